@@ -4,26 +4,90 @@
 
 namespace nvx {
 
-MainApiRequest::MainApiRequest(std::string method, std::string path, Identity identity, RequestSession session)
-    : method_(std::move(method)), path_(std::move(path)), identity_(identity), session_(std::move(session)) {}
+MainApiRequest::MainApiRequest(std::string method, std::string path, IdentityShape shape, RequestSession session)
+    : method_(std::move(method)), path_(std::move(path)), shape_(std::move(shape)), session_(std::move(session)) {}
 
 MainApiRequest MainApiRequest::get(std::string path, Identity identity) {
-  return get(std::move(path), identity, RequestSession::capture());
+  return get(std::move(path), IdentityShape::of(identity), RequestSession::capture());
 }
 MainApiRequest MainApiRequest::get(std::string path, Identity identity, RequestSession session) {
-  return MainApiRequest("GET", std::move(path), identity, std::move(session));
+  return get(std::move(path), IdentityShape::of(identity), std::move(session));
 }
 MainApiRequest MainApiRequest::postForm(std::string path, Identity identity) {
-  return postForm(std::move(path), identity, RequestSession::capture());
+  return postForm(std::move(path), IdentityShape::of(identity), RequestSession::capture());
 }
 MainApiRequest MainApiRequest::postForm(std::string path, Identity identity, RequestSession session) {
-  return MainApiRequest("POST", std::move(path), identity, std::move(session));
+  return postForm(std::move(path), IdentityShape::of(identity), std::move(session));
 }
 MainApiRequest MainApiRequest::putForm(std::string path, Identity identity) {
   return putForm(std::move(path), identity, RequestSession::capture());
 }
 MainApiRequest MainApiRequest::putForm(std::string path, Identity identity, RequestSession session) {
-  return MainApiRequest("PUT", std::move(path), identity, std::move(session));
+  return MainApiRequest("PUT", std::move(path), IdentityShape::of(identity), std::move(session));
+}
+MainApiRequest MainApiRequest::get(std::string path, IdentityShape shape) {
+  return get(std::move(path), std::move(shape), RequestSession::capture());
+}
+MainApiRequest MainApiRequest::get(std::string path, IdentityShape shape, RequestSession session) {
+  return MainApiRequest("GET", std::move(path), std::move(shape), std::move(session));
+}
+MainApiRequest MainApiRequest::postForm(std::string path, IdentityShape shape) {
+  return postForm(std::move(path), std::move(shape), RequestSession::capture());
+}
+MainApiRequest MainApiRequest::postForm(std::string path, IdentityShape shape, RequestSession session) {
+  return MainApiRequest("POST", std::move(path), std::move(shape), std::move(session));
+}
+
+namespace {
+using Source = IdentityShape::Source;
+IdentityShape::Slot slot(Source source, std::string name) { return {source, std::move(name), {}}; }
+}  // namespace
+
+IdentityShape IdentityShape::of(Identity identity) {
+  std::vector<Slot> s;
+  if (identity == Identity::None) return IdentityShape();
+  s.push_back(slot(Source::Uid, "uid"));
+  s.push_back(slot(Source::Vercode, "vercode"));
+  switch (identity) {
+    case Identity::None:
+    case Identity::Plain:
+      break;
+    case Identity::Token:
+      s.push_back(slot(Source::UserToken, "userToken"));
+      break;
+    case Identity::Profile:
+      s.push_back(slot(Source::UserToken, "userToken"));
+      s.push_back(slot(Source::Busid, "busid"));
+      s.push_back(slot(Source::ReaderTerminal, "termid"));
+      s.push_back(slot(Source::LoginName, "mobile"));
+      break;
+    case Identity::Wallet:
+      s.push_back(slot(Source::VirtualTerminal, "termid"));
+      s.push_back(slot(Source::LoginName, "mobile"));
+      s.push_back(slot(Source::UserToken, "userToken"));
+      s.push_back(slot(Source::Busid, "busid"));
+      s.push_back({Source::Fixed, "wallet", "100"});
+      break;
+    case Identity::Terminal:
+      s.push_back(slot(Source::LoginName, "mobile"));
+      s.push_back(slot(Source::UserToken, "userToken"));
+      s.push_back(slot(Source::Busid, "busid"));
+      s.push_back(slot(Source::Terminal, "termid"));
+      break;
+  }
+  return IdentityShape(std::move(s));
+}
+
+IdentityShape IdentityShape::billInquiry() {
+  return IdentityShape({slot(Source::Uid, "uid"), slot(Source::Vercode, "vercode"), slot(Source::Busid, "busid"),
+                        slot(Source::ReaderTerminal, "termid"), slot(Source::LoginName, "mobile"),
+                        slot(Source::Rest, {}), slot(Source::UserToken, "userToken")});
+}
+
+IdentityShape IdentityShape::billCommit() {
+  return IdentityShape({slot(Source::Uid, "uid"), slot(Source::Vercode, "vercode"), slot(Source::Busid, "busid"),
+                        slot(Source::ReaderTerminal, "termid"), slot(Source::LoginName, "mobile"),
+                        slot(Source::UserToken, "userToken")});
 }
 
 MainApiRequest& MainApiRequest::atBase(std::string base) {
@@ -96,47 +160,43 @@ std::string MainApiRequest::sessionText(SessionValue value) const {
 }
 
 // The stamping of identity fields: nowhere else.
-std::vector<MainApiRequest::Part> MainApiRequest::identityParts() const {
+MainApiRequest::Part MainApiRequest::slotPart(const IdentityShape::Slot& slot) const {
   const Part::Kind kind = isGet() ? Part::Kind::Query : Part::Kind::Set;
-  std::vector<Part> parts;
-  auto add = [&](std::string_view name, std::string value) { parts.push_back({kind, std::string(name), std::move(value)}); };
-  if (identity_ == Identity::None) return parts;
-  add("uid", session_.uid);
-  add("vercode", session_.vercode);
-  switch (identity_) {
-    case Identity::None:
-    case Identity::Plain:
-      break;
-    case Identity::Token:
-      add("userToken", session_.userToken);
-      break;
-    case Identity::Profile:
-      add("userToken", session_.userToken);
-      add("busid", busid_);
-      add("termid", session_.psamId);
-      add("mobile", session_.loginName);
-      break;
-    case Identity::Wallet:
-      add("termid", session_.psamNo);
-      add("mobile", session_.loginName);
-      add("userToken", session_.userToken);
-      add("busid", busid_);
-      add("wallet", "100");
-      break;
-    case Identity::Terminal:
-      add("mobile", session_.loginName);
-      add("userToken", session_.userToken);
-      add("busid", busid_);
-      add("termid", terminal_.value_or(session_.psamId));
-      break;
+  std::string value;
+  switch (slot.source) {
+    case Source::Uid: value = session_.uid; break;
+    case Source::Vercode: value = session_.vercode; break;
+    case Source::UserToken: value = session_.userToken; break;
+    case Source::LoginName: value = session_.loginName; break;
+    case Source::ReaderTerminal: value = session_.psamId; break;
+    case Source::VirtualTerminal: value = session_.psamNo; break;
+    case Source::Terminal: value = terminal_.value_or(session_.psamId); break;
+    case Source::Busid: value = busid_; break;
+    case Source::Custlev: value = session_.custlev; break;
+    case Source::Fixed: value = slot.fixed; break;
+    case Source::Rest: break;
   }
+  return {kind, slot.name, std::move(value)};
+}
+
+std::vector<MainApiRequest::Part> MainApiRequest::allParts() const {
+  std::vector<Part> parts;
+  bool restPlaced = false;
+  for (const auto& slot : shape_.slots()) {
+    if (slot.source == Source::Rest) {
+      parts.insert(parts.end(), parts_.begin(), parts_.end());
+      restPlaced = true;
+      continue;
+    }
+    parts.push_back(slotPart(slot));
+  }
+  if (!restPlaced) parts.insert(parts.end(), parts_.begin(), parts_.end());
   return parts;
 }
 
 std::string MainApiRequest::url() const {
   std::string url = base_.value_or(session_.mainApiBase) + path_ + ending_;
-  std::vector<Part> parts = identityParts();
-  parts.insert(parts.end(), parts_.begin(), parts_.end());
+  const std::vector<Part> parts = allParts();
   bool first = true;
   for (const Part& part : parts) {
     if (part.kind != Part::Kind::Query && part.kind != Part::Kind::Raw) continue;
@@ -151,8 +211,7 @@ std::shared_ptr<NetService> MainApiRequest::build() const {
   auto request = NetService::requestWithURL(url());
   request->setMethod(method_);
   request->setSession(session_);
-  std::vector<Part> parts = identityParts();
-  parts.insert(parts.end(), parts_.begin(), parts_.end());
+  const std::vector<Part> parts = allParts();
   for (const Part& part : parts) {
     if (part.kind == Part::Kind::Set) request->setPostValue(part.name, part.value);
     if (part.kind == Part::Kind::Add) request->addPostValue(part.name, part.value);
@@ -176,20 +235,20 @@ std::shared_ptr<NetService> MainApiRequest::startWithBlock(NetService::ResponseB
 
 void MainApiRequest::stamp(platform::net::HttpRequest& request, Identity identity, const RequestSession& session,
                            std::string_view busid) {
-  MainApiRequest form("POST", {}, identity, session);
+  MainApiRequest form("POST", {}, IdentityShape::of(identity), session);
   form.busid_ = std::string(busid);
-  for (const Part& part : form.identityParts()) request.setPostValue(part.name, part.value);
+  for (const Part& part : form.allParts()) request.setPostValue(part.name, part.value);
 }
 
 void MainApiRequest::stampValue(platform::net::HttpRequest& request, std::string name, SessionValue value,
                                 const RequestSession& session) {
-  MainApiRequest form("POST", {}, Identity::None, session);
+  MainApiRequest form("POST", {}, IdentityShape(), session);
   request.setPostValue(std::move(name), form.sessionText(value));
 }
 
 std::string MainApiRequest::identityQuery(Identity identity, const RequestSession& session) {
   std::string query;
-  for (const Part& part : MainApiRequest("GET", {}, identity, session).identityParts()) {
+  for (const Part& part : MainApiRequest("GET", {}, IdentityShape::of(identity), session).allParts()) {
     if (!query.empty()) query += "&";
     query += part.name + "=" + part.value;
   }

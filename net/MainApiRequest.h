@@ -21,6 +21,7 @@
 #include "net/NetResult.h"
 #include "net/NetService.h"
 #include "net/OnceCompletion.h"
+#include "net/Reply.h"
 #include "net/RequestSession.h"
 #include "net/ServerReply.h"
 #include "platform/foundation/Clock.h"
@@ -39,7 +40,43 @@ namespace nvx {
 enum class Identity { None, Plain, Token, Profile, Wallet, Terminal };
 
 // A session value placed by the caller where an operation needs it out of the preset's order.
+// Being retired: operations name an IdentityShape instead (below), so that nothing outside net/
+// places identity fields.
 enum class SessionValue { Uid, Vercode, UserToken, LoginName, ReaderTerminal, VirtualTerminal };
+
+// The exact order of identity fields and the caller's own fields of one request, for operations
+// whose fields interleave (a bill inquiry sends busid, termid, mobile, then its own fields, then
+// userToken). Each slot is a session value under a wire name, the request's busid, a fixed text,
+// or Rest: where the caller's fields go. Without Rest they follow the last slot.
+//
+// Presets are named here, in net/, one per field order an operation sends:
+//   MainApiRequest::postForm("queryTrans", IdentityShape::billInquiry()).busid("M50002")
+//       .field("billno", number).field("amount", amount)
+class IdentityShape {
+ public:
+  enum class Source { Uid, Vercode, UserToken, LoginName, ReaderTerminal, VirtualTerminal, Terminal, Busid, Custlev,
+                      Fixed, Rest };
+  struct Slot {
+    Source source;
+    std::string name;
+    std::string fixed;  // Fixed only
+  };
+
+  IdentityShape() = default;
+  explicit IdentityShape(std::vector<Slot> slots) : slots_(std::move(slots)) {}
+  const std::vector<Slot>& slots() const { return slots_; }
+
+  // The shape of each Identity preset.
+  static IdentityShape of(Identity identity);
+
+  // Bill forms: uid, vercode, busid, termid (reader), mobile, the form's fields, userToken.
+  static IdentityShape billInquiry();
+  // Bill commits: uid, vercode, busid, termid (reader), mobile, userToken, the form's fields.
+  static IdentityShape billCommit();
+
+ private:
+  std::vector<Slot> slots_;
+};
 
 class MainApiRequest {
  public:
@@ -51,6 +88,11 @@ class MainApiRequest {
   static MainApiRequest postForm(std::string path, Identity identity, RequestSession session);
   static MainApiRequest putForm(std::string path, Identity identity = Identity::Plain);
   static MainApiRequest putForm(std::string path, Identity identity, RequestSession session);
+  // The same with an exact field order.
+  static MainApiRequest get(std::string path, IdentityShape shape);
+  static MainApiRequest get(std::string path, IdentityShape shape, RequestSession session);
+  static MainApiRequest postForm(std::string path, IdentityShape shape);
+  static MainApiRequest postForm(std::string path, IdentityShape shape, RequestSession session);
 
   // Another server than the main API (the statistics server): its base address, ending in "/".
   MainApiRequest& atBase(std::string base);
@@ -90,6 +132,20 @@ class MainApiRequest {
   // expired login included: kind SessionExpired, takenOver when the handling took it over).
   // The request is returned for cancelRequest(). Main thread.
   std::shared_ptr<NetService> start(OnceCompletion<void(ServerReply)> completion) const;
+  // The one way operations ask the server: starts on the asynchronous road and hands the done
+  // callback one Reply<T> on the main loop, read by `read` from a "0000" reply. Main thread.
+  template <class T>
+  std::shared_ptr<NetService> call(DataReader<T> read, ReplyCallback<T> done) const {
+    auto shared = std::make_shared<ReplyCallback<T>>(std::move(done));
+    return start(OnceCompletion<void(ServerReply)>([read = std::move(read), shared](ServerReply reply) {
+      std::move(*shared)(readReply<T>(reply, read));
+    }));
+  }
+  // The same, sent on the calling thread (a worker): the reply is returned.
+  template <class T>
+  Reply<T> callSynchronously(const DataReader<T>& read) const {
+    return readReply<T>(sendSynchronously(), read);
+  }
   // Sends on the calling thread and blocks until the reply or the time-out; no expired-login
   // handling, no User access. For workers.
   ServerReply sendSynchronously() const;
@@ -112,14 +168,16 @@ class MainApiRequest {
     std::string name;
     std::string value;
   };
-  MainApiRequest(std::string method, std::string path, Identity identity, RequestSession session);
-  std::vector<Part> identityParts() const;
+  MainApiRequest(std::string method, std::string path, IdentityShape shape, RequestSession session);
+  // Every part in the order sent: the shape's slots with the caller's parts at Rest.
+  std::vector<Part> allParts() const;
+  Part slotPart(const IdentityShape::Slot& slot) const;
   std::string sessionText(SessionValue value) const;
   bool isGet() const { return method_ == "GET"; }
 
   std::string method_;
   std::string path_;
-  Identity identity_;
+  IdentityShape shape_;
   RequestSession session_;
   std::optional<std::string> base_;
   std::string ending_ = ".json";

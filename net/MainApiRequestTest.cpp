@@ -73,6 +73,30 @@ TEST_F(MainApiRequestTest, IdentityPresetsStampTheirFieldsFirstInTheirOrder) {
   }
 }
 
+TEST_F(MainApiRequestTest, ShapesPlaceTheCallersFieldsAtTheirRestSlot) {
+  const std::string uid = BaseService::uid();
+  const std::string ver = BaseService::vercode();
+  struct Case {
+    const char* name;
+    IdentityShape shape;
+    Fields fields;
+  } cases[] = {
+      {"bill inquiry", IdentityShape::billInquiry(),
+       {{"uid", uid}, {"vercode", ver}, {"busid", "B1"}, {"termid", "0123456789ABCDEF"}, {"mobile", "13800000000"},
+        {"x", "1"}, {"y", "2"}, {"userToken", "TOKEN"}}},
+      {"bill commit", IdentityShape::billCommit(),
+       {{"uid", uid}, {"vercode", ver}, {"busid", "B1"}, {"termid", "0123456789ABCDEF"}, {"mobile", "13800000000"},
+        {"userToken", "TOKEN"}, {"x", "1"}, {"y", "2"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto request = MainApiRequest::postForm("op", c.shape).busid("B1").field("x", "1").field("y", "2").build();
+    std::vector<platform::net::PostField> expected;
+    for (const auto& [k, v] : c.fields) expected.push_back({k, v});
+    EXPECT_EQ(request->postFields(), expected);
+  }
+}
+
 TEST_F(MainApiRequestTest, AddressFormsAndFieldRepeats) {
   EXPECT_EQ(MainApiRequest::get("op", Identity::None).url(), api_.base() + "op.json");
   // An empty caller segment still counts, as the older address builders did.

@@ -1,0 +1,197 @@
+// The one reply type every server operation hands its caller, and the move-only callback that
+// carries it.
+//
+//   static void queryBanks(ReplyCallback<std::vector<Bank>> done) {
+//     MainApiRequest::get("getBankList", Identity::Plain).spinner()
+//         .call<std::vector<Bank>>(readBanks, std::move(done));
+//   }
+//   ...
+//   BankOperations::queryBanks([weak](Reply<std::vector<Bank>> reply) {
+//     if (reply.isOk()) show(reply.data());
+//     else if (reply.shouldPrompt()) prompt(reply.text());   // an expiry shows nothing
+//   });
+//
+// Five outcomes and nothing else:
+//   Ok              "0000" and the data read as the operation says
+//   Refused         the server answered with another code: code() and text() are its own
+//   NotSent         no connection was made, or the caller cancelled: the server never acted
+//   OutcomeUnknown  the request went out and no reply can be judged (time-out, 504, connection
+//                   lost, an HTTP error, a body that is not the envelope, a "0000" whose data
+//                   cannot be read): the server may have acted. A commit in this state is never
+//                   shown as failed and never resent blindly; an inquiry shows text().
+//   Expired         "1012"/"1023": the expired-login handling has taken over; show nothing.
+#pragma once
+#include <cassert>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "net/ServerReply.h"
+#include "platform/foundation/Json.h"
+
+namespace nvx {
+
+enum class ReplyKind { Ok, Refused, NotSent, OutcomeUnknown, Expired };
+
+std::string_view replyKindName(ReplyKind kind);
+
+// Data of an operation that only confirms ("0000" with or without "retData").
+struct Done {};
+
+template <class T>
+class Reply {
+ public:
+  static Reply ok(T data) { return Reply(ReplyKind::Ok, std::move(data), {}, {}); }
+  static Reply refused(std::string code, std::string text) {
+    return Reply(ReplyKind::Refused, std::nullopt, std::move(code), std::move(text));
+  }
+  static Reply notSent(std::string text, bool cancelled = false) {
+    Reply r(ReplyKind::NotSent, std::nullopt, {}, std::move(text));
+    r.cancelled_ = cancelled;
+    return r;
+  }
+  static Reply outcomeUnknown(std::string text) {
+    return Reply(ReplyKind::OutcomeUnknown, std::nullopt, {}, std::move(text));
+  }
+  static Reply expired() { return Reply(ReplyKind::Expired, std::nullopt, {}, {}); }
+
+  ReplyKind kind() const { return kind_; }
+  bool isOk() const { return kind_ == ReplyKind::Ok; }
+  bool isRefused() const { return kind_ == ReplyKind::Refused; }
+  bool isNotSent() const { return kind_ == ReplyKind::NotSent; }
+  bool isOutcomeUnknown() const { return kind_ == ReplyKind::OutcomeUnknown; }
+  bool isExpired() const { return kind_ == ReplyKind::Expired; }
+  // The caller stopped the request (NotSent): nobody waits for a prompt.
+  bool wasCancelled() const { return cancelled_; }
+  // Whether the user is told anything: not after an expiry or a cancellation.
+  bool shouldPrompt() const { return !isOk() && !isExpired() && !cancelled_; }
+
+  // Ok only.
+  const T& data() const& {
+    assert(data_);
+    return *data_;
+  }
+  T& data() & {
+    assert(data_);
+    return *data_;
+  }
+  T&& data() && {
+    assert(data_);
+    return std::move(*data_);
+  }
+  // The server's code (Refused); empty otherwise.
+  const std::string& code() const { return code_; }
+  // What to show: the server's text (Refused) or the client's own localized text.
+  const std::string& text() const { return text_; }
+
+  // The same failure carried by a reply of another data type (not for Ok).
+  template <class U>
+  Reply<U> failureAs() const {
+    assert(!isOk());
+    switch (kind_) {
+      case ReplyKind::Refused: return Reply<U>::refused(code_, text_);
+      case ReplyKind::NotSent: return Reply<U>::notSent(text_, cancelled_);
+      case ReplyKind::Expired: return Reply<U>::expired();
+      default: return Reply<U>::outcomeUnknown(text_);
+    }
+  }
+
+ private:
+  Reply(ReplyKind kind, std::optional<T> data, std::string code, std::string text)
+      : kind_(kind), data_(std::move(data)), code_(std::move(code)), text_(std::move(text)) {}
+  ReplyKind kind_;
+  std::optional<T> data_;
+  std::string code_;
+  std::string text_;
+  bool cancelled_ = false;
+};
+
+namespace reply_detail {
+void logDropped(const char* what);
+}
+
+// A callback that runs at most once: calling consumes it (std::move(cb)(reply)), so a second call
+// is a use after move that tidy and review see. A callback that is destroyed without having run
+// is reported once in debug builds (somebody would otherwise wait forever without a trace).
+template <class Signature>
+class OnceCallback;
+
+template <class... Args>
+class OnceCallback<void(Args...)> {
+ public:
+  OnceCallback() = default;
+  template <class F, class = std::enable_if_t<std::is_invocable_v<F&, Args...> &&
+                                              !std::is_same_v<std::decay_t<F>, OnceCallback>>>
+  OnceCallback(F f)  // NOLINT: implicit so that a lambda can be passed where a callback is taken
+      : f_(std::move(f)) {}
+  OnceCallback(OnceCallback&& other) noexcept : f_(std::move(other.f_)) { other.f_ = nullptr; }
+  OnceCallback& operator=(OnceCallback&& other) noexcept {
+    if (this != &other) {
+      reportIfDropped();
+      f_ = std::move(other.f_);
+      other.f_ = nullptr;
+    }
+    return *this;
+  }
+  OnceCallback(const OnceCallback&) = delete;
+  OnceCallback& operator=(const OnceCallback&) = delete;
+  ~OnceCallback() { reportIfDropped(); }
+
+  explicit operator bool() const { return static_cast<bool>(f_); }
+
+  void operator()(Args... args) && {
+    auto f = std::move(f_);
+    f_ = nullptr;
+    if (f) f(std::forward<Args>(args)...);
+  }
+
+ private:
+  void reportIfDropped() {
+#ifndef NDEBUG
+    if (f_) reply_detail::logDropped("callback");
+#endif
+  }
+  // std::function needs a copyable target; lambdas that own move-only state are wrapped by the
+  // caller in a shared_ptr. Kept a std::function so that the type stays light in headers.
+  std::function<void(Args...)> f_;
+};
+
+template <class T>
+using ReplyCallback = OnceCallback<void(Reply<T>)>;
+
+// Reads an operation's data out of a "0000" reply; nothing when it cannot (the reply then cannot
+// be judged: OutcomeUnknown with the client's "Error_Data" text).
+template <class T>
+using DataReader = std::function<std::optional<T>(const ServerReply&)>;
+
+// The one translation of the request layer's judgement into a Reply. Every operation goes
+// through it; nothing else looks at FailureKind, HTTP statuses or "retCode".
+ReplyKind replyKindOf(const ServerReply& reply);
+std::string unreadableDataText();
+
+template <class T>
+Reply<T> readReply(const ServerReply& reply, const DataReader<T>& read) {
+  switch (replyKindOf(reply)) {
+    case ReplyKind::Ok: {
+      std::optional<T> data = read(reply);
+      if (!data) return Reply<T>::outcomeUnknown(unreadableDataText());
+      return Reply<T>::ok(std::move(*data));
+    }
+    case ReplyKind::Refused: return Reply<T>::refused(reply.status.retCode(), reply.message());
+    case ReplyKind::NotSent: return Reply<T>::notSent(reply.message(), reply.kind == FailureKind::Cancelled);
+    case ReplyKind::Expired: return Reply<T>::expired();
+    case ReplyKind::OutcomeUnknown: break;
+  }
+  return Reply<T>::outcomeUnknown(reply.message());
+}
+
+// Common readers.
+// "retData" as it came (null when the reply had none).
+std::optional<platform::Json> readData(const ServerReply& reply);
+// "retData" that must be present (an object or a list).
+std::optional<platform::Json> readRequiredData(const ServerReply& reply);
+// Confirmation only.
+std::optional<Done> readDone(const ServerReply& reply);
+
+}  // namespace nvx
