@@ -5,7 +5,7 @@
 #include "core/models/ClientVersionEntity.h"
 #include "core/models/FileListEntity.h"
 #include "core/models/HomePicEntity.h"
-#include "core/session/NVXContext.h"
+#include "app/ui/NVXContext.h"
 #include "core/models/ThemeEntity.h"
 #include "app/ui/NetUiBridge.h"
 #include "app/ui/NavigationBarExt.h"

@@ -8,7 +8,7 @@
 #include "core/models/ClientVersionEntity.h"
 #include "app/ui/CustomNavigationConroller.h"
 #include "core/shell/ScreenRegistry.h"
-#include "core/session/ThemeUtil.h"
+#include "app/ui/ThemeImages.h"
 #include "core/text/UrlEscaping.h"
 #include "core/session/User.h"
 #include "app/ui/AdvertisingWebViewController.h"
@@ -136,7 +136,7 @@ bool NVXAppDelegate::didFinishLaunching(platform::ui::Application& app, const pl
   window_->setBackgroundColor(platform::ui::Color::black());
 
   auto splash = platform::ui::ImageView::create(platform::ui::Rect{0, 0, screen.bounds.width, screen.bounds.height});
-  splash->setImage(ThemeUtil::homeSplashImage());
+  splash->setImage(ThemeImages::homeSplashImage());
   splash->setTag(kSplashTag);
   window_->addSubview(splash);
 

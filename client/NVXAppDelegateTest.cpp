@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/ui/CustomNavigationConroller.h"
-#include "core/session/NVXContext.h"
+#include "app/ui/NVXContext.h"
 #include "net/RequestHook.h"
 #include "platform/foundation/Archive.h"
 #include "client/testing/StartupTestFixture.h"

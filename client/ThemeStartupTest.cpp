@@ -6,7 +6,7 @@
 #include "app/ui/NVXAction.h"
 #include "client/testing/StartupTestFixture.h"
 #include "core/models/HomePicEntity.h"
-#include "core/session/ThemeUtil.h"
+#include "app/ui/ThemeImages.h"
 #include "core/session/UserDefaultsExt.h"
 #include "platform/ui/ImageView.h"
 #include "standin/FileStandin.h"
@@ -59,7 +59,7 @@ TEST_F(StartupTest, TheActionObjectsThemeRefreshDownloadsTheServersFiles) {
   // Shown from the next start on, when the configuration moves the files into the theme.
   restartClient();
   launch();
-  auto bar = ThemeUtil::imageNamed("top_bg.png");
+  auto bar = ThemeImages::imageNamed("top_bg.png");
   ASSERT_TRUE(bar);
   EXPECT_EQ(bar->size, (platform::ui::Size{30, 30}));
   files.stop();

@@ -18,6 +18,7 @@
 #include "platform/ui/Hud.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
 
 namespace nvx {
 

@@ -1,7 +1,7 @@
 #include "home/HomeBoxItem.h"
 
 #include "app/ui/ColorExt.h"
-#include "core/session/ThemeUtil.h"
+#include "app/ui/ThemeImages.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Animation.h"
 
@@ -40,7 +40,7 @@ std::shared_ptr<HomeBoxItem> HomeBoxItem::initWithData(std::shared_ptr<HomeBoxDa
   auto button = std::make_shared<HomeBoxButton>(item->homeData_->title());
   button->setFrame(Rect{0, 0, item->frame().width, item->frame().height});
   button->setBackgroundColor(platform::ui::Color::clear());
-  button->setBackgroundImage(ThemeUtil::imageNamed(item->homeData_->iconImageName()));
+  button->setBackgroundImage(ThemeImages::imageNamed(item->homeData_->iconImageName()));
   button->addTarget(item.get(), TouchUpInside, [weak](platform::ui::Control&) {
     auto self = weak.lock();
     if (!self) return;

@@ -8,6 +8,7 @@
 
 #include <sstream>
 
+#include "app/ui/ThemeImages.h"
 #include "core/models/HomePicEntity.h"
 #include "core/session/NVXConfig.h"
 #include "core/session/UserDefaultsExt.h"
@@ -166,7 +167,7 @@ TEST_F(ThemeRefreshTest, NewerFilesAreFetchedAndTheStoredListMergedInOrder) {
   // The files take effect once moved (the next start), replacing the application's picture.
   ASSERT_TRUE(ThemeUtil::themeMoveTemp2Save());
   ASSERT_EQ(NVXConfig::sharedConfig().theme(), 1);
-  auto themed = ThemeUtil::imageNamed("a.png");
+  auto themed = ThemeImages::imageNamed("a.png");
   ASSERT_TRUE(themed);
   EXPECT_EQ(themed->size, (platform::ui::Size{30, 30}));
 }
@@ -260,7 +261,7 @@ TEST_F(ThemeRefreshTest, APackageOfPicturesIsUnpackedAndItsVersionRecorded) {
   files.put("/pkg/theme.zip", "not a zip");
   refresh(serverTheme("theme1", "zip", 5, ""));
   EXPECT_EQ(storedText(), "4 ");
-  auto bar = ThemeUtil::imageNamed("top_bg.png");
+  auto bar = ThemeImages::imageNamed("top_bg.png");
   ASSERT_TRUE(bar);
   EXPECT_EQ(bar->size, (platform::ui::Size{30, 30}));
 }
@@ -288,7 +289,7 @@ TEST_F(ThemeRefreshTest, MalformedPackagesAreRefusedAndTheThemeStaysUsable) {
     EXPECT_TRUE(names(ThemeUtil::themeZipTempDir()).empty());
     EXPECT_FALSE(fs::exists(platform::Sandbox::tmp() / "top_bg.png"));
     EXPECT_EQ(fs::read(ThemeUtil::themeSaveDir() / "top_bg.png"), wide);
-    auto bar = ThemeUtil::imageNamed("top_bg.png");
+    auto bar = ThemeImages::imageNamed("top_bg.png");
     ASSERT_TRUE(bar);
     EXPECT_EQ(bar->size, (platform::ui::Size{320, 44}));
   }
@@ -323,7 +324,7 @@ class HomePicTest : public ThemeRefreshTest {
 
 TEST_F(HomePicTest, ANewPictureIsDownloadedAndShownAtTheNextLaunch) {
   // No record: the application's splash, its 4-inch variant on this 640 x 1136 screen.
-  auto launch = ThemeUtil::homeSplashImage();
+  auto launch = ThemeImages::homeSplashImage();
   ASSERT_TRUE(launch);
   EXPECT_EQ(launch->name, "app_splash-568h.png");
   EXPECT_EQ(launch->size, (platform::ui::Size{320, 568}));
@@ -332,7 +333,7 @@ TEST_F(HomePicTest, ANewPictureIsDownloadedAndShownAtTheNextLaunch) {
   offer("spring.png", "/pic/spring.png");
   EXPECT_EQ(splashName(), "spring.png");
   EXPECT_EQ(fs::read(ThemeUtil::homeSplashDir() / "spring.png"), small);
-  launch = ThemeUtil::homeSplashImage();
+  launch = ThemeImages::homeSplashImage();
   ASSERT_TRUE(launch);
   EXPECT_EQ(launch->size, (platform::ui::Size{30, 30}));
 
@@ -342,7 +343,7 @@ TEST_F(HomePicTest, ANewPictureIsDownloadedAndShownAtTheNextLaunch) {
   EXPECT_EQ(files.hits("/pic/spring.png"), 1u);
   EXPECT_EQ(splashName(), "older.png");
   // The record's file is missing: the application's splash again.
-  EXPECT_EQ(ThemeUtil::homeSplashImage()->name, "app_splash-568h.png");
+  EXPECT_EQ(ThemeImages::homeSplashImage()->name, "app_splash-568h.png");
 }
 
 TEST_F(HomePicTest, UnsafeNamesAndBadDownloadsKeepTheWorkingLaunchPicture) {
@@ -372,17 +373,17 @@ TEST_F(HomePicTest, UnsafeNamesAndBadDownloadsKeepTheWorkingLaunchPicture) {
     EXPECT_EQ(names(ThemeUtil::homeSplashDir()), std::vector<std::string>{"good.png"});
   }
   EXPECT_FALSE(fs::exists(platform::Sandbox::tmp() / "outside.png"));
-  EXPECT_EQ(ThemeUtil::homeSplashImage()->size, (platform::ui::Size{320, 44}));
+  EXPECT_EQ(ThemeImages::homeSplashImage()->size, (platform::ui::Size{320, 44}));
 }
 
 TEST_F(HomePicTest, ShortScreensGetThePlainSplashAndNoVariantMeansNoPicture) {
   platform::Device::screen().bounds = {320, 480};
   platform::Device::screen().currentMode = platform::ScreenSize{640, 960};
-  EXPECT_EQ(ThemeUtil::homeSplashImage()->name, "app_splash.png");
-  EXPECT_EQ(ThemeUtil::iphone5AdpatImageNamed("top_bg.png")->name, "top_bg.png");
+  EXPECT_EQ(ThemeImages::homeSplashImage()->name, "app_splash.png");
+  EXPECT_EQ(ThemeImages::iphone5AdpatImageNamed("top_bg.png")->name, "top_bg.png");
   platform::Device::screen().bounds = {320, 568};
   platform::Device::screen().currentMode = platform::ScreenSize{640, 1136};
-  EXPECT_FALSE(ThemeUtil::iphone5AdpatImageNamed("top_bg.png")) << "no 4-inch variant of it";
+  EXPECT_FALSE(ThemeImages::iphone5AdpatImageNamed("top_bg.png")) << "no 4-inch variant of it";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/foundation/Strings.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Hud.h"
+#include "platform/ui/Window.h"
 
 namespace nvx {
 

@@ -20,6 +20,7 @@
 #include "platform/foundation/Strings.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Hud.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/TableViewCell.h"
 #include "reader/DHSwiperController.h"
 

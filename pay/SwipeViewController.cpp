@@ -19,6 +19,7 @@
 #include "platform/ui/Color.h"
 #include "platform/ui/Hud.h"
 #include "platform/ui/TableViewCell.h"
+#include "platform/ui/Window.h"
 #include "reader/DHSwiperController.h"
 
 namespace nvx {

@@ -3,6 +3,7 @@
 #include "core/session/User.h"
 #include "core/shell/AppServices.h"
 #include "platform/ui/Hud.h"
+#include "platform/ui/Window.h"
 
 namespace nvx {
 

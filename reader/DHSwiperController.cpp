@@ -10,6 +10,9 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/UserDefaults.h"
+// Only to tell the registered chooser screen by its interface (see KNOWN_EXCEPTIONS in
+// tools/check-layering.py).
+#include "platform/ui/ViewController.h"
 #include "reader/ReaderModels.h"
 #include "reader/SwiperDriverFactory.h"
 #include "reader/SwiperInvalidScreen.h"

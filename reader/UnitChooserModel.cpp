@@ -5,6 +5,9 @@
 #include "core/shell/AppServices.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
+// Only to tell whether the target screen takes the next step (see KNOWN_EXCEPTIONS in
+// tools/check-layering.py).
+#include "platform/ui/ViewController.h"
 #include "reader/DHSwiperController.h"
 #include "reader/NextStepTarget.h"
 #include "reader/ReaderModels.h"

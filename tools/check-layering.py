@@ -1,10 +1,17 @@
 #!/usr/bin/env python3
-"""Checks every quoted #include against the module graph.
+"""Checks every #include of a project file against the module graph.
 
-A module may include its own headers, the headers of the modules it depends on (directly or
-through them), and the platform (net/ and reader/ without platform/ui). Test support (a module's
-testing/ folder, *Test.cpp files, Test*.h, *TestHarness.h and *TestSupport.h headers) is never reached from production code.
-standin/ never includes client code.
+A module may include its own headers and those of the modules it depends on (directly or through
+them); the platform folders are modules too (foundation below device, net and media, all of them
+below ui), and neither core nor net nor reader includes platform/ui. Test-only code is what lies in
+a testing/ folder and the test sources (*Test.cpp; *Bench.cpp for benchmarks; the fuzz/, bench/
+and tools/ folders): it may also drive the stand-ins, and outside platform/ it may use every
+platform folder. Production code never includes test-only code. standin/ never includes client
+code.
+
+Both "..." and <...> includes are read; a "..." include is looked up beside the including file
+first (so "../x.h" and "X.h" count), then from the root; a <...> include counts only when it names
+a file of the tree (<net/if.h> is the system's).
 
 Usage: check-layering.py [ROOT]   (exit status 1 and "file:line: ..." for every offence)
 """
@@ -12,27 +19,29 @@ import os
 import re
 import sys
 
-PLATFORM = ["platform/foundation", "platform/device", "platform/net", "platform/media", "platform/ui"]
-PLATFORM_NO_UI = [p for p in PLATFORM if p != "platform/ui"]
+FOUNDATION = "platform/foundation"
+PLATFORM_NO_UI = [FOUNDATION, "platform/device", "platform/net", "platform/media"]
+PLATFORM = PLATFORM_NO_UI + ["platform/ui"]
 FEATURES = ["home", "account", "bills", "transfer", "repay", "wallet", "collect", "records", "mall",
             "movie", "traffic"]
 
 # Direct dependencies of each module; the check allows their transitive closure.
 GRAPH = {
-    "platform/foundation": [],
-    "platform/device": ["platform/foundation"],
-    "platform/net": ["platform/foundation", "platform/device"],
-    "platform/media": ["platform/foundation", "platform/device"],
-    "platform/ui": ["platform/foundation", "platform/device", "platform/net", "platform/media"],
+    FOUNDATION: [],
+    "platform/device": [FOUNDATION],
+    "platform/net": [FOUNDATION],
+    "platform/media": [FOUNDATION],
+    "platform/ui": PLATFORM_NO_UI,
     "platform/testing": PLATFORM,
-    "core": PLATFORM,
-    "net": ["core"] + PLATFORM_NO_UI,
-    "reader": ["core", "net"] + PLATFORM_NO_UI,
-    "app/ui": ["core", "net", "reader"] + PLATFORM,
+    "core": PLATFORM_NO_UI,
+    "net": ["core"],
+    "reader": ["core", "net"],
+    "app/ui": ["core", "net", "reader", "platform/ui"],
     "app/reader": ["app/ui", "reader"],
-    "pay": ["app/ui", "app/reader"],
-    "lottery/core": ["core"] + PLATFORM,
-    "standin": PLATFORM_NO_UI,
+    "wallet/core": ["core", "net"],
+    "pay": ["app/ui", "app/reader", "wallet/core"],
+    "lottery/core": ["core", "platform/ui"],
+    "standin": [FOUNDATION, "platform/net", "platform/media"],
     "client": ["*"],
     "sim": ["*"],
     "fuzz": ["*"],
@@ -41,11 +50,30 @@ GRAPH = {
 }
 for feature in FEATURES:
     GRAPH[feature] = ["pay", "app/ui", "app/reader"]
-# The lottery-account top-up by card speaks the lottery's wire codec through its stub.
-GRAPH["bills"] = GRAPH["bills"] + ["lottery/core"]
-NO_UI = {"net", "reader", "standin"}
+# The one-way edges between features.
+FEATURE_EDGES = {
+    "repay": ["transfer", "records"],
+    "collect": ["transfer"],
+    "wallet": ["transfer", "records", "account"],
+    "home": ["records", "mall"],
+    # The lottery-account top-up by card speaks the lottery's wire codec through its stub.
+    "bills": ["lottery/core"],
+}
+for feature, edges in FEATURE_EDGES.items():
+    GRAPH[feature] = GRAPH[feature] + edges
+TEST_FOLDERS = {"fuzz", "bench", "tools"}
+# Includes that still break the graph, each (file, module it reaches) with the change that ends it.
+KNOWN_EXCEPTIONS = {
+    # The screen helpers reader/ asks of AppServices (text prompt, login screen on top, the model
+    # chooser's push and pop): to go behind a hook the screens' module installs, as net/NetUiHooks.
+    ("core/shell/AppServices.cpp", "platform/ui"),
+    # Casts of a screen handle to the interface the reader layer knows it by (the registered model
+    # chooser, the screen that takes the next step): to go behind the same hook.
+    ("reader/DHSwiperController.cpp", "platform/ui"),
+    ("reader/UnitChooserModel.cpp", "platform/ui"),
+}
 
-INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]')
 
 
 def module_of(path, modules):
@@ -78,19 +106,24 @@ def closure(module, graph):
 
 
 def is_test_only(path):
-    """Test support: a testing/ folder, a test source, or a test harness or test-data header."""
-    name = os.path.basename(path)
+    """Test-only: a file in a testing/ folder, or a test (or benchmark) source."""
     if "testing" in path.split("/")[:-1]:
         return True
-    if name.endswith("Test.cpp"):
-        return True
-    stem = os.path.splitext(name)[0]
-    if not name.endswith(".h"):
-        return False
-    # The stand-ins are test infrastructure as a whole; their own Test* headers are not apart.
-    if stem.startswith("Test") and not path.startswith("standin/"):
-        return True
-    return stem.endswith(("TestHarness", "TestSupport"))
+    return os.path.basename(path).endswith(("Test.cpp", "Bench.cpp"))
+
+
+def resolve(src, bracket, target, files):
+    """The project path an include names, relative to the root, or None for a header of the
+    system. "..." looks beside the including file first, then from the root (a file the tree
+    lacks counts by its path); <...> counts only for a file of the tree."""
+    if bracket == '"':
+        beside = os.path.normpath(os.path.join(os.path.dirname(src), target))
+        if beside in files:
+            return beside
+    rooted = os.path.normpath(target)
+    if rooted.startswith(".."):
+        return None
+    return rooted if bracket == '"' or rooted in files else None
 
 
 def check(root):
@@ -104,6 +137,7 @@ def check(root):
         for f in filenames:
             if f.endswith((".h", ".hpp", ".cpp", ".cc")):
                 sources.append(os.path.normpath(os.path.join(rel_dir, f)))
+    files = set(sources)
     for src in sorted(sources):
         game = lottery_game(src)
         if game and game not in graph:
@@ -114,27 +148,32 @@ def check(root):
         if here is None:
             continue
         allowed = closure(here, graph)
-        test_only = is_test_only(src) or here in ("fuzz", "bench", "tools")
+        test_only = is_test_only(src) or here in TEST_FOLDERS
         if test_only:
-            allowed = allowed | {"standin"}  # tests drive the stand-ins
+            # Tests drive the stand-ins and run on the test main; above the platform they may
+            # use every platform folder.
+            allowed = allowed | {"standin", "platform/testing"}
+            if not here.startswith("platform/"):
+                allowed = allowed | set(PLATFORM)
         with open(os.path.join(root, src), encoding="utf-8", errors="replace") as fh:
             for lineno, line in enumerate(fh, 1):
                 m = INCLUDE.match(line)
                 if not m:
                     continue
-                target = m.group(1)
+                target = resolve(src, m.group(1), m.group(2), files)
+                if target is None:
+                    continue  # a system, third-party or generated header
                 there = module_of(target, modules)
                 if there is None:
-                    continue  # headers outside every module (generated, third-party)
+                    continue  # a file outside every module
                 where = f"{src}:{lineno}"
+                shown = m.group(2)
                 if here == "standin" and not there.startswith("platform/") and there != "standin":
-                    offences.append(f"{where}: standin/ includes client code \"{target}\"")
-                elif not test_only and here in NO_UI and there == "platform/ui":
-                    offences.append(f"{where}: {here}/ must not include platform/ui (\"{target}\")")
-                elif "*" not in allowed and there not in allowed and not there.startswith("platform/"):
-                    offences.append(f"{where}: {here}/ may not depend on {there}/ (\"{target}\")")
+                    offences.append(f"{where}: standin/ includes client code \"{shown}\"")
+                elif "*" not in allowed and there not in allowed and (src, there) not in KNOWN_EXCEPTIONS:
+                    offences.append(f"{where}: {here}/ may not depend on {there}/ (\"{shown}\")")
                 elif not test_only and is_test_only(target):
-                    offences.append(f"{where}: production code includes test-only \"{target}\"")
+                    offences.append(f"{where}: production code includes test-only \"{shown}\"")
     return offences
 
 

@@ -8,6 +8,7 @@
 #include "platform/foundation/Process.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/NavigationController.h"
 
 namespace nvx {
 

@@ -9,7 +9,7 @@ namespace nvx {
 
 class NVXImage {
  public:
-  // The theme's picture of that name (ThemeUtil::imageNamed).
+  // The theme's picture of that name (ThemeImages::imageNamed).
   static std::optional<platform::ui::Image> imageNamed(std::string_view name);
   static std::optional<platform::ui::Image> navBackImage();       // "back_btn_normal.png"
   static std::optional<platform::ui::Image> navBackDownImage();   // "back_btn_selected.png"

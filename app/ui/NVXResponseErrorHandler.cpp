@@ -1,7 +1,7 @@
 #include "app/ui/NVXResponseErrorHandler.h"
 
 #include "core/shell/AppServices.h"
-#include "core/session/NVXContext.h"
+#include "app/ui/NVXContext.h"
 #include "core/shell/LoginScreen.h"
 #include "core/shell/MainThread.h"
 #include "platform/foundation/Log.h"
@@ -9,6 +9,7 @@
 #include "platform/foundation/Strings.h"
 #include "platform/ui/Hud.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
 
 namespace nvx {
 

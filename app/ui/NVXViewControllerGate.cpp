@@ -27,6 +27,7 @@
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/media/AudioSession.h"
+#include "platform/ui/Window.h"
 #include "reader/DHSwiperController.h"
 #include "reader/ReaderModels.h"
 #include "reader/SwiperUtil.h"

@@ -1,6 +1,6 @@
 #include "app/ui/NavigationBarExt.h"
 
-#include "core/session/ThemeUtil.h"
+#include "app/ui/ThemeImages.h"
 #include "platform/foundation/Process.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
@@ -28,7 +28,7 @@ void NavigationBarExt::applyDefaultLook(NavigationBar& bar) {
     if (dynamic_cast<const BarPictureView*>(sub.get()) != nullptr) return;
   }
   auto picture = std::make_shared<BarPictureView>(platform::ui::Rect{0, 0, 320, 44});
-  picture->setImage(ThemeUtil::imageNamed("top_bg.png"));
+  picture->setImage(ThemeImages::imageNamed("top_bg.png"));
   bar.insertSubview(picture, 0);
 }
 

@@ -1,5 +1,5 @@
 // The look of every navigation bar of the client: the theme's bar picture "top_bg.png"
-// (ThemeUtil::imageNamed) drawn over the bar's own background at (0, 0, 320, 44), under its
+// (ThemeImages::imageNamed) drawn over the bar's own background at (0, 0, 320, 44), under its
 // title and items.
 #pragma once
 #include "platform/ui/NavigationBar.h"

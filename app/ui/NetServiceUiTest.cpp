@@ -4,7 +4,7 @@
 
 #include "app/ui/NVXResponseErrorHandler.h"
 #include "app/ui/NetUiBridge.h"
-#include "core/session/NVXContext.h"
+#include "app/ui/NVXContext.h"
 #include "core/shell/AppServices.h"
 #include "core/shell/LoginScreen.h"
 #include "core/shell/ScreenRegistry.h"

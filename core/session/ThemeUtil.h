@@ -1,4 +1,5 @@
-// Theme pictures: the splash picture, and pictures that a downloaded theme may replace.
+// The downloaded theme's files and records: its folders, file lists and stored theme (the
+// pictures it holds are read by app/ui/ThemeImages).
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -9,7 +10,6 @@
 
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Sandbox.h"
-#include "platform/ui/Image.h"
 
 namespace nvx {
 
@@ -18,19 +18,6 @@ class ThemeEntity;
 
 class ThemeUtil {
  public:
-  // The launch picture: the home picture the server gave last (the record under
-  // kSplashKey naming a file of the splash folder that loads as a picture), otherwise
-  // iphone5AdpatImageNamed("app_splash.png").
-  static std::optional<platform::ui::Image> homeSplashImage();
-  // The themed picture of that name (see imageNamed) when there is one; otherwise on a 4-inch
-  // screen the application's picture with "-568h" before the extension, elsewhere the plain one.
-  static std::optional<platform::ui::Image> iphone5AdpatImageNamed(std::string_view name);
-
-  // The picture of that name: while a theme is set, the file of that name in the theme save
-  // folder (its "@2x" file preferred on a double-density screen, as in the bundle); otherwise,
-  // or when the theme has no such picture, the application's picture of that name.
-  static std::optional<platform::ui::Image> imageNamed(std::string_view name);
-
   // The theme save folder: "NVXTISave" in the temporary folder.
   static platform::Path themeSaveFolder();
 

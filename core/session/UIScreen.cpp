@@ -7,12 +7,12 @@
 namespace nvx {
 
 using platform::Device;
-using platform::ui::Size;
+using platform::ScreenSize;
 
-Size UIScreen::screenSize() {
+ScreenSize UIScreen::screenSize() {
   const auto& mode = Device::screen().currentMode;
-  if (!mode) return Size{};
-  return Size{mode->width / 2, mode->height / 2};
+  if (!mode) return ScreenSize{};
+  return ScreenSize{mode->width / 2, mode->height / 2};
 }
 
 bool UIScreen::isFourInch() {

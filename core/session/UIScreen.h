@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "platform/ui/Geometry.h"
+#include "platform/device/Device.h"
 
 namespace nvx {
 
@@ -11,7 +11,7 @@ class UIScreen {
  public:
   // Half the width and height of the main screen's current mode (its size in points on a
   // double-density screen); zero when the screen reports no current mode.
-  static platform::ui::Size screenSize();
+  static platform::ScreenSize screenSize();
   // A 4-inch screen: the main screen's current mode measures 640 x 1136 or 320 x 568 (the
   // one tall-screen check of the client).
   static bool isFourInch();

@@ -10,7 +10,6 @@ namespace {
 
 using platform::Device;
 using platform::ScreenSize;
-using platform::ui::Size;
 
 struct ScreenCase {
   const char* what;
@@ -18,7 +17,7 @@ struct ScreenCase {
   double scale;
   std::optional<ScreenSize> mode;
   const char* resolution;
-  Size screenSize;
+  ScreenSize screenSize;
   int resolutionClass;   // on a phone
 };
 

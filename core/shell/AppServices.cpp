@@ -3,6 +3,11 @@
 #include "core/shell/LoginScreen.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Process.h"
+// The one file of core/ that still reaches the screens (see KNOWN_EXCEPTIONS in
+// tools/check-layering.py): the UI helpers reader/ asks of AppServices.
+#include "platform/ui/Hud.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
 
 namespace nvx {
 namespace {

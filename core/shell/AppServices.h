@@ -10,9 +10,12 @@
 #include <string>
 #include <string_view>
 
-#include "platform/ui/Hud.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/Window.h"
+namespace platform::ui {
+class Hud;
+class NavigationController;
+class ViewController;
+class Window;
+}  // namespace platform::ui
 
 namespace nvx {
 namespace reader {

@@ -7,7 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/ui/ViewController.h"
+namespace platform::ui {
+class ViewController;
+}
 
 namespace nvx {
 

@@ -9,7 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/ui/ViewController.h"
+namespace platform::ui {
+class ViewController;
+}
 
 namespace nvx {
 

@@ -1,4 +1,4 @@
-#include "core/session/NVXContext.h"
+#include "app/ui/NVXContext.h"
 
 #include <gtest/gtest.h>
 
