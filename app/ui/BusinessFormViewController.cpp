@@ -162,27 +162,18 @@ void BusinessFormViewController::theNextStep() {
   });
 }
 
-std::optional<Json> BusinessFormViewController::readInquiry(const ServerReply& reply) const {
-  return readRequiredData(reply);
-}
+void BusinessFormViewController::sendInquiry(ReplyCallback<Json> done) { std::move(done)(Reply<Json>::ok(Json())); }
 
 void BusinessFormViewController::queryTrans() {
   if (*inquiryRunning_) return;
-  std::optional<MainApiRequest> request = inquiryRequest();
-  if (!request) return handOff(Json());
   *inquiryRunning_ = true;
   // The reply holds the form: its hand-off runs even when the user went back meanwhile, and the
   // pay screen then simply does not open (there is no stack to push it on).
   auto self = std::static_pointer_cast<BusinessFormViewController>(shared_from_this());
-  DataReader<Json> read = [weak = std::weak_ptr<BusinessFormViewController>(self)](const ServerReply& reply) {
-    auto form = weak.lock();
-    return form ? form->readInquiry(reply) : std::nullopt;
-  };
-  request->spinner().call<Json>(std::move(read), [self](Reply<Json> reply) {
+  sendInquiry([self](Reply<Json> reply) {
     *self->inquiryRunning_ = false;
     if (reply.isOk()) {
-      self->inquiryData_ = reply.data();
-      self->handOff(self->inquiryData_);
+      self->handOff(reply.data());
     } else if (reply.shouldPrompt()) {
       self->showPrompt(reply.text().empty() ? localized("Error_Unknown") : reply.text());
     }

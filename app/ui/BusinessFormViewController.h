@@ -22,7 +22,9 @@
 //   std::vector<FormCheck> formChecks() const override {
 //     return {{.prompt = localized("Error_AmountNotNull"), .passes = [this] { return positive(amount_->value()); }}};
 //   }
-//   std::optional<MainApiRequest> inquiryRequest() override { return MainApiRequest::postForm(...); }
+//   void sendInquiry(ReplyCallback<platform::Json> done) override {
+//     BillsOperations::queryTrans(..., std::move(done));
+//   }
 //   void handOff(const platform::Json& inquiry) override { ...order.open(*this); }
 //
 // The fields keep what the form acts on (value()) apart from what they show: a phone number is
@@ -36,7 +38,6 @@
 
 #include "app/ui/CustomTableView.h"
 #include "app/ui/NVXViewController.h"
-#include "net/MainApiRequest.h"
 #include "net/Reply.h"
 #include "platform/foundation/Json.h"
 #include "platform/ui/Button.h"
@@ -143,8 +144,6 @@ class BusinessFormViewController : public NVXViewController,
   // The inquiry and then the hand-off (what the gate's YES runs).
   void queryTrans();
   bool isInquiryRunning() const { return *inquiryRunning_; }
-  // The last inquiry's data (null before one was answered).
-  const platform::Json& inquiryData() const { return inquiryData_; }
 
   const std::shared_ptr<CustomTableView>& tableView() const { return tableView_; }
   const std::shared_ptr<platform::ui::Button>& nextButton() const { return nextButton_; }
@@ -185,11 +184,9 @@ class BusinessFormViewController : public NVXViewController,
   virtual std::vector<FormCheck> formChecks() const = 0;
   // Whether Next passes the reader gate before the inquiry (a form paid by card here).
   virtual bool needsReaderGate() const { return true; }
-  // The inquiry; nothing: straight to the hand-off (with null data).
-  virtual std::optional<MainApiRequest> inquiryRequest() { return std::nullopt; }
-  // Reads the inquiry's data out of a "0000" reply (nothing: the reply cannot be used, the
-  // prompt "Error_Data"). Default: "retData", an object or a list.
-  virtual std::optional<platform::Json> readInquiry(const ServerReply& reply) const;
+  // Sends the inquiry through the feature's operation, which hands done its reply (behind the
+  // spinner). Default, a form without an inquiry: straight to the hand-off with null data.
+  virtual void sendInquiry(ReplyCallback<platform::Json> done);
   // The last step: the inquiry's data (null without an inquiry).
   virtual void handOff(const platform::Json& inquiry) = 0;
   // A field's editing ended (its value is final).
@@ -222,7 +219,6 @@ class BusinessFormViewController : public NVXViewController,
   std::vector<FormSection> sections_;
   std::weak_ptr<FormField> contactTarget_;
   std::shared_ptr<bool> inquiryRunning_ = std::make_shared<bool>(false);
-  platform::Json inquiryData_;
 };
 
 }  // namespace nvx

@@ -5,6 +5,7 @@
 #include "app/ui/testing/TestScreenServices.h"
 #include "core/session/User.h"
 #include "core/text/StringsTool.h"
+#include "net/MainApiRequest.h"
 #include "net/testing/TestMainApi.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Strings.h"
@@ -59,13 +60,17 @@ class TestForm : public BusinessFormViewController {
             {.prompt = "手机号不对", .passes = [this] { return StringsTool::isPhoneNumber(phone->value()); }}};
   }
   bool needsReaderGate() const override { return gate_; }
-  std::optional<MainApiRequest> inquiryRequest() override {
-    return MainApiRequest::postForm("queryX", Identity::Plain).field("amount", amount->value());
-  }
-  std::optional<Json> readInquiry(const ServerReply& reply) const override {
-    const Json* data = reply.data();
-    if (!data || !data->is_object() || !data->contains("sid")) return std::nullopt;
-    return *data;
+  void sendInquiry(ReplyCallback<Json> done) override {
+    MainApiRequest::postForm("queryX", Identity::Plain)
+        .field("amount", amount->value())
+        .spinner()
+        .call<Json>(
+            [](const ServerReply& reply) -> std::optional<Json> {
+              const Json* data = reply.data();
+              if (!data || !data->is_object() || !data->contains("sid")) return std::nullopt;
+              return *data;
+            },
+            std::move(done));
   }
   void handOff(const Json& inquiry) override { handedOff.push_back(inquiry); }
 
@@ -202,7 +207,6 @@ TEST_F(BusinessFormViewControllerTest, TheInquiryRunsOnceAtATimeAndItsDataReache
   EXPECT_EQ(inquiries(), 1u);
   ASSERT_EQ(form->handedOff.size(), 1u);
   EXPECT_EQ(form->handedOff[0].value("sid", ""), "Q1");
-  EXPECT_EQ(form->inquiryData(), form->handedOff[0]);
   EXPECT_FALSE(form->isInquiryRunning());
 }
 
