@@ -94,7 +94,6 @@ IdentityShape IdentityShape::billCommit() {
                         slot(Source::UserToken, "userToken")});
 }
 
-<<<<<<< HEAD
 IdentityShape IdentityShape::plainAfterFields() {
   return IdentityShape({slot(Source::Rest, {}), slot(Source::Uid, "uid"), slot(Source::Vercode, "vercode")});
 }
@@ -125,7 +124,8 @@ IdentityShape IdentityShape::advertPage() {
 
 IdentityShape IdentityShape::couponPage() {
   return IdentityShape({slot(Source::Rest, {}), slot(Source::SealedLogin, "encryptParams")});
-=======
+}
+
 IdentityShape IdentityShape::billInquiryForWallet() {
   std::vector<Slot> slots = billInquiry().slots();
   slots.push_back({Source::Fixed, "wallet", "100"});
@@ -136,7 +136,6 @@ IdentityShape IdentityShape::rechargeForm() {
   return IdentityShape({slot(Source::Busid, "busid"), slot(Source::ReaderTerminal, "termid"),
                         slot(Source::LoginName, "mobile"), slot(Source::UserToken, "userToken"),
                         slot(Source::Rest, {}), slot(Source::Uid, "uid"), slot(Source::Vercode, "vercode")});
->>>>>>> main
 }
 
 MainApiRequest& MainApiRequest::atBase(std::string base) {

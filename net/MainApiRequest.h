@@ -75,7 +75,6 @@ class IdentityShape {
   static IdentityShape billInquiry();
   // Bill commits: uid, vercode, busid, termid (reader), mobile, userToken, the form's fields.
   static IdentityShape billCommit();
-<<<<<<< HEAD
   // Account requests that carry the caller's fields first: the fields, uid, vercode.
   static IdentityShape plainAfterFields();
   // The service-level requests: the fields, userToken, uid, vercode.
@@ -91,14 +90,12 @@ class IdentityShape {
   static IdentityShape advertPage();
   // The coupon page: its own query, then encryptParams (the sealed login).
   static IdentityShape couponPage();
-=======
   // Bill inquiries of a form paid on the multi-pay screen (donation, game card): as billInquiry,
   // then the wallet marker "wallet" "100".
   static IdentityShape billInquiryForWallet();
   // The recharge forms' inquiries and commits (Alipay code, Tenpay, direct charge): busid, termid
   // (reader), mobile, userToken, the form's fields, uid, vercode.
   static IdentityShape rechargeForm();
->>>>>>> main
 
  private:
   std::vector<Slot> slots_;
