@@ -430,12 +430,18 @@ TEST_F(SimulatorTest, TheBundledPayBillScriptPaysABillEndToEnd) {
   EXPECT_EQ(out.str().find("\"123456\""), std::string::npos);
 }
 
-TEST(SimulatorWithoutStandins, BadActionsAreReportedAndCounted) {
-  platform::net::NetConfig::current().useLoopbackNetwork();
-  // A box that is never powered on holds the phone's ports for it.
-  standin::SimulatedWifiBox ports(standin::SimulatedWifiBox::onFreePorts());
-  ASSERT_TRUE(ports.bindPorts().isOk());
-  startClient(platform::Sandbox::root());
+// The client started with no stand-ins; a box that is never powered on holds the phone's ports.
+class SimulatorWithoutStandins : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::net::NetConfig::current().useLoopbackNetwork();
+    ASSERT_TRUE(ports.bindPorts().isOk());
+    startClient(platform::Sandbox::root());
+  }
+  standin::SimulatedWifiBox ports{standin::SimulatedWifiBox::onFreePorts()};
+};
+
+TEST_F(SimulatorWithoutStandins, BadActionsAreReportedAndCounted) {
   std::ostringstream out;
   Simulator simulator(out);
   std::istringstream script("fly away\nwait soon\nwait -1\ntap\ntap 不存在的按钮\nalert 确定\nplug\n");
@@ -444,11 +450,7 @@ TEST(SimulatorWithoutStandins, BadActionsAreReportedAndCounted) {
   EXPECT_NE(out.str().find("! plug: no simulated readers in this session"), std::string::npos) << out.str();
 }
 
-TEST(SimulatorWithoutStandins, AScriptStopsAtItsFirstFailedLineAndShowsTheScreen) {
-  platform::net::NetConfig::current().useLoopbackNetwork();
-  standin::SimulatedWifiBox ports(standin::SimulatedWifiBox::onFreePorts());
-  ASSERT_TRUE(ports.bindPorts().isOk());
-  startClient(platform::Sandbox::root());
+TEST_F(SimulatorWithoutStandins, AScriptStopsAtItsFirstFailedLineAndShowsTheScreen) {
   std::ostringstream out;
   Simulator simulator(out);
   simulator.setStopOnFailure(true);

@@ -193,8 +193,9 @@ TEST_F(BusinessFormViewControllerTest, ChecksRunInTheirOrderAndTheFirstThatFails
 }
 
 TEST_F(BusinessFormViewControllerTest, TheInquiryRunsOnceAtATimeAndItsDataReachesTheHandOff) {
-  api.on("queryX", [](const testing::TestMainApi::Request&) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  // The reply waits until the second tap has been made, so both taps meet a running inquiry.
+  api.on("queryX", [this](const testing::TestMainApi::Request&) {
+    api.server().holdUntilReleased();
     return testing::TestMainApi::Reply::json(R"({"retStatus":{"retCode":"0000"},"retData":{"sid":"Q1","price":1250}})");
   });
   auto form = open();
@@ -202,6 +203,8 @@ TEST_F(BusinessFormViewControllerTest, TheInquiryRunsOnceAtATimeAndItsDataReache
   ASSERT_TRUE(form->nextButton()->tap());
   EXPECT_TRUE(form->isInquiryRunning());
   ASSERT_TRUE(form->nextButton()->tap());
+  ASSERT_TRUE(testing::TestMainApi::pumpUntil([&] { return api.server().heldCount() == 1; }));
+  api.server().releaseHeld();
   ASSERT_TRUE(testing::TestMainApi::pumpUntil([&] { return !form->handedOff.empty(); }));
   RunLoop::main().advance(1);
   EXPECT_EQ(inquiries(), 1u);

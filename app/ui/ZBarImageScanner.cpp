@@ -56,21 +56,18 @@ const ZBarLibrary& zbarLibrary() {
       platform::log::error("ZBar", std::string("cannot load the bar-code library: ") + dlerror());
       return;
     }
-    lib.loaded = bind(handle, "zbar_image_scanner_create", lib.scannerCreate) &&
-                 bind(handle, "zbar_image_scanner_destroy", lib.scannerDestroy) &&
-                 bind(handle, "zbar_image_scanner_set_config", lib.setConfig) &&
-                 bind(handle, "zbar_image_create", lib.imageCreate) &&
-                 bind(handle, "zbar_image_destroy", lib.imageDestroy) &&
-                 bind(handle, "zbar_image_set_format", lib.setFormat) &&
-                 bind(handle, "zbar_image_set_size", lib.setSize) &&
-                 bind(handle, "zbar_image_set_data", lib.setData) &&
-                 bind(handle, "zbar_scan_image", lib.scan) &&
-                 bind(handle, "zbar_image_first_symbol", lib.firstSymbol) &&
-                 bind(handle, "zbar_symbol_next", lib.nextSymbol) &&
-                 bind(handle, "zbar_symbol_get_type", lib.symbolType) &&
-                 bind(handle, "zbar_get_symbol_name", lib.symbolName) &&
-                 bind(handle, "zbar_symbol_get_data", lib.symbolData) &&
-                 bind(handle, "zbar_symbol_get_data_length", lib.symbolLength);
+#define NVX_ZBAR_BIND(member, symbol) bind(handle, #symbol, lib.member)
+    lib.loaded = NVX_ZBAR_BIND(scannerCreate, zbar_image_scanner_create) &&
+                 NVX_ZBAR_BIND(scannerDestroy, zbar_image_scanner_destroy) &&
+                 NVX_ZBAR_BIND(setConfig, zbar_image_scanner_set_config) &&
+                 NVX_ZBAR_BIND(imageCreate, zbar_image_create) && NVX_ZBAR_BIND(imageDestroy, zbar_image_destroy) &&
+                 NVX_ZBAR_BIND(setFormat, zbar_image_set_format) && NVX_ZBAR_BIND(setSize, zbar_image_set_size) &&
+                 NVX_ZBAR_BIND(setData, zbar_image_set_data) && NVX_ZBAR_BIND(scan, zbar_scan_image) &&
+                 NVX_ZBAR_BIND(firstSymbol, zbar_image_first_symbol) && NVX_ZBAR_BIND(nextSymbol, zbar_symbol_next) &&
+                 NVX_ZBAR_BIND(symbolType, zbar_symbol_get_type) && NVX_ZBAR_BIND(symbolName, zbar_get_symbol_name) &&
+                 NVX_ZBAR_BIND(symbolData, zbar_symbol_get_data) &&
+                 NVX_ZBAR_BIND(symbolLength, zbar_symbol_get_data_length);
+#undef NVX_ZBAR_BIND
     if (!lib.loaded) platform::log::error("ZBar", "the bar-code library lacks a function the scanner needs");
   });
   return lib;

@@ -85,7 +85,8 @@ TEST(ThreadRegistryExitDeathTest, ExitingWithRegisteredThreadsStillRunningIsClea
   EXPECT_EXIT(
       {
         ThreadRegistry::start("polite", [] {
-          while (!ThreadRegistry::stopping()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+          std::unique_lock<std::mutex> lock(ThreadRegistry::handoffMutex());
+          ThreadRegistry::handoffCondition().wait(lock, [] { return ThreadRegistry::stopping(); });
         }, false);
         auto* m = new std::mutex;  // outlive the process: the thread still waits on them
         auto* never = new std::condition_variable;
