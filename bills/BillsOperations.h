@@ -55,9 +55,8 @@ class BillsOperations {
   static void queryTrans(const BillFields& fields, InquiryCompletion completion);
   static BillReply<platform::Json> readInquiry(const ServerReply& reply);
 
-  // Builds the commit request and stores it in Tools as the one pending commit, replacing any
-  // other. Nothing is sent. Main thread.
-  static void storeCommit(const BillFields& fields);
+  // The commit request a payment order carries. Nothing is sent. Main thread.
+  static MainApiRequest commitRequest(const BillFields& fields);
 
   // A GET list ("retData" a list) behind the spinner: path (with its own "/argument" segments),
   // uid and vercode, then the query segments given.

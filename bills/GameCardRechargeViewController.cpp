@@ -8,7 +8,7 @@
 #include "core/session/User.h"
 #include "core/shell/AppServices.h"
 #include "core/text/StringsTool.h"
-#include "pay/PayScreenSetup.h"
+#include "pay/PaymentOrder.h"
 #include "pay/SwipeViewController.h"
 #include "platform/device/Device.h"
 #include "platform/foundation/Strings.h"
@@ -87,7 +87,7 @@ void GameCardRechargeViewController::httpRequest() {
   auto self = std::static_pointer_cast<GameCardRechargeViewController>(shared_from_this());
   inquiry_.send(*this, fields, [self, called](const Json& data) {
     self->inquiryData_ = TradeInquiryReturnData::initWithDic(data);
-    self->initPayViewControllerWithClass(called ? SwipeViewController::kClassName : PayScreenSetup::kMultPayClassName);
+    self->initPayViewControllerWithClass(called ? SwipeViewController::kClassName : PaymentOrder::kMultiPayScreen);
   });
 }
 

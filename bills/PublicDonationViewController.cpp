@@ -6,7 +6,7 @@
 #include "bills/BillsOperations.h"
 #include "core/text/StringsTool.h"
 #include "pay/PayMoney.h"
-#include "pay/PayScreenSetup.h"
+#include "pay/PaymentOrder.h"
 #include "platform/device/Device.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/Font.h"
@@ -86,7 +86,7 @@ void PublicDonationViewController::queryTrans() {
 void PublicDonationViewController::initSwipeViewController() {
   if (!inquiryData_) return;
   BillPayScreen pay;
-  pay.className = PayScreenSetup::kMultPayClassName;
+  pay.className = PaymentOrder::kMultiPayScreen;
   pay.rows = {Row::sourceWithLeftValue(Strings::localized("DonationAgencies"), choices_.first.name),
               Row::sourceWithLeftValue(Strings::localized("DonationProject"), leadingChars(choices_.second.name, kSummaryChars)),
               Row::sourceWithLeftValue(Strings::localized("DonationAmount"), fenOfYuan(donationMoneys_).value_or(0)),
