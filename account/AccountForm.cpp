@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "account/LoginViewController.h"
+#include "app/ui/NVXResponseErrorHandler.h"
 #include "core/text/StringsTool.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/Text16.h"
@@ -49,17 +51,22 @@ std::shared_ptr<platform::ui::View> sectionHeader(std::string text, Color color)
 void requestSmsCode(NVXViewController& screen, const std::string& phone, std::string_view smsType,
                     std::function<void(std::string token)> onToken) {
   std::weak_ptr<NVXViewController> weak = std::static_pointer_cast<NVXViewController>(screen.shared_from_this());
-  AccountOperations::getMobileVerifyCode(screen, phone, smsType, [weak, onToken = std::move(onToken)](AccountReply reply) {
+  AccountOperations::getMobileVerifyCode(phone, smsType, [weak, onToken = std::move(onToken)](Reply<std::string> reply) {
     auto owner = weak.lock();
-    if (!owner || reply.kind == AccountReply::Kind::TokenHandled) return;
-    std::string prompt;
-    auto token = smsToken(reply, prompt);
-    if (!token) {
-      owner->showPrompt(prompt);
-      return;
+    if (!owner || loginAgainIfExpired(*owner, reply)) return;
+    if (reply.isOk()) {
+      onToken(reply.data());
+    } else if (reply.shouldPrompt()) {
+      owner->showPrompt(reply.text());
     }
-    onToken(*token);
   });
+}
+
+void loginAgain(NVXViewController& screen) {
+  if (NVXResponseErrorHandler::isReloginAlertShown()) return;
+  auto navigation = screen.navigationController();
+  if (!navigation) return;
+  navigation->push(LoginViewController::create(), true);
 }
 
 std::shared_ptr<platform::ui::Label> rowLabel(std::string text) {
@@ -143,24 +150,6 @@ void ResendCountdown::timeChange() {
 void ResendCountdown::stop() {
   if (timer_ != 0) platform::RunLoop::main().cancel(timer_);
   timer_ = 0;
-}
-
-std::string replyPrompt(const AccountReply& reply) {
-  if (reply.kind == AccountReply::Kind::NoConnection) return platform::Strings::localized("NetworkConnectionFailed");
-  return reply.errorText;
-}
-
-std::optional<std::string> smsToken(const AccountReply& reply, std::string& prompt) {
-  if (!reply.ok() || !reply.data.is_object()) {
-    prompt = replyPrompt(reply);
-    return std::nullopt;
-  }
-  auto token = platform::json::text(reply.data, "token");
-  if (!token || token->empty()) {
-    prompt = platform::Strings::localized("Error_Data");
-    return std::nullopt;
-  }
-  return token;
 }
 
 }  // namespace nvx::account

@@ -76,6 +76,16 @@ std::shared_ptr<platform::ui::Button> addBackground(const std::shared_ptr<Screen
 void requestSmsCode(NVXViewController& screen, const std::string& phone, std::string_view smsType,
                     std::function<void(std::string token)> onToken);
 
+// An expired login on an account screen: unless the request layer's re-login alert has taken it
+// over, the login screen is pushed over the screen at once. true when the reply was one.
+void loginAgain(NVXViewController& screen);
+template <class T>
+bool loginAgainIfExpired(NVXViewController& screen, const Reply<T>& reply) {
+  if (!reply.isExpired()) return false;
+  loginAgain(screen);
+  return true;
+}
+
 // A form field: 16-point text, left-aligned, the clear button while editing, return key Done, no
 // automatic capitals, the delegate given.
 std::shared_ptr<platform::ui::TextField> formField(platform::ui::Rect frame, std::string placeholder, int tag,
@@ -130,14 +140,5 @@ class ResendCountdown {
   int secondsLeft_ = kSeconds;
   platform::TimerId timer_ = 0;
 };
-
-// A reply's text to show: the localized "NetworkConnectionFailed" without a reply, else the
-// reply's error text.
-std::string replyPrompt(const AccountReply& reply);
-
-// The "token" of a text-message code reply (an object). Nothing for any other reply, with the
-// text to show in prompt: the reply's own text, or the localized "Error_Data" for an object
-// without a token.
-std::optional<std::string> smsToken(const AccountReply& reply, std::string& prompt);
 
 }  // namespace nvx::account

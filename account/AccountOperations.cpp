@@ -2,9 +2,9 @@
 
 #include "app/ui/NVXViewController.h"
 #include "core/text/StringsTool.h"
-#include "net/CoreOperations.h"
+#include "net/DataStatistics.h"
 #include "net/MainApiRequest.h"
-#include "net/ParseTool.h"
+#include "net/StatisticsServerConfig.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/Strings.h"
 #include "platform/media/PictureDecoder.h"
@@ -17,228 +17,38 @@ namespace nvx {
 
 namespace {
 
+using platform::Json;
 using platform::Strings;
+
+// The server's refusals the account screens answer with a step of their own.
+constexpr const char* kUnregistered = "1002";
+constexpr const char* kRegistered = "1003";
+constexpr const char* kWrongPassword = "1004";
 
 // A path segment as it goes into an address: escaped, so that a "/" or "?" in it stays inside.
 std::string segment(std::string_view text) { return StringsTool::encodeURL(text); }
 
-bool noReply(FailureKind kind) {
-  return kind == FailureKind::NotSent || kind == FailureKind::OutcomeUnknown || kind == FailureKind::Cancelled;
+// "retData" that must be an object.
+std::optional<Json> readObject(const ServerReply& reply) {
+  const Json* data = reply.data();
+  if (!data || !data->is_object()) return std::nullopt;
+  return *data;
 }
 
-// The reply as the raw envelope: no expired-login handling, every code as it came.
-AccountReply readRaw(const ServerReply& server) {
-  AccountReply reply;
-  reply.retCode = server.status.retCode();
-  reply.errorText = server.message();
-  if (noReply(server.kind)) {
-    reply.kind = AccountReply::Kind::NoConnection;
-  } else if (!server.envelope || !server.envelope->retCode()) {
-    reply.kind = AccountReply::Kind::Unreadable;
-  } else {
-    reply.kind = server.ok() ? AccountReply::Kind::Success : AccountReply::Kind::Refused;
-    if (const auto* data = server.data()) reply.data = *data;
-  }
-  return reply;
+// The reply of one type handed on as a reply of another, through map.
+template <class From, class To, class Map>
+ReplyCallback<From> mapped(ReplyCallback<To> done, Map map) {
+  auto shared = std::make_shared<ReplyCallback<To>>(std::move(done));
+  return [shared, map = std::move(map)](Reply<From> reply) { std::move(*shared)(map(std::move(reply))); };
 }
 
-// The reply as the screens read the synchronous road: success with "retData" (the empty text
-// without it); an expired login handled on the screen's stack (the login screen or the re-login
-// alert) and then nothing more; otherwise the text to show.
-AccountReply readEnvelope(const ServerReply& server, NVXViewController* screen) {
-  AccountReply reply = readRaw(server);
-  switch (server.kind) {
-    case FailureKind::None:
-      reply.kind = AccountReply::Kind::Success;
-      reply.data = server.data() ? *server.data() : platform::Json(std::string());
-      break;
-    case FailureKind::SessionExpired:
-      if (!server.takenOver && screen) {
-        std::string error;
-        ParseTool::retDataWithResponseData(server.body, screen->shared_from_this(), &error);
-      }
-      reply.kind = AccountReply::Kind::TokenHandled;
-      break;
-    case FailureKind::Http:
-    case FailureKind::BadReply:
-    case FailureKind::Server:
-      reply.kind = AccountReply::Kind::Refused;
-      break;
-    default:
-      break;
-  }
-  return reply;
-}
+std::string connectionFailed() { return Strings::localized("NetworkConnectionFailed"); }
 
-// The reply of the asynchronous road, where only an object is a success (a "0000" without data
-// is refused with its text: login and registration need the data); an expired login that the
-// handling took over ends silently.
-AccountReply readObject(const ServerReply& server) {
-  AccountReply reply = readRaw(server);
-  if (server.kind == FailureKind::SessionExpired && server.takenOver) {
-    reply.kind = AccountReply::Kind::TokenHandled;
-  } else if (server.kind == FailureKind::None && server.data() && server.data()->is_object()) {
-    reply.kind = AccountReply::Kind::Success;
-  } else if (reply.kind != AccountReply::Kind::NoConnection) {
-    reply.kind = AccountReply::Kind::Refused;
-    // Data of another shape than an object is a data error, not the success text.
-    if (server.kind == FailureKind::None && server.data()) reply.errorText = Strings::localized("Error_Data");
-  }
-  return reply;
-}
-
-using Reader = AccountReply (*)(const ServerReply&, NVXViewController*);
-
-AccountReply readRawFor(const ServerReply& server, NVXViewController*) { return readRaw(server); }
-
-// Sends the request on a worker behind the screen's spinner, then reads the reply on the main
-// thread. The request (and its session) is built by the caller on the main thread.
-void sendBehindSpinner(NVXViewController& screen, MainApiRequest request, Reader read,
-                       AccountOperations::Completion completion) {
-  auto reply = std::make_shared<ServerReply>();
-  std::weak_ptr<NVXViewController> weak = std::static_pointer_cast<NVXViewController>(screen.shared_from_this());
-  screen.showSpinnerWhen([request = std::move(request), reply] { *reply = request.sendSynchronously(); },
-                         [weak, reply, read, completion = std::move(completion)] {
-                           auto owner = weak.lock();
-                           if (!owner) return;
-                           completion(read(*reply, owner.get()));
-                         });
-}
-
-// A GET with the caller's query segments before the identity.
-MainApiRequest getBeforeIdentity(std::string path, std::string_view name = {}, std::string_view value = {}) {
-  auto request = MainApiRequest::get(std::move(path), Identity::None);
-  if (!name.empty()) request.query(name, value);
-  request.sessionValue("uid", SessionValue::Uid).sessionValue("vercode", SessionValue::Vercode);
+// A code check: 60 s on a fresh connection, behind the window's spinner.
+MainApiRequest codeCheck(std::string path, IdentityShape shape = IdentityShape::of(Identity::Plain)) {
+  auto request = MainApiRequest::get(std::move(path), std::move(shape));
+  request.keepAlive(false).timeout(std::chrono::seconds(60)).spinner();
   return request;
-}
-
-}  // namespace
-
-void AccountOperations::getUserLoginState(std::string_view phone, std::string_view encryptPwd, Completion completion) {
-  MainApiRequest::get("getUserLoginState/" + segment(phone), Identity::Plain)
-      .query("password", encryptPwd)
-      .spinner()
-      .start([completion = std::move(completion)](ServerReply server) { completion(readObject(server)); });
-}
-
-void AccountOperations::getLoginNameState(NVXViewController& screen, std::string_view phone, Completion completion) {
-  sendBehindSpinner(screen, getBeforeIdentity("getLoginNameState/" + segment(phone)), readRawFor,
-                    std::move(completion));
-}
-
-void AccountOperations::getMobileVerifyCode(NVXViewController& screen, std::string_view phone,
-                                            std::string_view smsType, Completion completion) {
-  auto request = getBeforeIdentity("getMobileVerifyCode/" + segment(phone), "smsType", smsType);
-  request.keepAlive(false).timeout(std::chrono::seconds(60));
-  sendBehindSpinner(screen, std::move(request), readEnvelope, std::move(completion));
-}
-
-void AccountOperations::getMobileVerifyState(NVXViewController& screen, std::string_view token, std::string_view code,
-                                             Completion completion) {
-  auto request = getBeforeIdentity("getMobileVerifyState/" + segment(token) + "/" + segment(code));
-  request.keepAlive(false).timeout(std::chrono::seconds(60));
-  sendBehindSpinner(screen, std::move(request), readEnvelope, std::move(completion));
-}
-
-void AccountOperations::getVerCodeImg(NVXViewController& screen, std::string_view token, Completion completion) {
-  // The picture's address ends in ".do" where every other method's ends in ".json".
-  auto request = getBeforeIdentity("getVerCodeImg/" + segment(token)).ending(".do").build();
-  std::weak_ptr<NVXViewController> weak = std::static_pointer_cast<NVXViewController>(screen.shared_from_this());
-  screen.showSpinnerWhen([request] { request->startSynchronous(); },
-                         [weak, request, completion = std::move(completion)] {
-                           if (!weak.lock()) return;
-                           AccountReply reply;
-                           if (!request->error() && request->statusCode() != 0) {
-                             reply.kind = AccountReply::Kind::Success;
-                             reply.body = request->responseData();
-                           }
-                           completion(std::move(reply));
-                         });
-}
-
-void AccountOperations::getImgVerCodeVerifyResult(NVXViewController& screen, std::string_view token,
-                                                  std::string_view code, Completion completion) {
-  auto request = getBeforeIdentity("getImgVerCodeVerifyResult/" + segment(token) + "/" + segment(code));
-  request.keepAlive(false).timeout(std::chrono::seconds(60));
-  sendBehindSpinner(screen, std::move(request), readEnvelope, std::move(completion));
-}
-
-void AccountOperations::resetUserPassword(NVXViewController& screen, std::string_view phone, std::string_view password,
-                                          std::string_view pwdSecLevel, std::string_view token,
-                                          Completion completion) {
-  auto request = MainApiRequest::putForm("resetUserPassword/" + segment(phone), Identity::Plain);
-  request.field("password", std::string(password))
-      .field("pwdSecLevel", std::string(pwdSecLevel))
-      .field("token", std::string(token));
-  sendBehindSpinner(screen, std::move(request), readEnvelope, std::move(completion));
-}
-
-void AccountOperations::updateUserPwd(NVXViewController& screen, std::string_view loginName, std::string_view password,
-                                      std::string_view newPassword, std::string_view pwdSecLevel,
-                                      std::string_view userToken, Completion completion) {
-  auto request = MainApiRequest::putForm("updateUserPwd/" + segment(loginName), Identity::Plain);
-  request.field("password", std::string(password))
-      .field("newPassword", std::string(newPassword))
-      .field("pwdSecLevel", std::string(pwdSecLevel))
-      .field("token", std::string(userToken));
-  sendBehindSpinner(screen, std::move(request), readEnvelope, std::move(completion));
-}
-
-void AccountOperations::newRegister(const WalletRegistration& form, Completion completion) {
-  MainApiRequest::postForm("walletregister/" + segment(form.loginName), Identity::None)
-      .keepAlive(false)
-      .timeout(std::chrono::seconds(30))
-      .field("password", form.password)
-      .field("pwdSecLevel", form.pwdSecLevel)
-      .field("realName", form.realName)
-      .field("idCardType", form.idCardType)
-      .field("idCardId", form.idCardId)
-      .field("email", form.email)
-      .field("series", StringsTool::getSeries())
-      .sessionValue("uid", SessionValue::Uid)
-      .sessionValue("vercode", SessionValue::Vercode)
-      .spinner()
-      .start([completion = std::move(completion)](ServerReply server) { completion(readObject(server)); });
-}
-
-void AccountOperations::insertRegisterRecord(std::string_view infoStr, std::function<void(bool stored)> completion) {
-  CoreOperations::insertStaticesInfoWithInfoStr(infoStr, [completion = std::move(completion)](NetResult, RetStatusEntity,
-                                                                                               bool isErr) {
-    if (completion) completion(!isErr);
-  });
-}
-
-}  // namespace nvx
-
-namespace nvx {
-
-namespace {
-
-// Any "0000" is a success; the data is the empty text when the reply had none.
-AccountReply readAny(const ServerReply& server, NVXViewController* screen) { return readEnvelope(server, screen); }
-
-// Only an object is a success.
-AccountReply readObjectFor(const ServerReply& server, NVXViewController* screen) {
-  AccountReply reply = readEnvelope(server, screen);
-  if (reply.ok() && !reply.data.is_object()) {
-    reply.kind = AccountReply::Kind::Refused;
-    reply.errorText = Strings::localized("Error_Data");
-  }
-  return reply;
-}
-
-// Sends the request on a worker behind the window's spinner, then reads the reply on the main
-// thread. Unlike sendBehindSpinner it works for a screen that is not on a navigation stack (the
-// upgrade entry runs on a settings object that is never shown).
-void sendBehindWindowSpinner(NVXViewController& screen, MainApiRequest request, Reader read,
-                             AccountOperations::Completion completion) {
-  auto reply = std::make_shared<ServerReply>();
-  auto owner = std::static_pointer_cast<NVXViewController>(screen.shared_from_this());
-  screen.showSpinnerInView(nullptr, [request = std::move(request), reply] { *reply = request.sendSynchronously(); },
-                           [owner, reply, read, completion = std::move(completion)] {
-                             completion(read(*reply, owner.get()));
-                           });
 }
 
 // Pictures larger than this (pixels) are refused before they are decoded.
@@ -252,62 +62,170 @@ platform::Path uploadFolder() {
 
 }  // namespace
 
-void AccountOperations::getUserInfo(NVXViewController& screen, std::string_view loginName, Completion completion) {
-  auto request = MainApiRequest::get("getUserInfo/" + segment(loginName), Identity::None);
-  request.sessionQuery("userToken", SessionValue::UserToken)
+void AccountOperations::getUserLoginState(std::string_view phone, std::string_view encryptPwd,
+                                          ReplyCallback<LoginAnswer> done) {
+  MainApiRequest::get("getUserLoginState/" + segment(phone), Identity::Plain)
+      .query("password", encryptPwd)
+      .spinner()
+      .call<Json>(readData, mapped<Json>(std::move(done), [](Reply<Json> reply) {
+                    if (reply.isOk()) {
+                      Json profile = std::move(reply).data();
+                      if (profile.is_object()) return Reply<LoginAnswer>::ok({LoginAnswer::Kind::LoggedIn, std::move(profile)});
+                      // No profile cannot be a login: a reply without data says so in its own words.
+                      return Reply<LoginAnswer>::outcomeUnknown(
+                          Strings::localized(profile.is_null() ? "ReturnDataIsNil" : "Error_Data"));
+                    }
+                    if (reply.isRefused() && reply.code() == kUnregistered) {
+                      return Reply<LoginAnswer>::ok({LoginAnswer::Kind::Unregistered, {}});
+                    }
+                    if (reply.isRefused() && reply.code() == kWrongPassword) {
+                      return Reply<LoginAnswer>::ok({LoginAnswer::Kind::WrongPassword, {}});
+                    }
+                    return reply.failureAs<LoginAnswer>();
+                  }));
+}
+
+void AccountOperations::getLoginNameState(std::string_view phone, ReplyCallback<NumberState> done) {
+  MainApiRequest::get("getLoginNameState/" + segment(phone), Identity::Plain)
+      .spinner()
+      .call<Done>(readDone, mapped<Done>(std::move(done), [](Reply<Done> reply) {
+                    // The server answers with a refusal either way; any other answer decides nothing.
+                    if (reply.isRefused() && reply.code() == kRegistered) return Reply<NumberState>::ok(NumberState::Registered);
+                    if (reply.isRefused() && reply.code() == kUnregistered) {
+                      return Reply<NumberState>::ok(NumberState::Unregistered);
+                    }
+                    if (reply.isOk() || reply.isRefused()) return Reply<NumberState>::ok(NumberState::Undetermined);
+                    return reply.failureAs<NumberState>();
+                  }));
+}
+
+void AccountOperations::getMobileVerifyCode(std::string_view phone, std::string_view smsType,
+                                            ReplyCallback<std::string> done) {
+  codeCheck("getMobileVerifyCode/" + segment(phone), IdentityShape::plainAfterFields())
+      .query("smsType", smsType)
+      .call<std::string>(
+          [](const ServerReply& reply) -> std::optional<std::string> {
+            const Json* data = reply.data();
+            auto token = data && data->is_object() ? platform::json::text(*data, "token") : std::nullopt;
+            if (!token || token->empty()) return std::nullopt;
+            return token;
+          },
+          std::move(done));
+}
+
+void AccountOperations::getMobileVerifyState(std::string_view token, std::string_view code, ReplyCallback<Done> done) {
+  codeCheck("getMobileVerifyState/" + segment(token) + "/" + segment(code)).call<Done>(readDone, std::move(done));
+}
+
+void AccountOperations::getVerCodeImg(NVXViewController& screen, std::string_view token,
+                                      ReplyCallback<std::string> done) {
+  // The picture's address ends in ".do" where every other method's ends in ".json"; its body is
+  // the picture, no reply envelope.
+  auto request = MainApiRequest::get("getVerCodeImg/" + segment(token), Identity::Plain).ending(".do").build();
+  auto shared = std::make_shared<ReplyCallback<std::string>>(std::move(done));
+  screen.showSpinnerWhen([request] { request->startSynchronous(); },
+                         [request, shared] {
+                           std::move(*shared)(request->error() ? Reply<std::string>::notSent(connectionFailed())
+                                                               : Reply<std::string>::ok(request->responseData()));
+                         });
+}
+
+void AccountOperations::getImgVerCodeVerifyResult(std::string_view token, std::string_view code,
+                                                  ReplyCallback<Done> done) {
+  codeCheck("getImgVerCodeVerifyResult/" + segment(token) + "/" + segment(code)).call<Done>(readDone, std::move(done));
+}
+
+void AccountOperations::resetUserPassword(std::string_view phone, std::string_view password,
+                                          std::string_view pwdSecLevel, std::string_view token,
+                                          ReplyCallback<Done> done) {
+  MainApiRequest::putForm("resetUserPassword/" + segment(phone), Identity::Plain)
+      .field("password", std::string(password))
+      .field("pwdSecLevel", std::string(pwdSecLevel))
+      .field("token", std::string(token))
+      .spinner()
+      .call<Done>(readDone, std::move(done));
+}
+
+void AccountOperations::updateUserPwd(std::string_view loginName, std::string_view password,
+                                      std::string_view newPassword, std::string_view pwdSecLevel,
+                                      ReplyCallback<Done> done) {
+  auto request = MainApiRequest::putForm("updateUserPwd/" + segment(loginName), IdentityShape::passwordChange());
+  request.field("password", std::string(password))
+      .field("newPassword", std::string(newPassword))
+      .field("pwdSecLevel", std::string(pwdSecLevel))
+      .spinner()
+      .call<Done>(readDone, std::move(done));
+}
+
+void AccountOperations::newRegister(const WalletRegistration& form, ReplyCallback<Json> done) {
+  MainApiRequest::postForm("walletregister/" + segment(form.loginName), IdentityShape::plainAfterFields())
+      .keepAlive(false)
+      .timeout(std::chrono::seconds(30))
+      .field("password", form.password)
+      .field("pwdSecLevel", form.pwdSecLevel)
+      .field("realName", form.realName)
+      .field("idCardType", form.idCardType)
+      .field("idCardId", form.idCardId)
+      .field("email", form.email)
+      .field("series", StringsTool::getSeries())
+      .spinner()
+      .call<Json>(readObject, std::move(done));
+}
+
+void AccountOperations::insertRegisterRecord(std::string_view infoStr, ReplyCallback<Done> done) {
+  MainApiRequest::postForm("insertStaticesInfo", IdentityShape::plainAfterFields())
+      .atBase(StatisticsServerConfig::current().statisticsBase())
+      .field("infoStr", std::string(infoStr))
+      .field("imei", DataStatistics::sharedDataStatistics().deviceId())
+      .call<Done>(readDone, std::move(done));
+}
+
+void AccountOperations::getUserInfo(std::string_view loginName, ReplyCallback<Json> done) {
+  MainApiRequest::get("getUserInfo/" + segment(loginName), IdentityShape::tokenBeforeFields())
       .query("verifyType", "1")
-      .sessionQuery("uid", SessionValue::Uid)
-      .sessionQuery("vercode", SessionValue::Vercode);
-  sendBehindWindowSpinner(screen, std::move(request), readObjectFor, std::move(completion));
+      .spinner()
+      .call<Json>(readObject, std::move(done));
 }
 
 void AccountOperations::getUserIdCardImages(NVXViewController& screen, std::string_view loginName,
-                                            std::vector<std::string> names, Completion completion) {
+                                            std::vector<std::string> names, ReplyCallback<IdCardPictures> done) {
   if (names.size() > 2) names.resize(2);
   std::vector<std::shared_ptr<NetService>> requests;
   for (const auto& name : names) {
     // Both names are escaped: a name with "&" or "/" would otherwise change the address.
-    auto request = MainApiRequest::get("getUserIdCardImage/" + segment(loginName), Identity::Token)
-                       .query("idCardImageName", segment(name))
-                       .ending(".do")
-                       .build();
-    requests.push_back(std::move(request));
+    requests.push_back(MainApiRequest::get("getUserIdCardImage/" + segment(loginName), Identity::Token)
+                           .query("idCardImageName", segment(name))
+                           .ending(".do")
+                           .build());
   }
-  auto reply = std::make_shared<AccountReply>();
-  std::weak_ptr<NVXViewController> weak = std::static_pointer_cast<NVXViewController>(screen.shared_from_this());
-  screen.showSpinnerInView(nullptr, 
-      [requests, reply] {
-        reply->kind = AccountReply::Kind::Success;
-        reply->data = platform::Json::array();
+  // Filled by the worker, read on the main thread once it is done.
+  auto fetched = std::make_shared<IdCardPictures>();
+  auto shared = std::make_shared<ReplyCallback<IdCardPictures>>(std::move(done));
+  screen.showSpinnerInView(
+      nullptr,
+      [requests, fetched] {
         for (const auto& request : requests) {
           request->startSynchronous();
-          if (request->error() || request->statusCode() == 0) {
-            reply->kind = AccountReply::Kind::NoConnection;
+          if (request->error()) {
+            fetched->complete = false;
             return;
           }
           // Only a picture that decodes is taken: a server error page or a cut-off body is no photo.
           std::string body = request->responseData();
-          if (!platform::media::PictureDecoder::decode(body, kMaxPicturePixels).isOk()) {
-            reply->data.push_back(nullptr);
-            continue;
+          if (platform::media::PictureDecoder::decode(body, kMaxPicturePixels).isOk()) {
+            fetched->pictures.push_back(std::move(body));
+          } else {
+            fetched->pictures.push_back(std::nullopt);
           }
-          reply->data.push_back(std::move(body));
         }
       },
-      [weak, reply, completion = std::move(completion)] {
-        if (!weak.lock()) return;
-        completion(std::move(*reply));
-      });
+      [fetched, shared] { std::move(*shared)(Reply<IdCardPictures>::ok(std::move(*fetched))); });
 }
 
-void AccountOperations::bindPsamCardToUser(NVXViewController& screen, const ReaderBinding& binding,
-                                           Completion completion) {
+void AccountOperations::bindPsamCardToUser(const ReaderBinding& binding, ReplyCallback<Done> done) {
   const IdentityData& id = binding.identity;
-  auto request = MainApiRequest::postForm("bindPsamCardToUser", Identity::Plain);
+  auto request = MainApiRequest::postForm("bindPsamCardToUser", IdentityShape::readerBinding());
   request.timeout(std::chrono::seconds(60))
-      .field("loginName", id.loginName)
-      .sessionValue("userToken", SessionValue::UserToken)
-      .field("psamNo", binding.psamNo)
       .field("realName", id.realName)
       .field("idCardType", "ID")
       .field("idCardInfo.idCardId", id.idCardId)
@@ -317,65 +235,58 @@ void AccountOperations::bindPsamCardToUser(NVXViewController& screen, const Read
       .field("mobilePhoneProduct", "")
       .field("mobilePhoneManuFacturer", "Apple");
   if (id.email) request.field("email", *id.email);
-  sendBehindWindowSpinner(screen, std::move(request), readAny, std::move(completion));
+  request.spinner().call<Done>(readDone, std::move(done));
 }
 
-void AccountOperations::updateUserInfo(NVXViewController& screen, const IdentityData& data, Completion completion) {
+void AccountOperations::updateUserInfo(const IdentityData& data, ReplyCallback<Done> done) {
   auto request = MainApiRequest::putForm("updateUserInfo/" + segment(data.loginName), Identity::Token);
   request.field("realName", data.realName).field("idCardType", "ID").field("idCardId", data.idCardId);
   if (data.email) request.field("email", *data.email);
-  sendBehindWindowSpinner(screen, std::move(request), readAny, std::move(completion));
+  request.spinner().call<Done>(readDone, std::move(done));
 }
 
-void AccountOperations::idCardImageUpload(NVXViewController& screen, std::string_view loginName,
-                                          std::optional<std::string> frontJpeg, std::optional<std::string> backJpeg,
-                                          Completion completion) {
+void AccountOperations::idCardImageUpload(std::string_view loginName, std::optional<std::string> frontJpeg,
+                                          std::optional<std::string> backJpeg, ReplyCallback<Done> done) {
   auto request = MainApiRequest::postForm("idCardImageUpload/" + segment(loginName), Identity::Plain).build();
   const platform::Path folder = uploadFolder();
   const platform::Path front = folder / "positiveImage";
   const platform::Path back = folder / "nagativeImage";
+  const bool written = (!frontJpeg || platform::fs::writeAtomic(front, *frontJpeg)) &&
+                       (!backJpeg || platform::fs::writeAtomic(back, *backJpeg));
+  if (!written) {
+    platform::fs::removeTree(folder);
+    std::move(done)(Reply<Done>::notSent(connectionFailed()));
+    return;
+  }
   if (frontJpeg) request->addFile("positiveImage", front, "application/x-www-form-urlencoded");
   if (backJpeg) request->addFile("nagativeImage", back, "application/x-www-form-urlencoded");
-  auto reply = std::make_shared<ServerReply>();
-  std::weak_ptr<NVXViewController> weak = std::static_pointer_cast<NVXViewController>(screen.shared_from_this());
-  screen.showSpinnerInView(nullptr, 
-      [request, reply, folder, front, back, frontJpeg = std::move(frontJpeg), backJpeg = std::move(backJpeg)] {
-        const bool written = (!frontJpeg || platform::fs::writeAtomic(front, *frontJpeg)) &&
-                             (!backJpeg || platform::fs::writeAtomic(back, *backJpeg));
-        if (written) {
-          request->startSynchronous();
-          *reply = request->reply();
-        }
+  auto shared = std::make_shared<ReplyCallback<Done>>(std::move(done));
+  request->setHidesSpinnerOnReply(true);
+  request->startAsynchronous(OnceCompletion<void(ServerReply)>(
+      [shared, folder](ServerReply reply) {
         // The photos are not kept on disk once they are sent (or could not be).
         platform::fs::removeTree(folder);
+        std::move(*shared)(readReply<Done>(reply, readDone));
       },
-      [weak, reply, completion = std::move(completion)] {
-        auto owner = weak.lock();
-        if (!owner) return;
-        completion(readAny(*reply, owner.get()));
-      });
+      "idCardImageUpload"));
+  NetService::showWindowIndicator();
 }
 
-void AccountOperations::securityLevelUpQuery(NVXViewController& screen, std::string_view loginName,
-                                             Completion completion) {
-  auto request = MainApiRequest::putForm("securityLevelUpQuery/" + segment(loginName), Identity::None);
-  request.timeout(std::chrono::seconds(60))
-      .sessionValue("userToken", SessionValue::UserToken)
-      .sessionValue("uid", SessionValue::Uid)
-      .sessionValue("vercode", SessionValue::Vercode);
-  sendBehindWindowSpinner(screen, std::move(request), readAny, std::move(completion));
+void AccountOperations::securityLevelUpQuery(std::string_view loginName, ReplyCallback<Json> done) {
+  MainApiRequest::putForm("securityLevelUpQuery/" + segment(loginName), IdentityShape::tokenAfterFields())
+      .timeout(std::chrono::seconds(60))
+      .spinner()
+      .call<Json>(readData, std::move(done));
 }
 
-void AccountOperations::securityLevelUpApply(NVXViewController& screen, std::string_view loginName,
-                                             std::string_view reason, Completion completion) {
-  auto request = MainApiRequest::putForm("securityLevelUpApply/" + segment(loginName), Identity::None);
-  request.timeout(std::chrono::seconds(60))
+void AccountOperations::securityLevelUpApply(std::string_view loginName, std::string_view reason,
+                                             ReplyCallback<Done> done) {
+  MainApiRequest::putForm("securityLevelUpApply/" + segment(loginName), IdentityShape::tokenAfterFields())
+      .timeout(std::chrono::seconds(60))
       .field("levelCode", "S01")
       .field("applyReason", std::string(reason))
-      .sessionValue("userToken", SessionValue::UserToken)
-      .sessionValue("uid", SessionValue::Uid)
-      .sessionValue("vercode", SessionValue::Vercode);
-  sendBehindWindowSpinner(screen, std::move(request), readAny, std::move(completion));
+      .spinner()
+      .call<Done>(readDone, std::move(done));
 }
 
 }  // namespace nvx

@@ -2,12 +2,8 @@
 // password retrieval, the check-code picture, the password reset and change, the wallet
 // registration and the registration statistics record.
 //
-// Each operation builds its request, sends it and hands the screen one AccountReply on the main
-// thread, exactly once. The screen given is the one that asked: the synchronous operations run
-// behind its blocking spinner, and the expired-login handling of the reply reader acts on its
-// navigation stack. Nothing here logs a password, a token or a code.
+// Nothing here logs a password, a token or a code.
 #pragma once
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,30 +11,24 @@
 #include <utility>
 #include <vector>
 
+#include "net/Reply.h"
 #include "platform/foundation/Json.h"
 
 namespace nvx {
 
 class NVXViewController;
 
-// What one account request came back with, as the screens read it.
-struct AccountReply {
-  enum class Kind {
-    NoConnection,  // no reply arrived: errorText is the localized "NetworkConnectionFailed"
-    Unreadable,    // no reply envelope (not JSON, "retStatus" not an object, "retCode" not text)
-    TokenHandled,  // the expired-login handling took the reply over: the screen stops silently
-    Refused,       // another code (or "0000" where data was required): errorText tells why
-    Success,       // "0000": data holds "retData" (the empty text when the reply had none)
-  };
-  Kind kind = Kind::NoConnection;
-  std::string retCode;
-  std::string errorText;
-  platform::Json data;
-  // The reply body as it came (the check-code picture).
-  std::string body;
-
-  bool ok() const { return kind == Kind::Success; }
+// How the login went when the server answered it: the profile ("retData" object) of a logged-in
+// user, or the two refusals the login screen answers with an alert of its own.
+struct LoginAnswer {
+  enum class Kind { LoggedIn, Unregistered, WrongPassword };
+  Kind kind = Kind::LoggedIn;
+  platform::Json profile;
 };
+
+// What the server says about a number: registered, not registered, or neither (another answer:
+// the next step asks again and says why).
+enum class NumberState { Registered, Unregistered, Undetermined };
 
 // The registration form's values, sent in this order after the login name.
 struct WalletRegistration {
@@ -68,80 +58,76 @@ struct ReaderBinding {
   std::string mobilePhoneModel;
 };
 
+// Every operation hands its callback one Reply on the main loop. Requests that take a while run
+// behind the window's spinner; an expired login is the expired-login handling's (Reply expired).
 class AccountOperations {
  public:
-  using Completion = std::function<void(AccountReply)>;
-
   // Login: GET "getUserLoginState/<phone>" with the identity, then "password" (the RSA hex of the
-  // password); asynchronous with the window's spinner. Success carries the "retData" object;
-  // every failure carries the text to show (expired-login codes go through the re-login ladder).
-  static void getUserLoginState(std::string_view phone, std::string_view encryptPwd, Completion completion);
+  // password). Ok: logged in with the profile, or refused as unregistered / wrong password.
+  static void getUserLoginState(std::string_view phone, std::string_view encryptPwd, ReplyCallback<LoginAnswer> done);
 
-  // Number state: GET "getLoginNameState/<phone>", read as the raw envelope (no expired-login
-  // handling): NoConnection, Unreadable, or retCode with any kind.
-  static void getLoginNameState(NVXViewController& screen, std::string_view phone, Completion completion);
-  // Text-message code: GET "getMobileVerifyCode/<phone>" with "smsType" before the identity.
-  static void getMobileVerifyCode(NVXViewController& screen, std::string_view phone, std::string_view smsType,
-                                  Completion completion);
-  // Code check: GET "getMobileVerifyState/<token>/<code>".
-  static void getMobileVerifyState(NVXViewController& screen, std::string_view token, std::string_view code,
-                                   Completion completion);
-  // Check-code picture: GET "getVerCodeImg/<token>.do"; the body is the picture (Success whenever
-  // a reply arrived).
-  static void getVerCodeImg(NVXViewController& screen, std::string_view token, Completion completion);
-  // Check-code check: GET "getImgVerCodeVerifyResult/<token>/<code>".
-  static void getImgVerCodeVerifyResult(NVXViewController& screen, std::string_view token, std::string_view code,
-                                        Completion completion);
+  // Number state: GET "getLoginNameState/<phone>" with the identity.
+  static void getLoginNameState(std::string_view phone, ReplyCallback<NumberState> done);
+  // Text-message code: GET "getMobileVerifyCode/<phone>" with "smsType" before the identity, 60 s.
+  // Ok: the reply's "token".
+  static void getMobileVerifyCode(std::string_view phone, std::string_view smsType, ReplyCallback<std::string> done);
+  // Code check: GET "getMobileVerifyState/<token>/<code>", 60 s.
+  static void getMobileVerifyState(std::string_view token, std::string_view code, ReplyCallback<Done> done);
+  // Check-code picture: GET "getVerCodeImg/<token>.do" on a worker behind the screen's spinner.
+  // Ok: the body as it came (whatever it is) whenever a reply arrived.
+  static void getVerCodeImg(NVXViewController& screen, std::string_view token, ReplyCallback<std::string> done);
+  // Check-code check: GET "getImgVerCodeVerifyResult/<token>/<code>", 60 s.
+  static void getImgVerCodeVerifyResult(std::string_view token, std::string_view code, ReplyCallback<Done> done);
   // New password: PUT form to "resetUserPassword/<phone>": uid, vercode, password, pwdSecLevel,
-  // token.
-  static void resetUserPassword(NVXViewController& screen, std::string_view phone, std::string_view password,
-                                std::string_view pwdSecLevel, std::string_view token, Completion completion);
+  // token (the text-message token).
+  static void resetUserPassword(std::string_view phone, std::string_view password, std::string_view pwdSecLevel,
+                                std::string_view token, ReplyCallback<Done> done);
   // Password change: PUT form to "updateUserPwd/<login name>": uid, vercode, password,
   // newPassword, pwdSecLevel, token (the session's user token).
-  static void updateUserPwd(NVXViewController& screen, std::string_view loginName, std::string_view password,
-                            std::string_view newPassword, std::string_view pwdSecLevel, std::string_view userToken,
-                            Completion completion);
+  static void updateUserPwd(std::string_view loginName, std::string_view password, std::string_view newPassword,
+                            std::string_view pwdSecLevel, ReplyCallback<Done> done);
   // Registration: POST form to "walletregister/<login name>": password, pwdSecLevel, realName,
-  // idCardType, idCardId, email, series, uid, vercode; asynchronous with the window's spinner.
-  // Success carries the "retData" object.
-  static void newRegister(const WalletRegistration& form, Completion completion);
+  // idCardType, idCardId, email, series, uid, vercode. Ok: the "retData" object.
+  static void newRegister(const WalletRegistration& form, ReplyCallback<platform::Json> done);
 
   // The registration record: POST form to the statistics server's "insertStaticesInfo" with
-  // infoStr and imei, sent off the main thread. completion gets whether the server answered
-  // "0000".
-  static void insertRegisterRecord(std::string_view infoStr, std::function<void(bool stored)> completion);
+  // infoStr, imei, uid and vercode.
+  static void insertRegisterRecord(std::string_view infoStr, ReplyCallback<Done> done);
 
-  // --- identity data, reader binding and service level (behind the screen's spinner) ---
-  // The user's data: GET "getUserInfo/<login name>" with userToken, verifyType "1", then the
-  // identity. Success carries the "retData" object; a "0000" with anything else is refused.
-  static void getUserInfo(NVXViewController& screen, std::string_view loginName, Completion completion);
+  // --- identity data, reader binding and service level ---
+  // The user's data: GET "getUserInfo/<login name>" with userToken, verifyType "1", then uid and
+  // vercode. Ok: the "retData" object (a "0000" with anything else cannot be read).
+  static void getUserInfo(std::string_view loginName, ReplyCallback<platform::Json> done);
   // The identity-card photos: GET "getUserIdCardImage/<login name>.do" with uid, vercode,
-  // userToken and idCardImageName (escaped), one request per name in order (at most two). data
-  // holds one entry per name fetched: the body when it is a whole PNG or JPEG picture, else null
-  // (an error page, a cut-off or huge picture). A fetch that fails in transport ends with
-  // NoConnection, the rest unfetched (data holds what came before).
+  // userToken and idCardImageName (escaped), one request per name in order (at most two), on a
+  // worker behind the window's spinner. Always Ok: one entry per name fetched, the body when it is
+  // a whole PNG or JPEG picture, else nothing (an error page, a cut-off or huge picture). A fetch
+  // that fails in transport ends the fetches, not complete; what came before is kept.
+  struct IdCardPictures {
+    std::vector<std::optional<std::string>> pictures;
+    bool complete = true;
+  };
   static void getUserIdCardImages(NVXViewController& screen, std::string_view loginName,
-                                  std::vector<std::string> names, Completion completion);
-  // The reader binding: POST form "bindPsamCardToUser", 60 s, on a worker: uid, vercode,
-  // loginName, userToken, psamNo, realName, idCardType "ID", idCardInfo.idCardId, deviceId,
+                                  std::vector<std::string> names, ReplyCallback<IdCardPictures> done);
+  // The reader binding: POST form "bindPsamCardToUser", 60 s: uid, vercode, loginName,
+  // userToken, psamNo, realName, idCardType "ID", idCardInfo.idCardId, deviceId,
   // telecomOperators, mobilePhoneModel, mobilePhoneProduct, mobilePhoneManuFacturer and email
-  // when there is one. Any "0000" is a success (data the empty text without "retData").
-  static void bindPsamCardToUser(NVXViewController& screen, const ReaderBinding& binding, Completion completion);
+  // when there is one.
+  static void bindPsamCardToUser(const ReaderBinding& binding, ReplyCallback<Done> done);
   // The profile update: PUT form "updateUserInfo/<login name>": uid, vercode, userToken,
   // realName, idCardType "ID", idCardId, email when there is one.
-  static void updateUserInfo(NVXViewController& screen, const IdentityData& data, Completion completion);
+  static void updateUserInfo(const IdentityData& data, ReplyCallback<Done> done);
   // The photo upload: POST multipart "idCardImageUpload/<login name>" with uid and vercode and
   // the JPEG pictures given as the parts "positiveImage" and "nagativeImage". The pictures go
   // through files in the temporary folder that are removed when the request has ended.
-  static void idCardImageUpload(NVXViewController& screen, std::string_view loginName,
-                                std::optional<std::string> frontJpeg, std::optional<std::string> backJpeg,
-                                Completion completion);
+  static void idCardImageUpload(std::string_view loginName, std::optional<std::string> frontJpeg,
+                                std::optional<std::string> backJpeg, ReplyCallback<Done> done);
   // The service-level upgrade, 60 s each: the state query, PUT form "securityLevelUpQuery/<login
-  // name>" with userToken, uid, vercode; the application, PUT form "securityLevelUpApply/<login
-  // name>" with levelCode "S01", applyReason, userToken, uid, vercode. Any "0000" is a success.
-  static void securityLevelUpQuery(NVXViewController& screen, std::string_view loginName, Completion completion);
-  static void securityLevelUpApply(NVXViewController& screen, std::string_view loginName, std::string_view reason,
-                                   Completion completion);
+  // name>" with userToken, uid, vercode (Ok: "retData" as it came, null without); the
+  // application, PUT form "securityLevelUpApply/<login name>" with levelCode "S01", applyReason,
+  // userToken, uid, vercode.
+  static void securityLevelUpQuery(std::string_view loginName, ReplyCallback<platform::Json> done);
+  static void securityLevelUpApply(std::string_view loginName, std::string_view reason, ReplyCallback<Done> done);
 };
 
 }  // namespace nvx

@@ -128,11 +128,11 @@ void IdentityCardPhotoViewController::completeSettingIdentityCardPhoto() {
     return;
   }
   auto me = std::static_pointer_cast<IdentityCardPhotoViewController>(self());
-  AccountOperations::idCardImageUpload(*this, User::currentUser().loginName(), std::move(frontJpeg),
-                                       std::move(backJpeg), [me](AccountReply reply) {
-                                         if (reply.kind == AccountReply::Kind::TokenHandled) return;
-                                         if (!reply.ok()) {
-                                           me->showPrompt(account::replyPrompt(reply));
+  AccountOperations::idCardImageUpload(User::currentUser().loginName(), std::move(frontJpeg),
+                                       std::move(backJpeg), [me](Reply<Done> reply) {
+                                         if (account::loginAgainIfExpired(*me, reply)) return;
+                                         if (!reply.isOk()) {
+                                           if (reply.shouldPrompt()) me->showPrompt(reply.text());
                                            return;
                                          }
                                          me->showPrompt(kUploaded, [me] {

@@ -169,13 +169,13 @@ void IdentityInfoViewController::touchUpInsideEndedCustomTableView(CustomTableVi
 
 void IdentityInfoViewController::getUserInfomation() {
   auto self = me();
-  AccountOperations::getUserInfo(*this, User::currentUser().loginName(), [self](AccountReply reply) {
-    if (reply.kind == AccountReply::Kind::TokenHandled) return;
-    if (!reply.ok()) {
-      self->showPrompt(account::replyPrompt(reply));
+  AccountOperations::getUserInfo(User::currentUser().loginName(), [self](Reply<platform::Json> reply) {
+    if (account::loginAgainIfExpired(*self, reply)) return;
+    if (!reply.isOk()) {
+      if (reply.shouldPrompt()) self->showPrompt(reply.text());
       return;
     }
-    auto info = account::UserIdentityInfo::fromJson(reply.data);
+    auto info = account::UserIdentityInfo::fromJson(reply.data());
     auto load = [](const std::shared_ptr<TextField>& field, std::optional<std::string>& value,
                    std::optional<std::string> loaded) {
       value = std::move(loaded);
@@ -205,26 +205,23 @@ void IdentityInfoViewController::authStatus(const std::string& status, const std
 void IdentityInfoViewController::getUserIdCardImage(std::vector<std::string> names) {
   auto self = me();
   AccountOperations::getUserIdCardImages(*this, User::currentUser().loginName(), std::move(names),
-                                         [self](AccountReply reply) {
+                                         [self](Reply<AccountOperations::IdCardPictures> reply) {
+                                           if (!reply.isOk()) return;
                                            // The pictures are checked and decoded by the operation; what
                                            // arrived before a failure is still shown.
                                            const std::shared_ptr<IdentityCardPhotoButton>* buttons[] = {
                                                &self->frontButton_, &self->backButton_};
-                                           size_t i = 0;
-                                           bool complete = reply.ok();
-                                           if (reply.data.is_array()) {
-                                             for (const auto& body : reply.data) {
-                                               if (i >= 2) break;
-                                               if (!body.is_string()) {
-                                                 complete = false;
-                                                 ++i;
-                                                 continue;
-                                               }
-                                               auto picture = account::decodePhoto(body.get<std::string>());
-                                               (*buttons[i])->setIdPic(picture);
-                                               if (picture) (*buttons[i])->setImage(*picture);
-                                               ++i;
+                                           const auto& fetched = reply.data();
+                                           bool complete = fetched.complete;
+                                           for (size_t i = 0; i < fetched.pictures.size() && i < 2; ++i) {
+                                             const auto& body = fetched.pictures[i];
+                                             if (!body) {
+                                               complete = false;
+                                               continue;
                                              }
+                                             auto picture = account::decodePhoto(*body);
+                                             (*buttons[i])->setIdPic(picture);
+                                             if (picture) (*buttons[i])->setImage(*picture);
                                            }
                                            if (!complete) self->showPrompt(kPhotoFetchFailed);
                                          });
@@ -301,11 +298,11 @@ void IdentityInfoViewController::bindReader() {
   binding.mobilePhoneModel = statistics.getDeviceVersion();
   auto self = me();
   // The binding waits up to 60 s: it runs on a worker behind the spinner, never on the main loop.
-  AccountOperations::bindPsamCardToUser(*this, binding, [self](AccountReply reply) {
-    if (reply.kind == AccountReply::Kind::TokenHandled) return;
-    if (!reply.ok()) {
+  AccountOperations::bindPsamCardToUser(binding, [self](Reply<Done> reply) {
+    if (account::loginAgainIfExpired(*self, reply)) return;
+    if (!reply.isOk()) {
       self->statusClear();
-      self->showPrompt(account::replyPrompt(reply));
+      if (reply.shouldPrompt()) self->showPrompt(reply.text());
       return;
     }
     self->showPrompt(kOpened, [self] { self->updateProfile(); });
@@ -316,14 +313,15 @@ void IdentityInfoViewController::updateProfile() {
   IdentityData data{User::currentUser().loginName(), nameField_->text(), idCardNumber_.value_or(""), std::nullopt};
   if (!emailField_->text().empty()) data.email = email_.value_or(emailField_->text());
   auto self = me();
-  AccountOperations::updateUserInfo(*this, data, [self](AccountReply reply) {
-    if (reply.kind == AccountReply::Kind::TokenHandled) {
+  AccountOperations::updateUserInfo(data, [self](Reply<Done> reply) {
+    if (account::loginAgainIfExpired(*self, reply)) {
       self->popToRoot();
       return;
     }
-    if (!reply.ok()) {
-      self->showPrompt(account::replyPrompt(reply));
-      if (reply.kind != AccountReply::Kind::NoConnection) self->statusClear();
+    if (!reply.isOk()) {
+      if (reply.shouldPrompt()) self->showPrompt(reply.text());
+      // A refusal clears the state; an unanswered update may still have been stored.
+      if (reply.isRefused()) self->statusClear();
       self->popToRoot();
       return;
     }
@@ -350,11 +348,11 @@ void IdentityInfoViewController::idCardImageUpload() {
     return;
   }
   auto self = me();
-  AccountOperations::idCardImageUpload(*this, User::currentUser().loginName(), std::move(*frontJpeg),
-                                       std::move(*backJpeg), [self](AccountReply reply) {
-                                         if (reply.kind == AccountReply::Kind::TokenHandled) return;
-                                         if (!reply.ok()) {
-                                           self->showPrompt(account::replyPrompt(reply));
+  AccountOperations::idCardImageUpload(User::currentUser().loginName(), std::move(*frontJpeg),
+                                       std::move(*backJpeg), [self](Reply<Done> reply) {
+                                         if (account::loginAgainIfExpired(*self, reply)) return;
+                                         if (!reply.isOk()) {
+                                           if (reply.shouldPrompt()) self->showPrompt(reply.text());
                                            return;
                                          }
                                          self->showPrompt(Strings::localized("Success_ModifyUserInfo"), [self] {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "account/AccountForm.h"
 #include "account/AccountOperations.h"
 #include "account/ResetPasswordViewController.h"
 #include "account/RetrievePasswordViewController.h"
@@ -91,10 +92,10 @@ void InputVerificationViewController::theNextAndResetNewPassword() {
     return;
   }
   auto me = std::static_pointer_cast<InputVerificationViewController>(self());
-  AccountOperations::getMobileVerifyState(*this, token_, *code_, [me](AccountReply reply) {
-    if (reply.kind == AccountReply::Kind::TokenHandled) return;
-    if (!reply.ok()) {
-      me->showPrompt(account::replyPrompt(reply));
+  AccountOperations::getMobileVerifyState(token_, *code_, [me](Reply<Done> reply) {
+    if (account::loginAgainIfExpired(*me, reply)) return;
+    if (!reply.isOk()) {
+      if (reply.shouldPrompt()) me->showPrompt(reply.text());
       return;
     }
     auto next = ResetPasswordViewController::create();

@@ -204,13 +204,9 @@ void LoginViewController::login() {
   }
   auto me = std::static_pointer_cast<LoginViewController>(self());
   const std::string number = phoneNumber_;
-  AccountOperations::getUserLoginState(number, *encrypted, [me, number](AccountReply reply) {
-    if (!reply.ok()) {
-      me->loginReplied(true, reply.retCode, account::replyPrompt(reply), {});
-      return;
-    }
-    me->phoneNumber_ = number;
-    me->loginReplied(false, reply.retCode, {}, reply.data);
+  AccountOperations::getUserLoginState(number, *encrypted, [me, number](Reply<LoginAnswer> reply) {
+    if (reply.isOk() && reply.data().kind == LoginAnswer::Kind::LoggedIn) me->phoneNumber_ = number;
+    me->loginReplied(reply);
   });
 }
 
@@ -230,25 +226,27 @@ void LoginViewController::fillSessionProfile(const platform::Json& data) {
   user.setCouponUrl(text("couponUrl"));
 }
 
-void LoginViewController::loginReplied(bool isErr, const std::string& retCode, const std::string& errMsg,
-                                       const platform::Json& data) {
+void LoginViewController::loginReplied(const Reply<LoginAnswer>& reply) {
   auto weakSelfDelegate = std::weak_ptr<platform::ui::AlertViewDelegate>(self());
-  if (isErr) {
-    if (retCode == "1002") {
+  if (!reply.isOk()) {
+    // An expired login on the login screen itself: it says so, and the user logs in here.
+    if (reply.isExpired()) HudExt::prompt(Strings::localized("Error_Token_Effectiveness"));
+    else if (reply.shouldPrompt()) HudExt::prompt(reply.text());
+    return;
+  }
+  switch (reply.data().kind) {
+    case LoginAnswer::Kind::Unregistered:
       AlertViewExt::alertWithDelegate(weakSelfDelegate, Strings::localized("Error_MobileNumber"),
                                       Strings::localized("Error_MobileNumberUnregistered"));
-    } else if (retCode == "1004") {
+      return;
+    case LoginAnswer::Kind::WrongPassword:
       AlertViewExt::alertWithDelegate(weakSelfDelegate, Strings::localized("Error_Password"),
                                       Strings::localized("Error_EnterPassword"));
-    } else {
-      HudExt::prompt(errMsg);
-    }
-    return;
+      return;
+    case LoginAnswer::Kind::LoggedIn:
+      break;
   }
-  if (!data.is_object()) {
-    HudExt::promptDataError();
-    return;
-  }
+  const platform::Json& data = reply.data().profile;
   fillSessionProfile(data);
   User& user = User::currentUser();
   user.setLoginName(phoneNumber_);

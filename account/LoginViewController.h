@@ -23,6 +23,10 @@
 
 namespace nvx {
 
+template <class T>
+class Reply;
+struct LoginAnswer;
+
 class LoginViewController : public NVXViewController,
                             public LoginScreen,
                             public platform::ui::TextFieldDelegate,
@@ -95,7 +99,7 @@ class LoginViewController : public NVXViewController,
  private:
   void endEditing();
   void login();
-  void loginReplied(bool isErr, const std::string& retCode, const std::string& errMsg, const platform::Json& data);
+  void loginReplied(const Reply<LoginAnswer>& reply);
   void gotoOherView();
 
   std::optional<std::string> boxTitle_;

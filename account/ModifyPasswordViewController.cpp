@@ -110,13 +110,12 @@ void ModifyPasswordViewController::commitResetNewPassword() {
   const std::string password = oldPwdTf_->text();
   const std::string newPassword = lastPwdTf_->text();
   const std::string level = PasswordLevelChecker().checkPassword(newPassword).value_or("");
-  const User& user = User::currentUser();
   auto me = std::static_pointer_cast<ModifyPasswordViewController>(self());
-  AccountOperations::updateUserPwd(*this, user.loginName(), password, newPassword, level, user.userToken(),
-                                   [me](AccountReply reply) {
-                                     if (reply.kind == AccountReply::Kind::TokenHandled) return;
-                                     if (!reply.ok()) {
-                                       me->showPrompt(account::replyPrompt(reply));
+  AccountOperations::updateUserPwd(User::currentUser().loginName(), password, newPassword, level,
+                                   [me](Reply<Done> reply) {
+                                     if (account::loginAgainIfExpired(*me, reply)) return;
+                                     if (!reply.isOk()) {
+                                       if (reply.shouldPrompt()) me->showPrompt(reply.text());
                                        return;
                                      }
                                      me->showPrompt(kChanged);

@@ -140,13 +140,13 @@ void NewRegisterViewController::nextStep() {
   form.password = password;
   form.pwdSecLevel = PasswordLevelChecker().checkPassword(password).value_or("");
   auto me = std::static_pointer_cast<NewRegisterViewController>(self());
-  AccountOperations::newRegister(form, [me](AccountReply reply) {
+  AccountOperations::newRegister(form, [me](Reply<platform::Json> reply) {
     HudExt::hide();
-    if (!reply.ok() || !reply.data.is_object()) {
-      HudExt::prompt(account::replyPrompt(reply));
+    if (!reply.isOk()) {
+      if (reply.shouldPrompt()) HudExt::prompt(reply.text());
       return;
     }
-    me->registered(WalletregisterEntity::initWithJson(reply.data));
+    me->registered(WalletregisterEntity::initWithJson(reply.data()));
   });
 }
 
@@ -168,8 +168,8 @@ void NewRegisterViewController::registered(const WalletregisterEntity& entity) {
 
 void NewRegisterViewController::postRegisterDatastatic(const std::string& phoneNumber) {
   const std::string record = DataStatistics::sharedDataStatistics().registerSuccessRecord(phoneNumber);
-  AccountOperations::insertRegisterRecord(record, [](bool stored) {
-    if (stored) DataStatistics::sharedDataStatistics().clearRegisterFileData();
+  AccountOperations::insertRegisterRecord(record, [](Reply<Done> reply) {
+    if (reply.isOk()) DataStatistics::sharedDataStatistics().clearRegisterFileData();
   });
 }
 

@@ -95,17 +95,12 @@ void RegisterViewController::checkMobilePhoneNumber() {
     return;
   }
   auto me = std::static_pointer_cast<RegisterViewController>(self());
-  AccountOperations::getLoginNameState(*this, phoneNumber_, [me](AccountReply reply) {
-    switch (reply.kind) {
-      case AccountReply::Kind::NoConnection:
-        me->showPrompt(Strings::localized("NetworkConnectionFailed"));
-        return;
-      case AccountReply::Kind::Unreadable:
-        return;
-      default:
-        break;
+  AccountOperations::getLoginNameState(phoneNumber_, [me](Reply<NumberState> reply) {
+    if (!reply.isOk()) {
+      if (reply.shouldPrompt()) me->showPrompt(reply.text());
+      return;
     }
-    if (reply.retCode == "1003") {
+    if (reply.data() == NumberState::Registered) {
       auto alert = AlertViewExt::alertTitle(Strings::localized("Error_MobileNumberRegisteredTitle"),
                                             Strings::localized("Error_MobileNumberRegisteredMessage"),
                                             Strings::localized("Ok"));

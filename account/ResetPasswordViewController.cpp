@@ -98,10 +98,10 @@ void ResetPasswordViewController::commitResetNewPassword() {
   }
   const std::string level = PasswordLevelChecker().checkPassword(password_).value_or("");
   auto me = std::static_pointer_cast<ResetPasswordViewController>(self());
-  AccountOperations::resetUserPassword(*this, phoneNum_, password_, level, token_, [me](AccountReply reply) {
-    if (reply.kind == AccountReply::Kind::TokenHandled) return;
-    if (!reply.ok()) {
-      me->showPrompt(account::replyPrompt(reply));
+  AccountOperations::resetUserPassword(phoneNum_, password_, level, token_, [me](Reply<Done> reply) {
+    if (account::loginAgainIfExpired(*me, reply)) return;
+    if (!reply.isOk()) {
+      if (reply.shouldPrompt()) me->showPrompt(reply.text());
       return;
     }
     // Back to the screen under the retrieval screen (the login screen): the retrieval, code and

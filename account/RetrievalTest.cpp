@@ -131,7 +131,7 @@ TEST_F(RetrievalTest, BadNumbersAndCheckCodesArePromptedAndNothingIsSent) {
   EXPECT_EQ(calls("getLoginNameState"), 0u);
 }
 
-TEST_F(RetrievalTest, AnUnregisteredNumberIsAnAlertAndAMalformedStateReplyDoesNothing) {
+TEST_F(RetrievalTest, AnUnregisteredNumberIsAnAlertAndAMalformedStateReplyIsADataError) {
   auto retrieve = openRetrieval();
   ASSERT_TRUE(retrieve);
   fill(*retrieve, kNewNumber, "1234");
@@ -150,7 +150,7 @@ TEST_F(RetrievalTest, AnUnregisteredNumberIsAnAlertAndAMalformedStateReplyDoesNo
     ASSERT_TRUE(await([&] { return !spinnerShown(); }));
     settle(1);
     EXPECT_FALSE(alert());
-    EXPECT_FALSE(prompt());
+    EXPECT_EQ(prompt(), Strings::localized("Error_Data")) << "a reply that cannot be read goes no further";
     settle(2);
   }
   EXPECT_EQ(calls("getImgVerCodeVerifyResult"), 0u);

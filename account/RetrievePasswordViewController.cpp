@@ -116,18 +116,18 @@ void RetrievePasswordViewController::getImageVerification() { fetchPicture(std::
 void RetrievePasswordViewController::fetchPicture(std::optional<std::string> promptAfter) {
   token_ = createToken();
   std::weak_ptr<RetrievePasswordViewController> weak = std::static_pointer_cast<RetrievePasswordViewController>(self());
-  AccountOperations::getVerCodeImg(*this, token_, [weak, promptAfter](AccountReply reply) {
+  AccountOperations::getVerCodeImg(*this, token_, [weak, promptAfter](Reply<std::string> reply) {
     auto screen = weak.lock();
     if (!screen) return;
     auto& button = screen->pictureButton_;
-    if (reply.kind == AccountReply::Kind::NoConnection) {
+    if (!reply.isOk()) {
       button->setBackgroundImage(platform::ui::Image::named(kPictureBackground));
       screen->showPrompt(kPictureFailed);
       return;
     }
     // A body that is no picture shows as no picture.
     button->setTitle(std::string());
-    button->setBackgroundImage(platform::ui::Image::fromBytes(reply.body));
+    button->setBackgroundImage(platform::ui::Image::fromBytes(reply.data()));
     if (promptAfter) screen->showPrompt(*promptAfter);
   });
 }
@@ -143,13 +143,12 @@ void RetrievePasswordViewController::checkMobilePhoneNumber() {
     return;
   }
   auto me = std::static_pointer_cast<RetrievePasswordViewController>(self());
-  AccountOperations::getLoginNameState(*this, phoneNumber_, [me](AccountReply reply) {
-    if (reply.kind == AccountReply::Kind::NoConnection) {
-      me->showPrompt(Strings::localized("NetworkConnectionFailed"));
+  AccountOperations::getLoginNameState(phoneNumber_, [me](Reply<NumberState> reply) {
+    if (!reply.isOk()) {
+      if (reply.shouldPrompt()) me->showPrompt(reply.text());
       return;
     }
-    if (reply.kind == AccountReply::Kind::Unreadable) return;
-    if (reply.retCode == "1002") {
+    if (reply.data() == NumberState::Unregistered) {
       AlertViewExt::alertWithDelegate(std::weak_ptr<platform::ui::AlertViewDelegate>(me),
                                       Strings::localized("Error_MobileNumber"),
                                       Strings::localized("Error_MobileNumberUnregistered"));
@@ -161,14 +160,15 @@ void RetrievePasswordViewController::checkMobilePhoneNumber() {
 
 void RetrievePasswordViewController::theNextAndGetVerification() {
   auto me = std::static_pointer_cast<RetrievePasswordViewController>(self());
-  AccountOperations::getImgVerCodeVerifyResult(*this, token_, checkCode_, [me](AccountReply reply) {
-    if (reply.kind == AccountReply::Kind::TokenHandled) return;
-    if (reply.ok()) {
+  AccountOperations::getImgVerCodeVerifyResult(token_, checkCode_, [me](Reply<Done> reply) {
+    if (account::loginAgainIfExpired(*me, reply)) return;
+    if (reply.isOk()) {
       me->getSMSVerificationCode();
       return;
     }
+    if (reply.isExpired()) return;
     // The new picture's spinner would take a prompt shown now away: it follows the picture.
-    me->fetchPicture(account::replyPrompt(reply));
+    me->fetchPicture(reply.shouldPrompt() ? std::optional<std::string>(reply.text()) : std::nullopt);
   });
 }
 

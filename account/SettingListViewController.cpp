@@ -121,14 +121,15 @@ void SettingListViewController::gotoWhiteList() {
 void SettingListViewController::loadIdentityState() {
   auto self = me();
   keepAlive_ = self;
-  AccountOperations::getUserInfo(*this, User::currentUser().loginName(), [self](AccountReply reply) {
-    if (reply.kind == AccountReply::Kind::NoConnection || !reply.ok()) {
+  AccountOperations::getUserInfo(User::currentUser().loginName(), [self](Reply<platform::Json> reply) {
+    if (account::loginAgainIfExpired(*self, reply)) return;
+    if (!reply.isOk()) {
       self->keepAlive_.reset();
-      if (reply.kind == AccountReply::Kind::NoConnection) self->showPrompt(kFetchFailed);
-      else if (reply.kind != AccountReply::Kind::TokenHandled) self->showPrompt(account::replyPrompt(reply));
+      if (reply.isNotSent() || reply.isOutcomeUnknown()) self->showPrompt(kFetchFailed);
+      else if (reply.shouldPrompt()) self->showPrompt(reply.text());
       return;
     }
-    const std::string state = account::UserIdentityInfo::fromJson(reply.data).authStatus;
+    const std::string state = account::UserIdentityInfo::fromJson(reply.data()).authStatus;
     if (state == "PASS" || state == "APPLY") {
       self->queryUpgradeState();
       return;
@@ -157,19 +158,20 @@ void SettingListViewController::alertViewClickedButtonAtIndex(platform::ui::Aler
 
 void SettingListViewController::queryUpgradeState() {
   auto self = me();
-  AccountOperations::securityLevelUpQuery(*this, User::currentUser().loginName(), [self](AccountReply reply) {
+  AccountOperations::securityLevelUpQuery(User::currentUser().loginName(), [self](Reply<platform::Json> reply) {
+    if (account::loginAgainIfExpired(*self, reply)) return;
     self->keepAlive_.reset();
-    if (reply.kind == AccountReply::Kind::TokenHandled) return;
-    if (!reply.ok()) {
-      HudExt::prompt(account::replyPrompt(reply));
+    if (!reply.isOk()) {
+      if (reply.shouldPrompt()) HudExt::prompt(reply.text());
       return;
     }
     // "0000" without data: the reply reader's "no data" text.
-    if (!reply.data.is_object()) {
-      HudExt::prompt(Strings::localized(reply.data.is_string() ? "ReturnDataIsNil" : "Error_Data"));
+    const platform::Json& data = reply.data();
+    if (!data.is_object()) {
+      HudExt::prompt(Strings::localized(data.is_null() || data.is_string() ? "ReturnDataIsNil" : "Error_Data"));
       return;
     }
-    auto query = WhiteListQuery::initWithJson(reply.data);
+    auto query = WhiteListQuery::initWithJson(data);
     if (!query) {
       HudExt::prompt(Strings::localized("Error_Data"));
       return;

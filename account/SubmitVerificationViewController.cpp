@@ -1,5 +1,6 @@
 #include "account/SubmitVerificationViewController.h"
 
+#include "account/AccountForm.h"
 #include "account/AccountOperations.h"
 #include "account/NewRegisterViewController.h"
 #include "account/RegisterViewController.h"
@@ -116,10 +117,10 @@ void SubmitVerificationViewController::commitVerificationCode() {
     return;
   }
   auto me = std::static_pointer_cast<SubmitVerificationViewController>(self());
-  AccountOperations::getMobileVerifyState(*this, token_, *code_, [me](AccountReply reply) {
-    if (reply.kind == AccountReply::Kind::TokenHandled) return;
-    if (!reply.ok()) {
-      me->showPrompt(account::replyPrompt(reply));
+  AccountOperations::getMobileVerifyState(token_, *code_, [me](Reply<Done> reply) {
+    if (account::loginAgainIfExpired(*me, reply)) return;
+    if (!reply.isOk()) {
+      if (reply.shouldPrompt()) me->showPrompt(reply.text());
       return;
     }
     auto next = NewRegisterViewController::create();

@@ -164,16 +164,14 @@ std::optional<bool> UserInfomationViewController::shouldReturn(TextField&) {
 
 void UserInfomationViewController::getUserInfomation() {
   auto self = me();
-  AccountOperations::getUserInfo(*this, User::currentUser().loginName(), [self](AccountReply reply) {
-    if (reply.kind == AccountReply::Kind::TokenHandled) return;
-    if (!reply.ok()) {
-      if (reply.kind == AccountReply::Kind::NoConnection) {
-        self->fetchFailed();
-      }
-      if (self->promptsOnWindow()) HudExt::prompt(account::replyPrompt(reply));
+  AccountOperations::getUserInfo(User::currentUser().loginName(), [self](Reply<platform::Json> reply) {
+    if (account::loginAgainIfExpired(*self, reply)) return;
+    if (!reply.isOk()) {
+      if (reply.isNotSent() || reply.isOutcomeUnknown()) self->fetchFailed();
+      if (self->promptsOnWindow() && reply.shouldPrompt()) HudExt::prompt(reply.text());
       return;
     }
-    auto info = account::UserIdentityInfo::fromJson(reply.data);
+    auto info = account::UserIdentityInfo::fromJson(reply.data());
     self->realNameStr_ = info.realName.value_or("");
     self->cardNumStr_ = info.idCardId.value_or("");
     self->emailStr_ = info.email.value_or("");
@@ -311,25 +309,21 @@ void UserInfomationViewController::agreeNVXWalletArgeement() {
 void UserInfomationViewController::getUserIdCardImage(std::vector<std::string> names) {
   auto self = me();
   AccountOperations::getUserIdCardImages(*this, User::currentUser().loginName(), std::move(names),
-                                         [self](AccountReply reply) {
+                                         [self](Reply<AccountOperations::IdCardPictures> reply) {
+                                           if (!reply.isOk()) return;
                                            // Data that is no whole picture leaves its button as it was.
                                            const std::shared_ptr<IdentityCardPhotoButton>* buttons[] = {
                                                &self->button_, &self->button1_};
-                                           size_t i = 0;
-                                           for (const auto& body : reply.data) {
-                                             if (i >= 2) break;
-                                             auto picture = body.is_string()
-                                                                ? account::decodePhoto(body.get<std::string>())
-                                                                : std::nullopt;
+                                           const auto& fetched = reply.data();
+                                           for (size_t i = 0; i < fetched.pictures.size() && i < 2; ++i) {
+                                             const auto& body = fetched.pictures[i];
+                                             auto picture = body ? account::decodePhoto(*body) : std::nullopt;
                                              if (picture) {
                                                (*buttons[i])->setImage(*picture);
                                                (*buttons[i])->setIdPic(picture);
                                              }
-                                             ++i;
                                            }
-                                           if (reply.kind == AccountReply::Kind::NoConnection) {
-                                             self->say(kPhotoFetchFailed);
-                                           }
+                                           if (!fetched.complete) self->say(kPhotoFetchFailed);
                                          });
 }
 
@@ -360,10 +354,10 @@ void UserInfomationViewController::saveUserInfomation() {
   }
   IdentityData data{User::currentUser().loginName(), name_, identityNumber_, email_};
   auto self = me();
-  AccountOperations::updateUserInfo(*this, data, [self](AccountReply reply) {
-    if (reply.kind == AccountReply::Kind::TokenHandled) return;
-    if (!reply.ok()) {
-      self->say(account::replyPrompt(reply));
+  AccountOperations::updateUserInfo(data, [self](Reply<Done> reply) {
+    if (account::loginAgainIfExpired(*self, reply)) return;
+    if (!reply.isOk()) {
+      if (reply.shouldPrompt()) self->say(reply.text());
       return;
     }
     self->idCardImageUpload();
@@ -381,10 +375,10 @@ void UserInfomationViewController::idCardImageUpload() {
   }
   auto self = me();
   AccountOperations::idCardImageUpload(
-      *this, User::currentUser().loginName(), std::move(*frontJpeg), std::move(*backJpeg), [self](AccountReply reply) {
-        if (reply.kind == AccountReply::Kind::TokenHandled) return;
-        if (!reply.ok()) {
-          self->say(account::replyPrompt(reply));
+      User::currentUser().loginName(), std::move(*frontJpeg), std::move(*backJpeg), [self](Reply<Done> reply) {
+        if (account::loginAgainIfExpired(*self, reply)) return;
+        if (!reply.isOk()) {
+          if (reply.shouldPrompt()) self->say(reply.text());
           return;
         }
         self->say(self->savedText(), [self] {

@@ -111,10 +111,10 @@ void WhiteListViewController::submit() {
     return;
   }
   auto self = std::static_pointer_cast<WhiteListViewController>(this->self());
-  AccountOperations::securityLevelUpApply(*this, User::currentUser().loginName(), reason, [self](AccountReply reply) {
-    if (reply.kind == AccountReply::Kind::TokenHandled) return;
-    if (!reply.ok()) {
-      HudExt::prompt(account::replyPrompt(reply));
+  AccountOperations::securityLevelUpApply(User::currentUser().loginName(), reason, [self](Reply<Done> reply) {
+    if (account::loginAgainIfExpired(*self, reply)) return;
+    if (!reply.isOk()) {
+      if (reply.shouldPrompt()) HudExt::prompt(reply.text());
       return;
     }
     // "0000" with or without data: the application is in.

@@ -1,5 +1,6 @@
 #include "net/MainApiRequest.h"
 
+#include "core/crypto/EncryptTool.h"
 #include "net/RequestHook.h"
 
 namespace nvx {
@@ -36,6 +37,9 @@ MainApiRequest MainApiRequest::postForm(std::string path, IdentityShape shape) {
 }
 MainApiRequest MainApiRequest::postForm(std::string path, IdentityShape shape, RequestSession session) {
   return MainApiRequest("POST", std::move(path), std::move(shape), std::move(session));
+}
+MainApiRequest MainApiRequest::putForm(std::string path, IdentityShape shape) {
+  return MainApiRequest("PUT", std::move(path), std::move(shape), RequestSession::capture());
 }
 
 namespace {
@@ -90,6 +94,38 @@ IdentityShape IdentityShape::billCommit() {
                         slot(Source::UserToken, "userToken")});
 }
 
+IdentityShape IdentityShape::plainAfterFields() {
+  return IdentityShape({slot(Source::Rest, {}), slot(Source::Uid, "uid"), slot(Source::Vercode, "vercode")});
+}
+
+IdentityShape IdentityShape::tokenAfterFields() {
+  return IdentityShape({slot(Source::Rest, {}), slot(Source::UserToken, "userToken"), slot(Source::Uid, "uid"),
+                        slot(Source::Vercode, "vercode")});
+}
+
+IdentityShape IdentityShape::tokenBeforeFields() {
+  return IdentityShape({slot(Source::UserToken, "userToken"), slot(Source::Rest, {}), slot(Source::Uid, "uid"),
+                        slot(Source::Vercode, "vercode")});
+}
+
+IdentityShape IdentityShape::passwordChange() {
+  return IdentityShape({slot(Source::Uid, "uid"), slot(Source::Vercode, "vercode"), slot(Source::Rest, {}),
+                        slot(Source::UserToken, "token")});
+}
+
+IdentityShape IdentityShape::readerBinding() {
+  return IdentityShape({slot(Source::Uid, "uid"), slot(Source::Vercode, "vercode"), slot(Source::LoginName, "loginName"),
+                        slot(Source::UserToken, "userToken"), slot(Source::ReaderTerminal, "psamNo")});
+}
+
+IdentityShape IdentityShape::advertPage() {
+  return IdentityShape({slot(Source::Rest, {}), slot(Source::UserToken, "userToken"), slot(Source::LoginName, "mobile")});
+}
+
+IdentityShape IdentityShape::couponPage() {
+  return IdentityShape({slot(Source::Rest, {}), slot(Source::SealedLogin, "encryptParams")});
+}
+
 IdentityShape IdentityShape::billInquiryForWallet() {
   std::vector<Slot> slots = billInquiry().slots();
   slots.push_back({Source::Fixed, "wallet", "100"});
@@ -100,6 +136,12 @@ IdentityShape IdentityShape::rechargeForm() {
   return IdentityShape({slot(Source::Busid, "busid"), slot(Source::ReaderTerminal, "termid"),
                         slot(Source::LoginName, "mobile"), slot(Source::UserToken, "userToken"),
                         slot(Source::Rest, {}), slot(Source::Uid, "uid"), slot(Source::Vercode, "vercode")});
+}
+
+IdentityShape IdentityShape::utilityInquiry() {
+  return IdentityShape({{Source::Fixed, "wallet", "100"}, slot(Source::Uid, "uid"), slot(Source::Vercode, "vercode"),
+                        slot(Source::Busid, "busid"), slot(Source::ReaderTerminal, "termid"), slot(Source::Rest, {}),
+                        slot(Source::LoginName, "mobile"), slot(Source::UserToken, "userToken")});
 }
 
 MainApiRequest& MainApiRequest::atBase(std::string base) {
@@ -186,6 +228,9 @@ MainApiRequest::Part MainApiRequest::slotPart(const IdentityShape::Slot& slot) c
     case Source::Busid: value = busid_; break;
     case Source::Custlev: value = session_.custlev; break;
     case Source::Fixed: value = slot.fixed; break;
+    case Source::SealedLogin:
+      value = EncryptTool::getRSAEncryptionKeyFromString(session_.loginName + "|" + session_.userToken).value_or("");
+      break;
     case Source::Rest: break;
   }
   return {kind, slot.name, std::move(value)};

@@ -54,8 +54,10 @@ enum class SessionValue { Uid, Vercode, UserToken, LoginName, ReaderTerminal, Vi
 //       .field("billno", number).field("amount", amount)
 class IdentityShape {
  public:
+  // SealedLogin: "<login name>|<user token>" under the password key as upper-case hex (empty when
+  // it cannot be sealed), for pages of the service that learn the user from their address.
   enum class Source { Uid, Vercode, UserToken, LoginName, ReaderTerminal, VirtualTerminal, Terminal, Busid, Custlev,
-                      Fixed, Rest };
+                      Fixed, Rest, SealedLogin };
   struct Slot {
     Source source;
     std::string name;
@@ -73,12 +75,30 @@ class IdentityShape {
   static IdentityShape billInquiry();
   // Bill commits: uid, vercode, busid, termid (reader), mobile, userToken, the form's fields.
   static IdentityShape billCommit();
+  // Account requests that carry the caller's fields first: the fields, uid, vercode.
+  static IdentityShape plainAfterFields();
+  // The service-level requests: the fields, userToken, uid, vercode.
+  static IdentityShape tokenAfterFields();
+  // The user's data: userToken, the fields, uid, vercode.
+  static IdentityShape tokenBeforeFields();
+  // The password change: uid, vercode, the fields, the user token under "token".
+  static IdentityShape passwordChange();
+  // The reader binding: uid, vercode, loginName, userToken, psamNo (the reader's terminal), the
+  // fields.
+  static IdentityShape readerBinding();
+  // An advert page of the service's own host: its own query, then userToken, mobile.
+  static IdentityShape advertPage();
+  // The coupon page: its own query, then encryptParams (the sealed login).
+  static IdentityShape couponPage();
   // Bill inquiries of a form paid on the multi-pay screen (donation, game card): as billInquiry,
   // then the wallet marker "wallet" "100".
   static IdentityShape billInquiryForWallet();
   // The recharge forms' inquiries and commits (Alipay code, Tenpay, direct charge): busid, termid
   // (reader), mobile, userToken, the form's fields, uid, vercode.
   static IdentityShape rechargeForm();
+  // Utility-bill inquiries: the wallet marker "wallet" "100", uid, vercode, busid, termid (reader),
+  // the form's fields, mobile, userToken.
+  static IdentityShape utilityInquiry();
 
  private:
   std::vector<Slot> slots_;
@@ -99,6 +119,7 @@ class MainApiRequest {
   static MainApiRequest get(std::string path, IdentityShape shape, RequestSession session);
   static MainApiRequest postForm(std::string path, IdentityShape shape);
   static MainApiRequest postForm(std::string path, IdentityShape shape, RequestSession session);
+  static MainApiRequest putForm(std::string path, IdentityShape shape);
 
   // Another server than the main API (the statistics server): its base address, ending in "/".
   MainApiRequest& atBase(std::string base);

@@ -87,12 +87,25 @@ TEST_F(MainApiRequestTest, ShapesPlaceTheCallersFieldsAtTheirRestSlot) {
       {"bill commit", IdentityShape::billCommit(),
        {{"uid", uid}, {"vercode", ver}, {"busid", "B1"}, {"termid", "0123456789ABCDEF"}, {"mobile", "13800000000"},
         {"userToken", "TOKEN"}, {"x", "1"}, {"y", "2"}}},
+      {"plain after fields", IdentityShape::plainAfterFields(), {{"x", "1"}, {"y", "2"}, {"uid", uid}, {"vercode", ver}}},
+      {"token after fields", IdentityShape::tokenAfterFields(),
+       {{"x", "1"}, {"y", "2"}, {"userToken", "TOKEN"}, {"uid", uid}, {"vercode", ver}}},
+      {"token before fields", IdentityShape::tokenBeforeFields(),
+       {{"userToken", "TOKEN"}, {"x", "1"}, {"y", "2"}, {"uid", uid}, {"vercode", ver}}},
+      {"password change", IdentityShape::passwordChange(),
+       {{"uid", uid}, {"vercode", ver}, {"x", "1"}, {"y", "2"}, {"token", "TOKEN"}}},
+      {"reader binding", IdentityShape::readerBinding(),
+       {{"uid", uid}, {"vercode", ver}, {"loginName", "13800000000"}, {"userToken", "TOKEN"},
+        {"psamNo", "0123456789ABCDEF"}, {"x", "1"}, {"y", "2"}}},
       {"bill inquiry for the wallet", IdentityShape::billInquiryForWallet(),
        {{"uid", uid}, {"vercode", ver}, {"busid", "B1"}, {"termid", "0123456789ABCDEF"}, {"mobile", "13800000000"},
         {"x", "1"}, {"y", "2"}, {"userToken", "TOKEN"}, {"wallet", "100"}}},
       {"recharge form", IdentityShape::rechargeForm(),
        {{"busid", "B1"}, {"termid", "0123456789ABCDEF"}, {"mobile", "13800000000"}, {"userToken", "TOKEN"},
         {"x", "1"}, {"y", "2"}, {"uid", uid}, {"vercode", ver}}},
+      {"utility inquiry", IdentityShape::utilityInquiry(),
+       {{"wallet", "100"}, {"uid", uid}, {"vercode", ver}, {"busid", "B1"}, {"termid", "0123456789ABCDEF"},
+        {"x", "1"}, {"y", "2"}, {"mobile", "13800000000"}, {"userToken", "TOKEN"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -101,6 +114,24 @@ TEST_F(MainApiRequestTest, ShapesPlaceTheCallersFieldsAtTheirRestSlot) {
     for (const auto& [k, v] : c.fields) expected.push_back({k, v});
     EXPECT_EQ(request->postFields(), expected);
   }
+}
+
+TEST_F(MainApiRequestTest, PageAddressesCarryTheLoginAfterThePagesOwnQuery) {
+  const std::string advert = MainApiRequest::get("", IdentityShape::advertPage())
+                                 .atBase("https://api.example/promo")
+                                 .ending("")
+                                 .rawQuery("id=1")
+                                 .url();
+  EXPECT_EQ(advert, "https://api.example/promo?id=1&userToken=TOKEN&mobile=13800000000");
+
+  const std::string coupon =
+      MainApiRequest::get("", IdentityShape::couponPage()).atBase("https://api.example/coupon.html").ending("").url();
+  const std::string prefix = "https://api.example/coupon.html?encryptParams=";
+  ASSERT_EQ(coupon.rfind(prefix, 0), 0u) << coupon;
+  const std::string sealed = coupon.substr(prefix.size());
+  EXPECT_FALSE(sealed.empty());
+  EXPECT_EQ(sealed.find_first_not_of("0123456789ABCDEF"), std::string::npos) << "upper-case hex only";
+  EXPECT_EQ(sealed.find("13800000000"), std::string::npos) << "never the login in clear";
 }
 
 TEST_F(MainApiRequestTest, AddressFormsAndFieldRepeats) {
