@@ -8,7 +8,6 @@
 #include "core/crypto/EncryptTool.h"
 #include "core/session/User.h"
 #include "core/testing/CipherTestOracle.h"
-#include "pay/Tools.h"
 #include "pay/testing/PayScreenTest.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Strings.h"
@@ -45,8 +44,6 @@ class BalanceSwiperTest : public testing::PayScreenTest {
       return std::make_shared<testing::NamedTestScreen>(BalanceSwiperViewController::kBuyReaderClassName);
     });
     recordResults({PayResultScreen::kReceiptClassName});
-    // Something another business left pending: the inquiry must replace it.
-    Tools::sharedInstance().setInfo({{"busid", "M20013"}, {"srcsid", "Q9"}}, "https://host/iphone/commitTransaction.json");
   }
 
   // The reader terminal's keys in the session: its id and clear TPK and PIK.
@@ -75,10 +72,15 @@ class BalanceSwiperTest : public testing::PayScreenTest {
     return screen;
   }
   static int sections(BalanceSwiperViewController& screen) { return screen.tableView()->numberOfSections(); }
-  static Names storedNames() {
+  // The request Done would send, as the screen prepared it.
+  static Names storedNames(const BalanceSwiperViewController& screen) {
     Names names;
-    for (const auto& f : Tools::sharedInstance().infoDic()) names.push_back(f.key);
+    if (!screen.paymentOrder()) return names;
+    for (const auto& f : PayOperations::fieldsOf(screen.paymentOrder()->commit)) names.push_back(f.key);
     return names;
+  }
+  static std::optional<std::string> stored(const BalanceSwiperViewController& screen, std::string_view key) {
+    return screen.paymentOrder() ? screen.paymentOrder()->commitField(key) : std::nullopt;
   }
 
   std::shared_ptr<FakePayOperations> ops = std::make_shared<FakePayOperations>();
@@ -117,14 +119,13 @@ TEST_F(BalanceSwiperTest, StartUpShowsTheFormOnlyForAReaderWithALegalTerminal) {
     SCOPED_TRACE(c.name);
     User::currentUser().forgetReader();
     if (c.legal) signIn();
-    Tools::sharedInstance().setInfo({{"busid", "M20013"}}, "https://host/iphone/commitTransaction.json");
     startReader();
     platform::media::AudioSession::sharedInstance().simulateRouteChange(c.route);
     const int startsBefore = driver->starts;
     auto screen = open();
     EXPECT_EQ(screen->isPlugin(), c.form);
     EXPECT_EQ(sections(*screen), c.form ? 1 : 2);
-    EXPECT_EQ(Tools::sharedInstance().infoValue("busid"), c.form ? "M30000" : "M20013");
+    EXPECT_EQ(stored(*screen, "busid"), c.form ? std::optional<std::string>("M30000") : std::nullopt);
     // The form restarts the reader as it appears; the prompt leaves it alone.
     EXPECT_EQ(driver->starts - startsBefore, c.form ? 1 : 0);
     EXPECT_FALSE(screen->isGatePending());
@@ -136,16 +137,18 @@ TEST_F(BalanceSwiperTest, StartUpShowsTheFormOnlyForAReaderWithALegalTerminal) {
   }
 }
 
-TEST_F(BalanceSwiperTest, TheInquiryIsStoredInItsOwnFieldOrderReplacingWhatWasPending) {
+TEST_F(BalanceSwiperTest, TheInquiryIsPreparedInItsOwnFieldOrder) {
   signIn();
   startReader();
   auto screen = open();
-  EXPECT_EQ(storedNames(), (Names{"uid", "vercode", "busid", "termid", "mobile", "userToken"}));
-  EXPECT_EQ(Tools::sharedInstance().infoValue("termid"), kKsn);
-  EXPECT_EQ(Tools::sharedInstance().infoValue("mobile"), "13800000000");
-  EXPECT_EQ(Tools::sharedInstance().infoValue("userToken"), "token-1");
-  EXPECT_FALSE(Tools::sharedInstance().infoValue("srcsid"));
-  EXPECT_TRUE(Tools::sharedInstance().url().ends_with("/queryTrans.json")) << Tools::sharedInstance().url();
+  EXPECT_EQ(storedNames(*screen), (Names{"uid", "vercode", "busid", "termid", "mobile", "userToken"}));
+  EXPECT_EQ(stored(*screen, "termid"), kKsn);
+  EXPECT_EQ(stored(*screen, "mobile"), "13800000000");
+  EXPECT_EQ(stored(*screen, "userToken"), "token-1");
+  EXPECT_FALSE(stored(*screen, "srcsid"));
+  ASSERT_TRUE(screen->paymentOrder());
+  const std::string url = screen->paymentOrder()->commit.url();
+  EXPECT_TRUE(url.ends_with("/queryTrans.json")) << url;
 }
 
 TEST_F(BalanceSwiperTest, ThePromptShowsItsButtonsAndBuyOpensThePurchaseScreen) {
@@ -205,7 +208,7 @@ TEST_F(BalanceSwiperTest, ThePluggedButtonRunsTheGateAndAPassedGateShowsTheForm)
   RunLoop::main().advance(1);
   EXPECT_TRUE(screen->isPlugin());
   EXPECT_EQ(sections(*screen), 1);
-  EXPECT_EQ(Tools::sharedInstance().infoValue("busid"), "M30000");
+  EXPECT_EQ(stored(*screen, "busid"), "M30000");
 }
 
 TEST_F(BalanceSwiperTest, AMissingPinKeyAtSubmitKeepsTheScreenOrAnswersTheCallingApp) {

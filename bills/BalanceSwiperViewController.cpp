@@ -174,7 +174,7 @@ bool BalanceSwiperViewController::isLegal() {
 }
 
 void BalanceSwiperViewController::creatRequest() {
-  SwipeVariantOperations::storeBalanceInquiry();
+  setPreparedCommit(SwipeVariantOperations::balanceInquiry());
   isPlugin_ = true;
   if (tableView_) tableView_->reloadData();
 }

@@ -73,7 +73,7 @@ class BalanceSwiperViewController : public SwipeViewController,
   // --- own operations ---
   // The session holds a TPK and a PIK for the current reader terminal.
   static bool isLegal();
-  // Stores the inquiry in Tools and shows the swipe form.
+  // Prepares the inquiry Done sends and shows the swipe form.
   void creatRequest();
   // No reader: the overlays go and the prompt stays.
   void checkDevice();

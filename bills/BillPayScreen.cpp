@@ -1,13 +1,9 @@
 #include "bills/BillPayScreen.h"
 
-#include "core/shell/ScreenRegistry.h"
 #include "pay/PayMoney.h"
-#include "pay/PayScreenSetup.h"
-#include "pay/SwipeViewController.h"
-#include "platform/foundation/Log.h"
+#include "pay/PaymentOrder.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/Text16.h"
-#include "platform/ui/NavigationController.h"
 
 namespace nvx {
 
@@ -28,35 +24,19 @@ void BillPayScreen::cardTexts(std::optional<std::string> header, bool debitCard)
 }
 
 std::shared_ptr<platform::ui::ViewController> BillPayScreen::open(platform::ui::ViewController& from) const {
-  auto navigation = from.navigationController();
-  if (!navigation) {
-    platform::log::warning("bills", "the form has left its screen stack; no pay screen opened");
-    return nullptr;
-  }
-  auto info = TransactionInfoSource::infoWithLabelSource(rows, prompt);
-  std::shared_ptr<platform::ui::ViewController> screen;
-  if (className == SwipeViewController::kClassName) {
-    auto swipe = SwipeViewController::create();
-    swipe->setInfo(info);
-    swipe->customizeSwipeViewWithNavTitle(navTitle, swipeHeader, cardPlaceholder, passwordPlaceholder, std::nullopt,
-                                          doneButtonTitle, businessType);
-    swipe->setTransactionData(transactionData);
-    screen = swipe;
-  } else {
-    screen = ScreenRegistry::shared().create(className);
-    auto* setup = dynamic_cast<PayScreenSetup*>(screen.get());
-    if (!setup) {
-      platform::log::warning("bills", "pay screen " + className + " is not available; nothing opened");
-      return nullptr;
-    }
-    setup->setInfo(info);
-    setup->customizeSwipeViewWithNavTitle(navTitle, swipeHeader, cardPlaceholder, passwordPlaceholder, std::nullopt,
-                                          doneButtonTitle, businessType);
-    setup->setTransactionData(transactionData);
-  }
-  BillsOperations::storeCommit(commit);
-  navigation->push(screen, true);
-  return screen;
+  PaymentOrder order(BillsOperations::commitRequest(commit));
+  order.amountFen = fenOfYuan(order.commitField("amount")).value_or(0);
+  order.summary = rows;
+  order.prompt = prompt;
+  order.texts.navTitle = navTitle;
+  order.texts.swipeHeader = swipeHeader;
+  order.texts.cardPlaceholder = cardPlaceholder;
+  order.texts.passwordPlaceholder = passwordPlaceholder;
+  order.texts.doneButtonTitle = doneButtonTitle;
+  order.traits.businessType = businessType;
+  order.payScreen = className;
+  order.display = transactionData;
+  return order.open(from);
 }
 
 }  // namespace nvx

@@ -1,6 +1,6 @@
-// The last step of every bill and recharge form: the pay screen of the business (the card pay
-// screen, or the multi-pay screen opened by class name) gets the summary, its texts and business
-// type and the display data; the commit request is stored in Tools; the screen is pushed.
+// The last step of every bill and recharge form: a PaymentOrder (the commit request, the summary,
+// its texts and business type and the display data) handed to the business's pay screen (the card
+// pay screen, or the multi-pay screen), which is pushed.
 #pragma once
 #include <memory>
 #include <optional>
@@ -31,10 +31,9 @@ struct BillPayScreen {
   // (none when missing), bank-card or debit-card placeholders, the button "OkPayment".
   void cardTexts(std::optional<std::string> header, bool debitCard);
 
-  // Builds the screen, stores the commit (replacing any pending one) and pushes the screen on
-  // from's navigation stack. Nothing, logged, when the pay screen's class is not registered yet or
-  // when from has left its stack meanwhile (a reply that came after the user went back): no
-  // commit is stored then either.
+  // Builds the payment order and opens its pay screen on from's navigation stack. Nothing, logged,
+  // when the pay screen's class is not registered yet or when from has left its stack meanwhile
+  // (a reply that came after the user went back).
   std::shared_ptr<platform::ui::ViewController> open(platform::ui::ViewController& from) const;
 };
 

@@ -270,7 +270,6 @@ TEST_F(BillRoadTest, UnusableInquiryRepliesArePromptedAndOpenNoPayScreen) {
       {"the server refuses", Scripted::error("3001", "账单不存在"), std::string("账单不存在")},
       {"the connection drops", Scripted::dropConnection(), key("NetworkConnectionFailed")},
   };
-  Tools::sharedInstance().setInfo({{"busid", "before"}}, "https://host/x.json");
   auto form = open<BillNumberRemittanceVeiwController>();
   fill(*form, "123", "10");
   for (const Case& c : cases) {
@@ -282,7 +281,7 @@ TEST_F(BillRoadTest, UnusableInquiryRepliesArePromptedAndOpenNoPayScreen) {
     RunLoop::main().advance(0.1);
     EXPECT_EQ(prompt(), c.prompt);
     EXPECT_EQ(top(), form);
-    EXPECT_EQ(stored("busid"), "before");
+    EXPECT_FALSE(handedOrder());
     settle();
   }
   EXPECT_EQ(calls("commitTransaction"), 0u);
@@ -307,7 +306,6 @@ TEST_F(BillRoadTest, TheInquiryRunsBehindTheSpinnerAndASecondNextWaitsForIt) {
 
 TEST_F(BillRoadTest, AFormLeftWhileItsInquiryRunsOpensNoPayScreenAndStoresNothing) {
   startBox();
-  Tools::sharedInstance().setInfo({{"busid", "before"}}, "https://host/x.json");
   auto form = open<BillNumberRemittanceVeiwController>();
   fill(*form, "123", "10");
   server->script("queryTrans", Scripted::slow(std::chrono::milliseconds(300)), 1);
@@ -317,10 +315,10 @@ TEST_F(BillRoadTest, AFormLeftWhileItsInquiryRunsOpensNoPayScreenAndStoresNothin
   ASSERT_TRUE(RunLoop::main().drainIoUntil([&] { return !form->isInquiryRunning(); }, std::chrono::seconds(5)));
   RunLoop::main().advance(1);
   EXPECT_EQ(top(), services->root);
-  EXPECT_EQ(stored("busid"), "before");
+  EXPECT_FALSE(handedOrder());
 }
 
-TEST_F(BillRoadTest, ASecondNextAfterComingBackReplacesTheStoredCommitWithTheNewSerialNumber) {
+TEST_F(BillRoadTest, ASecondNextAfterComingBackHandsANewOrderWithTheNewSerialNumber) {
   startBox();
   auto form = open<BillNumberRemittanceVeiwController>();
   fill(*form, "123", "10");

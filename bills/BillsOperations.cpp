@@ -3,7 +3,6 @@
 #include "net/CoreOperations.h"
 #include "net/NetService.h"
 #include "pay/PayMoney.h"
-#include "pay/Tools.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Strings.h"
 
@@ -71,10 +70,7 @@ std::optional<Json> BillsOperations::readInquiry(const ServerReply& reply) {
   return *data;
 }
 
-void BillsOperations::storeCommit(const BillFields& fields) {
-  auto request = form(kCommitTransaction, fields).build();
-  Tools::sharedInstance().setInfo(getPostdataForNVX(*request), urlString(*request));
-}
+MainApiRequest BillsOperations::commitRequest(const BillFields& fields) { return form(kCommitTransaction, fields); }
 
 void BillsOperations::getList(std::string path, std::vector<std::pair<std::string, std::string>> query,
                               ReplyCallback<Json> done) {

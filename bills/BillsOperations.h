@@ -49,9 +49,8 @@ class BillsOperations {
   // and a price that is a whole number of fen). Main thread.
   static void queryTrans(MainApiRequest inquiry, ReplyCallback<platform::Json> done);
   static std::optional<platform::Json> readInquiry(const ServerReply& reply);
-  // Builds the commit request and stores it in Tools as the one pending commit, replacing any
-  // other. Nothing is sent. Main thread.
-  static void storeCommit(const BillFields& fields);
+  // The commit request a payment order carries. Nothing is sent. Main thread.
+  static MainApiRequest commitRequest(const BillFields& fields);
 
   // A GET list behind the spinner: path (with its own "/argument" segments), uid and vercode, then
   // the query segments given. The data is the list, or null when the reply carried none (a form

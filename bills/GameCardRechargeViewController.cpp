@@ -5,7 +5,7 @@
 #include "bills/BillsOperations.h"
 #include "core/shell/AppServices.h"
 #include "core/text/StringsTool.h"
-#include "pay/PayScreenSetup.h"
+#include "pay/PaymentOrder.h"
 #include "pay/SwipeViewController.h"
 #include "platform/device/Device.h"
 #include "platform/foundation/Strings.h"
@@ -77,7 +77,7 @@ void GameCardRechargeViewController::handOff(const Json& data) {
   const bool called = AppServices::current().isOtherAppLaunching();
   const int64_t price = fenOfYuan(inquiry.price()).value_or(0);
   BillPayScreen pay;
-  pay.className = called ? SwipeViewController::kClassName : PayScreenSetup::kMultPayClassName;
+  pay.className = called ? SwipeViewController::kClassName : PaymentOrder::kMultiPayScreen;
   pay.rows = {Row::sourceWithLeftValue(Strings::localized("GameCardName"), rechargeCardName()),
               Row::sourceWithLeftValue(Strings::localized("CardDenomination"), rechargeMoney()),
               Row::sourceWithLeftValue(Strings::localized("PaymentAmount"), price),

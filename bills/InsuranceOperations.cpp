@@ -6,7 +6,6 @@
 
 #include "core/text/DateFormats.h"
 #include "core/text/UrlEscaping.h"
-#include "pay/Tools.h"
 #include "platform/foundation/Strings.h"
 
 namespace nvx {
@@ -137,7 +136,7 @@ std::shared_ptr<NetService> InsuranceOperations::queryPolicy(const PolicyOrder& 
   return start(request, std::move(completion));
 }
 
-void InsuranceOperations::storeCommit(const PolicyOrder& order, const std::string& sid) {
+MainApiRequest InsuranceOperations::commitRequest(const PolicyOrder& order, const std::string& sid) {
   auto request = policyForm("commitTransaction", kCommitBusid, order);
   request.field("srcsid", sid)
       .field("billno", text(order.product, "isanceId"))
@@ -145,8 +144,7 @@ void InsuranceOperations::storeCommit(const PolicyOrder& order, const std::strin
       .field("mobileno", order.phone)
       .field("addpad", order.policyText())
       .field("amount", text(order.product, "isancePrice"));
-  auto built = request.build();
-  Tools::sharedInstance().setInfo(getPostdataForNVX(*built), urlString(*built));
+  return request;
 }
 
 std::optional<int64_t> InsuranceOperations::coverDays(const Json& product) {

@@ -4,8 +4,8 @@
 //   - the user's own record that fills the insured-person form ("getUserInfo/<login name>");
 //   - the area and country lists of the pickers;
 //   - the rules of a product (the business description whose id is the product's id);
-//   - the policy inquiry (business "174") and the prepared commit (business "173"), which is
-//     stored in Tools for the pay screen, never sent from here.
+//   - the policy inquiry (business "174") and the prepared commit (business "173"), which the
+//     payment order carries to the pay screen, never sent from here.
 // The policy itself (dates, insured person, area, country) is a PolicyOrder: the rules of its
 // dates and of its policy text are pure functions here, so every screen reads them alike.
 #pragma once
@@ -79,9 +79,8 @@ class InsuranceOperations {
   static std::shared_ptr<NetService> getRules(const std::string& isanceId, Completion completion);
   // The policy inquiry behind the window's spinner; data holds the reply's record ("sid").
   static std::shared_ptr<NetService> queryPolicy(const PolicyOrder& order, Completion completion);
-  // Builds the policy's commit with the inquiry's serial number and stores it in Tools as the one
-  // pending commit. Nothing is sent.
-  static void storeCommit(const PolicyOrder& order, const std::string& sid);
+  // The policy's commit with the inquiry's serial number, for the payment order. Nothing is sent.
+  static MainApiRequest commitRequest(const PolicyOrder& order, const std::string& sid);
 
   // --- rules ---
   // The product's cover in days: its "period" as a whole number from 1 to kMaxPeriodDays; nothing

@@ -14,7 +14,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableViewCell.h"
-#include "pay/SwipeViewController.h"
+#include "pay/PaymentOrder.h"
 
 namespace nvx {
 
@@ -208,14 +208,15 @@ void InsurancePickDateViewController::inquiryReplied(const InsuranceReply& reply
   createBillRequestDidSuccess();
 }
 
-void InsurancePickDateViewController::payRequest() { InsuranceOperations::storeCommit(order(), sid_); }
+PaymentOrder InsurancePickDateViewController::payRequest() const {
+  return PaymentOrder(InsuranceOperations::commitRequest(order(), sid_));
+}
 
 void InsurancePickDateViewController::createBillRequestDidSuccess() {
-  auto navigation = navigationController();
-  if (!navigation) return;
   auto value = [&](const char* key) { return InsuranceOperations::text(insuranceInfo_, key); };
-  auto swipe = SwipeViewController::create();
-  TransactionInfoSource::Rows rows = {
+  PaymentOrder pay = payRequest();
+  pay.amountFen = fenOfYuan(value("isancePrice")).value_or(0);
+  pay.summary = {
       Row::sourceWithLeftValue(L("Ins_Buy_Kind"), value("isanceName")),
       Row::sourceWithLeftValue(L("Ins_Pay_Person_Name"), InsuranceOperations::format(L("Ins_Pay_Person_Format"), name_)),
       Row::sourceWithLeftValue(L("Ins_Iden_Card_Num"), IdentitycardNumber_),
@@ -225,13 +226,15 @@ void InsurancePickDateViewController::createBillRequestDidSuccess() {
       Row::sourceWithLeftValue(L("Ins_Benefit"), L("Ins_Inheritor")),
       Row::sourceWithLeftValue(L("Ins_Start_Date"), InsuranceOperations::format(L("Ins_Time_Start_Format"), dateString_)),
       Row::sourceWithLeftValue(L("Ins_end_Date"), InsuranceOperations::format(L("Ins_Time_End_Format"), endDateString_)),
-      Row::sourceWithLeftValue(L("Ins_Swipe_Amount"), fenOfYuan(value("isancePrice")).value_or(0), true)};
-  swipe->setInfo(TransactionInfoSource::infoWithLabelSource(std::move(rows), std::nullopt));
-  swipe->setTransactionData(Json::object({{"price", value("isancePrice")}}));
-  payRequest();
-  swipe->customizeSwipeViewWithNavTitle(L("Ins_Pay_Detail"), L("Comment_Card_Number"), L("DebitCardPlace"),
-                                        L("DebitCardPasswordPlace"), std::nullopt, L("Confirm_Pay"), kBusinessType);
-  navigation->push(swipe, true);
+      Row::sourceWithLeftValue(L("Ins_Swipe_Amount"), pay.amountFen, true)};
+  pay.display = Json::object({{"price", value("isancePrice")}});
+  pay.texts.navTitle = L("Ins_Pay_Detail");
+  pay.texts.swipeHeader = L("Comment_Card_Number");
+  pay.texts.cardPlaceholder = L("DebitCardPlace");
+  pay.texts.passwordPlaceholder = L("DebitCardPasswordPlace");
+  pay.texts.doneButtonTitle = L("Confirm_Pay");
+  pay.traits.businessType = kBusinessType;
+  pay.open(*this);
 }
 
 // --- table ---------------------------------------------------------------------------------------

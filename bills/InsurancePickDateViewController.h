@@ -19,6 +19,8 @@
 
 namespace nvx {
 
+struct PaymentOrder;
+
 class SwipeViewController;
 
 class InsurancePickDateViewController : public NVXViewController,
@@ -56,7 +58,8 @@ class InsurancePickDateViewController : public NVXViewController,
   void buttonSelected();
   void goToBusinessIntroduction();
   void theNextStep();
-  void payRequest();
+  // The payment order of the policy: its prepared commit.
+  PaymentOrder payRequest() const;
   void createBillRequestDidSuccess();
 
   void setCountryInfo(std::optional<platform::Json> country) { countryInfo_ = std::move(country); }

@@ -519,7 +519,7 @@ TEST_F(InsuranceTest, AnInquiryRefusalOrAReplyWithoutSerialNumberOpensNoPayScree
     ASSERT_TRUE(pump([&] { return prompt().has_value() && calls("queryTrans") > before; }));
     EXPECT_EQ(prompt(), c.prompt);
     EXPECT_EQ(top(), screen);
-    EXPECT_EQ(Tools::sharedInstance().infoValue("busid"), std::nullopt);
+    EXPECT_FALSE(handedOrder());
     settle();
     services->navigation->popToRoot(false);
   }
@@ -565,7 +565,7 @@ TEST_F(InsuranceTest, ScreensLeftBeforeTheirRepliesOpenNothing) {
   server->http().releaseHeld();
   ASSERT_TRUE(pump([&] { return calls("queryTrans") == 1 && !spinnerShown(); }, 5));
   EXPECT_EQ(std::dynamic_pointer_cast<SwipeViewController>(top()), nullptr);
-  EXPECT_EQ(Tools::sharedInstance().infoValue("busid"), std::nullopt);
+  EXPECT_FALSE(handedOrder());
 }
 
 TEST_F(InsuranceTest, APolicyCommitWhoseAnswerIsLostIsNeitherShownAsFailedNorSentAgain) {

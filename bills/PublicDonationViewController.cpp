@@ -5,7 +5,7 @@
 #include "bills/BillsOperations.h"
 #include "core/text/StringsTool.h"
 #include "pay/PayMoney.h"
-#include "pay/PayScreenSetup.h"
+#include "pay/PaymentOrder.h"
 #include "platform/device/Device.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/Font.h"
@@ -68,7 +68,7 @@ void PublicDonationViewController::sendInquiry(ReplyCallback<Json> done) {
 void PublicDonationViewController::handOff(const Json& data) {
   const TradeInquiryReturnData inquiry = TradeInquiryReturnData::initWithDic(data);
   BillPayScreen pay;
-  pay.className = PayScreenSetup::kMultPayClassName;
+  pay.className = PaymentOrder::kMultiPayScreen;
   pay.rows = {Row::sourceWithLeftValue(Strings::localized("DonationAgencies"), donationOrganization()),
               Row::sourceWithLeftValue(Strings::localized("DonationProject"), leadingChars(donationProject(), kSummaryChars)),
               Row::sourceWithLeftValue(Strings::localized("DonationAmount"), fenOfYuan(donationMoneys()).value_or(0)),

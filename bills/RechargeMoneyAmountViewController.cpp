@@ -7,7 +7,7 @@
 #include "core/shell/AppServices.h"
 #include "core/text/StringsTool.h"
 #include "pay/PayMoney.h"
-#include "pay/PayScreenSetup.h"
+#include "pay/PaymentOrder.h"
 #include "pay/SwipeViewController.h"
 #include "platform/device/Device.h"
 #include "platform/foundation/Strings.h"
@@ -125,7 +125,7 @@ void RechargeMoneyAmountViewController::theNextStep() {
     });
     return;
   }
-  initPayViewControllerWithClass(PayScreenSetup::kMultPayClassName);
+  initPayViewControllerWithClass(PaymentOrder::kMultiPayScreen);
 }
 
 void RechargeMoneyAmountViewController::initPayViewControllerWithClass(const std::string& className) {

@@ -2,7 +2,6 @@
 
 #include "bills/BillsOperations.h"
 #include "net/NetService.h"
-#include "pay/Tools.h"
 #include "platform/foundation/Strings.h"
 
 namespace nvx {
@@ -18,7 +17,7 @@ constexpr const char* kOutcomeOpenCode = "1030";
 
 }  // namespace
 
-void SwipeVariantOperations::storeBalanceInquiry() {
+MainApiRequest SwipeVariantOperations::balanceInquiry() {
   const BillFields fields{
       {"uid", SessionValue::Uid},
       {"vercode", SessionValue::Vercode},
@@ -27,8 +26,7 @@ void SwipeVariantOperations::storeBalanceInquiry() {
       {"mobile", SessionValue::LoginName},
       {"userToken", SessionValue::UserToken},
   };
-  auto request = BillsOperations::form(BillsOperations::kQueryTrans, fields).build();
-  Tools::sharedInstance().setInfo(getPostdataForNVX(*request), urlString(*request));
+  return BillsOperations::form(BillsOperations::kQueryTrans, fields);
 }
 
 MainApiRequest SwipeVariantOperations::pointsInquiry(const PointsForm& form) {

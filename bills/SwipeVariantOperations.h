@@ -1,6 +1,6 @@
 // The server operations of the two businesses that bend the swipe screen to their own use:
-//   - the balance inquiry ("queryTrans" M30000): prepared here and stored in Tools; the swipe
-//     screen adds the card and the PIN block and sends it like a commit;
+//   - the balance inquiry ("queryTrans" M30000): prepared here and given to the swipe screen,
+//     which adds the card and the PIN block and sends it like a commit;
 //   - the points-card collection: the inquiry ("queryTrans" 17G) with the card fields, and the
 //     commit ("commitTransaction" 17E), which sends the inquiry's fields again with the six
 //     identity fields renewed.
@@ -28,9 +28,8 @@ class SwipeVariantOperations {
   static constexpr const char* kPointsCommitBusid = "17E";
 
   // --- balance inquiry ---
-  // Stores the balance inquiry (uid, vercode, busid, termid, mobile, userToken) as the pending
-  // request of Tools, replacing any other. Main thread.
-  static void storeBalanceInquiry();
+  // The balance inquiry (uid, vercode, busid, termid, mobile, userToken). Main thread.
+  static MainApiRequest balanceInquiry();
 
   // --- points card ---
   struct PointsForm {

@@ -272,9 +272,8 @@ TEST_F(SwipeVariantRoadTest, ALostInquiryAsksForANewSwipeAndPin) {
 TEST_F(SwipeVariantRoadTest, TheBalanceIsAskedAfterTheGateAndShownOnTheReceipt) {
   startBox();
   auto screen = open<BalanceSwiperViewController>();
-  ASSERT_TRUE(pump([&] { return Tools::sharedInstance().infoValue("busid") == "M30000"; }, 20));
+  ASSERT_TRUE(pump([&] { return screen->paymentOrder() && screen->paymentOrder()->commitField("busid") == "M30000"; }, 20));
   EXPECT_TRUE(screen->isPlugin());
-  EXPECT_EQ(Tools::sharedInstance().infoValue("busid"), "M30000");
   ASSERT_TRUE(payByCard(*screen));
   RunLoop::main().advance(1);
   EXPECT_EQ(receipts.back()->businessType, 0);

@@ -3,7 +3,7 @@
 #include "bills/PublicServiceViewController.h"
 #include "bills/UtilityForm.h"
 #include "pay/PayMoney.h"
-#include "pay/PayScreenSetup.h"
+#include "pay/PaymentOrder.h"
 #include "platform/foundation/Strings.h"
 
 namespace nvx {
@@ -14,7 +14,7 @@ BillPayScreen UtilityHandOver::payScreen() const {
   using Row = TransactionInfoLabelSource;
   const platform::Json& f = *form;
   BillPayScreen pay;
-  pay.className = PayScreenSetup::kMultPayClassName;
+  pay.className = PaymentOrder::kMultiPayScreen;
   if (auto area = formText(f, "缴费地区")) pay.rows.push_back(Row::sourceWithLeftValue(Strings::localized("PSArea"), *area));
   auto department = formText(f, "收费单位");
   if (!department) department = formText(f, "缴费单位");

@@ -14,10 +14,9 @@
 #include "pay/CheckoutResultPages.h"
 #include "pay/CheckoutVerification.h"
 #include "pay/NVXCheckoutAppScheduller.h"
-#include "pay/PayScreenSetup.h"
 #include "pay/SwipeViewController.h"
 #include "pay/ThirdPartyAppScheduller.h"
-#include "pay/Tools.h"
+#include "pay/PaymentOrder.h"
 #include "platform/device/UrlOpener.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/AlertView.h"
@@ -52,18 +51,17 @@ class RecordingBusinessScreen : public NVXViewController, public PartnerParamsSc
   std::string name_;
 };
 
-class RecordingMultPay : public platform::ui::ViewController, public PayScreenSetup {
+class RecordingMultPay : public platform::ui::ViewController, public PaymentOrderScreen {
  public:
-  std::string className() const override { return kMultPayClassName; }
-  void setInfo(std::shared_ptr<TransactionInfoSource>) override {}
-  void customizeSwipeViewWithNavTitle(std::optional<std::string>, std::optional<std::string>,
-                                      std::optional<std::string>, std::optional<std::string>,
-                                      std::optional<std::string>, std::optional<std::string>, int type) override {
-    businessType = type;
+  std::string className() const override { return PaymentOrder::kMultiPayScreen; }
+  void setPaymentOrder(PaymentOrder o) override {
+    businessType = o.traits.businessType;
+    transactionData = o.display;
+    order = std::move(o);
   }
-  void setTransactionData(Json data) override { transactionData = std::move(data); }
   int businessType = -1;
   Json transactionData;
+  std::optional<PaymentOrder> order;
 };
 
 class AppRouterTest : public StartupTest {
@@ -88,7 +86,7 @@ class AppRouterTest : public StartupTest {
       logins.push_back(login);
       return login;
     });
-    registry.add(PayScreenSetup::kMultPayClassName, [this] {
+    registry.add(PaymentOrder::kMultiPayScreen, [this] {
       auto screen = std::make_shared<RecordingMultPay>();
       multPays.push_back(screen);
       return screen;
@@ -294,10 +292,11 @@ TEST_F(AppRouterTest, ACheckoutTheWalletMayPayOpensMultiPayAndItsResultAnswersCo
   auto payType = api->lastVerdict("queryPayType");
   ASSERT_TRUE(payType);
   // The commit charges the order's yuan amount as given.
-  const Tools& tools = Tools::sharedInstance();
-  EXPECT_EQ(tools.infoValue("amount"), "12.34");
-  EXPECT_EQ(tools.infoValue("lpmercd"), "M001");
-  EXPECT_EQ(tools.infoValue("busid"), "M20013");
+  ASSERT_TRUE(multPays[0]->order);
+  const PaymentOrder& order = *multPays[0]->order;
+  EXPECT_EQ(order.commitField("amount"), "12.34");
+  EXPECT_EQ(order.commitField("lpmercd"), "M001");
+  EXPECT_EQ(order.commitField("busid"), "M20013");
   EXPECT_EQ(multPays[0]->transactionData["K_TRANSACTION_AMOUNT"], "12.34");
 
   auto page = std::make_shared<NVXCheckoutResultViewController>();
@@ -403,8 +402,9 @@ TEST_F(AppRouterTest, AnOlderCheckoutBillsInFenCommitsInYuanAndItsCancelAnswersF
   EXPECT_EQ(bills[0]["randnum"], "1234");
   EXPECT_EQ(bills[0]["macType"], "2");
   EXPECT_EQ(bills[0].count("lpmercd"), 0u);
-  EXPECT_EQ(Tools::sharedInstance().infoValue("amount"), "12.34");
-  EXPECT_FALSE(Tools::sharedInstance().infoValue("lpmercd"));
+  ASSERT_TRUE(swipe->paymentOrder());
+  EXPECT_EQ(swipe->paymentOrder()->commitField("amount"), "12.34");
+  EXPECT_FALSE(swipe->paymentOrder()->commitField("lpmercd"));
   // The router's handler is not involved.
   EXPECT_FALSE(serving());
 

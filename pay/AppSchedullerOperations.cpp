@@ -4,7 +4,6 @@
 #include "core/session/User.h"
 #include "core/text/UrlEscaping.h"
 #include "net/MainApiRequest.h"
-#include "pay/Tools.h"
 #include "pay/TradeInquiryReturnData.h"
 #include "platform/foundation/Strings.h"
 
@@ -240,23 +239,18 @@ void AppSchedullerOperations::queryBill(const std::string& billno, const std::st
   });
 }
 
-void AppSchedullerOperations::storeCommit(const std::string& srcsid, const std::string& billno,
-                                          const std::string& amountYuan, const std::optional<std::string>& lpmercd) {
-  auto request = MainApiRequest::postForm("commitTransaction", Identity::None);
-  request.sessionValue("uid", SessionValue::Uid)
-      .sessionValue("vercode", SessionValue::Vercode)
-      .field("busid", "M20013")
-      .sessionValue("termid", SessionValue::ReaderTerminal)
-      .sessionValue("mobile", SessionValue::LoginName)
-      .sessionValue("userToken", SessionValue::UserToken)
+MainApiRequest AppSchedullerOperations::commitRequest(const std::string& srcsid, const std::string& billno,
+                                                      const std::string& amountYuan,
+                                                      const std::optional<std::string>& lpmercd) {
+  auto request = MainApiRequest::postForm("commitTransaction", IdentityShape::billCommit());
+  request.busid("M20013")
       .field("srcsid", srcsid)
       .field("billno", billno)
       .field("amount", amountYuan)
       .field("issms", "1");
   if (lpmercd) request.field("lpmercd", *lpmercd);
   request.timeout(kTimeout).keepAlive(false);
-  auto built = request.build();
-  Tools::sharedInstance().setInfo(getPostdataForNVX(*built), urlString(*built));
+  return request;
 }
 
 }  // namespace nvx

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "net/MainApiRequest.h"
 #include "net/NetService.h"
 #include "net/ServerReply.h"
 #include "platform/foundation/Json.h"
@@ -115,10 +116,10 @@ class AppSchedullerOperations {
   // answer is the inquiry object when it carries a serial number ("sid").
   static void queryBill(const std::string& billno, const std::string& amountYuan, bool wallet,
                         Completion<platform::Json> completion);
-  // Builds the commit M20013 and stores it as the one pending commit for the pay screen (nothing
-  // is sent). lpmercd is left out when missing.
-  static void storeCommit(const std::string& srcsid, const std::string& billno, const std::string& amountYuan,
-                          const std::optional<std::string>& lpmercd);
+  // The commit M20013 the checkout's payment order carries (nothing is sent). lpmercd is left
+  // out when missing.
+  static MainApiRequest commitRequest(const std::string& srcsid, const std::string& billno,
+                                      const std::string& amountYuan, const std::optional<std::string>& lpmercd);
 };
 
 }  // namespace nvx

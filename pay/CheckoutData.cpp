@@ -5,7 +5,7 @@
 #include "core/shell/ScreenRegistry.h"
 #include "core/text/DateFormats.h"
 #include "pay/PayMoney.h"
-#include "pay/PayScreenSetup.h"
+#include "pay/PaymentOrder.h"
 #include "pay/ResultRows.h"
 #include "pay/SwipeViewController.h"
 #include "platform/foundation/Log.h"
@@ -122,38 +122,24 @@ std::shared_ptr<platform::ui::ViewController> CheckoutPayScreen::open(const Chec
       TransactionInfoLabelSource::sourceWithLeftValue(Strings::localized("AmountDue"), order.amountFen().value_or(0), true),
       TransactionInfoLabelSource::sourceWithLeftValue(Strings::localized("Time"), standardCurrentDate()),
   };
-  auto info = TransactionInfoSource::infoWithLabelSource(std::move(rows), std::nullopt);
   Json summary = Json::object();
   summary[transaction_keys::kTarget] = billno;
   summary[transaction_keys::kAmount] = order.amount.value_or("");
   summary[transaction_keys::kInfo] = inquiry.content().value_or("");
 
-  const std::optional<std::string> title = Strings::localized("NVXPayment");
-  const std::optional<std::string> card = Strings::localized("BankCardPlace");
-  const std::optional<std::string> pin = Strings::localized("BankCardPasswordPlace");
-  const std::optional<std::string> done = Strings::localized("OkPayment");
-  std::shared_ptr<platform::ui::ViewController> screen;
-  if (className == SwipeViewController::kClassName) {
-    auto swipe = SwipeViewController::create();
-    swipe->setInfo(info);
-    swipe->customizeSwipeViewWithNavTitle(title, kSwipeHeader, card, pin, std::nullopt, done, businessType);
-    swipe->setTransactionData(summary);
-    screen = swipe;
-  } else {
-    screen = ScreenRegistry::shared().create(className);
-    auto* setup = dynamic_cast<PayScreenSetup*>(screen.get());
-    if (!setup) {
-      platform::log::warning(kTag, "pay screen " + className + " is not available");
-      return nullptr;
-    }
-    setup->setInfo(info);
-    setup->customizeSwipeViewWithNavTitle(title, kSwipeHeader, card, pin, std::nullopt, done, businessType);
-    setup->setTransactionData(summary);
-  }
   // The commit charges the order's amount in yuan, as the merchant gave it.
-  AppSchedullerOperations::storeCommit(inquiry.sid().value_or(""), billno, order.amountYuan(), lpmercd);
-  navigation->push(screen, true);
-  return screen;
+  PaymentOrder payment(AppSchedullerOperations::commitRequest(inquiry.sid().value_or(""), billno, order.amountYuan(), lpmercd));
+  payment.amountFen = order.amountFen().value_or(0);
+  payment.summary = std::move(rows);
+  payment.texts.navTitle = Strings::localized("NVXPayment");
+  payment.texts.swipeHeader = kSwipeHeader;
+  payment.texts.cardPlaceholder = Strings::localized("BankCardPlace");
+  payment.texts.passwordPlaceholder = Strings::localized("BankCardPasswordPlace");
+  payment.texts.doneButtonTitle = Strings::localized("OkPayment");
+  payment.traits.businessType = businessType;
+  payment.payScreen = className;
+  payment.display = std::move(summary);
+  return payment.open(*navigation);
 }
 
 // --- shared steps ---------------------------------------------------------------------------------------

@@ -14,7 +14,7 @@
 #include "net/ServerConfig.h"
 #include "net/TerminalManager.h"
 #include "pay/NVXMultPayViewController.h"
-#include "pay/Tools.h"
+#include "pay/PaymentOrder.h"
 #include "pay/testing/PayStandinTest.h"
 #include "pay/testing/PayTestSupport.h"
 #include "platform/foundation/RunLoop.h"
@@ -52,19 +52,21 @@ class MultiPayEndToEndTest : public testing::PayStandinTest {
     gate = std::make_shared<GateScreen>();
   }
 
-  static void storeCommit(const std::string& busid, const std::string& amount) {
-    auto request = MainApiRequest::postForm("commitTransaction", Identity::Profile)
-                       .busid(busid)
-                       .field("billno", "13800000000")
-                       .field("amount", amount)
-                       .build();
-    Tools::sharedInstance().setInfo(getPostdataForNVX(*request), urlString(*request));
+  void storeCommit(const std::string& busid, const std::string& amount) {
+    commit = MainApiRequest::postForm("commitTransaction", Identity::Profile)
+                 .busid(busid)
+                 .field("billno", "13800000000")
+                 .field("amount", amount);
   }
   std::shared_ptr<NVXMultPayViewController> open(int type, int64_t fen) {
     auto screen = NVXMultPayViewController::create();
-    screen->customizeSwipeViewWithNavTitle("支付", std::nullopt, "请刷卡", "请输入密码", std::nullopt, "确认支付", type);
-    screen->setInfo(TransactionInfoSource::infoWithLabelSource(
-        {TransactionInfoLabelSource::sourceWithLeftValue("支付金额", fen)}, std::nullopt));
+    PaymentOrder order(commit.value_or(MainApiRequest::postForm("commitTransaction", Identity::None)));
+    order.amountFen = fen;
+    order.summary = {TransactionInfoLabelSource::sourceWithLeftValue("支付金额", fen)};
+    order.texts = {"支付", std::nullopt, "请刷卡", "请输入密码", std::nullopt, "确认支付"};
+    order.traits.businessType = type;
+    order.payScreen = PaymentOrder::kMultiPayScreen;
+    screen->setPaymentOrder(std::move(order));
     services->navigation->push(screen, false);
     RunLoop::main().advance(1);
     return screen;
@@ -78,6 +80,7 @@ class MultiPayEndToEndTest : public testing::PayStandinTest {
   std::string topClass() const { return services->navigation->topViewController()->className(); }
 
   std::shared_ptr<GateScreen> gate;
+  std::optional<MainApiRequest> commit;
 };
 
 TEST_F(MultiPayEndToEndTest, AMobileRechargePaidFromTheWalletWithARedPacketAndThePayPassword) {

@@ -5,7 +5,6 @@
 #include "net/NetService.h"
 #include "net/NetUiHooks.h"
 #include "pay/PayMoney.h"
-#include "pay/Tools.h"
 #include "platform/foundation/Strings.h"
 
 namespace nvx {
@@ -104,8 +103,9 @@ class MainApiMultiPayOperations : public MultiPayOperations {
         }));
   }
 
-  PayOperations::Prepared commit(const Tools& tools, const std::vector<platform::net::PostField>& fields) override {
-    return PayOperations::prepareStored(tools.url(), tools.infoDic(), fields);
+  PayOperations::Prepared commit(const MainApiRequest& prepared,
+                                 const std::vector<platform::net::PostField>& fields) override {
+    return PayOperations::prepareWith(prepared, fields);
   }
 
   void handleExpiredLogin() override { NetUiHooks::expiredLoginTakenOver(); }

@@ -18,8 +18,6 @@
 
 namespace nvx {
 
-class Tools;
-
 // The pay methods the server allows for one business.
 struct PaySupportTypeEntity {
   bool cardPay = false;
@@ -66,9 +64,10 @@ class MultiPayOperations {
                             std::function<void(WalletAnswer<std::vector<PaySupportTypeEntity>>)> completion) = 0;
   virtual void getGifMessageType(std::string giftType, std::function<void(WalletAnswer<RedPagerEntity>)> completion) = 0;
   virtual void getWalletInfoIsNeedMPBHOD(std::function<void(WalletAnswer<WalletInfo>)> completion) = 0;
-  // The stored commit of Tools with the screen's fields (each replaces a stored one of its name),
-  // prepared now on the main thread and sent on a worker.
-  virtual PayOperations::Prepared commit(const Tools& tools, const std::vector<platform::net::PostField>& fields) = 0;
+  // The order's prepared commit with the screen's fields (each replaces one of its name), prepared
+  // now on the main thread and sent on a worker.
+  virtual PayOperations::Prepared commit(const MainApiRequest& prepared,
+                                         const std::vector<platform::net::PostField>& fields) = 0;
   virtual void handleExpiredLogin() = 0;
 };
 

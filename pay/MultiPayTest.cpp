@@ -16,7 +16,6 @@
 #include "pay/PayTableHeaderView.h"
 #include "pay/SwipeTimeOutViewController.h"
 #include "pay/SwiperCommitFailViewController.h"
-#include "pay/Tools.h"
 #include "pay/WalletManager.h"
 #include "pay/testing/PayScreenTest.h"
 #include "pay/testing/PayTestSupport.h"
@@ -83,10 +82,11 @@ class FakeMultiPayOperations : public MultiPayOperations {
     ++walletInfoCalls;
     platform::dispatchMain([completion = std::move(completion), a = walletInfo] { completion(a); });
   }
-  PayOperations::Prepared commit(const Tools& tools, const std::vector<PostField>& fields) override {
-    auto all = tools.infoDic();
-    for (const auto& f : fields) all.push_back(f);
-    commits.push_back({tools.url(), all});
+  PayOperations::Prepared commit(const MainApiRequest& prepared, const std::vector<PostField>& fields) override {
+    MainApiRequest request = prepared;
+    for (const auto& f : fields) request.field(f.key, f.value);
+    auto all = PayOperations::fieldsOf(request);
+    commits.push_back({request.url(), all});
     PayReply reply = replies.empty() ? PayReply::failed(PayReply::Kind::NotSent) : replies.front();
     if (!replies.empty()) replies.pop_front();
     return {[reply] { return reply; }, all};
@@ -341,8 +341,21 @@ class MultiPayScreenTest : public testing::PayScreenTest {
     user.setPan("6288000000000001");
     user.setGiftno("6288000000000099");
     signInVirtual();
-    Tools::sharedInstance().setInfo({{"busid", "M20013"}, {"mobile", "13800000000"}, {"amount", "30.00"}},
-                                    "https://host/iphone/commitTransaction.json?uid=1&vercode=2");
+  }
+
+  // The order a business hands the screen: its prepared commit, summary, texts and type.
+  PaymentOrder order(int type, int64_t amountFen = 3000) const {
+    MainApiRequest commit = testing::preparedRequest("https://host/iphone/commitTransaction.json",
+                                                     {{"busid", "M20013"}, {"mobile", "13800000000"}, {"amount", "30.00"}});
+    commit.rawQuery("uid=1").rawQuery("vercode=2");
+    PaymentOrder o(std::move(commit));
+    o.amountFen = amountFen;
+    o.summary = {TransactionInfoLabelSource::sourceWithLeftValue("支付金额", amountFen)};
+    o.texts = {"支付", std::nullopt, "请刷卡", "请输入密码", std::nullopt, "确认支付"};
+    o.traits.businessType = type;
+    o.payScreen = PaymentOrder::kMultiPayScreen;
+    o.display = Json{{"K_TRANSACTION_AMOUNT", "30.00"}};
+    return o;
   }
 
   void signInVirtual() {
@@ -357,10 +370,7 @@ class MultiPayScreenTest : public testing::PayScreenTest {
 
   std::shared_ptr<NVXMultPayViewController> open(int type, int64_t amountFen = 3000) {
     auto screen = NVXMultPayViewController::create();
-    screen->customizeSwipeViewWithNavTitle("支付", std::nullopt, "请刷卡", "请输入密码", std::nullopt, "确认支付", type);
-    screen->setInfo(TransactionInfoSource::infoWithLabelSource(
-        {TransactionInfoLabelSource::sourceWithLeftValue("支付金额", amountFen)}, std::nullopt));
-    screen->setTransactionData(Json{{"K_TRANSACTION_AMOUNT", "30.00"}});
+    screen->setPaymentOrder(order(type, amountFen));
     screen->setOperations(ops);
     services->navigation->push(screen, false);
     RunLoop::main().advance(1);
@@ -378,15 +388,21 @@ class MultiPayScreenTest : public testing::PayScreenTest {
   std::shared_ptr<RecordingChooser> chooser;
 };
 
-TEST_F(MultiPayScreenTest, BusinessFormsConfigureTheScreenTheyOpenByClassName) {
-  auto screen = ScreenRegistry::shared().create(PayScreenSetup::kMultPayClassName);
-  auto* setup = dynamic_cast<PayScreenSetup*>(screen.get());
-  ASSERT_TRUE(setup);
-  setup->customizeSwipeViewWithNavTitle("手机充值", std::nullopt, "请刷卡", "请输入密码", std::nullopt, "确认支付", 6);
+TEST_F(MultiPayScreenTest, AnOrderOpensTheScreenByClassNameWithItsTypeAndCommit) {
+  auto form = std::make_shared<testing::NamedTestScreen>("BillForm");
+  services->navigation->push(form, false);
+  auto screen = order(6).open(*form);
   auto multi = std::dynamic_pointer_cast<NVXMultPayViewController>(screen);
   ASSERT_TRUE(multi);
+  EXPECT_EQ(topClass(), NVXMultPayViewController::kClassName);
   EXPECT_EQ(multi->businessType(), 6);
   EXPECT_EQ(multi->redPacketType(), "0401");
+  ASSERT_TRUE(multi->paymentOrder());
+  EXPECT_EQ(multi->paymentOrder()->commitField("busid"), "M20013");
+
+  // A form that has left its stack opens nothing.
+  auto gone = std::make_shared<testing::NamedTestScreen>("BillForm");
+  EXPECT_FALSE(order(6).open(*gone));
 }
 
 TEST_F(MultiPayScreenTest, ADonationGetsTheCardRowsWithoutAPayMethodQuery) {
@@ -433,7 +449,7 @@ TEST_F(MultiPayScreenTest, TheReaderFollowsTheCardSectionOnly) {
 
   // The pay-method answer comes after the screen has gone: nothing happens to it.
   auto late = NVXMultPayViewController::create();
-  late->customizeSwipeViewWithNavTitle("支付", std::nullopt, "请刷卡", "请输入密码", std::nullopt, "确认支付", 6);
+  late->setPaymentOrder(order(6));
   late->setOperations(ops);
   services->navigation->push(late, false);
   services->navigation->pop(false);
@@ -586,21 +602,22 @@ TEST_F(MultiPayScreenTest, AnOpenOutcomeShowsOnlyTheTimeOutPage) {
   EXPECT_EQ(topClass(), SwiperCommitFailViewController::kClassName);
 }
 
-TEST_F(MultiPayScreenTest, TheRechargeTripRestoresThePendingRequestAtItsOwnAddress) {
+TEST_F(MultiPayScreenTest, AfterTheRechargeTripTheBalanceIsReadAgainAndTheOrderCommitsAtItsOwnAddress) {
   auto screen = open(6);
   ASSERT_TRUE(screen->walletPayHeader()->tap());
-  const std::string url = Tools::sharedInstance().url();
   screen->onWalletRecharge();
   RunLoop::main().advance(1);
   EXPECT_EQ(topClass(), NVXMultPayViewController::kRechargeClassName);
-  // The recharge stores a pending request of its own.
-  Tools::sharedInstance().setInfo({{"busid", "800003"}}, "https://host/iphone/queryTrans.json");
   const size_t queries = ops->redPacketCalls.size();
   services->navigation->pop(false);
   RunLoop::main().advance(1);
-  EXPECT_EQ(Tools::sharedInstance().url(), url);
-  EXPECT_EQ(Tools::sharedInstance().infoValue("busid"), "M20013");
   EXPECT_EQ(ops->redPacketCalls.size(), queries + 1);
+  ops->replies.push_back(PayReply::answered("0012", "余额不足"));
+  done(*screen);
+  ASSERT_EQ(ops->commits.size(), 1u);
+  EXPECT_EQ(ops->commits[0].url, "https://host/iphone/commitTransaction.json?uid=1&vercode=2");
+  EXPECT_EQ(valueOf(ops->commits[0].fields, "busid"), "M20013");
+  services->navigation->popTo(*screen, false);
 
   // Not activated: the alert, and activation with the recharge's tag continues the trip.
   User::currentUser().setStatus(false);
@@ -624,8 +641,9 @@ TEST_F(MultiPayScreenTest, TheLotteryHandsBackSixteenSignedFieldsAndSendsNothing
   bool pursueRow = false;
   for (const auto& row : screen->info()->labelSource()) pursueRow = pursueRow || row->leftValue() == "追号期数";
   EXPECT_FALSE(pursueRow);
-  EXPECT_EQ(Tools::sharedInstance().infoValue("busid"), "17K");
-  EXPECT_EQ(Tools::sharedInstance().infoValue("amount"), "4.00");
+  ASSERT_TRUE(screen->paymentOrder());
+  EXPECT_EQ(screen->paymentOrder()->commitField("busid"), "17K");
+  EXPECT_EQ(screen->paymentOrder()->commitField("amount"), "4.00");
   services->navigation->push(screen, false);
   RunLoop::main().advance(1);
   EXPECT_EQ(ops->payTypeCalls, std::vector<std::string>{"17K/0101"});

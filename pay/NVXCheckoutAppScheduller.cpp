@@ -3,7 +3,7 @@
 #include "core/session/User.h"
 #include "core/shell/AppServices.h"
 #include "pay/MultiPayOperations.h"
-#include "pay/PayScreenSetup.h"
+#include "pay/PaymentOrder.h"
 #include "pay/SwipeViewController.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Strings.h"
@@ -147,7 +147,7 @@ void NVXCheckoutViewController::theNextStep() {
     auto self = std::static_pointer_cast<NVXCheckoutViewController>(weak.lock());
     if (!self) return;
     if (wallet) {
-      self->swiperViewWithClass(PayScreenSetup::kMultPayClassName);
+      self->swiperViewWithClass(PaymentOrder::kMultiPayScreen);
       return;
     }
     CheckoutReaderGate::run(*self, [weak](bool ready) {
@@ -158,7 +158,7 @@ void NVXCheckoutViewController::theNextStep() {
 }
 
 void NVXCheckoutViewController::swiperViewWithClass(const std::string& payScreenClass) {
-  const bool wallet = payScreenClass == PayScreenSetup::kMultPayClassName;
+  const bool wallet = payScreenClass == PaymentOrder::kMultiPayScreen;
   std::shared_ptr<platform::ui::Hud> hud;
   if (auto window = AppServices::current().window()) {
     hud = platform::ui::Hud::showOn(*window, true);
@@ -183,7 +183,7 @@ void NVXCheckoutViewController::swiperViewWithClass(const std::string& payScreen
 }
 
 void NVXCheckoutViewController::initWithSwiperWithClass(const std::string& payScreenClass) {
-  const bool wallet = payScreenClass == PayScreenSetup::kMultPayClassName;
+  const bool wallet = payScreenClass == PaymentOrder::kMultiPayScreen;
   CheckoutPayScreen screen{payScreenClass, wallet ? 35 : 14, cnSName_, billno_, inquiry_, checkoutBean_.lpmercd};
   screen.open(checkoutBean_);
 }

@@ -59,6 +59,15 @@ std::shared_ptr<NVXMultPayViewController> NVXMultPayViewController::create() {
   return std::make_shared<NVXMultPayViewController>();
 }
 
+void NVXMultPayViewController::setPaymentOrder(PaymentOrder order) {
+  info_ = TransactionInfoSource::infoWithLabelSource(order.summary, order.prompt);
+  const PaymentTexts& t = order.texts;
+  texts_.set(t.navTitle, t.swipeHeader, t.cardPlaceholder, t.passwordPlaceholder, t.tips, t.doneButtonTitle,
+             order.traits.businessType);
+  transactionData_ = order.display;
+  order_ = std::move(order);
+}
+
 MultiPayOperations& NVXMultPayViewController::operations() {
   if (!operations_) operations_ = MultiPayOperations::mainApi();
   return *operations_;
@@ -104,7 +113,7 @@ std::string NVXMultPayViewController::redPacketType() const {
       return channel == "1" ? "0301" : "0302";
     }
     case 26: return "0201";
-    case 35: return Tools::sharedInstance().infoValue("lpmercd").value_or("");
+    case 35: return order_ ? order_->commitField("lpmercd").value_or("") : "";
     case 37: return "0601";
     default: return "0000";
   }
@@ -185,7 +194,7 @@ void NVXMultPayViewController::viewDidLoad() {
     walletManager_ = WalletManager::create(operations_ ? operations_ : MultiPayOperations::mainApi());
     walletManager_->setDelegate(std::weak_ptr<WalletManagerDelegate>(self));
     walletManager_->setIsValidTransferAmount(texts_.businessType == 37);
-    walletManager_->queryPayInfosWithBusid(Tools::sharedInstance().infoValue("busid").value_or(""), redPacketType());
+    walletManager_->queryPayInfosWithBusid(order_ ? order_->commitField("busid").value_or("") : "", redPacketType());
     if (infoView_) infoView_->changePayAmountLeftLabel("应付金额");
   }
   reloadTable();
@@ -195,9 +204,7 @@ void NVXMultPayViewController::viewWillAppear(bool animated) {
   NVXBasePayViewController::viewWillAppear(animated);
   if (!isReUpdateWalletInfos_) return;
   isReUpdateWalletInfos_ = false;
-  // The recharge stored a pending request of its own: put this payment's back, at its own
-  // address (a business may have stored another address than commitTransaction).
-  Tools::sharedInstance().setInfo(origionTradeInfoArray_, origionTradeUrl_);
+  // Back from a recharge: the balance has changed. The order stayed with this screen.
   if (walletManager_) walletManager_->queryWalletInfos(redPacketType());
 }
 
@@ -417,8 +424,6 @@ void NVXMultPayViewController::choosenRedPacket(int64_t totalFen, std::vector<st
 // --- wallet side trips -----------------------------------------------------------------------------------
 
 void NVXMultPayViewController::onWalletRecharge() {
-  origionTradeInfoArray_ = Tools::sharedInstance().infoArray();
-  origionTradeUrl_ = Tools::sharedInstance().url();
   isReUpdateWalletInfos_ = true;
   if (User::currentUser().status()) {
     openRecharge();
@@ -670,7 +675,11 @@ void NVXMultPayViewController::submit() {
     return;
   }
   if (!navigationController()) return;
-  auto prepared = operations().commit(Tools::sharedInstance(), *fields);
+  if (!order_) {
+    platform::log::warning(kLogTag, "no payment order: nothing to commit");
+    return;
+  }
+  auto prepared = operations().commit(order_->commit, *fields);
   commitRunning_ = true;
   auto reply = std::make_shared<PayReply>();
   showSpinnerWhen([send = std::move(prepared.send), reply] { *reply = send(); },
@@ -838,19 +847,20 @@ void NVXMultPayViewController::initLotteryTransactionViewWithDictionary(const Js
   rows.push_back(Row::sourceWithLeftValue(Strings::localized("PayCardAmount"), fen));
   info_ = TransactionInfoSource::infoWithLabelSource(std::move(rows), std::nullopt);
 
-  auto request = nvxSafeAuthRequest("commitTransaction");
-  addPostAuthForNVX(*request);
-  const User& user = User::currentUser();
-  request->setPostValue("wallet", "100");
-  request->setPostValue("busid", "17K");
-  request->setPostValue("custid", user.userId());
-  request->setPostValue("termid", user.psamNo());
-  request->setPostValue("mobile", user.loginName());
-  request->setPostValue("userToken", user.userToken());
-  request->setPostValue("amount", PayMoney::yuanFromFen(fen));
-  Tools::sharedInstance().setInfo(getPostdataForNVX(*request), urlString(*request));
+  MainApiRequest commit = MainApiRequest::postForm("commitTransaction", Identity::Plain);
+  commit.field("wallet", "100")
+      .field("busid", "17K")
+      .field("custid", User::currentUser().userId())
+      .sessionValue("termid", SessionValue::VirtualTerminal)
+      .sessionValue("mobile", SessionValue::LoginName)
+      .sessionValue("userToken", SessionValue::UserToken)
+      .field("amount", PayMoney::yuanFromFen(fen));
+  order_.emplace(std::move(commit));
+  order_->amountFen = fen;
+  order_->traits.businessType = 21;
   transactionData_ = Json::object();
   transactionData_["K_TRANSACTION_AMOUNT"] = order.is_object() && order.contains("totalMoney") ? order["totalMoney"] : Json("");
+  order_->display = transactionData_;
 }
 
 const std::vector<std::string>& NVXMultPayViewController::lotteryTicketTransactionKeys() {
@@ -862,9 +872,10 @@ const std::vector<std::string>& NVXMultPayViewController::lotteryTicketTransacti
 
 std::vector<PostField> NVXMultPayViewController::lotteryTicketTransacationDic() {
   auto fields = adaptPayRequest();
-  if (!fields) return {};
-  auto request = Tools::sharedInstance().createRequest();
-  for (const auto& f : *fields) request->setPostValue(f.key, f.value);
+  if (!fields || !order_) return {};
+  MainApiRequest prepared = order_->commit;
+  for (const auto& f : *fields) prepared.field(f.key, f.value);
+  auto request = prepared.timeout(PayOperations::kRequestTimeout).keepAlive(false).build();
   // Signed as the request hook signs a sent wallet commit, without sending it.
   RequestSession session = RequestSession::capture();
   RequestHook::filtAppendPostValue(*request, session);

@@ -1,9 +1,9 @@
 // The pay screen of businesses that may be paid by card (swipe and PIN) or from the wallet, with
-// or without red packets. A business screen stores its commit in Tools, configures this screen as
-// it would the swipe screen and pushes it. Below the summary the screen shows the card rows only,
+// or without red packets. A business hands it a PaymentOrder (order.open) as it would the swipe
+// screen. Below the summary the screen shows the card rows only,
 // the wallet section only, or both sections under expandable headers of which at most one is open.
 // Done checks the entry, decides the pay type (PR card; ZX balance; ZH red packets; XH both),
-// completes the stored request and sends it; the lottery's entry hands the signed wallet fields
+// completes the order's prepared commit and sends it; the lottery's entry hands the signed wallet fields
 // back instead of sending them.
 //
 // Money rules as on the swipe screen: a commit whose outcome is open (time-out, lost connection,
@@ -27,11 +27,10 @@
 #include "pay/CardSwipeStatusView.h"
 #include "pay/MultiPayOperations.h"
 #include "pay/PayReply.h"
-#include "pay/PayScreenSetup.h"
+#include "pay/PaymentOrder.h"
 #include "pay/PayTableHeaderView.h"
 #include "pay/SwipeCommon.h"
 #include "pay/SwipeViewController.h"
-#include "pay/Tools.h"
 #include "pay/WalletManager.h"
 #include "pay/WalletScreens.h"
 #include "platform/foundation/Json.h"
@@ -67,9 +66,9 @@ class NVXMultPayViewController : public CardPayScreen<NVXBasePayViewController>,
                                  public PayTableHeaderViewExpandDelegate,
                                  public WalletManagerDelegate,
                                  public ActivationWalletDelegate,
-                                 public PayScreenSetup {
+                                 public PaymentOrderScreen {
  public:
-  static constexpr const char* kClassName = PayScreenSetup::kMultPayClassName;
+  static constexpr const char* kClassName = PaymentOrder::kMultiPayScreen;
   static constexpr int kFeeAlertTag = 201;
   static constexpr int kReaderAlertTag = 202;
   static constexpr int kActivateFromDoneAlertTag = 204;
@@ -91,15 +90,8 @@ class NVXMultPayViewController : public CardPayScreen<NVXBasePayViewController>,
   std::string className() const override { return kClassName; }
 
   // --- configuration, as on the swipe screen ---
-  // The forms' setup reaches the card part's configuration through this override.
-  void customizeSwipeViewWithNavTitle(std::optional<std::string> navTitle, std::optional<std::string> swipeHeader,
-                                      std::optional<std::string> cardPlaceholder,
-                                      std::optional<std::string> passwordPlaceholder, std::optional<std::string> tips,
-                                      std::optional<std::string> doneButtonTitle, int businessType) override {
-    CardPayScreen::customizeSwipeViewWithNavTitle(std::move(navTitle), std::move(swipeHeader),
-                                                  std::move(cardPlaceholder), std::move(passwordPlaceholder),
-                                                  std::move(tips), std::move(doneButtonTitle), businessType);
-  }
+  void setPaymentOrder(PaymentOrder order) override;
+  const std::optional<PaymentOrder>& paymentOrder() const { return order_; }
   int businessType() const override { return texts_.businessType; }
 
   // --- the lottery's entry: a wallet-only screen of type 21 that hands the signed fields back ---
@@ -169,10 +161,10 @@ class NVXMultPayViewController : public CardPayScreen<NVXBasePayViewController>,
   void didSelectRow(platform::ui::TableView& table, platform::ui::IndexPath path) override;
 
   // --- data of the payment ---
-  void setInfo(std::shared_ptr<TransactionInfoSource> info) override { info_ = std::move(info); }
+  void setInfo(std::shared_ptr<TransactionInfoSource> info) { info_ = std::move(info); }
   const std::shared_ptr<TransactionInfoSource>& info() const { return info_; }
   const platform::Json& transactionData() const { return transactionData_; }
-  void setTransactionData(platform::Json data) override { transactionData_ = std::move(data); }
+  void setTransactionData(platform::Json data) { transactionData_ = std::move(data); }
   void setEntry(std::shared_ptr<void> entry) { entry_ = std::move(entry); }
   void setCreditCardNumber(std::optional<std::string> n) { creditCardNumber_ = std::move(n); }
   void setOperations(std::shared_ptr<MultiPayOperations> operations) { operations_ = std::move(operations); }
@@ -215,6 +207,7 @@ class NVXMultPayViewController : public CardPayScreen<NVXBasePayViewController>,
                                                         bool disclosure = false);
 
   // data of the payment
+  std::optional<PaymentOrder> order_;
   std::shared_ptr<TransactionInfoSource> info_;
   platform::Json transactionData_ = platform::Json::object();
   std::shared_ptr<void> entry_;
@@ -228,8 +221,6 @@ class NVXMultPayViewController : public CardPayScreen<NVXBasePayViewController>,
   bool isSwipeExpand_ = false;
   int64_t payAmount_ = 0;
   bool isReUpdateWalletInfos_ = false;
-  Tools::FieldList origionTradeInfoArray_;
-  std::string origionTradeUrl_;
   // views
   std::shared_ptr<TransactionInfoView> infoView_;
   std::shared_ptr<platform::ui::Button> doneButton_;

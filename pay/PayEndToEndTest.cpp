@@ -18,7 +18,7 @@
 #include "pay/SwipeTimeOutViewController.h"
 #include "pay/SwipeViewController.h"
 #include "pay/SwiperCommitFailViewController.h"
-#include "pay/Tools.h"
+#include "pay/PaymentOrder.h"
 #include "pay/testing/PayStandinTest.h"
 #include "pay/testing/PayTestSupport.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -80,22 +80,24 @@ class PayEndToEndTest : public testing::PayStandinTest {
   }
 
 
-  // The business stores its commit as business screens do: the request built with the profile
-  // identity and its fields, handed over as field list and address.
-  static void storeCommit(const std::string& path, const std::string& busid, const std::string& amount) {
-    auto request = MainApiRequest::postForm(path, Identity::Profile)
-                       .busid(busid)
-                       .field("srcsid", "Q2026")
-                       .field("billno", "8800123")
-                       .field("amount", amount)
-                       .build();
-    Tools::sharedInstance().setInfo(getPostdataForNVX(*request), urlString(*request));
+  // The business prepares its commit as business forms do: the request built with the profile
+  // identity and its fields, handed over in the payment order.
+  void storeCommit(const std::string& path, const std::string& busid, const std::string& amount) {
+    commit = MainApiRequest::postForm(path, Identity::Profile)
+                 .busid(busid)
+                 .field("srcsid", "Q2026")
+                 .field("billno", "8800123")
+                 .field("amount", amount);
   }
 
   std::shared_ptr<SwipeViewController> openSwipe(int type) {
     auto screen = SwipeViewController::create();
-    screen->customizeSwipeViewWithNavTitle("刷卡支付", std::nullopt, "请刷卡", "请输入密码", std::nullopt, "确认支付", type);
-    screen->setTransactionData(Json{{"K_TRANSACTION_TARGET", "8800123"}, {"K_TRANSACTION_AMOUNT", "100.00"}});
+    PaymentOrder order(commit.value_or(MainApiRequest::postForm("commitTransaction", Identity::None)));
+    order.texts = {"刷卡支付", std::nullopt, "请刷卡", "请输入密码", std::nullopt, "确认支付"};
+    order.traits.businessType = type;
+    order.traits.feeInquiry = feeInquiry;
+    order.display = Json{{"K_TRANSACTION_TARGET", "8800123"}, {"K_TRANSACTION_AMOUNT", "100.00"}};
+    screen->setPaymentOrder(std::move(order));
     services->navigation->push(screen, false);
     RunLoop::main().advance(1);
     return screen;
@@ -117,6 +119,8 @@ class PayEndToEndTest : public testing::PayStandinTest {
   std::string topClass() const { return services->navigation->topViewController()->className(); }
 
   std::shared_ptr<BusinessScreen> business;
+  std::optional<MainApiRequest> commit;
+  std::optional<MainApiRequest> feeInquiry;
 };
 
 TEST_F(PayEndToEndTest, ASwipeAndPin123456PayTheStoredCommitWhichTheServerChecksAndRecords) {
@@ -252,8 +256,7 @@ TEST_F(PayEndToEndTest, ACommitThatNeverLeftShowsTheNetworkFailure) {
 
 TEST_F(PayEndToEndTest, ARepaymentAsksTheFeeFirstAndCommitsWithTheInquirysSerialNumber) {
   storeCommit("commitRemitTransaction", "M90000", "1000.00");
-  auto inquiry = MainApiRequest::postForm("queryTrans", Identity::Profile).busid("M50001").field("amount", "1000.00").build();
-  Tools::sharedInstance().setRequestSearchFeeInfo(getPostdataForNVX(*inquiry), urlString(*inquiry));
+  feeInquiry = MainApiRequest::postForm("queryTrans", Identity::Profile).busid("M50001").field("amount", "1000.00");
   server->setQueryTransData("M50001", Json{{"sid", "S9"}, {"fee", 150}});
   auto screen = openSwipe(1);
   swipeResult();

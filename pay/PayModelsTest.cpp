@@ -8,7 +8,7 @@
 #include "core/testing/TestSettingsBundle.h"
 #include "pay/PayMoney.h"
 #include "pay/PinBlock.h"
-#include "pay/Tools.h"
+#include "core/crypto/Demix.h"
 #include "pay/TradeInquiryReturnData.h"
 #include "pay/TransactionReturnData.h"
 
@@ -16,7 +16,6 @@ namespace nvx {
 namespace {
 
 using platform::Json;
-using platform::net::PostField;
 
 TEST(PayMoney, ReplyAmountsAreWholeNonNegativeFenOrNothing) {
   struct Case {
@@ -101,47 +100,6 @@ TEST(TransactionReturnData, FieldsAreTheReplysTextsWithoutConversion) {
   EXPECT_EQ(data.sid(), "5");
 }
 
-TEST(Tools, TheRebuiltRequestCarriesTheStoredFieldsOncePerNameWithinSixtySecondsWithoutKeepAlive) {
-  Tools& tools = Tools::sharedInstance();
-  const std::vector<PostField> commit = {
-      {"busid", "M20013"}, {"issms", "1"}, {"amount", "5.00"}, {"issms", "0"}, {"", "dropped"}};
-  tools.setInfo(commit, "https://host/iphone/commitTransaction.json");
-  const std::vector<PostField> inquiry = {{"busid", "M50001"}, {"amount", "100.00"}};
-  tools.setRequestSearchFeeInfo(inquiry, "https://host/iphone/queryTrans.json");
-
-  EXPECT_EQ(tools.infoArray(), inquiry);
-  auto request = tools.createRequest();
-  EXPECT_EQ(request->url(), "https://host/iphone/commitTransaction.json");
-  EXPECT_EQ(request->method(), "POST");
-  EXPECT_EQ(request->timeout(), std::chrono::seconds(60));
-  EXPECT_FALSE(request->persistentConnection());
-  EXPECT_EQ(request->postFields(),
-            (std::vector<PostField>{{"busid", "M20013"}, {"issms", "0"}, {"amount", "5.00"}}));
-  auto fee = tools.createSearchFeeRequest();
-  EXPECT_EQ(fee->url(), "https://host/iphone/queryTrans.json");
-  EXPECT_EQ(fee->postFields(), inquiry);
-
-  // A field added afterwards replaces the stored one and leaves the list alone; a second
-  // rebuild carries it again.
-  tools.addDictionaryInfoWithKey("srcsid", "S1");
-  tools.addDictionaryInfoWithKey("srcsid", "S2");
-  EXPECT_EQ(tools.infoArray(), inquiry);
-  EXPECT_EQ(tools.createRequest()->postValue("srcsid"), "S2");
-  EXPECT_EQ(tools.createRequest()->postFields().size(), 4u);
-
-  // A new business replaces the whole pending commit.
-  tools.setInfo({{"busid", "M20010"}}, "https://host/iphone/commitTransaction.json");
-  EXPECT_FALSE(tools.createRequest()->hasPostValue("srcsid"));
-}
-
-TEST(Tools, DemixUndoesMix) {
-  for (const char* text : {"3FA0C7", "0123456789ABCDEF", ""}) {
-    auto mixed = Tools::mix(text);
-    ASSERT_TRUE(mixed) << text;
-    EXPECT_EQ(Tools::demix(*mixed), text);
-  }
-}
-
 class PinBlockTest : public ::testing::Test {
  protected:
   // The PIN key pair is made now; its public half is the client's PIN key.
@@ -149,8 +107,8 @@ class PinBlockTest : public ::testing::Test {
   testing::RsaTestKey passwordKey = testing::RsaTestKey::generate();
   testing::TestSettingsBundle bundle{
       testing::TestSettingsBundle::settings(passwordKey.publicPem(), pinKey.publicPem(),
-                                            *Tools::mix("0123456789ABCDEF0123456789ABCDEF"),
-                                            *Tools::mix("FEDCBA9876543210FEDCBA9876543210"))};
+                                            *mix("0123456789ABCDEF0123456789ABCDEF"),
+                                            *mix("FEDCBA9876543210FEDCBA9876543210"))};
   static constexpr const char* kPik = "4F1A7C2D9E0B3A5866F0C1D2E3A4B5C6";
 };
 

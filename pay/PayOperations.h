@@ -1,6 +1,6 @@
-// The server operations of the card payment: the stored commit (commitTransaction,
-// commitRemitTransaction or queryTrans, whatever address the business stored), the fee inquiry of
-// credit-card repayment and the server parameters the pay screens read.
+// The server operations of the card payment: the order's prepared commit (commitTransaction,
+// commitRemitTransaction or queryTrans, whatever the business prepared) with the card's fields,
+// the order's fee inquiry and the server parameters the pay screens read.
 //
 // A commit is prepared on the main thread, where the session's values (token, terminal keys) are
 // taken, and sent synchronously on a worker behind the pay screen's spinner; the main loop keeps
@@ -11,15 +11,14 @@
 #include <optional>
 #include <string>
 
+#include "net/MainApiRequest.h"
 #include "pay/PayReply.h"
 #include "platform/foundation/Json.h"
 #include "platform/net/HttpRequest.h"
 
 namespace nvx {
 
-class Tools;
-
-// The card fields a pay screen adds to the stored request.
+// The card fields a pay screen adds to the prepared request.
 struct CardFields {
   std::string otrack;                  // the encrypted tracks of the swipe
   std::string rnd;                     // the reader's random number of the swipe
@@ -39,16 +38,21 @@ class PayOperations {
   virtual ~PayOperations() = default;
   // The operations against the main API.
   static std::shared_ptr<PayOperations> mainApi();
-  // The main API's preparation of a stored request (address and fields as Tools keeps them) with
-  // a pay screen's fields after the stored ones (main thread); the card commit and the multi-pay
-  // commit share it.
-  static Prepared prepareStored(const std::string& url, const std::vector<platform::net::PostField>& stored,
-                                const std::vector<platform::net::PostField>& added);
+  // How long a commit or a fee inquiry may take.
+  static constexpr platform::Duration kRequestTimeout = std::chrono::seconds(60);
 
-  // The pending commit of Tools with the card fields (main thread).
-  virtual Prepared commit(const Tools& tools, const CardFields& card) = 0;
-  // The pending fee inquiry of Tools with the card fields (main thread).
-  virtual Prepared feeInquiry(const Tools& tools, const CardFields& card) = 0;
+  // A prepared request with a pay screen's fields after the business's own (each replaces one of
+  // its name), sent on a worker; the card commit and the multi-pay commit share it (main thread).
+  static Prepared prepareWith(MainApiRequest prepared, const std::vector<platform::net::PostField>& added);
+  // The fields a request carries (in the order sent, before the request hook's additions).
+  static std::vector<platform::net::PostField> fieldsOf(const MainApiRequest& request);
+  // The card's fields in the order they are sent.
+  static std::vector<platform::net::PostField> cardFieldList(const CardFields& card);
+
+  // The order's commit with the card fields (main thread).
+  virtual Prepared commit(const MainApiRequest& prepared, const CardFields& card) = 0;
+  // The order's fee inquiry with the card fields (main thread).
+  virtual Prepared feeInquiry(const MainApiRequest& inquiry, const CardFields& card) = 0;
   // A server parameter's entries ("retData" of a "0000" reply), nothing otherwise; the
   // completion runs once on the main thread.
   virtual void getParameter(std::string key, std::string dictCode,

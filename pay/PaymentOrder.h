@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/ui/TransactionInfoSource.h"
 #include "net/MainApiRequest.h"
@@ -28,6 +29,7 @@
 #include "platform/foundation/Json.h"
 
 namespace platform::ui {
+class NavigationController;
 class ViewController;
 }
 
@@ -93,9 +95,14 @@ struct PaymentOrder {
   // displays them).
   platform::Json display = platform::Json::object();
 
+  // The value the prepared commit carries under name (the last one given), if any.
+  std::optional<std::string> commitField(std::string_view name) const;
+
   // Makes the pay screen, hands it this order and pushes it on from's navigation stack. Nothing
   // (logged) when the pay screen is not registered or from has left its stack meanwhile.
   std::shared_ptr<platform::ui::ViewController> open(platform::ui::ViewController& from) const;
+  // The same on a given stack (a payment that another app started has no form screen).
+  std::shared_ptr<platform::ui::ViewController> open(platform::ui::NavigationController& navigation) const;
 };
 
 // A pay screen that takes an order; the swipe and multi-pay screens implement it.

@@ -14,7 +14,7 @@
 #include "pay/PayScreens.h"
 #include "pay/SwipeResultViewController.h"
 #include "pay/SwipeViewController.h"
-#include "pay/Tools.h"
+#include "pay/PaymentOrder.h"
 #include "pay/testing/PayTestSupport.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/media/AudioSession.h"
@@ -67,21 +67,23 @@ TEST_F(ReceiptRoadTest, APaidBillEndsOnItsReceiptWithTheMarketingItemAndLeadsHom
   TerminalManager terminal;
   ASSERT_TRUE(terminal.hardwareTermSignWithViewController(payServices->root, nullptr)) << terminal.error();
 
-  // The bill form's commit request, as the business screen stores it.
-  Tools::sharedInstance().setInfo({{"uid", BaseService::uid()},
-                                   {"vercode", BaseService::vercode()},
-                                   {"userToken", kUserToken},
-                                   {"busid", "M20013"},
-                                   {"termid", kReaderTermid},
-                                   {"mobile", kLoginName},
-                                   {"billno", "2014031500001"},
-                                   {"amount", "100.00"}},
-                                  ServerConfig::current().mainApiBase() + "commitTransaction.json");
+  // The bill form's commit request, as the business form hands it over.
+  PaymentOrder order(MainApiRequest::postForm("commitTransaction", Identity::None)
+                         .field("uid", BaseService::uid())
+                         .field("vercode", BaseService::vercode())
+                         .field("userToken", kUserToken)
+                         .field("busid", "M20013")
+                         .field("termid", kReaderTermid)
+                         .field("mobile", kLoginName)
+                         .field("billno", "2014031500001")
+                         .field("amount", "100.00"));
+  order.texts = {"刷卡支付", std::nullopt, "请刷卡", "请输入密码", std::nullopt, "确认支付"};
+  order.traits.businessType = 2;
+  order.display = Json{{"K_TRANSACTION_TARGET", "2014031500001"},
+                       {"K_TRANSACTION_INFO", "诺维萨账单"},
+                       {"K_TRANSACTION_AMOUNT", "100.00"}};
   auto swipeScreen = SwipeViewController::create();
-  swipeScreen->customizeSwipeViewWithNavTitle("刷卡支付", std::nullopt, "请刷卡", "请输入密码", std::nullopt, "确认支付", 2);
-  swipeScreen->setTransactionData(Json{{"K_TRANSACTION_TARGET", "2014031500001"},
-                                       {"K_TRANSACTION_INFO", "诺维萨账单"},
-                                       {"K_TRANSACTION_AMOUNT", "100.00"}});
+  swipeScreen->setPaymentOrder(std::move(order));
   payServices->navigation->push(swipeScreen, false);
   platform::RunLoop::main().advance(1);
 

@@ -6,7 +6,6 @@
 #include "pay/PayMoney.h"
 #include "pay/SwipeTimeOutViewController.h"
 #include "pay/SwiperCommitFailViewController.h"
-#include "pay/Tools.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Color.h"

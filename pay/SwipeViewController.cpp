@@ -9,7 +9,6 @@
 #include "pay/PayMoney.h"
 #include "pay/PayResultScreen.h"
 #include "pay/PinBlock.h"
-#include "pay/Tools.h"
 #include "pay/TradeInquiryReturnData.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -48,6 +47,24 @@ bool SwipeViewController::isPinRequired(int type) {
       return true;
     default:
       return false;
+  }
+}
+
+void SwipeViewController::setPaymentOrder(PaymentOrder order) {
+  info_ = TransactionInfoSource::infoWithLabelSource(order.summary, order.prompt);
+  const PaymentTexts& t = order.texts;
+  texts_.set(t.navTitle, t.swipeHeader, t.cardPlaceholder, t.passwordPlaceholder, t.tips, t.doneButtonTitle,
+             order.traits.businessType);
+  transactionData_ = order.display;
+  order_ = std::move(order);
+}
+
+void SwipeViewController::setPreparedCommit(MainApiRequest request) {
+  if (order_) {
+    order_->commit = std::move(request);
+  } else {
+    order_.emplace(std::move(request));
+    order_->traits.businessType = texts_.businessType;
   }
 }
 
@@ -241,11 +258,11 @@ void SwipeViewController::doneButtonPressed() {
     showPrompt(kWrongPin);
     return;
   }
-  if (texts_.businessType != 1) {
+  if (!order_ || !order_->traits.feeInquiry) {
     submit();
     return;
   }
-  // The fee inquiry of a credit-card repayment, before the commit.
+  // The business's fee inquiry (credit-card repayment), before the commit.
   auto card = cardFields();
   if (!card || !navigationController()) {
     if (!card) {
@@ -254,7 +271,7 @@ void SwipeViewController::doneButtonPressed() {
     }
     return;
   }
-  auto prepared = operations().feeInquiry(Tools::sharedInstance(), *card);
+  auto prepared = operations().feeInquiry(*order_->traits.feeInquiry, *card);
   feeInquiryRunning_ = true;
   auto reply = std::make_shared<PayReply>();
   showSpinnerWhen([send = std::move(prepared.send), reply] { *reply = send(); },
@@ -283,7 +300,7 @@ void SwipeViewController::feeInquiryAnswered(const PayReply& reply) {
       clearInfo();
       return;
     }
-    Tools::sharedInstance().addDictionaryInfoWithKey("srcsid", *sid);
+    if (order_) order_->commit.field("srcsid", *sid);
     if (*fee == 0) {
       submit();
       return;
@@ -312,7 +329,11 @@ void SwipeViewController::submit() {
     return;
   }
   if (!navigationController()) return;
-  auto prepared = operations().commit(Tools::sharedInstance(), *card);
+  if (!order_) {
+    platform::log::warning(kLogTag, "no payment order: nothing to commit");
+    return;
+  }
+  auto prepared = operations().commit(order_->commit, *card);
   commitRunning_ = true;
   auto reply = std::make_shared<PayReply>();
   showSpinnerWhen([send = std::move(prepared.send), reply] { *reply = send(); },

@@ -1,6 +1,6 @@
-// The shared pay-by-card screen. A business screen creates it, configures its texts and business
-// type, gives it the payment summary and the display data, stores its commit request in Tools and
-// pushes it. The screen starts the reader through the reader hub, follows the reader's events in
+// The shared pay-by-card screen. A business hands it a PaymentOrder (order.open): the prepared
+// commit, the summary, the texts and the business's traits. A screen derived from it for a
+// business that reads cards for its own requests sets its prepared request itself. The screen starts the reader through the reader hub, follows the reader's events in
 // its card-status row, keeps the encrypted tracks and the random number of a good swipe, takes the
 // PIN on its own keypad and, on Done, sends the stored request with the card fields and the PIN
 // block; the reply leads to the receipt, the failure page, the time-out page or an alert.
@@ -24,6 +24,7 @@
 #include "pay/CardPayScreen.h"
 #include "pay/CardSwipeStatusView.h"
 #include "pay/PayOperations.h"
+#include "pay/PaymentOrder.h"
 #include "pay/SwipeCommon.h"
 #include "platform/foundation/Json.h"
 #include "platform/ui/AlertView.h"
@@ -49,6 +50,7 @@ class SwipeViewDelegate {
 
 class SwipeViewController : public CardPayScreen<NVXViewController>,
                             public BusinessTypeScreen,
+                            public PaymentOrderScreen,
                             public platform::ui::TableViewDataSource,
                             public platform::ui::TableViewDelegate {
  public:
@@ -72,13 +74,16 @@ class SwipeViewController : public CardPayScreen<NVXViewController>,
 
   // --- configuration, once before the screen shows (customizeSwipeViewWithNavTitle...: the card part) ---
   int businessType() const override { return texts_.businessType; }
+  // The order: the summary, the texts and type, the display data and the prepared commit.
+  void setPaymentOrder(PaymentOrder order) override;
+  const std::optional<PaymentOrder>& paymentOrder() const { return order_; }
 
   // --- life cycle ---
   void viewDidLoad() override;
 
   // --- the flow ---
-  // The Done rule: a swipe first, the PIN rule of the type, then the fee inquiry (type 1) or the
-  // commit. A business that sends its own requests checks its form first and then calls this.
+  // The Done rule: a swipe first, the PIN rule of the type, then the order's fee inquiry (when it
+  // has one) or the commit. A business that sends its own requests checks its form first and then calls this.
   virtual void doneButtonPressed();
   // Checks the terminal's PIN key and sends the commit; a business that sends its own requests
   // replaces it.
@@ -149,6 +154,9 @@ class SwipeViewController : public CardPayScreen<NVXViewController>,
   std::optional<CardFields> cardFields() const;
   // The reader alert (key "SwipeNotRead", tag 202) with this screen as its delegate.
   void showReaderAlert();
+  // The request Done sends with the card's fields, for a screen that prepares its own (the texts
+  // and the summary stay as the screen set them).
+  void setPreparedCommit(MainApiRequest request);
 
  private:
   std::shared_ptr<SwipeViewController> selfSwipe() {
@@ -165,6 +173,7 @@ class SwipeViewController : public CardPayScreen<NVXViewController>,
   void pushScreen(const std::shared_ptr<platform::ui::ViewController>& screen);
 
   // data of the payment
+  std::optional<PaymentOrder> order_;
   std::shared_ptr<TransactionInfoSource> info_;
   platform::Json transactionData_ = platform::Json::object();
   std::shared_ptr<void> entry_;

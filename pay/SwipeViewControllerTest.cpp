@@ -10,7 +10,6 @@
 #include "pay/SwipeTimeOutViewController.h"
 #include "pay/SwipeViewController.h"
 #include "pay/SwiperCommitFailViewController.h"
-#include "pay/Tools.h"
 #include "pay/testing/PayScreenTest.h"
 #include "pay/testing/PayTestSupport.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -28,6 +27,7 @@ namespace nvx {
 namespace {
 
 using platform::Json;
+using platform::net::PostField;
 using platform::RunLoop;
 using platform::Strings;
 using platform::ui::AlertView;
@@ -61,8 +61,6 @@ class SwipeScreenTest : public testing::PayScreenTest {
     user.setLoginName("13800000000");
     user.setUserToken("token-1");
     signIn();
-    Tools::sharedInstance().setInfo({{"busid", "M20013"}, {"srcsid", "Q2026"}, {"amount", "100.00"}},
-                                    "https://host/iphone/commitTransaction.json");
   }
 
   // The reader's terminal signed in: its id and clear PIN key in the session.
@@ -77,8 +75,12 @@ class SwipeScreenTest : public testing::PayScreenTest {
 
   std::shared_ptr<SwipeViewController> open(int type) {
     auto screen = SwipeViewController::create();
-    screen->customizeSwipeViewWithNavTitle("刷卡支付", std::nullopt, "请刷卡", "请输入密码", std::nullopt, "确认支付", type);
-    screen->setTransactionData(Json{{"K_TRANSACTION_TARGET", "8800123"}, {"K_TRANSACTION_AMOUNT", "100.00"}});
+    PaymentOrder order(testing::preparedRequest(commitUrl, commitFields));
+    order.texts = {"刷卡支付", std::nullopt, "请刷卡", "请输入密码", std::nullopt, "确认支付"};
+    order.traits.businessType = type;
+    order.traits.feeInquiry = feeInquiry;
+    order.display = Json{{"K_TRANSACTION_TARGET", "8800123"}, {"K_TRANSACTION_AMOUNT", "100.00"}};
+    screen->setPaymentOrder(std::move(order));
     screen->setOperations(ops);
     services->navigation->push(screen, false);
     RunLoop::main().advance(1);
@@ -101,6 +103,10 @@ class SwipeScreenTest : public testing::PayScreenTest {
   }
 
   std::shared_ptr<FakePayOperations> ops = std::make_shared<FakePayOperations>();
+  // The order's prepared commit and fee inquiry.
+  std::string commitUrl = "https://host/iphone/commitTransaction.json";
+  std::vector<PostField> commitFields{{"busid", "M20013"}, {"srcsid", "Q2026"}, {"amount", "100.00"}};
+  std::optional<MainApiRequest> feeInquiry;
 };
 
 TEST_F(SwipeScreenTest, TheReaderStartsOnLoadWhenPresentAndIdleExceptForTheBalanceInquiry) {
@@ -473,9 +479,9 @@ class RepaymentTest : public SwipeScreenTest {
  protected:
   void SetUp() override {
     SwipeScreenTest::SetUp();
-    Tools& tools = Tools::sharedInstance();
-    tools.setInfo({{"busid", "M90000"}, {"amount", "100.00"}}, "https://host/iphone/commitRemitTransaction.json");
-    tools.setRequestSearchFeeInfo({{"busid", "M50001"}, {"amount", "100.00"}}, "https://host/iphone/queryTrans.json");
+    commitUrl = "https://host/iphone/commitRemitTransaction.json";
+    commitFields = {{"busid", "M90000"}, {"amount", "100.00"}};
+    feeInquiry = testing::preparedRequest("https://host/iphone/queryTrans.json", {{"busid", "M50001"}, {"amount", "100.00"}});
   }
   std::shared_ptr<SwipeViewController> swiped() {
     auto screen = open(1);

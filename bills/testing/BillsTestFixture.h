@@ -15,9 +15,8 @@
 #include "core/shell/ScreenRegistry.h"
 #include "net/ServerConfig.h"
 #include "net/TerminalManager.h"
-#include "pay/PayScreenSetup.h"
+#include "pay/PaymentOrder.h"
 #include "pay/SwipeViewController.h"
-#include "pay/Tools.h"
 #include "pay/testing/PayTestSupport.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/NetConfig.h"
@@ -31,20 +30,20 @@
 
 namespace nvx::testing {
 
-// The multi-pay screen as the forms configure it.
-class RecordingMultPayScreen : public NamedTestScreen, public PayScreenSetup {
+// The multi-pay screen as the forms hand it their order.
+class RecordingMultPayScreen : public NamedTestScreen, public PaymentOrderScreen {
  public:
-  RecordingMultPayScreen() : NamedTestScreen(kMultPayClassName) {}
-  void setInfo(std::shared_ptr<TransactionInfoSource> i) override { info = std::move(i); }
-  void customizeSwipeViewWithNavTitle(std::optional<std::string> navTitle, std::optional<std::string> header,
-                                      std::optional<std::string> card, std::optional<std::string> pin,
-                                      std::optional<std::string> tips, std::optional<std::string> done,
-                                      int type) override {
-    texts = {navTitle, header, card, pin, tips, done};
-    businessType = type;
+  RecordingMultPayScreen() : NamedTestScreen(PaymentOrder::kMultiPayScreen) {}
+  void setPaymentOrder(PaymentOrder o) override {
+    info = TransactionInfoSource::infoWithLabelSource(o.summary, o.prompt);
+    const PaymentTexts& t = o.texts;
+    texts = {t.navTitle, t.swipeHeader, t.cardPlaceholder, t.passwordPlaceholder, t.tips, t.doneButtonTitle};
+    businessType = o.traits.businessType;
+    transactionData = o.display;
+    order = std::move(o);
   }
-  void setTransactionData(platform::Json data) override { transactionData = std::move(data); }
 
+  std::optional<PaymentOrder> order;
   std::shared_ptr<TransactionInfoSource> info;
   std::vector<std::optional<std::string>> texts;
   int businessType = -1;
@@ -85,7 +84,7 @@ class BillsTestFixture : public ::testing::Test {
       opened->receipts.push_back(screen);
       return screen;
     });
-    registry.add(PayScreenSetup::kMultPayClassName, [opened = opened_] {
+    registry.add(PaymentOrder::kMultiPayScreen, [opened = opened_] {
       auto screen = std::make_shared<RecordingMultPayScreen>();
       opened->multPays.push_back(screen);
       return screen;
@@ -216,13 +215,30 @@ class BillsTestFixture : public ::testing::Test {
     }
     return last;
   }
-  // The names of the stored commit's fields, in order.
-  static std::vector<std::string> storedNames() {
+  // The order the latest pay screen on the stack was handed; nothing when no pay screen is there.
+  const PaymentOrder* handedOrder() const {
+    if (!services || !services->navigation) return nullptr;
+    auto stack = services->navigation->stack();
+    for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
+      if (auto* swipe = dynamic_cast<SwipeViewController*>(it->get()); swipe && swipe->paymentOrder()) {
+        return &*swipe->paymentOrder();
+      }
+      if (auto* multi = dynamic_cast<RecordingMultPayScreen*>(it->get()); multi && multi->order) return &*multi->order;
+    }
+    return nullptr;
+  }
+  // The names of the handed commit's fields, in order.
+  std::vector<std::string> storedNames() const {
     std::vector<std::string> names;
-    for (const auto& f : Tools::sharedInstance().infoDic()) names.push_back(f.key);
+    if (const PaymentOrder* order = handedOrder()) {
+      for (const auto& f : PayOperations::fieldsOf(order->commit)) names.push_back(f.key);
+    }
     return names;
   }
-  static std::string stored(std::string_view key) { return Tools::sharedInstance().infoValue(key).value_or("<none>"); }
+  std::string stored(std::string_view key) const {
+    const PaymentOrder* order = handedOrder();
+    return order ? order->commitField(key).value_or("<none>") : "<none>";
+  }
   std::vector<standin::PayState::Commit> commits() {
     auto lock = server->lock();
     return server->feature<standin::PayState>().commits;

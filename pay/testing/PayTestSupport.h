@@ -13,11 +13,22 @@
 #include "app/ui/testing/TestScreenServices.h"
 #include "pay/PayOperations.h"
 #include "pay/PayResultScreen.h"
-#include "pay/Tools.h"
 #include "platform/foundation/RunLoop.h"
 #include "reader/CTSwiperController.h"
 
 namespace nvx::testing {
+
+// A prepared request at an address "<base>/<method>.json" carrying fields and no identity, as a
+// business would hand it in its payment order.
+inline MainApiRequest preparedRequest(const std::string& url, const std::vector<platform::net::PostField>& fields) {
+  const size_t slash = url.rfind('/');
+  std::string path = url.substr(slash + 1);
+  if (path.ends_with(".json")) path.resize(path.size() - 5);
+  MainApiRequest request = MainApiRequest::postForm(path, Identity::None);
+  request.atBase(url.substr(0, slash + 1));
+  for (const auto& f : fields) request.field(f.key, f.value);
+  return request;
+}
 
 // Answers each request with the next scripted reply (NotSent when the script is empty) and keeps
 // what each request carried.
@@ -29,11 +40,11 @@ class FakePayOperations : public PayOperations {
     CardFields card;
   };
 
-  Prepared commit(const Tools& tools, const CardFields& card) override {
-    return prepare(commits, tools.url(), tools.infoDic(), card);
+  Prepared commit(const MainApiRequest& prepared, const CardFields& card) override {
+    return prepare(commits, prepared, card);
   }
-  Prepared feeInquiry(const Tools& tools, const CardFields& card) override {
-    return prepare(inquiries, tools.searFeeUrl(), tools.requestSearchFeeInfoDic(), card);
+  Prepared feeInquiry(const MainApiRequest& inquiry, const CardFields& card) override {
+    return prepare(inquiries, inquiry, card);
   }
   void getParameter(std::string key, std::string dictCode,
                     std::function<void(std::optional<platform::Json>)> completion) override {
@@ -59,13 +70,10 @@ class FakePayOperations : public PayOperations {
   std::shared_ptr<std::atomic<int>> sends = std::make_shared<std::atomic<int>>(0);
 
  private:
-  Prepared prepare(std::vector<Call>& calls, const std::string& url, const Tools::FieldDict& stored,
-                   const CardFields& card) {
-    auto fields = stored;
-    fields.push_back({"otrack", card.otrack});
-    fields.push_back({"rnd", card.rnd});
-    if (card.pinkey) fields.push_back({"pinkey", *card.pinkey});
-    calls.push_back({url, fields, card});
+  Prepared prepare(std::vector<Call>& calls, MainApiRequest request, const CardFields& card) {
+    for (const auto& f : cardFieldList(card)) request.field(f.key, f.value);
+    auto fields = fieldsOf(request);
+    calls.push_back({request.url(), fields, card});
     PayReply reply = PayReply::failed(PayReply::Kind::NotSent);
     if (!replies.empty()) {
       reply = replies.front();

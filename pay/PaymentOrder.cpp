@@ -1,0 +1,53 @@
+#include "pay/PaymentOrder.h"
+
+#include "core/shell/ScreenRegistry.h"
+#include "pay/SwipeViewController.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/Strings.h"
+#include "platform/ui/NavigationController.h"
+
+namespace nvx {
+
+namespace {
+constexpr const char* kTag = "pay";
+}
+
+PaymentTexts PaymentTexts::card(std::optional<std::string> header, bool debitCard) {
+  using platform::Strings;
+  PaymentTexts texts;
+  texts.navTitle = Strings::localized("TransationDetail");
+  texts.swipeHeader = std::move(header);
+  texts.cardPlaceholder = Strings::localized(debitCard ? "DebitCardPlace" : "BankCardPlace");
+  texts.passwordPlaceholder = Strings::localized(debitCard ? "DebitCardPasswordPlace" : "BankCardPasswordPlace");
+  texts.doneButtonTitle = Strings::localized("OkPayment");
+  return texts;
+}
+
+std::optional<std::string> PaymentOrder::commitField(std::string_view name) const {
+  return commit.build()->postValue(name);
+}
+
+std::shared_ptr<platform::ui::ViewController> PaymentOrder::open(platform::ui::ViewController& from) const {
+  auto navigation = from.navigationController();
+  if (!navigation) {
+    platform::log::warning(kTag, "the form has left its screen stack; no pay screen opened");
+    return nullptr;
+  }
+  return open(*navigation);
+}
+
+std::shared_ptr<platform::ui::ViewController> PaymentOrder::open(platform::ui::NavigationController& navigation) const {
+  // The card pay screen is this module's own; the others are reached by class name.
+  std::shared_ptr<platform::ui::ViewController> screen =
+      payScreen == kSwipeScreen ? SwipeViewController::create() : ScreenRegistry::shared().create(payScreen);
+  auto* target = dynamic_cast<PaymentOrderScreen*>(screen.get());
+  if (!target) {
+    platform::log::warning(kTag, "pay screen " + payScreen + " is not available; nothing opened");
+    return nullptr;
+  }
+  target->setPaymentOrder(*this);
+  navigation.push(screen, true);
+  return screen;
+}
+
+}  // namespace nvx
