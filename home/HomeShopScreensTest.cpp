@@ -233,7 +233,10 @@ TEST_F(FeedBackTest, ASentSuggestionReachesTheServerAndThePageLeaves) {
   screen->textView()->setText("一二三四五六七八九");   // too short to finish, still sent
   screen->textField()->setText("14712345678");
   screen->commit();
-  ASSERT_TRUE(await([&] { return !shop().suggestions.empty(); }));
+  ASSERT_TRUE(await([&] {
+    auto held = server->lock();  // the stand-in's handler may be writing it now
+    return !shop().suggestions.empty();
+  }));
   settle();
   EXPECT_EQ(shop().suggestions[0].suggestion, "一二三四五六七八九");
   EXPECT_EQ(shop().suggestions[0].linkedInfo, "14712345678");

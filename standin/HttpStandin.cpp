@@ -245,6 +245,12 @@ platform::Status HttpStandin::start() {
     if (!identity.cert) return platform::Status::error("the HTTPS stand-in cannot use its certificate or key");
     auto tls = std::make_unique<httplib::SSLServer>(identity.cert, identity.key);
     if (!tls->is_valid()) return platform::Status::error("the HTTPS stand-in cannot use its certificate or key");
+    if (!impl_->options.onlyTls12Suites.empty()) {
+      SSL_CTX* ctx = tls->ssl_context();
+      if (SSL_CTX_set_max_proto_version(ctx, TLS1_2_VERSION) != 1 ||
+          SSL_CTX_set_cipher_list(ctx, impl_->options.onlyTls12Suites.c_str()) != 1)
+        return platform::Status::error("the HTTPS stand-in cannot offer the suites asked for");
+    }
     server = std::move(tls);
   } else {
     server = std::make_unique<httplib::Server>();

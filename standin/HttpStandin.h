@@ -68,6 +68,8 @@ class HttpStandin {
     bool https = false;
     platform::Path certFile;  // PEM, HTTPS only
     platform::Path keyFile;
+    // Non-empty: the server speaks TLS 1.2 at most and offers only these suites (OpenSSL names).
+    std::string onlyTls12Suites;
     static Options httpsWith(const TestCertificates& certificates);
   };
 

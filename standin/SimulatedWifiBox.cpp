@@ -1,6 +1,9 @@
 #include "standin/SimulatedWifiBox.h"
 
+#include <openssl/rand.h>
+
 #include <algorithm>
+#include <chrono>
 
 #include "platform/foundation/Clock.h"
 #include "platform/net/NetConfig.h"
@@ -303,12 +306,16 @@ std::array<uint8_t, 8> SimulatedWifiBox::newRandom() {
     return random;
   }
   ++swipes_;
+  // A fresh random value per swipe, as the box's own generator gives: a value that followed from
+  // the swipe count would repeat across runs, and a server could not tell a replay from a swipe.
   std::array<uint8_t, 8> random{};
-  uint64_t x = 0x9E3779B97F4A7C15ull * swipes_ + 0x1234567;
-  for (auto& byte : random) {
-    x ^= x >> 29;
-    x *= 0xBF58476D1CE4E5B9ull;
-    byte = static_cast<uint8_t>(x >> 56);
+  if (RAND_bytes(random.data(), static_cast<int>(random.size())) != 1) {
+    uint64_t x = 0x9E3779B97F4A7C15ull * swipes_ + static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    for (auto& byte : random) {
+      x ^= x >> 29;
+      x *= 0xBF58476D1CE4E5B9ull;
+      byte = static_cast<uint8_t>(x >> 56);
+    }
   }
   return random;
 }

@@ -25,6 +25,7 @@ using Key = std::unique_ptr<EVP_PKEY, Free>;
 using Cert = std::unique_ptr<X509, Free>;
 
 Key newKey() { return Key(EVP_PKEY_Q_keygen(nullptr, nullptr, "EC", "P-256")); }
+Key newRsaKey() { return Key(EVP_PKEY_Q_keygen(nullptr, nullptr, "RSA", size_t{2048})); }
 
 bool addExtension(X509* cert, X509* issuer, int nid, const char* value) {
   X509V3_CTX ctx;
@@ -102,7 +103,7 @@ std::string pem(Write write) {
 platform::Result<TestCertificates> TestCertificates::create(const platform::Path& dir, std::string_view name,
                                                             const Server& server) {
   Key caKey = newKey();
-  Key serverKey = newKey();
+  Key serverKey = server.rsaKey ? newRsaKey() : newKey();
   if (!caKey || !serverKey) return platform::Status::error("test certificates: key generation failed");
   Cert ca = makeCert(Fields{"Nuvexa stand-in test CA", "", -3600, 24 * 3600}, caKey.get(), nullptr, caKey.get(), true);
   if (!ca) return platform::Status::error("test certificates: the CA certificate could not be made");

@@ -25,6 +25,8 @@ struct TestServerCertificate {
   std::chrono::seconds notAfter = std::chrono::hours(24);
   // Signed with its own key instead of the CA's (the CA file is still written).
   bool selfSigned = false;
+  // An RSA key (2048 bits) instead of an EC one, for servers offering RSA suites.
+  bool rsaKey = false;
 };
 
 struct TestCertificates {

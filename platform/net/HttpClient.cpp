@@ -20,6 +20,12 @@ namespace {
 
 constexpr std::string_view kTag = "Http";
 
+// The TLS 1.2 suites the client offers: forward secret (ECDHE) with AEAD ciphers only.
+constexpr const char* kTls12Suites =
+    "ECDHE-ECDSA-AES128-GCM-SHA256:ECDHE-RSA-AES128-GCM-SHA256:"
+    "ECDHE-ECDSA-AES256-GCM-SHA384:ECDHE-RSA-AES256-GCM-SHA384:"
+    "ECDHE-ECDSA-CHACHA20-POLY1305:ECDHE-RSA-CHACHA20-POLY1305";
+
 // libcurl's global set-up runs once per process and is never undone (a test reset keeps it).
 std::once_flag gCurlInit;
 
@@ -64,6 +70,8 @@ struct Transfer {
   size_t limit = HttpRequest::kDefaultMaxResponseBytes;
   bool tooLarge = false;
   bool httpsOnly = false;  // started on HTTPS: a redirect elsewhere is refused
+  int hopStatus = 0;       // the status of the reply whose header lines are arriving
+  std::optional<std::string> refusedRedirect;  // why a redirect was not followed
   char errorText[CURL_ERROR_SIZE] = {};
   HttpRequest::Run* run = nullptr;
   // Asynchronous transfers keep their request and run alive until the outcome is handed back.
@@ -81,6 +89,94 @@ struct Transfer {
     if (headers) curl_slist_free_all(headers);
   }
 };
+
+// Scheme, host and port of an address; nothing for an address that cannot be read or that
+// carries credentials (a redirect must never log in anywhere on the request's behalf).
+struct Origin {
+  std::string scheme;
+  std::string host;
+  std::string port;
+  bool operator==(const Origin&) const = default;
+};
+
+std::optional<Origin> originOf(CURLU* u) {
+  auto part = [&](CURLUPart which, unsigned flags) -> std::optional<std::string> {
+    char* text = nullptr;
+    if (curl_url_get(u, which, &text, flags) != CURLUE_OK || !text) return std::nullopt;
+    std::string out(text);
+    curl_free(text);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+  };
+  if (part(CURLUPART_USER, 0) || part(CURLUPART_PASSWORD, 0) || part(CURLUPART_OPTIONS, 0)) return std::nullopt;
+  auto scheme = part(CURLUPART_SCHEME, 0);
+  auto host = part(CURLUPART_HOST, 0);
+  auto port = part(CURLUPART_PORT, CURLU_DEFAULT_PORT);
+  if (!scheme || !host || !port) return std::nullopt;
+  return Origin{*scheme, *host, *port};
+}
+
+// Why the redirect from `from` to `location` (as sent, maybe relative) must not be followed, or
+// nothing when it stays on the same scheme, host and port. Following one elsewhere would hand the
+// request's headers, and for 307/308 its whole body (tokens, PIN key, track, MAC), to a host the
+// caller never chose.
+std::optional<std::string> redirectRefusal(const char* from, std::string_view location) {
+  CURLU* u = curl_url();
+  if (!u) return "the redirect could not be read";
+  std::optional<std::string> why;
+  std::optional<Origin> origin;
+  std::string target(location);
+  if (breaksLine(target) || curl_url_set(u, CURLUPART_URL, from, 0) != CURLUE_OK ||
+      !(origin = originOf(u))) {
+    why = "the redirect could not be read";
+  } else if (curl_url_set(u, CURLUPART_URL, target.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) {
+    why = "the redirect's address could not be read";
+  } else {
+    std::optional<Origin> next = originOf(u);
+    if (!next) {
+      why = "the redirect's address carries credentials or no host";
+    } else if (next->scheme != origin->scheme) {
+      why = "redirect from " + origin->scheme + " to " + next->scheme + " refused";
+    } else if (!(*next == *origin)) {
+      why = "redirect to another host or port refused";
+    }
+  }
+  curl_url_cleanup(u);
+  return why;
+}
+
+// Watches each reply's header lines: a redirect whose Location leaves the request's origin stops
+// the transfer before it is followed.
+size_t watchHeaders(char* ptr, size_t size, size_t count, void* user) {
+  auto* t = static_cast<Transfer*>(user);
+  size_t length = size * count;
+  std::string_view line(ptr, length);
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+  if (line.size() > 5 && sameName(line.substr(0, 5), "HTTP/")) {
+    size_t space = line.find(' ');
+    t->hopStatus = 0;
+    if (space != std::string_view::npos && line.size() >= space + 4) {
+      int status = 0;
+      for (char c : line.substr(space + 1, 3)) status = c >= '0' && c <= '9' ? status * 10 + (c - '0') : -1000;
+      t->hopStatus = status;
+    }
+    return length;
+  }
+  constexpr std::string_view kLocation = "location:";
+  if (t->hopStatus >= 300 && t->hopStatus < 400 && line.size() >= kLocation.size() &&
+      sameName(line.substr(0, kLocation.size()), kLocation)) {
+    std::string_view value = line.substr(kLocation.size());
+    while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+    while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
+    char* current = nullptr;
+    curl_easy_getinfo(t->easy, CURLINFO_EFFECTIVE_URL, &current);
+    if (auto why = redirectRefusal(current ? current : "", value)) {
+      t->refusedRedirect = std::move(why);
+      return 0;  // anything but length aborts the transfer
+    }
+  }
+  return length;
+}
 
 size_t writeBody(char* ptr, size_t size, size_t count, void* user) {
   auto* t = static_cast<Transfer*>(user);
@@ -138,6 +234,11 @@ HttpError transportError(const Transfer& t, CURLcode rc) {
     case CURLE_FILESIZE_EXCEEDED:
       return {HttpErrorCode::ResponseTooLarge, detail};
     case CURLE_WRITE_ERROR:
+      if (t.refusedRedirect) {
+        // Not followed, so nothing reached the other host; the one that redirected did nothing.
+        bool downgrade = t.httpsOnly && t.refusedRedirect->find("from https to") != std::string::npos;
+        return {downgrade ? HttpErrorCode::TlsFailure : HttpErrorCode::InvalidRequest, *t.refusedRedirect};
+      }
       if (t.tooLarge) {
         return {HttpErrorCode::ResponseTooLarge,
                 "reply body larger than " + std::to_string(t.limit) + " bytes"};
@@ -221,6 +322,15 @@ std::unique_ptr<Transfer> prepare(const HttpRequest& r, HttpRequest::Run* run) {
   // (tokens, signed fields) again in clear.
   t->httpsOnly = startsWithHttps(r.url());
   curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, t->httpsOnly ? "https" : "http,https");
+  // A redirect stays on the request's own scheme, host and port (checked on each hop's headers).
+  curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, watchHeaders);
+  curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
+  curl_easy_setopt(e, CURLOPT_UNRESTRICTED_AUTH, 0L);
+
+  // The client's own TLS floor, whatever the system allows: TLS 1.2 or later, and on TLS 1.2
+  // only suites with ephemeral key exchange and AEAD ciphers (TLS 1.3 suites all are).
+  curl_easy_setopt(e, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
+  curl_easy_setopt(e, CURLOPT_SSL_CIPHER_LIST, kTls12Suites);
 
   Duration timeout = r.timeout() > Duration::zero() ? r.timeout() : HttpRequest::kDefaultTimeout;
   long timeoutMs = static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(timeout).count());
@@ -335,7 +445,12 @@ void finish(Transfer& t, CURLcode rc) {
   } else {
     t.run->data.clear();  // an incomplete body is no reply
     t.run->error = transportError(t, rc);
-    log::debug(kTag, "request failed: " + t.run->error->message);
+    if (t.refusedRedirect) {
+      t.run->status = 0;  // the redirect is no reply to the caller
+      log::warning(kTag, "request not sent on: " + *t.refusedRedirect);
+    } else {
+      log::debug(kTag, "request failed: " + t.run->error->message);
+    }
   }
 }
 

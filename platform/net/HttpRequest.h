@@ -8,8 +8,10 @@
 // out with every method but "GET" and "HEAD", which never carry one (fields set on such a
 // request are not sent; a warning is logged).
 //
-// Redirects are followed (at most 5, HTTP and HTTPS only; a request that started on HTTPS
-// follows only HTTPS addresses and fails with TlsFailure on a redirect to anything else).
+// Redirects are followed only on the request's own scheme, host and port (at most 5): a redirect
+// anywhere else, or to an address with credentials, fails the request as never sent (InvalidRequest;
+// TlsFailure when it would leave HTTPS) with a log line, and nothing reaches the other host.
+// HTTPS connections use TLS 1.2 or later, on TLS 1.2 with forward-secret AEAD suites only.
 // Asynchronous requests share the HTTP thread's connections; a synchronous request opens its own.
 //
 // Finish versus failure: any reply from the server, whatever its status code, finishes the
@@ -41,7 +43,8 @@ enum class HttpErrorCode {
                           // redirect would have left HTTPS
   Cancelled = 5,          // cancel() (or the process shutting down)
   ResponseTooLarge = 6,   // the reply body exceeded maxResponseBytes()
-  InvalidRequest = 7,     // malformed or non-HTTP address, unreadable file to upload
+  InvalidRequest = 7,     // malformed or non-HTTP address, unreadable file to upload, a redirect
+                          // to another origin (not followed)
 };
 
 // The error object of a failed request.

@@ -499,6 +499,164 @@ TEST_F(HttpRequestTest, AnHttpsRequestFollowsRedirectsOnlyToHttps) {
   }
 }
 
+// A redirect never carries the request to another origin: a 307/308 would re-send the whole body
+// (token, PIN key, track, MAC) and the others the request's headers. Both servers are trusted, so
+// only the origin rule stops it; the request fails as never sent and the second server hears nothing.
+TEST_F(HttpRequestTest, ARedirectToAnotherOriginIsNotFollowed) {
+  auto certs = standin::TestCertificates::create(Sandbox::tmp() / "tls", "origin");
+  ASSERT_TRUE(certs.isOk()) << certs.error();
+  HttpRequest::setCaFile(certs->caCertFile);
+  HttpStandin first(HttpStandin::Options::httpsWith(*certs));
+  HttpStandin second(HttpStandin::Options::httpsWith(*certs));
+  second.route("*", "/secure", [](const HttpStandin::Request&) { return HttpStandin::Reply::text("elsewhere"); });
+  first.route("*", "/secure", [](const HttpStandin::Request&) { return HttpStandin::Reply::text("home"); });
+  first.route("*", "/to/*", [&](const HttpStandin::Request& r) {
+    // "/to/<status>/<other|same|relative>"
+    auto reply = HttpStandin::Reply::text("moved", std::stoi(r.path.substr(4, 3)));
+    const std::string where = r.path.substr(8);
+    reply.headers.emplace_back("Location", where == "other"  ? second.baseUrl() + "/secure"
+                                           : where == "same" ? first.baseUrl() + "/secure"
+                                                             : "/secure");
+    return reply;
+  });
+  ASSERT_TRUE(first.start().isOk());
+  ASSERT_TRUE(second.start().isOk());
+
+  for (int status : {301, 302, 303, 307, 308}) {
+    SCOPED_TRACE(status);
+    const std::string away = first.baseUrl() + "/to/" + std::to_string(status) + "/other";
+    auto sync = HttpRequest::make(away, true);
+    sync->addRequestHeader("X-Token", "secret-token");
+    sync->addPostValue("userToken", "secret-token");
+    sync->startSynchronous();
+    ASSERT_TRUE(sync->error());
+    EXPECT_EQ(sync->error()->code, HttpErrorCode::InvalidRequest) << sync->error()->message;
+    EXPECT_EQ(sync->statusCode(), 0);
+    EXPECT_EQ(sync->responseData(), "");
+
+    Outcome out;
+    auto async = HttpRequest::make(away, true);
+    async->addPostValue("userToken", "secret-token");
+    async->startAsynchronous(out.onDone(), out.onFailed());
+    ASSERT_TRUE(pumpUntil([&] { return out.calls() > 0; }));
+    EXPECT_EQ(out.failed, 1);
+    ASSERT_TRUE(out.error);
+    EXPECT_EQ(out.error->code, HttpErrorCode::InvalidRequest);
+    EXPECT_EQ(second.requestCount(), 0u);
+
+    // The same origin, by full or relative address, is still followed.
+    for (const char* where : {"same", "relative"}) {
+      auto kept = HttpRequest::make(first.baseUrl() + "/to/" + std::to_string(status) + "/" + where, true);
+      kept->addPostValue("userToken", "secret-token");
+      kept->startSynchronous();
+      ASSERT_FALSE(kept->error()) << where << ": " << kept->error()->message;
+      EXPECT_EQ(kept->responseString(), "home");
+    }
+  }
+}
+
+// Locations a server must not send the client to: none is followed, none crashes the client, and
+// none reaches a server by another name.
+TEST_F(HttpRequestTest, AHostileRedirectFailsWithoutLeavingTheOrigin) {
+  auto certs = standin::TestCertificates::create(Sandbox::tmp() / "tls", "hostile");
+  ASSERT_TRUE(certs.isOk()) << certs.error();
+  HttpRequest::setCaFile(certs->caCertFile);
+  HttpStandin tls(HttpStandin::Options::httpsWith(*certs));
+  std::atomic<int> secureHits{0};
+  tls.route("*", "/secure", [&](const HttpStandin::Request&) {
+    ++secureHits;
+    return HttpStandin::Reply::text("reached");
+  });
+  std::mutex locationMutex;
+  std::string location;
+  tls.route("*", "/go", [&](const HttpStandin::Request&) {
+    auto reply = HttpStandin::Reply::text("", 307);
+    std::lock_guard<std::mutex> lock(locationMutex);
+    reply.headers.emplace_back("Location", location);
+    return reply;
+  });
+  ASSERT_TRUE(tls.start().isOk());
+  const std::string port = std::to_string(tls.port());
+  const std::string byName = "https://localhost:" + port;
+  struct Case {
+    const char* name;
+    std::string location;
+  };
+  const Case cases[] = {
+      {"loop", byName + "/go"},
+      {"credentials", "https://user:password@localhost:" + port + "/secure"},
+      {"user only", "https://user@localhost:" + port + "/secure"},
+      {"IP literal for the name", "https://127.0.0.1:" + port + "/secure"},
+      {"IPv6 literal", "https://[::1]:" + port + "/secure"},
+      {"decimal IP", "https://2130706433:" + port + "/secure"},
+      {"file", "file:///etc/passwd"},
+      {"ftp", "ftp://localhost:" + port + "/secure"},
+      {"other scheme, same host", "http://localhost:" + port + "/secure"},
+      {"unreadable", "https://[::1/secure"},
+      {"no host", "https:///secure"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    {
+      std::lock_guard<std::mutex> lock(locationMutex);
+      location = c.location;
+    }
+    auto r = HttpRequest::make(byName + "/go", true);
+    r->addPostValue("pinkey", "secret-key");
+    r->startSynchronous();
+    ASSERT_TRUE(r->error());
+    EXPECT_EQ(r->responseData(), "");
+    EXPECT_EQ(secureHits.load(), 0);
+  }
+}
+
+// The client's TLS floor does not depend on the system's: a server that offers only suites
+// without forward secrecy (or without an AEAD cipher) is refused before a request goes out.
+TEST_F(HttpRequestTest, HttpsRefusesAServerOfferingOnlySuitesBelowTheFloor) {
+  struct Case {
+    const char* suites;
+    bool rsa;
+    bool passes;
+  };
+  const Case cases[] = {
+      {"AES128-GCM-SHA256", true, false},          // RSA key exchange: no forward secrecy
+      {"AES256-SHA256", true, false},
+      {"ECDHE-RSA-AES128-SHA", true, false},       // CBC with SHA-1
+      {"ECDHE-ECDSA-AES128-SHA", false, false},
+      {"ECDHE-RSA-AES128-GCM-SHA256", true, true},
+      {"ECDHE-ECDSA-CHACHA20-POLY1305", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.suites);
+    standin::TestCertificates::Server server;
+    server.rsaKey = c.rsa;
+    // A CA file of its own per case: the HTTP thread keeps a CA set it has read by its path.
+    auto certs = standin::TestCertificates::create(Sandbox::tmp() / "tls", std::string("floor-") + c.suites, server);
+    ASSERT_TRUE(certs.isOk()) << certs.error();
+    HttpRequest::setCaFile(certs->caCertFile);
+    auto options = HttpStandin::Options::httpsWith(*certs);
+    options.onlyTls12Suites = c.suites;
+    HttpStandin tls(options);
+    tls.route("*", "/secure", [](const HttpStandin::Request&) { return HttpStandin::Reply::text("tls"); });
+    ASSERT_TRUE(tls.start().isOk());
+    auto sync = HttpRequest::make(tls.baseUrl() + "/secure", true);
+    sync->addPostValue("k", "v");
+    sync->startSynchronous();
+    Outcome async;
+    HttpRequest::make(tls.baseUrl() + "/secure")->startAsynchronous(async.onDone(), async.onFailed());
+    ASSERT_TRUE(pumpUntil([&] { return async.calls() > 0; }));
+    if (c.passes) {
+      ASSERT_FALSE(sync->error()) << sync->error()->message;
+      EXPECT_EQ(async.done, 1) << (async.error ? async.error->message : "");
+    } else {
+      ASSERT_TRUE(sync->error());
+      EXPECT_EQ(sync->error()->code, HttpErrorCode::TlsFailure) << sync->error()->message;
+      EXPECT_EQ(async.failed, 1);
+      EXPECT_EQ(tls.requestCount(), 0u);
+    }
+  }
+}
+
 TEST_F(HttpRequestTest, ACancelledAsynchronousRequestRunsNoCompletion) {
   Outcome cancelled;
   auto token = std::make_shared<int>(0);

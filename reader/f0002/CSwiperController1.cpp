@@ -55,7 +55,16 @@ std::shared_ptr<CSwiperController1> CSwiperController1::create() {
     platform::log::warning(kTag, "-4 ERROR_DUPLICATE_SWIPER: a driver of this kind exists already");
     return nullptr;
   }
-  auto driver = std::shared_ptr<CSwiperController1>(new CSwiperController1());
+  // The driver ends, and makes room for the next one, on the main thread whatever thread lets it
+  // go last: a worker or listener still holding it would otherwise free the guard at some later
+  // moment, after the owner's next create() was already refused.
+  auto driver = std::shared_ptr<CSwiperController1>(new CSwiperController1(), [](CSwiperController1* p) {
+    if (platform::RunLoop::main().isMainThread()) {
+      delete p;
+    } else {
+      platform::dispatchMain([p] { delete p; });
+    }
+  });
   driver->init();
   return driver;
 }
@@ -89,8 +98,12 @@ bool CSwiperController1::initialHeadset() {
   // Playing and recording at the same time.
   (void)session.setCategory(platform::media::AudioCategory::PlayAndRecord);
   std::weak_ptr<CSwiperController1> weak = weak_from_this();
+  // The session calls on its own thread; the change is read on the main thread, so that thread
+  // never holds the driver and the owner's release ends it at once.
   routeListener_ = session.addRouteChangeListener([weak](const platform::media::RouteChange&) {
-    if (auto self = weak.lock()) self->routeChanged();
+    platform::dispatchMain([weak] {
+      if (auto self = weak.lock()) self->routeChanged();
+    });
   });
   auto route = session.routeName();
   return route.isOk() && !route.value.empty() && isHeadsetRoute(route.value);

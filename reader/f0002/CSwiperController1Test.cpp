@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <thread>
 
+#include "platform/foundation/RunLoop.h"
 #include "platform/media/AudioSession.h"
 #include "platform/media/Jack.h"
 #include "platform/media/MediaVolume.h"
@@ -112,6 +114,29 @@ TEST_F(CSwiperController1Test, AtMostOneDriverObjectExists) {
   EXPECT_FALSE(CSwiperController1::create());
   first.reset();
   EXPECT_TRUE(CSwiperController1::create()) << "releasing the object makes room for a new one";
+}
+
+// A thread other than the owner's may hold the driver last (a worker, the audio session's
+// listener): the driver then ends on the main thread, never at some moment of that thread's
+// choosing, and the owner's next create() after the main loop ran always succeeds.
+TEST_F(CSwiperController1Test, ADriverLetGoLastOnAnotherThreadEndsOnTheMainThread) {
+  for (int round = 0; round < 20; ++round) {
+    auto first = CSwiperController1::create();
+    ASSERT_TRUE(first);
+    auto held = first;
+    first.reset();
+    std::thread other([held = std::move(held)]() mutable { held.reset(); });
+    other.join();
+    EXPECT_FALSE(CSwiperController1::create()) << "not yet ended: the main loop has not run";
+    platform::RunLoop::main().runUntilIdle();
+    auto next = CSwiperController1::create();
+    EXPECT_TRUE(next) << round;
+    // Route changes reach the driver without the session's thread holding it.
+    platform::media::AudioSession::sharedInstance().simulateRouteChange(round % 2 ? "Headphone" : "Speaker");
+    next.reset();
+    EXPECT_TRUE(CSwiperController1::create()) << "the owner's release ended it at once";
+    platform::RunLoop::main().runUntilIdle();
+  }
 }
 
 TEST_F(CSwiperController1Test, UnpluggingDuringASwipeInterruptsItAndMutesTheOutput) {

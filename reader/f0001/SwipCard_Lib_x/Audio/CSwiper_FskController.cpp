@@ -297,7 +297,8 @@ int CSwiper_FskController::validate(uint8_t* packet, int L) {
       packet[0] = kCrcError;
       return 1;
     }
-    if (L > n + 8) {
+    // Shorter than its own length: the CRC was read from the zeroed buffer past the bytes decoded.
+    if (L > n + 8 || L < n + 3) {
       packet[0] = kLengthOutOfRange;
       return 1;
     }

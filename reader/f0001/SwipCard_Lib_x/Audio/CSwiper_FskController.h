@@ -9,7 +9,7 @@
 // every edge on a cell centre. Then it checks the packet's type, length and CRC-8.
 //
 // The result length: the packet's length when it is valid (a swipe packet: the bytes decoded; a
-// command reply: its length n + 3); otherwise 1 with a code in byte 0: 0xFC length out of range,
+// command reply: its length n + 3, and at least that many bytes decoded); otherwise 1 with a code in byte 0: 0xFC length out of range,
 // 0xFD unknown packet type, 0xFE CRC error, or the reader's own short reports 0xFF (error), 0xF0
 // (time-out) and 0xFA passed on.
 //

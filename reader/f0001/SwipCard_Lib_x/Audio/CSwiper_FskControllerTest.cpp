@@ -109,6 +109,32 @@ TEST(CSwiperDecode, ChecksTypeLengthAndCrc) {
   }
 }
 
+// A command reply is judged by the bytes decoded, not by the zeroed buffer behind them: with n = 2
+// and CRC-8(02 02) = 24, "02 02 24" and silence would pass as a KSN reply whose CRC is a zero.
+TEST(CSwiperDecode, ACommandReplyShorterThanItsLengthIsOutOfRange) {
+  struct Case {
+    Bytes bytes;
+    int decoded;
+    int result;
+    uint8_t first;
+  };
+  const Case cases[] = {
+      {{0x02, 0x02, 0x24}, 3, 1, 0xFC},
+      {{0x02, 0x02, 0x24}, 4, 1, 0xFC},
+      {{0x02, 0x02, 0x24}, 5, 5, 0x02},
+      {{0x02, 0x02, 0x24}, 10, 5, 0x02},
+      {{0x02, 0x02, 0x24}, 11, 1, 0xFC},
+      {SimulatedReader0001::acknowledge(), 3, 1, 0xFC},
+      {SimulatedReader0001::acknowledge(), 4, 4, 0x06},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> packet(CSwiper_FskController::kOutputBytes, 0);
+    std::copy(c.bytes.begin(), c.bytes.end(), packet.begin());
+    EXPECT_EQ(CSwiper_FskController::validate(packet.data(), c.decoded), c.result) << c.decoded;
+    EXPECT_EQ(packet[0], c.first) << c.decoded;
+  }
+}
+
 TEST(CSwiperDecode, ReadsEveryCardFormatThroughTheImpairmentsOfALine) {
   struct Case {
     const char* name;
