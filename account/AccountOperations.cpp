@@ -2,7 +2,7 @@
 
 #include "app/ui/NVXViewController.h"
 #include "core/text/StringsTool.h"
-#include "net/CoreOperations.h"
+#include "net/StatisticsOperations.h"
 #include "net/MainApiRequest.h"
 #include "net/ParseTool.h"
 #include "platform/foundation/Sandbox.h"
@@ -203,9 +203,8 @@ void AccountOperations::newRegister(const WalletRegistration& form, Completion c
 }
 
 void AccountOperations::insertRegisterRecord(std::string_view infoStr, std::function<void(bool stored)> completion) {
-  CoreOperations::insertStaticesInfoWithInfoStr(infoStr, [completion = std::move(completion)](NetResult, RetStatusEntity,
-                                                                                               bool isErr) {
-    if (completion) completion(!isErr);
+  StatisticsOperations::insertStaticesInfo(std::string(infoStr), [completion = std::move(completion)](Reply<Done> reply) {
+    if (completion) completion(reply.isOk());
   });
 }
 

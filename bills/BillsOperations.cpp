@@ -1,6 +1,6 @@
 #include "bills/BillsOperations.h"
 
-#include "net/CoreOperations.h"
+#include "app/ui/BusiDescOperations.h"
 #include "net/NetService.h"
 #include "pay/PayMoney.h"
 #include "pay/Tools.h"
@@ -122,9 +122,9 @@ BillReply<bool> BillsOperations::readConfirm(const ServerReply& reply) {
 std::optional<std::string> BillsOperations::failurePromptOf(const ServerReply& reply) { return failurePrompt(reply); }
 
 void BillsOperations::getBusiDesc(std::string busId, std::function<void(std::optional<std::string>)> completion) {
-  CoreOperations::getBusiDesc(busId, [completion = std::move(completion)](std::optional<std::string> content,
-                                                                           RetStatusEntity, bool) {
-    completion(std::move(content));
+  BusiDescOperations::queryBusiDesc(std::move(busId), [completion = std::move(completion)](
+                                                         Reply<std::optional<std::string>> reply) {
+    completion(reply.isOk() ? std::move(reply).data() : std::nullopt);
   });
 }
 

@@ -3,9 +3,9 @@
 // the main thread.
 //
 //   MainApiRequest::get("getParameter", Identity::Plain).query("key", key).spinner()
-//       .start([](ServerReply reply) { ... });                     // main loop, exactly once
-//   ServerReply reply = MainApiRequest::postForm("login", Identity::Terminal, session)
-//       .busid("M10003").terminal(termid).sendSynchronously();     // a worker
+//       .call<platform::Json>(readData, std::move(done));          // main loop, exactly once
+//   Reply<Done> reply = MainApiRequest::postForm("login", Identity::Terminal, session)
+//       .busid("M10003").terminal(termid).callSynchronously<Done>(readDone);   // a worker
 //
 // Addresses: base + path + ".json", then "?" and the query segments joined by "&" when there
 // are any: the identity's segments first, then the caller's in order. Nothing is escaped here;
@@ -59,7 +59,8 @@ class IdentityShape {
   struct Slot {
     Source source;
     std::string name;
-    std::string fixed;  // Fixed only
+    std::string fixed;       // Fixed only
+    bool inAddress = false;  // a query segment even on a form request
   };
 
   IdentityShape() = default;
@@ -73,6 +74,16 @@ class IdentityShape {
   static IdentityShape billInquiry();
   // Bill commits: uid, vercode, busid, termid (reader), mobile, userToken, the form's fields.
   static IdentityShape billCommit();
+  // The statistics server's records and push messages: the caller's fields, then uid, vercode.
+  static IdentityShape plainAfterFields();
+  // The device-token registration: uid, vercode as query segments of the address, the caller's
+  // fields in the form.
+  static IdentityShape plainInAddress();
+  // The crash log: userToken, uid, vercode, then the caller's fields.
+  static IdentityShape crashLog();
+  // The reader-ownership check: uid, vercode, loginName (the login name), psamNo (the reader's
+  // terminal), then the caller's fields.
+  static IdentityShape deviceCheck();
 
  private:
   std::vector<Slot> slots_;
@@ -149,9 +160,6 @@ class MainApiRequest {
   // Sends on the calling thread and blocks until the reply or the time-out; no expired-login
   // handling, no User access. For workers.
   ServerReply sendSynchronously() const;
-  // The older road: starts with a response callback (result, status, isErr) that the ladder
-  // calls at most once on the main loop (never when the expired-login handling took the reply).
-  std::shared_ptr<NetService> startWithBlock(NetService::ResponseBlock block) const;
 
   // For the older request builders: stamps a request that was made elsewhere with the preset's
   // fields (setPostValue, in the preset's order) or with one session value.
