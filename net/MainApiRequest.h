@@ -84,6 +84,12 @@ class IdentityShape {
   // The reader-ownership check: uid, vercode, loginName (the login name), psamNo (the reader's
   // terminal), then the caller's fields.
   static IdentityShape deviceCheck();
+  // Bill inquiries of a form paid on the multi-pay screen (donation, game card): as billInquiry,
+  // then the wallet marker "wallet" "100".
+  static IdentityShape billInquiryForWallet();
+  // The recharge forms' inquiries and commits (Alipay code, Tenpay, direct charge): busid, termid
+  // (reader), mobile, userToken, the form's fields, uid, vercode.
+  static IdentityShape rechargeForm();
 
  private:
   std::vector<Slot> slots_;

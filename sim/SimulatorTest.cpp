@@ -376,8 +376,10 @@ TEST_F(SimulatorTest, TheLotteryBoxLogsInThenEntersTheLotteryWithTheSession) {
 // The bundled pay-bill script, as `scripts/demo pay-bill` runs it: each screen it passes in turn,
 // the commit the stand-in checked and recorded, the receipt's rows, and home at the end.
 TEST_F(SimulatorTest, TheBundledPayBillScriptPaysABillEndToEnd) {
-  std::ifstream script(NVX_SIM_SCRIPTS_DIR "/pay-bill.txt");
-  ASSERT_TRUE(script) << NVX_SIM_SCRIPTS_DIR "/pay-bill.txt";
+  // The checkout's scripts, found beside its resources folder.
+  const platform::Path path = platform::Sandbox::resourcesNearExecutable().parent_path() / "sim" / "scripts" / "pay-bill.txt";
+  std::ifstream script(path);
+  ASSERT_TRUE(script) << path;
   std::ostringstream out;
   Simulator simulator(out, &standins);
   std::vector<std::string> passed;  // the top screen's class each time it changes
@@ -440,6 +442,21 @@ TEST(SimulatorWithoutStandins, BadActionsAreReportedAndCounted) {
   EXPECT_EQ(simulator.run(script), 7);
   EXPECT_NE(out.str().find("! unknown action: fly"), std::string::npos) << out.str();
   EXPECT_NE(out.str().find("! plug: no simulated readers in this session"), std::string::npos) << out.str();
+}
+
+TEST(SimulatorWithoutStandins, AScriptStopsAtItsFirstFailedLineAndShowsTheScreen) {
+  platform::net::NetConfig::current().useLoopbackNetwork();
+  standin::SimulatedWifiBox ports(standin::SimulatedWifiBox::onFreePorts());
+  ASSERT_TRUE(ports.bindPorts().isOk());
+  startClient(platform::Sandbox::root());
+  std::ostringstream out;
+  Simulator simulator(out);
+  simulator.setStopOnFailure(true);
+  std::istringstream script("# a comment\nwait 0.1\ntap 不存在的按钮\nwait 1\nshow\n");
+  EXPECT_EQ(simulator.run(script), 1);
+  EXPECT_NE(out.str().find("! the script stops at line 3; the screen was:"), std::string::npos) << out.str();
+  EXPECT_EQ(out.str().find("> wait 1"), std::string::npos) << "nothing after the failed line runs";
+  EXPECT_EQ(out.str().find("> show"), std::string::npos);
 }
 
 }  // namespace
