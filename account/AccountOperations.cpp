@@ -2,9 +2,8 @@
 
 #include "app/ui/NVXViewController.h"
 #include "core/text/StringsTool.h"
-#include "net/DataStatistics.h"
+#include "net/StatisticsOperations.h"
 #include "net/MainApiRequest.h"
-#include "net/StatisticsServerConfig.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/Strings.h"
 #include "platform/media/PictureDecoder.h"
@@ -173,11 +172,7 @@ void AccountOperations::newRegister(const WalletRegistration& form, ReplyCallbac
 }
 
 void AccountOperations::insertRegisterRecord(std::string_view infoStr, ReplyCallback<Done> done) {
-  MainApiRequest::postForm("insertStaticesInfo", IdentityShape::plainAfterFields())
-      .atBase(StatisticsServerConfig::current().statisticsBase())
-      .field("infoStr", std::string(infoStr))
-      .field("imei", DataStatistics::sharedDataStatistics().deviceId())
-      .call<Done>(readDone, std::move(done));
+  StatisticsOperations::insertStaticesInfo(std::string(infoStr), std::move(done));
 }
 
 void AccountOperations::getUserInfo(std::string_view loginName, ReplyCallback<Json> done) {

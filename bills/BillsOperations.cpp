@@ -1,6 +1,6 @@
 #include "bills/BillsOperations.h"
 
-#include "net/CoreOperations.h"
+#include "app/ui/BusiDescOperations.h"
 #include "net/NetService.h"
 #include "pay/PayMoney.h"
 #include "platform/foundation/Log.h"
@@ -99,9 +99,9 @@ void BillsOperations::confirm(std::string path, std::vector<std::pair<std::strin
 }
 
 void BillsOperations::getBusiDesc(std::string busId, std::function<void(std::optional<std::string>)> completion) {
-  CoreOperations::getBusiDesc(busId, [completion = std::move(completion)](std::optional<std::string> content,
-                                                                           RetStatusEntity, bool) {
-    completion(std::move(content));
+  BusiDescOperations::queryBusiDesc(std::move(busId), [completion = std::move(completion)](
+                                                         Reply<std::optional<std::string>> reply) {
+    completion(reply.isOk() ? std::move(reply).data() : std::nullopt);
   });
 }
 

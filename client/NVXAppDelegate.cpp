@@ -24,7 +24,8 @@
 #include "pay/AppScheduller.h"
 #include "pay/CheckoutVerification.h"
 #include "pay/NVXCheckoutAppScheduller.h"
-#include "net/CoreOperations.h"
+#include "client/PushMessageOperations.h"
+#include "home/ClientVersionOperations.h"
 #include "net/DataStatistics.h"
 #include "net/MainApiRequest.h"
 #include "net/ServerConfig.h"
@@ -340,12 +341,10 @@ void NVXAppDelegate::applicationWillTerminate(platform::ui::Application&) {
 
 void NVXAppDelegate::clientUpgradeAlert() {
   std::weak_ptr<NVXAppDelegate> weak = weak_from_this();
-  CoreOperations::getShuakaqiListWithBlock([weak](NetResult result, RetStatusEntity, bool isErr) {
+  ClientVersionOperations::queryClientVersions([weak](Reply<std::vector<ClientVersionEntity>> reply) {
     auto self = weak.lock();
-    if (!self || isErr) return;
-    const auto versions = result.list<ClientVersionEntity>();
-    if (versions.empty() || !versions.front()) return;
-    const ClientVersionEntity& first = *versions.front();
+    if (!self || !reply.isOk() || reply.data().empty()) return;
+    const ClientVersionEntity& first = reply.data().front();
     self->offerUpgrade(first.mustup(), first.descTitle(), first.clientDesc());
   });
 }
@@ -408,12 +407,12 @@ void NVXAppDelegate::getNotificationContentWithMsgId(const std::string& msgId, c
   DataStatistics::sharedDataStatistics().notificationRecord(isKnownPushType(type), msgId);
   const int pushType = static_cast<int>(intValue(type));
   std::weak_ptr<NVXAppDelegate> weak = weak_from_this();
-  CoreOperations::getIosPushMsgWithMsgId(msgId, [weak, pushType](NetResult result, RetStatusEntity, bool isErr) {
+  PushMessageOperations::queryPushMessage(msgId, [weak, pushType](Reply<platform::Json> reply) {
     auto self = weak.lock();
-    if (!self || isErr) return;
-    const platform::Json* list = result.json();
-    if (!list || !list->is_array() || list->empty() || !list->front().is_object()) return;
-    self->showPushContent(pushType, list->front());
+    if (!self || !reply.isOk()) return;
+    const platform::Json& list = reply.data();
+    if (!list.is_array() || list.empty() || !list.front().is_object()) return;
+    self->showPushContent(pushType, list.front());
   });
 }
 
@@ -584,10 +583,8 @@ void NVXAppDelegate::applicationDidRegisterForRemoteNotificationsWithDeviceToken
 
 void NVXAppDelegate::sendDeviceToken(const std::string& token) {
   std::shared_ptr<platform::net::HttpRequest> request =
-      MainApiRequest::postForm(std::string(kAddTokenMethod), Identity::None)
+      MainApiRequest::postForm(std::string(kAddTokenMethod), IdentityShape::plainInAddress())
           .atBase(StatisticsServerConfig::current().statisticsBase())
-          .sessionQuery("uid", SessionValue::Uid)
-          .sessionQuery("vercode", SessionValue::Vercode)
           .keepAlive(false)
           .timeout(std::chrono::seconds(kAddTokenTimeoutSeconds))
           .field("deviceToken", token)

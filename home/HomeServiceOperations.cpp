@@ -5,7 +5,7 @@
 #include "core/models/ClientVersionEntity.h"
 #include "core/text/StringsTool.h"
 #include "core/text/UrlEscaping.h"
-#include "net/CoreOperations.h"
+#include "home/ClientVersionOperations.h"
 #include "net/MainApiRequest.h"
 #include "net/NetService.h"
 
@@ -100,11 +100,13 @@ HomeServiceOperations::VersionCheck HomeServiceOperations::versionCheckOf(
 }
 
 void HomeServiceOperations::checkClientVersion(std::function<void(VersionCheck)> completion) {
-  CoreOperations::getShuakaqiListWithBlock(
-      [completion = std::move(completion)](NetResult result, RetStatusEntity status, bool isErr) {
-        const bool networkFailed = isErr && NetService::isNetworkConnectionFailed(status);
-        completion(versionCheckOf(networkFailed, isErr ? std::vector<std::shared_ptr<ClientVersionEntity>>{}
-                                                       : result.list<ClientVersionEntity>()));
+  ClientVersionOperations::queryClientVersions(
+      [completion = std::move(completion)](Reply<std::vector<ClientVersionEntity>> reply) {
+        std::vector<std::shared_ptr<ClientVersionEntity>> list;
+        if (reply.isOk()) {
+          for (auto& version : std::move(reply).data()) list.push_back(std::make_shared<ClientVersionEntity>(version));
+        }
+        completion(versionCheckOf(reply.isNotSent() || reply.isOutcomeUnknown(), list));
       });
 }
 

@@ -14,7 +14,7 @@
 #include "core/text/UrlEscaping.h"
 #include "core/session/User.h"
 #include "net/BaseService.h"
-#include "net/CoreOperations.h"
+#include "net/StatisticsOperations.h"
 #include "net/MainApiRequest.h"
 #include "net/RecordFiles.h"
 #include "net/ReplyEnvelope.h"
@@ -453,10 +453,10 @@ void DataStatistics::notificationRecord(bool known, std::optional<std::string> m
   const std::string record =
       compose(*this, Record::Push, currentRecordTime(), {std::move(msgId), std::string(known ? "1" : "0")});
   writeFile(record, kTempPushFile);
-  CoreOperations::insertStaticesInfoWithInfoStr(record, [record](NetResult, RetStatusEntity, bool isErr) {
+  StatisticsOperations::insertStaticesInfo(record, [record](Reply<Done> reply) {
     // Only this record was delivered: others waiting in the push file (their posts failed)
     // stay for the next upload.
-    if (auto* self = liveRecorder(); self && !isErr) self->removeRecord(record, kTempPushFile);
+    if (auto* self = liveRecorder(); self && reply.isOk()) self->removeRecord(record, kTempPushFile);
   });
 }
 
@@ -487,10 +487,10 @@ void DataStatistics::uploadFailed(std::optional<std::string> message) {
 
 void DataStatistics::clientActive() {
   const std::string record = compose(*this, Record::Active, currentRecordTime());
-  CoreOperations::insertStaticesInfoWithInfoStr(record, [record](NetResult, RetStatusEntity, bool isErr) {
+  StatisticsOperations::insertStaticesInfo(record, [record](Reply<Done> reply) {
     auto* self = liveRecorder();
     if (!self) return;
-    if (isErr) {
+    if (!reply.isOk()) {
       self->writeFile(record, kTempFile);
     } else {
       platform::UserDefaults::standard().set(kInstalledKey, "1");
@@ -863,7 +863,7 @@ void DataStatistics::probe(std::string_view busid) {
     platform::log::error(kTag, "the probe could not be encrypted; not sent");
     return;
   }
-  CoreOperations::probe(text);
+  StatisticsOperations::probe(text);
 }
 
 }  // namespace nvx

@@ -126,6 +126,19 @@ IdentityShape IdentityShape::couponPage() {
   return IdentityShape({slot(Source::Rest, {}), slot(Source::SealedLogin, "encryptParams")});
 }
 
+IdentityShape IdentityShape::plainInAddress() {
+  return IdentityShape({{Source::Uid, "uid", {}, true}, {Source::Vercode, "vercode", {}, true}});
+}
+
+IdentityShape IdentityShape::crashLog() {
+  return IdentityShape({slot(Source::UserToken, "userToken"), slot(Source::Uid, "uid"), slot(Source::Vercode, "vercode")});
+}
+
+IdentityShape IdentityShape::deviceCheck() {
+  return IdentityShape({slot(Source::Uid, "uid"), slot(Source::Vercode, "vercode"), slot(Source::LoginName, "loginName"),
+                        slot(Source::ReaderTerminal, "psamNo")});
+}
+
 IdentityShape IdentityShape::billInquiryForWallet() {
   std::vector<Slot> slots = billInquiry().slots();
   slots.push_back({Source::Fixed, "wallet", "100"});
@@ -215,7 +228,7 @@ std::string MainApiRequest::sessionText(SessionValue value) const {
 
 // The stamping of identity fields: nowhere else.
 MainApiRequest::Part MainApiRequest::slotPart(const IdentityShape::Slot& slot) const {
-  const Part::Kind kind = isGet() ? Part::Kind::Query : Part::Kind::Set;
+  const Part::Kind kind = isGet() || slot.inAddress ? Part::Kind::Query : Part::Kind::Set;
   std::string value;
   switch (slot.source) {
     case Source::Uid: value = session_.uid; break;
@@ -276,17 +289,6 @@ std::shared_ptr<NetService> MainApiRequest::build() const {
   if (timeout_) request->setTimeout(*timeout_);
   if (keepAlive_) request->setPersistentConnection(*keepAlive_);
   request->setEntityClass(entity_);
-  return request;
-}
-
-std::shared_ptr<NetService> MainApiRequest::startWithBlock(NetService::ResponseBlock block) const {
-  auto request = build();
-  // The spinner goes when the reply arrives, also when nobody waits for it.
-  if (spinner_ && !block) block = [](NetResult, RetStatusEntity, bool) {};
-  request->setHidesSpinnerOnReply(spinner_);
-  request->setResponseBlock(std::move(block));
-  request->startAsynchronous();
-  if (spinner_) NetService::showWindowIndicator();
   return request;
 }
 

@@ -3,9 +3,9 @@
 // the main thread.
 //
 //   MainApiRequest::get("getParameter", Identity::Plain).query("key", key).spinner()
-//       .start([](ServerReply reply) { ... });                     // main loop, exactly once
-//   ServerReply reply = MainApiRequest::postForm("login", Identity::Terminal, session)
-//       .busid("M10003").terminal(termid).sendSynchronously();     // a worker
+//       .call<platform::Json>(readData, std::move(done));          // main loop, exactly once
+//   Reply<Done> reply = MainApiRequest::postForm("login", Identity::Terminal, session)
+//       .busid("M10003").terminal(termid).callSynchronously<Done>(readDone);   // a worker
 //
 // Addresses: base + path + ".json", then "?" and the query segments joined by "&" when there
 // are any: the identity's segments first, then the caller's in order. Nothing is escaped here;
@@ -61,7 +61,8 @@ class IdentityShape {
   struct Slot {
     Source source;
     std::string name;
-    std::string fixed;  // Fixed only
+    std::string fixed;       // Fixed only
+    bool inAddress = false;  // a query segment even on a form request
   };
 
   IdentityShape() = default;
@@ -90,6 +91,14 @@ class IdentityShape {
   static IdentityShape advertPage();
   // The coupon page: its own query, then encryptParams (the sealed login).
   static IdentityShape couponPage();
+  // The device-token registration: uid, vercode as query segments of the address, the caller's
+  // fields in the form.
+  static IdentityShape plainInAddress();
+  // The crash log: userToken, uid, vercode, then the caller's fields.
+  static IdentityShape crashLog();
+  // The reader-ownership check: uid, vercode, loginName (the login name), psamNo (the reader's
+  // terminal), then the caller's fields.
+  static IdentityShape deviceCheck();
   // Bill inquiries of a form paid on the multi-pay screen (donation, game card): as billInquiry,
   // then the wallet marker "wallet" "100".
   static IdentityShape billInquiryForWallet();
@@ -176,9 +185,6 @@ class MainApiRequest {
   // Sends on the calling thread and blocks until the reply or the time-out; no expired-login
   // handling, no User access. For workers.
   ServerReply sendSynchronously() const;
-  // The older road: starts with a response callback (result, status, isErr) that the ladder
-  // calls at most once on the main loop (never when the expired-login handling took the reply).
-  std::shared_ptr<NetService> startWithBlock(NetService::ResponseBlock block) const;
 
   // For the older request builders: stamps a request that was made elsewhere with the preset's
   // fields (setPostValue, in the preset's order) or with one session value.

@@ -80,6 +80,7 @@ TEST_F(MainApiRequestTest, ShapesPlaceTheCallersFieldsAtTheirRestSlot) {
     const char* name;
     IdentityShape shape;
     Fields fields;
+    std::string query = {};  // what the address carries after "op.json"
   } cases[] = {
       {"bill inquiry", IdentityShape::billInquiry(),
        {{"uid", uid}, {"vercode", ver}, {"busid", "B1"}, {"termid", "0123456789ABCDEF"}, {"mobile", "13800000000"},
@@ -97,6 +98,13 @@ TEST_F(MainApiRequestTest, ShapesPlaceTheCallersFieldsAtTheirRestSlot) {
       {"reader binding", IdentityShape::readerBinding(),
        {{"uid", uid}, {"vercode", ver}, {"loginName", "13800000000"}, {"userToken", "TOKEN"},
         {"psamNo", "0123456789ABCDEF"}, {"x", "1"}, {"y", "2"}}},
+      {"crash log", IdentityShape::crashLog(),
+       {{"userToken", "TOKEN"}, {"uid", uid}, {"vercode", ver}, {"x", "1"}, {"y", "2"}}},
+      {"device token", IdentityShape::plainInAddress(), {{"x", "1"}, {"y", "2"}},
+       "?uid=" + uid + "&vercode=" + ver},
+      {"reader ownership", IdentityShape::deviceCheck(),
+       {{"uid", uid}, {"vercode", ver}, {"loginName", "13800000000"}, {"psamNo", "0123456789ABCDEF"}, {"x", "1"},
+        {"y", "2"}}},
       {"bill inquiry for the wallet", IdentityShape::billInquiryForWallet(),
        {{"uid", uid}, {"vercode", ver}, {"busid", "B1"}, {"termid", "0123456789ABCDEF"}, {"mobile", "13800000000"},
         {"x", "1"}, {"y", "2"}, {"userToken", "TOKEN"}, {"wallet", "100"}}},
@@ -109,11 +117,18 @@ TEST_F(MainApiRequestTest, ShapesPlaceTheCallersFieldsAtTheirRestSlot) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    auto request = MainApiRequest::postForm("op", c.shape).busid("B1").field("x", "1").field("y", "2").build();
+    const MainApiRequest made = MainApiRequest::postForm("op", c.shape).busid("B1").field("x", "1").field("y", "2");
     std::vector<platform::net::PostField> expected;
     for (const auto& [k, v] : c.fields) expected.push_back({k, v});
-    EXPECT_EQ(request->postFields(), expected);
+    EXPECT_EQ(made.build()->postFields(), expected);
+    EXPECT_EQ(made.url(), api_.base() + "op.json" + c.query);
   }
+  // A lookup with the statistics server's order carries the same order in its address.
+  EXPECT_EQ(MainApiRequest::get("getIosPushMsg", IdentityShape::plainAfterFields())
+                .atBase("http://stats/")
+                .query("msgId", "7")
+                .url(),
+            "http://stats/getIosPushMsg.json?msgId=7&uid=" + uid + "&vercode=" + ver);
 }
 
 TEST_F(MainApiRequestTest, PageAddressesCarryTheLoginAfterThePagesOwnQuery) {
@@ -139,13 +154,6 @@ TEST_F(MainApiRequestTest, AddressFormsAndFieldRepeats) {
   // An empty caller segment still counts, as the older address builders did.
   EXPECT_EQ(MainApiRequest::get("op").rawQuery("").url(),
             api_.base() + "op.json?uid=" + BaseService::uid() + "&vercode=" + BaseService::vercode() + "&");
-  // A session value where the operation wants it; another server's base.
-  EXPECT_EQ(MainApiRequest::get("getIosPushMsg", Identity::None)
-                .atBase("http://stats/")
-                .query("msgId", "7")
-                .sessionValue("uid", SessionValue::Uid)
-                .url(),
-            "http://stats/getIosPushMsg.json?msgId=7&uid=" + BaseService::uid());
   // field() keeps the last value of a name (the identity's too), addField() keeps repeats.
   auto request = MainApiRequest::postForm("op", Identity::Plain)
                      .field("uid", "override")

@@ -153,9 +153,9 @@ void NVXExceptionManager::uploadExceptionFile() {
   const platform::Path file = crashFilePath();
   std::optional<std::string> text = platform::fs::read(file);
   if (!text || text->empty()) return;
-  NetService::uploadErrorLogWithFile(file, [file](NetResult, RetStatusEntity status, bool isErr) {
-    if (isErr) {
-      platform::log::info(kTag, "crash log kept for a later upload: " + status.errMsg());
+  NetService::uploadErrorLogWithFile(file, [file](Reply<Done> reply) {
+    if (!reply.isOk()) {
+      platform::log::info(kTag, "crash log kept for a later upload: " + reply.text());
       return;
     }
     if (!platform::fs::writeAtomic(file, "")) platform::log::error(kTag, "crash log not emptied");

@@ -101,14 +101,6 @@ void addPostAuthForNVX(HttpRequest& request) {
   MainApiRequest::stamp(request, Identity::Plain, RequestSession::forRequestStart());
 }
 
-void addPostUserTokenForNVX(HttpRequest& request) {
-  MainApiRequest::stampValue(request, "userToken", SessionValue::UserToken, RequestSession::forRequestStart());
-}
-
-void addPostProfileForNVX(HttpRequest& request, std::string_view busid) {
-  MainApiRequest::stamp(request, Identity::Profile, RequestSession::forRequestStart(), busid);
-}
-
 void addPostSMSPhoneForNVX(HttpRequest& request, std::string_view phone) {
   if (phone.empty()) {
     request.setPostValue("issms", "0");
@@ -167,46 +159,9 @@ std::shared_ptr<NetService> NetService::nvxSafeAuthRequest(std::string_view path
   return requestWithURL(nvxSafeAuthJsonUrl(path, params));
 }
 
-namespace {
-
-MainApiRequest quickRequest(std::string_view path, const std::optional<std::string>& params,
-                            std::optional<EntityClass> entity) {
-  auto request = MainApiRequest::get(std::string(path), Identity::Plain, RequestSession::forRequestStart());
-  if (params) request.rawQuery(*params);
-  if (entity) request.entity(std::move(*entity));
-  return request;
-}
-
-}  // namespace
-
-std::shared_ptr<NetService> NetService::nvxQuickSafeRequest(std::string_view path, std::optional<std::string> params,
-                                                            ResponseBlock callback,
-                                                            std::optional<EntityClass> entity) {
-  return quickRequest(path, params, std::move(entity)).startWithBlock(std::move(callback));
-}
-
-std::shared_ptr<NetService> NetService::nvxQuickSafeRequest(std::string_view path, ResponseBlock callback,
-                                                            std::optional<EntityClass> entity) {
-  return nvxQuickSafeRequest(path, std::nullopt, std::move(callback), std::move(entity));
-}
-
-std::shared_ptr<NetService> NetService::nvxQuickSafeUIRequest(std::string_view path, std::optional<std::string> params,
-                                                              ResponseBlock callback,
-                                                              std::optional<EntityClass> entity) {
-  return quickRequest(path, params, std::move(entity)).spinner().startWithBlock(std::move(callback));
-}
-
-std::shared_ptr<NetService> NetService::nvxQuickSafeUIRequest(std::string_view path, ResponseBlock callback,
-                                                              std::optional<EntityClass> entity) {
-  return nvxQuickSafeUIRequest(path, std::nullopt, std::move(callback), std::move(entity));
-}
-
-std::shared_ptr<NetService> NetService::uploadErrorLogWithFile(const platform::Path& file, ResponseBlock block) {
-  auto request = MainApiRequest::postForm("uploadErrorLog", Identity::None, RequestSession::forRequestStart())
+std::shared_ptr<NetService> NetService::uploadErrorLogWithFile(const platform::Path& file, ReplyCallback<Done> done) {
+  auto request = MainApiRequest::postForm("uploadErrorLog", IdentityShape::crashLog(), RequestSession::forRequestStart())
                      .timeout(std::chrono::seconds(60))
-                     .sessionValue("userToken", SessionValue::UserToken)
-                     .sessionValue("uid", SessionValue::Uid)
-                     .sessionValue("vercode", SessionValue::Vercode)
                      .field("loginName", User::currentOrRecordLoginName())
                      .field("imei", DataStatistics::sharedDataStatistics().deviceId())
                      .field("logLevel", "crash")
@@ -215,50 +170,19 @@ std::shared_ptr<NetService> NetService::uploadErrorLogWithFile(const platform::P
                      .build();
   request->addFile("logdata", file);
   request->setNeedPostBody(true);
-  request->setCallback(
-      [block = std::move(block)](NetResult result, RetStatusEntity status, bool isErr) {
-        if (isErr && isRetOkButNilData(status)) isErr = false;
-        if (block) block(std::move(result), std::move(status), isErr);
-      },
-      "POST");
-  request->startAsynchronous();
+  auto shared = std::make_shared<ReplyCallback<Done>>(std::move(done));
+  request->startAsynchronous(OnceCompletion<void(ServerReply)>(
+      [shared](ServerReply reply) { std::move(*shared)(readReply<Done>(reply, readDone)); }, "uploadErrorLog"));
   return request;
-}
-
-void NetService::setCallback(ResponseBlock callback) { setCallback(std::move(callback), std::nullopt, "GET"); }
-
-void NetService::setCallback(ResponseBlock callback, std::optional<EntityClass> entity) {
-  setCallback(std::move(callback), std::move(entity), "GET");
-}
-
-void NetService::setCallback(ResponseBlock callback, std::string requestMethod) {
-  setCallback(std::move(callback), std::nullopt, std::move(requestMethod));
-}
-
-void NetService::setCallback(ResponseBlock callback, std::optional<EntityClass> entity, std::string requestMethod) {
-  setMethod(std::move(requestMethod));
-  setEntityClass(std::move(entity));
-  setResponseBlock(std::move(callback));
-}
-
-void NetService::setResponseBlock(ResponseBlock callback) {
-  ResponseBlock previous = std::move(responseBlock_);
-  responseBlock_ = std::move(callback);
 }
 
 void NetService::startAsynchronous() {
   RequestHook::install();
-  if (!responseBlock_) {
-    HttpRequest::startAsynchronous(nullptr, nullptr);
-    return;
-  }
-  HttpRequest::startAsynchronous([](HttpRequest& r) { static_cast<NetService&>(r).requestFinished(); },
-                                 [](HttpRequest& r) { static_cast<NetService&>(r).requestFailed(); });
+  HttpRequest::startAsynchronous(nullptr, nullptr);
 }
 
 void NetService::startAsynchronous(OnceCompletion<void(ServerReply)> completion) {
   RequestHook::install();
-  responseBlock_ = nullptr;
   completion_ = std::move(completion);
   HttpRequest::startAsynchronous([](HttpRequest& r) { static_cast<NetService&>(r).requestFinished(); },
                                  [](HttpRequest& r) { static_cast<NetService&>(r).requestFailed(); });
@@ -291,51 +215,10 @@ void NetService::deliver(ServerReply reply) {
   if (reply.kind == FailureKind::SessionExpired) {
     reply.takenOver = NetUiHooks::expiredLoginTakenOver();
   }
-  if (completion_) {
-    auto completion = std::move(completion_);
-    completion_ = {};
-    completion(std::move(reply));
-    return;
-  }
-  if (reply.takenOver) {
-    responseBlock_ = nullptr;  // the token-expiry handler owns the reply
-    return;
-  }
-  const bool isErr = reply.isErr();
-  dispatchBlockWithResult(std::move(reply.result), std::move(reply.status), isErr);
-}
-
-void NetService::dispatchBlockWithResult(NetResult result, RetStatusEntity status, bool isErr) {
-  ResponseBlock callback = std::move(responseBlock_);
-  responseBlock_ = nullptr;
-  if (!callback) return;
-  platform::dispatchMain([callback = std::move(callback), result = std::move(result), status = std::move(status),
-                          isErr]() mutable { callback(std::move(result), std::move(status), isErr); });
-}
-
-std::optional<NetService::Delivery> NetService::judgeReply(std::string_view body,
-                                                           const std::optional<EntityClass>& entity) {
-  ServerReply reply = ServerReply::judge(200, std::nullopt, std::string(body), entity);
-  if (reply.kind == FailureKind::SessionExpired && NetUiHooks::expiredLoginTakenOver()) {
-    return std::nullopt;  // the token-expiry handler owns the reply
-  }
-  Delivery d;
-  d.isErr = reply.isErr();
-  d.result = std::move(reply.result);
-  d.status = std::move(reply.status);
-  return d;
-}
-
-bool NetService::isRetOkButNilData(const RetStatusEntity& status) {
-  return status.retCode() == "0000" && status.errMsg() == text("ReturnDataIsNil");
-}
-
-bool NetService::isNetworkConnectionFailed(const RetStatusEntity& status) {
-  return status.errMsg() == text("NetworkConnectionFailed");
-}
-
-bool NetService::isUserTokenError(const RetStatusEntity& status) {
-  return status.errMsg() == text("Error_Token_Effectiveness");
+  if (!completion_) return;
+  auto completion = std::move(completion_);
+  completion_ = {};
+  completion(std::move(reply));
 }
 
 bool NetService::isRetDataError(const RetStatusEntity& status) {

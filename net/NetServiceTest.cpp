@@ -10,6 +10,7 @@
 #include "core/models/MaxNum.h"
 #include "core/session/User.h"
 #include "net/BaseService.h"
+#include "net/MainApiRequest.h"
 #include "net/ServerConfig.h"
 #include "net/testing/DeliveredReply.h"
 #include "net/testing/TestMainApi.h"
@@ -37,7 +38,9 @@ class NetServiceTest : public ::testing::Test {
   // Sends a quick GET for method and waits for its callback.
   Delivered quick(const std::string& method, std::optional<EntityClass> entity = std::nullopt) {
     Delivered d;
-    NetService::nvxQuickSafeRequest(method, d.block(), std::move(entity));
+    auto request = MainApiRequest::get(method, Identity::Plain);
+    if (entity) request.entity(std::move(*entity));
+    request.start(d.completion());
     EXPECT_TRUE(testing::TestMainApi::pumpUntil([&] { return d.calls > 0; })) << method;
     return d;
   }
@@ -71,7 +74,7 @@ TEST_F(NetServiceTest, AddressesPutIdentityFirstThenTokenThenParams) {
   for (const auto& c : cases) EXPECT_EQ(c.built, c.expected);
 }
 
-TEST_F(NetServiceTest, QuickRequestIsAGetWithTheIdentityAndTheHookPairs) {
+TEST_F(NetServiceTest, AGetCarriesTheIdentityThenTheHookPairs) {
   User::currentUser().setCustlev("3");
   api_.onJson("createBill", R"({"retStatus":{"retCode":"0000"},"retData":{}})");
   Delivered d = quick("createBill");
@@ -84,7 +87,7 @@ TEST_F(NetServiceTest, QuickRequestIsAGetWithTheIdentityAndTheHookPairs) {
   // An empty params text counts as given: a "&" follows the vercode, then the hook's pairs.
   User::currentUser().setCustlev("");
   Delivered e;
-  NetService::nvxQuickSafeRequest("createBill", std::string(), e.block(), std::nullopt);
+  MainApiRequest::get("createBill", Identity::Plain).rawQuery("").start(e.completion());
   ASSERT_TRUE(testing::TestMainApi::pumpUntil([&] { return e.calls > 0; }));
   EXPECT_EQ(api_.server().lastRequest()->query, nvxSafeAuth() + "&&ver=28&custlev=(null)");
 }
@@ -116,32 +119,6 @@ TEST_F(NetServiceTest, FormFieldHelpers) {
   EXPECT_EQ(getPostdataForNVX(*sms),
             (std::vector<platform::net::PostField>{{"issms", "1"}, {"mobileno", "13900000000"}}));
 
-  auto profile = NetService::requestWithURL(api_.base() + "x.json");
-  profile->addPostValue("busid", "old");
-  addPostProfileForNVX(*profile, "M20011");
-  EXPECT_EQ(getPostdataForNVX(*profile), (std::vector<platform::net::PostField>{
-                                             {"uid", BaseService::uid()},
-                                             {"vercode", BaseService::vercode()},
-                                             {"userToken", "TK"},
-                                             {"busid", "M20011"},
-                                             {"termid", "0123456789ABCDEF"},
-                                             {"mobile", "13800000000"},
-                                         }));
-}
-
-TEST_F(NetServiceTest, SetCallbackChoosesMethodAndEntity) {
-  auto r = NetService::requestWithURL(api_.base() + "x.json");
-  r->setCallback([](NetResult, RetStatusEntity, bool) {});
-  EXPECT_EQ(r->method(), "GET");
-  EXPECT_FALSE(r->entityClass());
-  r->setCallback([](NetResult, RetStatusEntity, bool) {}, EntityClass::of<MaxNum>());
-  EXPECT_EQ(r->method(), "GET");
-  ASSERT_TRUE(r->entityClass());
-  EXPECT_EQ(r->entityClass()->type(), std::type_index(typeid(MaxNum)));
-  r->setCallback([](NetResult, RetStatusEntity, bool) {}, std::string("POST"));
-  EXPECT_EQ(r->method(), "POST");
-  EXPECT_FALSE(r->entityClass());
-  EXPECT_TRUE(r->hasResponseBlock());
 }
 
 // The error ladder of the asynchronous road, one reply per case.
@@ -187,44 +164,44 @@ TEST_F(NetServiceTest, LadderJudgesEveryKindOfReply) {
     Delivered d = quick(c.name);
     ASSERT_EQ(d.calls, 1);
     EXPECT_TRUE(d.onMain);
-    EXPECT_EQ(d.isErr, c.isErr);
-    EXPECT_EQ(d.status.errMsg(), c.errMsg);
+    EXPECT_EQ(d.reply.isErr(), c.isErr);
+    EXPECT_EQ(d.reply.status.errMsg(), c.errMsg);
     if (c.retCode != "*") {
-      EXPECT_EQ(d.status.retCode(), c.retCode);
+      EXPECT_EQ(d.reply.status.retCode(), c.retCode);
     }
-    EXPECT_EQ(d.result.isNothing(), c.isErr);
+    EXPECT_EQ(d.reply.result.isNothing(), c.isErr);
   }
   // The success cases hand over "retData" as read.
   api_.onJson("data", R"({"retStatus":{"retCode":"0000"},"retData":{"a":[1,null,"b"],"n":null}})");
   Delivered d = quick("data");
-  ASSERT_TRUE(d.result.json());
-  EXPECT_EQ(*d.result.json(), Json::parse(R"({"a":[1,"b"]})"));
+  ASSERT_TRUE(d.reply.result.json());
+  EXPECT_EQ(*d.reply.result.json(), Json::parse(R"({"a":[1,"b"]})"));
 }
 
 TEST_F(NetServiceTest, EntityClassMapsRetData) {
   api_.onJson("getShuakaqiList", R"({"retStatus":{"retCode":"0000"},"retData":[
       {"id":7,"clientVersionId":99,"mustup":1,"aimVersion":"3.1"},{"id":"8","mustup":"0"},5]})");
   Delivered list = quick("getShuakaqiList", EntityClass::of<ClientVersionEntity>());
-  EXPECT_FALSE(list.isErr);
-  auto versions = list.result.list<ClientVersionEntity>();
+  EXPECT_FALSE(list.reply.isErr());
+  auto versions = list.reply.result.list<ClientVersionEntity>();
   ASSERT_EQ(versions.size(), 3u);
   EXPECT_EQ(versions[0]->clientVersionId(), 7);  // "id", not "clientVersionId"
   EXPECT_EQ(versions[0]->mustup(), 1);
   EXPECT_EQ(versions[0]->aimVersion(), "3.1");
   EXPECT_EQ(versions[1]->clientVersionId(), 8);
   EXPECT_EQ(versions[2]->aimVersion(), "");  // not an object: an empty record
-  EXPECT_TRUE(list.result.list<MaxNum>().empty()) << "another class does not read as this one";
+  EXPECT_TRUE(list.reply.result.list<MaxNum>().empty()) << "another class does not read as this one";
 
   api_.onJson("empty", R"({"retStatus":{"retCode":"0000"},"retData":[]})");
   Delivered empty = quick("empty", EntityClass::of<ClientVersionEntity>());
-  EXPECT_FALSE(empty.isErr);
-  EXPECT_TRUE(empty.result.isList());
-  EXPECT_EQ(empty.result.listSize(), 0u);
+  EXPECT_FALSE(empty.reply.isErr());
+  EXPECT_TRUE(empty.reply.result.isList());
+  EXPECT_EQ(empty.reply.result.listSize(), 0u);
 
   api_.onJson("getParameter", R"({"retStatus":{"retCode":"0000"},"retData":{"maxnum":"12"}})");
   Delivered one = quick("getParameter", EntityClass::of<MaxNum>());
-  ASSERT_TRUE(one.result.object<MaxNum>());
-  EXPECT_EQ(one.result.object<MaxNum>()->maxnum(), 12);
+  ASSERT_TRUE(one.reply.result.object<MaxNum>());
+  EXPECT_EQ(one.reply.result.object<MaxNum>()->maxnum(), 12);
 }
 
 TEST_F(NetServiceTest, TransportFailuresGiveTheStatusCodeAndNetworkText) {
@@ -233,13 +210,12 @@ TEST_F(NetServiceTest, TransportFailuresGiveTheStatusCodeAndNetworkText) {
   api_.server().stop();
   Delivered refused;
   auto r = NetService::requestWithURL(base + "x.json");
-  r->setCallback(refused.block());
-  r->startAsynchronous();
+  r->startAsynchronous(refused.completion());
   ASSERT_TRUE(testing::TestMainApi::pumpUntil([&] { return refused.calls > 0; }));
-  EXPECT_TRUE(refused.isErr);
-  EXPECT_EQ(refused.status.retCode(), "0");
-  EXPECT_TRUE(NetService::isNetworkConnectionFailed(refused.status));
-  EXPECT_TRUE(refused.result.isNothing());
+  EXPECT_TRUE(refused.reply.isErr());
+  EXPECT_EQ(refused.reply.status.retCode(), "0");
+  EXPECT_TRUE(refused.reply.message() == text("NetworkConnectionFailed"));
+  EXPECT_TRUE(refused.reply.result.isNothing());
 }
 
 TEST_F(NetServiceTest, SlowAndOversizedRepliesFail) {
@@ -250,19 +226,18 @@ TEST_F(NetServiceTest, SlowAndOversizedRepliesFail) {
   Delivered slow;
   auto r = NetService::nvxSafeAuthRequest("slow");
   r->setTimeout(300ms);
-  r->setCallback(slow.block());
-  r->startAsynchronous();
+  r->startAsynchronous(slow.completion());
 
   platform::net::HttpRequest::setMaxResponseBytes(1024);
   api_.onJson("big", R"({"retStatus":{"retCode":"0000"},"retData":")" + std::string(4096, 'y') + "\"}");
   Delivered big = quick("big");
-  EXPECT_TRUE(big.isErr);
-  EXPECT_TRUE(NetService::isNetworkConnectionFailed(big.status));
+  EXPECT_TRUE(big.reply.isErr());
+  EXPECT_TRUE(big.reply.message() == text("NetworkConnectionFailed"));
 
   ASSERT_TRUE(testing::TestMainApi::pumpUntil([&] { return slow.calls > 0; }));
-  EXPECT_TRUE(slow.isErr);
-  EXPECT_EQ(slow.status.retCode(), "0");
-  EXPECT_TRUE(NetService::isNetworkConnectionFailed(slow.status));
+  EXPECT_TRUE(slow.reply.isErr());
+  EXPECT_EQ(slow.reply.status.retCode(), "0");
+  EXPECT_TRUE(slow.reply.message() == text("NetworkConnectionFailed"));
   api_.server().stop();
 }
 
@@ -278,50 +253,46 @@ TEST_F(NetServiceTest, HttpsIsVerifiedAgainstTheConfiguredCa) {
 
   ServerConfig::current().setCaFile(certs.value().caCertFile.string());
   Delivered trusted = quick("ping");
-  EXPECT_FALSE(trusted.isErr);
+  EXPECT_FALSE(trusted.reply.isErr());
 
   auto other = standin::TestCertificates::create(platform::Sandbox::tmp() / "other-ca", "other");
   ASSERT_TRUE(other.isOk());
   ServerConfig::current().setCaFile(other.value().caCertFile.string());
   Delivered refused = quick("ping");
-  EXPECT_TRUE(refused.isErr);
-  EXPECT_TRUE(NetService::isNetworkConnectionFailed(refused.status));
+  EXPECT_TRUE(refused.reply.isErr());
+  EXPECT_TRUE(refused.reply.message() == text("NetworkConnectionFailed"));
   EXPECT_EQ(tls.requestCount(), 1u);
 }
 
-TEST_F(NetServiceTest, CallbackRunsLaterOnTheMainLoopExactlyOnce) {
+TEST_F(NetServiceTest, TheCompletionRunsLaterOnTheMainLoopExactlyOnce) {
+  api_.onJson("x", R"({"retStatus":{"retCode":"0000"},"retData":3})");
   Delivered d;
-  auto r = NetService::requestWithURL(api_.base() + "x.json");
-  r->setCallback(d.block());
-  RetStatusEntity status("0000", "fine");
-  r->dispatchBlockWithResult(NetResult::json(Json(3)), status, false);
+  auto r = MainApiRequest::get("x", Identity::Plain).start(d.completion());
   EXPECT_EQ(d.calls, 0) << "never inside the call, even on the main thread";
-  platform::RunLoop::main().runUntilIdle();
-  EXPECT_EQ(d.calls, 1);
-  EXPECT_EQ(*d.result.json(), Json(3));
-  r->dispatchBlockWithResult(NetResult(), status, true);
+  ASSERT_TRUE(testing::TestMainApi::pumpUntil([&] { return d.calls > 0; }));
+  EXPECT_TRUE(d.onMain);
+  EXPECT_EQ(*d.reply.result.json(), Json(3));
+  r->cancelRequest();  // after the reply: nothing more
   platform::RunLoop::main().runUntilIdle();
   EXPECT_EQ(d.calls, 1);
 }
 
-TEST_F(NetServiceTest, CancelledRequestNeverCallsBack) {
+TEST_F(NetServiceTest, ACancelledRequestAnswersOnceAsCancelledAndItsLateReplyIsNotRead) {
   api_.on("hang", [this](const testing::TestMainApi::Request&) {
     api_.server().holdUntilStopped(3s);
-    return Reply::json("{}");
+    return Reply::json(R"({"retStatus":{"retCode":"0000"},"retData":1})");
   });
   Delivered d;
-  auto r = NetService::nvxQuickSafeRequest("hang", d.block(), std::nullopt);
+  auto r = MainApiRequest::get("hang", Identity::Plain).start(d.completion());
   ASSERT_TRUE(testing::TestMainApi::pumpUntil([&] { return api_.server().requestCount() > 0; }));
-  r->cancel();
+  r->cancelRequest();
   api_.server().stop();
   testing::TestMainApi::pumpUntil([] { return false; }, 200ms);
-  EXPECT_EQ(d.calls, 0);
+  EXPECT_EQ(d.calls, 1);
+  EXPECT_EQ(d.reply.kind, FailureKind::Cancelled);
 }
 
 TEST_F(NetServiceTest, StatusClassifiers) {
-  EXPECT_TRUE(NetService::isRetOkButNilData(RetStatusEntity("0000", text("ReturnDataIsNil"))));
-  EXPECT_FALSE(NetService::isRetOkButNilData(RetStatusEntity("2001", text("ReturnDataIsNil"))));
-  EXPECT_TRUE(NetService::isUserTokenError(RetStatusEntity("1012", text("Error_Token_Effectiveness"))));
   EXPECT_TRUE(NetService::isRetDataError(RetStatusEntity("", text("Error_Data"))));
   EXPECT_TRUE(NetService::isRetDataError(RetStatusEntity("9", text("Error_Unknown"))));
   EXPECT_FALSE(NetService::isRetDataError(RetStatusEntity("9", "余额不足")));

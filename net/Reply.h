@@ -26,6 +26,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "net/ServerReply.h"
 #include "platform/foundation/Json.h"
@@ -193,5 +194,16 @@ std::optional<platform::Json> readData(const ServerReply& reply);
 std::optional<platform::Json> readRequiredData(const ServerReply& reply);
 // Confirmation only.
 std::optional<Done> readDone(const ServerReply& reply);
+// "retData" as a list of models, each made by T::initWithJson from its element; nothing when
+// "retData" is not a list.
+template <class T>
+std::optional<std::vector<T>> readModelList(const ServerReply& reply) {
+  const platform::Json* data = reply.data();
+  if (!data || !data->is_array()) return std::nullopt;
+  std::vector<T> models;
+  models.reserve(data->size());
+  for (const auto& element : *data) models.push_back(T::initWithJson(element));
+  return models;
+}
 
 }  // namespace nvx

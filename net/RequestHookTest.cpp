@@ -9,6 +9,7 @@
 #include "net/MacParamUtil.h"
 #include "net/NetService.h"
 #include "net/testing/TestMainApi.h"
+#include "platform/foundation/Strings.h"
 
 namespace nvx {
 namespace {
@@ -169,11 +170,10 @@ TEST_F(RequestHookTest, WalletRequestUsesTheVirtualTerminalOnTheAsynchronousRoad
   }
   int calls = 0;
   bool isErr = true;
-  r->setCallback([&](NetResult, RetStatusEntity, bool e) {
+  r->startAsynchronous(OnceCompletion<void(ServerReply)>([&](ServerReply reply) {
     ++calls;
-    isErr = e;
-  }, std::string("POST"));
-  r->startAsynchronous();
+    isErr = reply.isErr();
+  }));
   ASSERT_TRUE(testing::TestMainApi::pumpUntil([&] { return calls > 0; }));
   EXPECT_FALSE(isErr);
   Fields seen = api_.server().lastRequest()->formFields;
@@ -236,14 +236,14 @@ TEST_F(RequestHookTest, ProtectedRequestWithoutItsMacKeyIsNeverSent) {
   w->addPostValue("busid", "M10020");
   w->addPostValue("wallet", "100");
   int calls = 0;
-  RetStatusEntity status;
-  w->setCallback([&](NetResult, RetStatusEntity s, bool) {
+  ServerReply reply;
+  w->startAsynchronous(OnceCompletion<void(ServerReply)>([&](ServerReply r) {
     ++calls;
-    status = std::move(s);
-  }, std::string("POST"));
-  w->startAsynchronous();
+    reply = std::move(r);
+  }));
   ASSERT_TRUE(testing::TestMainApi::pumpUntil([&] { return calls > 0; }));
-  EXPECT_TRUE(NetService::isNetworkConnectionFailed(status));
+  EXPECT_EQ(reply.kind, FailureKind::NotSent) << failureKindName(reply.kind);
+  EXPECT_EQ(reply.message(), platform::Strings::localized("NetworkConnectionFailed"));
   EXPECT_EQ(api_.server().requestCount(), 0u) << "nothing reached the server";
 }
 

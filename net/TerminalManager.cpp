@@ -1,8 +1,8 @@
 #include "net/TerminalManager.h"
 
 #include "core/session/User.h"
-#include "net/CoreOperations.h"
-#include "net/ParseTool.h"
+#include "net/MainApiRequest.h"
+#include "net/NetUiHooks.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Strings.h"
@@ -15,6 +15,26 @@ constexpr std::string_view kTag = "TerminalManager";
 
 using platform::Json;
 using platform::Strings;
+
+// Terminal login ("login", "M10003") and check-in ("checkin", "M10002"): form POSTs with uid,
+// vercode, mobile, userToken, busid and termid, in this order, made from the session of the
+// main thread (or the latest one) and not started.
+std::shared_ptr<NetService> terminalRequest(std::string path, std::string busid, const std::string& termid) {
+  return MainApiRequest::postForm(std::move(path), Identity::Terminal, RequestSession::forRequestStart())
+      .busid(std::move(busid))
+      .terminal(termid)
+      .build();
+}
+std::shared_ptr<NetService> termLoginRequest(const std::string& termid) {
+  return terminalRequest("login", "M10003", termid);
+}
+std::shared_ptr<NetService> termCheckinRequest(const std::string& termid) {
+  return terminalRequest("checkin", "M10002", termid);
+}
+std::shared_ptr<NetService> sentSynchronously(std::shared_ptr<NetService> request) {
+  request->startSynchronous();
+  return request;
+}
 
 }  // namespace
 
@@ -106,8 +126,24 @@ std::optional<TerminalManager::StepReply> TerminalManager::readStep(bool checkin
     if (reqErrorExecutor) reqErrorExecutor();
     return std::nullopt;
   }
+  // The one reader; an expired login is handed to the screen that waits for the sign-in: "1012"
+  // brings the login screen at once, "1023" the re-login alert with the server's text.
+  const ServerReply server = ServerReply::judge(request.statusCode(), std::nullopt, request.responseData(), std::nullopt);
+  const Reply<Json> read = readReply<Json>(server, readData);
   StepReply reply;
-  reply.result = ParseTool::retDataWithResponseData(request.responseData(), viewController(), &reply.slot);
+  if (read.isExpired()) {
+    const std::string code = server.status.retCode();
+    const std::optional<std::string> text = server.envelope ? server.envelope->errMsg() : std::nullopt;
+    NetUiHooks::expiredLoginShownOn(code, text.value_or(Strings::localized("TokenEffectiveness")), viewController(), {});
+    return reply;  // no text of its own
+  }
+  if (read.isOk()) {
+    reply.result = read.data();
+    // A success without data says so.
+    reply.slot = read.data().is_null() ? Strings::localized("ReturnDataIsNil") : Strings::localized("OK");
+  } else {
+    reply.slot = read.text();
+  }
   return reply;
 }
 
@@ -145,11 +181,11 @@ bool TerminalManager::readCheckinReply(const platform::net::HttpRequest& request
 }
 
 bool TerminalManager::termLoginWithReqErrorExecutor(const ReqErrorExecutor& reqErrorExecutor) {
-  return readLoginReply(*CoreOperations::termLoginWithTermid(termid_), reqErrorExecutor);
+  return readLoginReply(*sentSynchronously(termLoginRequest(termid_)), reqErrorExecutor);
 }
 
 bool TerminalManager::termCheckinWithReqErrorExecutor(const ReqErrorExecutor& reqErrorExecutor) {
-  return readCheckinReply(*CoreOperations::termCheckinWithTermid(termid_), reqErrorExecutor);
+  return readCheckinReply(*sentSynchronously(termCheckinRequest(termid_)), reqErrorExecutor);
 }
 
 bool TerminalManager::hardwareTermSignWithViewController(
@@ -184,14 +220,14 @@ void TerminalManager::hardwareTermSignAsync(const std::shared_ptr<platform::ui::
   signCompletion_ = std::move(completion);
   // Each reply is read on the main thread between the requests, as the synchronous sign-in reads
   // it: the TPK is kept before the check-in is even made.
-  sendThen(CoreOperations::termLoginRequest(termid_),
+  sendThen(termLoginRequest(termid_),
            [executor = std::move(reqErrorExecutor)](TerminalManager& self, const platform::net::HttpRequest& login) {
              if (!self.readLoginReply(login, executor)) {
                self.finishAsync(false);
                return;
              }
              self.keepTpk(hardwareSlots());
-             self.sendThen(CoreOperations::termCheckinRequest(self.termid_),
+             self.sendThen(termCheckinRequest(self.termid_),
                            [executor](TerminalManager& self, const platform::net::HttpRequest& checkin) {
                              (void)self.readCheckinReply(checkin, executor);
                              self.finishAsync(self.keepPikAndMac(hardwareSlots()));

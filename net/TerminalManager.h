@@ -8,8 +8,8 @@
 // to the account (psamNo). The plain calls are synchronous: they block the calling thread until
 // each reply or its time-out. The asynchronous sign-in sends both requests on the HTTP client's
 // thread and reads each reply on the main thread, so the main loop's timers and sockets keep
-// running meanwhile. Replies are read with ParseTool either way, so a sign-in is driven from the
-// main thread (an expired login may push the login screen or show the re-login alert).
+// running meanwhile. Replies are read with the one reply reader either way, on the main thread:
+// an expired login pushes the login screen or shows the re-login alert on the waiting screen.
 //
 // A TerminalManager serves one sign-in; the caller reads error() after a failed one.
 #pragma once

@@ -5,7 +5,6 @@
 #include "core/shell/AppServices.h"
 #include "core/shell/ScreenRegistry.h"
 #include "core/session/User.h"
-#include "net/CoreOperations.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Strings.h"
@@ -14,6 +13,7 @@
 // tools/check-layering.py).
 #include "platform/ui/ViewController.h"
 #include "reader/ReaderModels.h"
+#include "reader/ReaderOperations.h"
 #include "reader/SwiperDriverFactory.h"
 #include "reader/SwiperInvalidScreen.h"
 #include "reader/SwiperUtil.h"
@@ -117,28 +117,28 @@ void DHSwiperController::setSwiper(std::shared_ptr<CTSwiperController> driver) {
 
 void DHSwiperController::httpRequest() {
   std::weak_ptr<DHSwiperController> weak = weak_from_this();
-  CoreOperations::getUnitListNewWithBlock([weak](NetResult result, RetStatusEntity status, bool isErr) {
+  ReaderOperations::queryUnitList([weak](Reply<std::vector<Unit>> reply) {
     auto self = weak.lock();
     if (!self) return;
-    std::vector<Unit> units;
-    if (!isErr) {
-      for (const auto& unit : result.list<Unit>()) units.push_back(*unit);
+    if (reply.isOk()) {
+      self->unitListArrived(std::move(reply).data());
+    } else if (reply.shouldPrompt()) {
+      AppServices::current().showTextPrompt(reply.text());
     }
-    self->unitListArrived(std::move(units), status.errMsg());
+    // An expired login is the expired-login handling's: the re-login alert, then the login screen.
   });
 }
 
-void DHSwiperController::unitListArrived(std::vector<Unit> units, const std::string& errMsg) {
-  if (!units.empty()) {
-    isBothTaviPicking_ = true;
-    unitList_ = std::move(units);
-    filterUnitList();
-    showUnitListView(unitList_);
+void DHSwiperController::unitListArrived(std::vector<Unit> units) {
+  if (units.empty()) {
+    // A list without a model is no answer; never shown with the success text.
+    AppServices::current().showTextPrompt(platform::Strings::localized("ReturnDataIsNil"));
     return;
   }
-  AppServices::current().showTextPrompt(errMsg);
-  if (errMsg != platform::Strings::localized("Error_Token_Effectiveness")) return;
-  AppServices::current().pushLoginScreenOnTop();
+  isBothTaviPicking_ = true;
+  unitList_ = std::move(units);
+  filterUnitList();
+  showUnitListView(unitList_);
 }
 
 std::shared_ptr<platform::ui::NavigationController> DHSwiperController::navigationControllerForTarget(

@@ -140,7 +140,7 @@ class DHSwiperController final : public CSwiperControllerDelegate,
   // The chosen model's family is not built into the client: a start or a serial-number request
   // finds no reader.
   void reportNoDevice();
-  void unitListArrived(std::vector<Unit> units, const std::string& errMsg);
+  void unitListArrived(std::vector<Unit> units);
   template <class F>
   void toDelegate(F&& f) {
     if (auto receiver = delegate_.lock()) f(*receiver);

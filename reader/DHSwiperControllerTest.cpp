@@ -5,6 +5,7 @@
 #include "core/crypto/EncryptTool.h"
 #include "core/shell/ScreenRegistry.h"
 #include "core/session/User.h"
+#include "net/NetUiHooks.h"
 #include "net/testing/MainApiTestFixture.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/UserDefaults.h"
@@ -593,9 +594,10 @@ TEST_F(DHSwiperControllerTest, AFailedListRequestShowsTheServersMessageAndChange
   platform::RunLoop::main().advance(2.1);
   EXPECT_EQ(promptShown(), std::nullopt);
 
-  server->setUnits(Json::array());  // an empty list is a failure too
+  server->setUnits(Json::array());  // an empty list is a failure too, never told with the success text
   hub().httpRequest();
   ASSERT_TRUE(await([&] { return promptShown().has_value(); }));
+  EXPECT_EQ(promptShown(), platform::Strings::localized("ReturnDataIsNil"));
 
   EXPECT_EQ(services->navigation->stack().size(), stack);
   EXPECT_FALSE(hub().isBothTaviPicking());
@@ -604,16 +606,24 @@ TEST_F(DHSwiperControllerTest, AFailedListRequestShowsTheServersMessageAndChange
   EXPECT_EQ(stored("common_unitid"), "0008");
 }
 
-TEST_F(DHSwiperControllerTest, AnExpiredLoginDuringTheListRequestOpensTheLoginScreen) {
+TEST_F(DHSwiperControllerTest, AnExpiredLoginDuringTheListRequestIsLeftToTheExpiredLoginHandling) {
   startServer();
-  ScreenRegistry::shared().add("LoginViewController", [] { return std::make_shared<NamedScreen>("LoginViewController"); });
+  int handled = 0;
+  NetUiHooks hooks;
+  hooks.handleExpiredLogin = [&handled] {
+    ++handled;
+    return true;
+  };
+  NetUiHooks::install(std::move(hooks));
+  const auto stack = services->navigation->stack().size();
   server->script("getUnitListNew", standin::MainApiStandin::Scripted::tokenExpired(), 1);
   hub().httpRequest();
-  ASSERT_TRUE(await([&] {
-    return services->navigation->topViewController()->className() == "LoginViewController";
-  }));
-  EXPECT_EQ(promptShown(), platform::Strings::localized("Error_Token_Effectiveness"));
-  EXPECT_TRUE(services->navigation->lastTransitionAnimated());
+  ASSERT_TRUE(await([&] { return handled == 1; }));
+  platform::RunLoop::main().runUntilIdle();
+  EXPECT_EQ(promptShown(), std::nullopt) << "the hub shows nothing of its own";
+  EXPECT_EQ(services->navigation->stack().size(), stack);
+  EXPECT_FALSE(hub().isBothTaviPicking());
+  NetUiHooks::install({});
 }
 
 TEST_F(DHSwiperControllerTest, TheChooserOpensOnTheStackOfTheScreenThatAsked) {

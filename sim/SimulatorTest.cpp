@@ -14,7 +14,8 @@
 #include "standin/mainapi/Hex.h"
 #include "standin/mainapi/PayRoutes.h"
 #include "client/ClientMain.h"
-#include "net/CoreOperations.h"
+#include "app/ui/BusiDescOperations.h"
+#include "client/PushMessageOperations.h"
 #include "net/DataStatistics.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/media/Jack.h"
@@ -178,16 +179,16 @@ TEST_F(SimulatorTest, SwipeReachesTheBoxWhileItWaitsForACard) {
 TEST_F(SimulatorTest, DescriptionsPushMessagesAndProbesReachTheirStandins) {
   std::optional<std::string> description;
   bool described = false;
-  CoreOperations::getBusiDesc("B00001_1", [&](std::optional<std::string> text, RetStatusEntity, bool isErr) {
-    EXPECT_FALSE(isErr);
-    description = std::move(text);
+  BusiDescOperations::queryBusiDesc("B00001_1", [&](Reply<std::optional<std::string>> reply) {
+    EXPECT_TRUE(reply.isOk()) << reply.text();
+    if (reply.isOk()) description = reply.data();
     described = true;
   });
   std::optional<platform::Json> message;
-  CoreOperations::getIosPushMsgWithMsgId("m-1", [&](NetResult result, RetStatusEntity, bool isErr) {
-    EXPECT_FALSE(isErr);
-    const platform::Json* list = result.json();
-    message = list && list->is_array() && !list->empty() ? list->front() : platform::Json();
+  PushMessageOperations::queryPushMessage("m-1", [&](Reply<platform::Json> reply) {
+    EXPECT_TRUE(reply.isOk()) << reply.text();
+    const platform::Json list = reply.isOk() ? reply.data() : platform::Json();
+    message = list.is_array() && !list.empty() ? list.front() : platform::Json();
   });
   DataStatistics::probe("M50010_1");
   ASSERT_TRUE(pumpUntil([&] { return described && message && !standins.probe().probes().empty(); }, 30))

@@ -1,6 +1,6 @@
 #include "app/reader/SwiperCardHelpViewController.h"
 
-#include "net/CoreOperations.h"
+#include "app/ui/BusiDescOperations.h"
 
 namespace nvx::reader {
 
@@ -22,10 +22,10 @@ void SwiperCardHelpViewController::viewDidLoad() {
 
   std::weak_ptr<SwiperCardHelpViewController> weak =
       std::static_pointer_cast<SwiperCardHelpViewController>(shared_from_this());
-  CoreOperations::getBusiDesc(kBusinessId, [weak](std::optional<std::string> content, RetStatusEntity, bool) {
+  BusiDescOperations::queryBusiDesc(kBusinessId, [weak](Reply<std::optional<std::string>> reply) {
     auto screen = weak.lock();
     if (!screen || !screen->webView_) return;
-    screen->webView_->loadHTMLString(content.value_or(""));
+    screen->webView_->loadHTMLString(reply.isOk() ? reply.data().value_or("") : "");
   });
 }
 

@@ -48,14 +48,18 @@ void NVXAction::actionSheetDidDismissWithButtonIndex(ui::ActionSheet& sheet, int
 
 void NVXAction::updateUIServiceGroup(std::function<void(bool stored)> completion) {
   MainApiRequest::get("getServiceGroup", Identity::Plain)
-      .entity(EntityClass::of<ServiceGroupEntity>())
-      .start({[completion = std::move(completion)](ServerReply reply) {
-                const platform::Json* data = reply.data();
-                const bool isList = data && data->is_array();
-                if (isList) ServiceGroupEntity::store(reply.result.list<ServiceGroupEntity>());
-                if (completion) completion(isList);
-              },
-              "getServiceGroup"});
+      .call<std::vector<ServiceGroupEntity>>(
+          readModelList<ServiceGroupEntity>,
+          [completion = std::move(completion)](Reply<std::vector<ServiceGroupEntity>> reply) {
+            if (reply.isOk()) {
+              std::vector<std::shared_ptr<ServiceGroupEntity>> groups;
+              for (auto& group : std::move(reply).data()) {
+                groups.push_back(std::make_shared<ServiceGroupEntity>(std::move(group)));
+              }
+              ServiceGroupEntity::store(groups);
+            }
+            if (completion) completion(reply.isOk());
+          });
 }
 
 void NVXAction::updateMainTheme() { AppServices::current().updateMainTheme(); }

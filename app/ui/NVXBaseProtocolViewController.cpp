@@ -1,7 +1,7 @@
 #include "app/ui/NVXBaseProtocolViewController.h"
 
 #include "core/text/TextExt.h"
-#include "net/CoreOperations.h"
+#include "app/ui/BusiDescOperations.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/Text16.h"
 
@@ -31,10 +31,10 @@ void NVXBaseProtocolViewController::requestBussinessDescription() {
   if (text::isEmpty(bussinessId_)) return;
   std::weak_ptr<NVXBaseProtocolViewController> weak =
       std::static_pointer_cast<NVXBaseProtocolViewController>(shared_from_this());
-  CoreOperations::getBusiDesc(bussinessId_, [weak](std::optional<std::string> content, RetStatusEntity, bool) {
+  BusiDescOperations::queryBusiDesc(bussinessId_, [weak](Reply<std::optional<std::string>> reply) {
     auto screen = weak.lock();
     if (!screen || !screen->webView()) return;
-    screen->webView()->loadHTMLString(content.value_or(""));
+    screen->webView()->loadHTMLString(reply.isOk() ? reply.data().value_or("") : "");
   });
 }
 

@@ -1,5 +1,7 @@
 #include "app/ui/NVXViewController.h"
 
+#include "net/NetService.h"
+
 #include "core/session/UIScreen.h"
 #include "core/shell/AppServices.h"
 #include "core/text/StringsTool.h"
@@ -51,7 +53,7 @@ NVXViewController::~NVXViewController() {
   if (readerHUD_) readerHUD_->hide(false);
   // An identification still under way when the screen goes must not leave its spinner behind.
   if (HUD_) HUD_->hide(false);
-  if (bindCheck_) bindCheck_->cancel();
+  if (bindCheck_) bindCheck_->cancelRequest();
 }
 
 std::shared_ptr<NVXViewController> NVXViewController::create() { return std::make_shared<NVXViewController>(); }

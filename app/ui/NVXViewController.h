@@ -33,6 +33,7 @@
 
 namespace nvx {
 
+class NetService;
 class TerminalManager;
 
 class NVXViewController : public platform::ui::ViewController,
@@ -117,9 +118,6 @@ class NVXViewController : public platform::ui::ViewController,
   void swiperValid(ValidCompletion completion);
   // Clears the reader's KSN and keys in User.
   void statusClear();
-  // The ownership verdict on a finished user-device check: YES when the server confirms that the
-  // reader belongs to the user; otherwise NO with a message, or "-2" / "0", in message.
-  static bool checkNetBind(const platform::net::HttpRequest& request, std::string* message);
   // The microphone step, then checkSwiperValid.
   void checkRecorderValid(ValidCompletion completion);
   // The identifying step: presence, model and keys.
@@ -233,7 +231,7 @@ class NVXViewController : public platform::ui::ViewController,
   // Counts gate passes: a reply that arrives for an older pass is dropped.
   uint64_t gatePass_ = 0;
   // The binding check under way, if any.
-  std::shared_ptr<platform::net::HttpRequest> bindCheck_;
+  std::shared_ptr<NetService> bindCheck_;
   // The terminal sign-in under way, if any.
   std::shared_ptr<TerminalManager> signIn_;
   std::string stepIdentifier_;

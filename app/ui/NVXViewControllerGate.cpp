@@ -14,12 +14,10 @@
 #include "app/ui/HudExt.h"
 #include "app/ui/IdentityInfoScreen.h"
 #include "app/ui/NVXViewController.h"
-#include "net/CoreOperations.h"
+#include "app/ui/DeviceCheckOperations.h"
 #include "net/DataStatistics.h"
 #include "core/shell/LoginScreen.h"
 #include "net/NetService.h"
-#include "net/ReplyEnvelope.h"
-#include "net/RetStatusEntity.h"
 #include "net/TerminalManager.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Log.h"
@@ -240,46 +238,49 @@ void NVXViewController::onGetKsnCompleted(const std::string& ksn) {
   bindingCheckStep(ksn);
 }
 
-void NVXViewController::bindingCheckStep(const std::string& /*ksn*/) {
-  // Made here, on the main thread, from the session; only the exchange with the server runs
-  // elsewhere.
-  auto request = CoreOperations::checkUserDeviceInfoRequest();
-  bindCheck_ = request;
-  hideIdentifying(false);
-  HUD_ = spinnerOnWindow(kIdentifyingLabel);
+namespace {
 
-  std::weak_ptr<NVXViewController> weak = weakSelf();
-  const uint64_t pass = gatePass_;
-  auto judged = [weak, pass](platform::net::HttpRequest& reply) {
-    auto screen = weak.lock();
-    if (!screen || screen->bindCheck_.get() != &reply) return;
-    screen->bindCheck_.reset();
-    std::string message;
-    const bool bound = checkNetBind(reply, &message);
-    screen->bindingVerdict(pass, bound, message);
-  };
-  std::static_pointer_cast<platform::net::HttpRequest>(request)->startAsynchronous(judged, judged);
-}
-
-bool NVXViewController::checkNetBind(const platform::net::HttpRequest& request, std::string* message) {
+// The ownership verdict of a finished user-device check: YES when the server confirms that the
+// reader belongs to the user; otherwise NO with a message, or "-2" / "0", in message.
+bool checkNetBind(const Reply<Json>& reply, std::string* message) {
   auto say = [message](std::string text) {
     if (message) *message = std::move(text);
     return false;
   };
-  if (request.error()) return say(kNetworkFailedMessage);
-
-  auto envelope = ReplyEnvelope::parse(request.responseData());
-  const RetStatusEntity status = envelope ? envelope->status() : RetStatusEntity();
-  if (status.retCode() != "0000") {
-    return say(status.errMsg().empty() ? Strings::localized("Error_Unknown") : status.errMsg());
-  }
-  const Json* data = envelope->retData();
-  const std::string state = data ? textOf(platform::json::member(*data, "state")) : std::string();
+  if (reply.isNotSent() || reply.isOutcomeUnknown()) return say(NVXViewController::kNetworkFailedMessage);
+  if (!reply.isOk()) return say(reply.text());
+  const Json& data = reply.data();
+  const bool object = data.is_object();
+  const std::string state = object ? textOf(platform::json::member(data, "state")) : std::string();
   if (state == "1") return true;
   if (state == kOtherUsersReader || state == kNewReader) return say(state);
-  std::string msg = data ? textOf(platform::json::member(*data, "msg")) : std::string();
+  std::string msg = object ? textOf(platform::json::member(data, "msg")) : std::string();
   if (msg.empty()) msg = kUnusableReaderMessage + Strings::localized("ServicePhoneNumber") + "。";
   return say(msg);
+}
+
+}  // namespace
+
+void NVXViewController::bindingCheckStep(const std::string& /*ksn*/) {
+  hideIdentifying(false);
+  HUD_ = spinnerOnWindow(kIdentifyingLabel);
+  std::weak_ptr<NVXViewController> weak = weakSelf();
+  const uint64_t pass = gatePass_;
+  // Made here, on the main thread, from the session; only the exchange with the server runs
+  // elsewhere.
+  bindCheck_ = DeviceCheckOperations::checkUserDeviceInfo([weak, pass](Reply<Json> reply) {
+    auto screen = weak.lock();
+    if (!screen || reply.wasCancelled()) return;
+    screen->bindCheck_.reset();
+    if (reply.isExpired()) {
+      // The expired-login handling has the screen now (the re-login alert, the login screen).
+      screen->hideIdentifying(true);
+      return;
+    }
+    std::string message;
+    const bool bound = checkNetBind(reply, &message);
+    screen->bindingVerdict(pass, bound, message);
+  });
 }
 
 void NVXViewController::bindingVerdict(uint64_t pass, bool bound, const std::string& message) {
@@ -378,7 +379,7 @@ void NVXViewController::answerNothing() {
 bool NVXViewController::dropIdentification() {
   bool dropped = false;
   if (auto request = std::move(bindCheck_)) {
-    request->cancel();
+    request->cancelRequest();
     dropped = true;
   }
   if (auto signIn = std::move(signIn_)) {

@@ -8,7 +8,7 @@
 #include "core/shell/AppServices.h"
 #include "core/shell/LoginScreen.h"
 #include "core/shell/ScreenRegistry.h"
-#include "net/testing/DeliveredReply.h"
+#include "net/MainApiRequest.h"
 #include "net/testing/TestMainApi.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Strings.h"
@@ -19,8 +19,6 @@
 
 namespace nvx {
 namespace {
-
-using testing::Delivered;
 
 std::string text(std::string_view key) { return platform::Strings::localized(key); }
 
@@ -76,21 +74,21 @@ class NetServiceUiTest : public ::testing::Test {
   std::shared_ptr<platform::ui::NavigationController> nav_;
 };
 
-TEST_F(NetServiceUiTest, UiQuickRequestHidesTheIndicatorBeforeTheCallback) {
+TEST_F(NetServiceUiTest, ASpinnerRequestHidesTheIndicatorBeforeItsCompletion) {
   api_.onJson("getBusiDesc", R"({"retStatus":{"retCode":"0000"},"retData":[{"aContent":"t"}]})");
   size_t huds = 99;
-  Delivered d;
-  auto block = d.block();
-  NetService::nvxQuickSafeUIRequest("getBusiDesc", std::string("busId=M1"),
-                                    [&](NetResult r, RetStatusEntity s, bool e) {
-                                      huds = platform::ui::Hud::on(*services_->window_).size();
-                                      block(std::move(r), std::move(s), e);
-                                    },
-                                    std::nullopt);
+  std::optional<Reply<platform::Json>> delivered;
+  MainApiRequest::get("getBusiDesc", Identity::Plain)
+      .rawQuery("busId=M1")
+      .spinner()
+      .call<platform::Json>(readData, [&](Reply<platform::Json> reply) {
+        huds = platform::ui::Hud::on(*services_->window_).size();
+        delivered = std::move(reply);
+      });
   EXPECT_EQ(platform::ui::Hud::on(*services_->window_).size(), 1u);
-  ASSERT_TRUE(testing::TestMainApi::pumpUntil([&] { return d.calls > 0; }));
+  ASSERT_TRUE(testing::TestMainApi::pumpUntil([&] { return delivered.has_value(); }));
   EXPECT_EQ(huds, 0u);
-  EXPECT_FALSE(d.isErr);
+  EXPECT_TRUE(delivered->isOk());
 }
 
 TEST_F(NetServiceUiTest, ExpiredLoginForConcurrentRepliesShowsOneAlertAndReturnsAfterLogin) {
@@ -99,12 +97,18 @@ TEST_F(NetServiceUiTest, ExpiredLoginForConcurrentRepliesShowsOneAlertAndReturns
   NVXContext::sharedContext().setVisibleViewController(second);
   api_.onJson("a", R"({"retStatus":{"retCode":"1023","errMsg":"x"}})");
   api_.onJson("b", R"({"retStatus":{"retCode":"1012"}})");
-  Delivered da, db;
-  auto ra = NetService::nvxQuickSafeRequest("a", da.block(), std::nullopt);
-  auto rb = NetService::nvxQuickSafeRequest("b", db.block(), std::nullopt);
-  ASSERT_TRUE(testing::TestMainApi::pumpUntil([&] { return !ra->isRunning() && !rb->isRunning(); }));
+  std::vector<Reply<platform::Json>> replies;
+  for (const char* method : {"a", "b"}) {
+    MainApiRequest::get(method, Identity::Plain).call<platform::Json>(readData, [&](Reply<platform::Json> reply) {
+      replies.push_back(std::move(reply));
+    });
+  }
+  ASSERT_TRUE(testing::TestMainApi::pumpUntil([&] { return replies.size() == 2; }));
   platform::RunLoop::main().runUntilIdle();
-  EXPECT_EQ(da.calls + db.calls, 0) << "the handler owns expired replies";
+  for (const auto& reply : replies) {
+    EXPECT_TRUE(reply.isExpired()) << replyKindName(reply.kind());
+    EXPECT_FALSE(reply.shouldPrompt()) << "the handler owns expired replies";
+  }
   auto alerts = reloginAlerts();
   ASSERT_EQ(alerts.size(), 1u);
   EXPECT_EQ(alerts[0]->title(), text("TokenEffectivenessTip"));

@@ -4,12 +4,13 @@
 
 #include "app/ui/NetUiBridge.h"
 #include "core/shell/ScreenRegistry.h"
-#include "net/CoreOperations.h"
+#include "net/MainApiRequest.h"
 #include "net/testing/MainApiTestFixture.h"
 #include "app/ui/NVXResponseErrorHandler.h"
 #include "platform/foundation/Strings.h"
 #include "platform/testing/Settle.h"
 #include "platform/ui/AlertView.h"
+#include "reader/ReaderOperations.h"
 
 namespace nvx {
 namespace {
@@ -357,15 +358,13 @@ TEST_F(TerminalManagerHttpsTest, SignInAndASignedQueryOverHttps) {
       << manager.error();
   EXPECT_EQ(User::currentUser().currentVMac(), server->issuedKeys(kVirtualTermid)->mac);
 
-  bool called = false;
-  bool isErr = true;
-  CoreOperations::queryTransWithBusid("M20011", Json::object({{"amount", "12.5"}}),
-                                      [&](NetResult, RetStatusEntity, bool e) {
-                                        called = true;
-                                        isErr = e;
-                                      });
-  ASSERT_TRUE(await([&] { return called; }));
-  EXPECT_FALSE(isErr);
+  std::optional<Reply<Json>> reply;
+  MainApiRequest::postForm("queryTrans", Identity::Wallet)
+      .busid("M20011")
+      .field("amount", "12.5")
+      .call<Json>(readData, [&](Reply<Json> r) { reply = std::move(r); });
+  ASSERT_TRUE(await([&] { return reply.has_value(); }));
+  EXPECT_TRUE(reply->isOk()) << reply->text();
   EXPECT_TRUE(server->http().lastRequest()->isHttps);
   EXPECT_TRUE(*server->lastVerdict("queryTrans")->macOk);
 }
@@ -380,17 +379,11 @@ TEST_F(TerminalManagerHttpsTest, AnUntrustedServerIsATransportFailure) {
   EXPECT_EQ(manager.error(), text("NetworkConnectionFailed"));
   EXPECT_EQ(executorRuns, 1);
 
-  bool called = false;
-  RetStatusEntity status;
-  bool isErr = false;
-  CoreOperations::getUnitListNewWithBlock([&](NetResult, RetStatusEntity s, bool e) {
-    called = true;
-    status = std::move(s);
-    isErr = e;
-  });
-  ASSERT_TRUE(await([&] { return called; }));
-  EXPECT_TRUE(isErr);
-  EXPECT_TRUE(NetService::isNetworkConnectionFailed(status));
+  std::optional<Reply<std::vector<Unit>>> units;
+  reader::ReaderOperations::queryUnitList([&](Reply<std::vector<Unit>> reply) { units = std::move(reply); });
+  ASSERT_TRUE(await([&] { return units.has_value(); }));
+  EXPECT_TRUE(units->isNotSent()) << replyKindName(units->kind());
+  EXPECT_EQ(units->text(), text("NetworkConnectionFailed"));
   // The handshake failed: no request reached the server's handlers.
   EXPECT_EQ(server->http().requestCount(), 0u);
 }

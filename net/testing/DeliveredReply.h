@@ -1,26 +1,22 @@
-// Test-only: what one response callback of the request layer received.
+// Test-only: what one completion of the request layer received.
 #pragma once
 #include "net/NetService.h"
 #include "platform/foundation/RunLoop.h"
 
 namespace nvx::testing {
 
-// What one response callback received.
+// What one completion received.
 struct Delivered {
   int calls = 0;
-  NetResult result;
-  RetStatusEntity status;
-  bool isErr = false;
+  ServerReply reply;
   bool onMain = false;
 
-  NetService::ResponseBlock block() {
-    return [this](NetResult r, RetStatusEntity s, bool e) {
+  OnceCompletion<void(ServerReply)> completion() {
+    return OnceCompletion<void(ServerReply)>([this](ServerReply r) {
       ++calls;
-      result = std::move(r);
-      status = std::move(s);
-      isErr = e;
+      reply = std::move(r);
       onMain = platform::RunLoop::main().isMainThread();
-    };
+    });
   }
 };
 

@@ -1,0 +1,30 @@
+#include "app/ui/BusiDescOperations.h"
+
+#include "net/MainApiRequest.h"
+
+namespace nvx {
+
+namespace {
+
+std::optional<std::optional<std::string>> readBusiDesc(const ServerReply& reply) {
+  const platform::Json* list = reply.data();
+  if (!list || !list->is_array()) return std::nullopt;
+  std::optional<std::string> content;
+  if (!list->empty()) {
+    if (auto text = platform::json::member(list->front(), "aContent"); text && text->is_string()) {
+      content = text->get<std::string>();
+    }
+  }
+  return content;
+}
+
+}  // namespace
+
+void BusiDescOperations::queryBusiDesc(std::string busId, ReplyCallback<std::optional<std::string>> done) {
+  MainApiRequest::get("getBusiDesc", Identity::Plain)
+      .rawQuery("busId=" + busId)
+      .spinner()
+      .call<std::optional<std::string>>(readBusiDesc, std::move(done));
+}
+
+}  // namespace nvx

@@ -1,0 +1,18 @@
+// The business descriptions that the protocol pages, the reader help page and the bill forms
+// show.
+#pragma once
+#include <optional>
+#include <string>
+
+#include "net/Reply.h"
+
+namespace nvx {
+
+class BusiDescOperations {
+ public:
+  // "getBusiDesc" with "busId=<id>", with the window's spinner: the "aContent" HTML of the first
+  // description, or nothing when the list is empty or its first entry has no such text.
+  static void queryBusiDesc(std::string busId, ReplyCallback<std::optional<std::string>> done);
+};
+
+}  // namespace nvx

@@ -1,0 +1,15 @@
+#include "home/ClientVersionOperations.h"
+
+#include "net/DataStatistics.h"
+#include "net/MainApiRequest.h"
+
+namespace nvx {
+
+void ClientVersionOperations::queryClientVersions(ReplyCallback<std::vector<ClientVersionEntity>> done) {
+  const std::string version = DataStatistics::sharedDataStatistics().appVersion().value_or("");
+  MainApiRequest::get("getShuakaqiList", Identity::Plain)
+      .rawQuery("version=" + version)
+      .call<std::vector<ClientVersionEntity>>(readModelList<ClientVersionEntity>, std::move(done));
+}
+
+}  // namespace nvx

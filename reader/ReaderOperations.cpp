@@ -1,0 +1,13 @@
+#include "reader/ReaderOperations.h"
+
+#include "net/MainApiRequest.h"
+
+namespace nvx::reader {
+
+void ReaderOperations::queryUnitList(ReplyCallback<std::vector<Unit>> done) {
+  MainApiRequest::get("getUnitListNew", Identity::Plain, RequestSession::forRequestStart())
+      .spinner()
+      .call<std::vector<Unit>>(readModelList<Unit>, std::move(done));
+}
+
+}  // namespace nvx::reader
