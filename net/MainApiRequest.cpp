@@ -90,6 +90,12 @@ IdentityShape IdentityShape::billCommit() {
                         slot(Source::UserToken, "userToken")});
 }
 
+IdentityShape IdentityShape::walletCommit() {
+  return IdentityShape({IdentityShape::Slot{Source::Fixed, "wallet", "100"}, slot(Source::Uid, "uid"), slot(Source::Vercode, "vercode"),
+                        slot(Source::Busid, "busid"), slot(Source::ReaderTerminal, "termid"),
+                        slot(Source::LoginName, "mobile"), slot(Source::UserToken, "userToken")});
+}
+
 MainApiRequest& MainApiRequest::atBase(std::string base) {
   base_ = std::move(base);
   return *this;

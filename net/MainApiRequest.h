@@ -73,6 +73,9 @@ class IdentityShape {
   static IdentityShape billInquiry();
   // Bill commits: uid, vercode, busid, termid (reader), mobile, userToken, the form's fields.
   static IdentityShape billCommit();
+  // Wallet-marked commits (paid by card or from the wallet): wallet "100", uid, vercode, busid,
+  // termid (reader), mobile, userToken, the form's fields.
+  static IdentityShape walletCommit();
 
  private:
   std::vector<Slot> slots_;

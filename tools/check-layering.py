@@ -43,6 +43,8 @@ for feature in FEATURES:
     GRAPH[feature] = ["pay", "app/ui", "app/reader"]
 # The lottery-account top-up by card speaks the lottery's wire codec through its stub.
 GRAPH["bills"] = GRAPH["bills"] + ["lottery/core"]
+# Repayment opens the transfers' bank chooser and reads their bank model.
+GRAPH["repay"] = GRAPH["repay"] + ["transfer"]
 NO_UI = {"net", "reader", "standin"}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
