@@ -76,6 +76,12 @@ class IdentityShape {
   // Wallet-marked commits (paid by card or from the wallet): wallet "100", uid, vercode, busid,
   // termid (reader), mobile, userToken, the form's fields.
   static IdentityShape walletCommit();
+  // Bill inquiries of a form paid on the multi-pay screen (donation, game card): as billInquiry,
+  // then the wallet marker "wallet" "100".
+  static IdentityShape billInquiryForWallet();
+  // The recharge forms' inquiries and commits (Alipay code, Tenpay, direct charge): busid, termid
+  // (reader), mobile, userToken, the form's fields, uid, vercode.
+  static IdentityShape rechargeForm();
 
  private:
   std::vector<Slot> slots_;
