@@ -91,9 +91,11 @@ IdentityShape IdentityShape::billCommit() {
 }
 
 IdentityShape IdentityShape::walletCommit() {
-  return IdentityShape({IdentityShape::Slot{Source::Fixed, "wallet", "100"}, slot(Source::Uid, "uid"), slot(Source::Vercode, "vercode"),
-                        slot(Source::Busid, "busid"), slot(Source::ReaderTerminal, "termid"),
+  return IdentityShape({Slot{Source::Fixed, "wallet", "100"}, slot(Source::Uid, "uid"),
+                        slot(Source::Vercode, "vercode"), slot(Source::Busid, "busid"), slot(Source::ReaderTerminal, "termid"),
                         slot(Source::LoginName, "mobile"), slot(Source::UserToken, "userToken")});
+}
+
 IdentityShape IdentityShape::billInquiryForWallet() {
   std::vector<Slot> slots = billInquiry().slots();
   slots.push_back({Source::Fixed, "wallet", "100"});
