@@ -82,6 +82,9 @@ class IdentityShape {
   // The recharge forms' inquiries and commits (Alipay code, Tenpay, direct charge): busid, termid
   // (reader), mobile, userToken, the form's fields, uid, vercode.
   static IdentityShape rechargeForm();
+  // Utility-bill inquiries: the wallet marker "wallet" "100", uid, vercode, busid, termid (reader),
+  // the form's fields, mobile, userToken.
+  static IdentityShape utilityInquiry();
 
  private:
   std::vector<Slot> slots_;
