@@ -1,4 +1,5 @@
 #include "net/MainApiRequest.h"
+#include "net/WalletCommitShape.h"
 
 #include "net/RequestHook.h"
 
@@ -90,7 +91,9 @@ IdentityShape IdentityShape::billCommit() {
                         slot(Source::UserToken, "userToken")});
 }
 
-IdentityShape IdentityShape::walletCommit() {
+IdentityShape walletCommitShape() {
+  using Source = IdentityShape::Source;
+  using Slot = IdentityShape::Slot;
   return IdentityShape({Slot{Source::Fixed, "wallet", "100"}, slot(Source::Uid, "uid"),
                         slot(Source::Vercode, "vercode"), slot(Source::Busid, "busid"), slot(Source::ReaderTerminal, "termid"),
                         slot(Source::LoginName, "mobile"), slot(Source::UserToken, "userToken")});

@@ -73,9 +73,6 @@ class IdentityShape {
   static IdentityShape billInquiry();
   // Bill commits: uid, vercode, busid, termid (reader), mobile, userToken, the form's fields.
   static IdentityShape billCommit();
-  // Wallet-marked commits (paid by card or from the wallet): wallet "100", uid, vercode, busid,
-  // termid (reader), mobile, userToken, the form's fields.
-  static IdentityShape walletCommit();
   // Bill inquiries of a form paid on the multi-pay screen (donation, game card): as billInquiry,
   // then the wallet marker "wallet" "100".
   static IdentityShape billInquiryForWallet();

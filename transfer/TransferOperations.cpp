@@ -1,5 +1,6 @@
 #include "transfer/TransferOperations.h"
 
+#include "net/WalletCommitShape.h"
 #include "pay/PayMoney.h"
 
 namespace nvx {
@@ -185,7 +186,7 @@ void TransferOperations::queryPhoneRemit(const std::string& phoneNumber, const s
 
 MainApiRequest TransferOperations::phoneRemitCommitRequest(const std::string& phoneNumber, const std::string& amountYuan,
                                                            const RemitBill& bill) {
-  auto request = MainApiRequest::postForm("commitTransaction", IdentityShape::walletCommit());
+  auto request = MainApiRequest::postForm("commitTransaction", walletCommitShape());
   request.busid(kRemitCommitBusid)
       .field("srcsid", bill.sid)
       .field("billno", kRemitBillPrefix + phoneNumber)
