@@ -17,6 +17,7 @@
 #include "platform/foundation/Sandbox.h"
 #include "app/reader/ReaderScreens.h"
 #include "home/HomeScreens.h"
+#include "transfer/TransferScreens.h"
 #include "account/AccountScreens.h"
 #include "pay/MarketingEntity.h"
 #include "bills/BillsScreens.h"
@@ -44,6 +45,7 @@ void registerModuleScreens() {
   pay::registerScreens();
   home::registerScreens();
   bills::registerScreens();
+  transfer::registerScreens();
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "net/MainApiRequest.h"
+#include "net/WalletCommitShape.h"
 
 #include "core/crypto/EncryptTool.h"
 #include "net/RequestHook.h"
@@ -137,6 +138,14 @@ IdentityShape IdentityShape::crashLog() {
 IdentityShape IdentityShape::deviceCheck() {
   return IdentityShape({slot(Source::Uid, "uid"), slot(Source::Vercode, "vercode"), slot(Source::LoginName, "loginName"),
                         slot(Source::ReaderTerminal, "psamNo")});
+}
+
+IdentityShape walletCommitShape() {
+  using Source = IdentityShape::Source;
+  using Slot = IdentityShape::Slot;
+  return IdentityShape({Slot{Source::Fixed, "wallet", "100"}, slot(Source::Uid, "uid"),
+                        slot(Source::Vercode, "vercode"), slot(Source::Busid, "busid"), slot(Source::ReaderTerminal, "termid"),
+                        slot(Source::LoginName, "mobile"), slot(Source::UserToken, "userToken")});
 }
 
 IdentityShape IdentityShape::billInquiryForWallet() {

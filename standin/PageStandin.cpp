@@ -22,7 +22,9 @@ HttpStandin::Reply htmlReply(std::string html, int status) {
 
 }  // namespace
 
-PageStandin::PageStandin() {
+PageStandin::PageStandin() : PageStandin(std::nullopt) {}
+
+PageStandin::PageStandin(const std::optional<TestCertificates>& tls) : StandinServer(tls) {
   setPage(std::string(kWalletAgreementPath), kWalletAgreement);
   http().route("*", "/*", [this](const HttpStandin::Request& r) { return handle(r); });
 }

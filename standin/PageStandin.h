@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -30,6 +31,8 @@ class PageStandin final : public StandinServer {
   static constexpr std::chrono::seconds kHoldLimit{10};
 
   PageStandin();
+  // Served over HTTPS with these certificates (a client trusts their test CA).
+  explicit PageStandin(const std::optional<TestCertificates>& tls);
   ~PageStandin() override;  // stops
 
   platform::Status start() override;

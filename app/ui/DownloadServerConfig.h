@@ -1,5 +1,6 @@
 // Where the service's download server lives: the host (with a port when it is not 80) that serves
-// the static pages under "/nvxmbl/html/", such as the wallet agreement, over plain HTTP. Read from
+// the static pages under "/nvxmbl/html/", such as the wallet agreement, over plain HTTP, and the
+// transfer and remittance agreements and descriptions over HTTPS (verified). Read from
 // the environment when first asked for: NVX_DOWNLOAD_HOST (default "127.0.0.1"). Tests and the
 // simulator set it before the first page is opened.
 #pragma once
@@ -22,6 +23,9 @@ class DownloadServerConfig {
   void setHost(std::string host) { host_ = std::move(host); }
   // "http://" followed by the host and the path as given.
   std::string pageUrl(const std::string& path) const { return "http://" + host_ + path; }
+  // "https://" followed by the host and the path: pages whose content binds the user (agreements
+  // of money services) are not taken from an unauthenticated connection.
+  std::string securePageUrl(const std::string& path) const { return "https://" + host_ + path; }
 
   DownloadServerConfig(const DownloadServerConfig&) = delete;
   DownloadServerConfig& operator=(const DownloadServerConfig&) = delete;

@@ -14,6 +14,7 @@
 #include "standin/mainapi/UtilityRoutes.h"
 #include "standin/mainapi/ShopRoutes.h"
 #include "standin/mainapi/SwipeVariantRoutes.h"
+#include "standin/mainapi/TransferRoutes.h"
 
 namespace standin::mainapi {
 
@@ -38,6 +39,7 @@ void addAllRoutes(MainApiStandin& server) {
   });
   standin::addShopRoutes(server);
   standin::addSwipeVariantRoutes(server);
+  standin::addTransferRoutes(server);
 }
 
 }  // namespace standin::mainapi

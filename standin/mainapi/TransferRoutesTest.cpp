@@ -1,0 +1,98 @@
+// The transfer routes: a transfer bill must come in the server's field order; its commit must name
+// an issued bill with the bill's amount, its channel and (for the service's own channel) the
+// bill's fee; a commit marked to save keeps the payee; the remittance's bill and commit.
+#include "standin/mainapi/TransferRoutes.h"
+
+#include <gtest/gtest.h>
+
+#include "standin/StandinFixture.h"
+#include "standin/mainapi/PayRoutes.h"
+#include "standin/mainapi/testing/SignedInStandinTest.h"
+
+namespace standin {
+namespace {
+
+using platform::Json;
+
+class TransferRoutesTest : public SignedInStandinTest {
+ protected:
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(signIn(fixture::kReaderTermid)); }
+
+  // A call with the fields in exactly this order after the identity, signed by the reader terminal.
+  Json ordered(std::string_view method, Fields fields, bool card) {
+    if (card) {
+      fields.emplace_back("otrack", fixture::encryptedTracksHex("0007"));
+      fields.emplace_back("rnd", "0011223344556677");
+    }
+    const auto keys = server->issuedKeys(std::string(fixture::kReaderTermid));
+    fields.emplace_back("mac", MainApiStandin::retailMac(MainApiStandin::macInputOf(fields, card), keys->mac).substr(0, 8));
+    return post(method, fields);
+  }
+  Fields profile(std::string busid) {
+    return {{"busid", std::move(busid)},
+            {"termid", std::string(fixture::kReaderTermid)},
+            {"mobile", std::string(fixture::kLoginName)},
+            {"userToken", std::string(fixture::kUserToken)}};
+  }
+  Json queryBill(std::string amount = "000000100000", bool swapped = false) {
+    Fields f = profile("M50010");
+    Fields own = {{"billno", "6227001234567890123"}, {"amount", amount},  {"bankname", "中国建设银行"},
+                  {"ebkcode", "01050000"},           {"qscode", "01050000"}, {"ebkname", "中国建设银行"},
+                  {"blname", "张三"},                {"tranType", "1"},      {"remark", ""}};
+    if (swapped) std::swap(own[2], own[3]);
+    f.insert(f.end(), own.begin(), own.end());
+    return ordered("queryRemitTrans", f, false);
+  }
+  size_t commits() {
+    auto lock = server->lock();
+    return server->feature<TransferState>().commits.size();
+  }
+};
+
+TEST_F(TransferRoutesTest, ATransferBillIsIssuedForFieldsInOrderWithTheFeeOfTheCommonRule) {
+  EXPECT_EQ(code(queryBill("000000100000", true)), "2003");
+  EXPECT_EQ(code(queryBill("100000")), "2003");
+  struct Case {
+    const char* amount;
+    const char* fee;
+  } cases[] = {{"000000100000", "200"}, {"000000500000", "500"}, {"000003000000", "2500"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.amount);
+    Json bill = queryBill(c.amount);
+    ASSERT_EQ(code(bill), "0000") << bill.dump();
+    EXPECT_EQ(bill["retData"]["fee"], c.fee);
+    EXPECT_FALSE(bill["retData"].value("sid", "").empty());
+    EXPECT_FALSE(bill["retData"].value("orderId", "").empty());
+  }
+}
+
+TEST_F(TransferRoutesTest, ATransferCommitNamesItsBillAmountChannelAndFee) {
+  Json bill = queryBill();
+  ASSERT_EQ(code(bill), "0000");
+  const std::string sid = bill["retData"]["sid"];
+  auto commit = [&](std::string srcsid, std::string amount, std::optional<std::string> fee, std::string savMark,
+                    std::string chncode) {
+    Fields f = profile("M80001");
+    f.insert(f.end(), {{"billno", "6227001234567890123"}, {"srcsid", srcsid}, {"amount", amount}, {"savMark", savMark},
+                       {"orderId", bill["retData"].value("orderId", "")}, {"chncode", chncode}});
+    if (fee) f.emplace_back("fee", *fee);
+    f.emplace_back("bkcustid", "U1");
+    return code(ordered("commitRemitTransaction", f, true));
+  };
+  EXPECT_EQ(commit("R99", "000000100000", "000000000200", "1", "NUVEXA"), "3002");
+  EXPECT_EQ(commit(sid, "000000100001", "000000000200", "1", "NUVEXA"), "2003");
+  EXPECT_EQ(commit(sid, "000000100000", "000000000100", "1", "NUVEXA"), "2003");
+  EXPECT_EQ(commit(sid, "000000100000", std::nullopt, "1", "NUVEXA"), "2003");
+  EXPECT_EQ(commits(), 0u);
+  EXPECT_EQ(commit(sid, "000000100000", "000000000200", "0", "NUVEXA"), "0000");
+  // A partner's channel goes without the fee; "savMark" "1" keeps the payee.
+  EXPECT_EQ(commit(sid, "000000100000", std::nullopt, "1", "9002MB"), "0000");
+  auto lock = server->lock();
+  const auto& state = server->feature<TransferState>();
+  ASSERT_EQ(state.commits.size(), 2u);
+  EXPECT_EQ(state.commits[0].savMark, "0");
+  EXPECT_EQ(state.savedPayees.size(), 1u);
+}
+
+}  // namespace
+}  // namespace standin

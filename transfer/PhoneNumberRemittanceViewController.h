@@ -1,0 +1,100 @@
+// Remittance to a mobile number ("手机号汇款"): the money goes into the service's wallet of that
+// number. The user types (or picks from the address book) the number, confirms it, types the
+// amount within the server's limits and accepts the agreement; the server's bill (business 199)
+// and its prepared commit (19A) go to the multi-pay screen, where the user pays by card or from
+// the wallet.
+//
+// The limits come from the server when the screen first appears; a screen whose limits cannot be
+// read closes after its prompt (it cannot judge any amount). Limits and amounts are fen.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/ui/AgreeSubView.h"
+#include "app/ui/NVXTableViewController.h"
+#include "pay/PaymentOrder.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/TextField.h"
+#include "transfer/TransferOperations.h"
+
+namespace nvx {
+
+class PhoneNumberRemittanceViewController : public NVXTableViewController {
+ public:
+  static constexpr const char* kClassName = "PhoneNumberRemittanceViewController";
+  static constexpr const char* kTitle = "手机号汇款";
+  static constexpr const char* kAgreementTitle = "诺维萨手机号汇款服务协议";
+  static constexpr const char* kAgreementPath = "/nvxmbl/html/mobile_transfer.html";
+  static constexpr const char* kMoreTitle = "手机汇款业务说明";
+  static constexpr const char* kMorePath = "/nvxmbl/html/mobile_more.html";
+  static constexpr const char* kMoreStep = "M50010_5";
+  static constexpr size_t kMoreFromLength = 80;
+  static constexpr int kBusinessType = 37;
+  // The prompts of the checks, in their order.
+  static constexpr const char* kBadPhone = "手机号输入错误";
+  static constexpr const char* kNoRepeat = "请再次输入收款手机号";
+  static constexpr const char* kRepeatDiffers = "两次收款手机号输入不一致";
+  static constexpr const char* kNoAmount = "请输入收款金额";
+  static constexpr const char* kBelowMin = "手机号汇款单笔最低不少于%0.2f元";
+  static constexpr const char* kAboveMax = "手机号汇款单笔限额%0.2f元";
+  static constexpr const char* kNotAgreed = "请勾选诺维萨手机号收款服务协议";
+
+  static std::shared_ptr<PhoneNumberRemittanceViewController> create();
+  std::string className() const override { return kClassName; }
+  void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
+
+  // The seven checks, then the inquiry.
+  void theNextStep() override;
+  void getPhoneNumberSuccess(const std::string& phoneNumber) override;
+  // The pay order of a queried bill.
+  PaymentOrder paymentOrder(const RemitBill& bill) const;
+  void showAgreement();
+  void showMore();
+
+  // --- table ---
+  std::optional<int> numberOfSections(platform::ui::TableView& table) override;
+  int numberOfRows(platform::ui::TableView& table, int section) override;
+  std::shared_ptr<platform::ui::TableViewCell> cellForRow(platform::ui::TableView& table,
+                                                          platform::ui::IndexPath path) override;
+  std::optional<double> heightForFooter(platform::ui::TableView& table, int section) override;
+  std::shared_ptr<platform::ui::View> viewForFooter(platform::ui::TableView& table, int section) override;
+
+  // --- fields ---
+  std::optional<bool> shouldBeginEditing(platform::ui::TextField& field) override;
+  std::optional<bool> shouldChangeCharacters(platform::ui::TextField& field, platform::Range16 range,
+                                             const std::string& replacement) override;
+  void didEndEditing(platform::ui::TextField& field) override;
+  std::optional<bool> shouldReturn(platform::ui::TextField& field) override;
+
+  const std::shared_ptr<platform::ui::TextField>& phoneTf() const { return phoneTf_; }
+  const std::shared_ptr<platform::ui::TextField>& rePhoneTf() const { return rePhoneTf_; }
+  const std::shared_ptr<platform::ui::TextField>& moneyTf() const { return moneyTf_; }
+  const std::shared_ptr<AgreeSubView>& agreeView() const { return agreeView_; }
+  bool isPhonePicked() const { return isPhonePicked_; }
+  const std::string& phoneNumber() const { return phoneNumber_; }
+  const std::optional<RemitLimits>& limits() const { return limits_; }
+  // The footer's "*每笔最多%d元" text.
+  std::string maximumText() const;
+
+ private:
+  void requestLimits();
+  void closeKeyboards();
+  void refuse(const std::string& key);
+  void queryBill(const std::string& amountYuan);
+
+  std::shared_ptr<platform::ui::TextField> phoneTf_;
+  std::shared_ptr<platform::ui::TextField> rePhoneTf_;
+  std::shared_ptr<platform::ui::TextField> moneyTf_;
+  std::shared_ptr<AgreeSubView> agreeView_;
+  bool isPhonePicked_ = false;
+  bool limitsAsked_ = false;
+  std::string phoneNumber_;
+  // The amount of the last inquiry, as the field wrote it (yuan, two decimals).
+  std::string amountYuan_;
+  std::optional<RemitLimits> limits_;
+};
+
+}  // namespace nvx

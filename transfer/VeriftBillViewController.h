@@ -1,0 +1,72 @@
+// The confirmation page of a card-paid transfer ("确认转账信息"): what the transfer form hands
+// over (payee bank, account, name, amount, mode, fee) with the total the card will be charged.
+// Its button runs the reader gate, asks the server for the transfer bill and hands the prepared
+// commit, with the bill's serial number, to the card pay screen of business type 10.
+//
+// The hand-off dictionary carries the form's keys ("bankname", "billno", "blname", "amount",
+// "fee", "tranType", "qscode", "remark", "mobileno", "saveMark") and what derived openers add
+// ("queryfee_busid", "submit_busid", "chncode", "bkcustid", "bkcustlev").
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/ui/NVXViewController.h"
+#include "pay/PaymentOrder.h"
+#include "platform/foundation/Json.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "transfer/CheckRule.h"
+#include "transfer/TransferOperations.h"
+
+namespace nvx {
+
+class VeriftBillViewController : public NVXViewController {
+ public:
+  static constexpr const char* kClassName = "VeriftBillViewController";
+  static constexpr const char* kTitle = "确认转账信息";
+  static constexpr const char* kNotice =
+      "温馨提示：请仔细核实转入方姓名、卡号与金额，切勿将款项转入假冒公安、电信、银行等工作人员提供的所谓安全账户，以防被骗！";
+  static constexpr const char* kTotalCaption = "刷卡金额：";
+  static constexpr const char* kPayHeader = "付款借记卡及密码";
+  static constexpr int kBusinessType = 10;
+
+  static std::shared_ptr<VeriftBillViewController> initWithInfo(platform::Json info);
+  std::string className() const override { return kClassName; }
+  void viewDidLoad() override;
+
+  void setRuleArray(std::vector<CheckRule> rules) { ruleArray_ = std::move(rules); }
+  const std::vector<CheckRule>& ruleArray() const { return ruleArray_; }
+  const platform::Json& initInfo() const { return initInfo_; }
+  // The bill of the last inquiry.
+  const std::optional<RemitBill>& bill() const { return bill_; }
+
+  // The transfer mode's name by the hand-off's "tranType" ("" when none is known).
+  std::string modeName() const;
+  // The total shown: amount plus fee, in yuan with two decimals.
+  std::string totalText() const;
+  // The confirm button: the reader gate, then the bill query.
+  void theNextStep();
+  // The pay order of a queried bill (what the pay screen is handed).
+  PaymentOrder paymentOrder(const RemitBill& bill) const;
+
+  void backButtonPressed() override;
+  void alertViewClickedButtonAtIndex(platform::ui::AlertView& alertView, int index) override;
+
+  const std::shared_ptr<platform::ui::Button>& theNextButton() const { return theNextButton_; }
+  const std::shared_ptr<platform::ui::Label>& totalLabel() const { return totalLabel_; }
+
+ private:
+  std::string infoText(const char* key) const;
+  void queryBill();
+  void initWithSwiper();
+
+  platform::Json initInfo_ = platform::Json::object();
+  std::vector<CheckRule> ruleArray_;
+  std::optional<RemitBill> bill_;
+  std::shared_ptr<platform::ui::Button> theNextButton_;
+  std::shared_ptr<platform::ui::Label> totalLabel_;
+};
+
+}  // namespace nvx

@@ -1,0 +1,246 @@
+// The transfer confirmation page against the main-API stand-in and the simulated reader box: the
+// page, the gate, the bill query in its field order, the order handed to the card pay screen and
+// the way back.
+#include <gtest/gtest.h>
+
+#include "platform/foundation/Strings.h"
+#include "platform/ui/Label.h"
+#include "transfer/TransferFormScreen.h"
+#include "transfer/VeriftBillViewController.h"
+#include "transfer/testing/TransferTestFixture.h"
+
+namespace nvx {
+namespace {
+
+using platform::Json;
+using platform::Strings;
+using Names = std::vector<std::string>;
+using Scripted = standin::MainApiStandin::Scripted;
+
+// The card pay screen as the page hands it its order.
+class RecordingOrderScreen : public testing::NamedTestScreen, public PaymentOrderScreen {
+ public:
+  RecordingOrderScreen() : NamedTestScreen(PaymentOrder::kSwipeScreen) {}
+  void setPaymentOrder(PaymentOrder o) override { order = std::move(o); }
+  std::optional<PaymentOrder> order;
+};
+
+class TransferFormStandIn : public testing::NamedTestScreen, public TransferFormScreen {
+ public:
+  TransferFormStandIn() : NamedTestScreen("TransferRemittanceViewController") {}
+};
+
+Json handOff() {
+  return Json::object({{"bankname", "中国建设银行"}, {"billno", "6227001234567890123"}, {"blname", "张三"},
+                       {"amount", "1000.00"}, {"fee", "2.00"}, {"tranType", "1"}, {"qscode", "01050000"},
+                       {"remark", "房租"}});
+}
+
+std::vector<CheckRule> rules() {
+  std::vector<CheckRule> r(2);
+  r[0].setFeeid("1");
+  r[0].setTransName("普通到账");
+  r[1].setFeeid("3");
+  r[1].setTransName("实时到账");
+  return r;
+}
+
+Names names(const std::vector<platform::net::PostField>& fields) {
+  Names n;
+  for (const auto& f : fields) n.push_back(f.key);
+  return n;
+}
+std::string value(const std::vector<platform::net::PostField>& fields, const std::string& key) {
+  for (const auto& f : fields) {
+    if (f.key == key) return f.value;
+  }
+  return "<none>";
+}
+
+class VeriftBillViewControllerTest : public testing::TransferTestFixture {
+ protected:
+  void SetUp() override {
+    TransferTestFixture::SetUp();
+    ScreenRegistry::shared().add(PaymentOrder::kSwipeScreen, [opened = opened_] {
+      auto screen = std::make_shared<RecordingOrderScreen>();
+      opened->push_back(screen);
+      return screen;
+    });
+  }
+  std::shared_ptr<VeriftBillViewController> openPage(Json info) {
+    auto page = VeriftBillViewController::initWithInfo(std::move(info));
+    page->setRuleArray(rules());
+    return push(page);
+  }
+  // Confirm, and the way to the pay screen: the gate, the bill.
+  std::shared_ptr<RecordingOrderScreen> confirm(VeriftBillViewController& page) {
+    const size_t before = opened_->size();
+    EXPECT_TRUE(page.theNextButton()->tap());
+    EXPECT_TRUE(pump([&] { return opened_->size() > before; }));
+    return opened_->size() > before ? opened_->back() : nullptr;
+  }
+  std::vector<platform::net::PostField> commitFields(const PaymentOrder& order) {
+    return order.commit.build()->postFields();
+  }
+  std::shared_ptr<std::vector<std::shared_ptr<RecordingOrderScreen>>> opened_ =
+      std::make_shared<std::vector<std::shared_ptr<RecordingOrderScreen>>>();
+};
+
+TEST_F(VeriftBillViewControllerTest, ThePageShowsTheHandOffAndTheExactTotal) {
+  auto page = openPage(handOff());
+  EXPECT_EQ(page->title(), "确认转账信息");
+  auto in = inspector();
+  EXPECT_TRUE(in.byText("6227 0012 3456 7890 123"));
+  EXPECT_TRUE(in.byText("张三"));
+  EXPECT_TRUE(in.byText("普通到账"));
+  EXPECT_EQ(page->totalLabel()->text(), "1002.00");
+  // Amount plus fee exactly: no binary fractions (0.10 + 0.20 is 0.30).
+  Json small = handOff();
+  small["amount"] = "0.10";
+  small["fee"] = "0.20";
+  EXPECT_EQ(VeriftBillViewController::initWithInfo(small)->totalText(), "0.30");
+  Json unknownMode = handOff();
+  unknownMode["tranType"] = "7";
+  auto odd = VeriftBillViewController::initWithInfo(unknownMode);
+  odd->setRuleArray(rules());
+  EXPECT_EQ(odd->modeName(), "");
+}
+
+TEST_F(VeriftBillViewControllerTest, WithoutAReaderTheGateSaysNoAndNothingIsSent) {
+  auto page = openPage(handOff());
+  ASSERT_TRUE(page->theNextButton()->tap());
+  pump([] { return false; }, 5);
+  EXPECT_EQ(calls("queryRemitTrans"), 0u);
+  EXPECT_TRUE(opened_->empty());
+}
+
+TEST_F(VeriftBillViewControllerTest, TheBillIsQueriedInOrderAndItsCommitHandedToTheCardPayScreen) {
+  ASSERT_NO_FATAL_FAILURE(startBox());
+  auto page = openPage(handOff());
+  auto pay = confirm(*page);
+  ASSERT_TRUE(pay && pay->order);
+  EXPECT_EQ(lastFieldNames("queryRemitTrans"),
+            (Names{"uid", "vercode", "busid", "termid", "mobile", "userToken", "billno", "bankname", "ebkcode",
+                   "qscode", "ebkname", "blname", "tranType", "remark"}));
+  auto inquiry = lastRequestTo("queryRemitTrans");
+  EXPECT_EQ(inquiry->formValue("busid"), "M50010");
+  EXPECT_EQ(inquiry->formValue("amount"), "000000100000");
+  EXPECT_FALSE(inquiry->formValue("savMark"));
+  EXPECT_FALSE(inquiry->formValue("saveMark"));
+
+  const PaymentOrder& order = *pay->order;
+  EXPECT_EQ(order.traits.businessType, 10);
+  EXPECT_EQ(order.payScreen, PaymentOrder::kSwipeScreen);
+  ASSERT_EQ(order.summary.size(), 7u);
+  EXPECT_FALSE(order.prompt);
+  EXPECT_EQ(order.summary[1]->rightValue(), "6227 0012 3456 7890 123");
+  EXPECT_EQ(order.summary[3]->rightValue(), "普通到账");
+  EXPECT_EQ(order.summary[4]->amount(), 100000);
+  EXPECT_EQ(order.summary[5]->amount(), 200);   // the bill's fee, as the server computed it
+  EXPECT_EQ(order.summary[6]->amount(), 100200);
+  EXPECT_TRUE(order.summary[6]->isRed());
+  EXPECT_EQ(order.amountFen, 100200);
+  EXPECT_EQ(order.texts.swipeHeader, "付款借记卡及密码");
+  EXPECT_EQ(order.display.value("K_TRANSACTION_TARGET", ""), "6227001234567890123");
+  EXPECT_EQ(order.display.value("K_TRANSACTION_AMOUNT", ""), "1000.00");
+
+  const auto fields = commitFields(order);
+  EXPECT_EQ(names(fields), (Names{"uid", "vercode", "busid", "termid", "mobile", "userToken", "billno", "srcsid",
+                                  "amount", "savMark", "orderId", "chncode", "fee", "bkcustid"}));
+  EXPECT_EQ(value(fields, "busid"), "M80001");
+  EXPECT_EQ(value(fields, "srcsid"), page->bill()->sid);
+  EXPECT_EQ(value(fields, "savMark"), "1");
+  EXPECT_EQ(value(fields, "chncode"), "NUVEXA");
+  EXPECT_EQ(value(fields, "fee"), "2.00");
+  EXPECT_EQ(value(fields, "bkcustid"), User::currentUser().userId());
+  EXPECT_EQ(order.commit.url().find("commitRemitTransaction.json") != std::string::npos, true);
+}
+
+TEST_F(VeriftBillViewControllerTest, DerivedOpenersNameTheirBusinessesChannelAndCustomer) {
+  ASSERT_NO_FATAL_FAILURE(startBox());
+  Json info = handOff();
+  info["queryfee_busid"] = "17O";
+  info["submit_busid"] = "17P";
+  info["chncode"] = "9002MB";
+  info["bkcustid"] = "CMB001";
+  info["bkcustlev"] = "02";
+  info["mobileno"] = "13912345678";
+  info["saveMark"] = "0";
+  auto page = openPage(info);
+  auto pay = confirm(*page);
+  ASSERT_TRUE(pay && pay->order);
+  EXPECT_EQ(lastFieldNames("queryRemitTrans"),
+            (Names{"uid", "vercode", "busid", "termid", "mobile", "userToken", "billno", "bankname", "ebkcode",
+                   "qscode", "ebkname", "blname", "tranType", "remark", "mobileno", "chncode", "bkcustid", "bkcustlev"}));
+  EXPECT_EQ(lastRequestTo("queryRemitTrans")->formValue("busid"), "17O");
+
+  const PaymentOrder& order = *pay->order;
+  ASSERT_EQ(order.summary.size(), 8u);
+  EXPECT_EQ(order.summary[7]->rightValue(), "139-1234-5678");
+  EXPECT_EQ(order.prompt, Strings::localized("TipsSMSNotification"));
+  const auto fields = commitFields(order);
+  EXPECT_EQ(names(fields), (Names{"uid", "vercode", "busid", "termid", "mobile", "userToken", "billno", "srcsid",
+                                  "amount", "savMark", "orderId", "chncode", "bkcustid", "bkcustlev"}));
+  EXPECT_EQ(value(fields, "busid"), "17P");
+  EXPECT_EQ(value(fields, "chncode"), "9002MB");
+  EXPECT_EQ(value(fields, "savMark"), "0");   // the form's choice, not always "1"
+  EXPECT_EQ(value(fields, "bkcustid"), "CMB001");
+}
+
+TEST_F(VeriftBillViewControllerTest, AFailedOrUnreadableBillPromptsAndOpensNothing) {
+  ASSERT_NO_FATAL_FAILURE(startBox());
+  const std::string dataError = Strings::localized("Error_Data");
+  struct Case {
+    const char* name;
+    Scripted scripted;
+    std::string prompt;
+  } cases[] = {
+      {"refused", Scripted::error("5001", "收款账户不存在"), "收款账户不存在"},
+      {"no sid", Scripted::success(Json::object({{"price", "100200"}, {"fee", "200"}})), dataError},
+      {"fee not fen", Scripted::success(Json::object({{"sid", "R9"}, {"price", "100200"}, {"fee", "2.5"}})), dataError},
+      {"negative price", Scripted::success(Json::object({{"sid", "R9"}, {"price", -5}, {"fee", "200"}})), dataError},
+      {"empty", Scripted::success(Json::object()), dataError},
+  };
+  auto page = openPage(handOff());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    server->script("queryRemitTrans", c.scripted, 1);
+    const size_t before = calls("queryRemitTrans");
+    ASSERT_TRUE(page->theNextButton()->tap());
+    ASSERT_TRUE(pump([&] { return prompt().has_value() && calls("queryRemitTrans") > before; }));
+    EXPECT_EQ(prompt(), c.prompt);
+    EXPECT_EQ(top(), page);
+    settle();
+  }
+  EXPECT_TRUE(opened_->empty());
+}
+
+TEST_F(VeriftBillViewControllerTest, BackReturnsToTheTransferFormAndTheOtherUsersReaderAlertLogsInAndComesBack) {
+  auto form = push(std::make_shared<TransferFormStandIn>());
+  push(std::make_shared<testing::NamedTestScreen>("Between"));
+  auto page = openPage(handOff());
+  page->backButtonPressed();
+  settle();
+  EXPECT_EQ(top(), form);
+
+  // With no transfer form on the stack, back stays.
+  services->navigation->popToRoot(false);
+  auto alone = openPage(handOff());
+  alone->backButtonPressed();
+  settle();
+  EXPECT_EQ(top(), alone);
+
+  auto alert = platform::ui::AlertView::create("", "", std::string("取消"), {"重新登录"});
+  alert->setTag(NVXViewController::kOtherUserReaderAlertTag);
+  alone->alertViewClickedButtonAtIndex(*alert, 1);
+  settle();
+  auto login = std::dynamic_pointer_cast<testing::TestLoginScreen>(top());
+  ASSERT_TRUE(login);
+  ASSERT_TRUE(login->success);
+  login->logIn(kLoginName, kUserToken);
+  EXPECT_EQ(top(), alone);
+  EXPECT_FALSE(services->navigation->lastTransitionAnimated());
+}
+
+}  // namespace
+}  // namespace nvx

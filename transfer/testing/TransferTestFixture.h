@@ -1,0 +1,147 @@
+// Test-only: the transfer screens against the main-API stand-in on loopback (and, for payments,
+// the simulated Wi-Fi reader box), with the application's window and navigation stack.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/session/User.h"
+#include "core/shell/ScreenRegistry.h"
+#include "net/RequestHook.h"
+#include "net/ServerConfig.h"
+#include "net/TerminalManager.h"
+#include "pay/testing/PayTestSupport.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/net/NetConfig.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Hud.h"
+#include "platform/ui/Inspector.h"
+#include "standin/MainApiStandin.h"
+#include "standin/SimulatedWifiBox.h"
+#include "standin/mainapi/TransferRoutes.h"
+
+namespace nvx::testing {
+
+class TransferTestFixture : public ::testing::Test {
+ protected:
+  static constexpr const char* kLoginName = "13800000000";
+  static constexpr const char* kUserToken = "token-1";
+  static constexpr const char* kBoxKsn = "123456789ABCDEF0";
+  static constexpr const char* kVirtualTermid = "V000000000000042";
+
+  void SetUp() override {
+    platform::net::NetConfig::current().useLoopbackNetwork();
+    box = std::make_unique<standin::SimulatedWifiBox>(standin::SimulatedWifiBox::onFreePorts());
+    ASSERT_TRUE(box->bindPorts().isOk());
+    auto settings = standin::MainApiStandin::Settings::fromProjectFiles();
+    ASSERT_TRUE(settings.isOk()) << settings.error();
+    server = std::make_unique<standin::MainApiStandin>(settings.value());
+    ASSERT_TRUE(server->start().isOk());
+    ServerConfig::current().setMainApiBase(server->apiBaseAddress());
+    server->addSession(kLoginName, kUserToken);
+    RequestHook::install();
+
+    services = std::make_shared<PayTestServices>();
+    AppServices::install(services);
+    ScreenRegistry::shared().add(LoginScreen::kClassName, [] { return std::make_shared<TestLoginScreen>(); });
+    User& user = User::currentUser();
+    user.setLoginName(kLoginName);
+    user.setUserToken(kUserToken);
+  }
+
+  void TearDown() override {
+    platform::ui::AlertView::dismissAll();
+    if (box) box->stop();
+    if (server) server->stop();
+    if (services) services->hub.reset();
+    AppServices::install(nullptr);
+  }
+
+  // Socket traffic in real time between steps of virtual time, until pred holds.
+  static bool pump(const std::function<bool()>& pred, double virtualSeconds = 30.0) {
+    auto& loop = platform::RunLoop::main();
+    auto end = platform::clock().now() + platform::secs(virtualSeconds);
+    for (;;) {
+      if (loop.drainIoUntil(pred, std::chrono::milliseconds(5))) return true;
+      auto next = loop.nextDeadline();
+      auto now = platform::clock().now();
+      if (!next || *next > end) {
+        if (end > now) loop.advance(end - now);
+        return loop.drainIoUntil(pred, std::chrono::seconds(5));
+      }
+      loop.advance(std::max(*next - now, platform::Duration::zero()));
+    }
+  }
+  // A reply in real time with the virtual clock held: what it shows is still there.
+  static bool awaitReply(const std::function<bool()>& pred) {
+    return platform::RunLoop::main().drainIoUntil(pred, std::chrono::seconds(10));
+  }
+  static void settle() { platform::RunLoop::main().advance(3); }
+
+  // The user's reader box on the network, bound to the user, seen by the hub.
+  void startBox() {
+    server->bindReader(kBoxKsn, kLoginName);
+    ASSERT_TRUE(box->start().isOk());
+    if (!services->hub) services->makeHub();
+    ASSERT_TRUE(pump([&] { return services->hub->isTaviPresent(); }, 10.0));
+  }
+  // The user's virtual terminal signed in (requests marked for the wallet).
+  void signInVirtualTerminal() {
+    User::currentUser().setPsamNo(kVirtualTermid);
+    TerminalManager manager;
+    ASSERT_TRUE(manager.virtualTermSignWithViewController(services->root, {})) << manager.error();
+  }
+
+  template <class Screen>
+  std::shared_ptr<Screen> push(std::shared_ptr<Screen> screen) {
+    services->navigation->push(screen, false);
+    platform::RunLoop::main().advance(1);
+    return screen;
+  }
+
+  platform::ui::Inspector inspector() const { return platform::ui::Inspector(services->mainWindow); }
+  std::shared_ptr<platform::ui::ViewController> top() const { return services->navigation->topViewController(); }
+  std::optional<std::string> prompt() const {
+    for (const auto& hud : platform::ui::Hud::on(*services->mainWindow)) {
+      if (hud->mode() == platform::ui::Hud::Mode::Text) return hud->label();
+    }
+    return std::nullopt;
+  }
+  size_t calls(std::string_view method) const {
+    size_t n = 0;
+    for (const auto& v : server->verdicts()) n += v.method == method;
+    return n;
+  }
+  std::optional<standin::HttpStandin::Request> lastRequestTo(std::string_view method) const {
+    std::optional<standin::HttpStandin::Request> last;
+    for (const auto& r : server->http().requests()) {
+      if (r.path.find(std::string(method)) != std::string::npos) last = r;
+    }
+    return last;
+  }
+  // The form fields of the last request to the method, without those the request hook adds, and
+  // without "amount", which the hook rewrites into its signed form (and so to the end).
+  std::vector<std::string> lastFieldNames(std::string_view method) const {
+    std::vector<std::string> names;
+    if (auto r = lastRequestTo(method)) {
+      for (const auto& f : r->formFields) {
+        if (f.first != "ver" && f.first != "custlev" && f.first != "mac" && f.first != "amount") {
+          names.push_back(f.first);
+        }
+      }
+    }
+    return names;
+  }
+  standin::TransferState& transferState() { return server->feature<standin::TransferState>(); }
+
+  std::unique_ptr<standin::MainApiStandin> server;
+  std::unique_ptr<standin::SimulatedWifiBox> box;
+  std::shared_ptr<PayTestServices> services;
+};
+
+}  // namespace nvx::testing
