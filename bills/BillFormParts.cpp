@@ -4,6 +4,7 @@
 #include "app/ui/ViewTool.h"
 #include "bills/BillPayScreen.h"
 #include "core/text/StringsTool.h"
+#include "pay/PayMoney.h"
 #include "platform/device/Device.h"
 #include "platform/ui/Font.h"
 
@@ -43,6 +44,11 @@ void BillChoicePair::chooseSecond(const std::string& name, const std::string& co
   second.field->setText(leadingChars(name, kFieldChars));
   second.name = name;
   second.code = code;
+}
+
+bool isPositiveYuan(const std::string& yuan) {
+  auto fen = PayMoney::fenFromYuanText(yuan);
+  return fen && *fen > 0;
 }
 
 namespace billform {

@@ -47,6 +47,9 @@ struct BillChoicePair {
   Choice second;
 };
 
+// Whether a yuan text (an amount field's value) is an amount above nothing.
+bool isPositiveYuan(const std::string& yuan);
+
 namespace billform {
 
 // The form's grouped table (screen width, screen height less 64) with the screen as delegate and

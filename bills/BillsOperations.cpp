@@ -59,32 +59,50 @@ MainApiRequest BillsOperations::form(std::string path, const BillFields& fields)
   return request;
 }
 
+MainApiRequest BillsOperations::inquiry(IdentityShape shape, std::string busid) {
+  auto request = MainApiRequest::postForm(kQueryTrans, std::move(shape));
+  request.busid(std::move(busid)).timeout(kTimeout).keepAlive(false);
+  return request;
+}
+
+MainApiRequest BillsOperations::commit(IdentityShape shape, std::string busid) {
+  auto request = MainApiRequest::postForm(kCommitTransaction, std::move(shape));
+  request.busid(std::move(busid)).timeout(kTimeout).keepAlive(false);
+  return request;
+}
+
+void BillsOperations::queryTrans(MainApiRequest inquiry, ReplyCallback<Json> done) {
+  inquiry.spinner().call<Json>(readInquiry, std::move(done));
+}
+
 void BillsOperations::queryTrans(const BillFields& fields, InquiryCompletion completion) {
   form(kQueryTrans, fields).spinner().start([completion = std::move(completion)](ServerReply reply) {
-    completion(readInquiry(reply));
+    if (reply.ok() && !reply.data()) {
+      return completion({std::nullopt, reply.message().empty() ? Strings::localized("ReturnDataIsNil") : reply.message()});
+    }
+    if (!reply.ok()) return completion({std::nullopt, failurePrompt(reply)});
+    auto data = readInquiry(reply);
+    if (!data) return completion({std::nullopt, Strings::localized("Error_Data")});
+    completion({std::move(*data), std::nullopt});
   });
 }
 
-BillReply<Json> BillsOperations::readInquiry(const ServerReply& reply) {
-  if (!reply.ok()) return {std::nullopt, failurePrompt(reply)};
+std::optional<Json> BillsOperations::readInquiry(const ServerReply& reply) {
   const Json* data = reply.data();
-  if (!data || !data->is_object()) {
-    // "0000" without data, or data that is not the bill: nothing to pay.
-    if (!data) return {std::nullopt, reply.message().empty() ? Strings::localized("ReturnDataIsNil") : reply.message()};
-    return {std::nullopt, Strings::localized("Error_Data")};
-  }
+  // "0000" without data, or data that is not the bill: nothing to pay.
+  if (!data || !data->is_object()) return std::nullopt;
   // A bill without its serial number cannot be committed, and a price that is not a whole number
   // of fen cannot be charged: neither opens a pay screen.
   TradeInquiryReturnData inquiry = TradeInquiryReturnData::initWithDic(*data);
   if (!inquiry.sid() || inquiry.sid()->empty() || !inquiry.price()) {
     platform::log::warning(kTag, "inquiry reply without a serial number or a usable price");
-    return {std::nullopt, Strings::localized("Error_Data")};
+    return std::nullopt;
   }
   if (data->contains("fee") && !inquiry.fee()) {
     platform::log::warning(kTag, "inquiry reply with a fee that is not an amount");
-    return {std::nullopt, Strings::localized("Error_Data")};
+    return std::nullopt;
   }
-  return {*data, std::nullopt};
+  return *data;
 }
 
 void BillsOperations::storeCommit(const BillFields& fields) {

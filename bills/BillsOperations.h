@@ -48,12 +48,18 @@ class BillsOperations {
   // connection; session values are taken now (main thread).
   static MainApiRequest form(std::string path, const BillFields& fields);
 
-  // The inquiry behind the spinner. The completion gets the inquiry's data (an object carrying a
-  // serial number "sid" and a price that is a whole number of fen), or the prompt to show, or
-  // neither (expired login). Main thread.
+  // A form's inquiry or prepared commit: a form POST to "queryTrans" / "commitTransaction" with the
+  // identity fields in the shape given (the form adds its own), 60 s, no persistent connection.
+  static MainApiRequest inquiry(IdentityShape shape, std::string busid);
+  static MainApiRequest commit(IdentityShape shape, std::string busid);
+
+  // The inquiry behind the spinner: done gets the bill (an object carrying a serial number "sid"
+  // and a price that is a whole number of fen). Main thread.
+  static void queryTrans(MainApiRequest inquiry, ReplyCallback<platform::Json> done);
+  static std::optional<platform::Json> readInquiry(const ServerReply& reply);
+  // The same for the forms not yet on the form base: the data, or the prompt to show.
   using InquiryCompletion = std::function<void(BillReply<platform::Json>)>;
   static void queryTrans(const BillFields& fields, InquiryCompletion completion);
-  static BillReply<platform::Json> readInquiry(const ServerReply& reply);
 
   // Builds the commit request and stores it in Tools as the one pending commit, replacing any
   // other. Nothing is sent. Main thread.

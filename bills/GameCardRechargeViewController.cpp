@@ -1,11 +1,8 @@
 #include "bills/GameCardRechargeViewController.h"
 
-#include "app/ui/ButtonCreater.h"
-#include "app/ui/ButtonExt.h"
 #include "bills/BillFormParts.h"
 #include "bills/BillPayScreen.h"
 #include "bills/BillsOperations.h"
-#include "core/session/User.h"
 #include "core/shell/AppServices.h"
 #include "core/text/StringsTool.h"
 #include "pay/PayScreenSetup.h"
@@ -24,106 +21,85 @@ using platform::ui::Font;
 using platform::ui::Rect;
 using Row = TransactionInfoLabelSource;
 
+std::string GameCardRechargeViewController::formTitle() const { return Strings::localized("GameCardRecharge"); }
+
 void GameCardRechargeViewController::viewDidLoad() {
-  NVXViewController::viewDidLoad();
-  setTitle(Strings::localized("GameCardRecharge"));
-  auto self = std::static_pointer_cast<GameCardRechargeViewController>(shared_from_this());
-  std::weak_ptr<GameCardRechargeViewController> weak = self;
-  gameCardRechargeTableView_ = billform::formTable(self);
-
-  choices_.first.field = choiceField();
-  choices_.second.field = choiceField();
-  phoneNumberField_ = platform::ui::TextField::create(Rect{111, 8, 160, 30});
-  phoneNumberField_->setPlaceholder(Strings::localized("PleaseEnterMobileNumber"));
-  phoneNumberField_->setFont(Font::system(16));
-  phoneNumberField_->setKeyboardType(platform::ui::KeyboardType::NumberPad);
-  addDoneButtonForNumberPad(*phoneNumberField_);
-  phoneNumberField_->setDelegate(std::weak_ptr<platform::ui::TextFieldDelegate>(self));
-  phoneNumber_ = User::currentUser().loginName();
-  phoneNumberField_->setText(StringsTool::handlePhoneNumber(phoneNumber_));
-
-  nextButton_ = billform::nextButton(weak, &GameCardRechargeViewController::theNextStep, *gameCardRechargeTableView_);
-  nextButton_->setCenter({160, 262});
+  BusinessFormViewController::viewDidLoad();
+  choices_.first = choiceField();
+  choices_.second = choiceField();
+  phone_ = phoneField(Rect{111, 8, 160, 30}, Strings::localized("PleaseEnterMobileNumber"));
+  phone_->editOffset = 100;
+  nextButton()->setCenter({160, 262});
 }
 
-std::shared_ptr<platform::ui::TextField> GameCardRechargeViewController::choiceField() {
-  auto field = platform::ui::TextField::create(Rect{80, 7, 205, 30});
-  field->setFont(Font::system(16));
-  field->setTextAlignment(platform::ui::TextAlignment::Right);
-  field->setUserInteractionEnabled(false);
-  return field;
-}
-
-void GameCardRechargeViewController::scrollTo(double y) {
-  gameCardRechargeTableView_->setContentOffset({gameCardRechargeTableView_->contentOffset().x, y}, true);
-}
-
-void GameCardRechargeViewController::theNextStep() {
-  phoneNumberField_->resignFirstResponder();
-  if (inquiry_.isRunning()) return;
-  if (choices_.first.field->text().empty()) return showPrompt(kChooseType);
-  if (choices_.second.field->text().empty()) return showPrompt(kChooseDenomination);
-  if (!StringsTool::isPhoneNumber(phoneNumber_)) return showPrompt(Strings::localized("Error_EnterMobileNumber"));
-  if (!AppServices::current().isOtherAppLaunching()) return httpRequest();
+std::vector<FormSection> GameCardRechargeViewController::formSections() {
   std::weak_ptr<GameCardRechargeViewController> weak =
       std::static_pointer_cast<GameCardRechargeViewController>(shared_from_this());
-  swiperValid([weak](bool ready) {
-    if (!ready) return;
-    if (auto form = weak.lock()) form->httpRequest();
-  });
+  auto chooser = [weak](int r) {
+    return [weak, r] {
+      if (auto form = weak.lock()) form->choose(r);
+    };
+  };
+  const Rect label{20, 8, 90, 30};
+  return {{.header = Strings::localized("GameCardMessage1"),
+           .headerHeight = 50,
+           .rows = {{.label = Strings::localized("CardName"), .labelFrame = label, .field = choices_.first,
+                     .onSelect = chooser(0)},
+                    {.label = Strings::localized("Denomination"), .labelFrame = label, .field = choices_.second,
+                     .onSelect = chooser(1)}}},
+          {.header = Strings::localized("ToMobileSMSNumber"),
+           .headerHeight = 36,
+           .rows = {{.label = Strings::localized("MobileNumber"), .labelFrame = label, .field = phone_,
+                     .contactPicker = true}}}};
 }
 
-void GameCardRechargeViewController::httpRequest() {
+std::vector<FormCheck> GameCardRechargeViewController::formChecks() const {
+  return {{.prompt = kChooseType, .passes = [this] { return !choices_.first->isEmpty(); }},
+          {.prompt = kChooseDenomination, .passes = [this] { return !choices_.second->isEmpty(); }},
+          {.prompt = Strings::localized("Error_EnterMobileNumber"),
+           .passes = [this] { return StringsTool::isPhoneNumber(phoneNumber()); }}};
+}
+
+bool GameCardRechargeViewController::needsReaderGate() const { return AppServices::current().isOtherAppLaunching(); }
+
+void GameCardRechargeViewController::sendInquiry(ReplyCallback<Json> done) {
+  // Paid on the multi-pay screen, the inquiry carries the wallet marker; paid by card here, not.
   const bool called = AppServices::current().isOtherAppLaunching();
-  BillFields fields = {{"uid", SessionValue::Uid},
-                       {"vercode", SessionValue::Vercode},
-                       {"busid", "M50007"},
-                       {"termid", SessionValue::ReaderTerminal},
-                       {"mobile", SessionValue::LoginName},
-                       {"billno", choices_.second.code},
-                       {"mobileno", phoneNumber_},
-                       {"userToken", SessionValue::UserToken}};
-  if (!called) fields.push_back({"wallet", "100"});
-  auto self = std::static_pointer_cast<GameCardRechargeViewController>(shared_from_this());
-  inquiry_.send(*this, fields, [self, called](const Json& data) {
-    self->inquiryData_ = TradeInquiryReturnData::initWithDic(data);
-    self->initPayViewControllerWithClass(called ? SwipeViewController::kClassName : PayScreenSetup::kMultPayClassName);
-  });
+  auto shape = called ? IdentityShape::billInquiry() : IdentityShape::billInquiryForWallet();
+  BillsOperations::queryTrans(BillsOperations::inquiry(std::move(shape), "M50007")
+                                  .field("billno", rechargeCardCode())
+                                  .field("mobileno", phoneNumber()),
+                              std::move(done));
 }
 
-void GameCardRechargeViewController::initPayViewControllerWithClass(const std::string& className) {
-  if (!inquiryData_) return;
-  const int64_t price = fenOfYuan(inquiryData_->price()).value_or(0);
+void GameCardRechargeViewController::handOff(const Json& data) {
+  const TradeInquiryReturnData inquiry = TradeInquiryReturnData::initWithDic(data);
+  const bool called = AppServices::current().isOtherAppLaunching();
+  const int64_t price = fenOfYuan(inquiry.price()).value_or(0);
   BillPayScreen pay;
-  pay.className = className;
-  pay.rows = {Row::sourceWithLeftValue(Strings::localized("GameCardName"), choices_.first.name),
-              Row::sourceWithLeftValue(Strings::localized("CardDenomination"), choices_.second.name),
+  pay.className = called ? SwipeViewController::kClassName : PayScreenSetup::kMultPayClassName;
+  pay.rows = {Row::sourceWithLeftValue(Strings::localized("GameCardName"), rechargeCardName()),
+              Row::sourceWithLeftValue(Strings::localized("CardDenomination"), rechargeMoney()),
               Row::sourceWithLeftValue(Strings::localized("PaymentAmount"), price),
               Row::sourceWithLeftValue(Strings::localized("PayCardAmount"), price, true),
-              Row::sourceWithLeftValue(Strings::localized("MobileNumber"), StringsTool::handlePhoneNumber(phoneNumber_))};
+              Row::sourceWithLeftValue(Strings::localized("MobileNumber"), StringsTool::handlePhoneNumber(phoneNumber()))};
   pay.prompt = Strings::localized("GameCardMessage2");
   pay.cardTexts("付款银行卡及密码", false);
   pay.businessType = 4;
-  pay.transactionData = {{"K_TRANSACTION_TARGET", choices_.first.name},
-                         {"K_TRANSACTION_AMOUNT", choices_.second.name},
-                         {"K_TRANSACTION_INFO", phoneNumber_}};
+  pay.transactionData = {{"K_TRANSACTION_TARGET", rechargeCardName()},
+                         {"K_TRANSACTION_AMOUNT", rechargeMoney()},
+                         {"K_TRANSACTION_INFO", phoneNumber()}};
   pay.commit = {{"uid", SessionValue::Uid},
                 {"vercode", SessionValue::Vercode},
                 {"busid", "M20015"},
                 {"termid", SessionValue::ReaderTerminal},
                 {"mobile", SessionValue::LoginName},
                 {"userToken", SessionValue::UserToken},
-                {"srcsid", inquiryData_->sid().value_or("")},
-                {"billno", choices_.second.code},
-                {"mobileno", phoneNumber_},
+                {"srcsid", inquiry.sid().value_or("")},
+                {"billno", rechargeCardCode()},
+                {"mobileno", phoneNumber()},
                 {"issms", "1"}};
   pay.open(*this);
-}
-
-void GameCardRechargeViewController::getPhoneNumberSuccess(const std::string& phoneNumber) {
-  phoneNumber_ = phoneNumber;
-  phoneNumberField_->setText(StringsTool::clearPhoneNumber(phoneNumber));
-  phoneNumberField_->setText(StringsTool::phoneNumberFieldEndEditing(phoneNumberField_->text()));
 }
 
 void GameCardRechargeViewController::gameCardItemViewController(GameCardItemViewController& picker,
@@ -136,81 +112,19 @@ void GameCardRechargeViewController::gameCardItemViewController(GameCardItemView
   }
 }
 
-// --- table ---------------------------------------------------------------------------------------
-
-std::optional<int> GameCardRechargeViewController::numberOfSections(platform::ui::TableView&) { return 2; }
-
-int GameCardRechargeViewController::numberOfRows(platform::ui::TableView&, int section) { return section == 0 ? 2 : 1; }
-
-std::shared_ptr<platform::ui::TableViewCell> GameCardRechargeViewController::cellForRow(platform::ui::TableView&,
-                                                                                        platform::ui::IndexPath path) {
-  auto cell = platform::ui::TableViewCell::create();
-  const char* key = path.section == 1 ? "MobileNumber" : path.row == 0 ? "CardName" : "Denomination";
-  cell->contentView()->addSubview(billform::rowLabel(Rect{20, 8, 90, 30}, Strings::localized(key)));
-  if (path.section == 0) {
-    cell->setAccessoryType(platform::ui::TableViewCellAccessoryType::DisclosureIndicator);
-    cell->contentView()->addSubview(path.row == 0 ? choices_.first.field : choices_.second.field);
-  } else {
-    cell->setSelectionStyle(platform::ui::TableViewCellSelectionStyle::None);
-    cell->contentView()->addSubview(phoneNumberField_);
-    cell->setAccessoryView(billform::addressBookButton(*this));
-  }
-  return cell;
-}
-
-std::optional<double> GameCardRechargeViewController::heightForHeader(platform::ui::TableView&, int section) {
-  return section == 0 ? 50.0 : 36.0;
-}
-
-std::shared_ptr<platform::ui::View> GameCardRechargeViewController::viewForHeader(platform::ui::TableView&, int section) {
-  return billform::sectionHeader(Strings::localized(section == 0 ? "GameCardMessage1" : "ToMobileSMSNumber"),
-                                section == 0 ? 50.0 : 36.0);
-}
-
-void GameCardRechargeViewController::didSelectRow(platform::ui::TableView& table, platform::ui::IndexPath path) {
-  table.deselectRow(path, false);
-  if (path.section != 0) return;
+void GameCardRechargeViewController::choose(int row) {
   auto picker = std::make_shared<GameCardItemViewController>();
   picker->setDelegateData(std::static_pointer_cast<GameCardRechargeViewController>(shared_from_this()));
-  if (path.row == 0) {
+  if (row == 0) {
     picker->setGameCardItemTitle(Strings::localized("GameCardName"));
-    picker->setDefaultSeletedItem(choices_.first.name);
+    picker->setDefaultSeletedItem(rechargeCardName());
   } else {
-    if (choices_.first.field->text().empty()) return showPrompt(kChooseTypeFirst);
+    if (choices_.first->isEmpty()) return showPrompt(kChooseTypeFirst);
     picker->setGameCardItemTitle(Strings::localized("GameCardDenomination"));
-    picker->setGameCardType(choices_.first.code);
-    picker->setDefaultSeletedItem(choices_.second.name);
+    picker->setGameCardType(rechargeCardNameType());
+    picker->setDefaultSeletedItem(rechargeMoney());
   }
   if (auto navigation = navigationController()) navigation->push(picker, true);
-}
-
-void GameCardRechargeViewController::touchUpInsideEndedCustomTableView(CustomTableView&) {
-  phoneNumberField_->resignFirstResponder();
-}
-
-// --- fields --------------------------------------------------------------------------------------
-
-void GameCardRechargeViewController::didBeginEditing(platform::ui::TextField& field) {
-  phoneNumber_.clear();
-  scrollTo(100);
-  field.setText(StringsTool::phoneNumberFieldBeginEditing(field.text()));
-}
-
-void GameCardRechargeViewController::didEndEditing(platform::ui::TextField& field) {
-  phoneNumber_ = StringsTool::clearPhoneNumber(field.text());
-  scrollTo(0);
-  field.setText(StringsTool::phoneNumberFieldEndEditing(field.text()));
-}
-
-std::optional<bool> GameCardRechargeViewController::shouldChangeCharacters(platform::ui::TextField& field,
-                                                                           platform::Range16 range,
-                                                                           const std::string& replacement) {
-  return billform::phoneFieldChange(field, range, replacement, true);
-}
-
-std::optional<bool> GameCardRechargeViewController::shouldReturn(platform::ui::TextField&) {
-  phoneNumberField_->resignFirstResponder();
-  return true;
 }
 
 }  // namespace nvx

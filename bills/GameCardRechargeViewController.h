@@ -7,22 +7,12 @@
 #include <optional>
 #include <string>
 
-#include "app/ui/CustomTableView.h"
-#include "app/ui/NVXViewController.h"
-#include "bills/BillFormParts.h"
+#include "app/ui/BusinessFormViewController.h"
 #include "bills/GameCardItemViewController.h"
-#include "pay/TradeInquiryReturnData.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/TableView.h"
-#include "platform/ui/TextField.h"
 
 namespace nvx {
 
-class GameCardRechargeViewController : public NVXViewController,
-                                       public platform::ui::TableViewDataSource,
-                                       public platform::ui::TableViewDelegate,
-                                       public platform::ui::TextFieldDelegate,
-                                       public CustomTableViewDelegate,
+class GameCardRechargeViewController : public BusinessFormViewController,
                                        public GameCardItemItemViewControllerDelegate {
  public:
   static constexpr const char* kClassName = "GameCardRechargeViewController";
@@ -33,56 +23,34 @@ class GameCardRechargeViewController : public NVXViewController,
   std::string className() const override { return kClassName; }
   void viewDidLoad() override;
 
-  void theNextStep();
-  // The inquiry.
-  void httpRequest();
-  void initPayViewControllerWithClass(const std::string& className);
-  void getPhoneNumberSuccess(const std::string& phoneNumber) override;
   void gameCardItemViewController(GameCardItemViewController& picker, const std::string& itemName,
                                   const std::string& itemType) override;
 
-  const std::string& rechargeCardName() const { return choices_.first.name; }
-  const std::string& rechargeCardNameType() const { return choices_.first.code; }
-  const std::string& rechargeMoney() const { return choices_.second.name; }
-  const std::string& rechargeCardCode() const { return choices_.second.code; }
-  const std::string& phoneNumber() const { return phoneNumber_; }
-  const std::shared_ptr<platform::ui::TextField>& rechargeCardNameField() const { return choices_.first.field; }
-  const std::shared_ptr<platform::ui::TextField>& rechargeMoneyField() const { return choices_.second.field; }
-  const std::shared_ptr<platform::ui::TextField>& phoneNumberField() const { return phoneNumberField_; }
-  const std::shared_ptr<platform::ui::Button>& nextButton() const { return nextButton_; }
-  const std::shared_ptr<CustomTableView>& tableView() const { return gameCardRechargeTableView_; }
-  const std::optional<TradeInquiryReturnData>& inquiryData() const { return inquiryData_; }
-  bool isInquiryRunning() const { return inquiry_.isRunning(); }
+  const std::string& rechargeCardName() const { return choices_.first->value(); }
+  const std::string& rechargeCardNameType() const { return choices_.first->code(); }
+  const std::string& rechargeMoney() const { return choices_.second->value(); }
+  const std::string& rechargeCardCode() const { return choices_.second->code(); }
+  const std::string& phoneNumber() const { return phone_->value(); }
+  const std::shared_ptr<platform::ui::TextField>& rechargeCardNameField() const { return choices_.first->textField(); }
+  const std::shared_ptr<platform::ui::TextField>& rechargeMoneyField() const { return choices_.second->textField(); }
+  const std::shared_ptr<platform::ui::TextField>& phoneNumberField() const { return phone_->textField(); }
 
-  // --- table ---
-  std::optional<int> numberOfSections(platform::ui::TableView& table) override;
-  int numberOfRows(platform::ui::TableView& table, int section) override;
-  std::shared_ptr<platform::ui::TableViewCell> cellForRow(platform::ui::TableView& table,
-                                                          platform::ui::IndexPath path) override;
-  std::optional<double> heightForHeader(platform::ui::TableView& table, int section) override;
-  std::shared_ptr<platform::ui::View> viewForHeader(platform::ui::TableView& table, int section) override;
-  void didSelectRow(platform::ui::TableView& table, platform::ui::IndexPath path) override;
-  void touchUpInsideEndedCustomTableView(CustomTableView& table) override;
-
-  // --- fields ---
-  void didBeginEditing(platform::ui::TextField& field) override;
-  void didEndEditing(platform::ui::TextField& field) override;
-  std::optional<bool> shouldChangeCharacters(platform::ui::TextField& field, platform::Range16 range,
-                                             const std::string& replacement) override;
-  std::optional<bool> shouldReturn(platform::ui::TextField& field) override;
+ protected:
+  std::string formTitle() const override;
+  std::vector<FormSection> formSections() override;
+  std::vector<FormCheck> formChecks() const override;
+  // The multi-pay screen runs the gate itself; while another app is served the card pays here.
+  bool needsReaderGate() const override;
+  void sendInquiry(ReplyCallback<platform::Json> done) override;
+  void handOff(const platform::Json& inquiry) override;
 
  private:
-  std::shared_ptr<platform::ui::TextField> choiceField();
-  void scrollTo(double y);
+  // Opens the card-type (row 0) or denomination (row 1) chooser.
+  void choose(int row);
 
   // The card type and its denomination.
-  BillChoicePair choices_;
-  std::string phoneNumber_;
-  std::shared_ptr<platform::ui::TextField> phoneNumberField_;
-  std::shared_ptr<platform::ui::Button> nextButton_;
-  std::shared_ptr<CustomTableView> gameCardRechargeTableView_;
-  std::optional<TradeInquiryReturnData> inquiryData_;
-  BillInquiry inquiry_;
+  FormChoicePair choices_;
+  std::shared_ptr<FormField> phone_;
 };
 
 }  // namespace nvx

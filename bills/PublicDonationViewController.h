@@ -6,22 +6,12 @@
 #include <optional>
 #include <string>
 
-#include "app/ui/CustomTableView.h"
-#include "app/ui/NVXViewController.h"
-#include "bills/BillFormParts.h"
+#include "app/ui/BusinessFormViewController.h"
 #include "bills/DonationItemViewController.h"
-#include "pay/TradeInquiryReturnData.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/TableView.h"
-#include "platform/ui/TextField.h"
 
 namespace nvx {
 
-class PublicDonationViewController : public NVXViewController,
-                                     public platform::ui::TableViewDataSource,
-                                     public platform::ui::TableViewDelegate,
-                                     public platform::ui::TextFieldDelegate,
-                                     public CustomTableViewDelegate,
+class PublicDonationViewController : public BusinessFormViewController,
                                      public DonationItemViewControllerDelegate {
  public:
   static constexpr const char* kClassName = "PublicDonationViewController";
@@ -31,54 +21,36 @@ class PublicDonationViewController : public NVXViewController,
   std::string className() const override { return kClassName; }
   void viewDidLoad() override;
 
-  void theNextStep();
-  void queryTrans();
-  void initSwipeViewController();
   void donationItemViewController(DonationItemViewController& picker, const std::string& itemName,
                                   const std::string& itemId) override;
 
-  const std::string& donationOrganization() const { return choices_.first.name; }
-  const std::string& donationOrganizationId() const { return choices_.first.code; }
-  const std::string& donationProject() const { return choices_.second.name; }
-  const std::string& donationProjectId() const { return choices_.second.code; }
-  const std::string& donationMoneys() const { return donationMoneys_; }
-  const std::shared_ptr<platform::ui::TextField>& donationOrganizationField() const { return choices_.first.field; }
-  const std::shared_ptr<platform::ui::TextField>& donationProjectField() const { return choices_.second.field; }
-  const std::shared_ptr<platform::ui::TextField>& donationMoneysField() const { return donationMoneysField_; }
-  const std::shared_ptr<platform::ui::Button>& nextButton() const { return nextButton_; }
-  const std::shared_ptr<CustomTableView>& tableView() const { return PublicDonationTableView_; }
-  const std::optional<TradeInquiryReturnData>& inquiryData() const { return inquiryData_; }
-  bool isInquiryRunning() const { return inquiry_.isRunning(); }
+  const std::string& donationOrganization() const { return choices_.first->value(); }
+  const std::string& donationOrganizationId() const { return choices_.first->code(); }
+  const std::string& donationProject() const { return choices_.second->value(); }
+  const std::string& donationProjectId() const { return choices_.second->code(); }
+  const std::string& donationMoneys() const { return money_->value(); }
+  const std::shared_ptr<platform::ui::TextField>& donationOrganizationField() const {
+    return choices_.first->textField();
+  }
+  const std::shared_ptr<platform::ui::TextField>& donationProjectField() const { return choices_.second->textField(); }
+  const std::shared_ptr<platform::ui::TextField>& donationMoneysField() const { return money_->textField(); }
 
-  // --- table ---
-  std::optional<int> numberOfSections(platform::ui::TableView& table) override;
-  int numberOfRows(platform::ui::TableView& table, int section) override;
-  std::shared_ptr<platform::ui::TableViewCell> cellForRow(platform::ui::TableView& table,
-                                                          platform::ui::IndexPath path) override;
-  std::optional<double> heightForHeader(platform::ui::TableView& table, int section) override;
-  std::shared_ptr<platform::ui::View> viewForHeader(platform::ui::TableView& table, int section) override;
-  void didSelectRow(platform::ui::TableView& table, platform::ui::IndexPath path) override;
-  void touchUpInsideEndedCustomTableView(CustomTableView& table) override;
-
-  // --- fields ---
-  void didBeginEditing(platform::ui::TextField& field) override;
-  void didEndEditing(platform::ui::TextField& field) override;
-  std::optional<bool> shouldChangeCharacters(platform::ui::TextField& field, platform::Range16 range,
-                                             const std::string& replacement) override;
-  std::optional<bool> shouldReturn(platform::ui::TextField& field) override;
+ protected:
+  std::string formTitle() const override;
+  std::vector<FormSection> formSections() override;
+  std::vector<FormCheck> formChecks() const override;
+  // The multi-pay screen runs the reader gate when the user pays by card.
+  bool needsReaderGate() const override { return false; }
+  void sendInquiry(ReplyCallback<platform::Json> done) override;
+  void handOff(const platform::Json& inquiry) override;
 
  private:
-  std::shared_ptr<platform::ui::TextField> createTextFieldAlignmentRight();
-  void scrollTo(double y);
+  // Opens the agency (row 0) or project (row 1) chooser.
+  void choose(int row);
 
   // The agency and its project.
-  BillChoicePair choices_;
-  std::string donationMoneys_;
-  std::shared_ptr<platform::ui::TextField> donationMoneysField_;
-  std::shared_ptr<platform::ui::Button> nextButton_;
-  std::shared_ptr<CustomTableView> PublicDonationTableView_;
-  std::optional<TradeInquiryReturnData> inquiryData_;
-  BillInquiry inquiry_;
+  FormChoicePair choices_;
+  std::shared_ptr<FormField> money_;
 };
 
 }  // namespace nvx

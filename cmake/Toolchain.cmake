@@ -8,6 +8,7 @@ if(NVX_CCACHE)
     CCACHE_BASEDIR=${CMAKE_SOURCE_DIR}
     CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime,system_headers
     CCACHE_NOHASHDIR=1
+    CCACHE_INODECACHE=true
     ${NVX_CCACHE})
   set(CMAKE_C_COMPILER_LAUNCHER ${NVX_CCACHE_LAUNCHER})
   set(CMAKE_CXX_COMPILER_LAUNCHER ${NVX_CCACHE_LAUNCHER})

@@ -17,6 +17,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/NetConfig.h"
 #include "reader/testing/DriverEventRecorder.h"
+#include "reader/testing/WexSwiperControllerTesting.h"
 #include "reader/wifi/SocketEngine.h"
 #include "reader/wifi/WexProtocol.h"
 #include "reader/wifi/WexSwiperController.h"
@@ -27,6 +28,7 @@ using nvx::reader::Bytes;
 using nvx::reader::WexSwiperController;
 using nvx::reader::testing::DriverEvent;
 using nvx::reader::testing::DriverEventRecorder;
+using nvx::reader::testing::WexSwiperControllerTesting;
 
 constexpr const char* kKsn = "0011223344556677";
 
@@ -105,8 +107,8 @@ class Checker : public nvx::reader::SocketEngineDelegate {
  private:
   template <class F>
   void reply(const Bytes& frame, F deliver) {
-    driver->beginRequestForTesting(ksnRead ? WexSwiperController::kCommandKsn : WexSwiperController::kCommandCard,
-                                   ksnRead ? "" : kKsn);
+    WexSwiperControllerTesting::beginRequest(
+        *driver, ksnRead ? WexSwiperController::kCommandKsn : WexSwiperController::kCommandCard, ksnRead ? "" : kKsn);
     events->clear();
     deliver();
     std::vector<std::string> seen;

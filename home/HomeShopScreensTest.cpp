@@ -12,7 +12,7 @@
 #include "platform/device/UrlOpener.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/ui/Inspector.h"
-#include "platform/ui/ScriptedWebEngine.h"
+#include "platform/ui/testing/ScriptedWebEngine.h"
 #include "standin/MallStandin.h"
 #include "standin/mainapi/ShopRoutes.h"
 

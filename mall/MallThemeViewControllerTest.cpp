@@ -4,7 +4,7 @@
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/ScriptedWebEngine.h"
+#include "platform/ui/testing/ScriptedWebEngine.h"
 #include "platform/ui/Window.h"
 
 namespace nvx {

@@ -104,6 +104,18 @@ IdentityShape IdentityShape::mallActivityPrice(int payMode) {
 
 IdentityShape IdentityShape::mallCustomer() { return IdentityShape({slot(Source::UserId, "customerId")}); }
 
+IdentityShape IdentityShape::billInquiryForWallet() {
+  std::vector<Slot> slots = billInquiry().slots();
+  slots.push_back({Source::Fixed, "wallet", "100"});
+  return IdentityShape(std::move(slots));
+}
+
+IdentityShape IdentityShape::rechargeForm() {
+  return IdentityShape({slot(Source::Busid, "busid"), slot(Source::ReaderTerminal, "termid"),
+                        slot(Source::LoginName, "mobile"), slot(Source::UserToken, "userToken"),
+                        slot(Source::Rest, {}), slot(Source::Uid, "uid"), slot(Source::Vercode, "vercode")});
+}
+
 MainApiRequest& MainApiRequest::atBase(std::string base) {
   base_ = std::move(base);
   return *this;

@@ -74,6 +74,12 @@ class IdentityShape {
   static IdentityShape billInquiry();
   // Bill commits: uid, vercode, busid, termid (reader), mobile, userToken, the form's fields.
   static IdentityShape billCommit();
+  // Bill inquiries of a form paid on the multi-pay screen (donation, game card): as billInquiry,
+  // then the wallet marker "wallet" "100".
+  static IdentityShape billInquiryForWallet();
+  // The recharge forms' inquiries and commits (Alipay code, Tenpay, direct charge): busid, termid
+  // (reader), mobile, userToken, the form's fields, uid, vercode.
+  static IdentityShape rechargeForm();
 
   // The mall's queries of the user's orders: uid, vercode, userToken, loginUserName, customerId,
   // the query's fields; with tokenAgain, userToken once more at the end ("customerOrders",

@@ -87,6 +87,12 @@ TEST_F(MainApiRequestTest, ShapesPlaceTheCallersFieldsAtTheirRestSlot) {
       {"bill commit", IdentityShape::billCommit(),
        {{"uid", uid}, {"vercode", ver}, {"busid", "B1"}, {"termid", "0123456789ABCDEF"}, {"mobile", "13800000000"},
         {"userToken", "TOKEN"}, {"x", "1"}, {"y", "2"}}},
+      {"bill inquiry for the wallet", IdentityShape::billInquiryForWallet(),
+       {{"uid", uid}, {"vercode", ver}, {"busid", "B1"}, {"termid", "0123456789ABCDEF"}, {"mobile", "13800000000"},
+        {"x", "1"}, {"y", "2"}, {"userToken", "TOKEN"}, {"wallet", "100"}}},
+      {"recharge form", IdentityShape::rechargeForm(),
+       {{"busid", "B1"}, {"termid", "0123456789ABCDEF"}, {"mobile", "13800000000"}, {"userToken", "TOKEN"},
+        {"x", "1"}, {"y", "2"}, {"uid", uid}, {"vercode", ver}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

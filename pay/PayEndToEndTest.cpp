@@ -29,7 +29,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Hud.h"
 #include "platform/ui/Inspector.h"
-#include "reader/wifi/WexTestHarness.h"
+#include "reader/testing/WexTestHarness.h"
 #include "standin/MainApiStandin.h"
 #include "standin/SimulatedWifiBox.h"
 #include "standin/StandinFixture.h"

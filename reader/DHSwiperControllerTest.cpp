@@ -16,7 +16,7 @@
 #include "reader/UnitChooserModel.h"
 #include "reader/testing/DriverEventRecorder.h"
 #include "reader/wifi/WexSwiperController.h"
-#include "reader/wifi/WexTestHarness.h"
+#include "reader/testing/WexTestHarness.h"
 #include "standin/SimulatedWifiBox.h"
 
 namespace nvx::reader {

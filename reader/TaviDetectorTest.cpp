@@ -6,7 +6,8 @@
 
 #include "platform/net/NetConfig.h"
 #include "platform/net/testing/HeldPorts.h"
-#include "reader/wifi/WexTestHarness.h"
+#include "platform/net/testing/UdpSocketTesting.h"
+#include "reader/testing/WexTestHarness.h"
 
 namespace nvx::reader {
 namespace {
@@ -91,7 +92,7 @@ TEST_F(TaviDetectorTest, AMultipleOf256DatagramsBetweenTicksCountsAsSilence) {
 TEST_F(TaviDetectorTest, AReceiveErrorDisconnectsAndListeningResumesOnAFreshSocket) {
   detector().startListen(listener_);
   send(1);
-  platform::net::UdpSocket::failReceiveForTesting(platform::net::NetConfig::current().presencePort, EIO);
+  platform::net::testing::UdpSocketTesting::failReceive(platform::net::NetConfig::current().presencePort, EIO);
   ASSERT_TRUE(platform::RunLoop::main().drainIoUntil([&] { return !detector().isTaviConnected(); },
                                                      std::chrono::milliseconds(2000)));
   EXPECT_EQ(listener_->events, (std::vector<std::string>{"connected", "disconnected"}));

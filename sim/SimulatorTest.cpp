@@ -375,8 +375,10 @@ TEST_F(SimulatorTest, TheLotteryBoxLogsInThenEntersTheLotteryWithTheSession) {
 // The bundled pay-bill script, as `scripts/demo pay-bill` runs it: each screen it passes in turn,
 // the commit the stand-in checked and recorded, the receipt's rows, and home at the end.
 TEST_F(SimulatorTest, TheBundledPayBillScriptPaysABillEndToEnd) {
-  std::ifstream script(NVX_SIM_SCRIPTS_DIR "/pay-bill.txt");
-  ASSERT_TRUE(script) << NVX_SIM_SCRIPTS_DIR "/pay-bill.txt";
+  // The checkout's scripts, found beside its resources folder.
+  const platform::Path path = platform::Sandbox::resourcesNearExecutable().parent_path() / "sim" / "scripts" / "pay-bill.txt";
+  std::ifstream script(path);
+  ASSERT_TRUE(script) << path;
   std::ostringstream out;
   Simulator simulator(out, &standins);
   std::vector<std::string> passed;  // the top screen's class each time it changes

@@ -7,8 +7,14 @@
 
 #include "standin/HttpStandin.h"
 
+#include <openssl/pem.h>
+#include <openssl/x509.h>
+
 #include <condition_variable>
+#include <fstream>
+#include <map>
 #include <mutex>
+#include <sstream>
 #include <thread>
 
 #include "platform/foundation/Log.h"
@@ -186,11 +192,58 @@ HttpStandin::HttpStandin(Options options) : impl_(std::make_unique<Impl>()) {
 
 HttpStandin::~HttpStandin() { stop(); }
 
+namespace {
+
+// A certificate and key as read from their files. Reading a PEM key costs OpenSSL 3 several
+// million instructions (its decoder search); a simulator starts five HTTPS stand-ins on one test
+// certificate, so each pair of files is read once per process.
+struct ParsedIdentity {
+  X509* cert = nullptr;
+  EVP_PKEY* key = nullptr;
+};
+
+std::string readFile(const platform::Path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+ParsedIdentity parsedIdentity(const platform::Path& certFile, const platform::Path& keyFile) {
+  static std::mutex mutex;  // process-wide by nature: a cache of immutable file contents
+  static std::map<std::string, ParsedIdentity> cache;
+  const std::string certText = readFile(certFile);
+  const std::string keyText = readFile(keyFile);
+  const std::string cacheKey = certText + '\0' + keyText;
+  std::lock_guard<std::mutex> lock(mutex);
+  if (auto it = cache.find(cacheKey); it != cache.end()) return it->second;
+  ParsedIdentity parsed;
+  if (BIO* bio = BIO_new_mem_buf(certText.data(), static_cast<int>(certText.size()))) {
+    parsed.cert = PEM_read_bio_X509(bio, nullptr, nullptr, nullptr);
+    BIO_free(bio);
+  }
+  if (BIO* bio = BIO_new_mem_buf(keyText.data(), static_cast<int>(keyText.size()))) {
+    parsed.key = PEM_read_bio_PrivateKey(bio, nullptr, nullptr, nullptr);
+    BIO_free(bio);
+  }
+  if (!parsed.cert || !parsed.key) {
+    X509_free(parsed.cert);
+    EVP_PKEY_free(parsed.key);
+    return {};
+  }
+  cache.emplace(cacheKey, parsed);  // kept for the process: the servers' contexts take their own references
+  return parsed;
+}
+
+}  // namespace
+
 platform::Status HttpStandin::start() {
   if (impl_->server) return platform::Status::error("the stand-in is already running");
   std::unique_ptr<httplib::Server> server;
   if (impl_->options.https) {
-    auto tls = std::make_unique<httplib::SSLServer>(impl_->options.certFile.c_str(), impl_->options.keyFile.c_str());
+    ParsedIdentity identity = parsedIdentity(impl_->options.certFile, impl_->options.keyFile);
+    if (!identity.cert) return platform::Status::error("the HTTPS stand-in cannot use its certificate or key");
+    auto tls = std::make_unique<httplib::SSLServer>(identity.cert, identity.key);
     if (!tls->is_valid()) return platform::Status::error("the HTTPS stand-in cannot use its certificate or key");
     server = std::move(tls);
   } else {

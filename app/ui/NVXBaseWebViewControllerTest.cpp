@@ -15,7 +15,7 @@
 #include "platform/device/UrlOpener.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Inspector.h"
-#include "platform/ui/ScriptedWebEngine.h"
+#include "platform/ui/testing/ScriptedWebEngine.h"
 #include "standin/PageStandin.h"
 
 namespace nvx {

@@ -25,7 +25,7 @@
 #include "platform/foundation/Sandbox.h"
 #include "platform/net/NetConfig.h"
 #include "platform/ui/AlertView.h"
-#include "reader/wifi/WexTestHarness.h"
+#include "reader/testing/WexTestHarness.h"
 #include "standin/MainApiStandin.h"
 #include "standin/SimulatedWifiBox.h"
 #include "standin/StandinFixture.h"

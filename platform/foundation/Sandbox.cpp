@@ -16,9 +16,6 @@
 
 #include "platform/foundation/Log.h"
 
-#ifndef NVX_SOURCE_RESOURCES
-#define NVX_SOURCE_RESOURCES ""
-#endif
 
 namespace platform {
 
@@ -116,7 +113,21 @@ Path Sandbox::bundle() {
     std::lock_guard<std::mutex> lock(gMutex);
     if (!gBundle.empty()) return gBundle;
   }
-  return Path(NVX_SOURCE_RESOURCES);
+  return resourcesNearExecutable();
+}
+
+// The first "resources" folder holding the string table, beside the executable or beside one of
+// its parent folders (a build tree sits inside the checkout). Found at run time, so that no
+// compile line carries the checkout's path and a second checkout shares the compiler cache.
+Path Sandbox::resourcesNearExecutable() {
+  std::error_code ec;
+  Path exe = stdfs::read_symlink("/proc/self/exe", ec);
+  if (ec) return {};
+  for (Path dir = exe.parent_path(); !dir.empty(); dir = dir.parent_path()) {
+    if (stdfs::exists(dir / "resources" / "zh-Hans.strings.json", ec)) return dir / "resources";
+    if (dir == dir.root_path()) break;
+  }
+  return {};
 }
 
 void Sandbox::setBundle(const Path& p) {

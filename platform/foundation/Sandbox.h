@@ -20,9 +20,10 @@ class Sandbox {
   static Path documents();
   static Path caches();   // Library/Caches
   static Path tmp();
-  // The bundle's resources folder (read-only): NVX_RESOURCES in the environment, else the
-  // project's resources folder known at build time.
+  // The bundle's resources folder (read-only): NVX_RESOURCES in the environment, else the one
+  // set, else the "resources" folder found beside the executable or one of its parents.
   static Path bundle();
+  static Path resourcesNearExecutable();
   static void setBundle(const Path& p);
   // Makes a new empty temporary folder under the system's temp dir (tests, simulator).
   static Path makeTempRoot(std::string_view prefix);

@@ -4,9 +4,13 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <mutex>
 #include <thread>
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/ThreadRegistry.h"
 #include "platform/testing/Testing.h"
 
 namespace platform {
@@ -66,6 +70,32 @@ TEST(ThreadActivityTest, LiveCountFollowsDetachedThreadsAndAResetLeavesNone) {
   testing::restart();  // joins them both
   EXPECT_EQ(ThreadActivity::liveCount(), 0);
   EXPECT_TRUE(testing::noThreadLeft());
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+// A process that exits while registered threads still run exits with its own status: one thread
+// that stops when asked is joined, one blocked where nothing wakes it is left behind.
+TEST(ThreadRegistryExitDeathTest, ExitingWithRegisteredThreadsStillRunningIsClean) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        ThreadRegistry::start("polite", [] {
+          while (!ThreadRegistry::stopping()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }, false);
+        auto* m = new std::mutex;  // outlive the process: the thread still waits on them
+        auto* never = new std::condition_variable;
+        ThreadRegistry::start("stuck", [m, never] {
+          std::unique_lock<std::mutex> lock(*m);
+          never->wait(lock, [] { return false; });
+        }, false);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <pthread.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <vector>
@@ -30,7 +31,39 @@ struct Tracked {
   std::shared_ptr<std::atomic<bool>> done;
 };
 std::mutex gThreadsMutex;
-std::vector<Tracked> gThreads;
+// Never destroyed: a std::thread still joinable when its vector is destroyed at exit ends the
+// process with std::terminate. At exit the threads are stopped and joined when they end soon,
+// else detached (see exitCleanly), and the list itself outlives them.
+std::vector<Tracked>& gThreads = *new std::vector<Tracked>;
+
+// At exit: ask every tracked thread to stop, join those that end within a short grace period and
+// detach the rest (one blocked in the kernel cannot be joined, and the process is ending anyway).
+void exitCleanly() {
+  gStopping.store(true, std::memory_order_release);
+  { std::lock_guard<std::mutex> lock(gHandoffMutex); }
+  gHandoff.notify_all();
+  interruptClocks();
+  ThreadRegistry::notifyAll();
+  std::vector<Tracked> threads;
+  {
+    std::lock_guard<std::mutex> lock(gThreadsMutex);
+    threads.swap(gThreads);
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+  for (auto& t : threads) {
+    while (!t.done->load() && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (!t.thread.joinable()) continue;
+    if (t.done->load()) {
+      t.thread.join();
+    } else {
+      t.thread.detach();
+    }
+  }
+}
+
+std::once_flag gExitHook;
 
 thread_local bool tTracked = false;
 thread_local uint64_t tBusy = 0;
@@ -38,6 +71,7 @@ thread_local uint64_t tBusy = 0;
 }  // namespace
 
 void ThreadRegistry::start(std::string name, std::function<void()> body, bool busy) {
+  std::call_once(gExitHook, [] { std::atexit(exitCleanly); });
   uint64_t unit = busy ? beginBusy() : 0;
   auto done = std::make_shared<std::atomic<bool>>(false);
   std::vector<std::thread> finished;

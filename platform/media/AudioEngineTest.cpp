@@ -11,7 +11,7 @@
 #include "platform/media/AudioSession.h"
 #include "platform/media/DuplexUnit.h"
 #include "platform/media/Jack.h"
-#include "platform/media/LoopbackPeer.h"
+#include "platform/media/testing/LoopbackPeer.h"
 #include "platform/media/MediaVolume.h"
 #include "platform/media/OutputQueue.h"
 #include "platform/testing/Testing.h"

@@ -4,7 +4,7 @@
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Sandbox.h"
-#include "platform/media/TestPictures.h"
+#include "platform/media/testing/TestPictures.h"
 
 namespace platform::media {
 namespace {

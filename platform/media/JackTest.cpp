@@ -6,7 +6,7 @@
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/media/AudioSession.h"
-#include "platform/media/LoopbackPeer.h"
+#include "platform/media/testing/LoopbackPeer.h"
 
 namespace platform::media {
 namespace {

@@ -7,7 +7,7 @@
 #include "platform/media/AudioFormat.h"
 #include "platform/media/AudioSession.h"
 #include "platform/media/Jack.h"
-#include "platform/media/LoopbackPeer.h"
+#include "platform/media/testing/LoopbackPeer.h"
 
 namespace platform::media {
 namespace {

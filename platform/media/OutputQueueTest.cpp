@@ -6,7 +6,7 @@
 #include "platform/media/AudioEngine.h"
 #include "platform/media/AudioSession.h"
 #include "platform/media/Jack.h"
-#include "platform/media/LoopbackPeer.h"
+#include "platform/media/testing/LoopbackPeer.h"
 #include "platform/media/MediaVolume.h"
 
 namespace platform::media {

@@ -4,7 +4,7 @@
 
 #include <zlib.h>
 
-#include "platform/media/TestPictures.h"
+#include "platform/media/testing/TestPictures.h"
 
 namespace platform::media {
 namespace {

@@ -211,7 +211,7 @@ bool UdpSocket::isOpen() const { return impl_->fd >= 0; }
 bool UdpSocket::isReceiving() const { return impl_->receiving; }
 uint16_t UdpSocket::localPort() const { return impl_->port(); }
 
-void UdpSocket::failReceiveForTesting(uint16_t localPort, int errnoValue) {
+void UdpSocket::failReceive(uint16_t localPort, int errnoValue) {
   auto& registry = Process::current().shared<UdpRegistry>();
   std::vector<std::shared_ptr<Impl>> targets;
   {

@@ -12,6 +12,10 @@
 
 namespace platform::net {
 
+namespace testing {
+class UdpSocketTesting;
+}
+
 struct Datagram {
   std::string data;
   std::string host;   // the sender's address, dotted IPv4 text
@@ -53,13 +57,14 @@ class UdpSocket {
   bool isReceiving() const;
   uint16_t localPort() const;
 
-  // Tests: every open socket bound to localPort fails its receive with errnoValue (the one under
-  // way, or else its next one).
-  static void failReceiveForTesting(uint16_t localPort, int errnoValue);
-
   struct Impl;
 
  private:
+  friend class testing::UdpSocketTesting;
+  // Every open socket bound to localPort fails its receive with errnoValue (the one under way, or
+  // else its next one): how tests reach a receive error the kernel rarely gives.
+  static void failReceive(uint16_t localPort, int errnoValue);
+
   std::shared_ptr<Impl> impl_;
 };
 

@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/net/testing/UdpSocketTesting.h"
 
 namespace platform::net {
 namespace {
@@ -126,7 +127,7 @@ TEST(UdpSocketTest, AnInjectedReceiveErrorEndsTheReceive) {
   Inbox inbox;
   auto socket = receiver(inbox, false);
   ASSERT_TRUE(socket->receive().isOk());
-  UdpSocket::failReceiveForTesting(socket->localPort(), EIO);
+  testing::UdpSocketTesting::failReceive(socket->localPort(), EIO);
   RunLoop::main().runUntilIdle();
   ASSERT_EQ(inbox.errors.size(), 1u);
   EXPECT_EQ(inbox.errors[0].code, EIO);

@@ -90,7 +90,15 @@ namespace {
 int runAll(int argc, char** argv) {
   ::testing::InitGoogleMock(&argc, argv);
   ignoreSigpipe();
-  gBase = Sandbox::makeTempRoot("nvx-test-");
+  // A death test re-runs this binary in a child that dies without cleaning up: it works below
+  // the parent's folder, which the parent removes at the end.
+  if (const char* parentBase = std::getenv("NVX_TEST_PARENT_BASE"); parentBase && *parentBase) {
+    gBase = Path(parentBase) / ("child-" + std::to_string(::getpid()));
+    fs::mkdirs(gBase);
+  } else {
+    gBase = Sandbox::makeTempRoot("nvx-test-");
+    ::setenv("NVX_TEST_PARENT_BASE", gBase.string().c_str(), 1);
+  }
   gOwner = ::getpid();
   Sandbox::init(gBase / "t0");
   installClock(std::make_shared<VirtualClock>());

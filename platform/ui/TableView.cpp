@@ -50,9 +50,18 @@ void TableView::setBackgroundView(std::shared_ptr<View> view) {
 }
 
 void TableView::clearBuilt() {
+  // One pass over the subviews: removing thousands of rows one by one made a reload quadratic.
+  std::vector<const View*> gone;
+  auto mine = [&](const std::shared_ptr<View>& v) {
+    if (v && v->superview().get() == this) gone.push_back(v.get());
+  };
   for (auto& s : sections_) {
-    if (s.header && s.header->superview().get() == this) s.header->removeFromSuperview();
-    if (s.footer && s.footer->superview().get() == this) s.footer->removeFromSuperview();
+    mine(s.header);
+    mine(s.footer);
+    for (auto& c : s.cells) mine(c);
+  }
+  removeSubviews(gone);
+  for (auto& s : sections_) {
     for (auto& c : s.cells) forgetCell(*c);
   }
   sections_.clear();

@@ -53,8 +53,26 @@ void loadPages(benchmark::State& state, bool insert) {
       pages, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// One reload of a table that already holds n pages: what a list screen pays when a reply
+// replaces its rows. Linear when the time per page stays flat from 10 to 500 pages.
+void BM_TableReload(benchmark::State& state) {
+  const int pages = static_cast<int>(state.range(0));
+  auto source = std::make_shared<Pages>();
+  for (int i = 0; i < pages * kPage; ++i) source->titles.push_back("记录 " + std::to_string(i));
+  auto table = TableView::create({0, 64, 320, 504});
+  table->setDataSource(source);
+  table->reloadData();
+  for (auto _ : state) {
+    table->reloadData();
+    benchmark::DoNotOptimize(table->contentSize());
+  }
+  state.counters["per_page"] = benchmark::Counter(
+      pages, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 void BM_PagesInserted(benchmark::State& state) { loadPages(state, true); }
 void BM_PagesReloaded(benchmark::State& state) { loadPages(state, false); }
+BENCHMARK(BM_TableReload)->ArgName("pages")->Arg(10)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PagesInserted)->ArgName("pages")->Arg(10)->Arg(25)->Arg(50)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PagesReloaded)->ArgName("pages")->Arg(10)->Arg(25)->Arg(50)->Unit(benchmark::kMillisecond);
 

@@ -1,5 +1,7 @@
 #include "platform/ui/View.h"
 
+#include <unordered_set>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -89,6 +91,32 @@ void View::removeFromSuperview() {
     if (auto fr = w->firstResponder(); fr && fr->isDescendantOf(*this)) fr->forceResignFirstResponder();
   }
   detachFromSuperview();
+}
+
+void View::removeSubviews(const std::vector<const View*>& views) {
+  if (views.empty()) return;
+  std::unordered_set<const View*> gone(views.begin(), views.end());
+  if (auto w = window()) {
+    auto fr = w->firstResponder();
+    for (const View* v = fr.get(); fr && v; v = v->superview_.lock().get()) {
+      if (v->superview_.lock().get() == this && gone.count(v)) {
+        fr->forceResignFirstResponder();
+        break;
+      }
+    }
+  }
+  std::vector<std::shared_ptr<View>> removed;  // released only once the list is consistent
+  removed.reserve(views.size());
+  auto out = subviews_.begin();
+  for (auto& v : subviews_) {
+    if (gone.count(v.get())) {
+      v->superview_.reset();
+      removed.push_back(std::move(v));
+    } else {
+      *out++ = std::move(v);
+    }
+  }
+  subviews_.erase(out, subviews_.end());
 }
 
 void View::bringSubviewToFront(const View& view) {

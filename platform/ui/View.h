@@ -72,6 +72,9 @@ class View : public std::enable_shared_from_this<View> {
   // Inserts at index (0 = at the back); an index past the end adds on top.
   void insertSubview(const std::shared_ptr<View>& view, size_t index);
   void removeFromSuperview();
+  // Removes every subview in the set in one pass (linear in the subviews, where removing them one
+  // by one would be quadratic): what a table does when it drops all its rows.
+  void removeSubviews(const std::vector<const View*>& views);
   void bringSubviewToFront(const View& view);
   void sendSubviewToBack(const View& view);
   std::shared_ptr<View> superview() const { return superview_.lock(); }

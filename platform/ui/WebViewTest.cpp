@@ -9,7 +9,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/HttpWebEngine.h"
 #include "platform/ui/Inspector.h"
-#include "platform/ui/ScriptedWebEngine.h"
+#include "platform/ui/testing/ScriptedWebEngine.h"
 #include "platform/ui/Window.h"
 #include "standin/PageStandin.h"
 

@@ -7,7 +7,7 @@
 #include "platform/media/Jack.h"
 #include "platform/media/MediaVolume.h"
 #include "reader/SwiperDriverFactory.h"
-#include "reader/f0001/CSwiperTestHarness.h"
+#include "reader/testing/CSwiperTestHarness.h"
 #include "reader/f0001/SwipCard_Lib_x/Audio/CSwiperCommandGenerator.h"
 #include "reader/f0001/SwipCard_Lib_x/Audio/CSwiperPowerGenerator.h"
 #include "reader/f0001/SwipCard_Lib_x/Audio/CSwiperSignalReceiver.h"

@@ -1,5 +1,5 @@
 // The reader-driver contract, run on the 0001 driver against the simulated reader in the jack.
-#include "reader/f0001/CSwiperTestHarness.h"
+#include "reader/testing/CSwiperTestHarness.h"
 #include "reader/testing/DriverContract.h"
 
 namespace nvx::reader::testing {

@@ -10,7 +10,7 @@
 #include "platform/testing/Testing.h"
 #include "reader/f0002/SpeedPlist.h"
 #include "reader/f0002/Swiper1Modem.h"
-#include "reader/f0002/Swiper1TestHarness.h"
+#include "reader/testing/Swiper1TestHarness.h"
 
 namespace nvx::reader {
 namespace {

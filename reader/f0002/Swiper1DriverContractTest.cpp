@@ -1,5 +1,5 @@
 // The reader-driver contract, run on the 0002 driver against the simulated reader in the jack.
-#include "reader/f0002/Swiper1TestHarness.h"
+#include "reader/testing/Swiper1TestHarness.h"
 #include "reader/testing/DriverContract.h"
 
 namespace nvx::reader::testing {

@@ -34,6 +34,9 @@ class DuplexUnit;
 }
 
 namespace nvx::reader {
+namespace testing {
+class Swiper1ModemTesting;
+}
 
 // Results of swiper1_modem_transceive other than a reply's length.
 enum Swiper1ModemCode : int {
@@ -91,11 +94,10 @@ class Swiper1Modem {
   // Bursts played since the process began (wake tones included), and wake tones alone.
   int burstsPlayed() const { return bursts_; }
   int wakeTonesPlayed() const { return wakeTones_; }
-  // Tests: a half-bit the searches would reach only after many steps slower.
-  void setHalfBitForTesting(uint8_t S) { S_ = S; }
 
  private:
   friend class platform::Process;
+  friend class testing::Swiper1ModemTesting;
   struct Burst;
   class Operation;
   Swiper1Modem();

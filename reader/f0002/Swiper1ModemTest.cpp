@@ -9,6 +9,7 @@
 #include "platform/media/Jack.h"
 #include "platform/media/MediaVolume.h"
 #include "reader/f0002/Swiper1Frame.h"
+#include "reader/testing/Swiper1ModemTesting.h"
 #include "standin/SimulatedReader0002.h"
 
 namespace nvx::reader {
@@ -165,7 +166,7 @@ TEST_F(Swiper1ModemTest, ABurstTooLongForTheTransmitBufferIsRefusedBeforeAnythin
   ASSERT_EQ(ask(), 10);
   // Steps slower can take the half-bit up to 255 frames; from 148 on the largest frame needs
   // more than the 960,000 frames of the transmit buffer.
-  modem_.setHalfBitForTesting(150);
+  testing::Swiper1ModemTesting::setHalfBit(modem_, 150);
   const int bursts = modem_.burstsPlayed();
   const size_t heard = reader_->commands().size();
   Bytes zeros(Swiper1Frame::kMaxPayload, 0x00);

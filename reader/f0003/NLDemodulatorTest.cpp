@@ -6,7 +6,7 @@
 #include <random>
 
 #include "reader/f0003/NLFrame.h"
-#include "reader/f0003/NLSignalTestSupport.h"
+#include "reader/testing/NLSignalTestSupport.h"
 #include "standin/SimulatedReader0003.h"
 
 namespace nvx::reader {

@@ -1,5 +1,5 @@
 // The reader-driver contract, run on the 0003-0006 driver against the simulated reader in the jack.
-#include "reader/f0003/NLTestHarness.h"
+#include "reader/testing/NLTestHarness.h"
 #include "reader/testing/DriverContract.h"
 
 namespace nvx::reader::testing {

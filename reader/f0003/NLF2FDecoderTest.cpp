@@ -5,7 +5,7 @@
 #include <cmath>
 #include <random>
 
-#include "reader/f0003/NLSignalTestSupport.h"
+#include "reader/testing/NLSignalTestSupport.h"
 #include "standin/SimulatedReader0003.h"
 
 namespace nvx::reader {

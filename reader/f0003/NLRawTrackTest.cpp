@@ -7,9 +7,9 @@
 #include "core/testing/RsaTestKey.h"
 #include "platform/media/Jack.h"
 #include "reader/f0003/MyRSA.h"
-#include "reader/f0003/TestServiceCertificate.h"
-#include "reader/f0003/NLSignalTestSupport.h"
-#include "reader/f0003/NLTestHarness.h"
+#include "reader/testing/TestServiceCertificate.h"
+#include "reader/testing/NLSignalTestSupport.h"
+#include "reader/testing/NLTestHarness.h"
 #include "reader/f0003/StringUtil.h"
 
 namespace nvx::reader {

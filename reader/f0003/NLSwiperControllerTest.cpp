@@ -9,7 +9,7 @@
 #include "platform/testing/Testing.h"
 #include "reader/f0003/AudioHelper.h"
 #include "reader/f0003/NLFrame.h"
-#include "reader/f0003/NLTestHarness.h"
+#include "reader/testing/NLTestHarness.h"
 #include "reader/f0003/PhoneController.h"
 
 namespace nvx::reader {

@@ -10,7 +10,7 @@
 #include "platform/media/AudioSession.h"
 #include "platform/media/MediaVolume.h"
 #include "reader/SwiperDriverFactory.h"
-#include "reader/f0008/CTSwiperTestHarness.h"
+#include "reader/testing/CTSwiperTestHarness.h"
 
 namespace nvx::reader::testing {
 namespace {

@@ -1,5 +1,5 @@
 // The reader-driver contract, run on the 0008 driver against the simulated reader in the jack.
-#include "reader/f0008/CTSwiperTestHarness.h"
+#include "reader/testing/CTSwiperTestHarness.h"
 #include "reader/testing/DriverContract.h"
 
 namespace nvx::reader::testing {

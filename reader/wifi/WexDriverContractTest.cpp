@@ -1,6 +1,6 @@
 // The reader-driver contract, run on the Wi-Fi reader box driver against the simulated box.
 #include "reader/testing/DriverContract.h"
-#include "reader/wifi/WexTestHarness.h"
+#include "reader/testing/WexTestHarness.h"
 
 namespace nvx::reader::testing {
 

@@ -416,7 +416,7 @@ void WexSwiperController::udpCallbackError(const std::string& message) {
 
 // ---------------------------------------------------------------- the fuzzer
 
-void WexSwiperController::beginRequestForTesting(uint8_t commandTag, const std::string& serial) {
+void WexSwiperController::beginRequestWithoutBox(uint8_t commandTag, const std::string& serial) {
   if (serial.empty()) backDataDic_.erase(kKsnKey);
   else backDataDic_[kKsnKey] = serial;
   commandTag_ = commandTag;

@@ -15,6 +15,9 @@
 #include "reader/wifi/WexProtocol.h"
 
 namespace nvx::reader {
+namespace testing {
+class WexSwiperControllerTesting;
+}
 
 class WexSwiperController final : public CTSwiperController,
                                   public SocketEngineDelegate,
@@ -63,14 +66,15 @@ class WexSwiperController final : public CTSwiperController,
   void udpCallbackError(const std::string& message) override;
   void udpDataReceived(const std::string& text) override;
 
-  // The fuzzer: a request (kCommandKsn or kCommandCard) waiting for its reply as if the box had
-  // been asked, with the serial number known (or not, when empty); replies then go to
-  // dataReceivedWithData.
-  void beginRequestForTesting(uint8_t commandTag, const std::string& ksn);
 
  private:
   friend struct WexDriverState;
+  friend class testing::WexSwiperControllerTesting;
   WexSwiperController();
+  // A request (kCommandKsn or kCommandCard) waiting for its reply as if the box had been asked,
+  // with the serial number known (or not, when empty); replies then go to dataReceivedWithData.
+  // How the fuzzer feeds replies without a box.
+  void beginRequestWithoutBox(uint8_t commandTag, const std::string& ksn);
   void init();
 
   // getCSwiperKsn and startCSwiper: the request goes to the box at once when it is ready, else

@@ -6,7 +6,8 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/net/UdpSocket.h"
-#include "reader/wifi/WexTestHarness.h"
+#include "platform/net/testing/UdpSocketTesting.h"
+#include "reader/testing/WexTestHarness.h"
 
 namespace nvx::reader::testing {
 namespace {
@@ -499,7 +500,7 @@ TEST_F(WexSwiperControllerTest, HeartbeatsThatStopWhileOtherDatagramsGoOnUnplugA
 TEST_F(WexSwiperControllerTest, AReceiveErrorDisconnectsAndListeningResumes) {
   ASSERT_NO_FATAL_FAILURE(h_.plugReader());
   events().clear();
-  platform::net::UdpSocket::failReceiveForTesting(platform::net::NetConfig::current().heartbeatPort, EIO);
+  platform::net::testing::UdpSocketTesting::failReceive(platform::net::NetConfig::current().heartbeatPort, EIO);
   ASSERT_TRUE(pump([&] { return events().has("onDeviceUnplugged"); }, 1.0));
   EXPECT_EQ(events().names(), (Names{"onError", "onInterrupted", "onDeviceUnplugged"}));
   ASSERT_TRUE(pump([&] { return wex().isDevicePresent(); }, 6.0));

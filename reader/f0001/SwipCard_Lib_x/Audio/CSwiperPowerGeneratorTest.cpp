@@ -8,7 +8,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/media/AudioSession.h"
 #include "platform/media/Jack.h"
-#include "platform/media/LoopbackPeer.h"
+#include "platform/media/testing/LoopbackPeer.h"
 #include "reader/f0001/SwipCard_Lib_x/Audio/CSwiperCommandGenerator.h"
 #include "reader/f0001/SwipCard_Lib_x/Audio/CSwiper_UIDeviceHardware.h"
 

@@ -10,7 +10,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/media/AudioSession.h"
 #include "platform/media/Jack.h"
-#include "platform/media/LoopbackPeer.h"
+#include "platform/media/testing/LoopbackPeer.h"
 #include "platform/media/MediaVolume.h"
 #include "platform/media/MixerGraph.h"
 

@@ -1,0 +1,352 @@
+#include "app/ui/BusinessFormViewController.h"
+
+#include "app/ui/ButtonCreater.h"
+#include "app/ui/ButtonExt.h"
+#include "app/ui/NVXSafeKeyboardView.h"
+#include "app/ui/ViewTool.h"
+#include "core/session/User.h"
+#include "core/text/StringsTool.h"
+#include "platform/device/Device.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/Strings.h"
+#include "platform/foundation/Text16.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TableViewCell.h"
+
+namespace nvx {
+
+using platform::Json;
+using platform::ui::Font;
+using platform::ui::Rect;
+
+// --- fields ----------------------------------------------------------------------------------------
+
+void FormField::setValue(std::string value) {
+  value_ = std::move(value);
+  if (kind_ == Kind::Phone) {
+    value_ = StringsTool::clearPhoneNumber(value_);
+    field_->setText(StringsTool::phoneNumberFieldEndEditing(value_));
+  } else {
+    field_->setText(value_);
+  }
+}
+
+void FormField::choose(std::string name, std::string code) {
+  field_->setText(platform::u16substr(name, 0, kChoiceChars));
+  value_ = std::move(name);
+  code_ = std::move(code);
+}
+
+void FormField::clear() {
+  field_->setText("");
+  value_.clear();
+  code_.clear();
+}
+
+void FormChoicePair::chooseFirst(const std::string& name, const std::string& code) {
+  if (code != first->code()) second->clear();
+  first->choose(name, code);
+}
+
+// --- the form --------------------------------------------------------------------------------------
+
+std::string BusinessFormViewController::localized(const char* key) { return platform::Strings::localized(key); }
+
+void BusinessFormViewController::viewDidLoad() {
+  NVXViewController::viewDidLoad();
+  setTitle(formTitle());
+  auto self = std::static_pointer_cast<BusinessFormViewController>(shared_from_this());
+  const auto& screen = platform::Device::screen().bounds;
+  tableView_ = ViewTool::myGroupedTableViewWithFrame(Rect{0, 0, screen.width, screen.height - kBarsHeight});
+  tableView_->setDelegate(std::weak_ptr<platform::ui::TableViewDelegate>(self));
+  tableView_->setDataSource(std::weak_ptr<platform::ui::TableViewDataSource>(self));
+  tableView_->setTouchUpInsideDelegate(std::weak_ptr<CustomTableViewDelegate>(self));
+  view()->addSubview(tableView_);
+
+  std::weak_ptr<BusinessFormViewController> weak = self;
+  nextButton_ = ButtonCreater::bigButtonWithText(localized("Next"));
+  nextButton_->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [weak](platform::ui::Control&) {
+    if (auto form = weak.lock()) form->theNextStep();
+  });
+  tableView_->addSubview(nextButton_);
+}
+
+std::shared_ptr<FormField> BusinessFormViewController::makeField(FormField::Kind kind, Rect frame,
+                                                                 std::string placeholder) {
+  auto text = platform::ui::TextField::create(frame);
+  text->setPlaceholder(std::move(placeholder));
+  text->setFont(Font::system(16));
+  text->setReturnKeyType(platform::ui::ReturnKeyType::Done);
+  text->setAutocapitalizationType(platform::ui::TextAutocapitalization::None);
+  text->setClearButtonMode(platform::ui::TextFieldViewMode::WhileEditing);
+  text->setKeyboardType(platform::ui::KeyboardType::NumbersAndPunctuation);
+  text->setDelegate(std::weak_ptr<platform::ui::TextFieldDelegate>(
+      std::static_pointer_cast<BusinessFormViewController>(shared_from_this())));
+  auto field = std::shared_ptr<FormField>(new FormField(kind, std::move(text)));
+  fields_.push_back(field);
+  return field;
+}
+
+std::shared_ptr<FormField> BusinessFormViewController::textField(Rect frame, std::string placeholder,
+                                                                 FormField::Kind kind) {
+  auto field = makeField(kind, frame, std::move(placeholder));
+  if (kind == FormField::Kind::Digits) {
+    field->textField()->setKeyboardType(platform::ui::KeyboardType::NumberPad);
+    addDoneButtonForNumberPad(*field->textField());
+  }
+  return field;
+}
+
+std::shared_ptr<FormField> BusinessFormViewController::phoneField(Rect frame, std::string placeholder,
+                                                                  bool startsWithLoginName) {
+  auto field = makeField(FormField::Kind::Phone, frame, std::move(placeholder));
+  field->textField()->setKeyboardType(platform::ui::KeyboardType::NumberPad);
+  addDoneButtonForNumberPad(*field->textField());
+  if (startsWithLoginName) field->setValue(User::currentUser().loginName());
+  return field;
+}
+
+std::shared_ptr<FormField> BusinessFormViewController::amountField(Rect frame, std::string placeholder,
+                                                                   FormField::AmountKeys keys) {
+  auto field = makeField(FormField::Kind::Amount, frame, std::move(placeholder));
+  if (keys == FormField::AmountKeys::Keypad) {
+    field->keypad_ =
+        NVXSafeKeyboardView::numberPadWithInputField(field->textField(), NVXSafeKeyboardView::kAmountStyle);
+  } else {
+    addDoneButtonForDecimalPad(*field->textField());
+  }
+  return field;
+}
+
+std::shared_ptr<FormField> BusinessFormViewController::choiceField(Rect frame) {
+  auto field = makeField(FormField::Kind::Choice, frame, {});
+  field->textField()->setTextAlignment(platform::ui::TextAlignment::Right);
+  field->textField()->setUserInteractionEnabled(false);
+  return field;
+}
+
+std::shared_ptr<FormField> BusinessFormViewController::fieldOf(const platform::ui::TextField& text) const {
+  for (const auto& field : fields_) {
+    if (field->textField().get() == &text) return field;
+  }
+  return nullptr;
+}
+
+void BusinessFormViewController::closeKeyboards() {
+  for (const auto& field : fields_) field->textField()->resignFirstResponder();
+}
+
+void BusinessFormViewController::reloadForm() {
+  if (tableView_) tableView_->reloadData();
+}
+
+void BusinessFormViewController::scrollTo(double y) {
+  if (tableView_) tableView_->setContentOffset({tableView_->contentOffset().x, y}, true);
+}
+
+// --- the road --------------------------------------------------------------------------------------
+
+void BusinessFormViewController::theNextStep() {
+  closeKeyboards();
+  if (*inquiryRunning_) return;
+  for (const FormCheck& check : formChecks()) {
+    if (check.passes && !check.passes()) return showPrompt(check.prompt);
+  }
+  if (!needsReaderGate()) return queryTrans();
+  std::weak_ptr<BusinessFormViewController> weak =
+      std::static_pointer_cast<BusinessFormViewController>(shared_from_this());
+  swiperValid([weak](bool ready) {
+    if (!ready) return;
+    if (auto form = weak.lock()) form->queryTrans();
+  });
+}
+
+void BusinessFormViewController::sendInquiry(ReplyCallback<Json> done) { std::move(done)(Reply<Json>::ok(Json())); }
+
+void BusinessFormViewController::queryTrans() {
+  if (*inquiryRunning_) return;
+  *inquiryRunning_ = true;
+  // The reply holds the form: its hand-off runs even when the user went back meanwhile, and the
+  // pay screen then simply does not open (there is no stack to push it on).
+  auto self = std::static_pointer_cast<BusinessFormViewController>(shared_from_this());
+  sendInquiry([self](Reply<Json> reply) {
+    *self->inquiryRunning_ = false;
+    if (reply.isOk()) {
+      self->handOff(reply.data());
+    } else if (reply.shouldPrompt()) {
+      self->showPrompt(reply.text().empty() ? localized("Error_Unknown") : reply.text());
+    }
+  });
+}
+
+void BusinessFormViewController::getPhoneNumberSuccess(const std::string& phoneNumber) {
+  auto field = contactTarget_.lock();
+  if (!field) {
+    for (const auto& f : fields_) {
+      if (f->kind() == FormField::Kind::Phone) {
+        field = f;
+        break;
+      }
+    }
+  }
+  if (!field) return;
+  field->setValue(phoneNumber);
+  phonePicked(*field);
+}
+
+std::shared_ptr<platform::ui::Button> BusinessFormViewController::addressBookButton(
+    const std::shared_ptr<FormField>& field) {
+  std::weak_ptr<BusinessFormViewController> weak =
+      std::static_pointer_cast<BusinessFormViewController>(shared_from_this());
+  std::weak_ptr<FormField> target = field;
+  return ButtonExt::buttonWithFrame(Rect{0, 0, 30, 30}, "add.png", "add.png", this, [weak, target](platform::ui::Control&) {
+    auto form = weak.lock();
+    if (!form) return;
+    form->contactTarget_ = target;
+    form->getPhoneNumberFromAddressBook();
+  });
+}
+
+// --- table -----------------------------------------------------------------------------------------
+
+std::optional<int> BusinessFormViewController::numberOfSections(platform::ui::TableView&) {
+  sections_ = formSections();
+  return static_cast<int>(sections_.size());
+}
+
+int BusinessFormViewController::numberOfRows(platform::ui::TableView&, int section) {
+  if (section < 0 || section >= static_cast<int>(sections_.size())) return 0;
+  return static_cast<int>(sections_[section].rows.size());
+}
+
+std::shared_ptr<platform::ui::TableViewCell> BusinessFormViewController::cellForRow(platform::ui::TableView&,
+                                                                                    platform::ui::IndexPath path) {
+  auto cell = platform::ui::TableViewCell::create();
+  if (path.section < 0 || path.section >= static_cast<int>(sections_.size())) return cell;
+  const auto& rows = sections_[path.section].rows;
+  if (path.row < 0 || path.row >= static_cast<int>(rows.size())) return cell;
+  const FormRow& row = rows[path.row];
+  if (!row.label.empty()) {
+    auto label = platform::ui::Label::create(row.labelFrame, row.label);
+    label->setFont(Font::system(16));
+    label->setBackgroundColor(platform::ui::Color::clear());
+    label->setTextAlignment(row.labelAlignment);
+    cell->contentView()->addSubview(label);
+  }
+  if (row.field) cell->contentView()->addSubview(row.field->textField());
+  if (row.onSelect) {
+    cell->setAccessoryType(platform::ui::TableViewCellAccessoryType::DisclosureIndicator);
+  } else {
+    cell->setSelectionStyle(platform::ui::TableViewCellSelectionStyle::None);
+  }
+  if (row.accessory) {
+    cell->setAccessoryView(row.accessory);
+  } else if (row.contactPicker && row.field) {
+    cell->setAccessoryView(addressBookButton(row.field));
+  }
+  return cell;
+}
+
+std::optional<double> BusinessFormViewController::heightForHeader(platform::ui::TableView&, int section) {
+  if (section < 0 || section >= static_cast<int>(sections_.size())) return 0.0;
+  return sections_[section].headerHeight;
+}
+
+std::shared_ptr<platform::ui::View> BusinessFormViewController::viewForHeader(platform::ui::TableView&, int section) {
+  if (section < 0 || section >= static_cast<int>(sections_.size())) return nullptr;
+  const FormSection& s = sections_[section];
+  if (s.headerView) return s.headerView;
+  if (s.header.empty()) return nullptr;
+  auto header = platform::ui::View::create(Rect{0, 0, 320, s.headerHeight});
+  auto label = platform::ui::Label::create(Rect{20, 0, 290, s.headerHeight}, s.header);
+  label->setFont(Font::system(16));
+  label->setBackgroundColor(platform::ui::Color::clear());
+  header->addSubview(label);
+  return header;
+}
+
+std::optional<double> BusinessFormViewController::heightForFooter(platform::ui::TableView&, int section) {
+  if (section < 0 || section >= static_cast<int>(sections_.size())) return 0.0;
+  return sections_[section].footerHeight;
+}
+
+std::shared_ptr<platform::ui::View> BusinessFormViewController::viewForFooter(platform::ui::TableView&, int section) {
+  if (section < 0 || section >= static_cast<int>(sections_.size())) return nullptr;
+  return sections_[section].footer;
+}
+
+void BusinessFormViewController::didSelectRow(platform::ui::TableView& table, platform::ui::IndexPath path) {
+  table.deselectRow(path, false);
+  if (path.section < 0 || path.section >= static_cast<int>(sections_.size())) return;
+  const auto& rows = sections_[path.section].rows;
+  if (path.row < 0 || path.row >= static_cast<int>(rows.size())) return;
+  // A copy: the action may lay the form out again.
+  auto action = rows[path.row].onSelect;
+  if (action) action();
+}
+
+void BusinessFormViewController::touchUpInsideEndedCustomTableView(CustomTableView&) { closeKeyboards(); }
+
+// --- field input -----------------------------------------------------------------------------------
+
+std::optional<bool> BusinessFormViewController::shouldBeginEditing(platform::ui::TextField& text) {
+  auto field = fieldOf(text);
+  if (!field) return true;
+  scrollTo(field->editOffset);
+  if (field->kind() == FormField::Kind::Phone) text.setText(StringsTool::phoneNumberFieldBeginEditing(text.text()));
+  return true;
+}
+
+void BusinessFormViewController::didEndEditing(platform::ui::TextField& text) {
+  auto field = fieldOf(text);
+  if (!field) return;
+  switch (field->kind()) {
+    case FormField::Kind::Phone:
+      field->value_ = StringsTool::clearPhoneNumber(text.text());
+      text.setText(StringsTool::phoneNumberFieldEndEditing(field->value_));
+      break;
+    case FormField::Kind::Amount:
+      if (!text.text().empty()) text.setText(StringsTool::handleInputMoneysEndEditField(text.text()));
+      field->value_ = text.text();
+      break;
+    case FormField::Kind::Text:
+    case FormField::Kind::Digits:
+      field->value_ = text.text();
+      break;
+    case FormField::Kind::Choice:
+      return;
+  }
+  scrollTo(0);
+  fieldEnded(*field);
+}
+
+std::optional<bool> BusinessFormViewController::shouldChangeCharacters(platform::ui::TextField& text,
+                                                                       platform::Range16 range,
+                                                                       const std::string& replacement) {
+  auto field = fieldOf(text);
+  if (!field) return true;
+  switch (field->kind()) {
+    case FormField::Kind::Phone: {
+      auto edit = StringsTool::isPhoneNumberField(text.text(), range, replacement, field->closesAtEleven);
+      if (edit.setText) text.setText(*edit.setText);
+      if (edit.closeKeyboard) text.resignFirstResponder();
+      return edit.shouldChange;
+    }
+    case FormField::Kind::Amount:
+      return StringsTool::isMoneyField(text.text(), range, replacement);
+    case FormField::Kind::Digits:
+      return replacement.empty() || StringsTool::isNumber(replacement);
+    case FormField::Kind::Text:
+    case FormField::Kind::Choice:
+      return true;
+  }
+  return true;
+}
+
+std::optional<bool> BusinessFormViewController::shouldReturn(platform::ui::TextField&) {
+  closeKeyboards();
+  return true;
+}
+
+}  // namespace nvx
