@@ -43,6 +43,8 @@ for feature in FEATURES:
     GRAPH[feature] = ["pay", "app/ui", "app/reader"]
 # The lottery-account top-up by card speaks the lottery's wire codec through its stub.
 GRAPH["bills"] = GRAPH["bills"] + ["lottery/core"]
+# The home screen's message centre and reader shop ask the mall server through the mall's operations.
+GRAPH["home"] = GRAPH["home"] + ["mall"]
 NO_UI = {"net", "reader", "standin"}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
