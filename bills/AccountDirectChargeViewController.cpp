@@ -13,9 +13,16 @@ constexpr size_t kAccountLimit = 40;
 }
 
 BillRoadViewController::Texts AccountDirectChargeViewController::texts() const {
-  return {"AccountDirectCharge", "AccountReChargeNumber", "EnterAccountReChargeNumber", "RechargeAmount",
-          "EnterRechargeAmount", true, true, "AccountDirectChargeMessage1", "AccountDirectChargeMessage2",
-          "AccountDirectChargeMessage3"};
+  return {.title = "AccountDirectCharge",
+          .numberLabel = "AccountReChargeNumber",
+          .numberPlaceholder = "EnterAccountReChargeNumber",
+          .moneyLabel = "RechargeAmount",
+          .moneyPlaceholder = "EnterRechargeAmount",
+          .isNeedPhoneNumber = true,
+          .isOptionalOfPhoneField = true,
+          .header0 = "AccountDirectChargeMessage1",
+          .header1 = "AccountDirectChargeMessage2",
+          .introduction = "AccountDirectChargeMessage3"};
 }
 
 void AccountDirectChargeViewController::toSetSendSMSNotification() {
@@ -27,19 +34,17 @@ void AccountDirectChargeViewController::toSetSendSMSNotification() {
   if (label) label->setCenter({label->center().x, on ? 344.0 : 300.0});
 }
 
-std::optional<std::string> AccountDirectChargeViewController::checkForm() const {
-  if (paymentNumber().empty()) return "Error_AccountDirectChargeNumberNotNull";
-  if (platform::u16len(paymentNumber()) > kAccountLimit) return "Error_AccountDirectChargeNumberLen";
-  if (!amountIsPositive()) return "Error_AmountNotNull";
-  if (SMSNotificationSwitchIsOn() && !StringsTool::isPhoneNumber(phoneNumber())) return "Error_EnterMobileNumber";
-  return std::nullopt;
+std::vector<FormCheck> AccountDirectChargeViewController::formChecks() const {
+  return {check("Error_AccountDirectChargeNumberNotNull", [this] { return !paymentNumber().empty(); }),
+          check("Error_AccountDirectChargeNumberLen",
+                [this] { return platform::u16len(paymentNumber()) <= kAccountLimit; }),
+          check("Error_AmountNotNull", [this] { return amountIsPositive(); }),
+          check("Error_EnterMobileNumber",
+                [this] { return !SMSNotificationSwitchIsOn() || StringsTool::isPhoneNumber(phoneNumber()); })};
 }
 
-BillFields AccountDirectChargeViewController::inquiryFields() const {
-  return {{"busid", "M50006"},          {"termid", SessionValue::ReaderTerminal},
-          {"mobile", SessionValue::LoginName}, {"userToken", SessionValue::UserToken},
-          {"billno", paymentNumber()},  {"amount", payMoneys()},
-          {"uid", SessionValue::Uid},   {"vercode", SessionValue::Vercode}};
+MainApiRequest AccountDirectChargeViewController::inquiry() const {
+  return BillsOperations::inquiry(IdentityShape::rechargeForm(), "M50006");
 }
 
 BillPayScreen AccountDirectChargeViewController::payScreen() const {

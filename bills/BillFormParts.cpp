@@ -13,39 +13,6 @@ namespace nvx {
 using platform::ui::Font;
 using platform::ui::Rect;
 
-void BillInquiry::send(NVXViewController& screen, const BillFields& fields,
-                       std::function<void(const platform::Json&)> onData) {
-  if (*running_) return;
-  *running_ = true;
-  auto keep = std::static_pointer_cast<NVXViewController>(screen.shared_from_this());
-  BillsOperations::queryTrans(fields, [running = running_, keep, onData = std::move(onData)](
-                                          BillReply<platform::Json> reply) {
-    *running = false;
-    if (reply.data) {
-      onData(*reply.data);
-    } else if (reply.prompt) {
-      keep->showPrompt(*reply.prompt);
-    }
-  });
-}
-
-void BillChoicePair::chooseFirst(const std::string& name, const std::string& code) {
-  if (code != first.code) {
-    second.field->setText("");
-    second.name.clear();
-    second.code.clear();
-  }
-  first.field->setText(leadingChars(name, kFieldChars));
-  first.name = name;
-  first.code = code;
-}
-
-void BillChoicePair::chooseSecond(const std::string& name, const std::string& code) {
-  second.field->setText(leadingChars(name, kFieldChars));
-  second.name = name;
-  second.code = code;
-}
-
 bool isPositiveYuan(const std::string& yuan) {
   auto fen = PayMoney::fenFromYuanText(yuan);
   return fen && *fen > 0;

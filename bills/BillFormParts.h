@@ -1,6 +1,5 @@
-// Small parts the bill and recharge forms share: the one inquiry a form has running, the grouped
-// form table, section headers and row labels, the address-book button and the phone field's input
-// rule.
+// Small parts the bill screens not built on the form base share: the grouped table, section
+// headers and row labels, the address-book button and the phone field's input rule.
 #pragma once
 #include <functional>
 #include <memory>
@@ -17,35 +16,6 @@
 #include "platform/ui/TextField.h"
 
 namespace nvx {
-
-// A form's inquiry: one at a time (a second Next while one runs sends nothing); the data goes to
-// onData, a failure's prompt is shown on the screen, an expired login ends it silently. The
-// screen is held until the reply has been handled.
-class BillInquiry {
- public:
-  bool isRunning() const { return *running_; }
-  void send(NVXViewController& screen, const BillFields& fields, std::function<void(const platform::Json&)> onData);
-
- private:
-  std::shared_ptr<bool> running_ = std::make_shared<bool>(false);
-};
-
-// Two choices where the second belongs to the first (an agency's project, a card type's
-// denomination): each field shows the first characters of the chosen name; choosing another first
-// entry clears the second, choosing the same one keeps it.
-struct BillChoicePair {
-  static constexpr size_t kFieldChars = 11;
-  struct Choice {
-    std::shared_ptr<platform::ui::TextField> field;
-    std::string name;
-    std::string code;
-  };
-  void chooseFirst(const std::string& name, const std::string& code);
-  void chooseSecond(const std::string& name, const std::string& code);
-
-  Choice first;
-  Choice second;
-};
 
 // Whether a yuan text (an amount field's value) is an amount above nothing.
 bool isPositiveYuan(const std::string& yuan);

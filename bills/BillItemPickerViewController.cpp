@@ -26,12 +26,10 @@ void BillItemPickerViewController::viewDidLoad() {
 
 void BillItemPickerViewController::requestList(std::string path) {
   auto self = std::static_pointer_cast<BillItemPickerViewController>(shared_from_this());
-  BillsOperations::getList(std::move(path), {}, [self](BillReply<Json> reply) {
-    if (!reply.data) {
-      if (reply.prompt) self->showPrompt(*reply.prompt);
-      return;
-    }
-    for (const Json& entry : *reply.data) {
+  BillsOperations::getList(std::move(path), {}, [self](Reply<Json> reply) {
+    if (auto prompt = BillsOperations::listPrompt(reply)) return self->showPrompt(*prompt);
+    if (!reply.isOk()) return;
+    for (const Json& entry : reply.data()) {
       if (!entry.is_object()) continue;
       if (auto item = self->itemOf(entry)) {
         self->items_.push_back(std::move(*item));

@@ -8,22 +8,25 @@ namespace nvx {
 using Row = TransactionInfoLabelSource;
 
 BillRoadViewController::Texts BillNumberRemittanceVeiwController::texts() const {
-  return {"BillNumberRemittance", "PaymenBillNumber", "EnterPaymenBillNumber", "PaymentAmount", "EnterPaymentAmount",
-          true, false, "BillInfoMessage1", "BillInfoMessage2", "BillInfoMessage3"};
+  return {.title = "BillNumberRemittance",
+          .numberLabel = "PaymenBillNumber",
+          .numberPlaceholder = "EnterPaymenBillNumber",
+          .moneyLabel = "PaymentAmount",
+          .moneyPlaceholder = "EnterPaymentAmount",
+          .isNeedPhoneNumber = true,
+          .header0 = "BillInfoMessage1",
+          .header1 = "BillInfoMessage2",
+          .introduction = "BillInfoMessage3"};
 }
 
-std::optional<std::string> BillNumberRemittanceVeiwController::checkForm() const {
-  if (paymentNumber().empty()) return "EnterPaymenBillNumber";
-  if (!amountIsPositive()) return "EnterPaymentAmount";
-  if (!StringsTool::isPhoneNumber(phoneNumber())) return "Error_EnterMobileNumber";
-  return std::nullopt;
+std::vector<FormCheck> BillNumberRemittanceVeiwController::formChecks() const {
+  return {check("EnterPaymenBillNumber", [this] { return !paymentNumber().empty(); }),
+          check("EnterPaymentAmount", [this] { return amountIsPositive(); }),
+          check("Error_EnterMobileNumber", [this] { return StringsTool::isPhoneNumber(phoneNumber()); })};
 }
 
-BillFields BillNumberRemittanceVeiwController::inquiryFields() const {
-  return {{"uid", SessionValue::Uid},           {"vercode", SessionValue::Vercode},
-          {"busid", "M50005"},                  {"termid", SessionValue::ReaderTerminal},
-          {"mobile", SessionValue::LoginName},  {"billno", paymentNumber()},
-          {"amount", payMoneys()},              {"userToken", SessionValue::UserToken}};
+MainApiRequest BillNumberRemittanceVeiwController::inquiry() const {
+  return BillsOperations::inquiry(IdentityShape::billInquiry(), "M50005");
 }
 
 BillPayScreen BillNumberRemittanceVeiwController::payScreen() const {

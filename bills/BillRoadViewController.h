@@ -1,72 +1,89 @@
 // The business-form road shared by the bill-number payment, the Taobao (Alipay trade) payment, the
-// Tenpay top-up and the direct account charge: the payment form of the card payment core with a
-// business's texts and flags; Next checks the form, runs the reader gate, asks the server what the
-// payment costs (the inquiry runs behind the blocking spinner, the main loop keeps going), and on
-// a bill with a serial number and a price opens the card pay screen with the summary and the
-// prepared commit. Each business says how it differs through the hooks below.
+// Tenpay top-up and the direct account charge: a payment number (digits), an amount on the amount
+// keypad and, where the business asks for it, a mobile-number section (behind a text-message
+// switch when it is optional). Next checks the form, runs the reader gate, asks the server what
+// the payment costs, and on a bill with a serial number and a price opens the card pay screen with
+// the summary and the prepared commit. Each business says how it differs through the hooks below.
 #pragma once
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "bills/BillFormParts.h"
+#include "app/ui/BusinessFormViewController.h"
 #include "bills/BillPayScreen.h"
 #include "bills/BillsOperations.h"
-#include "pay/PaymentBaseViewController.h"
 #include "pay/TradeInquiryReturnData.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Switch.h"
 
 namespace nvx {
 
-class BillRoadViewController : public PaymentBaseViewController {
+class BillRoadViewController : public BusinessFormViewController {
  public:
-  // What tells the four forms apart besides their hooks.
+  // What tells the four forms apart besides their hooks (string-table keys).
   struct Texts {
-    const char* title;
-    const char* numberLabel;
-    const char* numberPlaceholder;
-    const char* moneyLabel;
-    const char* moneyPlaceholder;
-    bool isNeedPhoneNumber;
-    bool isOptionalOfPhoneField;
-    const char* header0;
-    const char* header1;        // nullptr: no header
-    const char* introduction;   // nullptr: no introduction text
+    const char* title = nullptr;
+    const char* numberLabel = nullptr;
+    const char* numberPlaceholder = nullptr;
+    const char* moneyLabel = nullptr;
+    const char* moneyPlaceholder = nullptr;
+    // A mobile-number section; optional: behind the text-message switch.
+    bool isNeedPhoneNumber = false;
+    bool isOptionalOfPhoneField = false;
+    const char* header0 = nullptr;
+    const char* header1 = nullptr;        // nullptr: no header
+    const char* introduction = nullptr;   // nullptr: no introduction text
   };
 
   void viewDidLoad() override;
-  void theNextStep() override;
-  std::shared_ptr<platform::ui::View> viewForHeader(platform::ui::TableView& table, int section) override;
-
-  // The inquiry (after the gate said YES).
-  void queryTrans();
-  // Builds and pushes the card pay screen with the prepared commit.
-  void initSwipeViewController();
+  // The switch's action: keeps its state and lays the form out again.
+  virtual void toSetSendSMSNotification();
 
   const std::optional<TradeInquiryReturnData>& inquiryData() const { return inquiryData_; }
   const std::shared_ptr<platform::ui::Label>& introductionLabel() const { return introductionLabel_; }
-  bool isInquiryRunning() const { return inquiry_.isRunning(); }
+  const std::shared_ptr<platform::ui::Button>& theNextButton() const { return nextButton(); }
+  const std::shared_ptr<platform::ui::TextField>& paymentNumberField() const { return number_->textField(); }
+  const std::shared_ptr<platform::ui::TextField>& payMoneysField() const { return money_->textField(); }
+  const std::shared_ptr<platform::ui::TextField>& phoneNumberField() const { return phone_->textField(); }
+  const std::shared_ptr<platform::ui::Switch>& SMSNotificationSwitch() const { return SMSNotificationSwitch_; }
+  const std::string& paymentNumber() const { return number_->value(); }
+  // Yuan with two decimals, as the amount field ended editing.
+  const std::string& payMoneys() const { return money_->value(); }
+  const std::string& phoneNumber() const { return phone_->value(); }
+  bool SMSNotificationSwitchIsOn() const { return SMSNotificationSwitchIsOn_; }
 
  protected:
   virtual Texts texts() const = 0;
-  // The localized key of the first failed check, or nothing.
-  virtual std::optional<std::string> checkForm() const = 0;
-  virtual BillFields inquiryFields() const = 0;
+  // The inquiry: the busid and the identity shape of the business; the form's fields follow.
+  virtual MainApiRequest inquiry() const = 0;
   // The inquiry's data arrived (before inquiryData is replaced).
   virtual void inquiryReplied(const platform::Json& /*data*/) {}
   // Everything of the pay screen; the class is the card pay screen.
   virtual BillPayScreen payScreen() const = 0;
 
+  std::string formTitle() const override;
+  std::vector<FormSection> formSections() override;
+  void sendInquiry(ReplyCallback<platform::Json> done) override;
+  void handOff(const platform::Json& inquiry) override;
+
   // The amount typed, in fen; nothing for an empty or unusable amount.
   std::optional<int64_t> amountFen() const;
   // The amount check: the amount is a number above 0.
   bool amountIsPositive() const;
-  static std::string localized(const char* key);
+  // A check of the form whose prompt is the text of a string-table key.
+  static FormCheck check(const char* promptKey, std::function<bool()> passes);
 
  private:
+  std::shared_ptr<platform::ui::View> header(const char* key) const;
+
   std::optional<TradeInquiryReturnData> inquiryData_;
   std::shared_ptr<platform::ui::Label> introductionLabel_;
-  BillInquiry inquiry_;
+  std::shared_ptr<FormField> number_;
+  std::shared_ptr<FormField> money_;
+  std::shared_ptr<FormField> phone_;
+  std::shared_ptr<platform::ui::Switch> SMSNotificationSwitch_;
+  bool SMSNotificationSwitchIsOn_ = false;
+  double numberLabelWidth_ = 0;
 };
 
 }  // namespace nvx

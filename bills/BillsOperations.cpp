@@ -16,28 +16,6 @@ constexpr const char* kTag = "bills";
 using platform::Json;
 using platform::Strings;
 
-// The prompt of a reply that carries nothing to act on; nothing for an expired login (its
-// handling has shown the alert or the login screen already).
-std::optional<std::string> failurePrompt(const ServerReply& reply) {
-  switch (reply.kind) {
-    case FailureKind::SessionExpired:
-    case FailureKind::Cancelled:
-      return std::nullopt;
-    case FailureKind::NotSent:
-    case FailureKind::OutcomeUnknown:
-      // Nothing here moves money: an inquiry or a list whose answer was lost is simply asked again.
-      return Strings::localized("NetworkConnectionFailed");
-    case FailureKind::BadReply:
-      return Strings::localized("Error_Data");
-    case FailureKind::None:
-    case FailureKind::Http:
-    case FailureKind::Server:
-      break;
-  }
-  if (!reply.message().empty()) return reply.message();
-  return Strings::localized("Error_Unknown");
-}
-
 MainApiRequest getRequest(std::string path, const std::vector<std::pair<std::string, std::string>>& query) {
   auto request = MainApiRequest::get(std::move(path), Identity::Plain);
   for (const auto& [name, value] : query) request.query(name, value);
@@ -75,18 +53,6 @@ void BillsOperations::queryTrans(MainApiRequest inquiry, ReplyCallback<Json> don
   inquiry.spinner().call<Json>(readInquiry, std::move(done));
 }
 
-void BillsOperations::queryTrans(const BillFields& fields, InquiryCompletion completion) {
-  form(kQueryTrans, fields).spinner().start([completion = std::move(completion)](ServerReply reply) {
-    if (reply.ok() && !reply.data()) {
-      return completion({std::nullopt, reply.message().empty() ? Strings::localized("ReturnDataIsNil") : reply.message()});
-    }
-    if (!reply.ok()) return completion({std::nullopt, failurePrompt(reply)});
-    auto data = readInquiry(reply);
-    if (!data) return completion({std::nullopt, Strings::localized("Error_Data")});
-    completion({std::move(*data), std::nullopt});
-  });
-}
-
 std::optional<Json> BillsOperations::readInquiry(const ServerReply& reply) {
   const Json* data = reply.data();
   // "0000" without data, or data that is not the bill: nothing to pay.
@@ -111,33 +77,30 @@ void BillsOperations::storeCommit(const BillFields& fields) {
 }
 
 void BillsOperations::getList(std::string path, std::vector<std::pair<std::string, std::string>> query,
-                              ListCompletion completion) {
-  getRequest(std::move(path), query).spinner().start([completion = std::move(completion)](ServerReply reply) {
-    completion(readList(reply));
-  });
+                              ReplyCallback<Json> done) {
+  getRequest(std::move(path), query).spinner().call<Json>(readList, std::move(done));
 }
 
-BillReply<Json> BillsOperations::readList(const ServerReply& reply) {
-  if (!reply.ok()) return {std::nullopt, failurePrompt(reply)};
+std::optional<Json> BillsOperations::readList(const ServerReply& reply) {
   const Json* data = reply.data();
-  if (data && data->is_array()) return {*data, std::nullopt};
-  if (!data) return {std::nullopt, reply.message().empty() ? Strings::localized("ReturnDataIsNil") : reply.message()};
-  return {std::nullopt, Strings::localized("Error_Data")};
+  if (!data) return Json();
+  if (data->is_array()) return *data;
+  return std::nullopt;
+}
+
+std::optional<std::string> BillsOperations::listPrompt(const Reply<Json>& reply) {
+  if (reply.isOk()) {
+    if (reply.data().is_null()) return Strings::localized("ReturnDataIsNil");
+    return std::nullopt;
+  }
+  if (!reply.shouldPrompt()) return std::nullopt;
+  return reply.text().empty() ? Strings::localized("Error_Unknown") : reply.text();
 }
 
 void BillsOperations::confirm(std::string path, std::vector<std::pair<std::string, std::string>> query,
-                              ConfirmCompletion completion) {
-  getRequest(std::move(path), query).spinner().start([completion = std::move(completion)](ServerReply reply) {
-    completion(readConfirm(reply));
-  });
+                              ReplyCallback<Done> done) {
+  getRequest(std::move(path), query).spinner().call<Done>(readDone, std::move(done));
 }
-
-BillReply<bool> BillsOperations::readConfirm(const ServerReply& reply) {
-  if (reply.ok()) return {true, std::nullopt};
-  return {std::nullopt, failurePrompt(reply)};
-}
-
-std::optional<std::string> BillsOperations::failurePromptOf(const ServerReply& reply) { return failurePrompt(reply); }
 
 void BillsOperations::getBusiDesc(std::string busId, std::function<void(std::optional<std::string>)> completion) {
   CoreOperations::getBusiDesc(busId, [completion = std::move(completion)](std::optional<std::string> content,

@@ -3,11 +3,10 @@
 //     started on the asynchronous road behind the window's blocking spinner (the main loop keeps
 //     running; the completion runs once on the main loop);
 //   - the prepared commit ("commitTransaction"): built on the main thread with the session's values
-//     captured there, and stored in Tools for the pay screen, which adds the card and sends it;
+//     captured there, for the pay screen, which adds the card and sends it;
 //   - the lists the pickers and the number history read (GET, uid and vercode first).
-// The replies are read here into what a form acts on, so every form treats them alike: a failed
-// exchange prompts "NetworkConnectionFailed", an expired login stops silently (the expired-login
-// handling has taken over), a refusal prompts the server's text.
+// Each hands its caller one Reply: a failed exchange shows the request layer's text, an expired
+// login shows nothing (its handling has taken over), a refusal the server's text.
 #pragma once
 #include <functional>
 #include <memory>
@@ -30,13 +29,6 @@ struct BillField {
 };
 using BillFields = std::vector<BillField>;
 
-// What a form does with a reply: act on the data, or show the prompt (when there is one).
-template <class T>
-struct BillReply {
-  std::optional<T> data;
-  std::optional<std::string> prompt;
-};
-
 class BillsOperations {
  public:
   static constexpr const char* kQueryTrans = "queryTrans";
@@ -57,31 +49,23 @@ class BillsOperations {
   // and a price that is a whole number of fen). Main thread.
   static void queryTrans(MainApiRequest inquiry, ReplyCallback<platform::Json> done);
   static std::optional<platform::Json> readInquiry(const ServerReply& reply);
-  // The same for the forms not yet on the form base: the data, or the prompt to show.
-  using InquiryCompletion = std::function<void(BillReply<platform::Json>)>;
-  static void queryTrans(const BillFields& fields, InquiryCompletion completion);
-
   // Builds the commit request and stores it in Tools as the one pending commit, replacing any
   // other. Nothing is sent. Main thread.
   static void storeCommit(const BillFields& fields);
 
-  // A GET list ("retData" a list) behind the spinner: path (with its own "/argument" segments),
-  // uid and vercode, then the query segments given.
-  using ListCompletion = std::function<void(BillReply<platform::Json>)>;
+  // A GET list behind the spinner: path (with its own "/argument" segments), uid and vercode, then
+  // the query segments given. The data is the list, or null when the reply carried none (a form
+  // says so with listPrompt).
   static void getList(std::string path, std::vector<std::pair<std::string, std::string>> query,
-                      ListCompletion completion);
-  static BillReply<platform::Json> readList(const ServerReply& reply);
+                      ReplyCallback<platform::Json> done);
+  static std::optional<platform::Json> readList(const ServerReply& reply);
+  // What a list screen shows for a reply that is not a list: the reply's text, "ReturnDataIsNil"
+  // for a list the server did not send; nothing for a list, an expired login or a cancellation.
+  static std::optional<std::string> listPrompt(const Reply<platform::Json>& reply);
 
-  // A GET that only confirms (update and delete of the number history): true on "0000", with or
-  // without data.
-  using ConfirmCompletion = std::function<void(BillReply<bool>)>;
+  // A GET that only confirms (update and delete of the number history), with or without data.
   static void confirm(std::string path, std::vector<std::pair<std::string, std::string>> query,
-                      ConfirmCompletion completion);
-  static BillReply<bool> readConfirm(const ServerReply& reply);
-
-  // The prompt of a reply that carries nothing to act on (nothing for an expired login or a
-  // cancelled request), as every form shows it.
-  static std::optional<std::string> failurePromptOf(const ServerReply& reply);
+                      ReplyCallback<Done> done);
 
   // The business description's HTML of a business code ("getBusiDesc"); nothing when none.
   static void getBusiDesc(std::string busId, std::function<void(std::optional<std::string>)> completion);

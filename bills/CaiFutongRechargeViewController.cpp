@@ -7,8 +7,13 @@ namespace nvx {
 using Row = TransactionInfoLabelSource;
 
 BillRoadViewController::Texts CaiFutongRechargeViewController::texts() const {
-  return {"TenpayRecharge", "TenpayRechargeAccount", "EnterTenpayRechargeAccount", "RechargeAmount",
-          "EnterRechargeAmount", false, true, "TenpayRechargeMessage1", nullptr, nullptr};
+  return {.title = "TenpayRecharge",
+          .numberLabel = "TenpayRechargeAccount",
+          .numberPlaceholder = "EnterTenpayRechargeAccount",
+          .moneyLabel = "RechargeAmount",
+          .moneyPlaceholder = "EnterRechargeAmount",
+          .isOptionalOfPhoneField = true,
+          .header0 = "TenpayRechargeMessage1"};
 }
 
 void CaiFutongRechargeViewController::viewDidLoad() {
@@ -16,17 +21,13 @@ void CaiFutongRechargeViewController::viewDidLoad() {
   accountName_.clear();
 }
 
-std::optional<std::string> CaiFutongRechargeViewController::checkForm() const {
-  if (paymentNumber().empty()) return "Error_TenpayRechargeNotNull";
-  if (!amountIsPositive()) return "Error_AmountNotNull";
-  return std::nullopt;
+std::vector<FormCheck> CaiFutongRechargeViewController::formChecks() const {
+  return {check("Error_TenpayRechargeNotNull", [this] { return !paymentNumber().empty(); }),
+          check("Error_AmountNotNull", [this] { return amountIsPositive(); })};
 }
 
-BillFields CaiFutongRechargeViewController::inquiryFields() const {
-  return {{"busid", "M50004"},          {"termid", SessionValue::ReaderTerminal},
-          {"mobile", SessionValue::LoginName}, {"userToken", SessionValue::UserToken},
-          {"billno", paymentNumber()},  {"amount", payMoneys()},
-          {"uid", SessionValue::Uid},   {"vercode", SessionValue::Vercode}};
+MainApiRequest CaiFutongRechargeViewController::inquiry() const {
+  return BillsOperations::inquiry(IdentityShape::rechargeForm(), "M50004");
 }
 
 void CaiFutongRechargeViewController::inquiryReplied(const platform::Json& data) {

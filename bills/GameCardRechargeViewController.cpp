@@ -25,9 +25,9 @@ std::string GameCardRechargeViewController::formTitle() const { return Strings::
 
 void GameCardRechargeViewController::viewDidLoad() {
   BusinessFormViewController::viewDidLoad();
-  choices_.first = choiceField();
-  choices_.second = choiceField();
-  phone_ = phoneField(Rect{111, 8, 160, 30}, Strings::localized("PleaseEnterMobileNumber"));
+  choices_.first = makeChoiceField();
+  choices_.second = makeChoiceField();
+  phone_ = makePhoneField(Rect{111, 8, 160, 30}, Strings::localized("PleaseEnterMobileNumber"));
   phone_->editOffset = 100;
   nextButton()->setCenter({160, 262});
 }

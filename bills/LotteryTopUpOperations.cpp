@@ -74,15 +74,8 @@ CreatedBill LotteryTopUpOperations::readCreatedBill(const ServerReply& reply) {
   return bill;
 }
 
-BillFields LotteryTopUpOperations::inquiryFields(const std::string& billNo, const std::string& amountYuan) {
-  return {{"uid", SessionValue::Uid},
-          {"vercode", SessionValue::Vercode},
-          {"busid", std::string(kInquiryBusid)},
-          {"termid", SessionValue::ReaderTerminal},
-          {"mobile", SessionValue::LoginName},
-          {"billno", billNo},
-          {"amount", amountYuan},
-          {"userToken", SessionValue::UserToken}};
+MainApiRequest LotteryTopUpOperations::inquiry(const std::string& billNo, const std::string& amountYuan) {
+  return BillsOperations::inquiry(IdentityShape::billInquiry(), kInquiryBusid).field("billno", billNo).field("amount", amountYuan);
 }
 
 BillFields LotteryTopUpOperations::commitFields(const std::string& srcsid, const std::string& billNo,

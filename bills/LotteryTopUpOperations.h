@@ -46,8 +46,8 @@ class LotteryTopUpOperations {
   static void createBill(const lottery::TopUpOrder& order, std::function<void(CreatedBill)> completion);
   static CreatedBill readCreatedBill(const ServerReply& reply);
 
-  // The inquiry's fields in their order; amountYuan as the commit sends it ("100.00").
-  static BillFields inquiryFields(const std::string& billNo, const std::string& amountYuan);
+  // The inquiry (the bill-number inquiry, "M50005"); amountYuan as the commit sends it ("100.00").
+  static MainApiRequest inquiry(const std::string& billNo, const std::string& amountYuan);
   // The commit's fields in their order.
   static BillFields commitFields(const std::string& srcsid, const std::string& billNo, const std::string& amountYuan);
 

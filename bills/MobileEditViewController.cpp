@@ -89,7 +89,7 @@ void MobileEditViewController::savePhoneInfo() {
                            {{"mobile", text::encodeURLString(User::currentUser().loginName())},
                             {"mobileNo", text::encodeURLString(number)},
                             {"mobileMark", text::encodeURLString(name)}},
-                           [self](BillReply<bool> reply) { self->answered(kSaved, reply.data.has_value(), reply.prompt); });
+                           [self](Reply<Done> reply) { self->answered(kSaved, reply); });
 }
 
 void MobileEditViewController::deletePhone() {
@@ -97,12 +97,12 @@ void MobileEditViewController::deletePhone() {
   BillsOperations::confirm("deleteRechargeMobileHis",
                            {{"mobile", text::encodeURLString(User::currentUser().loginName())},
                             {"mobileNo", text::encodeURLString(phoneNumber_)}},
-                           [self](BillReply<bool> reply) { self->answered(kDeleted, reply.data.has_value(), reply.prompt); });
+                           [self](Reply<Done> reply) { self->answered(kDeleted, reply); });
 }
 
-void MobileEditViewController::answered(const char* done, bool ok, const std::optional<std::string>& prompt) {
-  if (!ok) {
-    if (prompt) showPrompt(MobileUsedViewController::historyPrompt(*prompt));
+void MobileEditViewController::answered(const char* done, const Reply<Done>& reply) {
+  if (!reply.isOk()) {
+    if (reply.shouldPrompt()) showPrompt(MobileUsedViewController::historyPrompt(reply.text()));
     return;
   }
   if (auto list = needRefreshMe_.lock()) list->setNeedRefresh(true);

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "net/Reply.h"
 #include "app/ui/CustomTableView.h"
 #include "app/ui/NVXViewController.h"
 #include "platform/ui/Button.h"
@@ -59,7 +60,7 @@ class MobileEditViewController : public NVXViewController,
   std::optional<bool> shouldReturn(platform::ui::TextField& field) override;
 
  private:
-  void answered(const char* done, bool ok, const std::optional<std::string>& prompt);
+  void answered(const char* done, const Reply<Done>& reply);
 
   std::string phoneNumber_;
   std::string phoneUserName_;

@@ -6,19 +6,11 @@
 #include <memory>
 #include <string>
 
-#include "app/ui/CustomTableView.h"
-#include "app/ui/NVXViewController.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/TableView.h"
-#include "platform/ui/TextField.h"
+#include "app/ui/BusinessFormViewController.h"
 
 namespace nvx {
 
-class MobileRechargeViewController : public NVXViewController,
-                                     public platform::ui::TableViewDataSource,
-                                     public platform::ui::TableViewDelegate,
-                                     public platform::ui::TextFieldDelegate,
-                                     public CustomTableViewDelegate {
+class MobileRechargeViewController : public BusinessFormViewController {
  public:
   static constexpr const char* kClassName = "MobileRechargeViewController";
   static constexpr int kPhoneTag = 0;
@@ -27,52 +19,40 @@ class MobileRechargeViewController : public NVXViewController,
   std::string className() const override { return kClassName; }
   void viewDidLoad() override;
 
-  // The Next button.
-  void nextStep();
   // The "Used_Phone" bar button: the history of numbers recharged before.
   void toUserdPhoneView();
-  void getPhoneNumberSuccess(const std::string& phoneNumber) override;
   // A number chosen in the history.
   void resetViewWithPhone(const std::string& phoneNumber);
 
-  const std::string& phone() const { return phone_; }
-  void setPhone(std::string phone) { phone_ = std::move(phone); }
-  const std::string& donePhone() const { return donePhone_; }
+  const std::string& phone() const { return phone_->value(); }
+  void setPhone(std::string phone) { phone_->setValue(std::move(phone)); }
+  const std::string& donePhone() const { return donePhone_->value(); }
   bool isFromPhoneList() const { return isFromPhoneList_; }
   bool isSame() const { return isSame_; }
-  const std::shared_ptr<platform::ui::TextField>& phoneField() const { return phoneField_; }
-  const std::shared_ptr<platform::ui::TextField>& donePhoneField() const { return donePhoneField_; }
-  const std::shared_ptr<platform::ui::Button>& nextStepButton() const { return nextStep_; }
-  const std::shared_ptr<CustomTableView>& mobileRechargetableView() const { return mobileRechargetableView_; }
+  const std::shared_ptr<platform::ui::TextField>& phoneField() const { return phone_->textField(); }
+  const std::shared_ptr<platform::ui::TextField>& donePhoneField() const { return donePhone_->textField(); }
+  const std::shared_ptr<platform::ui::Button>& nextStepButton() const { return nextButton(); }
+  const std::shared_ptr<CustomTableView>& mobileRechargetableView() const { return tableView(); }
 
-  // --- table ---
-  int numberOfRows(platform::ui::TableView& table, int section) override;
-  std::shared_ptr<platform::ui::TableViewCell> cellForRow(platform::ui::TableView& table,
-                                                          platform::ui::IndexPath path) override;
-  std::optional<double> heightForHeader(platform::ui::TableView& table, int section) override;
-  std::shared_ptr<platform::ui::View> viewForHeader(platform::ui::TableView& table, int section) override;
-  void touchUpInsideEndedCustomTableView(CustomTableView& table) override;
-
-  // --- fields ---
-  void didBeginEditing(platform::ui::TextField& field) override;
-  void didEndEditing(platform::ui::TextField& field) override;
-  std::optional<bool> shouldChangeCharacters(platform::ui::TextField& field, platform::Range16 range,
-                                             const std::string& replacement) override;
-  std::optional<bool> shouldReturn(platform::ui::TextField& field) override;
+ protected:
+  std::string formTitle() const override;
+  std::vector<FormSection> formSections() override;
+  std::vector<FormCheck> formChecks() const override;
+  // No card here: the amount step comes next.
+  bool needsReaderGate() const override { return false; }
+  void handOff(const platform::Json& inquiry) override;
+  void fieldEnded(FormField& field) override;
+  void phonePicked(FormField& field) override;
 
  private:
-  std::shared_ptr<platform::ui::TextField> makeField(std::string_view placeholder, int tag);
-  void takePickedNumber(const std::string& phoneNumber);
   void placeNextButton();
 
-  std::string phone_;
-  std::string donePhone_;
+  std::shared_ptr<FormField> phone_;
+  std::shared_ptr<FormField> donePhone_;
+  // The number held before the last edit: a typed number that differs asks for the confirmation.
+  std::string heldPhone_;
   bool isFromPhoneList_ = true;
   bool isSame_ = false;
-  std::shared_ptr<platform::ui::TextField> phoneField_;
-  std::shared_ptr<platform::ui::TextField> donePhoneField_;
-  std::shared_ptr<platform::ui::Button> nextStep_;
-  std::shared_ptr<CustomTableView> mobileRechargetableView_;
 };
 
 }  // namespace nvx

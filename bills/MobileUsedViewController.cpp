@@ -38,12 +38,12 @@ void MobileUsedViewController::viewDidAppear(bool animated) {
 void MobileUsedViewController::getPhoneList() {
   auto self = std::static_pointer_cast<MobileUsedViewController>(shared_from_this());
   BillsOperations::getList("getRechargeMobile", {{"mobile", User::currentUser().loginName()}},
-                           [self](BillReply<Json> reply) {
-                             if (!reply.data) {
-                               if (reply.prompt) self->showPrompt(historyPrompt(*reply.prompt));
-                               return;
+                           [self](Reply<Json> reply) {
+                             if (auto prompt = BillsOperations::listPrompt(reply)) {
+                               return self->showPrompt(historyPrompt(*prompt));
                              }
-                             self->contentArray_ = *reply.data;
+                             if (!reply.isOk()) return;
+                             self->contentArray_ = std::move(reply).data();
                              if (self->contentArray_.empty()) {
                                self->contentTableView_->removeFromSuperview();
                                if (!self->emptyLabel_) {

@@ -24,9 +24,9 @@ std::string PublicDonationViewController::formTitle() const { return Strings::lo
 
 void PublicDonationViewController::viewDidLoad() {
   BusinessFormViewController::viewDidLoad();
-  choices_.first = choiceField();
-  choices_.second = choiceField();
-  money_ = amountField(Rect{115, 8, 195, 30}, Strings::localized("EnterDonationAmount"), FormField::AmountKeys::DecimalPad);
+  choices_.first = makeChoiceField();
+  choices_.second = makeChoiceField();
+  money_ = makeAmountField(Rect{115, 8, 195, 30}, Strings::localized("EnterDonationAmount"), FormField::AmountKeys::DecimalPad);
   money_->editOffset = 100;
   nextButton()->setCenter({160, 262});
 }

@@ -131,13 +131,11 @@ void PublicServiceViewController::viewDidLoad() {
 void PublicServiceViewController::getCityList() {
   if (businessName_.empty()) return;
   auto me = self();
-  UtilityOperations::getCityList(businessName_, [me](BillReply<Json> reply) {
-    if (!reply.data) {
-      if (reply.prompt) me->showPrompt(*reply.prompt);
-      return;
-    }
+  UtilityOperations::getCityList(businessName_, [me](Reply<Json> reply) {
+    if (auto prompt = BillsOperations::listPrompt(reply)) return me->showPrompt(*prompt);
+    if (!reply.isOk()) return;
     me->cityList_ = Json::array();
-    for (const Json& entry : *reply.data) {
+    for (const Json& entry : reply.data()) {
       if (entry.is_object()) me->cityList_->push_back(entry);
     }
     if (!me->selectedCity_ && !me->cityList_->empty()) {
@@ -171,14 +169,14 @@ void PublicServiceViewController::getInfoForCity(const std::string& area) {
   reload();
   awaitedArea_ = area;
   auto me = self();
-  UtilityOperations::getBizConfig(businessName_, area, [me, area](BillReply<UtilityItems> reply) {
+  UtilityOperations::getBizConfig(businessName_, area, [me, area](Reply<UtilityItems> reply) {
     // A reply for an area the user has left belongs to that area, not to the one now chosen.
     if (area != me->awaitedArea_) return;
-    if (!reply.data) {
-      if (reply.prompt) me->showPrompt(*reply.prompt);
+    if (!reply.isOk()) {
+      if (reply.shouldPrompt()) me->showPrompt(reply.text());
       return;
     }
-    me->payInfo_ = std::move(*reply.data);
+    me->payInfo_ = std::move(reply).data();
     me->updateForm();
     me->reload();
   });
@@ -484,13 +482,16 @@ void PublicServiceViewController::theNextStep() {
 
 void PublicServiceViewController::queryTrans(Json form) {
   auto me = self();
-  UtilityOperations::queryTrans(form, [me, form](BillReply<Json> reply) mutable {
-    if (!reply.data) {
-      if (reply.prompt) me->prompt(*reply.prompt);
+  UtilityOperations::queryTrans(form, [me, form](Reply<Json> reply) mutable {
+    if (!reply.isOk()) {
+      if (reply.shouldPrompt()) me->prompt(reply.text());
       return;
     }
-    for (auto it = reply.data->begin(); it != reply.data->end(); ++it) form[it.key()] = it.value();
-    const bool replyNamedAmount = reply.data->contains("amount");
+    const Json& bill = reply.data();
+    // A reply without a price is not a bill the user can pay.
+    if (!bill.contains("price")) return me->prompt(Strings::localized("GetBillInfoFail"));
+    for (auto it = bill.begin(); it != bill.end(); ++it) form[it.key()] = it.value();
+    const bool replyNamedAmount = bill.contains("amount");
     const std::optional<std::string> price = formText(form, "price");
     const bool zeroPrice = !price || PayMoney::fenFromWireText(*price) == 0;
     if (!me->state_.showInput2 || (!zeroPrice && me->state_.payEqualPrice)) {

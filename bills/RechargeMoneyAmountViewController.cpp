@@ -47,13 +47,17 @@ void RechargeMoneyAmountViewController::viewDidLoad() {
 
 void RechargeMoneyAmountViewController::httpRequestGetCharge() {
   auto self = std::static_pointer_cast<RechargeMoneyAmountViewController>(shared_from_this());
-  BillsOperations::getList("getRechargeAmount", {}, [self](BillReply<Json> reply) {
-    if (reply.data) return self->answered(reply.data);
-    if (!reply.prompt) return;   // an expired login: its handling took over
-    self->showPrompt(*reply.prompt);
+  BillsOperations::getList("getRechargeAmount", {}, [self](Reply<Json> reply) {
+    auto prompt = BillsOperations::listPrompt(reply);
+    if (!prompt) {
+      // A list, or an expired login (its handling took over).
+      if (reply.isOk()) self->answered(reply.data());
+      return;
+    }
+    self->showPrompt(*prompt);
     // A failed exchange leaves the screen without amounts and without Next; a refusal shows Next,
     // which then asks for an amount.
-    if (*reply.prompt != Strings::localized("NetworkConnectionFailed")) self->answered(Json::array());
+    if (*prompt != Strings::localized("NetworkConnectionFailed")) self->answered(Json::array());
   });
 }
 

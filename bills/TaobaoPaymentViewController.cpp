@@ -12,22 +12,24 @@ constexpr size_t kTradeNumberLimit = 40;
 }
 
 BillRoadViewController::Texts TaobaoPaymentViewController::texts() const {
-  return {"AlipayPayment", "AlipayTransactionNumber", "EnterAlipayTransactionNumber", "PaymentAmount",
-          "EnterPaymentAmount", false, true, "AlipayTransactionMessage1", nullptr, nullptr};
+  return {.title = "AlipayPayment",
+          .numberLabel = "AlipayTransactionNumber",
+          .numberPlaceholder = "EnterAlipayTransactionNumber",
+          .moneyLabel = "PaymentAmount",
+          .moneyPlaceholder = "EnterPaymentAmount",
+          .isOptionalOfPhoneField = true,
+          .header0 = "AlipayTransactionMessage1"};
 }
 
-std::optional<std::string> TaobaoPaymentViewController::checkForm() const {
-  if (paymentNumber().empty()) return "Error_AlipayTransactionNumberNotNull";
-  if (platform::u16len(paymentNumber()) > kTradeNumberLimit) return "Error_AlipayTransactionNumberLen";
-  if (!amountIsPositive()) return "EnterPaymentAmount";
-  return std::nullopt;
+std::vector<FormCheck> TaobaoPaymentViewController::formChecks() const {
+  return {check("Error_AlipayTransactionNumberNotNull", [this] { return !paymentNumber().empty(); }),
+          check("Error_AlipayTransactionNumberLen",
+                [this] { return platform::u16len(paymentNumber()) <= kTradeNumberLimit; }),
+          check("EnterPaymentAmount", [this] { return amountIsPositive(); })};
 }
 
-BillFields TaobaoPaymentViewController::inquiryFields() const {
-  return {{"uid", SessionValue::Uid},           {"vercode", SessionValue::Vercode},
-          {"busid", "M50002"},                  {"termid", SessionValue::ReaderTerminal},
-          {"mobile", SessionValue::LoginName},  {"billno", paymentNumber()},
-          {"amount", payMoneys()},              {"userToken", SessionValue::UserToken}};
+MainApiRequest TaobaoPaymentViewController::inquiry() const {
+  return BillsOperations::inquiry(IdentityShape::billInquiry(), "M50002");
 }
 
 BillPayScreen TaobaoPaymentViewController::payScreen() const {

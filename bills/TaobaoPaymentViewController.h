@@ -11,8 +11,8 @@ class TaobaoPaymentViewController : public BillRoadViewController {
 
  protected:
   Texts texts() const override;
-  std::optional<std::string> checkForm() const override;
-  BillFields inquiryFields() const override;
+  std::vector<FormCheck> formChecks() const override;
+  MainApiRequest inquiry() const override;
   BillPayScreen payScreen() const override;
 
 };

@@ -209,10 +209,10 @@ std::string TicketRechargeViewController::orderAmountYuan() const {
 
 void TicketRechargeViewController::queryFeeRequestStart() {
   auto keep = self();
-  BillsOperations::queryTrans(LotteryTopUpOperations::inquiryFields(billNo_, orderAmountYuan()),
-                              [keep](BillReply<platform::Json> reply) {
-                                if (reply.data) return keep->queryFeeRequestFinished(*reply.data);
-                                if (reply.prompt) keep->showErrorMessage(*reply.prompt);
+  BillsOperations::queryTrans(LotteryTopUpOperations::inquiry(billNo_, orderAmountYuan()),
+                              [keep](Reply<platform::Json> reply) {
+                                if (reply.isOk()) return keep->queryFeeRequestFinished(reply.data());
+                                if (reply.shouldPrompt()) keep->showErrorMessage(reply.text());
                                 keep->endRoad();
                               });
 }

@@ -24,79 +24,67 @@ MainApiRequest descriptionRequest(const std::string& path) {
 
 }  // namespace
 
-void UtilityOperations::getCityList(const std::string& businessName, CityListCompletion completion) {
-  descriptionRequest("getCityList/" + businessName).start([completion = std::move(completion)](ServerReply reply) {
-    completion(BillsOperations::readList(reply));
-  });
+void UtilityOperations::getCityList(const std::string& businessName, ReplyCallback<Json> done) {
+  descriptionRequest("getCityList/" + businessName).call<Json>(BillsOperations::readList, std::move(done));
 }
 
 void UtilityOperations::getBizConfig(const std::string& businessName, const std::string& area,
-                                     DescriptionCompletion completion) {
-  descriptionRequest("getBizConfig/" + businessName + "/" + area)
-      .start([completion = std::move(completion)](ServerReply reply) { completion(readDescription(reply)); });
+                                     ReplyCallback<UtilityItems> done) {
+  auto shared = std::make_shared<ReplyCallback<UtilityItems>>(std::move(done));
+  descriptionRequest("getBizConfig/" + businessName + "/" + area).start([shared](ServerReply reply) {
+    std::move(*shared)(readDescription(reply));
+  });
 }
 
-BillReply<UtilityItems> UtilityOperations::readDescription(const ServerReply& received) {
-  ServerReply reply = received;
+Reply<UtilityItems> UtilityOperations::readDescription(const ServerReply& received) {
+  const DataReader<UtilityItems> items = [](const ServerReply& reply) -> std::optional<UtilityItems> {
+    const Json* data = reply.data();
+    if (!data || !data->is_array()) return std::nullopt;
+    auto read = UtilityDescription::items(*data);
+    if (!read.isOk()) {
+      platform::log::warning(kTag, "form description refused: " + read.error());
+      return std::nullopt;
+    }
+    return std::move(read.value());
+  };
   switch (received.kind) {
     case FailureKind::NotSent:
     case FailureKind::OutcomeUnknown:
     case FailureKind::Cancelled:
     case FailureKind::SessionExpired:
-      return {std::nullopt, BillsOperations::failurePromptOf(received)};
+      return readReply<UtilityItems>(received, items);
     case FailureKind::None:
     case FailureKind::Http:
     case FailureKind::BadReply:
-    case FailureKind::Server: {
-      // The hand-written text first, then the one envelope reader on what it made of it.
-      std::optional<std::string> text = UtilityDescription::toJsonText(received.body);
-      if (!text) {
-        platform::log::warning(kTag, "form description that cannot be read");
-        return {std::nullopt, Strings::localized("Error_Data")};
-      }
-      reply = ServerReply::judge(received.httpStatus, std::nullopt, std::move(*text), std::nullopt);
-      if (reply.kind == FailureKind::SessionExpired) {
-        // Unreadable before the rewrite, so nobody has handled the expired login yet.
-        reply.takenOver = NetUiHooks::expiredLoginTakenOver();
-      }
+    case FailureKind::Server:
       break;
-    }
   }
-  auto list = BillsOperations::readList(reply);
-  if (!list.data) return {std::nullopt, list.prompt};
-  auto items = UtilityDescription::items(*list.data);
-  if (!items.isOk()) {
-    platform::log::warning(kTag, "form description refused: " + items.error());
-    return {std::nullopt, Strings::localized("Error_Data")};
+  // The hand-written text first, then the one envelope reader on what it made of it.
+  std::optional<std::string> text = UtilityDescription::toJsonText(received.body);
+  if (!text) {
+    platform::log::warning(kTag, "form description that cannot be read");
+    return Reply<UtilityItems>::outcomeUnknown(unreadableDataText());
   }
-  return {std::move(items.value()), std::nullopt};
+  ServerReply reply = ServerReply::judge(received.httpStatus, std::nullopt, std::move(*text), std::nullopt);
+  if (reply.kind == FailureKind::SessionExpired) {
+    // Unreadable before the rewrite, so nobody has handled the expired login yet.
+    reply.takenOver = NetUiHooks::expiredLoginTakenOver();
+  }
+  return readReply<UtilityItems>(reply, items);
 }
 
-void UtilityOperations::queryTrans(const Json& form, BillsOperations::InquiryCompletion completion) {
-  BillFields fields = {{"wallet", std::string("100")},
-                       {"uid", SessionValue::Uid},
-                       {"vercode", SessionValue::Vercode},
-                       {"busid", std::string(kInquiryBusid)},
-                       {"termid", SessionValue::ReaderTerminal},
-                       {"billno", formText(form, "billno").value_or("")}};
-  if (auto mobileno = formText(form, "mobileno")) fields.push_back({"mobileno", *mobileno});
-  fields.push_back({"subbusid", formText(form, "queryTrans").value_or("")});
-  fields.push_back({"mobile", SessionValue::LoginName});
-  fields.push_back({"userToken", SessionValue::UserToken});
-  BillsOperations::form(BillsOperations::kQueryTrans, fields)
-      .spinner()
-      .start([completion = std::move(completion)](ServerReply reply) { completion(readInquiry(reply)); });
-}
-
-BillReply<Json> UtilityOperations::readInquiry(const ServerReply& reply) {
-  if (!reply.ok()) return {std::nullopt, BillsOperations::failurePromptOf(reply)};
-  const Json* data = reply.data();
-  if (!data || !data->is_object()) {
-    if (!data) return {std::nullopt, reply.message().empty() ? Strings::localized("ReturnDataIsNil") : reply.message()};
-    return {std::nullopt, Strings::localized("Error_Data")};
-  }
-  if (!data->contains("price")) return {std::nullopt, Strings::localized("GetBillInfoFail")};
-  return {*data, std::nullopt};
+void UtilityOperations::queryTrans(const Json& form, ReplyCallback<Json> done) {
+  auto request = BillsOperations::inquiry(IdentityShape::utilityInquiry(), kInquiryBusid);
+  request.field("billno", formText(form, "billno").value_or(""));
+  if (auto mobileno = formText(form, "mobileno")) request.field("mobileno", *mobileno);
+  request.field("subbusid", formText(form, "queryTrans").value_or(""));
+  request.spinner().call<Json>(
+      [](const ServerReply& reply) -> std::optional<Json> {
+        const Json* data = reply.data();
+        if (!data || !data->is_object()) return std::nullopt;
+        return *data;
+      },
+      std::move(done));
 }
 
 BillFields UtilityOperations::commitFields(const Json& form, const std::string& amountText, bool amountStep) {

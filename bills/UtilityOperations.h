@@ -23,21 +23,18 @@ class UtilityOperations {
   static constexpr const char* kCommitWithoutInquiry = "M80004";
   static constexpr platform::Duration kDescriptionTimeout = std::chrono::seconds(20);
 
-  // The areas of a business ("getCityList/<business>"): a list of entries {text, value}.
-  using CityListCompletion = std::function<void(BillReply<platform::Json>)>;
-  static void getCityList(const std::string& businessName, CityListCompletion completion);
+  // The areas of a business ("getCityList/<business>"): a list of entries {text, value}
+  // (null when the reply carried none: BillsOperations::listPrompt).
+  static void getCityList(const std::string& businessName, ReplyCallback<platform::Json> done);
 
   // The form description of an area ("getBizConfig/<business>/<area>"). A description that is
-  // not a list of items comes back as the prompt "Error_Data".
-  using DescriptionCompletion = std::function<void(BillReply<UtilityItems>)>;
-  static void getBizConfig(const std::string& businessName, const std::string& area, DescriptionCompletion completion);
-  // The reply of a description request, read (exposed for the fuzz target and the tests).
-  static BillReply<UtilityItems> readDescription(const ServerReply& reply);
+  // not a list of items cannot be used (the text "Error_Data").
+  static void getBizConfig(const std::string& businessName, const std::string& area, ReplyCallback<UtilityItems> done);
+  static Reply<UtilityItems> readDescription(const ServerReply& reply);
 
-  // The inquiry with the form's bill number, number and inquiry code. The data is the bill (any
-  // object); a bill without "price" comes back as the prompt "GetBillInfoFail".
-  static void queryTrans(const platform::Json& form, BillsOperations::InquiryCompletion completion);
-  static BillReply<platform::Json> readInquiry(const ServerReply& reply);
+  // The inquiry with the form's bill number, number and inquiry code, behind the spinner. The data
+  // is the bill (any object; one without "price" is not a bill the form can pay).
+  static void queryTrans(const platform::Json& form, ReplyCallback<platform::Json> done);
 
   // The commit's fields for the form and the amount text to commit (busid "M80003" with the
   // inquiry's "sid" as "srcsid" when the form was inquired, else "M80004"). The amount step

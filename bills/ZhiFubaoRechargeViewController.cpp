@@ -27,10 +27,10 @@ void ZhiFubaoRechargeViewController::viewDidLoad() {
   std::weak_ptr<ZhiFubaoRechargeViewController> weak =
       std::static_pointer_cast<ZhiFubaoRechargeViewController>(shared_from_this());
 
-  money_ = amountField(Rect{111, 8, 200, 30}, Strings::localized("EnterRechargeAmount"));
+  money_ = makeAmountField(Rect{111, 8, 200, 30}, Strings::localized("EnterRechargeAmount"));
   money_->textField()->setTag(kMoneyTag);
   money_->editOffset = 40;
-  phone_ = BusinessFormViewController::phoneField(Rect{111, 8, 200, 30}, Strings::localized("PleaseEnterMobileNumber"));
+  phone_ = makePhoneField(Rect{111, 8, 200, 30}, Strings::localized("PleaseEnterMobileNumber"));
   phone_->textField()->setTag(kPhoneTag);
   phone_->editOffset = 40;
 

@@ -116,6 +116,12 @@ IdentityShape IdentityShape::rechargeForm() {
                         slot(Source::Rest, {}), slot(Source::Uid, "uid"), slot(Source::Vercode, "vercode")});
 }
 
+IdentityShape IdentityShape::utilityInquiry() {
+  return IdentityShape({{Source::Fixed, "wallet", "100"}, slot(Source::Uid, "uid"), slot(Source::Vercode, "vercode"),
+                        slot(Source::Busid, "busid"), slot(Source::ReaderTerminal, "termid"), slot(Source::Rest, {}),
+                        slot(Source::LoginName, "mobile"), slot(Source::UserToken, "userToken")});
+}
+
 MainApiRequest& MainApiRequest::atBase(std::string base) {
   base_ = std::move(base);
   return *this;

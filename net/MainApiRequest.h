@@ -80,6 +80,9 @@ class IdentityShape {
   // The recharge forms' inquiries and commits (Alipay code, Tenpay, direct charge): busid, termid
   // (reader), mobile, userToken, the form's fields, uid, vercode.
   static IdentityShape rechargeForm();
+  // Utility-bill inquiries: the wallet marker "wallet" "100", uid, vercode, busid, termid (reader),
+  // the form's fields, mobile, userToken.
+  static IdentityShape utilityInquiry();
 
   // The mall's queries of the user's orders: uid, vercode, userToken, loginUserName, customerId,
   // the query's fields; with tokenAgain, userToken once more at the end ("customerOrders",

@@ -93,6 +93,9 @@ TEST_F(MainApiRequestTest, ShapesPlaceTheCallersFieldsAtTheirRestSlot) {
       {"recharge form", IdentityShape::rechargeForm(),
        {{"busid", "B1"}, {"termid", "0123456789ABCDEF"}, {"mobile", "13800000000"}, {"userToken", "TOKEN"},
         {"x", "1"}, {"y", "2"}, {"uid", uid}, {"vercode", ver}}},
+      {"utility inquiry", IdentityShape::utilityInquiry(),
+       {{"wallet", "100"}, {"uid", uid}, {"vercode", ver}, {"busid", "B1"}, {"termid", "0123456789ABCDEF"},
+        {"x", "1"}, {"y", "2"}, {"mobile", "13800000000"}, {"userToken", "TOKEN"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

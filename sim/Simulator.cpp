@@ -224,7 +224,8 @@ bool Simulator::perform(const std::string& raw) {
     }
     return true;
   }
-  if (verb == "tap" || verb == "alert" || verb == "sheet") {
+  if (verb == "tap" || verb == "alert" || verb == "sheet" || verb == "link" || verb == "toggle" ||
+      verb == "segment") {
     if (arg.empty()) {
       fail(verb + " needs a title");
       return true;
@@ -234,14 +235,40 @@ bool Simulator::perform(const std::string& raw) {
     int tag = 0;
     const bool byTag = verb == "tap" && arg.size() > 1 && arg[0] == '#' &&
                        std::from_chars(arg.data() + 1, arg.data() + arg.size(), tag).ptr == arg.data() + arg.size();
+    constexpr std::string_view kImage = "image:";
     if (byTag) {
       status = inspector.tapTag(tag);
+    } else if (verb == "tap" && arg.starts_with(kImage)) {
+      status = inspector.tapImage(arg.substr(kImage.size()));
+    } else if (verb == "tap") {
+      status = inspector.tap(arg);
+      // No button of that title: a row of a table that shows the text.
+      if (!status && status.message().starts_with("no button")) {
+        if (auto row = inspector.tapCellWithText(arg); row || !row.message().starts_with("no cell")) status = row;
+      }
     } else {
-      status = verb == "tap"     ? inspector.tap(arg)
-               : verb == "alert" ? inspector.answerAlert(arg)
-                                 : inspector.chooseInSheet(arg);
+      status = verb == "alert"    ? inspector.answerAlert(arg)
+               : verb == "sheet"  ? inspector.chooseInSheet(arg)
+               : verb == "link"   ? inspector.followLink(arg)
+               : verb == "toggle" ? inspector.toggle(arg)
+                                  : inspector.tapSegment(arg);
     }
     if (!status) fail(status.message());
+    watch();
+    return true;
+  }
+  if (verb == "scroll" || verb == "pull") {
+    using Drag = platform::ui::Inspector::Drag;
+    std::optional<Drag> drag;
+    if (verb == "scroll" && arg.empty()) drag = Drag::Scroll;
+    if (verb == "pull" && arg == "down") drag = Drag::PullDown;
+    if (verb == "pull" && arg == "up") drag = Drag::PullUp;
+    if (!drag) {
+      fail("say scroll, pull down or pull up");
+      return true;
+    }
+    loop.runUntilIdle();
+    if (auto status = inspector.drag(*drag); !status) fail(status.message());
     watch();
     return true;
   }
@@ -306,8 +333,16 @@ bool Simulator::perform(const std::string& raw) {
 
 int Simulator::run(std::istream& in) {
   std::string line;
+  int number = 0;
   while (std::getline(in, line)) {
+    ++number;
+    const int before = failures_;
     if (!perform(line)) break;
+    if (stopOnFailure_ && failures_ != before) {
+      platform::RunLoop::main().runUntilIdle();
+      out_ << "! the script stops at line " << number << "; the screen was:\n" << platform::ui::Inspector().render();
+      break;
+    }
   }
   return failures_;
 }

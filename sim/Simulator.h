@@ -2,7 +2,16 @@
 // client through the Inspector, printing what the screen shows each time it changes.
 //
 //   tap <text>        tap the button with that title (a home box by its title)
+//                     or, when no button has it, the table row that shows that text in any of
+//                     its labels
 //   tap #<tag>        tap the control with that tag (the home screen's tabs: #10231 to #10238)
+//   tap image:<name>  tap the button that shows the bundle picture of that name
+//   link <text>       follow the link with that text on the web page on screen
+//   toggle <label>    flip the switch of that label (in its row, else on its line)
+//   segment <title>   choose that segment of a segmented control
+//   scroll            drag the screen's list one screen further
+//   pull down         pull the list down past its top (refresh)
+//   pull up           pull the list up past its end (the next page)
 //   alert <button>    answer the top alert with that button
 //   guide             close the first-run guide with its start button
 //   sheet <button>    choose that button of the action sheet that is up
@@ -28,6 +37,8 @@
 // Blank lines and lines starting with "#" are skipped. After every action, and during a wait, a
 // screen that looks different from the one printed last is printed ("= screen" before it), and
 // the Wi-Fi box coming and going and every URL the client opens are noted ("* ...").
+// A script (stopOnFailure) stops at the first action that fails or names nothing on screen, with
+// its line number and the screen as it was.
 #pragma once
 #include <iosfwd>
 #include <optional>
@@ -47,6 +58,8 @@ class Simulator {
   // Performs every line of in until quit or the end. Returns the count of failed actions.
   int run(std::istream& in);
   int failures() const { return failures_; }
+  // Stop at the first failed action (scripts), instead of going on (a person at the prompt).
+  void setStopOnFailure(bool on) { stopOnFailure_ = on; }
 
   // The step in which a wait watches the screen.
   static constexpr double kWatchStep = 0.1;
@@ -63,6 +76,7 @@ class Simulator {
   std::ostream& out_;
   SimStandins* standins_;
   int failures_ = 0;
+  bool stopOnFailure_ = false;
   std::string lastScreen_;
   std::optional<bool> boxPresent_;
   // How many of the URLs the client opened have been noted.

@@ -443,5 +443,20 @@ TEST(SimulatorWithoutStandins, BadActionsAreReportedAndCounted) {
   EXPECT_NE(out.str().find("! plug: no simulated readers in this session"), std::string::npos) << out.str();
 }
 
+TEST(SimulatorWithoutStandins, AScriptStopsAtItsFirstFailedLineAndShowsTheScreen) {
+  platform::net::NetConfig::current().useLoopbackNetwork();
+  standin::SimulatedWifiBox ports(standin::SimulatedWifiBox::onFreePorts());
+  ASSERT_TRUE(ports.bindPorts().isOk());
+  startClient(platform::Sandbox::root());
+  std::ostringstream out;
+  Simulator simulator(out);
+  simulator.setStopOnFailure(true);
+  std::istringstream script("# a comment\nwait 0.1\ntap 不存在的按钮\nwait 1\nshow\n");
+  EXPECT_EQ(simulator.run(script), 1);
+  EXPECT_NE(out.str().find("! the script stops at line 3; the screen was:"), std::string::npos) << out.str();
+  EXPECT_EQ(out.str().find("> wait 1"), std::string::npos) << "nothing after the failed line runs";
+  EXPECT_EQ(out.str().find("> show"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace nvx::sim

@@ -88,7 +88,7 @@ std::shared_ptr<FormField> BusinessFormViewController::makeField(FormField::Kind
   return field;
 }
 
-std::shared_ptr<FormField> BusinessFormViewController::textField(Rect frame, std::string placeholder,
+std::shared_ptr<FormField> BusinessFormViewController::makeTextField(Rect frame, std::string placeholder,
                                                                  FormField::Kind kind) {
   auto field = makeField(kind, frame, std::move(placeholder));
   if (kind == FormField::Kind::Digits) {
@@ -98,7 +98,7 @@ std::shared_ptr<FormField> BusinessFormViewController::textField(Rect frame, std
   return field;
 }
 
-std::shared_ptr<FormField> BusinessFormViewController::phoneField(Rect frame, std::string placeholder,
+std::shared_ptr<FormField> BusinessFormViewController::makePhoneField(Rect frame, std::string placeholder,
                                                                   bool startsWithLoginName) {
   auto field = makeField(FormField::Kind::Phone, frame, std::move(placeholder));
   field->textField()->setKeyboardType(platform::ui::KeyboardType::NumberPad);
@@ -107,7 +107,7 @@ std::shared_ptr<FormField> BusinessFormViewController::phoneField(Rect frame, st
   return field;
 }
 
-std::shared_ptr<FormField> BusinessFormViewController::amountField(Rect frame, std::string placeholder,
+std::shared_ptr<FormField> BusinessFormViewController::makeAmountField(Rect frame, std::string placeholder,
                                                                    FormField::AmountKeys keys) {
   auto field = makeField(FormField::Kind::Amount, frame, std::move(placeholder));
   if (keys == FormField::AmountKeys::Keypad) {
@@ -119,7 +119,7 @@ std::shared_ptr<FormField> BusinessFormViewController::amountField(Rect frame, s
   return field;
 }
 
-std::shared_ptr<FormField> BusinessFormViewController::choiceField(Rect frame) {
+std::shared_ptr<FormField> BusinessFormViewController::makeChoiceField(Rect frame) {
   auto field = makeField(FormField::Kind::Choice, frame, {});
   field->textField()->setTextAlignment(platform::ui::TextAlignment::Right);
   field->textField()->setUserInteractionEnabled(false);

@@ -11,8 +11,8 @@
 //
 //   void viewDidLoad() override {
 //     BusinessFormViewController::viewDidLoad();
-//     amount_ = amountField({111, 8, 200, 30}, localized("EnterRechargeAmount"));
-//     phone_ = phoneField({111, 8, 200, 30}, localized("PleaseEnterMobileNumber"));
+//     amount_ = makeAmountField({111, 8, 200, 30}, localized("EnterRechargeAmount"));
+//     phone_ = makePhoneField({111, 8, 200, 30}, localized("PleaseEnterMobileNumber"));
 //     nextButton()->setCenter({160, 285});
 //   }
 //   std::vector<FormSection> formSections() override {
@@ -195,15 +195,15 @@ class BusinessFormViewController : public NVXViewController,
   virtual void phonePicked(FormField& /*field*/) {}
 
   // --- field factories (the field's delegate is the form) ---
-  std::shared_ptr<FormField> textField(platform::ui::Rect frame, std::string placeholder,
+  std::shared_ptr<FormField> makeTextField(platform::ui::Rect frame, std::string placeholder,
                                        FormField::Kind kind = FormField::Kind::Text);
   // Starts as the login name when startsWithLoginName.
-  std::shared_ptr<FormField> phoneField(platform::ui::Rect frame, std::string placeholder,
+  std::shared_ptr<FormField> makePhoneField(platform::ui::Rect frame, std::string placeholder,
                                         bool startsWithLoginName = true);
-  std::shared_ptr<FormField> amountField(platform::ui::Rect frame, std::string placeholder,
+  std::shared_ptr<FormField> makeAmountField(platform::ui::Rect frame, std::string placeholder,
                                          FormField::AmountKeys keys = FormField::AmountKeys::Keypad);
   // Right-aligned, not typed into.
-  std::shared_ptr<FormField> choiceField(platform::ui::Rect frame = {80, 7, 205, 30});
+  std::shared_ptr<FormField> makeChoiceField(platform::ui::Rect frame = {80, 7, 205, 30});
 
   static std::string localized(const char* key);
 

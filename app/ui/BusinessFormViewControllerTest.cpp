@@ -31,10 +31,10 @@ class TestForm : public BusinessFormViewController {
 
   void viewDidLoad() override {
     BusinessFormViewController::viewDidLoad();
-    choices.first = choiceField();
-    choices.second = choiceField();
-    amount = amountField({111, 8, 200, 30}, "请输入金额");
-    phone = phoneField({111, 8, 200, 30}, "请输入手机号");
+    choices.first = makeChoiceField();
+    choices.second = makeChoiceField();
+    amount = makeAmountField({111, 8, 200, 30}, "请输入金额");
+    phone = makePhoneField({111, 8, 200, 30}, "请输入手机号");
     nextButton()->setCenter({160, 300});
   }
 

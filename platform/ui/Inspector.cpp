@@ -3,6 +3,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/Switch.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/TextEditing.h"
 
 namespace platform::ui {
@@ -438,6 +440,86 @@ Status Inspector::tapSegment(std::string_view title) {
   Point p{w->frame().x + f.x + seg.midX(), w->frame().y + f.y + seg.midY()};
   if (auto s = reaches(control, p, name, true); !s.isOk()) return s;
   if (!control.tapSegment(index)) return Status::error(name + " did not take the tap");
+  return Status::success();
+}
+
+Status Inspector::tapImage(std::string_view name) {
+  auto buttons = findAll([&](const View& v) {
+    auto b = dynamic_cast<const Button*>(&v);
+    if (!b) return false;
+    auto image = b->currentImage();
+    auto background = b->currentBackgroundImage();
+    return (image && image->name == name) || (background && background->name == name);
+  });
+  if (buttons.empty()) return Status::error("no button shows the picture " + quoteText(name));
+  if (buttons.size() > 1) return Status::error(std::to_string(buttons.size()) + " buttons show the picture " + quoteText(name));
+  auto& button = static_cast<Button&>(*buttons.front());
+  if (!button.isEnabled()) return Status::error("the button showing " + quoteText(name) + " is disabled");
+  return tapControl(button);
+}
+
+Status Inspector::toggle(std::string_view label) {
+  auto labels = findAll([&](const View& v) {
+    auto t = v.displayText();
+    return t && (*t == label || *t == std::string(label) + "：" || *t == std::string(label) + ":") &&
+           dynamic_cast<const Switch*>(&v) == nullptr;
+  });
+  if (labels.empty()) return Status::error("no text " + quoteText(label) + " on the screen");
+  if (labels.size() > 1) return Status::error(std::to_string(labels.size()) + " texts " + quoteText(label) + " on the screen");
+  const auto& at = labels.front();
+  auto isSwitch = [](const View& v) { return dynamic_cast<const Switch*>(&v) != nullptr; };
+  std::shared_ptr<Switch> chosen;
+  for (auto p = at->superview(); p && !chosen; p = p->superview()) {
+    if (!std::dynamic_pointer_cast<TableViewCell>(p)) continue;
+    chosen = std::static_pointer_cast<Switch>(p->findSubview<Switch>());
+    break;
+  }
+  if (!chosen) {
+    const Rect line = at->frameInWindow();
+    double best = 0;
+    for (const auto& v : findAll(isSwitch)) {
+      const Rect f = v->frameInWindow();
+      if (f.maxY() < line.minY() || f.minY() > line.maxY() || f.minX() < line.minX()) continue;
+      const double distance = f.minX() - line.maxX();
+      if (!chosen || distance < best) {
+        chosen = std::static_pointer_cast<Switch>(v);
+        best = distance;
+      }
+    }
+  }
+  if (!chosen) return Status::error("no switch belongs to " + quoteText(label));
+  if (!chosen->isEnabled()) return Status::error("the switch of " + quoteText(label) + " is disabled");
+  return tapControl(*chosen);
+}
+
+Status Inspector::drag(Drag kind) {
+  std::shared_ptr<ScrollView> list;
+  double largest = 0;
+  for (const auto& v : findAll([](const View& v) { return dynamic_cast<const ScrollView*>(&v) != nullptr; })) {
+    auto scroll = std::static_pointer_cast<ScrollView>(v);
+    if (!scroll->isScrollEnabled() || scroll->isHidden()) continue;
+    const Rect f = scroll->frameInWindow();
+    const double area = f.width * f.height;
+    if (!list || area > largest) {
+      list = scroll;
+      largest = area;
+    }
+  }
+  if (!list) return Status::error("nothing on the screen scrolls");
+  auto keep = list;
+  if (kind == Drag::Scroll) {
+    if (!list->scrollBy(0, list->frame().height)) return Status::error("the list takes no drag");
+    return Status::success();
+  }
+  // Far enough past the edge for any pull-to-refresh or load-more rule of the client's lists.
+  constexpr double kOvershoot = 80;
+  const double end = std::max(0.0, list->contentSize().height - list->frame().height);
+  const Point past{list->contentOffset().x, kind == Drag::PullDown ? -kOvershoot : end + kOvershoot};
+  if (list->willBeginDragging) list->willBeginDragging(*list);
+  list->setContentOffset(past);
+  if (list->didEndDragging) list->didEndDragging(*list, true);
+  list->setContentOffset(list->contentOffset().y < 0 ? Point{past.x, 0} : Point{past.x, end});
+  if (list->didEndDecelerating) list->didEndDecelerating(*list);
   return Status::success();
 }
 

@@ -129,6 +129,16 @@ class Inspector {
   Status pick(PickerView& picker, int column, int row);
   // Taps the segment titled title of the one segmented control that has it.
   Status tapSegment(std::string_view title);
+  // Taps the one button that shows the bundle picture of that name (buttons without a title).
+  Status tapImage(std::string_view name);
+  // Flips the switch that belongs to the label with that text: the one in the same table cell,
+  // else the nearest one on the label's line, to its right.
+  Status toggle(std::string_view label);
+  // A user's drag of the screen's main list (its largest visible scroll view): past its top by
+  // more than a refresh needs (down), past its end likewise (up), or one screen further (scroll).
+  // The drag's callbacks run as on the phone; the list comes back to rest inside its content.
+  enum class Drag { PullDown, PullUp, Scroll };
+  Status drag(Drag drag);
 
   // --- web views ---
   // A user's tap on the link whose text is exactly text, on the page of the one visible web

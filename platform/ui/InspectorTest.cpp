@@ -7,6 +7,8 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Switch.h"
 
 namespace platform::ui {
 namespace {
@@ -109,6 +111,40 @@ TEST_F(InspectorTest, TapsOnlyWhatAUserCouldTap) {
   twin->setHidden(true);
   EXPECT_TRUE(inspector.tap("确定").isOk());
   EXPECT_EQ(okTaps, 3);
+}
+
+// What has no title is still reachable: a button by its picture, a switch by its label, a list by
+// a user's drags past its ends.
+TEST_F(InspectorTest, UntitledControlsAndListsAreReachable) {
+  auto picture = Image::withPixels(2, 2, std::vector<uint8_t>(16));
+  ASSERT_TRUE(picture);
+  picture->name = "btn_scan";
+  auto scan = Button::create({20, 300, 44, 44});
+  scan->setImage(picture);
+  int scans = 0;
+  scan->addTarget(nullptr, ControlEvent::TouchUpInside, [&](Control&) { ++scans; });
+  form->addSubview(scan);
+  EXPECT_TRUE(inspector.tapImage("btn_scan").isOk());
+  EXPECT_EQ(scans, 1);
+  EXPECT_EQ(inspector.tapImage("btn_other").message(), "no button shows the picture \"btn_other\"");
+
+  auto remind = Switch::create({200, 7, 0, 0});
+  form->addSubview(remind);
+  EXPECT_TRUE(inspector.toggle("金额").isOk());
+  EXPECT_TRUE(remind->isOn());
+  EXPECT_FALSE(inspector.toggle("没有").isOk());
+
+  auto list = ScrollView::create({0, 360, 320, 100});
+  list->setContentSize({320, 400});
+  std::vector<double> ends;  // the offset at each drag's end
+  list->didEndDragging = [&](ScrollView& v, bool) { ends.push_back(v.contentOffset().y); };
+  form->addSubview(list);
+  ASSERT_TRUE(inspector.drag(Inspector::Drag::PullDown).isOk());
+  ASSERT_TRUE(inspector.drag(Inspector::Drag::PullUp).isOk());
+  ASSERT_EQ(ends.size(), 2u);
+  EXPECT_LT(ends[0], -40) << "past the top far enough for a refresh";
+  EXPECT_GT(ends[1], 300 + 50) << "past the end far enough for the next page";
+  EXPECT_EQ(list->contentOffset().y, 300) << "the list comes back inside its content";
 }
 
 TEST_F(InspectorTest, TopScreenFollowsNavigationAndModalScreens) {

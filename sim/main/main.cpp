@@ -59,6 +59,7 @@ int main(int argc, char** argv) {
                 << ", reader box on the loopback network\n";
       nvx::startClient(home);
       nvx::sim::Simulator simulator(std::cout, &standins);
+      simulator.setStopOnFailure(!script.empty());
       const int failures = script.empty() ? simulator.run(std::cin) : simulator.run(scriptFile);
       status = failures == 0 ? 0 : 1;
     }
