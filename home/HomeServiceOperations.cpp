@@ -46,19 +46,6 @@ MsgList MsgList::initWithJson(const Json& json) {
   return m;
 }
 
-HomeListEntity HomeListEntity::initWithJson(const Json& json) {
-  using platform::json::valueOrNull;
-  HomeListEntity e;
-  e.pid = valueOrNull(json, "id");
-  e.beginTime = valueOrNull(json, "beginTime");
-  e.endTime = valueOrNull(json, "endTime");
-  e.imgUrl = valueOrNull(json, "imgUrl");
-  e.idType = valueOrNull(json, "idType");
-  e.pageContent = valueOrNull(json, "pageContent");
-  e.status = valueOrNull(json, "status");
-  return e;
-}
-
 void HomeServiceOperations::getNoticeMsgCurrPage(int page, std::function<void(NoticePage)> completion) {
   MainApiRequest::get("getNoticeMsg", Identity::Plain)
       .query("currPage", std::to_string(page))

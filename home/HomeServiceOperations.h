@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "mall/MallModels.h"
 #include "platform/foundation/Json.h"
 
 namespace nvx {
@@ -28,19 +29,6 @@ struct MsgList {
 
   // Anything but an object gives a record without fields.
   static MsgList initWithJson(const platform::Json& json);
-};
-
-// One entry of the mall's home list (the fields the message centre reads, as given).
-struct HomeListEntity {
-  platform::Json pid;
-  platform::Json beginTime;
-  platform::Json endTime;
-  platform::Json imgUrl;
-  platform::Json idType;
-  platform::Json pageContent;
-  platform::Json status;
-
-  static HomeListEntity initWithJson(const platform::Json& json);
 };
 
 class HomeServiceOperations {

@@ -87,9 +87,7 @@ class RecordingProductPage : public testing::PlainScreen, public MallProductScre
 TEST_F(HomeShopScreensTest, BuyingOpensTheMallsReaderProductPage) {
   standin::MallStandin mall;
   ASSERT_TRUE(mall.start().isOk());
-  const std::string base = mall.mallAddress();
-  const std::string host = base.substr(7, base.find('/', 7) - 7);
-  ::setenv("NVX_MALL_HOST", host.c_str(), 1);
+  ::setenv("NVX_MALL_HOST", mall.baseUrl().c_str(), 1);
   std::weak_ptr<RecordingProductPage> opened;
   ScreenRegistry::shared().add(MallProductScreen::kClassName, [&opened] {
     auto page = std::make_shared<RecordingProductPage>();

@@ -148,6 +148,20 @@ IdentityShape walletCommitShape() {
                         slot(Source::LoginName, "mobile"), slot(Source::UserToken, "userToken")});
 }
 
+IdentityShape IdentityShape::mallOrders(bool tokenAgain) {
+  std::vector<Slot> s{slot(Source::Uid, "uid"), slot(Source::Vercode, "vercode"), slot(Source::UserToken, "userToken"),
+                      slot(Source::LoginName, "loginUserName"), slot(Source::UserId, "customerId"),
+                      slot(Source::Rest, {})};
+  if (tokenAgain) s.push_back(slot(Source::UserToken, "userToken"));
+  return IdentityShape(std::move(s));
+}
+
+IdentityShape IdentityShape::mallActivityPrice(int payMode) {
+  return IdentityShape({{Source::Fixed, "payMode", std::to_string(payMode)}, slot(Source::UserToken, "userToken")});
+}
+
+IdentityShape IdentityShape::mallCustomer() { return IdentityShape({slot(Source::UserId, "customerId")}); }
+
 IdentityShape IdentityShape::billInquiryForWallet() {
   std::vector<Slot> slots = billInquiry().slots();
   slots.push_back({Source::Fixed, "wallet", "100"});
@@ -206,6 +220,20 @@ MainApiRequest& MainApiRequest::sessionQuery(std::string name, SessionValue valu
   parts_.push_back({Part::Kind::Query, std::move(name), sessionText(value)});
   return *this;
 }
+MainApiRequest& MainApiRequest::ownBody() {
+  ownBody_ = true;
+  return *this;
+}
+MainApiRequest& MainApiRequest::body(std::string bytes, std::string contentType) {
+  ownBody_ = true;
+  body_ = std::make_pair(std::move(bytes), std::move(contentType));
+  return *this;
+}
+MainApiRequest& MainApiRequest::rawFormBody() {
+  ownBody_ = true;
+  rawFormBody_ = true;
+  return *this;
+}
 MainApiRequest& MainApiRequest::timeout(platform::Duration timeout) {
   timeout_ = timeout;
   return *this;
@@ -249,6 +277,7 @@ MainApiRequest::Part MainApiRequest::slotPart(const IdentityShape::Slot& slot) c
     case Source::Terminal: value = terminal_.value_or(session_.psamId); break;
     case Source::Busid: value = busid_; break;
     case Source::Custlev: value = session_.custlev; break;
+    case Source::UserId: value = session_.userId; break;
     case Source::Fixed: value = slot.fixed; break;
     case Source::SealedLogin:
       value = EncryptTool::getRSAEncryptionKeyFromString(session_.loginName + "|" + session_.userToken).value_or("");
@@ -291,12 +320,22 @@ std::shared_ptr<NetService> MainApiRequest::build() const {
   request->setMethod(method_);
   request->setSession(session_);
   const std::vector<Part> parts = allParts();
+  std::string rawForm;
   for (const Part& part : parts) {
-    if (part.kind == Part::Kind::Set) request->setPostValue(part.name, part.value);
-    if (part.kind == Part::Kind::Add) request->addPostValue(part.name, part.value);
+    if (part.kind != Part::Kind::Set && part.kind != Part::Kind::Add) continue;
+    if (rawFormBody_) {
+      rawForm += (rawForm.empty() ? "" : "&") + part.name + "=" + part.value;
+    } else if (part.kind == Part::Kind::Set) {
+      request->setPostValue(part.name, part.value);
+    } else {
+      request->addPostValue(part.name, part.value);
+    }
   }
+  if (rawFormBody_) request->setBody(std::move(rawForm), {});
   if (timeout_) request->setTimeout(*timeout_);
   if (keepAlive_) request->setPersistentConnection(*keepAlive_);
+  if (ownBody_) request->setNeedPostBody(true);
+  if (body_) request->setBody(body_->first, body_->second);
   request->setEntityClass(entity_);
   return request;
 }

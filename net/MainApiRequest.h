@@ -57,7 +57,7 @@ class IdentityShape {
   // SealedLogin: "<login name>|<user token>" under the password key as upper-case hex (empty when
   // it cannot be sealed), for pages of the service that learn the user from their address.
   enum class Source { Uid, Vercode, UserToken, LoginName, ReaderTerminal, VirtualTerminal, Terminal, Busid, Custlev,
-                      Fixed, Rest, SealedLogin };
+                      UserId, Fixed, Rest, SealedLogin };
   struct Slot {
     Source source;
     std::string name;
@@ -109,6 +109,15 @@ class IdentityShape {
   // the form's fields, mobile, userToken.
   static IdentityShape utilityInquiry();
 
+  // The mall's queries of the user's orders: uid, vercode, userToken, loginUserName, customerId,
+  // the query's fields; with tokenAgain, userToken once more at the end ("customerOrders",
+  // "order"; "cancelorder" sends it once).
+  static IdentityShape mallOrders(bool tokenAgain);
+  // The mall's price of a cart: payMode, userToken, then the items.
+  static IdentityShape mallActivityPrice(int payMode);
+  // The mall's coupon forms: customerId, then the form's fields.
+  static IdentityShape mallCustomer();
+
  private:
   std::vector<Slot> slots_;
 };
@@ -150,6 +159,16 @@ class MainApiRequest {
   // always as a query segment.
   MainApiRequest& sessionValue(std::string name, SessionValue value);
   MainApiRequest& sessionQuery(std::string name, SessionValue value);
+
+  // The request carries its own body: the request hook adds nothing to it (no "ver", "custlev"
+  // or "mac"), whether it sends form fields or body().
+  MainApiRequest& ownBody();
+  // The bytes sent as the body in place of any form fields (implies ownBody()); an empty content
+  // type sends none of its own.
+  MainApiRequest& body(std::string bytes, std::string contentType = {});
+  // The identity's and the caller's fields written as "name=value" joined by "&", unescaped, as
+  // the body (no content type of its own; implies ownBody()).
+  MainApiRequest& rawFormBody();
 
   MainApiRequest& timeout(platform::Duration timeout);
   MainApiRequest& keepAlive(bool on);
@@ -220,6 +239,9 @@ class MainApiRequest {
   std::optional<platform::Duration> timeout_;
   std::optional<bool> keepAlive_;
   bool spinner_ = false;
+  bool ownBody_ = false;
+  bool rawFormBody_ = false;
+  std::optional<std::pair<std::string, std::string>> body_;
   std::optional<EntityClass> entity_;
 };
 

@@ -35,6 +35,7 @@ RequestSession RequestSession::capture() {
   s.psamId = user.psamId();
   s.psamNo = user.psamNo();
   s.custlev = user.custlev();
+  s.userId = user.userId();
   if (auto mac = user.currentMac()) s.readerMac = TerminalKey{user.psamMAC()->terminalId, SecretText(*mac)};
   s.virtualMac = SecretText(user.currentVMac());
   LatestSession& latest = latestState();

@@ -18,6 +18,7 @@ struct RequestSession {
   std::string psamId;       // the reader's terminal id
   std::string psamNo;       // the virtual terminal id of the wallet
   std::string custlev;
+  std::string userId;       // the login's user id (the mall's customer id)
   // The reader's clear MAC key when it is the key of psamId; the virtual terminal's clear MAC
   // key ("" before the virtual sign-in). Wiped when the session copy goes.
   std::optional<TerminalKey> readerMac;

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <utility>
 
+#include "standin/mall/CatalogueRoutes.h"
+
 namespace standin {
 
 namespace {
@@ -56,6 +58,7 @@ struct MallStandin::State {
   std::vector<Json> products;
   std::map<std::string, std::string, std::less<>> values;
   std::map<std::string, ScriptedError, std::less<>> scripted;
+  MallCatalogue catalogue;
 
   HttpStandin::Reply answer(const HttpStandin::Request& request) {
     std::string_view path = request.path;
@@ -78,7 +81,8 @@ struct MallStandin::State {
   }
 };
 
-MallStandin::MallStandin() : state_(std::make_shared<State>()) {
+MallStandin::MallStandin(const std::optional<TestCertificates>& tls)
+    : StandinServer(tls), state_(std::make_shared<State>()) {
   auto& s = *state_;
   s.values[std::string(kReaderProductKey)] = std::string(kReaderProductId);
   s.products = {makeProduct(kReaderProductId, "刷卡器", 9900), makeProduct("20132", "刷卡器保护套", 1500)};
@@ -109,8 +113,9 @@ MallStandin::MallStandin() : state_(std::make_shared<State>()) {
   };
 
   auto handler = [state](const HttpStandin::Request& r) { return state->answer(r); };
-  http().route("GET", std::string(kSecondBasePath) + "*", handler);
-  http().route("GET", std::string(kBasePath) + "*", handler);
+  http().route("*", std::string(kSecondBasePath) + "*", handler);
+  http().route("*", std::string(kBasePath) + "*", handler);
+  addCatalogueRoutes(*this, s.catalogue);
 }
 
 MallStandin::~MallStandin() { stop(); }
@@ -136,6 +141,11 @@ void MallStandin::setProducts(std::vector<Json> products) {
 void MallStandin::setValue(std::string key, std::string value) {
   std::lock_guard lock(state_->mutex);
   state_->values[std::move(key)] = std::move(value);
+}
+
+void MallStandin::editCatalogue(const std::function<void(MallCatalogue&)>& edit) {
+  std::lock_guard lock(state_->mutex);
+  edit(state_->catalogue);
 }
 
 void MallStandin::scriptError(std::string name, std::string code, std::string message, int times) {

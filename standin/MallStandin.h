@@ -1,4 +1,4 @@
-// The mall-server stand-in: plain HTTP on 127.0.0.1, answering GET calls by name under the mall
+// The mall-server stand-in: HTTPS (or plain HTTP) on 127.0.0.1, answering calls of any method by name under the mall
 // base "/websrv/mobileclient/<name>" and the second-generation base
 // "/websrv/mobileclient_2_0v/<name>" with the main API's reply envelope
 // {"retStatus":{"retCode","errMsg"},"retData"} ("errMsg" is "OK" on success).
@@ -7,7 +7,8 @@
 // paged by "pageIndex"/"pageSize"), "product" (by "pId"), "productList" (paged) and "getValue"
 // (by "key"; "nvxskq.productid" names the card reader sold in the mall). Tests replace the data,
 // script an error answer per call, and read the request log through http(). Later features add
-// their calls with addRoute().
+// their calls with addRoute(). The catalogue (mall/CatalogueRoutes.h) answers "subjectList",
+// "productSku" and "payModes".
 #pragma once
 #include <functional>
 #include <map>
@@ -20,8 +21,11 @@
 
 #include "platform/foundation/Json.h"
 #include "standin/HttpStandin.h"
+#include "standin/TestCertificates.h"
 
 namespace standin {
+
+struct MallCatalogue;
 
 class MallStandin final : public StandinServer, public ServiceCodes {
  public:
@@ -44,7 +48,8 @@ class MallStandin final : public StandinServer, public ServiceCodes {
   };
   using Route = std::function<Answer(const HttpStandin::Request&)>;
 
-  MallStandin();
+  // Plain HTTP, or HTTPS with these certificates.
+  explicit MallStandin(const std::optional<TestCertificates>& tls = std::nullopt);
   ~MallStandin() override;
 
   // The client's mall base ("http://127.0.0.1:<port>/websrv/mobileclient/") and the
@@ -52,7 +57,7 @@ class MallStandin final : public StandinServer, public ServiceCodes {
   std::string mallAddress() const;
   std::string secondAddress() const;
 
-  // Answers GET <either base><name> (a name ending in "/" takes every path under it). Handlers run
+  // Answers <either base><name>, whatever the method, (a name ending in "/" takes every path under it). Handlers run
   // one at a time under the stand-in's lock; registering a name again replaces it.
   void addRoute(std::string name, Route route);
 
@@ -60,6 +65,8 @@ class MallStandin final : public StandinServer, public ServiceCodes {
   void setHomeList(int pageType, std::vector<platform::Json> entries);
   void setProducts(std::vector<platform::Json> products);
   void setValue(std::string key, std::string value);
+  // Changes the catalogue under the stand-in's lock.
+  void editCatalogue(const std::function<void(MallCatalogue&)>& edit);
   // The next `times` calls of name answer this error instead.
   void scriptError(std::string name, std::string code, std::string message, int times = 1);
 

@@ -99,9 +99,14 @@ std::string format2f(double v) {
   return buf;
 }
 
-std::string mallHost() {
+// The mall server's origin: "https://" + NVX_MALL_HOST, or the variable itself when it names its
+// scheme ("http://127.0.0.1:8080": the mall's operations send plain HTTP to a loopback host only).
+std::string mallOrigin() {
   const char* host = std::getenv("NVX_MALL_HOST");
-  return host && *host ? std::string(host) : std::string("127.0.0.1");
+  std::string origin = host && *host ? std::string(host) : std::string("127.0.0.1");
+  if (origin.find("://") == std::string::npos) origin = "https://" + origin;
+  while (!origin.empty() && origin.back() == '/') origin.pop_back();
+  return origin;
 }
 
 }  // namespace
@@ -605,11 +610,11 @@ std::string StringsTool::randomString() {
 std::string StringsTool::getImageUrl(std::string_view url) { return std::string(url); }
 
 std::string StringsTool::mallServerAddress() {
-  return "http://" + mallHost() + "/websrv/mobileclient/";
+  return mallOrigin() + "/websrv/mobileclient/";
 }
 
 std::string StringsTool::secondServerAddress() {
-  return "http://" + mallHost() + "/websrv/mobileclient_2_0v/";
+  return mallOrigin() + "/websrv/mobileclient_2_0v/";
 }
 
 }  // namespace nvx

@@ -158,7 +158,8 @@ class StringsTool {
   // The lower-case hex MD5 of now's description ("yyyy-MM-dd HH:mm:ss +0000").
   static std::string randomString();
   static std::string getImageUrl(std::string_view url);
-  // "http://" + the mall host + "/websrv/mobileclient/" (host: environment NVX_MALL_HOST).
+  // "https://" + the mall host + "/websrv/mobileclient/" (host: environment NVX_MALL_HOST, which
+  // may also name its scheme: "http://127.0.0.1:8080").
   static std::string mallServerAddress();
   // The same with "mobileclient_2_0v".
   static std::string secondServerAddress();

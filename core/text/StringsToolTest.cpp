@@ -398,8 +398,10 @@ TEST(StringsToolTest, AddressesAndImages) {
   EXPECT_EQ(StringsTool::getImageUrl("http://a/b.png"), "http://a/b.png");
   EXPECT_EQ(StringsTool::getImageUrl("b.png"), "b.png");
   ::setenv("NVX_MALL_HOST", "mall.test:8080", 1);
-  EXPECT_EQ(StringsTool::mallServerAddress(), "http://mall.test:8080/websrv/mobileclient/");
-  EXPECT_EQ(StringsTool::secondServerAddress(), "http://mall.test:8080/websrv/mobileclient_2_0v/");
+  EXPECT_EQ(StringsTool::mallServerAddress(), "https://mall.test:8080/websrv/mobileclient/");
+  EXPECT_EQ(StringsTool::secondServerAddress(), "https://mall.test:8080/websrv/mobileclient_2_0v/");
+  ::setenv("NVX_MALL_HOST", "http://127.0.0.1:8080/", 1);
+  EXPECT_EQ(StringsTool::mallServerAddress(), "http://127.0.0.1:8080/websrv/mobileclient/");
   ::unsetenv("NVX_MALL_HOST");
 }
 

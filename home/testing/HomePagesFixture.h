@@ -50,8 +50,7 @@ class HomePagesFixture : public HomeScreenFixture {
     ServerConfig::current().setMainApiBase(server->apiBaseAddress());
     mall = std::make_unique<standin::MallStandin>();
     ASSERT_TRUE(mall->start().isOk());
-    const std::string base = mall->baseUrl();
-    ::setenv("NVX_MALL_HOST", base.substr(base.find("://") + 3).c_str(), 1);
+    ::setenv("NVX_MALL_HOST", mall->baseUrl().c_str(), 1);
     for (const char* name : {"CreditCardRepaymentViewController", "PasswordManageViewController",
                              "UserInfomationViewController", "ModifyPasswordViewController", "FeedBackViewController",
                              "ManageReminderViewController"}) {

@@ -1,0 +1,62 @@
+#include "mall/MallModels.h"
+
+#include <gtest/gtest.h>
+
+#include "mall/ThematicMallEntity.h"
+#include "platform/foundation/Archive.h"
+
+namespace nvx {
+namespace {
+
+using platform::Json;
+
+TEST(MallModelsTest, CouponsHoldYuanAndMissingFieldsStayEmpty) {
+  struct Case {
+    Json json;
+    double face;
+    double min;
+  };
+  for (const Case& c : {Case{Json::object({{"faceValue", 1050}, {"minConsume", 10000}}), 10.5, 100.0},
+                        Case{Json::object({{"faceValue", "500"}}), 5.0, 0.0},
+                        Case{Json::object({{"faceValue", Json::array()}, {"minConsume", "x"}}), 0.0, 0.0},
+                        Case{Json(), 0.0, 0.0}}) {
+    auto coupon = QueryCouponEntity::initWithJson(c.json);
+    EXPECT_DOUBLE_EQ(coupon.faceValue, c.face) << c.json;
+    EXPECT_DOUBLE_EQ(coupon.minConsume, c.min) << c.json;
+    EXPECT_FALSE(coupon.usable);
+    EXPECT_TRUE(coupon.pin.is_null());
+  }
+  auto nothing = HomeListEntity::initWithJson(Json());
+  EXPECT_TRUE(nothing.pid.is_null() && nothing.status.is_null());
+  EXPECT_TRUE(PayModesEntity::initWithJson(Json::array()).payModes.is_null());
+}
+
+TEST(MallModelsTest, TheArchivedModelsRoundTripUnderTheirPropertyNames) {
+  ThematicMallEntity::registerArchiveClass();
+  PayModesEntity::registerArchiveClass();
+  auto subject = ThematicMallEntity::initWithJson(
+      Json::object({{"id", 7}, {"title", "年货"}, {"type", "2"}, {"image", "https://x/a.png"}, {"url", "https://x/p?pCode=9"}}));
+  const Json fields = platform::Archiver::encodeObject(subject);
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : fields.items())
+    if (key != "$class") keys.push_back(key);
+  std::sort(keys.begin(), keys.end());
+  EXPECT_EQ(keys, (std::vector<std::string>{"nvx_image", "nvx_thematicMallId", "nvx_title", "nvx_type", "nvx_url"}));
+  auto back = std::dynamic_pointer_cast<ThematicMallEntity>(platform::Unarchiver::decodeObject(fields));
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->thematicMallId(), 7);
+  EXPECT_EQ(back->url(), "https://x/p?pCode=9");
+
+  auto modes = PayModesEntity::initWithJson(
+      Json::object({{"payModes", {0, 1}}, {"nuvexaPriceChangePercent", 950}, {"auoNuvexa", "刷卡"}}));
+  auto modesBack = std::dynamic_pointer_cast<PayModesEntity>(
+      platform::Unarchiver::decodeObject(platform::Archiver::encodeObject(modes)));
+  ASSERT_TRUE(modesBack);
+  EXPECT_EQ(modesBack->payModes, Json::array({0, 1}));
+  EXPECT_EQ(modesBack->nuvexaPriceChangePercent, 950);
+  EXPECT_EQ(modesBack->auoNuvexa, "刷卡");
+  EXPECT_TRUE(modesBack->huoDaoFloor.is_null());
+}
+
+}  // namespace
+}  // namespace nvx

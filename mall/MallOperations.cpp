@@ -1,0 +1,301 @@
+#include "mall/MallOperations.h"
+
+#include <chrono>
+
+#include "core/text/StringsTool.h"
+#include "core/text/UrlEscaping.h"
+#include "net/MainApiRequest.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Strings.h"
+#include "platform/ui/Screen.h"
+
+namespace nvx {
+
+namespace {
+
+using platform::Json;
+
+constexpr const char* kLog = "MallOperations";
+constexpr auto kPostTimeout = std::chrono::seconds(30);
+
+std::string joined(const std::vector<std::string>& parts, std::string_view separator) {
+  std::string out;
+  for (const auto& p : parts) {
+    if (!out.empty()) out += separator;
+    out += p;
+  }
+  return out;
+}
+
+// The host of "scheme://host[:port]/...", without the port; IPv6 literals keep their brackets.
+std::string hostOf(std::string_view url) {
+  auto start = url.find("://");
+  if (start == std::string_view::npos) return {};
+  url.remove_prefix(start + 3);
+  url = url.substr(0, url.find_first_of("/?#"));
+  if (auto at = url.rfind('@'); at != std::string_view::npos) url.remove_prefix(at + 1);
+  if (url.starts_with("[")) return std::string(url.substr(0, url.find(']') + 1));
+  return std::string(url.substr(0, url.find(':')));
+}
+
+// A value of the mall's own (ids, SKU keys) as it stands when it is plain ("31,47"), else escaped.
+std::string plainOrEscaped(const std::string& value) {
+  for (char c : value) {
+    const bool plain = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == ',' ||
+                       c == '-' || c == '_' || c == '.';
+    if (!plain) return text::encodeURLString(value);
+  }
+  return value;
+}
+
+bool isLoopbackHost(const std::string& host) {
+  return host == "localhost" || host == "[::1]" || host.starts_with("127.");
+}
+
+// The request on a checked base, or nothing (then the caller has been answered NotSent).
+template <class T>
+std::optional<MainApiRequest> onBase(const std::string& base, MainApiRequest request, ReplyCallback<T>& done) {
+  auto checked = MallOperations::checkedBase(base);
+  if (!checked) {
+    auto shared = std::make_shared<ReplyCallback<T>>(std::move(done));
+    platform::dispatchMain([shared] {
+      std::move(*shared)(Reply<T>::notSent(platform::Strings::localized("NetworkConnectionFailed")));
+    });
+    return std::nullopt;
+  }
+  request.atBase(*checked).ending("");
+  return request;
+}
+
+MainApiRequest mallGet(std::string name, Identity identity = Identity::None) {
+  return MainApiRequest::get(std::move(name), identity);
+}
+
+// A POST of the mall: its own body, 30 s, a connection of its own.
+MainApiRequest mallPost(std::string name, IdentityShape shape) {
+  return std::move(MainApiRequest::postForm(std::move(name), std::move(shape))
+                       .ownBody()
+                       .timeout(kPostTimeout)
+                       .keepAlive(false));
+}
+
+template <class T>
+void send(const std::string& base, MainApiRequest request, DataReader<T> read, ReplyCallback<T> done) {
+  if (auto r = onBase(base, std::move(request), done)) r->template call<T>(std::move(read), std::move(done));
+}
+
+// "retData" as a list of models (an object is one model, a list one per element).
+template <class M>
+DataReader<std::vector<M>> listOf() {
+  return [](const ServerReply& reply) -> std::optional<std::vector<M>> {
+    auto data = readRequiredData(reply);
+    if (!data) return std::nullopt;
+    std::vector<M> out;
+    if (data->is_array()) {
+      for (const auto& element : *data) out.push_back(M::initWithJson(element));
+    } else {
+      out.push_back(M::initWithJson(*data));
+    }
+    return out;
+  };
+}
+
+template <class M>
+DataReader<M> oneOf() {
+  return [](const ServerReply& reply) -> std::optional<M> {
+    auto data = readRequiredData(reply);
+    if (!data) return std::nullopt;
+    if (data->is_array()) return data->empty() ? M() : M::initWithJson(data->front());
+    return M::initWithJson(*data);
+  };
+}
+
+std::optional<Json> readObject(const ServerReply& reply) {
+  auto data = readData(reply);
+  if (!data || !data->is_object()) return std::nullopt;
+  return data;
+}
+
+std::optional<Json> readList(const ServerReply& reply) {
+  auto data = readData(reply);
+  if (!data || !data->is_array()) return std::nullopt;
+  return data;
+}
+
+void homeList(int pageType, int page, int pageSize, ReplyCallback<std::vector<HomeListEntity>> done) {
+  send<std::vector<HomeListEntity>>(StringsTool::secondServerAddress(),
+                                    mallGet("pageHomeList")
+                                        .query("pageType", std::to_string(pageType))
+                                        .query("pageIndex", std::to_string(page))
+                                        .query("pageSize", std::to_string(pageSize))
+                                        .spinner(),
+                                    listOf<HomeListEntity>(), std::move(done));
+}
+
+}  // namespace
+
+std::optional<std::string> MallOperations::checkedBase(const std::string& base) {
+  if (base.starts_with("https://")) return base;
+  if (base.starts_with("http://") && isLoopbackHost(hostOf(base))) return base;
+  platform::log::warning(kLog, "the mall base is not HTTPS; nothing is sent to " + hostOf(base));
+  return std::nullopt;
+}
+
+void MallOperations::subjectListWithListType(int listType, ReplyCallback<std::vector<ThematicMallEntity>> done) {
+  const int screen = platform::ui::Screen::scale() == 2.0 ? 4 : 3;
+  send<std::vector<ThematicMallEntity>>(
+      StringsTool::mallServerAddress(),
+      mallGet("subjectList").query("listType", std::to_string(listType)).query("screen", std::to_string(screen)).spinner(),
+      listOf<ThematicMallEntity>(), std::move(done));
+}
+
+void MallOperations::getDetailProductWithPId(const std::string& productId, ReplyCallback<Json> done) {
+  send<Json>(StringsTool::mallServerAddress(),
+             mallGet("product")
+                 .query("pId", text::encodeURLString(productId))
+                 .query("screenSpecs", std::to_string(kScreenSpecs))
+                 .spinner(),
+             readObject, std::move(done));
+}
+
+void MallOperations::paymodesWithProductid(const std::vector<std::string>& productIds,
+                                           ReplyCallback<PayModesEntity> done) {
+  std::vector<std::string> escaped;
+  for (const auto& id : productIds) escaped.push_back(text::encodeURLString(id));
+  send<PayModesEntity>(StringsTool::mallServerAddress(),
+                       mallGet("payModes").query("productIds", joined(escaped, ",")).spinner(), oneOf<PayModesEntity>(),
+                       std::move(done));
+}
+
+void MallOperations::activityPriceWithPayModel(int payMode, const Json& items, ReplyCallback<Json> done) {
+  auto request = mallPost("activityPrice", IdentityShape::mallActivityPrice(payMode));
+  if (items.is_array()) {
+    for (size_t i = 0; i < items.size(); ++i) {
+      const std::string index = "items[" + std::to_string(i) + "]";
+      request.addField(index + ".skuId", platform::json::text(items[i], "skuId").value_or(""));
+      request.addField(index + ".number", platform::json::text(items[i], "number").value_or(""));
+    }
+  }
+  request.rawFormBody().spinner();
+  send<Json>(StringsTool::mallServerAddress(), std::move(request), readObject, std::move(done));
+}
+
+void MallOperations::everyWeekPrivilegeType(int pageType, int page, ReplyCallback<std::vector<HomeListEntity>> done) {
+  homeList(pageType, page, kHomeListPageSize, std::move(done));
+}
+
+void MallOperations::getProducts(int pageType, int page, ReplyCallback<std::vector<HomeListEntity>> done) {
+  homeList(pageType, page, kProductsPageSize, std::move(done));
+}
+
+void MallOperations::contentListSubjectId(int subjectId, int page, ReplyCallback<std::vector<ContentListEntity>> done) {
+  send<std::vector<ContentListEntity>>(StringsTool::secondServerAddress(),
+                                       mallGet("getContentList")
+                                           .query("subjectId", std::to_string(subjectId))
+                                           .query("pageIndex", std::to_string(page))
+                                           .query("pageSize", std::to_string(kHomeListPageSize))
+                                           .spinner(),
+                                       listOf<ContentListEntity>(), std::move(done));
+}
+
+void MallOperations::getPrivilege(ReplyCallback<std::vector<PrivilegeEntity>> done) {
+  send<std::vector<PrivilegeEntity>>(StringsTool::mallServerAddress(),
+                                     mallPost("showCoupon", IdentityShape::mallCustomer()), listOf<PrivilegeEntity>(),
+                                     std::move(done));
+}
+
+void MallOperations::activatePrivilegeWithPin(const std::string& pin, ReplyCallback<ActivateCouponEntity> done) {
+  send<ActivateCouponEntity>(StringsTool::mallServerAddress(),
+                             std::move(mallPost("activateCoupon", IdentityShape::mallCustomer()).field("pin", pin)),
+                             oneOf<ActivateCouponEntity>(), std::move(done));
+}
+
+void MallOperations::queryCouponForCart(const Json& items, const std::string& money,
+                                        ReplyCallback<std::vector<QueryCouponEntity>> done) {
+  // The customer id goes into the JSON body; the session is the request's own capture.
+  auto request = mallPost("queryCouponForCart", IdentityShape());
+  Json body = Json::object();
+  body["items"] = items.is_array() ? items : Json::array();
+  body["customerId"] = request.session().userId;
+  body["noCouponTotalMoney"] = money;
+  request.body(platform::json::dump(body));
+  send<std::vector<QueryCouponEntity>>(StringsTool::mallServerAddress(), std::move(request),
+                                       listOf<QueryCouponEntity>(), std::move(done));
+}
+
+void MallOperations::getcouponNumber(ReplyCallback<CouponNumberEntity> done) {
+  send<CouponNumberEntity>(StringsTool::mallServerAddress(), mallPost("couponNumber", IdentityShape::mallCustomer()),
+                           oneOf<CouponNumberEntity>(), std::move(done));
+}
+
+Reply<Json> MallOperations::productSynchronously(const std::string& productId, const RequestSession& session) {
+  auto base = checkedBase(StringsTool::mallServerAddress());
+  if (!base) return Reply<Json>::notSent(platform::Strings::localized("NetworkConnectionFailed"));
+  return MainApiRequest::get("product", Identity::None, session)
+      .atBase(*base)
+      .ending("")
+      .query("pId", text::encodeURLString(productId))
+      .query("screenSpecs", std::to_string(kScreenSpecs))
+      .callSynchronously<Json>(readObject);
+}
+
+void MallOperations::productList(int pageIndex, int pageSize, ReplyCallback<Json> done) {
+  send<Json>(StringsTool::mallServerAddress(),
+             mallGet("productList")
+                 .query("listType", "0")
+                 .query("screenSpecs", std::to_string(kScreenSpecs))
+                 .query("pageIndex", std::to_string(pageIndex))
+                 .query("pageSize", std::to_string(pageSize)),
+             readList, std::move(done));
+}
+
+void MallOperations::productSku(const std::string& productId, const std::string& skuIds, ReplyCallback<Json> done) {
+  send<Json>(StringsTool::mallServerAddress(),
+             std::move(mallGet("productSku")
+                           .query("pId", text::encodeURLString(productId))
+                           .query("skuids", plainOrEscaped(skuIds))
+                           .timeout(kPostTimeout)),
+             [](const ServerReply& reply) -> std::optional<Json> {
+               auto data = readObject(reply);
+               const Json* sku = data ? platform::json::member(*data, "skuId") : nullptr;
+               if (!sku || !platform::json::asText(*sku) || platform::json::asText(*sku)->empty()) return std::nullopt;
+               return data;
+             },
+             std::move(done));
+}
+
+void MallOperations::getValue(const std::string& key, ReplyCallback<std::string> done) {
+  send<std::string>(StringsTool::mallServerAddress(), mallGet("getValue").query("key", text::encodeURLString(key)),
+                    [](const ServerReply& reply) -> std::optional<std::string> {
+                      auto data = readObject(reply);
+                      if (!data) return std::nullopt;
+                      return platform::json::text(*data, "value");
+                    },
+                    std::move(done));
+}
+
+void MallOperations::customerOrders(ReplyCallback<Json> done) {
+  send<Json>(StringsTool::mallServerAddress(),
+             MainApiRequest::get("customerOrders", IdentityShape::mallOrders(true))
+                 .query("orderStatus", "0")
+                 .query("timeRange", "1200")
+                 .query("screenSpecs", std::to_string(kScreenSpecs)),
+             readList, std::move(done));
+}
+
+void MallOperations::order(const std::string& orderId, ReplyCallback<Json> done) {
+  send<Json>(StringsTool::mallServerAddress(),
+             MainApiRequest::get("order", IdentityShape::mallOrders(true))
+                 .query("orderId", plainOrEscaped(orderId))
+                 .query("screenSpecs", std::to_string(kScreenSpecs)),
+             readObject, std::move(done));
+}
+
+void MallOperations::cancelorder(const std::string& orderId, ReplyCallback<Done> done) {
+  send<Done>(StringsTool::mallServerAddress(),
+             MainApiRequest::get("cancelorder", IdentityShape::mallOrders(false)).query("orderId", plainOrEscaped(orderId)), readDone,
+             std::move(done));
+}
+
+}  // namespace nvx

@@ -1,0 +1,80 @@
+// The mall server's operations. Every call goes to the mall base ("/websrv/mobileclient/") or
+// the second-generation base ("/websrv/mobileclient_2_0v/") in its exact wire form and hands its
+// caller one Reply<T> on the main loop. The mall answers in the main API's envelope, so its
+// replies are read by the one reply reader.
+//
+// GETs get "ver" and "custlev" from the request hook; POSTs carry their own body and get nothing
+// (30 s, no persistent connection). The bases must be HTTPS: the user's token travels in the
+// queries and bodies. Plain HTTP is accepted only for a loopback host (local servers); any other
+// plain base sends nothing and the caller gets a NotSent reply (logged).
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "mall/MallModels.h"
+#include "mall/ThematicMallEntity.h"
+#include "net/Reply.h"
+#include "net/RequestSession.h"
+#include "platform/foundation/Json.h"
+
+namespace nvx {
+
+class MainApiRequest;
+class NetService;
+
+class MallOperations {
+ public:
+  // Page sizes of the home lists and the content list.
+  static constexpr int kHomeListPageSize = 8;
+  static constexpr int kProductsPageSize = 30;
+  static constexpr int kScreenSpecs = 4;
+  static constexpr const char* kReaderProductKey = "nvxskq.productid";
+
+  // The base when it may carry the user's data (https, or http to a loopback host); else nothing.
+  static std::optional<std::string> checkedBase(const std::string& base);
+
+  // --- with the window's progress indicator ---
+  // "subjectList?listType=&screen=" (screen 4 on a retina screen, else 3).
+  static void subjectListWithListType(int listType, ReplyCallback<std::vector<ThematicMallEntity>> done);
+  // "product?pId=&screenSpecs=4": the product reply as it came.
+  static void getDetailProductWithPId(const std::string& productId, ReplyCallback<platform::Json> done);
+  // "payModes?productIds=" with the ids joined by "," in order.
+  static void paymodesWithProductid(const std::vector<std::string>& productIds, ReplyCallback<PayModesEntity> done);
+  // POST "activityPrice", raw body "payMode=..&userToken=..&items[i].skuId=..&items[i].number=..".
+  // items: objects with "skuId" and "number". The reply's data ({"totalMoney"} in fen).
+  static void activityPriceWithPayModel(int payMode, const platform::Json& items, ReplyCallback<platform::Json> done);
+  // Second base "pageHomeList?pageType=&pageIndex=&pageSize=" with 8 (weekly specials, member
+  // zone) or 30 (getProducts) a page.
+  static void everyWeekPrivilegeType(int pageType, int page, ReplyCallback<std::vector<HomeListEntity>> done);
+  static void getProducts(int pageType, int page, ReplyCallback<std::vector<HomeListEntity>> done);
+  // Second base "getContentList?subjectId=&pageIndex=&pageSize=8".
+  static void contentListSubjectId(int subjectId, int page, ReplyCallback<std::vector<ContentListEntity>> done);
+
+  // --- without an indicator: the coupon POSTs (customerId, ...) ---
+  static void getPrivilege(ReplyCallback<std::vector<PrivilegeEntity>> done);
+  static void activatePrivilegeWithPin(const std::string& pin, ReplyCallback<ActivateCouponEntity> done);
+  // JSON body {"items", "customerId", "noCouponTotalMoney"}; money is the order amount in fen as text.
+  static void queryCouponForCart(const platform::Json& items, const std::string& money,
+                                 ReplyCallback<std::vector<QueryCouponEntity>> done);
+  static void getcouponNumber(ReplyCallback<CouponNumberEntity> done);
+
+  // --- what screens ask themselves ---
+  // "product?pId=&screenSpecs=4", sent on the calling thread (a worker behind the spinner), with
+  // the session captured on the main thread. An answer that is not an object is a failure.
+  static Reply<platform::Json> productSynchronously(const std::string& productId, const RequestSession& session);
+  // "productList?listType=0&screenSpecs=4&pageIndex=&pageSize=": the list of products.
+  static void productList(int pageIndex, int pageSize, ReplyCallback<platform::Json> done);
+  // "productSku?pId=&skuids=" (30 s): the SKU record. A record without "skuId" is a failed look-up.
+  static void productSku(const std::string& productId, const std::string& skuIds, ReplyCallback<platform::Json> done);
+  // "getValue?key=": the stored value's text.
+  static void getValue(const std::string& key, ReplyCallback<std::string> done);
+  // The user's orders: "customerOrders" (status "0", range "1200") and one "order"; "cancelorder"
+  // succeeds also without data.
+  static void customerOrders(ReplyCallback<platform::Json> done);
+  static void order(const std::string& orderId, ReplyCallback<platform::Json> done);
+  static void cancelorder(const std::string& orderId, ReplyCallback<Done> done);
+};
+
+}  // namespace nvx
