@@ -273,7 +273,7 @@ TEST_F(BalanceSwiperTest, TheInquiryNeedsASixDigitPinAndLeadsToTheBalanceReceipt
     startReader();
     results.clear();
     ops->commits.clear();
-    ops->replies = {PayReply::answered("0000", "", Json{{"pan", "622202******1234"}, {"sytm", "20261211"}, {"amount", "1234567"}})};
+    ops->replies = {testing::paid(Json{{"pan", "622202******1234"}, {"sytm", "20261211"}, {"amount", "1234567"}})};
     auto screen = open();
     services->hub->onDecodeCompleted(std::nullopt, kKsn, "A1B2C3D4E5F60718", 24, 40, 0, "0011223344556677",
                                      "622202XXXXXX1234", "2512", std::nullopt);

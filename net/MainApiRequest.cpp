@@ -180,6 +180,22 @@ IdentityShape IdentityShape::utilityInquiry() {
                         slot(Source::LoginName, "mobile"), slot(Source::UserToken, "userToken")});
 }
 
+IdentityShape IdentityShape::billCreation(std::string version) {
+  return IdentityShape({slot(Source::Rest, {}), slot(Source::Uid, "uid"), slot(Source::Vercode, "vercode"),
+                        {Source::Fixed, "ver", std::move(version)}});
+}
+
+IdentityShape IdentityShape::lotteryWalletCommit() {
+  return IdentityShape({slot(Source::Uid, "uid"), slot(Source::Vercode, "vercode"), {Source::Fixed, "wallet", "100"},
+                        slot(Source::Busid, "busid"), slot(Source::UserId, "custid"),
+                        slot(Source::VirtualTerminal, "termid"), slot(Source::LoginName, "mobile"),
+                        slot(Source::UserToken, "userToken")});
+}
+
+IdentityShape IdentityShape::cardPayTerminal() { return IdentityShape({slot(Source::ReaderTerminal, "termid")}); }
+
+IdentityShape IdentityShape::walletPayTerminal() { return IdentityShape({slot(Source::VirtualTerminal, "termid")}); }
+
 MainApiRequest& MainApiRequest::atBase(std::string base) {
   base_ = std::move(base);
   return *this;

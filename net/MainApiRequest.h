@@ -109,6 +109,17 @@ class IdentityShape {
   // the form's fields, mobile, userToken.
   static IdentityShape utilityInquiry();
 
+  // A merchant's bill created on its caller's pairs: the pairs, then uid, vercode and the bill
+  // version under "ver".
+  static IdentityShape billCreation(std::string version);
+  // The lottery's wallet commit: uid, vercode, the wallet marker "wallet" "100", busid, custid
+  // (the login's user id), termid (the virtual terminal), mobile, userToken, the commit's fields.
+  static IdentityShape lotteryWalletCommit();
+  // The terminal a pay screen pays with, added to a business's prepared commit: termid of the
+  // reader (a card) or of the virtual terminal (the wallet).
+  static IdentityShape cardPayTerminal();
+  static IdentityShape walletPayTerminal();
+
   // The mall's queries of the user's orders: uid, vercode, userToken, loginUserName, customerId,
   // the query's fields; with tokenAgain, userToken once more at the end ("customerOrders",
   // "order"; "cancelorder" sends it once).

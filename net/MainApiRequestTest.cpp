@@ -74,6 +74,7 @@ TEST_F(MainApiRequestTest, IdentityPresetsStampTheirFieldsFirstInTheirOrder) {
 }
 
 TEST_F(MainApiRequestTest, ShapesPlaceTheCallersFieldsAtTheirRestSlot) {
+  User::currentUser().setUserId("U7");
   const std::string uid = BaseService::uid();
   const std::string ver = BaseService::vercode();
   struct Case {
@@ -111,6 +112,14 @@ TEST_F(MainApiRequestTest, ShapesPlaceTheCallersFieldsAtTheirRestSlot) {
       {"recharge form", IdentityShape::rechargeForm(),
        {{"busid", "B1"}, {"termid", "0123456789ABCDEF"}, {"mobile", "13800000000"}, {"userToken", "TOKEN"},
         {"x", "1"}, {"y", "2"}, {"uid", uid}, {"vercode", ver}}},
+      {"bill creation", IdentityShape::billCreation("20060301"),
+       {{"x", "1"}, {"y", "2"}, {"uid", uid}, {"vercode", ver}, {"ver", "20060301"}}},
+      {"lottery wallet commit", IdentityShape::lotteryWalletCommit(),
+       {{"uid", uid}, {"vercode", ver}, {"wallet", "100"}, {"busid", "B1"}, {"custid", "U7"},
+        {"termid", "VT00000000000042"}, {"mobile", "13800000000"}, {"userToken", "TOKEN"}, {"x", "1"}, {"y", "2"}}},
+      {"card pay terminal", IdentityShape::cardPayTerminal(), {{"termid", "0123456789ABCDEF"}, {"x", "1"}, {"y", "2"}}},
+      {"wallet pay terminal", IdentityShape::walletPayTerminal(),
+       {{"termid", "VT00000000000042"}, {"x", "1"}, {"y", "2"}}},
       {"utility inquiry", IdentityShape::utilityInquiry(),
        {{"wallet", "100"}, {"uid", uid}, {"vercode", ver}, {"busid", "B1"}, {"termid", "0123456789ABCDEF"},
         {"x", "1"}, {"y", "2"}, {"mobile", "13800000000"}, {"userToken", "TOKEN"}}},
@@ -129,6 +138,9 @@ TEST_F(MainApiRequestTest, ShapesPlaceTheCallersFieldsAtTheirRestSlot) {
                 .query("msgId", "7")
                 .url(),
             "http://stats/getIosPushMsg.json?msgId=7&uid=" + uid + "&vercode=" + ver);
+  // A merchant's bill carries its pairs, then the identity and the bill version, in its address.
+  EXPECT_EQ(MainApiRequest::get("createBill", IdentityShape::billCreation("20060301")).query("billno", "B9").url(),
+            api_.base() + "createBill.json?billno=B9&uid=" + uid + "&vercode=" + ver + "&ver=20060301");
 }
 
 TEST_F(MainApiRequestTest, PageAddressesCarryTheLoginAfterThePagesOwnQuery) {

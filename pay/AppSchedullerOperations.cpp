@@ -1,7 +1,6 @@
 #include "pay/AppSchedullerOperations.h"
 
 #include "core/crypto/Base64.h"
-#include "core/session/User.h"
 #include "core/text/UrlEscaping.h"
 #include "net/MainApiRequest.h"
 #include "pay/TradeInquiryReturnData.h"
@@ -23,51 +22,31 @@ void describe(std::string& out, const char* name, const std::optional<std::strin
   out += "\n";
 }
 
-template <class T>
-PartnerAnswer<T> failureOf(const ServerReply& reply) {
-  PartnerAnswer<T> answer;
-  answer.kind = reply.ok() ? FailureKind::BadReply : reply.kind;
-  answer.retCode = reply.status.retCode();
-  answer.message = reply.message();
-  if (answer.message.empty()) answer.message = platform::Strings::localized("Error_Data");
-  return answer;
-}
-
-template <class T>
-PartnerAnswer<T> valueOf(T value) {
-  PartnerAnswer<T> answer;
-  answer.value = std::move(value);
-  return answer;
-}
-
-// The reply's data when it is an object; with emptyOk a "0000" without data counts as an empty
-// object.
-std::optional<Json> objectOf(const ServerReply& reply, bool emptyOk) {
-  if (!reply.ok()) return std::nullopt;
+// "retData" as an object.
+std::optional<Json> readObject(const ServerReply& reply) {
   const Json* data = reply.data();
   if (data && data->is_object()) return *data;
-  if (!data && emptyOk) return Json::object();
   return std::nullopt;
 }
 
-void startForObject(const MainApiRequest& request, bool emptyOk,
-                    AppSchedullerOperations::Completion<Json> completion) {
-  request.start([completion = std::move(completion), emptyOk](ServerReply reply) {
-    auto data = objectOf(reply, emptyOk);
-    completion(data ? valueOf(std::move(*data)) : failureOf<Json>(reply));
-  });
+// The same, a "0000" without data counting as an empty object.
+std::optional<Json> readObjectOrNothing(const ServerReply& reply) {
+  const Json* data = reply.data();
+  if (!data) return Json::object();
+  return readObject(reply);
 }
 
-void startForBinding(const MainApiRequest& request, AppSchedullerOperations::Completion<BindSearch> completion) {
-  request.start([completion = std::move(completion)](ServerReply reply) {
-    auto data = objectOf(reply, false);
-    completion(data ? valueOf(BindSearch::fromJson(*data)) : failureOf<BindSearch>(reply));
-  });
+std::optional<BindSearch> readBinding(const ServerReply& reply) {
+  auto data = readObject(reply);
+  if (!data) return std::nullopt;
+  return BindSearch::fromJson(*data);
 }
 
 // A safe query of the partner family: uid, vercode, then orgId and the escaped orgUserId.
-MainApiRequest bindingQuery(std::string path, const std::string& orgId, const std::string& orgUserId) {
-  auto request = MainApiRequest::get(std::move(path), Identity::Plain);
+MainApiRequest bindingQuery(std::string path, const std::string& orgId, const std::string& orgUserId,
+                            std::optional<RequestSession> session = std::nullopt) {
+  auto request = session ? MainApiRequest::get(std::move(path), Identity::Plain, std::move(*session))
+                         : MainApiRequest::get(std::move(path), Identity::Plain);
   request.query("orgId", text::encodeURLString(orgId)).query("orgUserId", text::encodeURLString(orgUserId));
   return request;
 }
@@ -157,38 +136,41 @@ void AppSchedullerOperations::paramsVerify(const TPMessageEntity& message, Compl
       .field("channelNo", message.channelCode.value_or(""))
       .field("sign", message.sign.value_or(""))
       .field("crypType", message.crypType.value_or(""))
-      .spinner();
-  startForObject(request, false, std::move(completion));
+      .spinner()
+      .call<Json>(readObject, std::move(completion));
 }
 
 void AppSchedullerOperations::userVerifyBind(const std::string& orgId, const std::string& orgUserId,
                                              Completion<BindSearch> completion) {
-  auto request = bindingQuery("userVerifyBind/" + text::encodeURLString(orgId), orgId, orgUserId);
-  startForBinding(request.spinner(), std::move(completion));
+  bindingQuery("userVerifyBind/" + text::encodeURLString(orgId), orgId, orgUserId)
+      .spinner()
+      .call<BindSearch>(readBinding, std::move(completion));
 }
 
 void AppSchedullerOperations::rediectRegiste(const std::string& orgId, const std::string& orgUserId,
                                              Completion<Json> completion) {
-  const std::string loginName = User::currentUser().loginName();
-  auto request = bindingQuery("thirdPartyRediectRegiste/" + text::encodeURLString(loginName), orgId, orgUserId);
-  startForObject(request, true, std::move(completion));
+  // The account bound is the one logged in: its name is the address's last segment, taken from
+  // the same session that stamps the request.
+  RequestSession session = RequestSession::capture();
+  const std::string path = "thirdPartyRediectRegiste/" + text::encodeURLString(session.loginName);
+  bindingQuery(path, orgId, orgUserId, std::move(session)).call<Json>(readObjectOrNothing, std::move(completion));
 }
 
 void AppSchedullerOperations::verifyBind(const std::string& orgId, const std::string& orgUserId,
                                          Completion<BindSearch> completion) {
-  startForBinding(bindingQuery("thirdPartyVerifyBind", orgId, orgUserId).spinner(), std::move(completion));
+  bindingQuery("thirdPartyVerifyBind", orgId, orgUserId).spinner().call<BindSearch>(readBinding, std::move(completion));
 }
 
 void AppSchedullerOperations::unbind(const std::string& orgId, const std::string& orgUserId,
                                      Completion<Json> completion) {
-  startForObject(bindingQuery("thirdPartyUnbind", orgId, orgUserId).spinner(), true, std::move(completion));
+  bindingQuery("thirdPartyUnbind", orgId, orgUserId).spinner().call<Json>(readObjectOrNothing, std::move(completion));
 }
 
 void AppSchedullerOperations::zhaoHangVerify(const std::string& responseXml, const std::string& cryptType,
                                              Completion<Json> completion) {
   auto request = MainApiRequest::postForm("zhaoHangVerify", Identity::Plain);
-  request.field("sResponseXml", responseXml).field("cryptType", cryptType).spinner();
-  startForObject(request, false, std::move(completion));
+  request.field("sResponseXml", responseXml).field("cryptType", cryptType).spinner().call<Json>(readObject,
+                                                                                             std::move(completion));
 }
 
 // --- merchant checkout ----------------------------------------------------------------------------
@@ -204,39 +186,34 @@ std::string AppSchedullerOperations::billQuery(const Pairs& pairs) {
 
 std::shared_ptr<NetService> AppSchedullerOperations::createBill(const Pairs& pairs, bool identityFirst,
                                                                 Completion<Json> completion) {
-  auto request = MainApiRequest::get("createBill", identityFirst ? Identity::Plain : Identity::None);
+  auto request = identityFirst ? MainApiRequest::get("createBill", Identity::Plain)
+                               : MainApiRequest::get("createBill", IdentityShape::billCreation(kBillVersion));
   for (const auto& [name, value] : pairs) request.query(name, text::encodeURLString(value));
-  if (!identityFirst) {
-    request.sessionQuery("uid", SessionValue::Uid).sessionQuery("vercode", SessionValue::Vercode);
-    request.query("ver", kBillVersion);
-  }
   request.timeout(kTimeout).keepAlive(false).spinner();
-  return request.start([completion = std::move(completion)](ServerReply reply) {
-    auto data = objectOf(reply, false);
-    if (data && data->empty()) data.reset();
-    completion(data ? valueOf(std::move(*data)) : failureOf<Json>(reply));
-  });
+  // A bill without any of its data cannot be paid.
+  return request.call<Json>(
+      [](const ServerReply& reply) {
+        auto data = readObject(reply);
+        if (data && data->empty()) data.reset();
+        return data;
+      },
+      std::move(completion));
 }
 
 void AppSchedullerOperations::queryBill(const std::string& billno, const std::string& amountYuan, bool wallet,
                                         Completion<Json> completion) {
-  auto request = MainApiRequest::postForm("queryTrans", Identity::None);
-  request.sessionValue("uid", SessionValue::Uid)
-      .sessionValue("vercode", SessionValue::Vercode)
-      .field("busid", "M50005")
-      .sessionValue("termid", SessionValue::ReaderTerminal)
-      .sessionValue("mobile", SessionValue::LoginName)
-      .field("billno", billno)
-      .field("amount", amountYuan)
-      .sessionValue("userToken", SessionValue::UserToken);
-  if (wallet) request.field("wallet", "100");
+  auto request = MainApiRequest::postForm("queryTrans",
+                                          wallet ? IdentityShape::billInquiryForWallet() : IdentityShape::billInquiry());
+  request.busid("M50005").field("billno", billno).field("amount", amountYuan);
   request.timeout(kTimeout).keepAlive(false).spinner();
-  request.start([completion = std::move(completion)](ServerReply reply) {
-    auto data = objectOf(reply, false);
-    // A bill without its serial number cannot be committed: nothing to pay.
-    if (data && !TradeInquiryReturnData::initWithDic(*data).sid()) data.reset();
-    completion(data ? valueOf(std::move(*data)) : failureOf<Json>(reply));
-  });
+  // A bill without its serial number cannot be committed: nothing to pay.
+  request.call<Json>(
+      [](const ServerReply& reply) {
+        auto data = readObject(reply);
+        if (data && !TradeInquiryReturnData::initWithDic(*data).sid()) data.reset();
+        return data;
+      },
+      std::move(completion));
 }
 
 MainApiRequest AppSchedullerOperations::commitRequest(const std::string& srcsid, const std::string& billno,

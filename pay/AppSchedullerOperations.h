@@ -5,8 +5,8 @@
 //     bank app's XML check ("zhaoHangVerify");
 //   - the merchant checkout: the bill ("createBill"), the bill inquiry ("queryTrans" M50005) and
 //     the commit ("commitTransaction" M20013), prepared and stored for the pay screen.
-// Every completion runs once on the main loop with what the caller acts on: the value, or the
-// reply's code and message.
+// Every callback runs once on the main loop with one Reply: the value, or the refusal's code and
+// text, or why there is none.
 #pragma once
 #include <functional>
 #include <memory>
@@ -18,7 +18,7 @@
 
 #include "net/MainApiRequest.h"
 #include "net/NetService.h"
-#include "net/ServerReply.h"
+#include "net/Reply.h"
 #include "platform/foundation/Json.h"
 
 namespace nvx {
@@ -68,22 +68,10 @@ struct BindSearch {
   std::string description() const;
 };
 
-// What a call ends with: the value on success, else how it failed, the server's code and the
-// message to show.
-template <class T>
-struct PartnerAnswer {
-  std::optional<T> value;
-  FailureKind kind = FailureKind::None;
-  std::string retCode;
-  std::string message;
-
-  bool ok() const { return value.has_value(); }
-};
-
 class AppSchedullerOperations {
  public:
   template <class T>
-  using Completion = std::function<void(PartnerAnswer<T>)>;
+  using Completion = ReplyCallback<T>;
 
   // How long a bill, inquiry or commit may take.
   static constexpr platform::Duration kTimeout = std::chrono::seconds(60);
@@ -105,8 +93,8 @@ class AppSchedullerOperations {
 
   // --- merchant checkout ---
   // The bill: a GET of "createBill" whose query is the pairs in order, every value escaped, and
-  // the session's uid and vercode placed first (identityFirst) or after the pairs. The answer is
-  // the reply's data object. The request is returned so that a newer bill can cancel it.
+  // the session's uid and vercode placed first (identityFirst) or after the pairs (then with the
+  // bill version). The answer is the reply's data object, which must not be empty. The request is returned so that a newer bill can cancel it.
   using Pairs = std::vector<std::pair<std::string, std::string>>;
   static std::shared_ptr<NetService> createBill(const Pairs& pairs, bool identityFirst,
                                                 Completion<platform::Json> completion);

@@ -44,19 +44,19 @@ void CheckoutVerification::valid(const CheckoutData& order) {
 void CheckoutVerification::httpRequest() {
   if (request_) request_->cancelRequest();
   std::weak_ptr<NVXViewController> weak = weakSelf();
-  request_ = AppSchedullerOperations::createBill(checkoutData_.billPairs(), false, [weak](PartnerAnswer<Json> answer) {
+  request_ = AppSchedullerOperations::createBill(checkoutData_.billPairs(), false, [weak](Reply<Json> answer) {
     auto self = std::static_pointer_cast<CheckoutVerification>(weak.lock());
     if (!self) return;
     self->request_.reset();
-    if (answer.kind == FailureKind::Cancelled) return;
-    if (answer.kind == FailureKind::SessionExpired) {
+    if (answer.wasCancelled()) return;
+    if (answer.isExpired()) {
       // The re-login handling takes over.
       self->success_ = false;
       return;
     }
-    if (!answer.ok()) {
+    if (!answer.isOk()) {
       showCheckoutAlert(
-          answer.message, Strings::localized("Cancel"),
+          answer.text(), Strings::localized("Cancel"),
           [weak] {
             if (auto s = std::static_pointer_cast<CheckoutVerification>(weak.lock())) s->redirect(false);
           },
@@ -66,8 +66,8 @@ void CheckoutVerification::httpRequest() {
           });
       return;
     }
-    self->billno_ = replyText(*answer.value, "billno").value_or("");
-    self->cnSName_ = replyText(*answer.value, "cnSName").value_or("");
+    self->billno_ = replyText(answer.data(), "billno").value_or("");
+    self->cnSName_ = replyText(answer.data(), "cnSName").value_or("");
     self->success_ = true;
     if (self->validateLogin()) self->passGate(&CheckoutVerification::swiperView);
   });
@@ -103,17 +103,17 @@ void CheckoutVerification::passGate(void (CheckoutVerification::*next)()) {
 
 void CheckoutVerification::swiperView() {
   std::weak_ptr<NVXViewController> weak = weakSelf();
-  AppSchedullerOperations::queryBill(billno_, checkoutData_.amountYuan(), false, [weak](PartnerAnswer<Json> answer) {
+  AppSchedullerOperations::queryBill(billno_, checkoutData_.amountYuan(), false, [weak](Reply<Json> answer) {
     auto self = std::static_pointer_cast<CheckoutVerification>(weak.lock());
     if (!self) return;
-    if (!answer.ok()) {
-      if (answer.kind == FailureKind::SessionExpired) return;
-      self->showErrorMessage(answer.message);
+    if (!answer.isOk()) {
+      if (answer.isExpired()) return;
+      self->showErrorMessage(answer.text());
       // The merchant hears that this checkout has ended.
       self->redirect(false);
       return;
     }
-    self->inquiry_ = TradeInquiryReturnData::initWithDic(*answer.value);
+    self->inquiry_ = TradeInquiryReturnData::initWithDic(answer.data());
     self->initWithSwiper();
   });
 }

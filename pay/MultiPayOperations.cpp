@@ -2,10 +2,8 @@
 
 #include "core/text/StringsTool.h"
 #include "net/MainApiRequest.h"
-#include "net/NetService.h"
 #include "net/NetUiHooks.h"
 #include "pay/PayMoney.h"
-#include "platform/foundation/Strings.h"
 
 namespace nvx {
 
@@ -26,47 +24,41 @@ bool flagOf(const Json& json, const char* key) {
   return false;
 }
 
-template <class T>
-WalletAnswer<T> failureOf(const ServerReply& reply) {
-  WalletAnswer<T> answer;
-  answer.message = reply.message();
-  answer.dataError = reply.kind == FailureKind::BadReply || NetService::isRetDataError(reply.status);
-  return answer;
+// The readers of the wallet's replies: a list of pay methods, the red packets, the balance.
+std::optional<std::vector<PaySupportTypeEntity>> readPayTypes(const ServerReply& reply) {
+  const Json* data = reply.data();
+  if (!data || !data->is_array()) return std::nullopt;
+  std::vector<PaySupportTypeEntity> types;
+  for (const auto& item : *data) {
+    auto entity = PaySupportTypeEntity::fromJson(item);
+    if (!entity) return std::nullopt;
+    types.push_back(*entity);
+  }
+  return types;
 }
 
-template <class T>
-WalletAnswer<T> dataError() {
-  WalletAnswer<T> answer;
-  answer.message = platform::Strings::localized("Error_Data");
-  answer.dataError = true;
-  return answer;
+std::optional<RedPagerEntity> readRedPackets(const ServerReply& reply) {
+  const Json* data = reply.data();
+  return data ? RedPagerEntity::fromJson(*data) : std::nullopt;
+}
+
+std::optional<WalletInfo> readWalletInfo(const ServerReply& reply) {
+  const Json* data = reply.data();
+  return data ? WalletInfo::fromJson(*data) : std::nullopt;
 }
 
 class MainApiMultiPayOperations : public MultiPayOperations {
  public:
   void queryPayTypeWithBusid(std::string busid, std::string lpmercd,
-                    std::function<void(WalletAnswer<std::vector<PaySupportTypeEntity>>)> completion) override {
+                             ReplyCallback<std::vector<PaySupportTypeEntity>> done) override {
     MainApiRequest::get("queryPayType", Identity::Plain)
         .query("busid", busid)
         .query("lpmercd", lpmercd)
         .spinner()
-        .start(OnceCompletion<void(ServerReply)>([completion = std::move(completion)](ServerReply reply) {
-          using Answer = WalletAnswer<std::vector<PaySupportTypeEntity>>;
-          const Json* data = reply.data();
-          if (!data) return completion(failureOf<std::vector<PaySupportTypeEntity>>(reply));
-          if (!data->is_array()) return completion(dataError<std::vector<PaySupportTypeEntity>>());
-          Answer answer;
-          answer.value.emplace();
-          for (const auto& item : *data) {
-            auto entity = PaySupportTypeEntity::fromJson(item);
-            if (!entity) return completion(dataError<std::vector<PaySupportTypeEntity>>());
-            answer.value->push_back(*entity);
-          }
-          completion(std::move(answer));
-        }));
+        .call<std::vector<PaySupportTypeEntity>>(readPayTypes, std::move(done));
   }
 
-  void getGifMessageType(std::string giftType, std::function<void(WalletAnswer<RedPagerEntity>)> completion) override {
+  void getGifMessageType(std::string giftType, ReplyCallback<RedPagerEntity> done) override {
     MainApiRequest::postForm("queryTrans", Identity::Wallet)
         .busid("130002")
         .field("giftType", giftType)
@@ -74,33 +66,17 @@ class MainApiMultiPayOperations : public MultiPayOperations {
         .field("tdtm", StringsTool::getTime())
         .keepAlive(false)
         .spinner()
-        .start(OnceCompletion<void(ServerReply)>([completion = std::move(completion)](ServerReply reply) {
-          const Json* data = reply.data();
-          if (!data) return completion(failureOf<RedPagerEntity>(reply));
-          auto entity = RedPagerEntity::fromJson(*data);
-          if (!entity) return completion(dataError<RedPagerEntity>());
-          WalletAnswer<RedPagerEntity> answer;
-          answer.value = std::move(entity);
-          completion(std::move(answer));
-        }));
+        .call<RedPagerEntity>(readRedPackets, std::move(done));
   }
 
-  void getWalletInfoIsNeedMPBHOD(std::function<void(WalletAnswer<WalletInfo>)> completion) override {
+  void getWalletInfoIsNeedMPBHOD(ReplyCallback<WalletInfo> done) override {
     MainApiRequest::postForm("queryTrans", Identity::Wallet)
         .busid("110001")
         .field("tdtm", StringsTool::getTime())
         .field("series", StringsTool::getSeries())
         .keepAlive(false)
         .spinner()
-        .start(OnceCompletion<void(ServerReply)>([completion = std::move(completion)](ServerReply reply) {
-          const Json* data = reply.data();
-          if (!data) return completion(failureOf<WalletInfo>(reply));
-          auto info = WalletInfo::fromJson(*data);
-          if (!info) return completion(dataError<WalletInfo>());
-          WalletAnswer<WalletInfo> answer;
-          answer.value = *info;
-          completion(std::move(answer));
-        }));
+        .call<WalletInfo>(readWalletInfo, std::move(done));
   }
 
   PayOperations::Prepared commit(const MainApiRequest& prepared,

@@ -2,9 +2,9 @@
 // the user's red packets ("queryTrans" 130002) and wallet balance ("queryTrans" 110001), and
 // the commit of the stored request with the screen's own fields (card or wallet).
 //
-// Replies of the wrong shape are failures (dataError), never partly read: a balance or red-packet
-// amount that is not a whole, non-negative number of fen is refused. Completions run once on the
-// main loop. Tests replace the operations through the screen's setOperations.
+// Replies of the wrong shape cannot be judged (never partly read): a balance or red-packet amount
+// that is not a whole, non-negative number of fen makes the reply unreadable. Each callback runs
+// once on the main loop. Tests replace the operations through the screen's setOperations.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -48,22 +48,15 @@ struct WalletInfo {
   static std::optional<WalletInfo> fromJson(const platform::Json& json);
 };
 
-template <class T>
-struct WalletAnswer {
-  std::optional<T> value;
-  std::string message;     // the server's or the client's text on failure
-  bool dataError = false;  // the reply had the wrong shape
-};
-
 class MultiPayOperations {
  public:
   virtual ~MultiPayOperations() = default;
   static std::shared_ptr<MultiPayOperations> mainApi();
 
   virtual void queryPayTypeWithBusid(std::string busid, std::string lpmercd,
-                            std::function<void(WalletAnswer<std::vector<PaySupportTypeEntity>>)> completion) = 0;
-  virtual void getGifMessageType(std::string giftType, std::function<void(WalletAnswer<RedPagerEntity>)> completion) = 0;
-  virtual void getWalletInfoIsNeedMPBHOD(std::function<void(WalletAnswer<WalletInfo>)> completion) = 0;
+                                     ReplyCallback<std::vector<PaySupportTypeEntity>> done) = 0;
+  virtual void getGifMessageType(std::string giftType, ReplyCallback<RedPagerEntity> done) = 0;
+  virtual void getWalletInfoIsNeedMPBHOD(ReplyCallback<WalletInfo> done) = 0;
   // The order's prepared commit with the screen's fields (each replaces one of its name), prepared
   // now on the main thread and sent on a worker.
   virtual PayOperations::Prepared commit(const MainApiRequest& prepared,

@@ -70,63 +70,58 @@ bool hasText(const std::shared_ptr<platform::ui::View>& root, std::string_view t
 class FakeMultiPayOperations : public MultiPayOperations {
  public:
   void queryPayTypeWithBusid(std::string busid, std::string lpmercd,
-                    std::function<void(WalletAnswer<std::vector<PaySupportTypeEntity>>)> completion) override {
+                             ReplyCallback<std::vector<PaySupportTypeEntity>> done) override {
     payTypeCalls.push_back(busid + "/" + lpmercd);
-    platform::dispatchMain([completion = std::move(completion), a = payTypes] { completion(a); });
+    answerLater(std::move(done), payTypes);
   }
-  void getGifMessageType(std::string giftType, std::function<void(WalletAnswer<RedPagerEntity>)> completion) override {
+  void getGifMessageType(std::string giftType, ReplyCallback<RedPagerEntity> done) override {
     redPacketCalls.push_back(giftType);
-    platform::dispatchMain([completion = std::move(completion), a = redPackets] { completion(a); });
+    answerLater(std::move(done), redPackets);
   }
-  void getWalletInfoIsNeedMPBHOD(std::function<void(WalletAnswer<WalletInfo>)> completion) override {
+  void getWalletInfoIsNeedMPBHOD(ReplyCallback<WalletInfo> done) override {
     ++walletInfoCalls;
-    platform::dispatchMain([completion = std::move(completion), a = walletInfo] { completion(a); });
+    answerLater(std::move(done), walletInfo);
   }
   PayOperations::Prepared commit(const MainApiRequest& prepared, const std::vector<PostField>& fields) override {
     MainApiRequest request = prepared;
     for (const auto& f : fields) request.field(f.key, f.value);
     auto all = PayOperations::fieldsOf(request);
     commits.push_back({request.url(), all});
-    PayReply reply = replies.empty() ? PayReply::failed(PayReply::Kind::NotSent) : replies.front();
+    Reply<Committed> reply = replies.empty() ? Reply<Committed>::notSent({}) : replies.front();
     if (!replies.empty()) replies.pop_front();
     return {[reply] { return reply; }, all};
   }
   void handleExpiredLogin() override {}
 
-  static WalletAnswer<std::vector<PaySupportTypeEntity>> allows(bool card, bool balance, bool gift = true) {
-    WalletAnswer<std::vector<PaySupportTypeEntity>> a;
-    a.value = std::vector<PaySupportTypeEntity>{{card, balance, gift}};
-    return a;
+  static Reply<std::vector<PaySupportTypeEntity>> allows(bool card, bool balance, bool gift = true) {
+    return Reply<std::vector<PaySupportTypeEntity>>::ok({{card, balance, gift}});
   }
-  static WalletAnswer<RedPagerEntity> packets(std::string giftnum) {
-    WalletAnswer<RedPagerEntity> a;
-    a.value = RedPagerEntity{std::move(giftnum), Json::array()};
-    return a;
+  static Reply<RedPagerEntity> packets(std::string giftnum) {
+    return Reply<RedPagerEntity>::ok(RedPagerEntity{std::move(giftnum), Json::array()});
   }
-  static WalletAnswer<WalletInfo> balance(int64_t fen, int64_t tfen) {
-    WalletAnswer<WalletInfo> a;
-    a.value = WalletInfo{fen, tfen};
-    return a;
+  static Reply<WalletInfo> balance(int64_t fen, int64_t tfen) { return Reply<WalletInfo>::ok(WalletInfo{fen, tfen}); }
+  template <class T>
+  static Reply<T> failure(std::string message) {
+    return Reply<T>::refused("9999", std::move(message));
   }
   template <class T>
-  static WalletAnswer<T> failure(std::string message) {
-    WalletAnswer<T> a;
-    a.message = std::move(message);
-    return a;
+  static void answerLater(ReplyCallback<T> done, Reply<T> reply) {
+    auto shared = std::make_shared<ReplyCallback<T>>(std::move(done));
+    platform::dispatchMain([shared, reply = std::move(reply)] { std::move(*shared)(reply); });
   }
 
   struct Commit {
     std::string url;
     std::vector<PostField> fields;
   };
-  WalletAnswer<std::vector<PaySupportTypeEntity>> payTypes = allows(true, true);
-  WalletAnswer<RedPagerEntity> redPackets = packets("0");
-  WalletAnswer<WalletInfo> walletInfo = balance(10000, 10000);
+  Reply<std::vector<PaySupportTypeEntity>> payTypes = allows(true, true);
+  Reply<RedPagerEntity> redPackets = packets("0");
+  Reply<WalletInfo> walletInfo = balance(10000, 10000);
   std::vector<std::string> payTypeCalls;
   std::vector<std::string> redPacketCalls;
   int walletInfoCalls = 0;
   std::vector<Commit> commits;
-  std::deque<PayReply> replies;
+  std::deque<Reply<Committed>> replies;
 };
 
 class RecordingDelegate : public WalletManagerDelegate {
@@ -237,7 +232,7 @@ TEST_F(WalletManagerTest, TheChainStopsWhereItsAnswersSay) {
 
   // An empty list or a failure: the prompt and the failure answer, nothing else.
   delegate->events.clear();
-  ops->payTypes.value = std::vector<PaySupportTypeEntity>{};
+  ops->payTypes = Reply<std::vector<PaySupportTypeEntity>>::ok({});
   run();
   EXPECT_EQ(delegate->events, std::vector<std::string>{"failed"});
   EXPECT_EQ(ops->walletInfoCalls, 1);
@@ -515,7 +510,7 @@ TEST_F(MultiPayScreenTest, WalletCommitFieldsByPayType) {
     auto screen = open(6);
     ASSERT_TRUE(screen->walletPayHeader()->tap());
     if (!c.ids.empty()) screen->choosenRedPacket(c.packetsFen, c.ids);
-    ops->replies.push_back(PayReply::answered("0000", "", Json{{"sid", "S1"}}));
+    ops->replies.push_back(testing::paid(Json{{"sid", "S1"}}));
     done(*screen);
     ASSERT_FALSE(ops->commits.empty());
     const auto& sent = ops->commits.back().fields;
@@ -572,7 +567,7 @@ TEST_F(MultiPayScreenTest, WalletChecksBeforeAnythingIsSent) {
 
   // A six-digit pay password goes out enciphered under the virtual terminal's PIN key.
   screen->passwordTextField()->setText("123456");
-  ops->replies.push_back(PayReply::answered("0000", ""));
+  ops->replies.push_back(testing::paid());
   done(*screen);
   ASSERT_EQ(ops->commits.size(), 1u);
   auto pinkey = valueOf(ops->commits[0].fields, "pinkey");
@@ -581,8 +576,8 @@ TEST_F(MultiPayScreenTest, WalletChecksBeforeAnythingIsSent) {
 }
 
 TEST_F(MultiPayScreenTest, AnOpenOutcomeShowsOnlyTheTimeOutPage) {
-  const std::vector<PayReply> replies{PayReply::failed(PayReply::Kind::OutcomeUnknown, "超时"),
-                                      PayReply::answered("1030", "处理中")};
+  const std::vector<Reply<Committed>> replies{Reply<Committed>::outcomeUnknown("超时"),
+                                      testing::refusedWith("1030", "处理中")};
   for (const auto& reply : replies) {
     auto screen = open(6);
     ASSERT_TRUE(screen->walletPayHeader()->tap());
@@ -597,7 +592,7 @@ TEST_F(MultiPayScreenTest, AnOpenOutcomeShowsOnlyTheTimeOutPage) {
 
   auto screen = open(6);
   ASSERT_TRUE(screen->walletPayHeader()->tap());
-  ops->replies.push_back(PayReply::answered("0012", "余额不足"));
+  ops->replies.push_back(testing::refusedWith("0012", "余额不足"));
   done(*screen);
   EXPECT_EQ(topClass(), SwiperCommitFailViewController::kClassName);
 }
@@ -612,7 +607,7 @@ TEST_F(MultiPayScreenTest, AfterTheRechargeTripTheBalanceIsReadAgainAndTheOrderC
   services->navigation->pop(false);
   RunLoop::main().advance(1);
   EXPECT_EQ(ops->redPacketCalls.size(), queries + 1);
-  ops->replies.push_back(PayReply::answered("0012", "余额不足"));
+  ops->replies.push_back(testing::refusedWith("0012", "余额不足"));
   done(*screen);
   ASSERT_EQ(ops->commits.size(), 1u);
   EXPECT_EQ(ops->commits[0].url, "https://host/iphone/commitTransaction.json?uid=1&vercode=2");

@@ -78,20 +78,20 @@ void NVXCheckoutAppScheduller::createBill() {
   if (billRequest_) billRequest_->cancelRequest();
   std::weak_ptr<AppScheduller> weak = self();
   billRequest_ = AppSchedullerOperations::createBill(
-      checkoutBean_->checkoutBillPairs(), true, [weak](PartnerAnswer<Json> answer) {
+      checkoutBean_->checkoutBillPairs(), true, [weak](Reply<Json> answer) {
         auto handler = std::static_pointer_cast<NVXCheckoutAppScheduller>(weak.lock());
         if (!handler || !handler->isCurrent()) return;
         handler->billRequest_.reset();
-        if (answer.ok()) {
+        if (answer.isOk()) {
           handler->checkoutCtrl_ = NVXCheckoutViewController::create(
-              *handler->checkoutBean_, replyText(*answer.value, "billno").value_or(""),
-              replyText(*answer.value, "cnSName").value_or(""));
+              *handler->checkoutBean_, replyText(answer.data(), "billno").value_or(""),
+              replyText(answer.data(), "cnSName").value_or(""));
           handler->checkoutCtrl_->theNextStep();
           return;
         }
-        if (answer.kind == FailureKind::SessionExpired || answer.kind == FailureKind::Cancelled) return;
+        if (!answer.shouldPrompt()) return;
         showCheckoutAlert(
-            answer.message, Strings::localized("Cancel"),
+            answer.text(), Strings::localized("Cancel"),
             [weak] {
               auto h = std::static_pointer_cast<NVXCheckoutAppScheduller>(weak.lock());
               if (!h || !h->isCurrent()) return;
@@ -130,13 +130,15 @@ std::shared_ptr<NVXCheckoutViewController> NVXCheckoutViewController::create(Che
 void NVXCheckoutViewController::walletPayValid(std::function<void(bool)> answer) {
   MultiPayOperations::mainApi()->queryPayTypeWithBusid(
       "M20013", checkoutBean_.lpmercd.value_or(""),
-      [answer = std::move(answer)](WalletAnswer<std::vector<PaySupportTypeEntity>> reply) {
-        if (!reply.value || reply.value->empty()) {
-          if (!reply.message.empty()) AppServices::current().showTextPrompt(reply.message);
+      [answer = std::move(answer)](Reply<std::vector<PaySupportTypeEntity>> reply) {
+        if (!reply.isOk() || reply.data().empty()) {
+          if (reply.shouldPrompt() && !reply.isOk() && !reply.text().empty()) {
+            AppServices::current().showTextPrompt(reply.text());
+          }
           answer(false);
           return;
         }
-        const PaySupportTypeEntity& first = reply.value->front();
+        const PaySupportTypeEntity& first = reply.data().front();
         answer(first.balancePay || first.giftPay);
       });
 }
@@ -166,18 +168,18 @@ void NVXCheckoutViewController::swiperViewWithClass(const std::string& payScreen
   }
   std::weak_ptr<NVXViewController> weak = weakSelf();
   AppSchedullerOperations::queryBill(
-      billno_, checkoutBean_.amountYuan(), wallet, [weak, hud, payScreenClass](PartnerAnswer<Json> answer) {
+      billno_, checkoutBean_.amountYuan(), wallet, [weak, hud, payScreenClass](Reply<Json> answer) {
         if (hud) hud->hide(true);
         auto self = std::static_pointer_cast<NVXCheckoutViewController>(weak.lock());
         if (!self) return;
-        if (!answer.ok()) {
-          if (answer.kind == FailureKind::SessionExpired) return;
-          AppServices::current().showTextPrompt(answer.message);
+        if (!answer.isOk()) {
+          if (answer.isExpired()) return;
+          AppServices::current().showTextPrompt(answer.text());
           // The merchant hears that this checkout has ended.
           self->redirect(false);
           return;
         }
-        self->inquiry_ = TradeInquiryReturnData::initWithDic(*answer.value);
+        self->inquiry_ = TradeInquiryReturnData::initWithDic(answer.data());
         self->initWithSwiperWithClass(payScreenClass);
       });
 }

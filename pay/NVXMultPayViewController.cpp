@@ -48,6 +48,11 @@ std::string upper(std::string text) {
   return text;
 }
 
+// The terminal the screen pays with, stamped by the request layer from the session.
+void appendTerminal(std::vector<PostField>& fields, IdentityShape terminal) {
+  for (auto& f : PayOperations::fieldsOf(MainApiRequest::postForm("", std::move(terminal)))) fields.push_back(std::move(f));
+}
+
 std::string textOf(const Json& order, const char* key) {
   if (!order.is_object() || !order.contains(key)) return "";
   return platform::json::asText(order[key]).value_or("");
@@ -610,7 +615,7 @@ std::optional<std::vector<PostField>> NVXMultPayViewController::adaptPayRequest(
       if (!pinkey) return std::nullopt;
       fields.push_back({"pinkey", upper(*pinkey)});
     }
-    fields.push_back({"termid", user.psamId()});
+    appendTerminal(fields, IdentityShape::cardPayTerminal());
     fields.push_back({"wallet", ""});
     controllerRecord();
     return fields;
@@ -641,7 +646,7 @@ std::optional<std::vector<PostField>> NVXMultPayViewController::adaptPayRequest(
   // The counter is on disk before the request can carry it: a crash never reuses a series.
   fields.push_back({"series", StringsTool::getSeries()});
   fields.push_back({"wallet", "100"});
-  fields.push_back({"termid", user.psamNo()});
+  appendTerminal(fields, IdentityShape::walletPayTerminal());
   if (walletManager_ && walletManager_->isShowWalletPassword()) {
     auto pinkey = encryptPassword();
     if (!pinkey) return std::nullopt;
@@ -681,17 +686,18 @@ void NVXMultPayViewController::submit() {
   }
   auto prepared = operations().commit(order_->commit, *fields);
   commitRunning_ = true;
-  auto reply = std::make_shared<PayReply>();
-  showSpinnerWhen([send = std::move(prepared.send), reply] { *reply = send(); },
+  auto reply = std::make_shared<std::optional<Reply<Committed>>>();
+  showSpinnerWhen([send = std::move(prepared.send), reply] { reply->emplace(send()); },
                   [self = selfMulti(), reply, sent = std::move(prepared.fields)] {
                     self->commitRunning_ = false;
-                    self->route(*reply, sent);
+                    // No reply at all (the worker never ran): nothing says what the server did.
+                    self->route(*reply ? **reply : Reply<Committed>::outcomeUnknown({}), sent);
                   });
 }
 
 // --- routing ---------------------------------------------------------------------------------------
 
-void NVXMultPayViewController::route(const PayReply& reply, const std::vector<PostField>& sent) {
+void NVXMultPayViewController::route(const Reply<Committed>& reply, const std::vector<PostField>& sent) {
   std::weak_ptr<NVXMultPayViewController> weak = selfMulti();
   const bool card = isSwipeModel();
   // This screen knows no per-transfer limit ("00E" fails as any refusal) and shows its own
@@ -701,7 +707,7 @@ void NVXMultPayViewController::route(const PayReply& reply, const std::vector<Po
                                      .timeOut = [this, &sent] { goToSwipeTimeOutViewController(sent); },
                                      .sessionExpired = [this] { operations().handleExpiredLogin(); },
                                      .fail = [this](const std::string& message) { fail(message); },
-                                     .succeed = [this, &reply, &sent] { succeed(reply, sent); },
+                                     .succeed = [this, &reply, &sent] { succeed(reply.data(), sent); },
                                      .cardLimit =
                                          [] {
                                            auto alert = AlertView::create("", kCardLimitTitle, std::nullopt,
@@ -723,8 +729,8 @@ void NVXMultPayViewController::route(const PayReply& reply, const std::vector<Po
                                  });
 }
 
-void NVXMultPayViewController::succeed(const PayReply& reply, const std::vector<PostField>& sent) {
-  Json data = reply.retData.value_or(Json::object());
+void NVXMultPayViewController::succeed(const Committed& reply, const std::vector<PostField>& sent) {
+  const Json& data = reply.data;
   const char* className = texts_.businessType == 35   ? kCheckoutResultClassName
                           : texts_.businessType == 14 ? PayResultScreen::kCheckoutResultClassName
                                                 : PayResultScreen::kReceiptClassName;
@@ -847,14 +853,8 @@ void NVXMultPayViewController::initLotteryTransactionViewWithDictionary(const Js
   rows.push_back(Row::sourceWithLeftValue(Strings::localized("PayCardAmount"), fen));
   info_ = TransactionInfoSource::infoWithLabelSource(std::move(rows), std::nullopt);
 
-  MainApiRequest commit = MainApiRequest::postForm("commitTransaction", Identity::Plain);
-  commit.field("wallet", "100")
-      .field("busid", "17K")
-      .field("custid", User::currentUser().userId())
-      .sessionValue("termid", SessionValue::VirtualTerminal)
-      .sessionValue("mobile", SessionValue::LoginName)
-      .sessionValue("userToken", SessionValue::UserToken)
-      .field("amount", PayMoney::yuanFromFen(fen));
+  MainApiRequest commit = MainApiRequest::postForm("commitTransaction", IdentityShape::lotteryWalletCommit());
+  commit.busid("17K").field("amount", PayMoney::yuanFromFen(fen));
   order_.emplace(std::move(commit));
   order_->amountFen = fen;
   order_->traits.businessType = 21;

@@ -6,8 +6,9 @@
 // completes the order's prepared commit and sends it; the lottery's entry hands the signed wallet fields
 // back instead of sending them.
 //
-// Money rules as on the swipe screen: a commit whose outcome is open (time-out, lost connection,
-// 502/504, "1030") shows only the time-out page and is never sent again by the screen itself.
+// Money rules as on the swipe screen: a commit whose outcome is open (time-out, lost connection, an
+// HTTP error status, a reply that cannot be judged, "1030") shows only the time-out page and is
+// never sent again by the screen itself.
 // Amounts are whole fen; the wallet fields carry yuan decimal texts.
 #pragma once
 #include <map>
@@ -26,7 +27,6 @@
 #include "pay/CardPayScreen.h"
 #include "pay/CardSwipeStatusView.h"
 #include "pay/MultiPayOperations.h"
-#include "pay/PayReply.h"
 #include "pay/PaymentOrder.h"
 #include "pay/PayTableHeaderView.h"
 #include "pay/SwipeCommon.h"
@@ -198,8 +198,8 @@ class NVXMultPayViewController : public CardPayScreen<NVXBasePayViewController>,
   void hideProgress() override { hideIndicators(); }
   void reloadTable();
   void updateDoneEnabled();
-  void route(const PayReply& reply, const std::vector<platform::net::PostField>& sent);
-  void succeed(const PayReply& reply, const std::vector<platform::net::PostField>& sent);
+  void route(const Reply<Committed>& reply, const std::vector<platform::net::PostField>& sent);
+  void succeed(const Committed& reply, const std::vector<platform::net::PostField>& sent);
   void fail(const std::string& message);
   void pushScreen(const std::shared_ptr<platform::ui::ViewController>& screen);
   void pop();

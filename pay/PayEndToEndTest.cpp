@@ -205,8 +205,8 @@ TEST_F(PayEndToEndTest, TheServersAnswersLeadToTheirPagesAndAnOpenOutcomeNeverTo
        "余额不足", 0},
       {"refused", MainApiStandin::Scripted::error("2009", "卡号无效"), SwiperCommitFailViewController::kClassName,
        "卡号无效", std::nullopt, 0},
-      {"bad JSON", MainApiStandin::Scripted::badJson(), SwiperCommitFailViewController::kClassName,
-       Strings::localized("Error_Data"), std::nullopt, 0},
+      {"bad JSON", MainApiStandin::Scripted::badJson(), SwipeTimeOutViewController::kClassName, std::nullopt,
+       std::nullopt, 0},
       {"paid without data", MainApiStandin::Scripted::successWithoutData(), PayResultScreen::kReceiptClassName,
        std::nullopt, std::nullopt, 0},
   };

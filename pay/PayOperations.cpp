@@ -1,46 +1,11 @@
 #include "pay/PayOperations.h"
 
 #include "net/MainApiRequest.h"
-#include "net/NetService.h"
 #include "net/NetUiHooks.h"
-#include "platform/foundation/RunLoop.h"
-#include "platform/foundation/Strings.h"
 
 namespace nvx {
 
 namespace {
-
-// The pay screens' reading of a reply. A gateway's 502 is read like its 504: the request went out
-// and whether the server did it is open.
-PayReply payReplyOf(const ServerReply& reply) {
-  using Kind = PayReply::Kind;
-  switch (reply.kind) {
-    case FailureKind::None:
-    case FailureKind::Server: {
-      std::optional<platform::Json> data;
-      if (const platform::Json* d = reply.envelope ? reply.envelope->retData() : nullptr) data = *d;
-      std::string code = reply.envelope ? reply.envelope->retCode().value_or("") : "";
-      std::string message = reply.envelope ? reply.envelope->errMsg().value_or("") : "";
-      PayReply out = PayReply::answered(std::move(code), std::move(message), std::move(data));
-      if (reply.kind == FailureKind::Server && out.message.empty()) out.message = reply.message();
-      return out;
-    }
-    case FailureKind::NotSent:
-      return PayReply::failed(Kind::NotSent, reply.message());
-    case FailureKind::OutcomeUnknown:
-      return PayReply::failed(Kind::OutcomeUnknown, reply.message());
-    case FailureKind::Http:
-      if (reply.httpStatus == 502 || reply.httpStatus == 504) return PayReply::failed(Kind::OutcomeUnknown, reply.message());
-      return PayReply::failed(Kind::BadReply, reply.message());
-    case FailureKind::BadReply:
-      return PayReply::failed(Kind::BadReply, reply.message());
-    case FailureKind::SessionExpired:
-      return PayReply::failed(Kind::SessionExpired, reply.message());
-    case FailureKind::Cancelled:
-      return PayReply::failed(Kind::Cancelled, reply.message());
-  }
-  return PayReply::failed(Kind::BadReply, reply.message());
-}
 
 class MainApiPayOperations : public PayOperations {
  public:
@@ -50,23 +15,29 @@ class MainApiPayOperations : public PayOperations {
   Prepared feeInquiry(const MainApiRequest& inquiry, const CardFields& card) override {
     return prepareWith(inquiry, cardFieldList(card));
   }
-  void getParameter(std::string key, std::string dictCode,
-                    std::function<void(std::optional<platform::Json>)> completion) override {
+  void getParameter(std::string key, std::string dictCode, ReplyCallback<platform::Json> done) override {
     MainApiRequest::get("getParameter", Identity::Plain)
         .query("key", key)
         .query("dictCode", dictCode)
         .spinner()
-        .start(OnceCompletion<void(ServerReply)>([completion = std::move(completion)](ServerReply reply) {
-          const platform::Json* data = reply.data();
-          completion(data ? std::optional<platform::Json>(*data) : std::nullopt);
-        }));
+        .call<platform::Json>(readData, std::move(done));
   }
 
   void handleExpiredLogin() override { NetUiHooks::expiredLoginTakenOver(); }
-
 };
 
 }  // namespace
+
+std::optional<Committed> Committed::read(const ServerReply& reply) {
+  Committed committed;
+  // The server's text of its "0000" (not the client's own "OK" of the reply layer).
+  if (reply.envelope) committed.serverText = reply.envelope->errMsg().value_or("");
+  const platform::Json* data = reply.data();
+  if (!data || data->is_null() || (data->is_string() && data->get<std::string>().empty())) return committed;
+  if (!data->is_object()) return std::nullopt;
+  committed.data = *data;
+  return committed;
+}
 
 std::vector<platform::net::PostField> PayOperations::cardFieldList(const CardFields& card) {
   std::vector<platform::net::PostField> fields{{"otrack", card.otrack}, {"rnd", card.rnd}};
@@ -85,7 +56,8 @@ PayOperations::Prepared PayOperations::prepareWith(MainApiRequest prepared,
   for (const auto& f : added) prepared.field(f.key, f.value);
   prepared.timeout(kRequestTimeout).keepAlive(false);
   std::vector<platform::net::PostField> fields = fieldsOf(prepared);
-  return {[request = std::move(prepared)] { return payReplyOf(request.sendSynchronously()); }, std::move(fields)};
+  return {[request = std::move(prepared)] { return request.callSynchronously<Committed>(Committed::read); },
+          std::move(fields)};
 }
 
 std::shared_ptr<PayOperations> PayOperations::mainApi() { return std::make_shared<MainApiPayOperations>(); }

@@ -4,7 +4,10 @@
 //
 // A commit is prepared on the main thread, where the session's values (token, terminal keys) are
 // taken, and sent synchronously on a worker behind the pay screen's spinner; the main loop keeps
-// running meanwhile. Tests replace the operations through the pay screen's setOperations.
+// running meanwhile. Its reply is one Reply<Committed>: a reply that cannot be judged (an HTTP
+// error page, a body that is not the envelope, a "0000" whose data is not an object) is an
+// unknown outcome, as a time-out is. Tests replace the operations through the pay screen's
+// setOperations.
 #pragma once
 #include <functional>
 #include <memory>
@@ -12,7 +15,7 @@
 #include <string>
 
 #include "net/MainApiRequest.h"
-#include "pay/PayReply.h"
+#include "net/Reply.h"
 #include "platform/foundation/Json.h"
 #include "platform/net/HttpRequest.h"
 
@@ -25,10 +28,21 @@ struct CardFields {
   std::optional<std::string> pinkey;   // the enciphered PIN block, for a six-digit PIN only
 };
 
+// What a "0000" to a commit or a fee inquiry carries: its data (an empty object when it had none)
+// and the server's own words, which a transfer's receipt shows.
+struct Committed {
+  platform::Json data = platform::Json::object();
+  std::string serverText;
+
+  // A commit's "0000": "retData" absent, null or "" reads as no data; an object as it came;
+  // anything else cannot be read (the reply is then an unknown outcome).
+  static std::optional<Committed> read(const ServerReply& reply);
+};
+
 class PayOperations {
  public:
   // Sends the prepared request; runs on a worker, once.
-  using Send = std::function<PayReply()>;
+  using Send = std::function<Reply<Committed>()>;
   // The fields as sent, for the time-out page's query number and amount.
   struct Prepared {
     Send send;
@@ -53,10 +67,9 @@ class PayOperations {
   virtual Prepared commit(const MainApiRequest& prepared, const CardFields& card) = 0;
   // The order's fee inquiry with the card fields (main thread).
   virtual Prepared feeInquiry(const MainApiRequest& inquiry, const CardFields& card) = 0;
-  // A server parameter's entries ("retData" of a "0000" reply), nothing otherwise; the
-  // completion runs once on the main thread.
-  virtual void getParameter(std::string key, std::string dictCode,
-                            std::function<void(std::optional<platform::Json>)> completion) = 0;
+  // A server parameter's entries ("retData" of a "0000" reply); the callback runs once on the
+  // main loop.
+  virtual void getParameter(std::string key, std::string dictCode, ReplyCallback<platform::Json> done) = 0;
   // A synchronous request met an expired login ("1012" / "1023"): the login screen or the
   // re-login alert takes over (main thread).
   virtual void handleExpiredLogin() = 0;

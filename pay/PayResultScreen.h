@@ -1,6 +1,6 @@
 // What the pay screens hand the result pages they open by class name (the receipt and the
 // older checkout's result page): the business type, the display data, the reply's data and, for
-// the receipt, the committed business code, the reply status (transfers) and the card number of
+// the receipt, the committed business code, the server's text of the reply (transfers) and the card number of
 // a repayment.
 #pragma once
 #include <memory>
@@ -23,7 +23,8 @@ class PayResultScreen {
   virtual void setRetData(platform::Json data) = 0;
   // The receipt's.
   virtual void setTransactionBusId(std::string /*busid*/) {}
-  virtual void setRetStatus(std::string /*retCode*/, std::string /*errMsg*/) {}
+  // The server's own words of a successful commit (a transfer's receipt shows them).
+  virtual void setServerText(std::string /*text*/) {}
   virtual void setCreditCardNumber(std::optional<std::string> /*number*/) {}
   // The checkout result's summary.
   virtual void setInfo(std::shared_ptr<TransactionInfoSource> /*info*/) {}

@@ -9,24 +9,18 @@ namespace {
 
 class MainApiReceiptOperations : public ReceiptOperations {
  public:
-  void getMarketingWithBusId(const std::string& busid, MarketingCompletion completion) override {
+  void getMarketingWithBusId(const std::string& busid, MarketingCallback done) override {
     MainApiRequest::get("getMarketing", Identity::Plain)
         .query("busid", text::encodeURLString(busid))
         .spinner()
-        .entity(EntityClass::of<MarketingEntity>())
-        .start([completion = std::move(completion)](ServerReply reply) {
-          // The expired-login handling owns a reply it took over; the receipt shows nothing.
-          if (reply.kind == FailureKind::SessionExpired && reply.takenOver) return;
-          MarketingReply out;
-          if (reply.ok()) {
-            // "0000" without data: a business without an item, not an error.
-            if (auto item = reply.result.object<MarketingEntity>()) out.item = *item;
-          } else {
-            out.isErr = true;
-            out.errMsg = reply.message();
-          }
-          completion(std::move(out));
-        });
+        .call<std::optional<MarketingEntity>>(
+            [](const ServerReply& reply) -> std::optional<std::optional<MarketingEntity>> {
+              // "0000" without an item's object: a business without an item, not an error.
+              const platform::Json* data = reply.data();
+              if (!data || !data->is_object()) return std::optional<MarketingEntity>();
+              return std::optional<MarketingEntity>(MarketingEntity::initWithJson(*data));
+            },
+            std::move(done));
   }
 };
 

@@ -7,20 +7,16 @@
 #include <optional>
 #include <string>
 
+#include "net/Reply.h"
 #include "pay/MarketingEntity.h"
 
 namespace nvx {
 
 class ReceiptOperations {
  public:
-  // A business without an item ("0000" without data) is no error: item is then empty.
-  struct MarketingReply {
-    bool isErr = false;
-    std::string errMsg;
-    std::optional<MarketingEntity> item;
-  };
-  // Runs once, on the main loop.
-  using MarketingCompletion = std::function<void(MarketingReply)>;
+  // The item of the business; a business without one ("0000" without data) is no error: the
+  // data is then empty. Runs once, on the main loop.
+  using MarketingCallback = ReplyCallback<std::optional<MarketingEntity>>;
 
   virtual ~ReceiptOperations() = default;
   // The operations against the main API.
@@ -29,7 +25,7 @@ class ReceiptOperations {
   // getMarketingWithBusId:block: the code is sent as the value of the one parameter "busid"
   // (escaped, so a code can never add parameters of its own); the window's progress indicator
   // shows while it runs.
-  virtual void getMarketingWithBusId(const std::string& busid, MarketingCompletion completion) = 0;
+  virtual void getMarketingWithBusId(const std::string& busid, MarketingCallback done) = 0;
 };
 
 }  // namespace nvx

@@ -23,10 +23,10 @@ class ReceiptOperationsTest : public testing::MainApiTestFixture {
     installNetUiHooks();  // the request's spinner, as the client shows it
   }
   // Asks for the item of busid and waits for the answer.
-  std::optional<ReceiptOperations::MarketingReply> ask(const std::string& busid) {
-    std::optional<ReceiptOperations::MarketingReply> got;
+  std::optional<Reply<std::optional<MarketingEntity>>> ask(const std::string& busid) {
+    std::optional<Reply<std::optional<MarketingEntity>>> got;
     int calls = 0;
-    ReceiptOperations::mainApi()->getMarketingWithBusId(busid, [&](ReceiptOperations::MarketingReply reply) {
+    ReceiptOperations::mainApi()->getMarketingWithBusId(busid, [&](Reply<std::optional<MarketingEntity>> reply) {
       ++calls;
       got = std::move(reply);
     });
@@ -47,10 +47,10 @@ TEST_F(ReceiptOperationsTest, SendsTheBusinessCodeAsItsOneParameterAndReadsTheIt
   }
   auto reply = ask("M20011");
   ASSERT_TRUE(reply);
-  EXPECT_FALSE(reply->isErr);
-  ASSERT_TRUE(reply->item);
-  EXPECT_EQ(reply->item->content(), "充值送话费");
-  EXPECT_EQ(reply->item->note(), "B00002");
+  ASSERT_TRUE(reply->isOk());
+  ASSERT_TRUE(reply->data());
+  EXPECT_EQ(reply->data()->content(), "充值送话费");
+  EXPECT_EQ(reply->data()->note(), "B00002");
   auto request = server->http().lastRequest();
   ASSERT_TRUE(request);
   EXPECT_EQ(request->method, "GET");
@@ -63,20 +63,20 @@ TEST_F(ReceiptOperationsTest, SendsTheBusinessCodeAsItsOneParameterAndReadsTheIt
 TEST_F(ReceiptOperationsTest, NoItemIsNoErrorAndFailuresCarryTheirMessage) {
   auto none = ask("M99999");
   ASSERT_TRUE(none);
-  EXPECT_FALSE(none->isErr);
-  EXPECT_FALSE(none->item);
+  ASSERT_TRUE(none->isOk());
+  EXPECT_FALSE(none->data());
 
   server->script("getMarketing", Scripted::error("9999", "系统繁忙"), 1);
   auto refused = ask("M20011");
   ASSERT_TRUE(refused);
-  EXPECT_TRUE(refused->isErr);
-  EXPECT_EQ(refused->errMsg, "系统繁忙");
+  EXPECT_TRUE(refused->isRefused());
+  EXPECT_EQ(refused->text(), "系统繁忙");
 
   server->script("getMarketing", Scripted::badJson(), 1);
   auto broken = ask("M20011");
   ASSERT_TRUE(broken);
-  EXPECT_TRUE(broken->isErr);
-  EXPECT_FALSE(broken->errMsg.empty());
+  EXPECT_FALSE(broken->isOk());
+  EXPECT_FALSE(broken->text().empty());
 }
 
 TEST_F(ReceiptOperationsTest, ACodeCannotAddParametersOfItsOwn) {

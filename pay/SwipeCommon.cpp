@@ -154,30 +154,28 @@ std::shared_ptr<platform::ui::ViewController> failPage(const std::string& messag
   return page;
 }
 
-void routeCommitReply(const PayReply& reply, const CommitRoutes& routes) {
-  using Kind = PayReply::Kind;
-  switch (reply.kind) {
-    case Kind::OutcomeUnknown:
+void routeCommitReply(const Reply<Committed>& reply, const CommitRoutes& routes) {
+  switch (reply.kind()) {
+    case ReplyKind::OutcomeUnknown:
       // The commit may have gone through: never the failure page, never a second send.
       routes.timeOut();
       return;
-    case Kind::SessionExpired:
+    case ReplyKind::Expired:
       routes.sessionExpired();
       return;
-    case Kind::Cancelled:
+    case ReplyKind::NotSent:
+      if (reply.wasCancelled()) return;
+      routes.fail(reply.text().empty() ? Strings::localized("NetworkConnectionFailed") : reply.text());
       return;
-    case Kind::NotSent:
-      routes.fail(reply.message.empty() ? Strings::localized("NetworkConnectionFailed") : reply.message);
+    case ReplyKind::Ok:
+      routes.succeed();
       return;
-    case Kind::BadReply:
-      routes.fail(reply.message.empty() ? Strings::localized("Error_Data") : reply.message);
-      return;
-    case Kind::Answered:
+    case ReplyKind::Refused:
       break;
   }
-  const std::string& code = reply.retCode;
+  const std::string& code = reply.code();
   if (code == "0055" || code == "0099") {
-    AlertView::create("", reply.errMsg, "确定")->show();
+    AlertView::create("", reply.text(), "确定")->show();
     return;
   }
   if (code == "1030") {
@@ -192,11 +190,7 @@ void routeCommitReply(const PayReply& reply, const CommitRoutes& routes) {
     routes.perLimit();
     return;
   }
-  if (code == "0000") {
-    routes.succeed();
-    return;
-  }
-  std::string message = reply.errMsg.empty() ? Strings::localized("Error_Unknown") : reply.errMsg;
+  std::string message = reply.text().empty() ? Strings::localized("Error_Unknown") : reply.text();
   AppServices& services = AppServices::current();
   // The large-amount refusal of a payment opened by another app offers to open the limit; the
   // failure page shows only when no such alert could be shown.

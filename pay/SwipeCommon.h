@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "app/ui/CustomTableView.h"
-#include "pay/PayReply.h"
+#include "net/Reply.h"
+#include "pay/PayOperations.h"
 #include "platform/foundation/Json.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/ui/Button.h"
@@ -87,9 +88,10 @@ struct CommitRoutes {
   // Clears the entry when the user cancels the large-amount alert.
   std::function<void()> clearAfterLimitCancel;
 };
-// Routes a commit reply. An outcome that is open (time-out, lost connection, "1030") leads only
-// to the time-out page: never the failure page, never a second send.
-void routeCommitReply(const PayReply& reply, const CommitRoutes& routes);
+// Routes a commit reply. An outcome that is open (time-out, lost connection, an HTTP error page, a
+// reply that is not the envelope or whose data cannot be read, "1030") leads only to the time-out
+// page: never the failure page, never a second send.
+void routeCommitReply(const Reply<Committed>& reply, const CommitRoutes& routes);
 
 }  // namespace swipe
 }  // namespace nvx

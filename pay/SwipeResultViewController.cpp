@@ -54,8 +54,8 @@ std::shared_ptr<SwipeResultViewController> SwipeResultViewController::create() {
   return std::make_shared<SwipeResultViewController>();
 }
 
-void SwipeResultViewController::setRetStatus(std::string /*retCode*/, std::string errMsg) {
-  retStatusErrMsg_ = std::move(errMsg);
+void SwipeResultViewController::setServerText(std::string text) {
+  serverText_ = std::move(text);
 }
 
 std::shared_ptr<Label> SwipeResultViewController::labelWithFrame(Rect frame, std::string_view text) {
@@ -89,8 +89,8 @@ void SwipeResultViewController::viewDidLoad() {
   setTitle(content.title);
   rows_ = std::move(content.rows);
   successText_ = std::move(content.successText);
-  if (businessType_ == 10 && retStatusErrMsg_ && successText_ != ReceiptRows::kServerError) {
-    successText_ = retStatusErrMsg_;
+  if (businessType_ == 10 && serverText_ && successText_ != ReceiptRows::kServerError) {
+    successText_ = serverText_;
   }
 
   scrollView_ = platform::ui::ScrollView::create(
@@ -273,14 +273,14 @@ void SwipeResultViewController::requestAdvertise() {
   // The reply only sets the label and the item (or prompts its error): a page the user has left
   // meanwhile is let go and the reply is dropped.
   std::weak_ptr<SwipeResultViewController> weak = std::static_pointer_cast<SwipeResultViewController>(shared_from_this());
-  operations().getMarketingWithBusId(transactionBusId_, [weak](ReceiptOperations::MarketingReply reply) {
+  operations().getMarketingWithBusId(transactionBusId_, [weak](Reply<std::optional<MarketingEntity>> reply) {
     auto self = weak.lock();
     if (!self) return;
-    if (reply.isErr) {
-      self->showPrompt(reply.errMsg);
+    if (!reply.isOk()) {
+      if (reply.shouldPrompt()) self->showPrompt(reply.text());
       return;
     }
-    self->marketingEntity_ = std::move(reply.item);
+    self->marketingEntity_ = std::move(reply).data();
     if (self->marketingLb_) self->marketingLb_->setText(self->marketingEntity_ ? self->marketingEntity_->content() : "");
   });
 }

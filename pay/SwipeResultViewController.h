@@ -43,9 +43,9 @@ class SwipeResultViewController : public NVXViewController, public BusinessTypeS
   void setRetData(platform::Json data) override { retData_ = std::move(data); }
   const std::string& transactionBusId() const { return transactionBusId_; }
   void setTransactionBusId(std::string busid) override { transactionBusId_ = std::move(busid); }
-  // retStatus: only its errMsg is shown (type 10).
-  const std::optional<std::string>& retStatusErrMsg() const { return retStatusErrMsg_; }
-  void setRetStatus(std::string retCode, std::string errMsg) override;
+  // The server's text of the commit's "0000" (shown by a transfer's receipt).
+  const std::optional<std::string>& serverText() const { return serverText_; }
+  void setServerText(std::string text) override;
   const std::optional<std::string>& creditCardNumber() const { return creditCardNumber_; }
   void setCreditCardNumber(std::optional<std::string> number) override { creditCardNumber_ = std::move(number); }
   // The server operation (the main API unless a test gives another).
@@ -100,7 +100,7 @@ class SwipeResultViewController : public NVXViewController, public BusinessTypeS
   platform::Json transactionData_ = platform::Json::object();
   platform::Json retData_;
   std::string transactionBusId_;
-  std::optional<std::string> retStatusErrMsg_;
+  std::optional<std::string> serverText_;
   std::optional<std::string> creditCardNumber_;
   std::shared_ptr<ReceiptOperations> operations_;
 

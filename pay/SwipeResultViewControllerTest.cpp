@@ -54,18 +54,20 @@ class ReceiptServices : public testing::TestScreenServices {
 // The marketing request, answered by the test.
 class FakeReceiptOperations : public ReceiptOperations {
  public:
-  void getMarketingWithBusId(const std::string& busid, MarketingCompletion completion) override {
+  void getMarketingWithBusId(const std::string& busid, MarketingCallback done) override {
     busids.push_back(busid);
-    pending = std::move(completion);
+    pending = std::move(done);
   }
-  void answer(MarketingReply reply) {
+  void answer(Reply<std::optional<MarketingEntity>> reply) {
     auto done = std::move(pending);
-    pending = nullptr;
     ASSERT_TRUE(done);
-    done(std::move(reply));
+    std::move(done)(std::move(reply));
+  }
+  static Reply<std::optional<MarketingEntity>> item(std::optional<MarketingEntity> entity) {
+    return Reply<std::optional<MarketingEntity>>::ok(std::move(entity));
   }
   std::vector<std::string> busids;
-  MarketingCompletion pending;
+  MarketingCallback pending;
 };
 
 const Json kForm = {{"K_TRANSACTION_TARGET", "6225880012345678"}, {"K_TRANSACTION_AMOUNT", "100.00"},
@@ -144,7 +146,7 @@ TEST_F(SwipeResultViewControllerTest, OneRowShowsTheErrorIconAndBadRepliesTheSer
   EXPECT_FALSE(one->successText());
   services->navigation->popToRoot(false);
   auto bad = show(10, kForm, Json("oops"));
-  bad->setRetStatus("0000", "已受理");
+  bad->setServerText("已受理");
   EXPECT_TRUE(bad->rows().empty());
   EXPECT_EQ(bad->successText(), "服务器错误");
 }
@@ -156,7 +158,7 @@ TEST_F(SwipeResultViewControllerTest, TransferShowsTheReplyMessageInPlaceOfTheSu
   receipt->setBusinessType(10);
   receipt->setTransactionData(kForm);
   receipt->setRetData(kReply);
-  receipt->setRetStatus("0000", "转账已受理，预计两小时内到账");
+  receipt->setServerText("转账已受理，预计两小时内到账");
   services->navigation->push(receipt, false);
   EXPECT_EQ(receipt->successText(), "转账已受理，预计两小时内到账");
   EXPECT_EQ(receipt->title(), "受理成功");
@@ -175,14 +177,14 @@ TEST_F(SwipeResultViewControllerTest, MarketingReplyFillsTheBoxAndAFailureOnlyPr
   item.setContent("本周刷卡立减5元");
   item.setAType("2");
   item.setNote("B00001");
-  operations->answer({false, "", item});
+  operations->answer(FakeReceiptOperations::item(item));
   EXPECT_EQ(receipt->marketingLb()->text(), "本周刷卡立减5元");
   ASSERT_TRUE(receipt->marketingEntity());
 
   services->navigation->popToRoot(false);
   auto failed = show(2);
   const size_t rows = failed->rows().size();
-  operations->answer({true, "网络连接失败", std::nullopt});
+  operations->answer(Reply<std::optional<MarketingEntity>>::notSent("网络连接失败"));
   EXPECT_NE(Inspector().render().find("网络连接失败"), std::string::npos);
   EXPECT_EQ(failed->marketingLb()->text(), "");
   EXPECT_FALSE(failed->marketingEntity());
@@ -193,7 +195,7 @@ TEST_F(SwipeResultViewControllerTest, MarketingReplyFillsTheBoxAndAFailureOnlyPr
   // "0000" without data: no item, no prompt.
   services->navigation->popToRoot(false);
   auto none = show(2);
-  operations->answer({false, "", std::nullopt});
+  operations->answer(FakeReceiptOperations::item(std::nullopt));
   EXPECT_FALSE(none->marketingEntity());
 }
 
@@ -206,12 +208,12 @@ TEST_F(SwipeResultViewControllerTest, MarketingTapHandsOnlyOpenableItems) {
   item.setContent("去看看");
   item.setAType("1");
   item.setAUrl("javascript:alert(1)");
-  operations->answer({false, "", item});
+  operations->answer(FakeReceiptOperations::item(item));
   receipt->marketingOpen();
   item.setAUrl("https://ad.example/week");
   operations->busids.clear();
   receipt->requestAdvertise();
-  operations->answer({false, "", item});
+  operations->answer(FakeReceiptOperations::item(item));
   receipt->marketingOpen();
   ASSERT_EQ(services->marketing.size(), 3u);
   EXPECT_EQ(services->marketing[0], (std::vector<std::string>{"4", "", "", ""}));
@@ -226,8 +228,7 @@ TEST_F(SwipeResultViewControllerTest, MarketingReplyAfterThePageWasLeftIsDropped
   EXPECT_TRUE(weak.expired());
   MarketingEntity item;
   item.setContent("x");
-  operations->answer({false, "", item});
-  operations->pending = nullptr;
+  operations->answer(FakeReceiptOperations::item(item));
 }
 
 TEST_F(SwipeResultViewControllerTest, BackToTheBusinessGoesThroughTheHomeScreenByTitle) {

@@ -273,28 +273,28 @@ void SwipeViewController::doneButtonPressed() {
   }
   auto prepared = operations().feeInquiry(*order_->traits.feeInquiry, *card);
   feeInquiryRunning_ = true;
-  auto reply = std::make_shared<PayReply>();
-  showSpinnerWhen([send = std::move(prepared.send), reply] { *reply = send(); },
+  auto reply = std::make_shared<std::optional<Reply<Committed>>>();
+  showSpinnerWhen([send = std::move(prepared.send), reply] { reply->emplace(send()); },
                   [self = selfSwipe(), reply] {
                     self->feeInquiryRunning_ = false;
-                    self->feeInquiryAnswered(*reply);
+                    if (*reply) self->feeInquiryAnswered(**reply);
                   });
 }
 
-void SwipeViewController::feeInquiryAnswered(const PayReply& reply) {
+void SwipeViewController::feeInquiryAnswered(const Reply<Committed>& reply) {
   if (wantToDisappear_) return;
-  if (reply.kind == PayReply::Kind::SessionExpired) {
+  if (reply.isExpired()) {
     operations().handleExpiredLogin();
     return;
   }
-  if (reply.kind == PayReply::Kind::Cancelled) return;
-  if (reply.kind == PayReply::Kind::Answered && reply.retCode == "0000") {
-    const Json data = reply.retData.value_or(Json::object());
+  if (!reply.shouldPrompt() && !reply.isOk()) return;
+  if (reply.isOk()) {
+    const Json& data = reply.data().data;
     auto sid = replyText(data, "sid");
     // A fee that is missing reads as none; one that is not a whole, non-negative number of fen
     // is never shown or charged.
     std::optional<int64_t> fee = 0;
-    if (data.is_object() && data.contains("fee")) fee = PayMoney::fenFromWire(data["fee"]);
+    if (data.contains("fee")) fee = PayMoney::fenFromWire(data["fee"]);
     if (!sid || sid->empty() || !fee) {
       showPrompt(Strings::localized("Error_Data"));
       clearInfo();
@@ -314,8 +314,9 @@ void SwipeViewController::feeInquiryAnswered(const PayReply& reply) {
     feeAlert_->show();
     return;
   }
-  std::string message = reply.message;
-  if (message.empty()) message = Strings::localized(reply.kind == PayReply::Kind::Answered ? "Error_Unknown" : "NetworkConnectionFailed");
+  // An inquiry whose outcome is open moved no money: its text is shown like a refusal's.
+  std::string message = reply.text();
+  if (message.empty()) message = Strings::localized(reply.isRefused() ? "Error_Unknown" : "NetworkConnectionFailed");
   showPrompt(message);
   clearInfo();
 }
@@ -335,23 +336,24 @@ void SwipeViewController::submit() {
   }
   auto prepared = operations().commit(order_->commit, *card);
   commitRunning_ = true;
-  auto reply = std::make_shared<PayReply>();
-  showSpinnerWhen([send = std::move(prepared.send), reply] { *reply = send(); },
+  auto reply = std::make_shared<std::optional<Reply<Committed>>>();
+  showSpinnerWhen([send = std::move(prepared.send), reply] { reply->emplace(send()); },
                   [self = selfSwipe(), reply, sent = std::move(prepared.fields)] {
                     self->commitRunning_ = false;
-                    self->route(*reply, sent);
+                    // No reply at all (the worker never ran): nothing says what the server did.
+                    self->route(*reply ? **reply : Reply<Committed>::outcomeUnknown({}), sent);
                   });
 }
 
 // --- routing ---------------------------------------------------------------------------------------
 
-void SwipeViewController::route(const PayReply& reply, const std::vector<platform::net::PostField>& sent) {
+void SwipeViewController::route(const Reply<Committed>& reply, const std::vector<platform::net::PostField>& sent) {
   std::weak_ptr<SwipeViewController> weak = selfSwipe();
   swipe::routeCommitReply(reply, {
                                      .timeOut = [this, &sent] { goToSwipeTimeOutViewController(sent); },
                                      .sessionExpired = [this] { operations().handleExpiredLogin(); },
                                      .fail = [this](const std::string& message) { fail(message); },
-                                     .succeed = [this, &reply, &sent] { succeed(reply, sent); },
+                                     .succeed = [this, &reply, &sent] { succeed(reply.data(), sent); },
                                      .cardLimit = [this] { handleWalletTransferCardNumLimit(); },
                                      .perLimit = [this] { handleTransferPerLimit(); },
                                      .clearAfterLimitCancel =
@@ -366,9 +368,9 @@ void SwipeViewController::pushScreen(const std::shared_ptr<platform::ui::ViewCon
   if (auto navigation = navigationController()) navigation->push(screen, true);
 }
 
-void SwipeViewController::succeed(const PayReply& reply, const std::vector<platform::net::PostField>& sent) {
+void SwipeViewController::succeed(const Committed& reply, const std::vector<platform::net::PostField>& sent) {
   // A "0000" without data still paid: the receipt shows what it can, never a failure.
-  Json data = reply.retData.value_or(Json::object());
+  const Json& data = reply.data;
   const bool checkout = texts_.businessType == 14;
   auto screen = ScreenRegistry::shared().create(checkout ? PayResultScreen::kCheckoutResultClassName
                                                          : PayResultScreen::kReceiptClassName);
@@ -380,7 +382,7 @@ void SwipeViewController::succeed(const PayReply& reply, const std::vector<platf
       result->setInfo(info_);
     } else {
       result->setTransactionBusId(fieldValue(sent, "busid").value_or(""));
-      if (texts_.businessType == 10) result->setRetStatus(reply.retCode, reply.errMsg);
+      if (texts_.businessType == 10) result->setServerText(reply.serverText);
       result->setCreditCardNumber(creditCardNumber_);
     }
   } else if (!screen) {
@@ -414,10 +416,12 @@ void SwipeViewController::handleWalletTransferCardNumLimit() {
 
 void SwipeViewController::handleTransferPerLimit() {
   std::weak_ptr<SwipeViewController> weak = selfSwipe();
-  operations().getParameter("DEZZXE0", "0001", [weak](std::optional<Json> entries) {
+  operations().getParameter("DEZZXE0", "0001", [weak](Reply<Json> reply) {
     auto self = weak.lock();
     if (!self) return;
+    // Without the server's own text the client's stands: the offer is made either way.
     std::string message = "转账金额超过2万元，付款银行卡需开通大额转账功能，开通后单笔转账金额提升至5万，是否开通？";
+    const Json* entries = reply.isOk() ? &reply.data() : nullptr;
     if (entries && entries->is_array() && !entries->empty() && (*entries)[0].is_object() && !(*entries)[0].empty()) {
       auto value = replyText((*entries)[0], "dictValue");
       if (value) {

@@ -5,9 +5,9 @@
 // PIN on its own keypad and, on Done, sends the stored request with the card fields and the PIN
 // block; the reply leads to the receipt, the failure page, the time-out page or an alert.
 //
-// Money rules: a commit whose outcome is open (time-out, a lost connection after sending, HTTP 502
-// or 504, "1030") shows only the time-out page: never the failure page, and the screen never sends
-// the commit again by itself. Only a commit that never left (no connection made) shows the network
+// Money rules: a commit whose outcome is open (time-out, a lost connection after sending, an HTTP
+// error status, a reply that is not the envelope or whose data cannot be read, "1030") shows only
+// the time-out page: never the failure page, and the screen never sends the commit again by itself. Only a commit that never left (no connection made) shows the network
 // failure text. A second Done while a commit is under way is ignored.
 #pragma once
 #include <memory>
@@ -166,9 +166,9 @@ class SwipeViewController : public CardPayScreen<NVXViewController>,
   void hideProgress() override { stopSwipeAndClearup(); }
   // Starts the reader when one is present and idle; else the reader alert or the prompt.
   void startReaderIfPresent();
-  void feeInquiryAnswered(const PayReply& reply);
-  void route(const PayReply& reply, const std::vector<platform::net::PostField>& sent);
-  void succeed(const PayReply& reply, const std::vector<platform::net::PostField>& sent);
+  void feeInquiryAnswered(const Reply<Committed>& reply);
+  void route(const Reply<Committed>& reply, const std::vector<platform::net::PostField>& sent);
+  void succeed(const Committed& reply, const std::vector<platform::net::PostField>& sent);
   void fail(const std::string& message);
   void pushScreen(const std::shared_ptr<platform::ui::ViewController>& screen);
 

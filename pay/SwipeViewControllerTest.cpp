@@ -37,7 +37,6 @@ using testing::FakePayOperations;
 using testing::PayTestServices;
 using testing::RecordingResultScreen;
 using testing::ScriptedPayDriver;
-using Kind = PayReply::Kind;
 
 constexpr const char* kKsn = "ABCDEF0123456789";
 constexpr const char* kClearTpk = "0123456789ABCDEFFEDCBA9876543210";
@@ -217,7 +216,7 @@ TEST_F(SwipeScreenTest, TheDoneRuleAsksForASwipeThenAPinAcceptableForTheType) {
     swipe();
     typePin(*screen, c.pin);
     const size_t commits = ops->commits.size();
-    ops->replies.push_back(PayReply::answered("0055", "请稍后再试"));
+    ops->replies.push_back(testing::refusedWith("0055", "请稍后再试"));
     done(*screen);
     if (c.prompt) {
       EXPECT_EQ(prompt(), *c.prompt);
@@ -255,34 +254,34 @@ TEST_F(SwipeScreenTest, WithoutAPinKeyForTheReaderTheScreenLeavesBehindTheReader
 TEST_F(SwipeScreenTest, EveryOutcomeGoesWhereItsKindLeads) {
   struct Case {
     const char* name;
-    PayReply reply;
+    Reply<Committed> reply;
     std::string top;                        // the screen in front afterwards
     std::optional<std::string> alert;       // the alert's message
     bool swipeKept;
     std::optional<std::string> failText;    // the failure page's text
   };
   const Case cases[] = {
-      {"gateway time-out", PayReply::failed(Kind::OutcomeUnknown), SwipeTimeOutViewController::kClassName,
+      {"gateway time-out", Reply<Committed>::outcomeUnknown({}), SwipeTimeOutViewController::kClassName,
        std::nullopt, true, std::nullopt},
-      {"1030", PayReply::answered("1030", "交易超时"), SwipeTimeOutViewController::kClassName, std::nullopt, true,
+      {"1030", testing::refusedWith("1030", "交易超时"), SwipeTimeOutViewController::kClassName, std::nullopt, true,
        std::nullopt},
-      {"0055", PayReply::answered("0055", "余额不足"), SwipeViewController::kClassName, "余额不足", true, std::nullopt},
-      {"0099", PayReply::answered("0099", "请重试"), SwipeViewController::kClassName, "请重试", true, std::nullopt},
-      {"00P4", PayReply::answered("00P4", ""), SwipeViewController::kClassName,
+      {"0055", testing::refusedWith("0055", "余额不足"), SwipeViewController::kClassName, "余额不足", true, std::nullopt},
+      {"0099", testing::refusedWith("0099", "请重试"), SwipeViewController::kClassName, "请重试", true, std::nullopt},
+      {"00P4", testing::refusedWith("00P4", ""), SwipeViewController::kClassName,
        "您的转出卡张数超限，点击“立即申请”可增加您的可用银行卡数量", true, std::nullopt},
-      {"session expired", PayReply::failed(Kind::SessionExpired), SwipeViewController::kClassName, std::nullopt, true,
+      {"session expired", Reply<Committed>::expired(), SwipeViewController::kClassName, std::nullopt, true,
        std::nullopt},
-      {"refused", PayReply::answered("2001", "卡号无效"), SwiperCommitFailViewController::kClassName, std::nullopt,
+      {"refused", testing::refusedWith("2001", "卡号无效"), SwiperCommitFailViewController::kClassName, std::nullopt,
        false, "卡号无效"},
-      {"refused without a message", PayReply::answered("2001", ""), SwiperCommitFailViewController::kClassName,
+      {"refused without a message", testing::refusedWith("2001", ""), SwiperCommitFailViewController::kClassName,
        std::nullopt, false, Strings::localized("Error_Unknown")},
-      {"not sent", PayReply::failed(Kind::NotSent), SwiperCommitFailViewController::kClassName, std::nullopt, false,
+      {"not sent", Reply<Committed>::notSent({}), SwiperCommitFailViewController::kClassName, std::nullopt, false,
        Strings::localized("NetworkConnectionFailed")},
-      {"unreadable reply", PayReply::failed(Kind::BadReply), SwiperCommitFailViewController::kClassName, std::nullopt,
-       false, Strings::localized("Error_Data")},
-      {"paid", PayReply::answered("0000", "", Json{{"sysref", "R1"}}), PayResultScreen::kReceiptClassName,
+      {"unreadable reply", Reply<Committed>::outcomeUnknown(Strings::localized("Error_Data")),
+       SwipeTimeOutViewController::kClassName, std::nullopt, true, std::nullopt},
+      {"paid", testing::paid(Json{{"sysref", "R1"}}), PayResultScreen::kReceiptClassName,
        std::nullopt, true, std::nullopt},
-      {"paid without data", PayReply::answered("0000", ""), PayResultScreen::kReceiptClassName, std::nullopt, true,
+      {"paid without data", testing::paid(), PayResultScreen::kReceiptClassName, std::nullopt, true,
        std::nullopt},
   };
   for (const auto& c : cases) {
@@ -318,7 +317,7 @@ TEST_F(SwipeScreenTest, TheTimeOutPageShowsTheQueryNumberAndTheSentAmount) {
   auto screen = open(2);
   swipe();
   typePin(*screen, "123456");
-  ops->replies.push_back(PayReply::failed(Kind::OutcomeUnknown));
+  ops->replies.push_back(Reply<Committed>::outcomeUnknown({}));
   done(*screen);
   auto page = std::dynamic_pointer_cast<SwipeTimeOutViewController>(services->navigation->topViewController());
   ASSERT_TRUE(page);
@@ -338,7 +337,7 @@ TEST_F(SwipeScreenTest, SuccessOpensTheReceiptTellsTheDelegateAndPostsTheNotific
   screen->setCreditCardNumber("6225880011112222");
   swipe();
   typePin(*screen, "123456");
-  ops->replies.push_back(PayReply::answered("0000", "交易成功", Json{{"sysref", "R1"}}));
+  ops->replies.push_back(testing::paid(Json{{"sysref", "R1"}}, "交易成功"));
   done(*screen);
 
   ASSERT_EQ(results.size(), 1u);
@@ -347,7 +346,7 @@ TEST_F(SwipeScreenTest, SuccessOpensTheReceiptTellsTheDelegateAndPostsTheNotific
   EXPECT_EQ(receipt->businessType, 10);
   EXPECT_EQ(receipt->transactionBusId, "M20013");
   EXPECT_EQ(receipt->retData, (Json{{"sysref", "R1"}}));
-  EXPECT_EQ(receipt->retStatus, "0000/交易成功");
+  EXPECT_EQ(receipt->serverText, "交易成功");
   EXPECT_EQ(receipt->creditCardNumber, "6225880011112222");
   EXPECT_EQ(receipt->transactionData["K_TRANSACTION_TARGET"], "8800123");
   EXPECT_EQ(collection->entries, std::vector<std::shared_ptr<void>>{entry});
@@ -362,7 +361,7 @@ TEST_F(SwipeScreenTest, AMerchantCheckoutsSuccessOpensItsResultPageWithoutTheNot
   EXPECT_TRUE(screen->navigationItem().hidesBackButton());
   ASSERT_TRUE(screen->cancel());
   swipe();
-  ops->replies.push_back(PayReply::answered("0000", "", Json{{"sysref", "R1"}}));
+  ops->replies.push_back(testing::paid(Json{{"sysref", "R1"}}));
   done(*screen);
   ASSERT_EQ(results.size(), 1u);
   EXPECT_EQ(results[0]->className(), PayResultScreen::kCheckoutResultClassName);
@@ -381,7 +380,7 @@ TEST_F(SwipeScreenTest, ASecondDoneWhileTheCommitRunsSendsNothingMore) {
   auto screen = open(2);
   swipe();
   typePin(*screen, "123456");
-  ops->replies.push_back(PayReply::failed(Kind::OutcomeUnknown));
+  ops->replies.push_back(Reply<Committed>::outcomeUnknown({}));
   ASSERT_TRUE(screen->doneButton()->tap());
   screen->doneButtonPressed();
   ASSERT_TRUE(RunLoop::main().runUntil([&] { return !screen->isCommitRunning(); }, platform::secs(5)));
@@ -395,7 +394,7 @@ TEST_F(SwipeScreenTest, TheLargeAmountReplyOfACalledTransferOffersTheBankAppsAle
   auto screen = open(10);
   swipe();
   typePin(*screen, "123456");
-  ops->replies.push_back(PayReply::answered("2002", SwipeViewController::kLargeAmountText));
+  ops->replies.push_back(testing::refusedWith("2002", SwipeViewController::kLargeAmountText));
   done(*screen);
   EXPECT_EQ(topClass(), SwipeViewController::kClassName);
   ASSERT_TRUE(services->limitCancel);
@@ -423,7 +422,7 @@ TEST_F(SwipeScreenTest, TheSingleTransferLimitAlertTakesItsTextFromTheServerPara
     auto screen = open(10);
     swipe();
     typePin(*screen, "123456");
-    ops->replies.push_back(PayReply::answered("00E", "超限"));
+    ops->replies.push_back(testing::refusedWith("00E", "超限"));
     done(*screen);
     ASSERT_TRUE(AlertView::top());
     EXPECT_EQ(AlertView::top()->message(), c.message);
@@ -499,8 +498,8 @@ class RepaymentTest : public SwipeScreenTest {
 
 TEST_F(RepaymentTest, ANoFeeInquiryCommitsAtOnceWithTheInquirysSerialNumber) {
   auto screen = swiped();
-  ops->replies.push_back(PayReply::answered("0000", "", Json{{"sid", "S77"}, {"fee", 0}}));
-  ops->replies.push_back(PayReply::answered("0000", "", Json{{"sysref", "R1"}}));
+  ops->replies.push_back(testing::paid(Json{{"sid", "S77"}, {"fee", 0}}));
+  ops->replies.push_back(testing::paid(Json{{"sysref", "R1"}}));
   done(*screen);
   ASSERT_EQ(ops->inquiries.size(), 1u);
   EXPECT_EQ(ops->inquiries[0].url, "https://host/iphone/queryTrans.json");
@@ -512,7 +511,7 @@ TEST_F(RepaymentTest, ANoFeeInquiryCommitsAtOnceWithTheInquirysSerialNumber) {
 
 TEST_F(RepaymentTest, AFeeIsConfirmedFirstAndCancellingKeepsTheSwipe) {
   auto screen = swiped();
-  ops->replies.push_back(PayReply::answered("0000", "", Json{{"sid", "S78"}, {"fee", 150}}));
+  ops->replies.push_back(testing::paid(Json{{"sid", "S78"}, {"fee", 150}}));
   done(*screen);
   auto alert = screen->feeAlert();
   ASSERT_TRUE(alert);
@@ -525,8 +524,8 @@ TEST_F(RepaymentTest, AFeeIsConfirmedFirstAndCancellingKeepsTheSwipe) {
   EXPECT_TRUE(ops->commits.empty());
 
   // Done again asks again; this time the user agrees and the commit carries the serial number.
-  ops->replies.push_back(PayReply::answered("0000", "", Json{{"sid", "S79"}, {"fee", "150"}}));
-  ops->replies.push_back(PayReply::answered("0000", "", Json{{"sysref", "R1"}}));
+  ops->replies.push_back(testing::paid(Json{{"sid", "S79"}, {"fee", "150"}}));
+  ops->replies.push_back(testing::paid(Json{{"sysref", "R1"}}));
   done(*screen);
   ASSERT_TRUE(Inspector().answerAlert(Strings::localized("Ok")).isOk());
   ASSERT_TRUE(RunLoop::main().runUntil([&] { return !screen->isCommitRunning(); }, platform::secs(5)));
@@ -539,18 +538,18 @@ TEST_F(RepaymentTest, AFeeIsConfirmedFirstAndCancellingKeepsTheSwipe) {
 TEST_F(RepaymentTest, AnUnusableInquiryReplyIsPromptedAndTheSwipeStartsAgainWithoutACommit) {
   struct Case {
     const char* name;
-    PayReply reply;
+    Reply<Committed> reply;
     std::string prompt;
   };
   const Case cases[] = {
-      {"negative fee", PayReply::answered("0000", "", Json{{"sid", "S1"}, {"fee", -150}}), Strings::localized("Error_Data")},
-      {"huge fee", PayReply::answered("0000", "", Json{{"sid", "S1"}, {"fee", "99999999999999"}}),
+      {"negative fee", testing::paid(Json{{"sid", "S1"}, {"fee", -150}}), Strings::localized("Error_Data")},
+      {"huge fee", testing::paid(Json{{"sid", "S1"}, {"fee", "99999999999999"}}),
        Strings::localized("Error_Data")},
-      {"fee of the wrong type", PayReply::answered("0000", "", Json{{"sid", "S1"}, {"fee", Json::array()}}),
+      {"fee of the wrong type", testing::paid(Json{{"sid", "S1"}, {"fee", Json::array()}}),
        Strings::localized("Error_Data")},
-      {"no serial number", PayReply::answered("0000", "", Json{{"fee", 0}}), Strings::localized("Error_Data")},
-      {"refused", PayReply::answered("3001", "查询失败"), "查询失败"},
-      {"not sent", PayReply::failed(Kind::NotSent, Strings::localized("NetworkConnectionFailed")),
+      {"no serial number", testing::paid(Json{{"fee", 0}}), Strings::localized("Error_Data")},
+      {"refused", testing::refusedWith("3001", "查询失败"), "查询失败"},
+      {"not sent", Reply<Committed>::notSent(Strings::localized("NetworkConnectionFailed")),
        Strings::localized("NetworkConnectionFailed")},
   };
   for (const auto& c : cases) {

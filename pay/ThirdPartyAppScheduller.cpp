@@ -2,6 +2,7 @@
 
 #include "core/session/User.h"
 #include "core/shell/AppServices.h"
+#include "platform/foundation/Strings.h"
 #include "platform/ui/Hud.h"
 #include "platform/ui/Window.h"
 
@@ -19,6 +20,12 @@ std::shared_ptr<platform::ui::Hud> labelledSpinner(const std::string& label) {
   auto hud = platform::ui::Hud::showOn(*window, true);
   hud->setLabel(label);
   return hud;
+}
+
+// What the partner's call shows when it fails: the refusal's or the client's own text.
+template <class T>
+std::string failureText(const Reply<T>& reply) {
+  return reply.text().empty() ? platform::Strings::localized("Error_Data") : reply.text();
 }
 
 }  // namespace
@@ -51,20 +58,20 @@ void ThirdPartyAppScheduller::scheduling() {
   auto message = pairs.find("message");
   msgEntity_ = message != pairs.end() ? TPMessageEntity::fromUrlValue(message->second) : TPMessageEntity{};
   std::weak_ptr<AppScheduller> weak = self();
-  AppSchedullerOperations::paramsVerify(msgEntity_, [weak](PartnerAnswer<Json> answer) {
+  AppSchedullerOperations::paramsVerify(msgEntity_, [weak](Reply<Json> answer) {
     auto handler = std::static_pointer_cast<ThirdPartyAppScheduller>(weak.lock());
     if (handler && handler->isCurrent()) handler->verified(std::move(answer));
   });
 }
 
-void ThirdPartyAppScheduller::verified(PartnerAnswer<Json> answer) {
+void ThirdPartyAppScheduller::verified(Reply<Json> answer) {
   // Only the server's approval counts: a refused message (unsigned, tampered, replayed) runs
   // nothing, whatever data the refusal carries.
-  if (!answer.ok()) {
-    alertSchedullingRequestError(answer.message);
+  if (!answer.isOk()) {
+    alertSchedullingRequestError(failureText(answer));
     return;
   }
-  decryptEntity_ = TPVerifyDecryptEntity::fromJson(*answer.value);
+  decryptEntity_ = TPVerifyDecryptEntity::fromJson(answer.data());
   callbackMsg_ = callbackMsgOf(decryptEntity_->callbackUrl.value_or(""));
   freeLogin();
 }
@@ -74,17 +81,17 @@ void ThirdPartyAppScheduller::freeLogin() {
   std::weak_ptr<AppScheduller> weak = self();
   AppSchedullerOperations::userVerifyBind(
       decryptEntity_->phoneNumber.value_or(""), decryptEntity_->userId.value_or(""),
-      [weak](PartnerAnswer<BindSearch> answer) {
+      [weak](Reply<BindSearch> answer) {
         auto handler = std::static_pointer_cast<ThirdPartyAppScheduller>(weak.lock());
         if (handler && handler->isCurrent()) handler->bound(std::move(answer));
       });
 }
 
-void ThirdPartyAppScheduller::bound(PartnerAnswer<BindSearch> answer) {
-  if (answer.ok()) {
+void ThirdPartyAppScheduller::bound(Reply<BindSearch> answer) {
+  if (answer.isOk()) {
     // The bound account is the one logged in: its own login name, the partner's phone number
     // only when the reply names none.
-    const BindSearch& bind = *answer.value;
+    const BindSearch& bind = answer.data();
     const std::string loginName =
         bind.loginName && !bind.loginName->empty() ? *bind.loginName : decryptEntity_->phoneNumber.value_or("");
     User& user = User::currentUser();
@@ -95,7 +102,7 @@ void ThirdPartyAppScheduller::bound(PartnerAnswer<BindSearch> answer) {
     dispatchFunction(msgEntity_.funcNo.value_or(""));
     return;
   }
-  if (answer.retCode == kNotBoundCode) {
+  if (answer.isRefused() && answer.code() == kNotBoundCode) {
     AppServices::current().showTextPrompt(kNotBoundPrompt);
     std::weak_ptr<AppScheduller> weak = self();
     pushLoginScreen(false, [weak] {
@@ -103,13 +110,13 @@ void ThirdPartyAppScheduller::bound(PartnerAnswer<BindSearch> answer) {
     });
     return;
   }
-  if (answer.retCode == kNoUserCode) {
+  if (answer.isRefused() && answer.code() == kNoUserCode) {
     // Nothing can be done for a user the service does not know: the bank hears of it at once.
     AppServices::current().showTextPrompt(kNoUserPrompt);
     callback();
     return;
   }
-  alertSchedullingRequestError(answer.message);
+  alertSchedullingRequestError(failureText(answer));
 }
 
 void ThirdPartyAppScheduller::applyBind() {
@@ -118,12 +125,12 @@ void ThirdPartyAppScheduller::applyBind() {
   std::weak_ptr<AppScheduller> weak = self();
   AppSchedullerOperations::rediectRegiste(
       decryptEntity_->phoneNumber.value_or(""), decryptEntity_->userId.value_or(""),
-      [weak, hud](PartnerAnswer<Json> answer) {
+      [weak, hud](Reply<Json> answer) {
         if (hud) hud->hide(true);
         auto handler = std::static_pointer_cast<ThirdPartyAppScheduller>(weak.lock());
         if (!handler || !handler->isCurrent()) return;
-        if (!answer.ok()) {
-          handler->alertSchedullingRequestError(answer.message);
+        if (!answer.isOk()) {
+          handler->alertSchedullingRequestError(failureText(answer));
           return;
         }
         handler->dispatchFunction(handler->msgEntity_.funcNo.value_or(""));

@@ -57,8 +57,8 @@ class ThirdPartyAppScheduller : public AppScheduller {
   std::string sourceAppIdentifier_;
 
  private:
-  void verified(PartnerAnswer<platform::Json> answer);
-  void bound(PartnerAnswer<BindSearch> answer);
+  void verified(Reply<platform::Json> answer);
+  void bound(Reply<BindSearch> answer);
 
   TPMessageEntity msgEntity_;
   std::optional<TPVerifyDecryptEntity> decryptEntity_;

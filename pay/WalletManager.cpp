@@ -41,16 +41,18 @@ std::shared_ptr<WalletManager> WalletManager::create(std::shared_ptr<MultiPayOpe
 
 void WalletManager::queryPayInfosWithBusid(const std::string& busid, const std::string& lpmercd) {
   std::weak_ptr<WalletManager> weak = weak_from_this();
-  operations_->queryPayTypeWithBusid(busid, lpmercd, [weak, lpmercd](WalletAnswer<std::vector<PaySupportTypeEntity>> answer) {
+  operations_->queryPayTypeWithBusid(busid, lpmercd, [weak, lpmercd](Reply<std::vector<PaySupportTypeEntity>> reply) {
     auto self = weak.lock();
     if (!self) return;
-    if (!answer.value || answer.value->empty()) {
-      const bool dataError = answer.dataError || (answer.value && answer.value->empty());
-      HudExt::prompt(dataError || answer.message.empty() ? kPayTypeFailed : answer.message);
+    if (!reply.isOk() || reply.data().empty()) {
+      // The server's own refusal is shown; anything else reads as the pay methods being unknown.
+      if (reply.shouldPrompt() || reply.isOk()) {
+        HudExt::prompt(reply.isRefused() && !reply.text().empty() ? reply.text() : kPayTypeFailed);
+      }
       if (auto d = self->delegate()) d->onQueryPayInfosFailed();
       return;
     }
-    self->supportedPayType_ = answer.value->front();
+    self->supportedPayType_ = reply.data().front();
     if (self->isSwipePayOnly()) {
       if (auto d = self->delegate()) d->onOnlySwipePay();
       return;
@@ -62,16 +64,16 @@ void WalletManager::queryPayInfosWithBusid(const std::string& busid, const std::
 void WalletManager::queryWalletInfos(const std::string& lpmercd) {
   giftReqType_ = lpmercd;
   std::weak_ptr<WalletManager> weak = weak_from_this();
-  operations_->getGifMessageType(lpmercd, [weak](WalletAnswer<RedPagerEntity> answer) {
+  operations_->getGifMessageType(lpmercd, [weak](Reply<RedPagerEntity> reply) {
     auto self = weak.lock();
     if (!self) return;
-    if (!answer.value) {
-      HudExt::prompt(answer.message);
+    if (!reply.isOk()) {
+      if (reply.shouldPrompt()) HudExt::prompt(reply.text());
       self->isNetErr_ = true;
       if (auto d = self->delegate()) d->onQueryWalletInfosCompleted();
       return;
     }
-    self->redPacketEntity_ = std::move(answer.value);
+    self->redPacketEntity_ = std::move(reply).data();
     self->hasRedPackets_ = self->redPacketEntity_->giftCount() >= 1 && self->supportedPayType_.giftPay;
     self->updateCurrentUserWalletInfos();
   });
@@ -80,16 +82,16 @@ void WalletManager::queryWalletInfos(const std::string& lpmercd) {
 void WalletManager::updateCurrentUserWalletInfos() {
   isShowInitAmount_ = false;
   std::weak_ptr<WalletManager> weak = weak_from_this();
-  operations_->getWalletInfoIsNeedMPBHOD([weak](WalletAnswer<WalletInfo> answer) {
+  operations_->getWalletInfoIsNeedMPBHOD([weak](Reply<WalletInfo> reply) {
     auto self = weak.lock();
     if (!self) return;
-    if (!answer.value) {
-      HudExt::prompt(answer.message);
+    if (!reply.isOk()) {
+      if (reply.shouldPrompt()) HudExt::prompt(reply.text());
       self->isNetErr_ = true;
     } else {
       User& user = User::currentUser();
-      user.setAmount(PayMoney::yuanFromFen(answer.value->amountFen));
-      user.setTamount(PayMoney::yuanFromFen(answer.value->tamountFen));
+      user.setAmount(PayMoney::yuanFromFen(reply.data().amountFen));
+      user.setTamount(PayMoney::yuanFromFen(reply.data().tamountFen));
       self->isShowInitAmount_ = true;
       self->isNetErr_ = false;
     }

@@ -14,9 +14,18 @@
 #include "pay/PayOperations.h"
 #include "pay/PayResultScreen.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Strings.h"
 #include "reader/CTSwiperController.h"
 
 namespace nvx::testing {
+
+// The reply of a "0000" to a commit, with the data and the server's text given.
+inline Reply<Committed> paid(platform::Json data = platform::Json::object(), std::string serverText = {}) {
+  return Reply<Committed>::ok(Committed{std::move(data), std::move(serverText)});
+}
+inline Reply<Committed> refusedWith(std::string code, std::string text) {
+  return Reply<Committed>::refused(std::move(code), std::move(text));
+}
 
 // A prepared request at an address "<base>/<method>.json" carrying fields and no identity, as a
 // business would hand it in its payment order.
@@ -46,10 +55,13 @@ class FakePayOperations : public PayOperations {
   Prepared feeInquiry(const MainApiRequest& inquiry, const CardFields& card) override {
     return prepare(inquiries, inquiry, card);
   }
-  void getParameter(std::string key, std::string dictCode,
-                    std::function<void(std::optional<platform::Json>)> completion) override {
+  void getParameter(std::string key, std::string dictCode, ReplyCallback<platform::Json> done) override {
     parameters.push_back(key + "/" + dictCode);
-    platform::dispatchMain([completion = std::move(completion), answer = parameter] { completion(answer); });
+    auto shared = std::make_shared<ReplyCallback<platform::Json>>(std::move(done));
+    platform::dispatchMain([shared, answer = parameter] {
+      std::move (*shared)(answer ? Reply<platform::Json>::ok(*answer)
+                                 : Reply<platform::Json>::refused("2005", "不存在"));
+    });
   }
 
   void handleExpiredLogin() override { ++expiredLogins; }
@@ -61,7 +73,7 @@ class FakePayOperations : public PayOperations {
     return std::nullopt;
   }
 
-  std::deque<PayReply> replies;
+  std::deque<Reply<Committed>> replies;
   std::vector<Call> commits;
   std::vector<Call> inquiries;
   std::vector<std::string> parameters;
@@ -74,7 +86,7 @@ class FakePayOperations : public PayOperations {
     for (const auto& f : cardFieldList(card)) request.field(f.key, f.value);
     auto fields = fieldsOf(request);
     calls.push_back({request.url(), fields, card});
-    PayReply reply = PayReply::failed(PayReply::Kind::NotSent);
+    Reply<Committed> reply = Reply<Committed>::notSent(platform::Strings::localized("NetworkConnectionFailed"));
     if (!replies.empty()) {
       reply = replies.front();
       replies.pop_front();
@@ -95,7 +107,7 @@ class RecordingResultScreen : public NamedTestScreen, public PayResultScreen {
   void setTransactionData(platform::Json data) override { transactionData = std::move(data); }
   void setRetData(platform::Json data) override { retData = std::move(data); }
   void setTransactionBusId(std::string busid) override { transactionBusId = std::move(busid); }
-  void setRetStatus(std::string code, std::string message) override { retStatus = code + "/" + message; }
+  void setServerText(std::string text) override { serverText = std::move(text); }
   void setCreditCardNumber(std::optional<std::string> number) override { creditCardNumber = std::move(number); }
   void setInfo(std::shared_ptr<TransactionInfoSource> i) override { info = std::move(i); }
 
@@ -103,7 +115,7 @@ class RecordingResultScreen : public NamedTestScreen, public PayResultScreen {
   platform::Json transactionData;
   platform::Json retData;
   std::string transactionBusId;
-  std::optional<std::string> retStatus;
+  std::optional<std::string> serverText;
   std::optional<std::string> creditCardNumber;
   std::shared_ptr<TransactionInfoSource> info;
 };

@@ -1,0 +1,212 @@
+// A commit whose reply cannot be judged may have moved the money: the server took the request and
+// what came back says nothing certain. Over every commit road of the pay screens (the card pay
+// screen, the card pay screen after a fee inquiry, the multi-pay screen by card and from the
+// wallet) and every kind of reply that cannot be judged, the stand-in processes the commit and
+// then answers badly: the user sees only the time-out page with the query number and the amount,
+// never the failure page, and nothing is sent again by itself.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "app/ui/NVXBaseViewController.h"
+#include "core/session/User.h"
+#include "net/MainApiRequest.h"
+#include "net/TerminalManager.h"
+#include "pay/NVXMultPayViewController.h"
+#include "pay/PaymentOrder.h"
+#include "pay/SwipeTimeOutViewController.h"
+#include "pay/SwipeViewController.h"
+#include "pay/SwiperCommitFailViewController.h"
+#include "pay/testing/PayStandinTest.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/AlertView.h"
+#include "standin/MainApiStandin.h"
+#include "standin/StandinFixture.h"
+#include "standin/mainapi/MultiPayRoutes.h"
+#include "standin/mainapi/PayRoutes.h"
+
+namespace nvx {
+namespace {
+
+using platform::Json;
+using platform::RunLoop;
+using standin::MainApiStandin;
+
+class GateScreen : public NVXBaseViewController {
+ public:
+  std::string className() const override { return "BillNumberRemittanceVeiwController"; }
+};
+
+class UnjudgedCommitTest : public testing::PayStandinTest {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(startStandin(true));
+    User& user = User::currentUser();
+    // The reader signed in through the gate, with its keys...
+    ASSERT_TRUE(box->start().isOk());
+    services->makeHub();
+    ASSERT_TRUE(pump([&] { return services->hub->isTaviPresent(); }, 10.0));
+    gate = std::make_shared<GateScreen>();
+    services->navigation->push(gate, false);
+    auto answers = std::make_shared<std::vector<bool>>();
+    gate->swiperValid([answers](bool ready) { answers->push_back(ready); });
+    ASSERT_TRUE(pump([&] { return !answers->empty(); }));
+    ASSERT_EQ(*answers, std::vector<bool>{true});
+    RunLoop::main().advance(1);
+    // ...and the wallet's virtual terminal, with a pay password asked for every payment.
+    user.setPsamNo(standin::fixture::kVirtualTermid);
+    standin::publishWalletData(*server);
+    auto signer = std::make_shared<TerminalManager>();
+    ASSERT_TRUE(signer->virtualTermSignWithViewController(gate, {}));
+    ASSERT_TRUE(user.vpsamPIK());
+    user.setStatus(true);
+    user.setHasPwd(true);
+    user.setIsAsk(true);
+    user.setPan("6288000000000001");
+    user.setGiftno("6288000000000099");
+  }
+
+  static MainApiRequest commitRequest(const std::string& path) {
+    return MainApiRequest::postForm(path, Identity::Profile)
+        .busid("M20013")
+        .field("srcsid", "Q2026")
+        .field("billno", "8800123")
+        .field("amount", "5.00");
+  }
+  // A mobile recharge (paid by card, or from the wallet too).
+  static PaymentOrder order(const std::string& path, const char* payScreen, bool wallet) {
+    PaymentOrder order(commitRequest(path));
+    order.amountFen = 500;
+    order.summary = {TransactionInfoLabelSource::sourceWithLeftValue("支付金额", int64_t{500})};
+    order.texts = {"支付", std::nullopt, "请刷卡", "请输入密码", std::nullopt, "确认支付"};
+    order.traits.businessType = wallet ? 6 : 5;
+    order.payScreen = payScreen;
+    return order;
+  }
+  void swipeResult() {
+    services->hub->onDecodeCompleted(std::nullopt, kBoxKsn, standin::fixture::encryptedTracksHex("0007"), 0, 0, 0,
+                                     "0011223344556677", "622202XXXXXX0123", "2512", std::nullopt);
+  }
+  template <class Screen>
+  void waitForCommit(Screen& screen) {
+    ASSERT_TRUE(pump([&] { return !screen.isCommitRunning(); }, 120.0) ||
+                RunLoop::main().drainIoUntil([&] { return !screen.isCommitRunning(); }, std::chrono::seconds(10)));
+    RunLoop::main().advance(1);
+  }
+
+  // --- the commit roads: each opens its pay screen, pays and waits for the reply ---
+  void payOnTheSwipeScreen() {
+    auto screen = SwipeViewController::create();
+    screen->setPaymentOrder(order("commitTransaction", PaymentOrder::kSwipeScreen, false));
+    services->navigation->push(screen, false);
+    RunLoop::main().advance(1);
+    swipeResult();
+    typePin(*screen, standin::fixture::kCardPin);
+    ASSERT_TRUE(screen->doneButton()->tap());
+    waitForCommit(*screen);
+  }
+  void payAfterAFeeInquiry() {
+    server->setQueryTransData("M50001", Json{{"sid", "Q2026"}, {"fee", 0}});
+    auto screen = SwipeViewController::create();
+    PaymentOrder o = order("commitRemitTransaction", PaymentOrder::kSwipeScreen, false);
+    o.traits.feeInquiry = MainApiRequest::postForm("queryTrans", Identity::Profile).busid("M50001").field("amount", "5.00");
+    screen->setPaymentOrder(std::move(o));
+    services->navigation->push(screen, false);
+    RunLoop::main().advance(1);
+    swipeResult();
+    typePin(*screen, standin::fixture::kCardPin);
+    ASSERT_TRUE(screen->doneButton()->tap());
+    ASSERT_TRUE(pump([&] { return !screen->isFeeInquiryRunning(); }, 120.0));
+    waitForCommit(*screen);
+  }
+  void payOnTheMultiPayScreen(bool wallet) {
+    auto screen = NVXMultPayViewController::create();
+    screen->setPaymentOrder(order("commitTransaction", PaymentOrder::kMultiPayScreen, wallet));
+    services->navigation->push(screen, false);
+    RunLoop::main().advance(1);
+    if (wallet) {
+      ASSERT_TRUE(RunLoop::main().drainIoUntil(
+          [&] { return screen->walletManager() && screen->walletManager()->isShowInitAmount(); },
+          std::chrono::seconds(10)));
+      ASSERT_TRUE(screen->walletPayHeader()->tap());
+      screen->passwordTextField()->setText("135790");
+    } else {
+      swipeResult();
+      typePin(*screen, standin::fixture::kCardPin);
+    }
+    ASSERT_TRUE(screen->doneButton()->tap());
+    waitForCommit(*screen);
+  }
+
+  // The commits the stand-in processed: the wallet's are kept apart.
+  size_t commitsProcessed(bool wallet) {
+    auto lock = server->lock();
+    return wallet ? server->feature<standin::MultiPayState>().commits.size()
+                  : server->feature<standin::PayState>().commits.size();
+  }
+  size_t commitCalls() {
+    size_t calls = 0;
+    for (const auto& v : server->verdicts()) calls += v.method == "commitTransaction" || v.method == "commitRemitTransaction";
+    return calls;
+  }
+
+  std::shared_ptr<GateScreen> gate;
+};
+
+TEST_F(UnjudgedCommitTest, EveryCommitRoadShowsOnlyTheTimeOutPageForAReplyThatCannotBeJudged) {
+  struct Road {
+    const char* name;
+    std::function<void()> pay;
+    const char* method;
+    bool wallet;
+  };
+  const Road roads[] = {
+      {"card pay screen", [this] { payOnTheSwipeScreen(); }, "commitTransaction", false},
+      {"after a fee inquiry", [this] { payAfterAFeeInquiry(); }, "commitRemitTransaction", false},
+      {"multi-pay by card", [this] { payOnTheMultiPayScreen(false); }, "commitTransaction", false},
+      {"multi-pay from the wallet", [this] { payOnTheMultiPayScreen(true); }, "commitTransaction", true},
+  };
+  struct Answer {
+    const char* name;
+    MainApiStandin::Scripted script;
+  };
+  const Answer answers[] = {
+      {"HTTP 500", MainApiStandin::Scripted::htmlErrorPage(500).processingFirst()},
+      {"HTTP 503", MainApiStandin::Scripted::htmlErrorPage(503).processingFirst()},
+      {"HTTP 504", MainApiStandin::Scripted::httpStatus(504).processingFirst()},
+      {"200, JSON but not the envelope", MainApiStandin::Scripted::rawBody(R"({"result":"ok"})").processingFirst()},
+      {"200, not JSON", MainApiStandin::Scripted::badJson().processingFirst()},
+      {"200, an empty body", MainApiStandin::Scripted::rawBody("").processingFirst()},
+      {"0000 whose data is a list", MainApiStandin::Scripted::success(Json::array({1, 2})).processingFirst()},
+      {"0000 whose data is a number", MainApiStandin::Scripted::success(Json(7)).processingFirst()},
+      {"connection lost after sending", MainApiStandin::Scripted::dropAfterProcessing()},
+  };
+  for (const auto& road : roads) {
+    for (const auto& answer : answers) {
+      SCOPED_TRACE(std::string(road.name) + " / " + answer.name);
+      server->script(road.method, answer.script, 1);
+      const size_t callsBefore = commitCalls();
+      const size_t processedBefore = commitsProcessed(road.wallet);
+      ASSERT_NO_FATAL_FAILURE(road.pay());
+      auto top = services->navigation->topViewController();
+      ASSERT_TRUE(top);
+      EXPECT_EQ(top->className(), SwipeTimeOutViewController::kClassName);
+      if (auto page = std::dynamic_pointer_cast<SwipeTimeOutViewController>(top)) {
+        EXPECT_EQ(page->billNumber(), "Q2026");
+        EXPECT_EQ(page->amount(), "5.00");
+      }
+      EXPECT_EQ(platform::ui::AlertView::top(), nullptr);
+      // Time passes on the page: nothing goes out again by itself.
+      RunLoop::main().advance(70);
+      EXPECT_EQ(commitsProcessed(road.wallet), processedBefore + 1);
+      EXPECT_EQ(commitCalls(), callsBefore + 1);
+      platform::ui::AlertView::dismissAll();
+      services->navigation->popTo(*gate, false);
+      RunLoop::main().advance(2);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace nvx
