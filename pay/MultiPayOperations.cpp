@@ -47,6 +47,13 @@ std::optional<WalletInfo> readWalletInfo(const ServerReply& reply) {
   return data ? WalletInfo::fromJson(*data) : std::nullopt;
 }
 
+// No request without a serial: the counter is lost until the terminal is signed in again, and
+// nothing was sent.
+template <class T>
+void seriesLost(ReplyCallback<T> done) {
+  std::move(done)(Reply<T>::notSent(platform::Strings::localized("Error_SeriesLost")));
+}
+
 class MainApiMultiPayOperations : public MultiPayOperations {
  public:
   void queryPayTypeWithBusid(std::string busid, std::string lpmercd,
@@ -62,7 +69,7 @@ class MainApiMultiPayOperations : public MultiPayOperations {
     MainApiRequest::postForm("queryTrans", Identity::Wallet)
         .busid("130002")
         .field("giftType", giftType)
-        .field("series", StringsTool::getSeries())
+        .field("series", *series)
         .field("tdtm", StringsTool::getTime())
         .keepAlive(false)
         .spinner()
@@ -73,7 +80,7 @@ class MainApiMultiPayOperations : public MultiPayOperations {
     MainApiRequest::postForm("queryTrans", Identity::Wallet)
         .busid("110001")
         .field("tdtm", StringsTool::getTime())
-        .field("series", StringsTool::getSeries())
+        .field("series", *series)
         .keepAlive(false)
         .spinner()
         .call<WalletInfo>(readWalletInfo, std::move(done));
