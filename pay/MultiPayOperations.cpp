@@ -4,6 +4,7 @@
 #include "net/MainApiRequest.h"
 #include "net/NetUiHooks.h"
 #include "pay/PayMoney.h"
+#include "platform/foundation/Strings.h"
 
 namespace nvx {
 
@@ -66,6 +67,8 @@ class MainApiMultiPayOperations : public MultiPayOperations {
   }
 
   void getGifMessageType(std::string giftType, ReplyCallback<RedPagerEntity> done) override {
+    const auto series = StringsTool::getSeries();
+    if (!series) return seriesLost(std::move(done));
     MainApiRequest::postForm("queryTrans", Identity::Wallet)
         .busid("130002")
         .field("giftType", giftType)
@@ -77,6 +80,8 @@ class MainApiMultiPayOperations : public MultiPayOperations {
   }
 
   void getWalletInfoIsNeedMPBHOD(ReplyCallback<WalletInfo> done) override {
+    const auto series = StringsTool::getSeries();
+    if (!series) return seriesLost(std::move(done));
     MainApiRequest::postForm("queryTrans", Identity::Wallet)
         .busid("110001")
         .field("tdtm", StringsTool::getTime())
