@@ -91,14 +91,7 @@ TEST_F(MultiPayEndToEndTest, AMobileRechargePaidFromTheWalletWithARedPacketAndTh
   standin::publishWalletData(*server);
   User& user = User::currentUser();
   services->navigation->push(gate, false);
-  auto signer = std::make_shared<TerminalManager>();
-  ASSERT_TRUE(signer->virtualTermSignWithViewController(gate, {}));
-  ASSERT_TRUE(user.vpsamPIK());
-  user.setStatus(true);
-  user.setHasPwd(true);
-  user.setIsAsk(true);
-  user.setPan("6288000000000001");
-  user.setGiftno("6288000000000099");
+  ASSERT_NO_FATAL_FAILURE(signInWallet(gate));
   storeCommit("M20013", "30.00");
 
   auto screen = open(6, 3000);
@@ -138,15 +131,7 @@ TEST_F(MultiPayEndToEndTest, AMobileRechargePaidFromTheWalletWithARedPacketAndTh
 }
 
 TEST_F(MultiPayEndToEndTest, ADonationPaidByCardThroughTheSimulatedReader) {
-  ASSERT_TRUE(box->start().isOk());
-  services->makeHub();
-  ASSERT_TRUE(pump([&] { return services->hub->isTaviPresent(); }, 10.0));
-  services->navigation->push(gate, false);
-  auto answers = std::make_shared<std::vector<bool>>();
-  gate->swiperValid([answers](bool ready) { answers->push_back(ready); });
-  ASSERT_TRUE(pump([&] { return !answers->empty(); }));
-  ASSERT_EQ(*answers, std::vector<bool>{true});
-  RunLoop::main().advance(1);
+  ASSERT_NO_FATAL_FAILURE(passReaderGate(gate));
   storeCommit("M20015", "12.00");
 
   auto screen = open(5, 1200);

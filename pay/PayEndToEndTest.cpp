@@ -52,10 +52,6 @@ using testing::RecordingResultScreen;
 class BusinessScreen : public NVXBaseViewController {
  public:
   std::string className() const override { return "BillNumberRemittanceVeiwController"; }
-  void ask() {
-    swiperValid([answers = answers](bool ready) { answers->push_back(ready); });
-  }
-  std::shared_ptr<std::vector<bool>> answers = std::make_shared<std::vector<bool>>();
 };
 
 class PayEndToEndTest : public testing::PayStandinTest {
@@ -64,19 +60,8 @@ class PayEndToEndTest : public testing::PayStandinTest {
     // The client's PIN and password keys are the public halves of pairs made for this run (in a
     // copy of the bundle). The stand-in's salt and transport key are the project's.
     ASSERT_NO_FATAL_FAILURE(startStandin(true));
-    User& user = User::currentUser();
-
-    // The box on the network and the reader gate through: the terminal signed in, its keys held.
-    ASSERT_TRUE(box->start().isOk());
-    services->makeHub();
-    ASSERT_TRUE(pump([&] { return services->hub->isTaviPresent(); }, 10.0));
     business = std::make_shared<BusinessScreen>();
-    services->navigation->push(business, false);
-    business->ask();
-    ASSERT_TRUE(pump([&] { return !business->answers->empty(); }));
-    ASSERT_EQ(*business->answers, std::vector<bool>{true});
-    ASSERT_TRUE(user.psamPIK());
-    RunLoop::main().advance(1);
+    ASSERT_NO_FATAL_FAILURE(passReaderGate(business));
   }
 
 

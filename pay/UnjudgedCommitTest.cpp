@@ -42,29 +42,11 @@ class UnjudgedCommitTest : public testing::PayStandinTest {
  protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(startStandin(true));
-    User& user = User::currentUser();
-    // The reader signed in through the gate, with its keys...
-    ASSERT_TRUE(box->start().isOk());
-    services->makeHub();
-    ASSERT_TRUE(pump([&] { return services->hub->isTaviPresent(); }, 10.0));
+    // The reader signed in through the gate, and the wallet's virtual terminal.
     gate = std::make_shared<GateScreen>();
-    services->navigation->push(gate, false);
-    auto answers = std::make_shared<std::vector<bool>>();
-    gate->swiperValid([answers](bool ready) { answers->push_back(ready); });
-    ASSERT_TRUE(pump([&] { return !answers->empty(); }));
-    ASSERT_EQ(*answers, std::vector<bool>{true});
-    RunLoop::main().advance(1);
-    // ...and the wallet's virtual terminal, with a pay password asked for every payment.
-    user.setPsamNo(standin::fixture::kVirtualTermid);
+    ASSERT_NO_FATAL_FAILURE(passReaderGate(gate));
     standin::publishWalletData(*server);
-    auto signer = std::make_shared<TerminalManager>();
-    ASSERT_TRUE(signer->virtualTermSignWithViewController(gate, {}));
-    ASSERT_TRUE(user.vpsamPIK());
-    user.setStatus(true);
-    user.setHasPwd(true);
-    user.setIsAsk(true);
-    user.setPan("6288000000000001");
-    user.setGiftno("6288000000000099");
+    ASSERT_NO_FATAL_FAILURE(signInWallet(gate));
   }
 
   static MainApiRequest commitRequest(const std::string& path) {

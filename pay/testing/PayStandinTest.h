@@ -13,15 +13,18 @@
 #include <vector>
 
 #include "app/ui/NVXKeyboardView.h"
+#include "app/ui/NVXViewController.h"
 #include "app/ui/testing/TestPictureBundle.h"
 #include "core/session/User.h"
 #include "core/shell/AppServices.h"
 #include "core/shell/ScreenRegistry.h"
 #include "net/RequestHook.h"
 #include "net/ServerConfig.h"
+#include "net/TerminalManager.h"
 #include "pay/PayResultScreen.h"
 #include "pay/testing/PayTestSupport.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/net/NetConfig.h"
 #include "platform/ui/AlertView.h"
@@ -84,6 +87,35 @@ class PayStandinTest : public ::testing::Test {
     if (services) services->hub.reset();
     AppServices::install(nullptr);
     bundle.reset();
+  }
+
+  // The box on the network and the reader gate passed on screen (pushed here): the terminal
+  // signed in, its keys held. Callers wrap it in ASSERT_NO_FATAL_FAILURE.
+  void passReaderGate(const std::shared_ptr<NVXViewController>& screen) {
+    ASSERT_TRUE(box->start().isOk());
+    services->makeHub();
+    ASSERT_TRUE(pump([&] { return services->hub->isTaviPresent(); }, 10.0));
+    services->navigation->push(screen, false);
+    auto answers = std::make_shared<std::vector<bool>>();
+    screen->swiperValid([answers](bool ready) { answers->push_back(ready); });
+    ASSERT_TRUE(pump([&] { return !answers->empty(); }));
+    ASSERT_EQ(*answers, std::vector<bool>{true});
+    ASSERT_TRUE(User::currentUser().psamPIK());
+    platform::RunLoop::main().advance(1);
+  }
+  // The wallet's virtual terminal signed in from screen (on the stack), with a pay password asked
+  // for every payment and the wallet's accounts. Callers wrap it in ASSERT_NO_FATAL_FAILURE.
+  void signInWallet(const std::shared_ptr<NVXViewController>& screen) {
+    User& user = User::currentUser();
+    user.setPsamNo(standin::fixture::kVirtualTermid);
+    auto signer = std::make_shared<TerminalManager>();
+    ASSERT_TRUE(signer->virtualTermSignWithViewController(screen, {}));
+    ASSERT_TRUE(user.vpsamPIK());
+    user.setStatus(true);
+    user.setHasPwd(true);
+    user.setIsAsk(true);
+    user.setPan("6288000000000001");
+    user.setGiftno("6288000000000099");
   }
 
   static bool pump(const std::function<bool()>& pred, double virtualSeconds = 30.0) {
