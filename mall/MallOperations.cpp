@@ -199,7 +199,7 @@ void MallOperations::contentListSubjectId(int subjectId, int page, ReplyCallback
                                        listOf<ContentListEntity>(), std::move(done));
 }
 
-void MallOperations::getPrivilege(ReplyCallback<std::vector<PrivilegeEntity>> done) {
+void MallOperations::getPrivilegeWihtblock(ReplyCallback<std::vector<PrivilegeEntity>> done) {
   send<std::vector<PrivilegeEntity>>(StringsTool::mallServerAddress(),
                                      mallPost("showCoupon", IdentityShape::mallCustomer()), listOf<PrivilegeEntity>(),
                                      std::move(done));
@@ -224,7 +224,7 @@ void MallOperations::queryCouponForCart(const Json& items, const std::string& mo
                                        listOf<QueryCouponEntity>(), std::move(done));
 }
 
-void MallOperations::getcouponNumber(ReplyCallback<CouponNumberEntity> done) {
+void MallOperations::getcouponNumberWithblock(ReplyCallback<CouponNumberEntity> done) {
   send<CouponNumberEntity>(StringsTool::mallServerAddress(), mallPost("couponNumber", IdentityShape::mallCustomer()),
                            oneOf<CouponNumberEntity>(), std::move(done));
 }

@@ -53,12 +53,12 @@ class MallOperations {
   static void contentListSubjectId(int subjectId, int page, ReplyCallback<std::vector<ContentListEntity>> done);
 
   // --- without an indicator: the coupon POSTs (customerId, ...) ---
-  static void getPrivilege(ReplyCallback<std::vector<PrivilegeEntity>> done);
+  static void getPrivilegeWihtblock(ReplyCallback<std::vector<PrivilegeEntity>> done);
   static void activatePrivilegeWithPin(const std::string& pin, ReplyCallback<ActivateCouponEntity> done);
   // JSON body {"items", "customerId", "noCouponTotalMoney"}; money is the order amount in fen as text.
   static void queryCouponForCart(const platform::Json& items, const std::string& money,
                                  ReplyCallback<std::vector<QueryCouponEntity>> done);
-  static void getcouponNumber(ReplyCallback<CouponNumberEntity> done);
+  static void getcouponNumberWithblock(ReplyCallback<CouponNumberEntity> done);
 
   // --- what screens ask themselves ---
   // "product?pId=&screenSpecs=4", sent on the calling thread (a worker behind the spinner), with
