@@ -5,6 +5,7 @@
 
 #include "app/ui/AsynImageView.h"
 #include "core/text/StringsTool.h"
+#include "mall/MallLabels.h"
 #include "mall/MallLook.h"
 #include "platform/foundation/Text16.h"
 #include "platform/ui/TextMetrics.h"
@@ -24,14 +25,6 @@ constexpr Font kFont14 = Font::system(14);
 constexpr double kRowStep = 32;
 // The title's twelve blanks under the red tag.
 constexpr const char* kTagBlanks = "            ";
-
-std::shared_ptr<Label> makeLabel(Rect frame, std::string text, Font font, Color color) {
-  auto label = Label::create(frame, std::move(text));
-  label->setFont(font);
-  label->setTextColor(color);
-  label->setBackgroundColor(Color::clear());
-  return label;
-}
 
 std::optional<int> idOf(const Json& record) {
   const Json* id = platform::json::member(record, "id");
@@ -109,7 +102,7 @@ void MallCellView::buildProductForm() {
 
   const std::string title = mall::textOf(productDic_, "title");
   const double titleHeight = titleHeightOf(title);
-  titleLabel_ = makeLabel({90, 8, 220, titleHeight}, "", kFont14, Color::black());
+  titleLabel_ = mall::label({90, 8, 220, titleHeight}, "", 14, Color::black());
   titleLabel_->setNumberOfLines(0);
   addSubview(titleLabel_);
   applyTitle(title);
@@ -117,10 +110,10 @@ void MallCellView::buildProductForm() {
 
   const int64_t sale = mall::fenOf(productDic_, "salePrice");
   const int64_t cost = mall::fenOf(productDic_, "costPrice");
-  priceLabel_ = makeLabel({84, h + 5, 110, 20}, mall::priceText(sale), kFont14, mall::kRed);
+  priceLabel_ = mall::label({84, h + 5, 110, 20}, mall::priceText(sale), 14, mall::kRed);
   addSubview(priceLabel_);
   if (sale < cost) {
-    costPriceLabel_ = makeLabel({202, h + 5, 100, 20}, mall::priceText(cost), kFont14, mall::kGrey);
+    costPriceLabel_ = mall::label({202, h + 5, 100, 20}, mall::priceText(cost), 14, mall::kGrey);
     const double width = std::ceil(platform::ui::TextMetrics::width(costPriceLabel_->text(), kFont14));
     auto strike = View::create({0, 10, std::min(width, 100.0), 1});
     strike->setBackgroundColor(mall::kGrey);
@@ -129,8 +122,8 @@ void MallCellView::buildProductForm() {
   }
   h += 20 + 10;
 
-  unKnowLabel_ = makeLabel({90, h - 4, 220, 20}, "最近售出：" + mall::textOf(productDic_, "saleCount") + "件",
-                           Font::system(13), mall::kGrey);
+  unKnowLabel_ = mall::label({90, h - 4, 220, 20}, "最近售出：" + mall::textOf(productDic_, "saleCount") + "件",
+                           13, mall::kGrey);
   addSubview(unKnowLabel_);
   h += 20 + 10;
 
@@ -145,7 +138,7 @@ void MallCellView::applyTitle(const std::string& title) {
   titleLabel_->setText(shownTitle(title));
   if (title.starts_with(kPromotion)) {
     if (!promotionLabel_) {
-      promotionLabel_ = makeLabel(titleLabel_->frame(), kPromotion, kFont14, mall::kRed);
+      promotionLabel_ = mall::label(titleLabel_->frame(), kPromotion, 14, mall::kRed);
       promotionLabel_->setNumberOfLines(0);
       addSubview(promotionLabel_);
     }
@@ -198,7 +191,7 @@ void MallCellView::buildTypeForm() {
   double height = 0;
   std::weak_ptr<View> weak = weak_from_this();
   for (auto& attribute : attributes_) {
-    bigLabel_ = makeLabel({10, height, 300, 30}, "选择" + attribute.name, kFont14, Color::black());
+    bigLabel_ = mall::label({10, height, 300, 30}, "选择" + attribute.name, 14, Color::black());
     addSubview(bigLabel_);
     height += 22;
     lastWidth_ = 10;

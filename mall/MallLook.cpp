@@ -1,5 +1,7 @@
 #include "mall/MallLook.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -41,6 +43,22 @@ int64_t intOf(const platform::Json& record, std::string_view key, int64_t fallba
   if (!value) return fallback;
   return platform::json::asInt(*value).value_or(fallback);
 }
+
+int quantityOf(std::string_view text) {
+  auto value = platform::json::asInt(platform::Json(std::string(text)));
+  if (!value || *value < 0) return 0;
+  return static_cast<int>(std::min<int64_t>(*value, 999'999));
+}
+
+namespace {
+int clampedLimit(int64_t limit) { return static_cast<int>(std::clamp<int64_t>(limit, 0, INT_MAX)); }
+}  // namespace
+
+std::string limitPrompt(int64_t limit) {
+  return "本商品限购" + std::to_string(clampedLimit(limit)) + "件，请重新输入";
+}
+
+std::string limitTag(int64_t limit) { return "限购" + std::to_string(clampedLimit(limit)) + "件"; }
 
 std::string textOf(const platform::Json& record, std::string_view key) {
   const platform::Json* value = platform::json::member(record, key);

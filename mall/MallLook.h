@@ -29,6 +29,14 @@ std::string priceText(int64_t fen);
 int64_t fenOf(const platform::Json& record, std::string_view key);
 // A whole number under key (a number or an integer text), else fallback.
 int64_t intOf(const platform::Json& record, std::string_view key, int64_t fallback = 0);
+// A quantity typed into a field: its integer value (0 when it is empty or not a number).
+int quantityOf(std::string_view text);
+// The at most three digits a quantity field takes.
+inline constexpr size_t kMaxQuantityLength = 3;
+// "本商品限购%d件，请重新输入" and "限购%d件" of a purchase limit.
+std::string limitPrompt(int64_t limit);
+std::string limitTag(int64_t limit);
+
 // The text form of the value under key (numbers written plainly), else the empty text.
 std::string textOf(const platform::Json& record, std::string_view key);
 

@@ -255,7 +255,8 @@ void MallOperations::productSku(const std::string& productId, const std::string&
              std::move(mallGet("productSku")
                            .query("pId", text::encodeURLString(productId))
                            .query("skuids", plainOrEscaped(skuIds))
-                           .timeout(kPostTimeout)),
+                           .timeout(kPostTimeout)
+                           .spinner()),
              [](const ServerReply& reply) -> std::optional<Json> {
                auto data = readObject(reply);
                const Json* sku = data ? platform::json::member(*data, "skuId") : nullptr;

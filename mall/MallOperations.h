@@ -66,7 +66,7 @@ class MallOperations {
   static Reply<platform::Json> productSynchronously(const std::string& productId, const RequestSession& session);
   // "productList?listType=0&screenSpecs=4&pageIndex=&pageSize=": the list of products.
   static void productList(int pageIndex, int pageSize, ReplyCallback<platform::Json> done);
-  // "productSku?pId=&skuids=" (30 s): the SKU record. A record without "skuId" is a failed look-up.
+  // "productSku?pId=&skuids=" (30 s, behind the indicator): the SKU record. A record without "skuId" is a failed look-up.
   static void productSku(const std::string& productId, const std::string& skuIds, ReplyCallback<platform::Json> done);
   // "getValue?key=": the stored value's text.
   static void getValue(const std::string& key, ReplyCallback<std::string> done);
