@@ -207,6 +207,17 @@ TEST_F(MallChooseSizeViewControllerTest, BuyNowOpensTheOrderWithItsOneItemAndThe
       "supportPay": [0, 1], "amount": "2970.000000"})"));
 }
 
+TEST_F(MallChooseSizeViewControllerTest, AnUntouchedQuantityBuysOne) {
+  screen = open(false);
+  choose({"蓝", "L"});
+  tapOk("下一步");
+  ASSERT_TRUE(awaitReply([&] { return !orders().empty(); }));
+  const Json& post = orders().back()->postDic;
+  EXPECT_EQ(post["number"], "1");
+  EXPECT_EQ(post["items"][0]["number"], "1");
+  EXPECT_EQ(post["amount"], "990.000000");
+}
+
 TEST_F(MallChooseSizeViewControllerTest, BuyNowLoggedOutLogsInFirstAndDoesNotCheckAgain) {
   User::currentUser().setUserToken("");
   Json limited = shirt();
