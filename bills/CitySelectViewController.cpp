@@ -61,12 +61,8 @@ void CitySelectViewController::replied(const Reply<Json>& reply) {
       fileEntries(reply.data());
       tableView_->reloadData();
     }
-  } else if (!reply.shouldPrompt()) {
-    return;
-  } else if (reply.isRefused()) {
-    showPrompt(insurance::refusalText(reply));
   } else {
-    showPrompt(platform::Strings::localized("NetWord_Failed"));
+    insurance::promptFailure(*this, reply);
   }
 }
 

@@ -57,12 +57,8 @@ void InsuranceRullViewController::replied(const Reply<platform::Json>& reply) {
   if (reply.isOk()) {
     const platform::Json& rules = reply.data();
     if (rules.is_array() && !rules.empty()) webView_->loadHTMLString(InsuranceOperations::text(rules.front(), "aContent"));
-  } else if (!reply.shouldPrompt()) {
-    return;
-  } else if (reply.isRefused()) {
-    showPrompt(insurance::refusalText(reply));
   } else {
-    showPrompt(platform::Strings::localized("NetWord_Failed"));
+    insurance::promptFailure(*this, reply);
   }
 }
 

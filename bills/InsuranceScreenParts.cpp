@@ -16,6 +16,11 @@ std::string refusalText(const Reply<platform::Json>& reply) {
   return reply.text().empty() ? platform::Strings::localized("Error_Unknown") : reply.text();
 }
 
+void promptFailure(NVXViewController& screen, const Reply<platform::Json>& reply) {
+  if (!reply.shouldPrompt()) return;
+  screen.showPrompt(reply.isRefused() ? refusalText(reply) : platform::Strings::localized("NetWord_Failed"));
+}
+
 void showIndicator(platform::ui::ViewController& screen, bool animated) {
   if (auto navigation = screen.navigationController()) platform::ui::Hud::showOn(*navigation->view(), animated);
 }
