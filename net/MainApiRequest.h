@@ -108,10 +108,27 @@ class IdentityShape {
   // Utility-bill inquiries: the wallet marker "wallet" "100", uid, vercode, busid, termid (reader),
   // the form's fields, mobile, userToken.
   static IdentityShape utilityInquiry();
-
-  // A merchant's bill created on its caller's pairs: the pairs, then uid, vercode and the bill
-  // version under "ver".
+  // Utility-bill commits: uid, vercode, busid, srcsid (the inquiry's serial number, when the
+  // commit follows an inquiry), termid (reader), mobile, userToken, the form's fields.
+  static IdentityShape utilityCommit(std::optional<std::string> srcsid);
+  // The insurance policy's inquiry and commit: uid, vercode in the address; the form: busid,
+  // termid (reader), mobile, userToken, the policy's fields.
+  static IdentityShape insurancePolicy();
+  // The points-card inquiry: uid, vercode in the address; the form: the Profile preset's fields
+  // (uid, vercode, userToken, busid, termid, mobile), then the collection's fields.
+  static IdentityShape pointsInquiry();
+  // The points-card commit: uid, vercode in the address; the form: the inquiry's fields again,
+  // then the Profile preset's fields, each replacing the inquiry's field of its name and moving
+  // to the end.
+  static IdentityShape pointsCommit();
+  // A bill created on its caller's pairs (the lottery top-up's order, a merchant's checkout): the
+  // pairs, then uid, vercode and the bill or interface version under "ver" (as the caller escaped
+  // it).
   static IdentityShape billCreation(std::string version);
+  // The lottery top-up's rules: the query, uid, vercode, then the lottery login's own token and
+  // number as "userToken" and "mobile" (as the caller escaped them).
+  static IdentityShape lotteryRules(std::string lotteryToken, std::string lotteryMobile);
+
   // The lottery's wallet commit: uid, vercode, the wallet marker "wallet" "100", busid, custid
   // (the login's user id), termid (the virtual terminal), mobile, userToken, the commit's fields.
   static IdentityShape lotteryWalletCommit();
