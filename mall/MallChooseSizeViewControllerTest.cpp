@@ -269,16 +269,33 @@ TEST_F(MallChooseSizeViewControllerTest, BadProductRepliesShowWhatTheyCan) {
   EXPECT_EQ(mallCalls("productSku"), 0u);
 }
 
+TEST_F(MallChooseSizeViewControllerTest, ALookUpWithoutAJudgedAnswerIsShownAndATapAsksAgain) {
+  mall->scriptStatus("productSku", 504);
+  screen = open(true);
+  choose({"蓝", "L"});
+  EXPECT_TRUE(prompt());
+  EXPECT_FALSE(screen->skuId());
+  EXPECT_FALSE(inspector().containingText("库存："));
+  EXPECT_EQ(lastPromptAfter([&] { screen->addToCart(); }), "请完善商品选项");
+  choose({"L"});
+  EXPECT_EQ(screen->skuId(), "12,21");
+  EXPECT_TRUE(inspector().byText("库存：3件"));
+}
+
 TEST_F(MallChooseSizeViewControllerTest, AScreenGoneBeforeItsLookUpAnswersIsLeftAlone) {
+  mall->scriptHold("productSku");
   screen = open(true);
   tapOk("蓝");
   tapOk("L");
+  ASSERT_TRUE(awaitReply([&] { return mall->heldCount() == 1; }));
   std::weak_ptr<MallChooseSizeViewController> weak = screen;
   screen->backButtonPressed();
   screen.reset();
-  ASSERT_TRUE(awaitReply([&] { return mallCalls("productSku") == 1 && !spinnerShown(); }));
+  mall->releaseHeld();
+  ASSERT_TRUE(awaitReply([&] { return !spinnerShown(); }));
   settle();
   EXPECT_TRUE(weak.expired());
+  EXPECT_FALSE(prompt());
   EXPECT_EQ(MallCartManagement::shareCart().count(), 0);
 }
 
