@@ -221,6 +221,10 @@ IdentityShape IdentityShape::lotteryRules(std::string lotteryToken, std::string 
                         {Source::Fixed, "mobile", std::move(lotteryMobile)}});
 }
 
+IdentityShape IdentityShape::suggestion() {
+  return IdentityShape({slot(Source::Uid, "uid"), slot(Source::Vercode, "vercode"), slot(Source::LoginName, "loginName")});
+}
+
 IdentityShape IdentityShape::lotteryWalletCommit() {
   return IdentityShape({slot(Source::Uid, "uid"), slot(Source::Vercode, "vercode"), {Source::Fixed, "wallet", "100"},
                         slot(Source::Busid, "busid"), slot(Source::UserId, "custid"),

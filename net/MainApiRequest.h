@@ -128,6 +128,9 @@ class IdentityShape {
   // The lottery top-up's rules: the query, uid, vercode, then the lottery login's own token and
   // number as "userToken" and "mobile" (as the caller escaped them).
   static IdentityShape lotteryRules(std::string lotteryToken, std::string lotteryMobile);
+  // The suggestion form: uid, vercode, loginName (the login name, empty before any login), the
+  // form's fields.
+  static IdentityShape suggestion();
 
   // The lottery's wallet commit: uid, vercode, the wallet marker "wallet" "100", busid, custid
   // (the login's user id), termid (the virtual terminal), mobile, userToken, the commit's fields.

@@ -141,6 +141,8 @@ TEST_F(MainApiRequestTest, ShapesPlaceTheCallersFieldsAtTheirRestSlot) {
        {{"x", "1"}, {"y", "2"}, {"uid", uid}, {"vercode", ver}, {"userToken", "TOKEN"}, {"busid", "B1"},
         {"termid", "0123456789ABCDEF"}, {"mobile", "13800000000"}},
        "?uid=" + uid + "&vercode=" + ver},
+      {"suggestion", IdentityShape::suggestion(),
+       {{"uid", uid}, {"vercode", ver}, {"loginName", "13800000000"}, {"x", "1"}, {"y", "2"}}},
       {"lottery rules", IdentityShape::lotteryRules("LT", "139"),
        {{"x", "1"}, {"y", "2"}, {"uid", uid}, {"vercode", ver}, {"userToken", "LT"}, {"mobile", "139"}}},
   };
