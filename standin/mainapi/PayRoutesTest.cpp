@@ -78,18 +78,9 @@ TEST_F(PayRoutesTest, ASoundCommitIsAnsweredAndRecordedAndAFlawedOneRefusedAndFo
 TEST_F(PayRoutesTest, AReplayedCommitIsRefusedAndAFreshSwipePasses) {
   const platform::Path memory = platform::Sandbox::root() / "standin" / "commits.json";
   auto restartWithMemory = [&] {
-    server->stop();
     auto settings = fixture::settings();
     settings.commitMemoryFile = memory;
-    server = std::make_unique<MainApiStandin>(settings);
-    ASSERT_TRUE(server->start().isOk());
-    server->addSession(std::string(fixture::kLoginName), std::string(fixture::kUserToken));
-    for (const char* method : {"login", "checkin"}) {
-      post(method, {{"mobile", std::string(fixture::kLoginName)},
-                    {"userToken", std::string(fixture::kUserToken)},
-                    {"busid", method == std::string("login") ? "M10003" : "M10002"},
-                    {"termid", std::string(fixture::kReaderTermid)}});
-    }
+    signIn(fixture::kReaderTermid, std::move(settings));
   };
   ASSERT_NO_FATAL_FAILURE(restartWithMemory());
   auto signedAgain = [&](Fields fields) {

@@ -20,10 +20,12 @@ class SignedInStandinTest : public ::testing::Test {
  protected:
   using Fields = std::vector<HttpStandin::Field>;
 
-  // Starts the stand-in and signs the test user in from termid, which then holds issued keys.
+  // Starts the stand-in (in place of a running one) and signs the test user in from termid, which
+  // then holds issued keys.
   // Callers wrap it in ASSERT_NO_FATAL_FAILURE.
-  void signIn(std::string_view termid) {
-    server = std::make_unique<MainApiStandin>(fixture::settings());
+  void signIn(std::string_view termid, MainApiStandin::Settings settings = fixture::settings()) {
+    if (server) server->stop();
+    server = std::make_unique<MainApiStandin>(std::move(settings));
     ASSERT_TRUE(server->start().isOk());
     server->addSession(std::string(fixture::kLoginName), std::string(fixture::kUserToken));
     for (const char* method : {"login", "checkin"}) {
