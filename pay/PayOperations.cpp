@@ -2,6 +2,9 @@
 
 #include "net/MainApiRequest.h"
 #include "net/NetUiHooks.h"
+#include "pay/CommitJournal.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Strings.h"
 
 namespace nvx {
 
@@ -10,7 +13,7 @@ namespace {
 class MainApiPayOperations : public PayOperations {
  public:
   Prepared commit(const MainApiRequest& prepared, const CardFields& card) override {
-    return prepareWith(prepared, cardFieldList(card));
+    return CommitJournal::journaled(prepareWith(prepared, cardFieldList(card)));
   }
   Prepared feeInquiry(const MainApiRequest& inquiry, const CardFields& card) override {
     return prepareWith(inquiry, cardFieldList(card));
