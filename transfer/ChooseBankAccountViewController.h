@@ -53,6 +53,7 @@ class ChooseBankAccountViewController : public NVXViewController,
   void setDelegate(std::weak_ptr<ChooseBankAccountViewControllerDelegate> d) { delegate_ = std::move(d); }
   const std::vector<std::shared_ptr<BankAccount>>& accounts() const { return accounts_; }
   const std::shared_ptr<platform::ui::Label>& emptyLabel() const { return emptyLabel_; }
+  const std::shared_ptr<CustomTableView>& bankTable() const { return table_; }
   // The row's title: "name—bank".
   static std::string rowTitle(const BankAccount& account);
 

@@ -84,6 +84,10 @@ void TransferRemittanceViewController::viewDidLoad() {
   name_->textField()->setKeyboardType(platform::ui::KeyboardType::Default);
   name_->editOffset = 40;
   amount_ = makeAmountField(kFieldFrame, localized("TransferAmount"));
+  // The fee follows the amount key by key (the amount keypad filters the keys itself).
+  amount_->textField()->addTarget(this, platform::ui::ControlEvent::EditingChanged, [weak](platform::ui::Control&) {
+    if (auto me = weak.lock()) me->commission(me->amountText());
+  });
   fee_ = makeChoiceField(kFieldFrame);
   fee_->textField()->setTextAlignment(platform::ui::TextAlignment::Left);
   fee_->textField()->setTextColor(platform::ui::Color{0.6, 0.6, 0.6, 1});
