@@ -82,6 +82,9 @@ TEST_F(TransferPayRoadTest, AConfirmedTransferIsPaidByCardAndTheServerTakesItsBi
   EXPECT_EQ(receipts_->back()->businessType, 10);
   EXPECT_EQ(receipts_->back()->transactionBusId, "M80001");
   EXPECT_EQ(server->lastVerdict("commitRemitTransaction")->retCode, "0000");
+  // The receipt's fee and total are the confirmation page's.
+  EXPECT_EQ(receipts_->back()->retData.value("fee", ""), "200");
+  EXPECT_EQ(receipts_->back()->retData.value("price", ""), "100200");
 
   // The shared checks (MAC, PIN block) and the transfer's own: the bill that was issued, for the
   // amount plus the fee, the payee kept, the service's own channel with its fee.
