@@ -13,6 +13,7 @@
 #include "standin/StandinFixture.h"
 #include "standin/mainapi/Hex.h"
 #include "standin/mainapi/PayRoutes.h"
+#include "standin/mainapi/TransferRoutes.h"
 #include "client/ClientMain.h"
 #include "app/ui/BusiDescOperations.h"
 #include "client/PushMessageOperations.h"
@@ -428,6 +429,54 @@ TEST_F(SimulatorTest, TheBundledPayBillScriptPaysABillEndToEnd) {
   }
   EXPECT_EQ(receiptTexts, rowTexts) << out.str();
   // The PIN never shows: the pad's digits are masked on the swipe screen.
+  EXPECT_EQ(out.str().find("\"123456\""), std::string::npos);
+}
+
+// The bundled transfer script, as `scripts/demo transfer` runs it: the screens of the road, the
+// transfer the stand-in judged and recorded with its fee and payee, the receipt, and the payee
+// offered on the next visit.
+TEST_F(SimulatorTest, TheBundledTransferScriptTransfersToABankCardEndToEnd) {
+  const platform::Path path = platform::Sandbox::resourcesNearExecutable().parent_path() / "sim" / "scripts" / "transfer.txt";
+  std::ifstream script(path);
+  ASSERT_TRUE(script) << path;
+  std::ostringstream out;
+  Simulator simulator(out, &standins);
+  std::vector<std::string> passed;
+  std::string line;
+  while (std::getline(script, line)) {
+    const bool more = simulator.perform(line);
+    auto nav = AppServices::current().navigationController();
+    if (nav && nav->topViewController()) {
+      const std::string top = nav->topViewController()->className();
+      if (passed.empty() || passed.back() != top) passed.push_back(top);
+    }
+    if (!more) break;
+  }
+  ASSERT_EQ(simulator.failures(), 0) << out.str();
+  EXPECT_EQ(passed, (std::vector<std::string>{"HomeViewController", "LoginViewController",
+                                              "TransferRemittanceViewController", "ChooseBankViewController",
+                                              "TransferRemittanceViewController", "VeriftBillViewController",
+                                              "SwipeViewController", "SwipeResultViewController", "HomeViewController",
+                                              "TransferRemittanceViewController",
+                                              "HistoryTransferViewControllerViewController"}))
+      << out.str();
+  auto& api = standins.mainApi();
+  auto verdict = api.lastVerdict("commitRemitTransaction");
+  ASSERT_TRUE(verdict) << out.str();
+  EXPECT_EQ(verdict->macOk, true);
+  EXPECT_EQ(verdict->pinOk, true);
+  EXPECT_EQ(verdict->retCode, "0000");
+  {
+    auto lock = api.lock();
+    const auto& transfers = api.feature<standin::TransferState>();
+    ASSERT_EQ(transfers.commits.size(), 1u);
+    EXPECT_EQ(transfers.commits[0].busid, "M80001");
+    EXPECT_EQ(transfers.commits[0].amountFen, 10000);
+    EXPECT_EQ(transfers.commits[0].savMark, "1");
+    EXPECT_EQ(transfers.commits[0].feeFen, 200);
+  }
+  // The next visit's list offers the payee.
+  EXPECT_NE(out.str().find("张三—中国建设银行"), std::string::npos) << out.str();
   EXPECT_EQ(out.str().find("\"123456\""), std::string::npos);
 }
 

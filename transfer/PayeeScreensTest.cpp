@@ -146,6 +146,8 @@ TEST_F(PayeeScreensTest, ThePayeeFormChecksItsFieldsInOrder) {
     tapDone(*form);
     if (c.passes) {
       EXPECT_NE(top(), form);
+      // The transfer form it opened asks its fee rules behind the spinner.
+      pump([&] { return platform::ui::Hud::on(*services->mainWindow).empty(); }, 5);
       services->navigation->popToRoot(false);
       form = push(AddBankAccountViewController::create());
     } else {

@@ -87,7 +87,7 @@ void TransferBigPayViewController::toggleAgreement() {
 std::vector<FormSection> TransferBigPayViewController::formSections() {
   std::weak_ptr<TransferBigPayViewController> weak =
       std::static_pointer_cast<TransferBigPayViewController>(shared_from_this());
-  FormRow bank{.label = "   " + localized("银行名称"), .field = bankNameTf_, .onSelect = [weak] {
+  FormRow bank{.label = localized("银行名称"), .labelFrame = {32, 8, 78, 30}, .field = bankNameTf_, .onSelect = [weak] {
                  if (auto form = weak.lock()) form->chooseBank();
                }};
   FormSection section{.header = localized("转出卡信息"),

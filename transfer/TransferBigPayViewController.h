@@ -40,6 +40,10 @@ class TransferBigPayViewController : public BusinessFormViewController, public C
   void toggleAgreement();
   const std::shared_ptr<BankInfos>& bankInfos() const { return bankInfos_; }
   const std::shared_ptr<platform::ui::ImageView>& bankImageView() const { return bankImageView_; }
+  const std::shared_ptr<FormField>& bankNameTf() const { return bankNameTf_; }
+  const std::shared_ptr<FormField>& cardNumTf() const { return cardNumTf_; }
+  const std::shared_ptr<FormField>& reCardNumTf() const { return reCardNumTf_; }
+  const std::shared_ptr<FormField>& realNameTf() const { return realNameTf_; }
 
   void cbvcd(ChooseBankViewController* chooser, const std::shared_ptr<BankInfos>& bankInfo) override;
   std::shared_ptr<platform::ui::TableViewCell> cellForRow(platform::ui::TableView& table,

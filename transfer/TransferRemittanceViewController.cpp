@@ -152,10 +152,10 @@ void TransferRemittanceViewController::httpRequest() {
   });
 }
 
-void TransferRemittanceViewController::getReceiveItemMaxMoneys() {
+void TransferRemittanceViewController::getReceiveItemMaxMoneysWithBusId(const std::string& busId) {
   std::weak_ptr<TransferRemittanceViewController> weak =
       std::static_pointer_cast<TransferRemittanceViewController>(shared_from_this());
-  TransferOperations::queryBusinessLimits(TransferOperations::kTransferInquiryBusid, [weak](Reply<BusinessLimits> reply) {
+  TransferOperations::queryBusinessLimits(busId, [weak](Reply<BusinessLimits> reply) {
     auto me = weak.lock();
     if (!me) return;
     if (reply.isOk()) {
@@ -203,7 +203,7 @@ std::vector<FormSection> TransferRemittanceViewController::formSections() {
   std::vector<FormSection> sections;
 
   FormSection payee;
-  payee.rows.push_back({.label = "   " + localized("OpenBank"), .labelFrame = {20, 8, 90, 30}, .field = bankName_,
+  payee.rows.push_back({.label = localized("OpenBank"), .labelFrame = {32, 8, 78, 30}, .field = bankName_,
                         .onSelect = [weak] {
                           if (auto me = weak.lock()) me->gotoBankCardNumberListView();
                         }});
@@ -220,7 +220,7 @@ std::vector<FormSection> TransferRemittanceViewController::formSections() {
                                             if (auto me = weak.lock()) me->check();
                                           });
   money.rows.push_back({.label = localized("TransferAmount"), .labelFrame = {20, 8, 120, 30}, .field = amount_});
-  money.rows.push_back({.label = "   " + localized("手续费"), .labelFrame = {20, 8, 90, 30}, .field = fee_,
+  money.rows.push_back({.label = localized("手续费"), .labelFrame = {32, 8, 78, 30}, .field = fee_,
                         .accessory = rules});
   money.footer = platform::ui::View::create(Rect{0, 0, 320, 40});
   auto notice = formLabel(Rect{15, 0, 290, 30}, localized(kNotice), 12);
@@ -299,6 +299,11 @@ std::optional<bool> TransferRemittanceViewController::shouldChangeCharacters(pla
     commission(platform::u16replace(field.text(), range, replacement).value_or(field.text()));
   }
   return allowed;
+}
+
+void TransferRemittanceViewController::didSelectRow(platform::ui::TableView& table, platform::ui::IndexPath path) {
+  closeKeyboards();
+  BusinessFormViewController::didSelectRow(table, path);
 }
 
 void TransferRemittanceViewController::fieldEnded(FormField& field) {
@@ -394,8 +399,12 @@ void TransferRemittanceViewController::check() {
 void TransferRemittanceViewController::sendInquiry(ReplyCallback<Json> done) {
   auto scheduller = AppScheduller::sharedAppScheduller();
   if (scheduller && scheduller->isOtherAppLaunching()) return std::move(done)(Reply<Json>::ok(Json()));
+  cardQuery(amountText(), std::move(done));
+}
+
+void TransferRemittanceViewController::cardQuery(const std::string& amountYuan, ReplyCallback<Json> done) {
   // Built here (the session), sent by the spinner's worker: the main loop and its timers go on.
-  auto request = TransferOperations::amountLimitRequest(amountText());
+  auto request = TransferOperations::amountLimitRequest(amountYuan);
   auto server = std::make_shared<ServerReply>();
   auto callback = std::make_shared<ReplyCallback<Json>>(std::move(done));
   auto self = std::static_pointer_cast<TransferRemittanceViewController>(shared_from_this());
@@ -500,6 +509,7 @@ Json TransferRemittanceViewController::getVeriftBillInfo() {
   pushDic_["remark"] = note_->textField()->text();
   if (smsSwitch_->isOn()) pushDic_["mobileno"] = phone_->value();
   pushDic_["saveMark"] = saveMark_;
+  if (beforePushVerityCtrlExecutor_) beforePushVerityCtrlExecutor_(pushDic_);
   return pushDic_;
 }
 

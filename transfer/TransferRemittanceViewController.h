@@ -13,6 +13,7 @@
 // gives none that can be money.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -98,8 +99,13 @@ class TransferRemittanceViewController : public BusinessFormViewController,
   void historyTransferInfo();
   void goToBusinessIntroduction();
   void check();
-  // Builds the hand-off dictionary.
+  // Builds the hand-off dictionary, then lets a derived screen add its keys.
   platform::Json getVeriftBillInfo();
+  void setBeforePushVerityCtrlExecutor(std::function<void(platform::Json& pushDic)> executor) {
+    beforePushVerityCtrlExecutor_ = std::move(executor);
+  }
+  // The business limits of a business code (the form's own: M50010).
+  void getReceiveItemMaxMoneysWithBusId(const std::string& busId);
   // The large-transfer check, then the confirmation page.
   void isBigPayOpen();
   void submit();
@@ -115,6 +121,8 @@ class TransferRemittanceViewController : public BusinessFormViewController,
 
   std::optional<bool> shouldChangeCharacters(platform::ui::TextField& field, platform::Range16 range,
                                              const std::string& replacement) override;
+  // A touch on a row closes the keyboards, as a touch on the table does.
+  void didSelectRow(platform::ui::TableView& table, platform::ui::IndexPath path) override;
 
  protected:
   std::string formTitle() const override;
@@ -129,7 +137,9 @@ class TransferRemittanceViewController : public BusinessFormViewController,
 
  private:
   void httpRequest();
-  void getReceiveItemMaxMoneys();
+  void getReceiveItemMaxMoneys() { getReceiveItemMaxMoneysWithBusId(TransferOperations::kTransferInquiryBusid); }
+  // The server's day limit for the amount (the reply read on the main thread).
+  void cardQuery(const std::string& amountYuan, ReplyCallback<platform::Json> done);
   void commission(const std::string& amountText);
   void limitAnswered(const ServerReply& server, ReplyCallback<platform::Json> done);
   void thresholdAnswered(const ServerReply& server);
@@ -161,6 +171,7 @@ class TransferRemittanceViewController : public BusinessFormViewController,
   std::string paymentNumber_;
   std::string limitTipStr_;
   platform::Json pushDic_ = platform::Json::object();
+  std::function<void(platform::Json&)> beforePushVerityCtrlExecutor_;
 };
 
 }  // namespace nvx

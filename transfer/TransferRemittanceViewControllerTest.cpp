@@ -129,7 +129,7 @@ TEST_F(TransferRemittanceViewControllerTest, ModeRowsFollowTheBanksFlagsAndTheFe
 
 TEST_F(TransferRemittanceViewControllerTest, AChosenBankEmptiesThePayeeAndShowsElevenCharacters) {
   auto form = openForm();
-  ASSERT_TRUE(inspector().tapCellWithText("   " + Strings::localized("OpenBank")).isOk());
+  ASSERT_TRUE(inspector().tapCellWithText(Strings::localized("OpenBank")).isOk());
   auto chooser = std::dynamic_pointer_cast<ChooseBankViewController>(top());
   ASSERT_TRUE(chooser);
   EXPECT_EQ(chooser->busId(), "M50010");
@@ -188,9 +188,9 @@ TEST_F(TransferRemittanceViewControllerTest, ARecentPayeeComesWithItsBanksModesA
 
 TEST_F(TransferRemittanceViewControllerTest, NextChecksInOrderAndPromptsTheFirstThatFails) {
   {
-    // No minimum from the server: 1.00 is the minimum.
+    // No minimum the server gives can be money: 1.00 is the minimum.
     auto lock = server->lock();
-    transferState().busMaxAmount["M50010"] = Json::array();
+    transferState().busMaxAmount["M50010"] = Json::array({Json::object({{"minAmount", "一元"}, {"payAmount", -5}})});
   }
   auto form = openForm();
   const std::string name32(32, 'a');
