@@ -17,6 +17,7 @@
 #include "platform/foundation/Sandbox.h"
 #include "app/reader/ReaderScreens.h"
 #include "home/HomeScreens.h"
+#include "mall/MallScreens.h"
 #include "transfer/TransferScreens.h"
 #include "account/AccountScreens.h"
 #include "pay/MarketingEntity.h"
@@ -46,6 +47,7 @@ void registerModuleScreens() {
   home::registerScreens();
   bills::registerScreens();
   transfer::registerScreens();
+  mall::registerScreens();
 }
 
 }  // namespace
