@@ -375,19 +375,14 @@ TEST_F(SimulatorTest, TheLotteryBoxLogsInThenEntersTheLotteryWithTheSession) {
   EXPECT_TRUE(nav->isNavigationBarHidden());
 }
 
-// The bundled pay-bill script, as `scripts/demo pay-bill` runs it: each screen it passes in turn,
-// the commit the stand-in checked and recorded, the receipt's rows, and home at the end.
-TEST_F(SimulatorTest, TheBundledPayBillScriptPaysABillEndToEnd) {
-  // The checkout's scripts, found beside its resources folder.
-  const platform::Path path = platform::Sandbox::resourcesNearExecutable().parent_path() / "sim" / "scripts" / "pay-bill.txt";
+// Runs a bundled script (found beside the checkout's resources folder) line by line, noting the
+// top screen's class each time it changes in passed and handing it to each after every line.
+// False when the script cannot be read.
+bool runBundledScript(Simulator& simulator, const std::string& name, std::vector<std::string>& passed,
+                      const std::function<void(const std::string& top)>& each) {
+  const platform::Path path = platform::Sandbox::resourcesNearExecutable().parent_path() / "sim" / "scripts" / name;
   std::ifstream script(path);
-  ASSERT_TRUE(script) << path;
-  std::ostringstream out;
-  Simulator simulator(out, &standins);
-  std::vector<std::string> passed;  // the top screen's class each time it changes
-  std::vector<std::string> receiptTexts;
-  const std::vector<std::string> rowTexts = {"账单号付款成功", "SR000000000001", "测试账单", "88001234",
-                                             "622202******0123", "120.50 元", "0.00 元"};
+  if (!script) return false;
   std::string line;
   while (std::getline(script, line)) {
     const bool more = simulator.perform(line);
@@ -395,15 +390,29 @@ TEST_F(SimulatorTest, TheBundledPayBillScriptPaysABillEndToEnd) {
     if (nav && nav->topViewController()) {
       const std::string top = nav->topViewController()->className();
       if (passed.empty() || passed.back() != top) passed.push_back(top);
-      if (top == "SwipeResultViewController" && receiptTexts.empty()) {
-        platform::ui::Inspector inspector;
-        for (const auto& text : rowTexts) {
-          if (inspector.byText(text)) receiptTexts.push_back(text);
-        }
-      }
+      if (each) each(top);
     }
     if (!more) break;
   }
+  return true;
+}
+
+// The bundled pay-bill script, as `scripts/demo pay-bill` runs it: each screen it passes in turn,
+// the commit the stand-in checked and recorded, the receipt's rows, and home at the end.
+TEST_F(SimulatorTest, TheBundledPayBillScriptPaysABillEndToEnd) {
+  std::ostringstream out;
+  Simulator simulator(out, &standins);
+  std::vector<std::string> receiptTexts;
+  const std::vector<std::string> rowTexts = {"账单号付款成功", "SR000000000001", "测试账单", "88001234",
+                                             "622202******0123", "120.50 元", "0.00 元"};
+  std::vector<std::string> passed;
+  ASSERT_TRUE(runBundledScript(simulator, "pay-bill.txt", passed, [&](const std::string& top) {
+    if (top != "SwipeResultViewController" || !receiptTexts.empty()) return;
+    platform::ui::Inspector inspector;
+    for (const auto& text : rowTexts) {
+      if (inspector.byText(text)) receiptTexts.push_back(text);
+    }
+  }));
   ASSERT_EQ(simulator.failures(), 0) << out.str();
   // The reader is the test user's own: no binding screen on the way.
   EXPECT_EQ(passed, (std::vector<std::string>{"HomeViewController", "LoginViewController",
@@ -436,22 +445,10 @@ TEST_F(SimulatorTest, TheBundledPayBillScriptPaysABillEndToEnd) {
 // transfer the stand-in judged and recorded with its fee and payee, the receipt, and the payee
 // offered on the next visit.
 TEST_F(SimulatorTest, TheBundledTransferScriptTransfersToABankCardEndToEnd) {
-  const platform::Path path = platform::Sandbox::resourcesNearExecutable().parent_path() / "sim" / "scripts" / "transfer.txt";
-  std::ifstream script(path);
-  ASSERT_TRUE(script) << path;
   std::ostringstream out;
   Simulator simulator(out, &standins);
   std::vector<std::string> passed;
-  std::string line;
-  while (std::getline(script, line)) {
-    const bool more = simulator.perform(line);
-    auto nav = AppServices::current().navigationController();
-    if (nav && nav->topViewController()) {
-      const std::string top = nav->topViewController()->className();
-      if (passed.empty() || passed.back() != top) passed.push_back(top);
-    }
-    if (!more) break;
-  }
+  ASSERT_TRUE(runBundledScript(simulator, "transfer.txt", passed, {}));
   ASSERT_EQ(simulator.failures(), 0) << out.str();
   EXPECT_EQ(passed, (std::vector<std::string>{"HomeViewController", "LoginViewController",
                                               "TransferRemittanceViewController", "ChooseBankViewController",

@@ -4,50 +4,42 @@ namespace nvx {
 
 namespace {
 
-std::optional<std::string> payeeText(const platform::Json& dic, const char* key) {
-  if (!dic.is_object() || !dic.contains(key)) return std::nullopt;
-  const platform::Json& value = dic[key];
-  if (value.is_string()) return value.get<std::string>();
-  if (value.is_number()) return platform::json::asText(value);
-  return std::nullopt;
-}
-
-std::string shown(const std::optional<std::string>& v) { return v.value_or("(null)"); }
+std::string payeeShown(const std::optional<std::string>& v) { return v.value_or("(null)"); }
 
 }  // namespace
 
 BankAccount BankAccount::initWithDic(const platform::Json& dic) {
   BankAccount a;
-  a.accountName = payeeText(dic, "accountName");
-  a.cardNo = payeeText(dic, "cardNo");
-  a.bankName = payeeText(dic, "bankName");
-  a.bankCode = payeeText(dic, "bankCode");
-  a.cardID = payeeText(dic, "cardId");
-  a.bankFullName = payeeText(dic, "bankFullName");
-  a.bankFullNameCode = payeeText(dic, "bankFullNameCode");
-  a.subBankFullNameCode = payeeText(dic, "subBankFullNameCode");
+  a.accountName = platform::json::text(dic, "accountName");
+  a.cardNo = platform::json::text(dic, "cardNo");
+  a.bankName = platform::json::text(dic, "bankName");
+  a.bankCode = platform::json::text(dic, "bankCode");
+  a.cardID = platform::json::text(dic, "cardId");
+  a.bankFullName = platform::json::text(dic, "bankFullName");
+  a.bankFullNameCode = platform::json::text(dic, "bankFullNameCode");
+  a.subBankFullNameCode = platform::json::text(dic, "subBankFullNameCode");
   return a;
 }
 
 std::string BankAccount::description() const {
-  return "_accountName:" + shown(accountName) + "\n,_cardNo" + shown(cardNo) + "\n,_bankName" + shown(bankName) +
-         "\n,_bankCode" + shown(bankCode) + "\n,_cardID" + shown(cardID) + "\n,_bankFullName" + shown(bankFullName) +
-         "\n,_bankFullNameCode" + shown(bankFullNameCode) + "\n,_subBankFullNameCode" + shown(subBankFullNameCode);
+  return "_accountName:" + payeeShown(accountName) + "\n,_cardNo" + payeeShown(cardNo) + "\n,_bankName" + payeeShown(bankName) +
+         "\n,_bankCode" + payeeShown(bankCode) + "\n,_cardID" + payeeShown(cardID) + "\n,_bankFullName" + payeeShown(bankFullName) +
+         "\n,_bankFullNameCode" + payeeShown(bankFullNameCode) + "\n,_subBankFullNameCode" + payeeShown(subBankFullNameCode);
 }
 
 BankOpenInfo BankOpenInfo::initWithDic(const platform::Json& dic) {
   BankOpenInfo b;
-  b.bankCodeZ = payeeText(dic, "bankCodeZ");
-  b.bankCode = payeeText(dic, "bankCode");
-  b.subCode = payeeText(dic, "subCode");
-  b.subName = payeeText(dic, "subName");
-  b.bankName = payeeText(dic, "bankName");
+  b.bankCodeZ = platform::json::text(dic, "bankCodeZ");
+  b.bankCode = platform::json::text(dic, "bankCode");
+  b.subCode = platform::json::text(dic, "subCode");
+  b.subName = platform::json::text(dic, "subName");
+  b.bankName = platform::json::text(dic, "bankName");
   return b;
 }
 
 std::string BankOpenInfo::description() const {
-  return "bankCodeZ:" + shown(bankCodeZ) + "   bankCode:" + shown(bankCode) + "   subCode:" + shown(subCode) +
-         "   subName:" + shown(subName) + "   bankName:" + shown(bankName) + "   ";
+  return "bankCodeZ:" + payeeShown(bankCodeZ) + "   bankCode:" + payeeShown(bankCode) + "   subCode:" + payeeShown(subCode) +
+         "   subName:" + payeeShown(subName) + "   bankName:" + payeeShown(bankName) + "   ";
 }
 
 }  // namespace nvx

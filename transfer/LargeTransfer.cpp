@@ -6,14 +6,6 @@ namespace {
 
 using platform::Json;
 
-std::optional<std::string> queryTransText(const Json& data, const char* key) {
-  if (!data.is_object() || !data.contains(key)) return std::nullopt;
-  const Json& value = data[key];
-  if (value.is_string()) return value.get<std::string>();
-  if (value.is_number()) return platform::json::asText(value);
-  return std::nullopt;
-}
-
 bool isBlankInfo(std::string_view text) { return text.find_first_not_of(" \t\r\n") == std::string_view::npos; }
 
 std::vector<std::string> splitAt(std::string_view text, std::string_view separator) {
@@ -31,10 +23,10 @@ std::vector<std::string> splitAt(std::string_view text, std::string_view separat
 
 QueryTrans QueryTrans::initWithJson(const Json& retData) {
   QueryTrans reply;
-  reply.info_ = queryTransText(retData, "info");
-  reply.sid_ = queryTransText(retData, "sid");
-  reply.rownum_ = queryTransText(retData, "rownum");
-  reply.acctsum_ = queryTransText(retData, "acctsum");
+  reply.info_ = platform::json::text(retData, "info");
+  reply.sid_ = platform::json::text(retData, "sid");
+  reply.rownum_ = platform::json::text(retData, "rownum");
+  reply.acctsum_ = platform::json::text(retData, "acctsum");
   return reply;
 }
 
