@@ -111,6 +111,7 @@ void MallCartInfoView::buildFooterView() {
   selectAllButton_ = pasteButtonFrame({10, 10, 20, 21}, "", 12, [weak] {
     if (auto self = weak.lock()) self->rememberAccount();
   });
+  selectAllButton_->setTag(kSelectAllTag);
   selectAllButton_->setImage(platform::ui::Image::named("check-on.png"));
   selectAllMark_ = platform::ui::ImageView::create(platform::ui::Image::named("check-off.png"));
   selectAllMark_->setFrame({0, 0, 20, 21});

@@ -39,6 +39,7 @@ class MallCartInfoView : public platform::ui::View,
   static constexpr int kFooterTag = 10009;
   static constexpr int kHeaderTag = 10010;
   static constexpr int kPayButtonTag = 10011;
+  static constexpr int kSelectAllTag = 10013;
   static constexpr int kDeleteAlertTag = 1000;
   static constexpr const char* kConfirmDelete = "确认删除商品？";
   static constexpr const char* kNothingSelected = "请选择需要支付商品";

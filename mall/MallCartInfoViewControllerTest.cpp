@@ -31,7 +31,10 @@ class MallCartInfoViewControllerTest : public testing::MallScreenFixture {
   std::shared_ptr<MallCartInfoView> list() const { return screen->mallCartInfoView(); }
   std::shared_ptr<MallInfoCell> row(int i) const { return list()->cellAt(i); }
   void tapSelect(int i) { tapOk(*row(i)->selectButton()); }
-  void tapSelectAll() { tapOk(*list()->selectAllButton()); }
+  void tapSelectAll() {
+    settle();
+    ASSERT_TRUE(inspector().tapTag(MallCartInfoView::kSelectAllTag).isOk());
+  }
   std::string total() const { return list()->totalLabel()->text(); }
   bool payEnabled() const { return list()->payButton()->isEnabled(); }
 

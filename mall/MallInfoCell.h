@@ -38,7 +38,9 @@ class MallInfoCell : public platform::ui::TableViewCell, public platform::ui::Te
  public:
   static constexpr const char* kReuseIdentifier = "Cell";
   static constexpr const char* kLimitFormat = "本商品限购%d件，请重新输入";
-  static constexpr int kSelectButtonTagBase = 0;
+  // A row's select button is tagged with this plus its row number (the first row's is a tag a
+  // user of the simulator can name: "#10100").
+  static constexpr int kSelectButtonTagBase = 10100;
   static constexpr int kCountFieldTag = 4201;
 
   static std::shared_ptr<MallInfoCell> create();

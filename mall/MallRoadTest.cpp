@@ -40,7 +40,8 @@ TEST_F(MallRoadTest, FromTheSkuChoiceThroughTheCartToTheOrderAndBackAfterARestar
   ASSERT_TRUE(row);
   EXPECT_TRUE(inspector().byText("颜色：蓝  尺码：L  "));
   EXPECT_FALSE(row->removeImageView()->isHidden());
-  tapOk(*row->selectButton());
+  settle();
+  ASSERT_TRUE(inspector().tapTag(MallInfoCell::kSelectButtonTagBase).isOk()) << "the simulator's way to the first item";
   EXPECT_EQ(cartScreen->mallCartInfoView()->totalLabel()->text(), "￥19.80元");
   tapOk(platform::Strings::localized("Mall_Cart_Caculate"));
 
