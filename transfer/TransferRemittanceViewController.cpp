@@ -5,7 +5,7 @@
 #include "core/session/User.h"
 #include "core/text/StringsTool.h"
 #include "net/DataStatistics.h"
-#include "net/ParseTool.h"
+#include "net/NetUiHooks.h"
 #include "pay/AppScheduller.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/Text16.h"
@@ -424,8 +424,8 @@ void TransferRemittanceViewController::limitAnswered(const ServerReply& server, 
       }
       break;
     case ReplyKind::Expired:
-      // "1012": the login screen; "1023": the re-login alert, once.
-      ParseTool::retDataWithResponseData(server.body, shared_from_this(), nullptr);
+      // The expired-login handling: the re-login alert, once, then the login screen.
+      NetUiHooks::expiredLoginTakenOver();
       break;
     case ReplyKind::NotSent:
       showPrompt(reply.text());

@@ -258,19 +258,18 @@ TEST_F(TransferRemittanceViewControllerTest, TheDayLimitStopsNextWithItsPromptOr
   next(*form);
   EXPECT_FALSE(prompt());
   EXPECT_FALSE(confirmation());
-  // "1023": the re-login alert, once however often Next is tapped.
-  server->script("checkAmountLimit", Scripted::tokenExpired("1023"), 2);
+  // "1023": the expired-login handling's; the form shows nothing of its own and goes no further.
+  server->script("checkAmountLimit", Scripted::tokenExpired("1023"), 1);
+  settle();
   next(*form);
-  next(*form);
-  size_t relogin = 0;
-  for (const auto& alert : platform::ui::AlertView::visible()) relogin += alert->tag() == NVXResponseErrorHandler::kReloginAlertTag;
-  EXPECT_EQ(relogin, 1u);
+  EXPECT_FALSE(prompt());
+  EXPECT_FALSE(confirmation());
   platform::ui::AlertView::dismissAll();
-  // "1012": the login screen at once.
+  // "1012": the same handling.
   server->script("checkAmountLimit", Scripted::tokenExpired("1012"), 1);
   next(*form);
-  EXPECT_EQ(top()->className(), LoginScreen::kClassName);
-  services->navigation->popTo(*form, false);
+  EXPECT_FALSE(confirmation());
+  platform::ui::AlertView::dismissAll();
   // The path names the user and the amount as the field wrote it.
   ASSERT_TRUE(lastRequestTo("checkAmountLimit"));
   EXPECT_NE(lastRequestTo("checkAmountLimit")->path.find("checkAmountLimit/13800000000/100.00"), std::string::npos);
