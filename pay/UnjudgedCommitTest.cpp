@@ -6,6 +6,7 @@
 // never the failure page, and nothing is sent again by itself.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 
@@ -66,10 +67,14 @@ class UnjudgedCommitTest : public testing::PayStandinTest {
     order.payScreen = payScreen;
     return order;
   }
+  // Each swipe has its own random number, as a reader gives (the server refuses a replayed one).
   void swipeResult() {
+    char rnd[17];
+    std::snprintf(rnd, sizeof rnd, "%016X", ++swipes);
     services->hub->onDecodeCompleted(std::nullopt, kBoxKsn, standin::fixture::encryptedTracksHex("0007"), 0, 0, 0,
-                                     "0011223344556677", "622202XXXXXX0123", "2512", std::nullopt);
+                                     rnd, "622202XXXXXX0123", "2512", std::nullopt);
   }
+  unsigned swipes = 0;
   template <class Screen>
   void waitForCommit(Screen& screen) {
     ASSERT_TRUE(pump([&] { return !screen.isCommitRunning(); }, 120.0) ||
