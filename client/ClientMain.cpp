@@ -8,8 +8,10 @@
 #include "app/ui/NVXContext.h"
 #include "core/models/ThemeEntity.h"
 #include "app/ui/NetUiBridge.h"
+#include "app/ui/ReaderUiBridge.h"
 #include "app/ui/NavigationBarExt.h"
 #include "client/NVXAppDelegate.h"
+#include "reader/ReaderHost.h"
 #include "net/PageResultEntity.h"
 #include "net/RequestHook.h"
 #include "net/RetStatusEntity.h"
@@ -52,9 +54,11 @@ void registerModuleScreens() {
 
 void installClient(const std::shared_ptr<NVXAppDelegate>& delegate) {
   AppServices::install(delegate);
+  registerFeature<reader::ReaderHost>(delegate);
   installRuntimeHooks();
   RequestHook::install();
   installNetUiHooks();
+  installReaderUiHooks();
   registerArchiveClasses();
   NavigationBarExt::installDefaultLook();
   registerModuleScreens();

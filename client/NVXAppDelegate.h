@@ -28,6 +28,7 @@
 #include "platform/ui/Window.h"
 #include "reader/CSwiperControllerDelegate.h"
 #include "reader/DHSwiperController.h"
+#include "reader/ReaderHost.h"
 
 namespace nvx {
 
@@ -35,6 +36,7 @@ class CheckoutVerification;
 
 class NVXAppDelegate : public platform::ui::ApplicationDelegate,
                        public AppServices,
+                       public reader::ReaderHost,
                        public reader::CSwiperControllerDelegate,
                        public platform::ui::AlertViewDelegate,
                        public std::enable_shared_from_this<NVXAppDelegate> {
@@ -161,15 +163,10 @@ class NVXAppDelegate : public platform::ui::ApplicationDelegate,
   bool isShowWizard() override { return isShowWizard_; }
   std::string mainApiAddress() override;
   void updateMainTheme() override;
-  std::shared_ptr<reader::DHSwiperController> swiper() override { return swiper_; }
-  std::shared_ptr<reader::CSwiperControllerDelegate> swiperListener() override { return swiperListener_.lock(); }
-  void setSwiperListener(std::weak_ptr<reader::CSwiperControllerDelegate> listener) override {
-    swiperListener_ = std::move(listener);
-  }
   // 0 unknown (at start and after every unplug), 4 read from the reader.
   // The hub owns it.
-  int ksnState() override { return swiper_ ? swiper_->ksnState() : 0; }
-  void setKsnState(int s) override {
+  int ksnState() { return swiper_ ? swiper_->ksnState() : 0; }
+  void setKsnState(int s) {
     if (swiper_) swiper_->setKsnState(s);
   }
   // Opened by another app through a URL in this activation.
@@ -189,6 +186,13 @@ class NVXAppDelegate : public platform::ui::ApplicationDelegate,
   std::shared_ptr<platform::ui::ViewController> homeViewController() override { return home(); }
   // The utility-bill screen's initWithServiceType:.
   bool initPublicService(platform::ui::ViewController& screen, int serviceType) override;
+
+  // --- reader::ReaderHost ---
+  std::shared_ptr<reader::DHSwiperController> swiper() override { return swiper_; }
+  std::shared_ptr<reader::CSwiperControllerDelegate> swiperListener() override { return swiperListener_.lock(); }
+  void setSwiperListener(std::weak_ptr<reader::CSwiperControllerDelegate> listener) override {
+    swiperListener_ = std::move(listener);
+  }
 
   // --- alert buttons (upgrade, push and reminder alerts) ---
   void alertViewClickedButtonAtIndex(platform::ui::AlertView& alertView, int buttonIndex) override;

@@ -1,6 +1,7 @@
 #include "pay/NVXCheckoutAppScheduller.h"
 
 #include "core/session/User.h"
+#include "app/ui/HudExt.h"
 #include "core/shell/AppServices.h"
 #include "pay/MultiPayOperations.h"
 #include "pay/PaymentOrder.h"
@@ -132,7 +133,7 @@ void NVXCheckoutViewController::walletPayValid(std::function<void(bool)> answer)
       "M20013", checkoutBean_.lpmercd.value_or(""),
       [answer = std::move(answer)](WalletAnswer<std::vector<PaySupportTypeEntity>> reply) {
         if (!reply.value || reply.value->empty()) {
-          if (!reply.message.empty()) AppServices::current().showTextPrompt(reply.message);
+          if (!reply.message.empty()) HudExt::prompt(reply.message);
           answer(false);
           return;
         }
@@ -172,7 +173,7 @@ void NVXCheckoutViewController::swiperViewWithClass(const std::string& payScreen
         if (!self) return;
         if (!answer.ok()) {
           if (answer.kind == FailureKind::SessionExpired) return;
-          AppServices::current().showTextPrompt(answer.message);
+          HudExt::prompt(answer.message);
           // The merchant hears that this checkout has ended.
           self->redirect(false);
           return;

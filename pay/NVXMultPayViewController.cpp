@@ -4,6 +4,7 @@
 #include "app/ui/ViewTool.h"
 #include "core/session/User.h"
 #include "core/shell/AppServices.h"
+#include "reader/ReaderHost.h"
 #include "core/shell/ScreenRegistry.h"
 #include "core/text/StringsTool.h"
 #include "net/DataStatistics.h"
@@ -131,7 +132,7 @@ void NVXMultPayViewController::viewDidLoad() {
     navigationItem().setHidesBackButton(true);
   }
   setTitle(texts_.navTitle.value_or(""));
-  swipeController_ = AppServices::current().swiper();
+  swipeController_ = feature<reader::ReaderHost>()->swiper();
   auto self = selfMulti();
   std::weak_ptr<NVXMultPayViewController> weak = self;
 

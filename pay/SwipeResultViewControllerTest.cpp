@@ -76,7 +76,7 @@ class SwipeResultViewControllerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     services = std::make_shared<ReceiptServices>();
-    AppServices::install(services);
+    testing::TestScreenServices::install(services);
     pay::registerScreens();
     ScreenRegistry::shared().add("MobileRechargeViewController",
                                  [] { return std::make_shared<NamedTestScreen>("MobileRechargeViewController"); });

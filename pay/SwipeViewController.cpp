@@ -4,6 +4,7 @@
 #include "app/ui/ViewTool.h"
 #include "core/session/User.h"
 #include "core/shell/AppServices.h"
+#include "reader/ReaderHost.h"
 #include "core/shell/ScreenRegistry.h"
 #include "net/DataStatistics.h"
 #include "pay/PayMoney.h"
@@ -83,7 +84,7 @@ void SwipeViewController::viewDidLoad() {
     navigationItem().setHidesBackButton(true);
   }
   setTitle(texts_.navTitle.value_or(""));
-  swipeController_ = AppServices::current().swiper();
+  swipeController_ = feature<reader::ReaderHost>()->swiper();
   auto self = selfSwipe();
   std::weak_ptr<SwipeViewController> weak = self;
 

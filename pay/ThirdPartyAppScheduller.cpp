@@ -1,6 +1,7 @@
 #include "pay/ThirdPartyAppScheduller.h"
 
 #include "core/session/User.h"
+#include "app/ui/HudExt.h"
 #include "core/shell/AppServices.h"
 #include "platform/ui/Hud.h"
 #include "platform/ui/Window.h"
@@ -96,7 +97,7 @@ void ThirdPartyAppScheduller::bound(PartnerAnswer<BindSearch> answer) {
     return;
   }
   if (answer.retCode == kNotBoundCode) {
-    AppServices::current().showTextPrompt(kNotBoundPrompt);
+    HudExt::prompt(kNotBoundPrompt);
     std::weak_ptr<AppScheduller> weak = self();
     pushLoginScreen(false, [weak] {
       if (auto handler = std::static_pointer_cast<ThirdPartyAppScheduller>(weak.lock())) handler->applyBind();
@@ -105,7 +106,7 @@ void ThirdPartyAppScheduller::bound(PartnerAnswer<BindSearch> answer) {
   }
   if (answer.retCode == kNoUserCode) {
     // Nothing can be done for a user the service does not know: the bank hears of it at once.
-    AppServices::current().showTextPrompt(kNoUserPrompt);
+    HudExt::prompt(kNoUserPrompt);
     callback();
     return;
   }

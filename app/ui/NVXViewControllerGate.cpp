@@ -9,6 +9,7 @@
 // spinner covers the window; each reply comes back on the main thread and is acted on only while
 // the pass that asked is still waiting.
 #include "core/shell/AppServices.h"
+#include "reader/ReaderHost.h"
 #include "core/shell/ScreenRegistry.h"
 #include "core/session/User.h"
 #include "app/ui/HudExt.h"
@@ -145,8 +146,8 @@ void NVXViewController::checkRecorderValid(ValidCompletion completion) {
 }
 
 void NVXViewController::checkSwiperValid(ValidCompletion completion) {
-  if (auto hub = AppServices::current().swiper()) hub->setNextStepTarget(weakSelf());
-  AppServices::current().setSwiperListener(std::weak_ptr<reader::CSwiperControllerDelegate>(self()));
+  if (auto hub = feature<reader::ReaderHost>()->swiper()) hub->setNextStepTarget(weakSelf());
+  feature<reader::ReaderHost>()->setSwiperListener(std::weak_ptr<reader::CSwiperControllerDelegate>(self()));
   hideIdentifying(false);
   HUD_ = spinnerOnWindow(kIdentifyingLabel);
   std::weak_ptr<NVXViewController> weak = weakSelf();
@@ -158,7 +159,7 @@ void NVXViewController::checkSwiperValid(ValidCompletion completion) {
 
 void NVXViewController::presenceStep(ValidCompletion completion, uint64_t pass) {
   if (pass != gatePass_) return;  // a newer pass took over meanwhile
-  auto hub = AppServices::current().swiper();
+  auto hub = feature<reader::ReaderHost>()->swiper();
   if (!hub) {
     platform::log::warning(kTag, "no reader hub: no reader can be used");
     hideIdentifying(true);
@@ -193,7 +194,7 @@ void NVXViewController::presenceStep(ValidCompletion completion, uint64_t pass) 
 }
 
 void NVXViewController::modelAndKeysStep(ValidCompletion completion) {
-  auto hub = AppServices::current().swiper();
+  auto hub = feature<reader::ReaderHost>()->swiper();
   const auto& model = hub->defaultUnitid();
   if (!model || model->empty()) {
     // The chooser carries on through the screen's theNextStep, which starts a new pass.
@@ -444,7 +445,7 @@ void NVXViewController::onInterrupted() { answer(false); }
 
 void NVXViewController::onError(int32_t errorCode, const std::string& /*errorMessage*/) {
   hideReaderHud(false);
-  if (auto hub = AppServices::current().swiper()) hub->httpRequest();
+  if (auto hub = feature<reader::ReaderHost>()->swiper()) hub->httpRequest();
   statusClear();
   answer(false);
   if (errorCode == reader::kReaderErrorKsn) DataStatistics::sharedDataStatistics().swipeHardWareRecord(std::nullopt);

@@ -18,10 +18,6 @@ class Window;
 }  // namespace platform::ui
 
 namespace nvx {
-namespace reader {
-class DHSwiperController;
-class CSwiperControllerDelegate;
-}  // namespace reader
 class LoginViewControllerDelegate;
 
 // The host's session values copied into the lottery sub-application before it is entered.
@@ -55,17 +51,6 @@ class AppServices {
   // The main API's base address ("https://host:port/path/"), whose host the configuration
   // watches for reachability; empty when unknown.
   virtual std::string mainApiAddress() { return {}; }
-
-  // The reader hub the application delegate created at start-up, when there is one.
-  virtual std::shared_ptr<reader::DHSwiperController> swiper() { return nullptr; }
-  // The screen that receives the reader events now (the application delegate's "swiperListener"),
-  // known weakly: the screen in front takes it on every viewWillAppear.
-  virtual std::shared_ptr<reader::CSwiperControllerDelegate> swiperListener() { return nullptr; }
-  virtual void setSwiperListener(std::weak_ptr<reader::CSwiperControllerDelegate> /*listener*/) {}
-  // The application delegate's "ksnState": 0 while the reader's serial number is unknown or being
-  // read, 4 once one has arrived.
-  virtual int ksnState() { return 0; }
-  virtual void setKsnState(int /*state*/) {}
 
   // Whether another app opened the client in this activation (the application delegate's "isSYT").
   virtual bool isSYT() { return false; }
@@ -112,21 +97,6 @@ class AppServices {
   // setShuaxin:).
   virtual void setLotteryRefresh() {}
 
-  // --- what modules below the screens (reader/) show, without screen code of their own ---
-  // A brief text prompt over the window: text only, a little above its centre, gone after two
-  // seconds. Nothing without a window.
-  virtual void showTextPrompt(const std::string& text);
-  // The login screen (through ScreenRegistry) pushed, animated, on the navigation stack of the
-  // application's top screen; logged when there is none.
-  virtual void pushLoginScreenOnTop();
-  // The navigation stack of screen, unless screen is of class exceptClass or is on none: then
-  // the application's.
-  std::shared_ptr<platform::ui::NavigationController> navigationForScreen(
-      const std::shared_ptr<platform::ui::ViewController>& screen, std::string_view exceptClass);
-  // Pushes / pops (animated) on a navigation stack.
-  static void pushScreen(platform::ui::NavigationController& navigation,
-                         std::shared_ptr<platform::ui::ViewController> screen);
-  static void popScreen(platform::ui::NavigationController& navigation);
   // Screens of higher modules that take arguments when they are made. Each answers false (and
   // the caller logs) while the screen's module is not built.
   // initWithServiceType: of the utility-bill screen (0 water, 1 electricity, 2 gas, 3 telecoms).

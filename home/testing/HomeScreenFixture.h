@@ -88,7 +88,7 @@ class HomeScreenFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     services = std::make_shared<HomeTestServices>();
-    AppServices::install(services);
+    testing::TestScreenServices::install(services);
     HomeBoxData::registerArchiveClass();
     for (const auto& name : businessScreenNames()) {
       ScreenRegistry::shared().add(name, [name] { return std::make_shared<NamedTestScreen>(name); });
