@@ -172,6 +172,9 @@ TEST_F(BillRoadTest, ABillIsQueriedPaidByCardAndCommittedWithTheInquirysSerialNu
 
   EXPECT_EQ(receipts.back()->businessType, 2);
   EXPECT_EQ(receipts.back()->transactionBusId, "M20013");
+  // The receipt's fee and total are the figures the pay screen showed and the server charged.
+  EXPECT_EQ(receipts.back()->retData.value("fee", ""), "150");
+  EXPECT_EQ(receipts.back()->retData.value("price", ""), "12200");
   auto sent = commits();
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].busid, "M20013");

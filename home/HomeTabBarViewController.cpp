@@ -7,6 +7,7 @@
 #include "core/shell/AppServices.h"
 #include "core/shell/ScreenRegistry.h"
 #include "home/HomeDataUtil.h"
+#include "home/MoreViewController.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Process.h"
 #include "platform/ui/Animation.h"
@@ -318,12 +319,13 @@ void HomeTabBarViewController::handleModifyPassword() {
 void HomeTabBarViewController::handleUserProfile() { push("SettingListViewController"); }
 void HomeTabBarViewController::handleFeedBack() { push("FeedBackViewController"); }
 
-void HomeTabBarViewController::handleUpdateClient() {
-  platform::log::info(kLog, "the upgrade check belongs to the More screen, not in this build");
-}
+void HomeTabBarViewController::handleUpdateClient() { moreController().handleUpdateClient(); }
 
-void HomeTabBarViewController::handleStartNuvexaSwiper() {
-  platform::log::info(kLog, "the reader opening belongs to the More screen, not in this build");
+void HomeTabBarViewController::handleStartNuvexaSwiper() { moreController().handleStartNuvexaSwiper(); }
+
+MoreViewController& HomeTabBarViewController::moreController() {
+  if (!moreCtrl_) moreCtrl_ = MoreViewController::create();
+  return *moreCtrl_;
 }
 
 void HomeTabBarViewController::handlePresentMap() { platform::ui::Application::shared().openURL(kMicroblogAddress); }

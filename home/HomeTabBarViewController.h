@@ -16,6 +16,7 @@
 namespace nvx {
 
 class HomeMoreTipsPopview;
+class MoreViewController;
 
 class HomeTabBarViewControllerDelegate {
  public:
@@ -128,9 +129,13 @@ class HomeTabBarViewController : public HomeBottomTabBarDelegate,
   void build();
   void select(int tag);
   void push(const std::string& className);
+  MoreViewController& moreController();
 
   std::shared_ptr<HomeMoreTipsPopview> tipPopview_;
   std::shared_ptr<ProtectView> protectView_;
+  // Never shown: the upgrade check and the reader opening are the More screen's own, and they
+  // run from here as they do there.
+  std::shared_ptr<MoreViewController> moreCtrl_;
   std::weak_ptr<HomeTabBarViewControllerDelegate> delegate_;
   int fromTag_ = HomeBottomTabBar::kCardTag;
   int toTag_ = HomeBottomTabBar::kCardTag;

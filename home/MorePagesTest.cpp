@@ -1,5 +1,6 @@
 // The More tab and the More screen: login and logout, the rows of the start-up data, the client
 // upgrade check and the question whom a reader was opened for, against the main-API stand-in.
+#include "home/HomeTabBarViewController.h"
 #include "home/MoreView.h"
 #include "home/MoreViewController.h"
 
@@ -192,6 +193,23 @@ TEST_F(MorePagesTest, OpeningAReaderAsksForALoginFirst) {
   showHome();
   auto more = showMoreScreen(Json::object());
   more->handleStartNuvexaSwiper();
+  settle();
+  EXPECT_EQ(topName(), LoginScreen::kClassName);
+  EXPECT_EQ(lastLogin.lock()->boxTitle, Strings::localized("OpenNuvexa"));
+}
+
+TEST_F(MorePagesTest, TheBottomBarsUpgradeAndReaderButtonsRunTheMoreScreensOwn) {
+  showHome();
+  auto bar = HomeTabBarViewController::sharedTabBarController();
+  ASSERT_TRUE(bar);
+  server->setClientVersions(Json::array({{{"mustup", 0}, {"descTitle", "新版本"}, {"clientDesc", "修复问题"}}}));
+  const size_t calls = callsOf("getShuakaqiList");
+  bar->handleUpdateClient();
+  ASSERT_TRUE(pump([&] { return callsOf("getShuakaqiList") > calls && inspector.topAlert(); })) << inspector.render();
+  ASSERT_TRUE(inspector.answerAlert("稍后再说").isOk());
+  settle();
+
+  bar->handleStartNuvexaSwiper();
   settle();
   EXPECT_EQ(topName(), LoginScreen::kClassName);
   EXPECT_EQ(lastLogin.lock()->boxTitle, Strings::localized("OpenNuvexa"));

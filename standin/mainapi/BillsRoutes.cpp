@@ -188,6 +188,15 @@ void addBillsRoutes(MainApiStandin& server) {
   }
   for (const CommitKind& kind : kCommits) {
     rules.commits[kind.busid] = [&kind](Call& call, std::optional<int64_t>& fen) { return checkCommit(call, fen, kind); };
+    // The receipt states what was charged: the inquiry's fee and price, the figures the pay
+    // screen showed.
+    rules.commitReplies[kind.busid] = [](Call& call, Json& data) {
+      auto& bills = call.feature<BillsState>();
+      auto it = bills.inquiries.find(call.fieldOr("srcsid"));
+      if (it == bills.inquiries.end()) return;
+      data["fee"] = std::to_string(it->second.priceFen - it->second.amountFen);
+      data["price"] = std::to_string(it->second.priceFen);
+    };
   }
   rules.commits["M20020"] = checkMobileRecharge;
 

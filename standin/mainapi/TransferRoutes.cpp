@@ -206,6 +206,15 @@ void addTransferRoutes(MainApiStandin& server) {
   rules.commits["M80001"] = transferCommit;
   rules.inquiries["199"] = queryPhoneRemit;
   rules.commits["19A"] = phoneRemitCommit;
+  // The receipt states what was charged: the bill's amount plus its fee.
+  for (const auto& [commitBusid, inquiryBusid] : {std::pair{"M80001", "M50010"}, std::pair{"19A", "199"}}) {
+    rules.commitReplies[commitBusid] = [inquiry = std::string(inquiryBusid)](Call& call, Json& data) {
+      if (const TransferState::Bill* bill = issuedBill(call, inquiry)) {
+        data["fee"] = std::to_string(bill->feeFen);
+        data["price"] = std::to_string(bill->amountFen + bill->feeFen);
+      }
+    };
+  }
 }
 
 }  // namespace standin

@@ -1,0 +1,129 @@
+// A transfer paid by card from its confirmation page to the receipt, with the real card pay screen,
+// the simulated reader box and the stand-in judging the commit (MAC, PIN block, the bill's serial
+// number, the amount and the payee mark); and the same commit lost after the server took it.
+#include <gtest/gtest.h>
+
+#include "app/ui/NVXKeyboardView.h"
+#include "pay/PayResultScreen.h"
+#include "pay/SwipeTimeOutViewController.h"
+#include "pay/SwipeViewController.h"
+#include "platform/foundation/Json.h"
+#include "standin/mainapi/PayRoutes.h"
+#include "transfer/VeriftBillViewController.h"
+#include "transfer/testing/TransferTestFixture.h"
+
+namespace nvx {
+namespace {
+
+using platform::Json;
+using Scripted = standin::MainApiStandin::Scripted;
+
+Json transferToPay() {
+  return Json::object({{"bankname", "中国建设银行"}, {"billno", "6227001234567890123"}, {"blname", "张三"},
+                       {"amount", "1000.00"}, {"fee", "2.00"}, {"tranType", "1"}, {"qscode", "01050000"},
+                       {"remark", "房租"}});
+}
+
+class TransferPayRoadTest : public testing::TransferTestFixture {
+ protected:
+  void SetUp() override {
+    TransferTestFixture::SetUp();
+    auto& registry = ScreenRegistry::shared();
+    // Other suites of this program put a recording screen there; this one pays for real.
+    registry.add(PaymentOrder::kSwipeScreen, [] { return SwipeViewController::create(); });
+    registry.add(PayResultScreen::kReceiptClassName, [receipts = receipts_] {
+      auto screen = std::make_shared<testing::RecordingResultScreen>(PayResultScreen::kReceiptClassName);
+      receipts->push_back(screen);
+      return screen;
+    });
+  }
+
+  // The confirmation page, its gate and bill, up to the card pay screen.
+  std::shared_ptr<SwipeViewController> confirmToSwipe() {
+    auto page = push(VeriftBillViewController::initWithInfo(transferToPay()));
+    page_ = page;
+    if (!page->theNextButton()->tap()) return nullptr;
+    pump([&] { return std::dynamic_pointer_cast<SwipeViewController>(top()) != nullptr; });
+    platform::RunLoop::main().advance(1);
+    return std::dynamic_pointer_cast<SwipeViewController>(top());
+  }
+  // The box's swipe, PIN 123456 and Done; true once the commit's reply has been judged.
+  bool swipePinAndDone(SwipeViewController& swipe) {
+    if (!pump([&] { return box->isArmed(); }, 10) || !box->swipe()) return false;
+    if (!pump([&] { return !swipe.track().empty(); }, 10)) return false;
+    auto keypad = std::dynamic_pointer_cast<NVXKeyboardView>(swipe.passwordTextField()->inputView());
+    if (!keypad) return false;
+    for (char c : std::string("123456")) swipe.keyboadView(*keypad, c - '0');
+    if (!swipe.doneButton()->tap()) return false;
+    return pump([&] { return !swipe.isCommitRunning() && top().get() != &swipe; }, 60);
+  }
+  std::vector<standin::PayState::Commit> payCommits() {
+    auto lock = server->lock();
+    return server->feature<standin::PayState>().commits;
+  }
+  std::vector<standin::TransferState::Commit> transferCommits() {
+    auto lock = server->lock();
+    return transferState().commits;
+  }
+
+  std::shared_ptr<VeriftBillViewController> page_;
+  std::shared_ptr<std::vector<std::shared_ptr<testing::RecordingResultScreen>>> receipts_ =
+      std::make_shared<std::vector<std::shared_ptr<testing::RecordingResultScreen>>>();
+};
+
+TEST_F(TransferPayRoadTest, AConfirmedTransferIsPaidByCardAndTheServerTakesItsBillOnce) {
+  ASSERT_NO_FATAL_FAILURE(startBox());
+  auto swipe = confirmToSwipe();
+  ASSERT_TRUE(swipe);
+  EXPECT_EQ(calls("commitRemitTransaction"), 0u);
+  ASSERT_TRUE(swipePinAndDone(*swipe));
+
+  ASSERT_EQ(receipts_->size(), 1u);
+  EXPECT_EQ(receipts_->back()->businessType, 10);
+  EXPECT_EQ(receipts_->back()->transactionBusId, "M80001");
+  EXPECT_EQ(server->lastVerdict("commitRemitTransaction")->retCode, "0000");
+  // The receipt's fee and total are the confirmation page's.
+  EXPECT_EQ(receipts_->back()->retData.value("fee", ""), "200");
+  EXPECT_EQ(receipts_->back()->retData.value("price", ""), "100200");
+
+  // The shared checks (MAC, PIN block) and the transfer's own: the bill that was issued, for the
+  // amount plus the fee, the payee kept, the service's own channel with its fee.
+  auto pay = payCommits();
+  ASSERT_EQ(pay.size(), 1u);
+  EXPECT_TRUE(pay[0].withPin);
+  EXPECT_EQ(pay[0].termid, kBoxKsn);
+  auto transfers = transferCommits();
+  ASSERT_EQ(transfers.size(), 1u);
+  ASSERT_TRUE(page_->bill());
+  EXPECT_EQ(transfers[0].busid, "M80001");
+  EXPECT_EQ(transfers[0].srcsid, page_->bill()->sid);
+  EXPECT_EQ(transfers[0].amountFen, 100000);  // the bill's amount; the fee goes apart
+  EXPECT_EQ(transfers[0].savMark, "1");
+  EXPECT_EQ(transfers[0].chncode, "NUVEXA");
+  EXPECT_EQ(transfers[0].feeFen, std::optional<int64_t>(200));
+}
+
+TEST_F(TransferPayRoadTest, ACommitLostAfterTheServerTookItShowsOnlyTheTimeOutPageAndIsNotSentAgain) {
+  ASSERT_NO_FATAL_FAILURE(startBox());
+  auto swipe = confirmToSwipe();
+  ASSERT_TRUE(swipe);
+  server->script("commitRemitTransaction", Scripted::dropAfterProcessing(), 1);
+  ASSERT_TRUE(swipePinAndDone(*swipe));
+  platform::RunLoop::main().advance(2);
+
+  auto timeOut = std::dynamic_pointer_cast<SwipeTimeOutViewController>(top());
+  ASSERT_TRUE(timeOut) << top()->className();
+  ASSERT_TRUE(page_->bill());
+  EXPECT_EQ(timeOut->billNumber(), std::optional<std::string>(page_->bill()->sid));
+  EXPECT_TRUE(receipts_->empty());
+  EXPECT_EQ(payCommits().size(), 1u);
+  EXPECT_EQ(transferCommits().size(), 1u);
+  // Time passes on the time-out page: nothing goes out again.
+  platform::RunLoop::main().advance(60);
+  platform::RunLoop::main().drainIoUntil([] { return false; }, std::chrono::milliseconds(300));
+  EXPECT_EQ(calls("commitRemitTransaction"), 1u);
+  EXPECT_EQ(transferCommits().size(), 1u);
+}
+
+}  // namespace
+}  // namespace nvx
