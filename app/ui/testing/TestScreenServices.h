@@ -1,8 +1,8 @@
 // Test-only: the application delegate's part that the base screens use, as a test double of
-// AppServices and of the reader host: the window with the one navigation stack, the reader hub
-// and the screen that receives reader events now, the delegate's reader-event handling before it forwards an event
-// (the KSN stored as the reader id, the keys cleared on plug and unplug), and the checkout and
-// other-app flags.
+// AppServices and of the feature interfaces the delegate answers: the window with the one
+// navigation stack, the reader hub and the screen that receives reader events now, the
+// delegate's reader-event handling before it forwards an event (the KSN stored as the reader id,
+// the keys cleared on plug and unplug), and the checkout and other-app flags.
 #pragma once
 #include <memory>
 #include <string>
