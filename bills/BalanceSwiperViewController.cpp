@@ -3,7 +3,7 @@
 #include "app/ui/NVXResponseErrorHandler.h"
 #include "bills/SwipeVariantOperations.h"
 #include "core/session/User.h"
-#include "core/shell/AppServices.h"
+#include "core/shell/CallingApp.h"
 #include "reader/ReaderHost.h"
 #include "core/shell/ScreenRegistry.h"
 #include "platform/foundation/Log.h"
@@ -292,8 +292,8 @@ void BalanceSwiperViewController::alertViewClickedButtonAtIndex(platform::ui::Al
     return;
   }
   if (tag == kReaderAlertTag) {
-    if (AppServices::current().isOtherAppLaunching()) {
-      AppServices::current().returnToCallingApp(false);
+    if (feature<CallingApp>()->isOtherAppLaunching()) {
+      feature<CallingApp>()->returnToCallingApp(false);
     } else {
       bt1_->setEnabled(false);
     }

@@ -55,6 +55,7 @@ void registerModuleScreens() {
 void installClient(const std::shared_ptr<NVXAppDelegate>& delegate) {
   AppServices::install(delegate);
   registerFeature<reader::ReaderHost>(delegate);
+  registerFeature<CallingApp>(delegate);
   installRuntimeHooks();
   RequestHook::install();
   installNetUiHooks();

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "account/SettingListViewController.h"
 #include "bills/PublicServiceViewController.h"
 #include "core/session/UIScreen.h"
 #include "core/models/ClientVersionEntity.h"
@@ -110,8 +109,6 @@ bool NVXAppDelegate::isBigUpdate() {
 }
 
 std::string NVXAppDelegate::mainApiAddress() { return ServerConfig::current().mainApiBase(); }
-
-void NVXAppDelegate::gotoWhiteList() { SettingListViewController::create()->gotoWhiteList(); }
 
 bool NVXAppDelegate::initPublicService(platform::ui::ViewController& screen, int serviceType) {
   auto* utility = dynamic_cast<PublicServiceViewController*>(&screen);

@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "core/shell/AppServices.h"
+#include "core/shell/CallingApp.h"
 #include "app/ui/HomeScreen.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Json.h"
@@ -37,6 +38,7 @@ class CheckoutVerification;
 class NVXAppDelegate : public platform::ui::ApplicationDelegate,
                        public AppServices,
                        public reader::ReaderHost,
+                       public CallingApp,
                        public reader::CSwiperControllerDelegate,
                        public platform::ui::AlertViewDelegate,
                        public std::enable_shared_from_this<NVXAppDelegate> {
@@ -169,6 +171,7 @@ class NVXAppDelegate : public platform::ui::ApplicationDelegate,
   void setKsnState(int s) {
     if (swiper_) swiper_->setKsnState(s);
   }
+  // --- CallingApp ---
   // Opened by another app through a URL in this activation.
   bool isSYT() override { return isSYT_; }
   // The older checkout as the delegate of a login screen opened for it, and its answer to the
@@ -180,9 +183,6 @@ class NVXAppDelegate : public platform::ui::ApplicationDelegate,
   void returnToCallingApp(bool failed) override;
   // Copies the host's session into the lottery's.
   void setLotterySession(const LotterySessionValues& values) override;
-  // The service-level upgrade on a settings object made for it (never shown), which keeps itself
-  // alive until its flow has ended.
-  void gotoWhiteList() override;
   std::shared_ptr<platform::ui::ViewController> homeViewController() override { return home(); }
   // The utility-bill screen's initWithServiceType:.
   bool initPublicService(platform::ui::ViewController& screen, int serviceType) override;

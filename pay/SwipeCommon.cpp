@@ -2,7 +2,7 @@
 
 #include "app/ui/ButtonCreater.h"
 #include "core/crypto/SecureBytes.h"
-#include "core/shell/AppServices.h"
+#include "core/shell/CallingApp.h"
 #include "pay/PayMoney.h"
 #include "pay/SwipeTimeOutViewController.h"
 #include "pay/SwiperCommitFailViewController.h"
@@ -197,11 +197,10 @@ void routeCommitReply(const PayReply& reply, const CommitRoutes& routes) {
     return;
   }
   std::string message = reply.errMsg.empty() ? Strings::localized("Error_Unknown") : reply.errMsg;
-  AppServices& services = AppServices::current();
   // The large-amount refusal of a payment opened by another app offers to open the limit; the
   // failure page shows only when no such alert could be shown.
-  if (message == kLargeAmountText && services.isOtherAppLaunching() &&
-      services.alertOpenLimitWithCancelAction(routes.clearAfterLimitCancel)) {
+  if (message == kLargeAmountText && feature<CallingApp>()->isOtherAppLaunching() &&
+      feature<CallingApp>()->alertOpenLimitWithCancelAction(routes.clearAfterLimitCancel)) {
     return;
   }
   routes.fail(message);

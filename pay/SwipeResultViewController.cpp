@@ -2,6 +2,7 @@
 
 #include "app/ui/ButtonCreater.h"
 #include "core/shell/AppServices.h"
+#include "core/shell/CallingApp.h"
 #include "core/shell/ScreenRegistry.h"
 #include "pay/ReceiptRows.h"
 #include "pay/ResultRows.h"
@@ -319,9 +320,8 @@ bool SwipeResultViewController::popToClass(std::initializer_list<std::string_vie
 }
 
 void SwipeResultViewController::backHomeView() {
-  AppServices& services = AppServices::current();
-  if (services.isOtherAppLaunching()) {
-    services.returnToCallingApp(false);
+  if (feature<CallingApp>()->isOtherAppLaunching()) {
+    feature<CallingApp>()->returnToCallingApp(false);
     return;
   }
   if (auto nav = navigation()) nav->popToRoot(true);
@@ -376,9 +376,8 @@ void SwipeResultViewController::doneButtonPressed() {
     }
     return;
   }
-  AppServices& services = AppServices::current();
-  if (services.isOtherAppLaunching()) {
-    services.returnToCallingApp(false);
+  if (feature<CallingApp>()->isOtherAppLaunching()) {
+    feature<CallingApp>()->returnToCallingApp(false);
     return;
   }
   if (!ResultRows::text(transactionData_, kPopController).empty()) {

@@ -9,6 +9,7 @@
 // spinner covers the window; each reply comes back on the main thread and is acted on only while
 // the pass that asked is still waiting.
 #include "core/shell/AppServices.h"
+#include "core/shell/CallingApp.h"
 #include "reader/ReaderHost.h"
 #include "core/shell/ScreenRegistry.h"
 #include "core/session/User.h"
@@ -297,7 +298,7 @@ void NVXViewController::bindingVerdict(uint64_t pass, bool bound, const std::str
   hideIdentifying(true);
   if (message == kOtherUsersReader) {
     const std::string title = Strings::localized("Error_UserIdSwipeTitle");
-    if (AppServices::current().isOtherAppLaunching()) {
+    if (feature<CallingApp>()->isOtherAppLaunching()) {
       AlertView::create(title, kConflictWhileCalledMessage, std::string(kConflictWhileCalledButton))->show();
       return;  // the completion stays pending
     }
@@ -476,7 +477,7 @@ void NVXViewController::gateAlertAnswered(AlertView& alert, int index) {
         auto configurable = std::dynamic_pointer_cast<LoginScreen>(login);
         if (className() == kCheckoutScreen && configurable) {
           configurable->setBoxTitle(Strings::localized("收银台"));
-          configurable->setDelegate(AppServices::current().checkoutLoginDelegate());
+          configurable->setDelegate(feature<CallingApp>()->checkoutLoginDelegate());
         }
         if (className() == kLotteryTopUpScreen) {
           if (auto own = navigationController(); own && own->presentedViewController()) own->dismissModal(false);
@@ -492,8 +493,8 @@ void NVXViewController::gateAlertAnswered(AlertView& alert, int index) {
       }
     }
   }
-  if (tag != kNewReaderAlertTag && index == 0 && AppServices::current().isSYT()) {
-    AppServices::current().redirectCheckout(false);
+  if (tag != kNewReaderAlertTag && index == 0 && feature<CallingApp>()->isSYT()) {
+    feature<CallingApp>()->redirectCheckout(false);
   }
 }
 

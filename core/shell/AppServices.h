@@ -52,28 +52,6 @@ class AppServices {
   // watches for reachability; empty when unknown.
   virtual std::string mainApiAddress() { return {}; }
 
-  // Whether another app opened the client in this activation (the application delegate's "isSYT").
-  virtual bool isSYT() { return false; }
-  // The older merchant checkout in progress (the application delegate's "checkout"): as the
-  // delegate of a login screen opened on its behalf, and its return to the calling app
-  // ("redirect:"; false: with failure). Nothing without a checkout.
-  virtual std::shared_ptr<LoginViewControllerDelegate> checkoutLoginDelegate() { return nullptr; }
-  virtual void redirectCheckout(bool /*success*/) {}
-  // Whether a request from another app is being served now (the payment flow's shared
-  // AppScheduller, sharedAppScheduller's isOtherAppLaunching).
-  virtual bool isOtherAppLaunching() { return false; }
-  // Returns to the app that opened the client (the shared request router's callback). With
-  // failed, the payment is marked failed first, so that a merchant checkout is answered
-  // "Failed" and never "Completion". Nothing while no other app is served.
-  virtual void returnToCallingApp(bool /*failed*/) {}
-  // The bank app's large-transfer alert (offered while a bank app calls the client when a
-  // transfer is above the card's limit); cancelAction runs on its cancel button. false when
-  // there is no such alert to show.
-  virtual bool alertOpenLimitWithCancelAction(std::function<void()> /*cancelAction*/) { return false; }
-  // Starts the service-level upgrade that allows more payout cards (the settings' white-list
-  // application): the profile check, then the application, or the login first.
-  virtual void gotoWhiteList() {}
-
   // --- the home screen's ways into a business and its tables (home/) ---
   // Pops to the root screen and opens the business of the home box with that title behind the
   // login gate (the home screen's gotoNewBusiness:); without a title only the pop.

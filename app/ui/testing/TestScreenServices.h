@@ -11,6 +11,7 @@
 #include "app/ui/NetUiBridge.h"
 #include "app/ui/ReaderUiBridge.h"
 #include "core/shell/AppServices.h"
+#include "core/shell/CallingApp.h"
 #include "core/shell/ScreenRegistry.h"
 #include "core/session/User.h"
 #include "core/shell/LoginScreen.h"
@@ -57,6 +58,7 @@ class TestLoginScreen : public NamedTestScreen, public LoginScreen {
 
 class TestScreenServices : public AppServices,
                            public reader::ReaderHost,
+                           public CallingApp,
                            public reader::CSwiperControllerDelegate,
                            public std::enable_shared_from_this<TestScreenServices> {
  public:
@@ -78,6 +80,7 @@ class TestScreenServices : public AppServices,
     AppServices::install(services);
     if (!services) return;
     registerFeature<reader::ReaderHost>(services);
+    registerFeature<CallingApp>(services);
     services->registerFeatures();
   }
 
@@ -100,6 +103,7 @@ class TestScreenServices : public AppServices,
   std::shared_ptr<reader::CSwiperControllerDelegate> swiperListener() override { return listener.lock(); }
   void setSwiperListener(std::weak_ptr<reader::CSwiperControllerDelegate> l) override { listener = std::move(l); }
 
+  // --- CallingApp ---
   bool isSYT() override { return syt; }
   std::shared_ptr<LoginViewControllerDelegate> checkoutLoginDelegate() override { return checkoutDelegate; }
   void redirectCheckout(bool success) override { redirects.push_back(success); }
