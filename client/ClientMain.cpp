@@ -19,6 +19,7 @@
 #include "platform/foundation/Sandbox.h"
 #include "app/reader/ReaderScreens.h"
 #include "home/HomeScreens.h"
+#include "lottery/core/LotteryHostEntry.h"
 #include "transfer/TransferScreens.h"
 #include "account/AccountScreens.h"
 #include "pay/MarketingEntity.h"
@@ -48,6 +49,7 @@ void registerModuleScreens() {
   home::registerScreens();
   bills::registerScreens();
   transfer::registerScreens();
+  lottery::registerHostEntry();
 }
 
 }  // namespace
@@ -56,6 +58,7 @@ void installClient(const std::shared_ptr<NVXAppDelegate>& delegate) {
   AppServices::install(delegate);
   registerFeature<reader::ReaderHost>(delegate);
   registerFeature<CallingApp>(delegate);
+  registerFeature<HomeNavigation>(delegate);
   installRuntimeHooks();
   RequestHook::install();
   installNetUiHooks();
