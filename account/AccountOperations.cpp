@@ -157,6 +157,11 @@ void AccountOperations::updateUserPwd(std::string_view loginName, std::string_vi
 }
 
 void AccountOperations::newRegister(const WalletRegistration& form, ReplyCallback<Json> done) {
+  const auto series = StringsTool::getSeries();
+  if (!series) {
+    std::move(done)(Reply<Json>::notSent(platform::Strings::localized("Error_SeriesLost")));
+    return;
+  }
   MainApiRequest::postForm("walletregister/" + segment(form.loginName), IdentityShape::plainAfterFields())
       .keepAlive(false)
       .timeout(std::chrono::seconds(30))
@@ -166,7 +171,7 @@ void AccountOperations::newRegister(const WalletRegistration& form, ReplyCallbac
       .field("idCardType", form.idCardType)
       .field("idCardId", form.idCardId)
       .field("email", form.email)
-      .field("series", StringsTool::getSeries())
+      .field("series", *series)
       .spinner()
       .call<Json>(readObject, std::move(done));
 }

@@ -63,11 +63,10 @@ BillPayScreen AccountDirectChargeViewController::payScreen() const {
   pay.businessType = 9;
   pay.transactionData = {{"K_TRANSACTION_TARGET", paymentNumber()}, {"K_TRANSACTION_AMOUNT", payMoneys()}};
   // The server's direct charge takes no text-message fields; the number is shown, not sent.
-  pay.commit = {{"busid", "M20014"},          {"termid", SessionValue::ReaderTerminal},
-                {"mobile", SessionValue::LoginName}, {"userToken", SessionValue::UserToken},
-                {"billno", paymentNumber()},  {"srcsid", inquiry.sid().value_or("")},
-                {"amount", payMoneys()},      {"uid", SessionValue::Uid},
-                {"vercode", SessionValue::Vercode}};
+  pay.commit = BillsOperations::commit(IdentityShape::rechargeForm(), "M20014")
+                   .field("billno", paymentNumber())
+                   .field("srcsid", inquiry.sid().value_or(""))
+                   .field("amount", payMoneys());
   return pay;
 }
 

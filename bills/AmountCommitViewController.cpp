@@ -121,7 +121,7 @@ void AmountCommitViewController::initSwipeViewController() {
   handOver.priceFen = priceFen();
   handOver.payFen = *fen;
   handOver.doneTitleKey = "OkPayment";
-  handOver.commit = UtilityOperations::commitFields(payForm_, typed, true);
+  handOver.commit = UtilityOperations::commitRequest(payForm_, typed, true);
   BillPayScreen pay = handOver.payScreen();
   pay.transactionData["K_TRANSACTION_AMOUNT"] = typed;
   pay.open(*this);

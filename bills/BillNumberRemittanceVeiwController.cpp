@@ -42,12 +42,12 @@ BillPayScreen BillNumberRemittanceVeiwController::payScreen() const {
   pay.businessType = 2;
   pay.transactionData = {{"K_TRANSACTION_TARGET", paymentNumber()}, {"K_TRANSACTION_AMOUNT", payMoneys()}};
   if (inquiry.content()) pay.transactionData["K_TRANSACTION_INFO"] = *inquiry.content();
-  pay.commit = {{"uid", SessionValue::Uid},          {"vercode", SessionValue::Vercode},
-                {"busid", "M20013"},                 {"termid", SessionValue::ReaderTerminal},
-                {"mobile", SessionValue::LoginName}, {"userToken", SessionValue::UserToken},
-                {"srcsid", inquiry.sid().value_or("")}, {"billno", paymentNumber()},
-                {"amount", payMoneys()},             {"issms", "1"},
-                {"mobileno", phoneNumber()}};
+  pay.commit = BillsOperations::commit(IdentityShape::billCommit(), "M20013")
+                   .field("srcsid", inquiry.sid().value_or(""))
+                   .field("billno", paymentNumber())
+                   .field("amount", payMoneys())
+                   .field("issms", "1")
+                   .field("mobileno", phoneNumber());
   return pay;
 }
 

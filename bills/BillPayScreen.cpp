@@ -2,6 +2,7 @@
 
 #include "pay/PayMoney.h"
 #include "pay/PaymentOrder.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/Text16.h"
 
@@ -24,7 +25,11 @@ void BillPayScreen::cardTexts(std::optional<std::string> header, bool debitCard)
 }
 
 std::shared_ptr<platform::ui::ViewController> BillPayScreen::open(platform::ui::ViewController& from) const {
-  PaymentOrder order(BillsOperations::commitRequest(commit));
+  if (!commit) {
+    platform::log::warning("bills", "a pay screen without its commit request is not opened");
+    return nullptr;
+  }
+  PaymentOrder order(*commit);
   order.amountFen = fenOfYuan(order.commitField("amount")).value_or(0);
   order.summary = rows;
   order.prompt = prompt;

@@ -25,7 +25,9 @@ struct BillPayScreen {
   std::optional<std::string> doneButtonTitle;
   int businessType = 0;
   platform::Json transactionData = platform::Json::object();
-  BillFields commit;
+  // The prepared commit (BillsOperations::commit with the business's fields); a screen without one
+  // opens nothing.
+  std::optional<MainApiRequest> commit;
 
   // The card texts most businesses give their pay screen: the title "TransationDetail", the header
   // (none when missing), bank-card or debit-card placeholders, the button "OkPayment".

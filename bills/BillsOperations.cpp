@@ -23,19 +23,6 @@ MainApiRequest getRequest(std::string path, const std::vector<std::pair<std::str
 
 }  // namespace
 
-MainApiRequest BillsOperations::form(std::string path, const BillFields& fields) {
-  auto request = MainApiRequest::postForm(std::move(path), Identity::None);
-  for (const BillField& f : fields) {
-    if (const auto* text = std::get_if<std::string>(&f.value)) {
-      request.field(f.name, *text);
-    } else {
-      request.sessionValue(f.name, std::get<SessionValue>(f.value));
-    }
-  }
-  request.timeout(kTimeout).keepAlive(false);
-  return request;
-}
-
 MainApiRequest BillsOperations::inquiry(IdentityShape shape, std::string busid) {
   auto request = MainApiRequest::postForm(kQueryTrans, std::move(shape));
   request.busid(std::move(busid)).timeout(kTimeout).keepAlive(false);
@@ -69,8 +56,6 @@ std::optional<Json> BillsOperations::readInquiry(const ServerReply& reply) {
   }
   return *data;
 }
-
-MainApiRequest BillsOperations::commitRequest(const BillFields& fields) { return form(kCommitTransaction, fields); }
 
 void BillsOperations::getList(std::string path, std::vector<std::pair<std::string, std::string>> query,
                               ReplyCallback<Json> done) {

@@ -12,7 +12,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "net/MainApiRequest.h"
@@ -22,13 +21,6 @@
 
 namespace nvx {
 
-// One form field: a value of the form, or a value of the session taken when the request is built.
-struct BillField {
-  std::string name;
-  std::variant<std::string, SessionValue> value;
-};
-using BillFields = std::vector<BillField>;
-
 class BillsOperations {
  public:
   static constexpr const char* kQueryTrans = "queryTrans";
@@ -36,12 +28,9 @@ class BillsOperations {
   // How long an inquiry or a commit may take.
   static constexpr platform::Duration kTimeout = std::chrono::seconds(60);
 
-  // A form POST to the main API's path with the fields in the order given, 60 s, no persistent
-  // connection; session values are taken now (main thread).
-  static MainApiRequest form(std::string path, const BillFields& fields);
-
   // A form's inquiry or prepared commit: a form POST to "queryTrans" / "commitTransaction" with the
-  // identity fields in the shape given (the form adds its own), 60 s, no persistent connection.
+  // identity fields in the shape given (the form adds its own), 60 s, no persistent connection;
+  // the session is taken now (main thread). Nothing is sent.
   static MainApiRequest inquiry(IdentityShape shape, std::string busid);
   static MainApiRequest commit(IdentityShape shape, std::string busid);
 
@@ -49,8 +38,6 @@ class BillsOperations {
   // and a price that is a whole number of fen). Main thread.
   static void queryTrans(MainApiRequest inquiry, ReplyCallback<platform::Json> done);
   static std::optional<platform::Json> readInquiry(const ServerReply& reply);
-  // The commit request a payment order carries. Nothing is sent. Main thread.
-  static MainApiRequest commitRequest(const BillFields& fields);
 
   // A GET list behind the spinner: path (with its own "/argument" segments), uid and vercode, then
   // the query segments given. The data is the list, or null when the reply carried none (a form

@@ -47,11 +47,10 @@ BillPayScreen CaiFutongRechargeViewController::payScreen() const {
   pay.cardTexts("付款借记卡及密码", true);
   pay.businessType = 7;
   pay.transactionData = {{"K_TRANSACTION_TARGET", paymentNumber()}, {"K_TRANSACTION_AMOUNT", payMoneys()}};
-  pay.commit = {{"busid", "M20012"},          {"termid", SessionValue::ReaderTerminal},
-                {"mobile", SessionValue::LoginName}, {"userToken", SessionValue::UserToken},
-                {"billno", paymentNumber()},  {"srcsid", inquiry.sid().value_or("")},
-                {"amount", payMoneys()},      {"uid", SessionValue::Uid},
-                {"vercode", SessionValue::Vercode}};
+  pay.commit = BillsOperations::commit(IdentityShape::rechargeForm(), "M20012")
+                   .field("billno", paymentNumber())
+                   .field("srcsid", inquiry.sid().value_or(""))
+                   .field("amount", payMoneys());
   return pay;
 }
 

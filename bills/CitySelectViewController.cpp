@@ -42,7 +42,7 @@ void CitySelectViewController::viewDidLoad() {
   charactorArray_.clear();
 
   std::weak_ptr<CitySelectViewController> weak = self;
-  listRequest_ = InsuranceOperations::getList(request_, [weak](InsuranceReply reply) {
+  listRequest_ = InsuranceOperations::getList(request_, [weak](Reply<Json> reply) {
     if (auto picker = weak.lock()) picker->replied(reply);
   });
   insurance::showIndicatorSoon(self, [weak] {
@@ -53,24 +53,16 @@ void CitySelectViewController::viewDidLoad() {
   }, false);
 }
 
-void CitySelectViewController::replied(const InsuranceReply& reply) {
+void CitySelectViewController::replied(const Reply<Json>& reply) {
   listRequest_.reset();
   insurance::hideIndicators(*this, false);
-  switch (reply.outcome) {
-    case InsuranceReply::Outcome::Data:
-      if (reply.data.is_array()) {
-        fileEntries(reply.data);
-        tableView_->reloadData();
-      }
-      return;
-    case InsuranceReply::Outcome::NoAnswer:
-      showPrompt(platform::Strings::localized("NetWord_Failed"));
-      return;
-    case InsuranceReply::Outcome::Refused:
-      showPrompt(reply.message);
-      return;
-    case InsuranceReply::Outcome::Silent:
-      return;
+  if (reply.isOk()) {
+    if (reply.data().is_array()) {
+      fileEntries(reply.data());
+      tableView_->reloadData();
+    }
+  } else {
+    insurance::promptFailure(*this, reply);
   }
 }
 

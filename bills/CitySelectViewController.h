@@ -72,7 +72,7 @@ class CitySelectViewController : public NVXViewController,
   const char* spellingKey() const { return type_ == kCountryType ? "countryCnPy" : "cNmC"; }
   const char* nameKey() const { return type_ == kCountryType ? "countryNameCn" : "cNm"; }
   const platform::Json* entryAt(platform::ui::IndexPath path) const;
-  void replied(const InsuranceReply& reply);
+  void replied(const Reply<platform::Json>& reply);
 
   MainApiRequest request_ = MainApiRequest::get("", Identity::None);
   int type_ = kAreaType;

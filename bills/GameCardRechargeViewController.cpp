@@ -89,16 +89,11 @@ void GameCardRechargeViewController::handOff(const Json& data) {
   pay.transactionData = {{"K_TRANSACTION_TARGET", rechargeCardName()},
                          {"K_TRANSACTION_AMOUNT", rechargeMoney()},
                          {"K_TRANSACTION_INFO", phoneNumber()}};
-  pay.commit = {{"uid", SessionValue::Uid},
-                {"vercode", SessionValue::Vercode},
-                {"busid", "M20015"},
-                {"termid", SessionValue::ReaderTerminal},
-                {"mobile", SessionValue::LoginName},
-                {"userToken", SessionValue::UserToken},
-                {"srcsid", inquiry.sid().value_or("")},
-                {"billno", rechargeCardCode()},
-                {"mobileno", phoneNumber()},
-                {"issms", "1"}};
+  pay.commit = BillsOperations::commit(IdentityShape::billCommit(), "M20015")
+                   .field("srcsid", inquiry.sid().value_or(""))
+                   .field("billno", rechargeCardCode())
+                   .field("mobileno", phoneNumber())
+                   .field("issms", "1");
   pay.open(*this);
 }
 

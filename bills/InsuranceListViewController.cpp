@@ -47,7 +47,7 @@ void InsuranceListViewController::viewDidLoad() {
   view()->addSubview(tableView_);
 
   std::weak_ptr<InsuranceListViewController> weak = self;
-  listRequest_ = InsuranceOperations::getInsuranceList(willNotpromotion_, [weak](InsuranceReply reply) {
+  listRequest_ = InsuranceOperations::getInsuranceList(willNotpromotion_, [weak](Reply<Json> reply) {
     if (auto screen = weak.lock()) screen->listReplied(reply);
   });
   insurance::showIndicatorSoon(self, [weak] {
@@ -56,7 +56,7 @@ void InsuranceListViewController::viewDidLoad() {
   }, false);
 }
 
-void InsuranceListViewController::listReplied(const InsuranceReply& reply) {
+void InsuranceListViewController::listReplied(const Reply<Json>& reply) {
   listRequest_.reset();
   insurance::hideIndicators(*this, false);
   // Only a list with products replaces the one shown.
@@ -67,7 +67,7 @@ void InsuranceListViewController::listReplied(const InsuranceReply& reply) {
   }
 }
 
-void InsuranceListViewController::detailReplied(const InsuranceReply& reply) {
+void InsuranceListViewController::detailReplied(const Reply<Json>& reply) {
   detailRequest_.reset();
   insurance::hideIndicators(*this, false);
   const Json* data = insurance::dataOrPrompt(*this, reply);
@@ -118,7 +118,7 @@ void InsuranceListViewController::didSelectRow(platform::ui::TableView& table, p
   insurance::showIndicator(*this, false);
   detailRequest_ = InsuranceOperations::getInsuranceInfo(
       InsuranceOperations::text(insuranceList_.at(static_cast<size_t>(path.row)), "isanceId"),
-      [weak, touch](InsuranceReply reply) {
+      [weak, touch](Reply<Json> reply) {
         auto screen = weak.lock();
         if (screen && screen->detailTouch_ == touch) screen->detailReplied(reply);
       });

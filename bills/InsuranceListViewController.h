@@ -41,8 +41,8 @@ class InsuranceListViewController : public NVXViewController,
   void didSelectRow(platform::ui::TableView& table, platform::ui::IndexPath path) override;
 
  private:
-  void listReplied(const InsuranceReply& reply);
-  void detailReplied(const InsuranceReply& reply);
+  void listReplied(const Reply<platform::Json>& reply);
+  void detailReplied(const Reply<platform::Json>& reply);
 
   bool isPromotion_ = false;
   std::string willNotpromotion_ = "1";

@@ -123,7 +123,7 @@ std::shared_ptr<platform::ui::View> InsuranceNewBillViewController::makeFooter()
 void InsuranceNewBillViewController::requestUserInfo() {
   auto self = std::static_pointer_cast<InsuranceNewBillViewController>(shared_from_this());
   std::weak_ptr<InsuranceNewBillViewController> weak = self;
-  prefill_ = InsuranceOperations::getUserInfo([weak](InsuranceReply reply) {
+  prefill_ = InsuranceOperations::getUserInfo([weak](Reply<Json> reply) {
     if (auto screen = weak.lock()) screen->userInfoReplied(reply);
   });
   insurance::showIndicatorSoon(self, [weak] {
@@ -132,30 +132,23 @@ void InsuranceNewBillViewController::requestUserInfo() {
   }, true);
 }
 
-void InsuranceNewBillViewController::userInfoReplied(const InsuranceReply& reply) {
+void InsuranceNewBillViewController::userInfoReplied(const Reply<Json>& reply) {
   prefill_.reset();
   insurance::hideIndicators(*this, true);
-  switch (reply.outcome) {
-    case InsuranceReply::Outcome::NoAnswer: {
-      std::weak_ptr<InsuranceNewBillViewController> weak =
-          std::static_pointer_cast<InsuranceNewBillViewController>(shared_from_this());
-      showPrompt(kPrefillFailed, [weak] {
-        auto screen = weak.lock();
-        auto navigation = screen ? screen->navigationController() : nullptr;
-        // Only the form itself leaves: the user may have gone on or back meanwhile.
-        if (navigation && navigation->topViewController() == screen) navigation->pop(true);
-      });
-      return;
-    }
-    case InsuranceReply::Outcome::Refused:
-      showPrompt(reply.message);
-      return;
-    case InsuranceReply::Outcome::Silent:
-      return;
-    case InsuranceReply::Outcome::Data:
-      break;
+  if (!reply.isOk()) {
+    if (!reply.shouldPrompt()) return;
+    if (reply.isRefused()) return showPrompt(insurance::refusalText(reply));
+    std::weak_ptr<InsuranceNewBillViewController> weak =
+        std::static_pointer_cast<InsuranceNewBillViewController>(shared_from_this());
+    showPrompt(kPrefillFailed, [weak] {
+      auto screen = weak.lock();
+      auto navigation = screen ? screen->navigationController() : nullptr;
+      // Only the form itself leaves: the user may have gone on or back meanwhile.
+      if (navigation && navigation->topViewController() == screen) navigation->pop(true);
+    });
+    return;
   }
-  const Json& user = reply.data;
+  const Json& user = reply.data();
   nameField_->setText(InsuranceOperations::text(user, "realName"));
   if (user.is_object() && user.contains("idCardInfo")) {
     identityField_->setText(InsuranceOperations::text(user["idCardInfo"], "idCardId"));

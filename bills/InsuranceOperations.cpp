@@ -6,7 +6,6 @@
 
 #include "core/text/DateFormats.h"
 #include "core/text/UrlEscaping.h"
-#include "platform/foundation/Strings.h"
 
 namespace nvx {
 
@@ -15,27 +14,17 @@ namespace {
 using platform::Json;
 
 // Every insurance request names its caller in the address: uid and vercode first.
-MainApiRequest identified(MainApiRequest request) {
-  request.sessionQuery("uid", SessionValue::Uid).sessionQuery("vercode", SessionValue::Vercode);
-  return request;
+MainApiRequest getRequest(std::string path) { return MainApiRequest::get(std::move(path), Identity::Plain); }
+
+std::shared_ptr<NetService> start(const MainApiRequest& request, InsuranceOperations::Completion done) {
+  return request.call<Json>(readData, std::move(done));
 }
 
-MainApiRequest getRequest(std::string path) { return identified(MainApiRequest::get(std::move(path), Identity::None)); }
-
-std::shared_ptr<NetService> start(const MainApiRequest& request, InsuranceOperations::Completion completion) {
-  return request.start([completion = std::move(completion)](ServerReply reply) {
-    completion(InsuranceReply::of(reply));
-  });
-}
-
-// The fields both policy requests carry after the business code: the session's terminal, login
-// name and token, then the insured person.
-MainApiRequest policyForm(const char* path, const char* busid, const PolicyOrder& order) {
-  auto request = identified(MainApiRequest::postForm(path, Identity::None));
-  request.field("busid", busid)
-      .sessionValue("termid", SessionValue::ReaderTerminal)
-      .sessionValue("mobile", SessionValue::LoginName)
-      .sessionValue("userToken", SessionValue::UserToken);
+// Both policy requests: the identity in the address, the business code, the session's terminal,
+// login name and token, then the insured person.
+MainApiRequest policyForm(const char* path, const char* busid) {
+  auto request = MainApiRequest::postForm(path, IdentityShape::insurancePolicy());
+  request.busid(busid);
   return request;
 }
 
@@ -58,31 +47,6 @@ std::optional<std::chrono::year_month_day> readDay(std::string_view text) {
 
 }  // namespace
 
-InsuranceReply InsuranceReply::of(const ServerReply& reply) {
-  InsuranceReply out;
-  switch (reply.kind) {
-    case FailureKind::None:
-      out.outcome = Outcome::Data;
-      if (reply.envelope && reply.envelope->retData()) out.data = *reply.envelope->retData();
-      return out;
-    case FailureKind::SessionExpired:
-    case FailureKind::Cancelled:
-      out.outcome = Outcome::Silent;
-      return out;
-    case FailureKind::NotSent:
-    case FailureKind::OutcomeUnknown:
-      out.outcome = Outcome::NoAnswer;
-      return out;
-    case FailureKind::Http:
-    case FailureKind::BadReply:
-    case FailureKind::Server:
-      break;
-  }
-  out.outcome = Outcome::Refused;
-  out.message = reply.message().empty() ? platform::Strings::localized("Error_Unknown") : reply.message();
-  return out;
-}
-
 std::string PolicyOrder::policyText() const {
   using T = InsuranceOperations;
   std::string out = startDate + "|" + endDate + "|" + name + "|" + email + "|" + T::text(product, "province") + "|" +
@@ -92,52 +56,52 @@ std::string PolicyOrder::policyText() const {
 }
 
 std::shared_ptr<NetService> InsuranceOperations::getInsuranceList(const std::string& willNotpromotion,
-                                                                  Completion completion) {
+                                                                  Completion done) {
   auto request = getRequest("getInsuranceList");
   request.query("isPromotion", willNotpromotion);
-  return start(request, std::move(completion));
+  return start(request, std::move(done));
 }
 
-std::shared_ptr<NetService> InsuranceOperations::getInsuranceInfo(const std::string& isanceId, Completion completion) {
+std::shared_ptr<NetService> InsuranceOperations::getInsuranceInfo(const std::string& isanceId, Completion done) {
   // The id names a path segment: nothing in it may reach another path or the query.
-  return start(getRequest("getInsuranceInfo/" + text::encodeURLString(isanceId)), std::move(completion));
+  return start(getRequest("getInsuranceInfo/" + text::encodeURLString(isanceId)), std::move(done));
 }
 
-std::shared_ptr<NetService> InsuranceOperations::getUserInfo(Completion completion) {
+std::shared_ptr<NetService> InsuranceOperations::getUserInfo(Completion done) {
   const RequestSession session = RequestSession::capture();
-  auto request = MainApiRequest::get("getUserInfo/" + text::encodeURLString(session.loginName), Identity::None,
-                                     session);
-  request.sessionQuery("userToken", SessionValue::UserToken).query("verifyType", "1");
-  return start(identified(std::move(request)), std::move(completion));
+  auto request = MainApiRequest::get("getUserInfo/" + text::encodeURLString(session.loginName),
+                                     IdentityShape::tokenBeforeFields(), session);
+  request.query("verifyType", "1");
+  return start(request, std::move(done));
 }
 
 MainApiRequest InsuranceOperations::cityListRequest() { return getRequest("getCityListOfProvince/0000"); }
 
 MainApiRequest InsuranceOperations::countryListRequest() { return getRequest("getCountryList"); }
 
-std::shared_ptr<NetService> InsuranceOperations::getList(const MainApiRequest& request, Completion completion) {
-  return start(request, std::move(completion));
+std::shared_ptr<NetService> InsuranceOperations::getList(const MainApiRequest& request, Completion done) {
+  return start(request, std::move(done));
 }
 
-std::shared_ptr<NetService> InsuranceOperations::getRules(const std::string& isanceId, Completion completion) {
+std::shared_ptr<NetService> InsuranceOperations::getRules(const std::string& isanceId, Completion done) {
   auto request = getRequest("getBusiDesc");
   request.query("busId", text::encodeURLString(isanceId));
-  return start(request, std::move(completion));
+  return start(request, std::move(done));
 }
 
-std::shared_ptr<NetService> InsuranceOperations::queryPolicy(const PolicyOrder& order, Completion completion) {
-  auto request = policyForm("queryTrans", kInquiryBusid, order);
+std::shared_ptr<NetService> InsuranceOperations::queryPolicy(const PolicyOrder& order, Completion done) {
+  auto request = policyForm("queryTrans", kInquiryBusid);
   request.field("idnumber", order.identityCard)
       .field("mobileno", order.phone)
       .field("amount", text(order.product, "isancePrice"))
       .field("billno", text(order.product, "isanceId"))
       .field("addpad", order.policyText())
       .spinner();
-  return start(request, std::move(completion));
+  return start(request, std::move(done));
 }
 
 MainApiRequest InsuranceOperations::commitRequest(const PolicyOrder& order, const std::string& sid) {
-  auto request = policyForm("commitTransaction", kCommitBusid, order);
+  auto request = policyForm("commitTransaction", kCommitBusid);
   request.field("srcsid", sid)
       .field("billno", text(order.product, "isanceId"))
       .field("idnumber", order.identityCard)

@@ -18,26 +18,10 @@
 
 #include "net/MainApiRequest.h"
 #include "net/NetService.h"
-#include "net/ServerReply.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Json.h"
 
 namespace nvx {
-
-// How an insurance request ended, as the screens act on it.
-struct InsuranceReply {
-  enum class Outcome {
-    Data,      // "0000": data holds "retData" (null when there was none)
-    Refused,   // the server or the reply refused: message is the text to show
-    NoAnswer,  // no answer came (nothing reached the server, or the answer was lost)
-    Silent,    // an expired login (its handling took over) or a cancelled request
-  };
-  Outcome outcome = Outcome::NoAnswer;
-  platform::Json data;
-  std::string message;
-
-  static InsuranceReply of(const ServerReply& reply);
-};
 
 // One policy as the date screen sends it.
 struct PolicyOrder {
@@ -64,21 +48,22 @@ class InsuranceOperations {
   // The longest cover a product may name, in days (a hundred years).
   static constexpr int64_t kMaxPeriodDays = 36600;
 
-  using Completion = std::function<void(InsuranceReply)>;
+  // Each request hands done one Reply with "retData" as it came (null when there was none).
+  using Completion = ReplyCallback<platform::Json>;
 
-  // --- requests (main thread); the completion runs once on the main loop ---
+  // --- requests (main thread); done runs once on the main loop ---
   // The list asks with isPromotion = willNotpromotion ("0" for the promotion list, "1" for the
   // plain one).
-  static std::shared_ptr<NetService> getInsuranceList(const std::string& willNotpromotion, Completion completion);
-  static std::shared_ptr<NetService> getInsuranceInfo(const std::string& isanceId, Completion completion);
-  static std::shared_ptr<NetService> getUserInfo(Completion completion);
+  static std::shared_ptr<NetService> getInsuranceList(const std::string& willNotpromotion, Completion done);
+  static std::shared_ptr<NetService> getInsuranceInfo(const std::string& isanceId, Completion done);
+  static std::shared_ptr<NetService> getUserInfo(Completion done);
   // The pickers' lists: the areas of every province, and the countries.
   static MainApiRequest cityListRequest();
   static MainApiRequest countryListRequest();
-  static std::shared_ptr<NetService> getList(const MainApiRequest& request, Completion completion);
-  static std::shared_ptr<NetService> getRules(const std::string& isanceId, Completion completion);
+  static std::shared_ptr<NetService> getList(const MainApiRequest& request, Completion done);
+  static std::shared_ptr<NetService> getRules(const std::string& isanceId, Completion done);
   // The policy inquiry behind the window's spinner; data holds the reply's record ("sid").
-  static std::shared_ptr<NetService> queryPolicy(const PolicyOrder& order, Completion completion);
+  static std::shared_ptr<NetService> queryPolicy(const PolicyOrder& order, Completion done);
   // The policy's commit with the inquiry's serial number, for the payment order. Nothing is sent.
   static MainApiRequest commitRequest(const PolicyOrder& order, const std::string& sid);
 

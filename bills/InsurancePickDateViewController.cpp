@@ -192,12 +192,12 @@ void InsurancePickDateViewController::sendInquiry() {
   inquiryRunning_ = true;
   std::weak_ptr<InsurancePickDateViewController> weak =
       std::static_pointer_cast<InsurancePickDateViewController>(shared_from_this());
-  (void)InsuranceOperations::queryPolicy(order(), [weak](InsuranceReply reply) {
+  (void)InsuranceOperations::queryPolicy(order(), [weak](Reply<Json> reply) {
     if (auto s = weak.lock()) s->inquiryReplied(reply);
   });
 }
 
-void InsurancePickDateViewController::inquiryReplied(const InsuranceReply& reply) {
+void InsurancePickDateViewController::inquiryReplied(const Reply<Json>& reply) {
   inquiryRunning_ = false;
   const Json* data = insurance::dataOrPrompt(*this, reply);
   if (!data) return;

@@ -103,7 +103,7 @@ class InsurancePickDateViewController : public NVXViewController,
  private:
   PolicyOrder order() const;
   void sendInquiry();
-  void inquiryReplied(const InsuranceReply& reply);
+  void inquiryReplied(const Reply<platform::Json>& reply);
   platform::ui::Rect pickerFrame(bool shown) const;
 
   std::string name_;

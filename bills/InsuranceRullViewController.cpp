@@ -1,5 +1,6 @@
 #include "bills/InsuranceRullViewController.h"
 
+#include "bills/InsuranceScreenParts.h"
 #include "platform/device/Device.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/Hud.h"
@@ -45,28 +46,19 @@ void InsuranceRullViewController::viewDidLoad() {
   platform::ui::Hud::showOn(*view(), true);
   std::weak_ptr<InsuranceRullViewController> weak = self;
   request_ = InsuranceOperations::getRules(InsuranceOperations::text(insuranceInfo_, "isanceId"),
-                                           [weak](InsuranceReply reply) {
+                                           [weak](Reply<platform::Json> reply) {
                                              if (auto screen = weak.lock()) screen->replied(reply);
                                            });
 }
 
-void InsuranceRullViewController::replied(const InsuranceReply& reply) {
+void InsuranceRullViewController::replied(const Reply<platform::Json>& reply) {
   request_.reset();
   platform::ui::Hud::hideAll(*view(), true);
-  switch (reply.outcome) {
-    case InsuranceReply::Outcome::Data:
-      if (reply.data.is_array() && !reply.data.empty()) {
-        webView_->loadHTMLString(InsuranceOperations::text(reply.data.front(), "aContent"));
-      }
-      return;
-    case InsuranceReply::Outcome::Refused:
-      showPrompt(reply.message);
-      return;
-    case InsuranceReply::Outcome::NoAnswer:
-      showPrompt(platform::Strings::localized("NetWord_Failed"));
-      return;
-    case InsuranceReply::Outcome::Silent:
-      return;
+  if (reply.isOk()) {
+    const platform::Json& rules = reply.data();
+    if (rules.is_array() && !rules.empty()) webView_->loadHTMLString(InsuranceOperations::text(rules.front(), "aContent"));
+  } else {
+    insurance::promptFailure(*this, reply);
   }
 }
 

@@ -37,7 +37,7 @@ class InsuranceRullViewController : public NVXViewController,
   std::optional<double> heightForRow(platform::ui::TableView& table, platform::ui::IndexPath path) override;
 
  private:
-  void replied(const InsuranceReply& reply);
+  void replied(const Reply<platform::Json>& reply);
 
   platform::Json insuranceInfo_ = platform::Json::object();
   std::shared_ptr<platform::ui::TableView> tableView_;

@@ -1,14 +1,24 @@
 #include "bills/InsuranceScreenParts.h"
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Strings.h"
 #include "platform/ui/Hud.h"
 #include "platform/ui/NavigationController.h"
 
 namespace nvx::insurance {
 
-const platform::Json* dataOrPrompt(NVXViewController& screen, const InsuranceReply& reply) {
-  if (reply.outcome == InsuranceReply::Outcome::Refused) screen.showPrompt(reply.message);
-  return reply.outcome == InsuranceReply::Outcome::Data ? &reply.data : nullptr;
+const platform::Json* dataOrPrompt(NVXViewController& screen, const Reply<platform::Json>& reply) {
+  if (reply.isRefused()) screen.showPrompt(refusalText(reply));
+  return reply.isOk() ? &reply.data() : nullptr;
+}
+
+std::string refusalText(const Reply<platform::Json>& reply) {
+  return reply.text().empty() ? platform::Strings::localized("Error_Unknown") : reply.text();
+}
+
+void promptFailure(NVXViewController& screen, const Reply<platform::Json>& reply) {
+  if (!reply.shouldPrompt()) return;
+  screen.showPrompt(reply.isRefused() ? refusalText(reply) : platform::Strings::localized("NetWord_Failed"));
 }
 
 void showIndicator(platform::ui::ViewController& screen, bool animated) {

@@ -15,7 +15,12 @@ namespace nvx::insurance {
 
 // The reply's data, when the server answered "0000"; a refusal is shown as a prompt on the screen;
 // nothing is shown for a lost answer or an expired login.
-const platform::Json* dataOrPrompt(NVXViewController& screen, const InsuranceReply& reply);
+const platform::Json* dataOrPrompt(NVXViewController& screen, const Reply<platform::Json>& reply);
+// A refusal's text (the server's, else "Error_Unknown").
+std::string refusalText(const Reply<platform::Json>& reply);
+// A failed reply shown on the screen: a refusal's text, "NetWord_Failed" when no answer came;
+// nothing after an expired login or a cancellation.
+void promptFailure(NVXViewController& screen, const Reply<platform::Json>& reply);
 
 // Shows the indicator now.
 void showIndicator(platform::ui::ViewController& screen, bool animated);

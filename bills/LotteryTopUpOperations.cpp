@@ -18,7 +18,7 @@ constexpr const char* kNetworkFailed = "网络连接失败";
 }  // namespace
 
 MainApiRequest LotteryTopUpOperations::createBillRequest(const lottery::TopUpOrder& order) {
-  auto request = MainApiRequest::get(kCreateBill, Identity::None);
+  auto request = MainApiRequest::get(kCreateBill, IdentityShape::lotteryBill(StringsTool::encodeURL(order.interfaceType)));
   request.query("merId", StringsTool::encodeURL(order.merId))
       .query("orderId", StringsTool::encodeURL(order.orderId))
       .query("amount", StringsTool::encodeURL(order.amount))
@@ -26,9 +26,6 @@ MainApiRequest LotteryTopUpOperations::createBillRequest(const lottery::TopUpOrd
       .query("randnum", StringsTool::encodeURL(order.randomNumber))
       .query("macType", StringsTool::encodeURL(order.codeType))
       .query("mac", StringsTool::encodeURL(order.codeSign))
-      .sessionQuery("uid", SessionValue::Uid)
-      .sessionQuery("vercode", SessionValue::Vercode)
-      .query("ver", StringsTool::encodeURL(order.interfaceType))
       .keepAlive(false);
   return request;
 }
@@ -78,28 +75,20 @@ MainApiRequest LotteryTopUpOperations::inquiry(const std::string& billNo, const 
   return BillsOperations::inquiry(IdentityShape::billInquiry(), kInquiryBusid).field("billno", billNo).field("amount", amountYuan);
 }
 
-BillFields LotteryTopUpOperations::commitFields(const std::string& srcsid, const std::string& billNo,
-                                                const std::string& amountYuan) {
-  return {{"uid", SessionValue::Uid},
-          {"vercode", SessionValue::Vercode},
-          {"busid", std::string(kCommitBusid)},
-          {"termid", SessionValue::ReaderTerminal},
-          {"mobile", SessionValue::LoginName},
-          {"userToken", SessionValue::UserToken},
-          {"srcsid", srcsid},
-          {"billno", billNo},
-          {"amount", amountYuan}};
+MainApiRequest LotteryTopUpOperations::commitRequest(const std::string& srcsid, const std::string& billNo,
+                                                     const std::string& amountYuan) {
+  return BillsOperations::commit(IdentityShape::billCommit(), kCommitBusid)
+      .field("srcsid", srcsid)
+      .field("billno", billNo)
+      .field("amount", amountYuan);
 }
 
 MainApiRequest LotteryTopUpOperations::rulesRequest() {
   const auto& lottery = lottery::StaticVariable::shared();
-  auto request = MainApiRequest::get("getBusiDesc", Identity::None);
-  request.query("busId", kRulesBusId)
-      .query("id", kRulesId)
-      .sessionQuery("uid", SessionValue::Uid)
-      .sessionQuery("vercode", SessionValue::Vercode)
-      .query("userToken", StringsTool::encodeURL(lottery.finalTokenid()))
-      .query("mobile", StringsTool::encodeURL(lottery.mobelNum()));
+  // The lottery's own login names the user here, not the main API's.
+  auto request = MainApiRequest::get("getBusiDesc", IdentityShape::lotteryRules(StringsTool::encodeURL(lottery.finalTokenid()),
+                                                                                 StringsTool::encodeURL(lottery.mobelNum())));
+  request.query("busId", kRulesBusId).query("id", kRulesId);
   return request;
 }
 

@@ -48,8 +48,9 @@ class LotteryTopUpOperations {
 
   // The inquiry (the bill-number inquiry, "M50005"); amountYuan as the commit sends it ("100.00").
   static MainApiRequest inquiry(const std::string& billNo, const std::string& amountYuan);
-  // The commit's fields in their order.
-  static BillFields commitFields(const std::string& srcsid, const std::string& billNo, const std::string& amountYuan);
+  // The prepared commit of the inquired bill, for the payment order. Nothing is sent.
+  static MainApiRequest commitRequest(const std::string& srcsid, const std::string& billNo,
+                                      const std::string& amountYuan);
 
   // The rules text: the HTML to show and the address it was asked at (the page's base), an
   // error text for an alert, or neither (an empty list, or a failure already prompted by the

@@ -17,7 +17,6 @@ namespace nvx {
 
 using platform::Strings;
 using platform::ui::Rect;
-using PointsReply = SwipeVariantOperations::PointsReply;
 
 namespace {
 
@@ -239,29 +238,23 @@ void MemberCardInputViewController::next() {
   postDatas_ = SwipeVariantOperations::fieldsOf(request);
   inquiryRunning_ = true;
   auto self = selfForm();
-  request.spinner().start([self](ServerReply reply) {
+  SwipeVariantOperations::queryPoints(request, [self](Reply<platform::Json> reply) {
     self->inquiryRunning_ = false;
-    PointsReply read = SwipeVariantOperations::readPointsReply(reply, false);
-    switch (read.kind) {
-      case PointsReply::Kind::Data: {
-        auto detail = TradeDetailViewController::create();
-        detail->setRetData(read.data);
-        detail->setAccount(self->account_);
-        detail->setAccountName(self->accountName_);
-        detail->setChargeMoney(self->chargeMoney_);
-        detail->setPostDatas(self->postDatas_);
-        if (auto navigation = self->navigationController()) navigation->push(detail, true);
-        break;
-      }
-      case PointsReply::Kind::Prompt:
-        self->showPrompt(read.prompt);
-        break;
-      case PointsReply::Kind::NetworkFailed:
-      case PointsReply::Kind::OutcomeUnknown:
-        self->inquiryFailed();
-        break;
-      case PointsReply::Kind::Silent:
-        break;
+    if (reply.isOk()) {
+      auto detail = TradeDetailViewController::create();
+      detail->setRetData(reply.data());
+      detail->setAccount(self->account_);
+      detail->setAccountName(self->accountName_);
+      detail->setChargeMoney(self->chargeMoney_);
+      detail->setPostDatas(self->postDatas_);
+      if (auto navigation = self->navigationController()) navigation->push(detail, true);
+    } else if (!reply.shouldPrompt()) {
+      return;
+    } else if (reply.isRefused()) {
+      self->showPrompt(reply.text().empty() ? Strings::localized("Error_Unknown") : reply.text());
+    } else {
+      // Not sent, or no answer that can be read: the inquiry moved nothing and is asked again.
+      self->inquiryFailed();
     }
   });
 }

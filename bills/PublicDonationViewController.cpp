@@ -81,15 +81,10 @@ void PublicDonationViewController::handOff(const Json& data) {
   pay.transactionData = {{"K_TRANSACTION_TARGET", donationOrganization()},
                          {"K_TRANSACTION_AMOUNT", donationMoneys()},
                          {"K_TRANSACTION_INFO", donationProject()}};
-  pay.commit = {{"uid", SessionValue::Uid},
-                {"vercode", SessionValue::Vercode},
-                {"busid", "M20016"},
-                {"termid", SessionValue::ReaderTerminal},
-                {"mobile", SessionValue::LoginName},
-                {"userToken", SessionValue::UserToken},
-                {"srcsid", inquiry.sid().value_or("")},
-                {"billno", donationProjectId()},
-                {"amount", donationMoneys()}};
+  pay.commit = BillsOperations::commit(IdentityShape::billCommit(), "M20016")
+                   .field("srcsid", inquiry.sid().value_or(""))
+                   .field("billno", donationProjectId())
+                   .field("amount", donationMoneys());
   pay.open(*this);
 }
 

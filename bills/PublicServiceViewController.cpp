@@ -516,7 +516,7 @@ void PublicServiceViewController::initSwipeViewControllerWithForm(const Json& fo
   }
   handOver.payFen = a.fen;
   handOver.doneTitleKey = "PSPayCommit";
-  handOver.commit = UtilityOperations::commitFields(form, a.commitText);
+  handOver.commit = UtilityOperations::commitRequest(form, a.commitText);
   handOver.payScreen().open(*this);
 }
 

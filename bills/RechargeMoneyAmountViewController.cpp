@@ -142,15 +142,10 @@ void RechargeMoneyAmountViewController::initPayViewControllerWithClass(const std
   pay.cardTexts("付款银行卡及密码", false);
   pay.businessType = 6;
   pay.transactionData = {{"K_TRANSACTION_TARGET", phone_}, {"K_TRANSACTION_AMOUNT", *cardInfo_->cardName}};
-  pay.commit = {{"busid", "M20020"},
-                {"termid", SessionValue::ReaderTerminal},
-                {"mobile", SessionValue::LoginName},
-                {"userToken", SessionValue::UserToken},
-                {"mobileno", phone_},
-                {"mobileno2", phone_},
-                {"chgtype", *cardInfo_->cardCode},
-                {"uid", SessionValue::Uid},
-                {"vercode", SessionValue::Vercode}};
+  pay.commit = BillsOperations::commit(IdentityShape::rechargeForm(), "M20020")
+                   .field("mobileno", phone_)
+                   .field("mobileno2", phone_)
+                   .field("chgtype", *cardInfo_->cardCode);
   pay.open(*this);
 }
 

@@ -4,9 +4,10 @@
 //   - the points-card collection: the inquiry ("queryTrans" 17G) with the card fields, and the
 //     commit ("commitTransaction" 17E), which sends the inquiry's fields again with the six
 //     identity fields renewed.
-// Replies are read here into what the screens act on. An inquiry whose answer was lost is simply
-// asked again; a commit whose answer was lost may have moved points, so it is reported as open
-// (the time-out page) and never as a failure.
+// Both points requests hand their screen one Reply with the record ("retData", an object). An
+// inquiry whose answer was lost is simply asked again with a new swipe; a commit whose answer was
+// lost, or that the server answered "1030" (it could not tell whether it went through), may have
+// moved points: it comes as an open outcome (the time-out page), never as a failure.
 #pragma once
 #include <functional>
 #include <optional>
@@ -14,7 +15,6 @@
 #include <vector>
 
 #include "net/MainApiRequest.h"
-#include "net/ServerReply.h"
 #include "pay/PayOperations.h"
 #include "platform/foundation/Json.h"
 #include "platform/net/HttpRequest.h"
@@ -51,21 +51,11 @@ class SwipeVariantOperations {
   // The fields a request carries as built (before the request hook adds its own).
   static std::vector<platform::net::PostField> fieldsOf(const MainApiRequest& request);
 
-  // What a points screen does with a reply.
-  struct PointsReply {
-    enum class Kind {
-      Data,            // "0000" with an object
-      Prompt,          // show prompt (a refusal, a reply that is not the expected shape)
-      NetworkFailed,   // the request never reached the server, or its inquiry answer was lost
-      OutcomeUnknown,  // a commit went out and its answer was lost: the time-out page
-      Silent,          // expired login or cancelled: the handling took it over
-    };
-    Kind kind = Kind::Silent;
-    platform::Json data;
-    std::string prompt;
-  };
-  // isCommit: a lost answer is open rather than a plain network failure.
-  static PointsReply readPointsReply(const ServerReply& reply, bool isCommit);
+  // Sends the inquiry behind the spinner; done gets the inquiry's record. Main thread.
+  static void queryPoints(const MainApiRequest& inquiry, ReplyCallback<platform::Json> done);
+  // Sends the commit of the inquiry's fields behind the spinner; done gets the result's record,
+  // or an open outcome ("1030" included). Main thread.
+  static void commitPoints(const std::vector<platform::net::PostField>& postDatas, ReplyCallback<platform::Json> done);
 };
 
 }  // namespace nvx

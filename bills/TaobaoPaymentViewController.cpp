@@ -43,11 +43,11 @@ BillPayScreen TaobaoPaymentViewController::payScreen() const {
   pay.cardTexts("付款银行卡及密码", false);
   pay.businessType = 3;
   pay.transactionData = {{"K_TRANSACTION_TARGET", paymentNumber()}, {"K_TRANSACTION_AMOUNT", payMoneys()}};
-  pay.commit = {{"uid", SessionValue::Uid},          {"vercode", SessionValue::Vercode},
-                {"busid", "M20010"},                 {"termid", SessionValue::ReaderTerminal},
-                {"mobile", SessionValue::LoginName}, {"userToken", SessionValue::UserToken},
-                {"srcsid", inquiry.sid().value_or("")}, {"billno", paymentNumber()},
-                {"amount", payMoneys()},             {"issms", "0"}};
+  pay.commit = BillsOperations::commit(IdentityShape::billCommit(), "M20010")
+                   .field("srcsid", inquiry.sid().value_or(""))
+                   .field("billno", paymentNumber())
+                   .field("amount", payMoneys())
+                   .field("issms", "0");
   return pay;
 }
 

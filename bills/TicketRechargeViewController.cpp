@@ -253,7 +253,7 @@ void TicketRechargeViewController::initWithSwiper() {
                          {"K_TRANSACTION_AMOUNT", amountYuan},
                          {"K_TRANSACTION_INFO", inquiry.content().value_or("")},
                          {"POP_CONTROLER", popControllerClass()}};
-  pay.commit = LotteryTopUpOperations::commitFields(inquiry.sid().value_or(""), billNo_, amountYuan);
+  pay.commit = LotteryTopUpOperations::commitRequest(inquiry.sid().value_or(""), billNo_, amountYuan);
   if (pay.open(*this)) setNeedClearView(true);
 }
 

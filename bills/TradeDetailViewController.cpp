@@ -16,7 +16,6 @@ namespace nvx {
 using platform::Json;
 using platform::ui::Font;
 using platform::ui::Rect;
-using PointsReply = SwipeVariantOperations::PointsReply;
 
 namespace {
 
@@ -96,35 +95,27 @@ void TradeDetailViewController::commit() {
   if (commitRunning_ || outcomeOpen_) return;
   commitRunning_ = true;
   auto self = std::static_pointer_cast<TradeDetailViewController>(shared_from_this());
-  SwipeVariantOperations::pointsCommit(postDatas_).spinner().start([self](ServerReply reply) {
+  SwipeVariantOperations::commitPoints(postDatas_, [self](Reply<platform::Json> reply) {
     self->commitRunning_ = false;
-    PointsReply read = SwipeVariantOperations::readPointsReply(reply, true);
     auto navigation = self->navigationController();
-    switch (read.kind) {
-      case PointsReply::Kind::Data: {
-        auto result = TradeResultViewController::create();
-        result->setRetData(read.data);
-        result->setAccount(self->account_);
-        if (navigation) navigation->push(result, true);
-        break;
-      }
-      case PointsReply::Kind::OutcomeUnknown: {
-        self->outcomeOpen_ = true;
-        self->sureButton_->setEnabled(false);
-        auto sid = ResultRows::text(self->retData_, "sid");
-        auto page = SwipeTimeOutViewController::create(sid.empty() ? std::nullopt : std::optional<std::string>(sid),
-                                                       std::nullopt);
-        if (navigation) navigation->push(page, true);
-        break;
-      }
-      case PointsReply::Kind::NetworkFailed:
-        self->showPrompt(platform::Strings::localized("NetWord_Failed"));
-        break;
-      case PointsReply::Kind::Prompt:
-        self->showPrompt(read.prompt);
-        break;
-      case PointsReply::Kind::Silent:
-        break;
+    if (reply.isOk()) {
+      auto result = TradeResultViewController::create();
+      result->setRetData(reply.data());
+      result->setAccount(self->account_);
+      if (navigation) navigation->push(result, true);
+    } else if (reply.isOutcomeUnknown()) {
+      self->outcomeOpen_ = true;
+      self->sureButton_->setEnabled(false);
+      auto sid = ResultRows::text(self->retData_, "sid");
+      auto page = SwipeTimeOutViewController::create(sid.empty() ? std::nullopt : std::optional<std::string>(sid),
+                                                     std::nullopt);
+      if (navigation) navigation->push(page, true);
+    } else if (!reply.shouldPrompt()) {
+      return;
+    } else if (reply.isNotSent()) {
+      self->showPrompt(platform::Strings::localized("NetWord_Failed"));
+    } else {
+      self->showPrompt(reply.text().empty() ? platform::Strings::localized("Error_Unknown") : reply.text());
     }
   });
 }

@@ -20,7 +20,7 @@ struct UtilityHandOver {
   int64_t payFen = 0;
   // The localized key of the pay screen's done button.
   std::string doneTitleKey;
-  BillFields commit;
+  std::optional<MainApiRequest> commit;
 
   BillPayScreen payScreen() const;
 };

@@ -87,28 +87,20 @@ void UtilityOperations::queryTrans(const Json& form, ReplyCallback<Json> done) {
       std::move(done));
 }
 
-BillFields UtilityOperations::commitFields(const Json& form, const std::string& amountText, bool amountStep) {
-  BillFields fields = {{"uid", SessionValue::Uid}, {"vercode", SessionValue::Vercode}};
-  if (amountStep) {
-    fields.push_back({"busid", std::string(kCommitAfterInquiry)});
-  } else if (form.contains("queryTrans")) {
-    fields.push_back({"busid", std::string(kCommitAfterInquiry)});
-    fields.push_back({"srcsid", formText(form, "sid").value_or("")});
-  } else {
-    fields.push_back({"busid", std::string(kCommitWithoutInquiry)});
-  }
-  fields.push_back({"termid", SessionValue::ReaderTerminal});
-  fields.push_back({"mobile", SessionValue::LoginName});
-  fields.push_back({"userToken", SessionValue::UserToken});
-  fields.push_back({"subbusid", formText(form, "subbusid").value_or("")});
-  fields.push_back({"billno", formText(form, "billno").value_or("")});
-  if (auto mobileno = formText(form, "mobileno")) fields.push_back({"mobileno", *mobileno});
-  fields.push_back({"amount", amountText});
-  if (amountStep) fields.push_back({"srcsid", formText(form, "sid").value_or("")});
+MainApiRequest UtilityOperations::commitRequest(const Json& form, const std::string& amountText, bool amountStep) {
+  const bool inquired = !amountStep && form.contains("queryTrans");
+  auto request = BillsOperations::commit(
+      IdentityShape::utilityCommit(inquired ? std::optional(formText(form, "sid").value_or("")) : std::nullopt),
+      amountStep || inquired ? kCommitAfterInquiry : kCommitWithoutInquiry);
+  request.field("subbusid", formText(form, "subbusid").value_or(""));
+  request.field("billno", formText(form, "billno").value_or(""));
+  if (auto mobileno = formText(form, "mobileno")) request.field("mobileno", *mobileno);
+  request.field("amount", amountText);
+  if (amountStep) request.field("srcsid", formText(form, "sid").value_or(""));
   for (const char* key : {"jfdate", "blpw"}) {
-    if (auto value = formText(form, key)) fields.push_back({key, *value});
+    if (auto value = formText(form, key)) request.field(key, *value);
   }
-  return fields;
+  return request;
 }
 
 }  // namespace nvx

@@ -36,10 +36,11 @@ class UtilityOperations {
   // is the bill (any object; one without "price" is not a bill the form can pay).
   static void queryTrans(const platform::Json& form, ReplyCallback<platform::Json> done);
 
-  // The commit's fields for the form and the amount text to commit (busid "M80003" with the
+  // The prepared commit for the form and the amount text to commit (busid "M80003" with the
   // inquiry's "sid" as "srcsid" when the form was inquired, else "M80004"). The amount step
-  // always commits "M80003" and sends "srcsid" after the amount.
-  static BillFields commitFields(const platform::Json& form, const std::string& amountText, bool amountStep = false);
+  // always commits "M80003" and sends "srcsid" after the amount. Nothing is sent.
+  static MainApiRequest commitRequest(const platform::Json& form, const std::string& amountText,
+                                      bool amountStep = false);
 };
 
 }  // namespace nvx

@@ -91,15 +91,10 @@ void ZhiFubaoRechargeViewController::handOff(const Json& data) {
   pay.cardTexts(std::nullopt, true);
   pay.businessType = 8;
   pay.transactionData = {{"K_TRANSACTION_INFO", phone()}, {"K_TRANSACTION_AMOUNT", money()}};
-  pay.commit = {{"busid", "M20011"},
-                {"termid", SessionValue::ReaderTerminal},
-                {"mobile", SessionValue::LoginName},
-                {"userToken", SessionValue::UserToken},
-                {"mobileno", phone()},
-                {"srcsid", inquiry.sid().value_or("")},
-                {"amount", money()},
-                {"uid", SessionValue::Uid},
-                {"vercode", SessionValue::Vercode}};
+  pay.commit = BillsOperations::commit(IdentityShape::rechargeForm(), "M20011")
+                   .field("mobileno", phone())
+                   .field("srcsid", inquiry.sid().value_or(""))
+                   .field("amount", money());
   pay.open(*this);
 }
 

@@ -20,6 +20,7 @@
 #include "app/reader/ReaderScreens.h"
 #include "home/HomeScreens.h"
 #include "lottery/core/LotteryHostEntry.h"
+#include "mall/MallScreens.h"
 #include "transfer/TransferScreens.h"
 #include "account/AccountScreens.h"
 #include "pay/MarketingEntity.h"
@@ -49,6 +50,7 @@ void registerModuleScreens() {
   home::registerScreens();
   bills::registerScreens();
   transfer::registerScreens();
+  mall::registerScreens();
   lottery::registerHostEntry();
 }
 

@@ -9,6 +9,7 @@
 
 #include "core/session/NVXData.h"
 #include "mall/MallCartManagement.h"
+#include "mall/MallLook.h"
 #include "mall/MallModels.h"
 #include "mall/ThematicMallEntity.h"
 #include "platform/foundation/Json.h"
@@ -34,6 +35,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)nvx::QueryCouponEntity::initWithJson(*json).description();
   (void)nvx::HomeListEntity::initWithJson(*json).description();
   (void)nvx::ContentListEntity::initWithJson(*json).description();
+
+  // Prices and counts of a product reply read as the screens read them.
+  for (const char* key : {"salePrice", "costPrice", "limitNumber", "vStore"}) {
+    const int64_t fen = nvx::mall::fenOf(*json, key);
+    check(fen >= 0 && fen <= nvx::mall::kMaxFen, "a price outside whole fen");
+    (void)nvx::mall::yuanText(nvx::mall::intOf(*json, key));
+    (void)nvx::mall::textOf(*json, key);
+  }
 
   // As a stored cart (the whole text, or its "MALLCART" member).
   const platform::Json* stored = platform::json::member(*json, "MALLCART");

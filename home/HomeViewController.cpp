@@ -12,6 +12,7 @@
 #include "core/text/UrlEscaping.h"
 #include "home/HomeDataUtil.h"
 #include "net/DataStatistics.h"
+#include "net/MainApiRequest.h"
 #include "net/ServerConfig.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"
@@ -441,15 +442,15 @@ void HomeViewController::updateUnReadNumber(int64_t number) {
 // --- adverts ---
 
 std::string HomeViewController::advertAddress(const std::string& adUrl, const std::string& ownBaseAddress) {
-  const User& user = User::currentUser();
-  if (!user.isLogined()) return adUrl;
+  if (!User::currentUser().isLogined()) return adUrl;
   const auto [scheme, host] = schemeAndHost(adUrl);
   const auto [ownScheme, ownHost] = schemeAndHost(ownBaseAddress);
   if (scheme != "https" || ownScheme != "https" || host.empty() || host != ownHost) return adUrl;
-  Json pairs = Json::object();
-  pairs["userToken"] = user.userToken();
-  pairs["mobile"] = user.loginName();
-  return text::urlAppendKeyValues(adUrl, pairs);
+  // The page's own query stays first; the login follows it.
+  const auto query = adUrl.find('?');
+  auto address = MainApiRequest::get("", IdentityShape::advertPage()).atBase(adUrl.substr(0, query)).ending("");
+  if (query != std::string::npos) address.rawQuery(adUrl.substr(query + 1));
+  return address.url();
 }
 
 void HomeViewController::openCouponPage(const std::string& address) {

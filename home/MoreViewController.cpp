@@ -269,7 +269,7 @@ void MoreViewController::theNextStep() {
     if (!self || !ready) return;
     // Asked on a worker behind the spinner; the session is read here, on the main thread.
     const RequestSession session = RequestSession::capture();
-    const std::string psamId = User::currentUser().psamId();
+    const std::string psamId = session.psamId;
     auto owner = std::make_shared<HomeServiceOperations::ReaderOwner>();
     self->showSpinnerInView(
         self->view(), [owner, psamId, session] { *owner = HomeServiceOperations::getMobileByPsamNo(psamId, session); },

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "app/ui/ButtonCreater.h"
-#include "core/crypto/EncryptTool.h"
 #include "core/session/User.h"
+#include "net/MainApiRequest.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Image.h"
@@ -27,14 +27,15 @@ std::shared_ptr<WalletCouponViewController> WalletCouponViewController::create()
 }
 
 std::optional<std::string> WalletCouponViewController::addressFor(const std::string& couponUrl) {
-  const User& user = User::currentUser();
-  if (!user.isLogined()) return couponUrl;
-  auto params = EncryptTool::getRSAEncryptionKeyFromString(user.loginName() + "|" + user.userToken());
-  if (!params) {
+  if (!User::currentUser().isLogined()) return couponUrl;
+  std::string address = MainApiRequest::get("", IdentityShape::couponPage()).atBase(couponUrl).ending("").url();
+  // The sealed login is never empty: a page address that ends at its parameter's name carries
+  // nothing the page could read, so the page is not loaded.
+  if (address.ends_with(kParamsQuery)) {
     platform::log::warning(kTag, "the user's parameters could not be encrypted; the page is not loaded");
     return std::nullopt;
   }
-  return couponUrl + kParamsQuery + *params;
+  return address;
 }
 
 void WalletCouponViewController::viewDidLoad() {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/session/NVXData.h"
+#include "mall/MallLook.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Process.h"
 
@@ -13,8 +14,6 @@ namespace {
 using platform::Json;
 
 constexpr const char* kCartLog = "MallCartManagement";
-// The largest price and total the cart counts (ten million yuan); anything above is not a price.
-constexpr int64_t kMaxFen = 1'000'000'000;
 
 const Json& emptyList() {
   static const Json none = Json::array();
@@ -42,23 +41,6 @@ int countOf(const Json& item) {
   return static_cast<int>(std::clamp<int64_t>(*value, INT_MIN, INT_MAX));
 }
 
-// A price in whole fen: a non-negative whole number (or such a text) up to kMaxFen; else 0.
-int64_t fenOf(const Json& info, std::string_view key) {
-  const Json* price = platform::json::member(info, key);
-  if (!price) return 0;
-  std::optional<double> value;
-  if (price->is_number()) value = price->get<double>();
-  if (price->is_string()) {
-    const std::string& t = price->get_ref<const std::string&>();
-    if (!t.empty() && t.find_first_not_of("0123456789") == std::string::npos && t.size() <= 12) value = std::stod(t);
-  }
-  if (!value || !std::isfinite(*value) || *value < 0 || *value > static_cast<double>(kMaxFen) ||
-      *value != std::floor(*value)) {
-    return 0;
-  }
-  return static_cast<int64_t>(*value);
-}
-
 bool isSelected(const Json& item) {
   const Json* mark = platform::json::member(item, MallCartManagement::kSelectPay);
   return mark && mark->is_string() && *mark == "1";
@@ -72,7 +54,7 @@ int64_t saturatingAdd(int64_t a, int64_t b) {
 Json standardized(const Json& item) {
   const Json* info = platform::json::member(item, MallCartManagement::kInfo);
   return Json::object({{"number", std::to_string(countOf(item))},
-                       {"factPrice", info ? fenOf(*info, "salePrice") : 0},
+                       {"factPrice", info ? mall::fenOf(*info, "salePrice") : 0},
                        {"skuId", platform::json::asInt(Json(skuOf(item))).value_or(0)}});
 }
 
@@ -163,16 +145,21 @@ platform::Status MallCartManagement::addMallCart(const Json& info, const Json& s
     if (sum > INT_MAX) return platform::Status::error("count is too large");
     item[kCount] = std::to_string(sum);
   } else {
-    items().push_back(Json::object({{kInfo, info},
-                                    {kCount, std::to_string(count)},
-                                    {kOtherInfo, Json::object()},
-                                    {kSku, skuText},
-                                    {kSkuStr, *skuStr},
-                                    {kDeliveryType, deliveryType.is_array() ? deliveryType : Json::array()},
-                                    {kSelectPay, "1"}}));
+    addMallCartForNull(info, skuText, count, *skuStr, deliveryType);
   }
   save();
   return platform::Status::success();
+}
+
+void MallCartManagement::addMallCartForNull(const Json& info, const std::string& sku, int count,
+                                            const std::string& skuStr, const Json& deliveryType) {
+  items().push_back(Json::object({{kInfo, info},
+                                  {kCount, std::to_string(count)},
+                                  {kOtherInfo, Json::object()},
+                                  {kSku, sku},
+                                  {kSkuStr, skuStr},
+                                  {kDeliveryType, deliveryType.is_array() ? deliveryType : Json::array()},
+                                  {kSelectPay, "1"}}));
 }
 
 bool MallCartManagement::changeCountForMallCart(const Json& item, int count) {
@@ -266,7 +253,7 @@ int64_t MallCartManagement::moneyForInfo(const Json& item) {
   const Json* info = platform::json::member(item, kInfo);
   const int count = countOf(item);
   if (!info || count <= 0) return 0;
-  return static_cast<int64_t>(count) * fenOf(*info, "salePrice");
+  return static_cast<int64_t>(count) * mall::fenOf(*info, "salePrice");
 }
 
 int64_t MallCartManagement::totalMoney() const {

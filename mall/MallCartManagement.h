@@ -128,6 +128,10 @@ class MallCartManagement {
   // Index of the first item of that product text and SKU text, or -1.
   int indexOf(const platform::Json& item) const;
   static void save();
+  // Appends a new selected item of the record, SKU text, quantity, display text and pay modes: the
+  // step behind addMallCart when no item of that product and SKU is there yet.
+  void addMallCartForNull(const platform::Json& info, const std::string& sku, int count, const std::string& skuStr,
+                          const platform::Json& deliveryType);
 
   std::optional<std::string> mallSourceId_;
 };

@@ -199,7 +199,7 @@ void MallOperations::contentListSubjectId(int subjectId, int page, ReplyCallback
                                        listOf<ContentListEntity>(), std::move(done));
 }
 
-void MallOperations::getPrivilege(ReplyCallback<std::vector<PrivilegeEntity>> done) {
+void MallOperations::getPrivilegeWihtblock(ReplyCallback<std::vector<PrivilegeEntity>> done) {
   send<std::vector<PrivilegeEntity>>(StringsTool::mallServerAddress(),
                                      mallPost("showCoupon", IdentityShape::mallCustomer()), listOf<PrivilegeEntity>(),
                                      std::move(done));
@@ -224,7 +224,7 @@ void MallOperations::queryCouponForCart(const Json& items, const std::string& mo
                                        listOf<QueryCouponEntity>(), std::move(done));
 }
 
-void MallOperations::getcouponNumber(ReplyCallback<CouponNumberEntity> done) {
+void MallOperations::getcouponNumberWithblock(ReplyCallback<CouponNumberEntity> done) {
   send<CouponNumberEntity>(StringsTool::mallServerAddress(), mallPost("couponNumber", IdentityShape::mallCustomer()),
                            oneOf<CouponNumberEntity>(), std::move(done));
 }
@@ -255,7 +255,8 @@ void MallOperations::productSku(const std::string& productId, const std::string&
              std::move(mallGet("productSku")
                            .query("pId", text::encodeURLString(productId))
                            .query("skuids", plainOrEscaped(skuIds))
-                           .timeout(kPostTimeout)),
+                           .timeout(kPostTimeout)
+                           .spinner()),
              [](const ServerReply& reply) -> std::optional<Json> {
                auto data = readObject(reply);
                const Json* sku = data ? platform::json::member(*data, "skuId") : nullptr;

@@ -53,12 +53,12 @@ class MallOperations {
   static void contentListSubjectId(int subjectId, int page, ReplyCallback<std::vector<ContentListEntity>> done);
 
   // --- without an indicator: the coupon POSTs (customerId, ...) ---
-  static void getPrivilege(ReplyCallback<std::vector<PrivilegeEntity>> done);
+  static void getPrivilegeWihtblock(ReplyCallback<std::vector<PrivilegeEntity>> done);
   static void activatePrivilegeWithPin(const std::string& pin, ReplyCallback<ActivateCouponEntity> done);
   // JSON body {"items", "customerId", "noCouponTotalMoney"}; money is the order amount in fen as text.
   static void queryCouponForCart(const platform::Json& items, const std::string& money,
                                  ReplyCallback<std::vector<QueryCouponEntity>> done);
-  static void getcouponNumber(ReplyCallback<CouponNumberEntity> done);
+  static void getcouponNumberWithblock(ReplyCallback<CouponNumberEntity> done);
 
   // --- what screens ask themselves ---
   // "product?pId=&screenSpecs=4", sent on the calling thread (a worker behind the spinner), with
@@ -66,7 +66,7 @@ class MallOperations {
   static Reply<platform::Json> productSynchronously(const std::string& productId, const RequestSession& session);
   // "productList?listType=0&screenSpecs=4&pageIndex=&pageSize=": the list of products.
   static void productList(int pageIndex, int pageSize, ReplyCallback<platform::Json> done);
-  // "productSku?pId=&skuids=" (30 s): the SKU record. A record without "skuId" is a failed look-up.
+  // "productSku?pId=&skuids=" (30 s, behind the indicator): the SKU record. A record without "skuId" is a failed look-up.
   static void productSku(const std::string& productId, const std::string& skuIds, ReplyCallback<platform::Json> done);
   // "getValue?key=": the stored value's text.
   static void getValue(const std::string& key, ReplyCallback<std::string> done);

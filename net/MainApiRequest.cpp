@@ -180,6 +180,47 @@ IdentityShape IdentityShape::utilityInquiry() {
                         slot(Source::LoginName, "mobile"), slot(Source::UserToken, "userToken")});
 }
 
+IdentityShape IdentityShape::utilityCommit(std::optional<std::string> srcsid) {
+  std::vector<Slot> s{slot(Source::Uid, "uid"), slot(Source::Vercode, "vercode"), slot(Source::Busid, "busid")};
+  if (srcsid) s.push_back({Source::Fixed, "srcsid", std::move(*srcsid)});
+  for (Slot tail : {slot(Source::ReaderTerminal, "termid"), slot(Source::LoginName, "mobile"),
+                    slot(Source::UserToken, "userToken")}) {
+    s.push_back(std::move(tail));
+  }
+  return IdentityShape(std::move(s));
+}
+
+IdentityShape IdentityShape::insurancePolicy() {
+  return IdentityShape({{Source::Uid, "uid", {}, true}, {Source::Vercode, "vercode", {}, true},
+                        slot(Source::Busid, "busid"), slot(Source::ReaderTerminal, "termid"),
+                        slot(Source::LoginName, "mobile"), slot(Source::UserToken, "userToken")});
+}
+
+IdentityShape IdentityShape::pointsInquiry() {
+  std::vector<Slot> s{{Source::Uid, "uid", {}, true}, {Source::Vercode, "vercode", {}, true}};
+  const std::vector<Slot> profile = of(Identity::Profile).slots();
+  s.insert(s.end(), profile.begin(), profile.end());
+  return IdentityShape(std::move(s));
+}
+
+IdentityShape IdentityShape::pointsCommit() {
+  std::vector<Slot> s{{Source::Uid, "uid", {}, true}, {Source::Vercode, "vercode", {}, true}, slot(Source::Rest, {})};
+  const std::vector<Slot> profile = of(Identity::Profile).slots();
+  s.insert(s.end(), profile.begin(), profile.end());
+  return IdentityShape(std::move(s));
+}
+
+IdentityShape IdentityShape::lotteryBill(std::string interfaceVersion) {
+  return IdentityShape({slot(Source::Rest, {}), slot(Source::Uid, "uid"), slot(Source::Vercode, "vercode"),
+                        {Source::Fixed, "ver", std::move(interfaceVersion)}});
+}
+
+IdentityShape IdentityShape::lotteryRules(std::string lotteryToken, std::string lotteryMobile) {
+  return IdentityShape({slot(Source::Rest, {}), slot(Source::Uid, "uid"), slot(Source::Vercode, "vercode"),
+                        {Source::Fixed, "userToken", std::move(lotteryToken)},
+                        {Source::Fixed, "mobile", std::move(lotteryMobile)}});
+}
+
 MainApiRequest& MainApiRequest::atBase(std::string base) {
   base_ = std::move(base);
   return *this;

@@ -108,6 +108,25 @@ class IdentityShape {
   // Utility-bill inquiries: the wallet marker "wallet" "100", uid, vercode, busid, termid (reader),
   // the form's fields, mobile, userToken.
   static IdentityShape utilityInquiry();
+  // Utility-bill commits: uid, vercode, busid, srcsid (the inquiry's serial number, when the
+  // commit follows an inquiry), termid (reader), mobile, userToken, the form's fields.
+  static IdentityShape utilityCommit(std::optional<std::string> srcsid);
+  // The insurance policy's inquiry and commit: uid, vercode in the address; the form: busid,
+  // termid (reader), mobile, userToken, the policy's fields.
+  static IdentityShape insurancePolicy();
+  // The points-card inquiry: uid, vercode in the address; the form: the Profile preset's fields
+  // (uid, vercode, userToken, busid, termid, mobile), then the collection's fields.
+  static IdentityShape pointsInquiry();
+  // The points-card commit: uid, vercode in the address; the form: the inquiry's fields again,
+  // then the Profile preset's fields, each replacing the inquiry's field of its name and moving
+  // to the end.
+  static IdentityShape pointsCommit();
+  // The lottery top-up's bill: the order's query, uid, vercode, then "ver" (the order's
+  // interface version as the caller escaped it).
+  static IdentityShape lotteryBill(std::string interfaceVersion);
+  // The lottery top-up's rules: the query, uid, vercode, then the lottery login's own token and
+  // number as "userToken" and "mobile" (as the caller escaped them).
+  static IdentityShape lotteryRules(std::string lotteryToken, std::string lotteryMobile);
 
   // The mall's queries of the user's orders: uid, vercode, userToken, loginUserName, customerId,
   // the query's fields; with tokenAgain, userToken once more at the end ("customerOrders",

@@ -114,6 +114,28 @@ TEST_F(MainApiRequestTest, ShapesPlaceTheCallersFieldsAtTheirRestSlot) {
       {"utility inquiry", IdentityShape::utilityInquiry(),
        {{"wallet", "100"}, {"uid", uid}, {"vercode", ver}, {"busid", "B1"}, {"termid", "0123456789ABCDEF"},
         {"x", "1"}, {"y", "2"}, {"mobile", "13800000000"}, {"userToken", "TOKEN"}}},
+      {"utility commit after an inquiry", IdentityShape::utilityCommit("S1"),
+       {{"uid", uid}, {"vercode", ver}, {"busid", "B1"}, {"srcsid", "S1"}, {"termid", "0123456789ABCDEF"},
+        {"mobile", "13800000000"}, {"userToken", "TOKEN"}, {"x", "1"}, {"y", "2"}}},
+      {"utility commit without one", IdentityShape::utilityCommit(std::nullopt),
+       {{"uid", uid}, {"vercode", ver}, {"busid", "B1"}, {"termid", "0123456789ABCDEF"}, {"mobile", "13800000000"},
+        {"userToken", "TOKEN"}, {"x", "1"}, {"y", "2"}}},
+      {"insurance policy", IdentityShape::insurancePolicy(),
+       {{"busid", "B1"}, {"termid", "0123456789ABCDEF"}, {"mobile", "13800000000"}, {"userToken", "TOKEN"},
+        {"x", "1"}, {"y", "2"}},
+       "?uid=" + uid + "&vercode=" + ver},
+      {"points inquiry", IdentityShape::pointsInquiry(),
+       {{"uid", uid}, {"vercode", ver}, {"userToken", "TOKEN"}, {"busid", "B1"}, {"termid", "0123456789ABCDEF"},
+        {"mobile", "13800000000"}, {"x", "1"}, {"y", "2"}},
+       "?uid=" + uid + "&vercode=" + ver},
+      {"points commit", IdentityShape::pointsCommit(),
+       {{"x", "1"}, {"y", "2"}, {"uid", uid}, {"vercode", ver}, {"userToken", "TOKEN"}, {"busid", "B1"},
+        {"termid", "0123456789ABCDEF"}, {"mobile", "13800000000"}},
+       "?uid=" + uid + "&vercode=" + ver},
+      {"lottery bill", IdentityShape::lotteryBill("2.0"), {{"x", "1"}, {"y", "2"}, {"uid", uid}, {"vercode", ver},
+        {"ver", "2.0"}}},
+      {"lottery rules", IdentityShape::lotteryRules("LT", "139"),
+       {{"x", "1"}, {"y", "2"}, {"uid", uid}, {"vercode", ver}, {"userToken", "LT"}, {"mobile", "139"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -123,6 +145,19 @@ TEST_F(MainApiRequestTest, ShapesPlaceTheCallersFieldsAtTheirRestSlot) {
     EXPECT_EQ(made.build()->postFields(), expected);
     EXPECT_EQ(made.url(), api_.base() + "op.json" + c.query);
   }
+  // The points commit sends the inquiry's fields again with its own identity: each identity field
+  // replaces the inquiry's one of its name and moves to the end.
+  const auto renewed = MainApiRequest::postForm("op", IdentityShape::pointsCommit())
+                           .busid("B2")
+                           .field("busid", "B1")
+                           .field("uid", "old")
+                           .field("x", "1")
+                           .build()
+                           ->postFields();
+  const std::vector<platform::net::PostField> expectedRenewed = {
+      {"x", "1"}, {"uid", uid}, {"vercode", ver}, {"userToken", "TOKEN"}, {"busid", "B2"},
+      {"termid", "0123456789ABCDEF"}, {"mobile", "13800000000"}};
+  EXPECT_EQ(renewed, expectedRenewed);
   // A lookup with the statistics server's order carries the same order in its address.
   EXPECT_EQ(MainApiRequest::get("getIosPushMsg", IdentityShape::plainAfterFields())
                 .atBase("http://stats/")

@@ -1,6 +1,7 @@
 #include "net/TerminalManager.h"
 
 #include "core/session/User.h"
+#include "core/text/SeriesCounter.h"
 #include "net/MainApiRequest.h"
 #include "net/NetUiHooks.h"
 #include "platform/foundation/Log.h"
@@ -107,6 +108,8 @@ bool TerminalManager::keepPikAndMac(const Slots& slots) {
     undecipherable(macsParser_);
     return false;
   }
+  // New keys: a request serial lost with its counter file may be issued again under them.
+  SeriesCounter::terminalSignedIn();
   return true;
 }
 

@@ -42,6 +42,14 @@ WalletAnswer<T> dataError() {
   return answer;
 }
 
+// No request without a serial: the counter is lost until the terminal is signed in again.
+template <class T>
+WalletAnswer<T> seriesLost() {
+  WalletAnswer<T> answer;
+  answer.message = platform::Strings::localized("Error_SeriesLost");
+  return answer;
+}
+
 class MainApiMultiPayOperations : public MultiPayOperations {
  public:
   void queryPayTypeWithBusid(std::string busid, std::string lpmercd,
@@ -67,10 +75,12 @@ class MainApiMultiPayOperations : public MultiPayOperations {
   }
 
   void getGifMessageType(std::string giftType, std::function<void(WalletAnswer<RedPagerEntity>)> completion) override {
+    const auto series = StringsTool::getSeries();
+    if (!series) return completion(seriesLost<RedPagerEntity>());
     MainApiRequest::postForm("queryTrans", Identity::Wallet)
         .busid("130002")
         .field("giftType", giftType)
-        .field("series", StringsTool::getSeries())
+        .field("series", *series)
         .field("tdtm", StringsTool::getTime())
         .keepAlive(false)
         .spinner()
@@ -86,10 +96,12 @@ class MainApiMultiPayOperations : public MultiPayOperations {
   }
 
   void getWalletInfoIsNeedMPBHOD(std::function<void(WalletAnswer<WalletInfo>)> completion) override {
+    const auto series = StringsTool::getSeries();
+    if (!series) return completion(seriesLost<WalletInfo>());
     MainApiRequest::postForm("queryTrans", Identity::Wallet)
         .busid("110001")
         .field("tdtm", StringsTool::getTime())
-        .field("series", StringsTool::getSeries())
+        .field("series", *series)
         .keepAlive(false)
         .spinner()
         .start(OnceCompletion<void(ServerReply)>([completion = std::move(completion)](ServerReply reply) {

@@ -8,6 +8,7 @@
 #include "core/shell/CallingApp.h"
 #include "reader/ReaderHost.h"
 #include "core/shell/ScreenRegistry.h"
+#include "core/text/SeriesCounter.h"
 #include "core/text/StringsTool.h"
 #include "net/DataStatistics.h"
 #include "net/DataStatisticsMap.h"
@@ -641,8 +642,11 @@ std::optional<std::vector<PostField>> NVXMultPayViewController::adaptPayRequest(
   fields.push_back({"rnd", RandomUtil::random16Hexs()});
   fields.push_back({"lpmercd", redPacketType()});
   fields.push_back({"type", type});
-  // The counter is on disk before the request can carry it: a crash never reuses a series.
-  fields.push_back({"series", StringsTool::getSeries()});
+  // The counter is on disk before the request can carry it: a crash never reuses a series. A lost
+  // counter issues none until the terminal is signed in again.
+  auto series = StringsTool::getSeries();
+  if (!series) return std::nullopt;
+  fields.push_back({"series", *series});
   fields.push_back({"wallet", "100"});
   fields.push_back({"termid", user.psamNo()});
   if (walletManager_ && walletManager_->isShowWalletPassword()) {
@@ -658,6 +662,11 @@ void NVXMultPayViewController::submit() {
   if (isSwipeModel() && !PinBlock::readerPik(User::currentUser())) {
     wantToDisappear_ = true;
     showReaderAlert("SwipeNotRead");
+    return;
+  }
+  if (SeriesCounter::isLost()) {
+    wantToDisappear_ = true;
+    showReaderAlert("Error_SeriesLost");
     return;
   }
   if (texts_.businessType == 21) {

@@ -1,5 +1,7 @@
 #include "sim/SimStandins.h"
 
+#include <cstdlib>
+
 #include "bills/CarRentalConfig.h"
 #include "lottery/core/LotteryServerConfig.h"
 #include "net/ServerConfig.h"
@@ -62,6 +64,9 @@ platform::Status SimStandins::start() {
   lottery_ = std::make_unique<standin::LotteryStandin>(std::move(lotterySettings));
   if (auto s = lottery_->start(); !s) return platform::Status::error("lottery stand-in: " + s.message());
 
+  mall_ = std::make_unique<standin::MallStandin>(certificates.value());
+  if (auto s = mall_->start(); !s) return platform::Status::error("mall stand-in: " + s.message());
+
   // The phone and the box on the loopback network, on ports the box takes and publishes, so that
   // no other run meets them.
   platform::net::NetConfig::current().useLoopbackNetwork();
@@ -73,6 +78,8 @@ platform::Status SimStandins::start() {
   StatisticsServerConfig::current().setStatisticsBase(statistics_->statisticsBaseAddress());
   StatisticsServerConfig::current().setProbeBase(probe_->probeAddress());
   lottery::LotteryServerConfig::current().setBase(lottery_->baseAddress());
+  // The mall's address is the host the client is given (it adds "https://").
+  ::setenv("NVX_MALL_HOST", mall_->baseUrl().substr(std::string_view("https://").size()).c_str(), 1);
 
   carRentalPages_ = std::make_unique<standin::PageStandin>();
   carRental_ = std::make_unique<standin::CarRentalPartner>(*carRentalPages_);
@@ -84,6 +91,7 @@ platform::Status SimStandins::start() {
 void SimStandins::stop() {
   if (box_) box_->stop();
   if (lottery_) lottery_->stop();
+  if (mall_) mall_->stop();
   if (carRentalPages_) carRentalPages_->stop();
   if (probe_) probe_->stop();
   if (statistics_) statistics_->stop();

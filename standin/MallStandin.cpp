@@ -58,6 +58,13 @@ struct MallStandin::State {
   std::vector<Json> products;
   std::map<std::string, std::string, std::less<>> values;
   std::map<std::string, ScriptedError, std::less<>> scripted;
+  struct ScriptedStatus {
+    int status = 0;
+    int times = 0;
+  };
+  std::map<std::string, ScriptedStatus, std::less<>> statuses;
+  std::map<std::string, int, std::less<>> holds;
+  HttpStandin* server = nullptr;
   MallCatalogue catalogue;
 
   HttpStandin::Reply answer(const HttpStandin::Request& request) {
@@ -68,8 +75,22 @@ struct MallStandin::State {
         break;
       }
     }
-    std::lock_guard lock(mutex);
     const std::string name(path.substr(0, path.find('/')));
+    bool hold = false;
+    {
+      std::lock_guard lock(mutex);
+      if (auto h = holds.find(name); h != holds.end() && h->second > 0) {
+        --h->second;
+        hold = true;
+      }
+    }
+    // A held call waits outside the lock, so that the stand-in answers other calls meanwhile.
+    if (hold && server->holdUntilReleased()) return HttpStandin::Reply::text("stopped", 503);
+    std::lock_guard lock(mutex);
+    if (auto s = statuses.find(name); s != statuses.end() && s->second.times > 0) {
+      --s->second.times;
+      return HttpStandin::Reply::text("<html><body>Gateway Time-out</body></html>", s->second.status);
+    }
     if (auto s = scripted.find(name); s != scripted.end() && s->second.times > 0) {
       --s->second.times;
       return envelope(Answer::error(s->second.code, s->second.message));
@@ -90,6 +111,7 @@ MallStandin::MallStandin(const std::optional<TestCertificates>& tls)
                     makeHomeEntry("2", "会员专区", "4", "http://127.0.0.1/member.html")};
 
   State* state = state_.get();
+  s.server = &http();
   s.routes["pageHomeList"] = [state](const HttpStandin::Request& r) {
     auto list = state->homeLists.find(queryInt(r, "pageType", 0));
     if (list == state->homeLists.end()) return Answer::ok(Json::array());
@@ -147,6 +169,20 @@ void MallStandin::editCatalogue(const std::function<void(MallCatalogue&)>& edit)
   std::lock_guard lock(state_->mutex);
   edit(state_->catalogue);
 }
+
+void MallStandin::scriptHold(std::string name, int times) {
+  std::lock_guard lock(state_->mutex);
+  state_->holds[std::move(name)] = times;
+}
+
+void MallStandin::scriptStatus(std::string name, int status, int times) {
+  std::lock_guard lock(state_->mutex);
+  state_->statuses[std::move(name)] = State::ScriptedStatus{status, times};
+}
+
+void MallStandin::releaseHeld() { http().releaseHeld(); }
+
+size_t MallStandin::heldCount() const { return http().heldCount(); }
 
 void MallStandin::scriptError(std::string name, std::string code, std::string message, int times) {
   std::lock_guard lock(state_->mutex);

@@ -6,7 +6,8 @@
 // Out of the box it answers the calls the home screens make: "pageHomeList" (by "pageType",
 // paged by "pageIndex"/"pageSize"), "product" (by "pId"), "productList" (paged) and "getValue"
 // (by "key"; "nvxskq.productid" names the card reader sold in the mall). Tests replace the data,
-// script an error answer per call, and read the request log through http(). Later features add
+// script an error answer, an HTTP status or a held reply per call, and read the request log
+// through http(). Later features add
 // their calls with addRoute(). The catalogue (mall/CatalogueRoutes.h) answers "subjectList",
 // "productSku" and "payModes".
 #pragma once
@@ -69,6 +70,14 @@ class MallStandin final : public StandinServer, public ServiceCodes {
   void editCatalogue(const std::function<void(MallCatalogue&)>& edit);
   // The next `times` calls of name answer this error instead.
   void scriptError(std::string name, std::string code, std::string message, int times = 1);
+  // The next `times` calls of name answer this HTTP status with a page that is not the envelope
+  // (504: a gateway that gave up).
+  void scriptStatus(std::string name, int status, int times = 1);
+  // The next `times` calls of name wait until releaseHeld() or the stand-in stops (a slow
+  // server); other calls are answered meanwhile.
+  void scriptHold(std::string name, int times = 1);
+  void releaseHeld();
+  size_t heldCount() const;
 
   // A product as "product" answers it and "productList" lists it (prices in fen).
   static platform::Json makeProduct(std::string_view id, std::string_view title, int salePriceFen);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "platform/foundation/Json.h"
 #include "platform/net/HttpRequest.h"
 
@@ -44,6 +46,26 @@ TEST(MallStandinTest, AnswersTheHomeCallsOnBothBasesAndPagesItsLists) {
   });
   EXPECT_EQ(get(mall.mallAddress() + "customerOrders")["retStatus"]["retCode"], "0000");
   EXPECT_EQ(mall.http().requestCount(), 8u);
+}
+
+TEST(MallStandinTest, ScriptedStatusesAndHeldCallsServeTheirTurnsThenTheUsualAnswer) {
+  MallStandin mall;
+  ASSERT_TRUE(mall.start().isOk());
+  mall.scriptStatus("productList", 504);
+  auto failed = platform::net::HttpRequest::make(mall.mallAddress() + "productList");
+  failed->startSynchronous();
+  EXPECT_EQ(failed->statusCode(), 504);
+  EXPECT_EQ(get(mall.mallAddress() + "productList")["retStatus"]["retCode"], "0000");
+
+  // A held call waits while others are answered, then gets its answer.
+  mall.scriptHold("getValue");
+  platform::Json heldAnswer;
+  std::thread caller([&] { heldAnswer = get(mall.mallAddress() + "getValue?key=nvxskq.productid"); });
+  while (mall.heldCount() == 0) std::this_thread::yield();
+  EXPECT_EQ(get(mall.mallAddress() + "productList")["retStatus"]["retCode"], "0000");
+  mall.releaseHeld();
+  caller.join();
+  EXPECT_EQ(heldAnswer["retData"]["value"], std::string(MallStandin::kReaderProductId));
 }
 
 }  // namespace

@@ -106,6 +106,28 @@ WIDGETS = [
      for name in ("left", "right", "renovate", "stop_renovate", "more")
      for state, bg in (("normal", (30, 104, 172)), ("selected", (14, 70, 124)))] + [("%03d.png" % i, 280, 160, (240, 240, 240), (30 + 16 * i, 104, 172)) for i in range(1, 12)] + keypad_keys()
 
+# The mall: the product placeholder, value buttons, the cart button's four looks, its bubble, the
+# empty cart, the cart's pay and delete buttons, the list separator and the page pattern.
+MALL = [
+    ("mall_bk_default.png", 60, 72, (240, 240, 240), (200, 200, 200)),
+    ("mall_sku_unselect.png", 40, 30, (255, 255, 255), (226, 226, 226)),
+    ("mall_sku_select.png", 40, 30, (220, 40, 40), (236, 90, 90)),
+    ("mall_cart_null.png", 25, 25, (30, 104, 172), (255, 255, 255)),
+    ("mall_cart_null_down.png", 25, 25, (14, 70, 124), (200, 200, 200)),
+    ("mall_cart_not_null.png", 25, 25, (236, 120, 32), (255, 255, 255)),
+    ("mall_cart_not_null_down.png", 25, 25, (196, 92, 18), (200, 200, 200)),
+    ("mall_badge_bk.png", 20, 20, (220, 40, 40), (220, 40, 40)),
+    ("mall_cart_empty.png", 58, 58, (240, 240, 240), (30, 104, 172)),
+    ("mall_cart_pay.png", 77, 40, (220, 40, 40), (236, 90, 90)),
+    ("mall_cart_pay_down.png", 77, 40, (180, 20, 20), (200, 60, 60)),
+    ("mall_cart_del.png", 50, 26, (220, 40, 40), (236, 90, 90)),
+    ("mall_cart_del_down.png", 50, 26, (180, 20, 20), (200, 60, 60)),
+    ("navbtn-bg.png", 40, 30, (30, 104, 172), (58, 132, 198)),
+    ("navbtn-down-bg.png", 40, 30, (14, 70, 124), (30, 92, 150)),
+    ("line.png", 320, 1, (220, 220, 220), (220, 220, 220)),
+    ("mall_bg.png", 20, 20, (236, 236, 236), (230, 230, 230)),
+]
+
 
 def at_both_scales(table):
     for name, w, h, bg, band in table:
@@ -132,7 +154,7 @@ def png(width, height, bg, band):
 
 def main():
     os.makedirs(OUT, exist_ok=True)
-    for name, w, h, bg, band in PICTURES + list(at_both_scales(CONTROLS)) + list(at_both_scales(WIDGETS)):
+    for name, w, h, bg, band in PICTURES + list(at_both_scales(CONTROLS)) + list(at_both_scales(WIDGETS)) + list(at_both_scales(MALL)):
         with open(os.path.join(OUT, name), "wb") as f:
             f.write(png(w, h, bg, band))
     return 0

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "app/ui/NetUiBridge.h"
+#include "core/text/SeriesCounter.h"
+#include "core/text/StringsTool.h"
 #include "core/shell/ScreenRegistry.h"
 #include "net/MainApiRequest.h"
 #include "net/testing/MainApiTestFixture.h"
@@ -140,6 +142,27 @@ TEST_F(TerminalManagerTest, ReaderSignInKeepsTheIssuedKeysAndLeavesTheVirtualTer
   EXPECT_EQ(clearKey(user.psamMAC()), server->issuedKeys(kReaderTermid)->mac);
   EXPECT_EQ(clearKey(user.psamPIK()), server->issuedKeys(kReaderTermid)->pik);
   EXPECT_EQ(executorRuns, 0);
+}
+
+TEST_F(TerminalManagerTest, OnlyASuccessfulSignInStartsALostSeriesCounterAgain) {
+  for (const Road road : kRoads) {
+    SCOPED_TRACE(nameOf(road));
+    resetScreens();
+    ASSERT_TRUE(StringsTool::getSeries());
+    for (const auto& path : {SeriesCounter::file(), SeriesCounter::copyFile()}) {
+      ASSERT_TRUE(platform::fs::writeAtomic(path, ""));
+    }
+    ASSERT_FALSE(StringsTool::getSeries());
+
+    server->script("checkin", Scripted::error("3003", "签到失败"), 1);
+    auto failed = std::make_shared<TerminalManager>();
+    EXPECT_FALSE(signReader(*failed, road));
+    EXPECT_FALSE(StringsTool::getSeries());
+
+    auto signedIn = std::make_shared<TerminalManager>();
+    ASSERT_TRUE(signReader(*signedIn, road)) << signedIn->error();
+    EXPECT_EQ(StringsTool::getSeries(), "000001");
+  }
 }
 
 TEST_F(TerminalManagerTest, OnlyTheFirstOfSeveralTpksIsDeciphered) {

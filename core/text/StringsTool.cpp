@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <mutex>
 
 #include <unicode/dcfmtsym.h>
 #include <unicode/decimfmt.h>
@@ -19,25 +18,16 @@
 #include "core/crypto/Digest.h"
 #include "core/text/MoneyFormat.h"
 #include "core/text/Pinyin.h"
+#include "core/text/SeriesCounter.h"
 #include "core/text/TextNumber.h"
 #include "core/text/UrlEscaping.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
-#include "platform/foundation/Process.h"
 #include "platform/foundation/Strings.h"
-#include "platform/foundation/UserDefaults.h"
 
 namespace nvx {
 
 namespace {
-
-constexpr const char* kSeriesKey = "series";
-constexpr int64_t kSeriesMax = 999999;
-
-// Serial numbers are taken from any thread; one at a time, so that no two requests share one.
-struct SeriesLock {
-  std::mutex mutex;
-};
 
 icu::UnicodeString u16(std::string_view s) {
   return icu::UnicodeString::fromUTF8(
@@ -587,19 +577,7 @@ std::string StringsTool::getTime() {
   return formatDate(platform::clock().wallNow(), "YYMMddhhmmss");
 }
 
-std::string StringsTool::getSeries() {
-  auto& lock = platform::Process::current().shared<SeriesLock>();
-  std::lock_guard<std::mutex> guard(lock.mutex);
-  auto& defaults = platform::UserDefaults::standard();
-  int64_t stored = defaults.integer(kSeriesKey);
-  int64_t next = (stored >= kSeriesMax || stored < 0) ? 0 : stored + 1;
-  defaults.set(kSeriesKey, next);
-  // On disk before any request carries it: a crash must not hand out the same serial again.
-  if (!defaults.synchronize()) platform::log::warning("StringsTool", "series not written to disk");
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%06d", static_cast<int>(next));
-  return buf;
-}
+std::optional<std::string> StringsTool::getSeries() { return SeriesCounter::next(); }
 
 std::string StringsTool::randomString() {
   std::string description =

@@ -153,8 +153,9 @@ class StringsTool {
   static std::optional<std::string> timeHHMMSS(std::string_view text);
   // Now as "YYMMddhhmmss" (week-based year, 12-hour clock hour): the transaction time tdtm.
   static std::string getTime();
-  // The next 6-digit request serial, stored (and written to disk) before it is returned.
-  static std::string getSeries();
+  // The next 6-digit request serial, on disk before it is returned; nothing while the counter is
+  // lost, until a terminal sign-in starts it again (core/text/SeriesCounter.h).
+  static std::optional<std::string> getSeries();
   // The lower-case hex MD5 of now's description ("yyyy-MM-dd HH:mm:ss +0000").
   static std::string randomString();
   static std::string getImageUrl(std::string_view url);

@@ -1,0 +1,141 @@
+#include "core/text/SeriesCounter.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "core/text/StringsTool.h"
+#include "platform/foundation/Process.h"
+#include "platform/foundation/Sandbox.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/testing/Testing.h"
+
+namespace nvx {
+namespace {
+
+using platform::Path;
+
+std::string bytesOf(const Path& path) { return platform::fs::read(path).value_or(""); }
+
+// Numbers a serial text back, for "never one issued before" (the tests stay far from the wrap).
+int serialValue(const std::optional<std::string>& serial) { return serial ? std::stoi(*serial) : -1; }
+
+TEST(SeriesCounterTest, AnUpgradeContinuesFromTheDefaultsAndTheirWrap) {
+  struct Case {
+    const char* name;
+    std::optional<int64_t> stored;  // the last serial in the defaults of an earlier version
+    std::vector<std::string> next;
+  };
+  const Case cases[] = {
+      {"fresh install", std::nullopt, {"000001", "000002"}},
+      {"mid-run", 5503, {"005504", "005505"}},
+      {"before the wrap", 999998, {"999999", "000000", "000001"}},
+      {"out of range", 5000000, {"000000"}},
+      {"negative", -4, {"000000"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::Process::current().reset(platform::ResetKind::Fresh);
+    if (c.stored) {
+      platform::UserDefaults::standard().set("series", *c.stored);
+      platform::UserDefaults::standard().synchronize();
+      platform::testing::restart();
+    }
+    for (const auto& expected : c.next) EXPECT_EQ(StringsTool::getSeries(), expected);
+    // Moved once: the defaults' value no longer steers the counter.
+    platform::UserDefaults::standard().set("series", 17);
+    platform::testing::restart();
+    EXPECT_NE(StringsTool::getSeries(), "000018");
+  }
+}
+
+TEST(SeriesCounterTest, ATruncatedFileAtAnyOffsetNeverBringsBackAnIssuedSerial) {
+  platform::UserDefaults::standard().set("series", 5503);
+  std::set<int> issued;
+  int last = serialValue(StringsTool::getSeries());
+  ASSERT_EQ(last, 5504);
+  issued.insert(last);
+  for (const Path& damaged : {SeriesCounter::file(), SeriesCounter::copyFile()}) {
+    const size_t length = bytesOf(damaged).size();
+    ASSERT_GT(length, 0u);
+    for (size_t offset = 0; offset < length; ++offset) {
+      SCOPED_TRACE(damaged.filename().string() + " cut at " + std::to_string(offset));
+      const std::string good = bytesOf(damaged);
+      ASSERT_TRUE(platform::fs::writeAtomic(damaged, good.substr(0, offset)));
+      if (offset % 7 == 0) platform::testing::restart();
+      const int next = serialValue(StringsTool::getSeries());
+      EXPECT_EQ(next, last + 1);
+      EXPECT_FALSE(issued.count(next));
+      issued.insert(next);
+      last = next;
+    }
+  }
+}
+
+TEST(SeriesCounterTest, ADamagedOrLaggingFileIsRecoveredFromTheOther) {
+  ASSERT_EQ(StringsTool::getSeries(), "000001");
+  const std::string one = bytesOf(SeriesCounter::file());
+  ASSERT_EQ(StringsTool::getSeries(), "000002");
+
+  // A run that died between the two writes: the copy is one behind, the file wins.
+  ASSERT_TRUE(platform::fs::writeAtomic(SeriesCounter::copyFile(), one));
+  EXPECT_EQ(StringsTool::getSeries(), "000003");
+  // ... and the other way round.
+  ASSERT_TRUE(platform::fs::writeAtomic(SeriesCounter::file(), one));
+  EXPECT_EQ(StringsTool::getSeries(), "000004");
+
+  // A changed digit, a changed check, a foreign text, a removed file: the other one holds.
+  const std::string good = bytesOf(SeriesCounter::file());
+  std::string digit = good, check = good;
+  digit[0] = '9';
+  check[good.size() - 2] = check[good.size() - 2] == '0' ? '1' : '0';
+  int expected = 5;
+  for (const std::string& bad : {digit, check, std::string("4 bogus\n"), std::string("\n")}) {
+    ASSERT_TRUE(platform::fs::writeAtomic(SeriesCounter::file(), bad));
+    EXPECT_EQ(serialValue(StringsTool::getSeries()), expected++) << bad;
+  }
+  std::filesystem::remove(SeriesCounter::copyFile());
+  EXPECT_EQ(serialValue(StringsTool::getSeries()), expected++);
+  EXPECT_FALSE(SeriesCounter::isLost());
+}
+
+TEST(SeriesCounterTest, WhenNeitherFileReadsNoSerialIsIssuedUntilATerminalSignIn) {
+  platform::UserDefaults::standard().set("series", 5503);
+  ASSERT_EQ(StringsTool::getSeries(), "005504");
+
+  struct Case {
+    const char* name;
+    std::optional<std::string> file, copy;  // nothing: removed
+  };
+  const Case cases[] = {
+      {"both cut short", std::string("5504 "), std::string("55")},
+      {"both empty", std::string(), std::string()},
+      {"both removed", std::nullopt, std::nullopt},
+      {"one removed, one cut short", std::nullopt, std::string("5504 e")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (auto [path, bytes] : {std::pair{SeriesCounter::file(), c.file}, std::pair{SeriesCounter::copyFile(), c.copy}}) {
+      if (bytes) {
+        ASSERT_TRUE(platform::fs::writeAtomic(path, *bytes));
+      } else {
+        std::filesystem::remove(path);
+      }
+    }
+    platform::testing::restart();
+    EXPECT_TRUE(SeriesCounter::isLost());
+    EXPECT_FALSE(StringsTool::getSeries());
+    EXPECT_FALSE(StringsTool::getSeries());
+
+    // The sign-in brings new keys, and a new run of serials under them.
+    SeriesCounter::terminalSignedIn();
+    EXPECT_FALSE(SeriesCounter::isLost());
+    EXPECT_EQ(StringsTool::getSeries(), "000001");
+    // A readable counter is left alone by later sign-ins.
+    SeriesCounter::terminalSignedIn();
+    EXPECT_EQ(StringsTool::getSeries(), "000002");
+  }
+}
+
+}  // namespace
+}  // namespace nvx

@@ -1,0 +1,69 @@
+#include "mall/MallLook.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+
+namespace nvx::mall {
+
+std::string yuanText(int64_t fen) {
+  const bool negative = fen < 0;
+  const uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(fen) : static_cast<uint64_t>(fen);
+  std::string cents = std::to_string(magnitude % 100);
+  if (cents.size() < 2) cents.insert(0, "0");
+  return (negative ? "-" : "") + std::to_string(magnitude / 100) + "." + cents;
+}
+
+std::string priceText(int64_t fen) { return "￥" + yuanText(fen) + "元"; }
+
+int64_t fenOf(const platform::Json& record, std::string_view key) {
+  const platform::Json* price = platform::json::member(record, key);
+  if (!price) return 0;
+  if (price->is_number_integer()) {
+    const int64_t value = platform::json::asInt(*price).value_or(-1);
+    return value >= 0 && value <= kMaxFen ? value : 0;
+  }
+  if (price->is_number_float()) {
+    const double value = price->get<double>();
+    if (!std::isfinite(value) || value < 0 || value > static_cast<double>(kMaxFen) || value != std::floor(value)) return 0;
+    return static_cast<int64_t>(value);
+  }
+  if (price->is_string()) {
+    const std::string& t = price->get_ref<const std::string&>();
+    if (t.empty() || t.size() > 10 || t.find_first_not_of("0123456789") != std::string::npos) return 0;
+    const int64_t value = std::strtoll(t.c_str(), nullptr, 10);
+    return value <= kMaxFen ? value : 0;
+  }
+  return 0;
+}
+
+int64_t intOf(const platform::Json& record, std::string_view key, int64_t fallback) {
+  const platform::Json* value = platform::json::member(record, key);
+  if (!value) return fallback;
+  return platform::json::asInt(*value).value_or(fallback);
+}
+
+int quantityOf(std::string_view text) {
+  auto value = platform::json::asInt(platform::Json(std::string(text)));
+  if (!value || *value < 0) return 0;
+  return static_cast<int>(std::min<int64_t>(*value, 999'999));
+}
+
+namespace {
+int clampedLimit(int64_t limit) { return static_cast<int>(std::clamp<int64_t>(limit, 0, INT_MAX)); }
+}  // namespace
+
+std::string limitPrompt(int64_t limit) {
+  return "本商品限购" + std::to_string(clampedLimit(limit)) + "件，请重新输入";
+}
+
+std::string limitTag(int64_t limit) { return "限购" + std::to_string(clampedLimit(limit)) + "件"; }
+
+std::string textOf(const platform::Json& record, std::string_view key) {
+  const platform::Json* value = platform::json::member(record, key);
+  if (!value || !(value->is_string() || value->is_number())) return {};
+  return platform::json::asText(*value).value_or("");
+}
+
+}  // namespace nvx::mall

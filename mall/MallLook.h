@@ -1,0 +1,43 @@
+// What the mall's screens share of their look and their reading of the mall's numbers: the red
+// of prices and chosen things, the greys, money shown as "￥%.2f元" of whole fen, and prices
+// and counts read from the mall's replies, which may carry them as numbers or texts.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/foundation/Json.h"
+#include "platform/ui/Color.h"
+
+namespace nvx::mall {
+
+inline constexpr platform::ui::Color kRed{1, 0, 0, 1};
+inline constexpr platform::ui::Color kGrey = platform::ui::Color::gray(0.5);
+inline constexpr platform::ui::Color kDarkGrey = platform::ui::Color::gray(0.2);
+
+// The largest price or total the mall's screens take (ten million yuan); anything above is not
+// a price.
+inline constexpr int64_t kMaxFen = 1'000'000'000;
+
+// "12.34" of 1234 fen, exactly (no floating point); a minus sign before a negative amount.
+std::string yuanText(int64_t fen);
+// "￥12.34元".
+std::string priceText(int64_t fen);
+
+// A price in whole fen under key: a non-negative whole number (or such a text) up to kMaxFen;
+// anything else (absent, negative, fractional, huge, of another type) counts 0.
+int64_t fenOf(const platform::Json& record, std::string_view key);
+// A whole number under key (a number or an integer text), else fallback.
+int64_t intOf(const platform::Json& record, std::string_view key, int64_t fallback = 0);
+// A quantity typed into a field: its integer value (0 when it is empty or not a number).
+int quantityOf(std::string_view text);
+// The at most three digits a quantity field takes.
+inline constexpr size_t kMaxQuantityLength = 3;
+// "本商品限购%d件，请重新输入" and "限购%d件" of a purchase limit.
+std::string limitPrompt(int64_t limit);
+std::string limitTag(int64_t limit);
+
+// The text form of the value under key (numbers written plainly), else the empty text.
+std::string textOf(const platform::Json& record, std::string_view key);
+
+}  // namespace nvx::mall
