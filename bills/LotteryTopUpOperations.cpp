@@ -3,17 +3,12 @@
 #include "core/text/StringsTool.h"
 #include "lottery/core/StaticVariable.h"
 #include "pay/TradeInquiryReturnData.h"
-#include "platform/foundation/Strings.h"
 
 namespace nvx {
 
 namespace {
 
 using platform::Json;
-using CreatedBill = LotteryTopUpOperations::CreatedBill;
-
-constexpr const char* kUnknownError = "未知错误";
-constexpr const char* kNetworkFailed = "网络连接失败";
 
 }  // namespace
 
@@ -30,45 +25,17 @@ MainApiRequest LotteryTopUpOperations::createBillRequest(const lottery::TopUpOrd
   return request;
 }
 
-void LotteryTopUpOperations::createBill(const lottery::TopUpOrder& order, std::function<void(CreatedBill)> completion) {
-  createBillRequest(order).spinner().start([completion = std::move(completion)](ServerReply reply) {
-    completion(readCreatedBill(reply));
-  });
+void LotteryTopUpOperations::createBill(const lottery::TopUpOrder& order,
+                                        ReplyCallback<std::optional<CreatedBill>> done) {
+  createBillRequest(order).spinner().call<std::optional<CreatedBill>>(readCreatedBill, std::move(done));
 }
 
-CreatedBill LotteryTopUpOperations::readCreatedBill(const ServerReply& reply) {
-  CreatedBill bill;
-  switch (reply.kind) {
-    case FailureKind::None: {
-      // "0000" without the bill, or a bill without its number, cannot be paid.
-      const Json* data = reply.data();
-      auto billNo = data && data->is_object() ? replyText(*data, "billno") : std::nullopt;
-      if (!billNo || billNo->empty()) {
-        bill.text = kUnknownError;
-        return bill;
-      }
-      bill.outcome = CreatedBill::Outcome::Bill;
-      bill.billNo = *billNo;
-      bill.cnSName = replyText(*data, "cnSName").value_or("");
-      return bill;
-    }
-    case FailureKind::SessionExpired:
-    case FailureKind::Cancelled:
-      bill.outcome = CreatedBill::Outcome::Silent;
-      return bill;
-    case FailureKind::NotSent:
-    case FailureKind::OutcomeUnknown:
-      // Registering a bill moves no money: a lost answer is simply asked again by a new Next.
-      bill.text = kNetworkFailed;
-      return bill;
-    case FailureKind::Http:
-    case FailureKind::BadReply:
-    case FailureKind::Server:
-      break;
-  }
-  bill.outcome = CreatedBill::Outcome::Alert;
-  bill.text = reply.message().empty() ? platform::Strings::localized("Error_Unknown") : reply.message();
-  return bill;
+std::optional<std::optional<LotteryTopUpOperations::CreatedBill>> LotteryTopUpOperations::readCreatedBill(const ServerReply& reply) {
+  // "0000" without the bill, or a bill without its number, cannot be paid.
+  const Json* data = reply.data();
+  auto billNo = data && data->is_object() ? replyText(*data, "billno") : std::nullopt;
+  if (!billNo || billNo->empty()) return std::optional<CreatedBill>();
+  return std::optional<CreatedBill>(CreatedBill{*billNo, replyText(*data, "cnSName").value_or("")});
 }
 
 MainApiRequest LotteryTopUpOperations::inquiry(const std::string& billNo, const std::string& amountYuan) {
@@ -92,39 +59,17 @@ MainApiRequest LotteryTopUpOperations::rulesRequest() {
   return request;
 }
 
-void LotteryTopUpOperations::rules(std::function<void(Rules)> completion) {
+void LotteryTopUpOperations::rules(ReplyCallback<Rules> done) {
   auto request = rulesRequest();
   std::string address = request.url();
-  request.spinner().start([completion = std::move(completion), address = std::move(address)](ServerReply reply) {
-    completion(readRules(reply, address));
-  });
-}
-
-LotteryTopUpOperations::Rules LotteryTopUpOperations::readRules(const ServerReply& reply, std::string address) {
-  Rules rules;
-  rules.address = std::move(address);
-  switch (reply.kind) {
-    case FailureKind::None: {
-      const Json* list = reply.data();
-      if (list && list->is_array() && !list->empty()) {
-        rules.html = platform::json::textOnly(list->front(), "aContent");
-      }
-      return rules;
-    }
-    case FailureKind::SessionExpired:
-    case FailureKind::Cancelled:
-      return rules;
-    case FailureKind::NotSent:
-    case FailureKind::OutcomeUnknown:
-      rules.networkFailed = true;
-      return rules;
-    case FailureKind::Http:
-    case FailureKind::BadReply:
-    case FailureKind::Server:
-      break;
-  }
-  rules.alert = reply.message();
-  return rules;
+  request.spinner().call<Rules>(
+      [address = std::move(address)](const ServerReply& reply) -> std::optional<Rules> {
+        Rules rules{std::nullopt, address};
+        const Json* list = reply.data();
+        if (list && list->is_array() && !list->empty()) rules.html = platform::json::textOnly(list->front(), "aContent");
+        return rules;
+      },
+      std::move(done));
 }
 
 }  // namespace nvx

@@ -24,27 +24,20 @@ class LotteryTopUpOperations {
   static constexpr const char* kRulesBusId = "B00013_3";
   static constexpr const char* kRulesId = "100";
 
-  // What the screen does with the createBill reply.
+  // The bill the main server registered for the order.
   struct CreatedBill {
-    enum class Outcome {
-      Bill,     // billNo (never empty) and cnSName
-      Silent,   // an expired login: its handling has taken over
-      Prompt,   // text: a short prompt
-      Alert,    // text: the alert "提示" with the server's (or the reader's) text
-    };
-    Outcome outcome = Outcome::Prompt;
-    std::string billNo;
+    std::string billNo;  // never empty
     std::string cnSName;
-    std::string text;
   };
 
   // The address createBill is sent to (before the request hook's additions): the order's values
   // escaped, the identity, then the order's interface version as "ver".
   static MainApiRequest createBillRequest(const lottery::TopUpOrder& order);
-  // Sends createBill (GET, no persistent connection) behind the window's spinner; the completion
-  // runs once on the main loop. Main thread.
-  static void createBill(const lottery::TopUpOrder& order, std::function<void(CreatedBill)> completion);
-  static CreatedBill readCreatedBill(const ServerReply& reply);
+  // Sends createBill (GET, no persistent connection) behind the window's spinner; done runs once
+  // on the main loop with the bill, or with nothing for a "0000" that names no bill (nothing to
+  // pay). Main thread.
+  static void createBill(const lottery::TopUpOrder& order, ReplyCallback<std::optional<CreatedBill>> done);
+  static std::optional<std::optional<CreatedBill>> readCreatedBill(const ServerReply& reply);
 
   // The inquiry (the bill-number inquiry, "M50005"); amountYuan as the commit sends it ("100.00").
   static MainApiRequest inquiry(const std::string& billNo, const std::string& amountYuan);
@@ -52,18 +45,14 @@ class LotteryTopUpOperations {
   static MainApiRequest commitRequest(const std::string& srcsid, const std::string& billNo,
                                       const std::string& amountYuan);
 
-  // The rules text: the HTML to show and the address it was asked at (the page's base), an
-  // error text for an alert, or neither (an empty list, or a failure already prompted by the
-  // caller: networkFailed).
+  // The rules text: the HTML to show (nothing for an empty list) and the address it was asked at
+  // (the page's base).
   struct Rules {
     std::optional<std::string> html;
     std::string address;
-    std::optional<std::string> alert;
-    bool networkFailed = false;
   };
   static MainApiRequest rulesRequest();
-  static void rules(std::function<void(Rules)> completion);
-  static Rules readRules(const ServerReply& reply, std::string address);
+  static void rules(ReplyCallback<Rules> done);
 };
 
 }  // namespace nvx

@@ -234,7 +234,8 @@ TEST_F(TicketRechargeTest, UnusableBillAndInquiryRepliesStopBeforeThePayScreen) 
       {"bill: 0000 without data", "createBill", Scripted::successWithoutData(), "未知错误", {}, 0},
       {"bill: refused", "createBill", Scripted::error("3005", "商户不存在"), {}, "商户不存在", 0},
       {"bill: connection lost", "createBill", Scripted::dropConnection(), "网络连接失败", {}, 0},
-      {"bill: not JSON", "createBill", Scripted::badJson(), {}, platform::Strings::localized("Error_Data"), 0},
+      // A reply that cannot be read is an answer lost: nothing to pay, asked again by a new Next.
+      {"bill: not JSON", "createBill", Scripted::badJson(), "网络连接失败", {}, 0},
       {"inquiry: refused", "queryTrans", Scripted::error("3001", "账单不存在"), "账单不存在", {}, 1},
   };
   auto form = openForm();

@@ -32,6 +32,8 @@ using platform::ui::Rect;
 using Row = TransactionInfoLabelSource;
 using CreatedBill = LotteryTopUpOperations::CreatedBill;
 
+constexpr const char* kUnknownError = "未知错误";
+
 constexpr double kRowHeight = 44;
 constexpr double kFooterHeight = 290;
 
@@ -180,24 +182,27 @@ void TicketRechargeViewController::requestFinishedNew(const lottery::Bytes& data
 void TicketRechargeViewController::getOrderIdFinished() {
   if (!order_) return endRoad();
   auto keep = self();
-  LotteryTopUpOperations::createBill(*order_, [keep](CreatedBill bill) { keep->createkBillRequestFinished(bill); });
+  LotteryTopUpOperations::createBill(*order_, [keep](Reply<std::optional<CreatedBill>> reply) {
+    keep->createkBillRequestFinished(reply);
+  });
 }
 
-void TicketRechargeViewController::createkBillRequestFinished(const CreatedBill& bill) {
-  switch (bill.outcome) {
-    case CreatedBill::Outcome::Bill:
-      billNo_ = bill.billNo;
-      cnSName_ = bill.cnSName;
-      queryFeeRequestStart();
-      return;
-    case CreatedBill::Outcome::Silent:
-      break;
-    case CreatedBill::Outcome::Prompt:
-      showPrompt(bill.text);
-      break;
-    case CreatedBill::Outcome::Alert:
-      platform::ui::AlertView::create(Strings::localized("提示"), bill.text, std::string("确认"))->show();
-      break;
+void TicketRechargeViewController::createkBillRequestFinished(const Reply<std::optional<CreatedBill>>& reply) {
+  if (reply.isOk() && reply.data()) {
+    billNo_ = reply.data()->billNo;
+    cnSName_ = reply.data()->cnSName;
+    queryFeeRequestStart();
+    return;
+  }
+  if (reply.isOk()) {
+    showPrompt(kUnknownError);
+  } else if (reply.isRefused()) {
+    const std::string text = reply.text().empty() ? Strings::localized("Error_Unknown") : reply.text();
+    platform::ui::AlertView::create(Strings::localized("提示"), text, std::string("确认"))->show();
+  } else if (reply.shouldPrompt()) {
+    // Registering a bill moves no money: a lost or unreadable answer is simply asked again by a
+    // new Next.
+    showPrompt(kNetworkFailedMessage);
   }
   endRoad();
 }
@@ -263,15 +268,17 @@ void TicketRechargeViewController::send() {
   std::weak_ptr<TicketRechargeViewController> weak = self();
   auto window = AppServices::current().window();
   if (window) Hud::hideAll(*window, false);
-  LotteryTopUpOperations::rules([weak](LotteryTopUpOperations::Rules rules) {
+  LotteryTopUpOperations::rules([weak](Reply<LotteryTopUpOperations::Rules> reply) {
     auto screen = weak.lock();
     if (!screen) return;
-    if (rules.networkFailed) return screen->showPrompt(NVXViewController::kNetworkFailedMessage);
-    if (rules.alert) {
-      platform::ui::AlertView::create("", *rules.alert, std::string("确认"))->show();
-      return;
+    if (reply.isOk()) {
+      const auto& rules = reply.data();
+      if (rules.html) screen->remindStr_->loadHTMLString(*rules.html, rules.address);
+    } else if (reply.isRefused()) {
+      platform::ui::AlertView::create("", reply.text(), std::string("确认"))->show();
+    } else if (reply.shouldPrompt()) {
+      screen->showPrompt(NVXViewController::kNetworkFailedMessage);
     }
-    if (rules.html) screen->remindStr_->loadHTMLString(*rules.html, rules.address);
   });
 }
 

@@ -73,7 +73,7 @@ class TicketRechargeViewController : public NVXViewController,
   using lottery::newDelegateRequest::requestFinishedNew;
   void getOrderIdFinished();
   void buildCheckBillUrl() { getOrderIdFinished(); }
-  void createkBillRequestFinished(const LotteryTopUpOperations::CreatedBill& bill);
+  void createkBillRequestFinished(const Reply<std::optional<LotteryTopUpOperations::CreatedBill>>& reply);
   void queryFeeRequestStart();
   void queryFeeRequestFinished(const platform::Json& data);
   void initWithSwiper();

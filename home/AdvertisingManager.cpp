@@ -41,15 +41,16 @@ std::vector<std::shared_ptr<Advertising>> builtInSet(bool newPeriod) {
 AdvertisingManager& AdvertisingManager::shareAdsManager() { return platform::Process::current().shared<AdvertisingManager>(); }
 
 void AdvertisingManager::downloadAdsDateFromURL(const std::string&) {
-  HomeThemeOperations::getAdverTisement([](std::optional<platform::Json> list) {
+  HomeThemeOperations::getAdverTisement([](Reply<platform::Json> reply) {
     auto& manager = shareAdsManager();
-    if (!list) {
+    // Any failure, an expired login included, shows the adverts kept on the phone.
+    if (!reply.isOk()) {
       manager.adverts_.clear();
       manager.downloadLoacalData();
       return;
     }
-    NVXData::sharedNVXData().setAdvertiseMents(*list);
-    manager.showAdverts(*list);
+    NVXData::sharedNVXData().setAdvertiseMents(reply.data());
+    manager.showAdverts(reply.data());
   });
 }
 

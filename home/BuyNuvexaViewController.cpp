@@ -8,7 +8,7 @@
 #include "core/text/StringsTool.h"
 #include "home/HomeShopOperations.h"
 #include "net/NetService.h"
-#include "net/ParseTool.h"
+#include "mall/MallOperations.h"
 #include "platform/device/Device.h"
 #include "platform/device/UrlOpener.h"
 #include "platform/foundation/Log.h"
@@ -32,9 +32,6 @@ using platform::ui::Hud;
 using platform::ui::Rect;
 
 constexpr const char* kTag = "BuyNuvexaViewController";
-
-// The reply reader's text for a reply that went well (the localized "OK").
-std::string readerOk() { return Strings::localized("OK"); }
 
 void hideWindowOverlays() {
   if (auto window = AppServices::current().window()) Hud::hideAll(*window, true);
@@ -110,27 +107,25 @@ void BuyNuvexaViewController::downLoadProduct() {
   cancelRunningRequest();
   // The request answers a screen that is still there; a screen that went has cancelled it.
   std::weak_ptr<BuyNuvexaViewController> weak = shopSelf();
-  request_ = HomeShopOperations::getProductsList({[weak](ServerReply reply) {
-                                                    auto screen = weak.lock();
-                                                    if (!screen || reply.kind == FailureKind::Cancelled) return;
-                                                    screen->request_.reset();
-                                                    // No usable reply is the failure; any other
-                                                    // reply, whatever its status, is read.
-                                                    if (reply.kind == FailureKind::NotSent ||
-                                                        reply.kind == FailureKind::OutcomeUnknown) {
-                                                      screen->downLoadFailed();
-                                                    } else {
-                                                      screen->downLoadComplete(reply);
-                                                    }
-                                                  },
-                                                  "getProductsList"});
+  request_ = HomeShopOperations::getProductsList([weak](Reply<std::vector<Product>> reply) {
+    auto screen = weak.lock();
+    if (!screen || reply.wasCancelled()) return;
+    screen->request_.reset();
+    // No usable reply is the failure; a refusal shows nothing, as an empty list does.
+    if (reply.isOk()) {
+      screen->downLoadComplete(reply.data());
+    } else if (reply.isNotSent() || reply.isOutcomeUnknown()) {
+      screen->downLoadFailed();
+    } else if (screen->activityView_) {
+      screen->activityView_->stopAnimating();
+    }
+  });
 }
 
-void BuyNuvexaViewController::downLoadComplete(const ServerReply& reply) {
+void BuyNuvexaViewController::downLoadComplete(const std::vector<Product>& products) {
   if (activityView_) activityView_->stopAnimating();
-  const platform::Json* list = reply.data();
-  if (!list || !list->is_array() || list->empty()) return;
-  for (const auto& element : *list) product_ = Product::fromJson(element);
+  if (products.empty()) return;
+  product_ = products.back();
   if (webView_) webView_->loadRequest(platform::ui::WebRequest{purchasePageUrl()});
   addButtons();
 }
@@ -196,72 +191,56 @@ void BuyNuvexaViewController::getNVXMallInfo() {
     Hud::hideAll(*window, false);
     Hud::showOn(*window, false);
   }
-  HomeShopOperations::getMall(HomeShopOperations::productIdAddress(), [self = shopSelf()](std::optional<std::string> body) {
+  MallOperations::getValue(MallOperations::kReaderProductKey, [self = shopSelf()](Reply<std::string> reply) {
     hideWindowOverlays();
-    if (!body) {
-      self->showPrompt(Strings::localized("NetworkConnectionFailed"));
+    if (!reply.isOk()) {
+      if (reply.shouldPrompt()) self->showPrompt(reply.text());
       return;
     }
-    std::string error;
-    auto result = ParseTool::retDataWithResponseData(*body, self, &error);
-    if (ParseTool::isTokenMarker(result)) return;
-    if (error != readerOk() && error != Strings::localized("ReturnDataIsNil")) {
-      if (!error.empty()) self->showPrompt(error);
-      return;
-    }
-    // A reply without the id (no data, or data of another shape) leads nowhere.
-    auto productId = result ? platform::json::text(*result, "value") : std::nullopt;
-    if (!productId || productId->empty()) {
+    if (reply.data().empty()) {
       platform::log::info(kTag, "the mall gave no reader product id");
       return;
     }
-    self->getProductList(*productId);
+    self->getProductList(reply.data());
   });
 }
 
 void BuyNuvexaViewController::getProductList(const std::string& productId) {
   if (auto overlayView = navigationView(*this)) Hud::showOn(*overlayView, true);
-  HomeShopOperations::getMall(
-      HomeShopOperations::productListAddress(), [self = shopSelf(), productId](std::optional<std::string> body) {
-        auto overlayView = navigationView(*self);
-        if (overlayView) Hud::hideAll(*overlayView, true);
-        if (!body) {
-          self->showPrompt(Strings::localized("NetworkConnectionFailed"));
-          return;
-        }
-        std::string error;
-        auto result = ParseTool::retDataWithResponseData(*body, self, &error);
-        if (!result && error != readerOk()) {
-          if (!error.empty()) self->showPrompt(error);
-          return;
-        }
-        if (!result || !result->is_array()) return;
-        for (const auto& element : *result) {
-          const platform::Json* id = platform::json::member(element, "id");
-          // A numeric id matches the same digits given as text.
-          if (id && platform::json::asText(*id) == productId) {
-            self->getDetail(productId, element);
-            return;
-          }
-        }
-      });
+  MallOperations::productList(HomeShopOperations::kListPage, HomeShopOperations::kListPageSize,
+                              [self = shopSelf(), productId](Reply<platform::Json> reply) {
+                                if (auto overlayView = navigationView(*self)) Hud::hideAll(*overlayView, true);
+                                if (!reply.isOk()) {
+                                  if (reply.shouldPrompt()) self->showPrompt(reply.text());
+                                  return;
+                                }
+                                for (const auto& element : reply.data()) {
+                                  const platform::Json* id = platform::json::member(element, "id");
+                                  // A numeric id matches the same digits given as text.
+                                  if (id && platform::json::asText(*id) == productId) {
+                                    self->getDetail(productId, element);
+                                    return;
+                                  }
+                                }
+                              });
 }
 
 void BuyNuvexaViewController::getDetail(const std::string& productId, const platform::Json& simple) {
-  auto reply = std::make_shared<std::optional<std::string>>();
+  // Asked by the spinner's worker with the session taken here, on the main thread.
+  auto reply = std::make_shared<std::optional<Reply<platform::Json>>>();
   showSpinnerWhen(
-      [reply, address = HomeShopOperations::productAddress(productId)] {
-        *reply = HomeShopOperations::getMallSynchronously(address);
+      [reply, productId, session = RequestSession::capture()] {
+        *reply = MallOperations::productSynchronously(productId, session);
       },
       [self = shopSelf(), reply, simple] {
-        std::string error;
-        auto result = ParseTool::retDataWithResponseData(reply->value_or(std::string()), self, &error);
         if (auto overlayView = navigationView(*self)) Hud::hideAll(*overlayView, true);
-        if (!result && error != readerOk()) {
-          if (!error.empty()) self->showPrompt(error);
-          return;
+        if (!*reply) return;
+        const Reply<platform::Json>& detail = **reply;
+        if (detail.isOk()) {
+          self->openProductPage(detail.data(), simple);
+        } else if (detail.shouldPrompt()) {
+          self->showPrompt(detail.text());
         }
-        if (result && result->is_object()) self->openProductPage(*result, simple);
       });
 }
 

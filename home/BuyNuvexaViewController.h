@@ -9,10 +9,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/ui/NVXViewController.h"
 #include "home/Product.h"
-#include "net/ServerReply.h"
 #include "platform/foundation/Json.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/ui/ActivityIndicatorView.h"
@@ -57,7 +57,7 @@ class BuyNuvexaViewController : public NVXViewController {
   void downLoadProduct();
   // A reply arrived: the last product of a "0000" reply with a non-empty list stays; then the
   // purchase page and the buttons. Any other reply leaves only the stopped indicator.
-  void downLoadComplete(const ServerReply& reply);
+  void downLoadComplete(const std::vector<Product>& products);
   // No reply: a product that says so, and the prompt "信息获取失败".
   void downLoadFailed();
 

@@ -134,21 +134,22 @@ void FeedBackViewController::viewDidLoad() {
 
 void FeedBackViewController::commit() {
   // Built here on the main thread (the session and the texts), sent by the spinner's worker.
-  auto request = HomeShopOperations::suggestion(User::currentUser().loginName(), textView_ ? textView_->text() : "",
-                                                textField_ ? textField_->text() : "");
-  auto reply = std::make_shared<ServerReply>();
-  showSpinnerWhen([request, reply] { *reply = request.sendSynchronously(); },
+  auto request = HomeShopOperations::suggestion(textView_ ? textView_->text() : "", textField_ ? textField_->text() : "");
+  auto reply = std::make_shared<std::optional<Reply<Done>>>();
+  showSpinnerWhen([request, reply] { *reply = request.callSynchronously<Done>(readDone); },
                   [self = feedbackSelf(), reply] {
-                    // No whole reply (a broken connection, a time-out) is a failed request too.
-                    const bool noReply = reply->kind == FailureKind::NotSent || reply->kind == FailureKind::OutcomeUnknown;
-                    if (reply->httpStatus != 200 || noReply) {
-                      self->showPrompt(Strings::localized("NetworkRequestFailedTip"));
+                    if (!*reply) return;
+                    const Reply<Done>& sent = **reply;
+                    // A refusal (an expired login included: nobody on this road handles it) is
+                    // read as the text the server would not take.
+                    if (sent.isRefused() || sent.isExpired()) {
+                      self->showPrompt(Strings::localized("Error_FeedBackInput"));
                       return;
                     }
-                    // A reply that cannot be read says nothing.
-                    if (!reply->envelope) return;
-                    if (!reply->ok()) {
-                      self->showPrompt(Strings::localized("Error_FeedBackInput"));
+                    // No reply that can be judged (a broken connection, a time-out, an HTTP
+                    // error, a body that is no answer) is a failed request.
+                    if (!sent.isOk()) {
+                      self->showPrompt(Strings::localized("NetworkRequestFailedTip"));
                       return;
                     }
                     self->showPrompt(kSentPrompt, kSentPromptSeconds);

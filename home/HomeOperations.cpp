@@ -15,25 +15,24 @@ class MainApiHomeOperations : public HomeOperations {
     // An expired login is the expired-login handling's (its alert or login screen); any other
     // failure or shape gives no tips.
     MainApiRequest::get("getPromotion", Identity::Plain)
-        .start({[completion = std::move(completion)](ServerReply reply) {
-                  const Json* data = reply.data();
-                  if (data && data->is_array()) {
-                    completion(*data);
-                  } else {
-                    completion(std::nullopt);
-                  }
-                },
-                "getPromotion"});
+        .call<Json>(
+            [](const ServerReply& reply) -> std::optional<Json> {
+              const Json* data = reply.data();
+              if (!data || !data->is_array()) return std::nullopt;
+              return *data;
+            },
+            std::move(completion));
   }
 
   void getTotalMsg(const std::string& messageNum, TotalCompletion completion) override {
     MainApiRequest::get("getTotalMsg", Identity::Plain)
         .query("maxMsgId", text::encodeURLString(messageNum))
-        .start({[completion = std::move(completion)](ServerReply reply) {
-                  const Json* data = reply.data();
-                  completion(data ? platform::json::integer(*data, "total") : std::nullopt);
-                },
-                "getTotalMsg"});
+        .call<int64_t>(
+            [](const ServerReply& reply) -> std::optional<int64_t> {
+              const Json* data = reply.data();
+              return data ? platform::json::integer(*data, "total") : std::nullopt;
+            },
+            std::move(completion));
   }
 };
 

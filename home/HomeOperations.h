@@ -2,11 +2,11 @@
 // unread messages. Each completion runs once, on the main loop.
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "net/Reply.h"
 #include "platform/foundation/Json.h"
 
 namespace platform::ui {
@@ -17,12 +17,12 @@ namespace nvx {
 
 class HomeOperations {
  public:
-  // The promotion reply as the home screen reads it: the reply's data when it is a list; nothing
-  // for a failure, an error reply or any other shape (an expired token has been handled by the
-  // reply reader: its login screen or re-login alert).
-  using PromotionCompletion = std::function<void(std::optional<platform::Json> list)>;
-  // The unread count: the reply's "total", nothing on any error.
-  using TotalCompletion = std::function<void(std::optional<int64_t> total)>;
+  // The promotion reply as the home screen reads it: the reply's data when it is a list; any other
+  // shape cannot be used (an expired token has been handled by the reply reader: its login screen
+  // or re-login alert).
+  using PromotionCompletion = ReplyCallback<platform::Json>;
+  // The unread count: the reply's "total"; a reply without one cannot be used.
+  using TotalCompletion = ReplyCallback<int64_t>;
 
   virtual ~HomeOperations() = default;
   // The operations against the main API.

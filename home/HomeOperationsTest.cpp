@@ -38,14 +38,16 @@ class HomeOperationsTest : public testing::HomeScreenFixture {
   class CountingOperations : public HomeOperations {
    public:
     void getPromotion(std::shared_ptr<platform::ui::ViewController> screen, PromotionCompletion completion) override {
-      real->getPromotion(std::move(screen), [this, completion](std::optional<Json> list) {
-        completion(std::move(list));
+      auto shared = std::make_shared<PromotionCompletion>(std::move(completion));
+      real->getPromotion(std::move(screen), [this, shared](Reply<Json> list) {
+        std::move(*shared)(std::move(list));
         ++answered;
       });
     }
     void getTotalMsg(const std::string& messageNum, TotalCompletion completion) override {
-      real->getTotalMsg(messageNum, [this, completion](std::optional<int64_t> total) {
-        completion(total);
+      auto shared = std::make_shared<TotalCompletion>(std::move(completion));
+      real->getTotalMsg(messageNum, [this, shared](Reply<int64_t> total) {
+        std::move(*shared)(std::move(total));
         ++answered;
       });
     }

@@ -1,5 +1,5 @@
-// The server operations of the home screen's pages: the message centre's notice pages and its
-// mall product path, the More screen's client-version check and the question which login name a
+// The server operations of the home screen's pages: the message centre's notice pages, the More
+// screen's client-version check and the question which login name a
 // reader terminal was opened for. Built with the one request builder; every completion runs
 // once, on the main loop.
 #pragma once
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "mall/MallModels.h"
+#include "net/Reply.h"
 #include "platform/foundation/Json.h"
 
 namespace nvx {
@@ -33,25 +33,21 @@ struct MsgList {
 
 class HomeServiceOperations {
  public:
-  // A page of notices: the records in the server's order, or the failure's message.
-  struct NoticePage {
-    bool ok = false;
-    std::vector<MsgList> list;
-    std::string errMsg;
-  };
-  // getNoticeMsg with "currPage=<page>" (identity uid and vercode), behind the window spinner.
-  static void getNoticeMsgCurrPage(int page, std::function<void(NoticePage)> completion);
+  // getNoticeMsg with "currPage=<page>" (identity uid and vercode), behind the window spinner:
+  // the page's records in the server's order (none when the reply carried no "list").
+  static void getNoticeMsgCurrPage(int page, ReplyCallback<std::vector<MsgList>> done);
 
   // The client-version check's answer.
   struct VersionCheck {
-    enum class Kind { NetworkFailed, Latest, Optional, Forced } kind = Kind::Latest;
+    enum class Kind { Latest, Optional, Forced } kind = Kind::Latest;
     std::string title;
     std::string message;
   };
   // The first version of the list decides: mustup 0 (also missing) optional, 1 forced, anything
-  // else the latest version; a failure other than the network's, or an empty list, the latest.
-  static void checkClientVersion(std::function<void(VersionCheck)> completion);
-  static VersionCheck versionCheckOf(bool networkFailed, const std::vector<std::shared_ptr<ClientVersionEntity>>& list);
+  // else the latest version; a refusal, or an empty list, the latest. Only a lost exchange (or
+  // an expired login) fails.
+  static void checkClientVersion(ReplyCallback<VersionCheck> done);
+  static VersionCheck versionCheckOf(const std::vector<ClientVersionEntity>& list);
 
   // Who the reader terminal was opened for.
   struct ReaderOwner {
@@ -70,12 +66,6 @@ class HomeServiceOperations {
   // calling thread: for a worker, with the session captured on the main thread.
   static ReaderOwner getMobileByPsamNo(const std::string& psamId, const RequestSession& session);
 
-  // The mall: the first page of the home list of page type 1 ("pageHomeList", second-generation
-  // mall base, behind the spinner) and one product's detail ("product", mall base, behind the
-  // spinner). A failure gives nothing and the message.
-  static void getProducts(std::function<void(std::optional<std::vector<HomeListEntity>>, std::string errMsg)> completion);
-  static void getDetailProductWithPId(const std::string& productId,
-                             std::function<void(std::optional<platform::Json> detail, std::string errMsg)> completion);
 };
 
 }  // namespace nvx

@@ -141,7 +141,8 @@ TEST_F(HomeShopScreensTest, RepliesWithoutProductsShowNoButtons) {
     EXPECT_FALSE(screen->phoneButton());
     EXPECT_FALSE(screen->buyButton());
     EXPECT_FALSE(screen->activityView()->isAnimating());
-    const bool failed = std::string(what) == "dropped";
+    // A reply that cannot be read is as good as none: the download failed.
+    const bool failed = std::string(what) == "dropped" || std::string(what) == "bad JSON";
     EXPECT_EQ(screen->currentProduct().has_value(), failed);
     if (failed) {
       EXPECT_EQ(screen->currentProduct()->productDesc, "下载信息失败");

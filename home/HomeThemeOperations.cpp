@@ -10,10 +10,12 @@ namespace {
 
 using platform::Json;
 
-// retData of a "0000" reply when it is an object.
-const Json* recordOf(const ServerReply& reply) {
+// The entity of a "0000" reply whose retData is an object.
+template <class E>
+std::optional<std::shared_ptr<E>> readRecord(const ServerReply& reply) {
   const Json* data = reply.data();
-  return data && data->is_object() ? data : nullptr;
+  if (!data || !data->is_object()) return std::nullopt;
+  return std::make_shared<E>(E::initWithJson(*data));
 }
 
 MainApiRequest themeRequest(const char* method) {
@@ -25,33 +27,21 @@ MainApiRequest themeRequest(const char* method) {
 void HomeThemeOperations::getAdverTisement(AdvertsCompletion completion) {
   MainApiRequest::get("getAdverTisement", Identity::Plain)
       .timeout(platform::secs(kAdvertTimeoutSeconds))
-      .start({[completion = std::move(completion)](ServerReply reply) {
-                const Json* data = reply.data();
-                if (data && data->is_array() && !data->empty()) {
-                  completion(*data);
-                } else {
-                  completion(std::nullopt);
-                }
-              },
-              "getAdverTisement"});
+      .call<Json>(
+          [](const ServerReply& reply) -> std::optional<Json> {
+            const Json* data = reply.data();
+            if (!data || !data->is_array() || data->empty()) return std::nullopt;
+            return *data;
+          },
+          std::move(completion));
 }
 
 void HomeThemeOperations::getMobileThemeWithBlock(ThemeCompletion completion) {
-  themeRequest("getMobileTheme")
-      .start({[completion = std::move(completion)](ServerReply reply) {
-                const Json* data = recordOf(reply);
-                completion(data ? std::make_shared<ThemeEntity>(ThemeEntity::initWithJson(*data)) : nullptr);
-              },
-              "getMobileTheme"});
+  themeRequest("getMobileTheme").call<std::shared_ptr<ThemeEntity>>(readRecord<ThemeEntity>, std::move(completion));
 }
 
 void HomeThemeOperations::getMobilehomePicWithBlock(HomePicCompletion completion) {
-  themeRequest("getMobilehomePic")
-      .start({[completion = std::move(completion)](ServerReply reply) {
-                const Json* data = recordOf(reply);
-                completion(data ? std::make_shared<HomePicEntity>(HomePicEntity::initWithJson(*data)) : nullptr);
-              },
-              "getMobilehomePic"});
+  themeRequest("getMobilehomePic").call<std::shared_ptr<HomePicEntity>>(readRecord<HomePicEntity>, std::move(completion));
 }
 
 }  // namespace nvx

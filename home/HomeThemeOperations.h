@@ -1,25 +1,25 @@
 // The home subsystem's look-and-feel requests to the main API: the advert list of the home
-// banner, the current theme and the launch picture. Each completion runs once, on the main loop.
+// banner, the current theme and the launch picture. Each hands one Reply, once, on the main loop.
 #pragma once
-#include <functional>
 #include <memory>
 #include <optional>
 
 #include "core/models/HomePicEntity.h"
 #include "core/models/ThemeEntity.h"
+#include "net/Reply.h"
 #include "platform/foundation/Json.h"
 
 namespace nvx {
 
 class HomeThemeOperations {
  public:
-  // The adverts of a "0000" reply whose retData is a list with entries; nothing for a failure,
-  // an error reply (whatever it carries), an empty list or another shape.
-  using AdvertsCompletion = std::function<void(std::optional<platform::Json> adverts)>;
-  // The record of a "0000" reply whose retData is an object; nullptr for anything else (a list
-  // of records included: the callers act on a single one only).
-  using ThemeCompletion = std::function<void(std::shared_ptr<ThemeEntity> theme)>;
-  using HomePicCompletion = std::function<void(std::shared_ptr<HomePicEntity> picture)>;
+  // The adverts of a "0000" reply whose retData is a list with entries; an empty list or another
+  // shape cannot be used (a failed reply).
+  using AdvertsCompletion = ReplyCallback<platform::Json>;
+  // The record of a "0000" reply whose retData is an object; anything else (a list of records
+  // included: the callers act on a single one only) cannot be used.
+  using ThemeCompletion = ReplyCallback<std::shared_ptr<ThemeEntity>>;
+  using HomePicCompletion = ReplyCallback<std::shared_ptr<HomePicEntity>>;
 
   static constexpr double kAdvertTimeoutSeconds = 5;
 

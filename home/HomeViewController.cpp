@@ -412,10 +412,10 @@ std::map<std::string, std::string> HomeViewController::tipsFromPromotion(const J
 
 void HomeViewController::getPromotion() {
   const std::weak_ptr<HomeViewController> weak = self();
-  operations_->getPromotion(self(), [weak](std::optional<Json> list) {
+  operations_->getPromotion(self(), [weak](Reply<Json> reply) {
     auto me = weak.lock();
-    if (!me || !list) return;
-    const auto tips = tipsFromPromotion(*list);
+    if (!me || !reply.isOk()) return;
+    const auto tips = tipsFromPromotion(reply.data());
     for (const auto& grid : me->grids()) {
       if (grid) grid->updateTipsWithDictionary(tips);
     }
@@ -427,9 +427,9 @@ void HomeViewController::getUnReadMsg() {
   if (!defaults.contains(kMessageNumKey)) defaults.set(kMessageNumKey, "-1");
   const std::string messageNum = defaults.string(kMessageNumKey).value_or("-1");
   const std::weak_ptr<HomeViewController> weak = self();
-  operations_->getTotalMsg(messageNum, [weak](std::optional<int64_t> total) {
+  operations_->getTotalMsg(messageNum, [weak](Reply<int64_t> total) {
     auto me = weak.lock();
-    if (me && total && me->navbar_) me->navbar_->showNoticeNum(*total);
+    if (me && total.isOk() && me->navbar_) me->navbar_->showNoticeNum(total.data());
   });
 }
 

@@ -179,14 +179,15 @@ TEST_F(HomeScreenTest, TheBadgeShowsTheUnreadCountAndTheMessageItemClearsIt) {
   for (const Case& c : {Case{5, true, "5"}, Case{99, true, "99"}, Case{100, true, "..."}, Case{0, false, "..."},
                         Case{-3, false, "..."}}) {
     ASSERT_TRUE(operations->total);
-    auto completion = operations->total;
-    completion(c.total);
+    std::move(operations->total)(Reply<int64_t>::ok(c.total));
     EXPECT_EQ(!badge.isHidden(), c.shown) << c.total;
     EXPECT_EQ(number.text(), c.text) << c.total;
+    home->updateUnReadMsg();
   }
-  operations->total(std::nullopt);   // an error changes nothing
+  std::move(operations->total)(Reply<int64_t>::refused("9001", "系统繁忙"));   // an error changes nothing
   EXPECT_TRUE(badge.isHidden());
-  operations->total(7);
+  home->updateUnReadMsg();
+  std::move(operations->total)(Reply<int64_t>::ok(7));
   ASSERT_TRUE(inspector.tapTag(HomeNavigationBar::kMessageTag).isOk());
   EXPECT_TRUE(badge.isHidden());
   // Asked again on request, with the stored id of the newest message seen.
@@ -210,7 +211,7 @@ TEST_F(HomeScreenTest, PromotionTipsGoToTheTilesOfTheirBusinesses) {
 
   showHome();
   ASSERT_TRUE(operations->promotion);
-  operations->promotion(reply);
+  std::move(operations->promotion)(Reply<Json>::ok(reply));
   auto tile = home->cardView()->homeItems()[0];
   ASSERT_EQ(tile->homeData()->title(), "信用卡还款");
   auto banner = std::dynamic_pointer_cast<platform::ui::Label>(tile->subviews().back());
@@ -219,7 +220,7 @@ TEST_F(HomeScreenTest, PromotionTipsGoToTheTilesOfTheirBusinesses) {
   // No reply: no tips, nothing else.
   const size_t views = tile->subviews().size();
   showHome();
-  operations->promotion(std::nullopt);
+  std::move(operations->promotion)(Reply<Json>::outcomeUnknown("no reply"));
   EXPECT_EQ(home->cardView()->homeItems()[0]->subviews().size(), views - 2);
 }
 

@@ -15,6 +15,7 @@
 #include "home/MessageCell.h"
 #include "home/MessageDetailViewController.h"
 #include "home/MoreViewController.h"
+#include "mall/MallOperations.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Application.h"
@@ -30,6 +31,8 @@ namespace {
 
 constexpr std::string_view kLog = "messages";
 constexpr const char* kLotteryCode = "JVQ001";
+// The mall home list that holds the coupon products.
+constexpr int kMallPageType = 1;
 constexpr const char* kLotteryRootClass = "TabBarController";
 
 // Businesses a message opens without a login.
@@ -116,17 +119,18 @@ bool MessageCenterView::isMessageRead(const std::optional<std::string>& msgId) c
 void MessageCenterView::getMoreMessage(int page, bool isUp, bool isFirst) {
   if (refleshLabel_) refleshLabel_->setText(kRefreshing);
   const std::weak_ptr<MessageCenterView> weak = self();
-  HomeServiceOperations::getNoticeMsgCurrPage(page, [weak, isUp, isFirst](HomeServiceOperations::NoticePage reply) {
+  HomeServiceOperations::getNoticeMsgCurrPage(page, [weak, isUp, isFirst](Reply<std::vector<MsgList>> reply) {
     if (auto me = weak.lock()) me->pageArrived(std::move(reply), isUp, isFirst);
   });
 }
 
-void MessageCenterView::pageArrived(HomeServiceOperations::NoticePage page, bool isUp, bool isFirst) {
-  if (!page.ok) {
+void MessageCenterView::pageArrived(Reply<std::vector<MsgList>> page, bool isUp, bool isFirst) {
+  if (!page.isOk()) {
     if (messageArr_.empty()) noRecordImg_->setHidden(false);
-    HudExt::prompt(page.errMsg);
+    if (page.shouldPrompt()) HudExt::prompt(page.text());
     return;
   }
+  std::vector<MsgList> list = std::move(page).data();
   if (!isFirst) HudExt::prompt(kRefreshed);
   refleshLabel_->setText(kRefreshed);
   noRecordImg_->setHidden(true);
@@ -136,8 +140,8 @@ void MessageCenterView::pageArrived(HomeServiceOperations::NoticePage page, bool
   } else {
     startPage_ += 1;
   }
-  refrushCount_ = static_cast<int>(page.list.size());
-  for (auto& message : page.list) messageArr_.push_back(std::move(message));
+  refrushCount_ = static_cast<int>(list.size());
+  for (auto& message : list) messageArr_.push_back(std::move(message));
   tableview_->reloadData();
   tableview_->setContentSize(ui::Size{320, tableview_->contentSize().height + kRowHeight});
   if (const auto& footer = tableview_->tableFooterView()) footer->setHidden(true);
@@ -320,13 +324,14 @@ Json MessageCenterView::setCartEntity(const HomeListEntity& entry, const Json& d
 void MessageCenterView::getAllCoupon(const MsgList& message) {
   const std::string wanted = message.params.value_or("");
   const std::weak_ptr<MessageCenterView> weak = self();
-  HomeServiceOperations::getProducts([weak, wanted](std::optional<std::vector<HomeListEntity>> list, std::string errMsg) {
+  MallOperations::getProducts(kMallPageType, 1, [weak, wanted](Reply<std::vector<HomeListEntity>> reply) {
     auto me = weak.lock();
     if (!me) return;
-    if (!list) {
-      HudExt::prompt(errMsg);
+    if (!reply.isOk()) {
+      if (reply.shouldPrompt()) HudExt::prompt(reply.text());
       return;
     }
+    const std::vector<HomeListEntity>* list = &reply.data();
     auto found = std::find_if(list->begin(), list->end(),
                               [&](const HomeListEntity& e) { return !e.pageContent.is_null() && asText(e.pageContent) == wanted; });
     if (found == list->end()) return;
@@ -335,11 +340,12 @@ void MessageCenterView::getAllCoupon(const MsgList& message) {
 }
 
 void MessageCenterView::getDetail(const std::string& productId, const HomeListEntity& entry) {
-  HomeServiceOperations::getDetailProductWithPId(productId, [entry](std::optional<Json> detail, std::string errMsg) {
-    if (!detail) {
-      if (!errMsg.empty()) HudExt::prompt(errMsg);
+  MallOperations::getDetailProductWithPId(productId, [entry](Reply<Json> reply) {
+    if (!reply.isOk()) {
+      if (reply.shouldPrompt()) HudExt::prompt(reply.text());
       return;
     }
+    const Json* detail = &reply.data();
     if (!detail->is_object()) return;
     auto screen = ScreenRegistry::shared().create(MallProductScreen::kClassName);
     if (!screen) return;

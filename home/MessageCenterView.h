@@ -15,6 +15,7 @@
 #include "core/shell/LoginScreen.h"
 #include "home/HomeServiceOperations.h"
 #include "home/RelationBuidToCrtUtil.h"
+#include "mall/MallModels.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
@@ -86,7 +87,7 @@ class MessageCenterView : public platform::ui::View,
 
  private:
   std::shared_ptr<MessageCenterView> self() { return std::static_pointer_cast<MessageCenterView>(shared_from_this()); }
-  void pageArrived(HomeServiceOperations::NoticePage page, bool isUp, bool isFirst);
+  void pageArrived(Reply<std::vector<MsgList>> page, bool isUp, bool isFirst);
   void open(const MsgList& message);
   static void push(const std::shared_ptr<platform::ui::ViewController>& screen);
   void getDetail(const std::string& productId, const HomeListEntity& entry);

@@ -212,13 +212,15 @@ void MoreViewController::gotoViewOfBoxTitle(const std::string& boxTitle) {
 void MoreViewController::clientUpgradeAlert() {
   HudExt::show();
   const auto self = me();
-  HomeServiceOperations::checkClientVersion([self](HomeServiceOperations::VersionCheck check) {
+  HomeServiceOperations::checkClientVersion([self](Reply<HomeServiceOperations::VersionCheck> reply) {
     HudExt::hide();
+    if (!reply.isOk()) {
+      if (reply.shouldPrompt()) self->showPrompt(Strings::localized("NetworkConnectionFailed"));
+      return;
+    }
+    const HomeServiceOperations::VersionCheck& check = reply.data();
     using Kind = HomeServiceOperations::VersionCheck::Kind;
     switch (check.kind) {
-      case Kind::NetworkFailed:
-        self->showPrompt(Strings::localized("NetworkConnectionFailed"));
-        return;
       case Kind::Latest:
         self->showPrompt(Strings::localized("LatestVersion"));
         return;

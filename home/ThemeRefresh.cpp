@@ -128,8 +128,9 @@ void ThemeRefresh::downloadFiles2Temp(const ThemeUtil::FileList& files, const pl
 }
 
 void ThemeRefresh::updateHomePic() {
-  HomeThemeOperations::getMobilehomePicWithBlock([](std::shared_ptr<HomePicEntity> picture) {
-    if (!picture) return;
+  HomeThemeOperations::getMobilehomePicWithBlock([](Reply<std::shared_ptr<HomePicEntity>> reply) {
+    if (!reply.isOk() || !reply.data()) return;
+    std::shared_ptr<HomePicEntity> picture = reply.data();
     const std::string name = textOf(picture->picname());
     if (!ThemeUtil::isPlainFileName(name)) {
       platform::log::warning(kTag, "refused a home picture name that is not a plain file name");
@@ -156,8 +157,8 @@ void ThemeRefresh::updateHomePic() {
 }
 
 void ThemeRefresh::updateMainTheme() {
-  HomeThemeOperations::getMobileThemeWithBlock([](std::shared_ptr<ThemeEntity> theme) {
-    if (theme) themeUpdate(*theme);
+  HomeThemeOperations::getMobileThemeWithBlock([](Reply<std::shared_ptr<ThemeEntity>> reply) {
+    if (reply.isOk() && reply.data()) themeUpdate(*reply.data());
   });
 }
 

@@ -221,6 +221,10 @@ IdentityShape IdentityShape::lotteryRules(std::string lotteryToken, std::string 
                         {Source::Fixed, "mobile", std::move(lotteryMobile)}});
 }
 
+IdentityShape IdentityShape::suggestion() {
+  return IdentityShape({slot(Source::Uid, "uid"), slot(Source::Vercode, "vercode"), slot(Source::LoginName, "loginName")});
+}
+
 MainApiRequest& MainApiRequest::atBase(std::string base) {
   base_ = std::move(base);
   return *this;

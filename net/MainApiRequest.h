@@ -127,6 +127,9 @@ class IdentityShape {
   // The lottery top-up's rules: the query, uid, vercode, then the lottery login's own token and
   // number as "userToken" and "mobile" (as the caller escaped them).
   static IdentityShape lotteryRules(std::string lotteryToken, std::string lotteryMobile);
+  // The suggestion form: uid, vercode, loginName (the login name, empty before any login), the
+  // form's fields.
+  static IdentityShape suggestion();
 
   // The mall's queries of the user's orders: uid, vercode, userToken, loginUserName, customerId,
   // the query's fields; with tokenAgain, userToken once more at the end ("customerOrders",

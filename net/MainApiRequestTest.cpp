@@ -134,6 +134,8 @@ TEST_F(MainApiRequestTest, ShapesPlaceTheCallersFieldsAtTheirRestSlot) {
        "?uid=" + uid + "&vercode=" + ver},
       {"lottery bill", IdentityShape::lotteryBill("2.0"), {{"x", "1"}, {"y", "2"}, {"uid", uid}, {"vercode", ver},
         {"ver", "2.0"}}},
+      {"suggestion", IdentityShape::suggestion(),
+       {{"uid", uid}, {"vercode", ver}, {"loginName", "13800000000"}, {"x", "1"}, {"y", "2"}}},
       {"lottery rules", IdentityShape::lotteryRules("LT", "139"),
        {{"x", "1"}, {"y", "2"}, {"uid", uid}, {"vercode", ver}, {"userToken", "LT"}, {"mobile", "139"}}},
   };
