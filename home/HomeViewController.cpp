@@ -10,6 +10,8 @@
 #include "core/shell/AppServices.h"
 #include "core/shell/ScreenRegistry.h"
 #include "core/text/UrlEscaping.h"
+#include "home/WalletCouponViewController.h"
+#include "platform/foundation/Strings.h"
 #include "home/HomeDataUtil.h"
 #include "net/DataStatistics.h"
 #include "net/MainApiRequest.h"
@@ -453,9 +455,22 @@ std::string HomeViewController::advertAddress(const std::string& adUrl, const st
   return address.url();
 }
 
-void HomeViewController::openCouponPage(const std::string& address) {
-  (void)address;
-  platform::log::info(kLog, "no coupon page in this build");
+void HomeViewController::openCouponPage(const std::string& adUrl) {
+  // Logged in, the page adds the sealed login to the address itself; the address is taken as the
+  // server gave it. Logged out it goes out escaped.
+  std::string address = adUrl;
+  if (!User::currentUser().isLogined()) {
+    auto escaped = text::escapesUTF8Url(adUrl);
+    if (!escaped) {
+      platform::log::warning(kLog, "an advert's coupon address is not a valid text; nothing opened");
+      return;
+    }
+    address = *escaped;
+  }
+  auto page = WalletCouponViewController::create();
+  page->setTitle(platform::Strings::localized("CouponCampaignTitle"));
+  page->setCouponUrl(std::move(address));
+  push(page);
 }
 
 void HomeViewController::advertisingViewClickedAd(const AdvertTap& ad) {

@@ -2,10 +2,13 @@
 // entries, and the entries by business code, by title and by lottery link.
 #include <gtest/gtest.h>
 
+#include "home/WalletCouponViewController.h"
+
 #include "home/HomeDataUtil.h"
 #include "home/HomeViewController.h"
 #include "home/testing/HomeScreenFixture.h"
 #include "pay/SwipeViewController.h"
+#include "platform/foundation/Strings.h"
 #include "platform/ui/AlertView.h"
 
 namespace nvx {
@@ -299,6 +302,33 @@ TEST_F(HomeDispatchTest, AnAdvertOfTypeThreeSendsTheTokenOnlyToTheServicesOwnHtt
   home->advertisingViewClickedAd(AdvertTap{false, 0, 1, "110001", "", "", 9});
   settle();
   EXPECT_FALSE(home->animateView()->frame().y == 0) << "the wallet tab hides the banner";
+}
+
+TEST_F(HomeDispatchTest, ACouponAdvertOpensTheCouponPageWithTheCampaignTitle) {
+  struct Case {
+    const char* name;
+    bool loggedIn;
+    AdvertTap tap;
+    std::string couponUrl;
+  };
+  const std::string url = "https://api.nuvexa.example:8443/券?id=1";
+  const Case cases[] = {
+      {"a default advert, logged out: escaped", false, AdvertTap{true, 6, 0, "", url, "", 0},
+       "https://api.nuvexa.example:8443/%E5%88%B8?id=1"},
+      {"an advert of type six, logged in: as given", true, AdvertTap{false, 0, 6, "", url, "", 11}, url},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.loggedIn) logIn();
+    home_();
+    home->advertisingViewClickedAd(c.tap);
+    settle();
+    auto page = std::dynamic_pointer_cast<WalletCouponViewController>(services->navigation->topViewController());
+    ASSERT_TRUE(page) << topName();
+    EXPECT_EQ(page->title(), platform::Strings::localized("CouponCampaignTitle"));
+    EXPECT_NE(page->title(), WalletCouponViewController::kCouponTitle) << "a campaign page gets the refresh button";
+    EXPECT_EQ(page->couponUrl(), c.couponUrl);
+  }
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ class PaymentBaseViewController : public NVXViewController,
   void viewDidLoad() override;
 
   // The Next button's action: closes the three fields' keyboards.
-  virtual void theNextStep();
+  void theNextStep() override;
   // The switch's action: keeps its state and reloads the table.
   virtual void toSetSendSMSNotification();
   // When the keyboard goes: the table back to the top.

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/shell/ScreenRegistry.h"
-#include "app/ui/NVXBaseViewController.h"
+#include "app/ui/NVXViewController.h"
 #include "app/ui/ReaderUiBridge.h"
 #include "app/ui/testing/TestPictureBundle.h"
 #include "net/testing/MainApiTestFixture.h"
@@ -36,8 +36,8 @@ class QuietDriver : public CTSwiperController {
   bool isDevicePresent() const override { return false; }
 };
 
-// The business screen that ran the reader gate.
-class PayScreen : public NVXBaseViewController {
+// The business screen that ran the reader gate: any of the client's screens with a next step.
+class PayScreen : public NVXViewController {
  public:
   std::string className() const override { return "PayScreen"; }
   void theNextStep() override { ++nextSteps; }

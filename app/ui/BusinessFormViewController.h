@@ -140,7 +140,7 @@ class BusinessFormViewController : public NVXViewController,
   void viewDidLoad() override;
 
   // The Next button: closes the keyboards, then checks, gate, inquiry, hand-off (above).
-  virtual void theNextStep();
+  void theNextStep() override;
   // The inquiry and then the hand-off (what the gate's YES runs).
   void queryTrans();
   bool isInquiryRunning() const { return *inquiryRunning_; }

@@ -10,13 +10,11 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Geometry.h"
 #include "platform/ui/TextField.h"
-#include "reader/NextStepTarget.h"
 
 namespace nvx {
 
 class NVXBaseViewController : public NVXViewController,
-                              public platform::ui::TextFieldDelegate,
-                              public reader::NextStepTarget {
+                              public platform::ui::TextFieldDelegate {
  public:
   // A screen class: makes a new screen of the class with its plain initialiser.
   using ScreenClass = std::function<std::shared_ptr<platform::ui::ViewController>()>;

@@ -30,6 +30,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
 #include "reader/CSwiperControllerDelegate.h"
+#include "reader/NextStepTarget.h"
 
 namespace nvx {
 
@@ -40,8 +41,14 @@ class NVXViewController : public platform::ui::ViewController,
                           public reader::CSwiperControllerDelegate,
                           public platform::ui::AlertViewDelegate,
                           public platform::ui::ActionSheetDelegate,
-                          public platform::ui::ContactPickerDelegate {
+                          public platform::ui::ContactPickerDelegate,
+                          public reader::NextStepTarget {
  public:
+  // The screen's next step (its Next button's action). The reader-model chooser runs it after its
+  // save, so a business screen whose gate was interrupted by the chooser carries on by itself;
+  // a screen without a next step stays where it is.
+  void theNextStep() override {}
+
   // The gate's answer: true when the reader is ready.
   using ValidCompletion = std::function<void(bool)>;
 
