@@ -21,6 +21,7 @@
 #include "mall/ThematicMallEntity.h"
 #include "pay/AppScheduller.h"
 #include "pay/CheckoutVerification.h"
+#include "pay/CommitJournal.h"
 #include "pay/NVXCheckoutAppScheduller.h"
 #include "client/PushMessageOperations.h"
 #include "home/ClientVersionOperations.h"
@@ -162,6 +163,8 @@ void NVXAppDelegate::initApplicationWhenFinishLaunchingWithOptions(const platfor
     home_ = home;
     navigationController_ = CustomNavigationConroller::create(home);
     window_->setRootViewController(navigationController_);
+    // A commit of the last run whose reply was never judged may have paid: its time-out page.
+    CommitJournal::showLeftBehind(*navigationController_);
   } else {
     platform::log::warning(kTag, "no home screen is registered: the splash stays");
   }

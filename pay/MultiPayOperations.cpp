@@ -4,6 +4,7 @@
 #include "net/MainApiRequest.h"
 #include "net/NetService.h"
 #include "net/NetUiHooks.h"
+#include "pay/CommitJournal.h"
 #include "pay/PayMoney.h"
 #include "platform/foundation/Strings.h"
 
@@ -117,7 +118,7 @@ class MainApiMultiPayOperations : public MultiPayOperations {
 
   PayOperations::Prepared commit(const MainApiRequest& prepared,
                                  const std::vector<platform::net::PostField>& fields) override {
-    return PayOperations::prepareWith(prepared, fields);
+    return CommitJournal::journaled(PayOperations::prepareWith(prepared, fields));
   }
 
   void handleExpiredLogin() override { NetUiHooks::expiredLoginTakenOver(); }

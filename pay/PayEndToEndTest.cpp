@@ -102,11 +102,15 @@ class PayEndToEndTest : public testing::PayStandinTest {
     RunLoop::main().advance(1);
     return screen;
   }
-  // The same card's result handed to the screen without the box (fast, for many runs).
+  // The same card's result handed to the screen without the box (fast, for many runs); each swipe
+  // has its own random value, as a reader gives it (the server refuses a replayed one).
   void swipeResult() {
+    char random[17];
+    std::snprintf(random, sizeof random, "%016llX", 0x0011223344556677ull + ++swipes);
     services->hub->onDecodeCompleted(std::nullopt, kBoxKsn, standin::fixture::encryptedTracksHex("0007"), 0, 0, 0,
-                                     "0011223344556677", "622202XXXXXX0123", "2512", std::nullopt);
+                                     random, "622202XXXXXX0123", "2512", std::nullopt);
   }
+  unsigned long long swipes = 0;
   // Done, then the commit's reply, however long it takes.
   void done(SwipeViewController& screen) {
     ASSERT_TRUE(screen.doneButton()->tap());

@@ -3,6 +3,7 @@
 #include "net/MainApiRequest.h"
 #include "net/NetService.h"
 #include "net/NetUiHooks.h"
+#include "pay/CommitJournal.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Strings.h"
 
@@ -45,7 +46,7 @@ PayReply payReplyOf(const ServerReply& reply) {
 class MainApiPayOperations : public PayOperations {
  public:
   Prepared commit(const MainApiRequest& prepared, const CardFields& card) override {
-    return prepareWith(prepared, cardFieldList(card));
+    return CommitJournal::journaled(prepareWith(prepared, cardFieldList(card)));
   }
   Prepared feeInquiry(const MainApiRequest& inquiry, const CardFields& card) override {
     return prepareWith(inquiry, cardFieldList(card));

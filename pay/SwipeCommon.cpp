@@ -4,6 +4,7 @@
 #include "core/crypto/SecureBytes.h"
 #include "core/shell/CallingApp.h"
 #include "pay/PayMoney.h"
+#include "pay/CommitJournal.h"
 #include "pay/SwipeTimeOutViewController.h"
 #include "pay/SwiperCommitFailViewController.h"
 #include "platform/foundation/Strings.h"
@@ -156,6 +157,13 @@ std::shared_ptr<platform::ui::ViewController> failPage(const std::string& messag
 
 void routeCommitReply(const PayReply& reply, const CommitRoutes& routes) {
   using Kind = PayReply::Kind;
+  // Judged, and its page up once the routes ran: the commit's trace goes (a stopped run keeps it).
+  struct ClearJournal {
+    bool keep;
+    ~ClearJournal() {
+      if (!keep) CommitJournal::clear();
+    }
+  } clearJournal{reply.kind == Kind::Cancelled};
   switch (reply.kind) {
     case Kind::OutcomeUnknown:
       // The commit may have gone through: never the failure page, never a second send.

@@ -36,6 +36,10 @@ platform::Status SimStandins::start() {
   auto apiSettings = standin::MainApiStandin::Settings::fromProjectFiles();
   if (!apiSettings) return platform::Status::error("main API stand-in: " + apiSettings.error());
   apiSettings->tls = certificates.value();
+  // The card commits the server took today, kept across runs of the simulator when a file is named.
+  if (const char* memory = std::getenv("NVX_STANDIN_COMMIT_MEMORY"); memory && *memory) {
+    apiSettings->commitMemoryFile = memory;
+  }
   mainApi_ = std::make_unique<standin::MainApiStandin>(apiSettings.value());
   if (auto s = mainApi_->start(); !s) return platform::Status::error("main API stand-in: " + s.message());
   // The test user owns every simulated reader, so that the reader gate lets a payment through

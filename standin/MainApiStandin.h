@@ -41,6 +41,7 @@
 #pragma once
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -82,6 +83,10 @@ class MainApiStandin final : public StandinServer, public ServiceCodes {
     // the client.
     std::optional<RsaKeyPair> pinKey;
     std::optional<RsaKeyPair> passwordKey;
+    // Where the card commits accepted today are remembered (digests of terminal, random value
+    // and track, never the track itself), so that a restarted stand-in still refuses a replay;
+    // in memory only when unset.
+    std::optional<std::filesystem::path> commitMemoryFile;
 
     // The project's own test values: the salt of the bundle's "client-settings.json", the
     // transport key and the private halves of the bundle's PIN and password keys of the test key
@@ -246,6 +251,9 @@ class MainApiStandin final : public StandinServer, public ServiceCodes {
     return *static_cast<T*>(featureSlot(typeid(T), [] { return std::shared_ptr<void>(std::make_shared<T>()); }));
   }
   [[nodiscard]] std::unique_lock<std::recursive_mutex> lock() const;
+
+  // The file of the accepted card commits' memory, when one was configured.
+  const std::optional<std::filesystem::path>& commitMemoryFile() const { return settings_.commitMemoryFile; }
 
   // The PIN and password key pairs in use; the client's settings take their public halves.
   const RsaKeyPair& pinKey() const;

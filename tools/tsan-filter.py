@@ -8,7 +8,7 @@ races between the library's pool threads on the library's own memory. Such a rep
 frames lie outside this source tree, is counted and ignored. Any report that names a file of the
 tree (a stand-in's route handler, a test polling a stand-in, the client's own threads) fails.
 
-Usage: tsan-filter.py SOURCE_DIR REPORT_FILE_OR_DIR...
+Usage: tsan-filter.py SOURCE_DIR [REPORT_FILE_OR_DIR...]
 """
 import os
 import re
@@ -45,7 +45,8 @@ def project_frames(report, root):
 
 
 def main(argv):
-    if len(argv) < 3:
+    # A clean run leaves no report file at all: that passes.
+    if len(argv) < 2:
         print(__doc__, file=sys.stderr)
         return 2
     root = os.path.realpath(argv[1])

@@ -1,6 +1,15 @@
 #include "standin/mainapi/PayRoutes.h"
 
 #include <openssl/crypto.h>
+#include <openssl/evp.h>
+
+#include <chrono>
+#include <set>
+
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/Sandbox.h"
+#include "standin/mainapi/Hex.h"
 
 #include "standin/mainapi/BusidRules.h"
 #include "standin/mainapi/MultiPayRoutes.h"
@@ -13,12 +22,81 @@ using platform::Json;
 using Call = MainApiStandin::RouteContext;
 
 constexpr std::string_view kPinRefused = "0055";
+constexpr std::string_view kReplayRefused = "0094";
+
+// The card commits accepted today, as a real server keeps them: a second commit with the same
+// terminal, random value and track is a replay (or a blind resend) and is refused, so one swipe
+// never pays twice. Only digests are kept, in memory and, when configured, in a file that a
+// restarted stand-in reads back.
+struct ReplayMemory {
+  bool loaded = false;
+  int64_t day = -1;
+  std::set<std::string> seen;
+};
+
+// The server's calendar day (Beijing time) of now.
+int64_t today() {
+  const auto seconds =
+      std::chrono::duration_cast<std::chrono::seconds>(platform::clock().wallNow().time_since_epoch()).count();
+  return (seconds + 8 * 3600) / 86400;
+}
+
+std::string digestOf(const Call& call) {
+  const std::string input =
+      call.fieldOr("termid") + "\n" + call.fieldOr("rnd") + "\n" + call.fieldOr("otrack");
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  if (EVP_Digest(input.data(), input.size(), digest, &length, EVP_sha256(), nullptr) != 1) return {};
+  return mainapi::upperHex(digest, length);
+}
+
+ReplayMemory& replayMemory(Call& call) {
+  auto& memory = call.feature<ReplayMemory>();
+  if (!memory.loaded) {
+    memory.loaded = true;
+    if (const auto& file = call.server().commitMemoryFile()) {
+      const auto stored = platform::fs::read(*file);
+      const auto json = stored ? platform::json::parse(*stored) : std::nullopt;
+      if (json && json->is_object() && (*json)["day"].is_number_integer() && (*json)["seen"].is_array()) {
+        memory.day = (*json)["day"].get<int64_t>();
+        for (const auto& entry : (*json)["seen"]) {
+          if (entry.is_string()) memory.seen.insert(entry.get<std::string>());
+        }
+      } else if (stored) {
+        platform::log::warning("MainApiStandin", "commit memory unreadable: starting empty");
+      }
+    }
+  }
+  if (memory.day != today()) {
+    memory.day = today();
+    memory.seen.clear();
+  }
+  return memory;
+}
+
+bool isReplay(Call& call) { return replayMemory(call).seen.count(digestOf(call)) > 0; }
+
+void rememberCommit(Call& call) {
+  auto& memory = replayMemory(call);
+  const std::string digest = digestOf(call);
+  if (digest.empty()) return;
+  memory.seen.insert(digest);
+  const auto& file = call.server().commitMemoryFile();
+  if (!file) return;
+  Json seen = Json::array();
+  for (const auto& entry : memory.seen) seen.push_back(entry);
+  if (!platform::fs::writeAtomic(*file, Json{{"day", memory.day}, {"seen", std::move(seen)}}.dump())) {
+    platform::log::warning("MainApiStandin", "commit memory not written");
+  }
+}
 
 HttpStandin::Reply commit(Call& call) {
   // Wallet pay types (ZX, ZH, XH) are judged by the multi-pay routes.
   if (isWalletCommit(call)) return walletCommit(call);
   if (auto refused = call.token()) return *refused;
   if (auto refused = call.mac(true)) return *refused;
+  const bool card = call.field("otrack") && call.field("rnd");
+  if (card && isReplay(call)) return call.error(kReplayRefused, "重复交易");
   std::optional<int64_t> fen = Call::amount12(call.fieldOr("amount"));
   // A business with rules of its own judges its fields (and names the amount it charges when the
   // commit carries none).
@@ -38,6 +116,7 @@ HttpStandin::Reply commit(Call& call) {
     OPENSSL_cleanse(pin->data(), pin->size());
     withPin = true;
   }
+  if (card) rememberCommit(call);
   auto& pay = call.feature<PayState>();
   pay.commits.push_back({call.method(), call.fieldOr("busid"), termid, *fen, call.field("srcsid"), withPin});
   Json data = pay.extraData;

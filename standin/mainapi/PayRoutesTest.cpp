@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Sandbox.h"
 #include "standin/StandinFixture.h"
 #include "standin/mainapi/testing/SignedInStandinTest.h"
 
@@ -28,7 +30,7 @@ class PayRoutesTest : public SignedInStandinTest {
                      {"amount", std::move(amount)}};
     if (withTracks) {
       fields.emplace_back("otrack", fixture::encryptedTracksHex("0007"));
-      fields.emplace_back("rnd", "0011223344556677");
+      fields.emplace_back("rnd", nextRandom());
     }
     fields.emplace_back("pinkey", fixture::pinkeyFor(fixture::kCardPin, pik, server->pinKey()));
     const auto keys = server->issuedKeys(std::string(fixture::kReaderTermid));
@@ -68,6 +70,55 @@ TEST_F(PayRoutesTest, ASoundCommitIsAnsweredAndRecordedAndAFlawedOneRefusedAndFo
   EXPECT_EQ(first.amountFen, 10000);
   EXPECT_EQ(first.srcsid, "Q1");
   EXPECT_TRUE(first.withPin);
+}
+
+// A server refuses a second commit with the terminal, random value and track of one it took that
+// day, whatever else differs; a fresh swipe passes, and so does the same swipe on another day. The
+// memory outlives a restart of the stand-in when it is kept in a file.
+TEST_F(PayRoutesTest, AReplayedCommitIsRefusedAndAFreshSwipePasses) {
+  const platform::Path memory = platform::Sandbox::root() / "standin" / "commits.json";
+  auto restartWithMemory = [&] {
+    auto settings = fixture::settings();
+    settings.commitMemoryFile = memory;
+    signIn(fixture::kReaderTermid, std::move(settings));
+  };
+  ASSERT_NO_FATAL_FAILURE(restartWithMemory());
+  auto signedAgain = [&](Fields fields) {
+    // The same swipe's fields under the keys issued now.
+    std::erase_if(fields, [](const auto& f) { return f.first == "mac" || f.first == "pinkey"; });
+    const auto keys = server->issuedKeys(std::string(fixture::kReaderTermid));
+    fields.emplace_back("pinkey", fixture::pinkeyFor(fixture::kCardPin, keys->pik, server->pinKey()));
+    fields.emplace_back("mac", MainApiStandin::retailMac(MainApiStandin::macInputOf(fields, true), keys->mac).substr(0, 8));
+    return fields;
+  };
+
+  const Fields first = commit("000000010000", server->issuedKeys(std::string(fixture::kReaderTermid))->pik);
+  EXPECT_EQ(code(post("commitTransaction", first)), "0000");
+  EXPECT_EQ(code(post("commitTransaction", first)), "0094");
+  // Another amount or query number does not make it another swipe.
+  Fields changed = first;
+  for (auto& [k, v] : changed) {
+    if (k == "amount") v = "000000000100";
+    if (k == "srcsid") v = "Q2";
+  }
+  EXPECT_EQ(code(post("commitTransaction", signedAgain(changed))), "0094");
+  EXPECT_EQ(recorded(), 1u);
+  const Fields fresh = commit("000000010000", server->issuedKeys(std::string(fixture::kReaderTermid))->pik);
+  EXPECT_EQ(code(post("commitTransaction", fresh)), "0000");
+  EXPECT_EQ(recorded(), 2u);
+
+  // A restarted stand-in remembers; the file holds no track.
+  ASSERT_NO_FATAL_FAILURE(restartWithMemory());
+  EXPECT_EQ(code(post("commitTransaction", signedAgain(first))), "0094");
+  EXPECT_EQ(platform::fs::read(memory).value_or("").find(fixture::encryptedTracksHex("0007")), std::string::npos);
+  // A damaged memory starts empty rather than failing.
+  ASSERT_TRUE(platform::fs::writeAtomic(memory, "{\"day\":"));
+  ASSERT_NO_FATAL_FAILURE(restartWithMemory());
+  EXPECT_EQ(code(post("commitTransaction", signedAgain(fresh))), "0000");
+
+  // The next day the same swipe is judged afresh.
+  platform::virtualClock()->setWall(platform::clock().wallNow() + std::chrono::hours(24));
+  EXPECT_EQ(code(post("commitTransaction", signedAgain(first))), "0000");
 }
 
 }  // namespace

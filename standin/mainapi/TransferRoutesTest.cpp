@@ -22,7 +22,7 @@ class TransferRoutesTest : public SignedInStandinTest {
   Json ordered(std::string_view method, Fields fields, bool card) {
     if (card) {
       fields.emplace_back("otrack", fixture::encryptedTracksHex("0007"));
-      fields.emplace_back("rnd", "0011223344556677");
+      fields.emplace_back("rnd", nextRandom());
     }
     const auto keys = server->issuedKeys(std::string(fixture::kReaderTermid));
     fields.emplace_back("mac", MainApiStandin::retailMac(MainApiStandin::macInputOf(fields, card), keys->mac).substr(0, 8));

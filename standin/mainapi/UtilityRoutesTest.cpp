@@ -25,7 +25,7 @@ class UtilityRoutesTest : public SignedInStandinTest {
     all.insert(all.end(), fields.begin(), fields.end());
     if (card) {
       all.emplace_back("otrack", fixture::encryptedTracksHex("0007"));
-      all.emplace_back("rnd", "0011223344556677");
+      all.emplace_back("rnd", nextRandom());
     }
     const auto keys = server->issuedKeys(std::string(fixture::kReaderTermid));
     all.emplace_back("mac", MainApiStandin::retailMac(MainApiStandin::macInputOf(all, card), keys->mac).substr(0, 8));

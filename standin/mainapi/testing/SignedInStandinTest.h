@@ -3,6 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,10 +20,12 @@ class SignedInStandinTest : public ::testing::Test {
  protected:
   using Fields = std::vector<HttpStandin::Field>;
 
-  // Starts the stand-in and signs the test user in from termid, which then holds issued keys.
+  // Starts the stand-in (in place of a running one) and signs the test user in from termid, which
+  // then holds issued keys.
   // Callers wrap it in ASSERT_NO_FATAL_FAILURE.
-  void signIn(std::string_view termid) {
-    server = std::make_unique<MainApiStandin>(fixture::settings());
+  void signIn(std::string_view termid, MainApiStandin::Settings settings = fixture::settings()) {
+    if (server) server->stop();
+    server = std::make_unique<MainApiStandin>(std::move(settings));
     ASSERT_TRUE(server->start().isOk());
     server->addSession(std::string(fixture::kLoginName), std::string(fixture::kUserToken));
     for (const char* method : {"login", "checkin"}) {
@@ -52,7 +55,7 @@ class SignedInStandinTest : public ::testing::Test {
     all.insert(all.end(), fields.begin(), fields.end());
     if (card) {
       all.emplace_back("otrack", fixture::encryptedTracksHex("0007"));
-      all.emplace_back("rnd", "0011223344556677");
+      all.emplace_back("rnd", nextRandom());
     }
     const auto keys = server->issuedKeys(std::string(fixture::kReaderTermid));
     all.emplace_back("mac", MainApiStandin::retailMac(MainApiStandin::macInputOf(all, card), keys->mac).substr(0, 8));
@@ -60,7 +63,15 @@ class SignedInStandinTest : public ::testing::Test {
   }
   static std::string code(const platform::Json& reply) { return reply["retStatus"].value("retCode", ""); }
 
+  // A swipe's random value, new for every card call: the server refuses a commit it has seen.
+  std::string nextRandom() {
+    char random[17];
+    std::snprintf(random, sizeof random, "%016llX", 0x0011223344556677ull + ++randoms_);
+    return random;
+  }
+
   std::unique_ptr<MainApiStandin> server;
+  unsigned long long randoms_ = 0;
 };
 
 }  // namespace standin

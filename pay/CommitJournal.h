@@ -1,0 +1,52 @@
+// The trace of a commit in flight. Before a commit leaves, a small record (business code, amount,
+// query number, time; never card data, a PIN or a key) is written atomically; it is cleared once
+// the reply, of whatever kind, has been judged and its page shown. A run that dies in between
+// (killed, crashed, out of power) leaves the record behind: the next start shows the time-out page
+// for it, once, as a lost reply does, because the server may have taken the money.
+//
+// A record that does not read is set aside beside the journal with a log line; it never opens a
+// page, since nothing says which payment it was.
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "pay/PayOperations.h"
+#include "platform/foundation/Sandbox.h"
+#include "platform/net/HttpRequest.h"
+
+namespace platform::ui {
+class NavigationController;
+}
+
+namespace nvx {
+
+class CommitJournal {
+ public:
+  struct Record {
+    std::string busid;
+    std::string amount;                 // the "amount" field as sent
+    std::optional<std::string> srcsid;  // the query number, when the commit carries one
+    std::string time;                   // UTC, "yyyy-MM-dd'T'HH:mm:ss'Z'"
+  };
+
+  // The record of a commit with these fields (as sent): only the fields above are taken.
+  static Record recordOf(const std::vector<platform::net::PostField>& fields);
+  // Written atomically (temp file, fsync, rename); false when it could not be written.
+  static bool write(const Record& record);
+  // The reply was judged: the record goes. Any thread.
+  static void clear();
+  // The record a run left behind; nothing when there is none or it does not read (then it is set
+  // aside). The record stays until clear().
+  static std::optional<Record> leftBehind();
+  // At start-up: a record left behind opens the time-out page with its query number and amount
+  // on navigation, then is cleared. Whether a page was shown.
+  static bool showLeftBehind(platform::ui::NavigationController& navigation);
+
+  // A prepared commit whose send writes the record before the request leaves.
+  static PayOperations::Prepared journaled(PayOperations::Prepared prepared);
+
+  static platform::Path file();
+};
+
+}  // namespace nvx

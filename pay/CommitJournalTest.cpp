@@ -1,0 +1,253 @@
+// The trace of a commit in flight: written before the commit leaves, gone once its reply is
+// judged, and after a run that died in between, the time-out page once at the next start.
+#include "pay/CommitJournal.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <random>
+#include <thread>
+
+#include "pay/SwipeCommon.h"
+#include "pay/SwipeTimeOutViewController.h"
+#include "platform/foundation/Sandbox.h"
+#include "platform/ui/NavigationController.h"
+#include "standin/StandinFixture.h"
+#include "standin/mainapi/PayRoutes.h"
+#include "standin/mainapi/testing/SignedInStandinTest.h"
+
+namespace nvx {
+namespace {
+
+using platform::Json;
+using standin::MainApiStandin;
+namespace fixture = standin::fixture;
+
+std::string fileText(const platform::Path& path) { return platform::fs::read(path).value_or(""); }
+
+// Every file of the sandbox, as text.
+std::vector<std::pair<std::string, std::string>> sandboxFiles() {
+  std::vector<std::pair<std::string, std::string>> files;
+  const platform::Path root = platform::Sandbox::root();
+  for (const auto& name : platform::fs::list(root, true)) {
+    if (!platform::fs::isDirectory(root / name)) files.emplace_back(name, fileText(root / name));
+  }
+  return files;
+}
+
+class HomeStandIn : public platform::ui::ViewController {
+ public:
+  std::string className() const override { return "HomeStandIn"; }
+};
+
+std::shared_ptr<platform::ui::NavigationController> navigation() {
+  return platform::ui::NavigationController::create(std::make_shared<HomeStandIn>());
+}
+
+// The query number of the time-out page on top, if that is what is on top.
+std::optional<std::string> timeOutPageQueryNumber(platform::ui::NavigationController& nav) {
+  auto page = std::dynamic_pointer_cast<SwipeTimeOutViewController>(nav.topViewController());
+  if (!page) return std::nullopt;
+  return page->billNumber().value_or("");
+}
+
+TEST(CommitJournalTest, ARecordLeftBehindOpensTheTimeOutPageOnceAndADamagedOneNone) {
+  const CommitJournal::Record record{"M20013", "100.00", "Q2026", "2026-12-11T13:00:00Z"};
+  ASSERT_TRUE(CommitJournal::write(record));
+  auto nav = navigation();
+  EXPECT_TRUE(CommitJournal::showLeftBehind(*nav));
+  EXPECT_EQ(timeOutPageQueryNumber(*nav), "Q2026");
+  auto page = std::dynamic_pointer_cast<SwipeTimeOutViewController>(nav->topViewController());
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->amount(), "100.00");
+  EXPECT_FALSE(platform::fs::exists(CommitJournal::file()));
+  auto again = navigation();
+  EXPECT_FALSE(CommitJournal::showLeftBehind(*again));
+  EXPECT_EQ(again->stack().size(), 1u);
+
+  // A commit without a query number still shows its page, without the row.
+  ASSERT_TRUE(CommitJournal::write({"M10018", "12.00", std::nullopt, "2026-12-11T13:00:00Z"}));
+  auto bare = navigation();
+  EXPECT_TRUE(CommitJournal::showLeftBehind(*bare));
+  EXPECT_EQ(timeOutPageQueryNumber(*bare), "");
+
+  const std::string good = R"({"busid":"M20013","amount":"100.00","srcsid":"Q2026","time":"2026-12-11T13:00:00Z"})";
+  const char* damaged[] = {"", "{", "null", "[]", R"({"busid":"M20013"})", R"({"busid":1,"amount":"1","time":"t"})",
+                           R"({"busid":"M","amount":"1","time":"t","srcsid":7})", "\xff\xfe garbage"};
+  std::vector<std::string> cases(std::begin(damaged), std::end(damaged));
+  for (size_t cut = 0; cut < good.size(); cut += 9) cases.push_back(good.substr(0, cut));
+  for (const auto& bytes : cases) {
+    SCOPED_TRACE(bytes);
+    ASSERT_TRUE(platform::fs::writeAtomic(CommitJournal::file(), bytes));
+    auto nav = navigation();
+    EXPECT_FALSE(CommitJournal::showLeftBehind(*nav));
+    EXPECT_EQ(nav->stack().size(), 1u);
+    EXPECT_FALSE(platform::fs::exists(CommitJournal::file()));
+    platform::Path aside = CommitJournal::file();
+    aside += ".damaged";
+    EXPECT_EQ(fileText(aside), bytes);
+  }
+}
+
+// A commit of the reader terminal as the pay screens send it, in a child process that is killed
+// at a random moment: before its record, while writing it, on the way to the server, while the
+// server holds the processed commit, on the way back, or after the reply was judged.
+class CommitJournalKillTest : public standin::SignedInStandinTest {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(signIn(fixture::kReaderTermid));
+    pik = server->issuedKeys(std::string(fixture::kReaderTermid))->pik;
+    void* shared = ::mmap(nullptr, sizeof(int), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(shared, MAP_FAILED);
+    stage = static_cast<volatile int*>(shared);
+  }
+
+  // The fields of commit n, as sent (identity first, the MAC last).
+  Fields commitFields(int n) {
+    char rnd[17];
+    std::snprintf(rnd, sizeof rnd, "%016X", 0x5A000000u + static_cast<unsigned>(n));
+    Fields fields = {{"busid", "M20013"},
+                     {"termid", std::string(fixture::kReaderTermid)},
+                     {"mobile", std::string(fixture::kLoginName)},
+                     {"userToken", std::string(fixture::kUserToken)},
+                     {"srcsid", "Q" + std::to_string(n)},
+                     {"amount", "000000010000"},
+                     {"otrack", fixture::encryptedTracksHex("0007")},
+                     {"rnd", rnd},
+                     {"pinkey", fixture::pinkeyFor(fixture::kCardPin, pik, server->pinKey())}};
+    const auto keys = server->issuedKeys(std::string(fixture::kReaderTermid));
+    fields.emplace_back("mac", MainApiStandin::retailMac(MainApiStandin::macInputOf(fields, true), keys->mac).substr(0, 8));
+    return fields;
+  }
+
+  // The child: the commit's journaled send, then the reply judged as the pay screens judge it.
+  [[noreturn]] void commitInChild(const Fields& fields) {
+    PayOperations::Prepared prepared;
+    for (const auto& [k, v] : fields) prepared.fields.push_back({k, v});
+    const std::string url = server->apiBaseAddress() + "commitTransaction.json";
+    prepared.send = [url, fields] {
+      auto request = platform::net::HttpRequest::make(url, true);
+      for (const auto& [k, v] : fixture::identity()) request->addPostValue(k, v);
+      for (const auto& [k, v] : fields) request->addPostValue(k, v);
+      request->startSynchronous();
+      if (request->error()) return PayReply::failed(PayReply::Kind::OutcomeUnknown);
+      auto json = platform::json::parse(request->responseString());
+      if (!json || !json->is_object()) return PayReply::failed(PayReply::Kind::OutcomeUnknown);
+      return PayReply::answered((*json)["retStatus"].value("retCode", ""), "");
+    };
+    const PayReply reply = CommitJournal::journaled(std::move(prepared)).send();
+    *stage = kReplyInHand;
+    int outcome = 9;
+    swipe::routeCommitReply(reply, {.timeOut = [&] { outcome = 3; },
+                                    .sessionExpired = [&] { outcome = 4; },
+                                    .fail = [&](const std::string&) { outcome = 5; },
+                                    .succeed = [&] { outcome = 0; },
+                                    .cardLimit = [&] { outcome = 6; },
+                                    .perLimit = [&] { outcome = 7; },
+                                    .clearAfterLimitCancel = [] {}});
+    *stage = kJudged;
+    ::_exit(outcome);
+  }
+
+  bool accepted(int n) {
+    auto lock = server->lock();
+    for (const auto& commit : server->feature<standin::PayState>().commits) {
+      if (commit.srcsid == "Q" + std::to_string(n)) return true;
+    }
+    return false;
+  }
+
+  // How far the child got, in memory it shares with the test.
+  static constexpr int kSending = 0, kReplyInHand = 1, kJudged = 2;
+  void TearDown() override {
+    if (stage) ::munmap(const_cast<int*>(stage), sizeof(int));
+  }
+  volatile int* stage = nullptr;
+  std::string pik;
+};
+
+TEST_F(CommitJournalKillTest, EveryInDoubtCommitShowsItsTimeOutPageOnceAfterARestartAndNoJudgedOneDoes) {
+  // The server holds each processed commit a moment before it answers: a window in which the
+  // money may be taken and the client knows nothing yet.
+  server->script("commitTransaction", MainApiStandin::Scripted::slow(std::chrono::milliseconds(3)).processingFirst());
+  constexpr int kRounds = 200;
+  std::mt19937 random(20261212);
+  // How long a whole commit takes here, from the first rounds that are left to finish.
+  std::chrono::microseconds whole{0};
+  int finished = 0, inDoubt = 0, killedBefore = 0, pages = 0;
+  for (int n = 0; n < kRounds; ++n) {
+    SCOPED_TRACE("commit " + std::to_string(n));
+    const bool measure = n < 5;
+    const auto start = std::chrono::steady_clock::now();
+    const Fields fields = commitFields(n);
+    *stage = kSending;
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) commitInChild(fields);
+    if (!measure) {
+      const auto limit = std::max<int64_t>(1, whole.count() * 5 / 4);
+      std::this_thread::sleep_for(std::chrono::microseconds(random() % limit));
+      ::kill(child, SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    if (measure) {
+      ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+      whole = std::max(whole, std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start));
+    }
+    const bool judged = WIFEXITED(status) || *stage == kJudged;
+    if (WIFEXITED(status)) {
+      EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
+
+    // The next start.
+    auto nav = navigation();
+    const bool page = CommitJournal::showLeftBehind(*nav);
+    pages += page;
+    if (judged) {
+      ++finished;
+      EXPECT_FALSE(page) << "a record survived a judged reply";
+    } else if (accepted(n) && *stage == kSending) {
+      ++inDoubt;
+      ASSERT_TRUE(page) << "the server took a commit the restarted client knows nothing of";
+      EXPECT_EQ(timeOutPageQueryNumber(*nav), "Q" + std::to_string(n));
+    } else {
+      // Killed before the server took it (it may have left or not), or with the reply in hand
+      // before its page was up: a page or none.
+      ++killedBefore;
+      if (page) {
+        EXPECT_EQ(timeOutPageQueryNumber(*nav), "Q" + std::to_string(n));
+      }
+    }
+    // Once: a second start shows nothing.
+    EXPECT_FALSE(CommitJournal::showLeftBehind(*navigation()));
+  }
+  platform::Path aside = CommitJournal::file();
+  aside += ".damaged";
+  EXPECT_FALSE(platform::fs::exists(aside)) << "an atomically written record was found damaged";
+  // No file holds the card's tracks, the PIN block or the card number.
+  const Fields sample = commitFields(0);
+  for (const auto& [name, text] : sandboxFiles()) {
+    EXPECT_EQ(text.find(fixture::encryptedTracksHex("0007")), std::string::npos) << name;
+    EXPECT_EQ(text.find(std::string(fixture::kCardPan)), std::string::npos) << name;
+    for (const auto& [k, v] : sample) {
+      if (k == "pinkey" || k == "mac") {
+        EXPECT_EQ(text.find(v), std::string::npos) << name << " holds " << k;
+      }
+    }
+  }
+  std::cout << "[          ] " << finished << " judged, " << inDoubt << " in doubt, " << killedBefore
+            << " killed before the server took them or with the reply in hand; " << pages << " time-out pages; a whole commit "
+            << whole.count() << " us\n";
+  EXPECT_GT(finished, 0);
+  EXPECT_GT(inDoubt, 0);
+  EXPECT_GT(killedBefore, 0);
+}
+
+}  // namespace
+}  // namespace nvx
