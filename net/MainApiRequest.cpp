@@ -42,6 +42,9 @@ MainApiRequest MainApiRequest::postForm(std::string path, IdentityShape shape, R
 MainApiRequest MainApiRequest::putForm(std::string path, IdentityShape shape) {
   return MainApiRequest("PUT", std::move(path), std::move(shape), RequestSession::capture());
 }
+MainApiRequest MainApiRequest::deleteForm(std::string path, IdentityShape shape) {
+  return MainApiRequest("DELETE", std::move(path), std::move(shape), RequestSession::capture());
+}
 
 namespace {
 using Source = IdentityShape::Source;
@@ -146,6 +149,26 @@ IdentityShape walletCommitShape() {
   return IdentityShape({Slot{Source::Fixed, "wallet", "100"}, slot(Source::Uid, "uid"),
                         slot(Source::Vercode, "vercode"), slot(Source::Busid, "busid"), slot(Source::ReaderTerminal, "termid"),
                         slot(Source::LoginName, "mobile"), slot(Source::UserToken, "userToken")});
+}
+
+IdentityShape IdentityShape::largeTransferList() {
+  return IdentityShape({slot(Source::Uid, "uid"), slot(Source::Vercode, "vercode"), slot(Source::UserToken, "userToken"),
+                        slot(Source::VirtualTerminal, "termid"), slot(Source::Busid, "busid"),
+                        slot(Source::LoginName, "mobile"), {Source::Fixed, "chncode", "NUVEXA"},
+                        slot(Source::UserId, "bkcustid"), slot(Source::Rest, {}), {Source::Fixed, "debug", "1"}});
+}
+
+IdentityShape IdentityShape::largeTransferChange() {
+  return IdentityShape({slot(Source::Uid, "uid"), slot(Source::Vercode, "vercode"), slot(Source::UserToken, "userToken"),
+                        slot(Source::VirtualTerminal, "termid"), slot(Source::Busid, "busid"),
+                        slot(Source::LoginName, "mobile"), {Source::Fixed, "chncode", "NUVEXA"},
+                        slot(Source::UserId, "bkcustid"), slot(Source::Rest, {}), {Source::Fixed, "curcode", "156"},
+                        {Source::Fixed, "debug", "1"}});
+}
+
+IdentityShape IdentityShape::tokenInAddress() {
+  return IdentityShape({slot(Source::Rest, {}), {Source::UserToken, "userToken", {}, true}, {Source::Uid, "uid", {}, true},
+                        {Source::Vercode, "vercode", {}, true}});
 }
 
 IdentityShape IdentityShape::mallOrders(bool tokenAgain) {

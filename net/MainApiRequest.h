@@ -131,6 +131,18 @@ class IdentityShape {
   // form's fields.
   static IdentityShape suggestion();
 
+  // The large-transfer card list (a GET): uid, vercode, userToken, termid (the virtual terminal),
+  // busid, mobile, chncode "NUVEXA", bkcustid (the user id), the query's fields, debug "1" (the
+  // request hook adds ver and custlev after them).
+  static IdentityShape largeTransferList();
+  // Opening or closing a large-transfer card (a GET): uid, vercode, userToken, termid (the virtual
+  // terminal), busid, mobile, chncode "NUVEXA", bkcustid (the user id), the card's fields,
+  // curcode "156", debug "1".
+  static IdentityShape largeTransferChange();
+  // A form request whose identity stands in its address: userToken, uid, vercode as query
+  // segments after the caller's own.
+  static IdentityShape tokenInAddress();
+
   // The mall's queries of the user's orders: uid, vercode, userToken, loginUserName, customerId,
   // the query's fields; with tokenAgain, userToken once more at the end ("customerOrders",
   // "order"; "cancelorder" sends it once).
@@ -160,6 +172,8 @@ class MainApiRequest {
   static MainApiRequest postForm(std::string path, IdentityShape shape);
   static MainApiRequest postForm(std::string path, IdentityShape shape, RequestSession session);
   static MainApiRequest putForm(std::string path, IdentityShape shape);
+  // A DELETE form request (fields in the body; slots marked inAddress in the address).
+  static MainApiRequest deleteForm(std::string path, IdentityShape shape);
 
   // Another server than the main API (the statistics server): its base address, ending in "/".
   MainApiRequest& atBase(std::string base);

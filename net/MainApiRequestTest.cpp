@@ -28,6 +28,7 @@ class MainApiRequestTest : public ::testing::Test {
     user.setPsamId("0123456789ABCDEF");
     user.setPsamNo("VT00000000000042");
     user.setCustlev("3");
+    user.setUserId("U7");
     api_.onJson("op", kOk);
   }
 
@@ -111,6 +112,16 @@ TEST_F(MainApiRequestTest, ShapesPlaceTheCallersFieldsAtTheirRestSlot) {
       {"recharge form", IdentityShape::rechargeForm(),
        {{"busid", "B1"}, {"termid", "0123456789ABCDEF"}, {"mobile", "13800000000"}, {"userToken", "TOKEN"},
         {"x", "1"}, {"y", "2"}, {"uid", uid}, {"vercode", ver}}},
+      {"large-transfer list", IdentityShape::largeTransferList(),
+       {{"uid", uid}, {"vercode", ver}, {"userToken", "TOKEN"}, {"termid", "VT00000000000042"}, {"busid", "B1"},
+        {"mobile", "13800000000"}, {"chncode", "NUVEXA"}, {"bkcustid", "U7"}, {"x", "1"}, {"y", "2"},
+        {"debug", "1"}}},
+      {"large-transfer change", IdentityShape::largeTransferChange(),
+       {{"uid", uid}, {"vercode", ver}, {"userToken", "TOKEN"}, {"termid", "VT00000000000042"}, {"busid", "B1"},
+        {"mobile", "13800000000"}, {"chncode", "NUVEXA"}, {"bkcustid", "U7"}, {"x", "1"}, {"y", "2"},
+        {"curcode", "156"}, {"debug", "1"}}},
+      {"token in the address", IdentityShape::tokenInAddress(), {{"x", "1"}, {"y", "2"}},
+       "?userToken=TOKEN&uid=" + uid + "&vercode=" + ver},
       {"utility inquiry", IdentityShape::utilityInquiry(),
        {{"wallet", "100"}, {"uid", uid}, {"vercode", ver}, {"busid", "B1"}, {"termid", "0123456789ABCDEF"},
         {"x", "1"}, {"y", "2"}, {"mobile", "13800000000"}, {"userToken", "TOKEN"}}},

@@ -14,6 +14,7 @@
 #include "standin/StandinFixture.h"
 #include "standin/mainapi/Hex.h"
 #include "standin/mainapi/PayRoutes.h"
+#include "standin/mainapi/TransferRoutes.h"
 #include "client/ClientMain.h"
 #include "app/ui/BusiDescOperations.h"
 #include "client/PushMessageOperations.h"
@@ -375,19 +376,14 @@ TEST_F(SimulatorTest, TheLotteryBoxLogsInThenEntersTheLotteryWithTheSession) {
   EXPECT_TRUE(nav->isNavigationBarHidden());
 }
 
-// The bundled pay-bill script, as `scripts/demo pay-bill` runs it: each screen it passes in turn,
-// the commit the stand-in checked and recorded, the receipt's rows, and home at the end.
-TEST_F(SimulatorTest, TheBundledPayBillScriptPaysABillEndToEnd) {
-  // The checkout's scripts, found beside its resources folder.
-  const platform::Path path = platform::Sandbox::resourcesNearExecutable().parent_path() / "sim" / "scripts" / "pay-bill.txt";
+// Runs a bundled script (found beside the checkout's resources folder) line by line, noting the
+// top screen's class each time it changes in passed and handing it to each after every line.
+// False when the script cannot be read.
+bool runBundledScript(Simulator& simulator, const std::string& name, std::vector<std::string>& passed,
+                      const std::function<void(const std::string& top)>& each) {
+  const platform::Path path = platform::Sandbox::resourcesNearExecutable().parent_path() / "sim" / "scripts" / name;
   std::ifstream script(path);
-  ASSERT_TRUE(script) << path;
-  std::ostringstream out;
-  Simulator simulator(out, &standins);
-  std::vector<std::string> passed;  // the top screen's class each time it changes
-  std::vector<std::string> receiptTexts;
-  const std::vector<std::string> rowTexts = {"账单号付款成功", "SR000000000001", "测试账单", "88001234",
-                                             "622202******0123", "120.50 元", "0.00 元"};
+  if (!script) return false;
   std::string line;
   while (std::getline(script, line)) {
     const bool more = simulator.perform(line);
@@ -395,15 +391,29 @@ TEST_F(SimulatorTest, TheBundledPayBillScriptPaysABillEndToEnd) {
     if (nav && nav->topViewController()) {
       const std::string top = nav->topViewController()->className();
       if (passed.empty() || passed.back() != top) passed.push_back(top);
-      if (top == "SwipeResultViewController" && receiptTexts.empty()) {
-        platform::ui::Inspector inspector;
-        for (const auto& text : rowTexts) {
-          if (inspector.byText(text)) receiptTexts.push_back(text);
-        }
-      }
+      if (each) each(top);
     }
     if (!more) break;
   }
+  return true;
+}
+
+// The bundled pay-bill script, as `scripts/demo pay-bill` runs it: each screen it passes in turn,
+// the commit the stand-in checked and recorded, the receipt's rows, and home at the end.
+TEST_F(SimulatorTest, TheBundledPayBillScriptPaysABillEndToEnd) {
+  std::ostringstream out;
+  Simulator simulator(out, &standins);
+  std::vector<std::string> receiptTexts;
+  const std::vector<std::string> rowTexts = {"账单号付款成功", "SR000000000001", "测试账单", "88001234",
+                                             "622202******0123", "120.50 元", "0.00 元"};
+  std::vector<std::string> passed;
+  ASSERT_TRUE(runBundledScript(simulator, "pay-bill.txt", passed, [&](const std::string& top) {
+    if (top != "SwipeResultViewController" || !receiptTexts.empty()) return;
+    platform::ui::Inspector inspector;
+    for (const auto& text : rowTexts) {
+      if (inspector.byText(text)) receiptTexts.push_back(text);
+    }
+  }));
   ASSERT_EQ(simulator.failures(), 0) << out.str();
   // The reader is the test user's own: no binding screen on the way.
   EXPECT_EQ(passed, (std::vector<std::string>{"HomeViewController", "LoginViewController",
@@ -429,6 +439,42 @@ TEST_F(SimulatorTest, TheBundledPayBillScriptPaysABillEndToEnd) {
   }
   EXPECT_EQ(receiptTexts, rowTexts) << out.str();
   // The PIN never shows: the pad's digits are masked on the swipe screen.
+  EXPECT_EQ(out.str().find("\"123456\""), std::string::npos);
+}
+
+// The bundled transfer script, as `scripts/demo transfer` runs it: the screens of the road, the
+// transfer the stand-in judged and recorded with its fee and payee, the receipt, and the payee
+// offered on the next visit.
+TEST_F(SimulatorTest, TheBundledTransferScriptTransfersToABankCardEndToEnd) {
+  std::ostringstream out;
+  Simulator simulator(out, &standins);
+  std::vector<std::string> passed;
+  ASSERT_TRUE(runBundledScript(simulator, "transfer.txt", passed, {}));
+  ASSERT_EQ(simulator.failures(), 0) << out.str();
+  EXPECT_EQ(passed, (std::vector<std::string>{"HomeViewController", "LoginViewController",
+                                              "TransferRemittanceViewController", "ChooseBankViewController",
+                                              "TransferRemittanceViewController", "VeriftBillViewController",
+                                              "SwipeViewController", "SwipeResultViewController", "HomeViewController",
+                                              "TransferRemittanceViewController",
+                                              "HistoryTransferViewControllerViewController"}))
+      << out.str();
+  auto& api = standins.mainApi();
+  auto verdict = api.lastVerdict("commitRemitTransaction");
+  ASSERT_TRUE(verdict) << out.str();
+  EXPECT_EQ(verdict->macOk, true);
+  EXPECT_EQ(verdict->pinOk, true);
+  EXPECT_EQ(verdict->retCode, "0000");
+  {
+    auto lock = api.lock();
+    const auto& transfers = api.feature<standin::TransferState>();
+    ASSERT_EQ(transfers.commits.size(), 1u);
+    EXPECT_EQ(transfers.commits[0].busid, "M80001");
+    EXPECT_EQ(transfers.commits[0].amountFen, 10000);
+    EXPECT_EQ(transfers.commits[0].savMark, "1");
+    EXPECT_EQ(transfers.commits[0].feeFen, 200);
+  }
+  // The next visit's list offers the payee.
+  EXPECT_NE(out.str().find("张三—中国建设银行"), std::string::npos) << out.str();
   EXPECT_EQ(out.str().find("\"123456\""), std::string::npos);
 }
 

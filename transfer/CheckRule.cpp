@@ -1,5 +1,7 @@
 #include "transfer/CheckRule.h"
 
+#include <cstdio>
+
 #include "pay/PayMoney.h"
 #include "platform/foundation/Strings.h"
 
@@ -67,7 +69,18 @@ std::optional<CheckRule> CheckRule::fromReply(const Json& dic) {
   rule.minFeeFen_ = *minFen;
   rule.maxFeeFen_ = *maxFen;
   if (dic.contains("chargeRate") && !dic["chargeRate"].is_null()) {
-    auto text = platform::json::asText(dic["chargeRate"]);
+    // A number is written in fixed notation: its shortest text may be an exponent ("8e-04").
+    std::optional<std::string> text;
+    if (dic["chargeRate"].is_number_float()) {
+      char fixed[64];
+      std::snprintf(fixed, sizeof fixed, "%.12f", dic["chargeRate"].get<double>());
+      std::string digits(fixed);
+      while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+      if (!digits.empty() && digits.back() == '.') digits.pop_back();
+      text = digits;
+    } else {
+      text = platform::json::asText(dic["chargeRate"]);
+    }
     auto rate = text ? ExactRate::parse(*text) : std::nullopt;
     if (!rate) return std::nullopt;
     rule.rate_ = *rate;

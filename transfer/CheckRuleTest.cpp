@@ -97,5 +97,15 @@ TEST(CheckRuleTest, TheRulePageStatesTheRateInPerMilleAndTheBoundsInYuan) {
   EXPECT_EQ(ExactRate::parse("0.00125")->perMille(), "1.3");
 }
 
+TEST(CheckRuleTest, ARateSentAsASmallNumberIsReadAsItsDecimal) {
+  // 0.0008 has "8e-04" as its shortest text: the rule must not be lost over it.
+  for (double rate : {0.0008, 0.00005, 0.0015, 0.05}) {
+    SCOPED_TRACE(rate);
+    auto rule = CheckRule::fromReply(Json::object({{"feeId", 2}, {"minFee", 0}, {"maxFee", 1000000}, {"chargeRate", rate}}));
+    ASSERT_TRUE(rule);
+    EXPECT_EQ(rule->feeFen(10000000), static_cast<int64_t>(rate * 10000000 + 0.5));
+  }
+}
+
 }  // namespace
 }  // namespace nvx

@@ -66,7 +66,7 @@ void ChooseBankViewController::didSelectRow(platform::ui::TableView& table, plat
   if (static_cast<size_t>(path.row) >= banks_.size()) return;
   // Kept for the call: the delegate may let the chooser go.
   auto keep = shared_from_this();
-  if (auto delegate = delegate_.lock()) delegate->cbvcd(*this, banks_[static_cast<size_t>(path.row)]);
+  if (auto delegate = delegate_.lock()) delegate->cbvcd(this, banks_[static_cast<size_t>(path.row)]);
   if (auto nav = navigationController()) nav->pop(true);
 }
 

@@ -20,7 +20,8 @@ class ChooseBankViewController;
 class ChooseBankViewControllerDelegate {
  public:
   virtual ~ChooseBankViewControllerDelegate() = default;
-  virtual void cbvcd(ChooseBankViewController& chooser, const std::shared_ptr<BankInfos>& bankInfo) = 0;
+  // chooser is null when the bank comes with a recent payee (the "常用收款人" list).
+  virtual void cbvcd(ChooseBankViewController* chooser, const std::shared_ptr<BankInfos>& bankInfo) = 0;
 };
 
 class ChooseBankViewController : public NVXViewController,

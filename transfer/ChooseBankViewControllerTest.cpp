@@ -16,7 +16,7 @@ using Scripted = standin::MainApiStandin::Scripted;
 
 class RecordingChooserDelegate : public ChooseBankViewControllerDelegate {
  public:
-  void cbvcd(ChooseBankViewController&, const std::shared_ptr<BankInfos>& bank) override { chosen.push_back(bank); }
+  void cbvcd(ChooseBankViewController*, const std::shared_ptr<BankInfos>& bank) override { chosen.push_back(bank); }
   std::vector<std::shared_ptr<BankInfos>> chosen;
 };
 

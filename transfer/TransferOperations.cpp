@@ -1,5 +1,7 @@
 #include "transfer/TransferOperations.h"
 
+#include "core/session/User.h"
+#include "core/text/StringsTool.h"
 #include "net/WalletCommitShape.h"
 #include "pay/PayMoney.h"
 
@@ -41,6 +43,17 @@ std::optional<int64_t> limitFen(const std::string& yuan) {
   if (!fen || *fen < 0 || *fen > PayMoney::kMaxFen) return std::nullopt;
   return fen;
 }
+
+// A yuan amount of a reply (a number or a text) in fen; nothing when it is no money.
+std::optional<int64_t> yuanFen(const Json& dic, const char* key) {
+  if (!dic.is_object() || !dic.contains(key)) return std::nullopt;
+  auto text = platform::json::asText(dic[key]);
+  if (!text || dic[key].is_boolean()) return std::nullopt;
+  return limitFen(*text);
+}
+
+// A path segment of the login name.
+std::string loginSegment() { return StringsTool::encodeURL(User::currentUser().loginName()); }
 
 }  // namespace
 
@@ -150,6 +163,165 @@ MainApiRequest TransferOperations::remitCommitRequest(const Json& info, const Re
   if (holds(info, "bkcustlev")) request.field("bkcustlev", infoText(info, "bkcustlev"));
   request.timeout(kTimeout).keepAlive(false);
   return request;
+}
+
+void TransferOperations::queryBank(const std::string& bankCode, const std::string& busid,
+                                   ReplyCallback<std::vector<BankInfos>> done) {
+  MainApiRequest::get("getBankListForPay", Identity::Plain)
+      .query("bankCode", StringsTool::encodeURL(bankCode))
+      .query("busId", busid + "_1")
+      .spinner()
+      .call<std::vector<BankInfos>>(readBanks, std::move(done));
+}
+
+// --- the transfer form -------------------------------------------------------------------------
+
+void TransferOperations::queryBusinessLimits(const std::string& busId, ReplyCallback<BusinessLimits> done) {
+  MainApiRequest::get("getBusMaxAmount", Identity::Plain)
+      .query("busId", busId)
+      .spinner()
+      .call<BusinessLimits>(readBusinessLimits, std::move(done));
+}
+
+std::optional<BusinessLimits> TransferOperations::readBusinessLimits(const ServerReply& reply) {
+  auto data = readData(reply);
+  if (!data || !data->is_array()) return std::nullopt;
+  BusinessLimits limits;
+  // A list without an object first changes nothing.
+  if (data->empty() || !(*data)[0].is_object()) return limits;
+  limits.maxFen = yuanFen((*data)[0], "payAmount");
+  limits.minFen = yuanFen((*data)[0], "minAmount");
+  return limits;
+}
+
+MainApiRequest TransferOperations::amountLimitRequest(const std::string& amountYuan) {
+  return MainApiRequest::get("checkAmountLimit/" + loginSegment() + "/" + StringsTool::encodeURL(amountYuan),
+                             Identity::Token);
+}
+
+MainApiRequest TransferOperations::largeTransferThresholdRequest() {
+  return MainApiRequest::get("getParameter", Identity::Plain).query("key", kLargeTransferKey).query("dictCode", "0001");
+}
+
+std::optional<LargeTransferThreshold> TransferOperations::readThreshold(const ServerReply& reply) {
+  auto data = readData(reply);
+  LargeTransferThreshold threshold;
+  if (!data || !data->is_array() || data->empty() || !(*data)[0].is_object() || (*data)[0].empty()) return threshold;
+  auto value = platform::json::textOnly((*data)[0], "dictValue");
+  if (!value) return threshold;
+  auto parts = splitBars(*value);
+  if (parts.size() < 3) return threshold;
+  threshold.tip = parts[0];
+  auto fen = limitFen(parts[1]);
+  if (fen && *fen > 0) threshold.thresholdFen = fen;
+  return threshold;
+}
+
+// --- saved payees and branches -----------------------------------------------------------------
+
+void TransferOperations::querySavedPayees(ReplyCallback<std::vector<BankAccount>> done) {
+  MainApiRequest::get("getUserCardRecord/" + loginSegment(), Identity::Token)
+      .spinner()
+      .call<std::vector<BankAccount>>(readPayees, std::move(done));
+}
+
+std::optional<std::vector<BankAccount>> TransferOperations::readPayees(const ServerReply& reply) {
+  auto data = readData(reply);
+  if (!data || !data->is_array()) return std::nullopt;
+  std::vector<BankAccount> payees;
+  for (const auto& element : *data) {
+    if (element.is_object()) payees.push_back(BankAccount::initWithDic(element));
+  }
+  return payees;
+}
+
+MainApiRequest TransferOperations::deletePayeeRequest(const std::string& cardId) {
+  auto request = MainApiRequest::deleteForm(
+      "deleteUserCard/" + loginSegment() + "/" + StringsTool::encodeURL(cardId), IdentityShape::tokenInAddress());
+  request.keepAlive(false).timeout(kTimeout).spinner();
+  return request;
+}
+
+void TransferOperations::deletePayee(const std::string& cardId, ReplyCallback<Done> done) {
+  deletePayeeRequest(cardId).call<Done>(readDone, std::move(done));
+}
+
+MainApiRequest TransferOperations::branchSearchRequest(const std::string& keyword, const std::string& bankCode) {
+  auto request = MainApiRequest::get("getBankListByKey", IdentityShape::plainAfterFields());
+  request.query("keyWord", StringsTool::encodeURL(keyword)).query("bankCode", StringsTool::encodeURL(bankCode)).spinner();
+  return request;
+}
+
+void TransferOperations::searchBranches(const std::string& keyword, const std::string& bankCode,
+                                        ReplyCallback<std::vector<BankOpenInfo>> done) {
+  branchSearchRequest(keyword, bankCode).call<std::vector<BankOpenInfo>>(readBranches, std::move(done));
+}
+
+std::optional<std::vector<BankOpenInfo>> TransferOperations::readBranches(const ServerReply& reply) {
+  auto data = readData(reply);
+  if (!data || !data->is_array()) return std::nullopt;
+  std::vector<BankOpenInfo> branches;
+  for (const auto& element : *data) {
+    if (element.is_object()) branches.push_back(BankOpenInfo::initWithDic(element));
+  }
+  return branches;
+}
+
+// --- large transfers ---------------------------------------------------------------------------
+
+MainApiRequest TransferOperations::largeTransferListRequest(const QueryTransParams& params) {
+  auto request = MainApiRequest::get("queryTrans", IdentityShape::largeTransferList());
+  request.busid(kLargeListBusid).query("rownum", StringsTool::encodeURL(params.rownum.value_or("0"))).spinner();
+  return request;
+}
+
+void TransferOperations::queryTransWithparams(const QueryTransParams& params, ReplyCallback<QueryTrans> done) {
+  largeTransferListRequest(params).call<QueryTrans>(readQueryTrans, std::move(done));
+}
+
+MainApiRequest TransferOperations::largeTransferOpenRequest(const QueryTransParams& params) {
+  auto request = MainApiRequest::get("queryTrans", IdentityShape::largeTransferChange());
+  request.busid(kLargeOpenBusid)
+      .query("ebkname", StringsTool::encodeURL(params.ebkname.value_or("")))
+      .query("ebkcode", StringsTool::encodeURL(params.ebkcode.value_or("")))
+      .query("blname", StringsTool::encodeURL(params.blname.value_or("")))
+      .query("pan", StringsTool::encodeURL(params.pan.value_or("")))
+      .spinner();
+  return request;
+}
+
+void TransferOperations::openTransWithparams(const QueryTransParams& params, ReplyCallback<QueryTrans> done) {
+  largeTransferOpenRequest(params).call<QueryTrans>(readQueryTrans, std::move(done));
+}
+
+MainApiRequest TransferOperations::largeTransferDeleteRequest(const QueryTransParams& params) {
+  auto request = MainApiRequest::get("queryTrans", IdentityShape::largeTransferChange());
+  request.busid(kLargeDeleteBusid).query("pan", StringsTool::encodeURL(params.pan.value_or(""))).spinner();
+  return request;
+}
+
+void TransferOperations::deleteTransWithparams(const QueryTransParams& params, ReplyCallback<QueryTrans> done) {
+  largeTransferDeleteRequest(params).call<QueryTrans>(readQueryTrans, std::move(done));
+}
+
+std::optional<QueryTrans> TransferOperations::readQueryTrans(const ServerReply& reply) {
+  auto data = readData(reply);
+  // Without data the reply is an empty model: nothing listed.
+  return QueryTrans::initWithJson(data ? *data : Json());
+}
+
+MainApiRequest TransferOperations::feeRulesByChannelRequest(const std::string& busid,
+                                                            const std::optional<std::string>& channel) {
+  auto request = MainApiRequest::get("getFee/0", Identity::Plain);
+  request.query("type", StringsTool::encodeURL(busid));
+  if (channel) request.query("channel", StringsTool::encodeURL(*channel));
+  request.spinner();
+  return request;
+}
+
+void TransferOperations::getFeeWithBusid(const std::string& busid, const std::optional<std::string>& channel,
+                                         ReplyCallback<std::vector<CheckRule>> done) {
+  feeRulesByChannelRequest(busid, channel).call<std::vector<CheckRule>>(readFeeRules, std::move(done));
 }
 
 void TransferOperations::queryRemitLimits(ReplyCallback<RemitLimits> done) {

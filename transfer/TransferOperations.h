@@ -18,8 +18,10 @@
 #include "net/Reply.h"
 #include "pay/TradeInquiryReturnData.h"
 #include "platform/foundation/Json.h"
+#include "transfer/BankAccount.h"
 #include "transfer/BankInfos.h"
 #include "transfer/CheckRule.h"
+#include "transfer/LargeTransfer.h"
 
 namespace nvx {
 
@@ -38,6 +40,20 @@ struct RemitLimits {
   std::string tip;
   int64_t minFen = 0;
   int64_t maxFen = 0;
+};
+
+// The business limits of the transfer form ("getBusMaxAmount"): the smallest and the largest single
+// amount in fen, each nothing when the server gave none that can be money.
+struct BusinessLimits {
+  std::optional<int64_t> minFen;
+  std::optional<int64_t> maxFen;
+};
+
+// The large-transfer parameter ("DEZZXE0", "0001": "tip|threshold|..."): the alert's text and the
+// threshold in fen, nothing when there is no usable positive threshold (no large-transfer check).
+struct LargeTransferThreshold {
+  std::string tip;
+  std::optional<int64_t> thresholdFen;
 };
 
 class TransferOperations {
@@ -69,6 +85,56 @@ class TransferOperations {
   // when the hand-off names none; "savMark" is the hand-off's "saveMark" ("1" when it has none).
   static MainApiRequest remitCommitRequest(const platform::Json& info, const RemitBill& bill, const std::string& userId);
   static std::optional<RemitBill> readBill(const ServerReply& reply);
+
+  // The banks of a business's list that have one bank code ("getBankListForPay" with "bankCode" and
+  // busId "<busid>_1").
+  static void queryBank(const std::string& bankCode, const std::string& busid,
+                        ReplyCallback<std::vector<BankInfos>> done);
+
+  // --- the transfer form ---
+  static constexpr const char* kLargeTransferKey = "DEZZXE0";
+  static void queryBusinessLimits(const std::string& busId, ReplyCallback<BusinessLimits> done);
+  static std::optional<BusinessLimits> readBusinessLimits(const ServerReply& reply);
+  // The day's amount check of the user for an amount in yuan ("checkAmountLimit"), and the
+  // large-transfer parameter: both sent synchronously by a worker behind the blocking spinner.
+  static MainApiRequest amountLimitRequest(const std::string& amountYuan);
+  static MainApiRequest largeTransferThresholdRequest();
+  static std::optional<LargeTransferThreshold> readThreshold(const ServerReply& reply);
+
+  // --- saved payees and branches ---
+  // The user's saved payees ("getUserCardRecord/<login name>"); elements that are not objects
+  // are skipped.
+  static void querySavedPayees(ReplyCallback<std::vector<BankAccount>> done);
+  static std::optional<std::vector<BankAccount>> readPayees(const ServerReply& reply);
+  // Deletes one saved payee of the user (DELETE "deleteUserCard/<login name>/<cardId>").
+  static MainApiRequest deletePayeeRequest(const std::string& cardId);
+  static void deletePayee(const std::string& cardId, ReplyCallback<Done> done);
+  // The branches of a bank matching a keyword ("getBankListByKey"); the keyword is escaped as a
+  // form value, so "&", "=", "#" or "%" reach the server as part of the keyword.
+  static MainApiRequest branchSearchRequest(const std::string& keyword, const std::string& bankCode);
+  static void searchBranches(const std::string& keyword, const std::string& bankCode,
+                             ReplyCallback<std::vector<BankOpenInfo>> done);
+  static std::optional<std::vector<BankOpenInfo>> readBranches(const ServerReply& reply);
+
+  // --- large transfers: "queryTrans" as a GET with every parameter in the address ---
+  static constexpr const char* kLargeListBusid = "M50030";
+  static constexpr const char* kLargeOpenBusid = "M20021";
+  static constexpr const char* kLargeDeleteBusid = "M30030";
+  // The cards opened in the client's own channel, from params.rownum ("0" without one).
+  static MainApiRequest largeTransferListRequest(const QueryTransParams& params);
+  static void queryTransWithparams(const QueryTransParams& params, ReplyCallback<QueryTrans> done);
+  // Opens params.pan for large transfers (bank name and holder escaped as form values).
+  static MainApiRequest largeTransferOpenRequest(const QueryTransParams& params);
+  static void openTransWithparams(const QueryTransParams& params, ReplyCallback<QueryTrans> done);
+  // Deletes (closes) params.pan.
+  static MainApiRequest largeTransferDeleteRequest(const QueryTransParams& params);
+  static void deleteTransWithparams(const QueryTransParams& params, ReplyCallback<QueryTrans> done);
+  static std::optional<QueryTrans> readQueryTrans(const ServerReply& reply);
+  // The fee rules of a business in a channel ("getFee/0" with "type" and "channel"; "type" alone
+  // without a channel).
+  static MainApiRequest feeRulesByChannelRequest(const std::string& busid, const std::optional<std::string>& channel);
+  static void getFeeWithBusid(const std::string& busid, const std::optional<std::string>& channel,
+                              ReplyCallback<std::vector<CheckRule>> done);
 
   // The remittance limits ("MNHK0", "0001": "tip|min|max" in yuan).
   static void queryRemitLimits(ReplyCallback<RemitLimits> done);

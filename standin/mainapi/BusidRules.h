@@ -22,6 +22,9 @@ struct BusidRules {
   using CommitCheck = std::function<Call::Refusal(Call&, std::optional<int64_t>& fen)>;
 
   std::map<std::string, Inquiry, std::less<>> inquiries;
+  // The answer of "queryTrans" sent as a GET (every parameter in the address, no MAC) for a
+  // business code, after the token check.
+  std::map<std::string, Inquiry, std::less<>> getInquiries;
   std::map<std::string, CommitCheck, std::less<>> commits;
   // What an accepted commit of a business code answers besides the shared fields (a policy
   // number), added to the reply's data.

@@ -95,6 +95,11 @@ void addCoreRoutes(MainApiStandin& server) {
 
   server.addRoute("queryTrans", [state](Call& call) {
     if (auto refused = call.token()) return *refused;
+    if (call.request().method == "GET") {
+      auto& gets = call.feature<BusidRules>().getInquiries;
+      if (auto rule = gets.find(call.fieldOr("busid")); rule != gets.end()) return rule->second(call);
+      return call.error(MainApiStandin::kBadRequest, "业务不支持");
+    }
     if (auto refused = call.mac(false)) return *refused;
     auto& inquiries = call.feature<BusidRules>().inquiries;
     if (auto rule = inquiries.find(call.fieldOr("busid")); rule != inquiries.end()) return rule->second(call);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <regex>
 
+#include "standin/StandinFixture.h"
 #include "standin/mainapi/BusidRules.h"
 
 namespace standin {
@@ -13,6 +14,13 @@ using platform::Json;
 using Call = MainApiStandin::RouteContext;
 
 constexpr std::string_view kNoSuchBill = "3002";
+
+// The large-transfer business codes.
+struct TransferOperationsCodes {
+  static constexpr const char* kList = "M50030";
+  static constexpr const char* kOpen = "M20021";
+  static constexpr const char* kDelete = "M30030";
+};
 
 // The order of a transfer bill's fields after the identity: what a real server's parser reads.
 // "amount" is left out: the request hook signs it in its fen form and sends it last.
@@ -84,6 +92,9 @@ HttpStandin::Reply queryRemitTrans(Call& call) {
   bill.billno = call.fieldOr("billno");
   bill.amountFen = *fen;
   bill.feeFen = state.transferFeeFen(*fen);
+  bill.blname = call.fieldOr("blname");
+  bill.bankname = call.fieldOr("bankname");
+  bill.qscode = call.fieldOr("qscode");
   bill.fieldNames = names;
   const std::string serial = std::to_string(state.bills.size() + 1);
   const std::string sid = "R" + serial;
@@ -96,12 +107,26 @@ HttpStandin::Reply queryRemitTrans(Call& call) {
                                {"price", std::to_string(bill.amountFen + bill.feeFen)}}));
 }
 
+bool isOpenedForLargeTransfers(const TransferState& state, const std::string& loginName, std::string_view pan) {
+  auto it = state.largeCards.find(loginName);
+  if (it == state.largeCards.end()) return false;
+  for (const auto& card : it->second) {
+    if (card.pan == pan && (card.status == "1" || card.status == "2")) return true;
+  }
+  return false;
+}
+
 // The transfer commit's own checks: the issued bill, its amount, the channel and the fee.
 Call::Refusal transferCommit(Call& call, std::optional<int64_t>& fen) {
   auto& state = call.feature<TransferState>();
   const TransferState::Bill* bill = issuedBill(call, "M50010");
   if (!bill) return call.error(kNoSuchBill, "交易不存在");
   if (!fen || *fen != bill->amountFen) return call.error(MainApiStandin::kBadRequest, "金额与账单不符");
+  // The reader box swipes the test card only: that is the paying card.
+  if (*fen > state.largeThresholdFen &&
+      !isOpenedForLargeTransfers(state, call.fieldOr("mobile"), fixture::kCardPan)) {
+    return call.error(MainApiStandin::kBadRequest, "金额超限，请开通大额转出");
+  }
   TransferState::Commit commit{call.fieldOr("busid"), call.fieldOr("srcsid"), *fen, call.fieldOr("savMark"),
                                call.fieldOr("chncode"), std::nullopt};
   if (auto feeText = call.field("fee")) {
@@ -112,7 +137,22 @@ Call::Refusal transferCommit(Call& call, std::optional<int64_t>& fen) {
   if (commit.chncode.empty()) return call.error(MainApiStandin::kBadRequest, "缺少渠道");
   if (commit.savMark == "1") {
     state.savedPayees.push_back(Json::object({{"billno", bill->billno}}));
+    auto& records = state.payeeRecords[call.fieldOr("mobile")];
+    const bool known = std::any_of(records.begin(), records.end(), [&](const Json& r) {
+      return r.value("cardNo", std::string()) == bill->billno;
+    });
+    if (!known) {
+      records.push_back(Json::object({{"cardId", std::to_string(state.nextPayeeId++)},
+                                      {"accountName", bill->blname},
+                                      {"cardNo", bill->billno},
+                                      {"bankName", bill->bankname},
+                                      {"bankCode", bill->qscode},
+                                      {"bankFullName", bill->bankname},
+                                      {"bankFullNameCode", bill->qscode},
+                                      {"subBankFullNameCode", ""}}));
+    }
   }
+  state.dayTotalFen[call.fieldOr("mobile")] += *fen;
   state.commits.push_back(std::move(commit));
   return std::nullopt;
 }
@@ -130,7 +170,7 @@ HttpStandin::Reply queryPhoneRemit(Call& call) {
   auto fen = Call::amount12(call.fieldOr("amount"));
   if (!fen || *fen <= 0) return call.error(MainApiStandin::kBadRequest, "金额错误");
   auto& state = call.feature<TransferState>();
-  TransferState::Bill bill{"199", billno, *fen, state.remitFeeFen, {}, sentNames(call)};
+  TransferState::Bill bill{"199", billno, *fen, state.remitFeeFen, {}, sentNames(call), {}, {}, {}};
   const std::string sid = "P" + std::to_string(state.bills.size() + 1);
   state.bills[sid] = bill;
   return call.ok(Json::object({{"sid", sid},
@@ -152,6 +192,106 @@ Call::Refusal phoneRemitCommit(Call& call, std::optional<int64_t>& fen) {
   return std::nullopt;
 }
 
+// --- the transfer form's calls ----------------------------------------------------------------
+
+// The user named in the address ("checkAmountLimit/<login>/<amount>") with the live token.
+std::optional<HttpStandin::Reply> pathSessionRefused(Call& call, const std::string& loginName) {
+  auto token = call.server().sessionToken(loginName);
+  if (!token || *token != call.fieldOr("userToken")) {
+    return call.error(MainApiStandin::kTokenExpired, std::string(MainApiStandin::kTokenExpiredText));
+  }
+  return std::nullopt;
+}
+
+// A yuan text of an address ("100.00", "100") in fen.
+std::optional<int64_t> yuanToFen(const std::string& text) {
+  static const std::regex kYuan("^([0-9]{1,10})(\\.([0-9]{1,2}))?$");
+  std::smatch m;
+  if (!std::regex_match(text, m, kYuan)) return std::nullopt;
+  int64_t fen = std::stoll(m[1].str()) * 100;
+  if (m[3].matched) {
+    std::string cents = m[3].str();
+    if (cents.size() == 1) cents += "0";
+    fen += std::stoll(cents);
+  }
+  return fen;
+}
+
+HttpStandin::Reply checkAmountLimit(Call& call) {
+  const auto& segments = call.segments();
+  if (segments.size() < 3) return call.error(MainApiStandin::kBadRequest, "参数错误");
+  if (auto refused = pathSessionRefused(call, segments[1])) return *refused;
+  auto fen = yuanToFen(segments[2]);
+  if (!fen || *fen <= 0) return call.error(MainApiStandin::kBadRequest, "金额错误");
+  auto& state = call.feature<TransferState>();
+  if (state.dayTotalFen[segments[1]] + *fen > state.dayLimitFen) {
+    return call.error("1008", "超出当日累计转账限额");
+  }
+  return call.ok();
+}
+
+std::string infoOf(const std::vector<TransferState::LargeCard>& cards, size_t from, size_t to) {
+  std::string info;
+  for (size_t i = from; i < to; ++i) {
+    const auto& c = cards[i];
+    if (!info.empty()) info += "^^";
+    info += c.pan + "||" + c.name + "||" + c.bankName + "||" + c.status + "||" + c.bankCode;
+  }
+  return info;
+}
+
+// The large-transfer calls name the user by login name and user id in the address.
+std::optional<HttpStandin::Reply> largeTransferRefused(Call& call) {
+  if (call.fieldOr("chncode") != "NUVEXA") return call.error(MainApiStandin::kBadRequest, "渠道错误");
+  if (call.fieldOr("debug") != "1") return call.error(MainApiStandin::kBadRequest, "参数错误");
+  if (call.fieldOr("bkcustid").empty()) return call.error(MainApiStandin::kBadRequest, "缺少客户号");
+  return std::nullopt;
+}
+
+HttpStandin::Reply listLargeCards(Call& call) {
+  if (auto refused = largeTransferRefused(call)) return *refused;
+  auto& state = call.feature<TransferState>();
+  const auto& cards = state.largeCards[call.fieldOr("mobile")];
+  size_t from = 0;
+  const std::string rownum = call.fieldOr("rownum", "0");
+  if (rownum.empty() || rownum.find_first_not_of("0123456789") != std::string::npos || rownum.size() > 6) {
+    return call.error(MainApiStandin::kBadRequest, "参数错误");
+  }
+  from = std::min(static_cast<size_t>(std::stoul(rownum)), cards.size());
+  const size_t to = std::min(cards.size(), from + state.largePageSize);
+  return call.ok(Json::object({{"info", infoOf(cards, from, to)},
+                               {"sid", "L" + std::to_string(to)},
+                               {"rownum", std::to_string(to)},
+                               {"acctsum", std::to_string(cards.size())}}));
+}
+
+HttpStandin::Reply openLargeCard(Call& call) {
+  if (auto refused = largeTransferRefused(call)) return *refused;
+  if (call.fieldOr("curcode") != "156") return call.error(MainApiStandin::kBadRequest, "币种错误");
+  const std::string pan = call.fieldOr("pan");
+  static const std::regex kPan("^[0-9]{10,32}$");
+  if (!std::regex_match(pan, kPan)) return call.error(MainApiStandin::kBadRequest, "卡号错误");
+  if (call.fieldOr("blname").empty() || call.fieldOr("ebkcode").empty()) {
+    return call.error(MainApiStandin::kBadRequest, "参数错误");
+  }
+  auto& cards = call.feature<TransferState>().largeCards[call.fieldOr("mobile")];
+  for (const auto& c : cards) {
+    if (c.pan == pan) return call.error(MainApiStandin::kBadRequest, "该卡已申请");
+  }
+  cards.push_back({pan, call.fieldOr("blname"), call.fieldOr("ebkname"), "2", call.fieldOr("ebkcode")});
+  return call.ok(Json::object({{"sid", "O" + std::to_string(cards.size())}}));
+}
+
+HttpStandin::Reply deleteLargeCard(Call& call) {
+  if (auto refused = largeTransferRefused(call)) return *refused;
+  if (call.fieldOr("curcode") != "156") return call.error(MainApiStandin::kBadRequest, "币种错误");
+  auto& cards = call.feature<TransferState>().largeCards[call.fieldOr("mobile")];
+  auto it = std::find_if(cards.begin(), cards.end(), [&](const auto& c) { return c.pan == call.fieldOr("pan"); });
+  if (it == cards.end()) return call.error(MainApiStandin::kNotFound, "卡不存在");
+  cards.erase(it);
+  return call.ok(Json::object({{"sid", "D"}}));
+}
+
 }  // namespace
 
 TransferState::TransferState() {
@@ -160,6 +300,13 @@ TransferState::TransferState() {
                        bank("诺维萨测试银行", "09990000", "https://127.0.0.1/images/bank/09990000.png", "0", "0", "1")});
   feeRules = Json::array({rule(1, "普通到账", 0.001, 200, 2500), rule(2, "次日到账", 0.0008, 150, 2000),
                           rule(3, "实时到账", 0.0015, 300, 5000)});
+  busMaxAmount["M50010"] = Json::array({Json::object({{"payAmount", "50000.00"}, {"minAmount", "1.00"}})});
+  branches = Json::array({Json::object({{"bankCodeZ", "0105"}, {"bankCode", "01050000"}, {"subCode", "105100000017"},
+                                        {"subName", "中国建设银行北京西单支行"}, {"bankName", "中国建设银行"}}),
+                          Json::object({{"bankCodeZ", "0105"}, {"bankCode", "01050000"}, {"subCode", "105290000018"},
+                                        {"subName", "中国建设银行上海分行营业部"}, {"bankName", "中国建设银行"}}),
+                          Json::object({{"bankCodeZ", "0102"}, {"bankCode", "01020000"}, {"subCode", "102100099996"},
+                                        {"subName", "中国工商银行北京分行营业部"}, {"bankName", "中国工商银行"}})});
 }
 
 int64_t TransferState::transferFeeFen(int64_t amountFen) const {
@@ -202,7 +349,57 @@ void addTransferRoutes(MainApiStandin& server) {
   server.setParameter("MNHK0", "0001",
                       Json::array({Json::object({{"dictValue", "手机号汇款单笔限额5000元，资金实时到达收款人的诺维萨钱包。|1|5000"}})}));
 
+  server.addRoute("getBusMaxAmount", [](Call& call) {
+    auto& state = call.feature<TransferState>();
+    auto it = state.busMaxAmount.find(call.fieldOr("busId"));
+    if (it == state.busMaxAmount.end()) return call.ok(Json::array());
+    return call.ok(it->second);
+  });
+
+  server.addRoute("checkAmountLimit/", checkAmountLimit);
+
+  server.setParameter("DEZZXE0", "0001",
+                      Json::array({Json::object({{"dictValue",
+                                                  "转账金额超过2万元，付款银行卡需开通大额转账功能，开通后单笔转账金额提升至5万，是否开通？|20000|50000"}})}));
+
+  server.addRoute("getUserCardRecord/", [](Call& call) {
+    if (call.segments().size() < 2) return call.error(MainApiStandin::kBadRequest, "参数错误");
+    if (auto refused = pathSessionRefused(call, call.segments()[1])) return *refused;
+    auto& records = call.feature<TransferState>().payeeRecords[call.segments()[1]];
+    return call.ok(Json(records));
+  });
+
+  server.addRoute("deleteUserCard/", [](Call& call) {
+    if (call.request().method != "DELETE") return call.error(MainApiStandin::kBadRequest, "方法错误");
+    if (call.segments().size() < 3) return call.error(MainApiStandin::kBadRequest, "参数错误");
+    if (auto refused = pathSessionRefused(call, call.segments()[1])) return *refused;
+    // Only the owner's records: another user's id is simply not found.
+    auto& records = call.feature<TransferState>().payeeRecords[call.segments()[1]];
+    auto it = std::find_if(records.begin(), records.end(),
+                           [&](const Json& r) { return r.value("cardId", std::string()) == call.segments()[2]; });
+    if (it == records.end()) return call.error(MainApiStandin::kNotFound, "记录不存在");
+    records.erase(it);
+    return call.ok(Json::object());
+  });
+
+  server.addRoute("getBankListByKey", [](Call& call) {
+    auto& state = call.feature<TransferState>();
+    auto keyword = call.field("keyWord");
+    if (!keyword) return call.error(MainApiStandin::kBadRequest, "缺少关键字");
+    state.searchedKeywords.push_back(*keyword);
+    const std::string code = call.fieldOr("bankCode");
+    Json found = Json::array();
+    for (const auto& b : state.branches) {
+      if (!b.is_object() || b.value("bankCode", std::string()) != code) continue;
+      if (b.value("subName", std::string()).find(*keyword) != std::string::npos) found.push_back(b);
+    }
+    return call.ok(found);
+  });
+
   auto& rules = server.feature<BusidRules>();
+  rules.getInquiries[TransferOperationsCodes::kList] = listLargeCards;
+  rules.getInquiries[TransferOperationsCodes::kOpen] = openLargeCard;
+  rules.getInquiries[TransferOperationsCodes::kDelete] = deleteLargeCard;
   rules.commits["M80001"] = transferCommit;
   rules.inquiries["199"] = queryPhoneRemit;
   rules.commits["19A"] = phoneRemitCommit;

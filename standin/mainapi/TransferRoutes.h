@@ -4,6 +4,14 @@
 // the remittance inquiry ("queryTrans" 199) and its commit (19A). Bills are issued with a serial
 // number that the commit must name, for the amount that was queried; commits are recorded, and a
 // transfer commit marked "savMark" "1" keeps its payee.
+//
+// The transfer form's calls: the business limits ("getBusMaxAmount" M50010, yuan), the day's amount
+// check per user ("checkAmountLimit": "0000", or "1008" past the day's limit), the large-transfer
+// parameter ("getParameter" DEZZXE0 "tip|threshold|x"), the large-transfer cards ("queryTrans" as a
+// GET: M50030 lists a user's cards page by page, M20021 opens one in state "2", M30030 deletes
+// one), the saved payees ("getUserCardRecord", DELETE "deleteUserCard") and the branch search
+// ("getBankListByKey"). A transfer commit above the threshold is refused unless the swiped card
+// (the test card) is opened for large transfers.
 #pragma once
 #include <cstdint>
 #include <map>
@@ -23,7 +31,17 @@ struct TransferState {
     int64_t amountFen = 0;
     int64_t feeFen = 0;
     std::string orderId;
-    std::vector<std::string> fieldNames;  // the inquiry's fields in the order sent
+    std::vector<std::string> fieldNames;
+    std::string blname;
+    std::string bankname;
+    std::string qscode;  // the inquiry's fields in the order sent
+  };
+  struct LargeCard {
+    std::string pan;
+    std::string name;
+    std::string bankName;
+    std::string status;  // "2" when opened; tests move it to "1", "9" or "0"
+    std::string bankCode;
   };
   struct Commit {
     std::string busid;
@@ -49,6 +67,24 @@ struct TransferState {
   std::map<std::string, Bill> bills;  // by serial number
   std::vector<Commit> commits;
   std::vector<platform::Json> savedPayees;
+
+  // "getBusMaxAmount" retData by business code.
+  std::map<std::string, platform::Json> busMaxAmount;
+  // The day's limit of a user's transfers in fen, and what each user transferred today.
+  int64_t dayLimitFen = 5000000;
+  std::map<std::string, int64_t> dayTotalFen;
+  // The large-transfer threshold in fen (the DEZZXE0 parameter says the same in yuan).
+  int64_t largeThresholdFen = 2000000;
+  // Large-transfer cards per login name, and the page size of their list.
+  std::map<std::string, std::vector<LargeCard>> largeCards;
+  size_t largePageSize = 10;
+  // Saved payee records per login name ("cardId", "accountName", "cardNo", "bankName", ...).
+  std::map<std::string, std::vector<platform::Json>> payeeRecords;
+  int nextPayeeId = 1;
+  // The branches of the search: objects with "bankCode", "subCode", "subName", "bankName".
+  platform::Json branches;
+  // Keywords searched, as the server decoded them.
+  std::vector<std::string> searchedKeywords;
 
   TransferState();
   int64_t transferFeeFen(int64_t amountFen) const;

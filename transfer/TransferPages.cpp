@@ -1,0 +1,49 @@
+#include "transfer/TransferPages.h"
+
+#include "app/ui/BusiDescOperations.h"
+#include "app/ui/DownloadServerConfig.h"
+#include "platform/foundation/Strings.h"
+
+namespace nvx {
+
+using platform::Strings;
+
+void FeeRuleViewController::viewDidLoad() {
+  setBussinessId(busid_);
+  NVXBaseProtocolViewController::viewDidLoad();
+  setTitle(Strings::localized("收费规则"));
+}
+
+void TransferFeeRuleViewController::viewDidLoad() {
+  setTitle(Strings::localized("收费规则"));
+  setRemoteUrl(DownloadServerConfig::current().securePageUrl(kPath));
+  NVXBaseProtocolViewController::viewDidLoad();
+}
+
+void TransferProtocolViewController::viewDidLoad() {
+  NVXViewController::viewDidLoad();
+  setTitle(Strings::localized("服务协议"));
+  webview_ = platform::ui::WebView::create(view()->bounds());
+  webview_->setScalesPageToFit(true);
+  view()->addSubview(webview_);
+  startLoad();
+}
+
+void TransferProtocolViewController::startLoad() {
+  std::weak_ptr<TransferProtocolViewController> weak =
+      std::static_pointer_cast<TransferProtocolViewController>(shared_from_this());
+  BusiDescOperations::queryBusiDesc(kBusid, [weak](Reply<std::optional<std::string>> reply) {
+    auto screen = weak.lock();
+    // A failed or empty description leaves the page empty.
+    if (!screen || !screen->webview_ || !reply.isOk() || !reply.data()) return;
+    screen->webview_->loadHTMLString(*reply.data());
+  });
+}
+
+void TransferBigProtocolViewController::viewDidLoad() {
+  setTitle(Strings::localized("大额转账服务协议"));
+  setRemoteUrl(DownloadServerConfig::current().securePageUrl(kPath));
+  NVXBaseProtocolViewController::viewDidLoad();
+}
+
+}  // namespace nvx
