@@ -10,8 +10,20 @@
 #include "account/WhiteListViewController.h"
 #include "account/UserInfomationViewController.h"
 #include "core/shell/ScreenRegistry.h"
+#include "core/shell/ServiceUpgrade.h"
 
 namespace nvx::account {
+
+namespace {
+
+// The upgrade runs on a settings object made for it (never shown), which keeps itself alive
+// until its flow has ended.
+class SettingsServiceUpgrade : public ServiceUpgrade {
+ public:
+  void gotoWhiteList() override { SettingListViewController::create()->gotoWhiteList(); }
+};
+
+}  // namespace
 
 void registerScreens() {
   auto& registry = ScreenRegistry::shared();
@@ -24,6 +36,7 @@ void registerScreens() {
   registry.add(SettingListViewController::kClassName, [] { return SettingListViewController::create(); });
   registry.add(WhiteListViewController::kClassName, [] { return WhiteListViewController::create(); });
   registry.add(ModifyPasswordViewController::kClassName, [] { return ModifyPasswordViewController::create(); });
+  registerFeature<ServiceUpgrade>(std::make_shared<SettingsServiceUpgrade>());
 }
 
 }  // namespace nvx::account

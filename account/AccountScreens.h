@@ -6,7 +6,8 @@
 namespace nvx::account {
 
 // Adds "LoginViewController", "RegisterViewController", "RetrievePasswordViewController" and
-// "ModifyPasswordViewController" to the ScreenRegistry.
+// "ModifyPasswordViewController" (and the profile and settings screens) to the ScreenRegistry, and
+// registers the service-level upgrade (ServiceUpgrade) that the pay screens and More start.
 void registerScreens();
 
 }  // namespace nvx::account

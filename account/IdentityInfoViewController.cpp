@@ -5,7 +5,7 @@
 #include "app/ui/ButtonCreater.h"
 #include "app/ui/TableCellExt.h"
 #include "core/session/User.h"
-#include "core/shell/AppServices.h"
+#include "core/shell/CallingApp.h"
 #include "core/shell/ScreenRegistry.h"
 #include "core/text/StringsTool.h"
 #include "net/DataStatistics.h"
@@ -367,8 +367,7 @@ void IdentityInfoViewController::popToRoot() {
 }
 
 void IdentityInfoViewController::returnToCallingApp() {
-  auto& services = AppServices::current();
-  if (services.isOtherAppLaunching()) services.returnToCallingApp(false);
+  if (feature<CallingApp>()->isOtherAppLaunching()) feature<CallingApp>()->returnToCallingApp(false);
 }
 
 }  // namespace nvx

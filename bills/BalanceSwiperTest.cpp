@@ -57,7 +57,7 @@ class BalanceSwiperTest : public testing::PayScreenTest {
   // A hub without a driver (no reader model chosen), the headset route as given.
   void startWithoutDriver(const char* route) {
     services = std::make_shared<testing::PayTestServices>();
-    AppServices::install(services);
+    testing::TestScreenServices::install(services);
     platform::UserDefaults::standard().remove(reader::ReaderModels::kCommonUnitIdKey);
     platform::media::AudioSession::sharedInstance().simulateRouteChange(route);
     services->makeHub();

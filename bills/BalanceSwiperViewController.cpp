@@ -3,7 +3,8 @@
 #include "app/ui/NVXResponseErrorHandler.h"
 #include "bills/SwipeVariantOperations.h"
 #include "core/session/User.h"
-#include "core/shell/AppServices.h"
+#include "core/shell/CallingApp.h"
+#include "reader/ReaderHost.h"
 #include "core/shell/ScreenRegistry.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
@@ -188,7 +189,7 @@ void BalanceSwiperViewController::checkDevice() {
 }
 
 bool BalanceSwiperViewController::isReaderThere() {
-  auto h = AppServices::current().swiper();
+  auto h = feature<reader::ReaderHost>()->swiper();
   if (h && h->isDevicePresent()) return true;
   return reader::SwiperUtil::sharedInstance().isAudioDeviceDetected();
 }
@@ -208,14 +209,14 @@ void BalanceSwiperViewController::performSwiperValid() {
 }
 
 void BalanceSwiperViewController::plugin() {
-  auto h = AppServices::current().swiper();
+  auto h = feature<reader::ReaderHost>()->swiper();
   if (h && h->isSwiperDriverInitilazied() && h->getCSwiperState() != 0) h->stopCSwiper();
   if (!h || !h->isDevicePresent()) return;
   std::weak_ptr<BalanceSwiperViewController> weak = selfBalance();
   swiperValid([weak](bool ready) {
     auto self = weak.lock();
     if (!self || !ready) return;
-    if (auto hub = AppServices::current().swiper()) hub->startCSwiper();
+    if (auto hub = feature<reader::ReaderHost>()->swiper()) hub->startCSwiper();
     self->creatRequest();
   });
 }
@@ -291,8 +292,8 @@ void BalanceSwiperViewController::alertViewClickedButtonAtIndex(platform::ui::Al
     return;
   }
   if (tag == kReaderAlertTag) {
-    if (AppServices::current().isOtherAppLaunching()) {
-      AppServices::current().returnToCallingApp(false);
+    if (feature<CallingApp>()->isOtherAppLaunching()) {
+      feature<CallingApp>()->returnToCallingApp(false);
     } else {
       bt1_->setEnabled(false);
     }

@@ -17,6 +17,7 @@
 #include "bills/TaobaoPaymentViewController.h"
 #include "bills/TicketRechargeViewController.h"
 #include "bills/ZhiFubaoRechargeViewController.h"
+#include "core/shell/BusinessScreens.h"
 #include "core/shell/ScreenRegistry.h"
 #include "net/DataStatisticsMap.h"
 
@@ -69,6 +70,18 @@ void registerSteps() {
   DataStatisticsMap::registerRows("17G", {{"MemberCardInputViewController", "1"}});
 }
 
+// The utility-bill screen takes its service type once home dispatch or the message centre has
+// made it by class name.
+class UtilityScreens : public UtilityBillScreens {
+ public:
+  bool initPublicService(platform::ui::ViewController& screen, int serviceType) override {
+    auto* utility = dynamic_cast<PublicServiceViewController*>(&screen);
+    if (!utility) return false;
+    utility->initWithServiceType(serviceType);
+    return true;
+  }
+};
+
 }  // namespace
 
 void registerScreens() {
@@ -91,6 +104,7 @@ void registerScreens() {
   ScreenRegistry::shared().add(PublicServiceViewController::kClassName, [] { return PublicServiceViewController::create(); });
   add<BalanceSwiperViewController>();
   add<MemberCardInputViewController>();
+  registerFeature<UtilityBillScreens>(std::make_shared<UtilityScreens>());
 }
 
 }  // namespace nvx::bills

@@ -3,7 +3,7 @@
 #include "bills/BillFormParts.h"
 #include "bills/BillPayScreen.h"
 #include "bills/BillsOperations.h"
-#include "core/shell/AppServices.h"
+#include "core/shell/CallingApp.h"
 #include "core/text/StringsTool.h"
 #include "pay/PaymentOrder.h"
 #include "pay/SwipeViewController.h"
@@ -60,11 +60,11 @@ std::vector<FormCheck> GameCardRechargeViewController::formChecks() const {
            .passes = [this] { return StringsTool::isPhoneNumber(phoneNumber()); }}};
 }
 
-bool GameCardRechargeViewController::needsReaderGate() const { return AppServices::current().isOtherAppLaunching(); }
+bool GameCardRechargeViewController::needsReaderGate() const { return feature<CallingApp>()->isOtherAppLaunching(); }
 
 void GameCardRechargeViewController::sendInquiry(ReplyCallback<Json> done) {
   // Paid on the multi-pay screen, the inquiry carries the wallet marker; paid by card here, not.
-  const bool called = AppServices::current().isOtherAppLaunching();
+  const bool called = feature<CallingApp>()->isOtherAppLaunching();
   auto shape = called ? IdentityShape::billInquiry() : IdentityShape::billInquiryForWallet();
   BillsOperations::queryTrans(BillsOperations::inquiry(std::move(shape), "M50007")
                                   .field("billno", rechargeCardCode())
@@ -74,7 +74,7 @@ void GameCardRechargeViewController::sendInquiry(ReplyCallback<Json> done) {
 
 void GameCardRechargeViewController::handOff(const Json& data) {
   const TradeInquiryReturnData inquiry = TradeInquiryReturnData::initWithDic(data);
-  const bool called = AppServices::current().isOtherAppLaunching();
+  const bool called = feature<CallingApp>()->isOtherAppLaunching();
   const int64_t price = fenOfYuan(inquiry.price()).value_or(0);
   BillPayScreen pay;
   pay.className = called ? SwipeViewController::kClassName : PaymentOrder::kMultiPayScreen;

@@ -97,7 +97,7 @@ void LifeServiceMenuViewController::didSelectRow(platform::ui::TableView&, platf
     platform::log::info("bills", "no navigation stack for the login screen");
     return;
   }
-  AppServices::pushScreen(*nav, login);
+  nav->push(login, true);
 }
 
 void LifeServiceMenuViewController::gotoViewOfBoxTitle(const std::string& boxTitle) {

@@ -4,7 +4,7 @@
 #include "bills/BillFormParts.h"
 #include "bills/BillPayScreen.h"
 #include "bills/BillsOperations.h"
-#include "core/shell/AppServices.h"
+#include "core/shell/CallingApp.h"
 #include "core/text/StringsTool.h"
 #include "pay/PayMoney.h"
 #include "pay/PaymentOrder.h"
@@ -116,7 +116,7 @@ void RechargeMoneyAmountViewController::moneyAmount(platform::ui::SegmentedContr
 
 void RechargeMoneyAmountViewController::theNextStep() {
   if (!cardInfo_) return showPrompt(Strings::localized("MobileRechargeMessage2"));
-  if (AppServices::current().isOtherAppLaunching()) {
+  if (feature<CallingApp>()->isOtherAppLaunching()) {
     std::weak_ptr<RechargeMoneyAmountViewController> weak =
         std::static_pointer_cast<RechargeMoneyAmountViewController>(shared_from_this());
     swiperValid([weak](bool ready) {

@@ -8,8 +8,10 @@
 #include "app/ui/NVXContext.h"
 #include "core/models/ThemeEntity.h"
 #include "app/ui/NetUiBridge.h"
+#include "app/ui/ReaderUiBridge.h"
 #include "app/ui/NavigationBarExt.h"
 #include "client/NVXAppDelegate.h"
+#include "reader/ReaderHost.h"
 #include "net/PageResultEntity.h"
 #include "net/RequestHook.h"
 #include "net/RetStatusEntity.h"
@@ -17,6 +19,7 @@
 #include "platform/foundation/Sandbox.h"
 #include "app/reader/ReaderScreens.h"
 #include "home/HomeScreens.h"
+#include "lottery/core/LotteryHostEntry.h"
 #include "mall/MallScreens.h"
 #include "transfer/TransferScreens.h"
 #include "account/AccountScreens.h"
@@ -48,15 +51,20 @@ void registerModuleScreens() {
   bills::registerScreens();
   transfer::registerScreens();
   mall::registerScreens();
+  lottery::registerHostEntry();
 }
 
 }  // namespace
 
 void installClient(const std::shared_ptr<NVXAppDelegate>& delegate) {
   AppServices::install(delegate);
+  registerFeature<reader::ReaderHost>(delegate);
+  registerFeature<CallingApp>(delegate);
+  registerFeature<HomeNavigation>(delegate);
   installRuntimeHooks();
   RequestHook::install();
   installNetUiHooks();
+  installReaderUiHooks();
   registerArchiveClasses();
   NavigationBarExt::installDefaultLook();
   registerModuleScreens();

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "account/SettingListViewController.h"
-#include "bills/PublicServiceViewController.h"
 #include "core/session/UIScreen.h"
 #include "core/models/ClientVersionEntity.h"
 #include "app/ui/CustomNavigationConroller.h"
@@ -112,22 +110,6 @@ bool NVXAppDelegate::isBigUpdate() {
 
 std::string NVXAppDelegate::mainApiAddress() { return ServerConfig::current().mainApiBase(); }
 
-void NVXAppDelegate::gotoWhiteList() { SettingListViewController::create()->gotoWhiteList(); }
-
-bool NVXAppDelegate::initPublicService(platform::ui::ViewController& screen, int serviceType) {
-  auto* utility = dynamic_cast<PublicServiceViewController*>(&screen);
-  if (!utility) return false;
-  utility->initWithServiceType(serviceType);
-  return true;
-}
-
-void NVXAppDelegate::setLotterySession(const LotterySessionValues& values) {
-  auto& session = lottery::StaticVariable::shared();
-  session.setFinalTokenid(values.finalTokenid);
-  session.setMobelNum(values.mobelNum);
-  session.setUserID(values.userID);
-}
-
 HomeScreen* NVXAppDelegate::homeScreen() const { return dynamic_cast<HomeScreen*>(home_.lock().get()); }
 
 // --- first stage ------------------------------------------------------------------------------
@@ -224,8 +206,6 @@ void NVXAppDelegate::initApplicationWhenFinishLaunchingWithOptions(const platfor
 
   isAppLaunched_ = true;
 }
-
-void NVXAppDelegate::updateMainTheme() { ThemeRefresh::updateMainTheme(); }
 
 // --- opened URLs ------------------------------------------------------------------------------
 
@@ -497,8 +477,6 @@ std::optional<std::string> NVXAppDelegate::boxTitleOfScreenClass(const std::stri
   }
   return std::nullopt;
 }
-
-void NVXAppDelegate::setLotteryRefresh() { lottery::StaticVariable::shared().setShuaxin(true); }
 
 void NVXAppDelegate::popToRoot() {
   if (navigationController_) navigationController_->popToRoot(false);

@@ -1,8 +1,9 @@
 // The application's delegate: owns the window and the one navigation stack, holds the reader hub
 // and the state of a checkout started by another app, and keeps the screen that receives reader
 // events now. It is also the client's AppServices (what lower modules ask of the application),
-// the one receiver of the reader hub's events (passed on to the screen in front after its own
-// step) and the delegate of its own alerts (upgrade, push and reminder).
+// the registered answer of the reader host, the calling app and the home navigation
+// (FeatureRegistry), the one receiver of the reader hub's events (passed on to the screen in front
+// after its own step) and the delegate of its own alerts (upgrade, push and reminder).
 //
 // Start-up runs in two stages: the first (didFinishLaunching) shows the splash in a black window
 // and schedules the second 2.0 s later; the second builds the home root, the first-run guide and
@@ -16,6 +17,8 @@
 #include <utility>
 
 #include "core/shell/AppServices.h"
+#include "core/shell/CallingApp.h"
+#include "core/shell/HomeNavigation.h"
 #include "app/ui/HomeScreen.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Json.h"
@@ -28,6 +31,7 @@
 #include "platform/ui/Window.h"
 #include "reader/CSwiperControllerDelegate.h"
 #include "reader/DHSwiperController.h"
+#include "reader/ReaderHost.h"
 
 namespace nvx {
 
@@ -35,6 +39,9 @@ class CheckoutVerification;
 
 class NVXAppDelegate : public platform::ui::ApplicationDelegate,
                        public AppServices,
+                       public reader::ReaderHost,
+                       public CallingApp,
+                       public HomeNavigation,
                        public reader::CSwiperControllerDelegate,
                        public platform::ui::AlertViewDelegate,
                        public std::enable_shared_from_this<NVXAppDelegate> {
@@ -134,7 +141,6 @@ class NVXAppDelegate : public platform::ui::ApplicationDelegate,
   // The home tables: a business code's screen class, a screen class's box title.
   std::optional<std::string> businessClassOfCode(const std::string& busid) override;
   std::optional<std::string> boxTitleOfScreenClass(const std::string& screenClass) override;
-  void setLotteryRefresh() override;
   // The home box whose business code is code, or nothing.
   std::shared_ptr<HomeBox> homeData(const std::string& code);
   // Each returns true when it took the URL.
@@ -160,18 +166,13 @@ class NVXAppDelegate : public platform::ui::ApplicationDelegate,
   void setHud(std::shared_ptr<platform::ui::Hud> h) override { hud_ = std::move(h); }
   bool isShowWizard() override { return isShowWizard_; }
   std::string mainApiAddress() override;
-  void updateMainTheme() override;
-  std::shared_ptr<reader::DHSwiperController> swiper() override { return swiper_; }
-  std::shared_ptr<reader::CSwiperControllerDelegate> swiperListener() override { return swiperListener_.lock(); }
-  void setSwiperListener(std::weak_ptr<reader::CSwiperControllerDelegate> listener) override {
-    swiperListener_ = std::move(listener);
-  }
   // 0 unknown (at start and after every unplug), 4 read from the reader.
   // The hub owns it.
-  int ksnState() override { return swiper_ ? swiper_->ksnState() : 0; }
-  void setKsnState(int s) override {
+  int ksnState() { return swiper_ ? swiper_->ksnState() : 0; }
+  void setKsnState(int s) {
     if (swiper_) swiper_->setKsnState(s);
   }
+  // --- CallingApp ---
   // Opened by another app through a URL in this activation.
   bool isSYT() override { return isSYT_; }
   // The older checkout as the delegate of a login screen opened for it, and its answer to the
@@ -181,14 +182,14 @@ class NVXAppDelegate : public platform::ui::ApplicationDelegate,
   // The request router's shared handler: whether it serves another app now, and its return.
   bool isOtherAppLaunching() override;
   void returnToCallingApp(bool failed) override;
-  // Copies the host's session into the lottery's.
-  void setLotterySession(const LotterySessionValues& values) override;
-  // The service-level upgrade on a settings object made for it (never shown), which keeps itself
-  // alive until its flow has ended.
-  void gotoWhiteList() override;
   std::shared_ptr<platform::ui::ViewController> homeViewController() override { return home(); }
-  // The utility-bill screen's initWithServiceType:.
-  bool initPublicService(platform::ui::ViewController& screen, int serviceType) override;
+
+  // --- reader::ReaderHost ---
+  std::shared_ptr<reader::DHSwiperController> swiper() override { return swiper_; }
+  std::shared_ptr<reader::CSwiperControllerDelegate> swiperListener() override { return swiperListener_.lock(); }
+  void setSwiperListener(std::weak_ptr<reader::CSwiperControllerDelegate> listener) override {
+    swiperListener_ = std::move(listener);
+  }
 
   // --- alert buttons (upgrade, push and reminder alerts) ---
   void alertViewClickedButtonAtIndex(platform::ui::AlertView& alertView, int buttonIndex) override;

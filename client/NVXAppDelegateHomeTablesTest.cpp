@@ -10,7 +10,7 @@ namespace {
 
 TEST(NVXAppDelegateHomeTablesTest, BusinessCodeLeadsToItsBoxTitle) {
   auto delegate = std::make_shared<NVXAppDelegate>();
-  AppServices& services = *delegate;
+  HomeNavigation& services = *delegate;
   EXPECT_EQ(services.businessClassOfCode("M20020"), "MobileRechargeViewController");
   EXPECT_EQ(services.boxTitleOfScreenClass("MobileRechargeViewController"), HomeDataUtil::title("MobileRecharge"));
   EXPECT_EQ(services.businessClassOfCode("X00000"), std::nullopt);

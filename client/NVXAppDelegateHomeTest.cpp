@@ -9,7 +9,7 @@ namespace {
 
 TEST(NVXAppDelegateHome, TheReceiptFindsTheBoxOfThePaidBusiness) {
   auto delegate = std::make_shared<NVXAppDelegate>();
-  AppServices& services = *delegate;
+  HomeNavigation& services = *delegate;
   struct Case {
     std::string busid;
     std::optional<std::string> screenClass;

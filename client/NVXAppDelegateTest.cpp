@@ -16,6 +16,7 @@
 #include "platform/testing/Testing.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/ViewController.h"
+#include "reader/ReaderHost.h"
 
 namespace nvx {
 namespace {
@@ -145,7 +146,7 @@ TEST_F(StartupTest, SecondStageTwoSecondsLaterBuildsTheHomeRootTheGuideAndTheHub
   ASSERT_TRUE(delegate->swiper());
   EXPECT_EQ(delegate->swiper()->delegate().lock().get(),
             static_cast<reader::CSwiperControllerDelegate*>(delegate.get()));
-  EXPECT_EQ(AppServices::current().swiper(), delegate->swiper());
+  EXPECT_EQ(feature<reader::ReaderHost>()->swiper(), delegate->swiper());
   EXPECT_EQ(app.registeredNotificationTypes(), 7);
   EXPECT_EQ(defaults.string("nvx_client_version"), "3.1.5");
   EXPECT_TRUE(delegate->isAppLaunched());

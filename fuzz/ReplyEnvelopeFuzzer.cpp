@@ -1,6 +1,6 @@
 // Fuzzes the main API's reply envelope through the one reader: the judged reply (raw data and
 // model mapping) and the Reply an operation gets. Whatever the bytes, each must end in its
-// specified outcome, and they must agree on success and on the data.
+// defined outcome, and they must agree on success and on the data.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>

@@ -3,6 +3,7 @@
 #include "app/ui/DownloadServerConfig.h"
 #include "app/ui/MallProductScreen.h"
 #include "core/shell/AppServices.h"
+#include "core/shell/CallingApp.h"
 #include "core/shell/ScreenRegistry.h"
 #include "core/text/StringsTool.h"
 #include "home/HomeShopOperations.h"
@@ -137,7 +138,7 @@ void BuyNuvexaViewController::addButtons() {
     if (auto screen = weak.lock()) screen->makePhoneCall();
   });
   view()->addSubview(phoneButton_);
-  if (AppServices::current().isOtherAppLaunching()) {
+  if (feature<CallingApp>()->isOtherAppLaunching()) {
     auto frame = phoneButton_->frame();
     frame.width = kWidePhoneWidth;
     phoneButton_->setFrame(frame);

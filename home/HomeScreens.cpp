@@ -1,5 +1,6 @@
 #include "home/HomeScreens.h"
 
+#include "core/shell/MainTheme.h"
 #include "core/shell/ScreenRegistry.h"
 #include "core/models/ServiceGroupEntity.h"
 #include "home/AboutUsViewController.h"
@@ -11,6 +12,7 @@
 #include "home/HomeBuyNuvexaViewController.h"
 #include "home/MessageDetailViewController.h"
 #include "home/MoreViewController.h"
+#include "home/ThemeRefresh.h"
 #include "home/RangeTableViewController.h"
 #include "home/HomeViewController.h"
 #include "home/WalletCouponViewController.h"
@@ -34,9 +36,15 @@ void registerPageScreens() {
   add(MessageDetailViewController::kClassName, [] { return MessageDetailViewController::create(); });
 }
 
+class HomeTheme : public MainTheme {
+ public:
+  void updateMainTheme() override { ThemeRefresh::updateMainTheme(); }
+};
+
 }  // namespace
 
 void registerScreens() {
+  registerFeature<MainTheme>(std::make_shared<HomeTheme>());
   HomeBoxData::registerArchiveClass();
   ServiceGroupEntity::registerArchiveClass();
   registerPageScreens();

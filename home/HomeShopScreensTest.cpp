@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "app/ui/MallProductScreen.h"
+#include "core/shell/CallingApp.h"
 #include "core/shell/ScreenRegistry.h"
 #include "home/BuyNuvexaViewController.h"
 #include "home/FeedBackViewController.h"
@@ -61,11 +62,12 @@ TEST_F(HomeShopScreensTest, TheLastProductStaysAndItsHotlineIsDialledAsDigits) {
 }
 
 TEST_F(HomeShopScreensTest, AnotherAppsCallerGetsOneWidePhoneButton) {
-  struct OtherApp : testing::AppWindowServices {
+  struct OtherApp : testing::AppWindowServices, CallingApp {
     bool isOtherAppLaunching() override { return true; }
   };
   auto other = std::make_shared<OtherApp>();
   AppServices::install(other);
+  registerFeature<CallingApp>(other);
   auto screen = BuyNuvexaViewController::create();
   other->navigation->push(screen, false);
   settle();

@@ -11,7 +11,7 @@
 #include <cctype>
 
 #include "core/session/User.h"
-#include "core/shell/AppServices.h"
+#include "core/shell/BusinessScreens.h"
 #include "core/shell/ScreenRegistry.h"
 #include "home/AllControllerTable.h"
 #include "home/HomeDataUtil.h"
@@ -19,6 +19,7 @@
 #include "pay/SwipeViewController.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/Label.h"
+#include "core/shell/LotteryEntry.h"
 
 namespace nvx {
 
@@ -207,7 +208,7 @@ void HomeViewController::gotoNewBusiness(const std::string& title) {
 void HomeViewController::openLottery() {
   if (auto nav = navigationController()) nav->setNavigationBarHidden(true, false);
   const User& user = User::currentUser();
-  AppServices::current().setLotterySession(
+  feature<LotteryEntry>()->setLotterySession(
       LotterySessionValues{user.userToken(), user.loginName(), user.userId() + ";" + user.psamNo()});
   auto frame = ScreenRegistry::shared().create(kLotteryRootClass);
   if (!frame) return;
@@ -218,7 +219,7 @@ void HomeViewController::openLottery() {
 void HomeViewController::openPublicService(int serviceType) {
   auto screen = ScreenRegistry::shared().create("PublicServiceViewController");
   if (!screen) return;
-  if (!AppServices::current().initPublicService(*screen, serviceType)) {
+  if (!feature<UtilityBillScreens>()->initPublicService(*screen, serviceType)) {
     platform::log::info(kLog, "the utility-bill screen takes no service type in this build");
     return;
   }
@@ -260,7 +261,7 @@ void HomeViewController::openMemberCard() {
 void HomeViewController::openReceivables() {
   auto screen = ScreenRegistry::shared().create("ReceivableInfoViewController");
   if (!screen) return;
-  if (!AppServices::current().setReceivableItem(*screen, HomeDataUtil::title("AA-Receivables"), "258", 0, 1)) {
+  if (!feature<ReceivableScreens>()->setReceivableItem(*screen, HomeDataUtil::title("AA-Receivables"), "258", 0, 1)) {
     platform::log::info(kLog, "the receivables screen takes no item in this build");
     return;
   }
@@ -303,7 +304,7 @@ void HomeViewController::handleUrlForTicket(const std::string& url) {
   const auto before = ticketController_.lock();
   gotoFunctionView(kLotteryCode);
   const auto after = ticketController_.lock();
-  if (after && after != before) AppServices::current().selectLotteryTab(*after, tab);
+  if (after && after != before) feature<LotteryEntry>()->selectLotteryTab(*after, tab);
 }
 
 }  // namespace nvx

@@ -7,6 +7,8 @@
 #include "app/ui/NVXBaseProtocolViewController.h"
 #include "core/session/User.h"
 #include "core/shell/AppServices.h"
+#include "core/shell/LotteryEntry.h"
+#include "core/shell/BusinessScreens.h"
 #include "core/shell/ScreenRegistry.h"
 #include "core/text/TextNumber.h"
 #include "home/HomeDataUtil.h"
@@ -272,18 +274,18 @@ void MessageCenterView::goBuiness(const std::string& code) {
   if (code == kLotteryCode) {
     if (auto nav = services.navigationController()) nav->setNavigationBarHidden(true, false);
     const User& user = User::currentUser();
-    services.setLotterySession(LotterySessionValues{user.userToken(), user.loginName(), user.userId() + ";" + user.psamNo()});
+    feature<LotteryEntry>()->setLotterySession(LotterySessionValues{user.userToken(), user.loginName(), user.userId() + ";" + user.psamNo()});
     push(ScreenRegistry::shared().create(kLotteryRootClass));
     return;
   }
   if (auto type = utilityType(code)) {
     auto screen = ScreenRegistry::shared().create("PublicServiceViewController");
-    if (screen && services.initPublicService(*screen, *type)) push(screen);
+    if (screen && feature<UtilityBillScreens>()->initPublicService(*screen, *type)) push(screen);
     return;
   }
   if (code == "B00002") {
     auto screen = ScreenRegistry::shared().create("ReceivableInfoViewController");
-    if (screen && services.setReceivableItem(*screen, HomeDataUtil::title("AA-Receivables"), "258", 0, 1)) push(screen);
+    if (screen && feature<ReceivableScreens>()->setReceivableItem(*screen, HomeDataUtil::title("AA-Receivables"), "258", 0, 1)) push(screen);
     return;
   }
   const std::string className = RelationBuidToCrtUtil::classForCode(businessMap_, code);

@@ -6,6 +6,7 @@
 #include "app/ui/NVXBaseProtocolViewController.h"
 #include "core/session/User.h"
 #include "core/shell/AppServices.h"
+#include "core/shell/ServiceUpgrade.h"
 #include "core/shell/ScreenRegistry.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/Application.h"
@@ -175,7 +176,7 @@ void MoreView::help() {
 
 void MoreView::handleFeedBack() { pushNamed("FeedBackViewController"); }
 
-void MoreView::applayMoreServer() { AppServices::current().gotoWhiteList(); }
+void MoreView::applayMoreServer() { feature<ServiceUpgrade>()->gotoWhiteList(); }
 
 void MoreView::handleUpdateClient() { moreCtrl_->handleUpdateClient(); }
 

@@ -6,6 +6,7 @@
 #include "core/session/NVXData.h"
 #include "core/session/User.h"
 #include "core/shell/AppServices.h"
+#include "reader/ReaderHost.h"
 #include "core/shell/ScreenRegistry.h"
 #include "net/DataStatistics.h"
 #include "net/NetUiHooks.h"
@@ -263,7 +264,7 @@ void MoreViewController::theNextStep() {
     pushLogin(Strings::localized("OpenNuvexa"));
     return;
   }
-  AppServices::current().setSwiperListener(std::static_pointer_cast<reader::CSwiperControllerDelegate>(me()));
+  feature<reader::ReaderHost>()->setSwiperListener(std::static_pointer_cast<reader::CSwiperControllerDelegate>(me()));
   const std::weak_ptr<MoreViewController> weak = me();
   swiperValid([weak](bool ready) {
     auto self = weak.lock();
@@ -298,7 +299,7 @@ void MoreViewController::readerOwnerAnswered(const HomeServiceOperations::Reader
     case Kind::NotOpened:
       break;
   }
-  AppServices::current().setSwiperListener({});
+  feature<reader::ReaderHost>()->setSwiperListener({});
   auto screen = ScreenRegistry::shared().create(IdentityInfoScreen::kClassName);
   if (!screen) return;
   if (auto* identity = dynamic_cast<IdentityInfoScreen*>(screen.get())) {

@@ -5,6 +5,7 @@
 #include "app/ui/ButtonCreater.h"
 #include "app/ui/TransactionInfoView.h"
 #include "core/shell/AppServices.h"
+#include "core/shell/CallingApp.h"
 #include "pay/NVXCheckoutAppScheduller.h"
 #include "pay/PayMoney.h"
 #include "pay/ResultRows.h"
@@ -93,7 +94,7 @@ void CheckoutResultPage::viewDidLoad() {
 void CheckoutResultPage::doneButtonPressed() {
   // The checkout served through the router is answered by its handler; otherwise the older
   // checkout of the application.
-  if (!NVXCheckoutAppScheduller::answerServedCheckout(true)) AppServices::current().redirectCheckout(true);
+  if (!NVXCheckoutAppScheduller::answerServedCheckout(true)) feature<CallingApp>()->redirectCheckout(true);
   if (auto navigation = AppServices::current().navigationController()) navigation->popToRoot(true);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/session/User.h"
 #include "core/shell/AppServices.h"
+#include "reader/ReaderHost.h"
 #include "pay/SwipeViewController.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Strings.h"
@@ -157,7 +158,7 @@ void CheckoutVerification::onDevicePlugged() {
 }
 
 void CheckoutVerification::leaveReaderEvents() {
-  auto hub = AppServices::current().swiper();
+  auto hub = feature<reader::ReaderHost>()->swiper();
   if (hub && hub->checkoutDelegate().lock().get() == static_cast<reader::CSwiperControllerDelegate*>(this)) {
     hub->setCheckoutDelegate({});
   }

@@ -193,6 +193,8 @@ TEST_F(CommitJournalKillTest, EveryInDoubtCommitShowsItsTimeOutPageOnceAfterARes
     if (child == 0) commitInChild(fields);
     if (!measure) {
       const auto limit = std::max<int64_t>(1, whole.count() * 5 / 4);
+      // The child is a real process on real sockets, so the moment it dies is real time too: this
+      // wait is on the wall clock on purpose.
       std::this_thread::sleep_for(std::chrono::microseconds(random() % limit));
       ::kill(child, SIGKILL);
     }

@@ -200,7 +200,7 @@ class WalletManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     services = std::make_shared<PayTestServices>();
-    AppServices::install(services);
+    testing::TestScreenServices::install(services);
     manager = WalletManager::create(ops);
     manager->setDelegate(delegate);
   }

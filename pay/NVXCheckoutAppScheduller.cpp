@@ -1,6 +1,7 @@
 #include "pay/NVXCheckoutAppScheduller.h"
 
 #include "core/session/User.h"
+#include "app/ui/HudExt.h"
 #include "core/shell/AppServices.h"
 #include "pay/MultiPayOperations.h"
 #include "pay/PaymentOrder.h"
@@ -133,7 +134,7 @@ void NVXCheckoutViewController::walletPayValid(std::function<void(bool)> answer)
       [answer = std::move(answer)](Reply<std::vector<PaySupportTypeEntity>> reply) {
         if (!reply.isOk() || reply.data().empty()) {
           if (reply.shouldPrompt() && !reply.isOk() && !reply.text().empty()) {
-            AppServices::current().showTextPrompt(reply.text());
+            HudExt::prompt(reply.text());
           }
           answer(false);
           return;
@@ -174,7 +175,7 @@ void NVXCheckoutViewController::swiperViewWithClass(const std::string& payScreen
         if (!self) return;
         if (!answer.isOk()) {
           if (answer.isExpired()) return;
-          AppServices::current().showTextPrompt(answer.text());
+          HudExt::prompt(answer.text());
           // The merchant hears that this checkout has ended.
           self->redirect(false);
           return;

@@ -4,6 +4,9 @@
 #include "app/ui/ViewTool.h"
 #include "core/session/User.h"
 #include "core/shell/AppServices.h"
+#include "core/shell/ServiceUpgrade.h"
+#include "core/shell/CallingApp.h"
+#include "reader/ReaderHost.h"
 #include "core/shell/ScreenRegistry.h"
 #include "core/text/SeriesCounter.h"
 #include "core/text/StringsTool.h"
@@ -84,7 +87,7 @@ MultiPayOperations& NVXMultPayViewController::operations() {
 bool NVXMultPayViewController::isEnableWalletPay() const {
   switch (texts_.businessType) {
     case 4: case 6:
-      return !AppServices::current().isOtherAppLaunching();
+      return !feature<CallingApp>()->isOtherAppLaunching();
     case 21: case 23: case 26: case 35: case 20: case 18: case 19: case 17: case 37:
       return true;
     default:
@@ -137,7 +140,7 @@ void NVXMultPayViewController::viewDidLoad() {
     navigationItem().setHidesBackButton(true);
   }
   setTitle(texts_.navTitle.value_or(""));
-  swipeController_ = AppServices::current().swiper();
+  swipeController_ = feature<reader::ReaderHost>()->swiper();
   auto self = selfMulti();
   std::weak_ptr<NVXMultPayViewController> weak = self;
 
@@ -721,7 +724,7 @@ void NVXMultPayViewController::route(const Reply<Committed>& reply, const std::v
                                          [] {
                                            auto alert = AlertView::create("", kCardLimitTitle, std::nullopt,
                                                                           {"取消", "立即申请"});
-                                           alert->setButtonCallback(1, [] { AppServices::current().gotoWhiteList(); });
+                                           alert->setButtonCallback(1, [] { feature<ServiceUpgrade>()->gotoWhiteList(); });
                                            alert->show();
                                          },
                                      .perLimit = nullptr,
@@ -800,10 +803,10 @@ void NVXMultPayViewController::pop() {
 
 void NVXMultPayViewController::cancelButtonPressed() {
   if (texts_.businessType == 35) {
-    AppServices::current().returnToCallingApp(true);
+    feature<CallingApp>()->returnToCallingApp(true);
     return;
   }
-  AppServices::current().redirectCheckout(false);
+  feature<CallingApp>()->redirectCheckout(false);
   pop();
 }
 

@@ -85,7 +85,7 @@ TEST(CardSwipeStatusView, EachStateShowsItsOwnMarkTextAndButton) {
 
 class PayPageTest : public ::testing::Test {
  protected:
-  void SetUp() override { AppServices::install(services); }
+  void SetUp() override { testing::TestScreenServices::install(services); }
   void TearDown() override {
     AlertView::dismissAll();
     AppServices::install(nullptr);

@@ -38,7 +38,7 @@ class ReceiptRoadTest : public testing::MainApiTestFixture {
     // After the stand-in has read the project's test keys next to the bundle.
     pictures.emplace(std::vector<std::string>{"pay-done.png", "pay-error.png"});
     payServices = std::make_shared<testing::PayTestServices>();
-    AppServices::install(payServices);
+    testing::TestScreenServices::install(payServices);
     reader::SwiperDriverFactory::shared().add("0002", [d = driver] { return d; });
     platform::UserDefaults::standard().set(reader::ReaderModels::kCommonUnitIdKey, "0002");
     platform::media::AudioSession::sharedInstance().simulateRouteChange("HeadsetInOut");

@@ -2,7 +2,7 @@
 
 #include "app/ui/ButtonCreater.h"
 #include "core/crypto/SecureBytes.h"
-#include "core/shell/AppServices.h"
+#include "core/shell/CallingApp.h"
 #include "pay/PayMoney.h"
 #include "pay/CommitJournal.h"
 #include "pay/SwipeTimeOutViewController.h"
@@ -199,11 +199,10 @@ void routeCommitReply(const Reply<Committed>& reply, const CommitRoutes& routes)
     return;
   }
   std::string message = reply.text().empty() ? Strings::localized("Error_Unknown") : reply.text();
-  AppServices& services = AppServices::current();
   // The large-amount refusal of a payment opened by another app offers to open the limit; the
   // failure page shows only when no such alert could be shown.
-  if (message == kLargeAmountText && services.isOtherAppLaunching() &&
-      services.alertOpenLimitWithCancelAction(routes.clearAfterLimitCancel)) {
+  if (message == kLargeAmountText && feature<CallingApp>()->isOtherAppLaunching() &&
+      feature<CallingApp>()->alertOpenLimitWithCancelAction(routes.clearAfterLimitCancel)) {
     return;
   }
   routes.fail(message);

@@ -2,6 +2,10 @@
 
 #include "app/ui/ButtonCreater.h"
 #include "core/shell/AppServices.h"
+#include "core/shell/ReminderSink.h"
+#include "core/shell/LotteryEntry.h"
+#include "core/shell/HomeNavigation.h"
+#include "core/shell/CallingApp.h"
 #include "core/shell/ScreenRegistry.h"
 #include "pay/ReceiptRows.h"
 #include "pay/ResultRows.h"
@@ -158,7 +162,7 @@ void SwipeResultViewController::viewDidLoad() {
   scrollView_->setContentSize(platform::ui::Size{320, businessType_ == 31 ? 560 : y + 195 + 90});
 
   if (businessType_ == 1) {
-    AppServices::current().commitAddReminderForCardnum(
+    feature<ReminderSink>()->commitAddReminderForCardnum(
         ResultRows::text(transactionData_, transaction_keys::kTarget));
   }
   requestAdvertise();
@@ -293,7 +297,7 @@ void SwipeResultViewController::marketingOpen() {
   }
   // An item that cannot be opened still leads home, as an item of kind "nothing" does.
   const std::string aType = kind == MarketingEntity::Kind::Nothing ? "4" : std::to_string(static_cast<int>(kind));
-  AppServices::current().marketingSchedulling(aType, item.note(), item.content(), item.aUrl());
+  feature<HomeNavigation>()->marketingSchedulling(aType, item.note(), item.content(), item.aUrl());
 }
 
 // --- ways back ---------------------------------------------------------------------------------
@@ -319,9 +323,8 @@ bool SwipeResultViewController::popToClass(std::initializer_list<std::string_vie
 }
 
 void SwipeResultViewController::backHomeView() {
-  AppServices& services = AppServices::current();
-  if (services.isOtherAppLaunching()) {
-    services.returnToCallingApp(false);
+  if (feature<CallingApp>()->isOtherAppLaunching()) {
+    feature<CallingApp>()->returnToCallingApp(false);
     return;
   }
   if (auto nav = navigation()) nav->popToRoot(true);
@@ -332,13 +335,13 @@ void SwipeResultViewController::backBussiness() {
     backHomeView();
     return;
   }
-  AppServices& services = AppServices::current();
-  const std::optional<std::string> screenClass = services.businessClassOfCode(transactionBusId_);
+  auto home = feature<HomeNavigation>();
+  const std::optional<std::string> screenClass = home->businessClassOfCode(transactionBusId_);
   if (!screenClass || screenClass->empty() || !ScreenRegistry::shared().has(*screenClass)) {
     backHomeView();
     return;
   }
-  services.gotoNewBusiness(services.boxTitleOfScreenClass(*screenClass));
+  home->gotoNewBusiness(home->boxTitleOfScreenClass(*screenClass));
 }
 
 void SwipeResultViewController::continueCheck() {
@@ -355,7 +358,7 @@ void SwipeResultViewController::backWhenLotteryTicket() { popToClass({kWalletRec
 void SwipeResultViewController::backToMallIndex() {
   if (popToClass({"WeekCouponViewController", "VornAreaViewController"}, true)) return;
   if (auto nav = navigation()) nav->popToRoot(false);
-  AppServices::current().gotoFunctionView(kMallBusinessCode);
+  feature<HomeNavigation>()->gotoFunctionView(kMallBusinessCode);
 }
 
 void SwipeResultViewController::doneButtonPressed() {
@@ -376,9 +379,8 @@ void SwipeResultViewController::doneButtonPressed() {
     }
     return;
   }
-  AppServices& services = AppServices::current();
-  if (services.isOtherAppLaunching()) {
-    services.returnToCallingApp(false);
+  if (feature<CallingApp>()->isOtherAppLaunching()) {
+    feature<CallingApp>()->returnToCallingApp(false);
     return;
   }
   if (!ResultRows::text(transactionData_, kPopController).empty()) {
@@ -403,16 +405,15 @@ void SwipeResultViewController::backMainLotteryTicket() {
   const std::string name = ResultRows::text(transactionData_, kPopController);
   auto nav = navigation();
   if (name.empty() || !nav) return;
-  AppServices& services = AppServices::current();
   if (name == kLotteryAccountClass) {
-    services.setLotteryRefresh();
+    feature<LotteryEntry>()->setLotteryRefresh();
     nav->dismissModal(false);
     return;
   }
   const auto stack = nav->stack();
   for (const auto& screen : stack) {
     if (!screen || screen->className() != name) continue;
-    services.setLotteryRefresh();
+    feature<LotteryEntry>()->setLotteryRefresh();
     nav->popTo(*screen, true);
     return;
   }

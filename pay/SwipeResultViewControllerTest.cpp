@@ -10,6 +10,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Inspector.h"
+#include "core/shell/HomeNavigation.h"
+#include "core/shell/LotteryEntry.h"
+#include "core/shell/ReminderSink.h"
 
 namespace nvx {
 namespace {
@@ -21,7 +24,10 @@ using testing::NamedTestScreen;
 
 // The application services the receipt reaches: the home screen's ways into a business and its
 // tables, the marketing dispatch, the reminder commit and the calling app, all recorded.
-class ReceiptServices : public testing::TestScreenServices {
+class ReceiptServices : public testing::TestScreenServices,
+                        public HomeNavigation,
+                        public ReminderSink,
+                        public LotteryEntry {
  public:
   void gotoNewBusiness(const std::optional<std::string>& title) override { titles.push_back(title); }
   void gotoFunctionView(const std::string& code) override { codes.push_back(code); }
@@ -49,6 +55,14 @@ class ReceiptServices : public testing::TestScreenServices {
   std::vector<std::string> reminders;
   std::vector<bool> returns;
   int lotteryRefreshes = 0;
+
+ protected:
+  void registerFeatures() override {
+    auto self = std::static_pointer_cast<ReceiptServices>(shared_from_this());
+    registerFeature<HomeNavigation>(self);
+    registerFeature<ReminderSink>(self);
+    registerFeature<LotteryEntry>(self);
+  }
 };
 
 // The marketing request, answered by the test.
@@ -78,7 +92,7 @@ class SwipeResultViewControllerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     services = std::make_shared<ReceiptServices>();
-    AppServices::install(services);
+    testing::TestScreenServices::install(services);
     pay::registerScreens();
     ScreenRegistry::shared().add("MobileRechargeViewController",
                                  [] { return std::make_shared<NamedTestScreen>("MobileRechargeViewController"); });

@@ -4,6 +4,9 @@
 #include "app/ui/ViewTool.h"
 #include "core/session/User.h"
 #include "core/shell/AppServices.h"
+#include "core/shell/ServiceUpgrade.h"
+#include "core/shell/CallingApp.h"
+#include "reader/ReaderHost.h"
 #include "core/shell/ScreenRegistry.h"
 #include "net/DataStatistics.h"
 #include "pay/PayMoney.h"
@@ -83,7 +86,7 @@ void SwipeViewController::viewDidLoad() {
     navigationItem().setHidesBackButton(true);
   }
   setTitle(texts_.navTitle.value_or(""));
-  swipeController_ = AppServices::current().swiper();
+  swipeController_ = feature<reader::ReaderHost>()->swiper();
   auto self = selfSwipe();
   std::weak_ptr<SwipeViewController> weak = self;
 
@@ -410,7 +413,7 @@ void SwipeViewController::goToSwipeTimeOutViewController(const std::vector<platf
 void SwipeViewController::handleWalletTransferCardNumLimit() {
   auto alert = AlertView::create("", "您的转出卡张数超限，点击“立即申请”可增加您的可用银行卡数量", std::nullopt,
                                  {"取消", "立即申请"});
-  alert->setButtonCallback(1, [] { AppServices::current().gotoWhiteList(); });
+  alert->setButtonCallback(1, [] { feature<ServiceUpgrade>()->gotoWhiteList(); });
   alert->show();
 }
 
@@ -455,7 +458,7 @@ void SwipeViewController::bigPayOpen() {
 void SwipeViewController::showTip() { pushScreen(ScreenRegistry::shared().create("SwiperCardHelpViewController")); }
 
 void SwipeViewController::cancelButtonPressed() {
-  AppServices::current().redirectCheckout(false);
+  feature<CallingApp>()->redirectCheckout(false);
   if (auto navigation = navigationController(); navigation && navigation->topViewController().get() == this) {
     navigation->pop(true);
   }

@@ -2,7 +2,7 @@
 
 #include "app/ui/ButtonCreater.h"
 #include "app/ui/TransactionInfoLabelSource.h"
-#include "core/shell/AppServices.h"
+#include "core/shell/CallingApp.h"
 #include "core/text/DateFormats.h"
 #include "pay/PayMoney.h"
 #include "pay/ResultRows.h"
@@ -221,14 +221,13 @@ void SwiperCommitFailViewController::doneButtonPressed() {
 }
 
 void SwiperCommitFailViewController::backCheckout() {
-  AppServices& services = AppServices::current();
-  if (services.isOtherAppLaunching()) {
-    services.returnToCallingApp(true);
+  if (feature<CallingApp>()->isOtherAppLaunching()) {
+    feature<CallingApp>()->returnToCallingApp(true);
     return;
   }
   // The older checkout's merchant hears of the failure; a checkout page without a caller leads
   // home instead of leaving the user on a page without a way on.
-  if (businessType_ == 14) services.redirectCheckout(false);
+  if (businessType_ == 14) feature<CallingApp>()->redirectCheckout(false);
   if (auto navigation = navigationController()) navigation->popToRoot(true);
 }
 

@@ -1,6 +1,7 @@
 #include "pay/ThirdPartyAppScheduller.h"
 
 #include "core/session/User.h"
+#include "app/ui/HudExt.h"
 #include "core/shell/AppServices.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/Hud.h"
@@ -103,7 +104,7 @@ void ThirdPartyAppScheduller::bound(Reply<BindSearch> answer) {
     return;
   }
   if (answer.isRefused() && answer.code() == kNotBoundCode) {
-    AppServices::current().showTextPrompt(kNotBoundPrompt);
+    HudExt::prompt(kNotBoundPrompt);
     std::weak_ptr<AppScheduller> weak = self();
     pushLoginScreen(false, [weak] {
       if (auto handler = std::static_pointer_cast<ThirdPartyAppScheduller>(weak.lock())) handler->applyBind();
@@ -112,7 +113,7 @@ void ThirdPartyAppScheduller::bound(Reply<BindSearch> answer) {
   }
   if (answer.isRefused() && answer.code() == kNoUserCode) {
     // Nothing can be done for a user the service does not know: the bank hears of it at once.
-    AppServices::current().showTextPrompt(kNoUserPrompt);
+    HudExt::prompt(kNoUserPrompt);
     callback();
     return;
   }

@@ -9,11 +9,9 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/UserDefaults.h"
-// Only to tell the registered chooser screen by its interface (see KNOWN_EXCEPTIONS in
-// tools/check-layering.py).
-#include "platform/ui/ViewController.h"
 #include "reader/ReaderModels.h"
 #include "reader/ReaderOperations.h"
+#include "reader/ReaderUiHooks.h"
 #include "reader/SwiperDriverFactory.h"
 #include "reader/SwiperInvalidScreen.h"
 #include "reader/SwiperUtil.h"
@@ -123,7 +121,7 @@ void DHSwiperController::httpRequest() {
     if (reply.isOk()) {
       self->unitListArrived(std::move(reply).data());
     } else if (reply.shouldPrompt()) {
-      AppServices::current().showTextPrompt(reply.text());
+      ReaderUiHooks::showPrompt(reply.text());
     }
     // An expired login is the expired-login handling's: the re-login alert, then the login screen.
   });
@@ -132,7 +130,7 @@ void DHSwiperController::httpRequest() {
 void DHSwiperController::unitListArrived(std::vector<Unit> units) {
   if (units.empty()) {
     // A list without a model is no answer; never shown with the success text.
-    AppServices::current().showTextPrompt(platform::Strings::localized("ReturnDataIsNil"));
+    ReaderUiHooks::showPrompt(platform::Strings::localized("ReturnDataIsNil"));
     return;
   }
   isBothTaviPicking_ = true;
@@ -143,7 +141,10 @@ void DHSwiperController::unitListArrived(std::vector<Unit> units) {
 
 std::shared_ptr<platform::ui::NavigationController> DHSwiperController::navigationControllerForTarget(
     const std::shared_ptr<platform::ui::ViewController>& target) {
-  return AppServices::current().navigationForScreen(target, kMoreScreenClass);
+  if (target && ReaderUiHooks::className(target) != kMoreScreenClass) {
+    if (auto navigation = ReaderUiHooks::navigation(target)) return navigation;
+  }
+  return AppServices::current().navigationController();
 }
 
 void DHSwiperController::showUnitListView(const std::vector<Unit>& units) {
@@ -154,7 +155,7 @@ void DHSwiperController::showUnitListView(const std::vector<Unit>& units) {
   }
   auto screen = ScreenRegistry::shared().create(SwiperInvalidScreen::kClassName);
   if (!screen) return;  // no chooser registered yet (logged by the registry)
-  auto chooser = std::dynamic_pointer_cast<SwiperInvalidScreen>(screen);
+  auto chooser = ReaderUiHooks::chooser(screen);
   if (!chooser) {
     platform::log::warning(kTag, std::string(SwiperInvalidScreen::kClassName) + " cannot take a model list");
     return;
@@ -162,7 +163,7 @@ void DHSwiperController::showUnitListView(const std::vector<Unit>& units) {
   chooser->setNextStepTarget(nextStepTarget_);
   chooser->setUnitArray(units);
   chooser->setTaviPresent(isTaviPresent());
-  AppServices::pushScreen(*navigation, screen);
+  ReaderUiHooks::pushScreen(*navigation, screen);
   taviListener_ = chooser;
 }
 

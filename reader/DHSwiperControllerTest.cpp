@@ -12,6 +12,7 @@
 #include "platform/net/testing/HeldPorts.h"
 #include "platform/testing/Testing.h"
 #include "reader/NextStepTarget.h"
+#include "reader/ReaderUiHooks.h"
 #include "reader/SwiperDriverFactory.h"
 #include "reader/SwiperInvalidScreen.h"
 #include "reader/UnitChooserModel.h"
@@ -117,6 +118,7 @@ class DHSwiperControllerTest : public nvx::testing::MainApiTestFixture {
     configureRun();
     services = std::make_shared<nvx::testing::AppWindowServices>();
     AppServices::install(services);
+    installScreenHooks();
     ScreenRegistry::shared().add(SwiperInvalidScreen::kClassName, [] { return std::make_shared<TestChooser>(); });
     ScreenRegistry::shared().add("LoginViewController", [] { return std::make_shared<NamedScreen>("LoginViewController"); });
   }
@@ -170,12 +172,26 @@ class DHSwiperControllerTest : public nvx::testing::MainApiTestFixture {
   bool awaitChooser() {
     return await([&] { return shownChooser(*services->navigation) != nullptr; });
   }
-  // The text prompt on the window, if any.
-  std::optional<std::string> promptShown() {
-    for (const auto& hud : platform::ui::Hud::on(*services->mainWindow)) {
-      if (hud->mode() == platform::ui::Hud::Mode::Text) return hud->label();
-    }
-    return std::nullopt;
+  // The screens' side of the hub as the screens' module installs it, with the prompts the hub
+  // asks for kept here (how a prompt looks is the screens' module's).
+  void installScreenHooks() {
+    using platform::ui::NavigationController;
+    using platform::ui::ViewController;
+    ReaderUiHooks hooks;
+    hooks.showTextPrompt = [this](const std::string& text) { prompts_.push_back(text); };
+    hooks.navigationOf = [](const ViewController& screen) { return screen.navigationController(); };
+    hooks.classNameOf = [](const ViewController& screen) { return screen.className(); };
+    hooks.push = [](NavigationController& navigation, std::shared_ptr<ViewController> screen) {
+      navigation.push(std::move(screen), true);
+    };
+    hooks.pop = [](NavigationController& navigation) { navigation.pop(true); };
+    hooks.asChooser = [](const std::shared_ptr<ViewController>& screen) {
+      return std::dynamic_pointer_cast<SwiperInvalidScreen>(screen);
+    };
+    hooks.asNextStepTarget = [](const std::shared_ptr<ViewController>& screen) {
+      return std::dynamic_pointer_cast<NextStepTarget>(screen);
+    };
+    ReaderUiHooks::install(std::move(hooks));
   }
   // What the stand-in was asked for the model list.
   size_t listRequests() {
@@ -190,6 +206,8 @@ class DHSwiperControllerTest : public nvx::testing::MainApiTestFixture {
   std::shared_ptr<DriverEventRecorder> receiver_ = std::make_shared<DriverEventRecorder>();
   // Every driver the factories handed out (the shared ones are kept by their factories).
   std::vector<std::weak_ptr<TestDriver>> created_;
+  // The prompts the hub asked the screens to show.
+  Names prompts_;
 };
 
 // --- choosing the model -----------------------------------------------------------------------
@@ -589,15 +607,13 @@ TEST_F(DHSwiperControllerTest, AFailedListRequestShowsTheServersMessageAndChange
 
   server->script("getUnitListNew", standin::MainApiStandin::Scripted::error("3001", "系统维护中"), 1);
   hub().httpRequest();
-  ASSERT_TRUE(await([&] { return promptShown() == "系统维护中"; }));
-  EXPECT_EQ(platform::ui::Hud::on(*services->mainWindow).front()->yOffset(), -32);
-  platform::RunLoop::main().advance(2.1);
-  EXPECT_EQ(promptShown(), std::nullopt);
+  ASSERT_TRUE(await([&] { return !prompts_.empty(); }));
+  EXPECT_EQ(prompts_, Names{"系统维护中"});
 
   server->setUnits(Json::array());  // an empty list is a failure too, never told with the success text
   hub().httpRequest();
-  ASSERT_TRUE(await([&] { return promptShown().has_value(); }));
-  EXPECT_EQ(promptShown(), platform::Strings::localized("ReturnDataIsNil"));
+  ASSERT_TRUE(await([&] { return prompts_.size() == 2; }));
+  EXPECT_EQ(prompts_.back(), platform::Strings::localized("ReturnDataIsNil"));
 
   EXPECT_EQ(services->navigation->stack().size(), stack);
   EXPECT_FALSE(hub().isBothTaviPicking());
@@ -620,7 +636,7 @@ TEST_F(DHSwiperControllerTest, AnExpiredLoginDuringTheListRequestIsLeftToTheExpi
   hub().httpRequest();
   ASSERT_TRUE(await([&] { return handled == 1; }));
   platform::RunLoop::main().runUntilIdle();
-  EXPECT_EQ(promptShown(), std::nullopt) << "the hub shows nothing of its own";
+  EXPECT_EQ(prompts_, Names{}) << "the hub shows nothing of its own";
   EXPECT_EQ(services->navigation->stack().size(), stack);
   EXPECT_FALSE(hub().isBothTaviPicking());
   NetUiHooks::install({});

@@ -2,15 +2,12 @@
 
 #include <algorithm>
 
-#include "core/shell/AppServices.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
-// Only to tell whether the target screen takes the next step (see KNOWN_EXCEPTIONS in
-// tools/check-layering.py).
-#include "platform/ui/ViewController.h"
 #include "reader/DHSwiperController.h"
 #include "reader/NextStepTarget.h"
 #include "reader/ReaderModels.h"
+#include "reader/ReaderUiHooks.h"
 
 namespace nvx::reader {
 
@@ -90,12 +87,12 @@ bool UnitChooserModel::selectRow(int section, int row) {
 void UnitChooserModel::save(DHSwiperController& hub) const {
   auto target = nextStepTarget_.lock();
   if (auto navigation = DHSwiperController::navigationControllerForTarget(target)) {
-    AppServices::popScreen(*navigation);
+    ReaderUiHooks::popScreen(*navigation);
   } else {
     platform::log::warning("SwiperInvalidViewController", "no navigation stack to leave the chooser");
   }
   hub.initSwiperSDkWithUnitId(currentUnit_.empty() ? std::nullopt : std::optional<std::string>(currentUnit_));
-  if (auto next = std::dynamic_pointer_cast<NextStepTarget>(target)) next->theNextStep();
+  if (auto next = ReaderUiHooks::nextStepTarget(target)) next->theNextStep();
 }
 
 }  // namespace nvx::reader

@@ -7,7 +7,7 @@
 #include "client/WizardView.h"
 #include "app/ui/NVXKeyboardView.h"
 #include "app/ui/NVXSafeKeyboardView.h"
-#include "core/shell/AppServices.h"
+#include "reader/ReaderHost.h"
 #include "platform/device/UrlOpener.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Application.h"
@@ -173,7 +173,7 @@ void Simulator::watch() {
   // On the virtual clock (tests) socket traffic still takes real time: let it arrive.
   if (platform::virtualClock()) loop.drainIo(std::chrono::milliseconds(5));
   loop.runUntilIdle();
-  if (auto hub = AppServices::current().swiper()) {
+  if (auto hub = feature<reader::ReaderHost>()->swiper()) {
     const bool present = hub->isTaviPresent();
     if (boxPresent_ != present) {
       if (present || boxPresent_) out_ << (present ? "* Wi-Fi reader box present\n" : "* Wi-Fi reader box gone\n");

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "core/shell/AppServices.h"
+#include "reader/ReaderHost.h"
 #include "core/shell/ScreenRegistry.h"
 #include "core/session/User.h"
 #include "lottery/core/StaticVariable.h"
@@ -84,8 +85,8 @@ TEST_F(SimulatorTest, LaunchShowsTheSplashThenTheHomeRootWithTheBoxFound) {
   ASSERT_NE(last, std::string::npos) << text;
   EXPECT_EQ(text.find("tag=50785", last), std::string::npos) << "the splash stayed:\n" << text;
   EXPECT_NE(text.find("* Wi-Fi reader box present"), std::string::npos) << text;
-  ASSERT_TRUE(AppServices::current().swiper());
-  EXPECT_TRUE(AppServices::current().swiper()->isTaviPresent());
+  ASSERT_TRUE(feature<reader::ReaderHost>()->swiper());
+  EXPECT_TRUE(feature<reader::ReaderHost>()->swiper()->isTaviPresent());
   // Nothing runs after quit.
   EXPECT_EQ(text.find("> show", text.find("> quit")), std::string::npos);
 }
@@ -104,7 +105,7 @@ TEST_F(SimulatorTest, ReaderHandsPlugUnplugAndSwipe) {
 
 TEST_F(SimulatorTest, SwipeReachesThePluggedReaderWhileItWaitsForACard) {
   run("wait 2.5\nplug\n");
-  auto hub = AppServices::current().swiper();
+  auto hub = feature<reader::ReaderHost>()->swiper();
   ASSERT_TRUE(hub);
   hub->initSwiperSDkWithUnitId("0002");
   ASSERT_TRUE(pumpUntil([&] { return hub->isDevicePresent(); }, 2));
@@ -130,7 +131,7 @@ TEST_F(SimulatorTest, TheModel0001And0008ReadersPlugInTheirPlaceAndTakeTheSwipe)
     run(std::string("plug ") + c.model + "\n");
     EXPECT_TRUE(standins.isReaderPlugged()) << c.model;
     EXPECT_EQ(platform::media::Jack::shared().peer().get(), c.reader) << c.model;
-    auto hub = AppServices::current().swiper();
+    auto hub = feature<reader::ReaderHost>()->swiper();
     ASSERT_TRUE(hub);
     hub->initSwiperSDkWithUnitId(c.model);
     ASSERT_TRUE(pumpUntil([&] { return hub->isDevicePresent(); }, 2)) << c.model;
@@ -151,7 +152,7 @@ TEST_F(SimulatorTest, PlugNamesTheReaderModelAndTheSwipeReachesThe0003Reader) {
   run("plug 0004\n");
   EXPECT_TRUE(platform::media::Jack::shared().peer().get() == &standins.reader0003());
   EXPECT_NE(run("plug 0003\n", 1).find("! the reader is already plugged"), std::string::npos);
-  auto hub = AppServices::current().swiper();
+  auto hub = feature<reader::ReaderHost>()->swiper();
   ASSERT_TRUE(hub);
   hub->initSwiperSDkWithUnitId("0004");
   ASSERT_TRUE(pumpUntil([&] { return hub->isDevicePresent(); }, 2));
@@ -166,7 +167,7 @@ TEST_F(SimulatorTest, PlugNamesTheReaderModelAndTheSwipeReachesThe0003Reader) {
 
 TEST_F(SimulatorTest, SwipeReachesTheBoxWhileItWaitsForACard) {
   run("wait 2.5\n");
-  auto hub = AppServices::current().swiper();
+  auto hub = feature<reader::ReaderHost>()->swiper();
   ASSERT_TRUE(hub && hub->isTaviPresent());
   hub->initSwiperSDkWithUnitId("0007");
   hub->startCSwiper();

@@ -62,17 +62,6 @@ FEATURE_EDGES = {
 for feature, edges in FEATURE_EDGES.items():
     GRAPH[feature] = GRAPH[feature] + edges
 TEST_FOLDERS = {"fuzz", "bench", "tools"}
-# Includes that still break the graph, each (file, module it reaches) with the change that ends it.
-KNOWN_EXCEPTIONS = {
-    # The screen helpers reader/ asks of AppServices (text prompt, login screen on top, the model
-    # chooser's push and pop): to go behind a hook the screens' module installs, as net/NetUiHooks.
-    ("core/shell/AppServices.cpp", "platform/ui"),
-    # Casts of a screen handle to the interface the reader layer knows it by (the registered model
-    # chooser, the screen that takes the next step): to go behind the same hook.
-    ("reader/DHSwiperController.cpp", "platform/ui"),
-    ("reader/UnitChooserModel.cpp", "platform/ui"),
-}
-
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]')
 
 
@@ -170,7 +159,7 @@ def check(root):
                 shown = m.group(2)
                 if here == "standin" and not there.startswith("platform/") and there != "standin":
                     offences.append(f"{where}: standin/ includes client code \"{shown}\"")
-                elif "*" not in allowed and there not in allowed and (src, there) not in KNOWN_EXCEPTIONS:
+                elif "*" not in allowed and there not in allowed:
                     offences.append(f"{where}: {here}/ may not depend on {there}/ (\"{shown}\")")
                 elif not test_only and is_test_only(target):
                     offences.append(f"{where}: production code includes test-only \"{shown}\"")

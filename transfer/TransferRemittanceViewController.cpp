@@ -48,8 +48,8 @@ std::shared_ptr<platform::ui::Label> formLabel(Rect frame, std::string text, dou
 // The minimum's prompt: a format with the minimum in yuan ("%.2f"), or the text as it is.
 std::string amountRulePrompt(std::string text, int64_t minFen) {
   const std::string yuan = transfer_money::groupedYuan(minFen);
-  for (const char* spec : {"%.2f", "%0.2f", "%@", "%f"}) {
-    if (auto at = text.find(spec); at != std::string::npos) return text.replace(at, std::string_view(spec).size(), yuan);
+  for (const char* placeholder : {"%.2f", "%0.2f", "%@", "%f"}) {
+    if (auto at = text.find(placeholder); at != std::string::npos) return text.replace(at, std::string_view(placeholder).size(), yuan);
   }
   return text;
 }

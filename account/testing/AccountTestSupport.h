@@ -58,7 +58,7 @@ class AccountScreenFixture : public ::testing::Test {
   void SetUp() override {
     bundle = std::make_unique<PasswordKeyBundle>(passwordKey().publicPem());
     services = std::make_shared<TestScreenServices>();
-    AppServices::install(services);
+    testing::TestScreenServices::install(services);
     account::registerScreens();
   }
   void TearDown() override {

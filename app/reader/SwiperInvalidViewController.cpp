@@ -1,6 +1,6 @@
 #include "app/reader/SwiperInvalidViewController.h"
 
-#include "core/shell/AppServices.h"
+#include "reader/ReaderHost.h"
 #include "app/ui/ButtonCreater.h"
 #include "app/ui/ButtonExt.h"
 #include "app/ui/LabelExt.h"
@@ -110,7 +110,7 @@ void SwiperInvalidViewController::toggleOtherUnits() {
 }
 
 void SwiperInvalidViewController::save() {
-  auto hub = AppServices::current().swiper();
+  auto hub = feature<reader::ReaderHost>()->swiper();
   if (!hub) {
     // Without a hub there is no reader to switch; the chooser still goes away.
     platform::log::warning(kTag, "no reader hub to take the chosen model");

@@ -4,6 +4,7 @@
 
 #include "core/shell/ScreenRegistry.h"
 #include "app/ui/NVXViewController.h"
+#include "app/ui/ReaderUiBridge.h"
 #include "app/ui/testing/TestPictureBundle.h"
 #include "net/testing/MainApiTestFixture.h"
 #include "platform/foundation/RunLoop.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/Inspector.h"
 #include "platform/ui/Label.h"
 #include "reader/DHSwiperController.h"
+#include "reader/ReaderHost.h"
 #include "reader/SwiperDriverFactory.h"
 #include "app/reader/ReaderScreens.h"
 #include "app/reader/SwiperCardHelpViewController.h"
@@ -42,7 +44,7 @@ class PayScreen : public NVXViewController {
   int nextSteps = 0;
 };
 
-class HubServices : public testing::AppWindowServices {
+class HubServices : public testing::AppWindowServices, public ReaderHost {
  public:
   std::shared_ptr<DHSwiperController> swiper() override { return hub; }
   std::shared_ptr<DHSwiperController> hub;
@@ -60,6 +62,8 @@ class ChooserTest : public testing::MainApiTestFixture {
     hubServices = std::make_shared<HubServices>();
     services = hubServices;
     AppServices::install(hubServices);
+    registerFeature<ReaderHost>(hubServices);
+    installReaderUiHooks();
     hubServices->hub = DHSwiperController::create();
     ui::registerScreens();
   }

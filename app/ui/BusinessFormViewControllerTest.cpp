@@ -82,7 +82,7 @@ class BusinessFormViewControllerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     services = std::make_shared<TestScreenServices>();
-    AppServices::install(services);
+    testing::TestScreenServices::install(services);
     User::currentUser().setLoginName("13800000000");
     User::currentUser().setUserToken("token-1");
   }

@@ -2,6 +2,7 @@
 
 #include "core/models/ServiceGroupEntity.h"
 #include "core/shell/AppServices.h"
+#include "core/shell/MainTheme.h"
 #include "net/MainApiRequest.h"
 #include "platform/device/UrlOpener.h"
 #include "platform/foundation/Log.h"
@@ -62,6 +63,6 @@ void NVXAction::updateUIServiceGroup(std::function<void(bool stored)> completion
           });
 }
 
-void NVXAction::updateMainTheme() { AppServices::current().updateMainTheme(); }
+void NVXAction::updateMainTheme() { feature<MainTheme>()->updateMainTheme(); }
 
 }  // namespace nvx

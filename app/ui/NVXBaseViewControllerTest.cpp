@@ -50,7 +50,7 @@ class NVXBaseViewControllerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     services = std::make_shared<TestScreenServices>();
-    AppServices::install(services);
+    testing::TestScreenServices::install(services);
   }
   void TearDown() override { AppServices::install(nullptr); }
   static void settle() { RunLoop::main().advance(1.0); }

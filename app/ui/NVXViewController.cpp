@@ -4,6 +4,7 @@
 
 #include "core/session/UIScreen.h"
 #include "core/shell/AppServices.h"
+#include "reader/ReaderHost.h"
 #include "core/text/StringsTool.h"
 #include "app/ui/BusinessTypeScreen.h"
 #include "app/ui/ButtonCreater.h"
@@ -88,7 +89,7 @@ void NVXViewController::viewWillAppear(bool animated) {
   ViewController::viewWillAppear(animated);
   navigationItem().setHidesBackButton(true);
   if (auto navigation = navigationController()) navigation->setNavigationBarHidden(false, true);
-  AppServices::current().setSwiperListener(std::weak_ptr<reader::CSwiperControllerDelegate>(self()));
+  feature<reader::ReaderHost>()->setSwiperListener(std::weak_ptr<reader::CSwiperControllerDelegate>(self()));
 }
 
 void NVXViewController::viewWillDisappear(bool animated) { ViewController::viewWillDisappear(animated); }

@@ -9,6 +9,8 @@
 // spinner covers the window; each reply comes back on the main thread and is acted on only while
 // the pass that asked is still waiting.
 #include "core/shell/AppServices.h"
+#include "core/shell/CallingApp.h"
+#include "reader/ReaderHost.h"
 #include "core/shell/ScreenRegistry.h"
 #include "core/session/User.h"
 #include "app/ui/HudExt.h"
@@ -145,8 +147,8 @@ void NVXViewController::checkRecorderValid(ValidCompletion completion) {
 }
 
 void NVXViewController::checkSwiperValid(ValidCompletion completion) {
-  if (auto hub = AppServices::current().swiper()) hub->setNextStepTarget(weakSelf());
-  AppServices::current().setSwiperListener(std::weak_ptr<reader::CSwiperControllerDelegate>(self()));
+  if (auto hub = feature<reader::ReaderHost>()->swiper()) hub->setNextStepTarget(weakSelf());
+  feature<reader::ReaderHost>()->setSwiperListener(std::weak_ptr<reader::CSwiperControllerDelegate>(self()));
   hideIdentifying(false);
   HUD_ = spinnerOnWindow(kIdentifyingLabel);
   std::weak_ptr<NVXViewController> weak = weakSelf();
@@ -158,7 +160,7 @@ void NVXViewController::checkSwiperValid(ValidCompletion completion) {
 
 void NVXViewController::presenceStep(ValidCompletion completion, uint64_t pass) {
   if (pass != gatePass_) return;  // a newer pass took over meanwhile
-  auto hub = AppServices::current().swiper();
+  auto hub = feature<reader::ReaderHost>()->swiper();
   if (!hub) {
     platform::log::warning(kTag, "no reader hub: no reader can be used");
     hideIdentifying(true);
@@ -193,7 +195,7 @@ void NVXViewController::presenceStep(ValidCompletion completion, uint64_t pass) 
 }
 
 void NVXViewController::modelAndKeysStep(ValidCompletion completion) {
-  auto hub = AppServices::current().swiper();
+  auto hub = feature<reader::ReaderHost>()->swiper();
   const auto& model = hub->defaultUnitid();
   if (!model || model->empty()) {
     // The chooser carries on through the screen's theNextStep, which starts a new pass.
@@ -296,7 +298,7 @@ void NVXViewController::bindingVerdict(uint64_t pass, bool bound, const std::str
   hideIdentifying(true);
   if (message == kOtherUsersReader) {
     const std::string title = Strings::localized("Error_UserIdSwipeTitle");
-    if (AppServices::current().isOtherAppLaunching()) {
+    if (feature<CallingApp>()->isOtherAppLaunching()) {
       AlertView::create(title, kConflictWhileCalledMessage, std::string(kConflictWhileCalledButton))->show();
       return;  // the completion stays pending
     }
@@ -444,7 +446,7 @@ void NVXViewController::onInterrupted() { answer(false); }
 
 void NVXViewController::onError(int32_t errorCode, const std::string& /*errorMessage*/) {
   hideReaderHud(false);
-  if (auto hub = AppServices::current().swiper()) hub->httpRequest();
+  if (auto hub = feature<reader::ReaderHost>()->swiper()) hub->httpRequest();
   statusClear();
   answer(false);
   if (errorCode == reader::kReaderErrorKsn) DataStatistics::sharedDataStatistics().swipeHardWareRecord(std::nullopt);
@@ -475,7 +477,7 @@ void NVXViewController::gateAlertAnswered(AlertView& alert, int index) {
         auto configurable = std::dynamic_pointer_cast<LoginScreen>(login);
         if (className() == kCheckoutScreen && configurable) {
           configurable->setBoxTitle(Strings::localized("收银台"));
-          configurable->setDelegate(AppServices::current().checkoutLoginDelegate());
+          configurable->setDelegate(feature<CallingApp>()->checkoutLoginDelegate());
         }
         if (className() == kLotteryTopUpScreen) {
           if (auto own = navigationController(); own && own->presentedViewController()) own->dismissModal(false);
@@ -491,8 +493,8 @@ void NVXViewController::gateAlertAnswered(AlertView& alert, int index) {
       }
     }
   }
-  if (tag != kNewReaderAlertTag && index == 0 && AppServices::current().isSYT()) {
-    AppServices::current().redirectCheckout(false);
+  if (tag != kNewReaderAlertTag && index == 0 && feature<CallingApp>()->isSYT()) {
+    feature<CallingApp>()->redirectCheckout(false);
   }
 }
 

@@ -120,7 +120,7 @@ class ReaderGateTest : public ::testing::Test {
     server->addSession(kLoginName, kUserToken);
 
     services = std::make_shared<TestScreenServices>();
-    AppServices::install(services);
+    testing::TestScreenServices::install(services);
     auto& registry = ScreenRegistry::shared();
     registry.add(LoginScreen::kClassName, [] { return std::make_shared<TestLoginScreen>(); });
     registry.add(IdentityInfoScreen::kClassName, [] { return std::make_shared<IdentityScreen>(); });

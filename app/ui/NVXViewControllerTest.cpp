@@ -57,7 +57,7 @@ class NVXViewControllerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     services = std::make_shared<TestScreenServices>();
-    AppServices::install(services);
+    testing::TestScreenServices::install(services);
   }
   void TearDown() override { AppServices::install(nullptr); }
 

@@ -326,6 +326,10 @@ TEST_F(TerminalManagerTest, AnAsynchronousSignInCancelledOrReleasedAnswersNothin
       // The login's reply is read first: its TPK is kept before the check-in goes out.
       ASSERT_TRUE(await([&] { return user.psamTPK().has_value(); }));
     }
+    // The slow step has reached the stand-in and is held there: a request of this case that came
+    // in late would otherwise take the next case's held script, and that case's step would be
+    // answered before its manager ends.
+    ASSERT_TRUE(await([&] { return server->http().heldCount() > 0; }));
     if (c.release) {
       manager.reset();
     } else {

@@ -75,7 +75,7 @@ class BillsTestFixture : public ::testing::Test {
     }
 
     services = std::make_shared<PayTestServices>();
-    AppServices::install(services);
+    testing::TestScreenServices::install(services);
     auto& registry = ScreenRegistry::shared();
     registry.add(LoginScreen::kClassName, [] { return std::make_shared<TestLoginScreen>(); });
     // The factories outlive the test in the registry: they hold what they record, not the test.

@@ -20,6 +20,8 @@
 #include "platform/ui/Inspector.h"
 #include "standin/MainApiStandin.h"
 #include "standin/SimulatedWifiBox.h"
+#include "core/shell/BusinessScreens.h"
+#include "core/shell/LotteryEntry.h"
 
 namespace nvx::testing {
 
@@ -28,7 +30,10 @@ class BalanceSwiper : public SwipeViewController {
   std::string className() const override { return "BalanceSwiperViewController"; }
 };
 
-class HomeTestServices : public TestScreenServices {
+class HomeTestServices : public TestScreenServices,
+                         public UtilityBillScreens,
+                         public ReceivableScreens,
+                         public LotteryEntry {
  public:
   bool initPublicService(platform::ui::ViewController&, int type) override {
     serviceTypes.push_back(type);
@@ -49,6 +54,14 @@ class HomeTestServices : public TestScreenServices {
   std::vector<std::string> receivables;
   std::vector<LotterySessionValues> lotterySessions;
   std::vector<int> lotteryTabs;
+
+ protected:
+  void registerFeatures() override {
+    auto self = std::static_pointer_cast<HomeTestServices>(shared_from_this());
+    registerFeature<UtilityBillScreens>(self);
+    registerFeature<ReceivableScreens>(self);
+    registerFeature<LotteryEntry>(self);
+  }
 };
 
 // Operations whose replies the test gives.
@@ -88,7 +101,7 @@ class HomeScreenFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     services = std::make_shared<HomeTestServices>();
-    AppServices::install(services);
+    testing::TestScreenServices::install(services);
     HomeBoxData::registerArchiveClass();
     for (const auto& name : businessScreenNames()) {
       ScreenRegistry::shared().add(name, [name] { return std::make_shared<NamedTestScreen>(name); });

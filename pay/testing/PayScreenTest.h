@@ -27,7 +27,7 @@ class PayScreenTest : public ::testing::Test {
  protected:
   void startReader() {
     services = std::make_shared<PayTestServices>();
-    AppServices::install(services);
+    testing::TestScreenServices::install(services);
     reader::SwiperDriverFactory::shared().add("0002", [d = driver] { return d; });
     platform::UserDefaults::standard().set(reader::ReaderModels::kCommonUnitIdKey, "0002");
     platform::media::AudioSession::sharedInstance().simulateRouteChange("HeadsetInOut");

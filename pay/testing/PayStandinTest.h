@@ -69,7 +69,7 @@ class PayStandinTest : public ::testing::Test {
     RequestHook::install();
 
     services = std::make_shared<PayTestServices>();
-    AppServices::install(services);
+    testing::TestScreenServices::install(services);
     ScreenRegistry::shared().add(PayResultScreen::kReceiptClassName, [this] {
       auto screen = std::make_shared<RecordingResultScreen>(PayResultScreen::kReceiptClassName);
       receipts.push_back(screen);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/ui/testing/TestScreenServices.h"
+#include "core/shell/ServiceUpgrade.h"
 #include "pay/PayOperations.h"
 #include "pay/PayResultScreen.h"
 #include "platform/foundation/RunLoop.h"
@@ -120,8 +121,8 @@ class RecordingResultScreen : public NamedTestScreen, public PayResultScreen {
   std::shared_ptr<TransactionInfoSource> info;
 };
 
-// The screen services with the way back to a calling app recorded.
-class PayTestServices : public TestScreenServices {
+// The screen services with the way back to a calling app and the service-level upgrade recorded.
+class PayTestServices : public TestScreenServices, public ServiceUpgrade {
  public:
   void returnToCallingApp(bool failed) override { returns.push_back(failed); }
   bool alertOpenLimitWithCancelAction(std::function<void()> cancelAction) override {
@@ -145,6 +146,11 @@ class PayTestServices : public TestScreenServices {
   bool offersLimitAlert = false;
   std::function<void()> limitCancel;
   int whiteListStarts = 0;
+
+ protected:
+  void registerFeatures() override {
+    registerFeature<ServiceUpgrade>(std::static_pointer_cast<PayTestServices>(shared_from_this()));
+  }
 };
 
 // A reader driver that records what the hub asks and has the state the test gives it.

@@ -47,7 +47,7 @@ class TransferTestFixture : public ::testing::Test {
     RequestHook::install();
 
     services = std::make_shared<PayTestServices>();
-    AppServices::install(services);
+    testing::TestScreenServices::install(services);
     ScreenRegistry::shared().add(LoginScreen::kClassName, [] { return std::make_shared<TestLoginScreen>(); });
     User& user = User::currentUser();
     user.setLoginName(kLoginName);

@@ -1,15 +1,17 @@
 // Test-only: the application delegate's part that the base screens use, as a test double of
-// AppServices: the window with the one navigation stack, the reader hub and the screen that
-// receives reader events now, the delegate's reader-event handling before it forwards an event
-// (the KSN stored as the reader id, the keys cleared on plug and unplug), and the checkout and
-// other-app flags.
+// AppServices and of the feature interfaces the delegate answers: the window with the one
+// navigation stack, the reader hub and the screen that receives reader events now, the
+// delegate's reader-event handling before it forwards an event (the KSN stored as the reader id,
+// the keys cleared on plug and unplug), and the checkout and other-app flags.
 #pragma once
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/ui/NetUiBridge.h"
+#include "app/ui/ReaderUiBridge.h"
 #include "core/shell/AppServices.h"
+#include "core/shell/CallingApp.h"
 #include "core/shell/ScreenRegistry.h"
 #include "core/session/User.h"
 #include "core/shell/LoginScreen.h"
@@ -21,6 +23,7 @@
 #include "platform/ui/Window.h"
 #include "reader/CSwiperControllerDelegate.h"
 #include "reader/DHSwiperController.h"
+#include "reader/ReaderHost.h"
 
 namespace nvx::testing {
 
@@ -54,6 +57,8 @@ class TestLoginScreen : public NamedTestScreen, public LoginScreen {
 };
 
 class TestScreenServices : public AppServices,
+                           public reader::ReaderHost,
+                           public CallingApp,
                            public reader::CSwiperControllerDelegate,
                            public std::enable_shared_from_this<TestScreenServices> {
  public:
@@ -64,8 +69,19 @@ class TestScreenServices : public AppServices,
     mainWindow->setRootViewController(navigation);
     mainWindow->makeKeyAndVisible();
     // Screens that talk to the server show the request layer's spinner and expired-login
-    // handling, as the client installs them at start.
+    // handling, and the reader hub its prompts and chooser, as the client installs them at start.
     installNetUiHooks();
+    installReaderUiHooks();
+  }
+
+  // Installs the services as the application's and registers them for each feature interface
+  // they fake (a subclass registers its further ones in registerFeatures).
+  static void install(const std::shared_ptr<TestScreenServices>& services) {
+    AppServices::install(services);
+    if (!services) return;
+    registerFeature<reader::ReaderHost>(services);
+    registerFeature<CallingApp>(services);
+    services->registerFeatures();
   }
 
   // The hub, made now with these services as its receiver (as the application delegate does).
@@ -81,11 +97,13 @@ class TestScreenServices : public AppServices,
   std::shared_ptr<platform::ui::Hud> hud() override { return lastHud; }
   void setHud(std::shared_ptr<platform::ui::Hud> h) override { lastHud = std::move(h); }
   bool isShowWizard() override { return showWizard; }
+
+  // --- reader::ReaderHost ---
   std::shared_ptr<reader::DHSwiperController> swiper() override { return hub; }
   std::shared_ptr<reader::CSwiperControllerDelegate> swiperListener() override { return listener.lock(); }
   void setSwiperListener(std::weak_ptr<reader::CSwiperControllerDelegate> l) override { listener = std::move(l); }
-  int ksnState() override { return appKsnState; }
-  void setKsnState(int state) override { appKsnState = state; }
+
+  // --- CallingApp ---
   bool isSYT() override { return syt; }
   std::shared_ptr<LoginViewControllerDelegate> checkoutLoginDelegate() override { return checkoutDelegate; }
   void redirectCheckout(bool success) override { redirects.push_back(success); }
@@ -115,7 +133,6 @@ class TestScreenServices : public AppServices,
   void onInterrupted() override { forward([](auto& l) { l.onInterrupted(); }); }
   void onGetKsnCompleted(const std::string& ksn) override {
     User::currentUser().setPsamId(ksn);
-    appKsnState = 4;
     if (hub) hub->setKsnState(4);
     forward([&](auto& l) { l.onGetKsnCompleted(ksn); });
   }
@@ -131,10 +148,12 @@ class TestScreenServices : public AppServices,
   std::weak_ptr<reader::CSwiperControllerDelegate> listener;
   std::shared_ptr<LoginViewControllerDelegate> checkoutDelegate;
   std::vector<bool> redirects;
-  int appKsnState = 0;
   bool showWizard = false;
   bool syt = false;
   bool otherAppLaunching = false;
+
+ protected:
+  virtual void registerFeatures() {}
 };
 
 // Pushes and pops each screen class (animated, letting every transition end) and answers the

@@ -1,0 +1,35 @@
+// What the host asks of the lottery sub-application: its session before its root screen is made,
+// the tab its root shows, and a refresh of its account screen after a top-up. The lottery
+// registers it; until it does, nothing is handed over and no tab is chosen.
+#pragma once
+#include <string>
+
+#include "core/shell/FeatureRegistry.h"
+
+namespace platform::ui {
+class ViewController;
+}
+
+namespace nvx {
+
+// The host's session values copied into the lottery sub-application before it is entered.
+struct LotterySessionValues {
+  std::string finalTokenid;
+  std::string mobelNum;
+  std::string userID;
+};
+
+class LotteryEntry {
+ public:
+  virtual ~LotteryEntry() = default;
+
+  virtual void setLotterySession(const LotterySessionValues& /*values*/) {}
+  // The tab the lottery's root shows (touchButton: with a button of that tag); false when the
+  // screen is not the lottery's root.
+  virtual bool selectLotteryTab(platform::ui::ViewController& /*lotteryRoot*/, int /*tab*/) { return false; }
+  // Marks the lottery's account screen for a refresh when it shows again (the lottery session's
+  // setShuaxin:).
+  virtual void setLotteryRefresh() {}
+};
+
+}  // namespace nvx
