@@ -65,6 +65,13 @@ class PayeeScreensTest : public testing::TransferTestFixture {
   // The payee form filled: bank, account, branch, name.
   void fill(AddBankAccountViewController& form, const std::string& account) {
     settle();  // a prompt covers the fields while it is up
+    // So does the spinner of a request a screen below started when it appeared, until its reply.
+    EXPECT_TRUE(pump([&] {
+      for (const auto& hud : platform::ui::Hud::on(*services->mainWindow)) {
+        if (hud->mode() == platform::ui::Hud::Mode::Spinner) return false;
+      }
+      return true;
+    }, 3));
     form.cbvcd(nullptr, constructionBank());
     type(*form.accountField(), account);
     BankOpenInfo branch = BankOpenInfo::initWithDic(Json::object(
