@@ -37,9 +37,10 @@ std::shared_ptr<platform::ui::ViewController> PaymentOrder::open(platform::ui::V
 }
 
 std::shared_ptr<platform::ui::ViewController> PaymentOrder::open(platform::ui::NavigationController& navigation) const {
-  // The card pay screen is this module's own; the others are reached by class name.
-  std::shared_ptr<platform::ui::ViewController> screen =
-      payScreen == kSwipeScreen ? SwipeViewController::create() : ScreenRegistry::shared().create(payScreen);
+  // Every pay screen is reached by class name; the card pay screen is this module's own, so it is
+  // there even where nothing registered it.
+  std::shared_ptr<platform::ui::ViewController> screen = ScreenRegistry::shared().create(payScreen);
+  if (!screen && payScreen == kSwipeScreen) screen = SwipeViewController::create();
   auto* target = dynamic_cast<PaymentOrderScreen*>(screen.get());
   if (!target) {
     platform::log::warning(kTag, "pay screen " + payScreen + " is not available; nothing opened");

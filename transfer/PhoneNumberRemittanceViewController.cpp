@@ -19,7 +19,6 @@
 #include "platform/foundation/Text16.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/NavigationController.h"
-#include "transfer/PaymentHandOff.h"
 
 namespace nvx {
 
@@ -239,7 +238,7 @@ void PhoneNumberRemittanceViewController::queryBill(const std::string& amountYua
   auto self = std::static_pointer_cast<PhoneNumberRemittanceViewController>(shared_from_this());
   TransferOperations::queryPhoneRemit(phoneNumber_, amountYuan, [self](Reply<RemitBill> reply) {
     if (reply.isOk()) {
-      transfer::openPaymentOrder(self->paymentOrder(reply.data()), *self);
+      self->paymentOrder(reply.data()).open(*self);
     } else if (reply.shouldPrompt()) {
       HudExt::prompt(reply.text());
     }

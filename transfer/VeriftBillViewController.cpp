@@ -11,7 +11,6 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
-#include "transfer/PaymentHandOff.h"
 #include "transfer/TransferFormScreen.h"
 
 namespace nvx {
@@ -171,7 +170,7 @@ PaymentOrder VeriftBillViewController::paymentOrder(const RemitBill& bill) const
 
 void VeriftBillViewController::initWithSwiper() {
   if (!bill_) return;
-  transfer::openPaymentOrder(paymentOrder(*bill_), *this);
+  paymentOrder(*bill_).open(*this);
 }
 
 void VeriftBillViewController::backButtonPressed() {
