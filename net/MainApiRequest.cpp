@@ -255,6 +255,14 @@ IdentityShape IdentityShape::lotteryWalletCommit() {
                         slot(Source::UserToken, "userToken")});
 }
 
+IdentityShape IdentityShape::noCardRepay(std::string series) {
+  return IdentityShape({slot(Source::Busid, "busid"), slot(Source::UserId, "custid"), {Source::Fixed, "custlev", "00"},
+                        slot(Source::VirtualTerminal, "termid"), slot(Source::LoginName, "mobile"),
+                        slot(Source::UserToken, "userToken"), {Source::Fixed, "wallet", "100"},
+                        {Source::Fixed, "series", std::move(series)}, slot(Source::Uid, "uid"),
+                        slot(Source::Vercode, "vercode")});
+}
+
 IdentityShape IdentityShape::cardPayTerminal() { return IdentityShape({slot(Source::ReaderTerminal, "termid")}); }
 
 IdentityShape IdentityShape::walletPayTerminal() { return IdentityShape({slot(Source::VirtualTerminal, "termid")}); }

@@ -147,6 +147,10 @@ class IdentityShape {
   // terminal), busid, mobile, chncode "NUVEXA", bkcustid (the user id), the card's fields,
   // curcode "156", debug "1".
   static IdentityShape largeTransferChange();
+  // The requests of repayment without a card: busid, custid (the user id), custlev "00", termid
+  // (the virtual terminal), mobile, userToken, the wallet marker "wallet" "100", series (the
+  // serial given, taken from the counter by the caller), uid, vercode, then the request's fields.
+  static IdentityShape noCardRepay(std::string series);
   // A form request whose identity stands in its address: userToken, uid, vercode as query
   // segments after the caller's own.
   static IdentityShape tokenInAddress();

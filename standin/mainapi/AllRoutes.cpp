@@ -10,6 +10,7 @@
 #include "standin/mainapi/PartnerRoutes.h"
 #include "standin/mainapi/PayRoutes.h"
 #include "standin/mainapi/ReceiptRoutes.h"
+#include "standin/mainapi/RepayRoutes.h"
 #include "standin/mainapi/ThemeRoutes.h"
 #include "standin/mainapi/UtilityRoutes.h"
 #include "standin/mainapi/ShopRoutes.h"
@@ -40,6 +41,7 @@ void addAllRoutes(MainApiStandin& server) {
   standin::addShopRoutes(server);
   standin::addSwipeVariantRoutes(server);
   standin::addTransferRoutes(server);
+  standin::addRepayRoutes(server);
 }
 
 }  // namespace standin::mainapi

@@ -26,6 +26,9 @@ struct BusidRules {
   // business code, after the token check.
   std::map<std::string, Inquiry, std::less<>> getInquiries;
   std::map<std::string, CommitCheck, std::less<>> commits;
+  // A "commitTransaction" that is no card payment (the signing calls of repayment without a card)
+  // for a business code: answered wholly by its handler, after the token check.
+  std::map<std::string, Inquiry, std::less<>> ownCommits;
   // What an accepted commit of a business code answers besides the shared fields (a policy
   // number), added to the reply's data.
   using CommitReply = std::function<void(Call&, platform::Json& data)>;

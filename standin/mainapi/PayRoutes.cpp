@@ -94,6 +94,9 @@ HttpStandin::Reply commit(Call& call) {
   // Wallet pay types (ZX, ZH, XH) are judged by the multi-pay routes.
   if (isWalletCommit(call)) return walletCommit(call);
   if (auto refused = call.token()) return *refused;
+  if (auto& own = call.feature<BusidRules>().ownCommits; own.count(call.fieldOr("busid")) > 0) {
+    return own.find(call.fieldOr("busid"))->second(call);
+  }
   if (auto refused = call.mac(true)) return *refused;
   const bool card = call.field("otrack") && call.field("rnd");
   if (card && isReplay(call)) return call.error(kReplayRefused, "重复交易");
