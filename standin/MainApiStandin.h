@@ -275,7 +275,8 @@ class MainApiStandin final : public StandinServer, public ServiceCodes {
   void setUnits(platform::Json list);
   // "checkUserDeviceInfo": the reader psamNo belongs to loginName.
   void bindReader(std::string psamNo, std::string loginName);
-  // "queryTrans": retData for a business code (default: an empty object).
+  // "queryTrans": retData for a business code (default: an empty object); it wins over the
+  // business's own inquiry rules.
   void setQueryTransData(std::string busid, platform::Json retData);
   // Terminal login answers this many TPK entries (the first is the terminal's; the others are
   // decoys under other ids). Default 1; 0 answers an empty list.

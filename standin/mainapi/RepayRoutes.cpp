@@ -65,6 +65,8 @@ HttpStandin::Reply swipeInquiry(Call& call) {
 }
 
 Call::Refusal swipeCommit(Call& call, std::optional<int64_t>& fen) {
+  // The repayment commits on "commitTransaction"; the code on another method is not this business.
+  if (call.method() != "commitTransaction") return std::nullopt;
   auto& state = call.feature<RepayState>();
   auto it = state.inquiries.find(call.fieldOr("srcsid"));
   if (it == state.inquiries.end()) return call.error("3002", "交易不存在");
@@ -77,6 +79,7 @@ Call::Refusal swipeCommit(Call& call, std::optional<int64_t>& fen) {
 
 // An accepted repayment saves its credit card for the user.
 void saveRepaidCard(Call& call, Json& data) {
+  if (call.method() != "commitTransaction") return;
   auto& state = call.feature<RepayState>();
   auto& cards = state.savedCards[call.fieldOr("mobile")];
   const std::string inpan = call.fieldOr("inpan");
