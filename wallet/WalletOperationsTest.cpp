@@ -2,46 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include "net/RequestHook.h"
-#include "net/TerminalManager.h"
-#include "net/testing/MainApiTestFixture.h"
 #include "platform/foundation/Strings.h"
-#include "standin/mainapi/WalletRoutes.h"
+#include "wallet/core/testing/WalletTestFixture.h"
 
 namespace nvx {
 namespace {
 
 using platform::Json;
 
-template <class T>
-struct Outcome {
-  std::optional<Reply<T>> reply;
-  ReplyCallback<T> callback() {
-    return [this](Reply<T> r) { reply.emplace(std::move(r)); };
-  }
-};
+using testing::Outcome;
 
-class WalletOperationsTest : public testing::MainApiTestFixture {
+class WalletOperationsTest : public testing::WalletTestFixture {
  protected:
-  void SetUp() override {
-    MainApiTestFixture::SetUp();
-    RequestHook::install();
-    User::currentUser().setUserId("U7");
-  }
-  void signIn() {
-    TerminalManager manager;
-    ASSERT_TRUE(manager.virtualTermSignWithViewController(services->screen, nullptr)) << manager.error();
-  }
-  template <class T>
-  Reply<T> await(Outcome<T>& outcome) {
-    EXPECT_TRUE(MainApiTestFixture::await([&] { return outcome.reply.has_value(); }));
-    return outcome.reply ? std::move(*outcome.reply) : Reply<T>::notSent("no reply");
-  }
-  std::optional<standin::HttpStandin::Request> last() const { return server->http().lastRequest(); }
-  standin::WalletState wallet() {
-    auto lock = server->lock();
-    return server->feature<standin::WalletState>();
-  }
   size_t requestsTo(std::string_view method) const {
     size_t n = 0;
     for (const auto& v : server->verdicts()) n += v.method == method;
@@ -121,14 +93,7 @@ TEST_F(WalletOperationsTest, TheSwitchAndTheTransferCarryOnlyWhatTheyNeed) {
   Outcome<Json> on;
   WalletOperations::pwdSwitchHasPwd(true, "123456", on.callback());
   ASSERT_TRUE(await(on).isOk());  // "0000" alone is this one's success
-  std::vector<std::string> names;
-  const auto switched = last();
-  ASSERT_TRUE(switched);
-  for (const auto& f : switched->formFields) {
-    if (f.first == "ver") break;
-    names.push_back(f.first);
-  }
-  EXPECT_EQ(names, (std::vector<std::string>{"uid", "vercode", "isAsk"}));
+  EXPECT_EQ(sentNames(), (std::vector<std::string>{"uid", "vercode", "isAsk"}));
 
   // A user without a pay password authorises a transfer with the login password, RSA-enciphered.
   User::currentUser().setHasPwd(false);

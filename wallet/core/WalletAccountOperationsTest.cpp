@@ -2,52 +2,23 @@
 
 #include <gtest/gtest.h>
 
-#include "net/RequestHook.h"
-#include "net/TerminalManager.h"
-#include "net/testing/MainApiTestFixture.h"
 #include "platform/foundation/Strings.h"
-#include "standin/mainapi/WalletRoutes.h"
+#include "wallet/core/testing/WalletTestFixture.h"
 
 namespace nvx {
 namespace {
 
 using platform::Json;
 
-template <class T>
-struct Outcome {
-  std::optional<Reply<T>> reply;
-  ReplyCallback<T> callback() {
-    return [this](Reply<T> r) { reply.emplace(std::move(r)); };
-  }
-};
+using testing::Outcome;
 
-class WalletAccountOperationsTest : public testing::MainApiTestFixture {
+class WalletAccountOperationsTest : public testing::WalletTestFixture {
  protected:
   void SetUp() override {
-    MainApiTestFixture::SetUp();
-    RequestHook::install();
-    User::currentUser().setUserId("U7");
-    TerminalManager manager;
-    ASSERT_TRUE(manager.virtualTermSignWithViewController(services->screen, nullptr)) << manager.error();
+    WalletTestFixture::SetUp();
+    signIn();
   }
-  template <class T>
-  Reply<T> await(Outcome<T>& outcome) {
-    EXPECT_TRUE(MainApiTestFixture::await([&] { return outcome.reply.has_value(); }));
-    return outcome.reply ? std::move(*outcome.reply) : Reply<T>::notSent("no reply");
-  }
-  // The form's field names as sent, up to the request hook's "ver", without "termid" (which the
-  // hook sets again for the virtual terminal, moving it behind).
-  std::vector<std::string> sentNames() const {
-    std::vector<std::string> names;
-    const auto request = server->http().lastRequest();
-    if (!request) return names;
-    for (const auto& f : request->formFields) {
-      if (f.first == "ver") break;
-      if (f.first != "termid") names.push_back(f.first);
-    }
-    return names;
-  }
-  std::optional<std::string> sent(std::string_view key) const { return server->http().lastRequest()->formValue(key); }
+  std::optional<std::string> sent(std::string_view key) const { return last()->formValue(key); }
 };
 
 TEST_F(WalletAccountOperationsTest, AccountAndRedPacketsGoOutInTheirFieldOrderOnTheVirtualTerminal) {
