@@ -23,6 +23,7 @@
 #include "mall/MallScreens.h"
 #include "transfer/TransferScreens.h"
 #include "repay/RepayScreens.h"
+#include "wallet/WalletScreens.h"
 #include "account/AccountScreens.h"
 #include "pay/MarketingEntity.h"
 #include "bills/BillsScreens.h"
@@ -52,6 +53,7 @@ void registerModuleScreens() {
   bills::registerScreens();
   transfer::registerScreens();
   repay::registerScreens();
+  wallet::registerScreens();
   mall::registerScreens();
   lottery::registerHostEntry();
 }

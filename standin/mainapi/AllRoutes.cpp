@@ -16,6 +16,7 @@
 #include "standin/mainapi/ShopRoutes.h"
 #include "standin/mainapi/SwipeVariantRoutes.h"
 #include "standin/mainapi/TransferRoutes.h"
+#include "standin/mainapi/WalletRoutes.h"
 
 namespace standin::mainapi {
 
@@ -42,6 +43,7 @@ void addAllRoutes(MainApiStandin& server) {
   standin::addSwipeVariantRoutes(server);
   standin::addTransferRoutes(server);
   standin::addRepayRoutes(server);
+  standin::addWalletRoutes(server);
 }
 
 }  // namespace standin::mainapi
