@@ -359,6 +359,13 @@ void MainApiStandin::setQueryTransData(std::string busid, platform::Json retData
   state_->queryTransData[std::move(busid)] = std::move(retData);
 }
 
+std::optional<platform::Json> MainApiStandin::queryTransData(std::string_view busid) const {
+  std::lock_guard lock(state_->mutex);
+  auto it = state_->queryTransData.find(std::string(busid));
+  if (it == state_->queryTransData.end()) return std::nullopt;
+  return it->second;
+}
+
 void MainApiStandin::setTpkEntryCount(int count) {
   std::lock_guard lock(state_->mutex);
   state_->tpkEntryCount = std::max(0, count);

@@ -275,9 +275,10 @@ class MainApiStandin final : public StandinServer, public ServiceCodes {
   void setUnits(platform::Json list);
   // "checkUserDeviceInfo": the reader psamNo belongs to loginName.
   void bindReader(std::string psamNo, std::string loginName);
-  // "queryTrans": retData for a business code (default: an empty object); it wins over the
-  // business's own inquiry rules.
+  // "queryTrans": retData for a business code (default: an empty object).
   void setQueryTransData(std::string busid, platform::Json retData);
+  // The retData set for a business code, if any (a business's own inquiry rule may defer to it).
+  std::optional<platform::Json> queryTransData(std::string_view busid) const;
   // Terminal login answers this many TPK entries (the first is the terminal's; the others are
   // decoys under other ids). Default 1; 0 answers an empty list.
   void setTpkEntryCount(int count);

@@ -101,13 +101,10 @@ void addCoreRoutes(MainApiStandin& server) {
       return call.error(MainApiStandin::kBadRequest, "业务不支持");
     }
     if (auto refused = call.mac(false)) return *refused;
-    // An answer set for the business (setQueryTransData) wins over the business's own rules.
-    if (auto it = state->queryTransData.find(call.fieldOr("busid")); it != state->queryTransData.end()) {
-      return call.ok(it->second);
-    }
     auto& inquiries = call.feature<BusidRules>().inquiries;
     if (auto rule = inquiries.find(call.fieldOr("busid")); rule != inquiries.end()) return rule->second(call);
-    return call.ok(Json::object());
+    auto it = state->queryTransData.find(call.fieldOr("busid"));
+    return call.ok(it != state->queryTransData.end() ? it->second : Json::object());
   });
 
   server.addRoute("getShuakaqiList", [state](Call& call) {

@@ -51,6 +51,8 @@ std::vector<Json>::iterator recordOf(std::vector<Json>& records, const std::stri
 // --- the card-swipe repayment ------------------------------------------------------------------
 
 HttpStandin::Reply swipeInquiry(Call& call) {
+  // An answer a test set for the code stands (the pay screens' own tests drive the fee so).
+  if (auto set = call.server().queryTransData("M50001")) return call.ok(*set);
   const std::string inpan = call.fieldOr("inpan");
   auto& state = call.feature<RepayState>();
   if (!isOfType(state, inpan, "0002")) return call.error(MainApiStandin::kBadRequest, "信用卡卡号错误");
