@@ -395,6 +395,16 @@ TEST_F(SimulatorTest, TheLotteryBoxLogsInThenEntersTheLotteryWithTheSession) {
   EXPECT_TRUE(nav->isNavigationBarHidden());
 }
 
+// The stand-in checked the last commit on the route and took it: its identity, MAC and PIN block, "0000".
+void expectAcceptedCommit(standin::MainApiStandin& api, const char* route, const std::string& log) {
+  auto verdict = api.lastVerdict(route);
+  ASSERT_TRUE(verdict) << log;
+  EXPECT_TRUE(verdict->identityOk);
+  EXPECT_EQ(verdict->macOk, true);
+  EXPECT_EQ(verdict->pinOk, true);
+  EXPECT_EQ(verdict->retCode, "0000");
+}
+
 // Runs a bundled script (found beside the checkout's resources folder) line by line, noting the
 // top screen's class each time it changes in passed and handing it to each after every line.
 // False when the script cannot be read.
@@ -441,12 +451,7 @@ TEST_F(SimulatorTest, TheBundledPayBillScriptPaysABillEndToEnd) {
       << out.str();
 
   auto& api = standins.mainApi();
-  auto verdict = api.lastVerdict("commitTransaction");
-  ASSERT_TRUE(verdict) << out.str();
-  EXPECT_TRUE(verdict->identityOk);
-  EXPECT_EQ(verdict->macOk, true);
-  EXPECT_EQ(verdict->pinOk, true);
-  EXPECT_EQ(verdict->retCode, "0000");
+  expectAcceptedCommit(api, "commitTransaction", out.str());
   {
     auto lock = api.lock();
     const auto& commits = api.feature<standin::PayState>().commits;
@@ -484,11 +489,7 @@ TEST_P(SimulatorReaderFamilies, TheBundledPayBillScriptPaysWithTheReaderGiven) {
                                               "SwipeResultViewController", "HomeViewController"}))
       << out.str();
   auto& api = standins.mainApi();
-  auto verdict = api.lastVerdict("commitTransaction");
-  ASSERT_TRUE(verdict) << out.str();
-  EXPECT_EQ(verdict->macOk, true);
-  EXPECT_EQ(verdict->pinOk, true);
-  EXPECT_EQ(verdict->retCode, "0000");
+  expectAcceptedCommit(api, "commitTransaction", out.str());
   auto lock = api.lock();
   const auto& commits = api.feature<standin::PayState>().commits;
   ASSERT_EQ(commits.size(), 1u);
@@ -544,11 +545,7 @@ TEST_F(SimulatorTest, TheBundledTransferScriptTransfersToABankCardEndToEnd) {
                                               "HistoryTransferViewControllerViewController"}))
       << out.str();
   auto& api = standins.mainApi();
-  auto verdict = api.lastVerdict("commitRemitTransaction");
-  ASSERT_TRUE(verdict) << out.str();
-  EXPECT_EQ(verdict->macOk, true);
-  EXPECT_EQ(verdict->pinOk, true);
-  EXPECT_EQ(verdict->retCode, "0000");
+  expectAcceptedCommit(api, "commitRemitTransaction", out.str());
   {
     auto lock = api.lock();
     const auto& transfers = api.feature<standin::TransferState>();
