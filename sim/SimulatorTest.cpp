@@ -474,6 +474,8 @@ struct ReaderFamily {
   standin::Bytes ksn;
 };
 
+void PrintTo(const ReaderFamily& family, std::ostream* os) { *os << family.model; }
+
 class SimulatorReaderFamilies : public SimulatorTest, public ::testing::WithParamInterface<ReaderFamily> {};
 
 TEST_P(SimulatorReaderFamilies, TheBundledPayBillScriptPaysWithTheReaderGiven) {
