@@ -14,8 +14,8 @@
 namespace nvx {
 namespace {
 
-using Fields = std::vector<std::pair<std::string, std::string>>;
-using Reply = standin::HttpStandin::Reply;
+using RequestFields = std::vector<std::pair<std::string, std::string>>;
+using StandinReply = standin::HttpStandin::Reply;
 
 constexpr const char* kOk = R"({"retStatus":{"retCode":"0000"},"retData":{"v":1}})";
 
@@ -32,7 +32,7 @@ class MainApiRequestTest : public ::testing::Test {
     api_.onJson("op", kOk);
   }
 
-  Fields id() const { return {{"uid", BaseService::uid()}, {"vercode", BaseService::vercode()}}; }
+  RequestFields id() const { return {{"uid", BaseService::uid()}, {"vercode", BaseService::vercode()}}; }
 
   testing::TestMainApi api_;
 };
@@ -42,7 +42,7 @@ TEST_F(MainApiRequestTest, IdentityPresetsStampTheirFieldsFirstInTheirOrder) {
   const std::string ver = BaseService::vercode();
   struct Case {
     Identity identity;
-    Fields fields;  // after the hook's "ver" / "custlev" come the caller's "x"
+    RequestFields fields;  // after the hook's "ver" / "custlev" come the caller's "x"
   } cases[] = {
       {Identity::None, {}},
       {Identity::Plain, {{"uid", uid}, {"vercode", ver}}},
@@ -58,7 +58,7 @@ TEST_F(MainApiRequestTest, IdentityPresetsStampTheirFieldsFirstInTheirOrder) {
     SCOPED_TRACE(static_cast<int>(c.identity));
     ServerReply post = MainApiRequest::postForm("op", c.identity).busid("B1").field("x", "1").sendSynchronously();
     EXPECT_TRUE(post.ok()) << post.message();
-    Fields expected = c.fields;
+    RequestFields expected = c.fields;
     expected.push_back({"x", "1"});
     expected.push_back({"ver", "28"});
     expected.push_back({"custlev", "3"});
@@ -66,7 +66,7 @@ TEST_F(MainApiRequestTest, IdentityPresetsStampTheirFieldsFirstInTheirOrder) {
 
     ServerReply get = MainApiRequest::get("op", c.identity).busid("B1").query("x", "1").sendSynchronously();
     EXPECT_TRUE(get.ok());
-    Fields query = c.fields;
+    RequestFields query = c.fields;
     query.push_back({"x", "1"});
     query.push_back({"ver", "28"});
     query.push_back({"custlev", "3"});
@@ -80,7 +80,7 @@ TEST_F(MainApiRequestTest, ShapesPlaceTheCallersFieldsAtTheirRestSlot) {
   struct Case {
     const char* name;
     IdentityShape shape;
-    Fields fields;
+    RequestFields fields;
     std::string query = {};  // what the address carries after "op.json"
   } cases[] = {
       {"bill inquiry", IdentityShape::billInquiry(),
@@ -128,6 +128,17 @@ TEST_F(MainApiRequestTest, ShapesPlaceTheCallersFieldsAtTheirRestSlot) {
        {{"uid", uid}, {"vercode", ver}, {"userToken", "TOKEN"}, {"termid", "VT00000000000042"}, {"busid", "B1"},
         {"mobile", "13800000000"}, {"chncode", "NUVEXA"}, {"bkcustid", "U7"}, {"x", "1"}, {"y", "2"},
         {"curcode", "156"}, {"debug", "1"}}},
+      {"wallet customer", IdentityShape::walletCustomer({{"rnd", "R"}, {"series", "000001"}}),
+       {{"x", "1"}, {"y", "2"}, {"custid", "U7"}, {"termid", "VT00000000000042"}, {"mobile", "13800000000"},
+        {"userToken", "TOKEN"}, {"wallet", "100"}, {"uid", uid}, {"vercode", ver}, {"rnd", "R"}, {"series", "000001"}}},
+      {"wallet user", IdentityShape::walletUser({{"rnd", "R"}}),
+       {{"x", "1"}, {"y", "2"}, {"userId", "U7"}, {"termid", "VT00000000000042"}, {"mobile", "13800000000"},
+        {"userToken", "TOKEN"}, {"wallet", "100"}, {"uid", uid}, {"vercode", ver}, {"rnd", "R"}}},
+      {"wallet activation", IdentityShape::walletActivation(),
+       {{"x", "1"}, {"y", "2"}, {"termid", "VT00000000000042"}, {"busid", "B1"}, {"uid", uid}, {"vercode", ver}}},
+      {"wallet recharge", IdentityShape::walletRecharge(),
+       {{"busid", "B1"}, {"uid", uid}, {"vercode", ver}, {"termid", "0123456789ABCDEF"}, {"userToken", "TOKEN"},
+        {"mobile", "13800000000"}, {"custid", "U7"}, {"x", "1"}, {"y", "2"}}},
       {"token in the address", IdentityShape::tokenInAddress(), {{"x", "1"}, {"y", "2"}},
        "?userToken=TOKEN&uid=" + uid + "&vercode=" + ver},
       {"utility inquiry", IdentityShape::utilityInquiry(),
@@ -265,7 +276,7 @@ TEST_F(MainApiRequestTest, AsynchronousCompletionRunsOnceOnTheMainLoopWithTheKin
 TEST_F(MainApiRequestTest, ACancelledRequestCompletesAsCancelled) {
   api_.on("slow", [this](const auto&) {
     api_.server().holdUntilStopped(std::chrono::milliseconds(3000));
-    return Reply::json(kOk);
+    return StandinReply::json(kOk);
   });
   std::optional<ServerReply> reply;
   auto request = MainApiRequest::get("slow").start([&](ServerReply r) { reply = std::move(r); });
@@ -277,7 +288,7 @@ TEST_F(MainApiRequestTest, ACancelledRequestCompletesAsCancelled) {
 // Workers start requests (as the picture cache does) while the main thread changes the session:
 // the requests use the session captured on the main thread, and nothing reads User off it.
 TEST_F(MainApiRequestTest, WorkersStartRequestsWithTheCapturedSession) {
-  api_.on("picture", [](const auto&) { return Reply::text("png"); });
+  api_.on("picture", [](const auto&) { return StandinReply::text("png"); });
   const RequestSession session = RequestSession::capture();
   std::atomic<int> okReplies{0};
   std::atomic<int> pictures{0};
