@@ -28,6 +28,12 @@ class WalletScreenFixture : public PayStandinTest {
     ASSERT_NO_FATAL_FAILURE(startStandin(true));
     pay::registerScreens();
     wallet::registerScreens();
+    // The pay screens' own receipt would stand in place of the recording one.
+    ScreenRegistry::shared().add(PayResultScreen::kReceiptClassName, [this] {
+      auto screen = std::make_shared<RecordingResultScreen>(PayResultScreen::kReceiptClassName);
+      receipts.push_back(screen);
+      return screen;
+    });
     User& user = User::currentUser();
     user.setUserId("U7");
     user.setPsamNo(standin::fixture::kVirtualTermid);
@@ -76,6 +82,12 @@ class WalletScreenFixture : public PayStandinTest {
       return prompt() == text;
     });
   }
+  bool spinnerShown() const {
+    for (const auto& hud : platform::ui::Hud::on(*services->mainWindow)) {
+      if (hud->mode() != platform::ui::Hud::Mode::Text) return true;
+    }
+    return false;
+  }
   std::shared_ptr<platform::ui::AlertView> alert() const { return platform::ui::AlertView::top(); }
   void tap(std::string_view title) {
     auto status = inspector().tap(title);
@@ -87,6 +99,23 @@ class WalletScreenFixture : public PayStandinTest {
     auto keypad = std::dynamic_pointer_cast<NVXKeyboardView>(field.inputView());
     ASSERT_TRUE(keypad);
     for (char c : digits) screen.keyboadView(*keypad, c - '0');
+  }
+  // The box's swipe, the PIN and the pay screen's Done; true once the commit's reply is judged.
+  template <class Swipe>
+  bool swipePinAndDone(Swipe& swipe, std::string_view pin = "123456") {
+    if (!pump([&] { return box->isArmed(); }, 10) || !box->swipe()) return false;
+    if (!pump([&] { return !swipe.track().empty(); }, 10)) return false;
+    auto keypad = std::dynamic_pointer_cast<NVXKeyboardView>(swipe.passwordTextField()->inputView());
+    if (!keypad) return false;
+    for (char c : pin) swipe.keyboadView(*keypad, c - '0');
+    if (!swipe.doneButton()->tap()) return false;
+    return pump([&] { return !swipe.isCommitRunning() && top().get() != &swipe; }, 60);
+  }
+  // The box on the network and the hub listening, for a screen's reader gate.
+  void startBox() {
+    ASSERT_TRUE(box->start().isOk());
+    if (!services->hub) services->makeHub();
+    ASSERT_TRUE(pump([&] { return services->hub->isTaviPresent(); }, 10.0));
   }
   void signInVirtual() {
     TerminalManager manager;
