@@ -3,7 +3,6 @@
 #include "app/ui/ButtonCreater.h"
 #include "app/ui/HudExt.h"
 #include "app/ui/LabelExt.h"
-#include "app/ui/TableCellExt.h"
 #include "app/ui/WalletProtocolViewController.h"
 #include "core/session/User.h"
 #include "net/DataStatistics.h"
@@ -83,10 +82,7 @@ int ActivationWalletViewController::numberOfRows(platform::ui::TableView&, int) 
 
 std::shared_ptr<platform::ui::TableViewCell> ActivationWalletViewController::cellForRow(platform::ui::TableView&,
                                                                                        platform::ui::IndexPath) {
-  auto cell = TableCellExt::defaultGroupTableCell();
-  cell->contentView()->addSubview(LabelExt::lableFrame(Rect{20, 10, 80, 30}, "支付密码"));
-  cell->contentView()->addSubview(payTextFiled_);
-  return cell;
+  return walletui::payPasswordCell(payTextFiled_);
 }
 
 void ActivationWalletViewController::showPassWord(Button& sender) {

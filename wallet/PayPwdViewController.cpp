@@ -4,7 +4,6 @@
 #include "app/ui/ButtonCreater.h"
 #include "app/ui/HudExt.h"
 #include "app/ui/LabelExt.h"
-#include "app/ui/TableCellExt.h"
 #include "core/session/User.h"
 #include "net/TerminalManager.h"
 #include "platform/ui/Image.h"
@@ -78,10 +77,7 @@ int PayPwdViewController::numberOfRows(platform::ui::TableView&, int) { return 1
 
 std::shared_ptr<platform::ui::TableViewCell> PayPwdViewController::cellForRow(platform::ui::TableView&,
                                                                              platform::ui::IndexPath) {
-  auto cell = TableCellExt::defaultGroupTableCell();
-  cell->contentView()->addSubview(LabelExt::lableFrame(Rect{20, 7, 80, 30}, "支付密码"));
-  cell->contentView()->addSubview(payPwdField_);
-  return cell;
+  return walletui::payPasswordCell(payPwdField_);
 }
 
 void PayPwdViewController::showPwd() {

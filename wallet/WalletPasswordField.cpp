@@ -1,5 +1,8 @@
 #include "wallet/WalletPasswordField.h"
 
+#include "app/ui/LabelExt.h"
+#include "app/ui/TableCellExt.h"
+
 namespace nvx::walletui {
 
 std::shared_ptr<platform::ui::TextField> makePayPasswordField(platform::ui::Rect frame,
@@ -10,6 +13,13 @@ std::shared_ptr<platform::ui::TextField> makePayPasswordField(platform::ui::Rect
   field->setFont(platform::ui::Font::system(16));
   field->setInputView(NVXKeyboardView::numberPadWithDelegate(std::move(keypad)));
   return field;
+}
+
+std::shared_ptr<platform::ui::TableViewCell> payPasswordCell(const std::shared_ptr<platform::ui::TextField>& field) {
+  auto cell = TableCellExt::defaultGroupTableCell();
+  cell->contentView()->addSubview(LabelExt::lableFrame(platform::ui::Rect{20, field->frame().y, 80, 30}, "支付密码"));
+  cell->contentView()->addSubview(field);
+  return cell;
 }
 
 bool typeDigit(platform::ui::TextField& field, int digit) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/ui/NVXKeyboardView.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 
 namespace nvx::walletui {
@@ -15,6 +16,8 @@ inline constexpr size_t kPayPasswordLength = 6;
 
 std::shared_ptr<platform::ui::TextField> makePayPasswordField(platform::ui::Rect frame,
                                                               std::weak_ptr<NVXKeyboardViewDelegate> keypad);
+// The one row of a pay-password table: the label "支付密码" and the field.
+std::shared_ptr<platform::ui::TableViewCell> payPasswordCell(const std::shared_ptr<platform::ui::TextField>& field);
 // A digit key: appended below six digits; true when the pad was closed (six reached or held).
 bool typeDigit(platform::ui::TextField& field, int digit);
 // The delete key: the last digit goes.
