@@ -3,7 +3,9 @@
 #include "core/shell/ScreenRegistry.h"
 #include "mall/MallCartInfoViewController.h"
 #include "mall/MallChooseSizeViewController.h"
+#include "mall/MallCreatBillViewController.h"
 #include "mall/MallThemeViewController.h"
+#include "mall/NeedSmsViewController.h"
 
 namespace nvx::mall {
 
@@ -20,6 +22,8 @@ void registerScreens() {
   add<MallThemeViewController>();
   add<MallChooseSizeViewController>();
   add<MallCartInfoViewController>();
+  add<MallCreatBillViewController>();
+  add<NeedSmsViewController>();
 }
 
 }  // namespace nvx::mall
