@@ -31,7 +31,7 @@ using platform::Strings;
 using platform::ui::AlertView;
 using standin::MainApiStandin;
 using Scripted = MainApiStandin::Scripted;
-using Screen = IdentityInfoViewController;
+using InfoScreen = IdentityInfoViewController;
 
 // The box's serial number as the phone reads it.
 constexpr const char* kBoxKsn = "123456789ABCDEF0";
@@ -84,9 +84,9 @@ class IdentityInfoTest : public testing::AccountStandinFixture {
     ASSERT_TRUE(pump([&] { return services->hub->isTaviPresent(); }, 10.0));
   }
 
-  std::shared_ptr<Screen> openIdentity() {
-    auto made = ScreenRegistry::shared().create(Screen::kClassName);
-    auto screen = std::dynamic_pointer_cast<Screen>(made);
+  std::shared_ptr<InfoScreen> openIdentity() {
+    auto made = ScreenRegistry::shared().create(InfoScreen::kClassName);
+    auto screen = std::dynamic_pointer_cast<InfoScreen>(made);
     EXPECT_TRUE(screen);
     if (!screen) return nullptr;
     screen->setPhoneNum("19999999999");
@@ -100,14 +100,14 @@ class IdentityInfoTest : public testing::AccountStandinFixture {
     inspector().render();
     return screen;
   }
-  void fill(Screen& screen, std::string_view name, std::string_view number, std::string_view email) {
+  void fill(InfoScreen& screen, std::string_view name, std::string_view number, std::string_view email) {
     for (auto [field, text] : {std::pair{screen.nameField(), name}, {screen.numberField(), number},
                                {screen.emailField(), email}}) {
       field->setText("");
       if (!text.empty()) type(*field, text);
     }
   }
-  void choosePhotos(Screen& screen) {
+  void choosePhotos(InfoScreen& screen) {
     screen.frontButton()->setIdPic(photo(64, 40, 200));
     screen.backButton()->setIdPic(photo(64, 40, 60));
   }
@@ -145,15 +145,15 @@ TEST(IdentityChecks, RefuseInOrderWithTheirAlerts) {
       {"张三", "110105491231002", "a@b.cn", std::nullopt},               // the older 15-digit form
   };
   for (const auto& c : cases) {
-    auto refusal = Screen::checkIdentity(c.name, c.number, c.email);
+    auto refusal = InfoScreen::checkIdentity(c.name, c.number, c.email);
     SCOPED_TRACE(c.number.value_or("(none)") + " / " + c.email.value_or("(none)"));
     ASSERT_EQ(refusal.has_value(), c.title.has_value());
     if (!refusal) continue;
     EXPECT_EQ(refusal->title, *c.title);
     EXPECT_EQ(refusal->reenableEmail, c.reenableEmail);
   }
-  EXPECT_EQ(Screen::checkIdentity("张三", "", "a@b.cn")->message, Screen::kNumberMissing);
-  EXPECT_EQ(Screen::checkIdentity("张三", kNumber, "")->message, Screen::kEmailMissing);
+  EXPECT_EQ(InfoScreen::checkIdentity("张三", "", "a@b.cn")->message, InfoScreen::kNumberMissing);
+  EXPECT_EQ(InfoScreen::checkIdentity("张三", kNumber, "")->message, InfoScreen::kEmailMissing);
 }
 
 TEST_F(IdentityInfoTest, LoadsDataUnderReviewLockedWithBothPhotosJpegAndPng) {
@@ -171,11 +171,11 @@ TEST_F(IdentityInfoTest, LoadsDataUnderReviewLockedWithBothPhotosJpegAndPng) {
   EXPECT_EQ(screen->numberField()->text(), kNumber);
   EXPECT_EQ(screen->emailField()->text(), "zs@example.cn");
   EXPECT_EQ(screen->realName(), "张三");
-  EXPECT_EQ(screen->authState(), Screen::kApply);
+  EXPECT_EQ(screen->authState(), InfoScreen::kApply);
   EXPECT_FALSE(screen->nameField()->isEnabled());
   EXPECT_FALSE(screen->numberField()->isEnabled());
   EXPECT_FALSE(screen->emailField()->isEnabled());
-  EXPECT_EQ(screen->frontButton()->authStatus(), Screen::kApply);
+  EXPECT_EQ(screen->frontButton()->authStatus(), InfoScreen::kApply);
   // Both names went out escaped, and only the first two were fetched.
   EXPECT_EQ(calls("getUserIdCardImage"), 2u);
   ASSERT_TRUE(screen->frontButton()->idPic());
@@ -196,10 +196,10 @@ TEST_F(IdentityInfoTest, APhotoThatIsNoPictureIsPromptedAndNotShown) {
   }
   auto screen = openIdentity();
   ASSERT_TRUE(screen);
-  EXPECT_EQ(prompt(), Screen::kPhotoFetchFailed);
+  EXPECT_EQ(prompt(), InfoScreen::kPhotoFetchFailed);
   EXPECT_TRUE(screen->frontButton()->idPic());
   EXPECT_FALSE(screen->backButton()->idPic());
-  EXPECT_EQ(screen->authState(), Screen::kReject);
+  EXPECT_EQ(screen->authState(), InfoScreen::kReject);
   EXPECT_TRUE(screen->nameField()->isEnabled());
 }
 
@@ -229,7 +229,7 @@ TEST_F(IdentityInfoTest, ANewUserBindsTheReaderThenTheGateAnswersYes) {
   ASSERT_TRUE(offer);
   EXPECT_EQ(offer->tag(), NVXViewController::kNewReaderAlertTag);
   offer->dismissWithClickedButtonIndex(1, false);  // "继续"
-  auto screen = awaitTop<Screen>();
+  auto screen = awaitTop<InfoScreen>();
   ASSERT_TRUE(screen);
   EXPECT_EQ(screen->type(), IdentityInfoScreen::kBindReaderType);
   ASSERT_TRUE(await([&] {
@@ -243,14 +243,14 @@ TEST_F(IdentityInfoTest, ANewUserBindsTheReaderThenTheGateAnswersYes) {
   // The agreement question: "同意" only ticks the box.
   auto question = alert();
   ASSERT_TRUE(question);
-  EXPECT_EQ(question->message(), Screen::kAgreementQuestion);
+  EXPECT_EQ(question->message(), InfoScreen::kAgreementQuestion);
   question->dismissWithClickedButtonIndex(1, false);
   EXPECT_TRUE(screen->isAgreed());
   EXPECT_EQ(calls("bindPsamCardToUser"), 0u);
 
   const auto tmpBefore = platform::fs::list(platform::Sandbox::tmp());
   tap(Strings::localized("Open"));
-  ASSERT_TRUE(pump([&] { return prompt() == std::string(Screen::kOpened); }, 10)) << callLog();
+  ASSERT_TRUE(pump([&] { return prompt() == std::string(InfoScreen::kOpened); }, 10)) << callLog();
   EXPECT_EQ(calls("checkUserDeviceInfo"), 1u);  // only the first payment's check
   ASSERT_TRUE(pump([&] { return prompt() == Strings::localized("Success_ModifyUserInfo"); }, 10)) << callLog();
   ASSERT_TRUE(pump([&] { return top() == pay; }, 5));
@@ -325,7 +325,7 @@ TEST_F(IdentityInfoTest, TheBindingReplyDecidesWhetherTheProfileFollows) {
       EXPECT_EQ(calls("updateUserInfo"), updates);
       EXPECT_EQ(top(), screen);
     } else {
-      ASSERT_TRUE(pump([&] { return prompt() == std::string(Screen::kOpened); }, 10)) << callLog();
+      ASSERT_TRUE(pump([&] { return prompt() == std::string(InfoScreen::kOpened); }, 10)) << callLog();
       // Without photos the update is the last step: back to the root, no success prompt.
       ASSERT_TRUE(pump([&] { return calls("updateUserInfo") == updates + 1 && top() != screen; }, 10)) << callLog();
       EXPECT_EQ(calls("idCardImageUpload"), 0u);

@@ -20,7 +20,7 @@ using platform::Strings;
 using platform::UserDefaults;
 using testing::TestMainApi;
 
-constexpr const char* kNumber = "13812345678";
+constexpr const char* kLoginNumber = "13812345678";
 
 class LoginViewControllerTest : public testing::AccountScreenFixture {
  protected:
@@ -35,9 +35,9 @@ class LoginViewControllerTest : public testing::AccountScreenFixture {
 
   std::shared_ptr<LoginViewController> showLogin() { return show(LoginViewController::create()); }
 
-  // Answers the login of kNumber with the body, keeping the request.
+  // Answers the login of kLoginNumber with the body, keeping the request.
   void answerLogin(std::string body) {
-    api->on(std::string("getUserLoginState/") + kNumber, [this, body](const TestMainApi::Request& r) {
+    api->on(std::string("getUserLoginState/") + kLoginNumber, [this, body](const TestMainApi::Request& r) {
       std::lock_guard<std::mutex> lock(mutex);
       requests.push_back(r);
       return TestMainApi::Reply::json(body);
@@ -63,16 +63,16 @@ TEST_F(LoginViewControllerTest, ThePhoneFieldTakesElevenDigitsFromAOneAndLoginRe
   type(*login->phoneField(), "2");
   EXPECT_EQ(login->phoneField()->text(), "");
   type(*login->phoneField(), "1381234567890x");
-  EXPECT_EQ(login->phoneField()->text(), kNumber);
+  EXPECT_EQ(login->phoneField()->text(), kLoginNumber);
   ASSERT_TRUE(login->phoneField()->resignFirstResponder());
   EXPECT_EQ(login->phoneField()->text(), "138-1234-5678");
-  EXPECT_EQ(login->typedNumber(), kNumber);
+  EXPECT_EQ(login->typedNumber(), kLoginNumber);
 
   // Editing again shows the plain digits; a ten-digit number is refused by an alert.
   answerLogin(R"({"retStatus":{"retCode":"0000","errMsg":""},"retData":{}})");
   auto field = login->phoneField();
   type(*field, "");
-  EXPECT_EQ(field->text(), kNumber);
+  EXPECT_EQ(field->text(), kLoginNumber);
   ASSERT_TRUE(field->deleteBackward());
   tap(Strings::localized("Login"));
   ASSERT_TRUE(alert());
@@ -91,7 +91,7 @@ TEST_F(LoginViewControllerTest, ThePasswordFieldTakesTwentyCharactersAsTheOtherP
 TEST_F(LoginViewControllerTest, TheLoginCarriesThePasswordAsUpperCaseRsaHexAfterTheIdentity) {
   answerLogin(R"({"retStatus":{"retCode":"1004","errMsg":"密码错"}})");
   auto login = showLogin();
-  logIn(*login, kNumber, "pass word 1");
+  logIn(*login, kLoginNumber, "pass word 1");
   ASSERT_TRUE(await([&] { return alert() != nullptr; }));
   EXPECT_EQ(alert()->title(), Strings::localized("Error_Password"));
   EXPECT_EQ(alert()->message(), Strings::localized("Error_EnterPassword"));
@@ -128,7 +128,7 @@ TEST_F(LoginViewControllerTest, RefusedLoginsShowTheirAlertOrTheServersText) {
     SCOPED_TRACE(c.body);
     answerLogin(c.body);
     auto login = showLogin();
-    logIn(*login, kNumber, "secret1");
+    logIn(*login, kLoginNumber, "secret1");
     if (c.alertMessageKey) {
       ASSERT_TRUE(await([&] { return alert() != nullptr; }));
       EXPECT_EQ(alert()->message(), Strings::localized(c.alertMessageKey));
@@ -147,7 +147,7 @@ TEST_F(LoginViewControllerTest, RefusedLoginsShowTheirAlertOrTheServersText) {
 TEST_F(LoginViewControllerTest, WithoutAServerTheConnectionFailureIsPrompted) {
   api.reset();  // nothing listens at the address any more
   auto login = showLogin();
-  logIn(*login, kNumber, "secret1");
+  logIn(*login, kLoginNumber, "secret1");
   ASSERT_TRUE(await([&] { return prompt() == Strings::localized("NetworkConnectionFailed"); }));
 }
 
@@ -156,7 +156,7 @@ TEST_F(LoginViewControllerTest, AReplyWithoutATokenFillsTheProfileButLeavesTheUs
       "hasPwd":"1","pan":"6200001","giftno":8001,"amount":12345,"limitAmount":"300","status":true,
       "psamNo":"short","isAsk":0,"custlev":"2","couponUrl":"https://coupon.test/"}})");
   auto login = showLogin();
-  logIn(*login, kNumber, "secret1");
+  logIn(*login, kLoginNumber, "secret1");
   ASSERT_TRUE(await([&] { return prompt().has_value(); }));
   EXPECT_EQ(prompt(), Strings::localized("Error_UserLogged"));
 
@@ -171,9 +171,9 @@ TEST_F(LoginViewControllerTest, AReplyWithoutATokenFillsTheProfileButLeavesTheUs
   EXPECT_FALSE(user.isAsk());
   EXPECT_EQ(user.custlev(), "2");
   EXPECT_EQ(user.couponUrl(), "https://coupon.test/");
-  EXPECT_EQ(user.loginName(), kNumber);
+  EXPECT_EQ(user.loginName(), kLoginNumber);
   EXPECT_FALSE(user.isLogined());
-  EXPECT_EQ(UserDefaults::standard().string(User::kLoginNameKey), kNumber);
+  EXPECT_EQ(UserDefaults::standard().string(User::kLoginNameKey), kLoginNumber);
   EXPECT_EQ(top(), login);
 }
 
@@ -185,10 +185,10 @@ TEST_F(LoginViewControllerTest, TheTickRemembersTheNumberAndItsDefaultIsTheInver
   EXPECT_EQ(first->phoneField()->text(), "");
   tap(LoginViewController::kRememberTitle);
   EXPECT_TRUE(first->isRememberTicked());
-  logIn(*first, kNumber, "secret1");
+  logIn(*first, kLoginNumber, "secret1");
   ASSERT_TRUE(await([&] { return loginCount() == 1 && prompt().has_value(); }));
   auto& defaults = UserDefaults::standard();
-  EXPECT_EQ(defaults.string(LoginViewController::kUserNameKey), kNumber);
+  EXPECT_EQ(defaults.string(LoginViewController::kUserNameKey), kLoginNumber);
   ASSERT_TRUE(defaults.contains(LoginViewController::kRememberPasswordKey));
   EXPECT_FALSE(defaults.boolean(LoginViewController::kRememberPasswordKey));
   EXPECT_FALSE(defaults.contains("password"));
@@ -200,14 +200,14 @@ TEST_F(LoginViewControllerTest, TheTickRemembersTheNumberAndItsDefaultIsTheInver
   auto second = showLogin();
   EXPECT_TRUE(second->isRememberTicked());
   EXPECT_EQ(second->phoneField()->text(), "138-1234-5678");
-  EXPECT_EQ(second->typedNumber(), kNumber);
+  EXPECT_EQ(second->typedNumber(), kLoginNumber);
   tap(LoginViewController::kRememberTitle);
   type(*second->passwordField(), "secret1");
   tap(Strings::localized("Login"));
   ASSERT_TRUE(await([&] { return loginCount() == 2; }));
   settle(0);
   ASSERT_TRUE(await([&] { return defaults.boolean(LoginViewController::kRememberPasswordKey); }));
-  EXPECT_EQ(defaults.string(LoginViewController::kUserNameKey), kNumber);
+  EXPECT_EQ(defaults.string(LoginViewController::kUserNameKey), kLoginNumber);
 
   navigation().popToRoot(false);
   settle(3);
@@ -218,12 +218,12 @@ TEST_F(LoginViewControllerTest, TheTickRemembersTheNumberAndItsDefaultIsTheInver
 
 TEST_F(LoginViewControllerTest, LoadingTheScreenLogsTheUserOutInMemory) {
   User& user = User::currentUser();
-  user.setLoginName(kNumber);
+  user.setLoginName(kLoginNumber);
   user.setUserToken("token-1");
   user.setUserId("42");
   showLogin();
   EXPECT_FALSE(user.isLogined());
-  EXPECT_EQ(user.preLoginName(), kNumber);
+  EXPECT_EQ(user.preLoginName(), kLoginNumber);
   EXPECT_EQ(user.userId(), "42");
 }
 

@@ -21,11 +21,11 @@ namespace {
 using platform::Strings;
 using standin::MainApiStandin;
 using Scripted = MainApiStandin::Scripted;
-using Screen = UserInfomationViewController;
+using ProfileScreen = UserInfomationViewController;
 
-constexpr const char* kNumber = "11010519491231002X";
+constexpr const char* kProfileNumber = "11010519491231002X";
 
-std::string jpegOf(int w, int h) {
+std::string profileJpegOf(int w, int h) {
   std::vector<uint8_t> rgba(static_cast<size_t>(w * h * 4), 90);
   return platform::media::PictureEncoder::jpeg(w, h, rgba, 0.9).value();
 }
@@ -34,9 +34,9 @@ TEST(IdentityMasks, ShowOnlyTheEdgesOfConfirmedData) {
   const std::pair<std::string, std::string> names[] = {{"", ""}, {"李", "李"}, {"欧阳娜娜", "欧***"}, {"Ann", "A**"}};
   for (const auto& [in, out] : names) EXPECT_EQ(account::handelName(in), out) << in;
   const std::pair<std::string, std::string> numbers[] = {
-      {"", ""}, {"1", "1"}, {"12", "1***********2"}, {kNumber, "1***********X"}};
+      {"", ""}, {"1", "1"}, {"12", "1***********2"}, {kProfileNumber, "1***********X"}};
   for (const auto& [in, out] : numbers) EXPECT_EQ(account::handelAccount(in), out) << in;
-  EXPECT_EQ(account::handelAccount(kNumber).size(), 13u);
+  EXPECT_EQ(account::handelAccount(kProfileNumber).size(), 13u);
   const std::pair<std::string, std::string> mails[] = {
       {"ab@x.cn", "ab@x.cn"},            // "@" at 2: as it is
       {"abc@x.cn", "abc@x.cn"},          // at 3
@@ -62,7 +62,7 @@ TEST(IdentityUpload, QualityFollowsTheLongerSide) {
   for (const auto& [size, quality] : cases) {
     platform::ui::Image picture;
     picture.size = size;
-    EXPECT_DOUBLE_EQ(Screen::uploadQuality(picture), quality) << size.width << "x" << size.height;
+    EXPECT_DOUBLE_EQ(ProfileScreen::uploadQuality(picture), quality) << size.width << "x" << size.height;
   }
 }
 
@@ -75,13 +75,13 @@ class UserInfomationTest : public testing::AccountStandinFixture {
   void setIdentity(std::string status, std::string remark, std::vector<std::string> pics = {}) {
     auto lock = server->lock();
     auto& id = accounts().identities[testing::kTestUser];
-    id = {"欧阳娜娜", kNumber, "nana@example.cn", std::move(status), std::move(remark), std::move(pics)};
-    accounts().idCardImages["f.jpg"] = jpegOf(30, 20);
-    accounts().idCardImages["b.jpg"] = jpegOf(20, 30);
+    id = {"欧阳娜娜", kProfileNumber, "nana@example.cn", std::move(status), std::move(remark), std::move(pics)};
+    accounts().idCardImages["f.jpg"] = profileJpegOf(30, 20);
+    accounts().idCardImages["b.jpg"] = profileJpegOf(20, 30);
     accounts().idCardImages["junk"] = "GIF89a not a photo";
   }
-  std::shared_ptr<Screen> openProfile() {
-    auto screen = std::dynamic_pointer_cast<Screen>(ScreenRegistry::shared().create(Screen::kClassName));
+  std::shared_ptr<ProfileScreen> openProfile() {
+    auto screen = std::dynamic_pointer_cast<ProfileScreen>(ScreenRegistry::shared().create(ProfileScreen::kClassName));
     EXPECT_TRUE(screen);
     if (!screen) return nullptr;
     navigation().push(screen, false);
@@ -103,12 +103,12 @@ TEST_F(UserInfomationTest, EachCheckStateShowsItsLabelLocksAndMasks) {
     bool editable, saveButton, cover, masked;
   };
   const Case cases[] = {
-      {"APPLY", "", Screen::kApply, Screen::kApplyText, false, false, true, true},
-      {"REJECT", "照片模糊", Screen::kReject, std::string(Screen::kRejectText) + "照片模糊", true, true, false, false},
-      {"REJECT", "", Screen::kReject, Screen::kRejectText, true, true, false, false},
-      {"PASS", "", Screen::kPass, Screen::kPassText, false, false, true, true},
-      {"NONE", "", Screen::kNone, Screen::kNoneText, true, true, false, false},
-      {"SOMETHING", "", Screen::kNone, Screen::kNoneText, true, true, false, false},
+      {"APPLY", "", ProfileScreen::kApply, ProfileScreen::kApplyText, false, false, true, true},
+      {"REJECT", "照片模糊", ProfileScreen::kReject, std::string(ProfileScreen::kRejectText) + "照片模糊", true, true, false, false},
+      {"REJECT", "", ProfileScreen::kReject, ProfileScreen::kRejectText, true, true, false, false},
+      {"PASS", "", ProfileScreen::kPass, ProfileScreen::kPassText, false, false, true, true},
+      {"NONE", "", ProfileScreen::kNone, ProfileScreen::kNoneText, true, true, false, false},
+      {"SOMETHING", "", ProfileScreen::kNone, ProfileScreen::kNoneText, true, true, false, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.status + "/" + c.remark);
@@ -153,7 +153,7 @@ TEST_F(UserInfomationTest, ARejectedProfileIsCorrectedAndSubmittedAgain) {
   // The agreement unticked: nothing is sent.
   screen->clickNVXArgeement();
   screen->saveUserInfomation();
-  EXPECT_EQ(prompt(), Screen::kAgreementOff);
+  EXPECT_EQ(prompt(), ProfileScreen::kAgreementOff);
   screen->clickNVXArgeement();
   settle(2);
 
@@ -179,7 +179,7 @@ TEST_F(UserInfomationTest, ARejectedProfileIsCorrectedAndSubmittedAgain) {
   screen->identityNumberField()->setText("");
   type(*screen->identityNumberField(), number);
   screen->saveUserInfomation();
-  ASSERT_TRUE(await([&] { return prompt() == std::string(Screen::kSaved); })) << callLog();
+  ASSERT_TRUE(await([&] { return prompt() == std::string(ProfileScreen::kSaved); })) << callLog();
   settle(2.5);
   EXPECT_NE(top(), screen);
   auto lock = server->lock();
@@ -194,7 +194,7 @@ TEST_F(UserInfomationTest, ARejectedProfileIsCorrectedAndSubmittedAgain) {
 
 TEST_F(UserInfomationTest, AProfileQueryWithoutConnectionLeavesTheScreen) {
   server->script("getUserInfo", Scripted::dropConnection(), 1);
-  auto screen = std::dynamic_pointer_cast<Screen>(ScreenRegistry::shared().create(Screen::kClassName));
+  auto screen = std::dynamic_pointer_cast<ProfileScreen>(ScreenRegistry::shared().create(ProfileScreen::kClassName));
   navigation().push(screen, false);
   ASSERT_TRUE(await([&] {
     settle(0.1);

@@ -18,7 +18,7 @@ using platform::ui::Font;
 using platform::ui::Rect;
 
 namespace {
-constexpr double kRowHeight = 44;
+constexpr double kRechargeRowHeight = 44;
 constexpr double kHeaderHeight = 40;
 }  // namespace
 
@@ -50,7 +50,7 @@ void MobileRechargeViewController::viewDidLoad() {
 
 void MobileRechargeViewController::placeNextButton() {
   const int rows = isFromPhoneList_ ? 1 : 2;
-  nextButton()->setCenter({160, kHeaderHeight + rows * kRowHeight + 50});
+  nextButton()->setCenter({160, kHeaderHeight + rows * kRechargeRowHeight + 50});
 }
 
 std::vector<FormSection> MobileRechargeViewController::formSections() {

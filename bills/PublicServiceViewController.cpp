@@ -50,7 +50,7 @@ const ServiceKind* kindOf(int type) {
   return &kKinds[type];
 }
 
-constexpr double kRowHeight = 44;
+constexpr double kServiceRowHeight = 44;
 constexpr double kLabelX = 15;
 constexpr double kLabelWidth = 90;
 constexpr double kFieldX = 105;
@@ -343,7 +343,7 @@ std::shared_ptr<platform::ui::TableViewCell> PublicServiceViewController::cellFo
     if (state_.inputForm.empty()) {
       auto cell = whiteCell();
       auto spinner = platform::ui::ActivityIndicatorView::create(platform::ui::ActivityIndicatorStyle::Gray);
-      spinner->setCenter({160, kRowHeight / 2});
+      spinner->setCenter({160, kServiceRowHeight / 2});
       spinner->startAnimating();
       cell->contentView()->addSubview(spinner);
       return cell;

@@ -25,7 +25,7 @@ namespace nvx {
 
 namespace {
 
-constexpr const char* kTag = "lottery-top-up";
+constexpr const char* kTicketTag = "lottery-top-up";
 using platform::Strings;
 using platform::ui::Hud;
 using platform::ui::Rect;
@@ -34,7 +34,7 @@ using CreatedBill = LotteryTopUpOperations::CreatedBill;
 
 constexpr const char* kUnknownError = "未知错误";
 
-constexpr double kRowHeight = 44;
+constexpr double kTicketRowHeight = 44;
 constexpr double kFooterHeight = 290;
 
 std::string hotlineNumber() { return Strings::localized("ServicePhoneNumber"); }
@@ -64,7 +64,7 @@ void TicketRechargeViewController::viewDidLoad() {
   amountTextField_->setDelegate(std::weak_ptr<platform::ui::TextFieldDelegate>(me));
 
   tableView_->setTableFooterView(makeFooter());
-  hotlineButton_ = platform::ui::Button::create(Rect{10, kRowHeight + 30 + kFooterHeight, 300, 30});
+  hotlineButton_ = platform::ui::Button::create(Rect{10, kTicketRowHeight + 30 + kFooterHeight, 300, 30});
   hotlineButton_->setTitle(std::string(kHotlinePrefix) + hotlineNumber());
   std::weak_ptr<TicketRechargeViewController> weak = me;
   hotlineButton_->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [weak](platform::ui::Control&) {
@@ -150,7 +150,7 @@ void TicketRechargeViewController::getOrderIdFromJVQ() {
   auto body = makeData();
   if (!body) {
     // The amount field's filter keeps the text short, so this is a guard, not a road.
-    platform::log::warning(kTag, "top-up order not sent: " + body.error());
+    platform::log::warning(kTicketTag, "top-up order not sent: " + body.error());
     requestFinishedNew(lottery::Bytes());
     return;
   }
@@ -166,7 +166,7 @@ void TicketRechargeViewController::requestFinishedNew(const lottery::Bytes& data
     order = platform::Status::error("top-up order: the amount is not a number of fen");
   }
   if (!order) {
-    platform::log::info(kTag, order.error());
+    platform::log::info(kTicketTag, order.error());
     if (orderHud_) orderHud_->hide(false);
     orderHud_.reset();
     endRoad();
@@ -312,7 +312,7 @@ void TicketRechargeViewController::viewRelease() {
 int TicketRechargeViewController::numberOfRows(platform::ui::TableView&, int) { return 1; }
 
 std::optional<double> TicketRechargeViewController::heightForRow(platform::ui::TableView&, platform::ui::IndexPath) {
-  return kRowHeight;
+  return kTicketRowHeight;
 }
 
 std::shared_ptr<platform::ui::TableViewCell> TicketRechargeViewController::cellForRow(platform::ui::TableView&,

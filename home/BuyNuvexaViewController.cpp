@@ -31,7 +31,7 @@ using platform::ui::Color;
 using platform::ui::Hud;
 using platform::ui::Rect;
 
-constexpr const char* kTag = "BuyNuvexaViewController";
+constexpr const char* kBuyTag = "BuyNuvexaViewController";
 
 void hideWindowOverlays() {
   if (auto window = AppServices::current().window()) Hud::hideAll(*window, true);
@@ -198,7 +198,7 @@ void BuyNuvexaViewController::getNVXMallInfo() {
       return;
     }
     if (reply.data().empty()) {
-      platform::log::info(kTag, "the mall gave no reader product id");
+      platform::log::info(kBuyTag, "the mall gave no reader product id");
       return;
     }
     self->getProductList(reply.data());
@@ -248,7 +248,7 @@ void BuyNuvexaViewController::openProductPage(const platform::Json& detail, cons
   auto page = ScreenRegistry::shared().create(MallProductScreen::kClassName);
   auto product = std::dynamic_pointer_cast<MallProductScreen>(page);
   if (!product) {
-    if (page) platform::log::warning(kTag, "the registered product page takes no product");
+    if (page) platform::log::warning(kBuyTag, "the registered product page takes no product");
     return;
   }
   product->setDetailDic(detail);

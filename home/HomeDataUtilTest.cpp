@@ -12,7 +12,7 @@
 namespace nvx {
 namespace {
 
-std::vector<std::string> titles(const HomeBoxList& boxes) {
+std::vector<std::string> boxTitles(const HomeBoxList& boxes) {
   std::vector<std::string> out;
   for (const auto& b : boxes) out.push_back(b->title());
   return out;
@@ -49,12 +49,12 @@ TEST(HomeDataUtil, TheCatalogueHas34BoxesInOrderEachWithItsCodeAndClass) {
   EXPECT_EQ(all[7]->targetCtr(), HomeBoxData::kRootObjectClass);
   EXPECT_EQ(all[0]->backgroundImageName(), "icon-bg-blue.png");
   std::set<std::string> distinct;
-  for (const auto& t : titles(all)) distinct.insert(t);
+  for (const auto& t : boxTitles(all)) distinct.insert(t);
   EXPECT_EQ(distinct.size(), 34u) << "the string table gives each business its own text";
 }
 
 TEST(HomeDataUtil, PageListsAndTheDefaultCommonPage) {
-  EXPECT_EQ(titles(HomeDataUtil::getCardBoxData()),
+  EXPECT_EQ(boxTitles(HomeDataUtil::getCardBoxData()),
             (std::vector<std::string>{"信用卡还款", "还款管理", "账单分期", "还款提醒"}));
   EXPECT_EQ(HomeDataUtil::getCardBoxData()[0]->backgroundImageName(), "icon-bg-green.png");
   EXPECT_EQ(codes(HomeDataUtil::getMobileBankBoxData()),

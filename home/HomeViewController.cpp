@@ -30,7 +30,7 @@ using platform::ui::Rect;
 
 namespace {
 
-constexpr std::string_view kLog = "home";
+constexpr std::string_view kHomeLog = "home";
 
 // Boxes that no longer exist: a stored common page holding one is replaced by the default page.
 bool isRetired(const HomeBoxData& box) {
@@ -102,7 +102,7 @@ void HomeViewController::loadCommonArray() {
     commonArray_ = *stored;
   } else {
     if (stored || platform::UserDefaults::standard().contains(kCommonPageKey)) {
-      platform::log::warning(kLog, "the stored common page is not usable; the default page replaces it");
+      platform::log::warning(kHomeLog, "the stored common page is not usable; the default page replaces it");
     }
     commonArray_ = HomeDataUtil::getMyStoreBoxData();
     saveCommonArray();
@@ -116,7 +116,7 @@ void HomeViewController::loadCommonArray() {
 void HomeViewController::saveCommonArray() const {
   auto& defaults = platform::UserDefaults::standard();
   defaults.setData(kCommonPageKey, platform::archiveList(commonArray_));
-  if (!defaults.synchronize()) platform::log::warning(kLog, "the common page could not be written; it stays pending");
+  if (!defaults.synchronize()) platform::log::warning(kHomeLog, "the common page could not be written; it stays pending");
 }
 
 int HomeViewController::getIndexOfBoxData(const HomeBoxData& box) const {
@@ -247,7 +247,7 @@ void HomeViewController::selectTag(int tag) {
       if (walletCtrl_) {
         walletCtrl_->view()->setHidden(false);
       } else {
-        platform::log::info(kLog, "no wallet page in this build");
+        platform::log::info(kHomeLog, "no wallet page in this build");
       }
       break;
     default:
@@ -290,7 +290,7 @@ void HomeViewController::switchToTab(int tag) {
 void HomeViewController::selectedCommonView() { switchToTab(HomeBottomTabBar::kMobileBankTag); }
 
 void HomeViewController::rebuildWalletView() {
-  platform::log::info(kLog, "no wallet page in this build: nothing to clear");
+  platform::log::info(kHomeLog, "no wallet page in this build: nothing to clear");
 }
 
 // --- edits of the common page ---
@@ -462,7 +462,7 @@ void HomeViewController::openCouponPage(const std::string& adUrl) {
   if (!User::currentUser().isLogined()) {
     auto escaped = text::escapesUTF8Url(adUrl);
     if (!escaped) {
-      platform::log::warning(kLog, "an advert's coupon address is not a valid text; nothing opened");
+      platform::log::warning(kHomeLog, "an advert's coupon address is not a valid text; nothing opened");
       return;
     }
     address = *escaped;
@@ -479,7 +479,7 @@ void HomeViewController::advertisingViewClickedAd(const AdvertTap& ad) {
       case 4: {
         auto page = platform::Bundle::main().resource("zzhk", "html");
         if (!page) {
-          platform::log::warning(kLog, "the transfer advert page is missing from the resources");
+          platform::log::warning(kHomeLog, "the transfer advert page is missing from the resources");
           break;
         }
         auto web = AdvertisingWebViewController::create();

@@ -25,7 +25,7 @@ namespace nvx {
 
 namespace {
 
-constexpr std::string_view kLog = "home";
+constexpr std::string_view kDispatchLog = "home";
 
 using platform::ui::Rect;
 
@@ -167,14 +167,14 @@ void HomeViewController::gotoBusiness(const std::string& title) {
   for (const ChainRow& row : kChain) {
     if (row.isKey ? isTitle(title, row.title) : title == row.title) return pushScreen(row.screen);
   }
-  platform::log::info(kLog, "no business is named \"" + title + "\": nothing opened");
+  platform::log::info(kDispatchLog, "no business is named \"" + title + "\": nothing opened");
 }
 
 void HomeViewController::gotoFunctionView(const std::string& businessCode) {
   auto found = std::find_if(boxDataArray_.begin(), boxDataArray_.end(),
                             [&](const auto& box) { return box->pushIdentifier() == businessCode; });
   if (found == boxDataArray_.end()) {
-    platform::log::info(kLog, "no box has the business code \"" + businessCode + "\": nothing opened");
+    platform::log::info(kDispatchLog, "no box has the business code \"" + businessCode + "\": nothing opened");
     return;
   }
   const auto box = *found;
@@ -220,7 +220,7 @@ void HomeViewController::openPublicService(int serviceType) {
   auto screen = ScreenRegistry::shared().create("PublicServiceViewController");
   if (!screen) return;
   if (!feature<UtilityBillScreens>()->initPublicService(*screen, serviceType)) {
-    platform::log::info(kLog, "the utility-bill screen takes no service type in this build");
+    platform::log::info(kDispatchLog, "the utility-bill screen takes no service type in this build");
     return;
   }
   push(screen);
@@ -245,7 +245,7 @@ void HomeViewController::theNextStep() {
         HomeDataUtil::title("DebitCardInquiryPasswordPlace"), std::nullopt, HomeDataUtil::title("Next"), 0, comment);
     push(screen);
   } else if (screen) {
-    platform::log::warning(kLog, "the balance screen is not a swipe screen: not opened");
+    platform::log::warning(kDispatchLog, "the balance screen is not a swipe screen: not opened");
   }
   isButtonPressing_ = false;
 }
@@ -262,7 +262,7 @@ void HomeViewController::openReceivables() {
   auto screen = ScreenRegistry::shared().create("ReceivableInfoViewController");
   if (!screen) return;
   if (!feature<ReceivableScreens>()->setReceivableItem(*screen, HomeDataUtil::title("AA-Receivables"), "258", 0, 1)) {
-    platform::log::info(kLog, "the receivables screen takes no item in this build");
+    platform::log::info(kDispatchLog, "the receivables screen takes no item in this build");
     return;
   }
   push(screen);

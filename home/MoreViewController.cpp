@@ -25,7 +25,7 @@ using ui::Rect;
 
 namespace {
 
-constexpr std::string_view kLog = "more";
+constexpr std::string_view kMoreLog = "more";
 
 using Action = void (MoreViewController::*)();
 const std::map<std::string, Action>& actions() {
@@ -147,7 +147,7 @@ void MoreViewController::didSelectRow(ui::TableView& table, ui::IndexPath path) 
 bool MoreViewController::performAction(const std::string& name) {
   auto it = actions().find(name);
   if (it == actions().end()) {
-    platform::log::warning(kLog, "a More row names an unknown action \"" + name + "\": nothing done");
+    platform::log::warning(kMoreLog, "a More row names an unknown action \"" + name + "\": nothing done");
     return false;
   }
   (this->*(it->second))();
@@ -185,7 +185,7 @@ void MoreViewController::handleModifyPassword() {
 void MoreViewController::handleFeedBack() { pushNamed("FeedBackViewController"); }
 
 void MoreViewController::handleMark() {
-  if (!ui::Application::shared().openURL(kReviewPage)) platform::log::info(kLog, "the review page could not be opened");
+  if (!ui::Application::shared().openURL(kReviewPage)) platform::log::info(kMoreLog, "the review page could not be opened");
 }
 
 void MoreViewController::handleCarRent() { pushNamed("SZRentCarViewContrllerViewController"); }

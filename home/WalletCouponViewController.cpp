@@ -18,7 +18,7 @@ namespace {
 using platform::ui::Control;
 using platform::ui::Rect;
 
-constexpr const char* kTag = "WalletCouponViewController";
+constexpr const char* kCouponTag = "WalletCouponViewController";
 
 }  // namespace
 
@@ -32,7 +32,7 @@ std::optional<std::string> WalletCouponViewController::addressFor(const std::str
   // The sealed login is never empty: a page address that ends at its parameter's name carries
   // nothing the page could read, so the page is not loaded.
   if (address.ends_with(kParamsQuery)) {
-    platform::log::warning(kTag, "the user's parameters could not be encrypted; the page is not loaded");
+    platform::log::warning(kCouponTag, "the user's parameters could not be encrypted; the page is not loaded");
     return std::nullopt;
   }
   return address;

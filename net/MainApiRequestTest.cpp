@@ -14,8 +14,8 @@
 namespace nvx {
 namespace {
 
-using Fields = std::vector<std::pair<std::string, std::string>>;
-using Reply = standin::HttpStandin::Reply;
+using RequestFields = std::vector<std::pair<std::string, std::string>>;
+using StandinReply = standin::HttpStandin::Reply;
 
 constexpr const char* kOk = R"({"retStatus":{"retCode":"0000"},"retData":{"v":1}})";
 
@@ -32,7 +32,7 @@ class MainApiRequestTest : public ::testing::Test {
     api_.onJson("op", kOk);
   }
 
-  Fields id() const { return {{"uid", BaseService::uid()}, {"vercode", BaseService::vercode()}}; }
+  RequestFields id() const { return {{"uid", BaseService::uid()}, {"vercode", BaseService::vercode()}}; }
 
   testing::TestMainApi api_;
 };
@@ -42,7 +42,7 @@ TEST_F(MainApiRequestTest, IdentityPresetsStampTheirFieldsFirstInTheirOrder) {
   const std::string ver = BaseService::vercode();
   struct Case {
     Identity identity;
-    Fields fields;  // after the hook's "ver" / "custlev" come the caller's "x"
+    RequestFields fields;  // after the hook's "ver" / "custlev" come the caller's "x"
   } cases[] = {
       {Identity::None, {}},
       {Identity::Plain, {{"uid", uid}, {"vercode", ver}}},
@@ -58,7 +58,7 @@ TEST_F(MainApiRequestTest, IdentityPresetsStampTheirFieldsFirstInTheirOrder) {
     SCOPED_TRACE(static_cast<int>(c.identity));
     ServerReply post = MainApiRequest::postForm("op", c.identity).busid("B1").field("x", "1").sendSynchronously();
     EXPECT_TRUE(post.ok()) << post.message();
-    Fields expected = c.fields;
+    RequestFields expected = c.fields;
     expected.push_back({"x", "1"});
     expected.push_back({"ver", "28"});
     expected.push_back({"custlev", "3"});
@@ -66,7 +66,7 @@ TEST_F(MainApiRequestTest, IdentityPresetsStampTheirFieldsFirstInTheirOrder) {
 
     ServerReply get = MainApiRequest::get("op", c.identity).busid("B1").query("x", "1").sendSynchronously();
     EXPECT_TRUE(get.ok());
-    Fields query = c.fields;
+    RequestFields query = c.fields;
     query.push_back({"x", "1"});
     query.push_back({"ver", "28"});
     query.push_back({"custlev", "3"});
@@ -80,7 +80,7 @@ TEST_F(MainApiRequestTest, ShapesPlaceTheCallersFieldsAtTheirRestSlot) {
   struct Case {
     const char* name;
     IdentityShape shape;
-    Fields fields;
+    RequestFields fields;
     std::string query = {};  // what the address carries after "op.json"
   } cases[] = {
       {"bill inquiry", IdentityShape::billInquiry(),
@@ -265,7 +265,7 @@ TEST_F(MainApiRequestTest, AsynchronousCompletionRunsOnceOnTheMainLoopWithTheKin
 TEST_F(MainApiRequestTest, ACancelledRequestCompletesAsCancelled) {
   api_.on("slow", [this](const auto&) {
     api_.server().holdUntilStopped(std::chrono::milliseconds(3000));
-    return Reply::json(kOk);
+    return StandinReply::json(kOk);
   });
   std::optional<ServerReply> reply;
   auto request = MainApiRequest::get("slow").start([&](ServerReply r) { reply = std::move(r); });
@@ -277,7 +277,7 @@ TEST_F(MainApiRequestTest, ACancelledRequestCompletesAsCancelled) {
 // Workers start requests (as the picture cache does) while the main thread changes the session:
 // the requests use the session captured on the main thread, and nothing reads User off it.
 TEST_F(MainApiRequestTest, WorkersStartRequestsWithTheCapturedSession) {
-  api_.on("picture", [](const auto&) { return Reply::text("png"); });
+  api_.on("picture", [](const auto&) { return StandinReply::text("png"); });
   const RequestSession session = RequestSession::capture();
   std::atomic<int> okReplies{0};
   std::atomic<int> pictures{0};

@@ -13,7 +13,7 @@ namespace nvx {
 
 namespace {
 
-constexpr std::string_view kTag = "NVXExceptionManager";
+constexpr std::string_view kExceptionManagerTag = "NVXExceptionManager";
 
 // The record's lines, exactly as the server's readers expect them.
 constexpr std::string_view kHeadFormat = "[%@ crash %@]\n";
@@ -50,23 +50,23 @@ std::string plain(std::string_view value) {
   return out;
 }
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+bool isReportBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+std::string_view trimmedReport(std::string_view text) {
+  while (!text.empty() && isReportBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && isReportBlank(text.back())) text.remove_suffix(1);
   return text;
 }
 
 bool isHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDecimalDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The local time zone's offset from UTC now, in seconds ("+0800" read from the date formatter).
 int64_t utcOffsetSeconds() {
   const std::string zone = formatDate(platform::clock().wallNow(), "Z");
   if (zone.size() != 5 || (zone[0] != '+' && zone[0] != '-')) return 0;
   for (size_t i = 1; i < 5; ++i) {
-    if (!isDigit(zone[i])) return 0;
+    if (!isDecimalDigit(zone[i])) return 0;
   }
   const int64_t hours = (zone[1] - '0') * 10 + (zone[2] - '0');
   const int64_t minutes = (zone[3] - '0') * 10 + (zone[4] - '0');
@@ -143,10 +143,10 @@ std::string NVXExceptionManager::crashRecord(const UncaughtException& exception)
 
 void NVXExceptionManager::handleExceptionBeforeCrashOut(const UncaughtException& exception) {
   const platform::Path file = crashFilePath();
-  std::string text(trimmed(platform::fs::read(file).value_or("")));
+  std::string text(trimmedReport(platform::fs::read(file).value_or("")));
   if (!text.empty()) text += "\n";
   text += crashRecord(exception);
-  if (!platform::fs::writeAtomic(file, text)) platform::log::error(kTag, "crash record not written");
+  if (!platform::fs::writeAtomic(file, text)) platform::log::error(kExceptionManagerTag, "crash record not written");
 }
 
 void NVXExceptionManager::uploadExceptionFile() {
@@ -155,10 +155,10 @@ void NVXExceptionManager::uploadExceptionFile() {
   if (!text || text->empty()) return;
   NetService::uploadErrorLogWithFile(file, [file](Reply<Done> reply) {
     if (!reply.isOk()) {
-      platform::log::info(kTag, "crash log kept for a later upload: " + reply.text());
+      platform::log::info(kExceptionManagerTag, "crash log kept for a later upload: " + reply.text());
       return;
     }
-    if (!platform::fs::writeAtomic(file, "")) platform::log::error(kTag, "crash log not emptied");
+    if (!platform::fs::writeAtomic(file, "")) platform::log::error(kExceptionManagerTag, "crash log not emptied");
   });
 }
 
@@ -174,7 +174,7 @@ std::string NVXExceptionManager::redacted(std::string_view text) {
     size_t longestDigits = 0;
     size_t digits = 0;
     while (end < out.size() && isHex(out[end])) {
-      digits = isDigit(out[end]) ? digits + 1 : 0;
+      digits = isDecimalDigit(out[end]) ? digits + 1 : 0;
       longestDigits = std::max(longestDigits, digits);
       ++end;
     }

@@ -15,13 +15,13 @@ namespace nvx {
 
 namespace {
 
-constexpr std::string_view kTag = "NetService";
+constexpr std::string_view kNetServiceTag = "NetService";
 
 using platform::Json;
 using platform::Strings;
 using platform::net::HttpRequest;
 
-std::string text(std::string_view key) { return Strings::localized(key); }
+std::string serviceText(std::string_view key) { return Strings::localized(key); }
 
 }  // namespace
 
@@ -194,7 +194,7 @@ void NetService::cancelRequest() {
   ServerReply reply;
   reply.kind = FailureKind::Cancelled;
   reply.status.setRetCode(std::to_string(static_cast<int>(platform::net::HttpErrorCode::Cancelled)));
-  reply.status.setErrMsg(text("NetworkConnectionFailed"));
+  reply.status.setErrMsg(serviceText("NetworkConnectionFailed"));
   deliver(std::move(reply));
 }
 
@@ -203,7 +203,7 @@ ServerReply NetService::reply() const { return ServerReply::judge(statusCode(), 
 void NetService::requestFinished() { deliver(reply()); }
 
 void NetService::requestFailed() {
-  if (error()) platform::log::info(kTag, "request failed: " + error()->message);
+  if (error()) platform::log::info(kNetServiceTag, "request failed: " + error()->message);
   deliver(reply());
 }
 
@@ -222,7 +222,7 @@ void NetService::deliver(ServerReply reply) {
 }
 
 bool NetService::isRetDataError(const RetStatusEntity& status) {
-  return status.errMsg() == text("Error_Unknown") || status.errMsg() == text("Error_Data");
+  return status.errMsg() == serviceText("Error_Unknown") || status.errMsg() == serviceText("Error_Data");
 }
 
 }  // namespace nvx

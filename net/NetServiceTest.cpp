@@ -27,7 +27,7 @@ using platform::Json;
 using platform::Strings;
 using standin::HttpStandin;
 using ::testing::MatchesRegex;
-using Reply = HttpStandin::Reply;
+using StandinReply = HttpStandin::Reply;
 
 std::string text(std::string_view key) { return Strings::localized(key); }
 
@@ -221,7 +221,7 @@ TEST_F(NetServiceTest, TransportFailuresGiveTheStatusCodeAndNetworkText) {
 TEST_F(NetServiceTest, SlowAndOversizedRepliesFail) {
   api_.on("slow", [this](const testing::TestMainApi::Request&) {
     api_.server().holdUntilStopped(3s);
-    return Reply::json("{}");
+    return StandinReply::json("{}");
   });
   Delivered slow;
   auto r = NetService::nvxSafeAuthRequest("slow");
@@ -246,7 +246,7 @@ TEST_F(NetServiceTest, HttpsIsVerifiedAgainstTheConfiguredCa) {
   ASSERT_TRUE(certs.isOk());
   HttpStandin tls(HttpStandin::Options::httpsWith(certs.value()));
   tls.route("GET", "/iphone/ping.json",
-            [](const HttpStandin::Request&) { return Reply::json(R"({"retStatus":{"retCode":"0000"},"retData":1})"); });
+            [](const HttpStandin::Request&) { return StandinReply::json(R"({"retStatus":{"retCode":"0000"},"retData":1})"); });
   ASSERT_TRUE(tls.start().isOk());
   ServerConfig::current().setMainApiBase(tls.baseUrl() + "/iphone");
   EXPECT_EQ(nvxServerAddress(), tls.baseUrl() + "/iphone/");
@@ -280,7 +280,7 @@ TEST_F(NetServiceTest, TheCompletionRunsLaterOnTheMainLoopExactlyOnce) {
 TEST_F(NetServiceTest, ACancelledRequestAnswersOnceAsCancelledAndItsLateReplyIsNotRead) {
   api_.on("hang", [this](const testing::TestMainApi::Request&) {
     api_.server().holdUntilStopped(3s);
-    return Reply::json(R"({"retStatus":{"retCode":"0000"},"retData":1})");
+    return StandinReply::json(R"({"retStatus":{"retCode":"0000"},"retData":1})");
   });
   Delivered d;
   auto r = MainApiRequest::get("hang", Identity::Plain).start(d.completion());

@@ -14,12 +14,12 @@ namespace nvx {
 
 namespace {
 
-constexpr std::string_view kTag = "RecordFiles";
+constexpr std::string_view kRecordFilesTag = "RecordFiles";
 // The marker is rewritten in place at a fixed width, within one page: the system copies such a
 // write whole or not at all, also when the process is killed during it.
 constexpr size_t kMarkerWidth = 128;
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+bool isRecordBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
 
 class Fd {
  public:
@@ -60,7 +60,7 @@ std::optional<off_t> lengthWithoutTrailingBlanks(int fd, off_t size) {
     if (n < 0 && errno == EINTR) continue;
     if (n != static_cast<ssize_t>(want)) return std::nullopt;
     for (size_t i = want; i-- > 0;) {
-      if (!isBlank(chunk[i])) return from + static_cast<off_t>(i) + 1;
+      if (!isRecordBlank(chunk[i])) return from + static_cast<off_t>(i) + 1;
     }
     end = from;
   }
@@ -98,7 +98,7 @@ bool RecordFiles::recover() const {
       struct stat st {};
       if (::stat(file.c_str(), &st) == 0 && st.st_size > length) {
         shortened = ::truncate(file.c_str(), length) == 0;
-        platform::log::warning(kTag, shortened ? "dropped the cut-off end of " + name
+        platform::log::warning(kRecordFilesTag, shortened ? "dropped the cut-off end of " + name
                                                : "could not drop the cut-off end of " + name);
       }
     }
@@ -118,31 +118,31 @@ std::optional<uint64_t> RecordFiles::append(std::string_view name, std::string_v
   }());
   struct stat st {};
   if (!fd || ::fstat(fd.get(), &st) != 0) {
-    platform::log::warning(kTag, "cannot open " + std::string(name));
+    platform::log::warning(kRecordFilesTag, "cannot open " + std::string(name));
     return std::nullopt;
   }
   char first = 0;
-  if (st.st_size > 0 && ::pread(fd.get(), &first, 1, 0) == 1 && isBlank(first)) {
+  if (st.st_size > 0 && ::pread(fd.get(), &first, 1, 0) == 1 && isRecordBlank(first)) {
     // Blanks at the start of a file (left by a writer other than this one) are dropped once by
     // rewriting it; later appends find it clean.
     std::optional<std::string> text = platform::fs::read(file);
     std::string_view clean = text ? std::string_view(*text) : std::string_view();
-    while (!clean.empty() && isBlank(clean.front())) clean.remove_prefix(1);
+    while (!clean.empty() && isRecordBlank(clean.front())) clean.remove_prefix(1);
     if (!text || !platform::fs::writeAtomic(file, clean)) {
-      platform::log::warning(kTag, "cannot rewrite " + std::string(name));
+      platform::log::warning(kRecordFilesTag, "cannot rewrite " + std::string(name));
       return std::nullopt;
     }
     return append(name, record);
   }
   const std::optional<off_t> keep = lengthWithoutTrailingBlanks(fd.get(), st.st_size);
   if (!keep) {
-    platform::log::warning(kTag, "cannot read " + std::string(name));
+    platform::log::warning(kRecordFilesTag, "cannot read " + std::string(name));
     return std::nullopt;
   }
   Fd marker(::open(path(kAppendMarker).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
   if (!marker || !writeAllAt(marker.get(), markerText(std::pair(*keep, name)), 0)) {
     // Without the note a cut-off record could not be recognised later: write nothing.
-    platform::log::warning(kTag, "cannot note the append to " + std::string(name));
+    platform::log::warning(kRecordFilesTag, "cannot note the append to " + std::string(name));
     return std::nullopt;
   }
   std::string bytes;
@@ -151,7 +151,7 @@ std::optional<uint64_t> RecordFiles::append(std::string_view name, std::string_v
   bytes.append(record);
   bool ok = (*keep == st.st_size || ::ftruncate(fd.get(), *keep) == 0) && writeAllAt(fd.get(), bytes, *keep);
   if (!ok) {
-    platform::log::warning(kTag, "cannot append to " + std::string(name));
+    platform::log::warning(kRecordFilesTag, "cannot append to " + std::string(name));
     if (::ftruncate(fd.get(), *keep) != 0) return std::nullopt;  // the marker still names the cut
   }
   (void)writeAllAt(marker.get(), markerText(std::nullopt), 0);
@@ -166,7 +166,7 @@ void RecordFiles::sync(std::string_view name) const {
 
 RecordFiles::Kept RecordFiles::keepNewest(std::string_view text, size_t leading, uint64_t keepBytes) {
   // Blank lines at the end are no record (the next append drops them anyway).
-  while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+  while (!text.empty() && isRecordBlank(text.back())) text.remove_suffix(1);
   std::vector<std::string_view> lines;
   for (size_t at = 0; at <= text.size();) {
     size_t end = text.find('\n', at);

@@ -17,7 +17,7 @@ namespace {
 
 platform::Path folder() { return platform::Sandbox::tmp() / "records"; }
 
-std::string fileText(std::string_view name) {
+std::string recordFileText(std::string_view name) {
   return platform::fs::read(folder() / std::string(name)).value_or("<missing>");
 }
 
@@ -46,7 +46,7 @@ TEST(RecordFilesTest, AppendDropsBlanksAtTheEndsAndSeparatesRecordsByOneLineEnd)
       ASSERT_TRUE(platform::fs::writeAtomic(folder() / "f.txt", *c.before));
     }
     const auto size = files.append("f.txt", c.record);
-    EXPECT_EQ(fileText("f.txt"), c.after) << c.name;
+    EXPECT_EQ(recordFileText("f.txt"), c.after) << c.name;
     EXPECT_EQ(size, c.after.size()) << c.name;
   }
   const auto mode = std::filesystem::status(folder() / "f.txt").permissions();
@@ -106,8 +106,8 @@ TEST(RecordFilesTest, RecoverCutsBackOnlyTheAppendTheMarkerNotes) {
     ASSERT_TRUE(platform::fs::writeAtomic(folder() / "f.txt", c.fileBefore));
     markerSays(c.note);
     EXPECT_EQ(files.recover(), c.fileBefore != c.fileAfter) << c.name;
-    EXPECT_EQ(fileText("f.txt"), c.fileAfter) << c.name;
-    EXPECT_EQ(fileText("g.txt"), "g,1") << c.name;
+    EXPECT_EQ(recordFileText("f.txt"), c.fileAfter) << c.name;
+    EXPECT_EQ(recordFileText("g.txt"), "g,1") << c.name;
     EXPECT_FALSE(files.recover()) << c.name << ": the note is cleared";
   }
 }
@@ -153,7 +153,7 @@ TEST(RecordFilesTest, AKilledWriterLeavesWholeRecordsAndLosesNoneItWrote) {
     const int last = written;  // the whole append returned
 
     (void)files.recover();
-    const std::string text = fileText("f.txt");
+    const std::string text = recordFileText("f.txt");
     int expected = 0;
     for (size_t at = 0; at < text.size();) {
       size_t end = text.find('\n', at);

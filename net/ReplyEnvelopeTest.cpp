@@ -12,7 +12,7 @@ using platform::Json;
 using platform::net::HttpError;
 using platform::net::HttpErrorCode;
 
-std::string text(std::string_view key) { return platform::Strings::localized(key); }
+std::string envelopeText(std::string_view key) { return platform::Strings::localized(key); }
 
 TEST(ReplyEnvelopeTest, ReadsTheEnvelopeAndRefusesWhatIsNotOne) {
   struct Case {
@@ -131,7 +131,7 @@ TEST(ServerReplyTest, TheLadderClassifiesEveryEnding) {
     ServerReply r = ServerReply::judge(c.httpStatus, error, c.body, std::nullopt);
     EXPECT_EQ(failureKindName(r.kind), failureKindName(c.kind));
     EXPECT_EQ(r.status.retCode(), c.retCode);
-    const std::string message = c.messageKey.starts_with("=") ? c.messageKey.substr(1) : text(c.messageKey);
+    const std::string message = c.messageKey.starts_with("=") ? c.messageKey.substr(1) : envelopeText(c.messageKey);
     EXPECT_EQ(r.message(), message);
     EXPECT_EQ(r.isErr(), c.isErr);
     EXPECT_EQ(r.body, c.body);

@@ -14,7 +14,7 @@ namespace nvx {
 
 namespace {
 
-constexpr std::string_view kTag = "RequestHook";
+constexpr std::string_view kRequestHookTag = "RequestHook";
 
 using platform::net::HttpRequest;
 
@@ -30,7 +30,7 @@ HookState& hookState() { return platform::Process::current().shared<HookState>()
 // Stops a request that must not go out: the start fails locally with InvalidRequest on both
 // roads (the asynchronous failure event, or error() after the synchronous start).
 void refuse(HttpRequest& request, std::string_view why) {
-  platform::log::error(kTag, std::string("request not sent: ") + std::string(why));
+  platform::log::error(kRequestHookTag, std::string("request not sent: ") + std::string(why));
   request.refuse(std::string(why));
 }
 

@@ -15,16 +15,16 @@ namespace nvx {
 namespace {
 
 using platform::Json;
-using Fields = std::vector<std::pair<std::string, std::string>>;
-using Reply = standin::HttpStandin::Reply;
+using HookFields = std::vector<std::pair<std::string, std::string>>;
+using StandinReply = standin::HttpStandin::Reply;
 
 using nvx::testing::tripleDesEncrypt;
 
-constexpr std::string_view kKsn = "0123456789ABCDEF";
-constexpr std::string_view kVirtualTerm = "VT00000000000042";
+constexpr std::string_view kHookKsn = "0123456789ABCDEF";
+constexpr std::string_view kHookVirtualTerm = "VT00000000000042";
 constexpr std::string_view kClearTPK = "0123456789ABCDEFFEDCBA9876543210";
-constexpr std::string_view kReaderMAC = "5555666677778888EEEEFFFF00001111";
-constexpr std::string_view kWalletMAC = "0F1E2D3C4B5A69788796A5B4C3D2E1F0";
+constexpr std::string_view kHookReaderMAC = "5555666677778888EEEEFFFF00001111";
+constexpr std::string_view kHookWalletMAC = "0F1E2D3C4B5A69788796A5B4C3D2E1F0";
 
 // Signs a terminal in as the server would: the TPK under the transport key, the MAC key under it.
 void signIn(bool reader, std::string_view terminal, std::string_view clearMac) {
@@ -47,7 +47,7 @@ std::string expectedMac(std::string_view input, std::string_view key) {
   return EncryptTool::generateMac(input, key).substr(0, 8);
 }
 
-std::optional<std::string> field(const Fields& fields, std::string_view key) {
+std::optional<std::string> field(const HookFields& fields, std::string_view key) {
   for (const auto& [k, v] : fields) {
     if (k == key) return v;
   }
@@ -64,13 +64,13 @@ class RequestHookTest : public ::testing::Test {
   }
 
   // Sends a form POST synchronously and answers the fields the server received.
-  Fields sendSync(const std::string& method, const Fields& fields) {
+  HookFields sendSync(const std::string& method, const HookFields& fields) {
     auto r = nvxRequest(method);
     for (const auto& [k, v] : fields) r->addPostValue(k, v);
     r->startSynchronous();
     EXPECT_FALSE(r->error()) << method;
     auto seen = api_.server().lastRequest();
-    return seen ? seen->formFields : Fields{};
+    return seen ? seen->formFields : HookFields{};
   }
 
   testing::TestMainApi api_;
@@ -133,17 +133,17 @@ TEST_F(RequestHookTest, ProtectedActionsAndFieldRules) {
 }
 
 TEST_F(RequestHookTest, CommitIsSignedOverTheFixedFieldsWithAmountsInFen) {
-  signIn(true, kKsn, kReaderMAC);
-  const Fields fields = {
+  signIn(true, kHookKsn, kHookReaderMAC);
+  const HookFields fields = {
       {"fee", "0.5"},          {"amount", "12.5"},          {"billno", "B-001"}, {"pan", "6222 0200 1234"},
       {"rnd", "12345678"},     {"series", "000123"},        {"tdtm", "2015-03-04 12:30:01"},
-      {"termid", std::string(kKsn)}, {"busid", "M20011"},  {"other", "not signed"},
+      {"termid", std::string(kHookKsn)}, {"busid", "M20011"},  {"other", "not signed"},
       {"ver", "1"},            {"custlev", ""},
   };
-  Fields seen = sendSync("commitTransaction", fields);
+  HookFields seen = sendSync("commitTransaction", fields);
   const std::string input =
       "M20011 0123456789ABCDEF 20150304 123001 000123 12345678 6222 0200 1234 B001 000000001250 000000000050";
-  EXPECT_EQ(field(seen, "mac"), expectedMac(input, kReaderMAC));
+  EXPECT_EQ(field(seen, "mac"), expectedMac(input, kHookReaderMAC));
   EXPECT_EQ(field(seen, "amount"), "000000001250");
   EXPECT_EQ(field(seen, "fee"), "000000000050");
   EXPECT_EQ(field(seen, "ver"), "28");
@@ -151,20 +151,20 @@ TEST_F(RequestHookTest, CommitIsSignedOverTheFixedFieldsWithAmountsInFen) {
   EXPECT_EQ(field(seen, "other"), "not signed");
 
   // The same fields to a query: no fee in the MAC; a level the caller set stays.
-  Fields query = fields;
+  HookFields query = fields;
   query.back().second = "9";
   seen = sendSync("queryTrans", query);
   const std::string noFee =
       "M20011 0123456789ABCDEF 20150304 123001 000123 12345678 6222 0200 1234 B001 000000001250";
-  EXPECT_EQ(field(seen, "mac"), expectedMac(noFee, kReaderMAC));
+  EXPECT_EQ(field(seen, "mac"), expectedMac(noFee, kHookReaderMAC));
   EXPECT_EQ(field(seen, "custlev"), "9");
 }
 
 TEST_F(RequestHookTest, WalletRequestUsesTheVirtualTerminalOnTheAsynchronousRoad) {
-  signIn(true, kKsn, kReaderMAC);
-  signIn(false, kVirtualTerm, kWalletMAC);
+  signIn(true, kHookKsn, kHookReaderMAC);
+  signIn(false, kHookVirtualTerm, kHookWalletMAC);
   auto r = NetService::nvxRequest("queryTrans");
-  for (const auto& [k, v] : Fields{{"termid", "READER"}, {"busid", "M10020"}, {"wallet", "100"},
+  for (const auto& [k, v] : HookFields{{"termid", "READER"}, {"busid", "M10020"}, {"wallet", "100"},
                                    {"famount", "3"}, {"amount", "2.00"}}) {
     r->addPostValue(k, v);
   }
@@ -176,29 +176,29 @@ TEST_F(RequestHookTest, WalletRequestUsesTheVirtualTerminalOnTheAsynchronousRoad
   }));
   ASSERT_TRUE(testing::TestMainApi::pumpUntil([&] { return calls > 0; }));
   EXPECT_FALSE(isErr);
-  Fields seen = api_.server().lastRequest()->formFields;
-  EXPECT_EQ(field(seen, "termid"), std::string(kVirtualTerm));
+  HookFields seen = api_.server().lastRequest()->formFields;
+  EXPECT_EQ(field(seen, "termid"), std::string(kHookVirtualTerm));
   EXPECT_EQ(field(seen, "wallet"), std::nullopt);
   EXPECT_EQ(field(seen, "famount"), "000000000300");
-  EXPECT_EQ(field(seen, "mac"), expectedMac("M10020 VT00000000000042 000000000200", kWalletMAC));
+  EXPECT_EQ(field(seen, "mac"), expectedMac("M10020 VT00000000000042 000000000200", kHookWalletMAC));
 }
 
 TEST_F(RequestHookTest, PublicTransportSignsSubbusidFirst) {
-  signIn(true, kKsn, kReaderMAC);
-  Fields seen = sendSync("commitTransaction", {{"busid", "M80003"}, {"subbusid", "SUB01"}, {"pan", "P"}});
-  EXPECT_EQ(field(seen, "mac"), expectedMac("SUB01 P", kReaderMAC));
+  signIn(true, kHookKsn, kHookReaderMAC);
+  HookFields seen = sendSync("commitTransaction", {{"busid", "M80003"}, {"subbusid", "SUB01"}, {"pan", "P"}});
+  EXPECT_EQ(field(seen, "mac"), expectedMac("SUB01 P", kHookReaderMAC));
 }
 
 TEST_F(RequestHookTest, UpdateKtwItemIsSignedOnlyForPayTypeOne) {
-  signIn(true, kKsn, kReaderMAC);
-  Fields plain = sendSync("updateKTWItem", {{"busid", "M1"}, {"payType", "0"}});
+  signIn(true, kHookKsn, kHookReaderMAC);
+  HookFields plain = sendSync("updateKTWItem", {{"busid", "M1"}, {"payType", "0"}});
   EXPECT_EQ(field(plain, "mac"), std::nullopt);
   EXPECT_EQ(field(plain, "ver"), "28");
   EXPECT_EQ(field(plain, "custlev"), "2");
-  Fields paid = sendSync("updateKTWItem", {{"busid", "M1"}, {"payType", "1"}});
-  EXPECT_EQ(field(paid, "mac"), expectedMac("M1", kReaderMAC));
+  HookFields paid = sendSync("updateKTWItem", {{"busid", "M1"}, {"payType", "1"}});
+  EXPECT_EQ(field(paid, "mac"), expectedMac("M1", kHookReaderMAC));
   // Unprotected actions carry no MAC even with MAC fields.
-  Fields login = sendSync("login", {{"busid", "M10003"}, {"termid", "T"}});
+  HookFields login = sendSync("login", {{"busid", "M10003"}, {"termid", "T"}});
   EXPECT_EQ(field(login, "mac"), std::nullopt);
 }
 
@@ -231,7 +231,7 @@ TEST_F(RequestHookTest, ProtectedRequestWithoutItsMacKeyIsNeverSent) {
   EXPECT_EQ(r->error()->code, platform::net::HttpErrorCode::InvalidRequest);
 
   // A wallet request before the virtual sign-in: the async road reports a request error.
-  signIn(true, kKsn, kReaderMAC);  // the reader's key must not stand in for the wallet's
+  signIn(true, kHookKsn, kHookReaderMAC);  // the reader's key must not stand in for the wallet's
   auto w = NetService::nvxRequest("queryTrans");
   w->addPostValue("busid", "M10020");
   w->addPostValue("wallet", "100");

@@ -9,7 +9,7 @@ namespace {
 using platform::Json;
 using platform::net::HttpErrorCode;
 
-std::string text(std::string_view key) { return platform::Strings::localized(key); }
+std::string replyText(std::string_view key) { return platform::Strings::localized(key); }
 
 bool isSuccessStatus(int httpStatus) { return httpStatus >= 200 && httpStatus < 300; }
 
@@ -68,20 +68,20 @@ ServerReply ServerReply::judge(int httpStatus, const std::optional<platform::net
   if (error) {
     r.kind = kindOf(error->code);
     r.status.setRetCode(std::to_string(httpStatus));
-    r.status.setErrMsg(text("NetworkConnectionFailed"));
+    r.status.setErrMsg(replyText("NetworkConnectionFailed"));
     return r;
   }
   if (r.body.empty()) {
     // A reply without a body after the request went out: nothing says what the server did.
     r.kind = unreadable == FailureKind::BadReply ? FailureKind::OutcomeUnknown : unreadable;
     r.status.setRetCode("0");
-    r.status.setErrMsg(text("NetworkConnectionFailed"));
+    r.status.setErrMsg(replyText("NetworkConnectionFailed"));
     return r;
   }
   platform::Result<Envelope> parsed = ReplyEnvelope::parse(r.body);
   if (!parsed) {
     r.kind = unreadable;
-    r.status.setErrMsg(text("Error_Data"));
+    r.status.setErrMsg(replyText("Error_Data"));
     return r;
   }
   r.envelope = std::move(*parsed);
@@ -91,20 +91,20 @@ ServerReply ServerReply::judge(int httpStatus, const std::optional<platform::net
 
   if (envelope.isOk() && retData) {
     r.kind = FailureKind::None;
-    r.status.setErrMsg(text("OK"));
+    r.status.setErrMsg(replyText("OK"));
     r.result = mapData(*retData, entity);
   } else if (!r.status.hasRetCode()) {
     r.kind = unreadable;
-    r.status.setErrMsg(text("Error_Data"));
+    r.status.setErrMsg(replyText("Error_Data"));
   } else if (envelope.isOk()) {
     r.kind = FailureKind::None;  // a success without data
-    r.status.setErrMsg(text("ReturnDataIsNil"));
+    r.status.setErrMsg(replyText("ReturnDataIsNil"));
   } else if (envelope.isSessionExpired()) {
     r.kind = FailureKind::SessionExpired;
-    r.status.setErrMsg(text("Error_Token_Effectiveness"));
+    r.status.setErrMsg(replyText("Error_Token_Effectiveness"));
   } else {
     r.kind = FailureKind::Server;
-    if (!r.status.hasErrMsg()) r.status.setErrMsg(text("Error_Unknown"));
+    if (!r.status.hasErrMsg()) r.status.setErrMsg(replyText("Error_Unknown"));
   }
   if (httpStatus == 504) r.kind = FailureKind::OutcomeUnknown;
   return r;

@@ -8,7 +8,7 @@ namespace nvx {
 
 namespace {
 
-std::string envOr(const char* name, const char* fallback) {
+std::string statisticsEnvOr(const char* name, const char* fallback) {
   const char* value = std::getenv(name);
   return value && *value ? std::string(value) : std::string(fallback);
 }
@@ -21,8 +21,8 @@ std::string withSlash(std::string base) {
 }  // namespace
 
 StatisticsServerConfig::StatisticsServerConfig()
-    : statisticsBase_(withSlash(envOr(kStatisticsApiEnv, kDefaultStatisticsApi))),
-      probeBase_(withSlash(envOr(kProbeApiEnv, kDefaultProbeApi))) {}
+    : statisticsBase_(withSlash(statisticsEnvOr(kStatisticsApiEnv, kDefaultStatisticsApi))),
+      probeBase_(withSlash(statisticsEnvOr(kProbeApiEnv, kDefaultProbeApi))) {}
 
 StatisticsServerConfig& StatisticsServerConfig::current() {
   return platform::Process::current().shared<StatisticsServerConfig>();

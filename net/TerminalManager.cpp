@@ -12,7 +12,7 @@ namespace nvx {
 
 namespace {
 
-constexpr std::string_view kTag = "TerminalManager";
+constexpr std::string_view kTerminalManagerTag = "TerminalManager";
 
 using platform::Json;
 using platform::Strings;
@@ -123,7 +123,7 @@ std::optional<TerminalManager::StepReply> TerminalManager::readStep(bool checkin
                                                                     const platform::net::HttpRequest& request,
                                                                     const ReqErrorExecutor& reqErrorExecutor) {
   if (request.error()) {
-    platform::log::info(kTag, std::string(checkin ? "check-in" : "terminal login") + " failed: " +
+    platform::log::info(kTerminalManagerTag, std::string(checkin ? "check-in" : "terminal login") + " failed: " +
                                   request.error()->message);
     error_ = Strings::localized("NetworkConnectionFailed");
     if (reqErrorExecutor) reqErrorExecutor();
@@ -215,7 +215,7 @@ void TerminalManager::hardwareTermSignAsync(const std::shared_ptr<platform::ui::
   error_.clear();
   if (weak_from_this().expired()) {
     // Without shared ownership no reply could find its way back: say no, later, as a reply would.
-    platform::log::error(kTag, "asynchronous sign-in on a manager that is not shared");
+    platform::log::error(kTerminalManagerTag, "asynchronous sign-in on a manager that is not shared");
     error_ = Strings::localized("Error_Unknown");
     if (completion) platform::dispatchMain([completion = std::move(completion)] { completion(false); });
     return;

@@ -24,7 +24,7 @@ namespace nvx {
 
 namespace {
 
-constexpr std::string_view kTag = "UncaughtExceptionHandler";
+constexpr std::string_view kUncaughtHandlerTag = "UncaughtExceptionHandler";
 
 // --- state a signal handler can reach ---
 //
@@ -396,7 +396,7 @@ void UncaughtExceptionHandler::prepareSignalRecord(const SignalRecordTemplate& r
   copyText(r.file, sizeof r.file, file);
   copyText(r.temp, sizeof r.temp, file + ".signal");
   if (record.text.size() >= sizeof r.text) {
-    platform::log::warning(kTag, "crash record cut to fit");
+    platform::log::warning(kUncaughtHandlerTag, "crash record cut to fit");
   }
   copyText(r.text, sizeof r.text, record.text);
   r.utcOffsetSeconds = record.utcOffsetSeconds;

@@ -23,7 +23,7 @@ namespace {
 using platform::Json;
 using Fields = std::vector<HttpStandin::Field>;
 
-constexpr std::string_view kTag = "MainApiStandin";
+constexpr std::string_view kMainApiTag = "MainApiStandin";
 constexpr std::string_view kNotFoundPage = "<html><body><h1>404 Not Found</h1></body></html>";
 
 // The MAC fields in order; "fee" closes the list of the commit calls.
@@ -645,7 +645,7 @@ HttpStandin::Reply MainApiStandin::handle(const HttpStandin::Request& request) {
 
   HttpStandin::Reply reply;
   if (!route) {
-    platform::log::info(kTag, "no handling for " + std::string(call));
+    platform::log::info(kMainApiTag, "no handling for " + std::string(call));
     reply = HttpStandin::Reply::text(std::string(kNotFoundPage), 404);
   } else {
     std::lock_guard lock(state_->mutex);   // handlers run one at a time

@@ -15,8 +15,8 @@ using Fields = std::vector<HttpStandin::Field>;
 
 using fixture::kTransportKey;
 using fixture::kUid;
-constexpr std::string_view kSalt = fixture::kVercodeSalt;
-constexpr std::string_view kTermid = fixture::kReaderTermid;
+constexpr std::string_view kStandinSalt = fixture::kVercodeSalt;
+constexpr std::string_view kStandinTermid = fixture::kReaderTermid;
 
 class MainApiStandinTest : public ::testing::Test {
  protected:
@@ -28,7 +28,7 @@ class MainApiStandinTest : public ::testing::Test {
 
   std::string identity(std::string_view vercode = {}) const {
     return "uid=" + std::string(kUid) + "&vercode=" +
-           (vercode.empty() ? MainApiStandin::vercodeFor(kUid, kSalt) : std::string(vercode));
+           (vercode.empty() ? MainApiStandin::vercodeFor(kUid, kStandinSalt) : std::string(vercode));
   }
 
   // A GET of "<method>.json?<identity>[&params]"; the reply body parsed.
@@ -45,7 +45,7 @@ class MainApiStandinTest : public ::testing::Test {
   Json post(std::string_view path, const Fields& fields, std::string_view vercode = {}) {
     auto r = HttpRequest::make(server_->apiBaseAddress() + std::string(path) + ".json", true);
     r->addPostValue("uid", std::string(kUid));
-    r->addPostValue("vercode", vercode.empty() ? MainApiStandin::vercodeFor(kUid, kSalt) : std::string(vercode));
+    r->addPostValue("vercode", vercode.empty() ? MainApiStandin::vercodeFor(kUid, kStandinSalt) : std::string(vercode));
     for (const auto& [k, v] : fields) r->addPostValue(k, v);
     r->startSynchronous();
     EXPECT_FALSE(r->error()) << path;
@@ -54,14 +54,14 @@ class MainApiStandinTest : public ::testing::Test {
 
   Fields terminalFields(std::string busid, std::string token = "token-1") const {
     return {{"mobile", "13800000000"}, {"userToken", std::move(token)}, {"busid", std::move(busid)},
-            {"termid", std::string(kTermid)}};
+            {"termid", std::string(kStandinTermid)}};
   }
 
   static std::string code(const Json& reply) { return reply["retStatus"].value("retCode", ""); }
 
   // The first entry's value of a key list in retData.
   static std::string firstKey(const Json& reply, const char* list) {
-    return reply["retData"][list][0][std::string(kTermid)].get<std::string>();
+    return reply["retData"][list][0][std::string(kStandinTermid)].get<std::string>();
   }
 
   std::unique_ptr<MainApiStandin> server_;
@@ -120,7 +120,7 @@ TEST_F(MainApiStandinTest, EveryCallNeedsTheVercodeOfItsUid) {
     return code(platform::json::parse(r->responseString()).value_or(Json()));
   };
   const std::string base = server_->apiBaseAddress() + "getUnitListNew.json";
-  const std::string good = MainApiStandin::vercodeFor(kUid, kSalt);
+  const std::string good = MainApiStandin::vercodeFor(kUid, kStandinSalt);
   EXPECT_EQ(refused(base), MainApiStandin::kIdentityRefused);
   EXPECT_EQ(refused(base + "?uid=" + std::string(kUid)), MainApiStandin::kIdentityRefused);
   EXPECT_EQ(refused(base + "?uid=x" + std::string(kUid) + "&vercode=" + good), MainApiStandin::kIdentityRefused);
@@ -133,22 +133,22 @@ TEST_F(MainApiStandinTest, EveryCallNeedsTheVercodeOfItsUid) {
 TEST_F(MainApiStandinTest, TerminalLoginAndCheckinIssueWrappedKeys) {
   Json login = post("login", terminalFields("M10003"));
   ASSERT_EQ(code(login), "0000") << login.dump();
-  auto keys = server_->issuedKeys(std::string(kTermid));
+  auto keys = server_->issuedKeys(std::string(kStandinTermid));
   ASSERT_TRUE(keys);
   EXPECT_EQ(keys->tpk.size(), 32u);
   EXPECT_EQ(MainApiStandin::unwrapKey(firstKey(login, "TPKs"), kTransportKey), keys->tpk);
 
   Json checkin = post("checkin", terminalFields("M10002"));
   ASSERT_EQ(code(checkin), "0000") << checkin.dump();
-  keys = server_->issuedKeys(std::string(kTermid));
+  keys = server_->issuedKeys(std::string(kStandinTermid));
   EXPECT_EQ(MainApiStandin::unwrapKey(firstKey(checkin, "PIKs"), keys->tpk), keys->pik);
   EXPECT_EQ(MainApiStandin::unwrapKey(firstKey(checkin, "MACs"), keys->tpk), keys->mac);
   EXPECT_NE(keys->pik, keys->mac);
 
   // A new login replaces the terminal's keys.
   post("login", terminalFields("M10003"));
-  EXPECT_NE(server_->issuedKeys(std::string(kTermid))->tpk, keys->tpk);
-  EXPECT_TRUE(server_->issuedKeys(std::string(kTermid))->mac.empty());
+  EXPECT_NE(server_->issuedKeys(std::string(kStandinTermid))->tpk, keys->tpk);
+  EXPECT_TRUE(server_->issuedKeys(std::string(kStandinTermid))->mac.empty());
 }
 
 TEST_F(MainApiStandinTest, TerminalCallsAreRefusedWithoutTheirPreconditions) {
@@ -170,7 +170,7 @@ TEST_F(MainApiStandinTest, TerminalCallsAreRefusedWithoutTheirPreconditions) {
   for (const Case& c : cases) {
     EXPECT_EQ(code(post(c.path, c.fields)), c.code) << c.name;
   }
-  EXPECT_FALSE(server_->issuedKeys(std::string(kTermid)));
+  EXPECT_FALSE(server_->issuedKeys(std::string(kStandinTermid)));
 
   server_->expireSession("13800000000");
   EXPECT_EQ(code(post("login", terminalFields("M10003"))), MainApiStandin::kTokenExpired);
@@ -180,7 +180,7 @@ TEST_F(MainApiStandinTest, TpkListLengthIsScriptable) {
   server_->setTpkEntryCount(2);
   Json two = post("login", terminalFields("M10003"));
   ASSERT_EQ(two["retData"]["TPKs"].size(), 2u);
-  EXPECT_FALSE(two["retData"]["TPKs"][1].contains(std::string(kTermid)));
+  EXPECT_FALSE(two["retData"]["TPKs"][1].contains(std::string(kStandinTermid)));
   server_->setTpkEntryCount(0);
   Json none = post("login", terminalFields("M10003"));
   EXPECT_EQ(code(none), "0000");
@@ -188,14 +188,14 @@ TEST_F(MainApiStandinTest, TpkListLengthIsScriptable) {
 }
 
 TEST_F(MainApiStandinTest, ProtectedCallsNeedTheMacUnderTheIssuedKey) {
-  Fields query = {{"termid", std::string(kTermid)}, {"mobile", "13800000000"}, {"userToken", "token-1"},
+  Fields query = {{"termid", std::string(kStandinTermid)}, {"mobile", "13800000000"}, {"userToken", "token-1"},
                   {"busid", "M20011"}, {"tdtm", "20240101120000"}, {"amount", "000000001250"}};
   EXPECT_EQ(code(post("queryTrans", query)), MainApiStandin::kNotSignedIn);
 
   post("login", terminalFields("M10003"));
   post("checkin", terminalFields("M10002"));
-  const std::string macKey = server_->issuedKeys(std::string(kTermid))->mac;
-  const std::string input = std::string(kTermid).insert(0, "M20011 ") + " 20240101120000 000000001250";
+  const std::string macKey = server_->issuedKeys(std::string(kStandinTermid))->mac;
+  const std::string input = std::string(kStandinTermid).insert(0, "M20011 ") + " 20240101120000 000000001250";
   const std::string mac = MainApiStandin::retailMac(input, macKey).substr(0, 8);
   server_->setQueryTransData("M20011", Json::object({{"billno", "B1"}}));
 

@@ -12,7 +12,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::shared_ptr<platform::net::HttpRequest> get(const std::string& url) {
+std::shared_ptr<platform::net::HttpRequest> getPage(const std::string& url) {
   auto request = platform::net::HttpRequest::make(url);
   request->setTimeout(5s);
   request->startSynchronous();
@@ -26,13 +26,13 @@ TEST(PageStandinTest, ServesPagesByPathWithSlashesFolded) {
   pages.setPage("/help/a.html", "<title>A</title>");
   pages.setPage("/gone.html", "<title>gone</title>", 410);
 
-  auto agreement = get(pages.url("//nvxmbl/html/wallet_service.html"));
+  auto agreement = getPage(pages.url("//nvxmbl/html/wallet_service.html"));
   EXPECT_EQ(agreement->statusCode(), 200);
   EXPECT_NE(agreement->responseData().find("<title>诺维萨钱包服务协议</title>"), std::string::npos);
-  EXPECT_EQ(get(pages.url("/help//a.html"))->responseData(), "<title>A</title>");
-  EXPECT_EQ(get(pages.url("/gone.html"))->statusCode(), 410);
+  EXPECT_EQ(getPage(pages.url("/help//a.html"))->responseData(), "<title>A</title>");
+  EXPECT_EQ(getPage(pages.url("/gone.html"))->statusCode(), 410);
   pages.removePage("/help/a.html");
-  EXPECT_EQ(get(pages.url("/help/a.html"))->statusCode(), 404);
+  EXPECT_EQ(getPage(pages.url("/help/a.html"))->statusCode(), 404);
   EXPECT_EQ(pages.requestedPaths(), (std::vector<std::string>{"/nvxmbl/html/wallet_service.html", "/help/a.html",
                                                               "/gone.html", "/help/a.html"}));
 }
@@ -43,7 +43,7 @@ TEST(PageStandinTest, AHeldPageWaitsForItsReleaseOrTheStop) {
   pages.setPage("/slow.html", "late");
   pages.holdPage("/slow.html");
   std::shared_ptr<platform::net::HttpRequest> first;
-  std::thread client([&] { first = get(pages.url("/slow.html")); });
+  std::thread client([&] { first = getPage(pages.url("/slow.html")); });
   auto until = std::chrono::steady_clock::now() + 3s;
   while (pages.waitingCount() == 0 && std::chrono::steady_clock::now() < until) std::this_thread::yield();
   ASSERT_EQ(pages.waitingCount(), 1u);
@@ -53,7 +53,7 @@ TEST(PageStandinTest, AHeldPageWaitsForItsReleaseOrTheStop) {
 
   pages.holdPage("/slow.html");
   std::shared_ptr<platform::net::HttpRequest> second;
-  std::thread stopped([&] { second = get(pages.url("/slow.html")); });
+  std::thread stopped([&] { second = getPage(pages.url("/slow.html")); });
   until = std::chrono::steady_clock::now() + 3s;
   while (pages.waitingCount() == 0 && std::chrono::steady_clock::now() < until) std::this_thread::yield();
   auto start = std::chrono::steady_clock::now();

@@ -33,7 +33,7 @@ const Bytes kDeviceInfo{0xE1, 0x06, 0x02};
 const Bytes kDeviceInfoSecondForm{0xE1, 0x06, 0x03};
 const Bytes kReadCardPrefix{0xE1, 0x02, 0x86, 0x03, 0x09, 0x01};
 const Bytes kStopRead{0xE1, 0x03, 0x02};
-constexpr uint8_t kAcknowledge = 0x01;
+constexpr uint8_t kAcknowledge0002 = 0x01;
 constexpr uint8_t kResendRequest = 0x02;
 constexpr uint8_t kReceiveCalibration = 0x03;
 
@@ -41,7 +41,7 @@ bool near(double value, double nominal, double tolerance) {
   return value >= nominal * (1 - tolerance) && value <= nominal * (1 + tolerance);
 }
 
-uint8_t bcd(char high, char low) {
+uint8_t bcd0002(char high, char low) {
   auto digit = [](char c) { return static_cast<uint8_t>(c >= '0' && c <= '9' ? c - '0' : 0); };
   return static_cast<uint8_t>((digit(high) << 4) | digit(low));
 }
@@ -144,9 +144,9 @@ Bytes SimulatedReader0002::cardReply(const Reader0002Card& card) {
   const std::string last = pan.substr(pan.size() - 4);
   std::string expiry = card.expiry;
   expiry.resize(4, '0');
-  Bytes out{bcd(first[0], first[1]), bcd(first[2], first[3]), bcd(first[4], first[5]),
-            bcd(last[0], last[1]), bcd(last[2], last[3]),
-            bcd(expiry[0], expiry[1]), bcd(expiry[2], expiry[3]),
+  Bytes out{bcd0002(first[0], first[1]), bcd0002(first[2], first[3]), bcd0002(first[4], first[5]),
+            bcd0002(last[0], last[1]), bcd0002(last[2], last[3]),
+            bcd0002(expiry[0], expiry[1]), bcd0002(expiry[2], expiry[3]),
             card.track2Length, card.track3Length};
   out.insert(out.end(), card.encryptedTracks.begin(), card.encryptedTracks.end());
   out.push_back(0x90);
@@ -306,7 +306,7 @@ void SimulatedReader0002::handle(const Heard& heard, double rate) {
     sayBytes(Said::ResendRequest, {kResendRequest}, rate, kAnswerGapMicros);
     return;
   }
-  sayBytes(Said::Acknowledge, {kAcknowledge}, rate, kAnswerGapMicros);
+  sayBytes(Said::Acknowledge, {kAcknowledge0002}, rate, kAnswerGapMicros);
   command(std::span<const uint8_t>(bytes).subspan(3, length), rate);
 }
 

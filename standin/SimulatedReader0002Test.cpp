@@ -7,13 +7,13 @@
 namespace standin {
 namespace {
 
-using Said = SimulatedReader0002::Said;
-constexpr double kRate = 176400;
+using Said0002 = SimulatedReader0002::Said;
+constexpr double kRate0002 = 176400;
 
 // The phone's side, written here on its own: half-cycle lengths in frames.
 std::vector<int> frames(std::initializer_list<std::pair<int, double>> runs) {
   std::vector<int> out;
-  for (auto [count, micros] : runs) out.insert(out.end(), count, static_cast<int>(micros * kRate / 1e6));
+  for (auto [count, micros] : runs) out.insert(out.end(), count, static_cast<int>(micros * kRate0002 / 1e6));
   return out;
 }
 
@@ -64,21 +64,21 @@ class SimulatedReader0002Test : public ::testing::Test {
       x.insert(x.end(), static_cast<size_t>(h), level);
       level = -level;
     }
-    x.insert(x.end(), static_cast<size_t>(0.06 * kRate), 0.0f);
+    x.insert(x.end(), static_cast<size_t>(0.06 * kRate0002), 0.0f);
     std::vector<float> mic(1764);
     for (size_t at = 0; at < x.size(); at += 1764) {
       size_t n = std::min<size_t>(1764, x.size() - at);
       mic.assign(n, 0.0f);
-      reader_->speak(mic, kRate);
+      reader_->speak(mic, kRate0002);
       spoken_.insert(spoken_.end(), mic.begin(), mic.end());
       std::span<const float> block(x.data() + at, n);
-      reader_->hear(block, block, kRate);
+      reader_->hear(block, block, kRate0002);
     }
   }
   void wake() { play(frames({{2, 2000}, {400, 500}, {4, 2000}})); }
   void send(const Burst& b) { play(b.halfCycles()); }
-  std::vector<Said> said() const {
-    std::vector<Said> out;
+  std::vector<Said0002> said() const {
+    std::vector<Said0002> out;
     for (const auto& u : reader_->said()) out.push_back(u.what);
     return out;
   }
@@ -94,8 +94,8 @@ TEST_F(SimulatedReader0002Test, AnswersNothingUntilItHasHeardTheWakeTone) {
   wake();
   EXPECT_TRUE(reader_->isAwake());
   send({.preamble = 6, .bytes = kProbe});
-  EXPECT_EQ(said(), std::vector<Said>{Said::LongTone});
-  EXPECT_NEAR(reader_->halfBitMicros(), 12 * 1e6 / kRate, 1.0);
+  EXPECT_EQ(said(), std::vector<Said0002>{Said0002::LongTone});
+  EXPECT_NEAR(reader_->halfBitMicros(), 12 * 1e6 / kRate0002, 1.0);
 }
 
 TEST_F(SimulatedReader0002Test, AcceptsProbesAtOrAboveItsMinimumHalfBitOnly) {
@@ -104,10 +104,10 @@ TEST_F(SimulatedReader0002Test, AcceptsProbesAtOrAboveItsMinimumHalfBitOnly) {
   struct Case {
     int S;
     std::vector<uint8_t> bytes;
-    Said answer;
+    Said0002 answer;
   };
-  const Case cases[] = {{10, kProbe, Said::Refusal}, {11, kProbe, Said::LongTone}, {40, kProbe, Said::LongTone},
-                        {20, {0xFF, 0x00, 0xAA, 0x54}, Said::Refusal}, {20, {0xFF, 0x00, 0xAA}, Said::Refusal}};
+  const Case cases[] = {{10, kProbe, Said0002::Refusal}, {11, kProbe, Said0002::LongTone}, {40, kProbe, Said0002::LongTone},
+                        {20, {0xFF, 0x00, 0xAA, 0x54}, Said0002::Refusal}, {20, {0xFF, 0x00, 0xAA}, Said0002::Refusal}};
   for (const Case& c : cases) {
     size_t before = reader_->said().size();
     send({.S = c.S, .preamble = 6, .bytes = c.bytes});
@@ -121,8 +121,8 @@ TEST_F(SimulatedReader0002Test, AcknowledgesAGoodFrameAndAnswersItsCommand) {
   send({.bytes = frame({0xE1, 0x06, 0x02})});
   auto s = reader_->said();
   ASSERT_EQ(s.size(), 2u);
-  EXPECT_EQ(s[0].what, Said::Acknowledge);
-  EXPECT_EQ(s[1].what, Said::Reply);
+  EXPECT_EQ(s[0].what, Said0002::Acknowledge);
+  EXPECT_EQ(s[1].what, Said0002::Reply);
   EXPECT_EQ(s[1].payload, (std::vector<uint8_t>{0xCB, 0xC3, 0x20, 0x13, 0x06, 0x01, 0x00, 0x42, 0x90, 0x00}));
   EXPECT_EQ(reader_->commands(), (std::vector<std::vector<uint8_t>>{{0xE1, 0x06, 0x02}}));
 
@@ -154,7 +154,7 @@ TEST_F(SimulatedReader0002Test, AsksForAResendOfAnythingItCannotReadOrCheck) {
     size_t before = reader_->said().size();
     send(c.burst);
     ASSERT_EQ(reader_->said().size(), before + 1) << c.name;
-    EXPECT_EQ(reader_->said().back().what, Said::ResendRequest) << c.name;
+    EXPECT_EQ(reader_->said().back().what, Said0002::ResendRequest) << c.name;
   }
   EXPECT_TRUE(reader_->commands().empty());
 
@@ -174,7 +174,7 @@ TEST_F(SimulatedReader0002Test, ReadsThroughItsOwnClockBeingTwoPercentOff) {
     wake();
     send({.bytes = frame({0xE1, 0x06, 0x02})});
     ASSERT_EQ(reader_->said().size(), 2u) << error;
-    EXPECT_EQ(reader_->said()[0].what, Said::Acknowledge) << error;
+    EXPECT_EQ(reader_->said()[0].what, Said0002::Acknowledge) << error;
   }
 }
 
@@ -184,12 +184,12 @@ TEST_F(SimulatedReader0002Test, ArmsForACardAndAnswersASwipeOnce) {
   send({.bytes = frame({0xE1, 0x02, 0x86, 0x03, 0x09, 0x01, 1, 2, 3, 4, 5, 6, 7, 8})});
   EXPECT_TRUE(reader_->isArmed());
   EXPECT_EQ(reader_->lastRandom(), (std::array<uint8_t, 8>{1, 2, 3, 4, 5, 6, 7, 8}));
-  EXPECT_EQ(said(), std::vector<Said>{Said::Acknowledge}) << "no reply until the swipe";
+  EXPECT_EQ(said(), std::vector<Said0002>{Said0002::Acknowledge}) << "no reply until the swipe";
 
   EXPECT_TRUE(reader_->swipe());
   EXPECT_FALSE(reader_->swipe());
   auto reply = reader_->said().back();
-  EXPECT_EQ(reply.what, Said::Reply);
+  EXPECT_EQ(reply.what, Said0002::Reply);
   EXPECT_EQ(reply.payload, SimulatedReader0002::cardReply(Reader0002Card::testCard()));
   const std::vector<uint8_t> head{0x62, 0x22, 0x02, 0x01, 0x23, 0x25, 0x12, 37, 104};
   EXPECT_TRUE(std::equal(head.begin(), head.end(), reply.payload.begin()));
@@ -204,7 +204,7 @@ TEST_F(SimulatedReader0002Test, ArmsForACardAndAnswersASwipeOnce) {
 TEST_F(SimulatedReader0002Test, LearnsTheSpeedCodeAndAnswersThePattern) {
   wake();
   send({.bytes = {0x03, 23}});
-  ASSERT_EQ(said(), std::vector<Said>{Said::Pattern});
+  ASSERT_EQ(said(), std::vector<Said0002>{Said0002::Pattern});
   EXPECT_EQ(reader_->said().back().code, 23);
   EXPECT_EQ(reader_->speedCode(), 23);
 }
@@ -214,12 +214,12 @@ TEST_F(SimulatedReader0002Test, FallsAsleepWhenIdleUnlessArmed) {
   config.sleepAfterSeconds = 0.5;
   use(config);
   wake();
-  play(std::vector<int>(1, static_cast<int>(0.6 * kRate)));  // 0.6 s of one level, then silence
+  play(std::vector<int>(1, static_cast<int>(0.6 * kRate0002)));  // 0.6 s of one level, then silence
   EXPECT_FALSE(reader_->isAwake());
 
   wake();
   send({.bytes = frame({0xE1, 0x02, 0x86, 0x03, 0x09, 0x01, 1, 2, 3, 4, 5, 6, 7, 8})});
-  play(std::vector<int>(1, static_cast<int>(0.6 * kRate)));
+  play(std::vector<int>(1, static_cast<int>(0.6 * kRate0002)));
   EXPECT_TRUE(reader_->isAwake());
 }
 
@@ -242,8 +242,8 @@ TEST_F(SimulatedReader0002Test, SpeaksIntervalsAtItsAmplitudeAndPolarity) {
   EXPECT_EQ(iv[29], 2 * one);
 
   std::vector<float> out;
-  SimulatedReader0002::render(std::vector<double>{1000, 1000}, kRate, 0.5, 0.02, true, out);
-  EXPECT_EQ(out.size(), static_cast<size_t>(std::llround(2000 * kRate / 1e6 / 1.02)));
+  SimulatedReader0002::render(std::vector<double>{1000, 1000}, kRate0002, 0.5, 0.02, true, out);
+  EXPECT_EQ(out.size(), static_cast<size_t>(std::llround(2000 * kRate0002 / 1e6 / 1.02)));
   EXPECT_FLOAT_EQ(out.front(), -0.5f);
   EXPECT_FLOAT_EQ(out.back(), 0.5f);
 

@@ -23,22 +23,22 @@ constexpr size_t kLongestFrame = 1024;
 const Bytes kStartCommand{0x3D, 0x00};
 
 // What it says.
-constexpr double kAnswerGapMicros = 20000;
+constexpr double kAnswerGapMicros0003 = 20000;
 // The card passes the head some time after the user has begun the swipe.
-constexpr double kSwipeGapMicros = 300000;
-constexpr double kLineTimeConstantMicros = 10;
+constexpr double kSwipeGapMicros0003 = 300000;
+constexpr double kLineTimeConstantMicros0003 = 10;
 constexpr double kStripeBitSamples = 20;       // 2,400 bits/s at the start of the swipe
 constexpr double kStripeAcceleration = 0.15;
 constexpr int kStripeZeros = 25;
 constexpr double kStripeSmoothing = 0.5;
 
-uint8_t bcd(char high, char low) {
+uint8_t bcd0003(char high, char low) {
   auto digit = [](char c) { return static_cast<uint8_t>(c >= '0' && c <= '9' ? c - '0' : 0); };
   return static_cast<uint8_t>((digit(high) << 4) | digit(low));
 }
 
 void appendBcd(Bytes& out, std::string_view digits) {
-  for (size_t i = 0; i + 1 < digits.size(); i += 2) out.push_back(bcd(digits[i], digits[i + 1]));
+  for (size_t i = 0; i + 1 < digits.size(); i += 2) out.push_back(bcd0003(digits[i], digits[i + 1]));
 }
 
 constexpr uint8_t crcStep(uint8_t crc, uint8_t byte) {
@@ -325,7 +325,7 @@ void SimulatedReader0003::command(const Bytes& data, double rate) {
     --ignoreStarts_;
     return;
   }
-  sayLocked(ksnReply_ ? *ksnReply_ : ksnReply(config_.ksn), rate, kAnswerGapMicros);
+  sayLocked(ksnReply_ ? *ksnReply_ : ksnReply(config_.ksn), rate, kAnswerGapMicros0003);
   // Ready for a card once the reply is out.
   armWhenSaid_ = true;
 }
@@ -343,7 +343,7 @@ void SimulatedReader0003::sayLocked(const Bytes& message, double rate, double ga
 
 void SimulatedReader0003::speak(std::span<float> mic, double rate) {
   std::lock_guard<std::mutex> lock(mutex_);
-  const double alpha = 1 - std::exp(-1e6 / (rate * kLineTimeConstantMicros));
+  const double alpha = 1 - std::exp(-1e6 / (rate * kLineTimeConstantMicros0003));
   const double sign = config_.invertReplies ? -1.0 : 1.0;
   for (float& m : mic) {
     double v = 0;
@@ -367,7 +367,7 @@ void SimulatedReader0003::speak(std::span<float> mic, double rate) {
 bool SimulatedReader0003::swipe(const Reader0003Card& card, bool backwards) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (config_.raw) {
-    out_.insert(out_.end(), static_cast<size_t>(kSwipeGapMicros * rate_ / 1e6), 0.0f);
+    out_.insert(out_.end(), static_cast<size_t>(kSwipeGapMicros0003 * rate_ / 1e6), 0.0f);
     std::vector<float> stripe;
     renderStripe(card.track2(), backwards, kStripeBitSamples * rate_ / kRate, kStripeAcceleration, 1.0, stripe);
     out_.insert(out_.end(), stripe.begin(), stripe.end());
@@ -383,7 +383,7 @@ bool SimulatedReader0003::swipe(const Reader0003Card& card, bool backwards) {
     for (auto& b : lastRandom_) b = static_cast<uint8_t>(noise_.next() >> 56);
     message = cardMessage(card, config_.ksn, lastRandom_, config_.randomAllFF);
   }
-  sayLocked(message, rate_, kSwipeGapMicros);
+  sayLocked(message, rate_, kSwipeGapMicros0003);
   return true;
 }
 

@@ -7,7 +7,7 @@
 namespace standin {
 namespace {
 
-constexpr double kRate = 48000;
+constexpr double kRate0003 = 48000;
 constexpr float kLevel = 0.85f;  // the phone's output at the reader's volume
 
 // The phone's side, written here on its own: levels of the left channel (+1 high, -1 low).
@@ -63,7 +63,7 @@ class SimulatedReader0003Test : public ::testing::Test {
 
   // Plays the signal, then 200 ms of idle tone, in buffers of 10 ms as the audio engine does.
   void play(PhoneSignal s) {
-    s.idle(static_cast<size_t>(0.2 * kRate));
+    s.idle(static_cast<size_t>(0.2 * kRate0003));
     std::vector<float> left, right;
     for (int l : s.levels) {
       left.push_back(kLevel * static_cast<float>(l));
@@ -73,14 +73,14 @@ class SimulatedReader0003Test : public ::testing::Test {
     for (size_t at = 0; at < left.size(); at += 480) {
       const size_t n = std::min<size_t>(480, left.size() - at);
       mic.assign(n, 0.0f);
-      reader_->speak(mic, kRate);
+      reader_->speak(mic, kRate0003);
       spoken_.insert(spoken_.end(), mic.begin(), mic.end());
-      reader_->hear(std::span<const float>(left).subspan(at, n), std::span<const float>(right).subspan(at, n), kRate);
+      reader_->hear(std::span<const float>(left).subspan(at, n), std::span<const float>(right).subspan(at, n), kRate0003);
     }
   }
   void silence(size_t frames) {
     std::vector<float> zero(frames, 0.0f);
-    reader_->hear(zero, zero, kRate);
+    reader_->hear(zero, zero, kRate0003);
   }
   static PhoneSignal startCommand(bool wake = true, bool withRepeat = true) {
     PhoneSignal s;
@@ -137,7 +137,7 @@ TEST_F(SimulatedReader0003Test, FramesThatDoNotCheckAreNoCommands) {
 TEST_F(SimulatedReader0003Test, SilenceTakesThePowerAndTheArmingAway) {
   play(startCommand());
   ASSERT_TRUE(reader_->isArmed());
-  silence(static_cast<size_t>(0.03 * kRate));
+  silence(static_cast<size_t>(0.03 * kRate0003));
   EXPECT_FALSE(reader_->isPowered());
   EXPECT_FALSE(reader_->isArmed());
   EXPECT_FALSE(reader_->swipe());
@@ -146,7 +146,7 @@ TEST_F(SimulatedReader0003Test, SilenceTakesThePowerAndTheArmingAway) {
   reader_ = std::make_unique<SimulatedReader0003>(SimulatedReader0003::Config{.raw = true});
   EXPECT_TRUE(reader_->swipe());
   std::vector<float> mic(48000);
-  reader_->speak(mic, kRate);
+  reader_->speak(mic, kRate0003);
   EXPECT_GT(*std::max_element(mic.begin(), mic.end()), 0.4f);
 }
 

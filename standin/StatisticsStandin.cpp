@@ -14,7 +14,7 @@ namespace {
 using platform::Json;
 using Fields = std::vector<HttpStandin::Field>;
 
-std::optional<std::string> fieldOf(const Fields& fields, std::string_view key) {
+std::optional<std::string> statisticsFieldOf(const Fields& fields, std::string_view key) {
   for (const auto& [k, v] : fields) {
     if (k == key) return v;
   }
@@ -171,7 +171,7 @@ HttpStandin::Reply StatisticsStandin::handle(const HttpStandin::Request& request
   for (const auto& part : request.parts) {
     if (part.filename.empty()) fields.emplace_back(part.name, part.content);
   }
-  auto field = [&](std::string_view key) { return fieldOf(fields, key); };
+  auto field = [&](std::string_view key) { return statisticsFieldOf(fields, key); };
   const auto uid = field("uid");
   const auto vercode = field("vercode");
   const bool identityOk =
@@ -206,7 +206,7 @@ HttpStandin::Reply StatisticsStandin::handle(const HttpStandin::Request& request
     }
     upload.imei = field("imei");
     upload.ver = field("ver");
-    upload.userToken = fieldOf(request.queryFields, "userToken");
+    upload.userToken = statisticsFieldOf(request.queryFields, "userToken");
     upload.identityOk = identityOk;
     upload.https = request.isHttps;
     const auto code = verdict(file != nullptr && upload.imei && !upload.imei->empty() && upload.ver == "28");

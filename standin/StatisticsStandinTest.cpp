@@ -15,20 +15,20 @@ namespace {
 using platform::Json;
 using platform::net::HttpRequest;
 
-constexpr std::string_view kSalt = "test-salt";
-constexpr std::string_view kUid = "a1B2c3D4e5F6g7H8";
+constexpr std::string_view kStatisticsSalt = "test-salt";
+constexpr std::string_view kStatisticsUid = "a1B2c3D4e5F6g7H8";
 
 class StatisticsStandinTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    server_ = std::make_unique<StatisticsStandin>(StatisticsStandin::Settings{std::string(kSalt), std::nullopt});
+    server_ = std::make_unique<StatisticsStandin>(StatisticsStandin::Settings{std::string(kStatisticsSalt), std::nullopt});
     ASSERT_TRUE(server_->start().isOk());
     file_ = platform::Sandbox::caches() / "log.txt";
     ASSERT_TRUE(platform::fs::writeAtomic(file_, "0001,a\n0011,b"));
   }
 
   std::string identity(bool good = true) const {
-    return "uid=" + std::string(kUid) + "&vercode=" + (good ? MainApiStandin::vercodeFor(kUid, kSalt) : "bad");
+    return "uid=" + std::string(kStatisticsUid) + "&vercode=" + (good ? MainApiStandin::vercodeFor(kStatisticsUid, kStatisticsSalt) : "bad");
   }
 
   std::shared_ptr<HttpRequest> uploadRequest(bool good = true, bool withFile = true) {
@@ -84,8 +84,8 @@ TEST_F(StatisticsStandinTest, PostedRecordsDeviceTokensAndScriptedReplies) {
     EXPECT_FALSE(r->error());
     return r;
   };
-  const std::string uid(kUid);
-  const std::string vercode = MainApiStandin::vercodeFor(kUid, kSalt);
+  const std::string uid(kStatisticsUid);
+  const std::string vercode = MainApiStandin::vercodeFor(kStatisticsUid, kStatisticsSalt);
   EXPECT_EQ(retCode(*post("insertStaticesInfo", {{"infoStr", "0010,x"}, {"imei", "dev"}, {"uid", uid}, {"vercode", vercode}})),
             "0000");
   EXPECT_EQ(retCode(*post("insertStaticesInfo", {{"imei", "dev"}, {"uid", uid}, {"vercode", vercode}})), "2003");

@@ -42,7 +42,7 @@ bool setRandomSerial(X509* cert) {
 }
 
 // Certificate fields beyond the key: names and validity window (the CA's are fixed).
-struct Fields {
+struct CertFields {
   std::string commonName;
   std::string subjectAltNames;  // "DNS:a,IP:b"; empty for the CA
   long notBeforeSeconds = -3600;
@@ -57,7 +57,7 @@ std::string altNames(const TestCertificates::Server& s) {
 }
 
 // A certificate for subject's key signed by issuerKey (issuer == nullptr: self-signed).
-Cert makeCert(const Fields& f, EVP_PKEY* subjectKey, X509* issuer, EVP_PKEY* issuerKey, bool isCa) {
+Cert makeCert(const CertFields& f, EVP_PKEY* subjectKey, X509* issuer, EVP_PKEY* issuerKey, bool isCa) {
   Cert cert(X509_new());
   if (!cert) return nullptr;
   X509* c = cert.get();
@@ -105,9 +105,9 @@ platform::Result<TestCertificates> TestCertificates::create(const platform::Path
   Key caKey = newKey();
   Key serverKey = server.rsaKey ? newRsaKey() : newKey();
   if (!caKey || !serverKey) return platform::Status::error("test certificates: key generation failed");
-  Cert ca = makeCert(Fields{"Nuvexa stand-in test CA", "", -3600, 24 * 3600}, caKey.get(), nullptr, caKey.get(), true);
+  Cert ca = makeCert(CertFields{"Nuvexa stand-in test CA", "", -3600, 24 * 3600}, caKey.get(), nullptr, caKey.get(), true);
   if (!ca) return platform::Status::error("test certificates: the CA certificate could not be made");
-  Fields fields{server.commonName, altNames(server), static_cast<long>(server.notBefore.count()),
+  CertFields fields{server.commonName, altNames(server), static_cast<long>(server.notBefore.count()),
                 static_cast<long>(server.notAfter.count())};
   Cert serverCert = server.selfSigned ? makeCert(fields, serverKey.get(), nullptr, serverKey.get(), false)
                                     : makeCert(fields, serverKey.get(), ca.get(), caKey.get(), false);

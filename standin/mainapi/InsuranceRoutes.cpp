@@ -15,7 +15,7 @@ using Call = MainApiStandin::RouteContext;
 
 constexpr std::string_view kNoSuchProduct = "3101";
 constexpr std::string_view kBadPolicy = "3102";
-constexpr std::string_view kNoSuchInquiry = "3002";
+constexpr std::string_view kInsuranceNoSuchInquiry = "3002";
 
 // The keys a list entry carries; the detail record has the rest.
 constexpr const char* kListKeys[] = {"isanceId", "isanceName", "isancePrice", "oldPrice",
@@ -86,12 +86,12 @@ std::optional<std::string> policyFault(const std::string& addpad, const Json& pr
   return std::nullopt;
 }
 
-bool isMobile(const std::string& text) {
+bool isInsuredMobile(const std::string& text) {
   static const std::regex kMobile("^1[0-9]{10}$");
   return std::regex_match(text, kMobile);
 }
 
-HttpStandin::Reply inquire(Call& call) {
+HttpStandin::Reply inquireInsurance(Call& call) {
   auto& state = call.feature<InsuranceState>();
   const std::string billno = call.fieldOr("billno");
   const auto* product = state.product(billno);
@@ -100,17 +100,17 @@ HttpStandin::Reply inquire(Call& call) {
   if (!fen || fen != fenOf(textOf(product->record, "isancePrice"))) return call.error(MainApiStandin::kBadRequest, "金额错误");
   InsuranceState::Inquiry inquiry{billno, *fen, call.fieldOr("idnumber"), call.fieldOr("mobileno"), call.fieldOr("addpad")};
   if (inquiry.idnumber.empty()) return call.error(MainApiStandin::kBadRequest, "缺少证件号码");
-  if (!isMobile(inquiry.mobileno)) return call.error(MainApiStandin::kBadRequest, "手机号码错误");
+  if (!isInsuredMobile(inquiry.mobileno)) return call.error(MainApiStandin::kBadRequest, "手机号码错误");
   if (auto fault = policyFault(inquiry.addpad, product->record)) return call.error(kBadPolicy, *fault);
   const std::string sid = "I" + std::to_string(state.inquiries.size() + 1);
   state.inquiries[sid] = std::move(inquiry);
   return call.ok(Json::object({{"sid", sid}, {"billno", billno}, {"price", std::to_string(*fen)}}));
 }
 
-Call::Refusal checkCommit(Call& call, std::optional<int64_t>& fen) {
+Call::Refusal checkInsuranceCommit(Call& call, std::optional<int64_t>& fen) {
   auto& state = call.feature<InsuranceState>();
   auto it = state.inquiries.find(call.fieldOr("srcsid"));
-  if (it == state.inquiries.end()) return call.error(kNoSuchInquiry, "查询流水号不存在");
+  if (it == state.inquiries.end()) return call.error(kInsuranceNoSuchInquiry, "查询流水号不存在");
   const InsuranceState::Inquiry& inquiry = it->second;
   if (call.fieldOr("billno") != inquiry.billno) return call.error(MainApiStandin::kBadRequest, "保险产品不符");
   if (!fen || *fen != inquiry.amountFen) return call.error(MainApiStandin::kBadRequest, "金额不符");
@@ -186,8 +186,8 @@ const InsuranceState::Product* InsuranceState::product(std::string_view id) cons
 
 void addInsuranceRoutes(MainApiStandin& server) {
   auto& rules = server.feature<BusidRules>();
-  rules.inquiries["174"] = inquire;
-  rules.commits["173"] = checkCommit;
+  rules.inquiries["174"] = inquireInsurance;
+  rules.commits["173"] = checkInsuranceCommit;
   rules.commitReplies["173"] = [](Call& call, Json& data) {
     auto& state = call.feature<InsuranceState>();
     const std::string number = std::to_string(state.policies.size() + 1);

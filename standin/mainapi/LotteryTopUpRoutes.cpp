@@ -11,7 +11,7 @@ namespace {
 using platform::Json;
 using Call = MainApiStandin::RouteContext;
 
-constexpr std::string_view kNoSuchBill = "3001";
+constexpr std::string_view kTopUpNoSuchBill = "3001";
 constexpr std::string_view kBillPaid = "3003";
 constexpr const char* kInquiry = "M50005";
 constexpr const char* kCommit = "M20013";
@@ -75,7 +75,7 @@ void addLotteryTopUpRoutes(MainApiStandin& server) {
       }
       if (isPaid(call, billno)) return call.error(kBillPaid, "账单已支付");
     }
-    if (!billInquiry) return call.error(kNoSuchBill, "账单不存在");
+    if (!billInquiry) return call.error(kTopUpNoSuchBill, "账单不存在");
     return billInquiry(call);
   };
   BusidRules::CommitCheck billCommit = rules.commits[kCommit];

@@ -22,7 +22,7 @@ constexpr std::string_view kUnknownChannel = "3101";
 constexpr std::string_view kBadSign = "3102";
 constexpr std::string_view kReplayed = "3103";
 constexpr std::string_view kUndecipherable = "3104";
-constexpr std::string_view kNoSuchInquiry = "3002";
+constexpr std::string_view kPartnerNoSuchInquiry = "3002";
 constexpr std::string_view kPaid = "3005";
 constexpr const char* kMerchantName = "测试商户";
 
@@ -176,7 +176,7 @@ void judgeMerchantBills(MainApiStandin& server) {
     auto bill = bills.find(call.fieldOr("billno"));
     if (bill == bills.end()) return commitBefore ? commitBefore(call, fen) : std::nullopt;
     if (bill->second.sid.empty() || call.fieldOr("srcsid") != bill->second.sid) {
-      return call.error(kNoSuchInquiry, "查询流水号不存在");
+      return call.error(kPartnerNoSuchInquiry, "查询流水号不存在");
     }
     if (!fen || *fen != bill->second.amountFen) return call.error(MainApiStandin::kBadRequest, "金额不符");
     if (call.fieldOr("lpmercd", bill->second.lpmercd) != bill->second.lpmercd) {

@@ -21,7 +21,7 @@ namespace {
 using platform::Json;
 using Call = MainApiStandin::RouteContext;
 
-constexpr std::string_view kPinRefused = "0055";
+constexpr std::string_view kPayPinRefused = "0055";
 constexpr std::string_view kReplayRefused = "0094";
 
 // The card commits accepted today, as a real server keeps them: a second commit with the same
@@ -112,7 +112,7 @@ HttpStandin::Reply commit(Call& call) {
   bool withPin = false;
   if (auto pinkey = call.field("pinkey")) {
     auto pin = call.pinBlock(*pinkey, termid);
-    if (!pin.isOk()) return call.error(kPinRefused, "密码错误");
+    if (!pin.isOk()) return call.error(kPayPinRefused, "密码错误");
     OPENSSL_cleanse(pin->data(), pin->size());
     withPin = true;
   }

@@ -14,8 +14,8 @@ namespace {
 using platform::Json;
 using Call = MainApiStandin::RouteContext;
 
-constexpr std::string_view kPinRefused = "0055";
-constexpr std::string_view kNoSuchInquiry = "3002";
+constexpr std::string_view kSwipePinRefused = "0055";
+constexpr std::string_view kSwipeNoSuchInquiry = "3002";
 constexpr std::string_view kCollectedAlready = "0094";
 
 // The PIN block of the call, when it carries one: true when it deciphers to a PIN, false when
@@ -41,8 +41,8 @@ std::string hundredths(int64_t value) { return std::to_string(value); }
 HttpStandin::Reply balance(Call& call) {
   if (auto refused = cardRefusal(call)) return *refused;
   auto pin = pinOf(call);
-  if (!pin) return call.error(kPinRefused, "请输入密码");
-  if (!*pin) return call.error(kPinRefused, "密码错误");
+  if (!pin) return call.error(kSwipePinRefused, "请输入密码");
+  if (!*pin) return call.error(kSwipePinRefused, "密码错误");
   auto& state = call.feature<SwipeVariantState>();
   state.balances.push_back({call.fieldOr("termid"), true});
   return call.ok(Json{{"pan", state.pan}, {"sytm", "20261211130000"}, {"amount", std::to_string(state.balanceFen)}});
@@ -68,7 +68,7 @@ HttpStandin::Reply pointsInquiry(Call& call) {
     return call.error(MainApiStandin::kBadRequest, "短信参数错误");
   }
   auto pin = pinOf(call);
-  if (pin && !*pin) return call.error(kPinRefused, "密码错误");
+  if (pin && !*pin) return call.error(kSwipePinRefused, "密码错误");
   points.withPin = pin.value_or(false);
   auto& state = call.feature<SwipeVariantState>();
   points.sid = "P" + std::to_string(state.inquiries.size() + 1);
@@ -87,8 +87,8 @@ Call::Refusal collect(Call& call, std::optional<int64_t>& fen) {
     return p.otrack == call.fieldOr("otrack") && p.rnd == call.fieldOr("rnd") && p.billno == call.fieldOr("billno") &&
            p.blname == call.fieldOr("blname") && fen && p.amount == *fen && p.termid == call.fieldOr("termid");
   });
-  if (it == state.inquiries.end()) return call.error(kNoSuchInquiry, "无对应的查询");
-  if (it->withPin != call.field("pinkey").has_value()) return call.error(kPinRefused, "密码错误");
+  if (it == state.inquiries.end()) return call.error(kSwipeNoSuchInquiry, "无对应的查询");
+  if (it->withPin != call.field("pinkey").has_value()) return call.error(kSwipePinRefused, "密码错误");
   if (it->collected) return call.error(kCollectedAlready, "该笔积分已归集");
   it->collected = true;
   state.collections.push_back(*it);

@@ -9,8 +9,8 @@ namespace {
 using platform::Json;
 using Call = MainApiStandin::RouteContext;
 
-constexpr std::string_view kNoSuchBill = "3001";
-constexpr std::string_view kNoSuchInquiry = "3002";
+constexpr std::string_view kUtilityNoSuchBill = "3001";
+constexpr std::string_view kUtilityNoSuchInquiry = "3002";
 
 // A description as the server's people write it: bare keys, single quotes, a note with a time and
 // an apostrophe, a shared definition included twice, a list whose options bring their own rows.
@@ -39,7 +39,7 @@ HttpStandin::Reply inquire(Call& call) {
   const std::string subbusid = call.fieldOr("subbusid");
   if (billno.empty() || subbusid.empty()) return call.error(MainApiStandin::kBadRequest, "缺少账单号");
   auto it = state.bills.find(billno);
-  if (it == state.bills.end()) return call.error(kNoSuchBill, "账单不存在");
+  if (it == state.bills.end()) return call.error(kUtilityNoSuchBill, "账单不存在");
   const std::string sid = "U" + std::to_string(state.inquiries.size() + 1);
   state.inquiries[sid] = {billno, subbusid};
   Json data = Json::object();
@@ -62,7 +62,7 @@ Call::Refusal checkCommit(Call& call, std::optional<int64_t>& fen, bool afterInq
   if (!afterInquiry) return std::nullopt;
   auto& state = call.feature<UtilityState>();
   auto it = state.inquiries.find(call.fieldOr("srcsid"));
-  if (it == state.inquiries.end()) return call.error(kNoSuchInquiry, "查询流水号不存在");
+  if (it == state.inquiries.end()) return call.error(kUtilityNoSuchInquiry, "查询流水号不存在");
   if (it->second.billno != call.fieldOr("billno")) return call.error(MainApiStandin::kBadRequest, "账单号不符");
   return std::nullopt;
 }
