@@ -4,6 +4,7 @@
 #include "mall/MallCartInfoViewController.h"
 #include "mall/MallChooseSizeViewController.h"
 #include "mall/MallCreatBillViewController.h"
+#include "mall/MallPayModeViewController.h"
 #include "mall/MallThemeViewController.h"
 #include "mall/NeedSmsViewController.h"
 
@@ -24,6 +25,8 @@ void registerScreens() {
   add<MallCartInfoViewController>();
   add<MallCreatBillViewController>();
   add<NeedSmsViewController>();
+  add<MallPayModeViewController>();
+  add<MallInvoiceViewController>();
 }
 
 }  // namespace nvx::mall

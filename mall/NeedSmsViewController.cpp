@@ -295,14 +295,7 @@ void NeedSmsViewController::backButtonPressed() {
 
 void NeedSmsViewController::leave() {
   auto navigation = navigationController();
-  if (!navigation) return;
-  for (const auto& screen : navigation->stack()) {
-    const std::string name = screen->className();
-    if (name == "WeekCouponViewController" || name == "VornAreaViewController") {
-      navigation->popTo(*screen, true);
-      return;
-    }
-  }
+  if (!navigation || mall::popToMallArea(*navigation)) return;
   navigation->popToRoot(false);
   feature<HomeNavigation>()->gotoFunctionView("B00015");
 }

@@ -4,6 +4,7 @@
 #include <openssl/evp.h>
 
 #include "standin/mainapi/BusidRules.h"
+#include "standin/mainapi/Hex.h"
 #include "standin/mall/OrderRoutes.h"
 
 namespace standin {
@@ -13,42 +14,36 @@ namespace {
 using platform::Json;
 using Call = MainApiStandin::RouteContext;
 
-constexpr std::string_view kNoAddress = "3201";
-constexpr std::string_view kNoSuchInquiry = "3002";
-constexpr std::string_view kPaid = "3005";
-constexpr std::string_view kBadMac = "2002";
+constexpr std::string_view kMallNoAddress = "3201";
+constexpr std::string_view kMallNoSuchInquiry = "3002";
+constexpr std::string_view kMallPaid = "3005";
+constexpr std::string_view kMallBadMac = "2002";
 // The text-message key the client shares; a real server keeps it out of every reply.
-constexpr std::string_view kSmsKey = "plokmijnuhbgg#@!))];?/-[er747xxQQ";
+constexpr std::string_view kMallSmsKey = "plokmijnuhbgg#@!))];?/-[er747xxQQ";
 
-std::string segment(const Call& call) { return call.segments().size() > 1 ? call.segments()[1] : std::string(); }
+std::string mallSegment(const Call& call) { return call.segments().size() > 1 ? call.segments()[1] : std::string(); }
 
-bool sameText(const std::string& a, const std::string& b) {
+bool mallSameText(const std::string& a, const std::string& b) {
   return a.size() == b.size() && CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
 }
 
 // The login of the address and its token name a live session.
-Call::Refusal sessionOfSegment(Call& call) {
-  const std::string login = segment(call);
+Call::Refusal mallSession(Call& call) {
+  const std::string login = mallSegment(call);
   auto token = call.server().sessionToken(login);
-  if (login.empty() || !token || !sameText(*token, call.fieldOr("userToken")))
+  if (login.empty() || !token || !mallSameText(*token, call.fieldOr("userToken")))
     return call.error(MainApiStandin::kTokenExpired, "登录已失效，请重新登录");
   return std::nullopt;
 }
 
-std::string md5Hex(std::string_view text) {
+std::string mallMd5Hex(std::string_view text) {
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int size = 0;
   EVP_Digest(text.data(), text.size(), digest, &size, EVP_md5(), nullptr);
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string out;
-  for (unsigned int i = 0; i < size; ++i) {
-    out += kHex[digest[i] >> 4];
-    out += kHex[digest[i] & 15];
-  }
-  return out;
+  return mainapi::lowerHex(digest, size);
 }
 
-std::string yuanOf(int64_t fen) {
+std::string mallYuanOf(int64_t fen) {
   std::string cents = std::to_string(fen % 100);
   return std::to_string(fen / 100) + "." + (cents.size() < 2 ? "0" : "") + cents;
 }
@@ -66,7 +61,7 @@ void judgeMallBills(MainApiStandin& server) {
     // The request hook writes the yuan amount as twelve digits of fen.
     auto fen = Call::amount12(call.fieldOr("amount"));
     if (!fen || *fen != bill->second.amountFen) return call.error(MainApiStandin::kBadRequest, "金额不符");
-    if (bill->second.paid) return call.error(kPaid, "订单已支付");
+    if (bill->second.paid) return call.error(kMallPaid, "订单已支付");
     bill->second.sid = "MS" + std::to_string(++state.issued);
     return call.ok(Json{{"sid", bill->second.sid},
                         {"billno", bill->first},
@@ -80,10 +75,10 @@ void judgeMallBills(MainApiStandin& server) {
     auto bill = state.bills.find(call.fieldOr("billno"));
     if (bill == state.bills.end()) return commitBefore ? commitBefore(call, fen) : std::nullopt;
     if (bill->second.sid.empty() || call.fieldOr("srcsid") != bill->second.sid)
-      return call.error(kNoSuchInquiry, "查询流水号不存在");
+      return call.error(kMallNoSuchInquiry, "查询流水号不存在");
     auto amount = Call::amount12(call.fieldOr("amount"));
     if (!amount || *amount != bill->second.amountFen) return call.error(MainApiStandin::kBadRequest, "金额不符");
-    if (bill->second.paid) return call.error(kPaid, "订单已支付");
+    if (bill->second.paid) return call.error(kMallPaid, "订单已支付");
     bill->second.paid = true;
     // The card is charged the bill and the inquiry's fee.
     fen = *amount + state.inquiryFeeFen;
@@ -107,7 +102,7 @@ HttpStandin::Reply createMallBill(Call& call) {
   if (amount.empty() || amount.size() > 12 || amount.find_first_not_of("0123456789") != std::string::npos)
     return call.error(MainApiStandin::kBadRequest, "金额错误");
   const std::string expected = mallBillMac(call.fieldOr("merId"), orderNo, amount, call.fieldOr("randnum"));
-  if (!sameText(expected, call.fieldOr("mac"))) return call.error(kBadMac, "订单签名错误");
+  if (!mallSameText(expected, call.fieldOr("mac"))) return call.error(kMallBadMac, "订单签名错误");
   // One bill per order: a second creation names the same bill.
   for (const auto& [number, bill] : state.bills)
     if (bill.orderNo == orderNo) return call.ok(Json{{"billno", number}, {"cnSName", "诺维萨商城"}});
@@ -133,29 +128,29 @@ bool ownsMallAddress(MainApiStandin& server, const std::string& loginName, const
 
 void addMallRoutes(MainApiStandin& server) {
   server.addRoute("getUseAddressInfo/", [](Call& call) {
-    if (auto refused = sessionOfSegment(call)) return *refused;
+    if (auto refused = mallSession(call)) return *refused;
     auto& addresses = call.feature<MallMainState>().addresses;
-    const auto list = addresses.find(segment(call));
+    const auto list = addresses.find(mallSegment(call));
     Json out = Json::array();
     if (list != addresses.end()) {
       const bool defaultOnly = call.field("defaultFlag").value_or("") == "0";
       for (const auto& record : list->second)
         if (!defaultOnly || record.value("defaultFlag", std::string()) == "0") out.push_back(record);
     }
-    if (out.empty()) return call.error(kNoAddress, "无常用收获地址信息");
+    if (out.empty()) return call.error(kMallNoAddress, "无常用收获地址信息");
     return call.ok(out);
   });
 
   server.addRoute("sendSMSmsgInfo/", [](Call& call) {
-    if (auto refused = sessionOfSegment(call)) return *refused;
+    if (auto refused = mallSession(call)) return *refused;
     auto& state = call.feature<MallMainState>();
     const std::string billNo = call.fieldOr("billNo");
     auto bill = state.bills.find(billNo);
     if (bill == state.bills.end()) return call.error(MainApiStandin::kNotFound, "账单不存在");
     const std::string amount = call.fieldOr("amount");
-    const std::string expected = md5Hex(call.fieldOr("merId") + billNo + amount + std::string(kSmsKey));
-    if (!sameText(expected, call.fieldOr("MAC"))) return call.error(kBadMac, "校验失败");
-    if (amount != yuanOf(bill->second.amountFen)) return call.error(MainApiStandin::kBadRequest, "金额不符");
+    const std::string expected = mallMd5Hex(call.fieldOr("merId") + billNo + amount + std::string(kMallSmsKey));
+    if (!mallSameText(expected, call.fieldOr("MAC"))) return call.error(kMallBadMac, "校验失败");
+    if (amount != mallYuanOf(bill->second.amountFen)) return call.error(MainApiStandin::kBadRequest, "金额不符");
     const std::string mobile = call.fieldOr("mobile");
     if (mobile.size() != 11 || mobile[0] != '1' || mobile.find_first_not_of("0123456789") != std::string::npos)
       return call.error(MainApiStandin::kBadRequest, "手机号错误");

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <sstream>
 
+#include "standin/mainapi/Hex.h"
 #include "standin/mall/CatalogueRoutes.h"
 
 namespace standin {
@@ -15,11 +16,11 @@ using platform::Json;
 using Answer = MallStandin::Answer;
 
 // The key the mall signs its bills with; the main API knows it too. Never sent.
-constexpr std::string_view kBillKey = "mall-bill-key-7f3a91c2";
-constexpr std::string_view kRefused = "2003";
-constexpr std::string_view kExpired = "1012";
+constexpr std::string_view kMallBillKey = "mall-bill-key-7f3a91c2";
+constexpr std::string_view kOrderRefused = "2003";
+constexpr std::string_view kOrderExpired = "1012";
 
-std::optional<int64_t> wholeNumber(const Json& value) {
+std::optional<int64_t> orderWhole(const Json& value) {
   if (value.is_number_integer()) return value.get<int64_t>();
   if (value.is_number_unsigned()) return static_cast<int64_t>(value.get<uint64_t>());
   if (!value.is_string()) return std::nullopt;
@@ -30,14 +31,14 @@ std::optional<int64_t> wholeNumber(const Json& value) {
   return out;
 }
 
-std::string textOf(const Json& object, std::string_view key) {
+std::string orderText(const Json& object, std::string_view key) {
   const Json* v = platform::json::member(object, key);
   if (!v) return {};
   return platform::json::asText(*v).value_or("");
 }
 
 // "a=1&b=2" into its pairs, in order (the activity price's raw body; values as sent).
-std::vector<std::pair<std::string, std::string>> pairsOf(const std::string& body) {
+std::vector<std::pair<std::string, std::string>> orderPairs(const std::string& body) {
   std::vector<std::pair<std::string, std::string>> out;
   std::stringstream in(body);
   std::string part;
@@ -49,19 +50,19 @@ std::vector<std::pair<std::string, std::string>> pairsOf(const std::string& body
   return out;
 }
 
-const MallCatalogue::Sku* skuOf(const MallCatalogue& catalogue, int64_t skuId) {
+const MallCatalogue::Sku* orderSku(const MallCatalogue& catalogue, int64_t skuId) {
   for (const auto& [product, skus] : catalogue.skus)
     for (const auto& sku : skus)
       if (sku.skuId == skuId) return &sku;
   return nullptr;
 }
 
-int64_t priceOfSku(const MallCatalogue& catalogue, int64_t skuId) {
+int64_t orderSkuPrice(const MallCatalogue& catalogue, int64_t skuId) {
   auto price = catalogue.skuPrices.find(skuId);
   return price == catalogue.skuPrices.end() ? 0 : price->second;
 }
 
-std::string productOfSku(const MallCatalogue& catalogue, int64_t skuId) {
+std::string orderSkuProduct(const MallCatalogue& catalogue, int64_t skuId) {
   for (const auto& [product, skus] : catalogue.skus)
     for (const auto& sku : skus)
       if (sku.skuId == skuId) return product;
@@ -70,16 +71,16 @@ std::string productOfSku(const MallCatalogue& catalogue, int64_t skuId) {
 
 // The price of number x unit price of every item under a pay mode's change (hundredths of a
 // percent of the first item's product), in whole fen; nothing when an item is unknown.
-std::optional<int64_t> priceOf(const MallCatalogue& catalogue, const std::vector<std::pair<int64_t, int64_t>>& items,
+std::optional<int64_t> orderPrice(const MallCatalogue& catalogue, const std::vector<std::pair<int64_t, int64_t>>& items,
                                int payMode) {
   int64_t total = 0;
   int percent = 0;
   for (size_t i = 0; i < items.size(); ++i) {
-    const auto* sku = skuOf(catalogue, items[i].first);
+    const auto* sku = orderSku(catalogue, items[i].first);
     if (!sku || items[i].second < 1) return std::nullopt;
-    total += priceOfSku(catalogue, items[i].first) * items[i].second;
+    total += orderSkuPrice(catalogue, items[i].first) * items[i].second;
     if (i == 0) {
-      auto rule = catalogue.payRules.find(productOfSku(catalogue, items[i].first));
+      auto rule = catalogue.payRules.find(orderSkuProduct(catalogue, items[i].first));
       if (rule != catalogue.payRules.end())
         percent = payMode == 0 ? rule->second.huodaoPriceChangePercent : rule->second.nuvexaPriceChangePercent;
     }
@@ -87,7 +88,7 @@ std::optional<int64_t> priceOf(const MallCatalogue& catalogue, const std::vector
   return total + total * percent / 10000;
 }
 
-Json couponJson(const MallOrders::Coupon& c) {
+Json orderCoupon(const MallOrders::Coupon& c) {
   return Json::object({{"couponType", c.couponType},
                        {"faceValue", c.faceFen},
                        {"minConsume", c.minConsumeFen},
@@ -95,10 +96,10 @@ Json couponJson(const MallOrders::Coupon& c) {
                        {"pin", c.pin}});
 }
 
-std::string customerOf(const HttpStandin::Request& r) {
+std::string orderCustomer(const HttpStandin::Request& r) {
   if (auto v = r.formValue("customerId")) return *v;
   auto body = platform::json::parse(r.body);
-  return body && body->is_object() ? textOf(*body, "customerId") : std::string();
+  return body && body->is_object() ? orderText(*body, "customerId") : std::string();
 }
 
 }  // namespace
@@ -109,15 +110,9 @@ std::string mallBillMac(std::string_view merId, std::string_view orderNo, std::s
                            std::string(randnum);
   unsigned char mac[EVP_MAX_MD_SIZE];
   unsigned int size = 0;
-  HMAC(EVP_sha256(), kBillKey.data(), static_cast<int>(kBillKey.size()),
+  HMAC(EVP_sha256(), kMallBillKey.data(), static_cast<int>(kMallBillKey.size()),
        reinterpret_cast<const unsigned char*>(data.data()), data.size(), mac, &size);
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string out;
-  for (unsigned int i = 0; i < size; ++i) {
-    out += kHex[mac[i] >> 4];
-    out += kHex[mac[i] & 15];
-  }
-  return out;
+  return mainapi::lowerHex(mac, size);
 }
 
 void addOrderRoutes(MallStandin& mall, MallCatalogue& catalogue, MallOrders& orders) {
@@ -127,49 +122,49 @@ void addOrderRoutes(MallStandin& mall, MallCatalogue& catalogue, MallOrders& ord
   mall.addRoute("activityPrice", [c](const HttpStandin::Request& r) {
     int payMode = -1;
     std::map<std::string, std::pair<int64_t, int64_t>> byIndex;
-    for (const auto& [name, value] : pairsOf(r.body)) {
-      if (name == "payMode") payMode = static_cast<int>(wholeNumber(Json(value)).value_or(-1));
+    for (const auto& [name, value] : orderPairs(r.body)) {
+      if (name == "payMode") payMode = static_cast<int>(orderWhole(Json(value)).value_or(-1));
       if (!name.starts_with("items[")) continue;
       const auto close = name.find("].");
       if (close == std::string::npos) continue;
       auto& item = byIndex[name.substr(6, close - 6)];
       const std::string field = name.substr(close + 2);
-      if (field == "skuId") item.first = wholeNumber(Json(value)).value_or(0);
-      if (field == "number") item.second = wholeNumber(Json(value)).value_or(0);
+      if (field == "skuId") item.first = orderWhole(Json(value)).value_or(0);
+      if (field == "number") item.second = orderWhole(Json(value)).value_or(0);
     }
     std::vector<std::pair<int64_t, int64_t>> items;
     for (const auto& [index, item] : byIndex) items.push_back(item);
-    if (payMode < 0 || items.empty()) return Answer::error(kRefused, "参数错误");
-    auto total = priceOf(*c, items, payMode);
-    if (!total) return Answer::error(kRefused, "商品不存在");
+    if (payMode < 0 || items.empty()) return Answer::error(kOrderRefused, "参数错误");
+    auto total = orderPrice(*c, items, payMode);
+    if (!total) return Answer::error(kOrderRefused, "商品不存在");
     return Answer::ok(Json::object({{"totalMoney", *total}}));
   });
 
   mall.addRoute("couponNumber", [o](const HttpStandin::Request& r) {
-    const std::string customer = customerOf(r);
+    const std::string customer = orderCustomer(r);
     int count = 0;
     for (const auto& coupon : o->coupons) count += !customer.empty() && coupon.customerId == customer && !coupon.used;
     return Answer::ok(Json::object({{"totalNumber", count}}));
   });
 
   mall.addRoute("showCoupon", [o](const HttpStandin::Request& r) {
-    const std::string customer = customerOf(r);
+    const std::string customer = orderCustomer(r);
     Json list = Json::array();
     for (const auto& coupon : o->coupons)
-      if (!customer.empty() && coupon.customerId == customer && !coupon.used) list.push_back(couponJson(coupon));
+      if (!customer.empty() && coupon.customerId == customer && !coupon.used) list.push_back(orderCoupon(coupon));
     return Answer::ok(list);
   });
 
   mall.addRoute("queryCouponForCart", [o](const HttpStandin::Request& r) {
     auto body = platform::json::parse(r.body);
-    if (!body || !body->is_object()) return Answer::error(kRefused, "参数错误");
-    const std::string customer = textOf(*body, "customerId");
-    auto money = wholeNumber(platform::json::valueOrNull(*body, "noCouponTotalMoney"));
-    if (!money) return Answer::error(kRefused, "金额错误");
+    if (!body || !body->is_object()) return Answer::error(kOrderRefused, "参数错误");
+    const std::string customer = orderText(*body, "customerId");
+    auto money = orderWhole(platform::json::valueOrNull(*body, "noCouponTotalMoney"));
+    if (!money) return Answer::error(kOrderRefused, "金额错误");
     Json list = Json::array();
     for (const auto& coupon : o->coupons) {
       if (customer.empty() || coupon.customerId != customer || coupon.used) continue;
-      Json entry = couponJson(coupon);
+      Json entry = orderCoupon(coupon);
       entry["usable"] = *money >= coupon.minConsumeFen;
       list.push_back(std::move(entry));
     }
@@ -177,61 +172,61 @@ void addOrderRoutes(MallStandin& mall, MallCatalogue& catalogue, MallOrders& ord
   });
 
   mall.addRoute("activateCoupon", [o](const HttpStandin::Request& r) {
-    const std::string customer = customerOf(r);
+    const std::string customer = orderCustomer(r);
     const std::string pin = r.formValue("pin").value_or("");
     for (auto& coupon : o->coupons) {
       if (coupon.pin != pin) continue;
-      if (!coupon.refusal.empty()) return Answer::error(kRefused, coupon.refusal);
-      if (!coupon.customerId.empty()) return Answer::error(kRefused, "券码已经用");
+      if (!coupon.refusal.empty()) return Answer::error(kOrderRefused, coupon.refusal);
+      if (!coupon.customerId.empty()) return Answer::error(kOrderRefused, "券码已经用");
       coupon.customerId = customer;
-      return Answer::ok(couponJson(coupon));
+      return Answer::ok(orderCoupon(coupon));
     }
-    return Answer::error(kRefused, "券码无效");
+    return Answer::error(kOrderRefused, "券码无效");
   });
 
   mall.addRoute("createorder", [c, o](const HttpStandin::Request& r) {
     auto body = platform::json::parse(r.body);
-    if (!body || !body->is_object()) return Answer::error(kRefused, "订单格式错误");
+    if (!body || !body->is_object()) return Answer::error(kOrderRefused, "订单格式错误");
     o->orderRequests.push_back(*body);
-    const std::string mobile = textOf(*body, "mobile");
-    const std::string token = textOf(*body, "userToken");
+    const std::string mobile = orderText(*body, "mobile");
+    const std::string token = orderText(*body, "userToken");
     const bool live = o->sessionOk ? o->sessionOk(mobile, token) : !mobile.empty() && !token.empty();
-    if (!live) return Answer::error(kExpired, "登录已失效，请重新登录");
-    const std::string address = textOf(*body, "deliverAddressId");
+    if (!live) return Answer::error(kOrderExpired, "登录已失效，请重新登录");
+    const std::string address = orderText(*body, "deliverAddressId");
     const bool owned = o->addressOwned ? o->addressOwned(mobile, address) : !address.empty();
-    if (!owned) return Answer::error(kRefused, "收货地址不存在");
+    if (!owned) return Answer::error(kOrderRefused, "收货地址不存在");
     const Json* items = platform::json::member(*body, "items");
-    if (!items || !items->is_array() || items->empty()) return Answer::error(kRefused, "订单没有商品");
-    auto payMode = wholeNumber(platform::json::valueOrNull(*body, "payMode"));
-    auto amount = wholeNumber(platform::json::valueOrNull(*body, "amount"));
+    if (!items || !items->is_array() || items->empty()) return Answer::error(kOrderRefused, "订单没有商品");
+    auto payMode = orderWhole(platform::json::valueOrNull(*body, "payMode"));
+    auto amount = orderWhole(platform::json::valueOrNull(*body, "amount"));
     if (!payMode || !amount || !platform::json::member(*body, "amount")->is_number_integer())
-      return Answer::error(kRefused, "金额错误");
+      return Answer::error(kOrderRefused, "金额错误");
     int64_t goods = 0;
     std::vector<std::pair<int64_t, int64_t>> lines;
     Json orderItems = Json::array();
     for (const auto& item : *items) {
-      auto skuId = wholeNumber(platform::json::valueOrNull(item, "skuId"));
-      auto number = wholeNumber(platform::json::valueOrNull(item, "number"));
-      const auto* sku = skuId ? skuOf(*c, *skuId) : nullptr;
-      if (!sku || !number || *number < 1) return Answer::error(kRefused, "商品不存在");
-      if (*number > sku->vStore) return Answer::error(kRefused, "库存不足");
-      goods += priceOfSku(*c, *skuId) * *number;
+      auto skuId = orderWhole(platform::json::valueOrNull(item, "skuId"));
+      auto number = orderWhole(platform::json::valueOrNull(item, "number"));
+      const auto* sku = skuId ? orderSku(*c, *skuId) : nullptr;
+      if (!sku || !number || *number < 1) return Answer::error(kOrderRefused, "商品不存在");
+      if (*number > sku->vStore) return Answer::error(kOrderRefused, "库存不足");
+      goods += orderSkuPrice(*c, *skuId) * *number;
       lines.emplace_back(*skuId, *number);
-      orderItems.push_back(Json::object({{"id", productOfSku(*c, *skuId)}, {"number", *number}}));
+      orderItems.push_back(Json::object({{"id", orderSkuProduct(*c, *skuId)}, {"number", *number}}));
     }
-    if (goods != *amount) return Answer::error(kRefused, "订单金额不符");
-    int64_t due = priceOf(*c, lines, static_cast<int>(*payMode)).value_or(goods);
-    if (const std::string pin = textOf(*body, "pin"); !pin.empty()) {
-      const std::string customer = textOf(*body, "customerId");
+    if (goods != *amount) return Answer::error(kOrderRefused, "订单金额不符");
+    int64_t due = orderPrice(*c, lines, static_cast<int>(*payMode)).value_or(goods);
+    if (const std::string pin = orderText(*body, "pin"); !pin.empty()) {
+      const std::string customer = orderText(*body, "customerId");
       bool found = false;
       for (auto& coupon : o->coupons) {
         if (coupon.pin != pin || coupon.customerId != customer || coupon.used) continue;
-        if (goods < coupon.minConsumeFen) return Answer::error(kRefused, "订单不满足优惠券条件");
+        if (goods < coupon.minConsumeFen) return Answer::error(kOrderRefused, "订单不满足优惠券条件");
         coupon.used = true;
         due = std::max<int64_t>(0, due - coupon.faceFen);
         found = true;
       }
-      if (!found) return Answer::error(kRefused, "优惠券不可用");
+      if (!found) return Answer::error(kOrderRefused, "优惠券不可用");
     }
     for (size_t i = 0; i < lines.size(); ++i) {
       for (auto& [product, skus] : c->skus)
