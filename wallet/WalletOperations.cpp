@@ -28,25 +28,31 @@ void refuse(ReplyCallback<T>& done, std::string text) {
 
 }  // namespace
 
+std::optional<std::string> WalletOperations::signVirtualTerminalIn() {
+  const User& user = User::currentUser();
+  const bool macHeld = user.vpsamMAC() && user.vpsamMAC()->terminalId == user.psamNo();
+  if (PinBlock::virtualPik(user) && macHeld) return std::nullopt;
+  // The virtual terminal has not been signed in (or its keys were lost): sign it in now, as the
+  // wallet's requests are signed and its pay passwords enciphered under its own keys and no other.
+  TerminalManager manager;
+  if (manager.virtualTermSignWithViewController(nullptr, nullptr) && PinBlock::virtualPik(User::currentUser())) {
+    return std::nullopt;
+  }
+  return manager.error().empty() ? Strings::localized("NetworkConnectionFailed") : manager.error();
+}
+
 WalletOperations::PasswordField WalletOperations::encryptPassWord(std::string_view payPassword) {
   if (!PinBlock::isSixDigits(payPassword)) return {std::nullopt, kPayPasswordFormat};
+  if (auto error = signVirtualTerminalIn()) return {std::nullopt, std::move(*error)};
   auto pik = PinBlock::virtualPik(User::currentUser());
-  if (!pik) {
-    // The virtual terminal has not been signed in (or its key was lost): sign it in now, as the
-    // block must be made under its own key and no other.
-    TerminalManager manager;
-    if (!manager.virtualTermSignWithViewController(nullptr, nullptr)) {
-      return {std::nullopt, manager.error().empty() ? Strings::localized("NetworkConnectionFailed") : manager.error()};
-    }
-    pik = PinBlock::virtualPik(User::currentUser());
-    if (!pik) return {std::nullopt, Strings::localized("NetworkConnectionFailed")};
-  }
+  if (!pik) return {std::nullopt, Strings::localized("NetworkConnectionFailed")};
   auto block = PinBlock::pinkey(payPassword, pik->view());
   if (!block) return {std::nullopt, Strings::localized("Error_Data")};
   return {std::move(block), {}};
 }
 
 void WalletOperations::activeEWallet(std::string payPwd, ReplyCallback<Json> done) {
+  if (auto error = signVirtualTerminalIn()) return refuse(done, std::move(*error));
   std::optional<std::string> field;
   if (!payPwd.empty()) {
     auto made = encryptPassWord(payPwd);

@@ -29,6 +29,9 @@ class WalletOperations {
     std::string error;
   };
   static PasswordField encryptPassWord(std::string_view payPassword);
+  // Signs the virtual terminal in unless the session holds its keys; the error to show when that
+  // fails.
+  static std::optional<std::string> signVirtualTerminalIn();
 
   // "activeEWallet/<login>": payPwd (only for a typed password), idCardId, realName, email, wallet,
   // series, tdtm, rnd, termid, busid "110005", uid, vercode. "0000" alone is success.
