@@ -269,6 +269,10 @@ void NeedSmsViewController::initWithSwiper() {
   order.texts.passwordPlaceholder = Strings::localized("BankCardPasswordPlace");
   order.texts.doneButtonTitle = Strings::localized("立即付款");
   order.traits.businessType = kBusinessType;
+  // The wallet is offered beside the card, with the mall's red packets.
+  PaymentTraits::WalletOffer wallet;
+  wallet.redPacketCode = "0201";
+  order.traits.wallet = wallet;
   order.display = Json::object({{"K_TRANSACTION_TARGET", orderNo()},
                                 {"K_TRANSACTION_AMOUNT", total},
                                 {"K_TRANSACTION_INFO", inquiryData_->content().value_or("")}});

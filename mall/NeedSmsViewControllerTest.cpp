@@ -75,6 +75,8 @@ TEST_F(NeedSmsViewControllerTest, TheOrdersFenAreShownAndSentAsYuanAndThePayScre
   EXPECT_EQ(order->commitField("billno"), billno);
   EXPECT_EQ(order->commitField("srcsid"), page->inquiryData()->sid());
   EXPECT_EQ(order->traits.businessType, 26);
+  ASSERT_TRUE(order->traits.wallet);
+  EXPECT_EQ(order->traits.wallet->redPacketCode, "0201");
   EXPECT_EQ(order->payScreen, PaymentOrder::kMultiPayScreen);
   EXPECT_EQ(pays()[0]->order->commitField("srcsid") == order->commitField("srcsid"), false);
   ASSERT_EQ(order->summary.size(), 3u);

@@ -28,6 +28,7 @@ class RecordingReceipt : public NamedTestScreen, public PayResultScreen {
   void setBusinessType(int type) override { businessType = type; }
   void setTransactionData(platform::Json data) override { transactionData = std::move(data); }
   void setRetData(platform::Json data) override { retData = std::move(data); }
+  void setTallRows(bool) override {}
   int businessType = -1;
   platform::Json transactionData;
   platform::Json retData;
