@@ -1,18 +1,39 @@
 #include "repay/RepayScreens.h"
 
 #include "core/shell/ScreenRegistry.h"
+#include "repay/CCRepayManageViewController.h"
+#include "repay/ChooseCreditCardViewController.h"
+#include "repay/CreditCardRepaymentViewController.h"
+#include "repay/DCAddDepositCardViewController.h"
+#include "repay/NCCRepayManageViewController.h"
+#include "repay/RepaySafeAuthViewController.h"
 
 namespace nvx::repay {
 
 namespace {
 
 template <class Screen>
-[[maybe_unused]] void add() {
+void add() {
   ScreenRegistry::shared().add(Screen::kClassName, [] { return Screen::create(); });
 }
 
 }  // namespace
 
-void registerScreens() {}
+void registerScreens() {
+  add<CreditCardRepaymentViewController>();
+  add<ChooseCreditCardViewController>();
+  add<DetailCreditCardViewController>();
+  add<NCCRepayManageViewController>();
+  add<CCRepayManageViewController>();
+  add<DCAddDepositCardViewController>();
+  add<DCAddDepositCardViewController1>();
+  add<DCChooseBankViewController>();
+  add<CCRepayAddCardViewController>();
+  add<DCAddCreditCardViewController>();
+  add<RepaySafeAuthViewController>();
+  add<DCSafeAuthViewController>();
+  add<CCRepaySafeAuthViewController>();
+  add<NCCRepayProtocolViewController>();
+}
 
 }  // namespace nvx::repay

@@ -1,0 +1,250 @@
+#include "repay/CreditCardRepaymentViewController.h"
+
+#include "app/ui/ButtonCreater.h"
+#include "app/ui/TransactionInfoLabelSource.h"
+#include "core/session/User.h"
+#include "core/text/StringsTool.h"
+#include "pay/PayMoney.h"
+#include "pay/PaymentOrder.h"
+#include "platform/foundation/Strings.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/NavigationController.h"
+#include "repay/RepayOperations.h"
+
+namespace nvx {
+
+namespace {
+
+using platform::Json;
+using platform::Strings;
+using platform::ui::Rect;
+
+constexpr Rect kRepayFieldFrame{111, 8, 190, 30};
+constexpr size_t kRepayCardDigits = 32;
+
+bool isRepayCardLength(const std::string& digits) { return digits.size() >= 10 && digits.size() <= kRepayCardDigits; }
+
+}  // namespace
+
+std::shared_ptr<CreditCardRepaymentViewController> CreditCardRepaymentViewController::create() {
+  return std::make_shared<CreditCardRepaymentViewController>();
+}
+
+std::shared_ptr<CreditCardRepaymentViewController> CreditCardRepaymentViewController::initWithInstalmentRecord(
+    bool fromCreditCardList, Json record) {
+  auto screen = create();
+  screen->isFromCreditCardList_ = fromCreditCardList;
+  screen->instalMentRecordDic_ = std::move(record);
+  return screen;
+}
+
+std::string CreditCardRepaymentViewController::formTitle() const { return localized("CreditCardRepayment"); }
+
+void CreditCardRepaymentViewController::viewDidLoad() {
+  BusinessFormViewController::viewDidLoad();
+  card_ = makeTextField(kRepayFieldFrame, Strings::localized(kCardPlaceholder), FormField::Kind::Digits);
+  cardAgain_ = makeTextField(kRepayFieldFrame, Strings::localized(kCardAgainPlaceholder), FormField::Kind::Digits);
+  amount_ = makeAmountField(kRepayFieldFrame, localized("RepaymentAmountInput"));
+  phone_ = makePhoneField(Rect{111, 8, 160, 30}, localized("MobileNumber"));
+  smsSwitch_ = platform::ui::Switch::create(Rect{0, 0, 79, 27});
+  std::weak_ptr<CreditCardRepaymentViewController> weak =
+      std::static_pointer_cast<CreditCardRepaymentViewController>(shared_from_this());
+  smsSwitch_->addTarget(this, platform::ui::ControlEvent::ValueChanged, [weak](platform::ui::Control&) {
+    if (auto me = weak.lock()) me->toSetSendSMSNotification();
+  });
+  if (auto cardno = platform::json::text(instalMentRecordDic_, "cardno")) {
+    chosenCard_ = StringsTool::clearCardNumber(*cardno);
+    showCard(*card_, chosenCard_);
+  }
+  auto history = ButtonCreater::barButtonWithText(localized("History"));
+  history->setExclusiveTouch(true);
+  history->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [weak](platform::ui::Control&) {
+    if (auto me = weak.lock()) me->gotoCreditCardNumberListView();
+  });
+  navigationItem().setRightBarButtonItem(platform::ui::BarButtonItem::withCustomView(history));
+  reloadForm();
+  placeNextButton();
+}
+
+std::string CreditCardRepaymentViewController::creditCardNumber() const {
+  return card_ ? StringsTool::clearCardNumber(card_->value()) : std::string();
+}
+
+void CreditCardRepaymentViewController::showCard(FormField& field, const std::string& digits) {
+  field.setValue(digits);
+  field.textField()->setText(StringsTool::handleCardNumber(digits));
+  field.textField()->setAdjustsFontSizeToFitWidth(true);
+}
+
+std::vector<FormSection> CreditCardRepaymentViewController::formSections() {
+  if (!card_) return {};
+  const bool list = isFromCreditCardList_;
+  // The second entry counts only while it is asked for.
+  if (list && cardAgain_) cardAgain_->clear();
+  card_->editOffset = 0;
+  cardAgain_->editOffset = 40;
+  amount_->editOffset = list ? 40 : 90;
+  phone_->editOffset = list ? 100 : 140;
+  FormSection cards{.header = Strings::localized("还款信用卡及金额"), .headerHeight = 40};
+  cards.rows.push_back({.label = localized("CreditCardNumber"), .field = card_});
+  if (!list) cards.rows.push_back({.label = localized("CreditCardNumber"), .field = cardAgain_});
+  cards.rows.push_back({.label = localized("还款金额"), .field = amount_});
+  FormSection notice{.header = localized("CreditCardRepaymentMessage2"), .headerHeight = 30};
+  notice.rows.push_back({.label = localized("SMS"), .labelFrame = {20, 8, 200, 30}, .accessory = smsSwitch_});
+  if (isSMSNotificationOn()) notice.rows.push_back({.label = localized("MobileNumber"), .field = phone_, .contactPicker = true});
+  return {cards, notice};
+}
+
+void CreditCardRepaymentViewController::placeNextButton() {
+  if (!nextButton()) return;
+  const bool sms = isSMSNotificationOn();
+  const double y = isFromCreditCardList_ ? (sms ? 292 : 248) : (sms ? 336 : 292);
+  nextButton()->setCenter({160, y});
+}
+
+void CreditCardRepaymentViewController::toSetSendSMSNotification() {
+  reloadForm();
+  placeNextButton();
+}
+
+std::vector<FormCheck> CreditCardRepaymentViewController::formChecks() const {
+  std::vector<FormCheck> checks;
+  checks.push_back({localized("Error_RepaymentCreditCardNumberNotNull"), [this] {
+                      const std::string card = creditCardNumber();
+                      return isRepayCardLength(card) && StringsTool::isLegalCardNumber(card);
+                    }});
+  if (!isFromCreditCardList_) {
+    checks.push_back({localized("Error_ConfirmRepaymentCreditCardNotNull"),
+                      [this] { return isRepayCardLength(StringsTool::clearCardNumber(cardAgain_->value())); }});
+    checks.push_back({localized("Error_ConfirmRepaymentCreditCard"),
+                      [this] { return StringsTool::clearCardNumber(cardAgain_->value()) == creditCardNumber(); }});
+  }
+  checks.push_back({localized("Error_EnterAmountNotNull"), [this] {
+                      auto fen = PayMoney::fenFromYuanText(amount_->value());
+                      return fen && *fen > 0;
+                    }});
+  checks.push_back({localized("Error_EnterMobileNumber"),
+                    [this] { return !isSMSNotificationOn() || StringsTool::isPhoneNumber(phone_->value()); }});
+  return checks;
+}
+
+void CreditCardRepaymentViewController::sendInquiry(ReplyCallback<Json> done) {
+  auto self = std::static_pointer_cast<CreditCardRepaymentViewController>(shared_from_this());
+  auto shared = std::make_shared<ReplyCallback<Json>>(std::move(done));
+  RepayOperations::getbankByCardNo(creditCardNumber(), [self, shared](Reply<BankCardEntity> bank) {
+    if (bank.isExpired()) return std::move(*shared)(Reply<Json>::expired());
+    // Only a credit card is repaid; a lookup that gives nothing refuses as well.
+    if (!bank.isOk() || !bank.data().isCreditCard()) {
+      return std::move(*shared)(Reply<Json>::refused({}, localized("Error_RepaymentCreditCardNumberNotNull")));
+    }
+    self->afterIssuerCheck(std::move(*shared));
+  });
+}
+
+void CreditCardRepaymentViewController::afterIssuerCheck(ReplyCallback<Json> done) {
+  auto shared = std::make_shared<ReplyCallback<Json>>(std::move(done));
+  auto self = std::static_pointer_cast<CreditCardRepaymentViewController>(shared_from_this());
+  swiperValid([self, shared](bool ready) {
+    if (!ready) return std::move(*shared)(Reply<Json>::notSent({}, /*cancelled=*/true));
+    RepayOperations::getBankInfoWithCreditCardNumber(self->creditCardNumber(), [shared](Reply<CCRepayDateEntity> date) {
+      if (date.isExpired()) return std::move(*shared)(Reply<Json>::expired());
+      // Without a date the payment goes on without its line.
+      Json data = Json::object();
+      if (date.isOk() && date.data().repaydate && !date.data().repaydate->empty()) data["repaydate"] = *date.data().repaydate;
+      std::move(*shared)(Reply<Json>::ok(std::move(data)));
+    });
+  });
+}
+
+void CreditCardRepaymentViewController::handOff(const Json& inquiry) {
+  paymentOrder(platform::json::text(inquiry, "repaydate")).open(*this);
+}
+
+PaymentOrder CreditCardRepaymentViewController::paymentOrder(const std::optional<std::string>& repaydate) const {
+  const std::string card = creditCardNumber();
+  const std::string amount = amount_->value();
+  std::optional<std::string> smsPhone;
+  if (isSMSNotificationOn()) smsPhone = phone_->value();
+  PaymentOrder order(RepayOperations::swipeRepayCommit(card, amount, smsPhone));
+  const int64_t fen = PayMoney::fenFromYuanText(amount).value_or(0);
+  order.amountFen = fen;
+  using Row = TransactionInfoLabelSource;
+  order.summary = {Row::sourceWithLeftValue(localized("RepaymentCreditCard"), StringsTool::handleCardNumber(card)),
+                   Row::sourceWithLeftValue(localized("RepaymentAmount"), fen),
+                   Row::sourceWithLeftValue(localized("PayCardAmount"), fen, true)};
+  if (smsPhone) {
+    order.summary.push_back(Row::sourceWithLeftValue(localized("MobileNumber"), StringsTool::handlePhoneNumber(*smsPhone)));
+  }
+  if (repaydate) {
+    std::string prompt = Strings::localized(kDatePrompt);
+    if (auto at = prompt.find("%@"); at != std::string::npos) prompt.replace(at, 2, *repaydate);
+    order.prompt = prompt;
+  }
+  order.texts.navTitle = localized("TransationDetail");
+  order.texts.swipeHeader = Strings::localized("付款借记卡及密码");
+  order.texts.cardPlaceholder = localized("DebitCardPlace");
+  order.texts.passwordPlaceholder = localized("DebitCardPasswordPlace");
+  order.texts.doneButtonTitle = Strings::localized("确定还款");
+  order.traits.businessType = kBusinessType;
+  order.traits.feeInquiry = RepayOperations::swipeRepayFeeInquiry(card, amount, smsPhone);
+  order.payScreen = PaymentOrder::kSwipeScreen;
+  order.display = Json::object({{"K_TRANSACTION_TARGET", card}, {"K_TRANSACTION_AMOUNT", amount}});
+  return order;
+}
+
+void CreditCardRepaymentViewController::gotoCreditCardNumberListView() {
+  closeKeyboards();
+  auto chooser = ChooseCreditCardViewController::create();
+  chooser->setDelegate(std::weak_ptr<ChooseCreditCardViewControllerDelegate>(
+      std::static_pointer_cast<CreditCardRepaymentViewController>(shared_from_this())));
+  if (auto navigation = navigationController()) navigation->push(chooser, true);
+}
+
+void CreditCardRepaymentViewController::cccvd(ChooseCreditCardViewController&, const std::shared_ptr<CreditCard>& card) {
+  if (!card) return;
+  isFromCreditCardList_ = true;
+  chosenCard_ = StringsTool::clearCardNumber(card->cardNo);
+  showCard(*card_, chosenCard_);
+  reloadForm();
+  placeNextButton();
+}
+
+bool CreditCardRepaymentViewController::isCardField(const platform::ui::TextField& field) const {
+  return (card_ && card_->textField().get() == &field) || (cardAgain_ && cardAgain_->textField().get() == &field);
+}
+
+std::optional<bool> CreditCardRepaymentViewController::shouldBeginEditing(platform::ui::TextField& field) {
+  auto begin = BusinessFormViewController::shouldBeginEditing(field);
+  // Card numbers are edited without their display spaces.
+  if (isCardField(field)) field.setText(StringsTool::clearCardNumber(field.text()));
+  return begin;
+}
+
+std::optional<bool> CreditCardRepaymentViewController::shouldChangeCharacters(platform::ui::TextField& field,
+                                                                              platform::Range16 range,
+                                                                              const std::string& replacement) {
+  if (isCardField(field)) {
+    if (!replacement.empty() && !StringsTool::isNumber(replacement)) return false;
+    const std::string digits = StringsTool::clearCardNumber(field.text());
+    const size_t kept = digits.size() - std::min(digits.size(), range.length);
+    return replacement.empty() || kept + replacement.size() <= kRepayCardDigits;
+  }
+  return BusinessFormViewController::shouldChangeCharacters(field, range, replacement);
+}
+
+void CreditCardRepaymentViewController::fieldEnded(FormField& field) {
+  if (&field == card_.get()) {
+    const std::string digits = StringsTool::clearCardNumber(field.value());
+    showCard(field, digits);
+    // Another number than the chosen card's: the card is typed again, twice.
+    if (isFromCreditCardList_ && digits != chosenCard_) {
+      isFromCreditCardList_ = false;
+      reloadForm();
+      placeNextButton();
+    }
+  } else if (&field == cardAgain_.get()) {
+    showCard(field, StringsTool::clearCardNumber(field.value()));
+  }
+}
+
+}  // namespace nvx

@@ -1,0 +1,469 @@
+// Signing for repayment without a card against the main-API stand-in: the verification screen's
+// sequence and exits, the debit-card and credit-card forms' checks, the signed-card list, the
+// credit-card management, the bound-card manager of the pay screen, and road B end to end.
+#include <gtest/gtest.h>
+
+#include "platform/foundation/Strings.h"
+#include "repay/CCRepayManageViewController.h"
+#include "repay/DCAddDepositCardViewController.h"
+#include "repay/NCCRepayManageViewController.h"
+#include "repay/NoCardManager.h"
+#include "repay/RepaySafeAuthViewController.h"
+#include "repay/testing/RepayTestFixture.h"
+#include "standin/StandinFixture.h"
+
+namespace nvx {
+namespace {
+
+using platform::Json;
+using platform::Strings;
+using Scripted = standin::MainApiStandin::Scripted;
+using standin::RepayState;
+
+const std::string kSignDebit(standin::fixture::kCardPan);
+const std::string kSignCredit(RepayState::kCreditCardPan);
+
+SigningParams signingHolder() {
+  SigningParams p;
+  p.custname = std::string(RepayState::kHolderName);
+  p.pan = kSignDebit;
+  p.inpan = kSignCredit;
+  p.idtype = "01";
+  p.idnumber = std::string(RepayState::kHolderId);
+  p.bkcontact = std::string(RepayState::kHolderPhone);
+  p.oebkcode = "01020000";
+  p.oebkname = "中国工商银行";
+  p.iebkname = "招商银行";
+  p.curcode = "156";
+  return p;
+}
+
+class NoCardSigningTest : public testing::RepayTestFixture {
+ protected:
+  void SetUp() override {
+    RepayTestFixture::SetUp();
+    if (HasFatalFailure()) return;
+    signInVirtualTerminal();
+  }
+  size_t noCardCalls(const std::string& busid) {
+    auto lock = server->lock();
+    const auto& all = repayState().noCardCalls;
+    return static_cast<size_t>(std::count(all.begin(), all.end(), busid));
+  }
+  template <class Screen>
+  std::shared_ptr<Screen> topAs() const {
+    return std::dynamic_pointer_cast<Screen>(top());
+  }
+  std::shared_ptr<RepaySafeAuthViewController> verify(std::shared_ptr<RepaySafeAuthViewController> screen,
+                                                      SigningParams params = signingHolder()) {
+    screen->setSignParams(std::move(params));
+    push(screen);
+    awaitReply([&] { return screen->nextButton()->isEnabled(); });
+    return screen;
+  }
+  void signPair(const std::string& status) {
+    auto lock = server->lock();
+    repayState().realname[kSignDebit] = "1";
+    repayState().pairs[kLoginName].push_back({kSignDebit, kSignCredit, std::string(RepayState::kHolderName), status});
+  }
+  void type(FormField& field, const std::string& text) {
+    field.textField()->setText("");
+    if (text.empty()) return;
+    auto typed = inspector().type(*field.textField(), text);
+    ASSERT_TRUE(typed.isOk()) << typed.message();
+  }
+  std::optional<std::string> next(BusinessFormViewController& form) {
+    settle();
+    const auto before = top();
+    form.nextButton()->tap();
+    awaitReply([&] { return !form.isInquiryRunning() && (prompt() || top() != before); });
+    return prompt();
+  }
+  void chooseBank(ChooseBankViewControllerDelegate& form, const char* name, const char* code) {
+    auto bank = std::make_shared<BankInfos>();
+    bank->setBankName(name);
+    bank->setBankCode(code);
+    form.cbvcd(nullptr, bank);
+  }
+};
+
+// --- the verification screen ---------------------------------------------------------------------
+
+TEST_F(NoCardSigningTest, TheSequenceChecksThenAsksTheStateThenSignsWithNoWayBackUntilItEnds) {
+  services->navigation->push(std::make_shared<testing::NamedTestScreen>(RepaySafeAuthViewController::kNoCardPayScreen), false);
+  server->script("commitTransaction", Scripted::heldReply(), 1);
+  auto screen = RepaySafeAuthViewController::create();
+  screen->setSignParams(signingHolder());
+  push(screen);
+  // While the check runs: no back button and Next not usable.
+  EXPECT_FALSE(screen->nextButton()->isEnabled());
+  EXPECT_TRUE(screen->navigationItem().hidesBackButton());
+  EXPECT_FALSE(screen->navigationItem().leftBarButtonItem());
+  EXPECT_EQ(screen->nextButton()->currentTitle(), RepaySafeAuthViewController::kContinuePay);
+  ASSERT_TRUE(awaitReply([&] { return server->http().heldCount() == 1; }));
+  EXPECT_FALSE(screen->nextButton()->isEnabled());
+  server->http().releaseHeld();
+  ASSERT_TRUE(awaitReply([&] { return screen->nextButton()->isEnabled(); }));
+  EXPECT_EQ(prompt(), RepaySafeAuthViewController::kSigned);
+  EXPECT_EQ(repayState().noCardCalls, (std::vector<std::string>{"18Q", "18J", "18I"}));
+  ASSERT_EQ(repayState().pairs[kLoginName].size(), 1u);
+  EXPECT_EQ(repayState().pairs[kLoginName][0].status, "2");
+  // Road A ends on the pay screen.
+  ASSERT_TRUE(screen->nextButton()->tap());
+  settle();
+  EXPECT_EQ(top()->className(), RepaySafeAuthViewController::kNoCardPayScreen);
+}
+
+TEST_F(NoCardSigningTest, AFailedCheckSendsNothingMoreAndTheUserMayLeave) {
+  SigningParams wrong = signingHolder();
+  wrong.idnumber = "110105194912310021";
+  auto screen = verify(RepaySafeAuthViewController::create(), wrong);
+  EXPECT_TRUE(screen->nextButton()->isEnabled());
+  EXPECT_EQ(prompt(), "持卡人身份信息验证未通过");
+  EXPECT_EQ(repayState().noCardCalls, std::vector<std::string>{"18Q"});
+  EXPECT_EQ(calls("commitTransaction"), 1u);
+  EXPECT_TRUE(repayState().realname.empty());
+}
+
+// Mended: a verification that has not passed ends the sequence with a clear prompt and an exit,
+// and nothing is signed.
+TEST_F(NoCardSigningTest, AStateOtherThanPassedIsToldAndLeavesTheUserAnExitWithoutSigning) {
+  struct Case {
+    const char* name;
+    Json data;
+    const char* prompt;
+  } cases[] = {
+      {"still being verified", Json::object({{"regstat", "2"}}), RepaySafeAuthViewController::kStillVerifying},
+      {"failed", Json::object({{"regstat", "0"}}), RepaySafeAuthViewController::kNotPassed},
+      {"refused", Json::object({{"regstat", "9"}}), RepaySafeAuthViewController::kNotPassed},
+      {"no state", Json::object({{"sytm", "20261212"}}), RepaySafeAuthViewController::kNotPassed},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The check passes, then the state query answers the case.
+    server->script("commitTransaction", Scripted::success(c.data).processingFirst(), 2);
+    auto screen = verify(DCSafeAuthViewController::create());
+    EXPECT_TRUE(screen->nextButton()->isEnabled());
+    EXPECT_EQ(prompt(), Strings::localized(c.prompt));
+    EXPECT_EQ(noCardCalls("18I"), 0u);
+    // Without the pay screen the signed-card list is where the user goes.
+    EXPECT_EQ(screen->nextButton()->currentTitle(), RepaySafeAuthViewController::kGoSee);
+    ASSERT_TRUE(screen->nextButton()->tap());
+    settle();
+    EXPECT_TRUE(topAs<NCCRepayManageViewController>());
+    server->clearScripts();
+    services->navigation->popToRoot(false);
+    settle();
+  }
+}
+
+TEST_F(NoCardSigningTest, RoadCWithoutThePayScreenEndsOnTheSignedCardListNotTheManagement) {
+  signPair("1");
+  auto list = push(NCCRepayManageViewController::create());
+  ASSERT_TRUE(awaitReply([&] { return list->inquiryData().has_value(); }));
+  auto manage = CCRepayManageViewController::create();
+  manage->setDebitCardInfo(list->inquiryData()->info.at(0));
+  push(manage);
+  auto screen = verify(CCRepaySafeAuthViewController::create());
+  ASSERT_TRUE(screen->nextButton()->tap());
+  settle();
+  EXPECT_EQ(top(), list);
+}
+
+// --- the card forms ----------------------------------------------------------------------------------
+
+TEST_F(NoCardSigningTest, TheDebitCardFormChecksInOrderWithTheCardTypeAndTheAgreementLast) {
+  struct Case {
+    const char* name;
+    bool bank;
+    std::string card, name_, id, phone;
+    bool agree;
+    std::string prompt;
+  } cases[] = {
+      {"no bank", false, kSignDebit, "张三", "11010519491231002X", "13800000000", true, "请选择储蓄卡银行"},
+      {"a short card", true, "622202123", "张三", "11010519491231002X", "13800000000", true, "请输入还款储蓄卡号"},
+      {"no name", true, kSignDebit, "", "11010519491231002X", "13800000000", true, "请输入真实姓名"},
+      {"a wrong check character", true, kSignDebit, "张三", "110105194912310021", "13800000000", true, "请输入完整的身份证号码"},
+      {"seventeen characters", true, kSignDebit, "张三", "11010519491231002", "13800000000", true, "请输入完整的身份证号码"},
+      {"a bank phone not starting with 1", true, kSignDebit, "张三", "11010519491231002x", "23800000000", true,
+       "请输入在银行预留的手机号码"},
+      {"a credit card as the debit card", true, kSignCredit, "张三", "11010519491231002x", "13800000000", true,
+       "请输入正确的储蓄卡卡号"},
+      {"the agreement off", true, kSignDebit, "张三", "11010519491231002x", "13800000000", false,
+       NoCardAgreementFooter::kMustAgree},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto form = push(DCAddDepositCardViewController1::create());
+    if (c.bank) chooseBank(*form, "中国工商银行", "01020000");
+    type(*form->accountTf(), c.card);
+    type(*form->accountNameTf(), c.name_);
+    type(*form->identityCardTf(), c.id);
+    type(*form->phoneTf(), c.phone);
+    EXPECT_TRUE(form->agreement()->agreed());
+    if (!c.agree) form->agreement()->agreeBtn()->tap();
+    EXPECT_EQ(next(*form), Strings::localized(c.prompt.c_str()));
+    EXPECT_EQ(top(), form);
+    services->navigation->popToRoot(false);
+    settle();
+  }
+  EXPECT_EQ(calls("commitTransaction"), 0u);
+}
+
+TEST_F(NoCardSigningTest, TheCreditCardFormAsksTheBankFirstAndComparesTheNumbersWithoutSpaces) {
+  struct Case {
+    const char* name;
+    bool bank;
+    std::string card, again;
+    std::string prompt;  // empty: goes on to the verification
+  } cases[] = {
+      {"no bank before any number", false, "", "", "请选择银行"},
+      {"no number", true, "", "", "请输入信用卡号"},
+      {"no second number", true, kSignCredit, "", "请再次输入信用卡号"},
+      {"numbers that differ", true, kSignCredit, "4367420000000009", "两次卡号输入不一致"},
+      {"a debit card", true, kSignDebit, kSignDebit, "Error_RepaymentCreditCardNumberNotNull"},
+      {"equal but for spaces", true, kSignCredit, "6225 8800 0000 0001", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto form = CCRepayAddCardViewController::create();
+    SigningParams params;
+    params.pan = kSignDebit;
+    params.custname = "张三";
+    params.curcode = "156";
+    form->setSignParams(params);
+    push(form);
+    if (c.bank) chooseBank(*form, "招商银行", "03080000");
+    type(*form->cardNo(), c.card);
+    // Spaces reach the field only as pasted text.
+    form->reCardNo()->textField()->setText("");
+    if (!c.again.empty()) form->reCardNo()->setValue(c.again);
+    const auto shown = next(*form);
+    if (c.prompt.empty()) {
+      EXPECT_EQ(shown, std::nullopt);
+      auto auth = topAs<CCRepaySafeAuthViewController>();
+      ASSERT_TRUE(auth);
+      EXPECT_EQ(auth->signParams().inpan, kSignCredit);
+      EXPECT_EQ(auth->signParams().iebkname, "招商银行");
+      EXPECT_EQ(auth->signParams().iebkcode, "03080000");
+    } else {
+      EXPECT_EQ(shown, Strings::localized(c.prompt.c_str()));
+    }
+    services->navigation->popToRoot(false);
+    settle();
+  }
+}
+
+// --- the management screens ----------------------------------------------------------------------------
+
+TEST_F(NoCardSigningTest, TheSignedCardListShowsEachStateAndOnlyAPassedCardOpensItsManagement) {
+  auto list = push(NCCRepayManageViewController::create());
+  ASSERT_TRUE(awaitReply([&] { return list->inquiryData().has_value() && list->maxDebitCardNum() == 3; }));
+  settle();
+  // No card: the picture and the big button; the note stays.
+  EXPECT_FALSE(list->noCardImage()->isHidden());
+  EXPECT_FALSE(list->noCardAddBtn()->isHidden());
+  EXPECT_TRUE(list->addBackground()->isHidden());
+  EXPECT_EQ(list->cardNumLabel()->text(), "* 您最多可有3张储蓄卡用作无卡还款");
+  services->navigation->popToRoot(false);
+
+  struct Case {
+    std::string status;
+    const char* shown;  // nullptr: no state text
+    bool opens;
+  } cases[] = {{"1", "管理", true}, {"2", "验证中", false}, {"0", "未通过", false}, {"9", "未通过", false}, {"5", nullptr, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.status);
+    {
+      auto lock = server->lock();
+      repayState().pairs[kLoginName] = {{kSignDebit, kSignCredit, "张三", c.status}};
+    }
+    auto cards = push(NCCRepayManageViewController::create());
+    ASSERT_TRUE(awaitReply([&] { return cards->inquiryData().has_value(); }));
+    settle();
+    EXPECT_TRUE(cards->noCardImage()->isHidden());
+    EXPECT_FALSE(cards->addBackground()->isHidden());
+    EXPECT_TRUE(inspector().byText("6222 02 **** 0123"));
+    if (c.shown) {
+      EXPECT_TRUE(inspector().byText(c.shown));
+    }
+    ASSERT_TRUE(inspector().tapCell(0, 0).isOk());
+    settle();
+    EXPECT_EQ(topAs<CCRepayManageViewController>() != nullptr, c.opens);
+    services->navigation->popToRoot(false);
+    settle();
+  }
+}
+
+TEST_F(NoCardSigningTest, TheMaximumNoteReadsZeroFirstAndKeepsItsLastValueAfterAFailure) {
+  server->script("getParameter", Scripted::heldReply(), 1);
+  auto list = push(NCCRepayManageViewController::create());
+  ASSERT_TRUE(awaitReply([&] { return server->http().heldCount() == 1 && list->ptView()->isHidden(); }));
+  EXPECT_EQ(list->cardNumLabel()->text(), "* 您最多可有0张储蓄卡用作无卡还款");
+  server->http().releaseHeld();
+  ASSERT_TRUE(awaitReply([&] { return list->maxDebitCardNum() == 3; }));
+  // Shown again (back from another screen): asked again; a failure keeps the note.
+  const size_t lists = calls("queryTrans");
+  server->script("getParameter", Scripted::error("5001", "系统繁忙"), 1);
+  list->viewWillAppear(false);
+  EXPECT_FALSE(list->ptView()->isHidden());
+  ASSERT_TRUE(awaitReply([&] { return calls("queryTrans") > lists && prompt() && list->ptView()->isHidden(); }));
+  EXPECT_EQ(list->maxDebitCardNum(), 3);
+  EXPECT_EQ(list->cardNumLabel()->text(), "* 您最多可有3张储蓄卡用作无卡还款");
+  // A maximum that is no count is an error, not a number.
+  for (const Json& bad : {Json("三"), Json("-1"), Json(-1)}) {
+    server->script("getParameter", Scripted::success(Json::object({{"maxnum", bad}})), 1);
+    list->viewWillAppear(false);
+    ASSERT_TRUE(awaitReply([&] { return list->ptView()->isHidden(); }));
+    settle();
+    EXPECT_EQ(list->maxDebitCardNum(), 3);
+  }
+}
+
+TEST_F(NoCardSigningTest, ACardBeingVerifiedIsNeverUnboundAndOthersAreUnboundAfterAConfirmation) {
+  {
+    auto lock = server->lock();
+    repayState().pairs[kLoginName] = {{kSignDebit, kSignCredit, "张三", "1"},
+                                      {kSignDebit, "4367420000000009", "张三", "2"},
+                                      {kSignDebit, "6225880000000019", "张三", "9"}};
+  }
+  InquiryItemEntity debit;
+  debit.ocardNo = kSignDebit;
+  debit.obankname = "中国工商银行";
+  debit.obankcode = "01020000";
+  auto manage = CCRepayManageViewController::create();
+  manage->setDebitCardInfo(debit);
+  push(manage);
+  ASSERT_TRUE(awaitReply([&] { return manage->inquiryData() && manage->inquiryData()->info.size() == 3; }));
+  settle();
+  manage->editCreditCard();
+  EXPECT_TRUE(manage->isEditing());
+
+  manage->deleteCell(1);
+  ASSERT_TRUE(inspector().topAlert());
+  EXPECT_EQ(inspector().topAlert()->message(), CCRepayManageViewController::kStillVerifying);
+  ASSERT_TRUE(inspector().answerAlert("知道了").isOk());
+  EXPECT_EQ(noCardCalls("18K"), 0u);
+
+  // A failing unbind keeps the list.
+  server->script("commitTransaction", Scripted::error("5001", "系统繁忙"), 1);
+  manage->deleteCell(2);
+  ASSERT_TRUE(inspector().answerAlert("确定").isOk());
+  ASSERT_TRUE(awaitReply([&] { return prompt().has_value(); }));
+  EXPECT_EQ(manage->inquiryData()->info.size(), 3u);
+
+  const size_t inquiries = noCardCalls("18J");
+  manage->deleteCell(2);
+  ASSERT_TRUE(inspector().answerAlert("确定").isOk());
+  ASSERT_TRUE(awaitReply([&] { return noCardCalls("18J") > inquiries && manage->inquiryData()->info.size() == 2; }));
+  EXPECT_EQ(noCardCalls("18K"), 1u);
+}
+
+// --- the pay screen's bound cards -------------------------------------------------------------------------
+
+class RecordingManagerDelegate : public NoCardManagerDelegate {
+ public:
+  void onQueryBindCardInfosCompleted() override { ++completed; }
+  void onOpenBindDebitCard() override { ++adds; }
+  int completed = 0;
+  int adds = 0;
+};
+
+TEST_F(NoCardSigningTest, TheBoundCardManagerEndsEveryCycleAndShowsTheLineItsStateCalls) {
+  auto delegate = std::make_shared<RecordingManagerDelegate>();
+  auto manager = NoCardManager::create();
+  manager->setDelegate(delegate);
+  // No signed card: the add line.
+  manager->queryBindCardInfosWithCCAccount(kSignCredit);
+  ASSERT_TRUE(awaitReply([&] { return delegate->completed == 1; }));
+  EXPECT_FALSE(manager->hasCard());
+  EXPECT_FALSE(manager->dcInfo());
+  EXPECT_TRUE(manager->isShowStatusView());
+  EXPECT_EQ(manager->maxBindNum(), 3);
+  auto add = std::dynamic_pointer_cast<platform::ui::Button>(manager->statusView());
+  ASSERT_TRUE(add);
+  EXPECT_EQ(add->currentTitle(), NoCardManager::kAddCard);
+  add->tap();
+  EXPECT_EQ(delegate->adds, 1);
+
+  // A network failure, then a refresh that finds the card.
+  signPair("1");
+  server->script("queryTrans", Scripted::dropConnection(), 1);
+  manager->queryBindCardInfosWithCCAccount(kSignCredit);
+  ASSERT_TRUE(awaitReply([&] { return delegate->completed == 2; }));
+  EXPECT_TRUE(manager->isNetErr());
+  EXPECT_TRUE(manager->isShowStatusView());
+  ASSERT_TRUE(manager->statusView());
+  manager->refreshNetStatus();
+  ASSERT_TRUE(awaitReply([&] { return delegate->completed == 3; }));
+  EXPECT_FALSE(manager->isShowStatusView());
+  EXPECT_FALSE(manager->statusView());
+  ASSERT_TRUE(manager->dcInfo());
+  EXPECT_EQ(manager->dcInfo()->ocardNo, kSignDebit);
+
+  // The list answers but the limit fails: the error line although cards exist; the limit stays.
+  auto fresh = NoCardManager::create();
+  fresh->setDelegate(delegate);
+  server->script("getParameter", Scripted::error("5001", "系统繁忙"), 1);
+  fresh->queryBindCardInfosWithCCAccount(kSignCredit);
+  ASSERT_TRUE(awaitReply([&] { return delegate->completed == 4; }));
+  EXPECT_TRUE(fresh->hasCard());
+  EXPECT_TRUE(fresh->isNetErr());
+  EXPECT_TRUE(fresh->isShowStatusView());
+  EXPECT_EQ(fresh->maxBindNum(), 0);
+}
+
+// --- road B end to end -------------------------------------------------------------------------------------
+
+TEST_F(NoCardSigningTest, RoadBSignsFromTheListThenThePassedCardIsManagedAndUnbound) {
+  auto list = push(NCCRepayManageViewController::create());
+  ASSERT_TRUE(awaitReply([&] { return list->inquiryData().has_value(); }));
+  settle();
+  ASSERT_TRUE(inspector().tap(NCCRepayManageViewController::kAddCard).isOk());
+  settle();
+  auto debitForm = topAs<DCAddDepositCardViewController1>();
+  ASSERT_TRUE(debitForm);
+  chooseBank(*debitForm, "中国工商银行", "01020000");
+  type(*debitForm->accountTf(), kSignDebit);
+  type(*debitForm->accountNameTf(), "张三");
+  type(*debitForm->identityCardTf(), "11010519491231002x");
+  type(*debitForm->phoneTf(), "13800000000");
+  EXPECT_EQ(next(*debitForm), std::nullopt);
+  auto creditForm = topAs<DCAddCreditCardViewController>();
+  ASSERT_TRUE(creditForm);
+  EXPECT_EQ(creditForm->signParams().pan, kSignDebit);
+  EXPECT_EQ(creditForm->signParams().inpan, "");
+  chooseBank(*creditForm, "招商银行", "03080000");
+  type(*creditForm->cardNo(), kSignCredit);
+  type(*creditForm->reCardNo(), kSignCredit);
+  EXPECT_EQ(next(*creditForm), std::nullopt);
+  auto auth = topAs<DCSafeAuthViewController>();
+  ASSERT_TRUE(auth);
+  ASSERT_TRUE(awaitReply([&] { return auth->nextButton()->isEnabled(); }));
+  EXPECT_EQ(prompt(), RepaySafeAuthViewController::kSigned);
+  ASSERT_TRUE(auth->nextButton()->tap());
+  settle();
+  EXPECT_EQ(top(), list);
+  ASSERT_TRUE(awaitReply([&] { return inspector().byText("验证中") != nullptr; }));
+
+  // The test passes the pair; the list shows "管理" the next time it shows.
+  ASSERT_TRUE(repayState().setPairStatus(kLoginName, kSignDebit, kSignCredit, "1"));
+  list->viewWillAppear(false);
+  ASSERT_TRUE(awaitReply([&] { return inspector().byText("管理") != nullptr; }));
+  settle();
+  ASSERT_TRUE(inspector().tapCell(0, 0).isOk());
+  settle();
+  auto manage = topAs<CCRepayManageViewController>();
+  ASSERT_TRUE(manage);
+  ASSERT_TRUE(awaitReply([&] { return manage->inquiryData() && manage->inquiryData()->info.size() == 1; }));
+  settle();
+  ASSERT_TRUE(inspector().tap("编辑").isOk());
+  ASSERT_TRUE(inspector().tap(Strings::localized("删除")).isOk());
+  ASSERT_TRUE(inspector().answerAlert("确定").isOk());
+  ASSERT_TRUE(awaitReply([&] { return manage->inquiryData()->info.empty(); }));
+  EXPECT_EQ(noCardCalls("18K"), 1u);
+  EXPECT_TRUE(repayState().pairs[kLoginName].empty());
+}
+
+}  // namespace
+}  // namespace nvx
