@@ -1,6 +1,7 @@
 #include "repay/CreditCardRepaymentViewController.h"
 
 #include "app/ui/ButtonCreater.h"
+#include "app/ui/NVXSafeKeyboardView.h"
 #include "app/ui/TransactionInfoLabelSource.h"
 #include "core/session/User.h"
 #include "core/text/StringsTool.h"
@@ -44,6 +45,9 @@ void CreditCardRepaymentViewController::viewDidLoad() {
   BusinessFormViewController::viewDidLoad();
   card_ = makeTextField(kRepayFieldFrame, Strings::localized(kCardPlaceholder), FormField::Kind::Digits);
   cardAgain_ = makeTextField(kRepayFieldFrame, Strings::localized(kCardAgainPlaceholder), FormField::Kind::Digits);
+  for (const auto& field : {card_, cardAgain_}) {
+    keypads_.push_back(NVXSafeKeyboardView::numberPadWithInputField(field->textField(), NVXSafeKeyboardView::kCardNumberStyle));
+  }
   amount_ = makeAmountField(kRepayFieldFrame, localized("RepaymentAmountInput"));
   phone_ = makePhoneField(Rect{111, 8, 160, 30}, localized("MobileNumber"));
   smsSwitch_ = platform::ui::Switch::create(Rect{0, 0, 79, 27});

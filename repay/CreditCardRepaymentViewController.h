@@ -82,6 +82,8 @@ class CreditCardRepaymentViewController : public BusinessFormViewController,
   std::shared_ptr<FormField> amount_;
   std::shared_ptr<FormField> phone_;
   std::shared_ptr<platform::ui::Switch> smsSwitch_;
+  // The card fields are typed on the client's own digit keypad.
+  std::vector<std::shared_ptr<platform::ui::View>> keypads_;
 };
 
 }  // namespace nvx

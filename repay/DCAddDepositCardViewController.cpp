@@ -2,6 +2,7 @@
 
 #include "app/ui/AsynImageView.h"
 #include "app/ui/BankLogoUtil.h"
+#include "app/ui/NVXSafeKeyboardView.h"
 #include "core/text/StringsTool.h"
 #include "core/text/TextExt.h"
 #include "platform/foundation/Strings.h"
@@ -47,6 +48,11 @@ void checkCardThenAgreement(const std::string& cardNo, const char* type, std::st
     if (!agreed) return std::move(finish)(Reply<Json>::refused({}, Strings::localized(NoCardAgreementFooter::kMustAgree)));
     std::move(finish)(Reply<Json>::ok(Json::object({{"bankCode", bank.data().bankCode()}, {"bankName", bank.data().bankName()}})));
   });
+}
+
+// Card numbers are typed on the client's own digit keypad (digits only, at most 32).
+std::shared_ptr<platform::ui::View> cardKeypad(FormField& field) {
+  return NVXSafeKeyboardView::numberPadWithInputField(field.textField(), NVXSafeKeyboardView::kCardNumberStyle);
 }
 
 void pushFrom(platform::ui::ViewController& from, std::shared_ptr<platform::ui::ViewController> screen) {
@@ -114,6 +120,7 @@ void DCAddDepositCardViewController::viewDidLoad() {
   bankName_ = makeChoiceField(kSigningFieldFrame);
   bankName_->textField()->setPlaceholder(Strings::localized("选择储蓄卡银行"));
   account_ = makeTextField(kSigningFieldFrame, Strings::localized("输入还款储蓄卡号"), FormField::Kind::Digits);
+  keypads_.push_back(cardKeypad(*account_));
   accountName_ = makeTextField(kSigningFieldFrame, Strings::localized("输入真实姓名"));
   accountName_->textField()->setKeyboardType(platform::ui::KeyboardType::Default);
   identityCard_ = makeTextField(kSigningFieldFrame, Strings::localized("输入您的身份证号"));
@@ -229,6 +236,8 @@ void CCRepayAddCardViewController::viewDidLoad() {
   bankName_->textField()->setPlaceholder(Strings::localized("请选择银行名称"));
   cardNo_ = makeTextField(kSigningFieldFrame, Strings::localized("输入卡号"), FormField::Kind::Digits);
   reCardNo_ = makeTextField(kSigningFieldFrame, Strings::localized("确认卡号"), FormField::Kind::Digits);
+  keypads_.push_back(cardKeypad(*cardNo_));
+  keypads_.push_back(cardKeypad(*reCardNo_));
   // The debit card the credit card is bound to.
   debitCardView_ = platform::ui::View::create(Rect{0, 0, 320, 80});
   const platform::ui::Color grey = platform::ui::Color::rgb255(102, 102, 102);

@@ -107,6 +107,7 @@ class DCAddDepositCardViewController : public BusinessFormViewController, public
   std::shared_ptr<FormField> phone_;
   std::shared_ptr<platform::ui::ImageView> bankImageView_;
   std::optional<NoCardAgreementFooter> agreement_;
+  std::vector<std::shared_ptr<platform::ui::View>> keypads_;
 };
 
 class DCAddDepositCardViewController1 : public DCAddDepositCardViewController {
@@ -159,6 +160,7 @@ class CCRepayAddCardViewController : public BusinessFormViewController, public C
   std::shared_ptr<FormField> reCardNo_;
   std::shared_ptr<platform::ui::View> debitCardView_;
   std::optional<NoCardAgreementFooter> agreement_;
+  std::vector<std::shared_ptr<platform::ui::View>> keypads_;
 };
 
 class DCAddCreditCardViewController : public CCRepayAddCardViewController {

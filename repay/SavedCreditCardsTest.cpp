@@ -25,7 +25,11 @@ class SavedCreditCardsTest : public testing::RepayTestFixture {
   std::shared_ptr<ChooseCreditCardViewController> openList() {
     const size_t before = calls("getUserCardRecordForXYKHK");
     auto list = push(ChooseCreditCardViewController::create());
-    EXPECT_TRUE(awaitReply([&] { return calls("getUserCardRecordForXYKHK") > before && !isSpinning(); }));
+    // The list has come when it shows cards or its empty hint.
+    EXPECT_TRUE(awaitReply([&] {
+      return calls("getUserCardRecordForXYKHK") > before && !isSpinning() &&
+             (!list->creditCardInfos().empty() || list->emptyLabel());
+    }));
     settle();
     return list;
   }
