@@ -30,7 +30,6 @@ using platform::ui::Rect;
 
 namespace {
 
-constexpr const char* kLogTag = "RechargeViewController";
 constexpr auto kLeaveDelay = std::chrono::milliseconds(1000);
 
 std::vector<std::string> splitBars(const std::string& text) {

@@ -2,8 +2,11 @@
 
 #include "core/shell/ScreenRegistry.h"
 #include "wallet/ActivationWalletViewController.h"
+#include "wallet/ChooseRedPageViewController.h"
 #include "wallet/PayPwdViewController.h"
 #include "wallet/RechargeViewController.h"
+#include "wallet/RedPageInfoViewController.h"
+#include "wallet/WalletViewController.h"
 #include "wallet/core/WalletModels.h"
 
 namespace nvx::wallet {
@@ -14,6 +17,9 @@ void registerScreens() {
   registry.add(ActivationWalletViewController::kClassName, [] { return ActivationWalletViewController::create(); });
   registry.add(PayPwdViewController::kClassName, [] { return PayPwdViewController::create(); });
   registry.add(RechargeViewController::kClassName, [] { return RechargeViewController::create(); });
+  registry.add(WalletViewController::kClassName, [] { return WalletViewController::create(); });
+  registry.add(RedPageInfoViewController::kClassName, [] { return RedPageInfoViewController::create(); });
+  registry.add(ChooseRedPageViewController::kClassName, [] { return ChooseRedPageViewController::create(); });
 }
 
 }  // namespace nvx::wallet
