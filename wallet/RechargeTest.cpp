@@ -2,6 +2,7 @@
 
 #include "app/ui/NVXBaseProtocolViewController.h"
 #include "core/text/UrlEscaping.h"
+#include "pay/SwipeTimeOutViewController.h"
 #include "pay/SwipeViewController.h"
 #include "wallet/ActivationWalletViewController.h"
 #include "wallet/RechargeViewController.h"
@@ -178,6 +179,24 @@ TEST_F(RechargeTest, ARechargeByCardCreditsTheWalletAndReturnsToTheMultiPayScree
   EXPECT_EQ(wallet().recharges, std::vector<int64_t>{500000});
   auto lock = server->lock();
   EXPECT_EQ(server->feature<standin::MultiPayState>().balanceFen, 10000 + 500000);
+}
+
+TEST_F(RechargeTest, ARechargeLostAfterTheServerTookItShowsOnlyTheTimeOutPageAndGoesOutOnce) {
+  ASSERT_NO_FATAL_FAILURE(startBox());
+  server->script("commitTransaction", Scripted::dropAfterProcessing(), 1);
+  auto screen = openRecharge();
+  screen->moneyTf()->setText("100.00");
+  tap("下一步");
+  ASSERT_TRUE(pump([&] { return std::dynamic_pointer_cast<SwipeViewController>(top()) != nullptr; }, 20));
+  auto swipe = std::dynamic_pointer_cast<SwipeViewController>(top());
+  platform::RunLoop::main().advance(1);
+  ASSERT_TRUE(swipePinAndDone(*swipe)) << callLog();
+  settle(1);
+  ASSERT_TRUE(top());
+  EXPECT_EQ(top()->className(), SwipeTimeOutViewController::kClassName);
+  EXPECT_TRUE(receipts.empty());
+  EXPECT_EQ(calls("commitTransaction"), 1u);
+  EXPECT_EQ(wallet().recharges, std::vector<int64_t>{10000});  // the server did credit it
 }
 
 }  // namespace
