@@ -38,7 +38,7 @@ class WalletHomeTest : public testing::WalletScreenFixture {
     page->getRequest();
     ASSERT_TRUE(await([&] {
       settle(0);
-      return !page->amountLb()->text().empty() || calls("queryTrans") >= 2;
+      return page->redPager() && !page->amountLb()->text().empty();
     })) << callLog();
     settle(0);
     inspector().render();
@@ -100,6 +100,11 @@ TEST_F(WalletHomeTest, EntriesResumeAfterTheLoginAndTheActivationGates) {
   // "转账" before the wallet information: it is loaded first, then the transfer opens.
   services->navigation->popToRoot(false);
   settle(3);
+  // The recharge's own requests end (and their spinner with them) before the user taps on.
+  ASSERT_TRUE(await([&] {
+    settle(0);
+    return !spinnerShown();
+  }));
   ASSERT_FALSE(page->walletInfo());
   inspector().render();
   ASSERT_TRUE(inspector().tap("转账").isOk()) << inspector().render();

@@ -5,7 +5,9 @@
 #include "wallet/ChooseRedPageViewController.h"
 #include "wallet/PayPwdViewController.h"
 #include "wallet/RechargeViewController.h"
+#include "wallet/OtherPaymengTypeView.h"
 #include "wallet/RedPageInfoViewController.h"
+#include "wallet/TransactionSuccedViewController.h"
 #include "wallet/WalletViewController.h"
 #include "wallet/core/WalletModels.h"
 
@@ -20,6 +22,8 @@ void registerScreens() {
   registry.add(WalletViewController::kClassName, [] { return WalletViewController::create(); });
   registry.add(RedPageInfoViewController::kClassName, [] { return RedPageInfoViewController::create(); });
   registry.add(ChooseRedPageViewController::kClassName, [] { return ChooseRedPageViewController::create(); });
+  registry.add(OtherPaymengTypeView::kClassName, [] { return OtherPaymengTypeView::create(); });
+  registry.add(TransactionSuccedViewController::kClassName, [] { return TransactionSuccedViewController::create(); });
 }
 
 }  // namespace nvx::wallet
