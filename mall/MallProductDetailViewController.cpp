@@ -300,8 +300,10 @@ std::shared_ptr<platform::ui::TableViewCell> MallProductDetailViewController::ce
   if (path.row != 0) cell->setSelectionStyle(platform::ui::TableViewCellSelectionStyle::None);
   switch (path.row) {
     case 0: {
-      const std::string title = mall::textOf(detailDic_, "cuXiaoYu") + mall::textOf(detailDic_, "title") +
-                                mall::textOf(detailDic_, "subtitle");
+      std::string title = mall::textOf(detailDic_, "cuXiaoYu") + mall::textOf(detailDic_, "title") +
+                          mall::textOf(detailDic_, "subtitle");
+      // A product without any title still names the page this row opens.
+      if (title.empty()) title = "商品图文详情";
       auto line = productLabel({10, 10, 274, 40}, title, 16);
       line->setNumberOfLines(0);
       content.addSubview(line);
