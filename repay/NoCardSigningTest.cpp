@@ -3,6 +3,7 @@
 // credit-card management, the bound-card manager of the pay screen, and road B end to end.
 #include <gtest/gtest.h>
 
+#include "app/ui/DownloadServerConfig.h"
 #include "platform/foundation/Strings.h"
 #include "repay/CCRepayManageViewController.h"
 #include "repay/DCAddDepositCardViewController.h"
@@ -168,6 +169,14 @@ TEST_F(NoCardSigningTest, RoadCWithoutThePayScreenEndsOnTheSignedCardListNotTheM
   ASSERT_TRUE(screen->nextButton()->tap());
   settle();
   EXPECT_EQ(top(), list);
+}
+
+// Mended: the agreement a user signs up to is taken only from a verified connection.
+TEST_F(NoCardSigningTest, TheAgreementPageComesOverHttpsFromTheDownloadServer) {
+  auto page = NCCRepayProtocolViewController::create();
+  push(page);
+  EXPECT_EQ(page->title(), NCCRepayProtocolViewController::kTitle);
+  EXPECT_EQ(page->remoteUrl(), "https://" + DownloadServerConfig::current().host() + "//nvxmbl/html/no_card_service.html");
 }
 
 // --- the card forms ----------------------------------------------------------------------------------
