@@ -61,6 +61,7 @@ void RetrievePasswordViewController::viewDidLoad() {
   background->addSubview(codeBox);
 
   pictureButton_ = platform::ui::Button::create(Rect{200, 90, 110, 44});
+  pictureButton_->setTag(kPictureTag);
   pictureButton_->setBackgroundImage(platform::ui::Image::named(kPictureBackground));
   pictureButton_->setTitleColor(platform::ui::Color::black());
   pictureButton_->setTitleFont(platform::ui::Font::system(16));

@@ -18,6 +18,8 @@ class RetrievePasswordViewController : public NVXViewController, public platform
   static constexpr const char* kClassName = "RetrievePasswordViewController";
   static constexpr int kNumberTag = 0;
   static constexpr int kCheckCodeTag = 1;
+  // The code picture (a tap fetches another); the server's picture has no name to find it by.
+  static constexpr int kPictureTag = 2;
   static constexpr size_t kTokenLength = 16;
   static constexpr const char* kPictureFailed = "网络超时，请重新获取";
   static constexpr const char* kPictureBackground = "reacquire_btn.png";

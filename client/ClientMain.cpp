@@ -22,6 +22,7 @@
 #include "lottery/core/LotteryHostEntry.h"
 #include "mall/MallScreens.h"
 #include "transfer/TransferScreens.h"
+#include "wallet/WalletScreens.h"
 #include "account/AccountScreens.h"
 #include "pay/MarketingEntity.h"
 #include "bills/BillsScreens.h"
@@ -50,6 +51,7 @@ void registerModuleScreens() {
   home::registerScreens();
   bills::registerScreens();
   transfer::registerScreens();
+  wallet::registerScreens();
   mall::registerScreens();
   lottery::registerHostEntry();
 }

@@ -151,6 +151,42 @@ IdentityShape walletCommitShape() {
                         slot(Source::LoginName, "mobile"), slot(Source::UserToken, "userToken")});
 }
 
+namespace {
+IdentityShape walletFields(IdentityShape::Source user, std::string userName,
+                           std::vector<std::pair<std::string, std::string>> after) {
+  using Source = IdentityShape::Source;
+  std::vector<IdentityShape::Slot> slots = {slot(Source::Rest, {}),
+                                            slot(user, std::move(userName)),
+                                            slot(Source::VirtualTerminal, "termid"),
+                                            slot(Source::LoginName, "mobile"),
+                                            slot(Source::UserToken, "userToken"),
+                                            {Source::Fixed, "wallet", "100"},
+                                            slot(Source::Uid, "uid"),
+                                            slot(Source::Vercode, "vercode")};
+  for (auto& [name, value] : after) slots.push_back({Source::Fixed, std::move(name), std::move(value)});
+  return IdentityShape(std::move(slots));
+}
+}  // namespace
+
+IdentityShape IdentityShape::walletCustomer(std::vector<std::pair<std::string, std::string>> after) {
+  return walletFields(Source::UserId, "custid", std::move(after));
+}
+
+IdentityShape IdentityShape::walletUser(std::vector<std::pair<std::string, std::string>> after) {
+  return walletFields(Source::UserId, "userId", std::move(after));
+}
+
+IdentityShape IdentityShape::walletActivation() {
+  return IdentityShape({slot(Source::Rest, {}), slot(Source::VirtualTerminal, "termid"), slot(Source::Busid, "busid"),
+                        slot(Source::Uid, "uid"), slot(Source::Vercode, "vercode")});
+}
+
+IdentityShape IdentityShape::walletRecharge() {
+  return IdentityShape({slot(Source::Busid, "busid"), slot(Source::Uid, "uid"), slot(Source::Vercode, "vercode"),
+                        slot(Source::ReaderTerminal, "termid"), slot(Source::UserToken, "userToken"),
+                        slot(Source::LoginName, "mobile"), slot(Source::UserId, "custid")});
+}
+
 IdentityShape IdentityShape::largeTransferList() {
   return IdentityShape({slot(Source::Uid, "uid"), slot(Source::Vercode, "vercode"), slot(Source::UserToken, "userToken"),
                         slot(Source::VirtualTerminal, "termid"), slot(Source::Busid, "busid"),

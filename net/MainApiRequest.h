@@ -151,6 +151,18 @@ class IdentityShape {
   // segments after the caller's own.
   static IdentityShape tokenInAddress();
 
+  // The wallet transactions' customer fields: the form's fields, custid (the user id), termid (the
+  // virtual terminal), mobile, userToken, the wallet marker "wallet" "100", uid, vercode, then the
+  // given fields in order (the transaction's fresh "rnd" and, for some, its "series").
+  static IdentityShape walletCustomer(std::vector<std::pair<std::string, std::string>> after);
+  // The same with the user id under "userId" in place of "custid".
+  static IdentityShape walletUser(std::vector<std::pair<std::string, std::string>> after);
+  // The wallet activation: the form's fields, termid (the virtual terminal), busid, uid, vercode.
+  static IdentityShape walletActivation();
+  // The wallet recharge by card: busid, uid, vercode, termid (the reader), userToken, mobile,
+  // custid (the user id), the form's fields.
+  static IdentityShape walletRecharge();
+
   // The mall's queries of the user's orders: uid, vercode, userToken, loginUserName, customerId,
   // the query's fields; with tokenAgain, userToken once more at the end ("customerOrders",
   // "order"; "cancelorder" sends it once).

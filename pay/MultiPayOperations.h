@@ -2,9 +2,8 @@
 // the user's red packets ("queryTrans" 130002) and wallet balance ("queryTrans" 110001), and
 // the commit of the stored request with the screen's own fields (card or wallet).
 //
-// Replies of the wrong shape cannot be judged (never partly read): a balance or red-packet amount
-// that is not a whole, non-negative number of fen makes the reply unreadable. Each callback runs
-// once on the main loop. Tests replace the operations through the screen's setOperations.
+// The queries are the wallet's own (wallet/core); replies of the wrong shape cannot be judged
+// (never partly read). Each callback runs once on the main loop. Tests replace the operations through the screen's setOperations.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -15,38 +14,9 @@
 
 #include "pay/PayOperations.h"
 #include "platform/foundation/Json.h"
+#include "wallet/core/WalletModels.h"
 
 namespace nvx {
-
-// The pay methods the server allows for one business.
-struct PaySupportTypeEntity {
-  bool cardPay = false;
-  bool balancePay = false;
-  bool giftPay = false;
-
-  // One entry of the "queryPayType" list; nothing when it is not an object.
-  static std::optional<PaySupportTypeEntity> fromJson(const platform::Json& json);
-};
-
-// The red packets usable for a payment: the count the server gives and the list the chooser shows.
-struct RedPagerEntity {
-  std::string giftnum;
-  platform::Json redPacketItems = platform::Json::array();
-
-  // giftnum read as a whole number; 0 when missing or not a number.
-  int giftCount() const;
-  static std::optional<RedPagerEntity> fromJson(const platform::Json& json);
-};
-
-// The wallet balance, in fen.
-struct WalletInfo {
-  int64_t amountFen = 0;
-  int64_t tamountFen = 0;
-
-  // Nothing unless "amount" and "tamount" are whole non-negative fen ("tamount" missing reads as
-  // "amount").
-  static std::optional<WalletInfo> fromJson(const platform::Json& json);
-};
 
 class MultiPayOperations {
  public:

@@ -405,8 +405,8 @@ void NVXMultPayViewController::didSelectRow(platform::ui::TableView&, platform::
     platform::log::info(kLogTag, "the red-packet chooser is not built yet");
     return;
   }
-  chooser->setRedPageArray(walletManager_->redPacketEntity() ? walletManager_->redPacketEntity()->redPacketItems
-                                                              : Json::array());
+  chooser->setRedPageArray(walletManager_->redPacketEntity() ? walletManager_->redPacketEntity()->items()
+                                                              : std::vector<RedPacketItemEntity>());
   chooser->setIndexPathMap(walletManager_->redPacketIndexPaths());
   chooser->setValidMaxAmount(payAmount_);
   std::weak_ptr<NVXMultPayViewController> weak = selfMulti();

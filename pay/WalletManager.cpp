@@ -90,8 +90,8 @@ void WalletManager::updateCurrentUserWalletInfos() {
       self->isNetErr_ = true;
     } else {
       User& user = User::currentUser();
-      user.setAmount(PayMoney::yuanFromFen(reply.data().amountFen));
-      user.setTamount(PayMoney::yuanFromFen(reply.data().tamountFen));
+      user.setAmount(reply.data().amount);
+      user.setTamount(reply.data().tamount);
       self->isShowInitAmount_ = true;
       self->isNetErr_ = false;
     }

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/foundation/Json.h"
+#include "wallet/core/WalletModels.h"
 
 namespace platform::ui {
 class ViewController;
@@ -43,7 +43,7 @@ class RedPacketChooserScreen {
   // Total face value in fen and the chosen gift ids, when the user goes back.
   using Choice = std::function<void(int64_t totalFen, std::vector<std::string> giftIds)>;
   virtual ~RedPacketChooserScreen() = default;
-  virtual void setRedPageArray(platform::Json items) = 0;
+  virtual void setRedPageArray(std::vector<RedPacketItemEntity> items) = 0;
   virtual void setIndexPathMap(std::shared_ptr<std::map<int, bool>> marks) = 0;
   virtual void setValidMaxAmount(int64_t fen) = 0;
   virtual void setChoosenExecutor(Choice choice) = 0;

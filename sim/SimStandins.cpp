@@ -11,6 +11,7 @@
 #include "standin/StandinFixture.h"
 #include "standin/TestCertificates.h"
 #include "standin/mainapi/Hex.h"
+#include "standin/mainapi/MainApiState.h"
 
 namespace nvx::sim {
 SimStandins::SimStandins()
@@ -112,6 +113,13 @@ bool SimStandins::plugReader(std::string_view model) {
 }
 
 bool SimStandins::hasReader(std::string_view model) const { return audioReaders_.find(model) != audioReaders_.end(); }
+
+std::string SimStandins::readerName(std::string_view model) const {
+  for (const auto& unit : standin::mainapi::defaultUnits()) {
+    if (unit.value("unitid", std::string()) == model) return unit.value("unitname", std::string());
+  }
+  return {};
+}
 
 bool SimStandins::unplugReader() {
   auto& jack = platform::media::Jack::shared();

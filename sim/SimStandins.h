@@ -43,6 +43,8 @@ class SimStandins {
   bool plugReader(std::string_view model = "0002");
   // Whether the simulator has a reader of this model to plug.
   bool hasReader(std::string_view model) const;
+  // The name the main API stand-in lists the model by (the reader-model chooser's row), or "".
+  std::string readerName(std::string_view model) const;
   // Pulls whatever is in the jack (false when nothing is).
   bool unplugReader();
   // Whether one of the simulated audio readers is in the jack.

@@ -15,6 +15,7 @@
 #include "platform/ui/Inspector.h"
 #include "platform/ui/Label.h"
 #include "reader/DHSwiperController.h"
+#include "sim/Addresses.h"
 #include "sim/SimStandins.h"
 
 namespace nvx::sim {
@@ -115,6 +116,11 @@ std::string Simulator::typeInto(const std::string& arg) {
   platform::RunLoop::main().runUntilIdle();
   std::shared_ptr<platform::ui::TextField> field = inspector.fieldByPlaceholder(name);
   if (!field) field = fieldBesideLabel(inspector, name);
+  int tag = 0;
+  if (!field && name.size() > 1 && name[0] == '#' &&
+      std::from_chars(name.data() + 1, name.data() + name.size(), tag).ptr == name.data() + name.size()) {
+    field = std::dynamic_pointer_cast<platform::ui::TextField>(inspector.byTag(tag));
+  }
   if (!field) return "no text field with the placeholder or label \"" + name + "\"";
   auto input = field->inputView();
   if (!input || !isKeypad(*input)) {
@@ -188,8 +194,35 @@ void Simulator::watch() {
   out_ << "= screen\n" << screen;
 }
 
+void Simulator::setReader(std::string model, std::string name) {
+  reader_ = std::move(model);
+  readerName_ = std::move(name);
+}
+
+std::optional<std::string> Simulator::forThisSession(std::string line) const {
+  constexpr std::string_view kReaderOnly = "[reader]";
+  constexpr std::string_view kBoxOnly = "[box]";
+  if (line.starts_with(kReaderOnly)) {
+    if (reader_.empty()) return std::nullopt;
+    line = trimmed(line.substr(kReaderOnly.size()));
+  } else if (line.starts_with(kBoxOnly)) {
+    if (!reader_.empty()) return std::nullopt;
+    line = trimmed(line.substr(kBoxOnly.size()));
+  }
+  // The longer name first: "$readername" begins with "$reader".
+  for (auto [name, value] : {std::pair<std::string_view, const std::string*>{"$readername", &readerName_},
+                             std::pair<std::string_view, const std::string*>{"$reader", &reader_}}) {
+    for (auto at = line.find(name); at != std::string::npos; at = line.find(name, at + value->size())) {
+      line.replace(at, name.size(), *value);
+    }
+  }
+  return line;
+}
+
 bool Simulator::perform(const std::string& raw) {
-  const std::string line = trimmed(raw);
+  const auto chosen = forThisSession(trimmed(raw));
+  if (!chosen) return true;
+  const std::string& line = *chosen;
   if (line.empty() || line[0] == '#') return true;
   out_ << "> " << line << "\n";
 
@@ -203,7 +236,7 @@ bool Simulator::perform(const std::string& raw) {
   if (verb == "show") {
     loop.runUntilIdle();
     lastScreen_ = inspector.render();
-    out_ << lastScreen_;
+    out_ << renderWithAddresses(inspector);
     return true;
   }
   if (verb == "wait") {
@@ -244,7 +277,12 @@ bool Simulator::perform(const std::string& raw) {
       status = inspector.tap(arg);
       // No button of that title: a row of a table that shows the text.
       if (!status && status.message().starts_with("no button")) {
-        if (auto row = inspector.tapCellWithText(arg); row || !row.message().starts_with("no cell")) status = row;
+        if (auto row = inspector.tapCellWithText(arg); row || !row.message().starts_with("no cell")) {
+          status = row;
+        } else if (auto control = controlOverText(inspector, arg)) {
+          // A text under a clear button: the tap on the text is the button's.
+          status = inspector.tapControl(*control);
+        }
       }
     } else {
       status = verb == "alert"    ? inspector.answerAlert(arg)

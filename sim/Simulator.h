@@ -3,7 +3,7 @@
 //
 //   tap <text>        tap the button with that title (a home box by its title)
 //                     or, when no button has it, the table row that shows that text in any of
-//                     its labels
+//                     its labels, or the clear button laid over that text
 //   tap #<tag>        tap the control with that tag (the home screen's tabs: #10231 to #10238)
 //   tap image:<name>  tap the button that shows the bundle picture of that name
 //   link <text>       follow the link with that text on the web page on screen
@@ -17,14 +17,17 @@
 //   sheet <button>    choose that button of the action sheet that is up
 //   type <field> = <text>
 //                     type into the text field with that placeholder, or the one beside the
-//                     label with that text ("金额" also finds "金额:" and "金额："); a field that
+//                     label with that text ("金额" also finds "金额:" and "金额："), or with that
+//                     tag ("type #4101 = 2": a field that shows neither); a field that
 //                     takes its input from one of the client's own keypads is typed on its keys
 //   press <keys>      press keys of the client's keypad that is up (PIN pad, amount pad):
 //                     digits and "." one key each ("press 123456"), and the keys named "00",
 //                     "done", "delete", "clear" and "hide" ("press 12.5 hide")
 //   pick <title>      spin the picker on the screen to the row with that title
 //   wait <seconds>    let the client run for that long
-//   show              print the screen as text
+//   show              print the screen as text, each line a simulator action can reach ending
+//                     with "  <- <that action>" (an actionable view no action names is marked
+//                     "(no action reaches it)")
 //   plug [model]      plug a simulated card reader into the headset jack: "0002" (the default),
 //                     "0001", or one of "0003" to "0006" (one reader family)
 //   unplug            pull it out again
@@ -34,7 +37,11 @@
 //   installed <scheme>
 //                     an app that answers the scheme is installed (the client may open its URLs)
 //   quit              stop
-// Blank lines and lines starting with "#" are skipped. After every action, and during a wait, a
+// Blank lines and lines starting with "#" are skipped. A session may be given the audio reader
+// it pays with (nvx-sim --reader MODEL): then lines starting "[reader]" are performed and lines
+// starting "[box]" skipped, and the other way round without one (the Wi-Fi box pays); "$reader"
+// in a line stands for the model and "$readername" for the name the reader-model chooser lists
+// it by. One script thus pays with any reader. After every action, and during a wait, a
 // screen that looks different from the one printed last is printed ("= screen" before it), and
 // the Wi-Fi box coming and going and every URL the client opens are noted ("* ...").
 // A script (stopOnFailure) stops at the first action that fails or names nothing on screen, with
@@ -61,6 +68,9 @@ class Simulator {
   // Stop at the first failed action (scripts), instead of going on (a person at the prompt).
   void setStopOnFailure(bool on) { stopOnFailure_ = on; }
 
+  // The audio reader model this session pays with, and the chooser's name for it ("" for the box).
+  void setReader(std::string model, std::string name);
+
   // The step in which a wait watches the screen.
   static constexpr double kWatchStep = 0.1;
 
@@ -72,11 +82,16 @@ class Simulator {
   std::string typeInto(const std::string& arg);
   std::string press(const std::string& keys);
   std::string pick(const std::string& title);
+  // The line as this session performs it (reader/box lines chosen, $reader filled in); nothing
+  // when the line is not for this session.
+  std::optional<std::string> forThisSession(std::string line) const;
 
   std::ostream& out_;
   SimStandins* standins_;
   int failures_ = 0;
   bool stopOnFailure_ = false;
+  std::string reader_;
+  std::string readerName_;
   std::string lastScreen_;
   std::optional<bool> boxPresent_;
   // How many of the URLs the client opened have been noted.

@@ -273,6 +273,14 @@ class FormScreen : public platform::ui::ViewController,
       sheet->showIn(*view());
     });
     root->addSubview(choose);
+    // A count field that shows neither placeholder nor label, and a clear button over a text.
+    count = platform::ui::TextField::create(Rect{200, 170, 40, 30});
+    count->setTag(4101);
+    root->addSubview(count);
+    root->addSubview(platform::ui::Label::create(Rect{10, 220, 300, 30}, "查看活动详情"));
+    auto overText = platform::ui::Button::create(Rect{10, 220, 300, 30});
+    overText->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [this](platform::ui::Control&) { ++textTaps; });
+    root->addSubview(overText);
   }
   void keyboadView(NVXKeyboardView&, int digit) override { pinDigits += std::to_string(digit); }
   void keyboadViewdoneButtonPressed(NVXKeyboardView&) override {
@@ -288,7 +296,8 @@ class FormScreen : public platform::ui::ViewController,
     return std::vector<std::string>{"北京", "上海", "广州"}[static_cast<size_t>(row)];
   }
 
-  std::shared_ptr<platform::ui::TextField> phone, bill, amount, pin;
+  std::shared_ptr<platform::ui::TextField> phone, bill, amount, pin, count;
+  int textTaps = 0;
   std::shared_ptr<NVXSafeKeyboardView> amountPad;
   std::shared_ptr<platform::ui::PickerView> picker;
   std::string pinDigits;
@@ -336,6 +345,16 @@ TEST_F(SimulatorForms, TypesPressesPicksAndChoosesAsAUser) {
   EXPECT_NE(out.str().find("> type 手机号码 = 13800000000"), std::string::npos) << out.str();
 }
 
+// What shows no title of its own is still reached: a field by its tag, a clear button by the text
+// under it; `show` names both so.
+TEST_F(SimulatorForms, AFieldByItsTagAndAClearButtonByTheTextUnderIt) {
+  EXPECT_EQ(run("type #4101 = 3\ntap 查看活动详情\nshow\n"), 0) << out.str();
+  EXPECT_EQ(form->count->text(), "3");
+  EXPECT_EQ(form->textTaps, 1);
+  EXPECT_NE(out.str().find("tag=4101 (200,170,40,30) \"3\" [editing]  <- type #4101"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("Button (10,220,300,30)  <- tap 查看活动详情"), std::string::npos) << out.str();
+}
+
 TEST_F(SimulatorForms, FormMistakesAreReported) {
   const int failed = run(
       "press 1\n"                  // no keypad up yet
@@ -374,6 +393,16 @@ TEST_F(SimulatorTest, TheLotteryBoxLogsInThenEntersTheLotteryWithTheSession) {
   EXPECT_FALSE(session.finalTokenid().empty());
   EXPECT_EQ(session.userID(), User::currentUser().userId() + ";" + User::currentUser().psamNo());
   EXPECT_TRUE(nav->isNavigationBarHidden());
+}
+
+// The stand-in checked the last commit on the route and took it: its identity, MAC and PIN block, "0000".
+void expectAcceptedCommit(standin::MainApiStandin& api, const char* route, const std::string& log) {
+  auto verdict = api.lastVerdict(route);
+  ASSERT_TRUE(verdict) << log;
+  EXPECT_TRUE(verdict->identityOk);
+  EXPECT_EQ(verdict->macOk, true);
+  EXPECT_EQ(verdict->pinOk, true);
+  EXPECT_EQ(verdict->retCode, "0000");
 }
 
 // Runs a bundled script (found beside the checkout's resources folder) line by line, noting the
@@ -422,12 +451,7 @@ TEST_F(SimulatorTest, TheBundledPayBillScriptPaysABillEndToEnd) {
       << out.str();
 
   auto& api = standins.mainApi();
-  auto verdict = api.lastVerdict("commitTransaction");
-  ASSERT_TRUE(verdict) << out.str();
-  EXPECT_TRUE(verdict->identityOk);
-  EXPECT_EQ(verdict->macOk, true);
-  EXPECT_EQ(verdict->pinOk, true);
-  EXPECT_EQ(verdict->retCode, "0000");
+  expectAcceptedCommit(api, "commitTransaction", out.str());
   {
     auto lock = api.lock();
     const auto& commits = api.feature<standin::PayState>().commits;
@@ -440,6 +464,70 @@ TEST_F(SimulatorTest, TheBundledPayBillScriptPaysABillEndToEnd) {
   EXPECT_EQ(receiptTexts, rowTexts) << out.str();
   // The PIN never shows: the pad's digits are masked on the swipe screen.
   EXPECT_EQ(out.str().find("\"123456\""), std::string::npos);
+}
+
+// `scripts/demo pay-bill <model>`: the same bundled script pays the same bill with each audio
+// reader family. The reader is new to the client, so the model chooser asks for it on the way and
+// its save carries the payment on; the commit comes from that reader (its terminal number).
+struct ReaderFamily {
+  const char* model;
+  standin::Bytes ksn;
+};
+
+void PrintTo(const ReaderFamily& family, std::ostream* os) { *os << family.model; }
+
+class SimulatorReaderFamilies : public SimulatorTest, public ::testing::WithParamInterface<ReaderFamily> {};
+
+TEST_P(SimulatorReaderFamilies, TheBundledPayBillScriptPaysWithTheReaderGiven) {
+  std::ostringstream out;
+  Simulator simulator(out, &standins);
+  simulator.setReader(GetParam().model, standins.readerName(GetParam().model));
+  std::vector<std::string> passed;
+  ASSERT_TRUE(runBundledScript(simulator, "pay-bill.txt", passed, {}));
+  ASSERT_EQ(simulator.failures(), 0) << out.str();
+  EXPECT_EQ(passed, (std::vector<std::string>{"HomeViewController", "LoginViewController",
+                                              "BillNumberRemittanceVeiwController", "SwiperInvalidViewController",
+                                              "BillNumberRemittanceVeiwController", "SwipeViewController",
+                                              "SwipeResultViewController", "HomeViewController"}))
+      << out.str();
+  auto& api = standins.mainApi();
+  expectAcceptedCommit(api, "commitTransaction", out.str());
+  auto lock = api.lock();
+  const auto& commits = api.feature<standin::PayState>().commits;
+  ASSERT_EQ(commits.size(), 1u);
+  EXPECT_EQ(commits[0].amountFen, 12050);
+  EXPECT_EQ(commits[0].termid, standin::mainapi::upperHex(GetParam().ksn.data(), 8));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachFamily, SimulatorReaderFamilies,
+    ::testing::Values(ReaderFamily{"0001", standin::SimulatedReader0001::Config{}.ksn},
+                      ReaderFamily{"0002", standin::SimulatedReader0002::Config{}.ksn},
+                      ReaderFamily{"0003", standin::SimulatedReader0003::Config{}.ksn},
+                      ReaderFamily{"0008", standin::SimulatedReader0008::Config{}.ksn}),
+    [](const ::testing::TestParamInfo<ReaderFamily>& info) { return std::string("Model") + info.param.model; });
+
+// `show` marks each control with the action that reaches it; a line meant for the other kind of
+// session is skipped, and $reader stands for the session's reader.
+TEST_F(SimulatorTest, ShowMarksTheActionsAndReaderLinesFollowTheSession) {
+  const std::string home = run("wait 3\nguide\ntap #10233\nwait 1\nshow\n");
+  EXPECT_NE(home.find("<- tap #10233"), std::string::npos) << home;
+  EXPECT_NE(home.find("\"账单号付款\"  <- tap 账单号付款"), std::string::npos) << home;
+  EXPECT_EQ(home.find("(no action reaches it)"), std::string::npos) << home;
+
+  const std::string box = run("[reader] plug $reader\n[box] wait 0.1\n");
+  EXPECT_EQ(box.find("> plug"), std::string::npos) << box;
+  EXPECT_NE(box.find("> wait 0.1"), std::string::npos) << box;
+  EXPECT_FALSE(platform::media::Jack::shared().isPlugged());
+
+  std::ostringstream out;
+  Simulator simulator(out, &standins);
+  simulator.setReader("0008", standins.readerName("0008"));
+  std::istringstream script("[reader] plug $reader\n[box] wait 0.1\n");
+  EXPECT_EQ(simulator.run(script), 0) << out.str();
+  EXPECT_NE(out.str().find("> plug 0008"), std::string::npos) << out.str();
+  EXPECT_EQ(out.str().find("> wait"), std::string::npos) << out.str();
+  EXPECT_TRUE(standins.isReaderPlugged());
 }
 
 // The bundled transfer script, as `scripts/demo transfer` runs it: the screens of the road, the
@@ -459,11 +547,7 @@ TEST_F(SimulatorTest, TheBundledTransferScriptTransfersToABankCardEndToEnd) {
                                               "HistoryTransferViewControllerViewController"}))
       << out.str();
   auto& api = standins.mainApi();
-  auto verdict = api.lastVerdict("commitRemitTransaction");
-  ASSERT_TRUE(verdict) << out.str();
-  EXPECT_EQ(verdict->macOk, true);
-  EXPECT_EQ(verdict->pinOk, true);
-  EXPECT_EQ(verdict->retCode, "0000");
+  expectAcceptedCommit(api, "commitRemitTransaction", out.str());
   {
     auto lock = api.lock();
     const auto& transfers = api.feature<standin::TransferState>();

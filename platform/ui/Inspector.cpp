@@ -19,12 +19,13 @@ void collect(const std::shared_ptr<View>& v, const std::function<bool(const View
   for (const auto& sub : v->subviews()) collect(sub, match, out);
 }
 
-void renderTree(const View& v, int depth, std::string& out) {
+void renderTree(const View& v, int depth, std::string& out, const Inspector::Note& note) {
   if (!shown(v)) return;
   out.append(static_cast<size_t>(depth) * 2, ' ');
   out += v.describe();
+  if (note) out += note(v);
   out += '\n';
-  for (const auto& sub : v.subviews()) renderTree(*sub, depth + 1, out);
+  for (const auto& sub : v.subviews()) renderTree(*sub, depth + 1, out, note);
 }
 
 std::string quoteText(std::string_view text) { return View::quote(text); }
@@ -231,10 +232,10 @@ std::shared_ptr<ViewController> Inspector::topScreen() const {
   return vc;
 }
 
-std::string Inspector::render() const {
+std::string Inspector::render(const Note& note) const {
   layout();
   std::string out;
-  for (const auto& w : windows()) renderTree(*w, 0, out);
+  for (const auto& w : windows()) renderTree(*w, 0, out, note);
   return out;
 }
 

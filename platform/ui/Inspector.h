@@ -158,7 +158,10 @@ class Inspector {
   // presented over it.
   std::shared_ptr<ViewController> topScreen() const;
 
-  std::string render() const;
+  // A note appended to a view's line (nothing when it gives ""): the simulator marks there how its
+  // actions can name the view.
+  using Note = std::function<std::string(const View&)>;
+  std::string render(const Note& note = {}) const;
 
  private:
   Status tapButtonOf(View& container, std::string_view title, const std::string& what);

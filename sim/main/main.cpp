@@ -15,7 +15,7 @@
 namespace {
 
 int usage() {
-  std::cerr << "usage: nvx-sim [--sandbox DIR] [--script FILE]\n";
+  std::cerr << "usage: nvx-sim [--sandbox DIR] [--script FILE] [--reader MODEL]\n";
   return 2;
 }
 
@@ -24,11 +24,14 @@ int usage() {
 int main(int argc, char** argv) {
   std::string sandbox;
   std::string script;
+  std::string reader;   // the audio reader the session pays with; the Wi-Fi box when none
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--sandbox") == 0 && i + 1 < argc) {
       sandbox = argv[++i];
     } else if (std::strcmp(argv[i], "--script") == 0 && i + 1 < argc) {
       script = argv[++i];
+    } else if (std::strcmp(argv[i], "--reader") == 0 && i + 1 < argc) {
+      reader = argv[++i];
     } else {
       return usage();
     }
@@ -50,7 +53,10 @@ int main(int argc, char** argv) {
   int status = 0;
   {
     nvx::sim::SimStandins standins;
-    if (auto started = standins.start(); !started) {
+    if (!reader.empty() && !standins.hasReader(reader)) {
+      std::cerr << "nvx-sim: no simulated reader of model " << reader << " (0001, 0002, 0003 to 0006, 0008)\n";
+      status = 2;
+    } else if (auto started = standins.start(); !started) {
       std::cerr << "nvx-sim: " << started.message() << "\n";
       status = 2;
     } else {
@@ -60,6 +66,7 @@ int main(int argc, char** argv) {
       nvx::startClient(home);
       nvx::sim::Simulator simulator(std::cout, &standins);
       simulator.setStopOnFailure(!script.empty());
+      if (!reader.empty()) simulator.setReader(reader, standins.readerName(reader));
       const int failures = script.empty() ? simulator.run(std::cin) : simulator.run(scriptFile);
       status = failures == 0 ? 0 : 1;
     }

@@ -15,6 +15,7 @@
 #include "standin/mainapi/ShopRoutes.h"
 #include "standin/mainapi/SwipeVariantRoutes.h"
 #include "standin/mainapi/TransferRoutes.h"
+#include "standin/mainapi/WalletRoutes.h"
 
 namespace standin::mainapi {
 
@@ -40,6 +41,7 @@ void addAllRoutes(MainApiStandin& server) {
   standin::addShopRoutes(server);
   standin::addSwipeVariantRoutes(server);
   standin::addTransferRoutes(server);
+  standin::addWalletRoutes(server);
 }
 
 }  // namespace standin::mainapi

@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include "standin/mainapi/PayRoutes.h"
+#include "standin/mainapi/WalletRoutes.h"
 
 namespace standin {
 
@@ -122,16 +123,8 @@ HttpStandin::Reply walletCommit(Call& call) {
 void publishWalletData(MainApiStandin& server) {
   auto lock = server.lock();
   auto& state = server.feature<MultiPayState>();
-  server.setQueryTransData("110001", Json{{"pan", state.walletPan},
-                                          {"amount", std::to_string(state.balanceFen)},
-                                          {"tamount", std::to_string(state.transferableFen)},
-                                          {"giftno", state.giftPan},
-                                          {"giftamount", "0"}});
-  Json items = Json::array();
-  for (const auto& packet : state.redPackets) {
-    items.push_back(Json{{"giftno", packet.giftno}, {"giftamt", std::to_string(packet.amountFen)}});
-  }
-  server.setQueryTransData("130002", Json{{"giftnum", std::to_string(state.redPackets.size())}, {"giftinfo", items}});
+  server.setQueryTransData("110001", walletInfoData(state));
+  server.setQueryTransData("130002", redPacketData(state, {}, {}));
 }
 
 void addMultiPayRoutes(MainApiStandin& server) {

@@ -23,8 +23,17 @@ namespace standin {
 
 struct MultiPayState {
   struct RedPacket {
+    RedPacket() = default;
+    RedPacket(std::string id, int64_t fen, std::string title = "红包", int held = 1, bool canMerge = true,
+              std::string type = {})
+        : giftno(std::move(id)), amountFen(fen), name(std::move(title)), count(held), mergeable(canMerge),
+          giftType(std::move(type)) {}
     std::string giftno;
     int64_t amountFen = 0;
+    std::string name = "红包";
+    int count = 1;
+    bool mergeable = true;
+    std::string giftType;  // the payment kind it is meant for ("" any)
   };
   struct Commit {
     std::string type;  // "ZX", "ZH" or "XH"

@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include "account/AccountScreens.h"
+#include "account/LoginViewController.h"
+#include "platform/foundation/Strings.h"
+#include "wallet/ActivationWalletViewController.h"
+#include "wallet/PayPwdViewController.h"
+#include "wallet/testing/WalletScreenFixture.h"
+
+namespace nvx {
+namespace {
+
+using Activation = ActivationWalletViewController;
+
+class RecordingActivationDelegate : public ActivationWalletDelegate {
+ public:
+  void popToView(const std::string& tag) override { tags.push_back(tag); }
+  std::vector<std::string> tags;
+};
+
+class ActivationTest : public testing::WalletScreenFixture {
+ protected:
+  void tapTag(int tag) {
+    auto status = inspector().tapTag(tag);
+    ASSERT_TRUE(status.isOk()) << status.message() << "\n" << inspector().render();
+  }
+  std::shared_ptr<Activation> openActivation(const std::string& tag) {
+    auto screen = Activation::create();
+    screen->setCtrTitle(tag);
+    screen->setDelegate(delegate);
+    return show(screen);
+  }
+  std::shared_ptr<RecordingActivationDelegate> delegate = std::make_shared<RecordingActivationDelegate>();
+};
+
+TEST_F(ActivationTest, NothingGoesOutUntilTheAgreementIsTickedAndThePasswordIsSixDigits) {
+  auto screen = openActivation("RechargeViewController");
+  typeDigits(*screen, *screen->payTextFiled(), "1234567");
+  EXPECT_EQ(screen->payTextFiled()->text(), "123456");  // the pad refuses a seventh digit
+  tapTag(Activation::kAgreementTag);
+  tap("确定");
+  EXPECT_TRUE(prompted(Activation::kReadAgreement));
+  settle(2.5);  // the prompt goes
+
+  tapTag(Activation::kAgreementTag);
+  auto keypad = std::dynamic_pointer_cast<NVXKeyboardView>(screen->payTextFiled()->inputView());
+  screen->keyboadViewdeleteButtonPressed(*keypad);
+  tap("确定");
+  EXPECT_TRUE(prompted(Activation::kPasswordFormat));
+  settle(2.5);
+
+  // An empty password asks first; "取消" sends nothing.
+  for (int i = 0; i < 5; ++i) screen->keyboadViewdeleteButtonPressed(*keypad);
+  tap("确定");
+  ASSERT_TRUE(alert());
+  EXPECT_EQ(alert()->message(), Activation::kNoPasswordMessage);
+  ASSERT_TRUE(inspector().answerAlert("取消").isOk());
+  settle(2);
+  EXPECT_EQ(calls("activeEWallet"), 0u);
+  EXPECT_FALSE(User::currentUser().status());
+}
+
+TEST_F(ActivationTest, ActivationWithAPasswordReturnsByItsTag) {
+  struct Case {
+    const char* tag;
+    bool popsItself;
+  };
+  for (const Case& c : {Case{"NVXMultPayViewController", true}, Case{"ChargeView", true},
+                        Case{"WalletRecharge", false}, Case{"transToCard", false}}) {
+    SCOPED_TRACE(c.tag);
+    {
+      auto lock = server->lock();
+      server->feature<standin::WalletState>() = {};
+    }
+    User::currentUser().setStatus(false);
+    User::currentUser().setHasPwd(false);
+    delegate->tags.clear();
+    auto screen = openActivation(c.tag);
+    typeDigits(*screen, *screen->payTextFiled(), "123456");
+    tap("确定");
+    ASSERT_TRUE(prompted(Activation::kActivated));
+    EXPECT_TRUE(User::currentUser().status());
+    EXPECT_TRUE(User::currentUser().hasPwd());
+    EXPECT_EQ(wallet().payPassword, "123456");
+    EXPECT_EQ(top(), screen);  // a second passes before it leaves
+    settle(1.1);
+    if (c.popsItself) {
+      EXPECT_NE(top(), screen);
+      EXPECT_TRUE(delegate->tags.empty());
+    } else {
+      EXPECT_EQ(top(), screen);
+      EXPECT_EQ(delegate->tags, std::vector<std::string>{c.tag});
+      services->navigation->pop(false);
+    }
+    settle(2.5);
+  }
+}
+
+TEST_F(ActivationTest, ContinuingWithoutAPasswordActivatesOnceAndKeepsThePasswordState) {
+  auto screen = openActivation("NVXMultPayViewController");
+  tap("确定");
+  ASSERT_TRUE(inspector().answerAlert(Activation::kContinue).isOk());
+  ASSERT_TRUE(prompted(Activation::kActivated));
+  EXPECT_TRUE(User::currentUser().status());
+  EXPECT_FALSE(User::currentUser().hasPwd());
+  EXPECT_EQ(wallet().activations, 1);
+  EXPECT_FALSE(wallet().payPassword);
+  EXPECT_FALSE(server->http().lastRequest()->formValue("payPwd"));
+
+  // Already active: said so, nothing sent.
+  settle(2.5);
+  auto again = openActivation("NVXMultPayViewController");
+  tap("确定");
+  ASSERT_TRUE(inspector().answerAlert(Activation::kContinue).isOk());
+  EXPECT_TRUE(prompted(Activation::kAlreadyActive));
+  EXPECT_EQ(calls("activeEWallet"), 1u);
+}
+
+class PayPwdTest : public testing::WalletScreenFixture {
+ protected:
+  void SetUp() override {
+    WalletScreenFixture::SetUp();
+    account::registerScreens();
+    login = show(LoginViewController::create());
+    // Registration has just made the session of the new user.
+    User& user = User::currentUser();
+    user.setLoginName(standin::fixture::kLoginName);
+    user.setUserToken(standin::fixture::kUserToken);
+    user.setUserId("U7");
+    user.setPsamNo(standin::fixture::kVirtualTermid);
+    screen = show(PayPwdViewController::create());
+  }
+  std::shared_ptr<LoginViewController> login;
+  std::shared_ptr<PayPwdViewController> screen;
+};
+
+TEST_F(PayPwdTest, SavingSignsTheNewWalletInSetsThePasswordAndAsksForALogin) {
+  EXPECT_TRUE(screen->navigationItem().hidesBackButton());
+  tap("保存");
+  EXPECT_TRUE(prompted(PayPwdViewController::kEnterPassword));
+  settle(2.5);
+  typeDigits(*screen, *screen->payPwdField(), "12345");
+  tap("保存");
+  EXPECT_TRUE(prompted(PayPwdViewController::kEnterSixDigits));
+  settle(2.5);
+  EXPECT_FALSE(server->issuedKeys(std::string(standin::fixture::kVirtualTermid)));
+
+  typeDigits(*screen, *screen->payPwdField(), "6");
+  tap("保存");
+  ASSERT_TRUE(prompted(PayPwdViewController::kSaved)) << prompt().value_or("(none)") << callLog();
+  EXPECT_EQ(wallet().payPassword, "123456");
+  EXPECT_FALSE(server->http().lastRequest()->formValue("pinkey"));
+  EXPECT_TRUE(User::currentUser().hasPwd());
+  EXPECT_FALSE(User::currentUser().isLogined());
+  settle(1);
+  EXPECT_EQ(top(), login);
+  EXPECT_TRUE(login->passwordField()->isFirstResponder());
+}
+
+TEST_F(PayPwdTest, SkippingLeavesTheLoginAsRegistrationLeftIt) {
+  tap("跳过");
+  settle(1);
+  EXPECT_EQ(top(), login);
+  EXPECT_TRUE(User::currentUser().isLogined());
+  EXPECT_FALSE(User::currentUser().hasPwd());
+  EXPECT_EQ(calls("queryTrans"), 0u);
+}
+
+}  // namespace
+}  // namespace nvx

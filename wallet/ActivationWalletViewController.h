@@ -1,0 +1,75 @@
+// The wallet's activation, with an optional six-digit pay password: opened by whatever needs an
+// active wallet (the wallet home, the recharge, the multi-pay screen, the password management),
+// tagged with where it was opened from, and returning there when the wallet is active.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "app/ui/NVXKeyboardView.h"
+#include "app/ui/NVXTableViewController.h"
+#include "pay/WalletScreens.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/TextField.h"
+
+namespace nvx {
+
+class ActivationWalletViewController : public NVXTableViewController,
+                                       public ActivationWalletScreen,
+                                       public NVXKeyboardViewDelegate {
+ public:
+  static constexpr const char* kClassName = "ActivationWalletViewController";
+  static constexpr const char* kTitle = "激活钱包";
+  static constexpr const char* kReadAgreement = "请阅读诺维萨钱包服务协议";
+  static constexpr const char* kNoPasswordMessage =
+      "您没有填写支付密码，在使用诺维萨钱包支付时将不用输入密码。您可在密码管理中设置支付密码";
+  static constexpr const char* kContinue = "继续激活";
+  static constexpr const char* kPasswordFormat = "支付密码由6位数字组成";
+  static constexpr const char* kActivated = "您已成功激活诺维萨手机钱包";
+  static constexpr const char* kAlreadyActive = "您的钱包已经激活";
+  static constexpr int kShowPasswordTag = 4321;
+  static constexpr int kAgreementTag = 4322;
+
+  static std::shared_ptr<ActivationWalletViewController> create();
+  std::string className() const override { return kClassName; }
+  void viewDidLoad() override;
+
+  // --- ActivationWalletScreen ---
+  void setDelegate(std::weak_ptr<ActivationWalletDelegate> delegate) override { delegate_ = std::move(delegate); }
+  void setCtrTitle(std::string tag) override { ctrTitle_ = std::move(tag); }
+  const std::string& ctrTitle() const { return ctrTitle_; }
+
+  // "确定".
+  void activationUser();
+  // The check buttons (show the password; the agreement).
+  void showPassWord(platform::ui::Button& sender);
+  void pushToAgreementView();
+  // Back to the caller by the tag.
+  void popBack();
+
+  void alertViewClickedButtonAtIndex(platform::ui::AlertView& alertView, int index) override;
+  void keyboadView(NVXKeyboardView& keyboard, int numberPressed) override;
+  void keyboadViewdoneButtonPressed(NVXKeyboardView& keyboard) override;
+  void keyboadViewdeleteButtonPressed(NVXKeyboardView& keyboard) override;
+
+  int numberOfRows(platform::ui::TableView& tableView, int section) override;
+  std::shared_ptr<platform::ui::TableViewCell> cellForRow(platform::ui::TableView& tableView,
+                                                          platform::ui::IndexPath indexPath) override;
+
+  const std::shared_ptr<platform::ui::TextField>& payTextFiled() const { return payTextFiled_; }
+  bool isAgree() const { return isAgree_; }
+
+ private:
+  void activate(std::string password, bool fromAlert);
+  std::shared_ptr<ActivationWalletViewController> me() {
+    return std::static_pointer_cast<ActivationWalletViewController>(self());
+  }
+
+  std::weak_ptr<ActivationWalletDelegate> delegate_;
+  std::string ctrTitle_;
+  std::shared_ptr<platform::ui::TextField> payTextFiled_;
+  bool isAgree_ = true;
+  bool isShowPW_ = false;
+  bool sending_ = false;
+};
+
+}  // namespace nvx

@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include "app/ui/NVXBaseProtocolViewController.h"
+#include "core/text/UrlEscaping.h"
+#include "pay/SwipeViewController.h"
+#include "wallet/ActivationWalletViewController.h"
+#include "wallet/RechargeViewController.h"
+#include "wallet/testing/WalletScreenFixture.h"
+
+namespace nvx {
+namespace {
+
+using platform::Json;
+using Scripted = standin::MainApiStandin::Scripted;
+
+class RechargeTest : public testing::WalletScreenFixture {
+ protected:
+  void SetUp() override {
+    WalletScreenFixture::SetUp();
+    User& user = User::currentUser();
+    user.setStatus(true);
+    user.setPan("6288000000000001");
+  }
+  // The screen with both parameter replies in.
+  std::shared_ptr<RechargeViewController> openRecharge() {
+    auto screen = show(RechargeViewController::create());
+    EXPECT_TRUE(await([&] {
+      settle(0);
+      return screen->maxArray().size() == 2 && !screen->retArray().empty();
+    })) << callLog();
+    settle(0);
+    inspector().render();
+    return screen;
+  }
+  // The screen once its limit reply is in (the recharge ways may have none).
+  std::shared_ptr<RechargeViewController> openRechargeWithoutWays() {
+    auto screen = show(RechargeViewController::create());
+    EXPECT_TRUE(await([&] {
+      settle(0);
+      return !screen->maxArray().empty();
+    })) << callLog();
+    settle(0);
+    inspector().render();
+    return screen;
+  }
+  // The amount typed, then "下一步": the prompt it gives, if any.
+  std::optional<std::string> tryAmount(RechargeViewController& screen, const std::string& amount) {
+    screen.moneyTf()->setText(amount);
+    auto status = inspector().tap("下一步");
+    EXPECT_TRUE(status.isOk()) << status.message() << inspector().render();
+    settle(0);
+    auto shown = prompt();
+    settle(2.5);  // the prompt goes
+    return shown;
+  }
+};
+
+TEST_F(RechargeTest, TheAmountIsCheckedInWholeFenAgainstTheLimitOfTheServiceLevel) {
+  auto screen = openRecharge();
+  EXPECT_EQ(screen->maxArray()[0], "单笔充值限额5000元");
+  EXPECT_TRUE(inspector().byText("单笔充值限额5000元")) << inspector().render();
+  struct Case {
+    const char* amount;
+    std::optional<std::string> prompt;
+  };
+  for (const Case& c : {Case{"5000.01", RechargeViewController::kOverLimit}, Case{"0", RechargeViewController::kEnterAmount},
+                        Case{"", RechargeViewController::kEnterAmount}, Case{"0.00", RechargeViewController::kEnterAmount}}) {
+    SCOPED_TRACE(c.amount);
+    EXPECT_EQ(tryAmount(*screen, c.amount), c.prompt);
+  }
+  EXPECT_EQ(calls("commitTransaction"), 0u);
+
+  // Not activated: the activation comes first, whatever the amount.
+  User::currentUser().setStatus(false);
+  screen->moneyTf()->setText("9999999");
+  tap("下一步");
+  auto activation = awaitTop<ActivationWalletViewController>();
+  ASSERT_TRUE(activation);
+  EXPECT_EQ(activation->ctrTitle(), "ChargeView");
+}
+
+TEST_F(RechargeTest, BeforeTheLimitArrivesOrWithoutAMaximumEveryAmountIsRefused) {
+  server->script("getParameter", Scripted::heldReply(), 2);
+  auto early = show(RechargeViewController::create());
+  // As a tap would once the other parameter's reply has taken the spinner away.
+  early->moneyTf()->setText("1");
+  early->nextStep();
+  EXPECT_EQ(prompt(), RechargeViewController::kOverLimit);
+  settle(2.5);
+  server->http().releaseHeld();
+  services->navigation->popToRoot(false);
+  settle(1);
+
+  server->setParameter("QBCZXE1", "", Json::array({Json{{"dictKey", "QBCZXE1"}, {"dictValue", "单笔不限"}}}));
+  auto unlimited = openRechargeWithoutWays();
+  EXPECT_EQ(tryAmount(*unlimited, "1"), RechargeViewController::kOverLimit);
+}
+
+TEST_F(RechargeTest, AFailedLimitLeavesTheScreenASecondAfterItsPrompt) {
+  auto root = top();
+  server->script("getParameter", Scripted::error("9999", "参数查询失败"), 2);
+  auto screen = show(RechargeViewController::create());
+  ASSERT_TRUE(prompted("参数查询失败"));
+  EXPECT_EQ(top(), screen);
+  // Both replies in (the limit's may come second), then a second passes.
+  ASSERT_TRUE(await([&] { return calls("getParameter") == 2; }));
+  ASSERT_TRUE(await([&] {
+    settle(0);
+    return !spinnerShown();
+  }));
+  settle(0.9);
+  EXPECT_EQ(top(), screen);
+  settle(0.2);
+  EXPECT_EQ(top(), root);
+}
+
+TEST_F(RechargeTest, OnlyTheClientsOwnLinksOfTypeOneOpenAPage) {
+  auto screen = openRecharge();
+  auto& web = *platform::ui::WebView::create();
+  auto escaped = [](const std::string& json) { return text::URLEncodedString(json).value_or(""); };
+  struct Case {
+    const char* name;
+    std::string link;
+    bool loads;
+    bool opens;
+  };
+  const std::vector<Case> cases{
+      {"the web's own link", "http://127.0.0.1/x.html", true, false},
+      {"type 1", "nvx://open?params=" + escaped(R"({"type":"1","url_suffix":"http://127.0.0.1/a?title=说明"})"), false,
+       true},
+      {"type as a number", "nvx://open?params=" + escaped(R"({"type":1,"url_suffix":"http://127.0.0.1/a"})"), false,
+       false},
+      {"no params", "nvx://open", false, false},
+      {"bad JSON", "nvx://open?params=" + escaped("{\"type\":"), false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(screen->webViewShouldStartLoad(web, platform::ui::WebRequest{c.link}, platform::ui::WebNavigationType::LinkClicked),
+              c.loads);
+    settle(1);
+    auto page = std::dynamic_pointer_cast<NVXBaseProtocolViewController>(top());
+    EXPECT_EQ(page != nullptr, c.opens);
+    if (page) {
+      EXPECT_EQ(page->title(), "说明");
+      services->navigation->pop(false);
+      settle(1);
+    }
+  }
+}
+
+TEST_F(RechargeTest, ARechargeByCardCreditsTheWalletAndReturnsToTheMultiPayScreen) {
+  ASSERT_NO_FATAL_FAILURE(startBox());
+  auto multiPay = show(std::make_shared<testing::NamedTestScreen>("NVXMultPayViewController"));
+  auto screen = RechargeViewController::create();
+  screen->initWithPreviousController(multiPay);
+  services->navigation->push(screen, false);
+  ASSERT_TRUE(await([&] {
+    settle(0);
+    return screen->maxArray().size() == 2;
+  }));
+  settle(0);
+  inspector().render();
+  screen->moneyTf()->setText("5000");
+  tap("下一步");
+  ASSERT_TRUE(pump([&] { return std::dynamic_pointer_cast<SwipeViewController>(top()) != nullptr; }, 20));
+  auto swipe = std::dynamic_pointer_cast<SwipeViewController>(top());
+  platform::RunLoop::main().advance(1);
+  ASSERT_TRUE(swipePinAndDone(*swipe)) << callLog();
+
+  ASSERT_EQ(receipts.size(), 1u);
+  EXPECT_EQ(receipts.back()->businessType, RechargeViewController::kBusinessType);
+  EXPECT_EQ(receipts.back()->transactionData.value("POP_CONTROLER", ""), "NVXMultPayViewController");
+  auto verdict = server->lastVerdict("commitTransaction");
+  ASSERT_TRUE(verdict);
+  EXPECT_EQ(verdict->retCode, "0000");
+  EXPECT_TRUE(verdict->macOk.value_or(false));
+  EXPECT_TRUE(verdict->pinOk.value_or(false));
+  EXPECT_EQ(wallet().recharges, std::vector<int64_t>{500000});
+  auto lock = server->lock();
+  EXPECT_EQ(server->feature<standin::MultiPayState>().balanceFen, 10000 + 500000);
+}
+
+}  // namespace
+}  // namespace nvx

@@ -1,0 +1,175 @@
+#include "wallet/WalletOperations.h"
+
+#include "core/crypto/EncryptTool.h"
+#include "core/session/User.h"
+#include "core/text/StringsTool.h"
+#include "net/RandomUtil.h"
+#include "net/RequestSession.h"
+#include "net/TerminalManager.h"
+#include "pay/PinBlock.h"
+#include "platform/foundation/Strings.h"
+#include "wallet/core/WalletRequest.h"
+
+namespace nvx {
+
+using platform::Json;
+using platform::Strings;
+
+namespace {
+
+constexpr const char* kPayPasswordFormat = "支付密码由6位数字组成";
+
+std::string loginSegment() { return StringsTool::encodeURL(RequestSession::capture().loginName); }
+
+template <class T>
+void refuse(ReplyCallback<T>& done, std::string text) {
+  std::move(done)(Reply<T>::notSent(std::move(text)));
+}
+
+}  // namespace
+
+std::optional<std::string> WalletOperations::signVirtualTerminalIn() {
+  const User& user = User::currentUser();
+  const bool macHeld = user.vpsamMAC() && user.vpsamMAC()->terminalId == user.psamNo();
+  if (PinBlock::virtualPik(user) && macHeld) return std::nullopt;
+  // The virtual terminal has not been signed in (or its keys were lost): sign it in now, as the
+  // wallet's requests are signed and its pay passwords enciphered under its own keys and no other.
+  TerminalManager manager;
+  if (manager.virtualTermSignWithViewController(nullptr, nullptr) && PinBlock::virtualPik(User::currentUser())) {
+    return std::nullopt;
+  }
+  return manager.error().empty() ? Strings::localized("NetworkConnectionFailed") : manager.error();
+}
+
+WalletOperations::PasswordField WalletOperations::encryptPassWord(std::string_view payPassword) {
+  if (!PinBlock::isSixDigits(payPassword)) return {std::nullopt, kPayPasswordFormat};
+  if (auto error = signVirtualTerminalIn()) return {std::nullopt, std::move(*error)};
+  auto pik = PinBlock::virtualPik(User::currentUser());
+  if (!pik) return {std::nullopt, Strings::localized("NetworkConnectionFailed")};
+  auto block = PinBlock::pinkey(payPassword, pik->view());
+  if (!block) return {std::nullopt, Strings::localized("Error_Data")};
+  return {std::move(block), {}};
+}
+
+void WalletOperations::activeEWallet(std::string payPwd, ReplyCallback<Json> done) {
+  if (auto error = signVirtualTerminalIn()) return refuse(done, std::move(*error));
+  std::optional<std::string> field;
+  if (!payPwd.empty()) {
+    auto made = encryptPassWord(payPwd);
+    if (!made.value) return refuse(done, made.error);
+    field = std::move(made.value);
+  }
+  const auto series = StringsTool::getSeries();
+  if (!series) return walletrequest::seriesLost(std::move(done));
+  auto request = MainApiRequest::postForm("activeEWallet/" + loginSegment(), IdentityShape::walletActivation());
+  if (field) request.field("payPwd", *field);
+  request.field("idCardId", "").field("realName", "").field("email", "").field("wallet", "100");
+  request.field("series", *series).field("tdtm", StringsTool::getTime()).field("rnd", RandomUtil::random16Hexs());
+  request.busid("110005");
+  walletrequest::callDone(walletrequest::transaction(std::move(request), true), std::move(done));
+}
+
+void WalletOperations::resetWalletPassword(std::string newPassword, std::optional<std::string> oldPassword,
+                                           ReplyCallback<ModifyPasswordEntity> done) {
+  std::optional<std::string> pinkey;
+  if (oldPassword) {
+    auto old = encryptPassWord(*oldPassword);
+    if (!old.value) return refuse(done, old.error);
+    pinkey = std::move(old.value);
+  }
+  auto fresh = encryptPassWord(newPassword);
+  if (!fresh.value) return refuse(done, fresh.error);
+  const auto series = StringsTool::getSeries();
+  if (!series) return walletrequest::seriesLost(std::move(done));
+  auto request = MainApiRequest::postForm("queryTrans",
+                                          IdentityShape::walletCustomer({{"rnd", RandomUtil::random16Hexs()}}));
+  request.field("busid", "110005");
+  if (pinkey) request.field("pinkey", *pinkey);
+  request.field("newpinkey", *fresh.value).field("instcode", "10000000029");
+  request.field("series", *series).field("tdtm", StringsTool::getTime());
+  walletrequest::callModel<ModifyPasswordEntity>(
+      walletrequest::transaction(std::move(request), true),
+      [](const Json& data) { return std::optional<ModifyPasswordEntity>(ModifyPasswordEntity::initWithJson(data)); },
+      std::move(done));
+}
+
+namespace {
+
+void lossReport(const char* busid, std::string payPassword, ReplyCallback<OpenWalletEntity> done) {
+  // The password travels enciphered like every pay password, never as typed.
+  auto made = WalletOperations::encryptPassWord(payPassword);
+  if (!made.value) return refuse(done, made.error);
+  auto request =
+      MainApiRequest::postForm("queryTrans", IdentityShape::walletUser({{"rnd", RandomUtil::random16Hexs()}}));
+  request.field("busid", busid).field("pinkey", *made.value);
+  walletrequest::callModel<OpenWalletEntity>(
+      walletrequest::transaction(std::move(request), true),
+      [](const Json& data) { return std::optional<OpenWalletEntity>(OpenWalletEntity::initWithJson(data)); },
+      std::move(done));
+}
+
+}  // namespace
+
+void WalletOperations::lossWalltePinkey(std::string payPassword, ReplyCallback<OpenWalletEntity> done) {
+  lossReport("110002", std::move(payPassword), std::move(done));
+}
+
+void WalletOperations::removeLossWallte(std::string payPassword, ReplyCallback<OpenWalletEntity> done) {
+  lossReport("110003", std::move(payPassword), std::move(done));
+}
+
+void WalletOperations::pwdSwitchHasPwd(bool ask, std::string payPassword, ReplyCallback<Json> done) {
+  auto request = MainApiRequest::postForm("payPwdSwitch/" + loginSegment(), Identity::Plain);
+  if (ask) {
+    request.field("isAsk", "1");
+  } else {
+    auto made = encryptPassWord(payPassword);
+    if (!made.value) return refuse(done, made.error);
+    const auto series = StringsTool::getSeries();
+    if (!series) return walletrequest::seriesLost(std::move(done));
+    request.field("isAsk", "0").field("wallet", "100").field("busid", "110005").field("series", *series);
+    request.field("tdtm", StringsTool::getTime()).field("rnd", RandomUtil::random16Hexs()).field("pinkey", *made.value);
+  }
+  walletrequest::callDone(walletrequest::transaction(std::move(request), true), std::move(done));
+}
+
+void WalletOperations::exchangeAccount(const std::map<std::string, std::string>& info, ReplyCallback<ExchangeEntity> done) {
+  auto value = [&](const char* key) {
+    auto it = info.find(key);
+    return it == info.end() ? std::string() : it->second;
+  };
+  std::pair<std::string, std::string> secret;
+  if (User::currentUser().hasPwd()) {
+    auto made = encryptPassWord(value("pinkey"));
+    if (!made.value) return refuse(done, made.error);
+    secret = {"pinkey", std::move(*made.value)};
+  } else {
+    auto sealed = EncryptTool::getRSAEncryptionKeyFromString(value("pinkey"));
+    if (!sealed) return refuse(done, Strings::localized("Error_Data"));
+    secret = {"password", std::move(*sealed)};
+  }
+  const auto series = StringsTool::getSeries();
+  if (!series) return walletrequest::seriesLost(std::move(done));
+  auto request = MainApiRequest::postForm("commitTransaction",
+                                          IdentityShape::walletCustomer({{"rnd", RandomUtil::random16Hexs()}}));
+  request.field("busid", "800004").field("billno", value("billno")).field("pan", value("pan"));
+  request.field("tdtm", StringsTool::getTime()).field("notesdesc", value("notesdesc")).field("amount", value("amount"));
+  request.field("mobileno", value("mobileno")).field(secret.first, secret.second).field("iacctname", value("iacctname"));
+  request.field("series", *series).field("chncode", "").field("issms", value("issms"));
+  walletrequest::callModel<ExchangeEntity>(
+      walletrequest::transaction(std::move(request), true),
+      [](const Json& data) { return std::optional<ExchangeEntity>(ExchangeEntity::initWithJson(data)); },
+      std::move(done));
+}
+
+std::optional<MainApiRequest> WalletOperations::rechargeCommit(std::string billno, std::string amountYuan) {
+  const auto series = StringsTool::getSeries();
+  if (!series) return std::nullopt;
+  auto request = MainApiRequest::postForm("commitTransaction", IdentityShape::walletRecharge());
+  request.busid("800003").field("billno", std::move(billno)).field("amount", std::move(amountYuan));
+  request.field("series", *series).field("tdtm", StringsTool::getTime());
+  request.keepAlive(false).timeout(std::chrono::seconds(60));
+  return request;
+}
+
+}  // namespace nvx

@@ -1,0 +1,60 @@
+// The wallet's transactions that carry the pay password, and the wallet's own paths: activation,
+// the pay-password change and switch, the loss report and its cancellation, the transfer to
+// another wallet, and the recharge's card commit.
+//
+// A pay password leaves the client only as the PIN block under the wallet's virtual terminal's
+// PIK, RSA-enciphered. When the session holds no such PIK yet, the virtual terminal is signed in
+// first; when that fails, the caller gets its error as NotSent and nothing goes out.
+#pragma once
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "net/MainApiRequest.h"
+#include "net/Reply.h"
+#include "platform/foundation/Json.h"
+#include "wallet/core/WalletModels.h"
+
+namespace nvx {
+
+class WalletOperations {
+ public:
+  WalletOperations() = delete;
+
+  // The pay-password field of a six-digit password, or the text to show when it cannot be made
+  // (not six digits; the virtual terminal's sign-in failed).
+  struct PasswordField {
+    std::optional<std::string> value;
+    std::string error;
+  };
+  static PasswordField encryptPassWord(std::string_view payPassword);
+  // Signs the virtual terminal in unless the session holds its keys; the error to show when that
+  // fails.
+  static std::optional<std::string> signVirtualTerminalIn();
+
+  // "activeEWallet/<login>": payPwd (only for a typed password), idCardId, realName, email, wallet,
+  // series, tdtm, rnd, termid, busid "110005", uid, vercode. "0000" alone is success.
+  static void activeEWallet(std::string payPwd, ReplyCallback<platform::Json> done);
+  // 110005: busid, pinkey (only with an old password), newpinkey, instcode, series, tdtm, the
+  // customer fields.
+  static void resetWalletPassword(std::string newPassword, std::optional<std::string> oldPassword,
+                                  ReplyCallback<ModifyPasswordEntity> done);
+  // 110002 / 110003: busid, pinkey (the pay password, enciphered), the user fields.
+  static void lossWalltePinkey(std::string payPassword, ReplyCallback<OpenWalletEntity> done);
+  static void removeLossWallte(std::string payPassword, ReplyCallback<OpenWalletEntity> done);
+  // "payPwdSwitch/<login>": asking on needs nothing more than isAsk "1"; asking off carries the
+  // pay password. "0000" alone is success.
+  static void pwdSwitchHasPwd(bool ask, std::string payPassword, ReplyCallback<platform::Json> done);
+  // 800004 on "commitTransaction": the pay password as "pinkey" for a user who has one, else the
+  // login password typed in its place, RSA-enciphered, as "password". info holds billno, pan,
+  // notesdesc, amount (yuan), mobileno, pinkey (the typed password), iacctname, issms.
+  static void exchangeAccount(const std::map<std::string, std::string>& info, ReplyCallback<ExchangeEntity> done);
+
+  // The recharge's card commit (800003), prepared for the pay screen: busid, uid, vercode, termid
+  // (the reader), userToken, mobile, custid, billno (the wallet account), amount (yuan), series,
+  // tdtm. Nothing when the series counter is lost.
+  static std::optional<MainApiRequest> rechargeCommit(std::string billno, std::string amountYuan);
+};
+
+}  // namespace nvx

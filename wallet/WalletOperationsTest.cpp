@@ -1,0 +1,116 @@
+#include "wallet/WalletOperations.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/foundation/Strings.h"
+#include "wallet/core/testing/WalletTestFixture.h"
+
+namespace nvx {
+namespace {
+
+using platform::Json;
+
+using testing::Outcome;
+
+class WalletOperationsTest : public testing::WalletTestFixture {
+ protected:
+  size_t requestsTo(std::string_view method) const {
+    size_t n = 0;
+    for (const auto& v : server->verdicts()) n += v.method == method;
+    return n;
+  }
+};
+
+TEST_F(WalletOperationsTest, ThePayPasswordReachesTheServerOnlyAsTheVirtualTerminalsBlock) {
+  signIn();
+  Outcome<Json> activation;
+  WalletOperations::activeEWallet("123456", activation.callback());
+  ASSERT_TRUE(await(activation).isOk());
+  auto sent = last();
+  ASSERT_TRUE(sent);
+  EXPECT_EQ(sent->path, "/iphone/activeEWallet/" + std::string(kLoginName) + ".json");
+  const auto payPwd = sent->formValue("payPwd");
+  ASSERT_TRUE(payPwd);
+  EXPECT_EQ(payPwd->size(), 256u);
+  EXPECT_EQ(payPwd->find("123456"), std::string::npos);
+  EXPECT_EQ(sent->formValue("busid"), "110005");
+  EXPECT_EQ(wallet().payPassword, "123456");
+
+  // A first password: no old block. A change: the old one, which the server compares.
+  Outcome<ModifyPasswordEntity> first;
+  WalletOperations::resetWalletPassword("654321", std::nullopt, first.callback());
+  auto refused = await(first);
+  EXPECT_TRUE(refused.isRefused());  // this wallet already has a password: the old one is asked
+  EXPECT_FALSE(last()->formValue("pinkey"));
+  EXPECT_TRUE(last()->formValue("newpinkey"));
+
+  Outcome<ModifyPasswordEntity> change;
+  WalletOperations::resetWalletPassword("654321", "123456", change.callback());
+  auto changed = await(change);
+  ASSERT_TRUE(changed.isOk()) << changed.text();
+  EXPECT_EQ(changed.data().custid, "U7");
+  EXPECT_EQ(wallet().payPassword, "654321");
+  EXPECT_EQ(last()->formValue("instcode"), "10000000029");
+
+  // The loss report enciphers its password too.
+  Outcome<OpenWalletEntity> loss;
+  WalletOperations::lossWalltePinkey("654321", loss.callback());
+  await(loss);
+  auto lossSent = last();
+  ASSERT_TRUE(lossSent);
+  EXPECT_EQ(lossSent->formValue("busid"), "110002");
+  EXPECT_EQ(lossSent->formValue("pinkey").value_or("").size(), 256u);
+  EXPECT_EQ(lossSent->formValue("userId"), "U7");
+}
+
+TEST_F(WalletOperationsTest, WithoutTheVirtualTerminalsKeyItIsSignedInFirstAndAFailedSignInSendsNothing) {
+  // No key yet: the operation signs the virtual terminal in, then sends.
+  Outcome<Json> activation;
+  WalletOperations::activeEWallet("123456", activation.callback());
+  ASSERT_TRUE(await(activation).isOk());
+  EXPECT_TRUE(server->issuedKeys(kVirtualTermid));
+  EXPECT_EQ(wallet().payPassword, "123456");
+
+  // The session loses the key and the sign-in fails: its error, and no change goes out.
+  User::currentUser().outOfLogin();
+  User::currentUser().setLoginName(kLoginName);
+  User::currentUser().setUserToken(kUserToken);
+  User::currentUser().setPsamNo(kVirtualTermid);
+  server->script("login", standin::MainApiStandin::Scripted::error("2001", "终端不存在"));
+  const size_t before = requestsTo("queryTrans");
+  Outcome<ModifyPasswordEntity> change;
+  WalletOperations::resetWalletPassword("654321", "123456", change.callback());
+  auto reply = await(change);
+  EXPECT_TRUE(reply.isNotSent());
+  EXPECT_EQ(reply.text(), "终端不存在");
+  EXPECT_EQ(requestsTo("queryTrans"), before);
+  EXPECT_EQ(wallet().payPassword, "123456");
+}
+
+TEST_F(WalletOperationsTest, TheSwitchAndTheTransferCarryOnlyWhatTheyNeed) {
+  signIn();
+  server->script("payPwdSwitch", standin::MainApiStandin::Scripted::successWithoutData());
+  Outcome<Json> on;
+  WalletOperations::pwdSwitchHasPwd(true, "123456", on.callback());
+  ASSERT_TRUE(await(on).isOk());  // "0000" alone is this one's success
+  EXPECT_EQ(sentNames(), (std::vector<std::string>{"uid", "vercode", "isAsk"}));
+
+  // A user without a pay password authorises a transfer with the login password, RSA-enciphered.
+  User::currentUser().setHasPwd(false);
+  server->script("commitTransaction", standin::MainApiStandin::Scripted::successWithoutData(), 1);
+  Outcome<ExchangeEntity> transfer;
+  WalletOperations::exchangeAccount({{"billno", "13900000000"}, {"amount", "12.5"}, {"pinkey", "Secret12"}},
+                                    transfer.callback());
+  auto reply = await(transfer);
+  EXPECT_FALSE(reply.isOk());
+  EXPECT_EQ(reply.text(), platform::Strings::localized("ReturnDataIsNil"));
+  auto sent = last();
+  ASSERT_TRUE(sent);
+  EXPECT_FALSE(sent->formValue("pinkey"));
+  ASSERT_TRUE(sent->formValue("password"));
+  EXPECT_EQ(sent->formValue("password")->find("Secret12"), std::string::npos);
+  EXPECT_EQ(sent->formValue("amount"), "000000001250");  // the hook's twelve digits of fen
+}
+
+}  // namespace
+}  // namespace nvx

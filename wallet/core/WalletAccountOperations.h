@@ -1,0 +1,46 @@
+// The wallet's server calls that need no pay password: the account (110001) and the red packets
+// (130002) on the wallet's virtual terminal, the pay methods of a business, the server's
+// parameters (limits, recharge ways, the red-packet count limit) and the trade history. The
+// multi-pay screen, the wallet home and the recharge all ask through here.
+//
+// Each hands its caller one Reply on the main loop. A "0000" without data is not a success for
+// these: it reaches the caller unjudged with the "ReturnDataIsNil" text; a reply whose data cannot
+// be read (an amount that is not whole fen, a damaged red-packet record) with the "Error_Data" text.
+#pragma once
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/models/MaxNum.h"
+#include "net/Reply.h"
+#include "wallet/core/WalletModels.h"
+
+namespace nvx {
+
+class WalletAccountOperations {
+ public:
+  WalletAccountOperations() = delete;
+
+  // 110001: busid, tdtm, the customer fields, rnd, series.
+  static void getWalletInfoIsNeedMPBHOD(bool showIndicator, ReplyCallback<WalletInfo> done);
+  // 130002: giftrowno (when given), busid, series, giftType (when given), tdtm, the customer fields.
+  static void getGifMessageType(std::optional<std::string> giftType, std::optional<std::string> giftrowno,
+                                bool showIndicator, ReplyCallback<RedPagerEntity> done);
+  // The pay methods of a business; a missing value leaves its pair out.
+  static void queryPayTypeWithBusid(std::string busid, std::optional<std::string> platType,
+                                    std::optional<std::string> lpmercd,
+                                    ReplyCallback<std::vector<PaySupportTypeEntity>> done);
+  // A parameter of the server's table ("QBCZXE" + custlev: the recharge limit "note|max").
+  static void getParameter(std::string key, ReplyCallback<std::vector<MaxAmount>> done);
+  // A titled parameter list ("QBSMPZ", "0002": the recharge ways).
+  static void getParameter(std::string key, std::string dictCode, ReplyCallback<std::vector<GetParamterEntity>> done);
+  // A numeric limit ("GIFT0": the most red packets in one payment), dictionary "0002".
+  static void getParameterMaxnumWithKey(std::string key, ReplyCallback<MaxNum> done);
+  // The receipts into the user's card: the query "userToken=..&startPage=..&startTime=..&endTime=..
+  // &pageSize=..&tradeType=..&collectionAccount=..&debug=1" from info (empty for a missing key),
+  // escaped once.
+  static void getTradeHisList(const std::map<std::string, std::string>& info, ReplyCallback<AllTradeEntity> done);
+};
+
+}  // namespace nvx

@@ -1,0 +1,118 @@
+#include "wallet/core/WalletAccountOperations.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/foundation/Strings.h"
+#include "wallet/core/testing/WalletTestFixture.h"
+
+namespace nvx {
+namespace {
+
+using platform::Json;
+
+using testing::Outcome;
+
+class WalletAccountOperationsTest : public testing::WalletTestFixture {
+ protected:
+  void SetUp() override {
+    WalletTestFixture::SetUp();
+    signIn();
+  }
+  std::optional<std::string> sent(std::string_view key) const { return last()->formValue(key); }
+};
+
+TEST_F(WalletAccountOperationsTest, AccountAndRedPacketsGoOutInTheirFieldOrderOnTheVirtualTerminal) {
+  Outcome<WalletInfo> info;
+  WalletAccountOperations::getWalletInfoIsNeedMPBHOD(false, info.callback());
+  auto reply = await(info);
+  ASSERT_TRUE(reply.isOk()) << reply.text();
+  EXPECT_EQ(reply.data().amount, "100.00");
+  EXPECT_EQ(sentNames(), (std::vector<std::string>{"busid", "tdtm", "custid", "mobile", "userToken", "uid",
+                                                   "vercode", "rnd", "series"}));
+  EXPECT_EQ(sent("termid"), kVirtualTermid);
+  EXPECT_EQ(sent("custid"), "U7");
+  EXPECT_EQ(sent("wallet"), std::nullopt);  // the hook signed it and took the marker away
+  EXPECT_TRUE(server->lastVerdict("queryTrans")->macOk.value_or(false));
+
+  {
+    auto lock = server->lock();
+    server->feature<standin::MultiPayState>().redPackets = {{"GIFT00000401AB", 500, "话费红包", 2, true, ""},
+                                                            {"GIFT00000200CD", 1000, "商城红包", 1, false, "M1"}};
+  }
+  Outcome<RedPagerEntity> packets;
+  WalletAccountOperations::getGifMessageType(std::nullopt, "0", false, packets.callback());
+  auto all = await(packets);
+  ASSERT_TRUE(all.isOk()) << all.text();
+  EXPECT_EQ(sentNames(), (std::vector<std::string>{"giftrowno", "busid", "series", "tdtm", "custid", "mobile",
+                                                   "userToken", "uid", "vercode", "rnd"}));
+  EXPECT_EQ(all.data().giftCount(), 3);
+  ASSERT_EQ(all.data().items().size(), 2u);
+  EXPECT_EQ(all.data().items()[0].giftNum, 2);
+
+  // The multi-pay screen asks for its payment's kind and keeps no paging position.
+  Outcome<RedPagerEntity> typed;
+  WalletAccountOperations::getGifMessageType("M2", std::nullopt, true, typed.callback());
+  auto forM2 = await(typed);
+  ASSERT_TRUE(forM2.isOk()) << forM2.text();
+  EXPECT_EQ(sent("giftrowno"), std::nullopt);
+  EXPECT_EQ(sent("giftType"), "M2");
+  ASSERT_EQ(forM2.data().items().size(), 1u);
+  EXPECT_EQ(forM2.data().items()[0].giftId, "GIFT00000401AB");
+}
+
+TEST_F(WalletAccountOperationsTest, ASuccessWithoutDataIsNotAModel) {
+  server->script("queryTrans", standin::MainApiStandin::Scripted::successWithoutData(), 1);
+  Outcome<WalletInfo> info;
+  WalletAccountOperations::getWalletInfoIsNeedMPBHOD(true, info.callback());
+  auto reply = await(info);
+  EXPECT_FALSE(reply.isOk());
+  EXPECT_TRUE(reply.shouldPrompt());
+  EXPECT_EQ(reply.text(), platform::Strings::localized("ReturnDataIsNil"));
+
+  // A balance that is not whole fen is never shown rounded.
+  server->script("queryTrans", standin::MainApiStandin::Scripted::success(Json{{"amount", "100.5"}}), 1);
+  Outcome<WalletInfo> odd;
+  WalletAccountOperations::getWalletInfoIsNeedMPBHOD(true, odd.callback());
+  auto unreadable = await(odd);
+  EXPECT_TRUE(unreadable.isOutcomeUnknown());
+  EXPECT_EQ(unreadable.text(), unreadableDataText());
+}
+
+TEST_F(WalletAccountOperationsTest, QueriesCarryTheirParametersAsSpecified) {
+  Outcome<std::vector<PaySupportTypeEntity>> types;
+  WalletAccountOperations::queryPayTypeWithBusid("M1", "2", std::nullopt, types.callback());
+  ASSERT_TRUE(await(types).isOk());
+  const std::string query = server->http().lastRequest()->query;
+  EXPECT_NE(query.find("&busid=M1&platType=2&ver="), std::string::npos) << query;
+  EXPECT_EQ(query.find("lpmercd"), std::string::npos) << query;
+
+  Outcome<std::vector<MaxAmount>> limit;
+  WalletAccountOperations::getParameter("QBCZXE1", limit.callback());
+  auto limits = await(limit);
+  ASSERT_TRUE(limits.isOk()) << limits.text();
+  ASSERT_EQ(limits.data().size(), 1u);
+  EXPECT_EQ(limits.data()[0].dictValue, "单笔充值限额5000元|5000");
+
+  Outcome<MaxNum> count;
+  WalletAccountOperations::getParameterMaxnumWithKey("GIFT0", count.callback());
+  auto most = await(count);
+  ASSERT_TRUE(most.isOk()) << most.text();
+  EXPECT_EQ(most.data().maxnum(), 2);
+
+  server->script("getTradeHisList", standin::MainApiStandin::Scripted::success(
+                                         Json{{"dealDetails", Json::array({Json{{"dealAmount", 150}}})}}), 1);
+  Outcome<AllTradeEntity> trades;
+  WalletAccountOperations::getTradeHisList({{"tradeType", "U26"}, {"startTime", "2026 12"}}, trades.callback());
+  auto history = await(trades);
+  ASSERT_TRUE(history.isOk()) << history.text();
+  ASSERT_EQ(history.data().dealDetails.size(), 1u);
+  EXPECT_EQ(history.data().dealDetails[0].dealAmount, "1.50");
+  const auto request = *server->http().lastRequest();
+  EXPECT_EQ(request.path, "/iphone/getTradeHisList/" + std::string(kLoginName) + ".json");
+  const std::string expected = std::string("userToken=") + kUserToken +
+                               "&startPage=&startTime=2026%2012&endTime=&pageSize=&tradeType=U26&collectionAccount=&debug=1";
+  EXPECT_NE(request.query.find("&" + expected + "&ver="), std::string::npos) << request.query;
+}
+
+}  // namespace
+}  // namespace nvx

@@ -1,0 +1,380 @@
+#include "wallet/core/WalletModels.h"
+
+#include <cctype>
+
+namespace nvx {
+
+using platform::Json;
+
+namespace walletjson {
+
+bool isTrue(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  while (i < text.size() && text[i] == '0') ++i;
+  if (i == text.size()) return false;
+  const char c = text[i];
+  return (c >= '1' && c <= '9') || c == 'Y' || c == 'y' || c == 'T' || c == 't';
+}
+
+bool isTrue(const Json& value) {
+  if (value.is_boolean()) return value.get<bool>();
+  if (value.is_number()) return value.get<double>() != 0.0;
+  if (value.is_string()) return isTrue(std::string_view(value.get_ref<const std::string&>()));
+  return false;
+}
+
+std::optional<std::string> yuanOfFenText(std::string_view text) {
+  bool negative = false;
+  if (!text.empty() && text.front() == '-') {
+    negative = true;
+    text.remove_prefix(1);
+  }
+  if (text.empty() || text.size() > 15) return std::nullopt;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+  }
+  int64_t fen = 0;
+  for (char c : text) fen = fen * 10 + (c - '0');
+  const std::string cents = std::to_string(fen % 100);
+  std::string yuan = std::to_string(fen / 100) + "." + (cents.size() < 2 ? "0" + cents : cents);
+  return negative && fen != 0 ? "-" + yuan : yuan;
+}
+
+std::optional<std::string> yuanOfFen(const Json& object, std::string_view key) {
+  const Json* value = platform::json::member(object, key);
+  if (!value || !value->is_string()) return std::string("0.00");
+  const std::string& text = value->get_ref<const std::string&>();
+  if (text.empty()) return std::string("0.00");
+  return yuanOfFenText(text);
+}
+
+std::optional<int64_t> fenOfYuan(std::string_view yuan) {
+  const size_t dot = yuan.find('.');
+  const std::string_view whole = yuan.substr(0, dot);
+  const std::string_view cents = dot == std::string_view::npos ? std::string_view() : yuan.substr(dot + 1);
+  if (whole.empty() || whole.size() > 13 || cents.size() > 2) return std::nullopt;
+  if (dot != std::string_view::npos && cents.empty()) return std::nullopt;
+  int64_t fen = 0;
+  for (char c : whole) {
+    if (c < '0' || c > '9') return std::nullopt;
+    fen = fen * 10 + (c - '0');
+  }
+  for (size_t i = 0; i < 2; ++i) {
+    const char c = i < cents.size() ? cents[i] : '0';
+    if (c < '0' || c > '9') return std::nullopt;
+    fen = fen * 10 + (c - '0');
+  }
+  return fen;
+}
+
+}  // namespace walletjson
+
+namespace {
+
+std::string textOf(const Json& json, std::string_view key) { return platform::json::textOnly(json, key).value_or(""); }
+
+std::string line(std::string_view name, std::string_view value) {
+  return std::string(name) + " : " + std::string(value) + "\n";
+}
+
+std::string trimmed(std::string_view s) {
+  size_t b = 0, e = s.size();
+  while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
+  while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
+  return std::string(s.substr(b, e - b));
+}
+
+std::vector<std::string_view> split(std::string_view text, char separator) {
+  std::vector<std::string_view> parts;
+  size_t at = 0;
+  for (;;) {
+    const size_t next = text.find(separator, at);
+    parts.push_back(text.substr(at, next == std::string_view::npos ? std::string_view::npos : next - at));
+    if (next == std::string_view::npos) return parts;
+    at = next + 1;
+  }
+}
+
+// The leading whole number of a count field; 0 when it has none, nothing when it is too large.
+std::optional<int> leadingCount(std::string_view field) {
+  size_t i = 0;
+  while (i < field.size() && std::isspace(static_cast<unsigned char>(field[i]))) ++i;
+  int64_t n = 0;
+  for (; i < field.size() && field[i] >= '0' && field[i] <= '9'; ++i) {
+    n = n * 10 + (field[i] - '0');
+    if (n > RedPagerEntity::kMaxGiftNum) return std::nullopt;
+  }
+  return static_cast<int>(n);
+}
+
+}  // namespace
+
+std::optional<WalletInfo> WalletInfo::initWithJson(const Json& json) {
+  WalletInfo w;
+  w.pan = textOf(json, "pan");
+  w.giftno = textOf(json, "giftno");
+  auto amount = walletjson::yuanOfFen(json, "amount");
+  auto giftamount = walletjson::yuanOfFen(json, "giftamount");
+  auto tamount = walletjson::yuanOfFen(json, "tamount");
+  if (!amount || !giftamount || !tamount) return std::nullopt;
+  w.amount = *amount;
+  w.giftamount = *giftamount;
+  w.tamount = *tamount;
+  return w;
+}
+
+std::string WalletInfo::description() const {
+  return "\n" + line("pan", pan) + line("amount", amount) + line("giftno", giftno) + line("giftamount", giftamount) +
+         line("tamount", tamount);
+}
+
+std::optional<std::string> RedPacketItemEntity::scopeCode() const {
+  if (giftId.size() < 14) return std::nullopt;
+  return giftId.substr(8, 4);
+}
+
+std::string RedPacketItemEntity::description() const {
+  return "\n" + line("giftId", giftId) + line("giftName", giftName) + line("isUsable", isUsable ? "1" : "0") +
+         line("startTime", startTime) + line("endTime", endTime) + line("facePrice", facePrice) +
+         line("validAmount", validAmount) + line("giftNum", std::to_string(giftNum)) + line("desc", desc) +
+         line("usableScopes", usableScopes) + line("busIds", busIds) + line("isMergeable", isMergeable ? "1" : "0");
+}
+
+std::optional<std::vector<RedPacketItemEntity>> RedPagerEntity::unpack(std::string_view giftinfo, bool* damaged) {
+  if (damaged) *damaged = false;
+  if (trimmed(giftinfo).empty()) return std::nullopt;
+  std::vector<RedPacketItemEntity> items;
+  for (std::string_view record : split(giftinfo, '@')) {
+    const auto fields = split(record, '|');
+    if (fields.size() < 12) continue;
+    RedPacketItemEntity item;
+    item.giftId = std::string(fields[0]);
+    item.giftName = std::string(fields[1]);
+    item.isUsable = !walletjson::isTrue(fields[2]);
+    item.startTime = std::string(fields[3]);
+    item.endTime = std::string(fields[4]);
+    item.facePrice = trimmed(fields[5]);
+    auto face = walletjson::fenOfYuan(item.facePrice);
+    auto count = leadingCount(fields[7]);
+    if (!face || *face > kMaxFaceFen || !count) {
+      if (damaged) *damaged = true;
+      return std::nullopt;
+    }
+    item.facePriceFen = *face;
+    item.validAmount = std::string(fields[6]);
+    item.giftNum = *count;
+    item.desc = std::string(fields[8]);
+    item.usableScopes = std::string(fields[9]);
+    item.busIds = std::string(fields[10]);
+    item.isMergeable = walletjson::isTrue(fields[11]);
+    items.push_back(std::move(item));
+  }
+  return items;
+}
+
+std::optional<RedPagerEntity> RedPagerEntity::initWithJson(const Json& json) {
+  RedPagerEntity r;
+  r.custid = textOf(json, "custid");
+  r.giftno = textOf(json, "giftno");
+  r.amount = textOf(json, "amount");
+  r.giftamt = textOf(json, "giftamt");
+  r.giftinfo = textOf(json, "giftinfo");
+  r.giftnum = textOf(json, "giftnum");
+  r.giftpage = textOf(json, "giftpage");
+  bool damaged = false;
+  r.redPacketItems = unpack(r.giftinfo, &damaged);
+  if (damaged) return std::nullopt;
+  return r;
+}
+
+int RedPagerEntity::giftCount() const {
+  if (giftnum.empty() || giftnum.size() > 9) return 0;
+  int n = 0;
+  for (char c : giftnum) {
+    if (c < '0' || c > '9') return 0;
+    n = n * 10 + (c - '0');
+  }
+  return n;
+}
+
+const std::vector<RedPacketItemEntity>& RedPagerEntity::items() const {
+  static const std::vector<RedPacketItemEntity> none;
+  return redPacketItems ? *redPacketItems : none;
+}
+
+std::string RedPagerEntity::description() const {
+  return "\n" + line("custid", custid) + line("giftno", giftno) + line("amount", amount) + line("giftamt", giftamt) +
+         line("giftinfo", giftinfo) + line("giftnum", giftnum) + line("giftpage", giftpage);
+}
+
+PaySupportTypeEntity PaySupportTypeEntity::initWithJson(const Json& json) {
+  PaySupportTypeEntity p;
+  auto flag = [&](const char* key) {
+    const Json* v = platform::json::member(json, key);
+    return v && walletjson::isTrue(*v);
+  };
+  p.pointPay = flag("pointPay");
+  p.busid = textOf(json, "busid");
+  p.balancePay = flag("balancePay");
+  p.cardPay = flag("cardPay");
+  p.giftPay = flag("giftPay");
+  p.platType = textOf(json, "platType");
+  p.merid = textOf(json, "merid");
+  return p;
+}
+
+PaySupportTypeEntity::PaySupportTypeEntity(const platform::Unarchiver& coder)
+    : pointPay(coder.boolean("nvx_pointPay")),
+      busid(coder.text("nvx_busid").value_or("")),
+      balancePay(coder.boolean("nvx_balancePay")),
+      cardPay(coder.boolean("nvx_cardPay")),
+      giftPay(coder.boolean("nvx_giftPay")),
+      platType(coder.text("nvx_platType").value_or("")),
+      merid(coder.text("nvx_merid").value_or("")) {}
+
+void PaySupportTypeEntity::encode(platform::Archiver& coder) const {
+  coder.setBool("nvx_pointPay", pointPay);
+  coder.setText("nvx_busid", busid);
+  coder.setBool("nvx_balancePay", balancePay);
+  coder.setBool("nvx_cardPay", cardPay);
+  coder.setBool("nvx_giftPay", giftPay);
+  coder.setText("nvx_platType", platType);
+  coder.setText("nvx_merid", merid);
+}
+
+std::string PaySupportTypeEntity::description() const {
+  auto b = [](bool v) { return std::string(v ? "1" : "0"); };
+  return "\n" + line("pointPay", b(pointPay)) + line("busid", busid) + line("balancePay", b(balancePay)) +
+         line("cardPay", b(cardPay)) + line("giftPay", b(giftPay)) + line("platType", platType) + line("merid", merid);
+}
+
+MaxAmount MaxAmount::initWithJson(const Json& json) { return MaxAmount{textOf(json, "dictKey"), textOf(json, "dictValue")}; }
+
+std::string MaxAmount::description() const { return "\n" + line("busId", dictKey) + line("minAmount", dictValue); }
+
+RetListEntity RetListEntity::initWithJson(const Json& json) {
+  RetListEntity r;
+  r.listId = platform::json::valueOrNull(json, "id");
+  r.mark = textOf(json, "mark");
+  r.name = textOf(json, "name");
+  r.type = textOf(json, "type");
+  r.url = textOf(json, "url");
+  return r;
+}
+
+RetListEntity::RetListEntity(const platform::Unarchiver& coder)
+    : listId(coder.valueOrNull("nvx_id")),
+      mark(coder.text("nvx_mark").value_or("")),
+      name(coder.text("nvx_name").value_or("")),
+      type(coder.text("nvx_type").value_or("")),
+      url(coder.text("nvx_url").value_or("")) {}
+
+void RetListEntity::encode(platform::Archiver& coder) const {
+  coder.setValueUnlessNull("nvx_id", listId);
+  coder.setText("nvx_mark", mark);
+  coder.setText("nvx_name", name);
+  coder.setText("nvx_type", type);
+  coder.setText("nvx_url", url);
+}
+
+GetParamterEntity GetParamterEntity::initWithJson(const Json& json) {
+  GetParamterEntity g;
+  g.title = textOf(json, "title");
+  if (const Json* list = platform::json::member(json, "retList"); list && list->is_array()) {
+    for (const Json& element : *list) g.retList.push_back(std::make_shared<RetListEntity>(RetListEntity::initWithJson(element)));
+  }
+  return g;
+}
+
+GetParamterEntity::GetParamterEntity(const platform::Unarchiver& coder)
+    : title(coder.text("nvx_title").value_or("")), retList(coder.arrayOf<RetListEntity>("nvx_retList")) {}
+
+void GetParamterEntity::encode(platform::Archiver& coder) const {
+  coder.setText("nvx_title", title);
+  coder.setArray("nvx_retList", retList);
+}
+
+std::optional<AccountChargeEntity> AccountChargeEntity::initWithJson(const Json& json) {
+  auto price = walletjson::yuanOfFen(json, "price");
+  if (!price) return std::nullopt;
+  return AccountChargeEntity{textOf(json, "bamount"), textOf(json, "pan"), textOf(json, "sytm"), textOf(json, "sysref"), *price,
+                             textOf(json, "fee")};
+}
+
+ExchangeEntity ExchangeEntity::initWithJson(const Json& json) {
+  return ExchangeEntity{textOf(json, "sysref"), textOf(json, "amount"), textOf(json, "bamount"), textOf(json, "pan")};
+}
+
+OpenWalletEntity OpenWalletEntity::initWithJson(const Json& json) {
+  return OpenWalletEntity{textOf(json, "custid"), textOf(json, "pan"), textOf(json, "giftno"), textOf(json, "amount"),
+                          textOf(json, "giftamt")};
+}
+
+ModifyPasswordEntity ModifyPasswordEntity::initWithJson(const Json& json) { return ModifyPasswordEntity{textOf(json, "custid")}; }
+
+std::optional<TradeHisEntity> TradeHisEntity::initWithJson(const Json& json) {
+  // Fen from a text or a whole number; "0.00" for a missing or null value.
+  auto yuan = [&](const char* key) -> std::optional<std::string> {
+    const Json* v = platform::json::member(json, key);
+    if (!v || v->is_null()) return std::string("0.00");
+    if (v->is_number_integer()) return walletjson::yuanOfFenText(std::to_string(v->get<int64_t>()));
+    if (v->is_string()) return v->get_ref<const std::string&>().empty() ? std::string("0.00")
+                                                                        : walletjson::yuanOfFenText(v->get<std::string>());
+    return std::nullopt;
+  };
+  auto amount = yuan("dealAmount");
+  auto charge = yuan("handlingCharge");
+  if (!amount || !charge) return std::nullopt;
+  TradeHisEntity t;
+  t.dealStartDateTime = textOf(json, "dealStartDateTime");
+  t.dealTypeCode = textOf(json, "dealTypeCode");
+  t.dealTypeName = textOf(json, "dealTypeName");
+  t.dealAmount = *amount;
+  t.handlingCharge = *charge;
+  t.paymentMobile = textOf(json, "paymentMobile");
+  t.paymentAccount = textOf(json, "paymentAccount");
+  t.collectionAccount = textOf(json, "collectionAccount");
+  t.collectionMobile = textOf(json, "collectionMobile");
+  t.sysSeq = textOf(json, "sysSeq");
+  t.pasm = textOf(json, "pasm");
+  t.status = textOf(json, "status");
+  t.collectionBankName = textOf(json, "collectionBankName");
+  t.collectionBankCode = textOf(json, "collectionBankCode");
+  t.collectionAccountOwnerName = textOf(json, "collectionAccountOwnerName");
+  t.remark = textOf(json, "remark");
+  return t;
+}
+
+void registerWalletArchiveClasses() {
+  platform::registerArchivable<PaySupportTypeEntity>(PaySupportTypeEntity::kArchiveClass);
+  platform::registerArchivable<RetListEntity>(RetListEntity::kArchiveClass);
+  platform::registerArchivable<GetParamterEntity>(GetParamterEntity::kArchiveClass);
+}
+
+}  // namespace nvx
+
+namespace nvx {
+
+std::optional<AllTradeEntity> AllTradeEntity::initWithJson(const Json& json) {
+  AllTradeEntity a;
+  if (const Json* list = platform::json::member(json, "dealDetails"); list && list->is_array()) {
+    a.hasDealDetails = true;
+    for (const Json& element : *list) {
+      auto trade = TradeHisEntity::initWithJson(element);
+      if (!trade) return std::nullopt;
+      a.dealDetails.push_back(std::move(*trade));
+    }
+  }
+  if (const Json* page = platform::json::member(json, "pageResult"); page && page->is_object()) {
+    a.pageSize = textOf(*page, "pageSize");
+    a.pageStart = textOf(*page, "pageStart");
+    a.pageNo = textOf(*page, "pageNo");
+    a.totalCount = textOf(*page, "totalCount");
+    a.totalPage = textOf(*page, "totalPage");
+  }
+  return a;
+}
+
+}  // namespace nvx

@@ -1,0 +1,64 @@
+// What every wallet operation shares: the transaction settings (no persistent connection, 30 s),
+// the one reading of a model reply and the refusal when the series counter is lost.
+#pragma once
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "net/MainApiRequest.h"
+#include "net/Reply.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/Strings.h"
+
+namespace nvx::walletrequest {
+
+// A wallet transaction's request settings; the window's spinner only when asked.
+inline MainApiRequest transaction(MainApiRequest request, bool spinner) {
+  request.keepAlive(false).timeout(std::chrono::seconds(30)).spinner(spinner);
+  return request;
+}
+
+// No request without a serial: the counter is lost until the terminal is signed in again, and
+// nothing was sent.
+template <class T>
+void seriesLost(ReplyCallback<T> done) {
+  std::move(done)(Reply<T>::notSent(platform::Strings::localized("Error_SeriesLost")));
+}
+
+// Starts request; a "0000" without data reaches done unjudged with the "ReturnDataIsNil" text,
+// data that read cannot turn into the model with the "Error_Data" text.
+template <class T>
+void callModel(const MainApiRequest& request, std::function<std::optional<T>(const platform::Json&)> read,
+               ReplyCallback<T> done) {
+  auto shared = std::make_shared<ReplyCallback<T>>(std::move(done));
+  request.call<platform::Json>(readData, [read = std::move(read), shared](Reply<platform::Json> reply) {
+    if (!reply.isOk()) return std::move(*shared)(reply.template failureAs<T>());
+    if (reply.data().is_null()) {
+      return std::move(*shared)(Reply<T>::outcomeUnknown(platform::Strings::localized("ReturnDataIsNil")));
+    }
+    std::optional<T> model = read(reply.data());
+    if (!model) return std::move(*shared)(Reply<T>::outcomeUnknown(unreadableDataText()));
+    std::move(*shared)(Reply<T>::ok(std::move(*model)));
+  });
+}
+
+// A confirmation whose success may come without data ("0000" alone is success).
+inline void callDone(const MainApiRequest& request, ReplyCallback<platform::Json> done) {
+  request.call<platform::Json>(readData, std::move(done));
+}
+
+// A list of models, one per object of the "retData" list.
+template <class T>
+std::optional<std::vector<T>> listOf(const platform::Json& data) {
+  if (!data.is_array()) return std::nullopt;
+  std::vector<T> models;
+  for (const auto& element : data) {
+    if (!element.is_object()) return std::nullopt;
+    models.push_back(T::initWithJson(element));
+  }
+  return models;
+}
+
+}  // namespace nvx::walletrequest
