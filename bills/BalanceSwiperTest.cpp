@@ -91,6 +91,7 @@ TEST_F(BalanceSwiperTest, TheScreenIsTheSwipeScreenOfTypeZeroWithItsOwnComment) 
   startReader();
   auto screen = open();
   EXPECT_EQ(screen->businessType(), 0);
+  EXPECT_EQ(testing::describeTraits(screen->traits()), "reader:by-user help");
   EXPECT_EQ(screen->navTitle(), Strings::localized("BalanceInquiry"));
   EXPECT_EQ(screen->cardPlaceholder(), Strings::localized("DebitCardInquiryPlace"));
   EXPECT_EQ(screen->passwordPlaceholder(), Strings::localized("DebitCardInquiryPasswordPlace"));

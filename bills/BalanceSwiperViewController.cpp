@@ -50,6 +50,9 @@ BalanceSwiperViewController::BalanceSwiperViewController() {
       platform::Strings::localized("BalanceInquiry"), std::nullopt, platform::Strings::localized("DebitCardInquiryPlace"),
       platform::Strings::localized("DebitCardInquiryPasswordPlace"), std::nullopt, platform::Strings::localized("Next"),
       0, comment);
+  // The user starts the reader here, with the reader's help at hand.
+  traits_.startsReaderOnShow = false;
+  traits_.readerHelpLink = true;
   // The hub is taken when the view loads, so at creation no reader is known yet.
   auto h = hub();
   isPlugin_ = h && h->isDevicePresent();

@@ -15,6 +15,42 @@ std::optional<int64_t> fenOfYuan(const std::optional<std::string>& yuan) {
 
 std::string leadingChars(const std::string& text, size_t count) { return platform::u16substr(text, 0, count); }
 
+PaymentTraits BillPayScreen::traitsOf(int businessType) {
+  using Pin = PaymentTraits::PinRule;
+  using Wallet = PaymentTraits::WalletOffer;
+  struct Business {
+    int type;
+    Pin pin;
+    std::optional<Wallet> wallet;
+  };
+  // The bills and recharges: a business whose cards may go without a PIN (credit cards, the
+  // server judges) and those the wallet may pay, with their red-packet codes; the game cards and
+  // the phone recharge only in a payment of this app's own.
+  static const Business kBusinesses[] = {
+      {2, Pin::Required, std::nullopt},
+      {3, Pin::DebitCardOnly, std::nullopt},
+      {4, Pin::DebitCardOnly, Wallet{.redPacketCode = "0501", .ownAppOnly = true}},
+      {5, Pin::DebitCardOnly, std::nullopt},
+      {6, Pin::DebitCardOnly, Wallet{.redPacketCode = "0401", .ownAppOnly = true}},
+      {7, Pin::Required, std::nullopt},
+      {8, Pin::Required, std::nullopt},
+      {9, Pin::Required, std::nullopt},
+      {17, Pin::DebitCardOnly, Wallet{}},
+      {18, Pin::DebitCardOnly, Wallet{}},
+      {19, Pin::DebitCardOnly, Wallet{}},
+      {20, Pin::DebitCardOnly, Wallet{}},
+      {21, Pin::Required, std::nullopt},
+  };
+  PaymentTraits traits;
+  traits.businessType = businessType;
+  for (const Business& b : kBusinesses) {
+    if (b.type != businessType) continue;
+    traits.pin = b.pin;
+    traits.wallet = b.wallet;
+  }
+  return traits;
+}
+
 void BillPayScreen::cardTexts(std::optional<std::string> header, bool debitCard) {
   using platform::Strings;
   navTitle = Strings::localized("TransationDetail");
@@ -38,7 +74,7 @@ std::shared_ptr<platform::ui::ViewController> BillPayScreen::open(platform::ui::
   order.texts.cardPlaceholder = cardPlaceholder;
   order.texts.passwordPlaceholder = passwordPlaceholder;
   order.texts.doneButtonTitle = doneButtonTitle;
-  order.traits.businessType = businessType;
+  order.traits = traitsOf(businessType);
   order.payScreen = className;
   order.display = transactionData;
   return order.open(from);

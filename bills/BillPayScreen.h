@@ -8,6 +8,7 @@
 
 #include "app/ui/TransactionInfoSource.h"
 #include "bills/BillsOperations.h"
+#include "pay/PaymentOrder.h"
 #include "platform/foundation/Json.h"
 #include "platform/ui/ViewController.h"
 
@@ -28,6 +29,10 @@ struct BillPayScreen {
   // The prepared commit (BillsOperations::commit with the business's fields); a screen without one
   // opens nothing.
   std::optional<MainApiRequest> commit;
+
+  // What each bill business asks of its pay screen (PIN rule, wallet offer) by its code; a code
+  // it does not know gets the plain traits.
+  static PaymentTraits traitsOf(int businessType);
 
   // The card texts most businesses give their pay screen: the title "TransationDetail", the header
   // (none when missing), bank-card or debit-card placeholders, the button "OkPayment".

@@ -145,6 +145,7 @@ TEST_F(BillRoadTest, ABillIsQueriedPaidByCardAndCommittedWithTheInquirysSerialNu
   EXPECT_EQ(rows[4]->rightValue(), "138-0000-0000");
   EXPECT_FALSE(swipe->info()->prompt());
   EXPECT_EQ(swipe->businessType(), 2);
+  EXPECT_EQ(testing::describeTraits(swipe->traits()), "");
   EXPECT_EQ(swipe->navTitle(), key("TransationDetail"));
   EXPECT_EQ(swipe->doneButtonTitle(), key("OkPayment"));
   EXPECT_EQ(swipe->transactionData(),
@@ -199,15 +200,16 @@ TEST_F(BillRoadTest, EachFormAsksStoresAndCommitsItsFieldsInItsOwnOrder) {
     Names commit;
     int type;
     size_t rows;
+    const char* traits;
   };
   const std::vector<Case> cases = {
       {"taobao", [](BillRoadTest& t) -> std::shared_ptr<BillRoadViewController> { return t.open<TaobaoPaymentViewController>(); },
        "M50002", billInquiry, "M20010",
-       Names{"uid", "vercode", "busid", "termid", "mobile", "userToken", "srcsid", "billno", "amount", "issms"}, 3, 4},
+       Names{"uid", "vercode", "busid", "termid", "mobile", "userToken", "srcsid", "billno", "amount", "issms"}, 3, 4, "pin:optional"},
       {"tenpay", [](BillRoadTest& t) -> std::shared_ptr<BillRoadViewController> { return t.open<CaiFutongRechargeViewController>(); },
-       "M50004", tailInquiry, "M20012", tailCommit, 7, 5},
+       "M50004", tailInquiry, "M20012", tailCommit, 7, 5, ""},
       {"direct charge, SMS off", [](BillRoadTest& t) -> std::shared_ptr<BillRoadViewController> { return t.open<AccountDirectChargeViewController>(); },
-       "M50006", tailInquiry, "M20014", tailCommit, 9, 4},
+       "M50006", tailInquiry, "M20014", tailCommit, 9, 4, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -220,6 +222,7 @@ TEST_F(BillRoadTest, EachFormAsksStoresAndCommitsItsFieldsInItsOwnOrder) {
     EXPECT_EQ(storedNames(), c.commit);
     EXPECT_EQ(stored("busid"), c.commitBusid);
     EXPECT_EQ(swipe->businessType(), c.type);
+    EXPECT_EQ(testing::describeTraits(swipe->traits()), c.traits);
     EXPECT_EQ(swipe->info()->labelSource().size(), c.rows);
     EXPECT_FALSE(swipe->info()->prompt());
     if (c.type == 7) {

@@ -40,6 +40,8 @@ std::string withoutBlanks(std::string text) {
 MemberCardInputViewController::MemberCardInputViewController() {
   customizeSwipeViewWithNavTitle(Strings::localized("MemberCard"), "付款会员卡", " 请刷积分卡", "请输入积分卡密码", std::nullopt,
                                  Strings::localized("Next"), kBusinessType);
+  // A points card without a PIN goes without one, as a credit card does.
+  traits_.pin = PaymentTraits::PinRule::DebitCardOnly;
 }
 
 std::shared_ptr<MemberCardInputViewController> MemberCardInputViewController::create() {

@@ -143,6 +143,7 @@ void SwipeVariantRoadTest::collectPoints(const std::string& pin, bool sms) {
     auto form = openForm();
     ASSERT_TRUE(form);
     EXPECT_EQ(form->businessType(), 29);
+    EXPECT_EQ(testing::describeTraits(form->traits()), "pin:optional");
     Entry e = good;
     e.sms = c.sms;
     e.phone = c.phone;

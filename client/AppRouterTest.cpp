@@ -17,6 +17,7 @@
 #include "pay/SwipeViewController.h"
 #include "pay/ThirdPartyAppScheduller.h"
 #include "pay/PaymentOrder.h"
+#include "pay/testing/PayTestSupport.h"
 #include "platform/device/UrlOpener.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/AlertView.h"
@@ -278,6 +279,7 @@ TEST_F(AppRouterTest, ACheckoutTheWalletMayPayOpensMultiPayAndItsResultAnswersCo
   ASSERT_TRUE(LifecycleDriver::openURL(kCheckout));
   ASSERT_TRUE(await([&] { return !multPays.empty(); }));
   EXPECT_EQ(multPays[0]->businessType, 35);
+  EXPECT_EQ(testing::describeTraits(multPays[0]->order->traits), "pin:optional checkout:caller result:NVXCheckoutResultViewController wallet:M001");
 
   // The pairs are split before they are decoded, and every value is escaped again for the bill.
   auto bills = billRequests();
@@ -322,6 +324,7 @@ TEST_F(AppRouterTest, OnTheSwipeRoadTheMerchantIsAnsweredOnceForCancelAndForSucc
   auto swipe = awaitTop<SwipeViewController>();
   ASSERT_TRUE(swipe);
   EXPECT_EQ(swipe->businessType(), 14);
+  EXPECT_EQ(testing::describeTraits(swipe->traits()), "pin:optional checkout:redirect result:CheckoutResultViewControllerViewController");
   swipe->cancelButtonPressed();
   swipe->cancelButtonPressed();
   EXPECT_EQ(opened(), std::vector<std::string>{"shopapp://Failed"});
@@ -396,6 +399,7 @@ TEST_F(AppRouterTest, AnOlderCheckoutBillsInFenCommitsInYuanAndItsCancelAnswersF
   auto swipe = awaitTop<SwipeViewController>();
   ASSERT_TRUE(swipe);
   EXPECT_EQ(swipe->businessType(), 14);
+  EXPECT_EQ(testing::describeTraits(swipe->traits()), "pin:optional checkout:redirect result:CheckoutResultViewControllerViewController");
   auto bills = billRequests();
   ASSERT_EQ(bills.size(), 1u);
   EXPECT_EQ(bills[0]["amount"], "1234");

@@ -14,6 +14,7 @@
 #include "app/ui/SwipeAnimationView.h"
 #include "net/DataStatistics.h"
 #include "pay/CardSwipeStatusView.h"
+#include "pay/PaymentOrder.h"
 #include "pay/SwipeCommon.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Strings.h"
@@ -39,12 +40,14 @@ class CardPayScreen : public Base,
                       public CustomTableViewDelegate {
  public:
   // --- configuration, once before the screen shows ---
+  // The texts, and the business code of a screen that builds no order (its other traits stay).
   void customizeSwipeViewWithNavTitle(std::optional<std::string> navTitle, std::optional<std::string> swipeHeader,
                                       std::optional<std::string> cardPlaceholder,
                                       std::optional<std::string> passwordPlaceholder, std::optional<std::string> tips,
                                       std::optional<std::string> doneButtonTitle, int businessType) {
     texts_.set(std::move(navTitle), std::move(swipeHeader), std::move(cardPlaceholder),
-               std::move(passwordPlaceholder), std::move(tips), std::move(doneButtonTitle), businessType);
+               std::move(passwordPlaceholder), std::move(tips), std::move(doneButtonTitle));
+    traits_.businessType = businessType;
   }
   void customizeSwipeViewWithNavTitleAndComment(std::optional<std::string> navTitle,
                                                 std::optional<std::string> swipeHeader,
@@ -54,13 +57,17 @@ class CardPayScreen : public Base,
                                                 std::optional<std::string> doneButtonTitle, int businessType,
                                                 std::shared_ptr<platform::ui::Label> commentLabelInfo) {
     texts_.set(std::move(navTitle), std::move(swipeHeader), std::move(cardPlaceholder),
-               std::move(passwordPlaceholder), std::move(tips), std::move(doneButtonTitle), businessType);
+               std::move(passwordPlaceholder), std::move(tips), std::move(doneButtonTitle));
+    traits_.businessType = businessType;
     texts_.commentLabel = std::move(commentLabelInfo);
   }
 
-  // Business type 24 (traffic fines) asks before leaving the payment; the others leave at once.
+  // What the business asked of the screen.
+  const PaymentTraits& traits() const { return traits_; }
+
+  // A business that confirms leaving asks before the payment is left; the others leave at once.
   void backButtonPressed() override {
-    if (texts_.businessType != 24) {
+    if (!traits_.confirmsLeavingTo) {
       Base::backButtonPressed();
       return;
     }
@@ -192,14 +199,14 @@ class CardPayScreen : public Base,
   // Clears the screen's progress indicators after a swipe ends one way or another.
   virtual void hideProgress() = 0;
 
-  // The answer to the leave alert: OK goes back to the fines list when it is on the stack, else
-  // one screen back.
+  // The answer to the leave alert: OK goes back to the business's screen when it is on the stack,
+  // else one screen back.
   void backConfirmAnswered(int index) {
     if (index != 1) return;
     auto navigation = this->navigationController();
     if (!navigation) return;
     for (const auto& screen : navigation->stack()) {
-      if (screen->className() == "TraficViolationChooseViewController") {
+      if (traits_.confirmsLeavingTo && screen->className() == *traits_.confirmsLeavingTo) {
         navigation->popTo(*screen, true);
         return;
       }
@@ -221,6 +228,8 @@ class CardPayScreen : public Base,
   }
 
   SwipeScreenTexts texts_;
+  // The business's traits: from the order, or set by a screen that builds its own requests.
+  PaymentTraits traits_;
   std::weak_ptr<reader::DHSwiperController> swipeController_;
   std::string track_;
   std::string randomNumber_;

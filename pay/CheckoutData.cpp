@@ -4,7 +4,9 @@
 #include "core/shell/AppServices.h"
 #include "core/shell/ScreenRegistry.h"
 #include "core/text/DateFormats.h"
+#include "pay/CheckoutResultPages.h"
 #include "pay/PayMoney.h"
+#include "pay/PayResultScreen.h"
 #include "pay/PaymentOrder.h"
 #include "pay/ResultRows.h"
 #include "pay/SwipeViewController.h"
@@ -110,6 +112,25 @@ AppSchedullerOperations::Pairs CheckoutBean::checkoutBillPairs() const {
 
 // --- the pay screen ---------------------------------------------------------------------------------
 
+PaymentTraits CheckoutPayScreen::cardTraits() {
+  PaymentTraits traits;
+  traits.businessType = 14;
+  traits.pin = PaymentTraits::PinRule::DebitCardOnly;
+  traits.checkout = PaymentTraits::Checkout::Redirect;
+  traits.resultScreen = PayResultScreen::kCheckoutResultClassName;
+  return traits;
+}
+
+PaymentTraits CheckoutPayScreen::walletTraits(const std::optional<std::string>& lpmercd) {
+  PaymentTraits traits;
+  traits.businessType = 35;
+  traits.pin = PaymentTraits::PinRule::DebitCardOnly;
+  traits.checkout = PaymentTraits::Checkout::ReturnToCaller;
+  traits.resultScreen = NVXCheckoutResultViewController::kClassName;
+  traits.wallet = PaymentTraits::WalletOffer{.redPacketCode = lpmercd.value_or("")};
+  return traits;
+}
+
 std::shared_ptr<platform::ui::ViewController> CheckoutPayScreen::open(const CheckoutData& order) const {
   auto navigation = AppServices::current().navigationController();
   if (!navigation) {
@@ -136,7 +157,7 @@ std::shared_ptr<platform::ui::ViewController> CheckoutPayScreen::open(const Chec
   payment.texts.cardPlaceholder = Strings::localized("BankCardPlace");
   payment.texts.passwordPlaceholder = Strings::localized("BankCardPasswordPlace");
   payment.texts.doneButtonTitle = Strings::localized("OkPayment");
-  payment.traits.businessType = businessType;
+  payment.traits = traits;
   payment.payScreen = className;
   payment.display = std::move(summary);
   return payment.open(*navigation);

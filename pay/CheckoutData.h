@@ -16,6 +16,7 @@
 
 #include "app/ui/NVXViewController.h"
 #include "pay/AppSchedullerOperations.h"
+#include "pay/PaymentOrder.h"
 #include "pay/TradeInquiryReturnData.h"
 #include "platform/foundation/Json.h"
 #include "platform/ui/ViewController.h"
@@ -66,12 +67,18 @@ struct CheckoutBean : CheckoutData {
   AppSchedullerOperations::Pairs checkoutBillPairs() const;
 };
 
-// The pay screen of a checkout: made, given the summary, its texts and business type, the commit
-// stored for it, and pushed on the application's stack. Nothing (logged) when its class is not
-// registered or there is no stack.
+// The pay screen of a checkout: made, given the summary, its texts and traits, the commit stored
+// for it, and pushed on the application's stack. Nothing (logged) when its class is not registered
+// or there is no stack.
 struct CheckoutPayScreen {
+  // A merchant's checkout paid by card: Cancel redirects it as failed, the older result page.
+  static PaymentTraits cardTraits();
+  // A checkout another app opened, paid by card or wallet: Cancel returns to that app, the
+  // wallet's result page, the wallet offered with the merchant's code as its red-packet code.
+  static PaymentTraits walletTraits(const std::optional<std::string>& lpmercd);
+
   std::string className;
-  int businessType = 14;
+  PaymentTraits traits = cardTraits();
   std::string cnSName;
   std::string billno;
   TradeInquiryReturnData inquiry;

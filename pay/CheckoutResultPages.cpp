@@ -80,7 +80,7 @@ void CheckoutResultPage::viewDidLoad() {
   auto line = platform::ui::View::create(Rect{20, 54, 260, 1});
   line->setBackgroundColor(ResultRows::borderColor());
   card->addSubview(line);
-  const double afterRows = ResultRows::layoutRows(*card, source_, 65, businessType_);
+  const double afterRows = ResultRows::layoutRows(*card, source_, 65, tallRows_);
 
   redirectButton_ = ButtonCreater::bigButtonWithText(Strings::localized("Redirect"));
   redirectButton_->setCenter(platform::ui::Point{160, top + afterRows + 50});

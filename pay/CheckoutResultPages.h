@@ -26,6 +26,7 @@ class CheckoutResultPage : public NVXViewController, public PayResultScreen {
   void viewDidLoad() override;
 
   void setBusinessType(int type) override { businessType_ = type; }
+  void setTallRows(bool tall) override { tallRows_ = tall; }
   void setTransactionData(platform::Json data) override { transactionData_ = std::move(data); }
   void setRetData(platform::Json data) override { retData_ = std::move(data); }
   void setInfo(std::shared_ptr<TransactionInfoSource> info) override { info_ = std::move(info); }
@@ -41,6 +42,7 @@ class CheckoutResultPage : public NVXViewController, public PayResultScreen {
 
  private:
   int businessType_ = 0;
+  bool tallRows_ = false;
   platform::Json transactionData_ = platform::Json::object();
   platform::Json retData_;
   std::shared_ptr<TransactionInfoSource> info_;

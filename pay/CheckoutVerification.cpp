@@ -120,7 +120,7 @@ void CheckoutVerification::swiperView() {
 }
 
 void CheckoutVerification::initWithSwiper() {
-  CheckoutPayScreen screen{SwipeViewController::kClassName, 14, cnSName_, billno_, inquiry_, std::nullopt};
+  CheckoutPayScreen screen{SwipeViewController::kClassName, CheckoutPayScreen::cardTraits(), cnSName_, billno_, inquiry_, std::nullopt};
   if (!screen.open(checkoutData_)) return;
   payScreenShown_ = true;
   leaveReaderEvents();

@@ -58,13 +58,13 @@ class MultiPayEndToEndTest : public testing::PayStandinTest {
                  .field("billno", "13800000000")
                  .field("amount", amount);
   }
-  std::shared_ptr<NVXMultPayViewController> open(int type, int64_t fen) {
+  std::shared_ptr<NVXMultPayViewController> open(bool wallet, int64_t fen) {
     auto screen = NVXMultPayViewController::create();
     PaymentOrder order(commit.value_or(MainApiRequest::postForm("commitTransaction", Identity::None)));
     order.amountFen = fen;
     order.summary = {TransactionInfoLabelSource::sourceWithLeftValue("支付金额", fen)};
     order.texts = {"支付", std::nullopt, "请刷卡", "请输入密码", std::nullopt, "确认支付"};
-    order.traits.businessType = type;
+    order.traits = wallet ? testing::walletBusiness() : testing::cardBusiness();
     order.payScreen = PaymentOrder::kMultiPayScreen;
     screen->setPaymentOrder(std::move(order));
     services->navigation->push(screen, false);
@@ -94,7 +94,7 @@ TEST_F(MultiPayEndToEndTest, AMobileRechargePaidFromTheWalletWithARedPacketAndTh
   ASSERT_NO_FATAL_FAILURE(signInWallet(gate));
   storeCommit("M20013", "30.00");
 
-  auto screen = open(6, 3000);
+  auto screen = open(/*wallet=*/true, 3000);
   // Nothing but the requests runs on the loop here: wait for their replies in real time.
   ASSERT_TRUE(RunLoop::main().drainIoUntil(
       [&] { return screen->walletManager() && screen->walletManager()->isShowInitAmount(); }, std::chrono::seconds(10)));
@@ -134,7 +134,7 @@ TEST_F(MultiPayEndToEndTest, ADonationPaidByCardThroughTheSimulatedReader) {
   ASSERT_NO_FATAL_FAILURE(passReaderGate(gate));
   storeCommit("M20015", "12.00");
 
-  auto screen = open(5, 1200);
+  auto screen = open(/*wallet=*/false, 1200);
   swipeCard(*screen);
   typePin(*screen, standin::fixture::kCardPin);
   done(*screen);

@@ -319,8 +319,8 @@ class MultiPayScreenTest : public testing::PayScreenTest {
     signInVirtual();
   }
 
-  // The order a business hands the screen: its prepared commit, summary, texts and type.
-  PaymentOrder order(int type, int64_t amountFen = 3000) const {
+  // The order a business hands the screen: its prepared commit, summary, texts and traits.
+  PaymentOrder order(PaymentTraits traits, int64_t amountFen = 3000) const {
     MainApiRequest commit = testing::preparedRequest("https://host/iphone/commitTransaction.json",
                                                      {{"busid", "M20013"}, {"mobile", "13800000000"}, {"amount", "30.00"}});
     commit.rawQuery("uid=1").rawQuery("vercode=2");
@@ -328,7 +328,7 @@ class MultiPayScreenTest : public testing::PayScreenTest {
     o.amountFen = amountFen;
     o.summary = {TransactionInfoLabelSource::sourceWithLeftValue("支付金额", amountFen)};
     o.texts = {"支付", std::nullopt, "请刷卡", "请输入密码", std::nullopt, "确认支付"};
-    o.traits.businessType = type;
+    o.traits = std::move(traits);
     o.payScreen = PaymentOrder::kMultiPayScreen;
     o.display = Json{{"K_TRANSACTION_AMOUNT", "30.00"}};
     return o;
@@ -344,9 +344,9 @@ class MultiPayScreenTest : public testing::PayScreenTest {
     ASSERT_TRUE(user.vpsamPIK());
   }
 
-  std::shared_ptr<NVXMultPayViewController> open(int type, int64_t amountFen = 3000) {
+  std::shared_ptr<NVXMultPayViewController> open(PaymentTraits traits, int64_t amountFen = 3000) {
     auto screen = NVXMultPayViewController::create();
-    screen->setPaymentOrder(order(type, amountFen));
+    screen->setPaymentOrder(order(std::move(traits), amountFen));
     screen->setOperations(ops);
     services->navigation->push(screen, false);
     RunLoop::main().advance(1);
@@ -367,7 +367,7 @@ class MultiPayScreenTest : public testing::PayScreenTest {
 TEST_F(MultiPayScreenTest, AnOrderOpensTheScreenByClassNameWithItsTypeAndCommit) {
   auto form = std::make_shared<testing::NamedTestScreen>("BillForm");
   services->navigation->push(form, false);
-  auto screen = order(6).open(*form);
+  auto screen = order(testing::walletBusiness()).open(*form);
   auto multi = std::dynamic_pointer_cast<NVXMultPayViewController>(screen);
   ASSERT_TRUE(multi);
   EXPECT_EQ(topClass(), NVXMultPayViewController::kClassName);
@@ -378,11 +378,11 @@ TEST_F(MultiPayScreenTest, AnOrderOpensTheScreenByClassNameWithItsTypeAndCommit)
 
   // A form that has left its stack opens nothing.
   auto gone = std::make_shared<testing::NamedTestScreen>("BillForm");
-  EXPECT_FALSE(order(6).open(*gone));
+  EXPECT_FALSE(order(testing::walletBusiness()).open(*gone));
 }
 
 TEST_F(MultiPayScreenTest, ADonationGetsTheCardRowsWithoutAPayMethodQuery) {
-  auto screen = open(5);
+  auto screen = open(testing::cardBusiness());
   EXPECT_TRUE(ops->payTypeCalls.empty());
   EXPECT_FALSE(screen->walletManager());
   EXPECT_EQ(screen->numberOfSections(*screen->tableView()), 1);
@@ -391,7 +391,7 @@ TEST_F(MultiPayScreenTest, ADonationGetsTheCardRowsWithoutAPayMethodQuery) {
 }
 
 TEST_F(MultiPayScreenTest, CardAndWalletGiveTwoClosedSectionsAndDoneWaitsForOne) {
-  auto screen = open(6);
+  auto screen = open(testing::walletBusiness());
   EXPECT_EQ(ops->payTypeCalls, std::vector<std::string>{"M20013/0401"});
   EXPECT_TRUE(screen->isDoublePayModel());
   EXPECT_EQ(screen->numberOfSections(*screen->tableView()), 2);
@@ -415,7 +415,7 @@ TEST_F(MultiPayScreenTest, CardAndWalletGiveTwoClosedSectionsAndDoneWaitsForOne)
 }
 
 TEST_F(MultiPayScreenTest, TheReaderFollowsTheCardSectionOnly) {
-  auto screen = open(6);
+  auto screen = open(testing::walletBusiness());
   const int starts = driver->starts;
   services->hub->onDevicePlugged();
   RunLoop::main().advance(1);
@@ -425,7 +425,7 @@ TEST_F(MultiPayScreenTest, TheReaderFollowsTheCardSectionOnly) {
 
   // The pay-method answer comes after the screen has gone: nothing happens to it.
   auto late = NVXMultPayViewController::create();
-  late->setPaymentOrder(order(6));
+  late->setPaymentOrder(order(testing::walletBusiness()));
   late->setOperations(ops);
   services->navigation->push(late, false);
   services->navigation->pop(false);
@@ -440,7 +440,7 @@ TEST_F(MultiPayScreenTest, WalletRowsFollowPacketsAndThePasswordFlag) {
   User::currentUser().setHasPwd(true);
   User::currentUser().setIsAsk(true);
   ops->redPackets = FakeMultiPayOperations::packets("2");
-  auto screen = open(26);
+  auto screen = open(testing::walletBusiness(26, "0201"));
   ASSERT_TRUE(screen->walletPayHeader()->tap());
   EXPECT_EQ(rows(*screen, 0), 4);
   std::vector<double> heights;
@@ -457,7 +457,7 @@ TEST_F(MultiPayScreenTest, WalletRowsFollowPacketsAndThePasswordFlag) {
 
 TEST_F(MultiPayScreenTest, ARedPacketChoiceAboveTheAmountDueIsDropped) {
   ops->redPackets = FakeMultiPayOperations::packets("2");
-  auto screen = open(6, 2500);
+  auto screen = open(testing::walletBusiness(), 2500);
   ASSERT_TRUE(screen->walletPayHeader()->tap());
   screen->didSelectRow(*screen->tableView(), {0, 1});
   ASSERT_TRUE(chooser);
@@ -488,7 +488,7 @@ TEST_F(MultiPayScreenTest, WalletCommitFieldsByPayType) {
   std::set<std::string> series;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.type);
-    auto screen = open(6);
+    auto screen = open(testing::walletBusiness());
     ASSERT_TRUE(screen->walletPayHeader()->tap());
     if (!c.ids.empty()) screen->choosenRedPacket(c.packetsFen, c.ids);
     ops->replies.push_back(testing::paid(Json{{"sid", "S1"}}));
@@ -518,7 +518,7 @@ TEST_F(MultiPayScreenTest, WalletCommitFieldsByPayType) {
 }
 
 TEST_F(MultiPayScreenTest, WalletChecksBeforeAnythingIsSent) {
-  auto screen = open(6);
+  auto screen = open(testing::walletBusiness());
   ASSERT_TRUE(screen->walletPayHeader()->tap());
 
   User::currentUser().setStatus(false);
@@ -560,7 +560,7 @@ TEST_F(MultiPayScreenTest, AnOpenOutcomeShowsOnlyTheTimeOutPage) {
   const std::vector<Reply<Committed>> replies{Reply<Committed>::outcomeUnknown("超时"),
                                       testing::refusedWith("1030", "处理中")};
   for (const auto& reply : replies) {
-    auto screen = open(6);
+    auto screen = open(testing::walletBusiness());
     ASSERT_TRUE(screen->walletPayHeader()->tap());
     ops->replies.push_back(reply);
     done(*screen);
@@ -571,7 +571,7 @@ TEST_F(MultiPayScreenTest, AnOpenOutcomeShowsOnlyTheTimeOutPage) {
   }
   EXPECT_EQ(ops->commits.size(), 2u);
 
-  auto screen = open(6);
+  auto screen = open(testing::walletBusiness());
   ASSERT_TRUE(screen->walletPayHeader()->tap());
   ops->replies.push_back(testing::refusedWith("0012", "余额不足"));
   done(*screen);
@@ -579,7 +579,7 @@ TEST_F(MultiPayScreenTest, AnOpenOutcomeShowsOnlyTheTimeOutPage) {
 }
 
 TEST_F(MultiPayScreenTest, AfterTheRechargeTripTheBalanceIsReadAgainAndTheOrderCommitsAtItsOwnAddress) {
-  auto screen = open(6);
+  auto screen = open(testing::walletBusiness());
   ASSERT_TRUE(screen->walletPayHeader()->tap());
   screen->onWalletRecharge();
   RunLoop::main().advance(1);

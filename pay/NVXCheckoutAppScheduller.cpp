@@ -187,7 +187,9 @@ void NVXCheckoutViewController::swiperViewWithClass(const std::string& payScreen
 
 void NVXCheckoutViewController::initWithSwiperWithClass(const std::string& payScreenClass) {
   const bool wallet = payScreenClass == PaymentOrder::kMultiPayScreen;
-  CheckoutPayScreen screen{payScreenClass, wallet ? 35 : 14, cnSName_, billno_, inquiry_, checkoutBean_.lpmercd};
+  CheckoutPayScreen screen{payScreenClass,
+                           wallet ? CheckoutPayScreen::walletTraits(checkoutBean_.lpmercd) : CheckoutPayScreen::cardTraits(),
+                           cnSName_, billno_, inquiry_, checkoutBean_.lpmercd};
   screen.open(checkoutBean_);
 }
 

@@ -43,7 +43,6 @@ using swipe::fieldValue;
 namespace {
 
 constexpr const char* kLogTag = "multipay";
-constexpr const char* kCheckoutResultClassName = "NVXCheckoutResultViewController";
 
 std::string upper(std::string text) {
   for (char& c : text) {
@@ -71,8 +70,8 @@ std::shared_ptr<NVXMultPayViewController> NVXMultPayViewController::create() {
 void NVXMultPayViewController::setPaymentOrder(PaymentOrder order) {
   info_ = TransactionInfoSource::infoWithLabelSource(order.summary, order.prompt);
   const PaymentTexts& t = order.texts;
-  texts_.set(t.navTitle, t.swipeHeader, t.cardPlaceholder, t.passwordPlaceholder, t.tips, t.doneButtonTitle,
-             order.traits.businessType);
+  texts_.set(t.navTitle, t.swipeHeader, t.cardPlaceholder, t.passwordPlaceholder, t.tips, t.doneButtonTitle);
+  traits_ = order.traits;
   transactionData_ = order.display;
   order_ = std::move(order);
 }
@@ -85,18 +84,12 @@ MultiPayOperations& NVXMultPayViewController::operations() {
 // --- the pay-method model ----------------------------------------------------------------------------
 
 bool NVXMultPayViewController::isEnableWalletPay() const {
-  switch (texts_.businessType) {
-    case 4: case 6:
-      return !feature<CallingApp>()->isOtherAppLaunching();
-    case 21: case 23: case 26: case 35: case 20: case 18: case 19: case 17: case 37:
-      return true;
-    default:
-      return false;
-  }
+  if (!traits_.wallet) return false;
+  return !traits_.wallet->ownAppOnly || !feature<CallingApp>()->isOtherAppLaunching();
 }
 
 bool NVXMultPayViewController::isOnlyWalletPay() const {
-  if (texts_.businessType == 21) return true;
+  if (traits_.wallet && traits_.wallet->only) return true;
   return walletManager_ && walletManager_->isWalletPayOnly();
 }
 
@@ -113,19 +106,7 @@ std::string NVXMultPayViewController::payType() const {
 }
 
 std::string NVXMultPayViewController::redPacketType() const {
-  switch (texts_.businessType) {
-    case 4: return "0501";
-    case 6: return "0401";
-    case 21: return "0101";
-    case 23: {
-      const std::string channel = textOf(transactionData_, "channel");
-      return channel == "1" ? "0301" : "0302";
-    }
-    case 26: return "0201";
-    case 35: return order_ ? order_->commitField("lpmercd").value_or("") : "";
-    case 37: return "0601";
-    default: return "0000";
-  }
+  return traits_.wallet ? traits_.wallet->redPacketCode : PaymentTraits::WalletOffer{}.redPacketCode;
 }
 
 // --- building ------------------------------------------------------------------------------------
@@ -135,7 +116,7 @@ void NVXMultPayViewController::viewDidLoad() {
   if (!transactionData_.is_object()) transactionData_ = Json::object();
   isDoublePayModel_ = isEnableWalletPay();
   hideIndicators();
-  if (texts_.businessType == 14 || texts_.businessType == 35) {
+  if (traits_.isCheckout()) {
     navigationItem().setLeftBarButtonItem(nullptr);
     navigationItem().setHidesBackButton(true);
   }
@@ -176,7 +157,7 @@ void NVXMultPayViewController::viewDidLoad() {
 
   // A screen that may pay from the wallet sits its buttons a little higher.
   auto footer = swipe::buildFooter(
-      texts_, texts_.businessType == 14 || texts_.businessType == 35, isEnableWalletPay() ? -10 : 0, doneButton_, cancel_,
+      texts_, traits_.isCheckout(), traits_.readerHelpLink, isEnableWalletPay() ? -10 : 0, doneButton_, cancel_,
       [weak] {
         if (auto s = weak.lock()) s->doneButtonPressed();
       },
@@ -189,7 +170,7 @@ void NVXMultPayViewController::viewDidLoad() {
       this);
   tableView_->setTableFooterView(footer);
 
-  if (texts_.businessType != 0 && !isDoublePayModel_) {
+  if (traits_.startsReaderOnShow && !isDoublePayModel_) {
     auto h2 = hub();
     if (h2 && h2->isDevicePresent()) {
       validDeviceToStartCSwiper();
@@ -202,7 +183,7 @@ void NVXMultPayViewController::viewDidLoad() {
   if (isDoublePayModel_) {
     walletManager_ = WalletManager::create(operations_ ? operations_ : MultiPayOperations::mainApi());
     walletManager_->setDelegate(std::weak_ptr<WalletManagerDelegate>(self));
-    walletManager_->setIsValidTransferAmount(texts_.businessType == 37);
+    walletManager_->setIsValidTransferAmount(traits_.wallet && traits_.wallet->checksTransferAmount);
     walletManager_->queryPayInfosWithBusid(order_ ? order_->commitField("busid").value_or("") : "", redPacketType());
     if (infoView_) infoView_->changePayAmountLeftLabel("应付金额");
   }
@@ -590,9 +571,7 @@ void NVXMultPayViewController::doneButtonPressed() {
       return;
     }
   }
-  const std::string& pin = passwordTextField_->text();
-  const bool acceptable = pin.empty() ? !SwipeViewController::isPinRequired(texts_.businessType) : PinBlock::isSixDigits(pin);
-  if (!acceptable) {
+  if (!swipe::pinAcceptable(passwordTextField_->text(), traits_.pin)) {
     showPrompt(SwipeViewController::kWrongPin);
     return;
   }
@@ -674,13 +653,13 @@ void NVXMultPayViewController::submit() {
     showReaderAlert("Error_SeriesLost");
     return;
   }
-  if (texts_.businessType == 21) {
+  if (traits_.handsOverSigned) {
     auto dictionary = lotteryTicketTransacationDic();
     if (dictionary.empty()) {
       showReaderAlert("SwipeNotRead");
       return;
     }
-    if (auto d = lotteryDelegate_.lock()) d->confirmWithDictionary(dictionary);
+    traits_.handsOverSigned(dictionary);
     pop();
     return;
   }
@@ -743,15 +722,14 @@ void NVXMultPayViewController::route(const Reply<Committed>& reply, const std::v
 
 void NVXMultPayViewController::succeed(const Committed& reply, const std::vector<PostField>& sent) {
   const Json& data = reply.data;
-  const char* className = texts_.businessType == 35   ? kCheckoutResultClassName
-                          : texts_.businessType == 14 ? PayResultScreen::kCheckoutResultClassName
-                                                : PayResultScreen::kReceiptClassName;
-  auto screen = ScreenRegistry::shared().create(className);
+  auto screen = ScreenRegistry::shared().create(
+      traits_.resultScreen.empty() ? std::string(PayResultScreen::kReceiptClassName) : traits_.resultScreen);
   if (auto result = std::dynamic_pointer_cast<PayResultScreen>(screen)) {
-    result->setBusinessType(texts_.businessType);
+    result->setBusinessType(traits_.businessType);
+    result->setTallRows(traits_.tallResultRows);
     result->setTransactionData(transactionData_);
     result->setRetData(data);
-    if (texts_.businessType == 35 || texts_.businessType == 14) {
+    if (traits_.isCheckout()) {
       result->setInfo(info_);
     } else {
       result->setTransactionBusId(fieldValue(sent, "busid").value_or(""));
@@ -761,17 +739,16 @@ void NVXMultPayViewController::succeed(const Committed& reply, const std::vector
     platform::log::info(kLogTag, "the result page is not built yet; the payment succeeded");
   }
   pushScreen(screen);
-  if (texts_.businessType == 35) return;
-  if (texts_.businessType != 14) {
+  if (!traits_.isCheckout()) {
     platform::NotificationCenter::shared().post(SwipeViewController::kSucceedNotification, this,
-                                                Json{{SwipeViewController::kBusinessTypeKey, texts_.businessType}});
+                                                Json{{SwipeViewController::kBusinessTypeKey, traits_.businessType}});
   }
 }
 
 void NVXMultPayViewController::fail(const std::string& message) {
   passwordTextField_->setText("");
   if (isSwipeModel()) clearSwipe();
-  pushScreen(swipe::failPage(message, texts_.businessType, creditCardNumber_, transactionData_));
+  pushScreen(swipe::failPage(message, traits_.businessType, traits_.tallResultRows, creditCardNumber_, transactionData_));
 }
 
 void NVXMultPayViewController::goToSwipeTimeOutViewController(const std::vector<PostField>& fields) {
@@ -783,7 +760,7 @@ void NVXMultPayViewController::pitchIdentifier(const std::string& suffix) {
     const DataStatisticsMap::Table map = mapDictionary();
     auto own = map.find(className());
     if (own != map.end() && own->second.starts_with("M50010_")) DataStatistics::probe(own->second);
-    auto numbered = map.find(DataStatisticsMap::numberedKey(className(), texts_.businessType));
+    auto numbered = map.find(DataStatisticsMap::numberedKey(className(), traits_.businessType));
     setStepIdentifier(numbered != map.end() ? numbered->second : "");
   }
   const std::string id = stepIdentifier();
@@ -802,7 +779,7 @@ void NVXMultPayViewController::pop() {
 }
 
 void NVXMultPayViewController::cancelButtonPressed() {
-  if (texts_.businessType == 35) {
+  if (traits_.checkout == PaymentTraits::Checkout::ReturnToCaller) {
     feature<CallingApp>()->returnToCallingApp(true);
     return;
   }
@@ -817,7 +794,7 @@ void NVXMultPayViewController::alertViewDidDismissWithButtonIndex(AlertView& ale
       if (index == 1) submit();
       break;
     case kReaderAlertTag:
-      if (texts_.businessType == 14 || texts_.businessType == 35) cancelButtonPressed();
+      if (traits_.isCheckout()) cancelButtonPressed();
       pop();
       break;
     case kBackConfirmAlertTag:
@@ -842,14 +819,11 @@ void NVXMultPayViewController::alertViewDidDismissWithButtonIndex(AlertView& ale
 std::shared_ptr<NVXMultPayViewController> NVXMultPayViewController::initWithDictionary(
     const Json& order, std::weak_ptr<LotteryPayDelegate> delegate) {
   auto screen = create();
-  screen->customizeSwipeViewWithNavTitle("购彩", "", Strings::localized("SwipeCardPlaceholder"),
-                                         Strings::localized("SwipePasswordPlaceholder"), "", "确认付款", 21);
-  screen->initLotteryTransactionViewWithDictionary(order);
-  screen->lotteryDelegate_ = std::move(delegate);
+  screen->setPaymentOrder(lotteryOrder(order, std::move(delegate)));
   return screen;
 }
 
-void NVXMultPayViewController::initLotteryTransactionViewWithDictionary(const Json& order) {
+PaymentOrder NVXMultPayViewController::lotteryOrder(const Json& order, std::weak_ptr<LotteryPayDelegate> delegate) {
   using Row = TransactionInfoLabelSource;
   TransactionInfoSource::Rows rows;
   const std::string name = textOf(order, "lotteryName");
@@ -863,16 +837,25 @@ void NVXMultPayViewController::initLotteryTransactionViewWithDictionary(const Js
   // and the server both refuse it.
   const int64_t fen = PayMoney::fenFromYuanText(total).value_or(0);
   rows.push_back(Row::sourceWithLeftValue(Strings::localized("PayCardAmount"), fen));
-  info_ = TransactionInfoSource::infoWithLabelSource(std::move(rows), std::nullopt);
 
   MainApiRequest commit = MainApiRequest::postForm("commitTransaction", IdentityShape::lotteryWalletCommit());
   commit.busid("17K").field("amount", PayMoney::yuanFromFen(fen));
-  order_.emplace(std::move(commit));
-  order_->amountFen = fen;
-  order_->traits.businessType = 21;
-  transactionData_ = Json::object();
-  transactionData_["K_TRANSACTION_AMOUNT"] = order.is_object() && order.contains("totalMoney") ? order["totalMoney"] : Json("");
-  order_->display = transactionData_;
+  PaymentOrder payment(std::move(commit));
+  payment.amountFen = fen;
+  payment.summary = std::move(rows);
+  payment.texts = {"购彩", "", Strings::localized("SwipeCardPlaceholder"), Strings::localized("SwipePasswordPlaceholder"),
+                   "", "确认付款"};
+  // Paid from the wallet only; the lottery sends the signed commit to its own server itself.
+  payment.traits.businessType = 21;
+  payment.traits.wallet = PaymentTraits::WalletOffer{.redPacketCode = "0101", .only = true};
+  payment.traits.handsOverSigned = [delegate = std::move(delegate)](const std::vector<PostField>& signedFields) {
+    if (auto d = delegate.lock()) d->confirmWithDictionary(signedFields);
+  };
+  payment.payScreen = PaymentOrder::kMultiPayScreen;
+  payment.display = Json::object();
+  payment.display["K_TRANSACTION_AMOUNT"] =
+      order.is_object() && order.contains("totalMoney") ? order["totalMoney"] : Json("");
+  return payment;
 }
 
 const std::vector<std::string>& NVXMultPayViewController::lotteryTicketTransactionKeys() {

@@ -92,12 +92,13 @@ class NVXMultPayViewController : public CardPayScreen<NVXBasePayViewController>,
   // --- configuration, as on the swipe screen ---
   void setPaymentOrder(PaymentOrder order) override;
   const std::optional<PaymentOrder>& paymentOrder() const { return order_; }
-  int businessType() const override { return texts_.businessType; }
+  int businessType() const override { return traits_.businessType; }
 
-  // --- the lottery's entry: a wallet-only screen of type 21 that hands the signed fields back ---
+  // --- the lottery's entry: a wallet-only screen that hands the signed fields to the lottery ---
   static std::shared_ptr<NVXMultPayViewController> initWithDictionary(const platform::Json& order,
                                                                       std::weak_ptr<LotteryPayDelegate> delegate);
-  void initLotteryTransactionViewWithDictionary(const platform::Json& order);
+  // The lottery's order: its summary rows, its texts and traits, and the wallet commit it signs.
+  static PaymentOrder lotteryOrder(const platform::Json& order, std::weak_ptr<LotteryPayDelegate> delegate);
   // The 16 fields of a freshly completed and signed request (empty texts for those it lacks).
   std::vector<platform::net::PostField> lotteryTicketTransacationDic();
   static const std::vector<std::string>& lotteryTicketTransactionKeys();
@@ -212,7 +213,6 @@ class NVXMultPayViewController : public CardPayScreen<NVXBasePayViewController>,
   platform::Json transactionData_ = platform::Json::object();
   std::shared_ptr<void> entry_;
   std::optional<std::string> creditCardNumber_;
-  std::weak_ptr<LotteryPayDelegate> lotteryDelegate_;
   // working state
   std::shared_ptr<MultiPayOperations> operations_;
   std::shared_ptr<WalletManager> walletManager_;

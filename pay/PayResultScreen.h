@@ -21,6 +21,8 @@ class PayResultScreen {
   virtual void setBusinessType(int type) = 0;
   virtual void setTransactionData(platform::Json data) = 0;
   virtual void setRetData(platform::Json data) = 0;
+  // A wrapping row takes three lines (the business's result rows are long).
+  virtual void setTallRows(bool tall) = 0;
   // The receipt's.
   virtual void setTransactionBusId(std::string /*busid*/) {}
   // The server's own words of a successful commit (a transfer's receipt shows them).

@@ -1,7 +1,7 @@
 // The one hand-off from a business to a pay screen. A business form builds its commit request
 // with net/'s builder (identity stamped there, from the session captured on the main thread),
-// describes what the user is paying (summary rows, amount, the pay screen's texts) and what is
-// particular to its business (traits), and opens the pay screen with it:
+// describes what the user is paying (summary rows, amount, the pay screen's texts) and what its
+// payment does differently (traits), and opens the pay screen with it:
 //
 //   PaymentOrder order(MainApiRequest::postForm("commitTransaction", Identity::Terminal).busid("M10018")
 //                          .field("amount", "12000").field("billno", number));
@@ -9,12 +9,19 @@
 //   order.summary = {...rows...};
 //   order.texts = PaymentTexts::card(header, /*debitCard=*/true);
 //   order.traits.businessType = 18;
-//   order.traits.receipt = [](const platform::Json& retData) { return ReceiptContent{...}; };
+//   order.traits.pin = PaymentTraits::PinRule::DebitCardOnly;
+//   order.traits.wallet = PaymentTraits::WalletOffer{.redPacketCode = "0000"};
+//   order.payScreen = PaymentOrder::kMultiPayScreen;
 //   order.open(*this);
 //
 // The pay screen adds only the card's fields (tracks, PIN block, random number) to the prepared
 // commit, sends it once, and reads its reply through Reply<T>. Nothing is kept anywhere else: the
 // order lives in the pay screen that received it and goes with it.
+//
+// The pay screens never ask which business they pay for: every behaviour that differs between
+// businesses is a member of PaymentTraits, set by the business where it builds its order. A new
+// business that needs a behaviour no member gives adds the member (its default keeps the others
+// as they are); it never adds a branch on its business type to pay/.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -22,11 +29,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/ui/TransactionInfoSource.h"
 #include "net/MainApiRequest.h"
 #include "pay/ReceiptRows.h"
 #include "platform/foundation/Json.h"
+#include "platform/net/HttpRequest.h"
 
 namespace platform::ui {
 class NavigationController;
@@ -49,18 +58,63 @@ struct PaymentTexts {
   static PaymentTexts card(std::optional<std::string> header, bool debitCard);
 };
 
-// What is particular to one business. Empty members keep the pay screens' common behaviour.
+// What is particular to one business: the business states each of these where it builds its
+// order, and the pay screens follow them. Defaults are a plain card payment of this app's own. A new
+// business that needs a different behaviour adds a member here; the pay screens never ask which
+// business they are paying for.
 struct PaymentTraits {
   // The server's business code (statistics, and the texts keyed by it). Never branched on by
   // pay/ for another feature's behaviour: that is what the members below are for.
   int businessType = 0;
 
   enum class PinRule {
-    Required,          // a PIN for every card
-    DebitCardOnly,     // no PIN for a credit card
-    None,              // never a PIN
+    Required,       // an empty PIN is refused
+    DebitCardOnly,  // an empty PIN goes too (a credit card without one; the server judges)
   };
   PinRule pin = PinRule::Required;
+
+  // A merchant's checkout rather than a payment of this app's own: the screen has no way back but
+  // Cancel, Cancel (and a reader that cannot be used) ends the checkout, the result page is the
+  // checkout's (with the order's summary) and no business is told of a success.
+  enum class Checkout {
+    None,
+    Redirect,        // Cancel tells the merchant's page the payment did not happen
+    ReturnToCaller,  // Cancel goes back to the app that opened the checkout
+  };
+  Checkout checkout = Checkout::None;
+  // The page a successful commit opens, by class name; empty: the receipt.
+  std::string resultScreen;
+
+  // The wallet on the multi-pay screen: offered next to the card when set.
+  struct WalletOffer {
+    // The red-packet code the wallet queries and the wallet commit carries.
+    std::string redPacketCode = "0000";
+    // Offered only while no other app has opened the payment.
+    bool ownAppOnly = false;
+    // The wallet checks the amount against its transfer limits.
+    bool checksTransferAmount = false;
+    // The wallet is the only way to pay (no card section).
+    bool only = false;
+  };
+  std::optional<WalletOffer> wallet;
+
+  // The reader is started as the screen shows; false: the user starts it (a screen that first
+  // shows the reader's help link).
+  bool startsReaderOnShow = true;
+  // The footer links to the reader's help page.
+  bool readerHelpLink = false;
+  // Back asks before it leaves; OK goes back to the screen of this class when it is on the stack,
+  // else one screen back.
+  std::optional<std::string> confirmsLeavingTo;
+  // The navigation bar offers the large-transfer application.
+  bool largeTransferEntry = false;
+  // The receipt shows the server's own text of the commit reply.
+  bool receiptShowsServerText = false;
+  // The result pages give a wrapping row three lines.
+  bool tallResultRows = false;
+  // A business that sends the signed commit itself: the screen signs the commit with the chosen
+  // way of paying, hands its fields here instead of sending it, and closes.
+  std::function<void(const std::vector<platform::net::PostField>& signedFields)> handsOverSigned;
 
   // The receipt of a committed payment from the commit reply's "retData"; empty: the common
   // receipt of the business type.
@@ -72,6 +126,8 @@ struct PaymentTraits {
 
   // Where the user goes after the result page; empty: back to the home screen.
   std::function<void(platform::ui::ViewController& resultScreen)> wayBack;
+
+  bool isCheckout() const { return checkout != Checkout::None; }
 };
 
 struct PaymentOrder {

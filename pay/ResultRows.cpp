@@ -69,8 +69,7 @@ std::shared_ptr<platform::ui::Label> ResultRows::labelWithFrame(Rect frame, std:
 }
 
 double ResultRows::layoutRows(platform::ui::View& card, const TransactionInfoSource::Rows& rows, double y,
-                              int businessType) {
-  const bool tall = businessType == 23;
+                              bool tall) {
   for (const auto& row : rows) {
     if (!row) continue;
     const bool wraps = !row->isNumber() && row->mutiLined();

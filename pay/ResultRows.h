@@ -47,10 +47,10 @@ class ResultRows {
   // Draws the rows into the card from y on and answers the y after them: "label:" right-aligned
   // at (13, y, 88, 15); an amount grouped with two decimals and " 元" at (116, y, 225, 15), red
   // when the row is; a wrapping value at (116, y - 2, 180, 35) on two lines (three, and a
-  // taller label, for business type 23); a text at (116, y, 200, 15). Steps of 25, 60 after a
+  // taller label, when tall); a text at (116, y, 200, 15). Steps of 25, 60 after a
   // wrapping row.
   static double layoutRows(platform::ui::View& card, const TransactionInfoSource::Rows& rows, double y,
-                           int businessType);
+                           bool tall);
 };
 
 }  // namespace nvx

@@ -5,6 +5,7 @@
 #include "core/shell/CallingApp.h"
 #include "pay/PayMoney.h"
 #include "pay/CommitJournal.h"
+#include "pay/PinBlock.h"
 #include "pay/SwipeTimeOutViewController.h"
 #include "pay/SwiperCommitFailViewController.h"
 #include "platform/foundation/Strings.h"
@@ -23,14 +24,13 @@ using platform::ui::Rect;
 void SwipeScreenTexts::set(std::optional<std::string> navTitleText, std::optional<std::string> swipeHeaderText,
                            std::optional<std::string> cardPlaceholderText,
                            std::optional<std::string> passwordPlaceholderText, std::optional<std::string> tipsText,
-                           std::optional<std::string> doneButtonTitleText, int type) {
+                           std::optional<std::string> doneButtonTitleText) {
   navTitle = std::move(navTitleText);
   swipeHeader = std::move(swipeHeaderText);
   cardPlaceholder = std::move(cardPlaceholderText);
   passwordPlaceholder = std::move(passwordPlaceholderText);
   tips = std::move(tipsText);
   doneButtonTitle = std::move(doneButtonTitleText);
-  businessType = type;
 }
 
 namespace swipe {
@@ -71,6 +71,11 @@ void pinDeletePressed(platform::ui::TextField& field) {
 
 bool pinFieldMayChange(const platform::ui::TextField& field) { return field.text().size() < 7; }
 
+bool pinAcceptable(const std::string& pin, PaymentTraits::PinRule rule) {
+  if (pin.empty()) return rule != PaymentTraits::PinRule::Required;
+  return PinBlock::isSixDigits(pin);
+}
+
 void liftAboveKeypad(platform::ui::TextField& field, CustomTableView& table, platform::ui::Point& saved,
                      double threshold) {
   saved = table.contentOffset();
@@ -79,7 +84,8 @@ void liftAboveKeypad(platform::ui::TextField& field, CustomTableView& table, pla
   if (y > threshold) table.setContentOffset(platform::ui::Point{saved.x, y - 100}, true);
 }
 
-std::shared_ptr<platform::ui::View> buildFooter(const SwipeScreenTexts& texts, bool withCancel, double centreShift,
+std::shared_ptr<platform::ui::View> buildFooter(const SwipeScreenTexts& texts, bool withCancel, bool withHelpLink,
+                                                double centreShift,
                                                 std::shared_ptr<platform::ui::Button>& done,
                                                 std::shared_ptr<platform::ui::Button>& cancel,
                                                 std::function<void()> onDone, std::function<void()> onCancel,
@@ -117,7 +123,7 @@ std::shared_ptr<platform::ui::View> buildFooter(const SwipeScreenTexts& texts, b
     cancel->setCenter(platform::ui::Point{60, centreY});
     footer->addSubview(cancel);
   }
-  if (texts.businessType == 0) {
+  if (withHelpLink) {
     auto f = footer->frame();
     footer->setFrame(Rect{f.x, f.y, f.width, f.height + 40});
     auto help = platform::ui::Label::create(Rect{30, 30, 200, 30}, "刷卡器使用说明");
@@ -143,12 +149,13 @@ std::shared_ptr<platform::ui::ViewController> timeOutPage(const std::vector<plat
   return SwipeTimeOutViewController::create(fieldValue(fields, "srcsid"), amount);
 }
 
-std::shared_ptr<platform::ui::ViewController> failPage(const std::string& message, int businessType,
+std::shared_ptr<platform::ui::ViewController> failPage(const std::string& message, int businessType, bool tallRows,
                                                        const std::optional<std::string>& creditCardNumber,
                                                        const Json& transactionData) {
   auto page = SwiperCommitFailViewController::create();
   page->setFailResultStr(message);
   page->setBusinessType(businessType);
+  page->setTallRows(tallRows);
   page->setRetData(Json());
   page->setCreditCardNumber(creditCardNumber);
   page->setTransactionData(transactionData);

@@ -13,6 +13,7 @@
 #include "app/ui/CustomTableView.h"
 #include "net/Reply.h"
 #include "pay/PayOperations.h"
+#include "pay/PaymentOrder.h"
 #include "platform/foundation/Json.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/ui/Button.h"
@@ -22,7 +23,7 @@
 
 namespace nvx {
 
-// The texts and business type a business screen gives a card pay screen before it shows.
+// The texts a business screen gives a card pay screen before it shows.
 struct SwipeScreenTexts {
   std::optional<std::string> navTitle;
   std::optional<std::string> swipeHeader;
@@ -30,12 +31,11 @@ struct SwipeScreenTexts {
   std::optional<std::string> passwordPlaceholder;
   std::optional<std::string> tips;
   std::optional<std::string> doneButtonTitle;
-  int businessType = 0;
   std::shared_ptr<platform::ui::Label> commentLabel;
 
   void set(std::optional<std::string> navTitle, std::optional<std::string> swipeHeader,
            std::optional<std::string> cardPlaceholder, std::optional<std::string> passwordPlaceholder,
-           std::optional<std::string> tips, std::optional<std::string> doneButtonTitle, int businessType);
+           std::optional<std::string> tips, std::optional<std::string> doneButtonTitle);
 };
 
 namespace swipe {
@@ -55,15 +55,19 @@ std::string shownCardNumber(const std::string& maskedPAN);
 void pinKeyPressed(platform::ui::TextField& field, int numberPressed);
 void pinDeletePressed(platform::ui::TextField& field);
 bool pinFieldMayChange(const platform::ui::TextField& field);
+// Whether the PIN typed may be sent under the business's rule: six digits, or none where the rule
+// lets a card go without.
+bool pinAcceptable(const std::string& pin, PaymentTraits::PinRule rule);
 // Lifts the table so the field being edited stays above the keypad when it lies lower than
 // threshold; keeps the offset it had in saved.
 void liftAboveKeypad(platform::ui::TextField& field, CustomTableView& table, platform::ui::Point& saved,
                      double threshold);
 
 // The footer of a card pay screen: the comment label, Done, Cancel when the screen has one, and
-// for business type 0 the reader's help link. centreShift moves the buttons up or down.
+// the reader's help link when the business shows it. centreShift moves the buttons up or down.
 // The buttons it makes are stored in done and cancel.
-std::shared_ptr<platform::ui::View> buildFooter(const SwipeScreenTexts& texts, bool withCancel, double centreShift,
+std::shared_ptr<platform::ui::View> buildFooter(const SwipeScreenTexts& texts, bool withCancel, bool withHelpLink,
+                                                double centreShift,
                                                 std::shared_ptr<platform::ui::Button>& done,
                                                 std::shared_ptr<platform::ui::Button>& cancel, std::function<void()> onDone,
                                                 std::function<void()> onCancel, std::function<void()> onHelp,
@@ -72,7 +76,7 @@ std::shared_ptr<platform::ui::View> buildFooter(const SwipeScreenTexts& texts, b
 // --- the pages a commit leads to ---
 // The time-out page for the fields of a sent request (its amount as a yuan text when it has one).
 std::shared_ptr<platform::ui::ViewController> timeOutPage(const std::vector<platform::net::PostField>& fields);
-std::shared_ptr<platform::ui::ViewController> failPage(const std::string& message, int businessType,
+std::shared_ptr<platform::ui::ViewController> failPage(const std::string& message, int businessType, bool tallRows,
                                                        const std::optional<std::string>& creditCardNumber,
                                                        const platform::Json& transactionData);
 

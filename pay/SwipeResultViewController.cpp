@@ -104,7 +104,7 @@ void SwipeResultViewController::viewDidLoad() {
   scrollView_->setShowsHorizontalScrollIndicator(false);
   view()->addSubview(scrollView_);
 
-  const double extra = businessType_ == 23 ? 25 : 0;
+  const double extra = tallRows_ ? 25 : 0;
   auto card = ResultRows::card(Rect{10, 20, 300, 80 + 25.0 * static_cast<double>(rows_.size()) + extra});
   scrollView_->addSubview(card);
   auto icon = platform::ui::ImageView::create(Rect{20, 12, 33, 33});
@@ -118,7 +118,7 @@ void SwipeResultViewController::viewDidLoad() {
   auto line = View::create(Rect{20, 54, 260, 1});
   line->setBackgroundColor(ResultRows::borderColor());
   card->addSubview(line);
-  double y = ResultRows::layoutRows(*card, rows_, 65, businessType_);
+  double y = ResultRows::layoutRows(*card, rows_, 65, tallRows_);
 
   if (businessType_ == 31) {
     // The payee's card: where the money arrives.

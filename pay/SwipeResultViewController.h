@@ -37,6 +37,7 @@ class SwipeResultViewController : public NVXViewController, public BusinessTypeS
   // --- inputs, set before the screen shows ---
   int businessType() const override { return businessType_; }
   void setBusinessType(int type) override { businessType_ = type; }
+  void setTallRows(bool tall) override { tallRows_ = tall; }
   const platform::Json& transactionData() const { return transactionData_; }
   void setTransactionData(platform::Json data) override { transactionData_ = std::move(data); }
   const platform::Json& retData() const { return retData_; }
@@ -97,6 +98,7 @@ class SwipeResultViewController : public NVXViewController, public BusinessTypeS
   double layoutButtons(platform::ui::View& content, double y);
 
   int businessType_ = 0;
+  bool tallRows_ = false;
   platform::Json transactionData_ = platform::Json::object();
   platform::Json retData_;
   std::string transactionBusId_;

@@ -111,6 +111,7 @@ class SwipeResultViewControllerTest : public ::testing::Test {
     EXPECT_TRUE(receipt);
     receipt->setOperations(operations);
     receipt->setBusinessType(type);
+    receipt->setTallRows(tallRows);
     receipt->setTransactionData(std::move(form));
     receipt->setRetData(std::move(reply));
     receipt->setTransactionBusId(std::move(busid));
@@ -119,6 +120,8 @@ class SwipeResultViewControllerTest : public ::testing::Test {
     return receipt;
   }
   std::string top() const { return services->navigation->topViewController()->className(); }
+  // What the business asks of the receipt's rows.
+  bool tallRows = false;
   // The card: the first subview of the scroll view.
   static platform::ui::View& card(SwipeResultViewController& receipt) { return *receipt.scrollView()->subviews().front(); }
   static std::string icon(SwipeResultViewController& receipt) {
@@ -372,9 +375,10 @@ TEST_F(SwipeResultViewControllerTest, UnwiredWaysBackFindTheirScreens) {
   }
 }
 
-TEST_F(SwipeResultViewControllerTest, MovieRemarkMakesTheCardTallerAndTakesThreeLines) {
+TEST_F(SwipeResultViewControllerTest, TallRowsMakeTheCardTallerAndTakeThreeLines) {
   Json form = kForm;
   form["channel"] = 1;
+  tallRows = true;
   auto receipt = show(23, form);
   EXPECT_EQ(card(*receipt).frame().height, 80 + 25.0 * static_cast<double>(receipt->rows().size()) + 25);
   bool threeLines = false;

@@ -43,21 +43,11 @@ constexpr const char* kLogTag = "pay";
 
 std::shared_ptr<SwipeViewController> SwipeViewController::create() { return std::make_shared<SwipeViewController>(); }
 
-bool SwipeViewController::isPinRequired(int type) {
-  switch (type) {
-    case 0: case 1: case 2: case 7: case 8: case 9: case 10: case 11: case 15: case 16:
-    case 21: case 22: case 24: case 25: case 30: case 37:
-      return true;
-    default:
-      return false;
-  }
-}
-
 void SwipeViewController::setPaymentOrder(PaymentOrder order) {
   info_ = TransactionInfoSource::infoWithLabelSource(order.summary, order.prompt);
   const PaymentTexts& t = order.texts;
-  texts_.set(t.navTitle, t.swipeHeader, t.cardPlaceholder, t.passwordPlaceholder, t.tips, t.doneButtonTitle,
-             order.traits.businessType);
+  texts_.set(t.navTitle, t.swipeHeader, t.cardPlaceholder, t.passwordPlaceholder, t.tips, t.doneButtonTitle);
+  traits_ = order.traits;
   transactionData_ = order.display;
   order_ = std::move(order);
 }
@@ -67,7 +57,7 @@ void SwipeViewController::setPreparedCommit(MainApiRequest request) {
     order_->commit = std::move(request);
   } else {
     order_.emplace(std::move(request));
-    order_->traits.businessType = texts_.businessType;
+    order_->traits = traits_;
   }
 }
 
@@ -81,7 +71,7 @@ PayOperations& SwipeViewController::operations() {
 void SwipeViewController::viewDidLoad() {
   NVXViewController::viewDidLoad();
   if (auto window = AppServices::current().window()) platform::ui::Hud::hideAll(*window, false);
-  if (texts_.businessType == 14) {
+  if (traits_.isCheckout()) {
     navigationItem().setLeftBarButtonItem(nullptr);
     navigationItem().setHidesBackButton(true);
   }
@@ -114,7 +104,7 @@ void SwipeViewController::viewDidLoad() {
   passwordTextField_->setInputView(NVXKeyboardView::numberPadWithDelegate(std::weak_ptr<NVXKeyboardViewDelegate>(self)));
 
   auto footer = swipe::buildFooter(
-      texts_, texts_.businessType == 14, 0, doneButton_, cancel_,
+      texts_, traits_.isCheckout(), traits_.readerHelpLink, 0, doneButton_, cancel_,
       [weak] {
         if (auto s = weak.lock()) s->doneButtonPressed();
       },
@@ -127,9 +117,9 @@ void SwipeViewController::viewDidLoad() {
       this);
   tableView_->setTableFooterView(footer);
 
-  if (texts_.businessType != 0) startReaderIfPresent();
+  if (traits_.startsReaderOnShow) startReaderIfPresent();
 
-  if (texts_.businessType == 10) {
+  if (traits_.largeTransferEntry) {
     navigationItem().setRightBarButtonItem(platform::ui::BarButtonItem::withTitle("大额申请", [weak](auto&&...) {
       if (auto s = weak.lock()) s->bigPayOpen();
     }));
@@ -255,13 +245,11 @@ void SwipeViewController::doneButtonPressed() {
     showPrompt(kSwipeFirst);
     return;
   }
-  const std::string& pin = passwordTextField_->text();
-  const bool acceptable = pin.empty() ? !isPinRequired(texts_.businessType) : PinBlock::isSixDigits(pin);
-  if (!acceptable) {
+  if (!swipe::pinAcceptable(passwordTextField_->text(), traits_.pin)) {
     showPrompt(kWrongPin);
     return;
   }
-  if (!order_ || !order_->traits.feeInquiry) {
+  if (!order_ || !traits_.feeInquiry) {
     submit();
     return;
   }
@@ -274,7 +262,7 @@ void SwipeViewController::doneButtonPressed() {
     }
     return;
   }
-  auto prepared = operations().feeInquiry(*order_->traits.feeInquiry, *card);
+  auto prepared = operations().feeInquiry(*traits_.feeInquiry, *card);
   feeInquiryRunning_ = true;
   auto reply = std::make_shared<std::optional<Reply<Committed>>>();
   showSpinnerWhen([send = std::move(prepared.send), reply] { reply->emplace(send()); },
@@ -374,18 +362,19 @@ void SwipeViewController::pushScreen(const std::shared_ptr<platform::ui::ViewCon
 void SwipeViewController::succeed(const Committed& reply, const std::vector<platform::net::PostField>& sent) {
   // A "0000" without data still paid: the receipt shows what it can, never a failure.
   const Json& data = reply.data;
-  const bool checkout = texts_.businessType == 14;
-  auto screen = ScreenRegistry::shared().create(checkout ? PayResultScreen::kCheckoutResultClassName
-                                                         : PayResultScreen::kReceiptClassName);
+  const bool checkout = traits_.isCheckout();
+  auto screen = ScreenRegistry::shared().create(
+      traits_.resultScreen.empty() ? std::string(PayResultScreen::kReceiptClassName) : traits_.resultScreen);
   if (auto result = std::dynamic_pointer_cast<PayResultScreen>(screen)) {
-    result->setBusinessType(texts_.businessType);
+    result->setBusinessType(traits_.businessType);
+    result->setTallRows(traits_.tallResultRows);
     result->setTransactionData(transactionData_);
     result->setRetData(data);
     if (checkout) {
       result->setInfo(info_);
     } else {
       result->setTransactionBusId(fieldValue(sent, "busid").value_or(""));
-      if (texts_.businessType == 10) result->setServerText(reply.serverText);
+      if (traits_.receiptShowsServerText) result->setServerText(reply.serverText);
       result->setCreditCardNumber(creditCardNumber_);
     }
   } else if (!screen) {
@@ -395,13 +384,13 @@ void SwipeViewController::succeed(const Committed& reply, const std::vector<plat
   if (auto d = delegate()) d->swipeView(*this, entry_);
   if (!checkout) {
     platform::NotificationCenter::shared().post(kSucceedNotification, this,
-                                                Json{{kBusinessTypeKey, texts_.businessType}});
+                                                Json{{kBusinessTypeKey, traits_.businessType}});
   }
 }
 
 void SwipeViewController::fail(const std::string& message) {
   clearTfandMsf();
-  pushScreen(swipe::failPage(message, texts_.businessType, creditCardNumber_, transactionData_));
+  pushScreen(swipe::failPage(message, traits_.businessType, traits_.tallResultRows, creditCardNumber_, transactionData_));
 }
 
 void SwipeViewController::goToSwipeTimeOutViewController(const std::vector<platform::net::PostField>& fields) {
@@ -472,7 +461,7 @@ void SwipeViewController::alertViewDidDismissWithButtonIndex(AlertView& alert, i
       if (index == 1) submit();
       break;
     case kReaderAlertTag: {
-      if (texts_.businessType == 14) cancelButtonPressed();
+      if (traits_.isCheckout()) cancelButtonPressed();
       auto navigation = navigationController();
       if (navigation && navigation->topViewController().get() == this) {
         if (feeAlert_) feeAlert_->dismissWithClickedButtonIndex(0, false);

@@ -73,7 +73,7 @@ class SwipeViewController : public CardPayScreen<NVXViewController>,
   std::string className() const override { return kClassName; }
 
   // --- configuration, once before the screen shows (customizeSwipeViewWithNavTitle...: the card part) ---
-  int businessType() const override { return texts_.businessType; }
+  int businessType() const override { return traits_.businessType; }
   // The order: the summary, the texts and type, the display data and the prepared commit.
   void setPaymentOrder(PaymentOrder order) override;
   const std::optional<PaymentOrder>& paymentOrder() const { return order_; }
@@ -82,7 +82,7 @@ class SwipeViewController : public CardPayScreen<NVXViewController>,
   void viewDidLoad() override;
 
   // --- the flow ---
-  // The Done rule: a swipe first, the PIN rule of the type, then the order's fee inquiry (when it
+  // The Done rule: a swipe first, the business's PIN rule, then the order's fee inquiry (when it
   // has one) or the commit. A business that sends its own requests checks its form first and then calls this.
   virtual void doneButtonPressed();
   // Checks the terminal's PIN key and sends the commit; a business that sends its own requests
@@ -145,9 +145,6 @@ class SwipeViewController : public CardPayScreen<NVXViewController>,
   const std::shared_ptr<platform::ui::Button>& cancel() const { return cancel_; }
   bool isFeeInquiryRunning() const { return feeInquiryRunning_; }
   const std::shared_ptr<platform::ui::AlertView>& feeAlert() const { return feeAlert_; }
-
-  // The PIN rule of a business type: true when an empty PIN is refused.
-  static bool isPinRequired(int businessType);
 
  protected:
   // The card fields of the swipe; nothing when a six-digit PIN cannot be enciphered (no PIN key).

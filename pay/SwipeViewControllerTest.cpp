@@ -7,6 +7,7 @@
 #include "core/session/User.h"
 #include "core/shell/ScreenRegistry.h"
 #include "core/testing/CipherTestOracle.h"
+#include "pay/CheckoutData.h"
 #include "pay/SwipeTimeOutViewController.h"
 #include "pay/SwipeViewController.h"
 #include "pay/SwiperCommitFailViewController.h"
@@ -72,11 +73,17 @@ class SwipeScreenTest : public testing::PayScreenTest {
     ASSERT_TRUE(user.psamPIK());
   }
 
+  // A business with the plain traits, or with the traits given.
   std::shared_ptr<SwipeViewController> open(int type) {
+    PaymentTraits traits;
+    traits.businessType = type;
+    return open(std::move(traits));
+  }
+  std::shared_ptr<SwipeViewController> open(PaymentTraits traits) {
     auto screen = SwipeViewController::create();
     PaymentOrder order(testing::preparedRequest(commitUrl, commitFields));
     order.texts = {"刷卡支付", std::nullopt, "请刷卡", "请输入密码", std::nullopt, "确认支付"};
-    order.traits.businessType = type;
+    order.traits = std::move(traits);
     order.traits.feeInquiry = feeInquiry;
     order.display = Json{{"K_TRANSACTION_TARGET", "8800123"}, {"K_TRANSACTION_AMOUNT", "100.00"}};
     screen->setPaymentOrder(std::move(order));
@@ -106,12 +113,25 @@ class SwipeScreenTest : public testing::PayScreenTest {
   std::string commitUrl = "https://host/iphone/commitTransaction.json";
   std::vector<PostField> commitFields{{"busid", "M20013"}, {"srcsid", "Q2026"}, {"amount", "100.00"}};
   std::optional<MainApiRequest> feeInquiry;
+
+  // A transfer: the large-transfer entry, the server's text on the receipt.
+  static PaymentTraits transfer() {
+    PaymentTraits traits;
+    traits.businessType = 10;
+    traits.largeTransferEntry = true;
+    traits.receiptShowsServerText = true;
+    return traits;
+  }
 };
 
-TEST_F(SwipeScreenTest, TheReaderStartsOnLoadWhenPresentAndIdleExceptForTheBalanceInquiry) {
+TEST_F(SwipeScreenTest, TheReaderStartsOnLoadWhenPresentAndIdleExceptWhereTheBusinessLetsTheUserStartIt) {
   open(2);
   EXPECT_EQ(driver->starts, 1);
-  open(0);
+  EXPECT_FALSE(Inspector().byText("刷卡器使用说明"));
+  PaymentTraits balance;
+  balance.startsReaderOnShow = false;
+  balance.readerHelpLink = true;
+  open(balance);
   EXPECT_EQ(driver->starts, 1);
   EXPECT_TRUE(Inspector().byText("刷卡器使用说明"));
 }
@@ -190,26 +210,27 @@ TEST_F(SwipeScreenTest, UnpluggingShowsTheAlertOnceAndChangesNothingWhileTheComm
   EXPECT_EQ(screen->cardSwipeStatusView()->text(), "      已中断");
 }
 
-TEST_F(SwipeScreenTest, TheDoneRuleAsksForASwipeThenAPinAcceptableForTheType) {
+TEST_F(SwipeScreenTest, TheDoneRuleAsksForASwipeThenAPinAcceptableUnderTheBusinesssRule) {
+  using Pin = PaymentTraits::PinRule;
   struct Case {
-    int type;
+    Pin rule;
     const char* pin;
     std::optional<std::string> prompt;   // nothing: the commit goes out
     bool pinkey;
   };
   const Case cases[] = {
-      {2, "", "请输入正确的密码", false},
-      {2, "12345", "请输入正确的密码", false},
-      {2, "123456", std::nullopt, true},
-      {3, "", std::nullopt, false},
-      {3, "12345", "请输入正确的密码", false},
-      {3, "123456", std::nullopt, true},
-      {37, "", "请输入正确的密码", false},
-      {40, "", std::nullopt, false},
+      {Pin::Required, "", "请输入正确的密码", false},
+      {Pin::Required, "12345", "请输入正确的密码", false},
+      {Pin::Required, "123456", std::nullopt, true},
+      {Pin::DebitCardOnly, "", std::nullopt, false},
+      {Pin::DebitCardOnly, "12345", "请输入正确的密码", false},
+      {Pin::DebitCardOnly, "123456", std::nullopt, true},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::to_string(c.type) + " " + c.pin);
-    auto screen = open(c.type);
+    SCOPED_TRACE(std::string(c.rule == Pin::Required ? "required " : "optional ") + c.pin);
+    PaymentTraits traits;
+    traits.pin = c.rule;
+    auto screen = open(traits);
     ASSERT_TRUE(screen->doneButton()->tap());
     EXPECT_EQ(prompt(), "请先刷卡");
     RunLoop::main().advance(2);
@@ -331,7 +352,7 @@ TEST_F(SwipeScreenTest, SuccessOpensTheReceiptTellsTheDelegateAndPostsTheNotific
       SwipeViewController::kSucceedNotification, nullptr, [&](const platform::Notification& n) { notes.push_back(n.userInfo); });
   auto collection = std::make_shared<Collection>();
   auto entry = std::make_shared<int>(7);
-  auto screen = open(10);
+  auto screen = open(transfer());
   screen->setDelegate(collection);
   screen->setEntry(entry);
   screen->setCreditCardNumber("6225880011112222");
@@ -357,7 +378,7 @@ TEST_F(SwipeScreenTest, AMerchantCheckoutsSuccessOpensItsResultPageWithoutTheNot
   int notes = 0;
   auto observation = platform::NotificationCenter::shared().observe(
       SwipeViewController::kSucceedNotification, nullptr, [&](const platform::Notification&) { ++notes; });
-  auto screen = open(14);
+  auto screen = open(CheckoutPayScreen::cardTraits());
   EXPECT_TRUE(screen->navigationItem().hidesBackButton());
   ASSERT_TRUE(screen->cancel());
   swipe();
@@ -369,7 +390,7 @@ TEST_F(SwipeScreenTest, AMerchantCheckoutsSuccessOpensItsResultPageWithoutTheNot
 }
 
 TEST_F(SwipeScreenTest, TheMerchantCheckoutsCancelAnswersTheMerchantWithTheFailureOnceAndLeaves) {
-  auto screen = open(14);
+  auto screen = open(CheckoutPayScreen::cardTraits());
   ASSERT_TRUE(screen->cancel()->tap());
   RunLoop::main().advance(1);
   EXPECT_EQ(services->redirects, std::vector<bool>{false});
@@ -391,7 +412,7 @@ TEST_F(SwipeScreenTest, ASecondDoneWhileTheCommitRunsSendsNothingMore) {
 TEST_F(SwipeScreenTest, TheLargeAmountReplyOfACalledTransferOffersTheBankAppsAlertAndItsCancelSwipesAgain) {
   services->otherAppLaunching = true;
   services->offersLimitAlert = true;
-  auto screen = open(10);
+  auto screen = open(transfer());
   swipe();
   typePin(*screen, "123456");
   ops->replies.push_back(testing::refusedWith("2002", SwipeViewController::kLargeAmountText));
@@ -419,7 +440,7 @@ TEST_F(SwipeScreenTest, TheSingleTransferLimitAlertTakesItsTextFromTheServerPara
   };
   for (const auto& c : cases) {
     ops->parameter = c.parameter;
-    auto screen = open(10);
+    auto screen = open(transfer());
     swipe();
     typePin(*screen, "123456");
     ops->replies.push_back(testing::refusedWith("00E", "超限"));
@@ -436,7 +457,7 @@ TEST_F(SwipeScreenTest, TheSingleTransferLimitAlertTakesItsTextFromTheServerPara
 TEST_F(SwipeScreenTest, ATransferOffersTheLargeAmountManagementWhichStartsTheSwipeAnew) {
   ScreenRegistry::shared().add("TransferBigOpenManageViewController",
                                [] { return std::make_shared<testing::NamedTestScreen>("TransferBigOpenManageViewController"); });
-  auto screen = open(10);
+  auto screen = open(transfer());
   swipe();
   typePin(*screen, "123456");
   auto item = screen->navigationItem().rightBarButtonItem();
@@ -458,7 +479,9 @@ TEST_F(SwipeScreenTest, ATrafficFinesBackButtonAsksFirstAndReturnsToTheFineStart
       services->navigation->push(std::make_shared<testing::NamedTestScreen>("TraficViolationChooseViewController"), false);
     }
     services->navigation->push(std::make_shared<testing::NamedTestScreen>("TVBillCreateViewController"), false);
-    auto screen = open(24);
+    PaymentTraits fines;
+    fines.confirmsLeavingTo = "TraficViolationChooseViewController";
+    auto screen = open(fines);
     screen->backButtonPressed();
     ASSERT_TRUE(AlertView::top());
     EXPECT_EQ(AlertView::top()->tag(), SwipeViewController::kBackConfirmAlertTag);

@@ -156,7 +156,7 @@ void SwiperCommitFailViewController::viewDidLoad() {
   setTitle(kTitle);
 
   Content content = contentFor(businessType_, transactionData_);
-  const double extra = businessType_ == 23 ? 25 : 0;
+  const double extra = tallRows_ ? 25 : 0;
   auto root = view();
   auto card = ResultRows::card(Rect{10, 20, 300, 110 + 25.0 * static_cast<double>(content.rows.size()) + extra});
   root->addSubview(card);
@@ -175,7 +175,7 @@ void SwiperCommitFailViewController::viewDidLoad() {
   auto line = platform::ui::View::create(Rect{20, 84, 260, 1});
   line->setBackgroundColor(ResultRows::borderColor());
   card->addSubview(line);
-  const double y = ResultRows::layoutRows(*card, content.rows, 95, businessType_);
+  const double y = ResultRows::layoutRows(*card, content.rows, 95, tallRows_);
 
   std::weak_ptr<SwiperCommitFailViewController> weak =
       std::static_pointer_cast<SwiperCommitFailViewController>(shared_from_this());

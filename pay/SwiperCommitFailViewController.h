@@ -44,6 +44,7 @@ class SwiperCommitFailViewController : public NVXViewController {
 
   int businessType() const { return businessType_; }
   void setBusinessType(int type) { businessType_ = type; }
+  void setTallRows(bool tall) { tallRows_ = tall; }
   const platform::Json& transactionData() const { return transactionData_; }
   void setTransactionData(platform::Json data) { transactionData_ = std::move(data); }
   const std::optional<std::string>& failResultStr() const { return failResultStr_; }
@@ -57,6 +58,7 @@ class SwiperCommitFailViewController : public NVXViewController {
   void popBack(size_t screens);
 
   int businessType_ = 0;
+  bool tallRows_ = false;
   platform::Json transactionData_;
   std::optional<std::string> failResultStr_;
   platform::Json retData_;

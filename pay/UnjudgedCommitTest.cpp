@@ -63,7 +63,7 @@ class UnjudgedCommitTest : public testing::PayStandinTest {
     order.amountFen = 500;
     order.summary = {TransactionInfoLabelSource::sourceWithLeftValue("支付金额", int64_t{500})};
     order.texts = {"支付", std::nullopt, "请刷卡", "请输入密码", std::nullopt, "确认支付"};
-    order.traits.businessType = wallet ? 6 : 5;
+    order.traits = wallet ? testing::walletBusiness() : testing::cardBusiness();
     order.payScreen = payScreen;
     return order;
   }

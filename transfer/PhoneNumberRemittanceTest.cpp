@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/ui/NVXBaseProtocolViewController.h"
+#include "pay/testing/PayTestSupport.h"
 #include "platform/foundation/Strings.h"
 #include "transfer/PhoneNumberRemittanceViewController.h"
 #include "transfer/testing/TransferTestFixture.h"
@@ -202,6 +203,7 @@ TEST_F(PhoneNumberRemittanceTest, LimitsAreInclusiveAndTheBillAndCommitGoToTheMu
 
   const PaymentOrder& order = *opened_->back()->order;
   EXPECT_EQ(order.traits.businessType, 37);
+  EXPECT_EQ(testing::describeTraits(order.traits), "wallet:0601+limits");
   EXPECT_EQ(order.payScreen, PaymentOrder::kMultiPayScreen);
   ASSERT_EQ(order.summary.size(), 4u);
   EXPECT_FALSE(order.prompt);

@@ -262,6 +262,8 @@ PaymentOrder PhoneNumberRemittanceViewController::paymentOrder(const RemitBill& 
   order.texts.passwordPlaceholder = Strings::localized("BankCardPasswordPlace");
   order.texts.doneButtonTitle = Strings::localized("OkPayment");
   order.traits.businessType = kBusinessType;
+  // The wallet may pay a remittance, within its transfer limits.
+  order.traits.wallet = PaymentTraits::WalletOffer{.redPacketCode = "0601", .checksTransferAmount = true};
   order.payScreen = PaymentOrder::kMultiPayScreen;
   order.display = Json::object({{"K_TRANSACTION_TARGET", phoneNumber_},
                                 {"K_TRANSACTION_AMOUNT", amount},

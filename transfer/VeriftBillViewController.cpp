@@ -162,6 +162,10 @@ PaymentOrder VeriftBillViewController::paymentOrder(const RemitBill& bill) const
   order.texts.passwordPlaceholder = Strings::localized("DebitCardPasswordPlace");
   order.texts.doneButtonTitle = Strings::localized("OkPayment");
   order.traits.businessType = kBusinessType;
+  // A transfer: the bar offers the large-transfer application, the receipt shows the server's
+  // own words of the transfer.
+  order.traits.largeTransferEntry = true;
+  order.traits.receiptShowsServerText = true;
   order.payScreen = PaymentOrder::kSwipeScreen;
   order.display = Json::object({{"K_TRANSACTION_TARGET", StringsTool::clearCardNumber(infoText("billno"))},
                                 {"K_TRANSACTION_AMOUNT", infoText("amount")}});

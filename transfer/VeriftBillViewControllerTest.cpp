@@ -3,6 +3,7 @@
 // the way back.
 #include <gtest/gtest.h>
 
+#include "pay/testing/PayTestSupport.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/Label.h"
 #include "transfer/TransferFormScreen.h"
@@ -130,6 +131,7 @@ TEST_F(VeriftBillViewControllerTest, TheBillIsQueriedInOrderAndItsCommitHandedTo
 
   const PaymentOrder& order = *pay->order;
   EXPECT_EQ(order.traits.businessType, 10);
+  EXPECT_EQ(testing::describeTraits(order.traits), "large-transfer server-text");
   EXPECT_EQ(order.payScreen, PaymentOrder::kSwipeScreen);
   ASSERT_EQ(order.summary.size(), 7u);
   EXPECT_FALSE(order.prompt);

@@ -14,6 +14,7 @@
 #include "core/shell/ServiceUpgrade.h"
 #include "pay/PayOperations.h"
 #include "pay/PayResultScreen.h"
+#include "pay/PaymentOrder.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Strings.h"
 #include "reader/CTSwiperController.h"
@@ -107,6 +108,7 @@ class RecordingResultScreen : public NamedTestScreen, public PayResultScreen {
   void setBusinessType(int type) override { businessType = type; }
   void setTransactionData(platform::Json data) override { transactionData = std::move(data); }
   void setRetData(platform::Json data) override { retData = std::move(data); }
+  void setTallRows(bool tall) override { tallRows = tall; }
   void setTransactionBusId(std::string busid) override { transactionBusId = std::move(busid); }
   void setServerText(std::string text) override { serverText = std::move(text); }
   void setCreditCardNumber(std::optional<std::string> number) override { creditCardNumber = std::move(number); }
@@ -115,6 +117,7 @@ class RecordingResultScreen : public NamedTestScreen, public PayResultScreen {
   int businessType = -1;
   platform::Json transactionData;
   platform::Json retData;
+  bool tallRows = false;
   std::string transactionBusId;
   std::optional<std::string> serverText;
   std::optional<std::string> creditCardNumber;
@@ -167,5 +170,48 @@ class ScriptedPayDriver : public reader::CTSwiperController {
   int stops = 0;
   int32_t state = 0;
 };
+
+// The traits a business gave its pay screen, as one line: each member that differs from a plain
+// card payment ("" for none), so a test states in one string what a business asks of pay/.
+inline std::string describeTraits(const PaymentTraits& t) {
+  std::string out;
+  auto add = [&out](const std::string& word) { out += (out.empty() ? "" : " ") + word; };
+  if (t.pin == PaymentTraits::PinRule::DebitCardOnly) add("pin:optional");
+  if (t.checkout == PaymentTraits::Checkout::Redirect) add("checkout:redirect");
+  if (t.checkout == PaymentTraits::Checkout::ReturnToCaller) add("checkout:caller");
+  if (!t.resultScreen.empty()) add("result:" + t.resultScreen);
+  if (t.wallet) {
+    add("wallet:" + t.wallet->redPacketCode + (t.wallet->ownAppOnly ? "+own" : "") +
+        (t.wallet->checksTransferAmount ? "+limits" : "") + (t.wallet->only ? "+only" : ""));
+  }
+  if (!t.startsReaderOnShow) add("reader:by-user");
+  if (t.readerHelpLink) add("help");
+  if (t.confirmsLeavingTo) add("leave-to:" + *t.confirmsLeavingTo);
+  if (t.largeTransferEntry) add("large-transfer");
+  if (t.receiptShowsServerText) add("server-text");
+  if (t.tallResultRows) add("tall");
+  if (t.handsOverSigned) add("hands-over");
+  if (t.feeInquiry) add("fee-inquiry");
+  if (t.receipt) add("receipt");
+  if (t.wayBack) add("way-back");
+  return out;
+}
+
+// The traits of the businesses the pay tests pay for: one the wallet may pay too (a phone
+// recharge's red-packet code by default, offered in this app's own payments), and a donation paid
+// by card only. Both let a card go without a PIN.
+inline PaymentTraits walletBusiness(int type = 6, std::string redPacketCode = "0401") {
+  PaymentTraits traits;
+  traits.businessType = type;
+  traits.pin = PaymentTraits::PinRule::DebitCardOnly;
+  traits.wallet = PaymentTraits::WalletOffer{.redPacketCode = std::move(redPacketCode), .ownAppOnly = true};
+  return traits;
+}
+inline PaymentTraits cardBusiness() {
+  PaymentTraits traits;
+  traits.businessType = 5;
+  traits.pin = PaymentTraits::PinRule::DebitCardOnly;
+  return traits;
+}
 
 }  // namespace nvx::testing
