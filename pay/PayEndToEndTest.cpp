@@ -151,6 +151,26 @@ TEST_F(PayEndToEndTest, ASwipeAndPin123456PayTheStoredCommitWhichTheServerChecks
   EXPECT_EQ(notes, (std::vector<Json>{Json{{"kBusinessType", 2}}}));
 }
 
+TEST_F(PayEndToEndTest, AnOrderMadeBeforeAReLoginCommitsWithTheLoginOfItsSending) {
+  storeCommit("commitTransaction", "M20013", "100.00");
+  auto screen = openSwipe(2);
+  // While the pay screen waits, the login expires and the user logs in again: a new token, the
+  // old one no longer valid.
+  server->addSession(User::currentUser().loginName(), "token-after-relogin");
+  User::currentUser().setUserToken("token-after-relogin");
+  swipeCard(*screen);
+  typePin(*screen, standin::fixture::kCardPin);
+  done(*screen);
+
+  auto verdict = server->lastVerdict("commitTransaction");
+  ASSERT_TRUE(verdict);
+  EXPECT_TRUE(verdict->identityOk);
+  EXPECT_EQ(verdict->macOk, true);
+  EXPECT_EQ(verdict->retCode, "0000");
+  EXPECT_EQ(commitsRecorded(), 1u);
+  ASSERT_EQ(receipts.size(), 1u);
+}
+
 TEST_F(PayEndToEndTest, WhileASlowCommitRunsBehindTheSpinnerTheMainLoopKeepsTheReaderAlive) {
   storeCommit("commitTransaction", "M20013", "100.00");
   server->script("commitTransaction", MainApiStandin::Scripted::slow(std::chrono::milliseconds(1500)), 1);
