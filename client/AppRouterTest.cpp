@@ -417,6 +417,27 @@ TEST_F(AppRouterTest, AnOlderCheckoutBillsInFenCommitsInYuanAndItsCancelAnswersF
   EXPECT_EQ(opened(), std::vector<std::string>{"shopapp://Failed"});
 }
 
+TEST_F(AppRouterTest, ALoggedOutOlderCheckoutAsksForItsBillOnceAfterTheLogin) {
+  passReaderGate();
+  ASSERT_TRUE(LifecycleDriver::openURL("merchant://M001;O42;12.34;ABCDEF;9;shopapp;1234"));
+  ASSERT_TRUE(await([&] { return !logins.empty(); }));
+  settle();
+  EXPECT_TRUE(billRequests().empty()) << "no bill before the login";
+  auto login = logins.back();
+  User::currentUser().setCustlev("2");
+  login->logIn(kLoginName, kToken);
+  ASSERT_NO_FATAL_FAILURE(signTerminals());
+  // The login screen hands the user back to the checkout that asked for it.
+  auto asker = login->delegate.lock();
+  ASSERT_TRUE(asker);
+  asker->gotoViewOfBoxTitle(login->boxTitle);
+  ASSERT_TRUE(awaitTop<SwipeViewController>());
+  auto bills = billRequests();
+  ASSERT_EQ(bills.size(), 1u);
+  EXPECT_EQ(bills[0]["amount"], "1234");
+  EXPECT_EQ(bills[0]["custlev"], "2") << "the bill carries the logged-in user's values";
+}
+
 TEST_F(AppRouterTest, AReaderPluggedInRerunsTheOlderCheckoutOnlyWhileItWaitsForOne) {
   logIn();
   ASSERT_NO_FATAL_FAILURE(signTerminals());

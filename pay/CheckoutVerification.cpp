@@ -33,7 +33,9 @@ void CheckoutVerification::valid(const CheckoutData& order) {
   payScreenShown_ = false;
   waitingForReader_ = false;
   if (validateCheckoutData()) {
-    httpRequest();
+    // The bill is asked for once, by the logged-in user: a bill asked for before the login would
+    // carry no user and be followed by a second one.
+    if (validateLogin()) httpRequest();
     return;
   }
   std::weak_ptr<NVXViewController> weak = weakSelf();
@@ -70,7 +72,7 @@ void CheckoutVerification::httpRequest() {
     self->billno_ = replyText(answer.data(), "billno").value_or("");
     self->cnSName_ = replyText(answer.data(), "cnSName").value_or("");
     self->success_ = true;
-    if (self->validateLogin()) self->passGate(&CheckoutVerification::swiperView);
+    self->passGate(&CheckoutVerification::swiperView);
   });
 }
 
@@ -88,7 +90,11 @@ bool CheckoutVerification::validateLogin() {
 }
 
 void CheckoutVerification::gotoViewOfBoxTitle(const std::string&) {
-  passGate(success_ ? &CheckoutVerification::swiperView : &CheckoutVerification::httpRequest);
+  if (success_) {
+    passGate(&CheckoutVerification::swiperView);
+  } else {
+    httpRequest();
+  }
 }
 
 void CheckoutVerification::passGate(void (CheckoutVerification::*next)()) {
