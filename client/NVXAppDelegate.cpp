@@ -457,6 +457,11 @@ void NVXAppDelegate::gotoNewBusiness(const std::optional<std::string>& title) {
   home->gotoNewBusiness(*title);
 }
 
+void NVXAppDelegate::selectedCommonView() {
+  if (auto* home = homeScreen()) home->selectedCommonView();
+  if (navigationController_) navigationController_->popToRoot(true);
+}
+
 void NVXAppDelegate::gotoFunctionView(const std::string& businessCode) {
   if (auto* home = homeScreen()) {
     home->gotoFunctionView(businessCode);

@@ -137,6 +137,7 @@ class NVXAppDelegate : public platform::ui::ApplicationDelegate,
                             const std::string& aUrl) override;
   // The home screen's ways into a business.
   void gotoNewBusiness(const std::optional<std::string>& title) override;
+  void selectedCommonView() override;
   void gotoFunctionView(const std::string& businessCode) override;
   // The home tables: a business code's screen class, a screen class's box title.
   std::optional<std::string> businessClassOfCode(const std::string& busid) override;

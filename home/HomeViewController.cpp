@@ -11,6 +11,7 @@
 #include "core/shell/ScreenRegistry.h"
 #include "core/text/UrlEscaping.h"
 #include "home/WalletCouponViewController.h"
+#include "app/ui/WalletPage.h"
 #include "platform/foundation/Strings.h"
 #include "home/HomeDataUtil.h"
 #include "net/DataStatistics.h"
@@ -169,7 +170,7 @@ void HomeViewController::viewDidLoad() {
   getPromotion();
 
   // The wallet page: the wallet screen's view, once.
-  walletCtrl_ = ScreenRegistry::shared().create("WalletViewController");
+  walletCtrl_ = ScreenRegistry::shared().create(WalletPage::kClassName);
   if (walletCtrl_) {
     auto wallet = walletCtrl_->view();
     wallet->setFrame(Rect{0, 0, 320, H});
@@ -197,6 +198,10 @@ void HomeViewController::viewWillAppear(bool animated) {
   HudExt::hide();
   if (auto nav = navigationController()) nav->setNavigationBarHidden(true, true);
   removeSplashLater(weak_from_this());
+  // The wallet page shown again with the home screen is brought up to date.
+  if (walletCtrl_ && walletCtrl_->isViewLoaded() && !walletCtrl_->view()->isHidden()) {
+    if (auto page = std::dynamic_pointer_cast<WalletPage>(walletCtrl_)) page->getRequest();
+  }
 }
 
 std::vector<std::shared_ptr<HomeBoxView>> HomeViewController::grids() const {
@@ -246,6 +251,7 @@ void HomeViewController::selectTag(int tag) {
       showHomeview(nullptr);
       if (walletCtrl_) {
         walletCtrl_->view()->setHidden(false);
+        if (auto page = std::dynamic_pointer_cast<WalletPage>(walletCtrl_)) page->getRequest();
       } else {
         platform::log::info(kHomeLog, "no wallet page in this build");
       }
@@ -290,7 +296,12 @@ void HomeViewController::switchToTab(int tag) {
 void HomeViewController::selectedCommonView() { switchToTab(HomeBottomTabBar::kMobileBankTag); }
 
 void HomeViewController::rebuildWalletView() {
-  platform::log::info(kHomeLog, "no wallet page in this build: nothing to clear");
+  auto page = std::dynamic_pointer_cast<WalletPage>(walletCtrl_);
+  if (!page) {
+    platform::log::info(kHomeLog, "no wallet page in this build: nothing to clear");
+    return;
+  }
+  page->clearRedPager();
 }
 
 // --- edits of the common page ---

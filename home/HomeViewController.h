@@ -83,7 +83,7 @@ class HomeViewController : public NVXViewController,
   void updateUnReadMsg();
   void updateUnReadNumber(int64_t number);
   void rebuildWalletView();
-  void selectedCommonView();
+  void selectedCommonView() override;
   void reloadTheCommonView(const HomeBoxList& items);
   void advertisingViewClickedAd(const AdvertTap& ad);
 

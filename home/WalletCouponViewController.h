@@ -11,11 +11,12 @@
 #include <string>
 
 #include "app/ui/NVXBaseWebViewController.h"
+#include "app/ui/WalletPage.h"
 #include "platform/ui/View.h"
 
 namespace nvx {
 
-class WalletCouponViewController : public NVXBaseWebViewController {
+class WalletCouponViewController : public NVXBaseWebViewController, public CouponPage {
  public:
   static constexpr const char* kClassName = "WalletCouponViewController";
   static constexpr const char* kCouponTitle = "诺维萨优惠券";
@@ -50,7 +51,7 @@ class WalletCouponViewController : public NVXBaseWebViewController {
   static std::optional<std::string> addressFor(const std::string& couponUrl);
 
   const std::string& couponUrl() const { return couponUrl_; }
-  void setCouponUrl(std::string url) { couponUrl_ = std::move(url); }
+  void setCouponUrl(std::string url) override { couponUrl_ = std::move(url); }
   const std::shared_ptr<platform::ui::View>& errorView() const { return errorView_; }
   void setErrorView(std::shared_ptr<platform::ui::View> view) { errorView_ = std::move(view); }
   // Whether the error view lies over the page now.

@@ -133,15 +133,7 @@ void MallCartInfoViewController::setEdit(bool editing) {
 }
 
 void MallCartInfoViewController::viewOthers() {
-  auto navigation = navigationController();
-  if (!navigation) return;
-  for (const auto& screen : navigation->stack()) {
-    const std::string name = screen->className();
-    if (name == "WeekCouponViewController" || name == "VornAreaViewController") {
-      navigation->popTo(*screen, true);
-      return;
-    }
-  }
+  if (auto navigation = navigationController()) mall::popToMallArea(*navigation);
 }
 
 void MallCartInfoViewController::mallCartInfoViewDidRemoveFromSuperView(MallCartInfoView&) {

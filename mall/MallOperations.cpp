@@ -4,6 +4,7 @@
 
 #include "core/text/StringsTool.h"
 #include "core/text/UrlEscaping.h"
+#include "mall/MallLook.h"
 #include "net/MainApiRequest.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
@@ -297,6 +298,66 @@ void MallOperations::cancelorder(const std::string& orderId, ReplyCallback<Done>
   send<Done>(StringsTool::mallServerAddress(),
              MainApiRequest::get("cancelorder", IdentityShape::mallOrders(false)).query("orderId", plainOrEscaped(orderId)), readDone,
              std::move(done));
+}
+
+void MallOperations::createorder(Json members, ReplyCallback<Json> done) {
+  auto request = mallPost("createorder", IdentityShape::mallOrder());
+  request.jsonBody(std::move(members)).spinner();
+  send<Json>(StringsTool::mallServerAddress(), std::move(request), readObject, std::move(done));
+}
+
+void MallOperations::getUseAddressInfo(ReplyCallback<Json> done) {
+  // The address's segment is the login name of the same session that stamps the request.
+  RequestSession session = RequestSession::capture();
+  const std::string path = "getUseAddressInfo/" + text::encodeURLString(session.loginName);
+  MainApiRequest::get(path, IdentityShape::tokenAfterFields(), std::move(session))
+      .query("defaultFlag", "0")
+      .spinner()
+      .call<Json>(readList, std::move(done));
+}
+
+void MallOperations::createBill(const Json& order, ReplyCallback<Json> done) {
+  auto request = MainApiRequest::get("createBill", IdentityShape::plainAfterFields());
+  // The mall's values are escaped: a value holding "&" or "=" cannot add a field of its own.
+  for (const auto& [name, key] : {std::pair{"merId", "merId"}, {"orderId", "orderNo"}, {"amount", "amount"},
+                                  {"minCode", "minCode"}, {"randnum", "randnum"}, {"macType", "macType"},
+                                  {"mac", "mac"}, {"ver", "ver"}}) {
+    request.query(name, text::encodeURLString(mall::textOf(order, key)));
+  }
+  request.keepAlive(false).spinner().call<Json>(
+      [](const ServerReply& reply) -> std::optional<Json> {
+        auto data = readObject(reply);
+        if (!data || mall::textOf(*data, "billno").empty()) return std::nullopt;
+        return data;
+      },
+      std::move(done));
+}
+
+void MallOperations::queryBill(const std::string& billno, const std::string& amountYuan, ReplyCallback<Json> done) {
+  MainApiRequest::postForm("queryTrans", IdentityShape::billInquiry())
+      .busid("M50005")
+      .field("billno", billno)
+      .field("wallet", "100")
+      .field("amount", amountYuan)
+      .keepAlive(false)
+      .spinner()
+      .call<Json>(readObject, std::move(done));
+}
+
+MainApiRequest MallOperations::billCommit(const std::string& srcsid, const std::string& billno,
+                                          const std::string& amountYuan) {
+  auto request = MainApiRequest::postForm("commitTransaction", IdentityShape::billCommit());
+  request.busid("M20013").field("srcsid", srcsid).field("billno", billno).field("amount", amountYuan).keepAlive(false);
+  return request;
+}
+
+void MallOperations::sendSMSmsgInfo(const std::vector<std::pair<std::string, std::string>>& fields,
+                                    ReplyCallback<Done> done) {
+  RequestSession session = RequestSession::capture();
+  const std::string path = "sendSMSmsgInfo/" + text::encodeURLString(session.loginName);
+  auto request = MainApiRequest::postForm(path, Identity::Token, std::move(session));
+  for (const auto& [name, value] : fields) request.field(name, value);
+  request.spinner().call<Done>(readDone, std::move(done));
 }
 
 }  // namespace nvx

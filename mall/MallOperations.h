@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "mall/MallModels.h"
@@ -75,6 +76,28 @@ class MallOperations {
   static void customerOrders(ReplyCallback<platform::Json> done);
   static void order(const std::string& orderId, ReplyCallback<platform::Json> done);
   static void cancelorder(const std::string& orderId, ReplyCallback<Done> done);
+
+  // --- the order and its bill ---
+  // POST "createorder": the order's members as a JSON body behind the user's identity (uid,
+  // vercode, termid, mobile, userToken, customerId first), 30 s, behind the indicator. The answer
+  // is the order object ("orderNo", "amount" in fen, the bill fields "merId" ... "ver", "items").
+  static void createorder(platform::Json members, ReplyCallback<platform::Json> done);
+  // Main API "getUseAddressInfo/<login name>.json?defaultFlag=0&userToken=&uid=&vercode=": the
+  // user's default address records (a list).
+  static void getUseAddressInfo(ReplyCallback<platform::Json> done);
+  // Main API "createBill": the order's bill fields in order (merId, orderId = orderNo, amount in
+  // fen, minCode, randnum, macType, mac, ver), each escaped, then uid and vercode; behind the
+  // indicator. The answer is the bill ("billno", "cnSName"); a bill without "billno" is none.
+  static void createBill(const platform::Json& order, ReplyCallback<platform::Json> done);
+  // The bill inquiry M50005 of a mall bill (uid, vercode, busid, termid, mobile, billno, wallet
+  // "100", amount in yuan, userToken), behind the indicator. The answer is the inquiry object.
+  static void queryBill(const std::string& billno, const std::string& amountYuan, ReplyCallback<platform::Json> done);
+  // The commit M20013 of a mall bill (uid, vercode, busid, termid, mobile, userToken, srcsid,
+  // billno, amount in yuan), prepared and not sent: the pay screen adds the card and sends it.
+  static MainApiRequest billCommit(const std::string& srcsid, const std::string& billno, const std::string& amountYuan);
+  // Main API "sendSMSmsgInfo/<login name>": texts the bill number to mobile. fields: the
+  // message's fields after the identity (uid, vercode, userToken), in order.
+  static void sendSMSmsgInfo(const std::vector<std::pair<std::string, std::string>>& fields, ReplyCallback<Done> done);
 };
 
 }  // namespace nvx

@@ -3,7 +3,10 @@
 #include "core/shell/ScreenRegistry.h"
 #include "mall/MallCartInfoViewController.h"
 #include "mall/MallChooseSizeViewController.h"
+#include "mall/MallCreatBillViewController.h"
+#include "mall/MallPayModeViewController.h"
 #include "mall/MallThemeViewController.h"
+#include "mall/NeedSmsViewController.h"
 
 namespace nvx::mall {
 
@@ -20,6 +23,10 @@ void registerScreens() {
   add<MallThemeViewController>();
   add<MallChooseSizeViewController>();
   add<MallCartInfoViewController>();
+  add<MallCreatBillViewController>();
+  add<NeedSmsViewController>();
+  add<MallPayModeViewController>();
+  add<MallInvoiceViewController>();
 }
 
 }  // namespace nvx::mall

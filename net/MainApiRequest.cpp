@@ -221,6 +221,12 @@ IdentityShape IdentityShape::mallActivityPrice(int payMode) {
 
 IdentityShape IdentityShape::mallCustomer() { return IdentityShape({slot(Source::UserId, "customerId")}); }
 
+IdentityShape IdentityShape::mallOrder() {
+  return IdentityShape({slot(Source::Uid, "uid"), slot(Source::Vercode, "vercode"), slot(Source::ReaderTerminal, "termid"),
+                        slot(Source::LoginName, "mobile"), slot(Source::UserToken, "userToken"),
+                        slot(Source::UserId, "customerId"), slot(Source::Rest, {})});
+}
+
 IdentityShape IdentityShape::billInquiryForWallet() {
   std::vector<Slot> slots = billInquiry().slots();
   slots.push_back({Source::Fixed, "wallet", "100"});
@@ -349,6 +355,11 @@ MainApiRequest& MainApiRequest::rawFormBody() {
   rawFormBody_ = true;
   return *this;
 }
+MainApiRequest& MainApiRequest::jsonBody(platform::Json members) {
+  ownBody_ = true;
+  jsonMembers_ = members.is_object() ? std::move(members) : platform::Json::object();
+  return *this;
+}
 MainApiRequest& MainApiRequest::timeout(platform::Duration timeout) {
   timeout_ = timeout;
   return *this;
@@ -452,6 +463,23 @@ std::shared_ptr<NetService> MainApiRequest::build() const {
     }
   }
   if (rawFormBody_) request->setBody(std::move(rawForm), {});
+  if (jsonMembers_) {
+    // Object members keep their insertion order, so the body reads in the shape's order.
+    platform::Json body = platform::Json::object();
+    bool restPlaced = false;
+    for (const auto& slot : shape_.slots()) {
+      if (slot.source == Source::Rest) {
+        for (const auto& [name, value] : jsonMembers_->items()) body[name] = value;
+        restPlaced = true;
+        continue;
+      }
+      Part part = slotPart(slot);
+      body[part.name] = part.value;
+    }
+    if (!restPlaced)
+      for (const auto& [name, value] : jsonMembers_->items()) body[name] = value;
+    request->setBody(platform::json::dump(body), "application/json");
+  }
   if (timeout_) request->setTimeout(*timeout_);
   if (keepAlive_) request->setPersistentConnection(*keepAlive_);
   if (ownBody_) request->setNeedPostBody(true);

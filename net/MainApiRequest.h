@@ -171,6 +171,9 @@ class IdentityShape {
   static IdentityShape mallActivityPrice(int payMode);
   // The mall's coupon forms: customerId, then the form's fields.
   static IdentityShape mallCustomer();
+  // The mall's order (a JSON body, jsonBody()): uid, vercode, termid (the reader), mobile,
+  // userToken, customerId, then the order's members.
+  static IdentityShape mallOrder();
 
  private:
   std::vector<Slot> slots_;
@@ -225,6 +228,9 @@ class MainApiRequest {
   // The identity's and the caller's fields written as "name=value" joined by "&", unescaped, as
   // the body (no content type of its own; implies ownBody()).
   MainApiRequest& rawFormBody();
+  // A JSON object as the body: the identity's fields as texts, with the members of `members` (an
+  // object; any JSON values) where the caller's fields go (implies ownBody()).
+  MainApiRequest& jsonBody(platform::Json members);
 
   MainApiRequest& timeout(platform::Duration timeout);
   MainApiRequest& keepAlive(bool on);
@@ -301,6 +307,7 @@ class MainApiRequest {
   bool spinner_ = false;
   bool ownBody_ = false;
   bool rawFormBody_ = false;
+  std::optional<platform::Json> jsonMembers_;
   std::optional<std::pair<std::string, std::string>> body_;
   std::optional<EntityClass> entity_;
 };

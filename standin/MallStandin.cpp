@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "standin/mall/CatalogueRoutes.h"
+#include "standin/mall/OrderRoutes.h"
 
 namespace standin {
 
@@ -66,6 +67,7 @@ struct MallStandin::State {
   std::map<std::string, int, std::less<>> holds;
   HttpStandin* server = nullptr;
   MallCatalogue catalogue;
+  MallOrders orders;
 
   HttpStandin::Reply answer(const HttpStandin::Request& request) {
     std::string_view path = request.path;
@@ -138,6 +140,7 @@ MallStandin::MallStandin(const std::optional<TestCertificates>& tls)
   http().route("*", std::string(kSecondBasePath) + "*", handler);
   http().route("*", std::string(kBasePath) + "*", handler);
   addCatalogueRoutes(*this, s.catalogue);
+  addOrderRoutes(*this, s.catalogue, s.orders);
 }
 
 MallStandin::~MallStandin() { stop(); }
@@ -168,6 +171,11 @@ void MallStandin::setValue(std::string key, std::string value) {
 void MallStandin::editCatalogue(const std::function<void(MallCatalogue&)>& edit) {
   std::lock_guard lock(state_->mutex);
   edit(state_->catalogue);
+}
+
+void MallStandin::editOrders(const std::function<void(MallOrders&)>& edit) {
+  std::lock_guard lock(state_->mutex);
+  edit(state_->orders);
 }
 
 void MallStandin::scriptHold(std::string name, int times) {

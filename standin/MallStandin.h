@@ -9,7 +9,7 @@
 // script an error answer, an HTTP status or a held reply per call, and read the request log
 // through http(). Later features add
 // their calls with addRoute(). The catalogue (mall/CatalogueRoutes.h) answers "subjectList",
-// "productSku" and "payModes".
+// "productSku" and "payModes"; the order side (mall/OrderRoutes.h) prices, coupons and orders.
 #pragma once
 #include <functional>
 #include <map>
@@ -27,6 +27,7 @@
 namespace standin {
 
 struct MallCatalogue;
+struct MallOrders;
 
 class MallStandin final : public StandinServer, public ServiceCodes {
  public:
@@ -68,6 +69,8 @@ class MallStandin final : public StandinServer, public ServiceCodes {
   void setValue(std::string key, std::string value);
   // Changes the catalogue under the stand-in's lock.
   void editCatalogue(const std::function<void(MallCatalogue&)>& edit);
+  // Changes or reads the orders and coupons (mall/OrderRoutes.h) under the stand-in's lock.
+  void editOrders(const std::function<void(MallOrders&)>& edit);
   // The next `times` calls of name answer this error instead.
   void scriptError(std::string name, std::string code, std::string message, int times = 1);
   // The next `times` calls of name answer this HTTP status with a page that is not the envelope

@@ -157,16 +157,21 @@ void ActivationWalletViewController::activate(std::string password, bool fromAle
   });
 }
 
+void ActivationWalletViewController::backWhenPasswordSet() {
+  auto navigation = navigationController();
+  if (!navigation) return;
+  for (const auto& screen : navigation->stack()) {
+    if (screen->className() == kPasswordManage) {
+      navigation->popTo(*screen, true);
+      return;
+    }
+  }
+}
+
 void ActivationWalletViewController::popBack() {
   auto navigation = navigationController();
-  if (ctrTitle_ == "PasswordManageViewController") {
-    if (!navigation) return;
-    for (const auto& screen : navigation->stack()) {
-      if (screen->className() == ctrTitle_) {
-        navigation->popTo(*screen, true);
-        return;
-      }
-    }
+  if (ctrTitle_ == kPasswordManage) {
+    backWhenPasswordSet();
     return;
   }
   if (ctrTitle_ == "ChargeView" || ctrTitle_ == "NVXMultPayViewController") {

@@ -26,6 +26,7 @@ class ActivationWalletViewController : public NVXTableViewController,
   static constexpr const char* kPasswordFormat = "支付密码由6位数字组成";
   static constexpr const char* kActivated = "您已成功激活诺维萨手机钱包";
   static constexpr const char* kAlreadyActive = "您的钱包已经激活";
+  static constexpr const char* kPasswordManage = "PasswordManageViewController";
   static constexpr int kShowPasswordTag = 4321;
   static constexpr int kAgreementTag = 4322;
 
@@ -45,6 +46,8 @@ class ActivationWalletViewController : public NVXTableViewController,
   void pushToAgreementView();
   // Back to the caller by the tag.
   void popBack();
+  // To the password management screen on the stack; stays when there is none.
+  void backWhenPasswordSet();
 
   void alertViewClickedButtonAtIndex(platform::ui::AlertView& alertView, int index) override;
   void keyboadView(NVXKeyboardView& keyboard, int numberPressed) override;

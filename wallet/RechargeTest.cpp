@@ -2,6 +2,8 @@
 
 #include "app/ui/NVXBaseProtocolViewController.h"
 #include "core/text/UrlEscaping.h"
+#include "platform/foundation/Strings.h"
+#include "pay/SwipeTimeOutViewController.h"
 #include "pay/SwipeViewController.h"
 #include "wallet/ActivationWalletViewController.h"
 #include "wallet/RechargeViewController.h"
@@ -96,18 +98,13 @@ TEST_F(RechargeTest, BeforeTheLimitArrivesOrWithoutAMaximumEveryAmountIsRefused)
   EXPECT_EQ(tryAmount(*unlimited, "1"), RechargeViewController::kOverLimit);
 }
 
-TEST_F(RechargeTest, AFailedLimitLeavesTheScreenASecondAfterItsPrompt) {
+TEST_F(RechargeTest, AFailedOrEmptyLimitLeavesTheScreenASecondAfterItsPrompt) {
   auto root = top();
-  server->script("getParameter", Scripted::error("9999", "参数查询失败"), 2);
+  // The limit alone fails: the recharge ways still come.
+  server->setParameter("QBCZXE1", "", Json::array());
   auto screen = show(RechargeViewController::create());
-  ASSERT_TRUE(prompted("参数查询失败"));
+  ASSERT_TRUE(prompted(platform::Strings::localized("ReturnDataIsNil"))) << callLog();
   EXPECT_EQ(top(), screen);
-  // Both replies in (the limit's may come second), then a second passes.
-  ASSERT_TRUE(await([&] { return calls("getParameter") == 2; }));
-  ASSERT_TRUE(await([&] {
-    settle(0);
-    return !spinnerShown();
-  }));
   settle(0.9);
   EXPECT_EQ(top(), screen);
   settle(0.2);
@@ -150,6 +147,9 @@ TEST_F(RechargeTest, OnlyTheClientsOwnLinksOfTypeOneOpenAPage) {
 
 TEST_F(RechargeTest, ARechargeByCardCreditsTheWalletAndReturnsToTheMultiPayScreen) {
   ASSERT_NO_FATAL_FAILURE(startBox());
+  // Activated since the login: the account number comes from the wallet's reply first.
+  User::currentUser().setPan("");
+  signInVirtual();
   auto multiPay = show(std::make_shared<testing::NamedTestScreen>("NVXMultPayViewController"));
   auto screen = RechargeViewController::create();
   screen->initWithPreviousController(multiPay);
@@ -178,6 +178,24 @@ TEST_F(RechargeTest, ARechargeByCardCreditsTheWalletAndReturnsToTheMultiPayScree
   EXPECT_EQ(wallet().recharges, std::vector<int64_t>{500000});
   auto lock = server->lock();
   EXPECT_EQ(server->feature<standin::MultiPayState>().balanceFen, 10000 + 500000);
+}
+
+TEST_F(RechargeTest, ARechargeLostAfterTheServerTookItShowsOnlyTheTimeOutPageAndGoesOutOnce) {
+  ASSERT_NO_FATAL_FAILURE(startBox());
+  server->script("commitTransaction", Scripted::dropAfterProcessing(), 1);
+  auto screen = openRecharge();
+  screen->moneyTf()->setText("100.00");
+  tap("下一步");
+  ASSERT_TRUE(pump([&] { return std::dynamic_pointer_cast<SwipeViewController>(top()) != nullptr; }, 20));
+  auto swipe = std::dynamic_pointer_cast<SwipeViewController>(top());
+  platform::RunLoop::main().advance(1);
+  ASSERT_TRUE(swipePinAndDone(*swipe)) << callLog();
+  settle(1);
+  ASSERT_TRUE(top());
+  EXPECT_EQ(top()->className(), SwipeTimeOutViewController::kClassName);
+  EXPECT_TRUE(receipts.empty());
+  EXPECT_EQ(calls("commitTransaction"), 1u);
+  EXPECT_EQ(wallet().recharges, std::vector<int64_t>{10000});  // the server did credit it
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/NavigationController.h"
+#include "wallet/OtherPaymengTypeView.h"
 #include "wallet/WalletOperations.h"
 #include "wallet/core/WalletAccountOperations.h"
 
@@ -30,7 +31,6 @@ using platform::ui::Rect;
 
 namespace {
 
-constexpr const char* kLogTag = "RechargeViewController";
 constexpr auto kLeaveDelay = std::chrono::milliseconds(1000);
 
 std::vector<std::string> splitBars(const std::string& text) {
@@ -148,7 +148,22 @@ void RechargeViewController::nextStep() {
   std::weak_ptr<RechargeViewController> weak = me();
   swiperValid([weak](bool ready) {
     auto self = weak.lock();
-    if (self && ready) self->initSwipeViewController();
+    if (!self || !ready) return;
+    if (!User::currentUser().pan().empty()) {
+      self->initSwipeViewController();
+      return;
+    }
+    // A wallet activated since the login has its account number only in the wallet's own reply.
+    WalletAccountOperations::getWalletInfoIsNeedMPBHOD(true, [self](Reply<WalletInfo> reply) {
+      if (!reply.isOk() || reply.data().pan.empty()) {
+        if (reply.shouldPrompt() || reply.isOk()) {
+          self->showPrompt(reply.isOk() ? Strings::localized("Error_Data") : reply.text());
+        }
+        return;
+      }
+      User::currentUser().setPan(reply.data().pan);
+      self->initSwipeViewController();
+    });
   });
 }
 
@@ -203,6 +218,13 @@ void RechargeViewController::goToDetail(const std::string& address) {
   auto page = NVXBaseProtocolViewController::create();
   page->setRemoteUrl(address);
   if (const size_t at = address.rfind("title="); at != std::string::npos) page->setTitle(address.substr(at + 6));
+  if (auto navigation = navigationController()) navigation->push(page, true);
+}
+
+void RechargeViewController::otherPayType(int tag) {
+  if (tag < 0 || tag >= static_cast<int>(retArray_.size()) || !retArray_[tag]) return;
+  auto page = OtherPaymengTypeView::create();
+  page->initWithtitle(retArray_[tag]->name, retArray_[tag]->url);
   if (auto navigation = navigationController()) navigation->push(page, true);
 }
 

@@ -46,6 +46,9 @@ class RechargeViewController : public NVXTableViewController,
   void getmaxAndPayType(const std::string& key);
   void initSwipeViewController();
   void goToDetail(const std::string& address);
+  // The recharge way at the sender's tag, as a page of its own (no control is wired to it: the ways
+  // are shown through the explanation page).
+  void otherPayType(int tag);
 
   bool webViewShouldStartLoad(platform::ui::WebView& webView, const platform::ui::WebRequest& request,
                               platform::ui::WebNavigationType type) override;

@@ -2,8 +2,13 @@
 
 #include "core/shell/ScreenRegistry.h"
 #include "wallet/ActivationWalletViewController.h"
+#include "wallet/ChooseRedPageViewController.h"
 #include "wallet/PayPwdViewController.h"
 #include "wallet/RechargeViewController.h"
+#include "wallet/OtherPaymengTypeView.h"
+#include "wallet/RedPageInfoViewController.h"
+#include "wallet/TransactionSuccedViewController.h"
+#include "wallet/WalletViewController.h"
 #include "wallet/core/WalletModels.h"
 
 namespace nvx::wallet {
@@ -14,6 +19,11 @@ void registerScreens() {
   registry.add(ActivationWalletViewController::kClassName, [] { return ActivationWalletViewController::create(); });
   registry.add(PayPwdViewController::kClassName, [] { return PayPwdViewController::create(); });
   registry.add(RechargeViewController::kClassName, [] { return RechargeViewController::create(); });
+  registry.add(WalletViewController::kClassName, [] { return WalletViewController::create(); });
+  registry.add(RedPageInfoViewController::kClassName, [] { return RedPageInfoViewController::create(); });
+  registry.add(ChooseRedPageViewController::kClassName, [] { return ChooseRedPageViewController::create(); });
+  registry.add(OtherPaymengTypeView::kClassName, [] { return OtherPaymengTypeView::create(); });
+  registry.add(TransactionSuccedViewController::kClassName, [] { return TransactionSuccedViewController::create(); });
 }
 
 }  // namespace nvx::wallet

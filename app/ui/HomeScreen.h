@@ -46,6 +46,8 @@ class HomeScreen {
   // gate (the way back from a receipt to the business just paid). A home screen without it only
   // logs.
   virtual void gotoNewBusiness(const std::string& title);
+  // Switches the bottom tab bar and the content to the common page.
+  virtual void selectedCommonView() {}
 };
 
 }  // namespace nvx

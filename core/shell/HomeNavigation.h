@@ -27,6 +27,8 @@ class HomeNavigation {
   // The receipt's marketing item, by its fields (marketingSchedulling:): pops to the home screen,
   // then acts on aType ("1" advert page, "2" the business of note, "3" the client's store
   // page, "5" the mall theme page at aUrl; anything else nothing more).
+  // Switches the home screen to its common page and pops to the root screen.
+  virtual void selectedCommonView() {}
   virtual void marketingSchedulling(const std::string& /*aType*/, const std::string& /*note*/,
                                     const std::string& /*content*/, const std::string& /*aUrl*/) {}
 };

@@ -6,6 +6,7 @@
 #include "standin/mainapi/AccountRoutes.h"
 #include "standin/mainapi/BillsRoutes.h"
 #include "standin/mainapi/MainApiState.h"
+#include "standin/mainapi/MallRoutes.h"
 #include "standin/mainapi/MultiPayRoutes.h"
 #include "standin/mainapi/PartnerRoutes.h"
 #include "standin/mainapi/PayRoutes.h"
@@ -33,9 +34,12 @@ void addAllRoutes(MainApiStandin& server) {
   standin::addThemeRoutes(server);
   standin::addUtilityRoutes(server);
   standin::addPartnerRoutes(server);
-  // One "createBill" for every kind of order: merchants' orders carry the checkout interface's
-  // version, the lottery's top-up orders the lottery server's own.
+  standin::addMallRoutes(server);
+  // One "createBill" for every kind of order: the mall's orders are made out to its merchant,
+  // merchants' orders carry the checkout interface's version, the lottery's top-up orders the
+  // lottery server's own.
   server.addRoute("createBill", [](MainApiStandin::RouteContext& call) {
+    if (standin::isMallBill(call)) return standin::createMallBill(call);
     return call.fieldOr("ver") == "20060301" ? standin::createMerchantBill(call) : standin::createLotteryBill(call);
   });
   standin::addShopRoutes(server);

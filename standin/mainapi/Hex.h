@@ -19,6 +19,17 @@ inline std::string upperHex(const uint8_t* data, size_t size) {
   return out;
 }
 
+inline std::string lowerHex(const uint8_t* data, size_t size) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(size * 2);
+  for (size_t i = 0; i < size; ++i) {
+    out.push_back(kDigits[data[i] >> 4]);
+    out.push_back(kDigits[data[i] & 0x0F]);
+  }
+  return out;
+}
+
 // Either case; nothing for an odd length or any other character.
 inline std::optional<std::vector<uint8_t>> hexBytes(std::string_view hex) {
   if (hex.size() % 2 != 0) return std::nullopt;

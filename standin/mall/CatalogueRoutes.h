@@ -29,6 +29,8 @@ struct MallCatalogue {
   std::vector<platform::Json> subjects;
   std::map<std::string, std::vector<Sku>, std::less<>> skus;
   std::map<std::string, PayRule, std::less<>> payRules;
+  // The unit price in fen an order is charged, by SKU id.
+  std::map<int64_t, int64_t> skuPrices;
 };
 
 // Adds the catalogue's routes to the stand-in.

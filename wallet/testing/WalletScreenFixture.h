@@ -15,6 +15,8 @@
 #include "pay/testing/PayStandinTest.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Hud.h"
 #include "platform/ui/Inspector.h"
 #include "standin/mainapi/WalletRoutes.h"
@@ -116,6 +118,14 @@ class WalletScreenFixture : public PayStandinTest {
     ASSERT_TRUE(box->start().isOk());
     if (!services->hub) services->makeHub();
     ASSERT_TRUE(pump([&] { return services->hub->isTaviPresent(); }, 10.0));
+  }
+  // The user's tap on the back button of the screen's navigation bar.
+  void tapBack(platform::ui::ViewController& screen) {
+    auto item = screen.navigationItem().leftBarButtonItem();
+    auto button = item ? std::dynamic_pointer_cast<platform::ui::Button>(item->customView()) : nullptr;
+    ASSERT_TRUE(button);
+    auto status = inspector().tapControl(*button);
+    ASSERT_TRUE(status.isOk()) << status.message() << inspector().render();
   }
   void signInVirtual() {
     TerminalManager manager;

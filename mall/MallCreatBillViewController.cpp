@@ -1,0 +1,496 @@
+#include "mall/MallCreatBillViewController.h"
+
+#include <cmath>
+
+#include "app/ui/HudExt.h"
+#include "core/shell/ScreenRegistry.h"
+#include "mall/MallCartManagement.h"
+#include "mall/MallLook.h"
+#include "mall/MallOperations.h"
+#include "mall/NeedSmsViewController.h"
+#include "net/DataStatistics.h"
+#include "pay/PayMoney.h"
+#include "pay/PayResultScreen.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/Strings.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/View.h"
+
+namespace nvx {
+
+namespace {
+
+using platform::Json;
+using platform::Strings;
+using platform::ui::Color;
+using platform::ui::Rect;
+
+constexpr const char* kOrderLog = "MallCreatBillViewController";
+constexpr const char* kSectionTitles[] = {"收货地址", "支付方式", "发票", "优惠劵", "结算信息"};
+constexpr double kPromptSeconds = 1.4;
+constexpr double kOrderPromptSeconds = 2;
+
+std::shared_ptr<platform::ui::Label> orderLabel(Rect frame, std::string text, double size = 14) {
+  auto l = platform::ui::Label::create(frame, std::move(text));
+  l->setFont(platform::ui::Font::system(size));
+  l->setBackgroundColor(Color::clear());
+  return l;
+}
+
+std::string couponCountText(int count) { return "您有" + std::to_string(count) + "张优惠劵"; }
+
+// The code's integer value (a number or an integer text), else nothing.
+std::optional<int64_t> codeOf(const Json& code) {
+  if (code.is_number_integer()) return code.get<int64_t>();
+  if (code.is_number_unsigned()) return static_cast<int64_t>(code.get<uint64_t>());
+  if (!code.is_string()) return std::nullopt;
+  Json wrapper = Json::object({{"v", code}});
+  const int64_t sentinel = INT64_MIN;
+  const int64_t value = mall::intOf(wrapper, "v", sentinel);
+  if (value == sentinel) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+std::shared_ptr<MallCreatBillViewController> MallCreatBillViewController::create() {
+  return std::make_shared<MallCreatBillViewController>();
+}
+
+std::shared_ptr<MallCreatBillViewController> MallCreatBillViewController::shared() {
+  return std::static_pointer_cast<MallCreatBillViewController>(shared_from_this());
+}
+
+void MallCreatBillViewController::setPostDic(Json postDic) {
+  postDic_ = postDic.is_object() ? std::move(postDic) : Json::object();
+}
+
+int MallCreatBillViewController::payMode() const {
+  const Json* mode = platform::json::member(postDic_, "payMode");
+  return static_cast<int>(mode ? codeOf(*mode).value_or(1) : 1);
+}
+
+std::optional<int64_t> MallCreatBillViewController::goodsAmountFen() const {
+  const Json* amount = platform::json::member(postDic_, "amount");
+  if (!amount) return std::nullopt;
+  if (amount->is_number_integer() || amount->is_number_unsigned()) return PayMoney::fenFromWire(*amount);
+  if (!amount->is_string()) return std::nullopt;
+  // "19800.00" (the cart) or "19800.000000" (buy now): the whole fen before the point.
+  const std::string& text = amount->get_ref<const std::string&>();
+  const auto dot = text.find('.');
+  const std::string whole = text.substr(0, dot);
+  if (dot != std::string::npos && text.find_first_not_of("0123456789", dot + 1) != std::string::npos) return std::nullopt;
+  return PayMoney::fenFromWireText(whole);
+}
+
+int64_t MallCreatBillViewController::couponFen() const {
+  // The coupon models hold yuan; the mall's coupons are whole fen, so the nearest fen is exact.
+  return coupon_ ? static_cast<int64_t>(std::llround(coupon_->faceValue * 100)) : 0;
+}
+
+std::string MallCreatBillViewController::couponWord() const {
+  if (!coupon_) return {};
+  auto type = codeOf(coupon_->couponType);
+  if (type == 1) return "优惠";
+  if (type == 3) return "满减";
+  return "优惠";
+}
+
+// --- building ------------------------------------------------------------------------------------
+
+void MallCreatBillViewController::viewDidLoad() {
+  NVXViewController::viewDidLoad();
+  setTitle(Strings::localized("Mall_CreatBill"));
+  numPrivilege_ = 0;
+  privilegeMoneny_.reset();
+  privilegeMsg_ = couponCountText(0);
+
+  const Json* support = platform::json::member(postDic_, "supportPay");
+  Json mode = "1";
+  if (support && support->is_array() && support->size() == 1 && !(*support)[0].is_null()) mode = (*support)[0];
+  postDic_["payMode"] = mode;
+  if (!platform::json::member(postDic_, "invoiceType")) postDic_["invoiceType"] = "-1";
+
+  auto& root = *view();
+  const double width = root.bounds().width;
+  const double height = root.bounds().height;
+  auto bar = platform::ui::View::create({0, 0, width, 40});
+  bar->setBackgroundColor(Color::white());
+  bar->addSubview(orderLabel({10, 10, 150, 20}, "商品件数："));
+  auto count = orderLabel({160, 10, 150, 20}, std::to_string(mall::intOf(postDic_, "number")));
+  count->setTextColor(mall::kRed);
+  count->setTextAlignment(platform::ui::TextAlignment::Right);
+  bar->addSubview(count);
+  root.addSubview(bar);
+
+  tableView_ = platform::ui::TableView::create({0, 40, width, height - 80}, platform::ui::TableViewStyle::Grouped);
+  tableView_->setDataSource(std::static_pointer_cast<platform::ui::TableViewDataSource>(shared()));
+  tableView_->setDelegate(std::static_pointer_cast<platform::ui::TableViewDelegate>(shared()));
+  root.addSubview(tableView_);
+
+  auto bottom = platform::ui::View::create({0, height - 40, width, 40});
+  bottom->setBackgroundColor(Color::white());
+  bottom->addSubview(orderLabel({10, 5, 70, 30}, "总金额:", 18));
+  totalLabel_ = orderLabel({80, 5, 140, 30}, "", 18);
+  totalLabel_->setTextColor(mall::kRed);
+  bottom->addSubview(totalLabel_);
+  payButton_ = platform::ui::Button::create();
+  payButton_->setFrame({220, 2, 90, 36});
+  payButton_->setBackgroundImage(platform::ui::Image::named("mall_cart_pay.png"));
+  payButton_->setBackgroundImage(platform::ui::Image::named("mall_cart_pay_down.png"), platform::ui::ControlState::Highlighted);
+  payButton_->setTitle(payMode() == 0 ? "确定" : "付款");
+  std::weak_ptr<MallCreatBillViewController> weak = shared();
+  payButton_->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [weak](platform::ui::Control&) {
+    if (auto self = weak.lock()) self->createOrder();
+  });
+  bottom->addSubview(payButton_);
+  root.addSubview(bottom);
+
+  // The goods' total as the items add up, until the mall prices the order.
+  int64_t total = 0;
+  auto& statistics = DataStatistics::sharedDataStatistics();
+  if (const Json* items = platform::json::member(postDic_, "items"); items && items->is_array()) {
+    for (const auto& item : *items) {
+      total += mall::fenOf(item, "factPrice") * mall::intOf(item, "number");
+      statistics.mallOpenRecord(mall::textOf(item, "id"), MallCartManagement::shareCart().mallSourceId(), "B00015_5",
+                                mall::textOf(item, "number"));
+    }
+  }
+  showTotal(total, false);
+  askPrice();
+}
+
+void MallCreatBillViewController::viewWillAppear(bool animated) {
+  NVXViewController::viewWillAppear(animated);
+  askCouponCount();
+  if (!isFromAdChoose_) askDefaultAddress();
+}
+
+void MallCreatBillViewController::showTotal(int64_t fen, bool bare) {
+  if (totalLabel_) totalLabel_->setText(bare ? mall::yuanText(fen) : mall::priceText(fen));
+}
+
+// --- the mall's answers ----------------------------------------------------------------------------
+
+void MallCreatBillViewController::askPrice() {
+  std::weak_ptr<MallCreatBillViewController> weak = shared();
+  const Json* items = platform::json::member(postDic_, "items");
+  MallOperations::activityPriceWithPayModel(payMode(), items ? *items : Json::array(), [weak](Reply<Json> reply) {
+    auto self = weak.lock();
+    if (!self) return;
+    if (!reply.isOk()) {
+      if (reply.shouldPrompt()) self->showPrompt(reply.text(), kPromptSeconds);
+      return;
+    }
+    const Json* total = platform::json::member(reply.data(), "totalMoney");
+    auto fen = total ? PayMoney::fenFromWire(*total) : std::nullopt;
+    if (!fen) return self->showPrompt(Strings::localized("Error_Data"), kPromptSeconds);
+    self->privilegeMoneny_ = *fen;
+    self->showTotal(*fen - self->couponFen(), false);
+  });
+}
+
+void MallCreatBillViewController::askCouponCount() {
+  std::weak_ptr<MallCreatBillViewController> weak = shared();
+  MallOperations::getcouponNumberWithblock([weak](Reply<CouponNumberEntity> reply) {
+    auto self = weak.lock();
+    if (!self) return;
+    if (!reply.isOk()) {
+      if (reply.shouldPrompt()) HudExt::prompt(reply.text());
+      return;
+    }
+    Json wrapper = Json::object({{"n", reply.data().totalNumber}});
+    self->numPrivilege_ = static_cast<int>(mall::intOf(wrapper, "n"));
+    self->privilegeMsg_ = couponCountText(self->numPrivilege_);
+    if (self->coupon_) {
+      self->privilegeMsg_ = "已使用" + self->couponWord() + "券,优惠" + mall::yuanText(self->couponFen()) + "元";
+    }
+    if (self->tableView_) self->tableView_->reloadData();
+  });
+}
+
+void MallCreatBillViewController::askDefaultAddress() {
+  std::weak_ptr<MallCreatBillViewController> weak = shared();
+  MallOperations::getUseAddressInfo([weak](Reply<Json> reply) {
+    auto self = weak.lock();
+    if (!self) return;
+    if (reply.isOk()) {
+      const Json& list = reply.data();
+      if (!list.is_array() || list.empty() || !list[0].is_object()) return;
+      if (!self->isFromAdChoose_) self->setAddress(list[0]);
+    } else if (reply.isExpired() || reply.wasCancelled()) {
+      return;
+    } else {
+      // The user has no address (or it cannot be read): the order waits for one.
+      self->addressId_.clear();
+      self->addressLines_.clear();
+    }
+    if (self->tableView_) self->tableView_->reloadData();
+  });
+}
+
+void MallCreatBillViewController::setAddress(const Json& record) {
+  addressId_ = mall::textOf(record, "id");
+  addressLines_ = {mall::textOf(record, "province") + mall::textOf(record, "city") + mall::textOf(record, "area"),
+                   mall::textOf(record, "address"),
+                   mall::textOf(record, "perName") + "  " + mall::textOf(record, "mobile")};
+}
+
+// --- the choosers ------------------------------------------------------------------------------------
+
+void MallCreatBillViewController::didAddressSelected(platform::ui::ViewController& list, const Json& record) {
+  isFromAdChoose_ = true;
+  setAddress(record);
+  if (tableView_) tableView_->reloadData();
+  if (auto navigation = navigationController(); navigation && navigation->topViewController().get() == &list)
+    navigation->pop(true);
+}
+
+void MallCreatBillViewController::fromWithPayModeNum(platform::ui::ViewController&, const Json& code) {
+  const int newMode = static_cast<int>(codeOf(code).value_or(1));
+  if (payButton_) payButton_->setTitle(mall::textOf(Json::object({{"c", code}}), "c") == "0" ? "确定" : "付款");
+  if (numPrivilege_ != 0 && newMode != payMode()) {
+    privilegeMsg_ = couponCountText(numPrivilege_);
+    coupon_.reset();
+    HudExt::prompt("您刚才修改了支付方式请重新选择优惠券");
+  }
+  postDic_["payMode"] = code;
+  if (tableView_) tableView_->reloadData();
+  askPrice();
+}
+
+void MallCreatBillViewController::fromWithInvoiceType(platform::ui::ViewController&, const std::string& type,
+                                                      const std::string& title) {
+  postDic_["invoiceType"] = type;
+  postDic_["invoiceTitle"] = title;
+  if (tableView_) tableView_->reloadData();
+}
+
+void MallCreatBillViewController::getQueryCuoponEntity(const QueryCouponEntity& chosen) {
+  const bool same = coupon_ && platform::json::asText(coupon_->pin) == platform::json::asText(chosen.pin);
+  if (same) {
+    coupon_.reset();
+    privilegeMsg_ = couponCountText(numPrivilege_);
+    showTotal(privilegeMoneny_.value_or(0), true);
+  } else {
+    coupon_ = chosen;
+    privilegeMsg_ = "已使用" + couponWord() + "券,优惠" + mall::yuanText(couponFen()) + "元";
+    showTotal(privilegeMoneny_.value_or(0) - couponFen(), true);
+  }
+  if (tableView_) tableView_->reloadData();
+}
+
+void MallCreatBillViewController::openChooser(const char* className) {
+  auto screen = ScreenRegistry::shared().create(className);
+  auto navigation = navigationController();
+  if (!screen || !navigation) {
+    platform::log::warning(kOrderLog, std::string(className) + " is not available");
+    return;
+  }
+  if (auto chooser = std::dynamic_pointer_cast<MallOrderChooser>(screen)) {
+    MallOrderChooser::Order order{postDic_, payEntity_, std::nullopt, Json::array(),
+                                  std::to_string(goodsAmountFen().value_or(0))};
+    if (coupon_) order.pin = platform::json::asText(coupon_->pin);
+    // The products of the order: the selected cart items' products, or the buy-now items'.
+    const Json items = isFromMallCart_ ? MallCartManagement::shareCart().getSelectedItem()
+                                       : platform::json::valueOrNull(postDic_, "items");
+    if (items.is_array()) {
+      for (const auto& item : items) {
+        const Json* info = isFromMallCart_ ? platform::json::member(item, MallCartManagement::kInfo) : &item;
+        order.pidArray.push_back(Json::object({{"productId", info ? mall::textOf(*info, "id") : std::string()}}));
+      }
+    }
+    chooser->configure(order, std::static_pointer_cast<MallOrderDelegate>(shared()));
+  }
+  navigation->push(screen, true);
+}
+
+void MallCreatBillViewController::chooseCoupon() { openChooser(kCouponClass); }
+
+// --- the order -------------------------------------------------------------------------------------
+
+Json MallCreatBillViewController::orderMembers() const {
+  Json members = Json::object();
+  members["deliverAddressId"] = addressId_;
+  members["payMode"] = payMode();
+  members["invoiceType"] = mall::intOf(postDic_, "invoiceType", -1);
+  if (const std::string title = mall::textOf(postDic_, "invoiceTitle"); !title.empty()) members["invoiceTitle"] = title;
+  members["invoiceText"] = "";
+  members["remark"] = "";
+  members["amount"] = goodsAmountFen().value_or(0);
+  members["deliveryFee"] = 0;
+  const Json* items = platform::json::member(postDic_, "items");
+  members["items"] = items && items->is_array() ? *items : Json::array();
+  if (coupon_) {
+    if (auto pin = platform::json::asText(coupon_->pin)) members["pin"] = *pin;
+  }
+  return members;
+}
+
+void MallCreatBillViewController::createOrder() {
+  if (addressId_.empty()) return showPrompt("请设置收货地址");
+  // The mall has made this order already: only its bill is asked for again.
+  if (billDic_) {
+    if (mall::intOf(*billDic_, "payMode", payMode()) == 0) return cashOnDelivery();
+    return createBill();
+  }
+  if (!goodsAmountFen()) return showPrompt(Strings::localized("Error_Data"));
+  std::weak_ptr<MallCreatBillViewController> weak = shared();
+  MallOperations::createorder(orderMembers(), [weak](Reply<Json> reply) {
+    auto self = weak.lock();
+    if (!self) return;
+    if (!reply.isOk()) {
+      if (reply.shouldPrompt()) self->showPrompt(reply.text(), kOrderPromptSeconds);
+      return;
+    }
+    self->orderMade(std::move(reply).data());
+  });
+}
+
+void MallCreatBillViewController::orderMade(Json order) {
+  if (isFromMallCart_) MallCartManagement::shareCart().removeSelectedItem();
+  // An order the client cannot bill (no number, no whole amount) goes no further.
+  const Json* amount = platform::json::member(order, "amount");
+  if (mall::textOf(order, "orderNo").empty() || !amount || !PayMoney::fenFromWire(*amount)) {
+    return showPrompt(Strings::localized("Error_Data"), kOrderPromptSeconds);
+  }
+  order["payMode"] = payMode();
+  billDic_ = std::move(order);
+  if (payMode() == 0) return cashOnDelivery();
+  createBill();
+}
+
+void MallCreatBillViewController::cashOnDelivery() {
+  if (!billDic_) return;
+  auto& statistics = DataStatistics::sharedDataStatistics();
+  if (const Json* items = platform::json::member(*billDic_, "items"); items && items->is_array()) {
+    for (const auto& item : *items)
+      statistics.mallOpenRecord(mall::textOf(item, "id"), MallCartManagement::shareCart().mallSourceId(), "B00015_11",
+                                mall::textOf(item, "number"));
+  }
+  auto screen = ScreenRegistry::shared().create(PayResultScreen::kReceiptClassName);
+  auto receipt = std::dynamic_pointer_cast<PayResultScreen>(screen);
+  auto navigation = navigationController();
+  if (!receipt || !navigation) {
+    platform::log::warning(kOrderLog, "the receipt is not available");
+    return;
+  }
+  const std::string amount = PayMoney::yuanFromFen(PayMoney::fenFromWire((*billDic_)["amount"]).value_or(0));
+  receipt->setBusinessType(27);
+  receipt->setTransactionData(
+      Json::object({{"K_TRANSACTION_TARGET", mall::textOf(*billDic_, "orderNo")}, {"K_TRANSACTION_AMOUNT", amount}}));
+  receipt->setRetData(Json::object({{"price", amount}}));
+  navigation->push(screen, true);
+}
+
+void MallCreatBillViewController::createBill() {
+  if (!billDic_) return;
+  std::weak_ptr<MallCreatBillViewController> weak = shared();
+  MallOperations::createBill(*billDic_, [weak](Reply<Json> reply) {
+    auto self = weak.lock();
+    if (!self) return;
+    if (!reply.isOk()) {
+      if (reply.isNotSent() && !reply.wasCancelled()) return self->showPrompt("网络连接失败");
+      if (reply.shouldPrompt()) self->showPrompt(reply.text(), kPromptSeconds);
+      return;
+    }
+    self->realBillNo_ = mall::textOf(reply.data(), "billno");
+    self->cnsName_ = mall::textOf(reply.data(), "cnSName");
+    auto page = NeedSmsViewController::create();
+    page->setRealBillNo(self->realBillNo_);
+    page->setCnsName(self->cnsName_);
+    page->setBillDic(*self->billDic_);
+    if (auto navigation = self->navigationController()) navigation->push(page, true);
+  });
+}
+
+// --- the table -----------------------------------------------------------------------------------------
+
+int MallCreatBillViewController::numberOfRows(platform::ui::TableView&, int) { return 2; }
+
+std::optional<double> MallCreatBillViewController::heightForRow(platform::ui::TableView&, platform::ui::IndexPath path) {
+  if (path.row == 0) return 30;
+  if (path.section == 0 && !addressId_.empty()) return 3 + 3 * 20 + 2 * 2 + 3 + 5;
+  if (path.section == 4) return 100;
+  return 44;
+}
+
+std::shared_ptr<platform::ui::TableViewCell> MallCreatBillViewController::cellForRow(platform::ui::TableView&,
+                                                                                      platform::ui::IndexPath path) {
+  auto cell = platform::ui::TableViewCell::create();
+  auto& content = *cell->contentView();
+  if (path.row == 0) {
+    cell->setBackgroundColor(Color::rgb255(228, 228, 228));
+    content.addSubview(orderLabel({20, 5, 200, 20}, kSectionTitles[path.section]));
+    cell->setSelectionStyle(platform::ui::TableViewCellSelectionStyle::None);
+    return cell;
+  }
+  if (path.section < 4) cell->setAccessoryType(platform::ui::TableViewCellAccessoryType::DisclosureIndicator);
+  switch (path.section) {
+    case 0:
+      if (addressId_.empty()) {
+        content.addSubview(orderLabel({20, 10, 250, 24}, "请设置收货地址", 16));
+      } else {
+        double y = 3;
+        for (const auto& line : addressLines_) {
+          content.addSubview(orderLabel({12, y, 288, 20}, line));
+          y += 22;
+        }
+      }
+      break;
+    case 1: {
+      const int mode = payMode();
+      const std::string name = mode == 0 ? "货到付款" : mode == 2 ? "支付宝付款" : "诺维萨支付";
+      std::string note;
+      if (mode == 0) note = mall::textOf(Json::object({{"n", payEntity_.auoHuoDao}}), "n");
+      if (mode == 1) note = mall::textOf(Json::object({{"n", payEntity_.auoNuvexa}}), "n");
+      content.addSubview(orderLabel({20, 10, 80, 24}, name));
+      auto red = orderLabel({100, 10, 190, 24}, note, 12);
+      red->setTextColor(mall::kRed);
+      content.addSubview(red);
+      break;
+    }
+    case 2:
+      content.addSubview(orderLabel({20, 10, 250, 24}, mall::intOf(postDic_, "invoiceType", -1) == 0 ? "普通发票" : "无需发票"));
+      break;
+    case 3:
+      content.addSubview(orderLabel({20, 10, 250, 24}, privilegeMsg_));
+      break;
+    default: {
+      cell->setSelectionStyle(platform::ui::TableViewCellSelectionStyle::None);
+      const int64_t goods = goodsAmountFen().value_or(0);
+      const int64_t discount = privilegeMoneny_ ? goods - *privilegeMoneny_ : 0;
+      const std::pair<const char*, std::string> lines[] = {
+          {"商品金额", mall::priceText(goods)},
+          {"支付折扣", "-            " + mall::priceText(discount)},
+          {"优惠券", "-            " + mall::priceText(couponFen())}};
+      double y = 5;
+      for (const auto& [caption, value] : lines) {
+        content.addSubview(orderLabel({50, y, 80, 28}, caption));
+        auto v = orderLabel({130, y, 170, 28}, value);
+        v->setTextColor(mall::kRed);
+        content.addSubview(v);
+        y += 30;
+      }
+      break;
+    }
+  }
+  return cell;
+}
+
+void MallCreatBillViewController::didSelectRow(platform::ui::TableView& table, platform::ui::IndexPath path) {
+  table.deselectRow(path, true);
+  if (path.row != 1) return;
+  switch (path.section) {
+    case 0:
+      isFromAdChoose_ = false;
+      openChooser(kAddressListClass);
+      break;
+    case 1: openChooser(kPayModeClass); break;
+    case 2: openChooser(kInvoiceClass); break;
+    case 3: chooseCoupon(); break;
+    default: break;
+  }
+}
+
+}  // namespace nvx

@@ -1,0 +1,123 @@
+// The order confirmation screen: the goods of a cart or buy-now order with the delivery address,
+// the pay mode, the invoice and a coupon, at the price the mall computes for the pay mode. Its
+// button creates the order on the mall ("createorder"); an order paid on delivery ends on the
+// receipt (27), any other becomes a bill of the main API ("createBill") paid on the payment page.
+//
+// Once the mall has made the order, the screen keeps it: another tap after a failed bill asks
+// for the bill of that order again and never makes a second order.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/ui/NVXViewController.h"
+#include "mall/MallCreatBillScreen.h"
+#include "mall/MallModels.h"
+#include "mall/MallOrderChoices.h"
+#include "platform/foundation/Json.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TableView.h"
+
+namespace nvx {
+
+class MallCreatBillViewController : public NVXViewController,
+                                    public MallCreatBillScreen,
+                                    public MallOrderDelegate,
+                                    public platform::ui::TableViewDataSource,
+                                    public platform::ui::TableViewDelegate {
+ public:
+  static constexpr const char* kClassName = MallCreatBillScreen::kClassName;
+  // The screens the rows open, by class name.
+  static constexpr const char* kAddressListClass = "MallAddressListViewController";
+  static constexpr const char* kPayModeClass = "MallPayModeViewController";
+  static constexpr const char* kInvoiceClass = "MallInvoiceViewController";
+  static constexpr const char* kCouponClass = "ChooseCouponViewController";
+
+  static std::shared_ptr<MallCreatBillViewController> create();
+  std::string className() const override { return kClassName; }
+
+  // --- MallCreatBillScreen ---
+  void setPayEntity(PayModesEntity payEntity) override { payEntity_ = std::move(payEntity); }
+  void setPostDic(platform::Json postDic) override;
+  void setIsFromMallCart(bool fromCart) override { isFromMallCart_ = fromCart; }
+
+  void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
+
+  // --- what the choosers report ---
+  void didAddressSelected(platform::ui::ViewController& list, const platform::Json& record) override;
+  void fromWithPayModeNum(platform::ui::ViewController& chooser, const platform::Json& code) override;
+  void fromWithInvoiceType(platform::ui::ViewController& chooser, const std::string& type,
+                           const std::string& title) override;
+  void getQueryCuoponEntity(const QueryCouponEntity& coupon) override;
+
+  // The button: creates the order (or, once the mall has made it, asks for its bill again).
+  void createOrder();
+
+  // --- state, for the screens' tests ---
+  const platform::Json& postDic() const { return postDic_; }
+  const std::string& addressId() const { return addressId_; }
+  const std::vector<std::string>& addressLines() const { return addressLines_; }
+  int numPrivilege() const { return numPrivilege_; }
+  const std::optional<QueryCouponEntity>& coupon() const { return coupon_; }
+  const std::string& privilegeMsg() const { return privilegeMsg_; }
+  // The mall's price of the order for its pay mode, in fen (nothing before its first answer).
+  const std::optional<int64_t>& privilegeMoneny() const { return privilegeMoneny_; }
+  const std::optional<platform::Json>& billDic() const { return billDic_; }
+  const std::shared_ptr<platform::ui::Label>& totalLabel() const { return totalLabel_; }
+  const std::shared_ptr<platform::ui::Button>& payButton() const { return payButton_; }
+  const std::shared_ptr<platform::ui::TableView>& tableView() const { return tableView_; }
+  // The pay mode's integer value.
+  int payMode() const;
+  // The goods total in whole fen: the integer part of "amount"; nothing when it is no number.
+  std::optional<int64_t> goodsAmountFen() const;
+  // The members of the createorder body after the user's identity.
+  platform::Json orderMembers() const;
+
+  // --- the table ---
+  int numberOfRows(platform::ui::TableView&, int section) override;
+  std::optional<int> numberOfSections(platform::ui::TableView&) override { return 5; }
+  std::shared_ptr<platform::ui::TableViewCell> cellForRow(platform::ui::TableView&, platform::ui::IndexPath path) override;
+  std::optional<double> heightForRow(platform::ui::TableView&, platform::ui::IndexPath path) override;
+  std::optional<double> heightForHeader(platform::ui::TableView&, int) override { return 5; }
+  std::optional<double> heightForFooter(platform::ui::TableView&, int) override { return 5; }
+  void didSelectRow(platform::ui::TableView&, platform::ui::IndexPath path) override;
+
+ private:
+  std::shared_ptr<MallCreatBillViewController> shared();
+  void askPrice();
+  void askCouponCount();
+  void askDefaultAddress();
+  void setAddress(const platform::Json& record);
+  void showTotal(int64_t fen, bool bare);
+  void chooseCoupon();
+  void orderMade(platform::Json order);
+  void cashOnDelivery();
+  void createBill();
+  void openChooser(const char* className);
+  int64_t couponFen() const;
+  std::string couponWord() const;
+
+  platform::Json postDic_ = platform::Json::object();
+  PayModesEntity payEntity_;
+  bool isFromMallCart_ = false;
+  std::string addressId_;
+  std::vector<std::string> addressLines_;
+  bool isFromAdChoose_ = false;
+  int numPrivilege_ = 0;
+  std::optional<QueryCouponEntity> coupon_;
+  std::string privilegeMsg_;
+  std::optional<int64_t> privilegeMoneny_;
+  std::optional<platform::Json> billDic_;
+  std::string realBillNo_;
+  std::string cnsName_;
+
+  std::shared_ptr<platform::ui::TableView> tableView_;
+  std::shared_ptr<platform::ui::Label> totalLabel_;
+  std::shared_ptr<platform::ui::Button> payButton_;
+};
+
+}  // namespace nvx

@@ -1,0 +1,220 @@
+// The order screen against both stand-ins: what it opens with, the order the mall receives, and
+// where each pay mode leads.
+#include <gtest/gtest.h>
+
+#include "mall/MallCartManagement.h"
+#include "mall/testing/MallOrderFixture.h"
+#include "platform/foundation/Strings.h"
+
+namespace nvx {
+namespace {
+
+using platform::Json;
+
+class MallCreatBillViewControllerTest : public testing::MallOrderFixture {
+ protected:
+  // Taps the order button and waits until the mall (and, after it, the main API) has answered.
+  // Taps the order button and waits until a screen has opened or a prompt shows.
+  void tapPay(const std::string& title = "付款") {
+    auto before = top();
+    tapOk(title);
+    ASSERT_TRUE(awaitReply([&] { return !spinnerShown() && (top() != before || prompt()); }));
+    platform::RunLoop::main().runUntilIdle();
+  }
+};
+
+TEST_F(MallCreatBillViewControllerTest, OpensWithTheDefaultAddressTheMallsPriceAndTheOnlyPayModeOffered) {
+  struct Case {
+    Json supportPay;
+    int mode;
+    const char* button;
+  };
+  for (const auto& c : {Case{Json::array({0}), 0, "确定"}, Case{Json::array({2}), 2, "付款"},
+                        Case{Json::array({0, 1}), 1, "付款"}, Case{Json::array(), 1, "付款"}}) {
+    auto order = openOrder(buyNow(2, c.supportPay));
+    EXPECT_EQ(order->payMode(), c.mode) << c.supportPay.dump();
+    EXPECT_EQ(order->payButton()->title(platform::ui::ControlState::Normal), std::string(c.button));
+    EXPECT_EQ(order->addressId(), "501");
+    EXPECT_EQ(order->addressLines(), (std::vector<std::string>{"北京市北京市朝阳区", "建国路88号", "张三  13800000000"}));
+    EXPECT_EQ(order->privilegeMoneny(), 1980);
+    EXPECT_EQ(order->totalLabel()->text(), "￥19.80元");
+    EXPECT_EQ(order->privilegeMsg(), "您有0张优惠劵");
+    services->navigation->pop(false);
+  }
+}
+
+TEST_F(MallCreatBillViewControllerTest, TheMallReceivesTheOrderExactlyAndTheBillPageOpensOnTheMainApisBill) {
+  struct Case {
+    const char* amount;
+    bool fromCart;
+  };
+  mall->editCatalogue([](standin::MallCatalogue& c) { c.skus[kShirtId][1].vStore = 10; });
+  // The cart writes "%.2f" of the fen, buy-now "%f": both are 1980 whole fen.
+  for (const auto& c : {Case{"1980.000000", false}, Case{"1980.00", true}}) {
+    Json post = buyNow(2);
+    post["amount"] = c.amount;
+    auto order = openOrder(post, c.fromCart);
+    order->fromWithInvoiceType(*order, "0", "");
+    tapPay();
+    auto bodies = orderBodies();
+    ASSERT_FALSE(bodies.empty());
+    const Json& body = bodies.back();
+    EXPECT_EQ(body["amount"], 1980) << c.amount;
+    EXPECT_EQ(body["payMode"], 1);
+    EXPECT_EQ(body["invoiceType"], 0);
+    EXPECT_FALSE(body.contains("invoiceTitle")) << "a personal invoice has no title";
+    EXPECT_FALSE(body.contains("pin"));
+    EXPECT_EQ(body["deliverAddressId"], "501");
+    EXPECT_EQ(body["deliveryFee"], 0);
+    EXPECT_EQ(body["mobile"], kLoginName);
+    EXPECT_EQ(body["userToken"], kUserToken);
+    EXPECT_EQ(body["customerId"], kCustomerId);
+    EXPECT_EQ(body["termid"], kReaderTermid);
+    EXPECT_EQ(body["items"], post["items"]);
+
+    auto page = std::dynamic_pointer_cast<NeedSmsViewController>(top());
+    ASSERT_TRUE(page) << prompt().value_or(top()->className());
+    EXPECT_EQ(page->amountText(), "19.80");
+    EXPECT_EQ(page->realBillNo().substr(0, 2), "MB");
+    EXPECT_EQ(page->cnsName(), "诺维萨商城");
+    EXPECT_EQ(page->billDic()["orderNo"], order->billDic()->at("orderNo"));
+    services->navigation->popToRoot(false);
+  }
+}
+
+TEST_F(MallCreatBillViewControllerTest, ACompanyTitleAndACouponGoWithTheOrderAndTheCouponLowersWhatIsDue) {
+  mall->editOrders([](standin::MallOrders& o) {
+    o.coupons.push_back(coupon("C100", 1, 500, 0));
+  });
+  auto order = openOrder(buyNow(2));
+  EXPECT_TRUE(awaitReply([&] { return order->numPrivilege() == 1; }));
+  QueryCouponEntity coupon = QueryCouponEntity::initWithJson(
+      Json::parse(R"({"couponType": 1, "faceValue": 500, "minConsume": 0, "pin": "C100", "usable": true})"));
+  order->getQueryCuoponEntity(coupon);
+  EXPECT_EQ(order->privilegeMsg(), "已使用优惠券,优惠5.00元");
+  EXPECT_EQ(order->totalLabel()->text(), "14.80");
+  order->fromWithInvoiceType(*order, "0", "诺维萨科技有限公司");
+  tapPay();
+  const Json body = orderBodies().back();
+  EXPECT_EQ(body["pin"], "C100");
+  EXPECT_EQ(body["invoiceTitle"], "诺维萨科技有限公司");
+  EXPECT_EQ(body["amount"], 1980) << "the goods' total, before price and coupon";
+  auto page = std::dynamic_pointer_cast<NeedSmsViewController>(top());
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->amountText(), "14.80");
+}
+
+TEST_F(MallCreatBillViewControllerTest, ChangingThePayModeWhileTheUserHasCouponsDropsTheCouponWithAPrompt) {
+  mall->editOrders([](standin::MallOrders& o) {
+    o.coupons.push_back(coupon("C100", 3, 1000, 1000));
+  });
+  auto order = openOrder(buyNow(2));
+  ASSERT_TRUE(awaitReply([&] { return order->numPrivilege() == 1; }));
+  order->getQueryCuoponEntity(QueryCouponEntity::initWithJson(
+      Json::parse(R"({"couponType": 3, "faceValue": 1000, "minConsume": 1000, "pin": "C100", "usable": true})")));
+  EXPECT_EQ(order->privilegeMsg(), "已使用满减券,优惠10.00元");
+  // Choosing the same coupon again drops it.
+  order->getQueryCuoponEntity(*order->coupon());
+  EXPECT_FALSE(order->coupon());
+  EXPECT_EQ(order->totalLabel()->text(), "19.80");
+
+  order->fromWithPayModeNum(*order, Json(1));
+  EXPECT_NE(prompt(), "您刚才修改了支付方式请重新选择优惠券") << "the same mode changes nothing";
+  order->fromWithPayModeNum(*order, Json("0"));
+  EXPECT_EQ(prompt(), "您刚才修改了支付方式请重新选择优惠券");
+  EXPECT_EQ(order->payMode(), 0);
+  EXPECT_EQ(order->payButton()->title(platform::ui::ControlState::Normal), std::string("确定"));
+  EXPECT_EQ(order->privilegeMsg(), "您有1张优惠劵");
+}
+
+TEST_F(MallCreatBillViewControllerTest, CashOnDeliveryEndsOnTheReceiptWithTheOrdersAmountAndNoBill) {
+  auto order = openOrder(buyNow(3, Json::array({0})));
+  tapPay("确定");
+  ASSERT_EQ(receipts().size(), 1u);
+  EXPECT_EQ(receipts()[0]->businessType, 27);
+  EXPECT_EQ(receipts()[0]->transactionData["K_TRANSACTION_AMOUNT"], "29.70");
+  EXPECT_EQ(receipts()[0]->transactionData["K_TRANSACTION_TARGET"], order->billDic()->at("orderNo"));
+  EXPECT_EQ(receipts()[0]->retData["price"], "29.70");
+  EXPECT_EQ(mainCalls("createBill"), 0u);
+  EXPECT_EQ(orderBodies().back()["payMode"], 0);
+}
+
+TEST_F(MallCreatBillViewControllerTest, WithoutAnAddressNothingIsSent) {
+  {
+    auto lock = server->lock();
+    mainState<standin::MallMainState>().addresses.clear();
+  }
+  auto order = openOrder(buyNow(1), false, false);
+  EXPECT_TRUE(order->addressId().empty());
+  EXPECT_TRUE(inspector().byText("请设置收货地址"));
+  tapOk("付款");
+  EXPECT_EQ(prompt(), "请设置收货地址");
+  EXPECT_EQ(mallCalls("createorder"), 0u);
+}
+
+// After the mall made the order, a failed bill is asked for again on the next tap: one order,
+// one bill. Cart items leave the cart as soon as the order exists.
+TEST_F(MallCreatBillViewControllerTest, AFailedBillIsRetriedForTheSameOrderNeverByASecondOrder) {
+  auto& cart = MallCartManagement::shareCart();
+  ASSERT_TRUE(cart.addMallCart(Json::object({{"id", kShirtId}, {"title", "T恤"}, {"salePrice", 990}, {"costPrice", 1200}}),
+                               Json(kBlueLSku), 2, std::string("蓝 L"), Json::array({0, 1})));
+  cart.setAllItemSelected();
+  ASSERT_EQ(cart.count(), 1);
+  server->script("createBill", standin::MainApiStandin::Scripted::error("2003", "账单创建失败"), 1);
+  auto order = openOrder(buyNow(2), true);
+  tapPay();
+  EXPECT_EQ(prompt(), "账单创建失败");
+  EXPECT_EQ(cart.count(), 0) << "the ordered items left the cart with the order";
+  ASSERT_TRUE(order->billDic());
+  EXPECT_EQ(top(), order);
+
+  settle();
+  tapPay();
+  EXPECT_EQ(mallCalls("createorder"), 1u);
+  EXPECT_EQ(ordersMade(), 1u);
+  EXPECT_EQ(mainCalls("createBill"), 2u);
+  auto page = std::dynamic_pointer_cast<NeedSmsViewController>(top());
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->billDic()["orderNo"], order->billDic()->at("orderNo"));
+}
+
+// The bill's fields are the mall's, escaped: a value cannot add a field of its own, and a bill
+// made from a changed value is refused by the main API's check of the mall's mac.
+TEST_F(MallCreatBillViewControllerTest, TheMallsBillFieldsReachTheMainApiEscapedInTheirOrder) {
+  mall->addRoute("createorder", [](const standin::HttpStandin::Request&) {
+    const std::string orderNo = "2026&amount=1";
+    return standin::MallStandin::Answer::ok(Json::object(
+        {{"orderNo", orderNo}, {"amount", 1980}, {"merId", standin::MallOrders::kMerchantId}, {"minCode", "MALL"},
+         {"randnum", "R1"}, {"macType", "HMAC-SHA256"},
+         {"mac", standin::mallBillMac(standin::MallOrders::kMerchantId, orderNo, "1980", "R1")},
+         {"ver", standin::MallOrders::kBillVersion}, {"items", Json::array()}}));
+  });
+  openOrder(buyNow(2));
+  tapPay();
+  auto page = std::dynamic_pointer_cast<NeedSmsViewController>(top());
+  ASSERT_TRUE(page) << prompt().value_or("");
+  auto lock = server->lock();
+  const auto& requests = mainState<standin::MallMainState>().billRequests;
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].at("orderId"), "2026&amount=1");
+  EXPECT_EQ(requests[0].at("amount"), "1980");
+}
+
+TEST_F(MallCreatBillViewControllerTest, AnOrderReplyThatCannotBeBilledGoesNoFurther) {
+  for (const Json& reply : {Json::object({{"amount", 1980}, {"merId", "1"}}),
+                            Json::object({{"orderNo", "1"}, {"amount", "12.5"}}),
+                            Json::object({{"orderNo", "1"}, {"amount", Json::array()}})}) {
+    mall->addRoute("createorder", [reply](const standin::HttpStandin::Request&) {
+      return standin::MallStandin::Answer::ok(reply);
+    });
+    auto order = openOrder(buyNow(1));
+    tapPay();
+    EXPECT_EQ(prompt(), platform::Strings::localized("Error_Data")) << reply.dump();
+    EXPECT_EQ(mainCalls("createBill"), 0u);
+    EXPECT_EQ(top(), order);
+    services->navigation->pop(false);
+  }
+}
+
+}  // namespace
+}  // namespace nvx

@@ -1,0 +1,167 @@
+#include "standin/mainapi/MallRoutes.h"
+
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+
+#include "standin/mainapi/BusidRules.h"
+#include "standin/mainapi/Hex.h"
+#include "standin/mall/OrderRoutes.h"
+
+namespace standin {
+
+namespace {
+
+using platform::Json;
+using Call = MainApiStandin::RouteContext;
+
+constexpr std::string_view kMallNoAddress = "3201";
+constexpr std::string_view kMallNoSuchInquiry = "3002";
+constexpr std::string_view kMallPaid = "3005";
+constexpr std::string_view kMallBadMac = "2002";
+// The text-message key the client shares; a real server keeps it out of every reply.
+constexpr std::string_view kMallSmsKey = "plokmijnuhbgg#@!))];?/-[er747xxQQ";
+
+std::string mallSegment(const Call& call) { return call.segments().size() > 1 ? call.segments()[1] : std::string(); }
+
+bool mallSameText(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
+}
+
+// The login of the address and its token name a live session.
+Call::Refusal mallSession(Call& call) {
+  const std::string login = mallSegment(call);
+  auto token = call.server().sessionToken(login);
+  if (login.empty() || !token || !mallSameText(*token, call.fieldOr("userToken")))
+    return call.error(MainApiStandin::kTokenExpired, "登录已失效，请重新登录");
+  return std::nullopt;
+}
+
+std::string mallMd5Hex(std::string_view text) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int size = 0;
+  EVP_Digest(text.data(), text.size(), digest, &size, EVP_md5(), nullptr);
+  return mainapi::lowerHex(digest, size);
+}
+
+std::string mallYuanOf(int64_t fen) {
+  std::string cents = std::to_string(fen % 100);
+  return std::to_string(fen / 100) + "." + (cents.size() < 2 ? "0" : "") + cents;
+}
+
+void judgeMallBills(MainApiStandin& server) {
+  auto& rules = server.feature<BusidRules>();
+  BusidRules::Inquiry inquiryBefore = rules.inquiries["M50005"];
+  rules.inquiries["M50005"] = [inquiryBefore](Call& call) -> HttpStandin::Reply {
+    auto& state = call.feature<MallMainState>();
+    auto bill = state.bills.find(call.fieldOr("billno"));
+    if (bill == state.bills.end()) {
+      if (inquiryBefore) return inquiryBefore(call);
+      return call.error(MainApiStandin::kNotFound, "账单不存在");
+    }
+    // The request hook writes the yuan amount as twelve digits of fen.
+    auto fen = Call::amount12(call.fieldOr("amount"));
+    if (!fen || *fen != bill->second.amountFen) return call.error(MainApiStandin::kBadRequest, "金额不符");
+    if (bill->second.paid) return call.error(kMallPaid, "订单已支付");
+    bill->second.sid = "MS" + std::to_string(++state.issued);
+    return call.ok(Json{{"sid", bill->second.sid},
+                        {"billno", bill->first},
+                        {"price", bill->second.amountFen},
+                        {"fee", state.inquiryFeeFen},
+                        {"content", "商城订单" + bill->second.orderNo}});
+  };
+  BusidRules::CommitCheck commitBefore = rules.commits["M20013"];
+  rules.commits["M20013"] = [commitBefore](Call& call, std::optional<int64_t>& fen) -> Call::Refusal {
+    auto& state = call.feature<MallMainState>();
+    auto bill = state.bills.find(call.fieldOr("billno"));
+    if (bill == state.bills.end()) return commitBefore ? commitBefore(call, fen) : std::nullopt;
+    if (bill->second.sid.empty() || call.fieldOr("srcsid") != bill->second.sid)
+      return call.error(kMallNoSuchInquiry, "查询流水号不存在");
+    auto amount = Call::amount12(call.fieldOr("amount"));
+    if (!amount || *amount != bill->second.amountFen) return call.error(MainApiStandin::kBadRequest, "金额不符");
+    if (bill->second.paid) return call.error(kMallPaid, "订单已支付");
+    bill->second.paid = true;
+    // The card is charged the bill and the inquiry's fee.
+    fen = *amount + state.inquiryFeeFen;
+    return std::nullopt;
+  };
+}
+
+}  // namespace
+
+bool isMallBill(Call& call) { return call.fieldOr("merId") == MallOrders::kMerchantId; }
+
+HttpStandin::Reply createMallBill(Call& call) {
+  auto& state = call.feature<MallMainState>();
+  std::map<std::string, std::string> query;
+  for (const auto& [k, v] : call.request().queryFields) query.emplace(k, v);
+  state.billRequests.push_back(query);
+  const std::string amount = call.fieldOr("amount");
+  const std::string orderNo = call.fieldOr("orderId");
+  if (orderNo.empty() || call.fieldOr("ver") != MallOrders::kBillVersion)
+    return call.error(MainApiStandin::kBadRequest, "订单信息不全");
+  if (amount.empty() || amount.size() > 12 || amount.find_first_not_of("0123456789") != std::string::npos)
+    return call.error(MainApiStandin::kBadRequest, "金额错误");
+  const std::string expected = mallBillMac(call.fieldOr("merId"), orderNo, amount, call.fieldOr("randnum"));
+  if (!mallSameText(expected, call.fieldOr("mac"))) return call.error(kMallBadMac, "订单签名错误");
+  // One bill per order: a second creation names the same bill.
+  for (const auto& [number, bill] : state.bills)
+    if (bill.orderNo == orderNo) return call.ok(Json{{"billno", number}, {"cnSName", "诺维萨商城"}});
+  MallMainState::Bill bill;
+  bill.orderNo = orderNo;
+  bill.merId = call.fieldOr("merId");
+  bill.amountFen = std::stoll(amount);
+  std::string number = std::to_string(++state.issued);
+  number = "MB" + std::string(8 - std::min<size_t>(8, number.size()), '0') + number;
+  state.bills[number] = bill;
+  return call.ok(Json{{"billno", number}, {"cnSName", "诺维萨商城"}});
+}
+
+bool ownsMallAddress(MainApiStandin& server, const std::string& loginName, const std::string& addressId) {
+  auto lock = server.lock();
+  auto& addresses = server.feature<MallMainState>().addresses;
+  auto list = addresses.find(loginName);
+  if (list == addresses.end()) return false;
+  for (const auto& record : list->second)
+    if (record.value("id", std::string()) == addressId) return true;
+  return false;
+}
+
+void addMallRoutes(MainApiStandin& server) {
+  server.addRoute("getUseAddressInfo/", [](Call& call) {
+    if (auto refused = mallSession(call)) return *refused;
+    auto& addresses = call.feature<MallMainState>().addresses;
+    const auto list = addresses.find(mallSegment(call));
+    Json out = Json::array();
+    if (list != addresses.end()) {
+      const bool defaultOnly = call.field("defaultFlag").value_or("") == "0";
+      for (const auto& record : list->second)
+        if (!defaultOnly || record.value("defaultFlag", std::string()) == "0") out.push_back(record);
+    }
+    if (out.empty()) return call.error(kMallNoAddress, "无常用收获地址信息");
+    return call.ok(out);
+  });
+
+  server.addRoute("sendSMSmsgInfo/", [](Call& call) {
+    if (auto refused = mallSession(call)) return *refused;
+    auto& state = call.feature<MallMainState>();
+    const std::string billNo = call.fieldOr("billNo");
+    auto bill = state.bills.find(billNo);
+    if (bill == state.bills.end()) return call.error(MainApiStandin::kNotFound, "账单不存在");
+    const std::string amount = call.fieldOr("amount");
+    const std::string expected = mallMd5Hex(call.fieldOr("merId") + billNo + amount + std::string(kMallSmsKey));
+    if (!mallSameText(expected, call.fieldOr("MAC"))) return call.error(kMallBadMac, "校验失败");
+    if (amount != mallYuanOf(bill->second.amountFen)) return call.error(MainApiStandin::kBadRequest, "金额不符");
+    const std::string mobile = call.fieldOr("mobile");
+    if (mobile.size() != 11 || mobile[0] != '1' || mobile.find_first_not_of("0123456789") != std::string::npos)
+      return call.error(MainApiStandin::kBadRequest, "手机号错误");
+    std::map<std::string, std::string> message;
+    for (const auto& [k, v] : call.fields()) message.emplace(k, v);
+    state.messages.push_back(std::move(message));
+    return call.ok();
+  });
+
+  auto lock = server.lock();
+  judgeMallBills(server);
+}
+
+}  // namespace standin

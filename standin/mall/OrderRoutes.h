@@ -1,0 +1,57 @@
+// The mall stand-in's order side: the price of a cart by pay mode ("activityPrice", a raw
+// "name=value&..." body), the user's coupons ("couponNumber", "showCoupon", "queryCouponForCart",
+// "activateCoupon") and the order itself ("createorder", a JSON body). An order is judged as the
+// mall's server would: a live session, an address of the user's own, known SKUs in stock and an
+// amount that is the sum of number x unit price. Its answer carries the bill fields the main API
+// takes in "createBill", signed under a key the main-API stand-in shares (mallBillMac).
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/foundation/Json.h"
+#include "standin/MallStandin.h"
+
+namespace standin {
+
+struct MallCatalogue;
+
+struct MallOrders {
+  // The merchant the mall's bills are made out to, and the version its bills carry.
+  static constexpr std::string_view kMerchantId = "898100000000026";
+  static constexpr std::string_view kBillVersion = "M1.0";
+
+  struct Coupon {
+    std::string pin;
+    int couponType = 1;        // 1 a cash coupon, 3 spend-and-save
+    int64_t faceFen = 0;
+    int64_t minConsumeFen = 0;
+    std::string endTime = "2026-12-31";
+    std::string customerId;    // empty: not activated yet
+    std::string refusal;       // activation refused with this "errMsg" (one of the server's six)
+    bool used = false;
+  };
+
+  // Whether a login name and token name a live session, and whether an address id is the user's
+  // (the main API keeps both); by default any non-empty value passes.
+  std::function<bool(const std::string& mobile, const std::string& token)> sessionOk;
+  std::function<bool(const std::string& mobile, const std::string& addressId)> addressOwned;
+
+  std::vector<Coupon> coupons;
+  // Every order made, by order number, as answered; and every order body received.
+  std::map<std::string, platform::Json, std::less<>> orders;
+  std::vector<platform::Json> orderRequests;
+  int issued = 0;
+};
+
+// The mac of a mall bill: HMAC-SHA256, lower-case hex, of "merId|orderNo|amount|randnum" under the
+// key the mall and the main API share.
+std::string mallBillMac(std::string_view merId, std::string_view orderNo, std::string_view amountFen,
+                        std::string_view randnum);
+
+void addOrderRoutes(MallStandin& mall, MallCatalogue& catalogue, MallOrders& orders);
+
+}  // namespace standin
