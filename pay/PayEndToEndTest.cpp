@@ -101,6 +101,15 @@ class PayEndToEndTest : public testing::PayStandinTest {
     ASSERT_TRUE(screen.doneButton()->tap());
     ASSERT_TRUE(pump([&] { return !screen.isCommitRunning() && !screen.isFeeInquiryRunning(); }, 120.0));
   }
+  // The stand-in took the last commit: the identity, MAC and PIN block checked, "0000".
+  void expectCommitAccepted() {
+    auto verdict = server->lastVerdict("commitTransaction");
+    ASSERT_TRUE(verdict);
+    EXPECT_TRUE(verdict->identityOk);
+    EXPECT_EQ(verdict->macOk, true);
+    EXPECT_EQ(verdict->pinOk, true);
+    EXPECT_EQ(verdict->retCode, "0000");
+  }
   size_t commitsRecorded() {
     auto lock = server->lock();
     return server->feature<standin::PayState>().commits.size();
@@ -124,12 +133,7 @@ TEST_F(PayEndToEndTest, ASwipeAndPin123456PayTheStoredCommitWhichTheServerChecks
   typePin(*screen, standin::fixture::kCardPin);
   done(*screen);
 
-  auto verdict = server->lastVerdict("commitTransaction");
-  ASSERT_TRUE(verdict);
-  EXPECT_TRUE(verdict->identityOk);
-  EXPECT_EQ(verdict->macOk, true);
-  EXPECT_EQ(verdict->pinOk, true);
-  EXPECT_EQ(verdict->retCode, "0000");
+  ASSERT_NO_FATAL_FAILURE(expectCommitAccepted());
   {
     auto lock = server->lock();
     const auto& commits = server->feature<standin::PayState>().commits;
@@ -162,11 +166,7 @@ TEST_F(PayEndToEndTest, AnOrderMadeBeforeAReLoginCommitsWithTheLoginOfItsSending
   typePin(*screen, standin::fixture::kCardPin);
   done(*screen);
 
-  auto verdict = server->lastVerdict("commitTransaction");
-  ASSERT_TRUE(verdict);
-  EXPECT_TRUE(verdict->identityOk);
-  EXPECT_EQ(verdict->macOk, true);
-  EXPECT_EQ(verdict->retCode, "0000");
+  ASSERT_NO_FATAL_FAILURE(expectCommitAccepted());
   EXPECT_EQ(commitsRecorded(), 1u);
   ASSERT_EQ(receipts.size(), 1u);
 }
