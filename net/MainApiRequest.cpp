@@ -176,6 +176,33 @@ IdentityShape IdentityShape::walletUser(std::vector<std::pair<std::string, std::
   return walletFields(Source::UserId, "userId", std::move(after));
 }
 
+IdentityShape IdentityShape::walletWithdrawalFee(std::vector<std::pair<std::string, std::string>> after) {
+  auto fields = walletFields(Source::UserId, "custid", std::move(after)).slots();
+  fields.insert(fields.begin(), {{Source::Fixed, "busid", "300007"}, slot(Source::Custlev, "custlev")});
+  return IdentityShape(std::move(fields));
+}
+
+IdentityShape IdentityShape::userCards() {
+  return IdentityShape({slot(Source::Rest, {}), slot(Source::UserToken, "userToken"), slot(Source::LoginName, "loginName"),
+                        slot(Source::Uid, "uid"), slot(Source::Vercode, "vercode")});
+}
+
+IdentityShape IdentityShape::userCardAdd(std::string usage) {
+  return IdentityShape({{Source::Fixed, "usage", std::move(usage)}, slot(Source::Uid, "uid"), slot(Source::Vercode, "vercode"),
+                        slot(Source::LoginName, "loginName"), slot(Source::UserToken, "userToken")});
+}
+
+IdentityShape IdentityShape::userCardDelete(std::string usage) {
+  return IdentityShape({{Source::Fixed, "usage", std::move(usage)}, slot(Source::LoginName, "loginName"),
+                        slot(Source::UserToken, "userToken"), slot(Source::Rest, {}), slot(Source::Uid, "uid"),
+                        slot(Source::Vercode, "vercode")});
+}
+
+IdentityShape IdentityShape::payeeInfo() {
+  return IdentityShape({slot(Source::Rest, {}), slot(Source::LoginName, "mobile"), slot(Source::UserToken, "userToken"),
+                        slot(Source::Uid, "uid"), slot(Source::Vercode, "vercode")});
+}
+
 IdentityShape IdentityShape::walletActivation() {
   return IdentityShape({slot(Source::Rest, {}), slot(Source::VirtualTerminal, "termid"), slot(Source::Busid, "busid"),
                         slot(Source::Uid, "uid"), slot(Source::Vercode, "vercode")});

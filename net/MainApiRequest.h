@@ -163,6 +163,18 @@ class IdentityShape {
   // custid (the user id), the form's fields.
   static IdentityShape walletRecharge();
 
+  // The withdrawal fee: busid "300007", custlev, the form's fields, then the wallet customer
+  // fields and the given ones.
+  static IdentityShape walletWithdrawalFee(std::vector<std::pair<std::string, std::string>> after);
+  // The saved cards: the form's fields, userToken, loginName, uid, vercode.
+  static IdentityShape userCards();
+  // Adding a saved card: usage, uid, vercode, loginName, userToken, the form's fields.
+  static IdentityShape userCardAdd(std::string usage);
+  // Deleting a saved card: usage, loginName, userToken, the form's fields, uid, vercode.
+  static IdentityShape userCardDelete(std::string usage);
+  // A payee's user information: the form's fields, mobile, userToken, uid, vercode.
+  static IdentityShape payeeInfo();
+
   // The mall's queries of the user's orders: uid, vercode, userToken, loginUserName, customerId,
   // the query's fields; with tokenAgain, userToken once more at the end ("customerOrders",
   // "order"; "cancelorder" sends it once).

@@ -133,33 +133,125 @@ void WalletOperations::pwdSwitchHasPwd(bool ask, std::string payPassword, ReplyC
   walletrequest::callDone(walletrequest::transaction(std::move(request), true), std::move(done));
 }
 
-void WalletOperations::exchangeAccount(const std::map<std::string, std::string>& info, ReplyCallback<ExchangeEntity> done) {
-  auto value = [&](const char* key) {
-    auto it = info.find(key);
-    return it == info.end() ? std::string() : it->second;
-  };
-  std::pair<std::string, std::string> secret;
+namespace {
+
+std::string valueIn(const std::map<std::string, std::string>& info, const char* key) {
+  auto it = info.find(key);
+  return it == info.end() ? std::string() : it->second;
+}
+
+// The pay password enciphered for a user who has one, else the login password typed in its
+// place, under the password key.
+std::optional<std::pair<std::string, std::string>> payAuthorisation(const std::string& payPassword,
+                                                                    const std::string& loginPassword,
+                                                                    std::string& error) {
   if (User::currentUser().hasPwd()) {
-    auto made = encryptPassWord(value("pinkey"));
-    if (!made.value) return refuse(done, made.error);
-    secret = {"pinkey", std::move(*made.value)};
-  } else {
-    auto sealed = EncryptTool::getRSAEncryptionKeyFromString(value("pinkey"));
-    if (!sealed) return refuse(done, Strings::localized("Error_Data"));
-    secret = {"password", std::move(*sealed)};
+    auto made = WalletOperations::encryptPassWord(payPassword);
+    if (!made.value) {
+      error = made.error;
+      return std::nullopt;
+    }
+    return std::make_pair(std::string("pinkey"), std::move(*made.value));
   }
+  auto sealed = EncryptTool::getRSAEncryptionKeyFromString(loginPassword);
+  if (!sealed) {
+    error = Strings::localized("Error_Data");
+    return std::nullopt;
+  }
+  return std::make_pair(std::string("password"), std::move(*sealed));
+}
+
+}  // namespace
+
+void WalletOperations::exchangeAccount(const std::map<std::string, std::string>& info, ReplyCallback<ExchangeEntity> done) {
+  auto value = [&](const char* key) { return valueIn(info, key); };
+  // The login password stands in the pay password's place for a user without one.
+  std::string error;
+  auto secret = payAuthorisation(value("pinkey"), value("pinkey"), error);
+  if (!secret) return refuse(done, error);
   const auto series = StringsTool::getSeries();
   if (!series) return walletrequest::seriesLost(std::move(done));
   auto request = MainApiRequest::postForm("commitTransaction",
                                           IdentityShape::walletCustomer({{"rnd", RandomUtil::random16Hexs()}}));
   request.field("busid", "800004").field("billno", value("billno")).field("pan", value("pan"));
   request.field("tdtm", StringsTool::getTime()).field("notesdesc", value("notesdesc")).field("amount", value("amount"));
-  request.field("mobileno", value("mobileno")).field(secret.first, secret.second).field("iacctname", value("iacctname"));
+  request.field("mobileno", value("mobileno")).field(secret->first, secret->second).field("iacctname", value("iacctname"));
   request.field("series", *series).field("chncode", "").field("issms", value("issms"));
   walletrequest::callModel<ExchangeEntity>(
       walletrequest::transaction(std::move(request), true),
       [](const Json& data) { return std::optional<ExchangeEntity>(ExchangeEntity::initWithJson(data)); },
       std::move(done));
+}
+
+void WalletOperations::checkTakeFee(const std::map<std::string, std::string>& info,
+                                    ReplyCallback<TakeCashFeeEntity> done) {
+  const auto series = StringsTool::getSeries();
+  if (!series) return walletrequest::seriesLost(std::move(done));
+  auto request = MainApiRequest::postForm("queryRemitTrans",
+                                          IdentityShape::walletWithdrawalFee({{"rnd", RandomUtil::random16Hexs()}}));
+  for (const char* key : {"tranType", "amount", "ebkcode", "qscode", "ebkname", "billno", "blname", "bankname"}) {
+    request.field(key, valueIn(info, key));
+  }
+  request.field("series", *series).field("tdtm", StringsTool::getTime());
+  walletrequest::callModel<TakeCashFeeEntity>(walletrequest::transaction(std::move(request), true),
+                                              [](const Json& data) { return TakeCashFeeEntity::initWithJson(data); },
+                                              std::move(done));
+}
+
+void WalletOperations::takeCash(const std::map<std::string, std::string>& info, ReplyCallback<TakeCashEntity> done) {
+  std::string error;
+  auto secret = payAuthorisation(valueIn(info, "pinkey"), valueIn(info, "password"), error);
+  if (!secret) return refuse(done, error);
+  const auto series = StringsTool::getSeries();
+  if (!series) return walletrequest::seriesLost(std::move(done));
+  auto request = MainApiRequest::postForm("commitRemitTransaction",
+                                          IdentityShape::walletUser({{"rnd", RandomUtil::random16Hexs()}}));
+  request.field("busid", "800005").field("custid", User::currentUser().userId()).field("pan", valueIn(info, "pan"));
+  request.field(secret->first, secret->second);
+  for (const char* key : {"billno", "blname", "ebkcode", "ebkname", "tranType", "amount"}) request.field(key, valueIn(info, key));
+  request.field("series", *series).field("tdtm", StringsTool::getTime());
+  for (const char* key : {"remark", "mobileno", "issms", "fee", "srcsid", "orderId"}) request.field(key, valueIn(info, key));
+  request.field("chncode", "");
+  walletrequest::callModel<TakeCashEntity>(walletrequest::transaction(std::move(request), true),
+                                           [](const Json& data) { return TakeCashEntity::initWithJson(data); },
+                                           std::move(done));
+}
+
+void WalletOperations::verifyIdCard(std::string imageCode, std::string mobile, std::string token,
+                                    ReplyCallback<std::optional<VerifyIdCard>> done) {
+  auto request = MainApiRequest::postForm("verifyIdCard/" + loginSegment(), IdentityShape::plainAfterFields());
+  request.field("imageCode", imageCode).field("mobile", mobile).field("token", token);
+  walletrequest::transaction(std::move(request), true)
+      .call<std::optional<VerifyIdCard>>(
+          [](const ServerReply& reply) -> std::optional<std::optional<VerifyIdCard>> {
+            const Json* data = reply.data();
+            if (!data || data->is_null()) return std::optional<VerifyIdCard>();
+            if (!data->is_object()) return std::nullopt;
+            return std::optional<VerifyIdCard>(VerifyIdCard::initWithJson(*data));
+          },
+          std::move(done));
+}
+
+void WalletOperations::resetPayPwd(std::string newPassword, std::string random, ReplyCallback<Json> done) {
+  auto made = encryptPassWord(newPassword);
+  if (!made.value) return refuse(done, made.error);
+  const auto series = StringsTool::getSeries();
+  if (!series) return walletrequest::seriesLost(std::move(done));
+  auto request = MainApiRequest::postForm("resetPayPwd/" + loginSegment(), IdentityShape::plainAfterFields());
+  request.field("wallet", "100").field("payPwd", *made.value).field("busid", "110005").field("series", *series);
+  request.field("tdtm", StringsTool::getTime()).field("rnd", RandomUtil::random16Hexs()).field("random", random);
+  walletrequest::callDone(walletrequest::transaction(std::move(request), true), std::move(done));
+}
+
+void WalletOperations::chargeAccount(std::string billno, std::string pinkey, std::string amount, std::string otrack,
+                                     ReplyCallback<AccountChargeEntity> done) {
+  auto request =
+      MainApiRequest::postForm("queryTrans", IdentityShape::walletUser({{"rnd", RandomUtil::random16Hexs()}}));
+  request.field("busid", "800003").field("billno", billno).field("pinkey", pinkey).field("otrack", otrack);
+  request.field("amount", amount).field("chncode", "");
+  walletrequest::callModel<AccountChargeEntity>(walletrequest::transaction(std::move(request), true),
+                                                [](const Json& data) { return AccountChargeEntity::initWithJson(data); },
+                                                std::move(done));
 }
 
 std::optional<MainApiRequest> WalletOperations::rechargeCommit(std::string billno, std::string amountYuan) {

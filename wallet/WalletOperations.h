@@ -51,6 +51,22 @@ class WalletOperations {
   // notesdesc, amount (yuan), mobileno, pinkey (the typed password), iacctname, issms.
   static void exchangeAccount(const std::map<std::string, std::string>& info, ReplyCallback<ExchangeEntity> done);
 
+  // 300007 on "queryRemitTrans": busid, custlev, tranType, amount (yuan), ebkcode, qscode, ebkname,
+  // billno, blname, bankname (from info), series, tdtm, the customer fields.
+  static void checkTakeFee(const std::map<std::string, std::string>& info, ReplyCallback<TakeCashFeeEntity> done);
+  // 800005 on "commitRemitTransaction": the pay password as "pinkey" for a user who has one, else
+  // info's "password" (the login password) RSA-enciphered; the user fields.
+  static void takeCash(const std::map<std::string, std::string>& info, ReplyCallback<TakeCashEntity> done);
+  // "verifyIdCard/<login>": imageCode, mobile, token, uid, vercode. "0000" alone is success.
+  static void verifyIdCard(std::string imageCode, std::string mobile, std::string token,
+                           ReplyCallback<std::optional<VerifyIdCard>> done);
+  // "resetPayPwd/<login>": wallet, payPwd, busid "110005", series, tdtm, rnd, random, uid, vercode.
+  static void resetPayPwd(std::string newPassword, std::string random, ReplyCallback<platform::Json> done);
+  // 800003 sent directly (no screen sends it): billno, pinkey and otrack as given, amount (yuan),
+  // chncode, the user fields.
+  static void chargeAccount(std::string billno, std::string pinkey, std::string amount, std::string otrack,
+                            ReplyCallback<AccountChargeEntity> done);
+
   // The recharge's card commit (800003), prepared for the pay screen: busid, uid, vercode, termid
   // (the reader), userToken, mobile, custid, billno (the wallet account), amount (yuan), series,
   // tdtm. Nothing when the series counter is lost.

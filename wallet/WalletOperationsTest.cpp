@@ -112,5 +112,44 @@ TEST_F(WalletOperationsTest, TheSwitchAndTheTransferCarryOnlyWhatTheyNeed) {
   EXPECT_EQ(sent->formValue("amount"), "000000001250");  // the hook's twelve digits of fen
 }
 
+TEST_F(WalletOperationsTest, TheWithdrawalAsksItsFeeInOrderAndAuthorisesByThePasswordTheUserHas) {
+  signIn();
+  server->script("queryRemitTrans", standin::MainApiStandin::Scripted::success(
+                                        Json{{"fee", "200"}, {"price", "100200"}, {"sid", "S1"}, {"orderId", "O1"}}),
+                 1);
+  Outcome<TakeCashFeeEntity> fee;
+  WalletOperations::checkTakeFee({{"tranType", "1"}, {"amount", "1002.00"}, {"billno", "6222"}}, fee.callback());
+  auto quoted = await(fee);
+  ASSERT_TRUE(quoted.isOk()) << quoted.text();
+  EXPECT_EQ(quoted.data().fee, "2.00");
+  EXPECT_EQ(quoted.data().price, "1002.00");
+  EXPECT_EQ(sentNames(), (std::vector<std::string>{"busid", "custlev", "tranType", "ebkcode", "qscode",
+                                                   "ebkname", "billno", "blname", "bankname", "series", "tdtm",
+                                                   "custid", "mobile", "userToken", "uid", "vercode", "rnd"}));
+
+  struct Case {
+    bool hasPwd;
+    const char* field;
+  };
+  for (const Case& c : {Case{true, "pinkey"}, Case{false, "password"}}) {
+    SCOPED_TRACE(c.field);
+    User::currentUser().setHasPwd(c.hasPwd);
+    server->script("commitRemitTransaction",
+                   standin::MainApiStandin::Scripted::success(Json{{"amount", "100000"}, {"fee", "200"}}), 1);
+    Outcome<TakeCashEntity> cash;
+    WalletOperations::takeCash({{"pinkey", "123456"}, {"password", "Login123"}, {"amount", "1000.00"}},
+                               cash.callback());
+    auto taken = await(cash);
+    ASSERT_TRUE(taken.isOk()) << taken.text();
+    EXPECT_EQ(taken.data().amount, "1000.00");
+    auto sent = last();
+    ASSERT_TRUE(sent);
+    EXPECT_TRUE(sent->formValue(c.field));
+    EXPECT_FALSE(sent->formValue(c.hasPwd ? "password" : "pinkey"));
+    EXPECT_EQ(sent->body.find("Login123"), std::string::npos);
+    EXPECT_EQ(sent->body.find("123456"), std::string::npos);
+  }
+}
+
 }  // namespace
 }  // namespace nvx

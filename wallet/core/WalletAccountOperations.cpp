@@ -104,4 +104,118 @@ void WalletAccountOperations::getTradeHisList(const std::map<std::string, std::s
                                            std::move(done));
 }
 
+namespace {
+
+template <class T>
+std::optional<T> objectOf(const Json& data) {
+  if (!data.is_object()) return std::nullopt;
+  return T::initWithJson(data);
+}
+
+// A quick query: uid and vercode, then the operation's parameters, behind the spinner.
+MainApiRequest quickQuery(std::string path) {
+  auto request = MainApiRequest::get(std::move(path), Identity::Plain);
+  request.spinner();
+  return request;
+}
+
+// The percent-escaped parameter text of a record query, its leading "&" dropped.
+std::optional<std::string> escapedQuery(const std::map<std::string, std::string>& info,
+                                        std::initializer_list<const char*> keys) {
+  std::string text;
+  for (const char* key : keys) {
+    auto it = info.find(key);
+    text += std::string("&") + key + "=" + (it == info.end() ? std::string() : it->second);
+  }
+  auto escaped = text::escapesUTF8Url(text);
+  if (!escaped) return std::nullopt;
+  return escaped->substr(1);
+}
+
+std::string loginSegment() { return StringsTool::encodeURL(RequestSession::capture().loginName); }
+
+}  // namespace
+
+void WalletAccountOperations::getUserCard(std::optional<std::string> cardId, std::string usage,
+                                          ReplyCallback<std::vector<GetUserCardRecordEntity>> done) {
+  auto request = MainApiRequest::postForm("getUserCard", IdentityShape::userCards());
+  if (cardId) request.field("cardId", *cardId);
+  request.field("usage", usage);
+  walletrequest::callModel<std::vector<GetUserCardRecordEntity>>(
+      walletrequest::transaction(std::move(request), true), walletrequest::listOf<GetUserCardRecordEntity>,
+      std::move(done));
+}
+
+void WalletAccountOperations::addUserCard(std::string accountName, std::string bankName, std::string cardNo,
+                                          std::string usage, std::string bankCode, ReplyCallback<Json> done) {
+  auto request = MainApiRequest::postForm("addUserCard", IdentityShape::userCardAdd(std::move(usage)));
+  request.field("accountName", accountName).field("bankName", bankName).field("bankCode", bankCode).field("cardNo", cardNo);
+  walletrequest::callDone(walletrequest::transaction(std::move(request), true), std::move(done));
+}
+
+void WalletAccountOperations::delUserCard(std::string cardId, std::string usage, ReplyCallback<Json> done) {
+  auto request = MainApiRequest::postForm("delUserCard", IdentityShape::userCardDelete(std::move(usage)));
+  request.field("cardId", cardId);
+  walletrequest::callDone(walletrequest::transaction(std::move(request), true), std::move(done));
+}
+
+void WalletAccountOperations::getbankByCardNo(std::string cardNo, std::string bankCode,
+                                              ReplyCallback<QuertDetailReport> done) {
+  auto request = quickQuery("getbankByCardNo/" + cardNo);
+  request.query("bankCode_tl", bankCode);
+  walletrequest::callModel<QuertDetailReport>(std::move(request), objectOf<QuertDetailReport>, std::move(done));
+}
+
+void WalletAccountOperations::verifyWithAccount(std::string cardNo, std::string bankCode,
+                                                ReplyCallback<VerifyBankEntity> done) {
+  auto request = quickQuery("getbankByCardNo/" + cardNo);
+  request.query("bankCode_tl", bankCode);
+  walletrequest::callModel<VerifyBankEntity>(std::move(request), objectOf<VerifyBankEntity>, std::move(done));
+}
+
+void WalletAccountOperations::getAccountInfo(std::string account, ReplyCallback<AccountInfo> done) {
+  auto request = quickQuery("getAccountInfo/" + account);
+  request.sessionQuery("mobile", SessionValue::LoginName).sessionQuery("userToken", SessionValue::UserToken);
+  walletrequest::callModel<AccountInfo>(std::move(request), objectOf<AccountInfo>, std::move(done));
+}
+
+void WalletAccountOperations::getBankListForPay(std::string bankCode, std::string busid,
+                                                ReplyCallback<std::vector<BankListEntity>> done) {
+  auto request = quickQuery("getBankListForPay");
+  request.query("bankCode", bankCode).query("busId", busid);
+  walletrequest::callModel<std::vector<BankListEntity>>(std::move(request), walletrequest::listOf<BankListEntity>,
+                                                        std::move(done));
+}
+
+void WalletAccountOperations::queryDetailReport(const std::map<std::string, std::string>& info,
+                                                ReplyCallback<QuertDetailReport> done) {
+  auto query = escapedQuery(info, {"transCode", "beginTermDate", "endTermDate", "pageStart", "pageSize"});
+  if (!query) {
+    std::move(done)(Reply<QuertDetailReport>::notSent(platform::Strings::localized("Error_Data")));
+    return;
+  }
+  auto request = quickQuery("queryDetailReport/" + loginSegment());
+  request.rawQuery(*query);
+  walletrequest::callModel<QuertDetailReport>(std::move(request), objectOf<QuertDetailReport>, std::move(done));
+}
+
+void WalletAccountOperations::redPacketBelongForUserQuery(std::string redPacketNo, std::string ogno,
+                                                          ReplyCallback<redPacketInfoEntity> done) {
+  auto query = escapedQuery({{"redPacketNo", redPacketNo}, {"ogno", ogno}}, {"redPacketNo", "ogno"});
+  if (!query) {
+    std::move(done)(Reply<redPacketInfoEntity>::notSent(platform::Strings::localized("Error_Data")));
+    return;
+  }
+  auto request = quickQuery("queryRedPacket");
+  request.rawQuery(*query);
+  walletrequest::callModel<redPacketInfoEntity>(std::move(request), objectOf<redPacketInfoEntity>, std::move(done));
+}
+
+void WalletAccountOperations::getUserInfo(std::string mobileno, ReplyCallback<Json> done) {
+  auto request = MainApiRequest::postForm("getUserInfo", IdentityShape::payeeInfo());
+  request.field("mobileno", mobileno);
+  request.keepAlive(false).timeout(std::chrono::seconds(30)).spinner();
+  request.call<Json>(readData, std::move(done));
+}
+
 }  // namespace nvx

@@ -41,6 +41,28 @@ class WalletAccountOperations {
   // &pageSize=..&tradeType=..&collectionAccount=..&debug=1" from info (empty for a missing key),
   // escaped once.
   static void getTradeHisList(const std::map<std::string, std::string>& info, ReplyCallback<AllTradeEntity> done);
+
+  // --- saved cards (usage "7"/"5" withdrawal cards, "8"/"6" receiving cards) ---
+  static void getUserCard(std::optional<std::string> cardId, std::string usage,
+                          ReplyCallback<std::vector<GetUserCardRecordEntity>> done);
+  // "0000" alone is success.
+  static void addUserCard(std::string accountName, std::string bankName, std::string cardNo, std::string usage,
+                          std::string bankCode, ReplyCallback<platform::Json> done);
+  static void delUserCard(std::string cardId, std::string usage, ReplyCallback<platform::Json> done);
+
+  // --- banks and accounts ---
+  static void getbankByCardNo(std::string cardNo, std::string bankCode, ReplyCallback<QuertDetailReport> done);
+  static void verifyWithAccount(std::string cardNo, std::string bankCode, ReplyCallback<VerifyBankEntity> done);
+  static void getAccountInfo(std::string account, ReplyCallback<AccountInfo> done);
+  static void getBankListForPay(std::string bankCode, std::string busid, ReplyCallback<std::vector<BankListEntity>> done);
+
+  // --- records and red packets ---
+  // "transCode", "beginTermDate", "endTermDate", "pageStart", "pageSize" from info, escaped once.
+  static void queryDetailReport(const std::map<std::string, std::string>& info, ReplyCallback<QuertDetailReport> done);
+  static void redPacketBelongForUserQuery(std::string redPacketNo, std::string ogno,
+                                          ReplyCallback<redPacketInfoEntity> done);
+  // A payee's user information (a form request).
+  static void getUserInfo(std::string mobileno, ReplyCallback<platform::Json> done);
 };
 
 }  // namespace nvx

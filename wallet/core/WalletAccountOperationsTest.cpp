@@ -114,5 +114,56 @@ TEST_F(WalletAccountOperationsTest, QueriesCarryTheirParametersAsSpecified) {
   EXPECT_NE(request.query.find("&" + expected + "&ver="), std::string::npos) << request.query;
 }
 
+TEST_F(WalletAccountOperationsTest, SavedCardsCarryTheirFieldsAndADeletionWithoutDataSucceeds) {
+  server->script("getUserCard", standin::MainApiStandin::Scripted::success(
+                                    Json::array({Json{{"cardId", "C1"}, {"cardNo", "6222"}, {"cardMemo", "工资卡"}}})),
+                 1);
+  Outcome<std::vector<GetUserCardRecordEntity>> cards;
+  WalletAccountOperations::getUserCard(std::nullopt, "7", cards.callback());
+  auto listed = await(cards);
+  ASSERT_TRUE(listed.isOk()) << listed.text();
+  ASSERT_EQ(listed.data().size(), 1u);
+  EXPECT_EQ(listed.data()[0].cardMemo, "工资卡");
+  EXPECT_EQ(sentNames(), (std::vector<std::string>{"usage", "userToken", "loginName", "uid", "vercode"}));
+
+  server->script("delUserCard", standin::MainApiStandin::Scripted::successWithoutData(), 1);
+  Outcome<Json> deleted;
+  WalletAccountOperations::delUserCard("C1", "5", deleted.callback());
+  EXPECT_TRUE(await(deleted).isOk());
+  EXPECT_EQ(sentNames(), (std::vector<std::string>{"usage", "loginName", "userToken", "cardId", "uid", "vercode"}));
+}
+
+TEST_F(WalletAccountOperationsTest, RecordListsComeAsSentEmptyOrMissing) {
+  struct Case {
+    const char* name;
+    Json data;
+    std::optional<size_t> entries;
+  };
+  const std::vector<Case> cases{
+      {"two entries", Json{{"datas", Json::array({Json{{"category", "A"}}, Json{{"category", "B"}}})}}, 2},
+      {"an empty list", Json{{"datas", Json::array()}}, 0},
+      {"no list", Json::object(), std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    server->script("queryDetailReport", standin::MainApiStandin::Scripted::success(c.data), 1);
+    Outcome<QuertDetailReport> report;
+    WalletAccountOperations::queryDetailReport({{"transCode", "A B"}, {"pageStart", "1"}}, report.callback());
+    auto reply = await(report);
+    ASSERT_TRUE(reply.isOk()) << reply.text();
+    ASSERT_EQ(reply.data().datas.has_value(), c.entries.has_value());
+    if (c.entries) {
+      EXPECT_EQ(reply.data().datas->size(), *c.entries);
+    }
+    if (c.entries == 2u) {
+      EXPECT_EQ((*reply.data().datas)[1].category, "B");
+    }
+  }
+  const auto request = *server->http().lastRequest();
+  EXPECT_NE(request.query.find("&transCode=A%20B&beginTermDate=&endTermDate=&pageStart=1&pageSize=&ver="),
+            std::string::npos)
+      << request.query;
+}
+
 }  // namespace
 }  // namespace nvx

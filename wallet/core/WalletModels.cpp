@@ -351,6 +351,7 @@ void registerWalletArchiveClasses() {
   platform::registerArchivable<PaySupportTypeEntity>(PaySupportTypeEntity::kArchiveClass);
   platform::registerArchivable<RetListEntity>(RetListEntity::kArchiveClass);
   platform::registerArchivable<GetParamterEntity>(GetParamterEntity::kArchiveClass);
+  platform::registerArchivable<VerifyIdCard>(VerifyIdCard::kArchiveClass);
 }
 
 }  // namespace nvx
@@ -375,6 +376,144 @@ std::optional<AllTradeEntity> AllTradeEntity::initWithJson(const Json& json) {
     a.totalPage = textOf(*page, "totalPage");
   }
   return a;
+}
+
+}  // namespace nvx
+
+namespace nvx {
+
+namespace {
+
+template <class T>
+void readTexts(T& model, const Json& json, std::initializer_list<std::pair<const char*, std::string T::*>> fields) {
+  for (const auto& [key, member] : fields) model.*member = textOf(json, key);
+}
+
+template <class T>
+std::optional<std::vector<T>> listOfModels(const Json& json, std::string_view key) {
+  const Json* list = platform::json::member(json, key);
+  if (!list || !list->is_array()) return std::nullopt;
+  std::vector<T> models;
+  for (const Json& element : *list) models.push_back(T::initWithJson(element));
+  return models;
+}
+
+}  // namespace
+
+std::optional<TakeCashFeeEntity> TakeCashFeeEntity::initWithJson(const Json& json) {
+  auto fee = walletjson::yuanOfFen(json, "fee");
+  auto price = walletjson::yuanOfFen(json, "price");
+  if (!fee || !price) return std::nullopt;
+  return TakeCashFeeEntity{textOf(json, "custid"), *fee, *price, textOf(json, "sid"), textOf(json, "orderId")};
+}
+
+std::optional<TakeCashEntity> TakeCashEntity::initWithJson(const Json& json) {
+  auto amount = walletjson::yuanOfFen(json, "amount");
+  auto bamount = walletjson::yuanOfFen(json, "bamount");
+  auto fee = walletjson::yuanOfFen(json, "fee");
+  if (!amount || !bamount || !fee) return std::nullopt;
+  return TakeCashEntity{*amount, textOf(json, "pan"), *bamount, *fee, textOf(json, "sysref")};
+}
+
+VerifyIdCard::VerifyIdCard(const platform::Unarchiver& coder)
+    : random(coder.text("random").value_or("")), token(coder.text("token").value_or("")) {}
+
+VerifyIdCard VerifyIdCard::initWithJson(const Json& json) {
+  VerifyIdCard v;
+  v.random = textOf(json, "random");
+  v.token = textOf(json, "token");
+  return v;
+}
+
+void VerifyIdCard::encode(platform::Archiver& coder) const {
+  coder.setText("random", random);
+  coder.setText("token", token);
+}
+
+GetUserCardRecordEntity GetUserCardRecordEntity::initWithJson(const Json& json) {
+  using E = GetUserCardRecordEntity;
+  E e;
+  readTexts<E>(e, json,
+               {{"cardId", &E::cardId}, {"accountName", &E::accountName}, {"bankName", &E::bankName},
+                {"bankFullName", &E::bankFullName}, {"cardNo", &E::cardNo}, {"bankCode", &E::bankCode},
+                {"bankFullNameCode", &E::bankFullNameCode}, {"subBankFullNameCode", &E::subBankFullNameCode},
+                {"cardMemo", &E::cardMemo}});
+  return e;
+}
+
+std::string GetUserCardRecordEntity::description() const {
+  return "\n" + line("cardId", cardId) + line("accountName", accountName) + line("bankName", bankName) +
+         line("bankFullName", bankFullName) + line("cardNo", cardNo) + line("bankCode", bankCode) +
+         line("bankFullNameCode", bankFullNameCode) + "subBankFullNameCode: " + subBankFullNameCode + "\n" +
+         "cardMemo: " + cardMemo + "\n";
+}
+
+AccountInfo AccountInfo::initWithJson(const Json& json) {
+  using E = AccountInfo;
+  E e;
+  readTexts<E>(e, json,
+               {{"cardNo", &E::cardNo}, {"accountName", &E::accountName}, {"bankName", &E::bankName},
+                {"transState", &E::transState}, {"transMsg", &E::transMsg}, {"remark", &E::remark},
+                {"payMoney", &E::payMoney}, {"payCardNo", &E::payCardNo}, {"payBankName", &E::payBankName},
+                {"payTime", &E::payTime}, {"beforFeeMoney", &E::beforFeeMoney}, {"fee", &E::fee}});
+  return e;
+}
+
+VerifyBankEntity VerifyBankEntity::initWithJson(const Json& json) {
+  return VerifyBankEntity{textOf(json, "bankName"), textOf(json, "bankCode"), textOf(json, "cardType"),
+                          textOf(json, "cardName")};
+}
+
+BankListEntity BankListEntity::initWithJson(const Json& json) {
+  using E = BankListEntity;
+  E e;
+  readTexts<E>(e, json,
+               {{"bankaliasb", &E::bankaliasb}, {"bankname", &E::bankname}, {"batchflag", &E::batchflag},
+                {"paymentflag", &E::paymentflag}, {"commonflag", &E::commonflag}, {"bankaliasp", &E::bankaliasp},
+                {"bankimg", &E::bankimg}});
+  return e;
+}
+
+UserInfoEntity UserInfoEntity::initWithJson(const Json& json) {
+  return UserInfoEntity{textOf(json, "userid"), textOf(json, "realname"), textOf(json, "mobileno"), textOf(json, "pan")};
+}
+
+PageResult PageResult::initWithJson(const Json& json) {
+  using E = PageResult;
+  E e;
+  readTexts<E>(e, json,
+               {{"pageSize", &E::pageSize}, {"pageNo", &E::pageNo}, {"pageStart", &E::pageStart},
+                {"totalCount", &E::totalCount}, {"totalPage", &E::totalPage}});
+  return e;
+}
+
+DataDetail DataDetail::initWithJson(const Json& json) {
+  using E = DataDetail;
+  E e;
+  readTexts<E>(e, json,
+               {{"userId", &E::userId},         {"transCode", &E::transCode},   {"transCamt", &E::transCamt},
+                {"transRetdesc", &E::transRetdesc}, {"hostAuth", &E::hostAuth}, {"transName", &E::transName},
+                {"shopNo", &E::shopNo},         {"termNo", &E::termNo},         {"transCard", &E::transCard},
+                {"transFlag", &E::transFlag},   {"transType", &E::transType},   {"shopName", &E::shopName},
+                {"hostDate", &E::hostDate},     {"hostTime", &E::hostTime},     {"transAmt", &E::transAmt},
+                {"hostTrace", &E::hostTrace},   {"issueBank", &E::issueBank},   {"transFee", &E::transFee},
+                {"traceDCFG", &E::traceDCFG},   {"traceRES", &E::traceRES},     {"traceSC01", &E::traceSC01},
+                {"traceSC02", &E::traceSC02},   {"traceSC03", &E::traceSC03},   {"traceSC04", &E::traceSC04},
+                {"category", &E::category},     {"transAcbl", &E::transAcbl},   {"customNo", &E::customNo},
+                {"redPacketCount", &E::redPacketCount}, {"transReturn", &E::transReturn},
+                {"issueName", &E::issueName},   {"termBatch", &E::termBatch},   {"termDate", &E::termDate},
+                {"termTime", &E::termTime},     {"traceSC05", &E::traceSC05}});
+  const Json* page = platform::json::member(json, "pageResult");
+  e.pageResult = PageResult::initWithJson(page ? *page : Json::object());
+  return e;
+}
+
+QuertDetailReport QuertDetailReport::initWithJson(const Json& json) {
+  return QuertDetailReport{listOfModels<DataDetail>(json, "datas")};
+}
+
+redPacketInfoEntity redPacketInfoEntity::initWithJson(const Json& json) {
+  return redPacketInfoEntity{platform::json::valueOrNull(json, "datas"), platform::json::valueOrNull(json, "pageResult")};
 }
 
 }  // namespace nvx

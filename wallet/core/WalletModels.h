@@ -216,3 +216,106 @@ struct AllTradeEntity {
 };
 
 }  // namespace nvx
+
+namespace nvx {
+
+// The withdrawal's fee (300007): the commit sends sid and orderId back.
+struct TakeCashFeeEntity {
+  std::string custid;
+  std::string fee;    // yuan
+  std::string price;  // yuan
+  std::string sid;
+  std::string orderId;
+  static std::optional<TakeCashFeeEntity> initWithJson(const platform::Json& json);
+};
+
+// The withdrawal's result (800005).
+struct TakeCashEntity {
+  std::string amount;  // yuan
+  std::string pan;
+  std::string bamount;  // yuan
+  std::string fee;      // yuan
+  std::string sysref;
+  static std::optional<TakeCashEntity> initWithJson(const platform::Json& json);
+};
+
+// The first step of the pay-password recovery: both values go to the next step.
+struct VerifyIdCard : platform::Archivable {
+  static constexpr const char* kArchiveClass = "VerifyIdCard";
+  std::string random;
+  std::string token;
+  VerifyIdCard() = default;
+  explicit VerifyIdCard(const platform::Unarchiver& coder);
+  static VerifyIdCard initWithJson(const platform::Json& json);
+  std::string archiveClass() const override { return kArchiveClass; }
+  void encode(platform::Archiver& coder) const override;
+};
+
+// One saved card of the user.
+struct GetUserCardRecordEntity {
+  std::string cardId, accountName, bankName, bankFullName, cardNo, bankCode, bankFullNameCode, subBankFullNameCode,
+      cardMemo;
+  static GetUserCardRecordEntity initWithJson(const platform::Json& json);
+  std::string description() const;
+};
+
+// One receipt into the user's card.
+struct AccountInfo {
+  std::string cardNo, accountName, bankName, transState, transMsg, remark, payMoney, payCardNo, payBankName, payTime,
+      beforFeeMoney, fee;
+  static AccountInfo initWithJson(const platform::Json& json);
+};
+
+// The bank and kind of a card number.
+struct VerifyBankEntity {
+  std::string bankName, bankCode, cardType, cardName;
+  static VerifyBankEntity initWithJson(const platform::Json& json);
+};
+
+// One bank that accepts a payment or withdrawal.
+struct BankListEntity {
+  std::string bankaliasb, bankname, batchflag, paymentflag, commonflag, bankaliasp, bankimg;
+  static BankListEntity initWithJson(const platform::Json& json);
+};
+
+// A wallet user's identity.
+struct UserInfoEntity {
+  std::string userid, realName, mobileno, pan;
+  static UserInfoEntity initWithJson(const platform::Json& json);
+};
+
+// The paging block of a record list.
+struct PageResult {
+  std::string pageSize, pageNo, pageStart, totalCount, totalPage;
+  static PageResult initWithJson(const platform::Json& json);
+};
+
+// One entry of the wallet's income and expense records.
+struct DataDetail {
+  std::string userId, transCode, transCamt, transRetdesc, hostAuth, transName, shopNo, termNo, transCard, transFlag,
+      transType, shopName, hostDate, hostTime, transAmt, hostTrace, issueBank, transFee;
+  PageResult pageResult;  // always there, empty when the entry has none
+  std::string traceDCFG, traceRES, traceSC01, traceSC02, traceSC03, traceSC04, category, transAcbl, customNo,
+      redPacketCount, transReturn, issueName, termBatch, termDate, termTime, traceSC05;
+  static DataDetail initWithJson(const platform::Json& json);
+};
+
+// The wallet records' list holder: its "datas" made into DataDetail.
+struct QuertDetailReport {
+  std::optional<std::vector<DataDetail>> datas;  // nothing when the reply had no list
+  static QuertDetailReport initWithJson(const platform::Json& json);
+};
+
+// The red packets that took part in one wallet payment.
+struct redPacketInfoEntity {
+  platform::Json datas;
+  platform::Json pageResult;
+  static redPacketInfoEntity initWithJson(const platform::Json& json);
+};
+
+struct redDatasEntity {
+  std::string acctname;
+  std::string value;
+};
+
+}  // namespace nvx

@@ -29,6 +29,7 @@ class WalletTestFixture : public MainApiTestFixture {
     MainApiTestFixture::SetUp();
     RequestHook::install();
     User::currentUser().setUserId("U7");
+    User::currentUser().setCustlev("1");
   }
   void signIn() {
     TerminalManager manager;
@@ -40,15 +41,16 @@ class WalletTestFixture : public MainApiTestFixture {
     return outcome.reply ? std::move(*outcome.reply) : Reply<T>::notSent("no reply");
   }
   std::optional<standin::HttpStandin::Request> last() const { return server->http().lastRequest(); }
-  // The form's field names as sent, up to the request hook's "ver", without "termid" (which the
-  // hook sets again for the virtual terminal, moving it behind).
+  // The form's field names as sent, up to the request hook's "ver", without "termid" and "amount"
+  // (which the hook sets again, for the virtual terminal and in twelve digits of fen, moving them
+  // behind).
   std::vector<std::string> sentNames() const {
     std::vector<std::string> names;
     const auto request = last();
     if (!request) return names;
     for (const auto& f : request->formFields) {
       if (f.first == "ver") break;
-      if (f.first != "termid") names.push_back(f.first);
+      if (f.first != "termid" && f.first != "amount") names.push_back(f.first);
     }
     return names;
   }
