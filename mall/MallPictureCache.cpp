@@ -3,14 +3,25 @@
 #include <cstdlib>
 
 #include "platform/foundation/Log.h"
+#include "platform/media/PictureDecoder.h"
+#include "platform/media/PictureEncoder.h"
 #include "platform/net/HttpRequest.h"
 
 namespace nvx {
 
 namespace {
 
-bool isPicture(std::string_view bytes) {
-  return bytes.starts_with("\x89PNG\r\n\x1a\n") || bytes.starts_with("\xFF\xD8\xFF");
+// The largest picture the mall's screens take (a banner or gallery picture is far smaller).
+constexpr int64_t kMaxPixels = 4096 * 4096;
+
+// The picture's PNG encoding, whatever format came; nothing for bytes that are no picture.
+std::optional<std::string> pngOf(const std::string& bytes) {
+  auto decoded = platform::media::PictureDecoder::decode(bytes, kMaxPixels);
+  if (!decoded.isOk()) return std::nullopt;
+  if (bytes.starts_with("\x89PNG")) return bytes;
+  auto png = platform::media::PictureEncoder::png(decoded->width, decoded->height, decoded->rgba);
+  if (!png.isOk()) return std::nullopt;
+  return png.value();
 }
 
 }  // namespace
@@ -64,12 +75,12 @@ std::optional<platform::ui::Image> MallPictureCache::saveToLoacalFrom(std::strin
   if (!platform::fs::isDirectory(folder())) return std::nullopt;
   auto request = platform::net::HttpRequest::make(url);
   request->startSynchronous();
-  const std::string& bytes = request->responseData();
   const int status = request->statusCode();
-  if (status < 200 || status >= 300 || !isPicture(bytes)) return std::nullopt;
-  auto picture = platform::ui::Image::fromBytes(bytes);
+  if (status < 200 || status >= 300) return std::nullopt;
+  auto png = pngOf(request->responseData());
+  auto picture = png ? platform::ui::Image::fromBytes(*png) : std::nullopt;
   if (!picture) return std::nullopt;
-  if (!platform::fs::writeAtomic(path, bytes)) platform::log::warning("MallPictureCache", "a picture was not kept");
+  if (!platform::fs::writeAtomic(path, *png)) platform::log::warning("MallPictureCache", "a picture was not kept");
   return picture;
 }
 

@@ -1,6 +1,7 @@
 // The mall's pictures, downloaded once and then read from the folder "img" of the application's
 // Library: one file per picture address, named by the address escaped so that it holds no "/".
-// A later request for the same address, in any screen or any later run, uses no network.
+// A later request for the same address, in any screen or any later run, uses no network. The
+// file holds the picture's PNG encoding, whatever format was downloaded.
 //
 // A download that fails, a body that is no picture (an HTML page, nothing) or a folder that
 // cannot be made gives no picture and leaves no file.

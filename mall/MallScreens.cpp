@@ -4,6 +4,8 @@
 #include "mall/MallCartInfoViewController.h"
 #include "mall/MallChooseSizeViewController.h"
 #include "mall/MallCreatBillViewController.h"
+#include "mall/MallIndexViewController.h"
+#include "mall/MallProductDetailViewController.h"
 #include "mall/MallPayModeViewController.h"
 #include "mall/MallThemeViewController.h"
 #include "mall/NeedSmsViewController.h"
@@ -27,6 +29,9 @@ void registerScreens() {
   add<NeedSmsViewController>();
   add<MallPayModeViewController>();
   add<MallInvoiceViewController>();
+  add<MallIndexViewController>();
+  add<MallProductDetailViewController>();
+  add<MallProductIntroViewController>();
 }
 
 }  // namespace nvx::mall

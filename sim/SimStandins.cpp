@@ -12,6 +12,9 @@
 #include "standin/TestCertificates.h"
 #include "standin/mainapi/Hex.h"
 #include "standin/mainapi/MainApiState.h"
+#include "standin/mainapi/MallRoutes.h"
+#include "standin/mall/CatalogueRoutes.h"
+#include "standin/mall/OrderRoutes.h"
 
 namespace nvx::sim {
 SimStandins::SimStandins()
@@ -71,6 +74,7 @@ platform::Status SimStandins::start() {
 
   mall_ = std::make_unique<standin::MallStandin>(certificates.value());
   if (auto s = mall_->start(); !s) return platform::Status::error("mall stand-in: " + s.message());
+  stockMall();
 
   // The phone and the box on the loopback network, on ports the box takes and publishes, so that
   // no other run meets them.
@@ -91,6 +95,43 @@ platform::Status SimStandins::start() {
   if (auto s = carRentalPages_->start(); !s) return platform::Status::error("car-rental pages: " + s.message());
   CarRentalConfig::current().setPartnerSite(carRentalPages_->url(""));
   return platform::Status::success();
+}
+
+void SimStandins::stockMall() {
+  using platform::Json;
+  // A shirt of two attributes on the mall home (its banner subject and its first row) and the
+  // card reader the reader shop sells, with their SKUs, prices and pay modes; orders are judged
+  // by the main API's sessions and addresses.
+  Json shirt = standin::MallStandin::makeProduct("7", "T恤", 990);
+  shirt["subtitle"] = "纯棉";
+  shirt["payModes"] = Json::array({0, 1});
+  shirt["skuAttrs"] = Json::parse(R"([
+      {"id": "1", "name": "颜色", "values": [{"id": "11", "name": "红"}, {"id": "12", "name": "蓝"}]},
+      {"id": "2", "name": "尺码", "values": [{"id": "21", "name": "L"}, {"id": "22", "name": "XL"}]}])");
+  Json reader = standin::MallStandin::makeProduct(standin::MallStandin::kReaderProductId, "刷卡器", 9900);
+  reader["payModes"] = Json::array({0, 1});
+  reader["skuAttrs"] = Json::parse(R"([{"id": "3", "name": "接口", "values": [{"id": "31", "name": "音频"}, {"id": "32", "name": "蓝牙"}]}])");
+  mall_->setProducts({shirt, reader});
+  mall_->editCatalogue([](standin::MallCatalogue& c) {
+    c.subjects = {Json::object({{"id", "7"}, {"type", "1"}, {"title", "T恤特惠"}, {"image", ""}})};
+    c.skus["7"] = {{{"11", "21"}, 30, 5}, {{"12", "21"}, 31, 20}, {{"12", "22"}, 32, 20}};
+    for (int64_t sku : {30, 31, 32}) c.skuPrices[sku] = 990;
+    c.payRules["7"].payModes = {0, 1};
+    const std::string readerId(standin::MallStandin::kReaderProductId);
+    c.skus[readerId] = {{{"31"}, 41, 50}, {{"32"}, 42, 50}};
+    c.skuPrices[41] = 9900;
+    c.skuPrices[42] = 9900;
+    c.payRules[readerId].payModes = {0, 1};
+  });
+  standin::MainApiStandin* main = mainApi_.get();
+  mall_->editOrders([main](standin::MallOrders& orders) {
+    orders.sessionOk = [main](const std::string& mobile, const std::string& token) {
+      return main->sessionToken(mobile) == token;
+    };
+    orders.addressOwned = [main](const std::string& mobile, const std::string& id) {
+      return standin::ownsMallAddress(*main, mobile, id);
+    };
+  });
 }
 
 void SimStandins::stop() {

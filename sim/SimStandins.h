@@ -68,6 +68,7 @@ class SimStandins {
   standin::SimulatedReader0008& reader0008() { return *reader0008_; }
 
  private:
+  void stockMall();
   std::unique_ptr<standin::MainApiStandin> mainApi_;
   std::unique_ptr<standin::StatisticsStandin> statistics_;
   std::unique_ptr<standin::ProbeStandin> probe_;

@@ -15,6 +15,8 @@
 #include "standin/mainapi/Hex.h"
 #include "standin/mainapi/PayRoutes.h"
 #include "standin/mainapi/TransferRoutes.h"
+#include "standin/mainapi/MultiPayRoutes.h"
+#include "standin/mainapi/WalletRoutes.h"
 #include "client/ClientMain.h"
 #include "app/ui/BusiDescOperations.h"
 #include "client/PushMessageOperations.h"
@@ -560,6 +562,27 @@ TEST_F(SimulatorTest, TheBundledTransferScriptTransfersToABankCardEndToEnd) {
   // The next visit's list offers the payee.
   EXPECT_NE(out.str().find("张三—中国建设银行"), std::string::npos) << out.str();
   EXPECT_EQ(out.str().find("\"123456\""), std::string::npos);
+}
+
+// The bundled wallet script, as `scripts/demo wallet` runs it: the recharge behind the login and
+// the activation, paid by card through the box; the stand-in took one recharge of 100.00 and the
+// wallet page shows the new balance.
+TEST_F(SimulatorTest, TheBundledWalletScriptActivatesAndRechargesTheWallet) {
+  std::ostringstream out;
+  Simulator simulator(out, &standins);
+  std::vector<std::string> passed;
+  ASSERT_TRUE(runBundledScript(simulator, "wallet.txt", passed, {}));
+  ASSERT_EQ(simulator.failures(), 0) << out.str();
+  auto& api = standins.mainApi();
+  {
+    auto lock = api.lock();
+    EXPECT_EQ(api.feature<standin::WalletState>().recharges, std::vector<int64_t>{10000});
+    EXPECT_EQ(api.feature<standin::MultiPayState>().balanceFen, 20000);
+  }
+  const std::string log = out.str();
+  // The wallet page at the end shows the credited balance.
+  EXPECT_NE(log.substr(log.rfind("> show")).find("200.00"), std::string::npos) << log;
+  EXPECT_EQ(log.find("\"123456\""), std::string::npos) << "the PIN and the pay password never show";
 }
 
 // The client started with no stand-ins; a box that is never powered on holds the phone's ports.

@@ -69,6 +69,21 @@ struct MallStandin::State {
   MallCatalogue catalogue;
   MallOrders orders;
 
+  HttpStandin::Reply describe(const HttpStandin::Request& request, const std::string& name) {
+    auto id = queryValue(request, "pId").value_or("");
+    for (const auto& p : products) {
+      if (platform::json::asText(p["id"]).value_or("") != id) continue;
+      const std::string title = platform::json::asText(p["title"]).value_or("");
+      HttpStandin::Reply page = HttpStandin::Reply::text(
+          "<html><head><title>" + title + "</title></head><body><p>" + title +
+          (name == "productBrief" ? "：简介</p><p>正品保证，七天无理由退换。" : "：图文详情</p><p>细节展示。") +
+          "</p></body></html>");
+      page.contentType = "text/html; charset=utf-8";
+      return page;
+    }
+    return HttpStandin::Reply::text("no such product", 404);
+  }
+
   HttpStandin::Reply answer(const HttpStandin::Request& request) {
     std::string_view path = request.path;
     for (std::string_view base : {kSecondBasePath, kBasePath}) {
@@ -97,6 +112,8 @@ struct MallStandin::State {
       --s->second.times;
       return envelope(Answer::error(s->second.code, s->second.message));
     }
+    // The product's two description pages are HTML, not the envelope.
+    if (name == "productBrief" || name == "productDesc") return describe(request, name);
     auto route = routes.find(path);
     if (route == routes.end()) route = routes.find(name + "/");
     if (route == routes.end()) return HttpStandin::Reply::text("no such call", 404);

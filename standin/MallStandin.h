@@ -5,7 +5,8 @@
 //
 // Out of the box it answers the calls the home screens make: "pageHomeList" (by "pageType",
 // paged by "pageIndex"/"pageSize"), "product" (by "pId"), "productList" (paged) and "getValue"
-// (by "key"; "nvxskq.productid" names the card reader sold in the mall). Tests replace the data,
+// (by "key"; "nvxskq.productid" names the card reader sold in the mall) and the product's two HTML
+// pages ("productBrief", "productDesc", by "pId"). Tests replace the data,
 // script an error answer, an HTTP status or a held reply per call, and read the request log
 // through http(). Later features add
 // their calls with addRoute(). The catalogue (mall/CatalogueRoutes.h) answers "subjectList",

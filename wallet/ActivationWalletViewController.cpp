@@ -145,6 +145,7 @@ void ActivationWalletViewController::activate(std::string password, bool fromAle
       if (fromAlert) DataStatistics::sharedDataStatistics().stepRecord("QBJH_5");
       return;
     }
+    self->openwallet_ = reply.data();
     HudExt::prompt(kActivated);
     if (fromAlert) DataStatistics::sharedDataStatistics().stepRecord("QBJH_4");
     User& user = User::currentUser();

@@ -46,6 +46,8 @@ class ChooseRedPageViewController : public RedPageInfoViewController, public Red
   void chooseRedPage(int section, int row);
 
   int validMaxCount() const { return validMaxCount_; }
+  // The ceiling of the chosen packets' total: the amount to pay, in fen.
+  int64_t validMaxAmount() const { return validMaxAmountFen_; }
   const std::vector<std::string>& selectedGiftIdArray() const { return selectedGiftIdArray_; }
 
  protected:

@@ -62,6 +62,7 @@ class RechargeViewController : public NVXTableViewController,
   std::shared_ptr<platform::ui::View> viewForFooter(platform::ui::TableView& tableView, int section) override;
 
   const std::shared_ptr<platform::ui::TextField>& moneyTf() const { return moneyTf_; }
+  const std::shared_ptr<CMTableView>& rcTableView() const { return tableView(); }
   const std::vector<std::string>& maxArray() const { return maxArray_; }
   const std::vector<std::shared_ptr<RetListEntity>>& retArray() const { return retArray_; }
 

@@ -126,6 +126,7 @@ void RedPageInfoViewController::getMoreRedPageInfo() {
                                                  if (reply.shouldPrompt()) HudExt::prompt(reply.text());
                                                  return;
                                                }
+                                               self->redPageEntity_ = reply.data();
                                                const auto& more = reply.data().items();
                                                self->refreshCount_ = static_cast<int>(more.size());
                                                self->redPageArray_.insert(self->redPageArray_.end(), more.begin(),

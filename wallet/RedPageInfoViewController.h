@@ -39,6 +39,8 @@ class RedPageInfoViewController : public NVXViewController,
   virtual void setRedPageArray(std::vector<RedPacketItemEntity> items);
   const std::vector<RedPacketItemEntity>& redPageArray() const { return redPageArray_; }
   int page() const { return page_; }
+  // The last page the screen fetched itself.
+  const std::optional<RedPagerEntity>& redPageEntity() const { return redPageEntity_; }
   int refreshCount() const { return refreshCount_; }
 
   void giftUseRules();
@@ -67,6 +69,7 @@ class RedPageInfoViewController : public NVXViewController,
   std::vector<RedPacketItemEntity> redPageArray_;
   std::shared_ptr<platform::ui::TableView> redTableView_;
   std::shared_ptr<platform::ui::ImageView> noRecordImg_;
+  std::optional<RedPagerEntity> redPageEntity_;
   int page_ = 1;
   int refreshCount_ = 0;
   bool loadingMore_ = false;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include <jpeglib.h>
+#include <png.h>
 
 #include <algorithm>
 #include <cmath>
@@ -64,6 +65,30 @@ Result<std::string> PictureEncoder::jpeg(int width, int height, const std::vecto
   jpeg_destroy_compress(&info);
   std::string out(reinterpret_cast<const char*>(buffer), size);
   std::free(buffer);
+  return out;
+}
+
+Result<std::string> PictureEncoder::png(int width, int height, const std::vector<uint8_t>& rgba) {
+  if (width <= 0 || height <= 0 ||
+      rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
+    return Status::error("picture: pixel buffer does not match its size");
+  }
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(width);
+  image.height = static_cast<png_uint_32>(height);
+  image.format = PNG_FORMAT_RGBA;
+  png_alloc_size_t size = 0;
+  // The first call measures, the second writes.
+  if (!png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr) || size == 0) {
+    png_image_free(&image);
+    return Status::error("picture: PNG could not be written");
+  }
+  std::string out(size, '\0');
+  const bool ok = png_image_write_to_memory(&image, out.data(), &size, 0, rgba.data(), 0, nullptr) != 0;
+  png_image_free(&image);
+  if (!ok) return Status::error("picture: PNG could not be written");
+  out.resize(size);
   return out;
 }
 

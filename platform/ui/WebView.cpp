@@ -6,11 +6,13 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstring>
 
 #include "platform/foundation/Process.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/HttpWebEngine.h"
+#include "platform/ui/TextMetrics.h"
 
 namespace platform::ui {
 
@@ -245,6 +247,22 @@ const std::vector<WebLink>& WebView::links() const {
 const std::string& WebView::pageText() const {
   static const std::string none;
   return index_ >= 0 ? history_[static_cast<size_t>(index_)].page.text : none;
+}
+
+double WebView::fittingHeight() const {
+  if (!hasPage()) return 0;
+  const double width = std::max(1.0, frame().width);
+  double lines = 0;
+  std::string_view text = pageText();
+  while (!text.empty()) {
+    const size_t end = text.find('\n');
+    const std::string_view line = text.substr(0, end);
+    const double w = TextMetrics::width(line, Font::system(16));
+    lines += std::max(1.0, std::ceil(w / width));
+    if (end == std::string_view::npos) break;
+    text.remove_prefix(end + 1);
+  }
+  return lines * 20;
 }
 
 std::string WebView::stringByEvaluatingJavaScriptFromString(std::string_view script) const {

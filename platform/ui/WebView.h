@@ -107,6 +107,9 @@ class WebView : public View {
   const std::string& pageTitle() const;
   const std::vector<WebLink>& links() const;
   const std::string& pageText() const;
+  // The height the page shown needs at the view's width: its text laid out at 16 points, 20
+  // points a line (0 without a page). What a screen sizes a web view that never scrolls to.
+  double fittingHeight() const;
   // "document.title" (white space around it and a closing ";" allowed) answers the title; any
   // other script answers "".
   std::string stringByEvaluatingJavaScriptFromString(std::string_view script) const;

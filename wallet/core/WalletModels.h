@@ -93,6 +93,8 @@ struct RedPagerEntity {
   // 12 fields is skipped, further fields are ignored. Nothing for a blank text, and for a damaged
   // record (see initWithJson).
   static std::optional<std::vector<RedPacketItemEntity>> unpack(std::string_view giftinfo, bool* damaged = nullptr);
+  // A new list unpacked from giftinfo (the one kept as redPacketItems).
+  std::optional<std::vector<RedPacketItemEntity>> getRedPacketItems() const { return unpack(giftinfo); }
   // giftnum as a whole number; 0 when it is not one.
   int giftCount() const;
   const std::vector<RedPacketItemEntity>& items() const;

@@ -1,0 +1,284 @@
+// The mall's browsing road against the mall stand-in: pictures kept once, the subject banner,
+// the product page and the mall home.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "mall/MallCartManagement.h"
+#include "mall/MallChooseSizeViewController.h"
+#include "mall/MallIndexViewController.h"
+#include "mall/MallPictureCache.h"
+#include "mall/MallProductDetailViewController.h"
+#include "mall/MallScrollView.h"
+#include "mall/testing/MallScreenFixture.h"
+#include "platform/foundation/Strings.h"
+#include "platform/media/PictureEncoder.h"
+#include "platform/testing/Testing.h"
+
+namespace nvx {
+namespace {
+
+using platform::Json;
+using platform::ui::Image;
+
+std::string pictureBytes(int width, int height, bool jpeg = false) {
+  std::vector<uint8_t> rgba(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 200);
+  auto bytes = jpeg ? platform::media::PictureEncoder::jpeg(width, height, rgba, 0.8)
+                    : platform::media::PictureEncoder::png(width, height, rgba);
+  return bytes.value();
+}
+
+class MallBrowseTest : public testing::MallScreenFixture {
+ protected:
+  void SetUp() override {
+    MallScreenFixture::SetUp();
+    // Pictures of the picture server: "/pic/<w>x<h>.png" (or ".jpg"); "/pic/page.html" is a page.
+    mall->http().route("GET", "/pic/*", [](const standin::HttpStandin::Request& r) {
+      if (r.path.ends_with(".html")) {
+        auto page = standin::HttpStandin::Reply::text("<html><body>not a picture</body></html>");
+        page.contentType = "text/html";
+        return page;
+      }
+      const std::string name = r.path.substr(5);
+      int w = 0;
+      int h = 0;
+      if (std::sscanf(name.c_str(), "%dx%d", &w, &h) != 2) return standin::HttpStandin::Reply::text("none", 404);
+      standin::HttpStandin::Reply picture;
+      picture.body = pictureBytes(w, h, name.ends_with(".jpg"));
+      picture.contentType = "image/png";
+      return picture;
+    });
+  }
+
+  std::string pic(const std::string& name) const { return mall->baseUrl() + "/pic/" + name; }
+  size_t pictureCalls() const {
+    size_t n = 0;
+    for (const auto& r : mall->http().requests()) n += r.path.starts_with("/pic/");
+    return n;
+  }
+  static std::vector<Image> pictures(int n) {
+    std::vector<Image> out;
+    for (int i = 1; i <= n; ++i) out.push_back(*Image::withPixels(i, 1, std::vector<uint8_t>(static_cast<size_t>(i) * 4)));
+    return out;
+  }
+  static std::vector<double> widths(const std::vector<Image>& images) {
+    std::vector<double> out;
+    for (const auto& i : images) out.push_back(i.size.width);
+    return out;
+  }
+};
+
+TEST_F(MallBrowseTest, APictureIsDownloadedOnceAndKeptAsPngAlsoAcrossARestart) {
+  for (const char* name : {"30x20.png", "40x10.jpg"}) {
+    auto first = MallPictureCache::saveToLoacalFrom(pic(name));
+    ASSERT_TRUE(first) << name;
+    const auto file = MallPictureCache::pathOf(pic(name));
+    EXPECT_EQ(file.parent_path().filename(), "img");
+    EXPECT_EQ(file.filename().string().find('/'), std::string::npos);
+    auto kept = platform::fs::read(file);
+    ASSERT_TRUE(kept) << name;
+    EXPECT_TRUE(kept->starts_with("\x89PNG")) << name << " is kept as PNG";
+  }
+  const size_t calls = pictureCalls();
+  platform::testing::restart();
+  auto again = MallPictureCache::saveToLoacalFrom(pic("40x10.jpg"));
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->size.width, 40);
+  EXPECT_EQ(pictureCalls(), calls) << "no network for a kept picture";
+
+  EXPECT_FALSE(MallPictureCache::saveToLoacalFrom(pic("page.html")));
+  EXPECT_FALSE(platform::fs::exists(MallPictureCache::pathOf(pic("page.html"))));
+  EXPECT_FALSE(MallPictureCache::saveToLoacalFrom(""));
+}
+
+TEST_F(MallBrowseTest, ThePictureServerIsReplacedWhereverItStandsInTheAddress) {
+  ::setenv(MallPictureCache::kHostsVariable, "old.test:81=new.test:82", 1);
+  EXPECT_EQ(MallPictureCache::rewritten("http://old.test:81/a?u=http://old.test:81/b"),
+            "http://new.test:82/a?u=http://new.test:82/b");
+  const std::string host = mall->baseUrl().substr(8);
+  ::setenv(MallPictureCache::kHostsVariable, ("pictures.test:9=" + host).c_str(), 1);
+  auto picture = MallPictureCache::saveToLoacalFrom("https://pictures.test:9/pic/5x5.png");
+  ::unsetenv(MallPictureCache::kHostsVariable);
+  ASSERT_TRUE(picture);
+  EXPECT_TRUE(platform::fs::exists(MallPictureCache::folder() / MallPictureCache::urlEncoded(pic("5x5.png"))));
+}
+
+TEST_F(MallBrowseTest, TheBannerLoopsItsPicturesEveryFourSecondsAndReportsTheTappedPage) {
+  struct Case {
+    int n;
+    bool timer;
+    bool dots;
+    std::vector<double> slots;
+  };
+  for (const auto& c : {Case{0, false, false, {}}, Case{1, false, false, {1, 1, 1}}, Case{2, true, true, {2, 1, 2}},
+                        Case{3, true, true, {3, 1, 2}}}) {
+    auto banner = MallScrollView::create({10, 10, 300, 180}, 0, pictures(c.n));
+    EXPECT_EQ(banner->isTimerRunning(), c.timer) << c.n;
+    EXPECT_EQ(!banner->pageControl()->isHidden(), c.dots) << c.n;
+    EXPECT_EQ(widths(banner->curImages()), c.slots) << c.n;
+    EXPECT_EQ(banner->scrollView()->subviews().size(), c.slots.size());
+  }
+  auto delegate = std::make_shared<MallScrollViewDelegate>();
+  std::vector<int> tapped;
+  delegate->didSelectImageView = [&](MallScrollView&, int page) { tapped.push_back(page); };
+  auto banner = MallScrollView::create({10, 10, 300, 180}, 0, pictures(3));
+  banner->setMallDelegate(delegate);
+  auto& loop = platform::RunLoop::main();
+  loop.advance(3.9);
+  EXPECT_EQ(banner->curPage(), 1);
+  loop.advance(0.2);
+  EXPECT_EQ(banner->curPage(), 2);
+  EXPECT_EQ(banner->pageControl()->currentPage(), 1);
+  loop.advance(4);
+  EXPECT_EQ(banner->curPage(), 3);
+  // A swipe to the left-hand slot goes back, and the next turn comes a full interval later.
+  loop.advance(2);
+  banner->scrollView()->setContentOffset({0, 0});
+  banner->scrollViewDidEndDecelerating();
+  EXPECT_EQ(banner->curPage(), 2);
+  loop.advance(3.9);
+  EXPECT_EQ(banner->curPage(), 2);
+  loop.advance(0.2);
+  EXPECT_EQ(banner->curPage(), 3);
+  loop.advance(4);
+  EXPECT_EQ(banner->curPage(), 1) << "the last page wraps to the first";
+  EXPECT_EQ(widths(banner->curImages()), (std::vector<double>{3, 1, 2}));
+  banner->handleTap();
+  EXPECT_EQ(tapped, std::vector<int>{1});
+}
+
+class MallProductPageTest : public MallBrowseTest {
+ protected:
+  Json product(int sale, int cost) const {
+    Json p = shirt();
+    p["salePrice"] = sale;
+    p["costPrice"] = cost;
+    p["images"] = Json::array({Json::object({{"ifDefault", 0}, {"detail", pic("10x10.png")}, {"show", pic("11x11.png")}}),
+                               Json::object({{"ifDefault", 1}, {"detail", pic("20x10.png")}, {"show", pic("21x11.png")}}),
+                               Json::object({{"ifDefault", 0}, {"detail", pic("30x10.png")}, {"show", pic("page.html")}})});
+    return p;
+  }
+  std::shared_ptr<MallProductDetailViewController> open(Json detail) {
+    auto page = MallProductDetailViewController::create();
+    page->setDetailDic(std::move(detail));
+    page->setCartDic(Json::object({{"id", kShirtId}, {"title", "T恤"}}));
+    show(page);
+    return page;
+  }
+};
+
+TEST_F(MallProductPageTest, TheDefaultPictureLeadsAndThePriceRowFollowsTheOfferAndTheShelf) {
+  auto page = open(product(990, 1200));
+  EXPECT_EQ(widths(page->imagesArray()), (std::vector<double>{20, 10, 30}));
+  EXPECT_EQ(widths(page->showPicArray()), (std::vector<double>{21, 11})) << "a picture that cannot be had is left out";
+  EXPECT_EQ(page->cartDic()["cuXiaoYu"], "[特价]");
+
+  struct Case {
+    int sale;
+    int cost;
+    int status;
+    Json promotions;
+    double height;
+  };
+  const std::string wide(40, 'W');
+  for (const auto& c : {Case{990, 1200, 1, Json::object(), 100}, Case{990, 990, 1, Json::object(), 70},
+                        Case{990, 1200, 4, Json::object({{"nuvexaDaZhe", "九折"}}), 90},
+                        Case{990, 990, 1, Json::object({{"nuvexaDaZhe", "九折"}, {"huoDaoManjian", ""}}), 22 + 70},
+                        Case{990, 1200, 1, Json::object({{"nuvexaManjian", wide}}), 44 + 100}}) {
+    Json p = product(c.sale, c.cost);
+    p["status"] = c.status;
+    for (const auto& [k, v] : c.promotions.items()) p[k] = v;
+    auto shown = open(p);
+    EXPECT_EQ(shown->rowHeight(1), c.height) << p.dump();
+    EXPECT_EQ(inspector().byText("商品已下架") != nullptr, c.status == 4);
+    if (c.status == 4) {
+      auto gone = std::dynamic_pointer_cast<platform::ui::Button>(inspector().byText("商品已下架"));
+      EXPECT_TRUE(gone && !gone->isEnabled());
+    }
+    services->navigation->popToRoot(false);
+  }
+}
+
+TEST_F(MallProductPageTest, TheGallerySwipesWithoutWrappingAndTheButtonsOpenTheSkuChoice) {
+  auto page = open(product(990, 1200));
+  page->handleSwipe(MallProductDetailViewController::Swipe::Right);
+  EXPECT_EQ(page->currentPage(), 0);
+  page->handleSwipe(MallProductDetailViewController::Swipe::Left);
+  page->handleSwipe(MallProductDetailViewController::Swipe::Left);
+  page->handleSwipe(MallProductDetailViewController::Swipe::Left);
+  EXPECT_EQ(page->currentPage(), 2);
+
+  tapOk("加入购物车");
+  auto choice = std::dynamic_pointer_cast<MallChooseSizeViewController>(top());
+  ASSERT_TRUE(choice);
+  EXPECT_TRUE(choice->isFromCart());
+  services->navigation->popTo(*page, false);
+  tapOk("立即购买");
+  choice = std::dynamic_pointer_cast<MallChooseSizeViewController>(top());
+  ASSERT_TRUE(choice);
+  EXPECT_FALSE(choice->isFromCart());
+}
+
+TEST_F(MallProductPageTest, TheDescriptionGrowsItsRowOrPromptsWhenItCannotBeLoaded) {
+  Json p = product(990, 990);
+  p["id"] = std::string(standin::MallStandin::kReaderProductId);
+  auto page = open(p);
+  ASSERT_TRUE(awaitReply([&] { return page->rowHeight(3) > 1; }));
+  // A server that cannot be reached.
+  ::setenv("NVX_MALL_HOST", "127.0.0.1:1", 1);
+  auto failed = open(p);
+  ASSERT_TRUE(awaitReply([&] { return prompt().has_value(); }));
+  EXPECT_EQ(prompt(), "网络请求失败");
+  EXPECT_EQ(failed->rowHeight(3), 1);
+}
+
+TEST_F(MallBrowseTest, TheMallHomeShowsSubjectsAndProductsPageByPageAndOpensAProduct) {
+  // A subject list that fails or is empty shows its prompt and asks for no products.
+  mall->scriptError("subjectList", "2003", "专题维护中");
+  show(MallIndexViewController::create());
+  ASSERT_TRUE(awaitReply([&] { return prompt().has_value(); }));
+  EXPECT_EQ(prompt(), "专题维护中");
+  services->navigation->popToRoot(false);
+  settle();
+  show(MallIndexViewController::create());
+  ASSERT_TRUE(awaitReply([&] { return prompt().has_value(); }));
+  EXPECT_EQ(prompt(), platform::Strings::localized("Error_Data"));
+  EXPECT_EQ(mallCalls("productList"), 0u);
+  services->navigation->popToRoot(false);
+  settle();
+
+  std::vector<Json> products;
+  for (int i = 0; i < 10; ++i) products.push_back(standin::MallStandin::makeProduct(std::to_string(300 + i), "商品", 100 + i));
+  mall->setProducts(products);
+  mall->editCatalogue([&](standin::MallCatalogue& c) {
+    c.subjects = {Json::object({{"id", "301"}, {"type", "1"}, {"image", pic("50x20.png")}, {"title", "A"}}),
+                  Json::object({{"id", "9"}, {"type", "2"}, {"title", "B"}}),
+                  Json::object({{"id", "303"}, {"type", "1"}, {"image", pic("60x20.png")}, {"title", "C"}})};
+  });
+  auto home = show(MallIndexViewController::create());
+  ASSERT_TRUE(awaitReply([&] { return home->productArray().size() == 8u && !spinnerShown(); }));
+  ASSERT_TRUE(home->banner());
+  EXPECT_EQ(home->banner()->totalPage(), 2) << "a subject without a picture is not in the banner";
+  EXPECT_EQ(lastMallRequest().query.find("pageIndex=1&pageSize=8") != std::string::npos, true);
+
+  home->scrollViewWillBeginDragging();
+  EXPECT_TRUE(inspector().byText("上拉加载更多"));
+  auto& table = *home->mallTableView();
+  table.setContentOffset({0, table.contentSize().height - table.frame().height + 60});
+  home->scrollViewDidEndDragging();
+  ASSERT_TRUE(awaitReply([&] { return home->productArray().size() == 10u; }));
+  home->scrollViewWillBeginDragging();
+  EXPECT_TRUE(inspector().byText("商品已全部显示"));
+
+  // The banner's second page is the third subject.
+  home->fromDidSelectImageView(2);
+  ASSERT_TRUE(awaitReply([&] { return std::dynamic_pointer_cast<MallProductDetailViewController>(top()) != nullptr; }))
+      << top()->className() << " " << prompt().value_or("");
+  auto page = std::dynamic_pointer_cast<MallProductDetailViewController>(top());
+  EXPECT_EQ(page->cartDic()["id"], "303");
+  EXPECT_EQ(page->cartDic()["salePrice"], 103);
+  EXPECT_EQ(MallCartManagement::shareCart().mallSourceId(), "401");
+}
+
+}  // namespace
+}  // namespace nvx
