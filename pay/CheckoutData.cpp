@@ -23,7 +23,7 @@ namespace {
 using platform::Json;
 using platform::Strings;
 
-constexpr std::string_view kTag = "checkout";
+constexpr std::string_view kCheckoutDataTag = "checkout";
 constexpr const char* kSwipeHeader = "付款借记卡及密码";
 
 bool blank(const std::optional<std::string>& text) {
@@ -134,7 +134,7 @@ PaymentTraits CheckoutPayScreen::walletTraits(const std::optional<std::string>& 
 std::shared_ptr<platform::ui::ViewController> CheckoutPayScreen::open(const CheckoutData& order) const {
   auto navigation = AppServices::current().navigationController();
   if (!navigation) {
-    platform::log::warning(kTag, "no navigation stack for the pay screen");
+    platform::log::warning(kCheckoutDataTag, "no navigation stack for the pay screen");
     return nullptr;
   }
   TransactionInfoSource::Rows rows{

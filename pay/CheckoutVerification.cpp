@@ -17,7 +17,7 @@ namespace {
 using platform::Json;
 using platform::Strings;
 
-constexpr std::string_view kTag = "CheckoutVerification";
+constexpr std::string_view kVerificationTag = "CheckoutVerification";
 
 }  // namespace
 
@@ -134,7 +134,7 @@ void CheckoutVerification::initWithSwiper() {
 
 void CheckoutVerification::redirect(bool flag) {
   if (answered_) {
-    platform::log::info(kTag, "the merchant has been answered for this order");
+    platform::log::info(kVerificationTag, "the merchant has been answered for this order");
     return;
   }
   answered_ = true;

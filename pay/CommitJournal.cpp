@@ -13,7 +13,7 @@ namespace nvx {
 
 namespace {
 
-constexpr std::string_view kTag = "CommitJournal";
+constexpr std::string_view kJournalTag = "CommitJournal";
 
 using platform::Json;
 
@@ -60,7 +60,7 @@ void setAside(const platform::Path& file) {
   std::error_code error;
   std::filesystem::rename(file, aside, error);
   if (error) std::filesystem::remove(file, error);
-  platform::log::warning(kTag, "a commit record that does not read was set aside: no page for it");
+  platform::log::warning(kJournalTag, "a commit record that does not read was set aside: no page for it");
 }
 
 }  // namespace
@@ -80,7 +80,7 @@ bool CommitJournal::write(const Record& record) {
   json["time"] = record.time;
   std::lock_guard<std::mutex> guard(journalMutex());
   if (platform::fs::writeAtomic(file(), json.dump())) return true;
-  platform::log::warning(kTag, "commit record not written");
+  platform::log::warning(kJournalTag, "commit record not written");
   return false;
 }
 
@@ -103,7 +103,7 @@ std::optional<CommitJournal::Record> CommitJournal::leftBehind() {
 bool CommitJournal::showLeftBehind(platform::ui::NavigationController& navigation) {
   auto record = leftBehind();
   if (!record) return false;
-  platform::log::info(kTag, "a commit of the last run had no judged reply: its time-out page opens");
+  platform::log::info(kJournalTag, "a commit of the last run had no judged reply: its time-out page opens");
   std::vector<platform::net::PostField> fields{{"amount", record->amount}};
   if (record->srcsid) fields.push_back({"srcsid", *record->srcsid});
   navigation.push(swipe::timeOutPage(fields), false);

@@ -19,7 +19,7 @@ namespace {
 using platform::Json;
 using platform::Strings;
 
-constexpr std::string_view kTag = "NVXCheckoutAppScheduller";
+constexpr std::string_view kCheckoutSchedulerTag = "NVXCheckoutAppScheduller";
 
 std::shared_ptr<NVXCheckoutAppScheduller> servedCheckout() {
   auto handler = std::dynamic_pointer_cast<NVXCheckoutAppScheduller>(AppScheduller::sharedAppScheduller());
@@ -113,7 +113,7 @@ bool NVXCheckoutAppScheduller::callback() {
   const std::string url = returnUrlOf(checkoutBean_ ? checkoutBean_->redirectURL.value_or("") : "", isFailed_);
   auto& app = platform::ui::Application::shared();
   if (app.canOpenURL(url) && app.openURL(url)) return true;
-  platform::log::info(kTag, "the merchant's app cannot be opened");
+  platform::log::info(kCheckoutSchedulerTag, "the merchant's app cannot be opened");
   return false;
 }
 
@@ -195,7 +195,7 @@ void NVXCheckoutViewController::initWithSwiperWithClass(const std::string& paySc
 
 void NVXCheckoutViewController::redirect(bool flag) {
   if (!NVXCheckoutAppScheduller::answerServedCheckout(flag)) {
-    platform::log::info(kTag, "no checkout is served to answer");
+    platform::log::info(kCheckoutSchedulerTag, "no checkout is served to answer");
   }
 }
 

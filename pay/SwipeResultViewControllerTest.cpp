@@ -84,9 +84,9 @@ class FakeReceiptOperations : public ReceiptOperations {
   MarketingCallback pending;
 };
 
-const Json kForm = {{"K_TRANSACTION_TARGET", "6225880012345678"}, {"K_TRANSACTION_AMOUNT", "100.00"},
+const Json kResultForm = {{"K_TRANSACTION_TARGET", "6225880012345678"}, {"K_TRANSACTION_AMOUNT", "100.00"},
                     {"K_TRANSACTION_INFO", "电费"}};
-const Json kReply = {{"sysref", "REF1"}, {"pan", "6222****0123"}, {"price", "10050"}, {"fee", "50"}};
+const Json kResultReply = {{"sysref", "REF1"}, {"pan", "6222****0123"}, {"price", "10050"}, {"fee", "50"}};
 
 class SwipeResultViewControllerTest : public ::testing::Test {
  protected:
@@ -102,7 +102,7 @@ class SwipeResultViewControllerTest : public ::testing::Test {
   void TearDown() override { AppServices::install(nullptr); }
 
   // A form and the pay screen under the receipt, as a payment leaves the stack.
-  std::shared_ptr<SwipeResultViewController> show(int type, Json form = kForm, Json reply = kReply,
+  std::shared_ptr<SwipeResultViewController> show(int type, Json form = kResultForm, Json reply = kResultReply,
                                                   std::string busid = "M20011") {
     services->navigation->push(std::make_shared<NamedTestScreen>("BusinessForm"), false);
     services->navigation->push(std::make_shared<NamedTestScreen>("SwipeViewController"), false);
@@ -162,7 +162,7 @@ TEST_F(SwipeResultViewControllerTest, OneRowShowsTheErrorIconAndBadRepliesTheSer
   EXPECT_EQ(icon(*one), "pay-error.png");
   EXPECT_FALSE(one->successText());
   services->navigation->popToRoot(false);
-  auto bad = show(10, kForm, Json("oops"));
+  auto bad = show(10, kResultForm, Json("oops"));
   bad->setServerText("已受理");
   EXPECT_TRUE(bad->rows().empty());
   EXPECT_EQ(bad->successText(), "服务器错误");
@@ -173,8 +173,8 @@ TEST_F(SwipeResultViewControllerTest, TransferShowsTheReplyMessageInPlaceOfTheSu
   auto receipt = SwipeResultViewController::create();
   receipt->setOperations(operations);
   receipt->setBusinessType(10);
-  receipt->setTransactionData(kForm);
-  receipt->setRetData(kReply);
+  receipt->setTransactionData(kResultForm);
+  receipt->setRetData(kResultReply);
   receipt->setServerText("转账已受理，预计两小时内到账");
   services->navigation->push(receipt, false);
   EXPECT_EQ(receipt->successText(), "转账已受理，预计两小时内到账");
@@ -260,7 +260,7 @@ TEST_F(SwipeResultViewControllerTest, BackToTheBusinessGoesThroughTheHomeScreenB
                         Case{"X99999", {}},              // not in the table
                         Case{"", {}}}) {
     services->titles.clear();
-    show(6, kForm, kReply, c.busid);
+    show(6, kResultForm, kResultReply, c.busid);
     ASSERT_TRUE(Inspector().tap("继续充值"));
     RunLoop::main().runUntilIdle();
     EXPECT_EQ(services->titles, c.titles) << c.busid;
@@ -332,7 +332,7 @@ TEST_F(SwipeResultViewControllerTest, ContinueButtonsFindTheirScreens) {
 }
 
 TEST_F(SwipeResultViewControllerTest, OwnCardReceiptShowsThePayeeCardAndMallReceiptsTheHotline) {
-  Json form = kForm;
+  Json form = kResultForm;
   form["NVX_USERCARD"] = Json{{"NVX_USERNAME", "张三"}, {"NVX_BANKINFO", Json{{"bankName", "招商银行"}}}};
   auto own = show(31, form);
   Inspector inspector;
@@ -364,7 +364,7 @@ TEST_F(SwipeResultViewControllerTest, UnwiredWaysBackFindTheirScreens) {
                         Case{5, "UserHomeViewController", "", SwipeResultViewController::kClassName, 1}}) {
     services->lotteryRefreshes = 0;
     if (*c.under) services->navigation->push(std::make_shared<NamedTestScreen>(c.under), false);
-    Json form = kForm;
+    Json form = kResultForm;
     if (*c.popController) form["POP_CONTROLER"] = c.popController;
     auto receipt = show(c.type, form);
     receipt->doneButtonPressed();
@@ -376,7 +376,7 @@ TEST_F(SwipeResultViewControllerTest, UnwiredWaysBackFindTheirScreens) {
 }
 
 TEST_F(SwipeResultViewControllerTest, TallRowsMakeTheCardTallerAndTakeThreeLines) {
-  Json form = kForm;
+  Json form = kResultForm;
   form["channel"] = 1;
   tallRows = true;
   auto receipt = show(23, form);

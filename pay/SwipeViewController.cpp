@@ -37,7 +37,7 @@ using swipe::fieldValue;
 
 namespace {
 
-constexpr const char* kLogTag = "pay";
+constexpr const char* kSwipeLogTag = "pay";
 
 }  // namespace
 
@@ -322,7 +322,7 @@ void SwipeViewController::submit() {
   }
   if (!navigationController()) return;
   if (!order_) {
-    platform::log::warning(kLogTag, "no payment order: nothing to commit");
+    platform::log::warning(kSwipeLogTag, "no payment order: nothing to commit");
     return;
   }
   auto prepared = operations().commit(order_->commit, *card);
@@ -378,7 +378,7 @@ void SwipeViewController::succeed(const Committed& reply, const std::vector<plat
       result->setCreditCardNumber(creditCardNumber_);
     }
   } else if (!screen) {
-    platform::log::info(kLogTag, "the result page is not built yet; the payment succeeded");
+    platform::log::info(kSwipeLogTag, "the result page is not built yet; the payment succeeded");
   }
   pushScreen(screen);
   if (auto d = delegate()) d->swipeView(*this, entry_);

@@ -40,8 +40,8 @@ using testing::RecordingResultScreen;
 using testing::ScriptedPayDriver;
 
 constexpr const char* kKsn = "ABCDEF0123456789";
-constexpr const char* kClearTpk = "0123456789ABCDEFFEDCBA9876543210";
-constexpr const char* kClearPik = "1111222233334444AAAABBBBCCCCDDDD";
+constexpr const char* kSwipeClearTpk = "0123456789ABCDEFFEDCBA9876543210";
+constexpr const char* kSwipeClearPik = "1111222233334444AAAABBBBCCCCDDDD";
 constexpr const char* kTracks = "A1B2C3D4E5F60718";
 constexpr const char* kRandom = "0011223344556677";
 
@@ -68,8 +68,8 @@ class SwipeScreenTest : public testing::PayScreenTest {
     User& user = User::currentUser();
     std::string transport(EncryptTool::getXorString().view());
     user.setPsamId(kKsn);
-    user.setPsamTPK(Json{{kKsn, testing::tripleDesEncrypt(transport, kClearTpk)}});
-    user.setPsamPIK(Json{{kKsn, testing::tripleDesEncrypt(kClearTpk, kClearPik)}});
+    user.setPsamTPK(Json{{kKsn, testing::tripleDesEncrypt(transport, kSwipeClearTpk)}});
+    user.setPsamPIK(Json{{kKsn, testing::tripleDesEncrypt(kSwipeClearTpk, kSwipeClearPik)}});
     ASSERT_TRUE(user.psamPIK());
   }
 

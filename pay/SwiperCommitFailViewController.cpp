@@ -23,11 +23,11 @@ namespace {
 
 namespace keys = transaction_keys;
 
-Row textRow(std::string_view label, std::string value) {
+Row failTextRow(std::string_view label, std::string value) {
   return TransactionInfoLabelSource::sourceWithLeftValue(label, std::optional<std::string>(std::move(value)));
 }
-Row amountRow(std::string_view label, int64_t fen) { return TransactionInfoLabelSource::sourceWithLeftValue(label, fen); }
-std::string L(std::string_view key) { return Strings::localized(key); }
+Row failAmountRow(std::string_view label, int64_t fen) { return TransactionInfoLabelSource::sourceWithLeftValue(label, fen); }
+std::string failText(std::string_view key) { return Strings::localized(key); }
 
 }  // namespace
 
@@ -54,82 +54,82 @@ SwiperCommitFailViewController::Content SwiperCommitFailViewController::contentF
     case 36:
       return {};
     case 1:
-      return {{textRow("还款信用卡", T), amountRow(L("RepaymentAmount"), amt)}, "信用卡还款失败"};
+      return {{failTextRow("还款信用卡", T), failAmountRow(failText("RepaymentAmount"), amt)}, "信用卡还款失败"};
     case 2:
-      return {{textRow(L("BillInfo"), I), textRow(L("BillNumber"), T), amountRow(L("PaymentAmount"), amt)}, "账单号付款失败"};
+      return {{failTextRow(failText("BillInfo"), I), failTextRow(failText("BillNumber"), T), failAmountRow(failText("PaymentAmount"), amt)}, "账单号付款失败"};
     case 3:
-      return {{textRow(L("AlipayTransactionNumber"), T), amountRow(L("TransactionAmount"), amt)}, "支付宝付款失败"};
+      return {{failTextRow(failText("AlipayTransactionNumber"), T), failAmountRow(failText("TransactionAmount"), amt)}, "支付宝付款失败"};
     case 4:
-      return {{textRow(L("GameCardRecharge"), T), textRow(L("CardDenomination"), A), textRow(L("ReceivePhoneNumber"), I)},
+      return {{failTextRow(failText("GameCardRecharge"), T), failTextRow(failText("CardDenomination"), A), failTextRow(failText("ReceivePhoneNumber"), I)},
               "游戏充值卡购买失败"};
     case 5:
-      return {{textRow(L("DonorAgencies"), T), textRow(L("DonorProject"), I), amountRow(L("DonationAmount"), amt)},
+      return {{failTextRow(failText("DonorAgencies"), T), failTextRow(failText("DonorProject"), I), failAmountRow(failText("DonationAmount"), amt)},
               "公益捐款交易失败"};
     case 6:
-      return {{textRow(L("MobileRechargeNumber"), T), amountRow(L("RechargeAmount"), amt)}, "手机充值失败"};
+      return {{failTextRow(failText("MobileRechargeNumber"), T), failAmountRow(failText("RechargeAmount"), amt)}, "手机充值失败"};
     case 7:
-      return {{textRow("财付通账户", T), amountRow(L("RechargeAmount"), amt)}, "财付通账户充值失败"};
+      return {{failTextRow("财付通账户", T), failAmountRow(failText("RechargeAmount"), amt)}, "财付通账户充值失败"};
     case 8:
-      return {{textRow(L("ReceivePhoneNumber"), I), amountRow(L("TransactionAmount"), amt)}, "支付宝充值码交易失败"};
+      return {{failTextRow(failText("ReceivePhoneNumber"), I), failAmountRow(failText("TransactionAmount"), amt)}, "支付宝充值码交易失败"};
     case 9:
-      return {{textRow("充值账户", T), amountRow(L("RechargeAmount"), amt)}, "账户充值失败"};
+      return {{failTextRow("充值账户", T), failAmountRow(failText("RechargeAmount"), amt)}, "账户充值失败"};
     case 10:
-      return {{textRow("转账借记卡", T), amountRow(L("TransferAmount"), amt)}, "转账失败"};
+      return {{failTextRow("转账借记卡", T), failAmountRow(failText("TransferAmount"), amt)}, "转账失败"};
     case 11:
-      return {{textRow("收账借记卡", T), amountRow(L("ReceivableMoneys"), amt)}, "收账失败"};
+      return {{failTextRow("收账借记卡", T), failAmountRow(failText("ReceivableMoneys"), amt)}, "收账失败"};
     case 12:
     case 17:
     case 18:
     case 19:
     case 20:
-      return {{textRow("缴费项目", I), textRow("缴费号码", T), amountRow("缴费金额", amt)}, "缴费失败"};
+      return {{failTextRow("缴费项目", I), failTextRow("缴费号码", T), failAmountRow("缴费金额", amt)}, "缴费失败"};
     case 13:
-      return {{textRow("贷款项目", I), textRow("贷款银行卡", T), amountRow("还贷金额", amt)}, "还贷失败"};
+      return {{failTextRow("贷款项目", I), failTextRow("贷款银行卡", T), failAmountRow("还贷金额", amt)}, "还贷失败"};
     case 15:
-      return {{textRow("交易项目", "信用卡账单分期")}, "账单分期办理失败"};
+      return {{failTextRow("交易项目", "信用卡账单分期")}, "账单分期办理失败"};
     case 16:
-      return {{textRow("交易项目", "信用卡还款"), textRow("信用卡卡号", T), amountRow("还款金额", amt)}, "信用卡还款失败"};
+      return {{failTextRow("交易项目", "信用卡还款"), failTextRow("信用卡卡号", T), failAmountRow("还款金额", amt)}, "信用卡还款失败"};
     case 21:
-      return {{textRow("交易项目", I), textRow("账单号", T), amountRow("充值金额", amt)}, "充值失败"};
+      return {{failTextRow("交易项目", I), failTextRow("账单号", T), failAmountRow("充值金额", amt)}, "充值失败"};
     case 22:
-      return {{amountRow(L("Ins_Swipe_Amount"), ResultRows::yuanAmountFen(data, "price"))}, "交易失败"};
+      return {{failAmountRow(failText("Ins_Swipe_Amount"), ResultRows::yuanAmountFen(data, "price"))}, "交易失败"};
     case 23:
-      return {{textRow("交易项目", I), textRow("账单号", T), amountRow(L("PayCardAmount"), amt)}, "影票购买失败"};
+      return {{failTextRow("交易项目", I), failTextRow("账单号", T), failAmountRow(failText("PayCardAmount"), amt)}, "影票购买失败"};
     case 24: {
-      TransactionInfoSource::Rows rows{textRow("交易项目", "交通违章办理")};
+      TransactionInfoSource::Rows rows{failTextRow("交易项目", "交通违章办理")};
       std::string car = ResultRows::text(data, "CarNumber");
-      if (!car.empty()) rows.push_back(textRow("车牌号码", car));
+      if (!car.empty()) rows.push_back(failTextRow("车牌号码", car));
       return {rows, "交通违章罚款缴纳失败"};
     }
     case 25:
-      return {{textRow("订单号", T), amountRow(L("PayCardAmount"), amt)}, "交通违章罚款缴纳失败"};
+      return {{failTextRow("订单号", T), failAmountRow(failText("PayCardAmount"), amt)}, "交通违章罚款缴纳失败"};
     case 26:
-      return {{textRow("订单号", T), textRow("付款金额", A + "元")}, "付款失败"};
+      return {{failTextRow("订单号", T), failTextRow("付款金额", A + "元")}, "付款失败"};
     case 27:
-      return {{textRow("订单号", T), textRow("待付款金额", A + "元"), textRow("支付方式", "货到付款")}, "订单提交失败"};
+      return {{failTextRow("订单号", T), failTextRow("待付款金额", A + "元"), failTextRow("支付方式", "货到付款")}, "订单提交失败"};
     case 28:
-      return {{textRow("订单号", T), textRow("诺维萨账单号", I), textRow("付款金额", A + "元")}, "短信发送失败"};
+      return {{failTextRow("订单号", T), failTextRow("诺维萨账单号", I), failTextRow("付款金额", A + "元")}, "短信发送失败"};
     case 29:
-      return {{textRow("交易项目", "积分归集")}, "交易失败"};
+      return {{failTextRow("交易项目", "积分归集")}, "交易失败"};
     case 30:
-      return {{amountRow("充值金额", amt)}, "钱包充值失败"};
+      return {{failAmountRow("充值金额", amt)}, "钱包充值失败"};
     case 31:
-      return {{amountRow("收款金额", amt), textRow("到账时间", ResultRows::text(data, "NVX_TRANSFER"))}, "交易失败"};
+      return {{failAmountRow("收款金额", amt), failTextRow("到账时间", ResultRows::text(data, "NVX_TRANSFER"))}, "交易失败"};
     case 32: {
       const Json& card = object("NVX_USERCARD");
       const Json& bank = card.contains("NVX_BANKINFO") && card["NVX_BANKINFO"].is_object() ? card["NVX_BANKINFO"] : empty;
       std::string bankName = ResultRows::text(bank, "bankName");
       if (bankName.empty()) bankName = ResultRows::text(card, "NVX_BANKINFO");
-      return {{textRow("收款人姓名", ResultRows::text(card, "NVX_USERNAME")), textRow("收款银行", bankName),
-               textRow("收款银行卡", T), amountRow(L("TransferAmount"), amt)},
+      return {{failTextRow("收款人姓名", ResultRows::text(card, "NVX_USERNAME")), failTextRow("收款银行", bankName),
+               failTextRow("收款银行卡", T), failAmountRow(failText("TransferAmount"), amt)},
               "交易失败"};
     }
     case 33: {
       const Json& payee = object("NVX_SCAN_BANKCARD");
-      return {{textRow("收款人姓名", ResultRows::text(payee, "NVX_SCAN_NAME")),
-               textRow("收款银行", ResultRows::text(payee, "NVX_SCAN_BANK")),
-               textRow("收款银行卡", ResultRows::text(payee, "NVX_SCAN_CARD")),
-               textRow("付款人姓名", ResultRows::text(data, "NVX_SCAN_PAYNAME")), amountRow(L("TransferAmount"), amt)},
+      return {{failTextRow("收款人姓名", ResultRows::text(payee, "NVX_SCAN_NAME")),
+               failTextRow("收款银行", ResultRows::text(payee, "NVX_SCAN_BANK")),
+               failTextRow("收款银行卡", ResultRows::text(payee, "NVX_SCAN_CARD")),
+               failTextRow("付款人姓名", ResultRows::text(data, "NVX_SCAN_PAYNAME")), failAmountRow(failText("TransferAmount"), amt)},
               "付款失败"};
     }
     case 34: {
@@ -137,13 +137,13 @@ SwiperCommitFailViewController::Content SwiperCommitFailViewController::contentF
       auto am = bill.contains("am") ? PayMoney::fenFromWire(bill["am"]) : std::nullopt;
       std::string time = text::formatDateWithSrc(ResultRows::text(bill, "ot"), "yyyyMMddHHmmss", "yyyy-MM-dd HH:mm")
                              .value_or(std::string());
-      return {{textRow("诺维萨账单号", ResultRows::text(bill, "bn")), textRow("订单号码", ResultRows::text(bill, "oid")),
-               textRow("订购时间", time), textRow("商户名称", ResultRows::text(bill, "mn")),
-               amountRow("订单金额", am.value_or(0))},
+      return {{failTextRow("诺维萨账单号", ResultRows::text(bill, "bn")), failTextRow("订单号码", ResultRows::text(bill, "oid")),
+               failTextRow("订购时间", time), failTextRow("商户名称", ResultRows::text(bill, "mn")),
+               failAmountRow("订单金额", am.value_or(0))},
               "付款失败"};
     }
     case 37:
-      return {{amountRow("汇款金额", amt)}, "汇款失败"};
+      return {{failAmountRow("汇款金额", amt)}, "汇款失败"};
     default:
       return {};
   }

@@ -34,7 +34,7 @@ using platform::Json;
 using platform::RunLoop;
 using standin::MainApiStandin;
 
-class GateScreen : public NVXBaseViewController {
+class UnjudgedGateScreen : public NVXBaseViewController {
  public:
   std::string className() const override { return "BillNumberRemittanceVeiwController"; }
 };
@@ -44,7 +44,7 @@ class UnjudgedCommitTest : public testing::PayStandinTest {
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(startStandin(true));
     // The reader signed in through the gate, and the wallet's virtual terminal.
-    gate = std::make_shared<GateScreen>();
+    gate = std::make_shared<UnjudgedGateScreen>();
     ASSERT_NO_FATAL_FAILURE(passReaderGate(gate));
     standin::publishWalletData(*server);
     ASSERT_NO_FATAL_FAILURE(signInWallet(gate));
@@ -138,7 +138,7 @@ class UnjudgedCommitTest : public testing::PayStandinTest {
     return calls;
   }
 
-  std::shared_ptr<GateScreen> gate;
+  std::shared_ptr<UnjudgedGateScreen> gate;
 };
 
 TEST_F(UnjudgedCommitTest, EveryCommitRoadShowsOnlyTheTimeOutPageForAReplyThatCannotBeJudged) {

@@ -174,6 +174,16 @@ void VirtualClock::advanceTo(TimePoint t) {
   impl_->sleep.notify_all();
 }
 
+void VirtualClock::wake(std::condition_variable_any& cv) {
+  std::lock_guard<std::mutex> lock(impl_->mutex);
+  for (Sleeper* s : impl_->sleepers) {
+    if (s->woken || s->cv != &cv) continue;
+    s->woken = true;
+    if (s->tracked) s->adopted = ThreadRegistry::beginBusy();
+  }
+  cv.notify_all();
+}
+
 void VirtualClock::interrupt() {
   std::lock_guard<std::mutex> lock(impl_->mutex);
   for (Sleeper* s : impl_->sleepers) {

@@ -33,6 +33,12 @@ class Clock {
   // Waits on cv until pred() holds or the deadline (this clock's time) passes. Returns pred().
   virtual bool waitUntil(std::unique_lock<std::mutex>& lock, std::condition_variable_any& cv,
                          TimePoint deadline, const std::function<bool()>& pred) = 0;
+  // Wakes every thread waiting on cv in waitUntil. Call it instead of cv.notify_*() where a
+  // thread hands work to a waiter: on the virtual clock the waiters count as busy from this
+  // moment, not from when they run, so that a loop stepping virtual time waits for their step
+  // instead of taking them for idle and moving time on. Call it after changing, under the
+  // waiters' lock, what they wait for.
+  virtual void wake(std::condition_variable_any& cv) { cv.notify_all(); }
   // Wakes every thread blocked in sleepFor/waitUntil so that it sees Thread::stopping() (a
   // process reset about to join the tracked threads). While stopping, sleeps and waits return
   // at once (a wait returns pred()).
@@ -62,6 +68,7 @@ class VirtualClock final : public Clock {
   void sleepFor(Duration d) override;
   bool waitUntil(std::unique_lock<std::mutex>& lock, std::condition_variable_any& cv,
                  TimePoint deadline, const std::function<bool()>& pred) override;
+  void wake(std::condition_variable_any& cv) override;
   void interrupt() override;
 
   // The calendar time a new virtual clock starts at: 2013-06-01 10:00 +08:00.

@@ -6,6 +6,8 @@
 #include <thread>
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/ThreadRegistry.h"
+#include "platform/testing/Testing.h"
 
 namespace platform {
 namespace {
@@ -63,6 +65,40 @@ TEST(ClockTest, AnUntrackedThreadSleepsUntilTimeIsMovedPastItsDeadline) {
   sleeper.join();
   EXPECT_TRUE(woke);
   EXPECT_FALSE(vc->nextSleeperDeadline());
+}
+
+// Two tracked threads wait on the virtual clock, each on its own condition. Waking one counts it
+// busy at once, while the waker still holds the lock it needs to run (a loop stepping virtual time
+// must not take it for idle and move time on meanwhile); the other stays idle.
+TEST(ClockTest, AWakeCountsTheWokenWaiterBusyBeforeItRunsAndOnlyThatOne) {
+  VirtualClock* vc = virtualClock();
+  std::mutex m;
+  std::condition_variable_any woken, other;
+  bool handed = false, otherHanded = false;
+  std::atomic<bool> release{false};
+  auto waiter = [&](std::condition_variable_any& cv, bool& flag) {
+    return [&] {
+      std::unique_lock<std::mutex> lock(m);
+      clock().waitUntil(lock, cv, clock().now() + secs(3600), [&] { return flag || Thread::stopping(); });
+      lock.unlock();
+      while (!release && !Thread::stopping()) std::this_thread::yield();  // busy with its step
+    };
+  };
+  Thread::detach("clock-woken", waiter(woken, handed));
+  Thread::detach("clock-other", waiter(other, otherHanded));
+  while (vc->sleepers() < 2 || ThreadRegistry::busyCount() > 0) std::this_thread::yield();
+  {
+    std::lock_guard<std::mutex> lock(m);
+    handed = true;
+    clock().wake(woken);
+    EXPECT_EQ(ThreadRegistry::busyCount(), 1);
+    EXPECT_EQ(vc->sleepers(), 2);  // neither has run yet
+  }
+  while (vc->sleepers() > 1) std::this_thread::yield();
+  EXPECT_EQ(ThreadRegistry::busyCount(), 1);
+  release = true;
+  testing::restart();  // wakes and joins the other one
+  EXPECT_TRUE(testing::noThreadLeft());
 }
 
 TEST(ClockTest, InstallingAClockReplacesTheProcessClock) {

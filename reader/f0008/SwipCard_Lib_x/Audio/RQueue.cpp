@@ -23,7 +23,8 @@ RQueue::~RQueue() {
 void RQueue::EnterQueue(Data data) {
   std::lock_guard<std::mutex> lock(lock_);
   mutableArray_.push_back(std::move(data));
-  if (bProductMode_) wake_.notify_one();
+  // The consumer is busy from now: a test stepping virtual time waits for it to take the block.
+  if (bProductMode_) platform::clock().wake(wake_);
 }
 
 std::optional<RQueue::Data> RQueue::OutQueue() {
@@ -53,7 +54,7 @@ size_t RQueue::Count() const {
 void RQueue::Interrupt() {
   std::lock_guard<std::mutex> lock(lock_);
   bInterrupt_ = true;
-  wake_.notify_one();
+  platform::clock().wake(wake_);
 }
 
 bool RQueue::bProductMode() const {
