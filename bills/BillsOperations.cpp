@@ -1,6 +1,5 @@
 #include "bills/BillsOperations.h"
 
-#include "app/ui/BusiDescOperations.h"
 #include "net/NetService.h"
 #include "pay/PayMoney.h"
 #include "platform/foundation/Log.h"
@@ -81,13 +80,6 @@ std::optional<std::string> BillsOperations::listPrompt(const Reply<Json>& reply)
 void BillsOperations::confirm(std::string path, std::vector<std::pair<std::string, std::string>> query,
                               ReplyCallback<Done> done) {
   getRequest(std::move(path), query).spinner().call<Done>(readDone, std::move(done));
-}
-
-void BillsOperations::getBusiDesc(std::string busId, std::function<void(std::optional<std::string>)> completion) {
-  BusiDescOperations::queryBusiDesc(std::move(busId), [completion = std::move(completion)](
-                                                         Reply<std::optional<std::string>> reply) {
-    completion(reply.isOk() ? std::move(reply).data() : std::nullopt);
-  });
 }
 
 }  // namespace nvx

@@ -52,9 +52,6 @@ class BillsOperations {
   // A GET that only confirms (update and delete of the number history), with or without data.
   static void confirm(std::string path, std::vector<std::pair<std::string, std::string>> query,
                       ReplyCallback<Done> done);
-
-  // The business description's HTML of a business code ("getBusiDesc"); nothing when none.
-  static void getBusiDesc(std::string busId, std::function<void(std::optional<std::string>)> completion);
 };
 
 }  // namespace nvx

@@ -47,30 +47,20 @@ Reply<UtilityItems> UtilityOperations::readDescription(const ServerReply& receiv
     }
     return std::move(read.value());
   };
-  switch (received.kind) {
-    case FailureKind::NotSent:
-    case FailureKind::OutcomeUnknown:
-    case FailureKind::Cancelled:
-    case FailureKind::SessionExpired:
-      return readReply<UtilityItems>(received, items);
-    case FailureKind::None:
-    case FailureKind::Http:
-    case FailureKind::BadReply:
-    case FailureKind::Server:
-      break;
-  }
-  // The hand-written text first, then the one envelope reader on what it made of it.
+  Reply<UtilityItems> read = readReply<UtilityItems>(received, items);
+  // What never reached the server or was not answered, an expired login, a refusal and a
+  // description already in JSON are read as they came.
+  if (read.isOk() || read.isRefused() || read.isNotSent() || read.isExpired() || received.body.empty()) return read;
+  // The description is hand-written text: rewritten, then read by the one envelope reader.
   std::optional<std::string> text = UtilityDescription::toJsonText(received.body);
   if (!text) {
     platform::log::warning(kTag, "form description that cannot be read");
     return Reply<UtilityItems>::outcomeUnknown(unreadableDataText());
   }
-  ServerReply reply = ServerReply::judge(received.httpStatus, std::nullopt, std::move(*text), std::nullopt);
-  if (reply.kind == FailureKind::SessionExpired) {
-    // Unreadable before the rewrite, so nobody has handled the expired login yet.
-    reply.takenOver = NetUiHooks::expiredLoginTakenOver();
-  }
-  return readReply<UtilityItems>(reply, items);
+  read = readReply<UtilityItems>(ServerReply::judge(received.httpStatus, std::nullopt, std::move(*text), std::nullopt), items);
+  // Unreadable before the rewrite, so nobody has handled the expired login yet.
+  if (read.isExpired()) NetUiHooks::expiredLoginTakenOver();
+  return read;
 }
 
 void UtilityOperations::queryTrans(const Json& form, ReplyCallback<Json> done) {

@@ -1,5 +1,6 @@
 #include "bills/ZhiFubaoRechargeViewController.h"
 
+#include "app/ui/BusiDescOperations.h"
 #include "bills/BillFormParts.h"
 #include "bills/BillPayScreen.h"
 #include "bills/BillsOperations.h"
@@ -124,9 +125,14 @@ void ZhiFuBaoIntroViewController::viewDidLoad() {
 void ZhiFuBaoIntroViewController::startLoad() {
   std::weak_ptr<ZhiFuBaoIntroViewController> weak =
       std::static_pointer_cast<ZhiFuBaoIntroViewController>(shared_from_this());
-  BillsOperations::getBusiDesc("M50003", [weak](std::optional<std::string> html) {
+  BusiDescOperations::queryBusiDesc("M50003", [weak](Reply<std::optional<std::string>> reply) {
     auto page = weak.lock();
-    if (page && html) page->webview_->loadHTMLString(*html);
+    if (!page) return;
+    if (reply.isOk()) {
+      if (reply.data()) page->webview_->loadHTMLString(*reply.data());
+    } else if (reply.shouldPrompt()) {
+      page->showPrompt(reply.text());
+    }
   });
 }
 

@@ -76,35 +76,14 @@ void HomeServiceOperations::checkClientVersion(ReplyCallback<VersionCheck> done)
   });
 }
 
-HomeServiceOperations::ReaderOwner HomeServiceOperations::getMobileByPsamNo(const std::string& psamId,
-                                                                            const RequestSession& session) {
-  const ServerReply reply = MainApiRequest::get("getMobileByPsamNo/" + text::encodeURLString(psamId), Identity::Plain, session)
-                                .timeout(kReaderQueryTimeout)
-                                .sendSynchronously();
-  ReaderOwner owner;
-  owner.message = reply.message();
-  switch (reply.kind) {
-    case FailureKind::None:
-      break;
-    case FailureKind::NotSent:
-    case FailureKind::OutcomeUnknown:
-      owner.kind = ReaderOwner::Kind::NetworkFailed;
-      return owner;
-    case FailureKind::SessionExpired:
-      owner.kind = ReaderOwner::Kind::TokenExpired;
-      owner.code = reply.status.retCode();
-      return owner;
-    default:
-      owner.kind = ReaderOwner::Kind::Failed;
-      return owner;
-  }
-  const Json* data = reply.envelope ? reply.envelope->retData() : nullptr;
-  auto name = data && data->is_object() ? platform::json::textOnly(*data, "loginName") : std::nullopt;
-  if (name && !name->empty()) {
-    owner.kind = ReaderOwner::Kind::Opened;
-    owner.loginName = *name;
-  }
-  return owner;
+Reply<std::string> HomeServiceOperations::getMobileByPsamNo(const std::string& psamId, const RequestSession& session) {
+  return MainApiRequest::get("getMobileByPsamNo/" + text::encodeURLString(psamId), Identity::Plain, session)
+      .timeout(kReaderQueryTimeout)
+      .callSynchronously<std::string>([](const ServerReply& reply) -> std::optional<std::string> {
+        const Json* data = reply.data();
+        if (!data || !data->is_object()) return std::string();
+        return platform::json::textOnly(*data, "loginName").value_or("");
+      });
 }
 
 }  // namespace nvx

@@ -49,22 +49,11 @@ class HomeServiceOperations {
   static void checkClientVersion(ReplyCallback<VersionCheck> done);
   static VersionCheck versionCheckOf(const std::vector<ClientVersionEntity>& list);
 
-  // Who the reader terminal was opened for.
-  struct ReaderOwner {
-    enum class Kind {
-      Opened,         // the server names a login name
-      NotOpened,      // "0000" without a login name
-      NetworkFailed,  // no usable answer reached us (not sent, time-out, lost)
-      Failed,         // the server or the reply said no: message holds the text
-      TokenExpired,   // the expired-login handling has what to show (code, message)
-    } kind = Kind::NotOpened;
-    std::string loginName;
-    std::string code;
-    std::string message;
-  };
   // GET "getMobileByPsamNo/<terminal id>.json" with the identity (time-out 20 s), sent on the
-  // calling thread: for a worker, with the session captured on the main thread.
-  static ReaderOwner getMobileByPsamNo(const std::string& psamId, const RequestSession& session);
+  // calling thread: for a worker, with the session captured on the main thread. Ok with the login
+  // name the reader terminal was opened for; "" when it was opened for nobody (also a "0000"
+  // whose data is not an object).
+  static Reply<std::string> getMobileByPsamNo(const std::string& psamId, const RequestSession& session);
 
 };
 

@@ -20,7 +20,6 @@ namespace {
 using platform::Json;
 using platform::Strings;
 using Scripted = standin::MainApiStandin::Scripted;
-using Kind = HomeServiceOperations::ReaderOwner::Kind;
 
 class MorePagesTest : public testing::HomePagesFixture {
  protected:
@@ -105,29 +104,34 @@ TEST_F(MorePagesTest, OnlyAnOkReplyDecidesWhetherTheReaderIsOpened) {
     const char* what;
     std::string psamId;
     std::optional<Scripted> reply;
-    Kind kind;
+    ReplyKind kind;
+    std::string loginName;  // Ok only
   };
   const std::vector<Case> cases{
-      {"opened", "KSN-OWNED", std::nullopt, Kind::Opened},
-      {"nobody", "KSN-NEW", std::nullopt, Kind::NotOpened},
-      {"a reply that is not an object", "KSN-NEW", Scripted::success(Json("13900000000")), Kind::NotOpened},
-      {"an empty login name", "KSN-NEW", Scripted::success(Json{{"loginName", ""}}), Kind::NotOpened},
-      {"a server error", "KSN-OWNED", Scripted::error("9001", "系统繁忙"), Kind::Failed},
-      {"bad JSON", "KSN-OWNED", Scripted::badJson(), Kind::Failed},
-      {"an expired login", "KSN-OWNED", Scripted::tokenExpired(), Kind::TokenExpired},
-      {"no connection", "KSN-OWNED", Scripted::dropConnection(), Kind::NetworkFailed},
+      {"opened", "KSN-OWNED", std::nullopt, ReplyKind::Ok, "13900000000"},
+      {"nobody", "KSN-NEW", std::nullopt, ReplyKind::Ok, ""},
+      {"a reply that is not an object", "KSN-NEW", Scripted::success(Json("13900000000")), ReplyKind::Ok, ""},
+      {"an empty login name", "KSN-NEW", Scripted::success(Json{{"loginName", ""}}), ReplyKind::Ok, ""},
+      {"a server error", "KSN-OWNED", Scripted::error("9001", "系统繁忙"), ReplyKind::Refused, ""},
+      {"bad JSON", "KSN-OWNED", Scripted::badJson(), ReplyKind::OutcomeUnknown, ""},
+      {"an expired login", "KSN-OWNED", Scripted::tokenExpired(), ReplyKind::Expired, ""},
+      {"no connection", "KSN-OWNED", Scripted::dropConnection(), ReplyKind::OutcomeUnknown, ""},
   };
   const RequestSession session = RequestSession::capture();
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
     server->clearScripts();
     if (c.reply) server->script("getMobileByPsamNo", *c.reply);
     const auto owner = HomeServiceOperations::getMobileByPsamNo(c.psamId, session);
-    EXPECT_EQ(owner.kind, c.kind) << c.what;
-    if (c.kind == Kind::Opened) {
-      EXPECT_EQ(owner.loginName, "13900000000");
+    EXPECT_EQ(owner.kind(), c.kind);
+    if (owner.isOk()) {
+      EXPECT_EQ(owner.data(), c.loginName);
     }
-    if (std::string(c.what) == "a server error") {
-      EXPECT_EQ(owner.message, "系统繁忙");
+    if (owner.isRefused()) {
+      EXPECT_EQ(owner.text(), "系统繁忙");
+    }
+    if (owner.isExpired()) {
+      EXPECT_FALSE(owner.code().empty()) << "the screen tells the login screen from the alert by it";
     }
   }
   EXPECT_TRUE(server->lastVerdict("getMobileByPsamNo")->identityOk);
@@ -139,22 +143,19 @@ TEST_F(MorePagesTest, TheOwnershipAnswerGivesTheAlertTheIdentityScreenOrTheError
   auto more = showMoreScreen(Json::object());
   services->setSwiperListener(std::static_pointer_cast<reader::CSwiperControllerDelegate>(more));
 
-  HomeServiceOperations::ReaderOwner opened{Kind::Opened, "13900000000", "", ""};
-  more->readerOwnerAnswered(opened);
+  more->readerOwnerAnswered(Reply<std::string>::ok("13900000000"));
   auto alert = inspector.topAlert();
   ASSERT_TRUE(alert);
   EXPECT_EQ(alert->message(), Strings::localized("SwipeOpened"));
   EXPECT_FALSE(lastIdentity.lock());
   ASSERT_TRUE(inspector.answerAlert(Strings::localized("Ok")).isOk());
 
-  HomeServiceOperations::ReaderOwner failed{Kind::Failed, "", "9001", "系统繁忙"};
-  more->readerOwnerAnswered(failed);
+  more->readerOwnerAnswered(Reply<std::string>::refused("9001", "系统繁忙"));
   EXPECT_TRUE(inspector.byText("系统繁忙")) << inspector.render();
   EXPECT_FALSE(lastIdentity.lock()) << "an error is no \"not opened\"";
   settle();
 
-  HomeServiceOperations::ReaderOwner nobody{Kind::NotOpened, "", "", ""};
-  more->readerOwnerAnswered(nobody);
+  more->readerOwnerAnswered(Reply<std::string>::ok(""));
   settle();
   auto identity = lastIdentity.lock();
   ASSERT_TRUE(identity);

@@ -272,32 +272,31 @@ void MoreViewController::theNextStep() {
     // Asked on a worker behind the spinner; the session is read here, on the main thread.
     const RequestSession session = RequestSession::capture();
     const std::string psamId = session.psamId;
-    auto owner = std::make_shared<HomeServiceOperations::ReaderOwner>();
+    auto owner = std::make_shared<std::optional<Reply<std::string>>>();
     self->showSpinnerInView(
-        self->view(), [owner, psamId, session] { *owner = HomeServiceOperations::getMobileByPsamNo(psamId, session); },
+        self->view(), [owner, psamId, session] { owner->emplace(HomeServiceOperations::getMobileByPsamNo(psamId, session)); },
         [weak, owner] {
-          if (auto screen = weak.lock()) screen->readerOwnerAnswered(*owner);
+          auto screen = weak.lock();
+          if (screen && *owner) screen->readerOwnerAnswered(**owner);
         });
   });
 }
 
-void MoreViewController::readerOwnerAnswered(const HomeServiceOperations::ReaderOwner& owner) {
-  using Kind = HomeServiceOperations::ReaderOwner::Kind;
-  switch (owner.kind) {
-    case Kind::NetworkFailed:
-      showPrompt(Strings::localized("NetworkConnectionFailed"));
-      return;
-    case Kind::Failed:
-      showPrompt(owner.message.empty() ? Strings::localized("Error_Unknown") : owner.message);
-      return;
-    case Kind::TokenExpired:
-      NetUiHooks::expiredLoginShownOn(owner.code, owner.message, me(), {});
-      return;
-    case Kind::Opened:
-      ui::AlertView::create("", Strings::localized("SwipeOpened"), std::string(Strings::localized("Ok")))->show();
-      return;
-    case Kind::NotOpened:
-      break;
+void MoreViewController::readerOwnerAnswered(const Reply<std::string>& owner) {
+  if (owner.isExpired()) {
+    // Asked on a worker: this screen shows the expiry ("1012" the login screen at once).
+    NetUiHooks::expiredLoginShownOn(owner.code(), Strings::localized("Error_Token_Effectiveness"), me(), {});
+    return;
+  }
+  if (!owner.isOk()) {
+    if (!owner.shouldPrompt()) return;
+    const char* fallback = owner.isRefused() ? "Error_Unknown" : "NetworkConnectionFailed";
+    showPrompt(owner.text().empty() ? Strings::localized(fallback) : owner.text());
+    return;
+  }
+  if (!owner.data().empty()) {
+    ui::AlertView::create("", Strings::localized("SwipeOpened"), std::string(Strings::localized("Ok")))->show();
+    return;
   }
   feature<reader::ReaderHost>()->setSwiperListener({});
   auto screen = ScreenRegistry::shared().create(IdentityInfoScreen::kClassName);

@@ -60,7 +60,8 @@ class MoreViewController : public NVXViewController,
   void clientUpgradeAlert();
   void theNextStep();
   // The answer of the reader-ownership question, on the main thread.
-  void readerOwnerAnswered(const HomeServiceOperations::ReaderOwner& owner);
+  // The login name the reader was opened for ("" for nobody), or why it is not known.
+  void readerOwnerAnswered(const Reply<std::string>& owner);
 
   void gotoViewOfBoxTitle(const std::string& boxTitle) override;
   void alertViewClickedButtonAtIndex(platform::ui::AlertView& alertView, int index) override;

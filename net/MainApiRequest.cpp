@@ -476,6 +476,11 @@ std::string MainApiRequest::url() const {
   return url;
 }
 
+MainApiRequest& MainApiRequest::withSession(RequestSession session) {
+  session_ = std::move(session);
+  return *this;
+}
+
 std::shared_ptr<NetService> MainApiRequest::build() const {
   auto request = NetService::requestWithURL(url());
   request->setMethod(method_);

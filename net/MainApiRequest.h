@@ -258,6 +258,10 @@ class MainApiRequest {
   // The address as it will be sent (before the request hook's additions).
   std::string url() const;
   const RequestSession& session() const { return session_; }
+  // Stamps the request from this session in place of the one it was made with: a request
+  // prepared early and sent later (a payment order's commit) carries the identity, token and
+  // keys of the moment it is sent.
+  MainApiRequest& withSession(RequestSession session);
 
   // The request, stamped and carrying the session, not started.
   std::shared_ptr<NetService> build() const;

@@ -19,7 +19,8 @@
 //                   lost, an HTTP error, a body that is not the envelope, a "0000" whose data
 //                   cannot be read): the server may have acted. A commit in this state is never
 //                   shown as failed and never resent blindly; an inquiry shows text().
-//   Expired         "1012"/"1023": the expired-login handling has taken over; show nothing.
+//   Expired         "1012"/"1023": the expired-login handling has taken over; show nothing. code()
+//                   says which, for a worker's reply whose screen shows the expiry itself.
 #pragma once
 #include <cassert>
 #include <functional>
@@ -55,7 +56,7 @@ class Reply {
   static Reply outcomeUnknown(std::string text) {
     return Reply(ReplyKind::OutcomeUnknown, std::nullopt, {}, std::move(text));
   }
-  static Reply expired() { return Reply(ReplyKind::Expired, std::nullopt, {}, {}); }
+  static Reply expired(std::string code = {}) { return Reply(ReplyKind::Expired, std::nullopt, std::move(code), {}); }
 
   ReplyKind kind() const { return kind_; }
   bool isOk() const { return kind_ == ReplyKind::Ok; }
@@ -81,7 +82,7 @@ class Reply {
     assert(data_);
     return std::move(*data_);
   }
-  // The server's code (Refused); empty otherwise.
+  // The server's code (Refused, Expired); empty otherwise.
   const std::string& code() const { return code_; }
   // What to show: the server's text (Refused) or the client's own localized text.
   const std::string& text() const { return text_; }
@@ -93,7 +94,7 @@ class Reply {
     switch (kind_) {
       case ReplyKind::Refused: return Reply<U>::refused(code_, text_);
       case ReplyKind::NotSent: return Reply<U>::notSent(text_, cancelled_);
-      case ReplyKind::Expired: return Reply<U>::expired();
+      case ReplyKind::Expired: return Reply<U>::expired(code_);
       default: return Reply<U>::outcomeUnknown(text_);
     }
   }
@@ -181,7 +182,7 @@ Reply<T> readReply(const ServerReply& reply, const DataReader<T>& read) {
     }
     case ReplyKind::Refused: return Reply<T>::refused(reply.status.retCode(), reply.message());
     case ReplyKind::NotSent: return Reply<T>::notSent(reply.message(), reply.kind == FailureKind::Cancelled);
-    case ReplyKind::Expired: return Reply<T>::expired();
+    case ReplyKind::Expired: return Reply<T>::expired(reply.status.retCode());
     case ReplyKind::OutcomeUnknown: break;
   }
   return Reply<T>::outcomeUnknown(reply.message());

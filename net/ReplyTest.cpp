@@ -35,7 +35,9 @@ TEST(ReplyTest, EveryJudgementBecomesOneOfFiveOutcomes) {
        ReplyKind::OutcomeUnknown, "", false},
       {"ok without data", 200, {}, R"({"retStatus":{"retCode":"0000"}})", ReplyKind::OutcomeUnknown, "", false},
       {"refused", 200, {}, R"({"retStatus":{"retCode":"9001","errMsg":"no"}})", ReplyKind::Refused, "9001", false},
-      {"expired", 200, {}, R"({"retStatus":{"retCode":"1012"}})", ReplyKind::Expired, "", false},
+      {"expired", 200, {}, R"({"retStatus":{"retCode":"1012"}})", ReplyKind::Expired, "1012", false},
+      {"expired, re-login asked", 200, {}, R"({"retStatus":{"retCode":"1023","errMsg":"again"}})", ReplyKind::Expired,
+       "1023", false},
       {"not JSON", 200, {}, "<html/>", ReplyKind::OutcomeUnknown, "", false},
       {"server error page", 500, {}, "<html/>", ReplyKind::OutcomeUnknown, "", false},
       {"gateway time-out", 504, {}, "", ReplyKind::OutcomeUnknown, "", false},
@@ -58,6 +60,9 @@ TEST(ReplyTest, EveryJudgementBecomesOneOfFiveOutcomes) {
     if (r.isRefused()) {
       EXPECT_EQ(r.text(), "no");
     }
+    if (r.isExpired()) {
+      EXPECT_EQ(r.text(), "") << "an expiry shows nothing of its own";
+    }
   }
 }
 
@@ -68,7 +73,9 @@ TEST(ReplyTest, AFailureKeepsItsKindAcrossDataTypes) {
   EXPECT_EQ(refused.text(), "limit");
   EXPECT_TRUE(Reply<int>::outcomeUnknown("t").failureAs<Done>().isOutcomeUnknown());
   EXPECT_TRUE(Reply<int>::notSent("n", true).failureAs<Done>().wasCancelled());
-  EXPECT_TRUE(Reply<int>::expired().failureAs<Done>().isExpired());
+  auto expired = Reply<int>::expired("1023").failureAs<Done>();
+  EXPECT_TRUE(expired.isExpired());
+  EXPECT_EQ(expired.code(), "1023");
 }
 
 TEST(ReplyTest, ACallbackRunsOnceAndADroppedOneIsReported) {

@@ -36,6 +36,8 @@ RequestSession RequestSession::capture() {
   s.psamNo = user.psamNo();
   s.custlev = user.custlev();
   s.userId = user.userId();
+  s.walletPan = user.pan();
+  s.giftPan = user.giftno();
   if (auto mac = user.currentMac()) s.readerMac = TerminalKey{user.psamMAC()->terminalId, SecretText(*mac)};
   s.virtualMac = SecretText(user.currentVMac());
   LatestSession& latest = latestState();

@@ -19,6 +19,8 @@ struct RequestSession {
   std::string psamNo;       // the virtual terminal id of the wallet
   std::string custlev;
   std::string userId;       // the login's user id (the mall's customer id)
+  std::string walletPan;    // the wallet account's number, and the red-packet account's
+  std::string giftPan;
   // The reader's clear MAC key when it is the key of psamId; the virtual terminal's clear MAC
   // key ("" before the virtual sign-in). Wiped when the session copy goes.
   std::optional<TerminalKey> readerMac;

@@ -588,7 +588,8 @@ std::optional<std::vector<PostField>> NVXMultPayViewController::adaptPayRequest(
   const std::string type = payType();
   transactionData_["famount"] = "";
   transactionData_["paytype"] = type;
-  const User& user = User::currentUser();
+  // The wallet's accounts as the session holds them now.
+  const RequestSession session = RequestSession::capture();
   std::vector<PostField> fields;
   if (type == "PR") {
     fields.push_back({"otrack", upper(track_)});
@@ -606,16 +607,16 @@ std::optional<std::vector<PostField>> NVXMultPayViewController::adaptPayRequest(
   const int64_t packets = walletManager_ ? walletManager_->selectedRedPacketsAmount() : 0;
   const std::string giftIds = walletManager_ ? walletManager_->giftIds() : "";
   if (type == "ZX") {
-    fields.push_back({"pan", user.pan()});
+    fields.push_back({"pan", session.walletPan});
     pitchIdentifier("qb");
   } else if (type == "ZH") {
-    fields.push_back({"pan", user.giftno()});
+    fields.push_back({"pan", session.giftPan});
     fields.push_back({"giftno", giftIds});
     transactionData_["famount"] = PayMoney::yuanFromFen(packets);
     pitchIdentifier("hb");
   } else {
-    fields.push_back({"pan", user.pan()});
-    fields.push_back({"pan2", user.giftno()});
+    fields.push_back({"pan", session.walletPan});
+    fields.push_back({"pan2", session.giftPan});
     fields.push_back({"giftno", giftIds});
     fields.push_back({"famount", PayMoney::yuanFromFen(packets)});
     transactionData_["famount"] = PayMoney::yuanFromFen(packets);
@@ -868,11 +869,13 @@ const std::vector<std::string>& NVXMultPayViewController::lotteryTicketTransacti
 std::vector<PostField> NVXMultPayViewController::lotteryTicketTransacationDic() {
   auto fields = adaptPayRequest();
   if (!fields || !order_) return {};
+  // Stamped and signed from the session of now, as the request hook signs a sent wallet commit,
+  // without sending it.
+  RequestSession session = RequestSession::capture();
   MainApiRequest prepared = order_->commit;
+  prepared.withSession(session);
   for (const auto& f : *fields) prepared.field(f.key, f.value);
   auto request = prepared.timeout(PayOperations::kRequestTimeout).keepAlive(false).build();
-  // Signed as the request hook signs a sent wallet commit, without sending it.
-  RequestSession session = RequestSession::capture();
   RequestHook::filtAppendPostValue(*request, session);
   if (!RequestHook::filtPostKeyBuildMac(*request, session)) return {};
   std::vector<PostField> dictionary;

@@ -101,6 +101,15 @@ class PayEndToEndTest : public testing::PayStandinTest {
     ASSERT_TRUE(screen.doneButton()->tap());
     ASSERT_TRUE(pump([&] { return !screen.isCommitRunning() && !screen.isFeeInquiryRunning(); }, 120.0));
   }
+  // The stand-in took the last commit: the identity, MAC and PIN block checked, "0000".
+  void expectCommitAccepted() {
+    auto verdict = server->lastVerdict("commitTransaction");
+    ASSERT_TRUE(verdict);
+    EXPECT_TRUE(verdict->identityOk);
+    EXPECT_EQ(verdict->macOk, true);
+    EXPECT_EQ(verdict->pinOk, true);
+    EXPECT_EQ(verdict->retCode, "0000");
+  }
   size_t commitsRecorded() {
     auto lock = server->lock();
     return server->feature<standin::PayState>().commits.size();
@@ -124,12 +133,7 @@ TEST_F(PayEndToEndTest, ASwipeAndPin123456PayTheStoredCommitWhichTheServerChecks
   typePin(*screen, standin::fixture::kCardPin);
   done(*screen);
 
-  auto verdict = server->lastVerdict("commitTransaction");
-  ASSERT_TRUE(verdict);
-  EXPECT_TRUE(verdict->identityOk);
-  EXPECT_EQ(verdict->macOk, true);
-  EXPECT_EQ(verdict->pinOk, true);
-  EXPECT_EQ(verdict->retCode, "0000");
+  ASSERT_NO_FATAL_FAILURE(expectCommitAccepted());
   {
     auto lock = server->lock();
     const auto& commits = server->feature<standin::PayState>().commits;
@@ -149,6 +153,22 @@ TEST_F(PayEndToEndTest, ASwipeAndPin123456PayTheStoredCommitWhichTheServerChecks
   EXPECT_EQ(receipts[0]->transactionBusId, "M20013");
   EXPECT_EQ(receipts[0]->retData["sysref"], "SR000000000001");
   EXPECT_EQ(notes, (std::vector<Json>{Json{{"kBusinessType", 2}}}));
+}
+
+TEST_F(PayEndToEndTest, AnOrderMadeBeforeAReLoginCommitsWithTheLoginOfItsSending) {
+  storeCommit("commitTransaction", "M20013", "100.00");
+  auto screen = openSwipe(2);
+  // While the pay screen waits, the login expires and the user logs in again: a new token, the
+  // old one no longer valid.
+  server->addSession(User::currentUser().loginName(), "token-after-relogin");
+  User::currentUser().setUserToken("token-after-relogin");
+  swipeCard(*screen);
+  typePin(*screen, standin::fixture::kCardPin);
+  done(*screen);
+
+  ASSERT_NO_FATAL_FAILURE(expectCommitAccepted());
+  EXPECT_EQ(commitsRecorded(), 1u);
+  ASSERT_EQ(receipts.size(), 1u);
 }
 
 TEST_F(PayEndToEndTest, WhileASlowCommitRunsBehindTheSpinnerTheMainLoopKeepsTheReaderAlive) {

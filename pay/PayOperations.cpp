@@ -52,10 +52,12 @@ std::vector<platform::net::PostField> PayOperations::fieldsOf(const MainApiReque
   return request.build()->postFields();
 }
 
-// Built now on the main thread: the business's fields (identity stamped by the builder from the
-// session captured when the order was made), then the pay screen's; the request goes out once.
+// Built now on the main thread: the business's fields, then the pay screen's, stamped from the
+// session of now (the order was made earlier: the login, its token or the terminal's keys may
+// have changed since); the request goes out once.
 PayOperations::Prepared PayOperations::prepareWith(MainApiRequest prepared,
                                                    const std::vector<platform::net::PostField>& added) {
+  prepared.withSession(RequestSession::capture());
   for (const auto& f : added) prepared.field(f.key, f.value);
   prepared.timeout(kRequestTimeout).keepAlive(false);
   std::vector<platform::net::PostField> fields = fieldsOf(prepared);

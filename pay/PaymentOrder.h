@@ -15,7 +15,8 @@
 //   order.open(*this);
 //
 // The pay screen adds only the card's fields (tracks, PIN block, random number) to the prepared
-// commit, sends it once, and reads its reply through Reply<T>. Nothing is kept anywhere else: the
+// commit, stamps it from the session of the moment it sends it (the user may have logged in
+// again since the form), sends it once, and reads its reply through Reply<T>. Nothing is kept anywhere else: the
 // order lives in the pay screen that received it and goes with it.
 //
 // The pay screens never ask which business they pay for: every behaviour that differs between
