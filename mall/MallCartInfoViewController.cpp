@@ -7,6 +7,7 @@
 #include "core/session/User.h"
 #include "mall/MallCartManagement.h"
 #include "mall/MallCreatBillScreen.h"
+#include "mall/MallArea.h"
 #include "mall/MallLook.h"
 #include "mall/MallOperations.h"
 #include "net/DataStatistics.h"

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "platform/ui/NavigationController.h"
 
 namespace nvx::mall {
 
@@ -66,17 +65,6 @@ std::string textOf(const platform::Json& record, std::string_view key) {
   const platform::Json* value = platform::json::member(record, key);
   if (!value || !(value->is_string() || value->is_number())) return {};
   return platform::json::asText(*value).value_or("");
-}
-
-bool popToMallArea(platform::ui::NavigationController& navigation) {
-  for (const auto& screen : navigation.stack()) {
-    const std::string name = screen->className();
-    if (name == "WeekCouponViewController" || name == "VornAreaViewController") {
-      navigation.popTo(*screen, true);
-      return true;
-    }
-  }
-  return false;
 }
 
 }  // namespace nvx::mall

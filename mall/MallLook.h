@@ -9,10 +9,6 @@
 #include "platform/foundation/Json.h"
 #include "platform/ui/Color.h"
 
-namespace platform::ui {
-class NavigationController;
-}
-
 namespace nvx::mall {
 
 inline constexpr platform::ui::Color kRed{1, 0, 0, 1};
@@ -40,10 +36,6 @@ inline constexpr size_t kMaxQuantityLength = 3;
 // "本商品限购%d件，请重新输入" and "限购%d件" of a purchase limit.
 std::string limitPrompt(int64_t limit);
 std::string limitTag(int64_t limit);
-
-// Back to the first weekly-specials or member-zone screen on the stack (animated); false when
-// there is none.
-bool popToMallArea(platform::ui::NavigationController& navigation);
 
 // The text form of the value under key (numbers written plainly), else the empty text.
 std::string textOf(const platform::Json& record, std::string_view key);

@@ -8,6 +8,7 @@
 #include "core/session/User.h"
 #include "core/text/StringsTool.h"
 #include "mall/MallCartManagement.h"
+#include "mall/MallArea.h"
 #include "mall/MallLook.h"
 #include "mall/MallOperations.h"
 #include "net/DataStatistics.h"
