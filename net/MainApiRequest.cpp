@@ -198,6 +198,11 @@ IdentityShape IdentityShape::userCardDelete(std::string usage) {
                         slot(Source::Vercode, "vercode")});
 }
 
+IdentityShape IdentityShape::accountOwner() {
+  return IdentityShape({slot(Source::Uid, "uid"), slot(Source::Vercode, "vercode"), slot(Source::LoginName, "mobile"),
+                        slot(Source::UserToken, "userToken")});
+}
+
 IdentityShape IdentityShape::payeeInfo() {
   return IdentityShape({slot(Source::Rest, {}), slot(Source::LoginName, "mobile"), slot(Source::UserToken, "userToken"),
                         slot(Source::Uid, "uid"), slot(Source::Vercode, "vercode")});

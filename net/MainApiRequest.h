@@ -178,6 +178,8 @@ class IdentityShape {
   static IdentityShape userCardDelete(std::string usage);
   // A payee's user information: the form's fields, mobile, userToken, uid, vercode.
   static IdentityShape payeeInfo();
+  // A wallet account's owner data: uid, vercode, mobile, userToken, then the query's fields.
+  static IdentityShape accountOwner();
 
   // The mall's queries of the user's orders: uid, vercode, userToken, loginUserName, customerId,
   // the query's fields; with tokenAgain, userToken once more at the end ("customerOrders",

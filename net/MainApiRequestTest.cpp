@@ -157,6 +157,8 @@ TEST_F(MainApiRequestTest, ShapesPlaceTheCallersFieldsAtTheirRestSlot) {
         {"vercode", ver}}},
       {"payee", IdentityShape::payeeInfo(),
        {{"x", "1"}, {"y", "2"}, {"mobile", "13800000000"}, {"userToken", "TOKEN"}, {"uid", uid}, {"vercode", ver}}},
+      {"account owner", IdentityShape::accountOwner(),
+       {{"uid", uid}, {"vercode", ver}, {"mobile", "13800000000"}, {"userToken", "TOKEN"}, {"x", "1"}, {"y", "2"}}},
       {"token in the address", IdentityShape::tokenInAddress(), {{"x", "1"}, {"y", "2"}},
        "?userToken=TOKEN&uid=" + uid + "&vercode=" + ver},
       {"utility inquiry", IdentityShape::utilityInquiry(),

@@ -7,6 +7,7 @@
 #include "pay/PayResultScreen.h"
 #include "pay/SwipeTimeOutViewController.h"
 #include "pay/SwipeViewController.h"
+#include "pay/testing/SwipeAndPin.h"
 #include "platform/foundation/Strings.h"
 #include "repay/CreditCardRepaymentViewController.h"
 #include "repay/testing/RepayTestFixture.h"
@@ -230,14 +231,7 @@ class CreditCardRepaymentRoadTest : public CreditCardRepaymentTest {
     platform::RunLoop::main().advance(1);
     return std::dynamic_pointer_cast<SwipeViewController>(top());
   }
-  bool swipeAndPin(SwipeViewController& swipe) {
-    if (!pump([&] { return box->isArmed(); }, 10) || !box->swipe()) return false;
-    if (!pump([&] { return !swipe.track().empty(); }, 10)) return false;
-    auto keypad = std::dynamic_pointer_cast<NVXKeyboardView>(swipe.passwordTextField()->inputView());
-    if (!keypad) return false;
-    for (char c : std::string("123456")) swipe.keyboadView(*keypad, c - '0');
-    return swipe.doneButton()->tap();
-  }
+  bool swipeAndPin(SwipeViewController& swipe) { return testing::swipeTypePinAndTapDone(*box, swipe, pump); }
   std::vector<standin::PayState::Commit> payCommits() {
     auto lock = server->lock();
     return server->feature<standin::PayState>().commits;

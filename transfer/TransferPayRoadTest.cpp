@@ -7,6 +7,7 @@
 #include "pay/PayResultScreen.h"
 #include "pay/SwipeTimeOutViewController.h"
 #include "pay/SwipeViewController.h"
+#include "pay/testing/SwipeAndPin.h"
 #include "platform/foundation/Json.h"
 #include "standin/mainapi/PayRoutes.h"
 #include "transfer/VeriftBillViewController.h"
@@ -49,12 +50,7 @@ class TransferPayRoadTest : public testing::TransferTestFixture {
   }
   // The box's swipe, PIN 123456 and Done; true once the commit's reply has been judged.
   bool swipePinAndDone(SwipeViewController& swipe) {
-    if (!pump([&] { return box->isArmed(); }, 10) || !box->swipe()) return false;
-    if (!pump([&] { return !swipe.track().empty(); }, 10)) return false;
-    auto keypad = std::dynamic_pointer_cast<NVXKeyboardView>(swipe.passwordTextField()->inputView());
-    if (!keypad) return false;
-    for (char c : std::string("123456")) swipe.keyboadView(*keypad, c - '0');
-    if (!swipe.doneButton()->tap()) return false;
+    if (!testing::swipeTypePinAndTapDone(*box, swipe, pump)) return false;
     return pump([&] { return !swipe.isCommitRunning() && top().get() != &swipe; }, 60);
   }
   std::vector<standin::PayState::Commit> payCommits() {

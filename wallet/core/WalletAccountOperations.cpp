@@ -94,8 +94,8 @@ void WalletAccountOperations::getTradeHisList(const std::map<std::string, std::s
     return;
   }
   const std::string loginName = StringsTool::encodeURL(RequestSession::capture().loginName);
-  auto request = MainApiRequest::get("getTradeHisList/" + loginName, Identity::Plain);
-  request.sessionQuery("userToken", SessionValue::UserToken).rawQuery(escaped->substr(1)).spinner();
+  auto request = MainApiRequest::get("getTradeHisList/" + loginName, Identity::Token);
+  request.rawQuery(escaped->substr(1)).spinner();
   walletrequest::callModel<AllTradeEntity>(std::move(request),
                                            [](const Json& data) -> std::optional<AllTradeEntity> {
                                              if (!data.is_object()) return std::nullopt;
@@ -174,8 +174,8 @@ void WalletAccountOperations::verifyWithAccount(std::string cardNo, std::string 
 }
 
 void WalletAccountOperations::getAccountInfo(std::string account, ReplyCallback<AccountInfo> done) {
-  auto request = quickQuery("getAccountInfo/" + account);
-  request.sessionQuery("mobile", SessionValue::LoginName).sessionQuery("userToken", SessionValue::UserToken);
+  auto request = MainApiRequest::get("getAccountInfo/" + account, IdentityShape::accountOwner());
+  request.spinner();
   walletrequest::callModel<AccountInfo>(std::move(request), objectOf<AccountInfo>, std::move(done));
 }
 

@@ -13,6 +13,7 @@
 #include "net/TerminalManager.h"
 #include "pay/PayScreens.h"
 #include "pay/testing/PayStandinTest.h"
+#include "pay/testing/SwipeAndPin.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/BarButtonItem.h"
@@ -105,12 +106,7 @@ class WalletScreenFixture : public PayStandinTest {
   // The box's swipe, the PIN and the pay screen's Done; true once the commit's reply is judged.
   template <class Swipe>
   bool swipePinAndDone(Swipe& swipe, std::string_view pin = "123456") {
-    if (!pump([&] { return box->isArmed(); }, 10) || !box->swipe()) return false;
-    if (!pump([&] { return !swipe.track().empty(); }, 10)) return false;
-    auto keypad = std::dynamic_pointer_cast<NVXKeyboardView>(swipe.passwordTextField()->inputView());
-    if (!keypad) return false;
-    for (char c : pin) swipe.keyboadView(*keypad, c - '0');
-    if (!swipe.doneButton()->tap()) return false;
+    if (!swipeTypePinAndTapDone(*box, swipe, pump, pin)) return false;
     return pump([&] { return !swipe.isCommitRunning() && top().get() != &swipe; }, 60);
   }
   // The box on the network and the hub listening, for a screen's reader gate.
