@@ -34,12 +34,13 @@ class RechargeTest : public testing::WalletScreenFixture {
     inspector().render();
     return screen;
   }
-  // The screen once its limit reply is in (the recharge ways may have none).
-  std::shared_ptr<RechargeViewController> openRechargeWithoutWays() {
+  // The screen once both parameter replies are in, whatever the limit holds: a reply still in
+  // flight takes its spinner away and the prompt under test with it.
+  std::shared_ptr<RechargeViewController> openRechargeWithAnyLimit() {
     auto screen = show(RechargeViewController::create());
     EXPECT_TRUE(await([&] {
       settle(0);
-      return !screen->maxArray().empty();
+      return !screen->maxArray().empty() && !screen->retArray().empty();
     })) << callLog();
     settle(0);
     inspector().render();
@@ -94,7 +95,7 @@ TEST_F(RechargeTest, BeforeTheLimitArrivesOrWithoutAMaximumEveryAmountIsRefused)
   settle(1);
 
   server->setParameter("QBCZXE1", "", Json::array({Json{{"dictKey", "QBCZXE1"}, {"dictValue", "单笔不限"}}}));
-  auto unlimited = openRechargeWithoutWays();
+  auto unlimited = openRechargeWithAnyLimit();
   EXPECT_EQ(tryAmount(*unlimited, "1"), RechargeViewController::kOverLimit);
 }
 
