@@ -23,6 +23,8 @@
 #include "mall/MallScreens.h"
 #include "transfer/TransferScreens.h"
 #include "repay/RepayScreens.h"
+#include "records/RecordsScreens.h"
+#include "collect/CollectScreens.h"
 #include "wallet/WalletScreens.h"
 #include "account/AccountScreens.h"
 #include "pay/MarketingEntity.h"
@@ -53,6 +55,8 @@ void registerModuleScreens() {
   bills::registerScreens();
   transfer::registerScreens();
   repay::registerScreens();
+  records::registerScreens();
+  collect::registerScreens();
   wallet::registerScreens();
   mall::registerScreens();
   lottery::registerHostEntry();
