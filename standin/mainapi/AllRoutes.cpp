@@ -5,6 +5,7 @@
 #include "standin/mainapi/HomeServiceRoutes.h"
 #include "standin/mainapi/AccountRoutes.h"
 #include "standin/mainapi/BillsRoutes.h"
+#include "standin/mainapi/CollectRoutes.h"
 #include "standin/mainapi/MainApiState.h"
 #include "standin/mainapi/MallRoutes.h"
 #include "standin/mainapi/MultiPayRoutes.h"
@@ -48,6 +49,7 @@ void addAllRoutes(MainApiStandin& server) {
   standin::addTransferRoutes(server);
   standin::addRepayRoutes(server);
   standin::addWalletRoutes(server);
+  standin::addCollectRoutes(server);
 }
 
 }  // namespace standin::mainapi
