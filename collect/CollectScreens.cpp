@@ -2,6 +2,7 @@
 
 #include "collect/ReceivableInfoViewController.h"
 #include "collect/ReceivableViewController.h"
+#include "collect/Scan2DCodeViewController.h"
 #include "core/shell/BusinessScreens.h"
 #include "core/shell/FeatureRegistry.h"
 #include "core/shell/ScreenRegistry.h"
@@ -33,6 +34,7 @@ void registerScreens() {
   add<ReceivableInfoViewController>();
   add<ReceivableViewController>();
   add<ReceivableRecordViewController>();
+  add<Scan2DCodeViewController>();
   registerFeature<ReceivableScreens>(std::make_shared<CollectReceivableScreens>());
 }
 

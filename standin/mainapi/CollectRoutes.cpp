@@ -7,6 +7,7 @@
 #include <regex>
 
 #include "platform/media/PictureEncoder.h"
+#include "standin/mainapi/BillsRoutes.h"
 #include "standin/mainapi/BusidRules.h"
 #include "standin/mainapi/Hex.h"
 #include "standin/mainapi/TransferRoutes.h"
@@ -352,12 +353,64 @@ void itemCommitted(Call& call, Json& data) {
 }
 
 // --- service codes -------------------------------------------------------------------------------
+// Whether the commit's bill number is one of a code the stand-in signed.
+bool scannedBill(Call& call) {
+  for (const auto& [data, reply] : call.feature<CollectState>().codes) {
+    if (reply.value("bid", std::string()) == "M50005" && reply.value("bn", std::string()) == call.fieldOr("billno")) {
+      return true;
+    }
+  }
+  return false;
+}
+
+Call::Refusal checkScannedBillCommit(Call& call, std::optional<int64_t>& fen) {
+  auto& bills = call.feature<BillsState>();
+  auto it = bills.inquiries.find(call.fieldOr("srcsid"));
+  if (it == bills.inquiries.end() || it->second.busid != "M50005") return call.error("3002", "查询流水号不存在");
+  if (it->second.billno != call.fieldOr("billno")) return call.error(MainApiStandin::kBadRequest, "账单号不符");
+  if (fen && *fen != it->second.amountFen && *fen != it->second.priceFen) {
+    return call.error(MainApiStandin::kBadRequest, "金额不符");
+  }
+  if (!fen) fen = it->second.priceFen;
+  if (call.fieldOr("issms") != "1") return call.error(MainApiStandin::kBadRequest, "短信标志错误");
+  return std::nullopt;
+}
+
+
+std::string billData(const std::string& billno, int64_t amountFen) {
+  return "bid=M50005&bn=" + billno + "&am=" + std::to_string(amountFen);
+}
+
+Json billReply(const std::string& billno, int64_t amountFen) {
+  return Json::object({{"bid", "M50005"}, {"bn", billno}, {"oid", "OD" + billno}, {"ot", "20261211093000"},
+                       {"mn", "诺维萨测试商户"}, {"am", std::to_string(amountFen)}});
+}
+
+// The fields of a data line "k=v&k=v".
+std::map<std::string, std::string> dataFields(const std::string& data) {
+  std::map<std::string, std::string> fields;
+  size_t start = 0;
+  while (start <= data.size()) {
+    size_t end = data.find('&', start);
+    if (end == std::string::npos) end = data.size();
+    const std::string pair = data.substr(start, end - start);
+    if (size_t eq = pair.find('='); eq != std::string::npos) fields[pair.substr(0, eq)] = pair.substr(eq + 1);
+    start = end + 1;
+  }
+  return fields;
+}
 
 const Json* knownCode(Call& call, const std::string& data, const std::string& sign, const std::string& version) {
+  if (sign != codeSign(version, data)) return nullptr;
   auto& codes = call.feature<CollectState>().codes;
   auto it = codes.find(data);
-  if (it == codes.end() || sign != codeSign(version, data)) return nullptr;
-  return &it->second;
+  if (it != codes.end()) return &it->second;
+  // A bill code the stand-in signed in an earlier run (a script's code): its data line says it.
+  auto fields = dataFields(data);
+  static const std::regex kDigits("^[0-9]{1,12}$");
+  if (fields["bid"] != "M50005" || fields["bn"].empty() || !std::regex_match(fields["am"], kDigits)) return nullptr;
+  codes[data] = billReply(fields["bn"], std::stoll(fields["am"]));
+  return &codes[data];
 }
 
 Reply verify(Call& call) {
@@ -422,10 +475,12 @@ std::string makeCode(MainApiStandin& server, const std::string& data, Json retDa
 }
 
 std::string makeBillCode(MainApiStandin& server, const std::string& billno, int64_t amountFen) {
-  const std::string data = "bid=M50005&bn=" + billno + "&am=" + std::to_string(amountFen);
-  return makeCode(server, data,
-                  Json::object({{"bid", "M50005"}, {"bn", billno}, {"oid", "OD" + billno}, {"ot", "20261211093000"},
-                                {"mn", "诺维萨测试商户"}, {"am", std::to_string(amountFen)}}));
+  return makeCode(server, billData(billno, amountFen), billReply(billno, amountFen));
+}
+
+std::string billCodeText(const std::string& billno, int64_t amountFen) {
+  const std::string data = billData(billno, amountFen);
+  return std::string("NUVEXA\nQR\n") + kCodeVersion + "\n-\n" + data + "\n" + codeSign(kCodeVersion, data);
 }
 
 void addCollectRoutes(MainApiStandin& server) {
@@ -470,6 +525,16 @@ void addCollectRoutes(MainApiStandin& server) {
   auto& rules = server.feature<BusidRules>();
   rules.commits["M80002"] = checkItemCommit;
   rules.commitReplies["M80002"] = itemCommitted;
+  // A scanned bill's commit carries no phone number for the text message: judged here when its
+  // bill came from a code the stand-in signed, by the bill rules otherwise.
+  auto billRule = rules.commits["M20013"];
+  rules.commits["M20013"] = [billRule](Call& call, std::optional<int64_t>& fen) -> Call::Refusal {
+    if (call.field("mobileno") || !scannedBill(call)) {
+      if (billRule) return billRule(call, fen);
+      return std::nullopt;
+    }
+    return checkScannedBillCommit(call, fen);
+  };
 
   server.addRoute("verifyTowcode", verify);
   server.addRoute("towcodeForDill/", billPicture);

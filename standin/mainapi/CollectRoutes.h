@@ -92,6 +92,8 @@ struct CollectState {
 std::string makeCode(MainApiStandin& server, const std::string& data, platform::Json retData);
 // A bill code ("bid" "M50005") of a bill number and an amount in fen.
 std::string makeBillCode(MainApiStandin& server, const std::string& billno, int64_t amountFen);
+// The same bill code without a running stand-in: any stand-in verifies it (a script's code).
+std::string billCodeText(const std::string& billno, int64_t amountFen);
 // The signature a code's sign line carries.
 std::string codeSign(const std::string& version, const std::string& data);
 
