@@ -18,6 +18,10 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Json.h"
 
+namespace platform {
+class Process;
+}
+
 namespace platform::ui {
 
 namespace testing {
