@@ -194,6 +194,8 @@ void NVXNoCardPayViewController::onExpandStatusChanged(PayTableHeaderView& heade
 
 void NVXNoCardPayViewController::theNextStep() {
   if (!isSwipeExpand_) return;
+  // A reader hub made since the screen loaded.
+  if (!hub()) swipeController_ = feature<reader::ReaderHost>()->swiper();
   std::weak_ptr<NVXNoCardPayViewController> weak = self();
   swiperValid([weak](bool ready) {
     auto s = weak.lock();
@@ -326,6 +328,7 @@ void NVXNoCardPayViewController::doneButtonPressed() {
   passwordTextField_->resignFirstResponder();
   stopSwipeAndClearup();
   if (!cardManager_ || isSwipeExpand_) {
+    if (!hub()) swipeController_ = feature<reader::ReaderHost>()->swiper();
     auto h = hub();
     if (!h || !h->isDevicePresent()) return showPrompt(kInsertReader);
     if (track_.empty() || randomNumber_.empty()) return showPrompt(kSwipeFirst);
