@@ -427,6 +427,14 @@ PaymentOrder CCRepayInputViewController::paymentOrder() const {
   order.texts.doneButtonTitle = Strings::localized("确定还款");
   order.traits.businessType = kBusinessType;
   order.traits.feeInquiry = RepayOperations::swipeRepayFeeInquiry(account_, amount, smsPhone);
+  order.traits.resultButtons = {PaymentTraits::ResultButton::popTo("继续还款", kClassName),
+                                PaymentTraits::ResultButton{"返回首页", {}}};
+  // The receipt of the repaid card keeps the reminder this form prepared for it.
+  order.traits.afterReceipt = [](const Json& display) {
+    if (auto card = platform::json::textOnly(display, "K_TRANSACTION_TARGET")) {
+      CardReminderManager::commitAddReminderForCardnum(*card);
+    }
+  };
   order.payScreen = PaymentOrder::kSwipeScreen;
   order.display = Json::object({{"K_TRANSACTION_TARGET", account_}, {"K_TRANSACTION_AMOUNT", amount}});
   return order;

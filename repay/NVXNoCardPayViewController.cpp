@@ -483,8 +483,7 @@ void NVXNoCardPayViewController::route(const Reply<Committed>& reply, const std:
                      [this, noCard](const std::string& message) {
                        passwordTextField_->setText("");
                        if (!noCard) clearSwipe();
-                       pushScreen(swipe::failPage(message, traits_.businessType, traits_.tallResultRows,
-                                                  creditCardInfo_.cardcode, order_->display));
+                       pushScreen(swipe::failPage(message, traits_, creditCardInfo_.cardcode, order_->display));
                      },
                  .succeed = [this, &reply, &sent] { succeed(reply.data(), sent); },
                  .cardLimit =
@@ -499,17 +498,13 @@ void NVXNoCardPayViewController::route(const Reply<Committed>& reply, const std:
 }
 
 void NVXNoCardPayViewController::succeed(const Committed& reply, const std::vector<platform::net::PostField>& sent) {
-  auto screen = ScreenRegistry::shared().create(PayResultScreen::kReceiptClassName);
-  if (auto result = std::dynamic_pointer_cast<PayResultScreen>(screen)) {
-    result->setBusinessType(traits_.businessType);
-    result->setTallRows(traits_.tallResultRows);
-    result->setTransactionData(order_->display);
-    result->setRetData(reply.data);
-    result->setTransactionBusId(swipe::fieldValue(sent, "busid").value_or(""));
-    result->setCreditCardNumber(creditCardInfo_.cardcode);
-  } else if (!screen) {
-    platform::log::info(kNoCardPayTag, "the receipt is not registered; the repayment succeeded");
-  }
+  auto screen = swipe::resultPage(traits_, {.transactionData = order_->display,
+                                            .retData = reply.data,
+                                            .busid = swipe::fieldValue(sent, "busid").value_or(""),
+                                            .serverText = std::nullopt,
+                                            .creditCardNumber = creditCardInfo_.cardcode,
+                                            .info = info_});
+  if (!screen) platform::log::info(kNoCardPayTag, "the receipt is not registered; the repayment succeeded");
   pushScreen(screen);
   platform::NotificationCenter::shared().post(SwipeViewController::kSucceedNotification, this,
                                               Json{{SwipeViewController::kBusinessTypeKey, traits_.businessType}});

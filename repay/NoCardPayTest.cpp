@@ -412,6 +412,13 @@ TEST_F(RepaymentRoadTest, AnAgreementCardIsRepaidWithoutACardToTheRealReceipt) {
   ASSERT_TRUE(pump([&] { return top()->className() == PayResultScreen::kReceiptClassName; }, 60));
   EXPECT_EQ(repayments().size(), 1u);
   EXPECT_TRUE(inspector().containingText("信用卡还款成功"));
+  // "继续还款" goes back to the form, as it was.
+  settle();
+  ASSERT_TRUE(inspector().tap("继续还款").isOk());
+  settle();
+  auto form = std::dynamic_pointer_cast<CCRepayInputViewController>(top());
+  ASSERT_TRUE(form);
+  EXPECT_EQ(form->account(), kPayCredit);
 }
 
 }  // namespace
