@@ -56,7 +56,9 @@ TEST_F(QRCodeBillPayViewControllerTest, TheBillsRowsShowItsAmountExactlyAndAnUnr
                               {"ot", c.ot}});
     EXPECT_EQ(bill->amountFen() ? PayMoney::yuanFromFen(*bill->amountFen()) : std::string(), c.amount);
     EXPECT_EQ(bill->orderTime(), c.time);
-    if (!c.amount.empty()) EXPECT_TRUE(inspector().byText(c.amount));
+    if (!c.amount.empty()) {
+      EXPECT_TRUE(inspector().byText(c.amount));
+    }
     services->navigation->popToRoot(false);
     settle();
   }

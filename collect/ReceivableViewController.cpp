@@ -627,11 +627,19 @@ void ReceivableGroupViewController::initWithSwiper() {
       Row::sourceWithLeftValue(groupText("Fee"), feeFen),
       Row::sourceWithLeftValue(groupText("PayCardAmount"), priceFen, true),
   };
-  order.texts.navTitle = groupText("TransationDetail");
-  order.texts.cardPlaceholder = groupText("DebitCardPlace");
-  order.texts.passwordPlaceholder = groupText("DebitCardPasswordPlace");
-  order.texts.doneButtonTitle = groupText("OkPayment");
+  order.texts = PaymentTexts::card(std::nullopt, /*debitCard=*/true);
   order.traits.businessType = kBusinessType;
+  // Done of the receipt comes back to this group.
+  std::weak_ptr<ReceivableGroupViewController> weak = me();
+  order.traits.wayBack = [weak](platform::ui::ViewController& receipt) {
+    auto navigation = receipt.navigationController();
+    if (!navigation) return;
+    if (auto group = weak.lock(); group && group->navigationController() == navigation) {
+      navigation->popTo(*group, true);
+    } else {
+      navigation->popToRoot(true);
+    }
+  };
   order.display = Json::object({{"K_TRANSACTION_TARGET", cardNo},
                                 {"K_TRANSACTION_AMOUNT", PayMoney::yuanFromFen(currentEntry_->amountFen, 6)}});
   auto pay = order.open(*this);

@@ -495,10 +495,7 @@ void addCollectRoutes(MainApiStandin& server) {
   server.addRoute("getKTWAccounts/", accounts);
   server.addRoute("addKTWAccount/", [](Call& call) { return saveAccount(call, false); });
   server.addRoute("updateKTWAccount/", [](Call& call) { return saveAccount(call, true); });
-  server.addRoute("getbankByCardNo/", [](Call& call) {
-    if (call.segments().size() < 2) return call.error(MainApiStandin::kBadRequest, "参数错误");
-    return call.ok(Json::object({{"bankCode", call.segments()[1].rfind("6222", 0) == 0 ? "01020000" : "01050000"}}));
-  });
+  // "getbankByCardNo" is the repayment routes' (one card-number lookup for every business).
   server.addRoute("addKTWGroup/", addGroup);
   server.addRoute("getKTWGroupList/", groupList);
   server.addRoute("getKTWItems/", items);
