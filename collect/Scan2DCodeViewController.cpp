@@ -1,5 +1,7 @@
 #include "collect/Scan2DCodeViewController.h"
 
+#include <algorithm>
+
 #include "app/ui/ButtonCreater.h"
 #include "app/ui/HudExt.h"
 #include "collect/CollectOperations.h"
@@ -52,6 +54,15 @@ void Scan2DCodeViewController::viewDidAppear(bool animated) {
   // The camera comes up whenever the scanner shows, until the user leaves.
   if (isBackToHome_ || presentedViewController() || navigation_->presentingViewController()) return;
   presentModal(navigation_, false);
+}
+
+void Scan2DCodeViewController::viewDidDisappear(bool animated) {
+  NVXViewController::viewDidDisappear(animated);
+  // Taken off the stack by anyone (not only its own back button): the camera goes with it.
+  auto main = navigationController();
+  const bool onStack = main && std::any_of(main->stack().begin(), main->stack().end(),
+                                           [this](const auto& screen) { return screen.get() == this; });
+  if (!onStack) closeCamera(false);
 }
 
 void Scan2DCodeViewController::closeCamera(bool animated) {

@@ -33,6 +33,7 @@ class Scan2DCodeViewController : public NVXViewController,
 
   void viewDidLoad() override;
   void viewDidAppear(bool animated) override;
+  void viewDidDisappear(bool animated) override;
 
   // Classifies a decoded text: plain text, or a code the server verifies.
   void dealWithString(const std::string& text);
