@@ -3,6 +3,7 @@
 #include "core/shell/ScreenRegistry.h"
 #include "mall/MallCartInfoViewController.h"
 #include "mall/MallChooseSizeViewController.h"
+#include "mall/MallCoupons.h"
 #include "mall/MallCreatBillViewController.h"
 #include "mall/MallIndexViewController.h"
 #include "mall/MallProductDetailViewController.h"
@@ -32,6 +33,9 @@ void registerScreens() {
   add<MallIndexViewController>();
   add<MallProductDetailViewController>();
   add<MallProductIntroViewController>();
+  add<CouponListViewController>();
+  add<ChooseCouponViewController>();
+  add<ActiveCouponViewController>();
 }
 
 }  // namespace nvx::mall
