@@ -23,7 +23,7 @@ class MallCouponsTest : public testing::MallOrderFixture {
   }
 
   // The chooser opened from the order screen's coupon row, once its coupons are in.
-  std::shared_ptr<ChooseCouponViewController> openChooser(const std::string& rowText) {
+  std::shared_ptr<ChooseCouponViewController> openChooser(const std::string& rowText, size_t coupons) {
     const size_t queries = mallCalls("queryCouponForCart");
     // Coming back, the order screen asks its price again behind the spinner.
     EXPECT_TRUE(awaitReply([&] { return !spinnerShown(); }));
@@ -32,7 +32,9 @@ class MallCouponsTest : public testing::MallOrderFixture {
     EXPECT_TRUE(tapped.isOk()) << rowText << ": " << tapped.message();
     auto chooser = std::dynamic_pointer_cast<ChooseCouponViewController>(top());
     EXPECT_TRUE(chooser);
-    EXPECT_TRUE(awaitReply([&] { return mallCalls("queryCouponForCart") > queries && !spinnerShown(); }));
+    EXPECT_TRUE(awaitReply([&] {
+      return mallCalls("queryCouponForCart") > queries && chooser && chooser->queryCouponArr().size() == coupons;
+    }));
     platform::RunLoop::main().runUntilIdle();
     return chooser;
   }
@@ -41,9 +43,9 @@ class MallCouponsTest : public testing::MallOrderFixture {
     return std::dynamic_pointer_cast<ChooseCouponCell>(table.cellForRow({section, 0}));
   }
 
-  // The list or chooser fetched again after coming into view.
-  void awaitFetch(const char* call, size_t before) {
-    ASSERT_TRUE(awaitReply([&] { return mallCalls(call) > before; }));
+  // The list fetched again, once it shows that many coupons.
+  void awaitList(CouponListViewController& list, size_t before, size_t coupons) {
+    ASSERT_TRUE(awaitReply([&] { return mallCalls("showCoupon") > before && list.privilegeArr().size() == coupons; }));
     platform::RunLoop::main().runUntilIdle();
   }
 };
@@ -51,7 +53,7 @@ class MallCouponsTest : public testing::MallOrderFixture {
 TEST_F(MallCouponsTest, TheChooserJudgesTheUsersCouponsAgainstTheOrderAndReportsTheOneTapped) {
   giveCoupons({coupon("C100", 1, 2000, 0), coupon("C200", 3, 1000, 10000), coupon("C300", 3, 100, 1000)});
   auto order = openOrder(buyNow(2));
-  auto chooser = openChooser("您有3张优惠劵");
+  auto chooser = openChooser("您有3张优惠劵", 3);
   ASSERT_TRUE(chooser);
   const Json body = Json::parse(lastMallRequest().body);
   EXPECT_EQ(body["noCouponTotalMoney"], "1980");
@@ -84,7 +86,7 @@ TEST_F(MallCouponsTest, TheChooserJudgesTheUsersCouponsAgainstTheOrderAndReports
   EXPECT_EQ(order->coupon()->pin, "C300");
 
   // Opened again, the chooser marks the chosen coupon; tapping it again drops it.
-  chooser = openChooser(order->privilegeMsg());
+  chooser = openChooser(order->privilegeMsg(), 3);
   ASSERT_TRUE(chooser);
   auto chosen = cell(*chooser->tableview(), 2);
   EXPECT_TRUE(chosen->seletedBtn()->isSelected());
@@ -103,7 +105,7 @@ TEST_F(MallCouponsTest, TheListShowsTheEmptyPictureUntilAnActivatedCouponComesBa
   }()});
   size_t fetches = mallCalls("showCoupon");
   auto list = show(CouponListViewController::create());
-  awaitFetch("showCoupon", fetches);
+  awaitList(*list, fetches, 0);
   EXPECT_EQ(list->tableview()->numberOfSections(), 0);
   EXPECT_FALSE(list->logo()->isHidden());
 
@@ -120,7 +122,7 @@ TEST_F(MallCouponsTest, TheListShowsTheEmptyPictureUntilAnActivatedCouponComesBa
   ASSERT_TRUE(inspector().answerAlert("确定").isOk());
   platform::RunLoop::main().advance(1);
   EXPECT_EQ(top(), list);
-  awaitFetch("showCoupon", fetches);
+  awaitList(*list, fetches, 1);
   EXPECT_EQ(list->tableview()->numberOfSections(), 1);
   EXPECT_TRUE(list->logo()->isHidden());
   EXPECT_TRUE(inspector().byText("5.00元"));
@@ -129,7 +131,7 @@ TEST_F(MallCouponsTest, TheListShowsTheEmptyPictureUntilAnActivatedCouponComesBa
   mall->scriptError("showCoupon", "2003", "系统繁忙");
   fetches = mallCalls("showCoupon");
   list->getList();
-  awaitFetch("showCoupon", fetches);
+  ASSERT_TRUE(awaitReply([&] { return mallCalls("showCoupon") > fetches && prompt(); }));
   EXPECT_EQ(prompt(), "系统繁忙");
   EXPECT_EQ(list->tableview()->numberOfSections(), 1);
 }

@@ -1,6 +1,8 @@
 #include "mall/MallScreens.h"
 
 #include "core/shell/ScreenRegistry.h"
+#include "mall/MallAddressListViewController.h"
+#include "mall/MallAddressNewAndEditViewController.h"
 #include "mall/MallCartInfoViewController.h"
 #include "mall/MallChooseSizeViewController.h"
 #include "mall/MallCoupons.h"
@@ -36,6 +38,8 @@ void registerScreens() {
   add<CouponListViewController>();
   add<ChooseCouponViewController>();
   add<ActiveCouponViewController>();
+  add<MallAddressListViewController>();
+  add<MallAddressNewAndEditViewController>();
 }
 
 }  // namespace nvx::mall
