@@ -206,13 +206,13 @@ std::shared_ptr<platform::ui::TableViewCell> ChooseCouponViewController::cellFor
   const auto& coupon = queryCouponArr_.at(static_cast<size_t>(path.section));
   auto cell = ChooseCouponCell::initWithQueryCouponEntity(coupon);
   if (const auto& button = cell->seletedBtn()) {
-    button->setTag(path.section);
+    button->setTag(kFirstSelectTag + path.section);
     const auto pin = platform::json::asText(coupon.pin);
     button->setSelected(pin_ && pin && *pin == *pin_);
     std::weak_ptr<ChooseCouponViewController> weak =
         std::static_pointer_cast<ChooseCouponViewController>(shared_from_this());
     button->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [weak](platform::ui::Control& tapped) {
-      if (auto self = weak.lock()) self->chooseCoupon(tapped.tag());
+      if (auto self = weak.lock()) self->chooseCoupon(tapped.tag() - kFirstSelectTag);
     });
   }
   return cell;
@@ -255,6 +255,7 @@ void ActiveCouponViewController::viewDidLoad() {
   view()->addSubview(mall::label({74, 46, 240, 30}, "请输入您手中的优惠券号", 16, Color::gray(0.5)));
   activeTf_ = TextFieldExt::textFieldWithFrame({12, 88, 296, 37}, TextFieldType::RequiredText, "");
   activeTf_->setBorderStyle(platform::ui::TextBorderStyle::Bezel);
+  activeTf_->setTag(kCodeFieldTag);
   activeTf_->setDelegate(std::static_pointer_cast<platform::ui::TextFieldDelegate>(
       std::static_pointer_cast<NVXBaseViewController>(shared_from_this())));
   view()->addSubview(activeTf_);

@@ -83,6 +83,8 @@ class ChooseCouponViewController : public NVXViewController,
                                    public platform::ui::TableViewDelegate {
  public:
   static constexpr const char* kClassName = "ChooseCouponViewController";
+  // The select button of the coupon in section n carries the tag kFirstSelectTag + n.
+  static constexpr int kFirstSelectTag = 18310;
   static std::shared_ptr<ChooseCouponViewController> create();
   std::string className() const override { return kClassName; }
 
@@ -125,6 +127,8 @@ class ActiveCouponViewController : public NVXBaseViewController {
   static constexpr const char* kClassName = "ActiveCouponViewController";
   static constexpr const char* kEmptyCodePrompt = "券号不能为空，请重新输入！";
   static constexpr const char* kSuccessText = "优惠券激活成功";
+  // The code field has no placeholder: the simulator names it by this tag.
+  static constexpr int kCodeFieldTag = 18301;
   static std::shared_ptr<ActiveCouponViewController> create();
   std::string className() const override { return kClassName; }
 
