@@ -119,13 +119,16 @@ void MallAddressNewAndEditViewController::loadProvinces() {
   });
 }
 
-void MallAddressNewAndEditViewController::loadCities(int provinceRow) {
-  if (provinceRow < 0 || static_cast<size_t>(provinceRow) >= provinceArray_.size()) return HudExt::hide();
-  const std::string pId = mall::textOf(provinceArray_[static_cast<size_t>(provinceRow)], "pId");
-  if (auto cached = cacheCityDictionary_.find(pId); cached != cacheCityDictionary_.end())
-    return citiesArrived(cached->second);
+void MallAddressNewAndEditViewController::loadLevel(const Json& parents, int row, const char* idKey,
+                                                    std::map<std::string, Json> MallAddressNewAndEditViewController::*cache,
+                                                    void (*fetch)(const std::string&, ReplyCallback<Json>),
+                                                    void (MallAddressNewAndEditViewController::*arrived)(const Json&)) {
+  if (!parents.is_array() || row < 0 || static_cast<size_t>(row) >= parents.size()) return HudExt::hide();
+  const std::string id = mall::textOf(parents[static_cast<size_t>(row)], idKey);
+  // Each place's list is fetched once while the form lives.
+  if (auto cached = (this->*cache).find(id); cached != (this->*cache).end()) return (this->*arrived)(cached->second);
   std::weak_ptr<MallAddressNewAndEditViewController> weak = shared();
-  MallOperations::cityList(pId, [weak, pId](Reply<Json> reply) {
+  fetch(id, [weak, id, cache, arrived](Reply<Json> reply) {
     auto self = weak.lock();
     if (!self) return HudExt::hide();
     if (!reply.isOk()) {
@@ -133,9 +136,14 @@ void MallAddressNewAndEditViewController::loadCities(int provinceRow) {
       if (reply.shouldPrompt()) HudExt::prompt(reply.text());
       return;
     }
-    self->cacheCityDictionary_[pId] = reply.data();
-    self->citiesArrived(reply.data());
+    ((*self).*cache)[id] = reply.data();
+    ((*self).*arrived)(reply.data());
   });
+}
+
+void MallAddressNewAndEditViewController::loadCities(int provinceRow) {
+  loadLevel(provinceArray_, provinceRow, "pId", &MallAddressNewAndEditViewController::cacheCityDictionary_,
+            &MallOperations::cityList, &MallAddressNewAndEditViewController::citiesArrived);
 }
 
 void MallAddressNewAndEditViewController::citiesArrived(const Json& cities) {
@@ -148,22 +156,8 @@ void MallAddressNewAndEditViewController::citiesArrived(const Json& cities) {
 }
 
 void MallAddressNewAndEditViewController::loadDistricts(int cityRow) {
-  if (cityRow < 0 || static_cast<size_t>(cityRow) >= cityArray_.size()) return HudExt::hide();
-  const std::string cId = mall::textOf(cityArray_[static_cast<size_t>(cityRow)], "cId");
-  if (auto cached = cacheAreaDictionary_.find(cId); cached != cacheAreaDictionary_.end())
-    return districtsArrived(cached->second);
-  std::weak_ptr<MallAddressNewAndEditViewController> weak = shared();
-  MallOperations::districtList(cId, [weak, cId](Reply<Json> reply) {
-    auto self = weak.lock();
-    if (!self) return HudExt::hide();
-    if (!reply.isOk()) {
-      HudExt::hide();
-      if (reply.shouldPrompt()) HudExt::prompt(reply.text());
-      return;
-    }
-    self->cacheAreaDictionary_[cId] = reply.data();
-    self->districtsArrived(reply.data());
-  });
+  loadLevel(cityArray_, cityRow, "cId", &MallAddressNewAndEditViewController::cacheAreaDictionary_,
+            &MallOperations::districtList, &MallAddressNewAndEditViewController::districtsArrived);
 }
 
 void MallAddressNewAndEditViewController::districtsArrived(const Json& districts) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/ui/NVXViewController.h"
+#include "net/Reply.h"
 #include "platform/foundation/Json.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/TableView.h"
@@ -83,6 +84,11 @@ class MallAddressNewAndEditViewController : public NVXViewController,
  private:
   std::shared_ptr<MallAddressNewAndEditViewController> shared();
   void loadProvinces();
+  // The cities or districts of the place at row of parents: from the cache, else fetched.
+  void loadLevel(const platform::Json& parents, int row, const char* idKey,
+                 std::map<std::string, platform::Json> MallAddressNewAndEditViewController::*cache,
+                 void (*fetch)(const std::string&, ReplyCallback<platform::Json>),
+                 void (MallAddressNewAndEditViewController::*arrived)(const platform::Json&));
   void loadCities(int provinceRow);
   void loadDistricts(int cityRow);
   void citiesArrived(const platform::Json& cities);
