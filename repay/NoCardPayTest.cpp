@@ -376,6 +376,33 @@ TEST_F(NoCardPayTest, BackFromAddingADebitCardTheSignedCardsAreAskedAgain) {
   ASSERT_TRUE(awaitReply([&] { return sent("18J") > before; }));
 }
 
+TEST_F(NoCardPayTest, AFeeReplyThatCannotBeReadIsADataErrorAndNothingIsCommitted) {
+  struct Case {
+    const char* name;
+    Scripted reply;
+  } cases[] = {
+      {"a fee that is text", Scripted::success(Json::object({{"sid", "L9"}, {"fee", "abc"}}))},
+      {"a negative fee", Scripted::success(Json::object({{"sid", "L9"}, {"fee", "-150"}}))},
+      {"a huge fee", Scripted::success(Json::object({{"sid", "L9"}, {"fee", "99999999999999999999"}}))},
+      {"no serial", Scripted::success(Json::object({{"fee", "0"}}))},
+      {"no data at all", Scripted::successWithoutData()},
+  };
+  auto pay = openPayScreen();
+  ASSERT_TRUE(pay);
+  openSection(true);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    server->script("commitTransaction", c.reply, 1);
+    settle();
+    ASSERT_TRUE(pay->doneButton()->tap());
+    ASSERT_TRUE(pump([&] { return prompt().has_value(); }, 30));
+    EXPECT_EQ(prompt(), Strings::localized("Error_Data"));
+    EXPECT_FALSE(inspector().topAlert());
+  }
+  EXPECT_EQ(sent("18M"), 0u);
+  EXPECT_TRUE(repayments().empty());
+}
+
 // --- the whole road, as a new user takes it ----------------------------------------------------------
 
 class RepaymentRoadTest : public NoCardPayTest {
