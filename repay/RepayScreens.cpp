@@ -7,6 +7,9 @@
 #include "repay/DCAddDepositCardViewController.h"
 #include "repay/NCCRepayManageViewController.h"
 #include "repay/RepaySafeAuthViewController.h"
+#include "repay/InstalmentViewController.h"
+#include "repay/BillByStageViewController.h"
+#include "repay/InstalmentRecordViewController.h"
 
 namespace nvx::repay {
 
@@ -34,6 +37,9 @@ void registerScreens() {
   add<DCSafeAuthViewController>();
   add<CCRepaySafeAuthViewController>();
   add<NCCRepayProtocolViewController>();
+  add<InstalmentViewController>();
+  add<BillByStageViewController>();
+  add<InstalmentRecordViewController>();
 }
 
 }  // namespace nvx::repay
