@@ -5,7 +5,6 @@
 #include "net/Reply.h"
 #include "pay/PayMoney.h"
 #include "pay/PaymentOrder.h"
-#include "pay/ReceiptRows.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/NavigationController.h"
@@ -99,17 +98,7 @@ std::optional<PaymentOrder> BillBrigeViewControler::paymentOrder() const {
     order.summary.push_back(
         Row::sourceWithLeftValue(Strings::localized("MobileNumber"), StringsTool::handlePhoneNumber(*phoneNumber_)));
   }
-  order.texts.navTitle = Strings::localized("CreditCardRepayment");
-  order.texts.swipeHeader = Strings::localized("Comment_Card_Number");
-  order.texts.cardPlaceholder = Strings::localized("DebitCardPlace");
-  order.texts.passwordPlaceholder = Strings::localized("DebitCardPasswordPlace");
-  order.texts.doneButtonTitle = Strings::localized("Pay_Confirm");
-  order.traits.businessType = kBusinessType;
-  order.display = Json::object({{"K_TRANSACTION_TARGET", creditNumber_}, {"K_TRANSACTION_AMOUNT", amount}});
-  order.traits.receipt = [display = order.display, card = creditNumber_](const Json& retData) {
-    return ReceiptRows::contentFor(kBusinessType, display, retData, card);
-  };
-  order.payScreen = PaymentOrder::kSwipeScreen;
+  InstalmentOperations::describeCardPayment(order, "CreditCardRepayment", kBusinessType, creditNumber_, amount);
   return order;
 }
 

@@ -6,7 +6,6 @@
 #include "core/text/StringsTool.h"
 #include "pay/PaymentOrder.h"
 #include "pay/PinBlock.h"
-#include "pay/ReceiptRows.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/NavigationController.h"
 #include "repay/BillBrigeViewControler.h"
@@ -285,17 +284,7 @@ std::optional<PaymentOrder> BillChooseViewController::payRequest() const {
                    Row::sourceWithLeftValue(Strings::localized("Pay_For_Month"), (*amounts)[2]),
                    Row::sourceWithLeftValue(Strings::localized("Pay_For_Now"), (*amounts)[3])};
   order.prompt = withArgument("Pay_For_Complete", due.get<std::string>());
-  order.texts.navTitle = Strings::localized("TransationDetail");
-  order.texts.swipeHeader = Strings::localized("Comment_Card_Number");
-  order.texts.cardPlaceholder = Strings::localized("DebitCardPlace");
-  order.texts.passwordPlaceholder = Strings::localized("DebitCardPasswordPlace");
-  order.texts.doneButtonTitle = Strings::localized("Pay_Confirm");
-  order.traits.businessType = kBusinessType;
-  order.display = Json::object({{"K_TRANSACTION_TARGET", creditCardNumber_}, {"K_TRANSACTION_AMOUNT", amount}});
-  order.traits.receipt = [display = order.display, card = creditCardNumber_](const Json& retData) {
-    return ReceiptRows::contentFor(kBusinessType, display, retData, card);
-  };
-  order.payScreen = PaymentOrder::kSwipeScreen;
+  InstalmentOperations::describeCardPayment(order, "TransationDetail", kBusinessType, creditCardNumber_, amount);
   return order;
 }
 

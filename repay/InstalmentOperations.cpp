@@ -3,6 +3,9 @@
 #include "core/session/User.h"
 #include "core/text/StringsTool.h"
 #include "pay/PayMoney.h"
+#include "pay/PaymentOrder.h"
+#include "pay/ReceiptRows.h"
+#include "platform/foundation/Strings.h"
 
 namespace nvx {
 
@@ -166,6 +169,22 @@ MainApiRequest InstalmentOperations::restCommit(const std::string& cardNo, const
   addInstalmentNotice(request, phone);
   request.field("mustpay", platform::json::text(plan, "mustpay").value_or(""));
   return request;
+}
+
+void InstalmentOperations::describeCardPayment(PaymentOrder& order, const char* navTitleKey, int businessType,
+                                               const std::string& cardNo, const std::string& amountYuan) {
+  using platform::Strings;
+  order.texts.navTitle = Strings::localized(navTitleKey);
+  order.texts.swipeHeader = Strings::localized("Comment_Card_Number");
+  order.texts.cardPlaceholder = Strings::localized("DebitCardPlace");
+  order.texts.passwordPlaceholder = Strings::localized("DebitCardPasswordPlace");
+  order.texts.doneButtonTitle = Strings::localized("Pay_Confirm");
+  order.traits.businessType = businessType;
+  order.display = Json::object({{"K_TRANSACTION_TARGET", cardNo}, {"K_TRANSACTION_AMOUNT", amountYuan}});
+  order.traits.receipt = [businessType, cardNo](const Json& transactionData, const Json& retData) {
+    return ReceiptRows::contentFor(businessType, transactionData, retData, cardNo);
+  };
+  order.payScreen = PaymentOrder::kSwipeScreen;
 }
 
 // --- amounts -------------------------------------------------------------------------------------------

@@ -23,6 +23,8 @@
 
 namespace nvx {
 
+struct PaymentOrder;
+
 // One option of an application's "feerate": the number of periods and the text shown.
 struct InstalmentOption {
   std::string installment;
@@ -94,6 +96,12 @@ class InstalmentOperations {
   // The bill's rest (type 16): the identity in the address and in the form.
   static MainApiRequest restCommit(const std::string& cardNo, const platform::Json& plan,
                                    const std::optional<std::string>& phone, const std::string& amountYuan);
+
+  // What both instalment payments state alike on their order: the pay screen's texts under the
+  // title navTitleKey, the business type, the card and amount shown and the receipt of the type
+  // with the credit card's number.
+  static void describeCardPayment(PaymentOrder& order, const char* navTitleKey, int businessType,
+                                  const std::string& cardNo, const std::string& amountYuan);
 
   // --- the plan's amounts ---
   // Whole fen: a whole non-negative number, or a text of digits only; at most the largest signed
