@@ -40,7 +40,7 @@ class InstalmentRoadTest : public testing::InstalmentTestFixture {
     EXPECT_TRUE(entry);
     if (!entry) return nullptr;
     push(entry);
-    awaitSpinner();
+    pump([&] { return !entry->isListLoading() && !spinnerShown(); }, 10);
     EXPECT_TRUE(inspector().tap(Strings::localized("InstalmentStart")).isOk());
     auto form = awaitTop<BillByStageViewController>(5);
     EXPECT_TRUE(form);

@@ -464,9 +464,8 @@ class InstalmentEntryTest : public testing::InstalmentTestFixture {
     }
   }
   std::shared_ptr<InstalmentViewController> openEntry() {
-    const size_t records = calls("getZDFQRecords");
     auto entry = push(InstalmentViewController::create());
-    pump([&] { return calls("getZDFQRecords") > records && !spinnerShown(); }, 5);
+    pump([&] { return !entry->isListLoading() && !entry->descriptionView()->pageText().empty(); }, 5);
     settle();
     return entry;
   }

@@ -44,7 +44,9 @@ void InstalmentViewController::startLoad() {
 
 void InstalmentViewController::getInstalmentList() {
   auto self = std::static_pointer_cast<InstalmentViewController>(shared_from_this());
+  listLoading_ = true;
   InstalmentOperations::queryRecords([self](Reply<platform::Json> reply) {
+    self->listLoading_ = false;
     // A failure shows nothing: the button simply stays disabled.
     if (reply.isOk()) self->instalmentInfo_ = std::move(reply).data();
     const bool any = self->instalmentInfo_ && !self->instalmentInfo_->empty();

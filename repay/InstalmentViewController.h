@@ -31,10 +31,13 @@ class InstalmentViewController : public NVXBaseViewController, public ButtonReDi
   void resetButtonWithHistoryCount(int count) override;
 
   const std::optional<platform::Json>& instalmentInfo() const { return instalmentInfo_; }
+  // The records have been asked and their answer has not come yet.
+  bool isListLoading() const { return listLoading_; }
   const std::shared_ptr<platform::ui::WebView>& descriptionView() const { return webView_; }
 
  private:
   std::optional<platform::Json> instalmentInfo_;
+  bool listLoading_ = false;
   std::shared_ptr<platform::ui::WebView> webView_;
 };
 
