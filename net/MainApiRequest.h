@@ -169,6 +169,18 @@ class IdentityShape {
   // The picture of a scanned bill (a GET): the query's own segments, then vercode, uid,
   // userToken.
   static IdentityShape billPicture();
+  // A request on the user's behalf whose identity stands first in its address: uid, vercode,
+  // userToken as query segments (a DELETE's too), then the caller's.
+  static IdentityShape tokenQuery();
+  // The instalment's option choice and its current-period commit: uid, vercode in the address;
+  // the form: busid, termid (reader), mobile, userToken, the fields (the insurance policy's order).
+  static IdentityShape instalmentChoice();
+  // The instalment plan's confirmation: uid, vercode in the address; the form: the Profile
+  // preset's fields, then the confirmation's (the points inquiry's order).
+  static IdentityShape instalmentConfirmation();
+  // The payment of the bill's rest after an instalment: uid, vercode in the address; the form:
+  // uid, vercode, busid, termid (reader), mobile, userToken, the commit's fields.
+  static IdentityShape instalmentRestCommit();
 
   // The wallet transactions' customer fields: the form's fields, custid (the user id), termid (the
   // virtual terminal), mobile, userToken, the wallet marker "wallet" "100", uid, vercode, then the
