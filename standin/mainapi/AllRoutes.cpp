@@ -18,6 +18,7 @@
 #include "standin/mainapi/SwipeVariantRoutes.h"
 #include "standin/mainapi/TransferRoutes.h"
 #include "standin/mainapi/WalletRoutes.h"
+#include "standin/mainapi/OutletRoutes.h"
 
 namespace standin::mainapi {
 
@@ -48,6 +49,7 @@ void addAllRoutes(MainApiStandin& server) {
   standin::addTransferRoutes(server);
   standin::addRepayRoutes(server);
   standin::addWalletRoutes(server);
+  standin::addOutletRoutes(server);
 }
 
 }  // namespace standin::mainapi
