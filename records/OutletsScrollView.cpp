@@ -22,6 +22,16 @@ std::shared_ptr<ui::Label> label(ui::Rect frame, std::string text, double size, 
   return l;
 }
 
+// The transparent button over a row: it reads as the outlet's name, so that a row is tapped by it.
+class RowButton : public ui::Button {
+ public:
+  RowButton(ui::Rect frame, std::string name) : Button(ui::ButtonType::Custom, frame), name_(std::move(name)) {}
+  std::optional<std::string> displayText() const override { return name_; }
+
+ private:
+  std::string name_;
+};
+
 }  // namespace
 
 void CompassArrowView::describeExtras(std::string& out) const {
@@ -46,7 +56,7 @@ std::shared_ptr<OutletsCell> OutletsCell::initWithFrame(ui::Rect frame, std::opt
 
 void OutletsCell::build() {
   const ui::Color grey = ui::Color::gray(0.5, 0.8);
-  backButton_ = ui::Button::create(ui::Rect{0, 0, kWidth, kHeight});
+  backButton_ = std::make_shared<RowButton>(ui::Rect{0, 0, kWidth, kHeight}, outlets_->snameShort);
   std::weak_ptr<OutletsCell> weak = std::static_pointer_cast<OutletsCell>(shared_from_this());
   backButton_->addTarget(this, ui::ControlEvent::TouchUpInside, [weak](ui::Control&) {
     if (auto self = weak.lock()) self->selected();
