@@ -18,6 +18,7 @@
 #include "platform/device/Location.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/NetConfig.h"
+#include "platform/testing/Settle.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Hud.h"
 #include "platform/ui/Inspector.h"
@@ -53,20 +54,8 @@ class OutletTestFixture : public ::testing::Test {
     AppServices::install(nullptr);
   }
 
-  // Socket traffic in real time between steps of virtual time, until pred holds.
   static bool pump(const std::function<bool()>& pred, double virtualSeconds = 30.0) {
-    auto& loop = platform::RunLoop::main();
-    auto end = platform::clock().now() + platform::secs(virtualSeconds);
-    for (;;) {
-      if (loop.drainIoUntil(pred, std::chrono::milliseconds(5))) return true;
-      auto next = loop.nextDeadline();
-      auto now = platform::clock().now();
-      if (!next || *next > end) {
-        if (end > now) loop.advance(end - now);
-        return loop.drainIoUntil(pred, std::chrono::seconds(5));
-      }
-      loop.advance(std::max(*next - now, platform::Duration::zero()));
-    }
+    return platform::testing::pumpUntil(pred, virtualSeconds);
   }
   // Lets replies in flight arrive and the screens settle (2 s of virtual time).
   static void settle(double seconds = 2) {
