@@ -24,13 +24,13 @@ class CityListViewController;
 class MoreCitiesDelegate {
  public:
   virtual ~MoreCitiesDelegate() = default;
-  virtual void moreCitiesViewControllerChooseCity(MoreCitiesViewController& chooser, const std::string& city) = 0;
+  virtual void moreCitiesViewController(MoreCitiesViewController& chooser, const std::string& city) = 0;
 };
 
 class CityListDelegate {
  public:
   virtual ~CityListDelegate() = default;
-  virtual void cityListViewControllerChooseCity(CityListViewController& chooser, const std::string& city) = 0;
+  virtual void cityListViewController(CityListViewController& chooser, const std::string& city) = 0;
 };
 
 // What both choosers share: the title, "返回", the search field and the two tables.

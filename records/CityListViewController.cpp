@@ -2,6 +2,7 @@
 
 #include "net/RequestSession.h"
 #include "platform/foundation/Text16.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableViewCell.h"
 #include "records/OutletOperations.h"
@@ -23,6 +24,10 @@ std::vector<std::string> CityListViewController::keyCities() { return {"北京",
 
 void CityListViewController::viewDidLoad() {
   CityChooserBase::viewDidLoad();
+  getAllCity();
+}
+
+void CityListViewController::getAllCity() {
   auto self = std::static_pointer_cast<CityListViewController>(shared_from_this());
   auto result = std::make_shared<std::optional<Reply<Json>>>();
   const RequestSession session = RequestSession::capture();
@@ -48,6 +53,11 @@ std::vector<Json> CityListViewController::startingWith(const Json& cities, const
   return out;
 }
 
+std::string CityListViewController::gpsCity() const {
+  if (!GPSCity_.empty()) return GPSCity_;
+  return platform::UserDefaults::standard().string("GPS_CITY").value_or("");
+}
+
 void CityListViewController::search(const std::string& text) { searchCity_ = startingWith(cityObjects_, text); }
 
 std::optional<int> CityListViewController::numberOfSections(ui::TableView& table) {
@@ -61,7 +71,9 @@ std::optional<std::string> CityListViewController::titleForHeader(ui::TableView&
 
 int CityListViewController::numberOfRows(ui::TableView& table, int section) {
   if (&table == searchTable_.get()) return searchCity_.empty() ? 1 : static_cast<int>(searchCity_.size());
-  return section == 0 ? 1 : static_cast<int>(keyCities().size()) + 1;
+  // Without a city from the opener the stored GPS city stands; with none at all, no row.
+  if (section == 0) return gpsCity().empty() ? 0 : 1;
+  return static_cast<int>(keyCities().size()) + 1;
 }
 
 std::optional<double> CityListViewController::heightForRow(ui::TableView& table, ui::IndexPath) {
@@ -73,7 +85,7 @@ std::shared_ptr<ui::TableViewCell> CityListViewController::cellForRow(ui::TableV
   if (&table == searchTable_.get()) {
     return cityCell(searchCity_.empty() ? std::string() : outlet_cities::name(searchCity_[static_cast<size_t>(path.row)]));
   }
-  if (path.section == 0) return cityCell(GPSCity_);
+  if (path.section == 0) return cityCell(gpsCity());
   const auto row = static_cast<size_t>(path.row);
   return cityCell(row < keyCities().size() ? keyCities()[row] : std::string(kMoreCities));
 }
@@ -86,7 +98,7 @@ void CityListViewController::didSelectRow(ui::TableView& table, ui::IndexPath pa
     return;
   }
   if (path.section == 0) {
-    chosen(GPSCity_);
+    chosen(gpsCity());
   } else if (row < keyCities().size()) {
     chosen(keyCities()[row]);
   } else {
@@ -97,12 +109,12 @@ void CityListViewController::didSelectRow(ui::TableView& table, ui::IndexPath pa
   }
 }
 
-void CityListViewController::moreCitiesViewControllerChooseCity(MoreCitiesViewController&, const std::string& city) {
+void CityListViewController::moreCitiesViewController(MoreCitiesViewController&, const std::string& city) {
   report(city);
 }
 
 void CityListViewController::report(const std::string& city) {
-  if (auto d = delegate_.lock()) d->cityListViewControllerChooseCity(*this, city);
+  if (auto d = delegate_.lock()) d->cityListViewController(*this, city);
 }
 
 }  // namespace nvx

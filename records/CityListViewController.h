@@ -19,7 +19,10 @@ class CityListViewController : public CityChooserBase, public MoreCitiesDelegate
 
   const std::string& GPSCity() const { return GPSCity_; }
   void setGPSCity(std::string city) { GPSCity_ = std::move(city); }
+  std::shared_ptr<CityListDelegate> cityListDelegate() const { return delegate_.lock(); }
   void setCityListDelegate(std::weak_ptr<CityListDelegate> d) { delegate_ = std::move(d); }
+  // The city list, waited for on a worker behind the blocking spinner.
+  void getAllCity();
   static std::vector<std::string> keyCities();
   // Cities of the list whose name begins with the first two characters of text.
   static std::vector<platform::Json> startingWith(const platform::Json& cities, const std::string& text);
@@ -31,7 +34,7 @@ class CityListViewController : public CityChooserBase, public MoreCitiesDelegate
                                                           platform::ui::IndexPath path) override;
   std::optional<double> heightForRow(platform::ui::TableView& table, platform::ui::IndexPath path) override;
   void didSelectRow(platform::ui::TableView& table, platform::ui::IndexPath path) override;
-  void moreCitiesViewControllerChooseCity(MoreCitiesViewController& chooser, const std::string& city) override;
+  void moreCitiesViewController(MoreCitiesViewController& chooser, const std::string& city) override;
 
  protected:
   double searchTableTop() const override { return 54; }
@@ -39,6 +42,8 @@ class CityListViewController : public CityChooserBase, public MoreCitiesDelegate
   void report(const std::string& city) override;
 
  private:
+  std::string gpsCity() const;
+
   std::string GPSCity_;
   platform::Json cityObjects_ = platform::Json::array();
   std::weak_ptr<CityListDelegate> delegate_;

@@ -44,8 +44,8 @@ TEST(CityGroupsTest, TheShortListSearchesByTheFirstTwoCharacters) {
 
 struct Chosen : MoreCitiesDelegate, CityListDelegate {
   std::vector<std::string> cities;
-  void moreCitiesViewControllerChooseCity(MoreCitiesViewController&, const std::string& c) override { cities.push_back(c); }
-  void cityListViewControllerChooseCity(CityListViewController&, const std::string& c) override { cities.push_back(c); }
+  void moreCitiesViewController(MoreCitiesViewController&, const std::string& c) override { cities.push_back(c); }
+  void cityListViewController(CityListViewController&, const std::string& c) override { cities.push_back(c); }
 };
 
 struct CityPickerTest : testing::OutletTestFixture {
@@ -82,7 +82,12 @@ TEST_F(CityPickerTest, TheFullListFindsOnlyExactNamesOrSpellings) {
 TEST_F(CityPickerTest, TheFullListIsEmptyWhenTheServerRefuses) {
   server->script("getMapCityList", standin::MainApiStandin::Scripted::error("9999", "暂无"), 1);
   auto more = MoreCitiesViewController::create();
-  present(more);
+  services->root->presentModal(ui::NavigationController::create(more), false);
+  // The reply in real time with the virtual clock held: a prompt would still be up.
+  ASSERT_TRUE(platform::RunLoop::main().drainIoUntil([&] { return calls("getMapCityList") >= 1; },
+                                                     std::chrono::seconds(10)));
+  platform::RunLoop::main().drainIo(std::chrono::milliseconds(50));
+  platform::RunLoop::main().runUntilIdle();
   EXPECT_TRUE(more->charactorArray().empty());
   EXPECT_FALSE(prompt());
 }

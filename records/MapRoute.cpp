@@ -89,7 +89,7 @@ std::vector<platform::Coordinate> MapRoute::routeOfReply(std::string_view reply)
   return decodePolyLine(unescapeBackslashes(*captured));
 }
 
-std::optional<std::vector<platform::Coordinate>> MapRoute::calculateRoutes(platform::Coordinate from,
+std::optional<std::vector<platform::Coordinate>> MapRoute::calculateRoutesFrom(platform::Coordinate from,
                                                                            platform::Coordinate to) {
   auto request = platform::net::HttpRequest::make("http://" + MapRouteConfig::current().host() + directionsPath(from, to));
   request->setTimeout(kTimeout);

@@ -52,7 +52,7 @@ class MapRoute {
 
   // Asks the service on the calling thread (a worker: it blocks up to kTimeout). Nothing on a
   // transport failure.
-  static std::optional<std::vector<platform::Coordinate>> calculateRoutes(platform::Coordinate from,
+  static std::optional<std::vector<platform::Coordinate>> calculateRoutesFrom(platform::Coordinate from,
                                                                           platform::Coordinate to);
 };
 

@@ -56,7 +56,7 @@ TEST_F(MapRouteServiceTest, TheRouteOfTheServiceWithPlainOrDoubledBackslashes) {
   for (auto answer : {standin::DirectionsStandin::Answer::Points,
                       standin::DirectionsStandin::Answer::DoubledBackslashes}) {
     directions->setAnswer(answer);
-    auto route = MapRoute::calculateRoutes(from, to);
+    auto route = MapRoute::calculateRoutesFrom(from, to);
     ASSERT_TRUE(route);
     ASSERT_EQ(route->size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
@@ -65,9 +65,9 @@ TEST_F(MapRouteServiceTest, TheRouteOfTheServiceWithPlainOrDoubledBackslashes) {
     }
   }
   directions->setAnswer(standin::DirectionsStandin::Answer::NoPoints);
-  EXPECT_EQ(MapRoute::calculateRoutes(from, to)->size(), 0u);
+  EXPECT_EQ(MapRoute::calculateRoutesFrom(from, to)->size(), 0u);
   directions->stop();
-  EXPECT_FALSE(MapRoute::calculateRoutes(from, to));
+  EXPECT_FALSE(MapRoute::calculateRoutesFrom(from, to));
 }
 
 }  // namespace

@@ -130,7 +130,7 @@ void MoreCitiesViewController::search(const std::string& text) {
 }
 
 void MoreCitiesViewController::report(const std::string& city) {
-  if (auto d = delegate_.lock()) d->moreCitiesViewControllerChooseCity(*this, city);
+  if (auto d = delegate_.lock()) d->moreCitiesViewController(*this, city);
 }
 
 }  // namespace nvx

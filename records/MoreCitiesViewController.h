@@ -18,6 +18,7 @@ class MoreCitiesViewController : public CityChooserBase {
   void viewDidLoad() override;
   void getCityList();
 
+  std::shared_ptr<MoreCitiesDelegate> moreCitiedDelegate() const { return delegate_.lock(); }
   void setMoreCitiedDelegate(std::weak_ptr<MoreCitiesDelegate> d) { delegate_ = std::move(d); }
   const std::map<std::string, std::vector<platform::Json>>& cityDic() const { return cityDic_; }
   const std::vector<std::string>& charactorArray() const { return charactorArray_; }

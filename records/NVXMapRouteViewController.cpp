@@ -15,8 +15,7 @@ std::shared_ptr<NVXMapRouteViewController> NVXMapRouteViewController::create() {
 void NVXMapRouteViewController::viewDidLoad() {
   NVXViewController::viewDidLoad();
   routeIsLoad_ = false;
-  if (!outLetsToShow_) outLetsToShow_ = std::make_shared<Outlets>();
-  setTitle(outLetsToShow_->snameShort);
+  if (outLetsToShow_) setTitle(outLetsToShow_->snameShort);
   const auto& screen = platform::Device::screen().bounds;
   NVXMap_ = NVXMapView::initWithFrame(ui::Rect{0, 0, screen.width, screen.height - kBarsHeight}, false, false);
   NVXMap_->currentLocation();
@@ -30,17 +29,17 @@ void NVXMapRouteViewController::viewDidLoad() {
   });
   navigationItem().setRightBarButtonItem(ui::BarButtonItem::withCustomView(routeButton));
   // The outlet shows at once, also before the first position report.
-  NVXMap_->setSingleOutletsMessage(outLetsToShow_);
+  if (outLetsToShow_) NVXMap_->setSingleOutletsMessage(outLetsToShow_);
 }
 
 void NVXMapRouteViewController::showRoute() {
-  if (routeIsLoad_) return;
+  if (routeIsLoad_ || !outLetsToShow_) return;
   routeIsLoad_ = true;
   NVXMap_->showRouteFromOriginTo(outLetsToShow_->coordinate(), *this);
 }
 
 void NVXMapRouteViewController::mapViewOrigin(NVXMapView&, const std::optional<platform::Location>&, float, bool) {
-  NVXMap_->setSingleOutletsMessage(outLetsToShow_);
+  if (outLetsToShow_) NVXMap_->setSingleOutletsMessage(outLetsToShow_);
 }
 
 }  // namespace nvx

@@ -34,9 +34,9 @@ Coordinate shifted(const std::optional<Location>& location) {
 NVXMapView::NVXMapView(ui::Rect frame) : View(frame) {}
 
 NVXMapView::~NVXMapView() {
-  if (locationManager_) {
-    locationManager_->stopUpdatingLocation();
-    locationManager_->stopUpdatingHeading();
+  if (locationMananger_) {
+    locationMananger_->stopUpdatingLocation();
+    locationMananger_->stopUpdatingHeading();
   }
 }
 
@@ -52,6 +52,7 @@ void NVXMapView::build(bool withCompass, bool showCallout) {
   std::weak_ptr<NVXMapView> weak = self;
   mapView_ = ui::MapView::create(ui::Rect{0, 0, frame().width, frame().height});
   mapView_->setShowsUserLocation(true);
+  mapView_->userLocation()->setTitle(std::string(kCurrentPlace));
   mapView_->setZoomEnabled(true);
   mapView_->setScrollEnabled(true);
   mapView_->viewForAnnotationHandler = [weak](ui::MapView&, const std::shared_ptr<ui::Annotation>& annotation) {
@@ -63,16 +64,16 @@ void NVXMapView::build(bool withCompass, bool showCallout) {
   };
   addSubview(mapView_);
 
-  locationManager_ = platform::LocationManager::create();
-  locationManager_->setDelegate(std::weak_ptr<platform::LocationManagerDelegate>(self));
-  locationManager_->setDesiredAccuracy(platform::LocationManager::kAccuracyBest);
-  locationManager_->setDistanceFilter(kDistanceFilter);
-  locationManager_->startUpdatingLocation();
+  locationMananger_ = platform::LocationManager::create();
+  locationMananger_->setDelegate(std::weak_ptr<platform::LocationManagerDelegate>(self));
+  locationMananger_->setDesiredAccuracy(platform::LocationManager::kAccuracyBest);
+  locationMananger_->setDistanceFilter(kDistanceFilter);
+  locationMananger_->startUpdatingLocation();
   if (withCompass && platform::LocationManager::headingAvailable()) {
-    locationManager_->setHeadingFilter(platform::LocationManager::kHeadingFilterNone);
-    locationManager_->startUpdatingHeading();
+    locationMananger_->setHeadingFilter(platform::LocationManager::kHeadingFilterNone);
+    locationMananger_->startUpdatingHeading();
   }
-  setCurrentLocation(locationManager_->location());
+  setCurrentLocation(locationMananger_->location());
 }
 
 std::shared_ptr<ui::AnnotationView> NVXMapView::pinFor(const std::shared_ptr<ui::Annotation>& annotation) {
@@ -100,10 +101,10 @@ void NVXMapView::open(const std::shared_ptr<Outlets>& outlets) {
 
 std::optional<Location> NVXMapView::currentLocation() {
   mapView_->setShowsUserLocation(true);
-  return locationManager_->location();
+  return locationMananger_->location();
 }
 
-std::optional<Location> NVXMapView::getCurrentLocation() const { return locationManager_->location(); }
+std::optional<Location> NVXMapView::getCurrentLocation() const { return locationMananger_->location(); }
 
 void NVXMapView::setCurrentLocation(const std::optional<Location>& location) {
   auto span = mapView_->region().span;
@@ -145,7 +146,7 @@ std::pair<double, double> NVXMapView::mapViewSpan() const {
 
 ui::CoordinateRegion NVXMapView::mapViewRegion() const { return mapView_->region(); }
 
-void NVXMapView::startUpdatingHeading() { locationManager_->startUpdatingHeading(); }
+void NVXMapView::startUpdatingHeading() { locationMananger_->startUpdatingHeading(); }
 
 // --- position events ---
 
@@ -229,7 +230,7 @@ void NVXMapView::didUpdateHeading(platform::LocationManager& manager, const plat
 
 void NVXMapView::report(bool success) {
   auto keep = shared_from_this();
-  if (auto d = mapDelegate_.lock()) d->mapViewOrigin(*this, locationManager_->location(), compassAngle_, success);
+  if (auto d = mapDelegate_.lock()) d->mapViewOrigin(*this, locationMananger_->location(), compassAngle_, success);
 }
 
 // --- the route ---
@@ -244,7 +245,7 @@ void NVXMapView::showRouteFrom(Coordinate origin, Coordinate destination, NVXVie
   // The directions service may take its 10 s: the request waits on a worker, the user behind the
   // blocking spinner, and the line is drawn when it is back.
   screen.showSpinnerInView(
-      shared_from_this(), [origin, destination, result] { *result = MapRoute::calculateRoutes(origin, destination); },
+      shared_from_this(), [origin, destination, result] { *result = MapRoute::calculateRoutesFrom(origin, destination); },
       [weak, result] {
         auto self = weak.lock();
         if (!self) return;

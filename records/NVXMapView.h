@@ -93,7 +93,7 @@ class NVXMapView : public platform::ui::View,
   void updateRouteView();
 
   const std::shared_ptr<platform::ui::MapView>& mapView() const { return mapView_; }
-  const std::shared_ptr<platform::LocationManager>& locationManager() const { return locationManager_; }
+  const std::shared_ptr<platform::LocationManager>& locationMananger() const { return locationMananger_; }
   bool success() const { return success_; }
   const std::string& calloutTitle() const { return title_; }
 
@@ -119,7 +119,7 @@ class NVXMapView : public platform::ui::View,
   void open(const std::shared_ptr<Outlets>& outlets);
   std::shared_ptr<platform::ui::AnnotationView> pinFor(const std::shared_ptr<platform::ui::Annotation>& annotation);
 
-  std::shared_ptr<platform::LocationManager> locationManager_;
+  std::shared_ptr<platform::LocationManager> locationMananger_;
   std::shared_ptr<platform::ui::MapView> mapView_;
   std::vector<platform::Coordinate> routes_;
   std::vector<std::shared_ptr<Outlets>> outletsMessage_;

@@ -261,7 +261,7 @@ void NVXMapViewController::mapViewOpenOutlets(NVXMapView&, const std::shared_ptr
   if (auto nav = rootNavigation()) nav->push(detail, true);
 }
 
-void NVXMapViewController::outletsScrollViewOpenOutletsCell(OutletsScrollView&, OutletsCell& cell) {
+void NVXMapViewController::outletsScrollView(OutletsScrollView&, OutletsCell& cell) {
   auto route = NVXMapRouteViewController::create();
   route->setOutLetsToShow(cell.outlets());
   if (auto nav = rootNavigation()) nav->push(route, true);
@@ -309,7 +309,7 @@ void NVXMapViewController::chooseCity() {
   presentModal(ui::NavigationController::create(more), true);
 }
 
-void NVXMapViewController::moreCitiesViewControllerChooseCity(MoreCitiesViewController&, const std::string& city) {
+void NVXMapViewController::moreCitiesViewController(MoreCitiesViewController&, const std::string& city) {
   const Coordinate centre = centreOf(city);
   const Location location(centre);
   NVXMap_->setCurrentLocation(location);

@@ -70,8 +70,8 @@ class NVXMapViewController : public NVXViewController,
   void mapViewOpenOutlets(NVXMapView& mapView, const std::shared_ptr<Outlets>& outlets) override;
   void mapViewOrigin(NVXMapView& mapView, const std::optional<platform::Location>& origin, float compassAngle,
                      bool success) override;
-  void outletsScrollViewOpenOutletsCell(OutletsScrollView& list, OutletsCell& cell) override;
-  void moreCitiesViewControllerChooseCity(MoreCitiesViewController& chooser, const std::string& city) override;
+  void outletsScrollView(OutletsScrollView& list, OutletsCell& cell) override;
+  void moreCitiesViewController(MoreCitiesViewController& chooser, const std::string& city) override;
   void scrollViewWillBeginDragging();
   void scrollViewDidEndDragging();
 

@@ -154,7 +154,8 @@ TEST_F(OutletMapTest, AFailedFirstPageStopsTheListUntilAGoodPage) {
   pages(1);
   server->script("getStoreInfos", standin::MainApiStandin::Scripted::error("9999", "网点查询失败"), 1);
   ASSERT_TRUE(inspector().tap(NVXMapViewController::kListMode).isOk());
-  ASSERT_TRUE(pump([&] { return prompt().has_value(); }, 5));
+  // The reply in real time with the virtual clock held: the prompt is still up.
+  ASSERT_TRUE(platform::RunLoop::main().drainIoUntil([&] { return prompt().has_value(); }, std::chrono::seconds(10)));
   EXPECT_EQ(prompt(), "网点查询失败");
   settle();
   EXPECT_EQ(caption(), " 0 个");

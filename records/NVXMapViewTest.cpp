@@ -68,10 +68,10 @@ TEST_F(NVXMapViewTest, AnOldFixKeepsUpdatingAFreshOneStopsAndTheCityIsStored) {
   run();
   ASSERT_EQ(reports->reports.size(), 1u);
   EXPECT_TRUE(reports->reports[0].success);
-  EXPECT_TRUE(map->locationManager()->isUpdatingLocation());
+  EXPECT_TRUE(map->locationMananger()->isUpdatingLocation());
   LocationSimulator::fix({39.9001, 116.4}, 4);
   run();
-  EXPECT_FALSE(map->locationManager()->isUpdatingLocation());
+  EXPECT_FALSE(map->locationMananger()->isUpdatingLocation());
   EXPECT_EQ(reports->reports.size(), 2u);
   EXPECT_EQ(platform::UserDefaults::standard().string(NVXMapView::kGpsCityKey), "北京");
   EXPECT_EQ(map->mapView()->userLocation()->title(), "北京 东城区");
@@ -125,7 +125,7 @@ TEST_F(NVXMapViewTest, AHeadingTurnsTheCompassAndStopsOnceReported) {
   ASSERT_EQ(reports->reports.size(), 1u);
   EXPECT_FLOAT_EQ(reports->reports[0].angle, -std::numbers::pi_v<float> / 2);
   EXPECT_FALSE(reports->reports[0].success);   // no fix yet
-  EXPECT_FALSE(map->locationManager()->isUpdatingHeading());
+  EXPECT_FALSE(map->locationMananger()->isUpdatingHeading());
 }
 
 TEST_F(NVXMapViewTest, ACalloutReportsItsOutletAndALaterFixKeepsThePins) {

@@ -132,7 +132,7 @@ void OutletsCell::resetCompassAngle() {
 
 void OutletsCell::selected() {
   auto keep = shared_from_this();
-  if (auto d = delegate_.lock()) d->outletsCellWithOutlets(*this, outlets_);
+  if (auto d = delegate_.lock()) d->outletsCell(*this, outlets_);
 }
 
 // --- OutletsScrollView ---
@@ -184,9 +184,9 @@ void OutletsScrollView::pasteOutlets(const std::shared_ptr<Outlets>& outlets) {
   addSubview(cell);
 }
 
-void OutletsScrollView::outletsCellWithOutlets(OutletsCell& cell, const std::shared_ptr<Outlets>&) {
+void OutletsScrollView::outletsCell(OutletsCell& cell, const std::shared_ptr<Outlets>&) {
   auto keep = shared_from_this();
-  if (auto d = outletsDelegate_.lock()) d->outletsScrollViewOpenOutletsCell(*this, cell);
+  if (auto d = outletsDelegate_.lock()) d->outletsScrollView(*this, cell);
 }
 
 }  // namespace nvx

@@ -30,7 +30,7 @@ class OutletsCell;
 class OutletsCellDelegate {
  public:
   virtual ~OutletsCellDelegate() = default;
-  virtual void outletsCellWithOutlets(OutletsCell& cell, const std::shared_ptr<Outlets>& outlets) = 0;
+  virtual void outletsCell(OutletsCell& cell, const std::shared_ptr<Outlets>& outlets) = 0;
 };
 
 class OutletsScrollView;
@@ -38,7 +38,7 @@ class OutletsScrollView;
 class OutletsScrollViewDelegate {
  public:
   virtual ~OutletsScrollViewDelegate() = default;
-  virtual void outletsScrollViewOpenOutletsCell(OutletsScrollView& list, OutletsCell& cell) = 0;
+  virtual void outletsScrollView(OutletsScrollView& list, OutletsCell& cell) = 0;
 };
 
 // The arrow: a picture turned by an angle (radians, clockwise).
@@ -113,7 +113,7 @@ class OutletsScrollView : public platform::ui::ScrollView, public OutletsCellDel
   void pasteOutlets(const std::vector<std::shared_ptr<Outlets>>& outlets, bool atEnd);
   // One row for the outlet.
   void pasteOutlets(const std::shared_ptr<Outlets>& outlets);
-  void outletsCellWithOutlets(OutletsCell& cell, const std::shared_ptr<Outlets>& outlets) override;
+  void outletsCell(OutletsCell& cell, const std::shared_ptr<Outlets>& outlets) override;
 
   const std::vector<std::shared_ptr<Outlets>>& outletsArray() const { return outletsArray_; }
   void setOutletsDelegate(std::weak_ptr<OutletsScrollViewDelegate> d) { outletsDelegate_ = std::move(d); }

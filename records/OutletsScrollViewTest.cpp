@@ -73,7 +73,7 @@ TEST(OutletsCellTest, TheArrowAddsTheCompassAndTheDistanceIsOptional) {
 
 struct Opened : OutletsScrollViewDelegate {
   std::vector<std::shared_ptr<Outlets>> rows;
-  void outletsScrollViewOpenOutletsCell(OutletsScrollView&, OutletsCell& cell) override { rows.push_back(cell.outlets()); }
+  void outletsScrollView(OutletsScrollView&, OutletsCell& cell) override { rows.push_back(cell.outlets()); }
 };
 
 TEST(OutletsScrollViewTest, PagesNumberOnAndRowsReportTheirOutlet) {
