@@ -15,6 +15,7 @@
 #include "standin/mainapi/Hex.h"
 #include "standin/mainapi/MainApiState.h"
 #include "standin/mainapi/MallRoutes.h"
+#include "standin/mainapi/RepayRoutes.h"
 #include "standin/mall/CatalogueRoutes.h"
 #include "standin/mall/OrderRoutes.h"
 
@@ -57,6 +58,7 @@ platform::Status SimStandins::start() {
         standin::SimulatedReader0008::Config{}.ksn}) {
     mainApi_->bindReader(standin::mainapi::upperHex(ksn.data(), ksn.size()), owner);
   }
+  standin::stockSimulatedRepayments(*mainApi_);
 
   auto statisticsSettings = standin::StatisticsStandin::Settings::fromProjectFiles();
   if (!statisticsSettings) return platform::Status::error("statistics stand-in: " + statisticsSettings.error());
