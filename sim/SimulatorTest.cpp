@@ -609,6 +609,7 @@ TEST_F(SimulatorTest, TheBundledRepayScriptRepaysByCardAndWithoutACardAndKeepsTh
   EXPECT_NE(last.find("6259000000000008"), std::string::npos) << log;
   EXPECT_EQ(log.find("6222021234567890123"), std::string::npos) << "the debit card shows masked";
   EXPECT_EQ(log.find("\"123456\""), std::string::npos) << "the PIN and the pay password never show";
+}
 
 // The bundled outlet-map script, as `scripts/demo outlets` runs it: pins around a fix in Beijing
 // and their next page, a pin's details, the list's next page, a row's route line, and Shanghai
