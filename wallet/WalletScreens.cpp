@@ -3,11 +3,13 @@
 #include "core/shell/ScreenRegistry.h"
 #include "wallet/ActivationWalletViewController.h"
 #include "wallet/ChooseRedPageViewController.h"
+#include "wallet/NVXMenuViewController.h"
 #include "wallet/PayPwdViewController.h"
 #include "wallet/RechargeViewController.h"
 #include "wallet/OtherPaymengTypeView.h"
 #include "wallet/RedPageInfoViewController.h"
 #include "wallet/TransactionSuccedViewController.h"
+#include "wallet/TransferViewController.h"
 #include "wallet/WalletViewController.h"
 #include "wallet/core/WalletModels.h"
 
@@ -24,6 +26,8 @@ void registerScreens() {
   registry.add(ChooseRedPageViewController::kClassName, [] { return ChooseRedPageViewController::create(); });
   registry.add(OtherPaymengTypeView::kClassName, [] { return OtherPaymengTypeView::create(); });
   registry.add(TransactionSuccedViewController::kClassName, [] { return TransactionSuccedViewController::create(); });
+  registry.add(TransferViewController::kClassName, [] { return TransferViewController::create(); });
+  registry.add(NVXMenuViewController::kClassName, [] { return NVXMenuViewController::create(); });
 }
 
 }  // namespace nvx::wallet
