@@ -113,6 +113,7 @@ class SwipeResultViewControllerTest : public ::testing::Test {
       case 0: result_pages::balanceInquiry(traits); break;
       case 2: case 30: result_pages::homeOnly(traits); break;
       case 4: result_pages::continueInBusiness(traits, "继续购买"); break;
+      case 6: result_pages::continueInBusiness(traits, "继续充值"); break;
       case 10: result_pages::continueInBusiness(traits, "继续转账"); break;
       case 37: result_pages::continueInBusiness(traits, "继续汇款"); break;
       case 11: result_pages::collectionItem(traits); break;

@@ -412,9 +412,11 @@ TEST_F(RepaymentRoadTest, AnAgreementCardIsRepaidWithoutACardToTheRealReceipt) {
   ASSERT_TRUE(pump([&] { return top()->className() == PayResultScreen::kReceiptClassName; }, 60));
   EXPECT_EQ(repayments().size(), 1u);
   EXPECT_TRUE(inspector().containingText("信用卡还款成功"));
-  // "继续还款" goes back to the form, as it was.
+  // "继续还款" goes back to the form, as it was (once the receipt's own request has answered).
+  awaitReply([&] { return !spinning(); });
   settle();
-  ASSERT_TRUE(inspector().tap("继续还款").isOk());
+  auto tapped = inspector().tap("继续还款");
+  ASSERT_TRUE(tapped.isOk()) << tapped.message() << inspector().render();
   settle();
   auto form = std::dynamic_pointer_cast<CCRepayInputViewController>(top());
   ASSERT_TRUE(form);
