@@ -27,7 +27,7 @@ using platform::Json;
 using platform::Strings;
 using platform::ui::Rect;
 
-constexpr platform::ui::Color kLinkBlue{0, 0, 1, 1};
+constexpr platform::ui::Color kFormLinkBlue{0, 0, 1, 1};
 constexpr Rect kFieldFrame{110, 8, 200, 30};
 
 std::string withoutSpaces(std::string_view text) {
@@ -126,7 +126,7 @@ std::shared_ptr<platform::ui::View> TransferRemittanceViewController::footerView
   });
   footer->addSubview(selectButton_);
   footer->addSubview(formLabel(Rect{34, 0, 250, 30}, localized("已阅读并接受"), 14));
-  footer->addSubview(ButtonExt::buttonWithFrame(Rect{115, 0, 230, 30}, localized(kAgreementLink), kLinkBlue, 14, this,
+  footer->addSubview(ButtonExt::buttonWithFrame(Rect{115, 0, 230, 30}, localized(kAgreementLink), kFormLinkBlue, 14, this,
                                                 [weak](platform::ui::Control&) {
                                                   if (auto me = weak.lock()) me->goToBusinessIntroduction();
                                                 }));
@@ -142,14 +142,18 @@ void TransferRemittanceViewController::httpRequest() {
     auto me = weak.lock();
     if (!me) return;
     if (reply.isOk()) {
-      me->checkRuleArray_ = std::move(reply).data();
-      me->commission(me->amountText());
-      me->reloadForm();
+      me->setCheckRuleArray(std::move(reply).data());
     } else {
       me->checkRuleArray_.clear();
       if (reply.shouldPrompt()) me->showPrompt(reply.text());
     }
   });
+}
+
+void TransferRemittanceViewController::setCheckRuleArray(std::vector<CheckRule> rules) {
+  checkRuleArray_ = std::move(rules);
+  commission(amountText());
+  reloadForm();
 }
 
 void TransferRemittanceViewController::getReceiveItemMaxMoneysWithBusId(const std::string& busId) {
@@ -215,7 +219,7 @@ std::vector<FormSection> TransferRemittanceViewController::formSections() {
   sections.push_back(std::move(payee));
 
   FormSection money;
-  auto rules = ButtonExt::buttonWithFrame(Rect{220, 0, 80, 32}, localized(kFeeRules), kLinkBlue, 16, this,
+  auto rules = ButtonExt::buttonWithFrame(Rect{220, 0, 80, 32}, localized(kFeeRules), kFormLinkBlue, 16, this,
                                           [weak](platform::ui::Control&) {
                                             if (auto me = weak.lock()) me->check();
                                           });

@@ -95,12 +95,14 @@ class TransferRemittanceViewController : public BusinessFormViewController,
 
   // --- actions ---
   void buttonSelected();
-  void gotoBankCardNumberListView();
-  void historyTransferInfo();
+  virtual void gotoBankCardNumberListView();
+  virtual void historyTransferInfo();
   void goToBusinessIntroduction();
-  void check();
+  virtual void check();
   // Builds the hand-off dictionary, then lets a derived screen add its keys.
   platform::Json getVeriftBillInfo();
+  // Takes new fee rules and prices the amount again.
+  void setCheckRuleArray(std::vector<CheckRule> rules);
   void setBeforePushVerityCtrlExecutor(std::function<void(platform::Json& pushDic)> executor) {
     beforePushVerityCtrlExecutor_ = std::move(executor);
   }
@@ -135,8 +137,12 @@ class TransferRemittanceViewController : public BusinessFormViewController,
   void handOff(const platform::Json& inquiry) override;
   void fieldEnded(FormField& field) override;
 
+  // The fee rules the form prices the modes by (the service's own: every rule of the fee query).
+  virtual void httpRequest();
+  // A recent payee's card needs no second entry.
+  void setIsSelectHistory(bool on) { isSelectHistory_ = on; }
+
  private:
-  void httpRequest();
   void getReceiveItemMaxMoneys() { getReceiveItemMaxMoneysWithBusId(TransferOperations::kTransferInquiryBusid); }
   // The server's day limit for the amount (the reply read on the main thread).
   void cardQuery(const std::string& amountYuan, ReplyCallback<platform::Json> done);

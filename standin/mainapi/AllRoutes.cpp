@@ -1,4 +1,5 @@
 // Every feature's routes join the main-API stand-in here: one line per feature.
+#include "standin/mainapi/BankAppRoutes.h"
 #include "standin/mainapi/HomeRoutes.h"
 #include "standin/mainapi/InsuranceRoutes.h"
 #include "standin/mainapi/LotteryTopUpRoutes.h"
@@ -48,6 +49,7 @@ void addAllRoutes(MainApiStandin& server) {
   standin::addTransferRoutes(server);
   standin::addRepayRoutes(server);
   standin::addWalletRoutes(server);
+  standin::addBankAppRoutes(server);
 }
 
 }  // namespace standin::mainapi
