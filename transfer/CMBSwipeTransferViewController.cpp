@@ -1,9 +1,7 @@
 #include "transfer/CMBSwipeTransferViewController.h"
 
 #include "app/ui/ButtonExt.h"
-#include "app/ui/HudExt.h"
 #include "core/text/TextExt.h"
-#include "pay/AppScheduller.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/NavigationController.h"
@@ -22,6 +20,7 @@ void CMBSwipeTransferViewController::viewDidLoad() {
   requestReceivingBank();
   setTitle(platform::Strings::localized(kTitle));
   setIsSelectHistory(true);
+  setAccountFixed(true);
   std::weak_ptr<CMBSwipeTransferViewController> weak =
       std::static_pointer_cast<CMBSwipeTransferViewController>(shared_from_this());
   ruteFeeBtn_ = ButtonExt::buttonWithFrame(platform::ui::Rect{200, 12, 100, 20}, "收费规则",
@@ -48,29 +47,7 @@ void CMBSwipeTransferViewController::requestReceivingBank() {
   std::weak_ptr<CMBSwipeTransferViewController> weak =
       std::static_pointer_cast<CMBSwipeTransferViewController>(shared_from_this());
   TransferOperations::queryBanks(std::string(kQueryBusid), [weak](Reply<std::vector<BankInfos>> reply) {
-    auto me = weak.lock();
-    if (!me) return;
-    auto giveBack = [](const std::string& text) {
-      HudExt::prompt(text);
-      AppScheduller::sharedAppScheduller()->callback();
-    };
-    if (!reply.isOk() || reply.data().empty()) {
-      giveBack(reply.isOk() || reply.text().empty() ? platform::Strings::localized("Error_Data") : reply.text());
-      return;
-    }
-    for (const auto& bank : reply.data()) {
-      if (bank.bankCode() != std::optional<std::string>(kBankCode)) continue;
-      // The bank is fixed: its modes show, the account and name stay the customer's.
-      const std::string account = me->accountField()->textField()->text();
-      const std::string name = me->nameField()->textField()->text();
-      me->cbvcd(nullptr, std::make_shared<BankInfos>(bank));
-      me->setIsSelectHistory(true);
-      me->accountField()->setValue(account);
-      me->nameField()->setValue(name);
-      me->reloadForm();
-      return;
-    }
-    giveBack(kNoBank);
+    if (auto me = weak.lock()) me->fixPartnerBank(reply, kBankCode, platform::Strings::localized(kNoBank));
   });
 }
 
@@ -105,12 +82,6 @@ void CMBSwipeTransferViewController::selectedBankAccountIndex(const std::string&
   reloadForm();
 }
 
-std::optional<bool> CMBSwipeTransferViewController::shouldBeginEditing(platform::ui::TextField& field) {
-  // The receiving account is chosen from the list, never typed.
-  if (&field == accountField()->textField().get()) return false;
-  return TransferRemittanceViewController::shouldBeginEditing(field);
-}
-
 std::vector<FormSection> CMBSwipeTransferViewController::formSections() {
   auto sections = TransferRemittanceViewController::formSections();
   std::weak_ptr<CMBSwipeTransferViewController> weak =
@@ -119,9 +90,7 @@ std::vector<FormSection> CMBSwipeTransferViewController::formSections() {
     if (auto me = weak.lock()) me->chooseAccount();
   };
   for (auto& section : sections) {
-    const bool payee = std::any_of(section.rows.begin(), section.rows.end(),
-                                   [&](const FormRow& row) { return row.field == accountField(); });
-    if (payee) {
+    if (holds(section, accountField())) {
       section.rows = {{.label = bankName_, .labelFrame = {20, 7, 120, 30}, .accessory = accountNameLb_, .onSelect = choose},
                       {.label = "卡号", .labelFrame = {20, 7, 120, 30}, .field = accountField(), .onSelect = choose}};
       continue;
@@ -130,9 +99,7 @@ std::vector<FormSection> CMBSwipeTransferViewController::formSections() {
       if (row.field == amountField()) row.label = "转账金额";
       if (row.label == localized("手续费")) row.accessory = ruteFeeBtn_;
     }
-    const bool money = std::any_of(section.rows.begin(), section.rows.end(),
-                                   [&](const FormRow& row) { return row.field == amountField(); });
-    if (money) {
+    if (holds(section, amountField())) {
       section.footer = cmbtransfer::largeTransferNotice(this, [weak] {
         if (auto me = weak.lock()) me->pushToOpenBigMoney();
       });

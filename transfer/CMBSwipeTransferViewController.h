@@ -40,8 +40,6 @@ class CMBSwipeTransferViewController : public TransferRemittanceViewController, 
   void selectedBankAccountIndex(const std::string& index);
   void chooseAccount();
 
-  std::optional<bool> shouldBeginEditing(platform::ui::TextField& field) override;
-
  protected:
   std::string formTitle() const override { return kTitle; }
   std::vector<FormSection> formSections() override;

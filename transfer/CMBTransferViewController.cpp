@@ -128,9 +128,7 @@ std::vector<FormSection> CMBTransferViewController::formSections() {
       return row.field == reAccountField() || row.field == noteField();
     });
     if (section.rows.empty()) continue;
-    const bool money = std::any_of(section.rows.begin(), section.rows.end(),
-                                   [&](const FormRow& row) { return row.field == amountField(); });
-    if (money) {
+    if (holds(section, amountField())) {
       section.footer = cmbtransfer::largeTransferNotice(this, [weak] {
         if (auto me = weak.lock()) me->pushToOpenBigMoney();
       });

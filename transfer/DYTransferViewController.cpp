@@ -1,10 +1,8 @@
 #include "transfer/DYTransferViewController.h"
 
 #include "app/ui/ButtonExt.h"
-#include "app/ui/HudExt.h"
 #include "app/ui/ViewExt.h"
 #include "core/text/TextExt.h"
-#include "pay/AppScheduller.h"
 #include "platform/device/Device.h"
 #include "platform/foundation/Strings.h"
 
@@ -35,6 +33,7 @@ void DYTransferViewController::viewDidLoad() {
   requestSpecificBankInfos();
   setTitle(platform::Strings::localized(kTitle));
   setIsSelectHistory(true);
+  setAccountFixed(true);
   if (paramsEntity_) {
     for (const auto& card : paramsEntity_->bankcards) {
       if (auto text = platform::json::asText(card)) accountArr_.push_back(*text);
@@ -62,29 +61,7 @@ void DYTransferViewController::requestSpecificBankInfos() {
   std::weak_ptr<DYTransferViewController> weak = std::static_pointer_cast<DYTransferViewController>(shared_from_this());
   TransferOperations::queryBank(kBankCode, TransferOperations::kTransferInquiryBusid,
                                 [weak](Reply<std::vector<BankInfos>> reply) {
-                                  auto me = weak.lock();
-                                  if (!me) return;
-                                  auto giveBack = [](const std::string& text) {
-                                    HudExt::prompt(text);
-                                    AppScheduller::sharedAppScheduller()->callback();
-                                  };
-                                  if (!reply.isOk() || reply.data().empty()) {
-                                    giveBack(reply.isOk() || reply.text().empty()
-                                                 ? platform::Strings::localized("Error_Data")
-                                                 : reply.text());
-                                    return;
-                                  }
-                                  for (const auto& bank : reply.data()) {
-                                    if (bank.bankCode() != std::optional<std::string>(kBankCode)) continue;
-                                    const std::string name = me->nameField()->textField()->text();
-                                    me->cbvcd(nullptr, std::make_shared<BankInfos>(bank));
-                                    me->setIsSelectHistory(true);
-                                    me->nameField()->setValue(name);
-                                    me->showAccount();
-                                    me->reloadForm();
-                                    return;
-                                  }
-                                  giveBack(kNoBank);
+                                  if (auto me = weak.lock()) me->fixPartnerBank(reply, kBankCode, platform::Strings::localized(kNoBank));
                                 });
 }
 
@@ -126,18 +103,11 @@ void DYTransferViewController::chooseAccount(size_t index) {
   showAccount();
 }
 
-std::optional<bool> DYTransferViewController::shouldBeginEditing(platform::ui::TextField& field) {
-  if (&field == accountField()->textField().get()) return false;
-  return TransferRemittanceViewController::shouldBeginEditing(field);
-}
-
 std::vector<FormSection> DYTransferViewController::formSections() {
   auto sections = TransferRemittanceViewController::formSections();
   std::weak_ptr<DYTransferViewController> weak = std::static_pointer_cast<DYTransferViewController>(shared_from_this());
   for (auto& section : sections) {
-    const bool payee = std::any_of(section.rows.begin(), section.rows.end(),
-                                   [&](const FormRow& row) { return row.field == accountField(); });
-    if (!payee) {
+    if (!holds(section, accountField())) {
       section.footer = nullptr;
       continue;
     }

@@ -40,7 +40,6 @@ class DYTransferViewController : public TransferRemittanceViewController, public
   void showAccountPicker(bool show);
   void chooseAccount(size_t index);
 
-  std::optional<bool> shouldBeginEditing(platform::ui::TextField& field) override;
 
  protected:
   std::string formTitle() const override { return kTitle; }

@@ -2,6 +2,7 @@
 
 #include "app/ui/ButtonCreater.h"
 #include "app/ui/ButtonExt.h"
+#include "app/ui/HudExt.h"
 #include "core/session/User.h"
 #include "core/text/StringsTool.h"
 #include "net/DataStatistics.h"
@@ -325,6 +326,38 @@ void TransferRemittanceViewController::fieldEnded(FormField& field) {
   }
   paymentNumber_ = digits;
   field.textField()->setText(StringsTool::cardNumberFieldEndEditing(digits));
+}
+
+std::optional<bool> TransferRemittanceViewController::shouldBeginEditing(platform::ui::TextField& field) {
+  if (accountFixed_ && &field == account_->textField().get()) return false;
+  return BusinessFormViewController::shouldBeginEditing(field);
+}
+
+bool TransferRemittanceViewController::holds(const FormSection& section, const std::shared_ptr<FormField>& field) {
+  return std::any_of(section.rows.begin(), section.rows.end(), [&](const FormRow& row) { return row.field == field; });
+}
+
+void TransferRemittanceViewController::fixPartnerBank(const Reply<std::vector<BankInfos>>& reply,
+                                                      const std::string& bankCode, const std::string& noBank) {
+  if (reply.isOk()) {
+    for (const auto& bank : reply.data()) {
+      if (bank.bankCode() != bankCode) continue;
+      const std::string account = account_->textField()->text();
+      const std::string reAccount = reAccount_->textField()->text();
+      const std::string name = name_->textField()->text();
+      cbvcd(nullptr, std::make_shared<BankInfos>(bank));
+      isSelectHistory_ = true;
+      account_->textField()->setText(account);
+      reAccount_->textField()->setText(reAccount);
+      name_->setValue(name);
+      reloadForm();
+      return;
+    }
+  }
+  // Without its bank the partner's business cannot be done here: the caller hears of it at once.
+  const bool listed = reply.isOk() && !reply.data().empty();
+  HudExt::prompt(listed ? noBank : reply.isOk() || reply.text().empty() ? Strings::localized("Error_Data") : reply.text());
+  AppScheduller::sharedAppScheduller()->callback();
 }
 
 // --- choosers ----------------------------------------------------------------------------------

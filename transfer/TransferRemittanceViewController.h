@@ -141,6 +141,15 @@ class TransferRemittanceViewController : public BusinessFormViewController,
   virtual void httpRequest();
   // A recent payee's card needs no second entry.
   void setIsSelectHistory(bool on) { isSelectHistory_ = on; }
+  // A partner's payee account is chosen, never typed.
+  void setAccountFixed(bool on) { accountFixed_ = on; }
+  std::optional<bool> shouldBeginEditing(platform::ui::TextField& field) override;
+  // Whether a section holds the field.
+  static bool holds(const FormSection& section, const std::shared_ptr<FormField>& field);
+  // A partner's own bank, fixed as the payee bank from the answer to a bank list: the bank with
+  // the code becomes the form's with its modes, and the payee shown stays; without it (or without
+  // a list) the prompt (noBank, or the failure's text) and the return to the calling app.
+  void fixPartnerBank(const Reply<std::vector<BankInfos>>& reply, const std::string& bankCode, const std::string& noBank);
 
  private:
   void getReceiveItemMaxMoneys() { getReceiveItemMaxMoneysWithBusId(TransferOperations::kTransferInquiryBusid); }
@@ -168,6 +177,7 @@ class TransferRemittanceViewController : public BusinessFormViewController,
   std::shared_ptr<BankAccount> bankAccount_;
   bool isSelectBank_ = false;
   bool isSelectHistory_ = false;
+  bool accountFixed_ = false;
   bool selectButtonCheck_ = true;
   int transferMode_ = 0;
   std::vector<CheckRule> checkRuleArray_;
