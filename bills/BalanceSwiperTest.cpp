@@ -91,7 +91,8 @@ TEST_F(BalanceSwiperTest, TheScreenIsTheSwipeScreenOfTypeZeroWithItsOwnComment) 
   startReader();
   auto screen = open();
   EXPECT_EQ(screen->businessType(), 0);
-  EXPECT_EQ(testing::describeTraits(screen->traits()), "reader:by-user help");
+  EXPECT_EQ(testing::describeTraits(screen->traits()),
+            "reader:by-user help button:继续查询 button:返回首页 fail-button:继续查询 fail-button:返回首页");
   EXPECT_EQ(screen->navTitle(), Strings::localized("BalanceInquiry"));
   EXPECT_EQ(screen->cardPlaceholder(), Strings::localized("DebitCardInquiryPlace"));
   EXPECT_EQ(screen->passwordPlaceholder(), Strings::localized("DebitCardInquiryPasswordPlace"));

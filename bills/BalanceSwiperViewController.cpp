@@ -1,6 +1,7 @@
 #include "bills/BalanceSwiperViewController.h"
 
 #include "app/ui/NVXResponseErrorHandler.h"
+#include "pay/ResultPages.h"
 #include "bills/SwipeVariantOperations.h"
 #include "core/session/User.h"
 #include "core/shell/CallingApp.h"
@@ -53,6 +54,7 @@ BalanceSwiperViewController::BalanceSwiperViewController() {
   // The user starts the reader here, with the reader's help at hand.
   traits_.startsReaderOnShow = false;
   traits_.readerHelpLink = true;
+  result_pages::balanceInquiry(traits_);
   // The hub is taken when the view loads, so at creation no reader is known yet.
   auto h = hub();
   isPlugin_ = h && h->isDevicePresent();

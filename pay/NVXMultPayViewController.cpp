@@ -722,23 +722,12 @@ void NVXMultPayViewController::route(const Reply<Committed>& reply, const std::v
 }
 
 void NVXMultPayViewController::succeed(const Committed& reply, const std::vector<PostField>& sent) {
-  const Json& data = reply.data;
-  auto screen = ScreenRegistry::shared().create(
-      traits_.resultScreen.empty() ? std::string(PayResultScreen::kReceiptClassName) : traits_.resultScreen);
-  if (auto result = std::dynamic_pointer_cast<PayResultScreen>(screen)) {
-    result->setBusinessType(traits_.businessType);
-    result->setTallRows(traits_.tallResultRows);
-    result->setTransactionData(transactionData_);
-    result->setRetData(data);
-    if (traits_.isCheckout()) {
-      result->setInfo(info_);
-    } else {
-      result->setTransactionBusId(fieldValue(sent, "busid").value_or(""));
-      result->setCreditCardNumber(creditCardNumber_);
-    }
-  } else if (!screen) {
-    platform::log::info(kLogTag, "the result page is not built yet; the payment succeeded");
-  }
+  auto screen = swipe::resultPage(traits_, {.transactionData = transactionData_,
+                                            .retData = reply.data,
+                                            .busid = fieldValue(sent, "busid").value_or(""),
+                                            .serverText = reply.serverText,
+                                            .creditCardNumber = creditCardNumber_,
+                                            .info = info_});
   pushScreen(screen);
   if (!traits_.isCheckout()) {
     platform::NotificationCenter::shared().post(SwipeViewController::kSucceedNotification, this,
@@ -749,7 +738,7 @@ void NVXMultPayViewController::succeed(const Committed& reply, const std::vector
 void NVXMultPayViewController::fail(const std::string& message) {
   passwordTextField_->setText("");
   if (isSwipeModel()) clearSwipe();
-  pushScreen(swipe::failPage(message, traits_.businessType, traits_.tallResultRows, creditCardNumber_, transactionData_));
+  pushScreen(swipe::failPage(message, traits_, creditCardNumber_, transactionData_));
 }
 
 void NVXMultPayViewController::goToSwipeTimeOutViewController(const std::vector<PostField>& fields) {

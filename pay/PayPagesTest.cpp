@@ -6,6 +6,8 @@
 #include "core/session/User.h"
 #include "pay/CardSwipeStatusView.h"
 #include "pay/PaymentBaseViewController.h"
+#include "pay/CheckoutData.h"
+#include "pay/ResultPages.h"
 #include "pay/SwipeTimeOutViewController.h"
 #include "pay/SwiperCommitFailViewController.h"
 #include "pay/testing/PayTestSupport.h"
@@ -149,8 +151,15 @@ TEST_F(PayPageTest, WithoutAQueryNumberTheAmountRowIsTheRedOneAndTheButtonsMoveU
 }
 
 std::shared_ptr<SwiperCommitFailViewController> failPage(int type, Json data, std::optional<std::string> text) {
+  // The traits of the businesses whose failure pages differ.
+  PaymentTraits traits;
+  if (type == 0) result_pages::balanceInquiry(traits);
+  if (type == 11) result_pages::collectionItem(traits);
+  if (type == 14) traits = CheckoutPayScreen::cardTraits();
+  if (type == 35) traits = CheckoutPayScreen::walletTraits(std::nullopt);
   auto page = SwiperCommitFailViewController::create();
   page->setBusinessType(type);
+  page->setTraits(traits);
   page->setTransactionData(std::move(data));
   page->setFailResultStr(std::move(text));
   return page;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/ui/TransactionInfoSource.h"
+#include "pay/PaymentOrder.h"
 #include "platform/foundation/Json.h"
 
 namespace nvx {
@@ -28,6 +29,8 @@ class PayResultScreen {
   // The server's own words of a successful commit (a transfer's receipt shows them).
   virtual void setServerText(std::string /*text*/) {}
   virtual void setCreditCardNumber(std::optional<std::string> /*number*/) {}
+  // What the paid business states about its receipt (rows, buttons, what follows it).
+  virtual void setTraits(const PaymentTraits& /*traits*/) {}
   // The checkout result's summary.
   virtual void setInfo(std::shared_ptr<TransactionInfoSource> /*info*/) {}
 };

@@ -23,6 +23,36 @@ PaymentTexts PaymentTexts::card(std::optional<std::string> header, bool debitCar
   return texts;
 }
 
+PaymentTraits::ResultButton PaymentTraits::ResultButton::popBack(std::string title, size_t screens, int style) {
+  return {std::move(title), [screens](platform::ui::ViewController& page) {
+            auto navigation = page.navigationController();
+            if (!navigation) return;
+            const auto stack = navigation->stack();
+            if (stack.size() <= screens) {
+              navigation->popToRoot(true);
+              return;
+            }
+            navigation->popTo(*stack[stack.size() - 1 - screens], true);
+          },
+          style};
+}
+
+PaymentTraits::ResultButton PaymentTraits::ResultButton::popTo(std::string title, std::string screenClass, int style) {
+  return {std::move(title), [screenClass = std::move(screenClass)](platform::ui::ViewController& page) {
+            auto navigation = page.navigationController();
+            if (!navigation) return;
+            const auto stack = navigation->stack();
+            for (const auto& screen : stack) {
+              if (screen && screen->className() == screenClass) {
+                navigation->popTo(*screen, true);
+                return;
+              }
+            }
+            navigation->popToRoot(true);
+          },
+          style};
+}
+
 std::optional<std::string> PaymentOrder::commitField(std::string_view name) const {
   return commit.build()->postValue(name);
 }

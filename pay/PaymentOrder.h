@@ -40,6 +40,7 @@
 
 namespace platform::ui {
 class NavigationController;
+class View;
 class ViewController;
 }
 
@@ -117,16 +118,56 @@ struct PaymentTraits {
   // way of paying, hands its fields here instead of sending it, and closes.
   std::function<void(const std::vector<platform::net::PostField>& signedFields)> handsOverSigned;
 
-  // The receipt of a committed payment from the commit reply's "retData"; empty: the common
-  // receipt of the business type.
-  std::function<ReceiptContent(const platform::Json& retData)> receipt;
+  // The receipt of a committed payment (title, success text, rows) from what the order displayed
+  // ("transactionData", yuan texts) and the commit reply's "retData"; empty: the common receipt of
+  // the business type. retData is what the reply carried, an object or not (read it with the
+  // checked helpers of ResultRows).
+  std::function<ReceiptContent(const platform::Json& transactionData, const platform::Json& retData)> receipt;
+
+  // A button of the result or failure page. An empty action goes home (or back to the app that
+  // opened the client); the action gets the page it was tapped on.
+  struct ResultButton {
+    std::string title;
+    std::function<void(platform::ui::ViewController& resultScreen)> action;
+    // The half-width button's look (ButtonCreater): 0 the first choice, 1 the plain one.
+    int style = 1;
+
+    // Back n screens from the page (the page itself counted as the first); the root screen when
+    // the stack is not that deep.
+    static ResultButton popBack(std::string title, size_t screens, int style = 1);
+    // Back to the first screen of the class on the stack, else to the root screen.
+    static ResultButton popTo(std::string title, std::string screenClass, int style = 1);
+  };
+  // The receipt's buttons, left to right (one: a wide button); empty: those of the business type.
+  std::vector<ResultButton> resultButtons;
+  // The receipt's buttons stand on this line instead of under the rows.
+  std::optional<double> resultButtonsY;
+  // What the receipt shows under its card (the payee's card, say): a view placed by its own frame
+  // in the page's scroll view; the marketing box moves down by marketingShift and the page's
+  // height is contentHeight when given.
+  struct ResultPanel {
+    std::function<std::shared_ptr<platform::ui::View>(const platform::Json& transactionData)> make;
+    double marketingShift = 0;
+    std::optional<double> contentHeight;
+  };
+  std::optional<ResultPanel> resultPanel;
+  // Runs once when the receipt has shown, with the order's display data (a repayment commits the
+  // reminder its form prepared).
+  std::function<void(const platform::Json& transactionData)> afterReceipt;
+  // Where Done of the receipt goes; empty: the common way (the calling app, the screen the display
+  // data names, else the root screen).
+  std::function<void(platform::ui::ViewController& resultScreen)> wayBack;
+
+  // The failure page's rows and text under the title from the display data; empty: those of
+  // the business type.
+  std::function<ReceiptContent(const platform::Json& transactionData)> failReceipt;
+  // The failure page's buttons, left to right; empty: "重新交易" (back to the form) and
+  // "返回首页" (a checkout: one "返回" that ends it).
+  std::vector<ResultButton> failButtons;
 
   // A fee inquiry sent after the swipe and before the commit (its "retData" carries the fee in
   // fen under "fee"); nothing when the business has no fee inquiry.
   std::optional<MainApiRequest> feeInquiry;
-
-  // Where the user goes after the result page; empty: back to the home screen.
-  std::function<void(platform::ui::ViewController& resultScreen)> wayBack;
 
   bool isCheckout() const { return checkout != Checkout::None; }
 };

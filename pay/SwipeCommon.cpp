@@ -3,6 +3,9 @@
 #include "app/ui/ButtonCreater.h"
 #include "core/crypto/SecureBytes.h"
 #include "core/shell/CallingApp.h"
+#include "core/shell/ScreenRegistry.h"
+#include "pay/PayResultScreen.h"
+#include "platform/foundation/Log.h"
 #include "pay/PayMoney.h"
 #include "pay/CommitJournal.h"
 #include "pay/PinBlock.h"
@@ -149,17 +152,41 @@ std::shared_ptr<platform::ui::ViewController> timeOutPage(const std::vector<plat
   return SwipeTimeOutViewController::create(fieldValue(fields, "srcsid"), amount);
 }
 
-std::shared_ptr<platform::ui::ViewController> failPage(const std::string& message, int businessType, bool tallRows,
+std::shared_ptr<platform::ui::ViewController> failPage(const std::string& message, const PaymentTraits& traits,
                                                        const std::optional<std::string>& creditCardNumber,
                                                        const Json& transactionData) {
   auto page = SwiperCommitFailViewController::create();
   page->setFailResultStr(message);
-  page->setBusinessType(businessType);
-  page->setTallRows(tallRows);
+  page->setBusinessType(traits.businessType);
+  page->setTraits(traits);
+  page->setTallRows(traits.tallResultRows);
   page->setRetData(Json());
   page->setCreditCardNumber(creditCardNumber);
   page->setTransactionData(transactionData);
   return page;
+}
+
+std::shared_ptr<platform::ui::ViewController> resultPage(const PaymentTraits& traits, const Succeeded& paid) {
+  auto screen = ScreenRegistry::shared().create(
+      traits.resultScreen.empty() ? std::string(PayResultScreen::kReceiptClassName) : traits.resultScreen);
+  auto result = std::dynamic_pointer_cast<PayResultScreen>(screen);
+  if (!result) {
+    if (!screen) platform::log::info("pay", "the result page is not built yet; the payment succeeded");
+    return screen;
+  }
+  result->setBusinessType(traits.businessType);
+  result->setTraits(traits);
+  result->setTallRows(traits.tallResultRows);
+  result->setTransactionData(paid.transactionData);
+  result->setRetData(paid.retData);
+  if (traits.isCheckout()) {
+    result->setInfo(paid.info);
+  } else {
+    result->setTransactionBusId(paid.busid);
+    if (traits.receiptShowsServerText && paid.serverText) result->setServerText(*paid.serverText);
+    result->setCreditCardNumber(paid.creditCardNumber);
+  }
+  return screen;
 }
 
 void routeCommitReply(const Reply<Committed>& reply, const CommitRoutes& routes) {

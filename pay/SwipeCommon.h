@@ -76,9 +76,20 @@ std::shared_ptr<platform::ui::View> buildFooter(const SwipeScreenTexts& texts, b
 // --- the pages a commit leads to ---
 // The time-out page for the fields of a sent request (its amount as a yuan text when it has one).
 std::shared_ptr<platform::ui::ViewController> timeOutPage(const std::vector<platform::net::PostField>& fields);
-std::shared_ptr<platform::ui::ViewController> failPage(const std::string& message, int businessType, bool tallRows,
+std::shared_ptr<platform::ui::ViewController> failPage(const std::string& message, const PaymentTraits& traits,
                                                        const std::optional<std::string>& creditCardNumber,
                                                        const platform::Json& transactionData);
+// The page of a successful commit (the business's own result page or the receipt), given all it
+// shows; nothing when that page is not registered. info is the checkout result's summary.
+struct Succeeded {
+  const platform::Json& transactionData;
+  const platform::Json& retData;
+  std::string busid;
+  std::optional<std::string> serverText;
+  std::optional<std::string> creditCardNumber;
+  std::shared_ptr<TransactionInfoSource> info;
+};
+std::shared_ptr<platform::ui::ViewController> resultPage(const PaymentTraits& traits, const Succeeded& paid);
 
 // What a screen does with each outcome of a commit. perLimit may be left empty: a screen without
 // the per-transfer limit treats "00E" as any other refusal.

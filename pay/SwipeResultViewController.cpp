@@ -2,7 +2,6 @@
 
 #include "app/ui/ButtonCreater.h"
 #include "core/shell/AppServices.h"
-#include "core/shell/ReminderSink.h"
 #include "core/shell/LotteryEntry.h"
 #include "core/shell/HomeNavigation.h"
 #include "core/shell/CallingApp.h"
@@ -89,13 +88,14 @@ void SwipeResultViewController::viewDidLoad() {
   navigationItem().setHidesBackButton(true);
   navigationItem().setLeftBarButtonItem(nullptr);
 
-  ReceiptContent content = ReceiptRows::contentFor(businessType_, transactionData_, retData_, creditCardNumber_);
+  ReceiptContent content = traits_.receipt
+                               ? traits_.receipt(transactionData_, retData_)
+                               : ReceiptRows::contentFor(businessType_, transactionData_, retData_, creditCardNumber_);
   setTitle(content.title);
   rows_ = std::move(content.rows);
   successText_ = std::move(content.successText);
-  if (businessType_ == 10 && serverText_ && successText_ != ReceiptRows::kServerError) {
-    successText_ = serverText_;
-  }
+  // Only a business whose receipt shows the server's words hands them over.
+  if (serverText_ && successText_ != ReceiptRows::kServerError) successText_ = serverText_;
 
   scrollView_ = platform::ui::ScrollView::create(
       Rect{0, 0, 320, platform::ui::Screen::bounds().height - 20 - 44});
@@ -120,34 +120,13 @@ void SwipeResultViewController::viewDidLoad() {
   card->addSubview(line);
   double y = ResultRows::layoutRows(*card, rows_, 65, tallRows_);
 
-  if (businessType_ == 31) {
-    // The payee's card: where the money arrives.
-    auto payee = ResultRows::card(Rect{10, 270, 300, 150});
-    scrollView_->addSubview(payee);
-    auto separator = View::create(Rect{20, 43, 260, 1});
-    separator->setBackgroundColor(ResultRows::borderColor());
-    payee->addSubview(separator);
-    payee->addSubview(lableFrame(Rect{58, 5, 220, 33}, "请耐心等待银行入账", 16));
-    const Json& userCard = ResultRows::object(transactionData_, "NVX_USERCARD");
-    const std::pair<const char*, std::string> pairs[] = {
-        {"收款人姓名：", ResultRows::text(userCard, "NVX_USERNAME")},
-        {"收款银行：", ResultRows::payeeBankName(userCard)},
-        {"收款银行卡：", ResultRows::text(transactionData_, transaction_keys::kTarget)},
-        {"到账金额：", ResultRows::text(transactionData_, transaction_keys::kAmount)},
-    };
-    double rowY = 45;
-    for (const auto& [label, value] : pairs) {
-      auto left = greyLabel(Rect{0, rowY, 110, 20}, label, 14);
-      left->setTextAlignment(platform::ui::TextAlignment::Right);
-      payee->addSubview(left);
-      payee->addSubview(greyLabel(Rect{115, rowY, 180, 20}, value, 14));
-      rowY += 25;
-    }
+  if (traits_.resultPanel && traits_.resultPanel->make) {
+    if (auto panel = traits_.resultPanel->make(transactionData_)) scrollView_->addSubview(panel);
   }
 
   layoutButtons(*scrollView_, y);
 
-  if (businessType_ == 31) y += 80;
+  if (traits_.resultPanel) y += traits_.resultPanel->marketingShift;
   auto infoBox = ResultRows::card(Rect{10, y + 190, 300, 80});
   scrollView_->addSubview(infoBox);
   marketingLb_ = lableFrame(Rect{20, y + 195, 280, 70}, "", 14);
@@ -159,12 +138,10 @@ void SwipeResultViewController::viewDidLoad() {
     if (auto self = weak.lock()) self->marketingOpen();
   });
   scrollView_->addSubview(marketingButton);
-  scrollView_->setContentSize(platform::ui::Size{320, businessType_ == 31 ? 560 : y + 195 + 90});
+  const std::optional<double> fixedHeight = traits_.resultPanel ? traits_.resultPanel->contentHeight : std::nullopt;
+  scrollView_->setContentSize(platform::ui::Size{320, fixedHeight.value_or(y + 195 + 90)});
 
-  if (businessType_ == 1) {
-    feature<ReminderSink>()->commitAddReminderForCardnum(
-        ResultRows::text(transactionData_, transaction_keys::kTarget));
-  }
+  if (traits_.afterReceipt) traits_.afterReceipt(transactionData_);
   requestAdvertise();
 }
 
@@ -187,22 +164,30 @@ double SwipeResultViewController::layoutButtons(View& content, double y) {
   auto bigHome = [&](Point centre) {
     place(ButtonCreater::bigButtonWithText("返回首页"), centre, &SwipeResultViewController::backHomeView);
   };
-  const double line = y + 130;
+  const double line = traits_.resultButtonsY.value_or(y + 130);
+  if (!traits_.resultButtons.empty()) {
+    const bool one = traits_.resultButtons.size() == 1;
+    double x = one ? 160 : 80;
+    for (const auto& button : traits_.resultButtons) {
+      auto made = one ? ButtonCreater::bigButtonWithText(button.title) : ButtonCreater::halfButtonWithText(button.title, button.style);
+      made->setCenter(Point{x, line});
+      made->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [weak, action = button.action](platform::ui::Control&) {
+        auto self = weak.lock();
+        if (!self) return;
+        if (action) {
+          action(*self);
+        } else {
+          self->backHomeView();
+        }
+      });
+      content.addSubview(made);
+      x += 160;
+    }
+    return line;
+  }
   switch (businessType_) {
     case 2: case 3: case 9: case 13: case 17: case 18: case 19: case 20: case 22: case 23: case 30: case 32:
       bigHome(Point{160, line});
-      break;
-    case 31:
-      bigHome(Point{160, 455});
-      break;
-    case 0:
-      place(ButtonCreater::halfButtonWithText("继续查询", 0), Point{80, line}, &SwipeResultViewController::continueCheck);
-      home(Point{240, line});
-      break;
-    case 1:
-      place(ButtonCreater::halfButtonWithText("继续还款", 1), Point{80, line},
-            &SwipeResultViewController::backToCreditCard);
-      home(Point{240, line});
       break;
     case 21:
       place(ButtonCreater::halfButtonWithText("继续充值>>", 0), Point{80, line},
@@ -224,10 +209,6 @@ double SwipeResultViewController::layoutButtons(View& content, double y) {
     case 37:
       back("继续汇款", Point{80, line});
       home(Point{240, line});
-      break;
-    case 34:
-      back("返回", Point{80, 360});
-      home(Point{240, 360});
       break;
     case 26: case 27: {
       auto box = noticeBox(Rect{10, y + 50, 300, 70});
@@ -364,19 +345,8 @@ void SwipeResultViewController::backToMallIndex() {
 void SwipeResultViewController::doneButtonPressed() {
   auto nav = navigation();
   if (!nav) return;
-  if (businessType_ == 34) {
-    nav->popToRoot(true);
-    return;
-  }
-  if (businessType_ == 31 || businessType_ == 11) {
-    // The fourth (type 31) or third (type 11) screen from the top, this page the first.
-    const size_t back = businessType_ == 31 ? 3 : 2;
-    const auto stack = nav->stack();
-    if (stack.size() > back) {
-      nav->popTo(*stack[stack.size() - 1 - back], true);
-    } else {
-      nav->popToRoot(true);
-    }
+  if (traits_.wayBack) {
+    traits_.wayBack(*this);
     return;
   }
   if (feature<CallingApp>()->isOtherAppLaunching()) {

@@ -1,8 +1,10 @@
 // The receipt: the page every successful card or wallet payment ends on. It lists the
 // transaction as label/value rows in a white card under a success icon and a one-line success
-// text (the rows and texts of its business type, ReceiptRows), offers the buttons of its type
-// (back to the business, home, continue), shows the business's marketing item in a box below
-// them and, after a credit-card repayment, commits the repayment reminder the form prepared.
+// text (the business's own receipt, else the rows and texts of its type, ReceiptRows), offers the
+// business's buttons (back to the business, home, continue), shows the business's marketing item
+// in a box below them and then runs what the business asked to follow the receipt (a repayment
+// commits the reminder its form prepared). The page never asks which business it shows: what
+// differs is in the order's PaymentTraits.
 //
 // The page is left only through its own buttons. Nothing that happens after the payment (the
 // marketing request, a tap on the marketing box, the reminder) changes what the page says about
@@ -38,6 +40,7 @@ class SwipeResultViewController : public NVXViewController, public BusinessTypeS
   int businessType() const override { return businessType_; }
   void setBusinessType(int type) override { businessType_ = type; }
   void setTallRows(bool tall) override { tallRows_ = tall; }
+  void setTraits(const PaymentTraits& traits) override { traits_ = traits; }
   const platform::Json& transactionData() const { return transactionData_; }
   void setTransactionData(platform::Json data) override { transactionData_ = std::move(data); }
   const platform::Json& retData() const { return retData_; }
@@ -98,6 +101,7 @@ class SwipeResultViewController : public NVXViewController, public BusinessTypeS
   double layoutButtons(platform::ui::View& content, double y);
 
   int businessType_ = 0;
+  PaymentTraits traits_;
   bool tallRows_ = false;
   platform::Json transactionData_ = platform::Json::object();
   platform::Json retData_;

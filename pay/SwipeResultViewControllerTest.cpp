@@ -13,6 +13,9 @@
 #include "core/shell/HomeNavigation.h"
 #include "core/shell/LotteryEntry.h"
 #include "core/shell/ReminderSink.h"
+#include "pay/ResultPages.h"
+#include "pay/ResultRows.h"
+#include "app/ui/TransactionInfoLabelSource.h"
 
 namespace nvx {
 namespace {
@@ -102,8 +105,23 @@ class SwipeResultViewControllerTest : public ::testing::Test {
   void TearDown() override { AppServices::install(nullptr); }
 
   // A form and the pay screen under the receipt, as a payment leaves the stack.
+  // The traits the businesses of the shared result pages set.
+  static PaymentTraits traitsOf(int type) {
+    PaymentTraits traits;
+    traits.businessType = type;
+    if (type == 0) result_pages::balanceInquiry(traits);
+    if (type == 11) result_pages::collectionItem(traits);
+    if (type == 31) result_pages::intoOwnCard(traits);
+    if (type == 34) result_pages::scannedBill(traits);
+    return traits;
+  }
   std::shared_ptr<SwipeResultViewController> show(int type, Json form = kResultForm, Json reply = kResultReply,
                                                   std::string busid = "M20011") {
+    return show(traitsOf(type), std::move(form), std::move(reply), std::move(busid));
+  }
+  std::shared_ptr<SwipeResultViewController> show(const PaymentTraits& traits, Json form = kResultForm,
+                                                  Json reply = kResultReply, std::string busid = "M20011") {
+    const int type = traits.businessType;
     services->navigation->push(std::make_shared<NamedTestScreen>("BusinessForm"), false);
     services->navigation->push(std::make_shared<NamedTestScreen>("SwipeViewController"), false);
     auto receipt = std::dynamic_pointer_cast<SwipeResultViewController>(
@@ -111,6 +129,7 @@ class SwipeResultViewControllerTest : public ::testing::Test {
     EXPECT_TRUE(receipt);
     receipt->setOperations(operations);
     receipt->setBusinessType(type);
+    receipt->setTraits(traits);
     receipt->setTallRows(tallRows);
     receipt->setTransactionData(std::move(form));
     receipt->setRetData(std::move(reply));
@@ -181,11 +200,51 @@ TEST_F(SwipeResultViewControllerTest, TransferShowsTheReplyMessageInPlaceOfTheSu
   EXPECT_EQ(receipt->title(), "受理成功");
 }
 
-TEST_F(SwipeResultViewControllerTest, OnlyARepaymentCommitsTheReminderWithTheRepaidCard) {
+TEST_F(SwipeResultViewControllerTest, WhatTheBusinessAsksToFollowTheReceiptRunsOnceWithItsDisplayData) {
   show(2);
   EXPECT_TRUE(services->reminders.empty());
-  show(1);
+  PaymentTraits traits;
+  traits.businessType = 1;
+  traits.afterReceipt = [this](const Json& display) {
+    services->reminders.push_back(ResultRows::text(display, "K_TRANSACTION_TARGET"));
+  };
+  auto receipt = show(traits);
   EXPECT_EQ(services->reminders, std::vector<std::string>{"6225880012345678"});
+  // A way back and a return to the page run nothing again.
+  receipt->viewWillAppear(false);
+  RunLoop::main().runUntilIdle();
+  EXPECT_EQ(services->reminders.size(), 1u);
+}
+
+TEST_F(SwipeResultViewControllerTest, TheBusinesssOwnReceiptAndButtonsReplaceThoseOfItsType) {
+  PaymentTraits traits;
+  traits.businessType = 2;
+  traits.receipt = [](const Json& display, const Json& reply) {
+    return ReceiptContent{.title = "收款成功",
+                          .successText = "已到账 " + ResultRows::text(display, "K_TRANSACTION_AMOUNT"),
+                          .rows = {TransactionInfoLabelSource::sourceWithLeftValue(
+                              "参考号", std::optional<std::string>(ResultRows::text(reply, "sysref")))}};
+  };
+  traits.resultButtons = {PaymentTraits::ResultButton::popTo("继续收款", "BusinessForm", 0), {"返回首页", {}}};
+  auto receipt = show(traits);
+  Inspector inspector;
+  EXPECT_EQ(receipt->title(), "收款成功");
+  EXPECT_EQ(receipt->successText(), "已到账 100.00");
+  EXPECT_TRUE(inspector.byText("REF1")) << inspector.render();
+  EXPECT_FALSE(inspector.byText("账单号付款成功"));
+  ASSERT_TRUE(inspector.tap("继续收款"));
+  RunLoop::main().runUntilIdle();
+  EXPECT_EQ(top(), "BusinessForm");
+  // Without that screen on the stack: the root.
+  services->navigation->popToRoot(false);
+  services->navigation->push(std::make_shared<NamedTestScreen>("SwipeViewController"), false);
+  auto alone = SwipeResultViewController::create();
+  alone->setOperations(operations);
+  alone->setTraits(traits);
+  services->navigation->push(alone, false);
+  ASSERT_TRUE(Inspector().tap("继续收款"));
+  RunLoop::main().runUntilIdle();
+  EXPECT_EQ(top(), "HomeViewController");
 }
 
 TEST_F(SwipeResultViewControllerTest, MarketingReplyFillsTheBoxAndAFailureOnlyPrompts) {
@@ -284,7 +343,7 @@ TEST_F(SwipeResultViewControllerTest, ButtonsByType) {
     int type;
     std::vector<std::pair<std::string, double>> buttons;  // title, centre x
   };
-  for (const Case& c : {Case{0, {{"继续查询", 80}, {"返回首页", 240}}}, Case{1, {{"继续还款", 80}, {"返回首页", 240}}},
+  for (const Case& c : {Case{0, {{"继续查询", 80}, {"返回首页", 240}}},
                         Case{21, {{"继续充值>>", 80}, {"返回首页", 240}}}, Case{4, {{"继续购买", 80}, {"返回首页", 240}}},
                         Case{10, {{"继续转账", 80}, {"返回首页", 240}}}, Case{37, {{"继续汇款", 80}, {"返回首页", 240}}},
                         Case{28, {{"继续购物", 80}, {"返回首页", 240}}}, Case{27, {{"继续购物", 80}, {"返回首页", 240}}},
@@ -309,16 +368,6 @@ TEST_F(SwipeResultViewControllerTest, ContinueButtonsFindTheirScreens) {
   RunLoop::main().runUntilIdle();
   EXPECT_EQ(top(), "SwipeViewController");
   services->navigation->popToRoot(false);
-  // Repayment: the repayment form on the stack, else the root.
-  services->navigation->push(std::make_shared<NamedTestScreen>("CCRepayInputViewController"), false);
-  show(1);
-  ASSERT_TRUE(Inspector().tap("继续还款"));
-  RunLoop::main().runUntilIdle();
-  EXPECT_EQ(top(), "CCRepayInputViewController");
-  services->navigation->popToRoot(false);
-  show(1);
-  ASSERT_TRUE(Inspector().tap("继续还款"));
-  EXPECT_EQ(top(), "HomeViewController");
   // Lottery top-up: only a wallet recharge screen; without one the page stays.
   show(21);
   ASSERT_TRUE(Inspector().tap("继续充值>>"));

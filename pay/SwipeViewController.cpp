@@ -363,23 +363,12 @@ void SwipeViewController::succeed(const Committed& reply, const std::vector<plat
   // A "0000" without data still paid: the receipt shows what it can, never a failure.
   const Json& data = reply.data;
   const bool checkout = traits_.isCheckout();
-  auto screen = ScreenRegistry::shared().create(
-      traits_.resultScreen.empty() ? std::string(PayResultScreen::kReceiptClassName) : traits_.resultScreen);
-  if (auto result = std::dynamic_pointer_cast<PayResultScreen>(screen)) {
-    result->setBusinessType(traits_.businessType);
-    result->setTallRows(traits_.tallResultRows);
-    result->setTransactionData(transactionData_);
-    result->setRetData(data);
-    if (checkout) {
-      result->setInfo(info_);
-    } else {
-      result->setTransactionBusId(fieldValue(sent, "busid").value_or(""));
-      if (traits_.receiptShowsServerText) result->setServerText(reply.serverText);
-      result->setCreditCardNumber(creditCardNumber_);
-    }
-  } else if (!screen) {
-    platform::log::info(kSwipeLogTag, "the result page is not built yet; the payment succeeded");
-  }
+  auto screen = swipe::resultPage(traits_, {.transactionData = transactionData_,
+                                            .retData = data,
+                                            .busid = fieldValue(sent, "busid").value_or(""),
+                                            .serverText = reply.serverText,
+                                            .creditCardNumber = creditCardNumber_,
+                                            .info = info_});
   pushScreen(screen);
   if (auto d = delegate()) d->swipeView(*this, entry_);
   if (!checkout) {
@@ -390,7 +379,7 @@ void SwipeViewController::succeed(const Committed& reply, const std::vector<plat
 
 void SwipeViewController::fail(const std::string& message) {
   clearTfandMsf();
-  pushScreen(swipe::failPage(message, traits_.businessType, traits_.tallResultRows, creditCardNumber_, transactionData_));
+  pushScreen(swipe::failPage(message, traits_, creditCardNumber_, transactionData_));
 }
 
 void SwipeViewController::goToSwipeTimeOutViewController(const std::vector<platform::net::PostField>& fields) {

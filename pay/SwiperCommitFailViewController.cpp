@@ -155,7 +155,13 @@ void SwiperCommitFailViewController::viewDidLoad() {
   navigationItem().setLeftBarButtonItem(nullptr);
   setTitle(kTitle);
 
-  Content content = contentFor(businessType_, transactionData_);
+  Content content;
+  if (traits_.failReceipt) {
+    ReceiptContent own = traits_.failReceipt(transactionData_);
+    content = {std::move(own.rows), std::move(own.successText)};
+  } else {
+    content = contentFor(businessType_, transactionData_);
+  }
   const double extra = tallRows_ ? 25 : 0;
   auto root = view();
   auto card = ResultRows::card(Rect{10, 20, 300, 110 + 25.0 * static_cast<double>(content.rows.size()) + extra});
@@ -179,18 +185,29 @@ void SwiperCommitFailViewController::viewDidLoad() {
 
   std::weak_ptr<SwiperCommitFailViewController> weak =
       std::static_pointer_cast<SwiperCommitFailViewController>(shared_from_this());
-  auto add = [&](std::shared_ptr<platform::ui::Button> button, double x, void (SwiperCommitFailViewController::*action)()) {
+  auto add = [&](std::shared_ptr<platform::ui::Button> button, double x, std::function<void(SwiperCommitFailViewController&)> action) {
     button->setCenter(platform::ui::Point{x, y + 70});
-    button->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [weak, action](platform::ui::Control&) {
-      if (auto self = weak.lock()) ((*self).*action)();
+    button->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [weak, action = std::move(action)](platform::ui::Control&) {
+      if (auto self = weak.lock()) action(*self);
     });
     root->addSubview(button);
   };
-  if (businessType_ == 14 || businessType_ == 35) {
+  if (!traits_.failButtons.empty()) {
+    const bool one = traits_.failButtons.size() == 1;
+    double x = one ? 160 : 80;
+    for (const auto& button : traits_.failButtons) {
+      auto made = one ? ButtonCreater::bigButtonWithText(button.title) : ButtonCreater::halfButtonWithText(button.title, button.style);
+      add(made, x, [action = button.action](SwiperCommitFailViewController& page) {
+        if (action) {
+          action(page);
+        } else {
+          page.doneButtonPressed();
+        }
+      });
+      x += 160;
+    }
+  } else if (traits_.isCheckout()) {
     add(ButtonCreater::bigButtonWithText("返回"), 160, &SwiperCommitFailViewController::backCheckout);
-  } else if (businessType_ == 0) {
-    add(ButtonCreater::halfButtonWithText("继续查询", 0), 80, &SwiperCommitFailViewController::continueCheck);
-    add(ButtonCreater::halfButtonWithText("返回首页", 1), 240, &SwiperCommitFailViewController::doneButtonPressed);
   } else {
     add(ButtonCreater::halfButtonWithText("重新交易", 0), 80, &SwiperCommitFailViewController::reCommit);
     add(ButtonCreater::halfButtonWithText("返回首页", 1), 240, &SwiperCommitFailViewController::doneButtonPressed);
@@ -198,14 +215,7 @@ void SwiperCommitFailViewController::viewDidLoad() {
 }
 
 void SwiperCommitFailViewController::popBack(size_t screens) {
-  auto navigation = navigationController();
-  if (!navigation) return;
-  const auto stack = navigation->stack();
-  if (stack.size() <= screens) {
-    navigation->popToRoot(true);
-    return;
-  }
-  navigation->popTo(*stack[stack.size() - 1 - screens], true);
+  PaymentTraits::ResultButton::popBack("", screens).action(*this);
 }
 
 void SwiperCommitFailViewController::continueCheck() { popBack(1); }
@@ -213,10 +223,6 @@ void SwiperCommitFailViewController::continueCheck() { popBack(1); }
 void SwiperCommitFailViewController::reCommit() { popBack(2); }
 
 void SwiperCommitFailViewController::doneButtonPressed() {
-  if (businessType_ == 11) {
-    reCommit();
-    return;
-  }
   if (auto navigation = navigationController()) navigation->popToRoot(true);
 }
 
@@ -227,7 +233,7 @@ void SwiperCommitFailViewController::backCheckout() {
   }
   // The older checkout's merchant hears of the failure; a checkout page without a caller leads
   // home instead of leaving the user on a page without a way on.
-  if (businessType_ == 14) feature<CallingApp>()->redirectCheckout(false);
+  if (traits_.checkout == PaymentTraits::Checkout::Redirect) feature<CallingApp>()->redirectCheckout(false);
   if (auto navigation = navigationController()) navigation->popToRoot(true);
 }
 

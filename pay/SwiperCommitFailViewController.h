@@ -1,7 +1,7 @@
 // The failure page: shown when the server refused a payment or the request could not be sent.
-// It repeats what the user tried to pay (rows chosen by the business type from the display
-// data), under a failure icon and the error text, and offers to try again, query again (balance
-// inquiry), go home, or, for a merchant checkout, go back to the merchant.
+// It repeats what the user tried to pay (the business's rows, else those of its type, from the
+// display data), under a failure icon and the error text, and offers the business's buttons: by
+// default to try again or go home, for a merchant checkout to go back to the merchant.
 //
 // It never tells a calling app that the payment completed: the way back to another app or a
 // merchant always carries the failure.
@@ -12,6 +12,7 @@
 
 #include "app/ui/NVXViewController.h"
 #include "app/ui/TransactionInfoSource.h"
+#include "pay/PaymentOrder.h"
 #include "platform/foundation/Json.h"
 
 namespace nvx {
@@ -36,14 +37,16 @@ class SwiperCommitFailViewController : public NVXViewController {
   void continueCheck();
   // Back past the pay screen to the business form (the third screen from the top).
   void reCommit();
-  // Type 11: as reCommit; any other: the root screen.
+  // The root screen.
   void doneButtonPressed();
-  // Back to the calling app with the failure; outside a call, type 14 answers the older
-  // checkout's merchant with the failure and every type goes to the root screen.
+  // Back to the calling app with the failure; outside a call, a checkout that redirects answers
+  // the older checkout's merchant with the failure, and every checkout goes to the root screen.
   void backCheckout();
 
   int businessType() const { return businessType_; }
   void setBusinessType(int type) { businessType_ = type; }
+  // What the business states about its failure page (rows, buttons, checkout).
+  void setTraits(const PaymentTraits& traits) { traits_ = traits; }
   void setTallRows(bool tall) { tallRows_ = tall; }
   const platform::Json& transactionData() const { return transactionData_; }
   void setTransactionData(platform::Json data) { transactionData_ = std::move(data); }
@@ -58,6 +61,7 @@ class SwiperCommitFailViewController : public NVXViewController {
   void popBack(size_t screens);
 
   int businessType_ = 0;
+  PaymentTraits traits_;
   bool tallRows_ = false;
   platform::Json transactionData_;
   std::optional<std::string> failResultStr_;

@@ -151,6 +151,7 @@ TEST_F(CreditCardRepaymentTest, TheOrderCarriesTheRepayDateTheNoticeAndTheFeeInq
   EXPECT_EQ(order.amountFen, 100000);
   EXPECT_EQ(order.traits.businessType, 1);
   ASSERT_TRUE(order.traits.feeInquiry);
+  EXPECT_EQ(testing::describeTraits(order.traits), "fee-inquiry button:继续还款 button:返回首页 after-receipt");
   EXPECT_EQ(order.prompt, "现在还款,预计2026-12-1424点前额度恢复");
   EXPECT_EQ(order.texts.doneButtonTitle, "确定还款");
   // The repay date's address holds the doubled "/" after the base.

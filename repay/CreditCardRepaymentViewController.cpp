@@ -4,6 +4,7 @@
 #include "app/ui/NVXSafeKeyboardView.h"
 #include "app/ui/TransactionInfoLabelSource.h"
 #include "core/session/User.h"
+#include "core/shell/ReminderSink.h"
 #include "core/text/StringsTool.h"
 #include "pay/PayMoney.h"
 #include "pay/PaymentOrder.h"
@@ -22,6 +23,8 @@ using platform::ui::Rect;
 
 constexpr Rect kRepayFieldFrame{111, 8, 190, 30};
 constexpr size_t kRepayCardDigits = 32;
+// The repayment form "继续还款" returns to.
+constexpr const char* kRepaymentFormClass = "CCRepayInputViewController";
 
 bool isRepayCardLength(const std::string& digits) { return digits.size() >= 10 && digits.size() <= kRepayCardDigits; }
 
@@ -191,6 +194,13 @@ PaymentOrder CreditCardRepaymentViewController::paymentOrder(const std::optional
   order.texts.doneButtonTitle = Strings::localized("确定还款");
   order.traits.businessType = kBusinessType;
   order.traits.feeInquiry = RepayOperations::swipeRepayFeeInquiry(card, amount, smsPhone);
+  order.traits.resultButtons = {PaymentTraits::ResultButton::popTo("继续还款", kRepaymentFormClass),
+                                PaymentTraits::ResultButton{"返回首页", {}}};
+  // The reminder the repayment form prepared is kept for the card that was repaid.
+  order.traits.afterReceipt = [](const Json& display) {
+    const auto* card = display.is_object() && display.contains("K_TRANSACTION_TARGET") ? &display["K_TRANSACTION_TARGET"] : nullptr;
+    if (card && card->is_string()) feature<ReminderSink>()->commitAddReminderForCardnum(card->get<std::string>());
+  };
   order.payScreen = PaymentOrder::kSwipeScreen;
   order.display = Json::object({{"K_TRANSACTION_TARGET", card}, {"K_TRANSACTION_AMOUNT", amount}});
   return order;

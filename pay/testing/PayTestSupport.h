@@ -113,8 +113,10 @@ class RecordingResultScreen : public NamedTestScreen, public PayResultScreen {
   void setServerText(std::string text) override { serverText = std::move(text); }
   void setCreditCardNumber(std::optional<std::string> number) override { creditCardNumber = std::move(number); }
   void setInfo(std::shared_ptr<TransactionInfoSource> i) override { info = std::move(i); }
+  void setTraits(const PaymentTraits& t) override { traits = t; }
 
   int businessType = -1;
+  PaymentTraits traits;
   platform::Json transactionData;
   platform::Json retData;
   bool tallRows = false;
@@ -193,7 +195,13 @@ inline std::string describeTraits(const PaymentTraits& t) {
   if (t.handsOverSigned) add("hands-over");
   if (t.feeInquiry) add("fee-inquiry");
   if (t.receipt) add("receipt");
+  for (const auto& button : t.resultButtons) add("button:" + button.title);
+  if (t.resultButtonsY) add("buttons-line");
+  if (t.resultPanel) add("result-panel");
+  if (t.afterReceipt) add("after-receipt");
   if (t.wayBack) add("way-back");
+  if (t.failReceipt) add("fail-receipt");
+  for (const auto& button : t.failButtons) add("fail-button:" + button.title);
   return out;
 }
 
