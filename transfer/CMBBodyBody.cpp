@@ -8,7 +8,7 @@ namespace {
 
 std::optional<std::string> textOf(const cmbxml::Element* parent, std::string_view name) {
   if (!parent) return std::nullopt;
-  const cmbxml::Element* element = parent->child(name);
+  const cmbxml::Element* element = parent->elementForName(name);
   if (!element) return std::nullopt;
   return element->text;
 }
@@ -74,9 +74,9 @@ CMBBody CMBBody::parse(std::string_view xml) {
   CMBBody body;
   auto document = cmbxml::parse(xml);
   if (!document) return body;
-  const cmbxml::Element* head = document->child("Head");
+  const cmbxml::Element* head = document->elementForName("Head");
   body.head = CMBBodyHead::initWithType(textOf(head, "Type"));
-  const cmbxml::Element* inner = document->child("Body");
+  const cmbxml::Element* inner = document->elementForName("Body");
   if (inner) {
     // The whole document's body carries the six fields of the corporation and the function.
     CMBBodyBody fields;
@@ -88,7 +88,7 @@ CMBBody CMBBody::parse(std::string_view xml) {
     fields.timeStamp = textOf(inner, "TimeStamp");
     body.body = std::move(fields);
   }
-  body.tail = CMBBodyTail::initWithVerify(textOf(document->child("Tail"), "Verify"));
+  body.tail = CMBBodyTail::initWithVerify(textOf(document->elementForName("Tail"), "Verify"));
   return body;
 }
 

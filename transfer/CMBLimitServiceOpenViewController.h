@@ -43,6 +43,8 @@ class CMBLimitServiceOpenViewController : public BusinessFormViewController, pub
   const std::shared_ptr<FormField>& bankAccountTf() const { return bankAccountTf_; }
   const std::shared_ptr<FormField>& reBankAccountTf() const { return reBankAccountTf_; }
   const std::shared_ptr<FormField>& accountNameTf() const { return accountNameTf_; }
+  // "确认开通": the form's Next button.
+  const std::shared_ptr<platform::ui::Button>& openBtn() const { return nextButton(); }
 
   std::optional<bool> shouldChangeCharacters(platform::ui::TextField& field, platform::Range16 range,
                                              const std::string& replacement) override;

@@ -10,7 +10,7 @@ namespace {
 std::optional<std::string> textAt(const cmbxml::Element* element, std::initializer_list<std::string_view> path) {
   for (auto name : path) {
     if (!element) return std::nullopt;
-    element = element->child(name);
+    element = element->elementForName(name);
   }
   if (!element) return std::nullopt;
   return element->text;

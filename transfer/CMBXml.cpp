@@ -35,7 +35,7 @@ Element build(const xmlNode* node) {
 
 }  // namespace
 
-const Element* Element::child(std::string_view childName) const {
+const Element* Element::elementForName(std::string_view childName) const {
   for (const auto& c : children) {
     if (c.name == childName) return &c;
   }

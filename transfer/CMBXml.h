@@ -18,7 +18,7 @@ struct Element {
   std::vector<Element> children;
 
   // The first child element of that exact name, or nothing.
-  const Element* child(std::string_view childName) const;
+  const Element* elementForName(std::string_view childName) const;
 };
 
 // Texts above this size are not read.
