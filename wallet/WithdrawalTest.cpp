@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "app/ui/BankCardCell.h"
+#include "app/ui/NVXBaseProtocolViewController.h"
+#include "platform/foundation/Sandbox.h"
 #include "net/DataStatistics.h"
 #include "platform/foundation/Strings.h"
 #include "wallet/TransferAmounts.h"
@@ -350,6 +352,9 @@ TEST_F(WithdrawalTest, TheCardListReloadsOnEachShowingAndDeletesOnTheServer) {
     return list->bankArray().size() == 1u;
   })) << callLog();
   EXPECT_EQ(lastRequestTo("delUserCard")->formValue("usage"), "5");
+  const auto steps = platform::fs::read(platform::Sandbox::caches() / std::string(DataStatistics::kTempFile));
+  ASSERT_TRUE(steps);
+  EXPECT_NE(steps->find(BankCardListViewController::kDeleteStep), std::string::npos);
   EXPECT_EQ(screen->toCardView()->cardLB()->text(), "******0123");
 
   // Adding one from the list: the list shows it when it is back.
@@ -401,6 +406,54 @@ TEST_F(WithdrawalTest, TheCardListReloadsOnEachShowingAndDeletesOnTheServer) {
     return top() == screen;
   }));
   EXPECT_EQ(screen->toCardView()->cardLB()->text(), "******0555");
+}
+
+TEST_F(WithdrawalTest, UnreadableFeeRulesAndFeesArePromptedAndNothingMoves) {
+  auto screen = openWithdrawalWithCard();
+  auto& pane = *screen->toCardView();
+  // Rules whose money cannot be read (bounds as text, negative, the minimum above the maximum):
+  // prompted, and the rules of before stay.
+  const Json bad[] = {
+      Json::array({Json{{"feeId", 1}, {"minFee", "x"}, {"maxFee", 2500}, {"chargeRate", 0.001}}}),
+      Json::array({Json{{"feeId", 1}, {"minFee", -200}, {"maxFee", 2500}, {"chargeRate", 0.001}}}),
+      Json::array({Json{{"feeId", 1}, {"minFee", 3000}, {"maxFee", 2500}, {"chargeRate", 0.001}}}),
+  };
+  for (const auto& rules : bad) {
+    SCOPED_TRACE(rules.dump());
+    server->script("getFee", Scripted::success(rules), 1);
+    screen->httpRequest();
+    ASSERT_TRUE(await([&] {
+      settle(0);
+      return prompt().has_value();
+    })) << callLog();
+    settle(2.5);
+    ASSERT_EQ(pane.rules().size(), 3u);
+    EXPECT_EQ(feeShownFor(pane, "3333"), "3.34");
+  }
+  // A fee reply that is not whole fen is no fee: prompted, the form stays, nothing to confirm.
+  server->script("queryRemitTrans", Scripted::success(Json{{"fee", "12.5"}, {"price", "10012.5"}, {"sid", "W9"}}), 1);
+  pane.monenyTF()->setText("100");
+  tap("下一步");
+  ASSERT_TRUE(await([&] {
+    settle(0);
+    return prompt().has_value();
+  }));
+  settle(2.5);
+  EXPECT_EQ(top(), screen);
+  EXPECT_EQ(calls("commitRemitTransaction"), 0u);
+}
+
+TEST_F(WithdrawalTest, TheFeeScaleAndAPickedNumberComeFromThePane) {
+  auto screen = openWithdrawalWithCard();
+  auto& pane = *screen->toCardView();
+  pane.smsSwitch()->setOn(true);
+  screen->getPhoneNumberSuccess("13912345678");
+  EXPECT_EQ(pane.phoneNumTF()->text(), "13912345678");
+  EXPECT_EQ(screen->toWalletView()->payeeTF()->text(), "");
+  tap("收费规则");
+  auto page = awaitTop<NVXBaseProtocolViewController>();
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->title(), "收费规则");
 }
 
 TEST_F(WithdrawalTest, ABankWithoutTheCommonModeShowsNoModeRow) {
