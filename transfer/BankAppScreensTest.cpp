@@ -110,8 +110,9 @@ TEST_F(BankAppScreensTest, WithoutTheBanksOwnBankInTheListTheCallReturnsToTheBan
   }
   ASSERT_TRUE(call(function("3")));
   ASSERT_TRUE(awaitTop<CMBSwipeTransferViewController>());
+  // The prompt, then the return (the prompt stays its two seconds over the home screen).
+  ASSERT_TRUE(pump([&] { return prompt() == std::optional<std::string>(CMBSwipeTransferViewController::kNoBank); }, 5));
   ASSERT_TRUE(pump([&] { return !opened().empty(); }, 5));
-  EXPECT_EQ(prompt(), CMBSwipeTransferViewController::kNoBank);
   EXPECT_EQ(opened(), std::vector<std::string>{kReturnUrl});
 }
 
