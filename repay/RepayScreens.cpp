@@ -5,12 +5,16 @@
 #include "repay/CardReminderManager.h"
 #include "repay/CCRepayInputViewController.h"
 #include "repay/CCRepayManageViewController.h"
+#include "repay/CCRepayRemindViewController.h"
 #include "repay/ChooseCreditCardViewController.h"
 #include "repay/CreditCardRepaymentViewController.h"
 #include "repay/DCAddDepositCardViewController.h"
 #include "repay/NCCRepayManageViewController.h"
 #include "repay/NVXNoCardPayViewController.h"
 #include "repay/RepaySafeAuthViewController.h"
+#include "repay/InstalmentViewController.h"
+#include "repay/BillByStageViewController.h"
+#include "repay/InstalmentRecordViewController.h"
 
 namespace nvx::repay {
 
@@ -28,6 +32,7 @@ void registerScreens() {
   registerFeature<ReminderSink>(CardReminderManager::sink());
   add<CCRepayInputViewController>();
   add<NVXNoCardPayViewController>();
+  add<CCRepayRemindViewController>();
   add<CreditCardRepaymentViewController>();
   add<ChooseCreditCardViewController>();
   add<DetailCreditCardViewController>();
@@ -42,6 +47,9 @@ void registerScreens() {
   add<DCSafeAuthViewController>();
   add<CCRepaySafeAuthViewController>();
   add<NCCRepayProtocolViewController>();
+  add<InstalmentViewController>();
+  add<BillByStageViewController>();
+  add<InstalmentRecordViewController>();
 }
 
 }  // namespace nvx::repay
