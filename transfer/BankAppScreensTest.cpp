@@ -147,7 +147,8 @@ TEST_F(BankAppScreensTest, UnbindingWithoutTheCustomerSendsNothingAndTheAlertRet
   ASSERT_TRUE(awaitTop<CMBTransferViewController>());
   // Opened with no body (another partner's function "11").
   auto screen = push(CMBUnbinderViewController::create());
-  ASSERT_TRUE(inspector().tap("解除").isOk());
+  // Once the call's own requests have settled (their spinner takes no taps).
+  ASSERT_TRUE(pump([&] { return inspector().tap("解除").isOk(); }, 5));
   ASSERT_TRUE(inspector().answerAlert("确定").isOk());
   auto alert = awaitAlert(2);
   ASSERT_TRUE(alert);
