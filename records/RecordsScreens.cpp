@@ -1,6 +1,11 @@
 #include "records/RecordsScreens.h"
 
 #include "core/shell/ScreenRegistry.h"
+#include "records/CityListViewController.h"
+#include "records/DetailOutletsViewController.h"
+#include "records/MoreCitiesViewController.h"
+#include "records/NVXMapRouteViewController.h"
+#include "records/NVXMapViewController.h"
 
 namespace nvx::records {
 
@@ -13,6 +18,13 @@ template <class Screen>
 
 }  // namespace
 
-void registerScreens() {}
+void registerScreens() {
+  // The outlet map and the screens it opens.
+  add<NVXMapViewController>();
+  add<DetailOutletsViewController>();
+  add<NVXMapRouteViewController>();
+  add<MoreCitiesViewController>();
+  add<CityListViewController>();
+}
 
 }  // namespace nvx::records
