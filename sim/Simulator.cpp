@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cmath>
 #include <istream>
-#include <sstream>
 #include <ostream>
 #include <sstream>
 #include <vector>
@@ -25,6 +24,7 @@
 #include "sim/CodePicture.h"
 #include "standin/mainapi/CollectRoutes.h"
 #include "sim/SimStandins.h"
+#include "standin/mainapi/BankAppRoutes.h"
 
 namespace nvx::sim {
 namespace {
@@ -434,6 +434,23 @@ bool Simulator::perform(const std::string& raw) {
     }
     loop.runUntilIdle();
     if (auto status = platform::media::Camera::shared().show(std::move(frame.value())); !status) fail(status.message());
+    watch();
+    return true;
+  }
+  if (verb == "bankapp") {
+    // The partner bank's app calls the client for its customer with a function number ("2" by
+    // default), its message enciphered and signed as the bank does; the bank app is installed, so
+    // the client can return to it.
+    if (!standins_) {
+      fail("bankapp: no stand-ins in this session");
+      return true;
+    }
+    standin::BankAppCall call;
+    if (!arg.empty()) call.funcNo = arg;
+    platform::UrlOpener::shared().setOpenable("mpbanknvx", true);
+    if (!platform::ui::LifecycleDriver::openURL(standin::bankAppUrl(standins_->mainApi(), call))) {
+      out_ << "* the client did not take the URL\n";
+    }
     watch();
     return true;
   }
