@@ -1,5 +1,15 @@
 #include "collect/CollectScreens.h"
 
+#include "collect/AllReceiptCardViewController.h"
+#include "collect/NewReceiptViewController.h"
+#include "collect/QRCodeGoPayViewController.h"
+#include "collect/QRCodePayDetailViewController.h"
+#include "collect/QuickReceiptViewController.h"
+#include "collect/ReceiptBankViewController.h"
+#include "collect/ReceiptCardViewController.h"
+#include "collect/ReceiptFailViewController.h"
+#include "collect/ReceiptRecoderViewController.h"
+#include "collect/RecoderDetailViewController.h"
 #include "collect/ReceivableInfoViewController.h"
 #include "collect/ReceivableViewController.h"
 #include "collect/Scan2DCodeViewController.h"
@@ -35,6 +45,18 @@ void registerScreens() {
   add<ReceivableViewController>();
   add<ReceivableRecordViewController>();
   add<Scan2DCodeViewController>();
+  // Receipts into the user's own cards, and payments into a scanned receiving card.
+  add<ReceiptBankViewController>();
+  add<ReceiptCardViewController>();
+  add<NewReceiptViewController>();
+  add<QuickReceiptViewController>();
+  add<RuleViewController>();
+  add<ReceiptRecoderViewController>();
+  add<RecoderDetailViewController>();
+  add<ReceiptFailViewController>();
+  add<AllReceiptCardViewController>();
+  add<QRCodePayDetailViewController>();
+  add<QRCodeGoPayViewController>();
   registerFeature<ReceivableScreens>(std::make_shared<CollectReceivableScreens>());
 }
 

@@ -7,6 +7,7 @@
 #include "collect/CollectOperations.h"
 #include "collect/OtherQRCodeViewController.h"
 #include "collect/QRCodeBillPayViewController.h"
+#include "collect/QRCodePayDetailViewController.h"
 #include "collect/ScannedText.h"
 #include "core/shell/ScreenRegistry.h"
 #include "platform/foundation/RunLoop.h"
@@ -109,6 +110,7 @@ void Scan2DCodeViewController::dealWithString(const std::string& text) {
           }
           case ScannedText::Kind::Card:
             next = ScreenRegistry::shared().create(kCardPayScreen);
+            if (auto card = std::dynamic_pointer_cast<QRCodePayDetailViewController>(next)) card->setDataDic(reply.data());
             break;
           case ScannedText::Kind::Other:
             break;

@@ -278,6 +278,10 @@ IdentityShape IdentityShape::itemCardUpdate(std::vector<std::pair<std::string, s
   return IdentityShape(std::move(s));
 }
 
+IdentityShape IdentityShape::vercodeUidAfterFields() {
+  return IdentityShape({slot(Source::Rest, {}), slot(Source::Vercode, "vercode"), slot(Source::Uid, "uid")});
+}
+
 IdentityShape IdentityShape::billPicture() {
   return IdentityShape({slot(Source::Rest, {}), slot(Source::Vercode, "vercode"), slot(Source::Uid, "uid"),
                         slot(Source::UserToken, "userToken")});

@@ -173,6 +173,8 @@ class IdentityShape {
   // The picture of a scanned bill (a GET): the query's own segments, then vercode, uid,
   // userToken.
   static IdentityShape billPicture();
+  // A receiving card's QR picture (a GET): the query's own segments, then vercode, uid.
+  static IdentityShape vercodeUidAfterFields();
   // A request on the user's behalf whose identity stands first in its address: uid, vercode,
   // userToken as query segments (a DELETE's too), then the caller's.
   static IdentityShape tokenQuery();

@@ -90,6 +90,8 @@ TEST_F(MainApiRequestTest, ShapesPlaceTheCallersFieldsAtTheirRestSlot) {
        {{"uid", uid}, {"vercode", ver}, {"busid", "B1"}, {"termid", "0123456789ABCDEF"}, {"mobile", "13800000000"},
         {"userToken", "TOKEN"}, {"x", "1"}, {"y", "2"}}},
       {"plain after fields", IdentityShape::plainAfterFields(), {{"x", "1"}, {"y", "2"}, {"uid", uid}, {"vercode", ver}}},
+      {"vercode, uid after fields", IdentityShape::vercodeUidAfterFields(),
+       {{"x", "1"}, {"y", "2"}, {"vercode", ver}, {"uid", uid}}},
       {"token after fields", IdentityShape::tokenAfterFields(),
        {{"x", "1"}, {"y", "2"}, {"userToken", "TOKEN"}, {"uid", uid}, {"vercode", ver}}},
       {"token before fields", IdentityShape::tokenBeforeFields(),

@@ -197,7 +197,7 @@ void TransferRemittanceViewController::commission(const std::string& amountText)
   if (!fee_) return;
   const CheckRule* rule = nullptr;
   if (auto feeId = CheckRule::feeIdOfMode(transferMode_)) rule = CheckRule::getFeeRule(checkRuleArray_, *feeId);
-  fee_->setValue(CheckRule::feeText(amountText, rule));
+  if (auto label = feeLabelFor(amountText, rule)) fee_->setValue(*label);
 }
 
 // --- the form ----------------------------------------------------------------------------------

@@ -110,13 +110,15 @@ class TransferRemittanceViewController : public BusinessFormViewController,
   void getReceiveItemMaxMoneysWithBusId(const std::string& busId);
   // The large-transfer check, then the confirmation page.
   void isBigPayOpen();
-  void submit();
+  // The confirmation page (a derived form: its own way on).
+  virtual void submit();
 
   const std::shared_ptr<FormField>& bankNameField() const { return bankName_; }
   const std::shared_ptr<FormField>& accountField() const { return account_; }
   const std::shared_ptr<FormField>& reAccountField() const { return reAccount_; }
   const std::shared_ptr<FormField>& nameField() const { return name_; }
   const std::shared_ptr<FormField>& amountField() const { return amount_; }
+  const std::shared_ptr<FormField>& feeField() const { return fee_; }
   const std::shared_ptr<FormField>& noteField() const { return note_; }
   const std::shared_ptr<FormField>& phoneField() const { return phone_; }
   const std::shared_ptr<platform::ui::Switch>& smsSwitch() const { return smsSwitch_; }
@@ -139,6 +141,13 @@ class TransferRemittanceViewController : public BusinessFormViewController,
 
   // The fee rules the form prices the modes by (the service's own: every rule of the fee query).
   virtual void httpRequest();
+  // The business limits the amount is held to (the form's own: M50010).
+  virtual void getReceiveItemMaxMoneys() { getReceiveItemMaxMoneysWithBusId(TransferOperations::kTransferInquiryBusid); }
+  // What the fee label shows for an amount typed under the chosen mode's rule (none: no rule);
+  // nothing keeps the label as it is.
+  virtual std::optional<std::string> feeLabelFor(std::string_view amountYuan, const CheckRule* rule) const {
+    return CheckRule::feeText(amountYuan, rule);
+  }
   // A recent payee's card needs no second entry.
   void setIsSelectHistory(bool on) { isSelectHistory_ = on; }
   // A partner's payee account is chosen, never typed.
@@ -152,7 +161,6 @@ class TransferRemittanceViewController : public BusinessFormViewController,
   void fixPartnerBank(const Reply<std::vector<BankInfos>>& reply, const std::string& bankCode, const std::string& noBank);
 
  private:
-  void getReceiveItemMaxMoneys() { getReceiveItemMaxMoneysWithBusId(TransferOperations::kTransferInquiryBusid); }
   // The server's day limit for the amount (the reply read on the main thread).
   void cardQuery(const std::string& amountYuan, ReplyCallback<platform::Json> done);
   void commission(const std::string& amountText);

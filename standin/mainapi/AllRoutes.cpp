@@ -22,6 +22,7 @@
 #include "standin/mainapi/TransferRoutes.h"
 #include "standin/mainapi/WalletRoutes.h"
 #include "standin/mainapi/OutletRoutes.h"
+#include "standin/mainapi/OwnCardRoutes.h"
 
 namespace standin::mainapi {
 
@@ -61,6 +62,7 @@ void addAllRoutes(MainApiStandin& server) {
   standin::addBankAppRoutes(server);
   standin::addInstalmentRoutes(server);
   standin::addOutletRoutes(server);
+  standin::addOwnCardRoutes(server);
 }
 
 }  // namespace standin::mainapi

@@ -321,7 +321,10 @@ void addTransferRoutes(MainApiStandin& server) {
   server.addRoute("getBankListForPay", [](Call& call) {
     auto& state = call.feature<TransferState>();
     const Json* list = &state.banks;
-    if (auto busId = call.field("busId"); busId && !busId->empty()) {
+    // The receipts' own lists name the business in lower case ("busid").
+    auto busId = call.field("busId");
+    if (!busId) busId = call.field("busid");
+    if (busId && !busId->empty()) {
       auto it = state.banksOfBusiness.find(*busId);
       if (it != state.banksOfBusiness.end()) list = &it->second;
     }
@@ -342,6 +345,9 @@ void addTransferRoutes(MainApiStandin& server) {
     if (call.segments().size() < 2) return call.error(MainApiStandin::kBadRequest, "缺少类型");
     const std::string& type = call.segments()[1];
     if (type == "0") {
+      if (auto byType = state.feeRulesByType.find(call.fieldOr("type")); byType != state.feeRulesByType.end()) {
+        return call.ok(byType->second);
+      }
       auto channel = state.feeRulesByChannel.find(call.fieldOr("channel"));
       return call.ok(channel != state.feeRulesByChannel.end() ? channel->second : state.feeRules);
     }

@@ -59,6 +59,8 @@ struct TransferState {
   platform::Json feeRules;
   // The fee rules of a fee channel ("getFee/0" with "channel"); a channel not listed gets feeRules.
   std::map<std::string, platform::Json> feeRulesByChannel;
+  // The fee rules of a business ("getFee/0" with "type", e.g. the receipts' "17L"), before the channel.
+  std::map<std::string, platform::Json> feeRulesByType;
   // Banks found only by their code (a partner's own bank), whatever the business.
   platform::Json banksByCodeOnly = platform::Json::array();
   // The fee of a transfer bill, computed by the common rule: rate per mille, bounds in fen.

@@ -167,6 +167,8 @@ void addWithdrawalRoutes(MainApiStandin& server) {
 
   server.addRoute("getUserCard", [](Call& call) {
     if (auto refused = call.token("loginName")) return *refused;
+    auto& others = call.feature<WalletState>().otherCardUsages;
+    if (auto other = others.find(call.fieldOr("usage")); other != others.end()) return other->second(call);
     Json list = Json::array();
     if (call.fieldOr("usage") == "7") {
       const auto cardId = call.field("cardId");
@@ -197,6 +199,8 @@ void addWithdrawalRoutes(MainApiStandin& server) {
 
   server.addRoute("delUserCard", [](Call& call) {
     if (auto refused = call.token("loginName")) return *refused;
+    auto& others = call.feature<WalletState>().otherCardUsages;
+    if (auto other = others.find(call.fieldOr("usage")); other != others.end()) return other->second(call);
     if (call.fieldOr("usage") != "5") return call.error(MainApiStandin::kBadRequest, "用途错误");
     auto& cards = call.feature<WalletState>().withdrawalCards[call.fieldOr("loginName")];
     const auto gone = std::erase_if(cards, [&](const auto& card) { return card.cardId == call.fieldOr("cardId"); });

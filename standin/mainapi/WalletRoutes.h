@@ -55,6 +55,9 @@ struct WalletState {
     std::string cardId, accountName, bankName, cardNo, bankCode;
   };
   std::map<std::string, std::vector<Card>> withdrawalCards;
+  // Saved cards of the other usages (another feature's: the receiving cards read with "8" and
+  // deleted with "6"), answered by that feature's handler after the token check.
+  std::map<std::string, MainApiStandin::Handler> otherCardUsages;
   int nextCardId = 1;
   // The transfers (800004) and withdrawals (800005) accepted.
   struct Movement {

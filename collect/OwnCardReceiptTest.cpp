@@ -1,0 +1,277 @@
+// Collecting into one's own card, new ("我要收款") or saved ("快速收款"), against the stand-in: the
+// receipts' rules and limits, the checks in order, the bank chooser and the arrival modes, the
+// bill ("queryRemitTrans" 17L) and the commit ("17M") through the real pay screen and receipt.
+#include <gtest/gtest.h>
+
+#include "collect/ReceiptCardViewController.h"
+#include "collect/testing/OwnCardTestFixture.h"
+#include "pay/SwipeResultViewController.h"
+#include "pay/SwipeTimeOutViewController.h"
+#include "platform/foundation/Strings.h"
+#include "platform/foundation/Text16.h"
+#include "transfer/ChooseBankViewController.h"
+
+namespace nvx {
+namespace {
+
+using platform::Json;
+using Scripted = standin::MainApiStandin::Scripted;
+
+class OwnCardReceiptTest : public testing::OwnCardTestFixture {
+ protected:
+  std::shared_ptr<BankInfos> bank(const char* name, const char* code, bool common, bool batch, bool payment) {
+    auto b = std::make_shared<BankInfos>();
+    b->setBankName(std::string(name));
+    b->setBankCode(std::string(code));
+    b->setCommonflag(common);
+    b->setBatchflag(batch);
+    b->setPaymentflag(payment);
+    return b;
+  }
+  void fill(NewReceiptViewController& form, const std::string& name = "张三", const std::string& amount = "100.00") {
+    form.cbvcd(nullptr, bank("中国工商银行", "01020000", true, true, true));
+    type(*form.accountField(), "6222020200005678");
+    type(*form.reAccountField(), "6222020200005678");
+    type(*form.nameField(), name);
+    type(*form.amountField(), amount);
+    form.closeKeyboards();
+  }
+  // The prompt of Next, and that nothing was asked of the server.
+  std::string refusal(BusinessFormViewController& form) {
+    settle();
+    const size_t bills = calls("queryRemitTrans");
+    form.nextButton()->tap();
+    idle();
+    EXPECT_EQ(calls("queryRemitTrans"), bills);
+    return prompt().value_or("<no prompt>");
+  }
+};
+
+TEST_F(OwnCardReceiptTest, TheNewCardFormLoadsTheReceiptRulesAndChecksInItsOrder) {
+  auto form = openForm(NewReceiptViewController::create());
+  EXPECT_EQ(valueOf(lastQuery("getFee"), "type"), "17L");
+  EXPECT_EQ(valueOf(lastQuery("getBusMaxAmount"), "busId"), "17L");
+  EXPECT_EQ(form->title(), "我要收款");
+  EXPECT_FALSE(form->navigationItem().rightBarButtonItem());
+  EXPECT_EQ(form->noteField()->textField()->placeholder(), "现场收款（点击可修改）");
+  EXPECT_EQ(form->checkRuleArray().size(), 3u);
+
+  const std::string name32(32, 'a');
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    std::string prompt;
+  } steps[] = {
+      {"not agreed", [&] { form->toggleAgreement(); }, "请勾选已阅读服务协议"},
+      {"no bank", [&] { form->toggleAgreement(); }, L("Error_BankName")},
+      {"no card", [&] { form->cbvcd(nullptr, bank("中国工商银行", "01020000", true, false, false)); },
+       L("Error_BeneficiaryAccount3")},
+      {"cards differ",
+       [&] {
+         type(*form->accountField(), "6222020200005678");
+         type(*form->reAccountField(), "6222020200005679");
+       },
+       L("Error_BeneficiaryAccount4")},
+      {"blank name", [&] { type(*form->reAccountField(), "6222020200005678"); type(*form->nameField(), "   "); },
+       L("Error_TrueName")},
+      {"33 characters", [&] { type(*form->nameField(), name32 + "b"); }, L("Error_NameLength")},
+      {"32 characters and blanks pass; no amount", [&] { type(*form->nameField(), "a a" + std::string(30, 'a')); },
+       "请输入金额"},
+      {"the minimum itself", [&] { type(*form->amountField(), "1.00"); }, L("Error_TransferAmountRule1")},
+      {"above the maximum", [&] { type(*form->amountField(), "20000.01"); }, "单笔金额不能超过20000.00元"},
+  };
+  for (auto& step : steps) {
+    step.act();
+    form->closeKeyboards();
+    EXPECT_EQ(refusal(*form), step.prompt) << step.what;
+  }
+  // The maximum itself passes the checks: a Latin name is confirmed first.
+  type(*form->amountField(), "20000.00");
+  form->closeKeyboards();
+  settle();
+  form->nextButton()->tap();
+  auto alert = inspector().topAlert();
+  ASSERT_TRUE(alert);
+  EXPECT_EQ(alert->tag(), NewReceiptViewController::kCheckAlertTag);
+  EXPECT_EQ(alert->message(), "请仔细核对转账信息，填写错误将导致转账失败!");
+  EXPECT_EQ(calls("queryRemitTrans"), 0u);
+}
+
+TEST_F(OwnCardReceiptTest, TheChooserOffersTheReceiptBanksAndTheModesFollowTheBanksFlags) {
+  auto form = openForm(NewReceiptViewController::create());
+  type(*form->amountField(), "100");
+  form->closeKeyboards();
+  // No mode yet: the fee label stays as it was.
+  EXPECT_EQ(form->feeText(), "0.00");
+  type(*form->accountField(), "6222020200005678");
+  ASSERT_TRUE(inspector().tapCellWithText(L("OpenBank")).isOk());
+  auto chooser = std::dynamic_pointer_cast<ChooseBankViewController>(top());
+  ASSERT_TRUE(chooser);
+  EXPECT_EQ(chooser->busId(), "17L");
+  ASSERT_TRUE(awaitReply([&] { return !chooser->banks().empty(); }));
+  EXPECT_EQ(valueOf(lastQuery("getBankListForPay"), "busId"), "17L_1");
+  // Batch and payment only: two rows, batch first and chosen.
+  ASSERT_TRUE(inspector().tapCellWithText("招商银行").isOk());
+  settle();
+  ASSERT_EQ(top(), form);
+  EXPECT_EQ(form->accountField()->textField()->text(), "");
+  EXPECT_EQ(form->offeredModes(), (std::vector<int>{NewReceiptViewController::kBatch, NewReceiptViewController::kPayment}));
+  EXPECT_EQ(form->transferMode(), NewReceiptViewController::kBatch);
+  EXPECT_FALSE(inspector().byText("普通到账"));
+  // 100.00 under the batch rule (0.0008, at least 1.50), then the payment rule (at least 3.00).
+  EXPECT_EQ(form->feeText(), "1.50");
+  ASSERT_TRUE(inspector().tapCellWithText("实时到账").isOk());
+  EXPECT_EQ(form->transferMode(), NewReceiptViewController::kPayment);
+  EXPECT_EQ(form->feeText(), "3.00");
+
+  // A bank that offers no arrival mode cannot be paid into: said so, nothing is asked.
+  form->cbvcd(nullptr, bank("诺维萨测试银行", "09990000", false, false, false));
+  EXPECT_EQ(form->transferMode(), 0);
+  type(*form->accountField(), "6222020200005678");
+  type(*form->reAccountField(), "6222020200005678");
+  type(*form->nameField(), "张三");
+  form->closeKeyboards();
+  EXPECT_EQ(refusal(*form), "该银行暂不支持收款到账");
+}
+
+TEST_F(OwnCardReceiptTest, ANewCardIsPaidIntoByCardAndKeptAsAReceivingCard) {
+  ASSERT_NO_FATAL_FAILURE(startBox());
+  auto list = push(ReceiptBankViewController::create());
+  idle();
+  EXPECT_TRUE(list->cardArray().empty());
+  list->addCard();
+  settle();
+  auto form = std::dynamic_pointer_cast<NewReceiptViewController>(top());
+  ASSERT_TRUE(form);
+  idle();
+  fill(*form);
+  ASSERT_NO_FATAL_FAILURE(next(*form));
+  auto swipe = awaitSwipe();
+  ASSERT_TRUE(swipe) << top()->className() << " " << prompt().value_or("");
+
+  auto bill = lastForm("queryRemitTrans");
+  EXPECT_EQ(namesOf(bill), (std::vector<std::string>{"uid", "vercode", "busid", "termid", "mobile", "userToken", "billno",
+                                                     "bankname", "ebkcode", "qscode", "ebkname", "blname", "tranType",
+                                                     "remark"}));
+  EXPECT_EQ(valueOf(bill, "busid"), "17L");
+  EXPECT_EQ(valueOf(bill, "billno"), "6222020200005678");
+  EXPECT_EQ(valueOf(bill, "tranType"), "1");
+  EXPECT_EQ(valueOf(bill, "remark"), "现场收款");
+  EXPECT_EQ(server->lastVerdict("queryRemitTrans")->retCode, "0000");
+
+  ASSERT_TRUE(payOn(*swipe));
+  auto receipt = std::dynamic_pointer_cast<SwipeResultViewController>(top());
+  ASSERT_TRUE(receipt) << top()->className();
+  EXPECT_EQ(receipt->businessType(), NewReceiptViewController::kBusinessType);
+  EXPECT_EQ(server->lastVerdict("commitRemitTransaction")->retCode, "0000");
+  auto commit = lastForm("commitRemitTransaction");
+  // The prepared fields in order, the card's own after them; the request hook signs "fee" and
+  // sends it last, as it does "amount".
+  auto names = namesOf(commit);
+  std::erase(names, "fee");
+  names.resize(std::min<size_t>(names.size(), 10));
+  EXPECT_EQ(names, (std::vector<std::string>{"uid", "vercode", "busid", "termid", "mobile", "userToken", "billno",
+                                             "srcsid", "savMark", "orderId"}));
+  EXPECT_EQ(valueOf(commit, "busid"), "17M");
+  EXPECT_EQ(valueOf(commit, "savMark"), "8");
+  EXPECT_EQ(valueOf(commit, "amount"), "000000010000");
+  // 100.00 under the common rule (0.001, at least 2.00).
+  EXPECT_EQ(valueOf(commit, "fee"), "000000000200");
+  {
+    auto lock = server->lock();
+    ASSERT_EQ(ownCards().commits.size(), 1u);
+    ASSERT_EQ(ownCards().cards[kLoginName].size(), 1u);
+    EXPECT_EQ(ownCards().cards[kLoginName][0].cardNo, "6222020200005678");
+  }
+
+  // Done goes back to the list of receiving cards, which shows the new card.
+  receipt->doneButtonPressed();
+  settle();
+  EXPECT_EQ(top(), list);
+  idle();
+  ASSERT_EQ(list->cardArray().size(), 1u);
+  EXPECT_TRUE(inspector().byText("中国工商银行(尾号5678)"));
+}
+
+TEST_F(OwnCardReceiptTest, ALatinNameIsConfirmedBeforeTheGateAndTheBill) {
+  ASSERT_NO_FATAL_FAILURE(startBox());
+  auto form = openForm(NewReceiptViewController::create());
+  fill(*form, "Zhang San");
+  settle();
+  form->nextButton()->tap();
+  ASSERT_TRUE(inspector().topAlert());
+  EXPECT_EQ(calls("queryRemitTrans"), 0u);
+  ASSERT_TRUE(inspector().answerAlert("确定").isOk());
+  ASSERT_TRUE(awaitSwipe()) << top()->className();
+  EXPECT_EQ(valueOf(lastForm("queryRemitTrans"), "blname"), "Zhang San");
+}
+
+TEST_F(OwnCardReceiptTest, ASavedCardChecksOnlyTheAmountAndPaysWithoutSavingAgain) {
+  ASSERT_NO_FATAL_FAILURE(startBox());
+  const auto card = keepCard();
+  GetUserCardRecordEntity entity;
+  entity.accountName = card.accountName;
+  entity.bankName = card.bankName;
+  entity.cardNo = card.cardNo;
+  entity.bankCode = card.bankCode;
+  auto form = openForm(QuickReceiptViewController::create(entity, *bank("中国工商银行", "01020000", true, true, true)));
+  EXPECT_EQ(form->title(), "快速收款");
+  EXPECT_TRUE(inspector().byText("6222020200001234"));
+  EXPECT_EQ(form->transferMode(), QuickReceiptViewController::kCommon);
+  // An empty amount reads as 0 and fails the minimum; the maximum itself passes.
+  EXPECT_EQ(refusal(*form), L("Error_TransferAmountRule1"));
+  type(*form->amountField(), "1.01");
+  form->closeKeyboards();
+  // 1.01 x 0.001 is far below the minimum fee.
+  EXPECT_EQ(form->feeText(), "2.00");
+  type(*form->amountField(), "2345.67");
+  form->closeKeyboards();
+  // 2345.67 x 0.001 = 2.34567: up to the next fen.
+  EXPECT_EQ(form->feeText(), "2.35");
+  type(*form->amountField(), "2345.61");
+  form->closeKeyboards();
+  EXPECT_EQ(form->feeText(), "2.35");
+  ASSERT_NO_FATAL_FAILURE(next(*form));
+  auto swipe = awaitSwipe();
+  ASSERT_TRUE(swipe) << prompt().value_or("");
+  auto bill = lastForm("queryRemitTrans");
+  EXPECT_EQ(valueOf(bill, "remark"), "");
+  EXPECT_EQ(valueOf(bill, "blname"), "张三");
+  EXPECT_EQ(valueOf(bill, "billno"), "6222020200001234");
+
+  ASSERT_TRUE(payOn(*swipe));
+  auto receipt = std::dynamic_pointer_cast<SwipeResultViewController>(top());
+  ASSERT_TRUE(receipt) << top()->className();
+  EXPECT_EQ(receipt->businessType(), QuickReceiptViewController::kBusinessType);
+  auto commit = lastForm("commitRemitTransaction");
+  auto names = namesOf(commit);
+  std::erase(names, "fee");
+  names.resize(std::min<size_t>(names.size(), 10));
+  EXPECT_EQ(names, (std::vector<std::string>{"uid", "vercode", "busid", "termid", "mobile", "userToken", "billno",
+                                             "srcsid", "savMark", "orderId"}));
+  EXPECT_EQ(valueOf(commit, "fee"), "000000000235");
+  EXPECT_EQ(valueOf(commit, "savMark"), "1");
+  EXPECT_EQ(server->lastVerdict("commitRemitTransaction")->retCode, "0000");
+  auto lock = server->lock();
+  EXPECT_EQ(ownCards().cards[kLoginName].size(), 1u);
+}
+
+TEST_F(OwnCardReceiptTest, ACommitWhoseOutcomeIsUnknownShowsTheTimeOutPageAndIsNotSentAgain) {
+  ASSERT_NO_FATAL_FAILURE(startBox());
+  auto form = openForm(NewReceiptViewController::create());
+  fill(*form);
+  ASSERT_NO_FATAL_FAILURE(next(*form));
+  auto swipe = awaitSwipe();
+  ASSERT_TRUE(swipe);
+  server->script("commitRemitTransaction", Scripted::dropAfterProcessing(), 1);
+  ASSERT_TRUE(payOn(*swipe));
+  platform::RunLoop::main().advance(2);
+  ASSERT_TRUE(std::dynamic_pointer_cast<SwipeTimeOutViewController>(top())) << top()->className();
+  platform::RunLoop::main().advance(60);
+  EXPECT_EQ(calls("commitRemitTransaction"), 1u);
+  auto lock = server->lock();
+  EXPECT_EQ(ownCards().commits.size(), 1u);
+}
+
+}  // namespace
+}  // namespace nvx

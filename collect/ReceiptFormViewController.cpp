@@ -1,0 +1,193 @@
+#include "collect/ReceiptFormViewController.h"
+
+#include "app/ui/ButtonExt.h"
+#include "app/ui/TransactionInfoLabelSource.h"
+#include "pay/PayMoney.h"
+#include "platform/foundation/Strings.h"
+#include "platform/foundation/Text16.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/NavigationController.h"
+
+namespace nvx {
+
+namespace {
+
+using platform::Json;
+using platform::ui::Rect;
+
+constexpr int64_t kDefaultMinFen = 100;
+constexpr int64_t kDefaultMaxFen = 2000000;
+
+}  // namespace
+
+std::string receiptAmountRule(const char* key, int64_t fen) {
+  std::string text = platform::Strings::localized(key);
+  for (const char* placeholder : {"%.2f", "%0.2f", "%@", "%f"}) {
+    if (auto at = text.find(placeholder); at != std::string::npos) {
+      return text.replace(at, std::string_view(placeholder).size(), PayMoney::yuanFromFen(fen));
+    }
+  }
+  return text;
+}
+
+// --- the description page ---------------------------------------------------------------------
+
+std::shared_ptr<RuleViewController> RuleViewController::create(std::string busid, std::string title) {
+  auto page = create();
+  page->setBusid(std::move(busid));
+  page->setTitleString(std::move(title));
+  return page;
+}
+
+void RuleViewController::viewDidLoad() {
+  setBussinessId(busid_);
+  NVXBaseProtocolViewController::viewDidLoad();
+  setTitle(titleString_);
+}
+
+// --- the form ---------------------------------------------------------------------------------
+
+void ReceiptFormViewController::viewDidLoad() {
+  TransferRemittanceViewController::viewDidLoad();
+  // The transfer's recent payees have no place here.
+  navigationItem().setRightBarButtonItem(nullptr);
+}
+
+int64_t ReceiptFormViewController::minFen() const {
+  // A limit of 0 is no limit: the receipts' own minimum holds.
+  return minAmountFen() > 0 ? minAmountFen() : kDefaultMinFen;
+}
+
+int64_t ReceiptFormViewController::maxFen() const { return payAmountFen() > 0 ? payAmountFen() : kDefaultMaxFen; }
+
+std::string ReceiptFormViewController::amountText() const { return amountField()->textField()->text(); }
+
+std::string ReceiptFormViewController::tranType() const {
+  auto feeId = CheckRule::feeIdOfMode(transferMode());
+  return feeId ? *feeId : std::string();
+}
+
+std::string ReceiptFormViewController::modeName() const {
+  auto feeId = CheckRule::feeIdOfMode(transferMode());
+  const CheckRule* rule = feeId ? CheckRule::getFeeRule(checkRuleArray(), *feeId) : nullptr;
+  return rule ? rule->transName() : std::string();
+}
+
+void ReceiptFormViewController::httpRequest() {
+  std::weak_ptr<ReceiptFormViewController> weak = std::static_pointer_cast<ReceiptFormViewController>(shared_from_this());
+  OwnCardOperations::queryFeeRules(OwnCardOperations::kInquiryBusid, [weak](Reply<std::vector<CheckRule>> reply) {
+    auto me = weak.lock();
+    if (!me) return;
+    if (reply.isOk()) return me->setCheckRuleArray(std::move(reply).data());
+    me->setCheckRuleArray({});
+    if (reply.shouldPrompt()) me->showPrompt(reply.text());
+  });
+}
+
+void ReceiptFormViewController::getReceiveItemMaxMoneys() {
+  getReceiveItemMaxMoneysWithBusId(OwnCardOperations::kInquiryBusid);
+}
+
+std::optional<std::string> ReceiptFormViewController::feeLabelFor(std::string_view amountYuan,
+                                                                  const CheckRule* rule) const {
+  return OwnCardOperations::feeLabel(amountYuan, rule, roundsFeeUp());
+}
+
+void ReceiptFormViewController::check() {
+  if (auto navigation = navigationController()) {
+    navigation->push(RuleViewController::create(OwnCardOperations::kInquiryBusid, localized(kFeeRulesTitle)), true);
+  }
+}
+
+FormSection ReceiptFormViewController::modeSection() {
+  std::weak_ptr<ReceiptFormViewController> weak = std::static_pointer_cast<ReceiptFormViewController>(shared_from_this());
+  FormSection modes;
+  modes.headerHeight = 5;
+  modes.footerHeight = 5;
+  for (int mode : offeredModes()) {
+    const CheckRule* rule = CheckRule::getFeeRule(checkRuleArray(), CheckRule::feeIdOfMode(mode).value_or(""));
+    auto mark = platform::ui::ImageView::create(
+        platform::ui::Image::named(mode == transferMode() ? "selected.png" : "unselected.png"));
+    mark->setFrame(Rect{0, 0, 22, 22});
+    modes.rows.push_back({.label = rule ? rule->transName() : std::string(),
+                          .labelFrame = {50, 8, 180, 30},
+                          .accessory = mark,
+                          .onSelect = [weak, mode] {
+                            auto me = weak.lock();
+                            // The chosen row again changes nothing.
+                            if (me && me->transferMode() != mode) me->selectMode(mode);
+                          }});
+  }
+  return modes;
+}
+
+FormSection ReceiptFormViewController::moneySection() {
+  std::weak_ptr<ReceiptFormViewController> weak = std::static_pointer_cast<ReceiptFormViewController>(shared_from_this());
+  FormSection money;
+  money.headerHeight = 5;
+  money.footerHeight = 5;
+  auto rules = ButtonExt::buttonWithFrame(Rect{220, 0, 80, 32}, localized(kFeeRulesTitle), platform::ui::Color{0, 0, 1, 1},
+                                          16, this, [weak](platform::ui::Control&) {
+                                            if (auto me = weak.lock()) me->check();
+                                          });
+  money.rows.push_back({.label = localized("收款金额"), .labelFrame = {20, 8, 120, 30}, .field = amountField()});
+  money.rows.push_back({.label = localized("手续费"), .labelFrame = {32, 8, 78, 30}, .field = feeField(), .accessory = rules});
+  money.rows.push_back({.label = localized("备注(选填)"), .labelFrame = {20, 8, 120, 30}, .field = noteField()});
+  return money;
+}
+
+std::vector<FormCheck> ReceiptFormViewController::amountChecks(const char* belowZeroKey, const char* emptyKey) const {
+  auto amountFen = [this] { return transfer_money::signedFenOfYuan(amountText()).value_or(0); };
+  std::vector<FormCheck> checks;
+  checks.push_back({localized(belowZeroKey), [amountFen] { return amountFen() >= 0; }});
+  if (emptyKey) checks.push_back({localized(emptyKey), [this] { return !amountText().empty(); }});
+  checks.push_back({receiptAmountRule("Error_TransferAmountRule1", minFen()),
+                    [this, amountFen] { return amountFen() > minFen(); }});
+  checks.push_back({receiptAmountRule("Error_TransferAmountRule2", maxFen()),
+                    [this, amountFen] { return amountFen() <= maxFen(); }});
+  // Without an arrival mode there is no fee and no "tranType": nothing is asked.
+  checks.push_back({localized(kNoMode), [this] { return transferMode() != 0; }});
+  return checks;
+}
+
+void ReceiptFormViewController::theNextStep() {
+  closeKeyboards();
+  if (isInquiryRunning()) return;
+  for (const FormCheck& check : formChecks()) {
+    if (check.passes && !check.passes()) return showPrompt(check.prompt);
+  }
+  proceed();
+}
+
+void ReceiptFormViewController::submit() {
+  std::weak_ptr<ReceiptFormViewController> weak = std::static_pointer_cast<ReceiptFormViewController>(shared_from_this());
+  swiperValid([weak](bool ready) {
+    if (!ready) return;
+    if (auto me = weak.lock()) me->queryTrans();
+  });
+}
+
+void ReceiptFormViewController::sendInquiry(ReplyCallback<Json> done) {
+  auto self = std::static_pointer_cast<ReceiptFormViewController>(shared_from_this());
+  auto callback = std::make_shared<ReplyCallback<Json>>(std::move(done));
+  OwnCardOperations::queryReceipt(receipt(), [self, callback](Reply<RemitBill> reply) {
+    if (!reply.isOk()) return std::move(*callback)(reply.failureAs<Json>());
+    self->bill_ = std::move(reply).data();
+    std::move(*callback)(Reply<Json>::ok(self->bill_->dic));
+  });
+}
+
+void ReceiptFormViewController::handOff(const Json&) {
+  if (!bill_) return;
+  paymentOrder(*bill_).open(*this);
+}
+
+void ReceiptFormViewController::addBillRows(TransactionInfoSource::Rows& rows, const RemitBill& bill) const {
+  using Row = TransactionInfoLabelSource;
+  rows.push_back(Row::sourceWithLeftValue(localized("到账时间"), modeName()));
+  rows.push_back(Row::sourceWithLeftValue(localized("Fee"), bill.feeFen));
+  rows.push_back(Row::sourceWithLeftValue(localized("PayCardAmount"), bill.priceFen, true));
+}
+
+}  // namespace nvx

@@ -1,0 +1,398 @@
+#include "standin/mainapi/OwnCardRoutes.h"
+
+#ifndef ZX_USE_UTF8
+#define ZX_USE_UTF8
+#endif
+#include <ZXing/BarcodeFormat.h>
+#include <ZXing/BitMatrix.h>
+#include <ZXing/MultiFormatWriter.h>
+
+#include <algorithm>
+#include <exception>
+
+#include "platform/foundation/Clock.h"
+#include "platform/media/PictureEncoder.h"
+#include "standin/mainapi/BusidRules.h"
+#include "standin/mainapi/CollectRoutes.h"
+#include "standin/mainapi/TransferRoutes.h"
+#include "standin/mainapi/WalletRoutes.h"
+
+namespace standin {
+
+namespace {
+
+using platform::Json;
+using Call = MainApiStandin::RouteContext;
+using Reply = HttpStandin::Reply;
+
+constexpr std::string_view kOwnCardNoBill = "3002";
+
+// One fee rule of the receipts: the rate in hundred-thousandths, bounds in fen.
+struct OwnCardRule {
+  int id;
+  const char* name;
+  int64_t ratePer100k;
+  int64_t minFen;
+  int64_t maxFen;
+};
+constexpr OwnCardRule kOwnCardRules[] = {{1, "普通到账", 100, 200, 2500}, {2, "次日到账", 80, 150, 2000}, {3, "实时到账", 150, 300, 5000}};
+// A scanned card's payment: 0.5 %, from 2.00 to 25.00, whatever the mode.
+constexpr OwnCardRule kOwnCardScanRule{0, "", 500, 200, 2500};
+
+Json ownCardRulesJson(bool scanned) {
+  Json rules = Json::array();
+  for (const auto& rule : kOwnCardRules) {
+    const OwnCardRule& money = scanned ? kOwnCardScanRule : rule;
+    rules.push_back(Json::object({{"feeId", rule.id},
+                                  {"isfixed", "0"},
+                                  {"minFee", money.minFen},
+                                  {"maxFee", money.maxFen},
+                                  {"chargeRate", static_cast<double>(money.ratePer100k) / 100000.0},
+                                  {"fixFee", "0"},
+                                  {"transName", rule.name}}));
+  }
+  return rules;
+}
+
+const OwnCardRule* ownCardRule(const std::string& tranType) {
+  for (const auto& rule : kOwnCardRules) {
+    if (std::to_string(rule.id) == tranType) return &rule;
+  }
+  return nullptr;
+}
+
+int64_t ownCardFee(const OwnCardRule& rule, int64_t amountFen) {
+  // Half up to the fen, held within the bounds.
+  return std::clamp((amountFen * rule.ratePer100k + 50000) / 100000, rule.minFen, rule.maxFen);
+}
+
+Json ownCardBank(const char* name, const char* code, const char* batch, const char* payment, const char* common) {
+  return Json::object({{"bankname", name}, {"bankcode", code}, {"bankimg", ""}, {"batchflag", batch},
+                       {"paymentflag", payment}, {"commonflag", common}, {"bankaliasp", "0"}});
+}
+
+// The transfer bill's fields in their order ("amount" goes last, signed by the request hook).
+const std::vector<std::string> kOwnCardInquiryOrder = {"uid",    "vercode",  "busid",  "termid",  "mobile",
+                                                       "userToken", "billno", "bankname", "ebkcode", "qscode",
+                                                       "ebkname", "blname",  "tranType", "remark"};
+
+std::vector<std::string> ownCardSentNames(const Call& call) {
+  std::vector<std::string> names;
+  for (const auto& f : call.request().formFields) {
+    if (f.first != "ver" && f.first != "custlev" && f.first != "mac" && f.first != "amount") names.push_back(f.first);
+  }
+  return names;
+}
+
+Json cardJson(const OwnCardState::Card& card) {
+  return Json::object({{"cardId", card.cardId},
+                       {"accountName", card.accountName},
+                       {"bankName", card.bankName},
+                       {"bankFullName", card.bankName},
+                       {"cardNo", card.cardNo},
+                       {"bankCode", card.bankCode},
+                       {"bankFullNameCode", card.bankFullNameCode},
+                       {"subBankFullNameCode", ""},
+                       {"cardMemo", card.cardMemo}});
+}
+
+std::string tailOf(const std::string& cardNo) { return cardNo.size() >= 4 ? cardNo.substr(cardNo.size() - 4) : cardNo; }
+
+// --- the bill and its commit -------------------------------------------------------------------
+
+Reply receiptInquiry(Call& call) {
+  if (auto refused = call.token()) return *refused;
+  if (auto refused = call.mac(false)) return *refused;
+  if (ownCardSentNames(call) != kOwnCardInquiryOrder) return call.error(MainApiStandin::kBadRequest, "字段顺序错误");
+  auto fen = Call::amount12(call.fieldOr("amount"));
+  if (!fen || *fen <= 0) return call.error(MainApiStandin::kBadRequest, "金额错误");
+  const OwnCardRule* rule = ownCardRule(call.fieldOr("tranType"));
+  if (!rule) return call.error(MainApiStandin::kBadRequest, "到账方式错误");
+  if (call.fieldOr("billno").empty() || call.fieldOr("blname").empty() || call.fieldOr("qscode").empty()) {
+    return call.error(MainApiStandin::kBadRequest, "收款账户错误");
+  }
+  auto& state = call.feature<OwnCardState>();
+  OwnCardState::Bill bill{call.fieldOr("billno"), call.fieldOr("bankname"), call.fieldOr("qscode"),
+                          call.fieldOr("blname"), call.fieldOr("tranType"), {}, call.fieldOr("mobile"),
+                          call.fieldOr("remark"), *fen, ownCardFee(*rule, *fen), false};
+  const std::string serial = std::to_string(state.nextId++);
+  bill.orderId = "K" + std::string(11 - std::min<size_t>(11, serial.size()), '0') + serial;
+  const std::string sid = "Q" + serial;
+  state.bills[sid] = bill;
+  return call.ok(Json::object({{"sid", sid},
+                               {"orderId", bill.orderId},
+                               {"billno", bill.billno},
+                               {"fee", std::to_string(bill.feeFen)},
+                               {"price", std::to_string(bill.amountFen + bill.feeFen)}}));
+}
+
+OwnCardState::Bill* issuedOwnCardBill(Call& call) {
+  auto& bills = call.feature<OwnCardState>().bills;
+  auto it = bills.find(call.fieldOr("srcsid"));
+  return it == bills.end() ? nullptr : &it->second;
+}
+
+// The owner of a kept card with this number, if any.
+std::optional<std::string> ownerOf(OwnCardState& state, const std::string& cardNo) {
+  for (const auto& [login, cards] : state.cards) {
+    for (const auto& card : cards) {
+      if (card.cardNo == cardNo) return login;
+    }
+  }
+  return std::nullopt;
+}
+
+Call::Refusal checkReceiptCommit(Call& call, std::optional<int64_t>& fen) {
+  const OwnCardState::Bill* bill = issuedOwnCardBill(call);
+  if (!bill || bill->paid) return call.error(kOwnCardNoBill, "交易不存在");
+  if (call.fieldOr("billno") != bill->billno) return call.error(MainApiStandin::kBadRequest, "收款卡号不符");
+  if (!fen || *fen != bill->amountFen) return call.error(MainApiStandin::kBadRequest, "金额与账单不符");
+  auto fee = Call::amount12(call.fieldOr("fee"));
+  if (!fee || *fee != bill->feeFen) return call.error(MainApiStandin::kBadRequest, "手续费错误");
+  if (call.fieldOr("orderId") != bill->orderId) return call.error(MainApiStandin::kBadRequest, "订单号错误");
+  const std::string savMark = call.fieldOr("savMark");
+  if (savMark != "8" && savMark != "1") return call.error(MainApiStandin::kBadRequest, "保存标志错误");
+  if (savMark == "1" && !ownerOf(call.feature<OwnCardState>(), bill->billno)) {
+    return call.error(MainApiStandin::kNotFound, "收款卡不存在");
+  }
+  return std::nullopt;
+}
+
+// The commit was taken: the bill is paid into its card, a receipt of the card's owner.
+void receiptCommitted(Call& call, Json& data) {
+  auto& state = call.feature<OwnCardState>();
+  OwnCardState::Bill* bill = issuedOwnCardBill(call);
+  if (!bill) return;
+  bill->paid = true;
+  const std::string savMark = call.fieldOr("savMark");
+  std::string owner = ownerOf(state, bill->billno).value_or(bill->payer);
+  if (savMark == "8" && !ownerOf(state, bill->billno)) {
+    state.addCard(owner, bill->holder, bill->bankName, bill->billno, bill->bankCode);
+  }
+  OwnCardState::Receipt receipt;
+  receipt.memo = "MEMO" + std::to_string(state.nextId++);
+  for (auto& card : state.cards[owner]) {
+    if (card.cardNo == bill->billno) {
+      receipt.accountName = card.accountName;
+      // The card's memo names its newest receipt: the list asks its state by it.
+      card.cardMemo = receipt.memo;
+    }
+  }
+  receipt.owner = owner;
+  receipt.cardNo = bill->billno;
+  receipt.bankName = bill->bankName;
+  receipt.bankCode = bill->bankCode;
+  receipt.remark = bill->remark;
+  receipt.sysSeq = "SQ" + call.fieldOr("srcsid");
+  receipt.payCardNo = "622202******0123";
+  receipt.amountFen = bill->amountFen;
+  receipt.feeFen = bill->feeFen;
+  receipt.timeMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                       platform::clock().wallNow().time_since_epoch())
+                       .count();
+  receipt.complete = !state.holdReceipts;
+  state.receipts.push_back(receipt);
+  state.commits.push_back({call.fieldOr("srcsid"), savMark, bill->orderId, bill->amountFen, bill->feeFen});
+  data["fee"] = std::to_string(bill->feeFen);
+  data["price"] = std::to_string(bill->amountFen + bill->feeFen);
+}
+
+// --- cards, states, records ---------------------------------------------------------------------
+
+Reply receivingCards(Call& call) {
+  Json list = Json::array();
+  for (const auto& card : call.feature<OwnCardState>().cards[call.fieldOr("loginName")]) list.push_back(cardJson(card));
+  return call.ok(list);
+}
+
+Reply deleteReceivingCard(Call& call) {
+  auto& cards = call.feature<OwnCardState>().cards[call.fieldOr("loginName")];
+  // Only the owner's own cards: another user's id is simply not found.
+  const auto gone = std::erase_if(cards, [&](const auto& card) { return card.cardId == call.fieldOr("cardId"); });
+  if (gone == 0) return call.error(MainApiStandin::kNotFound, "银行卡不存在");
+  return call.ok();
+}
+
+Json receiptState(const OwnCardState::Receipt& receipt) {
+  const auto yuan = [](int64_t fen) {
+    return std::to_string(fen / 100) + "." + (fen % 100 < 10 ? "0" : "") + std::to_string(fen % 100);
+  };
+  return Json::object({{"cardNo", receipt.cardNo},
+                       {"accountName", receipt.accountName},
+                       {"bankName", receipt.bankName},
+                       {"transState", receipt.complete ? "20" : "10"},
+                       {"transMsg", receipt.complete ? "交易成功" : "银行处理中"},
+                       {"remark", receipt.remark},
+                       {"payMoney", yuan(receipt.amountFen + receipt.feeFen)},
+                       {"payCardNo", receipt.payCardNo},
+                       {"payBankName", "中国工商银行\n借记卡"},
+                       {"payTime", std::to_string(receipt.timeMs)},
+                       {"beforFeeMoney", yuan(receipt.amountFen)},
+                       {"fee", yuan(receipt.feeFen)}});
+}
+
+Reply accountInfo(Call& call) {
+  if (auto refused = call.token()) return *refused;
+  if (call.segments().size() < 2) return call.error(MainApiStandin::kBadRequest, "参数错误");
+  for (const auto& receipt : call.feature<OwnCardState>().receipts) {
+    if (receipt.memo == call.segments()[1] && receipt.owner == call.fieldOr("mobile")) return call.ok(receiptState(receipt));
+  }
+  return call.error(MainApiStandin::kNotFound, "收款记录不存在");
+}
+
+Reply tradeHistory(Call& call) {
+  if (call.segments().size() < 2) return call.error(MainApiStandin::kBadRequest, "参数错误");
+  const std::string login = call.segments()[1];
+  auto token = call.server().sessionToken(login);
+  if (!token || *token != call.fieldOr("userToken")) {
+    return call.error(MainApiStandin::kTokenExpired, std::string(MainApiStandin::kTokenExpiredText));
+  }
+  if (call.fieldOr("tradeType") != "U26") return call.error(MainApiStandin::kBadRequest, "交易类型错误");
+  const std::string page = call.fieldOr("startPage");
+  const std::string size = call.fieldOr("pageSize");
+  if (page.empty() || size.empty() || page.size() > 6 || size.size() > 3 ||
+      (page + size).find_first_not_of("0123456789") != std::string::npos || std::stoi(size) == 0) {
+    return call.error(MainApiStandin::kBadRequest, "参数错误");
+  }
+  const std::string account = call.fieldOr("collectionAccount");
+  std::vector<const OwnCardState::Receipt*> found;
+  const auto& receipts = call.feature<OwnCardState>().receipts;
+  for (auto it = receipts.rbegin(); it != receipts.rend(); ++it) {
+    if (it->owner == login && (account.empty() || it->cardNo == account)) found.push_back(&*it);
+  }
+  const size_t pageSize = static_cast<size_t>(std::stoi(size));
+  const size_t from = std::min(found.size(), static_cast<size_t>(std::stoi(page)) * pageSize);
+  const size_t to = std::min(found.size(), from + pageSize);
+  Json details = Json::array();
+  for (size_t i = from; i < to; ++i) {
+    const auto& r = *found[i];
+    details.push_back(Json::object({{"dealStartDateTime", std::to_string(r.timeMs)},
+                                    {"dealTypeCode", "U26"},
+                                    {"dealTypeName", "收款"},
+                                    {"dealAmount", std::to_string(r.amountFen)},
+                                    {"handlingCharge", std::to_string(r.feeFen)},
+                                    {"paymentAccount", r.payCardNo},
+                                    {"collectionAccount", r.cardNo},
+                                    {"collectionMobile", r.memo},
+                                    {"sysSeq", r.sysSeq},
+                                    {"status", r.complete ? "20" : "10"},
+                                    {"collectionBankName", r.bankName},
+                                    {"collectionBankCode", r.bankCode},
+                                    {"collectionAccountOwnerName", r.accountName},
+                                    {"remark", "收款卡" + tailOf(r.cardNo)}}));
+  }
+  const size_t pages = std::max<size_t>(1, (found.size() + pageSize - 1) / pageSize);
+  return call.ok(Json::object({{"dealDetails", std::move(details)},
+                               {"pageResult", Json::object({{"pageSize", size},
+                                                            {"pageStart", page},
+                                                            {"pageNo", page},
+                                                            {"totalCount", std::to_string(found.size())},
+                                                            {"totalPage", std::to_string(pages)}})}}));
+}
+
+// --- the QR picture -----------------------------------------------------------------------------
+
+Reply cardPicture(Call& call) {
+  const std::string cardNo = call.fieldOr("cn");
+  if (call.fieldOr("bid") != "17L" || cardNo.empty() || call.fieldOr("bc").empty()) {
+    return Reply::text("<html><body>二维码参数错误</body></html>", 404);
+  }
+  const std::string code = receivingCardCode(call.server(), call.fieldOr("un"), call.fieldOr("mo"), cardNo,
+                                             call.fieldOr("ba"), call.fieldOr("bc"));
+  constexpr int kSide = 230;
+  std::vector<uint8_t> rgba;
+  int width = 0;
+  int height = 0;
+  try {
+    // The writer reports a text it cannot draw by throwing; nothing of it leaves this function.
+    ZXing::BitMatrix bits = ZXing::MultiFormatWriter(ZXing::BarcodeFormat::QRCode).setMargin(10).encode(code, kSide, kSide);
+    width = bits.width();
+    height = bits.height();
+    rgba.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 255);
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        if (!bits.get(x, y)) continue;
+        const size_t at = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+        rgba[at] = rgba[at + 1] = rgba[at + 2] = 0;
+      }
+    }
+  } catch (const std::exception&) {
+    return Reply::text("error", 500);
+  }
+  auto png = platform::media::PictureEncoder::png(width, height, rgba);
+  if (!png.isOk()) return Reply::text("error", 500);
+  Reply reply;
+  reply.body = std::move(png.value());
+  reply.contentType = "image/png";
+  return reply;
+}
+
+}  // namespace
+
+OwnCardState::Card& OwnCardState::addCard(const std::string& login, std::string holder, std::string bankName,
+                                          std::string cardNo, std::string bankCode) {
+  Card card{"R" + std::to_string(nextId++), std::move(holder), std::move(bankName), std::move(cardNo),
+            bankCode, bankCode, {}};
+  card.cardMemo = "MEMO" + std::to_string(nextId++);
+  auto& held = cards[login];
+  held.push_back(std::move(card));
+  return held.back();
+}
+
+void OwnCardState::addReceipts(const Card& card, const std::string& login, int count, int64_t amountFen) {
+  const int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          platform::clock().wallNow().time_since_epoch())
+                          .count();
+  for (int i = count; i > 0; --i) {
+    Receipt r;
+    r.memo = i == 1 ? card.cardMemo : "MEMO" + std::to_string(nextId++);
+    r.owner = login;
+    r.cardNo = card.cardNo;
+    r.accountName = card.accountName;
+    r.bankName = card.bankName;
+    r.bankCode = card.bankCode;
+    r.remark = "现场收款";
+    r.sysSeq = "SQ" + std::to_string(nextId++);
+    r.payCardNo = "622202******0123";
+    r.amountFen = amountFen;
+    r.feeFen = 200;
+    r.timeMs = now - static_cast<int64_t>(i) * 60000;
+    receipts.push_back(std::move(r));
+  }
+}
+
+std::string receivingCardCode(MainApiStandin& server, const std::string& holder, const std::string& login,
+                              const std::string& cardNo, const std::string& bankName, const std::string& bankCode) {
+  const std::string data = "bid=17L&cn=" + cardNo + "&bc=" + bankCode + "&mo=" + login;
+  return makeCode(server, data,
+                  Json::object({{"bid", "17L"}, {"un", holder}, {"ba", bankName}, {"cn", cardNo}, {"bc", bankCode},
+                                {"mo", login}}));
+}
+
+void addOwnCardRoutes(MainApiStandin& server) {
+  auto& transfer = server.feature<TransferState>();
+  transfer.feeRulesByType["17L"] = ownCardRulesJson(false);
+  transfer.feeRulesByType["17M"] = ownCardRulesJson(true);
+  transfer.busMaxAmount["17L"] = Json::array({Json::object({{"payAmount", "20000.00"}, {"minAmount", "1.00"}})});
+  // Banks with all, one, two or no arrival modes (batch, payment, common).
+  const Json banks = Json::array({ownCardBank("中国工商银行", "01020000", "1", "1", "1"),
+                                  ownCardBank("中国建设银行", "01050000", "0", "0", "1"),
+                                  ownCardBank("招商银行", "03080000", "1", "1", "0"),
+                                  ownCardBank("诺维萨测试银行", "09990000", "0", "0", "0")});
+  transfer.banksOfBusiness["17L_1"] = banks;
+  transfer.banksOfBusiness["17M_1"] = Json::array({banks[0], banks[1], banks[3]});
+
+  auto& rules = server.feature<BusidRules>();
+  rules.remitInquiries["17L"] = receiptInquiry;
+  rules.commits["17M"] = checkReceiptCommit;
+  rules.commitReplies["17M"] = receiptCommitted;
+  auto& wallet = server.feature<WalletState>();
+  wallet.otherCardUsages["8"] = receivingCards;
+  wallet.otherCardUsages["6"] = deleteReceivingCard;
+
+  server.addRoute("getAccountInfo/", accountInfo);
+  server.addRoute("getTradeHisList/", tradeHistory);
+  server.addRoute("towcode/", cardPicture);
+}
+
+}  // namespace standin
