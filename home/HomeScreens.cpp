@@ -10,6 +10,7 @@
 #include "home/FeedBackViewController.h"
 #include "home/HomeBoxData.h"
 #include "home/HomeBuyNuvexaViewController.h"
+#include "home/HomeTradingQueryViewController.h"
 #include "home/MessageDetailViewController.h"
 #include "home/MoreViewController.h"
 #include "home/ThemeRefresh.h"
@@ -54,6 +55,7 @@ void registerScreens() {
   registry.add(HomeBuyNuvexaViewController::kClassName, [] { return HomeBuyNuvexaViewController::create(); });
   registry.add(FeedBackViewController::kClassName, [] { return FeedBackViewController::create(); });
   registry.add(WalletCouponViewController::kClassName, [] { return WalletCouponViewController::create(); });
+  registry.add(HomeTradingQueryViewController::kClassName, [] { return HomeTradingQueryViewController::create(); });
   if (registry.has(HomeViewController::kClassName)) return;
   registry.add(HomeViewController::kClassName, [] { return HomeViewController::create(); });
 }

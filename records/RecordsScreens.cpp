@@ -1,6 +1,9 @@
 #include "records/RecordsScreens.h"
 
 #include "core/shell/ScreenRegistry.h"
+#include "records/SearchTradingQueryViewController.h"
+#include "records/TradingQueryViewController.h"
+#include "records/TransactionsDetailsViewController.h"
 
 namespace nvx::records {
 
@@ -13,6 +16,11 @@ template <class Screen>
 
 }  // namespace
 
-void registerScreens() {}
+void registerScreens() {
+  add<TradingQueryViewController>();
+  add<SearchTradingQueryViewController>();
+  add<TransactionsDetailsViewController>();
+  add<TradingDetailsViewController>();
+}
 
 }  // namespace nvx::records

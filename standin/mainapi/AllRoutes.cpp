@@ -11,6 +11,7 @@
 #include "standin/mainapi/PartnerRoutes.h"
 #include "standin/mainapi/PayRoutes.h"
 #include "standin/mainapi/ReceiptRoutes.h"
+#include "standin/mainapi/RecordsRoutes.h"
 #include "standin/mainapi/RepayRoutes.h"
 #include "standin/mainapi/ThemeRoutes.h"
 #include "standin/mainapi/UtilityRoutes.h"
@@ -48,6 +49,7 @@ void addAllRoutes(MainApiStandin& server) {
   standin::addTransferRoutes(server);
   standin::addRepayRoutes(server);
   standin::addWalletRoutes(server);
+  standin::addRecordsRoutes(server);
 }
 
 }  // namespace standin::mainapi
