@@ -20,8 +20,6 @@ class WalletHomeTest : public testing::WalletScreenFixture {
       logins.push_back(login);
       return login;
     });
-    ScreenRegistry::shared().add("TransferViewController",
-                                 [] { return std::make_shared<testing::NamedTestScreen>("TransferViewController"); });
     {
       auto lock = server->lock();
       server->feature<standin::MultiPayState>().redPackets = {{"GIFT00000401AB", 500, "话费红包", 3}};
@@ -117,8 +115,12 @@ TEST_F(WalletHomeTest, EntriesResumeAfterTheLoginAndTheActivationGates) {
   // An inactive wallet opens the activation even with the information there.
   services->navigation->popToRoot(false);
   User::currentUser().setStatus(false);
-  settle(1);
-  ASSERT_TRUE(inspector().tap("提现").isOk());
+  // The transfer screen's own requests end (and their spinner with them) first.
+  ASSERT_TRUE(await([&] {
+    settle(1);
+    return !spinnerShown();
+  }));
+  ASSERT_TRUE(inspector().tap("提现").isOk()) << inspector().render();
   settle(1);
   activation = std::dynamic_pointer_cast<ActivationWalletViewController>(top());
   ASSERT_TRUE(activation);

@@ -7,6 +7,7 @@
 #include "net/RequestSession.h"
 #include "net/TerminalManager.h"
 #include "pay/PinBlock.h"
+#include "transfer/TransferOperations.h"
 #include "platform/foundation/Strings.h"
 #include "wallet/core/WalletRequest.h"
 
@@ -196,6 +197,13 @@ void WalletOperations::checkTakeFee(const std::map<std::string, std::string>& in
   walletrequest::callModel<TakeCashFeeEntity>(walletrequest::transaction(std::move(request), true),
                                               [](const Json& data) { return TakeCashFeeEntity::initWithJson(data); },
                                               std::move(done));
+}
+
+void WalletOperations::queryWithdrawalFeeRules(std::string type, ReplyCallback<std::vector<CheckRule>> done) {
+  MainApiRequest::get("getFee/0", Identity::Plain)
+      .query("type", type)
+      .spinner()
+      .call<std::vector<CheckRule>>(TransferOperations::readFeeRules, std::move(done));
 }
 
 void WalletOperations::takeCash(const std::map<std::string, std::string>& info, ReplyCallback<TakeCashEntity> done) {

@@ -10,10 +10,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "net/MainApiRequest.h"
 #include "net/Reply.h"
 #include "platform/foundation/Json.h"
+#include "transfer/CheckRule.h"
 #include "wallet/core/WalletModels.h"
 
 namespace nvx {
@@ -54,6 +56,9 @@ class WalletOperations {
   // 300007 on "queryRemitTrans": busid, custlev, tranType, amount (yuan), ebkcode, qscode, ebkname,
   // billno, blname, bankname (from info), series, tdtm, the customer fields.
   static void checkTakeFee(const std::map<std::string, std::string>& info, ReplyCallback<TakeCashFeeEntity> done);
+  // The withdrawal's fee rules ("getFee/0" of the type, e.g. "300007_1"); a rule whose money
+  // cannot be read spoils the list.
+  static void queryWithdrawalFeeRules(std::string type, ReplyCallback<std::vector<CheckRule>> done);
   // 800005 on "commitRemitTransaction": the pay password as "pinkey" for a user who has one, else
   // info's "password" (the login password) RSA-enciphered; the user fields.
   static void takeCash(const std::map<std::string, std::string>& info, ReplyCallback<TakeCashEntity> done);

@@ -8,6 +8,7 @@
 #include "wallet/OtherPaymengTypeView.h"
 #include "wallet/RedPageInfoViewController.h"
 #include "wallet/TransactionSuccedViewController.h"
+#include "wallet/TransferViewController.h"
 #include "wallet/WalletViewController.h"
 #include "wallet/core/WalletModels.h"
 
@@ -24,6 +25,7 @@ void registerScreens() {
   registry.add(ChooseRedPageViewController::kClassName, [] { return ChooseRedPageViewController::create(); });
   registry.add(OtherPaymengTypeView::kClassName, [] { return OtherPaymengTypeView::create(); });
   registry.add(TransactionSuccedViewController::kClassName, [] { return TransactionSuccedViewController::create(); });
+  registry.add(TransferViewController::kClassName, [] { return TransferViewController::create(); });
 }
 
 }  // namespace nvx::wallet

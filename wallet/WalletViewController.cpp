@@ -14,6 +14,7 @@
 #include "wallet/ActivationWalletViewController.h"
 #include "wallet/RechargeViewController.h"
 #include "wallet/RedPageInfoViewController.h"
+#include "wallet/TransferViewController.h"
 #include "wallet/core/WalletAccountOperations.h"
 
 namespace nvx {
@@ -209,8 +210,13 @@ void WalletViewController::openTransfer(const std::string& tag) {
     getWalletRequest(tag);
     return;
   }
-  // The transfer screen is reached by its class name.
-  push(ScreenRegistry::shared().create("TransferViewController"));
+  auto transfer = TransferViewController::create();
+  const bool toWallet = tag == "transToWallet";
+  transfer->setIsTrans(toWallet);
+  transfer->setWalletinfo(walletInfo_);
+  transfer->setTitle(toWallet ? TransferViewController::kWalletTitle : "转账");
+  transfer->setNavBackItemExecutor(CMExecutor::initWithTarget(me(), &WalletViewController::backHomeView));
+  push(transfer);
 }
 
 void WalletViewController::getTransferMoney() { openTransfer("transToWallet"); }

@@ -33,6 +33,9 @@ struct BusidRules {
   // number), added to the reply's data.
   using CommitReply = std::function<void(Call&, platform::Json& data)>;
   std::map<std::string, CommitReply, std::less<>> commitReplies;
+  // The answer of "queryRemitTrans" for a business code whose bill is not a card transfer's (the
+  // wallet's withdrawal fee, 300007), after nothing: the handler makes every check itself.
+  std::map<std::string, Inquiry, std::less<>> remitInquiries;
 };
 
 }  // namespace standin

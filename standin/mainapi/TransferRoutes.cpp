@@ -77,6 +77,8 @@ TransferState::Bill* issuedBill(Call& call, const std::string& inquiryBusid) {
 }
 
 HttpStandin::Reply queryRemitTrans(Call& call) {
+  auto& own = call.feature<BusidRules>().remitInquiries;
+  if (auto it = own.find(call.fieldOr("busid")); it != own.end()) return it->second(call);
   if (auto refused = call.token()) return *refused;
   if (auto refused = call.mac(false)) return *refused;
   auto names = sentNames(call);

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
+#include "standin/StandinFixture.h"
 #include "standin/mainapi/BusidRules.h"
+#include "standin/mainapi/TransferRoutes.h"
 
 namespace standin {
 
@@ -27,6 +29,199 @@ std::optional<std::string> payPasswordOf(Call& call, std::string_view field) {
   auto pin = call.pinBlock(field, call.fieldOr("termid"));
   if (!pin.isOk()) return std::nullopt;
   return pin.value();
+}
+
+// The authorisation of money leaving the wallet: the pay password's block for a user who has one,
+// else the login password, RSA-sealed.
+Call::Refusal authorisationRefused(Call& call, bool& withPayPassword) {
+  const auto& wallet = call.feature<WalletState>();
+  if (auto pinkey = call.field("pinkey")) {
+    auto clear = payPasswordOf(call, *pinkey);
+    const bool matches = clear && wallet.payPassword && *clear == *wallet.payPassword;
+    if (clear) OPENSSL_cleanse(clear->data(), clear->size());
+    if (!matches) return call.error(kPinRefused, "支付密码错误");
+    withPayPassword = true;
+    return std::nullopt;
+  }
+  if (auto sealed = call.field("password")) {
+    auto clear = call.password(*sealed);
+    const bool matches = clear.isOk() && clear.value() == fixture::kPassword;
+    if (clear.isOk()) OPENSSL_cleanse(clear->data(), clear->size());
+    if (!matches) return call.error(kPinRefused, "登录密码错误");
+    withPayPassword = false;
+    return std::nullopt;
+  }
+  return call.error(kPinRefused, "请输入密码");
+}
+
+Json cardJson(const WalletState::Card& card) {
+  return Json{{"cardId", card.cardId}, {"accountName", card.accountName}, {"bankName", card.bankName},
+              {"cardNo", card.cardNo}, {"bankCode", card.bankCode}};
+}
+
+bool allDigits(const std::string& text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The wallet's transfer to another user's wallet.
+HttpStandin::Reply transferToWallet(Call& call) {
+  if (auto refused = call.mac(true)) return *refused;
+  bool withPayPassword = false;
+  if (auto refused = authorisationRefused(call, withPayPassword)) return *refused;
+  auto& state = call.feature<MultiPayState>();
+  auto& wallet = call.feature<WalletState>();
+  auto fen = Call::amount12(call.fieldOr("amount"));
+  if (!fen || *fen <= 0) return call.error(MainApiStandin::kBadRequest, "金额错误");
+  auto payee = std::find_if(wallet.payees.begin(), wallet.payees.end(),
+                            [&](const auto& entry) { return entry.second.pan == call.fieldOr("billno"); });
+  if (payee == wallet.payees.end() || payee->second.status == "0") return call.error("0014", "收款钱包不存在");
+  if (*fen > state.transferableFen) return call.error("0051", "账户可转账余额不足");
+  state.balanceFen -= *fen;
+  state.transferableFen -= *fen;
+  payee->second.balanceFen += *fen;
+  wallet.movements.push_back({"800004", payee->second.pan, *fen, 0, {}, call.fieldOr("mobileno"), call.fieldOr("issms"),
+                              withPayPassword});
+  const std::string serial = std::to_string(wallet.movements.size());
+  return call.ok(Json{{"sysref", "ZZ" + std::string(10 - std::min<size_t>(10, serial.size()), '0') + serial},
+                      {"amount", std::to_string(*fen)},
+                      {"bamount", std::to_string(state.balanceFen)},
+                      {"pan", state.walletPan}});
+}
+
+// The withdrawal to a saved card, on the fee bill issued for it.
+HttpStandin::Reply withdrawToCard(Call& call) {
+  if (auto refused = call.mac(true)) return *refused;
+  bool withPayPassword = false;
+  if (auto refused = authorisationRefused(call, withPayPassword)) return *refused;
+  auto& state = call.feature<MultiPayState>();
+  auto& wallet = call.feature<WalletState>();
+  auto& bills = call.feature<TransferState>().bills;
+  const std::string srcsid = call.fieldOr("srcsid");
+  auto bill = bills.find(srcsid);
+  if (bill == bills.end() || bill->second.busid != "300007") return call.error("3002", "交易不存在");
+  if (wallet.paidBills.count(srcsid) > 0) return call.error("0094", "重复交易");
+  auto fen = Call::amount12(call.fieldOr("amount"));
+  if (!fen || *fen != bill->second.amountFen) return call.error(MainApiStandin::kBadRequest, "金额与账单不符");
+  if (call.fieldOr("billno") != bill->second.billno) return call.error(MainApiStandin::kBadRequest, "收款账户错误");
+  const int64_t feeFen = bill->second.feeFen;
+  if (*fen + feeFen > state.transferableFen) return call.error("0051", "账户可提现余额不足");
+  state.balanceFen -= *fen + feeFen;
+  state.transferableFen -= *fen + feeFen;
+  wallet.paidBills.insert(srcsid);
+  wallet.movements.push_back({"800005", bill->second.billno, *fen, feeFen, srcsid, call.fieldOr("mobileno"),
+                              call.fieldOr("issms"), withPayPassword});
+  const std::string serial = std::to_string(wallet.movements.size());
+  return call.ok(Json{{"sysref", "TX" + std::string(10 - std::min<size_t>(10, serial.size()), '0') + serial},
+                      {"amount", std::to_string(*fen)},
+                      {"fee", std::to_string(feeFen)},
+                      {"bamount", std::to_string(state.balanceFen)},
+                      {"pan", state.walletPan}});
+}
+
+// The withdrawal's fee bill: the common fee rule on the amount.
+HttpStandin::Reply withdrawalFee(Call& call) {
+  if (auto refused = call.token()) return *refused;
+  if (auto refused = call.mac(false)) return *refused;
+  auto fen = Call::amount12(call.fieldOr("amount"));
+  if (!fen || *fen <= 0) return call.error(MainApiStandin::kBadRequest, "金额错误");
+  if (call.fieldOr("billno").empty() || call.fieldOr("blname").empty() || call.fieldOr("tranType").empty()) {
+    return call.error(MainApiStandin::kBadRequest, "收款账户错误");
+  }
+  auto& transfer = call.feature<TransferState>();
+  TransferState::Bill bill;
+  bill.busid = "300007";
+  bill.billno = call.fieldOr("billno");
+  bill.amountFen = *fen;
+  bill.feeFen = transfer.transferFeeFen(*fen);
+  bill.blname = call.fieldOr("blname");
+  bill.bankname = call.fieldOr("bankname");
+  bill.qscode = call.fieldOr("qscode");
+  for (const auto& f : call.request().formFields) bill.fieldNames.push_back(f.first);
+  const std::string serial = std::to_string(transfer.bills.size() + 1);
+  const std::string sid = "W" + serial;
+  bill.orderId = "WO" + std::string(10 - std::min<size_t>(10, serial.size()), '0') + serial;
+  transfer.bills[sid] = bill;
+  return call.ok(Json{{"custid", call.fieldOr("custid")},
+                      {"fee", std::to_string(bill.feeFen)},
+                      {"price", std::to_string(bill.amountFen + bill.feeFen)},
+                      {"sid", sid},
+                      {"orderId", bill.orderId}});
+}
+
+void addWithdrawalRoutes(MainApiStandin& server) {
+  auto& rules = server.feature<BusidRules>();
+  rules.ownCommits["800004"] = transferToWallet;
+  rules.ownCommits["800005"] = withdrawToCard;
+  rules.remitInquiries["300007"] = withdrawalFee;
+
+  server.addRoute("getUserInfo", [](Call& call) {
+    if (auto refused = call.token()) return *refused;
+    const std::string number = call.fieldOr("mobileno");
+    if (number.size() != 11 || !allDigits(number)) return call.error(MainApiStandin::kBadRequest, "手机号码错误");
+    const auto& payees = call.feature<WalletState>().payees;
+    auto it = payees.find(number);
+    if (it == payees.end()) return call.error(MainApiStandin::kNotFound, "该用户不存在");
+    return call.ok(Json{{"status", it->second.status}, {"pan", it->second.pan}, {"realname", it->second.realname},
+                        {"mobileno", number}});
+  });
+
+  server.addRoute("getUserCard", [](Call& call) {
+    if (auto refused = call.token("loginName")) return *refused;
+    Json list = Json::array();
+    if (call.fieldOr("usage") == "7") {
+      const auto cardId = call.field("cardId");
+      for (const auto& card : call.feature<WalletState>().withdrawalCards[call.fieldOr("loginName")]) {
+        if (!cardId || *cardId == card.cardId) list.push_back(cardJson(card));
+      }
+    }
+    return call.ok(list);
+  });
+
+  server.addRoute("addUserCard", [](Call& call) {
+    if (auto refused = call.token("loginName")) return *refused;
+    if (call.fieldOr("usage") != "7") return call.error(MainApiStandin::kBadRequest, "用途错误");
+    WalletState::Card card{{}, call.fieldOr("accountName"), call.fieldOr("bankName"), call.fieldOr("cardNo"),
+                           call.fieldOr("bankCode")};
+    if (card.accountName.empty() || card.bankName.empty() || card.cardNo.size() < 10 || !allDigits(card.cardNo)) {
+      return call.error(MainApiStandin::kBadRequest, "银行卡信息错误");
+    }
+    auto& wallet = call.feature<WalletState>();
+    auto& cards = wallet.withdrawalCards[call.fieldOr("loginName")];
+    for (const auto& held : cards) {
+      if (held.cardNo == card.cardNo) return call.error(MainApiStandin::kBadRequest, "您已添加过此银行卡");
+    }
+    card.cardId = "C" + std::to_string(wallet.nextCardId++);
+    cards.push_back(std::move(card));
+    return call.ok();
+  });
+
+  server.addRoute("delUserCard", [](Call& call) {
+    if (auto refused = call.token("loginName")) return *refused;
+    if (call.fieldOr("usage") != "5") return call.error(MainApiStandin::kBadRequest, "用途错误");
+    auto& cards = call.feature<WalletState>().withdrawalCards[call.fieldOr("loginName")];
+    const auto gone = std::erase_if(cards, [&](const auto& card) { return card.cardId == call.fieldOr("cardId"); });
+    if (gone == 0) return call.error(MainApiStandin::kNotFound, "银行卡不存在");
+    return call.ok();
+  });
+
+  for (const char* level : {"", "0", "1", "2", "3"}) {
+    server.setParameter(std::string("QBTXXE") + level, "",
+                        Json::array({Json{{"dictKey", std::string("QBTXXE") + level},
+                                          {"dictValue", "单笔提现限额5000元|5000"}}}));
+    server.setParameter(std::string("QBZZXE") + level, "",
+                        Json::array({Json{{"dictKey", std::string("QBZZXE") + level},
+                                          {"dictValue", "单笔转账限额5000元|5000"}}}));
+  }
+  // The banks a withdrawal reaches, and which of them take the common arrival mode.
+  auto bank = [](const char* name, const char* code, const char* common) {
+    return Json{{"bankname", name}, {"bankcode", code}, {"bankimg", ""}, {"batchflag", "0"},
+                {"paymentflag", "0"}, {"commonflag", common}, {"bankaliasp", "0"}};
+  };
+  const Json banks = Json::array({bank("中国工商银行", "01020000", "1"), bank("中国建设银行", "01050000", "1"),
+                                  bank("招商银行", "03080000", "0")});
+  auto& transfer = server.feature<TransferState>();
+  transfer.banksOfBusiness["300007"] = banks;
+  transfer.banksOfBusiness["300007_1"] = banks;
 }
 
 }  // namespace
@@ -128,6 +323,7 @@ void addWalletRoutes(MainApiStandin& server) {
                                         {"retList", Json::array({Json{{"id", 1}, {"mark", ""}, {"name", "刷卡充值"},
                                                                       {"type", "1"}, {"url", ""}}})}}}));
   server.setParameter("GIFT0", "0002", Json{{"maxnum", "2"}});
+  addWithdrawalRoutes(server);
 }
 
 }  // namespace standin

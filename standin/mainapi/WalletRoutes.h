@@ -9,9 +9,22 @@
 //     "QBSMPZ"/"0002" and the red-packet count limit "GIFT0"/"0002".
 //   - the recharge commit 800003 on the shared commit route: reader MAC, PIN block, "billno" the
 //     wallet account; an accepted one credits the balance.
+//   - the way money leaves the wallet: the limits "QBTXXE"/"QBZZXE"+custlev ("tip|5000"); a payee
+//     by number ("getUserInfo" form: status, pan, realname); the saved withdrawal cards of the
+//     logged-in user ("getUserCard" usage 7, "addUserCard" 7, "delUserCard" 5, owner only); the
+//     bank modes of the withdrawal ("getBankListForPay" 300007_1); the withdrawal fee
+//     ("queryRemitTrans" 300007, the common fee rule, with its "sid" and "orderId"); the transfer
+//     to a wallet (800004) and the withdrawal (800005), each on the virtual terminal's MAC, with
+//     the pay password's block (or, for a user without one, the login password RSA-sealed as
+//     "password") and within the transferable balance; a withdrawal names the fee bill it was
+//     issued and pays it once. Accepted ones are recorded and paid from the balance.
 #pragma once
+#include <cstdint>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "platform/foundation/Json.h"
 #include "standin/MainApiStandin.h"
@@ -27,6 +40,35 @@ struct WalletState {
   int passwordChanges = 0;
   // The recharges accepted, in fen.
   std::vector<int64_t> recharges;
+
+  // The wallets other users hold, by their mobile number ("0": not activated).
+  struct Payee {
+    std::string status;
+    std::string pan;
+    std::string realname;
+    int64_t balanceFen = 0;
+  };
+  std::map<std::string, Payee> payees = {{"13800000001", {"1", "6288000000000002", "李四", 0}},
+                                         {"13800000002", {"0", "6288000000000003", "王五", 0}}};
+  // The saved withdrawal cards per login name.
+  struct Card {
+    std::string cardId, accountName, bankName, cardNo, bankCode;
+  };
+  std::map<std::string, std::vector<Card>> withdrawalCards;
+  int nextCardId = 1;
+  // The transfers (800004) and withdrawals (800005) accepted.
+  struct Movement {
+    std::string busid;
+    std::string billno;  // the payee's wallet, or the card
+    int64_t amountFen = 0;
+    int64_t feeFen = 0;
+    std::string srcsid;
+    std::string mobileno;
+    std::string issms;
+    bool withPayPassword = false;  // else the login password
+  };
+  std::vector<Movement> movements;
+  std::set<std::string> paidBills;
 };
 
 // The retData of 110001 and of one page of 130002.

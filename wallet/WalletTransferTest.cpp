@@ -1,0 +1,370 @@
+// The transfer to another wallet: the transfer screen of that kind, the form's checks in their
+// order, the payee lookup, the confirmation with the pay or login password, the commit and the
+// result page with its way back to a further transfer.
+#include <gtest/gtest.h>
+
+#include "wallet/testing/WalletTransferFixture.h"
+
+namespace nvx {
+namespace {
+
+using platform::Json;
+using Scripted = standin::MainApiStandin::Scripted;
+
+class WalletTransferTest : public testing::WalletTransferFixture {
+ protected:
+  void fill(TransferViewController& screen, const std::string& payee, const std::string& amount,
+            const std::string& note = "") {
+    auto& pane = *screen.toWalletView();
+    pane.payeeTF()->setText(payee);
+    pane.monenyTF()->setText(amount);
+    pane.tipTF()->setText(note);
+  }
+  // The form filled and sent on to the confirmation.
+  std::shared_ptr<ToWalletDetailViewController> confirmation(TransferViewController& screen, const std::string& note,
+                                                             bool sms, const std::string& amount = "50.00") {
+    fill(screen, "138-0000-0001", amount, note);
+    if (sms != screen.toWalletView()->smsSwitch()->isOn()) screen.toWalletView()->smsSwitch()->setOn(sms);
+    tap("下一步");
+    return awaitTop<ToWalletDetailViewController>();
+  }
+};
+
+TEST_F(WalletTransferTest, TheWalletKindShowsOnlyItsPaneStripAndLimit) {
+  auto screen = openTransfer(true, "321.00");
+  EXPECT_EQ(screen->title(), "转账到钱包");
+  EXPECT_FALSE(screen->toWalletView()->isHidden());
+  EXPECT_TRUE(screen->toCardView()->isHidden());
+  EXPECT_TRUE(inspector().byText("钱包可转账金额:")) << inspector().render();
+  EXPECT_TRUE(inspector().byText("信用卡充值金额不可转账"));
+  EXPECT_EQ(screen->monenylb()->text(), "321.00元");
+  // Only the wallet transfer's limit is asked for: its hint under the amount, its maximum 5000.00.
+  ASSERT_TRUE(lastRequestTo("getParameter"));
+  EXPECT_EQ(calls("getParameter"), 1u);
+  EXPECT_EQ(lastRequestTo("getParameter")->query.find("QBZZXE1") != std::string::npos, true);
+  EXPECT_EQ(screen->toWalletView()->maxArray(), (Names{"单笔转账限额5000元", "5000"}));
+  EXPECT_TRUE(inspector().byText("单笔转账限额5000元"));
+}
+
+TEST_F(WalletTransferTest, TheChecksRunInOrderAndOnlyAPassingFormAsksForThePayee) {
+  {
+    auto lock = server->lock();
+    server->setParameter("QBZZXE1", "", Json::array({Json{{"dictValue", "说明|5000|9"}}}));
+  }
+  auto screen = openTransfer(true, "4000.00");
+  // A third field is ignored.
+  EXPECT_EQ(screen->toWalletView()->maxArray().size(), 3u);
+  struct Case {
+    const char* payee;
+    const char* amount;
+    const char* note;
+    const char* prompt;
+  };
+  const Case cases[] = {
+      {"", "10", "", TransferToWalletView::kEnterPayee},
+      {"12345", "10", "", TransferToWalletView::kEnterPayee},
+      {"238-1234-5678", "10", "", TransferToWalletView::kEnterPayee},
+      {"138-1234-5678", "", "", TransferToWalletView::kEnterAmount},
+      {"138-1234-5678", "0", "", TransferToWalletView::kEnterAmount},
+      {"138-1234-5678", "abc", "", TransferToWalletView::kEnterAmount},
+      {"138-1234-5678", "0.99", "", TransferToWalletView::kBelowMinimum},
+      {"138-1234-5678", "4000.01", "", TransferToWalletView::kOverBalance},
+      {"138-1234-5678", "5000.01", "", TransferToWalletView::kOverLimit},
+      {"138-1234-5678", "1", "一二三四五六七八九十一", TransferToWalletView::kNoteTooLong},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.payee) + " / " + c.amount + " / " + c.note);
+    fill(*screen, c.payee, c.amount, c.note);
+    EXPECT_EQ(nextPrompt(), std::optional<std::string>(c.prompt));
+  }
+  EXPECT_EQ(calls("getUserInfo"), 0u);
+
+  // The edges pass: one yuan, the balance itself, a note of ten characters; the payee is asked
+  // for by the number without its separators.
+  for (const char* amount : {"1", "4000.00"}) {
+    SCOPED_TRACE(amount);
+    fill(*screen, "138-0000-0001", amount, "一二三四五六七八九十");
+    tap("下一步");
+    auto detail = awaitTop<ToWalletDetailViewController>();
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(lastRequestTo("getUserInfo")->formValue("mobileno"), "13800000001");
+    services->navigation->popTo(*screen, false);
+    settle(0);
+  }
+}
+
+TEST_F(WalletTransferTest, TheLimitIsInclusiveAndALimitWithoutAMaximumRefusesEveryAmount) {
+  struct Case {
+    const char* value;
+    const char* amount;
+    bool passes;
+  };
+  const Case cases[] = {{"说明|5000", "5000.00", true},  {"说明|5000", "5000.01", false},
+                        {"说明|1,000", "2", false},       {"说明|-5", "2", false},
+                        {"说明", "2", false},             {"说明|50.5|x", "50.50", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.value) + " " + c.amount);
+    {
+      auto lock = server->lock();
+      server->setParameter("QBZZXE1", "", Json::array({Json{{"dictValue", c.value}}}));
+    }
+    auto screen = openTransfer(true);
+    fill(*screen, "138-0000-0001", c.amount);
+    if (c.passes) {
+      tap("下一步");
+      EXPECT_TRUE(awaitTop<ToWalletDetailViewController>());
+    } else {
+      EXPECT_EQ(nextPrompt(), std::optional<std::string>(TransferToWalletView::kOverLimit));
+    }
+    services->navigation->popToRoot(false);
+    settle(0);
+  }
+
+  // A failed limit reply: the pane keeps none.
+  server->script("getParameter", Scripted::error("9999", "参数不存在"), 1);
+  auto failed = TransferViewController::create();
+  failed->setIsTrans(true);
+  auto screen = show(failed);
+  ASSERT_TRUE(prompted("参数不存在"));
+  settle(2.5);
+  screen->setWalletinfo(walletWith("100.00"));
+  screen->viewWillAppear(false);
+  fill(*screen, "138-0000-0001", "1");
+  EXPECT_EQ(nextPrompt(), std::optional<std::string>(TransferToWalletView::kOverLimit));
+}
+
+TEST_F(WalletTransferTest, OnlyAnActiveReceiverWalletLeadsToTheConfirmation) {
+  auto screen = openTransfer(true);
+  struct Case {
+    const char* name;
+    Json reply;
+    bool confirms;
+  };
+  const Case cases[] = {
+      {"active", Json{{"status", "1"}, {"pan", "6288000000000002"}, {"realname", "李四"}}, true},
+      {"inactive", Json{{"status", "0"}, {"pan", "6288000000000003"}}, false},
+      {"no status", Json{{"pan", "6288000000000003"}}, false},
+      {"status of another kind", Json{{"status", Json::array({1})}}, false},
+      {"numeric status", Json{{"status", 2}, {"pan", "6288000000000002"}, {"realname", 5}}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    server->script("getUserInfo", Scripted::success(c.reply), 1);
+    fill(*screen, "138-0000-0001", "10");
+    tap("下一步");
+    if (c.confirms) {
+      auto detail = awaitTop<ToWalletDetailViewController>();
+      ASSERT_TRUE(detail);
+      // A name of the wrong kind shows empty, not a number.
+      EXPECT_EQ(detail->detailLines()[2].second, c.reply["realname"].is_string() ? "李四" : "");
+      services->navigation->popTo(*screen, false);
+    } else {
+      EXPECT_TRUE(prompted(TransferToWalletView::kNotActive));
+      settle(2.5);
+      EXPECT_EQ(top(), screen);
+    }
+  }
+  // A refused lookup is prompted and the form stays as it was.
+  server->script("getUserInfo", Scripted::error("2005", "该用户不存在"), 1);
+  tap("下一步");
+  EXPECT_TRUE(prompted("该用户不存在"));
+  EXPECT_EQ(screen->toWalletView()->monenyTF()->text(), "10");
+}
+
+TEST_F(WalletTransferTest, APickedContactFillsTheVisiblePaneOnly) {
+  auto screen = openTransfer(true);
+  screen->getPhoneNumberSuccess("13912345678");
+  EXPECT_EQ(screen->toWalletView()->payeeTF()->text(), "139-1234-5678");
+  EXPECT_EQ(screen->toCardView()->phoneNumTF()->text(), "");
+}
+
+TEST_F(WalletTransferTest, TheConfirmationShowsTheOptionalRowsAndSendsTheTransferInItsFieldOrder) {
+  auto screen = openTransfer(true);
+  auto plain = confirmation(*screen, "", false);
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(plain->title(), "交易详情");
+  EXPECT_EQ(plain->detailLines().size(), 4u);
+  EXPECT_TRUE(inspector().byText("支付密码"));
+  EXPECT_FALSE(inspector().byText(TransferDetailBaseViewController::kSetPayPasswordHint));
+  services->navigation->popTo(*screen, false);
+
+  auto detail = confirmation(*screen, "房租", true);
+  ASSERT_TRUE(detail);
+  ASSERT_EQ(detail->detailLines().size(), 6u);
+  EXPECT_EQ(detail->detailLines()[4], (std::pair<std::string, std::string>{"备注", "房租"}));
+  EXPECT_EQ(detail->detailLines()[5], (std::pair<std::string, std::string>{"短信通知号码:", "13800000001"}));
+
+  // The keypad holds six digits: a seventh closes it and is not added.
+  detail->passwordTF()->becomeFirstResponder();
+  typePassword(*detail, "1234567");
+  EXPECT_EQ(detail->passwordTF()->text(), "123456");
+  EXPECT_FALSE(detail->passwordTF()->isFirstResponder());
+  tap("确认转账");
+  auto result = awaitTop<WalletSucceedViewController>();
+  ASSERT_TRUE(result) << callLog();
+  EXPECT_EQ(lastFieldNames("commitTransaction"),
+            (Names{"busid", "billno", "pan", "tdtm", "notesdesc", "mobileno", "pinkey", "iacctname", "series",
+                   "chncode", "issms", "custid", "mobile", "userToken", "uid", "vercode", "rnd", "termid"}));
+  auto sent = lastRequestTo("commitTransaction");
+  EXPECT_EQ(sent->formValue("busid"), "800004");
+  EXPECT_EQ(sent->formValue("billno"), "6288000000000002");
+  EXPECT_EQ(sent->formValue("issms"), "1");
+  EXPECT_EQ(sent->formValue("notesdesc"), "房租");
+  EXPECT_EQ(sent->formValue("pinkey")->find("123456"), std::string::npos);
+  auto moved = movements();
+  ASSERT_EQ(moved.size(), 1u);
+  EXPECT_EQ(moved[0].amountFen, 5000);
+  EXPECT_TRUE(moved[0].withPayPassword);
+  EXPECT_EQ(server->lastVerdict("commitTransaction")->macOk, true);
+}
+
+TEST_F(WalletTransferTest, WithoutAPayPasswordTheLoginPasswordAuthorisesTheTransfer) {
+  User::currentUser().setHasPwd(false);
+  auto screen = openTransfer(true);
+  auto detail = confirmation(*screen, "", false);
+  ASSERT_TRUE(detail);
+  EXPECT_TRUE(inspector().byText("登录密码"));
+  EXPECT_TRUE(inspector().byText(TransferDetailBaseViewController::kSetPayPasswordHint));
+  EXPECT_FALSE(std::dynamic_pointer_cast<NVXKeyboardView>(detail->passwordTF()->inputView()));
+  tap("确认转账");
+  EXPECT_TRUE(prompted(ToWalletDetailViewController::kEnterPassword));
+  settle(2.5);
+  detail->passwordTF()->setText(std::string(standin::fixture::kPassword));
+  tap("确认转账");
+  ASSERT_TRUE(awaitTop<WalletSucceedViewController>()) << callLog();
+  auto sent = lastRequestTo("commitTransaction");
+  EXPECT_FALSE(sent->formValue("pinkey"));
+  ASSERT_TRUE(sent->formValue("password"));
+  EXPECT_EQ(sent->formValue("password")->find(standin::fixture::kPassword), std::string::npos);
+  ASSERT_EQ(movements().size(), 1u);
+  EXPECT_FALSE(movements()[0].withPayPassword);
+}
+
+TEST_F(WalletTransferTest, ARefusedPasswordIsAnAlertAndOtherRefusalsAPrompt) {
+  auto screen = openTransfer(true);
+  auto detail = confirmation(*screen, "", false);
+  ASSERT_TRUE(detail);
+  struct Case {
+    const char* code;
+    bool alert;
+  };
+  for (const Case& c : {Case{"0055", true}, Case{"0099", true}, Case{"0051", false}}) {
+    SCOPED_TRACE(c.code);
+    server->script("commitTransaction", Scripted::error(c.code, "服务器说明"), 1);
+    detail->passwordTF()->setText("123456");
+    tap("确认转账");
+    if (c.alert) {
+      ASSERT_TRUE(await([&] {
+        settle(0);
+        return alert() != nullptr;
+      }));
+      EXPECT_EQ(alert()->title(), "");
+      EXPECT_EQ(alert()->message(), "服务器说明");
+      ASSERT_EQ(alert()->numberOfButtons(), 1);
+      ASSERT_TRUE(inspector().answerAlert("确定").isOk());
+    } else {
+      EXPECT_TRUE(prompted("服务器说明"));
+      settle(2.5);
+    }
+    EXPECT_EQ(top(), detail);
+  }
+  // The user may try again on the same confirmation.
+  tap("确认转账");
+  EXPECT_TRUE(awaitTop<WalletSucceedViewController>());
+  EXPECT_EQ(movements().size(), 1u);
+}
+
+TEST_F(WalletTransferTest, AnOpenOutcomeShowsOnlyTheTimeOutPageAndIsNeverSentAgain) {
+  // Each time the server takes the transfer and the answer is lost: one transfer each, the
+  // time-out page, and no second commit from the confirmation, however often it is tapped.
+  auto screen = openTransfer(true);
+  constexpr int kRounds = 200;
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE(round);
+    auto detail = confirmation(*screen, "", false, "1.00");
+    ASSERT_TRUE(detail);
+    detail->passwordTF()->setText("123456");
+    server->script("commitTransaction", round % 2 ? Scripted::dropAfterProcessing() : Scripted::httpStatus(504).processingFirst(), 1);
+    const size_t before = calls("commitTransaction");
+    tap("确认转账");
+    detail->nextStep();  // a second tap while the first is in flight
+    auto page = awaitTop<SwipeTimeOutViewController>();
+    ASSERT_TRUE(page);
+    detail->nextStep();  // and one after the open outcome
+    settle(0);
+    EXPECT_EQ(calls("commitTransaction"), before + 1);
+    ASSERT_EQ(movements().size(), static_cast<size_t>(round + 1));
+    services->navigation->popTo(*screen, false);
+    settle(0);
+  }
+}
+
+TEST_F(WalletTransferTest, WithoutTheVirtualTerminalsKeysItIsSignedInFirstAndItsFailureSendsNothing) {
+  auto screen = openTransfer(true);
+  auto detail = confirmation(*screen, "", false);
+  ASSERT_TRUE(detail);
+  User::currentUser().setVpsamPIK(Json::object());
+  server->script("login", Scripted::error("2001", "虚拟终端签到失败"), 1);
+  detail->passwordTF()->setText("123456");
+  tap("确认转账");
+  EXPECT_TRUE(prompted("虚拟终端签到失败")) << callLog();
+  settle(2.5);
+  EXPECT_EQ(calls("commitTransaction"), 0u);
+  // The next confirmation signs it in and goes through.
+  tap("确认转账");
+  EXPECT_TRUE(awaitTop<WalletSucceedViewController>()) << callLog();
+  EXPECT_EQ(movements().size(), 1u);
+}
+
+TEST_F(WalletTransferTest, TheResultShowsTheServersAmountAndContinuesToAClearedForm) {
+  auto screen = openTransfer(true);
+  auto detail = confirmation(*screen, "", true, "123.45");
+  ASSERT_TRUE(detail);
+  typePassword(*detail, "123456");
+  tap("确认转账");
+  auto result = awaitTop<WalletSucceedViewController>();
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->title(), "交易成功");
+  EXPECT_TRUE(inspector().byText("成功转账 "));
+  EXPECT_EQ(result->amountText(), "123.45元");
+  const auto rows = result->rows();
+  ASSERT_EQ(rows.size(), 4u);  // no note row without a note
+  EXPECT_EQ(rows[1].second, "13800000001");
+  EXPECT_EQ(rows[2].second, "李四");
+  EXPECT_EQ(rows[3].second, "123.45元");
+
+  // Amounts that are not whole fen show as none.
+  for (const char* amount : {"12.5", "", "-x"}) {
+    auto odd = WalletSucceedViewController::create();
+    odd->setExEntity(ExchangeEntity{"SR", amount, "", ""});
+    EXPECT_EQ(odd->amountText(), "0.00元") << amount;
+  }
+
+  tap("继续转账");
+  ASSERT_TRUE(await([&] {
+    settle(0);
+    return top() == screen;
+  })) << callLog();
+  settle(0);
+  auto& pane = *screen->toWalletView();
+  EXPECT_EQ(pane.payeeTF()->text(), "");
+  EXPECT_EQ(pane.monenyTF()->text(), "");
+  EXPECT_EQ(pane.tipTF()->text(), "");
+  EXPECT_FALSE(pane.smsSwitch()->isOn());
+  EXPECT_EQ(screen->monenylb()->text(), "9876.55元");
+}
+
+TEST_F(WalletTransferTest, HomeLeavesTheWholeFlow) {
+  auto screen = openTransfer(true);
+  auto detail = confirmation(*screen, "", false);
+  ASSERT_TRUE(detail);
+  detail->passwordTF()->setText("123456");
+  tap("确认转账");
+  ASSERT_TRUE(awaitTop<WalletSucceedViewController>());
+  tap("返回首页");
+  settle(1);
+  EXPECT_EQ(services->navigation->stack().size(), 1u);
+}
+
+}  // namespace
+}  // namespace nvx

@@ -1,0 +1,423 @@
+// The withdrawal to a saved card: the transfer screen of that kind, the chosen card and its bank's
+// arrival mode, the fee shown, the checks in their order, the server's fee, the confirmation, the
+// commit and the result; the saved-card list and the add-card screen.
+#include <gtest/gtest.h>
+
+#include "app/ui/BankCardCell.h"
+#include "net/DataStatistics.h"
+#include "platform/foundation/Strings.h"
+#include "wallet/TransferAmounts.h"
+#include "wallet/testing/WalletTransferFixture.h"
+
+namespace nvx {
+namespace {
+
+using platform::Json;
+using Scripted = standin::MainApiStandin::Scripted;
+
+class WithdrawalTest : public testing::WalletTransferFixture {
+ protected:
+  void SetUp() override {
+    WalletTransferFixture::SetUp();
+    saveCard("6222021234567890123");
+  }
+  // The fee shown for an amount typed into the pane.
+  std::string feeShownFor(TransferToCardView& pane, const std::string& amount) {
+    pane.monenyTF()->setText(amount);
+    pane.commission();
+    return pane.feeLB()->text();
+  }
+  // The form sent on to the confirmation with its server fee.
+  std::shared_ptr<ToCardDetailViewController> confirmation(TransferViewController& screen, const std::string& amount,
+                                                           const std::string& note = "") {
+    screen.toCardView()->monenyTF()->setText(amount);
+    screen.toCardView()->tipTF()->setText(note);
+    tap("下一步");
+    return awaitTop<ToCardDetailViewController>();
+  }
+  // The card list opened from the pane's card row, with its cards in.
+  std::shared_ptr<BankCardListViewController> openCardList(TransferViewController& screen) {
+    screen.toCardView()->cardRowTapped();
+    auto list = awaitTop<BankCardListViewController>();
+    EXPECT_TRUE(await([&] {
+      settle(0);
+      return list && !list->bankArray().empty();
+    })) << callLog();
+    settle(0);
+    return list;
+  }
+};
+
+TEST_F(WithdrawalTest, TheWithdrawalKindAsksItsLimitOnceAndChoosesTheFirstSavedCard) {
+  saveCard("6217001234567890", "中国建设银行", "01050000");
+  auto screen = openWithdrawalWithCard("321.00");
+  EXPECT_EQ(screen->title(), "提现");
+  EXPECT_TRUE(screen->toWalletView()->isHidden());
+  EXPECT_FALSE(screen->toCardView()->isHidden());
+  EXPECT_TRUE(inspector().byText("钱包可提现金额:")) << inspector().render();
+  EXPECT_TRUE(inspector().byText("信用卡充值金额不可提现:"));
+  EXPECT_EQ(screen->monenylb()->text(), "321.00元");
+  EXPECT_EQ(calls("getParameter"), 1u);
+  EXPECT_NE(lastRequestTo("getParameter")->query.find("QBTXXE1"), std::string::npos);
+  screen->toCard();
+  settle(0);
+  EXPECT_EQ(calls("getParameter"), 1u);
+
+  auto& pane = *screen->toCardView();
+  EXPECT_EQ(lastRequestTo("getUserCard")->formValue("usage"), "7");
+  EXPECT_EQ(pane.bankLB()->text(), "中国工商银行");
+  EXPECT_EQ(pane.nameLB()->text(), "张三");
+  EXPECT_EQ(pane.cardLB()->text(), "******0123");
+  // The bank offers the common mode: its row names the rule's arrival wording.
+  EXPECT_EQ(pane.modeCount(), 1);
+  EXPECT_EQ(pane.transferMode(), TransferToCardView::kCommonMode);
+  EXPECT_TRUE(inspector().byText("普通到账"));
+  auto banks = lastRequestTo("getBankListForPay");
+  EXPECT_NE(banks->query.find("busId=300007_1"), std::string::npos);
+  EXPECT_NE(banks->query.find("bankCode=01020000"), std::string::npos);
+}
+
+TEST_F(WithdrawalTest, TheFeeRulesAreReadExactlyAndTheShownFeeRoundsUpToTheFen) {
+  auto screen = openWithdrawalWithCard();
+  EXPECT_NE(lastRequestTo("getFee")->query.find("type=300007_1"), std::string::npos);
+  const CheckRule* rule = CheckRule::getFeeRule(screen->rules(), "1");
+  ASSERT_TRUE(rule);
+  EXPECT_EQ(rule->feeid(), "1");
+  EXPECT_EQ(rule->minFee(), "2.00" + platform::Strings::localized("CurrencyUnit"));
+  EXPECT_EQ(rule->maxFee(), "25.00" + platform::Strings::localized("CurrencyUnit"));
+  EXPECT_EQ(transferamounts::rateText(rule->rate()), "0.001000");
+
+  auto& pane = *screen->toCardView();
+  struct Case {
+    const char* amount;
+    const char* fee;
+  };
+  for (const Case& c : {Case{"1000", "2.00"}, Case{"2000", "2.00"}, Case{"3333", "3.34"}, Case{"5000", "5.00"},
+                        Case{"5000.01", "5.01"}, Case{"30000", "25.00"}, Case{"25000", "25.00"}, Case{"", "0.00"}}) {
+    SCOPED_TRACE(c.amount);
+    EXPECT_EQ(feeShownFor(pane, c.amount), c.fee);
+  }
+}
+
+TEST_F(WithdrawalTest, TheChecksRunInOrderAndTheShownFeeCountsAgainstTheBalance) {
+  auto screen = openWithdrawalWithCard("101.00");
+  auto& pane = *screen->toCardView();
+  struct Case {
+    const char* amount;
+    bool sms;
+    const char* number;
+    const char* note;
+    const char* prompt;
+  };
+  const Case cases[] = {
+      {"", false, "", "", TransferToCardView::kEnterAmount},
+      {"0.99", false, "", "", TransferToCardView::kBelowMinimum},
+      {"5000.01", false, "", "", TransferToCardView::kOverLimit},
+      {"50", true, "", "", TransferToCardView::kEnterNumber},
+      {"50", true, "238-1234-5678", "", TransferToCardView::kEnterNumber},
+      {"100", false, "", "", TransferToCardView::kOverBalance},  // 100 + 2.00 > 101.00
+      {"50", false, "", "一二三四五六七八九十一", TransferToCardView::kNoteTooLong},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.amount);
+    pane.monenyTF()->setText(c.amount);
+    pane.smsSwitch()->setOn(c.sms);
+    pane.phoneNumTF()->setText(c.number);
+    pane.tipTF()->setText(c.note);
+    EXPECT_EQ(nextPrompt(), std::optional<std::string>(c.prompt));
+  }
+  EXPECT_EQ(calls("queryRemitTrans"), 0u);
+
+  // With 102.00 the same withdrawal passes; a number typed and then switched off goes nowhere.
+  screen->setWalletinfo(walletWith("102.00"));
+  screen->viewWillAppear(false);
+  pane.smsSwitch()->setOn(true);
+  pane.phoneNumTF()->setText("139-1234-5678");
+  pane.smsSwitch()->setOn(false);
+  auto detail = confirmation(*screen, "100");
+  ASSERT_TRUE(detail) << callLog();
+  EXPECT_EQ(detail->userDic().mobileno, "");
+  EXPECT_EQ(detail->detailLines().size(), 7u);
+  EXPECT_EQ(lastFieldNames("queryRemitTrans"),
+            (Names{"busid", "tranType", "ebkcode", "qscode", "ebkname", "billno", "blname", "bankname", "series", "tdtm",
+                   "custid", "mobile", "userToken", "uid", "vercode", "rnd", "termid"}));
+  auto fee = lastRequestTo("queryRemitTrans");
+  EXPECT_EQ(fee->formValue("busid"), "300007");
+  EXPECT_EQ(fee->formValue("billno"), "6222021234567890123");
+  EXPECT_EQ(fee->formValue("ebkcode"), "01020000");
+}
+
+TEST_F(WithdrawalTest, TheConfirmationSendsTheServersFeeAndTheResultShowsIt) {
+  auto screen = openWithdrawalWithCard();
+  auto& pane = *screen->toCardView();
+  pane.smsSwitch()->setOn(true);
+  pane.phoneNumTF()->setText("13912345678");
+  auto detail = confirmation(*screen, "100", "生活费");
+  ASSERT_TRUE(detail) << callLog();
+  const auto lines = detail->detailLines();
+  ASSERT_EQ(lines.size(), 9u);
+  EXPECT_EQ(lines[5], (std::pair<std::string, std::string>{"到账时间:", "普通到账"}));
+  EXPECT_EQ(lines[6], (std::pair<std::string, std::string>{"手续费:", "2.00"}));
+  EXPECT_EQ(lines[8], (std::pair<std::string, std::string>{"短信通知号码:", "139-1234-5678"}));
+  EXPECT_TRUE(inspector().byText("确认提现"));
+  tap("确认提现");
+  EXPECT_TRUE(prompted(ToCardDetailViewController::kEnterPayPassword));
+  settle(2.5);
+  typePassword(*detail, "123456");
+  tap("确认提现");
+  auto result = awaitTop<TransferResultViewController>();
+  ASSERT_TRUE(result) << callLog();
+  auto sent = lastRequestTo("commitRemitTransaction");
+  EXPECT_EQ(lastFieldNames("commitRemitTransaction"),
+            (Names{"busid", "custid", "pan", "pinkey", "billno", "blname", "ebkcode", "ebkname", "tranType", "series",
+                   "tdtm", "remark", "mobileno", "issms", "srcsid", "orderId", "chncode", "userId", "mobile",
+                   "userToken", "uid", "vercode", "rnd", "termid", "fee"}));
+  EXPECT_EQ(sent->formValue("busid"), "800005");
+  EXPECT_EQ(sent->formValue("srcsid"), lastRequestTo("queryRemitTrans") ? std::optional<std::string>("W1") : std::nullopt);
+  EXPECT_EQ(sent->formValue("issms"), "1");
+  auto moved = movements();
+  ASSERT_EQ(moved.size(), 1u);
+  EXPECT_EQ(moved[0].amountFen, 10000);
+  EXPECT_EQ(moved[0].feeFen, 200);
+
+  EXPECT_TRUE(inspector().byText("成功提现"));
+  const auto rows = result->rows();
+  ASSERT_EQ(rows.size(), 8u);
+  EXPECT_EQ(rows[4], (std::pair<std::string, std::string>{"提现金额：", "100.00元"}));
+  EXPECT_EQ(rows[5], (std::pair<std::string, std::string>{" 到账时间：", "普通到账"}));
+  EXPECT_EQ(rows[6], (std::pair<std::string, std::string>{"手续费：", "2.00元"}));
+  EXPECT_EQ(rows[7], (std::pair<std::string, std::string>{"备注", "生活费"}));
+  EXPECT_TRUE(inspector().byText("100.00元"));
+  tap("返回首页");
+  settle(1);
+  EXPECT_EQ(services->navigation->stack().size(), 1u);
+}
+
+TEST_F(WithdrawalTest, AWithdrawalWithoutATextMessageSendsIssmsZeroAndNoNoteRowOnItsResult) {
+  User::currentUser().setHasPwd(false);
+  auto screen = openWithdrawalWithCard();
+  auto detail = confirmation(*screen, "100");
+  ASSERT_TRUE(detail);
+  EXPECT_EQ(detail->detailLines().size(), 7u);
+  tap("确认提现");
+  EXPECT_TRUE(prompted(ToCardDetailViewController::kEnterLoginPassword));
+  settle(2.5);
+  detail->passwordTF()->setText(std::string(standin::fixture::kPassword));
+  tap("确认提现");
+  auto result = awaitTop<TransferResultViewController>();
+  ASSERT_TRUE(result) << callLog();
+  auto sent = lastRequestTo("commitRemitTransaction");
+  EXPECT_EQ(sent->formValue("issms"), "0");
+  EXPECT_FALSE(sent->formValue("pinkey"));
+  EXPECT_TRUE(sent->formValue("password"));
+  EXPECT_EQ(result->rows().size(), 7u);
+}
+
+TEST_F(WithdrawalTest, AnOpenOutcomeShowsTheTimeOutPageWithTheQueryNumberOnce) {
+  auto screen = openWithdrawalWithCard();
+  auto detail = confirmation(*screen, "100");
+  ASSERT_TRUE(detail);
+  detail->passwordTF()->setText("123456");
+  server->script("commitRemitTransaction", Scripted::dropAfterProcessing(), 1);
+  tap("确认提现");
+  detail->nextStep();
+  auto page = awaitTop<SwipeTimeOutViewController>();
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->billNumber(), detail->feeEntity().orderId);
+  EXPECT_EQ(page->amount(), "100.00");
+  detail->nextStep();
+  settle(0);
+  EXPECT_EQ(calls("commitRemitTransaction"), 1u);
+  EXPECT_EQ(movements().size(), 1u);
+}
+
+TEST_F(WithdrawalTest, WithoutASavedCardTheRowOpensTheAddScreenAndTheNewCardIsChosen) {
+  {
+    auto lock = server->lock();
+    server->feature<standin::WalletState>().withdrawalCards.clear();
+  }
+  auto screen = openTransfer(false);
+  ASSERT_TRUE(await([&] {
+    settle(0);
+    return calls("getUserCard") > 0 && !spinnerShown();
+  }));
+  auto& pane = *screen->toCardView();
+  EXPECT_TRUE(pane.isCardNoNull());
+  EXPECT_EQ(pane.cardLB()->text(), "");
+  pane.monenyTF()->setText("100");
+  EXPECT_EQ(nextPrompt(), std::optional<std::string>(TransferToCardView::kChooseCard));
+
+  ASSERT_TRUE(inspector().tapCellWithText("银行卡").isOk()) << inspector().render();
+  auto add = awaitTop<AddBankViewController>();
+  ASSERT_TRUE(add);
+  EXPECT_EQ(add->title(), "添加提现银行卡");
+  add->nameTF()->setText("张三");
+  ASSERT_TRUE(inspector().tapCellWithText("开户银行").isOk());
+  auto chooser = awaitTop<ChooseBankViewController>();
+  ASSERT_TRUE(chooser);
+  EXPECT_EQ(chooser->busId(), "300007");
+  ASSERT_TRUE(await([&] {
+    settle(0);
+    return inspector().byText("中国建设银行") != nullptr;
+  })) << callLog();
+  ASSERT_TRUE(inspector().tapCellWithText("中国建设银行").isOk());
+  ASSERT_TRUE(awaitTop<AddBankViewController>());
+  EXPECT_EQ(add->bankLB()->text(), "中国建设银行");
+  add->cardNoTF()->setText("6217 0012 3456 7890");
+  add->reCardNoTF()->setText("6217 0012 3456 7890");
+  tap("保存");
+  ASSERT_TRUE(await([&] {
+    settle(0);
+    return top() == screen && !pane.isCardNoNull();
+  })) << callLog();
+  EXPECT_NE(lastRequestTo("getbankByCardNo")->path.find("6217001234567890"), std::string::npos);
+  EXPECT_EQ(lastRequestTo("addUserCard")->formValue("usage"), "7");
+  EXPECT_EQ(lastRequestTo("addUserCard")->formValue("bankCode"), "01050000");
+  EXPECT_EQ(pane.cardLB()->text(), "******7890");
+  auto lock = server->lock();
+  EXPECT_EQ(server->feature<standin::WalletState>().withdrawalCards[std::string(standin::fixture::kLoginName)].size(), 1u);
+}
+
+TEST_F(WithdrawalTest, TheAddScreensChecksRunInOrder) {
+  auto add = show(AddBankViewController::create());
+  GetUserCardRecordEntity saved;
+  saved.cardNo = "6222021234567890123";
+  add->setAllBankCradList(std::vector<GetUserCardRecordEntity>{saved});
+  const std::string name32(32, 'a');
+  struct Case {
+    std::string name;
+    bool bank;
+    const char* card;
+    const char* again;
+    std::optional<std::string> prompt;
+  };
+  const Case cases[] = {
+      {"", true, "6222 0212 3", "6222 0212 3", AddBankViewController::kEnterName},
+      {name32 + "a", true, "6222 0212 3", "6222 0212 3", AddBankViewController::kNameTooLong},
+      {name32, false, "6222 0212 3", "6222 0212 3", AddBankViewController::kChooseBank},
+      {name32, true, "6222 021", "6222 021", AddBankViewController::kEnterCard},
+      {name32, true, "6222 0212 3", "", AddBankViewController::kEnterCardAgain},
+      {name32, true, "6222 0212 3", "6222 0212 4", AddBankViewController::kCardsDiffer},
+      {name32, true, "6222 0212 3456 7890 123", "6222021234567890123", AddBankViewController::kAlreadySaved},
+      // Nine digits pass the length check; the server knows no bank for them.
+      {name32, true, "6222 0212 3", "6222 0212 3", "未知卡号"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name.size());
+    add->nameTF()->setText(c.name);
+    if (c.bank) {
+      auto bank = std::make_shared<BankInfos>();
+      bank->setBankName("中国工商银行");
+      bank->setBankCode("01020000");
+      add->cbvcd(nullptr, bank);
+    } else {
+      add->bankLB()->setText("");
+    }
+    add->cardNoTF()->setText(c.card);
+    add->reCardNoTF()->setText(c.again);
+    tap("保存");
+    if (c.prompt) {
+      EXPECT_TRUE(prompted(*c.prompt)) << prompt().value_or("no prompt");
+    }
+    settle(2.5);
+  }
+  EXPECT_EQ(calls("addUserCard"), 0u);
+  EXPECT_EQ(top(), add);
+}
+
+TEST_F(WithdrawalTest, TheCardListReloadsOnEachShowingAndDeletesOnTheServer) {
+  saveCard("6217001234567890", "中国建设银行", "01050000", "李四");
+  auto screen = openWithdrawalWithCard();
+  auto list = openCardList(*screen);
+  ASSERT_TRUE(list);
+  EXPECT_EQ(list->title(), "提现银行卡");
+  ASSERT_EQ(list->bankArray().size(), 2u);
+  EXPECT_TRUE(inspector().byText("中国建设银行(尾号7890)")) << inspector().render();
+  const size_t reads = calls("getUserCard");
+
+  // "编辑" and back.
+  tap("编辑");
+  EXPECT_TRUE(list->isEditMode());
+  EXPECT_TRUE(list->tableview()->isEditing());
+  tap("完成");
+  EXPECT_FALSE(list->isEditMode());
+  EXPECT_TRUE(inspector().byText("编辑"));
+
+  // Deleting a card other than the chosen one leaves the pane's choice.
+  ASSERT_TRUE(list->tableview()->swipeToDelete({1, 0}));
+  ASSERT_TRUE(await([&] {
+    settle(0);
+    return list->bankArray().size() == 1u;
+  })) << callLog();
+  EXPECT_EQ(lastRequestTo("delUserCard")->formValue("usage"), "5");
+  EXPECT_EQ(screen->toCardView()->cardLB()->text(), "******0123");
+
+  // Adding one from the list: the list shows it when it is back.
+  ASSERT_TRUE(inspector().tapTag(BankCardListViewController::kAddButtonTag).isOk());
+  auto add = awaitTop<AddBankViewController>();
+  ASSERT_TRUE(add);
+  add->nameTF()->setText("王五");
+  auto bank = std::make_shared<BankInfos>();
+  bank->setBankName("中国建设银行");
+  bank->setBankCode("01050000");
+  add->cbvcd(nullptr, bank);
+  add->cardNoTF()->setText("6217 0099 9999 9999");
+  add->reCardNoTF()->setText("6217009999999999");
+  tap("保存");
+  ASSERT_TRUE(await([&] {
+    settle(0);
+    return top() == list && list->bankArray().size() == 2u;
+  })) << callLog();
+  EXPECT_GT(calls("getUserCard"), reads);
+
+  // Deleting the chosen card empties the pane; back on the screen, the first saved card is chosen.
+  ASSERT_TRUE(list->tableview()->swipeToDelete({0, 0}));
+  ASSERT_TRUE(await([&] {
+    settle(0);
+    return list->bankArray().size() == 1u;
+  })) << callLog();
+  EXPECT_TRUE(screen->toCardView()->isCardNoNull());
+  EXPECT_EQ(screen->toCardView()->cardLB()->text(), "");
+  EXPECT_EQ(screen->toCardView()->modeCount(), 0);
+  tapBack(*list);
+  settle(1);  // the pop's animation: the screen has appeared again
+  ASSERT_TRUE(await([&] {
+    settle(0);
+    return top() == screen && !screen->toCardView()->isCardNoNull();
+  })) << callLog();
+  EXPECT_EQ(screen->toCardView()->cardLB()->text(), "******9999");
+
+  // A tap on a card chooses it and closes the list.
+  saveCard("6222020000000000555");
+  list = openCardList(*screen);
+  ASSERT_TRUE(list);
+  ASSERT_TRUE(await([&] {
+    settle(0);
+    return list->bankArray().size() == 2u;
+  }));
+  ASSERT_TRUE(inspector().tapCell(list->tableview().operator*(), {1, 0}).isOk());
+  ASSERT_TRUE(await([&] {
+    settle(0);
+    return top() == screen;
+  }));
+  EXPECT_EQ(screen->toCardView()->cardLB()->text(), "******0555");
+}
+
+TEST_F(WithdrawalTest, ABankWithoutTheCommonModeShowsNoModeRow) {
+  {
+    auto lock = server->lock();
+    server->feature<standin::WalletState>().withdrawalCards.clear();
+  }
+  saveCard("6225881234567890", "招商银行", "03080000");
+  auto screen = openWithdrawalWithCard();
+  EXPECT_EQ(screen->toCardView()->modeCount(), 0);
+  EXPECT_FALSE(inspector().byText("普通到账"));
+  // Without a mode the fee stays as shown and the arrival wording stays empty.
+  auto detail = confirmation(*screen, "100");
+  ASSERT_TRUE(detail);
+  EXPECT_EQ(detail->userDic().tranTypeName, "");
+  EXPECT_EQ(detail->userDic().tranType, "1");
+}
+
+}  // namespace
+}  // namespace nvx
