@@ -1,7 +1,7 @@
 #include "home/HomeOperations.h"
 
-#include "core/text/UrlEscaping.h"
 #include "net/MainApiRequest.h"
+#include "wallet/core/WalletAccountOperations.h"
 
 namespace nvx {
 
@@ -24,15 +24,9 @@ class MainApiHomeOperations : public HomeOperations {
             std::move(completion));
   }
 
+  // The count is the wallet's message request, shared with the wallet's side menu.
   void getTotalMsg(const std::string& messageNum, TotalCompletion completion) override {
-    MainApiRequest::get("getTotalMsg", Identity::Plain)
-        .query("maxMsgId", text::encodeURLString(messageNum))
-        .call<int64_t>(
-            [](const ServerReply& reply) -> std::optional<int64_t> {
-              const Json* data = reply.data();
-              return data ? platform::json::integer(*data, "total") : std::nullopt;
-            },
-            std::move(completion));
+    WalletAccountOperations::getTotalMsg(messageNum, std::move(completion));
   }
 };
 

@@ -108,6 +108,11 @@ void RepayOperations::getBankInfoWithCreditCardNumber(const std::string& cardNo,
   repayDateRequest(cardNo).call<CCRepayDateEntity>(readRepayDate, std::move(done));
 }
 
+void RepayOperations::getBankInfoWithCreditCardNumber(const std::string& cardNo, bool spinner,
+                                                      ReplyCallback<CCRepayDateEntity> done) {
+  repayDateRequest(cardNo).spinner(spinner).call<CCRepayDateEntity>(readRepayDate, std::move(done));
+}
+
 std::optional<CCRepayDateEntity> RepayOperations::readRepayDate(const ServerReply& reply) {
   const Json* data = reply.data();
   if (data && data->is_object()) return CCRepayDateEntity::initWithJson(*data);

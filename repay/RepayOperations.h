@@ -56,6 +56,9 @@ class RepayOperations {
   // The repay date; a "0000" whose data is no object gives an entity without a date.
   static MainApiRequest repayDateRequest(const std::string& cardNo);
   static void getBankInfoWithCreditCardNumber(const std::string& cardNo, ReplyCallback<CCRepayDateEntity> done);
+  // The same, with or without the window's spinner (a form asking while the user types: without).
+  static void getBankInfoWithCreditCardNumber(const std::string& cardNo, bool spinner,
+                                              ReplyCallback<CCRepayDateEntity> done);
   static std::optional<CCRepayDateEntity> readRepayDate(const ServerReply& reply);
   // A numeric limit ("getParameter" key, dictionary "0002"); a "maxnum" that is no whole number
   // of at least 0 is an error.

@@ -1,11 +1,15 @@
 #include "repay/RepayScreens.h"
 
+#include "core/shell/FeatureRegistry.h"
 #include "core/shell/ScreenRegistry.h"
+#include "repay/CardReminderManager.h"
+#include "repay/CCRepayInputViewController.h"
 #include "repay/CCRepayManageViewController.h"
 #include "repay/ChooseCreditCardViewController.h"
 #include "repay/CreditCardRepaymentViewController.h"
 #include "repay/DCAddDepositCardViewController.h"
 #include "repay/NCCRepayManageViewController.h"
+#include "repay/NVXNoCardPayViewController.h"
 #include "repay/RepaySafeAuthViewController.h"
 
 namespace nvx::repay {
@@ -20,6 +24,10 @@ void add() {
 }  // namespace
 
 void registerScreens() {
+  // The receipt of a repayment commits the reminder its form prepared.
+  registerFeature<ReminderSink>(CardReminderManager::sink());
+  add<CCRepayInputViewController>();
+  add<NVXNoCardPayViewController>();
   add<CreditCardRepaymentViewController>();
   add<ChooseCreditCardViewController>();
   add<DetailCreditCardViewController>();

@@ -3,6 +3,7 @@
 #include "core/shell/ScreenRegistry.h"
 #include "wallet/ActivationWalletViewController.h"
 #include "wallet/ChooseRedPageViewController.h"
+#include "wallet/NVXMenuViewController.h"
 #include "wallet/PayPwdViewController.h"
 #include "wallet/RechargeViewController.h"
 #include "wallet/OtherPaymengTypeView.h"
@@ -26,6 +27,7 @@ void registerScreens() {
   registry.add(OtherPaymengTypeView::kClassName, [] { return OtherPaymengTypeView::create(); });
   registry.add(TransactionSuccedViewController::kClassName, [] { return TransactionSuccedViewController::create(); });
   registry.add(TransferViewController::kClassName, [] { return TransferViewController::create(); });
+  registry.add(NVXMenuViewController::kClassName, [] { return NVXMenuViewController::create(); });
 }
 
 }  // namespace nvx::wallet

@@ -354,6 +354,22 @@ TEST_F(WalletTransferTest, TheResultShowsTheServersAmountAndContinuesToAClearedF
   EXPECT_EQ(screen->monenylb()->text(), "9876.55元");
 }
 
+TEST_F(WalletTransferTest, AFailedWalletQueryKeepsTheResultPage) {
+  auto screen = openTransfer(true);
+  auto detail = confirmation(*screen, "", false);
+  ASSERT_TRUE(detail);
+  detail->passwordTF()->setText("123456");
+  tap("确认转账");
+  auto result = awaitTop<WalletSucceedViewController>();
+  ASSERT_TRUE(result);
+  server->script("queryTrans", Scripted::error("9999", "查询失败"), 1);
+  tap("继续转账");
+  EXPECT_TRUE(prompted("查询失败"));
+  settle(2.5);
+  EXPECT_EQ(top(), result);
+  EXPECT_EQ(screen->toWalletView()->monenyTF()->text(), "50.00");
+}
+
 TEST_F(WalletTransferTest, HomeLeavesTheWholeFlow) {
   auto screen = openTransfer(true);
   auto detail = confirmation(*screen, "", false);

@@ -403,6 +403,41 @@ TEST_F(WithdrawalTest, TheCardListReloadsOnEachShowingAndDeletesOnTheServer) {
   EXPECT_EQ(screen->toCardView()->cardLB()->text(), "******0555");
 }
 
+TEST_F(WithdrawalTest, UnreadableFeeRulesAndFeesArePromptedAndNothingMoves) {
+  auto screen = openWithdrawalWithCard();
+  auto& pane = *screen->toCardView();
+  // Rules whose money cannot be read (bounds as text, negative, the minimum above the maximum):
+  // prompted, and the rules of before stay.
+  const Json bad[] = {
+      Json::array({Json{{"feeId", 1}, {"minFee", "x"}, {"maxFee", 2500}, {"chargeRate", 0.001}}}),
+      Json::array({Json{{"feeId", 1}, {"minFee", -200}, {"maxFee", 2500}, {"chargeRate", 0.001}}}),
+      Json::array({Json{{"feeId", 1}, {"minFee", 3000}, {"maxFee", 2500}, {"chargeRate", 0.001}}}),
+  };
+  for (const auto& rules : bad) {
+    SCOPED_TRACE(rules.dump());
+    server->script("getFee", Scripted::success(rules), 1);
+    screen->httpRequest();
+    ASSERT_TRUE(await([&] {
+      settle(0);
+      return prompt().has_value();
+    })) << callLog();
+    settle(2.5);
+    ASSERT_EQ(pane.rules().size(), 3u);
+    EXPECT_EQ(feeShownFor(pane, "3333"), "3.34");
+  }
+  // A fee reply that is not whole fen is no fee: prompted, the form stays, nothing to confirm.
+  server->script("queryRemitTrans", Scripted::success(Json{{"fee", "12.5"}, {"price", "10012.5"}, {"sid", "W9"}}), 1);
+  pane.monenyTF()->setText("100");
+  tap("下一步");
+  ASSERT_TRUE(await([&] {
+    settle(0);
+    return prompt().has_value();
+  }));
+  settle(2.5);
+  EXPECT_EQ(top(), screen);
+  EXPECT_EQ(calls("commitRemitTransaction"), 0u);
+}
+
 TEST_F(WithdrawalTest, ABankWithoutTheCommonModeShowsNoModeRow) {
   {
     auto lock = server->lock();

@@ -3,6 +3,7 @@
 #include "platform/device/UrlOpener.h"
 #include "platform/foundation/Process.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/LocalNotificationCenter.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
@@ -67,6 +68,8 @@ bool LifecycleDriver::launch(const LaunchOptions& options) {
     Application& a = app();
     a.state_ = ApplicationState::Inactive;
     a.launched_ = true;
+    // The notifications scheduled in earlier runs are armed again from the launch on.
+    LocalNotificationCenter::shared();
     if (auto d = delegate()) result = d->didFinishLaunching(a, options);
     activate();
   });

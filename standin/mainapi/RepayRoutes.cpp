@@ -216,6 +216,51 @@ HttpStandin::Reply unbinding(Call& call) {
   return call.ok(Json::object({{"sytm", "20261212040000"}, {"fee", "0"}}));
 }
 
+// --- repayment without a card: fee and commit ------------------------------------------------------
+
+// The pair of the caller's debit and credit card, when it is signed and verified.
+bool verifiedPair(Call& call) {
+  for (const auto& p : call.feature<RepayState>().pairs[call.fieldOr("mobile")]) {
+    if (p.pan == call.fieldOr("pan") && p.inpan == call.fieldOr("inpan") && p.status == "1") return true;
+  }
+  return false;
+}
+
+HttpStandin::Reply noCardFee(Call& call) {
+  if (auto refused = noCardRefused(call, true)) return *refused;
+  auto& state = call.feature<RepayState>();
+  if (!verifiedPair(call)) return call.error(MainApiStandin::kBadRequest, "未签约的还款卡");
+  auto fen = Call::amount12(call.fieldOr("amount"));
+  if (!fen || *fen <= 0) return call.error(MainApiStandin::kBadRequest, "金额错误");
+  const std::string sid = "L" + std::to_string(state.noCardInquiries.size() + 1);
+  state.noCardInquiries[sid] = {call.fieldOr("inpan"), call.fieldOr("pan"), *fen, {}, sid};
+  return call.ok(Json::object({{"sid", sid}, {"fee", std::to_string(state.noCardFeeFen)}}));
+}
+
+HttpStandin::Reply noCardRepay(Call& call) {
+  if (auto refused = noCardRefused(call, true)) return *refused;
+  auto& state = call.feature<RepayState>();
+  auto it = state.noCardInquiries.find(call.fieldOr("srcsid"));
+  if (it == state.noCardInquiries.end()) return call.error("3002", "交易不存在");
+  if (!verifiedPair(call) || it->second.inpan != call.fieldOr("inpan") || it->second.pan != call.fieldOr("pan")) {
+    return call.error(MainApiStandin::kBadRequest, "还款卡与查询不符");
+  }
+  auto fen = Call::amount12(call.fieldOr("amount"));
+  if (!fen || *fen != it->second.amountFen) return call.error(MainApiStandin::kBadRequest, "金额与查询不符");
+  if (call.fieldOr("issms") != "0") return call.error(MainApiStandin::kBadRequest, "参数错误");
+  RepayState::NoCardRepayment paid = it->second;
+  paid.custname = call.fieldOr("custname");
+  state.noCardRepayments.push_back(paid);
+  const std::string amt = std::to_string(*fen);
+  return call.ok(Json::object({{"sid", "M" + std::to_string(state.noCardRepayments.size())},
+                               {"pan", call.fieldOr("pan")},
+                               {"T", call.fieldOr("inpan")},
+                               {"amt", amt},
+                               {"fee", std::to_string(state.noCardFeeFen)},
+                               {"price", std::to_string(*fen + state.noCardFeeFen)},
+                               {"sytm", "20261212040000"}}));
+}
+
 }  // namespace
 
 RepayState::RepayState() {
@@ -305,6 +350,8 @@ void addRepayRoutes(MainApiStandin& server) {
   rules.ownCommits["18I"] = signing;
   rules.ownCommits["18K"] = unbinding;
   rules.inquiries["18J"] = pairsInquiry;
+  rules.ownCommits["18L"] = noCardFee;
+  rules.ownCommits["18M"] = noCardRepay;
 }
 
 }  // namespace standin

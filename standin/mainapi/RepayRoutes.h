@@ -74,6 +74,18 @@ struct RepayState {
   std::map<std::string, std::set<std::string>> usedSeries;
   // Every no-card call's busid as accepted, in order.
   std::vector<std::string> noCardCalls;
+  // Repayment without a card: the fee inquiry 18L answers this fee in fen and a serial that the
+  // repayment 18M must name for the same cards and amount; each accepted 18M is recorded.
+  struct NoCardRepayment {
+    std::string inpan;
+    std::string pan;
+    int64_t amountFen = 0;
+    std::string custname;
+    std::string srcsid;
+  };
+  int64_t noCardFeeFen = 0;
+  std::map<std::string, NoCardRepayment> noCardInquiries;
+  std::vector<NoCardRepayment> noCardRepayments;
 
   RepayState();
   // Moves every pair of a debit card and a credit card to a state; false when there is none.

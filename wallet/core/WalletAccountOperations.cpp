@@ -211,6 +211,17 @@ void WalletAccountOperations::redPacketBelongForUserQuery(std::string redPacketN
   walletrequest::callModel<redPacketInfoEntity>(std::move(request), objectOf<redPacketInfoEntity>, std::move(done));
 }
 
+void WalletAccountOperations::getTotalMsg(std::string messageNum, ReplyCallback<int64_t> done) {
+  MainApiRequest::get("getTotalMsg", Identity::Plain)
+      .query("maxMsgId", text::encodeURLString(messageNum))
+      .call<int64_t>(
+          [](const ServerReply& reply) -> std::optional<int64_t> {
+            const Json* data = reply.data();
+            return data ? platform::json::integer(*data, "total") : std::nullopt;
+          },
+          std::move(done));
+}
+
 void WalletAccountOperations::getUserInfo(std::string mobileno, ReplyCallback<Json> done) {
   auto request = MainApiRequest::postForm("getUserInfo", IdentityShape::payeeInfo());
   request.field("mobileno", mobileno);

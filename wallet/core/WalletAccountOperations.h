@@ -7,6 +7,7 @@
 // these: it reaches the caller unjudged with the "ReturnDataIsNil" text; a reply whose data cannot
 // be read (an amount that is not whole fen, a damaged red-packet record) with the "Error_Data" text.
 #pragma once
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -61,6 +62,9 @@ class WalletAccountOperations {
   static void queryDetailReport(const std::map<std::string, std::string>& info, ReplyCallback<QuertDetailReport> done);
   static void redPacketBelongForUserQuery(std::string redPacketNo, std::string ogno,
                                           ReplyCallback<redPacketInfoEntity> done);
+  // The number of notices newer than messageNum (the id of the newest one seen): the reply's
+  // "total"; a reply without one cannot be used.
+  static void getTotalMsg(std::string messageNum, ReplyCallback<int64_t> done);
   // A payee's user information (a form request).
   static void getUserInfo(std::string mobileno, ReplyCallback<platform::Json> done);
 };

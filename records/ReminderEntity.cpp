@@ -1,0 +1,62 @@
+#include "records/ReminderEntity.h"
+
+#include <chrono>
+
+namespace nvx {
+
+namespace {
+
+void setOptionalText(platform::Archiver& coder, std::string_view key, const std::optional<std::string>& text) {
+  if (text) coder.setText(key, *text);
+}
+
+}  // namespace
+
+ReminderEntity::ReminderEntity(const platform::Unarchiver& coder)
+    : category(coder.text("category")),
+      reminderID(coder.text("reminderID")),
+      isRepeat(coder.boolean("isRepeat")),
+      isOpenReminder(coder.boolean("isOpenReminder")),
+      customContent(coder.text("customContent")),
+      isOpenCustomInput(coder.boolean("isOpenCustomInput")) {
+  // The moment is kept as milliseconds since 1970.
+  if (coder.contains("reminderTime")) {
+    reminderTime = platform::WallTime(std::chrono::duration_cast<platform::Duration>(
+        std::chrono::milliseconds(coder.integer("reminderTime"))));
+  }
+}
+
+void ReminderEntity::registerArchiveClasses() {
+  if (!platform::isArchivableRegistered(kArchiveClass)) platform::registerArchivable<ReminderEntity>(kArchiveClass);
+  if (!platform::isArchivableRegistered(CreadCardReminderEntity::kArchiveClass)) {
+    platform::registerArchivable<CreadCardReminderEntity>(CreadCardReminderEntity::kArchiveClass);
+  }
+}
+
+void ReminderEntity::encode(platform::Archiver& coder) const {
+  setOptionalText(coder, "category", category);
+  setOptionalText(coder, "reminderID", reminderID);
+  if (reminderTime) {
+    coder.setInt("reminderTime",
+                 std::chrono::duration_cast<std::chrono::milliseconds>(reminderTime->time_since_epoch()).count());
+  }
+  coder.setBool("isRepeat", isRepeat);
+  coder.setBool("isOpenReminder", isOpenReminder);
+  setOptionalText(coder, "customContent", customContent);
+  coder.setBool("isOpenCustomInput", isOpenCustomInput);
+}
+
+CreadCardReminderEntity::CreadCardReminderEntity(const platform::Unarchiver& coder)
+    : ReminderEntity(coder),
+      cardNum(coder.text("cardNum")),
+      bankName(coder.text("bankName")),
+      bankImage(coder.text("bankImage")) {}
+
+void CreadCardReminderEntity::encode(platform::Archiver& coder) const {
+  ReminderEntity::encode(coder);
+  setOptionalText(coder, "cardNum", cardNum);
+  setOptionalText(coder, "bankName", bankName);
+  setOptionalText(coder, "bankImage", bankImage);
+}
+
+}  // namespace nvx

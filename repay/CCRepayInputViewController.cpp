@@ -1,0 +1,443 @@
+#include "repay/CCRepayInputViewController.h"
+
+#include <cstdio>
+
+#include "app/ui/NVXSafeKeyboardView.h"
+#include "app/ui/TransactionInfoLabelSource.h"
+#include "core/text/StringsTool.h"
+#include "pay/PayMoney.h"
+#include "pay/PaymentOrder.h"
+#include "platform/foundation/Calendar.h"
+#include "platform/foundation/Strings.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Color.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/NavigationController.h"
+#include "repay/CardReminderManager.h"
+#include "repay/NVXNoCardPayViewController.h"
+#include "repay/RepayOperations.h"
+
+namespace nvx {
+
+namespace {
+
+using platform::Json;
+using platform::Strings;
+using platform::ui::Rect;
+
+constexpr Rect kInputFieldFrame{111, 8, 190, 30};
+constexpr size_t kInputCardDigits = 32;
+
+bool isInputCardLength(const std::string& digits) { return digits.size() >= 10 && digits.size() <= kInputCardDigits; }
+
+std::string fillDate(std::string format, const std::string& value) {
+  if (auto at = format.find("%@"); at != std::string::npos) format.replace(at, 2, value);
+  return format;
+}
+
+}  // namespace
+
+std::shared_ptr<CCRepayInputViewController> CCRepayInputViewController::create() {
+  return std::make_shared<CCRepayInputViewController>();
+}
+
+std::shared_ptr<CCRepayInputViewController> CCRepayInputViewController::self() {
+  return std::static_pointer_cast<CCRepayInputViewController>(shared_from_this());
+}
+
+void CCRepayInputViewController::viewDidLoad() {
+  BusinessFormViewController::viewDidLoad();
+  auto me = self();
+  std::weak_ptr<CCRepayInputViewController> weak = me;
+  navigationItem().setRightBarButtonItem(platform::ui::BarButtonItem::withTitle(kHistory, [weak](auto&&...) {
+    if (auto s = weak.lock()) s->onChooseHistory();
+  }));
+  reminder_ = std::make_shared<CreadCardReminderEntity>();
+  dateLabel_ = platform::ui::Label::create(Rect{150, 12, 90, 20});
+  dateLabel_->setTextColor(platform::ui::Color::rgb255(0, 0, 255));
+  dateLabel_->setFont(platform::ui::Font::system(16));
+  dateLabel_->setBackgroundColor(platform::ui::Color::clear());
+  repayNotifySwitch_ = platform::ui::Switch::create(Rect{0, 0, 79, 27});
+  repayNotifySwitch_->addTarget(this, platform::ui::ControlEvent::ValueChanged, [weak](platform::ui::Control&) {
+    if (auto s = weak.lock()) s->onRepayNotifyStatusChange();
+  });
+  smsNotifySwitch_ = platform::ui::Switch::create(Rect{0, 0, 79, 27});
+  smsNotifySwitch_->addTarget(this, platform::ui::ControlEvent::ValueChanged, [weak](platform::ui::Control&) {
+    if (auto s = weak.lock()) s->onSMSNotifyStatusChange();
+  });
+  card_ = makeTextField(kInputFieldFrame, Strings::localized(kCardPlaceholder), FormField::Kind::Digits);
+  cardAgain_ = makeTextField(kInputFieldFrame, Strings::localized(kCardAgainPlaceholder), FormField::Kind::Digits);
+  for (const auto& field : {card_, cardAgain_}) {
+    keypads_.push_back(NVXSafeKeyboardView::numberPadWithInputField(field->textField(), NVXSafeKeyboardView::kCardNumberStyle));
+  }
+  amount_ = makeAmountField(kInputFieldFrame, Strings::localized(kAmountPlaceholder));
+  phone_ = makePhoneField(Rect{111, 8, 160, 30}, Strings::localized(kPhonePlaceholder));
+  nextButton()->setTitle(Strings::localized(kConfirm));
+  remindPicker_ = CCRepayRemindPickerView::create();
+  remindPicker_->setDelegate(std::weak_ptr<CCRepayRemindPickerViewDelegate>(me));
+  view()->addSubview(remindPicker_);
+  reloadForm();
+}
+
+// --- the table ---------------------------------------------------------------------------------------
+
+std::shared_ptr<platform::ui::View> CCRepayInputViewController::dateHeader() const {
+  auto header = platform::ui::View::create(Rect{0, 0, 320, 50});
+  auto box = platform::ui::Label::create(Rect{10, 10, 300, 30}, repayDate_.value_or(""));
+  box->setBackgroundColor(platform::ui::Color::rgb255(255, 250, 214));
+  box->setTextColor(platform::ui::Color::rgb255(113, 54, 11));
+  box->setFont(platform::ui::Font::boldSystem(12));
+  box->setTextAlignment(platform::ui::TextAlignment::Center);
+  header->addSubview(box);
+  return header;
+}
+
+std::vector<FormSection> CCRepayInputViewController::formSections() {
+  if (!card_) return {};
+  FormSection cards{.headerHeight = 10, .footerHeight = 10};
+  cards.rows.push_back({.label = Strings::localized(kCardLabel), .field = card_});
+  if (!isFromHistory_) cards.rows.push_back({.label = Strings::localized(kCardLabel), .field = cardAgain_});
+  cards.rows.push_back({.label = Strings::localized(kAmountLabel), .field = amount_});
+
+  FormSection reminder{.headerHeight = repayDate_ ? 50.0 : 10.0, .footerHeight = 10};
+  if (repayDate_) reminder.headerView = dateHeader();
+  auto accessory = platform::ui::View::create(Rect{0, 0, 180, 27});
+  dateLabel_->setFrame(Rect{0, 4, 90, 20});
+  repayNotifySwitch_->setFrame(Rect{100, 0, 79, 27});
+  accessory->addSubview(dateLabel_);
+  accessory->addSubview(repayNotifySwitch_);
+  reminder.rows.push_back({.label = Strings::localized(kReminderLabel), .accessory = accessory});
+
+  FormSection notice{.headerHeight = 10};
+  notice.rows.push_back({.label = Strings::localized(kSmsLabel), .labelFrame = {20, 8, 200, 30}, .accessory = smsNotifySwitch_});
+  if (isNoticeSMS()) {
+    notice.rows.push_back({.label = Strings::localized("MobileNumber"), .field = phone_, .contactPicker = true});
+  }
+  auto footer = platform::ui::View::create(Rect{0, 0, 320, 64});
+  nextButton()->setCenter({160, 32});
+  footer->addSubview(nextButton());
+  notice.footer = footer;
+  notice.footerHeight = 64;
+  return {cards, reminder, notice};
+}
+
+// --- fields ------------------------------------------------------------------------------------------
+
+bool CCRepayInputViewController::isCardField(const platform::ui::TextField& field) const {
+  return (card_ && card_->textField().get() == &field) || (cardAgain_ && cardAgain_->textField().get() == &field);
+}
+
+std::string CCRepayInputViewController::cardOf(const FormField& field) const {
+  return StringsTool::clearCardNumber(field.value());
+}
+
+void CCRepayInputViewController::showCard(FormField& field, const std::string& digits) {
+  field.setValue(digits);
+  field.textField()->setText(StringsTool::handleCardNumber(digits));
+  field.textField()->setAdjustsFontSizeToFitWidth(true);
+}
+
+std::optional<bool> CCRepayInputViewController::shouldBeginEditing(platform::ui::TextField& field) {
+  if (remindPicker_) hiddenReminderPicker();
+  auto begin = BusinessFormViewController::shouldBeginEditing(field);
+  if (isCardField(field)) field.setText(StringsTool::clearCardNumber(field.text()));
+  return begin;
+}
+
+std::optional<bool> CCRepayInputViewController::shouldChangeCharacters(platform::ui::TextField& field,
+                                                                       platform::Range16 range,
+                                                                       const std::string& replacement) {
+  if (isCardField(field)) {
+    if (!replacement.empty() && !StringsTool::isNumber(replacement)) return false;
+    const std::string digits = StringsTool::clearCardNumber(field.text());
+    const size_t kept = digits.size() - std::min(digits.size(), range.length);
+    return replacement.empty() || kept + replacement.size() <= kInputCardDigits;
+  }
+  return BusinessFormViewController::shouldChangeCharacters(field, range, replacement);
+}
+
+void CCRepayInputViewController::setAccount(const std::string& digits) {
+  if (digits == account_) return;
+  account_ = digits;
+  // What the server said of another card is not this card's.
+  repayProperties_.reset();
+  repayDate_.reset();
+}
+
+void CCRepayInputViewController::fieldEnded(FormField& field) {
+  if (&field == card_.get()) {
+    const std::string digits = cardOf(field);
+    showCard(field, digits);
+    // Another number than the saved card's: the card is typed again, twice.
+    if (isFromHistory_ && digits != account_) isFromHistory_ = false;
+    if (!isFromHistory_) {
+      setAccount(digits);
+      if (isInputCardLength(digits)) updateRepayDateInfos();
+    }
+  } else if (&field == cardAgain_.get()) {
+    showCard(field, cardOf(field));
+  }
+  if (!isInputCardLength(cardOf(*card_))) repayDate_.reset();
+  reloadForm();
+}
+
+// --- the repay date ----------------------------------------------------------------------------------
+
+void CCRepayInputViewController::updateRepayDateInfos() {
+  const std::string card = account_;
+  std::weak_ptr<CCRepayInputViewController> weak = self();
+  RepayOperations::getBankInfoWithCreditCardNumber(card, /*spinner=*/false, [weak, card](Reply<CCRepayDateEntity> r) {
+    auto s = weak.lock();
+    // A reply for a card the form no longer holds says nothing of this one.
+    if (!s || s->account_ != card) return;
+    if (r.isOk()) {
+      s->repayProperties_ = r.data();
+      const auto& date = r.data().repaydate;
+      if (date && !date->empty()) {
+        s->repayDate_ = fillDate(Strings::localized(kDatePrompt), *date);
+      } else {
+        s->repayDate_.reset();
+      }
+    } else {
+      s->repayProperties_.reset();
+      s->repayDate_.reset();
+    }
+    s->reloadForm();
+  });
+}
+
+// --- saved cards ---------------------------------------------------------------------------------------
+
+void CCRepayInputViewController::onChooseHistory() {
+  closeKeyboards();
+  hiddenReminderPicker();
+  auto chooser = ChooseCreditCardViewController::create();
+  chooser->setDelegate(std::weak_ptr<ChooseCreditCardViewControllerDelegate>(self()));
+  if (auto navigation = navigationController()) navigation->push(chooser, true);
+}
+
+void CCRepayInputViewController::cccvd(ChooseCreditCardViewController&, const std::shared_ptr<CreditCard>& card) {
+  if (!card) return;
+  isFromHistory_ = true;
+  // The day shown is the saved card's; a day chosen for another card is not carried over.
+  reminderDate_.reset();
+  const std::string digits = StringsTool::clearCardNumber(card->cardNo);
+  setAccount(digits);
+  showCard(*card_, digits);
+  if (auto stored = CardReminderManager::reminderForCardNo(account_)) {
+    reminder_ = stored;
+    repayNotifySwitch_->setOn(true);
+    setDayLabel(stored->reminderTime ? std::optional<int>(platform::calendar::components(*stored->reminderTime).day)
+                                     : std::nullopt);
+  } else {
+    reminder_ = std::make_shared<CreadCardReminderEntity>();
+    repayNotifySwitch_->setOn(false);
+    setDayLabel(std::nullopt);
+  }
+  reloadForm();
+  if (isInputCardLength(account_)) updateRepayDateInfos();
+}
+
+// --- the reminder day ----------------------------------------------------------------------------------
+
+void CCRepayInputViewController::setDayLabel(std::optional<int> day) {
+  if (!day) {
+    dateLabel_->setText("");
+    return;
+  }
+  char text[32];
+  std::snprintf(text, sizeof text, "每月%d号", *day);
+  dateLabel_->setText(text);
+}
+
+void CCRepayInputViewController::onRepayNotifyStatusChange() {
+  closeKeyboards();
+  if (repayNotifySwitch_->isOn()) {
+    remindPicker_->setHidden(false);
+    return;
+  }
+  remindPicker_->setHidden(true);
+  reminder_->isOpenReminder = false;
+  setDayLabel(std::nullopt);
+  reminderDate_.reset();
+  reloadForm();
+}
+
+void CCRepayInputViewController::chooseDate(const std::string& day) {
+  reminderDate_ = day;
+  repayNotifySwitch_->setOn(true);
+  setDayLabel(std::atoi(day.c_str()));
+}
+
+void CCRepayInputViewController::cancelSelect() {
+  setDayLabel(std::nullopt);
+  reminderDate_.reset();
+  repayNotifySwitch_->setOn(false);
+}
+
+void CCRepayInputViewController::hiddenReminderPicker() {
+  reminder_->isOpenReminder = false;
+  repayNotifySwitch_->setOn(!dateLabel_->text().empty(), true);
+  remindPicker_->setHidden(true);
+}
+
+void CCRepayInputViewController::onSMSNotifyStatusChange() {
+  closeKeyboards();
+  hiddenReminderPicker();
+  reloadForm();
+}
+
+// --- confirmation ---------------------------------------------------------------------------------------
+
+void CCRepayInputViewController::theNextStep() {
+  closeKeyboards();
+  hiddenReminderPicker();
+  BusinessFormViewController::theNextStep();
+}
+
+std::vector<FormCheck> CCRepayInputViewController::formChecks() const {
+  std::vector<FormCheck> checks;
+  checks.push_back({Strings::localized(kErrorCard), [this] { return isInputCardLength(cardOf(*card_)); }});
+  if (!isFromHistory_) {
+    checks.push_back({Strings::localized(kErrorCardAgain), [this] { return isInputCardLength(cardOf(*cardAgain_)); }});
+    checks.push_back({Strings::localized(kErrorCardsDiffer), [this] { return cardOf(*cardAgain_) == cardOf(*card_); }});
+  }
+  checks.push_back({Strings::localized(kErrorAmount), [this] {
+                      auto fen = PayMoney::fenFromYuanText(amount_->value());
+                      return fen && *fen > 0;
+                    }});
+  return checks;
+}
+
+void CCRepayInputViewController::sendInquiry(ReplyCallback<Json> done) {
+  // The number paid is the one the card field shows now.
+  setAccount(cardOf(*card_));
+  if (repayDate_) return afterRepayDate(std::move(done));
+  const std::string card = account_;
+  auto shared = std::make_shared<ReplyCallback<Json>>(std::move(done));
+  RepayOperations::getBankInfoWithCreditCardNumber(card, /*spinner=*/true, [me = self(), card, shared](Reply<CCRepayDateEntity> r) {
+    if (me->account_ != card) return std::move(*shared)(Reply<Json>::notSent({}, /*cancelled=*/true));
+    if (!r.isOk()) {
+      me->repayProperties_.reset();
+      me->repayDate_.reset();
+      me->reloadForm();
+      return std::move(*shared)(r.failureAs<Json>());
+    }
+    me->repayProperties_ = r.data();
+    const auto& date = r.data().repaydate;
+    if (!date || date->empty()) {
+      // Without the date the payment cannot start.
+      me->reloadForm();
+      return std::move(*shared)(Reply<Json>::refused({}, Strings::localized("Error_Data")));
+    }
+    me->repayDate_ = fillDate(Strings::localized(kDatePrompt), *date);
+    me->reloadForm();
+    me->afterRepayDate(std::move(*shared));
+  });
+}
+
+void CCRepayInputViewController::afterRepayDate(ReplyCallback<Json> done) {
+  if (isNoticeSMS() && !StringsTool::isPhoneNumber(phone_->value())) {
+    return std::move(done)(Reply<Json>::refused({}, Strings::localized(kErrorSmsPhone)));
+  }
+  if (!repayNotifySwitch_->isOn()) {
+    CardReminderManager::clearPrepareReminder();
+    return std::move(done)(Reply<Json>::ok(Json::object()));
+  }
+  // The reminder names the card's bank when the lookup gives it.
+  const std::string card = account_;
+  auto shared = std::make_shared<ReplyCallback<Json>>(std::move(done));
+  RepayOperations::getbankByCardNo(card, [me = self(), card, shared](Reply<BankCardEntity> bank) {
+    if (bank.isExpired()) return std::move(*shared)(Reply<Json>::expired());
+    if (me->account_ != card) return std::move(*shared)(Reply<Json>::notSent({}, /*cancelled=*/true));
+    std::optional<std::string> bankName;
+    if (bank.isOk() && !bank.data().bankName().empty()) bankName = bank.data().bankName();
+    me->prepareReminder(me->reminderDate_, bankName);
+    std::move(*shared)(Reply<Json>::ok(Json::object()));
+  });
+}
+
+void CCRepayInputViewController::prepareReminder(const std::optional<std::string>& day,
+                                                 const std::optional<std::string>& bankName) {
+  const int dayOfMonth = day ? std::atoi(day->c_str()) : 0;
+  // No new day chosen: nothing is pending, and the card's stored reminder stays as it is.
+  if (account_.empty() || dayOfMonth <= 0) {
+    CardReminderManager::clearPrepareReminder();
+    return;
+  }
+  auto pending = std::make_shared<CreadCardReminderEntity>();
+  pending->cardNum = account_;
+  pending->bankName = bankName;
+  auto now = platform::calendar::components(platform::clock().wallNow());
+  now.day = dayOfMonth;
+  now.hour = 9;
+  now.minute = 0;
+  now.second = 0;
+  pending->reminderTime = platform::calendar::date(now);
+  pending->category = kReminderCategory;
+  pending->isRepeat = true;
+  pending->isOpenReminder = true;
+  pending->isOpenCustomInput = true;
+  pending->customContent = kReminderContent;
+  // Kept apart until the receipt commits it: the card's stored reminder is replaced only then.
+  CardReminderManager::prepareAddReminderEntity(pending);
+  reminder_ = pending;
+}
+
+void CCRepayInputViewController::handOff(const Json&) { initSwipeViewController(); }
+
+void CCRepayInputViewController::initSwipeViewController() {
+  if (repayProperties_ && repayProperties_->agreement) {
+    auto pay = NVXNoCardPayViewController::create();
+    pay->setPaymentOrder(paymentOrder());
+    pay->setCreditCardInfo(CCRepayCreditCardEntity{.cardcode = account_});
+    if (auto navigation = navigationController(); navigation && navigation->topViewController().get() == this) {
+      navigation->push(pay, true);
+    }
+    return;
+  }
+  // A second "确定" while the gate is up starts a new pass that replaces this one's answer; the
+  // pay screen opens only over this form.
+  std::weak_ptr<CCRepayInputViewController> weak = self();
+  swiperValid([weak](bool ready) {
+    auto s = weak.lock();
+    if (!s || !ready) return;
+    auto navigation = s->navigationController();
+    if (navigation && navigation->topViewController().get() == s.get()) s->paymentOrder().open(*s);
+  });
+}
+
+PaymentOrder CCRepayInputViewController::paymentOrder() const {
+  const std::string amount = amount_->value();
+  std::optional<std::string> smsPhone;
+  if (isNoticeSMS()) smsPhone = phone_->value();
+  PaymentOrder order(RepayOperations::swipeRepayCommit(account_, amount, smsPhone));
+  const int64_t fen = PayMoney::fenFromYuanText(amount).value_or(0);
+  order.amountFen = fen;
+  using Row = TransactionInfoLabelSource;
+  order.summary = {Row::sourceWithLeftValue(localized("RepaymentCreditCard"), account_),
+                   Row::sourceWithLeftValue(localized("RepaymentAmount"), fen),
+                   Row::sourceWithLeftValue(localized("PayCardAmount"), fen, true)};
+  if (smsPhone) order.summary.push_back(Row::sourceWithLeftValue(Strings::localized(kNoticePhoneLabel), *smsPhone));
+  order.prompt = repayDate_;
+  order.texts.navTitle = localized("TransationDetail");
+  order.texts.swipeHeader = Strings::localized("付款借记卡及密码");
+  order.texts.cardPlaceholder = localized("DebitCardPlace");
+  order.texts.passwordPlaceholder = localized("DebitCardPasswordPlace");
+  order.texts.doneButtonTitle = Strings::localized("确定还款");
+  order.traits.businessType = kBusinessType;
+  order.traits.feeInquiry = RepayOperations::swipeRepayFeeInquiry(account_, amount, smsPhone);
+  order.traits.resultButtons = {PaymentTraits::ResultButton::popTo("继续还款", kClassName),
+                                PaymentTraits::ResultButton{"返回首页", {}}};
+  // The receipt of the repaid card keeps the reminder this form prepared for it.
+  order.traits.afterReceipt = [](const Json& display) {
+    if (auto card = platform::json::textOnly(display, "K_TRANSACTION_TARGET")) {
+      CardReminderManager::commitAddReminderForCardnum(*card);
+    }
+  };
+  order.payScreen = PaymentOrder::kSwipeScreen;
+  order.display = Json::object({{"K_TRANSACTION_TARGET", account_}, {"K_TRANSACTION_AMOUNT", amount}});
+  return order;
+}
+
+}  // namespace nvx

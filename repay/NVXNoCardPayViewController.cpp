@@ -1,0 +1,548 @@
+#include "repay/NVXNoCardPayViewController.h"
+
+#include <cstdio>
+
+#include "app/ui/ButtonCreater.h"
+#include "app/ui/TransactionInfoView.h"
+#include "app/ui/ViewTool.h"
+#include "core/session/User.h"
+#include "core/shell/FeatureRegistry.h"
+#include "core/shell/ScreenRegistry.h"
+#include "core/shell/ServiceUpgrade.h"
+#include "core/text/TextExt.h"
+#include "net/DataStatistics.h"
+#include "pay/PayMoney.h"
+#include "pay/PayResultScreen.h"
+#include "pay/PinBlock.h"
+#include "pay/SwipeCommon.h"
+#include "pay/SwipeViewController.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Strings.h"
+#include "platform/ui/ActionSheet.h"
+#include "platform/ui/Color.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Hud.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TableViewCell.h"
+#include "reader/DHSwiperController.h"
+#include "reader/ReaderHost.h"
+#include "repay/DCAddDepositCardViewController.h"
+#include "repay/NCCRepayManageViewController.h"
+#include "repay/RepayOperations.h"
+
+namespace nvx {
+
+namespace {
+
+using platform::Json;
+using platform::Strings;
+using platform::ui::AlertView;
+using platform::ui::Color;
+using platform::ui::Rect;
+
+constexpr const char* kNoCardPayTag = "repay";
+
+}  // namespace
+
+std::shared_ptr<NVXNoCardPayViewController> NVXNoCardPayViewController::create() {
+  return std::make_shared<NVXNoCardPayViewController>();
+}
+
+void NVXNoCardPayViewController::setPaymentOrder(PaymentOrder order) {
+  info_ = TransactionInfoSource::infoWithLabelSource(order.summary, order.prompt);
+  const PaymentTexts& t = order.texts;
+  texts_.set(t.navTitle, t.swipeHeader, t.cardPlaceholder, t.passwordPlaceholder, t.tips, t.doneButtonTitle);
+  traits_ = order.traits;
+  order_ = std::move(order);
+}
+
+std::string NVXNoCardPayViewController::amountYuan() const {
+  return PayMoney::yuanFromFen(order_ ? order_->amountFen : 0);
+}
+
+// --- building ----------------------------------------------------------------------------------------
+
+void NVXNoCardPayViewController::viewDidLoad() {
+  NVXViewController::viewDidLoad();
+  setTitle(texts_.navTitle.value_or(""));
+  swipeController_ = feature<reader::ReaderHost>()->swiper();
+  auto me = self();
+  std::weak_ptr<NVXNoCardPayViewController> weak = me;
+
+  tableView_ = ViewTool::myGroupedTableViewWithFrame(view()->bounds());
+  tableView_->setDelegate(std::weak_ptr<platform::ui::TableViewDelegate>(me));
+  tableView_->setDataSource(std::weak_ptr<platform::ui::TableViewDataSource>(me));
+  tableView_->setTouchUpInsideDelegate(std::weak_ptr<CustomTableViewDelegate>(me));
+  tableView_->setBackgroundColor(Color::rgb255(247, 247, 247));
+  infoView_ = TransactionInfoView::create(Rect{10, 0, 320, 0}, info_);
+  tableView_->setTableHeaderView(infoView_);
+  view()->addSubview(tableView_);
+
+  doneButton_ = ButtonCreater::bigButtonWithText(texts_.doneButtonTitle.value_or(""));
+  doneButton_->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [weak](platform::ui::Control&) {
+    if (auto s = weak.lock()) s->doneButtonPressed();
+  });
+  doneButton_->setEnabled(false);
+  const double h = doneButton_->frame().height;
+  auto footer = platform::ui::View::create(Rect{0, 0, 320, h + 20});
+  doneButton_->setCenter({160, h / 2 + 10});
+  footer->addSubview(doneButton_);
+  tableView_->setTableFooterView(footer);
+
+  cardSwipeStatusView_ = CardSwipeStatusView::create(Rect{25, 2, 264, 40}, std::weak_ptr<CardSwipeStatusViewDelegate>(me));
+  cardSwipeStatusView_->setText(SwipeViewController::kWaitingDevice);
+  passwordTextField_ = platform::ui::TextField::create(Rect{25, 0, 264, 44});
+  passwordTextField_->setBackgroundColor(Color::clear());
+  passwordTextField_->setPlaceholder(texts_.passwordPlaceholder.value_or(""));
+  passwordTextField_->setClearButtonMode(platform::ui::TextFieldViewMode::WhileEditing);
+  passwordTextField_->setSecureTextEntry(true);
+  passwordTextField_->setReturnKeyType(platform::ui::ReturnKeyType::Done);
+  passwordTextField_->setFont(platform::ui::Font::system(16));
+  passwordTextField_->setDelegate(std::weak_ptr<platform::ui::TextFieldDelegate>(me));
+  passwordTextField_->setInputView(NVXKeyboardView::numberPadWithDelegate(std::weak_ptr<NVXKeyboardViewDelegate>(me)));
+
+  cardManager_ = NoCardManager::create();
+  cardManager_->setDelegate(std::weak_ptr<NoCardManagerDelegate>(me));
+  cardManager_->queryBindCardInfosWithCCAccount(creditCardInfo_.cardcode);
+}
+
+void NVXNoCardPayViewController::viewWillAppear(bool animated) {
+  NVXViewController::viewWillAppear(animated);
+  // Back from adding, managing or signing a debit card: the signed cards may have changed.
+  if (isReUpdateCardInfos_ && cardManager_) {
+    isReUpdateCardInfos_ = false;
+    cardManager_->queryBindCardInfosWithCCAccount(creditCardInfo_.cardcode);
+  }
+}
+
+// --- table -------------------------------------------------------------------------------------------
+
+std::optional<int> NVXNoCardPayViewController::numberOfSections(platform::ui::TableView&) { return 2; }
+
+int NVXNoCardPayViewController::numberOfRows(platform::ui::TableView&, int section) {
+  if (section == 0) return isNoCardPayExpand_ ? 2 : 1;
+  return isSwipeExpand_ ? 3 : 1;
+}
+
+std::shared_ptr<platform::ui::TableViewCell> NVXNoCardPayViewController::cellForRow(platform::ui::TableView&,
+                                                                                   platform::ui::IndexPath path) {
+  auto cell = platform::ui::TableViewCell::create();
+  cell->setBackgroundColor(Color::white());
+  cell->setSelectionStyle(platform::ui::TableViewCellSelectionStyle::None);
+  std::shared_ptr<platform::ui::View> content;
+  std::weak_ptr<PayTableHeaderViewExpandDelegate> delegate = self();
+  if (path.section == 0) {
+    if (path.row == 0) {
+      if (!noCardPayHeader_) noCardPayHeader_ = PayTableHeaderView::noCardRePayTableHeaderView(delegate, false);
+      noCardPayHeader_->setIsExpand(isNoCardPayExpand_);
+      content = noCardPayHeader_;
+    } else if (cardManager_->isShowStatusView()) {
+      content = cardManager_->statusView();
+    } else {
+      content = cardManager_->bindCardChooseView(
+          CMExecutor::initWithTarget(self(), &NVXNoCardPayViewController::onChoosenDebitCard));
+    }
+  } else if (path.row == 0) {
+    if (!swipePayHeader_) swipePayHeader_ = PayTableHeaderView::swipeRePayTableHeaderView(delegate, false);
+    swipePayHeader_->setIsExpand(isSwipeExpand_);
+    content = swipePayHeader_;
+  } else {
+    content = path.row == 1 ? std::static_pointer_cast<platform::ui::View>(cardSwipeStatusView_)
+                            : std::static_pointer_cast<platform::ui::View>(passwordTextField_);
+  }
+  if (content) cell->contentView()->addSubview(content);
+  return cell;
+}
+
+std::optional<double> NVXNoCardPayViewController::heightForRow(platform::ui::TableView&, platform::ui::IndexPath path) {
+  if (path.row == 0) return 36.0;
+  if (path.section == 0) return cardManager_->isShowStatusView() ? 55.0 : 75.0;
+  return 44.0;
+}
+
+std::optional<double> NVXNoCardPayViewController::heightForHeader(platform::ui::TableView&, int) { return 10.0; }
+
+std::shared_ptr<platform::ui::View> NVXNoCardPayViewController::viewForHeader(platform::ui::TableView&, int) {
+  return platform::ui::View::create(Rect{0, 0, 320, 0});
+}
+
+// --- sections ------------------------------------------------------------------------------------------
+
+void NVXNoCardPayViewController::updateDoneButton() {
+  doneButton_->setEnabled(isSwipeExpand_ || (isNoCardPayExpand_ && cardManager_->hasCard()));
+}
+
+void NVXNoCardPayViewController::onExpandStatusChanged(PayTableHeaderView& header) {
+  if (header.isNoCardRePay()) {
+    isNoCardPayExpand_ = header.isExpand();
+    isSwipeExpand_ = false;
+  } else {
+    isSwipeExpand_ = header.isExpand();
+    isNoCardPayExpand_ = false;
+  }
+  updateDoneButton();
+  passwordTextField_->setText("");
+  if (isSwipeExpand_) {
+    theNextStep();
+    return;
+  }
+  if (auto h = hub()) h->stopCSwiper();
+  cardSwipeStatusView_->stopWithTimeout();
+  tableView_->reloadData();
+}
+
+void NVXNoCardPayViewController::theNextStep() {
+  if (!isSwipeExpand_) return;
+  // A reader hub made since the screen loaded.
+  if (!hub()) swipeController_ = feature<reader::ReaderHost>()->swiper();
+  std::weak_ptr<NVXNoCardPayViewController> weak = self();
+  swiperValid([weak](bool ready) {
+    auto s = weak.lock();
+    if (!s) return;
+    if (ready) {
+      s->cardSwipeStatusView_->stopWithTimeout();
+      if (auto h = s->hub(); h && h->getCSwiperState() == 0) h->startCSwiper();
+    }
+    s->tableView_->reloadData();
+  });
+  tableView_->reloadData();
+}
+
+// --- the signed debit cards ------------------------------------------------------------------------
+
+void NVXNoCardPayViewController::onQueryBindCardInfosCompleted() {
+  // A card that arrives while the section is open makes the payment possible.
+  updateDoneButton();
+  tableView_->reloadData();
+}
+
+void NVXNoCardPayViewController::onChoosenDebitCard() {
+  const auto& chosen = cardManager_->dcInfo();
+  std::vector<std::string> titles;
+  std::vector<std::string> masked;
+  for (const auto& pair : cardManager_->bindCards()) {
+    if (chosen && pair.ocardNo == chosen->ocardNo) continue;
+    const std::string number = text::cardNum64format(pair.ocardNo).value_or(pair.ocardNo);
+    titles.push_back(pair.obankname + "  " + number);
+    masked.push_back(number);
+  }
+  auto sheet = platform::ui::ActionSheet::create("", Strings::localized("取消"), Strings::localized(kOtherDebitCard), titles);
+  std::weak_ptr<NVXNoCardPayViewController> weak = self();
+  sheet->setOnDismissed([weak](platform::ui::ActionSheet& s, int index) {
+    auto me = weak.lock();
+    if (!me) return;
+    if (index == s.destructiveButtonIndex()) return me->onOpenBindDebitCard();
+    if (index == s.cancelButtonIndex() || index < 0) return;
+    const std::string title = s.buttonTitleAtIndex(index);
+    for (const auto& pair : me->cardManager_->bindCards()) {
+      const std::string number = text::cardNum64format(pair.ocardNo).value_or(pair.ocardNo);
+      if (title.size() >= number.size() && title.compare(title.size() - number.size(), number.size(), number) == 0) {
+        me->cardManager_->setDcInfo(pair);
+        me->tableView_->reloadData();
+        return;
+      }
+    }
+  });
+  sheet->showIn(*view());
+}
+
+void NVXNoCardPayViewController::onOpenBindDebitCard() {
+  auto navigation = navigationController();
+  if (!navigation) return;
+  if (static_cast<int>(cardManager_->bindCards().size()) < cardManager_->maxBindNum()) {
+    isReUpdateCardInfos_ = true;
+    auto add = DCAddDepositCardViewController::create();
+    add->setCcInfo(creditCardInfo_);
+    navigation->push(add, true);
+    return;
+  }
+  char text[256];
+  std::snprintf(text, sizeof text, kLimitFormat, cardManager_->maxBindNum());
+  auto alert = AlertView::create("", text, std::string("知道了"), {"现在更改"});
+  std::weak_ptr<NVXNoCardPayViewController> weak = self();
+  alert->setButtonCallback(1, [weak] {
+    auto s = weak.lock();
+    if (!s) return;
+    s->isReUpdateCardInfos_ = true;
+    s->pushScreen(NCCRepayManageViewController::create());
+  });
+  alert->show();
+}
+
+// --- reader -------------------------------------------------------------------------------------------
+
+void NVXNoCardPayViewController::stopSwipeAndClearup() {
+  if (auto navigation = navigationController()) platform::ui::Hud::hideAll(*navigation->view(), true);
+  platform::ui::Hud::hideAll(*view(), true);
+}
+
+void NVXNoCardPayViewController::clearInfo() {
+  passwordTextField_->setText("");
+  clearSwipe();
+  cardSwiperStatusViewAfreshSwipeButtonPressed(*cardSwipeStatusView_);
+}
+
+void NVXNoCardPayViewController::showPopAlert(const std::string& key) {
+  wantToDisappear_ = true;
+  auto alert = AlertView::create("", Strings::localized(key.c_str()), Strings::localized("Ok"));
+  alert->setTag(kReaderAlertTag);
+  alert->setDelegate(std::weak_ptr<platform::ui::AlertViewDelegate>(self()));
+  alert->show();
+}
+
+void NVXNoCardPayViewController::validDeviceToStartCSwiper() {
+  std::weak_ptr<NVXNoCardPayViewController> weak = self();
+  swiperValid([weak](bool ready) {
+    auto s = weak.lock();
+    if (!s || !ready) return;
+    auto h = s->hub();
+    if (h && h->getCSwiperState() == 0) {
+      s->passwordTextField_->setText("");
+      h->startCSwiper();
+    } else {
+      s->showPopAlert("SwipeNotRead");
+    }
+  });
+}
+
+void NVXNoCardPayViewController::onDevicePlugged() {
+  NVXViewController::onDevicePlugged();
+  if (!isViewLoaded() || !isSwipeExpand_ || wantToDisappear_) return;
+  validDeviceToStartCSwiper();
+}
+
+void NVXNoCardPayViewController::onDeviceUnplugged() {
+  NVXViewController::onDeviceUnplugged();
+  if (!isViewLoaded() || commitRunning_ || !isSwipeExpand_) return;
+  stopSwipeAndClearup();
+  cardSwipeStatusView_->stopWithErrorInfo(SwipeViewController::kInterruptedText);
+  clearSwipe();
+  if (!wantToDisappear_) showPopAlert("SwipePullOut");
+}
+
+// --- done, fee, commit -------------------------------------------------------------------------------
+
+void NVXNoCardPayViewController::doneButtonPressed() {
+  if (feeRunning_ || commitRunning_) return;
+  passwordTextField_->resignFirstResponder();
+  stopSwipeAndClearup();
+  if (!cardManager_ || isSwipeExpand_) {
+    if (!hub()) swipeController_ = feature<reader::ReaderHost>()->swiper();
+    auto h = hub();
+    if (!h || !h->isDevicePresent()) return showPrompt(kInsertReader);
+    if (track_.empty() || randomNumber_.empty()) return showPrompt(kSwipeFirst);
+    if (!swipe::pinAcceptable(passwordTextField_->text(), PaymentTraits::PinRule::Required)) return showPrompt(kWrongPin);
+    return beginTransaction();
+  }
+  if (!User::currentUser().status()) {
+    auto alert = AlertView::create("", kWalletInactive, std::string("取消"), {kActivateWallet});
+    alert->setTag(kWalletAlertTag);
+    alert->setDelegate(std::weak_ptr<platform::ui::AlertViewDelegate>(self()));
+    alert->show();
+    return;
+  }
+  if (cardManager_->isShowStatusView()) {
+    AlertView::create("", kChooseDebitCard, std::string("确定"))->show();
+    return;
+  }
+  beginTransaction();
+}
+
+std::optional<CardFields> NVXNoCardPayViewController::cardFields() const {
+  auto pik = PinBlock::readerPik(User::currentUser());
+  if (!pik) return std::nullopt;
+  CardFields card{track_, randomNumber_, PinBlock::pinkey(passwordTextField_->text(), pik->view())};
+  if (!card.pinkey) return std::nullopt;
+  return card;
+}
+
+void NVXNoCardPayViewController::beginTransaction() {
+  if (feeRunning_ || commitRunning_ || !order_ || !navigationController()) return;
+  const bool noCard = !isSwipeExpand_;
+  std::optional<PayOperations::Prepared> prepared;
+  if (noCard) {
+    const auto& debit = cardManager_->dcInfo();
+    if (!debit || creditCardInfo_.cardcode.empty()) return showPrompt(kChooseDebitCard);
+    auto request = RepayOperations::feeInquiryQueryTrans(
+        Json::object({{"inpan", creditCardInfo_.cardcode}, {"pan", debit->ocardNo}, {"amount", amountYuan()}}));
+    if (!request) return showPrompt(Strings::localized("Error_Unknown"));
+    prepared = PayOperations::prepareWith(std::move(*request), {});
+  } else {
+    auto card = cardFields();
+    if (!card || !traits_.feeInquiry) {
+      showPopAlert("SwipeNotRead");
+      return;
+    }
+    prepared = operations_->feeInquiry(*traits_.feeInquiry, *card);
+  }
+  feeRunning_ = true;
+  auto reply = std::make_shared<std::optional<Reply<Committed>>>();
+  showSpinnerWhen([send = std::move(prepared->send), reply] { reply->emplace(send()); },
+                  [me = self(), reply, noCard] {
+                    me->feeRunning_ = false;
+                    me->feeAnswered(*reply ? **reply : Reply<Committed>::outcomeUnknown({}), noCard);
+                  });
+}
+
+void NVXNoCardPayViewController::feeAnswered(const Reply<Committed>& reply, bool noCard) {
+  // The screen is leaving (the reader alert is up): the fee no longer matters.
+  if (wantToDisappear_) return;
+  if (reply.isExpired()) return operations_->handleExpiredLogin();
+  auto clear = [this, noCard] {
+    if (noCard) {
+      passwordTextField_->setText("");
+    } else {
+      clearInfo();
+    }
+  };
+  if (!reply.isOk()) {
+    if (!reply.shouldPrompt()) return;
+    std::string message = reply.text();
+    if (message.empty()) message = Strings::localized(reply.isRefused() ? "Error_Unknown" : "NetworkConnectionFailed");
+    showPrompt(message);
+    return clear();
+  }
+  const Json& data = reply.data().data;
+  auto sid = platform::json::text(data, "sid");
+  // A fee that is missing reads as none; one that is not a whole, non-negative number of fen is
+  // never shown or charged, and a reply without its serial cannot be committed.
+  std::optional<int64_t> fee = 0;
+  if (data.contains("fee")) fee = PayMoney::fenFromWire(data["fee"]);
+  if (!sid || sid->empty() || !fee) {
+    showPrompt(Strings::localized("Error_Data"));
+    return clear();
+  }
+  if (noCard) {
+    queryFeeSid_ = *sid;
+  } else {
+    order_->commit.field("srcsid", *sid);
+  }
+  if (*fee == 0) return submit(noCard);
+  if (feeAlert_) return;
+  feeForNoCard_ = noCard;
+  feeAlert_ = AlertView::create("信用卡还款手续费",
+                                "本次还款操作手续费: " + PayMoney::yuanFromFen(*fee) + "元，点击“确定”完成信用卡还款操作",
+                                Strings::localized("Cancel"), {Strings::localized("Ok")});
+  feeAlert_->setTag(kFeeAlertTag);
+  feeAlert_->setDelegate(std::weak_ptr<platform::ui::AlertViewDelegate>(self()));
+  feeAlert_->show();
+}
+
+void NVXNoCardPayViewController::submit() { submit(!isSwipeExpand_); }
+
+void NVXNoCardPayViewController::submit(bool noCard) {
+  if (commitRunning_ || !order_ || !navigationController()) return;
+  std::optional<PayOperations::Prepared> prepared;
+  if (noCard) {
+    const auto& debit = cardManager_->dcInfo();
+    if (!debit || queryFeeSid_.empty()) return showPrompt(kChooseDebitCard);
+    auto request = RepayOperations::repayCommitTransaction(Json::object({{"inpan", creditCardInfo_.cardcode},
+                                                                         {"pan", debit->ocardNo},
+                                                                         {"amount", amountYuan()},
+                                                                         {"custname", cardManager_->custname()},
+                                                                         {"srcsid", queryFeeSid_},
+                                                                         {"issms", "0"}}));
+    if (!request) return showPrompt(Strings::localized("Error_Unknown"));
+    prepared = PayOperations::prepareWith(std::move(*request), {});
+  } else {
+    auto card = cardFields();
+    if (!card) {
+      showPopAlert("SwipeNotRead");
+      return;
+    }
+    prepared = operations_->commit(order_->commit, *card);
+  }
+  commitRunning_ = true;
+  auto reply = std::make_shared<std::optional<Reply<Committed>>>();
+  showSpinnerWhen([send = std::move(prepared->send), reply] { reply->emplace(send()); },
+                  [me = self(), reply, sent = std::move(prepared->fields), noCard] {
+                    me->commitRunning_ = false;
+                    // No reply at all (the worker never ran): nothing says what the server did.
+                    me->route(*reply ? **reply : Reply<Committed>::outcomeUnknown({}), sent, noCard);
+                  });
+}
+
+void NVXNoCardPayViewController::route(const Reply<Committed>& reply, const std::vector<platform::net::PostField>& sent,
+                                       bool noCard) {
+  std::weak_ptr<NVXNoCardPayViewController> weak = self();
+  auto clearEntry = [weak, noCard] {
+    auto s = weak.lock();
+    if (!s) return;
+    if (noCard) {
+      s->passwordTextField_->setText("");
+    } else {
+      s->clearInfo();
+    }
+  };
+  swipe::routeCommitReply(
+      reply, {
+                 .timeOut = [this, &sent] { pushScreen(swipe::timeOutPage(sent)); },
+                 .sessionExpired = [this] { operations_->handleExpiredLogin(); },
+                 .fail =
+                     [this, noCard](const std::string& message) {
+                       passwordTextField_->setText("");
+                       if (!noCard) clearSwipe();
+                       pushScreen(swipe::failPage(message, traits_, creditCardInfo_.cardcode, order_->display));
+                     },
+                 .succeed = [this, &reply, &sent] { succeed(reply.data(), sent); },
+                 .cardLimit =
+                     [] {
+                       auto alert = AlertView::create("", kCardLimit, std::string("取消"), {kApplyNow});
+                       alert->setButtonCallback(1, [] { feature<ServiceUpgrade>()->gotoWhiteList(); });
+                       alert->show();
+                     },
+                 .perLimit = {},
+                 .clearAfterLimitCancel = clearEntry,
+             });
+}
+
+void NVXNoCardPayViewController::succeed(const Committed& reply, const std::vector<platform::net::PostField>& sent) {
+  auto screen = swipe::resultPage(traits_, {.transactionData = order_->display,
+                                            .retData = reply.data,
+                                            .busid = swipe::fieldValue(sent, "busid").value_or(""),
+                                            .serverText = std::nullopt,
+                                            .creditCardNumber = creditCardInfo_.cardcode,
+                                            .info = info_});
+  if (!screen) platform::log::info(kNoCardPayTag, "the receipt is not registered; the repayment succeeded");
+  pushScreen(screen);
+  platform::NotificationCenter::shared().post(SwipeViewController::kSucceedNotification, this,
+                                              Json{{SwipeViewController::kBusinessTypeKey, traits_.businessType}});
+}
+
+void NVXNoCardPayViewController::pushScreen(const std::shared_ptr<platform::ui::ViewController>& screen) {
+  if (!screen) return;
+  if (auto navigation = navigationController()) navigation->push(screen, true);
+}
+
+void NVXNoCardPayViewController::alertViewDidDismissWithButtonIndex(AlertView& alert, int index) {
+  NVXViewController::alertViewDidDismissWithButtonIndex(alert, index);
+  switch (alert.tag()) {
+    case kFeeAlertTag:
+      feeAlert_.reset();
+      if (index == 1) submit(feeForNoCard_);
+      break;
+    case kReaderAlertTag: {
+      auto navigation = navigationController();
+      if (navigation && navigation->topViewController().get() == this) {
+        if (feeAlert_) feeAlert_->dismissWithClickedButtonIndex(0, false);
+        navigation->pop(true);
+      }
+      break;
+    }
+    case kWalletAlertTag:
+      if (index == 1) {
+        auto screen = ScreenRegistry::shared().create(kActivationScreen);
+        if (!screen) platform::log::info(kNoCardPayTag, "the wallet activation is not registered");
+        pushScreen(screen);
+      }
+      break;
+    case kBackConfirmAlertTag:
+      backConfirmAnswered(index);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace nvx

@@ -1,0 +1,144 @@
+// The pay screen of a credit-card repayment for a card with a signed no-card agreement. Under the
+// summary it offers two ways as sections, at most one open: "无卡还款" pays from a debit card
+// signed for this credit card (no swipe, no PIN; the card chosen among the signed ones, another
+// added or the signed ones managed at the limit), "刷卡还款" swipes any debit card and takes its
+// six-digit PIN. The done button checks the open section, asks the fee (the repayment form's
+// M50001 with the swipe, or 18L for the signed card), lets the user accept a fee that is not zero
+// and commits once (the form's M90000, or 18M with the fee reply's serial).
+//
+// Money rules as on every pay screen: a commit whose outcome is open (time-out, 504, a lost
+// connection after sending, a reply that cannot be judged, "1030") shows only the time-out page,
+// is never shown as failed and never sent again by itself; a fee reply arriving after the screen
+// decided to leave is dropped; a no-card payment without a chosen card or without the fee reply's
+// serial sends nothing.
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/ui/NVXViewController.h"
+#include "pay/CardPayScreen.h"
+#include "pay/PayOperations.h"
+#include "pay/PayTableHeaderView.h"
+#include "pay/PaymentOrder.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/TableView.h"
+#include "repay/CCRepayDateEntity.h"
+#include "repay/NoCardManager.h"
+
+namespace nvx {
+
+class NVXNoCardPayViewController : public CardPayScreen<NVXViewController>,
+                                   public PaymentOrderScreen,
+                                   public PayTableHeaderViewExpandDelegate,
+                                   public NoCardManagerDelegate,
+                                   public platform::ui::TableViewDataSource,
+                                   public platform::ui::TableViewDelegate {
+ public:
+  static constexpr const char* kClassName = "NVXNoCardPayViewController";
+  static constexpr int kFeeAlertTag = 201;
+  static constexpr int kReaderAlertTag = 202;
+  static constexpr int kWalletAlertTag = 204;
+  static constexpr const char* kInsertReader = "请插入刷卡器";
+  static constexpr const char* kSwipeFirst = "请先刷卡";
+  static constexpr const char* kWrongPin = "请输入正确的密码";
+  static constexpr const char* kWalletInactive = "您的钱包未激活,请激活您的钱包";
+  static constexpr const char* kActivateWallet = "激活钱包";
+  static constexpr const char* kOtherDebitCard = "用另一张储蓄卡还款";
+  static constexpr const char* kLimitFormat =
+      "您最多可以使用%d张储蓄卡进行无卡还款，现在您的储蓄卡已达到上限，您可以更改现有的储蓄卡";
+  static constexpr const char* kChooseDebitCard = "请选择还款储蓄卡";
+  static constexpr const char* kCardLimit = "转出卡张数受限";
+  static constexpr const char* kApplyNow = "立即申请";
+  static constexpr const char* kActivationScreen = "ActivationWalletViewController";
+
+  NVXNoCardPayViewController() : CardPayScreen(150) {}
+  static std::shared_ptr<NVXNoCardPayViewController> create();
+  std::string className() const override { return kClassName; }
+
+  // --- configuration, before the screen shows ---
+  void setPaymentOrder(PaymentOrder order) override;
+  void setCreditCardInfo(CCRepayCreditCardEntity info) { creditCardInfo_ = std::move(info); }
+  const CCRepayCreditCardEntity& creditCardInfo() const { return creditCardInfo_; }
+  const std::optional<PaymentOrder>& paymentOrder() const { return order_; }
+
+  // --- life cycle ---
+  void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
+
+  // --- sections ---
+  void onExpandStatusChanged(PayTableHeaderView& header) override;
+  // The swipe section opened: the reader gate, then the reader starts when it is idle.
+  void theNextStep() override;
+  bool isNoCardPayExpand() const { return isNoCardPayExpand_; }
+  bool isSwipeExpand() const { return isSwipeExpand_; }
+
+  // --- the signed debit cards ---
+  void onOpenBindDebitCard() override;
+  void onQueryBindCardInfosCompleted() override;
+  // "更换": the other signed cards, or another debit card.
+  void onChoosenDebitCard();
+  const std::shared_ptr<NoCardManager>& cardManager() const { return cardManager_; }
+
+  // --- paying ---
+  void doneButtonPressed();
+  void beginTransaction();
+  void submit();
+  const std::shared_ptr<platform::ui::Button>& doneButton() const { return doneButton_; }
+  const std::string& queryFeeSid() const { return queryFeeSid_; }
+
+  // --- reader events ---
+  void onDevicePlugged() override;
+  void onDeviceUnplugged() override;
+
+  void alertViewDidDismissWithButtonIndex(platform::ui::AlertView& alert, int index) override;
+
+  // --- table ---
+  std::optional<int> numberOfSections(platform::ui::TableView& table) override;
+  int numberOfRows(platform::ui::TableView& table, int section) override;
+  std::shared_ptr<platform::ui::TableViewCell> cellForRow(platform::ui::TableView& table,
+                                                          platform::ui::IndexPath path) override;
+  std::optional<double> heightForRow(platform::ui::TableView& table, platform::ui::IndexPath path) override;
+  std::optional<double> heightForHeader(platform::ui::TableView& table, int section) override;
+  std::shared_ptr<platform::ui::View> viewForHeader(platform::ui::TableView& table, int section) override;
+
+ private:
+  std::shared_ptr<NVXNoCardPayViewController> self() {
+    return std::static_pointer_cast<NVXNoCardPayViewController>(shared_from_this());
+  }
+  void hideProgress() override { stopSwipeAndClearup(); }
+  void stopSwipeAndClearup();
+  void clearInfo();
+  void validDeviceToStartCSwiper();
+  void showPopAlert(const std::string& key);
+  // The card fields of the swipe with a freshly enciphered PIN block; nothing without a PIN key.
+  std::optional<CardFields> cardFields() const;
+  std::string amountYuan() const;
+  void feeAnswered(const Reply<Committed>& reply, bool noCard);
+  void submit(bool noCard);
+  void route(const Reply<Committed>& reply, const std::vector<platform::net::PostField>& sent, bool noCard);
+  void succeed(const Committed& reply, const std::vector<platform::net::PostField>& sent);
+  void pushScreen(const std::shared_ptr<platform::ui::ViewController>& screen);
+  void updateDoneButton();
+
+  std::optional<PaymentOrder> order_;
+  std::shared_ptr<TransactionInfoSource> info_;
+  CCRepayCreditCardEntity creditCardInfo_;
+  std::shared_ptr<NoCardManager> cardManager_;
+  bool isNoCardPayExpand_ = false;
+  bool isSwipeExpand_ = false;
+  bool isReUpdateCardInfos_ = false;
+  bool feeRunning_ = false;
+  // The section the fee inquiry in the alert was asked for.
+  bool feeForNoCard_ = false;
+  std::string queryFeeSid_;
+  std::shared_ptr<platform::ui::AlertView> feeAlert_;
+  std::shared_ptr<PayTableHeaderView> noCardPayHeader_;
+  std::shared_ptr<PayTableHeaderView> swipePayHeader_;
+  std::shared_ptr<platform::ui::View> infoView_;
+  std::shared_ptr<platform::ui::Button> doneButton_;
+  std::shared_ptr<PayOperations> operations_ = PayOperations::mainApi();
+};
+
+}  // namespace nvx

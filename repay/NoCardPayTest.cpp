@@ -1,0 +1,425 @@
+// The repayment pay screen against the main-API stand-in and the simulated reader box: its two
+// sections, the fee inquiry and commit of each (18L/18M from a signed debit card, M50001/M90000
+// with a swipe), the fee alert, the outcomes of a commit, and the reminder of a paid repayment.
+#include <gtest/gtest.h>
+
+#include "pay/PayResultScreen.h"
+#include "pay/PayScreens.h"
+#include "pay/SwipeTimeOutViewController.h"
+#include "pay/SwiperCommitFailViewController.h"
+#include "pay/SwipeViewController.h"
+#include "pay/testing/SwipeAndPin.h"
+#include "platform/foundation/Calendar.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Strings.h"
+#include "platform/testing/Settle.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/testing/LocalNotificationRecorder.h"
+#include "repay/CCRepayInputViewController.h"
+#include "repay/CardReminderManager.h"
+#include "repay/NVXNoCardPayViewController.h"
+#include "repay/testing/RepayTestFixture.h"
+#include "standin/StandinFixture.h"
+#include "standin/mainapi/PayRoutes.h"
+
+namespace nvx {
+namespace {
+
+using platform::Json;
+using platform::Strings;
+using Scripted = standin::MainApiStandin::Scripted;
+using standin::RepayState;
+
+const std::string kPayCredit(RepayState::kCreditCardPan);
+const std::string kPayDebit(standin::fixture::kCardPan);
+
+class NoCardPayTest : public testing::RepayTestFixture {
+ protected:
+  void SetUp() override {
+    RepayTestFixture::SetUp();
+    if (HasFatalFailure()) return;
+    zone_ = platform::calendar::timeZone();
+    platform::calendar::setTimeZone("Asia/Shanghai");
+    signInVirtualTerminal();
+    User::currentUser().setStatus(true);  // an active wallet
+    {
+      auto lock = server->lock();
+      repayState().realname[kPayDebit] = "1";
+      repayState().pairs[kLoginName].push_back({kPayDebit, kPayCredit, std::string(RepayState::kHolderName), "1"});
+    }
+    ScreenRegistry::shared().add(PayResultScreen::kReceiptClassName, [receipts = receipts_] {
+      auto screen = std::make_shared<testing::RecordingResultScreen>(PayResultScreen::kReceiptClassName);
+      receipts->push_back(screen);
+      return screen;
+    });
+    succeeded_ = platform::NotificationCenter::shared().observe(
+        SwipeViewController::kSucceedNotification, nullptr,
+        [notes = notes_](const platform::Notification& n) { notes->push_back(n.userInfo); });
+  }
+  void TearDown() override {
+    platform::calendar::setTimeZone(zone_);
+    RepayTestFixture::TearDown();
+  }
+
+  // The repayment form of 500.00 for the signed card, confirmed: the pay screen it opens.
+  std::shared_ptr<NVXNoCardPayViewController> openPayScreen(const std::function<void(CCRepayInputViewController&)>& more = {}) {
+    auto form = push(CCRepayInputViewController::create());
+    for (const auto& [field, text] : {std::pair{form->cardField(), kPayCredit}, std::pair{form->cardAgainField(), kPayCredit},
+                                      std::pair{form->amountField(), std::string("500")}}) {
+      EXPECT_TRUE(inspector().type(*field->textField(), text).isOk());
+    }
+    form->closeKeyboards();
+    awaitReply([&] { return form->repayProperties().has_value(); });
+    if (more) more(*form);
+    settle();
+    form->nextButton()->tap();
+    pump([&] { return std::dynamic_pointer_cast<NVXNoCardPayViewController>(top()) != nullptr; }, 10);
+    auto pay = std::dynamic_pointer_cast<NVXNoCardPayViewController>(top());
+    if (pay) awaitReply([&] { return pay->cardManager() && pay->cardManager()->hasCard() && !spinning(); });
+    settle();
+    return pay;
+  }
+  bool spinning() const {
+    for (const auto& hud : platform::ui::Hud::on(*services->mainWindow)) {
+      if (hud->mode() != platform::ui::Hud::Mode::Text) return true;
+    }
+    return false;
+  }
+  void openSection(bool noCard) {
+    auto header = inspector().find([noCard](const platform::ui::View& v) {
+      auto h = dynamic_cast<const PayTableHeaderView*>(&v);
+      return h && (noCard ? h->isNoCardRePay() : h->isSwipeRePay());
+    });
+    ASSERT_TRUE(header);
+    auto tapped = inspector().tapControl(static_cast<platform::ui::Control&>(*header));
+    ASSERT_TRUE(tapped.isOk()) << tapped.message();
+    settle();
+  }
+  std::vector<RepayState::NoCardRepayment> repayments() {
+    auto lock = server->lock();
+    return repayState().noCardRepayments;
+  }
+  size_t sent(const std::string& busid) const {
+    size_t n = 0;
+    for (const auto& r : server->http().requests()) {
+      for (const auto& f : r.formFields) n += f.first == "busid" && f.second == busid;
+    }
+    return n;
+  }
+  template <class Screen>
+  bool onStack() const {
+    for (const auto& s : services->navigation->stack()) {
+      if (std::dynamic_pointer_cast<Screen>(s)) return true;
+    }
+    return false;
+  }
+
+  std::string zone_;
+  std::shared_ptr<std::vector<std::shared_ptr<testing::RecordingResultScreen>>> receipts_ =
+      std::make_shared<std::vector<std::shared_ptr<testing::RecordingResultScreen>>>();
+  std::shared_ptr<std::vector<Json>> notes_ = std::make_shared<std::vector<Json>>();
+  platform::NotificationCenter::Observation succeeded_;
+};
+
+TEST_F(NoCardPayTest, OneSectionIsOpenAtATimeAndDoneFollowsIt) {
+  auto pay = openPayScreen();
+  ASSERT_TRUE(pay);
+  EXPECT_FALSE(pay->doneButton()->isEnabled());
+  openSection(true);
+  EXPECT_TRUE(pay->isNoCardPayExpand());
+  EXPECT_TRUE(pay->doneButton()->isEnabled());
+  EXPECT_TRUE(inspector().byText(NoCardManager::kChange));
+  openSection(false);
+  EXPECT_TRUE(pay->isSwipeExpand());
+  EXPECT_FALSE(pay->isNoCardPayExpand());
+  EXPECT_TRUE(pay->doneButton()->isEnabled());
+  openSection(false);  // closed again
+  EXPECT_FALSE(pay->isSwipeExpand());
+  EXPECT_FALSE(pay->doneButton()->isEnabled());
+}
+
+TEST_F(NoCardPayTest, ASignedCardPaysWithoutASwipeFeeZeroGoesStraightToTheCommit) {
+  auto pay = openPayScreen();
+  ASSERT_TRUE(pay);
+  openSection(true);
+  ASSERT_TRUE(pay->doneButton()->tap());
+  ASSERT_TRUE(pump([&] { return !receipts_->empty(); }, 60));
+  auto paid = repayments();
+  ASSERT_EQ(paid.size(), 1u);
+  EXPECT_EQ(paid[0].inpan, kPayCredit);
+  EXPECT_EQ(paid[0].pan, kPayDebit);
+  EXPECT_EQ(paid[0].amountFen, 50000);
+  EXPECT_EQ(paid[0].custname, RepayState::kHolderName);
+  EXPECT_EQ(paid[0].srcsid, "L1");
+  EXPECT_EQ(valueOf(lastFields("commitTransaction", "18M"), "issms"), "0");
+  const auto& receipt = *receipts_->back();
+  EXPECT_EQ(receipt.transactionBusId, "18M");
+  EXPECT_EQ(receipt.businessType, 1);
+  EXPECT_EQ(receipt.creditCardNumber, kPayCredit);
+  EXPECT_EQ(receipt.transactionData.value("K_TRANSACTION_TARGET", ""), kPayCredit);
+  ASSERT_EQ(notes_->size(), 1u);
+  EXPECT_EQ(notes_->back(), Json::object({{"kBusinessType", 1}}));
+}
+
+TEST_F(NoCardPayTest, AFeeIsAcceptedOneAlertAtATimeAndCancelAsksAgainOnTheNextDone) {
+  repayState().noCardFeeFen = 150;
+  auto pay = openPayScreen();
+  ASSERT_TRUE(pay);
+  openSection(true);
+  ASSERT_TRUE(pay->doneButton()->tap());
+  ASSERT_TRUE(pump([&] { return inspector().topAlert() != nullptr; }, 30));
+  EXPECT_EQ(inspector().topAlert()->message(), "本次还款操作手续费: 1.50元，点击“确定”完成信用卡还款操作");
+  ASSERT_TRUE(inspector().answerAlert(Strings::localized("Cancel")).isOk());
+  settle();
+  EXPECT_TRUE(repayments().empty());
+  EXPECT_EQ(top(), pay);
+
+  ASSERT_TRUE(pay->doneButton()->tap());
+  ASSERT_TRUE(pump([&] { return inspector().topAlert() != nullptr; }, 30));
+  EXPECT_EQ(sent("18L"), 2u);
+  EXPECT_EQ(platform::ui::AlertView::visible().size(), 1u);
+  ASSERT_TRUE(inspector().answerAlert(Strings::localized("Ok")).isOk());
+  ASSERT_TRUE(pump([&] { return !receipts_->empty(); }, 60));
+  ASSERT_EQ(repayments().size(), 1u);
+  EXPECT_EQ(repayments()[0].srcsid, "L2");
+}
+
+// A commit whose outcome the client cannot know shows only the time-out page, with the fee
+// reply's serial and the amount in yuan, and is never sent again.
+TEST_F(NoCardPayTest, AnUnknownOutcomeOfTheNoCardCommitShowsOnlyTheTimeOutPage) {
+  struct Case {
+    const char* name;
+    Scripted script;
+  } cases[] = {
+      {"dropped after the server took it", Scripted::dropAfterProcessing()},
+      {"a gateway time-out", Scripted::httpStatus(504).processingFirst()},
+      {"1030", Scripted::error("1030", "交易超时").processingFirst()},
+      {"a reply that is no envelope", Scripted::badJson().processingFirst()},
+  };
+  repayState().noCardFeeFen = 150;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    services->navigation->popToRoot(false);
+    settle();
+    const size_t before = repayments().size();
+    const size_t sentBefore = sent("18M");
+    auto pay = openPayScreen();
+    ASSERT_TRUE(pay);
+    openSection(true);
+    ASSERT_TRUE(pay->doneButton()->tap());
+    ASSERT_TRUE(pump([&] { return inspector().topAlert() != nullptr; }, 30));
+    server->script("commitTransaction", c.script, 1);
+    ASSERT_TRUE(inspector().answerAlert(Strings::localized("Ok")).isOk());
+    ASSERT_TRUE(pump([&] { return std::dynamic_pointer_cast<SwipeTimeOutViewController>(top()) != nullptr; }, 60))
+        << top()->className();
+    auto page = std::dynamic_pointer_cast<SwipeTimeOutViewController>(top());
+    EXPECT_EQ(page->billNumber(), pay->queryFeeSid());
+    EXPECT_EQ(page->amount(), "500.00");
+    platform::RunLoop::main().advance(60);
+    platform::testing::settleIo();
+    EXPECT_FALSE(onStack<SwiperCommitFailViewController>());
+    EXPECT_TRUE(receipts_->empty());
+    EXPECT_EQ(sent("18M"), sentBefore + 1);
+    EXPECT_EQ(repayments().size(), before + 1);
+  }
+}
+
+TEST_F(NoCardPayTest, TheSwipeSectionChecksReaderSwipeAndPinInThatOrder) {
+  auto pay = openPayScreen();
+  ASSERT_TRUE(pay);
+  openSection(false);
+  ASSERT_TRUE(pay->doneButton()->tap());
+  EXPECT_EQ(prompt(), NVXNoCardPayViewController::kInsertReader);
+  ASSERT_NO_FATAL_FAILURE(startBox());
+  settle();
+  openSection(false);
+  openSection(false);  // opened again: the gate passes and the reader waits for a card
+  settle();
+  ASSERT_TRUE(pay->doneButton()->tap());
+  EXPECT_EQ(prompt(), NVXNoCardPayViewController::kSwipeFirst);
+  ASSERT_TRUE(pump([&] { return box->isArmed(); }, 10) && box->swipe());
+  ASSERT_TRUE(pump([&] { return !pay->track().empty(); }, 10));
+  settle();
+  ASSERT_TRUE(pay->doneButton()->tap());
+  EXPECT_EQ(prompt(), NVXNoCardPayViewController::kWrongPin);
+  EXPECT_EQ(sent("M50001"), 0u);
+}
+
+TEST_F(NoCardPayTest, TheSwipeSectionPaysWithTheFormsRequestsAndALostCommitShowsOnlyTheTimeOutPage) {
+  ASSERT_NO_FATAL_FAILURE(startBox());
+  repayState().swipeFeeFen = 150;
+  auto pay = openPayScreen();
+  ASSERT_TRUE(pay);
+  openSection(false);
+  ASSERT_TRUE(testing::swipeTypePinAndTapDone(*box, *pay, pump));
+  ASSERT_TRUE(pump([&] { return inspector().topAlert() != nullptr; }, 30));
+  EXPECT_EQ(sent("M50001"), 1u);
+  server->script("commitTransaction", Scripted::dropAfterProcessing(), 1);
+  ASSERT_TRUE(inspector().answerAlert(Strings::localized("Ok")).isOk());
+  ASSERT_TRUE(pump([&] { return std::dynamic_pointer_cast<SwipeTimeOutViewController>(top()) != nullptr; }, 60));
+  platform::RunLoop::main().advance(60);
+  platform::testing::settleIo();
+  EXPECT_EQ(sent("M90000"), 1u);
+  EXPECT_FALSE(onStack<SwiperCommitFailViewController>());
+  auto lock = server->lock();
+  EXPECT_EQ(server->feature<standin::PayState>().commits.size(), 1u);
+}
+
+TEST_F(NoCardPayTest, AnInactiveWalletIsOfferedItsActivationAndNothingIsSent) {
+  ScreenRegistry::shared().add(NVXNoCardPayViewController::kActivationScreen, [] {
+    return std::make_shared<testing::NamedTestScreen>(NVXNoCardPayViewController::kActivationScreen);
+  });
+  auto pay = openPayScreen();
+  ASSERT_TRUE(pay);
+  User::currentUser().setStatus(false);
+  openSection(true);
+  ASSERT_TRUE(pay->doneButton()->tap());
+  ASSERT_TRUE(inspector().topAlert());
+  EXPECT_EQ(inspector().topAlert()->message(), NVXNoCardPayViewController::kWalletInactive);
+  ASSERT_TRUE(inspector().answerAlert(NVXNoCardPayViewController::kActivateWallet).isOk());
+  settle();
+  EXPECT_EQ(top()->className(), NVXNoCardPayViewController::kActivationScreen);
+  EXPECT_EQ(sent("18L"), 0u);
+}
+
+TEST_F(NoCardPayTest, TheChangeSheetListsTheOtherCardsAndAtTheLimitAddingOffersTheManagement) {
+  const std::string second = "6217000000000006";
+  {
+    auto lock = server->lock();
+    repayState().realname[second] = "1";
+    repayState().pairs[kLoginName].push_back({second, kPayCredit, std::string(RepayState::kHolderName), "1"});
+  }
+  server->setParameter("XYBDCX0", "0002", Json::object({{"maxnum", "2"}}));
+  auto pay = openPayScreen();
+  ASSERT_TRUE(pay);
+  openSection(true);
+  ASSERT_TRUE(inspector().tap(NoCardManager::kChange).isOk());
+  auto sheet = inspector().topSheet();
+  ASSERT_TRUE(sheet);
+  std::vector<std::string> titles;
+  for (int i = 0; i < sheet->numberOfButtons(); ++i) titles.push_back(sheet->buttonTitleAtIndex(i));
+  // The chosen card is not offered again.
+  ASSERT_EQ(titles.size(), 3u);
+  EXPECT_EQ(titles[0], NVXNoCardPayViewController::kOtherDebitCard);
+  EXPECT_NE(titles[1].find("0006"), std::string::npos);
+  EXPECT_EQ(titles[2], "取消");
+  ASSERT_TRUE(inspector().chooseInSheet(titles[1]).isOk());
+  settle();
+  ASSERT_TRUE(pay->cardManager()->dcInfo());
+  EXPECT_EQ(pay->cardManager()->dcInfo()->ocardNo, second);
+
+  ASSERT_TRUE(inspector().tap(NoCardManager::kChange).isOk());
+  ASSERT_TRUE(inspector().chooseInSheet(NVXNoCardPayViewController::kOtherDebitCard).isOk());
+  settle();
+  ASSERT_TRUE(inspector().topAlert());
+  EXPECT_NE(inspector().topAlert()->message().find("您最多可以使用2张储蓄卡"), std::string::npos);
+}
+
+TEST_F(NoCardPayTest, WithoutAPinKeyTheSwipeCommitIsNotSentAndTheScreenLeaves) {
+  ASSERT_NO_FATAL_FAILURE(startBox());
+  auto pay = openPayScreen();
+  ASSERT_TRUE(pay);
+  openSection(false);
+  ASSERT_TRUE(pump([&] { return box->isArmed(); }, 10) && box->swipe());
+  ASSERT_TRUE(pump([&] { return !pay->track().empty(); }, 10));
+  User::currentUser().setPsamPIK(platform::Json());
+  auto keypad = std::dynamic_pointer_cast<NVXKeyboardView>(pay->passwordTextField()->inputView());
+  ASSERT_TRUE(keypad);
+  for (int d : {1, 2, 3, 4, 5, 6, 7}) pay->keyboadView(*keypad, d);
+  EXPECT_EQ(pay->passwordTextField()->text().size(), 6u);  // the keypad stops at six
+  ASSERT_TRUE(pay->doneButton()->tap());
+  settle();
+  ASSERT_TRUE(inspector().topAlert());
+  EXPECT_EQ(inspector().topAlert()->message(), Strings::localized("SwipeNotRead"));
+  ASSERT_TRUE(inspector().answerAlert(Strings::localized("Ok")).isOk());
+  settle();
+  EXPECT_NE(top(), pay);
+  EXPECT_EQ(sent("M50001"), 0u);
+  EXPECT_EQ(sent("M90000"), 0u);
+}
+
+// --- the whole road, as a new user takes it ----------------------------------------------------------
+
+class RepaymentRoadTest : public NoCardPayTest {
+ protected:
+  void SetUp() override {
+    NoCardPayTest::SetUp();
+    if (HasFatalFailure()) return;
+    pay::registerScreens();  // the real receipt, which commits the reminder
+    platform::ui::Application::shared().setDelegate(delegate_);
+  }
+  struct Delivered : platform::ui::ApplicationDelegate {
+    std::vector<Json> reminders;
+    void didReceiveLocalNotification(platform::ui::Application&, const Json& info) override { reminders.push_back(info); }
+  };
+  std::shared_ptr<Delivered> delegate_ = std::make_shared<Delivered>();
+};
+
+TEST_F(RepaymentRoadTest, ASwipedRepaymentWithAFeeStoresTheMonthlyReminderThatFiresOnThe28th) {
+  platform::ui::testing::LocalNotificationRecorder recorder;
+  {
+    auto lock = server->lock();
+    repayState().pairs.clear();  // no agreement: the gate and the swipe screen
+  }
+  repayState().swipeFeeFen = 150;
+  ScreenRegistry::shared().add(PaymentOrder::kSwipeScreen, [] { return SwipeViewController::create(); });
+  // The 27th of June, noon, in Shanghai.
+  platform::virtualClock()->setWall(*platform::calendar::date({.year = 2013, .month = 6, .day = 27, .hour = 12}));
+  ASSERT_NO_FATAL_FAILURE(startBox());
+  auto form = push(CCRepayInputViewController::create());
+  ASSERT_TRUE(inspector().type(*form->cardField()->textField(), kPayCredit).isOk());
+  ASSERT_TRUE(inspector().type(*form->cardAgainField()->textField(), kPayCredit).isOk());
+  ASSERT_TRUE(inspector().type(*form->amountField()->textField(), "500").isOk());
+  form->closeKeyboards();
+  ASSERT_TRUE(inspector().toggle(CCRepayInputViewController::kReminderLabel).isOk());
+  ASSERT_TRUE(inspector().pick(1, 27).isOk());
+  ASSERT_TRUE(inspector().tap(CCRepayRemindPickerView::kSave).isOk());
+  ASSERT_TRUE(inspector().toggle(CCRepayInputViewController::kSmsLabel).isOk());
+  settle();
+  ASSERT_TRUE(inspector().tap(CCRepayInputViewController::kConfirm).isOk());
+  ASSERT_TRUE(pump([&] { return std::dynamic_pointer_cast<SwipeViewController>(top()) != nullptr; }, 30));
+  auto swipe = std::dynamic_pointer_cast<SwipeViewController>(top());
+  platform::RunLoop::main().advance(1);
+  ASSERT_TRUE(testing::swipeTypePinAndTapDone(*box, *swipe, pump));
+  ASSERT_TRUE(pump([&] { return swipe->feeAlert() != nullptr; }, 30));
+  EXPECT_TRUE(recorder.scheduled().empty());
+  ASSERT_TRUE(inspector().answerAlert(Strings::localized("Ok")).isOk());
+  ASSERT_TRUE(pump([&] { return top()->className() == PayResultScreen::kReceiptClassName; }, 60));
+  EXPECT_EQ(valueOf(lastFields("commitTransaction", "M90000"), "mobileno"), kLoginName);
+  settle();
+
+  ASSERT_EQ(recorder.scheduled().size(), 1u);
+  const auto n = recorder.scheduled()[0];
+  auto fires = platform::calendar::components(n.nextFireDate);
+  EXPECT_EQ((std::vector<int>{fires.day, fires.hour, fires.minute}), (std::vector<int>{28, 9, 0}));
+  EXPECT_EQ(n.repeatInterval, platform::ui::LocalNotification::Repeat::Month);
+  EXPECT_EQ(platform::json::text(n.userInfo, "ActivityClock"), "nvx_cc_rid_" + kPayCredit);
+  ASSERT_EQ(CardReminderManager::allReminders().size(), 1u);
+
+  // The clock runs on to the 28th at nine: the reminder reaches the application.
+  platform::RunLoop::main().advance(std::chrono::hours(24));
+  ASSERT_EQ(delegate_->reminders.size(), 1u);
+  EXPECT_EQ(platform::calendar::components(platform::clock().wallNow()).day, 28);
+  EXPECT_EQ(platform::json::text(delegate_->reminders[0], "CategoryClock"), "信用卡还款");
+  EXPECT_EQ(platform::json::text(delegate_->reminders[0], "CustomContentClock"), "您有信用卡还款提醒");
+}
+
+TEST_F(RepaymentRoadTest, AnAgreementCardIsRepaidWithoutACardToTheRealReceipt) {
+  auto pay = openPayScreen();
+  ASSERT_TRUE(pay);
+  openSection(true);
+  ASSERT_TRUE(pay->doneButton()->tap());
+  ASSERT_TRUE(pump([&] { return top()->className() == PayResultScreen::kReceiptClassName; }, 60));
+  EXPECT_EQ(repayments().size(), 1u);
+  EXPECT_TRUE(inspector().containingText("信用卡还款成功"));
+  // "继续还款" goes back to the form, as it was.
+  settle();
+  ASSERT_TRUE(inspector().tap("继续还款").isOk());
+  settle();
+  auto form = std::dynamic_pointer_cast<CCRepayInputViewController>(top());
+  ASSERT_TRUE(form);
+  EXPECT_EQ(form->account(), kPayCredit);
+}
+
+}  // namespace
+}  // namespace nvx
