@@ -316,6 +316,63 @@ void MallOperations::getUseAddressInfo(ReplyCallback<Json> done) {
       .call<Json>(readList, std::move(done));
 }
 
+namespace {
+
+// "<method>/<login name>" of the session the request is stamped with.
+std::pair<std::string, RequestSession> userPath(std::string_view method) {
+  RequestSession session = RequestSession::capture();
+  std::string path = std::string(method) + "/" + text::encodeURLString(session.loginName);
+  return {std::move(path), std::move(session)};
+}
+
+}  // namespace
+
+void MallOperations::addressList(ReplyCallback<Json> done) {
+  auto [path, session] = userPath("getUseAddressInfo");
+  MainApiRequest::get(path, IdentityShape::mallAddress(), std::move(session)).spinner().call<Json>(readData, std::move(done));
+}
+
+void MallOperations::deleteAddress(const std::string& addressId, ReplyCallback<Done> done) {
+  auto [path, session] = userPath("delAddressMsg");
+  MainApiRequest::get(path, IdentityShape::mallAddress(), std::move(session))
+      .query("id", text::encodeURLString(addressId))
+      .spinner()
+      .call<Done>(readDone, std::move(done));
+}
+
+void MallOperations::makeDefaultAddress(const std::string& addressId, ReplyCallback<Done> done) {
+  auto [path, session] = userPath("modifyDefaultMsg");
+  MainApiRequest::get(path, IdentityShape::mallAddress(), std::move(session))
+      .query("id", text::encodeURLString(addressId))
+      .query("defaultFlag", "0")
+      .spinner()
+      .call<Done>(readDone, std::move(done));
+}
+
+void MallOperations::provinceList(ReplyCallback<Json> done) {
+  MainApiRequest::get("getProvinceList", IdentityShape::mallAddress()).call<Json>(readList, std::move(done));
+}
+
+void MallOperations::cityList(const std::string& provinceId, ReplyCallback<Json> done) {
+  MainApiRequest::get("getCityListOfProvince/" + text::encodeURLString(provinceId), IdentityShape::mallAddress())
+      .spinner()
+      .call<Json>(readList, std::move(done));
+}
+
+void MallOperations::districtList(const std::string& cityId, ReplyCallback<Json> done) {
+  MainApiRequest::get("getDistrictList/" + text::encodeURLString(cityId), IdentityShape::mallAddress())
+      .spinner()
+      .call<Json>(readList, std::move(done));
+}
+
+void MallOperations::saveAddress(bool change, const std::vector<std::pair<std::string, std::string>>& fields,
+                                 ReplyCallback<Done> done) {
+  auto [path, session] = userPath("addOrModifyAddress");
+  auto request = MainApiRequest::postForm(path, IdentityShape::mallAddressSave(!change), std::move(session));
+  for (const auto& [name, value] : fields) request.field(name, value);
+  request.spinner().call<Done>(readDone, std::move(done));
+}
+
 void MallOperations::createBill(const Json& order, ReplyCallback<Json> done) {
   auto request = MainApiRequest::get("createBill", IdentityShape::plainAfterFields());
   // The mall's values are escaped: a value holding "&" or "=" cannot add a field of its own.

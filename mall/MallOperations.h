@@ -85,6 +85,23 @@ class MallOperations {
   // Main API "getUseAddressInfo/<login name>.json?defaultFlag=0&userToken=&uid=&vercode=": the
   // user's default address records (a list).
   static void getUseAddressInfo(ReplyCallback<platform::Json> done);
+  // --- the delivery addresses on the main API (uid, vercode, the fields, userToken) ---
+  // "getUseAddressInfo/<login name>": every address of the user; "retData" as it came (a list,
+  // or nothing when the server holds none), behind the indicator.
+  static void addressList(ReplyCallback<platform::Json> done);
+  // "delAddressMsg/<login name>?id=" and "modifyDefaultMsg/<login name>?id=&defaultFlag=0".
+  static void deleteAddress(const std::string& addressId, ReplyCallback<Done> done);
+  static void makeDefaultAddress(const std::string& addressId, ReplyCallback<Done> done);
+  // The region lists: "getProvinceList", "getCityListOfProvince/<pId>", "getDistrictList/<cId>";
+  // a reply that is not a list is a failure.
+  static void provinceList(ReplyCallback<platform::Json> done);
+  static void cityList(const std::string& provinceId, ReplyCallback<platform::Json> done);
+  static void districtList(const std::string& cityId, ReplyCallback<platform::Json> done);
+  // POST form "addOrModifyAddress/<login name>" (uid, vercode in the address): a new address with
+  // userToken first, a change with userToken last; fields: the address's fields in order.
+  static void saveAddress(bool change, const std::vector<std::pair<std::string, std::string>>& fields,
+                          ReplyCallback<Done> done);
+
   // Main API "createBill": the order's bill fields in order (merId, orderId = orderNo, amount in
   // fen, minCode, randnum, macType, mac, ver), each escaped, then uid and vercode; behind the
   // indicator. The answer is the bill ("billno", "cnSName"); a bill without "billno" is none.

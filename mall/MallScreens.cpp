@@ -1,8 +1,11 @@
 #include "mall/MallScreens.h"
 
 #include "core/shell/ScreenRegistry.h"
+#include "mall/MallAddressListViewController.h"
+#include "mall/MallAddressNewAndEditViewController.h"
 #include "mall/MallCartInfoViewController.h"
 #include "mall/MallChooseSizeViewController.h"
+#include "mall/MallCoupons.h"
 #include "mall/MallCreatBillViewController.h"
 #include "mall/MallIndexViewController.h"
 #include "mall/MallProductDetailViewController.h"
@@ -32,6 +35,11 @@ void registerScreens() {
   add<MallIndexViewController>();
   add<MallProductDetailViewController>();
   add<MallProductIntroViewController>();
+  add<CouponListViewController>();
+  add<ChooseCouponViewController>();
+  add<ActiveCouponViewController>();
+  add<MallAddressListViewController>();
+  add<MallAddressNewAndEditViewController>();
 }
 
 }  // namespace nvx::mall

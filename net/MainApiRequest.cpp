@@ -258,6 +258,19 @@ IdentityShape IdentityShape::mallActivityPrice(int payMode) {
 
 IdentityShape IdentityShape::mallCustomer() { return IdentityShape({slot(Source::UserId, "customerId")}); }
 
+IdentityShape IdentityShape::mallAddress() {
+  return IdentityShape({slot(Source::Uid, "uid"), slot(Source::Vercode, "vercode"), slot(Source::Rest, {}),
+                        slot(Source::UserToken, "userToken")});
+}
+
+IdentityShape IdentityShape::mallAddressSave(bool tokenFirst) {
+  std::vector<Slot> s{{Source::Uid, "uid", {}, true}, {Source::Vercode, "vercode", {}, true}};
+  if (tokenFirst) s.push_back(slot(Source::UserToken, "userToken"));
+  s.push_back(slot(Source::Rest, {}));
+  if (!tokenFirst) s.push_back(slot(Source::UserToken, "userToken"));
+  return IdentityShape(std::move(s));
+}
+
 IdentityShape IdentityShape::mallOrder() {
   return IdentityShape({slot(Source::Uid, "uid"), slot(Source::Vercode, "vercode"), slot(Source::ReaderTerminal, "termid"),
                         slot(Source::LoginName, "mobile"), slot(Source::UserToken, "userToken"),

@@ -194,6 +194,12 @@ class IdentityShape {
   // The mall's order (a JSON body, jsonBody()): uid, vercode, termid (the reader), mobile,
   // userToken, customerId, then the order's members.
   static IdentityShape mallOrder();
+  // The delivery addresses and the region lists on the main API: uid, vercode, the query's fields,
+  // userToken.
+  static IdentityShape mallAddress();
+  // Saving an address (a form): uid, vercode in the address; in the form userToken before the
+  // address's fields (a new address) or after them (a change).
+  static IdentityShape mallAddressSave(bool tokenFirst);
 
  private:
   std::vector<Slot> slots_;

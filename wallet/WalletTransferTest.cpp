@@ -3,6 +3,10 @@
 // result page with its way back to a further transfer.
 #include <gtest/gtest.h>
 
+#include "platform/device/AddressBook.h"
+#include "platform/ui/ActionSheet.h"
+#include "platform/ui/ContactPicker.h"
+
 #include "wallet/testing/WalletTransferFixture.h"
 
 namespace nvx {
@@ -171,10 +175,43 @@ TEST_F(WalletTransferTest, OnlyAnActiveReceiverWalletLeadsToTheConfirmation) {
   EXPECT_EQ(screen->toWalletView()->monenyTF()->text(), "10");
 }
 
-TEST_F(WalletTransferTest, APickedContactFillsTheVisiblePaneOnly) {
+TEST_F(WalletTransferTest, AContactFromTheAddressBookFillsTheVisiblePaneOnly) {
+  auto& book = platform::AddressBook::shared();
+  book.setAuthorizationStatus(platform::AddressBookAuthorization::Authorized);
+  book.addPerson(platform::Person{0, "一", "张", {{"", "+86 138-0013 8000"}}});
+  book.addPerson(platform::Person{0, "二", "李",
+                                  {{platform::PhoneLabel::Mobile, "13800138000"},
+                                   {platform::PhoneLabel::IPhone, "139 0013 9000"}}});
+  book.addPerson(platform::Person{0, "三", "王", {{platform::PhoneLabel::Home, "010-66668888"}}});
   auto screen = openTransfer(true);
-  screen->getPhoneNumberSuccess("13912345678");
-  EXPECT_EQ(screen->toWalletView()->payeeTF()->text(), "139-1234-5678");
+  auto pick = [&] {
+    screen->getPhoneNumToWallte();
+    settle();
+    return std::dynamic_pointer_cast<platform::ui::ContactPicker>(services->navigation->presentedViewController());
+  };
+  // One mobile number: it fills the payee at once, grouped.
+  auto picker = pick();
+  ASSERT_TRUE(picker);
+  ASSERT_TRUE(picker->choosePerson(0));
+  settle();
+  EXPECT_EQ(screen->toWalletView()->payeeTF()->text(), "138-0013-8000");
+  // Several: the one chosen in the sheet.
+  picker = pick();
+  ASSERT_TRUE(picker);
+  ASSERT_TRUE(picker->choosePerson(1));
+  ASSERT_TRUE(inspector().chooseInSheet("13900139000（iPhone）").isOk());
+  settle();
+  EXPECT_EQ(screen->toWalletView()->payeeTF()->text(), "139-0013-9000");
+  // None: the payee stays as it was.
+  picker = pick();
+  ASSERT_TRUE(picker);
+  picker->choosePerson(2);
+  settle();
+  EXPECT_TRUE(alert());
+  platform::ui::AlertView::dismissAll();
+  picker->cancel();
+  settle();
+  EXPECT_EQ(screen->toWalletView()->payeeTF()->text(), "139-0013-9000");
   EXPECT_EQ(screen->toCardView()->phoneNumTF()->text(), "");
 }
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "app/ui/BankCardCell.h"
+#include "app/ui/NVXBaseProtocolViewController.h"
+#include "platform/foundation/Sandbox.h"
 #include "net/DataStatistics.h"
 #include "platform/foundation/Strings.h"
 #include "wallet/TransferAmounts.h"
@@ -350,6 +352,9 @@ TEST_F(WithdrawalTest, TheCardListReloadsOnEachShowingAndDeletesOnTheServer) {
     return list->bankArray().size() == 1u;
   })) << callLog();
   EXPECT_EQ(lastRequestTo("delUserCard")->formValue("usage"), "5");
+  const auto steps = platform::fs::read(platform::Sandbox::caches() / std::string(DataStatistics::kTempFile));
+  ASSERT_TRUE(steps);
+  EXPECT_NE(steps->find(BankCardListViewController::kDeleteStep), std::string::npos);
   EXPECT_EQ(screen->toCardView()->cardLB()->text(), "******0123");
 
   // Adding one from the list: the list shows it when it is back.
@@ -436,6 +441,19 @@ TEST_F(WithdrawalTest, UnreadableFeeRulesAndFeesArePromptedAndNothingMoves) {
   settle(2.5);
   EXPECT_EQ(top(), screen);
   EXPECT_EQ(calls("commitRemitTransaction"), 0u);
+}
+
+TEST_F(WithdrawalTest, TheFeeScaleAndAPickedNumberComeFromThePane) {
+  auto screen = openWithdrawalWithCard();
+  auto& pane = *screen->toCardView();
+  pane.smsSwitch()->setOn(true);
+  screen->getPhoneNumberSuccess("13912345678");
+  EXPECT_EQ(pane.phoneNumTF()->text(), "13912345678");
+  EXPECT_EQ(screen->toWalletView()->payeeTF()->text(), "");
+  tap("收费规则");
+  auto page = awaitTop<NVXBaseProtocolViewController>();
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->title(), "收费规则");
 }
 
 TEST_F(WithdrawalTest, ABankWithoutTheCommonModeShowsNoModeRow) {

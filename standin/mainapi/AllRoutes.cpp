@@ -44,6 +44,11 @@ void addAllRoutes(MainApiStandin& server) {
     if (standin::isMallBill(call)) return standin::createMallBill(call);
     return call.fieldOr("ver") == "20060301" ? standin::createMerchantBill(call) : standin::createLotteryBill(call);
   });
+  // One "getCityListOfProvince/": the whole country ("0000") for the policy form, else one
+  // province's cities for the delivery-address form.
+  server.addRoute("getCityListOfProvince/", [](MainApiStandin::RouteContext& call) {
+    return standin::isInsuranceCityList(call) ? standin::insuranceCities(call) : standin::mallCities(call);
+  });
   standin::addShopRoutes(server);
   standin::addSwipeVariantRoutes(server);
   standin::addTransferRoutes(server);

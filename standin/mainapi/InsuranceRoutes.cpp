@@ -184,6 +184,13 @@ const InsuranceState::Product* InsuranceState::product(std::string_view id) cons
   return nullptr;
 }
 
+bool isInsuranceCityList(Call& call) {
+  const auto& segments = call.segments();
+  return segments.size() == 2 && segments[1] == "0000";
+}
+
+HttpStandin::Reply insuranceCities(Call& call) { return call.ok(call.feature<InsuranceState>().areas); }
+
 void addInsuranceRoutes(MainApiStandin& server) {
   auto& rules = server.feature<BusidRules>();
   rules.inquiries["174"] = inquireInsurance;
@@ -212,11 +219,6 @@ void addInsuranceRoutes(MainApiStandin& server) {
     const auto* product = segments.size() == 2 ? call.feature<InsuranceState>().product(segments[1]) : nullptr;
     if (!product) return call.error(kNoSuchProduct, "保险产品不存在");
     return call.ok(product->record);
-  });
-  server.addRoute("getCityListOfProvince/", [](Call& call) {
-    const auto& segments = call.segments();
-    if (segments.size() != 2 || segments[1] != "0000") return call.error(MainApiStandin::kBadRequest, "参数错误");
-    return call.ok(call.feature<InsuranceState>().areas);
   });
   server.addRoute("getCountryList", [](Call& call) { return call.ok(call.feature<InsuranceState>().countries); });
 }

@@ -43,6 +43,11 @@ struct InsuranceState {
   const Product* product(std::string_view id) const;
 };
 
+// "getCityListOfProvince/0000", the whole country's cities of the policy form (the route itself
+// is shared with the address form's provinces, in AllRoutes).
+bool isInsuranceCityList(MainApiStandin::RouteContext& call);
+HttpStandin::Reply insuranceCities(MainApiStandin::RouteContext& call);
+
 void addInsuranceRoutes(MainApiStandin& server);
 
 }  // namespace standin

@@ -116,6 +116,79 @@ HttpStandin::Reply createMallBill(Call& call) {
   return call.ok(Json{{"billno", number}, {"cnSName", "诺维萨商城"}});
 }
 
+namespace {
+
+// The number of characters of a UTF-8 text.
+size_t mallCharacters(const std::string& text) {
+  size_t n = 0;
+  for (unsigned char c : text) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
+// The district record of that id, or nothing.
+const Json* mallDistrict(const MallMainState& state, const std::string& aid) {
+  for (const auto& [city, list] : state.districts)
+    for (const auto& district : list)
+      if (district.value("aId", std::string()) == aid) return &district;
+  return nullptr;
+}
+
+// The address of the user with that id, or nothing.
+Json* mallAddressOf(MallMainState& state, const std::string& login, const std::string& id) {
+  auto list = state.addresses.find(login);
+  if (list == state.addresses.end() || id.empty()) return nullptr;
+  for (auto& record : list->second)
+    if (record.value("id", std::string()) == id) return &record;
+  return nullptr;
+}
+
+// The user's one default address becomes the one of that id.
+void mallMakeDefault(MallMainState& state, const std::string& login, const std::string& id) {
+  for (auto& record : state.addresses[login]) record["defaultFlag"] = record.value("id", std::string()) == id ? "0" : "1";
+}
+
+HttpStandin::Reply mallSaveAddress(Call& call) {
+  if (auto refused = mallSession(call)) return *refused;
+  auto& state = call.feature<MallMainState>();
+  const std::string login = mallSegment(call);
+  const std::string name = call.fieldOr("perName");
+  const std::string mobile = call.fieldOr("mobile");
+  const std::string street = call.fieldOr("address");
+  if (name.empty() || mallCharacters(name) > 32) return call.error(MainApiStandin::kBadRequest, "收货人姓名错误");
+  if (mobile.size() != 11 || mobile[0] != '1' || mobile.find_first_not_of("0123456789") != std::string::npos)
+    return call.error(MainApiStandin::kBadRequest, "手机号错误");
+  const Json* district = mallDistrict(state, call.fieldOr("aid"));
+  if (!district || district->value("cId", std::string()) != call.fieldOr("cid") ||
+      district->value("pId", std::string()) != call.fieldOr("pid"))
+    return call.error(MainApiStandin::kBadRequest, "地区错误");
+  if (mallCharacters(street) < 5 || mallCharacters(street) > 50) return call.error(MainApiStandin::kBadRequest, "详细地址错误");
+  const std::string flag = call.fieldOr("defaultFlag") == "0" ? "0" : "1";
+  Json record = Json::object({{"perName", name}, {"mobile", mobile}, {"province", call.fieldOr("province")},
+                              {"pid", call.fieldOr("pid")}, {"city", call.fieldOr("city")}, {"cid", call.fieldOr("cid")},
+                              {"area", call.fieldOr("area")}, {"aid", call.fieldOr("aid")}, {"address", street},
+                              {"zipcode", call.fieldOr("zipcode", "000000")}, {"defaultFlag", flag}});
+  if (auto id = call.field("id")) {
+    Json* existing = mallAddressOf(state, login, *id);
+    if (!existing) return call.error(kMallNoAddress, "收货地址不存在");
+    record["id"] = *id;
+    *existing = record;
+  } else {
+    record["id"] = std::to_string(++state.addressesIssued);
+    state.addresses[login].push_back(record);
+  }
+  if (flag == "0") mallMakeDefault(state, login, record["id"].get<std::string>());
+  return call.ok();
+}
+
+}  // namespace
+
+HttpStandin::Reply mallCities(Call& call) {
+  auto& state = call.feature<MallMainState>();
+  auto list = state.cities.find(mallSegment(call));
+  if (list == state.cities.end()) return call.error(MainApiStandin::kNotFound, "省份不存在");
+  return call.ok(Json(list->second));
+}
+
 bool ownsMallAddress(MainApiStandin& server, const std::string& loginName, const std::string& addressId) {
   auto lock = server.lock();
   auto& addresses = server.feature<MallMainState>().addresses;
@@ -158,6 +231,37 @@ void addMallRoutes(MainApiStandin& server) {
     for (const auto& [k, v] : call.fields()) message.emplace(k, v);
     state.messages.push_back(std::move(message));
     return call.ok();
+  });
+
+  server.addRoute("delAddressMsg/", [](Call& call) {
+    if (auto refused = mallSession(call)) return *refused;
+    auto& state = call.feature<MallMainState>();
+    const std::string login = mallSegment(call);
+    if (!mallAddressOf(state, login, call.fieldOr("id"))) return call.error(kMallNoAddress, "收货地址不存在");
+    std::erase_if(state.addresses[login],
+                  [&](const Json& record) { return record.value("id", std::string()) == call.fieldOr("id"); });
+    return call.ok();
+  });
+
+  server.addRoute("modifyDefaultMsg/", [](Call& call) {
+    if (auto refused = mallSession(call)) return *refused;
+    auto& state = call.feature<MallMainState>();
+    const std::string login = mallSegment(call);
+    if (!mallAddressOf(state, login, call.fieldOr("id"))) return call.error(kMallNoAddress, "收货地址不存在");
+    if (call.fieldOr("defaultFlag") != "0") return call.error(MainApiStandin::kBadRequest, "参数错误");
+    mallMakeDefault(state, login, call.fieldOr("id"));
+    return call.ok();
+  });
+
+  server.addRoute("addOrModifyAddress/", mallSaveAddress);
+
+  server.addRoute("getProvinceList", [](Call& call) { return call.ok(Json(call.feature<MallMainState>().provinces)); });
+
+  server.addRoute("getDistrictList/", [](Call& call) {
+    auto& state = call.feature<MallMainState>();
+    auto list = state.districts.find(mallSegment(call));
+    if (list == state.districts.end()) return call.error(MainApiStandin::kNotFound, "城市不存在");
+    return call.ok(Json(list->second));
   });
 
   auto lock = server.lock();

@@ -7,7 +7,12 @@
 //     and the commit M20013 of such a bill (amounts as the request hook writes them, the inquiry's fee
 //     on top of the bill,
 //     one payment per bill);
-//   - "sendSMSmsgInfo/<login name>": the bill number sent by text message, its MD5 MAC checked.
+//   - "sendSMSmsgInfo/<login name>": the bill number sent by text message, its MD5 MAC checked;
+//   - the address book: "delAddressMsg/<login name>" (by "id"), "modifyDefaultMsg/<login name>"
+//     (by "id"; the one default of the user), "addOrModifyAddress/<login name>" (a form: a new
+//     address without "id", else a change of the user's own; name, mobile, a known district and a
+//     street of 5 to 50 characters are checked), and the region lists "getProvinceList",
+//     "getDistrictList/<city id>" and (through mallCities) a province's cities.
 #pragma once
 #include <cstdint>
 #include <map>
@@ -28,6 +33,20 @@ struct MallMainState {
     bool paid = false;
   };
 
+  // The region lists: provinces {"pNm", "pId"}; cities {"cNm", "cId"} by province id; districts
+  // {"aNm", "aId", "pNm", "pId", "cNm", "cId"} by city id.
+  std::vector<platform::Json> provinces{platform::Json::object({{"pNm", "北京市"}, {"pId", "1"}}),
+                                        platform::Json::object({{"pNm", "上海市"}, {"pId", "2"}})};
+  std::map<std::string, std::vector<platform::Json>> cities{
+      {"1", {platform::Json::object({{"cNm", "北京市"}, {"cId", "101"}})}},
+      {"2", {platform::Json::object({{"cNm", "上海市"}, {"cId", "201"}})}}};
+  std::map<std::string, std::vector<platform::Json>> districts{
+      {"101",
+       {platform::Json::object({{"aNm", "东城区"}, {"aId", "10102"}, {"pNm", "北京市"}, {"pId", "1"}, {"cNm", "北京市"}, {"cId", "101"}}),
+        platform::Json::object({{"aNm", "朝阳区"}, {"aId", "10101"}, {"pNm", "北京市"}, {"pId", "1"}, {"cNm", "北京市"}, {"cId", "101"}})}},
+      {"201",
+       {platform::Json::object({{"aNm", "黄浦区"}, {"aId", "20101"}, {"pNm", "上海市"}, {"pId", "2"}, {"cNm", "上海市"}, {"cId", "201"}}),
+        platform::Json::object({{"aNm", "徐汇区"}, {"aId", "20102"}, {"pNm", "上海市"}, {"pId", "2"}, {"cNm", "上海市"}, {"cId", "201"}})}}};
   // Address records by login name.
   std::map<std::string, std::vector<platform::Json>> addresses{
       {"13800000000",
@@ -41,6 +60,7 @@ struct MallMainState {
   std::vector<std::map<std::string, std::string>> billRequests;
   std::vector<std::map<std::string, std::string>> messages;
   int issued = 0;
+  int addressesIssued = 600;
 };
 
 // "createBill" of a mall order (the route itself dispatches by the order's kind).
@@ -48,6 +68,9 @@ bool isMallBill(MainApiStandin::RouteContext& call);
 HttpStandin::Reply createMallBill(MainApiStandin::RouteContext& call);
 // Whether addressId is one of loginName's addresses.
 bool ownsMallAddress(MainApiStandin& server, const std::string& loginName, const std::string& addressId);
+
+// "getCityListOfProvince/<province id>": a province's cities for the address form.
+HttpStandin::Reply mallCities(MainApiStandin::RouteContext& call);
 
 void addMallRoutes(MainApiStandin& server);
 
