@@ -98,15 +98,18 @@ void MallAddressCell::build() {
     if (!self) return;
     if (auto delegate = self->delegate_.lock()) delegate->radionButtonSelected(*self, self->indexPathMe_);
   });
+  radio_->setTag(kFirstRadioTag + indexPathMe_.row);
   box->addSubview(radio_);
   box->addSubview(mall::label({45, textHeight + 1, 130, 40},
                               Strings::localized(isDefault_ ? "Mall_Address_Default" : "Mall_Address_Default_Set"), 16,
                               Color::black()));
   edit_ = pictureButton({175, textHeight + 10, 50, 20}, "Mall_Address_Edit", 16);
   edit_->addTarget(this, platform::ui::ControlEvent::TouchUpInside, tell(&MallAddressCellDelegate::editAddressInCell));
+  edit_->setTag(kFirstEditTag + indexPathMe_.row);
   box->addSubview(edit_);
   delete_ = pictureButton({240, textHeight + 10, 50, 20}, "Mall_Address_Del", 14);
   delete_->addTarget(this, platform::ui::ControlEvent::TouchUpInside, tell(&MallAddressCellDelegate::deleteAddressInCell));
+  delete_->setTag(kFirstDeleteTag + indexPathMe_.row);
   box->addSubview(delete_);
 }
 

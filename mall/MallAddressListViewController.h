@@ -33,6 +33,10 @@ class MallAddressCell : public platform::ui::TableViewCell {
  public:
   static constexpr double kLineGap = 5;
   static constexpr double kTextSize = 16;
+  // The buttons of the address in row n carry these tags + n, so that each can be named.
+  static constexpr int kFirstRadioTag = 18400;
+  static constexpr int kFirstEditTag = 18500;
+  static constexpr int kFirstDeleteTag = 18600;
 
   static std::shared_ptr<MallAddressCell> create(platform::Json infoDic, platform::ui::IndexPath path,
                                                  std::weak_ptr<MallAddressCellDelegate> delegate);

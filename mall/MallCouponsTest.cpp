@@ -53,6 +53,9 @@ class MallCouponsTest : public testing::MallOrderFixture {
 TEST_F(MallCouponsTest, TheChooserJudgesTheUsersCouponsAgainstTheOrderAndReportsTheOneTapped) {
   giveCoupons({coupon("C100", 1, 2000, 0), coupon("C200", 3, 1000, 10000), coupon("C300", 3, 100, 1000)});
   auto order = openOrder(buyNow(2));
+  // The coupon count reaches the row once its reply is read.
+  ASSERT_TRUE(awaitReply([&] { return order->numPrivilege() == 3; }));
+  platform::RunLoop::main().runUntilIdle();
   auto chooser = openChooser("您有3张优惠劵", 3);
   ASSERT_TRUE(chooser);
   const Json body = Json::parse(lastMallRequest().body);

@@ -282,7 +282,8 @@ void MallOperations::customerOrders(ReplyCallback<Json> done) {
              MainApiRequest::get("customerOrders", IdentityShape::mallOrders(true))
                  .query("orderStatus", "0")
                  .query("timeRange", "1200")
-                 .query("screenSpecs", std::to_string(kScreenSpecs)),
+                 .query("screenSpecs", std::to_string(kScreenSpecs))
+                 .spinner(),
              readList, std::move(done));
 }
 
@@ -290,13 +291,17 @@ void MallOperations::order(const std::string& orderId, ReplyCallback<Json> done)
   send<Json>(StringsTool::mallServerAddress(),
              MainApiRequest::get("order", IdentityShape::mallOrders(true))
                  .query("orderId", plainOrEscaped(orderId))
-                 .query("screenSpecs", std::to_string(kScreenSpecs)),
+                 .query("screenSpecs", std::to_string(kScreenSpecs))
+                 .spinner(),
              readObject, std::move(done));
 }
 
 void MallOperations::cancelorder(const std::string& orderId, ReplyCallback<Done> done) {
   send<Done>(StringsTool::mallServerAddress(),
-             MainApiRequest::get("cancelorder", IdentityShape::mallOrders(false)).query("orderId", plainOrEscaped(orderId)), readDone,
+             MainApiRequest::get("cancelorder", IdentityShape::mallOrders(false))
+                 .query("orderId", plainOrEscaped(orderId))
+                 .spinner(),
+             readDone,
              std::move(done));
 }
 

@@ -71,8 +71,8 @@ class MallOperations {
   static void productSku(const std::string& productId, const std::string& skuIds, ReplyCallback<platform::Json> done);
   // "getValue?key=": the stored value's text.
   static void getValue(const std::string& key, ReplyCallback<std::string> done);
-  // The user's orders: "customerOrders" (status "0", range "1200") and one "order"; "cancelorder"
-  // succeeds also without data.
+  // The user's orders, behind the indicator: "customerOrders" (status "0", range "1200") and one
+  // "order"; "cancelorder" succeeds also without data.
   static void customerOrders(ReplyCallback<platform::Json> done);
   static void order(const std::string& orderId, ReplyCallback<platform::Json> done);
   static void cancelorder(const std::string& orderId, ReplyCallback<Done> done);

@@ -8,6 +8,9 @@
 #include "mall/MallCoupons.h"
 #include "mall/MallCreatBillViewController.h"
 #include "mall/MallIndexViewController.h"
+#include "mall/MallOrdersDisplayViewController.h"
+#include "mall/MallOrdersViewController.h"
+#include "mall/MallPersonalViewController.h"
 #include "mall/MallProductDetailViewController.h"
 #include "mall/MallPayModeViewController.h"
 #include "mall/MallThemeViewController.h"
@@ -40,6 +43,10 @@ void registerScreens() {
   add<ActiveCouponViewController>();
   add<MallAddressListViewController>();
   add<MallAddressNewAndEditViewController>();
+  add<MallPersonalViewController>();
+  add<MallOrdersViewController>();
+  add<MallOrdersDisplayViewController>();
+  add<MallGoodListsViewController>();
 }
 
 }  // namespace nvx::mall

@@ -181,6 +181,26 @@ TEST_F(CCRepayInputTest, AReplyForACardTheFormNoLongerHoldsIsDropped) {
   EXPECT_TRUE(inspector().byText("现在还款，预计2026-12-14到账"));
 }
 
+TEST_F(CCRepayInputTest, ADateArrivingWhileTheAmountIsTypedLeavesItsKeyboardUp) {
+  server->script("getBankInfo", Scripted::heldReply(), 1);
+  auto form = openForm();
+  type(*form->cardField(), kCredit);
+  form->closeKeyboards();
+  ASSERT_TRUE(inspector().type(*form->amountField()->textField(), "5").isOk());
+  ASSERT_TRUE(form->amountField()->textField()->isFirstResponder());
+  ASSERT_TRUE(awaitReply([&] {
+    for (const auto& r : server->http().requests()) {
+      if (r.path.find("getBankInfo") != std::string::npos) return true;
+    }
+    return false;
+  }));
+  server->http().releaseHeld();
+  ASSERT_TRUE(awaitReply([&] { return form->repayDate().has_value(); }));
+  EXPECT_TRUE(form->amountField()->textField()->isFirstResponder());
+  form->closeKeyboards();
+  EXPECT_TRUE(inspector().byText("现在还款，预计2026-12-14到账"));
+}
+
 TEST_F(CCRepayInputTest, TheOrderHasThreeRowsOrFourWithTheNoticePhoneAndTheNoticeFields) {
   ASSERT_NO_FATAL_FAILURE(startBox());
   auto form = openForm();

@@ -202,8 +202,16 @@ void CCRepayInputViewController::updateRepayDateInfos() {
       s->repayProperties_.reset();
       s->repayDate_.reset();
     }
-    s->reloadForm();
+    // A field being typed in keeps its keyboard: the table shows the date when its editing ends.
+    if (!s->isEditing()) s->reloadForm();
   });
+}
+
+bool CCRepayInputViewController::isEditing() const {
+  for (const auto& field : {card_, cardAgain_, amount_, phone_}) {
+    if (field && field->textField()->isFirstResponder()) return true;
+  }
+  return false;
 }
 
 // --- saved cards ---------------------------------------------------------------------------------------

@@ -111,6 +111,7 @@ class CCRepayInputViewController : public BusinessFormViewController,
   // The card the form holds from now on: another one drops the last card's date and agreement.
   void setAccount(const std::string& digits);
   void updateRepayDateInfos();
+  bool isEditing() const;
   void afterRepayDate(ReplyCallback<platform::Json> done);
   void prepareReminder(const std::optional<std::string>& day, const std::optional<std::string>& bankName);
   void initSwipeViewController();

@@ -134,7 +134,10 @@ std::shared_ptr<platform::ui::TableViewCell> NVXNoCardPayViewController::cellFor
   std::weak_ptr<PayTableHeaderViewExpandDelegate> delegate = self();
   if (path.section == 0) {
     if (path.row == 0) {
-      if (!noCardPayHeader_) noCardPayHeader_ = PayTableHeaderView::noCardRePayTableHeaderView(delegate, false);
+      if (!noCardPayHeader_) {
+        noCardPayHeader_ = PayTableHeaderView::noCardRePayTableHeaderView(delegate, false);
+        noCardPayHeader_->setTag(kNoCardHeaderTag);
+      }
       noCardPayHeader_->setIsExpand(isNoCardPayExpand_);
       content = noCardPayHeader_;
     } else if (cardManager_->isShowStatusView()) {
@@ -144,7 +147,10 @@ std::shared_ptr<platform::ui::TableViewCell> NVXNoCardPayViewController::cellFor
           CMExecutor::initWithTarget(self(), &NVXNoCardPayViewController::onChoosenDebitCard));
     }
   } else if (path.row == 0) {
-    if (!swipePayHeader_) swipePayHeader_ = PayTableHeaderView::swipeRePayTableHeaderView(delegate, false);
+    if (!swipePayHeader_) {
+      swipePayHeader_ = PayTableHeaderView::swipeRePayTableHeaderView(delegate, false);
+      swipePayHeader_->setTag(kSwipeHeaderTag);
+    }
     swipePayHeader_->setIsExpand(isSwipeExpand_);
     content = swipePayHeader_;
   } else {
@@ -515,6 +521,11 @@ void NVXNoCardPayViewController::pushScreen(const std::shared_ptr<platform::ui::
   if (auto navigation = navigationController()) navigation->push(screen, true);
 }
 
+void NVXNoCardPayViewController::popToView(const std::string& tag) {
+  if (tag != kClassName) return;
+  if (auto navigation = navigationController()) navigation->popTo(*this, true);
+}
+
 void NVXNoCardPayViewController::alertViewDidDismissWithButtonIndex(AlertView& alert, int index) {
   NVXViewController::alertViewDidDismissWithButtonIndex(alert, index);
   switch (alert.tag()) {
@@ -534,6 +545,10 @@ void NVXNoCardPayViewController::alertViewDidDismissWithButtonIndex(AlertView& a
       if (index == 1) {
         auto screen = ScreenRegistry::shared().create(kActivationScreen);
         if (!screen) platform::log::info(kNoCardPayTag, "the wallet activation is not registered");
+        if (auto activation = std::dynamic_pointer_cast<ActivationWalletScreen>(screen)) {
+          activation->setDelegate(std::weak_ptr<ActivationWalletDelegate>(self()));
+          activation->setCtrTitle(kClassName);
+        }
         pushScreen(screen);
       }
       break;

@@ -22,6 +22,7 @@
 #include "pay/PayOperations.h"
 #include "pay/PayTableHeaderView.h"
 #include "pay/PaymentOrder.h"
+#include "pay/WalletScreens.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TableView.h"
 #include "repay/CCRepayDateEntity.h"
@@ -33,6 +34,7 @@ class NVXNoCardPayViewController : public CardPayScreen<NVXViewController>,
                                    public PaymentOrderScreen,
                                    public PayTableHeaderViewExpandDelegate,
                                    public NoCardManagerDelegate,
+                                   public ActivationWalletDelegate,
                                    public platform::ui::TableViewDataSource,
                                    public platform::ui::TableViewDelegate {
  public:
@@ -40,6 +42,9 @@ class NVXNoCardPayViewController : public CardPayScreen<NVXViewController>,
   static constexpr int kFeeAlertTag = 201;
   static constexpr int kReaderAlertTag = 202;
   static constexpr int kWalletAlertTag = 204;
+  // The section headers, for whoever drives the screen by tag.
+  static constexpr int kNoCardHeaderTag = 301;
+  static constexpr int kSwipeHeaderTag = 302;
   static constexpr const char* kInsertReader = "请插入刷卡器";
   static constexpr const char* kSwipeFirst = "请先刷卡";
   static constexpr const char* kWrongPin = "请输入正确的密码";
@@ -93,6 +98,8 @@ class NVXNoCardPayViewController : public CardPayScreen<NVXViewController>,
   void onDeviceUnplugged() override;
 
   void alertViewDidDismissWithButtonIndex(platform::ui::AlertView& alert, int index) override;
+  // The wallet's activation is done: back to this screen, to pay.
+  void popToView(const std::string& tag) override;
 
   // --- table ---
   std::optional<int> numberOfSections(platform::ui::TableView& table) override;

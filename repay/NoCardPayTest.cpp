@@ -17,6 +17,7 @@
 #include "platform/ui/testing/LocalNotificationRecorder.h"
 #include "repay/CCRepayInputViewController.h"
 #include "repay/CardReminderManager.h"
+#include "repay/DCAddDepositCardViewController.h"
 #include "repay/NVXNoCardPayViewController.h"
 #include "repay/testing/RepayTestFixture.h"
 #include "standin/StandinFixture.h"
@@ -338,6 +339,70 @@ TEST_F(NoCardPayTest, WithoutAPinKeyTheSwipeCommitIsNotSentAndTheScreenLeaves) {
   EXPECT_EQ(sent("M90000"), 0u);
 }
 
+TEST_F(NoCardPayTest, AFeeReplyArrivingAfterTheReaderWasPulledIsDroppedAndTheScreenLeaves) {
+  ASSERT_NO_FATAL_FAILURE(startBox());
+  repayState().swipeFeeFen = 150;
+  auto pay = openPayScreen();
+  ASSERT_TRUE(pay);
+  openSection(false);
+  server->script("queryTrans", Scripted::heldReply(), 1);
+  ASSERT_TRUE(testing::swipeTypePinAndTapDone(*box, *pay, pump));
+  ASSERT_TRUE(awaitReply([&] { return sent("M50001") == 1; }));
+  pay->onDeviceUnplugged();
+  ASSERT_TRUE(inspector().topAlert());
+  EXPECT_EQ(inspector().topAlert()->tag(), NVXNoCardPayViewController::kReaderAlertTag);
+  server->http().releaseHeld();
+  ASSERT_TRUE(awaitReply([&] { return calls("queryTrans") >= 1 && !spinning(); }));
+  settle();
+  // No fee alert over the reader's alert, and nothing committed.
+  EXPECT_EQ(platform::ui::AlertView::visible().size(), 1u);
+  ASSERT_TRUE(inspector().answerAlert(Strings::localized("Ok")).isOk());
+  settle();
+  EXPECT_NE(top(), pay);
+  EXPECT_EQ(sent("M90000"), 0u);
+}
+
+TEST_F(NoCardPayTest, BackFromAddingADebitCardTheSignedCardsAreAskedAgain) {
+  auto pay = openPayScreen();
+  ASSERT_TRUE(pay);
+  openSection(true);
+  const size_t before = sent("18J");
+  ASSERT_TRUE(inspector().tap(NoCardManager::kChange).isOk());
+  ASSERT_TRUE(inspector().chooseInSheet(NVXNoCardPayViewController::kOtherDebitCard).isOk());
+  settle();
+  ASSERT_NE(top(), pay);
+  EXPECT_EQ(top()->className(), DCAddDepositCardViewController::kClassName);
+  services->navigation->popTo(*pay, false);
+  ASSERT_TRUE(awaitReply([&] { return sent("18J") > before; }));
+}
+
+TEST_F(NoCardPayTest, AFeeReplyThatCannotBeReadIsADataErrorAndNothingIsCommitted) {
+  struct Case {
+    const char* name;
+    Scripted reply;
+  } cases[] = {
+      {"a fee that is text", Scripted::success(Json::object({{"sid", "L9"}, {"fee", "abc"}}))},
+      {"a negative fee", Scripted::success(Json::object({{"sid", "L9"}, {"fee", "-150"}}))},
+      {"a huge fee", Scripted::success(Json::object({{"sid", "L9"}, {"fee", "99999999999999999999"}}))},
+      {"no serial", Scripted::success(Json::object({{"fee", "0"}}))},
+      {"no data at all", Scripted::successWithoutData()},
+  };
+  auto pay = openPayScreen();
+  ASSERT_TRUE(pay);
+  openSection(true);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    server->script("commitTransaction", c.reply, 1);
+    settle();
+    ASSERT_TRUE(pay->doneButton()->tap());
+    ASSERT_TRUE(pump([&] { return prompt().has_value(); }, 30));
+    EXPECT_EQ(prompt(), Strings::localized("Error_Data"));
+    EXPECT_FALSE(inspector().topAlert());
+  }
+  EXPECT_EQ(sent("18M"), 0u);
+  EXPECT_TRUE(repayments().empty());
+}
+
 // --- the whole road, as a new user takes it ----------------------------------------------------------
 
 class RepaymentRoadTest : public NoCardPayTest {
@@ -412,9 +477,11 @@ TEST_F(RepaymentRoadTest, AnAgreementCardIsRepaidWithoutACardToTheRealReceipt) {
   ASSERT_TRUE(pump([&] { return top()->className() == PayResultScreen::kReceiptClassName; }, 60));
   EXPECT_EQ(repayments().size(), 1u);
   EXPECT_TRUE(inspector().containingText("信用卡还款成功"));
-  // "继续还款" goes back to the form, as it was.
+  // "继续还款" goes back to the form, as it was (once the receipt's own request is answered).
+  awaitReply([&] { return !spinning(); });
   settle();
-  ASSERT_TRUE(inspector().tap("继续还款").isOk());
+  auto again = inspector().tap("继续还款");
+  ASSERT_TRUE(again.isOk()) << again.message() << inspector().render();
   settle();
   auto form = std::dynamic_pointer_cast<CCRepayInputViewController>(top());
   ASSERT_TRUE(form);

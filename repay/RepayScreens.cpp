@@ -5,6 +5,7 @@
 #include "repay/CardReminderManager.h"
 #include "repay/CCRepayInputViewController.h"
 #include "repay/CCRepayManageViewController.h"
+#include "repay/CCRepayRemindViewController.h"
 #include "repay/ChooseCreditCardViewController.h"
 #include "repay/CreditCardRepaymentViewController.h"
 #include "repay/DCAddDepositCardViewController.h"
@@ -28,6 +29,7 @@ void registerScreens() {
   registerFeature<ReminderSink>(CardReminderManager::sink());
   add<CCRepayInputViewController>();
   add<NVXNoCardPayViewController>();
+  add<CCRepayRemindViewController>();
   add<CreditCardRepaymentViewController>();
   add<ChooseCreditCardViewController>();
   add<DetailCreditCardViewController>();

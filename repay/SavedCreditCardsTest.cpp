@@ -123,8 +123,8 @@ TEST_F(SavedCreditCardsTest, OkWhileTheLabelIsBeingTypedSavesTheTypedLabelThenTh
   platform::RunLoop::main().advance(2.1);
   EXPECT_NE(top(), detail);
   ASSERT_TRUE(awaitReply([&] { return calls("getUserCardRecordForXYKHK") > lists; }));
-  settle();
-  EXPECT_TRUE(inspector().byText("还房贷"));
+  // The server has answered; the list shows the label once the reply has reached the client.
+  EXPECT_TRUE(awaitReply([&] { return inspector().byText("还房贷") != nullptr; }));
 }
 
 TEST_F(SavedCreditCardsTest, ADeleteAnsweredWithOrWithoutDataLeavesAndTheListIsAskedAgain) {

@@ -13,6 +13,7 @@
 #include "standin/mainapi/Hex.h"
 #include "standin/mainapi/MainApiState.h"
 #include "standin/mainapi/MallRoutes.h"
+#include "standin/mainapi/RepayRoutes.h"
 #include "standin/mall/CatalogueRoutes.h"
 #include "standin/mall/OrderRoutes.h"
 
@@ -55,6 +56,7 @@ platform::Status SimStandins::start() {
         standin::SimulatedReader0008::Config{}.ksn}) {
     mainApi_->bindReader(standin::mainapi::upperHex(ksn.data(), ksn.size()), owner);
   }
+  standin::stockSimulatedRepayments(*mainApi_);
 
   auto statisticsSettings = standin::StatisticsStandin::Settings::fromProjectFiles();
   if (!statisticsSettings) return platform::Status::error("statistics stand-in: " + statisticsSettings.error());

@@ -11,6 +11,7 @@
 #include "core/shell/ScreenRegistry.h"
 #include "core/session/User.h"
 #include "lottery/core/StaticVariable.h"
+#include "standin/mainapi/RepayRoutes.h"
 #include "standin/StandinFixture.h"
 #include "standin/mainapi/Hex.h"
 #include "standin/mainapi/PayRoutes.h"
@@ -582,6 +583,30 @@ TEST_F(SimulatorTest, TheBundledWalletScriptActivatesAndRechargesTheWallet) {
   const std::string log = out.str();
   // The wallet page at the end shows the credited balance.
   EXPECT_NE(log.substr(log.rfind("> show")).find("200.00"), std::string::npos) << log;
+  EXPECT_EQ(log.find("\"123456\""), std::string::npos) << "the PIN and the pay password never show";
+}
+
+TEST_F(SimulatorTest, TheBundledRepayScriptRepaysByCardAndWithoutACardAndKeepsTheReminder) {
+  std::ostringstream out;
+  Simulator simulator(out, &standins);
+  std::vector<std::string> passed;
+  ASSERT_TRUE(runBundledScript(simulator, "repay.txt", passed, {}));
+  ASSERT_EQ(simulator.failures(), 0) << out.str();
+  auto& api = standins.mainApi();
+  {
+    auto lock = api.lock();
+    const auto& paid = api.feature<standin::RepayState>().noCardRepayments;
+    ASSERT_EQ(paid.size(), 1u);
+    EXPECT_EQ(paid[0].inpan, standin::kSimulatedAgreementCard);
+    EXPECT_EQ(paid[0].amountFen, 20000);
+  }
+  const std::string log = out.str();
+  EXPECT_NE(log.find("每月28号"), std::string::npos) << log;
+  // The last screen is the receipt of the card repaid without a card.
+  const std::string last = log.substr(log.rfind("> show"));
+  EXPECT_NE(last.find("信用卡还款成功"), std::string::npos) << log;
+  EXPECT_NE(last.find("6259000000000008"), std::string::npos) << log;
+  EXPECT_EQ(log.find("6222021234567890123"), std::string::npos) << "the debit card shows masked";
   EXPECT_EQ(log.find("\"123456\""), std::string::npos) << "the PIN and the pay password never show";
 }
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "standin/mall/CatalogueRoutes.h"
+#include "standin/mall/MyMallRoutes.h"
 #include "standin/mall/OrderRoutes.h"
 
 namespace standin {
@@ -158,6 +159,7 @@ MallStandin::MallStandin(const std::optional<TestCertificates>& tls)
   http().route("*", std::string(kBasePath) + "*", handler);
   addCatalogueRoutes(*this, s.catalogue);
   addOrderRoutes(*this, s.catalogue, s.orders);
+  addMyMallRoutes(*this, s.orders);
 }
 
 MallStandin::~MallStandin() { stop(); }

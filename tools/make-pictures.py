@@ -102,6 +102,7 @@ WIDGETS = [
     ("tmall_down.png", 125, 43, (196, 92, 18), (214, 116, 44)),
     ("product.png", 80, 80, (240, 240, 240), (30, 104, 172)),
     ("zmhs_error.png", 150, 140, (255, 255, 255), (200, 200, 200)),
+    ("ncc_no_remind.png", 150, 140, (255, 255, 255), (30, 104, 172)),
 ] + [("wv_%s_%s.png" % (name, state), 44, 44, bg, (255, 255, 255))
      for name in ("left", "right", "renovate", "stop_renovate", "more")
      for state, bg in (("normal", (30, 104, 172)), ("selected", (14, 70, 124)))] + [("%03d.png" % i, 280, 160, (240, 240, 240), (30 + 16 * i, 104, 172)) for i in range(1, 12)] + keypad_keys()

@@ -252,8 +252,11 @@ HttpStandin::Reply noCardRepay(Call& call) {
   paid.custname = call.fieldOr("custname");
   state.noCardRepayments.push_back(paid);
   const std::string amt = std::to_string(*fen);
+  // The debit card comes back masked, as the server shows it.
+  std::string pan = call.fieldOr("pan");
+  if (pan.size() > 10) pan = pan.substr(0, 6) + std::string(pan.size() - 10, '*') + pan.substr(pan.size() - 4);
   return call.ok(Json::object({{"sid", "M" + std::to_string(state.noCardRepayments.size())},
-                               {"pan", call.fieldOr("pan")},
+                               {"pan", pan},
                                {"T", call.fieldOr("inpan")},
                                {"amt", amt},
                                {"fee", std::to_string(state.noCardFeeFen)},
@@ -352,6 +355,17 @@ void addRepayRoutes(MainApiStandin& server) {
   rules.inquiries["18J"] = pairsInquiry;
   rules.ownCommits["18L"] = noCardFee;
   rules.ownCommits["18M"] = noCardRepay;
+}
+
+void stockSimulatedRepayments(MainApiStandin& server) {
+  auto lock = server.lock();
+  auto& state = server.feature<RepayState>();
+  state.swipeFeeFen = 150;
+  state.bins["625900"] = {"03080000", "招商银行", "0002"};
+  const std::string debit(fixture::kCardPan);
+  state.realname[debit] = "1";
+  state.pairs[std::string(fixture::kLoginName)].push_back(
+      {debit, std::string(kSimulatedAgreementCard), std::string(RepayState::kHolderName), "1"});
 }
 
 }  // namespace standin

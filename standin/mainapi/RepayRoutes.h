@@ -95,4 +95,10 @@ struct RepayState {
 
 void addRepayRoutes(MainApiStandin& server);
 
+// What the simulator's test user starts with: a repayment fee of 1.50 for a swipe, and the credit
+// card kSimulatedAgreementCard signed and verified for repayment without a card from the test
+// debit card.
+inline constexpr std::string_view kSimulatedAgreementCard = "6259000000000008";
+void stockSimulatedRepayments(MainApiStandin& server);
+
 }  // namespace standin

@@ -102,6 +102,26 @@ std::string orderCustomer(const HttpStandin::Request& r) {
   return body && body->is_object() ? orderText(*body, "customerId") : std::string();
 }
 
+// The user's record of an order just made: waiting for payment, its bill fields under "verify".
+Json customerOrderOf(const Json& body, const Json& order, int64_t goods) {
+  Json verify = Json::object();
+  for (const char* key : {"merId", "orderNo", "amount", "minCode", "randnum", "macType", "mac", "ver"})
+    verify[key] = platform::json::valueOrNull(order, key);
+  Json items = Json::array();
+  for (const auto& item : platform::json::valueOrNull(body, "items"))
+    items.push_back(Json::object({{"id", orderText(item, "id")}, {"skuId", orderText(item, "skuId")},
+                                  {"number", orderText(item, "number")}, {"factPrice", orderText(item, "factPrice")},
+                                  {"title", ""}}));
+  const int64_t due = order.value("amount", int64_t{0});
+  return Json::object({{"orderId", order["orderNo"]}, {"orderNo", order["orderNo"]}, {"orderTime", "2026-12-12 09:30:00"},
+                       {"amount", due}, {"orderStatus", 2}, {"payMode", order["payMode"]},
+                       {"invoiceType", orderWhole(platform::json::valueOrNull(body, "invoiceType")).value_or(-1)},
+                       {"deliverAddress", "|" + orderText(body, "deliverAddressId") + "|||"}, {"addressee", ""},
+                       {"mobile", orderText(body, "mobile")}, {"zhifuMsg", ""}, {"pinMsg", orderText(body, "pin")},
+                       {"orderAmount", goods}, {"zhifuValue", 0}, {"faceValue", goods - due > 0 ? goods - due : 0},
+                       {"items", items}, {"verify", verify}, {"customerId", orderText(body, "customerId")}});
+}
+
 }  // namespace
 
 std::string mallBillMac(std::string_view merId, std::string_view orderNo, std::string_view amountFen,
@@ -249,6 +269,7 @@ void addOrderRoutes(MallStandin& mall, MallCatalogue& catalogue, MallOrders& ord
                                {"payMode", *payMode},
                                {"items", orderItems}});
     o->orders[orderNo] = order;
+    o->customerOrders.push_back(customerOrderOf(*body, order, goods));
     return Answer::ok(order);
   });
 }

@@ -41,6 +41,9 @@ struct MallOrders {
   std::function<bool(const std::string& mobile, const std::string& addressId)> addressOwned;
 
   std::vector<Coupon> coupons;
+  // The users' orders as "customerOrders" and "order" answer them (mall/MyMallRoutes.h), each
+  // with the owner's "customerId"; an order made by "createorder" joins them waiting for payment.
+  std::vector<platform::Json> customerOrders;
   // Every order made, by order number, as answered; and every order body received.
   std::map<std::string, platform::Json, std::less<>> orders;
   std::vector<platform::Json> orderRequests;

@@ -1,0 +1,251 @@
+// The personal mall page, the user's order lists, an order's detail with its goods, payment and
+// cancellation, against the mall stand-in's record of the user's orders.
+#include <gtest/gtest.h>
+
+#include "mall/MallCartManagement.h"
+#include "mall/MallCoupons.h"
+#include "mall/MallOrdersDisplayViewController.h"
+#include "mall/MallOrdersViewController.h"
+#include "mall/MallPersonalViewController.h"
+#include "mall/testing/MallOrderFixture.h"
+#include "platform/foundation/Strings.h"
+#include "standin/mall/MyMallRoutes.h"
+
+namespace nvx {
+namespace {
+
+using platform::Json;
+using platform::Strings;
+
+class MallMyOrdersTest : public testing::MallOrderFixture {
+ protected:
+  void SetUp() override {
+    MallOrderFixture::SetUp();
+    MallCartManagement::shareCart().clearAll();
+    auto& registry = ScreenRegistry::shared();
+    registry.add(NeedSmsViewController::kClassName, [] { return NeedSmsViewController::create(); });
+  }
+  void TearDown() override {
+    MallCartManagement::shareCart().clearAll();
+    MallOrderFixture::TearDown();
+  }
+
+  void giveOrders(std::vector<Json> orders) {
+    mall->editOrders([&](standin::MallOrders& o) { o.customerOrders = std::move(orders); });
+  }
+  static Json order(const char* id, int status, int64_t fen) {
+    return standin::makeCustomerOrder(id, status, fen, kCustomerId);
+  }
+
+  // The screen the tap opened once the indicator has gone.
+  template <class Screen>
+  std::shared_ptr<Screen> awaitTop() {
+    std::shared_ptr<Screen> screen;
+    EXPECT_TRUE(awaitReply([&] {
+      screen = std::dynamic_pointer_cast<Screen>(top());
+      return screen && !spinnerShown();
+    }));
+    platform::RunLoop::main().runUntilIdle();
+    return screen;
+  }
+
+  std::shared_ptr<MallPersonalViewController> openMyMall() {
+    auto page = show(MallPersonalViewController::create());
+    settle();
+    return page;
+  }
+
+  // The detail of the only order of the list, as a user opens it.
+  std::shared_ptr<MallOrdersDisplayViewController> openDetail(MallOrdersViewController& list) {
+    settle();
+    EXPECT_TRUE(inspector().tapCell(*list.tableView(), {0, 0}).isOk());
+    return awaitTop<MallOrdersDisplayViewController>();
+  }
+
+  std::shared_ptr<MallOrdersViewController> openList(const std::string& rowText) {
+    auto page = openMyMall();
+    auto tapped = inspector().tapCellWithText(rowText);
+    EXPECT_TRUE(tapped.isOk()) << tapped.message();
+    return awaitTop<MallOrdersViewController>();
+  }
+};
+
+TEST_F(MallMyOrdersTest, OneFetchFillsTheThreeListsAndTheRowTappedPicksTheOneShown) {
+  giveOrders({order("1", 2, 9990), order("2", -1, 100), order("3", 7, 200), order("4", 3, 300)});
+  const auto lists = mall_order::Lists::of(Json::parse(R"([{"orderStatus": 2}, {"orderStatus": "-1"}, {"orderStatus": 7},
+      {"orderStatus": 3}, {"orderStatus": "x"}, {}, 5, {"orderStatus": 2.5}])"));
+  EXPECT_EQ(lists.toPay.size(), 1u);
+  EXPECT_EQ(lists.underWay.size(), 1u);
+  EXPECT_EQ(lists.complete.size(), 1u);
+
+  auto list = openList(mall_order::kToPayTitle);
+  ASSERT_TRUE(list);
+  EXPECT_EQ(list->titleStr(), mall_order::kToPayTitle);
+  ASSERT_EQ(list->showArray().size(), 1u);
+  auto cell = std::dynamic_pointer_cast<MallOrderCell>(list->tableView()->cellForRow({0, 0}));
+  ASSERT_TRUE(cell);
+  EXPECT_EQ(cell->amountLabel()->text(), "￥99.90元");
+  EXPECT_EQ(cell->statusLabel()->text(), Strings::localized("Mall_WaitFor_Pay_1"));
+  EXPECT_EQ(MallCartManagement::shareCart().mallSourceId(), std::optional<std::string>("601"));
+
+  // Only orders to pay: the under-way row still opens its (empty) list.
+  giveOrders({order("1", 2, 9990)});
+  services->navigation->popToRoot(false);
+  list = openList(mall_order::kUnderWayTitle);
+  ASSERT_TRUE(list);
+  EXPECT_EQ(list->titleStr(), mall_order::kUnderWayTitle);
+  EXPECT_TRUE(list->showArray().empty());
+}
+
+TEST_F(MallMyOrdersTest, EveryRowButTheCartNeedsALoginAndTheEntryOpensAfterIt) {
+  giveOrders({order("3", 7, 200)});
+  User::currentUser().setUserToken("");
+  auto page = openMyMall();
+  EXPECT_EQ(page->badgeText(), "");
+
+  ASSERT_TRUE(inspector().tapCellWithText(mall_order::kCompleteTitle).isOk());
+  platform::RunLoop::main().advance(1);
+  ASSERT_FALSE(logins().empty());
+  EXPECT_EQ(logins().back()->boxTitle, MallPersonalViewController::kOrdersClass);
+  logInOnTop();
+  auto list = awaitTop<MallOrdersViewController>();
+  ASSERT_TRUE(list);
+  EXPECT_EQ(list->titleStr(), mall_order::kCompleteTitle);
+  EXPECT_EQ(list->showArray().size(), 1u);
+
+  // The cart needs no login; its badge counts the cart's rows.
+  services->navigation->popToRoot(false);
+  Json shirt = Json::object({{"id", "7"}, {"title", "T恤"}, {"salePrice", 990}});
+  ASSERT_TRUE(MallCartManagement::shareCart().addMallCart(shirt, Json("31"), 3, std::string("蓝 L"), Json()).isOk());
+  page = openMyMall();
+  EXPECT_EQ(page->badgeText(), "1");
+}
+
+TEST_F(MallMyOrdersTest, RefusedFetchesAreToldOnTheListAsAGreyLabelAndOnThePersonalPageAsAPrompt) {
+  giveOrders({});
+  auto page = openMyMall();
+  ASSERT_TRUE(inspector().tapCellWithText(mall_order::kToPayTitle).isOk());
+  ASSERT_TRUE(awaitReply([&] { return prompt().has_value(); }));
+  EXPECT_EQ(prompt(), "没有订单");
+  EXPECT_EQ(top(), page);
+
+  struct Case {
+    std::string refusal;
+    std::string shown;
+  };
+  const Case cases[] = {{"没有订单", Strings::localized("Mall_No_Oders")}, {"系统维护中", "系统维护中"}};
+  for (const auto& c : cases) {
+    auto list = show(MallOrdersViewController::create());
+    list->setTitleStr(mall_order::kToPayTitle);
+    mall->scriptError("customerOrders", "2004", c.refusal);
+    list->getOrderList();
+    ASSERT_TRUE(awaitReply([&] { return list->messageLabel() != nullptr; })) << c.refusal;
+    EXPECT_EQ(list->messageLabel()->text(), c.shown);
+    services->navigation->popToRoot(false);
+  }
+
+  // The coupon row: a refusal prompts and opens nothing.
+  page = openMyMall();
+  mall->scriptError("showCoupon", "2003", "券服务暂停");
+  ASSERT_TRUE(inspector().tapCellWithText("优惠券").isOk());
+  ASSERT_TRUE(awaitReply([&] { return prompt() == std::optional<std::string>("券服务暂停"); }));
+  EXPECT_EQ(top(), page);
+}
+
+TEST_F(MallMyOrdersTest, TheDetailShowsTheOrderAsTheMallRecordsIt) {
+  struct Case {
+    const char* what;
+    std::string deliverAddress;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"four parts", "501|北京市|朝阳区|建国路88号", {"北京市朝阳区", "建国路88号", "张三 13800000000"}},
+      {"three parts", "北京市|朝阳区|建国路88号", {}},
+  };
+  for (const auto& c : cases) {
+    Json under = order("2", -1, 9990);
+    under["deliverAddress"] = c.deliverAddress;
+    under["pinMsg"] = "";
+    under["orderAmount"] = 10990;
+    under["faceValue"] = 1000;
+    giveOrders({under});
+    auto list = openList(mall_order::kUnderWayTitle);
+    ASSERT_TRUE(list);
+    auto detail = openDetail(*list);
+    ASSERT_TRUE(detail) << c.what;
+    EXPECT_EQ(detail->addressLines(), c.lines) << c.what;
+    EXPECT_TRUE(inspector().byText("未使用"));
+    EXPECT_TRUE(inspector().byText("-            ￥10.00元"));
+    EXPECT_TRUE(inspector().byText("￥99.90元"));
+    EXPECT_TRUE(detail->payButton()->isHidden()) << "an order under way is not paid here";
+    EXPECT_FALSE(detail->hasCancelButton());
+    services->navigation->popToRoot(false);
+    settle();
+  }
+}
+
+TEST_F(MallMyOrdersTest, TheGoodsListTotalsAtTheListPriceWhereTheSalePriceIsZeroAndOpensAProduct) {
+  Json waiting = order("1", 2, 9990);
+  waiting["items"] = Json::parse(R"([
+      {"id": "7", "skuId": "31", "number": "2", "factPrice": 0, "costPrice": 1200, "title": "T恤"},
+      {"id": "8", "skuId": "41", "number": 1, "factPrice": 7590, "costPrice": 8000, "title": "帽子"}])");
+  giveOrders({waiting});
+  mall->setProducts({standin::MallStandin::makeProduct("7", "T恤", 990)});
+  auto list = openList(mall_order::kToPayTitle);
+  ASSERT_TRUE(list);
+  auto detail = openDetail(*list);
+  ASSERT_TRUE(detail);
+  EXPECT_EQ(detail->billCount(), "3");
+  EXPECT_TRUE(detail->hasCancelButton());
+  EXPECT_FALSE(detail->payButton()->isHidden());
+
+  settle();
+  ASSERT_TRUE(inspector().tapTag(MallOrdersDisplayViewController::kGoodsTag).isOk());
+  platform::RunLoop::main().advance(1);
+  auto goods = std::dynamic_pointer_cast<MallGoodListsViewController>(top());
+  ASSERT_TRUE(goods);
+  EXPECT_EQ(goods->totalLabel()->text(), "99.90元") << "2 x 12.00 at the list price + 75.90";
+  EXPECT_TRUE(inspector().byText("￥99.90元"));
+
+  ASSERT_TRUE(inspector().tapCellWithText("T恤").isOk());
+  auto product = awaitTop<MallProductDetailViewController>();
+  ASSERT_TRUE(product);
+}
+
+TEST_F(MallMyOrdersTest, AnOrderWaitingForPaymentIsBilledAndPaidOrCancelledAndTheListFetchesAgain) {
+  giveOrders({order("1", 2, 9990), order("5", 2, 12800)});
+  auto list = openList(mall_order::kToPayTitle);
+  ASSERT_TRUE(list);
+  ASSERT_EQ(list->showArray().size(), 2u);
+  auto detail = openDetail(*list);
+  ASSERT_TRUE(detail);
+
+  // Pay: the order's bill on the main API from its "verify", then the payment page.
+  settle();
+  ASSERT_TRUE(inspector().tap(Strings::localized("Mall_Orders_ToPay")).isOk());
+  auto payPage = awaitTop<NeedSmsViewController>();
+  ASSERT_TRUE(payPage);
+  const auto& bill = mainState<standin::MallMainState>().billRequests.back();
+  EXPECT_EQ(bill.at("orderId"), "1");
+  EXPECT_EQ(bill.at("amount"), "9990");
+  EXPECT_EQ(payPage->amountFen(), 9990);
+  EXPECT_EQ(payPage->billDic()["merId"], "898100000000026");
+
+  // Cancel: asked first, then gone from the list when it shows again.
+  services->navigation->pop(false);
+  settle();
+  ASSERT_TRUE(inspector().tap(Strings::localized("Mall_Cancel_Order")).isOk());
+  ASSERT_TRUE(inspector().topAlert());
+  EXPECT_EQ(inspector().topAlert()->message(), MallOrdersDisplayViewController::kCancelQuestion);
+  ASSERT_TRUE(inspector().answerAlert("确定").isOk());
+  ASSERT_TRUE(awaitReply([&] { return prompt() == Strings::localized("Mall_Cancel_Order_Success"); }));
+  EXPECT_TRUE(list->needRefresh());
+  const size_t fetches = mallCalls("customerOrders");
+  platform::RunLoop::main().advance(2);
+  EXPECT_EQ(top(), list);
+  ASSERT_TRUE(awaitReply([&] { return mallCalls("customerOrders") > fetches && list->showArray().size() == 1; }));
+  EXPECT_EQ(list->showArray()[0]["orderId"], "5");
+}
+
+}  // namespace
+}  // namespace nvx
