@@ -74,9 +74,9 @@ TEST_F(MallMyOrdersTest, OneFetchFillsTheThreeListsAndTheRowTappedPicksTheOneSho
   giveOrders({order("1", 2, 9990), order("2", -1, 100), order("3", 7, 200), order("4", 3, 300)});
   const auto lists = mall_order::Lists::of(Json::parse(R"([{"orderStatus": 2}, {"orderStatus": "-1"}, {"orderStatus": 7},
       {"orderStatus": 3}, {"orderStatus": "x"}, {}, 5, {"orderStatus": 2.5}])"));
-  EXPECT_EQ(lists.toPay.size(), 1u);
-  EXPECT_EQ(lists.underWay.size(), 1u);
-  EXPECT_EQ(lists.complete.size(), 1u);
+  EXPECT_EQ(lists.needPayOrderArray.size(), 1u);
+  EXPECT_EQ(lists.onTheWayOrderArray.size(), 1u);
+  EXPECT_EQ(lists.completeOrderArray.size(), 1u);
 
   auto list = openList(mall_order::kToPayTitle);
   ASSERT_TRUE(list);

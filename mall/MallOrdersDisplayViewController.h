@@ -35,6 +35,7 @@ class MallOrdersDisplayViewController : public NVXViewController,
 
   void setBillInfo(platform::Json order);
   void setLetMeRefreshViewController(std::weak_ptr<MallOrdersViewController> list) { list_ = std::move(list); }
+  std::shared_ptr<MallOrdersViewController> letMeRefreshViewController() const { return list_.lock(); }
 
   void viewDidLoad() override;
   // The goods list.

@@ -45,9 +45,9 @@ Lists Lists::of(const Json& orders) {
   for (const auto& order : orders) {
     if (!order.is_object()) continue;
     switch (statusOf(order).value_or(0)) {
-      case kToPay: out.toPay.push_back(order); break;
-      case kUnderWay: out.underWay.push_back(order); break;
-      case kComplete: out.complete.push_back(order); break;
+      case kToPay: out.needPayOrderArray.push_back(order); break;
+      case kUnderWay: out.onTheWayOrderArray.push_back(order); break;
+      case kComplete: out.completeOrderArray.push_back(order); break;
       default: break;
     }
   }
@@ -55,9 +55,9 @@ Lists Lists::of(const Json& orders) {
 }
 
 const std::vector<Json>* Lists::byTitle(const std::string& title) const {
-  if (title == kToPayTitle) return &toPay;
-  if (title == kUnderWayTitle) return &underWay;
-  if (title == kCompleteTitle) return &complete;
+  if (title == kToPayTitle) return &needPayOrderArray;
+  if (title == kUnderWayTitle) return &onTheWayOrderArray;
+  if (title == kCompleteTitle) return &completeOrderArray;
   return nullptr;
 }
 

@@ -26,7 +26,7 @@ inline constexpr const char* kCompleteTitle = "已完成订单";
 std::optional<int> statusOf(const platform::Json& order);
 // The orders of a reply sorted into the three lists; other statuses are dropped.
 struct Lists {
-  std::vector<platform::Json> toPay, underWay, complete;
+  std::vector<platform::Json> needPayOrderArray, onTheWayOrderArray, completeOrderArray;
   static Lists of(const platform::Json& orders);
   // The list a title names; nothing for another title.
   const std::vector<platform::Json>* byTitle(const std::string& title) const;

@@ -244,6 +244,22 @@ IdentityShape IdentityShape::tokenInAddress() {
                         {Source::Vercode, "vercode", {}, true}});
 }
 
+IdentityShape IdentityShape::tokenQuery() {
+  return IdentityShape({{Source::Uid, "uid", {}, true}, {Source::Vercode, "vercode", {}, true},
+                        {Source::UserToken, "userToken", {}, true}, slot(Source::Rest, {})});
+}
+
+IdentityShape IdentityShape::instalmentChoice() { return insurancePolicy(); }
+
+IdentityShape IdentityShape::instalmentConfirmation() { return pointsInquiry(); }
+
+IdentityShape IdentityShape::instalmentRestCommit() {
+  return IdentityShape({{Source::Uid, "uid", {}, true}, {Source::Vercode, "vercode", {}, true}, slot(Source::Uid, "uid"),
+                        slot(Source::Vercode, "vercode"), slot(Source::Busid, "busid"),
+                        slot(Source::ReaderTerminal, "termid"), slot(Source::LoginName, "mobile"),
+                        slot(Source::UserToken, "userToken")});
+}
+
 IdentityShape IdentityShape::mallOrders(bool tokenAgain) {
   std::vector<Slot> s{slot(Source::Uid, "uid"), slot(Source::Vercode, "vercode"), slot(Source::UserToken, "userToken"),
                       slot(Source::LoginName, "loginUserName"), slot(Source::UserId, "customerId"),

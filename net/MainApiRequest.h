@@ -154,6 +154,18 @@ class IdentityShape {
   // A form request whose identity stands in its address: userToken, uid, vercode as query
   // segments after the caller's own.
   static IdentityShape tokenInAddress();
+  // A request on the user's behalf whose identity stands first in its address: uid, vercode,
+  // userToken as query segments (a DELETE's too), then the caller's.
+  static IdentityShape tokenQuery();
+  // The instalment's option choice and its current-period commit: uid, vercode in the address;
+  // the form: busid, termid (reader), mobile, userToken, the fields (the insurance policy's order).
+  static IdentityShape instalmentChoice();
+  // The instalment plan's confirmation: uid, vercode in the address; the form: the Profile
+  // preset's fields, then the confirmation's (the points inquiry's order).
+  static IdentityShape instalmentConfirmation();
+  // The payment of the bill's rest after an instalment: uid, vercode in the address; the form:
+  // uid, vercode, busid, termid (reader), mobile, userToken, the commit's fields.
+  static IdentityShape instalmentRestCommit();
 
   // The wallet transactions' customer fields: the form's fields, custid (the user id), termid (the
   // virtual terminal), mobile, userToken, the wallet marker "wallet" "100", uid, vercode, then the

@@ -135,6 +135,36 @@ TEST_F(PinBlockTest, AnythingButSixDigitsOrAUsableKeyGivesNoBlock) {
   EXPECT_FALSE(PinBlock::pinkey("123456", "XYZ"));
 }
 
+// A bank's code of four or five digits fills a whole block too: the length digit says how many
+// digits stand before the padding, so the server reads exactly the code typed.
+TEST_F(PinBlockTest, CodesOfFourToSixDigitsFillAWholeBlockThatNamesTheirLength) {
+  struct Case {
+    const char* code;
+    std::optional<std::string> block;
+  } cases[] = {
+      {"1234", "041234FFFFFFFFFF"}, {"12345", "0512345FFFFFFFFF"}, {"123456", "06123456FFFFFFFF"},
+      {"0000", "040000FFFFFFFFFF"}, {"123", std::nullopt},         {"1234567", std::nullopt},
+      {"12a4", std::nullopt},       {"", std::nullopt},            {"12 34", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    auto clear = PinBlock::clearCodeBlock(c.code);
+    ASSERT_EQ(clear.has_value(), c.block.has_value());
+    if (!c.block) {
+      EXPECT_FALSE(PinBlock::codePinkey(c.code, kPik));
+      continue;
+    }
+    EXPECT_EQ(clear->view(), *c.block);
+    auto pinkey = PinBlock::codePinkey(c.code, kPik);
+    ASSERT_TRUE(pinkey);
+    auto underPik = pinKey.decryptHex(*pinkey);
+    ASSERT_TRUE(underPik);
+    EXPECT_EQ(EncryptTool::decrypt(*underPik, kPik), *c.block);
+  }
+  // The card payments' own block still takes six digits only.
+  EXPECT_FALSE(PinBlock::clearBlock("1234"));
+}
+
 TEST_F(PinBlockTest, OnlyThePikOfTheReaderInUseCounts) {
   User& user = User::currentUser();
   EXPECT_FALSE(PinBlock::readerPik(user));

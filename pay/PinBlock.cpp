@@ -15,16 +15,25 @@ bool PinBlock::isSixDigits(std::string_view pin) {
 
 std::optional<SecretText> PinBlock::clearBlock(std::string_view pin) {
   if (!isSixDigits(pin)) return std::nullopt;
-  char block[16] = {'0', '6'};
-  for (size_t i = 0; i < 6; ++i) block[2 + i] = pin[i];
-  for (size_t i = 8; i < 16; ++i) block[i] = 'F';
+  return clearCodeBlock(pin);
+}
+
+std::optional<SecretText> PinBlock::clearCodeBlock(std::string_view code) {
+  if (code.size() < 4 || code.size() > 6) return std::nullopt;
+  for (char c : code) {
+    if (c < '0' || c > '9') return std::nullopt;
+  }
+  char block[16];
+  block[0] = '0';
+  block[1] = static_cast<char>('0' + code.size());
+  for (size_t i = 0; i < code.size(); ++i) block[2 + i] = code[i];
+  for (size_t i = 2 + code.size(); i < 16; ++i) block[i] = 'F';
   SecretText text(std::string_view(block, sizeof block));
   secureWipe(block, sizeof block);
   return text;
 }
 
-std::optional<std::string> PinBlock::pinkey(std::string_view pin, std::string_view pik) {
-  auto block = clearBlock(pin);
+std::optional<std::string> PinBlock::encipher(const std::optional<SecretText>& block, std::string_view pik) {
   if (!block) return std::nullopt;
   auto underPik = EncryptTool::encrypt(block->view(), pik);
   if (!underPik || underPik->size() != 16) return std::nullopt;
@@ -32,6 +41,14 @@ std::optional<std::string> PinBlock::pinkey(std::string_view pin, std::string_vi
   secureWipe(*underPik);
   if (!enciphered || enciphered->size() != 256) return std::nullopt;
   return enciphered;
+}
+
+std::optional<std::string> PinBlock::pinkey(std::string_view pin, std::string_view pik) {
+  return encipher(clearBlock(pin), pik);
+}
+
+std::optional<std::string> PinBlock::codePinkey(std::string_view code, std::string_view pik) {
+  return encipher(clearCodeBlock(code), pik);
 }
 
 std::optional<SecretText> PinBlock::readerPik(const User& user) {

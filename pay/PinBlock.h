@@ -24,10 +24,19 @@ class PinBlock {
   // The enciphered block under the PIK (32 hex digits); nothing when the PIN is not six digits
   // or a cipher step fails.
   static std::optional<std::string> pinkey(std::string_view pin, std::string_view pik);
+  // A bank's PIN or code of four to six digits (a bill instalment takes either): "0", the number
+  // of digits, the digits, then "F" to 16 hex digits ("1234" gives "041234FFFFFFFFFF"; six digits
+  // give clearBlock's block). Nothing for anything else.
+  static std::optional<SecretText> clearCodeBlock(std::string_view code);
+  // The same block enciphered as pinkey() enciphers the six-digit one.
+  static std::optional<std::string> codePinkey(std::string_view code, std::string_view pik);
   // The clear PIK of the reader terminal in use (psamId), when the session holds one for it.
   static std::optional<SecretText> readerPik(const User& user);
   // The clear PIK of the wallet's virtual terminal (psamNo), when the session holds one for it.
   static std::optional<SecretText> virtualPik(const User& user);
+
+ private:
+  static std::optional<std::string> encipher(const std::optional<SecretText>& block, std::string_view pik);
 };
 
 }  // namespace nvx

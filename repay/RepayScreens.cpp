@@ -12,6 +12,9 @@
 #include "repay/NCCRepayManageViewController.h"
 #include "repay/NVXNoCardPayViewController.h"
 #include "repay/RepaySafeAuthViewController.h"
+#include "repay/InstalmentViewController.h"
+#include "repay/BillByStageViewController.h"
+#include "repay/InstalmentRecordViewController.h"
 
 namespace nvx::repay {
 
@@ -44,6 +47,9 @@ void registerScreens() {
   add<DCSafeAuthViewController>();
   add<CCRepaySafeAuthViewController>();
   add<NCCRepayProtocolViewController>();
+  add<InstalmentViewController>();
+  add<BillByStageViewController>();
+  add<InstalmentRecordViewController>();
 }
 
 }  // namespace nvx::repay

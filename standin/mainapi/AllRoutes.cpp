@@ -1,6 +1,7 @@
 // Every feature's routes join the main-API stand-in here: one line per feature.
 #include "standin/mainapi/HomeRoutes.h"
 #include "standin/mainapi/InsuranceRoutes.h"
+#include "standin/mainapi/InstalmentRoutes.h"
 #include "standin/mainapi/LotteryTopUpRoutes.h"
 #include "standin/mainapi/HomeServiceRoutes.h"
 #include "standin/mainapi/AccountRoutes.h"
@@ -55,6 +56,7 @@ void addAllRoutes(MainApiStandin& server) {
   standin::addRepayRoutes(server);
   standin::addWalletRoutes(server);
   standin::addRecordsRoutes(server);
+  standin::addInstalmentRoutes(server);
 }
 
 }  // namespace standin::mainapi

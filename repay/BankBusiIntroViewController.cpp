@@ -1,0 +1,44 @@
+#include "repay/BankBusiIntroViewController.h"
+
+#include "app/ui/BusiDescOperations.h"
+#include "platform/device/Device.h"
+#include "platform/foundation/Strings.h"
+
+namespace nvx {
+
+using platform::ui::Rect;
+
+std::shared_ptr<BankBusiIntroViewController> BankBusiIntroViewController::initWithBankInfo(BankForBillStage bank) {
+  auto screen = std::make_shared<BankBusiIntroViewController>();
+  screen->bank_ = std::move(bank);
+  return screen;
+}
+
+void BankBusiIntroViewController::viewDidLoad() {
+  NVXViewController::viewDidLoad();
+  setTitle(platform::Strings::localized("BillStage_Introduction"));
+  const auto& screen = platform::Device::screen().bounds;
+  auto heading = platform::ui::View::create(Rect{5, 10, screen.width - 10, 50});
+  heading->setBackgroundColor(platform::ui::Color::rgb255(222, 244, 253));
+  std::string text = platform::Strings::localized("BillStage_Bank_Introduce");
+  if (auto at = text.find("%@"); at != std::string::npos) text.replace(at, 2, bank_.bankname());
+  label_ = platform::ui::Label::create(Rect{25, 0, 300, 50}, text);
+  label_->setFont(platform::ui::Font::system(18));
+  label_->setBackgroundColor(platform::ui::Color::clear());
+  heading->addSubview(label_);
+  view()->addSubview(heading);
+  webView_ = platform::ui::WebView::create(Rect{20, 65, screen.width - 40, screen.height - 155});
+  webView_->setBackgroundColor(platform::ui::Color::white());
+  view()->addSubview(webView_);
+
+  auto self = std::static_pointer_cast<BankBusiIntroViewController>(shared_from_this());
+  BusiDescOperations::queryBusiDesc(bank_.bankcode(), [self](Reply<std::optional<std::string>> reply) {
+    if (reply.isOk()) {
+      if (reply.data()) self->webView_->loadHTMLString(*reply.data());
+    } else if (reply.shouldPrompt()) {
+      self->showPrompt(reply.text());
+    }
+  });
+}
+
+}  // namespace nvx

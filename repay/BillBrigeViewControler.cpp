@@ -1,0 +1,105 @@
+#include "repay/BillBrigeViewControler.h"
+
+#include "app/ui/TransactionInfoLabelSource.h"
+#include "core/text/StringsTool.h"
+#include "net/Reply.h"
+#include "pay/PayMoney.h"
+#include "pay/PaymentOrder.h"
+#include "platform/foundation/Strings.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/NavigationController.h"
+#include "repay/InstalmentOperations.h"
+#include "repay/VerifyStageViewController.h"
+
+namespace nvx {
+
+namespace {
+
+using platform::Json;
+using platform::Strings;
+using platform::ui::Rect;
+
+std::optional<int64_t> dueFen(const Json& info) {
+  const Json* value = platform::json::member(info, "dqamt");
+  return value ? InstalmentOperations::fenOf(*value) : std::nullopt;
+}
+
+}  // namespace
+
+std::shared_ptr<BillBrigeViewControler> BillBrigeViewControler::initWithSuccessInfo(Json info, std::string creditNumber,
+                                                                                   std::optional<std::string> phoneNumber) {
+  auto screen = std::make_shared<BillBrigeViewControler>();
+  screen->info_ = info.is_object() ? std::move(info) : Json::object();
+  screen->creditNumber_ = std::move(creditNumber);
+  screen->phoneNumber_ = std::move(phoneNumber);
+  return screen;
+}
+
+void BillBrigeViewControler::viewDidLoad() {
+  NVXViewController::viewDidLoad();
+  navigationItem().setLeftBarButtonItem(nullptr);
+  navigationItem().setHidesBackButton(true);
+  setTitle(Strings::localized("Stage_Success"));
+  auto due = dueFen(info_);
+  const VerifyStageViewController::Rows rows{
+      {Strings::localized("CreditCard_Number"), creditNumber_},
+      {Strings::localized("Pay_For_Current"), due ? PayMoney::yuanFromFen(*due) + " 元(未分期余额)" : std::string()}};
+  VerifyStageViewController::addPanel(*view(), Strings::localized("BillStage_Success"), rows, 70);
+  const double y = 65 + 26.0 * static_cast<double>(rows.size()) + 20;
+  auto note = platform::ui::Label::create(Rect{15, y, 320, 40}, Strings::localized("BillStage_Success_Introduce"));
+  note->setFont(platform::ui::Font::system(12));
+  note->setBackgroundColor(platform::ui::Color::clear());
+  view()->addSubview(note);
+
+  std::weak_ptr<BillBrigeViewControler> weak = std::static_pointer_cast<BillBrigeViewControler>(shared_from_this());
+  auto button = [&](Rect frame, const char* key, void (BillBrigeViewControler::*action)()) {
+    auto b = platform::ui::Button::create(frame);
+    b->setBackgroundImage(platform::ui::Image::named("half-btn-bg2.png"));
+    b->setTitle(Strings::localized(key));
+    b->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [weak, action](platform::ui::Control&) {
+      if (auto me = weak.lock()) ((*me).*action)();
+    });
+    view()->addSubview(b);
+    return b;
+  };
+  payLater_ = button(Rect{25, 191, 129, 41}, "Pay_Later", &BillBrigeViewControler::payAnotherTime);
+  payNow_ = button(Rect{171, 191, 129, 41}, "Pay_Now", &BillBrigeViewControler::initSwipeViewController);
+}
+
+void BillBrigeViewControler::payAnotherTime() {
+  if (auto navigation = navigationController()) navigation->popToRoot(true);
+}
+
+void BillBrigeViewControler::initSwipeViewController() {
+  if (!paymentOrder()) {
+    showPrompt(unreadableDataText());
+    return;
+  }
+  std::weak_ptr<BillBrigeViewControler> weak = std::static_pointer_cast<BillBrigeViewControler>(shared_from_this());
+  swiperValid([weak](bool ready) {
+    auto me = weak.lock();
+    if (!me || !ready) return;
+    // Built again for every attempt, from what the page keeps.
+    if (auto order = me->paymentOrder()) order->open(*me);
+  });
+}
+
+std::optional<PaymentOrder> BillBrigeViewControler::paymentOrder() const {
+  auto fen = dueFen(info_);
+  if (!fen || *fen <= 0) return std::nullopt;
+  const std::string amount = PayMoney::yuanFromFen(*fen);
+  PaymentOrder order(InstalmentOperations::restCommit(creditNumber_, info_, phoneNumber_, amount));
+  order.amountFen = *fen;
+  using Row = TransactionInfoLabelSource;
+  order.summary = {Row::sourceWithLeftValue(Strings::localized("RepaymentCreditCard"), StringsTool::handleCardNumber(creditNumber_)),
+                   Row::sourceWithLeftValue(Strings::localized("RepaymentAmount"), *fen),
+                   Row::sourceWithLeftValue(Strings::localized("PayCardAmount"), *fen, true)};
+  if (phoneNumber_) {
+    order.summary.push_back(
+        Row::sourceWithLeftValue(Strings::localized("MobileNumber"), StringsTool::handlePhoneNumber(*phoneNumber_)));
+  }
+  InstalmentOperations::describeCardPayment(order, "CreditCardRepayment", kBusinessType, creditNumber_, amount);
+  return order;
+}
+
+}  // namespace nvx

@@ -1,0 +1,620 @@
+// The bill-instalment screens against the main-API stand-in: the application's checks and its
+// request, the option list and the code, the routes the choice's answer takes, the plan
+// confirmation, the result page, and the entry with its records.
+#include <gtest/gtest.h>
+
+#include "platform/ui/ActionSheet.h"
+#include "platform/ui/AlertView.h"
+#include "repay/BillBrigeViewControler.h"
+#include "repay/BillSelectItem.h"
+#include "repay/CreditCardRepaymentViewController.h"
+#include "repay/InstalmentRecordViewController.h"
+#include "repay/InstalmentViewController.h"
+#include "repay/VerifyStageViewController.h"
+#include "repay/testing/InstalmentTestFixture.h"
+
+namespace nvx {
+namespace {
+
+using platform::Json;
+using platform::Strings;
+using Scripted = standin::MainApiStandin::Scripted;
+using standin::InstalmentState;
+
+const char* const kPinBankName = "招商银行";
+const char* const kCodeBankName = "中国建设银行";
+const char* const kConfirmingBankName = "广发银行";
+
+class InstalmentScreensTest : public testing::InstalmentTestFixture {
+ protected:
+  // The form fields of the last queryTrans of the busid, without what the request hook adds.
+  std::vector<std::string> sentNames(std::string_view method, std::string_view busid) const {
+    auto names = namesOf(lastFields(method, busid));
+    std::erase_if(names, [](const std::string& n) { return n == "ver" || n == "mac" || n == "custlev"; });
+    return names;
+  }
+};
+
+// --- the application --------------------------------------------------------------------------------
+
+TEST_F(InstalmentScreensTest, TheApplicationChecksRunInOrderAndNothingGoesOutBeforeThemAll) {
+  struct Case {
+    const char* name;
+    bool bank;
+    std::string card, again;
+    bool notice;
+    const char* prompt;
+  } cases[] = {
+      {"no bank", false, kCard, kCard, false, "Bank_Select"},
+      {"no card", true, "", "", false, "Error_RepaymentCreditCardNumberNotNull"},
+      {"nine digits", true, "622588000", "622588000", false, "Error_RepaymentCreditCardNumberNotNull"},
+      {"no second entry", true, kCard, "", false, "Error_ConfirmRepaymentCreditCardNotNull"},
+      {"a second entry that differs", true, kCard, "6225880000000019", false, "Error_ConfirmRepaymentCreditCard"},
+      {"a notice without a number", true, kCard, kCard, true, "Error_EnterMobileNumber"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto form = openForm();
+    if (c.bank) {
+      ASSERT_NO_FATAL_FAILURE(chooseBank(*form, kPinBankName));
+    }
+    typeInto(*form->creditCardNumberField(), c.card);
+    typeInto(*form->reputCreditCardNumberField(), c.again);
+    if (c.notice) {
+      form->smsSwitch()->tap();
+      form->phoneNumberField()->clear();
+    }
+    EXPECT_EQ(next(*form), Strings::localized(c.prompt));
+    services->navigation->popToRoot(false);
+    settle();
+  }
+  EXPECT_EQ(calls("queryTrans"), 0u);
+}
+
+TEST_F(InstalmentScreensTest, TenAndThirtyTwoDigitsPassAndTheFieldTakesNoThirtyThird) {
+  ASSERT_NO_FATAL_FAILURE(startBox());
+  for (const std::string& card : {std::string("6225880001"), std::string(32, '6')}) {
+    SCOPED_TRACE(card.size());
+    auto form = openForm();
+    ASSERT_NO_FATAL_FAILURE(chooseBank(*form, kCodeBankName));
+    typeInto(*form->creditCardNumberField(), card);
+    typeInto(*form->reputCreditCardNumberField(), card);
+    EXPECT_EQ(next(*form), std::nullopt);
+    EXPECT_TRUE(awaitTop<BillChooseViewController>());
+    services->navigation->popToRoot(false);
+    settle();
+  }
+  auto form = openForm();
+  typeInto(*form->creditCardNumberField(), std::string(33, '6'));
+  form->closeKeyboards();
+  EXPECT_EQ(form->creditCardNumber(), std::string(32, '6'));
+}
+
+TEST_F(InstalmentScreensTest, ChoosingABankEmptiesBothNumbersAndBringsTheLinkToItsOffer) {
+  auto form = openForm();
+  typeInto(*form->creditCardNumberField(), kCard);
+  typeInto(*form->reputCreditCardNumberField(), kCard);
+  form->closeKeyboards();
+  settle();
+  EXPECT_FALSE(inspector().byText(Strings::localized("BillStage_Introduction")));
+  const double before = form->nextButton()->center().y;
+  ASSERT_NO_FATAL_FAILURE(chooseBank(*form, kPinBankName));
+  EXPECT_EQ(top(), form);
+  EXPECT_EQ(form->selectedBank()->bankcode(), InstalmentState::kPinBank);
+  EXPECT_EQ(form->creditCardNumber(), "");
+  EXPECT_EQ(form->reputCreditCardNumber(), "");
+  EXPECT_EQ(form->creditCardNumberField()->textField()->text(), "");
+  EXPECT_EQ(form->nextButton()->center().y, before + 20);
+  ASSERT_TRUE(inspector().byText(Strings::localized("BillStage_Introduction")));
+  form->goToBusiIntroduction();
+  platform::RunLoop::main().advance(1);
+  awaitSpinner();
+  EXPECT_EQ(top()->className(), "BankBusiIntroViewController");
+  EXPECT_NE(lastRequestTo("getBusiDesc")->query.find("busId=" + std::string(InstalmentState::kPinBank)), std::string::npos);
+}
+
+TEST_F(InstalmentScreensTest, TheApplicationSendsItsFieldsInOrderWithTheNoticeOrWithout) {
+  ASSERT_NO_FATAL_FAILURE(startBox());
+  ASSERT_TRUE(reachChoice(kPinBankName));
+  const std::vector<std::string> head{"uid", "vercode", "userToken", "busid", "termid", "mobile"};
+  EXPECT_EQ(sentNames("queryTrans", "16L"),
+            (std::vector<std::string>{"uid", "vercode", "userToken", "busid", "termid", "mobile", "issms", "billno",
+                                      "bankCode"}));
+  EXPECT_EQ(valueOf(lastFields("queryTrans", "16L"), "issms"), "0");
+  EXPECT_EQ(valueOf(lastFields("queryTrans", "16L"), "bankCode"), InstalmentState::kPinBank);
+
+  services->navigation->popToRoot(false);
+  settle();
+  auto choice = reachChoice(kPinBankName, /*notice=*/true);
+  ASSERT_TRUE(choice);
+  EXPECT_TRUE(choice->willUseSMS());
+  EXPECT_EQ(sentNames("queryTrans", "16L"),
+            (std::vector<std::string>{"uid", "vercode", "userToken", "busid", "termid", "mobile", "issms", "mobileno",
+                                      "billno", "bankCode"}));
+  EXPECT_EQ(valueOf(lastFields("queryTrans", "16L"), "issms"), "1");
+  EXPECT_EQ(valueOf(lastFields("queryTrans", "16L"), "mobileno"), kLoginName);
+}
+
+TEST_F(InstalmentScreensTest, AnApplicationAnswerWithoutUsableOptionsIsPromptedAndGoesNowhere) {
+  ASSERT_NO_FATAL_FAILURE(startBox());
+  const Json cases[] = {
+      Json::object({{"feerate", "3期"}, {"sid", "L9"}}),
+      Json::object({{"feerate", Json::array({Json::object({{"installment", "3"}})})}, {"sid", "L9"}}),
+      Json::object({{"feerate", Json::array({Json::object({{"installment", "3"}, {"desc", 3}})})}, {"sid", "L9"}}),
+      Json::object({{"feerate", Json::array()}}),
+      Json::array(),
+  };
+  for (const auto& data : cases) {
+    SCOPED_TRACE(data.dump());
+    server->script("queryTrans", Scripted::success(data), 1);
+    auto form = openForm();
+    ASSERT_NO_FATAL_FAILURE(chooseBank(*form, kPinBankName));
+    typeInto(*form->creditCardNumberField(), kCard);
+    typeInto(*form->reputCreditCardNumberField(), kCard);
+    EXPECT_EQ(next(*form), unreadableDataText());
+    EXPECT_EQ(top(), form);
+    services->navigation->popToRoot(false);
+    settle();
+  }
+}
+
+// --- the option list ------------------------------------------------------------------------------------
+
+class CountedSource : public LimitTableViewDataSource {
+ public:
+  explicit CountedSource(int n) : n_(n) {}
+  int numberOfRowsInLimitTableView(LimitTableView&) override { return n_; }
+  std::shared_ptr<platform::ui::View> itemInLimitTableView(LimitTableView&, int index) override {
+    if (index == 0) return platform::ui::View::create({0, 0, 320, 35});
+    return BillSelectItem::create({0, 0, 320, 35});
+  }
+
+ private:
+  int n_;
+};
+
+TEST(LimitTableViewTest, FiveItemsFitAndASixthScrollsWithinTheSameHeight) {
+  struct Case {
+    int items;
+    double height, total, frame;
+    bool scrolls;
+  } cases[] = {{5, 175, 175, 180, false}, {6, 175, 210, 180, true}, {1, 35, 35, 40, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.items);
+    auto source = std::make_shared<CountedSource>(c.items);
+    auto list = LimitTableView::initWithDelegate(source);
+    EXPECT_EQ(list->height(), c.height);
+    EXPECT_EQ(list->totalHeight(), c.total);
+    EXPECT_EQ(list->frame().height, c.frame);
+    EXPECT_EQ(list->contentScrollView()->frame().height, c.frame);
+    EXPECT_EQ(list->contentScrollView()->contentSize().height > c.frame, c.scrolls);
+    // The first choice is chosen; the title is none.
+    EXPECT_EQ(list->selectedItemIndex(), c.items > 1 ? 1 : -1);
+  }
+}
+
+TEST(LimitTableViewTest, OneChoiceAtATimeAndTheChosenOneStaysChosen) {
+  auto source = std::make_shared<CountedSource>(4);
+  auto list = LimitTableView::initWithDelegate(source);
+  auto item = [&](int tag) { return std::dynamic_pointer_cast<BillSelectItem>(list->contentScrollView()->viewWithTag(tag)); };
+  item(3)->imageButton()->tap();
+  EXPECT_EQ(list->selectedItemIndex(), 3);
+  EXPECT_FALSE(item(1)->selected());
+  item(3)->imageButton()->tap();
+  EXPECT_TRUE(item(3)->selected());
+  EXPECT_EQ(item(2)->imageButton()->tag(), BillSelectItem::kButtonTagBase + 2);
+  list->reloadData();
+  EXPECT_EQ(list->totalHeight(), 140);
+  EXPECT_EQ(list->selectedItemIndex(), 1);
+}
+
+// --- the choice ----------------------------------------------------------------------------------------------
+
+TEST_F(InstalmentScreensTest, ACardPinBankAsksThePinAndSendsOnlyItsBlockForTheOptionChosen) {
+  recordOrders();
+  ASSERT_NO_FATAL_FAILURE(startBox());
+  auto choice = reachChoice(kPinBankName);
+  ASSERT_TRUE(choice);
+  EXPECT_EQ(choice->captionLabel()->text(), Strings::localized("CreditCard_Password"));
+  ASSERT_TRUE(choice->limitNote());
+  EXPECT_NE(choice->limitNote()->text().find(kPinBankName), std::string::npos);
+  // The second option.
+  ASSERT_TRUE(inspector().tapTag(BillSelectItem::kButtonTagBase + 2).isOk());
+  EXPECT_EQ(choice->contentTableView()->selectedItemIndex(), 2);
+
+  for (const char* refused : {"123", ""}) {
+    choice->passWordTextField()->setText(refused);
+    EXPECT_EQ(next(*choice), Strings::localized("Check_Password")) << refused;
+  }
+  choice->passWordTextField()->setText("");
+  typeCode(*choice, "1234567");
+  EXPECT_EQ(choice->passWordTextField()->text(), "123456");
+  EXPECT_EQ(calls("queryTrans"), 1u);
+  EXPECT_EQ(next(*choice), std::nullopt);
+
+  auto fields = lastFields("queryTrans", "16M");
+  auto names = sentNames("queryTrans", "16M");
+  EXPECT_EQ(names, (std::vector<std::string>{"busid", "termid", "mobile", "userToken", "billno", "srcsid", "pinkey",
+                                             "installment", "desc", "bankcode", "bankname"}));
+  EXPECT_EQ(valueOf(fields, "installment"), "6");
+  EXPECT_EQ(valueOf(fields, "srcsid"), "L1");
+  EXPECT_EQ(server->lastVerdict("queryTrans")->pinOk, true);
+  EXPECT_EQ(instalments().provedPinLengths, (std::vector<size_t>{6}));
+  EXPECT_EQ(lastRequestTo("queryTrans")->query.rfind("uid=", 0), 0u);
+}
+
+TEST_F(InstalmentScreensTest, ACodeBankSendsTheCodeAsTypedAndTheNoticeWithoutItsFlag) {
+  ASSERT_NO_FATAL_FAILURE(startBox());
+  auto choice = reachChoice(kCodeBankName, /*notice=*/true);
+  ASSERT_TRUE(choice);
+  EXPECT_EQ(choice->captionLabel()->text(), Strings::localized("PassWord_Vercode"));
+  EXPECT_FALSE(choice->limitNote());
+  typeCode(*choice, "4321");
+  EXPECT_EQ(next(*choice), std::nullopt);
+  auto fields = lastFields("queryTrans", "16M");
+  EXPECT_EQ(sentNames("queryTrans", "16M"),
+            (std::vector<std::string>{"busid", "termid", "mobile", "userToken", "billno", "srcsid", "verCode",
+                                      "installment", "desc", "mobileno", "bankcode", "bankname"}));
+  EXPECT_EQ(valueOf(fields, "verCode"), "4321");
+  EXPECT_EQ(valueOf(fields, "installment"), "3");
+  // "mustpay" "0": the instalment is taken; the result page follows.
+  auto result = awaitTop<BillBrigeViewControler>();
+  ASSERT_TRUE(result);
+  EXPECT_EQ(platform::json::text(result->info(), "sid"), "M1");
+}
+
+// A four-digit PIN fills a whole block: the stand-in deciphers it and reads four digits.
+TEST_F(InstalmentScreensTest, AFourDigitPinGoesOutAsAWholeBlockTheServerReads) {
+  recordOrders();
+  ASSERT_NO_FATAL_FAILURE(startBox());
+  auto choice = reachChoice(kPinBankName);
+  ASSERT_TRUE(choice);
+  typeCode(*choice, "1234");
+  EXPECT_EQ(next(*choice), std::nullopt);
+  EXPECT_EQ(server->lastVerdict("queryTrans")->retCode, "0000");
+  EXPECT_EQ(instalments().provedPinLengths, (std::vector<size_t>{4}));
+}
+
+TEST_F(InstalmentScreensTest, TheCurrentPeriodIsPaidAsTheServerStatesItWithoutIdentityFields) {
+  recordOrders();
+  ASSERT_NO_FATAL_FAILURE(startBox());
+  auto choice = reachChoice(kPinBankName);
+  ASSERT_TRUE(choice);
+  typeCode(*choice, "123456");
+  EXPECT_EQ(next(*choice), std::nullopt);
+  ASSERT_TRUE(pump([&] { return !orders().empty(); }));
+  const PaymentOrder& order = *orders().back()->order;
+  EXPECT_EQ(order.commitField("busid"), "16X");
+  EXPECT_EQ(order.commitField("amount"), "1000.00");
+  EXPECT_EQ(order.commitField("srcsid"), "M1");
+  EXPECT_EQ(order.commitField("recordid"), "R1");
+  EXPECT_EQ(order.commitField("mustpay"), "1");
+  EXPECT_EQ(order.commitField("issms"), "0");
+  EXPECT_FALSE(order.commitField("uid"));
+  EXPECT_FALSE(order.commitField("vercode"));
+  EXPECT_FALSE(order.commitField("mobileno"));
+  EXPECT_EQ(order.amountFen, 100000);
+  EXPECT_EQ(order.traits.businessType, 15);
+  EXPECT_EQ(order.prompt, "本期需还款1000.00元，完成还款后分期生效");
+  ASSERT_EQ(order.summary.size(), 5u);
+  EXPECT_NE(order.commit.url().find("?uid="), std::string::npos);
+  EXPECT_EQ(choice->swipeValueDictionary().value("dqamt", ""), "1000.00");
+}
+
+TEST_F(InstalmentScreensTest, TheAnswerDecidesTheRoadAndUnusableAmountsStopIt) {
+  recordOrders();
+  ASSERT_NO_FATAL_FAILURE(startBox());
+  auto plan = [](const char* mustpay, Json due) {
+    return Json::object({{"mustpay", mustpay}, {"sid", "M7"}, {"zdamt", "5000.00"}, {"kfamt", "4000.00"},
+                         {"mqamt", "333.33"}, {"dqamt", std::move(due)}});
+  };
+  struct Case {
+    const char* name;
+    Json answer;
+    std::optional<std::string> prompt;
+    size_t orders;
+  } cases[] = {
+      {"a grouped yuan amount", plan("1", "1,000.50"), std::nullopt, 1},
+      {"mustpay 2", plan("2", "1000.00"), std::nullopt, 0},
+      {"no mustpay", Json::object({{"sid", "M7"}}), std::nullopt, 0},
+      {"a negative amount", plan("1", "-5.00"), unreadableDataText(), 0},
+      {"an amount in words", plan("1", "一千"), unreadableDataText(), 0},
+      {"three decimals", plan("1", "10.005"), unreadableDataText(), 0},
+      {"a number", plan("1", 1000), unreadableDataText(), 0},
+      {"a huge amount", plan("1", "99999999999.00"), unreadableDataText(), 0},
+  };
+  auto choice = reachChoice(kPinBankName);
+  ASSERT_TRUE(choice);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const size_t before = orders().size();
+    server->script("queryTrans", Scripted::success(c.answer), 1);
+    choice->passWordTextField()->setText("");
+    typeCode(*choice, "123456");
+    EXPECT_EQ(next(*choice), c.prompt);
+    settle();
+    EXPECT_EQ(orders().size() - before, c.orders);
+    if (c.orders) {
+      EXPECT_EQ(orders().back()->order->commitField("amount"), "1000.50");
+      EXPECT_EQ(orders().back()->order->amountFen, 100050);
+    }
+    services->navigation->popTo(*choice, false);
+    platform::ui::Hud::hideAll(*services->mainWindow, false);
+    settle();
+  }
+}
+
+// --- the confirmation and the result page -------------------------------------------------------------------
+
+TEST_F(InstalmentScreensTest, TheConfirmingBankShowsThePlanAndPaysTheConfirmedPrice) {
+  recordOrders();
+  ASSERT_NO_FATAL_FAILURE(startBox());
+  auto choice = reachChoice(kConfirmingBankName);
+  ASSERT_TRUE(choice);
+  ASSERT_TRUE(inspector().tapTag(BillSelectItem::kButtonTagBase + 3).isOk());
+  typeCode(*choice, "123456");
+  EXPECT_EQ(next(*choice), std::nullopt);
+  auto verify = awaitTop<VerifyStageViewController>();
+  ASSERT_TRUE(verify);
+  // Whatever "mustpay" says, no payment yet.
+  EXPECT_TRUE(orders().empty());
+  {
+    auto lock = server->lock();
+    instalments().billFen = 250000;
+    instalments().instalableFen = 5;
+  }
+  const VerifyStageViewController::Rows expected{{Strings::localized("CreditCard_Number"), kCard},
+                                                 {"账单金额", "5000.00 元"},
+                                                 {"可分期额", "4000.00 元"},
+                                                 {"可分期数", "12 期"},
+                                                 {"每期应还", "333.33 元"},
+                                                 {"本期应还", "1000.00 元"}};
+  EXPECT_EQ(verify->rows(), expected);
+  EXPECT_EQ(VerifyStageViewController::yuanText(Json::object({{"a", "250000"}}), "a"), "2500.00 元");
+  EXPECT_EQ(VerifyStageViewController::yuanText(Json::object({{"a", 5}}), "a"), "0.05 元");
+
+  verify->okButton()->tap();
+  auto result = awaitTop<BillBrigeViewControler>();
+  ASSERT_TRUE(result);
+  auto fields = lastFields("queryTrans", "177");
+  EXPECT_EQ(sentNames("queryTrans", "177"),
+            (std::vector<std::string>{"uid", "vercode", "userToken", "busid", "termid", "mobile", "issms", "bankcode",
+                                      "bankname", "srcsid", "billno", "pinkey", "mustpay", "recordid"}));
+  EXPECT_EQ(valueOf(fields, "srcsid"), "M1");
+  EXPECT_EQ(valueOf(fields, "recordid"), "R1");
+  EXPECT_EQ(server->lastVerdict("queryTrans")->retCode, "0000");
+  EXPECT_EQ(platform::json::text(result->info(), "sid"), "C1");
+  EXPECT_EQ(platform::json::text(result->info(), "dqamt"), "120000");
+  auto order = result->paymentOrder();
+  ASSERT_TRUE(order);
+  EXPECT_EQ(order->commitField("amount"), "1200.00");
+  EXPECT_EQ(order->commitField("srcsid"), "C1");
+}
+
+TEST_F(InstalmentScreensTest, TheConfirmationCarriesTheRecordOnlyWhenTheCurrentPeriodIsPaidNow) {
+  auto bank = BankForBillStage::initWithDictionary(
+      Json::object({{"bankcode", InstalmentState::kConfirmingBank}, {"bankname", kConfirmingBankName}, {"mustpay", "1"}}));
+  for (const char* mustpay : {"1", "0"}) {
+    PaymentOrder request(InstalmentOperations::confirmationRequest(
+        Json::object({{"mustpay", mustpay}, {"recordid", "R5"}}), kCard, std::nullopt,
+        "M1", "PIN", bank));
+    EXPECT_EQ(request.commitField("mustpay"), mustpay);
+    EXPECT_EQ(request.commitField("recordid").has_value(), std::string(mustpay) == "1") << mustpay;
+    EXPECT_EQ(request.commitField("issms"), "0");
+    EXPECT_FALSE(request.commitField("mobileno"));
+  }
+}
+
+TEST_F(InstalmentScreensTest, TheResultPageHasNoWayBackButItsButtons) {
+  recordOrders();
+  ASSERT_NO_FATAL_FAILURE(startBox());
+  auto page = push(BillBrigeViewControler::initWithSuccessInfo(
+      Json::object({{"mustpay", "0"}, {"sid", "M3"}, {"dqamt", "100005"}}), kCard, std::nullopt));
+  EXPECT_TRUE(page->navigationItem().hidesBackButton());
+  EXPECT_TRUE(inspector().byText("1000.05 元(未分期余额)"));
+  ASSERT_TRUE(inspector().tap(Strings::localized("Pay_Now")).isOk());
+  ASSERT_TRUE(pump([&] { return !orders().empty(); }));
+  const PaymentOrder& order = *orders().back()->order;
+  EXPECT_FALSE(order.commitField("uid").value_or("").empty());
+  EXPECT_TRUE(order.commitField("vercode"));
+  EXPECT_EQ(order.commitField("amount"), "1000.05");
+  EXPECT_EQ(order.commitField("issms"), "0");
+  EXPECT_FALSE(order.commitField("mobileno"));
+  EXPECT_EQ(order.commitField("mustpay"), "0");
+  EXPECT_EQ(order.summary.size(), 3u);
+  EXPECT_EQ(order.traits.businessType, 16);
+  services->navigation->popTo(*page, false);
+  settle();
+  ASSERT_TRUE(inspector().tap(Strings::localized("Pay_Later")).isOk());
+  settle();
+  EXPECT_EQ(top(), services->root);
+
+  // A rest that is no whole fen is never paid.
+  for (const Json& due : {Json("100.5"), Json("-1"), Json("abc"), Json(1.5), Json()}) {
+    auto bad = push(BillBrigeViewControler::initWithSuccessInfo(Json::object({{"sid", "M3"}, {"dqamt", due}}), kCard,
+                                                                "13900000000"));
+    EXPECT_FALSE(bad->paymentOrder()) << due.dump();
+    bad->initSwipeViewController();
+    EXPECT_EQ(prompt(), unreadableDataText());
+    platform::ui::Hud::hideAll(*services->mainWindow, false);
+  }
+  auto withPhone = BillBrigeViewControler::initWithSuccessInfo(Json::object({{"sid", "M3"}, {"dqamt", 100}}), kCard,
+                                                               "13900000000");
+  auto order2 = withPhone->paymentOrder();
+  ASSERT_TRUE(order2);
+  EXPECT_EQ(order2->summary.size(), 4u);
+  EXPECT_EQ(order2->commitField("issms"), "1");
+  EXPECT_EQ(order2->commitField("mobileno"), "13900000000");
+}
+
+// --- the entry and the records ----------------------------------------------------------------------------------
+
+class InstalmentEntryTest : public testing::InstalmentTestFixture {
+ protected:
+  void addRecords(int n) {
+    auto lock = server->lock();
+    auto& list = instalments().records[kLoginName];
+    for (int i = 0; i < n; ++i) {
+      const std::string id = "R" + std::to_string(100 + i);
+      list.push_back(Json::object({{"id", id},
+                                   {"cardno", "6222021234560123"},
+                                   {"bankname", kPinBankName},
+                                   {"fqdesc", "6期 " + id},
+                                   {"bankcode", InstalmentState::kPinBank}}));
+    }
+  }
+  std::shared_ptr<InstalmentViewController> openEntry() {
+    auto entry = push(InstalmentViewController::create());
+    pump([&] { return !entry->isListLoading() && !entry->descriptionView()->pageText().empty(); }, 5);
+    settle();
+    return entry;
+  }
+  std::shared_ptr<InstalmentRecordViewController> openRecords(InstalmentViewController& entry) {
+    const size_t before = calls("getZDFQCredits");
+    entry.gotoInstalmentRecord();
+    auto records = awaitTop<InstalmentRecordViewController>(5);
+    pump([&] { return calls("getZDFQCredits") > before && !spinnerShown(); }, 5);
+    settle();
+    return records;
+  }
+  void deleteFirst(InstalmentRecordViewController& records) {
+    records.detailButtonPressed(0);
+    ASSERT_TRUE(inspector().chooseInSheet(Strings::localized("DeleteRecord")).isOk());
+    ASSERT_TRUE(inspector().topAlert());
+    EXPECT_EQ(inspector().topAlert()->tag(), InstalmentRecordViewController::kDeleteAlertTag);
+    const size_t before = records.instalmentInfo().size();
+    ASSERT_TRUE(inspector().answerAlert(Strings::localized("Ok")).isOk());
+    pump([&] { return prompt() || records.instalmentInfo().size() != before; }, 5);
+  }
+};
+
+TEST_F(InstalmentEntryTest, TheEntryShowsItsDescriptionAndTheRecordsButtonOnlyWithRecords) {
+  auto entry = openEntry();
+  EXPECT_NE(entry->descriptionView()->pageText().find("业务说明"), std::string::npos);
+  EXPECT_NE(lastRequestTo("getBusiDesc")->query.find("busId=16L"), std::string::npos);
+  EXPECT_EQ(entry->theNextButton()->title(platform::ui::ControlState::Normal), Strings::localized("InstalmentStart"));
+  EXPECT_FALSE(entry->navRightBarItem()->isEnabled());
+  ASSERT_TRUE(entry->instalmentInfo());
+  EXPECT_TRUE(entry->instalmentInfo()->empty());
+
+  // A list that fails or is no list: silent, still disabled.
+  for (const Scripted& failure : {Scripted::error("5001", "系统繁忙"), Scripted::success(Json::object()), Scripted::badJson()}) {
+    services->navigation->popToRoot(false);
+    server->script("getZDFQRecords", failure, 1);
+    auto again = openEntry();
+    EXPECT_FALSE(again->navRightBarItem()->isEnabled());
+    EXPECT_FALSE(prompt());
+  }
+
+  services->navigation->popToRoot(false);
+  addRecords(1);
+  auto withRecords = openEntry();
+  EXPECT_TRUE(withRecords->navRightBarItem()->isEnabled());
+  withRecords->theNextButton()->tap();
+  settle();
+  EXPECT_TRUE(topAs<BillByStageViewController>());
+}
+
+TEST(InstalmentRecordMaskTest, TheThirdGroupIsMaskedAsTheGroupedTextStands) {
+  struct Case {
+    const char* card;
+    const char* shown;
+  } cases[] = {
+      {"6222021234560123", "6222 0212 **** 0123"},
+      {"622202123456012", "6222 0212****6 012"},
+      {"", ""},
+      {"6222021", "6222 021"},
+      {"62220212", "6222 0212"},
+      {"622202123", "62****212 3"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(InstalmentRecordViewController::handelAccount(c.card), c.shown) << c.card;
+}
+
+TEST_F(InstalmentEntryTest, RecordsShowOnlyWithTheBanksAndTakeTheLastMatchingLogo) {
+  addRecords(2);
+  {
+    auto lock = server->lock();
+    auto& banks = instalments().banks;
+    banks.push_back(Json::object({{"bankcode", InstalmentState::kPinBank}, {"bankname", kPinBankName},
+                                  {"bankimg", "https://127.0.0.1/images/bank/later.png"}, {"mustpay", "1"}}));
+    instalments().records[kLoginName][1]["bankcode"] = "09990000";
+  }
+  auto entry = openEntry();
+  server->script("getZDFQCredits", Scripted::error("5001", "系统繁忙"), 1);
+  auto failed = openRecords(*entry);
+  ASSERT_TRUE(failed);
+  EXPECT_TRUE(failed->instalmentInfo().empty());
+  EXPECT_FALSE(inspector().byText("6222 0212 **** 0123"));
+  services->navigation->popTo(*entry, false);
+  settle();
+
+  auto records = openRecords(*entry);
+  ASSERT_TRUE(records);
+  ASSERT_EQ(records->instalmentInfo().size(), 2u);
+  EXPECT_TRUE(inspector().byText("6222 0212 **** 0123"));
+  EXPECT_TRUE(inspector().byText("6期 R100"));
+  EXPECT_EQ(records->logoOf(std::string(InstalmentState::kPinBank)), "https://127.0.0.1/images/bank/later.png");
+  EXPECT_EQ(records->logoOf("09990000"), "");
+}
+
+TEST_F(InstalmentEntryTest, PayingARecordOpensTheRepaymentWithItsCard) {
+  addRecords(1);
+  auto entry = openEntry();
+  auto records = openRecords(*entry);
+  ASSERT_TRUE(records);
+  records->detailButtonPressed(5);
+  EXPECT_FALSE(inspector().topSheet());
+  records->detailButtonPressed(0);
+  ASSERT_TRUE(inspector().chooseInSheet(Strings::localized("PayInstalment")).isOk());
+  settle();
+  auto repayment = topAs<CreditCardRepaymentViewController>();
+  ASSERT_TRUE(repayment);
+  EXPECT_EQ(repayment->creditCardNumber(), "6222021234560123");
+  EXPECT_TRUE(repayment->isFromCreditCardList());
+}
+
+// The count follows the server's verdict: a refused deletion keeps the record and the button; an
+// accepted one counts with or without data.
+TEST_F(InstalmentEntryTest, ADeletionCountsOnlyOnceTheServerHasTakenIt) {
+  addRecords(2);
+  auto entry = openEntry();
+  auto records = openRecords(*entry);
+  ASSERT_TRUE(records);
+
+  server->script("deleteZDFQRecord", Scripted::error("5001", "删除失败"), 1);
+  ASSERT_NO_FATAL_FAILURE(deleteFirst(*records));
+  EXPECT_EQ(prompt(), "删除失败");
+  EXPECT_EQ(records->instalmentInfo().size(), 2u);
+  EXPECT_TRUE(entry->navRightBarItem()->isEnabled());
+  platform::ui::Hud::hideAll(*services->mainWindow, false);
+
+  // "0000" with data deletes as well.
+  server->script("deleteZDFQRecord", Scripted::success(Json::object({{"id", "R100"}})).processingFirst(), 1);
+  ASSERT_NO_FATAL_FAILURE(deleteFirst(*records));
+  EXPECT_FALSE(prompt());
+  EXPECT_EQ(records->instalmentInfo().size(), 1u);
+  EXPECT_TRUE(entry->navRightBarItem()->isEnabled());
+
+  // The last one, refused first: nothing changes.
+  server->script("deleteZDFQRecord", Scripted::dropConnection(), 1);
+  ASSERT_NO_FATAL_FAILURE(deleteFirst(*records));
+  EXPECT_EQ(records->instalmentInfo().size(), 1u);
+  EXPECT_TRUE(entry->navRightBarItem()->isEnabled());
+  platform::ui::Hud::hideAll(*services->mainWindow, false);
+
+  ASSERT_NO_FATAL_FAILURE(deleteFirst(*records));
+  EXPECT_TRUE(records->instalmentInfo().empty());
+  EXPECT_FALSE(entry->navRightBarItem()->isEnabled());
+  {
+    auto lock = server->lock();
+    EXPECT_TRUE(instalments().records[kLoginName].empty());
+  }
+  const auto sent = lastRequestTo("deleteZDFQRecord");
+  EXPECT_EQ(sent->method, "DELETE");
+  EXPECT_EQ(sent->path, "/iphone/deleteZDFQRecord/" + std::string(kLoginName) + ".json");
+  EXPECT_EQ(sent->query.rfind("uid=", 0), 0u) << sent->query;
+  EXPECT_NE(sent->query.find("&userToken=" + std::string(kUserToken) + "&recordId=R101"), std::string::npos) << sent->query;
+}
+
+}  // namespace
+}  // namespace nvx

@@ -1,0 +1,68 @@
+#include "repay/InstalmentViewController.h"
+
+#include "app/ui/BusiDescOperations.h"
+#include "app/ui/ImageViewExt.h"
+#include "app/ui/LabelExt.h"
+#include "app/ui/WebViewExt.h"
+#include "platform/foundation/Strings.h"
+#include "platform/ui/NavigationController.h"
+#include "repay/BillByStageViewController.h"
+#include "repay/InstalmentOperations.h"
+#include "repay/InstalmentRecordViewController.h"
+
+namespace nvx {
+
+using platform::Strings;
+
+std::shared_ptr<InstalmentViewController> InstalmentViewController::create() {
+  return std::make_shared<InstalmentViewController>();
+}
+
+void InstalmentViewController::viewDidLoad() {
+  NVXBaseViewController::viewDidLoad();
+  setTitle(Strings::localized("BillByStage"));
+  initNavRightBarItem("RecordeOfInstalment", &InstalmentViewController::gotoInstalmentRecord);
+  // Nothing to open until the records have arrived.
+  if (navRightBarItem()) navRightBarItem()->setEnabled(false);
+  auto root = view();
+  root->addSubview(LabelExt::businessDescTitleLabel("账单分期业务说明"));
+  root->addSubview(ImageViewExt::businessDescContainerBgView());
+  webView_ = WebViewExt::businessDescWebView("");
+  root->addSubview(webView_);
+  addNextButton({160, root->bounds().height - 30}, [] { return BillByStageViewController::create(); });
+  if (theNextButton()) theNextButton()->setTitle(Strings::localized("InstalmentStart"));
+  startLoad();
+  getInstalmentList();
+}
+
+void InstalmentViewController::startLoad() {
+  auto self = std::static_pointer_cast<InstalmentViewController>(shared_from_this());
+  BusiDescOperations::queryBusiDesc(kBusid, [self](Reply<std::optional<std::string>> reply) {
+    if (reply.isOk() && reply.data() && self->webView_) self->webView_->loadHTMLString(*reply.data());
+  });
+}
+
+void InstalmentViewController::getInstalmentList() {
+  auto self = std::static_pointer_cast<InstalmentViewController>(shared_from_this());
+  listLoading_ = true;
+  InstalmentOperations::queryRecords([self](Reply<platform::Json> reply) {
+    self->listLoading_ = false;
+    // A failure shows nothing: the button simply stays disabled.
+    if (reply.isOk()) self->instalmentInfo_ = std::move(reply).data();
+    const bool any = self->instalmentInfo_ && !self->instalmentInfo_->empty();
+    if (self->navRightBarItem()) self->navRightBarItem()->setEnabled(any);
+  });
+}
+
+void InstalmentViewController::gotoInstalmentRecord() {
+  auto records = InstalmentRecordViewController::create();
+  records->setDelegate(std::weak_ptr<ButtonReDisplay>(std::static_pointer_cast<InstalmentViewController>(shared_from_this())));
+  records->setInstalmentInfoArr(instalmentInfo_.value_or(platform::Json::array()));
+  if (auto navigation = navigationController()) navigation->push(records, true);
+}
+
+void InstalmentViewController::resetButtonWithHistoryCount(int count) {
+  if (count == 0 && navRightBarItem()) navRightBarItem()->setEnabled(false);
+}
+
+}  // namespace nvx
