@@ -84,7 +84,7 @@ TEST_F(BillFormsTest, TheAlipayCodeIsQueriedWithoutBillNumberAndPaidByCard) {
             (Names{"busid", "termid", "mobile", "userToken", "mobileno", "srcsid", "amount", "uid", "vercode"}));
   EXPECT_EQ(stored("busid"), "M20011");
   EXPECT_EQ(swipe->businessType(), 8);
-  EXPECT_EQ(testing::describeTraits(swipe->traits()), "");
+  EXPECT_EQ(testing::describeTraits(swipe->traits()), "button:继续充值 button:返回首页");
   EXPECT_EQ(swipe->info()->labelSource().size(), 4u);
   EXPECT_EQ(swipe->info()->prompt(), key("AlipayRechargeTips"));
   EXPECT_EQ(swipe->transactionData(), (Json{{"K_TRANSACTION_INFO", kLoginName}, {"K_TRANSACTION_AMOUNT", "50.00"}}));
@@ -247,7 +247,7 @@ TEST_F(BillFormsTest, AGameCardIsQueriedForTheWalletAndPreparedForTheMultiPayScr
   EXPECT_EQ(lastRequestTo("queryTrans")->formValue("mobileno"), "13912345678");
   auto pay = multPays.back();
   EXPECT_EQ(pay->businessType, 4);
-  EXPECT_EQ(testing::describeTraits(pay->order->traits), "pin:optional wallet:0501+own");
+  EXPECT_EQ(testing::describeTraits(pay->order->traits), "pin:optional wallet:0501+own button:继续购买 button:返回首页");
   EXPECT_EQ(pay->info->prompt(), key("GameCardMessage2"));
   ASSERT_EQ(pay->info->labelSource().size(), 5u);
   EXPECT_EQ(pay->info->labelSource()[2]->amount(), 10000);
@@ -274,7 +274,7 @@ TEST_F(BillFormsTest, WhileAnotherAppIsServedTheGameCardPassesTheGateAndIsPaidBy
   EXPECT_TRUE(multPays.empty());
   auto swipe = std::dynamic_pointer_cast<SwipeViewController>(top());
   EXPECT_EQ(swipe->businessType(), 4);
-  EXPECT_EQ(testing::describeTraits(swipe->traits()), "pin:optional wallet:0501+own");
+  EXPECT_EQ(testing::describeTraits(swipe->traits()), "pin:optional wallet:0501+own button:继续购买 button:返回首页");
   ASSERT_TRUE(payByCard(*swipe));
   auto sent = commits();
   ASSERT_EQ(sent.size(), 1u);

@@ -2,6 +2,7 @@
 
 #include "pay/PayMoney.h"
 #include "pay/PaymentOrder.h"
+#include "pay/ResultPages.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/Text16.h"
@@ -47,6 +48,24 @@ PaymentTraits BillPayScreen::traitsOf(int businessType) {
     if (b.type != businessType) continue;
     traits.pin = b.pin;
     traits.wallet = b.wallet;
+  }
+  // The receipt: a bill paid leads home; a purchase or a recharge offers another; the others go
+  // back to their business or home.
+  switch (businessType) {
+    case 2: case 3: case 9: case 17: case 18: case 19: case 20:
+      result_pages::homeOnly(traits);
+      break;
+    case 4:
+      result_pages::continueInBusiness(traits, "继续购买");
+      break;
+    case 6: case 7: case 8:
+      result_pages::continueInBusiness(traits, "继续充值");
+      break;
+    case 21:
+      result_pages::lotteryTopUp(traits);
+      break;
+    default:
+      break;
   }
   return traits;
 }

@@ -145,7 +145,7 @@ TEST_F(BillRoadTest, ABillIsQueriedPaidByCardAndCommittedWithTheInquirysSerialNu
   EXPECT_EQ(rows[4]->rightValue(), "138-0000-0000");
   EXPECT_FALSE(swipe->info()->prompt());
   EXPECT_EQ(swipe->businessType(), 2);
-  EXPECT_EQ(testing::describeTraits(swipe->traits()), "");
+  EXPECT_EQ(testing::describeTraits(swipe->traits()), "button:返回首页");
   EXPECT_EQ(swipe->navTitle(), key("TransationDetail"));
   EXPECT_EQ(swipe->doneButtonTitle(), key("OkPayment"));
   EXPECT_EQ(swipe->transactionData(),
@@ -205,11 +205,11 @@ TEST_F(BillRoadTest, EachFormAsksStoresAndCommitsItsFieldsInItsOwnOrder) {
   const std::vector<Case> cases = {
       {"taobao", [](BillRoadTest& t) -> std::shared_ptr<BillRoadViewController> { return t.open<TaobaoPaymentViewController>(); },
        "M50002", billInquiry, "M20010",
-       Names{"uid", "vercode", "busid", "termid", "mobile", "userToken", "srcsid", "billno", "amount", "issms"}, 3, 4, "pin:optional"},
+       Names{"uid", "vercode", "busid", "termid", "mobile", "userToken", "srcsid", "billno", "amount", "issms"}, 3, 4, "pin:optional button:返回首页"},
       {"tenpay", [](BillRoadTest& t) -> std::shared_ptr<BillRoadViewController> { return t.open<CaiFutongRechargeViewController>(); },
-       "M50004", tailInquiry, "M20012", tailCommit, 7, 5, ""},
+       "M50004", tailInquiry, "M20012", tailCommit, 7, 5, "button:继续充值 button:返回首页"},
       {"direct charge, SMS off", [](BillRoadTest& t) -> std::shared_ptr<BillRoadViewController> { return t.open<AccountDirectChargeViewController>(); },
-       "M50006", tailInquiry, "M20014", tailCommit, 9, 4, ""},
+       "M50006", tailInquiry, "M20014", tailCommit, 9, 4, "button:返回首页"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -7,6 +7,7 @@
 #include "bills/InsuranceRullViewController.h"
 #include "bills/InsuranceScreenParts.h"
 #include "core/text/TextExt.h"
+#include "pay/ResultPages.h"
 #include "platform/device/Device.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/Animation.h"
@@ -234,6 +235,7 @@ void InsurancePickDateViewController::createBillRequestDidSuccess() {
   pay.texts.passwordPlaceholder = L("DebitCardPasswordPlace");
   pay.texts.doneButtonTitle = L("Confirm_Pay");
   pay.traits.businessType = kBusinessType;
+  result_pages::homeOnly(pay.traits);
   pay.open(*this);
 }
 

@@ -479,7 +479,7 @@ TEST_F(InsuranceTest, APolicyIsInquiredPaidByCardAndCommittedWithItsPolicyText) 
   EXPECT_EQ(rows[9]->amount(), 12850);
   EXPECT_TRUE(rows[9]->isRed());
   EXPECT_EQ(swipe->businessType(), 22);
-  EXPECT_EQ(testing::describeTraits(swipe->traits()), "");
+  EXPECT_EQ(testing::describeTraits(swipe->traits()), "button:返回首页");
   EXPECT_EQ(swipe->transactionData(), (Json{{"price", "128.50"}}));
   EXPECT_EQ(storedNames(), (Names{"busid", "termid", "mobile", "userToken", "srcsid", "billno", "idnumber", "mobileno",
                                   "addpad", "amount"}));

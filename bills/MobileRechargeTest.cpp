@@ -193,7 +193,7 @@ TEST_F(MobileRechargeTest, TheCommitIsPreparedWithoutInquiryForTheMultiPayScreen
   auto pay = multPays.back();
   EXPECT_EQ(top(), pay);
   EXPECT_EQ(pay->businessType, 6);
-  EXPECT_EQ(testing::describeTraits(pay->order->traits), "pin:optional wallet:0401+own");
+  EXPECT_EQ(testing::describeTraits(pay->order->traits), "pin:optional wallet:0401+own button:继续充值 button:返回首页");
   ASSERT_EQ(pay->info->labelSource().size(), 3u);
   EXPECT_EQ(pay->info->labelSource()[0]->rightValue(), "139-1234-5678");
   EXPECT_EQ(pay->info->labelSource()[1]->rightValue(), "50");
@@ -220,7 +220,7 @@ TEST_F(MobileRechargeTest, WhileAnotherAppIsServedTheGateRunsAndTheCardPaysOnThe
   RunLoop::main().advance(1);
   auto swipe = std::dynamic_pointer_cast<SwipeViewController>(top());
   EXPECT_EQ(swipe->businessType(), 6);
-  EXPECT_EQ(testing::describeTraits(swipe->traits()), "pin:optional wallet:0401+own");
+  EXPECT_EQ(testing::describeTraits(swipe->traits()), "pin:optional wallet:0401+own button:继续充值 button:返回首页");
   EXPECT_TRUE(multPays.empty());
   EXPECT_EQ(calls("checkin"), 1u);
 

@@ -142,7 +142,7 @@ TEST_F(TicketRechargeTest, AnOrderBecomesABillThatIsQueriedAndPaidByCard) {
   EXPECT_EQ(rows[2]->amount(), 10150);
   EXPECT_TRUE(rows[2]->isRed());
   EXPECT_EQ(swipe->businessType(), 21);
-  EXPECT_EQ(testing::describeTraits(swipe->traits()), "");
+  EXPECT_EQ(testing::describeTraits(swipe->traits()), "button:继续充值>> button:返回首页");
   EXPECT_EQ(swipe->navTitle(), "账户充值");
   // The receipt reads the amount in yuan.
   EXPECT_EQ(swipe->transactionData(),

@@ -93,7 +93,7 @@ TEST_F(UtilityBillsTest, BeijingIsTheDefaultAreaAndAFormWithoutInquiryCommitsM80
   EXPECT_EQ(stored("billno"), "0571202306010042");
   EXPECT_EQ(stored("amount"), "50.5") << "the typed amount as it stands";
   EXPECT_EQ(multPays[0]->businessType, 17);
-  EXPECT_EQ(testing::describeTraits(multPays[0]->order->traits), "pin:optional wallet:0000");
+  EXPECT_EQ(testing::describeTraits(multPays[0]->order->traits), "pin:optional wallet:0000 button:返回首页");
   EXPECT_EQ(multPays[0]->texts[5], Strings::localized("PSPayCommit"));
   EXPECT_EQ(multPays[0]->transactionData["K_TRANSACTION_AMOUNT"], "50.50");
 }

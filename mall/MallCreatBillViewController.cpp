@@ -11,6 +11,7 @@
 #include "net/DataStatistics.h"
 #include "pay/PayMoney.h"
 #include "pay/PayResultScreen.h"
+#include "pay/ResultPages.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/NavigationController.h"
@@ -377,6 +378,10 @@ void MallCreatBillViewController::cashOnDelivery() {
   }
   const std::string amount = PayMoney::yuanFromFen(PayMoney::fenFromWire((*billDic_)["amount"]).value_or(0));
   receipt->setBusinessType(27);
+  PaymentTraits traits;
+  traits.businessType = 27;
+  result_pages::mallOrder(traits);
+  receipt->setTraits(traits);
   receipt->setTransactionData(
       Json::object({{"K_TRANSACTION_TARGET", mall::textOf(*billDic_, "orderNo")}, {"K_TRANSACTION_AMOUNT", amount}}));
   receipt->setRetData(Json::object({{"price", amount}}));

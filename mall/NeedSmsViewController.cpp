@@ -15,6 +15,7 @@
 #include "pay/PayMoney.h"
 #include "pay/PayResultScreen.h"
 #include "pay/PaymentOrder.h"
+#include "pay/ResultPages.h"
 #include "pay/SwipeViewController.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Strings.h"
@@ -220,6 +221,10 @@ void NeedSmsViewController::smsSuccess() {
   }
   const std::string a = amountText();
   receipt->setBusinessType(kSmsBusinessType);
+  PaymentTraits traits;
+  traits.businessType = kSmsBusinessType;
+  result_pages::mallTextedBill(traits);
+  receipt->setTraits(traits);
   receipt->setTransactionData(
       Json::object({{"K_TRANSACTION_TARGET", orderNo()}, {"K_TRANSACTION_AMOUNT", a}, {"K_TRANSACTION_INFO", realBillNo_}}));
   receipt->setRetData(Json::object({{"price", a}, {"billno", realBillNo_}}));
@@ -270,6 +275,7 @@ void NeedSmsViewController::initWithSwiper() {
   order.texts.passwordPlaceholder = Strings::localized("BankCardPasswordPlace");
   order.texts.doneButtonTitle = Strings::localized("立即付款");
   order.traits.businessType = kBusinessType;
+  result_pages::mallOrder(order.traits);
   // The wallet is offered beside the card, with the mall's red packets.
   PaymentTraits::WalletOffer wallet;
   wallet.redPacketCode = "0201";

@@ -138,15 +138,18 @@ struct PaymentTraits {
     // Back to the first screen of the class on the stack, else to the root screen.
     static ResultButton popTo(std::string title, std::string screenClass, int style = 1);
   };
-  // The receipt's buttons, left to right (one: a wide button); empty: those of the business type.
+  // The receipt's buttons, left to right (one: a wide button); empty: "返回" (back to the
+  // business's screen) and "返回首页". Ready-made sets are in pay/ResultPages.h.
   std::vector<ResultButton> resultButtons;
-  // The receipt's buttons stand on this line instead of under the rows.
+  // Where the receipt's buttons stand: this far below the rows, or on a fixed line.
+  double resultButtonsBelowRows = 130;
   std::optional<double> resultButtonsY;
-  // What the receipt shows under its card (the payee's card, say): a view placed by its own frame
-  // in the page's scroll view; the marketing box moves down by marketingShift and the page's
-  // height is contentHeight when given.
+  // What the receipt shows beside its card (the payee's card, an order's notice): a view placed by
+  // its own frame in the page's scroll view, made from the display data and the bottom of the
+  // receipt's rows; the marketing box moves down by marketingShift and the page's height is
+  // contentHeight when given.
   struct ResultPanel {
-    std::function<std::shared_ptr<platform::ui::View>(const platform::Json& transactionData)> make;
+    std::function<std::shared_ptr<platform::ui::View>(const platform::Json& transactionData, double rowsBottom)> make;
     double marketingShift = 0;
     std::optional<double> contentHeight;
   };

@@ -2,6 +2,7 @@
 
 #include "pay/ResultRows.h"
 #include "pay/SwipeResultViewController.h"
+#include "platform/foundation/Strings.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -13,9 +14,32 @@ namespace {
 
 using platform::Json;
 using platform::ui::Rect;
-using Button = PaymentTraits::ResultButton;
 
-std::shared_ptr<platform::ui::View> payeeCard(const Json& transactionData) {
+// The box of the mall receipts' notice and steps: grey border at half alpha, corner radius 5.
+std::shared_ptr<platform::ui::View> noticeBox(Rect frame) {
+  auto box = platform::ui::View::create(frame);
+  box->layer().borderWidth = 1;
+  box->layer().borderColor = platform::ui::Color::rgb255(125, 125, 125, 0.5);
+  box->layer().cornerRadius = 5;
+  return box;
+}
+
+std::shared_ptr<platform::ui::Label> greyLabel(Rect frame, std::string text, double size) {
+  auto label = SwipeResultViewController::lableFrame(frame, text, size);
+  label->setTextColor(platform::ui::Color::gray(0.408));
+  return label;
+}
+
+// The receipt's own way, when the page is the receipt.
+ResultButton receiptAction(std::string title, void (SwipeResultViewController::*action)(), int style = 1) {
+  return {std::move(title),
+          [action](platform::ui::ViewController& page) {
+            if (auto* receipt = dynamic_cast<SwipeResultViewController*>(&page)) (receipt->*action)();
+          },
+          style};
+}
+
+std::shared_ptr<platform::ui::View> payeeCard(const Json& transactionData, double /*rowsBottom*/) {
   auto payee = ResultRows::card(Rect{10, 270, 300, 150});
   auto separator = platform::ui::View::create(Rect{20, 43, 260, 1});
   separator->setBackgroundColor(ResultRows::borderColor());
@@ -30,13 +54,10 @@ std::shared_ptr<platform::ui::View> payeeCard(const Json& transactionData) {
   };
   double rowY = 45;
   for (const auto& [label, value] : pairs) {
-    auto left = SwipeResultViewController::lableFrame(Rect{0, rowY, 110, 20}, label, 14);
-    left->setTextColor(platform::ui::Color::gray(0.408));
+    auto left = greyLabel(Rect{0, rowY, 110, 20}, label, 14);
     left->setTextAlignment(platform::ui::TextAlignment::Right);
     payee->addSubview(left);
-    auto right = SwipeResultViewController::lableFrame(Rect{115, rowY, 180, 20}, value, 14);
-    right->setTextColor(platform::ui::Color::gray(0.408));
-    payee->addSubview(right);
+    payee->addSubview(greyLabel(Rect{115, rowY, 180, 20}, value, 14));
     rowY += 25;
   }
   return payee;
@@ -44,29 +65,76 @@ std::shared_ptr<platform::ui::View> payeeCard(const Json& transactionData) {
 
 // Done of the receipt: n screens back.
 std::function<void(platform::ui::ViewController&)> screensBack(size_t screens) {
-  return Button::popBack("", screens).action;
+  return ResultButton::popBack("", screens).action;
 }
 
-// "返回": back to the paid business's own screen.
-Button businessButton(std::string title) {
-  return {std::move(title), [](platform::ui::ViewController& page) {
-            if (auto* receipt = dynamic_cast<SwipeResultViewController*>(&page)) receipt->backBussiness();
-          }};
+std::shared_ptr<platform::ui::View> orderNotice(const Json& /*transactionData*/, double rowsBottom) {
+  auto box = noticeBox(Rect{10, rowsBottom + 50, 300, 70});
+  for (const auto& [frame, text] :
+       {std::pair{Rect{0, 0, 300, 30}, std::string("您的订单正在处理中")},
+        std::pair{Rect{0, 30, 300, 30},
+                  std::string("如有疑问请拨打客服电话：") + platform::Strings::localized("ServicePhoneNumber")}}) {
+    auto label = greyLabel(frame, text, 14);
+    label->setTextAlignment(platform::ui::TextAlignment::Center);
+    box->addSubview(label);
+  }
+  return box;
 }
 
-Button homeButton() { return {"返回首页", {}}; }
+std::shared_ptr<platform::ui::View> textedBillSteps(const Json& /*transactionData*/, double rowsBottom) {
+  auto box = noticeBox(Rect{10, rowsBottom + 50, 300, 120});
+  const double steps[] = {5, 40, 80};
+  const std::pair<Rect, const char*> texts[] = {
+      {Rect{30, 5, 260, 30}, "查收短信"},
+      {Rect{30, 30, 260, 60}, "使用诺维萨便民支付终端的账单号付款功能,输入短信内容中的诺维萨账单号及金额"},
+      {Rect{30, 80, 260, 30}, "刷卡完成支付"},
+  };
+  for (int i = 0; i < 3; ++i) {
+    box->addSubview(greyLabel(Rect{13, steps[i], 30, 30}, std::to_string(i + 1), 16));
+    box->addSubview(greyLabel(texts[i].first, texts[i].second, 14));
+  }
+  return box;
+}
 
 }  // namespace
 
+ResultButton home() { return {"返回首页", {}}; }
+
+ResultButton backToBusiness(std::string title) {
+  return receiptAction(std::move(title), &SwipeResultViewController::backBussiness);
+}
+
+void homeOnly(PaymentTraits& traits) { traits.resultButtons = {home()}; }
+
+void continueInBusiness(PaymentTraits& traits, std::string title) {
+  traits.resultButtons = {backToBusiness(std::move(title)), home()};
+}
+
+void lotteryTopUp(PaymentTraits& traits) {
+  traits.resultButtons = {receiptAction("继续充值>>", &SwipeResultViewController::backWhenLotteryTicket, 0), home()};
+}
+
+void mallOrder(PaymentTraits& traits) {
+  traits.resultPanel = PaymentTraits::ResultPanel{.make = orderNotice, .marketingShift = 0, .contentHeight = std::nullopt};
+  traits.resultButtons = {receiptAction("继续购物", &SwipeResultViewController::backToMallIndex), home()};
+  traits.resultButtonsBelowRows = 160;
+}
+
+void mallTextedBill(PaymentTraits& traits) {
+  traits.resultPanel = PaymentTraits::ResultPanel{.make = textedBillSteps, .marketingShift = 0, .contentHeight = std::nullopt};
+  traits.resultButtons = {receiptAction("继续购物", &SwipeResultViewController::backToMallIndex), home()};
+  traits.resultButtonsBelowRows = 220;
+}
+
 void intoOwnCard(PaymentTraits& traits) {
   traits.resultPanel = PaymentTraits::ResultPanel{.make = payeeCard, .marketingShift = 80, .contentHeight = 560};
-  traits.resultButtons = {homeButton()};
+  traits.resultButtons = {home()};
   traits.resultButtonsY = 455;
   traits.wayBack = screensBack(3);
 }
 
 void scannedBill(PaymentTraits& traits) {
-  traits.resultButtons = {businessButton("返回"), homeButton()};
+  traits.resultButtons = {backToBusiness("返回"), home()};
   traits.resultButtonsY = 360;
   traits.wayBack = [](platform::ui::ViewController& page) {
     if (auto navigation = page.navigationController()) navigation->popToRoot(true);
@@ -75,12 +143,12 @@ void scannedBill(PaymentTraits& traits) {
 
 void collectionItem(PaymentTraits& traits) {
   traits.wayBack = screensBack(2);
-  traits.failButtons = {Button::popBack("重新交易", 2, 0), Button::popBack("返回首页", 2)};
+  traits.failButtons = {ResultButton::popBack("重新交易", 2, 0), ResultButton::popBack("返回首页", 2)};
 }
 
 void balanceInquiry(PaymentTraits& traits) {
-  traits.resultButtons = {Button::popBack("继续查询", 1, 0), homeButton()};
-  traits.failButtons = {Button::popBack("继续查询", 1, 0), homeButton()};
+  traits.resultButtons = {ResultButton::popBack("继续查询", 1, 0), home()};
+  traits.failButtons = {ResultButton::popBack("继续查询", 1, 0), home()};
 }
 
 }  // namespace nvx::result_pages

@@ -7,6 +7,7 @@
 #include "core/shell/CallingApp.h"
 #include "core/shell/ScreenRegistry.h"
 #include "pay/ReceiptRows.h"
+#include "pay/ResultPages.h"
 #include "pay/ResultRows.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Strings.h"
@@ -35,21 +36,6 @@ constexpr const char* kMultiPayClass = "NVXMultPayViewController";
 constexpr const char* kMovieClass = "MovieViewController";
 constexpr const char* kLotteryAccountClass = "UserHomeViewController";
 constexpr const char* kPopController = "POP_CONTROLER";
-
-// The box of the mall receipts' notice and steps: grey border at half alpha, corner radius 5.
-std::shared_ptr<View> noticeBox(Rect frame) {
-  auto box = View::create(frame);
-  box->layer().borderWidth = 1;
-  box->layer().borderColor = Color::rgb255(125, 125, 125, 0.5);
-  box->layer().cornerRadius = 5;
-  return box;
-}
-
-std::shared_ptr<Label> greyLabel(Rect frame, std::string text, double size) {
-  auto label = SwipeResultViewController::lableFrame(frame, text, size);
-  label->setTextColor(Color::gray(0.408));
-  return label;
-}
 
 }  // namespace
 
@@ -121,7 +107,7 @@ void SwipeResultViewController::viewDidLoad() {
   double y = ResultRows::layoutRows(*card, rows_, 65, tallRows_);
 
   if (traits_.resultPanel && traits_.resultPanel->make) {
-    if (auto panel = traits_.resultPanel->make(transactionData_)) scrollView_->addSubview(panel);
+    if (auto panel = traits_.resultPanel->make(transactionData_, y)) scrollView_->addSubview(panel);
   }
 
   layoutButtons(*scrollView_, y);
@@ -147,107 +133,26 @@ void SwipeResultViewController::viewDidLoad() {
 
 double SwipeResultViewController::layoutButtons(View& content, double y) {
   std::weak_ptr<SwipeResultViewController> weak = std::static_pointer_cast<SwipeResultViewController>(shared_from_this());
-  using Action = void (SwipeResultViewController::*)();
-  auto place = [&](const std::shared_ptr<Button>& button, Point centre, Action action) {
-    button->setCenter(centre);
-    button->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [weak, action](platform::ui::Control&) {
-      if (auto self = weak.lock()) ((*self).*action)();
+  const double line = traits_.resultButtonsY.value_or(y + traits_.resultButtonsBelowRows);
+  const std::vector<PaymentTraits::ResultButton> buttons =
+      traits_.resultButtons.empty() ? std::vector{result_pages::backToBusiness("返回"), result_pages::home()}
+                                    : traits_.resultButtons;
+  const bool one = buttons.size() == 1;
+  double x = one ? 160 : 80;
+  for (const auto& button : buttons) {
+    auto made = one ? ButtonCreater::bigButtonWithText(button.title) : ButtonCreater::halfButtonWithText(button.title, button.style);
+    made->setCenter(Point{x, line});
+    made->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [weak, action = button.action](platform::ui::Control&) {
+      auto self = weak.lock();
+      if (!self) return;
+      if (action) {
+        action(*self);
+      } else {
+        self->backHomeView();
+      }
     });
-    content.addSubview(button);
-  };
-  auto back = [&](std::string_view title, Point centre) {
-    place(ButtonCreater::halfButtonWithText(title, 1), centre, &SwipeResultViewController::backBussiness);
-  };
-  auto home = [&](Point centre) {
-    place(ButtonCreater::halfButtonWithText("返回首页", 1), centre, &SwipeResultViewController::backHomeView);
-  };
-  auto bigHome = [&](Point centre) {
-    place(ButtonCreater::bigButtonWithText("返回首页"), centre, &SwipeResultViewController::backHomeView);
-  };
-  const double line = traits_.resultButtonsY.value_or(y + 130);
-  if (!traits_.resultButtons.empty()) {
-    const bool one = traits_.resultButtons.size() == 1;
-    double x = one ? 160 : 80;
-    for (const auto& button : traits_.resultButtons) {
-      auto made = one ? ButtonCreater::bigButtonWithText(button.title) : ButtonCreater::halfButtonWithText(button.title, button.style);
-      made->setCenter(Point{x, line});
-      made->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [weak, action = button.action](platform::ui::Control&) {
-        auto self = weak.lock();
-        if (!self) return;
-        if (action) {
-          action(*self);
-        } else {
-          self->backHomeView();
-        }
-      });
-      content.addSubview(made);
-      x += 160;
-    }
-    return line;
-  }
-  switch (businessType_) {
-    case 2: case 3: case 9: case 13: case 17: case 18: case 19: case 20: case 22: case 23: case 30: case 32:
-      bigHome(Point{160, line});
-      break;
-    case 21:
-      place(ButtonCreater::halfButtonWithText("继续充值>>", 0), Point{80, line},
-            &SwipeResultViewController::backWhenLotteryTicket);
-      home(Point{240, line});
-      break;
-    case 4:
-      back("继续购买", Point{80, line});
-      home(Point{240, line});
-      break;
-    case 6: case 7: case 8:
-      back("继续充值", Point{80, line});
-      home(Point{240, line});
-      break;
-    case 10:
-      back("继续转账", Point{80, line});
-      home(Point{240, line});
-      break;
-    case 37:
-      back("继续汇款", Point{80, line});
-      home(Point{240, line});
-      break;
-    case 26: case 27: {
-      auto box = noticeBox(Rect{10, y + 50, 300, 70});
-      for (const auto& [frame, text] :
-           {std::pair{Rect{0, 0, 300, 30}, std::string("您的订单正在处理中")},
-            std::pair{Rect{0, 30, 300, 30},
-                      std::string("如有疑问请拨打客服电话：") + platform::Strings::localized("ServicePhoneNumber")}}) {
-        auto label = greyLabel(frame, text, 14);
-        label->setTextAlignment(platform::ui::TextAlignment::Center);
-        box->addSubview(label);
-      }
-      content.addSubview(box);
-      place(ButtonCreater::halfButtonWithText("继续购物", 1), Point{80, y + 160},
-            &SwipeResultViewController::backToMallIndex);
-      home(Point{240, y + 160});
-      break;
-    }
-    case 28: {
-      auto box = noticeBox(Rect{10, y + 50, 300, 120});
-      const double steps[] = {5, 40, 80};
-      const std::pair<Rect, const char*> texts[] = {
-          {Rect{30, 5, 260, 30}, "查收短信"},
-          {Rect{30, 30, 260, 60}, "使用诺维萨便民支付终端的账单号付款功能,输入短信内容中的诺维萨账单号及金额"},
-          {Rect{30, 80, 260, 30}, "刷卡完成支付"},
-      };
-      for (int i = 0; i < 3; ++i) {
-        box->addSubview(greyLabel(Rect{13, steps[i], 30, 30}, std::to_string(i + 1), 16));
-        box->addSubview(greyLabel(texts[i].first, texts[i].second, 14));
-      }
-      content.addSubview(box);
-      place(ButtonCreater::halfButtonWithText("继续购物", 1), Point{80, y + 220},
-            &SwipeResultViewController::backToMallIndex);
-      home(Point{240, y + 220});
-      break;
-    }
-    default:
-      back("返回", Point{80, line});
-      home(Point{240, line});
-      break;
+    content.addSubview(made);
+    x += 160;
   }
   return line;
 }

@@ -105,14 +105,25 @@ class SwipeResultViewControllerTest : public ::testing::Test {
   void TearDown() override { AppServices::install(nullptr); }
 
   // A form and the pay screen under the receipt, as a payment leaves the stack.
-  // The traits the businesses of the shared result pages set.
+  // A business of the type as its feature states its result page (the shared layouts).
   static PaymentTraits traitsOf(int type) {
     PaymentTraits traits;
     traits.businessType = type;
-    if (type == 0) result_pages::balanceInquiry(traits);
-    if (type == 11) result_pages::collectionItem(traits);
-    if (type == 31) result_pages::intoOwnCard(traits);
-    if (type == 34) result_pages::scannedBill(traits);
+    switch (type) {
+      case 0: result_pages::balanceInquiry(traits); break;
+      case 2: case 30: result_pages::homeOnly(traits); break;
+      case 4: result_pages::continueInBusiness(traits, "继续购买"); break;
+      case 6: result_pages::continueInBusiness(traits, "继续充值"); break;
+      case 10: result_pages::continueInBusiness(traits, "继续转账"); break;
+      case 37: result_pages::continueInBusiness(traits, "继续汇款"); break;
+      case 11: result_pages::collectionItem(traits); break;
+      case 21: result_pages::lotteryTopUp(traits); break;
+      case 26: case 27: result_pages::mallOrder(traits); break;
+      case 28: result_pages::mallTextedBill(traits); break;
+      case 31: result_pages::intoOwnCard(traits); break;
+      case 34: result_pages::scannedBill(traits); break;
+      default: break;
+    }
     return traits;
   }
   std::shared_ptr<SwipeResultViewController> show(int type, Json form = kResultForm, Json reply = kResultReply,

@@ -52,9 +52,19 @@ CreadCardReminderEntity::CreadCardReminderEntity(const platform::Unarchiver& cod
       bankName(coder.text("bankName")),
       bankImage(coder.text("bankImage")) {}
 
+std::string CreadCardReminderEntity::maskedCardNum(std::string_view cardNo) {
+  if (cardNo.find('*') != std::string_view::npos) return std::string(cardNo);
+  std::string digits;
+  for (char c : cardNo) {
+    if (c >= '0' && c <= '9') digits.push_back(c);
+  }
+  if (digits.size() < 8) return std::string(digits.size(), '*');
+  return digits.substr(0, 4) + std::string(digits.size() - 8, '*') + digits.substr(digits.size() - 4);
+}
+
 void CreadCardReminderEntity::encode(platform::Archiver& coder) const {
   ReminderEntity::encode(coder);
-  setOptionalText(coder, "cardNum", cardNum);
+  if (cardNum) coder.setText("cardNum", maskedCardNum(*cardNum));
   setOptionalText(coder, "bankName", bankName);
   setOptionalText(coder, "bankImage", bankImage);
 }

@@ -9,6 +9,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <string_view>
 
 #include "platform/foundation/Archive.h"
 #include "platform/foundation/Clock.h"
@@ -46,6 +48,12 @@ class CreadCardReminderEntity : public ReminderEntity {
   std::string archiveClass() const override { return kArchiveClass; }
   void encode(platform::Archiver& coder) const override;
 
+  // A card number as a reminder keeps it: its digits' first and last four, asterisks between (a
+  // number shorter than eight digits all asterisks); a text already masked stays as it is.
+  static std::string maskedCardNum(std::string_view cardNo);
+
+  // The card only masked ("6225********0001": first and last four digits): the full number is
+  // never archived, whatever a caller left here.
   std::optional<std::string> cardNum;
   std::optional<std::string> bankName;
   std::optional<std::string> bankImage;

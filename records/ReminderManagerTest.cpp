@@ -137,7 +137,7 @@ TEST_F(ReminderManagerTest, AddAppendsEditKeepsThePlaceDeleteRemovesEachCancelli
 
 TEST_F(ReminderManagerTest, AListMixesBothKindsAndADamagedOneReadsAsEmpty) {
   auto card = std::make_shared<CreadCardReminderEntity>();
-  card->reminderID = "nvx_cc_rid_6225880000000001";
+  card->reminderID = "nvx_cc_rid_0f3a";
   card->cardNum = "6225880000000001";
   card->bankName = "招商银行";
   card->reminderTime = at(2013, 6, 28);
@@ -147,7 +147,11 @@ TEST_F(ReminderManagerTest, AListMixesBothKindsAndADamagedOneReadsAsEmpty) {
   ASSERT_EQ(list.size(), 2u);
   auto read = std::dynamic_pointer_cast<CreadCardReminderEntity>(list[1]);
   ASSERT_TRUE(read);
-  EXPECT_EQ(read->cardNum, "6225880000000001");
+  // Only the masked number is archived, also when a caller left the full one.
+  EXPECT_EQ(read->cardNum, "6225********0001");
+  const auto stored = platform::UserDefaults::standard().data(ReminderManager::kListKey);
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->find("6225880000000001"), std::string::npos);
   EXPECT_EQ(read->bankName, "招商银行");
   EXPECT_FALSE(read->bankImage);
   EXPECT_TRUE(read->reminderTime == at(2013, 6, 28));

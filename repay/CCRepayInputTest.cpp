@@ -289,7 +289,8 @@ TEST_F(CCRepayInputTest, AChosenDayIsPreparedAndStoredOnlyWhenTheReceiptCommitsI
   // Pending, and the stored one is still the card's only reminder (an abandoned payment keeps it).
   auto pending = CardReminderManager::preparedReminder();
   ASSERT_TRUE(pending);
-  EXPECT_EQ(pending->reminderID, "nvx_cc_rid_" + kCredit);
+  EXPECT_EQ(pending->reminderID, CardReminderManager::reminderIdWithCardNo(kCredit));
+  EXPECT_EQ(pending->cardNum, kCredit.substr(0, 4) + std::string(kCredit.size() - 8, '*') + kCredit.substr(kCredit.size() - 4));
   EXPECT_EQ(pending->bankName, "招商银行");
   EXPECT_EQ(pending->category, "信用卡还款");
   EXPECT_EQ(pending->customContent, "您有信用卡还款提醒");

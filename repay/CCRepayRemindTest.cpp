@@ -53,7 +53,13 @@ class CCRepayRemindTest : public testing::RepayTestFixture {
   std::vector<std::string> scheduledDays() const {
     std::vector<std::string> out;
     for (const auto& n : recorder.scheduled()) {
-      out.push_back(platform::json::text(n.userInfo, "ActivityClock").value_or("?").substr(23) + " " +
+      // The id names the card only through its digest: find which stored card it is.
+      const auto id = platform::json::text(n.userInfo, "ActivityClock").value_or("?");
+      std::string card = "?";
+      for (const std::string number : {"6225880000000001", "4367420000000009"}) {
+        if (id == CardReminderManager::reminderIdWithCardNo(number)) card = number.substr(12);
+      }
+      out.push_back(card + " " +
                     std::to_string(platform::calendar::components(n.nextFireDate).day));
     }
     return out;

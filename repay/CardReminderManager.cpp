@@ -1,5 +1,6 @@
 #include "repay/CardReminderManager.h"
 
+#include "core/crypto/Digest.h"
 #include "core/session/UserDefaultsExt.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
@@ -15,14 +16,45 @@ class CardReminderSink final : public ReminderSink {
   }
 };
 
+// The card number's digits (spaces and other separators dropped).
+std::string digitsOf(std::string_view cardNo) {
+  std::string digits;
+  for (char c : cardNo) {
+    if (c >= '0' && c <= '9') digits.push_back(c);
+  }
+  return digits;
+}
+
+// The install's own key for the reminders' ids, made on first use: ids are digests of the card
+// number under it, so neither the stored list nor the scheduled notifications hold the number,
+// and the same card still gives the same id on this phone.
+std::string reminderIdSecret() {
+  auto& defaults = platform::UserDefaults::standard();
+  if (auto secret = defaults.string(CardReminderManager::kSecretKey); secret && secret->size() == 64) return *secret;
+  std::string secret = randomHex(32);
+  if (secret.empty()) {
+    platform::log::error("reminders", "no random source for the reminders' key");
+    return std::string();
+  }
+  defaults.set(CardReminderManager::kSecretKey, platform::Json(secret));
+  if (!defaults.synchronize()) platform::log::warning("reminders", "the defaults could not be written");
+  return secret;
+}
+
 }  // namespace
 
-std::string CardReminderManager::reminderIdWithCardNo(const std::string& cardNo) { return kReminderIdPrefix + cardNo; }
+std::string CardReminderManager::reminderIdWithCardNo(const std::string& cardNo) {
+  return kReminderIdPrefix + hmacSha256Hex(reminderIdSecret(), digitsOf(cardNo));
+}
 
 void CardReminderManager::fillReminderID(ReminderEntity& reminder) {
-  if (auto* card = dynamic_cast<CreadCardReminderEntity*>(&reminder)) {
-    reminder.reminderID = reminderIdWithCardNo(card->cardNum.value_or(""));
-  }
+  auto* card = dynamic_cast<CreadCardReminderEntity*>(&reminder);
+  if (!card) return;
+  const std::string number = card->cardNum.value_or("");
+  // A stored reminder holds only the masked number: its id was made from the full one and stays.
+  if (number.find('*') != std::string::npos && reminder.reminderID) return;
+  reminder.reminderID = reminderIdWithCardNo(number);
+  if (card->cardNum) card->cardNum = CreadCardReminderEntity::maskedCardNum(number);
 }
 
 std::shared_ptr<CreadCardReminderEntity> CardReminderManager::fillReminderID(

@@ -1,5 +1,6 @@
 // The credit cards' repayment reminders, keyed by card number: the id of a card's reminder is
-// "nvx_cc_rid_" and the number. They are kept in the reminder store's list "NUVEXA_CreditCard_Reminder",
+// "nvx_cc_rid_" and a keyed digest of the number's digits (the key is this install's own), and
+// a reminder keeps the number only masked ("6225********0001"); the full number is never stored. They are kept in the reminder store's list "NUVEXA_CreditCard_Reminder",
 // one per card. The repayment form prepares a reminder before the payment (the pending one, kept
 // apart); only the receipt of a successful repayment commits it for the card it paid, replacing
 // that card's stored reminder, so a failed or abandoned payment leaves the stored one as it was.
@@ -18,8 +19,11 @@ class CardReminderManager {
   static constexpr const char* kReminderIdPrefix = "nvx_cc_rid_";
   static constexpr const char* kStoreKey = "NUVEXA_CreditCard_Reminder";
   static constexpr const char* kPendingKey = "nvx_cc_reminder_precard";
+  static constexpr const char* kSecretKey = "nvx_cc_reminder_idkey";
 
   static std::string reminderIdWithCardNo(const std::string& cardNo);
+  // Gives a card's reminder its id from the full number in cardNum and masks cardNum; a reminder
+  // already masked keeps its id.
   static void fillReminderID(ReminderEntity& reminder);
   static std::shared_ptr<CreadCardReminderEntity> fillReminderID(const std::shared_ptr<CreadCardReminderEntity>& r);
 

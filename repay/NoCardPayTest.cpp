@@ -458,7 +458,7 @@ TEST_F(RepaymentRoadTest, ASwipedRepaymentWithAFeeStoresTheMonthlyReminderThatFi
   auto fires = platform::calendar::components(n.nextFireDate);
   EXPECT_EQ((std::vector<int>{fires.day, fires.hour, fires.minute}), (std::vector<int>{28, 9, 0}));
   EXPECT_EQ(n.repeatInterval, platform::ui::LocalNotification::Repeat::Month);
-  EXPECT_EQ(platform::json::text(n.userInfo, "ActivityClock"), "nvx_cc_rid_" + kPayCredit);
+  EXPECT_EQ(platform::json::text(n.userInfo, "ActivityClock"), CardReminderManager::reminderIdWithCardNo(kPayCredit));
   ASSERT_EQ(CardReminderManager::allReminders().size(), 1u);
 
   // The clock runs on to the 28th at nine: the reminder reaches the application.

@@ -203,7 +203,7 @@ TEST_F(PhoneNumberRemittanceTest, LimitsAreInclusiveAndTheBillAndCommitGoToTheMu
 
   const PaymentOrder& order = *opened_->back()->order;
   EXPECT_EQ(order.traits.businessType, 37);
-  EXPECT_EQ(testing::describeTraits(order.traits), "wallet:0601+limits");
+  EXPECT_EQ(testing::describeTraits(order.traits), "wallet:0601+limits button:继续汇款 button:返回首页");
   EXPECT_EQ(order.payScreen, PaymentOrder::kMultiPayScreen);
   ASSERT_EQ(order.summary.size(), 4u);
   EXPECT_FALSE(order.prompt);

@@ -15,6 +15,7 @@
 #include "core/text/StringsTool.h"
 #include "net/DataStatistics.h"
 #include "pay/PayMoney.h"
+#include "pay/ResultPages.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/Text16.h"
 #include "platform/ui/Font.h"
@@ -262,6 +263,7 @@ PaymentOrder PhoneNumberRemittanceViewController::paymentOrder(const RemitBill& 
   order.texts.passwordPlaceholder = Strings::localized("BankCardPasswordPlace");
   order.texts.doneButtonTitle = Strings::localized("OkPayment");
   order.traits.businessType = kBusinessType;
+  result_pages::continueInBusiness(order.traits, "继续汇款");
   // The wallet may pay a remittance, within its transfer limits.
   order.traits.wallet = PaymentTraits::WalletOffer{.redPacketCode = "0601", .checksTransferAmount = true};
   order.payScreen = PaymentOrder::kMultiPayScreen;

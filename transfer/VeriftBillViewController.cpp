@@ -7,6 +7,7 @@
 #include "core/shell/LoginScreen.h"
 #include "core/text/StringsTool.h"
 #include "pay/PayMoney.h"
+#include "pay/ResultPages.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
@@ -162,6 +163,7 @@ PaymentOrder VeriftBillViewController::paymentOrder(const RemitBill& bill) const
   order.texts.passwordPlaceholder = Strings::localized("DebitCardPasswordPlace");
   order.texts.doneButtonTitle = Strings::localized("OkPayment");
   order.traits.businessType = kBusinessType;
+  result_pages::continueInBusiness(order.traits, "继续转账");
   // A transfer: the bar offers the large-transfer application, the receipt shows the server's
   // own words of the transfer.
   order.traits.largeTransferEntry = true;

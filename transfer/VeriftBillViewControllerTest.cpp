@@ -131,7 +131,7 @@ TEST_F(VeriftBillViewControllerTest, TheBillIsQueriedInOrderAndItsCommitHandedTo
 
   const PaymentOrder& order = *pay->order;
   EXPECT_EQ(order.traits.businessType, 10);
-  EXPECT_EQ(testing::describeTraits(order.traits), "large-transfer server-text");
+  EXPECT_EQ(testing::describeTraits(order.traits), "large-transfer server-text button:继续转账 button:返回首页");
   EXPECT_EQ(order.payScreen, PaymentOrder::kSwipeScreen);
   ASSERT_EQ(order.summary.size(), 7u);
   EXPECT_FALSE(order.prompt);

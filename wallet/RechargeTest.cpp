@@ -90,7 +90,14 @@ TEST_F(RechargeTest, BeforeTheLimitArrivesOrWithoutAMaximumEveryAmountIsRefused)
   early->nextStep();
   EXPECT_EQ(prompt(), RechargeViewController::kOverLimit);
   settle(2.5);
+  // Both requests held at the server before they are let go (a late one would wait for ever).
+  ASSERT_TRUE(await([&] { return server->http().heldCount() == 2; })) << callLog();
   server->http().releaseHeld();
+  // The held replies in, and their spinner gone, before the next screen's prompt is read.
+  EXPECT_TRUE(await([&] {
+    settle(0);
+    return !early->maxArray().empty() && !early->retArray().empty();
+  })) << callLog();
   services->navigation->popToRoot(false);
   settle(1);
 

@@ -13,6 +13,7 @@
 #include "core/text/UrlEscaping.h"
 #include "pay/PayMoney.h"
 #include "pay/PaymentOrder.h"
+#include "pay/ResultPages.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Strings.h"
@@ -185,6 +186,7 @@ void RechargeViewController::initSwipeViewController() {
   order.texts.passwordPlaceholder = Strings::localized("BankCardPasswordPlace");
   order.texts.doneButtonTitle = "确认充值";
   order.traits.businessType = kBusinessType;
+  result_pages::homeOnly(order.traits);
   order.traits.pin = PaymentTraits::PinRule::Required;
   order.display = Json{{"K_TRANSACTION_AMOUNT", moneyTf_->text()}};
   if (!previousClass_.empty()) order.display["POP_CONTROLER"] = previousClass_;

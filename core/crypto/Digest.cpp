@@ -1,6 +1,10 @@
 #include "core/crypto/Digest.h"
 
 #include <openssl/evp.h>
+#include <openssl/hmac.h>
+#include <openssl/rand.h>
+
+#include <vector>
 
 #include "core/text/CArithmetic.h"
 
@@ -19,6 +23,22 @@ std::string md5Digest(std::string_view bytes) {
 std::string md5Hex(std::string_view bytes) {
   const std::string digest = md5Digest(bytes);
   return hexString(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(digest.data()), digest.size()), false);
+}
+
+std::string hmacSha256Hex(std::string_view key, std::string_view bytes) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  if (!HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()), reinterpret_cast<const unsigned char*>(bytes.data()),
+            bytes.size(), digest, &length)) {
+    return std::string();
+  }
+  return hexString(std::span<const uint8_t>(digest, length), false);
+}
+
+std::string randomHex(size_t count) {
+  std::vector<uint8_t> bytes(count);
+  if (count == 0 || RAND_bytes(bytes.data(), static_cast<int>(count)) != 1) return std::string();
+  return hexString(std::span<const uint8_t>(bytes.data(), bytes.size()), false);
 }
 
 }  // namespace nvx
