@@ -11,6 +11,7 @@
 #include "home/HomeBoxData.h"
 #include "home/HomeBuyNuvexaViewController.h"
 #include "home/HomeTradingQueryViewController.h"
+#include "home/HomeMapViewController.h"
 #include "home/MessageDetailViewController.h"
 #include "home/MoreViewController.h"
 #include "home/ThemeRefresh.h"
@@ -56,6 +57,7 @@ void registerScreens() {
   registry.add(FeedBackViewController::kClassName, [] { return FeedBackViewController::create(); });
   registry.add(WalletCouponViewController::kClassName, [] { return WalletCouponViewController::create(); });
   registry.add(HomeTradingQueryViewController::kClassName, [] { return HomeTradingQueryViewController::create(); });
+  registry.add(HomeMapViewController::kClassName, [] { return HomeMapViewController::create(); });
   if (registry.has(HomeViewController::kClassName)) return;
   registry.add(HomeViewController::kClassName, [] { return HomeViewController::create(); });
 }

@@ -4,6 +4,11 @@
 #include "records/SearchTradingQueryViewController.h"
 #include "records/TradingQueryViewController.h"
 #include "records/TransactionsDetailsViewController.h"
+#include "records/CityListViewController.h"
+#include "records/DetailOutletsViewController.h"
+#include "records/MoreCitiesViewController.h"
+#include "records/NVXMapRouteViewController.h"
+#include "records/NVXMapViewController.h"
 
 namespace nvx::records {
 
@@ -21,6 +26,12 @@ void registerScreens() {
   add<SearchTradingQueryViewController>();
   add<TransactionsDetailsViewController>();
   add<TradingDetailsViewController>();
+  // The outlet map and the screens it opens.
+  add<NVXMapViewController>();
+  add<DetailOutletsViewController>();
+  add<NVXMapRouteViewController>();
+  add<MoreCitiesViewController>();
+  add<CityListViewController>();
 }
 
 }  // namespace nvx::records

@@ -6,6 +6,7 @@
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Inspector.h"
+#include "platform/ui/MapView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/Switch.h"
@@ -130,6 +131,12 @@ std::optional<std::string> addressOf(const View& view, const platform::ui::Inspe
     auto title = segments->numberOfSegments() > 0 ? segments->titleForSegment(0) : std::nullopt;
     if (!title || title->empty()) return std::nullopt;
     return "segment " + *title;
+  }
+  if (auto pin = dynamic_cast<const platform::ui::AnnotationView*>(&view)) {
+    auto title = pin->displayText();
+    if (!title || title->empty()) return std::nullopt;
+    if (pin->canShowCallout() && pin->rightCalloutAccessoryView()) return "callout " + *title;
+    return "tap " + *title;
   }
   if (auto button = dynamic_cast<const platform::ui::Button*>(&view)) {
     if (auto title = button->displayText(); title && !title->empty()) return "tap " + *title;

@@ -6,6 +6,8 @@
 #include "lottery/core/LotteryServerConfig.h"
 #include "net/ServerConfig.h"
 #include "net/StatisticsServerConfig.h"
+#include "records/MapRoute.h"
+#include "platform/device/Location.h"
 #include "platform/media/Jack.h"
 #include "platform/net/NetConfig.h"
 #include "standin/StandinFixture.h"
@@ -96,6 +98,12 @@ platform::Status SimStandins::start() {
   carRental_ = std::make_unique<standin::CarRentalPartner>(*carRentalPages_);
   if (auto s = carRentalPages_->start(); !s) return platform::Status::error("car-rental pages: " + s.message());
   CarRentalConfig::current().setPartnerSite(carRentalPages_->url(""));
+
+  // The outlet map's directions service, and a geocoder that knows a few cities.
+  directions_ = std::make_unique<standin::DirectionsStandin>();
+  if (auto s = directions_->start(); !s) return platform::Status::error("directions: " + s.message());
+  MapRouteConfig::current().setHost(directions_->host());
+  platform::LocationSimulator::setRegions(platform::LocationSimulator::sampleRegions());
   return platform::Status::success();
 }
 
@@ -137,6 +145,7 @@ void SimStandins::stockMall() {
 }
 
 void SimStandins::stop() {
+  if (directions_) directions_->stop();
   if (box_) box_->stop();
   if (lottery_) lottery_->stop();
   if (mall_) mall_->stop();

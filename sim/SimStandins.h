@@ -2,7 +2,7 @@
 // statistics, probe, lottery and mall stand-ins over HTTPS (a CA made on the spot, which the client trusts), the
 // simulated Wi-Fi reader box on the loopback network, and the simulated "0002" audio reader,
 // ready to be plugged into the headset jack. start() also points the client's configuration at
-// them, so it must run before the client starts. The simulated "0001", "0003" (models 0003 to 0006)
+// them, so it must run before the client starts. The outlet map's directions service runs too. The simulated "0001", "0003" (models 0003 to 0006)
 // and "0008" readers are ready for the jack too.
 #pragma once
 #include <functional>
@@ -13,6 +13,7 @@
 
 #include "platform/foundation/Status.h"
 #include "standin/CarRentalPartner.h"
+#include "standin/DirectionsStandin.h"
 #include "standin/LotteryStandin.h"
 #include "standin/MainApiStandin.h"
 #include "standin/MallStandin.h"
@@ -74,6 +75,7 @@ class SimStandins {
   std::unique_ptr<standin::ProbeStandin> probe_;
   std::unique_ptr<standin::LotteryStandin> lottery_;
   std::unique_ptr<standin::MallStandin> mall_;
+  std::unique_ptr<standin::DirectionsStandin> directions_;
   std::unique_ptr<standin::SimulatedWifiBox> box_;
   std::shared_ptr<standin::SimulatedReader0002> reader_;
   std::shared_ptr<standin::SimulatedReader0001> reader0001_;

@@ -1,13 +1,17 @@
 #include "sim/Simulator.h"
 
 #include <charconv>
+#include <cmath>
 #include <istream>
 #include <ostream>
+#include <sstream>
+#include <vector>
 
 #include "client/WizardView.h"
 #include "app/ui/NVXKeyboardView.h"
 #include "app/ui/NVXSafeKeyboardView.h"
 #include "reader/ReaderHost.h"
+#include "platform/device/Location.h"
 #include "platform/device/UrlOpener.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Application.h"
@@ -136,6 +140,33 @@ std::string Simulator::typeInto(const std::string& arg) {
     if (auto error = pressKey(inspector, *input, std::string(1, c)); !error.empty()) return error;
     platform::RunLoop::main().runUntilIdle();
   }
+  return {};
+}
+
+std::string Simulator::position(const std::string& verb, const std::string& arg) {
+  if (verb == "location") {
+    if (arg != "denied" && arg != "allowed") return "say location denied or location allowed";
+    platform::LocationSimulator::setDenied(arg == "denied");
+    return {};
+  }
+  std::vector<double> numbers;
+  std::istringstream in(arg);
+  std::string word;
+  while (in >> word) {
+    double v = 0;
+    auto [ptr, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
+    if (ec != std::errc() || ptr != word.data() + word.size() || !std::isfinite(v)) return "not a number: " + word;
+    numbers.push_back(v);
+  }
+  if (verb == "heading") {
+    if (numbers.size() != 1) return "heading takes degrees";
+    platform::LocationSimulator::heading(numbers[0]);
+    return {};
+  }
+  if (numbers.size() < 2 || numbers.size() > 3) return "locate takes a latitude, a longitude and an age in seconds";
+  const platform::Coordinate at{numbers[0], numbers[1]};
+  if (!at.isValid()) return "no such place: " + arg;
+  platform::LocationSimulator::fix(at, numbers.size() == 3 ? numbers[2] : 0);
   return {};
 }
 
@@ -297,6 +328,22 @@ bool Simulator::perform(const std::string& raw) {
                                   : inspector.tapSegment(arg);
     }
     if (!status) fail(status.message());
+    watch();
+    return true;
+  }
+  if (verb == "locate" || verb == "heading" || verb == "location") {
+    loop.runUntilIdle();
+    if (const std::string error = position(verb, arg); !error.empty()) {
+      fail(error);
+      return true;
+    }
+    loop.runUntilIdle();
+    watch();
+    return true;
+  }
+  if (verb == "callout") {
+    loop.runUntilIdle();
+    if (auto status = inspector.tapCallout(arg); !status) fail(status.message());
     watch();
     return true;
   }

@@ -12,6 +12,11 @@
 //   scroll            drag the screen's list one screen further
 //   pull down         pull the list down past its top (refresh)
 //   pull up           pull the list up past its end (the next page)
+//   callout <title>   pick the map pin of that title and tap its callout's button
+//   locate <lat> <lon> [age]
+//                     the phone finds itself there (a fix taken age seconds ago, default 0)
+//   heading <deg>     the compass reads that magnetic heading
+//   location denied   the user denies the client the position ("location allowed" undoes it)
 //   alert <button>    answer the top alert with that button
 //   guide             close the first-run guide with its start button
 //   sheet <button>    choose that button of the action sheet that is up
@@ -82,6 +87,9 @@ class Simulator {
   std::string typeInto(const std::string& arg);
   std::string press(const std::string& keys);
   std::string pick(const std::string& title);
+  // The phone's position: "locate <lat> <lon> [age]", "heading <deg>", "location denied|allowed".
+  // An error text, or "" when done.
+  std::string position(const std::string& verb, const std::string& arg);
   // The line as this session performs it (reader/box lines chosen, $reader filled in); nothing
   // when the line is not for this session.
   std::optional<std::string> forThisSession(std::string line) const;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -608,6 +609,24 @@ TEST_F(SimulatorTest, TheBundledRepayScriptRepaysByCardAndWithoutACardAndKeepsTh
   EXPECT_NE(last.find("6259000000000008"), std::string::npos) << log;
   EXPECT_EQ(log.find("6222021234567890123"), std::string::npos) << "the debit card shows masked";
   EXPECT_EQ(log.find("\"123456\""), std::string::npos) << "the PIN and the pay password never show";
+}
+
+// The bundled outlet-map script, as `scripts/demo outlets` runs it: pins around a fix in Beijing
+// and their next page, a pin's details, the list's next page, a row's route line, and Shanghai
+// from the city list.
+TEST_F(SimulatorTest, TheBundledOutletsScriptFindsOutletsByMapListAndCity) {
+  std::ostringstream out;
+  Simulator simulator(out, &standins);
+  std::vector<std::string> passed;
+  ASSERT_TRUE(runBundledScript(simulator, "outlets.txt", passed, {}));
+  ASSERT_EQ(simulator.failures(), 0) << out.str();
+  for (const char* screen : {"NVXMapViewController", "DetailOutletsViewController", "NVXMapRouteViewController"}) {
+    EXPECT_NE(std::find(passed.begin(), passed.end(), screen), passed.end()) << screen;
+  }
+  const std::string log = out.str();
+  for (const char* seen : {"\"11-17个\"", "line=4points", "\"网点地图-上海\"", "\"1-3个\""}) {
+    EXPECT_NE(log.find(seen), std::string::npos) << seen;
+  }
 }
 
 // The client started with no stand-ins; a box that is never powered on holds the phone's ports.

@@ -1,6 +1,8 @@
 // Test-only: letting what is on its way arrive, without waiting a fixed time.
 #pragma once
+#include <algorithm>
 #include <chrono>
+#include <functional>
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/HttpRequest.h"
@@ -20,6 +22,24 @@ inline bool settleIo(std::chrono::milliseconds limit = std::chrono::seconds(10))
     if (net::HttpRequest::unsettledStarts() == 0 && loop.runUntilIdle() == 0) return true;
     if (std::chrono::steady_clock::now() >= end) return false;
     loop.drainIo(std::chrono::milliseconds(10));  // returns as soon as something has run
+  }
+}
+
+// Socket traffic in real time between steps of virtual time, until pred holds or virtualSeconds
+// of virtual time have passed (then a last real-time wait of up to 5 s). For flows where replies
+// arrive over loopback while the client's timers run on the virtual clock.
+inline bool pumpUntil(const std::function<bool()>& pred, double virtualSeconds = 30.0) {
+  auto& loop = RunLoop::main();
+  const auto end = clock().now() + secs(virtualSeconds);
+  for (;;) {
+    if (loop.drainIoUntil(pred, std::chrono::milliseconds(5))) return true;
+    const auto next = loop.nextDeadline();
+    const auto now = clock().now();
+    if (!next || *next > end) {
+      if (end > now) loop.advance(end - now);
+      return loop.drainIoUntil(pred, std::chrono::seconds(5));
+    }
+    loop.advance(std::max(*next - now, Duration::zero()));
   }
 }
 

@@ -1,6 +1,7 @@
 #include "platform/ui/Inspector.h"
 
 #include "platform/ui/Button.h"
+#include "platform/ui/MapView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Switch.h"
@@ -476,6 +477,23 @@ Status Inspector::tapImage(std::string_view name) {
   auto& button = static_cast<Button&>(*buttons.front());
   if (!button.isEnabled()) return Status::error("the button showing " + quoteText(name) + " is disabled");
   return tapControl(button);
+}
+
+Status Inspector::tapCallout(std::string_view pinTitle) {
+  auto pins = findAll([&](const View& v) {
+    return dynamic_cast<const AnnotationView*>(&v) != nullptr && v.displayText() == std::string(pinTitle);
+  });
+  if (pins.empty()) return Status::error("no pin " + quoteText(pinTitle) + " on the map");
+  if (pins.size() > 1) return Status::error(std::to_string(pins.size()) + " pins " + quoteText(pinTitle));
+  auto pin = std::static_pointer_cast<AnnotationView>(pins.front());
+  auto map = std::dynamic_pointer_cast<MapView>(pin->superview());
+  if (!map || !pin->acceptsTouches()) return Status::error("the pin " + quoteText(pinTitle) + " takes no touches");
+  // A pin among others is picked as a user picks it, zoomed in: it is selected, its callout up.
+  map->selectAnnotation(*pin->annotation(), true);
+  if (!pin->calloutView() || !pin->rightCalloutAccessoryView()) {
+    return Status::error("the pin " + quoteText(pinTitle) + " shows no callout button");
+  }
+  return tapControl(*pin->rightCalloutAccessoryView());
 }
 
 Status Inspector::toggle(std::string_view label) {

@@ -135,6 +135,9 @@ class Inspector {
   Status tapSegment(std::string_view title);
   // Taps the one button that shows the bundle picture of that name (buttons without a title).
   Status tapImage(std::string_view name);
+  // Selects the map pin titled pinTitle (the one pin of that title) and taps the button of its
+  // callout.
+  Status tapCallout(std::string_view pinTitle);
   // Flips the switch that belongs to the label with that text: the one in the same table cell,
   // else the nearest one on the label's line, to its right.
   Status toggle(std::string_view label);

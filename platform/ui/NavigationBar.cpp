@@ -26,6 +26,17 @@ void NavigationBar::setItemViews(std::shared_ptr<View> left, std::shared_ptr<Vie
   }
 }
 
+void NavigationBar::setTitleView(std::shared_ptr<View> view) {
+  if (titleView_ && titleView_ != view && titleView_->superview().get() == this) titleView_->removeFromSuperview();
+  titleView_ = std::move(view);
+  if (!titleView_) return;
+  Rect f = titleView_->frame();
+  f.x = (frame().width - f.width) / 2;
+  f.y = (frame().height - f.height) / 2;
+  titleView_->setFrame(f);
+  addSubview(titleView_);
+}
+
 std::optional<std::string> NavigationBar::displayText() const {
   if (title_.empty()) return std::nullopt;
   return title_;

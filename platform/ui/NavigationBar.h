@@ -22,6 +22,9 @@ class NavigationBar : public View {
   // Replaces the item views (nothing for none) and lays them out: the left one at the left
   // margin, the right one at the right margin, both centred vertically, sizes kept.
   void setItemViews(std::shared_ptr<View> left, std::shared_ptr<View> right);
+  // The top screen's title view, centred in the bar (nothing for none).
+  const std::shared_ptr<View>& titleView() const { return titleView_; }
+  void setTitleView(std::shared_ptr<View> view);
 
   std::string kind() const override { return "NavigationBar"; }
   std::optional<std::string> displayText() const override;
@@ -30,6 +33,7 @@ class NavigationBar : public View {
   std::string title_;
   std::shared_ptr<View> left_;
   std::shared_ptr<View> right_;
+  std::shared_ptr<View> titleView_;
 };
 
 }  // namespace platform::ui

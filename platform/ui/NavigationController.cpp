@@ -211,6 +211,7 @@ void NavigationController::updateBar() {
   if (!top) {
     bar_->setTitle("");
     bar_->setItemViews(nullptr, nullptr);
+    bar_->setTitleView(nullptr);
     return;
   }
   const NavigationItem& item = top->navigationItem();
@@ -239,6 +240,7 @@ void NavigationController::updateBar() {
     left = back;
   }
   bar_->setItemViews(left, itemView(item.rightBarButtonItem()));
+  bar_->setTitleView(item.titleView());
 }
 
 void NavigationController::setNavigationBarHidden(bool hidden, bool) {

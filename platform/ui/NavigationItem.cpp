@@ -7,6 +7,11 @@ void NavigationItem::setTitle(std::string title) {
   changed();
 }
 
+void NavigationItem::setTitleView(std::shared_ptr<View> view) {
+  titleView_ = std::move(view);
+  changed();
+}
+
 void NavigationItem::setLeftBarButtonItem(std::shared_ptr<BarButtonItem> item, bool) {
   left_ = std::move(item);
   changed();

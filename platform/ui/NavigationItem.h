@@ -22,6 +22,9 @@ class NavigationItem {
   void setLeftBarButtonItem(std::shared_ptr<BarButtonItem> item, bool animated = false);
   const std::shared_ptr<BarButtonItem>& rightBarButtonItem() const { return right_; }
   void setRightBarButtonItem(std::shared_ptr<BarButtonItem> item, bool animated = false);
+  // A view in the middle of the bar in place of the title text (the title stays the bar's text).
+  const std::shared_ptr<View>& titleView() const { return titleView_; }
+  void setTitleView(std::shared_ptr<View> view);
   bool hidesBackButton() const { return hidesBack_; }
   void setHidesBackButton(bool hides, bool animated = false);
 
@@ -35,6 +38,7 @@ class NavigationItem {
   std::string title_;
   std::shared_ptr<BarButtonItem> left_;
   std::shared_ptr<BarButtonItem> right_;
+  std::shared_ptr<View> titleView_;
   bool hidesBack_ = false;
   std::function<void()> onChange_;   // set by the navigation controller that shows the item
 };

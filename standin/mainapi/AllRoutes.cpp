@@ -20,6 +20,7 @@
 #include "standin/mainapi/SwipeVariantRoutes.h"
 #include "standin/mainapi/TransferRoutes.h"
 #include "standin/mainapi/WalletRoutes.h"
+#include "standin/mainapi/OutletRoutes.h"
 
 namespace standin::mainapi {
 
@@ -57,6 +58,7 @@ void addAllRoutes(MainApiStandin& server) {
   standin::addWalletRoutes(server);
   standin::addRecordsRoutes(server);
   standin::addInstalmentRoutes(server);
+  standin::addOutletRoutes(server);
 }
 
 }  // namespace standin::mainapi

@@ -1,0 +1,253 @@
+#include "records/NVXMapViewController.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/device/Device.h"
+#include "platform/device/UrlOpener.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/ActionSheet.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
+#include "records/DetailOutletsViewController.h"
+#include "records/NVXMapRouteViewController.h"
+#include "records/RecordsScreens.h"
+#include "records/testing/OutletTestFixture.h"
+
+namespace nvx {
+namespace {
+
+using platform::LocationSimulator;
+namespace ui = platform::ui;
+
+struct OutletMapTest : testing::OutletTestFixture {
+  std::shared_ptr<NVXMapViewController> screen;
+
+  void SetUp() override {
+    OutletTestFixture::SetUp();
+    records::registerScreens();
+  }
+
+  void open(std::shared_ptr<NVXMapViewController> s = NVXMapViewController::create()) {
+    screen = std::move(s);
+    services->navigation->push(screen, false);
+    settle();
+  }
+  // Waits for the page queries sent so far to be answered and shown.
+  void pages(size_t count) {
+    ASSERT_TRUE(pump([&] { return calls("getStoreInfos") >= count; }, 5));
+    settle();
+  }
+  std::string caption() const { return screen->toolbarView()->titleLabel()->text(); }
+  size_t pins() const { return screen->mapView()->mapView()->annotations().size(); }
+  std::string lastQuery(std::string_view key) const { return queryValue(requestsTo("getStoreInfos").back(), key); }
+  ui::Control& toolbarButton(const char* picture) {
+    for (const auto& v : screen->toolbarView()->subviews()) {
+      auto b = std::dynamic_pointer_cast<ui::Button>(v);
+      if (b && b->image(ui::ControlState::Normal) && b->image(ui::ControlState::Normal)->name == picture) return *b;
+    }
+    ADD_FAILURE() << "no button " << picture;
+    return *screen->toolbarView()->nextButton();
+  }
+  std::shared_ptr<ui::ViewController> presented() const { return services->navigation->presentedViewController(); }
+};
+
+TEST_F(OutletMapTest, PagesAroundTheUserOnTheMap) {
+  LocationSimulator::fix({39.9, 116.4});
+  open();
+  EXPECT_EQ(screen->titleLabel()->text(), "网点地图-北京");
+  pages(1);
+  EXPECT_TRUE(screen->modeButton()->isEnabled());
+  EXPECT_EQ(lastQuery("pageStart"), "1");
+  EXPECT_EQ(lastQuery("swx"), "116.384000");   // 0.4 of the map's 0.04 degrees either side
+  EXPECT_EQ(pins(), 10u);
+  EXPECT_EQ(caption(), "1-10个");
+  EXPECT_TRUE(screen->toolbarView()->nextButton()->isEnabled());
+  EXPECT_FALSE(screen->toolbarView()->preButton()->isEnabled());
+
+  ASSERT_TRUE(inspector().tapControl(*screen->toolbarView()->nextButton()).isOk());
+  pages(2);
+  EXPECT_EQ(lastQuery("pageStart"), "2");
+  EXPECT_EQ(pins(), 7u);
+  EXPECT_EQ(caption(), "11-17个");
+  EXPECT_FALSE(screen->toolbarView()->nextButton()->isEnabled());
+  EXPECT_TRUE(screen->toolbarView()->preButton()->isEnabled());
+
+  // Locate-me asks page 1 of the street-sized rectangle and shows it from page 1.
+  ASSERT_TRUE(inspector().tapControl(toolbarButton("icon_dw.png")).isOk());
+  pages(3);
+  EXPECT_EQ(lastQuery("swx"), "116.378027");
+  EXPECT_EQ(caption(), "1-10个");
+  EXPECT_EQ(platform::UserDefaults::standard().string("GPS_CITY"), "北京");
+}
+
+TEST_F(OutletMapTest, TheListLoadsTheNextPageOnEachDragAndARowShowsTheRoute) {
+  LocationSimulator::fix({39.9, 116.4});
+  open();
+  pages(1);
+  ASSERT_TRUE(inspector().tap(NVXMapViewController::kListMode).isOk());
+  pages(2);
+  EXPECT_EQ(lastQuery("swx"), "116.384000");   // page 1 of the list: the map's span
+  EXPECT_FALSE(screen->outletsList()->isHidden());
+  EXPECT_TRUE(screen->toolbarView()->isHidden());
+  ASSERT_TRUE(inspector().drag(ui::Inspector::Drag::PullUp).isOk());
+  pages(3);
+  EXPECT_EQ(lastQuery("pageStart"), "2");
+  EXPECT_EQ(lastQuery("swx"), "116.318027");   // then the list-sized rectangle
+  EXPECT_EQ(screen->outletsList()->outletsArray().size(), 17u);
+  EXPECT_EQ(screen->outletsList()->outletsArray()[10]->indexStr, "11");
+  ASSERT_TRUE(inspector().drag(ui::Inspector::Drag::PullUp).isOk());
+  pages(4);
+  EXPECT_EQ(lastQuery("pageStart"), "3");
+
+  ASSERT_TRUE(inspector().tap("北京12号网点").isOk());
+  settle();
+  auto route = std::dynamic_pointer_cast<NVXMapRouteViewController>(top());
+  ASSERT_TRUE(route);
+  EXPECT_EQ(route->title(), "北京12号网点");
+  ASSERT_TRUE(inspector().tap(NVXMapRouteViewController::kRouteButton).isOk());
+  auto& map = *route->mapView()->mapView();
+  ASSERT_TRUE(pump([&] { return !map.overlays().empty(); }, 15));
+  EXPECT_EQ(map.overlays().back()->points().size(), 4u);
+  ASSERT_EQ(directions->routeRequests().size(), 1u);
+  EXPECT_EQ(directions->routeRequests()[0].first, "39.900000,116.400000");
+  ASSERT_TRUE(inspector().tap(NVXMapRouteViewController::kRouteButton).isOk());
+  settle();
+  EXPECT_EQ(directions->routeRequests().size(), 1u);   // once per visit
+}
+
+TEST_F(OutletMapTest, AnotherCityFromTheTitle) {
+  LocationSimulator::fix({39.9, 116.4});
+  open();
+  pages(1);
+  ASSERT_TRUE(inspector().tapTag(NVXMapViewController::kCityTitleTag).isOk());
+  settle();
+  ASSERT_TRUE(presented());
+  ASSERT_TRUE(pump([&] { return calls("getMapCityList") >= 2; }, 5));
+  settle();
+  ASSERT_TRUE(inspector().tapCellWithText("上海").isOk());
+  pages(2);
+  EXPECT_FALSE(presented());
+  EXPECT_EQ(screen->titleLabel()->text(), "网点地图-上海");
+  EXPECT_EQ(lastQuery("centx"), "121.480003");   // the city's centre, in single precision
+  EXPECT_EQ(lastQuery("swx"), "121.398031");
+  EXPECT_EQ(pins(), 3u);
+  EXPECT_EQ(screen->mapView()->mapViewSpan(), std::make_pair(0.35, 0.35));
+  EXPECT_EQ(caption(), "1-3个");
+}
+
+TEST_F(OutletMapTest, DeniedLocationOpensTheCityListWithItsLine) {
+  LocationSimulator::setDenied(true);
+  open();
+  auto alert = ui::AlertView::top();
+  ASSERT_TRUE(alert);
+  EXPECT_EQ(alert->title(), "定位失败");
+  ASSERT_TRUE(inspector().answerAlert("确定").isOk());
+  pages(1);
+  EXPECT_EQ(lastQuery("centx"), "0.000000");
+  ASSERT_TRUE(presented());
+  EXPECT_TRUE(inspector().byText(NVXMapViewController::kLocationFailed));
+}
+
+TEST_F(OutletMapTest, AFailedFirstPageStopsTheListUntilAGoodPage) {
+  LocationSimulator::fix({39.9, 116.4});
+  open();
+  pages(1);
+  server->script("getStoreInfos", standin::MainApiStandin::Scripted::error("9999", "网点查询失败"), 1);
+  ASSERT_TRUE(inspector().tap(NVXMapViewController::kListMode).isOk());
+  // The reply in real time with the virtual clock held: the prompt is still up.
+  ASSERT_TRUE(platform::RunLoop::main().drainIoUntil([&] { return prompt().has_value(); }, std::chrono::seconds(10)));
+  EXPECT_EQ(prompt(), "网点查询失败");
+  settle();
+  EXPECT_EQ(caption(), " 0 个");
+  EXPECT_FALSE(screen->outletsList()->isScrollEnabled());
+  // Back to the map and to the list again: the good page lets the list be dragged once more.
+  ASSERT_TRUE(inspector().tap(NVXMapViewController::kMapMode).isOk());
+  ASSERT_TRUE(inspector().tap(NVXMapViewController::kListMode).isOk());
+  pages(3);
+  EXPECT_TRUE(screen->outletsList()->isScrollEnabled());
+  ASSERT_TRUE(inspector().drag(ui::Inspector::Drag::PullUp).isOk());
+  pages(4);
+  EXPECT_EQ(lastQuery("pageStart"), "2");
+}
+
+TEST_F(OutletMapTest, ACalloutOpensTheDetailsAndTheCall) {
+  LocationSimulator::fix({39.9, 116.4});
+  open();
+  pages(1);
+  ASSERT_TRUE(inspector().tap("北京10号网点").isOk());   // the pin on top of the others
+  auto mark = screen->mapView()->mapView()->selectedAnnotations().at(0);
+  auto pin = screen->mapView()->mapView()->viewForAnnotation(*mark);
+  ASSERT_TRUE(inspector().tapControl(*pin->rightCalloutAccessoryView()).isOk());
+  settle();
+  auto detail = std::dynamic_pointer_cast<DetailOutletsViewController>(top());
+  ASSERT_TRUE(detail);
+  auto& table = *detail->outletTable();
+  EXPECT_EQ(table.numberOfRows(0), 6);
+  ASSERT_TRUE(inspector().tapCellWithText("联系电话").isOk());
+  ASSERT_TRUE(inspector().chooseInSheet("呼叫").isOk());
+  EXPECT_EQ(platform::UrlOpener::shared().opened().back(), "tel:010-65002010");
+  platform::UrlOpener::shared().setOpenable("tel", false);
+  ASSERT_TRUE(inspector().tapCellWithText("联系电话").isOk());
+  ASSERT_TRUE(inspector().chooseInSheet("呼叫").isOk());
+  ASSERT_TRUE(ui::AlertView::top());
+  EXPECT_EQ(ui::AlertView::top()->message(), "您的设备不支持拨打电话");
+  ASSERT_TRUE(inspector().answerAlert("知道了").isOk());
+
+  // An outlet without contacts: five rows, the landmark fifth.
+  auto plain = DetailOutletsViewController::create();
+  auto outlet = std::make_shared<Outlets>(*screen->outletsInfo()[2]);
+  ASSERT_EQ(outlet->phone, "");
+  plain->setOutlets(outlet);
+  services->navigation->push(plain, false);
+  settle();
+  EXPECT_EQ(plain->outletTable()->numberOfRows(0), 5);
+  EXPECT_FALSE(inspector().byText("联系电话"));
+  EXPECT_TRUE(inspector().byText("标志物"));
+  // The address row leads to the route page.
+  ASSERT_TRUE(inspector().tapCellWithText("网点地址").isOk());
+  settle();
+  EXPECT_TRUE(std::dynamic_pointer_cast<NVXMapRouteViewController>(top()));
+}
+
+TEST_F(OutletMapTest, ARouteThatFailsDrawsAnEmptyLineAndIsNotAskedAgain) {
+  LocationSimulator::fix({39.9, 116.4});
+  directions->stop();
+  auto route = NVXMapRouteViewController::create();
+  auto outlet = std::make_shared<Outlets>();
+  outlet->snameShort = "甲";
+  outlet->latitude = 39.91;
+  outlet->longitude = 116.41;
+  route->setOutLetsToShow(outlet);
+  services->navigation->push(route, false);
+  settle();
+  EXPECT_EQ(route->mapView()->mapView()->annotations().size(), 1u);
+  ASSERT_TRUE(inspector().tap(NVXMapRouteViewController::kRouteButton).isOk());
+  auto& map = *route->mapView()->mapView();
+  ASSERT_TRUE(pump([&] { return !map.overlays().empty(); }, 15));
+  EXPECT_TRUE(map.overlays().back()->points().empty());
+  EXPECT_FALSE(prompt());
+  EXPECT_TRUE(route->routeIsLoad());
+}
+
+TEST_F(OutletMapTest, DetailNameRowGrowsWithTheName) {
+  EXPECT_EQ(DetailOutletsViewController::nameRowHeight(""), 22);
+  const double one = DetailOutletsViewController::nameRowHeight("甲");
+  const double three = DetailOutletsViewController::nameRowHeight("甲乙丙丁戊己庚辛壬癸甲乙丙丁戊己庚辛壬癸甲乙丙丁");
+  EXPECT_NEAR(three - 22, 3 * (one - 22), 0.5);
+}
+
+TEST_F(OutletMapTest, AHostsTabBarLeavesRoomBelow) {
+  platform::Device::screen().bounds = {320, 480};
+  LocationSimulator::fix({39.9, 116.4});
+  auto variant = NVXMapViewController::create();
+  variant->setTabBarHeight(58);
+  open(variant);
+  pages(1);
+  EXPECT_EQ(screen->mapView()->frame().height, 358);
+  EXPECT_EQ(screen->outletsList()->frame().height, 358);
+  EXPECT_EQ(screen->toolbarView()->frame().y, 308);
+  EXPECT_FALSE(screen->navigationItem().titleView());   // the host places the title itself
+}
+
+}  // namespace
+}  // namespace nvx
