@@ -14,11 +14,11 @@ namespace {
 using platform::Json;
 using Call = MainApiStandin::RouteContext;
 
-constexpr int kPageSize = 10;
-constexpr int kTestTrades = 23;
-constexpr const char* kPayeeMobile = "13900000000";
+constexpr int kTradePageSize = 10;
+constexpr int kTestTradeCount = 23;
+constexpr const char* kTradePayeeMobile = "13900000000";
 
-std::optional<int64_t> integerOf(const std::string& text) {
+std::optional<int64_t> tradeInteger(const std::string& text) {
   int64_t value = 0;
   const char* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, value);
@@ -27,7 +27,7 @@ std::optional<int64_t> integerOf(const std::string& text) {
 }
 
 // "yyyy-MM-dd HH:mm:ss" in the local time zone as milliseconds; nothing for " " or another text.
-std::optional<int64_t> millisOf(const std::string& text) {
+std::optional<int64_t> tradeMillis(const std::string& text) {
   std::tm tm{};
   int year = 0;
   int month = 0;
@@ -62,7 +62,7 @@ void makeTestTrades(RecordsState& state) {
                        platform::clock().wallNow().time_since_epoch())
                        .count();
   auto& trades = state.trades[std::string(fixture::kLoginName)];
-  for (int i = 0; i < kTestTrades; ++i) {
+  for (int i = 0; i < kTestTradeCount; ++i) {
     const Kind& kind = kKinds[i % 5];
     const int64_t start = now - static_cast<int64_t>(i) * 36 * 3600 * 1000 - 60'000;
     Json record = Json::object({{"dealStartDateTime", start},
@@ -76,12 +76,12 @@ void makeTestTrades(RecordsState& state) {
                                 {"sysSeq", "SEQ" + std::to_string(100000 + i)},
                                 {"status", kStatus[i % 4]},
                                 {"collectionAccount", "6217000000000" + std::to_string(100 + i)},
-                                {"collectionMobile", kPayeeMobile},
+                                {"collectionMobile", kTradePayeeMobile},
                                 {"payTypeCode", kind.payType},
                                 {"payTypeName", kind.payName}});
     trades.push_back({start, std::move(record)});
   }
-  state.accounts[kPayeeMobile] = Json::object(
+  state.accounts[kTradePayeeMobile] = Json::object(
       {{"accountName", "李四"}, {"bankName", "示例银行"}, {"cardNo", "6217000000000100"}, {"transMsg", "已到账"}});
   state.tradeTypes = Json::array({Json::object({{"code", "U16"}, {"name", "转账汇款"}}),
                                   Json::object({{"code", "U26"}, {"name", "收款"}}),
@@ -100,14 +100,14 @@ void addRecordsRoutes(MainApiStandin& server) {
     if (!live || *live != call.fieldOr("userToken")) {
       return call.error(MainApiStandin::kTokenExpired, std::string(MainApiStandin::kTokenExpiredText));
     }
-    auto page = integerOf(call.fieldOr("startPage"));
-    auto size = integerOf(call.fieldOr("pageSize"));
-    if (!page || *page < 1 || !size || *size != kPageSize) return call.error(MainApiStandin::kBadRequest, "参数错误");
+    auto page = tradeInteger(call.fieldOr("startPage"));
+    auto size = tradeInteger(call.fieldOr("pageSize"));
+    if (!page || *page < 1 || !size || *size != kTradePageSize) return call.error(MainApiStandin::kBadRequest, "参数错误");
     auto& state = call.feature<RecordsState>();
     makeTestTrades(state);
     // " " (or nothing) is no filter; "" is every type.
-    const auto from = millisOf(call.fieldOr("startTime", " "));
-    const auto to = millisOf(call.fieldOr("endTime", " "));
+    const auto from = tradeMillis(call.fieldOr("startTime", " "));
+    const auto to = tradeMillis(call.fieldOr("endTime", " "));
     std::string type = call.fieldOr("tradeType", " ");
     if (type == " ") type.clear();
     const std::string account = call.fieldOr("collectionAccount");
@@ -120,11 +120,11 @@ void addRecordsRoutes(MainApiStandin& server) {
       matching.push_back(&trade.record);
     }
     const int64_t total = static_cast<int64_t>(matching.size());
-    const int64_t pages = (total + kPageSize - 1) / kPageSize;
-    const int64_t first = (*page - 1) * kPageSize;
+    const int64_t pages = (total + kTradePageSize - 1) / kTradePageSize;
+    const int64_t first = (*page - 1) * kTradePageSize;
     Json details = Json::array();
-    for (int64_t i = first; i < std::min(total, first + kPageSize); ++i) details.push_back(*matching[static_cast<size_t>(i)]);
-    return call.ok(Json::object({{"pageResult", Json::object({{"pageSize", kPageSize},
+    for (int64_t i = first; i < std::min(total, first + kTradePageSize); ++i) details.push_back(*matching[static_cast<size_t>(i)]);
+    return call.ok(Json::object({{"pageResult", Json::object({{"pageSize", kTradePageSize},
                                                               {"pageStart", first},
                                                               {"pageNo", *page},
                                                               {"totalCount", total},
