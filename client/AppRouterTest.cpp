@@ -261,9 +261,9 @@ TEST_F(AppRouterTest, AReturnSchemeNoAppAnswersOffersOnlyToEndTheClient) {
 
 TEST_F(AppRouterTest, UrlsNoHandlerTakesLeaveNothingServed) {
   EXPECT_FALSE(AppSchedullerManager::schedullerCenterAdpat(std::nullopt));
-  // The bank app's XML reply belongs to the transfers, which this build lacks; another partner's
-  // identifier is not the regional bank's.
-  for (const char* url : {"cmbnuvexa://x&sResponseXml=%3CRoot%2F%3E", "nvx://callIdentifier=com.other.bank&message=e30%3D"}) {
+  // Another partner's identifier is not the regional bank's (the bank app's calls are the
+  // transfers' and tested there).
+  for (const char* url : {"nvx://callIdentifier=com.other.bank&message=e30%3D"}) {
     SCOPED_TRACE(url);
     EXPECT_FALSE(AppSchedullerManager::schedullerCenterAdpat(std::string(url)));
     EXPECT_FALSE(serving());

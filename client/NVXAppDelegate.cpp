@@ -223,6 +223,9 @@ void NVXAppDelegate::redirectCheckout(bool success) {
 bool NVXAppDelegate::isOtherAppLaunching() { return AppScheduller::sharedAppScheduller()->isOtherAppLaunching(); }
 
 void NVXAppDelegate::returnToCallingApp(bool failed) { AppScheduller::returnToCallingApp(failed); }
+bool NVXAppDelegate::alertOpenLimitWithCancelAction(std::function<void()> cancelAction) {
+  return AppScheduller::sharedAppScheduller()->alertOpenLimitWithCancelAction(std::move(cancelAction));
+}
 
 bool NVXAppDelegate::applicationHandleOpenURL(platform::ui::Application&, const std::string& url) {
   isSYT_ = true;

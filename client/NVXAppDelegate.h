@@ -183,6 +183,7 @@ class NVXAppDelegate : public platform::ui::ApplicationDelegate,
   // The request router's shared handler: whether it serves another app now, and its return.
   bool isOtherAppLaunching() override;
   void returnToCallingApp(bool failed) override;
+  bool alertOpenLimitWithCancelAction(std::function<void()> cancelAction) override;
   std::shared_ptr<platform::ui::ViewController> homeViewController() override { return home(); }
 
   // --- reader::ReaderHost ---

@@ -239,6 +239,19 @@ IdentityShape IdentityShape::largeTransferChange() {
                         {Source::Fixed, "debug", "1"}});
 }
 
+IdentityShape IdentityShape::largeTransferPartner(std::string chncode, std::string bkcustid, std::string bkcustlev) {
+  auto blank = [](const std::string& v) { return v.find_first_not_of(" \t\r\n") == std::string::npos; };
+  std::vector<Slot> slots{slot(Source::Uid, "uid"), slot(Source::Vercode, "vercode"), slot(Source::Busid, "busid"),
+                          slot(Source::LoginName, "mobile")};
+  if (!blank(chncode)) slots.push_back({Source::Fixed, "chncode", std::move(chncode)});
+  if (!blank(bkcustid)) slots.push_back({Source::Fixed, "bkcustid", std::move(bkcustid)});
+  slots.push_back(slot(Source::UserToken, "userToken"));
+  if (!blank(bkcustlev)) slots.push_back({Source::Fixed, "bkcustlev", std::move(bkcustlev)});
+  slots.push_back(slot(Source::ReaderTerminal, "termid"));
+  slots.push_back(slot(Source::Rest, {}));
+  return IdentityShape(std::move(slots));
+}
+
 IdentityShape IdentityShape::tokenInAddress() {
   return IdentityShape({slot(Source::Rest, {}), {Source::UserToken, "userToken", {}, true}, {Source::Uid, "uid", {}, true},
                         {Source::Vercode, "vercode", {}, true}});

@@ -147,6 +147,10 @@ class IdentityShape {
   // terminal), busid, mobile, chncode "NUVEXA", bkcustid (the user id), the card's fields,
   // curcode "156", debug "1".
   static IdentityShape largeTransferChange();
+  // The large-transfer calls of a partner channel (a GET): uid, vercode, busid, mobile, chncode,
+  // bkcustid (escaped by the caller), userToken, bkcustlev, termid (the reader in use), the call's
+  // fields; a partner value that is blank is left out.
+  static IdentityShape largeTransferPartner(std::string chncode, std::string bkcustid, std::string bkcustlev);
   // The requests of repayment without a card: busid, custid (the user id), custlev "00", termid
   // (the virtual terminal), mobile, userToken, the wallet marker "wallet" "100", series (the
   // serial given, taken from the counter by the caller), uid, vercode, then the request's fields.

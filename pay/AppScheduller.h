@@ -65,6 +65,9 @@ class AppScheduller : public platform::ui::AlertViewDelegate, public std::enable
   virtual std::optional<FuncNoClassMap> funcNoClassMap() const { return std::nullopt; }
   // Returns to the calling app: true when its URL was opened.
   virtual bool callback();
+  // The amount-limit alert a pay screen asks for when a payment of a served call is above the
+  // card's limit (cancelAction on its cancel button); false when this handler has none to show.
+  virtual bool alertOpenLimitWithCancelAction(std::function<void()> /*cancelAction*/) { return false; }
 
   // Whether the text of url contains text (also true when there is no url text).
   bool isAdaptScheme(std::string_view text) const;

@@ -21,6 +21,7 @@
 #include "reader/DHSwiperController.h"
 #include "sim/Addresses.h"
 #include "sim/SimStandins.h"
+#include "standin/mainapi/BankAppRoutes.h"
 
 namespace nvx::sim {
 namespace {
@@ -400,6 +401,23 @@ bool Simulator::perform(const std::string& raw) {
       if (!standins_->unplugReader()) fail("nothing is plugged");
     } else if (auto status = standins_->swipe(); !status) {
       fail(status.message());
+    }
+    watch();
+    return true;
+  }
+  if (verb == "bankapp") {
+    // The partner bank's app calls the client for its customer with a function number ("2" by
+    // default), its message enciphered and signed as the bank does; the bank app is installed, so
+    // the client can return to it.
+    if (!standins_) {
+      fail("bankapp: no stand-ins in this session");
+      return true;
+    }
+    standin::BankAppCall call;
+    if (!arg.empty()) call.funcNo = arg;
+    platform::UrlOpener::shared().setOpenable("mpbanknvx", true);
+    if (!platform::ui::LifecycleDriver::openURL(standin::bankAppUrl(standins_->mainApi(), call))) {
+      out_ << "* the client did not take the URL\n";
     }
     watch();
     return true;

@@ -324,6 +324,36 @@ void TransferOperations::getFeeWithBusid(const std::string& busid, const std::op
   feeRulesByChannelRequest(busid, channel).call<std::vector<CheckRule>>(readFeeRules, std::move(done));
 }
 
+MainApiRequest TransferOperations::partnerRequest(const std::string& busid, const QueryTransParams& params) {
+  auto request = MainApiRequest::get(
+      "queryTrans", IdentityShape::largeTransferPartner(params.chncode.value_or(""),
+                                                        StringsTool::encodeURL(params.bkcustid.value_or("")),
+                                                        params.bkcustlev.value_or("")));
+  request.busid(busid);
+  if (busid == kLargeOpenBusid) {
+    request.query("ebkname", params.ebkname.value_or(""))
+        .query("ebkcode", params.ebkcode.value_or(""))
+        .query("blname", params.blname.value_or(""))
+        .query("pan", params.pan.value_or(""));
+  } else if (busid == kLargeDeleteBusid) {
+    request.query("pan", params.pan.value_or(""));
+  } else if (busid == kLargeListBusid) {
+    request.query("rownum", StringsTool::encodeURL(params.rownum.value_or("0")));
+  }
+  request.spinner();
+  return request;
+}
+
+void TransferOperations::queryTransWithBusid(const std::string& busid, const QueryTransParams& params,
+                                             ReplyCallback<PartnerAnswer> done) {
+  partnerRequest(busid, params).call<PartnerAnswer>(
+      [](const ServerReply& reply) -> std::optional<PartnerAnswer> {
+        auto data = readData(reply);
+        return PartnerAnswer{QueryTrans::initWithJson(data ? *data : Json()), reply.message()};
+      },
+      std::move(done));
+}
+
 void TransferOperations::queryRemitLimits(ReplyCallback<RemitLimits> done) {
   MainApiRequest::get("getParameter", Identity::Plain)
       .query("key", "MNHK0")

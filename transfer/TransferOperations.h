@@ -56,6 +56,12 @@ struct LargeTransferThreshold {
   std::optional<int64_t> thresholdFen;
 };
 
+// A partner-channel answer: the model of its data (empty without data) and the server's own text.
+struct PartnerAnswer {
+  QueryTrans trans;
+  std::string serverText;
+};
+
 class TransferOperations {
  public:
   static constexpr const char* kTransferInquiryBusid = "M50010";
@@ -135,6 +141,17 @@ class TransferOperations {
   static MainApiRequest feeRulesByChannelRequest(const std::string& busid, const std::optional<std::string>& channel);
   static void getFeeWithBusid(const std::string& busid, const std::optional<std::string>& channel,
                               ReplyCallback<std::vector<CheckRule>> done);
+
+  // --- the bank app's partner channel ---
+  static constexpr const char* kPartnerChannel = "9002MB";
+  static constexpr const char* kPartnerFeeChannel = "90CNMB";
+  // The large-transfer calls of a partner channel ("queryTrans" as a GET): params' chncode,
+  // bkcustid (escaped here), bkcustlev, blank ones left out; for M20021 ebkname, ebkcode, blname
+  // and pan as given (the caller escapes the names), for M30030 pan, for M50030 rownum ("0"
+  // without one).
+  static MainApiRequest partnerRequest(const std::string& busid, const QueryTransParams& params);
+  static void queryTransWithBusid(const std::string& busid, const QueryTransParams& params,
+                                  ReplyCallback<PartnerAnswer> done);
 
   // The remittance limits ("MNHK0", "0001": "tip|min|max" in yuan).
   static void queryRemitLimits(ReplyCallback<RemitLimits> done);

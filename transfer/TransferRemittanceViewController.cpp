@@ -2,6 +2,7 @@
 
 #include "app/ui/ButtonCreater.h"
 #include "app/ui/ButtonExt.h"
+#include "app/ui/HudExt.h"
 #include "core/session/User.h"
 #include "core/text/StringsTool.h"
 #include "net/DataStatistics.h"
@@ -27,7 +28,7 @@ using platform::Json;
 using platform::Strings;
 using platform::ui::Rect;
 
-constexpr platform::ui::Color kLinkBlue{0, 0, 1, 1};
+constexpr platform::ui::Color kFormLinkBlue{0, 0, 1, 1};
 constexpr Rect kFieldFrame{110, 8, 200, 30};
 
 std::string withoutSpaces(std::string_view text) {
@@ -126,7 +127,7 @@ std::shared_ptr<platform::ui::View> TransferRemittanceViewController::footerView
   });
   footer->addSubview(selectButton_);
   footer->addSubview(formLabel(Rect{34, 0, 250, 30}, localized("已阅读并接受"), 14));
-  footer->addSubview(ButtonExt::buttonWithFrame(Rect{115, 0, 230, 30}, localized(kAgreementLink), kLinkBlue, 14, this,
+  footer->addSubview(ButtonExt::buttonWithFrame(Rect{115, 0, 230, 30}, localized(kAgreementLink), kFormLinkBlue, 14, this,
                                                 [weak](platform::ui::Control&) {
                                                   if (auto me = weak.lock()) me->goToBusinessIntroduction();
                                                 }));
@@ -142,14 +143,18 @@ void TransferRemittanceViewController::httpRequest() {
     auto me = weak.lock();
     if (!me) return;
     if (reply.isOk()) {
-      me->checkRuleArray_ = std::move(reply).data();
-      me->commission(me->amountText());
-      me->reloadForm();
+      me->setCheckRuleArray(std::move(reply).data());
     } else {
       me->checkRuleArray_.clear();
       if (reply.shouldPrompt()) me->showPrompt(reply.text());
     }
   });
+}
+
+void TransferRemittanceViewController::setCheckRuleArray(std::vector<CheckRule> rules) {
+  checkRuleArray_ = std::move(rules);
+  commission(amountText());
+  reloadForm();
 }
 
 void TransferRemittanceViewController::getReceiveItemMaxMoneysWithBusId(const std::string& busId) {
@@ -215,7 +220,7 @@ std::vector<FormSection> TransferRemittanceViewController::formSections() {
   sections.push_back(std::move(payee));
 
   FormSection money;
-  auto rules = ButtonExt::buttonWithFrame(Rect{220, 0, 80, 32}, localized(kFeeRules), kLinkBlue, 16, this,
+  auto rules = ButtonExt::buttonWithFrame(Rect{220, 0, 80, 32}, localized(kFeeRules), kFormLinkBlue, 16, this,
                                           [weak](platform::ui::Control&) {
                                             if (auto me = weak.lock()) me->check();
                                           });
@@ -321,6 +326,38 @@ void TransferRemittanceViewController::fieldEnded(FormField& field) {
   }
   paymentNumber_ = digits;
   field.textField()->setText(StringsTool::cardNumberFieldEndEditing(digits));
+}
+
+std::optional<bool> TransferRemittanceViewController::shouldBeginEditing(platform::ui::TextField& field) {
+  if (accountFixed_ && &field == account_->textField().get()) return false;
+  return BusinessFormViewController::shouldBeginEditing(field);
+}
+
+bool TransferRemittanceViewController::holds(const FormSection& section, const std::shared_ptr<FormField>& field) {
+  return std::any_of(section.rows.begin(), section.rows.end(), [&](const FormRow& row) { return row.field == field; });
+}
+
+void TransferRemittanceViewController::fixPartnerBank(const Reply<std::vector<BankInfos>>& reply,
+                                                      const std::string& bankCode, const std::string& noBank) {
+  if (reply.isOk()) {
+    for (const auto& bank : reply.data()) {
+      if (bank.bankCode() != bankCode) continue;
+      const std::string account = account_->textField()->text();
+      const std::string reAccount = reAccount_->textField()->text();
+      const std::string name = name_->textField()->text();
+      cbvcd(nullptr, std::make_shared<BankInfos>(bank));
+      isSelectHistory_ = true;
+      account_->textField()->setText(account);
+      reAccount_->textField()->setText(reAccount);
+      name_->setValue(name);
+      reloadForm();
+      return;
+    }
+  }
+  // Without its bank the partner's business cannot be done here: the caller hears of it at once.
+  const bool listed = reply.isOk() && !reply.data().empty();
+  HudExt::prompt(listed ? noBank : reply.isOk() || reply.text().empty() ? Strings::localized("Error_Data") : reply.text());
+  AppScheduller::sharedAppScheduller()->callback();
 }
 
 // --- choosers ----------------------------------------------------------------------------------

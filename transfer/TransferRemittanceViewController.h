@@ -95,12 +95,14 @@ class TransferRemittanceViewController : public BusinessFormViewController,
 
   // --- actions ---
   void buttonSelected();
-  void gotoBankCardNumberListView();
-  void historyTransferInfo();
+  virtual void gotoBankCardNumberListView();
+  virtual void historyTransferInfo();
   void goToBusinessIntroduction();
-  void check();
+  virtual void check();
   // Builds the hand-off dictionary, then lets a derived screen add its keys.
   platform::Json getVeriftBillInfo();
+  // Takes new fee rules and prices the amount again.
+  void setCheckRuleArray(std::vector<CheckRule> rules);
   void setBeforePushVerityCtrlExecutor(std::function<void(platform::Json& pushDic)> executor) {
     beforePushVerityCtrlExecutor_ = std::move(executor);
   }
@@ -135,8 +137,21 @@ class TransferRemittanceViewController : public BusinessFormViewController,
   void handOff(const platform::Json& inquiry) override;
   void fieldEnded(FormField& field) override;
 
+  // The fee rules the form prices the modes by (the service's own: every rule of the fee query).
+  virtual void httpRequest();
+  // A recent payee's card needs no second entry.
+  void setIsSelectHistory(bool on) { isSelectHistory_ = on; }
+  // A partner's payee account is chosen, never typed.
+  void setAccountFixed(bool on) { accountFixed_ = on; }
+  std::optional<bool> shouldBeginEditing(platform::ui::TextField& field) override;
+  // Whether a section holds the field.
+  static bool holds(const FormSection& section, const std::shared_ptr<FormField>& field);
+  // A partner's own bank, fixed as the payee bank from the answer to a bank list: the bank with
+  // the code becomes the form's with its modes, and the payee shown stays; without it (or without
+  // a list) the prompt (noBank, or the failure's text) and the return to the calling app.
+  void fixPartnerBank(const Reply<std::vector<BankInfos>>& reply, const std::string& bankCode, const std::string& noBank);
+
  private:
-  void httpRequest();
   void getReceiveItemMaxMoneys() { getReceiveItemMaxMoneysWithBusId(TransferOperations::kTransferInquiryBusid); }
   // The server's day limit for the amount (the reply read on the main thread).
   void cardQuery(const std::string& amountYuan, ReplyCallback<platform::Json> done);
@@ -162,6 +177,7 @@ class TransferRemittanceViewController : public BusinessFormViewController,
   std::shared_ptr<BankAccount> bankAccount_;
   bool isSelectBank_ = false;
   bool isSelectHistory_ = false;
+  bool accountFixed_ = false;
   bool selectButtonCheck_ = true;
   int transferMode_ = 0;
   std::vector<CheckRule> checkRuleArray_;

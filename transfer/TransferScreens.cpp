@@ -2,6 +2,16 @@
 
 #include "core/shell/ScreenRegistry.h"
 #include "transfer/AddBankAccountViewController.h"
+#include "transfer/CMBAppScheduller.h"
+#include "transfer/CMBChooseBankAccountViewController.h"
+#include "transfer/CMBLimitApplyServiceViewController.h"
+#include "transfer/CMBLimitServiceOpenViewController.h"
+#include "transfer/CMBSwipeTransferViewController.h"
+#include "transfer/CMBTransferViewController.h"
+#include "transfer/CMBUnbinderViewController.h"
+#include "transfer/CMBWaitViewControler.h"
+#include "transfer/DYTransferRemittanceViewController.h"
+#include "transfer/DYTransferViewController.h"
 #include "transfer/CheckRuleViewController.h"
 #include "transfer/ChooseBankAccountViewController.h"
 #include "transfer/ChooseBankViewController.h"
@@ -39,6 +49,19 @@ void registerScreens() {
   add<TransferFeeRuleViewController>();
   add<TransferProtocolViewController>();
   add<TransferBigProtocolViewController>();
+  // The partner banks' screens, and the bank app's calls joining the router (asked before the
+  // regional bank's).
+  add<CMBWaitViewControler>();
+  add<CMBTransferViewController>();
+  add<CMBSwipeTransferViewController>();
+  add<CMBChooseBankAccountViewController>();
+  add<CMBUnbinderViewController>();
+  add<CMBUnbinderSuccessViewController>();
+  add<CMBLimitApplyServiceViewController>();
+  add<CMBLimitServiceOpenViewController>();
+  add<DYTransferRemittanceViewController>();
+  add<DYTransferViewController>();
+  CMBAppScheduller::registerHandler();
 }
 
 }  // namespace nvx::transfer

@@ -1,4 +1,5 @@
 // Every feature's routes join the main-API stand-in here: one line per feature.
+#include "standin/mainapi/BankAppRoutes.h"
 #include "standin/mainapi/HomeRoutes.h"
 #include "standin/mainapi/InsuranceRoutes.h"
 #include "standin/mainapi/InstalmentRoutes.h"
@@ -57,6 +58,7 @@ void addAllRoutes(MainApiStandin& server) {
   standin::addRepayRoutes(server);
   standin::addWalletRoutes(server);
   standin::addRecordsRoutes(server);
+  standin::addBankAppRoutes(server);
   standin::addInstalmentRoutes(server);
   standin::addOutletRoutes(server);
 }

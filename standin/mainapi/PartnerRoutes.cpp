@@ -11,20 +11,7 @@
 
 namespace standin {
 
-namespace {
-
-using platform::Json;
-using Call = MainApiStandin::RouteContext;
-
-constexpr std::string_view kNotBound = "1089";
-constexpr std::string_view kNoUser = "1002";
-constexpr std::string_view kUnknownChannel = "3101";
-constexpr std::string_view kBadSign = "3102";
-constexpr std::string_view kReplayed = "3103";
-constexpr std::string_view kUndecipherable = "3104";
-constexpr std::string_view kPartnerNoSuchInquiry = "3002";
-constexpr std::string_view kPaid = "3005";
-constexpr const char* kMerchantName = "测试商户";
+namespace partner_crypto {
 
 std::string base64(std::string_view bytes) {
   std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
@@ -89,6 +76,25 @@ std::optional<std::string> crypt(const std::string& key, std::string_view input,
   out.resize(static_cast<size_t>(n + tail));
   return encrypt ? std::string(reinterpret_cast<const char*>(iv), 16) + out : out;
 }
+
+}  // namespace partner_crypto
+
+namespace {
+
+using namespace partner_crypto;
+
+using platform::Json;
+using Call = MainApiStandin::RouteContext;
+
+constexpr std::string_view kNotBound = "1089";
+constexpr std::string_view kNoUser = "1002";
+constexpr std::string_view kUnknownChannel = "3101";
+constexpr std::string_view kBadSign = "3102";
+constexpr std::string_view kReplayed = "3103";
+constexpr std::string_view kUndecipherable = "3104";
+constexpr std::string_view kPartnerNoSuchInquiry = "3002";
+constexpr std::string_view kPaid = "3005";
+constexpr const char* kMerchantName = "测试商户";
 
 HttpStandin::Reply paramsVerify(Call& call) {
   auto& state = call.feature<PartnerState>();
@@ -213,12 +219,6 @@ void addPartnerRoutes(MainApiStandin& server) {
       return call.error(kNotBound, "未绑定账户");
     }
     return call.ok();
-  });
-  server.addRoute("zhaoHangVerify", [](Call& call) {
-    if (call.fieldOr("sResponseXml").empty()) return call.error(MainApiStandin::kBadRequest, "参数错误");
-    auto& reply = call.feature<PartnerState>().zhaoHangReply;
-    if (!reply) return call.error(kBadSign, "报文验证失败");
-    return call.ok(*reply);
   });
   auto lock = server.lock();
   judgeMerchantBills(server);

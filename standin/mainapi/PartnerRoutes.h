@@ -4,7 +4,7 @@
 //     under the channel's key); "userVerifyBind/<orgId>" and "thirdPartyVerifyBind" name the
 //     account bound to the partner's user and open a session for it ("1089" none bound, "1002"
 //     no such user); "thirdPartyRediectRegiste/<loginName>" binds a logged-in account;
-//     "thirdPartyUnbind" releases a binding; "zhaoHangVerify" answers what a test scripts;
+//     "thirdPartyUnbind" releases a binding (the bank app's "zhaoHangVerify" is in BankAppRoutes);
 //   - merchant checkouts: "createBill" keeps the merchant's bill; the bill inquiry M50005 and the
 //     commit M20013 of such a bill are judged here (the amount billed in fen, the serial number
 //     issued, one payment per bill); other bills go to the rules that were there before.
@@ -14,6 +14,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/foundation/Json.h"
@@ -46,10 +47,18 @@ struct PartnerState {
   // The merchant bills by bill number, and the query fields of every bill creation.
   std::map<std::string, Bill> bills;
   std::vector<std::map<std::string, std::string>> billRequests;
-  // The answer of "zhaoHangVerify" (refused while nothing is set).
-  std::optional<platform::Json> zhaoHangReply;
   int issued = 0;
 };
+
+// The partner channels' ciphers: Base64, HMAC-SHA256 as lower-case hex, AES-256-CBC with the
+// 16-byte IV in front of the cipher text (nothing for a key that is not 32 bytes or a text that
+// does not decrypt).
+namespace partner_crypto {
+std::string base64(std::string_view bytes);
+std::optional<std::string> unbase64(std::string_view text);
+std::string hmacHex(const std::string& key, std::string_view data);
+std::optional<std::string> crypt(const std::string& key, std::string_view input, bool encrypt);
+}  // namespace partner_crypto
 
 void addPartnerRoutes(MainApiStandin& server);
 // "createBill" for a merchant's order (version "20060301"; the route itself dispatches by the order's kind).

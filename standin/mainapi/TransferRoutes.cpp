@@ -327,8 +327,10 @@ void addTransferRoutes(MainApiStandin& server) {
     }
     if (auto code = call.field("bankCode"); code && !code->empty()) {
       Json one = Json::array();
-      for (const auto& b : *list) {
-        if (b.is_object() && b.value("bankcode", std::string()) == *code) one.push_back(b);
+      for (const Json* source : std::initializer_list<const Json*>{list, &state.banksByCodeOnly}) {
+        for (const auto& b : *source) {
+          if (b.is_object() && b.value("bankcode", std::string()) == *code) one.push_back(b);
+        }
       }
       return call.ok(one);
     }
@@ -339,7 +341,10 @@ void addTransferRoutes(MainApiStandin& server) {
     auto& state = call.feature<TransferState>();
     if (call.segments().size() < 2) return call.error(MainApiStandin::kBadRequest, "缺少类型");
     const std::string& type = call.segments()[1];
-    if (type == "0") return call.ok(state.feeRules);
+    if (type == "0") {
+      auto channel = state.feeRulesByChannel.find(call.fieldOr("channel"));
+      return call.ok(channel != state.feeRulesByChannel.end() ? channel->second : state.feeRules);
+    }
     for (const auto& r : state.feeRules) {
       if (r.is_object() && r.contains("feeId") && platform::json::asText(r["feeId"]) == type) return call.ok(r);
     }

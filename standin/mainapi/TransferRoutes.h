@@ -57,6 +57,10 @@ struct TransferState {
   std::map<std::string, platform::Json> banksOfBusiness;
   // The fee rules, each with "feeId" ("1" common, "2" batch, "3" payment).
   platform::Json feeRules;
+  // The fee rules of a fee channel ("getFee/0" with "channel"); a channel not listed gets feeRules.
+  std::map<std::string, platform::Json> feeRulesByChannel;
+  // Banks found only by their code (a partner's own bank), whatever the business.
+  platform::Json banksByCodeOnly = platform::Json::array();
   // The fee of a transfer bill, computed by the common rule: rate per mille, bounds in fen.
   int64_t ratePerMille = 1;
   int64_t minFeeFen = 200;

@@ -1,0 +1,341 @@
+// The bank app's business screens against the stand-in: receiving into the customer's own
+// account, the unbinding, the large-transfer cards of the bank's channel, the amount-limit offer
+// of a served call; and the regional bank's transfer screens.
+#include <gtest/gtest.h>
+
+#include "core/text/StringsTool.h"
+#include "pay/ThirdPartyAppScheduller.h"
+#include "pay/testing/SwipeAndPin.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Strings.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/TextField.h"
+#include "standin/StandinFixture.h"
+#include "transfer/CMBChooseBankAccountViewController.h"
+#include "transfer/CMBLimitApplyServiceViewController.h"
+#include "transfer/CMBLimitServiceOpenViewController.h"
+#include "transfer/CMBSwipeTransferViewController.h"
+#include "transfer/CMBTransferViewController.h"
+#include "transfer/CMBUnbinderViewController.h"
+#include "transfer/DYTransferRemittanceViewController.h"
+#include "transfer/DYTransferViewController.h"
+#include "transfer/VeriftBillViewController.h"
+#include "transfer/testing/BankAppTestFixture.h"
+
+namespace nvx {
+namespace {
+
+using platform::Json;
+using platform::Strings;
+using Scripted = standin::MainApiStandin::Scripted;
+
+class BankAppScreensTest : public testing::BankAppTestFixture {
+ protected:
+  void type(FormField& field, const std::string& text) {
+    field.textField()->setText("");
+    auto typed = inspector().type(*field.textField(), text);
+    ASSERT_TRUE(typed.isOk()) << typed.message();
+  }
+  std::shared_ptr<VeriftBillViewController> confirm(TransferRemittanceViewController& form) {
+    form.closeKeyboards();
+    settle();
+    if (!form.nextButton()->tap()) return nullptr;
+    return awaitTop<VeriftBillViewController>();
+  }
+  std::vector<standin::BankAppState::Card> cards() { return bankApp().cards[kCustomer]; }
+  void addCard(const std::string& pan, const std::string& status) {
+    auto lock = server->lock();
+    server->feature<standin::BankAppState>().cards[kCustomer].push_back({pan, "王五", "中国建设银行", status});
+  }
+  std::string queryValue(std::string_view method, std::string_view key) {
+    if (auto r = lastRequestTo(method)) {
+      for (const auto& f : r->queryFields) {
+        if (f.first == key) return f.second;
+      }
+    }
+    return "<none>";
+  }
+  std::shared_ptr<CMBLimitApplyServiceViewController> openCardList() {
+    bindCustomer();
+    User::currentUser().setLoginName(kLoginName);
+    User::currentUser().setUserToken(kUserToken);
+    auto list = CMBLimitApplyServiceViewController::create();
+    CMBBodyBody body = CMBBodyBody::parseParam("<UserID>CMBU001</UserID><UserType>02</UserType>");
+    list->setBusinessBody(body);
+    const size_t before = calls("queryTrans");
+    push(list);
+    awaitReply([&] { return calls("queryTrans") > before && !list->tableview()->isHidden(); });
+    pump([] { return false; }, 1);
+    return list;
+  }
+};
+
+TEST_F(BankAppScreensTest, ReceivingPaysIntoTheChosenOwnAccountAtTheBank) {
+  bindCustomer();
+  ASSERT_TRUE(call(function("3")));
+  auto form = awaitTop<CMBSwipeTransferViewController>();
+  ASSERT_TRUE(form);
+  ASSERT_TRUE(awaitReply([&] { return form->isSelectBank(); }));
+  settle();
+  // The bank "308" of 17Q's list; its modes show.
+  EXPECT_EQ(form->bankInfos()->bankCode(), "308");
+  EXPECT_EQ(form->offeredModes(), std::vector<int>{TransferRemittanceViewController::kCommon});
+  EXPECT_EQ(StringsTool::clearCardNumber(form->accountField()->textField()->text()), "6225880000000001");
+  // The account is not typed: it is chosen from the customer's accounts.
+  EXPECT_FALSE(form->accountField()->textField()->becomeFirstResponder());
+  ASSERT_TRUE(inspector().tapCellWithText("卡号").isOk());
+  auto list = awaitTop<CMBChooseBankAccountViewController>();
+  ASSERT_TRUE(list);
+  ASSERT_TRUE(inspector().tapCellWithText("6225 88 **** 0002").isOk());
+  ASSERT_TRUE(pump([&] { return top() == form; }, 2));
+  EXPECT_EQ(form->bankAccount(), "6225880000000002");
+
+  ASSERT_NO_FATAL_FAILURE(type(*form->amountField(), "50"));
+  auto page = confirm(*form);
+  ASSERT_TRUE(page);
+  const Json& info = page->initInfo();
+  EXPECT_EQ(info.value("billno", ""), "6225880000000002");
+  EXPECT_EQ(info.value("queryfee_busid", ""), "17Q");
+  EXPECT_EQ(info.value("submit_busid", ""), "17R");
+  EXPECT_EQ(info.value("chncode", ""), "9002MB");
+  EXPECT_EQ(info.value("bkcustid", ""), kCustomer);
+  EXPECT_EQ(info.value("bkcustlev", ""), "02");
+}
+
+TEST_F(BankAppScreensTest, WithoutTheBanksOwnBankInTheListTheCallReturnsToTheBank) {
+  bindCustomer();
+  {
+    auto lock = server->lock();
+    server->feature<standin::TransferState>().banksOfBusiness["17Q_1"] = server->feature<standin::TransferState>().banks;
+  }
+  ASSERT_TRUE(call(function("3")));
+  ASSERT_TRUE(awaitTop<CMBSwipeTransferViewController>());
+  // The prompt, then the return (the prompt stays its two seconds over the home screen).
+  ASSERT_TRUE(pump([&] { return prompt() == std::optional<std::string>(CMBSwipeTransferViewController::kNoBank); }, 5));
+  ASSERT_TRUE(pump([&] { return !opened().empty(); }, 5));
+  EXPECT_EQ(opened(), std::vector<std::string>{kReturnUrl});
+}
+
+TEST_F(BankAppScreensTest, UnbindingAsksFirstReleasesTheBindingAndItsSuccessReturnsToTheBank) {
+  bindCustomer();
+  ASSERT_TRUE(call(function("11")));
+  auto screen = awaitTop<CMBUnbinderViewController>();
+  ASSERT_TRUE(screen);
+  ASSERT_TRUE(inspector().tap("解除").isOk());
+  ASSERT_TRUE(inspector().topAlert());
+  EXPECT_EQ(inspector().topAlert()->message(), "确认解除诺维萨账户绑定?");
+  ASSERT_TRUE(inspector().answerAlert("取消").isOk());
+  EXPECT_EQ(calls("thirdPartyUnbind"), 0u);
+
+  ASSERT_TRUE(inspector().tap("解除").isOk());
+  ASSERT_TRUE(inspector().answerAlert("确定").isOk());
+  auto success = awaitTop<CMBUnbinderSuccessViewController>();
+  ASSERT_TRUE(success);
+  EXPECT_TRUE(inspector().byText("已成功解除诺维萨账户的绑定"));
+  {
+    auto lock = server->lock();
+    EXPECT_EQ(server->feature<standin::PartnerState>().bindings.count(kCustomer), 0u);
+  }
+  success->backButtonPressed();
+  EXPECT_EQ(opened(), std::vector<std::string>{kReturnUrl});
+  EXPECT_FALSE(User::currentUser().isLogined());
+}
+
+TEST_F(BankAppScreensTest, UnbindingWithoutTheCustomerSendsNothingAndTheAlertReturnsToTheCaller) {
+  bindCustomer();
+  ASSERT_TRUE(call(function("2")));
+  ASSERT_TRUE(awaitTop<CMBTransferViewController>());
+  // Opened with no body (another partner's function "11").
+  auto screen = push(CMBUnbinderViewController::create());
+  // Once the call's own requests have settled (their spinner takes no taps).
+  ASSERT_TRUE(pump([&] { return inspector().tap("解除").isOk(); }, 5));
+  ASSERT_TRUE(inspector().answerAlert("确定").isOk());
+  auto alert = awaitAlert(2);
+  ASSERT_TRUE(alert);
+  EXPECT_EQ(calls("thirdPartyUnbind"), 0u);
+  ASSERT_TRUE(inspector().answerAlert("确定").isOk());
+  EXPECT_EQ(opened(), std::vector<std::string>{kReturnUrl});
+}
+
+TEST_F(BankAppScreensTest, TheCardListShowsEachStateAndClosingAsksFirstThenReloads) {
+  addCard("6222000000000001", "1");
+  addCard("6222000000000002", "2");
+  addCard("6222000000000009", "9");
+  addCard("6222000000000000", "0");
+  auto list = openCardList();
+  ASSERT_EQ(list->accountArr().size(), 4u);
+  EXPECT_EQ(queryValue("queryTrans", "chncode"), "9002MB");
+  EXPECT_EQ(queryValue("queryTrans", "bkcustid"), kCustomer);
+  EXPECT_EQ(queryValue("queryTrans", "bkcustlev"), "02");
+  for (const char* state : {"已开通", "审核中", "开通失败", "已关闭"}) EXPECT_TRUE(inspector().byText(state)) << state;
+  // Only the opened card closes and the failed one deletes.
+  EXPECT_TRUE(inspector().byText("关闭"));
+  EXPECT_TRUE(inspector().byText("删除"));
+
+  ASSERT_TRUE(inspector().tap("关闭").isOk());
+  ASSERT_TRUE(inspector().topAlert());
+  ASSERT_TRUE(inspector().answerAlert("取消").isOk());
+  EXPECT_EQ(cards().size(), 4u);
+  ASSERT_TRUE(inspector().tap("关闭").isOk());
+  ASSERT_TRUE(inspector().answerAlert("关闭").isOk());
+  ASSERT_TRUE(awaitReply([&] { return prompt() == std::optional<std::string>("删除成功"); }));
+  EXPECT_EQ(cards().size(), 3u);
+  const size_t lists = calls("queryTrans");
+  platform::RunLoop::main().advance(0.4);
+  EXPECT_EQ(calls("queryTrans"), lists);
+  platform::RunLoop::main().advance(0.2);
+  ASSERT_TRUE(awaitReply([&] { return list->accountArr().size() == 3u; }));
+}
+
+TEST_F(BankAppScreensTest, OpeningChecksTheFormThenTheCardsBankAndShowsTheServersWordsBeforeGoingBack) {
+  auto list = openCardList();
+  ASSERT_TRUE(inspector().tap("大额转账业务开通").isOk());
+  auto form = awaitTop<CMBLimitServiceOpenViewController>();
+  ASSERT_TRUE(form);
+  settle();
+  ASSERT_TRUE(form->nextButton()->tap());
+  EXPECT_EQ(prompt(), "请选择转出银行！");
+
+  BankInfos bank;
+  bank.setBankName("中国工商银行");
+  bank.setBankCode("01020000");
+  form->cbvcd(nullptr, std::make_shared<BankInfos>(bank));
+  platform::RunLoop::main().advance(3);
+  ASSERT_NO_FATAL_FAILURE(type(*form->bankAccountTf(), "622202123"));
+  form->closeKeyboards();
+  ASSERT_TRUE(form->nextButton()->tap());
+  EXPECT_EQ(prompt(), "请输入正确的银行卡卡号！");
+  platform::RunLoop::main().advance(2.1);
+  EXPECT_TRUE(form->bankAccountTf()->textField()->isFirstResponder());
+
+  // A card number that passes the check digit.
+  const std::string pan = "6222021234567890128";
+  ASSERT_NO_FATAL_FAILURE(type(*form->bankAccountTf(), pan));
+  ASSERT_NO_FATAL_FAILURE(type(*form->reBankAccountTf(), pan));
+  ASSERT_NO_FATAL_FAILURE(type(*form->accountNameTf(), "王 五&"));
+  form->closeKeyboards();
+  platform::RunLoop::main().advance(3);
+  ASSERT_TRUE(form->nextButton()->tap());
+  ASSERT_TRUE(awaitReply([&] { return bankApp().cards[kCustomer].size() == 1u; }))
+      << prompt().value_or("(no prompt)") << " [" << form->bankAccountTf()->textField()->text() << "] ["
+      << form->reBankAccountTf()->textField()->text() << "] [" << form->accountNameTf()->textField()->text() << "] ["
+      << form->bankNameTf()->textField()->text() << "]";
+  // The names went escaped and arrived whole.
+  EXPECT_EQ(cards()[0].name, "王 五&");
+  EXPECT_EQ(cards()[0].bankName, "中国工商银行");
+  EXPECT_EQ(cards()[0].pan, pan);
+  EXPECT_EQ(calls("getbankByCardNo"), 1u);
+  ASSERT_TRUE(pump([&] { return top() == list; }, 3));
+  ASSERT_TRUE(awaitReply([&] { return list->accountArr().size() == 1u; }));
+}
+
+TEST_F(BankAppScreensTest, AnOverLimitTransferOffersTheOpeningAndIsPaidOnceTheCardIsOpened) {
+  ASSERT_NO_FATAL_FAILURE(startBox());
+  bindCustomer();
+  {
+    // The service's own check lets the amount pass (a card of its own channel is opened); the
+    // bank's channel has none.
+    auto lock = server->lock();
+    server->feature<standin::TransferState>().largeCards[kLoginName].push_back(
+        {std::string(standin::fixture::kCardPan), "王五", "中国工商银行", "1", "01020000"});
+  }
+  ASSERT_TRUE(call(function("2")));
+  auto form = awaitTop<CMBTransferViewController>();
+  ASSERT_TRUE(form);
+  ASSERT_TRUE(awaitReply([&] { return form->checkRuleArray().size() == 2u; }));
+  BankInfos bank;
+  bank.setBankName("中国建设银行");
+  bank.setBankCode("01050000");
+  bank.setCommonflag(true);
+  form->cbvcd(nullptr, std::make_shared<BankInfos>(bank));
+  ASSERT_NO_FATAL_FAILURE(type(*form->amountField(), "30000"));
+  auto page = confirm(*form);
+  ASSERT_TRUE(page);
+  ASSERT_TRUE(page->theNextButton()->tap());
+  auto swipe = awaitTop<SwipeViewController>();
+  ASSERT_TRUE(swipe);
+  platform::RunLoop::main().advance(1);
+  ASSERT_TRUE(testing::swipeTypePinAndTapDone(*box, *swipe, pump));
+  auto alert = awaitAlert(30);
+  ASSERT_TRUE(alert);
+  EXPECT_EQ(alert->title(), "温馨提示：");
+  EXPECT_TRUE(bankApp().commits.empty());
+  ASSERT_TRUE(inspector().answerAlert("确定").isOk());
+  ASSERT_TRUE(awaitTop<CMBLimitApplyServiceViewController>());
+  // The card is opened in the bank's channel (as the form would), and the transfer goes through.
+  {
+    auto lock = server->lock();
+    server->feature<standin::BankAppState>().cards[kCustomer].push_back(
+        {std::string(standin::fixture::kCardPan), "王五", "中国工商银行", "1"});
+  }
+  services->navigation->popTo(*page, false);
+  ASSERT_TRUE(page->theNextButton()->tap());
+  swipe = awaitTop<SwipeViewController>();
+  ASSERT_TRUE(swipe);
+  platform::RunLoop::main().advance(1);
+  ASSERT_TRUE(testing::swipeTypePinAndTapDone(*box, *swipe, pump));
+  ASSERT_TRUE(awaitTop<SwipeResultViewController>(60));
+  ASSERT_EQ(bankApp().commits.size(), 1u);
+  EXPECT_EQ(bankApp().commits[0].amountFen, 3000000);
+}
+
+// --- the regional bank ----------------------------------------------------------------------------
+
+TPVerifyDecryptEntity regionalCall(Json bankcards) {
+  return TPVerifyDecryptEntity::fromJson(Json{{"channelNo", "DY0001"},
+                                              {"userId", "DYU1"},
+                                              {"accountName", "李四"},
+                                              {"bankcards", std::move(bankcards)}});
+}
+
+TEST_F(BankAppScreensTest, TheRegionalBanksOwnAccountTransferHandsOverTheFullChosenAccount) {
+  User::currentUser().setLoginName(kLoginName);
+  User::currentUser().setUserToken(kUserToken);
+  auto screen = DYTransferViewController::create();
+  screen->setParamsEntity(regionalCall(Json::array({"6222020000000001", "6222020000000002"})));
+  push(screen);
+  ASSERT_TRUE(awaitReply([&] { return screen->isSelectBank(); }));
+  settle();
+  EXPECT_EQ(screen->bankInfos()->bankCode(), "04986580");
+  EXPECT_EQ(queryValue("getBankListForPay", "busId"), "M50010_1");
+  EXPECT_EQ(screen->accountField()->textField()->text(), "6222 02 **** 0001");
+  EXPECT_EQ(screen->nameField()->textField()->text(), "李四");
+  EXPECT_FALSE(screen->accountField()->textField()->becomeFirstResponder());
+
+  ASSERT_TRUE(inspector().tapCellWithText(Strings::localized("PayeeAccount2")).isOk());
+  EXPECT_TRUE(screen->isPickerShown());
+  ASSERT_TRUE(inspector().tap("6222 02 **** 0002").isOk());
+  EXPECT_FALSE(screen->isPickerShown());
+  EXPECT_EQ(screen->accountField()->textField()->text(), "6222 02 **** 0002");
+
+  ASSERT_NO_FATAL_FAILURE(type(*screen->amountField(), "100"));
+  auto page = confirm(*screen);
+  ASSERT_TRUE(page) << prompt().value_or("(no prompt)");
+  EXPECT_EQ(page->initInfo().value("billno", ""), "6222020000000002");
+  EXPECT_EQ(page->initInfo().value("chncode", ""), "DY0001");
+  EXPECT_EQ(page->initInfo().value("bkcustid", ""), "DYU1");
+}
+
+TEST_F(BankAppScreensTest, TheRegionalTransferNamesTheCallersChannelOnlyForAVerifiedCall) {
+  const struct {
+    bool verified;
+    const char* chncode;
+  } cases[] = {{true, "DY0001"}, {false, "<none>"}};
+  for (const auto& c : cases) {
+    auto form = DYTransferRemittanceViewController::create();
+    if (c.verified) form->setParamsEntity(regionalCall(Json::array()));
+    push(form);
+    ASSERT_TRUE(awaitReply([&] { return form->checkRuleArray().size() == 3u; }));
+    BankInfos bank;
+    bank.setBankName("中国建设银行");
+    bank.setBankCode("01050000");
+    bank.setCommonflag(true);
+    form->cbvcd(nullptr, std::make_shared<BankInfos>(bank));
+    const Json info = form->getVeriftBillInfo();
+    EXPECT_EQ(info.contains("chncode") ? info.value("chncode", "") : std::string("<none>"), c.chncode);
+    services->navigation->popToRoot(false);
+  }
+}
+
+}  // namespace
+}  // namespace nvx

@@ -1,0 +1,118 @@
+#include "transfer/CMBSwipeTransferViewController.h"
+
+#include "app/ui/ButtonExt.h"
+#include "core/text/TextExt.h"
+#include "platform/foundation/Strings.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/NavigationController.h"
+#include "transfer/CMBChooseBankAccountViewController.h"
+#include "transfer/CMBTransferViewController.h"
+#include "transfer/TransferPages.h"
+
+namespace nvx {
+
+std::shared_ptr<CMBSwipeTransferViewController> CMBSwipeTransferViewController::create() {
+  return std::make_shared<CMBSwipeTransferViewController>();
+}
+
+void CMBSwipeTransferViewController::viewDidLoad() {
+  TransferRemittanceViewController::viewDidLoad();
+  requestReceivingBank();
+  setTitle(platform::Strings::localized(kTitle));
+  setIsSelectHistory(true);
+  setAccountFixed(true);
+  std::weak_ptr<CMBSwipeTransferViewController> weak =
+      std::static_pointer_cast<CMBSwipeTransferViewController>(shared_from_this());
+  ruteFeeBtn_ = ButtonExt::buttonWithFrame(platform::ui::Rect{200, 12, 100, 20}, "收费规则",
+                                           platform::ui::Color{0, 0, 1, 1}, 16, this, [weak](platform::ui::Control&) {
+                                             if (auto me = weak.lock()) me->pushToRuteFeeView();
+                                           });
+  bankNameField()->setValue(bankName_);
+  bankAccount_ = businessBody_.firstAccount();
+  accountField()->setValue(bankAccount_.value_or(""));
+  nameField()->setValue(businessBody_.userName.value_or(""));
+  accountNameLb_ = platform::ui::Label::create(platform::ui::Rect{100, 7, 65, 30}, businessBody_.userName.value_or(""));
+  accountNameLb_->setFont(platform::ui::Font::system(16));
+  accountNameLb_->setBackgroundColor(std::nullopt);
+  navigationItem().setRightBarButtonItem(nullptr);
+  setBeforePushVerityCtrlExecutor([weak](platform::Json& pushDic) {
+    if (auto me = weak.lock()) me->updatePushDic(pushDic);
+  });
+  reloadForm();
+}
+
+void CMBSwipeTransferViewController::httpRequest() { cmbtransfer::loadFeeRules(*this, kQueryBusid); }
+
+void CMBSwipeTransferViewController::requestReceivingBank() {
+  std::weak_ptr<CMBSwipeTransferViewController> weak =
+      std::static_pointer_cast<CMBSwipeTransferViewController>(shared_from_this());
+  TransferOperations::queryBanks(std::string(kQueryBusid), [weak](Reply<std::vector<BankInfos>> reply) {
+    if (auto me = weak.lock()) me->fixPartnerBank(reply, kBankCode, platform::Strings::localized(kNoBank));
+  });
+}
+
+void CMBSwipeTransferViewController::pushToRuteFeeView() {
+  auto page = FeeRuleViewController::create();
+  page->setBusid(kQueryBusid);
+  if (auto navigation = navigationController()) navigation->push(page, true);
+}
+
+void CMBSwipeTransferViewController::pushToOpenBigMoney() { cmbtransfer::pushToOpenBigMoney(*this, businessBody_); }
+
+void CMBSwipeTransferViewController::chooseAccount() {
+  auto list = CMBChooseBankAccountViewController::create();
+  list->setBusinessBody(businessBody_);
+  std::weak_ptr<CMBSwipeTransferViewController> weak =
+      std::static_pointer_cast<CMBSwipeTransferViewController>(shared_from_this());
+  list->setSelectBankAccountExcecutor([weak](const std::string& index) {
+    if (auto me = weak.lock()) me->selectedBankAccountIndex(index);
+  });
+  if (auto navigation = navigationController()) navigation->push(list, true);
+}
+
+void CMBSwipeTransferViewController::selectedBankAccountIndex(const std::string& index) {
+  auto accounts = businessBody_.userAccounts().value_or(std::vector<std::string>{});
+  bankAccount_.reset();
+  if (!index.empty() && index.size() < 6 && index.find_first_not_of("0123456789") == std::string::npos) {
+    const size_t at = std::stoul(index);
+    if (at < accounts.size()) bankAccount_ = accounts[at];
+  }
+  accountField()->setValue(bankAccount_.value_or(""));
+  accountNameLb_->setText(nameField()->textField()->text());
+  reloadForm();
+}
+
+std::vector<FormSection> CMBSwipeTransferViewController::formSections() {
+  auto sections = TransferRemittanceViewController::formSections();
+  std::weak_ptr<CMBSwipeTransferViewController> weak =
+      std::static_pointer_cast<CMBSwipeTransferViewController>(shared_from_this());
+  auto choose = [weak] {
+    if (auto me = weak.lock()) me->chooseAccount();
+  };
+  for (auto& section : sections) {
+    if (holds(section, accountField())) {
+      section.rows = {{.label = bankName_, .labelFrame = {20, 7, 120, 30}, .accessory = accountNameLb_, .onSelect = choose},
+                      {.label = "卡号", .labelFrame = {20, 7, 120, 30}, .field = accountField(), .onSelect = choose}};
+      continue;
+    }
+    for (auto& row : section.rows) {
+      if (row.field == amountField()) row.label = "转账金额";
+      if (row.label == localized("手续费")) row.accessory = ruteFeeBtn_;
+    }
+    if (holds(section, amountField())) {
+      section.footer = cmbtransfer::largeTransferNotice(this, [weak] {
+        if (auto me = weak.lock()) me->pushToOpenBigMoney();
+      });
+    }
+  }
+  return sections;
+}
+
+void CMBSwipeTransferViewController::updatePushDic(platform::Json& pushDic) const {
+  std::string account = bankAccount_.value_or("");
+  std::erase(account, ' ');
+  pushDic["billno"] = account;
+  cmbtransfer::addPartnerKeys(pushDic, businessBody_, kQueryBusid, kSubmitBusid);
+}
+
+}  // namespace nvx
