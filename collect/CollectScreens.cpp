@@ -1,5 +1,10 @@
 #include "collect/CollectScreens.h"
 
+#include "collect/ReceivableInfoViewController.h"
+#include "collect/ReceivableViewController.h"
+#include "collect/Scan2DCodeViewController.h"
+#include "core/shell/BusinessScreens.h"
+#include "core/shell/FeatureRegistry.h"
 #include "core/shell/ScreenRegistry.h"
 
 namespace nvx::collect {
@@ -7,12 +12,30 @@ namespace nvx::collect {
 namespace {
 
 template <class Screen>
-[[maybe_unused]] void add() {
+void add() {
   ScreenRegistry::shared().add(Screen::kClassName, [] { return Screen::create(); });
 }
 
+// Home and the message centre open the collection start by name and hand it its item here.
+class CollectReceivableScreens : public ReceivableScreens {
+ public:
+  bool setReceivableItem(platform::ui::ViewController& screen, const std::string& name, const std::string& iid,
+                         int64_t amountFen, int count) override {
+    auto* start = dynamic_cast<ReceivableInfoViewController*>(&screen);
+    if (!start) return false;
+    start->setItem(ReceivableItem{iid, name, amountFen, count, {}});
+    return true;
+  }
+};
+
 }  // namespace
 
-void registerScreens() {}
+void registerScreens() {
+  add<ReceivableInfoViewController>();
+  add<ReceivableViewController>();
+  add<ReceivableRecordViewController>();
+  add<Scan2DCodeViewController>();
+  registerFeature<ReceivableScreens>(std::make_shared<CollectReceivableScreens>());
+}
 
 }  // namespace nvx::collect

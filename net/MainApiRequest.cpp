@@ -257,6 +257,37 @@ IdentityShape IdentityShape::tokenInAddress() {
                         {Source::Vercode, "vercode", {}, true}});
 }
 
+IdentityShape IdentityShape::tokenFirstInAddress() {
+  return IdentityShape({{Source::UserToken, "userToken", {}, true}, {Source::Uid, "uid", {}, true},
+                        {Source::Vercode, "vercode", {}, true}, slot(Source::Rest, {})});
+}
+
+IdentityShape IdentityShape::leadingFieldThenToken(std::string name, std::string value) {
+  return IdentityShape({{Source::Fixed, std::move(name), std::move(value)}, slot(Source::Uid, "uid"),
+                        slot(Source::Vercode, "vercode"), slot(Source::UserToken, "userToken"), slot(Source::Rest, {})});
+}
+
+IdentityShape IdentityShape::tokenAroundFields(std::vector<std::pair<std::string, std::string>> after) {
+  std::vector<Slot> s{slot(Source::UserToken, "userToken"), slot(Source::Rest, {}), slot(Source::Uid, "uid"),
+                      slot(Source::Vercode, "vercode")};
+  for (auto& [name, value] : after) s.push_back({Source::Fixed, std::move(name), std::move(value)});
+  return IdentityShape(std::move(s));
+}
+
+IdentityShape IdentityShape::itemCardUpdate(std::vector<std::pair<std::string, std::string>> after) {
+  std::vector<Slot> s{slot(Source::Uid, "uid"),          slot(Source::Vercode, "vercode"),
+                      slot(Source::UserToken, "userToken"), slot(Source::Rest, {}),
+                      slot(Source::ReaderTerminal, "termid"), slot(Source::Busid, "busid"),
+                      slot(Source::LoginName, "mobile")};
+  for (auto& [name, value] : after) s.push_back({Source::Fixed, std::move(name), std::move(value)});
+  return IdentityShape(std::move(s));
+}
+
+IdentityShape IdentityShape::billPicture() {
+  return IdentityShape({slot(Source::Rest, {}), slot(Source::Vercode, "vercode"), slot(Source::Uid, "uid"),
+                        slot(Source::UserToken, "userToken")});
+}
+
 IdentityShape IdentityShape::tokenQuery() {
   return IdentityShape({{Source::Uid, "uid", {}, true}, {Source::Vercode, "vercode", {}, true},
                         {Source::UserToken, "userToken", {}, true}, slot(Source::Rest, {})});

@@ -158,6 +158,21 @@ class IdentityShape {
   // A form request whose identity stands in its address: userToken, uid, vercode as query
   // segments after the caller's own.
   static IdentityShape tokenInAddress();
+  // The collection calls that name the user by token first in their address (GET and DELETE):
+  // userToken, uid, vercode as query segments, then the caller's own.
+  static IdentityShape tokenFirstInAddress();
+  // A form whose record id leads (the template and account updates): name=value, uid, vercode,
+  // userToken, then the form's fields.
+  static IdentityShape leadingFieldThenToken(std::string name, std::string value);
+  // The collection group list: userToken, the query's fields, uid, vercode, then the given
+  // fields in order.
+  static IdentityShape tokenAroundFields(std::vector<std::pair<std::string, std::string>> after);
+  // A collection item's update before its card payment: uid, vercode, userToken, the item's
+  // fields, termid (the reader), busid, mobile, then the given fields in order.
+  static IdentityShape itemCardUpdate(std::vector<std::pair<std::string, std::string>> after);
+  // The picture of a scanned bill (a GET): the query's own segments, then vercode, uid,
+  // userToken.
+  static IdentityShape billPicture();
   // A request on the user's behalf whose identity stands first in its address: uid, vercode,
   // userToken as query segments (a DELETE's too), then the caller's.
   static IdentityShape tokenQuery();

@@ -14,12 +14,15 @@
 #include "platform/device/Location.h"
 #include "platform/device/UrlOpener.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/media/Camera.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Inspector.h"
 #include "platform/ui/Label.h"
 #include "reader/DHSwiperController.h"
 #include "sim/Addresses.h"
+#include "sim/CodePicture.h"
+#include "standin/mainapi/CollectRoutes.h"
 #include "sim/SimStandins.h"
 #include "standin/mainapi/BankAppRoutes.h"
 
@@ -402,6 +405,40 @@ bool Simulator::perform(const std::string& raw) {
     } else if (auto status = standins_->swipe(); !status) {
       fail(status.message());
     }
+    watch();
+    return true;
+  }
+  if (verb == "scan") {
+    // "scan <text>" ("\n" for a line break) or "scan bill <number> <fen>" (a bill code the
+    // stand-in signs), shown to the camera.
+    std::string text;
+    if (arg.rfind("bill ", 0) == 0) {
+      std::istringstream words(arg.substr(5));
+      std::string number;
+      long long fen = -1;
+      words >> number >> fen;
+      if (number.empty() || fen < 0) {
+        fail("say scan bill <number> <fen>");
+        return true;
+      }
+      text = standin::billCodeText(number, fen);
+    } else {
+      for (size_t i = 0; i < arg.size(); ++i) {
+        if (arg[i] == '\\' && i + 1 < arg.size() && arg[i + 1] == 'n') {
+          text += '\n';
+          ++i;
+        } else {
+          text += arg[i];
+        }
+      }
+    }
+    auto frame = codePicture(text);
+    if (!frame) {
+      fail(frame.error());
+      return true;
+    }
+    loop.runUntilIdle();
+    if (auto status = platform::media::Camera::shared().show(std::move(frame.value())); !status) fail(status.message());
     watch();
     return true;
   }

@@ -7,6 +7,7 @@
 #include "standin/mainapi/HomeServiceRoutes.h"
 #include "standin/mainapi/AccountRoutes.h"
 #include "standin/mainapi/BillsRoutes.h"
+#include "standin/mainapi/CollectRoutes.h"
 #include "standin/mainapi/MainApiState.h"
 #include "standin/mainapi/MallRoutes.h"
 #include "standin/mainapi/MultiPayRoutes.h"
@@ -58,6 +59,7 @@ void addAllRoutes(MainApiStandin& server) {
   standin::addRepayRoutes(server);
   standin::addWalletRoutes(server);
   standin::addRecordsRoutes(server);
+  standin::addCollectRoutes(server);
   standin::addBankAppRoutes(server);
   standin::addInstalmentRoutes(server);
   standin::addOutletRoutes(server);

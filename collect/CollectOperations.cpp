@@ -1,0 +1,407 @@
+#include "collect/CollectOperations.h"
+
+#include "core/session/User.h"
+#include "core/text/StringsTool.h"
+#include "core/text/UrlEscaping.h"
+#include "pay/PayMoney.h"
+
+namespace nvx {
+
+namespace collect_operations {
+
+using platform::Json;
+
+// The login name as a path segment: "<path>/<login>".
+std::string userPath(const char* path) { return std::string(path) + "/" + StringsTool::encodeURL(User::currentUser().loginName()); }
+
+std::string ktwText(const Json& dic, const char* key) {
+  const Json* value = platform::json::member(dic, key);
+  if (!value || value->is_null()) return {};
+  return platform::json::asText(*value).value_or("");
+}
+
+std::string orEmpty(const std::optional<std::string>& text) { return text.value_or(""); }
+
+// The three bank-code fields of an account form carry one value: the bank code, or the branch's
+// bank code when there is none.
+std::string accountBankCode(const BankAccount& account) {
+  if (account.bankCode && !account.bankCode->empty()) return *account.bankCode;
+  return orEmpty(account.bankFullNameCode);
+}
+
+MainApiRequest& accountFields(MainApiRequest& request, const BankAccount& account) {
+  const std::string code = accountBankCode(account);
+  return request.field("cardNo", orEmpty(account.cardNo))
+      .field("accountName", orEmpty(account.accountName))
+      .field("bankName", orEmpty(account.bankName))
+      .field("bankCode", code)
+      .field("subBankFullNameCode", code)
+      .field("bankFullNameCode", code)
+      .field("bankFullName", orEmpty(account.bankName));
+}
+
+// A form request of the feature: persistent connections off, 60 s.
+MainApiRequest form(MainApiRequest request) {
+  request.keepAlive(false).timeout(CollectOperations::kFormTimeout);
+  return request;
+}
+
+std::string number(int value) { return std::to_string(value); }
+
+}  // namespace collect_operations
+
+using namespace collect_operations;
+using platform::Json;
+
+// --- templates ---------------------------------------------------------------------------------
+
+MainApiRequest CollectOperations::templateListRequest() {
+  return MainApiRequest::get(userPath("getKTWTemplateList"), IdentityShape::tokenFirstInAddress());
+}
+
+std::optional<std::vector<ReceivableItem>> CollectOperations::readTemplates(const ServerReply& reply) {
+  auto data = readData(reply);
+  if (!data || !data->is_object()) return std::nullopt;
+  const Json* list = platform::json::member(*data, "templateInfo");
+  if (!list || !list->is_array()) return std::nullopt;
+  std::vector<ReceivableItem> items;
+  for (const auto& element : *list) {
+    if (!element.is_object()) continue;
+    ReceivableItem item;
+    item.iid = ktwText(element, "id");
+    item.name = ktwText(element, "groupName");
+    const Json* total = platform::json::member(element, "totalAmount");
+    auto fen = total ? collect_money::fenOfYuan(*total) : std::optional<int64_t>(0);
+    if (!fen) return std::nullopt;
+    item.amountFen = *fen;
+    auto count = platform::json::integer(element, "defaultItems");
+    item.count = count && *count >= 0 && *count <= 1000 ? static_cast<int>(*count) : 0;
+    items.push_back(std::move(item));
+  }
+  return items;
+}
+
+MainApiRequest CollectOperations::addTemplateRequest(const std::string& name, const std::string& totalAmount,
+                                                     const std::string& defaultItems) {
+  return form(MainApiRequest::postForm(userPath("addKTWTemplate"), Identity::Token)
+                  .field("groupName", name)
+                  .field("totalAmount", totalAmount)
+                  .field("defaultItems", defaultItems));
+}
+
+MainApiRequest CollectOperations::updateTemplateRequest(const std::string& templateId, const std::string& name,
+                                                        const std::string& totalAmount,
+                                                        const std::string& defaultItems) {
+  return form(MainApiRequest::putForm(userPath("updateKTWTemplate"),
+                                      IdentityShape::leadingFieldThenToken("templateId", templateId))
+                  .field("groupName", name)
+                  .field("totalAmount", totalAmount)
+                  .field("defaultItems", defaultItems));
+}
+
+MainApiRequest CollectOperations::deleteTemplateRequest(const std::string& templateId) {
+  return form(MainApiRequest::deleteForm(userPath("deleteKTWTemplate"), IdentityShape::tokenInAddress())
+                  .query("templateId", StringsTool::encodeURL(templateId)));
+}
+
+// --- the account and the limits ----------------------------------------------------------------
+
+MainApiRequest CollectOperations::accountsRequest() {
+  return MainApiRequest::get(userPath("getKTWAccounts"), IdentityShape::tokenInAddress());
+}
+
+void CollectOperations::queryAccount(ReplyCallback<std::optional<BankAccount>> done) {
+  accountsRequest().spinner().call<std::optional<BankAccount>>(readAccount, std::move(done));
+}
+
+std::optional<std::optional<BankAccount>> CollectOperations::readAccount(const ServerReply& reply) {
+  auto data = readData(reply);
+  if (!data || !data->is_array()) return std::nullopt;
+  if (data->empty()) return std::optional<BankAccount>();
+  const Json& last = data->back();
+  if (!last.is_object()) return std::nullopt;
+  return std::optional<BankAccount>(BankAccount::initWithDic(last));
+}
+
+MainApiRequest CollectOperations::addAccountRequest(const BankAccount& account) {
+  auto request = form(MainApiRequest::postForm(userPath("addKTWAccount"), Identity::Token));
+  return accountFields(request, account);
+}
+
+MainApiRequest CollectOperations::updateAccountRequest(const BankAccount& account) {
+  auto request = form(MainApiRequest::putForm(userPath("updateKTWAccount"),
+                                              IdentityShape::leadingFieldThenToken("cardId", orEmpty(account.cardID))));
+  return accountFields(request, account);
+}
+
+MainApiRequest CollectOperations::bankOfCardRequest(const std::string& cardNo) {
+  return MainApiRequest::get("/getbankByCardNo/" + StringsTool::encodeURL(cardNo), Identity::Plain)
+      .timeout(std::chrono::seconds(30));
+}
+
+void CollectOperations::queryLimits(ReplyCallback<BusinessLimits> done) {
+  TransferOperations::queryBusinessLimits(kBusinessCode, std::move(done));
+}
+
+// --- groups and items --------------------------------------------------------------------------
+
+MainApiRequest CollectOperations::addGroupRequest(const std::string& name, const std::string& cardId,
+                                                  const std::string& totalAmount, const std::string& payers) {
+  return form(MainApiRequest::postForm(userPath("addKTWGroup"), Identity::Token)
+                  .field("groupName", name)
+                  .field("cardId", cardId)
+                  .field("totalAmount", totalAmount)
+                  .field("defaultItems", payers));
+}
+
+void CollectOperations::addGroup(const std::string& name, const std::string& cardId, const std::string& totalAmount,
+                                 const std::string& payers, ReplyCallback<NewReceivableGroup> done) {
+  addGroupRequest(name, cardId, totalAmount, payers).spinner().call<NewReceivableGroup>(readNewGroup, std::move(done));
+}
+
+std::optional<NewReceivableGroup> CollectOperations::readNewGroup(const ServerReply& reply) {
+  auto data = readData(reply);
+  if (!data || !data->is_array()) return std::nullopt;
+  NewReceivableGroup group;
+  for (const auto& element : *data) {
+    auto entry = ReceivableEntry::fromJson(element);
+    if (!entry) return std::nullopt;
+    // The new-group reply carries neither description nor paying account.
+    entry->itemDesc.clear();
+    entry->payAccount.clear();
+    group.entries.push_back(std::move(*entry));
+    if (element.contains("groupId")) group.groupId = ktwText(element, "groupId");
+  }
+  return group;
+}
+
+MainApiRequest CollectOperations::groupListRequest(GroupList which) {
+  if (which == GroupList::Unfinished) {
+    return MainApiRequest::get(userPath("getKTWGroupList"), IdentityShape::tokenAroundFields({}))
+        .query("state", "0")
+        .query("orderBy", "2");
+  }
+  return MainApiRequest::get(userPath("getKTWGroupList"), IdentityShape::tokenAroundFields({}))
+      .query("state", "1")
+      .query("orderBy", "1");
+}
+
+MainApiRequest CollectOperations::oneGroupRequest(const std::string& groupId) {
+  return MainApiRequest::get(userPath("getKTWGroupList"),
+                             IdentityShape::tokenAroundFields({{"groupId", StringsTool::encodeURL(groupId)}}))
+      .query("state", "0")
+      .query("orderBy", "2");
+}
+
+MainApiRequest CollectOperations::itemsRequest(const std::string& groupId) {
+  return MainApiRequest::get(userPath("getKTWItems"), IdentityShape::tokenFirstInAddress())
+      .query("groupId", StringsTool::encodeURL(groupId));
+}
+
+void CollectOperations::queryItems(const std::string& groupId,
+                                   ReplyCallback<std::optional<std::vector<ReceivableEntry>>> done) {
+  itemsRequest(groupId).spinner().call<std::optional<std::vector<ReceivableEntry>>>(readItems, std::move(done));
+}
+
+std::optional<std::optional<std::vector<ReceivableEntry>>> CollectOperations::readItems(const ServerReply& reply) {
+  auto data = readData(reply);
+  if (!data) return std::nullopt;
+  if (!data->is_array()) return std::optional<std::vector<ReceivableEntry>>();
+  std::vector<ReceivableEntry> entries;
+  for (const auto& element : *data) {
+    auto entry = ReceivableEntry::fromJson(element);
+    if (!entry) return std::nullopt;
+    entries.push_back(std::move(*entry));
+  }
+  return std::optional<std::vector<ReceivableEntry>>(std::move(entries));
+}
+
+MainApiRequest CollectOperations::addItemRequest(const std::string& groupId) {
+  return form(MainApiRequest::postForm(userPath("addKTWItem"), Identity::Token)
+                  .field("groupId", groupId)
+                  .field("amount", "0.00"));
+}
+
+void CollectOperations::addItem(const std::string& groupId, ReplyCallback<ReceivableEntry> done) {
+  addItemRequest(groupId).spinner().call<ReceivableEntry>(readItem, std::move(done));
+}
+
+std::optional<ReceivableEntry> CollectOperations::readItem(const ServerReply& reply) {
+  auto data = readData(reply);
+  if (!data || !data->is_object()) return std::nullopt;
+  auto entry = ReceivableEntry::fromJson(*data);
+  if (!entry) return std::nullopt;
+  entry->itemDesc.clear();
+  entry->payAccount.clear();
+  return entry;
+}
+
+MainApiRequest CollectOperations::cardUpdateRequest(const std::string& groupId, const ReceivableEntry& entry,
+                                                    const std::optional<std::string>& tranType,
+                                                    const std::string& billno) {
+  std::vector<std::pair<std::string, std::string>> after;
+  if (tranType) after.emplace_back("tranType", *tranType);
+  after.emplace_back("billno", billno);
+  auto request = MainApiRequest::putForm(userPath("updateKTWItem"), IdentityShape::itemCardUpdate(std::move(after)))
+                     .busid(kItemBusid)
+                     .field("groupId", groupId)
+                     .field("itemId", entry.itemId)
+                     .field("amount", collect_money::yuan(entry.amountFen))
+                     .field("state", number(entry.state))
+                     .field("payType", number(ReceivableEntry::kPaidByCard));
+  request.keepAlive(false);
+  // The new-group screen bounds it; the history screen keeps the client's default.
+  if (tranType) request.timeout(kFormTimeout);
+  return request;
+}
+
+void CollectOperations::updateForCard(const std::string& groupId, const ReceivableEntry& entry,
+                                      const std::optional<std::string>& tranType, const std::string& billno,
+                                      ReplyCallback<Json> done) {
+  cardUpdateRequest(groupId, entry, tranType, billno).spinner().call<Json>(readRequiredData, std::move(done));
+}
+
+MainApiRequest CollectOperations::messageUpdateRequest(const std::string& groupId, const ReceivableEntry& entry,
+                                                       const std::string& text, const std::string& phone) {
+  std::string fen = std::to_string(entry.amountFen);
+  fen = std::string(fen.size() < 12 ? 12 - fen.size() : 0, '0') + fen;
+  return form(MainApiRequest::postForm(userPath("updateKTWItem"), Identity::Token)
+                  .field("groupId", groupId)
+                  .field("itemId", entry.itemId)
+                  .field("itemDesc", text)
+                  .field("amount", fen)
+                  .field("state", number(entry.state))
+                  .field("payType", number(ReceivableEntry::kTextMessage))
+                  .field("busid", kItemBusid)
+                  .field("mobile", phone));
+}
+
+MainApiRequest CollectOperations::collectedUpdateRequest(const std::string& groupId, const ReceivableEntry& entry,
+                                                         const std::string& remark) {
+  return form(MainApiRequest::postForm(userPath("updateKTWItem"), Identity::Token)
+                  .field("groupId", groupId)
+                  .field("itemId", entry.itemId)
+                  .field("amount", collect_money::yuan(entry.amountFen))
+                  .field("itemDesc", remark)
+                  .field("state", number(ReceivableEntry::kCollected))
+                  .field("payType", number(ReceivableEntry::kMarkedCollected))
+                  .field("busid", kItemBusid));
+}
+
+MainApiRequest CollectOperations::deleteItemRequest(const std::string& groupId, const std::string& itemId) {
+  return form(MainApiRequest::deleteForm(userPath("deleteKTWItem"), IdentityShape::tokenFirstInAddress())
+                  .query("groupId", StringsTool::encodeURL(groupId))
+                  .query("itemId", StringsTool::encodeURL(itemId)));
+}
+
+MainApiRequest CollectOperations::completeGroupRequest(const std::string& groupId, const ReceivableEntries& entries) {
+  auto request = form(MainApiRequest::putForm(userPath("completeKTWGroup"), Identity::Token).field("groupId", groupId));
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const ReceivableEntry& entry = *entries[i];
+    const std::string prefix = "tabKtwItems[" + std::to_string(i) + "].";
+    request.field(prefix + "itemId", entry.itemId)
+        .field(prefix + "amount", collect_money::yuan(entry.amountFen))
+        .field(prefix + "state", number(entry.state))
+        .field(prefix + "payType", number(entry.payType))
+        // An item without a description sends the empty text, never a placeholder of its own.
+        .field(prefix + "itemDesc", entry.itemDesc);
+  }
+  return request;
+}
+
+MainApiRequest CollectOperations::deleteGroupRequest(const std::string& groupId) {
+  return form(MainApiRequest::deleteForm(userPath("deleteKTWGroup"), IdentityShape::tokenFirstInAddress())
+                  .query("groupId", StringsTool::encodeURL(groupId)));
+}
+
+void CollectOperations::send(const MainApiRequest& request, ReplyCallback<Json> done) {
+  MainApiRequest copy = request;
+  copy.spinner().call<Json>(readData, std::move(done));
+}
+
+// --- phone receiving, text messages, the amount check --------------------------------------------
+
+MainApiRequest CollectOperations::checkMobilePayAcctRequest() {
+  return MainApiRequest::get(userPath("checkMobilePayAcct"), IdentityShape::tokenInAddress());
+}
+
+MainApiRequest CollectOperations::openMobilePayAcctRequest(const BankAccount& account) {
+  const std::string code = accountBankCode(account);
+  const std::string text = "accountName=" + orEmpty(account.accountName) + "&bankName=" + orEmpty(account.bankName) +
+                           "&bankFullName=" + orEmpty(account.bankFullName) + "&cardNo=" + orEmpty(account.cardNo) +
+                           "&bankCode=" + code + "&bankFullNameCode=" + code + "&subBankFullNameCode=" + code;
+  auto request = MainApiRequest::get(userPath("openMobilePayAcct"), IdentityShape::tokenFirstInAddress())
+                     .rawQuery(text::escapesUTF8Url(text).value_or(""));
+  request.keepAlive(false).timeout(kFormTimeout);
+  return request;
+}
+
+MainApiRequest CollectOperations::smsTemplateRequest(int64_t amountFen) {
+  return MainApiRequest::get(userPath("getKTWSMSTemplate"), IdentityShape::tokenBeforeFields())
+      .query("amount", collect_money::yuan(amountFen));
+}
+
+MainApiRequest CollectOperations::amountCheckRequest(int64_t amountFen) {
+  return TransferOperations::amountLimitRequest(collect_money::yuan(amountFen));
+}
+
+MainApiRequest CollectOperations::itemCommitRequest(const std::string& billno, const std::string& srcsid,
+                                                    int64_t amountFen, const ReceivableEntry& entry,
+                                                    const std::string& orderId) {
+  auto request = MainApiRequest::postForm("commitRemitTransaction", IdentityShape::billCommit())
+                     .busid(kCommitBusid)
+                     .field("billno", billno)
+                     .field("srcsid", srcsid)
+                     .field("amount", PayMoney::yuanFromFen(amountFen, 6))
+                     .field("itemId", entry.itemId)
+                     .field("savMark", entry.payType == ReceivableEntry::kPaidByCard ? "0" : "1")
+                     .field("orderId", orderId);
+  request.keepAlive(false).timeout(kFormTimeout);
+  return request;
+}
+
+// --- scanned service codes -----------------------------------------------------------------------
+
+MainApiRequest CollectOperations::verifyRequest(const std::string& escapedData, const std::string& sign,
+                                                const std::string& version) {
+  return MainApiRequest::postForm("verifyTowcode", IdentityShape::plainAfterFields())
+      .field("params", escapedData)
+      .field("sign", sign)
+      .field("version", version);
+}
+
+void CollectOperations::verifyTowcode(const std::string& escapedData, const std::string& sign,
+                                      const std::string& version, ReplyCallback<Json> done) {
+  verifyRequest(escapedData, sign, version).spinner().call<Json>(readRequiredData, std::move(done));
+}
+
+MainApiRequest CollectOperations::billPictureRequest(const std::string& data, const std::string& sign) {
+  // "data" is escaped twice already and "sign" goes as read.
+  return MainApiRequest::get(userPath("towcodeForDill"), IdentityShape::billPicture())
+      .query("bid", kBillBusid)
+      .query("data", data)
+      .query("sign", sign);
+}
+
+MainApiRequest CollectOperations::billInquiryRequest(const std::string& billno, const std::string& amountYuan) {
+  auto request = MainApiRequest::postForm("queryTrans", IdentityShape::billInquiry())
+                     .busid(kBillBusid)
+                     .field("billno", billno)
+                     .field("amount", amountYuan);
+  request.keepAlive(false).timeout(kFormTimeout);
+  return request;
+}
+
+MainApiRequest CollectOperations::billCommitRequest(const std::string& srcsid, const std::string& billno,
+                                                    const std::string& amountYuan) {
+  auto request = MainApiRequest::postForm("commitTransaction", IdentityShape::billCommit())
+                     .busid(kBillCommitBusid)
+                     .field("srcsid", srcsid)
+                     .field("billno", billno)
+                     .field("amount", amountYuan)
+                     .field("issms", "1");
+  request.keepAlive(false).timeout(kFormTimeout);
+  return request;
+}
+
+}  // namespace nvx

@@ -1,0 +1,116 @@
+// The server operations of group collections and of scanned service codes, on the one request
+// builder and the one reply type:
+//   - templates, collection accounts, the feature's limits (getBusMaxAmount "B00002");
+//   - groups and their items: create, list, add, update (card, text message, marked collected),
+//     delete, complete, give up;
+//   - phone receiving, the text-message template, the day's amount check of a card payment;
+//   - the prepared commit of an item paid by card (commitRemitTransaction "M80002");
+//   - the verification of a scanned service code, a bill's picture, inquiry ("M50005") and
+//     prepared commit ("M20013").
+// Addresses name the user by login name in the path ("getKTWItems/<login>.json"). Replies are read
+// here: an item whose amount is no money makes its reply unreadable (a prompt), never an amount.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "collect/ReceivableModels.h"
+#include "net/MainApiRequest.h"
+#include "net/Reply.h"
+#include "platform/foundation/Json.h"
+#include "transfer/BankAccount.h"
+#include "transfer/TransferOperations.h"
+
+namespace nvx {
+
+// The reply to a new group: the id (the last element's) and one entry per payer.
+struct NewReceivableGroup {
+  std::optional<std::string> groupId;
+  std::vector<ReceivableEntry> entries;
+};
+
+class CollectOperations {
+ public:
+  static constexpr const char* kBusinessCode = "B00002";
+  static constexpr const char* kItemBusid = "M50011";
+  static constexpr const char* kCommitBusid = "M80002";
+  static constexpr const char* kBillBusid = "M50005";
+  static constexpr const char* kBillCommitBusid = "M20013";
+  static constexpr platform::Duration kFormTimeout = std::chrono::seconds(60);
+
+  // --- templates ---
+  static MainApiRequest templateListRequest();
+  static std::optional<std::vector<ReceivableItem>> readTemplates(const ServerReply& reply);
+  static MainApiRequest addTemplateRequest(const std::string& name, const std::string& totalAmount,
+                                           const std::string& defaultItems);
+  static MainApiRequest updateTemplateRequest(const std::string& templateId, const std::string& name,
+                                              const std::string& totalAmount, const std::string& defaultItems);
+  static MainApiRequest deleteTemplateRequest(const std::string& templateId);
+
+  // --- the collection account and the limits ---
+  static MainApiRequest accountsRequest();
+  // The last account of the list; nothing inside when the user has set none.
+  static void queryAccount(ReplyCallback<std::optional<BankAccount>> done);
+  static std::optional<std::optional<BankAccount>> readAccount(const ServerReply& reply);
+  static MainApiRequest addAccountRequest(const BankAccount& account);
+  static MainApiRequest updateAccountRequest(const BankAccount& account);
+  // The bank of a card number (the base's final slash and the format's both stay).
+  static MainApiRequest bankOfCardRequest(const std::string& cardNo);
+  static void queryLimits(ReplyCallback<BusinessLimits> done);
+
+  // --- groups and items ---
+  static MainApiRequest addGroupRequest(const std::string& name, const std::string& cardId,
+                                        const std::string& totalAmount, const std::string& payers);
+  static void addGroup(const std::string& name, const std::string& cardId, const std::string& totalAmount,
+                       const std::string& payers, ReplyCallback<NewReceivableGroup> done);
+  static std::optional<NewReceivableGroup> readNewGroup(const ServerReply& reply);
+  enum class GroupList { Unfinished, Finished };
+  static MainApiRequest groupListRequest(GroupList which);
+  static MainApiRequest oneGroupRequest(const std::string& groupId);
+  static MainApiRequest itemsRequest(const std::string& groupId);
+  // The group's items; nothing inside when the reply is not a list (ignored by the screens).
+  static void queryItems(const std::string& groupId, ReplyCallback<std::optional<std::vector<ReceivableEntry>>> done);
+  static std::optional<std::optional<std::vector<ReceivableEntry>>> readItems(const ServerReply& reply);
+  static MainApiRequest addItemRequest(const std::string& groupId);
+  static void addItem(const std::string& groupId, ReplyCallback<ReceivableEntry> done);
+  static std::optional<ReceivableEntry> readItem(const ServerReply& reply);
+  // The update before a card payment: the order of the payment comes back. tranType: the
+  // transfer mode (the new-group screen only), which also bounds it to 60 s.
+  static MainApiRequest cardUpdateRequest(const std::string& groupId, const ReceivableEntry& entry,
+                                          const std::optional<std::string>& tranType, const std::string& billno);
+  static void updateForCard(const std::string& groupId, const ReceivableEntry& entry,
+                            const std::optional<std::string>& tranType, const std::string& billno,
+                            ReplyCallback<platform::Json> done);
+  static MainApiRequest messageUpdateRequest(const std::string& groupId, const ReceivableEntry& entry,
+                                             const std::string& text, const std::string& phone);
+  static MainApiRequest collectedUpdateRequest(const std::string& groupId, const ReceivableEntry& entry,
+                                               const std::string& remark);
+  static MainApiRequest deleteItemRequest(const std::string& groupId, const std::string& itemId);
+  static MainApiRequest completeGroupRequest(const std::string& groupId, const ReceivableEntries& entries);
+  static MainApiRequest deleteGroupRequest(const std::string& groupId);
+  // Sends a request whose success is judged by the caller from "retData" as it came (null when
+  // the reply had none: the calls that succeed without data).
+  static void send(const MainApiRequest& request, ReplyCallback<platform::Json> done);
+
+  // --- phone receiving, text messages, the amount check ---
+  static MainApiRequest checkMobilePayAcctRequest();
+  static MainApiRequest openMobilePayAcctRequest(const BankAccount& account);
+  static MainApiRequest smsTemplateRequest(int64_t amountFen);
+  static MainApiRequest amountCheckRequest(int64_t amountFen);
+  // The commit of an item paid by card, prepared for the pay screen.
+  static MainApiRequest itemCommitRequest(const std::string& billno, const std::string& srcsid, int64_t amountFen,
+                                          const ReceivableEntry& entry, const std::string& orderId);
+
+  // --- scanned service codes ---
+  static MainApiRequest verifyRequest(const std::string& escapedData, const std::string& sign,
+                                      const std::string& version);
+  static void verifyTowcode(const std::string& escapedData, const std::string& sign, const std::string& version,
+                            ReplyCallback<platform::Json> done);
+  static MainApiRequest billPictureRequest(const std::string& data, const std::string& sign);
+  static MainApiRequest billInquiryRequest(const std::string& billno, const std::string& amountYuan);
+  static MainApiRequest billCommitRequest(const std::string& srcsid, const std::string& billno,
+                                          const std::string& amountYuan);
+};
+
+}  // namespace nvx

@@ -1,0 +1,201 @@
+// The collection calls as they leave the client (address forms, methods, field orders), and the
+// reading of their replies: money exact to the fen, wrong types a data error, never an amount.
+#include "collect/CollectOperations.h"
+
+#include <gtest/gtest.h>
+
+#include "collect/testing/CollectTestFixture.h"
+#include "net/BaseService.h"
+
+namespace nvx {
+namespace {
+
+using platform::Json;
+
+class CollectOperationsTest : public testing::CollectTestFixture {
+ protected:
+  std::string auth() const { return "uid=" + BaseService::uid() + "&vercode=" + BaseService::vercode(); }
+  static std::vector<std::string> names(const MainApiRequest& request) {
+    std::vector<std::string> out;
+    const auto built = request.build();
+    for (const auto& f : built->postFields()) out.push_back(f.key);
+    return out;
+  }
+};
+
+TEST_F(CollectOperationsTest, EveryCallHasItsAddressMethodAndFieldOrder) {
+  const std::string base = server->apiBaseAddress();
+  const std::string login = kLoginName;
+  const std::string token = kUserToken;
+  ReceivableEntry entry;
+  entry.itemId = "I7";
+  entry.amountFen = 1250;
+  entry.state = 0;
+  BankAccount account;
+  account.accountName = "张三";
+  account.cardNo = "6222021234567890123";
+  account.bankName = "中国工商银行";
+  account.bankFullNameCode = "01020000";
+  account.cardID = "C0";
+  const std::vector<std::string> tokenForm = {"uid", "vercode", "userToken"};
+  auto with = [&](std::vector<std::string> rest) {
+    std::vector<std::string> all = tokenForm;
+    all.insert(all.end(), rest.begin(), rest.end());
+    return all;
+  };
+  struct Case {
+    const char* name;
+    MainApiRequest request;
+    std::string url;
+    std::vector<std::string> fields;
+  };
+  const std::vector<Case> cases = {
+      {"templates", CollectOperations::templateListRequest(),
+       base + "getKTWTemplateList/" + login + ".json?userToken=" + token + "&" + auth(), {}},
+      {"template added", CollectOperations::addTemplateRequest("n", "10", "2"), base + "addKTWTemplate/" + login + ".json",
+       with({"groupName", "totalAmount", "defaultItems"})},
+      {"template updated", CollectOperations::updateTemplateRequest("T1", "n", "10", "2"),
+       base + "updateKTWTemplate/" + login + ".json",
+       {"templateId", "uid", "vercode", "userToken", "groupName", "totalAmount", "defaultItems"}},
+      {"template deleted", CollectOperations::deleteTemplateRequest("T1"),
+       base + "deleteKTWTemplate/" + login + ".json?templateId=T1&userToken=" + token + "&" + auth(), {}},
+      {"accounts", CollectOperations::accountsRequest(),
+       base + "getKTWAccounts/" + login + ".json?userToken=" + token + "&" + auth(), {}},
+      {"account added", CollectOperations::addAccountRequest(account), base + "addKTWAccount/" + login + ".json",
+       with({"cardNo", "accountName", "bankName", "bankCode", "subBankFullNameCode", "bankFullNameCode",
+             "bankFullName"})},
+      {"account updated", CollectOperations::updateAccountRequest(account), base + "updateKTWAccount/" + login + ".json",
+       {"cardId", "uid", "vercode", "userToken", "cardNo", "accountName", "bankName", "bankCode",
+        "subBankFullNameCode", "bankFullNameCode", "bankFullName"}},
+      {"bank of a card", CollectOperations::bankOfCardRequest("6222"), base + "/getbankByCardNo/6222.json?" + auth(), {}},
+      {"group made", CollectOperations::addGroupRequest("AA", "C0", "100.00", "2"), base + "addKTWGroup/" + login + ".json",
+       with({"groupName", "cardId", "totalAmount", "defaultItems"})},
+      {"unfinished groups", CollectOperations::groupListRequest(CollectOperations::GroupList::Unfinished),
+       base + "getKTWGroupList/" + login + ".json?userToken=" + token + "&state=0&orderBy=2&" + auth(), {}},
+      {"finished groups", CollectOperations::groupListRequest(CollectOperations::GroupList::Finished),
+       base + "getKTWGroupList/" + login + ".json?userToken=" + token + "&state=1&orderBy=1&" + auth(), {}},
+      {"one group", CollectOperations::oneGroupRequest("G1"),
+       base + "getKTWGroupList/" + login + ".json?userToken=" + token + "&state=0&orderBy=2&" + auth() + "&groupId=G1",
+       {}},
+      {"items", CollectOperations::itemsRequest("G1"),
+       base + "getKTWItems/" + login + ".json?userToken=" + token + "&" + auth() + "&groupId=G1", {}},
+      {"item added", CollectOperations::addItemRequest("G1"), base + "addKTWItem/" + login + ".json",
+       with({"groupId", "amount"})},
+      {"item before a card payment", CollectOperations::cardUpdateRequest("G1", entry, "2", "6222"),
+       base + "updateKTWItem/" + login + ".json",
+       with({"groupId", "itemId", "amount", "state", "payType", "termid", "busid", "mobile", "tranType", "billno"})},
+      {"item of the history before a card payment", CollectOperations::cardUpdateRequest("G1", entry, std::nullopt, "6222"),
+       base + "updateKTWItem/" + login + ".json",
+       with({"groupId", "itemId", "amount", "state", "payType", "termid", "busid", "mobile", "billno"})},
+      {"text message", CollectOperations::messageUpdateRequest("G1", entry, "hi", "13900000000"),
+       base + "updateKTWItem/" + login + ".json",
+       with({"groupId", "itemId", "itemDesc", "amount", "state", "payType", "busid", "mobile"})},
+      {"marked collected", CollectOperations::collectedUpdateRequest("G1", entry, "cash"),
+       base + "updateKTWItem/" + login + ".json",
+       with({"groupId", "itemId", "amount", "itemDesc", "state", "payType", "busid"})},
+      {"item deleted", CollectOperations::deleteItemRequest("G1", "I7"),
+       base + "deleteKTWItem/" + login + ".json?userToken=" + token + "&" + auth() + "&groupId=G1&itemId=I7", {}},
+      {"group deleted", CollectOperations::deleteGroupRequest("G1"),
+       base + "deleteKTWGroup/" + login + ".json?userToken=" + token + "&" + auth() + "&groupId=G1", {}},
+      {"phone receiving", CollectOperations::checkMobilePayAcctRequest(),
+       base + "checkMobilePayAcct/" + login + ".json?userToken=" + token + "&" + auth(), {}},
+      {"message template", CollectOperations::smsTemplateRequest(1250),
+       base + "getKTWSMSTemplate/" + login + ".json?userToken=" + token + "&amount=12.50&" + auth(), {}},
+      {"amount check", CollectOperations::amountCheckRequest(1250),
+       base + "checkAmountLimit/" + login + "/12.50.json?" + auth() + "&userToken=" + token, {}},
+      {"item commit", CollectOperations::itemCommitRequest("6222", "K1", 1250, entry, "O1"),
+       base + "commitRemitTransaction.json",
+       {"uid", "vercode", "busid", "termid", "mobile", "userToken", "billno", "srcsid", "amount", "itemId", "savMark",
+        "orderId"}},
+      {"code verified", CollectOperations::verifyRequest("d", "s", "1.0"), base + "verifyTowcode.json",
+       {"params", "sign", "version", "uid", "vercode"}},
+      {"bill picture", CollectOperations::billPictureRequest("d%2525", "S"),
+       base + "towcodeForDill/" + login + ".json?bid=M50005&data=d%2525&sign=S&vercode=" + BaseService::vercode() +
+           "&uid=" + BaseService::uid() + "&userToken=" + token,
+       {}},
+      {"bill inquiry", CollectOperations::billInquiryRequest("8800", "19.99"), base + "queryTrans.json",
+       {"uid", "vercode", "busid", "termid", "mobile", "billno", "amount", "userToken"}},
+      {"bill commit", CollectOperations::billCommitRequest("Q1", "8800", "19.99"), base + "commitTransaction.json",
+       {"uid", "vercode", "busid", "termid", "mobile", "userToken", "srcsid", "billno", "amount", "issms"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.request.url(), c.url);
+    EXPECT_EQ(names(c.request), c.fields);
+  }
+  // The amounts each form sets: the card update and the commit go through the request hook into
+  // twelve-digit fen; the text message carries them so already; marked collected in yuan.
+  auto value = [](const MainApiRequest& r, const char* name) {
+    const auto built = r.build();
+    for (const auto& f : built->postFields()) {
+      if (f.key == name) return f.value;
+    }
+    return std::string("<absent>");
+  };
+  EXPECT_EQ(value(CollectOperations::cardUpdateRequest("G1", entry, "2", "6222"), "amount"), "12.50");
+  EXPECT_EQ(value(CollectOperations::itemCommitRequest("6222", "K1", 1250, entry, "O1"), "amount"), "12.500000");
+  EXPECT_EQ(value(CollectOperations::messageUpdateRequest("G1", entry, "hi", "13900000000"), "amount"), "000000001250");
+  EXPECT_EQ(value(CollectOperations::collectedUpdateRequest("G1", entry, "cash"), "amount"), "12.50");
+  // The three bank-code fields carry the branch's code when the account has no bank code.
+  EXPECT_EQ(value(CollectOperations::addAccountRequest(account), "subBankFullNameCode"), "01020000");
+  // savMark: "0" for an item paid by card, "1" otherwise.
+  EXPECT_EQ(value(CollectOperations::itemCommitRequest("6222", "K1", 1250, entry, "O1"), "savMark"), "1");
+  entry.payType = ReceivableEntry::kPaidByCard;
+  EXPECT_EQ(value(CollectOperations::itemCommitRequest("6222", "K1", 1250, entry, "O1"), "savMark"), "0");
+}
+
+TEST_F(CollectOperationsTest, ItemAmountsAreExactFenAndWrongTypesAreNoMoney) {
+  struct Case {
+    const char* name;
+    Json amount;
+    std::optional<int64_t> fen;
+  };
+  const std::vector<Case> cases = {
+      {"a grouped money text", "1,200.50", 120050},
+      {"a JSON number", 12.5, 1250},
+      {"a whole number", 3, 300},
+      {"one decimal", "0.1", 10},
+      {"a text that is no number", "abc", std::nullopt},
+      {"negative", "-5.00", std::nullopt},
+      {"three decimals", "1.005", std::nullopt},
+      {"beyond twelve digits of fen", "99999999999999.00", std::nullopt},
+      {"a boolean", true, std::nullopt},
+      {"null", Json(), std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto entry = ReceivableEntry::fromJson(Json::object({{"itemId", "I1"}, {"amount", c.amount}, {"state", "1"}}));
+    ASSERT_EQ(entry.has_value(), c.fen.has_value());
+    if (entry) {
+      EXPECT_EQ(entry->amountFen, *c.fen);
+      EXPECT_EQ(entry->state, 1);
+      EXPECT_EQ(entry->itemDesc, "");
+    }
+  }
+  EXPECT_FALSE(ReceivableEntry::fromJson(Json::array()));
+  EXPECT_FALSE(ReceivableEntry::fromJson(Json::object({{"itemId", "I1"}})));
+}
+
+TEST_F(CollectOperationsTest, AnItemListWithAnAmountThatIsNoMoneyIsADataErrorAndANonListIsIgnored) {
+  const std::string group = makeGroup({1000});
+  auto ask = [&](Json retData) {
+    server->script("getKTWItems", standin::MainApiStandin::Scripted::success(std::move(retData)), 1);
+    std::optional<Reply<std::optional<std::vector<ReceivableEntry>>>> got;
+    CollectOperations::queryItems(group, [&](Reply<std::optional<std::vector<ReceivableEntry>>> r) { got = r; });
+    awaitReply([&] { return got.has_value(); });
+    return got;
+  };
+  auto bad = ask(Json::array({Json::object({{"itemId", "I1"}, {"amount", "12,34x"}})}));
+  ASSERT_TRUE(bad);
+  EXPECT_TRUE(bad->isOutcomeUnknown());
+  EXPECT_EQ(bad->text(), L("Error_Data"));
+  auto notList = ask(Json::object({{"itemId", "I1"}}));
+  ASSERT_TRUE(notList && notList->isOk());
+  EXPECT_FALSE(notList->data().has_value());
+  auto huge = ask(Json::array({Json::object({{"itemId", "I1"}, {"amount", 1e300}})}));
+  ASSERT_TRUE(huge);
+  EXPECT_FALSE(huge->isOk());
+}
+
+}  // namespace
+}  // namespace nvx

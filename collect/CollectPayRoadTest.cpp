@@ -1,0 +1,234 @@
+// Card payments of the collections end to end, with the real pay screen and receipt, the simulated
+// reader box and the stand-in judging every call: a payer's item paid on the collector's phone
+// (mode, gate, amount check, the item's signed update, swipe, PIN, the "M80002" commit, the
+// receipt, the item read again); and a scanned bill paid by card ("M50005", "M20013").
+#include <gtest/gtest.h>
+
+#include "app/ui/testing/BarcodeTestFrame.h"
+#include "collect/QRCodeBillPayViewController.h"
+#include "collect/Scan2DCodeViewController.h"
+#include "collect/testing/CollectTestFixture.h"
+#include "pay/PayScreens.h"
+#include "pay/SwipeResultViewController.h"
+#include "pay/SwipeTimeOutViewController.h"
+#include "pay/SwipeViewController.h"
+#include "pay/testing/SwipeAndPin.h"
+#include "platform/media/Camera.h"
+#include "standin/mainapi/PayRoutes.h"
+
+namespace nvx {
+namespace {
+
+using platform::Json;
+using Scripted = standin::MainApiStandin::Scripted;
+
+class CollectPayRoadTest : public testing::CollectTestFixture {
+ protected:
+  void SetUp() override {
+    CollectTestFixture::SetUp();
+    if (HasFatalFailure()) return;
+    pay::registerScreens();
+  }
+
+  // From the item's sheet to the mode chooser's Save.
+  void swipeReceivable(ReceivableGroupViewController& group, int row) {
+    auto button = detailButton(group, row);
+    ASSERT_TRUE(button && button->tap());
+    ASSERT_TRUE(inspector().chooseInSheet(L("SwipeReceivable")).isOk());
+    ASSERT_TRUE(pump([&] { return group.chooser() && group.chooser()->alert(); }, 10));
+    ASSERT_TRUE(inspector().tap(L("Save")).isOk()) << inspector().render();
+  }
+  std::shared_ptr<SwipeViewController> awaitSwipe() {
+    pump([&] { return std::dynamic_pointer_cast<SwipeViewController>(top()) != nullptr; }, 20);
+    platform::RunLoop::main().advance(1);
+    return std::dynamic_pointer_cast<SwipeViewController>(top());
+  }
+  bool payOn(SwipeViewController& swipe, std::string_view pin = "123456") {
+    if (!testing::swipeTypePinAndTapDone(*box, swipe, pump, pin)) return false;
+    return pump([&] { return !swipe.isCommitRunning() && top().get() != &swipe; }, 60);
+  }
+  std::vector<std::pair<std::string, std::string>> lastForm(std::string_view method) {
+    auto request = lastRequestTo(method);
+    return request ? request->formFields : std::vector<std::pair<std::string, std::string>>{};
+  }
+  static std::string valueOf(const std::vector<std::pair<std::string, std::string>>& fields, std::string_view name) {
+    for (const auto& f : fields) {
+      if (f.first == name) return f.second;
+    }
+    return "<absent>";
+  }
+  std::vector<standin::CollectState::Commit> itemCommits() {
+    auto lock = server->lock();
+    return collectState().commits;
+  }
+};
+
+TEST_F(CollectPayRoadTest, AnItemPaidByCardOnThisPhoneIsCommittedOnceAndShownCollectedInItsPlace) {
+  ASSERT_NO_FATAL_FAILURE(startBox());
+  auto group = startGroup("25.00", "2");
+  ASSERT_TRUE(group);
+  ASSERT_EQ(group->entries().size(), 2u);
+  const auto paid = group->entries()[0];
+  ASSERT_NO_FATAL_FAILURE(swipeReceivable(*group, 0));
+  auto swipe = awaitSwipe();
+  ASSERT_TRUE(swipe) << top()->className();
+  EXPECT_EQ(group->transType(), std::optional<std::string>("1"));
+  EXPECT_EQ(calls("checkAmountLimit"), 1u);
+  // The item's update: the order of the new-group form, signed, its amount in twelve-digit fen.
+  auto update = lastForm("updateKTWItem");
+  std::vector<std::string> names;
+  for (const auto& f : update) {
+    if (f.first != "ver" && f.first != "custlev" && f.first != "mac" && f.first != "amount") names.push_back(f.first);
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"uid", "vercode", "userToken", "groupId", "itemId", "state", "payType",
+                                             "termid", "busid", "mobile", "tranType", "billno"}));
+  EXPECT_EQ(valueOf(update, "amount"), "000000001250");
+  EXPECT_EQ(valueOf(update, "termid"), kBoxKsn);
+  EXPECT_NE(valueOf(update, "mac"), "<absent>");
+  EXPECT_EQ(server->lastVerdict("updateKTWItem")->macOk, std::optional<bool>(true));
+  EXPECT_EQ(calls("commitRemitTransaction"), 0u);
+
+  ASSERT_TRUE(payOn(*swipe));
+  auto receipt = std::dynamic_pointer_cast<SwipeResultViewController>(top());
+  ASSERT_TRUE(receipt) << top()->className();
+  EXPECT_EQ(server->lastVerdict("commitRemitTransaction")->retCode, "0000");
+  auto commit = lastForm("commitRemitTransaction");
+  EXPECT_EQ(valueOf(commit, "busid"), "M80002");
+  EXPECT_EQ(valueOf(commit, "amount"), "000000001250");
+  // The item was not paid by card before: "savMark" "1".
+  EXPECT_EQ(valueOf(commit, "savMark"), "1");
+  auto commits = itemCommits();
+  ASSERT_EQ(commits.size(), 1u);
+  EXPECT_EQ(commits[0].itemId, paid->itemId);
+  EXPECT_EQ(commits[0].amountFen, 1250);
+  EXPECT_EQ(receipt->transactionData()["K_TRANSACTION_AMOUNT"], "12.500000");
+
+  // The group reads that item again: collected by card, at its place.
+  pump([&] { return paid->state == ReceivableEntry::kCollected; });
+  EXPECT_EQ(group->entries()[0], paid);
+  EXPECT_EQ(paid->payType, ReceivableEntry::kPaidByCard);
+  EXPECT_EQ(group->stateLine(*paid), L("HaveCompleteSwipeReceivable"));
+  EXPECT_EQ(group->entries()[1]->state, ReceivableEntry::kOpen);
+
+  // Done goes back to the group.
+  receipt->doneButtonPressed();
+  settle();
+  EXPECT_EQ(top(), group);
+}
+
+TEST_F(CollectPayRoadTest, TheAmountCheckStopsThePaymentBeforeTheItemIsTouched) {
+  // No reader: the gate says no and nothing is sent.
+  auto group = startGroup("25.00", "2");
+  ASSERT_TRUE(group);
+  ASSERT_NO_FATAL_FAILURE(swipeReceivable(*group, 0));
+  settle();
+  EXPECT_EQ(calls("checkAmountLimit"), 0u);
+  EXPECT_EQ(calls("updateKTWItem"), 0u);
+  platform::ui::AlertView::dismissAll();
+
+  // Beyond the day's limit: the lead text and the server's own, and no update.
+  ASSERT_NO_FATAL_FAILURE(startBox());
+  {
+    auto lock = server->lock();
+    transferState().dayLimitFen = 1000;
+  }
+  ASSERT_NO_FATAL_FAILURE(swipeReceivable(*group, 0));
+  ASSERT_TRUE(pump([&] { return calls("checkAmountLimit") == 1 && prompt().has_value(); }, 20));
+  EXPECT_EQ(prompt(), L("ReceivableBalance") + "超出当日累计转账限额");
+  EXPECT_EQ(calls("updateKTWItem"), 0u);
+
+  // An answer that is no envelope stops without a word.
+  settle();
+  {
+    auto lock = server->lock();
+    transferState().dayLimitFen = 5000000;
+  }
+  server->script("checkAmountLimit", Scripted::htmlErrorPage(502), 1);
+  ASSERT_NO_FATAL_FAILURE(swipeReceivable(*group, 0));
+  ASSERT_TRUE(pump([&] { return calls("checkAmountLimit") == 2; }, 20));
+  idle();
+  EXPECT_FALSE(prompt());
+  EXPECT_EQ(calls("updateKTWItem"), 0u);
+}
+
+TEST_F(CollectPayRoadTest, ACommitLostAfterTheServerTookItShowsTheTimeOutPageAndTheGroupReadsTheItemAgain) {
+  ASSERT_NO_FATAL_FAILURE(startBox());
+  auto group = startGroup("25.00", "2");
+  ASSERT_TRUE(group);
+  const auto paid = group->entries()[0];
+  ASSERT_NO_FATAL_FAILURE(swipeReceivable(*group, 0));
+  auto swipe = awaitSwipe();
+  ASSERT_TRUE(swipe);
+  server->script("commitRemitTransaction", Scripted::dropAfterProcessing(), 1);
+  ASSERT_TRUE(payOn(*swipe));
+  platform::RunLoop::main().advance(2);
+  ASSERT_TRUE(std::dynamic_pointer_cast<SwipeTimeOutViewController>(top())) << top()->className();
+  EXPECT_EQ(paid->state, ReceivableEntry::kOpen);  // nothing is claimed on the phone
+  platform::RunLoop::main().advance(60);
+  EXPECT_EQ(calls("commitRemitTransaction"), 1u);
+  EXPECT_EQ(itemCommits().size(), 1u);
+
+  // Back on the group: the server says how the item stands.
+  const size_t reads = calls("getKTWItems");
+  services->navigation->popTo(*group, false);
+  settle();
+  pump([&] { return calls("getKTWItems") > reads && paid->state == ReceivableEntry::kCollected; });
+  EXPECT_EQ(paid->state, ReceivableEntry::kCollected);
+  EXPECT_EQ(calls("commitRemitTransaction"), 1u);
+}
+
+TEST_F(CollectPayRoadTest, AScannedBillIsPaidByCardAfterLoggingInWithoutASecondTap) {
+  ASSERT_NO_FATAL_FAILURE(startBox());
+  const std::string code = standin::makeBillCode(*server, "8800123", 1999);
+  User::currentUser().setUserToken("");
+  auto scanner = std::dynamic_pointer_cast<Scan2DCodeViewController>(
+      ScreenRegistry::shared().create(Scan2DCodeViewController::kClassName));
+  ASSERT_TRUE(scanner);
+  services->navigation->push(scanner, true);
+  settle();
+  ASSERT_TRUE(platform::media::Camera::shared()
+                  .show(testing::barcodeFrame(ZXing::BarcodeFormat::QRCode, code, 230, 230, 10))
+                  .isOk());
+  platform::RunLoop::main().runUntilIdle();
+  pump([&] { return std::dynamic_pointer_cast<QRCodeBillPayViewController>(top()) != nullptr; });
+  auto bill = std::dynamic_pointer_cast<QRCodeBillPayViewController>(top());
+  ASSERT_TRUE(bill) << top()->className();
+  idle();  // the bill's picture has come
+  settle();
+  EXPECT_TRUE(inspector().byText("19.99"));
+  // Logged out, the bill's picture is refused: the view stays empty, without a word.
+  EXPECT_FALSE(bill->qrCodeImgeView()->image());
+
+  auto tapped = inspector().tap("下一步");
+  ASSERT_TRUE(tapped.isOk()) << tapped.message() << inspector().render();
+  auto login = std::dynamic_pointer_cast<testing::TestLoginScreen>(top());
+  ASSERT_TRUE(login);
+  EXPECT_EQ(login->boxTitle, "QRCodeBillPayViewController");
+  // The login screen, once the user is in, leaves and hands its title back.
+  login->logIn(kLoginName, kUserToken);
+  services->navigation->pop(false);
+  login->delegate.lock()->gotoViewOfBoxTitle(login->boxTitle);
+  auto swipe = awaitSwipe();
+  ASSERT_TRUE(swipe) << top()->className();
+  auto inquiry = lastForm("queryTrans");
+  EXPECT_EQ(valueOf(inquiry, "busid"), "M50005");
+  EXPECT_EQ(valueOf(inquiry, "billno"), "8800123");
+  EXPECT_EQ(valueOf(inquiry, "amount"), "000000001999");
+
+  // A bill of the service goes without a PIN.
+  ASSERT_TRUE(payOn(*swipe, ""));
+  auto receipt = std::dynamic_pointer_cast<SwipeResultViewController>(top());
+  ASSERT_TRUE(receipt) << top()->className();
+  EXPECT_EQ(receipt->businessType(), 34);
+  auto commit = lastForm("commitTransaction");
+  EXPECT_EQ(valueOf(commit, "busid"), "M20013");
+  EXPECT_EQ(valueOf(commit, "issms"), "1");
+  EXPECT_EQ(valueOf(commit, "billno"), "8800123");
+  EXPECT_EQ(server->lastVerdict("commitTransaction")->retCode, "0000");
+  receipt->doneButtonPressed();
+  settle();
+  EXPECT_EQ(services->navigation->stack().size(), 1u);
+}
+
+}  // namespace
+}  // namespace nvx

@@ -1,0 +1,207 @@
+#include "collect/QRCodeBillPayViewController.h"
+
+#include "app/ui/ButtonCreater.h"
+#include "app/ui/HudExt.h"
+#include "app/ui/TransactionInfoLabelSource.h"
+#include "collect/CollectOperations.h"
+#include "core/session/User.h"
+#include "core/text/DateFormats.h"
+#include "pay/PayMoney.h"
+#include "pay/PaymentOrder.h"
+#include "platform/device/Device.h"
+#include "platform/foundation/Strings.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/SavedPhotosAlbum.h"
+#include "platform/ui/ScrollView.h"
+
+namespace nvx {
+
+namespace {
+
+using platform::Json;
+using platform::ui::Color;
+using platform::ui::Font;
+using platform::ui::Rect;
+
+std::string billText(const char* key) { return platform::Strings::localized(key); }
+
+std::shared_ptr<platform::ui::Label> billLabel(Rect frame, const std::string& text,
+                                               platform::ui::TextAlignment alignment) {
+  auto label = platform::ui::Label::create(frame, text);
+  label->setTextAlignment(alignment);
+  label->setBackgroundColor(std::nullopt);
+  return label;
+}
+
+}  // namespace
+
+std::string QRCodeBillPayViewController::field(const char* key) const {
+  const Json* value = platform::json::member(dataDic_, key);
+  if (!value || value->is_null()) return {};
+  return platform::json::asText(*value).value_or("");
+}
+
+std::optional<int64_t> QRCodeBillPayViewController::amountFen() const {
+  // Whole fen, never through a float: 123456789 is 1234567.89 exactly.
+  const Json* am = platform::json::member(dataDic_, "am");
+  return am ? PayMoney::fenFromWire(*am) : std::nullopt;
+}
+
+std::string QRCodeBillPayViewController::orderTime() const {
+  auto ot = platform::json::textOnly(dataDic_, "ot");
+  if (!ot) return {};
+  return text::formatDateWithSrc(*ot, "yyyyMMddHHmmss", "yyyy-MM-dd HH:mm").value_or("");
+}
+
+void QRCodeBillPayViewController::viewDidLoad() {
+  NVXViewController::viewDidLoad();
+  setTitle(billText(kTitle));
+  const auto& screen = platform::Device::screen().bounds;
+  auto scroll = platform::ui::ScrollView::create(Rect{0, 0, 320, screen.height - kBarsHeight});
+  scroll->setContentSize({320, 500});
+  view()->addSubview(scroll);
+  scroll->addSubview(billLabel(Rect{20, 5, 300, 35}, billText(kHeadline), platform::ui::TextAlignment::Left));
+
+  auto box = platform::ui::View::create(Rect{10, 40, 300, 170});
+  box->setBackgroundColor(Color::white());
+  const auto amount = amountFen();
+  const std::vector<std::pair<const char*, std::string>> rows = {
+      {"诺维萨账单号", field("bn")},
+      {"订单号码", field("oid")},
+      {"订购时间", orderTime()},
+      {"商户名称", field("mn")},
+      {"订单金额", amount ? PayMoney::yuanFromFen(*amount) : std::string()},
+  };
+  double y = 10;
+  for (const auto& [label, value] : rows) {
+    box->addSubview(billLabel(Rect{0, y, 120, 30}, billText(label), platform::ui::TextAlignment::Right));
+    box->addSubview(billLabel(Rect{130, y, 200, 30}, value, platform::ui::TextAlignment::Left));
+    y += 30;
+  }
+  scroll->addSubview(box);
+
+  std::weak_ptr<QRCodeBillPayViewController> weak =
+      std::static_pointer_cast<QRCodeBillPayViewController>(shared_from_this());
+  auto next = ButtonCreater::bigButtonWithText(billText(kNext));
+  next->setFrame(Rect{10, 235, 300, 40});
+  next->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [weak](platform::ui::Control&) {
+    if (auto self = weak.lock()) self->nextStep();
+  });
+  scroll->addSubview(next);
+  auto tip = billLabel(Rect{10, 275, 300, 100}, billText(kTip), platform::ui::TextAlignment::Left);
+  tip->setFont(Font::system(14));
+  tip->setNumberOfLines(0);
+  scroll->addSubview(tip);
+
+  qrCodeImgeView_ = platform::ui::ImageView::create(Rect{20, 380, 120, 120});
+  qrCodeImgeView_->setBackgroundColor(Color::clear());
+  scroll->addSubview(qrCodeImgeView_);
+  auto save = ButtonCreater::halfButtonWithText(billText(kSave), 0);
+  save->setCenter({230, 420});
+  save->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [weak](platform::ui::Control&) {
+    if (auto self = weak.lock()) self->saveImage();
+  });
+  scroll->addSubview(save);
+  getBillQRCode();
+}
+
+void QRCodeBillPayViewController::viewWillAppear(bool animated) {
+  NVXViewController::viewWillAppear(animated);
+  setTitle(billText(kTitle));
+}
+
+void QRCodeBillPayViewController::getBillQRCode() {
+  auto request = CollectOperations::billPictureRequest(field("data"), field("sign"));
+  request.spinner();
+  std::weak_ptr<QRCodeBillPayViewController> weak =
+      std::static_pointer_cast<QRCodeBillPayViewController>(shared_from_this());
+  // The reply is the picture itself; anything that is not one leaves the view empty.
+  request.start(OnceCompletion<void(ServerReply)>([weak](ServerReply reply) {
+    auto self = weak.lock();
+    if (!self || !self->qrCodeImgeView_) return;
+    if (auto image = platform::ui::Image::fromBytes(reply.body)) self->qrCodeImgeView_->setImage(*image);
+  }));
+}
+
+void QRCodeBillPayViewController::saveImage() {
+  const auto& image = qrCodeImgeView_ ? qrCodeImgeView_->image() : std::nullopt;
+  if (!image) return getBillQRCode();
+  HudExt::show(billText(kSaving));
+  platform::ui::SavedPhotosAlbum::shared().writeImage(*image, [](const platform::Status& status) {
+    HudExt::hide();
+    HudExt::prompt(billText(status.isOk() ? kSaved : kSaveRefused));
+  });
+}
+
+void QRCodeBillPayViewController::nextStep() {
+  if (!User::currentUser().isLogined()) {
+    auto login = LoginScreen::create();
+    auto screen = std::dynamic_pointer_cast<LoginScreen>(login);
+    if (!login || !screen) return;
+    screen->setBoxTitle(kClassName);
+    screen->setDelegate(std::weak_ptr<LoginViewControllerDelegate>(
+        std::static_pointer_cast<QRCodeBillPayViewController>(shared_from_this())));
+    if (auto navigation = navigationController()) navigation->push(login, true);
+    return;
+  }
+  std::weak_ptr<QRCodeBillPayViewController> weak =
+      std::static_pointer_cast<QRCodeBillPayViewController>(shared_from_this());
+  swiperValid([weak](bool ready) {
+    if (auto self = weak.lock(); self && ready) self->inquire();
+  });
+}
+
+void QRCodeBillPayViewController::gotoViewOfBoxTitle(const std::string& boxTitle) {
+  if (boxTitle == kClassName) nextStep();
+}
+
+void QRCodeBillPayViewController::inquire() {
+  const auto amount = amountFen();
+  // A bill whose amount is no money is never asked for nor paid.
+  if (!amount) return showPrompt(billText("Error_Data"));
+  auto self = std::static_pointer_cast<QRCodeBillPayViewController>(shared_from_this());
+  CollectOperations::billInquiryRequest(field("bn"), PayMoney::yuanFromFen(*amount))
+      .spinner()
+      .call<Json>(readRequiredData, [self](Reply<Json> reply) {
+        if (reply.isOk() && reply.data().is_object()) {
+          self->inquiryDic_ = reply.data();
+          self->inquiryData_ = TradeInquiryReturnData::initWithDic(reply.data());
+          return self->initSwipeViewController();
+        }
+        if (reply.isOk()) return self->showPrompt(billText("Error_Data"));
+        if (reply.shouldPrompt()) self->showPrompt(reply.text());
+      });
+}
+
+void QRCodeBillPayViewController::initSwipeViewController() {
+  const auto amount = amountFen();
+  const Json* priceValue = platform::json::member(inquiryDic_, "price");
+  const int64_t priceFen = priceValue ? PayMoney::fenFromWire(*priceValue).value_or(-1) : -1;
+  if (!amount || priceFen < 0 || !inquiryData_ || !inquiryData_->sid()) return showPrompt(billText("Error_Data"));
+  const std::string amountYuan = PayMoney::yuanFromFen(*amount);
+  PaymentOrder order(CollectOperations::billCommitRequest(*inquiryData_->sid(), field("bn"), amountYuan));
+  order.amountFen = priceFen;
+  using Row = TransactionInfoLabelSource;
+  order.summary = {
+      Row::sourceWithLeftValue(billText("诺维萨账单号"), field("bn")),
+      Row::sourceWithLeftValue(billText("订单号码"), field("oid")),
+      Row::sourceWithLeftValue(billText("订购时间"), orderTime()),
+      Row::sourceWithLeftValue(billText("商户名称"), field("mn")),
+      Row::sourceWithLeftValue(billText("订单金额"), *amount),
+      Row::sourceWithLeftValue(billText("PayCardAmount"), priceFen, true),
+  };
+  order.texts = PaymentTexts::card(billText("付款银行卡及密码"), /*debitCard=*/false);
+  order.traits.businessType = kBusinessType;
+  // A bill of the service may be paid by a card without a PIN; a PIN given is checked.
+  order.traits.pin = PaymentTraits::PinRule::DebitCardOnly;
+  order.display = Json::object({{"K_TRANSACTION_TARGET", field("bn")},
+                                {"K_TRANSACTION_AMOUNT", amountYuan},
+                                {"K_TRANSACTION_INFO", inquiryData_->content().value_or("")},
+                                {"NVX_SCAN_BILLINFO", dataDic_}});
+  order.open(*this);
+}
+
+}  // namespace nvx

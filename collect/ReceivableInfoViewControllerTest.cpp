@@ -1,0 +1,133 @@
+// The start of a group collection: what home opens, the account it shows or asks for, and the
+// checks of Start in their order against the server's limits, up to the new group.
+#include <gtest/gtest.h>
+
+#include "collect/testing/CollectTestFixture.h"
+
+namespace nvx {
+namespace {
+
+using platform::Json;
+
+class ReceivableInfoViewControllerTest : public testing::CollectTestFixture {
+ protected:
+  void setLimits(const char* payAmount, const char* minAmount) {
+    auto lock = server->lock();
+    transferState().busMaxAmount["B00002"] =
+        Json::array({Json::object({{"payAmount", payAmount}, {"minAmount", minAmount}})});
+  }
+};
+
+TEST_F(ReceivableInfoViewControllerTest, HomesEntryShowsTheAccountMaskedAndOnePayer) {
+  auto start = openStart();
+  ASSERT_TRUE(start);
+  EXPECT_EQ(start->title(), "AA分账");
+  EXPECT_EQ(start->amountField()->text(), "");
+  EXPECT_EQ(start->payersField()->text(), "1");
+  // The last account of the list, its third group of four masked.
+  // A 19-digit number: the four characters that start nine before the end.
+  EXPECT_EQ(start->cardLine()->text(), "6222 0212 3456****0 123");
+  EXPECT_EQ(start->nameLine()->text(), "张三-中国工商银行");
+  EXPECT_EQ(ReceivableInfoViewController::handelAccount("6222021234567890"), "6222 0212 **** 7890");
+  EXPECT_EQ(ReceivableInfoViewController::handelAccount("62220"), "6222 0");
+  EXPECT_EQ(ReceivableInfoViewController::handelAccount(""), "");
+  // The addresses name the user and the token first.
+  auto accounts = lastRequestTo("getKTWAccounts");
+  ASSERT_TRUE(accounts);
+  EXPECT_EQ(accounts->path, "/iphone/getKTWAccounts/13800000000.json");
+  EXPECT_EQ(accounts->query.rfind("userToken=token-1&uid=", 0), 0u) << accounts->query;
+}
+
+TEST_F(ReceivableInfoViewControllerTest, StartChecksEachSharesLimitsInOrderThenMakesTheGroup) {
+  setLimits("100.00", "1.00");
+  struct Case {
+    const char* name;
+    const char* total;
+    const char* payers;
+    std::string prompt;  // empty: the group is made
+  };
+  const std::vector<Case> cases = {
+      {"no payers", "10.00", "", L("Error_InputReceiversCounts")},
+      {"one fen above the maximum per payer", "200.02", "2", "每人收账金额不能超过100.00元"},
+      {"unrounded share above the maximum", "300.01", "3", "每人收账金额不能超过100.00元"},
+      {"shares at the minimum", "2.00", "2", "每人收账金额须大于1.00元"},
+      {"no total: nothing to share", "", "3", "每人收账金额须大于1.00元"},
+      {"shares exactly at the maximum", "200.00", "2", ""},
+      {"shares one fen above the minimum", "2.02", "2", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto start = openStart();
+    ASSERT_TRUE(start);
+    const size_t before = calls("addKTWGroup");
+    start->amountField()->setText(c.total);
+    start->payersField()->setText(c.payers);
+    ASSERT_TRUE(inspector().tap(L("StartReceive")).isOk());
+    // The checks answer at once; the prompt is up before any reply.
+    const auto shown = prompt();
+    idle();
+    if (!c.prompt.empty()) {
+      EXPECT_EQ(shown, c.prompt);
+      EXPECT_EQ(calls("addKTWGroup"), before);
+      EXPECT_EQ(top(), start);
+    } else {
+      EXPECT_EQ(calls("addKTWGroup"), before + 1);
+      auto group = std::dynamic_pointer_cast<ReceivableViewController>(top());
+      ASSERT_TRUE(group);
+      EXPECT_EQ(group->entries().size(), 2u);
+      EXPECT_EQ(group->item().iid, start->item().iid);
+      EXPECT_EQ(group->totalMoneys(), 10000);
+      auto form = lastRequestTo("addKTWGroup");
+      ASSERT_TRUE(form);
+      EXPECT_EQ(lastFieldNames("addKTWGroup"),
+                (std::vector<std::string>{"uid", "vercode", "userToken", "groupName", "cardId", "totalAmount",
+                                          "defaultItems"}));
+    }
+    services->navigation->popToRoot(false);
+    platform::ui::AlertView::dismissAll();
+    settle();
+  }
+}
+
+TEST_F(ReceivableInfoViewControllerTest, WithoutAnAccountEveryShowingAsksAndStartRefuses) {
+  {
+    auto lock = server->lock();
+    collectState().accounts.clear();
+  }
+  auto start = openStart();
+  ASSERT_TRUE(start);
+  auto alert = platform::ui::AlertView::top();
+  ASSERT_TRUE(alert);
+  EXPECT_EQ(alert->message(), L("SettingAccountTip"));
+  ASSERT_TRUE(inspector().answerAlert(L("Cancel")).isOk());
+  start->amountField()->setText("10.00");
+  ASSERT_TRUE(inspector().tap(L("StartReceive")).isOk());
+  EXPECT_EQ(prompt(), L("Error_SetReceivableAccount"));
+  EXPECT_EQ(calls("addKTWGroup"), 0u);
+  // Shown again: asked again.
+  start->viewWillAppear(false);
+  idle();
+  ASSERT_TRUE(platform::ui::AlertView::top());
+  EXPECT_EQ(platform::ui::AlertView::top()->message(), L("SettingAccountTip"));
+}
+
+TEST_F(ReceivableInfoViewControllerTest, ThePayersFieldHoldsOneToTen) {
+  auto start = openStart();
+  ASSERT_TRUE(start);
+  start->payersField()->setText("");
+  struct Case {
+    const char* typed;
+    const char* held;
+  };
+  for (const Case& c : std::vector<Case>{{"0", ""}, {"1", "1"}, {"10", "10"}}) {
+    start->payersField()->setText("");
+    ASSERT_TRUE(inspector().type(*start->payersField(), c.typed).isOk());
+    EXPECT_EQ(start->payersField()->text(), c.held) << c.typed;
+  }
+  start->payersField()->setText("1");
+  ASSERT_TRUE(inspector().type(*start->payersField(), "1").isOk());
+  EXPECT_EQ(start->payersField()->text(), "1");  // 11 refused
+}
+
+}  // namespace
+}  // namespace nvx

@@ -1,0 +1,662 @@
+#include "collect/ReceivableViewController.h"
+
+#include <algorithm>
+
+#include "app/ui/ButtonCreater.h"
+#include "app/ui/NVXSafeKeyboardView.h"
+#include "app/ui/TransactionInfoLabelSource.h"
+#include "collect/CollectOperations.h"
+#include "collect/ReceivableInfoViewController.h"
+#include "core/session/User.h"
+#include "core/shell/ScreenRegistry.h"
+#include "core/text/StringsTool.h"
+#include "net/NetUiHooks.h"
+#include "pay/PayMoney.h"
+#include "pay/PaymentOrder.h"
+#include "platform/device/Device.h"
+#include "platform/foundation/Strings.h"
+#include "platform/foundation/Text16.h"
+#include "platform/ui/ActionSheet.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TableViewCell.h"
+
+namespace nvx {
+
+namespace {
+
+using platform::Json;
+using platform::Strings;
+using platform::ui::Color;
+using platform::ui::Font;
+using platform::ui::Rect;
+
+std::string groupText(const char* key) { return Strings::localized(key); }
+
+constexpr const char* kSyncFailedTitle = "收账信息同步失败";
+constexpr const char* kSyncFailedMessage = "请选择重试或放弃修改";
+constexpr const char* kRetry = "重试";
+constexpr const char* kGiveUp = "放弃";
+constexpr const char* kAddTitle = "添加";
+constexpr const char* kFinishTitle = "完成收账";
+constexpr const char* kSetNow = "现在设置";
+constexpr const char* kLimitPlaceholder = "输入金额不能超过%0.2f元";
+constexpr const char* kTotalTooHigh = "收账总额不得超过%0.2f元";
+constexpr const char* kHistorySmsLine = "已发送收账短信";
+constexpr const char* kHistoryOpenLine = "未完成收账";
+
+const Color kGrey06{0.6, 0.6, 0.6, 1};
+const Color kGrey02{0.2, 0.2, 0.2, 1};
+const Color kRed{1, 0, 0, 1};
+
+std::shared_ptr<platform::ui::ImageView> picture(const char* name, Rect frame) {
+  auto view = platform::ui::ImageView::create(platform::ui::Image::named(name));
+  view->setFrame(frame);
+  return view;
+}
+
+}  // namespace
+
+// --- building ----------------------------------------------------------------------------------
+
+void ReceivableGroupViewController::viewDidLoad() {
+  NVXViewController::viewDidLoad();
+  setTitle(item_.name);
+  orderDic_ = Json::object();
+  auto self = me();
+  std::weak_ptr<ReceivableGroupViewController> weak = self;
+  if (!isHistory()) {
+    auto add = ButtonCreater::barButtonWithText(groupText(kAddTitle));
+    add->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [weak](platform::ui::Control&) {
+      if (auto me = weak.lock()) me->addButtonPressed();
+    });
+    navigationItem().setRightBarButtonItem(platform::ui::BarButtonItem::withCustomView(add));
+  }
+  getKTWItems(nullptr);
+
+  auto header = platform::ui::View::create(Rect{0, 0, 320, 50});
+  header->setBackgroundColor(Color::white());
+  header->addSubview(picture("bill-border.png", Rect{0, 30, 320, 40}));
+  amountLabel_ = platform::ui::Label::create(Rect{15, 20, 300, 20}, headerText());
+  amountLabel_->setTextColor(kGrey02);
+  amountLabel_->setBackgroundColor(std::nullopt);
+  header->addSubview(amountLabel_);
+  view()->addSubview(header);
+
+  const auto& screen = platform::Device::screen().bounds;
+  double height = screen.height - 20 - 44 - 50;
+  if (!isHistory()) {
+    height -= 47;
+    auto bar = picture("btn-bg.png", Rect{0, screen.height - 64 - 47, 320, 47});
+    bar->setUserInteractionEnabled(true);
+    auto finish = ButtonCreater::bigReceivableBarButtonWithText(groupText(kFinishTitle));
+    finish->setCenter({160, 24});
+    finish->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [weak](platform::ui::Control&) {
+      if (auto me = weak.lock()) me->doneButtonPressed();
+    });
+    bar->addSubview(finish);
+    view()->addSubview(bar);
+  }
+  tableView_ = platform::ui::TableView::create(Rect{0, 50, screen.width, height});
+  tableView_->setBackgroundColor(std::nullopt);
+  tableView_->setSeparatorStyle(platform::ui::TableViewCellSeparatorStyle::None);
+  tableView_->setDelegate(std::weak_ptr<platform::ui::TableViewDelegate>(self));
+  tableView_->setDataSource(std::weak_ptr<platform::ui::TableViewDataSource>(self));
+  view()->addSubview(tableView_);
+  if (isHistory()) getReceiveItemMaxMoneys();
+}
+
+void ReceivableGroupViewController::viewWillAppear(bool animated) {
+  NVXViewController::viewWillAppear(animated);
+  // Back from a payment of an item (paid, failed, or of an unknown outcome): the server says how
+  // that item stands.
+  if (auto paid = std::exchange(paidEntry_, nullptr)) getKTWItems(paid);
+}
+
+std::string ReceivableGroupViewController::headerText() const {
+  return collect_money::formatted(groupText("ReceivableDataDisplay"),
+                                  {collect_money::yuan(item_.amountFen), std::to_string(item_.count)});
+}
+
+void ReceivableGroupViewController::showHeader() {
+  if (amountLabel_) amountLabel_->setText(headerText());
+}
+
+void ReceivableGroupViewController::reload() {
+  if (tableView_) tableView_->reloadData();
+}
+
+void ReceivableGroupViewController::pushByName(const char* className) {
+  // The collection's follow-up screens, when they are there.
+  auto screen = ScreenRegistry::shared().create(className);
+  if (screen && navigationController()) navigationController()->push(screen, true);
+}
+
+// --- queries -----------------------------------------------------------------------------------
+
+void ReceivableGroupViewController::getKTWItems(const std::shared_ptr<ReceivableEntry>& entry) {
+  auto self = me();
+  CollectOperations::queryItems(item_.iid, [self, entry](Reply<std::optional<std::vector<ReceivableEntry>>> reply) {
+    if (!reply.isOk()) {
+      if (reply.shouldPrompt()) self->showPrompt(reply.text());
+      return;
+    }
+    // A reply that is not a list changes nothing.
+    if (!reply.data()) return;
+    auto& list = *self->entries_;
+    if (!entry) {
+      list.clear();
+      for (const auto& read : *reply.data()) list.push_back(std::make_shared<ReceivableEntry>(read));
+    } else {
+      for (const auto& read : *reply.data()) {
+        if (read.itemId != entry->itemId) continue;
+        for (auto& held : list) {
+          if (held->itemId == read.itemId) held->overwrite(read);
+        }
+      }
+    }
+    if (!self->bankAccount_ || !self->bankAccount_->bankName) self->getAcount();
+    self->reload();
+  });
+}
+
+void ReceivableGroupViewController::getAcount() {
+  auto self = me();
+  CollectOperations::queryAccount([self](Reply<std::optional<BankAccount>> reply) {
+    if (!reply.isOk()) {
+      if (reply.shouldPrompt()) self->showPrompt(reply.text());
+      return;
+    }
+    if (reply.data()) {
+      self->bankAccount_ = *reply.data();
+      return;
+    }
+    auto alert = platform::ui::AlertView::create(
+        "", groupText("SettingAccountTip"), groupText("Cancel"),
+        {self->isHistory() ? groupText("NowSetting") : groupText(kSetNow)});
+    alert->show();
+  });
+}
+
+void ReceivableGroupViewController::getReceiveItemMaxMoneys() {
+  auto self = me();
+  CollectOperations::queryLimits([self](Reply<BusinessLimits> reply) {
+    if (!reply.isOk()) {
+      if (reply.shouldPrompt()) self->showPrompt(reply.text());
+      return;
+    }
+    if (reply.data().maxFen) self->totalMoneys_ = *reply.data().maxFen;
+    if (reply.data().minFen) self->minAmount_ = *reply.data().minFen;
+  });
+}
+
+// --- rows --------------------------------------------------------------------------------------
+
+std::string ReceivableGroupViewController::stateLine(const ReceivableEntry& entry) const {
+  if (entry.state == ReceivableEntry::kCollected) {
+    if (entry.payType == ReceivableEntry::kPaidByCard) return groupText("HaveCompleteSwipeReceivable");
+    if (entry.payType == ReceivableEntry::kTextMessage && isHistory()) return groupText("HaveSendSMSOfReceivable");
+    return groupText("HaveCompleteReceivable");
+  }
+  if (entry.state == ReceivableEntry::kOpen) {
+    if (entry.payType == ReceivableEntry::kTextMessage) {
+      return isHistory() ? groupText(kHistorySmsLine) : groupText("HaveSendSMSOfReceivable");
+    }
+    return isHistory() ? groupText(kHistoryOpenLine) : groupText("HaveNotCompleteReceivable2");
+  }
+  return {};
+}
+
+std::shared_ptr<platform::ui::TableViewCell> ReceivableGroupViewController::cellForRow(platform::ui::TableView&,
+                                                                                      platform::ui::IndexPath path) {
+  auto cell = platform::ui::TableViewCell::create(platform::ui::TableViewCellStyle::Default, "Entry");
+  cell->setSelectionStyle(platform::ui::TableViewCellSelectionStyle::None);
+  if (path.row < 0 || static_cast<size_t>(path.row) >= entries_->size()) return cell;
+  const ReceivableEntry& entry = *(*entries_)[static_cast<size_t>(path.row)];
+  cell->textLabel()->setText(std::to_string(path.row + 1));
+  cell->textLabel()->setTextColor(kGrey02);
+  auto bar = picture("bar-bg.png", Rect{25, 5, 300, 80});
+  bar->setCenter({175, 45});
+  bar->setUserInteractionEnabled(true);
+  auto amount = platform::ui::Label::create(
+      Rect{20, 20, 240, 15}, collect_money::withAmount(groupText("MoneysOfReceivableTip"), entry.amountFen));
+  amount->setTextColor(kGrey06);
+  amount->setFont(Font::system(14));
+  amount->setBackgroundColor(std::nullopt);
+  bar->addSubview(amount);
+  auto state = platform::ui::Label::create(Rect{20, 50, 240, 15}, stateLine(entry));
+  state->setFont(Font::system(13));
+  state->setBackgroundColor(std::nullopt);
+  const bool open = entry.state == ReceivableEntry::kOpen;
+  state->setTextColor(open && entry.payType != ReceivableEntry::kTextMessage ? kGrey06 : kRed);
+  bar->addSubview(state);
+  if (entry.state == ReceivableEntry::kCollected) {
+    auto arrow = picture("arror.png", Rect{0, 0, 11, 16});
+    arrow->setCenter({260, 38});
+    bar->addSubview(arrow);
+  } else if (open) {
+    // The detail-disclosure button.
+    auto detail = platform::ui::Button::create(Rect{0, 0, 29, 31});
+    detail->setImage(platform::ui::Image::named("detail-disclosure.png"), platform::ui::ControlState::Normal);
+    detail->setCenter({260, 38});
+    detail->setTag(path.row);
+    std::weak_ptr<ReceivableGroupViewController> weak = me();
+    const int row = path.row;
+    detail->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [weak, row](platform::ui::Control&) {
+      if (auto me = weak.lock()) me->detailButtonPressed(row);
+    });
+    bar->addSubview(detail);
+  }
+  cell->contentView()->addSubview(bar);
+  return cell;
+}
+
+void ReceivableGroupViewController::didSelectRow(platform::ui::TableView& table, platform::ui::IndexPath path) {
+  table.deselectRow(path, true);
+  if (path.row < 0 || static_cast<size_t>(path.row) >= entries_->size()) return;
+  if ((*entries_)[static_cast<size_t>(path.row)]->state == ReceivableEntry::kCollected) {
+    pushByName(kDetailScreen);
+    return;
+  }
+  enterPayAmount(path.row);
+}
+
+// --- amounts -----------------------------------------------------------------------------------
+
+void ReceivableGroupViewController::enterPayAmount(int row) {
+  if (row < 0 || static_cast<size_t>(row) >= entries_->size()) return;
+  currentEntry_ = (*entries_)[static_cast<size_t>(row)];
+  auto alert = platform::ui::AlertView::create(groupText("InputMoneysOfReceivable"), "\n", groupText("Cancel"),
+                                               {groupText("Ok")});
+  alert->setTag(kAmountAlertTag);
+  alert->setDelegate(std::weak_ptr<platform::ui::AlertViewDelegate>(me()));
+  amountField_ = platform::ui::TextField::create(Rect{15, 45, 255, 25});
+  amountField_->setBackgroundColor(Color::white());
+  amountField_->setTextAlignment(platform::ui::TextAlignment::Center);
+  amountField_->setKeyboardType(platform::ui::KeyboardType::DecimalPad);
+  if (!isHistory()) NVXSafeKeyboardView::numberPadWithInputField(amountField_, NVXSafeKeyboardView::kAmountStyle);
+  amountField_->setPlaceholder(collect_money::withAmount(
+      groupText(kLimitPlaceholder), totalMoneys_ - item_.amountFen + currentEntry_->amountFen));
+  amountField_->setDelegate(std::weak_ptr<platform::ui::TextFieldDelegate>(me()));
+  // The alert lays its own views out as it shows: the field goes on afterwards.
+  alert->show();
+  alert->addSubview(amountField_);
+  amountField_->becomeFirstResponder();
+}
+
+std::optional<bool> ReceivableGroupViewController::shouldChangeCharacters(platform::ui::TextField& field,
+                                                                          platform::Range16 range,
+                                                                          const std::string& replacement) {
+  std::u16string text = platform::toUtf16(field.text());
+  if (range.location > text.size()) return false;
+  text.replace(range.location, std::min<size_t>(range.length, text.size() - range.location),
+               platform::toUtf16(replacement));
+  if (auto fen = collect_money::fenOfYuanText(platform::fromUtf16(text));
+      fen && *fen > ReceivableInfoViewController::kMaxTypedFen) {
+    return false;
+  }
+  return StringsTool::isMoneyField(field.text(), range, replacement);
+}
+
+void ReceivableGroupViewController::didEndEditing(platform::ui::TextField& field) {
+  if (!field.text().empty()) field.setText(StringsTool::handleInputMoneysEndEditField(field.text()));
+}
+
+void ReceivableGroupViewController::editPayAmount() {
+  if (!currentEntry_ || !amountField_) return;
+  const std::string text = amountField_->text();
+  if (text.empty()) return showPrompt(groupText("InputMoneysOfReceivable1"));
+  const auto fen = collect_money::fenOfYuanText(text);
+  if (!fen) return showPrompt(groupText("InputMoneysOfReceivable1"));
+  if (isHistory()) {
+    // The limits the server gave, or these until it has.
+    if (minAmount_ == 0) minAmount_ = kDefaultMinFen;
+    if (totalMoneys_ == 0) totalMoneys_ = kDefaultMaxFen;
+    if (*fen <= minAmount_) return showPrompt(groupText("Error_ReceivableAmountRule4"));
+  } else if (*fen < kNewGroupMinFen) {
+    return showPrompt(groupText("Error_ReceivableAmountRule4"));
+  }
+  if (*fen > totalMoneys_ - item_.amountFen + currentEntry_->amountFen) {
+    return showPrompt(collect_money::withAmount(groupText(kTotalTooHigh), totalMoneys_));
+  }
+  item_.amountFen = item_.amountFen - currentEntry_->amountFen + *fen;
+  currentEntry_->amountFen = *fen;
+  showHeader();
+  if (isHistory()) isRefresh_ = true;
+  reload();
+}
+
+// --- adding, the item's sheet, deleting -------------------------------------------------------
+
+void ReceivableGroupViewController::addButtonPressed() {
+  if (entries_->size() >= kMaxItems) return showPrompt(groupText("Error_PeopleCouts"));
+  auto self = me();
+  CollectOperations::addItem(item_.iid, [self](Reply<ReceivableEntry> reply) {
+    if (!reply.isOk()) {
+      if (reply.shouldPrompt()) self->showPrompt(reply.text());
+      return;
+    }
+    self->item_.count += 1;
+    self->showHeader();
+    self->entries_->push_back(std::make_shared<ReceivableEntry>(reply.data()));
+    self->reload();
+  });
+}
+
+void ReceivableGroupViewController::detailButtonPressed(int row) {
+  if (row < 0 || static_cast<size_t>(row) >= entries_->size()) return;
+  currentEntry_ = (*entries_)[static_cast<size_t>(row)];
+  std::vector<std::string> buttons;
+  if (currentEntry_->amountFen > 0) {
+    buttons = {groupText("SwipeReceivable"), groupText("SendSMSReceivable"), groupText("HaveCompleteReceivable"),
+               groupText("Delete")};
+  } else {
+    buttons = {groupText("Delete")};
+  }
+  auto sheet = platform::ui::ActionSheet::create("", groupText("Cancel"), std::nullopt, buttons);
+  sheet->setDelegate(std::weak_ptr<platform::ui::ActionSheetDelegate>(me()));
+  auto navigation = navigationController();
+  sheet->showIn(navigation ? *navigation->view() : *view());
+}
+
+void ReceivableGroupViewController::actionSheetClickedButtonAtIndex(platform::ui::ActionSheet& sheet, int index) {
+  const std::string title = sheet.buttonTitleAtIndex(index);
+  if (!currentEntry_) return;
+  if (title == groupText("Delete")) {
+    auto alert = platform::ui::AlertView::create(groupText("SureDelete"), "", groupText("Cancel"), {groupText("Ok")});
+    alert->setTag(kDeleteAlertTag);
+    alert->setDelegate(std::weak_ptr<platform::ui::AlertViewDelegate>(me()));
+    alert->show();
+  } else if (title == groupText("SwipeReceivable")) {
+    if (isHistory()) currentEntry_->payType = ReceivableEntry::kPaidByCard;
+    chooseTransferMode();
+  } else if (title == groupText("SendSMSReceivable")) {
+    checkMobilePayAcct();
+  } else if (title == groupText("HaveCompleteReceivable")) {
+    pushByName(kDoneScreen);
+  }
+}
+
+void ReceivableGroupViewController::checkMobilePayAcct() {
+  auto self = me();
+  CollectOperations::send(CollectOperations::checkMobilePayAcctRequest(), [self](Reply<Json> reply) {
+    if (reply.isExpired() || reply.wasCancelled()) return;
+    const std::string message = reply.isOk() ? groupText(reply.data().is_null() ? "ReturnDataIsNil" : "OK") : reply.text();
+    if (message == groupText("UserNotExistence")) {
+      auto alert = platform::ui::AlertView::create("", groupText("PhoneReceivableTip"), groupText("Cancel"),
+                                                   {groupText("On")});
+      alert->setTag(kPhoneAlertTag);
+      alert->setDelegate(std::weak_ptr<platform::ui::AlertViewDelegate>(self));
+      alert->show();
+    } else if (message == groupText("UserExistence")) {
+      self->pushByName(kMessageScreen);
+    } else {
+      self->showPrompt(message.empty() ? groupText("Error_Data") : message);
+    }
+  });
+}
+
+void ReceivableGroupViewController::deleteItem(const std::shared_ptr<ReceivableEntry>& entry) {
+  if (!entry) return;
+  auto self = me();
+  CollectOperations::send(CollectOperations::deleteItemRequest(item_.iid, entry->itemId),
+                          [self, entry](Reply<Json> reply) {
+                            if (!reply.isOk()) {
+                              if (reply.shouldPrompt()) self->showPrompt(reply.text());
+                              return;
+                            }
+                            // Success carries no data; a "0000" with data is not taken.
+                            if (!reply.data().is_null()) return self->showPrompt(groupText("OK"));
+                            self->item_.amountFen -= entry->amountFen;
+                            self->item_.count -= 1;
+                            self->showHeader();
+                            std::erase(*self->entries_, entry);
+                            if (self->currentEntry_ == entry) self->currentEntry_.reset();
+                            if (self->isHistory()) self->isRefresh_ = true;
+                            self->reload();
+                          });
+}
+
+// --- ending and leaving ------------------------------------------------------------------------
+
+void ReceivableGroupViewController::doneButtonPressed() {
+  const bool allCollected = std::all_of(entries_->begin(), entries_->end(),
+                                        [](const auto& e) { return e->state == ReceivableEntry::kCollected; });
+  if (allCollected) return completeCollection();
+  auto alert = platform::ui::AlertView::create("", groupText("CompleteReceivableTip"), groupText("Cancel"),
+                                               {groupText("Ok")});
+  alert->setTag(kFinishAlertTag);
+  alert->setDelegate(std::weak_ptr<platform::ui::AlertViewDelegate>(me()));
+  alert->show();
+}
+
+void ReceivableGroupViewController::completeCollection() {
+  auto self = me();
+  CollectOperations::send(CollectOperations::completeGroupRequest(item_.iid, *entries_), [self](Reply<Json> reply) {
+    if (reply.isOk() && reply.data().is_null()) {
+      auto navigation = self->navigationController();
+      if (!navigation) return;
+      for (const auto& screen : navigation->stack()) {
+        if (screen->className() == ReceivableInfoViewController::kClassName) {
+          navigation->popTo(*screen, true);
+          return;
+        }
+      }
+      navigation->pop(true);
+      return;
+    }
+    if (reply.isOk()) return self->showPrompt(groupText("OK"));
+    if (reply.shouldPrompt()) self->showPrompt(reply.text());
+  });
+}
+
+void ReceivableGroupViewController::giveupCollection() {
+  auto self = me();
+  CollectOperations::send(CollectOperations::deleteGroupRequest(item_.iid), [self](Reply<Json> reply) {
+    if (reply.isOk()) {
+      if (auto navigation = self->navigationController()) navigation->pop(true);
+      return;
+    }
+    if (reply.shouldPrompt()) self->showPrompt(reply.text());
+  });
+}
+
+void ReceivableGroupViewController::synchroItems() {
+  auto self = me();
+  CollectOperations::send(CollectOperations::completeGroupRequest(item_.iid, *entries_), [self](Reply<Json> reply) {
+    if (reply.isOk() && reply.data().is_null()) return self->leave();
+    if (reply.isExpired()) return;
+    auto alert = platform::ui::AlertView::create(groupText(kSyncFailedTitle), groupText(kSyncFailedMessage),
+                                                 groupText(kGiveUp), {groupText(kRetry)});
+    alert->setTag(kFinishAlertTag);
+    alert->setDelegate(std::weak_ptr<platform::ui::AlertViewDelegate>(self));
+    alert->show();
+  });
+}
+
+void ReceivableGroupViewController::leave() {
+  if (isRefresh_) {
+    if (auto delegate = delegate_.lock()) delegate->ReceivableRecordEdit(*this, item_);
+  }
+  if (auto navigation = navigationController()) navigation->pop(true);
+}
+
+void ReceivableGroupViewController::backButtonPressed() {
+  if (!isHistory()) {
+    auto alert = platform::ui::AlertView::create(groupText("GiveUpCurrentReceivableRecord"), "", groupText("Cancel"),
+                                                 {groupText("Ok")});
+    alert->setTag(kGiveUpAlertTag);
+    alert->setDelegate(std::weak_ptr<platform::ui::AlertViewDelegate>(me()));
+    alert->show();
+    return;
+  }
+  if (isFinish_) {
+    if (auto navigation = navigationController()) navigation->pop(true);
+    return;
+  }
+  synchroItems();
+}
+
+void ReceivableGroupViewController::alertViewClickedButtonAtIndex(platform::ui::AlertView& alert, int index) {
+  NVXViewController::alertViewClickedButtonAtIndex(alert, index);
+  switch (alert.tag()) {
+    case kAmountAlertTag:
+      if (index == 1) {
+        if (amountField_) amountField_->resignFirstResponder();
+        editPayAmount();
+      }
+      break;
+    case kFinishAlertTag:
+      if (!isHistory()) {
+        if (index == 1) completeCollection();
+      } else if (index == 1) {
+        synchroItems();
+      } else {
+        leave();
+      }
+      break;
+    case kDeleteAlertTag:
+      if (index == 1) deleteItem(currentEntry_);
+      break;
+    case kPhoneAlertTag:
+      if (index == 1) pushByName(kMobileScreen);
+      break;
+    case kGiveUpAlertTag:
+      if (index == 1 && !isHistory()) giveupCollection();
+      break;
+    default:
+      break;
+  }
+}
+
+// --- paying an item by card --------------------------------------------------------------------
+
+void ReceivableGroupViewController::chooseTransferMode() {
+  if (!currentEntry_) return;
+  chooser_ = ChooseTransferMode::initWithBankCode(bankAccount_ ? bankAccount_->bankCode.value_or("") : "",
+                                                  currentEntry_->amountFen);
+  chooser_->setDelegate(std::weak_ptr<ChooseTransferModeDelegate>(me()));
+  chooser_->showView();
+}
+
+void ReceivableGroupViewController::chooseTransferMode(ChooseTransferMode&,
+                                                       const std::optional<std::string>& transferModeCode) {
+  if (!transferModeCode) return;
+  transType_ = transferModeCode;
+  requestUpdateKTWItemData(*transferModeCode);
+}
+
+void ReceivableGroupViewController::requestUpdateKTWItemData(const std::string&) {
+  std::weak_ptr<ReceivableGroupViewController> weak = me();
+  swiperValid([weak](bool ready) {
+    auto self = weak.lock();
+    if (!self || !ready || !self->currentEntry_) return;
+    // The day's amount check, then the item's update.
+    auto request = CollectOperations::amountCheckRequest(self->currentEntry_->amountFen);
+    auto server = std::make_shared<ServerReply>();
+    self->showSpinnerWhen([request, server] { *server = request.sendSynchronously(); },
+                          [self, server] { self->amountChecked(*server); });
+  });
+}
+
+void ReceivableGroupViewController::amountChecked(const ServerReply& server) {
+  const Reply<Done> reply = readReply<Done>(server, readDone);
+  switch (reply.kind()) {
+    case ReplyKind::Ok:
+      return updateItem();
+    case ReplyKind::NotSent:
+      return showPrompt(groupText("NetworkConnectionFailed"));
+    case ReplyKind::Refused:
+      if (reply.code() == "1008") return showPrompt(groupText("ReceivableBalance") + reply.text());
+      if (!reply.text().empty()) showPrompt(reply.text());
+      return;
+    case ReplyKind::Expired:
+      // "1012": the login screen; "1023": the re-login alert, once.
+      NetUiHooks::expiredLoginShownOn(reply.code(), server.message(), me(), {});
+      return;
+    case ReplyKind::OutcomeUnknown:
+      // A reply that cannot be read stops without a word.
+      return;
+  }
+}
+
+void ReceivableGroupViewController::updateItem() {
+  if (!currentEntry_) return;
+  const std::optional<std::string> tranType = isHistory() ? std::nullopt : transType_;
+  auto self = me();
+  CollectOperations::updateForCard(item_.iid, *currentEntry_, tranType,
+                                   bankAccount_ ? bankAccount_->cardNo.value_or("") : "",
+                                   [self](Reply<Json> reply) {
+                                     if (reply.isOk() && reply.data().is_object()) return self->itemOrdered(reply.data());
+                                     if (reply.isOk()) return self->showPrompt(groupText("Error_Data"));
+                                     if (reply.shouldPrompt()) self->showPrompt(reply.text());
+                                   });
+}
+
+void ReceivableGroupViewController::itemOrdered(const Json& order) {
+  orderDic_ = order;
+  inquiryData_ = TradeInquiryReturnData::initWithDic(order);
+  initWithSwiper();
+}
+
+void ReceivableGroupViewController::initWithSwiper() {
+  if (!currentEntry_ || !inquiryData_) return;
+  const Json* priceValue = platform::json::member(orderDic_, "price");
+  const Json* feeValue = platform::json::member(orderDic_, "fee");
+  const int64_t priceFen = priceValue ? PayMoney::fenFromWire(*priceValue).value_or(-1) : -1;
+  const int64_t feeFen = feeValue ? PayMoney::fenFromWire(*feeValue).value_or(-1) : 0;
+  // An order whose money cannot be read is never paid.
+  if (priceFen < 0 || feeFen < 0 || !inquiryData_->sid()) return showPrompt(groupText("Error_Data"));
+  const BankAccount account = bankAccount_.value_or(BankAccount());
+  const std::string cardNo = account.cardNo.value_or("");
+  PaymentOrder order(CollectOperations::itemCommitRequest(inquiryData_->billno().value_or(""), *inquiryData_->sid(),
+                                                          currentEntry_->amountFen, *currentEntry_,
+                                                          platform::json::text(orderDic_, "orderId").value_or("")));
+  order.amountFen = priceFen;
+  using Row = TransactionInfoLabelSource;
+  order.summary = {
+      Row::sourceWithLeftValue(groupText("AccountOfReceivable"),
+                               StringsTool::xNULL(account.accountName) + "-" + StringsTool::xNULL(account.bankName),
+                               StringsTool::handleCardNumber(cardNo)),
+      Row::sourceWithLeftValue(groupText("ItemOfReceivable2"), item_.name),
+      Row::sourceWithLeftValue(groupText("MoneysOfReceivable"), currentEntry_->amountFen),
+      Row::sourceWithLeftValue(groupText("Fee"), feeFen),
+      Row::sourceWithLeftValue(groupText("PayCardAmount"), priceFen, true),
+  };
+  order.texts = PaymentTexts::card(std::nullopt, /*debitCard=*/true);
+  order.traits.businessType = kBusinessType;
+  // Done of the receipt comes back to this group.
+  std::weak_ptr<ReceivableGroupViewController> weak = me();
+  order.traits.wayBack = [weak](platform::ui::ViewController& receipt) {
+    auto navigation = receipt.navigationController();
+    if (!navigation) return;
+    if (auto group = weak.lock(); group && group->navigationController() == navigation) {
+      navigation->popTo(*group, true);
+    } else {
+      navigation->popToRoot(true);
+    }
+  };
+  order.display = Json::object({{"K_TRANSACTION_TARGET", cardNo},
+                                {"K_TRANSACTION_AMOUNT", PayMoney::yuanFromFen(currentEntry_->amountFen, 6)}});
+  auto pay = order.open(*this);
+  if (auto swipe = std::dynamic_pointer_cast<SwipeViewController>(pay)) {
+    swipe->setDelegate(std::weak_ptr<SwipeViewDelegate>(me()));
+    swipe->setEntry(currentEntry_);
+  }
+  if (pay) paidEntry_ = currentEntry_;
+}
+
+void ReceivableGroupViewController::swipeView(SwipeViewController&, const std::shared_ptr<void>& entry) {
+  auto paid = std::static_pointer_cast<ReceivableEntry>(entry);
+  if (!paid) return;
+  if (isHistory()) isRefresh_ = true;
+  // Read once now that the payment is taken; the re-read on showing again is not needed.
+  if (paidEntry_ == paid) paidEntry_.reset();
+  getKTWItems(paid);
+}
+
+}  // namespace nvx
