@@ -69,8 +69,7 @@ std::shared_ptr<NVXMultPayViewController> NVXMultPayViewController::create() {
 
 void NVXMultPayViewController::setPaymentOrder(PaymentOrder order) {
   info_ = TransactionInfoSource::infoWithLabelSource(order.summary, order.prompt);
-  const PaymentTexts& t = order.texts;
-  texts_.set(t.navTitle, t.swipeHeader, t.cardPlaceholder, t.passwordPlaceholder, t.tips, t.doneButtonTitle);
+  texts_.set(order.texts);
   traits_ = order.traits;
   transactionData_ = order.display;
   order_ = std::move(order);

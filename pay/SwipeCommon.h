@@ -36,6 +36,11 @@ struct SwipeScreenTexts {
   void set(std::optional<std::string> navTitle, std::optional<std::string> swipeHeader,
            std::optional<std::string> cardPlaceholder, std::optional<std::string> passwordPlaceholder,
            std::optional<std::string> tips, std::optional<std::string> doneButtonTitle);
+  // The texts an order hands its pay screen.
+  void set(const PaymentTexts& texts) {
+    set(texts.navTitle, texts.swipeHeader, texts.cardPlaceholder, texts.passwordPlaceholder, texts.tips,
+        texts.doneButtonTitle);
+  }
 };
 
 namespace swipe {

@@ -147,12 +147,8 @@ std::optional<bool> CCRepayInputViewController::shouldBeginEditing(platform::ui:
 std::optional<bool> CCRepayInputViewController::shouldChangeCharacters(platform::ui::TextField& field,
                                                                        platform::Range16 range,
                                                                        const std::string& replacement) {
-  if (isCardField(field)) {
-    if (!replacement.empty() && !StringsTool::isNumber(replacement)) return false;
-    const std::string digits = StringsTool::clearCardNumber(field.text());
-    const size_t kept = digits.size() - std::min(digits.size(), range.length);
-    return replacement.empty() || kept + replacement.size() <= kInputCardDigits;
-  }
+  // Edited without its display spaces: digits only, at most 32 of them.
+  if (isCardField(field)) return StringsTool::isCardNumberField(field.text(), range, replacement);
   return BusinessFormViewController::shouldChangeCharacters(field, range, replacement);
 }
 

@@ -51,8 +51,7 @@ std::shared_ptr<NVXNoCardPayViewController> NVXNoCardPayViewController::create()
 
 void NVXNoCardPayViewController::setPaymentOrder(PaymentOrder order) {
   info_ = TransactionInfoSource::infoWithLabelSource(order.summary, order.prompt);
-  const PaymentTexts& t = order.texts;
-  texts_.set(t.navTitle, t.swipeHeader, t.cardPlaceholder, t.passwordPlaceholder, t.tips, t.doneButtonTitle);
+  texts_.set(order.texts);
   traits_ = order.traits;
   order_ = std::move(order);
 }

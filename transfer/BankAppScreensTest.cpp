@@ -109,9 +109,9 @@ TEST_F(BankAppScreensTest, WithoutTheBanksOwnBankInTheListTheCallReturnsToTheBan
     server->feature<standin::TransferState>().banksOfBusiness["17Q_1"] = server->feature<standin::TransferState>().banks;
   }
   ASSERT_TRUE(call(function("3")));
-  ASSERT_TRUE(awaitTop<CMBSwipeTransferViewController>());
-  // The prompt, then the return (the prompt stays its two seconds over the home screen).
-  ASSERT_TRUE(pump([&] { return prompt() == std::optional<std::string>(CMBSwipeTransferViewController::kNoBank); }, 5));
+  // The transfer screen's prompt, then the return (the prompt stays its two seconds over the home
+  // screen). The screen itself may already have gone when the bank list comes back quickly.
+  ASSERT_TRUE(pump([&] { return prompt() == std::optional<std::string>(CMBSwipeTransferViewController::kNoBank); }, 10));
   ASSERT_TRUE(pump([&] { return !opened().empty(); }, 5));
   EXPECT_EQ(opened(), std::vector<std::string>{kReturnUrl});
 }
