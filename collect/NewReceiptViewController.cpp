@@ -1,7 +1,6 @@
 #include "collect/NewReceiptViewController.h"
 
 #include "app/ui/ButtonExt.h"
-#include "app/ui/TransactionInfoLabelSource.h"
 #include "core/text/StringsTool.h"
 #include "net/DataStatistics.h"
 #include "pay/ResultPages.h"
@@ -25,6 +24,11 @@ std::string NewReceiptViewController::formTitle() const { return localized(kTitl
 void NewReceiptViewController::viewDidLoad() {
   ReceiptFormViewController::viewDidLoad();
   noteField()->textField()->setPlaceholder(localized(kNotePlaceholder));
+  addFooterView();
+  reloadForm();
+}
+
+void NewReceiptViewController::addFooterView() {
   std::weak_ptr<NewReceiptViewController> weak = std::static_pointer_cast<NewReceiptViewController>(shared_from_this());
   auto footer = platform::ui::View::create(Rect{0, 0, 320, 80});
   nextButton()->setCenter({160, 55});
@@ -45,7 +49,6 @@ void NewReceiptViewController::viewDidLoad() {
                                                   if (auto me = weak.lock()) me->goToBusinessIntroduction();
                                                 }));
   tableView()->setTableFooterView(footer);
-  reloadForm();
 }
 
 void NewReceiptViewController::toggleAgreement() {
@@ -129,20 +132,8 @@ OwnCardOperations::Receipt NewReceiptViewController::receipt() const {
 }
 
 PaymentOrder NewReceiptViewController::paymentOrder(const RemitBill& bill) const {
-  using Row = TransactionInfoLabelSource;
   const auto paid = receipt();
-  PaymentOrder order(OwnCardOperations::commitRequest(bill, paid.amountYuan, OwnCardOperations::CommitKind::NewCard));
-  order.amountFen = bill.priceFen;
-  order.summary = {
-      Row::sourceWithLeftValue(localized("收款人姓名"), paid.holder),
-      Row::sourceWithLeftValue(localized("ReceivablesBank"), paid.bankName),
-      Row::sourceWithLeftValue(localized("收款银行卡"), StringsTool::handleCardNumber(paid.billno)),
-      Row::sourceWithLeftValue(localized("付款金额"), paid.amountYuan),
-  };
-  addBillRows(order.summary, bill);
-  order.texts = PaymentTexts::card(localized(kSwipeHeader), /*debitCard=*/true);
-  order.traits.businessType = kBusinessType;
-  order.traits.pin = PaymentTraits::PinRule::DebitCardOnly;
+  PaymentOrder order = receiptOrder(bill, OwnCardOperations::CommitKind::NewCard, "付款金额", kBusinessType);
   result_pages::intoOwnCard(order.traits);
   Json card = Json::object({{"NVX_ACCOUNT", accountField()->textField()->text()},
                             {"NVX_BANKINFO", Json::object({{"bankName", paid.bankName}, {"bankCode", paid.bankCode}})},

@@ -32,6 +32,8 @@ class NewReceiptViewController : public ReceiptFormViewController {
   void gotoBankCardNumberListView() override;
   void goToBusinessIntroduction();
   void toggleAgreement();
+  // The next button, the agreement's check box and its link under the form.
+  void addFooterView();
   bool agreed() const { return agreed_; }
 
  protected:

@@ -97,6 +97,25 @@ TEST_F(OwnCardReceiptTest, TheNewCardFormLoadsTheReceiptRulesAndChecksInItsOrder
   EXPECT_EQ(calls("queryRemitTrans"), 0u);
 }
 
+TEST_F(OwnCardReceiptTest, RulesThatAreNoMoneyGiveNoFeeAndLimitsThatAreNoMoneyKeepTheDefaultRange) {
+  // A minimum fee above the maximum, and limits that are no amounts.
+  server->script("getFee", Scripted::success(Json::array({Json::object(
+                               {{"feeId", 1}, {"minFee", 500}, {"maxFee", 100}, {"chargeRate", 0.001}, {"transName", "普通到账"}})})),
+                 1);
+  server->script("getBusMaxAmount",
+                 Scripted::success(Json::array({Json::object({{"payAmount", "很多"}, {"minAmount", Json::array()}})})), 1);
+  auto form = openForm(NewReceiptViewController::create());
+  EXPECT_TRUE(form->checkRuleArray().empty());
+  EXPECT_EQ(form->minFen(), 100);
+  EXPECT_EQ(form->maxFen(), 2000000);
+  fill(*form);
+  // No rule: the label keeps what it showed.
+  EXPECT_EQ(form->feeText(), "0.00");
+  type(*form->amountField(), "20000.01");
+  form->closeKeyboards();
+  EXPECT_EQ(refusal(*form), "单笔金额不能超过20000.00元");
+}
+
 TEST_F(OwnCardReceiptTest, TheChooserOffersTheReceiptBanksAndTheModesFollowTheBanksFlags) {
   auto form = openForm(NewReceiptViewController::create());
   type(*form->amountField(), "100");

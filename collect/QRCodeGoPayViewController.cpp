@@ -39,11 +39,11 @@ void QRCodeGoPayViewController::viewDidLoad() {
   name_ = makeTextField(kFieldFrame, localized(kNamePlaceholder));
   name_->textField()->setKeyboardType(platform::ui::KeyboardType::Default);
   amount_ = makeAmountField(kFieldFrame, localized(kAmountPlaceholder));
-  fee_ = makeChoiceField(Rect{110, 8, 60, 30});
-  fee_->textField()->setTextAlignment(platform::ui::TextAlignment::Left);
-  message_ = makeTextField(Rect{110, 8, 190, 30}, localized(kMessagePlaceholder));
-  message_->textField()->setKeyboardType(platform::ui::KeyboardType::Default);
-  message_->editOffset = 180;
+  commissionLabel_ = makeChoiceField(Rect{110, 8, 60, 30});
+  commissionLabel_->textField()->setTextAlignment(platform::ui::TextAlignment::Left);
+  msgView_ = makeTextField(Rect{110, 8, 190, 30}, localized(kMessagePlaceholder));
+  msgView_->textField()->setKeyboardType(platform::ui::KeyboardType::Default);
+  msgView_->editOffset = 180;
   const auto modes = offeredModes();
   transferMode_ = modes.empty() ? 0 : modes.front();
 
@@ -94,7 +94,7 @@ std::string QRCodeGoPayViewController::modeName() const {
 void QRCodeGoPayViewController::commission(const std::string& amountYuan) {
   auto feeId = CheckRule::feeIdOfMode(transferMode_);
   const CheckRule* rule = feeId ? CheckRule::getFeeRule(rules_, *feeId) : nullptr;
-  if (auto label = OwnCardOperations::feeLabel(amountYuan, rule, false)) fee_->setValue(*label);
+  if (auto label = OwnCardOperations::feeLabel(amountYuan, rule, false)) commissionLabel_->setValue(*label);
 }
 
 void QRCodeGoPayViewController::fieldEnded(FormField& field) {
@@ -113,6 +113,11 @@ std::optional<bool> QRCodeGoPayViewController::shouldChangeCharacters(platform::
   return allowed;
 }
 
+std::optional<bool> QRCodeGoPayViewController::shouldClear(platform::ui::TextField& field) {
+  if (&field == amount_->textField().get()) commission("");
+  return std::nullopt;
+}
+
 void QRCodeGoPayViewController::check() {
   if (auto navigation = navigationController()) {
     navigation->push(RuleViewController::create(OwnCardOperations::kInquiryBusid, localized(kFeeRules)), true);
@@ -121,19 +126,9 @@ void QRCodeGoPayViewController::check() {
 
 std::vector<FormSection> QRCodeGoPayViewController::formSections() {
   std::weak_ptr<QRCodeGoPayViewController> weak = std::static_pointer_cast<QRCodeGoPayViewController>(shared_from_this());
-  FormSection modes;
-  for (int mode : offeredModes()) {
-    const CheckRule* rule = CheckRule::getFeeRule(rules_, CheckRule::feeIdOfMode(mode).value_or(""));
-    auto mark = platform::ui::ImageView::create(
-        platform::ui::Image::named(mode == transferMode_ ? "selected.png" : "unselected.png"));
-    mark->setFrame(Rect{0, 0, 22, 22});
-    modes.rows.push_back({.label = rule ? rule->transName() : std::string(),
-                          .labelFrame = {50, 8, 180, 30},
-                          .accessory = mark,
-                          .onSelect = [weak, mode] {
-                            if (auto me = weak.lock()) me->selectMode(mode);
-                          }});
-  }
+  FormSection modes = ReceiptFormViewController::modeRows(offeredModes(), transferMode_, rules_, [weak](int mode) {
+    if (auto me = weak.lock()) me->selectMode(mode);
+  });
   FormSection payer;
   auto rules = ButtonExt::buttonWithFrame(Rect{220, 0, 80, 32}, localized(kFeeRules), platform::ui::Color{0, 0, 1, 1}, 16,
                                           this, [weak](platform::ui::Control&) {
@@ -141,8 +136,8 @@ std::vector<FormSection> QRCodeGoPayViewController::formSections() {
                                           });
   payer.rows.push_back({.label = localized("付款人姓名"), .labelFrame = {20, 7, 120, 30}, .field = name_});
   payer.rows.push_back({.label = localized("付款金额"), .labelFrame = {20, 7, 120, 30}, .field = amount_});
-  payer.rows.push_back({.label = localized("   手续费"), .labelFrame = {20, 8, 120, 30}, .field = fee_, .accessory = rules});
-  payer.rows.push_back({.label = localized("留言"), .labelFrame = {20, 8, 80, 30}, .field = message_});
+  payer.rows.push_back({.label = localized("   手续费"), .labelFrame = {20, 8, 120, 30}, .field = commissionLabel_, .accessory = rules});
+  payer.rows.push_back({.label = localized("留言"), .labelFrame = {20, 8, 80, 30}, .field = msgView_});
   return {std::move(modes), std::move(payer)};
 }
 
@@ -168,7 +163,7 @@ OwnCardOperations::Receipt QRCodeGoPayViewController::receipt() const {
           .bankCode = bankInfo_.bankCode().value_or(""),
           .holder = card("un"),
           .tranType = CheckRule::feeIdOfMode(transferMode_).value_or(""),
-          .remark = message_->textField()->text()};
+          .remark = msgView_->textField()->text()};
 }
 
 void QRCodeGoPayViewController::sendInquiry(ReplyCallback<Json> done) {

@@ -40,14 +40,16 @@ class QRCodeGoPayViewController : public BusinessFormViewController {
   std::vector<int> offeredModes() const;
   int transferMode() const { return transferMode_; }
   void selectMode(int mode);
-  std::string feeText() const { return fee_ ? fee_->textField()->text() : std::string(); }
+  std::string feeText() const { return commissionLabel_ ? commissionLabel_->textField()->text() : std::string(); }
   void check();
 
   const std::shared_ptr<FormField>& nameField() const { return name_; }
   const std::shared_ptr<FormField>& amountField() const { return amount_; }
-  const std::shared_ptr<FormField>& messageField() const { return message_; }
+  const std::shared_ptr<FormField>& msgView() const { return msgView_; }
   std::optional<bool> shouldChangeCharacters(platform::ui::TextField& field, platform::Range16 range,
                                              const std::string& replacement) override;
+  // The amount's clear button: the fee of nothing.
+  std::optional<bool> shouldClear(platform::ui::TextField& field) override;
 
  protected:
   std::string formTitle() const override { return localized(kTitle); }
@@ -69,8 +71,8 @@ class QRCodeGoPayViewController : public BusinessFormViewController {
   int transferMode_ = 0;
   std::shared_ptr<FormField> name_;
   std::shared_ptr<FormField> amount_;
-  std::shared_ptr<FormField> fee_;
-  std::shared_ptr<FormField> message_;
+  std::shared_ptr<FormField> commissionLabel_;
+  std::shared_ptr<FormField> msgView_;
   std::optional<RemitBill> bill_;
 };
 

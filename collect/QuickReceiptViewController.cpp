@@ -1,6 +1,5 @@
 #include "collect/QuickReceiptViewController.h"
 
-#include "app/ui/TransactionInfoLabelSource.h"
 #include "core/text/StringsTool.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
@@ -28,11 +27,15 @@ void QuickReceiptViewController::viewDidLoad() {
   ReceiptFormViewController::viewDidLoad();
   cbvcd(nullptr, std::make_shared<BankInfos>(bank_));
   buildHeadView();
+  addFooterView();
+  reloadForm();
+}
+
+void QuickReceiptViewController::addFooterView() {
   auto footer = platform::ui::View::create(Rect{0, 0, 320, 80});
   nextButton()->setCenter({160, 55});
   footer->addSubview(nextButton());
   tableView()->setTableFooterView(footer);
-  reloadForm();
 }
 
 void QuickReceiptViewController::buildHeadView() {
@@ -70,23 +73,10 @@ OwnCardOperations::Receipt QuickReceiptViewController::receipt() const {
 }
 
 PaymentOrder QuickReceiptViewController::paymentOrder(const RemitBill& bill) const {
-  using Row = TransactionInfoLabelSource;
-  const auto paid = receipt();
-  PaymentOrder order(OwnCardOperations::commitRequest(bill, paid.amountYuan, OwnCardOperations::CommitKind::KnownCard));
-  order.amountFen = bill.priceFen;
-  order.summary = {
-      Row::sourceWithLeftValue(localized("收款人姓名"), paid.holder),
-      Row::sourceWithLeftValue(localized("ReceivablesBank"), paid.bankName),
-      Row::sourceWithLeftValue(localized("收款银行卡"), StringsTool::handleCardNumber(paid.billno)),
-      Row::sourceWithLeftValue(localized("收款金额"), paid.amountYuan),
-  };
-  addBillRows(order.summary, bill);
-  order.texts = PaymentTexts::card(localized(kSwipeHeader), /*debitCard=*/true);
-  order.traits.businessType = kBusinessType;
-  order.traits.pin = PaymentTraits::PinRule::DebitCardOnly;
+  PaymentOrder order = receiptOrder(bill, OwnCardOperations::CommitKind::KnownCard, "收款金额", kBusinessType);
   order.display = Json::object(
       {{"K_TRANSACTION_TARGET", userCard_.cardNo},
-       {"K_TRANSACTION_AMOUNT", paid.amountYuan},
+       {"K_TRANSACTION_AMOUNT", amountText()},
        {"NVX_USERCARD", Json::object({{"NVX_USERNAME", userCard_.accountName},
                                       {"NVX_ACCOUNT", userCard_.cardNo},
                                       {"NVX_BANKINFO", Json::object({{"bankName", userCard_.bankName}})}})}});

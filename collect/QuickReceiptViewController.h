@@ -35,6 +35,8 @@ class QuickReceiptViewController : public ReceiptFormViewController {
 
  private:
   void buildHeadView();
+  // The next button alone under the form.
+  void addFooterView();
   GetUserCardRecordEntity userCard_;
   BankInfos bank_;
 };

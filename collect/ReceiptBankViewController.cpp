@@ -95,11 +95,17 @@ void ReceiptBankViewController::openCard(size_t index) {
     auto navigation = self->navigationController();
     if (!navigation) return;
     if (reply.data().transState == OwnCardOperations::kReceiptCompleted) {
-      navigation->push(ReceiptCardViewController::create(card, OwnCardOperations::cardPictureAddress(card)), true);
+      self->getcodePicture(card);
     } else {
       navigation->push(ReceiptFailViewController::create(card, reply.data()), true);
     }
   });
+}
+
+void ReceiptBankViewController::getcodePicture(const GetUserCardRecordEntity& card) {
+  if (auto navigation = navigationController()) {
+    navigation->push(ReceiptCardViewController::create(card, OwnCardOperations::cardPictureAddress(card)), true);
+  }
 }
 
 void ReceiptBankViewController::addCard() {

@@ -31,6 +31,8 @@ class ReceiptBankViewController : public NVXViewController,
 
   void getBankCard();
   void openCard(size_t index);
+  // The card's QR screen, with the address of its picture.
+  void getcodePicture(const GetUserCardRecordEntity& card);
   void addCard();
   void showRecords();
   const std::vector<GetUserCardRecordEntity>& cardArray() const { return cardArray_; }

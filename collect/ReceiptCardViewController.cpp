@@ -81,7 +81,8 @@ void ReceiptCardViewController::viewDidLoad() {
   box->addSubview(line);
   box->addSubview(cardLabel(Rect{15, 60, 270, 25}, userCard_.accountName, 16));
   box->addSubview(cardLabel(Rect{15, 85, 270, 25}, StringsTool::handleCardNumber(userCard_.cardNo), 16));
-  qrimageview_ = AsynImageView::create(Rect{60, 112, 180, 180});
+  qrimageview_ = AsynImageView::create(Rect{60, 112, 180, 180}, /*innerCached=*/false);
+  qrimageview_->setDelegate(std::weak_ptr<AsynImageViewDelegate>(std::static_pointer_cast<ReceiptCardViewController>(shared_from_this())));
   qrimageview_->setBackgroundColor(Color::white());
   box->addSubview(qrimageview_);
   auto hint = cardLabel(Rect{0, 292, 300, 20}, cardText(kScanHint), 14);
@@ -105,6 +106,10 @@ void ReceiptCardViewController::viewDidLoad() {
     y += 50;
   }
   qrimageview_->setImageUrl(imageUrl_);
+}
+
+void ReceiptCardViewController::AsynImageViewDidFinished(AsynImageView& view, const std::optional<platform::ui::Image>& image) {
+  if (image) view.setImage(*image);
 }
 
 void ReceiptCardViewController::deleCard() {

@@ -12,7 +12,7 @@
 
 namespace nvx {
 
-class ReceiptCardViewController : public NVXViewController {
+class ReceiptCardViewController : public NVXViewController, public AsynImageViewDelegate {
  public:
   static constexpr const char* kClassName = "ReceiptCardViewController";
   static constexpr const char* kTitle = "收款银行卡";
@@ -40,6 +40,9 @@ class ReceiptCardViewController : public NVXViewController {
   void swiperReceipt();
   void recoder();
   void saveImage();
+  // The picture is asked for each time (the server draws it; a reply that is no picture leaves the
+  // view empty and is not kept).
+  void AsynImageViewDidFinished(AsynImageView& view, const std::optional<platform::ui::Image>& image) override;
 
  private:
   void deleteConfirmed();

@@ -2,6 +2,7 @@
 
 #include "app/ui/ButtonExt.h"
 #include "app/ui/TransactionInfoLabelSource.h"
+#include "core/text/StringsTool.h"
 #include "pay/PayMoney.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/Text16.h"
@@ -100,25 +101,31 @@ void ReceiptFormViewController::check() {
   }
 }
 
+FormSection ReceiptFormViewController::modeRows(const std::vector<int>& modes, int chosen,
+                                                const std::vector<CheckRule>& rules, std::function<void(int mode)> choose) {
+  FormSection section;
+  auto shared = std::make_shared<std::function<void(int)>>(std::move(choose));
+  for (int mode : modes) {
+    const CheckRule* rule = CheckRule::getFeeRule(rules, CheckRule::feeIdOfMode(mode).value_or(""));
+    auto mark = platform::ui::ImageView::create(platform::ui::Image::named(mode == chosen ? "selected.png" : "unselected.png"));
+    mark->setFrame(Rect{0, 0, 22, 22});
+    section.rows.push_back({.label = rule ? rule->transName() : std::string(),
+                            .labelFrame = {50, 8, 180, 30},
+                            .accessory = mark,
+                            .onSelect = [shared, mode, chosen] {
+                              if (mode != chosen) (*shared)(mode);
+                            }});
+  }
+  return section;
+}
+
 FormSection ReceiptFormViewController::modeSection() {
   std::weak_ptr<ReceiptFormViewController> weak = std::static_pointer_cast<ReceiptFormViewController>(shared_from_this());
-  FormSection modes;
+  FormSection modes = modeRows(offeredModes(), transferMode(), checkRuleArray(), [weak](int mode) {
+    if (auto me = weak.lock()) me->selectMode(mode);
+  });
   modes.headerHeight = 5;
   modes.footerHeight = 5;
-  for (int mode : offeredModes()) {
-    const CheckRule* rule = CheckRule::getFeeRule(checkRuleArray(), CheckRule::feeIdOfMode(mode).value_or(""));
-    auto mark = platform::ui::ImageView::create(
-        platform::ui::Image::named(mode == transferMode() ? "selected.png" : "unselected.png"));
-    mark->setFrame(Rect{0, 0, 22, 22});
-    modes.rows.push_back({.label = rule ? rule->transName() : std::string(),
-                          .labelFrame = {50, 8, 180, 30},
-                          .accessory = mark,
-                          .onSelect = [weak, mode] {
-                            auto me = weak.lock();
-                            // The chosen row again changes nothing.
-                            if (me && me->transferMode() != mode) me->selectMode(mode);
-                          }});
-  }
   return modes;
 }
 
@@ -183,11 +190,25 @@ void ReceiptFormViewController::handOff(const Json&) {
   paymentOrder(*bill_).open(*this);
 }
 
-void ReceiptFormViewController::addBillRows(TransactionInfoSource::Rows& rows, const RemitBill& bill) const {
+PaymentOrder ReceiptFormViewController::receiptOrder(const RemitBill& bill, OwnCardOperations::CommitKind kind,
+                                                     const char* amountLabel, int businessType) const {
   using Row = TransactionInfoLabelSource;
-  rows.push_back(Row::sourceWithLeftValue(localized("到账时间"), modeName()));
-  rows.push_back(Row::sourceWithLeftValue(localized("Fee"), bill.feeFen));
-  rows.push_back(Row::sourceWithLeftValue(localized("PayCardAmount"), bill.priceFen, true));
+  const auto paid = receipt();
+  PaymentOrder order(OwnCardOperations::commitRequest(bill, paid.amountYuan, kind));
+  order.amountFen = bill.priceFen;
+  order.summary = {
+      Row::sourceWithLeftValue(localized("收款人姓名"), paid.holder),
+      Row::sourceWithLeftValue(localized("ReceivablesBank"), paid.bankName),
+      Row::sourceWithLeftValue(localized("收款银行卡"), StringsTool::handleCardNumber(paid.billno)),
+      Row::sourceWithLeftValue(localized(amountLabel), paid.amountYuan),
+      Row::sourceWithLeftValue(localized("到账时间"), modeName()),
+      Row::sourceWithLeftValue(localized("Fee"), bill.feeFen),
+      Row::sourceWithLeftValue(localized("PayCardAmount"), bill.priceFen, true),
+  };
+  order.texts = PaymentTexts::card(localized(kSwipeHeader), /*debitCard=*/true);
+  order.traits.businessType = businessType;
+  order.traits.pin = PaymentTraits::PinRule::DebitCardOnly;
+  return order;
 }
 
 }  // namespace nvx

@@ -41,6 +41,10 @@ class ReceiptFormViewController : public TransferRemittanceViewController {
   int64_t maxFen() const;
   std::string amountText() const;
   const std::optional<RemitBill>& bill() const { return bill_; }
+  // Mode rows: each offered mode under its rule's name, the chosen one marked; a tap on another
+  // row chooses its mode (the chosen row again changes nothing).
+  static FormSection modeRows(const std::vector<int>& modes, int chosen, const std::vector<CheckRule>& rules,
+                              std::function<void(int mode)> choose);
 
  protected:
   void httpRequest() override;
@@ -65,8 +69,11 @@ class ReceiptFormViewController : public TransferRemittanceViewController {
   // The amount's checks: below 0, empty (when emptyKey is given), at or below the minimum, above
   // the maximum, then an arrival mode.
   std::vector<FormCheck> amountChecks(const char* belowZeroKey, const char* emptyKey) const;
-  // The summary rows every receipt's pay screen ends with: arrival, fee, amount charged.
-  void addBillRows(TransactionInfoSource::Rows& rows, const RemitBill& bill) const;
+  // The order of a bill into the form's card: the commit of its kind, the payee's rows (the amount
+  // under amountLabel), arrival, fee and amount charged, the pay screen's texts and the business
+  // type; a card without a PIN may pay (the server judges).
+  PaymentOrder receiptOrder(const RemitBill& bill, OwnCardOperations::CommitKind kind, const char* amountLabel,
+                            int businessType) const;
 
  private:
   std::optional<RemitBill> bill_;

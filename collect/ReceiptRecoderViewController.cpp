@@ -118,14 +118,12 @@ int ReceiptRecoderViewController::totalPages() const {
 void ReceiptRecoderViewController::getRecoder() {
   if (loading_) return;
   loading_ = true;
-  const std::map<std::string, std::string> query = {
-      {"collectionAccount", userCardEntity_ ? OwnCardOperations::withoutBlanks(userCardEntity_->cardNo) : std::string()},
-      {"startPage", std::to_string(nextPage_)},
-      {"pageSize", std::to_string(kPageSize)},
-      {"tradeType", OwnCardOperations::kRecordsTradeType},
-  };
+  reqDic_["collectionAccount"] = userCardEntity_ ? OwnCardOperations::withoutBlanks(userCardEntity_->cardNo) : std::string();
+  reqDic_["startPage"] = std::to_string(nextPage_);
+  reqDic_["pageSize"] = std::to_string(kPageSize);
+  reqDic_["tradeType"] = OwnCardOperations::kRecordsTradeType;
   auto self = std::static_pointer_cast<ReceiptRecoderViewController>(shared_from_this());
-  WalletAccountOperations::getTradeHisList(query, [self, asked = generation_](Reply<AllTradeEntity> reply) {
+  WalletAccountOperations::getTradeHisList(reqDic_, [self, asked = generation_](Reply<AllTradeEntity> reply) {
     // A page of a list the user has started over since is of no use.
     if (asked != self->generation_) return;
     self->loading_ = false;
@@ -155,8 +153,10 @@ void ReceiptRecoderViewController::willBeginDragging() {
 }
 
 void ReceiptRecoderViewController::didEndDragging() {
-  const double offset = tableview_->contentOffset().y;
-  if (offset - kPullDistance <= tableview_->contentSize().height - tableview_->frame().height) return;
+  // Past the end of the records: the note under them, shown as the drag began, does not count.
+  const auto footer = tableview_->tableFooterView();
+  const double end = tableview_->contentSize().height - (footer ? footer->frame().height : 0) - tableview_->frame().height;
+  if (tableview_->contentOffset().y - kPullDistance <= end) return;
   if (nextPage_ >= totalPages() || loading_) return;
   tableview_->setTableFooterView(loadingView_);
   loadingView_->setLoading(true);

@@ -4,6 +4,7 @@
 // cards start over from page 0. A row opens the receipt's details.
 #pragma once
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -86,6 +87,8 @@ class ReceiptRecoderViewController : public NVXViewController,
 
   std::optional<GetUserCardRecordEntity> userCardEntity_;
   std::vector<TradeHisEntity> recoderArray_;
+  // The query's parameters, kept between pages.
+  std::map<std::string, std::string> reqDic_;
   std::optional<AllTradeEntity> allTrade_;
   int nextPage_ = 0;
   size_t lastPageSize_ = 0;

@@ -16,6 +16,7 @@
 #include "standin/StandinFixture.h"
 #include "standin/mainapi/Hex.h"
 #include "standin/mainapi/PayRoutes.h"
+#include "standin/mainapi/OwnCardRoutes.h"
 #include "standin/mainapi/TransferRoutes.h"
 #include "standin/mainapi/MultiPayRoutes.h"
 #include "standin/mainapi/WalletRoutes.h"
@@ -563,6 +564,35 @@ TEST_F(SimulatorTest, TheBundledTransferScriptTransfersToABankCardEndToEnd) {
   }
   // The next visit's list offers the payee.
   EXPECT_NE(out.str().find("张三—中国建设银行"), std::string::npos) << out.str();
+  EXPECT_EQ(out.str().find("\"123456\""), std::string::npos);
+}
+
+// The bundled receipt script, as `scripts/demo receipt` runs it: the list of receiving cards behind
+// the login, a new card paid into by swipe, the commit the stand-in judged and kept the card by,
+// the receipt, and the list again with the card.
+TEST_F(SimulatorTest, TheBundledReceiptScriptCollectsIntoANewReceivingCard) {
+  std::ostringstream out;
+  Simulator simulator(out, &standins);
+  std::vector<std::string> passed;
+  ASSERT_TRUE(runBundledScript(simulator, "receipt.txt", passed, {}));
+  ASSERT_EQ(simulator.failures(), 0) << out.str();
+  EXPECT_EQ(passed, (std::vector<std::string>{"HomeViewController", "LoginViewController", "ReceiptBankViewController",
+                                              "NewReceiptViewController", "ChooseBankViewController",
+                                              "NewReceiptViewController", "SwipeViewController",
+                                              "SwipeResultViewController", "HomeViewController",
+                                              "ReceiptBankViewController"}))
+      << out.str();
+  auto& api = standins.mainApi();
+  expectAcceptedCommit(api, "commitRemitTransaction", out.str());
+  {
+    auto lock = api.lock();
+    const auto& receipts = api.feature<standin::OwnCardState>();
+    ASSERT_EQ(receipts.commits.size(), 1u);
+    EXPECT_EQ(receipts.commits[0].savMark, "8");
+    EXPECT_EQ(receipts.commits[0].amountFen, 10000);
+    EXPECT_EQ(receipts.commits[0].feeFen, 200);
+  }
+  EXPECT_NE(out.str().find("中国工商银行(尾号5678)"), std::string::npos) << out.str();
   EXPECT_EQ(out.str().find("\"123456\""), std::string::npos);
 }
 

@@ -1,0 +1,195 @@
+// Paying into a scanned receiving card against the stand-in: the detail of the code, the login on
+// the way, the card's bank found by its code, the form's checks and fee, and the payment through
+// the real pay screen; end to end from the card's saved QR picture shown to the camera.
+#include <gtest/gtest.h>
+
+#include "app/ui/testing/BarcodeTestFrame.h"
+#include "collect/QRCodeGoPayViewController.h"
+#include "collect/QRCodePayDetailViewController.h"
+#include "collect/ReceiptCardViewController.h"
+#include "collect/ReceiptRecoderViewController.h"
+#include "collect/Scan2DCodeViewController.h"
+#include "collect/testing/OwnCardTestFixture.h"
+#include "pay/SwipeResultViewController.h"
+#include "platform/media/Camera.h"
+#include "platform/ui/AttributedLabel.h"
+#include "platform/ui/SavedPhotosAlbum.h"
+
+namespace nvx {
+namespace {
+
+using platform::Json;
+
+class QRCardPayTest : public testing::OwnCardTestFixture {
+ protected:
+  static Json payee(const char* bankCode = "01020000") {
+    return Json::object({{"bid", "17L"}, {"un", "李四"}, {"ba", "中国工商银行"}, {"cn", "6222 0202 0000 9876"},
+                         {"bc", bankCode}, {"mo", "13800000001"}});
+  }
+  std::shared_ptr<QRCodePayDetailViewController> detail(Json dic) {
+    auto screen = QRCodePayDetailViewController::create();
+    screen->setDataDic(std::move(dic));
+    return push(screen);
+  }
+  std::shared_ptr<QRCodeGoPayViewController> openForm() {
+    auto screen = detail(payee());
+    EXPECT_TRUE(inspector().tap("我要付款").isOk());
+    idle();
+    settle();
+    return std::dynamic_pointer_cast<QRCodeGoPayViewController>(top());
+  }
+};
+
+TEST_F(QRCardPayTest, TheDetailNamesThePayeeAndLoadsTheRulesAndBanksAfterTheLogin) {
+  User::currentUser().setUserToken("");
+  auto screen = detail(payee());
+  auto headline = std::dynamic_pointer_cast<platform::ui::AttributedLabel>(inspector().byText("您扫描的是李四的收款卡二维码"));
+  ASSERT_TRUE(headline);
+  EXPECT_EQ(headline->partsIn(platform::ui::Color{1, 0, 0, 1}), std::vector<std::string>{"李四"});
+  EXPECT_TRUE(inspector().byText("收款银行卡   6222 0202 0000 9876"));
+
+  ASSERT_TRUE(inspector().tap("我要付款").isOk());
+  auto login = std::dynamic_pointer_cast<testing::TestLoginScreen>(top());
+  ASSERT_TRUE(login);
+  EXPECT_EQ(login->boxTitle, "QRCodeGoPayViewController");
+  EXPECT_EQ(calls("getFee"), 0u);
+  login->logIn(kLoginName, kUserToken);
+  services->navigation->pop(false);
+  login->delegate.lock()->gotoViewOfBoxTitle(login->boxTitle);
+  idle();
+  settle();
+  EXPECT_EQ(valueOf(lastQuery("getFee"), "type"), "17M");
+  EXPECT_EQ(valueOf(lastQuery("getBankListForPay"), "busid"), "17L_1");
+  auto form = std::dynamic_pointer_cast<QRCodeGoPayViewController>(top());
+  ASSERT_TRUE(form) << top()->className();
+  // The bank's three modes; the first is chosen.
+  EXPECT_EQ(form->offeredModes().size(), 3u);
+  EXPECT_EQ(form->transferMode(), TransferRemittanceViewController::kCommon);
+}
+
+TEST_F(QRCardPayTest, ACardWhoseBankIsNotListedCannotBePaidInto) {
+  auto screen = detail(payee("01030000"));
+  ASSERT_TRUE(inspector().tap("我要付款").isOk());
+  idle();
+  EXPECT_EQ(prompt(), std::optional<std::string>("暂不支持该银行"));
+  EXPECT_EQ(top(), screen);
+}
+
+TEST_F(QRCardPayTest, TheFormChecksNameAndAmountAndShowsTheFeeWithinItsBounds) {
+  auto form = openForm();
+  ASSERT_TRUE(form);
+  struct {
+    const char* amount;
+    const char* fee;
+  } fees[] = {{"100", "2.00"}, {"1000", "5.00"}, {"10000", "25.00"}, {"400", "2.00"}};
+  for (const auto& f : fees) {
+    type(*form->amountField(), f.amount);
+    form->closeKeyboards();
+    EXPECT_EQ(form->feeText(), f.fee) << f.amount;
+  }
+  // Cleared with its button: the fee of nothing.
+  ASSERT_TRUE(form->amountField()->textField()->tap());
+  ASSERT_TRUE(form->amountField()->textField()->tapClear());
+  EXPECT_EQ(form->feeText(), "0.00");
+
+  struct {
+    std::string name;
+    const char* amount;
+    std::string prompt;
+  } cases[] = {
+      {"", "100", L("Error_TrueName")},
+      {std::string(33, 'a'), "100", L("Error_NameLength")},
+      {"王 五", "", "请输入金额"},
+      {"王五", "1.00", L("Error_TransferAmountRule1")},
+      {"王五", "20000.01", "单笔金额不能超过20000.00元"},
+  };
+  for (const auto& c : cases) {
+    type(*form->nameField(), c.name);
+    type(*form->amountField(), c.amount);
+    form->closeKeyboards();
+    settle();
+    form->nextButton()->tap();
+    idle();
+    EXPECT_EQ(prompt(), std::optional<std::string>(c.prompt)) << c.name << " " << c.amount;
+  }
+  EXPECT_EQ(calls("queryRemitTrans"), 0u);
+}
+
+TEST_F(QRCardPayTest, ACardsQrCodeScannedIsPaidByACardWithoutPinAndBothReceiptsAreListed) {
+  ASSERT_NO_FATAL_FAILURE(startBox());
+  // The user's own receiving card with a complete receipt, its QR screen and saved picture.
+  const auto card = keepCard();
+  {
+    auto lock = server->lock();
+    ownCards().addReceipts(card, kLoginName, 1);
+  }
+  auto list = push(ReceiptBankViewController::create());
+  idle();
+  ASSERT_TRUE(inspector().tapCellWithText("中国工商银行(尾号1234)").isOk());
+  idle();
+  settle();
+  auto cardScreen = std::dynamic_pointer_cast<ReceiptCardViewController>(top());
+  ASSERT_TRUE(cardScreen) << top()->className();
+  ASSERT_TRUE(pump([&] { return cardScreen->qrimageview()->image().has_value(); }, 10));
+  ASSERT_TRUE(inspector().tap("保存二维码").isOk());
+  idle();
+  ASSERT_EQ(platform::ui::SavedPhotosAlbum::shared().savedImages().size(), 1u);
+
+  // "扫一扫" shown that picture: the payee's card, then the form.
+  auto scanner = std::dynamic_pointer_cast<Scan2DCodeViewController>(
+      ScreenRegistry::shared().create(Scan2DCodeViewController::kClassName));
+  ASSERT_TRUE(scanner);
+  services->navigation->push(scanner, true);
+  settle();
+  // The camera sees the code the card's picture holds.
+  const std::string code =
+      standin::receivingCardCode(*server, card.accountName, kLoginName, card.cardNo, card.bankName, card.bankFullNameCode);
+  ASSERT_TRUE(platform::media::Camera::shared().show(testing::barcodeFrame(ZXing::BarcodeFormat::QRCode, code, 230, 230, 10)).isOk());
+  platform::RunLoop::main().runUntilIdle();
+  pump([&] { return std::dynamic_pointer_cast<QRCodePayDetailViewController>(top()) != nullptr; });
+  auto detailScreen = std::dynamic_pointer_cast<QRCodePayDetailViewController>(top());
+  ASSERT_TRUE(detailScreen) << top()->className();
+  EXPECT_EQ(detailScreen->field("cn"), "6222020200001234");
+  EXPECT_EQ(detailScreen->field("un"), "张三");
+  idle();
+  settle();
+  ASSERT_TRUE(inspector().tap("我要付款").isOk());
+  idle();
+  settle();
+  auto form = std::dynamic_pointer_cast<QRCodeGoPayViewController>(top());
+  ASSERT_TRUE(form) << top()->className() << prompt().value_or("");
+  type(*form->nameField(), "王五");
+  type(*form->amountField(), "200.00");
+  type(*form->msgView(), "货款");
+  form->closeKeyboards();
+  ASSERT_NO_FATAL_FAILURE(next(*form));
+  auto swipe = awaitSwipe();
+  ASSERT_TRUE(swipe) << top()->className() << prompt().value_or("");
+  auto bill = lastForm("queryRemitTrans");
+  EXPECT_EQ(valueOf(bill, "busid"), "17L");
+  EXPECT_EQ(valueOf(bill, "blname"), "张三");
+  EXPECT_EQ(valueOf(bill, "remark"), "货款");
+
+  ASSERT_TRUE(payOn(*swipe, ""));
+  auto receipt = std::dynamic_pointer_cast<SwipeResultViewController>(top());
+  ASSERT_TRUE(receipt) << top()->className();
+  EXPECT_EQ(receipt->businessType(), QRCodeGoPayViewController::kBusinessType);
+  EXPECT_EQ(valueOf(lastForm("commitRemitTransaction"), "savMark"), "1");
+  EXPECT_EQ(server->lastVerdict("commitRemitTransaction")->retCode, "0000");
+
+  // The receipts of the card: the one before and this payment.
+  services->navigation->popTo(*list, false);
+  settle();
+  idle();
+  ASSERT_TRUE(inspector().tap("收账记录").isOk());
+  idle();
+  settle();
+  auto records = std::dynamic_pointer_cast<ReceiptRecoderViewController>(top());
+  ASSERT_TRUE(records) << top()->className();
+  ASSERT_EQ(records->recoderArray().size(), 2u);
+  EXPECT_TRUE(inspector().byText("200.00元"));
+  EXPECT_TRUE(inspector().byText("100.00元"));
+}
+
+}  // namespace
+}  // namespace nvx
