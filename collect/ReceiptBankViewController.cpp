@@ -38,6 +38,7 @@ void ReceiptBankViewController::viewDidLoad() {
   tableview_->setDelegate(std::weak_ptr<platform::ui::TableViewDelegate>(me));
   auto footer = platform::ui::View::create(Rect{0, 0, 320, 40});
   auto add = platform::ui::Button::create(Rect{11, 5, 298, 36});
+  add->setTag(kAddButtonTag);
   add->setImage(platform::ui::Image::named(kAddPicture));
   add->setImage(platform::ui::Image::named(kAddPicture), platform::ui::ControlState::Highlighted);
   add->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [weak](platform::ui::Control&) {

@@ -23,6 +23,8 @@ class ReceiptBankViewController : public NVXViewController,
   static constexpr const char* kTitle = "我要收款";
   static constexpr const char* kRecords = "收账记录";
   static constexpr const char* kAddPicture = "r_add_card_pressed.png";
+  // The add button's tag (it shows only its picture).
+  static constexpr int kAddButtonTag = 7002;
 
   static std::shared_ptr<ReceiptBankViewController> create() { return std::make_shared<ReceiptBankViewController>(); }
   std::string className() const override { return kClassName; }
