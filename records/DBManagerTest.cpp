@@ -20,6 +20,9 @@ std::string fileBytes() {
 
 std::optional<std::string> storedKid() { return platform::UserDefaults::standard().string(DBManager::kKidKey); }
 
+TableContrast named(std::string name) { return {.kid = std::nullopt, .loginName = std::move(name)}; }
+TableContrast numbered(std::string kid) { return {.kid = std::move(kid), .loginName = std::nullopt}; }
+
 std::vector<std::string> kids(const std::vector<TableContrast>& rows) {
   std::vector<std::string> out;
   for (const auto& row : rows) out.push_back(row.kid.value_or("?") + "=" + row.loginName.value_or("?"));
@@ -53,16 +56,16 @@ TEST(DBManagerTest, ANameAddedTwiceHasTwoNumbersAndTheLastOneIsStored) {
   db.tableContrastCreate();  // already there: nothing changes
   // Quotes and statement text stay part of the name.
   const std::string name = "o'brien\"; DROP TABLE TableContrast; --";
-  db.tableContrastInsert({.loginName = name});
-  db.tableContrastInsert({.loginName = "other"});
-  db.tableContrastInsert({.loginName = name});
+  db.tableContrastInsert(named(name));
+  db.tableContrastInsert(named("other"));
+  db.tableContrastInsert(named(name));
   EXPECT_EQ(kids(db.tableContrastQuery(name)), (std::vector<std::string>{"1=" + name, "3=" + name}));
   db.obtainTableKid(name);
   EXPECT_EQ(storedKid(), "3");
 
-  db.tableContrastUpdateBefore({.kid = "3"}, {.loginName = "renamed"});
+  db.tableContrastUpdateBefore(numbered("3"), named("renamed"));
   EXPECT_EQ(kids(db.tableContrastQuery("renamed")), (std::vector<std::string>{"3=renamed"}));
-  db.tableContrastDelete({.kid = "1"});
+  db.tableContrastDelete(numbered("1"));
   EXPECT_TRUE(db.tableContrastQuery(name).empty());
   EXPECT_EQ(kids(db.tableContrastQuery("other")), (std::vector<std::string>{"2=other"}));
 }
