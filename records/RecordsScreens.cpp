@@ -6,6 +6,7 @@
 #include "records/TransactionsDetailsViewController.h"
 #include "records/CityListViewController.h"
 #include "records/DetailOutletsViewController.h"
+#include "records/ManageReminderViewController.h"
 #include "records/MoreCitiesViewController.h"
 #include "records/NVXMapRouteViewController.h"
 #include "records/NVXMapViewController.h"
@@ -26,6 +27,8 @@ void registerScreens() {
   add<SearchTradingQueryViewController>();
   add<TransactionsDetailsViewController>();
   add<TradingDetailsViewController>();
+  // The push messages' daily window.
+  add<ManageReminderViewController>();
   // The outlet map and the screens it opens.
   add<NVXMapViewController>();
   add<DetailOutletsViewController>();
