@@ -7,6 +7,11 @@
 #include "records/CityListViewController.h"
 #include "records/DetailOutletsViewController.h"
 #include "records/ManageReminderViewController.h"
+#include "records/ChooseReminderTimeViewController.h"
+#include "records/CustomCategoryViewController.h"
+#include "records/DetailReminderViewController.h"
+#include "records/ReminderCategoryViewController.h"
+#include "records/ReminderViewController.h"
 #include "records/MoreCitiesViewController.h"
 #include "records/NVXMapRouteViewController.h"
 #include "records/NVXMapViewController.h"
@@ -27,7 +32,12 @@ void registerScreens() {
   add<SearchTradingQueryViewController>();
   add<TransactionsDetailsViewController>();
   add<TradingDetailsViewController>();
-  // The push messages' daily window.
+  // The reminders and the push messages' daily window.
+  add<ReminderViewController>();
+  add<DetailReminderViewController>();
+  add<ReminderCategoryViewController>();
+  add<CustomCategoryViewController>();
+  add<ChooseReminderTimeViewController>();
   add<ManageReminderViewController>();
   // The outlet map and the screens it opens.
   add<NVXMapViewController>();
