@@ -114,6 +114,8 @@ TEST_F(LoanRoadTest, ANewUsersLoanIsAddedRemindedRepaidByCardAndShownInTheHistor
   }
 
   // Back to the form: its history row shows the repayment.
+  // The receipt's own request (its marketing item) has been answered.
+  awaitSpinner();
   settle();
   ASSERT_TRUE(inspector().tap("继续还贷").isOk()) << inspector().render();
   ASSERT_TRUE(pump([&] { return top() == pay; }, 10));
