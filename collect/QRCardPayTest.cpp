@@ -119,10 +119,7 @@ TEST_F(QRCardPayTest, ACardsQrCodeScannedIsPaidByACardWithoutPinAndBothReceiptsA
   ASSERT_NO_FATAL_FAILURE(startBox());
   // The user's own receiving card with a complete receipt, its QR screen and saved picture.
   const auto card = keepCard();
-  {
-    auto lock = server->lock();
-    ownCards().addReceipts(card, kLoginName, 1);
-  }
+  standin::addReceipts(*server, card, kLoginName, 1);
   auto list = push(ReceiptBankViewController::create());
   idle();
   ASSERT_TRUE(inspector().tapCellWithText("中国工商银行(尾号1234)").isOk());
@@ -177,7 +174,7 @@ TEST_F(QRCardPayTest, ACardsQrCodeScannedIsPaidByACardWithoutPinAndBothReceiptsA
   EXPECT_EQ(valueOf(lastForm("commitRemitTransaction"), "savMark"), "1");
   EXPECT_EQ(server->lastVerdict("commitRemitTransaction")->retCode, "0000");
 
-  // The receipts of the card: the one before and this payment.
+  // The receipts of every card: this payment first, then the one before.
   services->navigation->popTo(*list, false);
   settle();
   idle();
@@ -186,9 +183,10 @@ TEST_F(QRCardPayTest, ACardsQrCodeScannedIsPaidByACardWithoutPinAndBothReceiptsA
   settle();
   auto records = std::dynamic_pointer_cast<ReceiptRecoderViewController>(top());
   ASSERT_TRUE(records) << top()->className();
-  ASSERT_EQ(records->recoderArray().size(), 2u);
+  ASSERT_GE(records->recoderArray().size(), 2u);
+  EXPECT_EQ(records->recoderArray()[0].dealAmount, "200.00");
+  EXPECT_EQ(records->recoderArray()[1].dealAmount, "100.00");
   EXPECT_TRUE(inspector().byText("200.00元"));
-  EXPECT_TRUE(inspector().byText("100.00元"));
 }
 
 }  // namespace

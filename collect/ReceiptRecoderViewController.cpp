@@ -157,7 +157,7 @@ void ReceiptRecoderViewController::didEndDragging() {
   const auto footer = tableview_->tableFooterView();
   const double end = tableview_->contentSize().height - (footer ? footer->frame().height : 0) - tableview_->frame().height;
   if (tableview_->contentOffset().y - kPullDistance <= end) return;
-  if (nextPage_ >= totalPages() || loading_) return;
+  if (nextPage_ > totalPages() || loading_) return;
   tableview_->setTableFooterView(loadingView_);
   loadingView_->setLoading(true);
   getRecoder();
@@ -173,7 +173,7 @@ void ReceiptRecoderViewController::startOver() {
   recoderArray_.clear();
   allTrade_.reset();
   lastPageSize_ = 0;
-  nextPage_ = 0;
+  nextPage_ = kFirstPage;
   loading_ = false;
   ++generation_;
   tableview_->reloadData();

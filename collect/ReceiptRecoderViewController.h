@@ -1,7 +1,7 @@
 // "收款记录": the receipts into one receiving card or into all of them (trade type "U26"), ten a
-// page from page 0, the next page asked when the user pulls the list up past its end while pages
-// remain. The band at the top names the card and opens the card chooser; another card or all
-// cards start over from page 0. A row opens the receipt's details.
+// page from the server's first page (1), the next page asked when the user pulls the list up past
+// its end while pages remain. The band at the top names the card and opens the card chooser;
+// another card or all cards start over from the first page. A row opens the receipt's details.
 #pragma once
 #include <cstdint>
 #include <map>
@@ -53,6 +53,8 @@ class ReceiptRecoderViewController : public NVXViewController,
   static constexpr const char* kMore = "上拉加载更多";
   static constexpr const char* kAllShown = "收款记录已全部显示";
   static constexpr int kPageSize = 10;
+  // The trade history counts its pages from 1.
+  static constexpr int kFirstPage = 1;
   // How far past its end the list must be pulled to ask the next page.
   static constexpr double kPullDistance = 50;
 
@@ -90,7 +92,7 @@ class ReceiptRecoderViewController : public NVXViewController,
   // The query's parameters, kept between pages.
   std::map<std::string, std::string> reqDic_;
   std::optional<AllTradeEntity> allTrade_;
-  int nextPage_ = 0;
+  int nextPage_ = kFirstPage;
   size_t lastPageSize_ = 0;
   bool loading_ = false;
   int generation_ = 0;

@@ -23,11 +23,7 @@ class ReceivingCardsTest : public testing::OwnCardTestFixture {
   // The list with the test user's card whose last receipt is complete or not.
   std::shared_ptr<ReceiptBankViewController> listWithCard(bool complete = true) {
     card_ = keepCard();
-    {
-      auto lock = server->lock();
-      ownCards().addReceipts(card_, kLoginName, 1);
-      ownCards().receipts.back().complete = complete;
-    }
+    standin::addReceipts(*server, card_, kLoginName, 1, complete);
     auto list = push(ReceiptBankViewController::create());
     idle();
     return list;
@@ -74,10 +70,7 @@ TEST_F(ReceivingCardsTest, TheListAsksAtEachShowingAndACardOpensByItsReceiptsSta
   EXPECT_EQ(calls("getUserCard"), 3u);
 
   // A receipt that has not reached the card: the failure page instead of the QR code.
-  {
-    auto lock = server->lock();
-    ownCards().receipts.back().complete = false;
-  }
+  standin::setReceiptComplete(*server, card_.cardMemo, false);
   ASSERT_TRUE(inspector().tapCellWithText("中国工商银行(尾号1234)").isOk());
   idle();
   settle();
@@ -191,10 +184,7 @@ class ReceiptRecordsTest : public ReceivingCardsTest {
  protected:
   std::shared_ptr<ReceiptRecoderViewController> records(int count) {
     card_ = keepCard();
-    {
-      auto lock = server->lock();
-      ownCards().addReceipts(card_, kLoginName, count);
-    }
+    standin::addReceipts(*server, card_, kLoginName, count);
     GetUserCardRecordEntity entity;
     entity.cardId = card_.cardId;
     entity.accountName = card_.accountName;
@@ -213,7 +203,7 @@ class ReceiptRecordsTest : public ReceivingCardsTest {
 TEST_F(ReceiptRecordsTest, PagesOfTenFollowAPullUntilTheLastPageAndAnotherChoiceStartsOver) {
   auto screen = records(13);
   auto query = lastQuery("getTradeHisList");
-  EXPECT_EQ(valueOf(query, "startPage"), "0");
+  EXPECT_EQ(valueOf(query, "startPage"), "1");
   EXPECT_EQ(valueOf(query, "pageSize"), "10");
   EXPECT_EQ(valueOf(query, "tradeType"), "U26");
   EXPECT_EQ(valueOf(query, "collectionAccount"), "6222020200001234");
@@ -224,9 +214,9 @@ TEST_F(ReceiptRecordsTest, PagesOfTenFollowAPullUntilTheLastPageAndAnotherChoice
 
   ASSERT_TRUE(inspector().drag(platform::ui::Inspector::Drag::PullUp).isOk());
   idle();
-  EXPECT_EQ(valueOf(lastQuery("getTradeHisList"), "startPage"), "1");
+  EXPECT_EQ(valueOf(lastQuery("getTradeHisList"), "startPage"), "2");
   ASSERT_EQ(screen->recoderArray().size(), 13u);
-  EXPECT_EQ(screen->nextPage(), 2);
+  EXPECT_EQ(screen->nextPage(), 3);
 
   // The last page was short: a pull says so and asks nothing.
   const size_t asked = calls("getTradeHisList");
@@ -235,10 +225,10 @@ TEST_F(ReceiptRecordsTest, PagesOfTenFollowAPullUntilTheLastPageAndAnotherChoice
   EXPECT_EQ(footerText(*screen), "收款记录已全部显示");
   EXPECT_EQ(calls("getTradeHisList"), asked);
 
-  // All cards: page 0 again, without a card.
+  // All cards: the first page again, without a card.
   screen->selectAll();
   idle();
-  EXPECT_EQ(valueOf(lastQuery("getTradeHisList"), "startPage"), "0");
+  EXPECT_EQ(valueOf(lastQuery("getTradeHisList"), "startPage"), "1");
   EXPECT_EQ(valueOf(lastQuery("getTradeHisList"), "collectionAccount"), "");
   EXPECT_EQ(screen->recoderArray().size(), 10u);
   EXPECT_EQ(screen->headerButton()->title(platform::ui::ControlState::Normal), std::optional<std::string>("全部收款银行卡"));
@@ -263,7 +253,7 @@ TEST_F(ReceiptRecordsTest, AFailedPageKeepsTheListAndARecordThatIsNoMoneyIsRefus
   idle();
   EXPECT_EQ(prompt(), std::optional<std::string>("查询失败"));
   EXPECT_EQ(screen->recoderArray().size(), 10u);
-  EXPECT_EQ(screen->nextPage(), 1);
+  EXPECT_EQ(screen->nextPage(), 2);
 
   settle();
   server->script("getTradeHisList",

@@ -14,6 +14,7 @@
 #include "platform/media/PictureEncoder.h"
 #include "standin/mainapi/BusidRules.h"
 #include "standin/mainapi/CollectRoutes.h"
+#include "standin/mainapi/RecordsRoutes.h"
 #include "standin/mainapi/TransferRoutes.h"
 #include "standin/mainapi/WalletRoutes.h"
 
@@ -158,6 +159,8 @@ Call::Refusal checkReceiptCommit(Call& call, std::optional<int64_t>& fen) {
   return std::nullopt;
 }
 
+void publish(MainApiStandin& server, const OwnCardState::Receipt& r);
+
 // The commit was taken: the bill is paid into its card, a receipt of the card's owner.
 void receiptCommitted(Call& call, Json& data) {
   auto& state = call.feature<OwnCardState>();
@@ -192,6 +195,7 @@ void receiptCommitted(Call& call, Json& data) {
                        .count();
   receipt.complete = !state.holdReceipts;
   state.receipts.push_back(receipt);
+  publish(call.server(), receipt);
   state.commits.push_back({call.fieldOr("srcsid"), savMark, bill->orderId, bill->amountFen, bill->feeFen});
   data["fee"] = std::to_string(bill->feeFen);
   data["price"] = std::to_string(bill->amountFen + bill->feeFen);
@@ -231,63 +235,26 @@ Json receiptState(const OwnCardState::Receipt& receipt) {
                        {"fee", yuan(receipt.feeFen)}});
 }
 
-Reply accountInfo(Call& call) {
-  if (auto refused = call.token()) return *refused;
-  if (call.segments().size() < 2) return call.error(MainApiStandin::kBadRequest, "参数错误");
-  for (const auto& receipt : call.feature<OwnCardState>().receipts) {
-    if (receipt.memo == call.segments()[1] && receipt.owner == call.fieldOr("mobile")) return call.ok(receiptState(receipt));
-  }
-  return call.error(MainApiStandin::kNotFound, "收款记录不存在");
-}
-
-Reply tradeHistory(Call& call) {
-  if (call.segments().size() < 2) return call.error(MainApiStandin::kBadRequest, "参数错误");
-  const std::string login = call.segments()[1];
-  auto token = call.server().sessionToken(login);
-  if (!token || *token != call.fieldOr("userToken")) {
-    return call.error(MainApiStandin::kTokenExpired, std::string(MainApiStandin::kTokenExpiredText));
-  }
-  if (call.fieldOr("tradeType") != "U26") return call.error(MainApiStandin::kBadRequest, "交易类型错误");
-  const std::string page = call.fieldOr("startPage");
-  const std::string size = call.fieldOr("pageSize");
-  if (page.empty() || size.empty() || page.size() > 6 || size.size() > 3 ||
-      (page + size).find_first_not_of("0123456789") != std::string::npos || std::stoi(size) == 0) {
-    return call.error(MainApiStandin::kBadRequest, "参数错误");
-  }
-  const std::string account = call.fieldOr("collectionAccount");
-  std::vector<const OwnCardState::Receipt*> found;
-  const auto& receipts = call.feature<OwnCardState>().receipts;
-  for (auto it = receipts.rbegin(); it != receipts.rend(); ++it) {
-    if (it->owner == login && (account.empty() || it->cardNo == account)) found.push_back(&*it);
-  }
-  const size_t pageSize = static_cast<size_t>(std::stoi(size));
-  const size_t from = std::min(found.size(), static_cast<size_t>(std::stoi(page)) * pageSize);
-  const size_t to = std::min(found.size(), from + pageSize);
-  Json details = Json::array();
-  for (size_t i = from; i < to; ++i) {
-    const auto& r = *found[i];
-    details.push_back(Json::object({{"dealStartDateTime", std::to_string(r.timeMs)},
-                                    {"dealTypeCode", "U26"},
-                                    {"dealTypeName", "收款"},
-                                    {"dealAmount", std::to_string(r.amountFen)},
-                                    {"handlingCharge", std::to_string(r.feeFen)},
-                                    {"paymentAccount", r.payCardNo},
-                                    {"collectionAccount", r.cardNo},
-                                    {"collectionMobile", r.memo},
-                                    {"sysSeq", r.sysSeq},
-                                    {"status", r.complete ? "20" : "10"},
-                                    {"collectionBankName", r.bankName},
-                                    {"collectionBankCode", r.bankCode},
-                                    {"collectionAccountOwnerName", r.accountName},
-                                    {"remark", "收款卡" + tailOf(r.cardNo)}}));
-  }
-  const size_t pages = std::max<size_t>(1, (found.size() + pageSize - 1) / pageSize);
-  return call.ok(Json::object({{"dealDetails", std::move(details)},
-                               {"pageResult", Json::object({{"pageSize", size},
-                                                            {"pageStart", page},
-                                                            {"pageNo", page},
-                                                            {"totalCount", std::to_string(found.size())},
-                                                            {"totalPage", std::to_string(pages)}})}}));
+// A receipt joins its owner's trade history (newest first) and the receiving accounts.
+void publish(MainApiStandin& server, const OwnCardState::Receipt& r) {
+  auto& records = server.feature<RecordsState>();
+  records.accounts[r.memo] = receiptState(r);
+  auto& trades = records.trades[r.owner];
+  trades.insert(trades.begin(),
+                {r.timeMs, Json::object({{"dealStartDateTime", std::to_string(r.timeMs)},
+                                         {"dealTypeCode", "U26"},
+                                         {"dealTypeName", "收款"},
+                                         {"dealAmount", std::to_string(r.amountFen)},
+                                         {"handlingCharge", std::to_string(r.feeFen)},
+                                         {"paymentAccount", r.payCardNo},
+                                         {"collectionAccount", r.cardNo},
+                                         {"collectionMobile", r.memo},
+                                         {"sysSeq", r.sysSeq},
+                                         {"status", r.complete ? "20" : "10"},
+                                         {"collectionBankName", r.bankName},
+                                         {"collectionBankCode", r.bankCode},
+                                         {"collectionAccountOwnerName", r.accountName},
+                                         {"remark", "收款卡" + tailOf(r.cardNo)}})});
 }
 
 // --- the QR picture -----------------------------------------------------------------------------
@@ -339,25 +306,39 @@ OwnCardState::Card& OwnCardState::addCard(const std::string& login, std::string 
   return held.back();
 }
 
-void OwnCardState::addReceipts(const Card& card, const std::string& login, int count, int64_t amountFen) {
+void addReceipts(MainApiStandin& server, const OwnCardState::Card& card, const std::string& login, int count,
+                 bool complete) {
+  auto lock = server.lock();
+  auto& state = server.feature<OwnCardState>();
   const int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
                           platform::clock().wallNow().time_since_epoch())
                           .count();
   for (int i = count; i > 0; --i) {
-    Receipt r;
-    r.memo = i == 1 ? card.cardMemo : "MEMO" + std::to_string(nextId++);
+    OwnCardState::Receipt r;
+    r.memo = i == 1 ? card.cardMemo : "MEMO" + std::to_string(state.nextId++);
     r.owner = login;
     r.cardNo = card.cardNo;
     r.accountName = card.accountName;
     r.bankName = card.bankName;
     r.bankCode = card.bankCode;
     r.remark = "现场收款";
-    r.sysSeq = "SQ" + std::to_string(nextId++);
+    r.sysSeq = "SQ" + std::to_string(state.nextId++);
     r.payCardNo = "622202******0123";
-    r.amountFen = amountFen;
+    r.amountFen = 10000;
     r.feeFen = 200;
     r.timeMs = now - static_cast<int64_t>(i) * 60000;
-    receipts.push_back(std::move(r));
+    r.complete = complete;
+    state.receipts.push_back(r);
+    publish(server, r);
+  }
+}
+
+void setReceiptComplete(MainApiStandin& server, const std::string& memo, bool complete) {
+  auto lock = server.lock();
+  for (auto& receipt : server.feature<OwnCardState>().receipts) {
+    if (receipt.memo != memo) continue;
+    receipt.complete = complete;
+    server.feature<RecordsState>().accounts[memo] = receiptState(receipt);
   }
 }
 
@@ -390,8 +371,6 @@ void addOwnCardRoutes(MainApiStandin& server) {
   wallet.otherCardUsages["8"] = receivingCards;
   wallet.otherCardUsages["6"] = deleteReceivingCard;
 
-  server.addRoute("getAccountInfo/", accountInfo);
-  server.addRoute("getTradeHisList/", tradeHistory);
   server.addRoute("towcode/", cardPicture);
 }
 

@@ -9,10 +9,10 @@
 //     bill it names, once, with its amount, fee and order; "savMark" "8" keeps the card as the
 //     user's receiving card, "1" pays into a card already kept (the user's or a scanned one's
 //     owner's). Each accepted commit is a receipt of the card's owner, complete at once unless a
-//     test holds receipts back;
+//     test holds receipts back: a trade "U26" of the owner's history and, under the card's memo, a
+//     receiving account whose "transState" is "20" once complete (the records' routes,
+//     "getTradeHisList/<login>" and "getAccountInfo/<memo>", answer them);
 //   - the receiving cards ("getUserCard" usage 8, "delUserCard" usage 6: the owner's only);
-//   - a receipt's state ("getAccountInfo/<memo>": "transState" "20" once complete), the receipt
-//     records ("getTradeHisList/<login>" trade type "U26", paged, with "totalPage");
 //   - a card's QR picture ("towcode/<login>"): a PNG of the six-line code the scanner reads, whose
 //     verification ("verifyTowcode") answers "17L" with the card's holder, bank and number.
 #pragma once
@@ -63,9 +63,14 @@ struct OwnCardState {
   // A card kept for a user (a test's), with its memo; returns it.
   Card& addCard(const std::string& login, std::string holder, std::string bankName, std::string cardNo,
                 std::string bankCode);
-  // Receipts into a card of the user (a test's), one a minute back from the newest.
-  void addReceipts(const Card& card, const std::string& login, int count, int64_t amountFen = 10000);
 };
+
+// Receipts of 100.00 (fee 2.00) into a card of the user (a test's), one a minute back from now,
+// the newest under the card's memo; complete or not.
+void addReceipts(MainApiStandin& server, const OwnCardState::Card& card, const std::string& login, int count,
+                 bool complete = true);
+// A receipt (by its memo) reaches its card, or not yet.
+void setReceiptComplete(MainApiStandin& server, const std::string& memo, bool complete);
 
 void addOwnCardRoutes(MainApiStandin& server);
 

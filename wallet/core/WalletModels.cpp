@@ -369,11 +369,13 @@ std::optional<AllTradeEntity> AllTradeEntity::initWithJson(const Json& json) {
     }
   }
   if (const Json* page = platform::json::member(json, "pageResult"); page && page->is_object()) {
-    a.pageSize = textOf(*page, "pageSize");
-    a.pageStart = textOf(*page, "pageStart");
-    a.pageNo = textOf(*page, "pageNo");
-    a.totalCount = textOf(*page, "totalCount");
-    a.totalPage = textOf(*page, "totalPage");
+    // The page counters come as texts or as numbers: both count.
+    auto counter = [&](const char* key) { return platform::json::text(*page, key).value_or(""); };
+    a.pageSize = counter("pageSize");
+    a.pageStart = counter("pageStart");
+    a.pageNo = counter("pageNo");
+    a.totalCount = counter("totalCount");
+    a.totalPage = counter("totalPage");
   }
   return a;
 }
