@@ -1,6 +1,7 @@
 // Fuzzes the mall subject page's link decision over any text: it never fails, a link of another
 // scheme always loads, one of the client's scheme never does, an advert page is only ever an
 // http(s) address that can be escaped, and nothing is asked without parameters.
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -17,14 +18,11 @@ using nvx::MallLink;
   std::abort();
 }
 
-bool startsWithInAnyCase(const std::string& text, const std::string& prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i) {
-    char c = text[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != prefix[i]) return false;
-  }
-  return true;
+// Whether the address begins with "http://" or "https://", in any case.
+bool isWebScheme(const std::string& address) {
+  std::string head = address.substr(0, 8);
+  for (char& c : head) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return head.rfind("http://", 0) == 0 || head == "https://";
 }
 
 }  // namespace
@@ -43,9 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (link.kind != MallLink::Kind::Product && (link.withSuffix || link.pCode)) fail("a promotion without a product");
   if (link.pCode && !link.withSuffix) fail("a promotion code without promotion data");
   if (link.kind == MallLink::Kind::Advert) {
-    if (!startsWithInAnyCase(link.params, "http://") && !startsWithInAnyCase(link.params, "https://")) {
-      fail("an advert page that is not a web address");
-    }
+    if (!isWebScheme(link.params)) fail("an advert page that is not a web address");
     if (!nvx::text::escapesUTF8Url(link.params)) fail("an advert address that cannot be escaped");
   }
   return 0;

@@ -37,6 +37,13 @@ bool push(platform::ui::NavigationController& navigation, std::shared_ptr<platfo
 
 }  // namespace
 
+BusinessJump::ScreenOfCode homeCodeTable(bool withCarRental) {
+  return [withCarRental](const std::string& code) -> std::optional<std::string> {
+    if (!withCarRental && code == kCarRentalCode) return std::nullopt;
+    return feature<HomeNavigation>()->relationClassOfCode(code);
+  };
+}
+
 bool isLoginFree(const std::string& code) {
   return code == "B00008" || code == "B00010" || code == "B00009" || code == "B00001";
 }
@@ -71,9 +78,7 @@ bool goBuiness(platform::ui::NavigationController& navigation, const std::string
     }
     return push(navigation, std::move(screen));
   }
-  const auto className = rules.withCarRental || code != kCarRentalCode
-                             ? feature<HomeNavigation>()->relationClassOfCode(code)
-                             : std::nullopt;
+  const auto className = rules.screenOfCode ? rules.screenOfCode(code) : std::nullopt;
   if (!className) {
     platform::log::info(kLog, "no screen for business code \"" + code + "\"");
     return false;

@@ -2,9 +2,11 @@
 // page's links, and the rows of the weekly specials and the member zone. A login comes first
 // unless the business needs none; the lottery gets the user's session; the utility bills and the
 // group collection are made with their arguments; every other code opens the screen the home
-// screen's code table names, or nothing.
+// screen's code table names, or nothing. The home screen's message centre opens businesses the same way.
 #pragma once
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/shell/LoginScreen.h"
@@ -16,11 +18,16 @@ class NavigationController;
 namespace nvx::mall {
 
 struct BusinessJump {
-  // The subject page's table has no car-rental entry; the lists' table is the home screen's whole.
-  bool withCarRental = true;
+  // The screen class of a code in the page's code table; nothing for a code it lacks.
+  using ScreenOfCode = std::function<std::optional<std::string>(const std::string& code)>;
+  ScreenOfCode screenOfCode;
   // The lottery's host user identity: the user id alone, or "<user id>;<terminal>" (psamNo).
   bool lotteryWithTerminal = false;
 };
+
+// The home screen's code table as the application gives it (HomeNavigation); the subject page's
+// is the same without car rental.
+BusinessJump::ScreenOfCode homeCodeTable(bool withCarRental);
 
 // Whether the business opens without a login (outlet map, More, reminders, buying a reader).
 bool isLoginFree(const std::string& code);

@@ -7,8 +7,6 @@ namespace nvx {
 
 namespace {
 
-constexpr std::string_view kParams = "params=";
-
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 bool isAsciiAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
@@ -51,14 +49,8 @@ MallLink MallLink::read(std::string_view url) {
   MallLink link;
   if (!isOwnScheme(url)) return link;
   link.kind = Kind::Ignore;
-  const size_t start = url.find(kParams);
-  if (start == std::string_view::npos) return link;
-  std::string_view escaped = url.substr(start + kParams.size());
-  if (const size_t next = escaped.find(kParams); next != std::string_view::npos) escaped = escaped.substr(0, next);
-  const auto text = text::originalURLString(escaped);
-  if (!text || text->empty()) return link;
-  const auto object = platform::json::parse(*text);
-  if (!object || !object->is_object()) return link;
+  const auto object = text::linkParamsObject(url);
+  if (!object) return link;
   const auto type = platform::json::textOnly(*object, "type");
   auto params = platform::json::textOnly(*object, "params");
   if (!type || !params) return link;

@@ -133,7 +133,7 @@ void MallThemeViewController::getDetail(const std::string& productId) {
 void MallThemeViewController::goBuiness(const std::string& code) {
   auto navigation = navigationController();
   if (!navigation) return;
-  mall::goBuiness(*navigation, code, mall::BusinessJump{.withCarRental = false, .lotteryWithTerminal = false},
+  mall::goBuiness(*navigation, code, mall::BusinessJump{.screenOfCode = mall::homeCodeTable(false), .lotteryWithTerminal = false},
                   std::static_pointer_cast<LoginViewControllerDelegate>(shared()));
 }
 
