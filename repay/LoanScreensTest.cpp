@@ -138,8 +138,16 @@ TEST_F(LoanScreensTest, ModesFollowTheBankFlagsAndTheFeeFollowsTheChosenMode) {
   ASSERT_TRUE(inspector().tapCellWithText("普通到账").isOk());
   EXPECT_EQ(pay->payInfo()->tranType, "1");
   EXPECT_EQ(pay->feeField()->textField()->text(), "10.00元");
-  // The help button opens the rule of its mode.
-  ASSERT_TRUE(inspector().byText("实时到账"));
+  // The help button of a mode opens that mode's rule.
+  auto helps = inspector().findAll([](const platform::ui::View& v) {
+    auto button = dynamic_cast<const platform::ui::Button*>(&v);
+    return button && button->frame().width == 32;
+  });
+  ASSERT_EQ(helps.size(), 3u);
+  ASSERT_TRUE(inspector().tapControl(*std::dynamic_pointer_cast<platform::ui::Button>(helps[2])).isOk());
+  settle();
+  ASSERT_TRUE(topAs<RepayRuleViewController>());
+  EXPECT_EQ(topAs<RepayRuleViewController>()->label()->text(), "实时到账收费标准为转账金额的1.5‰，最低3.00元/笔，最高50.00元/笔。");
 }
 
 TEST_F(LoanScreensTest, TheLimitsAreComparedInWholeFenWithTheirPrompts) {
