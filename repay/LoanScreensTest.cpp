@@ -512,13 +512,12 @@ TEST_F(LoanScreensTest, TheBankChooserReportsTheTappedBankAndABadListIsAPrompt) 
   };
   auto delegate = std::make_shared<Chosen>();
   server->script("getBankListForPay", Scripted::success(Json{{"not", "a list"}}), 1);
-  push(services->root);
   auto chooser = BankListViewController::create();
   chooser->setBusid("168");
   chooser->setDelegate(delegate);
   chooser->setSelectedBankCode("01050000");
   services->navigation->push(chooser, false);
-  awaitSpinner();
+  // The prompt is read with the clock held: it stays up for its while.
   ASSERT_TRUE(awaitReply([&] { return prompt().has_value(); }));
   EXPECT_EQ(chooser->bankListView()->numberOfRows(0), 0);
   EXPECT_FALSE(BankCenter::sharedCenter().banks());
