@@ -43,7 +43,12 @@ TEST_F(LoanScreensTest, TheEntryPreloadsWithAnIndicatorEachAndGivesWayTwoSeconds
   addIcbcGroup("车贷");
   server->script("getGrhdGroups", Scripted::heldReply(), 1);
   auto entry = openEntry();
-  ASSERT_TRUE(awaitReply([&] { return lastRequestTo("getGrhdGroups").has_value() && calls("getFee") == 1; }));
+  ASSERT_TRUE(awaitReply([&] {
+    for (const char* method : {"getBusiDesc", "getGrhdGroups", "getBankListForPay", "getFee"}) {
+      if (!lastRequestTo(method)) return false;
+    }
+    return true;
+  }));
   EXPECT_EQ(indicators(), 4u);
   // Sent as the server's paths expect them, "//" after the base included.
   EXPECT_NE(lastRequestTo("getBusiDesc")->path.find("/iphone//getBusiDesc.json"), std::string::npos);
