@@ -121,6 +121,27 @@ TEST_F(ManageReminderTest, AWindowNotStartingBeforeItsEndIsRefusedAndCancelStore
   EXPECT_TRUE(inspector().byText("8:00-22:00"));
 }
 
+TEST_F(ManageReminderTest, ANewerSendCancelsTheOneStillOnItsWay) {
+  // The first send would fail, but only once the second has gone out.
+  auto failsLate = Scripted::dropConnection();
+  failsLate.held = true;
+  server->script("addIphoneToken", failsLate, 1);
+  auto screen = open();
+  toggle();
+  ASSERT_TRUE(await([&] { return server->http().heldCount() == 1; }));
+  toggle();
+  // The scripted answer stands in for the route: only the second call reaches it.
+  ASSERT_TRUE(sends(1));
+  EXPECT_EQ(requests("addIphoneToken").size(), 2u);
+  server->http().releaseHeld();
+  // Time enough for a failure to come back, were the older send still waited for.
+  EXPECT_FALSE(await([&] {
+    platform::RunLoop::main().runUntilIdle();
+    return prompt().has_value();
+  }, std::chrono::milliseconds(1500))) << "the older send was cancelled: its failure is nobody's news";
+  EXPECT_EQ(sent().back(), window("9", "10", "0"));
+}
+
 TEST_F(ManageReminderTest, AFailedSendIsToldAndTheSettingStaysAndALeftScreenHearsNothing) {
   server->script("addIphoneToken", Scripted::dropConnection(), 1);
   auto screen = open();

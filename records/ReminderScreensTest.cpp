@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/testing/TestTimeZone.h"
+#include "net/DataStatistics.h"
+#include "platform/foundation/Sandbox.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/Label.h"
@@ -70,6 +72,16 @@ class ReminderScreensTest : public testing::RecordsScreenFixture {
     platform::RunLoop::main().advance(0.6);
     return seen;
   }
+  // The reminder steps the statistics recorded, in order: the screens' visits (1 the list, 4 the
+  // categories, 5 the own category) and the user's actions (3 add, 2 open, 6 delete).
+  static std::vector<std::string> steps() {
+    const auto text = platform::fs::read(platform::Sandbox::caches() / std::string(DataStatistics::kTempFile));
+    std::vector<std::string> out;
+    for (size_t at = 0; text && (at = text->find(",B00009_", at)) != std::string::npos; ++at) {
+      out.push_back(text->substr(at + 1, 8));
+    }
+    return out;
+  }
   std::vector<std::string> scheduledIds() const {
     std::vector<std::string> out;
     for (const auto& n : recorder.scheduled()) out.push_back(platform::json::text(n.userInfo, "ActivityClock").value_or("?"));
@@ -132,6 +144,7 @@ TEST_F(ReminderScreensTest, AddingAsksForCategoryThenTimeAndKeepsTheOwnTextTyped
   EXPECT_FALSE(detail->isEdit());
   EXPECT_EQ(detail->reminderEntity()->reminderID, "1");
   EXPECT_FALSE(inspector().tap(Strings::localized("Delete")).isOk()) << "a new reminder has nothing to delete";
+  EXPECT_TRUE(settled([] { return steps() == std::vector<std::string>{"B00009_1", "B00009_3"}; })) << ::testing::PrintToString(steps());
 
   const std::string ok = Strings::localized("Ok");
   const std::string know = Strings::localized("Know");
@@ -232,6 +245,9 @@ TEST_F(ReminderScreensTest, EditingUnsavedIsDroppedAnOwnCategoryReturnsToTheDeta
   ASSERT_TRUE(inspector().tap(Strings::localized("Delete")).isOk());
   answer(Strings::localized("Ok"));
   ASSERT_TRUE(topAs<ReminderViewController>());
+  const std::vector<std::string> recorded{"B00009_1", "B00009_2", "B00009_4", "B00009_5", "B00009_4",
+                                          "B00009_5", "B00009_2", "B00009_6"};
+  EXPECT_TRUE(settled([&] { return steps() == recorded; })) << ::testing::PrintToString(steps());
   EXPECT_TRUE(ReminderManager::reminders().empty());
   EXPECT_TRUE(recorder.scheduled().empty());
   EXPECT_TRUE(shows(ReminderViewController::kEmptyHint));
