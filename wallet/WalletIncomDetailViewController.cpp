@@ -120,6 +120,7 @@ void WalletIncomDetailViewController::viewDidLoad() {
 
   startTime_.clear();
   endTime_.clear();
+  footerStr_.clear();
   page_ = 1;
   refresh_ = false;
   isSearch_ = false;
@@ -181,7 +182,8 @@ void WalletIncomDetailViewController::takeReply(Reply<QuertDetailReport> reply, 
 
 void WalletIncomDetailViewController::scrollViewWillBeginDragging() {
   if (refreshCount_ < kMoreAfter) {
-    footerLabel_->setText(kAllShown);
+    footerStr_ = kAllShown;
+    footerLabel_->setText(footerStr_);
     tableView_->setTableFooterView(footerLabel_);
   }
 }

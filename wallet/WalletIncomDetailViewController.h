@@ -100,6 +100,8 @@ class WalletIncomDetailViewController : public NVXViewController,
   bool loading_ = false;
   std::shared_ptr<platform::ui::TableView> tableView_;
   std::shared_ptr<platform::ui::ImageView> noRecordimg_;
+  // The end-of-list text, once the list has shown its end.
+  std::string footerStr_;
   std::shared_ptr<platform::ui::Label> footerLabel_;
   std::shared_ptr<LoadingActivityView> loadingView_;
 };
