@@ -45,16 +45,7 @@ class PayPasswordRoadTest : public testing::WalletScreenFixture {
   // when the screen asks for one; the commit's verdict.
   std::string payFromTheWallet(std::optional<std::string> password) {
     auto screen = NVXMultPayViewController::create();
-    PaymentOrder order(MainApiRequest::postForm("commitTransaction", Identity::Profile)
-                           .busid("M20013")
-                           .field("billno", "13800000000")
-                           .field("amount", "30.00"));
-    order.amountFen = 3000;
-    order.summary = {TransactionInfoLabelSource::sourceWithLeftValue("支付金额", int64_t{3000})};
-    order.texts = {"支付", std::nullopt, "请刷卡", "请输入密码", std::nullopt, "确认支付"};
-    order.traits = testing::walletBusiness();
-    order.payScreen = PaymentOrder::kMultiPayScreen;
-    screen->setPaymentOrder(std::move(order));
+    screen->setPaymentOrder(walletPhoneRechargeOrder());
     services->navigation->push(screen, false);
     RunLoop::main().advance(1);
     EXPECT_TRUE(await([&] { return screen->walletManager() && screen->walletManager()->isShowInitAmount(); })) << callLog();
