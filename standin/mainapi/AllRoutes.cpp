@@ -3,6 +3,7 @@
 #include "standin/mainapi/HomeRoutes.h"
 #include "standin/mainapi/InsuranceRoutes.h"
 #include "standin/mainapi/InstalmentRoutes.h"
+#include "standin/mainapi/LoanRoutes.h"
 #include "standin/mainapi/LotteryTopUpRoutes.h"
 #include "standin/mainapi/HomeServiceRoutes.h"
 #include "standin/mainapi/AccountRoutes.h"
@@ -14,6 +15,7 @@
 #include "standin/mainapi/PartnerRoutes.h"
 #include "standin/mainapi/PayRoutes.h"
 #include "standin/mainapi/ReceiptRoutes.h"
+#include "standin/mainapi/RecordsRoutes.h"
 #include "standin/mainapi/RepayRoutes.h"
 #include "standin/mainapi/ThemeRoutes.h"
 #include "standin/mainapi/UtilityRoutes.h"
@@ -57,9 +59,11 @@ void addAllRoutes(MainApiStandin& server) {
   standin::addTransferRoutes(server);
   standin::addRepayRoutes(server);
   standin::addWalletRoutes(server);
+  standin::addRecordsRoutes(server);
   standin::addCollectRoutes(server);
   standin::addBankAppRoutes(server);
   standin::addInstalmentRoutes(server);
+  standin::addLoanRoutes(server);
   standin::addOutletRoutes(server);
 }
 
