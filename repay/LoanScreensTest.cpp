@@ -155,6 +155,19 @@ TEST_F(LoanScreensTest, ModesFollowTheBankFlagsAndTheFeeFollowsTheChosenMode) {
   EXPECT_EQ(topAs<RepayRuleViewController>()->label()->text(), "实时到账收费标准为转账金额的1.5‰，最低3.00元/笔，最高50.00元/笔。");
 }
 
+TEST_F(LoanScreensTest, ABankWithoutTheCommonModeShowsItsTwoModesAndTheFormStillStartsAtTheCommonRule) {
+  addGroup("车贷", "09990000", "诺维萨测试银行", "6234560000000000789");
+  BankCenter::sharedCenter().setBanks(Json::array(
+      {Json{{"bankname", "诺维萨测试银行"}, {"bankcode", "09990000"}, {"batchflag", "1"}, {"commonflag", "0"}, {"paymentflag", "1"}}}));
+  auto pay = openRepay(serverGroups());
+  EXPECT_EQ(pay->modeCodes(), (std::vector<std::string>{"2", "3"}));
+  EXPECT_EQ(pay->payInfo()->tranType, "1");
+  typeInto(*pay->amountField(), "10000");
+  EXPECT_EQ(pay->feeField()->textField()->text(), "10.00元");
+  ASSERT_TRUE(inspector().tapCellWithText("次日到账").isOk());
+  EXPECT_EQ(pay->feeField()->textField()->text(), "8.00元");
+}
+
 TEST_F(LoanScreensTest, TheLimitsAreComparedInWholeFenWithTheirPrompts) {
   addIcbcGroup();
   preloadBanks();
