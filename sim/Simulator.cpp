@@ -19,6 +19,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Inspector.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/TextView.h"
 #include "reader/DHSwiperController.h"
 #include "sim/Addresses.h"
 #include "sim/CodePicture.h"
@@ -128,6 +129,11 @@ std::string Simulator::typeInto(const std::string& arg) {
   if (!field && name.size() > 1 && name[0] == '#' &&
       std::from_chars(name.data() + 1, name.data() + name.size(), tag).ptr == name.data() + name.size()) {
     field = std::dynamic_pointer_cast<platform::ui::TextField>(inspector.byTag(tag));
+    // A multi-line text view, named by its tag.
+    if (auto view = std::dynamic_pointer_cast<platform::ui::TextView>(inspector.byTag(tag)); !field && view) {
+      auto status = inspector.type(*view, text);
+      return status ? std::string() : status.message();
+    }
   }
   if (!field) return "no text field with the placeholder or label \"" + name + "\"";
   auto input = field->inputView();
