@@ -608,8 +608,10 @@ TEST_F(SimulatorTest, TheBundledRepayScriptRepaysByCardAndWithoutACardAndKeepsTh
   // The last screen is the receipt of the card repaid without a card.
   const std::string last = log.substr(log.rfind("> show"));
   EXPECT_NE(last.find("信用卡还款成功"), std::string::npos) << log;
-  EXPECT_NE(last.find("6259000000000008"), std::string::npos) << log;
-  EXPECT_EQ(log.find("6222021234567890123"), std::string::npos) << "the debit card shows masked";
+  EXPECT_NE(last.find(std::string(standin::kSimulatedAgreementCard)), std::string::npos) << log;
+  for (std::string_view debit : {standin::fixture::kCardPan, standin::RepayState::kSigningDebitPan}) {
+    EXPECT_EQ(log.find(std::string(debit)), std::string::npos) << "the debit cards show masked";
+  }
   EXPECT_EQ(log.find("\"123456\""), std::string::npos) << "the PIN and the pay password never show";
 }
 
@@ -629,6 +631,34 @@ TEST_F(SimulatorTest, TheBundledOutletsScriptFindsOutletsByMapListAndCity) {
   for (const char* seen : {"\"11-17个\"", "line=4points", "\"网点地图-上海\"", "\"1-3个\""}) {
     EXPECT_NE(log.find(seen), std::string::npos) << seen;
   }
+}
+
+// The bundled mall script, as `scripts/demo mall` runs it: the weekly specials' second page, a
+// product of it bought now, the order and its bill paid by card on the multi-pay screen, and
+// "继续购物" back to the weekly specials.
+TEST_F(SimulatorTest, TheBundledMallScriptBuysFromTheWeeklySpecialsAndReturnsThere) {
+  std::ostringstream out;
+  Simulator simulator(out, &standins);
+  std::vector<std::string> passed;
+  ASSERT_TRUE(runBundledScript(simulator, "mall.txt", passed, {}));
+  ASSERT_EQ(simulator.failures(), 0) << out.str();
+  for (const char* screen : {"WeekCouponViewController", "MallProductDetailViewController", "MallCreatBillViewController",
+                             "NeedSmsViewController", "SwipeResultViewController"}) {
+    EXPECT_NE(std::find(passed.begin(), passed.end(), screen), passed.end()) << screen;
+  }
+  EXPECT_EQ(passed.back(), "WeekCouponViewController") << out.str();
+  auto& api = standins.mainApi();
+  expectAcceptedCommit(api, "commitTransaction", out.str());
+  {
+    auto lock = api.lock();
+    const auto& commits = api.feature<standin::PayState>().commits;
+    ASSERT_EQ(commits.size(), 1u);
+    EXPECT_EQ(commits[0].busid, "M20013");
+    EXPECT_EQ(commits[0].amountFen, 9900);
+  }
+  const std::string log = out.str();
+  EXPECT_NE(log.find("\"付款成功\""), std::string::npos) << log;
+  EXPECT_EQ(log.find("\"123456\""), std::string::npos) << "the PIN never shows";
 }
 
 // The client started with no stand-ins; a box that is never powered on holds the phone's ports.
