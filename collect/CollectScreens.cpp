@@ -1,5 +1,7 @@
 #include "collect/CollectScreens.h"
 
+#include "collect/ReceivableAccountScreens.h"
+#include "collect/ReceivableEntryScreens.h"
 #include "collect/ReceivableInfoViewController.h"
 #include "collect/ReceivableViewController.h"
 #include "collect/Scan2DCodeViewController.h"
@@ -35,6 +37,11 @@ void registerScreens() {
   add<ReceivableViewController>();
   add<ReceivableRecordViewController>();
   add<Scan2DCodeViewController>();
+  add<SendMessageViewController>();
+  add<ReceivableDoneViewController>();
+  add<ReceivableEntryDetailViewController>();
+  add<ReceivableAccountViewController>();
+  add<ReceivableWithMobileViewController>();
   registerFeature<ReceivableScreens>(std::make_shared<CollectReceivableScreens>());
 }
 
