@@ -3,6 +3,9 @@
 #include "collect/ReceivableAccountScreens.h"
 #include "collect/ReceivableEntryScreens.h"
 #include "collect/ReceivableInfoViewController.h"
+#include "collect/ReceivableRecordsViewController.h"
+#include "collect/ReceivableTemplateScreens.h"
+#include "collect/RemarkViewController.h"
 #include "collect/ReceivableViewController.h"
 #include "collect/Scan2DCodeViewController.h"
 #include "core/shell/BusinessScreens.h"
@@ -42,6 +45,10 @@ void registerScreens() {
   add<ReceivableEntryDetailViewController>();
   add<ReceivableAccountViewController>();
   add<ReceivableWithMobileViewController>();
+  add<ReceivableRecordsViewController>();
+  add<ReceivableIndexViewController>();
+  add<ReceivableItemDetailViewController>();
+  add<RemarkViewController>();
   registerFeature<ReceivableScreens>(std::make_shared<CollectReceivableScreens>());
 }
 

@@ -3,12 +3,11 @@
 #include "app/ui/ButtonCreater.h"
 #include "app/ui/NVXSafeKeyboardView.h"
 #include "app/ui/TextFieldExt.h"
-#include "app/ui/ViewTool.h"
 #include "collect/CollectOperations.h"
+#include "collect/CollectUi.h"
 #include "core/session/User.h"
 #include "core/text/StringsTool.h"
 #include "net/DataStatistics.h"
-#include "platform/device/Device.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/Text16.h"
 #include "platform/ui/Font.h"
@@ -80,12 +79,7 @@ void ReceivableAccountViewController::viewDidLoad() {
     field->setDelegate(std::weak_ptr<platform::ui::TextFieldDelegate>(self));
   }
 
-  const auto& screen = platform::Device::screen().bounds;
-  table_ = ViewTool::myGroupedTableViewWithFrame(Rect{0, 0, screen.width, screen.height - kBarsHeight});
-  table_->setDelegate(std::weak_ptr<platform::ui::TableViewDelegate>(self));
-  table_->setDataSource(std::weak_ptr<platform::ui::TableViewDataSource>(self));
-  table_->setTouchUpInsideDelegate(std::weak_ptr<CustomTableViewDelegate>(self));
-  view()->addSubview(table_);
+  table_ = collect_ui::formTable(self);
   saveButton_ = ButtonCreater::bigButtonWithText(accountText("Save"));
   std::weak_ptr<ReceivableAccountViewController> weak = self;
   saveButton_->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [weak](platform::ui::Control&) {
@@ -283,11 +277,7 @@ void ReceivableWithMobileViewController::viewDidLoad() {
   switch_->addTarget(this, platform::ui::ControlEvent::ValueChanged, [weak](platform::ui::Control&) {
     if (auto me = weak.lock()) me->switched();
   });
-  const auto& screen = platform::Device::screen().bounds;
-  table_ = ViewTool::myGroupedTableViewWithFrame(Rect{0, 0, screen.width, screen.height - kBarsHeight});
-  table_->setDelegate(std::weak_ptr<platform::ui::TableViewDelegate>(self));
-  table_->setDataSource(std::weak_ptr<platform::ui::TableViewDataSource>(self));
-  view()->addSubview(table_);
+  table_ = collect_ui::formTable(self);
 }
 
 std::optional<double> ReceivableWithMobileViewController::heightForRow(platform::ui::TableView&,

@@ -68,6 +68,7 @@ class ReceivableAccountViewController : public NVXViewController,
   const std::shared_ptr<platform::ui::TextField>& repeatField() const { return repeatField_; }
   const std::shared_ptr<platform::ui::TextField>& nameField() const { return nameField_; }
   const std::shared_ptr<platform::ui::Button>& saveButton() const { return saveButton_; }
+  const std::shared_ptr<CustomTableView>& table() const { return table_; }
 
   // --- table ---
   int numberOfRows(platform::ui::TableView&, int) override { return showRepeat_ ? 4 : 3; }

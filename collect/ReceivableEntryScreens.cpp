@@ -3,11 +3,9 @@
 #include "app/ui/ButtonCreater.h"
 #include "app/ui/ButtonExt.h"
 #include "app/ui/TextFieldExt.h"
-#include "app/ui/ViewTool.h"
 #include "collect/CollectOperations.h"
-#include "core/text/DateFormats.h"
+#include "collect/CollectUi.h"
 #include "core/text/StringsTool.h"
-#include "platform/device/Device.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/Text16.h"
 #include "platform/ui/BarButtonItem.h"
@@ -36,14 +34,6 @@ std::string replacedAll(std::string text, std::string_view mark, const std::stri
     text.replace(at, mark.size(), by);
   }
   return text;
-}
-
-// A button under a form, centred 10 points below the footer's top.
-std::shared_ptr<platform::ui::View> footerWithButton(const std::shared_ptr<platform::ui::Button>& button) {
-  auto footer = platform::ui::View::create(Rect{0, 0, 320, button->frame().height + 20});
-  button->setCenter({160, button->frame().height / 2 + 10});
-  footer->addSubview(button);
-  return footer;
 }
 
 void popScreen(platform::ui::ViewController& screen) {
@@ -78,12 +68,7 @@ void SendMessageViewController::viewDidLoad() {
   messageView_->setFont(Font::system(16));
   messageView_->setBackgroundColor(std::nullopt);
 
-  const auto& screen = platform::Device::screen().bounds;
-  table_ = ViewTool::myGroupedTableViewWithFrame(Rect{0, 0, screen.width, screen.height - kBarsHeight});
-  table_->setDelegate(std::weak_ptr<platform::ui::TableViewDelegate>(self));
-  table_->setDataSource(std::weak_ptr<platform::ui::TableViewDataSource>(self));
-  table_->setTouchUpInsideDelegate(std::weak_ptr<CustomTableViewDelegate>(self));
-  view()->addSubview(table_);
+  table_ = collect_ui::formTable(self);
   getMessageContent();
 }
 
@@ -144,7 +129,7 @@ std::shared_ptr<platform::ui::View> SendMessageViewController::viewForFooter(pla
   send->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [weak](platform::ui::Control&) {
     if (auto me = weak.lock()) me->sendButtonPressed();
   });
-  return footerWithButton(send);
+  return collect_ui::footerWithButton(send);
 }
 
 void SendMessageViewController::didSelectRow(platform::ui::TableView& table, platform::ui::IndexPath path) {
@@ -249,18 +234,13 @@ void ReceivableDoneViewController::viewDidLoad() {
   placeholder_->setFont(Font::system(16));
   remarkView_->addSubview(placeholder_);
 
-  const auto& screen = platform::Device::screen().bounds;
-  table_ = ViewTool::myGroupedTableViewWithFrame(Rect{0, 0, screen.width, screen.height - kBarsHeight});
-  table_->setDelegate(std::weak_ptr<platform::ui::TableViewDelegate>(self));
-  table_->setDataSource(std::weak_ptr<platform::ui::TableViewDataSource>(self));
-  table_->setTouchUpInsideDelegate(std::weak_ptr<CustomTableViewDelegate>(self));
+  table_ = collect_ui::formTable(self);
   auto ok = ButtonCreater::bigButtonWithText(entryText("Ok"));
   std::weak_ptr<ReceivableDoneViewController> weak = self;
   ok->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [weak](platform::ui::Control&) {
     if (auto me = weak.lock()) me->doneButtonPressed();
   });
-  table_->setTableFooterView(footerWithButton(ok));
-  view()->addSubview(table_);
+  table_->setTableFooterView(collect_ui::footerWithButton(ok));
 }
 
 std::shared_ptr<platform::ui::TableViewCell> ReceivableDoneViewController::cellForRow(platform::ui::TableView&,
@@ -279,12 +259,7 @@ void ReceivableDoneViewController::touchUpInsideEndedCustomTableView(CustomTable
 std::optional<bool> ReceivableDoneViewController::shouldChangeText(platform::ui::TextView& view,
                                                                    platform::Range16 range,
                                                                    const std::string& replacement) {
-  std::u16string text = platform::toUtf16(view.text());
-  if (range.location > text.size()) return false;
-  text.replace(range.location, std::min<size_t>(range.length, text.size() - range.location),
-               platform::toUtf16(replacement));
-  if (text.size() > kMaxRemark) return false;
-  return replacement.empty() || StringsTool::isAllowInputlCharacters(replacement);
+  return collect_ui::acceptsFreeText(view.text(), range, replacement, kMaxRemark);
 }
 
 void ReceivableDoneViewController::didChange(platform::ui::TextView& view) {
@@ -324,12 +299,7 @@ std::shared_ptr<ReceivableEntryDetailViewController> ReceivableEntryDetailViewCo
 }
 
 std::string ReceivableEntryDetailViewController::timeText(const std::string& milliseconds) {
-  if (milliseconds.empty() || milliseconds.size() > 15 ||
-      milliseconds.find_first_not_of("0123456789") != std::string::npos) {
-    return {};
-  }
-  const auto time = platform::WallTime(std::chrono::milliseconds(std::stoll(milliseconds)));
-  return formatDate(time, "yyyy-MM-dd HH:mm:ss");
+  return collect_time::localText(milliseconds, "yyyy-MM-dd HH:mm:ss");
 }
 
 std::vector<std::shared_ptr<TransactionInfoLabelSource>> ReceivableEntryDetailViewController::rows() const {
