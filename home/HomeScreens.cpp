@@ -10,6 +10,7 @@
 #include "home/FeedBackViewController.h"
 #include "home/HomeBoxData.h"
 #include "home/HomeBuyNuvexaViewController.h"
+#include "home/HomeTradingQueryViewController.h"
 #include "home/HomeMapViewController.h"
 #include "home/MessageDetailViewController.h"
 #include "home/MoreViewController.h"
@@ -55,6 +56,7 @@ void registerScreens() {
   registry.add(HomeBuyNuvexaViewController::kClassName, [] { return HomeBuyNuvexaViewController::create(); });
   registry.add(FeedBackViewController::kClassName, [] { return FeedBackViewController::create(); });
   registry.add(WalletCouponViewController::kClassName, [] { return WalletCouponViewController::create(); });
+  registry.add(HomeTradingQueryViewController::kClassName, [] { return HomeTradingQueryViewController::create(); });
   registry.add(HomeMapViewController::kClassName, [] { return HomeMapViewController::create(); });
   if (registry.has(HomeViewController::kClassName)) return;
   registry.add(HomeViewController::kClassName, [] { return HomeViewController::create(); });

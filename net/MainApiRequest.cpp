@@ -203,6 +203,11 @@ IdentityShape IdentityShape::accountOwner() {
                         slot(Source::UserToken, "userToken")});
 }
 
+IdentityShape IdentityShape::tradeHistory() {
+  return IdentityShape({slot(Source::UserToken, "userToken"), slot(Source::Rest, {}), slot(Source::Uid, "uid"),
+                        slot(Source::Vercode, "vercode"), {Source::Fixed, "debug", "1"}});
+}
+
 IdentityShape IdentityShape::payeeInfo() {
   return IdentityShape({slot(Source::Rest, {}), slot(Source::LoginName, "mobile"), slot(Source::UserToken, "userToken"),
                         slot(Source::Uid, "uid"), slot(Source::Vercode, "vercode")});

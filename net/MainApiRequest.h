@@ -213,6 +213,8 @@ class IdentityShape {
   static IdentityShape payeeInfo();
   // A wallet account's owner data: uid, vercode, mobile, userToken, then the query's fields.
   static IdentityShape accountOwner();
+  // The trade history (a GET): userToken, the query's fields, uid, vercode, debug "1".
+  static IdentityShape tradeHistory();
 
   // The mall's queries of the user's orders: uid, vercode, userToken, loginUserName, customerId,
   // the query's fields; with tokenAgain, userToken once more at the end ("customerOrders",

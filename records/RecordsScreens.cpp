@@ -1,6 +1,9 @@
 #include "records/RecordsScreens.h"
 
 #include "core/shell/ScreenRegistry.h"
+#include "records/SearchTradingQueryViewController.h"
+#include "records/TradingQueryViewController.h"
+#include "records/TransactionsDetailsViewController.h"
 #include "records/CityListViewController.h"
 #include "records/DetailOutletsViewController.h"
 #include "records/MoreCitiesViewController.h"
@@ -19,6 +22,10 @@ template <class Screen>
 }  // namespace
 
 void registerScreens() {
+  add<TradingQueryViewController>();
+  add<SearchTradingQueryViewController>();
+  add<TransactionsDetailsViewController>();
+  add<TradingDetailsViewController>();
   // The outlet map and the screens it opens.
   add<NVXMapViewController>();
   add<DetailOutletsViewController>();

@@ -192,6 +192,11 @@ std::string Simulator::pick(const std::string& title) {
   platform::RunLoop::main().runUntilIdle();
   auto pickers = inspector.findAll(
       [](const platform::ui::View& v) { return dynamic_cast<const platform::ui::PickerView*>(&v) != nullptr; });
+  // A date picker turns to a date or a time written as it shows it ("2013-06-05", "09:30").
+  if (pickers.empty() && inspector.first<platform::ui::DatePicker>()) {
+    auto status = inspector.pickDate(title);
+    return status ? std::string() : status.message();
+  }
   if (pickers.size() != 1) return pickers.empty() ? "no picker on the screen" : "more than one picker on the screen";
   auto& picker = static_cast<platform::ui::PickerView&>(*pickers.front());
   for (int column = 0; column < picker.numberOfComponents(); ++column) {

@@ -139,6 +139,11 @@ MALL = [
     ("mall_bg.png", 20, 20, (236, 236, 236), (230, 230, 230)),
 ]
 
+# The records: the picture of an empty trade history.
+RECORDS = [
+    ("list_bg.png", 150, 140, (255, 255, 255), (200, 200, 200)),
+]
+
 
 def at_both_scales(table):
     for name, w, h, bg, band in table:
@@ -165,7 +170,7 @@ def png(width, height, bg, band):
 
 def main():
     os.makedirs(OUT, exist_ok=True)
-    for name, w, h, bg, band in PICTURES + list(at_both_scales(CONTROLS)) + list(at_both_scales(WIDGETS)) + list(at_both_scales(MALL)):
+    for name, w, h, bg, band in PICTURES + list(at_both_scales(CONTROLS)) + list(at_both_scales(WIDGETS)) + list(at_both_scales(MALL)) + list(at_both_scales(RECORDS)):
         with open(os.path.join(OUT, name), "wb") as f:
             f.write(png(w, h, bg, band))
     return 0

@@ -120,18 +120,22 @@ void WalletOperations::removeLossWallte(std::string payPassword, ReplyCallback<O
 }
 
 void WalletOperations::pwdSwitchHasPwd(bool ask, std::string payPassword, ReplyCallback<Json> done) {
-  auto request = MainApiRequest::postForm("payPwdSwitch/" + loginSegment(), Identity::Plain);
   if (ask) {
+    auto request = MainApiRequest::postForm("payPwdSwitch/" + loginSegment(), Identity::Plain);
     request.field("isAsk", "1");
+    walletrequest::callDone(walletrequest::transaction(std::move(request), true), std::move(done));
   } else {
+    // The password is enciphered (the virtual terminal signed in when it was not) before the
+    // request takes the session, so that the request carries the terminal's fresh MAC key.
     auto made = encryptPassWord(payPassword);
     if (!made.value) return refuse(done, made.error);
     const auto series = StringsTool::getSeries();
     if (!series) return walletrequest::seriesLost(std::move(done));
+    auto request = MainApiRequest::postForm("payPwdSwitch/" + loginSegment(), Identity::Plain);
     request.field("isAsk", "0").field("wallet", "100").field("busid", "110005").field("series", *series);
     request.field("tdtm", StringsTool::getTime()).field("rnd", RandomUtil::random16Hexs()).field("pinkey", *made.value);
+    walletrequest::callDone(walletrequest::transaction(std::move(request), true), std::move(done));
   }
-  walletrequest::callDone(walletrequest::transaction(std::move(request), true), std::move(done));
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include "wallet/PayPwdViewController.h"
 #include "wallet/RechargeViewController.h"
 #include "wallet/OtherPaymengTypeView.h"
+#include "wallet/PasswordManageViewController.h"
 #include "wallet/RedPageInfoViewController.h"
 #include "wallet/TransactionSuccedViewController.h"
 #include "wallet/TransferViewController.h"
@@ -28,6 +29,7 @@ void registerScreens() {
   registry.add(TransactionSuccedViewController::kClassName, [] { return TransactionSuccedViewController::create(); });
   registry.add(TransferViewController::kClassName, [] { return TransferViewController::create(); });
   registry.add(NVXMenuViewController::kClassName, [] { return NVXMenuViewController::create(); });
+  registry.add(PasswordManageViewController::kClassName, [] { return PasswordManageViewController::create(); });
 }
 
 }  // namespace nvx::wallet

@@ -417,6 +417,25 @@ Status Inspector::pick(PickerView& picker, int column, int row) {
   return Status::success();
 }
 
+Status Inspector::pickDate(std::string_view value) {
+  layout();
+  auto pickers = findAll([](const View& v) { return dynamic_cast<const DatePicker*>(&v) != nullptr; });
+  if (pickers.empty()) return Status::error("no date picker on the screen");
+  if (pickers.size() > 1) return Status::error(std::to_string(pickers.size()) + " date pickers on the screen");
+  auto& picker = static_cast<DatePicker&>(*pickers.front());
+  auto keep = picker.weak_from_this().lock();
+  reveal(picker);
+  auto w = picker.window();
+  if (!w || !w->isVisible() || !picker.isEffectivelyVisible()) return Status::error("the date picker is not on the screen");
+  Rect f = picker.frameInWindow();
+  if (auto s = reaches(picker, Point{w->frame().x + f.midX(), w->frame().y + f.midY()}, "the date picker", true);
+      !s.isOk()) {
+    return s;
+  }
+  if (!picker.spinTo(value)) return Status::error("the date picker cannot turn to " + quoteText(value));
+  return Status::success();
+}
+
 Status Inspector::tapSegment(std::string_view title) {
   auto controls = findAll([&](const View& v) {
     auto c = dynamic_cast<const SegmentedControl*>(&v);

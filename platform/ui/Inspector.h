@@ -69,6 +69,7 @@
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/DatePicker.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/TableView.h"
@@ -127,6 +128,9 @@ class Inspector {
   // Spins the one picker on the screen (an error when there are several) to the row.
   Status pick(int column, int row);
   Status pick(PickerView& picker, int column, int row);
+  // Spins the one date picker on the screen (an error when there are several) to the value,
+  // written as DatePicker::wheelText writes it ("2013-06-05", "09:30").
+  Status pickDate(std::string_view value);
   // Taps the segment titled title of the one segmented control that has it.
   Status tapSegment(std::string_view title);
   // Taps the one button that shows the bundle picture of that name (buttons without a title).

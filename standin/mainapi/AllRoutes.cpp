@@ -14,6 +14,7 @@
 #include "standin/mainapi/PartnerRoutes.h"
 #include "standin/mainapi/PayRoutes.h"
 #include "standin/mainapi/ReceiptRoutes.h"
+#include "standin/mainapi/RecordsRoutes.h"
 #include "standin/mainapi/RepayRoutes.h"
 #include "standin/mainapi/ThemeRoutes.h"
 #include "standin/mainapi/UtilityRoutes.h"
@@ -57,6 +58,7 @@ void addAllRoutes(MainApiStandin& server) {
   standin::addTransferRoutes(server);
   standin::addRepayRoutes(server);
   standin::addWalletRoutes(server);
+  standin::addRecordsRoutes(server);
   standin::addCollectRoutes(server);
   standin::addBankAppRoutes(server);
   standin::addInstalmentRoutes(server);

@@ -1,10 +1,12 @@
 #include "standin/mainapi/WalletRoutes.h"
 
 #include <openssl/crypto.h>
+#include <openssl/rand.h>
 
 #include <algorithm>
 
 #include "standin/StandinFixture.h"
+#include "standin/mainapi/AccountRoutes.h"
 #include "standin/mainapi/BusidRules.h"
 #include "standin/mainapi/TransferRoutes.h"
 
@@ -18,6 +20,8 @@ using Call = MainApiStandin::RouteContext;
 constexpr std::string_view kPinRefused = "0055";
 constexpr std::string_view kAlreadyActive = "0031";
 constexpr size_t kPageSize = 10;
+constexpr std::string_view kWalletPasswordWrong = "0099";
+constexpr std::string_view kWalletNotVerified = "3004";
 
 std::string yuanOf(int64_t fen) {
   std::string cents = std::to_string(fen % 100);
@@ -224,6 +228,85 @@ void addWithdrawalRoutes(MainApiStandin& server) {
   transfer.banksOfBusiness["300007_1"] = banks;
 }
 
+// Random characters of the alphabet (OpenSSL's generator).
+std::string walletRandomText(std::string_view alphabet, size_t length) {
+  std::vector<unsigned char> bytes(length);
+  RAND_bytes(bytes.data(), static_cast<int>(bytes.size()));
+  std::string out;
+  for (unsigned char b : bytes) out.push_back(alphabet[b % alphabet.size()]);
+  return out;
+}
+
+// The path argument at index (1 = after the method).
+std::string walletPathArgument(const Call& call, size_t index) {
+  return call.segments().size() > index ? call.segments()[index] : std::string();
+}
+
+void addPayPasswordRoutes(MainApiStandin& server) {
+  server.addRoute("payPwdSwitch/", [](Call& call) {
+    auto& wallet = call.feature<WalletState>();
+    if (!wallet.payPassword) return call.error(MainApiStandin::kBadRequest, "您尚未设置支付密码");
+    const std::string ask = call.fieldOr("isAsk");
+    if (ask == "1") {
+      wallet.asksPayPassword = true;
+      ++wallet.switches;
+      return call.ok();
+    }
+    if (ask != "0") return call.error(MainApiStandin::kBadRequest, "参数错误");
+    if (auto refused = call.mac(false)) return *refused;
+    auto pinkey = call.field("pinkey");
+    auto clear = pinkey ? payPasswordOf(call, *pinkey) : std::nullopt;
+    const bool matches = clear && *clear == *wallet.payPassword;
+    if (clear) OPENSSL_cleanse(clear->data(), clear->size());
+    if (!matches) return call.error(kWalletPasswordWrong, "支付密码错误，请重新输入");
+    wallet.asksPayPassword = false;
+    ++wallet.switches;
+    return call.ok();
+  });
+
+  server.addRoute("verifyIdCard/", [](Call& call) {
+    const std::string login = walletPathArgument(call, 1);
+    auto& accounts = call.feature<mainapi::AccountState>();
+    auto picture = accounts.pictureCodes.find(call.fieldOr("token"));
+    const bool right = picture != accounts.pictureCodes.end() && picture->second == call.fieldOr("imageCode");
+    if (picture != accounts.pictureCodes.end()) accounts.pictureCodes.erase(picture);  // a picture's code counts once
+    if (!right) return call.error(account::kWrongCode, "校验码错误");
+    if (call.fieldOr("mobile") != login || accounts.users.count(login) == 0) {
+      return call.error(account::kUnregistered, "手机号与注册手机号不符");
+    }
+    // The text message: a new one replaces the number's earlier codes.
+    std::erase_if(accounts.smsCodes, [&](const auto& entry) { return entry.second.phone == login; });
+    const std::string token = walletRandomText("abcdefghijklmnopqrstuvwxyz0123456789", 16);
+    accounts.smsCodes[token] = mainapi::AccountState::SmsCode{login, "2", walletRandomText("0123456789", 6), false};
+    const std::string random = walletRandomText("0123456789ABCDEF", 16);
+    call.feature<WalletState>().recoveries[random] = WalletState::Recovery{login, false};
+    return call.ok(Json{{"random", random}, {"token", token}});
+  });
+
+  server.addRoute("resetPayPwd/", [](Call& call) {
+    if (auto refused = call.mac(false)) return *refused;
+    const std::string login = walletPathArgument(call, 1);
+    auto& wallet = call.feature<WalletState>();
+    auto recovery = wallet.recoveries.find(call.fieldOr("random"));
+    if (recovery == wallet.recoveries.end() || recovery->second.used || recovery->second.loginName != login) {
+      return call.error(kWalletNotVerified, "验证信息已失效，请重新找回");
+    }
+    auto& accounts = call.feature<mainapi::AccountState>();
+    const bool confirmed = std::any_of(accounts.smsCodes.begin(), accounts.smsCodes.end(), [&](const auto& entry) {
+      return entry.second.phone == login && entry.second.smsType == "2" && entry.second.confirmed;
+    });
+    if (!confirmed) return call.error(kWalletNotVerified, "短信验证码未验证");
+    auto block = call.field("payPwd");
+    auto clear = block ? payPasswordOf(call, *block) : std::nullopt;
+    if (!clear) return call.error(MainApiStandin::kBadRequest, "支付密码格式错误");
+    wallet.payPassword = std::move(*clear);
+    recovery->second.used = true;
+    ++wallet.resets;
+    std::erase_if(accounts.smsCodes, [&](const auto& entry) { return entry.second.phone == login; });
+    return call.ok();
+  });
+}
+
 }  // namespace
 
 Json walletInfoData(const MultiPayState& state) {
@@ -324,6 +407,7 @@ void addWalletRoutes(MainApiStandin& server) {
                                                                       {"type", "1"}, {"url", ""}}})}}}));
   server.setParameter("GIFT0", "0002", Json{{"maxnum", "2"}});
   addWithdrawalRoutes(server);
+  addPayPasswordRoutes(server);
 }
 
 }  // namespace standin

@@ -18,6 +18,12 @@
 //     the pay password's block (or, for a user without one, the login password RSA-sealed as
 //     "password") and within the transferable balance; a withdrawal names the fee bill it was
 //     issued and pays it once. Accepted ones are recorded and paid from the balance.
+//   - the pay password's management: "payPwdSwitch/<login>" (isAsk "1" needs nothing more; "0"
+//     the virtual terminal's MAC and the pay password's block, "0099" when it is wrong);
+//     "verifyIdCard/<login>" (the code of the token's check-code picture, used once, and the
+//     user's own number: a text message with a code goes to the number, and the reply holds its
+//     "token" and a one-time "random"); "resetPayPwd/<login>" (that "random", once, after the
+//     message's code was confirmed, the virtual terminal's MAC and the new password's block).
 #pragma once
 #include <cstdint>
 #include <map>
@@ -69,6 +75,18 @@ struct WalletState {
   };
   std::vector<Movement> movements;
   std::set<std::string> paidBills;
+
+  // Whether wallet payments ask for the pay password ("payPwdSwitch"), and how often it changed.
+  bool asksPayPassword = true;
+  int switches = 0;
+  // The recoveries begun ("verifyIdCard"), by the one-time value handed out: whose, and whether
+  // the value set a password already.
+  struct Recovery {
+    std::string loginName;
+    bool used = false;
+  };
+  std::map<std::string, Recovery> recoveries;
+  int resets = 0;
 };
 
 // The retData of 110001 and of one page of 130002.

@@ -1,0 +1,90 @@
+#include "records/RecordsOperations.h"
+
+#include "core/text/StringsTool.h"
+#include "core/text/UrlEscaping.h"
+#include "net/MainApiRequest.h"
+#include "platform/foundation/Strings.h"
+
+namespace nvx {
+
+using platform::Json;
+
+namespace {
+
+template <class T>
+std::shared_ptr<NetService> refuseUnsendable(ReplyCallback<T> done) {
+  std::move(done)(Reply<T>::notSent(platform::Strings::localized("Error_Data")));
+  return nullptr;
+}
+
+}  // namespace
+
+std::shared_ptr<NetService> RecordsOperations::getTradeHisList(const TradeRecordQuery& query, bool spinner,
+                                                               ReplyCallback<TradeRecordPage> done) {
+  const std::string rest = "startPage=" + std::to_string(query.startPage) + "&pageSize=" + std::to_string(kPageSize) +
+                           "&startTime=" + StringsTool::xNULL(query.startTime) +
+                           "&endTime=" + StringsTool::xNULL(query.endTime) +
+                           "&tradeType=" + StringsTool::xNULL(query.tradeType);
+  // The address is escaped as a whole: what may not stand in an address becomes "%XX", the
+  // separators stay.
+  auto escapedRest = text::escapesUTF8Url(rest);
+  auto login = text::escapesUTF8Url(RequestSession::capture().loginName);
+  if (!escapedRest || !login) return refuseUnsendable(std::move(done));
+  auto request = MainApiRequest::get("getTradeHisList/" + *login, IdentityShape::tradeHistory());
+  request.rawQuery(*escapedRest).spinner(spinner);
+  return request.call<TradeRecordPage>(
+      [](const ServerReply& reply) -> std::optional<TradeRecordPage> {
+        const Json* data = reply.data();
+        return TradeRecordPage::initWithData(data ? *data : Json());
+      },
+      std::move(done));
+}
+
+std::shared_ptr<NetService> RecordsOperations::getTradeType(ReplyCallback<std::vector<GetTradingTypeParse>> done) {
+  return MainApiRequest::get("getTradeType", Identity::Plain)
+      .call<std::vector<GetTradingTypeParse>>(
+          [](const ServerReply& reply) -> std::optional<std::vector<GetTradingTypeParse>> {
+            const Json* data = reply.data();
+            if (!data || !data->is_array()) return std::nullopt;
+            std::vector<GetTradingTypeParse> types;
+            for (const auto& element : *data) {
+              if (element.is_object()) types.push_back(GetTradingTypeParse::initWithDic(element));
+            }
+            return types;
+          },
+          std::move(done));
+}
+
+std::shared_ptr<NetService> RecordsOperations::getAccountInfo(std::string collectionMobile,
+                                                              ReplyCallback<TradeAccountInfo> done) {
+  auto mobile = text::escapesUTF8Url(collectionMobile);
+  if (!mobile) return refuseUnsendable(std::move(done));
+  auto request = MainApiRequest::get("getAccountInfo/" + *mobile, IdentityShape::accountOwner());
+  request.timeout(platform::secs(120)).spinner();
+  return request.call<TradeAccountInfo>(
+      [](const ServerReply& reply) -> std::optional<TradeAccountInfo> {
+        const Json* data = reply.data();
+        if (!data || !data->is_object()) return std::nullopt;
+        using platform::json::text;
+        return TradeAccountInfo{.accountName = text(*data, "accountName"),
+                                .bankName = text(*data, "bankName"),
+                                .cardNo = text(*data, "cardNo"),
+                                .transMsg = text(*data, "transMsg"),
+                                .remark = text(*data, "remark")};
+      },
+      std::move(done));
+}
+
+std::shared_ptr<NetService> RecordsOperations::addIphoneToken(std::string deviceToken, int startPushTime,
+                                                              int endPushTime, bool switchState,
+                                                              ReplyCallback<Done> done) {
+  auto request = MainApiRequest::postForm("addIphoneToken", IdentityShape::plainInAddress());
+  request.field("deviceToken", std::move(deviceToken))
+      .field("startPushTime", std::to_string(startPushTime))
+      .field("endPushTime", std::to_string(endPushTime))
+      .field("switchState", switchState ? "1" : "0")
+      .timeout(platform::secs(10));
+  return request.call<Done>(readDone, std::move(done));
+}
+
+}  // namespace nvx

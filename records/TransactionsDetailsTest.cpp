@@ -1,0 +1,108 @@
+// One trade's detail, from the record alone or with the receiving account the server gives.
+#include <gtest/gtest.h>
+
+#include "platform/foundation/Strings.h"
+#include "records/TransactionsDetailsViewController.h"
+#include "records/testing/RecordsScreenFixture.h"
+
+namespace nvx {
+namespace {
+
+using platform::Json;
+using platform::Strings;
+using Scripted = standin::MainApiStandin::Scripted;
+
+class TransactionsDetailsTest : public testing::RecordsScreenFixture {
+ protected:
+  std::shared_ptr<TransactionsDetailsViewController> open(Json record) {
+    auto detail = TransactionsDetailsViewController::create();
+    detail->setTradeData(TradeRecordParseData::initWithDic(record));
+    return show(detail);
+  }
+  static std::vector<std::string> labels(const TransactionsDetailsViewController& detail) {
+    std::vector<std::string> out;
+    for (const auto& line : detail.source()) out.push_back(line->leftValue());
+    return out;
+  }
+  static std::string valueOf(const TransactionsDetailsViewController& detail, const std::string& label) {
+    for (const auto& line : detail.source()) {
+      if (line->leftValue() == label) return line->rightValue().value_or("<none>");
+    }
+    return "<no line>";
+  }
+  static Json record(const char* type) {
+    return Json::object({{"dealTypeCode", type}, {"dealTypeName", "名称"}, {"dealAmount", 123456},
+                         {"handlingCharge", 200}, {"paymentAccount", "6222021234567890123"}, {"status", "SUCCESS"},
+                         {"collectionMobile", "13900000000"}, {"payTypeName", "余额支付"}, {"sysSeq", "S1"}});
+  }
+};
+
+TEST_F(TransactionsDetailsTest, FromTheRecordAloneTheAmountLabelAndCardLineFollowTheTypes) {
+  auto transfer = open(record("U34"));
+  ASSERT_EQ(transfer->source().size(), 8u);
+  EXPECT_EQ(labels(*transfer)[1], "转账金额:");
+  EXPECT_EQ(valueOf(*transfer, "转账金额:"), "1,234.56元");
+  EXPECT_EQ(valueOf(*transfer, Strings::localized("TransactionsDetailsText4")), "622202******0123")
+      << "no pay type: the card is shown";
+  ASSERT_TRUE(transfer->infoBackground());
+  EXPECT_EQ(transfer->infoBackground()->frame().height, 263) << "eight lines";
+  EXPECT_TRUE(inspector().byText("成功"));
+  EXPECT_TRUE(requests("getAccountInfo").empty());
+
+  Json wallet = record("U01");
+  wallet["payTypeCode"] = "ZX";
+  wallet["paymentAccount"] = "622202123456";
+  auto bill = open(wallet);
+  EXPECT_EQ(bill->source().size(), 7u) << "no card line for a wallet payment";
+  EXPECT_EQ(labels(*bill)[1], "支付金额:");
+
+  Json card = record("U01");
+  card["payTypeCode"] = "PR";
+  card["paymentAccount"] = "622202123456";
+  EXPECT_EQ(valueOf(*open(card), Strings::localized("TransactionsDetailsText4")), "622202123456")
+      << "shorter than 13 characters: unmasked";
+}
+
+TEST_F(TransactionsDetailsTest, TransferLikeTradesShowTheReceivingAccountAndTheRemarkOnlyWhenGiven) {
+  Json receipt = record("U26");
+  receipt["payTypeCode"] = "PR";
+  auto detail = open(receipt);
+  EXPECT_EQ(detail->title(), TransactionsDetailsViewController::kReceiptTitle);
+  ASSERT_TRUE(settled([&] { return detail->infoBackground() != nullptr; }));
+  const auto sent = requests("getAccountInfo").front();
+  EXPECT_EQ(sent.path, "/iphone/getAccountInfo/13900000000.json");
+  ASSERT_EQ(detail->source().size(), 10u);
+  EXPECT_EQ(valueOf(*detail, "支付方式:"), "刷卡支付");
+  EXPECT_EQ(valueOf(*detail, Strings::localized("TransactionsDetailsText14")), "李四");
+  EXPECT_EQ(valueOf(*detail, "备注："), "<no line>");
+  EXPECT_TRUE(inspector().byText("已到账"));
+
+  records().accounts["13900000000"]["remark"] = "";
+  auto transfer = open(record("U16"));
+  ASSERT_TRUE(settled([&] { return transfer->infoBackground() != nullptr; }));
+  ASSERT_EQ(transfer->source().size(), 11u);
+  EXPECT_EQ(valueOf(*transfer, "备注："), "");
+  EXPECT_EQ(labels(*transfer)[4], Strings::localized("TransactionsDetailsText11")) << "not paid by card";
+  EXPECT_EQ(valueOf(*transfer, "支付方式:"), "余额支付");
+}
+
+TEST_F(TransactionsDetailsTest, AFailedLookUpPromptsAndDrawsNoBoxUnderTheReceiptTitle) {
+  server->script("getAccountInfo", Scripted::error("2005", "未找到收款账户"), 1);
+  auto detail = open(record("U26"));
+  ASSERT_TRUE(settled([&] { return prompt() == "未找到收款账户"; }));
+  EXPECT_EQ(detail->title(), TransactionsDetailsViewController::kReceiptTitle);
+  EXPECT_FALSE(detail->infoBackground());
+}
+
+TEST_F(TransactionsDetailsTest, TheCompactFormShowsEightRows) {
+  auto compact = TradingDetailsViewController::create();
+  compact->setTradingDetailsData(TradeRecordParseData::initWithDic(record("U01")));
+  show(compact);
+  const auto rows = compact->rows();
+  ASSERT_EQ(rows.size(), 8u);
+  EXPECT_EQ(rows[1], std::make_pair(std::string("交易金额:"), std::string("1,234.56元")));
+  EXPECT_EQ(rows[5].second, "成功");
+}
+
+}  // namespace
+}  // namespace nvx

@@ -1,0 +1,272 @@
+#include "wallet/PasswordManageViewController.h"
+
+#include "account/ModifyPasswordViewController.h"
+#include "app/ui/HudExt.h"
+#include "app/ui/LabelExt.h"
+#include "app/ui/TableCellExt.h"
+#include "app/ui/ViewTool.h"
+#include "core/session/User.h"
+#include "core/shell/AppServices.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/NavigationController.h"
+#include "wallet/ActivationWalletViewController.h"
+#include "wallet/FoundPWDViewController.h"
+#include "wallet/ModifyPayPasswordViewController.h"
+#include "wallet/PayPasswordFailure.h"
+#include "wallet/WalletOperations.h"
+#include "wallet/WalletPasswordField.h"
+
+namespace nvx {
+
+using platform::ui::Color;
+using platform::ui::Font;
+using platform::ui::IndexPath;
+using platform::ui::Rect;
+using platform::ui::TableView;
+
+namespace {
+
+constexpr double kSectionEndHeight = 30;
+
+std::shared_ptr<platform::ui::View> sectionLabel(const std::shared_ptr<platform::ui::Label>& label) {
+  auto box = platform::ui::View::create(Rect{0, 0, 320, kSectionEndHeight});
+  box->addSubview(label);
+  return box;
+}
+
+std::shared_ptr<platform::ui::Label> smallLabel(std::string_view text) {
+  auto label = LabelExt::lableFrame(Rect{20, 5, 280, 20}, text);
+  label->setFont(Font::system(13));
+  label->setTextColor(Color::gray(0.4));
+  return label;
+}
+
+}  // namespace
+
+std::shared_ptr<PasswordManageViewController> PasswordManageViewController::create() {
+  return std::make_shared<PasswordManageViewController>();
+}
+
+void PasswordManageViewController::viewDidLoad() {
+  NVXViewController::viewDidLoad();
+  setTitle(kTitle);
+  auto me = this->me();
+  std::weak_ptr<PasswordManageViewController> weak = me;
+
+  noPassowrdSwitch_ = platform::ui::Switch::create(Rect{0, 0, platform::ui::Switch::kWidth, platform::ui::Switch::kHeight});
+  noPassowrdSwitch_->addTarget(this, platform::ui::ControlEvent::ValueChanged, [weak](platform::ui::Control&) {
+    if (auto screen = weak.lock()) screen->noPasswordSwithChange();
+  });
+
+  passwordTf_ = platform::ui::TextField::create(Rect{12, 0, 260, 30});
+  passwordTf_->setSecureTextEntry(true);
+  passwordTf_->setBorderStyle(platform::ui::TextBorderStyle::RoundedRect);
+  passwordTf_->setPlaceholder(kPasswordPlaceholder);
+  passwordTf_->setInputView(NVXKeyboardView::numberPadWithDelegate(std::weak_ptr<NVXKeyboardViewDelegate>(me)));
+
+  footerLb_ = smallLabel("");
+
+  tableView_ = ViewTool::myGroupedTableViewWithFrame(Rect{0, 0, 320, view()->bounds().height - kBarsHeight});
+  tableView_->setDataSource(std::weak_ptr<platform::ui::TableViewDataSource>(me));
+  tableView_->setDelegate(std::weak_ptr<platform::ui::TableViewDelegate>(me));
+  view()->addSubview(tableView_);
+}
+
+void PasswordManageViewController::viewWillAppear(bool animated) {
+  NVXViewController::viewWillAppear(animated);
+  // Another screen may have set the pay password or changed the switch meanwhile.
+  if (tableView_) tableView_->reloadData();
+}
+
+std::optional<int> PasswordManageViewController::numberOfSections(TableView&) {
+  return User::currentUser().hasPwd() ? 2 : 1;
+}
+
+int PasswordManageViewController::numberOfRows(TableView&, int section) {
+  if (section == 1) return 1;
+  return User::currentUser().hasPwd() ? 3 : 2;
+}
+
+std::shared_ptr<platform::ui::TableViewCell> PasswordManageViewController::cellForRow(TableView&, IndexPath indexPath) {
+  auto cell = TableCellExt::defaultGroupTableCell();
+  const User& user = User::currentUser();
+  if (indexPath.section == 1) {
+    cell->setSelectionStyle(platform::ui::TableViewCellSelectionStyle::None);
+    cell->contentView()->addSubview(LabelExt::lableFrame(Rect{20, 7, 180, 30}, kNoPassword));
+    noPassowrdSwitch_->setOn(!user.isAsk());
+    cell->setAccessoryView(noPassowrdSwitch_);
+    return cell;
+  }
+  static constexpr const char* kWithout[] = {kChangeLogin, kSetPay};
+  static constexpr const char* kWith[] = {kChangeLogin, kChangePay, kRecoverPay};
+  const int rows = user.hasPwd() ? 3 : 2;
+  const int row = indexPath.row >= 0 && indexPath.row < rows ? indexPath.row : 0;
+  cell->contentView()->addSubview(LabelExt::lableFrame(Rect{20, 7, 200, 30}, user.hasPwd() ? kWith[row] : kWithout[row]));
+  cell->setAccessoryType(platform::ui::TableViewCellAccessoryType::DisclosureIndicator);
+  return cell;
+}
+
+std::optional<double> PasswordManageViewController::heightForHeader(TableView&, int section) {
+  if (section == 1 || !User::currentUser().hasPwd()) return kSectionEndHeight;
+  return 1.0;
+}
+
+std::optional<double> PasswordManageViewController::heightForFooter(TableView&, int) { return kSectionEndHeight; }
+
+std::shared_ptr<platform::ui::View> PasswordManageViewController::viewForHeader(TableView&, int section) {
+  if (section == 1) return sectionLabel(smallLabel(kSwitchHeader));
+  return nullptr;
+}
+
+std::shared_ptr<platform::ui::View> PasswordManageViewController::viewForFooter(TableView&, int section) {
+  const User& user = User::currentUser();
+  if (section == 1) {
+    footerLb_->setText(user.isAsk() ? kAsksFooter : kFreeFooter);
+    return sectionLabel(footerLb_);
+  }
+  if (!user.hasPwd()) return sectionLabel(smallLabel(kSetFooter));
+  return nullptr;
+}
+
+std::optional<platform::ui::TableViewDelegate::Selection> PasswordManageViewController::willSelectRow(TableView&,
+                                                                                                     IndexPath indexPath) {
+  // The switch's row: only the switch answers.
+  if (indexPath.section == 1) return Selection();
+  return std::nullopt;
+}
+
+void PasswordManageViewController::pushScreen(std::shared_ptr<platform::ui::ViewController> screen) {
+  if (!screen) return;
+  auto navigation = navigationController();
+  if (!navigation) navigation = AppServices::current().navigationController();
+  if (navigation) navigation->push(std::move(screen), true);
+}
+
+void PasswordManageViewController::pushLogin(const std::string& boxTitle) {
+  auto login = LoginScreen::create();
+  if (auto screen = std::dynamic_pointer_cast<LoginScreen>(login)) {
+    screen->setBoxTitle(boxTitle);
+    screen->setDelegate(std::weak_ptr<LoginViewControllerDelegate>(me()));
+  }
+  pushScreen(login);
+}
+
+void PasswordManageViewController::didSelectRow(TableView& tableView, IndexPath indexPath) {
+  if (indexPath.section != 0) return;
+  const User& user = User::currentUser();
+  switch (indexPath.row) {
+    case 0:
+      if (user.isLogined()) {
+        pushScreen(ModifyPasswordViewController::create());
+      } else {
+        pushLogin(kModifyLoginBox);
+      }
+      break;
+    case 1:
+      if (!user.isLogined()) {
+        pushLogin(kModifyPayBox);
+      } else if (user.status()) {
+        pushScreen(ModifyPayPasswordViewController::create());
+      } else {
+        // The activation comes back here when the wallet is active.
+        auto activation = ActivationWalletViewController::create();
+        activation->setCtrTitle(kClassName);
+        if (auto navigation = AppServices::current().navigationController()) navigation->push(activation, true);
+      }
+      break;
+    case 2:
+      pushScreen(FoundPWDViewController::create());
+      break;
+    default:
+      break;
+  }
+  tableView.deselectRow(indexPath, true);
+}
+
+void PasswordManageViewController::gotoViewOfBoxTitle(const std::string& boxTitle) {
+  if (boxTitle == kModifyPayBox) {
+    pushScreen(ModifyPayPasswordViewController::create());
+  } else if (boxTitle == kModifyLoginBox) {
+    pushScreen(ModifyPasswordViewController::create());
+  }
+}
+
+void PasswordManageViewController::putSwitchBack(bool animated) {
+  noPassowrdSwitch_->setOn(!noPassowrdSwitch_->isOn(), animated);
+}
+
+void PasswordManageViewController::noPasswordSwithChange() {
+  auto me = this->me();
+  if (noPassowrdSwitch_->isOn()) {
+    passwordTf_->setText("");
+    auto alert = platform::ui::AlertView::create(kOnTitle, kOnMessage, "取消", {"确定"});
+    alert->setTag(kOnAlertTag);
+    alert->setDelegate(std::weak_ptr<platform::ui::AlertViewDelegate>(me));
+    alert->show();
+    // The alert lays its own views out as it shows: it grows by the field's place, which sits
+    // below the message, and the buttons move down beneath it.
+    auto frame = alert->frame();
+    alert->setFrame(Rect{frame.x, frame.y, frame.width, frame.height + 50});
+    for (const auto& subview : alert->subviews()) {
+      if (auto button = std::dynamic_pointer_cast<platform::ui::Button>(subview)) {
+        auto b = button->frame();
+        button->setFrame(Rect{b.x, 170, b.width, b.height});
+      }
+    }
+    passwordTf_->setFrame(Rect{12, 120, 260, 30});
+    alert->addSubview(passwordTf_);
+    passwordTf_->becomeFirstResponder();
+    return;
+  }
+  auto alert = platform::ui::AlertView::create(kOffTitle, kOffMessage, "取消", {"确定"});
+  alert->setTag(kOffAlertTag);
+  alert->setDelegate(std::weak_ptr<platform::ui::AlertViewDelegate>(me));
+  alert->show();
+}
+
+void PasswordManageViewController::alertViewClickedButtonAtIndex(platform::ui::AlertView& alertView, int index) {
+  if (alertView.tag() != kOnAlertTag && alertView.tag() != kOffAlertTag) {
+    NVXViewController::alertViewClickedButtonAtIndex(alertView, index);
+    return;
+  }
+  passwordTf_->resignFirstResponder();
+  if (index != 1) {
+    putSwitchBack();
+    return;
+  }
+  if (alertView.tag() == kOnAlertTag && passwordTf_->text().size() != walletui::kPayPasswordLength) {
+    HudExt::prompt(kSixDigits);
+    putSwitchBack();
+    return;
+  }
+  setUserIsAsk();
+}
+
+void PasswordManageViewController::setUserIsAsk() {
+  const bool ask = !noPassowrdSwitch_->isOn();
+  if (sending_) return;
+  sending_ = true;
+  auto self = me();
+  WalletOperations::pwdSwitchHasPwd(ask, ask ? std::string() : passwordTf_->text(),
+                                    [self, ask](Reply<platform::Json> reply) {
+                                      self->sending_ = false;
+                                      self->passwordTf_->setText("");
+                                      if (!reply.isOk()) {
+                                        self->putSwitchBack(true);
+                                        walletui::showPasswordFailure(reply);
+                                        return;
+                                      }
+                                      User::currentUser().setIsAsk(ask);
+                                      self->tableView_->reloadData();
+                                    });
+}
+
+void PasswordManageViewController::keyboadView(NVXKeyboardView&, int numberPressed) {
+  walletui::typeDigit(*passwordTf_, numberPressed);
+}
+
+void PasswordManageViewController::keyboadViewdoneButtonPressed(NVXKeyboardView&) { passwordTf_->resignFirstResponder(); }
+
+void PasswordManageViewController::keyboadViewdeleteButtonPressed(NVXKeyboardView&) { walletui::deleteDigit(*passwordTf_); }
+
+}  // namespace nvx
