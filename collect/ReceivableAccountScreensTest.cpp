@@ -205,5 +205,42 @@ TEST_F(ReceivableAccountScreensTest, PhoneReceivingSendsTheAccountsValuesIntactA
   EXPECT_EQ(opened["subBankFullNameCode"], "01020000");
 }
 
+TEST_F(ReceivableAccountScreensTest, WithoutAnAccountTheStartSetsOneThatItShowsAndEditingItUpdatesIt) {
+  {
+    auto lock = server->lock();
+    collectState().accounts.clear();
+  }
+  auto start = openStart();
+  ASSERT_TRUE(start);
+  ASSERT_TRUE(platform::ui::AlertView::top());
+  ASSERT_TRUE(inspector().answerAlert(L("NowSetting")).isOk());
+  settle();
+  auto screen = std::dynamic_pointer_cast<ReceivableAccountViewController>(top());
+  ASSERT_TRUE(screen);
+  EXPECT_FALSE(screen->isEditingAccount());
+  ASSERT_NO_FATAL_FAILURE(chooseBank("中国工商银行"));
+  ASSERT_NO_FATAL_FAILURE(typeInto(screen->numberField(), "6222021234567890123"));
+  ASSERT_NO_FATAL_FAILURE(typeInto(screen->repeatField(), "6222021234567890123"));
+  ASSERT_NO_FATAL_FAILURE(typeInto(screen->nameField(), "李四"));
+  EXPECT_EQ(save(), std::nullopt);
+  ASSERT_EQ(top(), start);
+  idle();
+  EXPECT_EQ(calls("addKTWAccount"), 1u);
+  EXPECT_EQ(start->cardLine()->text(), ReceivableInfoViewController::handelAccount("6222021234567890123"));
+  EXPECT_EQ(start->nameLine()->text(), "李四-中国工商银行");
+
+  // The row opens the saved account for editing: three rows, and the save is an update.
+  settle();
+  ASSERT_TRUE(inspector().tapCell(0, 0).isOk());
+  settle();
+  auto edit = std::dynamic_pointer_cast<ReceivableAccountViewController>(top());
+  ASSERT_TRUE(edit);
+  EXPECT_TRUE(edit->isEditingAccount());
+  EXPECT_EQ(edit->table()->numberOfRows(0), 3);
+  EXPECT_EQ(save(), std::nullopt);
+  EXPECT_EQ(calls("updateKTWAccount"), 1u);
+  EXPECT_EQ(top(), start);
+}
+
 }  // namespace
 }  // namespace nvx

@@ -112,6 +112,14 @@ TEST_F(ReceivableEntryScreensTest, TheMessageNamesTheHolderEverywhereAndAFailedT
   auto request = lastRequestTo("getKTWSMSTemplate");
   ASSERT_TRUE(request);
   EXPECT_NE(request->query.find("amount=12.30"), std::string::npos) << request->query;
+
+  // Templates that are no message: a megabyte of text, an empty text, another type.
+  for (Json bad : {Json(std::string(1 << 20, 'x')), Json(""), Json(12)}) {
+    server->script("getKTWSMSTemplate", Scripted::success(Json::object({{"smsContent", bad}})), 1);
+    auto again = openMessage(group);
+    EXPECT_TRUE(again->needsReload());
+    EXPECT_EQ(again->messageView()->text(), L("ReloadSMS"));
+  }
 }
 
 TEST_F(ReceivableEntryScreensTest, SendingChecksNumberMessageAndHolderInOrderAndRecordsTheItemInTwelveDigitFen) {

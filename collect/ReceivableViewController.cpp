@@ -7,6 +7,7 @@
 #include "app/ui/TransactionInfoLabelSource.h"
 #include "collect/CollectOperations.h"
 #include "collect/ReceivableInfoViewController.h"
+#include "collect/RemarkViewController.h"
 #include "core/session/User.h"
 #include "core/text/StringsTool.h"
 #include "net/NetUiHooks.h"
@@ -286,7 +287,7 @@ std::shared_ptr<platform::ui::TableViewCell> ReceivableGroupViewController::cell
     auto detail = platform::ui::Button::create(Rect{0, 0, 29, 31});
     detail->setImage(platform::ui::Image::named("detail-disclosure.png"), platform::ui::ControlState::Normal);
     detail->setCenter({260, 38});
-    detail->setTag(path.row);
+    detail->setTag(kDetailButtonTag + path.row);
     std::weak_ptr<ReceivableGroupViewController> weak = me();
     const int row = path.row;
     detail->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [weak, row](platform::ui::Control&) {
@@ -723,5 +724,7 @@ void ReceivableGroupViewController::fromSendMessageSure(ReceivableWithMobileView
 }
 
 void ReceivableGroupViewController::receivableAccountSaved(const BankAccount& account) { bankAccount_ = account; }
+
+void ReceivableGroupViewController::gotoRemarkViewController() { push(RemarkViewController::create()); }
 
 }  // namespace nvx

@@ -54,6 +54,8 @@ class ReceivableGroupViewController : public NVXViewController,
   static constexpr int kPhoneAlertTag = 1013;
   static constexpr int kGiveUpAlertTag = 1015;
   static constexpr int kAccountAlertTag = 1016;  // no collection account yet: set one now
+  // An open item's detail button: this plus the row (the simulator's "tap #3000").
+  static constexpr int kDetailButtonTag = 3000;
   static constexpr int kMaxItems = 10;
   // The history's limits until the server's have come.
   static constexpr int64_t kDefaultMinFen = 100;
@@ -115,6 +117,8 @@ class ReceivableGroupViewController : public NVXViewController,
   void fromSendMessageSure(ReceivableWithMobileViewController& screen,
                            const std::shared_ptr<ReceivableEntry>& entry) override;
   void receivableAccountSaved(const BankAccount& account) override;
+  // The remark form (no control of the group opens it).
+  void gotoRemarkViewController();
 
   // --- views and state, for the screen's tests ---
   const std::shared_ptr<platform::ui::Label>& amountLabel() const { return amountLabel_; }

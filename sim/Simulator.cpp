@@ -19,6 +19,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Inspector.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/TextView.h"
 #include "reader/DHSwiperController.h"
 #include "sim/Addresses.h"
 #include "sim/CodePicture.h"
@@ -128,6 +129,20 @@ std::string Simulator::typeInto(const std::string& arg) {
   if (!field && name.size() > 1 && name[0] == '#' &&
       std::from_chars(name.data() + 1, name.data() + name.size(), tag).ptr == name.data() + name.size()) {
     field = std::dynamic_pointer_cast<platform::ui::TextField>(inspector.byTag(tag));
+  }
+  if (!field) {
+    // A text view (a remark, a suggestion) by the placeholder label inside it.
+    auto view = inspector.find([&](const platform::ui::View& v) {
+      if (v.kind() != "TextView") return false;
+      for (const auto& sub : v.subviews()) {
+        if (sub->kind() == "Label" && sub->displayText() == name) return true;
+      }
+      return false;
+    });
+    if (auto textView = std::dynamic_pointer_cast<platform::ui::TextView>(view)) {
+      auto status = inspector.type(*textView, text);
+      return status ? std::string() : status.message();
+    }
   }
   if (!field) return "no text field with the placeholder or label \"" + name + "\"";
   auto input = field->inputView();

@@ -109,7 +109,7 @@ class CollectTestFixture : public TransferTestFixture {
   std::shared_ptr<platform::ui::Control> detailButton(ReceivableGroupViewController& group, int row) {
     std::shared_ptr<platform::ui::Control> found;
     for (const auto& v : inspector().findAll([row](const platform::ui::View& view) {
-           return view.kind() == "Button" && view.tag() == row && view.frame().width == 29;
+           return view.kind() == "Button" && view.tag() == ReceivableGroupViewController::kDetailButtonTag + row;
          })) {
       if (auto control = std::dynamic_pointer_cast<platform::ui::Control>(v)) found = control;
     }
