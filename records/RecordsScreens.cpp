@@ -6,6 +6,12 @@
 #include "records/TransactionsDetailsViewController.h"
 #include "records/CityListViewController.h"
 #include "records/DetailOutletsViewController.h"
+#include "records/ManageReminderViewController.h"
+#include "records/ChooseReminderTimeViewController.h"
+#include "records/CustomCategoryViewController.h"
+#include "records/DetailReminderViewController.h"
+#include "records/ReminderCategoryViewController.h"
+#include "records/ReminderViewController.h"
 #include "records/MoreCitiesViewController.h"
 #include "records/NVXMapRouteViewController.h"
 #include "records/NVXMapViewController.h"
@@ -26,6 +32,13 @@ void registerScreens() {
   add<SearchTradingQueryViewController>();
   add<TransactionsDetailsViewController>();
   add<TradingDetailsViewController>();
+  // The reminders and the push messages' daily window.
+  add<ReminderViewController>();
+  add<DetailReminderViewController>();
+  add<ReminderCategoryViewController>();
+  add<CustomCategoryViewController>();
+  add<ChooseReminderTimeViewController>();
+  add<ManageReminderViewController>();
   // The outlet map and the screens it opens.
   add<NVXMapViewController>();
   add<DetailOutletsViewController>();

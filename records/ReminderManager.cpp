@@ -86,25 +86,26 @@ std::optional<LocalReminderManager::Schedule> LocalReminderManager::fireDateFor(
                                                                                platform::WallTime now) {
   if (!reminder.reminderTime) return std::nullopt;
   namespace cal = platform::calendar;
-  auto a = cal::components(now);
-  const auto r = cal::components(*reminder.reminderTime);
-  a.day = r.day;
-  a.hour = r.hour;
-  a.minute = r.minute;
-  a.second = 0;
-  auto t = cal::date(a);
-  if (!t) return std::nullopt;
-  const bool passed = !(now < *t);
-  // A reminder still ahead this month that repeats first fires this month; every other date takes
-  // its year and month from the reminder's own moment.
-  if (passed || !reminder.isRepeat) {
-    a.era = r.era;
-    a.year = r.year;
-    a.month = r.month;
+  auto r = cal::components(*reminder.reminderTime);
+  r.second = 0;
+  const auto chosen = cal::date(r);
+  if (!chosen) return std::nullopt;
+  if (!reminder.isRepeat) {
+    // A one-off fires at its own moment, whatever month that lies in; once that moment has come
+    // it never fires.
+    return Schedule{*chosen, now < *chosen};
   }
-  auto fire = cal::date(a);
-  if (!fire) return std::nullopt;
-  return Schedule{*fire, reminder.isRepeat || !passed};
+  // A monthly reminder fires next on its day and time of day in the first month where they still
+  // lie ahead: this month or the next. Counting months from the chosen moment keeps a day the
+  // month lacks on that month's last day, as the monthly repeat does.
+  const auto n = cal::components(now);
+  const int months = (n.year - r.year) * 12 + (n.month - r.month);
+  for (int k = months; k <= months + 1; ++k) {
+    auto fire = cal::addMonths(*chosen, k);
+    if (!fire) return std::nullopt;
+    if (now < *fire) return Schedule{*fire, true};
+  }
+  return std::nullopt;
 }
 
 void LocalReminderManager::openReminderEntity(const ReminderEntity& reminder) {

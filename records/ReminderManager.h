@@ -37,8 +37,9 @@ class LocalReminderManager {
   // Cancels every scheduled notification whose "ActivityClock" is the reminder's id.
   static void shutdownReminder(const ReminderEntity& reminder);
 
-  // The fire date the rule gives the reminder at the moment now, and whether it is scheduled at
-  // all (a single reminder whose day and time have passed this month is not).
+  // The fire date the rule gives the reminder at the moment now (second 0), and whether it is
+  // scheduled at all: a one-off fires at its own moment while that lies ahead, else never; a
+  // monthly one at its next day and time of day still ahead, then every month.
   struct Schedule {
     platform::WallTime fireDate;
     bool scheduled = false;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/foundation/Calendar.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/testing/LocalNotificationRecorder.h"
 
@@ -51,7 +52,7 @@ class ReminderManagerTest : public ::testing::Test {
 };
 
 // Now is 2013-06-15 10:00 in Shanghai.
-TEST_F(ReminderManagerTest, FireDateFollowsTheDayAndTimeWithTheMonthOfNowOrOfTheReminder) {
+TEST_F(ReminderManagerTest, AOneOffFiresAtItsOwnMomentWhileAheadAMonthlyOneOnItsNextDayAhead) {
   struct Case {
     const char* what;
     WallTime time;
@@ -59,12 +60,20 @@ TEST_F(ReminderManagerTest, FireDateFollowsTheDayAndTimeWithTheMonthOfNowOrOfThe
     std::optional<WallTime> fires;
   };
   const Case cases[] = {
-      {"repeating, still ahead: this month", at(2013, 1, 20, 9, 0, 30), true, at(2013, 6, 20)},
-      {"repeating, passed: the reminder's month", at(2013, 3, 10, 9, 0, 30), true, at(2013, 3, 10)},
-      {"repeating, exactly now: passed", at(2013, 2, 15, 10, 0), true, at(2013, 2, 15, 10, 0)},
-      {"single, ahead: the reminder's own month", at(2014, 2, 20, 9, 0, 59), false, at(2014, 2, 20)},
-      {"single, passed: none, even in a later year", at(2014, 2, 10), false, std::nullopt},
-      {"single, exactly now: none", at(2013, 8, 15, 10, 0), false, std::nullopt},
+      {"monthly, still ahead: this month", at(2013, 1, 20, 9, 0, 30), true, at(2013, 6, 20)},
+      {"monthly, passed: next month", at(2013, 3, 10, 9, 0, 30), true, at(2013, 7, 10)},
+      {"monthly, exactly now: next month", at(2013, 2, 15, 10, 0), true, at(2013, 7, 15, 10, 0)},
+      {"monthly, chosen in a later year: still the next day ahead", at(2014, 2, 10), true, at(2013, 7, 10)},
+      {"monthly, a 31st: the last day of a shorter month", at(2013, 5, 31, 8), true, at(2013, 6, 30, 8)},
+      {"one-off, ahead this month", at(2013, 6, 20, 9, 0, 59), false, at(2013, 6, 20)},
+      {"one-off, in a later year", at(2014, 2, 20, 9, 0, 59), false, at(2014, 2, 20)},
+      // Its day has passed this month, but the moment itself lies ahead.
+      {"one-off, a later month on an earlier day", at(2013, 8, 10), false, at(2013, 8, 10)},
+      {"one-off, a later year on an earlier day", at(2014, 2, 10), false, at(2014, 2, 10)},
+      {"one-off, exactly now: none", at(2013, 6, 15, 10, 0, 40), false, std::nullopt},
+      // The day lies ahead this month, but the moment has passed: firing at once would be wrong.
+      {"one-off, an earlier month on a later day: none", at(2013, 1, 20), false, std::nullopt},
+      {"one-off, passed minutes ago: none", at(2013, 6, 15, 9, 59), false, std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -75,7 +84,28 @@ TEST_F(ReminderManagerTest, FireDateFollowsTheDayAndTimeWithTheMonthOfNowOrOfThe
     if (c.fires) {
       EXPECT_TRUE(schedule->fireDate == *c.fires);
     }
+    // What the centre holds agrees: the notification or none.
+    platform::ui::LocalNotificationCenter::shared().cancelAll();
+    LocalReminderManager::openReminderEntity(*r);
+    ASSERT_EQ(recorder.scheduled().size(), c.fires ? 1u : 0u);
+    if (c.fires) {
+      EXPECT_TRUE(recorder.scheduled()[0].nextFireDate == *c.fires);
+    }
   }
+}
+
+TEST_F(ReminderManagerTest, AOneOffInALaterMonthFiresOnceOnItsDayAsTheClockRuns) {
+  // Chosen for 10 July at 08:30, added on 15 June: its day has passed in June.
+  ReminderManager::addReminderEntity(reminder("5", at(2013, 7, 10, 8, 30), /*repeat=*/false));
+  auto& loop = platform::RunLoop::main();
+  loop.advance(at(2013, 7, 10, 8, 29) - platform::clock().wallNow());
+  EXPECT_TRUE(recorder.fired().empty());
+  loop.advance(120);
+  ASSERT_EQ(recorder.fired().size(), 1u);
+  EXPECT_EQ(platform::json::text(recorder.fired()[0].userInfo, "ActivityClock"), "5");
+  loop.advance(60.0 * 60 * 24 * 40);
+  EXPECT_EQ(recorder.fired().size(), 1u);
+  EXPECT_TRUE(recorder.scheduled().empty());
 }
 
 TEST_F(ReminderManagerTest, BodyAndUserInfoCarryTheOwnTextOnlyWhenSwitchedOnAndPresent) {

@@ -15,6 +15,10 @@
 #include "repay/InstalmentViewController.h"
 #include "repay/BillByStageViewController.h"
 #include "repay/InstalmentRecordViewController.h"
+#include "repay/LoanGroupScreens.h"
+#include "repay/LoanLoadingViewController.h"
+#include "repay/LoanPages.h"
+#include "repay/LoanRepayViewController.h"
 
 namespace nvx::repay {
 
@@ -50,6 +54,14 @@ void registerScreens() {
   add<InstalmentViewController>();
   add<BillByStageViewController>();
   add<InstalmentRecordViewController>();
+  add<LoanLoadingViewController>();
+  add<RepayloanViewController>();
+  add<NewLoanViewController>();
+  add<GroupListViewController>();
+  add<LoanGroupEditViewController>();
+  add<BankListViewController>();
+  add<RepayHisteryViewController>();
+  add<RepayRuleViewController>();
 }
 
 }  // namespace nvx::repay

@@ -14,6 +14,8 @@
 #include "lottery/core/StaticVariable.h"
 #include "standin/mainapi/CollectRoutes.h"
 #include "standin/mainapi/RepayRoutes.h"
+#include "standin/mainapi/LoanRoutes.h"
+#include "records/ReminderManager.h"
 #include "standin/StandinFixture.h"
 #include "standin/mainapi/Hex.h"
 #include "standin/mainapi/PayRoutes.h"
@@ -691,6 +693,39 @@ TEST_F(SimulatorWithoutStandins, AScriptStopsAtItsFirstFailedLineAndShowsTheScre
   EXPECT_NE(out.str().find("! the script stops at line 3; the screen was:"), std::string::npos) << out.str();
   EXPECT_EQ(out.str().find("> wait 1"), std::string::npos) << "nothing after the failed line runs";
   EXPECT_EQ(out.str().find("> show"), std::string::npos);
+}
+
+// The bundled loan script, as `scripts/demo loan` runs it: a user without a loan adds one from the
+// entry's start button (bank, debit account, borrower, a reminder on the 15th), repays 1000.00 in
+// the batch mode by card through the box, and ends on the loan's receipt.
+TEST_F(SimulatorTest, TheBundledLoanScriptAddsALoanWithItsReminderAndRepaysItByCard) {
+  std::ostringstream out;
+  Simulator simulator(out, &standins);
+  std::vector<std::string> passed;
+  ASSERT_TRUE(runBundledScript(simulator, "loan.txt", passed, {}));
+  ASSERT_EQ(simulator.failures(), 0) << out.str();
+  for (const char* screen : {"LoanLoadingViewController", "NewLoanViewController", "RepayloanViewController",
+                             "SwipeViewController"}) {
+    EXPECT_NE(std::find(passed.begin(), passed.end(), screen), passed.end()) << screen;
+  }
+  auto& api = standins.mainApi();
+  expectAcceptedCommit(api, "commitRemitTransaction", out.str());
+  std::string groupId;
+  {
+    auto lock = api.lock();
+    const auto& loans = api.feature<standin::LoanState>();
+    ASSERT_EQ(loans.repayments.size(), 1u);
+    EXPECT_EQ(loans.repayments[0].amountFen, 100000);
+    groupId = loans.repayments[0].groupId;
+  }
+  bool reminded = false;
+  for (const auto& r : ReminderManager::reminders()) reminded = reminded || r->reminderID == "loan_" + groupId;
+  EXPECT_TRUE(reminded);
+  const std::string log = out.str();
+  const std::string last = log.substr(log.rfind("> show"));
+  EXPECT_NE(last.find("还贷成功"), std::string::npos) << log;
+  EXPECT_NE(last.find("6222 **** 0123"), std::string::npos) << log;
+  EXPECT_EQ(log.find("\"123456\""), std::string::npos) << "the PIN never shows";
 }
 
 }  // namespace

@@ -503,16 +503,14 @@ Status Inspector::toggle(std::string_view label) {
            dynamic_cast<const Switch*>(&v) == nullptr;
   });
   if (labels.empty()) return Status::error("no text " + quoteText(label) + " on the screen");
-  if (labels.size() > 1) return Status::error(std::to_string(labels.size()) + " texts " + quoteText(label) + " on the screen");
-  const auto& at = labels.front();
   auto isSwitch = [](const View& v) { return dynamic_cast<const Switch*>(&v) != nullptr; };
-  std::shared_ptr<Switch> chosen;
-  for (auto p = at->superview(); p && !chosen; p = p->superview()) {
-    if (!std::dynamic_pointer_cast<TableViewCell>(p)) continue;
-    chosen = std::static_pointer_cast<Switch>(p->findSubview<Switch>());
-    break;
-  }
-  if (!chosen) {
+  // The switch of a text: the one in the same table cell, else the nearest on its line, to its right.
+  auto switchOf = [&](const std::shared_ptr<View>& at) -> std::shared_ptr<Switch> {
+    for (auto p = at->superview(); p; p = p->superview()) {
+      if (!std::dynamic_pointer_cast<TableViewCell>(p)) continue;
+      return std::static_pointer_cast<Switch>(p->findSubview<Switch>());
+    }
+    std::shared_ptr<Switch> chosen;
     const Rect line = at->frameInWindow();
     double best = 0;
     for (const auto& v : findAll(isSwitch)) {
@@ -524,8 +522,18 @@ Status Inspector::toggle(std::string_view label) {
         best = distance;
       }
     }
+    return chosen;
+  };
+  std::vector<std::shared_ptr<Switch>> switches;
+  for (const auto& at : labels) {
+    if (auto s = switchOf(at)) switches.push_back(std::move(s));
   }
-  if (!chosen) return Status::error("no switch belongs to " + quoteText(label));
+  // The same text elsewhere (a screen titled as its switch's row) does not stand in the way.
+  if (labels.size() > 1 && switches.size() != 1) {
+    return Status::error(std::to_string(labels.size()) + " texts " + quoteText(label) + " on the screen");
+  }
+  if (switches.empty()) return Status::error("no switch belongs to " + quoteText(label));
+  const auto& chosen = switches.front();
   if (!chosen->isEnabled()) return Status::error("the switch of " + quoteText(label) + " is disabled");
   return tapControl(*chosen);
 }

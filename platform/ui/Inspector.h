@@ -139,7 +139,8 @@ class Inspector {
   // callout.
   Status tapCallout(std::string_view pinTitle);
   // Flips the switch that belongs to the label with that text: the one in the same table cell,
-  // else the nearest one on the label's line, to its right.
+  // else the nearest one on the label's line, to its right. Of several such texts, the one text
+  // a switch belongs to.
   Status toggle(std::string_view label);
   // A user's drag of the screen's main list (its largest visible scroll view): past its top by
   // more than a refresh needs (down), past its end likewise (up), or one screen further (scroll).

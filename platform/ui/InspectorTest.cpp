@@ -132,6 +132,10 @@ TEST_F(InspectorTest, UntitledControlsAndListsAreReachable) {
   form->addSubview(remind);
   EXPECT_TRUE(inspector.toggle("金额").isOk());
   EXPECT_TRUE(remind->isOn());
+  // The same text where no switch belongs to it (a screen's title) does not stand in the way.
+  form->addSubview(Label::create({0, 500, 100, 20}, "金额"));
+  EXPECT_TRUE(inspector.toggle("金额").isOk());
+  EXPECT_FALSE(remind->isOn());
   EXPECT_FALSE(inspector.toggle("没有").isOk());
 
   auto list = ScrollView::create({0, 360, 320, 100});

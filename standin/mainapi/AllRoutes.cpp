@@ -3,6 +3,7 @@
 #include "standin/mainapi/HomeRoutes.h"
 #include "standin/mainapi/InsuranceRoutes.h"
 #include "standin/mainapi/InstalmentRoutes.h"
+#include "standin/mainapi/LoanRoutes.h"
 #include "standin/mainapi/LotteryTopUpRoutes.h"
 #include "standin/mainapi/HomeServiceRoutes.h"
 #include "standin/mainapi/AccountRoutes.h"
@@ -62,6 +63,7 @@ void addAllRoutes(MainApiStandin& server) {
   standin::addCollectRoutes(server);
   standin::addBankAppRoutes(server);
   standin::addInstalmentRoutes(server);
+  standin::addLoanRoutes(server);
   standin::addOutletRoutes(server);
 }
 

@@ -317,6 +317,16 @@ int64_t TransferState::transferFeeFen(int64_t amountFen) const {
   return std::clamp(fee, minFeeFen, maxFeeFen);
 }
 
+// A logo kept on this server ("bankimg" a path from "/") is served with this server's address.
+static Json withLogoAddresses(Call& call, Json list) {
+  for (auto& b : list) {
+    if (!b.is_object()) continue;
+    auto img = platform::json::textOnly(b, "bankimg");
+    if (img && img->starts_with('/')) b["bankimg"] = call.server().baseUrl() + *img;
+  }
+  return list;
+}
+
 void addTransferRoutes(MainApiStandin& server) {
   server.addRoute("getBankListForPay", [](Call& call) {
     auto& state = call.feature<TransferState>();
@@ -332,9 +342,9 @@ void addTransferRoutes(MainApiStandin& server) {
           if (b.is_object() && b.value("bankcode", std::string()) == *code) one.push_back(b);
         }
       }
-      return call.ok(one);
+      return call.ok(withLogoAddresses(call, std::move(one)));
     }
-    return call.ok(*list);
+    return call.ok(withLogoAddresses(call, *list));
   });
 
   server.addRoute("getFee/", [](Call& call) {

@@ -1,0 +1,574 @@
+// The loan screens against the main-API stand-in: the entry's preloads and its advance, the
+// repayment form's modes, fee, limits and inquiry, the group screens with their checks and
+// reminders, the bank chooser, the history and the logo cache.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/foundation/Sandbox.h"
+#include "platform/foundation/Strings.h"
+#include "app/ui/GHPickerView.h"
+#include "platform/media/PictureDecoder.h"
+#include "platform/ui/NavigationController.h"
+#include "repay/LoanInfoCell.h"
+#include "repay/LoanPages.h"
+#include "repay/testing/InstalmentTestFixture.h"
+#include "repay/testing/LoanTestFixture.h"
+
+namespace nvx {
+namespace {
+
+using platform::Json;
+using platform::Strings;
+using Scripted = standin::MainApiStandin::Scripted;
+
+class LoanScreensTest : public testing::LoanTestFixture {
+ protected:
+  std::shared_ptr<LoanLoadingViewController> openEntry() {
+    auto entry = LoanLoadingViewController::create();
+    push(entry);
+    return entry;
+  }
+  size_t indicators() const { return platform::ui::Hud::on(*services->navigation->view()).size(); }
+  bool settled(const LoanLoadingViewController& entry) const { return entry.requestsRunning() == 0; }
+  void awaitEntry(const LoanLoadingViewController& entry) {
+    ASSERT_TRUE(awaitReply([&] { return settled(entry); }));
+  }
+};
+
+// --- the entry -----------------------------------------------------------------------------------
+
+TEST_F(LoanScreensTest, TheEntryPreloadsWithAnIndicatorEachAndGivesWayTwoSecondsAfterTheLastReply) {
+  addIcbcGroup();
+  addIcbcGroup("车贷");
+  server->script("getGrhdGroups", Scripted::heldReply(), 1);
+  auto entry = openEntry();
+  ASSERT_TRUE(awaitReply([&] { return lastRequestTo("getGrhdGroups").has_value() && calls("getFee") == 1; }));
+  EXPECT_EQ(indicators(), 4u);
+  // Sent as the server's paths expect them, "//" after the base included.
+  EXPECT_NE(lastRequestTo("getBusiDesc")->path.find("/iphone//getBusiDesc.json"), std::string::npos);
+  EXPECT_EQ(lastRequestTo("getBusiDesc")->query.rfind("busId=168&uid=", 0), 0u);
+  EXPECT_EQ(lastRequestTo("getGrhdGroups")->path, "/iphone//getGrhdGroups/13800000000.json");
+  EXPECT_EQ(lastRequestTo("getGrhdGroups")->query.rfind("userToken=token-1&uid=", 0), 0u);
+  EXPECT_NE(lastRequestTo("getBankListForPay")->query.find("&busId=168_1"), std::string::npos);
+  server->http().releaseHeld();
+  awaitEntry(*entry);
+  EXPECT_EQ(indicators(), 0u);
+  ASSERT_TRUE(entry->adContent());
+  EXPECT_EQ(*entry->adContent(), standin::MainApiStandin::kBusiDesc);
+
+  platform::RunLoop::main().advance(1.9);
+  EXPECT_EQ(top(), entry);
+  platform::RunLoop::main().advance(0.2);
+  auto pay = topAs<RepayloanViewController>();
+  ASSERT_TRUE(pay);
+  ASSERT_TRUE(pay->repayGroup());
+  EXPECT_EQ(pay->repayGroup()->groupName, "房贷");
+  EXPECT_EQ(pay->repayGroups().size(), 2u);
+  // The entry gave its place: back from the repayment screen is the root.
+  EXPECT_EQ(services->navigation->stack().size(), 2u);
+}
+
+TEST_F(LoanScreensTest, WithoutAGroupTheStartButtonOpensTheNewLoanAboveTheRepaymentAndBackGoesHome) {
+  auto entry = openEntry();
+  awaitEntry(*entry);
+  platform::RunLoop::main().advance(5);
+  EXPECT_EQ(top(), entry);  // no group: no advance
+  ASSERT_TRUE(entry->startButton()->tap());
+  settle();
+  ASSERT_TRUE(topAs<NewLoanViewController>());
+  const auto& stack = services->navigation->stack();
+  ASSERT_EQ(stack.size(), 3u);
+  EXPECT_TRUE(std::dynamic_pointer_cast<RepayloanViewController>(stack[1]));
+  topAs<NewLoanViewController>()->backButtonPressed();
+  settle();
+  EXPECT_EQ(services->navigation->stack().size(), 1u);
+}
+
+TEST_F(LoanScreensTest, AnEmptyDescriptionOrAFailedRequestKeepsTheEntryAndOnlyTheMissingIsAskedAgain) {
+  addIcbcGroup();
+  server->script("getFee", Scripted::dropConnection(), 1);
+  server->script("getBusiDesc", Scripted::success(Json::array()), 1);
+  auto entry = openEntry();
+  awaitEntry(*entry);
+  platform::RunLoop::main().advance(5);
+  EXPECT_EQ(top(), entry);
+  EXPECT_FALSE(entry->adContent());
+  EXPECT_FALSE(entry->feeRules());
+  EXPECT_EQ(std::make_tuple(calls("getGrhdGroups"), calls("getBankListForPay")), std::make_tuple(1u, 1u));
+
+  entry->viewDidAppear(false);
+  awaitEntry(*entry);
+  EXPECT_EQ(std::make_tuple(calls("getBusiDesc"), calls("getGrhdGroups"), calls("getBankListForPay"), calls("getFee")),
+            std::make_tuple(2u, 1u, 1u, 2u));
+  ASSERT_TRUE(entry->feeRules());
+  platform::RunLoop::main().advance(2.1);
+  EXPECT_TRUE(topAs<RepayloanViewController>());
+}
+
+TEST_F(LoanScreensTest, ATapDuringTheWaitAdvancesOnceAndTheTimerThenDoesNothing) {
+  addIcbcGroup();
+  auto entry = openEntry();
+  awaitEntry(*entry);
+  platform::RunLoop::main().advance(1);
+  ASSERT_TRUE(entry->startButton()->tap());
+  settle();
+  auto pay = topAs<RepayloanViewController>();
+  ASSERT_TRUE(pay);
+  const auto depth = services->navigation->stack().size();
+  platform::RunLoop::main().advance(3);
+  EXPECT_EQ(top(), pay);
+  EXPECT_EQ(services->navigation->stack().size(), depth);
+}
+
+// --- the repayment form --------------------------------------------------------------------------
+
+TEST_F(LoanScreensTest, ModesFollowTheBankFlagsAndTheFeeFollowsTheChosenMode) {
+  addGroup("房贷", "01050000", "中国建设银行", kCcbDebit);  // batch, common and payment
+  preloadBanks();
+  auto pay = openRepay(serverGroups());
+  EXPECT_EQ(pay->modeCodes(), (std::vector<std::string>{"2", "1", "3"}));
+  EXPECT_EQ(pay->payInfo()->tranType, "1");
+  typeInto(*pay->amountField(), "10000");
+  EXPECT_EQ(pay->feeField()->textField()->text(), "10.00元");   // 0.001, 2.00 .. 25.00
+  pay->chooseMode("3");                                          // 0.0015, 3.00 .. 50.00
+  EXPECT_EQ(pay->feeField()->textField()->text(), "15.00元");
+  pay->chooseMode("3");
+  EXPECT_EQ(pay->payInfo()->tranType, "3");
+  ASSERT_TRUE(inspector().tapCellWithText("普通到账").isOk());
+  EXPECT_EQ(pay->payInfo()->tranType, "1");
+  EXPECT_EQ(pay->feeField()->textField()->text(), "10.00元");
+  // The help button opens the rule of its mode.
+  ASSERT_TRUE(inspector().byText("实时到账"));
+}
+
+TEST_F(LoanScreensTest, TheLimitsAreComparedInWholeFenWithTheirPrompts) {
+  addIcbcGroup();
+  preloadBanks();
+  {
+    auto lock = server->lock();
+    transferState().busMaxAmount.erase("168");  // the defaults 1.00 and 20000.00
+  }
+  auto pay = openRepay(serverGroups());
+  struct Case {
+    const char* amount;
+    std::optional<std::string> prompt;
+  };
+  for (const Case& c : {Case{"", "请输入还款金额"}, Case{"1.00", "还款金额必须大于1.00元"}, Case{"20000.01", "还款金额不能超过20000.00元"}}) {
+    pay->amountField()->textField()->setText("");
+    typeInto(*pay->amountField(), c.amount);
+    EXPECT_EQ(tapNext(*pay), c.prompt) << c.amount;
+    platform::RunLoop::main().advance(3);
+  }
+  EXPECT_EQ(calls("queryRemitTrans"), 0u);
+}
+
+TEST_F(LoanScreensTest, TheServersLimitsReplaceTheDefaults) {
+  addIcbcGroup();
+  preloadBanks();
+  {
+    auto lock = server->lock();
+    transferState().busMaxAmount["168"] = Json::array({Json{{"payAmount", "500.00"}, {"minAmount", "10"}}});
+  }
+  auto pay = openRepay(serverGroups());
+  EXPECT_EQ(pay->payInfo()->maxFen, 50000);
+  typeInto(*pay->amountField(), "500.01");
+  EXPECT_EQ(tapNext(*pay), "还款金额不能超过500.00元");
+  platform::RunLoop::main().advance(3);
+  pay->amountField()->textField()->setText("");
+  typeInto(*pay->amountField(), "10");
+  EXPECT_EQ(tapNext(*pay), "还款金额必须大于10.00元");
+}
+
+TEST_F(LoanScreensTest, TheHistoryRowCountsTheRecordsAndOpensTheHistory) {
+  const std::string id = addIcbcGroup();
+  preloadBanks();
+  {
+    auto lock = server->lock();
+    for (int64_t fen : {100000, 200050, 5}) loans().repayments.push_back({kLoginName, id, fen, 1'370'000'000'000});
+  }
+  auto pay = openRepay(serverGroups());
+  ASSERT_TRUE(awaitReply([&] { return pay->repayHistery().has_value(); }));
+  settle();
+  ASSERT_TRUE(inspector().tapCellWithText("3次还款记录").isOk());
+  settle();
+  ASSERT_TRUE(topAs<RepayHisteryViewController>());
+  EXPECT_TRUE(inspector().byText("累计还贷：3000.55元"));
+  EXPECT_TRUE(inspector().byText("2000.50元"));
+  EXPECT_EQ(inspector().findAll([](const platform::ui::View& v) {
+                         auto label = dynamic_cast<const platform::ui::Label*>(&v);
+                         return v.tag() == RepayHisteryViewController::kDateTag && label && label->text().ends_with("日");
+                       }).size(),
+            3u);
+  EXPECT_TRUE(inspector().byText("2013年05月31日"));
+}
+
+TEST_F(LoanScreensTest, WithoutRecordsThereIsNoHistoryRow) {
+  addIcbcGroup();
+  preloadBanks();
+  auto pay = openRepay(serverGroups());
+  ASSERT_TRUE(awaitReply([&] { return pay->repayHistery().has_value(); }));
+  settle();
+  EXPECT_FALSE(inspector().containingText("次还款记录"));
+}
+
+class LoanInquiryTest : public LoanScreensTest {
+ protected:
+  void SetUp() override {
+    LoanScreensTest::SetUp();
+    if (HasFatalFailure()) return;
+    ScreenRegistry::shared().add(PaymentOrder::kSwipeScreen, [orders = orders_] {
+      auto screen = std::make_shared<testing::RecordedOrderScreen>();
+      orders->push_back(screen);
+      return screen;
+    });
+  }
+  // The form filled and Next through the gate and the inquiry.
+  std::optional<std::string> inquire(RepayloanViewController& pay, const std::string& amount) {
+    typeInto(*pay.amountField(), amount);
+    return tapNext(pay);
+  }
+  std::shared_ptr<std::vector<std::shared_ptr<testing::RecordedOrderScreen>>> orders_ =
+      std::make_shared<std::vector<std::shared_ptr<testing::RecordedOrderScreen>>>();
+};
+
+TEST_F(LoanInquiryTest, TheInquirySendsItsFieldsInOrderAndTheOrderShowsFeeAndPriceFromFen) {
+  ASSERT_NO_FATAL_FAILURE(startBox());
+  const std::string id = addGroup("房贷", "01050000", "中国建设银行", kCcbDebit);
+  preloadBanks();
+  auto pay = openRepay(serverGroups());
+  EXPECT_EQ(inquire(*pay, "1000"), std::nullopt);
+  ASSERT_TRUE(pump([&] { return !orders_->empty(); }, 10));
+
+  EXPECT_EQ(loans().lastInquiryFields,
+            (std::vector<std::string>{"uid", "vercode", "busid", "termid", "mobile", "userToken", "tranType", "ebkcode",
+                                      "qscode", "bankname", "ebkname", "blname", "billno", "groupName", "groupId",
+                                      "maxAmount", "minAmount"}));
+  const PaymentOrder& order = *orders_->back()->order;
+  EXPECT_EQ(order.traits.businessType, 13);
+  EXPECT_EQ(order.commitField("busid"), "169");
+  EXPECT_EQ(order.commitField("billno"), kCcbDebit);
+  EXPECT_EQ(order.commitField("srcsid"), "L1");
+  EXPECT_EQ(order.commitField("amount"), "1000.00");
+  EXPECT_EQ(order.commitField("itemId"), id);
+  EXPECT_EQ(order.commitField("orderId"), "LO0000000001");
+  EXPECT_EQ(order.amountFen, 100200);
+  ASSERT_EQ(order.summary.size(), 6u);
+  std::vector<std::string> labels;
+  for (const auto& row : order.summary) labels.push_back(row->leftValue());
+  EXPECT_EQ(labels, (std::vector<std::string>{"贷款项目", "贷款银行账户", "到账模式", "还款金额", "手续费", "刷卡金额"}));
+  EXPECT_EQ(order.summary[1]->rightValue(), "张三-中国建设银行");
+  EXPECT_EQ(order.summary[1]->rightValue2(), "6217 **** 0456");
+  EXPECT_EQ(order.summary[4]->amount(), 200);
+  EXPECT_EQ(order.summary[5]->amount(), 100200);
+  EXPECT_TRUE(order.summary[5]->isRed());
+  EXPECT_EQ(order.display, (Json{{"K_TRANSACTION_TARGET", "6217 **** 0456"}, {"K_TRANSACTION_AMOUNT", "1000.00"},
+                                 {"K_TRANSACTION_INFO", "房贷"}}));
+  EXPECT_EQ(order.texts.doneButtonTitle, Strings::localized("LoanPayCommit"));
+  // The receipt is the loan's own.
+  ASSERT_TRUE(order.traits.receipt);
+  EXPECT_EQ(order.traits.receipt(order.display, Json::object()).successText, "还贷成功");
+}
+
+TEST_F(LoanInquiryTest, AnInquiryWithoutAmountOrWithNothingOwedKeepsThePayScreenClosed) {
+  ASSERT_NO_FATAL_FAILURE(startBox());
+  addIcbcGroup();
+  preloadBanks();
+  auto pay = openRepay(serverGroups());
+  struct Case {
+    Json amount;
+    std::string prompt;
+  };
+  for (const Case& c : {Case{"", "还款金额不能为空"}, Case{"0.00", Strings::localized("NotArrearsTip")}}) {
+    server->script("queryRemitTrans", Scripted::success(Json{{"sid", "L9"}, {"orderId", "X"}, {"amount", c.amount}}), 1);
+    pay->amountField()->textField()->setText("");
+    EXPECT_EQ(inquire(*pay, "100"), c.prompt);
+    platform::RunLoop::main().advance(3);
+  }
+  EXPECT_TRUE(orders_->empty());
+}
+
+// --- the groups ----------------------------------------------------------------------------------
+
+class LoanGroupsTest : public LoanScreensTest {
+ protected:
+  // The repayment screen without a group and the new-loan form above it.
+  std::shared_ptr<NewLoanViewController> openNewLoan() {
+    pay_ = openRepay({});
+    pay_->newLoan();
+    settle();
+    return topAs<NewLoanViewController>();
+  }
+  void chooseBank(const std::string& name) {
+    ASSERT_TRUE(inspector().tapCellWithText("贷款银行").isOk());
+    ASSERT_TRUE(awaitReply([&] { return inspector().byText(name) != nullptr; })) << name;
+    settle();
+    ASSERT_TRUE(inspector().tapCellWithText(name).isOk());
+    settle();
+  }
+  void fill(NewLoanViewController& form, const std::string& name, const std::string& card, const std::string& again,
+            const std::string& borrower) {
+    for (const auto& [field, text] : {std::pair{form.groupNameField(), name}, std::pair{form.cardNoField(), card},
+                                      std::pair{form.reCardNoField(), again}, std::pair{form.accountNameField(), borrower}}) {
+      field->textField()->setText("");
+      typeInto(*field, text);
+    }
+  }
+  void pickDay(LoanGroupFormBase& form, int day) {
+    form.chooseRemindDay();
+    settle();
+    auto picker = inspector().first<GHPickerViewCore>();
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->internalePicker()->numberOfRows(0), 29);
+    ASSERT_TRUE(inspector().pick(*picker->internalePicker(), 0, day).isOk());
+    picker->done();
+    settle();
+  }
+  std::shared_ptr<RepayloanViewController> pay_;
+};
+
+TEST_F(LoanGroupsTest, TheNewLoanChecksRunInOrderWithTheirPrompts) {
+  auto form = openNewLoan();
+  ASSERT_TRUE(form);
+  EXPECT_EQ(tapNext(*form), "请输入项目名称");
+  platform::RunLoop::main().advance(3);
+  fill(*form, "房贷", "", "", "");
+  EXPECT_EQ(tapNext(*form), "请选择贷款银行");
+  platform::RunLoop::main().advance(3);
+  ASSERT_NO_FATAL_FAILURE(chooseBank("中国工商银行"));
+  struct Case {
+    std::string card, again, name, prompt;
+  };
+  const std::string name32(32, 'a');
+  for (const Case& c : {Case{kIcbcDebit, "", "张三", "请填写完整账户信息"},
+                        Case{kIcbcDebit, std::string(kIcbcDebit) + "1", "张三", "两次输入的账号不一致"},
+                        Case{kIcbcDebit, kIcbcDebit, name32 + "a", Strings::localized("Error_NameLength")}}) {
+    fill(*form, "房贷", c.card, c.again, c.name);
+    EXPECT_EQ(tapNext(*form), c.prompt);
+    platform::RunLoop::main().advance(3);
+  }
+  EXPECT_EQ(calls("getbankByCardNo"), 0u);
+  // 32 characters pass to the card check.
+  fill(*form, "房贷", kIcbcDebit, kIcbcDebit, name32);
+  tapNext(*form);
+  EXPECT_EQ(calls("getbankByCardNo"), 1u);
+}
+
+TEST_F(LoanGroupsTest, OnlyADebitCardOfTheChosenBankIsSaved) {
+  {
+    auto lock = server->lock();
+    repayState().bins["622203"] = {"01020000", "中国工商银行", "0003"};
+    repayState().bins["622204"] = {"01020000", "中国工商银行", "0009"};
+    repayState().bins["622205"] = {"01020000", "中国工商银行", "0002"};
+  }
+  auto form = openNewLoan();
+  ASSERT_TRUE(form);
+  ASSERT_NO_FATAL_FAILURE(chooseBank("中国工商银行"));
+  struct Case {
+    std::string card;
+    std::string prompt;
+  };
+  for (const Case& c : {Case{kCcbDebit, "卡号与所选银行不匹配"}, Case{"6222050000000000001", "还贷账号不支持信用卡"},
+                        Case{"6222030000000000001", "还贷账号不支持预付卡"},
+                        Case{"6222040000000000001", "还贷账号只支持借记卡"}, Case{"9999990000000000001", "未知卡号"}}) {
+    fill(*form, "房贷", c.card, c.card, "张三");
+    EXPECT_EQ(tapNext(*form), c.prompt) << c.card;
+    platform::RunLoop::main().advance(3);
+  }
+  server->script("getbankByCardNo", Scripted::error("9999", "获取数据失败"), 1);
+  fill(*form, "房贷", kIcbcDebit, kIcbcDebit, "张三");
+  EXPECT_EQ(tapNext(*form), "输入的卡号有误");
+  platform::RunLoop::main().advance(3);
+  EXPECT_EQ(calls("addGrhdGroup"), 0u);
+  EXPECT_TRUE(serverGroups().empty());
+}
+
+TEST_F(LoanGroupsTest, AnotherBankClearsTheAccountAndTheBorrowerAndTheSameBankKeepsThem) {
+  auto form = openNewLoan();
+  ASSERT_TRUE(form);
+  ASSERT_NO_FATAL_FAILURE(chooseBank("中国工商银行"));
+  fill(*form, "房贷", kIcbcDebit, kIcbcDebit, "张三");
+  ASSERT_NO_FATAL_FAILURE(chooseBank("中国工商银行"));
+  EXPECT_EQ(form->cardNoField()->textField()->text(), kIcbcDebit);
+  ASSERT_NO_FATAL_FAILURE(chooseBank("中国建设银行"));
+  EXPECT_EQ(form->bankCode(), "01050000");
+  for (const auto& field : {form->cardNoField(), form->reCardNoField(), form->accountNameField()}) {
+    EXPECT_EQ(field->textField()->text(), "");
+  }
+  EXPECT_EQ(form->groupNameField()->textField()->text(), "房贷");
+}
+
+TEST_F(LoanGroupsTest, AnAddedGroupIsChosenAndRemindedMonthlyAndEditingAndDeletingFollow) {
+  auto form = openNewLoan();
+  ASSERT_TRUE(form);
+  ASSERT_NO_FATAL_FAILURE(chooseBank("中国工商银行"));
+  fill(*form, "房贷", kIcbcDebit, kIcbcDebit, "张三");
+  ASSERT_NO_FATAL_FAILURE(pickDay(*form, 15));
+  tapNext(*form);
+  ASSERT_TRUE(pump([&] { return top() == pay_; }, 10));
+  ASSERT_EQ(serverGroups().size(), 1u);
+  const std::string id = serverGroups()[0].groupId;
+  ASSERT_TRUE(pay_->repayGroup());
+  EXPECT_EQ(pay_->repayGroup()->groupId, id);
+  EXPECT_EQ(serverGroups()[0].remindDay, 15);
+
+  auto reminders = loanReminders();
+  ASSERT_EQ(reminders.size(), 1u);
+  EXPECT_EQ(reminders[0]->reminderID, "loan_" + id);
+  EXPECT_EQ(reminders[0]->category, "个人还贷");
+  EXPECT_EQ(reminders[0]->customContent, "今天是您的还贷日期");
+  EXPECT_TRUE(reminders[0]->isRepeat);
+  auto at = platform::calendar::components(*reminders[0]->reminderTime);
+  EXPECT_EQ(std::make_tuple(at.day, at.hour, at.minute), std::make_tuple(15, 5, 0));
+  ASSERT_FALSE(recorder().scheduled().empty());
+  auto fires = platform::calendar::components(recorder().scheduled().back().fireDate);
+  EXPECT_EQ(std::make_tuple(fires.day, fires.hour), std::make_tuple(15, 5));
+  EXPECT_EQ(recorder().scheduled().back().repeatInterval, platform::ui::LocalNotification::Repeat::Month);
+  // The reminder names the group only.
+  EXPECT_EQ(ReminderManager::reminders().back()->customContent->find(kIcbcDebit), std::string::npos);
+
+  // Edit: day 3, at 09:00 with the edit's text.
+  ASSERT_TRUE(inspector().tapCellWithText("房贷-张三").isOk());
+  auto list = awaitTop<GroupListViewController>();
+  ASSERT_TRUE(list);
+  list->edit();
+  settle();
+  ASSERT_TRUE(inspector().tapCellWithText("房贷-张三").isOk());
+  auto editor = awaitTop<LoanGroupEditViewController>();
+  ASSERT_TRUE(editor);
+  editor->groupNameField()->textField()->setText("");
+  typeInto(*editor->groupNameField(), "新房贷");
+  ASSERT_NO_FATAL_FAILURE(pickDay(*editor, 3));
+  tapNext(*editor);
+  ASSERT_TRUE(pump([&] { return top() == list && !spinnerShown(); }, 10));
+  EXPECT_EQ(serverGroups()[0].groupName, "新房贷");
+  EXPECT_EQ(pay_->repayGroup()->groupName, "新房贷");
+  reminders = loanReminders();
+  ASSERT_EQ(reminders.size(), 1u);
+  at = platform::calendar::components(*reminders[0]->reminderTime);
+  EXPECT_EQ(std::make_tuple(at.day, at.hour), std::make_tuple(3, 9));
+  EXPECT_EQ(reminders[0]->customContent, "您有还贷项目提醒");
+
+  // Back to no reminder: none is kept, and the server forgets the day too.
+  ASSERT_TRUE(inspector().tapCellWithText("新房贷-张三").isOk());
+  editor = awaitTop<LoanGroupEditViewController>();
+  ASSERT_TRUE(editor);
+  ASSERT_NO_FATAL_FAILURE(pickDay(*editor, 0));
+  tapNext(*editor);
+  ASSERT_TRUE(pump([&] { return top() == list && !spinnerShown(); }, 10));
+  EXPECT_TRUE(loanReminders().empty());
+  EXPECT_EQ(serverGroups()[0].remindDay, 0);
+
+  // Delete after the question: the list is empty, the repayment screen has no group, and back
+  // from the list opens the new-loan form.
+  ASSERT_TRUE(inspector().tapCellWithText("新房贷-张三").isOk());
+  editor = awaitTop<LoanGroupEditViewController>();
+  ASSERT_TRUE(editor);
+  editor->deleteGroup();
+  ASSERT_TRUE(inspector().topAlert());
+  EXPECT_EQ(inspector().topAlert()->title(), "确定删除当前还贷项目?");
+  ASSERT_TRUE(inspector().answerAlert(Strings::localized("Ok")).isOk());
+  ASSERT_TRUE(pump([&] { return top() == list && !spinnerShown(); }, 10));
+  EXPECT_TRUE(serverGroups().empty());
+  EXPECT_FALSE(pay_->repayGroup());
+  EXPECT_TRUE(list->groups() && list->groups()->empty());
+  list->backButtonPressed();
+  settle();
+  EXPECT_TRUE(topAs<NewLoanViewController>());
+}
+
+TEST_F(LoanGroupsTest, AnotherUsersGroupCannotBeReachedThroughTheStandin) {
+  addIcbcGroup();
+  {
+    auto lock = server->lock();
+    loans().groups["13900000000"].push_back(Json{{"groupId", 99}, {"groupName", "别人的"}, {"cardNo", kCcbDebit}});
+  }
+  bool done = false;
+  std::optional<std::string> refused;
+  LoanOperations::deleteGroup("99", [&](Reply<Done> reply) {
+    done = true;
+    if (!reply.isOk()) refused = reply.text();
+  });
+  ASSERT_TRUE(awaitReply([&] { return done; }));
+  EXPECT_EQ(refused, "还贷项目不存在");
+  auto lock = server->lock();
+  EXPECT_EQ(loans().groups["13900000000"].size(), 1u);
+}
+
+// --- the bank chooser and the logos ---------------------------------------------------------------
+
+TEST_F(LoanScreensTest, TheBankChooserReportsTheTappedBankAndABadListIsAPrompt) {
+  struct Chosen : BankListViewControllerDelegate {
+    void bankListController(BankListViewController&, const Json& bank) override { banks.push_back(bank); }
+    std::vector<Json> banks;
+  };
+  auto delegate = std::make_shared<Chosen>();
+  server->script("getBankListForPay", Scripted::success(Json{{"not", "a list"}}), 1);
+  push(services->root);
+  auto chooser = BankListViewController::create();
+  chooser->setBusid("168");
+  chooser->setDelegate(delegate);
+  chooser->setSelectedBankCode("01050000");
+  services->navigation->push(chooser, false);
+  awaitSpinner();
+  ASSERT_TRUE(awaitReply([&] { return prompt().has_value(); }));
+  EXPECT_EQ(chooser->bankListView()->numberOfRows(0), 0);
+  EXPECT_FALSE(BankCenter::sharedCenter().banks());
+  platform::RunLoop::main().advance(3);
+
+  chooser->loadBanks();
+  awaitSpinner();
+  ASSERT_TRUE(awaitReply([&] { return inspector().byText("中国建设银行") != nullptr; }));
+  ASSERT_TRUE(inspector().tapCellWithText("中国建设银行").isOk());
+  settle();
+  ASSERT_EQ(delegate->banks.size(), 1u);
+  EXPECT_EQ(delegate->banks[0].value("bankcode", ""), "01050000");
+  EXPECT_EQ(chooser->selectedBankCode(), "01050000");
+  EXPECT_NE(top(), chooser);
+}
+
+TEST_F(LoanScreensTest, LogosAreCachedAsPngInsideLibraryImgAndWhatIsNoPictureIsNotKept) {
+  const std::string good = server->baseUrl() + "/images/loan/01020000.png";
+  auto png = LoanLogoCache::loadNow(good);
+  ASSERT_TRUE(png);
+  auto file = LoanLogoCache::fileFor(good);
+  ASSERT_TRUE(file);
+  EXPECT_EQ(file->parent_path(), platform::Sandbox::caches().parent_path() / "img");
+  auto stored = platform::fs::read(*file);
+  ASSERT_TRUE(stored);
+  EXPECT_TRUE(platform::media::PictureDecoder::size(*stored));
+  EXPECT_EQ(std::filesystem::status(*file).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
+  // "../" stays in the folder; a name the file system refuses, or bytes that are no picture, are
+  // not kept and give no logo.
+  auto climbing = LoanLogoCache::fileFor("http://x/../../etc/passwd");
+  ASSERT_TRUE(climbing);
+  EXPECT_EQ(climbing->parent_path(), LoanLogoCache::folder());
+  EXPECT_FALSE(LoanLogoCache::fileFor(server->baseUrl() + "/" + std::string(300, 'a')));
+  EXPECT_FALSE(LoanLogoCache::loadNow(server->baseUrl() + "/" + std::string(300, 'a') + ".png"));
+  const std::string notPicture = server->baseUrl() + "/images/loan/nothing.txt";
+  EXPECT_FALSE(LoanLogoCache::loadNow(notPicture));
+  EXPECT_FALSE(platform::fs::exists(*LoanLogoCache::fileFor(notPicture)));
+}
+
+TEST_F(LoanScreensTest, TheLoanRowShowsNameBorrowerTheLastDigitsAndTheBanksLogo) {
+  preloadBanks();
+  {
+    auto lock = server->lock();
+    BankCenter::sharedCenter().setBanks(transferState().banksOfBusiness["168_1"]);
+  }
+  // The address served with the stand-in's own.
+  auto banks = *BankCenter::sharedCenter().banks();
+  for (auto& b : banks) b["bankimg"] = server->baseUrl() + b.value("bankimg", "");
+  BankCenter::sharedCenter().setBanks(banks);
+  auto cell = LoanInfoCell::create("loanInfo");
+  cell->updateWithGroupInfo({"1", "房贷", "01020000", "中国工商银行", "张三", "6222020000000123", 0});
+  EXPECT_EQ(cell->titleLabel()->text(), "房贷-张三");
+  EXPECT_EQ(cell->bankNameLabel()->text(), "中国工商银行");
+  EXPECT_EQ(cell->bankNoLabel()->text(), "**** 0123");
+  ASSERT_TRUE(pump([&] { return cell->bankImageView()->image().has_value(); }, 10));
+}
+
+}  // namespace
+}  // namespace nvx
