@@ -58,9 +58,11 @@ class ReceivableAccountScreensTest : public testing::CollectTestFixture {
   }
   std::optional<std::string> save() {
     settle();
+    const auto before = top();
     if (!inspector().tap(L("Save")).isOk()) return "no save button";
+    auto shown = outcome(before);
     idle();
-    return prompt();
+    return shown;
   }
 
   std::shared_ptr<SavedAccounts> saved = std::make_shared<SavedAccounts>();
@@ -185,8 +187,7 @@ TEST_F(ReceivableAccountScreensTest, PhoneReceivingSendsTheAccountsValuesIntactA
   server->script("openMobilePayAcct", Scripted::error("9999", "开通失败"), 1);
   ASSERT_TRUE(inspector().toggle(L("OnPhoneNumReceivable")).isOk());
   ASSERT_TRUE(inspector().answerAlert(L("Ok")).isOk());
-  idle();
-  EXPECT_EQ(prompt(), "开通失败");
+  EXPECT_EQ(outcome(screen), "开通失败");
   EXPECT_TRUE(screen->phoneSwitch()->isOn());
   EXPECT_EQ(top(), screen);
 

@@ -73,9 +73,9 @@ class ReceivableEntryScreensTest : public testing::CollectTestFixture {
   // Taps Send and returns the prompt that follows (nothing when the screen went).
   std::optional<std::string> send() {
     settle();
+    const auto before = top();
     if (!inspector().tap(L("SendRightNow")).isOk()) return "no send button";
-    idle();
-    return prompt();
+    return outcome(before);
   }
 
   std::string field(const char* method, const char* name) {

@@ -120,8 +120,9 @@ TEST_F(ReceivableRecordsViewControllerTest, RepliesOfTheWrongShapeArePromptsAndK
     auto group = ReceivableRecordViewController::create();
     group->setItem(ReceivableItem{id, "AA分账", 1000, 1, "0"});
     settle();
+    const size_t before = calls("getKTWGroupList");
     history->ReceivableRecordEdit(*group, group->item());
-    idle();
+    awaitReply([&] { return calls("getKTWGroupList") > before && !spinnerShown(); });
     return prompt();
   };
   EXPECT_EQ(report(Scripted::success(Json::object({{"groupInfo", "none"}}))), "异常数据");
@@ -144,8 +145,9 @@ TEST_F(ReceivableRecordsViewControllerTest, RepliesOfTheWrongShapeArePromptsAndK
   const size_t before = server->http().requests().size();
   auto fresh = ReceivableRecordsViewController::create();
   server->script("getKTWGroupList", Scripted::success(Json::object({{"groupInfo", Json::object()}})), 1);
+  const size_t lists = calls("getKTWGroupList");
   push(fresh);
-  idle();
+  awaitReply([&] { return calls("getKTWGroupList") > lists && !spinnerShown(); });
   EXPECT_EQ(prompt(), L("Error_Data"));
   EXPECT_FALSE(fresh->finished());
   EXPECT_GT(server->http().requests().size(), before);

@@ -33,9 +33,11 @@ class ReceivableTemplateScreensTest : public testing::CollectTestFixture {
   }
   std::optional<std::string> tapAndPrompt(std::string_view title) {
     settle();
+    const auto before = top();
     if (!inspector().tap(title).isOk()) return "no button " + std::string(title);
+    auto shown = outcome(before);
     idle();
-    return prompt();
+    return shown;
   }
   std::vector<std::string> fieldsOf(const char* method) {
     std::vector<std::string> out;
@@ -170,8 +172,9 @@ TEST_F(ReceivableTemplateScreensTest, AListOfTheWrongShapeIsADataErrorAndKeepsWh
   for (Json bad : {Json::object({{"templateInfo", "x"}}), Json::object({{"other", Json::array()}}), Json::array()}) {
     server->script("getKTWTemplateList", Scripted::success(bad), 1);
     settle();
+    const size_t before = calls("getKTWTemplateList");
     list->loadReceivableList();
-    idle();
+    awaitReply([&] { return calls("getKTWTemplateList") > before && !spinnerShown(); });
     EXPECT_EQ(prompt(), L("Error_Data")) << bad.dump();
     EXPECT_EQ(list->templates().size(), 2u);
   }

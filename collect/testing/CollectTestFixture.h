@@ -96,6 +96,13 @@ class CollectTestFixture : public TransferTestFixture {
     pump([&] { return !spinnerShown(); }, seconds);
   }
 
+  // After a tap: waits in real time, the virtual clock held (a prompt stays up), until no request
+  // is in flight and a prompt shows or another screen than `before` is on top; then the prompt.
+  std::optional<std::string> outcome(const std::shared_ptr<platform::ui::ViewController>& before) {
+    awaitReply([&] { return !spinnerShown() && (prompt().has_value() || top() != before); });
+    return prompt();
+  }
+
   // The user's tap on the back button of the screen's navigation bar.
   void tapBack(platform::ui::ViewController& screen) {
     auto item = screen.navigationItem().leftBarButtonItem();
