@@ -7,8 +7,6 @@ namespace nvx {
 
 namespace {
 
-constexpr std::string_view kParams = "params=";
-
 bool isAsciiAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -24,8 +22,6 @@ bool isOwnScheme(std::string_view url) {
   }
   return lower(url[0]) == 'n' && lower(url[1]) == 'v' && lower(url[2]) == 'x';
 }
-
-bool onlySpaces(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
 
 }  // namespace
 
@@ -46,14 +42,8 @@ CarRentalLink CarRentalLink::read(std::string_view url) {
   CarRentalLink link;
   if (!isOwnScheme(url)) return link;
   link.kind = Kind::Ignore;
-  const size_t start = url.find(kParams);
-  if (start == std::string_view::npos) return link;
-  std::string_view escaped = url.substr(start + kParams.size());
-  if (const size_t next = escaped.find(kParams); next != std::string_view::npos) escaped = escaped.substr(0, next);
-  auto text = text::originalURLString(escaped);
-  if (!text || onlySpaces(*text)) return link;
-  auto object = platform::json::parse(*text);
-  if (!object || !object->is_object()) return link;
+  const auto object = text::linkParamsObject(url);
+  if (!object) return link;
   const auto type = platform::json::textOnly(*object, "type");
   if (!type) return link;
   if (*type == "0") {

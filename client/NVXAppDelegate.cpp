@@ -15,6 +15,7 @@
 #include "client/WizardView.h"
 #include "home/ThemeRefresh.h"
 #include "home/HomeDataUtil.h"
+#include "home/RelationBuidToCrtUtil.h"
 #include "lottery/core/StaticVariable.h"
 #include "mall/MallCartManagement.h"
 #include "mall/MallThemeViewController.h"
@@ -421,8 +422,7 @@ void NVXAppDelegate::showPushContent(int type, const platform::Json& content) {
       openAppStorePage();
       break;
     case 5:
-      popToRoot();
-      openMallTheme(aUrl);
+      notifyOpenMallThemeViewController(aUrl);
       break;
     default:
       break;
@@ -443,7 +443,7 @@ void NVXAppDelegate::marketingSchedulling(const std::string& aType, const std::s
       openAppStorePage();
       break;
     case 5:
-      openMallTheme(aUrl);
+      marketingOpenMallThemeViewController(aUrl);
       break;
     default:
       break;
@@ -477,6 +477,12 @@ std::optional<std::string> NVXAppDelegate::businessClassOfCode(const std::string
   const auto table = HomeDataUtil::getBusidAndClass();
   auto it = table.find(busid);
   return it == table.end() ? std::nullopt : std::optional<std::string>(it->second);
+}
+
+std::optional<std::string> NVXAppDelegate::relationClassOfCode(const std::string& code) {
+  std::string screen = RelationBuidToCrtUtil::classForCode(RelationBuidToCrtUtil::setBusinessMap(), code);
+  if (screen.empty()) return std::nullopt;
+  return screen;
 }
 
 std::optional<std::string> NVXAppDelegate::boxTitleOfScreenClass(const std::string& screenClass) {
@@ -516,7 +522,12 @@ void NVXAppDelegate::openBusiness(const std::string& code) {
   if (auto* home = homeScreen()) home->gotoFunctionView(code);
 }
 
-void NVXAppDelegate::openMallTheme(const std::string& url) {
+void NVXAppDelegate::notifyOpenMallThemeViewController(const std::string& url) {
+  popToRoot();
+  marketingOpenMallThemeViewController(url);
+}
+
+void NVXAppDelegate::marketingOpenMallThemeViewController(const std::string& url) {
   MallCartManagement::shareCart().setMallSourceId(platform::json::text(text::paramsOfUrl(url), "pCode"));
   ThematicMallEntity entity;
   entity.setUrl(url);

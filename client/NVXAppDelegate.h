@@ -142,6 +142,7 @@ class NVXAppDelegate : public platform::ui::ApplicationDelegate,
   // The home tables: a business code's screen class, a screen class's box title.
   std::optional<std::string> businessClassOfCode(const std::string& busid) override;
   std::optional<std::string> boxTitleOfScreenClass(const std::string& screenClass) override;
+  std::optional<std::string> relationClassOfCode(const std::string& code) override;
   // The home box whose business code is code, or nothing.
   std::shared_ptr<HomeBox> homeData(const std::string& code);
   // Each returns true when it took the URL.
@@ -252,7 +253,10 @@ class NVXAppDelegate : public platform::ui::ApplicationDelegate,
   void showPushContent(int type, const platform::Json& content);
   void openAdvert(const std::string& notice, const std::string& adURL);
   void openBusiness(const std::string& code);
-  void openMallTheme(const std::string& url);
+  // A push message of type 5: pops to the home screen (not animated), then as a marketing entry.
+  void notifyOpenMallThemeViewController(const std::string& url);
+  // The mall subject page at the address, with its "pCode" as the cart's mall source id.
+  void marketingOpenMallThemeViewController(const std::string& url);
   void openAppStorePage();
   void popToRoot();
   void sendDeviceToken(const std::string& token);

@@ -17,5 +17,16 @@ TEST(NVXAppDelegateHomeTablesTest, BusinessCodeLeadsToItsBoxTitle) {
   EXPECT_EQ(services.boxTitleOfScreenClass("NoSuchViewController"), std::nullopt);
 }
 
+// The table the mall's pages open businesses by differs from the catalogue: the empty code is
+// the instalments, credit-card repayment its own screen, and car rental has a code.
+TEST(NVXAppDelegateHomeTablesTest, TheMallPagesTableIsTheMessageCentres) {
+  auto delegate = std::make_shared<NVXAppDelegate>();
+  HomeNavigation& services = *delegate;
+  EXPECT_EQ(services.relationClassOfCode(""), "InstalmentViewController");
+  EXPECT_EQ(services.relationClassOfCode("M50001"), "CreditCardRepaymentViewController");
+  EXPECT_EQ(services.relationClassOfCode("ZuCheFuWu"), "SZRentCarViewContrllerViewController");
+  EXPECT_EQ(services.relationClassOfCode("16L"), std::nullopt);
+}
+
 }  // namespace
 }  // namespace nvx

@@ -5,16 +5,14 @@
 #include "app/ui/HudExt.h"
 #include "app/ui/MallProductScreen.h"
 #include "app/ui/NVXBaseProtocolViewController.h"
-#include "core/session/User.h"
 #include "core/shell/AppServices.h"
-#include "core/shell/LotteryEntry.h"
-#include "core/shell/BusinessScreens.h"
 #include "core/shell/ScreenRegistry.h"
 #include "core/text/TextNumber.h"
 #include "home/HomeDataUtil.h"
 #include "home/MessageCell.h"
 #include "home/MessageDetailViewController.h"
 #include "home/MoreViewController.h"
+#include "mall/MallBusinessJump.h"
 #include "mall/MallOperations.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
@@ -30,24 +28,8 @@ using ui::Rect;
 namespace {
 
 constexpr std::string_view kLog = "messages";
-constexpr const char* kLotteryCode = "JVQ001";
 // The mall home list that holds the coupon products.
 constexpr int kMallPageType = 1;
-constexpr const char* kLotteryRootClass = "TabBarController";
-
-// Businesses a message opens without a login.
-bool isLoginFree(const std::string& code) {
-  return code == "B00008" || code == "B00010" || code == "B00009" || code == "B00001";
-}
-
-// The utility bills by code, with their service types.
-std::optional<int> utilityType(const std::string& code) {
-  if (code == "B00004") return 0;
-  if (code == "B00005") return 1;
-  if (code == "B00006") return 2;
-  if (code == "B00003") return 3;
-  return std::nullopt;
-}
 
 std::string asText(const Json& value) {
   return value.is_string() || value.is_number() ? platform::json::asText(value).value_or("") : platform::json::dump(value);
@@ -261,39 +243,16 @@ void MessageCenterView::open(const MsgList& message) {
 void MessageCenterView::gotoViewOfBoxTitle(const std::string& boxTitle) { goBuiness(boxTitle); }
 
 void MessageCenterView::goBuiness(const std::string& code) {
-  if (!isLoginFree(code) && !User::currentUser().isLogined()) {
-    auto login = LoginScreen::create();
-    if (auto* configurable = dynamic_cast<LoginScreen*>(login.get())) {
-      configurable->setBoxTitle(code);
-      configurable->setDelegate(std::static_pointer_cast<LoginViewControllerDelegate>(self()));
-    }
-    push(login);
-    return;
-  }
-  auto& services = AppServices::current();
-  if (code == kLotteryCode) {
-    if (auto nav = services.navigationController()) nav->setNavigationBarHidden(true, false);
-    const User& user = User::currentUser();
-    feature<LotteryEntry>()->setLotterySession(LotterySessionValues{user.userToken(), user.loginName(), user.userId() + ";" + user.psamNo()});
-    push(ScreenRegistry::shared().create(kLotteryRootClass));
-    return;
-  }
-  if (auto type = utilityType(code)) {
-    auto screen = ScreenRegistry::shared().create("PublicServiceViewController");
-    if (screen && feature<UtilityBillScreens>()->initPublicService(*screen, *type)) push(screen);
-    return;
-  }
-  if (code == "B00002") {
-    auto screen = ScreenRegistry::shared().create("ReceivableInfoViewController");
-    if (screen && feature<ReceivableScreens>()->setReceivableItem(*screen, HomeDataUtil::title("AA-Receivables"), "258", 0, 1)) push(screen);
-    return;
-  }
-  const std::string className = RelationBuidToCrtUtil::classForCode(businessMap_, code);
-  if (className.empty()) {
-    platform::log::info(kLog, "no screen for business code \"" + code + "\"");
-    return;
-  }
-  push(ScreenRegistry::shared().create(className));
+  auto navigation = AppServices::current().navigationController();
+  if (!navigation) return;
+  const RelationBuidToCrtUtil::BusinessMap table = businessMap_;
+  auto screenOfCode = [table](const std::string& c) -> std::optional<std::string> {
+    std::string screen = RelationBuidToCrtUtil::classForCode(table, c);
+    if (screen.empty()) return std::nullopt;
+    return screen;
+  };
+  mall::goBuiness(*navigation, code, mall::BusinessJump{.screenOfCode = screenOfCode, .lotteryWithTerminal = true},
+                  std::static_pointer_cast<LoginViewControllerDelegate>(self()));
 }
 
 // --- the mall product ---

@@ -8,6 +8,7 @@
 #include "mall/MallLook.h"
 #include "mall/MallOperations.h"
 #include "mall/MallPictureCache.h"
+#include "mall/MallProductFetch.h"
 #include "mall/MallProductDetailViewController.h"
 #include "mall/MallThemeViewController.h"
 #include "net/DataStatistics.h"
@@ -218,27 +219,15 @@ void MallIndexViewController::didSelectRow(platform::ui::TableView&, platform::u
 }
 
 void MallIndexViewController::getDetail(const std::string& productId) {
-  // The product is fetched behind the blocking spinner with the session of this moment.
-  auto session = std::make_shared<RequestSession>(RequestSession::capture());
-  auto reply = std::make_shared<std::optional<Reply<Json>>>();
   std::weak_ptr<MallIndexViewController> weak = shared();
-  showSpinnerWhen([productId, session, reply] { *reply = MallOperations::productSynchronously(productId, *session); },
-                  [weak, reply] {
-                    auto self = weak.lock();
-                    if (!self || !*reply) return;
-                    Reply<Json>& r = **reply;
-                    if (!r.isOk()) {
-                      if (r.shouldPrompt()) self->showPrompt(r.text());
-                      return;
-                    }
-                    self->detailDic_ = r.data();
-                    self->cartDic_["salePrice"] = platform::json::valueOrNull(self->detailDic_, "salePrice");
-                    self->cartDic_["costPrice"] = platform::json::valueOrNull(self->detailDic_, "costPrice");
-                    auto page = MallProductDetailViewController::create();
-                    page->setDetailDic(self->detailDic_);
-                    page->setCartDic(self->cartDic_);
-                    if (auto navigation = self->navigationController()) navigation->push(page, true);
-                  });
+  mall::fetchProductBehindSpinner(*this, productId, [weak](const Json& detail) {
+    auto self = weak.lock();
+    if (!self) return;
+    self->detailDic_ = detail;
+    self->cartDic_["salePrice"] = platform::json::valueOrNull(self->detailDic_, "salePrice");
+    self->cartDic_["costPrice"] = platform::json::valueOrNull(self->detailDic_, "costPrice");
+    if (auto navigation = self->navigationController()) mall::openProductPage(*navigation, self->detailDic_, self->cartDic_);
+  });
 }
 
 void MallIndexViewController::toMallCart() {

@@ -8,6 +8,7 @@
 #include "mall/MallLook.h"
 #include "mall/MallOperations.h"
 #include "mall/MallOrdersViewController.h"
+#include "mall/MallProductFetch.h"
 #include "mall/MallProductDetailViewController.h"
 #include "mall/NVXExpandView.h"
 #include "mall/NeedSmsViewController.h"
@@ -353,24 +354,13 @@ void MallGoodListsViewController::mallCartInfoViewSelectedInfo(MallCartInfoView&
   const Json* info = platform::json::member(good, MallCartManagement::kInfo);
   if (!info) return;
   const std::string productId = mall::textOf(*info, "id");
-  auto session = std::make_shared<RequestSession>(RequestSession::capture());
-  auto reply = std::make_shared<std::optional<Reply<Json>>>();
   std::weak_ptr<MallGoodListsViewController> weak =
       std::static_pointer_cast<MallGoodListsViewController>(shared_from_this());
-  showSpinnerWhen([productId, session, reply] { *reply = MallOperations::productSynchronously(productId, *session); },
-                  [weak, reply, cart = *info] {
-                    auto self = weak.lock();
-                    if (!self || !*reply) return;
-                    Reply<Json>& r = **reply;
-                    if (!r.isOk()) {
-                      if (r.shouldPrompt()) self->showPrompt(r.text());
-                      return;
-                    }
-                    auto page = MallProductDetailViewController::create();
-                    page->setDetailDic(r.data());
-                    page->setCartDic(cart);
-                    if (auto navigation = self->navigationController()) navigation->push(page, true);
-                  });
+  mall::fetchProductBehindSpinner(*this, productId, [weak, cart = *info](const Json& detail) {
+    auto self = weak.lock();
+    if (!self) return;
+    if (auto navigation = self->navigationController()) mall::openProductPage(*navigation, detail, cart);
+  });
 }
 
 }  // namespace nvx

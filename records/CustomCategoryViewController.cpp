@@ -21,6 +21,7 @@ void CustomCategoryViewController::viewDidLoad() {
   label->setBackgroundColor(platform::ui::Color::clear());
   view()->addSubview(label);
   textView_ = ReminderTextView::create(Rect{15, 45, 290, 80}, kPlaceholder);
+  textView_->setTag(kTextTag);
   textView_->setBackgroundColor(platform::ui::Color::white());
   view()->addSubview(textView_);
   addNextButton({160, 170});

@@ -15,6 +15,8 @@ class CustomCategoryViewController : public NVXBaseViewController {
   static constexpr const char* kClassName = "CustomCategoryViewController";
   static constexpr const char* kLabel = "自定义提醒标题";
   static constexpr const char* kPlaceholder = "输入自定义提醒类别";
+  // The text view's tag (the simulator types into it with "type #4124 = ...").
+  static constexpr int kTextTag = 4124;
 
   static std::shared_ptr<CustomCategoryViewController> create();
   std::string className() const override { return kClassName; }

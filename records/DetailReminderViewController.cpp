@@ -99,6 +99,7 @@ void DetailReminderViewController::viewDidLoad() {
   view()->addSubview(tableView_);
 
   textView_ = ReminderTextView::create(Rect{10, 5, 280, 80}, kCustomPlaceholder);
+  textView_->setTag(kCustomTextTag);
   textView_->setShownText(reminderEntity_->customContent.value_or(""));
   textView_->onEndEditing = [weak] {
     if (auto screen = weak.lock()) screen->keyboardGone();

@@ -38,6 +38,8 @@ class DetailReminderViewController : public NVXBaseViewController,
   static constexpr const char* kEditedFormat = "编辑%@成功";
   static constexpr const char* kDeleteFormat = "删除%@提醒";
   static constexpr const char* kDeleteStep = "B00009_6";
+  // The own text's view (the simulator types into it with "type #4123 = ...").
+  static constexpr int kCustomTextTag = 4123;
   static constexpr double kRowHeight = 44;
   static constexpr double kTextRowHeight = 90;
 

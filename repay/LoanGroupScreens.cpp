@@ -223,7 +223,9 @@ void NewLoanViewController::sendInquiry(ReplyCallback<Json> done) {
   });
 }
 
-void NewLoanViewController::handOff(const Json&) {
+void NewLoanViewController::handOff(const Json&) { save(); }
+
+void NewLoanViewController::save() {
   LoanOperations::NewGroup group{text(groupName_), bankCode_, bankName_, text(accountName_), text(cardNo_), {}};
   if (remindDay_ > 0) group.remindDay = std::to_string(remindDay_);
   const int day = remindDay_;

@@ -80,6 +80,10 @@ class NewLoanViewController : public LoanGroupFormBase, public BankListViewContr
   const std::shared_ptr<FormField>& accountNameField() const { return accountName_; }
 
   void bankListController(BankListViewController& chooser, const platform::Json& bank) override;
+  // The save row: the checks in order, the card check, then save.
+  void checkCardNo() { theNextStep(); }
+  // Adds the group as the form holds it; its reminder once the server has it.
+  void save();
   // The list asked again; the group of the identifier becomes the repayment screen's, then pop.
   void reloadGroupsWithSelectedGroup(const std::string& groupId);
 
@@ -160,6 +164,8 @@ class LoanGroupEditViewController : public LoanGroupFormBase {
   void setGroupList(std::weak_ptr<GroupListViewController> list) { groupList_ = std::move(list); }
   const std::shared_ptr<FormField>& groupNameField() const { return groupName_; }
 
+  // The save row: the name check, the update, the reminder replaced.
+  void save() { theNextStep(); }
   // The confirmation, then deleteCommit.
   void deleteGroup();
   void deleteCommit();

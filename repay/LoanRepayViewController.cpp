@@ -169,6 +169,7 @@ std::vector<FormSection> RepayloanViewController::formSections() {
     const CheckRule* rule = tranTypeWithCode(code);
     auto help = platform::ui::Button::create(Rect{266, 0, 32, 32});
     help->setBackgroundImage(platform::ui::Image::named("help"));
+    help->setTag(kHelpTagBase + static_cast<int>(platform::json::asInt(Json(code)).value_or(0)));
     std::optional<CheckRule> shown = rule ? std::optional<CheckRule>(*rule) : std::nullopt;
     help->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [weak, shown](platform::ui::Control&) {
       auto me = weak.lock();

@@ -23,6 +23,8 @@ class RepayloanViewController : public BusinessFormViewController {
   static constexpr const char* kClassName = "RepayloanViewController";
   static constexpr int kTableTag = 111;
   static constexpr int kFieldTag = 110;
+  // A mode's fee-rule button: this plus the mode's code ("tap #201" in the simulator).
+  static constexpr int kHelpTagBase = 200;
   static constexpr const char* kAmountPlaceholder = "本期还贷金额";
   static constexpr const char* kFeePlaceholder = "0.00元";
   static constexpr const char* kNoHistory = "没有还款历史";
@@ -42,6 +44,10 @@ class RepayloanViewController : public BusinessFormViewController {
   const std::vector<CheckRule>& feeRules() const { return feeRules_; }
   void setFeeRules(std::vector<CheckRule> rules) { feeRules_ = std::move(rules); }
   const std::optional<LoanHistory>& repayHistery() const { return repayHistery_; }
+  void setRepayHistery(std::optional<LoanHistory> history) { repayHistery_ = std::move(history); }
+  // The answer of the last inquiry.
+  const std::optional<LoanInquiry>& orderIdDic() const { return orderIdDic_; }
+  void setOrderIdDic(std::optional<LoanInquiry> inquiry) { orderIdDic_ = std::move(inquiry); }
   const std::optional<LoanPayForm>& payInfo() const { return payInfo_; }
 
   // Opens the new-loan form above this screen.

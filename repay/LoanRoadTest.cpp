@@ -103,6 +103,12 @@ TEST_F(LoanRoadTest, ANewUsersLoanIsAddedRemindedRepaidByCardAndShownInTheHistor
   EXPECT_EQ(verdict->retCode, "0000");
   EXPECT_EQ(verdict->macOk, true);
   EXPECT_EQ(verdict->pinOk, true);
+  // The prepared fields in their order, then the card's.
+  auto names = lastFieldNames("commitRemitTransaction");
+  ASSERT_GE(names.size(), 10u);
+  EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 10),
+            (std::vector<std::string>{"uid", "vercode", "busid", "termid", "mobile", "userToken", "billno", "srcsid",
+                                      "itemId", "orderId"}));
   auto commits = payCommits();
   ASSERT_EQ(commits.size(), 1u);
   EXPECT_EQ(commits[0].busid, "169");

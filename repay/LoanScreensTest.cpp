@@ -43,7 +43,12 @@ TEST_F(LoanScreensTest, TheEntryPreloadsWithAnIndicatorEachAndGivesWayTwoSeconds
   addIcbcGroup("车贷");
   server->script("getGrhdGroups", Scripted::heldReply(), 1);
   auto entry = openEntry();
-  ASSERT_TRUE(awaitReply([&] { return lastRequestTo("getGrhdGroups").has_value() && calls("getFee") == 1; }));
+  ASSERT_TRUE(awaitReply([&] {
+    for (const char* method : {"getBusiDesc", "getGrhdGroups", "getBankListForPay", "getFee"}) {
+      if (!lastRequestTo(method)) return false;
+    }
+    return true;
+  }));
   EXPECT_EQ(indicators(), 4u);
   // Sent as the server's paths expect them, "//" after the base included.
   EXPECT_NE(lastRequestTo("getBusiDesc")->path.find("/iphone//getBusiDesc.json"), std::string::npos);
@@ -138,8 +143,29 @@ TEST_F(LoanScreensTest, ModesFollowTheBankFlagsAndTheFeeFollowsTheChosenMode) {
   ASSERT_TRUE(inspector().tapCellWithText("普通到账").isOk());
   EXPECT_EQ(pay->payInfo()->tranType, "1");
   EXPECT_EQ(pay->feeField()->textField()->text(), "10.00元");
-  // The help button opens the rule of its mode.
-  ASSERT_TRUE(inspector().byText("实时到账"));
+  // The help button of a mode opens that mode's rule.
+  auto helps = inspector().findAll([](const platform::ui::View& v) {
+    auto button = dynamic_cast<const platform::ui::Button*>(&v);
+    return button && button->frame().width == 32;
+  });
+  ASSERT_EQ(helps.size(), 3u);
+  ASSERT_TRUE(inspector().tapControl(*std::dynamic_pointer_cast<platform::ui::Button>(helps[2])).isOk());
+  settle();
+  ASSERT_TRUE(topAs<RepayRuleViewController>());
+  EXPECT_EQ(topAs<RepayRuleViewController>()->label()->text(), "实时到账收费标准为转账金额的1.5‰，最低3.00元/笔，最高50.00元/笔。");
+}
+
+TEST_F(LoanScreensTest, ABankWithoutTheCommonModeShowsItsTwoModesAndTheFormStillStartsAtTheCommonRule) {
+  addGroup("车贷", "09990000", "诺维萨测试银行", "6234560000000000789");
+  BankCenter::sharedCenter().setBanks(Json::array(
+      {Json{{"bankname", "诺维萨测试银行"}, {"bankcode", "09990000"}, {"batchflag", "1"}, {"commonflag", "0"}, {"paymentflag", "1"}}}));
+  auto pay = openRepay(serverGroups());
+  EXPECT_EQ(pay->modeCodes(), (std::vector<std::string>{"2", "3"}));
+  EXPECT_EQ(pay->payInfo()->tranType, "1");
+  typeInto(*pay->amountField(), "10000");
+  EXPECT_EQ(pay->feeField()->textField()->text(), "10.00元");
+  ASSERT_TRUE(inspector().tapCellWithText("次日到账").isOk());
+  EXPECT_EQ(pay->feeField()->textField()->text(), "8.00元");
 }
 
 TEST_F(LoanScreensTest, TheLimitsAreComparedInWholeFenWithTheirPrompts) {
@@ -504,13 +530,12 @@ TEST_F(LoanScreensTest, TheBankChooserReportsTheTappedBankAndABadListIsAPrompt) 
   };
   auto delegate = std::make_shared<Chosen>();
   server->script("getBankListForPay", Scripted::success(Json{{"not", "a list"}}), 1);
-  push(services->root);
   auto chooser = BankListViewController::create();
   chooser->setBusid("168");
   chooser->setDelegate(delegate);
   chooser->setSelectedBankCode("01050000");
   services->navigation->push(chooser, false);
-  awaitSpinner();
+  // The prompt is read with the clock held: it stays up for its while.
   ASSERT_TRUE(awaitReply([&] { return prompt().has_value(); }));
   EXPECT_EQ(chooser->bankListView()->numberOfRows(0), 0);
   EXPECT_FALSE(BankCenter::sharedCenter().banks());

@@ -3,7 +3,9 @@
 // the simulator drives it, the own text typed through the Inspector.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "client/ClientMain.h"
 #include "core/shell/AppServices.h"
@@ -14,6 +16,7 @@
 #include "platform/ui/Inspector.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextView.h"
+#include "records/ReminderManager.h"
 #include "sim/SimStandins.h"
 #include "sim/Simulator.h"
 
@@ -73,6 +76,38 @@ TEST_F(ReminderRoadTest, AMonthlyReminderWithOwnTextFromTheHomeBoxAlertsOnItsDay
   EXPECT_EQ(alert->title(), "信用卡还款");
   EXPECT_EQ(alert->message(), "带上还款卡");
   ASSERT_TRUE(inspector.answerAlert("知道了").isOk());
+}
+
+// The bundled script, as `scripts/demo reminders` runs it.
+TEST_F(ReminderRoadTest, TheBundledRemindersScriptKeepsAMonthlyReminderWithItsOwnCategoryAndText) {
+  std::ifstream script(platform::Sandbox::resourcesNearExecutable().parent_path() / "sim" / "scripts" / "reminders.txt");
+  ASSERT_TRUE(script);
+  std::ostringstream out;
+  Simulator simulator(out, &standins);
+  std::vector<std::string> passed;
+  std::string line;
+  while (std::getline(script, line)) {
+    const bool more = simulator.perform(line);
+    auto nav = AppServices::current().navigationController();
+    if (nav && nav->topViewController() && (passed.empty() || passed.back() != nav->topViewController()->className())) {
+      passed.push_back(nav->topViewController()->className());
+    }
+    if (!more) break;
+  }
+  ASSERT_EQ(simulator.failures(), 0) << out.str();
+  EXPECT_EQ(passed, (std::vector<std::string>{"HomeViewController", "ReminderViewController",
+                                              "DetailReminderViewController", "ReminderCategoryViewController",
+                                              "CustomCategoryViewController", "DetailReminderViewController",
+                                              "ChooseReminderTimeViewController", "DetailReminderViewController",
+                                              "ChooseReminderTimeViewController", "DetailReminderViewController",
+                                              "ReminderViewController"}))
+      << out.str();
+  EXPECT_NE(out.str().find("\"时间：每月15日 21:30\""), std::string::npos) << out.str();
+  const auto reminders = ReminderManager::reminders();
+  ASSERT_EQ(reminders.size(), 1u);
+  EXPECT_EQ(reminders[0]->category, "生日");
+  EXPECT_EQ(reminders[0]->customContent, "订蛋糕");
+  EXPECT_TRUE(reminders[0]->isRepeat && reminders[0]->isOpenReminder);
 }
 
 }  // namespace

@@ -129,6 +129,11 @@ std::string Simulator::typeInto(const std::string& arg) {
   if (!field && name.size() > 1 && name[0] == '#' &&
       std::from_chars(name.data() + 1, name.data() + name.size(), tag).ptr == name.data() + name.size()) {
     field = std::dynamic_pointer_cast<platform::ui::TextField>(inspector.byTag(tag));
+    // A multi-line text view, named by its tag.
+    if (auto view = std::dynamic_pointer_cast<platform::ui::TextView>(inspector.byTag(tag)); !field && view) {
+      auto status = inspector.type(*view, text);
+      return status ? std::string() : status.message();
+    }
   }
   if (!field) {
     // A text view (a remark, a suggestion) by the placeholder label inside it.

@@ -144,6 +144,14 @@ RECORDS = [
     ("list_bg.png", 150, 140, (255, 255, 255), (200, 200, 200)),
 ]
 
+# Loans: the entry's logo, a transfer mode's fee-rule button, the bank chooser's marks.
+LOANS = [
+    ("loan_logo.png", 25, 30, (18, 92, 160), (255, 255, 255)),
+    ("help.png", 32, 32, (30, 104, 172), (255, 255, 255)),
+    ("check.png", 22, 22, (40, 150, 90), (255, 255, 255)),
+    ("uncheck.png", 22, 22, (226, 226, 226), (255, 255, 255)),
+]
+
 
 def at_both_scales(table):
     for name, w, h, bg, band in table:
@@ -170,7 +178,7 @@ def png(width, height, bg, band):
 
 def main():
     os.makedirs(OUT, exist_ok=True)
-    for name, w, h, bg, band in PICTURES + list(at_both_scales(CONTROLS)) + list(at_both_scales(WIDGETS)) + list(at_both_scales(MALL)) + list(at_both_scales(RECORDS)):
+    for name, w, h, bg, band in PICTURES + list(at_both_scales(CONTROLS)) + list(at_both_scales(WIDGETS)) + list(at_both_scales(MALL)) + list(at_both_scales(RECORDS)) + list(at_both_scales(LOANS)):
         with open(os.path.join(OUT, name), "wb") as f:
             f.write(png(w, h, bg, band))
     return 0

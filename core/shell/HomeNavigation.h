@@ -24,6 +24,9 @@ class HomeNavigation {
   virtual std::optional<std::string> businessClassOfCode(const std::string& /*busid*/) { return std::nullopt; }
   // The title of the first catalogue box whose screen is that class; nothing when none is.
   virtual std::optional<std::string> boxTitleOfScreenClass(const std::string& /*screenClass*/) { return std::nullopt; }
+  // The screen class the table of the message centre and the mall's pages names for a business
+  // code (the empty code is a business too); nothing for a code the table lacks.
+  virtual std::optional<std::string> relationClassOfCode(const std::string& /*code*/) { return std::nullopt; }
   // The receipt's marketing item, by its fields (marketingSchedulling:): pops to the home screen,
   // then acts on aType ("1" advert page, "2" the business of note, "3" the client's store
   // page, "5" the mall theme page at aUrl; anything else nothing more).

@@ -185,4 +185,17 @@ std::string URLParamstringWithDictionary(const platform::Json& dictionary) {
   return out;
 }
 
+std::optional<platform::Json> linkParamsObject(std::string_view url) {
+  static constexpr std::string_view kParams = "params=";
+  const size_t start = url.find(kParams);
+  if (start == std::string_view::npos) return std::nullopt;
+  std::string_view escaped = url.substr(start + kParams.size());
+  if (const size_t next = escaped.find(kParams); next != std::string_view::npos) escaped = escaped.substr(0, next);
+  const auto text = originalURLString(escaped);
+  if (!text) return std::nullopt;
+  auto object = platform::json::parse(*text);
+  if (!object || !object->is_object()) return std::nullopt;
+  return object;
+}
+
 }  // namespace nvx::text

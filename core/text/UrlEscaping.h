@@ -29,6 +29,11 @@ std::optional<std::string> escapesUTF8Url(std::string_view text);
 // text is not valid UTF-8.
 std::optional<std::string> URLEncodedString(std::string_view text);
 
+// The object a page's link of the client's own scheme carries: the text after the first
+// "params=" up to the next one (if any), unescaped as originalURLString, read as a JSON object;
+// nothing when there is no "params=" or the text is no JSON object.
+std::optional<platform::Json> linkParamsObject(std::string_view url);
+
 // The query parameters of a URL: the part after the first "?", split by "&", each piece split by
 // "="; only pieces with exactly one "=" count, a later key replaces an earlier one. An object of
 // texts in the order keys first appear; empty when there is no "?".
