@@ -27,6 +27,7 @@ MainApiRequest MainApiRequest::putForm(std::string path, Identity identity) {
 MainApiRequest MainApiRequest::putForm(std::string path, Identity identity, RequestSession session) {
   return MainApiRequest("PUT", std::move(path), IdentityShape::of(identity), std::move(session));
 }
+MainApiRequest MainApiRequest::nvxQuickSafeRequest(std::string path) { return get(std::move(path), Identity::Plain); }
 MainApiRequest MainApiRequest::get(std::string path, IdentityShape shape) {
   return get(std::move(path), std::move(shape), RequestSession::capture());
 }

@@ -256,6 +256,9 @@ class MainApiRequest {
   static MainApiRequest putForm(std::string path, IdentityShape shape);
   // A DELETE form request (fields in the body; slots marked inAddress in the address).
   static MainApiRequest deleteForm(std::string path, IdentityShape shape);
+  // The quick look-up: a GET of the path with the request identity ("uid", "vercode") as its
+  // query, without the window's spinner.
+  static MainApiRequest nvxQuickSafeRequest(std::string path);
 
   // Another server than the main API (the statistics server): its base address, ending in "/".
   MainApiRequest& atBase(std::string base);

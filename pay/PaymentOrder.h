@@ -198,6 +198,9 @@ struct PaymentOrder {
 
   // The value the prepared commit carries under name (the last one given), if any.
   std::optional<std::string> commitField(std::string_view name) const;
+  // Prepares the fee inquiry the pay screen sends after the swipe, before the commit (a repayment's
+  // fee): traits.feeInquiry.
+  void setRequestSearchFeeInfo(MainApiRequest inquiry) { traits.feeInquiry = std::move(inquiry); }
 
   // Makes the pay screen, hands it this order and pushes it on from's navigation stack. Nothing
   // (logged) when the pay screen is not registered or from has left its stack meanwhile.

@@ -351,7 +351,7 @@ void CCRepayInputViewController::afterRepayDate(ReplyCallback<Json> done) {
   // The reminder names the card's bank when the lookup gives it.
   const std::string card = account_;
   auto shared = std::make_shared<ReplyCallback<Json>>(std::move(done));
-  RepayOperations::getbankByCardNo(card, [me = self(), card, shared](Reply<BankCardEntity> bank) {
+  RepayOperations::getbankByCardNoWithCardNo(card, [me = self(), card, shared](Reply<BankCardEntity> bank) {
     if (bank.isExpired()) return std::move(*shared)(Reply<Json>::expired());
     if (me->account_ != card) return std::move(*shared)(Reply<Json>::notSent({}, /*cancelled=*/true));
     std::optional<std::string> bankName;
@@ -430,7 +430,7 @@ PaymentOrder CCRepayInputViewController::paymentOrder() const {
   order.texts.passwordPlaceholder = localized("DebitCardPasswordPlace");
   order.texts.doneButtonTitle = Strings::localized("确定还款");
   order.traits.businessType = kBusinessType;
-  order.traits.feeInquiry = RepayOperations::swipeRepayFeeInquiry(account_, amount, smsPhone);
+  order.setRequestSearchFeeInfo(RepayOperations::swipeRepayFeeInquiry(account_, amount, smsPhone));
   order.traits.resultButtons = {PaymentTraits::ResultButton::popTo("继续还款", kClassName),
                                 PaymentTraits::ResultButton{"返回首页", {}}};
   // The receipt of the repaid card keeps the reminder this form prepared for it.

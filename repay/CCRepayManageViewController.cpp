@@ -35,7 +35,7 @@ void CCRepayManageViewController::viewDidLoad() {
   tableview_->setDelegate(std::weak_ptr<platform::ui::TableViewDelegate>(self));
   tableview_->setDataSource(std::weak_ptr<platform::ui::TableViewDataSource>(self));
   view()->addSubview(tableview_);
-  RepayOperations::getParameterMaxnumWithKey(RepayOperations::kDebitCardLimitKey, true, [self](Reply<MaxNum> reply) {
+  RepayOperations::getParameterMaxnumWithKey(RepayOperations::kDebitCardLimitKey, [self](Reply<MaxNum> reply) {
     if (reply.isOk()) {
       self->maxBindNum_ = reply.data().maxnum();
       if (self->tableview_) self->tableview_->reloadData();

@@ -105,6 +105,30 @@ TEST_F(CreditCardRepaymentTest, TheChecksRunInOrderAndNothingIsSentBeforeThemAll
   EXPECT_TRUE(opened_->empty());
 }
 
+TEST_F(CreditCardRepaymentTest, ARefusedCardNumberTakesTheKeyboardAgainTwoSecondsAfterItsPrompt) {
+  recordSwipes();
+  auto form = openForm();
+  fill(*form, "6225880000000002", "6225880000000002", "10");
+  settle();
+  form->nextButton()->tap();
+  EXPECT_EQ(prompt(), Strings::localized("Error_RepaymentCreditCardNumberNotNull"));
+  const auto& card = form->creditCardNumberField()->textField();
+  platform::RunLoop::main().advance(1.5);
+  EXPECT_FALSE(card->isFirstResponder());
+  platform::RunLoop::main().advance(1);
+  EXPECT_TRUE(card->isFirstResponder());
+  // Corrected, the form goes on; a refusal after the card check leaves the keyboard closed.
+  form->creditCardNumberField()->clear();
+  card->setText("");
+  type(*form->creditCardNumberField(), kSwipeCredit);
+  type(*form->reputCreditCardNumberField(), "6225880000000019");
+  EXPECT_EQ(next(*form), Strings::localized("Error_ConfirmRepaymentCreditCard"));
+  platform::RunLoop::main().advance(3);
+  EXPECT_FALSE(card->isFirstResponder());
+  EXPECT_FALSE(form->reputCreditCardNumberField()->textField()->isFirstResponder());
+  EXPECT_EQ(calls("getbankByCardNo"), 0u);
+}
+
 TEST_F(CreditCardRepaymentTest, OnlyACreditCardIsRepaidAndAFailedLookupRefusesToo) {
   recordSwipes();
   ASSERT_NO_FATAL_FAILURE(startBox());
@@ -263,9 +287,13 @@ TEST_F(CreditCardRepaymentRoadTest, ARepaymentIsPaidAfterItsFeeIsConfirmedAndIts
   EXPECT_EQ(commits[0].amountFen, 100000);
   ASSERT_TRUE(commits[0].srcsid);
   EXPECT_EQ(repayState().inquiries.count(*commits[0].srcsid), 1u);
-  // The card is now among the saved cards.
+  // The card is now among the saved cards the form's "History" lists.
   ASSERT_EQ(repayState().savedCards[kLoginName].size(), 1u);
   EXPECT_EQ(repayState().savedCards[kLoginName][0].value("cardNo", ""), kSwipeCredit);
+  auto saved = push(ChooseCreditCardViewController::create());
+  ASSERT_TRUE(pump([&] { return !saved->creditCardInfos().empty(); }, 10));
+  EXPECT_EQ(saved->creditCardInfos()[0]->cardNo, kSwipeCredit);
+  EXPECT_TRUE(inspector().byText("6225 8800 0000 0001"));
 }
 
 TEST_F(CreditCardRepaymentRoadTest, ACommitLostAfterTheServerTookItShowsOnlyTheTimeOutPageOnce) {

@@ -114,12 +114,26 @@ void CreditCardRepaymentViewController::toSetSendSMSNotification() {
   placeNextButton();
 }
 
+bool CreditCardRepaymentViewController::isCardNumberLegal() const {
+  const std::string card = creditCardNumber();
+  return isRepayCardLength(card) && StringsTool::isLegalCardNumber(card);
+}
+
+void CreditCardRepaymentViewController::theNextStep() {
+  if (isInquiryRunning() || isCardNumberLegal()) return BusinessFormViewController::theNextStep();
+  closeKeyboards();
+  std::weak_ptr<CreditCardRepaymentViewController> weak =
+      std::static_pointer_cast<CreditCardRepaymentViewController>(shared_from_this());
+  // The user corrects the number where it was typed.
+  showPrompt(localized("Error_RepaymentCreditCardNumberNotNull"), [weak] {
+    auto me = weak.lock();
+    if (me && me->card_) me->card_->textField()->becomeFirstResponder();
+  });
+}
+
 std::vector<FormCheck> CreditCardRepaymentViewController::formChecks() const {
   std::vector<FormCheck> checks;
-  checks.push_back({localized("Error_RepaymentCreditCardNumberNotNull"), [this] {
-                      const std::string card = creditCardNumber();
-                      return isRepayCardLength(card) && StringsTool::isLegalCardNumber(card);
-                    }});
+  checks.push_back({localized("Error_RepaymentCreditCardNumberNotNull"), [this] { return isCardNumberLegal(); }});
   if (!isFromCreditCardList_) {
     checks.push_back({localized("Error_ConfirmRepaymentCreditCardNotNull"),
                       [this] { return isRepayCardLength(StringsTool::clearCardNumber(cardAgain_->value())); }});
@@ -138,7 +152,7 @@ std::vector<FormCheck> CreditCardRepaymentViewController::formChecks() const {
 void CreditCardRepaymentViewController::sendInquiry(ReplyCallback<Json> done) {
   auto self = std::static_pointer_cast<CreditCardRepaymentViewController>(shared_from_this());
   auto shared = std::make_shared<ReplyCallback<Json>>(std::move(done));
-  RepayOperations::getbankByCardNo(creditCardNumber(), [self, shared](Reply<BankCardEntity> bank) {
+  RepayOperations::getbankByCardNoWithCardNo(creditCardNumber(), [self, shared](Reply<BankCardEntity> bank) {
     if (bank.isExpired()) return std::move(*shared)(Reply<Json>::expired());
     // Only a credit card is repaid; a lookup that gives nothing refuses as well.
     if (!bank.isOk() || !bank.data().isCreditCard()) {
@@ -193,7 +207,7 @@ PaymentOrder CreditCardRepaymentViewController::paymentOrder(const std::optional
   order.texts.passwordPlaceholder = localized("DebitCardPasswordPlace");
   order.texts.doneButtonTitle = Strings::localized("确定还款");
   order.traits.businessType = kBusinessType;
-  order.traits.feeInquiry = RepayOperations::swipeRepayFeeInquiry(card, amount, smsPhone);
+  order.setRequestSearchFeeInfo(RepayOperations::swipeRepayFeeInquiry(card, amount, smsPhone));
   order.traits.resultButtons = {PaymentTraits::ResultButton::popTo("继续还款", kRepaymentFormClass),
                                 PaymentTraits::ResultButton{"返回首页", {}}};
   // The reminder the repayment form prepared is kept for the card that was repaid.

@@ -49,6 +49,10 @@ class CreditCardRepaymentViewController : public BusinessFormViewController,
   // The card number without spaces.
   std::string creditCardNumber() const;
 
+  // Next: a card number that fails its check is prompted and, 2 s later, the card field takes the
+  // keyboard again; otherwise the form's road (checks, issuer, gate, repay date, hand-off).
+  void theNextStep() override;
+
   // The payment order of the swipe screen, with the repay date when there is one.
   PaymentOrder paymentOrder(const std::optional<std::string>& repaydate) const;
 
@@ -67,6 +71,8 @@ class CreditCardRepaymentViewController : public BusinessFormViewController,
   void fieldEnded(FormField& field) override;
 
  private:
+  // Length 10 to 32 and the check digit.
+  bool isCardNumberLegal() const;
   bool isCardField(const platform::ui::TextField& field) const;
   void showCard(FormField& field, const std::string& digits);
   void placeNextButton();

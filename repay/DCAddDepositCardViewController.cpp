@@ -1,6 +1,5 @@
 #include "repay/DCAddDepositCardViewController.h"
 
-#include "app/ui/AsynImageView.h"
 #include "app/ui/BankLogoUtil.h"
 #include "app/ui/NVXSafeKeyboardView.h"
 #include "core/text/StringsTool.h"
@@ -35,19 +34,67 @@ std::shared_ptr<platform::ui::Label> label(Rect frame, std::string text, double 
 
 bool isSigningCardLength(const std::string& text) { return text::isCardNumValid(StringsTool::clearCardNumber(text)); }
 
-// The card-bin lookup of a signing form: the card must be of the type (a failed lookup counts as
-// another type); then the agreement. Both refuse with their prompt; the card's bank comes back.
-void checkCardThenAgreement(const std::string& cardNo, const char* type, std::string typePrompt, bool agreed,
-                            ReplyCallback<Json> done) {
-  auto shared = std::make_shared<ReplyCallback<Json>>(std::move(done));
-  RepayOperations::getbankByCardNo(cardNo, [type, typePrompt = std::move(typePrompt), agreed,
-                                            shared](Reply<BankCardEntity> bank) {
-    ReplyCallback<Json> finish = std::move(*shared);
-    if (bank.isExpired()) return std::move(finish)(Reply<Json>::expired());
-    if (!bank.isOk() || bank.data().cardType() != type) return std::move(finish)(Reply<Json>::refused({}, typePrompt));
-    if (!agreed) return std::move(finish)(Reply<Json>::refused({}, Strings::localized(NoCardAgreementFooter::kMustAgree)));
-    std::move(finish)(Reply<Json>::ok(Json::object({{"bankCode", bank.data().bankCode()}, {"bankName", bank.data().bankName()}})));
+// The checks that need no server, in order: the first that fails is prompted.
+bool passesChecks(NVXViewController& form, const std::vector<FormCheck>& checks) {
+  for (const FormCheck& check : checks) {
+    if (check.passes && !check.passes()) {
+      form.showPrompt(check.prompt);
+      return false;
+    }
+  }
+  return true;
+}
+
+// A signing form's checks: its own in order, then the card-bin look-up behind the spinner (the card
+// must be of the type; a failed look-up counts as another type), then the agreement. Each refusal
+// prompts; answer runs once, when the form is still there. One look-up at a time: a second Next
+// meanwhile goes no further.
+void validateSigningForm(NVXViewController& form, const std::vector<FormCheck>& checks, const std::string& cardNo,
+                         const char* type, std::string typePrompt, std::function<bool()> agreed,
+                         const std::shared_ptr<bool>& running, std::function<void(bool)> answer) {
+  if (*running || !passesChecks(form, checks)) return answer(false);
+  *running = true;
+  std::weak_ptr<NVXViewController> weak = std::static_pointer_cast<NVXViewController>(form.shared_from_this());
+  RepayOperations::getbankByCardNoWithCardNo(cardNo, [weak, type, typePrompt = std::move(typePrompt),
+                                                      agreed = std::move(agreed), running,
+                                                      answer = std::move(answer)](Reply<BankCardEntity> bank) {
+    *running = false;
+    auto me = weak.lock();
+    if (!me) return;
+    // An expired login: the request layer takes over.
+    if (bank.isExpired()) return answer(false);
+    if (!bank.isOk() || bank.data().cardType() != type) {
+      me->showPrompt(typePrompt);
+      return answer(false);
+    }
+    if (!agreed()) {
+      me->showPrompt(Strings::localized(NoCardAgreement::kMustAgree));
+      return answer(false);
+    }
+    answer(true);
   });
+}
+
+// A signing form's Next: the keyboards close, and the form goes on once it is valid.
+template <class Form, class GoOn>
+void nextWhenValid(Form& form, GoOn goOn) {
+  form.closeKeyboards();
+  std::weak_ptr<Form> weak = std::static_pointer_cast<Form>(form.shared_from_this());
+  form.validInputInfos([weak, goOn](bool valid) {
+    auto me = weak.lock();
+    if (me && valid) goOn(*me);
+  });
+}
+
+std::shared_ptr<platform::ui::Button> agreementLink(platform::ui::Rect frame, platform::ui::ViewController& host,
+                                                    std::function<void()> action) {
+  auto link = platform::ui::Button::create(frame);
+  link->setTitle(Strings::localized(NoCardAgreement::kLink));
+  link->setTitleFont(platform::ui::Font::system(14));
+  link->setTitleColor(kTipBlue);
+  link->addTarget(&host, platform::ui::ControlEvent::TouchUpInside,
+                  [action = std::move(action)](platform::ui::Control&) { action(); });
+  return link;
 }
 
 // Card numbers are typed on the client's own digit keypad (digits only, at most 32).
@@ -60,39 +107,6 @@ void pushFrom(platform::ui::ViewController& from, std::shared_ptr<platform::ui::
 }
 
 }  // namespace
-
-// --- the agreement box -------------------------------------------------------------------------------
-
-NoCardAgreementFooter::NoCardAgreementFooter(NVXViewController& host, double height,
-                                             const std::shared_ptr<platform::ui::Button>& next,
-                                             platform::ui::Point nextCenter) {
-  view_ = platform::ui::View::create(Rect{0, 0, 320, height});
-  agreeBtn_ = platform::ui::Button::create(Rect{10, 10, 20, 20});
-  agreeBtn_->setImage(platform::ui::Image::named("check-on.png"));
-  auto agreed = agreed_;
-  std::weak_ptr<platform::ui::Button> box = agreeBtn_;
-  agreeBtn_->addTarget(&host, platform::ui::ControlEvent::TouchUpInside, [agreed, box](platform::ui::Control&) {
-    *agreed = !*agreed;
-    if (auto b = box.lock()) b->setImage(platform::ui::Image::named(*agreed ? "check-on.png" : "check-off.png"));
-  });
-  view_->addSubview(agreeBtn_);
-  view_->addSubview(label(Rect{35, 10, 30, 20}, Strings::localized("同意"), 14));
-  auto link = platform::ui::Button::create(Rect{65, 10, 200, 20});
-  link->setTitle(Strings::localized(kLink));
-  link->setTitleFont(platform::ui::Font::system(14));
-  link->setTitleColor(kTipBlue);
-  std::weak_ptr<platform::ui::ViewController> weakHost =
-      std::static_pointer_cast<platform::ui::ViewController>(host.shared_from_this());
-  link->addTarget(&host, platform::ui::ControlEvent::TouchUpInside, [weakHost](platform::ui::Control&) {
-    if (auto h = weakHost.lock()) pushFrom(*h, NCCRepayProtocolViewController::create());
-  });
-  view_->addSubview(link);
-  if (next) {
-    next->removeFromSuperview();
-    next->setCenter(nextCenter);
-    view_->addSubview(next);
-  }
-}
 
 // --- the debit card's bank chooser ------------------------------------------------------------------------
 
@@ -117,19 +131,53 @@ std::shared_ptr<DCAddDepositCardViewController> DCAddDepositCardViewController::
 
 void DCAddDepositCardViewController::viewDidLoad() {
   BusinessFormViewController::viewDidLoad();
-  bankName_ = makeChoiceField(kSigningFieldFrame);
+  buildTextFields();
+  buildAgreementFooterView();
+  reloadForm();
+}
+
+void DCAddDepositCardViewController::buildTextFields() {
+  // The bank's name follows its logo.
+  bankName_ = makeChoiceField(Rect{141, 8, 164, 30});
   bankName_->textField()->setPlaceholder(Strings::localized("选择储蓄卡银行"));
+  bankImageView_ = AsynImageView::create(Rect{111, 9, 26, 26});
+  bankImageView_->setCanBeRefreshed(true);
   account_ = makeTextField(kSigningFieldFrame, Strings::localized("输入还款储蓄卡号"), FormField::Kind::Digits);
   keypads_.push_back(cardKeypad(*account_));
   accountName_ = makeTextField(kSigningFieldFrame, Strings::localized("输入真实姓名"));
   accountName_->textField()->setKeyboardType(platform::ui::KeyboardType::Default);
   identityCard_ = makeTextField(kSigningFieldFrame, Strings::localized("输入您的身份证号"));
   phone_ = makePhoneField(Rect{111, 8, 204, 30}, Strings::localized("输入银行预留手机号码"), false);
-  bankImageView_ = platform::ui::ImageView::create(std::nullopt);
-  bankImageView_->setFrame(Rect{0, 0, 30, 30});
-  agreement_.emplace(*this, 200, nextButton(), platform::ui::Point{160, 60});
-  reloadForm();
 }
+
+void DCAddDepositCardViewController::buildAgreementFooterView() {
+  agreementFooterView_ = platform::ui::View::create(Rect{0, 0, 320, 200});
+  std::weak_ptr<DCAddDepositCardViewController> weak =
+      std::static_pointer_cast<DCAddDepositCardViewController>(shared_from_this());
+  agreeBtn_ = platform::ui::Button::create(Rect{10, 10, 20, 20});
+  agreeBtn_->setImage(platform::ui::Image::named("check-off.png"));
+  agreeBtn_->setImage(platform::ui::Image::named("check-on.png"), platform::ui::ControlState::Selected);
+  agreeBtn_->setSelected(true);
+  agreeBtn_->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [weak](platform::ui::Control&) {
+    if (auto me = weak.lock()) me->onAgreementChange();
+  });
+  agreementFooterView_->addSubview(agreeBtn_);
+  agreementFooterView_->addSubview(label(Rect{35, 10, 30, 20}, Strings::localized("同意"), 14));
+  agreementFooterView_->addSubview(agreementLink(Rect{65, 10, 200, 20}, *this, [weak] {
+    if (auto me = weak.lock()) me->onPushAgreementView();
+  }));
+  if (auto next = nextButton()) {
+    next->removeFromSuperview();
+    next->setCenter({160, 60});
+    agreementFooterView_->addSubview(next);
+  }
+}
+
+void DCAddDepositCardViewController::onAgreementChange() {
+  if (agreeBtn_) agreeBtn_->setSelected(!agreeBtn_->isSelected());
+}
+
+void DCAddDepositCardViewController::onPushAgreementView() { pushFrom(*this, NCCRepayProtocolViewController::create()); }
 
 std::vector<FormSection> DCAddDepositCardViewController::formSections() {
   if (!bankName_) return {};
@@ -151,11 +199,16 @@ std::vector<FormSection> DCAddDepositCardViewController::formSections() {
   holder.rows.push_back({.label = Strings::localized("持卡人姓名"), .field = accountName_});
   holder.rows.push_back({.label = Strings::localized("身份证号码"), .field = identityCard_});
   holder.rows.push_back({.label = Strings::localized("手机号码"), .field = phone_});
-  if (agreement_) {
-    holder.footer = agreement_->view();
-    holder.footerHeight = 200;
-  }
+  holder.footer = agreementFooterView_;
+  holder.footerHeight = 200;
   return {card, holder};
+}
+
+std::shared_ptr<platform::ui::TableViewCell> DCAddDepositCardViewController::cellForRow(platform::ui::TableView& table,
+                                                                                        platform::ui::IndexPath path) {
+  auto cell = BusinessFormViewController::cellForRow(table, path);
+  if (path.section == 0 && path.row == 0 && bankImageView_) cell->contentView()->addSubview(bankImageView_);
+  return cell;
 }
 
 std::vector<FormCheck> DCAddDepositCardViewController::formChecks() const {
@@ -167,16 +220,31 @@ std::vector<FormCheck> DCAddDepositCardViewController::formChecks() const {
           {Strings::localized("请输入在银行预留的手机号码"), [this] { return StringsTool::isPhoneNumber(phone_->value()); }}};
 }
 
-void DCAddDepositCardViewController::sendInquiry(ReplyCallback<Json> done) {
-  checkCardThenAgreement(StringsTool::clearCardNumber(account_->value()), "0001", Strings::localized("请输入正确的储蓄卡卡号"),
-                         agreement_ && agreement_->agreed(), std::move(done));
+void DCAddDepositCardViewController::validInputInfos(std::function<void(bool)> answer) {
+  std::weak_ptr<platform::ui::Button> box = agreeBtn_;
+  validateSigningForm(*this, formChecks(), StringsTool::clearCardNumber(account_->value()), "0001",
+                      Strings::localized("请输入正确的储蓄卡卡号"),
+                      [box] {
+                        auto b = box.lock();
+                        return b && b->isSelected();
+                      },
+                      validating_, std::move(answer));
+}
+
+void DCAddDepositCardViewController::theNextStep() {
+  nextWhenValid(*this, [](DCAddDepositCardViewController& me) { me.handOff(Json()); });
 }
 
 void DCAddDepositCardViewController::cbvcd(ChooseBankViewController*, const std::shared_ptr<BankInfos>& bankInfo) {
   if (!bankInfo) return;
   bankInfo_ = *bankInfo;
   bankName_->choose(bankInfo->bankName().value_or(""), bankInfo->bankCode().value_or(""));
-  if (auto logo = BankLogoUtil::getImageName(bankInfo->bankName())) bankImageView_->setImage(platform::ui::Image::named(*logo));
+  // The picture the application carries for the bank's name; else the bank's own logo, loaded.
+  auto logo = BankLogoUtil::getImageName(bankInfo->bankName());
+  auto picture = logo ? platform::ui::Image::named(*logo) : std::optional<platform::ui::Image>();
+  bankImageView_->cancel();
+  bankImageView_->setImage(picture);
+  if (!picture) bankImageView_->setImageUrl(bankInfo->bankImage().value_or(""));
   reloadForm();
 }
 
@@ -236,44 +304,96 @@ void CCRepayAddCardViewController::viewDidLoad() {
   bankName_->textField()->setPlaceholder(Strings::localized("请选择银行名称"));
   cardNo_ = makeTextField(kSigningFieldFrame, Strings::localized("输入卡号"), FormField::Kind::Digits);
   reCardNo_ = makeTextField(kSigningFieldFrame, Strings::localized("确认卡号"), FormField::Kind::Digits);
+  cardNo_->editOffset = 70;
+  reCardNo_->editOffset = 90;
   keypads_.push_back(cardKeypad(*cardNo_));
   keypads_.push_back(cardKeypad(*reCardNo_));
-  // The debit card the credit card is bound to.
-  debitCardView_ = platform::ui::View::create(Rect{0, 0, 320, 80});
-  const platform::ui::Color grey = platform::ui::Color::rgb255(102, 102, 102);
-  debitCardView_->addSubview(label(Rect{10, 5, 100, 20}, Strings::localized("还款储蓄卡"), 16, grey));
-  auto logo = AsynImageView::create(Rect{25, 34, 50, 50});
-  if (!dcBankIconUrl_.empty()) logo->setImageUrl(dcBankIconUrl_);
-  debitCardView_->addSubview(logo);
-  debitCardView_->addSubview(label(Rect{90, 35, 120, 20}, signParams_.oebkname, 16, kDebitCardGrey));
-  debitCardView_->addSubview(label(Rect{90, 55, 150, 20}, text::cardNum64format(signParams_.pan).value_or(""), 12, kDebitCardGrey));
-  debitCardView_->addSubview(label(Rect{230, 35, 80, 20}, signParams_.custname, 16, kDebitCardGrey));
-  agreement_.emplace(*this, 150, nextButton(), platform::ui::Point{160, 90});
+  bankImageView_ = AsynImageView::create(Rect{25, 4, 50, 50});
+  if (!dcBankIconUrl_.empty()) bankImageView_->setImageUrl(dcBankIconUrl_);
+  footer_ = agreementFooter();
   reloadForm();
+}
+
+std::shared_ptr<platform::ui::View> CCRepayAddCardViewController::agreementFooter() {
+  auto footer = platform::ui::View::create(Rect{0, 0, 320, 150});
+  std::weak_ptr<CCRepayAddCardViewController> weak =
+      std::static_pointer_cast<CCRepayAddCardViewController>(shared_from_this());
+  auto agree = platform::ui::Button::create(Rect{20, 30, 70, 21});
+  agree->setImage(platform::ui::Image::named("check-off.png"));
+  agree->setTitle(Strings::localized("同意"));
+  agree->setTitleFont(platform::ui::Font::system(14));
+  agree->setTitleColor(platform::ui::Color::black());
+  agree->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [weak](platform::ui::Control&) {
+    if (auto me = weak.lock()) me->agreeNVXArgeement();
+  });
+  footer->addSubview(agree);
+  // The "on" mark lies over the button's "off" box; the user agrees at start.
+  agreementImageView_ = platform::ui::ImageView::create(platform::ui::Image::named("check-on.png"));
+  agreementImageView_->setFrame(Rect{20, 30, 21, 21});
+  agreementImageView_->setUserInteractionEnabled(false);
+  footer->addSubview(agreementImageView_);
+  footer->addSubview(agreementLink(Rect{90, 30, 200, 21}, *this, [weak] {
+    if (auto me = weak.lock()) me->goToBusinessIntroduction();
+  }));
+  if (auto next = nextButton()) {
+    next->removeFromSuperview();
+    next->setCenter({160, 90});
+    footer->addSubview(next);
+  }
+  return footer;
+}
+
+void CCRepayAddCardViewController::agreeNVXArgeement() {
+  if (agreementImageView_) agreementImageView_->setHidden(!agreementImageView_->isHidden());
+}
+
+void CCRepayAddCardViewController::goToBusinessIntroduction() {
+  pushFrom(*this, NCCRepayProtocolViewController::create());
 }
 
 std::vector<FormSection> CCRepayAddCardViewController::formSections() {
   if (!bankName_) return {};
   std::weak_ptr<CCRepayAddCardViewController> weak =
       std::static_pointer_cast<CCRepayAddCardViewController>(shared_from_this());
-  FormSection debit{.headerHeight = 80, .headerView = debitCardView_, .footerHeight = 20};
-  FormSection credit{.header = Strings::localized("添加信用卡"), .headerHeight = 30};
+  const platform::ui::Color grey = platform::ui::Color::rgb255(102, 102, 102);
+  auto debitHeader = platform::ui::View::create(Rect{0, 0, 320, 30});
+  debitHeader->addSubview(label(Rect{10, 5, 100, 20}, Strings::localized("还款储蓄卡"), 16, grey));
+  // The debit card's row: drawn by cellForRow.
+  FormSection debit{.headerHeight = 30, .headerView = debitHeader, .rows = {FormRow{}}, .footerHeight = 20};
+  auto creditHeader = platform::ui::View::create(Rect{0, 0, 320, 30});
+  creditHeader->addSubview(label(Rect{10, 0, 100, 20}, Strings::localized("添加信用卡"), 16, grey));
+  FormSection credit{.headerHeight = 30, .headerView = creditHeader};
   // Only the bank row opens the chooser.
   credit.rows.push_back({.label = localized("银行名称"), .field = bankName_, .onSelect = [weak] {
                            auto me = weak.lock();
                            if (!me) return;
                            auto chooser = ChooseBankViewController::create();
+                           chooser->setTitle(Strings::localized(kBankChooserTitle));
                            chooser->setBusId("18I");
                            chooser->setDelegate(std::weak_ptr<ChooseBankViewControllerDelegate>(me));
                            pushFrom(*me, chooser);
                          }});
   credit.rows.push_back({.label = Strings::localized("信用卡卡号"), .field = cardNo_});
   credit.rows.push_back({.label = Strings::localized("信用卡卡号"), .field = reCardNo_});
-  if (agreement_) {
-    credit.footer = agreement_->view();
-    credit.footerHeight = 150;
-  }
+  credit.footer = footer_;
+  credit.footerHeight = 150;
   return {debit, credit};
+}
+
+std::shared_ptr<platform::ui::TableViewCell> CCRepayAddCardViewController::cellForRow(platform::ui::TableView& table,
+                                                                                      platform::ui::IndexPath path) {
+  auto cell = BusinessFormViewController::cellForRow(table, path);
+  if (path.section != 0) return cell;
+  auto content = cell->contentView();
+  if (bankImageView_) content->addSubview(bankImageView_);
+  content->addSubview(label(Rect{90, 5, 120, 20}, signParams_.oebkname, 16, kDebitCardGrey));
+  content->addSubview(label(Rect{90, 27, 150, 20}, text::cardNum64format(signParams_.pan).value_or(""), 12, kDebitCardGrey));
+  content->addSubview(label(Rect{230, 15, 80, 20}, signParams_.custname, 16, kDebitCardGrey));
+  return cell;
+}
+
+std::optional<double> CCRepayAddCardViewController::heightForRow(platform::ui::TableView&, platform::ui::IndexPath) {
+  return 50.0;
 }
 
 std::vector<FormCheck> CCRepayAddCardViewController::formChecks() const {
@@ -285,10 +405,19 @@ std::vector<FormCheck> CCRepayAddCardViewController::formChecks() const {
            }}};
 }
 
-void CCRepayAddCardViewController::sendInquiry(ReplyCallback<Json> done) {
-  checkCardThenAgreement(StringsTool::clearCardNumber(cardNo_->value()), "0002",
-                         localized("Error_RepaymentCreditCardNumberNotNull"), agreement_ && agreement_->agreed(),
-                         std::move(done));
+void CCRepayAddCardViewController::validInputInfos(std::function<void(bool)> answer) {
+  std::weak_ptr<platform::ui::ImageView> mark = agreementImageView_;
+  validateSigningForm(*this, formChecks(), StringsTool::clearCardNumber(cardNo_->value()), "0002",
+                      localized("Error_RepaymentCreditCardNumberNotNull"),
+                      [mark] {
+                        auto m = mark.lock();
+                        return m && !m->isHidden();
+                      },
+                      validating_, std::move(answer));
+}
+
+void CCRepayAddCardViewController::nextStep() {
+  nextWhenValid(*this, [](CCRepayAddCardViewController& me) { me.handOff(Json()); });
 }
 
 void CCRepayAddCardViewController::cbvcd(ChooseBankViewController*, const std::shared_ptr<BankInfos>& bankInfo) {

@@ -16,38 +16,27 @@
 // M50001).
 #pragma once
 #include <memory>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/ui/AsynImageView.h"
 #include "app/ui/BusinessFormViewController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "repay/CCRepayDateEntity.h"
+#include "repay/InputValidator.h"
 #include "repay/SigningParams.h"
 #include "transfer/BankInfos.h"
 #include "transfer/ChooseBankViewController.h"
 
 namespace nvx {
 
-// The agreement box under a card form: "同意" with its check box (on at start) and the link that
-// opens the agreement page.
-class NoCardAgreementFooter {
- public:
+// The agreement link under both card forms: "《诺维萨无卡还款协议》", opening the agreement page.
+struct NoCardAgreement {
   static constexpr const char* kLink = "《诺维萨无卡还款协议》";
   static constexpr const char* kMustAgree = "您必须同意无卡还款协议！";
-
-  // The footer of the given height, with the form's Next button centred at nextCenter in it.
-  NoCardAgreementFooter(NVXViewController& host, double height, const std::shared_ptr<platform::ui::Button>& next,
-                        platform::ui::Point nextCenter);
-  const std::shared_ptr<platform::ui::View>& view() const { return view_; }
-  bool agreed() const { return *agreed_; }
-  const std::shared_ptr<platform::ui::Button>& agreeBtn() const { return agreeBtn_; }
-
- private:
-  std::shared_ptr<platform::ui::View> view_;
-  std::shared_ptr<platform::ui::Button> agreeBtn_;
-  std::shared_ptr<bool> agreed_ = std::make_shared<bool>(true);
 };
 
 class DCChooseBankViewController : public ChooseBankViewController {
@@ -60,7 +49,9 @@ class DCChooseBankViewController : public ChooseBankViewController {
   void viewDidLoad() override;
 };
 
-class DCAddDepositCardViewController : public BusinessFormViewController, public ChooseBankViewControllerDelegate {
+class DCAddDepositCardViewController : public BusinessFormViewController,
+                                       public ChooseBankViewControllerDelegate,
+                                       public InputValidator {
  public:
   static constexpr const char* kClassName = "DCAddDepositCardViewController";
   static constexpr const char* kTitle = "添加还款储蓄卡";
@@ -75,22 +66,39 @@ class DCAddDepositCardViewController : public BusinessFormViewController, public
   const std::optional<BankInfos>& bankInfo() const { return bankInfo_; }
   const SigningParams& signParams() const { return signParams_; }
   const std::shared_ptr<FormField>& bankNameTf() const { return bankName_; }
+  // The chosen bank's logo: the picture the application carries for it, else the bank's own.
+  const std::shared_ptr<AsynImageView>& bankImageView() const { return bankImageView_; }
   const std::shared_ptr<FormField>& accountTf() const { return account_; }
   const std::shared_ptr<FormField>& accountNameTf() const { return accountName_; }
   const std::shared_ptr<FormField>& identityCardTf() const { return identityCard_; }
   const std::shared_ptr<FormField>& phoneTf() const { return phone_; }
-  const std::optional<NoCardAgreementFooter>& agreement() const { return agreement_; }
+  const std::shared_ptr<platform::ui::Button>& agreeBtn() const { return agreeBtn_; }
+  bool isAgreed() const { return agreeBtn_ && agreeBtn_->isSelected(); }
+  // The agreement box, the link and the Next button under the holder's rows.
+  const std::shared_ptr<platform::ui::View>& agreementFooterView() const { return agreementFooterView_; }
+
+  // Next: the fields close, the checks, then the road's next screen with the signing data.
+  void theNextStep() override;
+  // The check box.
+  void onAgreementChange();
+  // The agreement link.
+  void onPushAgreementView();
+  // The checks in order (bank, card, name, identity number, bank phone), the card-bin look-up
+  // (a debit card, "0001"), the agreement last.
+  void validInputInfos(std::function<void(bool)> answer) override;
 
   void cbvcd(ChooseBankViewController* chooser, const std::shared_ptr<BankInfos>& bankInfo) override;
-  // The checks that need no server, in their order (the card's type and the agreement follow).
+  // The checks that need no server, in their order.
   std::vector<FormCheck> formChecks() const override;
+  // The bank row carries the chosen bank's logo before its name.
+  std::shared_ptr<platform::ui::TableViewCell> cellForRow(platform::ui::TableView& table,
+                                                          platform::ui::IndexPath path) override;
 
  protected:
   std::string formTitle() const override { return kTitle; }
   std::vector<FormSection> formSections() override;
   bool needsReaderGate() const override { return false; }
-  // The card-bin lookup, then the agreement.
-  void sendInquiry(ReplyCallback<platform::Json> done) override;
+  // The road's next screen, once the form is valid.
   void handOff(const platform::Json& inquiry) override;
   // The signing data of this road.
   virtual SigningParams signingParams() const;
@@ -100,13 +108,18 @@ class DCAddDepositCardViewController : public BusinessFormViewController, public
   SigningParams signParams_;
 
  private:
+  void buildTextFields();
+  void buildAgreementFooterView();
+
   std::shared_ptr<FormField> bankName_;
   std::shared_ptr<FormField> account_;
   std::shared_ptr<FormField> accountName_;
   std::shared_ptr<FormField> identityCard_;
   std::shared_ptr<FormField> phone_;
-  std::shared_ptr<platform::ui::ImageView> bankImageView_;
-  std::optional<NoCardAgreementFooter> agreement_;
+  std::shared_ptr<AsynImageView> bankImageView_;
+  std::shared_ptr<platform::ui::Button> agreeBtn_;
+  std::shared_ptr<platform::ui::View> agreementFooterView_;
+  std::shared_ptr<bool> validating_ = std::make_shared<bool>(false);
   std::vector<std::shared_ptr<platform::ui::View>> keypads_;
 };
 
@@ -121,10 +134,15 @@ class DCAddDepositCardViewController1 : public DCAddDepositCardViewController {
   SigningParams signingParams() const override;
 };
 
-class CCRepayAddCardViewController : public BusinessFormViewController, public ChooseBankViewControllerDelegate {
+class CCRepayAddCardViewController : public BusinessFormViewController,
+                                     public ChooseBankViewControllerDelegate,
+                                     public InputValidator {
  public:
   static constexpr const char* kClassName = "CCRepayAddCardViewController";
   static constexpr const char* kTitle = "添加信用卡";
+  // The credit card's bank chooser (the banks of 18I): the issuer of the card to be repaid, not
+  // a transfer's receiving bank.
+  static constexpr const char* kBankChooserTitle = "选择信用卡银行";
 
   static std::shared_ptr<CCRepayAddCardViewController> create();
   std::string className() const override { return kClassName; }
@@ -137,16 +155,33 @@ class CCRepayAddCardViewController : public BusinessFormViewController, public C
   const std::shared_ptr<FormField>& bankName() const { return bankName_; }
   const std::shared_ptr<FormField>& cardNo() const { return cardNo_; }
   const std::shared_ptr<FormField>& reCardNo() const { return reCardNo_; }
-  const std::optional<NoCardAgreementFooter>& agreement() const { return agreement_; }
+  const std::shared_ptr<AsynImageView>& bankImageView() const { return bankImageView_; }
+  // The "on" mark over the agreement button: shown while the user agrees (at start).
+  const std::shared_ptr<platform::ui::ImageView>& agreementImageView() const { return agreementImageView_; }
+  bool isAgreed() const { return agreementImageView_ && !agreementImageView_->isHidden(); }
+
+  // Next: the fields close, validInputInfos, the credit card into the signing data, gotoAuth.
+  void nextStep();
+  void theNextStep() override { nextStep(); }
+  // The agreement button: shows or hides its "on" mark.
+  void agreeNVXArgeement();
+  // The agreement link.
+  void goToBusinessIntroduction();
+  // The checks in order (bank, number, number again, both equal), the card-bin look-up (a credit
+  // card, "0002"), the agreement last.
+  void validInputInfos(std::function<void(bool)> answer) override;
 
   void cbvcd(ChooseBankViewController* chooser, const std::shared_ptr<BankInfos>& bankInfo) override;
   std::vector<FormCheck> formChecks() const override;
+  // The debit card's row at the top.
+  std::shared_ptr<platform::ui::TableViewCell> cellForRow(platform::ui::TableView& table,
+                                                          platform::ui::IndexPath path) override;
+  std::optional<double> heightForRow(platform::ui::TableView& table, platform::ui::IndexPath path) override;
 
  protected:
   std::string formTitle() const override { return kTitle; }
   std::vector<FormSection> formSections() override;
   bool needsReaderGate() const override { return false; }
-  void sendInquiry(ReplyCallback<platform::Json> done) override;
   void handOff(const platform::Json& inquiry) override;
   // Opens the verification screen of this road with the signing data.
   virtual void gotoAuth();
@@ -154,12 +189,16 @@ class CCRepayAddCardViewController : public BusinessFormViewController, public C
   SigningParams signParams_;
 
  private:
+  std::shared_ptr<platform::ui::View> agreementFooter();
+
   std::string dcBankIconUrl_;
   std::shared_ptr<FormField> bankName_;
   std::shared_ptr<FormField> cardNo_;
   std::shared_ptr<FormField> reCardNo_;
-  std::shared_ptr<platform::ui::View> debitCardView_;
-  std::optional<NoCardAgreementFooter> agreement_;
+  std::shared_ptr<AsynImageView> bankImageView_;
+  std::shared_ptr<platform::ui::ImageView> agreementImageView_;
+  std::shared_ptr<platform::ui::View> footer_;
+  std::shared_ptr<bool> validating_ = std::make_shared<bool>(false);
   std::vector<std::shared_ptr<platform::ui::View>> keypads_;
 };
 

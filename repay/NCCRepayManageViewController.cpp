@@ -90,7 +90,7 @@ void NCCRepayManageViewController::viewWillAppear(bool animated) {
   ptView_->setHidden(false);
   getNCCRepay();
   auto self = std::static_pointer_cast<NCCRepayManageViewController>(shared_from_this());
-  RepayOperations::getParameterMaxnumWithKey(RepayOperations::kDebitCardLimitKey, false, [self](Reply<MaxNum> reply) {
+  RepayOperations::getParameterMaxnumWithKeyNotUi(RepayOperations::kDebitCardLimitKey, [self](Reply<MaxNum> reply) {
     if (reply.isOk()) {
       self->maxDebitCardNum_ = reply.data().maxnum();
       self->setCardNum();

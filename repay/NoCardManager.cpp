@@ -44,7 +44,7 @@ void NoCardManager::queryBindCardInfosWithRownum(const std::string& rownum) {
         self->custname_ = reply.data().custname;
         self->hasCard_ = !self->bindCards_.empty();
         self->dcInfo_ = self->hasCard_ ? std::optional<InquiryItemEntity>(self->bindCards_.front()) : std::nullopt;
-        RepayOperations::getParameterMaxnumWithKey(RepayOperations::kDebitCardLimitKey, true, [self](Reply<MaxNum> limit) {
+        RepayOperations::getParameterMaxnumWithKey(RepayOperations::kDebitCardLimitKey, [self](Reply<MaxNum> limit) {
           if (limit.isOk()) {
             self->maxBindNum_ = limit.data().maxnum();
           } else {

@@ -3,6 +3,7 @@
 // credit-card management, the bound-card manager of the pay screen, and road B end to end.
 #include <gtest/gtest.h>
 
+#include "app/ui/BankLogoUtil.h"
 #include "app/ui/DownloadServerConfig.h"
 #include "platform/foundation/Strings.h"
 #include "repay/CCRepayManageViewController.h"
@@ -21,7 +22,7 @@ using platform::Strings;
 using Scripted = standin::MainApiStandin::Scripted;
 using standin::RepayState;
 
-const std::string kSignDebit(standin::fixture::kCardPan);
+const std::string kSignDebit(RepayState::kSigningDebitPan);
 const std::string kSignCredit(RepayState::kCreditCardPan);
 
 SigningParams signingHolder() {
@@ -137,7 +138,9 @@ TEST_F(NoCardSigningTest, AStateOtherThanPassedIsToldAndLeavesTheUserAnExitWitho
       {"still being verified", Json::object({{"regstat", "2"}}), RepaySafeAuthViewController::kStillVerifying},
       {"failed", Json::object({{"regstat", "0"}}), RepaySafeAuthViewController::kNotPassed},
       {"refused", Json::object({{"regstat", "9"}}), RepaySafeAuthViewController::kNotPassed},
-      {"no state", Json::object({{"sytm", "20261212"}}), RepaySafeAuthViewController::kNotPassed},
+      {"no state", Json::object({{"sytm", "20261212"}}), "Error_Data"},
+      {"a state of no meaning", Json::object({{"regstat", "7"}}), "Error_Data"},
+      {"a state that is no text", Json::object({{"regstat", Json::object()}}), "Error_Data"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -199,7 +202,7 @@ TEST_F(NoCardSigningTest, TheDebitCardFormChecksInOrderWithTheCardTypeAndTheAgre
       {"a credit card as the debit card", true, kSignCredit, "张三", "11010519491231002x", "13800000000", true,
        "请输入正确的储蓄卡卡号"},
       {"the agreement off", true, kSignDebit, "张三", "11010519491231002x", "13800000000", false,
-       NoCardAgreementFooter::kMustAgree},
+       NoCardAgreement::kMustAgree},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -209,8 +212,8 @@ TEST_F(NoCardSigningTest, TheDebitCardFormChecksInOrderWithTheCardTypeAndTheAgre
     type(*form->accountNameTf(), c.name_);
     type(*form->identityCardTf(), c.id);
     type(*form->phoneTf(), c.phone);
-    EXPECT_TRUE(form->agreement()->agreed());
-    if (!c.agree) form->agreement()->agreeBtn()->tap();
+    EXPECT_TRUE(form->isAgreed());
+    if (!c.agree) form->agreeBtn()->tap();
     EXPECT_EQ(next(*form), Strings::localized(c.prompt.c_str()));
     EXPECT_EQ(top(), form);
     services->navigation->popToRoot(false);
@@ -225,6 +228,7 @@ TEST_F(NoCardSigningTest, TheCreditCardFormAsksTheBankFirstAndComparesTheNumbers
     bool bank;
     std::string card, again;
     std::string prompt;  // empty: goes on to the verification
+    bool agree = true;
   } cases[] = {
       {"no bank before any number", false, "", "", "请选择银行"},
       {"no number", true, "", "", "请输入信用卡号"},
@@ -232,6 +236,7 @@ TEST_F(NoCardSigningTest, TheCreditCardFormAsksTheBankFirstAndComparesTheNumbers
       {"numbers that differ", true, kSignCredit, "4367420000000009", "两次卡号输入不一致"},
       {"a debit card", true, kSignDebit, kSignDebit, "Error_RepaymentCreditCardNumberNotNull"},
       {"equal but for spaces", true, kSignCredit, "6225 8800 0000 0001", ""},
+      {"the agreement off, after every other check", true, kSignCredit, kSignCredit, NoCardAgreement::kMustAgree, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -242,6 +247,18 @@ TEST_F(NoCardSigningTest, TheCreditCardFormAsksTheBankFirstAndComparesTheNumbers
     params.curcode = "156";
     form->setSignParams(params);
     push(form);
+    settle();
+    // On at start; the link shows the agreement and changes nothing.
+    EXPECT_TRUE(form->isAgreed());
+    ASSERT_TRUE(inspector().tap(Strings::localized(NoCardAgreement::kLink)).isOk());
+    settle();
+    EXPECT_TRUE(topAs<NCCRepayProtocolViewController>());
+    services->navigation->pop(false);
+    settle();
+    EXPECT_TRUE(form->isAgreed());
+    if (!c.agree) {
+      ASSERT_TRUE(inspector().tap(Strings::localized("同意")).isOk());
+    }
     if (c.bank) chooseBank(*form, "招商银行", "03080000");
     type(*form->cardNo(), c.card);
     // Spaces reach the field only as pasted text.
@@ -261,6 +278,62 @@ TEST_F(NoCardSigningTest, TheCreditCardFormAsksTheBankFirstAndComparesTheNumbers
     services->navigation->popToRoot(false);
     settle();
   }
+}
+
+TEST_F(NoCardSigningTest, EachCardFormsBankRowOpensItsOwnChooserAndTheDebitCardShowsItsBanksLogo) {
+  auto debit = push(DCAddDepositCardViewController1::create());
+  settle();
+  // Only the bank row opens the chooser.
+  ASSERT_TRUE(inspector().tapCell(0, 1).isOk());
+  settle();
+  EXPECT_EQ(top(), debit);
+  ASSERT_TRUE(inspector().tapCell(0, 0).isOk());
+  settle();
+  auto debitBanks = topAs<DCChooseBankViewController>();
+  ASSERT_TRUE(debitBanks);
+  EXPECT_EQ(debitBanks->title(), "签约付款借记卡");
+  EXPECT_EQ(debitBanks->busId(), "M50001");
+  services->navigation->pop(false);
+  settle();
+  // The chosen bank's logo stands in its row, before the name: the picture the application
+  // carries for the bank, else the bank's own logo from the list.
+  EXPECT_FALSE(debit->bankImageView()->image());
+  EXPECT_TRUE(debit->bankImageView()->window());
+  for (const auto& [name, code] : {std::pair{"中国工商银行", "01020000"}, std::pair{"诺维萨测试银行", "09990000"}}) {
+    SCOPED_TRACE(name);
+    const std::string url = std::string("https://127.0.0.1/images/bank/") + code + ".png";
+    auto bank = std::make_shared<BankInfos>();
+    bank->setBankName(name);
+    bank->setBankCode(code);
+    bank->setBankImage(url);
+    debit->cbvcd(nullptr, bank);
+    settle();
+    EXPECT_TRUE(debit->bankImageView()->window());
+    EXPECT_LT(debit->bankImageView()->frame().x, debit->bankNameTf()->textField()->frame().x);
+    auto logo = BankLogoUtil::getImageName(name);
+    if (auto picture = logo ? platform::ui::Image::named(*logo) : std::nullopt) {
+      ASSERT_TRUE(debit->bankImageView()->image());
+      EXPECT_EQ(debit->bankImageView()->image()->name, picture->name);
+    } else {
+      EXPECT_EQ(debit->bankImageView()->urlString(), url);
+    }
+  }
+
+  // The credit card's chooser lists the banks of 18I under a title of its own, not a transfer's
+  // "收款银行".
+  auto credit = CCRepayAddCardViewController::create();
+  credit->setSignParams(signingHolder());
+  push(credit);
+  settle();
+  ASSERT_TRUE(inspector().tapCell(0, 0).isOk());
+  settle();
+  EXPECT_EQ(top(), credit);
+  ASSERT_TRUE(inspector().tapCell(1, 0).isOk());
+  settle();
+  auto creditBanks = std::dynamic_pointer_cast<ChooseBankViewController>(top());
+  ASSERT_TRUE(creditBanks);
+  EXPECT_EQ(creditBanks->title(), Strings::localized(CCRepayAddCardViewController::kBankChooserTitle));
+  EXPECT_EQ(creditBanks->busId(), "18I");
 }
 
 // --- the management screens ----------------------------------------------------------------------------
@@ -292,7 +365,7 @@ TEST_F(NoCardSigningTest, TheSignedCardListShowsEachStateAndOnlyAPassedCardOpens
     settle();
     EXPECT_TRUE(cards->noCardImage()->isHidden());
     EXPECT_FALSE(cards->addBackground()->isHidden());
-    EXPECT_TRUE(inspector().byText("6222 02 **** 0123"));
+    EXPECT_TRUE(inspector().byText("6222 02 **** 0128"));
     if (c.shown) {
       EXPECT_TRUE(inspector().byText(c.shown));
     }

@@ -86,8 +86,8 @@ void RepayOperations::deleteSavedCard(const std::string& cardId, ReplyCallback<D
 
 // --- card numbers -------------------------------------------------------------------------------------
 
-void RepayOperations::getbankByCardNo(const std::string& cardNo, ReplyCallback<BankCardEntity> done) {
-  MainApiRequest::get("getbankByCardNo/" + StringsTool::encodeURL(cardNo), Identity::Plain)
+void RepayOperations::getbankByCardNoWithCardNo(const std::string& cardNo, ReplyCallback<BankCardEntity> done) {
+  MainApiRequest::nvxQuickSafeRequest("getbankByCardNo/" + StringsTool::encodeURL(cardNo))
       .spinner()
       .call<BankCardEntity>(readCardBank, std::move(done));
 }
@@ -99,7 +99,7 @@ std::optional<BankCardEntity> RepayOperations::readCardBank(const ServerReply& r
 }
 
 MainApiRequest RepayOperations::repayDateRequest(const std::string& cardNo) {
-  auto request = MainApiRequest::get("/getBankInfo/" + StringsTool::encodeURL(cardNo), Identity::Plain);
+  auto request = MainApiRequest::nvxQuickSafeRequest("/getBankInfo/" + StringsTool::encodeURL(cardNo));
   request.spinner();
   return request;
 }
@@ -119,12 +119,24 @@ std::optional<CCRepayDateEntity> RepayOperations::readRepayDate(const ServerRepl
   return CCRepayDateEntity();
 }
 
-void RepayOperations::getParameterMaxnumWithKey(const std::string& key, bool spinner, ReplyCallback<MaxNum> done) {
+namespace {
+
+void getMaxnum(const std::string& key, bool spinner, ReplyCallback<MaxNum> done) {
   MainApiRequest::get("getParameter", Identity::Plain)
       .query("key", StringsTool::encodeURL(key))
       .query("dictCode", "0002")
       .spinner(spinner)
-      .call<MaxNum>(readMaxNum, std::move(done));
+      .call<MaxNum>(RepayOperations::readMaxNum, std::move(done));
+}
+
+}  // namespace
+
+void RepayOperations::getParameterMaxnumWithKey(const std::string& key, ReplyCallback<MaxNum> done) {
+  getMaxnum(key, true, std::move(done));
+}
+
+void RepayOperations::getParameterMaxnumWithKeyNotUi(const std::string& key, ReplyCallback<MaxNum> done) {
+  getMaxnum(key, false, std::move(done));
 }
 
 std::optional<MaxNum> RepayOperations::readMaxNum(const ServerReply& reply) {
@@ -258,7 +270,20 @@ std::optional<SigningEntity> RepayOperations::readSigning(const ServerReply& rep
 
 std::optional<InquiryEntity> RepayOperations::readInquiry(const ServerReply& reply) {
   const Json* data = reply.data();
-  return data ? InquiryEntity::initWithJson(*data) : std::nullopt;
+  if (!data || !data->is_object()) return std::nullopt;
+  // A list that is no list, or a pair whose fields are no texts, is not read as "no signed card"
+  // (which would invite the user to sign again, or pay from an empty card): the reply cannot be
+  // judged. Elements that are no pair at all are skipped.
+  if (const Json* info = platform::json::member(*data, "info"); info && !info->is_null()) {
+    if (!info->is_array()) return std::nullopt;
+    for (const auto& element : *info) {
+      if (!element.is_object()) continue;
+      for (const auto& [key, value] : element.items()) {
+        if (!value.is_string() && !value.is_number() && !value.is_null()) return std::nullopt;
+      }
+    }
+  }
+  return InquiryEntity::initWithJson(*data);
 }
 
 std::optional<repayEntity> RepayOperations::readRelieving(const ServerReply& reply) {

@@ -51,7 +51,7 @@ class RepayOperations {
   // --- card numbers ---
   // The bank and type of a card number ("0001" debit, "0002" credit); a reply without an object
   // is an error.
-  static void getbankByCardNo(const std::string& cardNo, ReplyCallback<BankCardEntity> done);
+  static void getbankByCardNoWithCardNo(const std::string& cardNo, ReplyCallback<BankCardEntity> done);
   static std::optional<BankCardEntity> readCardBank(const ServerReply& reply);
   // The repay date; a "0000" whose data is no object gives an entity without a date.
   static MainApiRequest repayDateRequest(const std::string& cardNo);
@@ -61,8 +61,10 @@ class RepayOperations {
                                               ReplyCallback<CCRepayDateEntity> done);
   static std::optional<CCRepayDateEntity> readRepayDate(const ServerReply& reply);
   // A numeric limit ("getParameter" key, dictionary "0002"); a "maxnum" that is no whole number
-  // of at least 0 is an error.
-  static void getParameterMaxnumWithKey(const std::string& key, bool spinner, ReplyCallback<MaxNum> done);
+  // of at least 0 is an error. With the window's spinner, or without it (a screen with a loading
+  // cover of its own).
+  static void getParameterMaxnumWithKey(const std::string& key, ReplyCallback<MaxNum> done);
+  static void getParameterMaxnumWithKeyNotUi(const std::string& key, ReplyCallback<MaxNum> done);
   static std::optional<MaxNum> readMaxNum(const ServerReply& reply);
 
   // --- card-swipe repayment: prepared for the swipe screen ---

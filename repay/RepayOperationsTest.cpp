@@ -238,7 +238,7 @@ TEST_F(RepayOperationsTest, RepliesThatCannotBeReadAreErrorsOrCarryNoDate) {
   for (const Json& data : {Json("0002"), Json::array({Json::object({{"cardType", "0002"}})}), Json(nullptr)}) {
     SCOPED_TRACE(data.dump());
     server->script("getbankByCardNo", MainApiStandin::Scripted::success(data), 1);
-    auto reply = await<BankCardEntity>([](auto done) { RepayOperations::getbankByCardNo("6225880000000001", std::move(done)); });
+    auto reply = await<BankCardEntity>([](auto done) { RepayOperations::getbankByCardNoWithCardNo("6225880000000001", std::move(done)); });
     EXPECT_FALSE(reply.isOk());
     EXPECT_FALSE(reply.text().empty());
   }
@@ -265,21 +265,56 @@ TEST_F(RepayOperationsTest, RepliesThatCannotBeReadAreErrorsOrCarryNoDate) {
     if (!l.maxnum.is_null()) data["maxnum"] = l.maxnum;
     server->script("getParameter", MainApiStandin::Scripted::success(data), 1);
     auto reply = await<MaxNum>([](auto done) {
-      RepayOperations::getParameterMaxnumWithKey(RepayOperations::kDebitCardLimitKey, false, std::move(done));
+      RepayOperations::getParameterMaxnumWithKeyNotUi(RepayOperations::kDebitCardLimitKey, std::move(done));
     });
     EXPECT_EQ(reply.isOk(), l.expected.has_value());
     if (reply.isOk() && l.expected) {
       EXPECT_EQ(reply.data().maxnum(), *l.expected);
     }
   }
-  // The signed pairs: an "info" of the wrong kind is an empty list, never a failure.
-  server->script("queryTrans", MainApiStandin::Scripted::success(Json::object({{"info", Json::object()}})), 1);
-  auto pairs = await<InquiryEntity>([](auto done) {
-    RepayOperations::inquiryQueryTrans(CCRepaySignQueueParams::paramsWithInPan("6225880000000001", std::nullopt), false,
-                                       std::move(done));
-  });
-  ASSERT_TRUE(pairs.isOk());
-  EXPECT_TRUE(pairs.data().info.empty());
+  // The signed pairs: no "info" is no pair and elements that are no pair are skipped; an "info"
+  // that is no list, or a pair whose fields are no texts, cannot be judged and is prompted.
+  const Json pair = Json::object({{"ocardNo", "6222021234567890128"}, {"icardNo", 6225880000000001LL}, {"status", "1"}});
+  struct InfoCase {
+    const char* name;
+    Json data;
+    std::optional<size_t> pairs;  // nothing: not read
+  } infos[] = {
+      {"no info", Json::object({{"custname", "张三"}}), 0},
+      {"a null info", Json::object({{"info", nullptr}}), 0},
+      {"elements that are no pair", Json::object({{"info", Json::array({"x", 7, pair, Json::array()})}}), 1},
+      {"an info that is an object", Json::object({{"info", Json::object()}}), std::nullopt},
+      {"an info that is a text", Json::object({{"info", "[]"}}), std::nullopt},
+      {"a card number that is an object", Json::object({{"info", Json::array({pair, Json::object({{"ocardNo", Json::object()}})})}}),
+       std::nullopt},
+      {"a state that is a list", Json::object({{"info", Json::array({Json::object({{"status", Json::array({"1"})}})})}}),
+       std::nullopt},
+      {"a data that is a list", Json::array({pair}), std::nullopt},
+  };
+  for (const auto& c : infos) {
+    SCOPED_TRACE(c.name);
+    server->script("queryTrans", MainApiStandin::Scripted::success(c.data), 1);
+    auto pairs = await<InquiryEntity>([](auto done) {
+      RepayOperations::inquiryQueryTrans(CCRepaySignQueueParams::paramsWithInPan("6225880000000001", std::nullopt),
+                                         false, std::move(done));
+    });
+    ASSERT_EQ(pairs.isOk(), c.pairs.has_value());
+    if (c.pairs) {
+      EXPECT_EQ(pairs.data().info.size(), *c.pairs);
+    } else {
+      EXPECT_TRUE(pairs.shouldPrompt());
+      EXPECT_FALSE(pairs.text().empty());
+    }
+  }
+}
+
+// The stand-in's cards are numbers a bank could issue: the forms refuse any other before they
+// ask the server, so a test card failing the check digit would test nothing past the form.
+TEST(RepayStandinCardsTest, EveryCardTheRepaymentStandInKnowsPassesTheCheckDigit) {
+  for (std::string_view card : {RepayState::kCreditCardPan, RepayState::kOtherCreditCardPan,
+                                RepayState::kSigningDebitPan, standin::kSimulatedAgreementCard}) {
+    EXPECT_TRUE(StringsTool::isLegalCardNumber(std::string(card))) << card;
+  }
 }
 
 }  // namespace

@@ -101,8 +101,11 @@ void RepaySafeAuthViewController::realnameAuthQueryTrans() {
     if (!reply.isOk()) return self->ended(reply.shouldPrompt() ? reply.text() : std::string());
     const std::string& state = reply.data().regstat;
     if (state == "1") return self->signingCommitTransaction();
-    // Not passed (yet): nothing is signed, and the user is told why and may leave.
-    self->ended(Strings::localized(state == "2" ? kStillVerifying : kNotPassed));
+    // Not passed (yet), or a state that cannot be judged: nothing is signed, and the user is told
+    // why and may leave.
+    if (state == "2") return self->ended(Strings::localized(kStillVerifying));
+    if (state == "0" || state == "9") return self->ended(Strings::localized(kNotPassed));
+    self->ended(Strings::localized("Error_Data"));
   });
 }
 

@@ -609,8 +609,10 @@ TEST_F(SimulatorTest, TheBundledRepayScriptRepaysByCardAndWithoutACardAndKeepsTh
   // The last screen is the receipt of the card repaid without a card.
   const std::string last = log.substr(log.rfind("> show"));
   EXPECT_NE(last.find("信用卡还款成功"), std::string::npos) << log;
-  EXPECT_NE(last.find("6259000000000008"), std::string::npos) << log;
-  EXPECT_EQ(log.find("6222021234567890123"), std::string::npos) << "the debit card shows masked";
+  EXPECT_NE(last.find(std::string(standin::kSimulatedAgreementCard)), std::string::npos) << log;
+  for (std::string_view debit : {standin::fixture::kCardPan, standin::RepayState::kSigningDebitPan}) {
+    EXPECT_EQ(log.find(std::string(debit)), std::string::npos) << "the debit cards show masked";
+  }
   EXPECT_EQ(log.find("\"123456\""), std::string::npos) << "the PIN and the pay password never show";
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/foundation/UserDefaults.h"
+#include "platform/testing/Settle.h"
 #include "standin/mainapi/HomeRoutes.h"
 #include "wallet/NVXMenuViewController.h"
 #include "wallet/testing/WalletScreenFixture.h"
@@ -32,6 +33,8 @@ class WalletMenuTest : public testing::WalletScreenFixture {
       settle(0);
       return calls("getTotalMsg") > 0 && !server->verdicts().empty() && server->verdicts().back().method == "getTotalMsg";
     }));
+    // The server has answered; the reply may still be on its way to the client.
+    EXPECT_TRUE(platform::testing::settleIo());
     settle(0.5);
     return menu;
   }
@@ -75,6 +78,7 @@ TEST_F(WalletMenuTest, TheBadgeShowsOnlyAPositiveCountAndAFailureLeavesItAsItWas
     settle(0);
     return calls("getTotalMsg") == 2;
   }));
+  EXPECT_TRUE(platform::testing::settleIo());
   settle(0.5);
   EXPECT_FALSE(row->messageNum()->isHidden());
   EXPECT_EQ(row->badgeText(), "3");

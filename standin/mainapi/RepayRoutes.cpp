@@ -272,7 +272,10 @@ RepayState::RepayState() {
   bins["622588"] = {"03080000", "招商银行", "0002"};
   bins["436742"] = {"01050000", "中国建设银行", "0002"};
   bins["623456"] = {"09990000", "诺维萨测试银行", "0000"};
-  holders[std::string(fixture::kCardPan)] = {std::string(kHolderName), std::string(kHolderId), std::string(kHolderPhone)};
+  // The same holder owns the reader's test card and the signing debit card.
+  for (std::string_view pan : {fixture::kCardPan, kSigningDebitPan}) {
+    holders[std::string(pan)] = {std::string(kHolderName), std::string(kHolderId), std::string(kHolderPhone)};
+  }
 }
 
 bool RepayState::setPairStatus(const std::string& loginName, const std::string& pan, const std::string& inpan,
@@ -362,7 +365,7 @@ void stockSimulatedRepayments(MainApiStandin& server) {
   auto& state = server.feature<RepayState>();
   state.swipeFeeFen = 150;
   state.bins["625900"] = {"03080000", "招商银行", "0002"};
-  const std::string debit(fixture::kCardPan);
+  const std::string debit(RepayState::kSigningDebitPan);
   state.realname[debit] = "1";
   state.pairs[std::string(fixture::kLoginName)].push_back(
       {debit, std::string(kSimulatedAgreementCard), std::string(RepayState::kHolderName), "1"});

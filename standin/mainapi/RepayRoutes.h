@@ -32,6 +32,9 @@ struct RepayState {
   static constexpr std::string_view kHolderName = "张三";
   static constexpr std::string_view kHolderId = "11010519491231002X";
   static constexpr std::string_view kHolderPhone = "13800000000";
+  // The holder's debit card that is signed for repayment without a card (typed, never swiped): a
+  // number a real bank issues, check digit included.
+  static constexpr std::string_view kSigningDebitPan = "6222021234567890128";
 
   struct Bin {
     std::string bankCode;
@@ -96,9 +99,9 @@ struct RepayState {
 void addRepayRoutes(MainApiStandin& server);
 
 // What the simulator's test user starts with: a repayment fee of 1.50 for a swipe, and the credit
-// card kSimulatedAgreementCard signed and verified for repayment without a card from the test
-// debit card.
-inline constexpr std::string_view kSimulatedAgreementCard = "6259000000000008";
+// card kSimulatedAgreementCard signed and verified for repayment without a card from the holder's
+// signing debit card.
+inline constexpr std::string_view kSimulatedAgreementCard = "6259000000000005";
 void stockSimulatedRepayments(MainApiStandin& server);
 
 }  // namespace standin
