@@ -13,6 +13,7 @@
 #include "home/MessageDetailViewController.h"
 #include "home/MoreViewController.h"
 #include "mall/MallBusinessJump.h"
+#include "mall/MallHomeListViewController.h"
 #include "mall/MallOperations.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
@@ -258,24 +259,15 @@ void MessageCenterView::goBuiness(const std::string& code) {
 // --- the mall product ---
 
 Json MessageCenterView::setCartEntity(const HomeListEntity& entry, const Json& detail) {
-  Json cart = Json::object();
-  auto put = [&cart](const char* key, const Json& value) {
-    if (!value.is_null()) cart[key] = value;
-  };
-  put("id", entry.pid);
-  put("beginTime", entry.beginTime);
-  put("endTime", entry.endTime);
-  put("imgUrl", entry.imgUrl);
-  put("idType", entry.idType);
-  put("pageContent", entry.pageContent);
-  put("status", entry.status);
+  Json cart = MallHomeListViewController::setCartEntity(entry);
   if (entry.pageContent.is_null()) {
     cart.erase("id");
   } else {
     cart["id"] = entry.pageContent;
   }
   for (const char* key : {"salePrice", "costPrice", "title", "saleCount"}) {
-    if (detail.is_object()) put(key, platform::json::valueOrNull(detail, key));
+    const Json value = platform::json::valueOrNull(detail, key);
+    if (!value.is_null()) cart[key] = value;
   }
   return cart;
 }

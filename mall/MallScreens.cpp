@@ -15,6 +15,9 @@
 #include "mall/MallPayModeViewController.h"
 #include "mall/MallThemeViewController.h"
 #include "mall/NeedSmsViewController.h"
+#include "mall/ThemeViewController.h"
+#include "mall/VornAreaViewController.h"
+#include "mall/WeekCouponViewController.h"
 
 namespace nvx::mall {
 
@@ -47,6 +50,9 @@ void registerScreens() {
   add<MallOrdersViewController>();
   add<MallOrdersDisplayViewController>();
   add<MallGoodListsViewController>();
+  add<WeekCouponViewController>();
+  add<VornAreaViewController>();
+  add<ThemeViewController>();
 }
 
 }  // namespace nvx::mall

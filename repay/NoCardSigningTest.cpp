@@ -81,6 +81,12 @@ class NoCardSigningTest : public testing::RepayTestFixture {
     awaitReply([&] { return !form.isInquiryRunning() && (prompt() || top() != before); });
     return prompt();
   }
+  bool spinnerShown() const {
+    for (const auto& hud : platform::ui::Hud::on(*services->mainWindow)) {
+      if (hud->mode() == platform::ui::Hud::Mode::Spinner) return true;
+    }
+    return false;
+  }
   void chooseBank(ChooseBankViewControllerDelegate& form, const char* name, const char* code) {
     auto bank = std::make_shared<BankInfos>();
     bank->setBankName(name);
@@ -250,7 +256,9 @@ TEST_F(NoCardSigningTest, TheCreditCardFormAsksTheBankFirstAndComparesTheNumbers
     settle();
     // On at start; the link shows the agreement and changes nothing.
     EXPECT_TRUE(form->isAgreed());
-    ASSERT_TRUE(inspector().tap(Strings::localized(NoCardAgreement::kLink)).isOk());
+    ASSERT_TRUE(awaitReply([&] { return !spinnerShown(); }));
+    auto link = inspector().tap(Strings::localized(NoCardAgreement::kLink));
+    ASSERT_TRUE(link.isOk()) << link.message();
     settle();
     EXPECT_TRUE(topAs<NCCRepayProtocolViewController>());
     services->navigation->pop(false);
@@ -266,9 +274,11 @@ TEST_F(NoCardSigningTest, TheCreditCardFormAsksTheBankFirstAndComparesTheNumbers
     if (!c.again.empty()) form->reCardNo()->setValue(c.again);
     const auto shown = next(*form);
     if (c.prompt.empty()) {
-      EXPECT_EQ(shown, std::nullopt);
+      // On to the verification (whose own requests may already be prompting).
       auto auth = topAs<CCRepaySafeAuthViewController>();
       ASSERT_TRUE(auth);
+      // The verification's requests end (and their spinner goes) before the next case.
+      ASSERT_TRUE(awaitReply([&] { return auth->nextButton()->isEnabled(); }));
       EXPECT_EQ(auth->signParams().inpan, kSignCredit);
       EXPECT_EQ(auth->signParams().iebkname, "招商银行");
       EXPECT_EQ(auth->signParams().iebkcode, "03080000");
@@ -293,6 +303,8 @@ TEST_F(NoCardSigningTest, EachCardFormsBankRowOpensItsOwnChooserAndTheDebitCardS
   ASSERT_TRUE(debitBanks);
   EXPECT_EQ(debitBanks->title(), "签约付款借记卡");
   EXPECT_EQ(debitBanks->busId(), "M50001");
+  // The chooser's list has come (its spinner is gone) before it is left.
+  ASSERT_TRUE(awaitReply([&] { return !spinnerShown(); }));
   services->navigation->pop(false);
   settle();
   // The chosen bank's logo stands in its row, before the name: the picture the application
@@ -325,6 +337,7 @@ TEST_F(NoCardSigningTest, EachCardFormsBankRowOpensItsOwnChooserAndTheDebitCardS
   credit->setSignParams(signingHolder());
   push(credit);
   settle();
+  ASSERT_TRUE(awaitReply([&] { return !spinnerShown(); }));
   ASSERT_TRUE(inspector().tapCell(0, 0).isOk());
   settle();
   EXPECT_EQ(top(), credit);

@@ -150,8 +150,13 @@ std::optional<std::string> addressOf(const View& view, const platform::ui::Inspe
     if (view.tag() != 0) return "tap #" + std::to_string(view.tag());
     return std::nullopt;
   }
-  if (dynamic_cast<const platform::ui::TableViewCell*>(&view)) {
+  if (auto cell = dynamic_cast<const platform::ui::TableViewCell*>(&view)) {
     if (auto text = firstTextIn(view)) return "tap " + *text;
+    // A row of pictures only: its number in the one list on the screen.
+    auto path = cell->indexPath();
+    if (path && path->section == 0 && inspector.byKind("TableView").size() == 1) {
+      return "tap row " + std::to_string(path->row + 1);
+    }
     return std::nullopt;
   }
   if (auto web = dynamic_cast<const platform::ui::WebView*>(&view)) {

@@ -132,17 +132,20 @@ void SimStandins::stockMall() {
   reader["payModes"] = Json::array({0, 1});
   reader["skuAttrs"] = Json::parse(R"([{"id": "3", "name": "接口", "values": [{"id": "31", "name": "音频"}, {"id": "32", "name": "蓝牙"}]}])");
   mall_->setProducts({shirt, reader});
-  mall_->editCatalogue([](standin::MallCatalogue& c) {
+  const std::string readerId(standin::MallStandin::kReaderProductId);
+  mall_->editCatalogue([&readerId](standin::MallCatalogue& c) {
     c.subjects = {Json::object({{"id", "7"}, {"type", "1"}, {"title", "T恤特惠"}, {"image", ""}})};
     c.skus["7"] = {{{"11", "21"}, 30, 5}, {{"12", "21"}, 31, 20}, {{"12", "22"}, 32, 20}};
     for (int64_t sku : {30, 31, 32}) c.skuPrices[sku] = 990;
     c.payRules["7"].payModes = {0, 1};
-    const std::string readerId(standin::MallStandin::kReaderProductId);
     c.skus[readerId] = {{{"31"}, 41, 50}, {{"32"}, 42, 50}};
     c.skuPrices[41] = 9900;
     c.skuPrices[42] = 9900;
     c.payRules[readerId].payModes = {0, 1};
   });
+  // The weekly specials and the member zone: fifteen entries each (a subject, an offer still to
+  // come, the shirt and the reader, the outlet map, a notes page).
+  standin::stockMallArea(*mall_, {"7", readerId}, mall_->baseUrl() + "/pages/notes.html");
   standin::MainApiStandin* main = mainApi_.get();
   mall_->editOrders([main](standin::MallOrders& orders) {
     orders.sessionOk = [main](const std::string& mobile, const std::string& token) {

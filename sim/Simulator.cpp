@@ -1,5 +1,7 @@
 #include "sim/Simulator.h"
 
+#include "platform/ui/TableView.h"
+
 #include <charconv>
 #include <cmath>
 #include <istream>
@@ -329,19 +331,41 @@ bool Simulator::perform(const std::string& raw) {
     const bool byTag = verb == "tap" && arg.size() > 1 && arg[0] == '#' &&
                        std::from_chars(arg.data() + 1, arg.data() + arg.size(), tag).ptr == arg.data() + arg.size();
     constexpr std::string_view kImage = "image:";
+    // "tap row <n>": the n-th row (from 1) of the one table on the screen, for lists of pictures.
+    constexpr std::string_view kRow = "row ";
+    int row = 0;
+    const bool byRow = verb == "tap" && arg.starts_with(kRow) &&
+                       std::from_chars(arg.data() + kRow.size(), arg.data() + arg.size(), row).ptr ==
+                           arg.data() + arg.size() &&
+                       row >= 1;
     if (byTag) {
       status = inspector.tapTag(tag);
+    } else if (byRow) {
+      auto tables = inspector.byKind("TableView");
+      auto table = tables.size() == 1 ? std::dynamic_pointer_cast<platform::ui::TableView>(tables.front()) : nullptr;
+      if (!table) {
+        status = platform::Status::error(std::to_string(tables.size()) + " lists on the screen");
+      } else if (row > table->numberOfRows(0)) {
+        status = platform::Status::error("the list has " + std::to_string(table->numberOfRows(0)) + " rows");
+      } else {
+        // A user scrolls the row into view first.
+        table->scrollToRow(platform::ui::IndexPath{0, row - 1}, platform::ui::TableViewScrollPosition::Middle, false);
+        loop.runUntilIdle();
+        status = inspector.tapCell(*table, platform::ui::IndexPath{0, row - 1});
+      }
     } else if (verb == "tap" && arg.starts_with(kImage)) {
       status = inspector.tapImage(arg.substr(kImage.size()));
     } else if (verb == "tap") {
       status = inspector.tap(arg);
       // No button of that title: a row of a table that shows the text.
       if (!status && status.message().starts_with("no button")) {
-        if (auto row = inspector.tapCellWithText(arg); row || !row.message().starts_with("no cell")) {
+        // A text under a clear button (also one filling a row): the tap on the text is the button's.
+        if (auto row = inspector.tapCellWithText(arg); row) {
           status = row;
         } else if (auto control = controlOverText(inspector, arg)) {
-          // A text under a clear button: the tap on the text is the button's.
           status = inspector.tapControl(*control);
+        } else if (!row.message().starts_with("no cell")) {
+          status = row;
         }
       }
     } else {

@@ -666,6 +666,34 @@ TEST_F(SimulatorTest, TheBundledCollectScriptRemindsAPayerAndMarksTheItemCollect
   EXPECT_NE(log.substr(log.rfind("> show")).find("现金已收"), std::string::npos) << log;
 }
 
+// The bundled mall script, as `scripts/demo mall` runs it: the weekly specials' second page, a
+// product of it bought now, the order and its bill paid by card on the multi-pay screen, and
+// "继续购物" back to the weekly specials.
+TEST_F(SimulatorTest, TheBundledMallScriptBuysFromTheWeeklySpecialsAndReturnsThere) {
+  std::ostringstream out;
+  Simulator simulator(out, &standins);
+  std::vector<std::string> passed;
+  ASSERT_TRUE(runBundledScript(simulator, "mall.txt", passed, {}));
+  ASSERT_EQ(simulator.failures(), 0) << out.str();
+  for (const char* screen : {"WeekCouponViewController", "MallProductDetailViewController", "MallCreatBillViewController",
+                             "NeedSmsViewController", "SwipeResultViewController"}) {
+    EXPECT_NE(std::find(passed.begin(), passed.end(), screen), passed.end()) << screen;
+  }
+  EXPECT_EQ(passed.back(), "WeekCouponViewController") << out.str();
+  auto& api = standins.mainApi();
+  expectAcceptedCommit(api, "commitTransaction", out.str());
+  {
+    auto lock = api.lock();
+    const auto& commits = api.feature<standin::PayState>().commits;
+    ASSERT_EQ(commits.size(), 1u);
+    EXPECT_EQ(commits[0].busid, "M20013");
+    EXPECT_EQ(commits[0].amountFen, 9900);
+  }
+  const std::string log = out.str();
+  EXPECT_NE(log.find("\"付款成功\""), std::string::npos) << log;
+  EXPECT_EQ(log.find("\"123456\""), std::string::npos) << "the PIN never shows";
+}
+
 // The client started with no stand-ins; a box that is never powered on holds the phone's ports.
 class SimulatorWithoutStandins : public ::testing::Test {
  protected:

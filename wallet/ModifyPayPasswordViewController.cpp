@@ -91,7 +91,7 @@ std::shared_ptr<platform::ui::View> ModifyPayPasswordViewController::viewForHead
 }
 
 void ModifyPayPasswordViewController::nextStep() {
-  keyboadViewdoneButtonPressed(*std::static_pointer_cast<NVXKeyboardView>(modifyPasswordTF_->inputView()));
+  closeKeypads();
   auto sixDigits = [](const platform::ui::TextField& field) {
     return field.text().size() == walletui::kPayPasswordLength;
   };
@@ -142,7 +142,9 @@ void ModifyPayPasswordViewController::keyboadView(NVXKeyboardView&, int numberPr
   if (auto* field = editedField()) walletui::typeDigit(*field, numberPressed);
 }
 
-void ModifyPayPasswordViewController::keyboadViewdoneButtonPressed(NVXKeyboardView&) {
+void ModifyPayPasswordViewController::keyboadViewdoneButtonPressed(NVXKeyboardView&) { closeKeypads(); }
+
+void ModifyPayPasswordViewController::closeKeypads() {
   for (const auto& field : {nowPasswordTF_, modifyPasswordTF_, surePasswordTF_}) {
     if (field) field->resignFirstResponder();
   }

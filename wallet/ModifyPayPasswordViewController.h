@@ -57,6 +57,8 @@ class ModifyPayPasswordViewController : public NVXViewController,
   const std::shared_ptr<platform::ui::TextField>& surePasswordTF() const { return surePasswordTF_; }
 
  private:
+  // Every field's keypad closes and the table goes back to its top.
+  void closeKeypads();
   // The field being edited, or nothing.
   platform::ui::TextField* editedField() const;
   std::shared_ptr<platform::ui::TextField> makeField(const char* placeholder);

@@ -29,16 +29,7 @@ TEST_F(MultiPayRedPacketTest, AWalletPaymentWithARedPacketChosenOnTheChoiceScree
   signInVirtual();
 
   auto screen = NVXMultPayViewController::create();
-  PaymentOrder order(MainApiRequest::postForm("commitTransaction", Identity::Profile)
-                         .busid("M20013")
-                         .field("billno", "13800000000")
-                         .field("amount", "30.00"));
-  order.amountFen = 3000;
-  order.summary = {TransactionInfoLabelSource::sourceWithLeftValue("支付金额", int64_t{3000})};
-  order.texts = {"支付", std::nullopt, "请刷卡", "请输入密码", std::nullopt, "确认支付"};
-  order.traits = testing::walletBusiness();
-  order.payScreen = PaymentOrder::kMultiPayScreen;
-  screen->setPaymentOrder(std::move(order));
+  screen->setPaymentOrder(walletPhoneRechargeOrder());
   services->navigation->push(screen, false);
   RunLoop::main().advance(1);
   ASSERT_TRUE(RunLoop::main().drainIoUntil(

@@ -1,5 +1,7 @@
 #include "wallet/PasswordManageViewController.h"
 
+#include <algorithm>
+
 #include "account/ModifyPasswordViewController.h"
 #include "app/ui/HudExt.h"
 #include "app/ui/LabelExt.h"
@@ -9,6 +11,7 @@
 #include "core/shell/AppServices.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
 #include "wallet/ActivationWalletViewController.h"
 #include "wallet/FoundPWDViewController.h"
 #include "wallet/ModifyPayPasswordViewController.h"
@@ -203,25 +206,32 @@ void PasswordManageViewController::noPasswordSwithChange() {
     alert->setTag(kOnAlertTag);
     alert->setDelegate(std::weak_ptr<platform::ui::AlertViewDelegate>(me));
     alert->show();
-    // The alert lays its own views out as it shows: it grows by the field's place, which sits
-    // below the message, and the buttons move down beneath it.
-    auto frame = alert->frame();
-    alert->setFrame(Rect{frame.x, frame.y, frame.width, frame.height + 50});
-    for (const auto& subview : alert->subviews()) {
-      if (auto button = std::dynamic_pointer_cast<platform::ui::Button>(subview)) {
-        auto b = button->frame();
-        button->setFrame(Rect{b.x, 170, b.width, b.height});
-      }
-    }
-    passwordTf_->setFrame(Rect{12, 120, 260, 30});
-    alert->addSubview(passwordTf_);
-    passwordTf_->becomeFirstResponder();
+    willPresentAlertView(*alert);
     return;
   }
   auto alert = platform::ui::AlertView::create(kOffTitle, kOffMessage, "取消", {"确定"});
   alert->setTag(kOffAlertTag);
   alert->setDelegate(std::weak_ptr<platform::ui::AlertViewDelegate>(me));
   alert->show();
+}
+
+void PasswordManageViewController::willPresentAlertView(platform::ui::AlertView& alert) {
+  if (alert.tag() != kOnAlertTag) return;
+  // The alert lays its own views out as it shows: it grows by the field's place, which sits below
+  // the message, the buttons move down beneath it, and the whole stands above the keypad.
+  auto frame = alert.frame();
+  const double height = frame.height + 50;
+  const double keypadTop = platform::ui::Screen::bounds().maxY() - passwordTf_->inputView()->frame().height;
+  alert.setFrame(Rect{frame.x, std::min(frame.y, keypadTop - height - 8), frame.width, height});
+  for (const auto& subview : alert.subviews()) {
+    if (auto button = std::dynamic_pointer_cast<platform::ui::Button>(subview)) {
+      auto b = button->frame();
+      button->setFrame(Rect{b.x, 170, b.width, b.height});
+    }
+  }
+  passwordTf_->setFrame(Rect{12, 120, 260, 30});
+  alert.addSubview(passwordTf_);
+  passwordTf_->becomeFirstResponder();
 }
 
 void PasswordManageViewController::alertViewClickedButtonAtIndex(platform::ui::AlertView& alertView, int index) {

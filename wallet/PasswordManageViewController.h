@@ -56,6 +56,8 @@ class PasswordManageViewController : public NVXViewController,
   // Sends the switch's position to the server.
   void setUserIsAsk();
   void gotoViewOfBoxTitle(const std::string& boxTitle) override;
+  // The switch-on alert as it shows: taller, with the password field below its message.
+  void willPresentAlertView(platform::ui::AlertView& alert);
   void alertViewClickedButtonAtIndex(platform::ui::AlertView& alertView, int index) override;
 
   void keyboadView(NVXKeyboardView& keyboard, int numberPressed) override;

@@ -38,6 +38,7 @@ class PayPasswordTest : public testing::WalletScreenFixture {
       auto& state = server->feature<standin::WalletState>();
       state.activated = true;
       state.payPassword = password;
+      state.asksPayPassword = true;
     }
     User::currentUser().setHasPwd(true);
   }

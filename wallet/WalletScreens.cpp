@@ -11,6 +11,8 @@
 #include "wallet/RedPageInfoViewController.h"
 #include "wallet/TransactionSuccedViewController.h"
 #include "wallet/TransferViewController.h"
+#include "wallet/UpdateUserInfoViewController.h"
+#include "wallet/WalletIncomDetailViewController.h"
 #include "wallet/WalletViewController.h"
 #include "wallet/core/WalletModels.h"
 
@@ -30,6 +32,8 @@ void registerScreens() {
   registry.add(TransferViewController::kClassName, [] { return TransferViewController::create(); });
   registry.add(NVXMenuViewController::kClassName, [] { return NVXMenuViewController::create(); });
   registry.add(PasswordManageViewController::kClassName, [] { return PasswordManageViewController::create(); });
+  registry.add(WalletIncomDetailViewController::kClassName, [] { return WalletIncomDetailViewController::create(); });
+  registry.add(UpdateUserInfoViewController::kClassName, [] { return UpdateUserInfoViewController::create(); });
 }
 
 }  // namespace nvx::wallet

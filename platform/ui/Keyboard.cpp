@@ -90,10 +90,12 @@ void Keyboard::update() {
     s.updating = false;
     return;
   }
-  if (!s.window) {
-    s.window = Window::create();
-    s.window->setWindowLevel(WindowLevel::Keyboard);
-  }
+  if (!s.window) s.window = Window::create();
+  // The keyboard lies above the window of the field it types into: above the application's
+  // windows, and above an alert when the field is one of the alert's.
+  auto home = responder->window();
+  const bool inAlert = home && home->windowLevel() >= WindowLevel::Alert;
+  s.window->setWindowLevel(inAlert ? WindowLevel::Alert + 1 : WindowLevel::Keyboard);
   Rect screen = Screen::bounds();
   double accessoryHeight = accessory ? accessory->frame().height : 0;
   double inputHeight = input->frame().height;

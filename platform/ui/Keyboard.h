@@ -1,7 +1,8 @@
 // The keyboard: while a responder that takes text (a text field, an editable text view) is the
 // first responder of the key window (else of the top-most visible window), its input views lie
 // at the bottom of the screen in the keyboard window, a window of level WindowLevel::Keyboard
-// above the application's windows and below alerts:
+// above the application's windows and below alerts (above them, while the responder is a field of
+// an alert):
 //
 //   - the input view: the responder's custom keyboard (inputView()) at its own height, or else the
 //     system keyboard, a Keyboard view kHeight points high showing the responder's keyboard type;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Inspector.h"
 #include "platform/ui/Keyboard.h"
@@ -377,6 +378,33 @@ TEST_F(TextFieldTest, KeyboardShowsTheFieldsKindOfKeysOrItsOwnKeypad) {
   EXPECT_EQ(pad->superview(), nullptr);
   EXPECT_TRUE(inspector.tap("下一步").isOk());
   EXPECT_EQ(inspector.render().find("level=1000"), std::string::npos);
+}
+
+TEST_F(TextFieldTest, AFieldOfAnAlertTypesOnAKeypadAboveTheAlert) {
+  auto alert = AlertView::create("", "\n", "取消", {"确定"});
+  alert->show();
+  auto field = TextField::create({12, 40, 260, 30});
+  alert->addSubview(field);
+  auto pad = View::create({0, 0, 320, 216});
+  auto seven = Button::create({0, 0, 100, 50});
+  seven->setTitle("7");
+  std::weak_ptr<TextField> weak = field;
+  seven->addTarget(nullptr, ControlEvent::TouchUpInside, [weak](Control&) {
+    if (auto f = weak.lock()) f->insertText("7");
+  });
+  pad->addSubview(seven);
+  field->setInputView(pad);
+  ASSERT_TRUE(field->becomeFirstResponder());
+  EXPECT_GT(Keyboard::window()->windowLevel(), WindowLevel::Alert);
+  ASSERT_TRUE(inspector.tap("7").isOk()) << inspector.render();
+  EXPECT_EQ(field->text(), "7");
+  field->resignFirstResponder();
+  ASSERT_TRUE(inspector.answerAlert("确定").isOk());
+
+  // A field of the application's window keeps the keyboard under the alerts.
+  ASSERT_TRUE(a->becomeFirstResponder());
+  EXPECT_EQ(Keyboard::window()->windowLevel(), WindowLevel::Keyboard);
+  a->resignFirstResponder();
 }
 
 TEST_F(TextFieldTest, LeavingTheWindowEndsEditingWithoutAsking) {

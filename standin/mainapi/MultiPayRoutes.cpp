@@ -93,11 +93,18 @@ HttpStandin::Reply walletCommit(Call& call) {
     if (call.field("famount") || packetsFen < *fen) return call.error(MainApiStandin::kBadRequest, "红包金额错误");
     fromBalance = 0;
   }
+  // The pay password the wallet's owner set is the one that authorises; without the password a
+  // payment passes only while the owner has switched the asking off.
+  const auto& wallet = call.feature<WalletState>();
   if (auto pinkey = call.field("pinkey")) {
     auto pin = call.pinBlock(*pinkey, termid);
     if (!pin.isOk()) return call.error(kPinRefused, "支付密码错误");
+    const bool matches = !wallet.payPassword || pin.value() == *wallet.payPassword;
     OPENSSL_cleanse(pin->data(), pin->size());
+    if (!matches) return call.error(kPinRefused, "支付密码错误");
     commit.withPin = true;
+  } else if (wallet.payPassword && wallet.asksPayPassword) {
+    return call.error(kPinRefused, "请输入支付密码");
   }
   // A series number is used once per terminal, whatever became of the call that carried it.
   if (!state.seenSeries[termid].insert(series).second) return call.error(kSeriesReused, "交易流水号重复");

@@ -5,7 +5,8 @@
 //
 // A wallet commit is judged as the real server does: the session's token, the MAC under the key
 // issued to the virtual terminal at its sign-in, the pay password's block under that terminal's
-// PIK, a 12-digit fen amount, the fields of its pay type, a series number never used before by the
+// PIK (the pay password set on the wallet, once there is one; none only while its owner has
+// switched the asking off), a 12-digit fen amount, the fields of its pay type, a series number never used before by the
 // terminal, and a balance (plus chosen red packets) that covers the amount. Accepted commits are
 // recorded and paid from the balance.
 #pragma once

@@ -4,7 +4,9 @@
 #include <openssl/rand.h>
 
 #include <algorithm>
+#include <cstdio>
 
+#include "platform/foundation/Calendar.h"
 #include "standin/StandinFixture.h"
 #include "standin/mainapi/AccountRoutes.h"
 #include "standin/mainapi/BusidRules.h"
@@ -85,6 +87,8 @@ HttpStandin::Reply transferToWallet(Call& call) {
   payee->second.balanceFen += *fen;
   wallet.movements.push_back({"800004", payee->second.pan, *fen, 0, {}, call.fieldOr("mobileno"), call.fieldOr("issms"),
                               withPayPassword});
+  addWalletRecord(wallet, WalletState::Record{.category = "E", .transName = "转账到钱包", .traceDCFG = "C", .amountFen = *fen,
+                                              .balanceFen = state.balanceFen, .traceSC05 = call.fieldOr("notesdesc")});
   const std::string serial = std::to_string(wallet.movements.size());
   return call.ok(Json{{"sysref", "ZZ" + std::string(10 - std::min<size_t>(10, serial.size()), '0') + serial},
                       {"amount", std::to_string(*fen)},
@@ -114,6 +118,9 @@ HttpStandin::Reply withdrawToCard(Call& call) {
   wallet.paidBills.insert(srcsid);
   wallet.movements.push_back({"800005", bill->second.billno, *fen, feeFen, srcsid, call.fieldOr("mobileno"),
                               call.fieldOr("issms"), withPayPassword});
+  addWalletRecord(wallet, WalletState::Record{.category = "D", .transName = "转账到银行卡", .traceDCFG = "C",
+                                              .amountFen = *fen + feeFen, .feeFen = feeFen,
+                                              .balanceFen = state.balanceFen, .traceSC05 = call.fieldOr("remark")});
   const std::string serial = std::to_string(wallet.movements.size());
   return call.ok(Json{{"sysref", "TX" + std::string(10 - std::min<size_t>(10, serial.size()), '0') + serial},
                       {"amount", std::to_string(*fen)},
@@ -307,7 +314,99 @@ void addPayPasswordRoutes(MainApiStandin& server) {
   });
 }
 
+// The wallet payments accepted since the list last looked, as records: the balance's part a
+// payment ("B") and the red packets' part ("C", the packet's number as hostAuth).
+void recordWalletPayments(MainApiStandin& server) {
+  auto& wallet = server.feature<WalletState>();
+  auto& pay = server.feature<MultiPayState>();
+  for (; wallet.paymentsRecorded < pay.commits.size(); ++wallet.paymentsRecorded) {
+    const auto& commit = pay.commits[wallet.paymentsRecorded];
+    const int64_t packetsFen = commit.type == "ZH" ? commit.amountFen : commit.famountFen;
+    if (commit.amountFen - packetsFen > 0) {
+      addWalletRecord(wallet, WalletState::Record{.category = "B", .transName = "支付", .traceDCFG = "C",
+                                                  .amountFen = commit.amountFen - packetsFen,
+                                                  .balanceFen = pay.balanceFen});
+    }
+    if (packetsFen > 0) {
+      const std::string first = commit.giftno.substr(0, commit.giftno.find('|'));
+      addWalletRecord(wallet, WalletState::Record{.category = "C", .transName = "使用红包", .transType = "0",
+                                                  .traceDCFG = "C", .amountFen = packetsFen,
+                                                  .balanceFen = pay.balanceFen, .hostAuth = first,
+                                                  .issueBank = pay.giftPan});
+    }
+  }
+}
+
+bool walletDateText(const std::string& text) {
+  return text.empty() || (text.size() == 8 && allDigits(text));
+}
+
+Json walletRecordJson(const WalletState::Record& r) {
+  return Json{{"category", r.category},   {"transName", r.transName}, {"transType", r.transType},
+              {"termDate", r.termDate},   {"hostDate", r.hostDate},   {"hostTrace", r.hostTrace},
+              {"traceDCFG", r.traceDCFG}, {"transAmt", yuanOf(r.amountFen)}, {"transFee", yuanOf(r.feeFen)},
+              {"transAcbl", yuanOf(r.balanceFen)}, {"transReturn", "00"}, {"hostAuth", r.hostAuth},
+              {"traceSC01", r.traceSC01}, {"traceSC05", r.traceSC05}, {"issueBank", r.issueBank}};
+}
+
+void addRecordRoutes(MainApiStandin& server) {
+  server.addRoute("queryDetailReport/", [](Call& call) {
+    const std::string login = walletPathArgument(call, 1);
+    if (login != fixture::kLoginName) return call.error(MainApiStandin::kNotFound, "用户不存在");
+    const std::string begin = call.fieldOr("beginTermDate");
+    const std::string end = call.fieldOr("endTermDate");
+    if (!walletDateText(begin) || !walletDateText(end)) return call.error(MainApiStandin::kBadRequest, "日期格式错误");
+    const std::string pageText = call.fieldOr("pageStart");
+    const std::string sizeText = call.fieldOr("pageSize");
+    if (!allDigits(pageText) || !allDigits(sizeText) || pageText.size() > 6 || sizeText.size() > 3) {
+      return call.error(MainApiStandin::kBadRequest, "分页参数错误");
+    }
+    const size_t page = std::stoul(pageText);
+    const size_t size = std::stoul(sizeText);
+    if (page < 1 || size < 1) return call.error(MainApiStandin::kBadRequest, "分页参数错误");
+    recordWalletPayments(call.server());
+    const auto& records = call.feature<WalletState>().records;
+    std::vector<const WalletState::Record*> chosen;
+    for (auto it = records.rbegin(); it != records.rend(); ++it) {
+      if (!begin.empty() && it->termDate < begin) continue;
+      if (!end.empty() && it->termDate > end) continue;
+      chosen.push_back(&*it);
+    }
+    Json datas = Json::array();
+    for (size_t i = (page - 1) * size; i < chosen.size() && i < page * size; ++i) datas.push_back(walletRecordJson(*chosen[i]));
+    const size_t pages = (chosen.size() + size - 1) / size;
+    return call.ok(Json{{"datas", datas},
+                        {"pageResult", Json{{"pageSize", std::to_string(size)}, {"pageNo", std::to_string(page)},
+                                            {"totalCount", std::to_string(chosen.size())},
+                                            {"totalPage", std::to_string(pages)}}}});
+  });
+
+  server.addRoute("queryRedPacket", [](Call& call) {
+    const auto& pay = call.feature<MultiPayState>();
+    const std::string number = call.fieldOr("redPacketNo");
+    Json datas = Json::array();
+    for (const auto& packet : pay.redPackets) {
+      if (packet.giftno != number) continue;
+      datas.push_back(Json{{"name", packet.name}, {"value", yuanOf(packet.amountFen)}, {"acctname", "诺维萨"}});
+    }
+    return call.ok(Json{{"datas", datas}, {"pageResult", Json{{"totalCount", std::to_string(datas.size())}}}});
+  });
+}
+
 }  // namespace
+
+void addWalletRecord(WalletState& wallet, WalletState::Record record) {
+  const auto now = platform::calendar::components(platform::clock().wallNow());
+  char date[16];
+  char time[16];
+  std::snprintf(date, sizeof date, "%04d%02d%02d", now.year, now.month, now.day);
+  std::snprintf(time, sizeof time, "%02d%02d%02d", now.hour, now.minute, now.second);
+  record.termDate = date;
+  record.hostDate = time;
+  const std::string serial = std::to_string(wallet.records.size() + 1);
+  record.hostTrace = "LS" + std::string(10 - std::min<size_t>(10, serial.size()), '0') + serial;
+  wallet.records.push_back(std::move(record));
+}
 
 Json walletInfoData(const MultiPayState& state) {
   return Json{{"pan", state.walletPan},
@@ -377,6 +476,9 @@ void addWalletRoutes(MainApiStandin& server) {
     const int64_t fen = Call::amount12(call.fieldOr("amount")).value_or(0);
     state.balanceFen += fen;
     call.feature<WalletState>().recharges.push_back(fen);
+    addWalletRecord(call.feature<WalletState>(),
+                    WalletState::Record{.category = "A", .transName = "充值", .transType = "3", .traceDCFG = "D",
+                                        .amountFen = fen, .balanceFen = state.balanceFen});
     data["pan"] = state.walletPan;
     data["bamount"] = std::to_string(state.balanceFen);
     data["fee"] = "0";
@@ -408,6 +510,7 @@ void addWalletRoutes(MainApiStandin& server) {
   server.setParameter("GIFT0", "0002", Json{{"maxnum", "2"}});
   addWithdrawalRoutes(server);
   addPayPasswordRoutes(server);
+  addRecordRoutes(server);
 }
 
 }  // namespace standin

@@ -24,6 +24,11 @@
 //     user's own number: a text message with a code goes to the number, and the reply holds its
 //     "token" and a one-time "random"); "resetPayPwd/<login>" (that "random", once, after the
 //     message's code was confirmed, the virtual terminal's MAC and the new password's block).
+//   - the records: "queryDetailReport/<login>" pages the logged-in user's records (recharges,
+//     transfers and withdrawals as they are accepted; wallet payments as the list first sees
+//     them), newest first, "pageStart" from 1, "beginTermDate"/"endTermDate" "yyyyMMdd" inclusive
+//     (empty: no bound); "queryRedPacket" answers the packet of a number ("datas": name, value in
+//     yuan, acctname).
 #pragma once
 #include <cstdint>
 #include <map>
@@ -76,8 +81,9 @@ struct WalletState {
   std::vector<Movement> movements;
   std::set<std::string> paidBills;
 
-  // Whether wallet payments ask for the pay password ("payPwdSwitch"), and how often it changed.
-  bool asksPayPassword = true;
+  // Whether wallet payments ask for the pay password ("payPwdSwitch"), and how often it changed;
+  // not at first, as the login's profile says ("isAsk" "0").
+  bool asksPayPassword = false;
   int switches = 0;
   // The recoveries begun ("verifyIdCard"), by the one-time value handed out: whose, and whether
   // the value set a password already.
@@ -87,7 +93,33 @@ struct WalletState {
   };
   std::map<std::string, Recovery> recoveries;
   int resets = 0;
+
+  // The wallet's income and expense records, oldest first, as "queryDetailReport" lists them
+  // (newest first): "A" recharge, "B" payment, "C" red packets used, "D" transfer to a card, "E"
+  // transfer to a wallet, "F" red packet received, "G" refund. Amounts in fen.
+  struct Record {
+    std::string category{};
+    std::string transName{};
+    std::string transType{};
+    std::string termDate{};  // yyyyMMdd
+    std::string hostDate{};  // HHmmss
+    std::string hostTrace{};
+    std::string traceDCFG{};  // "C" money out, "D" money in
+    int64_t amountFen = 0;
+    int64_t feeFen = 0;
+    int64_t balanceFen = 0;
+    std::string hostAuth{};   // the red packet used ("C")
+    std::string traceSC01{};  // the red packet received ("F")
+    std::string traceSC05{};  // the remark of a transfer
+    std::string issueBank{};
+  };
+  std::vector<Record> records;
+  // The wallet payments (MultiPayState::commits) already entered as records.
+  size_t paymentsRecorded = 0;
 };
+
+// Enters a movement of the wallet's money as a record dated now (the stand-in's clock).
+void addWalletRecord(WalletState& wallet, WalletState::Record record);
 
 // The retData of 110001 and of one page of 130002.
 platform::Json walletInfoData(const MultiPayState& state);

@@ -1,5 +1,6 @@
 #include "standin/mall/CatalogueRoutes.h"
 
+#include <cstdlib>
 #include <sstream>
 
 namespace standin {
@@ -31,6 +32,21 @@ void addCatalogueRoutes(MallStandin& mall, MallCatalogue& catalogue) {
     const std::string screen = queryOf(r, "screen");
     if (screen != "3" && screen != "4") return Answer::error(ServiceCodes::kBadRequest, "图片规格不正确");
     return Answer::ok(Json(c->subjects));
+  });
+
+  // A subject's content list, paged ("subjectId", "pageIndex" from 1, "pageSize").
+  mall.addRoute("getContentList", [c](const HttpStandin::Request& r) {
+    const int64_t subject = std::atoll(queryOf(r, "subjectId").c_str());
+    const int64_t index = std::atoll(queryOf(r, "pageIndex").c_str());
+    const int64_t size = std::atoll(queryOf(r, "pageSize").c_str());
+    if (index < 1 || size < 1 || index > 100000 || size > 1000) return Answer::error(ServiceCodes::kBadRequest, "分页参数错误");
+    Json page = Json::array();
+    if (auto list = c->contents.find(subject); list != c->contents.end()) {
+      for (int64_t i = (index - 1) * size; i < index * size && i < static_cast<int64_t>(list->second.size()); ++i) {
+        page.push_back(list->second[static_cast<size_t>(i)]);
+      }
+    }
+    return Answer::ok(std::move(page));
   });
 
   // The SKU of a complete choice: the value ids in any order name one SKU; a combination the
@@ -73,6 +89,44 @@ void addCatalogueRoutes(MallStandin& mall, MallCatalogue& catalogue) {
                                     {"nuvexaPriceChangeAmount", 0},
                                     {"auoHuoDao", first->auoHuoDao},
                                     {"auoNuvexa", first->auoNuvexa}}));
+  });
+}
+
+Json makeContentEntry(int64_t subjectId, std::string_view productId, std::string_view picture) {
+  return Json::object({{"subjectId", subjectId},
+                       {"subjectName", "秋季专题"},
+                       {"contentImg", picture},
+                       {"content", productId},
+                       {"sortIndex", 0}});
+}
+
+void stockMallArea(MallStandin& mall, const std::vector<std::string>& productIds, const std::string& pageUrl) {
+  if (productIds.empty()) return;
+  size_t next = 0;
+  auto product = [&] { return productIds[next++ % productIds.size()]; };
+  std::vector<Json> entries;
+  for (int row = 1; row <= 15; ++row) {
+    const std::string id = "A" + std::to_string(row);
+    if (row == 1) {
+      entries.push_back(MallStandin::makeHomeEntry(id, "秋季专题", "1", std::to_string(kAreaSubjectId)));
+    } else if (row == 2) {
+      Json coming = MallStandin::makeHomeEntry(id, "新品预告", "2", product(), "1");
+      coming["beginTime"] = "2026-12-05 00:00:00";
+      entries.push_back(std::move(coming));
+    } else if (row == 10) {
+      entries.push_back(MallStandin::makeHomeEntry(id, "网点地图", "3", "B00008"));
+    } else if (row == 11) {
+      entries.push_back(MallStandin::makeHomeEntry(id, "活动说明", "4", pageUrl));
+    } else {
+      entries.push_back(MallStandin::makeHomeEntry(id, "特惠商品" + std::to_string(row), "2", product()));
+    }
+  }
+  mall.setHomeList(1, entries);
+  mall.setHomeList(2, entries);
+  mall.editCatalogue([&productIds](MallCatalogue& c) {
+    auto& list = c.contents[kAreaSubjectId];
+    list.clear();
+    for (size_t i = 0; i < 15; ++i) list.push_back(makeContentEntry(kAreaSubjectId, productIds[i % productIds.size()]));
   });
 }
 

@@ -11,7 +11,10 @@
 
 #include "core/session/User.h"
 #include "net/TerminalManager.h"
+#include "app/ui/TransactionInfoLabelSource.h"
 #include "pay/PayScreens.h"
+#include "pay/PaymentOrder.h"
+#include "pay/testing/PayTestSupport.h"
 #include "pay/testing/PayStandinTest.h"
 #include "pay/testing/SwipeAndPin.h"
 #include "platform/foundation/RunLoop.h"
@@ -122,6 +125,19 @@ class WalletScreenFixture : public PayStandinTest {
     ASSERT_TRUE(button);
     auto status = inspector().tapControl(*button);
     ASSERT_TRUE(status.isOk()) << status.message() << inspector().render();
+  }
+  // A phone recharge of 30.00 from a wallet business, for the multi-pay screen.
+  static PaymentOrder walletPhoneRechargeOrder() {
+    PaymentOrder order(MainApiRequest::postForm("commitTransaction", Identity::Profile)
+                           .busid("M20013")
+                           .field("billno", "13800000000")
+                           .field("amount", "30.00"));
+    order.amountFen = 3000;
+    order.summary = {TransactionInfoLabelSource::sourceWithLeftValue("支付金额", int64_t{3000})};
+    order.texts = {"支付", std::nullopt, "请刷卡", "请输入密码", std::nullopt, "确认支付"};
+    order.traits = walletBusiness();
+    order.payScreen = PaymentOrder::kMultiPayScreen;
+    return order;
   }
   void signInVirtual() {
     TerminalManager manager;
