@@ -16,25 +16,7 @@ using platform::Json;
 
 constexpr auto kReaderQueryTimeout = std::chrono::seconds(20);
 
-std::optional<std::string> textOf(const Json& json, std::string_view key) {
-  const Json* value = platform::json::member(json, key);
-  if (!value || !(value->is_string() || value->is_number())) return std::nullopt;
-  return platform::json::asText(*value);
-}
-
 }  // namespace
-
-MsgList MsgList::initWithJson(const Json& json) {
-  MsgList m;
-  if (!json.is_object()) return m;
-  m.msgId = textOf(json, "msgId");
-  m.msgPurpose = textOf(json, "msgPurpose");
-  m.msgContent = textOf(json, "msgContent");
-  m.msgPutoutTime = textOf(json, "msgPutoutTime");
-  m.openType = textOf(json, "openType");
-  m.params = textOf(json, "params");
-  return m;
-}
 
 void HomeServiceOperations::getNoticeMsgCurrPage(int page, ReplyCallback<std::vector<MsgList>> done) {
   MainApiRequest::get("getNoticeMsg", Identity::Plain)

@@ -11,25 +11,12 @@
 
 #include "net/Reply.h"
 #include "platform/foundation/Json.h"
+#include "wallet/core/WalletModels.h"
 
 namespace nvx {
 
 class ClientVersionEntity;
 class RequestSession;
-
-// One notice message. Every field is text and may be missing (a number from the server is taken
-// as its text).
-struct MsgList {
-  std::optional<std::string> msgId;
-  std::optional<std::string> msgPurpose;
-  std::optional<std::string> msgContent;
-  std::optional<std::string> msgPutoutTime;
-  std::optional<std::string> openType;
-  std::optional<std::string> params;
-
-  // Anything but an object gives a record without fields.
-  static MsgList initWithJson(const platform::Json& json);
-};
 
 class HomeServiceOperations {
  public:

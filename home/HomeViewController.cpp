@@ -12,6 +12,7 @@
 #include "core/text/UrlEscaping.h"
 #include "home/WalletCouponViewController.h"
 #include "app/ui/WalletPage.h"
+#include "home/MoreView.h"
 #include "platform/foundation/Strings.h"
 #include "home/HomeDataUtil.h"
 #include "net/DataStatistics.h"
@@ -176,6 +177,9 @@ void HomeViewController::viewDidLoad() {
     wallet->setFrame(Rect{0, 0, 320, H});
     wallet->setHidden(true);
     homeView_->addSubview(wallet);
+    if (auto page = std::dynamic_pointer_cast<WalletPage>(walletCtrl_)) {
+      page->setDelegate(std::static_pointer_cast<WalletViewControllerDelegate>(self()));
+    }
   }
 
   root->addSubview(contenView_);
@@ -212,6 +216,14 @@ std::vector<std::shared_ptr<HomeBoxView>> HomeViewController::grids() const {
 
 void HomeViewController::hideWalletPage() {
   if (walletCtrl_ && walletCtrl_->isViewLoaded()) walletCtrl_->view()->setHidden(true);
+}
+
+void HomeViewController::showWalletView() { switchToTab(HomeBottomTabBar::kWalletTag); }
+
+void HomeViewController::hidderWalletView() {
+  if (!moreview_) return;
+  if (const auto& table = moreview_->firstTable()) table->reloadData();
+  moreview_->resetLoginNameLb();
 }
 
 void HomeViewController::showHomeview(const std::shared_ptr<HomeBoxView>& grid) {

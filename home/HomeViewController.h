@@ -13,6 +13,7 @@
 
 #include "app/ui/HomeScreen.h"
 #include "app/ui/NVXViewController.h"
+#include "app/ui/WalletPage.h"
 #include "core/shell/LoginScreen.h"
 #include "home/AdvertisingView.h"
 #include "home/HomeBoxView.h"
@@ -43,7 +44,8 @@ class HomeViewController : public NVXViewController,
                            public HomeBoxViewDelegate,
                            public HomeTabBarViewControllerDelegate,
                            public HomeNavigationBarDelegate,
-                           public LoginViewControllerDelegate {
+                           public LoginViewControllerDelegate,
+                           public WalletViewControllerDelegate {
  public:
   static constexpr const char* kCommonPageKey = "item_data_new";
   static constexpr const char* kMessageNumKey = "messageNum";
@@ -164,6 +166,9 @@ class HomeViewController : public NVXViewController,
   void showHomeview(const std::shared_ptr<HomeBoxView>& grid);
   void slideBanner(bool shown);
   void hideWalletPage();
+  // --- WalletViewControllerDelegate ---
+  void showWalletView() override;
+  void hidderWalletView() override;
   void getPromotion();
   void getUnReadMsg();
   std::shared_ptr<HomeBottomTabBar> bottomBar() const;

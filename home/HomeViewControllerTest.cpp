@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "app/ui/WalletPage.h"
 #include "home/HomeDataUtil.h"
+#include "home/MoreView.h"
 #include "home/testing/HomeScreenFixture.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/testing/Testing.h"
@@ -284,6 +286,43 @@ TEST_F(HomeScreenTest, TheSplashGoesHalfASecondAfterTheHomeScreenShows) {
   EXPECT_TRUE(splash->superview());
   platform::RunLoop::main().advance(0.2);
   EXPECT_FALSE(splash->superview());
+}
+
+// A wallet page that only keeps what the home screen hands it.
+class RecordingWalletPage : public platform::ui::ViewController, public WalletPage {
+ public:
+  std::string className() const override { return WalletPage::kClassName; }
+  void getRequest() override { ++refreshes; }
+  void clearRedPager() override {}
+  void setDelegate(std::weak_ptr<WalletViewControllerDelegate> d) override { delegate = std::move(d); }
+  std::weak_ptr<WalletViewControllerDelegate> delegate;
+  int refreshes = 0;
+};
+
+TEST_F(HomeScreenTest, TheWalletPageCanBringItselfUpAndHaveTheLoginRowsRedrawn) {
+  std::shared_ptr<RecordingWalletPage> page;
+  ScreenRegistry::shared().add(WalletPage::kClassName, [&page] {
+    page = std::make_shared<RecordingWalletPage>();
+    return page;
+  });
+  showHome();
+  ASSERT_TRUE(page);
+  auto host = page->delegate.lock();
+  ASSERT_TRUE(host) << "the home screen hosts the wallet page";
+  EXPECT_TRUE(page->view()->isHidden());
+
+  host->showWalletView();
+  settle();
+  EXPECT_FALSE(page->view()->isHidden());
+  EXPECT_TRUE(home->cardView()->isHidden());
+  EXPECT_EQ(page->refreshes, 1);
+  auto bar = HomeTabBarViewController::getHomeBottomTabBarInView(*home->contenView());
+  EXPECT_EQ(bar->selectedIndex(), HomeBottomTabBar::kWalletTag);
+
+  // A login made elsewhere shows on the More page once the wallet page says it went away.
+  logIn();
+  host->hidderWalletView();
+  EXPECT_EQ(home->moreview()->loginNamelb()->text(), "13800000000");
 }
 
 }  // namespace

@@ -209,6 +209,11 @@ IdentityShape IdentityShape::tradeHistory() {
                         slot(Source::Vercode, "vercode"), {Source::Fixed, "debug", "1"}});
 }
 
+IdentityShape IdentityShape::messagePage() {
+  return IdentityShape({slot(Source::Uid, "uid"), slot(Source::Vercode, "vercode"), slot(Source::UserToken, "userToken"),
+                        slot(Source::LoginName, "loginName"), slot(Source::Rest, {})});
+}
+
 IdentityShape IdentityShape::payeeInfo() {
   return IdentityShape({slot(Source::Rest, {}), slot(Source::LoginName, "mobile"), slot(Source::UserToken, "userToken"),
                         slot(Source::Uid, "uid"), slot(Source::Vercode, "vercode")});

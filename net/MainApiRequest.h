@@ -215,6 +215,8 @@ class IdentityShape {
   static IdentityShape accountOwner();
   // The trade history (a GET): userToken, the query's fields, uid, vercode, debug "1".
   static IdentityShape tradeHistory();
+  // A page of the user's messages (a GET): uid, vercode, userToken, loginName, the query's fields.
+  static IdentityShape messagePage();
 
   // The mall's queries of the user's orders: uid, vercode, userToken, loginUserName, customerId,
   // the query's fields; with tokenAgain, userToken once more at the end ("customerOrders",

@@ -166,6 +166,8 @@ TEST_F(MainApiRequestTest, ShapesPlaceTheCallersFieldsAtTheirRestSlot) {
        {{"x", "1"}, {"y", "2"}, {"mobile", "13800000000"}, {"userToken", "TOKEN"}, {"uid", uid}, {"vercode", ver}}},
       {"account owner", IdentityShape::accountOwner(),
        {{"uid", uid}, {"vercode", ver}, {"mobile", "13800000000"}, {"userToken", "TOKEN"}, {"x", "1"}, {"y", "2"}}},
+      {"message page", IdentityShape::messagePage(),
+       {{"uid", uid}, {"vercode", ver}, {"userToken", "TOKEN"}, {"loginName", "13800000000"}, {"x", "1"}, {"y", "2"}}},
       {"trade history", IdentityShape::tradeHistory(),
        {{"userToken", "TOKEN"}, {"x", "1"}, {"y", "2"}, {"uid", uid}, {"vercode", ver}, {"debug", "1"}}},
       {"token in the address", IdentityShape::tokenInAddress(), {{"x", "1"}, {"y", "2"}},

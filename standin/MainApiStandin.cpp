@@ -301,7 +301,9 @@ std::string MainApiStandin::macInputOf(const Fields& fields, bool withFee) {
 MainApiStandin::MainApiStandin(Settings settings)
     : StandinServer(settings.tls), settings_(std::move(settings)), state_(std::make_shared<State>()) {
   state_->units = mainapi::defaultUnits();
+  state_->installingBuiltins = true;
   mainapi::addAllRoutes(*this);
+  state_->installingBuiltins = false;
   http().route("*", std::string(kApiPath) + "*", [this](const HttpStandin::Request& r) { return handle(r); });
 }
 
@@ -424,6 +426,12 @@ std::string randomKeyHex() {
 void MainApiStandin::addRoute(std::string method, Handler handler, RouteOptions options) {
   std::lock_guard lock(state_->mutex);
   State::Route route{std::move(handler), options};
+  if (state_->installingBuiltins) {
+    const bool taken = state_->routes.contains(method) ||
+                       std::any_of(state_->prefixRoutes.begin(), state_->prefixRoutes.end(),
+                                   [&](const auto& entry) { return entry.first == method; });
+    if (taken) state_->builtinClashes.push_back(method);
+  }
   if (method.empty() || method.back() != '/') {
     state_->routes[std::move(method)] = std::move(route);
     return;
@@ -433,6 +441,11 @@ void MainApiStandin::addRoute(std::string method, Handler handler, RouteOptions 
   prefixes.emplace_back(std::move(method), std::move(route));
   std::stable_sort(prefixes.begin(), prefixes.end(),
                    [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
+}
+
+std::vector<std::string> MainApiStandin::builtinRouteClashes() const {
+  std::lock_guard lock(state_->mutex);
+  return state_->builtinClashes;
 }
 
 void* MainApiStandin::featureSlot(std::type_index type, std::shared_ptr<void> (*make)()) {

@@ -240,9 +240,11 @@ class MainApiStandin final : public StandinServer, public ServiceCodes {
 
   // --- routes ---
   // Answers method (the path under "/iphone/" without ".json"; a name ending in "/" takes every
-  // path under it) with handler. The same name again replaces the route.
+  // path under it) with handler. The same name again replaces the route (a test's own answer).
   void addRoute(std::string method, Handler handler, RouteOptions options);
   void addRoute(std::string method, Handler handler) { addRoute(std::move(method), std::move(handler), RouteOptions()); }
+  // The names two built-in route files both registered (the later one won): none, always.
+  std::vector<std::string> builtinRouteClashes() const;
 
   // The state one feature keeps across calls: one T per stand-in, made on first use. Inside a
   // handler the stand-in's lock is held; elsewhere hold lock() while requests may be in flight.

@@ -110,6 +110,12 @@ TEST(MainApiStandinCryptoTest, ProjectSettingsHoldTheClientsSaltAndTheTestTransp
   EXPECT_FALSE(settings.value().vercodeSalt.empty());
 }
 
+TEST_F(MainApiStandinTest, NoTwoRouteFilesAnswerOneAddressAndATestMayStillReplaceARoute) {
+  EXPECT_EQ(server_->builtinRouteClashes(), std::vector<std::string>()) << "a route file registers a name another one has";
+  server_->addRoute("getTotalMsg", [](MainApiStandin::RouteContext& call) { return call.ok(Json{{"total", "7"}}); });
+  EXPECT_EQ(server_->builtinRouteClashes(), std::vector<std::string>());
+}
+
 TEST_F(MainApiStandinTest, EveryCallNeedsTheVercodeOfItsUid) {
   EXPECT_EQ(code(get("getUnitListNew")), "0000");
   EXPECT_EQ(get("getUnitListNew")["retData"].size(), 8u);

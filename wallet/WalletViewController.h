@@ -37,6 +37,8 @@ class WalletViewController : public NVXViewController,
   // --- WalletPage ---
   void getRequest() override;
   void clearRedPager() override;
+  void setDelegate(std::weak_ptr<WalletViewControllerDelegate> delegate) override { delegate_ = std::move(delegate); }
+  std::shared_ptr<WalletViewControllerDelegate> delegate() const { return delegate_.lock(); }
 
   void gotoViewOfBoxTitle(const std::string& boxTitle) override;
   void popToView(const std::string& tag) override;
@@ -77,6 +79,7 @@ class WalletViewController : public NVXViewController,
   void reload();
   std::shared_ptr<WalletViewController> me() { return std::static_pointer_cast<WalletViewController>(self()); }
 
+  std::weak_ptr<WalletViewControllerDelegate> delegate_;
   std::shared_ptr<platform::ui::TableView> walletTabelView_;
   std::shared_ptr<platform::ui::TableView> secondTable_;
   std::optional<WalletInfo> walletInfo_;

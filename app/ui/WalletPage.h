@@ -6,9 +6,20 @@
 // And what the wallet's page needs of the home screen's coupon page ("WalletCouponViewController"):
 // the address of the user's coupons.
 #pragma once
+#include <memory>
 #include <string>
 
 namespace nvx {
+
+// What the wallet page may ask of the screen hosting it.
+class WalletViewControllerDelegate {
+ public:
+  virtual ~WalletViewControllerDelegate() = default;
+  // Bring the wallet page up in the host's content.
+  virtual void showWalletView() = 0;
+  // The wallet page went away: the host's login-dependent rows are brought up to date.
+  virtual void hidderWalletView() = 0;
+};
 
 class WalletPage {
  public:
@@ -18,6 +29,8 @@ class WalletPage {
   virtual void getRequest() = 0;
   // The user logged out: the red packets go.
   virtual void clearRedPager() = 0;
+  // The host; not kept alive by the page.
+  virtual void setDelegate(std::weak_ptr<WalletViewControllerDelegate> delegate) = 0;
 };
 
 class CouponPage {

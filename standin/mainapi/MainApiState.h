@@ -33,6 +33,10 @@ struct MainApiStandin::State {
   std::map<std::string, Route, std::less<>> routes;
   // Routes whose name ends in "/", longest first.
   std::vector<std::pair<std::string, Route>> prefixRoutes;
+  // While the built-in routes are installed, a second route of one name is a clash: two route
+  // files would silently answer one address with whichever came last.
+  bool installingBuiltins = false;
+  std::vector<std::string> builtinClashes;
   std::map<std::type_index, std::shared_ptr<void>> features;
 
   std::map<std::string, Session, std::less<>> sessions;

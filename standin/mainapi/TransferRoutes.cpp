@@ -386,18 +386,8 @@ void addTransferRoutes(MainApiStandin& server) {
     return call.ok(Json(records));
   });
 
-  server.addRoute("deleteUserCard/", [](Call& call) {
-    if (call.request().method != "DELETE") return call.error(MainApiStandin::kBadRequest, "方法错误");
-    if (call.segments().size() < 3) return call.error(MainApiStandin::kBadRequest, "参数错误");
-    if (auto refused = pathSessionRefused(call, call.segments()[1])) return *refused;
-    // Only the owner's records: another user's id is simply not found.
-    auto& records = call.feature<TransferState>().payeeRecords[call.segments()[1]];
-    auto it = std::find_if(records.begin(), records.end(),
-                           [&](const Json& r) { return r.value("cardId", std::string()) == call.segments()[2]; });
-    if (it == records.end()) return call.error(MainApiStandin::kNotFound, "记录不存在");
-    records.erase(it);
-    return call.ok(Json::object());
-  });
+  // "deleteUserCard/<login>/<id>" deletes a saved payee or a saved credit card: one address, so the
+  // repayment routes answer it for both.
 
   server.addRoute("getBankListByKey", [](Call& call) {
     auto& state = call.feature<TransferState>();

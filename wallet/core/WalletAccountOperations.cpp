@@ -222,6 +222,30 @@ void WalletAccountOperations::getTotalMsg(std::string messageNum, ReplyCallback<
           std::move(done));
 }
 
+void WalletAccountOperations::getBusinessMsgCurrPage(int page, ReplyCallback<MsgEntity> done) {
+  MainApiRequest::get("getBusinessMsg", IdentityShape::messagePage())
+      .query("currPage", std::to_string(page))
+      .call<MsgEntity>(
+          [](const ServerReply& reply) -> std::optional<MsgEntity> {
+            const Json* data = reply.data();
+            if (!data || !data->is_object()) return std::nullopt;
+            return MsgEntity::initWithJson(*data);
+          },
+          std::move(done));
+}
+
+void WalletAccountOperations::delMsg(std::string msgId, ReplyCallback<PaySupportTypeEntity> done) {
+  auto request = quickQuery("delMsg");
+  request.query("msgId", msgId);
+  walletrequest::callModel<PaySupportTypeEntity>(std::move(request), objectOf<PaySupportTypeEntity>, std::move(done));
+}
+
+void WalletAccountOperations::getUserInfoMationblock(ReplyCallback<QuertDetailReport> done) {
+  auto request = MainApiRequest::get("getUserInfo/" + loginSegment(), IdentityShape::tokenQuery());
+  request.query("verifyType", "1").spinner();
+  walletrequest::callModel<QuertDetailReport>(std::move(request), objectOf<QuertDetailReport>, std::move(done));
+}
+
 void WalletAccountOperations::getUserInfo(std::string mobileno, ReplyCallback<Json> done) {
   auto request = MainApiRequest::postForm("getUserInfo", IdentityShape::payeeInfo());
   request.field("mobileno", mobileno);

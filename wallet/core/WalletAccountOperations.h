@@ -65,6 +65,12 @@ class WalletAccountOperations {
   // The number of notices newer than messageNum (the id of the newest one seen): the reply's
   // "total"; a reply without one cannot be used.
   static void getTotalMsg(std::string messageNum, ReplyCallback<int64_t> done);
+  // A page of the user's business messages: "userToken=..&loginName=..&currPage=<page>", no spinner.
+  static void getBusinessMsgCurrPage(int page, ReplyCallback<MsgEntity> done);
+  // Deletes one message ("msgId=<id>"), behind the spinner.
+  static void delMsg(std::string msgId, ReplyCallback<PaySupportTypeEntity> done);
+  // The user's own information: "getUserInfo/<login>" with "userToken=..&verifyType=1".
+  static void getUserInfoMationblock(ReplyCallback<QuertDetailReport> done);
   // A payee's user information (a form request).
   static void getUserInfo(std::string mobileno, ReplyCallback<platform::Json> done);
 };

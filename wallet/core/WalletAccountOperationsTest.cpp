@@ -165,5 +165,53 @@ TEST_F(WalletAccountOperationsTest, RecordListsComeAsSentEmptyOrMissing) {
       << request.query;
 }
 
+TEST_F(WalletAccountOperationsTest, MessagePagesDeletionAndTheUsersOwnInformationAskAsSpecified) {
+  server->script("getBusinessMsg",
+                 standin::MainApiStandin::Scripted::success(
+                     Json{{"totalNum", 3}, {"currPage", "2"}, {"maxMsgId", "M9"}, {"totalPage", "2"},
+                          {"list", Json::array({Json{{"msgId", 7}, {"msgPurpose", "到账"}}, Json("damaged")})}}),
+                 1);
+  Outcome<MsgEntity> page;
+  WalletAccountOperations::getBusinessMsgCurrPage(2, page.callback());
+  auto messages = await(page);
+  ASSERT_TRUE(messages.isOk()) << messages.text();
+  EXPECT_EQ(messages.data().totalNum, "3");
+  EXPECT_EQ(messages.data().maxMsgId, "M9");
+  ASSERT_TRUE(messages.data().list.has_value());
+  ASSERT_EQ(messages.data().list->size(), 2u);
+  EXPECT_EQ((*messages.data().list)[0].msgId, "7");
+  EXPECT_EQ((*messages.data().list)[1].msgId, std::nullopt);  // a record that is no object has no fields
+  auto request = *server->http().lastRequest();
+  EXPECT_EQ(request.path, "/iphone/getBusinessMsg.json");
+  EXPECT_NE(request.query.find(std::string("&userToken=") + kUserToken + "&loginName=" + kLoginName + "&currPage=2"),
+            std::string::npos)
+      << request.query;
+  EXPECT_EQ(request.query.rfind("uid=", 0), 0u) << request.query;
+
+  server->script("getBusinessMsg", standin::MainApiStandin::Scripted::success(Json{{"totalNum", "0"}}), 1);
+  Outcome<MsgEntity> none;
+  WalletAccountOperations::getBusinessMsgCurrPage(1, none.callback());
+  auto empty = await(none);
+  ASSERT_TRUE(empty.isOk()) << empty.text();
+  EXPECT_FALSE(empty.data().list.has_value());
+
+  server->script("delMsg", standin::MainApiStandin::Scripted::success(Json{{"busid", "D1"}}), 1);
+  Outcome<PaySupportTypeEntity> deleted;
+  WalletAccountOperations::delMsg("7", deleted.callback());
+  ASSERT_TRUE(await(deleted).isOk());
+  request = *server->http().lastRequest();
+  EXPECT_EQ(request.path, "/iphone/delMsg.json");
+  EXPECT_NE(request.query.find("&msgId=7"), std::string::npos) << request.query;
+
+  server->script("getUserInfo", standin::MainApiStandin::Scripted::success(Json::object()), 1);
+  Outcome<QuertDetailReport> info;
+  WalletAccountOperations::getUserInfoMationblock(info.callback());
+  ASSERT_TRUE(await(info).isOk());
+  request = *server->http().lastRequest();
+  EXPECT_EQ(request.path, "/iphone/getUserInfo/" + std::string(kLoginName) + ".json");
+  EXPECT_NE(request.query.find(std::string("&userToken=") + kUserToken + "&verifyType=1"), std::string::npos)
+      << request.query;
+}
+
 }  // namespace
 }  // namespace nvx

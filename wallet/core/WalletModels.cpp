@@ -516,4 +516,48 @@ redPacketInfoEntity redPacketInfoEntity::initWithJson(const Json& json) {
   return redPacketInfoEntity{platform::json::valueOrNull(json, "datas"), platform::json::valueOrNull(json, "pageResult")};
 }
 
+namespace {
+
+// A text field that may also come as a number; anything else is missing.
+std::optional<std::string> messageText(const Json& json, std::string_view key) {
+  const Json* value = platform::json::member(json, key);
+  if (!value || !(value->is_string() || value->is_number())) return std::nullopt;
+  return platform::json::asText(*value);
+}
+
+}  // namespace
+
+MsgList MsgList::initWithJson(const Json& json) {
+  MsgList m;
+  if (!json.is_object()) return m;
+  m.msgId = messageText(json, "msgId");
+  m.msgPurpose = messageText(json, "msgPurpose");
+  m.msgContent = messageText(json, "msgContent");
+  m.msgPutoutTime = messageText(json, "msgPutoutTime");
+  m.openType = messageText(json, "openType");
+  m.params = messageText(json, "params");
+  return m;
+}
+
+MsgEntity MsgEntity::initWithJson(const Json& json) {
+  MsgEntity page;
+  if (!json.is_object()) return page;
+  page.totalNum = messageText(json, "totalNum");
+  page.currPage = messageText(json, "currPage");
+  page.maxMsgId = messageText(json, "maxMsgId");
+  page.totalPage = messageText(json, "totalPage");
+  const Json* list = platform::json::member(json, "list");
+  if (list && list->is_array()) {
+    page.list.emplace();
+    for (const auto& entry : *list) page.list->push_back(MsgList::initWithJson(entry));
+  }
+  return page;
+}
+
+UnReadMessageNumber UnReadMessageNumber::initWithJson(const Json& json) {
+  UnReadMessageNumber count;
+  if (json.is_object()) count.total = messageText(json, "total");
+  return count;
+}
+
 }  // namespace nvx

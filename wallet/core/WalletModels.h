@@ -320,4 +320,35 @@ struct redDatasEntity {
   std::string value;
 };
 
+// One message of the message centre. Every field is text and may be missing (a number from the
+// server is taken as its text).
+struct MsgList {
+  std::optional<std::string> msgId;
+  std::optional<std::string> msgPurpose;
+  std::optional<std::string> msgContent;
+  std::optional<std::string> msgPutoutTime;  // "yyyyMMddHHmmss"
+  std::optional<std::string> openType;
+  std::optional<std::string> params;
+
+  // Anything but an object gives a record without fields.
+  static MsgList initWithJson(const platform::Json& json);
+};
+
+// A page of messages: its paging texts and its "list" made into MsgList (nothing when the reply
+// had no list, an empty list when it had an empty one).
+struct MsgEntity {
+  std::optional<std::string> totalNum;
+  std::optional<std::string> currPage;
+  std::optional<std::string> maxMsgId;
+  std::optional<std::string> totalPage;
+  std::optional<std::vector<MsgList>> list;
+  static MsgEntity initWithJson(const platform::Json& json);
+};
+
+// The number of unread messages, as the server's text.
+struct UnReadMessageNumber {
+  std::optional<std::string> total;
+  static UnReadMessageNumber initWithJson(const platform::Json& json);
+};
+
 }  // namespace nvx
