@@ -694,6 +694,40 @@ TEST_F(SimulatorTest, TheBundledMallScriptBuysFromTheWeeklySpecialsAndReturnsThe
   EXPECT_EQ(log.find("\"123456\""), std::string::npos) << "the PIN never shows";
 }
 
+// The bundled trade-record script, as `scripts/demo records` runs it: the login the box asks for,
+// the first page and the next ones scrolled and pulled up to the last (23 trades), the filter by type, and a receipt's detail with the
+// receiving account.
+TEST_F(SimulatorTest, TheBundledRecordsScriptPagesFiltersAndOpensAReceiptsDetail) {
+  std::ostringstream out;
+  Simulator simulator(out, &standins);
+  std::vector<std::string> passed;
+  ASSERT_TRUE(runBundledScript(simulator, "records.txt", passed, {}));
+  ASSERT_EQ(simulator.failures(), 0) << out.str();
+  for (const char* screen : {"LoginViewController", "TradingQueryViewController", "SearchTradingQueryViewController",
+                             "TransactionsDetailsViewController"}) {
+    EXPECT_NE(std::find(passed.begin(), passed.end(), screen), passed.end()) << screen;
+  }
+  std::vector<std::pair<std::string, std::string>> pages;  // startPage, tradeType
+  for (const auto& request : standins.mainApi().http().requests()) {
+    if (request.path.find("/getTradeHisList/") == std::string::npos) continue;
+    std::string page;
+    std::string type;
+    for (const auto& [name, value] : request.queryFields) {
+      if (name == "startPage") page = value;
+      if (name == "tradeType") type = value;
+    }
+    pages.emplace_back(page, type);
+  }
+  const std::vector<std::pair<std::string, std::string>> expected{{"1", " "}, {"2", " "}, {"3", " "}, {"1", "U26"}};
+  EXPECT_EQ(pages, expected) << out.str();
+  const std::string log = out.str();
+  const std::string last = log.substr(log.rfind("> show"));
+  for (const char* seen : {"\"收款记录详情\"", "\"6217000000000100\"", "\"622202******0123\""}) {
+    EXPECT_NE(last.find(seen), std::string::npos) << seen << "\n" << last;
+  }
+  EXPECT_EQ(log.find("6222021234567890123"), std::string::npos) << "the paying card shows masked";
+}
+
 // The client started with no stand-ins; a box that is never powered on holds the phone's ports.
 class SimulatorWithoutStandins : public ::testing::Test {
  protected:
