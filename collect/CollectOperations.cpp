@@ -2,7 +2,6 @@
 
 #include "core/session/User.h"
 #include "core/text/StringsTool.h"
-#include "core/text/UrlEscaping.h"
 #include "pay/PayMoney.h"
 
 namespace nvx {
@@ -59,26 +58,31 @@ MainApiRequest CollectOperations::templateListRequest() {
   return MainApiRequest::get(userPath("getKTWTemplateList"), IdentityShape::tokenFirstInAddress());
 }
 
-std::optional<std::vector<ReceivableItem>> CollectOperations::readTemplates(const ServerReply& reply) {
+void CollectOperations::queryTemplates(ReplyCallback<ReceivableItemList> done) {
+  templateListRequest().spinner().call<ReceivableItemList>(readTemplates, std::move(done));
+}
+
+std::optional<ReceivableItemList> CollectOperations::readTemplates(const ServerReply& reply) {
   auto data = readData(reply);
-  if (!data || !data->is_object()) return std::nullopt;
-  const Json* list = platform::json::member(*data, "templateInfo");
-  if (!list || !list->is_array()) return std::nullopt;
-  std::vector<ReceivableItem> items;
-  for (const auto& element : *list) {
+  if (!data) return std::nullopt;
+  ReceivableItemList list;
+  const Json* templates = data->is_object() ? platform::json::member(*data, "templateInfo") : nullptr;
+  if (!templates || !templates->is_array()) return list;
+  for (const auto& element : *templates) {
     if (!element.is_object()) continue;
     ReceivableItem item;
     item.iid = ktwText(element, "id");
     item.name = ktwText(element, "groupName");
     const Json* total = platform::json::member(element, "totalAmount");
-    auto fen = total ? collect_money::fenOfYuan(*total) : std::optional<int64_t>(0);
+    auto fen = total && !total->is_null() ? collect_money::fenOfYuan(*total) : std::optional<int64_t>(0);
     if (!fen) return std::nullopt;
     item.amountFen = *fen;
     auto count = platform::json::integer(element, "defaultItems");
     item.count = count && *count >= 0 && *count <= 1000 ? static_cast<int>(*count) : 0;
-    items.push_back(std::move(item));
+    list.items.push_back(std::move(item));
   }
-  return items;
+  list.wellFormed = true;
+  return list;
 }
 
 MainApiRequest CollectOperations::addTemplateRequest(const std::string& name, const std::string& totalAmount,
@@ -139,6 +143,18 @@ MainApiRequest CollectOperations::bankOfCardRequest(const std::string& cardNo) {
       .timeout(std::chrono::seconds(30));
 }
 
+void CollectOperations::queryBankCodeOfCard(const std::string& cardNo, ReplyCallback<std::string> done) {
+  bankOfCardRequest(cardNo).spinner().call<std::string>(
+      [](const ServerReply& reply) -> std::optional<std::string> {
+        auto data = readData(reply);
+        if (!data || !data->is_object()) return std::nullopt;
+        const Json* code = platform::json::member(*data, "bankCode");
+        if (!code || !code->is_string() || code->get<std::string>().empty()) return std::nullopt;
+        return code->get<std::string>();
+      },
+      std::move(done));
+}
+
 void CollectOperations::queryLimits(ReplyCallback<BusinessLimits> done) {
   TransferOperations::queryBusinessLimits(kBusinessCode, std::move(done));
 }
@@ -191,6 +207,41 @@ MainApiRequest CollectOperations::oneGroupRequest(const std::string& groupId) {
                              IdentityShape::tokenAroundFields({{"groupId", StringsTool::encodeURL(groupId)}}))
       .query("state", "0")
       .query("orderBy", "2");
+}
+
+void CollectOperations::queryGroups(GroupList which, ReplyCallback<ReceivableItemList> done) {
+  groupListRequest(which).spinner().call<ReceivableItemList>(readGroups, std::move(done));
+}
+
+void CollectOperations::queryOneGroup(const std::string& groupId, ReplyCallback<ReceivableItemList> done) {
+  oneGroupRequest(groupId).spinner().call<ReceivableItemList>(readGroups, std::move(done));
+}
+
+std::optional<ReceivableItemList> CollectOperations::readGroups(const ServerReply& reply) {
+  auto data = readData(reply);
+  if (!data) return std::nullopt;
+  ReceivableItemList list;
+  const Json* groups = data->is_object() ? platform::json::member(*data, "groupInfo") : nullptr;
+  if (!groups || !groups->is_array()) return list;
+  for (const auto& element : *groups) {
+    if (!element.is_object()) continue;
+    ReceivableItem item;
+    item.iid = ktwText(element, "groupId");
+    item.name = ktwText(element, "groupName");
+    const Json* total = platform::json::member(element, "totalAmount");
+    auto fen = total && !total->is_null() ? collect_money::fenOfYuan(*total) : std::optional<int64_t>(0);
+    if (!fen) return std::nullopt;
+    item.amountFen = *fen;
+    auto count = platform::json::integer(element, "currItems");
+    item.count = count && *count >= 0 && *count <= 1000 ? static_cast<int>(*count) : 0;
+    // Milliseconds since 1970, as a number or its text.
+    item.date = ktwText(element, "createTime");
+    if (item.date.empty()) item.date = "0";
+    if (item.date.size() > 15 || item.date.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+    list.items.push_back(std::move(item));
+  }
+  list.wellFormed = true;
+  return list;
 }
 
 MainApiRequest CollectOperations::itemsRequest(const std::string& groupId) {
@@ -327,11 +378,18 @@ MainApiRequest CollectOperations::checkMobilePayAcctRequest() {
 
 MainApiRequest CollectOperations::openMobilePayAcctRequest(const BankAccount& account) {
   const std::string code = accountBankCode(account);
-  const std::string text = "accountName=" + orEmpty(account.accountName) + "&bankName=" + orEmpty(account.bankName) +
-                           "&bankFullName=" + orEmpty(account.bankFullName) + "&cardNo=" + orEmpty(account.cardNo) +
-                           "&bankCode=" + code + "&bankFullNameCode=" + code + "&subBankFullNameCode=" + code;
-  auto request = MainApiRequest::get(userPath("openMobilePayAcct"), IdentityShape::tokenFirstInAddress())
-                     .rawQuery(text::escapesUTF8Url(text).value_or(""));
+  // Each value escaped on its own: an "&" or "=" in a name stays in the name.
+  auto request = MainApiRequest::get(userPath("openMobilePayAcct"), IdentityShape::tokenFirstInAddress());
+  for (const auto& [name, value] : std::vector<std::pair<const char*, std::string>>{
+           {"accountName", orEmpty(account.accountName)},
+           {"bankName", orEmpty(account.bankName)},
+           {"bankFullName", orEmpty(account.bankFullName)},
+           {"cardNo", orEmpty(account.cardNo)},
+           {"bankCode", code},
+           {"bankFullNameCode", code},
+           {"subBankFullNameCode", code}}) {
+    request.query(name, StringsTool::encodeURL(value));
+  }
   request.keepAlive(false).timeout(kFormTimeout);
   return request;
 }
@@ -339,6 +397,20 @@ MainApiRequest CollectOperations::openMobilePayAcctRequest(const BankAccount& ac
 MainApiRequest CollectOperations::smsTemplateRequest(int64_t amountFen) {
   return MainApiRequest::get(userPath("getKTWSMSTemplate"), IdentityShape::tokenBeforeFields())
       .query("amount", collect_money::yuan(amountFen));
+}
+
+void CollectOperations::querySmsTemplate(int64_t amountFen, ReplyCallback<std::string> done) {
+  smsTemplateRequest(amountFen).spinner().call<std::string>(readSmsContent, std::move(done));
+}
+
+std::optional<std::string> CollectOperations::readSmsContent(const ServerReply& reply) {
+  auto data = readData(reply);
+  if (!data || !data->is_object()) return std::nullopt;
+  const Json* content = platform::json::member(*data, "smsContent");
+  if (!content || !content->is_string()) return std::nullopt;
+  std::string text = content->get<std::string>();
+  if (text.empty() || text.size() > kMaxSmsContentBytes) return std::nullopt;
+  return text;
 }
 
 MainApiRequest CollectOperations::amountCheckRequest(int64_t amountFen) {
@@ -358,6 +430,21 @@ MainApiRequest CollectOperations::itemCommitRequest(const std::string& billno, c
                      .field("orderId", orderId);
   request.keepAlive(false).timeout(kFormTimeout);
   return request;
+}
+
+// --- the remark form ----------------------------------------------------------------------------
+
+MainApiRequest CollectOperations::suggestionRequest(const std::string& suggestion) {
+  auto request = MainApiRequest::postForm("postSuggestion", IdentityShape::suggestionInAddress())
+                     .field("suggestion", suggestion.empty() ? " " : suggestion)
+                     // The form asks for no contact.
+                     .field("linkedInfo", " ");
+  request.timeout(kSuggestionTimeout);
+  return request;
+}
+
+void CollectOperations::postSuggestion(const std::string& suggestion, ReplyCallback<Done> done) {
+  suggestionRequest(suggestion).spinner().call<Done>(readDone, std::move(done));
 }
 
 // --- scanned service codes -----------------------------------------------------------------------

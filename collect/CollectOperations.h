@@ -24,6 +24,13 @@
 
 namespace nvx {
 
+// A list of templates or groups as read: wellFormed is false when the reply had no list where
+// one belongs (the screens prompt a data error and keep what they show).
+struct ReceivableItemList {
+  bool wellFormed = false;
+  std::vector<ReceivableItem> items;
+};
+
 // The reply to a new group: the id (the last element's) and one entry per payer.
 struct NewReceivableGroup {
   std::optional<std::string> groupId;
@@ -41,7 +48,8 @@ class CollectOperations {
 
   // --- templates ---
   static MainApiRequest templateListRequest();
-  static std::optional<std::vector<ReceivableItem>> readTemplates(const ServerReply& reply);
+  static void queryTemplates(ReplyCallback<ReceivableItemList> done);
+  static std::optional<ReceivableItemList> readTemplates(const ServerReply& reply);
   static MainApiRequest addTemplateRequest(const std::string& name, const std::string& totalAmount,
                                            const std::string& defaultItems);
   static MainApiRequest updateTemplateRequest(const std::string& templateId, const std::string& name,
@@ -57,6 +65,8 @@ class CollectOperations {
   static MainApiRequest updateAccountRequest(const BankAccount& account);
   // The bank of a card number (the base's final slash and the format's both stay).
   static MainApiRequest bankOfCardRequest(const std::string& cardNo);
+  // The bank code of a card number; a reply without one cannot be read.
+  static void queryBankCodeOfCard(const std::string& cardNo, ReplyCallback<std::string> done);
   static void queryLimits(ReplyCallback<BusinessLimits> done);
 
   // --- groups and items ---
@@ -68,6 +78,11 @@ class CollectOperations {
   enum class GroupList { Unfinished, Finished };
   static MainApiRequest groupListRequest(GroupList which);
   static MainApiRequest oneGroupRequest(const std::string& groupId);
+  static void queryGroups(GroupList which, ReplyCallback<ReceivableItemList> done);
+  static void queryOneGroup(const std::string& groupId, ReplyCallback<ReceivableItemList> done);
+  // "groupInfo": one group per object; a group whose total is no money or whose creation time is
+  // not milliseconds makes the reply unreadable. A missing time is the start of 1970.
+  static std::optional<ReceivableItemList> readGroups(const ServerReply& reply);
   static MainApiRequest itemsRequest(const std::string& groupId);
   // The group's items; nothing inside when the reply is not a list (ignored by the screens).
   static void queryItems(const std::string& groupId, ReplyCallback<std::optional<std::vector<ReceivableEntry>>> done);
@@ -97,10 +112,20 @@ class CollectOperations {
   static MainApiRequest checkMobilePayAcctRequest();
   static MainApiRequest openMobilePayAcctRequest(const BankAccount& account);
   static MainApiRequest smsTemplateRequest(int64_t amountFen);
+  // The message text for an amount, its "#02" marks still in it; an empty, missing or oversized
+  // text cannot be read.
+  static void querySmsTemplate(int64_t amountFen, ReplyCallback<std::string> done);
+  static std::optional<std::string> readSmsContent(const ServerReply& reply);
+  static constexpr size_t kMaxSmsContentBytes = 4000;
   static MainApiRequest amountCheckRequest(int64_t amountFen);
   // The commit of an item paid by card, prepared for the pay screen.
   static MainApiRequest itemCommitRequest(const std::string& billno, const std::string& srcsid, int64_t amountFen,
                                           const ReceivableEntry& entry, const std::string& orderId);
+
+  // --- the remark form ---
+  static constexpr platform::Duration kSuggestionTimeout = std::chrono::seconds(10);
+  static MainApiRequest suggestionRequest(const std::string& suggestion);
+  static void postSuggestion(const std::string& suggestion, ReplyCallback<Done> done);
 
   // --- scanned service codes ---
   static MainApiRequest verifyRequest(const std::string& escapedData, const std::string& sign,

@@ -10,7 +10,12 @@
 #include "collect/ReceiptFailViewController.h"
 #include "collect/ReceiptRecoderViewController.h"
 #include "collect/RecoderDetailViewController.h"
+#include "collect/ReceivableAccountScreens.h"
+#include "collect/ReceivableEntryScreens.h"
 #include "collect/ReceivableInfoViewController.h"
+#include "collect/ReceivableRecordsViewController.h"
+#include "collect/ReceivableTemplateScreens.h"
+#include "collect/RemarkViewController.h"
 #include "collect/ReceivableViewController.h"
 #include "collect/Scan2DCodeViewController.h"
 #include "core/shell/BusinessScreens.h"
@@ -57,6 +62,15 @@ void registerScreens() {
   add<AllReceiptCardViewController>();
   add<QRCodePayDetailViewController>();
   add<QRCodeGoPayViewController>();
+  add<SendMessageViewController>();
+  add<ReceivableDoneViewController>();
+  add<ReceivableEntryDetailViewController>();
+  add<ReceivableAccountViewController>();
+  add<ReceivableWithMobileViewController>();
+  add<ReceivableRecordsViewController>();
+  add<ReceivableIndexViewController>();
+  add<ReceivableItemDetailViewController>();
+  add<RemarkViewController>();
   registerFeature<ReceivableScreens>(std::make_shared<CollectReceivableScreens>());
 }
 

@@ -172,9 +172,15 @@ void ReceivableInfoViewController::alertViewClickedButtonAtIndex(platform::ui::A
 }
 
 void ReceivableInfoViewController::openAccountScreen() {
-  // The account screen of the collection's follow-ups, when it is there.
-  auto screen = ScreenRegistry::shared().create(kAccountScreen);
-  if (screen && navigationController()) navigationController()->push(screen, true);
+  auto screen = ReceivableAccountViewController::create();
+  screen->setBankAccount(bankAcount_.value_or(BankAccount()));
+  screen->setDelegate(std::weak_ptr<ReceivableAccountDelegate>(me()));
+  if (auto navigation = navigationController()) navigation->push(screen, true);
+}
+
+void ReceivableInfoViewController::receivableAccountSaved(const BankAccount& account) {
+  bankAcount_ = account;
+  showAccount();
 }
 
 void ReceivableInfoViewController::getReceiveItemMaxMoneys() {

@@ -8,6 +8,7 @@
 
 #include "app/ui/NVXViewController.h"
 #include "collect/CollectOperations.h"
+#include "collect/ReceivableAccountScreens.h"
 #include "collect/ReceivableModels.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
@@ -19,11 +20,11 @@ namespace nvx {
 class ReceivableInfoViewController : public NVXViewController,
                                      public platform::ui::TableViewDataSource,
                                      public platform::ui::TableViewDelegate,
-                                     public platform::ui::TextFieldDelegate {
+                                     public platform::ui::TextFieldDelegate,
+                                     public ReceivableAccountDelegate {
  public:
   static constexpr const char* kClassName = "ReceivableInfoViewController";
   static constexpr const char* kRecordsScreen = "ReceivableRecordsViewController";
-  static constexpr const char* kAccountScreen = "ReceivableAccountViewController";
   // A payer's share at most this (yuan text) is refused while typing.
   static constexpr int64_t kMaxTypedFen = 10'000'000'000;
   static constexpr int kMaxPayers = 10;
@@ -63,6 +64,8 @@ class ReceivableInfoViewController : public NVXViewController,
                                              const std::string& replacement) override;
   void didEndEditing(platform::ui::TextField& field) override;
   void alertViewClickedButtonAtIndex(platform::ui::AlertView& alert, int index) override;
+  // The account screen saved: shown at once (the server's is read again on showing).
+  void receivableAccountSaved(const BankAccount& account) override;
 
  private:
   std::shared_ptr<ReceivableInfoViewController> me() {

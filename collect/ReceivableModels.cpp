@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "core/text/DateFormats.h"
 #include "pay/PayMoney.h"
 #include "transfer/CheckRule.h"
 
@@ -104,5 +105,17 @@ std::string ReceivableEntry::description() const {
          "\nfee:" + PayMoney::yuanFromFen(feeFen, 6) + "\namount:" + PayMoney::yuanFromFen(amountFen, 6) +
          "\npayAccount:" + payAccount;
 }
+
+namespace collect_time {
+
+std::string localText(const std::string& milliseconds, std::string_view pattern) {
+  if (milliseconds.empty() || milliseconds.size() > 15 ||
+      milliseconds.find_first_not_of("0123456789") != std::string::npos) {
+    return {};
+  }
+  return formatDate(platform::WallTime(std::chrono::milliseconds(std::stoll(milliseconds))), pattern);
+}
+
+}  // namespace collect_time
 
 }  // namespace nvx

@@ -64,4 +64,10 @@ std::string withAmount(const std::string& format, int64_t fen);
 std::string formatted(const std::string& format, const std::vector<std::string>& args);
 }  // namespace collect_money
 
+namespace collect_time {
+// Milliseconds since 1970 (a text of digits) written in a date pattern in the device's zone;
+// empty for a text that is no such time.
+std::string localText(const std::string& milliseconds, std::string_view pattern);
+}  // namespace collect_time
+
 }  // namespace nvx

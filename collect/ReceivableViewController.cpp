@@ -7,8 +7,8 @@
 #include "app/ui/TransactionInfoLabelSource.h"
 #include "collect/CollectOperations.h"
 #include "collect/ReceivableInfoViewController.h"
+#include "collect/RemarkViewController.h"
 #include "core/session/User.h"
-#include "core/shell/ScreenRegistry.h"
 #include "core/text/StringsTool.h"
 #include "net/NetUiHooks.h"
 #include "pay/PayMoney.h"
@@ -130,10 +130,52 @@ void ReceivableGroupViewController::reload() {
   if (tableView_) tableView_->reloadData();
 }
 
-void ReceivableGroupViewController::pushByName(const char* className) {
-  // The collection's follow-up screens, when they are there.
-  auto screen = ScreenRegistry::shared().create(className);
-  if (screen && navigationController()) navigationController()->push(screen, true);
+void ReceivableGroupViewController::push(const std::shared_ptr<platform::ui::ViewController>& screen) {
+  if (auto navigation = navigationController()) navigation->push(screen, true);
+}
+
+void ReceivableGroupViewController::openSendMessage() {
+  if (!currentEntry_) return;
+  auto screen = SendMessageViewController::create();
+  screen->setDelegate(me());
+  screen->setEntry(currentEntry_);
+  screen->setBankAccount(bankAccount_.value_or(BankAccount()));
+  screen->setItem(item_);
+  push(screen);
+}
+
+void ReceivableGroupViewController::openPhoneReceiving() {
+  if (!currentEntry_) return;
+  auto screen = ReceivableWithMobileViewController::create();
+  screen->setEntry(currentEntry_);
+  screen->setBankAccount(bankAccount_.value_or(BankAccount()));
+  screen->setItem(item_);
+  screen->setDelegate(std::weak_ptr<ReceivableWithMobileViewControllerDelegate>(me()));
+  push(screen);
+}
+
+void ReceivableGroupViewController::openDetail(const std::shared_ptr<ReceivableEntry>& entry) {
+  auto screen = ReceivableEntryDetailViewController::create();
+  screen->setItem(item_);
+  screen->setEntry(entry);
+  screen->setBankAccount(bankAccount_);
+  push(screen);
+}
+
+void ReceivableGroupViewController::openMarkCollected() {
+  if (!currentEntry_) return;
+  auto screen = ReceivableDoneViewController::create();
+  screen->setItem(item_);
+  screen->setEntry(currentEntry_);
+  screen->setDelegate(std::weak_ptr<ReceivableDoneDelegate>(me()));
+  push(screen);
+}
+
+void ReceivableGroupViewController::openAccount() {
+  auto screen = ReceivableAccountViewController::create();
+  screen->setBankAccount(BankAccount());
+  screen->setDelegate(std::weak_ptr<ReceivableAccountDelegate>(me()));
+  push(screen);
 }
 
 // --- queries -----------------------------------------------------------------------------------
@@ -178,6 +220,8 @@ void ReceivableGroupViewController::getAcount() {
     auto alert = platform::ui::AlertView::create(
         "", groupText("SettingAccountTip"), groupText("Cancel"),
         {self->isHistory() ? groupText("NowSetting") : groupText(kSetNow)});
+    alert->setTag(kAccountAlertTag);
+    alert->setDelegate(std::weak_ptr<platform::ui::AlertViewDelegate>(self));
     alert->show();
   });
 }
@@ -243,7 +287,7 @@ std::shared_ptr<platform::ui::TableViewCell> ReceivableGroupViewController::cell
     auto detail = platform::ui::Button::create(Rect{0, 0, 29, 31});
     detail->setImage(platform::ui::Image::named("detail-disclosure.png"), platform::ui::ControlState::Normal);
     detail->setCenter({260, 38});
-    detail->setTag(path.row);
+    detail->setTag(kDetailButtonTag + path.row);
     std::weak_ptr<ReceivableGroupViewController> weak = me();
     const int row = path.row;
     detail->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [weak, row](platform::ui::Control&) {
@@ -258,10 +302,8 @@ std::shared_ptr<platform::ui::TableViewCell> ReceivableGroupViewController::cell
 void ReceivableGroupViewController::didSelectRow(platform::ui::TableView& table, platform::ui::IndexPath path) {
   table.deselectRow(path, true);
   if (path.row < 0 || static_cast<size_t>(path.row) >= entries_->size()) return;
-  if ((*entries_)[static_cast<size_t>(path.row)]->state == ReceivableEntry::kCollected) {
-    pushByName(kDetailScreen);
-    return;
-  }
+  const auto& entry = (*entries_)[static_cast<size_t>(path.row)];
+  if (entry->state == ReceivableEntry::kCollected) return openDetail(entry);
   enterPayAmount(path.row);
 }
 
@@ -377,7 +419,7 @@ void ReceivableGroupViewController::actionSheetClickedButtonAtIndex(platform::ui
   } else if (title == groupText("SendSMSReceivable")) {
     checkMobilePayAcct();
   } else if (title == groupText("HaveCompleteReceivable")) {
-    pushByName(kDoneScreen);
+    openMarkCollected();
   }
 }
 
@@ -393,7 +435,7 @@ void ReceivableGroupViewController::checkMobilePayAcct() {
       alert->setDelegate(std::weak_ptr<platform::ui::AlertViewDelegate>(self));
       alert->show();
     } else if (message == groupText("UserExistence")) {
-      self->pushByName(kMessageScreen);
+      self->openSendMessage();
     } else {
       self->showPrompt(message.empty() ? groupText("Error_Data") : message);
     }
@@ -523,7 +565,10 @@ void ReceivableGroupViewController::alertViewClickedButtonAtIndex(platform::ui::
       if (index == 1) deleteItem(currentEntry_);
       break;
     case kPhoneAlertTag:
-      if (index == 1) pushByName(kMobileScreen);
+      if (index == 1) openPhoneReceiving();
+      break;
+    case kAccountAlertTag:
+      if (index == 1) openAccount();
       break;
     case kGiveUpAlertTag:
       if (index == 1 && !isHistory()) giveupCollection();
@@ -658,5 +703,28 @@ void ReceivableGroupViewController::swipeView(SwipeViewController&, const std::s
   if (paidEntry_ == paid) paidEntry_.reset();
   getKTWItems(paid);
 }
+
+// --- the item's follow-ups -------------------------------------------------------------------------
+
+void ReceivableGroupViewController::SendMessageSure(SendMessageViewController&,
+                                                    const std::shared_ptr<ReceivableEntry>& entry) {
+  if (isHistory()) isRefresh_ = true;
+  getKTWItems(entry);
+}
+
+void ReceivableGroupViewController::ReceivableDoneSure(ReceivableDoneViewController&,
+                                                       const std::shared_ptr<ReceivableEntry>& entry) {
+  if (isHistory()) isRefresh_ = true;
+  getKTWItems(entry);
+}
+
+void ReceivableGroupViewController::fromSendMessageSure(ReceivableWithMobileViewController&,
+                                                        const std::shared_ptr<ReceivableEntry>& entry) {
+  getKTWItems(entry);
+}
+
+void ReceivableGroupViewController::receivableAccountSaved(const BankAccount& account) { bankAccount_ = account; }
+
+void ReceivableGroupViewController::gotoRemarkViewController() { push(RemarkViewController::create()); }
 
 }  // namespace nvx

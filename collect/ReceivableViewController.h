@@ -13,6 +13,8 @@
 #include <string>
 
 #include "app/ui/NVXViewController.h"
+#include "collect/ReceivableAccountScreens.h"
+#include "collect/ReceivableEntryScreens.h"
 #include "collect/ReceivableModels.h"
 #include "pay/SwipeViewController.h"
 #include "pay/TradeInquiryReturnData.h"
@@ -38,7 +40,11 @@ class ReceivableGroupViewController : public NVXViewController,
                                       public platform::ui::TableViewDelegate,
                                       public platform::ui::TextFieldDelegate,
                                       public ChooseTransferModeDelegate,
-                                      public SwipeViewDelegate {
+                                      public SwipeViewDelegate,
+                                      public SendMessageDelegate,
+                                      public ReceivableDoneDelegate,
+                                      public ReceivableWithMobileViewControllerDelegate,
+                                      public ReceivableAccountDelegate {
  public:
   enum class Variant { NewGroup, History };
 
@@ -47,6 +53,9 @@ class ReceivableGroupViewController : public NVXViewController,
   static constexpr int kDeleteAlertTag = 1012;
   static constexpr int kPhoneAlertTag = 1013;
   static constexpr int kGiveUpAlertTag = 1015;
+  static constexpr int kAccountAlertTag = 1016;  // no collection account yet: set one now
+  // An open item's detail button: this plus the row (the simulator's "tap #3000").
+  static constexpr int kDetailButtonTag = 3000;
   static constexpr int kMaxItems = 10;
   // The history's limits until the server's have come.
   static constexpr int64_t kDefaultMinFen = 100;
@@ -54,11 +63,6 @@ class ReceivableGroupViewController : public NVXViewController,
   // The new group's smallest item amount.
   static constexpr int64_t kNewGroupMinFen = 101;
   static constexpr int kBusinessType = 11;
-  // Screens of the collection's follow-ups, opened by class name.
-  static constexpr const char* kDetailScreen = "ReceivableEntryDetailViewController";
-  static constexpr const char* kMessageScreen = "SendMessageViewController";
-  static constexpr const char* kMobileScreen = "ReceivableWithMobileViewController";
-  static constexpr const char* kDoneScreen = "ReceivableDoneViewController";
 
   explicit ReceivableGroupViewController(Variant variant) : variant_(variant) {}
   Variant variant() const { return variant_; }
@@ -107,6 +111,15 @@ class ReceivableGroupViewController : public NVXViewController,
   void initWithSwiper();
   void swipeView(SwipeViewController& view, const std::shared_ptr<void>& entry) override;
 
+  // --- the item's follow-ups: each reads the item again from the server ---
+  void SendMessageSure(SendMessageViewController& screen, const std::shared_ptr<ReceivableEntry>& entry) override;
+  void ReceivableDoneSure(ReceivableDoneViewController& screen, const std::shared_ptr<ReceivableEntry>& entry) override;
+  void fromSendMessageSure(ReceivableWithMobileViewController& screen,
+                           const std::shared_ptr<ReceivableEntry>& entry) override;
+  void receivableAccountSaved(const BankAccount& account) override;
+  // The remark form (no control of the group opens it).
+  void gotoRemarkViewController();
+
   // --- views and state, for the screen's tests ---
   const std::shared_ptr<platform::ui::Label>& amountLabel() const { return amountLabel_; }
   const std::shared_ptr<platform::ui::TableView>& tableView() const { return tableView_; }
@@ -138,7 +151,12 @@ class ReceivableGroupViewController : public NVXViewController,
   bool isHistory() const { return variant_ == Variant::History; }
   void reload();
   void showHeader();
-  void pushByName(const char* className);
+  void push(const std::shared_ptr<platform::ui::ViewController>& screen);
+  void openSendMessage();
+  void openPhoneReceiving();
+  void openDetail(const std::shared_ptr<ReceivableEntry>& entry);
+  void openMarkCollected();
+  void openAccount();
   void checkMobilePayAcct();
   void amountChecked(const ServerReply& server);
   void updateItem();

@@ -410,6 +410,11 @@ IdentityShape IdentityShape::suggestion() {
   return IdentityShape({slot(Source::Uid, "uid"), slot(Source::Vercode, "vercode"), slot(Source::LoginName, "loginName")});
 }
 
+IdentityShape IdentityShape::suggestionInAddress() {
+  return IdentityShape({{Source::Uid, "uid", {}, true}, {Source::Vercode, "vercode", {}, true},
+                        slot(Source::LoginName, "loginName")});
+}
+
 IdentityShape IdentityShape::lotteryWalletCommit() {
   return IdentityShape({slot(Source::Uid, "uid"), slot(Source::Vercode, "vercode"), {Source::Fixed, "wallet", "100"},
                         slot(Source::Busid, "busid"), slot(Source::UserId, "custid"),

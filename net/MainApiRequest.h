@@ -131,6 +131,8 @@ class IdentityShape {
   // The suggestion form: uid, vercode, loginName (the login name, empty before any login), the
   // form's fields.
   static IdentityShape suggestion();
+  // The collections' remark form: uid, vercode in the address; the form: loginName, its fields.
+  static IdentityShape suggestionInAddress();
 
   // The lottery's wallet commit: uid, vercode, the wallet marker "wallet" "100", busid, custid
   // (the login's user id), termid (the virtual terminal), mobile, userToken, the commit's fields.

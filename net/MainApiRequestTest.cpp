@@ -222,6 +222,9 @@ TEST_F(MainApiRequestTest, ShapesPlaceTheCallersFieldsAtTheirRestSlot) {
        "?uid=" + uid + "&vercode=" + ver},
       {"suggestion", IdentityShape::suggestion(),
        {{"uid", uid}, {"vercode", ver}, {"loginName", "13800000000"}, {"x", "1"}, {"y", "2"}}},
+      {"suggestion, identity in the address", IdentityShape::suggestionInAddress(),
+       {{"loginName", "13800000000"}, {"x", "1"}, {"y", "2"}},
+       "?uid=" + uid + "&vercode=" + ver},
       {"lottery rules", IdentityShape::lotteryRules("LT", "139"),
        {{"x", "1"}, {"y", "2"}, {"uid", uid}, {"vercode", ver}, {"userToken", "LT"}, {"mobile", "139"}}},
   };

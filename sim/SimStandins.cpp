@@ -13,6 +13,7 @@
 #include "standin/StandinFixture.h"
 #include "standin/TestCertificates.h"
 #include "standin/mainapi/Hex.h"
+#include "standin/mainapi/HomeServiceRoutes.h"
 #include "standin/mainapi/MainApiState.h"
 #include "standin/mainapi/MallRoutes.h"
 #include "standin/mainapi/RepayRoutes.h"
@@ -59,6 +60,15 @@ platform::Status SimStandins::start() {
     mainApi_->bindReader(standin::mainapi::upperHex(ksn.data(), ksn.size()), owner);
   }
   standin::stockSimulatedRepayments(*mainApi_);
+  // The group collection ("AA分账") has no box on the home screen: the message centre's notice
+  // opens it.
+  mainApi_->feature<standin::HomeServiceState>().notices.push_back(
+      platform::Json{{"msgId", "1001"},
+                     {"msgPurpose", "AA分账"},
+                     {"msgContent", "一人买单，多人分摊：发起AA收账"},
+                     {"msgPutoutTime", "20261211090000"},
+                     {"openType", "4"},
+                     {"params", "B00002"}});
 
   auto statisticsSettings = standin::StatisticsStandin::Settings::fromProjectFiles();
   if (!statisticsSettings) return platform::Status::error("statistics stand-in: " + statisticsSettings.error());

@@ -137,6 +137,20 @@ std::string Simulator::typeInto(const std::string& arg) {
       return status ? std::string() : status.message();
     }
   }
+  if (!field) {
+    // A text view (a remark, a suggestion) by the placeholder label inside it.
+    auto view = inspector.find([&](const platform::ui::View& v) {
+      if (v.kind() != "TextView") return false;
+      for (const auto& sub : v.subviews()) {
+        if (sub->kind() == "Label" && sub->displayText() == name) return true;
+      }
+      return false;
+    });
+    if (auto textView = std::dynamic_pointer_cast<platform::ui::TextView>(view)) {
+      auto status = inspector.type(*textView, text);
+      return status ? std::string() : status.message();
+    }
+  }
   if (!field) return "no text field with the placeholder or label \"" + name + "\"";
   auto input = field->inputView();
   if (!input || !isKeypad(*input)) {

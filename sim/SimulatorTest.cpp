@@ -12,6 +12,7 @@
 #include "core/shell/ScreenRegistry.h"
 #include "core/session/User.h"
 #include "lottery/core/StaticVariable.h"
+#include "standin/mainapi/CollectRoutes.h"
 #include "standin/mainapi/RepayRoutes.h"
 #include "standin/mainapi/LoanRoutes.h"
 #include "records/ReminderManager.h"
@@ -661,6 +662,38 @@ TEST_F(SimulatorTest, TheBundledOutletsScriptFindsOutletsByMapListAndCity) {
   for (const char* seen : {"\"11-17个\"", "line=4points", "\"网点地图-上海\"", "\"1-3个\""}) {
     EXPECT_NE(log.find(seen), std::string::npos) << seen;
   }
+}
+
+// The bundled collection script, as `scripts/demo collect` runs it: the group from the message
+// centre's notice, a payer reminded by text message after phone-number receiving is opened, the
+// item then marked collected and its details.
+TEST_F(SimulatorTest, TheBundledCollectScriptRemindsAPayerAndMarksTheItemCollected) {
+  std::ostringstream out;
+  Simulator simulator(out, &standins);
+  std::vector<std::string> passed;
+  ASSERT_TRUE(runBundledScript(simulator, "collect.txt", passed, {}));
+  ASSERT_EQ(simulator.failures(), 0) << out.str();
+  for (const char* screen : {"ReceivableInfoViewController", "ReceivableViewController",
+                             "ReceivableWithMobileViewController", "SendMessageViewController",
+                             "ReceivableDoneViewController", "ReceivableEntryDetailViewController"}) {
+    EXPECT_NE(std::find(passed.begin(), passed.end(), screen), passed.end()) << screen << "\n" << out.str();
+  }
+  auto& api = standins.mainApi();
+  {
+    auto lock = api.lock();
+    auto& collect = api.feature<standin::CollectState>();
+    ASSERT_EQ(collect.openedAccounts.size(), 1u);
+    EXPECT_EQ(collect.openedAccounts[0]["accountName"], "张三");
+    bool marked = false;
+    for (const auto& [id, group] : collect.groups) {
+      for (const auto& item : group.items) marked = marked || (item.state == 1 && item.payType == 3);
+    }
+    EXPECT_TRUE(marked);
+  }
+  const std::string log = out.str();
+  EXPECT_NE(log.find("您好，张三发起了AA收账，请向张三支付100.00元。"), std::string::npos) << log;
+  // The last screen: the item's details with its remark.
+  EXPECT_NE(log.substr(log.rfind("> show")).find("现金已收"), std::string::npos) << log;
 }
 
 // The bundled mall script, as `scripts/demo mall` runs it: the weekly specials' second page, a

@@ -96,6 +96,13 @@ class CollectTestFixture : public TransferTestFixture {
     pump([&] { return !spinnerShown(); }, seconds);
   }
 
+  // After a tap: waits in real time, the virtual clock held (a prompt stays up), until no request
+  // is in flight and a prompt shows or another screen than `before` is on top; then the prompt.
+  std::optional<std::string> outcome(const std::shared_ptr<platform::ui::ViewController>& before) {
+    awaitReply([&] { return !spinnerShown() && (prompt().has_value() || top() != before); });
+    return prompt();
+  }
+
   // The user's tap on the back button of the screen's navigation bar.
   void tapBack(platform::ui::ViewController& screen) {
     auto item = screen.navigationItem().leftBarButtonItem();
@@ -109,7 +116,7 @@ class CollectTestFixture : public TransferTestFixture {
   std::shared_ptr<platform::ui::Control> detailButton(ReceivableGroupViewController& group, int row) {
     std::shared_ptr<platform::ui::Control> found;
     for (const auto& v : inspector().findAll([row](const platform::ui::View& view) {
-           return view.kind() == "Button" && view.tag() == row && view.frame().width == 29;
+           return view.kind() == "Button" && view.tag() == ReceivableGroupViewController::kDetailButtonTag + row;
          })) {
       if (auto control = std::dynamic_pointer_cast<platform::ui::Control>(v)) found = control;
     }

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <regex>
 
+#include "platform/foundation/Clock.h"
 #include "platform/media/PictureEncoder.h"
 #include "standin/mainapi/BillsRoutes.h"
 #include "standin/mainapi/BusidRules.h"
@@ -139,6 +141,76 @@ Reply saveAccount(Call& call, bool update) {
   return call.ok();
 }
 
+// "now" as milliseconds since 1970.
+std::string collectNowMillis() {
+  const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+      platform::clock().wallNow().time_since_epoch());
+  return std::to_string(now.count());
+}
+
+Reply addTemplate(Call& call) {
+  std::string login;
+  if (auto refused = ownerRefused(call, login)) return *refused;
+  if (call.request().method != "POST") return call.error(MainApiStandin::kBadRequest, "方法错误");
+  auto& state = call.feature<CollectState>();
+  auto& list = state.templates[login];
+  if (list.size() >= 30) return call.error(MainApiStandin::kBadRequest, "收账项目已达上限");
+  const std::string name = call.fieldOr("groupName");
+  if (name.empty()) return call.error(MainApiStandin::kBadRequest, "名称为空");
+  const std::string total = call.fieldOr("totalAmount");
+  if (!total.empty() && !yuanToFen(total)) return call.error(MainApiStandin::kBadRequest, "金额错误");
+  list.push_back(Json::object({{"id", state.newId("T")}, {"groupName", name},
+                               {"totalAmount", total.empty() ? 0.0 : static_cast<double>(*yuanToFen(total)) / 100.0},
+                               {"defaultItems", call.fieldOr("defaultItems")}}));
+  return call.ok();
+}
+
+Reply updateTemplate(Call& call) {
+  std::string login;
+  if (auto refused = ownerRefused(call, login)) return *refused;
+  if (call.request().method != "PUT") return call.error(MainApiStandin::kBadRequest, "方法错误");
+  auto& list = call.feature<CollectState>().templates[login];
+  auto it = std::find_if(list.begin(), list.end(),
+                         [&](const Json& t) { return t.value("id", std::string()) == call.fieldOr("templateId"); });
+  if (it == list.end()) return call.error(MainApiStandin::kNotFound, "收账项目不存在");
+  const std::string total = call.fieldOr("totalAmount");
+  if (!total.empty() && !yuanToFen(total)) return call.error(MainApiStandin::kBadRequest, "金额错误");
+  (*it)["groupName"] = call.fieldOr("groupName");
+  (*it)["totalAmount"] = total.empty() ? 0.0 : static_cast<double>(*yuanToFen(total)) / 100.0;
+  (*it)["defaultItems"] = call.fieldOr("defaultItems");
+  return call.ok();
+}
+
+Reply deleteTemplate(Call& call) {
+  std::string login;
+  if (auto refused = ownerRefused(call, login)) return *refused;
+  if (call.request().method != "DELETE") return call.error(MainApiStandin::kBadRequest, "方法错误");
+  auto& list = call.feature<CollectState>().templates[login];
+  const auto before = list.size();
+  std::erase_if(list, [&](const Json& t) { return t.value("id", std::string()) == call.fieldOr("templateId"); });
+  if (list.size() == before) return call.error(MainApiStandin::kNotFound, "收账项目不存在");
+  return call.ok();
+}
+
+Reply openMobilePayAcct(Call& call) {
+  std::string login;
+  if (auto refused = ownerRefused(call, login)) return *refused;
+  auto& state = call.feature<CollectState>();
+  std::map<std::string, std::string> account;
+  for (const char* name : {"accountName", "bankName", "bankFullName", "cardNo", "bankCode", "bankFullNameCode",
+                           "subBankFullNameCode"}) {
+    account[name] = call.fieldOr(name);
+  }
+  if (account["accountName"].empty() || account["cardNo"].empty()) {
+    return call.error(MainApiStandin::kBadRequest, "账户信息不完整");
+  }
+  state.openedAccounts.push_back(account);
+  if (std::find(state.phoneReceivers.begin(), state.phoneReceivers.end(), login) == state.phoneReceivers.end()) {
+    state.phoneReceivers.push_back(login);
+  }
+  return call.ok();
+}
+
 Reply addGroup(Call& call) {
   std::string login;
   if (auto refused = ownerRefused(call, login)) return *refused;
@@ -253,6 +325,7 @@ Reply updateItem(Call& call) {
     item->amountFen = *fen;
     item->payType = 2;
     item->itemDesc = call.fieldOr("itemDesc");
+    item->operateTime = collectNowMillis();
     return call.ok();
   }
   if (payType == "3") {
@@ -262,6 +335,7 @@ Reply updateItem(Call& call) {
     item->state = 1;
     item->payType = 3;
     item->itemDesc = call.fieldOr("itemDesc");
+    item->operateTime = collectNowMillis();
     return call.ok();
   }
   return call.error(MainApiStandin::kBadRequest, "付款方式错误");
@@ -345,6 +419,7 @@ void itemCommitted(Call& call, Json& data) {
     item->state = 1;
     item->payType = 1;
     item->payAccount = "622202******0123";
+    item->operateTime = collectNowMillis();
   }
   state.commits.push_back({order->second.itemId, call.fieldOr("srcsid"), order->second.orderId, call.fieldOr("savMark"),
                            order->second.amountFen});
@@ -516,8 +591,12 @@ void addCollectRoutes(MainApiStandin& server) {
   server.addRoute("getKTWSMSTemplate/", [](Call& call) {
     std::string login;
     if (auto refused = ownerRefused(call, login)) return *refused;
-    return call.ok(Json::object({{"smsContent", "您好，请向#02支付收账款" + call.fieldOr("amount") + "元。"}}));
+    return call.ok(Json::object({{"smsContent", "您好，#02发起了AA收账，请向#02支付" + call.fieldOr("amount") + "元。"}}));
   });
+  server.addRoute("openMobilePayAcct/", openMobilePayAcct);
+  server.addRoute("addKTWTemplate/", addTemplate);
+  server.addRoute("updateKTWTemplate/", updateTemplate);
+  server.addRoute("deleteKTWTemplate/", deleteTemplate);
 
   auto& rules = server.feature<BusidRules>();
   rules.commits["M80002"] = checkItemCommit;

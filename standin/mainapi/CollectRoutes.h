@@ -9,7 +9,14 @@
 // message) and "3" (marked collected) go without a MAC. The commit "M80002" must name an order's
 // serial number, its amount, a "savMark"; once taken it marks the item collected by card, and a
 // second commit for that item is refused. The feature's limits ("getBusMaxAmount" "B00002") and
-// the day's amount check are the transfer routes'.
+// the day's amount check are the transfer routes'. Times ("createTime", "operateTime") are
+// milliseconds since 1970, as text.
+//
+// Follow-ups: "getKTWSMSTemplate" words the message for an amount, naming the holder twice by
+// "#02"; "openMobilePayAcct" opens receiving by phone number with the account's values as they
+// arrived (kept in openedAccounts); "checkMobilePayAcct" answers "0001" "用户不存在" or "0002"
+// "用户已存在"; templates are added (POST), changed (PUT, the owner's only) and deleted (DELETE).
+// The bank of a card number ("//getbankByCardNo") is the repayment routes' bin table.
 //
 // Service codes: codes made by makeCode() are six lines whose data line the stand-in knows and
 // whose sign line it made; "verifyTowcode" answers what such a code stands for ("M50005" bill,
@@ -35,8 +42,8 @@ struct CollectState {
     int64_t feeFen = 0;
     int state = 0;
     int payType = 0;
-    std::string createTime = "2026-12-11 10:00:00";
-    std::string operateTime = "2026-12-11 10:00:00";
+    std::string createTime = "1797066000000";
+    std::string operateTime = "1797066000000";
     std::string itemDesc;
     std::string payAccount;
   };
@@ -46,7 +53,7 @@ struct CollectState {
     std::string cardId;
     int64_t totalFen = 0;
     bool finished = false;
-    std::string createTime = "2026-12-11 10:00:00";
+    std::string createTime = "1797066000000";
     std::vector<Item> items;
   };
   struct Order {
@@ -74,8 +81,9 @@ struct CollectState {
   std::vector<Commit> commits;
   // The fee of an item paid by card, in fen.
   int64_t itemFeeFen = 0;
-  // Users who receive by phone number.
+  // Users who receive by phone number, and the accounts each opening named.
   std::vector<std::string> phoneReceivers;
+  std::vector<std::map<std::string, std::string>> openedAccounts;
   // The fields of each completeKTWGroup, as sent.
   std::vector<std::vector<std::pair<std::string, std::string>>> completions;
   // The codes made: data line -> what the code stands for; and the bills' pictures asked.
