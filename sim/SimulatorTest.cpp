@@ -413,6 +413,14 @@ void expectAcceptedCommit(standin::MainApiStandin& api, const char* route, const
   EXPECT_EQ(verdict->retCode, "0000");
 }
 
+// Each of screens was on top at some point of the script (names not passed are reported).
+void expectPassedThrough(const std::vector<std::string>& passed, std::initializer_list<const char*> screens,
+                         const std::string& context = {}) {
+  for (const char* screen : screens) {
+    EXPECT_NE(std::find(passed.begin(), passed.end(), screen), passed.end()) << screen << context;
+  }
+}
+
 // Runs a bundled script (found beside the checkout's resources folder) line by line, noting the
 // top screen's class each time it changes in passed and handing it to each after every line.
 // False when the script cannot be read.
@@ -655,9 +663,7 @@ TEST_F(SimulatorTest, TheBundledOutletsScriptFindsOutletsByMapListAndCity) {
   std::vector<std::string> passed;
   ASSERT_TRUE(runBundledScript(simulator, "outlets.txt", passed, {}));
   ASSERT_EQ(simulator.failures(), 0) << out.str();
-  for (const char* screen : {"NVXMapViewController", "DetailOutletsViewController", "NVXMapRouteViewController"}) {
-    EXPECT_NE(std::find(passed.begin(), passed.end(), screen), passed.end()) << screen;
-  }
+  expectPassedThrough(passed, {"NVXMapViewController", "DetailOutletsViewController", "NVXMapRouteViewController"});
   const std::string log = out.str();
   for (const char* seen : {"\"11-17个\"", "line=4points", "\"网点地图-上海\"", "\"1-3个\""}) {
     EXPECT_NE(log.find(seen), std::string::npos) << seen;
@@ -673,11 +679,9 @@ TEST_F(SimulatorTest, TheBundledCollectScriptRemindsAPayerAndMarksTheItemCollect
   std::vector<std::string> passed;
   ASSERT_TRUE(runBundledScript(simulator, "collect.txt", passed, {}));
   ASSERT_EQ(simulator.failures(), 0) << out.str();
-  for (const char* screen : {"ReceivableInfoViewController", "ReceivableViewController",
+  expectPassedThrough(passed, {"ReceivableInfoViewController", "ReceivableViewController",
                              "ReceivableWithMobileViewController", "SendMessageViewController",
-                             "ReceivableDoneViewController", "ReceivableEntryDetailViewController"}) {
-    EXPECT_NE(std::find(passed.begin(), passed.end(), screen), passed.end()) << screen << "\n" << out.str();
-  }
+                             "ReceivableDoneViewController", "ReceivableEntryDetailViewController"}, "\n" + out.str());
   auto& api = standins.mainApi();
   {
     auto lock = api.lock();
@@ -705,10 +709,8 @@ TEST_F(SimulatorTest, TheBundledMallScriptBuysFromTheWeeklySpecialsAndReturnsThe
   std::vector<std::string> passed;
   ASSERT_TRUE(runBundledScript(simulator, "mall.txt", passed, {}));
   ASSERT_EQ(simulator.failures(), 0) << out.str();
-  for (const char* screen : {"WeekCouponViewController", "MallProductDetailViewController", "MallCreatBillViewController",
-                             "NeedSmsViewController", "SwipeResultViewController"}) {
-    EXPECT_NE(std::find(passed.begin(), passed.end(), screen), passed.end()) << screen;
-  }
+  expectPassedThrough(passed, {"WeekCouponViewController", "MallProductDetailViewController", "MallCreatBillViewController",
+                             "NeedSmsViewController", "SwipeResultViewController"});
   EXPECT_EQ(passed.back(), "WeekCouponViewController") << out.str();
   auto& api = standins.mainApi();
   expectAcceptedCommit(api, "commitTransaction", out.str());
@@ -725,18 +727,16 @@ TEST_F(SimulatorTest, TheBundledMallScriptBuysFromTheWeeklySpecialsAndReturnsThe
 }
 
 // The bundled trade-record script, as `scripts/demo records` runs it: the login the box asks for,
-// the first page and the next ones scrolled and pulled up to the last (23 trades), the filter by type, and a receipt's detail with the
-// receiving account.
+// the first page and the next ones scrolled and pulled up to the last (23 trades), the filter by
+// type, and a receipt's detail with the receiving account.
 TEST_F(SimulatorTest, TheBundledRecordsScriptPagesFiltersAndOpensAReceiptsDetail) {
   std::ostringstream out;
   Simulator simulator(out, &standins);
   std::vector<std::string> passed;
   ASSERT_TRUE(runBundledScript(simulator, "records.txt", passed, {}));
   ASSERT_EQ(simulator.failures(), 0) << out.str();
-  for (const char* screen : {"LoginViewController", "TradingQueryViewController", "SearchTradingQueryViewController",
-                             "TransactionsDetailsViewController"}) {
-    EXPECT_NE(std::find(passed.begin(), passed.end(), screen), passed.end()) << screen;
-  }
+  expectPassedThrough(passed, {"LoginViewController", "TradingQueryViewController", "SearchTradingQueryViewController",
+                             "TransactionsDetailsViewController"});
   std::vector<std::pair<std::string, std::string>> pages;  // startPage, tradeType
   for (const auto& request : standins.mainApi().http().requests()) {
     if (request.path.find("/getTradeHisList/") == std::string::npos) continue;
@@ -798,10 +798,8 @@ TEST_F(SimulatorTest, TheBundledLoanScriptAddsALoanWithItsReminderAndRepaysItByC
   std::vector<std::string> passed;
   ASSERT_TRUE(runBundledScript(simulator, "loan.txt", passed, {}));
   ASSERT_EQ(simulator.failures(), 0) << out.str();
-  for (const char* screen : {"LoanLoadingViewController", "NewLoanViewController", "RepayloanViewController",
-                             "SwipeViewController"}) {
-    EXPECT_NE(std::find(passed.begin(), passed.end(), screen), passed.end()) << screen;
-  }
+  expectPassedThrough(passed, {"LoanLoadingViewController", "NewLoanViewController", "RepayloanViewController",
+                             "SwipeViewController"});
   auto& api = standins.mainApi();
   expectAcceptedCommit(api, "commitRemitTransaction", out.str());
   std::string groupId;
