@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <random>
 
 #include "app/ui/NVXBaseViewController.h"
@@ -101,6 +102,18 @@ class PayEndToEndTest : public testing::PayStandinTest {
     ASSERT_TRUE(screen.doneButton()->tap());
     ASSERT_TRUE(pump([&] { return !screen.isCommitRunning() && !screen.isFeeInquiryRunning(); }, 120.0));
   }
+  // Until pred holds, letting what is on its way over loopback arrive, in real time (at most
+  // limit). Short looks: what it waits for (a reply the stand-in holds) wakes nothing on the
+  // main loop.
+  static bool arrives(const std::function<bool()>& pred,
+                      std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!pred()) {
+      if (std::chrono::steady_clock::now() >= end) return false;
+      RunLoop::main().drainIo(std::chrono::milliseconds(1));
+    }
+    return true;
+  }
   // The stand-in took the last commit: the identity, MAC and PIN block checked, "0000".
   void expectCommitAccepted() {
     auto verdict = server->lastVerdict("commitTransaction");
@@ -173,19 +186,24 @@ TEST_F(PayEndToEndTest, AnOrderMadeBeforeAReLoginCommitsWithTheLoginOfItsSending
 
 TEST_F(PayEndToEndTest, WhileASlowCommitRunsBehindTheSpinnerTheMainLoopKeepsTheReaderAlive) {
   storeCommit("commitTransaction", "M20013", "100.00");
-  server->script("commitTransaction", MainApiStandin::Scripted::slow(std::chrono::milliseconds(1500)), 1);
+  // The server answers only when the test lets it: slower than all the time the test lets pass.
+  server->script("commitTransaction", MainApiStandin::Scripted::heldReply(), 1);
   auto screen = openSwipe(2);
   swipeCard(*screen);
   typePin(*screen, standin::fixture::kCardPin);
   const int heartbeats = box->heartbeatsSent();
   ASSERT_TRUE(screen->doneButton()->tap());
+  ASSERT_TRUE(arrives([&] { return server->http().heldCount() == 1; }));
   // A lot of virtual time passes before the reply: heartbeats and the box's watchdog go on.
   EXPECT_FALSE(pump([&] { return !screen->isCommitRunning(); }, 12.0));
   EXPECT_GE(box->heartbeatsSent(), heartbeats + 10);
   EXPECT_TRUE(services->hub->isTaviPresent());
   EXPECT_FALSE(platform::ui::Hud::on(*services->mainWindow).empty());
   // A second press meanwhile sends nothing more.
+  const size_t requests = server->http().requestCount();
   screen->doneButtonPressed();
+  EXPECT_FALSE(arrives([&] { return server->http().requestCount() > requests; }, std::chrono::milliseconds(100)));
+  server->http().releaseHeld();
   ASSERT_TRUE(RunLoop::main().drainIoUntil([&] { return !screen->isCommitRunning(); }, std::chrono::seconds(10)));
   RunLoop::main().advance(1);
   EXPECT_EQ(topClass(), PayResultScreen::kReceiptClassName);
@@ -285,9 +303,9 @@ TEST_F(PayEndToEndTest, ARepaymentAsksTheFeeFirstAndCommitsWithTheInquirysSerial
   EXPECT_EQ(commit.amountFen, 100000);
 }
 
-// The server processes every commit and the connection then breaks, after a delay drawn from a
-// seeded generator: a thousand times the user sees only the time-out page, never the failure
-// page, and every commit went out exactly once.
+// The server processes every commit and the connection then breaks, after a delay of virtual
+// time drawn from a seeded generator (the client's timers run meanwhile): a thousand times the
+// user sees only the time-out page, never the failure page, and every commit went out exactly once.
 TEST_F(PayEndToEndTest, AThousandCommitsLostAfterProcessingNeverShowAFailureNorGoOutTwice) {
   storeCommit("commitTransaction", "M20013", "100.00");
   std::mt19937 random(20261211);
@@ -295,12 +313,23 @@ TEST_F(PayEndToEndTest, AThousandCommitsLostAfterProcessingNeverShowAFailureNorG
   constexpr int kRuns = 1000;
   int timeOutPages = 0;
   for (int run = 0; run < kRuns; ++run) {
-    server->script("commitTransaction",
-                   MainApiStandin::Scripted::dropAfterProcessing().after(std::chrono::milliseconds(delayMs(random))), 1);
+    const std::chrono::milliseconds delay(delayMs(random));
+    const auto drop = MainApiStandin::Scripted::dropAfterProcessing();
+    server->script("commitTransaction", delay.count() > 0 ? drop.heldUntilReleased() : drop, 1);
     auto screen = openSwipe(2);
     swipeResult();
     typePin(*screen, standin::fixture::kCardPin);
-    done(*screen);
+    if (delay.count() > 0) {
+      ASSERT_TRUE(screen->doneButton()->tap());
+      // Processed and held: the delay passes, then the connection breaks.
+      ASSERT_TRUE(arrives([&] { return server->http().heldCount() == 1; })) << "run " << run;
+      ASSERT_EQ(commitsRecorded(), static_cast<size_t>(run + 1)) << "run " << run;
+      RunLoop::main().advance(delay);
+      server->http().releaseHeld();
+      ASSERT_TRUE(pump([&] { return !screen->isCommitRunning(); }, 120.0)) << "run " << run;
+    } else {
+      done(*screen);
+    }
     const std::string top = topClass();
     ASSERT_NE(top, SwiperCommitFailViewController::kClassName) << "run " << run;
     timeOutPages += top == SwipeTimeOutViewController::kClassName;

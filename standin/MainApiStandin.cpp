@@ -162,6 +162,12 @@ MainApiStandin::Scripted MainApiStandin::Scripted::after(std::chrono::millisecon
   return s;
 }
 
+MainApiStandin::Scripted MainApiStandin::Scripted::heldUntilReleased() const {
+  Scripted s = *this;
+  s.held = true;
+  return s;
+}
+
 MainApiStandin::Scripted MainApiStandin::Scripted::processingFirst() const {
   Scripted s = *this;
   s.processFirst = true;

@@ -145,6 +145,9 @@ class MainApiStandin final : public StandinServer, public ServiceCodes {
     // slow for as long as the test needs, without waiting a fixed time.
     static Scripted heldReply();
     Scripted after(std::chrono::milliseconds wait) const;
+    // The same answer, given only once the test lets it go (http().releaseHeld()): a delay the
+    // test measures on its own clock, e.g. virtual time it advances while the reply waits.
+    Scripted heldUntilReleased() const;
     // The same answer, given after the route has processed the request.
     Scripted processingFirst() const;
   };

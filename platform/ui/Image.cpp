@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <mutex>
+#include <tuple>
 
 #include "platform/device/Device.h"
 #include "platform/foundation/Bundle.h"
@@ -15,10 +16,15 @@ namespace platform::ui {
 namespace {
 
 // The pixel sizes of the bundle's picture files read so far (nothing for a file that is not a
-// picture): the bundle does not change while the client runs.
+// picture), and the pictures found by name: the bundle does not change while the client runs.
+// A name not found is looked for again the next time (a test may add a picture it lacks).
 struct BundlePictureSizes {
+  using Key = std::tuple<Path, double, std::string>;   // bundle folder, screen scale, name
   std::mutex mutex;
   std::map<Path, std::optional<media::PictureSize>> sizes;
+  // Every screen asks for its pictures again (a keypad alone for a dozen), and each search of
+  // the bundle's folders costs a dozen calls to the file system.
+  std::map<Key, Image> found;
 
   std::optional<media::PictureSize> of(const Path& file) {
     std::lock_guard<std::mutex> lock(mutex);
@@ -29,6 +35,16 @@ struct BundlePictureSizes {
     sizes.emplace(file, size);
     return size;
   }
+  std::optional<Image> known(const Key& key) {
+    std::lock_guard<std::mutex> lock(mutex);
+    auto it = found.find(key);
+    if (it == found.end()) return std::nullopt;
+    return it->second;
+  }
+  void remember(Key key, const Image& image) {
+    std::lock_guard<std::mutex> lock(mutex);
+    found.insert_or_assign(std::move(key), image);
+  }
 };
 
 }  // namespace
@@ -36,7 +52,10 @@ struct BundlePictureSizes {
 std::optional<Image> Image::named(std::string_view name) {
   if (name.empty()) return std::nullopt;
   auto& sizes = Process::current().shared<BundlePictureSizes>();
-  for (const PictureInfo& file : Bundle::main().pictureFiles(name, Device::screen().scale)) {
+  const double screenScale = Device::screen().scale;
+  BundlePictureSizes::Key key{Bundle::main().root(), screenScale, std::string(name)};
+  if (auto image = sizes.known(key)) return image;
+  for (const PictureInfo& file : Bundle::main().pictureFiles(name, screenScale)) {
     auto pixels = sizes.of(file.path);
     if (!pixels) {
       log::warning("Image", "not a PNG or JPEG picture: " + file.path.string());
@@ -46,6 +65,7 @@ std::optional<Image> Image::named(std::string_view name) {
     image.name = std::string(name);
     image.scale = file.scale;
     image.size = Size{pixels->width / file.scale, pixels->height / file.scale};
+    sizes.remember(std::move(key), image);
     return image;
   }
   return std::nullopt;

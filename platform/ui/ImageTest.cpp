@@ -69,6 +69,28 @@ TEST(Image, NamedPicturesComeFromTheBundleAtTheScreenScale) {
   EXPECT_FALSE(Image::named(""));
 }
 
+// Pictures found are remembered; a name not found is looked for again (a test adds pictures the
+// bundle lacks), and another bundle folder has pictures of its own.
+TEST(Image, APictureAddedAfterAMissAndAnotherBundlesPictureAreFound) {
+  Path bundle = Sandbox::root() / "bundle";
+  ASSERT_TRUE(fs::writeAtomic(bundle / "pic@2x.png", kPng));
+  Sandbox::setBundle(bundle);
+  ASSERT_TRUE(Image::named("pic.png"));
+  EXPECT_FALSE(Image::named("late.png"));
+  ASSERT_TRUE(fs::writeAtomic(bundle / "test-pictures" / "late.png", kPng));
+  auto late = Image::named("late.png");
+  ASSERT_TRUE(late);
+  EXPECT_EQ(late->size, (Size{6, 4}));
+
+  Path other = Sandbox::root() / "other";
+  ASSERT_TRUE(fs::writeAtomic(other / "pic.png", kPng));
+  Sandbox::setBundle(other);
+  auto pic = Image::named("pic.png");
+  ASSERT_TRUE(pic);
+  EXPECT_EQ(pic->scale, 1);
+  EXPECT_EQ(pic->size, (Size{6, 4}));
+}
+
 TEST(Image, NamedPictureSkipsAFileThatIsNotAPicture) {
   Path bundle = Sandbox::root() / "bundle";
   ASSERT_TRUE(fs::writeAtomic(bundle / "pic.png", kPng));
