@@ -234,7 +234,10 @@ TEST_F(SwipeVariantRoadTest, ACommitWhoseAnswerIsLostShowsTheTimeOutPageAndIsNev
   RunLoop::main().advance(1);
   detail->next();
   EXPECT_FALSE(detail->sureButton()->tap());
-  pump([] { return false; }, 3);
+  // Time passes on the confirmation; no second commit reaches the server.
+  RunLoop::main().advance(3);
+  EXPECT_FALSE(RunLoop::main().drainIoUntil([&] { return calls("commitTransaction") > 1; },
+                                            std::chrono::milliseconds(200)));
   EXPECT_EQ(calls("commitTransaction"), 1u);
 }
 

@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <random>
 #include <thread>
@@ -38,6 +41,23 @@ std::vector<std::pair<std::string, std::string>> sandboxFiles() {
     if (!platform::fs::isDirectory(root / name)) files.emplace_back(name, fileText(root / name));
   }
   return files;
+}
+
+// Waits until the child process has ended or wait has passed (real time). True when it ended.
+bool endsWithin(pid_t child, std::chrono::microseconds wait) {
+  const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, child, 0));
+  if (pidfd < 0) {
+    std::this_thread::sleep_for(wait);   // a kernel without process descriptors: wait it out
+    return false;
+  }
+  pollfd ended{pidfd, POLLIN, 0};
+  const timespec limit{static_cast<time_t>(wait.count() / 1000000), static_cast<long>(wait.count() % 1000000 * 1000)};
+  int ready;
+  do {
+    ready = ::ppoll(&ended, 1, &limit, nullptr);
+  } while (ready < 0 && errno == EINTR);
+  ::close(pidfd);
+  return ready > 0;
 }
 
 class HomeStandIn : public platform::ui::ViewController {
@@ -194,9 +214,9 @@ TEST_F(CommitJournalKillTest, EveryInDoubtCommitShowsItsTimeOutPageOnceAfterARes
     if (!measure) {
       const auto limit = std::max<int64_t>(1, whole.count() * 5 / 4);
       // The child is a real process on real sockets, so the moment it dies is real time too: this
-      // wait is on the wall clock on purpose.
-      std::this_thread::sleep_for(std::chrono::microseconds(random() % limit));
-      ::kill(child, SIGKILL);
+      // wait is on the wall clock on purpose. A child that has ended before that moment has
+      // nothing left to kill.
+      if (!endsWithin(child, std::chrono::microseconds(random() % limit))) ::kill(child, SIGKILL);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
