@@ -351,6 +351,7 @@ TEST_F(NoCardPayTest, AFeeReplyArrivingAfterTheReaderWasPulledIsDroppedAndTheScr
   pay->onDeviceUnplugged();
   ASSERT_TRUE(inspector().topAlert());
   EXPECT_EQ(inspector().topAlert()->tag(), NVXNoCardPayViewController::kReaderAlertTag);
+  ASSERT_TRUE(awaitReply([&] { return server->http().heldCount() == 1; }));
   server->http().releaseHeld();
   ASSERT_TRUE(awaitReply([&] { return calls("queryTrans") >= 1 && !spinning(); }));
   settle();

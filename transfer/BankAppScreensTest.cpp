@@ -65,7 +65,7 @@ class BankAppScreensTest : public testing::BankAppTestFixture {
     const size_t before = calls("queryTrans");
     push(list);
     awaitReply([&] { return calls("queryTrans") > before && !list->tableview()->isHidden(); });
-    pump([] { return false; }, 1);
+    pass(1);
     return list;
   }
 };
