@@ -396,7 +396,8 @@ TEST_F(NoCardPayTest, AFeeReplyThatCannotBeReadIsADataErrorAndNothingIsCommitted
     server->script("commitTransaction", c.reply, 1);
     settle();
     ASSERT_TRUE(pay->doneButton()->tap());
-    ASSERT_TRUE(pump([&] { return prompt().has_value(); }, 30));
+    // Each reply in before the clock moves on: the prompt's two seconds cannot run out unseen.
+    ASSERT_TRUE(pumpUntilQuiet([&] { return prompt().has_value(); }, 30));
     EXPECT_EQ(prompt(), Strings::localized("Error_Data"));
     EXPECT_FALSE(inspector().topAlert());
   }
