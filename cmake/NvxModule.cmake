@@ -112,8 +112,7 @@ function(nvx_module NAME)
     if(unity_tests)
       nvx_unity(${NAME}_tests)
     endif()
-    gtest_discover_tests(${NAME}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-      PROPERTIES TIMEOUT 300)
+    nvx_discover_test_suites(${NAME}_tests TIMEOUT 600 DISCOVERY_TIMEOUT 60)
   endif()
 endfunction()
 

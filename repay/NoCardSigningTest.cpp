@@ -531,7 +531,10 @@ TEST_F(NoCardSigningTest, RoadBSignsFromTheListThenThePassedCardIsManagedAndUnbo
   chooseBank(*creditForm, "招商银行", "03080000");
   type(*creditForm->cardNo(), kSignCredit);
   type(*creditForm->reCardNo(), kSignCredit);
-  EXPECT_EQ(next(*creditForm), std::nullopt);
+  // The form itself says nothing; the verification screen it opens signs at once, and on a busy
+  // machine its answer can already be on screen when the form's step ends.
+  const auto said = next(*creditForm);
+  EXPECT_TRUE(!said || *said == RepaySafeAuthViewController::kSigned) << *said;
   auto auth = topAs<DCSafeAuthViewController>();
   ASSERT_TRUE(auth);
   ASSERT_TRUE(awaitReply([&] { return auth->nextButton()->isEnabled(); }));

@@ -10,7 +10,9 @@
 #include <openssl/pem.h>
 #include <openssl/x509.h>
 
+#include <algorithm>
 #include <condition_variable>
+#include <deque>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -53,6 +55,65 @@ struct Route {
     }
     return path == pattern;
   }
+};
+
+// Workers made when connections arrive instead of a fixed pool made at start: a simulator or a
+// test starts several stand-ins that mostly see a handful of requests, and a fixed pool made and
+// joined dozens of threads per process for nothing. At most `limit` connections are served at
+// once, the same ceiling the fixed pool had; the rest wait their turn.
+class OnDemandWorkers : public httplib::TaskQueue {
+ public:
+  explicit OnDemandWorkers(size_t limit) : limit_(std::max<size_t>(limit, 1)) {}
+  ~OnDemandWorkers() override { shutdown(); }
+
+  void enqueue(std::function<void()> fn) override {
+    std::lock_guard<std::mutex> lock(mutex_);
+    jobs_.push_back(std::move(fn));
+    // Idle workers not yet woken may already be spoken for by jobs queued before this one.
+    if (jobs_.size() > idle_ && threads_.size() < limit_) {
+      threads_.emplace_back([this] { work(); });
+    } else {
+      ready_.notify_one();
+    }
+  }
+
+  void shutdown() override {
+    std::vector<std::thread> threads;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stopping_ = true;
+      threads.swap(threads_);
+    }
+    ready_.notify_all();
+    for (auto& t : threads) t.join();
+  }
+
+ private:
+  void work() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      if (jobs_.empty()) {
+        if (stopping_) return;
+        ++idle_;
+        ready_.wait(lock, [this] { return !jobs_.empty() || stopping_; });
+        --idle_;
+        continue;
+      }
+      std::function<void()> job = std::move(jobs_.front());
+      jobs_.pop_front();
+      lock.unlock();
+      job();
+      lock.lock();
+    }
+  }
+
+  const size_t limit_;
+  std::mutex mutex_;
+  std::condition_variable ready_;
+  std::deque<std::function<void()>> jobs_;
+  std::vector<std::thread> threads_;
+  size_t idle_ = 0;
+  bool stopping_ = false;
 };
 
 }  // namespace
@@ -256,6 +317,10 @@ platform::Status HttpStandin::start() {
     server = std::make_unique<httplib::Server>();
   }
   server->set_keep_alive_max_count(1);
+  server->new_task_queue = [] {
+    const unsigned cores = std::thread::hardware_concurrency();
+    return new OnDemandWorkers(std::max(8u, cores > 0 ? cores - 1 : 0u));
+  };
   Impl* impl = impl_.get();
   server->Get(".*", [impl](const httplib::Request& req, httplib::Response& res) {
     impl->serve(req, res, req.body, {});
@@ -282,9 +347,11 @@ platform::Status HttpStandin::start() {
   httplib::Server* s = impl_->server.get();
   impl_->thread = std::thread([s] { s->listen_after_bind(); });
   // stop() only reaches a server that has entered its accept loop.
+  // The accept loop is usually entered within tens of microseconds: a millisecond's sleep per
+  // check cost each stand-in a millisecond at every start.
   auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
   while (!s->is_running() && std::chrono::steady_clock::now() < limit) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::microseconds(20));
   }
   if (!s->is_running()) {
     platform::log::error(kTag, "the stand-in did not start serving");

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "platform/net/HttpRequest.h"
 
 namespace standin {
@@ -66,6 +69,41 @@ TEST(HttpStandinTest, RoutesMatchByMethodAndPathOrPrefixAndEveryRequestIsLogged)
   server.clearRequests();
   EXPECT_EQ(server.requestCount(), 0u);
   server.stop();
+  EXPECT_FALSE(server.isRunning());
+}
+
+// Workers are made as connections arrive: replies held at once must each have their own worker,
+// or a request queued behind a held one would never be answered.
+TEST(HttpStandinTest, RequestsHeldAtOnceAreEachServedAndAStopEndsThem) {
+  HttpStandin server;
+  server.route("GET", "/hold", [&server](const HttpStandin::Request&) {
+    return HttpStandin::Reply::text(server.holdUntilReleased() ? "stopped" : "released");
+  });
+  ASSERT_TRUE(server.start().isOk());
+  constexpr size_t kHeld = 8;  // the fewest connections a stand-in serves at once
+  std::vector<std::thread> clients;
+  std::vector<std::string> bodies(kHeld);
+  for (size_t i = 0; i < kHeld; ++i) {
+    clients.emplace_back([&, i] {
+      auto r = platform::net::HttpRequest::make(server.baseUrl() + "/hold");
+      r->startSynchronous();
+      bodies[i] = r->error() ? "error" : r->responseString();
+    });
+  }
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (server.heldCount() < kHeld && std::chrono::steady_clock::now() < limit) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(server.heldCount(), kHeld);
+  server.releaseHeld();
+  for (auto& t : clients) t.join();
+  for (const auto& body : bodies) EXPECT_EQ(body, "released");
+
+  // A reply still held when the stand-in stops is let go, and the stop returns.
+  std::thread late([&] { platform::net::HttpRequest::make(server.baseUrl() + "/hold")->startSynchronous(); });
+  while (server.heldCount() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  server.stop();
+  late.join();
   EXPECT_FALSE(server.isRunning());
 }
 

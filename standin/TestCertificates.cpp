@@ -8,6 +8,11 @@
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <memory>
 
 namespace standin {
@@ -98,6 +103,27 @@ std::string pem(Write write) {
   return n > 0 ? std::string(data, static_cast<size_t>(n)) : std::string();
 }
 
+// Scratch files a stand-in and its client read within the run: made whole before anyone reads
+// them (written aside, then renamed) and readable by this user only, but not forced to disk, which
+// cost a start-up several milliseconds of waiting on the storage for files nobody keeps.
+bool writeScratch(const platform::Path& path, std::string_view bytes) {
+  if (!platform::fs::mkdirs(path.parent_path())) return false;
+  const platform::Path aside = path.string() + ".part";
+  int fd = ::open(aside.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  bool ok = ::fchmod(fd, 0600) == 0;
+  for (size_t done = 0; ok && done < bytes.size();) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) done += static_cast<size_t>(n);
+  }
+  ok = ::close(fd) == 0 && ok;
+  if (ok && ::rename(aside.c_str(), path.c_str()) == 0) return true;
+  ::unlink(aside.c_str());
+  return false;
+}
+
 }  // namespace
 
 platform::Result<TestCertificates> TestCertificates::create(const platform::Path& dir, std::string_view name,
@@ -126,8 +152,8 @@ platform::Result<TestCertificates> TestCertificates::create(const platform::Path
   out.caCertFile = dir / (prefix + "-ca.pem");
   out.serverCertFile = dir / (prefix + "-server.pem");
   out.serverKeyFile = dir / (prefix + "-server-key.pem");
-  if (!platform::fs::writeAtomic(out.caCertFile, caPem) || !platform::fs::writeAtomic(out.serverCertFile, serverPem) ||
-      !platform::fs::writeAtomic(out.serverKeyFile, keyPem)) {
+  if (!writeScratch(out.caCertFile, caPem) || !writeScratch(out.serverCertFile, serverPem) ||
+      !writeScratch(out.serverKeyFile, keyPem)) {
     return platform::Status::error("test certificates: cannot write to " + dir.string());
   }
   return out;
