@@ -34,7 +34,7 @@ class ReceivingCardsTest : public testing::OwnCardTestFixture {
     idle();
     settle();
     auto screen = std::dynamic_pointer_cast<ReceiptCardViewController>(top());
-    if (screen) pump([&] { return screen->qrimageview()->image().has_value(); }, 10);
+    if (screen) pumpUntilQuiet([&] { return screen->qrimageview()->image().has_value(); }, 10);
     return screen;
   }
   standin::OwnCardState::Card card_;

@@ -21,7 +21,7 @@ namespace nvx::reader {
 
 namespace {
 
-constexpr std::string_view kTag = "DHSwiperController";
+constexpr std::string_view kDHControllerTag = "DHSwiperController";
 constexpr std::string_view kMoreScreenClass = "MoreViewController";
 
 bool isTavi(const std::optional<std::string>& unitId) { return unitId && *unitId == ReaderModels::kTaviUnitId; }
@@ -78,7 +78,7 @@ void DHSwiperController::initSwiperSDkWithUnitId(std::optional<std::string> unit
       defaults.remove(ReaderModels::kCommonUnitIdKey);
     }
   }
-  if (!defaults.synchronize()) platform::log::warning(kTag, "the reader model could not be stored");
+  if (!defaults.synchronize()) platform::log::warning(kDHControllerTag, "the reader model could not be stored");
 }
 
 void DHSwiperController::initSwiperSDk() {
@@ -91,7 +91,7 @@ void DHSwiperController::initSwiperSDk() {
   if (ReaderModels::isKnown(defaultUnitid_)) {
     auto driver = SwiperDriverFactory::shared().create(*defaultUnitid_);
     if (!driver) {
-      platform::log::info(kTag, "no driver for reader model " + *defaultUnitid_ + " in this build");
+      platform::log::info(kDHControllerTag, "no driver for reader model " + *defaultUnitid_ + " in this build");
       modelWithoutDriver_ = true;
     } else if (ReaderModels::hasSharedDriver(*defaultUnitid_)) {
       driver->setSwipeTimeout(ReaderModels::kSharedDriverSwipeTimeout);
@@ -150,14 +150,15 @@ std::shared_ptr<platform::ui::NavigationController> DHSwiperController::navigati
 void DHSwiperController::showUnitListView(const std::vector<Unit>& units) {
   auto navigation = navigationControllerForTarget(nextStepTarget_.lock());
   if (!navigation) {
-    platform::log::warning(kTag, "no navigation stack for the reader-model chooser");
+    platform::log::warning(kDHControllerTag, "no navigation stack for the reader-model chooser");
     return;
   }
   auto screen = ScreenRegistry::shared().create(SwiperInvalidScreen::kClassName);
   if (!screen) return;  // no chooser registered yet (logged by the registry)
   auto chooser = ReaderUiHooks::chooser(screen);
   if (!chooser) {
-    platform::log::warning(kTag, std::string(SwiperInvalidScreen::kClassName) + " cannot take a model list");
+    platform::log::warning(kDHControllerTag,
+                           std::string(SwiperInvalidScreen::kClassName) + " cannot take a model list");
     return;
   }
   chooser->setNextStepTarget(nextStepTarget_);

@@ -7,7 +7,7 @@
 namespace nvx::reader {
 namespace {
 
-class Listener : public AudioSwiperListener {
+class UtilListener : public AudioSwiperListener {
  public:
   std::vector<std::string> events;
   void onDevicePlugged() override { events.push_back("plugged"); }
@@ -19,7 +19,7 @@ class SwiperUtilTest : public ::testing::Test {
   void route(const std::string& name) { platform::media::AudioSession::sharedInstance().simulateRouteChange(name); }
   void idle(double seconds) { platform::RunLoop::main().advance(seconds); }
   SwiperUtil& util() { return SwiperUtil::sharedInstance(); }
-  std::shared_ptr<Listener> listener_ = std::make_shared<Listener>();
+  std::shared_ptr<UtilListener> listener_ = std::make_shared<UtilListener>();
 };
 
 TEST_F(SwiperUtilTest, TheRouteNameAloneDecides) {
@@ -78,7 +78,7 @@ TEST_F(SwiperUtilTest, StopListenEndsTheNotices) {
 
 TEST_F(SwiperUtilTest, AListenerGoneMeanwhileIsNotCalledButThePollGoesOn) {
   util().startListen(listener_);
-  std::weak_ptr<Listener> gone = listener_;
+  std::weak_ptr<UtilListener> gone = listener_;
   listener_.reset();
   route("HeadsetInOut");
   idle(0.15);
@@ -87,7 +87,7 @@ TEST_F(SwiperUtilTest, AListenerGoneMeanwhileIsNotCalledButThePollGoesOn) {
 }
 
 TEST_F(SwiperUtilTest, ANewListenerReplacesTheOldOne) {
-  auto second = std::make_shared<Listener>();
+  auto second = std::make_shared<UtilListener>();
   util().startListen(listener_);
   util().startListen(second);
   route("HeadsetInOut");

@@ -14,7 +14,7 @@ namespace {
 
 using testing::pumpUntil;
 
-class Listener : public TaviListener {
+class RecordingTaviListener : public TaviListener {
  public:
   std::vector<std::string> events;
   void onTaviConnected() override { events.push_back("connected"); }
@@ -44,7 +44,7 @@ class TaviDetectorTest : public ::testing::Test {
 
   // The box's ports, held for the test and published.
   platform::net::testing::HeldReaderPorts readerPorts_;
-  std::shared_ptr<Listener> listener_ = std::make_shared<Listener>();
+  std::shared_ptr<RecordingTaviListener> listener_ = std::make_shared<RecordingTaviListener>();
   platform::net::UdpSocket box_;
 };
 

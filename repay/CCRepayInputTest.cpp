@@ -170,7 +170,7 @@ TEST_F(CCRepayInputTest, AReplyForACardTheFormNoLongerHoldsIsDropped) {
   ASSERT_TRUE(awaitReply([&] { return asked() == 1; }));
   type(*form->cardField(), kCredit);
   form->closeKeyboards();
-  ASSERT_TRUE(awaitReply([&] { return form->repayProperties().has_value(); }));
+  ASSERT_TRUE(awaitReply([&] { return form->repayProperties().has_value() && server->http().heldCount() == 1; }));
   server->http().releaseHeld();
   ASSERT_TRUE(awaitReply([&] { return calls("getBankInfo") == 2; }));
   platform::testing::settleIo();
@@ -194,6 +194,7 @@ TEST_F(CCRepayInputTest, ADateArrivingWhileTheAmountIsTypedLeavesItsKeyboardUp) 
     }
     return false;
   }));
+  ASSERT_TRUE(awaitReply([&] { return server->http().heldCount() == 1; }));
   server->http().releaseHeld();
   ASSERT_TRUE(awaitReply([&] { return form->repayDate().has_value(); }));
   EXPECT_TRUE(form->amountField()->textField()->isFirstResponder());

@@ -56,6 +56,8 @@ TEST_F(LoanScreensTest, TheEntryPreloadsWithAnIndicatorEachAndGivesWayTwoSeconds
   EXPECT_EQ(lastRequestTo("getGrhdGroups")->path, "/iphone//getGrhdGroups/13800000000.json");
   EXPECT_EQ(lastRequestTo("getGrhdGroups")->query.rfind("userToken=token-1&uid=", 0), 0u);
   EXPECT_NE(lastRequestTo("getBankListForPay")->query.find("&busId=168_1"), std::string::npos);
+  // Logged before its handler holds it: released before then, it would wait for ever.
+  ASSERT_TRUE(awaitReply([&] { return server->http().heldCount() == 1; }));
   server->http().releaseHeld();
   awaitEntry(*entry);
   EXPECT_EQ(indicators(), 0u);

@@ -351,6 +351,7 @@ TEST_F(NoCardPayTest, AFeeReplyArrivingAfterTheReaderWasPulledIsDroppedAndTheScr
   pay->onDeviceUnplugged();
   ASSERT_TRUE(inspector().topAlert());
   EXPECT_EQ(inspector().topAlert()->tag(), NVXNoCardPayViewController::kReaderAlertTag);
+  ASSERT_TRUE(awaitReply([&] { return server->http().heldCount() == 1; }));
   server->http().releaseHeld();
   ASSERT_TRUE(awaitReply([&] { return calls("queryTrans") >= 1 && !spinning(); }));
   settle();
@@ -395,7 +396,8 @@ TEST_F(NoCardPayTest, AFeeReplyThatCannotBeReadIsADataErrorAndNothingIsCommitted
     server->script("commitTransaction", c.reply, 1);
     settle();
     ASSERT_TRUE(pay->doneButton()->tap());
-    ASSERT_TRUE(pump([&] { return prompt().has_value(); }, 30));
+    // Each reply in before the clock moves on: the prompt's two seconds cannot run out unseen.
+    ASSERT_TRUE(pumpUntilQuiet([&] { return prompt().has_value(); }, 30));
     EXPECT_EQ(prompt(), Strings::localized("Error_Data"));
     EXPECT_FALSE(inspector().topAlert());
   }

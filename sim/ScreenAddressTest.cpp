@@ -11,6 +11,7 @@
 #include "pay/PaymentOrder.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
+#include "platform/testing/Settle.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Inspector.h"
 #include "platform/ui/NavigationController.h"
@@ -22,13 +23,15 @@
 namespace nvx::sim {
 namespace {
 
+// The screen's first moments in steps of virtual time, what each step asked of the stand-ins
+// answered before the next (a fixed real-time wait per step would cost every screen as much).
 void letTheScreenSettle(double seconds) {
   auto& loop = platform::RunLoop::main();
   for (double t = 0; t < seconds; t += 0.1) {
-    loop.drainIo(std::chrono::milliseconds(2));
+    platform::testing::settleIo(std::chrono::seconds(5));
     loop.advance(0.1);
   }
-  loop.runUntilIdle();
+  platform::testing::settleIo(std::chrono::seconds(5));
 }
 
 PaymentOrder sampleOrder() {

@@ -65,7 +65,7 @@ class BankAppScreensTest : public testing::BankAppTestFixture {
     const size_t before = calls("queryTrans");
     push(list);
     awaitReply([&] { return calls("queryTrans") > before && !list->tableview()->isHidden(); });
-    pump([] { return false; }, 1);
+    pass(1);
     return list;
   }
 };
@@ -108,13 +108,16 @@ TEST_F(BankAppScreensTest, WithoutTheBanksOwnBankInTheListTheCallReturnsToTheBan
     auto lock = server->lock();
     server->feature<standin::TransferState>().banksOfBusiness["17Q_1"] = server->feature<standin::TransferState>().banks;
   }
-  const size_t asked = calls("getBankListForPay");
-  ASSERT_TRUE(call(function("3")));
   // The transfer screen's prompt, then the return (the prompt stays its two seconds over the home
   // screen). The screen itself may already have gone when the bank list comes back quickly.
-  // Once the bank list is asked, the clock is held while it comes back: a pump could run the
-  // prompt's two seconds out in the same step that showed it.
-  ASSERT_TRUE(pump([&] { return calls("getBankListForPay") > asked; }, 10));
+  // The bank list comes back only once every other request of the screen has, and with the clock
+  // held: a pump could run the prompt's two seconds out in the step that showed it, and a later
+  // reply's spinner takes every prompt with it as it goes.
+  server->script("getBankListForPay", Scripted::heldReply(), 1);
+  ASSERT_TRUE(call(function("3")));
+  ASSERT_TRUE(pump([&] { return server->http().heldCount() == 1; }, 10));
+  ASSERT_TRUE(awaitReply([] { return platform::net::HttpRequest::unsettledStarts() == 1; }));
+  server->http().releaseHeld();
   ASSERT_TRUE(awaitReply([&] { return prompt() == std::optional<std::string>(CMBSwipeTransferViewController::kNoBank); }));
   ASSERT_TRUE(pump([&] { return !opened().empty(); }, 5));
   EXPECT_EQ(opened(), std::vector<std::string>{kReturnUrl});

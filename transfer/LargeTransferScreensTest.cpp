@@ -217,7 +217,7 @@ TEST_F(LargeTransferScreensTest, AboveTheThresholdTheUserOpensTheCardAndTheTrans
   ASSERT_NO_FATAL_FAILURE(startBox());
   auto form = push(TransferRemittanceViewController::create());
   ASSERT_TRUE(awaitReply([&] { return form->checkRuleArray().size() == 3u; }));
-  pump([] { return false; }, 1);
+  pass(1);
   auto bank = std::make_shared<BankInfos>();
   bank->setBankName("中国建设银行");
   bank->setBankCode("01050000");

@@ -56,7 +56,7 @@ class TransferRemittanceViewControllerTest : public testing::TransferTestFixture
     auto form = push(Form::create());
     EXPECT_TRUE(awaitReply([&] { return calls("getFee") > fees && calls("getBusMaxAmount") > limits; }));
     EXPECT_TRUE(awaitReply([&] { return form->checkRuleArray().size() == 3u; }));
-    pump([] { return false; }, 1);
+    pass(1);
     return form;
   }
   void type(FormField& field, const std::string& text) {
@@ -78,7 +78,7 @@ class TransferRemittanceViewControllerTest : public testing::TransferTestFixture
   void next(Form& form) {
     settle();
     ASSERT_TRUE(form.nextButton()->tap());
-    pump([&] { return prompt() || inspector().topAlert() || top().get() != &form; }, 3);
+    pumpUntilQuiet([&] { return prompt() || inspector().topAlert() || top().get() != &form; }, 3);
   }
   std::shared_ptr<VeriftBillViewController> confirmation() {
     return std::dynamic_pointer_cast<VeriftBillViewController>(top());

@@ -110,7 +110,7 @@ TEST_F(VeriftBillViewControllerTest, ThePageShowsTheHandOffAndTheExactTotal) {
 TEST_F(VeriftBillViewControllerTest, WithoutAReaderTheGateSaysNoAndNothingIsSent) {
   auto page = openPage(handOff());
   ASSERT_TRUE(page->theNextButton()->tap());
-  pump([] { return false; }, 5);
+  pass(5);
   EXPECT_EQ(calls("queryRemitTrans"), 0u);
   EXPECT_TRUE(opened_->empty());
 }

@@ -11,7 +11,7 @@ namespace {
 using platform::ui::AlertView;
 using platform::ui::Inspector;
 
-struct RecordingDelegate : platform::ui::AlertViewDelegate {
+struct RecordingAlertDelegate : platform::ui::AlertViewDelegate {
   void alertViewClickedButtonAtIndex(AlertView& alert, int index) override {
     clicked.push_back(alert.message() + ":" + std::to_string(index));
   }
@@ -34,7 +34,7 @@ TEST(AlertViewExt, ConstructorsThatDoNotShow) {
   EXPECT_EQ(more->cancelButtonIndex(), 0);
   EXPECT_EQ(AlertViewExt::alertTitle("", "m", std::nullopt, {"a"})->cancelButtonIndex(), -1);
 
-  auto delegate = std::make_shared<RecordingDelegate>();
+  auto delegate = std::make_shared<RecordingAlertDelegate>();
   AlertViewExt::show(*more, delegate);
   EXPECT_TRUE(more->isVisible());
   ASSERT_TRUE(Inspector().answerAlert("稍后").isOk());
@@ -42,7 +42,7 @@ TEST(AlertViewExt, ConstructorsThatDoNotShow) {
 }
 
 TEST(AlertViewExt, ShownWithADelegateThatIsNotOwned) {
-  auto delegate = std::make_shared<RecordingDelegate>();
+  auto delegate = std::make_shared<RecordingAlertDelegate>();
   auto ok = AlertViewExt::alertWithDelegate(delegate, "提示", "已提交");
   EXPECT_TRUE(ok->isVisible());
   EXPECT_EQ(buttons(*ok), std::vector<std::string>{"确定"});
@@ -81,7 +81,7 @@ TEST(AlertViewExt, ButtonsWithTheirOwnCallbacks) {
 }
 
 TEST(AlertViewExt, DismissWithTagTakesTheFirstPerWindowAsButtonZero) {
-  auto delegate = std::make_shared<RecordingDelegate>();
+  auto delegate = std::make_shared<RecordingAlertDelegate>();
   auto make = [&](const char* message, int tag) {
     auto a = AlertViewExt::alertTitle("", message, "取消", {"确定"});
     a->setTag(tag);

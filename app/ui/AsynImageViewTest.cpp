@@ -18,7 +18,7 @@ using platform::ui::Rect;
 using platform::ui::Size;
 namespace fs = platform::fs;
 
-struct RecordingDelegate : AsynImageViewDelegate {
+struct RecordingImageDelegate : AsynImageViewDelegate {
   std::vector<std::string> events;
   std::optional<Image> image;
   void AsynImageViewDidStart(AsynImageView&) override { events.push_back("start"); }
@@ -120,7 +120,7 @@ TEST_F(AsynImageViewTest, CachedViewsFallBackToTheDefaultPictureAndStoreOnlySucc
 }
 
 TEST_F(AsynImageViewTest, UncachedViewsTellTheirDelegateAndNeverTouchTheCache) {
-  auto delegate = std::make_shared<RecordingDelegate>();
+  auto delegate = std::make_shared<RecordingImageDelegate>();
   auto view = AsynImageView::create(Rect{0, 0, 60, 30}, false);
   view->setDelegate(delegate);
   EXPECT_FALSE(view->isCached());
@@ -158,7 +158,7 @@ TEST_F(AsynImageViewTest, UncachedViewsTellTheirDelegateAndNeverTouchTheCache) {
 }
 
 TEST_F(AsynImageViewTest, AViewThatCannotBeRefreshedKeepsItsFirstAddressButStopsItsDownload) {
-  auto delegate = std::make_shared<RecordingDelegate>();
+  auto delegate = std::make_shared<RecordingImageDelegate>();
   auto view = AsynImageView::create(Rect{0, 0, 60, 30}, false);
   view->setDelegate(delegate);
   view->setCanBeRefreshed(false);
@@ -205,7 +205,7 @@ TEST_F(AsynImageViewTest, CancelAndDestructionStopEverythingStillToCome) {
   EXPECT_FALSE(view->image());
 
   // A view destroyed with its download at the server: nothing reaches it or its delegate.
-  auto delegate = std::make_shared<RecordingDelegate>();
+  auto delegate = std::make_shared<RecordingImageDelegate>();
   auto doomed = AsynImageView::create(Rect{0, 0, 60, 30}, false);
   doomed->setDelegate(delegate);
   files_.hold();

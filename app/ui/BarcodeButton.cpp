@@ -15,7 +15,7 @@ namespace nvx {
 
 namespace {
 
-constexpr std::string_view kTag = "BarcodeButton";
+constexpr std::string_view kBarcodeButtonTag = "BarcodeButton";
 
 using platform::Strings;
 using platform::ui::Color;
@@ -56,7 +56,7 @@ void BarcodeButton::initBarReader() {
   // Interleaved 2 of 5 has no check character of its own, and part of another code often reads
   // as one: it stays off so that a wrong bill number is never filled in.
   if (!barReader_->scanner().setSymbology(ZBarImageScanner::kSymbologyI25, ZBarImageScanner::kConfigEnable, 0)) {
-    platform::log::warning(kTag, "the scanner refused to switch Interleaved 2 of 5 off");
+    platform::log::warning(kBarcodeButtonTag, "the scanner refused to switch Interleaved 2 of 5 off");
   }
 }
 
@@ -86,7 +86,7 @@ void BarcodeButton::action() {
   }
   auto navigation = AppServices::current().navigationController();
   if (!navigation) {
-    platform::log::warning(kTag, "no navigation stack to show the bar-code reader on");
+    platform::log::warning(kBarcodeButtonTag, "no navigation stack to show the bar-code reader on");
     return;
   }
   initBarReader();

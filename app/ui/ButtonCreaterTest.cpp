@@ -104,20 +104,20 @@ TEST(ButtonCreaterTest, BackButtonShowsItsTextInALabel) {
   EXPECT_EQ(label->font(), Font::boldSystem(12));
 }
 
-class Page : public platform::ui::ViewController {
+class CreaterPage : public platform::ui::ViewController {
  public:
   std::string className() const override { return "Page"; }
 };
 
 TEST(ButtonCreaterTest, BackButtonAsTheLeftItemPopsTheScreen) {
   auto window = platform::ui::Window::create();
-  auto root = std::make_shared<Page>();
+  auto root = std::make_shared<CreaterPage>();
   auto nav = platform::ui::NavigationController::create(root);
   window->setRootViewController(nav);
   window->makeKeyAndVisible();
-  auto second = std::make_shared<Page>();
+  auto second = std::make_shared<CreaterPage>();
   auto back = ButtonCreater::backBarButton();
-  std::weak_ptr<Page> weak = second;
+  std::weak_ptr<CreaterPage> weak = second;
   back->addTarget(nullptr, platform::ui::ControlEvent::TouchUpInside, [weak](platform::ui::Control&) {
     if (auto page = weak.lock()) page->navigationController()->pop(false);
   });

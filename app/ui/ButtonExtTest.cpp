@@ -23,7 +23,7 @@ using platform::ui::Rect;
 using platform::ui::Window;
 namespace ControlEvent = platform::ui::ControlEvent;
 
-const Color kRed = Color::rgb255(255, 0, 0);
+const Color kButtonRed = Color::rgb255(255, 0, 0);
 const Color kBlue = Color::rgb255(0, 0, 255);
 
 class ButtonExtTest : public ::testing::Test {
@@ -72,18 +72,18 @@ TEST_F(ButtonExtTest, TitleAndColourButtons) {
   const Font standard = Button().titleFont();
   const Rect frame{5, 6, 70, 30};
   const Case cases[] = {
-      {"title colour", ButtonExt::buttonWithFrame(frame, "T", kRed, this, count()), ButtonType::Custom, kRed,
-       std::nullopt, kRed, false, standard},
-      {"normal and selected colours", ButtonExt::buttonWithFrame(frame, "T", kRed, kBlue, this, count()),
-       ButtonType::Custom, kRed, std::nullopt, kBlue, false, standard},
-      {"rounded rectangle", ButtonExt::rectButtonWithFrame(frame, "T", kRed, this, count()), ButtonType::RoundedRect,
-       kRed, std::nullopt, kRed, false, standard},
+      {"title colour", ButtonExt::buttonWithFrame(frame, "T", kButtonRed, this, count()), ButtonType::Custom,
+       kButtonRed, std::nullopt, kButtonRed, false, standard},
+      {"normal and selected colours", ButtonExt::buttonWithFrame(frame, "T", kButtonRed, kBlue, this, count()),
+       ButtonType::Custom, kButtonRed, std::nullopt, kBlue, false, standard},
+      {"rounded rectangle", ButtonExt::rectButtonWithFrame(frame, "T", kButtonRed, this, count()),
+       ButtonType::RoundedRect, kButtonRed, std::nullopt, kButtonRed, false, standard},
       {"title only", ButtonExt::buttonWithFrame(frame, "T", this, count()), ButtonType::Custom, std::nullopt,
        std::nullopt, std::nullopt, true, standard},
-      {"text colour", ButtonExt::buttonWithFrameTextColor(frame, "T", kRed, this, count()), ButtonType::Custom, kRed,
-       kRed, std::nullopt, true, standard},
-      {"text colour and size", ButtonExt::buttonWithFrame(frame, "T", kRed, 13, this, count()), ButtonType::Custom,
-       kRed, kRed, std::nullopt, true, Font::system(13)},
+      {"text colour", ButtonExt::buttonWithFrameTextColor(frame, "T", kButtonRed, this, count()), ButtonType::Custom,
+       kButtonRed, kButtonRed, std::nullopt, true, standard},
+      {"text colour and size", ButtonExt::buttonWithFrame(frame, "T", kButtonRed, 13, this, count()),
+       ButtonType::Custom, kButtonRed, kButtonRed, std::nullopt, true, Font::system(13)},
   };
   for (const Case& c : cases) {
     const Button& b = *c.button;

@@ -9,7 +9,7 @@ using platform::ui::TableViewStyle;
 
 namespace {
 
-std::shared_ptr<CMTableView> made(Rect frame, TableViewStyle style) {
+std::shared_ptr<CMTableView> madeTable(Rect frame, TableViewStyle style) {
   auto table = std::make_shared<CMTableView>(frame, style);
   ViewTool::applyTableLook(*table);
   table->setShowsVerticalScrollIndicator(false);
@@ -19,11 +19,11 @@ std::shared_ptr<CMTableView> made(Rect frame, TableViewStyle style) {
 }  // namespace
 
 std::shared_ptr<CMTableView> CMTableView::myGroupedTableViewWithFrame(Rect frame) {
-  return made(frame, TableViewStyle::Grouped);
+  return madeTable(frame, TableViewStyle::Grouped);
 }
 
 std::shared_ptr<CMTableView> CMTableView::myPlainTableViewWithFrame(Rect frame) {
-  return made(frame, TableViewStyle::Plain);
+  return madeTable(frame, TableViewStyle::Plain);
 }
 
 }  // namespace nvx

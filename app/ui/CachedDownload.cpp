@@ -11,7 +11,7 @@ namespace nvx {
 
 namespace {
 
-constexpr std::string_view kTag = "CachedDownload";
+constexpr std::string_view kCachedDownloadTag = "CachedDownload";
 
 // Runs the operation on the queue chosen by isCurrentQueue.
 void enqueue(bool isCurrentQueue, platform::Task operation) {
@@ -44,12 +44,12 @@ std::optional<std::string> CachedDownload::download(const std::string& url) {
   auto request = platform::net::HttpRequest::make(url);
   request->startSynchronous();
   if (request->error()) {
-    platform::log::info(kTag, "download failed: " + request->error()->message);
+    platform::log::info(kCachedDownloadTag, "download failed: " + request->error()->message);
     return std::nullopt;
   }
   const int status = request->statusCode();
   if (status < 200 || status > 299) {
-    platform::log::info(kTag, "download answered with status " + std::to_string(status));
+    platform::log::info(kCachedDownloadTag, "download answered with status " + std::to_string(status));
     return std::nullopt;
   }
   if (request->responseData().empty()) return std::nullopt;
@@ -59,7 +59,7 @@ std::optional<std::string> CachedDownload::download(const std::string& url) {
 bool CachedDownload::cacheQueueDownloadWithSaveName(const std::string& url, std::string_view saveName,
                                                     std::string_view subDir, bool isCurrentQueue, Block block) {
   if (!isPlainFileName(saveName)) {
-    platform::log::warning(kTag, "refused a cache file name that is not a plain file name");
+    platform::log::warning(kCachedDownloadTag, "refused a cache file name that is not a plain file name");
     deliver(std::move(block), std::nullopt);
     return false;
   }
@@ -71,7 +71,7 @@ bool CachedDownload::cacheQueueDownloadWithSaveName(const std::string& url, std:
   enqueue(isCurrentQueue, [url, file, block = std::move(block)]() mutable {
     std::optional<std::string> bytes = download(url);
     if (bytes && !platform::fs::writeAtomic(file, *bytes)) {
-      platform::log::warning(kTag, "cannot write the cache file " + file.filename().string());
+      platform::log::warning(kCachedDownloadTag, "cannot write the cache file " + file.filename().string());
     }
     deliver(std::move(block), std::move(bytes));
   });

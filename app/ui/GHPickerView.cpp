@@ -20,7 +20,7 @@ using platform::ui::View;
 namespace {
 
 // The platform's autoresizing flag for a flexible width.
-constexpr int kFlexibleWidth = 1 << 1;
+constexpr int kPickerFlexibleWidth = 1 << 1;
 
 }  // namespace
 
@@ -33,7 +33,7 @@ void GHPickerViewCore::build() {
   auto bar = platform::ui::Toolbar::create(Rect{0, 0, f.width, kBarHeight});
   bar->setBarStyle(platform::ui::BarStyle::BlackTranslucent);
   bar->setTranslucent(true);
-  bar->setAutoresizingMask(kFlexibleWidth);
+  bar->setAutoresizingMask(kPickerFlexibleWidth);
   bar->setItems({BarButtonItem::withSystemItem(BarButtonSystemItem::Cancel,
                                                [weak](BarButtonItem&) {
                                                  if (auto p = weak.lock()) p->cancel();
@@ -45,7 +45,7 @@ void GHPickerViewCore::build() {
   addSubview(bar);
 
   internalePicker_ = PickerView::create(Rect{0, kBarHeight, f.width, f.height - kBarHeight});
-  internalePicker_->setAutoresizingMask(kFlexibleWidth);
+  internalePicker_->setAutoresizingMask(kPickerFlexibleWidth);
   internalePicker_->setShowsSelectionIndicator(true);
   auto self = weak.lock();
   internalePicker_->setDataSource(std::shared_ptr<platform::ui::PickerViewDataSource>(self, self.get()));

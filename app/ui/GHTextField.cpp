@@ -21,8 +21,8 @@ using platform::ui::TextField;
 namespace {
 
 // The platform's autoresizing flags.
-constexpr int kFlexibleWidth = 1 << 1;
-constexpr int kFlexibleHeight = 1 << 4;
+constexpr int kGHTextFlexibleWidth = 1 << 1;
+constexpr int kGHTextFlexibleHeight = 1 << 4;
 
 // The platform's field font, which a field without a kept font shows.
 constexpr Font kPlatformFieldFont = Font::system(12);
@@ -56,7 +56,7 @@ void GHTextField::build() {
   std::weak_ptr<GHTextField> weak = self;
 
   internalTextField_ = TextField::create(bounds());
-  internalTextField_->setAutoresizingMask(kFlexibleWidth | kFlexibleHeight);
+  internalTextField_->setAutoresizingMask(kGHTextFlexibleWidth | kGHTextFlexibleHeight);
   internalTextField_->setContentVerticalAlignment(platform::ui::ContentVerticalAlignment::Center);
   internalTextField_->setAutocapitalizationType(platform::ui::TextAutocapitalization::None);
   internalTextField_->setAutocorrectionType(platform::ui::TextAutocorrection::No);
@@ -65,7 +65,7 @@ void GHTextField::build() {
   auto bar = platform::ui::Toolbar::create(Rect{0, 0, frame().width, platform::ui::Toolbar::kHeight});
   bar->setBarStyle(platform::ui::BarStyle::BlackTranslucent);
   bar->setTranslucent(true);
-  bar->setAutoresizingMask(kFlexibleWidth);
+  bar->setAutoresizingMask(kGHTextFlexibleWidth);
   bar->setItems({BarButtonItem::withSystemItem(BarButtonSystemItem::FlexibleSpace),
                  BarButtonItem::withSystemItem(BarButtonSystemItem::Done, [weak](BarButtonItem&) {
                    if (auto f = weak.lock()) f->done();

@@ -12,7 +12,7 @@ namespace nvx {
 
 namespace {
 
-constexpr std::string_view kTag = "IdentityCardPhotoButton";
+constexpr std::string_view kIdentityCardPhotoTag = "IdentityCardPhotoButton";
 
 using platform::Strings;
 using platform::ui::ControlState;
@@ -91,7 +91,7 @@ void IdentityCardPhotoButton::actionSheetClickedButtonAtIndex(platform::ui::Acti
 void IdentityCardPhotoButton::presentPicker(ImagePickerSourceType source, int tag) {
   auto presenter = delegate_.lock();
   if (!presenter) {
-    platform::log::warning(kTag, "no screen to show the image picker");
+    platform::log::warning(kIdentityCardPhotoTag, "no screen to show the image picker");
     return;
   }
   if (auto status = imagePickerController_->setSourceType(source); !status) return;
@@ -102,7 +102,7 @@ void IdentityCardPhotoButton::presentPicker(ImagePickerSourceType source, int ta
 void IdentityCardPhotoButton::viewLargerImageAction() {
   auto window = AppServices::current().window();
   if (!window) {
-    platform::log::warning(kTag, "no window to show the photo on");
+    platform::log::warning(kIdentityCardPhotoTag, "no window to show the photo on");
     return;
   }
   if (imageView_) imageView_->removeFromSuperview();

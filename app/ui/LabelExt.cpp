@@ -20,7 +20,7 @@ namespace {
 constexpr Color kOrange{1.0, 0.5, 0.0, 1.0};
 
 template <class L>
-std::shared_ptr<L> made(Rect frame, std::string_view text, Font font) {
+std::shared_ptr<L> madeLabel(Rect frame, std::string_view text, Font font) {
   auto label = std::make_shared<L>(frame, std::string(text));
   label->setNumberOfLines(0);
   label->setBackgroundColor(ColorExt::defaultLabelBgColor());
@@ -32,11 +32,11 @@ std::shared_ptr<L> made(Rect frame, std::string_view text, Font font) {
 }  // namespace
 
 std::shared_ptr<Label> LabelExt::lableFrame(Rect frame, std::string_view text) {
-  return made<Label>(frame, text, FontExt::defaultLabelFont());
+  return madeLabel<Label>(frame, text, FontExt::defaultLabelFont());
 }
 
 std::shared_ptr<Label> LabelExt::lableFrame(Rect frame, std::string_view text, double textSize) {
-  return made<Label>(frame, text, Font::system(textSize));
+  return madeLabel<Label>(frame, text, Font::system(textSize));
 }
 
 std::shared_ptr<Label> LabelExt::lableFrame(Rect frame, std::string_view text, double textSize, Color textColor) {
@@ -46,11 +46,11 @@ std::shared_ptr<Label> LabelExt::lableFrame(Rect frame, std::string_view text, d
 }
 
 std::shared_ptr<UnderlineUILabel> LabelExt::UnderLineFrame(Rect frame, std::string_view text) {
-  return made<UnderlineUILabel>(frame, text, FontExt::defaultLabelFont());
+  return madeLabel<UnderlineUILabel>(frame, text, FontExt::defaultLabelFont());
 }
 
 std::shared_ptr<UnderlineUILabel> LabelExt::UnderLineFrame(Rect frame, std::string_view text, double textSize) {
-  return made<UnderlineUILabel>(frame, text, Font::system(textSize));
+  return madeLabel<UnderlineUILabel>(frame, text, Font::system(textSize));
 }
 
 std::shared_ptr<UnderlineUILabel> LabelExt::UnderLineFrame(Rect frame, std::string_view text, double textSize,

@@ -14,7 +14,7 @@
 namespace nvx {
 
 namespace {
-constexpr std::string_view kTag = "NVXBaseViewController";
+constexpr std::string_view kBaseViewControllerTag = "NVXBaseViewController";
 }  // namespace
 
 NVXBaseViewController::~NVXBaseViewController() = default;
@@ -44,7 +44,7 @@ std::shared_ptr<platform::ui::NavigationController> NVXBaseViewController::fetch
 
 void NVXBaseViewController::push(const ScreenClass& screenClass, bool animated) {
   if (!screenClass) {
-    platform::log::warning(kTag, className() + ": no screen class to push");
+    platform::log::warning(kBaseViewControllerTag, className() + ": no screen class to push");
     return;
   }
   if (auto root = viewIfLoaded()) ViewExt::findAndResignFirstResponder(*root);
@@ -52,7 +52,7 @@ void NVXBaseViewController::push(const ScreenClass& screenClass, bool animated) 
   if (!screen) return;
   auto navigation = fetchNavigationController();
   if (!navigation) {
-    platform::log::warning(kTag, "no navigation stack to push " + screen->className() + " on");
+    platform::log::warning(kBaseViewControllerTag, "no navigation stack to push " + screen->className() + " on");
     return;
   }
   navigation->push(screen, animated);
@@ -63,7 +63,7 @@ void NVXBaseViewController::pushController(const std::shared_ptr<platform::ui::V
   if (auto root = viewIfLoaded()) ViewExt::findAndResignFirstResponder(*root);
   auto navigation = fetchNavigationController();
   if (!navigation) {
-    platform::log::warning(kTag, "no navigation stack to push " + screen->className() + " on");
+    platform::log::warning(kBaseViewControllerTag, "no navigation stack to push " + screen->className() + " on");
     return;
   }
   navigation->push(screen, animated);

@@ -19,7 +19,7 @@ using platform::ui::Button;
 using platform::ui::Control;
 using platform::ui::Rect;
 
-constexpr const char* kTag = "NVXBaseWebViewController";
+constexpr const char* kBaseWebViewTag = "NVXBaseWebViewController";
 
 // The bottom bar's buttons: 22 x 24 at y 10.
 constexpr double kButtonWidth = 22;
@@ -90,7 +90,7 @@ void NVXBaseWebViewController::setUrl(std::string url) {
   if (text::isEmpty(url_) || !webView_) return;
   auto escaped = text::escapesUTF8Url(url_);
   if (!escaped) {
-    platform::log::warning(kTag, "the address is not UTF-8 text; nothing is loaded");
+    platform::log::warning(kBaseWebViewTag, "the address is not UTF-8 text; nothing is loaded");
     return;
   }
   webView_->loadRequest(platform::ui::WebRequest{*escaped});

@@ -19,14 +19,14 @@ using platform::ui::Rect;
 
 namespace {
 
-struct Key {
+struct KeyboardKey {
   int tag;
   const char* normal;
   const char* highlighted;
 };
 
 // Left to right, top to bottom. The normal 0 picture really is spelled "keyborad".
-constexpr Key kKeys[12] = {
+constexpr KeyboardKey kKeyboardKeys[12] = {
     {1, "n_keyboard_1.png", "n_keyboard_1_hover.png"},
     {2, "n_keyboard_2.png", "n_keyboard_2_hover.png"},
     {3, "n_keyboard_3.png", "n_keyboard_3_hover.png"},
@@ -62,7 +62,7 @@ void NVXKeyboardView::build() {
 
   std::weak_ptr<NVXKeyboardView> weak = std::static_pointer_cast<NVXKeyboardView>(shared_from_this());
   for (int k = 1; k <= 12; ++k) {
-    const Key& key = kKeys[k - 1];
+    const KeyboardKey& key = kKeyboardKeys[k - 1];
     auto button = Button::create(Rect{((k - 1) % 3) * 108.0, ((k - 1) / 3) * 50.0 + 13, 106, 40}, ButtonType::Custom);
     button->setTag(key.tag);
     button->setBackgroundImage(Image::named(key.normal), ControlState::Normal);

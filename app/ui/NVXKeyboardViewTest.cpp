@@ -27,7 +27,7 @@ using testing::KeyPlace;
 using testing::keysOf;
 
 // Left to right, top to bottom.
-const std::vector<KeyPlace> kLayout = {
+const std::vector<KeyPlace> kKeyboardLayout = {
     {1, {0, 13, 106, 40}, "n_keyboard_1.png", "n_keyboard_1_hover.png"},
     {2, {108, 13, 106, 40}, "n_keyboard_2.png", "n_keyboard_2_hover.png"},
     {3, {216, 13, 106, 40}, "n_keyboard_3.png", "n_keyboard_3_hover.png"},
@@ -44,7 +44,7 @@ const std::vector<KeyPlace> kLayout = {
 
 class NVXKeyboardViewTest : public testing::KeypadFieldTest {
  protected:
-  NVXKeyboardViewTest() : KeypadFieldTest(kLayout) {}
+  NVXKeyboardViewTest() : KeypadFieldTest(kKeyboardLayout) {}
 
   void SetUp() override {
     KeypadFieldTest::SetUp();
@@ -71,17 +71,18 @@ TEST_F(NVXKeyboardViewTest, KeysStandInTheSamePlacesEveryTime) {
     ASSERT_EQ(platform::ui::Keyboard::activeInputView(), keypad_);
     auto keys = keysOf(*keypad_);
     ASSERT_EQ(keys.size(), 12u);
-    for (size_t i = 0; i < keys.size(); ++i) ASSERT_NO_FATAL_FAILURE(testing::expectKeyAt(*keys[i], kLayout[i], i));
+    for (size_t i = 0; i < keys.size(); ++i)
+      ASSERT_NO_FATAL_FAILURE(testing::expectKeyAt(*keys[i], kKeyboardLayout[i], i));
     ASSERT_TRUE(field_->resignFirstResponder());
   }
   // A new keypad is laid out the same way.
   auto again = keysOf(*NVXKeyboardView::numberPadWithDelegate(screen_));
-  for (size_t i = 0; i < again.size(); ++i) EXPECT_EQ(again[i]->tag(), kLayout[i].tag) << i;
+  for (size_t i = 0; i < again.size(); ++i) EXPECT_EQ(again[i]->tag(), kKeyboardLayout[i].tag) << i;
 }
 
 TEST_F(NVXKeyboardViewTest, EveryKeyGoesToTheDelegateAndNothingToTheField) {
   ASSERT_TRUE(inspector_.tapControl(*field_).isOk());
-  for (const auto& key : kLayout) tapKeyAt(key.frame);
+  for (const auto& key : kKeyboardLayout) tapKeyAt(key.frame);
   EXPECT_EQ(screen_->keys,
             (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7", "8", "9", "done", "0", "delete"}));
   EXPECT_EQ(field_->text(), "");
@@ -99,7 +100,7 @@ TEST_F(NVXKeyboardViewTest, TheKeypadDoesNotKeepItsDelegate) {
   std::weak_ptr<PinScreen> gone = screen_;
   screen_.reset();
   EXPECT_TRUE(gone.expired());
-  tapKeyAt(kLayout[0].frame);   // nobody to tell: nothing happens
+  tapKeyAt(kKeyboardLayout[0].frame);   // nobody to tell: nothing happens
   EXPECT_EQ(keypad_->delegate(), nullptr);
 }
 

@@ -15,7 +15,7 @@ namespace nvx {
 
 namespace {
 
-constexpr std::string_view kTag = "NVXResponseErrorHandler";
+constexpr std::string_view kResponseErrorTag = "NVXResponseErrorHandler";
 
 using platform::Strings;
 using platform::ui::ViewController;
@@ -74,7 +74,7 @@ void NVXResponseErrorHandler::alertViewClickedButtonAtIndex(platform::ui::AlertV
   context.setReloginToViewController(screen);
   auto navigation = screen ? screen->navigationController() : nullptr;
   if (!navigation) {
-    platform::log::warning(kTag, "the screen of the expired reply is gone; no login screen");
+    platform::log::warning(kResponseErrorTag, "the screen of the expired reply is gone; no login screen");
     return;
   }
   auto login = LoginScreen::create();

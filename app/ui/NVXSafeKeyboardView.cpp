@@ -25,7 +25,7 @@ namespace ControlEvent = platform::ui::ControlEvent;
 
 namespace {
 
-struct Key {
+struct SafeKey {
   int tag;
   Rect frame;
   const char* normal;
@@ -35,7 +35,7 @@ struct Key {
 
 Rect gridKey(int k) { return Rect{((k - 1) % 3) * 79.0 + 15, ((k - 1) / 3) * 50.0 + 13, 64, 40}; }
 
-const Key kKeys[15] = {
+const SafeKey kSafeKeys[15] = {
     {1, gridKey(1), "s_keyboard_1.png", "s_keyboard_1_hover.png", nullptr},
     {2, gridKey(2), "s_keyboard_2.png", "s_keyboard_2_hover.png", nullptr},
     {3, gridKey(3), "s_keyboard_3.png", "s_keyboard_3_hover.png", nullptr},
@@ -129,7 +129,7 @@ void NVXSafeKeyboardView::build(const std::shared_ptr<TextField>& field) {
   background->setImage(Image::named("n_keyboard_bg.png"));
   addSubview(background);
 
-  for (const Key& key : kKeys) {
+  for (const SafeKey& key : kSafeKeys) {
     auto button = Button::create(key.frame, ButtonType::Custom);
     button->setTag(key.tag);
     button->setBackgroundImage(Image::named(key.normal), ControlState::Normal);

@@ -43,7 +43,7 @@ using testing::KeyPlace;
 using testing::keysOf;
 
 // Back to front as the keypad adds them.
-const std::vector<KeyPlace> kLayout = {
+const std::vector<KeyPlace> kSafeKeyboardLayout = {
     {1, {15, 13, 64, 40}, "s_keyboard_1.png", "s_keyboard_1_hover.png", nullptr},
     {2, {94, 13, 64, 40}, "s_keyboard_2.png", "s_keyboard_2_hover.png", nullptr},
     {3, {173, 13, 64, 40}, "s_keyboard_3.png", "s_keyboard_3_hover.png", nullptr},
@@ -63,7 +63,7 @@ const std::vector<KeyPlace> kLayout = {
 
 class NVXSafeKeyboardViewTest : public testing::KeypadFieldTest {
  protected:
-  NVXSafeKeyboardViewTest() : KeypadFieldTest(kLayout) {}
+  NVXSafeKeyboardViewTest() : KeypadFieldTest(kSafeKeyboardLayout) {}
 
   void SetUp() override {
     KeypadFieldTest::SetUp();
@@ -95,7 +95,7 @@ TEST_F(NVXSafeKeyboardViewTest, KeysStandInTheSamePlacesAndTheCardStyleSwitchesT
     auto keys = keysOf(*keypad_);
     ASSERT_EQ(keys.size(), 15u);
     for (size_t i = 0; i < keys.size(); ++i) {
-      const KeyPlace& place = kLayout[i];
+      const KeyPlace& place = kSafeKeyboardLayout[i];
       ASSERT_NO_FATAL_FAILURE(testing::expectKeyAt(*keys[i], place, i));
       bool off = style == NVXSafeKeyboardView::kCardNumberStyle && place.disabled;
       EXPECT_EQ(keys[i]->isEnabled(), !off) << i;

@@ -28,7 +28,7 @@ namespace nvx {
 
 namespace {
 
-constexpr std::string_view kTag = "NVXViewController";
+constexpr std::string_view kViewControllerTag = "NVXViewController";
 
 using platform::Strings;
 using platform::ui::Hud;
@@ -289,7 +289,7 @@ void NVXViewController::reloginAlertAnswered() {
 void NVXViewController::pushScreen(const std::shared_ptr<platform::ui::ViewController>& screen, bool animated) {
   auto navigation = ownOrAppNavigationController();
   if (!navigation) {
-    platform::log::warning(kTag, "no navigation stack to push " + screen->className() + " on");
+    platform::log::warning(kViewControllerTag, "no navigation stack to push " + screen->className() + " on");
     return;
   }
   navigation->push(screen, animated);
@@ -317,7 +317,7 @@ void NVXViewController::controllerRecord() {
     if (auto* screen = dynamic_cast<const PublicServiceScreen*>(this)) {
       step = lookup(identifiers, DataStatisticsMap::numberedKey(name, screen->serviceType()));
     } else {
-      platform::log::warning(kTag, name + " tells no service type");
+      platform::log::warning(kViewControllerTag, name + " tells no service type");
     }
   } else if (name == BusinessTypeScreen::kSwipeClassName || name == BusinessTypeScreen::kSwipeResultClassName ||
              name == BusinessTypeScreen::kMultPayClassName) {
@@ -329,7 +329,7 @@ void NVXViewController::controllerRecord() {
       step = lookup(identifiers, key);
       if (withProbe) probe = lookup(probes, key);
     } else {
-      platform::log::warning(kTag, name + " tells no business type");
+      platform::log::warning(kViewControllerTag, name + " tells no business type");
     }
   }
 

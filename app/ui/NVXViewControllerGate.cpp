@@ -36,7 +36,7 @@ namespace nvx {
 
 namespace {
 
-constexpr std::string_view kTag = "ReaderGate";
+constexpr std::string_view kReaderGateTag = "ReaderGate";
 
 using platform::Json;
 using platform::Strings;
@@ -102,7 +102,7 @@ void NVXViewController::swiperValid(ValidCompletion completion) {
   if (!login) return;  // no login screen registered (logged): the completion stays unanswered
   auto navigation = AppServices::current().navigationController();
   if (!navigation) {
-    platform::log::warning(kTag, "no navigation stack for the login screen");
+    platform::log::warning(kReaderGateTag, "no navigation stack for the login screen");
     return;
   }
   if (auto configurable = std::dynamic_pointer_cast<LoginScreen>(login)) {
@@ -162,7 +162,7 @@ void NVXViewController::presenceStep(ValidCompletion completion, uint64_t pass) 
   if (pass != gatePass_) return;  // a newer pass took over meanwhile
   auto hub = feature<reader::ReaderHost>()->swiper();
   if (!hub) {
-    platform::log::warning(kTag, "no reader hub: no reader can be used");
+    platform::log::warning(kReaderGateTag, "no reader hub: no reader can be used");
     hideIdentifying(true);
     completion(false);
     return;
@@ -485,7 +485,7 @@ void NVXViewController::gateAlertAnswered(AlertView& alert, int index) {
             app->popToRoot(false);
             app->push(login, true);
           } else {
-            platform::log::warning(kTag, "no navigation stack for the login screen");
+            platform::log::warning(kReaderGateTag, "no navigation stack for the login screen");
           }
         } else {
           pushScreen(login, true);

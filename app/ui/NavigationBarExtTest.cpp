@@ -21,15 +21,15 @@ using platform::ui::NavigationController;
 using platform::ui::Rect;
 using platform::ui::Size;
 
-class Page : public platform::ui::ViewController {
+class BarPage : public platform::ui::ViewController {
  public:
-  explicit Page(std::string title) { setTitle(std::move(title)); }
+  explicit BarPage(std::string title) { setTitle(std::move(title)); }
   std::string className() const override { return "Page"; }
 };
 
 class NavigationBarExtTest : public ::testing::Test {
  protected:
-  void show(std::shared_ptr<Page> root) {
+  void show(std::shared_ptr<BarPage> root) {
     window = platform::ui::Window::create();
     nav = NavigationController::create(std::move(root));
     window->setRootViewController(nav);
@@ -43,7 +43,7 @@ class NavigationBarExtTest : public ::testing::Test {
 TEST_F(NavigationBarExtTest, EveryBarShowsTheThemePictureBehindItsItems) {
   NavigationBarExt::installDefaultLook();
   NavigationBarExt::installDefaultLook();   // once is enough
-  auto root = std::make_shared<Page>("首页");
+  auto root = std::make_shared<BarPage>("首页");
   int taps = 0;
   root->navigationItem().setRightBarButtonItem(
       BarButtonItemExt::defaultNavBarButtonItem("Next", this, [&](platform::ui::Control&) { ++taps; }));
@@ -72,7 +72,7 @@ TEST_F(NavigationBarExtTest, EveryBarShowsTheThemePictureBehindItsItems) {
 }
 
 TEST_F(NavigationBarExtTest, BarsKeepThePlatformLookUntilInstalled) {
-  show(std::make_shared<Page>("首页"));
+  show(std::make_shared<BarPage>("首页"));
   EXPECT_EQ(nav->navigationBar()->subviews().size(), 0u);
 }
 

@@ -20,7 +20,7 @@
 namespace nvx {
 namespace {
 
-std::string text(std::string_view key) { return platform::Strings::localized(key); }
+std::string netUiText(std::string_view key) { return platform::Strings::localized(key); }
 
 // --- UI: the progress indicator and the expired-login handler ---
 
@@ -31,7 +31,7 @@ class FakeServices : public AppServices {
 };
 
 // A login screen as the request layer sees it.
-class TestLoginScreen : public platform::ui::ViewController, public LoginScreen {
+class NetUiLoginScreen : public platform::ui::ViewController, public LoginScreen {
  public:
   std::string className() const override { return kClassName; }
   void setBoxTitle(std::string title) override { boxTitle_ = std::move(title); }
@@ -54,7 +54,7 @@ class NetServiceUiTest : public ::testing::Test {
     installNetUiHooks();
     AppServices::install(services_);
     services_->window_->makeKeyAndVisible();
-    ScreenRegistry::shared().add(LoginScreen::kClassName, [] { return std::make_shared<TestLoginScreen>(); });
+    ScreenRegistry::shared().add(LoginScreen::kClassName, [] { return std::make_shared<NetUiLoginScreen>(); });
     root_ = std::make_shared<PlainScreen>();
     nav_ = platform::ui::NavigationController::create(root_);
     services_->window_->setRootViewController(nav_);
@@ -111,17 +111,17 @@ TEST_F(NetServiceUiTest, ExpiredLoginForConcurrentRepliesShowsOneAlertAndReturns
   }
   auto alerts = reloginAlerts();
   ASSERT_EQ(alerts.size(), 1u);
-  EXPECT_EQ(alerts[0]->title(), text("TokenEffectivenessTip"));
-  EXPECT_EQ(alerts[0]->message(), text("Error_Token_Effectiveness"));
+  EXPECT_EQ(alerts[0]->title(), netUiText("TokenEffectivenessTip"));
+  EXPECT_EQ(alerts[0]->message(), netUiText("Error_Token_Effectiveness"));
   EXPECT_EQ(alerts[0]->numberOfButtons(), 1);
-  EXPECT_EQ(alerts[0]->buttonTitleAtIndex(0), text("ReLogin"));
+  EXPECT_EQ(alerts[0]->buttonTitleAtIndex(0), netUiText("ReLogin"));
   EXPECT_EQ(alerts[0]->cancelButtonIndex(), -1);
 
   // The user goes on to a third screen while the alert is up; the button takes them to the login.
   auto third = std::make_shared<PlainScreen>();
   nav_->push(third, false);
   alerts[0]->dismissWithClickedButtonIndex(0, false);
-  auto login = std::dynamic_pointer_cast<TestLoginScreen>(nav_->topViewController());
+  auto login = std::dynamic_pointer_cast<NetUiLoginScreen>(nav_->topViewController());
   ASSERT_TRUE(login);
   EXPECT_TRUE(nav_->lastTransitionAnimated());
   ASSERT_TRUE(login->success_);

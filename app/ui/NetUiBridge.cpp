@@ -14,7 +14,7 @@ namespace nvx {
 
 namespace {
 
-constexpr std::string_view kTag = "NetUiBridge";
+constexpr std::string_view kNetUiBridgeTag = "NetUiBridge";
 
 using platform::ui::ViewController;
 
@@ -30,7 +30,7 @@ void hideWindowSpinner() {
 void pushLoginScreen(const std::shared_ptr<ViewController>& screen, std::weak_ptr<LoginViewControllerDelegate> delegate) {
   auto navigation = screen ? screen->navigationController() : nullptr;
   if (!navigation) {
-    platform::log::warning(kTag, "expired login without a navigation stack to show the login screen on");
+    platform::log::warning(kNetUiBridgeTag, "expired login without a navigation stack to show the login screen on");
     return;
   }
   if (auto login = LoginScreen::create()) {

@@ -24,7 +24,7 @@ std::vector<std::string> pictureNames() {
   return names;
 }
 
-class Host : public SwipeAnimationViewDelegate {
+class AnimationHost : public SwipeAnimationViewDelegate {
  public:
   void swipeAnimationViewDidPressed(SwipeAnimationView&) override { ++presses; }
   int presses = 0;
@@ -33,7 +33,7 @@ class Host : public SwipeAnimationViewDelegate {
 class SwipeAnimationViewTest : public ::testing::Test {
  protected:
   testing::TestPictureBundle pictures_{pictureNames()};
-  std::shared_ptr<Host> host_ = std::make_shared<Host>();
+  std::shared_ptr<AnimationHost> host_ = std::make_shared<AnimationHost>();
   std::shared_ptr<SwipeAnimationView> view_ = SwipeAnimationView::create(Rect{40, 100, 240, 120}, host_);
 };
 

@@ -22,7 +22,7 @@ using platform::Strings;
 using standin::MainApiStandin;
 using Scripted = MainApiStandin::Scripted;
 
-std::string text(std::string_view key) { return Strings::localized(key); }
+std::string terminalText(std::string_view key) { return Strings::localized(key); }
 
 std::string clearKey(const std::optional<TerminalKey>& key) { return key ? std::string(key->key.view()) : ""; }
 
@@ -184,18 +184,20 @@ TEST_F(TerminalManagerTest, LoginFailuresEndTheSignInWithTheirText) {
     bool executorRun;
   };
   const Case cases[] = {
-      {"dropped connection", Scripted::dropConnection(), 1, text("NetworkConnectionFailed"), true},
+      {"dropped connection", Scripted::dropConnection(), 1, terminalText("NetworkConnectionFailed"), true},
       {"server error", Scripted::error("3001", "终端不存在"), 1, "终端不存在", false},
       {"server error without message", Scripted::rawBody(R"({"retStatus":{"retCode":"3002"}})"), 1,
-       text("Error_Unknown"), false},
-      {"HTML error page", Scripted::htmlErrorPage(), 1, text("Error_Data"), false},
-      {"code that is not a text", Scripted::rawBody(R"({"retStatus":{"retCode":0}})"), 1, text("Error_Data"), false},
-      // A success without a usable list reports a data error, never the success text.
-      {"empty TPKs list", std::nullopt, 0, text("Error_Data"), false},
-      {"success without TPKs", Scripted::success(Json::object({{"PIKs", Json::array()}})), 1, text("Error_Data"),
+       terminalText("Error_Unknown"), false},
+      {"HTML error page", Scripted::htmlErrorPage(), 1, terminalText("Error_Data"), false},
+      {"code that is not a text", Scripted::rawBody(R"({"retStatus":{"retCode":0}})"), 1, terminalText("Error_Data"),
        false},
-      {"TPKs entry not an object", Scripted::success(Json::parse(R"({"TPKs":["AB"]})")), 1, text("Error_Data"), false},
-      {"success without data", Scripted::successWithoutData(), 1, text("ReturnDataIsNil"), false},
+      // A success without a usable list reports a data error, never the success text.
+      {"empty TPKs list", std::nullopt, 0, terminalText("Error_Data"), false},
+      {"success without TPKs", Scripted::success(Json::object({{"PIKs", Json::array()}})), 1,
+       terminalText("Error_Data"), false},
+      {"TPKs entry not an object", Scripted::success(Json::parse(R"({"TPKs":["AB"]})")), 1, terminalText("Error_Data"),
+       false},
+      {"success without data", Scripted::successWithoutData(), 1, terminalText("ReturnDataIsNil"), false},
   };
   for (const Road road : kRoads) {
     for (const Case& c : cases) {
@@ -208,7 +210,7 @@ TEST_F(TerminalManagerTest, LoginFailuresEndTheSignInWithTheirText) {
       auto manager = std::make_shared<TerminalManager>();
       EXPECT_FALSE(signReader(*manager, road));
       EXPECT_EQ(manager->error(), c.error);
-      EXPECT_NE(manager->error(), text("OK"));
+      EXPECT_NE(manager->error(), terminalText("OK"));
       EXPECT_EQ(executorRuns, c.executorRun ? 1 : 0);
       EXPECT_EQ(callsOf("checkin"), checkinsBefore);   // the sign-in ended after the login
       EXPECT_FALSE(User::currentUser().psamMAC());
@@ -254,7 +256,7 @@ TEST_F(TerminalManagerTest, CheckinFailures) {
   server->setCheckinKeyLists(true, false);
   TerminalManager withoutMacs;
   EXPECT_FALSE(signReader(withoutMacs));
-  EXPECT_EQ(withoutMacs.error(), text("Error_Data"));
+  EXPECT_EQ(withoutMacs.error(), terminalText("Error_Data"));
   EXPECT_EQ(clearKey(user.psamPIK()), server->issuedKeys(kReaderTermid)->pik);
   EXPECT_FALSE(user.psamMAC());
   EXPECT_FALSE(user.currentMac());
@@ -263,7 +265,7 @@ TEST_F(TerminalManagerTest, CheckinFailures) {
   server->setCheckinKeyLists(false, false);
   TerminalManager withoutLists;
   EXPECT_FALSE(signReader(withoutLists));
-  EXPECT_EQ(withoutLists.error(), text("Error_Data"));
+  EXPECT_EQ(withoutLists.error(), terminalText("Error_Data"));
   EXPECT_FALSE(user.psamPIK());
   server->setCheckinKeyLists(true, true);
 
@@ -275,11 +277,11 @@ TEST_F(TerminalManagerTest, CheckinFailures) {
   };
   const Case cases[] = {
       {"server error", Scripted::error("3003", "签到失败"), "签到失败", 0},
-      {"server error without message", Scripted::rawBody(R"({"retStatus":{"retCode":"3003"}})"), text("Error_Unknown"),
-       0},
-      {"dropped connection", Scripted::dropConnection(), text("NetworkConnectionFailed"), 1},
+      {"server error without message", Scripted::rawBody(R"({"retStatus":{"retCode":"3003"}})"),
+       terminalText("Error_Unknown"), 0},
+      {"dropped connection", Scripted::dropConnection(), terminalText("NetworkConnectionFailed"), 1},
       // The expired login is the ladder's; check-in then has no text of its own.
-      {"expired login", Scripted::tokenExpired("1012"), text("Error_Unknown"), 0},
+      {"expired login", Scripted::tokenExpired("1012"), terminalText("Error_Unknown"), 0},
   };
   for (const Road road : kRoads) {
     for (const Case& c : cases) {
@@ -361,7 +363,7 @@ TEST_F(TerminalManagerTest, CheckinKeysThatCannotBeDecipheredGiveNo) {
   EXPECT_FALSE(user.psamTPK());
   EXPECT_FALSE(user.psamPIK());
   EXPECT_FALSE(user.currentMac());
-  EXPECT_EQ(manager.error(), text("Error_Data"));
+  EXPECT_EQ(manager.error(), terminalText("Error_Data"));
 }
 
 // The whole road over HTTPS: the client trusts a CA made for this test.
@@ -403,14 +405,14 @@ TEST_F(TerminalManagerHttpsTest, AnUntrustedServerIsATransportFailure) {
 
   TerminalManager manager;
   EXPECT_FALSE(manager.virtualTermSignWithViewController(services->screen, [this] { ++executorRuns; }));
-  EXPECT_EQ(manager.error(), text("NetworkConnectionFailed"));
+  EXPECT_EQ(manager.error(), terminalText("NetworkConnectionFailed"));
   EXPECT_EQ(executorRuns, 1);
 
   std::optional<Reply<std::vector<Unit>>> units;
   reader::ReaderOperations::queryUnitList([&](Reply<std::vector<Unit>> reply) { units = std::move(reply); });
   ASSERT_TRUE(await([&] { return units.has_value(); }));
   EXPECT_TRUE(units->isNotSent()) << replyKindName(units->kind());
-  EXPECT_EQ(units->text(), text("NetworkConnectionFailed"));
+  EXPECT_EQ(units->text(), terminalText("NetworkConnectionFailed"));
   // The handshake failed: no request reached the server's handlers.
   EXPECT_EQ(server->http().requestCount(), 0u);
 }

@@ -27,7 +27,7 @@ using platform::ui::Toolbar;
 namespace {
 
 // The platform's autoresizing flag for a flexible width.
-constexpr int kFlexibleWidth = 1 << 1;
+constexpr int kTextFieldExtFlexibleWidth = 1 << 1;
 
 bool isMobileType(int type) { return type == TextFieldType::Mobile || type == TextFieldType::MobileNoClear; }
 
@@ -45,7 +45,7 @@ void installDoneBar(TextField& field, std::function<void()> done) {
   auto bar = Toolbar::create(Rect{0, 0, 320, Toolbar::kHeight});
   bar->setBarStyle(BarStyle::BlackTranslucent);
   bar->setTranslucent(true);
-  bar->setAutoresizingMask(kFlexibleWidth);
+  bar->setAutoresizingMask(kTextFieldExtFlexibleWidth);
   auto doneItem = BarButtonItem::withSystemItem(BarButtonSystemItem::Done, [done = std::move(done)](BarButtonItem&) {
     if (done) done();
   });

@@ -24,7 +24,7 @@ using Row = std::shared_ptr<TransactionInfoLabelSource>;
 
 const Rect kFrame{10, 20, 320, 999};
 const Color kRowGrey = Color::rgb255(51, 51, 51);
-const Color kRed{1, 0, 0, 1};
+const Color kInfoRed{1, 0, 0, 1};
 
 std::string payLabel() { return Strings::localized("PayCardAmount"); }
 
@@ -69,7 +69,7 @@ TEST(TransactionInfoViewTest, TheFirstPayAmountRowIsTheAmountToPay) {
       {"12.50", {120, 42, 39, 17}, kRowGrey},   // 5 characters of 7.7 points, rounded up
       {"元", {161, 42, 30, 17}, kRowGrey},
       {payLabel() + ":", {12, 69, 90, 17}, kRowGrey},
-      {"30.00", {120, 69, 39, 17}, kRed},
+      {"30.00", {120, 69, 39, 17}, kInfoRed},
       {"元", {161, 69, 30, 17}, kRowGrey},
       {"优惠:", {12, 96, 90, 17}, kRowGrey},
       {"7.00", {120, 96, 31, 17}, kRowGrey},
@@ -259,7 +259,7 @@ TEST(TransactionInfoViewTest, AUserReadsTheRowsOnTheScreen) {
   Inspector inspector;
   auto amount = std::dynamic_pointer_cast<Label>(inspector.byText("1,234.50"));
   ASSERT_NE(amount, nullptr);
-  EXPECT_EQ(amount->textColor(), kRed);
+  EXPECT_EQ(amount->textColor(), kInfoRed);
   EXPECT_NE(inspector.byText(payLabel() + ":"), nullptr);
   EXPECT_NE(inspector.render().find("\"元\""), std::string::npos);
 }

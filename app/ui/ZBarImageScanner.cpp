@@ -7,36 +7,35 @@
 
 #include "platform/foundation/Log.h"
 
+// zbar's C interface sits in its namespace when compiled as C++: its names are written out in full
+// here, so that none of them reaches the files after this one in a unity batch.
 namespace nvx {
 
-// zbar's C interface sits in its namespace when compiled as C++.
-using namespace zbar;
-
-static_assert(ZBarImageScanner::kSymbologyNone == ZBAR_NONE);
-static_assert(ZBarImageScanner::kSymbologyI25 == ZBAR_I25);
-static_assert(ZBarImageScanner::kSymbologyCode128 == ZBAR_CODE128);
-static_assert(ZBarImageScanner::kConfigEnable == ZBAR_CFG_ENABLE);
+static_assert(ZBarImageScanner::kSymbologyNone == zbar::ZBAR_NONE);
+static_assert(ZBarImageScanner::kSymbologyI25 == zbar::ZBAR_I25);
+static_assert(ZBarImageScanner::kSymbologyCode128 == zbar::ZBAR_CODE128);
+static_assert(ZBarImageScanner::kConfigEnable == zbar::ZBAR_CFG_ENABLE);
 
 namespace {
 
 // zbar and what it links (camera, display and bus libraries) cost the client's start-up more than
 // the rest of its libraries together, for a scanner few sessions open: it is loaded on first use.
 struct ZBarLibrary {
-  decltype(&zbar_image_scanner_create) scannerCreate = nullptr;
-  decltype(&zbar_image_scanner_destroy) scannerDestroy = nullptr;
-  decltype(&zbar_image_scanner_set_config) setConfig = nullptr;
-  decltype(&zbar_image_create) imageCreate = nullptr;
-  decltype(&zbar_image_destroy) imageDestroy = nullptr;
-  decltype(&zbar_image_set_format) setFormat = nullptr;
-  decltype(&zbar_image_set_size) setSize = nullptr;
-  decltype(&zbar_image_set_data) setData = nullptr;
-  decltype(&zbar_scan_image) scan = nullptr;
-  decltype(&zbar_image_first_symbol) firstSymbol = nullptr;
-  decltype(&zbar_symbol_next) nextSymbol = nullptr;
-  decltype(&zbar_symbol_get_type) symbolType = nullptr;
-  decltype(&zbar_get_symbol_name) symbolName = nullptr;
-  decltype(&zbar_symbol_get_data) symbolData = nullptr;
-  decltype(&zbar_symbol_get_data_length) symbolLength = nullptr;
+  decltype(&zbar::zbar_image_scanner_create) scannerCreate = nullptr;
+  decltype(&zbar::zbar_image_scanner_destroy) scannerDestroy = nullptr;
+  decltype(&zbar::zbar_image_scanner_set_config) setConfig = nullptr;
+  decltype(&zbar::zbar_image_create) imageCreate = nullptr;
+  decltype(&zbar::zbar_image_destroy) imageDestroy = nullptr;
+  decltype(&zbar::zbar_image_set_format) setFormat = nullptr;
+  decltype(&zbar::zbar_image_set_size) setSize = nullptr;
+  decltype(&zbar::zbar_image_set_data) setData = nullptr;
+  decltype(&zbar::zbar_scan_image) scan = nullptr;
+  decltype(&zbar::zbar_image_first_symbol) firstSymbol = nullptr;
+  decltype(&zbar::zbar_symbol_next) nextSymbol = nullptr;
+  decltype(&zbar::zbar_symbol_get_type) symbolType = nullptr;
+  decltype(&zbar::zbar_get_symbol_name) symbolName = nullptr;
+  decltype(&zbar::zbar_symbol_get_data) symbolData = nullptr;
+  decltype(&zbar::zbar_symbol_get_data_length) symbolLength = nullptr;
   bool loaded = false;
 };
 
@@ -76,7 +75,7 @@ const ZBarLibrary& zbarLibrary() {
 }  // namespace
 
 struct ZBarImageScanner::Impl {
-  zbar_image_scanner_t* scanner = nullptr;
+  zbar::zbar_image_scanner_t* scanner = nullptr;
 };
 
 ZBarImageScanner::ZBarImageScanner() : impl_(std::make_unique<Impl>()) {
@@ -90,8 +89,8 @@ ZBarImageScanner::~ZBarImageScanner() {
 
 bool ZBarImageScanner::setSymbology(int symbology, int config, int value) {
   if (impl_->scanner == nullptr) return false;
-  return zbarLibrary().setConfig(impl_->scanner, static_cast<zbar_symbol_type_t>(symbology),
-                                 static_cast<zbar_config_t>(config), value) == 0;
+  return zbarLibrary().setConfig(impl_->scanner, static_cast<zbar::zbar_symbol_type_t>(symbology),
+                                 static_cast<zbar::zbar_config_t>(config), value) == 0;
 }
 
 ZBarSymbolSet ZBarImageScanner::scanImage(const platform::media::CameraFrame& frame) {
@@ -101,12 +100,12 @@ ZBarSymbolSet ZBarImageScanner::scanImage(const platform::media::CameraFrame& fr
   const ZBarLibrary& lib = zbarLibrary();
   std::vector<uint8_t> grey = frame.luma();
 
-  zbar_image_t* image = lib.imageCreate();
+  zbar::zbar_image_t* image = lib.imageCreate();
   lib.setFormat(image, zbar_fourcc('Y', '8', '0', '0'));
   lib.setSize(image, static_cast<unsigned>(frame.width), static_cast<unsigned>(frame.height));
   lib.setData(image, grey.data(), grey.size(), nullptr);   // zbar borrows the bytes
   if (lib.scan(impl_->scanner, image) > 0) {
-    for (const zbar_symbol_t* s = lib.firstSymbol(image); s != nullptr; s = lib.nextSymbol(s)) {
+    for (const zbar::zbar_symbol_t* s = lib.firstSymbol(image); s != nullptr; s = lib.nextSymbol(s)) {
       ZBarSymbol symbol;
       symbol.type = static_cast<int>(lib.symbolType(s));
       symbol.typeName = lib.symbolName(lib.symbolType(s));

@@ -16,7 +16,7 @@ using platform::media::Camera;
 using platform::ui::Inspector;
 using platform::ui::ViewController;
 
-class Host : public ViewController {
+class ScannerHost : public ViewController {
  public:
   std::string className() const override { return "Host"; }
 };
@@ -37,7 +37,7 @@ class ZBarReaderViewControllerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     window = platform::ui::Window::create();
-    host = std::make_shared<Host>();
+    host = std::make_shared<ScannerHost>();
     window->setRootViewController(host);
     window->makeKeyAndVisible();
     reader = ZBarReaderViewController::create();
@@ -47,7 +47,7 @@ class ZBarReaderViewControllerTest : public ::testing::Test {
   void settle() { RunLoop::main().advance(ViewController::kTransitionSeconds); }
 
   std::shared_ptr<platform::ui::Window> window;
-  std::shared_ptr<Host> host;
+  std::shared_ptr<ScannerHost> host;
   std::shared_ptr<ZBarReaderViewController> reader;
   std::shared_ptr<Reads> reads;
 };

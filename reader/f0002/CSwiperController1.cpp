@@ -17,17 +17,17 @@ namespace nvx::reader {
 
 namespace {
 
-constexpr const char* kTag = "CSwiperController1";
+constexpr const char* kSwiper1ControllerTag = "CSwiperController1";
 constexpr int kCommandWaitMs = 3000;
 constexpr double kPluggedDelay = 0.2;
 const std::vector<uint8_t> kDeviceInfo{0xE1, 0x06, 0x02};
 const std::vector<uint8_t> kDeviceInfoSecondForm{0xE1, 0x06, 0x03};
 const std::vector<uint8_t> kReadCard{0xE1, 0x02, 0x86, 0x03, 0x09, 0x01};
 const std::vector<uint8_t> kStopRead{0xE1, 0x03, 0x02};
-constexpr size_t kRandomBytes = 8;
+constexpr size_t kSwiper1RandomBytes = 8;
 constexpr size_t kCardFieldsHex = 18;  // 9 bytes: PAN 6 + 4, expiry, two track lengths
 
-std::string hex(const uint8_t* bytes, size_t count) {
+std::string swiper1Hex(const uint8_t* bytes, size_t count) {
   std::string out;
   out.reserve(count * 2);
   char two[3];
@@ -52,7 +52,7 @@ struct CSwiperController1Registry {
 std::shared_ptr<CSwiperController1> CSwiperController1::create() {
   auto& registry = platform::Process::current().shared<CSwiperController1Registry>();
   if (registry.exists.exchange(true)) {
-    platform::log::warning(kTag, "-4 ERROR_DUPLICATE_SWIPER: a driver of this kind exists already");
+    platform::log::warning(kSwiper1ControllerTag, "-4 ERROR_DUPLICATE_SWIPER: a driver of this kind exists already");
     return nullptr;
   }
   // The driver ends, and makes room for the next one, on the main thread whatever thread lets it
@@ -263,15 +263,15 @@ void CSwiperController1::getEncTracks() {
 bool CSwiperController1::readBankCard() {
   uint8_t random[10];
   if (!getRandom(random, sizeof random)) {
-    platform::log::error(kTag, "no random bytes for the card read");
+    platform::log::error(kSwiper1ControllerTag, "no random bytes for the card read");
     isStop_ = true;
     return false;
   }
   std::vector<uint8_t> command = kReadCard;
-  command.insert(command.end(), random, random + kRandomBytes);
+  command.insert(command.end(), random, random + kSwiper1RandomBytes);
   {
     std::lock_guard<std::mutex> lock(fieldsMutex_);
-    randomNumber_ = hex(random, kRandomBytes);
+    randomNumber_ = swiper1Hex(random, kSwiper1RandomBytes);
   }
   if (swiper1_modem_transceive(command, nullptr, 0, &cancel_) != 0) {
     isStop_ = true;
@@ -289,7 +289,7 @@ bool CSwiperController1::readBankCard() {
   if (n < 0 || n == 2) return false;
   state_ = kStateReply;
   // Without the status word at the end.
-  const std::string H = hex(reply.data(), n >= 2 ? static_cast<size_t>(n) - 2 : 0);
+  const std::string H = swiper1Hex(reply.data(), n >= 2 ? static_cast<size_t>(n) - 2 : 0);
   if (H.size() < kCardFieldsHex) return false;
   std::lock_guard<std::mutex> lock(fieldsMutex_);
   encTracks_ = H.substr(kCardFieldsHex);
@@ -335,7 +335,7 @@ bool CSwiperController1::getDeviceInfo() {
   std::vector<uint8_t> reply;
   int n = swiper1_modem_transceive(kDeviceInfo, &reply, kCommandWaitMs, &cancel_);
   if (n <= 0) return false;
-  std::string H = hex(reply.data(), static_cast<size_t>(n));
+  std::string H = swiper1Hex(reply.data(), static_cast<size_t>(n));
   if (H.find("9000") == std::string::npos || H.size() < 16) return false;
   std::string serial = H.substr(0, 16);
   if (serial.rfind("CBC3", 0) != 0) {
@@ -344,7 +344,7 @@ bool CSwiperController1::getDeviceInfo() {
     (void)swiper1_modem_transceive(kDeviceInfoSecondForm, &ignored, kCommandWaitMs, &cancel_);
     n = swiper1_modem_transceive(kDeviceInfo, &reply, kCommandWaitMs, &cancel_);
     if (n <= 0) return false;
-    H = hex(reply.data(), static_cast<size_t>(n));
+    H = swiper1Hex(reply.data(), static_cast<size_t>(n));
     if (H.size() < 16) return false;
     serial = H.substr(0, 16);
     if (serial.rfind("CBC3", 0) != 0) return false;
@@ -391,7 +391,7 @@ void CSwiperController1::getPlistSpeed() {
 void CSwiperController1::setPlistSpeed() {
   std::string text = swiper1_modem_speed_string();
   if (!text.empty() && !SpeedPlist::write(SpeedPlist::path(), text)) {
-    platform::log::warning(kTag, "the link speed could not be saved");
+    platform::log::warning(kSwiper1ControllerTag, "the link speed could not be saved");
   }
 }
 

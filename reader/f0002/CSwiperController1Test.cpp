@@ -21,7 +21,7 @@ using standin::SimulatedReader0002;
 using testing::Swiper1Harness;
 using Bytes = std::vector<uint8_t>;
 
-const Bytes kDeviceInfo{0xE1, 0x06, 0x02};
+const Bytes kController1DeviceInfo{0xE1, 0x06, 0x02};
 const Bytes kDeviceInfoSecondForm{0xE1, 0x06, 0x03};
 const Bytes kStopRead{0xE1, 0x03, 0x02};
 
@@ -174,7 +174,8 @@ TEST_F(CSwiperController1Test, AKsnThatDoesNotBeginWithCBC3IsAskedForOnceMoreAft
   h_.reader().setFirstKsn(Bytes{0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xDE, 0xF0});
   h_.plugReader();
   EXPECT_EQ(events().last("onGetKsnCompleted")->text, "CBC3201306010042");
-  EXPECT_EQ(h_.reader().commands(), (std::vector<Bytes>{kDeviceInfo, kDeviceInfoSecondForm, kDeviceInfo}));
+  EXPECT_EQ(h_.reader().commands(),
+            (std::vector<Bytes>{kController1DeviceInfo, kDeviceInfoSecondForm, kController1DeviceInfo}));
 
   // A reader that never gives a KSN beginning with CBC3 fails the read.
   h_.reader().setKsn(Bytes{0xCB, 0xC4, 0, 0, 0, 0, 0, 1});

@@ -11,7 +11,7 @@ namespace {
 // (noise, hum and offsets stay quiet).
 constexpr float kAboveQuietest = 3.0f;
 // A level change counts once the signal is this fraction of its amplitude past the zero line.
-constexpr float kHysteresis = 0.4f;
+constexpr float kSwiper1Hysteresis = 0.4f;
 // No interval of data lasts this many times the threshold (a 0 lasts about 1.33 T).
 constexpr float kLongestData = 2.5f;
 
@@ -111,7 +111,7 @@ void Swiper1Demodulator::levelsOf(size_t from, size_t to, float& zero, float& hy
   for (size_t i = 0; i < n; ++i) deviation_[i] = std::fabs(y[i] - zero);
   auto tenth = deviation_.begin() + static_cast<std::ptrdiff_t>(n - 1 - n / 10);
   std::nth_element(deviation_.begin(), tenth, deviation_.end());
-  hysteresis = kHysteresis * *tenth;
+  hysteresis = kSwiper1Hysteresis * *tenth;
 }
 
 void Swiper1Demodulator::changes(size_t from, size_t to, float zero, float hysteresis, int minKeep,

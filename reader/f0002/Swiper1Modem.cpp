@@ -17,7 +17,7 @@ namespace nvx::reader {
 
 namespace {
 
-constexpr const char* kTag = "Swiper1Modem";
+constexpr const char* kSwiper1ModemTag = "Swiper1Modem";
 constexpr size_t kNothingToPlay = Swiper1Modem::kTransmitValues;
 constexpr int kSendAttempts = 7;
 constexpr int kReceiveAttempts = 6;
@@ -128,7 +128,7 @@ int Swiper1Modem::start(uint32_t captureRate, uint32_t playbackRate) {
   T_ = Swiper1Demodulator::thresholdForCode(F_, rate);
 
   if (!platform::media::AudioSession::sharedInstance().setActive(true).isOk()) {
-    platform::log::warning(kTag, "the audio session could not be activated");
+    platform::log::warning(kSwiper1ModemTag, "the audio session could not be activated");
     return -1;
   }
   auto unit = std::make_unique<platform::media::DuplexUnit>(platform::media::AudioFormat::s16(rate, 2),
@@ -137,7 +137,7 @@ int Swiper1Modem::start(uint32_t captureRate, uint32_t playbackRate) {
   if (status.isOk()) status = unit->initialize();
   if (status.isOk()) status = unit->start();
   if (!status.isOk()) {
-    platform::log::warning(kTag, "the audio unit did not start: " + std::to_string(status.code()));
+    platform::log::warning(kSwiper1ModemTag, "the audio unit did not start: " + std::to_string(status.code()));
     unit->dispose();
     return -1;
   }
@@ -208,7 +208,7 @@ void Swiper1Modem::interrupt() {
 int Swiper1Modem::play(const std::vector<uint32_t>& halfCycles) {
   const size_t values = Swiper1Burst::totalFrames(halfCycles) * 2;
   if (halfCycles.empty() || values > kTransmitValues) {
-    platform::log::warning(kTag, "a burst of " + std::to_string(values) + " values does not fit; not sent");
+    platform::log::warning(kSwiper1ModemTag, "a burst of " + std::to_string(values) + " values does not fit; not sent");
     return kSwiper1BurstTooLong;
   }
   // A burst still playing (its operation was interrupted) is played to its end first.

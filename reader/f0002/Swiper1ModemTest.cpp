@@ -19,8 +19,8 @@ using standin::SimulatedReader0002;
 using Bytes = std::vector<uint8_t>;
 using Said = SimulatedReader0002::Said;
 
-constexpr uint32_t kRate = 176400;
-const Bytes kDeviceInfo{0xE1, 0x06, 0x02};
+constexpr uint32_t kModemRate = 176400;
+const Bytes kModemDeviceInfo{0xE1, 0x06, 0x02};
 
 class Swiper1ModemTest : public ::testing::Test {
  protected:
@@ -42,13 +42,13 @@ class Swiper1ModemTest : public ::testing::Test {
     return *result;
   }
   int start() {
-    return onWorker([] { return swiper1_modem_start(kRate, kRate); });
+    return onWorker([] { return swiper1_modem_start(kModemRate, kModemRate); });
   }
   // A device-information exchange: the reply length, or the code.
   int ask(Bytes* reply = nullptr) {
     Bytes local;
     Bytes* out = reply ? reply : &local;
-    return onWorker([out] { return swiper1_modem_transceive(kDeviceInfo, out, 3000); });
+    return onWorker([out] { return swiper1_modem_transceive(kModemDeviceInfo, out, 3000); });
   }
   size_t count(Said what) const {
     auto said = reader_->said();
@@ -78,7 +78,7 @@ TEST_F(Swiper1ModemTest, FromColdItWakesTheReaderCalibratesBothWaysAndReadsTheKs
   EXPECT_EQ(speed.F, 9);
   EXPECT_EQ(reader_->speedCode(), 9);
   EXPECT_GT(reader_->probesHeard(), 3);
-  EXPECT_EQ(reader_->commands(), std::vector<Bytes>{kDeviceInfo});
+  EXPECT_EQ(reader_->commands(), std::vector<Bytes>{kModemDeviceInfo});
 
   // A second exchange needs no calibration.
   int probes = reader_->probesHeard();
@@ -156,7 +156,7 @@ TEST_F(Swiper1ModemTest, AnOverLongPayloadGivesMinus4WithoutASound) {
 
 TEST_F(Swiper1ModemTest, WithoutTheUnitNothingIsSentOrReceived) {
   Bytes reply;
-  EXPECT_EQ(onWorker([&] { return swiper1_modem_transceive(kDeviceInfo, &reply, 100); }), kSwiper1SendNotRunning);
+  EXPECT_EQ(onWorker([&] { return swiper1_modem_transceive(kModemDeviceInfo, &reply, 100); }), kSwiper1SendNotRunning);
   EXPECT_EQ(onWorker([&] { return swiper1_modem_transceive({}, &reply, 100); }), kSwiper1ReceiveNotRunning);
 }
 
@@ -284,7 +284,7 @@ TEST_F(Swiper1ModemTest, AWeakReaderIsHeardUnlessALoudOneCameBeforeItInTheSameRu
   ASSERT_EQ(swiper1_modem_apply_speed_string("200719"), 0);
   onWorker([] {
     swiper1_modem_close();
-    return swiper1_modem_start(kRate, kRate);
+    return swiper1_modem_start(kModemRate, kModemRate);
   });
   ASSERT_EQ(ask(), 10);
   auto weak = std::make_shared<SimulatedReader0002>();
@@ -293,7 +293,7 @@ TEST_F(Swiper1ModemTest, AWeakReaderIsHeardUnlessALoudOneCameBeforeItInTheSameRu
   plug();
   onWorker([] {
     swiper1_modem_close();
-    return swiper1_modem_start(kRate, kRate);
+    return swiper1_modem_start(kModemRate, kModemRate);
   });
   EXPECT_EQ(ask(), kSwiper1TransmitSilent);
   EXPECT_GT(weak->wakeTonesHeard(), 0) << "the reader heard the phone and answered";
@@ -307,7 +307,7 @@ TEST_F(Swiper1ModemTest, TheHalfBitFollowsTheReadersMinimum) {
   ASSERT_EQ(ask(), 10);
   EXPECT_GE(modem_.speed().S, 53);
   EXPECT_LE(modem_.speed().S, 55);
-  EXPECT_NEAR(reader_->halfBitMicros(), modem_.speed().S * 1e6 / kRate, 1.0);
+  EXPECT_NEAR(reader_->halfBitMicros(), modem_.speed().S * 1e6 / kModemRate, 1.0);
 }
 
 TEST_F(Swiper1ModemTest, AMutedPhoneIsNotHeardByTheReader) {
@@ -343,7 +343,8 @@ TEST_F(Swiper1ModemTest, AnInterruptEndsAWaitAtOnce) {
 
   // A caller's cancel flag ends the operation too.
   std::atomic<bool> cancel{true};
-  EXPECT_EQ(onWorker([&] { return swiper1_modem_transceive(kDeviceInfo, nullptr, 0, &cancel); }), kSwiper1Interrupted);
+  EXPECT_EQ(onWorker([&] { return swiper1_modem_transceive(kModemDeviceInfo, nullptr, 0, &cancel); }),
+            kSwiper1Interrupted);
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ using platform::media::OutputQueue;
 using platform::media::QueueBuffer;
 using platform::media::SampleType;
 
-constexpr const char* kTag = "AudioHelper";
+constexpr const char* kAudioHelperTag = "AudioHelper";
 
 // A stopped queue is freed on the main loop: off it (the input thread ending a session) the
 // queue's callbacks may still be on the stack.
@@ -102,7 +102,7 @@ std::shared_ptr<AudioHelperDelegate> AudioHelper::delegate() const {
 }
 
 void AudioHelper::report(int32_t code, const char* text) {
-  platform::log::warning(kTag, std::string("audio link: ") + text);
+  platform::log::warning(kAudioHelperTag, std::string("audio link: ") + text);
   if (auto d = delegate()) d->onError(code, text);
 }
 

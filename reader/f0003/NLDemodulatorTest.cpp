@@ -16,11 +16,11 @@ using Bytes = std::vector<uint8_t>;
 using Samples = std::vector<int16_t>;
 using standin::SimulatedReader0003;
 
-const Bytes kKsnReply = SimulatedReader0003::ksnReply(Bytes{0x60, 0x03, 0x20, 0x15, 0x11, 0x00, 0x00, 0x27});
+const Bytes kNLDemodKsnReply = SimulatedReader0003::ksnReply(Bytes{0x60, 0x03, 0x20, 0x15, 0x11, 0x00, 0x00, 0x27});
 
 int16_t toS16(double x) { return static_cast<int16_t>(std::lround(std::clamp(x, -1.0, 1.0) * 32767)); }
 
-Samples line(const Bytes& message, double amplitude = 0.5, double clockError = 0, bool invert = false) {
+Samples nlDemodLine(const Bytes& message, double amplitude = 0.5, double clockError = 0, bool invert = false) {
   return testing::recordedReply(message, amplitude, clockError, invert);
 }
 
@@ -58,8 +58,8 @@ TEST(NLDemodulatorTest, RepliesDecodeWhateverTheLineDoesWithinTheReadersToleranc
   const Bytes card = SimulatedReader0003::cardMessage(standin::Reader0003Card::testCard(), Bytes(8, 0x11),
                                                       Bytes(8, 0x22), false);
   for (const auto& c : cases) {
-    for (const Bytes& message : {kKsnReply, card}) {
-      auto got = NLDemodulator::demodulate(line(message, c.amplitude, c.clock, c.invert));
+    for (const Bytes& message : {kNLDemodKsnReply, card}) {
+      auto got = NLDemodulator::demodulate(nlDemodLine(message, c.amplitude, c.clock, c.invert));
       ASSERT_EQ(got.size(), 1u) << c.name;
       EXPECT_EQ(got[0], message) << c.name;
     }
@@ -69,20 +69,20 @@ TEST(NLDemodulatorTest, RepliesDecodeWhateverTheLineDoesWithinTheReadersToleranc
 TEST(NLDemodulatorTest, MessagesThatAreNotWholeAndCheckedAreDropped) {
   Bytes sixBytes = NLFrame::build(Bytes{0x3A});  // 6 bytes, check byte right
   ASSERT_EQ(sixBytes.size(), 6u);
-  Bytes badCheck = kKsnReply;
+  Bytes badCheck = kNLDemodKsnReply;
   badCheck[badCheck.size() - 2] ^= 0x01;
   // A flipped data bit breaks that byte's parity.
-  std::vector<int> flipped = SimulatedReader0003::replyHalfCells(kKsnReply);
+  std::vector<int> flipped = SimulatedReader0003::replyHalfCells(kNLDemodKsnReply);
   const size_t bitCell = SimulatedReader0003::kSyncHalfCells + 1 + 2 * (9 * 5 + 3);
   flipped[bitCell] = -flipped[bitCell];
   flipped[bitCell + 1] = -flipped[bitCell + 1];
 
-  EXPECT_TRUE(NLDemodulator::demodulate(line(sixBytes)).empty());
-  EXPECT_TRUE(NLDemodulator::demodulate(line(badCheck)).empty());
+  EXPECT_TRUE(NLDemodulator::demodulate(nlDemodLine(sixBytes)).empty());
+  EXPECT_TRUE(NLDemodulator::demodulate(nlDemodLine(badCheck)).empty());
   EXPECT_TRUE(NLDemodulator::demodulate(cells(flipped)).empty());
-  EXPECT_EQ(NLDemodulator::demodulate(cells(SimulatedReader0003::replyHalfCells(kKsnReply))).size(), 1u);
+  EXPECT_EQ(NLDemodulator::demodulate(cells(SimulatedReader0003::replyHalfCells(kNLDemodKsnReply))).size(), 1u);
   // Peaks that stay under the level are no signal.
-  EXPECT_TRUE(NLDemodulator::demodulate(line(kKsnReply, 0.15)).empty());
+  EXPECT_TRUE(NLDemodulator::demodulate(nlDemodLine(kNLDemodKsnReply, 0.15)).empty());
 }
 
 TEST(NLDemodulatorTest, TheSyncNeedsEightToThreeHundredShortHalfWaves) {
@@ -91,10 +91,10 @@ TEST(NLDemodulatorTest, TheSyncNeedsEightToThreeHundredShortHalfWaves) {
     bool found;
   } cases[] = {{7, false}, {8, true}, {300, true}, {301, false}};
   for (const auto& c : cases) {
-    EXPECT_EQ(NLDemodulator::demodulate(cells(withSync(kKsnReply, c.sync))).size(), c.found ? 1u : 0u) << c.sync;
+    EXPECT_EQ(NLDemodulator::demodulate(cells(withSync(kNLDemodKsnReply, c.sync))).size(), c.found ? 1u : 0u) << c.sync;
   }
   // A sync whose last half-wave is too narrow to mark the data start: none found.
-  std::vector<int> narrow = withSync(kKsnReply, 40);
+  std::vector<int> narrow = withSync(kNLDemodKsnReply, 40);
   Samples s = cells(narrow);
   const size_t mark = 300 + 40 * 5;  // the wide half-wave: 10 samples of one level
   for (size_t i = mark + 7; i < mark + 10; ++i) s[i] = static_cast<int16_t>(-s[i]);
@@ -106,7 +106,7 @@ TEST(NLDemodulatorTest, AStoreYieldsAtMostThreeMessagesInOrder) {
   std::vector<Bytes> sent;
   for (uint8_t k = 0; k < 4; ++k) {
     sent.push_back(SimulatedReader0003::ksnReply(Bytes(8, k)));
-    auto part = line(sent.back());
+    auto part = nlDemodLine(sent.back());
     store.insert(store.end(), part.begin(), part.end());
   }
   auto got = NLDemodulator::demodulate(store);
@@ -124,18 +124,18 @@ TEST(NLDemodulatorTest, BitsBecomeBytesWithTheFirstParityTellingTheLinesPolarity
     bits.insert(bits.end(), padding, 1);
     return bits;
   };
-  EXPECT_EQ(NLDemodulator::bitsToMessage(bitsOf(kKsnReply, false, 5)), kKsnReply);
-  EXPECT_EQ(NLDemodulator::bitsToMessage(bitsOf(kKsnReply, true, 13)), kKsnReply);
+  EXPECT_EQ(NLDemodulator::bitsToMessage(bitsOf(kNLDemodKsnReply, false, 5)), kNLDemodKsnReply);
+  EXPECT_EQ(NLDemodulator::bitsToMessage(bitsOf(kNLDemodKsnReply, true, 13)), kNLDemodKsnReply);
   // Fewer than 5 bits past the last byte lose it (the count of groups is (bits - 5) / 9).
-  EXPECT_FALSE(NLDemodulator::bitsToMessage(bitsOf(kKsnReply, false, 4)));
+  EXPECT_FALSE(NLDemodulator::bitsToMessage(bitsOf(kNLDemodKsnReply, false, 4)));
   EXPECT_FALSE(NLDemodulator::bitsToMessage(Bytes(3, 1)));
 }
 
 TEST(NLDemodulatorTest, TheCollectorsSignalTestsLookForShortStrongHalfWaves) {
-  const Samples reply = testing::recordedReply(kKsnReply, 0.5, 0, false, 0, 0);
+  const Samples reply = testing::recordedReply(kNLDemodKsnReply, 0.5, 0, false, 0, 0);
   EXPECT_TRUE(NLDemodulator::signalStarts(reply));
   EXPECT_TRUE(NLDemodulator::signalGoesOn(Samples(reply.begin(), reply.begin() + 1000)));
-  EXPECT_FALSE(NLDemodulator::signalGoesOn(line(kKsnReply)));  // ends in silence
+  EXPECT_FALSE(NLDemodulator::signalGoesOn(nlDemodLine(kNLDemodKsnReply)));  // ends in silence
   // Ten short half-waves are not enough to start; eleven are.
   EXPECT_FALSE(NLDemodulator::signalStarts(cells({1, -1, 1, -1, 1, -1, 1, -1, 1, -1})));
   EXPECT_TRUE(NLDemodulator::signalStarts(cells({1, -1, 1, -1, 1, -1, 1, -1, 1, -1, 1, -1})));

@@ -14,7 +14,7 @@ namespace {
 using Samples = std::vector<int16_t>;
 using standin::SimulatedReader0003;
 
-const std::string kTrack = standin::Reader0003Card::testCard().track2();
+const std::string kF2FTrack = standin::Reader0003Card::testCard().track2();
 
 Samples stripe(std::string_view track, bool backwards, double bitSamples, double acceleration, double amplitude,
                double noise = 0) {
@@ -24,7 +24,7 @@ Samples stripe(std::string_view track, bool backwards, double bitSamples, double
   return testing::toRecorded(x, {.noise = noise});
 }
 
-std::string decode(const Samples& s) {
+std::string f2fDecode(const Samples& s) {
   char out[50];
   const int n = decode_f2f_track2(s.data(), s.size(), out, sizeof out);
   return n < 0 ? std::string("-1") : std::string(out, static_cast<size_t>(n));
@@ -48,16 +48,17 @@ TEST(NLF2FDecoderTest, ASynthesizedTrackTwoDecodesForwardsAndBackwards) {
       {"noisy line", true, 20, 0.1, 0.5, 0.02},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(decode(stripe(kTrack, c.backwards, c.bitSamples, c.acceleration, c.amplitude, c.noise)), kTrack) << c.name;
+    EXPECT_EQ(f2fDecode(stripe(kF2FTrack, c.backwards, c.bitSamples, c.acceleration, c.amplitude, c.noise)), kF2FTrack)
+        << c.name;
   }
 }
 
 TEST(NLF2FDecoderTest, NoSwipeOrTooShortASignalGivesNothing) {
-  EXPECT_EQ(decode(Samples(20000, 0)), "-1");
+  EXPECT_EQ(f2fDecode(Samples(20000, 0)), "-1");
   // Under the strong level, or 800 samples at most between the signal's bounds.
-  EXPECT_EQ(decode(stripe(kTrack, false, 20, 0, 0.012)), "-1");
-  EXPECT_EQ(decode(stripe(";1?", false, 5, 0, 0.5)), "-1");
-  Samples s = stripe(kTrack, false, 20, 0, 0.5);
+  EXPECT_EQ(f2fDecode(stripe(kF2FTrack, false, 20, 0, 0.012)), "-1");
+  EXPECT_EQ(f2fDecode(stripe(";1?", false, 5, 0, 0.5)), "-1");
+  Samples s = stripe(kF2FTrack, false, 20, 0, 0.5);
   char small[10];
   EXPECT_EQ(decode_f2f_track2(s.data(), s.size(), small, sizeof small), -1);
   EXPECT_EQ(decode_f2f_track2(nullptr, 0, small, sizeof small), -1);
@@ -77,9 +78,9 @@ std::string bitsOf(std::string_view track, int lrcFlip = 0, int zeros = 10) {
 }
 
 TEST(NLF2FDecoderTest, TrackCharactersNeedParityTheEndSentinelAndTheLrc) {
-  std::string badParity = bitsOf(kTrack);
+  std::string badParity = bitsOf(kF2FTrack);
   badParity[10 + 5 * 3 + 4] = badParity[10 + 5 * 3 + 4] == '1' ? '0' : '1';
-  std::string reversed = bitsOf(kTrack);
+  std::string reversed = bitsOf(kF2FTrack);
   std::reverse(reversed.begin(), reversed.end());
   const std::string fifty = ";" + std::string(48, '1') + "?";
   const std::string fortyNine = ";" + std::string(47, '1') + "?";
@@ -88,11 +89,11 @@ TEST(NLF2FDecoderTest, TrackCharactersNeedParityTheEndSentinelAndTheLrc) {
     std::string bits;
     std::string track;
   } cases[] = {
-      {"whole", bitsOf(kTrack), kTrack},
-      {"reversed", reversed, kTrack},
-      {"wrong LRC", bitsOf(kTrack, 1), ""},
+      {"whole", bitsOf(kF2FTrack), kF2FTrack},
+      {"reversed", reversed, kF2FTrack},
+      {"wrong LRC", bitsOf(kF2FTrack, 1), ""},
       {"wrong parity", badParity, ""},
-      {"only 4 zeros before the start", bitsOf(kTrack, 0, 4), ""},
+      {"only 4 zeros before the start", bitsOf(kF2FTrack, 0, 4), ""},
       {"49 characters", bitsOf(fortyNine), fortyNine},
       {"50 characters", bitsOf(fifty), ""},
   };

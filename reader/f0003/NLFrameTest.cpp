@@ -11,14 +11,14 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-Bytes bytesOf(std::string_view text) { return Bytes(text.begin(), text.end()); }
+Bytes frameBytesOf(std::string_view text) { return Bytes(text.begin(), text.end()); }
 
 TEST(NLFrameTest, CheckByteIsCrc8Maxim) {
   struct Case {
     Bytes bytes;
     uint8_t crc;
   } cases[] = {
-      {bytesOf("123456789"), 0xA1},  // the published check value
+      {frameBytesOf("123456789"), 0xA1},  // the published check value
       {{}, 0x00},
       {{0x00, 0x02, 0x3D, 0x00}, 0xEB},
       {{0x01}, 0x5E},

@@ -10,7 +10,7 @@ namespace {
 constexpr double kRate = 48000;
 constexpr double kHighPassHz = 100;
 constexpr double kEnvelopeSeconds = 0.001;
-constexpr double kHysteresis = 0.4;  // of the recent mean level
+constexpr double kConditionerHysteresis = 0.4;  // of the recent mean level
 
 const double kHighPass = std::exp(-6.283185307179586 * kHighPassHz / kRate);
 const double kEnvelopeFollow = 1 - std::exp(-1.0 / (kEnvelopeSeconds * kRate));
@@ -27,7 +27,7 @@ void NLLineConditioner::process(std::span<int16_t> samples) {
     taps_[1] = taps_[0];
     taps_[0] = highPass_;
     envelope_ += kEnvelopeFollow * (std::fabs(y) - envelope_);
-    const double threshold = kHysteresis * envelope_;
+    const double threshold = kConditionerHysteresis * envelope_;
     double out = y;
     const int sign = y > 0 ? 1 : (y < 0 ? -1 : 0);
     if (sign != 0 && sign != sign_) {

@@ -7,7 +7,7 @@ namespace nvx::reader {
 namespace {
 
 constexpr size_t kKsnBytes = 8;
-constexpr size_t kRandomBytes = 8;
+constexpr size_t kNLMessageRandomBytes = 8;
 constexpr size_t kKsnIndex = 5;
 constexpr size_t kKsnSecondIndex = 17;
 constexpr size_t kRandomIndex = 13;
@@ -43,14 +43,14 @@ std::variant<CardData, int> NLMessage::cardOf(std::span<const uint8_t> message) 
 
   CardData card;
   card.formatType = CardData::kFormatFramed;
-  if (!fits(message, kKsnIndex, kKsnBytes) || !fits(message, kRandomIndex, kRandomBytes)) return kBadLayout;
+  if (!fits(message, kKsnIndex, kKsnBytes) || !fits(message, kRandomIndex, kNLMessageRandomBytes)) return kBadLayout;
   card.ksn = StringUtil::bcdWithChars(message, kKsnIndex, kKsnBytes);
-  card.randomNumber = StringUtil::bcdWithChars(message, kRandomIndex, kRandomBytes);
+  card.randomNumber = StringUtil::bcdWithChars(message, kRandomIndex, kNLMessageRandomBytes);
   size_t E = kCardBlock;
   if (card.randomNumber == "FFFFFFFFFFFFFFFF") {
-    if (!fits(message, kCardBlock, kRandomBytes)) return kBadLayout;
-    card.randomNumber = StringUtil::bcdWithChars(message, kCardBlock, kRandomBytes);
-    E = kCardBlock + kRandomBytes;
+    if (!fits(message, kCardBlock, kNLMessageRandomBytes)) return kBadLayout;
+    card.randomNumber = StringUtil::bcdWithChars(message, kCardBlock, kNLMessageRandomBytes);
+    E = kCardBlock + kNLMessageRandomBytes;
   }
   if (!fits(message, E, 2)) return kBadLayout;
   card.panlen = message[E];

@@ -15,11 +15,11 @@ using Bytes = std::vector<uint8_t>;
 using standin::Reader0003Card;
 using standin::SimulatedReader0003;
 
-const Bytes kKsn{0x60, 0x03, 0x20, 0x15, 0x11, 0x00, 0x00, 0x27};
+const Bytes kMessageKsn{0x60, 0x03, 0x20, 0x15, 0x11, 0x00, 0x00, 0x27};
 const Bytes kRandom{0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF};
 
 Bytes cardMessage(bool randomAllFF = false, const Reader0003Card& card = Reader0003Card::testCard()) {
-  return SimulatedReader0003::cardMessage(card, kKsn, kRandom, randomAllFF);
+  return SimulatedReader0003::cardMessage(card, kMessageKsn, kRandom, randomAllFF);
 }
 
 // The frame with its data changed and its length field kept right.
@@ -88,12 +88,12 @@ TEST(NLMessageTest, FieldsOutsideTheFrameAndUnusableTracksAreDecodeFailures) {
 }
 
 TEST(NLMessageTest, TheKsnOfBothReplyLayoutsAndOnlyWhenItLiesInTheFrame) {
-  EXPECT_EQ(NLMessage::ksnOf(SimulatedReader0003::ksnReply(kKsn)), "6003201511000027");
-  EXPECT_EQ(NLMessage::ksnOf(SimulatedReader0003::ksnReplySecondLayout(kKsn)), "6003201511000027");
+  EXPECT_EQ(NLMessage::ksnOf(SimulatedReader0003::ksnReply(kMessageKsn)), "6003201511000027");
+  EXPECT_EQ(NLMessage::ksnOf(SimulatedReader0003::ksnReplySecondLayout(kMessageKsn)), "6003201511000027");
   // Seven bytes only known to be more than six: the KSN would lie past the check byte.
   EXPECT_FALSE(NLMessage::ksnOf(NLFrame::build(Bytes{':', 0x00})));
   EXPECT_FALSE(NLMessage::ksnOf(NLFrame::build(Bytes{':', 0x00, 1, 2, 3, 4, 5, 6, 7})));
-  Bytes second(SimulatedReader0003::ksnReplySecondLayout(kKsn));
+  Bytes second(SimulatedReader0003::ksnReplySecondLayout(kMessageKsn));
   EXPECT_FALSE(NLMessage::ksnOf(reframed(second, [](Bytes& d) { d.resize(d.size() - 1); })));
   EXPECT_FALSE(NLMessage::ksnOf(NLFrame::build(Bytes{';', 0x00, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10})));
 }

@@ -20,9 +20,9 @@ using standin::SimulatedReader0003;
 using testing::TestServiceBundle;
 using testing::TestServiceCertificate;
 
-const std::string kTrack = standin::Reader0003Card::testCard().track2();
+const std::string kRawTrack = standin::Reader0003Card::testCard().track2();
 
-Bytes bytesOf(std::string_view text) { return Bytes(text.begin(), text.end()); }
+Bytes rawTrackBytesOf(std::string_view text) { return Bytes(text.begin(), text.end()); }
 
 std::vector<int16_t> swipeOf(std::string_view track, bool backwards) {
   std::vector<float> x(600, 0.0f);
@@ -42,10 +42,10 @@ TEST(MyRSATest, EncryptsUnderTheCertificatesKeyUpToItsPlainTextLimit) {
   auto rsa = MyRSA::fromCertificate(certificate.der);
   ASSERT_TRUE(rsa);
   EXPECT_EQ(rsa->maxPlainLength(), 128u - 12u);
-  auto sealed = rsa->encryptWithData(bytesOf(kTrack));
+  auto sealed = rsa->encryptWithData(rawTrackBytesOf(kRawTrack));
   ASSERT_TRUE(sealed);
   EXPECT_EQ(sealed->size(), 128u);
-  EXPECT_EQ(plainOf(certificate, StringUtil::bcdWithChars(*sealed, 0, sealed->size())), kTrack);
+  EXPECT_EQ(plainOf(certificate, StringUtil::bcdWithChars(*sealed, 0, sealed->size())), kRawTrack);
   EXPECT_TRUE(rsa->encryptWithData(Bytes(116, 'x')));
   EXPECT_FALSE(rsa->encryptWithData(Bytes(117, 'x')));
 
@@ -97,14 +97,14 @@ TEST(NLRawTrackTest, ASwipeBecomesAnEncryptedCardOrAReportedFailure) {
   {
     TestServiceBundle bundle(certificate);
     Receiver r;
-    nl_raw_track_to_card_data(swipeOf(kTrack, true), r);
+    nl_raw_track_to_card_data(swipeOf(kRawTrack, true), r);
     ASSERT_EQ(r.cards.size(), 1u);
     const CardData& card = r.cards[0];
     EXPECT_EQ(card.maskedPAN(), "622202 ********* 0123");
     EXPECT_EQ(card.validThru, "2512");
-    EXPECT_EQ(card.lenOfTrack2, static_cast<int>(kTrack.size()));
+    EXPECT_EQ(card.lenOfTrack2, static_cast<int>(kRawTrack.size()));
     EXPECT_EQ(card.randomNumber, "");
-    EXPECT_EQ(plainOf(certificate, card.cryptoData), kTrack);
+    EXPECT_EQ(plainOf(certificate, card.cryptoData), kRawTrack);
 
     Receiver silence;
     nl_raw_track_to_card_data(std::vector<int16_t>(10000, 0), silence);
@@ -113,7 +113,7 @@ TEST(NLRawTrackTest, ASwipeBecomesAnEncryptedCardOrAReportedFailure) {
   }
   // Without the service's certificate the track is not sent anywhere: error 51.
   Receiver noKey;
-  nl_raw_track_to_card_data(swipeOf(kTrack, false), noKey);
+  nl_raw_track_to_card_data(swipeOf(kRawTrack, false), noKey);
   EXPECT_TRUE(noKey.cards.empty());
   ASSERT_EQ(noKey.errors.size(), 1u);
   EXPECT_EQ(noKey.errors[0], (std::pair<int32_t, std::string>{51, "CryptoService"}));
@@ -137,8 +137,8 @@ TEST(NLRawTrackTest, TheDriversRawModeListensOnlyAndDeliversTheEncryptedTrack) {
             (std::vector<std::string>{"onWaitingForDevice", "onWaitingForCardSwipe", "onDecodeCompleted"}));
   const auto& card = h.recorder()->last("onDecodeCompleted")->card;
   EXPECT_EQ(card.maskedPAN, "622202 ********* 0123");
-  EXPECT_EQ(card.track2Length, static_cast<int>(kTrack.size()));
-  EXPECT_EQ(plainOf(certificate, card.encTracks), kTrack);
+  EXPECT_EQ(card.track2Length, static_cast<int>(kRawTrack.size()));
+  EXPECT_EQ(plainOf(certificate, card.encTracks), kRawTrack);
   EXPECT_EQ(h.nl()->cardInfo()->formatType, 31);
   EXPECT_EQ(h.nl()->getCSwiperState(), 0);
 }

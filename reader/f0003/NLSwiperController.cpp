@@ -14,7 +14,7 @@ namespace nvx::reader {
 
 namespace {
 
-constexpr const char* kTag = "NLSwiperController";
+constexpr const char* kNLControllerTag = "NLSwiperController";
 
 }  // namespace
 
@@ -64,7 +64,7 @@ NLSwiperController::NLSwiperController() {
 }
 
 void NLSwiperController::init() {
-  platform::log::info(kTag, kDescription);
+  platform::log::info(kNLControllerTag, kDescription);
   auto helper = AudioHelper::sharedHelper();
   {
     Guard guard(*this);

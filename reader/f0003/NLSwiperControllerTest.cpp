@@ -21,7 +21,7 @@ using standin::SimulatedReader0003;
 using testing::NLHarness;
 using Names = std::vector<std::string>;
 
-const Bytes kKsn{0x60, 0x03, 0x20, 0x15, 0x11, 0x00, 0x00, 0x27};
+const Bytes kNLControllerKsn{0x60, 0x03, 0x20, 0x15, 0x11, 0x00, 0x00, 0x27};
 
 class NLSwiperControllerTest : public ::testing::Test {
  protected:
@@ -117,7 +117,8 @@ TEST_F(NLSwiperControllerTest, InvertedRepliesAndAReaderWiredTheOtherWayRoundWor
 }
 
 TEST_F(NLSwiperControllerTest, WhatTheReaderSaysAfterItsKsnDecidesHowTheSwipeEnds) {
-  const Bytes card = SimulatedReader0003::cardMessage(Reader0003Card::testCard(), kKsn, Bytes(8, 0x42), false);
+  const Bytes card =
+      SimulatedReader0003::cardMessage(Reader0003Card::testCard(), kNLControllerKsn, Bytes(8, 0x42), false);
   Bytes badBlock(card.begin() + 3, card.end() - 2);
   badBlock[21 - 3 + 1] = 2;  // H below 4
   struct Case {
@@ -164,14 +165,14 @@ TEST_F(NLSwiperControllerTest, ARandomFieldOfAllFFTakesTheNextEightBytesAndMoves
 
 TEST_F(NLSwiperControllerTest, TheSecondKsnLayoutAndOneTooShortForIt) {
   h_.plugReader(false);
-  h_.reader().setKsnReply(SimulatedReader0003::ksnReplySecondLayout(kKsn));
+  h_.reader().setKsnReply(SimulatedReader0003::ksnReplySecondLayout(kNLControllerKsn));
   events().clear();
   h_.nl()->getCSwiperKsn();
   ASSERT_TRUE(waitForEnd(10));
   EXPECT_EQ(events().last("onGetKsnCompleted")->text, "6003201511000027");
 
   // 20 bytes: the KSN would be read past the message. A failed KSN read, after the retry.
-  Bytes shortReply = SimulatedReader0003::ksnReplySecondLayout(kKsn);
+  Bytes shortReply = SimulatedReader0003::ksnReplySecondLayout(kNLControllerKsn);
   Bytes data(shortReply.begin() + 3, shortReply.begin() + 18);
   h_.reader().setKsnReply(NLFrame::build(data));
   events().clear();

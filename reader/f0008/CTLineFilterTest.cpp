@@ -19,7 +19,7 @@ constexpr size_t kBlock = 1024;
 
 // A card-sized reply at `amplitude` of full scale, a short quiet lead and tail, seeded hiss snrDb
 // under it and a DC offset, as 16-bit samples.
-std::vector<int16_t> line(const Bytes& frame, double amplitude, double snrDb, double dc, uint64_t seed) {
+std::vector<int16_t> filterLine(const Bytes& frame, double amplitude, double snrDb, double dc, uint64_t seed) {
   std::vector<float> x(300, 0.0f);
   standin::SimulatedReader0008::render(standin::SimulatedReader0008::replyIntervals(frame), 44100.0, amplitude, 0.0,
                                        false, x);
@@ -73,7 +73,7 @@ TEST(CTLineFilterTest, RepliesLoudOrWeakAreHeardThroughHissTenDecibelsDown) {
                         Case{"weak with an offset, 20 dB", 0.2, 20, 0.05}, Case{"just beyond the dead band, 20 dB", 0.125, 20, 0}, Case{"quiet line, 30 dB", 0.37, 30, 0}}) {
     int good = 0;
     for (uint64_t seed = 1; seed <= 20; ++seed) {
-      const Bytes got = heard(line(frame, c.amplitude, c.snrDb, c.dc, seed));
+      const Bytes got = heard(filterLine(frame, c.amplitude, c.snrDb, c.dc, seed));
       good += got.size() >= frame.size() && std::equal(frame.begin(), frame.end(), got.begin());
     }
     EXPECT_GE(good, 19) << c.name;

@@ -16,7 +16,7 @@ namespace nvx::reader::f0008 {
 
 namespace {
 
-constexpr const char* kTag = "CTSwiperController";
+constexpr const char* kCTControllerTag = "CTSwiperController";
 constexpr const char* kNotIdle = "控制器状态不为IDLE";
 constexpr const char* kAudioFailed = "初始化Audio失败";
 constexpr const char* kLinkError = "通信错误";
@@ -64,7 +64,7 @@ void CTSwiperController::init() {
   remoteIOPlayer_->setDelegateForRecord({[this](const AudioBufferList& l) { UpdateAudioRecordBufferList(l); }});
   remoteIOPlayer_->setDelegateForAudioRoute({[this](bool present) { UpdateAudioDeviceChange(present); }});
   if (auto status = remoteIOPlayer_->intialiseAudio(); !status) {
-    platform::log::error(kTag, "the audio path is not set up: " + status.message());
+    platform::log::error(kCTControllerTag, "the audio path is not set up: " + status.message());
   }
   deviceIsExist_ = RemoteIOPlayer::CheckHeadDeviceExist();
   audioRecordQueue_ = std::make_unique<RQueue>();

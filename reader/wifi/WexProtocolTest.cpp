@@ -5,7 +5,7 @@
 namespace nvx::reader {
 namespace {
 
-Bytes reply(uint8_t sw1, uint8_t sw2, const Bytes& data) {
+Bytes wexReply(uint8_t sw1, uint8_t sw2, const Bytes& data) {
   auto l = static_cast<uint8_t>(data.size() + 2);
   Bytes bytes{0x55, l, sw1, sw2};
   bytes.insert(bytes.end(), data.begin(), data.end());
@@ -34,7 +34,7 @@ TEST(WexProtocolTest, HexAndTextOfBytes) {
 }
 
 TEST(WexProtocolTest, AReplyIsCompleteAtItsLengthPlusFourAndNotBefore) {
-  Bytes r = reply(0x03, 0x00, {1, 2, 3});  // 9 bytes
+  Bytes r = wexReply(0x03, 0x00, {1, 2, 3});  // 9 bytes
   for (size_t n = 0; n < r.size(); ++n) EXPECT_EQ(WexProtocol::completeReplyLength(r.data(), n), std::nullopt) << n;
   EXPECT_EQ(WexProtocol::completeReplyLength(r.data(), r.size()), 9u);
   r.push_back(0x55);  // more than one reply's worth: the reply is still the first 9 bytes
@@ -50,17 +50,17 @@ TEST(WexProtocolTest, RepliesAreCheckedAndOpened) {
     std::optional<WexReplyError> error;
     Bytes data;
   };
-  Bytes good = reply(0x03, 0x00, {0x12, 0x34});
+  Bytes good = wexReply(0x03, 0x00, {0x12, 0x34});
   Bytes badCheck = good;
   badCheck.back() ^= 0x01;
   Bytes badEnd = good;
   badEnd[badEnd.size() - 2] = 0x0E;
   Bytes prefixed{0x00, 0x07};
   prefixed.insert(prefixed.end(), good.begin(), good.end());
-  Bytes longest = reply(0x0A, 0x00, Bytes(253, 0x5A));
+  Bytes longest = wexReply(0x0A, 0x00, Bytes(253, 0x5A));
   const Case cases[] = {
       {"good", good, std::nullopt, {0x12, 0x34}},
-      {"no data", reply(0x02, 0x00, {}), std::nullopt, {}},
+      {"no data", wexReply(0x02, 0x00, {}), std::nullopt, {}},
       {"junk before the start", prefixed, std::nullopt, {0x12, 0x34}},
       {"longest", longest, std::nullopt, Bytes(253, 0x5A)},
       {"no start byte", {0x00, 0x03, 0x00, 0x00, 0x00, 0x00, 0x00}, WexReplyError::Malformed, {}},

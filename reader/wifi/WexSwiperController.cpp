@@ -10,7 +10,7 @@ namespace nvx::reader {
 
 namespace {
 
-constexpr const char* kTag = "WexSwiperController";
+constexpr const char* kWexControllerTag = "WexSwiperController";
 constexpr const char* kVersion = "0.6.1";
 constexpr double kNotReadyRetry = 1.5;      // a request waits this long for a busy box
 constexpr double kFirstCommandDelay = 0.1;  // after the link is up
@@ -216,7 +216,8 @@ void WexSwiperController::deleteCSwiper() {
 void WexSwiperController::dataReceivedWithData(const Bytes& data) {
   auto keep = shared_from_this();
   if (data.size() < kShortestReply) {
-    platform::log::info(kTag, "a reply of " + std::to_string(data.size()) + " bytes is too short: ignored");
+    platform::log::info(kWexControllerTag,
+                        "a reply of " + std::to_string(data.size()) + " bytes is too short: ignored");
     return;
   }
   // The engine hands on at most one whole reply, never more than the buffer holds.
@@ -227,7 +228,7 @@ void WexSwiperController::dataReceivedWithData(const Bytes& data) {
 
 void WexSwiperController::dataReceived() {
   if (outstanding_ == 0) {
-    platform::log::info(kTag, "a reply before any command is ignored");
+    platform::log::info(kWexControllerTag, "a reply before any command is ignored");
     return;
   }
   auto result = ProcessDataResult(R_Buffer_.data(), R_Buffer_Len_);
@@ -236,8 +237,8 @@ void WexSwiperController::dataReceived() {
   if (const auto* reply = std::get_if<WexReply>(&result)) {
     bool answersCommand = reply->sw1 == WexProtocol::kCommandKsn || reply->sw1 == WexProtocol::kCommandReadCard;
     if (answersCommand && reply->sw1 != outstanding_) {
-      platform::log::info(kTag, "a reply to command " + WexProtocol::ByteToHex(&reply->sw1, 1) +
-                                    ", which is not the one asked, is ignored");
+      platform::log::info(kWexControllerTag, "a reply to command " + WexProtocol::ByteToHex(&reply->sw1, 1) +
+                                                 ", which is not the one asked, is ignored");
       return;
     }
   }
@@ -320,7 +321,7 @@ void WexSwiperController::engineOnSwipCardFailed() {
   // Only the card command has a swipe that can fail; a serial-number read (also the one before a
   // card read) waits for its own reply.
   if (outstanding_ != WexProtocol::kCommandReadCard) {
-    platform::log::info(kTag, "a swipe-failed outcome while no card is asked for is ignored");
+    platform::log::info(kWexControllerTag, "a swipe-failed outcome while no card is asked for is ignored");
     return;
   }
   stopTimer(readCardTimer_);
@@ -405,7 +406,7 @@ void WexSwiperController::onReceiveUdpTimeOut() {
 
 void WexSwiperController::udpCallbackError(const std::string& message) {
   auto keep = shared_from_this();
-  platform::log::info(kTag, message);
+  platform::log::info(kWexControllerTag, message);
   isDeviceReady_ = false;
   stopSession();
   if (!udpRefreshTag_) notify([](auto& r) { r.onError(kReaderErrorLink, "接收UDP消息失败，UDP连接已断开"); });

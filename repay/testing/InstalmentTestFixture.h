@@ -106,7 +106,7 @@ class InstalmentTestFixture : public RepayTestFixture {
     const size_t opened = orders().size();
     choice.nextButton()->tap();
     pump([&] { return prompt() || top().get() != &choice || orders().size() > opened || calls("queryTrans") > before; }, 10);
-    pump([&] { return prompt() || top().get() != &choice || orders().size() > opened; }, 5);
+    pumpUntilQuiet([&] { return prompt() || top().get() != &choice || orders().size() > opened; }, 5);
     return prompt();
   }
 

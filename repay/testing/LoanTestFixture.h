@@ -106,7 +106,7 @@ class LoanTestFixture : public RepayTestFixture {
     pay->setFeeRules(feeRules());
     if (!groups.empty()) pay->setRepayGroup(groups.front());
     push(pay);
-    pump([&] { return pay->payInfo().has_value() && pay->payInfo()->maxFen.has_value(); }, 10);
+    pumpUntilQuiet([&] { return pay->payInfo().has_value() && pay->payInfo()->maxFen.has_value(); }, 10);
     settle();
     return pay;
   }

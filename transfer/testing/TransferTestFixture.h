@@ -18,6 +18,7 @@
 #include "pay/testing/PayTestSupport.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/NetConfig.h"
+#include "platform/testing/Settle.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Hud.h"
 #include "platform/ui/Inspector.h"
@@ -77,6 +78,28 @@ class TransferTestFixture : public ::testing::Test {
       loop.advance(std::max(*next - now, platform::Duration::zero()));
     }
   }
+  // Like pump, for a step whose road may end without the sign pred waits for (a check that shows
+  // nothing, a reply that changes nothing, a picture that never comes): each step of virtual time
+  // waits in real time only until what the client sent has been answered, so the end comes as
+  // soon as nothing is on its way instead of after pump's last real-time wait.
+  static bool pumpUntilQuiet(const std::function<bool()>& pred, double virtualSeconds) {
+    auto& loop = platform::RunLoop::main();
+    const auto end = platform::clock().now() + platform::secs(virtualSeconds);
+    for (;;) {
+      platform::testing::settleIo(std::chrono::seconds(5));
+      if (pred()) return true;
+      const auto next = loop.nextDeadline();
+      const auto now = platform::clock().now();
+      if (!next || *next > end) {
+        if (end > now) loop.advance(end - now);
+        platform::testing::settleIo(std::chrono::seconds(5));
+        return pred();
+      }
+      loop.advance(std::max(*next - now, platform::Duration::zero()));
+    }
+  }
+  // virtualSeconds of virtual time, what each step sent answered before the next.
+  static void pass(double virtualSeconds) { pumpUntilQuiet([] { return false; }, virtualSeconds); }
   // A reply in real time with the virtual clock held: what it shows is still there.
   static bool awaitReply(const std::function<bool()>& pred) {
     return platform::RunLoop::main().drainIoUntil(pred, std::chrono::seconds(10));

@@ -6,8 +6,8 @@ namespace nvx::reader {
 
 namespace {
 
-constexpr int16_t kHigh = 32767;
-constexpr int16_t kLow = -32768;
+constexpr int16_t kCommandHigh = 32767;
+constexpr int16_t kCommandLow = -32768;
 
 // The frame at which a bit that starts at frame f ends: the bit grid is k * 22.05 frames, and
 // a bit runs to the end of the grid cell that f falls into (integers: 22.05 = 441 / 20).
@@ -52,8 +52,9 @@ int CSwiperCommandGenerator::WriteBit(int current, bool bOne) {
   const size_t frames = wav_.size() / 2;
   for (int f = current; f < end && static_cast<size_t>(f) < frames; ++f) {
     const bool first = f < middle;
-    wav_[2 * static_cast<size_t>(f)] = first ? kHigh : kLow;
-    wav_[2 * static_cast<size_t>(f) + 1] = first ? (bOne ? kLow : kHigh) : (bOne ? kHigh : kLow);
+    wav_[2 * static_cast<size_t>(f)] = first ? kCommandHigh : kCommandLow;
+    wav_[2 * static_cast<size_t>(f) + 1] =
+        first ? (bOne ? kCommandLow : kCommandHigh) : (bOne ? kCommandHigh : kCommandLow);
   }
   return end;
 }

@@ -17,15 +17,15 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-struct Heard {
+struct PowerHeard {
   size_t soundingFrames = 0;   // frames up to the last one that is not silent
   size_t crossings = 0;        // sign changes of the left channel within them
   float peak = 0;
   bool channelsEqual = true;
 };
 
-Heard analyse(const std::vector<float>& left, const std::vector<float>& right) {
-  Heard h;
+PowerHeard analyse(const std::vector<float>& left, const std::vector<float>& right) {
+  PowerHeard h;
   for (size_t i = 0; i < left.size(); ++i) {
     if (left[i] != 0) h.soundingFrames = i + 1;
     h.peak = std::max(h.peak, std::fabs(left[i]));
@@ -40,7 +40,7 @@ class CSwiperPowerGeneratorTest : public ::testing::Test {
   void SetUp() override { platform::media::Jack::shared().plug(peer); }
 
   // Plays the command's tone for `seconds` and returns what the socket heard.
-  Heard play(const Bytes& command, double seconds) {
+  PowerHeard play(const Bytes& command, double seconds) {
     auto commander = std::make_shared<CSwiperCommandGenerator>();
     commander->GenerateTone(command);
     auto player = CSwiperPowerGenerator::create();
@@ -69,7 +69,7 @@ TEST_F(CSwiperPowerGeneratorTest, TheCommandsPlayTheirToneForItsTimeAndThenSilen
   for (const Case& c : cases) {
     peer = std::make_shared<platform::media::LoopbackPeer>();
     platform::media::Jack::shared().plug(peer);
-    Heard h = play(c.command, 1.0);
+    PowerHeard h = play(c.command, 1.0);
     EXPECT_EQ(h.soundingFrames, c.frames) << c.hz;
     EXPECT_NEAR(static_cast<double>(h.crossings) / 2 / (static_cast<double>(c.frames) / 44100), c.hz, c.hz * 0.01);
     EXPECT_TRUE(h.channelsEqual);
@@ -80,20 +80,20 @@ TEST_F(CSwiperPowerGeneratorTest, TheCommandsPlayTheirToneForItsTimeAndThenSilen
 }
 
 TEST_F(CSwiperPowerGeneratorTest, OtherCommandsPlayTheirFrameAndCommand16AnEndlessTone) {
-  Heard frame = play({0x07, 0x01, 0x00}, 0.5);
+  PowerHeard frame = play({0x07, 0x01, 0x00}, 0.5);
   EXPECT_EQ(frame.soundingFrames, static_cast<size_t>(15 * 8 * 441 / 20));
   EXPECT_FALSE(frame.channelsEqual);
 
   peer = std::make_shared<platform::media::LoopbackPeer>();
   platform::media::Jack::shared().plug(peer);
-  Heard endless = play({0x10}, 1.0);
+  PowerHeard endless = play({0x10}, 1.0);
   EXPECT_GE(endless.soundingFrames, 44100u - 441);
   EXPECT_NEAR(static_cast<double>(endless.crossings) / 2 / (static_cast<double>(endless.soundingFrames) / 44100), 1000, 20);
 }
 
 TEST_F(CSwiperPowerGeneratorTest, OnTheLoudDeviceTheQueueVolumeIs035) {
   platform::Device::info().machine = "iPhone3,3";
-  Heard h = play({0x02, 0x01, 0x00}, 0.3);
+  PowerHeard h = play({0x02, 0x01, 0x00}, 0.3);
   EXPECT_NEAR(h.peak, 0.35 * 32767.0 / 32768.0, 1e-4);
   EXPECT_EQ(CSwiper_UIDeviceHardware::platformString(), "iPhone 4 CDMA");
   EXPECT_EQ(CSwiper_UIDeviceHardware::platformString("iPhone4,1"), "iPhone4,1");

@@ -11,7 +11,7 @@ namespace {
 
 using testing::CSwiperLine;
 using Tracking = CSwiper_DecodeMagController;
-constexpr size_t kBuffer = 4411;
+constexpr size_t kReceiverBuffer = 4411;
 
 // The capture without the audio system: the line cut into 0.1 s buffers as the input queue
 // hands them over.
@@ -25,10 +25,10 @@ class Capture {
   // Feeds the line; the tracking state after each buffer.
   std::vector<unsigned> feed(const CSwiperLine& line) {
     auto samples = line.samples();
-    samples.resize((samples.size() + kBuffer - 1) / kBuffer * kBuffer, 0);
+    samples.resize((samples.size() + kReceiverBuffer - 1) / kReceiverBuffer * kReceiverBuffer, 0);
     std::vector<unsigned> states;
-    for (size_t at = 0; at < samples.size(); at += kBuffer) {
-      receiver.processBuffer(std::span<const int16_t>(samples.data() + at, kBuffer));
+    for (size_t at = 0; at < samples.size(); at += kReceiverBuffer) {
+      receiver.processBuffer(std::span<const int16_t>(samples.data() + at, kReceiverBuffer));
       states.push_back(receiver.tracking().state());
     }
     return states;
@@ -62,7 +62,7 @@ TEST(CSwiperSignalReceiver, ASwipeEndsWhenThePowerFallsOrAfter12Buffers) {
   // A long swipe signal is cut after 12 buffers; the decoder gets the waiting buffer, the 12 and
   // the one that ended it.
   Capture capture;
-  auto states = capture.feed(CSwiperLine().quietFor(2 * kBuffer).tone(2000, 9000, 2.0));
+  auto states = capture.feed(CSwiperLine().quietFor(2 * kReceiverBuffer).tone(2000, 9000, 2.0));
   ASSERT_EQ(states[2], Tracking::DECODE_MAG_CONTROLLER_WAV_STATE_SWIPING);
   EXPECT_EQ(states[13], Tracking::DECODE_MAG_CONTROLLER_WAV_STATE_SWIPING);
   EXPECT_EQ(states[14], Tracking::DECODE_MAG_CONTROLLER_WAV_STATE_SWIPE_FINISHED);
@@ -70,11 +70,14 @@ TEST(CSwiperSignalReceiver, ASwipeEndsWhenThePowerFallsOrAfter12Buffers) {
 
   // A short one ends in the first quiet buffer.
   Capture shortOne;
-  states = shortOne.feed(CSwiperLine().quietFor(kBuffer).toneFor(2000, 9000, 3 * kBuffer + kBuffer / 2).quiet(0.3));
+  states = shortOne.feed(CSwiperLine()
+                             .quietFor(kReceiverBuffer)
+                             .toneFor(2000, 9000, 3 * kReceiverBuffer + kReceiverBuffer / 2)
+                             .quiet(0.3));
   EXPECT_EQ(states[1], Tracking::DECODE_MAG_CONTROLLER_WAV_STATE_SWIPING);
   EXPECT_EQ(states[4], Tracking::DECODE_MAG_CONTROLLER_WAV_STATE_SWIPING);
   EXPECT_EQ(states[5], Tracking::DECODE_MAG_CONTROLLER_WAV_STATE_SWIPE_FINISHED);
-  EXPECT_EQ(shortOne.store->decodeLength(), 6 * kBuffer);
+  EXPECT_EQ(shortOne.store->decodeLength(), 6 * kReceiverBuffer);
 }
 
 TEST(CSwiperSignalReceiver, OnlyThreeBuffersAtSwipePowerCountAsASwipeBeingSeen) {
@@ -85,9 +88,10 @@ TEST(CSwiperSignalReceiver, OnlyThreeBuffersAtSwipePowerCountAsASwipeBeingSeen) 
     size_t samples;
     unsigned detect;
   };
-  for (const Case& c : {Case{kBuffer + kBuffer / 2, 2}, Case{2 * kBuffer + kBuffer / 2, 3}}) {
+  for (const Case& c :
+       {Case{kReceiverBuffer + kReceiverBuffer / 2, 2}, Case{2 * kReceiverBuffer + kReceiverBuffer / 2, 3}}) {
     Capture capture;
-    auto states = capture.feed(CSwiperLine().quietFor(kBuffer).toneFor(2000, 9000, c.samples).quiet(0.3));
+    auto states = capture.feed(CSwiperLine().quietFor(kReceiverBuffer).toneFor(2000, 9000, c.samples).quiet(0.3));
     EXPECT_EQ(states.back(), Tracking::DECODE_MAG_CONTROLLER_WAV_STATE_SWIPE_FINISHED) << c.samples;
     EXPECT_EQ(capture.receiver.tracking().detectBuffers(), c.detect) << c.samples;
   }
@@ -132,11 +136,11 @@ TEST(CSwiperSignalReceiver, TheTimeOutComesOnTheBufferAfterItsCount) {
 TEST(CSwiperSignalReceiver, TheFilterRunsOnAcrossBuffersUntilTheCaptureStartsAgain) {
   Capture capture;
   // A tone that stops at a buffer's end: the filter still rings at the start of the next one.
-  capture.feed(CSwiperLine().tone(2000, 9000, kBuffer / 44100.0));
+  capture.feed(CSwiperLine().tone(2000, 9000, kReceiverBuffer / 44100.0));
   capture.feed(CSwiperLine().quiet(0.1));
   EXPECT_GT(capture.receiver.lastPower(), 1000.0);
   // A new capture starts from a quiet filter.
-  capture.feed(CSwiperLine().tone(2000, 9000, kBuffer / 44100.0));
+  capture.feed(CSwiperLine().tone(2000, 9000, kReceiverBuffer / 44100.0));
   capture.receiver.resetForCapture();
   capture.feed(CSwiperLine().quiet(0.1));
   EXPECT_EQ(capture.receiver.lastPower(), 0.0);
@@ -145,14 +149,14 @@ TEST(CSwiperSignalReceiver, TheFilterRunsOnAcrossBuffersUntilTheCaptureStartsAga
 TEST(CSwiperSignalReceiver, WaitingBuffersReplaceEachOtherAndSwipeBuffersAppend) {
   Capture capture;
   capture.feed(CSwiperLine().quiet(0.3));
-  EXPECT_EQ(capture.store->length(), kBuffer);
+  EXPECT_EQ(capture.store->length(), kReceiverBuffer);
   capture.feed(CSwiperLine().tone(2000, 9000, 0.2));
-  EXPECT_EQ(capture.store->length(), 3 * kBuffer);
+  EXPECT_EQ(capture.store->length(), 3 * kReceiverBuffer);
   // A reset asked for meanwhile clears the store before the next buffer.
   capture.store->requestReset();
   capture.receiver.tracking().resetKeepingTimeout();
   capture.feed(CSwiperLine().quiet(0.1));
-  EXPECT_EQ(capture.store->length(), kBuffer);
+  EXPECT_EQ(capture.store->length(), kReceiverBuffer);
   EXPECT_EQ(capture.store->decodeLength(), 0u);
 }
 

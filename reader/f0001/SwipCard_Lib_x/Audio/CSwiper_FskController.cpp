@@ -29,8 +29,8 @@ constexpr double kShortGap = 16.5;           // 0.75 cell
 constexpr double kOneAndAHalf = 38.5;        // 1.75 cells
 constexpr double kTwoAndAHalf = 55.0;        // 2.5 cells
 
-constexpr int16_t kHigh = 32767;
-constexpr int16_t kLow = -32768;
+constexpr int16_t kFskHigh = 32767;
+constexpr int16_t kFskLow = -32768;
 constexpr int8_t kRising = 1;
 constexpr int8_t kFalling = -1;
 constexpr uint8_t kLabelA = 1;
@@ -47,7 +47,7 @@ constexpr std::array<uint8_t, 256> makeCrcTable() {
 }
 constexpr std::array<uint8_t, 256> kCrcTable = makeCrcTable();
 
-std::string hex(const uint8_t* bytes, size_t count) {
+std::string fskHex(const uint8_t* bytes, size_t count) {
   static const char digits[] = "0123456789ABCDEF";
   std::string out;
   out.reserve(count * 2);
@@ -135,7 +135,7 @@ int CSwiper_FskController::decode(std::span<const int16_t> samples, uint8_t* out
   if (s0 >= n) return validate(out, 0);
 
   // 3. Binarise.
-  for (size_t i = s0; i < n; ++i) x[i] = x[i] >= 0 ? kHigh : kLow;
+  for (size_t i = s0; i < n; ++i) x[i] = x[i] >= 0 ? kFskHigh : kFskLow;
 
   // 4. Glitches of one sample, then of two.
   for (size_t i = s0 + 1; i + 1 < n; ++i) {
@@ -350,19 +350,19 @@ std::string CSwiper_FskController::GetKSN() const {
   if (type() == kKsnReply) {
     // The KSN text holds 32 characters: a reply with more data bytes gives its first 16.
     const size_t n = std::min<size_t>(ucResult_[1], 16);
-    return hex(&ucResult_[2], n);
+    return fskHex(&ucResult_[2], n);
   }
   const Layout layout = layoutOf(type());
-  return hex(&ucResult_[layout.ksn], layout.ksnLength);
+  return fskHex(&ucResult_[layout.ksn], layout.ksnLength);
 }
 
 std::string CSwiper_FskController::GetRandomNumber() const {
-  return type() == 0x39 ? hex(&ucResult_[9], 8) : std::string();
+  return type() == 0x39 ? fskHex(&ucResult_[9], 8) : std::string();
 }
 
 std::string CSwiper_FskController::GetEncTrack1() const {
   const Layout layout = layoutOf(type());
-  return hex(&ucResult_[layout.tracks], layout.tracksLength);
+  return fskHex(&ucResult_[layout.tracks], layout.tracksLength);
 }
 
 int CSwiper_FskController::GetTrack1Length() const {

@@ -15,26 +15,28 @@ using standin::SimulatedReader0001;
 using testing::CSwiperLine;
 using Bytes = std::vector<uint8_t>;
 
-const Bytes kKsn{0x20, 0x14, 0x06, 0x01, 0x00, 0x00, 0x12, 0x34};
+const Bytes kFskKsn{0x20, 0x14, 0x06, 0x01, 0x00, 0x00, 0x12, 0x34};
 
-struct Decoded {
+struct FskDecoded {
   int result = 0;
   Bytes bytes;  // the first 200 bytes of the output
 };
 
-Decoded decode(const CSwiperLine& line) {
+FskDecoded fskDecode(const CSwiperLine& line) {
   std::vector<uint8_t> out(CSwiper_FskController::kOutputBytes, 0);
   auto samples = line.samples();
-  Decoded d;
+  FskDecoded d;
   d.result = CSwiper_FskController::decode(samples, out.data());
   d.bytes.assign(out.begin(), out.begin() + 200);
   return d;
 }
 
-Bytes head(const Decoded& d, size_t n) { return Bytes(d.bytes.begin(), d.bytes.begin() + static_cast<std::ptrdiff_t>(n)); }
+Bytes head(const FskDecoded& d, size_t n) {
+  return Bytes(d.bytes.begin(), d.bytes.begin() + static_cast<std::ptrdiff_t>(n));
+}
 
 // A reply as it reaches the decoder: the last quiet buffer before it, then the reply and quiet.
-CSwiperLine reply(const Bytes& bytes, double preamble = 0.05) {
+CSwiperLine fskReply(const Bytes& bytes, double preamble = 0.05) {
   CSwiperLine line;
   line.quiet(0.08).say(bytes, preamble).quiet(0.05);
   return line;
@@ -48,11 +50,11 @@ TEST(CSwiperCrc8, GivesThePublishedCheckValues) {
 }
 
 TEST(CSwiperDecode, AKsnReplyGivesElevenBytesAndAnInvertedOneTheSame) {
-  const Bytes packet = SimulatedReader0001::ksnReply(kKsn);
+  const Bytes packet = SimulatedReader0001::ksnReply(kFskKsn);
   for (bool invert : {false, true}) {
     CSwiperLine line;
     line.quiet(0.08).say(packet, 0.05, 0.5, 0, invert).quiet(0.05);
-    Decoded d = decode(line);
+    FskDecoded d = fskDecode(line);
     EXPECT_EQ(d.result, 11) << invert;
     EXPECT_EQ(head(d, 11), packet) << invert;
 
@@ -103,7 +105,7 @@ TEST(CSwiperDecode, ChecksTypeLengthAndCrc) {
       {"an unknown type", {0x55, 0x01, 0x02}, 1, 0xFD},
   };
   for (const Case& c : cases) {
-    Decoded d = decode(reply(c.bytes, c.bytes.size() > 100 ? 0.3 : 0.05));
+    FskDecoded d = fskDecode(fskReply(c.bytes, c.bytes.size() > 100 ? 0.3 : 0.05));
     EXPECT_EQ(d.result, c.result) << c.name;
     EXPECT_EQ(d.bytes[0], c.first) << c.name;
   }
@@ -163,7 +165,7 @@ TEST(CSwiperDecode, ReadsEveryCardFormatThroughTheImpairmentsOfALine) {
     if (c.noise > 0) line.noise(c.noise, 7);
     if (c.dc != 0) line.offset(c.dc);
     if (c.hum > 0) line.hum(c.hum, 50);
-    Decoded d = decode(line);
+    FskDecoded d = fskDecode(line);
     // Noise after the reply may add a byte, which the length allows.
     EXPECT_GE(d.result, static_cast<int>(packet.size())) << c.name;
     EXPECT_LE(d.result, static_cast<int>(packet.size()) + 5) << c.name;
@@ -175,23 +177,23 @@ TEST(CSwiperDecode, NoiseAloneIsNoPacket) {
   for (uint32_t seed = 1; seed <= 20; ++seed) {
     CSwiperLine line;
     line.quiet(1.3).noise(0.001 * seed * seed, seed);
-    Decoded d = decode(line);
+    FskDecoded d = fskDecode(line);
     EXPECT_EQ(d.result, 1) << seed;
   }
   // Nothing at all, and too little to look at.
-  EXPECT_EQ(decode(CSwiperLine()).result, 1);
-  EXPECT_EQ(decode(CSwiperLine().quiet(0.001)).result, 1);
+  EXPECT_EQ(fskDecode(CSwiperLine()).result, 1);
+  EXPECT_EQ(fskDecode(CSwiperLine().quiet(0.001)).result, 1);
 }
 
 // A short swell of 2 kHz in the noise before the reply (a click, or the noise itself in its
 // narrow band) stands far above the noise measured at the start for a moment only: the start
 // is where the power stays up, at the preamble, not at the swell.
 TEST(CSwiperDecode, AShortSwellBeforeTheReplyIsNotItsStart) {
-  const Bytes packet = SimulatedReader0001::ksnReply(kKsn);
+  const Bytes packet = SimulatedReader0001::ksnReply(kFskKsn);
   for (uint32_t seed = 1; seed <= 8; ++seed) {
     CSwiperLine line;
     line.quiet(0.03).tone(2000, 9700, 0.001).quiet(0.05).say(packet, 0.05).quiet(0.05).noise(0.12, seed);
-    Decoded d = decode(line);
+    FskDecoded d = fskDecode(line);
     EXPECT_EQ(d.result, 11) << seed;
     EXPECT_EQ(head(d, 11), packet) << seed;
   }
@@ -200,11 +202,11 @@ TEST(CSwiperDecode, AShortSwellBeforeTheReplyIsNotItsStart) {
 TEST(CSwiperDecode, TakesTheLastSamplesOfALongRecording) {
   // 1.7 s: the reply lies in the last 1.4 s, behind a loud tone the window leaves out.
   CSwiperLine line;
-  line.tone(2000, 9000, 0.2).quiet(0.5).say(SimulatedReader0001::ksnReply(kKsn)).quiet(0.9);
+  line.tone(2000, 9000, 0.2).quiet(0.5).say(SimulatedReader0001::ksnReply(kFskKsn)).quiet(0.9);
   ASSERT_GT(line.size(), CSwiper_FskController::kMaxInput);
-  Decoded d = decode(line);
+  FskDecoded d = fskDecode(line);
   EXPECT_EQ(d.result, 11);
-  EXPECT_EQ(head(d, 11), SimulatedReader0001::ksnReply(kKsn));
+  EXPECT_EQ(head(d, 11), SimulatedReader0001::ksnReply(kFskKsn));
 }
 
 // --- the packet's fields ------------------------------------------------------------------------

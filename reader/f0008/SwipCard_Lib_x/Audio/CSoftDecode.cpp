@@ -11,11 +11,11 @@ namespace nvx::reader::f0008 {
 
 namespace {
 
-constexpr const char* kTag = "CSoftDecode";
-constexpr int32_t kSearch = 0;
+constexpr const char* kSoftDecodeTag = "CSoftDecode";
+constexpr int32_t kSoftDecodeSearch = 0;
 constexpr int32_t kLearn = 1;
-constexpr int32_t kCollect = 2;
-constexpr int32_t kEnded = 3;
+constexpr int32_t kSoftDecodeCollect = 2;
+constexpr int32_t kSoftDecodeEnded = 3;
 constexpr int32_t kOverflow = 4;
 constexpr int32_t kAssembled = 5;
 constexpr int32_t kLearnFrom = 50;   // intervals 51 to 100 are learnt from
@@ -25,7 +25,7 @@ template <class... Args>
 void trace(const char* format, Args... args) {
   char line[160];
   std::snprintf(line, sizeof line, format, args...);
-  platform::log::debug(kTag, line);
+  platform::log::debug(kSoftDecodeTag, line);
 }
 
 }  // namespace
@@ -68,14 +68,14 @@ void CSoftDecode::initFromSettings(const CSetting& setting) {
   maxDeadBand_ = setting.getUInvalidCycleCountMax();
   shortestValid_ = setting.getUValidSampleCountMin();
   longestValid_ = setting.getUValidSampleCountMax();
-  phase_ = kSearch;
+  phase_ = kSoftDecodeSearch;
   clearRun();
   clearLearning();
 }
 
 int32_t CSoftDecode::decode(DecodeRecord& record) {
-  while (record.position < record.count && phase_ < kEnded) {
-    if (phase_ == kSearch) {
+  while (record.position < record.count && phase_ < kSoftDecodeEnded) {
+    if (phase_ == kSoftDecodeSearch) {
       status_ = kDecodeSearching;
       phase_ = findCarrier(record);
     } else if (phase_ == kLearn) {
@@ -86,7 +86,7 @@ int32_t CSoftDecode::decode(DecodeRecord& record) {
       phase_ = collect(record);
     }
   }
-  if (phase_ == kEnded || phase_ == kOverflow) {
+  if (phase_ == kSoftDecodeEnded || phase_ == kOverflow) {
     status_ = assemble(record);
     phase_ = kAssembled;
   }
@@ -139,7 +139,7 @@ int32_t CSoftDecode::findCarrier(DecodeRecord& record) {
     }
   }
   record.position = record.count;
-  return kSearch;
+  return kSoftDecodeSearch;
 }
 
 int32_t CSoftDecode::learnCarrier(DecodeRecord& record) {
@@ -150,12 +150,12 @@ int32_t CSoftDecode::learnCarrier(DecodeRecord& record) {
     if (st == Step::DeadBand) {
       trace("ACDemUpdateSampleParam : iInvalidCount = %d", run_);
       record.position = i + 1;
-      return kSearch;
+      return kSoftDecodeSearch;
     }
     if (st != Step::Interval) continue;
     if (interval < shortestValid_ || interval > longestValid_) {
       record.position = i + 1;
-      return kSearch;
+      return kSoftDecodeSearch;
     }
     if (++intervals_ > kLearnFrom) {
       learntLength_ += interval;
@@ -170,7 +170,7 @@ int32_t CSoftDecode::learnCarrier(DecodeRecord& record) {
       const double ratio = bit0Ratio_ != 0 ? static_cast<double>(bit1Ratio_) / bit0Ratio_ : 1.0;
       symbolLimit_ = static_cast<int32_t>(average * ratio * tolerance);
       record.position = i + 1;
-      return kCollect;
+      return kSoftDecodeCollect;
     }
   }
   record.position = record.count;
@@ -178,10 +178,10 @@ int32_t CSoftDecode::learnCarrier(DecodeRecord& record) {
 }
 
 int32_t CSoftDecode::frameEnded(DecodeRecord& record, size_t symbols) {
-  if (symbols > static_cast<size_t>(minSymbols_)) return kEnded;
+  if (symbols > static_cast<size_t>(minSymbols_)) return kSoftDecodeEnded;
   record.symbolCount = 0;
   record.symbolCountCopy = 0;
-  return kSearch;
+  return kSoftDecodeSearch;
 }
 
 template <class Store>
@@ -198,7 +198,7 @@ int32_t CSoftDecode::scanData(DecodeRecord& record, Store&& store) {
     const Step st = step(record.samples[i], interval);
     if (st == Step::DeadBand) {
       trace("ACDemCarrier : iInvalidCount = %d", run_);
-      finish(i + 1, kSearch);
+      finish(i + 1, kSoftDecodeSearch);
       return frameEnded(record, symbols);
     }
     if (st == Step::Interval && !store(interval, symbols)) {
@@ -206,7 +206,7 @@ int32_t CSoftDecode::scanData(DecodeRecord& record, Store&& store) {
       return finish(i + 1, kOverflow);
     }
   }
-  return finish(record.count, kCollect);
+  return finish(record.count, kSoftDecodeCollect);
 }
 
 int32_t CSoftDecode::collect(DecodeRecord& record) {

@@ -37,15 +37,16 @@ std::vector<int16_t> fsk(const std::vector<uint8_t>& bytes, int carrier, int dc 
   return out;
 }
 
-struct Outcome {
+struct SoftDecodeOutcome {
   int32_t status = 0;
   std::vector<uint8_t> bytes;
 };
 
-Outcome run(CSoftDecode& decoder, const CSetting& setting, const std::vector<int16_t>& samples, size_t chunk) {
+SoftDecodeOutcome runSoftDecode(CSoftDecode& decoder, const CSetting& setting, const std::vector<int16_t>& samples,
+                                size_t chunk) {
   decoder.reset(setting);
   DecodeRecord record;
-  Outcome out;
+  SoftDecodeOutcome out;
   for (size_t at = 0; at < samples.size(); at += chunk) {
     record.setSamples(samples.data() + at, std::min(chunk, samples.size() - at));
     out.status = decoder.decode(record);
@@ -71,7 +72,7 @@ TEST(CSoftDecodeTest, BothLearningDecodersReadTheFrameAfterLearningTheCarrierAnd
   for (const Case& c : cases) {
     const auto samples = fsk(kFrame, 120, c.dc);
     for (CSoftDecode* decoder : {static_cast<CSoftDecode*>(made), &plain}) {
-      const Outcome o = run(*decoder, setting, samples, c.chunk);
+      const SoftDecodeOutcome o = runSoftDecode(*decoder, setting, samples, c.chunk);
       EXPECT_EQ(o.status, kDecodeFrame) << c.name;
       EXPECT_EQ(o.bytes, kFrame) << c.name;
       EXPECT_EQ(decoder->baseline(), c.dc) << c.name;
@@ -84,12 +85,12 @@ TEST(CSoftDecodeTest, ACarrierTooShortOrOutsideTheValidIntervalsIsNeverLearnt) {
   CSetting setting;
   CSoftDecode plain;
   // 100 intervals are learnt from, after the first one, which is skipped.
-  EXPECT_NE(run(plain, setting, fsk(kFrame, 40), 441).status, kDecodeFrame);
+  EXPECT_NE(runSoftDecode(plain, setting, fsk(kFrame, 40), 441).status, kDecodeFrame);
   EXPECT_EQ(plain.phase(), 0);
   // Half cycles of 24 samples: longer than the longest valid interval (20).
-  EXPECT_NE(run(plain, setting, fsk(kFrame, 120, 0, 8000, 24), 441).status, kDecodeFrame);
+  EXPECT_NE(runSoftDecode(plain, setting, fsk(kFrame, 120, 0, 8000, 24), 441).status, kDecodeFrame);
   // Inside the dead band (±2000): no carrier at all.
-  EXPECT_EQ(run(plain, setting, fsk(kFrame, 120, 0, 1900), 441).status, kDecodeSearching);
+  EXPECT_EQ(runSoftDecode(plain, setting, fsk(kFrame, 120, 0, 1900), 441).status, kDecodeSearching);
 }
 
 }  // namespace

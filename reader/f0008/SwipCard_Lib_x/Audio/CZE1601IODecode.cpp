@@ -5,9 +5,9 @@
 namespace nvx::reader::f0008 {
 
 namespace {
-constexpr int32_t kSearch = 0;
-constexpr int32_t kCollect = 1;
-constexpr int32_t kEnded = 2;
+constexpr int32_t kIODecodeSearch = 0;
+constexpr int32_t kIODecodeCollect = 1;
+constexpr int32_t kIODecodeEnded = 2;
 constexpr int32_t kSymbolsFull = 3;
 constexpr int32_t kNoByte = 4;
 constexpr int32_t kBytes = 5;
@@ -35,7 +35,7 @@ void CZE1601IODecode::initFromSettings(const CSetting& setting) {
   upper_ = baseline_ + halfWidth_;
   minSymbols_ = setting.getUValidBitStreamMin();
   maxDeadBand_ = setting.getUInvalidCycleCountMax();
-  phase_ = kSearch;
+  phase_ = kIODecodeSearch;
   const double x = setting.getRecordSampleRate() / static_cast<double>(referenceRate_);
   const double tolerance =
       setting.getURefCycleD() != 0 ? x * setting.getURefCycleM() / setting.getURefCycleD() : 0.0;
@@ -47,8 +47,8 @@ void CZE1601IODecode::initFromSettings(const CSetting& setting) {
 }
 
 int32_t CZE1601IODecode::decode(DecodeRecord& record) {
-  while (record.position < record.count && phase_ < kEnded) {
-    if (phase_ == kSearch) {
+  while (record.position < record.count && phase_ < kIODecodeEnded) {
+    if (phase_ == kIODecodeSearch) {
       status_ = kDecodeSearching;
       phase_ = findCarrier(record);
     } else {
@@ -56,7 +56,7 @@ int32_t CZE1601IODecode::decode(DecodeRecord& record) {
       phase_ = collect(record);
     }
   }
-  if (phase_ >= kEnded && phase_ < kNoByte) {
+  if (phase_ >= kIODecodeEnded && phase_ < kNoByte) {
     phase_ = assemble(record);
     status_ = kDecodeFrame;
   }
@@ -72,28 +72,28 @@ int32_t CZE1601IODecode::findCarrier(DecodeRecord& record) {
       record.symbolCount = 0;
       record.symbolCountCopy = 0;
       record.position = i;
-      return kCollect;
+      return kIODecodeCollect;
     }
   }
   record.position = record.count;
-  return kSearch;
+  return kIODecodeSearch;
 }
 
 int32_t CZE1601IODecode::collect(DecodeRecord& record) {
   size_t i = record.position;
   size_t symbols = record.symbolCount;
-  int32_t next = kCollect;
+  int32_t next = kIODecodeCollect;
   for (; i < record.count; ++i) {
     const int32_t s = record.samples[i];
     ++sinceEdge_;
     if (s >= lower_ && s <= upper_) {
       if (++run_ >= maxDeadBand_) {
         if (symbols >= static_cast<size_t>(minSymbols_)) {
-          next = kEnded;  // the position stays on this sample
+          next = kIODecodeEnded;  // the position stays on this sample
         } else {
           symbols = 0;
           ++i;
-          next = kSearch;
+          next = kIODecodeSearch;
         }
         break;
       }
@@ -110,7 +110,7 @@ int32_t CZE1601IODecode::collect(DecodeRecord& record) {
     if (sinceEdge_ <= shortestValid_) {
       symbols = 0;
       ++i;
-      next = kSearch;
+      next = kIODecodeSearch;
       break;
     }
     record.symbols[symbols++] = sinceEdge_ <= shortLimit_ ? 1 : 0;

@@ -17,7 +17,7 @@ constexpr int16_t kLevel = 12000;
 
 // Levels alternating from +kLevel, each held for its interval; one sample of the next level
 // closes the last interval; then `tail` samples of silence.
-std::vector<int16_t> levels(const std::vector<int>& intervals, size_t tail = 40) {
+std::vector<int16_t> ioDecodeLevels(const std::vector<int>& intervals, size_t tail = 40) {
   std::vector<int16_t> out;
   int16_t level = kLevel;
   for (int n : intervals) {
@@ -29,8 +29,9 @@ std::vector<int16_t> levels(const std::vector<int>& intervals, size_t tail = 40)
   return out;
 }
 
-std::vector<int16_t> reply(const std::vector<uint8_t>& frame, int leadIn = standin::SimulatedReader0008::kLeadInSymbols,
-                           double amplitude = kLevel / 32768.0, bool invert = false) {
+std::vector<int16_t> ioDecodeReply(const std::vector<uint8_t>& frame,
+                                   int leadIn = standin::SimulatedReader0008::kLeadInSymbols,
+                                   double amplitude = kLevel / 32768.0, bool invert = false) {
   std::vector<float> line(100, 0.0f);
   standin::SimulatedReader0008::render(standin::SimulatedReader0008::replyIntervals(frame, leadIn), 44100.0,
                                        amplitude, 0.0, invert, line);
@@ -40,19 +41,19 @@ std::vector<int16_t> reply(const std::vector<uint8_t>& frame, int leadIn = stand
   return out;
 }
 
-struct Decoded {
+struct IODecoded {
   int32_t status = 0;
   std::vector<uint8_t> bytes;
   std::vector<uint8_t> symbols;
 };
 
 // Feeds the samples `chunk` at a time, as recorded blocks, until a frame is complete.
-Decoded decodeAll(const std::vector<int16_t>& samples, size_t chunk = 441) {
+IODecoded decodeAll(const std::vector<int16_t>& samples, size_t chunk = 441) {
   ZE1601IOSetting setting;
   CDecode* decoder = setting.getDecode();
   decoder->reset(setting);
   DecodeRecord record;
-  Decoded out;
+  IODecoded out;
   for (size_t at = 0; at < samples.size(); at += chunk) {
     record.setSamples(samples.data() + at, std::min(chunk, samples.size() - at));
     out.status = decoder->decode(record);
@@ -66,22 +67,24 @@ Decoded decodeAll(const std::vector<int16_t>& samples, size_t chunk = 441) {
   return out;
 }
 
-const std::vector<uint8_t> kKsnReply{0x8F, 0x00, 0x09, 0x21, 0x88, 0x80, 0x20, 0x13, 0x06, 0x01, 0x00, 0x08, 0x93};
+const std::vector<uint8_t> kIODecodeKsnReply{0x8F, 0x00, 0x09, 0x21, 0x88, 0x80, 0x20,
+                                             0x13, 0x06, 0x01, 0x00, 0x08, 0x93};
 
 TEST(CZE1601IODecodeTest, TheReadersReplyComesBackWhateverTheBlocksItArrivesIn) {
-  ASSERT_EQ(kKsnReply.back(), [] {
+  ASSERT_EQ(kIODecodeKsnReply.back(), [] {
     uint8_t x = 0;
-    for (size_t i = 0; i + 1 < kKsnReply.size(); ++i) x ^= kKsnReply[i];
+    for (size_t i = 0; i + 1 < kIODecodeKsnReply.size(); ++i) x ^= kIODecodeKsnReply[i];
     return x;
   }());
-  const auto samples = reply(kKsnReply);
+  const auto samples = ioDecodeReply(kIODecodeKsnReply);
   for (size_t chunk : {size_t{1}, size_t{7}, size_t{441}, samples.size()}) {
-    const Decoded d = decodeAll(samples, chunk);
+    const IODecoded d = decodeAll(samples, chunk);
     EXPECT_EQ(d.status, kDecodeFrame) << chunk;
     // The closing half cell adds a symbol that makes no whole byte.
-    EXPECT_EQ(d.bytes, kKsnReply) << chunk;
+    EXPECT_EQ(d.bytes, kIODecodeKsnReply) << chunk;
   }
-  EXPECT_EQ(decodeAll(reply(kKsnReply, 24, kLevel / 32768.0, true)).bytes, kKsnReply) << "inverted";
+  EXPECT_EQ(decodeAll(ioDecodeReply(kIODecodeKsnReply, 24, kLevel / 32768.0, true)).bytes, kIODecodeKsnReply)
+      << "inverted";
 }
 
 // Intervals after a run of zeros: the length that drops the frame, and where a 1 turns into a 0.
@@ -94,7 +97,7 @@ TEST(CZE1601IODecodeTest, IntervalsOfFiveSamplesOrFewerDropTheFrameSixToThirteen
   for (const Case& c : cases) {
     std::vector<int> intervals(45, 18);
     intervals.push_back(c.interval);
-    const Decoded d = decodeAll(levels(intervals));
+    const IODecoded d = decodeAll(ioDecodeLevels(intervals));
     if (c.symbol < 0) {
       EXPECT_NE(d.status, kDecodeFrame) << c.interval;
       continue;
@@ -120,27 +123,27 @@ TEST(CZE1601IODecodeTest, ThirtySamplesInTheBandEndAFrameAndFewerThanFortySymbol
       {"just outside the band: no end", 40, 3001, false},
   };
   for (const Case& c : cases) {
-    auto samples = levels(std::vector<int>(c.symbols, 18), 0);
+    auto samples = ioDecodeLevels(std::vector<int>(c.symbols, 18), 0);
     samples.insert(samples.end(), 30, c.quiet);
-    const Decoded d = decodeAll(samples, 30);
+    const IODecoded d = decodeAll(samples, 30);
     EXPECT_EQ(d.status == kDecodeFrame, c.frame) << c.name;
     if (c.frame) {
       EXPECT_EQ(d.symbols.size(), c.symbols) << c.name;
     }
   }
   // 29 quiet samples inside a level do not end the frame: the interval only grows.
-  auto gap = levels(std::vector<int>(20, 18), 0);
+  auto gap = ioDecodeLevels(std::vector<int>(20, 18), 0);
   gap.insert(gap.end(), 29, 0);
-  const auto more = levels(std::vector<int>(30, 18));
+  const auto more = ioDecodeLevels(std::vector<int>(30, 18));
   gap.insert(gap.end(), more.begin(), more.end());
-  const Decoded d = decodeAll(gap);
+  const IODecoded d = decodeAll(gap);
   ASSERT_EQ(d.status, kDecodeFrame);
   EXPECT_EQ(d.symbols.size(), 50u);
 }
 
 TEST(CZE1601IODecodeTest, AFirstOneAmongTheTwentyLeadInSymbolsIsLost) {
-  EXPECT_EQ(decodeAll(reply(kKsnReply, 20)).bytes, kKsnReply);
-  const Decoded shortLead = decodeAll(reply(kKsnReply, 19));
+  EXPECT_EQ(decodeAll(ioDecodeReply(kIODecodeKsnReply, 20)).bytes, kIODecodeKsnReply);
+  const IODecoded shortLead = decodeAll(ioDecodeReply(kIODecodeKsnReply, 19));
   ASSERT_EQ(shortLead.status, kDecodeFrame);
   ASSERT_FALSE(shortLead.bytes.empty());
   EXPECT_NE(shortLead.bytes.front(), 0x8F);
@@ -149,7 +152,7 @@ TEST(CZE1601IODecodeTest, AFirstOneAmongTheTwentyLeadInSymbolsIsLost) {
 TEST(CZE1601IODecodeTest, ASignalInsideTheBandIsNoCarrier) {
   std::vector<int16_t> quiet;
   for (int i = 0; i < 5000; ++i) quiet.push_back(static_cast<int16_t>((i % 2 ? 1 : -1) * 3000));
-  const Decoded d = decodeAll(quiet);
+  const IODecoded d = decodeAll(quiet);
   EXPECT_EQ(d.status, kDecodeSearching);
 }
 

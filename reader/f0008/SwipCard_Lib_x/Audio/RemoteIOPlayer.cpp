@@ -15,10 +15,10 @@ namespace nvx::reader::f0008 {
 
 namespace {
 
-constexpr const char* kTag = "RemoteIOPlayer";
+constexpr const char* kRemoteIOPlayerTag = "RemoteIOPlayer";
 
 template <class... Args>
-std::string format(const char* pattern, Args... args) {
+std::string playerFormat(const char* pattern, Args... args) {
   char line[256];
   std::snprintf(line, sizeof line, pattern, args...);
   return line;
@@ -32,7 +32,7 @@ std::string statusText(const char* pattern, int32_t code) {
     four[i] = c >= 0x20 && c < 0x7F ? c : '?';
   }
   four[4] = '\0';
-  return format(pattern, static_cast<long>(code), static_cast<unsigned long>(static_cast<uint32_t>(code)), four);
+  return playerFormat(pattern, static_cast<long>(code), static_cast<unsigned long>(static_cast<uint32_t>(code)), four);
 }
 
 }  // namespace
@@ -49,7 +49,7 @@ RemoteIOPlayer::~RemoteIOPlayer() { cleanUp(); }
 
 platform::Status RemoteIOPlayer::intialiseAudio() {
   auto fail = [](std::string message) {
-    platform::log::error(kTag, message);
+    platform::log::error(kRemoteIOPlayerTag, message);
     return platform::Status::error(std::move(message));
   };
   namespace media = platform::media;
@@ -69,7 +69,7 @@ platform::Status RemoteIOPlayer::intialiseAudio() {
   if (!session.setCategory(media::AudioCategory::PlayAndRecord)) return fail("Couldn't set audio session property");
   auto available = session.inputAvailable();
   if (!available) return fail("Couldn't get current audio input available prop");
-  if (!available.value) platform::log::warning(kTag, "InputAvailable is FALSE!");
+  if (!available.value) platform::log::warning(kRemoteIOPlayerTag, "InputAvailable is FALSE!");
   routeObservation_ = session.observeRouteChanges([this](const media::RouteChange&) { routeChanged(); });
   if (!session.setActive(true)) return fail("Couldn't set audio session active");
 
@@ -78,7 +78,7 @@ platform::Status RemoteIOPlayer::intialiseAudio() {
 
   auto graph = std::make_unique<media::MixerGraph>(kSampleRate, 2);
   for (int input = 0; input < 2; ++input) {
-    platform::log::debug(kTag, "set kAudioUnitProperty_SetRenderCallback");
+    platform::log::debug(kRemoteIOPlayerTag, "set kAudioUnitProperty_SetRenderCallback");
     const media::AudioStatus status = graph->setRender(
         input, [this, input](int16_t* left, int16_t* right, size_t frames) { render(input, left, right, frames); });
     if (!status) return fail(statusText("AUGraphSetNodeInputCallback result %ld %08lX %4.4s", status.code()));
@@ -132,14 +132,16 @@ void RemoteIOPlayer::cleanUp() {
 }
 
 void RemoteIOPlayer::enableInput(int input, float isOn) {
-  platform::log::debug(kTag, format("BUS %ld isON %f", static_cast<long>(input), static_cast<double>(isOn)));
+  platform::log::debug(kRemoteIOPlayerTag,
+                       playerFormat("BUS %ld isON %f", static_cast<long>(input), static_cast<double>(isOn)));
   platform::media::MixerGraph* graph = mGraph();
   const platform::media::AudioStatus status =
       graph ? graph->setInputEnabled(input, isOn != 0.0f)
             : platform::media::AudioStatus(platform::media::AudioStatus::kUninitialized);
   if (!status) {
     platform::log::warning(
-        kTag, statusText("AudioUnitSetParameter kMultiChannelMixerParam_Enable result %ld %08lx %4.4s", status.code()));
+        kRemoteIOPlayerTag,
+        statusText("AudioUnitSetParameter kMultiChannelMixerParam_Enable result %ld %08lx %4.4s", status.code()));
   }
 }
 
@@ -149,9 +151,10 @@ void RemoteIOPlayer::setInputVolume(int input, float value) {
       graph ? graph->setInputVolume(input, value)
             : platform::media::AudioStatus(platform::media::AudioStatus::kUninitialized);
   if (!status) {
-    platform::log::warning(kTag, statusText("AudioUnitSetParameter kMultiChannelMixerParam_Volume Input result %ld "
-                                            "%08lx %4.4s",
-                                            status.code()));
+    platform::log::warning(kRemoteIOPlayerTag,
+                           statusText("AudioUnitSetParameter kMultiChannelMixerParam_Volume Input result %ld "
+                                      "%08lx %4.4s",
+                                      status.code()));
   }
 }
 
@@ -161,19 +164,20 @@ void RemoteIOPlayer::setOutputVolume(float value) {
       graph ? graph->setOutputVolume(value)
             : platform::media::AudioStatus(platform::media::AudioStatus::kUninitialized);
   if (!status) {
-    platform::log::warning(kTag, statusText("AudioUnitSetParameter kMultiChannelMixerParam_Volume Output result %ld "
-                                            "%08lx %4.4s",
-                                            status.code()));
+    platform::log::warning(kRemoteIOPlayerTag,
+                           statusText("AudioUnitSetParameter kMultiChannelMixerParam_Volume Output result %ld "
+                                      "%08lx %4.4s",
+                                      status.code()));
   }
 }
 
 bool RemoteIOPlayer::CheckHeadDeviceExist() {
   const std::string route = platform::media::AudioSession::sharedInstance().currentRoute();
   if (route.empty()) {
-    platform::log::debug(kTag, "设备被拔出！");
+    platform::log::debug(kRemoteIOPlayerTag, "设备被拔出！");
     return false;
   }
-  platform::log::debug(kTag, "AudioRoute:" + route);
+  platform::log::debug(kRemoteIOPlayerTag, "AudioRoute:" + route);
   return route.find(platform::media::AudioSession::kRouteHeadsetInOut) != std::string::npos;
 }
 
@@ -235,7 +239,7 @@ void RemoteIOPlayer::render(int input, int16_t* left, int16_t* right, size_t fra
   list.buffers[1] = AudioBuffer{1, right, frames, frames};
   if (input == 0 && play.UpdateAudioPlayBufferList) play.UpdateAudioPlayBufferList(list);
   if (list.buffers.size() < 2) {
-    platform::log::warning(kTag, "playbackCallback : channel's count != 2!");
+    platform::log::warning(kRemoteIOPlayerTag, "playbackCallback : channel's count != 2!");
     return;
   }
   // Each input sounds on one side only: the other buffer stays silent.
