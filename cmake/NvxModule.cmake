@@ -1,7 +1,7 @@
 # The sources of a unity build of TARGET, in OUT: SOURCES compiled in batches of 16, each batch a
 # generated file that includes its sources by their path in the source tree (so that a checkout
 # elsewhere compiles the same text: the same cache entries, the same __FILE__), and the sources
-# marked SKIP_UNITY_BUILD_INCLUSION on their own.
+# marked SKIP_UNITY_BUILD_INCLUSION on their own (only the fuzz build's web view, see platform/ui).
 function(nvx_unity_sources OUT TARGET)
   set(alone)
   set(batched)
@@ -48,14 +48,12 @@ endfunction()
 #   [TEST_DEPS lib...]     extra libraries for the test executable
 #   [UNITY]                build this folder (library and tests) as a unity build when NVX_UNITY is on
 #   [UNITY_TESTS]          only its test executable
-#   [UNITY_SKIP file...]   sources (relative to the folder) compiled on their own in a unity
-#                          build: their file-local names clash with another file's of the batch
 #   [NO_TESTS])
 # Declares the static library NAME from the *.cpp files of the current folder (not *Test.cpp and
 # not *Bench.cpp), and the test executable NAME_tests from its *Test.cpp files, registered with CTest.
 # Sub-folders listed in SUBDIRS are globbed too.
 function(nvx_module NAME)
-  cmake_parse_arguments(M "UNITY;UNITY_TESTS;NO_TESTS" "" "DEPS;PRIVATE_DEPS;TEST_DEPS;SUBDIRS;UNITY_SKIP" ${ARGN})
+  cmake_parse_arguments(M "UNITY;UNITY_TESTS;NO_TESTS" "" "DEPS;PRIVATE_DEPS;TEST_DEPS;SUBDIRS" ${ARGN})
   set(globs ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   foreach(sub IN LISTS M_SUBDIRS)
     list(APPEND globs ${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*.cpp)
@@ -86,9 +84,6 @@ function(nvx_module NAME)
     if(M_UNITY)
       set(unity ON)
     endif()
-    foreach(src IN LISTS M_UNITY_SKIP)
-      set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/${src} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-    endforeach()
   endif()
 
   if(unity)

@@ -21,7 +21,7 @@
 namespace nvx {
 namespace {
 
-constexpr std::string_view kLogTag = "EncryptTool";
+constexpr std::string_view kEncryptToolTag = "EncryptTool";
 constexpr size_t kBlock = 8;
 constexpr size_t kBlockDigits = 2 * kBlock;
 
@@ -43,12 +43,12 @@ bool prepareBlockOperation(std::string_view data, std::string_view key, size_t k
                            std::optional<SecureBytes>& dataBytes,
                            std::optional<SecureBytes>& keyBytes) {
   if (key.size() != keyDigits || !(keyBytes = hexBytes(key))) {
-    platform::log::warning(kLogTag, "the key must be " + std::to_string(keyDigits) +
+    platform::log::warning(kEncryptToolTag, "the key must be " + std::to_string(keyDigits) +
                                         " upper-case hex digits");
     return false;
   }
   if (data.size() % kBlockDigits != 0 || !(dataBytes = hexBytes(data))) {
-    platform::log::warning(kLogTag, "the data must be upper-case hex of whole 8-byte blocks");
+    platform::log::warning(kEncryptToolTag, "the data must be upper-case hex of whole 8-byte blocks");
     return false;
   }
   return true;
@@ -170,12 +170,12 @@ std::string EncryptTool::generateMac(std::string_view text, std::string_view mac
   if (text.empty() || macKey.empty()) return std::string();
   std::optional<SecureBytes> keyBytes;
   if (macKey.size() != 32 || !(keyBytes = hexBytes(macKey))) {
-    platform::log::warning(kLogTag, "the MAC key must be 32 upper-case hex digits");
+    platform::log::warning(kEncryptToolTag, "the MAC key must be 32 upper-case hex digits");
     return std::string();
   }
   auto notAscii = [](char c) { return static_cast<unsigned char>(c) > 0x7F; };
   if (std::any_of(text.begin(), text.end(), notAscii)) {
-    platform::log::warning(kLogTag, "the MAC text must be ASCII");
+    platform::log::warning(kEncryptToolTag, "the MAC text must be ASCII");
     return std::string();
   }
   std::span<const uint8_t, 8> halfA(keyBytes->data(), 8);
@@ -226,7 +226,7 @@ std::optional<std::string> EncryptTool::encryptRSAWithPublicKey(std::string_view
                                                                 std::string_view text) {
   std::shared_ptr<EVP_PKEY> key = rsaPublicKey(publicKeyPem);
   if (!key) {
-    platform::log::warning(kLogTag, "the public key is not a PEM RSA public key");
+    platform::log::warning(kEncryptToolTag, "the public key is not a PEM RSA public key");
     return std::nullopt;
   }
   std::unique_ptr<EVP_PKEY_CTX, PkeyContextFree> ctx(
@@ -243,7 +243,7 @@ std::optional<std::string> EncryptTool::encryptRSAWithPublicKey(std::string_view
   }
   if (!ok) {
     ERR_clear_error();
-    platform::log::warning(kLogTag, "RSA encryption failed (text too long for the key?)");
+    platform::log::warning(kEncryptToolTag, "RSA encryption failed (text too long for the key?)");
     return std::nullopt;
   }
   cipher.resize(size);
@@ -276,7 +276,7 @@ SecretText EncryptTool::getXorString(const ClientSettings& settings) {
     key = SecretText(x);
     secureWipe(x);
   } else {
-    platform::log::error(kLogTag, "the stored transport key halves are unusable");
+    platform::log::error(kEncryptToolTag, "the stored transport key halves are unusable");
   }
   if (first) secureWipe(*first);
   if (second) secureWipe(*second);

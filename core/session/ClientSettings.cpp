@@ -7,7 +7,7 @@
 namespace nvx {
 namespace {
 
-constexpr std::string_view kLogTag = "ClientSettings";
+constexpr std::string_view kClientSettingsTag = "ClientSettings";
 
 // The settings of the run, loaded when first asked for.
 struct CurrentClientSettings {
@@ -18,7 +18,7 @@ struct CurrentClientSettings {
     if (loaded) {
       settings = std::move(loaded.value());
     } else {
-      platform::log::error(kLogTag, loaded.error());
+      platform::log::error(kClientSettingsTag, loaded.error());
     }
   }
 };

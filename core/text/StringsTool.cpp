@@ -29,7 +29,7 @@ namespace nvx {
 
 namespace {
 
-icu::UnicodeString u16(std::string_view s) {
+icu::UnicodeString stringsToolU16(std::string_view s) {
   return icu::UnicodeString::fromUTF8(
       icu::StringPiece(s.data(), int32_t(std::min<size_t>(s.size(), INT32_MAX))));
 }
@@ -42,7 +42,7 @@ std::string utf8(const icu::UnicodeString& s) {
 
 std::unique_ptr<icu::RegexMatcher> matcher(std::string_view pattern, const icu::UnicodeString& text) {
   UErrorCode status = U_ZERO_ERROR;
-  auto m = std::make_unique<icu::RegexMatcher>(u16(pattern), text, 0, status);
+  auto m = std::make_unique<icu::RegexMatcher>(stringsToolU16(pattern), text, 0, status);
   if (U_FAILURE(status)) {
     platform::log::error("StringsTool", std::string("bad pattern ") + std::string(pattern) + ": " +
                                             u_errorName(status));
@@ -54,7 +54,7 @@ std::unique_ptr<icu::RegexMatcher> matcher(std::string_view pattern, const icu::
 enum class Match { Anywhere, Whole };
 
 bool matchesPattern(std::string_view pattern, std::string_view text, Match how) {
-  icu::UnicodeString t = u16(text);
+  icu::UnicodeString t = stringsToolU16(text);
   auto m = matcher(pattern, t);
   if (!m) return false;
   UErrorCode status = U_ZERO_ERROR;
@@ -413,7 +413,7 @@ std::optional<std::string> StringsTool::phoneStringFormater(std::string_view tex
 }
 
 std::string StringsTool::pickPhoneString(std::string_view text) {
-  icu::UnicodeString t = u16(text);
+  icu::UnicodeString t = stringsToolU16(text);
   auto m = matcher(R"re([^\d\-])re", t);
   if (!m) return std::string();
   UErrorCode status = U_ZERO_ERROR;
@@ -424,7 +424,7 @@ std::string StringsTool::pickPhoneString(std::string_view text) {
 
 std::vector<std::string> StringsTool::pickLinkUrl(std::string_view text) {
   std::vector<std::string> links;
-  icu::UnicodeString t = u16(text);
+  icu::UnicodeString t = stringsToolU16(text);
   auto m = matcher(R"re(http+:[^\s]*)re", t);
   if (!m) return links;
   UErrorCode status = U_ZERO_ERROR;
@@ -435,7 +435,7 @@ std::vector<std::string> StringsTool::pickLinkUrl(std::string_view text) {
 }
 
 std::string StringsTool::filterHtmlTag(std::string_view text) {
-  icu::UnicodeString t = u16(text);
+  icu::UnicodeString t = stringsToolU16(text);
   auto m = matcher(R"re(<([^>]*)>)re", t);
   if (!m) return std::string(text);
   UErrorCode status = U_ZERO_ERROR;

@@ -14,7 +14,7 @@ namespace {
 using standin::LotteryStandin;
 using testing::aes128Ecb;
 
-std::string bytes(std::initializer_list<int> values) {
+std::string replyBytes(std::initializer_list<int> values) {
   std::string out;
   for (int v : values) out.push_back(static_cast<char>(v));
   return out;
@@ -25,7 +25,10 @@ TEST(LotteryReplyTest, StatusOfShortAndEmptyReplies) {
     std::string reply;
     std::optional<int> status;
   } cases[] = {
-      {"", std::nullopt}, {bytes({0x08}), std::nullopt}, {bytes({0x0B, 0xB8}), 3000}, {bytes({0x08, 0xFD, 0}), 2301},
+      {"", std::nullopt},
+      {replyBytes({0x08}), std::nullopt},
+      {replyBytes({0x0B, 0xB8}), 3000},
+      {replyBytes({0x08, 0xFD, 0}), 2301},
   };
   for (const auto& c : cases) {
     LotteryReply reply(c.reply);
@@ -36,10 +39,10 @@ TEST(LotteryReplyTest, StatusOfShortAndEmptyReplies) {
 }
 
 // A reply with one field of every kind, and what the reader gives for it.
-const std::string kEveryKind = bytes({0x08, 0xFD}) + bytes({3}) + "msg" + bytes({200}) + bytes({0x01, 0x02}) +
-                               bytes({0xFF, 0xFF, 0xFF, 0xFE}) + bytes({6}) + "彩票" + bytes({0, 2}) + "ab" +
-                               bytes({0, 0, 1, 0}) + std::string(256, 'm') + bytes({16}) +
-                               aes128Ecb("密", "pzkwmrtvbnqhxlcj") + bytes({0});
+const std::string kEveryKind = replyBytes({0x08, 0xFD}) + replyBytes({3}) + "msg" + replyBytes({200}) +
+                               replyBytes({0x01, 0x02}) + replyBytes({0xFF, 0xFF, 0xFF, 0xFE}) + replyBytes({6}) +
+                               "彩票" + replyBytes({0, 2}) + "ab" + replyBytes({0, 0, 1, 0}) + std::string(256, 'm') +
+                               replyBytes({16}) + aes128Ecb("密", "pzkwmrtvbnqhxlcj") + replyBytes({0});
 
 void readEveryKind(LotteryReply& r, bool expectOk) {
   auto message = r.s1();
@@ -82,16 +85,16 @@ TEST(LotteryReplyTest, LyingLengthsFailAndEverythingAfterThemReadsNothing) {
     std::string fields;
     std::function<bool(LotteryReply&)> read;  // true when the read gave something
   } cases[] = {
-      {"s1 beyond the end", bytes({200}) + "abc", [](LotteryReply& r) { return r.s1().has_value(); }},
-      {"s2 beyond the end", bytes({0x01, 0x00}) + "abc", [](LotteryReply& r) { return r.s2().has_value(); }},
-      {"s4 of 2^31-1", bytes({0x7F, 0xFF, 0xFF, 0xFF}) + "abc", [](LotteryReply& r) { return r.s4().has_value(); }},
-      {"s4 negative", bytes({0xFF, 0xFF, 0xFF, 0xF0}) + "abc", [](LotteryReply& r) { return r.s4().has_value(); }},
-      {"x1 beyond the end", bytes({32}) + std::string(16, 'x'), [](LotteryReply& r) { return r.x1().has_value(); }},
-      {"u32 of 3 bytes", bytes({1, 2, 3}), [](LotteryReply& r) { return r.u32() != 0; }},
+      {"s1 beyond the end", replyBytes({200}) + "abc", [](LotteryReply& r) { return r.s1().has_value(); }},
+      {"s2 beyond the end", replyBytes({0x01, 0x00}) + "abc", [](LotteryReply& r) { return r.s2().has_value(); }},
+      {"s4 of 2^31-1", replyBytes({0x7F, 0xFF, 0xFF, 0xFF}) + "abc", [](LotteryReply& r) { return r.s4().has_value(); }},
+      {"s4 negative", replyBytes({0xFF, 0xFF, 0xFF, 0xF0}) + "abc", [](LotteryReply& r) { return r.s4().has_value(); }},
+      {"x1 beyond the end", replyBytes({32}) + std::string(16, 'x'), [](LotteryReply& r) { return r.x1().has_value(); }},
+      {"u32 of 3 bytes", replyBytes({1, 2, 3}), [](LotteryReply& r) { return r.u32() != 0; }},
       {"skip past the end", "ab", [](LotteryReply& r) { r.skip(3); return false; }},
   };
   for (const auto& c : cases) {
-    LotteryReply reply(bytes({0x08, 0xA5}) + c.fields);
+    LotteryReply reply(replyBytes({0x08, 0xA5}) + c.fields);
     EXPECT_FALSE(c.read(reply)) << c.what;
     EXPECT_FALSE(reply.ok()) << c.what;
     EXPECT_FALSE(reply.error().empty()) << c.what;
@@ -104,8 +107,8 @@ TEST(LotteryReplyTest, LyingLengthsFailAndEverythingAfterThemReadsNothing) {
 TEST(LotteryReplyTest, UnreadableTextsAreSkippedAndTheWalkGoesOn) {
   // x1 whose bytes do not decipher (not whole blocks, then wrong padding) and an s1 that is not
   // UTF-8: each read gives nothing, the next field is read from the right place.
-  const std::string reply = bytes({0x08, 0xA5}) + bytes({5}) + "abcde" + bytes({16}) + std::string(16, 'z') +
-                            bytes({1, 0xFF}) + bytes({2}) + "ok";
+  const std::string reply = replyBytes({0x08, 0xA5}) + replyBytes({5}) + "abcde" + replyBytes({16}) +
+                            std::string(16, 'z') + replyBytes({1, 0xFF}) + replyBytes({2}) + "ok";
   LotteryReply r(reply);
   EXPECT_EQ(r.x1(), std::nullopt);
   EXPECT_EQ(r.x1(), std::nullopt);
@@ -139,7 +142,7 @@ TEST(LotteryReplyTest, LoginReplies) {
   EXPECT_FALSE(wrongPassword->refused());
   EXPECT_EQ(wrongPassword->userName, std::nullopt);
 
-  auto refused = LotteryLoginReply::read(bytes({0x0B, 0xB8}));
+  auto refused = LotteryLoginReply::read(replyBytes({0x0B, 0xB8}));
   ASSERT_TRUE(refused) << refused.error();
   EXPECT_TRUE(refused->refused());
   EXPECT_FALSE(refused->accepted());
@@ -153,7 +156,7 @@ TEST(LotteryReplyTest, LoginReplies) {
 
   // Prize and frozen amounts that are not UTF-8 read as "0.00".
   std::string odd = whole;
-  odd.replace(odd.size() - 5, 5, bytes({4, 0xFF, 0xFE, 0xFD, 0xFC}));
+  odd.replace(odd.size() - 5, 5, replyBytes({4, 0xFF, 0xFE, 0xFD, 0xFC}));
   auto zero = LotteryLoginReply::read(odd);
   ASSERT_TRUE(zero) << zero.error();
   EXPECT_EQ(zero->dongJie, "0.00");
@@ -181,7 +184,7 @@ TEST(LotteryReplyTest, TopUpOrderReplies) {
       {"refused", server.topUpReply("100", Answer::Refused)},
       {"truncated", server.topUpReply("100", Answer::Truncated)},
       {"MAC length beyond the reply", server.topUpReply("100", Answer::OverlongMac)},
-      {"another answer", bytes({0x08, 0xFD, 0})},
+      {"another answer", replyBytes({0x08, 0xFD, 0})},
   };
   for (const auto& c : failures) EXPECT_FALSE(TopUpOrder::read(c.reply)) << c.what;
 }

@@ -24,12 +24,12 @@ struct NetworkState {
   }
 };
 
-NetworkState& state() { return Process::current().shared<NetworkState>(); }
+NetworkState& networkState() { return Process::current().shared<NetworkState>(); }
 
 // Applies change under the lock; answers the watchers whose host's status it changed.
 template <class Change>
 std::vector<std::shared_ptr<Reachability>> changeNetwork(Change&& change) {
-  NetworkState& s = state();
+  NetworkState& s = networkState();
   std::vector<std::shared_ptr<Reachability>> changed;
   std::lock_guard<std::mutex> lock(s.mutex);
   std::vector<std::pair<std::shared_ptr<Reachability>, NetworkStatus>> before;
@@ -51,7 +51,7 @@ std::shared_ptr<Reachability> Reachability::reachabilityWithHostName(std::string
 }
 
 NetworkStatus Reachability::statusOfHost(std::string_view hostName) {
-  NetworkState& s = state();
+  NetworkState& s = networkState();
   std::lock_guard<std::mutex> lock(s.mutex);
   return s.statusLocked(hostName);
 }
@@ -76,7 +76,7 @@ void Reachability::startNotifier(ChangeCallback callback) {
     std::lock_guard<std::mutex> lock(mutex_);
     callback_ = std::move(callback);
   }
-  NetworkState& s = state();
+  NetworkState& s = networkState();
   std::lock_guard<std::mutex> lock(s.mutex);
   for (auto& weak : s.watchers) {
     if (weak.lock().get() == this) return;
@@ -89,7 +89,7 @@ void Reachability::stopNotifier() {
     std::lock_guard<std::mutex> lock(mutex_);
     callback_ = nullptr;
   }
-  NetworkState& s = state();
+  NetworkState& s = networkState();
   std::lock_guard<std::mutex> lock(s.mutex);
   std::erase_if(s.watchers, [this](const std::weak_ptr<Reachability>& w) {
     auto watcher = w.lock();

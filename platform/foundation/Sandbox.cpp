@@ -24,7 +24,7 @@ namespace stdfs = std::filesystem;
 namespace {
 
 // The process's home folder and bundle override (set by the product's main or the test main).
-std::mutex gMutex;
+std::mutex gSandboxMutex;
 Path gRoot;
 Path gBundle;
 
@@ -91,7 +91,7 @@ void removeStaleTemps(const Path& dir, const std::string& name) {
 }  // namespace
 
 void Sandbox::init(const Path& root) {
-  std::lock_guard<std::mutex> lock(gMutex);
+  std::lock_guard<std::mutex> lock(gSandboxMutex);
   gRoot = root;
   for (auto* sub : {"Documents", "Library/Caches", "tmp"}) {
     if (!fs::mkdirs(root / sub)) log::error("Sandbox", "cannot make " + (root / sub).string());
@@ -99,7 +99,7 @@ void Sandbox::init(const Path& root) {
 }
 
 Path Sandbox::root() {
-  std::lock_guard<std::mutex> lock(gMutex);
+  std::lock_guard<std::mutex> lock(gSandboxMutex);
   return rootLocked();
 }
 
@@ -110,7 +110,7 @@ Path Sandbox::tmp() { return root() / "tmp"; }
 Path Sandbox::bundle() {
   if (const char* env = std::getenv("NVX_RESOURCES"); env && *env) return Path(env);
   {
-    std::lock_guard<std::mutex> lock(gMutex);
+    std::lock_guard<std::mutex> lock(gSandboxMutex);
     if (!gBundle.empty()) return gBundle;
   }
   return resourcesNearExecutable();
@@ -131,7 +131,7 @@ Path Sandbox::resourcesNearExecutable() {
 }
 
 void Sandbox::setBundle(const Path& p) {
-  std::lock_guard<std::mutex> lock(gMutex);
+  std::lock_guard<std::mutex> lock(gSandboxMutex);
   gBundle = p;
 }
 

@@ -16,7 +16,7 @@ namespace {
 
 // Process-wide by nature (they track OS threads); every counter returns to zero once the
 // tracked threads are joined, so a reset leaves nothing behind.
-std::mutex gMutex;
+std::mutex gThreadRegistryMutex;
 std::condition_variable gChanged;
 uint64_t gEpoch = 1;
 std::map<uint64_t, int> gBusy;  // epoch -> busy units begun in it
@@ -103,7 +103,7 @@ void ThreadRegistry::start(std::string name, std::function<void()> body, bool bu
 }
 
 uint64_t ThreadRegistry::beginBusy() {
-  std::lock_guard<std::mutex> lock(gMutex);
+  std::lock_guard<std::mutex> lock(gThreadRegistryMutex);
   ++gBusy[gEpoch];
   ++gBusyTotal;
   return gEpoch;
@@ -111,7 +111,7 @@ uint64_t ThreadRegistry::beginBusy() {
 
 void ThreadRegistry::endBusy(uint64_t epoch) {
   {
-    std::lock_guard<std::mutex> lock(gMutex);
+    std::lock_guard<std::mutex> lock(gThreadRegistryMutex);
     auto it = gBusy.find(epoch);
     if (it == gBusy.end()) return;
     if (--it->second == 0) gBusy.erase(it);
@@ -121,17 +121,17 @@ void ThreadRegistry::endBusy(uint64_t epoch) {
 }
 
 uint64_t ThreadRegistry::newEpoch() {
-  std::lock_guard<std::mutex> lock(gMutex);
+  std::lock_guard<std::mutex> lock(gThreadRegistryMutex);
   return ++gEpoch;
 }
 
 uint64_t ThreadRegistry::currentEpoch() {
-  std::lock_guard<std::mutex> lock(gMutex);
+  std::lock_guard<std::mutex> lock(gThreadRegistryMutex);
   return gEpoch;
 }
 
 int ThreadRegistry::busyCount() {
-  std::lock_guard<std::mutex> lock(gMutex);
+  std::lock_guard<std::mutex> lock(gThreadRegistryMutex);
   return gBusyTotal;
 }
 
@@ -144,7 +144,7 @@ int busySinceLocked(uint64_t epoch) {
 }  // namespace
 
 int ThreadRegistry::busySince(uint64_t epoch) {
-  std::lock_guard<std::mutex> lock(gMutex);
+  std::lock_guard<std::mutex> lock(gThreadRegistryMutex);
   return busySinceLocked(epoch);
 }
 
@@ -178,12 +178,12 @@ void ThreadRegistry::currentWakes(uint64_t adoptedEpoch) {
 
 bool ThreadRegistry::waitQuiet(uint64_t epoch, const std::function<bool()>& extra,
                                std::chrono::milliseconds limit) {
-  std::unique_lock<std::mutex> lock(gMutex);
+  std::unique_lock<std::mutex> lock(gThreadRegistryMutex);
   return gChanged.wait_for(lock, limit, [&] { return busySinceLocked(epoch) == 0 || (extra && extra()); });
 }
 
 void ThreadRegistry::notifyAll() {
-  { std::lock_guard<std::mutex> lock(gMutex); }
+  { std::lock_guard<std::mutex> lock(gThreadRegistryMutex); }
   gChanged.notify_all();
 }
 

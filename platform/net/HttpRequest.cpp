@@ -9,7 +9,7 @@ namespace platform::net {
 
 namespace {
 
-constexpr std::string_view kTag = "Http";
+constexpr std::string_view kHttpRequestTag = "Http";
 
 // Process-wide settings of the HTTP client (fresh after every test reset).
 struct HttpSettings {
@@ -101,7 +101,7 @@ std::shared_ptr<HttpRequest::Run> HttpRequest::begin(bool async) {
 
 void HttpRequest::startSynchronous() {
   if (running_.load()) {
-    log::warning(kTag, "a request was started again while it runs; ignored");
+    log::warning(kHttpRequestTag, "a request was started again while it runs; ignored");
     return;
   }
   runHooks();
@@ -124,11 +124,11 @@ void HttpRequest::startSynchronous() {
 void HttpRequest::startAsynchronous(Completion done, Completion failed) {
   std::shared_ptr<HttpRequest> self = weak_from_this().lock();
   if (!self) {
-    log::error(kTag, "an asynchronous request must be owned by a shared_ptr; not started");
+    log::error(kHttpRequestTag, "an asynchronous request must be owned by a shared_ptr; not started");
     return;
   }
   if (running_.load()) {
-    log::warning(kTag, "a request was started again while it runs; ignored");
+    log::warning(kHttpRequestTag, "a request was started again while it runs; ignored");
     return;
   }
   runHooks();

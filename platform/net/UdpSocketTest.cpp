@@ -10,7 +10,7 @@
 namespace platform::net {
 namespace {
 
-constexpr auto kIo = std::chrono::milliseconds(2000);
+constexpr auto kUdpIo = std::chrono::milliseconds(2000);
 
 struct Inbox {
   std::vector<Datagram> datagrams;
@@ -37,7 +37,7 @@ TEST(UdpSocketTest, DatagramsArriveOnTheLoopWithTheirSender) {
   ASSERT_TRUE(sender.bind("127.0.0.1", 0).isOk());
   ASSERT_TRUE(sender.sendTo("hello", "127.0.0.2", socket->localPort()).isOk());
   EXPECT_TRUE(inbox.datagrams.empty());  // only the run loop delivers
-  ASSERT_TRUE(RunLoop::main().drainIoUntil([&] { return inbox.datagrams.size() == 1; }, kIo));
+  ASSERT_TRUE(RunLoop::main().drainIoUntil([&] { return inbox.datagrams.size() == 1; }, kUdpIo));
   EXPECT_EQ(inbox.datagrams[0].data, "hello");
   EXPECT_EQ(inbox.datagrams[0].host, "127.0.0.1");
   EXPECT_EQ(inbox.datagrams[0].port, sender.localPort());
@@ -56,7 +56,7 @@ TEST(UdpSocketTest, ADeclinedDatagramKeepsTheReceiveGoingATakenOneEndsIt) {
     if (take) {
       // The others wait in the socket for the next receive.
       ASSERT_TRUE(socket->receive().isOk());
-      ASSERT_TRUE(RunLoop::main().drainIoUntil([&] { return inbox.datagrams.size() == 2; }, kIo));
+      ASSERT_TRUE(RunLoop::main().drainIoUntil([&] { return inbox.datagrams.size() == 2; }, kUdpIo));
       EXPECT_EQ(inbox.datagrams[1].data, "1");
     }
   }
@@ -79,7 +79,7 @@ TEST(UdpSocketTest, AReceiveTimesOutOnTheVirtualClockOnce) {
   ASSERT_TRUE(socket->receive(secs(3.2)).isOk());
   UdpSocket sender;
   ASSERT_TRUE(sender.sendTo("x", "127.0.0.2", socket->localPort()).isOk());
-  ASSERT_TRUE(RunLoop::main().drainIoUntil([&] { return inbox.datagrams.size() == 1; }, kIo));
+  ASSERT_TRUE(RunLoop::main().drainIoUntil([&] { return inbox.datagrams.size() == 1; }, kUdpIo));
   RunLoop::main().advance(10.0);
   EXPECT_EQ(inbox.errors.size(), 1u);
 }
@@ -97,11 +97,11 @@ TEST(UdpSocketTest, ANewReceiveFromTheHandlerReplacesTheOneThatTookTheDatagram) 
   ASSERT_TRUE(socket->receive(secs(3.2)).isOk());
   UdpSocket sender;
   ASSERT_TRUE(sender.sendTo("a", "127.0.0.2", socket->localPort()).isOk());
-  ASSERT_TRUE(RunLoop::main().drainIoUntil([&] { return inbox.datagrams.size() == 1; }, kIo));
+  ASSERT_TRUE(RunLoop::main().drainIoUntil([&] { return inbox.datagrams.size() == 1; }, kUdpIo));
   EXPECT_TRUE(socket->isReceiving());
   RunLoop::main().advance(3.0);
   ASSERT_TRUE(sender.sendTo("b", "127.0.0.2", socket->localPort()).isOk());
-  ASSERT_TRUE(RunLoop::main().drainIoUntil([&] { return inbox.datagrams.size() == 2; }, kIo));
+  ASSERT_TRUE(RunLoop::main().drainIoUntil([&] { return inbox.datagrams.size() == 2; }, kUdpIo));
   RunLoop::main().advance(3.0);
   EXPECT_TRUE(inbox.errors.empty());  // each datagram started a fresh 3.2 s
   RunLoop::main().advance(0.3);

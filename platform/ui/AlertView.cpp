@@ -21,11 +21,11 @@ struct AlertRegistry {
 
 AlertRegistry& alerts() { return Process::current().shared<AlertRegistry>(); }
 
-constexpr double kPad = 16;
-constexpr double kGap = 8;
-constexpr double kButtonHeight = 44;
-constexpr Font kTitleFont = Font::boldSystem(18);
-constexpr Font kMessageFont = Font::system(16);
+constexpr double kAlertPad = 16;
+constexpr double kAlertGap = 8;
+constexpr double kAlertButtonHeight = 44;
+constexpr Font kAlertTitleFont = Font::boldSystem(18);
+constexpr Font kAlertMessageFont = Font::system(16);
 
 }  // namespace
 
@@ -73,29 +73,29 @@ void AlertView::setButtonCallback(int index, std::function<void()> callback) {
 
 void AlertView::layout() {
   for (auto& sub : std::vector<std::shared_ptr<View>>(subviews())) sub->removeFromSuperview();
-  const double inner = kWidth - 2 * kPad;
-  double y = kPad;
+  const double inner = kWidth - 2 * kAlertPad;
+  double y = kAlertPad;
   if (!title_.empty()) {
-    Size s = TextMetrics::measure(title_, kTitleFont, Size{inner, 0});
-    auto label = Label::create(Rect{kPad, y, inner, s.height}, title_);
-    label->setFont(kTitleFont);
+    Size s = TextMetrics::measure(title_, kAlertTitleFont, Size{inner, 0});
+    auto label = Label::create(Rect{kAlertPad, y, inner, s.height}, title_);
+    label->setFont(kAlertTitleFont);
     label->setTextColor(Color::white());
     label->setTextAlignment(TextAlignment::Center);
     label->setNumberOfLines(0);
     addSubview(label);
-    y += s.height + kGap;
+    y += s.height + kAlertGap;
   }
   if (!message_.empty()) {
-    Size s = TextMetrics::measure(message_, kMessageFont, Size{inner, 0});
-    auto label = Label::create(Rect{kPad, y, inner, s.height}, message_);
-    label->setFont(kMessageFont);
+    Size s = TextMetrics::measure(message_, kAlertMessageFont, Size{inner, 0});
+    auto label = Label::create(Rect{kAlertPad, y, inner, s.height}, message_);
+    label->setFont(kAlertMessageFont);
     label->setTextColor(Color::white());
     label->setTextAlignment(TextAlignment::Center);
     label->setNumberOfLines(0);
     addSubview(label);
-    y += s.height + kGap;
+    y += s.height + kAlertGap;
   }
-  y += kGap;
+  y += kAlertGap;
   std::weak_ptr<View> weak = weak_from_this();
   auto addButtonView = [&](int index, Rect frame) {
     auto b = Button::create(frame, ButtonType::RoundedRect);
@@ -107,16 +107,16 @@ void AlertView::layout() {
   };
   int n = numberOfButtons();
   if (n > 0 && n <= 2) {
-    double w = (inner - kGap * (n - 1)) / n;
-    for (int i = 0; i < n; ++i) addButtonView(i, Rect{kPad + i * (w + kGap), y, w, kButtonHeight});
-    y += kButtonHeight;
+    double w = (inner - kAlertGap * (n - 1)) / n;
+    for (int i = 0; i < n; ++i) addButtonView(i, Rect{kAlertPad + i * (w + kAlertGap), y, w, kAlertButtonHeight});
+    y += kAlertButtonHeight;
   } else if (n > 2) {
     for (int i = 0; i < n; ++i) {
-      addButtonView(i, Rect{kPad, y, inner, kButtonHeight});
-      y += kButtonHeight + (i + 1 < n ? kGap : 0);
+      addButtonView(i, Rect{kAlertPad, y, inner, kAlertButtonHeight});
+      y += kAlertButtonHeight + (i + 1 < n ? kAlertGap : 0);
     }
   }
-  double height = y + kPad;
+  double height = y + kAlertPad;
   Rect screen = Screen::bounds();
   setFrame(Rect{(screen.width - kWidth) / 2, std::round((screen.height - height) / 2), kWidth, height});
 }

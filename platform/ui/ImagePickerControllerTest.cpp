@@ -13,13 +13,13 @@ namespace {
 using media::Camera;
 using media::CameraFrame;
 
-class Host : public ViewController {
+class PickerHost : public ViewController {
  public:
-  std::string className() const override { return "Host"; }
+  std::string className() const override { return "PickerHost"; }
 };
 
 // Records what the picker tells; dismisses it after a pick, as a client does.
-class Recorder : public ImagePickerControllerDelegate {
+class PickerRecorder : public ImagePickerControllerDelegate {
  public:
   void imagePickerControllerDidFinishPickingMediaWithInfo(ImagePickerController& picker, const MediaInfo& info) override {
     picked.push_back(info);
@@ -32,11 +32,11 @@ class ImagePickerControllerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     window = Window::create();
-    host = std::make_shared<Host>();
+    host = std::make_shared<PickerHost>();
     window->setRootViewController(host);
     window->makeKeyAndVisible();
     picker = ImagePickerController::create();
-    recorder = std::make_shared<Recorder>();
+    recorder = std::make_shared<PickerRecorder>();
     picker->setDelegate(recorder);
   }
 
@@ -47,9 +47,9 @@ class ImagePickerControllerTest : public ::testing::Test {
   bool presented() const { return host->presentedViewController() == picker; }
 
   std::shared_ptr<Window> window;
-  std::shared_ptr<Host> host;
+  std::shared_ptr<PickerHost> host;
   std::shared_ptr<ImagePickerController> picker;
-  std::shared_ptr<Recorder> recorder;
+  std::shared_ptr<PickerRecorder> recorder;
 };
 
 Image photo(int width, int height) {

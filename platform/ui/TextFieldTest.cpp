@@ -14,7 +14,7 @@ namespace platform::ui {
 namespace {
 
 // Records every delegate call as a line; answers are settable per question.
-class Recorder : public TextFieldDelegate {
+class TextFieldRecorder : public TextFieldDelegate {
  public:
   std::vector<std::string> log;
   std::optional<bool> begin, end, clear, ret;
@@ -71,7 +71,7 @@ class TextFieldTest : public ::testing::Test {
     }
   }
 
-  std::shared_ptr<Recorder> rec = std::make_shared<Recorder>();
+  std::shared_ptr<TextFieldRecorder> rec = std::make_shared<TextFieldRecorder>();
   std::shared_ptr<Window> window;
   std::shared_ptr<TextField> a, b;
   Inspector inspector;
@@ -424,7 +424,7 @@ TEST_F(TextFieldTest, LeavingTheWindowEndsEditingWithoutAsking) {
 }
 
 TEST_F(TextFieldTest, DelegateIsNotKept) {
-  auto d = std::make_shared<Recorder>();
+  auto d = std::make_shared<TextFieldRecorder>();
   a->setDelegate(d);
   d.reset();
   EXPECT_EQ(a->delegate(), nullptr);

@@ -27,14 +27,14 @@ struct DefaultWebEngine {
 constexpr size_t kMaxHtmlBytes = 32u * 1024u * 1024u;
 constexpr size_t kDescribedTextChars = 120;
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
+bool isHtmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
 
 // Strips ASCII white space at both ends and collapses every run inside to one space.
 std::string collapseSpaces(std::string_view text) {
   std::string out;
   bool gap = false;
   for (char c : text) {
-    if (isSpace(c)) {
+    if (isHtmlSpace(c)) {
       gap = !out.empty();
       continue;
     }
@@ -46,8 +46,8 @@ std::string collapseSpaces(std::string_view text) {
 }
 
 std::string_view trimSpaces(std::string_view text) {
-  while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
-  while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
+  while (!text.empty() && isHtmlSpace(text.front())) text.remove_prefix(1);
+  while (!text.empty() && isHtmlSpace(text.back())) text.remove_suffix(1);
   return text;
 }
 
