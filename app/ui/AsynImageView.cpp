@@ -86,7 +86,10 @@ void AsynImageView::requestFinished(HttpRequest& request) {
   auto done = std::move(imageRequest_);
   imageRequest_.reset();
   const int status = request.statusCode();
-  if (cached_ && status >= 200 && status <= 299 && !request.responseData().empty()) {
+  // Only a picture is kept: a stored body is shown from then on without asking the server again,
+  // so a page that is no picture (a proxy's or portal's answer) would stand in for it for good.
+  if (cached_ && status >= 200 && status <= 299 && !request.responseData().empty() &&
+      platform::ui::Image::fromBytes(request.responseData())) {
     platform::Path file = AppDirs::localCacheImagePath(CachedDownload::cacheFileName(urlString_));
     if (!platform::fs::writeAtomic(file, request.responseData())) {
       platform::log::warning("AsynImageView", "cannot store a picture in the cache");

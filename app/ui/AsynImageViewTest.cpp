@@ -107,16 +107,20 @@ TEST_F(AsynImageViewTest, CachedViewsFallBackToTheDefaultPictureAndStoreOnlySucc
     EXPECT_EQ(view->image()->name, c.shownAfter->empty() ? "top_bg.png" : *c.shownAfter);
   }
 
-  // Any reply finishes the download: an error page that holds a picture is shown, but only the
-  // 2xx reply is stored.
+  // Any reply finishes the download: an error page that holds a picture is shown, but only a 2xx
+  // reply that is a picture is stored. Nothing was stored so far, so each address is asked again.
   auto view = AsynImageView::create(Rect{0, 0, 60, 30});
   view->setImageUrl(files_.urlOf("/missing.png"));
   ASSERT_TRUE(await([&] { return view->image().has_value(); }));
   EXPECT_EQ(view->image()->size, (Size{60, 30}));
-  EXPECT_EQ(fs::list(AppDirs::localCacheImageDir()), std::vector<std::string>{md5Hex(files_.urlOf("/text.png"))});
+  EXPECT_TRUE(fs::list(AppDirs::localCacheImageDir()).empty());
   view->setImageUrl(files_.urlOf("/missing.png"));
   ASSERT_TRUE(await([&] { return !view->imageRequest(); }));
   EXPECT_EQ(files_.hits("/missing.png"), 2u);
+  view->setImageUrl(files_.urlOf("/text.png"));
+  EXPECT_TRUE(view->imageRequest());
+  ASSERT_TRUE(await([&] { return !view->imageRequest(); }));
+  EXPECT_EQ(files_.hits("/text.png"), 3u);
 }
 
 TEST_F(AsynImageViewTest, UncachedViewsTellTheirDelegateAndNeverTouchTheCache) {
