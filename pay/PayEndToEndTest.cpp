@@ -61,6 +61,8 @@ class PayEndToEndTest : public testing::PayStandinTest {
     // The client's PIN and password keys are the public halves of pairs made for this run (in a
     // copy of the bundle). The stand-in's salt and transport key are the project's.
     ASSERT_NO_FATAL_FAILURE(startStandin(true));
+    // A reply the stand-in starts to hold wakes the main loop, where arrives() waits for it.
+    server->http().setOnHeld([&loop = RunLoop::main()] { loop.post([] {}); });
     business = std::make_shared<BusinessScreen>();
     ASSERT_NO_FATAL_FAILURE(passReaderGate(business));
   }
@@ -103,16 +105,11 @@ class PayEndToEndTest : public testing::PayStandinTest {
     ASSERT_TRUE(pump([&] { return !screen.isCommitRunning() && !screen.isFeeInquiryRunning(); }, 120.0));
   }
   // Until pred holds, letting what is on its way over loopback arrive, in real time (at most
-  // limit). Short looks: what it waits for (a reply the stand-in holds) wakes nothing on the
-  // main loop.
+  // limit). The main loop sleeps until something reaches it: a reply, a worker's task, or the
+  // stand-in telling it that it holds a reply (see SetUp).
   static bool arrives(const std::function<bool()>& pred,
                       std::chrono::milliseconds limit = std::chrono::seconds(10)) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!pred()) {
-      if (std::chrono::steady_clock::now() >= end) return false;
-      RunLoop::main().drainIo(std::chrono::milliseconds(1));
-    }
-    return true;
+    return RunLoop::main().drainIoUntil(pred, limit);
   }
   // The stand-in took the last commit: the identity, MAC and PIN block checked, "0000".
   void expectCommitAccepted() {

@@ -9,6 +9,7 @@
 
 #include <openssl/pem.h>
 #include <openssl/x509.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <condition_variable>
@@ -128,6 +129,7 @@ struct HttpStandin::Impl {
   std::condition_variable released;
   bool stopping = false;
   size_t held = 0;         // replies waiting in holdUntilReleased
+  std::function<void()> onHeld;
   uint64_t releases = 0;   // releaseHeld calls so far
   std::vector<Route> routes;
   std::vector<Request> log;
@@ -336,8 +338,20 @@ platform::Status HttpStandin::start() {
     impl->serve(req, res, req.body, {});
   });
 
+  // The library listens with a backlog of five: a burst of connections (several replies held at
+  // once) overflows it, and the client tries a dropped connection again only a second later. The
+  // listening socket is noted as it is made and given the system's backlog once bound.
+  auto listening = std::make_shared<int>(-1);
+  server->set_socket_options([listening](socket_t sock) {
+    httplib::default_socket_options(sock);
+    *listening = sock;
+  });
   int port = server->bind_to_any_port("127.0.0.1");
+  server->set_socket_options(httplib::default_socket_options);
   if (port <= 0) return platform::Status::error("the stand-in cannot bind 127.0.0.1");
+  if (*listening >= 0 && ::listen(*listening, SOMAXCONN) != 0) {
+    platform::log::warning(kTag, "the stand-in keeps the library's short listen backlog");
+  }
   {
     std::lock_guard<std::mutex> lock(impl_->mutex);
     impl_->stopping = false;
@@ -421,6 +435,14 @@ bool HttpStandin::holdUntilReleased() {
   std::unique_lock<std::mutex> lock(impl_->mutex);
   const uint64_t release = impl_->releases;
   ++impl_->held;
+  if (impl_->onHeld) {
+    // Told without the lock: the listener may take locks of its own (a run loop's). A release
+    // meanwhile is seen through the count taken above.
+    std::function<void()> onHeld = impl_->onHeld;
+    lock.unlock();
+    onHeld();
+    lock.lock();
+  }
   impl_->released.wait(lock, [&] { return impl_->stopping || impl_->releases != release; });
   --impl_->held;
   return impl_->stopping;
@@ -437,6 +459,11 @@ void HttpStandin::releaseHeld() {
 size_t HttpStandin::heldCount() const {
   std::lock_guard<std::mutex> lock(impl_->mutex);
   return impl_->held;
+}
+
+void HttpStandin::setOnHeld(std::function<void()> onHeld) {
+  std::lock_guard<std::mutex> lock(impl_->mutex);
+  impl_->onHeld = std::move(onHeld);
 }
 
 std::vector<HttpStandin::Field> HttpStandin::parseUrlEncoded(std::string_view text) {

@@ -109,6 +109,10 @@ class HttpStandin {
   void releaseHeld();
   // The replies waiting in holdUntilReleased now.
   size_t heldCount() const;
+  // Called on the server's thread each time a reply starts to wait in holdUntilReleased, so that
+  // a test waiting for heldCount() is woken (e.g. by a task posted to its run loop) instead of
+  // looking again after some interval. Set it before requests arrive; empty: nobody is told.
+  void setOnHeld(std::function<void()> onHeld);
 
   // Decodes "a=1&b=x+y%21" into ordered pairs ("+" is a space).
   static std::vector<Field> parseUrlEncoded(std::string_view text);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include "platform/net/HttpRequest.h"
@@ -73,12 +75,27 @@ TEST(HttpStandinTest, RoutesMatchByMethodAndPathOrPrefixAndEveryRequestIsLogged)
 }
 
 // Workers are made as connections arrive: replies held at once must each have their own worker,
-// or a request queued behind a held one would never be answered.
+// or a request queued behind a held one would never be answered. Each reply tells when it starts
+// to wait, so the test waits for that rather than looking again and again.
 TEST(HttpStandinTest, RequestsHeldAtOnceAreEachServedAndAStopEndsThem) {
   HttpStandin server;
   server.route("GET", "/hold", [&server](const HttpStandin::Request&) {
     return HttpStandin::Reply::text(server.holdUntilReleased() ? "stopped" : "released");
   });
+  std::mutex toldMutex;
+  std::condition_variable told;
+  size_t holds = 0;
+  server.setOnHeld([&] {
+    {
+      std::lock_guard<std::mutex> lock(toldMutex);
+      ++holds;
+    }
+    told.notify_all();
+  });
+  auto toldOf = [&](size_t wanted) {
+    std::unique_lock<std::mutex> lock(toldMutex);
+    return told.wait_for(lock, std::chrono::seconds(20), [&] { return holds >= wanted; });
+  };
   ASSERT_TRUE(server.start().isOk());
   constexpr size_t kHeld = 8;  // the fewest connections a stand-in serves at once
   std::vector<std::thread> clients;
@@ -90,18 +107,16 @@ TEST(HttpStandinTest, RequestsHeldAtOnceAreEachServedAndAStopEndsThem) {
       bodies[i] = r->error() ? "error" : r->responseString();
     });
   }
-  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (server.heldCount() < kHeld && std::chrono::steady_clock::now() < limit) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  EXPECT_EQ(server.heldCount(), kHeld);
+  EXPECT_TRUE(toldOf(kHeld));
+  EXPECT_EQ(server.heldCount(), kHeld);  // each counted before it told, none let go yet
   server.releaseHeld();
   for (auto& t : clients) t.join();
   for (const auto& body : bodies) EXPECT_EQ(body, "released");
 
   // A reply still held when the stand-in stops is let go, and the stop returns.
   std::thread late([&] { platform::net::HttpRequest::make(server.baseUrl() + "/hold")->startSynchronous(); });
-  while (server.heldCount() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_TRUE(toldOf(kHeld + 1));
+  EXPECT_EQ(server.heldCount(), 1u);
   server.stop();
   late.join();
   EXPECT_FALSE(server.isRunning());

@@ -63,22 +63,32 @@ struct RunLoop::Impl {
   uint64_t seq = 0;
   uint64_t fdGeneration = 0;
   int wakeFd = -1;
+  // Set while the descriptor holds an unread wake-up: one write wakes the loop, and the loop reads
+  // only when there is something to read (a pass would otherwise cost two system calls more).
+  std::atomic<bool> wakePending{false};
   std::atomic<bool> stopped{false};
   bool warnedWorkers = false;
 
+  // Tells the loop's thread that work arrived: it may sleep in waitForIo (on the descriptor) or
+  // in settle (on the thread registry). The loop's own thread sleeps in neither while it adds
+  // work, and looks at what it has before it sleeps, so it needs no wake-up.
   void wake() {
-    if (wakeFd >= 0) {
+    if (std::this_thread::get_id() == owner) return;
+    if (wakeFd >= 0 && !wakePending.exchange(true)) {
       uint64_t one = 1;
       ssize_t r = ::write(wakeFd, &one, sizeof one);
       (void)r;  // a full counter still wakes the poller
     }
     ThreadRegistry::notifyAll();
   }
+  // At the start of a pass, before it looks at its work. The flag is cleared after the read: a
+  // wake-up that still found it set, and so wrote nothing, made its change before this pass looks.
   void drainWake() {
-    if (wakeFd < 0) return;
+    if (wakeFd < 0 || !wakePending.load()) return;
     uint64_t v;
     ssize_t r = ::read(wakeFd, &v, sizeof v);
     (void)r;
+    wakePending.exchange(false);
   }
   bool hasPosted() const {
     std::lock_guard<std::mutex> lock(mutex);
@@ -268,12 +278,12 @@ size_t RunLoop::runPending() {
   TimePoint now = clock().now();
   std::deque<Task> batch;
   uint64_t passSeq;
+  impl_->drainWake();
   {
     std::lock_guard<std::mutex> lock(impl_->mutex);
     batch.swap(impl_->posted);
     passSeq = impl_->seq;
   }
-  impl_->drainWake();
   while (!batch.empty()) {
     Task t = std::move(batch.front());
     batch.pop_front();

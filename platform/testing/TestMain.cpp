@@ -87,9 +87,20 @@ bool noThreadLeft() {
 
 namespace {
 
+// Test folders go to the machine's RAM file system unless TMPDIR names a place. They never need
+// to outlive a power cut, while on a disk every atomic write of the client (temp file, fsync,
+// rename: the commit journal, the statistics, the defaults) waits for the disk to flush, most of a
+// millisecond each and many on a busy machine. The client's code runs the same on either.
+void preferMemoryForTestFolders() {
+  if (const char* chosen = std::getenv("TMPDIR"); chosen && *chosen) return;
+  constexpr const char* kMemory = "/dev/shm";
+  if (fs::isDirectory(kMemory) && ::access(kMemory, W_OK | X_OK) == 0) ::setenv("TMPDIR", kMemory, 1);
+}
+
 int runAll(int argc, char** argv) {
   ::testing::InitGoogleMock(&argc, argv);
   ignoreSigpipe();
+  preferMemoryForTestFolders();
   // A death test re-runs this binary in a child that dies without cleaning up: it works below
   // the parent's folder, which the parent removes at the end.
   if (const char* parentBase = std::getenv("NVX_TEST_PARENT_BASE"); parentBase && *parentBase) {
