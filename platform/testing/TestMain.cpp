@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -94,7 +95,15 @@ namespace {
 void preferMemoryForTestFolders() {
   if (const char* chosen = std::getenv("TMPDIR"); chosen && *chosen) return;
   constexpr const char* kMemory = "/dev/shm";
-  if (fs::isDirectory(kMemory) && ::access(kMemory, W_OK | X_OK) == 0) ::setenv("TMPDIR", kMemory, 1);
+  // A container's RAM file system can be a few dozen megabytes: a full one would fail writes
+  // that a disk takes, so it is used only with room to spare.
+  constexpr unsigned long long kRoomNeeded = 512ull << 20;
+  struct statvfs room {};
+  if (!fs::isDirectory(kMemory) || ::access(kMemory, W_OK | X_OK) != 0 || ::statvfs(kMemory, &room) != 0 ||
+      static_cast<unsigned long long>(room.f_bavail) * room.f_frsize < kRoomNeeded) {
+    return;
+  }
+  ::setenv("TMPDIR", kMemory, 1);
 }
 
 int runAll(int argc, char** argv) {
