@@ -50,9 +50,10 @@ void Advertising::encode(platform::Archiver& coder) const {
 }
 
 bool Advertising::isNewLocalPeriod() {
+  // From the change's first day on the phone's calendar: the day of "now" as text compares as
+  // the day, and writing it needs no date parser (the home screen asks at every start).
   static constexpr std::string_view kChange = "2013-10-20";
-  const auto change = parseDate(kChange, "yyyy-MM-dd");
-  return !change || platform::clock().wallNow() >= *change;
+  return formatDate(platform::clock().wallNow(), "yyyy-MM-dd") >= kChange;
 }
 
 void Advertising::registerArchiveClass() { platform::registerArchivable<Advertising>(kArchiveClass); }

@@ -128,7 +128,7 @@ TEST_F(TradingQueryTest, ANewFilterStartsAgainAtPageOneWithItsHeader) {
 
   list->returnDataWithStartDate("2013-05-20 00:00:00", "2013-06-01 10:00:00", "", "全部");
   ASSERT_TRUE(settled([&] { return idle(*list) && historyCalls() == 3; }));
-  const auto& sent = requests("getTradeHisList").back();
+  const auto sent = requests("getTradeHisList").back();
   EXPECT_NE(sent.query.find("startPage=1&pageSize=10&startTime=2013-05-20%2000:00:00&endTime=2013-06-01%2010:00:00"
                             "&tradeType=&uid="),
             std::string::npos)

@@ -1,11 +1,10 @@
 #include "app/ui/ZBarImageScanner.h"
 
-#include <dlfcn.h>
 #include <zbar.h>
 
 #include <mutex>
 
-#include "platform/foundation/Log.h"
+#include "platform/foundation/LoadedLibrary.h"
 
 // zbar's C interface sits in its namespace when compiled as C++: its names are written out in full
 // here, so that none of them reaches the files after this one in a unity batch.
@@ -39,23 +38,14 @@ struct ZBarLibrary {
   bool loaded = false;
 };
 
-template <class F>
-bool bind(void* handle, const char* name, F& out) {
-  out = reinterpret_cast<F>(dlsym(handle, name));
-  return out != nullptr;
-}
-
-// The process keeps the library once loaded (a dlclose would leave dangling scanners).
+// The process keeps the library once loaded (an unloaded one would leave dangling scanners).
 const ZBarLibrary& zbarLibrary() {
   static ZBarLibrary lib;  // process-wide by nature: the loaded library, not client state
   static std::once_flag once;
   std::call_once(once, [] {
-    void* handle = dlopen("libzbar.so.0", RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-      platform::log::error("ZBar", std::string("cannot load the bar-code library: ") + dlerror());
-      return;
-    }
-#define NVX_ZBAR_BIND(member, symbol) bind(handle, #symbol, lib.member)
+    static const platform::LoadedLibrary library("libzbar.so.0", "ZBar");
+    if (!library.isLoaded()) return;
+#define NVX_ZBAR_BIND(member, symbol) library.bind(#symbol, lib.member)
     lib.loaded = NVX_ZBAR_BIND(scannerCreate, zbar_image_scanner_create) &&
                  NVX_ZBAR_BIND(scannerDestroy, zbar_image_scanner_destroy) &&
                  NVX_ZBAR_BIND(setConfig, zbar_image_scanner_set_config) &&
@@ -67,7 +57,6 @@ const ZBarLibrary& zbarLibrary() {
                  NVX_ZBAR_BIND(symbolData, zbar_symbol_get_data) &&
                  NVX_ZBAR_BIND(symbolLength, zbar_symbol_get_data_length);
 #undef NVX_ZBAR_BIND
-    if (!lib.loaded) platform::log::error("ZBar", "the bar-code library lacks a function the scanner needs");
   });
   return lib;
 }

@@ -1,8 +1,10 @@
 #include "core/text/DateFormats.h"
 
 #include <array>
+#include <chrono>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 
 #include <unicode/locid.h>
@@ -43,6 +45,70 @@ platform::WallTime fromUDate(UDate d) {
       std::chrono::duration<double, std::milli>(std::floor(d))));
 }
 
+// A pattern of numeric fields only: the year in two or four digits, month, day, 24-hour hour,
+// minute and second in one or two, and literal text that holds no ASCII letter and no quote. In
+// the two locales the client names, which write ASCII digits on the Gregorian calendar, such a
+// pattern is written here from the zone's offset alone: ICU's SimpleDateFormat loads its calendar,
+// its symbols and its number formats first, some 4 MB of library and data pages (the first
+// statistics record of every start wrote one). Every other pattern, locale or year goes to ICU.
+std::optional<std::string> numericDate(platform::WallTime time, std::string_view pattern, std::string_view locale,
+                                       std::string_view timeZone) {
+  if (locale != "zh_CN" && locale != "en_US_POSIX") return std::nullopt;
+  auto numericField = [](char letter, size_t run) {
+    if (letter == 'y') return run == 2 || run == 4;
+    return std::string_view("MdHms").find(letter) != std::string_view::npos && run <= 2;
+  };
+  for (size_t at = 0; at < pattern.size();) {
+    const char c = pattern[at];
+    size_t run = 1;
+    while (at + run < pattern.size() && pattern[at + run] == c) ++run;
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    if (c == '\'' || (letter && !numericField(c, run))) return std::nullopt;
+    at += run;
+  }
+
+  std::unique_ptr<icu::TimeZone> zone(timeZone.empty() ? icu::TimeZone::createDefault()
+                                                       : icu::TimeZone::createTimeZone(u16(timeZone)));
+  if (!zone) return std::nullopt;
+  using std::chrono::milliseconds;
+  const auto utc = std::chrono::floor<milliseconds>(time).time_since_epoch();
+  UErrorCode status = U_ZERO_ERROR;
+  int32_t rawOffset = 0;
+  int32_t dstOffset = 0;
+  zone->getOffset(static_cast<UDate>(utc.count()), false, rawOffset, dstOffset, status);
+  if (U_FAILURE(status)) return std::nullopt;
+  const milliseconds local = utc + milliseconds(int64_t{rawOffset} + dstOffset);
+  const auto day = std::chrono::floor<std::chrono::days>(local);
+  const std::chrono::year_month_day date{std::chrono::sys_days(day)};
+  const int year = static_cast<int>(date.year());
+  if (year <= 1582 || year > 9999) return std::nullopt;   // Julian dates and years of five digits: ICU's
+  const std::chrono::hh_mm_ss clock(local - day);
+
+  std::string out;
+  for (size_t at = 0; at < pattern.size();) {
+    const char c = pattern[at];
+    size_t run = 1;
+    while (at + run < pattern.size() && pattern[at + run] == c) ++run;
+    int value = -1;
+    switch (c) {
+      case 'y': value = run == 2 ? year % 100 : year; break;
+      case 'M': value = static_cast<int>(static_cast<unsigned>(date.month())); break;
+      case 'd': value = static_cast<int>(static_cast<unsigned>(date.day())); break;
+      case 'H': value = static_cast<int>(clock.hours().count()); break;
+      case 'm': value = static_cast<int>(clock.minutes().count()); break;
+      case 's': value = static_cast<int>(clock.seconds().count()); break;
+      default: out.append(pattern.substr(at, run)); break;
+    }
+    if (value >= 0) {
+      char digits[8];
+      const int n = std::snprintf(digits, sizeof digits, "%0*d", static_cast<int>(run), value);
+      out.append(digits, static_cast<size_t>(n));
+    }
+    at += run;
+  }
+  return out;
+}
+
 }  // namespace
 
 std::optional<std::string> formateString(int index) {
@@ -60,6 +126,7 @@ std::string standardCurrentDate() { return currentDate(0).value_or(std::string()
 
 std::string formatDate(platform::WallTime time, std::string_view pattern, std::string_view locale,
                        std::string_view timeZone) {
+  if (auto digits = numericDate(time, pattern, locale, timeZone)) return std::move(*digits);
   auto f = formatter(pattern, locale);
   if (!f) return std::string();
   if (!timeZone.empty()) f->adoptTimeZone(icu::TimeZone::createTimeZone(u16(timeZone)));

@@ -1,6 +1,10 @@
 #include "core/text/DateFormats.h"
 
 #include <gtest/gtest.h>
+#include <unicode/locid.h>
+#include <unicode/smpdtfmt.h>
+
+#include <memory>
 
 #include "core/testing/TestTimeZone.h"
 #include "platform/foundation/Clock.h"
@@ -54,6 +58,55 @@ TEST_F(DateFormatsTest, FormateDateReadsInTheLocalZone) {
   EXPECT_EQ(text::formateDate("20130601", 3), kJune1 - seconds(10 * 3600));
   EXPECT_EQ(text::formateDate("2013-06-01", 0), std::nullopt);
   EXPECT_EQ(text::formateDate("2013-06-01", 12), std::nullopt);
+}
+
+// What ICU's own formatter writes: numeric patterns are written without building one, and must
+// not differ from it in any zone, at offsets of half and three quarters of an hour, across a
+// change of summer time, a skipped day, leap days, times before 1970 and the ends of the clock.
+std::string icuFormat(platform::WallTime time, const std::string& pattern, const char* locale, const char* zone) {
+  UErrorCode status = U_ZERO_ERROR;
+  icu::SimpleDateFormat f(icu::UnicodeString::fromUTF8(pattern), icu::Locale(locale), status);
+  if (zone != nullptr) f.adoptTimeZone(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(zone)));
+  icu::UnicodeString out;
+  f.format(static_cast<UDate>(std::chrono::floor<std::chrono::milliseconds>(time).time_since_epoch().count()), out);
+  std::string utf8;
+  out.toUTF8String(utf8);
+  return utf8;
+}
+
+TEST_F(DateFormatsTest, WritesWhatIcuWritesInEveryZone) {
+  using std::chrono::milliseconds;
+  const platform::WallTime times[] = {
+      kJune1,
+      platform::WallTime(seconds(0)),
+      platform::WallTime(milliseconds(-500)),                 // 1969-12-31 23:59:59.5 UTC
+      platform::WallTime(seconds(1330559999) + milliseconds(999)),   // 2012-02-29 23:59:59.999 UTC
+      platform::WallTime(seconds(1362898799)),                // New York: the second before summer time
+      platform::WallTime(seconds(1362898800)),                // ... and the hour it skips to
+      platform::WallTime(seconds(1383458400)),                // New York: the hour summer time repeats
+      platform::WallTime(seconds(1325239200)),                // Apia: 2011-12-30 never happened
+      platform::WallTime(seconds(-2208988800)),               // 1900-01-01 UTC: old local mean times
+      platform::WallTime::min(),                              // 1677 and 2262: the ends of the clock's range
+      platform::WallTime::max(),
+  };
+  const char* zones[] = {"Asia/Shanghai", "UTC", "America/New_York", "Australia/Lord_Howe", "Asia/Kathmandu",
+                         "Pacific/Apia", "Pacific/Kiritimati"};
+  const char* patterns[] = {"yyyy-MM-dd HH:mm", "yyyy-MM-dd", "yyyy-MM-dd HH:mm:ss", "yyyyMMdd", "yyyyMMddHHmmss",
+                            "MM月dd日", "yyyy年MM月dd日 HH:mm:ss", "每月dd日 HH:mm", "HH:mm", "yy/M/d H:m:s",
+                            // not numeric or not plain: ICU writes them
+                            "YYMMddhhmmss", "Z", "EEE yyyy", "yyyy 'at' HH", "yyy", "MMM d", ""};
+  for (const char* zone : zones) {
+    testing::ScopedTimeZone inZone(zone);
+    for (const auto time : times) {
+      for (const char* pattern : patterns) {
+        SCOPED_TRACE(std::string(zone) + " " + pattern + " " + std::to_string(time.time_since_epoch().count()));
+        EXPECT_EQ(formatDate(time, pattern), icuFormat(time, pattern, "zh_CN", nullptr));
+        EXPECT_EQ(formatDate(time, pattern, "en_US_POSIX", "GMT"), icuFormat(time, pattern, "en_US_POSIX", "GMT"));
+        EXPECT_EQ(formatDate(time, pattern, "zh_CN", "Asia/Kolkata"), icuFormat(time, pattern, "zh_CN", "Asia/Kolkata"));
+        EXPECT_EQ(formatDate(time, pattern, "ar_EG"), icuFormat(time, pattern, "ar_EG", nullptr));
+      }
+    }
+  }
 }
 
 }  // namespace

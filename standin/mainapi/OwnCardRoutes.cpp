@@ -1,17 +1,10 @@
 #include "standin/mainapi/OwnCardRoutes.h"
 
-#ifndef ZX_USE_UTF8
-#define ZX_USE_UTF8
-#endif
-#include <ZXing/BarcodeFormat.h>
-#include <ZXing/BitMatrix.h>
-#include <ZXing/MultiFormatWriter.h>
-
 #include <algorithm>
-#include <exception>
 
 #include "platform/foundation/Clock.h"
 #include "platform/media/PictureEncoder.h"
+#include "standin/QrCodePicture.h"
 #include "standin/mainapi/BusidRules.h"
 #include "standin/mainapi/CollectRoutes.h"
 #include "standin/mainapi/RecordsRoutes.h"
@@ -267,26 +260,11 @@ Reply cardPicture(Call& call) {
   const std::string code = receivingCardCode(call.server(), call.fieldOr("un"), call.fieldOr("mo"), cardNo,
                                              call.fieldOr("ba"), call.fieldOr("bc"));
   constexpr int kSide = 230;
-  std::vector<uint8_t> rgba;
-  int width = 0;
-  int height = 0;
-  try {
-    // The writer reports a text it cannot draw by throwing; nothing of it leaves this function.
-    ZXing::BitMatrix bits = ZXing::MultiFormatWriter(ZXing::BarcodeFormat::QRCode).setMargin(10).encode(code, kSide, kSide);
-    width = bits.width();
-    height = bits.height();
-    rgba.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 255);
-    for (int y = 0; y < height; ++y) {
-      for (int x = 0; x < width; ++x) {
-        if (!bits.get(x, y)) continue;
-        const size_t at = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
-        rgba[at] = rgba[at + 1] = rgba[at + 2] = 0;
-      }
-    }
-  } catch (const std::exception&) {
-    return Reply::text("error", 500);
-  }
-  auto png = platform::media::PictureEncoder::png(width, height, rgba);
+  auto picture = drawQrCode(code, kSide);
+  if (!picture) return Reply::text("error", 500);
+  std::vector<uint8_t> rgba(picture->grey.size() * 4, 255);
+  for (size_t i = 0; i < picture->grey.size(); ++i) rgba[i * 4] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = picture->grey[i];
+  auto png = platform::media::PictureEncoder::png(picture->width, picture->height, rgba);
   if (!png.isOk()) return Reply::text("error", 500);
   Reply reply;
   reply.body = std::move(png.value());

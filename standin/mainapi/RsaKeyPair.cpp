@@ -1,6 +1,7 @@
 #include "standin/mainapi/RsaKeyPair.h"
 
 #include <openssl/bio.h>
+#include <openssl/decoder.h>
 #include <openssl/err.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
@@ -50,9 +51,18 @@ platform::Result<RsaKeyPair> RsaKeyPair::generate(unsigned bits) {
 }
 
 platform::Result<RsaKeyPair> RsaKeyPair::fromPrivatePem(std::string_view pem) {
-  BIO* bio = BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size()));
-  EVP_PKEY* key = bio ? PEM_read_bio_PrivateKey(bio, nullptr, nullptr, nullptr) : nullptr;
-  BIO_free(bio);
+  // A decoder for PEM and RSA alone: asked for any key, OpenSSL 3 assembles every decoder it
+  // has first, three times the work, and the main API stand-in reads two keys at every start.
+  EVP_PKEY* key = nullptr;
+  OSSL_DECODER_CTX* decoder = OSSL_DECODER_CTX_new_for_pkey(&key, "PEM", nullptr, "RSA", OSSL_KEYMGMT_SELECT_KEYPAIR,
+                                                            nullptr, nullptr);
+  const auto* data = reinterpret_cast<const unsigned char*>(pem.data());
+  size_t size = pem.size();
+  if (decoder == nullptr || OSSL_DECODER_from_data(decoder, &data, &size) != 1) {
+    EVP_PKEY_free(key);
+    key = nullptr;
+  }
+  OSSL_DECODER_CTX_free(decoder);
   if (key == nullptr || EVP_PKEY_get_base_id(key) != EVP_PKEY_RSA) {
     EVP_PKEY_free(key);
     ERR_clear_error();
