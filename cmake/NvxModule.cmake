@@ -38,8 +38,9 @@ endfunction()
 # The options of a unity build of TARGET.
 function(nvx_unity TARGET)
   # A type of a file's anonymous namespace used in a class of that file is fine; GCC only says
-  # so when the file is the main file, which a source in a batch is not.
-  target_compile_options(${TARGET} PRIVATE -Wno-subobject-linkage)
+  # so when the file is the main file, which a source in a batch is not. Clang has no such warning
+  # and would warn of the unknown option in every batch of the fuzz build.
+  target_compile_options(${TARGET} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
 endfunction()
 
 # nvx_module(NAME

@@ -21,17 +21,17 @@ const Json& emptyList() {
 }
 
 // The text form of a product id or SKU ("7" and 7 are one product); empty when unusable.
-std::string textOf(const Json* value) {
+std::string cartTextOf(const Json* value) {
   if (!value || !(value->is_string() || value->is_number())) return {};
   return platform::json::asText(*value).value_or("");
 }
 
 std::string productIdOf(const Json& item) {
   const Json* info = platform::json::member(item, MallCartManagement::kInfo);
-  return info ? textOf(platform::json::member(*info, "id")) : std::string();
+  return info ? cartTextOf(platform::json::member(*info, "id")) : std::string();
 }
 
-std::string skuOf(const Json& item) { return textOf(platform::json::member(item, MallCartManagement::kSku)); }
+std::string skuOf(const Json& item) { return cartTextOf(platform::json::member(item, MallCartManagement::kSku)); }
 
 // The quantity: the integer value of "COUNT" (a damaged one counts 0), kept inside int.
 int countOf(const Json& item) {
@@ -133,9 +133,9 @@ int MallCartManagement::indexOf(const Json& item) const {
 platform::Status MallCartManagement::addMallCart(const Json& info, const Json& sku, int count,
                                                  const std::optional<std::string>& skuStr, const Json& deliveryType) {
   if (count <= 0) return platform::Status::error("count can not be lower than zero");
-  const std::string skuText = textOf(&sku);
+  const std::string skuText = cartTextOf(&sku);
   if (skuText.empty() || !skuStr) return platform::Status::error("sku can not be empty");
-  if (!info.is_object() || textOf(platform::json::member(info, "id")).empty())
+  if (!info.is_object() || cartTextOf(platform::json::member(info, "id")).empty())
     return platform::Status::error("product can not be empty");
 
   Json probe = Json::object({{kInfo, info}, {kSku, skuText}});
@@ -226,7 +226,7 @@ int MallCartManagement::countForMallAtIndex(int index) const {
 }
 
 std::optional<Json> MallCartManagement::AllInfoForMallCountWithId(const Json& productId) const {
-  const std::string id = textOf(&productId);
+  const std::string id = cartTextOf(&productId);
   for (const auto& item : items())
     if (productIdOf(item) == id) return item;
   return std::nullopt;

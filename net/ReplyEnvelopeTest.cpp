@@ -104,6 +104,8 @@ TEST(ServerReplyTest, TheLadderClassifiesEveryEnding) {
       {"expired login 1023", 200, {}, R"({"retStatus":{"retCode":"1023"}})", FailureKind::SessionExpired, "1023",
        "Error_Token_Effectiveness", true},
       {"no code", 200, {}, R"({"retData":{}})", FailureKind::BadReply, "", "Error_Data", true},
+      {"empty code", 200, {}, R"({"retStatus":{"retCode":"","errMsg":"x"}})", FailureKind::BadReply, "", "Error_Data",
+       true},
       {"not JSON", 200, {}, "<html/>", FailureKind::BadReply, "", "Error_Data", true},
       {"empty reply", 200, {}, "", FailureKind::OutcomeUnknown, "0", "NetworkConnectionFailed", true},
       {"gateway page", 502, {}, "<html>bad gateway</html>", FailureKind::Http, "", "Error_Data", true},

@@ -93,7 +93,8 @@ ServerReply ServerReply::judge(int httpStatus, const std::optional<platform::net
     r.kind = FailureKind::None;
     r.status.setErrMsg(replyText("OK"));
     r.result = mapData(*retData, entity);
-  } else if (!r.status.hasRetCode()) {
+  } else if (!r.status.hasRetCode() || r.status.retCode().empty()) {
+    // An empty code says no more than none of what the server did: never a refusal.
     r.kind = unreadable;
     r.status.setErrMsg(replyText("Error_Data"));
   } else if (envelope.isOk()) {

@@ -11,7 +11,7 @@
 namespace nvx {
 
 using platform::Json;
-using Row = std::shared_ptr<TransactionInfoLabelSource>;
+using ReceiptRow = std::shared_ptr<TransactionInfoLabelSource>;
 using Rows = TransactionInfoSource::Rows;
 
 namespace {
@@ -19,11 +19,13 @@ namespace {
 namespace keys = transaction_keys;
 
 std::string L(std::string_view key) { return platform::Strings::localized(key); }
-Row textRow(std::string_view label, std::string value) {
+ReceiptRow textRow(std::string_view label, std::string value) {
   return TransactionInfoLabelSource::sourceWithLeftValue(label, std::optional<std::string>(std::move(value)));
 }
-Row amountRow(std::string_view label, int64_t fen) { return TransactionInfoLabelSource::sourceWithLeftValue(label, fen); }
-Row wrapRow(std::string_view label, std::string value) {
+ReceiptRow amountRow(std::string_view label, int64_t fen) {
+  return TransactionInfoLabelSource::sourceWithLeftValue(label, fen);
+}
+ReceiptRow wrapRow(std::string_view label, std::string value) {
   return TransactionInfoLabelSource::mutiLinedSourceWithLeftValue(label, std::move(value));
 }
 
