@@ -274,7 +274,9 @@ std::string readFile(const platform::Path& path) {
 
 ParsedIdentity parsedIdentity(const platform::Path& certFile, const platform::Path& keyFile) {
   static std::mutex mutex;  // process-wide by nature: a cache of immutable file contents
-  static std::map<std::string, ParsedIdentity> cache;
+  // Never destroyed: its certificates and keys are kept for the process, and a map destroyed at
+  // exit would leave them unreachable, which the leak checker reports.
+  static auto& cache = *new std::map<std::string, ParsedIdentity>;
   const std::string certText = readFile(certFile);
   const std::string keyText = readFile(keyFile);
   const std::string cacheKey = certText + '\0' + keyText;

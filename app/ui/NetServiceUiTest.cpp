@@ -91,6 +91,33 @@ TEST_F(NetServiceUiTest, ASpinnerRequestHidesTheIndicatorBeforeItsCompletion) {
   EXPECT_TRUE(delivered->isOk());
 }
 
+// Two requests of one screen end in either order: the one that ends last takes its spinner away,
+// not the prompt the other one's reply put up.
+TEST_F(NetServiceUiTest, ARequestEndingTakesTheSpinnersAwayButNotAPromptOnTheWindow) {
+  const std::string ok = R"({"retStatus":{"retCode":"0000"},"retData":[{"aContent":"t"}]})";
+  api_.onJson("getBusiDesc", ok);
+  // The second request's reply waits at the server until the first one's prompt is up.
+  api_.on("getParameter", [&](const standin::HttpStandin::Request&) {
+    api_.server().holdUntilReleased();
+    return standin::HttpStandin::Reply::json(ok);
+  });
+  auto& window = *services_->window_;
+  std::shared_ptr<platform::ui::Hud> prompt;
+  bool secondDelivered = false;
+  MainApiRequest::get("getBusiDesc", Identity::Plain).spinner().call<platform::Json>(readData, [&](Reply<platform::Json>) {
+    prompt = platform::ui::Hud::showOn(window, true);
+    prompt->setMode(platform::ui::Hud::Mode::Text);
+    prompt->setLabel("暂无数据");
+  });
+  MainApiRequest::get("getParameter", Identity::Plain).spinner().call<platform::Json>(
+      readData, [&](Reply<platform::Json>) { secondDelivered = true; });
+  EXPECT_EQ(platform::ui::Hud::on(window).size(), 2u);
+  ASSERT_TRUE(testing::TestMainApi::pumpUntil([&] { return prompt && api_.server().heldCount() == 1; }));
+  api_.server().releaseHeld();
+  ASSERT_TRUE(testing::TestMainApi::pumpUntil([&] { return secondDelivered; }));
+  EXPECT_EQ(platform::ui::Hud::on(window), std::vector<std::shared_ptr<platform::ui::Hud>>{prompt});
+}
+
 TEST_F(NetServiceUiTest, ExpiredLoginForConcurrentRepliesShowsOneAlertAndReturnsAfterLogin) {
   auto second = std::make_shared<PlainScreen>();
   nav_->push(second, false);

@@ -22,8 +22,14 @@ void showWindowSpinner() {
   if (auto window = AppServices::current().window()) platform::ui::Hud::showOn(*window, true);
 }
 
+// Only the spinners: a text prompt on the window was put there by a reply already handled (two
+// requests of one screen end in either order), and its own timer takes it away.
 void hideWindowSpinner() {
-  if (auto window = AppServices::current().window()) platform::ui::Hud::hideAll(*window, true);
+  auto window = AppServices::current().window();
+  if (!window) return;
+  for (const auto& hud : platform::ui::Hud::on(*window)) {
+    if (hud->mode() != platform::ui::Hud::Mode::Text) hud->hide(true);
+  }
 }
 
 // "1012": the login screen at once on the screen's navigation stack.
