@@ -201,7 +201,13 @@ TEST_F(AppRouterTest, MessagesTheServerRefusesRunNoFunctionAndTheGiveUpAlertRetu
     const char* name;
     std::string message;
   } cases[] = {
-      {"tampered parameters", altered([](Json& m) { m["params"] = "A" + m["params"].get<std::string>().substr(1); })},
+      // Its first character changed, whatever it was: a message whose parameters happened to start
+      // with the replacement went through unchanged (about one run in sixty).
+      {"tampered parameters", altered([](Json& m) {
+         std::string params = m["params"].get<std::string>();
+         params[0] = params[0] == 'A' ? 'B' : 'A';
+         m["params"] = params;
+       })},
       {"unsigned", altered([](Json& m) { m.erase("sign"); })},
       {"another channel", altered([](Json& m) { m["channelCode"] = "XX0001"; })},
       {"not a message", "%%not-base64"},

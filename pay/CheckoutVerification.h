@@ -38,7 +38,7 @@ class CheckoutVerification : public NVXViewController, public LoginViewControlle
   bool validateLogin();
   // After a successful login.
   void gotoViewOfBoxTitle(const std::string& boxTitle) override;
-  void theNextStep() { gotoViewOfBoxTitle(kLoginBoxTitle); }
+  void theNextStep() override { gotoViewOfBoxTitle(kLoginBoxTitle); }
   // The bill inquiry, then the swipe screen.
   void swiperView();
   void initWithSwiper();

@@ -132,7 +132,7 @@ class NVXMultPayViewController : public CardPayScreen<NVXBasePayViewController>,
 
   // --- sections and side trips ---
   void onExpandStatusChanged(PayTableHeaderView& header) override;
-  void theNextStep();
+  void theNextStep() override;
   void validDeviceToStartCSwiper();
   // The chooser's answer: total face value in fen and the gift ids.
   void choosenRedPacket(int64_t totalFen, std::vector<std::string> giftIds);

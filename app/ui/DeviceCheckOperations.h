@@ -9,7 +9,7 @@
 namespace nvx {
 
 class NetService;
-class RequestSession;
+struct RequestSession;
 
 class DeviceCheckOperations {
  public:
