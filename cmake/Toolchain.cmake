@@ -38,3 +38,9 @@ if(NVX_TSAN)
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
   add_link_options(-fsanitize=thread)
 endif()
+
+# Test code is compiled without optimisation: the code under test is the libraries', built as the
+# preset says, and a test file's assertions and fixtures cost more to optimise than they ever run.
+# Every test target and the test precompiled header share these options (a header precompiled
+# with other options is not used).
+set(NVX_TEST_COMPILE_OPTIONS -O0)
