@@ -39,8 +39,9 @@ if(NVX_TSAN)
   add_link_options(-fsanitize=thread)
 endif()
 
-# Test code is compiled without optimisation: the code under test is the libraries', built as the
-# preset says, and a test file's assertions and fixtures cost more to optimise than they ever run.
-# Every test target and the test precompiled header share these options (a header precompiled
-# with other options is not used).
-set(NVX_TEST_COMPILE_OPTIONS -O0)
+# Test code is compiled for debugging (-Og) while the libraries keep the preset's flags: a test
+# file's assertions and fixtures cost more to optimise fully than they ever run, and -Og still
+# inlines the small standard-library calls that a long test's loop makes (-O0 made the thousand
+# lost commits a third slower). Every test target and the test precompiled header share these
+# options (a header precompiled with other options is not used).
+set(NVX_TEST_COMPILE_OPTIONS -Og)
