@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include <unicode/locid.h>
 #include <unicode/smpdtfmt.h>
@@ -58,12 +59,15 @@ std::optional<std::string> numericDate(platform::WallTime time, std::string_view
     if (letter == 'y') return run == 2 || run == 4;
     return std::string_view("MdHms").find(letter) != std::string_view::npos && run <= 2;
   };
+  // The pattern as runs of one character each, read once: checked here, written below.
+  std::vector<std::string_view> runs;
   for (size_t at = 0; at < pattern.size();) {
     const char c = pattern[at];
     size_t run = 1;
     while (at + run < pattern.size() && pattern[at + run] == c) ++run;
     const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
     if (c == '\'' || (letter && !numericField(c, run))) return std::nullopt;
+    runs.push_back(pattern.substr(at, run));
     at += run;
   }
 
@@ -85,26 +89,23 @@ std::optional<std::string> numericDate(platform::WallTime time, std::string_view
   const std::chrono::hh_mm_ss clock(local - day);
 
   std::string out;
-  for (size_t at = 0; at < pattern.size();) {
-    const char c = pattern[at];
-    size_t run = 1;
-    while (at + run < pattern.size() && pattern[at + run] == c) ++run;
+  for (std::string_view field : runs) {
+    const size_t run = field.size();
     int value = -1;
-    switch (c) {
+    switch (field.front()) {
       case 'y': value = run == 2 ? year % 100 : year; break;
       case 'M': value = static_cast<int>(static_cast<unsigned>(date.month())); break;
       case 'd': value = static_cast<int>(static_cast<unsigned>(date.day())); break;
       case 'H': value = static_cast<int>(clock.hours().count()); break;
       case 'm': value = static_cast<int>(clock.minutes().count()); break;
       case 's': value = static_cast<int>(clock.seconds().count()); break;
-      default: out.append(pattern.substr(at, run)); break;
+      default: out.append(field); break;
     }
     if (value >= 0) {
       char digits[8];
       const int n = std::snprintf(digits, sizeof digits, "%0*d", static_cast<int>(run), value);
       out.append(digits, static_cast<size_t>(n));
     }
-    at += run;
   }
   return out;
 }
