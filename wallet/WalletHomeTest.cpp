@@ -61,11 +61,16 @@ TEST_F(WalletHomeTest, ARefreshShowsBalanceAndCountOnlyForALoggedInUser) {
   EXPECT_FALSE(spinnerShown());  // the page's own spinners, not the window's
 
   // A count that is not text shows nothing rather than "0个".
-  server->script("queryTrans", Scripted::success(platform::Json{{"giftnum", 3}}), 1);
+  // Both of the page's inquiries (balance and red packets) go out at once and arrive in either
+  // order, so both get this answer; the test waits until both replies are handled.
+  server->script("queryTrans",
+                 Scripted::success(platform::Json{{"pan", "P1"}, {"amount", "10000"}, {"tamount", "10000"},
+                                                  {"giftno", "G1"}, {"giftamount", "0"}, {"giftnum", 3}}),
+                 2);
   page->getRequest();
   ASSERT_TRUE(await([&] {
     settle(0);
-    return !page->amountLb()->text().empty();
+    return !page->amountLb()->text().empty() && !page->isLoadingRedPackets();
   }));
   EXPECT_EQ(page->redPageLb()->text(), "");
 

@@ -68,6 +68,8 @@ class WalletViewController : public NVXViewController,
   const std::optional<RedPagerEntity>& redPager() const { return redPager_; }
   const std::shared_ptr<platform::ui::Label>& amountLb() const { return amountLb_; }
   const std::shared_ptr<platform::ui::Label>& redPageLb() const { return redPageLb_; }
+  // The red-packet count is asked and its reply not handled yet.
+  bool isLoadingRedPackets() const { return redPageActivityView_ && redPageActivityView_->isAnimating(); }
 
  private:
   // The prompt of a failed reply (an expired login is the request layer's).
