@@ -13,6 +13,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableViewCell.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -37,7 +38,7 @@ void AmountCommitViewController::viewDidLoad() {
   setTitle(Strings::localized("PSPaymentInfo"));
   const auto& screen = platform::Device::screen().bounds;
   table_ = ViewTool::myGroupedTableViewWithFrame(Rect{0, 0, screen.width, screen.height - kBarsHeight});
-  auto self = std::static_pointer_cast<AmountCommitViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   table_->setDelegate(std::weak_ptr<platform::ui::TableViewDelegate>(self));
   table_->setDataSource(std::weak_ptr<platform::ui::TableViewDataSource>(self));
   table_->setTouchUpInsideDelegate(std::weak_ptr<CustomTableViewDelegate>(self));
@@ -72,8 +73,7 @@ std::shared_ptr<platform::ui::TableViewCell> AmountCommitViewController::cellFor
   auto cell = platform::ui::TableViewCell::create();
   cell->setSelectionStyle(platform::ui::TableViewCellSelectionStyle::None);
   if (path.section == 1) {
-    std::weak_ptr<AmountCommitViewController> weak =
-        std::static_pointer_cast<AmountCommitViewController>(shared_from_this());
+    auto weak = platform::weakSelf(this);
     auto next = billform::nextButton(weak, &AmountCommitViewController::theNextStep, *cell->contentView());
     next->setCenter({150, 22});
     return cell;

@@ -15,6 +15,7 @@
 #include "pay/SwipeViewController.h"
 #include "platform/ui/Button.h"
 #include "reader/SwiperUtil.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -91,7 +92,7 @@ class BalanceSwiperViewController : public SwipeViewController,
 
  private:
   std::shared_ptr<BalanceSwiperViewController> selfBalance() {
-    return std::static_pointer_cast<BalanceSwiperViewController>(shared_from_this());
+    return platform::sharedSelf(this);
   }
   static std::shared_ptr<platform::ui::Button> buttonWithFrame(platform::ui::Rect frame, const std::string& title);
   // A reader is there: the hub's, or else the watcher's headset route.

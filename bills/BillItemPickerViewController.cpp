@@ -7,6 +7,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -18,14 +19,14 @@ void BillItemPickerViewController::viewDidLoad() {
   NVXViewController::viewDidLoad();
   items_.clear();
   entries_.clear();
-  auto self = std::static_pointer_cast<BillItemPickerViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   itemTableView_ = billform::formTable(self);
   itemTableView_->setBackgroundColor(platform::ui::Color::clear());
   itemTableView_->setSeparatorStyle(platform::ui::TableViewCellSeparatorStyle::None);
 }
 
 void BillItemPickerViewController::requestList(std::string path) {
-  auto self = std::static_pointer_cast<BillItemPickerViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   BillsOperations::getList(std::move(path), {}, [self](Reply<Json> reply) {
     if (auto prompt = BillsOperations::listPrompt(reply)) return self->showPrompt(*prompt);
     if (!reply.isOk()) return;

@@ -3,6 +3,7 @@
 #include "pay/PayMoney.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/TextMetrics.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -41,7 +42,7 @@ void BillRoadViewController::viewDidLoad() {
   phone_->textField()->setClearButtonMode(platform::ui::TextFieldViewMode::Never);
   phone_->editOffset = 100;
 
-  std::weak_ptr<BillRoadViewController> weak = std::static_pointer_cast<BillRoadViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   SMSNotificationSwitch_ = platform::ui::Switch::create();
   SMSNotificationSwitch_->addTarget(this, platform::ui::ControlEvent::ValueChanged, [weak](platform::ui::Control&) {
     if (auto form = weak.lock()) form->toSetSendSMSNotification();

@@ -3,6 +3,7 @@
 #include "bills/BillFormParts.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -47,7 +48,7 @@ void ChargeCodeCell::build() {
 void ChargeCodeViewController::viewDidLoad() {
   NVXBaseViewController::viewDidLoad();
   setTitle(kTitle);
-  auto self = std::static_pointer_cast<ChargeCodeViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   chargeCodeTb_ = platform::ui::TableView::create(view()->bounds(), platform::ui::TableViewStyle::Grouped);
   chargeCodeTb_->setDelegate(std::weak_ptr<platform::ui::TableViewDelegate>(self));
   chargeCodeTb_->setDataSource(std::weak_ptr<platform::ui::TableViewDataSource>(self));

@@ -8,6 +8,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableViewCell.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -30,7 +31,7 @@ void CityChooseViewController::viewDidLoad() {
   const auto& screen = platform::Device::screen().bounds;
   citiListView_ = platform::ui::TableView::create(Rect{0, 0, screen.width, screen.height - kBarsHeight},
                                                   platform::ui::TableViewStyle::Grouped);
-  auto self = std::static_pointer_cast<CityChooseViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   citiListView_->setDelegate(std::weak_ptr<platform::ui::TableViewDelegate>(self));
   citiListView_->setDataSource(std::weak_ptr<platform::ui::TableViewDataSource>(self));
   view()->addSubview(citiListView_);

@@ -10,6 +10,7 @@
 #include "platform/foundation/Text16.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableViewCell.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -34,7 +35,7 @@ void CitySelectViewController::viewDidLoad() {
   NVXViewController::viewDidLoad();
   const auto& screen = platform::Device::screen().bounds;
   tableView_ = ViewTool::myGroupedTableViewWithFrame(Rect{0, 0, screen.width, screen.height - kBarsHeight});
-  auto self = std::static_pointer_cast<CitySelectViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   tableView_->setDataSource(std::weak_ptr<platform::ui::TableViewDataSource>(self));
   tableView_->setDelegate(std::weak_ptr<platform::ui::TableViewDelegate>(self));
   view()->addSubview(tableView_);

@@ -12,6 +12,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -33,8 +34,7 @@ void GameCardRechargeViewController::viewDidLoad() {
 }
 
 std::vector<FormSection> GameCardRechargeViewController::formSections() {
-  std::weak_ptr<GameCardRechargeViewController> weak =
-      std::static_pointer_cast<GameCardRechargeViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   auto chooser = [weak](int r) {
     return [weak, r] {
       if (auto form = weak.lock()) form->choose(r);
@@ -109,7 +109,7 @@ void GameCardRechargeViewController::gameCardItemViewController(GameCardItemView
 
 void GameCardRechargeViewController::choose(int row) {
   auto picker = std::make_shared<GameCardItemViewController>();
-  picker->setDelegateData(std::static_pointer_cast<GameCardRechargeViewController>(shared_from_this()));
+  picker->setDelegateData(platform::sharedSelf(this));
   if (row == 0) {
     picker->setGameCardItemTitle(Strings::localized("GameCardName"));
     picker->setDefaultSeletedItem(rechargeCardName());

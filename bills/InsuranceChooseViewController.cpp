@@ -8,6 +8,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableViewCell.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -40,7 +41,7 @@ void InsuranceChooseViewController::viewDidLoad() {
   tableView_ = platform::ui::TableView::create(Rect{0, 0, screen.width, screen.height - kBarsHeight},
                                                platform::ui::TableViewStyle::Grouped);
   tableView_->setBackgroundView(nullptr);
-  auto self = std::static_pointer_cast<InsuranceChooseViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   tableView_->setDataSource(std::weak_ptr<platform::ui::TableViewDataSource>(self));
   tableView_->setDelegate(std::weak_ptr<platform::ui::TableViewDelegate>(self));
   view()->addSubview(tableView_);

@@ -6,6 +6,7 @@
 #include "core/text/TextExt.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -45,7 +46,7 @@ void InsuranceDetailViewController::viewDidLoad() {
   segments_ = CustomSegmentedControl::initWithFrame(Rect{0, top, 0, 0}, titles);
   segments_->setCenter({160, top + CustomSegmentedControl::kTabHeight / 2});
   segments_->setDelegate(std::weak_ptr<CustomSegmentedControlDelegate>(
-      std::static_pointer_cast<InsuranceDetailViewController>(shared_from_this())));
+      platform::sharedSelf(this)));
   view()->addSubview(segments_);
 
   webView_ = platform::ui::WebView::create(Rect{10, top + CustomSegmentedControl::kTabHeight + 5, 300, 167});
@@ -56,8 +57,7 @@ void InsuranceDetailViewController::viewDidLoad() {
   buyButton_ = ButtonCreater::bigButtonWithText(Strings::localized("Ins_Buy_Right_Now"));
   buyButton_->setExclusiveTouch(true);
   buyButton_->setCenter({160, webView_->frame().y + webView_->frame().height + 35});
-  std::weak_ptr<InsuranceDetailViewController> weak =
-      std::static_pointer_cast<InsuranceDetailViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   buyButton_->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [weak](platform::ui::Control&) {
     if (auto screen = weak.lock()) screen->buyButtonTouched();
   });

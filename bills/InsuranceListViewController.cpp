@@ -8,6 +8,7 @@
 #include "platform/foundation/Strings.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableViewCell.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -32,7 +33,7 @@ void InsuranceListViewController::viewDidLoad() {
   setTitle(Strings::localized("Ins_type"));
   const auto& screen = platform::Device::screen().bounds;
   tableView_ = ViewTool::myPlainTableViewWithFrame(Rect{0, 0, screen.width, screen.height - kBarsHeight});
-  auto self = std::static_pointer_cast<InsuranceListViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   tableView_->setDataSource(std::weak_ptr<platform::ui::TableViewDataSource>(self));
   tableView_->setDelegate(std::weak_ptr<platform::ui::TableViewDelegate>(self));
   if (isPromotion_) {
@@ -113,8 +114,7 @@ void InsuranceListViewController::didSelectRow(platform::ui::TableView& table, p
   // Its completion (Cancelled) must not hide the indicator of the new one.
   const uint64_t touch = ++detailTouch_;
   if (detailRequest_) detailRequest_->cancelRequest();
-  std::weak_ptr<InsuranceListViewController> weak =
-      std::static_pointer_cast<InsuranceListViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   insurance::showIndicator(*this, false);
   detailRequest_ = InsuranceOperations::getInsuranceInfo(
       InsuranceOperations::text(insuranceList_.at(static_cast<size_t>(path.row)), "isanceId"),

@@ -15,6 +15,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableViewCell.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -56,7 +57,7 @@ InsuranceNewBillViewController::~InsuranceNewBillViewController() {
 void InsuranceNewBillViewController::viewDidLoad() {
   NVXViewController::viewDidLoad();
   setTitle(Strings::localized("Ins_Person_Info_B"));
-  auto self = std::static_pointer_cast<InsuranceNewBillViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   const auto& screen = platform::Device::screen().bounds;
   tableView_ = ViewTool::myGroupedTableViewWithFrame(Rect{0, 10, screen.width, screen.height - kBarsHeight - 10});
   tableView_->setDataSource(std::weak_ptr<platform::ui::TableViewDataSource>(self));
@@ -87,7 +88,7 @@ std::shared_ptr<platform::ui::TextField> InsuranceNewBillViewController::makeFie
   field->setAutocapitalizationType(platform::ui::TextAutocapitalization::None);
   field->setTag(tag);
   field->setDelegate(std::weak_ptr<platform::ui::TextFieldDelegate>(
-      std::static_pointer_cast<InsuranceNewBillViewController>(shared_from_this())));
+      platform::sharedSelf(this)));
   return field;
 }
 
@@ -101,8 +102,7 @@ std::shared_ptr<platform::ui::View> InsuranceNewBillViewController::makeFooter()
   description->setNumberOfLines(0);
   footer->addSubview(description);
 
-  std::weak_ptr<InsuranceNewBillViewController> weak =
-      std::static_pointer_cast<InsuranceNewBillViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   telButton_ = platform::ui::Button::create(Rect{20, 100, 280, 24});
   telButton_->setTitle(Strings::localized("Ins_Description_Tel"));
   telButton_->setTitleColor(Color::rgb255(255, 0, 0));
@@ -121,7 +121,7 @@ std::shared_ptr<platform::ui::View> InsuranceNewBillViewController::makeFooter()
 // --- prefill -------------------------------------------------------------------------------------
 
 void InsuranceNewBillViewController::requestUserInfo() {
-  auto self = std::static_pointer_cast<InsuranceNewBillViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   std::weak_ptr<InsuranceNewBillViewController> weak = self;
   prefill_ = InsuranceOperations::getUserInfo([weak](Reply<Json> reply) {
     if (auto screen = weak.lock()) screen->userInfoReplied(reply);
@@ -138,8 +138,7 @@ void InsuranceNewBillViewController::userInfoReplied(const Reply<Json>& reply) {
   if (!reply.isOk()) {
     if (!reply.shouldPrompt()) return;
     if (reply.isRefused()) return showPrompt(insurance::refusalText(reply));
-    std::weak_ptr<InsuranceNewBillViewController> weak =
-        std::static_pointer_cast<InsuranceNewBillViewController>(shared_from_this());
+    auto weak = platform::weakSelf(this);
     showPrompt(kPrefillFailed, [weak] {
       auto screen = weak.lock();
       auto navigation = screen ? screen->navigationController() : nullptr;
@@ -206,7 +205,7 @@ void InsuranceNewBillViewController::pushPicker(const char* titleKey, MainApiReq
   picker->setTag(tag);
   picker->setType(type);
   picker->setDelegate(std::weak_ptr<CitySelectPopDelegate>(
-      std::static_pointer_cast<InsuranceNewBillViewController>(shared_from_this())));
+      platform::sharedSelf(this)));
   if (auto navigation = navigationController()) navigation->push(picker, true);
 }
 
@@ -223,8 +222,7 @@ void InsuranceNewBillViewController::didSelectDone(CitySelectViewController& pic
 void InsuranceNewBillViewController::callServicePhone() {
   auto sheet = platform::ui::ActionSheet::create(Strings::localized("Ins_Description_Tel"), Strings::localized("Cancel"),
                                                  Strings::localized("Call"));
-  std::weak_ptr<InsuranceNewBillViewController> weak =
-      std::static_pointer_cast<InsuranceNewBillViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   sheet->setOnClicked([weak](platform::ui::ActionSheet&, int index) {
     if (auto screen = weak.lock()) screen->callChosen(index);
   });

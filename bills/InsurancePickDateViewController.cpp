@@ -16,6 +16,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableViewCell.h"
 #include "pay/PaymentOrder.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -48,7 +49,7 @@ InsurancePickDateViewController::~InsurancePickDateViewController() = default;
 void InsurancePickDateViewController::viewDidLoad() {
   NVXViewController::viewDidLoad();
   setTitle(L("Ins_DatePick"));
-  auto self = std::static_pointer_cast<InsurancePickDateViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   std::weak_ptr<InsurancePickDateViewController> weak = self;
   const auto& screen = platform::Device::screen().bounds;
 
@@ -181,8 +182,7 @@ void InsurancePickDateViewController::theNextStep() {
   auto fen = fenOfYuan(InsuranceOperations::text(insuranceInfo_, "isancePrice"));
   if (!fen || *fen <= 0) return showPrompt(L("Ins_Error_Price"));
   if (inquiryRunning_) return;
-  std::weak_ptr<InsurancePickDateViewController> weak =
-      std::static_pointer_cast<InsurancePickDateViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   swiperValid([weak](bool ready) {
     if (auto s = weak.lock(); s && ready) s->sendInquiry();
   });
@@ -191,8 +191,7 @@ void InsurancePickDateViewController::theNextStep() {
 void InsurancePickDateViewController::sendInquiry() {
   if (inquiryRunning_) return;
   inquiryRunning_ = true;
-  std::weak_ptr<InsurancePickDateViewController> weak =
-      std::static_pointer_cast<InsurancePickDateViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   (void)InsuranceOperations::queryPolicy(order(), [weak](Reply<Json> reply) {
     if (auto s = weak.lock()) s->inquiryReplied(reply);
   });
@@ -287,8 +286,7 @@ std::shared_ptr<platform::ui::View> InsurancePickDateViewController::viewForHead
 
 std::shared_ptr<platform::ui::View> InsurancePickDateViewController::viewForFooter(platform::ui::TableView&, int) {
   if (footer_) return footer_;
-  std::weak_ptr<InsurancePickDateViewController> weak =
-      std::static_pointer_cast<InsurancePickDateViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   footer_ = platform::ui::View::create(Rect{0, 0, 320, 50});
   checkButton_ = platform::ui::Button::create(Rect{20, 6, 21, 21});
   checkButton_->setImage(platform::ui::Image::named(selectButtonCheck_ ? "check-on.png" : "check-off.png"));

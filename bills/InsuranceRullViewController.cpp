@@ -5,6 +5,7 @@
 #include "platform/foundation/Strings.h"
 #include "platform/ui/Hud.h"
 #include "platform/ui/TableViewCell.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -31,7 +32,7 @@ void InsuranceRullViewController::viewDidLoad() {
   tableView_->setScrollEnabled(false);
   tableView_->setBackgroundColor(Color::clear());
   tableView_->setShowsVerticalScrollIndicator(false);
-  auto self = std::static_pointer_cast<InsuranceRullViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   tableView_->setDataSource(std::weak_ptr<platform::ui::TableViewDataSource>(self));
   tableView_->setDelegate(std::weak_ptr<platform::ui::TableViewDelegate>(self));
 

@@ -6,6 +6,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -20,7 +21,7 @@ void InsuranceViewController::viewDidLoad() {
   view()->setBackgroundColor(Color::white());
   logoButton_ = platform::ui::Button::create(Rect{35, 20, 250, 75});
   logoButton_->setImage(platform::ui::Image::named("logo_bx_tpy.png"));
-  std::weak_ptr<InsuranceViewController> weak = std::static_pointer_cast<InsuranceViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   logoButton_->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [weak](platform::ui::Control&) {
     auto self = weak.lock();
     auto navigation = self ? self->navigationController() : nullptr;

@@ -14,6 +14,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableViewCell.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -52,7 +53,7 @@ void LifeServiceMenuViewController::viewDidLoad() {
   tableview_->setSeparatorStyle(platform::ui::TableViewCellSeparatorStyle::SingleLine);
   tableview_->setSeparatorColor(hexColor(0xECF0F1));
   tableview_->setBackgroundColor(platform::ui::Color::white());
-  auto self = std::static_pointer_cast<LifeServiceMenuViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   tableview_->setDelegate(std::weak_ptr<platform::ui::TableViewDelegate>(self));
   tableview_->setDataSource(std::weak_ptr<platform::ui::TableViewDataSource>(self));
   view()->addSubview(tableview_);
@@ -91,7 +92,7 @@ void LifeServiceMenuViewController::didSelectRow(platform::ui::TableView&, platf
   if (!configure) return;
   configure->setBoxTitle(std::to_string(path.row));
   configure->setDelegate(std::weak_ptr<LoginViewControllerDelegate>(
-      std::static_pointer_cast<LifeServiceMenuViewController>(shared_from_this())));
+      platform::sharedSelf(this)));
   auto nav = AppServices::current().navigationController();
   if (!nav) {
     platform::log::info("bills", "no navigation stack for the login screen");

@@ -16,6 +16,7 @@
 #include "platform/net/HttpRequest.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TextField.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -76,7 +77,7 @@ class MemberCardInputViewController : public SwipeViewController {
 
  private:
   std::shared_ptr<MemberCardInputViewController> selfForm() {
-    return std::static_pointer_cast<MemberCardInputViewController>(shared_from_this());
+    return platform::sharedSelf(this);
   }
   void buildFields();
   void closeFields();

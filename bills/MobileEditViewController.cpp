@@ -12,6 +12,7 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -34,7 +35,7 @@ std::string without(std::string text, std::string_view chars) {
 void MobileEditViewController::viewDidLoad() {
   NVXViewController::viewDidLoad();
   setTitle(kTitle);
-  auto self = std::static_pointer_cast<MobileEditViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   std::weak_ptr<MobileEditViewController> weak = self;
 
   auto makeField = [&](std::string placeholder, int tag) {
@@ -84,7 +85,7 @@ void MobileEditViewController::savePhoneInfo() {
   // What was sent stays as the entry's values, whatever the reply.
   phoneNumber_ = number;
   phoneUserName_ = name;
-  auto self = std::static_pointer_cast<MobileEditViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   BillsOperations::confirm("updateRechargeMobileMark",
                            {{"mobile", text::encodeURLString(User::currentUser().loginName())},
                             {"mobileNo", text::encodeURLString(number)},
@@ -93,7 +94,7 @@ void MobileEditViewController::savePhoneInfo() {
 }
 
 void MobileEditViewController::deletePhone() {
-  auto self = std::static_pointer_cast<MobileEditViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   BillsOperations::confirm("deleteRechargeMobileHis",
                            {{"mobile", text::encodeURLString(User::currentUser().loginName())},
                             {"mobileNo", text::encodeURLString(phoneNumber_)}},
@@ -106,7 +107,7 @@ void MobileEditViewController::answered(const char* done, const Reply<Done>& rep
     return;
   }
   if (auto list = needRefreshMe_.lock()) list->setNeedRefresh(true);
-  std::weak_ptr<MobileEditViewController> weak = std::static_pointer_cast<MobileEditViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   showPrompt(done);
   platform::dispatchAfter(platform::secs(kPromptSeconds), [weak] {
     if (auto screen = weak.lock()) screen->backButtonPressed();

@@ -10,6 +10,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -29,8 +30,7 @@ void MobileRechargeViewController::viewDidLoad() {
   isFromPhoneList_ = true;
   isSame_ = false;
 
-  std::weak_ptr<MobileRechargeViewController> weak =
-      std::static_pointer_cast<MobileRechargeViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   auto used = ButtonCreater::barButtonWithText(Strings::localized("Used_Phone"));
   used->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [weak](platform::ui::Control&) {
     if (auto screen = weak.lock()) screen->toUserdPhoneView();
@@ -86,7 +86,7 @@ void MobileRechargeViewController::handOff(const platform::Json&) {
 
 void MobileRechargeViewController::toUserdPhoneView() {
   auto used = std::make_shared<MobileUsedViewController>();
-  used->setRechargeViewController(std::static_pointer_cast<MobileRechargeViewController>(shared_from_this()));
+  used->setRechargeViewController(platform::sharedSelf(this));
   if (auto navigation = navigationController()) navigation->push(used, true);
 }
 

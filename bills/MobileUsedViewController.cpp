@@ -11,6 +11,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextField.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -23,7 +24,7 @@ void MobileUsedViewController::viewDidLoad() {
   NVXViewController::viewDidLoad();
   setTitle(kTitle);
   needRefresh_ = true;
-  auto self = std::static_pointer_cast<MobileUsedViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   contentTableView_ = billform::formTable(self);
   contentTableView_->removeFromSuperview();  // placed once the list has come
 }
@@ -36,7 +37,7 @@ void MobileUsedViewController::viewDidAppear(bool animated) {
 }
 
 void MobileUsedViewController::getPhoneList() {
-  auto self = std::static_pointer_cast<MobileUsedViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   BillsOperations::getList("getRechargeMobile", {{"mobile", User::currentUser().loginName()}},
                            [self](Reply<Json> reply) {
                              if (auto prompt = BillsOperations::listPrompt(reply)) {
@@ -111,7 +112,7 @@ void MobileUsedViewController::accessoryButtonTapped(platform::ui::TableView&, p
   auto edit = std::make_shared<MobileEditViewController>();
   edit->setPhoneNumber(entryText(static_cast<size_t>(path.row), "mobileNo"));
   edit->setPhoneUserName(entryText(static_cast<size_t>(path.row), "mobileMark"));
-  edit->setNeedRefreshMe(std::static_pointer_cast<MobileUsedViewController>(shared_from_this()));
+  edit->setNeedRefreshMe(platform::sharedSelf(this));
   if (auto navigation = navigationController()) navigation->push(edit, true);
 }
 

@@ -11,6 +11,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -32,8 +33,7 @@ void PublicDonationViewController::viewDidLoad() {
 }
 
 std::vector<FormSection> PublicDonationViewController::formSections() {
-  std::weak_ptr<PublicDonationViewController> weak =
-      std::static_pointer_cast<PublicDonationViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   auto row = [&](const char* key, std::shared_ptr<FormField> field, std::function<void()> onSelect = {}) {
     return FormRow{.label = Strings::localized(key),
                    .labelFrame = Rect{5, 8, 100, 30},
@@ -99,7 +99,7 @@ void PublicDonationViewController::donationItemViewController(DonationItemViewCo
 
 void PublicDonationViewController::choose(int row) {
   auto picker = std::make_shared<DonationItemViewController>();
-  picker->setDelegateData(std::static_pointer_cast<PublicDonationViewController>(shared_from_this()));
+  picker->setDelegateData(platform::sharedSelf(this));
   if (row == 0) {
     picker->setDonationItemTitle(Strings::localized("DonorAgencies"));
     picker->setDefaultSeletedItem(choices_.first->textField()->text());

@@ -17,6 +17,7 @@
 #include "pay/PaymentBaseViewController.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -89,7 +90,7 @@ class PublicServiceViewController : public PaymentBaseViewController, public Pub
 
  private:
   std::shared_ptr<PublicServiceViewController> self() {
-    return std::static_pointer_cast<PublicServiceViewController>(shared_from_this());
+    return platform::sharedSelf(this);
   }
   std::shared_ptr<platform::ui::TableViewCell> listCell(const std::string& title, const UtilityFormItem& item);
   std::shared_ptr<platform::ui::TableViewCell> inputCell(const std::shared_ptr<UtilityFormItem>& item);

@@ -13,6 +13,7 @@
 #include "platform/foundation/Strings.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -30,7 +31,7 @@ constexpr double kFirstRowY = 100;
 void RechargeMoneyAmountViewController::viewDidLoad() {
   NVXViewController::viewDidLoad();
   setTitle(Strings::localized("RechargeDenomination"));
-  auto self = std::static_pointer_cast<RechargeMoneyAmountViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   rechargeTableView_ = billform::formTable(self);
 
   messageLabel_ = platform::ui::Label::create(Rect{20, 60, 280, 30}, Strings::localized("MobileRechargeMessage2"));
@@ -46,7 +47,7 @@ void RechargeMoneyAmountViewController::viewDidLoad() {
 }
 
 void RechargeMoneyAmountViewController::httpRequestGetCharge() {
-  auto self = std::static_pointer_cast<RechargeMoneyAmountViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   BillsOperations::getList("getRechargeAmount", {}, [self](Reply<Json> reply) {
     auto prompt = BillsOperations::listPrompt(reply);
     if (!prompt) {
@@ -76,8 +77,7 @@ void RechargeMoneyAmountViewController::answered(const std::optional<Json>& list
 void RechargeMoneyAmountViewController::layoutAmounts(size_t defaultPosition) {
   for (const auto& row : amountRows_) row->removeFromSuperview();
   amountRows_.clear();
-  std::weak_ptr<RechargeMoneyAmountViewController> weak =
-      std::static_pointer_cast<RechargeMoneyAmountViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   const size_t rows = (moneyInfos_.size() + kPerRow - 1) / kPerRow;
   for (size_t r = 0; r < rows; ++r) {
     std::vector<std::string> titles;
@@ -117,8 +117,7 @@ void RechargeMoneyAmountViewController::moneyAmount(platform::ui::SegmentedContr
 void RechargeMoneyAmountViewController::theNextStep() {
   if (!cardInfo_) return showPrompt(Strings::localized("MobileRechargeMessage2"));
   if (feature<CallingApp>()->isOtherAppLaunching()) {
-    std::weak_ptr<RechargeMoneyAmountViewController> weak =
-        std::static_pointer_cast<RechargeMoneyAmountViewController>(shared_from_this());
+    auto weak = platform::weakSelf(this);
     swiperValid([weak](bool ready) {
       if (!ready) return;
       if (auto screen = weak.lock()) screen->initPayViewControllerWithClass(SwipeViewController::kClassName);

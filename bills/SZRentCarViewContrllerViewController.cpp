@@ -9,6 +9,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -26,7 +27,7 @@ void SZRentCarViewContrllerViewController::viewDidLoad() {
   zucheWeb_->setBackgroundColor(platform::ui::Color::clear());
   zucheWeb_->setScalesPageToFit(true);
   zucheWeb_->setDataDetectorTypes(platform::ui::WebDataDetector::All);
-  auto self = std::static_pointer_cast<SZRentCarViewContrllerViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   zucheWeb_->setDelegate(std::weak_ptr<platform::ui::WebViewDelegate>(self));
   view()->addSubview(zucheWeb_);
 
@@ -71,8 +72,7 @@ bool SZRentCarViewContrllerViewController::webViewShouldStartLoad(platform::ui::
       break;
     case CarRentalLink::Kind::ServiceSite: {
       // After this handler has answered: the web view starts the new load on its own.
-      std::weak_ptr<SZRentCarViewContrllerViewController> weak =
-          std::static_pointer_cast<SZRentCarViewContrllerViewController>(shared_from_this());
+      auto weak = platform::weakSelf(this);
       platform::dispatchMain([weak] {
         if (auto screen = weak.lock()) {
           screen->zucheWeb_->loadRequest(platform::ui::WebRequest{CarRentalConfig::current().serviceSite()});
@@ -92,8 +92,7 @@ void SZRentCarViewContrllerViewController::offerCall(const std::string& number) 
   // The alert names the number the dialler will get.
   auto alert = platform::ui::AlertView::create("", kCallPrefix + number, std::string("取消"), {"确定"});
   alert->setTag(kCallAlertTag);
-  std::weak_ptr<SZRentCarViewContrllerViewController> weak =
-      std::static_pointer_cast<SZRentCarViewContrllerViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   alert->setOnClicked([weak](platform::ui::AlertView& shown, int index) {
     auto screen = weak.lock();
     if (!screen || index == shown.cancelButtonIndex()) return;
@@ -104,8 +103,7 @@ void SZRentCarViewContrllerViewController::offerCall(const std::string& number) 
 
 void SZRentCarViewContrllerViewController::webViewDidFailLoad(platform::ui::WebView&, const platform::ui::WebError&) {
   auto alert = platform::ui::AlertView::create("", kNetworkFailedMessage, std::string("确定"));
-  std::weak_ptr<SZRentCarViewContrllerViewController> weak =
-      std::static_pointer_cast<SZRentCarViewContrllerViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   alert->setOnClicked([weak](platform::ui::AlertView&, int) {
     auto screen = weak.lock();
     if (!screen || screen->zucheWeb_->canGoBack()) return;

@@ -23,6 +23,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/WebView.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -129,7 +130,7 @@ class TicketRechargeViewController : public NVXViewController,
 
  private:
   std::shared_ptr<TicketRechargeViewController> self() {
-    return std::static_pointer_cast<TicketRechargeViewController>(shared_from_this());
+    return platform::sharedSelf(this);
   }
   std::shared_ptr<platform::ui::View> makeFooter();
   void endRoad();

@@ -10,6 +10,7 @@
 #include "pay/SwipeTimeOutViewController.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/Color.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -72,8 +73,7 @@ void TradeDetailViewController::viewDidLoad() {
   sureButton_ = ButtonCreater::bigButtonWithText("确定");
   auto frame = sureButton_->frame();
   sureButton_->setFrame(Rect{frame.x, y + 20, frame.width, frame.height});
-  std::weak_ptr<TradeDetailViewController> weak =
-      std::static_pointer_cast<TradeDetailViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   sureButton_->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [weak](auto&) {
     if (auto s = weak.lock()) s->next();
   });
@@ -83,8 +83,7 @@ void TradeDetailViewController::viewDidLoad() {
 void TradeDetailViewController::next() {
   // One commit at a time; after a lost answer the points may have moved: never again from here.
   if (commitRunning_ || outcomeOpen_) return;
-  std::weak_ptr<TradeDetailViewController> weak =
-      std::static_pointer_cast<TradeDetailViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   swiperValid([weak](bool ready) {
     auto self = weak.lock();
     if (self && ready) self->commit();
@@ -94,7 +93,7 @@ void TradeDetailViewController::next() {
 void TradeDetailViewController::commit() {
   if (commitRunning_ || outcomeOpen_) return;
   commitRunning_ = true;
-  auto self = std::static_pointer_cast<TradeDetailViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   SwipeVariantOperations::commitPoints(postDatas_, [self](Reply<platform::Json> reply) {
     self->commitRunning_ = false;
     auto navigation = self->navigationController();

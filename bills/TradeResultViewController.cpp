@@ -6,6 +6,7 @@
 #include "platform/ui/Color.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -56,7 +57,7 @@ void TradeResultViewController::viewDidLoad() {
   sureButton_ = ButtonCreater::bigButtonWithText("确定");
   auto frame = sureButton_->frame();
   sureButton_->setFrame(Rect{frame.x, 285, frame.width, frame.height});
-  std::weak_ptr<TradeResultViewController> weak = std::static_pointer_cast<TradeResultViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   sureButton_->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [weak](auto&) {
     if (auto s = weak.lock()) s->sure();
   });

@@ -12,6 +12,7 @@
 #include "platform/foundation/Strings.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -25,8 +26,7 @@ std::string ZhiFubaoRechargeViewController::formTitle() const { return Strings::
 
 void ZhiFubaoRechargeViewController::viewDidLoad() {
   BusinessFormViewController::viewDidLoad();
-  std::weak_ptr<ZhiFubaoRechargeViewController> weak =
-      std::static_pointer_cast<ZhiFubaoRechargeViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
 
   money_ = makeAmountField(Rect{111, 8, 200, 30}, Strings::localized("EnterRechargeAmount"));
   money_->textField()->setTag(kMoneyTag);
@@ -123,8 +123,7 @@ void ZhiFuBaoIntroViewController::viewDidLoad() {
 }
 
 void ZhiFuBaoIntroViewController::startLoad() {
-  std::weak_ptr<ZhiFuBaoIntroViewController> weak =
-      std::static_pointer_cast<ZhiFuBaoIntroViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   BusiDescOperations::queryBusiDesc("M50003", [weak](Reply<std::optional<std::string>> reply) {
     auto page = weak.lock();
     if (!page) return;

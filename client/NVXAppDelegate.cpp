@@ -39,6 +39,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/ui/ImageView.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -180,7 +181,7 @@ void NVXAppDelegate::initApplicationWhenFinishLaunchingWithOptions(const platfor
   isSYT_ = false;
 
   swiper_ = reader::DHSwiperController::create();
-  swiper_->setDelegate(std::static_pointer_cast<reader::CSwiperControllerDelegate>(shared_from_this()));
+  swiper_->setDelegate(platform::sharedSelf(this));
 
   if (options.localNotificationUserInfo) recervedReminder(*options.localNotificationUserInfo);
 
@@ -350,7 +351,7 @@ void NVXAppDelegate::offerUpgrade(int64_t mustup, const std::string& title, cons
 
 void NVXAppDelegate::showOwnAlert(const std::shared_ptr<platform::ui::AlertView>& alert, int tag) {
   auto tagged = ViewExt::viewBindTag(alert, tag);
-  AlertViewExt::show(*tagged, std::static_pointer_cast<platform::ui::AlertViewDelegate>(shared_from_this()));
+  AlertViewExt::show(*tagged, platform::sharedSelf(this));
 }
 
 void NVXAppDelegate::alertViewClickedButtonAtIndex(platform::ui::AlertView& alertView, int buttonIndex) {
@@ -550,7 +551,7 @@ void NVXAppDelegate::recervedReminder(const platform::Json& userInfo) {
   const std::string title = platform::json::text(userInfo, "CategoryClock").value_or("");
   const std::string message = platform::json::text(userInfo, "CustomContentClock").value_or("");
   auto alert = platform::ui::AlertView::create(title, message, platform::Strings::localized("Know"));
-  alert->setDelegate(std::static_pointer_cast<platform::ui::AlertViewDelegate>(shared_from_this()));
+  alert->setDelegate(platform::sharedSelf(this));
   alert->show();
 }
 

@@ -11,6 +11,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -49,7 +50,7 @@ void WizardView::show() {
     if (!windows.empty()) window = windows.front();
   }
   if (window) {
-    window->addSubview(std::static_pointer_cast<View>(shared_from_this()));
+    window->addSubview(platform::sharedSelf(this));
     window->bringSubviewToFront(*this);
   }
   storeVersion();
@@ -92,7 +93,7 @@ void WizardView::show() {
           platform::ui::Rect{x + 60, height - kStatusBarHeight - buttonBottomGap, kStartButtonWidth, kButtonHeight});
       startButton_->setBackgroundImage(platform::ui::Image::named(fourInch ? "anniu_open@2x.png" : "anniu_open.png"));
       startButton_->setTitleFont(platform::ui::Font::boldSystem(20));
-      std::weak_ptr<WizardView> weak = std::static_pointer_cast<WizardView>(shared_from_this());
+      auto weak = platform::weakSelf(this);
       startButton_->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [weak](platform::ui::Control&) {
         if (auto self = weak.lock()) self->beginNuvexa();
       });
@@ -108,7 +109,7 @@ void WizardView::show() {
       scrollView_->addSubview(followButton_);
     }
   }
-  std::weak_ptr<WizardView> weak = std::static_pointer_cast<WizardView>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   scrollView_->didEndDecelerating = [weak](platform::ui::ScrollView&) {
     if (auto self = weak.lock()) self->scrollViewDidEndDecelerating();
   };

@@ -10,6 +10,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "wallet/core/WalletAccountOperations.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -27,7 +28,7 @@ std::string AllReceiptCardViewController::cardLine(const GetUserCardRecordEntity
 void AllReceiptCardViewController::viewDidLoad() {
   NVXViewController::viewDidLoad();
   setTitle(Strings::localized(kTitle));
-  auto me = std::static_pointer_cast<AllReceiptCardViewController>(shared_from_this());
+  auto me = platform::sharedSelf(this);
   std::weak_ptr<AllReceiptCardViewController> weak = me;
   auto band = platform::ui::View::create(Rect{0, 0, 320, 50});
   band->setBackgroundColor(platform::ui::Color::rgb255(0xde, 0xc6, 0x74));

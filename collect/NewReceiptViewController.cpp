@@ -9,6 +9,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -29,7 +30,7 @@ void NewReceiptViewController::viewDidLoad() {
 }
 
 void NewReceiptViewController::addFooterView() {
-  std::weak_ptr<NewReceiptViewController> weak = std::static_pointer_cast<NewReceiptViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   auto footer = platform::ui::View::create(Rect{0, 0, 320, 80});
   nextButton()->setCenter({160, 55});
   footer->addSubview(nextButton());
@@ -67,13 +68,13 @@ void NewReceiptViewController::gotoBankCardNumberListView() {
   auto chooser = ChooseBankViewController::create();
   chooser->setBusId(std::string(OwnCardOperations::kInquiryBusid));
   chooser->setDelegate(std::weak_ptr<ChooseBankViewControllerDelegate>(
-      std::static_pointer_cast<NewReceiptViewController>(shared_from_this())));
+      platform::sharedSelf(this)));
   chooser->setDefaultSelectedItem(bankNameField()->textField()->text());
   if (auto navigation = navigationController()) navigation->push(chooser, true);
 }
 
 std::vector<FormSection> NewReceiptViewController::formSections() {
-  std::weak_ptr<NewReceiptViewController> weak = std::static_pointer_cast<NewReceiptViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   FormSection payee;
   payee.headerHeight = 1;
   payee.footerHeight = 5;
@@ -112,7 +113,7 @@ void NewReceiptViewController::proceed() {
   auto alert = platform::ui::AlertView::create(localized(kCheckTitle), localized(kCheckMessage), std::nullopt,
                                                {localized("确定")});
   alert->setTag(kCheckAlertTag);
-  std::weak_ptr<NewReceiptViewController> weak = std::static_pointer_cast<NewReceiptViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   alert->setButtonCallback(0, [weak] {
     if (auto me = weak.lock()) me->isBigPayOpen();
   });

@@ -7,6 +7,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextMetrics.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -50,7 +51,7 @@ void OtherQRCodeViewController::addLinkViews(double top) {
   link->setFont(Font::system(14));
   view()->addSubview(link);
   auto button = platform::ui::Button::create(linkFrame);
-  std::weak_ptr<OtherQRCodeViewController> weak = std::static_pointer_cast<OtherQRCodeViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   button->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [weak](platform::ui::Control&) {
     if (auto self = weak.lock()) self->nextStep();
   });

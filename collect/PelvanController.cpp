@@ -6,6 +6,7 @@
 #include "platform/device/Device.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Strings.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -46,7 +47,7 @@ void PelvanController::startCamera() {
     cameraAlert_ = platform::ui::AlertView::create(platform::Strings::localized(kCameraAlertTitle),
                                                    platform::Strings::localized(kCameraAlertMessage), std::nullopt,
                                                    {platform::Strings::localized(kCameraAlertButton)});
-    std::weak_ptr<PelvanController> weak = std::static_pointer_cast<PelvanController>(shared_from_this());
+    auto weak = platform::weakSelf(this);
     cameraAlert_->setButtonCallback(0, [weak] {
       auto self = weak.lock();
       if (!self) return;
@@ -55,7 +56,7 @@ void PelvanController::startCamera() {
     cameraAlert_->show();
     return;
   }
-  std::weak_ptr<PelvanController> weak = std::static_pointer_cast<PelvanController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   capture_ = camera.startCapture([weak](const platform::media::CameraFrame& frame) {
     if (auto self = weak.lock()) self->frameArrived(frame);
   });
@@ -103,7 +104,7 @@ void PelvanController::frameArrived(const platform::media::CameraFrame& frame) {
   auto text = decode(cropped(frame, static_cast<int>(overlayView_->cropRect().width)));
   if (!text) return;
   decoding_ = false;
-  std::weak_ptr<PelvanController> weak = std::static_pointer_cast<PelvanController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   platform::dispatchMain([weak, result = *text] {
     auto self = weak.lock();
     if (!self) return;

@@ -16,6 +16,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/SavedPhotosAlbum.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -83,8 +84,7 @@ void QRCodeBillPayViewController::viewDidLoad() {
   }
   scroll->addSubview(box);
 
-  std::weak_ptr<QRCodeBillPayViewController> weak =
-      std::static_pointer_cast<QRCodeBillPayViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   auto next = ButtonCreater::bigButtonWithText(billText(kNext));
   next->setFrame(Rect{10, 235, 300, 40});
   next->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [weak](platform::ui::Control&) {
@@ -116,8 +116,7 @@ void QRCodeBillPayViewController::viewWillAppear(bool animated) {
 void QRCodeBillPayViewController::getBillQRCode() {
   auto request = CollectOperations::billPictureRequest(field("data"), field("sign"));
   request.spinner();
-  std::weak_ptr<QRCodeBillPayViewController> weak =
-      std::static_pointer_cast<QRCodeBillPayViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   // The reply is the picture itself; anything that is not one leaves the view empty.
   request.start(OnceCompletion<void(ServerReply)>([weak](ServerReply reply) {
     auto self = weak.lock();
@@ -143,12 +142,11 @@ void QRCodeBillPayViewController::nextStep() {
     if (!login || !screen) return;
     screen->setBoxTitle(kClassName);
     screen->setDelegate(std::weak_ptr<LoginViewControllerDelegate>(
-        std::static_pointer_cast<QRCodeBillPayViewController>(shared_from_this())));
+        platform::sharedSelf(this)));
     if (auto navigation = navigationController()) navigation->push(login, true);
     return;
   }
-  std::weak_ptr<QRCodeBillPayViewController> weak =
-      std::static_pointer_cast<QRCodeBillPayViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   swiperValid([weak](bool ready) {
     if (auto self = weak.lock(); self && ready) self->inquire();
   });
@@ -162,7 +160,7 @@ void QRCodeBillPayViewController::inquire() {
   const auto amount = amountFen();
   // A bill whose amount is no money is never asked for nor paid.
   if (!amount) return showPrompt(billText("Error_Data"));
-  auto self = std::static_pointer_cast<QRCodeBillPayViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   CollectOperations::billInquiryRequest(field("bn"), PayMoney::yuanFromFen(*amount))
       .spinner()
       .call<Json>(readRequiredData, [self](Reply<Json> reply) {

@@ -9,6 +9,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -125,7 +126,7 @@ void QRCodeGoPayViewController::check() {
 }
 
 std::vector<FormSection> QRCodeGoPayViewController::formSections() {
-  std::weak_ptr<QRCodeGoPayViewController> weak = std::static_pointer_cast<QRCodeGoPayViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   FormSection modes = ReceiptFormViewController::modeRows(offeredModes(), transferMode_, rules_, [weak](int mode) {
     if (auto me = weak.lock()) me->selectMode(mode);
   });
@@ -167,7 +168,7 @@ OwnCardOperations::Receipt QRCodeGoPayViewController::receipt() const {
 }
 
 void QRCodeGoPayViewController::sendInquiry(ReplyCallback<Json> done) {
-  auto self = std::static_pointer_cast<QRCodeGoPayViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   auto callback = std::make_shared<ReplyCallback<Json>>(std::move(done));
   OwnCardOperations::queryReceipt(receipt(), [self, callback](Reply<RemitBill> reply) {
     if (!reply.isOk()) return std::move(*callback)(reply.failureAs<Json>());

@@ -11,6 +11,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -58,8 +59,7 @@ void QRCodePayDetailViewController::viewDidLoad() {
   }
   view()->addSubview(box);
 
-  std::weak_ptr<QRCodePayDetailViewController> weak =
-      std::static_pointer_cast<QRCodePayDetailViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   auto pay = ButtonCreater::bigButtonWithText(Strings::localized(kPay));
   pay->setFrame(Rect{10, 180, 300, 44});
   pay->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [weak](platform::ui::Control&) {
@@ -84,11 +84,11 @@ void QRCodePayDetailViewController::next() {
     if (!login || !screen) return;
     screen->setBoxTitle(kLoginBoxTitle);
     screen->setDelegate(std::weak_ptr<LoginViewControllerDelegate>(
-        std::static_pointer_cast<QRCodePayDetailViewController>(shared_from_this())));
+        platform::sharedSelf(this)));
     if (auto navigation = navigationController()) navigation->push(login, true);
     return;
   }
-  auto self = std::static_pointer_cast<QRCodePayDetailViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   OwnCardOperations::queryFeeRules(OwnCardOperations::kCommitBusid, [self](Reply<std::vector<CheckRule>> reply) {
     if (!reply.isOk()) {
       if (reply.shouldPrompt()) self->showPrompt(reply.text());
@@ -99,7 +99,7 @@ void QRCodePayDetailViewController::next() {
 }
 
 void QRCodePayDetailViewController::bankRequest(std::vector<CheckRule> rules) {
-  auto self = std::static_pointer_cast<QRCodePayDetailViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   OwnCardOperations::queryBanks(OwnCardOperations::kScannedCardBanks,
                                 [self, rules = std::move(rules)](Reply<std::vector<BankInfos>> reply) mutable {
                                   if (!reply.isOk()) {

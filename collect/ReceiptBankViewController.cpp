@@ -12,6 +12,7 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
 #include "wallet/core/WalletAccountOperations.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -25,7 +26,7 @@ using platform::ui::Rect;
 void ReceiptBankViewController::viewDidLoad() {
   NVXViewController::viewDidLoad();
   setTitle(Strings::localized(kTitle));
-  auto me = std::static_pointer_cast<ReceiptBankViewController>(shared_from_this());
+  auto me = platform::sharedSelf(this);
   std::weak_ptr<ReceiptBankViewController> weak = me;
   auto records = ButtonCreater::barButtonWithText(Strings::localized(kRecords));
   records->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [weak](platform::ui::Control&) {
@@ -55,7 +56,7 @@ void ReceiptBankViewController::viewWillAppear(bool animated) {
 }
 
 void ReceiptBankViewController::getBankCard() {
-  auto self = std::static_pointer_cast<ReceiptBankViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   WalletAccountOperations::getUserCard(std::nullopt, OwnCardOperations::kReceivingCards,
                                        [self](Reply<std::vector<GetUserCardRecordEntity>> reply) {
                                          if (!reply.isOk()) {
@@ -87,7 +88,7 @@ void ReceiptBankViewController::didSelectRow(platform::ui::TableView& table, pla
 void ReceiptBankViewController::openCard(size_t index) {
   if (index >= cardArray_.size()) return;
   const auto card = cardArray_[index];
-  auto self = std::static_pointer_cast<ReceiptBankViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   WalletAccountOperations::getAccountInfo(OwnCardOperations::withoutBlanks(card.cardMemo), [self, card](Reply<AccountInfo> reply) {
     if (!reply.isOk()) {
       if (reply.shouldPrompt()) self->showPrompt(reply.text());

@@ -17,6 +17,7 @@
 #include "platform/ui/SavedPhotosAlbum.h"
 #include "platform/ui/ScrollView.h"
 #include "wallet/core/WalletAccountOperations.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -49,7 +50,7 @@ std::shared_ptr<ReceiptCardViewController> ReceiptCardViewController::create(Get
 void ReceiptCardViewController::viewDidLoad() {
   NVXViewController::viewDidLoad();
   setTitle(cardText(kTitle));
-  std::weak_ptr<ReceiptCardViewController> weak = std::static_pointer_cast<ReceiptCardViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   auto remove = ButtonCreater::barButtonWithText(cardText(kDelete));
   remove->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [weak](platform::ui::Control&) {
     if (auto self = weak.lock()) self->deleCard();
@@ -82,7 +83,7 @@ void ReceiptCardViewController::viewDidLoad() {
   box->addSubview(cardLabel(Rect{15, 60, 270, 25}, userCard_.accountName, 16));
   box->addSubview(cardLabel(Rect{15, 85, 270, 25}, StringsTool::handleCardNumber(userCard_.cardNo), 16));
   qrimageview_ = AsynImageView::create(Rect{60, 112, 180, 180}, /*innerCached=*/false);
-  qrimageview_->setDelegate(std::weak_ptr<AsynImageViewDelegate>(std::static_pointer_cast<ReceiptCardViewController>(shared_from_this())));
+  qrimageview_->setDelegate(std::weak_ptr<AsynImageViewDelegate>(platform::sharedSelf(this)));
   qrimageview_->setBackgroundColor(Color::white());
   box->addSubview(qrimageview_);
   auto hint = cardLabel(Rect{0, 292, 300, 20}, cardText(kScanHint), 14);
@@ -115,7 +116,7 @@ void ReceiptCardViewController::AsynImageViewDidFinished(AsynImageView& view, co
 void ReceiptCardViewController::deleCard() {
   auto alert = platform::ui::AlertView::create("", cardText(kDeleteQuestion), std::string(cardText("取消")),
                                                {cardText("确定")});
-  std::weak_ptr<ReceiptCardViewController> weak = std::static_pointer_cast<ReceiptCardViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   alert->setButtonCallback(1, [weak] {
     if (auto self = weak.lock()) self->deleteConfirmed();
   });
@@ -125,7 +126,7 @@ void ReceiptCardViewController::deleCard() {
 void ReceiptCardViewController::deleteConfirmed() {
   if (deleting_) return;
   deleting_ = true;
-  auto self = std::static_pointer_cast<ReceiptCardViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   // "0000" without data is a deletion done, whatever text comes with it.
   WalletAccountOperations::delUserCard(userCard_.cardId, OwnCardOperations::kReceivingCardDeletion,
                                        [self](Reply<platform::Json> reply) {
@@ -157,7 +158,7 @@ void ReceiptCardViewController::saveImage() {
 }
 
 void ReceiptCardViewController::swiperReceipt() {
-  auto self = std::static_pointer_cast<ReceiptCardViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   OwnCardOperations::queryBanks(OwnCardOperations::kSavedCardBanks, [self](Reply<std::vector<BankInfos>> reply) {
     if (!reply.isOk()) {
       if (reply.shouldPrompt()) self->showPrompt(reply.text());

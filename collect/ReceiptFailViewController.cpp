@@ -6,6 +6,7 @@
 #include "platform/foundation/Text16.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -46,7 +47,7 @@ std::string ReceiptFailViewController::paymentLine(const AccountInfo& info) {
 void ReceiptFailViewController::viewDidLoad() {
   NVXViewController::viewDidLoad();
   setTitle(Strings::localized(kTitle));
-  auto me = std::static_pointer_cast<ReceiptFailViewController>(shared_from_this());
+  auto me = platform::sharedSelf(this);
   tableview_ = ViewTool::myGroupedTableViewWithFrame(Rect{0, 0, 320, view()->bounds().height});
   tableview_->setDataSource(std::weak_ptr<platform::ui::TableViewDataSource>(me));
   tableview_->setDelegate(std::weak_ptr<platform::ui::TableViewDelegate>(me));

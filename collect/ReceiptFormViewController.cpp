@@ -9,6 +9,7 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -76,7 +77,7 @@ std::string ReceiptFormViewController::modeName() const {
 }
 
 void ReceiptFormViewController::httpRequest() {
-  std::weak_ptr<ReceiptFormViewController> weak = std::static_pointer_cast<ReceiptFormViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   OwnCardOperations::queryFeeRules(OwnCardOperations::kInquiryBusid, [weak](Reply<std::vector<CheckRule>> reply) {
     auto me = weak.lock();
     if (!me) return;
@@ -120,7 +121,7 @@ FormSection ReceiptFormViewController::modeRows(const std::vector<int>& modes, i
 }
 
 FormSection ReceiptFormViewController::modeSection() {
-  std::weak_ptr<ReceiptFormViewController> weak = std::static_pointer_cast<ReceiptFormViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   FormSection modes = modeRows(offeredModes(), transferMode(), checkRuleArray(), [weak](int mode) {
     if (auto me = weak.lock()) me->selectMode(mode);
   });
@@ -130,7 +131,7 @@ FormSection ReceiptFormViewController::modeSection() {
 }
 
 FormSection ReceiptFormViewController::moneySection() {
-  std::weak_ptr<ReceiptFormViewController> weak = std::static_pointer_cast<ReceiptFormViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   FormSection money;
   money.headerHeight = 5;
   money.footerHeight = 5;
@@ -168,7 +169,7 @@ void ReceiptFormViewController::theNextStep() {
 }
 
 void ReceiptFormViewController::submit() {
-  std::weak_ptr<ReceiptFormViewController> weak = std::static_pointer_cast<ReceiptFormViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   swiperValid([weak](bool ready) {
     if (!ready) return;
     if (auto me = weak.lock()) me->queryTrans();
@@ -176,7 +177,7 @@ void ReceiptFormViewController::submit() {
 }
 
 void ReceiptFormViewController::sendInquiry(ReplyCallback<Json> done) {
-  auto self = std::static_pointer_cast<ReceiptFormViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   auto callback = std::make_shared<ReplyCallback<Json>>(std::move(done));
   OwnCardOperations::queryReceipt(receipt(), [self, callback](Reply<RemitBill> reply) {
     if (!reply.isOk()) return std::move(*callback)(reply.failureAs<Json>());

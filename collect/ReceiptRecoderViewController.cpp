@@ -12,6 +12,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/NavigationController.h"
 #include "wallet/core/WalletAccountOperations.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -68,7 +69,7 @@ std::shared_ptr<ReceiptRecoderViewController> ReceiptRecoderViewController::crea
 void ReceiptRecoderViewController::viewDidLoad() {
   NVXViewController::viewDidLoad();
   setTitle(Strings::localized(kTitle));
-  auto me = std::static_pointer_cast<ReceiptRecoderViewController>(shared_from_this());
+  auto me = platform::sharedSelf(this);
   std::weak_ptr<ReceiptRecoderViewController> weak = me;
   auto band = platform::ui::View::create(Rect{0, 0, 320, 50});
   band->setBackgroundColor(platform::ui::Color::rgb255(0xde, 0xc6, 0x74));
@@ -122,7 +123,7 @@ void ReceiptRecoderViewController::getRecoder() {
   reqDic_["startPage"] = std::to_string(nextPage_);
   reqDic_["pageSize"] = std::to_string(kPageSize);
   reqDic_["tradeType"] = OwnCardOperations::kRecordsTradeType;
-  auto self = std::static_pointer_cast<ReceiptRecoderViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   WalletAccountOperations::getTradeHisList(reqDic_, [self, asked = generation_](Reply<AllTradeEntity> reply) {
     // A page of a list the user has started over since is of no use.
     if (asked != self->generation_) return;
@@ -165,7 +166,7 @@ void ReceiptRecoderViewController::didEndDragging() {
 
 void ReceiptRecoderViewController::chooseCard() {
   auto chooser = AllReceiptCardViewController::create();
-  chooser->setDelegate(std::weak_ptr<AllReceiptCardDelegate>(std::static_pointer_cast<ReceiptRecoderViewController>(shared_from_this())));
+  chooser->setDelegate(std::weak_ptr<AllReceiptCardDelegate>(platform::sharedSelf(this)));
   if (auto navigation = navigationController()) navigation->push(chooser, true);
 }
 

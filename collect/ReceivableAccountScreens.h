@@ -20,6 +20,7 @@
 #include "platform/ui/TextField.h"
 #include "transfer/BankAccount.h"
 #include "transfer/ChooseBankViewController.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -88,7 +89,7 @@ class ReceivableAccountViewController : public NVXViewController,
 
  private:
   std::shared_ptr<ReceivableAccountViewController> me() {
-    return std::static_pointer_cast<ReceivableAccountViewController>(shared_from_this());
+    return platform::sharedSelf(this);
   }
   bool isNumberField(const platform::ui::TextField& field) const {
     return &field == numberField_.get() || &field == repeatField_.get();
@@ -161,7 +162,7 @@ class ReceivableWithMobileViewController : public NVXViewController,
 
  private:
   std::shared_ptr<ReceivableWithMobileViewController> me() {
-    return std::static_pointer_cast<ReceivableWithMobileViewController>(shared_from_this());
+    return platform::sharedSelf(this);
   }
   void switched();
   void openMobilePayAcct();

@@ -23,6 +23,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "transfer/BankAccount.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -101,7 +102,7 @@ class SendMessageViewController : public NVXViewController,
 
  private:
   std::shared_ptr<SendMessageViewController> me() {
-    return std::static_pointer_cast<SendMessageViewController>(shared_from_this());
+    return platform::sharedSelf(this);
   }
   void showMessage();
   void leave();
@@ -153,7 +154,7 @@ class ReceivableDoneViewController : public NVXViewController,
 
  private:
   std::shared_ptr<ReceivableDoneViewController> me() {
-    return std::static_pointer_cast<ReceivableDoneViewController>(shared_from_this());
+    return platform::sharedSelf(this);
   }
 
   std::weak_ptr<ReceivableDoneDelegate> delegate_;

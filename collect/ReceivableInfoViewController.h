@@ -14,6 +14,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "transfer/BankAccount.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -69,7 +70,7 @@ class ReceivableInfoViewController : public NVXViewController,
 
  private:
   std::shared_ptr<ReceivableInfoViewController> me() {
-    return std::static_pointer_cast<ReceivableInfoViewController>(shared_from_this());
+    return platform::sharedSelf(this);
   }
   void showAccount();
   void openAccountScreen();

@@ -16,6 +16,7 @@
 #include "collect/ReceivableViewController.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/TableView.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -52,7 +53,7 @@ class ReceivableRecordsViewController : public NVXViewController,
 
  private:
   std::shared_ptr<ReceivableRecordsViewController> me() {
-    return std::static_pointer_cast<ReceivableRecordsViewController>(shared_from_this());
+    return platform::sharedSelf(this);
   }
   bool isWaitingTable(const platform::ui::TableView& table) const { return &table == waitingTable_.get(); }
   std::shared_ptr<CustomTableView> makeTable();

@@ -16,6 +16,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -51,7 +52,7 @@ class ReceivableIndexViewController : public NVXViewController,
 
  private:
   std::shared_ptr<ReceivableIndexViewController> me() {
-    return std::static_pointer_cast<ReceivableIndexViewController>(shared_from_this());
+    return platform::sharedSelf(this);
   }
   void open(int row);
 
@@ -102,7 +103,7 @@ class ReceivableItemDetailViewController : public NVXViewController,
 
  private:
   std::shared_ptr<ReceivableItemDetailViewController> me() {
-    return std::static_pointer_cast<ReceivableItemDetailViewController>(shared_from_this());
+    return platform::sharedSelf(this);
   }
   void deleteTemplate();
 

@@ -23,6 +23,7 @@
 #include "platform/ui/TextField.h"
 #include "transfer/BankAccount.h"
 #include "transfer/ChooseTransferMode.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -146,7 +147,7 @@ class ReceivableGroupViewController : public NVXViewController,
 
  private:
   std::shared_ptr<ReceivableGroupViewController> me() {
-    return std::static_pointer_cast<ReceivableGroupViewController>(shared_from_this());
+    return platform::sharedSelf(this);
   }
   bool isHistory() const { return variant_ == Variant::History; }
   void reload();

@@ -6,6 +6,7 @@
 #include "platform/foundation/Strings.h"
 #include "platform/ui/Font.h"
 #include "wallet/core/WalletAccountOperations.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -91,7 +92,7 @@ void RecoderDetailViewController::viewDidLoad() {
 }
 
 void RecoderDetailViewController::getAccountInfo() {
-  auto self = std::static_pointer_cast<RecoderDetailViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   WalletAccountOperations::getAccountInfo(hisEntity_.collectionMobile, [self](Reply<AccountInfo> reply) {
     if (!reply.isOk()) {
       if (reply.shouldPrompt()) self->showPrompt(reply.text());

@@ -10,6 +10,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextView.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -44,7 +45,7 @@ class RemarkViewController : public NVXViewController,
 
  private:
   std::shared_ptr<RemarkViewController> me() {
-    return std::static_pointer_cast<RemarkViewController>(shared_from_this());
+    return platform::sharedSelf(this);
   }
 
   std::shared_ptr<CustomTableView> table_;

@@ -15,6 +15,7 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -41,7 +42,7 @@ void Scan2DCodeViewController::viewDidLoad() {
   NVXViewController::viewDidLoad();
   view()->setBackgroundColor(platform::ui::Color::black());
   setTitle(scanText(kTitle));
-  std::weak_ptr<Scan2DCodeViewController> weak = std::static_pointer_cast<Scan2DCodeViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   auto photo = platform::ui::BarButtonItem::withTitle(scanText(kPhotoTitle), platform::ui::BarButtonItemStyle::Bordered,
                                                       [weak](platform::ui::BarButtonItem&) {
                                                         if (auto self = weak.lock()) self->getPicture();
@@ -92,7 +93,7 @@ void Scan2DCodeViewController::dealWithString(const std::string& text) {
     closeCamera(true);
     return;
   }
-  auto self = std::static_pointer_cast<Scan2DCodeViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   CollectOperations::verifyTowcode(
       ScannedText::escaped(code->data), code->sign, code->version, [self, code = *code](Reply<platform::Json> reply) {
         if (!reply.isOk()) {
@@ -133,7 +134,7 @@ void Scan2DCodeViewController::back() {
   isBackToHome_ = true;
   closeCamera(false);
   HudExt::show(scanText(kClosingCamera));
-  std::weak_ptr<Scan2DCodeViewController> weak = std::static_pointer_cast<Scan2DCodeViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   platform::dispatchAfter(platform::secs(kLeaveSeconds), [weak] {
     HudExt::hide();
     auto self = weak.lock();
@@ -147,7 +148,7 @@ void Scan2DCodeViewController::getPicture() {
   (void)picker->setSourceType(platform::ui::ImagePickerSourceType::PhotoLibrary);
   picker->setAllowsEditing(true);
   picker->setDelegate(std::weak_ptr<platform::ui::ImagePickerControllerDelegate>(
-      std::static_pointer_cast<Scan2DCodeViewController>(shared_from_this())));
+      platform::sharedSelf(this)));
   navigation_->presentModal(picker, true);
 }
 
@@ -165,7 +166,7 @@ void Scan2DCodeViewController::imagePickerControllerDidFinishPickingMediaWithInf
     resumeDecoding();
     return;
   }
-  std::weak_ptr<Scan2DCodeViewController> weak = std::static_pointer_cast<Scan2DCodeViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   platform::dispatchAfter(platform::secs(kPhotoDelaySeconds), [weak, result = *text] {
     if (auto self = weak.lock()) self->dealWithString(result);
   });

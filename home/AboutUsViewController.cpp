@@ -8,6 +8,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -41,7 +42,7 @@ void AboutUsViewController::viewDidLoad() {
   NVXViewController::viewDidLoad();
   setTitle(Strings::localized("AboutUs"));
   auto root = view();
-  const std::weak_ptr<AboutUsViewController> weak = std::static_pointer_cast<AboutUsViewController>(shared_from_this());
+  const auto weak = platform::weakSelf(this);
 
   auto logo = ui::ImageView::create(ui::Image::named("about-logo.png"));
   logo->setFrame(Rect{35, 35, 130, 32});
@@ -90,7 +91,7 @@ void AboutUsViewController::makeCall() {
   auto sheet = ui::ActionSheet::create(Strings::localized("AboutUsPhoneText"), Strings::localized("Cancel"),
                                        Strings::localized("Call"));
   sheet->setDelegate(std::static_pointer_cast<ui::ActionSheetDelegate>(
-      std::static_pointer_cast<AboutUsViewController>(shared_from_this())));
+      platform::sharedSelf(this)));
   auto nav = navigationController();
   sheet->showIn(nav ? *nav->view() : *view());
 }

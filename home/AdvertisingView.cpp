@@ -1,4 +1,5 @@
 #include "home/AdvertisingView.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -20,7 +21,7 @@ std::shared_ptr<AdvertisingView> AdvertisingView::initWithFrame(Rect frame, std:
 }
 
 void AdvertisingView::build() {
-  std::weak_ptr<AdvertisingView> weak = std::static_pointer_cast<AdvertisingView>(shared_from_this());
+  auto weak = platform::weakSelf(this);
 
   scrollView_ = platform::ui::ScrollView::create(Rect{0, 0, kPageWidth, kHeight});
   scrollView_->setBackgroundColor(platform::ui::Color::clear());
@@ -78,7 +79,7 @@ void AdvertisingView::stopTimer() {
 void AdvertisingView::setTimer(double seconds) {
   interval_ = seconds;
   stopTimer();
-  std::weak_ptr<AdvertisingView> weak = std::static_pointer_cast<AdvertisingView>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   timer_ = platform::RunLoop::main().every(platform::secs(seconds), [weak] {
     if (auto self = weak.lock()) self->changePage();
   }, this);

@@ -4,6 +4,7 @@
 #include "app/ui/ServiceAgreement.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextMetrics.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -25,7 +26,7 @@ void AgreementViewController::viewDidLoad() {
   agreementTable_ = ui::TableView::create(Rect{0, 0, screen.width, screen.height - kBarsHeight}, ui::TableViewStyle::Grouped);
   agreementTable_->setBackgroundColor(ui::Color::clear());
   agreementTable_->setBackgroundView(nullptr);
-  const auto self = std::static_pointer_cast<AgreementViewController>(shared_from_this());
+  const auto self = platform::sharedSelf(this);
   agreementTable_->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self));
   agreementTable_->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(self));
   serviceDic_ = ServiceAgreement::clauses();

@@ -8,6 +8,7 @@
 #include "home/HomeDataUtil.h"
 #include "home/UpdateDataUtil.h"
 #include "platform/ui/ImageView.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -46,7 +47,7 @@ void AllControllerTable::viewDidLoad() {
   serverArray_.clear();
 
   setTitle(kTitle);
-  const std::weak_ptr<AllControllerTable> weak = std::static_pointer_cast<AllControllerTable>(shared_from_this());
+  const auto weak = platform::weakSelf(this);
   navigationItem().setRightBarButtonItem(BarButtonItemExt::defaultNavBarButtonItem("Save", this, [weak](ui::Control&) {
     if (auto me = weak.lock()) me->save();
   }));
@@ -67,8 +68,8 @@ void AllControllerTable::viewDidLoad() {
   const Rect bounds = view()->frame();
   allCtrTable_ = ui::TableView::create(Rect{0, 44, bounds.width, bounds.height - 44}, ui::TableViewStyle::Plain);
   allCtrTable_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
-  allCtrTable_->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(std::static_pointer_cast<AllControllerTable>(shared_from_this())));
-  allCtrTable_->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(std::static_pointer_cast<AllControllerTable>(shared_from_this())));
+  allCtrTable_->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(platform::sharedSelf(this)));
+  allCtrTable_->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(platform::sharedSelf(this)));
   view()->addSubview(allCtrTable_);
 }
 

@@ -21,6 +21,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/WebView.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -102,7 +103,7 @@ class BuyNuvexaViewController : public NVXViewController {
 
  protected:
   std::shared_ptr<BuyNuvexaViewController> shopSelf() {
-    return std::static_pointer_cast<BuyNuvexaViewController>(shared_from_this());
+    return platform::sharedSelf(this);
   }
 
  private:

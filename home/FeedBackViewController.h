@@ -17,6 +17,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/Toolbar.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -101,7 +102,7 @@ class FeedBackViewController : public NVXViewController,
 
  private:
   std::shared_ptr<FeedBackViewController> feedbackSelf() {
-    return std::static_pointer_cast<FeedBackViewController>(shared_from_this());
+    return platform::sharedSelf(this);
   }
   // After a field stopped editing: the keyboard went down unless another field took it.
   void keyboardMayHaveGone();

@@ -13,6 +13,7 @@
 #include "home/HomeBoxItem.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/View.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -96,7 +97,7 @@ class HomeBoxView : public platform::ui::View, public HomeBoxItemDelegate {
   platform::ui::Point cellOrigin(int cell) const;
   void leaveEditing();
   int pageCount(size_t items) const;
-  std::shared_ptr<HomeBoxView> self() { return std::static_pointer_cast<HomeBoxView>(shared_from_this()); }
+  std::shared_ptr<HomeBoxView> self() { return platform::sharedSelf(this); }
 
   HomeBoxList allBusinessArray_;
   std::vector<std::shared_ptr<HomeBoxItem>> homeItems_;

@@ -15,6 +15,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -106,8 +107,7 @@ void HomeMoreTipsPopview::animatedPopup() {
   updateLoginStatus();
   setAlpha(0);
   setFrame(Rect{250, origionY_, 0, 0});
-  const std::weak_ptr<HomeMoreTipsPopview> weak =
-      std::static_pointer_cast<HomeMoreTipsPopview>(shared_from_this());
+  const auto weak = platform::weakSelf(this);
   platform::ui::animate(
       0.45,
       [this] {
@@ -124,7 +124,7 @@ void HomeMoreTipsPopview::animatedDismiss(std::function<void()> completion) {
     if (completion) completion();
     return;
   }
-  auto self = std::static_pointer_cast<HomeMoreTipsPopview>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   platform::ui::animate(
       0.4,
       [this] {

@@ -21,6 +21,7 @@
 #include "home/HomeOperations.h"
 #include "home/HomeTabBarViewController.h"
 #include "platform/ui/Label.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -158,7 +159,7 @@ class HomeViewController : public NVXViewController,
 
  private:
   std::shared_ptr<HomeViewController> self() {
-    return std::static_pointer_cast<HomeViewController>(shared_from_this());
+    return platform::sharedSelf(this);
   }
   void loadCommonArray();
   void saveCommonArray() const;

@@ -19,6 +19,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -86,7 +87,7 @@ class MessageCenterView : public platform::ui::View,
   const std::shared_ptr<LoadingActivityView>& loadingView() const { return loadingView_; }
 
  private:
-  std::shared_ptr<MessageCenterView> self() { return std::static_pointer_cast<MessageCenterView>(shared_from_this()); }
+  std::shared_ptr<MessageCenterView> self() { return platform::sharedSelf(this); }
   void pageArrived(Reply<std::vector<MsgList>> page, bool isUp, bool isFirst);
   void open(const MsgList& message);
   static void push(const std::shared_ptr<platform::ui::ViewController>& screen);

@@ -13,6 +13,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -71,7 +72,7 @@ class MoreView : public platform::ui::View,
   const std::shared_ptr<MoreViewController>& moreCtrl() const { return moreCtrl_; }
 
  private:
-  std::shared_ptr<MoreView> self() { return std::static_pointer_cast<MoreView>(shared_from_this()); }
+  std::shared_ptr<MoreView> self() { return platform::sharedSelf(this); }
   void pushLogin(const std::string& boxTitle);
 
   std::shared_ptr<platform::ui::ScrollView> scroll_;

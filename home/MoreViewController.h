@@ -13,6 +13,7 @@
 #include "home/HomeServiceOperations.h"
 #include "platform/foundation/Json.h"
 #include "platform/ui/TableView.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -80,7 +81,7 @@ class MoreViewController : public NVXViewController,
   void setConfigs(platform::Json configs) { configs_ = std::move(configs); }
 
  private:
-  std::shared_ptr<MoreViewController> me() { return std::static_pointer_cast<MoreViewController>(shared_from_this()); }
+  std::shared_ptr<MoreViewController> me() { return platform::sharedSelf(this); }
   const platform::Json* rowAt(platform::ui::IndexPath path) const;
   void pushNamed(const std::string& className);
   void pushLogin(const std::string& boxTitle);

@@ -4,6 +4,7 @@
 #include "home/CommonMoveCell.h"
 #include "home/UpdateDataUtil.h"
 #include "platform/ui/Screen.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -52,8 +53,7 @@ void RangeTableViewController::viewDidLoad() {
   setTitle(kTitle);
   tipDic_ = UpdateDataUtil::getBussinessTipMessage();
   updateTipDic_ = UpdateDataUtil::getUpdateMessage();
-  const std::weak_ptr<RangeTableViewController> weak =
-      std::static_pointer_cast<RangeTableViewController>(shared_from_this());
+  const auto weak = platform::weakSelf(this);
   navigationItem().setRightBarButtonItem(BarButtonItemExt::defaultNavBarButtonItem("Save", this, [weak](ui::Control&) {
     if (auto me = weak.lock()) me->save();
   }));
@@ -63,8 +63,8 @@ void RangeTableViewController::viewDidLoad() {
   ctrTable_ = ui::TableView::create(Rect{0, 0, screen.width, screen.height - kBarsHeight}, ui::TableViewStyle::Plain);
   ctrTable_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
   ctrTable_->setEditing(true, false);
-  ctrTable_->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(std::static_pointer_cast<RangeTableViewController>(shared_from_this())));
-  ctrTable_->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(std::static_pointer_cast<RangeTableViewController>(shared_from_this())));
+  ctrTable_->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(platform::sharedSelf(this)));
+  ctrTable_->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(platform::sharedSelf(this)));
   view()->addSubview(ctrTable_);
   serverArray_ = ServiceGroupEntity::storedServices();
 }

@@ -10,6 +10,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -41,7 +42,7 @@ std::optional<std::string> WalletCouponViewController::addressFor(const std::str
 void WalletCouponViewController::viewDidLoad() {
   NVXBaseWebViewController::viewDidLoad();
   auto root = view();
-  std::weak_ptr<WalletCouponViewController> weak = std::static_pointer_cast<WalletCouponViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
 
   auto back = ButtonCreater::backBarButtonWithText(kBackTitle);
   back->setExclusiveTouch(true);
@@ -70,7 +71,7 @@ void WalletCouponViewController::creatRightButton() {
   if (title() == kCouponTitle) return;
   auto refresh = ButtonCreater::barButtonWithText(kRefreshTitle);
   refresh->setTitleColor(platform::ui::Color::white());
-  std::weak_ptr<WalletCouponViewController> weak = std::static_pointer_cast<WalletCouponViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   refresh->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [weak](Control&) {
     if (auto screen = weak.lock()) screen->reloadweb();
   });

@@ -11,6 +11,7 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -82,7 +83,7 @@ void MallAddressCell::build() {
   line->setBackgroundColor(kBorderGrey);
   box->addSubview(line);
 
-  std::weak_ptr<MallAddressCell> weak = std::static_pointer_cast<MallAddressCell>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   auto tell = [weak](void (MallAddressCellDelegate::*what)(MallAddressCell&)) {
     return [weak, what](platform::ui::Control&) {
       auto self = weak.lock();
@@ -120,7 +121,7 @@ std::shared_ptr<MallAddressListViewController> MallAddressListViewController::cr
 }
 
 std::shared_ptr<MallAddressListViewController> MallAddressListViewController::shared() {
-  return std::static_pointer_cast<MallAddressListViewController>(shared_from_this());
+  return platform::sharedSelf(this);
 }
 
 void MallAddressListViewController::configure(const Order&, std::weak_ptr<MallOrderDelegate> delegate) {

@@ -15,6 +15,7 @@
 #include "platform/ui/Animation.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -48,7 +49,7 @@ std::shared_ptr<MallAddressNewAndEditViewController> MallAddressNewAndEditViewCo
 }
 
 std::shared_ptr<MallAddressNewAndEditViewController> MallAddressNewAndEditViewController::shared() {
-  return std::static_pointer_cast<MallAddressNewAndEditViewController>(shared_from_this());
+  return platform::sharedSelf(this);
 }
 
 void MallAddressNewAndEditViewController::viewDidLoad() {

@@ -5,6 +5,7 @@
 #include "mall/MallLabels.h"
 #include "mall/MallLook.h"
 #include "platform/foundation/Strings.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -45,7 +46,7 @@ std::shared_ptr<GoodListView> GoodListView::initWithCanBePayed(Rect frame, bool 
 }
 
 std::shared_ptr<MallCartInfoView> MallCartInfoView::shared() {
-  return std::static_pointer_cast<MallCartInfoView>(shared_from_this());
+  return platform::sharedSelf(this);
 }
 
 void MallCartInfoView::build() {

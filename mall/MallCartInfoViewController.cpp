@@ -15,6 +15,7 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -30,7 +31,7 @@ std::shared_ptr<MallCartInfoViewController> MallCartInfoViewController::create()
 }
 
 std::shared_ptr<MallCartInfoViewController> MallCartInfoViewController::shared() {
-  return std::static_pointer_cast<MallCartInfoViewController>(shared_from_this());
+  return platform::sharedSelf(this);
 }
 
 std::shared_ptr<platform::ui::Button> MallCartInfoViewController::backButton() const {

@@ -18,6 +18,7 @@
 #include "platform/ui/AttributedLabel.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextMetrics.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -49,7 +50,7 @@ std::shared_ptr<MallChooseSizeViewController> MallChooseSizeViewController::crea
 }
 
 std::shared_ptr<MallChooseSizeViewController> MallChooseSizeViewController::shared() {
-  return std::static_pointer_cast<MallChooseSizeViewController>(shared_from_this());
+  return platform::sharedSelf(this);
 }
 
 void MallChooseSizeViewController::setDetailDic(Json detail) {

@@ -13,6 +13,7 @@
 #include "platform/foundation/Strings.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -132,7 +133,7 @@ void CouponListViewController::viewWillAppear(bool animated) {
 }
 
 void CouponListViewController::getList() {
-  std::weak_ptr<CouponListViewController> weak = std::static_pointer_cast<CouponListViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   MallOperations::getPrivilegeWihtblock([weak](Reply<std::vector<PrivilegeEntity>> reply) {
     auto self = weak.lock();
     if (!self) return;
@@ -183,8 +184,7 @@ void ChooseCouponViewController::viewWillAppear(bool animated) {
 }
 
 void ChooseCouponViewController::getQuery() {
-  std::weak_ptr<ChooseCouponViewController> weak =
-      std::static_pointer_cast<ChooseCouponViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   MallOperations::queryCouponForCart(pidArray_, totalMoneny_, [weak](Reply<std::vector<QueryCouponEntity>> reply) {
     auto self = weak.lock();
     if (!self) return;
@@ -209,8 +209,7 @@ std::shared_ptr<platform::ui::TableViewCell> ChooseCouponViewController::cellFor
     button->setTag(kFirstSelectTag + path.section);
     const auto pin = platform::json::asText(coupon.pin);
     button->setSelected(pin_ && pin && *pin == *pin_);
-    std::weak_ptr<ChooseCouponViewController> weak =
-        std::static_pointer_cast<ChooseCouponViewController>(shared_from_this());
+    auto weak = platform::weakSelf(this);
     button->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [weak](platform::ui::Control& tapped) {
       if (auto self = weak.lock()) self->chooseCoupon(tapped.tag() - kFirstSelectTag);
     });
@@ -257,7 +256,7 @@ void ActiveCouponViewController::viewDidLoad() {
   activeTf_->setBorderStyle(platform::ui::TextBorderStyle::Bezel);
   activeTf_->setTag(kCodeFieldTag);
   activeTf_->setDelegate(std::static_pointer_cast<platform::ui::TextFieldDelegate>(
-      std::static_pointer_cast<NVXBaseViewController>(shared_from_this())));
+      platform::sharedSelf(this)));
   view()->addSubview(activeTf_);
   addNextButton({160, 170});
   if (theNextButton()) ButtonExt::setNormalTitle(*theNextButton(), "激活");
@@ -273,8 +272,7 @@ void ActiveCouponViewController::theNextStep() {
     if (activeTf_) activeTf_->becomeFirstResponder();
     return;
   }
-  std::weak_ptr<ActiveCouponViewController> weak =
-      std::static_pointer_cast<ActiveCouponViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   MallOperations::activatePrivilegeWithPin(code, [weak](Reply<ActivateCouponEntity> reply) {
     auto self = weak.lock();
     if (!self) return;

@@ -16,6 +16,7 @@
 #include "platform/foundation/Strings.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/View.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -59,7 +60,7 @@ std::shared_ptr<MallCreatBillViewController> MallCreatBillViewController::create
 }
 
 std::shared_ptr<MallCreatBillViewController> MallCreatBillViewController::shared() {
-  return std::static_pointer_cast<MallCreatBillViewController>(shared_from_this());
+  return platform::sharedSelf(this);
 }
 
 void MallCreatBillViewController::setPostDic(Json postDic) {

@@ -6,6 +6,7 @@
 #include "mall/MallBusinessJump.h"
 #include "mall/ThemeViewController.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -65,7 +66,7 @@ void MallHomeListViewController::goBuiness(const std::string& code) {
   mall::goBuiness(*navigation, code,
                   mall::BusinessJump{.screenOfCode = mall::homeCodeTable(true), .lotteryWithTerminal = lotteryWithTerminal()},
                   std::static_pointer_cast<LoginViewControllerDelegate>(
-                      std::static_pointer_cast<MallHomeListViewController>(shared_from_this())));
+                      platform::sharedSelf(this)));
 }
 
 void MallHomeListViewController::gotoViewOfBoxTitle(const std::string& boxTitle) { goBuiness(boxTitle); }

@@ -17,6 +17,7 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -50,7 +51,7 @@ std::shared_ptr<MallIndexViewController> MallIndexViewController::create() {
 }
 
 std::shared_ptr<MallIndexViewController> MallIndexViewController::shared() {
-  return std::static_pointer_cast<MallIndexViewController>(shared_from_this());
+  return platform::sharedSelf(this);
 }
 
 void MallIndexViewController::viewDidLoad() {

@@ -6,6 +6,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -25,7 +26,7 @@ void MallListViewController::makeTable(double heightCut, double rowHeight) {
   rowHeight_ = rowHeight;
   const auto bounds = view()->bounds();
   tableview_ = platform::ui::TableView::create({0, 0, bounds.width, bounds.height - heightCut});
-  auto self = std::static_pointer_cast<MallListViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   tableview_->setDataSource(std::static_pointer_cast<platform::ui::TableViewDataSource>(self));
   tableview_->setDelegate(std::static_pointer_cast<platform::ui::TableViewDelegate>(self));
   std::weak_ptr<MallListViewController> weak = self;

@@ -20,6 +20,7 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -83,7 +84,7 @@ std::shared_ptr<MallOrdersDisplayViewController> MallOrdersDisplayViewController
 }
 
 std::shared_ptr<MallOrdersDisplayViewController> MallOrdersDisplayViewController::shared() {
-  return std::static_pointer_cast<MallOrdersDisplayViewController>(shared_from_this());
+  return platform::sharedSelf(this);
 }
 
 void MallOrdersDisplayViewController::setBillInfo(Json order) {
@@ -336,7 +337,7 @@ void MallGoodListsViewController::viewDidLoad() {
   // The order's goods with its count and amount in the header (no footer of the cart's own).
   goodListView_ = GoodListView::initWithCanBePayed({0, 0, bounds.size().width, bounds.size().height - kFooterHeight}, false);
   goodListView_->setDelegate(std::static_pointer_cast<MallCartInfoViewDelegate>(
-      std::static_pointer_cast<MallGoodListsViewController>(shared_from_this())));
+      platform::sharedSelf(this)));
   goodListView_->buildHeaderView();
   goodListView_->setInfo(goodsList_);
   goodListView_->setMoney(Json(billAmountFen_), billCount_);
@@ -354,8 +355,7 @@ void MallGoodListsViewController::mallCartInfoViewSelectedInfo(MallCartInfoView&
   const Json* info = platform::json::member(good, MallCartManagement::kInfo);
   if (!info) return;
   const std::string productId = mall::textOf(*info, "id");
-  std::weak_ptr<MallGoodListsViewController> weak =
-      std::static_pointer_cast<MallGoodListsViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   mall::fetchProductBehindSpinner(*this, productId, [weak, cart = *info](const Json& detail) {
     auto self = weak.lock();
     if (!self) return;

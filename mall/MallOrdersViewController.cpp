@@ -10,6 +10,7 @@
 #include "platform/foundation/Strings.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -115,7 +116,7 @@ std::shared_ptr<MallOrdersViewController> MallOrdersViewController::create() {
 }
 
 std::shared_ptr<MallOrdersViewController> MallOrdersViewController::shared() {
-  return std::static_pointer_cast<MallOrdersViewController>(shared_from_this());
+  return platform::sharedSelf(this);
 }
 
 void MallOrdersViewController::viewDidLoad() {

@@ -7,6 +7,7 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -59,7 +60,7 @@ void MallPayModeViewController::viewDidLoad() {
   setTitle("支付方式");
   tableView_ = platform::ui::TableView::create(view()->bounds(), platform::ui::TableViewStyle::Grouped);
   tableView_->setRowHeight(44);
-  auto self = std::static_pointer_cast<MallPayModeViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   tableView_->setDataSource(std::static_pointer_cast<platform::ui::TableViewDataSource>(self));
   tableView_->setDelegate(std::static_pointer_cast<platform::ui::TableViewDelegate>(self));
   view()->addSubview(tableView_);
@@ -122,7 +123,7 @@ void MallInvoiceViewController::viewDidLoad() {
   needInvoice_ = mall::intOf(Json::object({{"t", selectedType_}}), "t", -1) == 0;
   isPerson_ = selectedTitle_.empty();
 
-  auto self = std::static_pointer_cast<MallInvoiceViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   auto done = ButtonCreater::barButtonWithText(platform::Strings::localized("完成"));
   std::weak_ptr<MallInvoiceViewController> weak = self;
   done->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [weak](platform::ui::Control&) {

@@ -14,6 +14,7 @@
 #include "platform/foundation/Strings.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -51,7 +52,7 @@ std::shared_ptr<MallPersonalViewController> MallPersonalViewController::create()
 }
 
 std::shared_ptr<MallPersonalViewController> MallPersonalViewController::shared() {
-  return std::static_pointer_cast<MallPersonalViewController>(shared_from_this());
+  return platform::sharedSelf(this);
 }
 
 void MallPersonalViewController::viewDidLoad() {

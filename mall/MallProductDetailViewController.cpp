@@ -17,6 +17,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextMetrics.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -52,7 +53,7 @@ std::shared_ptr<MallProductDetailViewController> MallProductDetailViewController
 }
 
 std::shared_ptr<MallProductDetailViewController> MallProductDetailViewController::shared() {
-  return std::static_pointer_cast<MallProductDetailViewController>(shared_from_this());
+  return platform::sharedSelf(this);
 }
 
 std::string MallProductDetailViewController::productId() const { return mall::textOf(detailDic_, "id"); }
@@ -423,8 +424,7 @@ void MallLargeImagesViewController::viewDidLoad() {
   largeScrollView_ = std::make_shared<platform::ui::ScrollView>(Rect{0, 0, view()->bounds().width, view()->bounds().height - 20});
   largeScrollView_->setBackgroundColor(Color{10.0 / 255, 10.0 / 255, 10.0 / 255, 0.9});
   largeScrollView_->setContentSize({320.0 * static_cast<double>(largeImagesArray_.size()), 416});
-  std::weak_ptr<MallLargeImagesViewController> weak =
-      std::static_pointer_cast<MallLargeImagesViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   for (size_t i = 0; i < largeImagesArray_.size(); ++i) {
     auto picture = platform::ui::Button::create();
     picture->setFrame({320.0 * static_cast<double>(i), 38, 320, 384});

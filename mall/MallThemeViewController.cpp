@@ -12,6 +12,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -22,7 +23,7 @@ std::shared_ptr<MallThemeViewController> MallThemeViewController::create() {
 }
 
 std::shared_ptr<MallThemeViewController> MallThemeViewController::shared() {
-  return std::static_pointer_cast<MallThemeViewController>(shared_from_this());
+  return platform::sharedSelf(this);
 }
 
 void MallThemeViewController::viewDidLoad() {

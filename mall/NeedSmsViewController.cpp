@@ -24,6 +24,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextMetrics.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -52,7 +53,7 @@ std::shared_ptr<NeedSmsViewController> NeedSmsViewController::create() {
 }
 
 std::shared_ptr<NeedSmsViewController> NeedSmsViewController::shared() {
-  return std::static_pointer_cast<NeedSmsViewController>(shared_from_this());
+  return platform::sharedSelf(this);
 }
 
 NeedSmsViewController::~NeedSmsViewController() = default;

@@ -4,6 +4,7 @@
 #include "core/text/TextNumber.h"
 #include "mall/MallOperations.h"
 #include "mall/MallProductFetch.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -25,7 +26,7 @@ void ThemeViewController::viewDidLoad() {
 
 void ThemeViewController::getContent(int page) {
   const int subjectId = text::intValue(platform::json::asText(homeEntity_.pageContent).value_or(""));
-  std::weak_ptr<ThemeViewController> weak = std::static_pointer_cast<ThemeViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   MallOperations::contentListSubjectId(subjectId, page, [weak](Reply<std::vector<ContentListEntity>> reply) {
     auto self = weak.lock();
     if (!self) return;
@@ -57,7 +58,7 @@ void ThemeViewController::didSelectRow(ui::TableView& table, ui::IndexPath path)
 }
 
 void ThemeViewController::getDetail(const std::string& productId) {
-  std::weak_ptr<ThemeViewController> weak = std::static_pointer_cast<ThemeViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   mall::fetchProduct(*this, productId, [weak](const Json& detail) {
     if (auto self = weak.lock()) self->openProduct(detail);
   });

@@ -8,6 +8,7 @@
 #include "mall/MallOperations.h"
 #include "mall/MallProductFetch.h"
 #include "net/DataStatistics.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -39,7 +40,7 @@ void VornAreaViewController::viewDidLoad() {
   cartDic_ = Json::object();
   detailDic_ = Json::object();
   makeTable(20, 100);
-  std::weak_ptr<VornAreaViewController> weak = std::static_pointer_cast<VornAreaViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   MallOperations::everyWeekPrivilegeType(kPageType, 1, [weak](Reply<std::vector<HomeListEntity>> reply) {
     auto self = weak.lock();
     if (!self) return;
@@ -56,7 +57,7 @@ void VornAreaViewController::viewDidLoad() {
 
 void VornAreaViewController::getMoreArea() {
   const int page = pageNumber_ + 1;
-  std::weak_ptr<VornAreaViewController> weak = std::static_pointer_cast<VornAreaViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   MallOperations::everyWeekPrivilegeType(kPageType, page, [weak, page](Reply<std::vector<HomeListEntity>> reply) {
     auto self = weak.lock();
     if (!self) return;
@@ -100,7 +101,7 @@ void VornAreaViewController::didSelectRow(ui::TableView& table, ui::IndexPath pa
 }
 
 void VornAreaViewController::getDetail(const std::string& productId) {
-  std::weak_ptr<VornAreaViewController> weak = std::static_pointer_cast<VornAreaViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   mall::fetchProductBehindSpinner(*this, productId, [weak](const Json& detail) {
     if (auto self = weak.lock()) self->openProduct(detail);
   });

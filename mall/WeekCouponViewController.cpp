@@ -12,6 +12,7 @@
 #include "net/DataStatistics.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -27,7 +28,7 @@ void WeekCouponViewController::viewDidLoad() {
   makeTable(64, CoupouCell::kHeight);
   tableview()->setSeparatorStyle(platform::ui::TableViewCellSeparatorStyle::None);
   tableview()->setBackgroundColor(CoupouCell::kBackground);
-  std::weak_ptr<WeekCouponViewController> weak = std::static_pointer_cast<WeekCouponViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   cartButton_ = NVXBadgeItem::initWithMallImageTarget([weak] {
     if (auto self = weak.lock()) self->toMallCart();
   });
@@ -46,7 +47,7 @@ void WeekCouponViewController::viewWillAppear(bool animated) {
 }
 
 void WeekCouponViewController::request() {
-  std::weak_ptr<WeekCouponViewController> weak = std::static_pointer_cast<WeekCouponViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   MallOperations::everyWeekPrivilegeType(kPageType, pageNumber_, [weak](Reply<std::vector<HomeListEntity>> reply) {
     auto self = weak.lock();
     if (!self) return;
@@ -87,7 +88,7 @@ void WeekCouponViewController::didSelectRow(platform::ui::TableView& table, plat
 }
 
 void WeekCouponViewController::getDetail(const std::string& productId) {
-  std::weak_ptr<WeekCouponViewController> weak = std::static_pointer_cast<WeekCouponViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   mall::fetchProduct(*this, productId, [weak](const Json& detail) {
     if (auto self = weak.lock()) self->openProduct(detail);
   });

@@ -8,6 +8,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Process.h"
 #include "platform/foundation/Strings.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -85,7 +86,7 @@ platform::Path NVXExceptionManager::crashFilePath() { return AppDirs::localPathI
 void NVXExceptionManager::installExceptionHandler() {
   refreshProfile();
   UncaughtExceptionHandler::installUncaughtExceptionHandlerWithDelegate(
-      std::static_pointer_cast<UncaughtExceptionDelegate>(shared_from_this()));
+      platform::sharedSelf(this));
   if (refreshTimer_ == 0) {
     std::weak_ptr<NVXExceptionManager> weak = shared_from_this();
     refreshTimer_ = platform::RunLoop::main().every(kRefreshInterval, [weak] {

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Color.h"
 #include "platform/ui/Image.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -34,7 +35,7 @@ void CardSwipeStatusView::build() {
   afreshSwipeButton_->setTitleFont(Font::boldSystem(14));
   afreshSwipeButton_->setTitleColor(Color::gray(0.2), ControlState::Normal);
   afreshSwipeButton_->setTitleColor(Color::gray(0.6), ControlState::Disabled);
-  std::weak_ptr<CardSwipeStatusView> weak = std::static_pointer_cast<CardSwipeStatusView>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   afreshSwipeButton_->addTarget(this, ControlEvent::TouchUpInside, [weak](platform::ui::Control&) {
     if (auto self = weak.lock()) self->afreshSwipe();
   });

@@ -39,6 +39,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -184,7 +185,7 @@ class NVXMultPayViewController : public CardPayScreen<NVXBasePayViewController>,
 
  private:
   std::shared_ptr<NVXMultPayViewController> selfMulti() {
-    return std::static_pointer_cast<NVXMultPayViewController>(shared_from_this());
+    return platform::sharedSelf(this);
   }
   MultiPayOperations& operations();
   // The section is the wallet's (the only one of a wallet-only screen, else the first of two).

@@ -19,6 +19,7 @@
 #include "platform/ui/Switch.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -93,7 +94,7 @@ class PaymentBaseViewController : public NVXViewController,
 
  protected:
   std::shared_ptr<PaymentBaseViewController> selfForm() {
-    return std::static_pointer_cast<PaymentBaseViewController>(shared_from_this());
+    return platform::sharedSelf(this);
   }
 
  private:

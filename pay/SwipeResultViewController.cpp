@@ -15,6 +15,7 @@
 #include "platform/ui/Color.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Screen.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -119,7 +120,7 @@ void SwipeResultViewController::viewDidLoad() {
   marketingLb_->setNumberOfLines(2);
   scrollView_->addSubview(marketingLb_);
   auto marketingButton = Button::create(Rect{20, y + 195, 280, 70});
-  std::weak_ptr<SwipeResultViewController> weak = std::static_pointer_cast<SwipeResultViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   marketingButton->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [weak](platform::ui::Control&) {
     if (auto self = weak.lock()) self->marketingOpen();
   });
@@ -132,7 +133,7 @@ void SwipeResultViewController::viewDidLoad() {
 }
 
 double SwipeResultViewController::layoutButtons(View& content, double y) {
-  std::weak_ptr<SwipeResultViewController> weak = std::static_pointer_cast<SwipeResultViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   const double line = traits_.resultButtonsY.value_or(y + traits_.resultButtonsBelowRows);
   const std::vector<PaymentTraits::ResultButton> buttons =
       traits_.resultButtons.empty() ? std::vector{result_pages::backToBusiness("返回"), result_pages::home()}
@@ -162,7 +163,7 @@ double SwipeResultViewController::layoutButtons(View& content, double y) {
 void SwipeResultViewController::requestAdvertise() {
   // The reply only sets the label and the item (or prompts its error): a page the user has left
   // meanwhile is let go and the reply is dropped.
-  std::weak_ptr<SwipeResultViewController> weak = std::static_pointer_cast<SwipeResultViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   operations().getMarketingWithBusId(transactionBusId_, [weak](Reply<std::optional<MarketingEntity>> reply) {
     auto self = weak.lock();
     if (!self) return;

@@ -16,6 +16,7 @@
 #include "pay/ResultPages.h"
 #include "pay/ResultRows.h"
 #include "app/ui/TransactionInfoLabelSource.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 namespace {
@@ -61,7 +62,7 @@ class ReceiptServices : public testing::TestScreenServices,
 
  protected:
   void registerFeatures() override {
-    auto self = std::static_pointer_cast<ReceiptServices>(shared_from_this());
+    auto self = platform::sharedSelf(this);
     registerFeature<HomeNavigation>(self);
     registerFeature<ReminderSink>(self);
     registerFeature<LotteryEntry>(self);

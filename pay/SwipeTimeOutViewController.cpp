@@ -6,6 +6,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Color.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -81,8 +82,7 @@ void SwipeTimeOutViewController::viewDidLoad() {
   }
 
   const double buttonsY = y + 90;
-  std::weak_ptr<SwipeTimeOutViewController> weak =
-      std::static_pointer_cast<SwipeTimeOutViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   struct Way {
     double x;
     const char* normal;

@@ -32,6 +32,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -157,7 +158,7 @@ class SwipeViewController : public CardPayScreen<NVXViewController>,
 
  private:
   std::shared_ptr<SwipeViewController> selfSwipe() {
-    return std::static_pointer_cast<SwipeViewController>(shared_from_this());
+    return platform::sharedSelf(this);
   }
   PayOperations& operations();
   void hideProgress() override { stopSwipeAndClearup(); }

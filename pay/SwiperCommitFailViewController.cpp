@@ -9,6 +9,7 @@
 #include "platform/foundation/Strings.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/ImageView.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -183,8 +184,7 @@ void SwiperCommitFailViewController::viewDidLoad() {
   card->addSubview(line);
   const double y = ResultRows::layoutRows(*card, content.rows, 95, tallRows_);
 
-  std::weak_ptr<SwiperCommitFailViewController> weak =
-      std::static_pointer_cast<SwiperCommitFailViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   auto add = [&](std::shared_ptr<platform::ui::Button> button, double x, std::function<void(SwiperCommitFailViewController&)> action) {
     button->setCenter(platform::ui::Point{x, y + 70});
     button->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [weak, action = std::move(action)](platform::ui::Control&) {

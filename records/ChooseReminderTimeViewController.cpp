@@ -7,6 +7,7 @@
 #include "platform/ui/Color.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableViewCell.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -31,7 +32,7 @@ std::string ChooseReminderTimeViewController::shown(WallTime time) const {
 void ChooseReminderTimeViewController::viewDidLoad() {
   NVXBaseViewController::viewDidLoad();
   setTitle(kTitle);
-  auto self = std::static_pointer_cast<ChooseReminderTimeViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   std::weak_ptr<ChooseReminderTimeViewController> weak = self;
   const double height = view()->bounds().height;
 

@@ -8,6 +8,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableViewCell.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -16,7 +17,7 @@ namespace ui = platform::ui;
 void CityChooserBase::viewDidLoad() {
   NVXViewController::viewDidLoad();
   setTitle(kTitle);
-  auto self = std::static_pointer_cast<CityChooserBase>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   std::weak_ptr<CityChooserBase> weak = self;
   auto back = ButtonCreater::barButtonWithText(platform::Strings::localized("Back"));
   back->addTarget(this, ui::ControlEvent::TouchUpInside, [weak](ui::Control&) {

@@ -6,6 +6,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableViewCell.h"
 #include "records/OutletOperations.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -28,7 +29,7 @@ void CityListViewController::viewDidLoad() {
 }
 
 void CityListViewController::getAllCity() {
-  auto self = std::static_pointer_cast<CityListViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   auto result = std::make_shared<std::optional<Reply<Json>>>();
   const RequestSession session = RequestSession::capture();
   // Waited for on a worker behind the blocking spinner: the main loop never stops for it.
@@ -104,7 +105,7 @@ void CityListViewController::didSelectRow(ui::TableView& table, ui::IndexPath pa
   } else {
     auto more = MoreCitiesViewController::create();
     more->setMoreCitiedDelegate(std::weak_ptr<MoreCitiesDelegate>(
-        std::static_pointer_cast<CityListViewController>(shared_from_this())));
+        platform::sharedSelf(this)));
     if (auto nav = navigationController()) nav->push(more, true);
   }
 }

@@ -12,6 +12,7 @@
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextMetrics.h"
 #include "records/NVXMapRouteViewController.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -39,7 +40,7 @@ std::shared_ptr<DetailOutletsViewController> DetailOutletsViewController::create
 void DetailOutletsViewController::viewDidLoad() {
   NVXViewController::viewDidLoad();
   setTitle(kTitle);
-  std::weak_ptr<DetailOutletsViewController> weak = std::static_pointer_cast<DetailOutletsViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   auto mapButton = ButtonCreater::barButtonWithText(kMapButton);
   mapButton->addTarget(this, ui::ControlEvent::TouchUpInside, [weak](ui::Control&) {
     if (auto self = weak.lock()) self->openMap();
@@ -117,7 +118,7 @@ void DetailOutletsViewController::didSelectRow(ui::TableView& table, ui::IndexPa
     callSheet_ = ui::ActionSheet::create(outlets_->phone, platform::Strings::localized("Cancel"),
                                          platform::Strings::localized("Call"));
     callSheet_->setDelegate(std::weak_ptr<ui::ActionSheetDelegate>(
-        std::static_pointer_cast<DetailOutletsViewController>(shared_from_this())));
+        platform::sharedSelf(this)));
     callSheet_->showIn(*view());
   }
 }

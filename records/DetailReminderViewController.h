@@ -14,6 +14,7 @@
 #include "platform/ui/Toolbar.h"
 #include "records/ReminderManager.h"
 #include "records/ReminderTextView.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -82,7 +83,7 @@ class DetailReminderViewController : public NVXBaseViewController,
 
  private:
   std::shared_ptr<DetailReminderViewController> detailSelf() {
-    return std::static_pointer_cast<DetailReminderViewController>(shared_from_this());
+    return platform::sharedSelf(this);
   }
   std::shared_ptr<platform::ui::TableViewCell> switchCell(std::string label, bool on, void (*change)(ReminderEntity&, bool));
   void keyboardGone();

@@ -16,6 +16,7 @@
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/Toolbar.h"
 #include "records/RecordsOperations.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -66,7 +67,7 @@ void ManageReminderViewController::viewDidLoad() {
   beginHour_ = storedHour(kBeginKey);
   endHour_ = storedHour(kEndKey);
 
-  auto self = std::static_pointer_cast<ManageReminderViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   const double height = view()->bounds().height;
   tableView_ = ViewTool::myGroupedTableViewWithFrame(Rect{0, 0, kManageWidth, height});
   tableView_->setDataSource(std::static_pointer_cast<platform::ui::TableViewDataSource>(self));
@@ -118,8 +119,7 @@ void ManageReminderViewController::switchChanged(bool on) {
 
 void ManageReminderViewController::sendWindow(bool switchState) {
   if (request_) request_->cancelRequest();
-  std::weak_ptr<ManageReminderViewController> weak =
-      std::static_pointer_cast<ManageReminderViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   request_ = RecordsOperations::addIphoneToken(
       defaults().string(kDeviceTokenKey).value_or(""), storedHour(kBeginKey), storedHour(kEndKey), switchState,
       [weak](Reply<Done> reply) {
@@ -190,8 +190,7 @@ std::shared_ptr<platform::ui::TableViewCell> ManageReminderViewController::cellF
     cell->contentView()->addSubview(label);
     auto toggle = platform::ui::Switch::create(Rect{215, 8, platform::ui::Switch::kWidth, platform::ui::Switch::kHeight});
     toggle->setOn(switchedOn());
-    std::weak_ptr<ManageReminderViewController> weak =
-        std::static_pointer_cast<ManageReminderViewController>(shared_from_this());
+    auto weak = platform::weakSelf(this);
     toggle->addTarget(this, platform::ui::ControlEvent::ValueChanged, [weak](platform::ui::Control& control) {
       if (auto screen = weak.lock()) screen->switchChanged(static_cast<platform::ui::Switch&>(control).isOn());
     });

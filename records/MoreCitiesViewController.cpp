@@ -10,6 +10,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TableViewCell.h"
 #include "records/OutletOperations.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -36,7 +37,7 @@ void MoreCitiesViewController::viewDidLoad() {
 }
 
 void MoreCitiesViewController::getCityList() {
-  auto self = std::static_pointer_cast<MoreCitiesViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   OutletOperations::getCityList([self](Reply<Json> reply) {
     if (reply.isOk()) {
       self->setCities(std::move(reply).data());

@@ -3,6 +3,7 @@
 #include "app/ui/ButtonCreater.h"
 #include "platform/device/Device.h"
 #include "platform/ui/BarButtonItem.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -19,7 +20,7 @@ void NVXMapRouteViewController::viewDidLoad() {
   const auto& screen = platform::Device::screen().bounds;
   NVXMap_ = NVXMapView::initWithFrame(ui::Rect{0, 0, screen.width, screen.height - kBarsHeight}, false, false);
   NVXMap_->currentLocation();
-  auto self = std::static_pointer_cast<NVXMapRouteViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   NVXMap_->setMapDelegate(std::weak_ptr<NVXMapViewDelegate>(self));
   view()->addSubview(NVXMap_);
   std::weak_ptr<NVXMapRouteViewController> weak = self;

@@ -10,6 +10,7 @@
 #include "platform/foundation/Text16.h"
 #include "platform/foundation/UserDefaults.h"
 #include "records/MapRoute.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -48,7 +49,7 @@ std::shared_ptr<NVXMapView> NVXMapView::initWithFrame(ui::Rect frame, bool withC
 
 void NVXMapView::build(bool withCompass, bool showCallout) {
   showCallOut_ = showCallout;
-  auto self = std::static_pointer_cast<NVXMapView>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   std::weak_ptr<NVXMapView> weak = self;
   mapView_ = ui::MapView::create(ui::Rect{0, 0, frame().width, frame().height});
   mapView_->setShowsUserLocation(true);
@@ -83,7 +84,7 @@ std::shared_ptr<ui::AnnotationView> NVXMapView::pinFor(const std::shared_ptr<ui:
   pin->setImage(ui::Image::named(kPinImage));
   pin->setCanShowCallout(showCallOut_);
   auto button = ui::detailDisclosureButton();
-  std::weak_ptr<NVXMapView> weak = std::static_pointer_cast<NVXMapView>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   button->addTarget(this, ui::ControlEvent::TouchUpInside, [weak](ui::Control&) {
     auto self = weak.lock();
     if (!self) return;
@@ -164,7 +165,7 @@ void NVXMapView::didUpdateToLocation(platform::LocationManager& manager, const L
 }
 
 void NVXMapView::reverseGeocode(const Location& location) {
-  std::weak_ptr<NVXMapView> weak = std::static_pointer_cast<NVXMapView>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   platform::Geocoder::reverseGeocodeLocation(location, [weak](std::vector<platform::Placemark> places,
                                                               std::optional<int> error) {
     auto self = weak.lock();
@@ -210,7 +211,7 @@ void NVXMapView::didFailWithError(platform::LocationManager&, int code) {
   auto alert = ui::AlertView::create(kFailTitle, failureMessage(code, platform::Device::info().systemVersion),
                                      platform::Strings::localized("Ok"));
   alert->setTag(kLocationAlertTag);
-  alert->setDelegate(std::weak_ptr<ui::AlertViewDelegate>(std::static_pointer_cast<NVXMapView>(shared_from_this())));
+  alert->setDelegate(std::weak_ptr<ui::AlertViewDelegate>(platform::sharedSelf(this)));
   alert->show();
 }
 
@@ -241,7 +242,7 @@ void NVXMapView::showRouteFromOriginTo(Coordinate destination, NVXViewController
 
 void NVXMapView::showRouteFrom(Coordinate origin, Coordinate destination, NVXViewController& screen) {
   auto result = std::make_shared<std::optional<std::vector<Coordinate>>>();
-  std::weak_ptr<NVXMapView> weak = std::static_pointer_cast<NVXMapView>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   // The directions service may take its 10 s: the request waits on a worker, the user behind the
   // blocking spinner, and the line is drawn when it is back.
   screen.showSpinnerInView(

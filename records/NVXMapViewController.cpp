@@ -13,6 +13,7 @@
 #include "platform/ui/NavigationController.h"
 #include "records/DetailOutletsViewController.h"
 #include "records/NVXMapRouteViewController.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -42,7 +43,7 @@ void NVXMapViewController::viewDidLoad() {
   isFromCityList_ = false;
 
   const auto& screen = platform::Device::screen().bounds;
-  auto self = std::static_pointer_cast<NVXMapViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   std::weak_ptr<NVXMapViewController> weak = self;
   NVXMap_ = NVXMapView::initWithFrame(ui::Rect{0, 0, screen.width, screen.height - kBarsHeight - tabBarHeight_}, true,
                                       true);
@@ -81,7 +82,7 @@ std::shared_ptr<ui::View> NVXMapViewController::buildNavTitleView() {
   auto button = ui::Button::create(ui::Rect{0, 0, 150, 34});
   button->setTag(kCityTitleTag);
   button->setBackgroundImage(ui::Image::named("press-down-bg.png"), ui::ControlState::Highlighted);
-  std::weak_ptr<NVXMapViewController> weak = std::static_pointer_cast<NVXMapViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   button->addTarget(this, ui::ControlEvent::TouchUpInside, [weak](ui::Control&) {
     if (auto s = weak.lock()) s->chooseCity();
   });
@@ -128,7 +129,7 @@ void NVXMapViewController::getOutletsInfos(int pageStart, double lon, double lat
   if (NVXMap_) span = NVXMap_->mapViewSpan();
   const OutletRect rect = OutletOperations::rectangle(lon, lat, isRefresh, isToList, span);
   std::optional<Location> requestLocation = NVXMap_ ? NVXMap_->currentLocation() : std::nullopt;
-  auto self = std::static_pointer_cast<NVXMapViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   OutletOperations::getStoreInfos(pageStart, rect, [self, pageStart, requestLocation](Reply<OutletPage> reply) {
     self->onPage(std::move(reply), pageStart, requestLocation);
   });
@@ -141,7 +142,7 @@ void NVXMapViewController::getMoreStores(const std::string& city, int page) {
 }
 
 void NVXMapViewController::getAllCities() {
-  auto self = std::static_pointer_cast<NVXMapViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   OutletOperations::getMapCityList([self](Reply<Json> reply) {
     if (reply.isOk()) self->allCitiesDic_ = std::move(reply).data();
   });
@@ -192,7 +193,7 @@ void NVXMapViewController::onPage(Reply<OutletPage> reply, int pageStart, std::o
 }
 
 void NVXMapViewController::setToolbarActions(std::optional<Location> requestLocation) {
-  std::weak_ptr<NVXMapViewController> weak = std::static_pointer_cast<NVXMapViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   auto pageAction = [weak](unsigned page) {
     auto s = weak.lock();
     if (!s) return;
@@ -233,7 +234,7 @@ void NVXMapViewController::mapViewOrigin(NVXMapView&, const std::optional<Locati
     NVXScrollView_ = OutletsScrollView::initWithFrame(
         ui::Rect{0, 0, screen.width, screen.height - kBarsHeight - tabBarHeight_}, origin, outletsInfo_, compassAngle,
         success);
-    auto self = std::static_pointer_cast<NVXMapViewController>(shared_from_this());
+    auto self = platform::sharedSelf(this);
     NVXScrollView_->setOutletsDelegate(std::weak_ptr<OutletsScrollViewDelegate>(self));
     std::weak_ptr<NVXMapViewController> weak = self;
     NVXScrollView_->willBeginDragging = [weak](ui::ScrollView&) {
@@ -249,7 +250,7 @@ void NVXMapViewController::mapViewOrigin(NVXMapView&, const std::optional<Locati
   if (!success) {
     auto more = MoreCitiesViewController::create();
     more->setMoreCitiedDelegate(
-        std::weak_ptr<MoreCitiesDelegate>(std::static_pointer_cast<NVXMapViewController>(shared_from_this())));
+        std::weak_ptr<MoreCitiesDelegate>(platform::sharedSelf(this)));
     more->setGpsNoFound(kLocationFailed);
     presentModal(ui::NavigationController::create(more), true);
   }
@@ -303,7 +304,7 @@ void NVXMapViewController::changeMode() {
 void NVXMapViewController::chooseCity() {
   auto more = MoreCitiesViewController::create();
   more->setMoreCitiedDelegate(
-      std::weak_ptr<MoreCitiesDelegate>(std::static_pointer_cast<NVXMapViewController>(shared_from_this())));
+      std::weak_ptr<MoreCitiesDelegate>(platform::sharedSelf(this)));
   isFromCityList_ = true;
   scorllPage_ = 2;
   presentModal(ui::NavigationController::create(more), true);

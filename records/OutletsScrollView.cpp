@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/ui/Font.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -57,7 +58,7 @@ std::shared_ptr<OutletsCell> OutletsCell::initWithFrame(ui::Rect frame, std::opt
 void OutletsCell::build() {
   const ui::Color grey = ui::Color::gray(0.5, 0.8);
   backButton_ = std::make_shared<RowButton>(ui::Rect{0, 0, kWidth, kHeight}, outlets_->snameShort);
-  std::weak_ptr<OutletsCell> weak = std::static_pointer_cast<OutletsCell>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   backButton_->addTarget(this, ui::ControlEvent::TouchUpInside, [weak](ui::Control&) {
     if (auto self = weak.lock()) self->selected();
   });
@@ -178,7 +179,7 @@ void OutletsScrollView::pasteOutlets(const std::shared_ptr<Outlets>& outlets) {
   height_ += static_cast<float>(OutletsCell::kHeight);
   auto cell = OutletsCell::initWithFrame(ui::Rect{0, height_, OutletsCell::kWidth, OutletsCell::kHeight}, origin_,
                                          outlets, compassAngle_, showDistance_);
-  cell->setDelegate(std::weak_ptr<OutletsCellDelegate>(std::static_pointer_cast<OutletsScrollView>(shared_from_this())));
+  cell->setDelegate(std::weak_ptr<OutletsCellDelegate>(platform::sharedSelf(this)));
   cell->setCellNum(outletsIndex_);
   setContentSize(ui::Size{OutletsCell::kWidth, height_ + OutletsCell::kHeight});
   addSubview(cell);

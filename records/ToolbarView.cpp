@@ -2,6 +2,7 @@
 
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -14,7 +15,7 @@ std::shared_ptr<ToolbarView> ToolbarView::initWithFrame(ui::Rect frame) {
 }
 
 void ToolbarView::build() {
-  std::weak_ptr<ToolbarView> weak = std::static_pointer_cast<ToolbarView>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   auto button = [&](const char* picture, double x, bool centredOnX, void (ToolbarView::*act)()) {
     auto image = ui::Image::named(picture);
     const ui::Size size = image ? image->size : ui::Size{30, 30};

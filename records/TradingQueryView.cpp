@@ -8,6 +8,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "records/SearchTradingQueryViewController.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -49,7 +50,7 @@ void TradingQueryView::buildView() {
   filterButton_ = ButtonCreater::barButtonWithText("筛选");
   auto f = filterButton_->frame();
   filterButton_->setFrame(Rect{260, 5, f.width, f.height});
-  std::weak_ptr<TradingQueryView> weak = std::static_pointer_cast<TradingQueryView>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   filterButton_->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [weak](platform::ui::Control&) {
     if (auto self = weak.lock()) self->gotoSearchTradingRecordView();
   });
@@ -61,7 +62,7 @@ void TradingQueryView::requestTradingRecordList() { list_->requestTradingRecordL
 
 void TradingQueryView::gotoSearchTradingRecordView() {
   auto search = SearchTradingQueryViewController::create();
-  search->setDelegateData(std::static_pointer_cast<TradingQueryView>(shared_from_this()));
+  search->setDelegateData(platform::sharedSelf(this));
   if (auto navigation = appNavigation()) navigation->push(search, true);
 }
 

@@ -3,6 +3,7 @@
 #include "app/ui/BusiDescOperations.h"
 #include "platform/device/Device.h"
 #include "platform/foundation/Strings.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -31,7 +32,7 @@ void BankBusiIntroViewController::viewDidLoad() {
   webView_->setBackgroundColor(platform::ui::Color::white());
   view()->addSubview(webView_);
 
-  auto self = std::static_pointer_cast<BankBusiIntroViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   BusiDescOperations::queryBusiDesc(bank_.bankcode(), [self](Reply<std::optional<std::string>> reply) {
     if (reply.isOk()) {
       if (reply.data()) self->webView_->loadHTMLString(*reply.data());

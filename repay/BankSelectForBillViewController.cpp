@@ -7,6 +7,7 @@
 #include "platform/ui/NavigationController.h"
 #include "repay/InstalmentOperations.h"
 #include "transfer/BankDescriptionCell.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -25,7 +26,7 @@ void BankSelectForBillViewController::viewDidLoad() {
   const auto& screen = platform::Device::screen().bounds;
   contentTableView_ = ViewTool::myGroupedTableViewWithFrame(Rect{0, 0, screen.width, screen.height - 64});
   contentTableView_->setBackgroundColor(platform::ui::Color::clear());
-  auto self = std::static_pointer_cast<BankSelectForBillViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   contentTableView_->setDelegate(std::weak_ptr<platform::ui::TableViewDelegate>(self));
   contentTableView_->setDataSource(std::weak_ptr<platform::ui::TableViewDataSource>(self));
   view()->addSubview(contentTableView_);

@@ -10,6 +10,7 @@
 #include "platform/ui/NavigationController.h"
 #include "repay/InstalmentOperations.h"
 #include "repay/VerifyStageViewController.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -51,7 +52,7 @@ void BillBrigeViewControler::viewDidLoad() {
   note->setBackgroundColor(platform::ui::Color::clear());
   view()->addSubview(note);
 
-  std::weak_ptr<BillBrigeViewControler> weak = std::static_pointer_cast<BillBrigeViewControler>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   auto button = [&](Rect frame, const char* key, void (BillBrigeViewControler::*action)()) {
     auto b = platform::ui::Button::create(frame);
     b->setBackgroundImage(platform::ui::Image::named("half-btn-bg2.png"));
@@ -75,7 +76,7 @@ void BillBrigeViewControler::initSwipeViewController() {
     showPrompt(unreadableDataText());
     return;
   }
-  std::weak_ptr<BillBrigeViewControler> weak = std::static_pointer_cast<BillBrigeViewControler>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   swiperValid([weak](bool ready) {
     auto me = weak.lock();
     if (!me || !ready) return;

@@ -7,6 +7,7 @@
 #include "platform/ui/NavigationController.h"
 #include "repay/BankBusiIntroViewController.h"
 #include "repay/BillChooseViewController.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -36,7 +37,7 @@ void BillByStageViewController::viewDidLoad() {
   }
   phone_ = makePhoneField(Rect{111, 8, 160, 30}, localized("MobileNumber"));
   smsSwitch_ = platform::ui::Switch::create(Rect{0, 0, 79, 27});
-  std::weak_ptr<BillByStageViewController> weak = std::static_pointer_cast<BillByStageViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   smsSwitch_->addTarget(this, platform::ui::ControlEvent::ValueChanged, [weak](platform::ui::Control&) {
     if (auto me = weak.lock()) me->toSetSendSMSNotification();
   });
@@ -62,7 +63,7 @@ std::vector<FormSection> BillByStageViewController::formSections() {
   card_->editOffset = 0;
   cardAgain_->editOffset = 40;
   phone_->editOffset = 160;
-  std::weak_ptr<BillByStageViewController> weak = std::static_pointer_cast<BillByStageViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   FormSection cards{.header = localized("BillBank_CreditNumber"), .headerHeight = 40};
   cards.rows.push_back({.label = localized("CreditCard_Bank"), .field = bank_, .onSelect = [weak] {
                           if (auto me = weak.lock()) me->chooseBank();
@@ -125,7 +126,7 @@ std::vector<FormCheck> BillByStageViewController::formChecks() const {
 
 void BillByStageViewController::sendInquiry(ReplyCallback<Json> done) {
   if (!selectedBank_) return std::move(done)(Reply<Json>::notSent({}, /*cancelled=*/true));
-  auto self = std::static_pointer_cast<BillByStageViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   auto shared = std::make_shared<ReplyCallback<Json>>(std::move(done));
   InstalmentOperations::apply(InstalmentOperations::applicationRequest(creditCardNumber(), *selectedBank_, noticePhone()),
                               [self, shared](Reply<InstalmentApplication> reply) {
@@ -147,7 +148,7 @@ void BillByStageViewController::chooseBank() {
   closeKeyboards();
   auto chooser = BankSelectForBillViewController::initWithSelectedBank(selectedBank_);
   chooser->setDelegate(std::weak_ptr<BankSelectSucceedDelegate>(
-      std::static_pointer_cast<BillByStageViewController>(shared_from_this())));
+      platform::sharedSelf(this)));
   if (auto navigation = navigationController()) navigation->push(chooser, true);
 }
 

@@ -11,6 +11,7 @@
 #include "repay/BillBrigeViewControler.h"
 #include "repay/BillSelectItem.h"
 #include "repay/VerifyStageViewController.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -71,7 +72,7 @@ void BillChooseViewController::viewDidLoad() {
   setTitle(Strings::localized("BillByStage"));
   auto root = view();
   originPoint_ = root->center();
-  auto self = std::static_pointer_cast<BillChooseViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   std::weak_ptr<BillChooseViewController> weak = self;
 
   contentTableView_ = LimitTableView::initWithDelegate(std::weak_ptr<LimitTableViewDataSource>(self));
@@ -205,7 +206,7 @@ void BillChooseViewController::theNextStep() {
     showPrompt(Strings::localized("Check_Password"));
     return;
   }
-  std::weak_ptr<BillChooseViewController> weak = std::static_pointer_cast<BillChooseViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   swiperValid([weak, code](bool ready) {
     auto me = weak.lock();
     if (me && ready) me->sendChoice(code);
@@ -224,7 +225,7 @@ void BillChooseViewController::sendChoice(const std::string& code) {
   } else if (mustPay_ == "0") {
     verCode = code;
   }
-  auto self = std::static_pointer_cast<BillChooseViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   InstalmentOperations::choose(
       InstalmentOperations::choiceRequest(creditCardNumber_, sid_, bank_, pinkey, verCode, option,
                                           SMSReceiverPhoneNumber_),
@@ -261,7 +262,7 @@ void BillChooseViewController::afterChoice(const Json& plan, const std::string& 
 }
 
 void BillChooseViewController::goToSwipeAndPay() {
-  std::weak_ptr<BillChooseViewController> weak = std::static_pointer_cast<BillChooseViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   swiperValid([weak](bool ready) {
     auto me = weak.lock();
     if (!me || !ready) return;

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Image.h"
 #include "repay/LimitTableView.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -18,7 +19,7 @@ std::shared_ptr<BillSelectItem> BillSelectItem::create(Rect frame) {
 void BillSelectItem::build() {
   imageButton_ = platform::ui::Button::create(Rect{20, 6, 40, 37});
   imageButton_->setBackgroundImage(platform::ui::Image::named("unselected.png"));
-  std::weak_ptr<BillSelectItem> weak = std::static_pointer_cast<BillSelectItem>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   imageButton_->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [weak](platform::ui::Control&) {
     if (auto me = weak.lock()) me->changeSelectState();
   });

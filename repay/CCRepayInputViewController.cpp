@@ -16,6 +16,7 @@
 #include "repay/CardReminderManager.h"
 #include "repay/NVXNoCardPayViewController.h"
 #include "repay/RepayOperations.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -42,7 +43,7 @@ std::shared_ptr<CCRepayInputViewController> CCRepayInputViewController::create()
 }
 
 std::shared_ptr<CCRepayInputViewController> CCRepayInputViewController::self() {
-  return std::static_pointer_cast<CCRepayInputViewController>(shared_from_this());
+  return platform::sharedSelf(this);
 }
 
 void CCRepayInputViewController::viewDidLoad() {

@@ -10,6 +10,7 @@
 #include "repay/DCAddDepositCardViewController.h"
 #include "repay/RepayOperations.h"
 #include "repay/SignedCardCell.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -29,7 +30,7 @@ void CCRepayManageViewController::viewDidLoad() {
   NVXBaseViewController::viewDidLoad();
   setTitle(Strings::localized(kTitle));
   initNavRightBarItem("编辑", &CCRepayManageViewController::editCreditCard);
-  auto self = std::static_pointer_cast<CCRepayManageViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   const double height = platform::Device::screen().bounds.height;
   tableview_ = ViewTool::myGroupedTableViewWithFrame(Rect{0, 0, 320, height - 134});
   tableview_->setDelegate(std::weak_ptr<platform::ui::TableViewDelegate>(self));
@@ -58,7 +59,7 @@ void CCRepayManageViewController::viewWillAppear(bool animated) {
 }
 
 void CCRepayManageViewController::queryBindings() {
-  auto self = std::static_pointer_cast<CCRepayManageViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   RepayOperations::inquiryQueryTrans(CCRepaySignQueueParams::paramsWithPan(debitCardInfo_.ocardNo, std::nullopt), true,
                                      [self](Reply<InquiryEntity> reply) {
                                        if (reply.isOk()) {
@@ -85,8 +86,7 @@ void CCRepayManageViewController::deleteCell(size_t index) {
   }
   auto alert = platform::ui::AlertView::create({}, Strings::localized(kDeleteQuestion),
                                                std::string(Strings::localized("取消")), {Strings::localized("确定")});
-  std::weak_ptr<CCRepayManageViewController> weak =
-      std::static_pointer_cast<CCRepayManageViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   alert->setButtonCallback(1, [weak, item] {
     if (auto me = weak.lock()) me->freeBind(item);
   });
@@ -94,7 +94,7 @@ void CCRepayManageViewController::deleteCell(size_t index) {
 }
 
 void CCRepayManageViewController::freeBind(const InquiryItemEntity& item) {
-  auto self = std::static_pointer_cast<CCRepayManageViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   RepayOperations::relievingCommitTransaction(Json::object({{"inpan", item.icardNo}, {"pan", item.ocardNo}}),
                                               [self, pan = item.ocardNo](Reply<repayEntity> reply) {
                                                 if (!reply.isOk()) {
@@ -161,8 +161,7 @@ std::shared_ptr<platform::ui::TableViewCell> CCRepayManageViewController::cellFo
     remove->setBackgroundImage(platform::ui::Image::named("delete_btn.png"));
     remove->setTitle(Strings::localized("删除"));
     remove->setTitleFont(platform::ui::Font::boldSystem(14));
-    std::weak_ptr<CCRepayManageViewController> weak =
-        std::static_pointer_cast<CCRepayManageViewController>(shared_from_this());
+    auto weak = platform::weakSelf(this);
     remove->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [weak, index](platform::ui::Control&) {
       if (auto me = weak.lock()) me->deleteCell(index);
     });

@@ -6,6 +6,7 @@
 #include "platform/ui/Animation.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Color.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -52,7 +53,7 @@ void CCRepayRemindPickerView::setHidden(bool hidden) {
   const double y = hidden ? hiddenY() : shownY();
   if (isHidden() == hidden && frame().y == y) return;
   if (!hidden) View::setHidden(false);
-  std::weak_ptr<CCRepayRemindPickerView> weak = std::static_pointer_cast<CCRepayRemindPickerView>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   platform::ui::animate(
       0.35,
       [weak, y] {

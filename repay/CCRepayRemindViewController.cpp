@@ -13,6 +13,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "repay/CardReminderManager.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -75,7 +76,7 @@ void CCRepayRemindViewController::viewDidLoad() {
   ButtonExt::setNormalTitle(*theNextButton_, kSetAll);
   pickerView_ = CCRepayRemindPickerView::create();
   pickerView_->setDelegate(std::weak_ptr<CCRepayRemindPickerViewDelegate>(
-      std::static_pointer_cast<CCRepayRemindViewController>(shared_from_this())));
+      platform::sharedSelf(this)));
   view()->addSubview(pickerView_);
   cardArr_ = CardReminderManager::allReminders();
   if (cardArr_.empty()) {
@@ -105,7 +106,7 @@ std::shared_ptr<platform::ui::TableViewCell> CCRepayRemindViewController::cellFo
   cell->remindDateLb->setHidden(!reminder->isOpenReminder);
   cell->remindSwitch->setOn(reminder->isOpenReminder);
   cell->remindSwitch->setTag(path.section);
-  std::weak_ptr<CCRepayRemindViewController> weak = std::static_pointer_cast<CCRepayRemindViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   cell->remindSwitch->addTarget(this, platform::ui::ControlEvent::ValueChanged, [weak](platform::ui::Control& c) {
     if (auto s = weak.lock()) s->onSwitchChange(static_cast<platform::ui::Switch&>(c));
   });

@@ -11,6 +11,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableViewCell.h"
 #include "repay/RepayOperations.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -34,7 +35,7 @@ void ChooseCreditCardViewController::viewDidLoad() {
   setTitle(Strings::localized(kTitle));
   creditCardInfos_.clear();
   requestCards();
-  auto self = std::static_pointer_cast<ChooseCreditCardViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   const auto& screen = platform::Device::screen().bounds;
   table_ = ViewTool::myGroupedTableViewWithFrame(Rect{0, 0, screen.width, screen.height - 20 - 44});
   table_->setDelegate(std::weak_ptr<platform::ui::TableViewDelegate>(self));
@@ -43,7 +44,7 @@ void ChooseCreditCardViewController::viewDidLoad() {
 }
 
 void ChooseCreditCardViewController::requestCards() {
-  auto self = std::static_pointer_cast<ChooseCreditCardViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   RepayOperations::querySavedCards([self](Reply<std::vector<CreditCard>> reply) {
     if (!reply.isOk()) {
       if (reply.shouldPrompt()) self->showPrompt(reply.text());
@@ -103,7 +104,7 @@ void ChooseCreditCardViewController::accessoryButtonTapped(platform::ui::TableVi
   detail->setCreditCard(creditCardInfos_[static_cast<size_t>(path.row)]);
   detail->setIndexPath(path.row);
   detail->setDelegate(std::weak_ptr<DetailCreditCardViewControllerDelegate>(
-      std::static_pointer_cast<ChooseCreditCardViewController>(shared_from_this())));
+      platform::sharedSelf(this)));
   if (auto navigation = navigationController()) navigation->push(detail, true);
 }
 
@@ -121,7 +122,7 @@ void DetailCreditCardViewController::viewDidLoad() {
   NVXViewController::viewDidLoad();
   setTitle(Strings::localized(kTitle));
   if (!creditCard_) creditCard_ = std::make_shared<CreditCard>();
-  auto self = std::static_pointer_cast<DetailCreditCardViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   const auto& screen = platform::Device::screen().bounds;
   auto table = ViewTool::myGroupedTableViewWithFrame(Rect{0, 0, screen.width, screen.height - 20 - 44});
   table->setTouchUpInsideDelegate(std::weak_ptr<CustomTableViewDelegate>(self));
@@ -197,8 +198,7 @@ void DetailCreditCardViewController::touchUpInsideEndedCustomTableView(CustomTab
 void DetailCreditCardViewController::deleteCardRecord() {
   auto alert = platform::ui::AlertView::create(Strings::localized("Title"), Strings::localized(kDeleteQuestion),
                                                std::string(Strings::localized("Cancel")), {Strings::localized("Delete")});
-  std::weak_ptr<DetailCreditCardViewController> weak =
-      std::static_pointer_cast<DetailCreditCardViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   alert->setButtonCallback(1, [weak] {
     auto me = weak.lock();
     if (!me || !me->creditCard_) return;
@@ -215,7 +215,7 @@ void DetailCreditCardViewController::updateCardInfo() {
   // label saved is the one the user sees.
   if (memoField_ && memoField_->isFirstResponder()) memoField_->resignFirstResponder();
   if (!creditCard_) return;
-  auto self = std::static_pointer_cast<DetailCreditCardViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   RepayOperations::updateCardMemo(*creditCard_, [self](Reply<Done> reply) {
     if (reply.isOk()) {
       std::weak_ptr<DetailCreditCardViewController> weak = self;

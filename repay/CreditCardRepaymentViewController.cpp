@@ -12,6 +12,7 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
 #include "repay/RepayOperations.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -54,8 +55,7 @@ void CreditCardRepaymentViewController::viewDidLoad() {
   amount_ = makeAmountField(kRepayFieldFrame, localized("RepaymentAmountInput"));
   phone_ = makePhoneField(Rect{111, 8, 160, 30}, localized("MobileNumber"));
   smsSwitch_ = platform::ui::Switch::create(Rect{0, 0, 79, 27});
-  std::weak_ptr<CreditCardRepaymentViewController> weak =
-      std::static_pointer_cast<CreditCardRepaymentViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   smsSwitch_->addTarget(this, platform::ui::ControlEvent::ValueChanged, [weak](platform::ui::Control&) {
     if (auto me = weak.lock()) me->toSetSendSMSNotification();
   });
@@ -122,8 +122,7 @@ bool CreditCardRepaymentViewController::isCardNumberLegal() const {
 void CreditCardRepaymentViewController::theNextStep() {
   if (isInquiryRunning() || isCardNumberLegal()) return BusinessFormViewController::theNextStep();
   closeKeyboards();
-  std::weak_ptr<CreditCardRepaymentViewController> weak =
-      std::static_pointer_cast<CreditCardRepaymentViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   // The user corrects the number where it was typed.
   showPrompt(localized("Error_RepaymentCreditCardNumberNotNull"), [weak] {
     auto me = weak.lock();
@@ -150,7 +149,7 @@ std::vector<FormCheck> CreditCardRepaymentViewController::formChecks() const {
 }
 
 void CreditCardRepaymentViewController::sendInquiry(ReplyCallback<Json> done) {
-  auto self = std::static_pointer_cast<CreditCardRepaymentViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   auto shared = std::make_shared<ReplyCallback<Json>>(std::move(done));
   RepayOperations::getbankByCardNoWithCardNo(creditCardNumber(), [self, shared](Reply<BankCardEntity> bank) {
     if (bank.isExpired()) return std::move(*shared)(Reply<Json>::expired());
@@ -164,7 +163,7 @@ void CreditCardRepaymentViewController::sendInquiry(ReplyCallback<Json> done) {
 
 void CreditCardRepaymentViewController::afterIssuerCheck(ReplyCallback<Json> done) {
   auto shared = std::make_shared<ReplyCallback<Json>>(std::move(done));
-  auto self = std::static_pointer_cast<CreditCardRepaymentViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   swiperValid([self, shared](bool ready) {
     if (!ready) return std::move(*shared)(Reply<Json>::notSent({}, /*cancelled=*/true));
     RepayOperations::getBankInfoWithCreditCardNumber(self->creditCardNumber(), [shared](Reply<CCRepayDateEntity> date) {
@@ -224,7 +223,7 @@ void CreditCardRepaymentViewController::gotoCreditCardNumberListView() {
   closeKeyboards();
   auto chooser = ChooseCreditCardViewController::create();
   chooser->setDelegate(std::weak_ptr<ChooseCreditCardViewControllerDelegate>(
-      std::static_pointer_cast<CreditCardRepaymentViewController>(shared_from_this())));
+      platform::sharedSelf(this)));
   if (auto navigation = navigationController()) navigation->push(chooser, true);
 }
 

@@ -10,6 +10,7 @@
 #include "platform/ui/NavigationController.h"
 #include "repay/RepayOperations.h"
 #include "repay/RepaySafeAuthViewController.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -152,8 +153,7 @@ void DCAddDepositCardViewController::buildTextFields() {
 
 void DCAddDepositCardViewController::buildAgreementFooterView() {
   agreementFooterView_ = platform::ui::View::create(Rect{0, 0, 320, 200});
-  std::weak_ptr<DCAddDepositCardViewController> weak =
-      std::static_pointer_cast<DCAddDepositCardViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   agreeBtn_ = platform::ui::Button::create(Rect{10, 10, 20, 20});
   agreeBtn_->setImage(platform::ui::Image::named("check-off.png"));
   agreeBtn_->setImage(platform::ui::Image::named("check-on.png"), platform::ui::ControlState::Selected);
@@ -183,8 +183,7 @@ std::vector<FormSection> DCAddDepositCardViewController::formSections() {
   if (!bankName_) return {};
   auto tip = platform::ui::View::create(Rect{0, 0, 320, 45});
   tip->addSubview(label(Rect{10, 15, 300, 20}, Strings::localized(kTip), 14, kTipBlue));
-  std::weak_ptr<DCAddDepositCardViewController> weak =
-      std::static_pointer_cast<DCAddDepositCardViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   FormSection card{.headerHeight = 45, .headerView = tip, .footerHeight = 10};
   card.rows.push_back({.label = localized("银行名称"), .field = bankName_, .onSelect = [weak] {
                          auto me = weak.lock();
@@ -316,8 +315,7 @@ void CCRepayAddCardViewController::viewDidLoad() {
 
 std::shared_ptr<platform::ui::View> CCRepayAddCardViewController::agreementFooter() {
   auto footer = platform::ui::View::create(Rect{0, 0, 320, 150});
-  std::weak_ptr<CCRepayAddCardViewController> weak =
-      std::static_pointer_cast<CCRepayAddCardViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   auto agree = platform::ui::Button::create(Rect{20, 30, 70, 21});
   agree->setImage(platform::ui::Image::named("check-off.png"));
   agree->setTitle(Strings::localized("同意"));
@@ -353,8 +351,7 @@ void CCRepayAddCardViewController::goToBusinessIntroduction() {
 
 std::vector<FormSection> CCRepayAddCardViewController::formSections() {
   if (!bankName_) return {};
-  std::weak_ptr<CCRepayAddCardViewController> weak =
-      std::static_pointer_cast<CCRepayAddCardViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   const platform::ui::Color grey = platform::ui::Color::rgb255(102, 102, 102);
   auto debitHeader = platform::ui::View::create(Rect{0, 0, 320, 30});
   debitHeader->addSubview(label(Rect{10, 5, 100, 20}, Strings::localized("还款储蓄卡"), 16, grey));

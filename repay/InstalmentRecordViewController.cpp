@@ -8,6 +8,7 @@
 #include "repay/CreditCardRepaymentViewController.h"
 #include "repay/InstalmentOperations.h"
 #include "repay/InstalmentRecordCell.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -32,7 +33,7 @@ void InstalmentRecordViewController::viewDidLoad() {
 }
 
 void InstalmentRecordViewController::getBankList() {
-  auto self = std::static_pointer_cast<InstalmentRecordViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   InstalmentOperations::queryBanks([self](Reply<std::vector<BankForBillStage>> reply) {
     // The records show only with the banks (their logos); a failed list leaves the table empty.
     if (!reply.isOk()) return;
@@ -78,8 +79,7 @@ std::shared_ptr<platform::ui::TableViewCell> InstalmentRecordViewController::cel
   if (path.section < 0 || static_cast<size_t>(path.section) >= instalmentInfo_.size()) return cell;
   const Json& record = instalmentInfo_[static_cast<size_t>(path.section)];
   cell->detailButton()->setTag(path.section);
-  std::weak_ptr<InstalmentRecordViewController> weak =
-      std::static_pointer_cast<InstalmentRecordViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   cell->detailButton()->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [weak](platform::ui::Control& button) {
     if (auto me = weak.lock()) me->detailButtonPressed(button.tag());
   });
@@ -96,7 +96,7 @@ void InstalmentRecordViewController::detailButtonPressed(int tag) {
   auto sheet = platform::ui::ActionSheet::create("", Strings::localized("Cancel"), Strings::localized("PayInstalment"),
                                                  {Strings::localized("DeleteRecord")});
   sheet->setDelegate(std::weak_ptr<platform::ui::ActionSheetDelegate>(
-      std::static_pointer_cast<InstalmentRecordViewController>(shared_from_this())));
+      platform::sharedSelf(this)));
   auto navigation = navigationController();
   sheet->showIn(navigation ? *navigation->view() : *view());
 }
@@ -109,7 +109,7 @@ void InstalmentRecordViewController::actionSheetClickedButtonAtIndex(platform::u
                                                  {Strings::localized("Ok")});
     alert->setTag(kDeleteAlertTag);
     alert->setDelegate(std::weak_ptr<platform::ui::AlertViewDelegate>(
-        std::static_pointer_cast<InstalmentRecordViewController>(shared_from_this())));
+        platform::sharedSelf(this)));
     alert->show();
   } else if (title == Strings::localized("PayInstalment")) {
     auto repayment = CreditCardRepaymentViewController::initWithInstalmentRecord(true, *bankDic_);
@@ -124,7 +124,7 @@ void InstalmentRecordViewController::alertViewClickedButtonAtIndex(platform::ui:
 
 void InstalmentRecordViewController::deleteItem(const Json& record) {
   const std::string id = recordText(record, "id");
-  auto self = std::static_pointer_cast<InstalmentRecordViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   InstalmentOperations::deleteRecord(id, [self, id](Reply<Done> reply) {
     if (!reply.isOk()) {
       // The record stays, and so does the count.

@@ -9,6 +9,7 @@
 #include "repay/BillByStageViewController.h"
 #include "repay/InstalmentOperations.h"
 #include "repay/InstalmentRecordViewController.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -36,14 +37,14 @@ void InstalmentViewController::viewDidLoad() {
 }
 
 void InstalmentViewController::startLoad() {
-  auto self = std::static_pointer_cast<InstalmentViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   BusiDescOperations::queryBusiDesc(kBusid, [self](Reply<std::optional<std::string>> reply) {
     if (reply.isOk() && reply.data() && self->webView_) self->webView_->loadHTMLString(*reply.data());
   });
 }
 
 void InstalmentViewController::getInstalmentList() {
-  auto self = std::static_pointer_cast<InstalmentViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   listLoading_ = true;
   InstalmentOperations::queryRecords([self](Reply<platform::Json> reply) {
     self->listLoading_ = false;
@@ -56,7 +57,7 @@ void InstalmentViewController::getInstalmentList() {
 
 void InstalmentViewController::gotoInstalmentRecord() {
   auto records = InstalmentRecordViewController::create();
-  records->setDelegate(std::weak_ptr<ButtonReDisplay>(std::static_pointer_cast<InstalmentViewController>(shared_from_this())));
+  records->setDelegate(std::weak_ptr<ButtonReDisplay>(platform::sharedSelf(this)));
   records->setInstalmentInfoArr(instalmentInfo_.value_or(platform::Json::array()));
   if (auto navigation = navigationController()) navigation->push(records, true);
 }

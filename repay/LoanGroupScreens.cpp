@@ -16,6 +16,7 @@
 #include "repay/LoanInfoCell.h"
 #include "repay/LoanOperations.h"
 #include "repay/LoanRepayViewController.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -80,7 +81,7 @@ void replaceReminder(const std::string& groupId, int day, int hour, std::string 
 // --- the forms' shared rows ----------------------------------------------------------------------
 
 std::weak_ptr<LoanGroupFormBase> LoanGroupFormBase::weakSelf() {
-  return std::static_pointer_cast<LoanGroupFormBase>(shared_from_this());
+  return platform::sharedSelf(this);
 }
 
 void LoanGroupFormBase::makeRemindField() {
@@ -155,7 +156,7 @@ std::string NewLoanViewController::text(const std::shared_ptr<FormField>& field)
 }
 
 std::vector<FormSection> NewLoanViewController::formSections() {
-  auto weak = std::weak_ptr<NewLoanViewController>(std::static_pointer_cast<NewLoanViewController>(shared_from_this()));
+  auto weak = std::weak_ptr<NewLoanViewController>(platform::sharedSelf(this));
   FormSection name;
   name.rows = {{.label = "贷款项目名称", .labelFrame = kLoanLabelFrame, .field = groupName_}};
   FormSection bank = loanSection("贷款银行信息");
@@ -174,7 +175,7 @@ void NewLoanViewController::openBankList() {
   closeKeyboards();
   auto chooser = BankListViewController::create();
   chooser->setBusid(loan::kBusid);
-  chooser->setDelegate(std::static_pointer_cast<NewLoanViewController>(shared_from_this()));
+  chooser->setDelegate(platform::sharedSelf(this));
   chooser->setSelectedBankCode(bankCode_);
   if (auto nav = navigationController()) nav->push(chooser, true);
 }
@@ -229,7 +230,7 @@ void NewLoanViewController::save() {
   LoanOperations::NewGroup group{text(groupName_), bankCode_, bankName_, text(accountName_), text(cardNo_), {}};
   if (remindDay_ > 0) group.remindDay = std::to_string(remindDay_);
   const int day = remindDay_;
-  std::weak_ptr<NewLoanViewController> weak = std::static_pointer_cast<NewLoanViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   LoanOperations::addGroup(group, [weak, day](Reply<std::optional<std::string>> reply) {
     auto me = weak.lock();
     if (!reply.isOk()) {
@@ -245,7 +246,7 @@ void NewLoanViewController::save() {
 }
 
 void NewLoanViewController::reloadGroupsWithSelectedGroup(const std::string& groupId) {
-  std::weak_ptr<NewLoanViewController> weak = std::static_pointer_cast<NewLoanViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   LoanOperations::queryGroups(true, [weak, groupId](Reply<std::vector<LoanGroup>> reply) {
     auto me = weak.lock();
     if (!me) return;
@@ -287,7 +288,7 @@ void GroupListViewController::viewDidLoad() {
   setEditButton();
   const auto& screen = platform::Device::screen().bounds;
   groupListView_ = ViewTool::myGroupedTableViewWithFrame(Rect{0, 0, screen.width, screen.height - kBarsHeight});
-  auto self = std::static_pointer_cast<GroupListViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   groupListView_->setDelegate(std::weak_ptr<platform::ui::TableViewDelegate>(self));
   groupListView_->setDataSource(std::weak_ptr<platform::ui::TableViewDataSource>(self));
   view()->addSubview(groupListView_);
@@ -296,7 +297,7 @@ void GroupListViewController::viewDidLoad() {
 void GroupListViewController::setEditButton() {
   auto button = ButtonCreater::barButtonWithText(loanLocalized(editing_ ? "Complete" : "Edit"));
   button->setExclusiveTouch(true);
-  std::weak_ptr<GroupListViewController> weak = std::static_pointer_cast<GroupListViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   button->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [weak](platform::ui::Control&) {
     if (auto me = weak.lock()) me->edit();
   });
@@ -346,7 +347,7 @@ void GroupListViewController::accessoryButtonTapped(platform::ui::TableView&, pl
 void GroupListViewController::openEdit(const LoanGroup& group) {
   auto editor = LoanGroupEditViewController::create();
   editor->setEditGroup(group);
-  editor->setGroupList(std::static_pointer_cast<GroupListViewController>(shared_from_this()));
+  editor->setGroupList(platform::sharedSelf(this));
   if (auto nav = navigationController()) nav->push(editor, true);
 }
 
@@ -365,7 +366,7 @@ void GroupListViewController::backButtonPressed() {
 void GroupListViewController::reloadGroups() {
   groups_.reset();
   if (groupListView_) groupListView_->reloadData();
-  std::weak_ptr<GroupListViewController> weak = std::static_pointer_cast<GroupListViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   LoanOperations::queryGroups(true, [weak](Reply<std::vector<LoanGroup>> reply) {
     auto me = weak.lock();
     if (!me) return;
@@ -415,8 +416,7 @@ void LoanGroupEditViewController::viewDidLoad() {
   makeRemindField();
   auto remove = ButtonCreater::barButtonWithText(localized("Delete"));
   remove->setExclusiveTouch(true);
-  std::weak_ptr<LoanGroupEditViewController> weak =
-      std::static_pointer_cast<LoanGroupEditViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   remove->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [weak](platform::ui::Control&) {
     if (auto me = weak.lock()) me->deleteGroup();
   });
@@ -474,8 +474,7 @@ void LoanGroupEditViewController::handOff(const Json&) {
 
 void LoanGroupEditViewController::deleteGroup() {
   closeKeyboards();
-  std::weak_ptr<LoanGroupEditViewController> weak =
-      std::static_pointer_cast<LoanGroupEditViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   AlertViewExt::alertWithTitle(
       kDeleteQuestion, "", [] {},
       [weak] {
@@ -485,8 +484,7 @@ void LoanGroupEditViewController::deleteGroup() {
 
 void LoanGroupEditViewController::deleteCommit() {
   if (!editGroup_) return;
-  std::weak_ptr<LoanGroupEditViewController> weak =
-      std::static_pointer_cast<LoanGroupEditViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   const std::string groupId = editGroup_->groupId;
   LoanOperations::deleteGroup(groupId, [weak, groupId](Reply<Done> reply) {
     auto me = weak.lock();

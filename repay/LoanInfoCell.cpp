@@ -8,6 +8,7 @@
 #include "platform/media/PictureDecoder.h"
 #include "platform/media/PictureEncoder.h"
 #include "platform/ui/Color.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -98,7 +99,7 @@ void LoanInfoCell::updateWithGroupInfo(const LoanGroup& group) {
   auto url = bank ? platform::json::textOnly(*bank, "bankimg") : std::nullopt;
   if (!url || url->empty()) return;
   const uint64_t load = ++logoLoad_;
-  std::weak_ptr<LoanInfoCell> weak = std::static_pointer_cast<LoanInfoCell>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   LoanLogoCache::load(*url, [weak, load](std::optional<platform::ui::Image> image) {
     auto cell = weak.lock();
     if (!cell || cell->logoLoad_ != load || !image) return;

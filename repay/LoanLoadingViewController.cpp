@@ -11,6 +11,7 @@
 #include "repay/LoanGroupScreens.h"
 #include "repay/LoanOperations.h"
 #include "repay/LoanRepayViewController.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -31,7 +32,7 @@ std::shared_ptr<LoanLoadingViewController> LoanLoadingViewController::create() {
 }
 
 std::shared_ptr<LoanLoadingViewController> LoanLoadingViewController::self() {
-  return std::static_pointer_cast<LoanLoadingViewController>(shared_from_this());
+  return platform::sharedSelf(this);
 }
 
 void LoanLoadingViewController::viewDidLoad() {

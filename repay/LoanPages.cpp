@@ -9,6 +9,7 @@
 #include "platform/ui/TableViewCell.h"
 #include "repay/LoanOperations.h"
 #include "transfer/BankDescriptionCell.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -43,14 +44,14 @@ void BankListViewController::viewDidLoad() {
   if (!BankCenter::sharedCenter().banks()) loadBanks();
   const auto& screen = platform::Device::screen().bounds;
   bankListView_ = ViewTool::myGroupedTableViewWithFrame(Rect{0, 0, screen.width, screen.height - kBarsHeight});
-  auto self = std::static_pointer_cast<BankListViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   bankListView_->setDelegate(std::weak_ptr<platform::ui::TableViewDelegate>(self));
   bankListView_->setDataSource(std::weak_ptr<platform::ui::TableViewDataSource>(self));
   view()->addSubview(bankListView_);
 }
 
 void BankListViewController::loadBanks() {
-  auto self = std::static_pointer_cast<BankListViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   std::optional<std::string> busid;
   if (busid_.find_first_not_of(' ') != std::string::npos) busid = busid_;
   LoanOperations::queryBanks(busid, true, [self](Reply<Json> reply) {
@@ -111,7 +112,7 @@ void RepayHisteryViewController::viewDidLoad() {
   auto table = ViewTool::myPlainTableViewWithFrame(view()->bounds());
   table->setAutoresizingMask(kLoanFlexibleSize);
   table->setBackgroundView(nullptr);
-  auto self = std::static_pointer_cast<RepayHisteryViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   table->setDelegate(std::weak_ptr<platform::ui::TableViewDelegate>(self));
   table->setDataSource(std::weak_ptr<platform::ui::TableViewDataSource>(self));
   view()->addSubview(table);

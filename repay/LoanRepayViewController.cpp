@@ -12,6 +12,7 @@
 #include "repay/LoanGroupScreens.h"
 #include "repay/LoanInfoCell.h"
 #include "repay/LoanPages.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -34,7 +35,7 @@ std::shared_ptr<RepayloanViewController> RepayloanViewController::create() {
 }
 
 std::shared_ptr<RepayloanViewController> RepayloanViewController::self() {
-  return std::static_pointer_cast<RepayloanViewController>(shared_from_this());
+  return platform::sharedSelf(this);
 }
 
 std::string RepayloanViewController::formTitle() const { return localized("RepayLoan"); }
@@ -329,8 +330,7 @@ RepayloanViewController::OrderOrPrompt RepayloanViewController::paymentOrder(con
   order.traits.resultButtons = {PaymentTraits::ResultButton::popTo("继续还贷", kClassName),
                                 PaymentTraits::ResultButton{"返回首页", {}}};
   // The history row shows the repayment once the receipt has shown.
-  std::weak_ptr<const RepayloanViewController> weak =
-      std::static_pointer_cast<const RepayloanViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   order.traits.afterReceipt = [weak](const Json&) {
     if (auto me = std::const_pointer_cast<RepayloanViewController>(weak.lock())) me->loadHistery();
   };

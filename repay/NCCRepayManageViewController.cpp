@@ -11,6 +11,7 @@
 #include "repay/DCAddDepositCardViewController.h"
 #include "repay/RepayOperations.h"
 #include "repay/SignedCardCell.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -30,7 +31,7 @@ std::shared_ptr<NCCRepayManageViewController> NCCRepayManageViewController::crea
 void NCCRepayManageViewController::viewDidLoad() {
   NVXBaseViewController::viewDidLoad();
   setTitle(Strings::localized(kTitle));
-  auto self = std::static_pointer_cast<NCCRepayManageViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   const auto& screen = platform::Device::screen().bounds;
   tableview_ = ViewTool::myGroupedTableViewWithFrame(Rect{0, 0, screen.width, screen.height - 134});
   tableview_->setDelegate(std::weak_ptr<platform::ui::TableViewDelegate>(self));
@@ -41,8 +42,7 @@ void NCCRepayManageViewController::viewDidLoad() {
 
 void NCCRepayManageViewController::addAddCardView() {
   const double height = platform::Device::screen().bounds.height;
-  std::weak_ptr<NCCRepayManageViewController> weak =
-      std::static_pointer_cast<NCCRepayManageViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   auto add = [weak](platform::ui::Control&) {
     if (auto me = weak.lock()) me->addNewCard();
   };
@@ -89,7 +89,7 @@ void NCCRepayManageViewController::viewWillAppear(bool animated) {
   }
   ptView_->setHidden(false);
   getNCCRepay();
-  auto self = std::static_pointer_cast<NCCRepayManageViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   RepayOperations::getParameterMaxnumWithKeyNotUi(RepayOperations::kDebitCardLimitKey, [self](Reply<MaxNum> reply) {
     if (reply.isOk()) {
       self->maxDebitCardNum_ = reply.data().maxnum();
@@ -105,7 +105,7 @@ void NCCRepayManageViewController::getNCCRepay() {
   CCRepaySignQueueParams params;
   params.qrytype = "6";
   params.setRownum("0");
-  auto self = std::static_pointer_cast<NCCRepayManageViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   RepayOperations::inquiryQueryTrans(params, false, [self](Reply<InquiryEntity> reply) {
     if (self->ptView_) self->ptView_->setHidden(true);
     if (!reply.isOk()) {

@@ -27,6 +27,7 @@
 #include "platform/ui/TableView.h"
 #include "repay/CCRepayDateEntity.h"
 #include "repay/NoCardManager.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -112,7 +113,7 @@ class NVXNoCardPayViewController : public CardPayScreen<NVXViewController>,
 
  private:
   std::shared_ptr<NVXNoCardPayViewController> self() {
-    return std::static_pointer_cast<NVXNoCardPayViewController>(shared_from_this());
+    return platform::sharedSelf(this);
   }
   void hideProgress() override { stopSwipeAndClearup(); }
   void stopSwipeAndClearup();

@@ -12,6 +12,7 @@
 #include "repay/CCRepayManageViewController.h"
 #include "repay/NCCRepayManageViewController.h"
 #include "repay/RepayOperations.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -54,8 +55,7 @@ void RepaySafeAuthViewController::viewDidLoad() {
   next_ = ButtonCreater::bigButtonWithText(Strings::localized(payScreenBelow ? kContinuePay : kGoSee));
   next_->setCenter({160, 210});
   next_->setEnabled(false);
-  std::weak_ptr<RepaySafeAuthViewController> weak =
-      std::static_pointer_cast<RepaySafeAuthViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   furtherAction_ = [weak, payScreenBelow] {
     auto me = weak.lock();
     if (!me) return;
@@ -84,7 +84,7 @@ void RepaySafeAuthViewController::ended(const std::string& message) {
 }
 
 void RepaySafeAuthViewController::realnameAuthCommitTransaction() {
-  auto self = std::static_pointer_cast<RepaySafeAuthViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   RepayOperations::realnameAuthCommitTransaction(signParams_, [self](Reply<SigningEntity> reply) {
     if (reply.isOk()) return self->realnameAuthQueryTrans();
     self->ended(reply.shouldPrompt() ? reply.text() : std::string());
@@ -96,7 +96,7 @@ void RepaySafeAuthViewController::realnameAuthQueryTrans() {
   params.pan = signParams_.pan;
   params.qrytype = "5";
   params.setRownum("0");
-  auto self = std::static_pointer_cast<RepaySafeAuthViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   RepayOperations::realnameAuthQueryTrans(params, [self](Reply<SigningEntity> reply) {
     if (!reply.isOk()) return self->ended(reply.shouldPrompt() ? reply.text() : std::string());
     const std::string& state = reply.data().regstat;
@@ -110,7 +110,7 @@ void RepaySafeAuthViewController::realnameAuthQueryTrans() {
 }
 
 void RepaySafeAuthViewController::signingCommitTransaction() {
-  auto self = std::static_pointer_cast<RepaySafeAuthViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   RepayOperations::signingCommitTransaction(signParams_, [self](Reply<SigningEntity> reply) {
     if (reply.isOk()) return self->ended(Strings::localized(kSigned));
     self->ended(reply.shouldPrompt() ? reply.text() : std::string());

@@ -9,6 +9,7 @@
 #include "platform/ui/NavigationController.h"
 #include "repay/BillBrigeViewControler.h"
 #include "repay/InstalmentOperations.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -83,7 +84,7 @@ void VerifyStageViewController::viewDidLoad() {
   addPanel(*view(), Strings::localized("请确认以下分期信息"), rows_, 85);
   okButton_ = ButtonCreater::bigButtonWithText(Strings::localized("Ok"));
   okButton_->setFrame(Rect{9, 270, 302, 44});
-  std::weak_ptr<VerifyStageViewController> weak = std::static_pointer_cast<VerifyStageViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   okButton_->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [weak](platform::ui::Control&) {
     if (auto me = weak.lock()) me->theNextStep();
   });
@@ -91,7 +92,7 @@ void VerifyStageViewController::viewDidLoad() {
 }
 
 void VerifyStageViewController::theNextStep() {
-  std::weak_ptr<VerifyStageViewController> weak = std::static_pointer_cast<VerifyStageViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   swiperValid([weak](bool ready) {
     auto me = weak.lock();
     if (me && ready) me->sendConfirmation();
@@ -99,7 +100,7 @@ void VerifyStageViewController::theNextStep() {
 }
 
 void VerifyStageViewController::sendConfirmation() {
-  auto self = std::static_pointer_cast<VerifyStageViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   InstalmentOperations::confirm(
       InstalmentOperations::confirmationRequest(info_, creditNum_, phoneNum_, sid_, password_, bank_),
       [self](Reply<InstalmentConfirmation> reply) {

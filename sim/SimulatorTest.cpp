@@ -43,6 +43,7 @@
 #include "platform/ui/PickerView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx::sim {
 namespace {
@@ -267,11 +268,11 @@ class FormScreen : public platform::ui::ViewController,
     pin = platform::ui::TextField::create(Rect{100, 130, 200, 30});
     pin->setPlaceholder("请输入密码");
     pin->setInputView(NVXKeyboardView::numberPadWithDelegate(
-        std::static_pointer_cast<FormScreen>(shared_from_this())));
+        platform::sharedSelf(this)));
     root->addSubview(pin);
     picker = platform::ui::PickerView::create(Rect{0, 300, 320, 216});
-    picker->setDataSource(std::static_pointer_cast<FormScreen>(shared_from_this()));
-    picker->setDelegate(std::static_pointer_cast<FormScreen>(shared_from_this()));
+    picker->setDataSource(platform::sharedSelf(this));
+    picker->setDelegate(platform::sharedSelf(this));
     root->addSubview(picker);
     auto choose = platform::ui::Button::create(Rect{10, 170, 100, 40});
     choose->setTitle("选择");

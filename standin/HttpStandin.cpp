@@ -12,6 +12,7 @@
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <condition_variable>
 #include <deque>
 #include <fstream>
@@ -20,11 +21,38 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/foundation/Json.h"
 #include "platform/foundation/Log.h"
 
 namespace standin {
 
 namespace {
+
+// NVX_STANDIN_WIRE_LOG=<file>: every request any stand-in of this process receives is appended to
+// the file as one JSON line (method, path, query and form fields in their order, multipart part
+// names, the size of any other body), so that two runs of the same script can be compared request
+// by request. Test tooling only: the file holds the test cards' data as sent.
+void appendToWireLog(const HttpStandin::Request& r) {
+  static const char* file = std::getenv("NVX_STANDIN_WIRE_LOG");
+  if (!file || !*file) return;
+  auto fields = [](const std::vector<HttpStandin::Field>& list) {
+    platform::Json out = platform::Json::array();
+    for (const auto& [k, v] : list) out.push_back(platform::Json::array({k, v}));
+    return out;
+  };
+  platform::Json line{{"method", r.method}, {"path", r.path}, {"query", fields(r.queryFields)},
+                      {"form", fields(r.formFields)}};
+  if (!r.parts.empty()) {
+    platform::Json names = platform::Json::array();
+    for (const auto& part : r.parts) names.push_back(part.name);
+    line["parts"] = names;
+  } else if (r.formFields.empty() && !r.body.empty()) {
+    line["bodyBytes"] = r.body.size();
+  }
+  static std::mutex wireLogMutex;
+  std::lock_guard<std::mutex> lock(wireLogMutex);
+  std::ofstream(file, std::ios::app) << platform::json::dump(line) << "\n";
+}
 
 constexpr std::string_view kTag = "HttpStandin";
 
@@ -153,6 +181,7 @@ struct HttpStandin::Impl {
 
   void serve(const httplib::Request& req, httplib::Response& res, std::string body, std::vector<Part> parts) {
     Request r = record(req, std::move(body), std::move(parts));
+    appendToWireLog(r);
     Handler handler;
     {
       std::lock_guard<std::mutex> lock(mutex);

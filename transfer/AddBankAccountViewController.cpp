@@ -4,6 +4,7 @@
 #include "platform/foundation/Text16.h"
 #include "platform/ui/NavigationController.h"
 #include "transfer/TransferRemittanceViewController.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -30,8 +31,7 @@ void AddBankAccountViewController::viewDidLoad() {
   name_->editOffset = 100;
   recordSwitch_ = platform::ui::Switch::create();
   recordSwitch_->setOn(true);
-  std::weak_ptr<AddBankAccountViewController> weak =
-      std::static_pointer_cast<AddBankAccountViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   recordSwitch_->addTarget(this, platform::ui::ControlEvent::ValueChanged, [weak](platform::ui::Control&) {
     auto me = weak.lock();
     if (!me) return;
@@ -43,8 +43,7 @@ void AddBankAccountViewController::viewDidLoad() {
 }
 
 std::vector<FormSection> AddBankAccountViewController::formSections() {
-  std::weak_ptr<AddBankAccountViewController> weak =
-      std::static_pointer_cast<AddBankAccountViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   return {{.headerHeight = 20,
            .rows = {{.label = localized("BankName"),
                      .labelFrame = {20, 7, 80, 30},
@@ -98,7 +97,7 @@ void AddBankAccountViewController::fieldEnded(FormField& field) {
 void AddBankAccountViewController::chooseBank() {
   auto chooser = ChooseBankViewController::create();
   chooser->setDelegate(std::weak_ptr<ChooseBankViewControllerDelegate>(
-      std::static_pointer_cast<AddBankAccountViewController>(shared_from_this())));
+      platform::sharedSelf(this)));
   chooser->setDefaultSelectedItem(bankName_->textField()->text());
   if (auto navigation = navigationController()) navigation->push(chooser, true);
 }
@@ -109,7 +108,7 @@ void AddBankAccountViewController::chooseBranch() {
   search->setBankCode(bankAccount_->bankCode.value_or(""));
   search->setDefaultSeletedItem(branch_->value());
   search->setDelegate(std::weak_ptr<SearchBankOpenWebsiteViewControllerDelegate>(
-      std::static_pointer_cast<AddBankAccountViewController>(shared_from_this())));
+      platform::sharedSelf(this)));
   if (auto navigation = navigationController()) navigation->push(search, true);
 }
 

@@ -15,6 +15,7 @@
 #include "platform/ui/TableViewCell.h"
 #include "transfer/CMBLimitServiceOpenViewController.h"
 #include "transfer/TransferOperations.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -59,7 +60,7 @@ std::shared_ptr<CMBLimitApplyServiceViewController> CMBLimitApplyServiceViewCont
 void CMBLimitApplyServiceViewController::viewDidLoad() {
   NVXViewController::viewDidLoad();
   setTitle(platform::Strings::localized(kTitle));
-  auto self = std::static_pointer_cast<CMBLimitApplyServiceViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   std::weak_ptr<CMBLimitApplyServiceViewController> weak = self;
   const auto& screen = platform::Device::screen().bounds;
   tableview_ = ViewTool::myGroupedTableViewWithFrame(Rect{5, 0, screen.width - 10, screen.height - 100});
@@ -99,8 +100,7 @@ void CMBLimitApplyServiceViewController::newRefreshList() {
 }
 
 void CMBLimitApplyServiceViewController::loadPage() {
-  std::weak_ptr<CMBLimitApplyServiceViewController> weak =
-      std::static_pointer_cast<CMBLimitApplyServiceViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   if (paging_.isComplete()) {
     HudExt::prompt(kNoMoreData);
     platform::dispatchAfter(platform::secs(0.3), [weak] {
@@ -166,8 +166,7 @@ void CMBLimitApplyServiceViewController::changeCard(size_t row) {
   const bool opened = card.status == "1";
   auto alert = platform::ui::AlertView::create("", opened ? kCloseOpened : kDeleteFailed, std::string("取消"),
                                                {opened ? std::string("关闭") : std::string("删除")});
-  std::weak_ptr<CMBLimitApplyServiceViewController> weak =
-      std::static_pointer_cast<CMBLimitApplyServiceViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   alert->setButtonCallback(1, [weak, account = card.account] {
     if (auto me = weak.lock()) me->removeCard(account);
   });
@@ -177,8 +176,7 @@ void CMBLimitApplyServiceViewController::changeCard(size_t row) {
 void CMBLimitApplyServiceViewController::removeCard(const std::string& account) {
   QueryTransParams request = params();
   request.pan = account;
-  std::weak_ptr<CMBLimitApplyServiceViewController> weak =
-      std::static_pointer_cast<CMBLimitApplyServiceViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   TransferOperations::queryTransWithBusid(TransferOperations::kLargeDeleteBusid, request,
                                           [weak](Reply<PartnerAnswer> reply) {
                                             auto me = weak.lock();
@@ -224,8 +222,7 @@ std::shared_ptr<platform::ui::TableViewCell> CMBLimitApplyServiceViewController:
   content->addSubview(cardLabel(Rect{220, 13, 120, 30}, CMBBindAccountInfo::stateText(card.status)));
   const std::string button = CMBBindAccountInfo::buttonText(card.status);
   if (!button.empty()) {
-    std::weak_ptr<CMBLimitApplyServiceViewController> weak =
-        std::static_pointer_cast<CMBLimitApplyServiceViewController>(shared_from_this());
+    auto weak = platform::weakSelf(this);
     auto change = ButtonExt::buttonWithFrame(Rect{220, 31, 50, 35}, button, platform::ui::Color{0, 0, 1, 1}, 14, this,
                                              [weak, row](platform::ui::Control&) {
                                                if (auto me = weak.lock()) me->changeCard(row);

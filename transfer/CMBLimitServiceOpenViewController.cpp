@@ -10,6 +10,7 @@
 #include "platform/ui/NavigationController.h"
 #include "transfer/TransferOperations.h"
 #include "wallet/core/WalletAccountOperations.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -49,8 +50,7 @@ void CMBLimitServiceOpenViewController::viewDidLoad() {
 }
 
 std::vector<FormSection> CMBLimitServiceOpenViewController::formSections() {
-  std::weak_ptr<CMBLimitServiceOpenViewController> weak =
-      std::static_pointer_cast<CMBLimitServiceOpenViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   FormSection section;
   section.rows.push_back({.label = "转出银行", .labelFrame = {20, 7, 120, 30}, .field = bankNameTf_, .onSelect = [weak] {
                             if (auto me = weak.lock()) me->chooseBank();
@@ -66,7 +66,7 @@ void CMBLimitServiceOpenViewController::chooseBank() {
   chooser->setTitle(platform::Strings::localized(kChooserTitle));
   chooser->setBusId(std::string(TransferOperations::kPartnerChannel));
   chooser->setDelegate(std::weak_ptr<ChooseBankViewControllerDelegate>(
-      std::static_pointer_cast<CMBLimitServiceOpenViewController>(shared_from_this())));
+      platform::sharedSelf(this)));
   chooser->setDefaultSelectedItem(bankNameTf_->textField()->text());
   if (auto navigation = navigationController()) navigation->push(chooser, true);
 }
@@ -104,8 +104,7 @@ void CMBLimitServiceOpenViewController::limitApplyOpenSurely() {
   const std::string shown = bankAccountTf_->textField()->text();
   const size_t length = platform::u16len(shown);
   if (length < 10 || length > 32 || !StringsTool::isLegalCardNumber(shown)) {
-    std::weak_ptr<CMBLimitServiceOpenViewController> weak =
-        std::static_pointer_cast<CMBLimitServiceOpenViewController>(shared_from_this());
+    auto weak = platform::weakSelf(this);
     showPrompt(kBadCard, [weak] {
       if (auto me = weak.lock()) me->bankAccountTf_->textField()->becomeFirstResponder();
     });
@@ -120,8 +119,7 @@ void CMBLimitServiceOpenViewController::limitApplyOpenSurely() {
     return;
   }
   const std::string pan = StringsTool::clearCardNumber(shown);
-  std::weak_ptr<CMBLimitServiceOpenViewController> weak =
-      std::static_pointer_cast<CMBLimitServiceOpenViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   WalletAccountOperations::verifyWithAccount(pan, choosenBankInfo_->bankCode().value_or(""),
                                              [weak, pan](Reply<VerifyBankEntity> reply) {
                                                auto me = weak.lock();
@@ -145,8 +143,7 @@ void CMBLimitServiceOpenViewController::open(const std::string& pan) {
   params.ebkcode = choosenBankInfo_->bankCode().value_or("");
   params.blname = StringsTool::encodeURL(accountNameTf_->textField()->text());
   params.pan = pan;
-  std::weak_ptr<CMBLimitServiceOpenViewController> weak =
-      std::static_pointer_cast<CMBLimitServiceOpenViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   TransferOperations::queryTransWithBusid(TransferOperations::kLargeOpenBusid, params, [weak](Reply<PartnerAnswer> reply) {
     auto me = weak.lock();
     if (!me) return;

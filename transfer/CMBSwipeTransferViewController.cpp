@@ -8,6 +8,7 @@
 #include "transfer/CMBChooseBankAccountViewController.h"
 #include "transfer/CMBTransferViewController.h"
 #include "transfer/TransferPages.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -21,8 +22,7 @@ void CMBSwipeTransferViewController::viewDidLoad() {
   setTitle(platform::Strings::localized(kTitle));
   setIsSelectHistory(true);
   setAccountFixed(true);
-  std::weak_ptr<CMBSwipeTransferViewController> weak =
-      std::static_pointer_cast<CMBSwipeTransferViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   ruteFeeBtn_ = ButtonExt::buttonWithFrame(platform::ui::Rect{200, 12, 100, 20}, "收费规则",
                                            platform::ui::Color{0, 0, 1, 1}, 16, this, [weak](platform::ui::Control&) {
                                              if (auto me = weak.lock()) me->pushToRuteFeeView();
@@ -44,8 +44,7 @@ void CMBSwipeTransferViewController::viewDidLoad() {
 void CMBSwipeTransferViewController::httpRequest() { cmbtransfer::loadFeeRules(*this, kQueryBusid); }
 
 void CMBSwipeTransferViewController::requestReceivingBank() {
-  std::weak_ptr<CMBSwipeTransferViewController> weak =
-      std::static_pointer_cast<CMBSwipeTransferViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   TransferOperations::queryBanks(std::string(kQueryBusid), [weak](Reply<std::vector<BankInfos>> reply) {
     if (auto me = weak.lock()) me->fixPartnerBank(reply, kBankCode, platform::Strings::localized(kNoBank));
   });
@@ -62,8 +61,7 @@ void CMBSwipeTransferViewController::pushToOpenBigMoney() { cmbtransfer::pushToO
 void CMBSwipeTransferViewController::chooseAccount() {
   auto list = CMBChooseBankAccountViewController::create();
   list->setBusinessBody(businessBody_);
-  std::weak_ptr<CMBSwipeTransferViewController> weak =
-      std::static_pointer_cast<CMBSwipeTransferViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   list->setSelectBankAccountExcecutor([weak](const std::string& index) {
     if (auto me = weak.lock()) me->selectedBankAccountIndex(index);
   });
@@ -84,8 +82,7 @@ void CMBSwipeTransferViewController::selectedBankAccountIndex(const std::string&
 
 std::vector<FormSection> CMBSwipeTransferViewController::formSections() {
   auto sections = TransferRemittanceViewController::formSections();
-  std::weak_ptr<CMBSwipeTransferViewController> weak =
-      std::static_pointer_cast<CMBSwipeTransferViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   auto choose = [weak] {
     if (auto me = weak.lock()) me->chooseAccount();
   };

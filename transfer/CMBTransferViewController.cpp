@@ -7,6 +7,7 @@
 #include "platform/ui/NavigationController.h"
 #include "transfer/CMBLimitApplyServiceViewController.h"
 #include "transfer/TransferPages.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -71,7 +72,7 @@ void CMBTransferViewController::viewDidLoad() {
   setTitle(platform::Strings::localized(kTitle));
   if (auto account = businessBody_.firstAccount()) accountField()->setValue(*account);
   nameField()->setValue(businessBody_.userName.value_or(""));
-  std::weak_ptr<CMBTransferViewController> weak = std::static_pointer_cast<CMBTransferViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   setBeforePushVerityCtrlExecutor([weak](platform::Json& pushDic) {
     if (auto me = weak.lock()) me->updatePushDic(pushDic);
   });
@@ -89,7 +90,7 @@ void CMBTransferViewController::gotoBankCardNumberListView() {
   auto chooser = ChooseBankViewController::create();
   chooser->setBusId(std::string(kQueryBusid));
   chooser->setDelegate(std::weak_ptr<ChooseBankViewControllerDelegate>(
-      std::static_pointer_cast<CMBTransferViewController>(shared_from_this())));
+      platform::sharedSelf(this)));
   chooser->setDefaultSelectedItem(bankNameField()->textField()->text());
   if (auto navigation = navigationController()) navigation->push(chooser, true);
 }
@@ -98,7 +99,7 @@ void CMBTransferViewController::historyTransferInfo() {
   auto list = HistoryTransferViewControllerViewController::create();
   list->setBusid(std::string(kQueryBusid));
   list->setDelegate(std::weak_ptr<ChooseBankAccountViewControllerDelegate>(
-      std::static_pointer_cast<CMBTransferViewController>(shared_from_this())));
+      platform::sharedSelf(this)));
   if (auto navigation = navigationController()) navigation->push(list, true);
 }
 
@@ -121,7 +122,7 @@ void CMBTransferViewController::cbvcd(ChooseBankViewController* chooser, const s
 std::vector<FormSection> CMBTransferViewController::formSections() {
   auto sections = TransferRemittanceViewController::formSections();
   std::vector<FormSection> shown;
-  std::weak_ptr<CMBTransferViewController> weak = std::static_pointer_cast<CMBTransferViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   for (auto& section : sections) {
     // The card number stands for its second entry; there is no note.
     std::erase_if(section.rows, [&](const FormRow& row) {

@@ -10,6 +10,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableViewCell.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -52,7 +53,7 @@ std::shared_ptr<platform::ui::TableViewCell> CMBUnbinderViewController::cellForR
   button->setTitleColor(platform::ui::Color{1, 1, 1, 1});
   button->setBackgroundImage(platform::ui::Image::named("tiny_btn_blue.png"));
   button->setBackgroundImage(platform::ui::Image::named("tiny_btn_blue_press.png"), platform::ui::ControlState::Highlighted);
-  std::weak_ptr<CMBUnbinderViewController> weak = std::static_pointer_cast<CMBUnbinderViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   button->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [weak](platform::ui::Control&) {
     if (auto me = weak.lock()) me->unbinderService();
   });
@@ -62,7 +63,7 @@ std::shared_ptr<platform::ui::TableViewCell> CMBUnbinderViewController::cellForR
 
 void CMBUnbinderViewController::unbinderService() {
   auto alert = platform::ui::AlertView::create("", kConfirm, std::string("取消"), {"确定"});
-  std::weak_ptr<CMBUnbinderViewController> weak = std::static_pointer_cast<CMBUnbinderViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   alert->setButtonCallback(1, [weak] {
     if (auto me = weak.lock()) me->unbind();
   });
@@ -75,7 +76,7 @@ void CMBUnbinderViewController::unbind() {
     AppScheduller::sharedAppScheduller()->alertSchedullingRequestError(kNoCustomer);
     return;
   }
-  std::weak_ptr<CMBUnbinderViewController> weak = std::static_pointer_cast<CMBUnbinderViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   AppSchedullerOperations::unbind(*businessBody_.corpNo, std::string(*businessBody_.userID), [weak](Reply<platform::Json> reply) {
     auto me = weak.lock();
     if (!me) return;

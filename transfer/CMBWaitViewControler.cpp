@@ -5,6 +5,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "transfer/CMBAppScheduller.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -20,7 +21,7 @@ void CMBWaitViewControler::viewDidLoad() {
   label->setBackgroundColor(std::nullopt);
   view()->addSubview(label);
   HudExt::show(kBusy, kDelaySeconds,
-               CMExecutor::Target(std::static_pointer_cast<CMBWaitViewControler>(shared_from_this())),
+               CMExecutor::Target(platform::sharedSelf(this)),
                &CMBWaitViewControler::push);
 }
 

@@ -3,6 +3,7 @@
 #include "platform/foundation/Strings.h"
 #include "platform/ui/Font.h"
 #include "transfer/TransferOperations.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -25,7 +26,7 @@ std::string CheckRuleViewController::ruleSentence(const CheckRule& rule) {
 void CheckRuleViewController::viewDidLoad() {
   NVXViewController::viewDidLoad();
   setTitle(platform::Strings::localized(kTitle));
-  auto self = std::static_pointer_cast<CheckRuleViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   TransferOperations::queryFeeRule(tranType_, [self](Reply<CheckRule> reply) {
     if (reply.isOk()) {
       auto label = platform::ui::Label::create(kRuleFrame, ruleSentence(reply.data()));

@@ -14,6 +14,7 @@
 #include "transfer/AddBankAccountViewController.h"
 #include "transfer/ChooseBankViewController.h"
 #include "transfer/TransferOperations.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -46,7 +47,7 @@ void ChooseBankAccountViewController::viewDidLoad() {
   setTitle(Strings::localized(kTitle));
   accounts_.clear();
   requestPayees();
-  auto self = std::static_pointer_cast<ChooseBankAccountViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   const auto& screen = platform::Device::screen().bounds;
   table_ = ViewTool::myGroupedTableViewWithFrame(Rect{0, 0, screen.width, screen.height - 20 - 44});
   table_->setDelegate(std::weak_ptr<platform::ui::TableViewDelegate>(self));
@@ -65,7 +66,7 @@ void ChooseBankAccountViewController::viewDidLoad() {
 }
 
 void ChooseBankAccountViewController::requestPayees() {
-  auto self = std::static_pointer_cast<ChooseBankAccountViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   TransferOperations::querySavedPayees([self](Reply<std::vector<BankAccount>> reply) {
     if (reply.isExpired()) return;
     if (reply.isOk()) {
@@ -122,7 +123,7 @@ void ChooseBankAccountViewController::accessoryButtonTapped(platform::ui::TableV
   auto detail = DetailBankAccountViewController::create();
   detail->setBankAccount(accounts_[static_cast<size_t>(path.row)]);
   detail->setDelegate(std::weak_ptr<DetailBankAccountViewControllerDelegate>(
-      std::static_pointer_cast<ChooseBankAccountViewController>(shared_from_this())));
+      platform::sharedSelf(this)));
   if (auto navigation = navigationController()) navigation->push(detail, true);
 }
 
@@ -148,7 +149,7 @@ void HistoryTransferViewControllerViewController::choose(const std::shared_ptr<B
   if (asking_) return;
   asking_ = true;
   bankAccount_ = account;
-  auto self = std::static_pointer_cast<HistoryTransferViewControllerViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   TransferOperations::queryBank(account->bankFullNameCode.value_or(""), busid_.value_or(TransferOperations::kTransferInquiryBusid),
                                 [self](Reply<std::vector<BankInfos>> reply) {
                                   self->asking_ = false;
@@ -193,8 +194,7 @@ void DetailBankAccountViewController::viewDidLoad() {
   view()->addSubview(border);
   auto remove = ButtonCreater::bigButtonWithText(Strings::localized(kDeleteTitle));
   remove->setCenter({160, 210});
-  std::weak_ptr<DetailBankAccountViewController> weak =
-      std::static_pointer_cast<DetailBankAccountViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   remove->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [weak](platform::ui::Control&) {
     if (auto me = weak.lock()) me->askDelete();
   });
@@ -204,8 +204,7 @@ void DetailBankAccountViewController::viewDidLoad() {
 void DetailBankAccountViewController::askDelete() {
   auto alert = platform::ui::AlertView::create(Strings::localized("Title"), Strings::localized(kDeleteQuestion),
                                                std::string(Strings::localized("Cancel")), {Strings::localized("Delete")});
-  std::weak_ptr<DetailBankAccountViewController> weak =
-      std::static_pointer_cast<DetailBankAccountViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   alert->setButtonCallback(1, [weak] {
     if (auto me = weak.lock()) me->sendDelete();
   });
@@ -214,7 +213,7 @@ void DetailBankAccountViewController::askDelete() {
 
 void DetailBankAccountViewController::sendDelete() {
   if (!bankAccount_) return;
-  auto self = std::static_pointer_cast<DetailBankAccountViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   TransferOperations::deletePayee(bankAccount_->cardID.value_or(""), [self](Reply<Done> reply) {
     if (!reply.isOk()) {
       if (reply.shouldPrompt()) self->showPrompt(reply.text());

@@ -7,6 +7,7 @@
 #include "platform/ui/NavigationController.h"
 #include "transfer/BankDescriptionCell.h"
 #include "transfer/TransferOperations.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -21,14 +22,14 @@ void ChooseBankViewController::viewDidLoad() {
   requestBanks();
   const auto& screen = platform::Device::screen().bounds;
   bankTable_ = ViewTool::myGroupedTableViewWithFrame(platform::ui::Rect{0, 0, screen.width, screen.height - 20 - 44});
-  auto self = std::static_pointer_cast<ChooseBankViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   bankTable_->setDelegate(std::weak_ptr<platform::ui::TableViewDelegate>(self));
   bankTable_->setDataSource(std::weak_ptr<platform::ui::TableViewDataSource>(self));
   view()->addSubview(bankTable_);
 }
 
 void ChooseBankViewController::requestBanks() {
-  auto self = std::static_pointer_cast<ChooseBankViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   TransferOperations::queryBanks(busId_, [self](Reply<std::vector<BankInfos>> reply) {
     if (reply.isOk()) {
       for (auto& bank : std::move(reply).data()) self->banks_.push_back(std::make_shared<BankInfos>(std::move(bank)));

@@ -5,6 +5,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/TableViewCell.h"
 #include "transfer/TransferOperations.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -50,7 +51,7 @@ const CheckRule* ChooseTransferMode::ruleOf(int mode) const {
 }
 
 void ChooseTransferMode::showView() {
-  auto self = std::static_pointer_cast<ChooseTransferMode>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   TransferOperations::queryBank(bankCode_, kBusid, [self](Reply<std::vector<BankInfos>> reply) {
     if (!reply.isOk()) {
       if (reply.shouldPrompt()) self->showPrompt(reply.text(), NVXViewController::kPromptSeconds);
@@ -71,7 +72,7 @@ void ChooseTransferMode::showView() {
 }
 
 void ChooseTransferMode::drawTableView() {
-  auto self = std::static_pointer_cast<ChooseTransferMode>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   std::weak_ptr<ChooseTransferMode> weak = self;
   tableView_ = platform::ui::TableView::create(platform::ui::Rect{0, 0, 280, 100});
   tableView_->setDelegate(std::weak_ptr<platform::ui::TableViewDelegate>(self));

@@ -1,4 +1,5 @@
 #include "transfer/DYTransferRemittanceViewController.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -8,8 +9,7 @@ std::shared_ptr<DYTransferRemittanceViewController> DYTransferRemittanceViewCont
 
 void DYTransferRemittanceViewController::viewDidLoad() {
   TransferRemittanceViewController::viewDidLoad();
-  std::weak_ptr<DYTransferRemittanceViewController> weak =
-      std::static_pointer_cast<DYTransferRemittanceViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   setBeforePushVerityCtrlExecutor([weak](platform::Json& pushDic) {
     if (auto me = weak.lock()) me->updatePushDic(pushDic);
   });

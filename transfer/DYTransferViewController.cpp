@@ -5,6 +5,7 @@
 #include "core/text/TextExt.h"
 #include "platform/device/Device.h"
 #include "platform/foundation/Strings.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -45,7 +46,7 @@ void DYTransferViewController::viewDidLoad() {
   showAccount();
   creatAccountView();
   navigationItem().setRightBarButtonItem(nullptr);
-  std::weak_ptr<DYTransferViewController> weak = std::static_pointer_cast<DYTransferViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   setBeforePushVerityCtrlExecutor([weak](platform::Json& pushDic) {
     if (auto me = weak.lock()) me->updatePushDic(pushDic);
   });
@@ -58,7 +59,7 @@ void DYTransferViewController::showAccount() {
 }
 
 void DYTransferViewController::requestSpecificBankInfos() {
-  std::weak_ptr<DYTransferViewController> weak = std::static_pointer_cast<DYTransferViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   TransferOperations::queryBank(kBankCode, TransferOperations::kTransferInquiryBusid,
                                 [weak](Reply<std::vector<BankInfos>> reply) {
                                   if (auto me = weak.lock()) me->fixPartnerBank(reply, kBankCode, platform::Strings::localized(kNoBank));
@@ -67,7 +68,7 @@ void DYTransferViewController::requestSpecificBankInfos() {
 
 void DYTransferViewController::creatAccountView() {
   const auto& screen = platform::Device::screen().bounds;
-  std::weak_ptr<DYTransferViewController> weak = std::static_pointer_cast<DYTransferViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   blackView_ = platform::ui::Button::create(platform::ui::Rect{0, 0, screen.width, screen.height - 20});
   blackView_->setBackgroundColor(platform::ui::Color{0, 0, 0, 1});
   blackView_->setAlpha(0);
@@ -105,7 +106,7 @@ void DYTransferViewController::chooseAccount(size_t index) {
 
 std::vector<FormSection> DYTransferViewController::formSections() {
   auto sections = TransferRemittanceViewController::formSections();
-  std::weak_ptr<DYTransferViewController> weak = std::static_pointer_cast<DYTransferViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   for (auto& section : sections) {
     if (!holds(section, accountField())) {
       section.footer = nullptr;

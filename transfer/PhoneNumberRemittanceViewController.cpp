@@ -20,6 +20,7 @@
 #include "platform/foundation/Text16.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -56,7 +57,7 @@ std::shared_ptr<PhoneNumberRemittanceViewController> PhoneNumberRemittanceViewCo
 void PhoneNumberRemittanceViewController::viewDidLoad() {
   NVXTableViewController::viewDidLoad();
   setTitle(Strings::localized(kTitle));
-  auto self = std::static_pointer_cast<PhoneNumberRemittanceViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   std::weak_ptr<PhoneNumberRemittanceViewController> weak = self;
   agreeView_ = AgreeSubView::initWithPosition(platform::ui::Point{10, 30}, Strings::localized("《" + std::string(kAgreementTitle) + "》"),
                                               this, [weak](platform::ui::Control&) {
@@ -81,7 +82,7 @@ void PhoneNumberRemittanceViewController::viewWillAppear(bool animated) {
 
 void PhoneNumberRemittanceViewController::requestLimits() {
   limitsAsked_ = true;
-  auto self = std::static_pointer_cast<PhoneNumberRemittanceViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   TransferOperations::queryRemitLimits([self](Reply<RemitLimits> reply) {
     self->limitsAsked_ = false;
     if (reply.isOk()) {
@@ -146,8 +147,7 @@ std::shared_ptr<platform::ui::View> PhoneNumberRemittanceViewController::viewFor
   maximum->setBackgroundColor(std::nullopt);
   footer->addSubview(maximum);
   footer->addSubview(agreeView_);
-  std::weak_ptr<PhoneNumberRemittanceViewController> weak =
-      std::static_pointer_cast<PhoneNumberRemittanceViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   auto next = ButtonCreater::bigButtonWithText(Strings::localized("下一步"));
   next->setFrame(Rect{10, 65, 302, 44});
   next->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [weak](platform::ui::Control&) {
@@ -236,7 +236,7 @@ void PhoneNumberRemittanceViewController::theNextStep() {
 }
 
 void PhoneNumberRemittanceViewController::queryBill(const std::string& amountYuan) {
-  auto self = std::static_pointer_cast<PhoneNumberRemittanceViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   TransferOperations::queryPhoneRemit(phoneNumber_, amountYuan, [self](Reply<RemitBill> reply) {
     if (reply.isOk()) {
       self->paymentOrder(reply.data()).open(*self);

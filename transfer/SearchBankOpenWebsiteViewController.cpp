@@ -9,6 +9,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableViewCell.h"
 #include "transfer/TransferOperations.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -27,7 +28,7 @@ void SearchBankOpenWebsiteViewController::viewDidLoad() {
   NVXViewController::viewDidLoad();
   setTitle(Strings::localized(kTitle));
   results_.clear();
-  auto self = std::static_pointer_cast<SearchBankOpenWebsiteViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   std::weak_ptr<SearchBankOpenWebsiteViewController> weak = self;
   searchBar_ = platform::ui::TextField::create(Rect{8, 7, 250, 30});
   searchBar_->setPlaceholder(Strings::localized(kPlaceholder));
@@ -65,7 +66,7 @@ void SearchBankOpenWebsiteViewController::search() {
   // One search at a time, as the blocking spinner of a search always meant.
   if (searching_) return;
   searching_ = true;
-  auto self = std::static_pointer_cast<SearchBankOpenWebsiteViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   TransferOperations::searchBranches(searchBar_->text(), bankCode_, [self](Reply<std::vector<BankOpenInfo>> reply) {
     self->searching_ = false;
     if (reply.isOk()) {

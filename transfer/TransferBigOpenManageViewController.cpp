@@ -19,6 +19,7 @@
 #include "platform/ui/TableViewCell.h"
 #include "transfer/TransferBigPayViewController.h"
 #include "transfer/TransferOperations.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -47,7 +48,7 @@ std::shared_ptr<TransferBigOpenManageViewController> TransferBigOpenManageViewCo
 void TransferBigOpenManageViewController::viewDidLoad() {
   NVXViewController::viewDidLoad();
   setTitle(Strings::localized(kTitle));
-  auto self = std::static_pointer_cast<TransferBigOpenManageViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   std::weak_ptr<TransferBigOpenManageViewController> weak = self;
   editButton_ = ButtonCreater::barButtonWithText(Strings::localized("编辑"));
   editButton_->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [weak](platform::ui::Control&) {
@@ -115,8 +116,7 @@ void TransferBigOpenManageViewController::queryOpenInfoFirst() {
 void TransferBigOpenManageViewController::inqueryOpenInfo() {
   if (paging_.isComplete()) {
     showPrompt(Strings::localized(kNoMoreData));
-    std::weak_ptr<TransferBigOpenManageViewController> weak =
-        std::static_pointer_cast<TransferBigOpenManageViewController>(shared_from_this());
+    auto weak = platform::weakSelf(this);
     platform::dispatchAfter(platform::secs(0.3), [weak] {
       if (auto me = weak.lock()) me->endLoading();
     });
@@ -126,7 +126,7 @@ void TransferBigOpenManageViewController::inqueryOpenInfo() {
   params.bkcustid = User::currentUser().userId();
   params.rownum = paging_.nextRownum();
   params.chncode = "NUVEXA";
-  auto self = std::static_pointer_cast<TransferBigOpenManageViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   TransferOperations::queryTransWithparams(params, [self](Reply<QueryTrans> reply) {
     if (reply.isOk()) {
       self->pageLoaded(reply.data());
@@ -185,7 +185,7 @@ void TransferBigOpenManageViewController::scrolled() {
 void TransferBigOpenManageViewController::deleteAccoutRecord(const std::string& account) {
   QueryTransParams params;
   params.pan = account;
-  auto self = std::static_pointer_cast<TransferBigOpenManageViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   TransferOperations::deleteTransWithparams(params, [self](Reply<QueryTrans> reply) {
     if (reply.isOk()) {
       self->queryOpenInfoFirst();
@@ -204,8 +204,7 @@ void TransferBigOpenManageViewController::askDelete(size_t row) {
   if (card.status == "9") message = Strings::localized(kDeleteFailed);
   auto alert = platform::ui::AlertView::create("", message.value_or(""), std::string(Strings::localized("取消")),
                                                {Strings::localized("删除")});
-  std::weak_ptr<TransferBigOpenManageViewController> weak =
-      std::static_pointer_cast<TransferBigOpenManageViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   alert->setButtonCallback(1, [weak, account = card.account] {
     if (auto me = weak.lock()) me->deleteAccoutRecord(account);
   });
@@ -243,8 +242,7 @@ std::shared_ptr<platform::ui::TableViewCell> TransferBigOpenManageViewController
   content->addSubview(greyLabel(Rect{60, 5, 100, 20}, card.bankName, 16));
   content->addSubview(greyLabel(Rect{60, 25, 200, 20}, text::cardNum64format(card.account).value_or(card.account), 14));
   content->addSubview(greyLabel(Rect{160, 5, 100, 20}, card.name, 16));
-  std::weak_ptr<TransferBigOpenManageViewController> weak =
-      std::static_pointer_cast<TransferBigOpenManageViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   const size_t row = static_cast<size_t>(path.section);
   if (isEditing_) {
     auto remove = ButtonExt::buttonWithFrame(Rect{240, 10, 54, 28}, Strings::localized("删除"),

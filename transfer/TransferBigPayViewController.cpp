@@ -11,6 +11,7 @@
 #include "transfer/TransferBigOpenManageViewController.h"
 #include "transfer/TransferOperations.h"
 #include "transfer/TransferPages.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -49,8 +50,7 @@ void TransferBigPayViewController::viewDidLoad() {
 }
 
 std::shared_ptr<platform::ui::View> TransferBigPayViewController::footer() {
-  std::weak_ptr<TransferBigPayViewController> weak =
-      std::static_pointer_cast<TransferBigPayViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   auto view = platform::ui::View::create(Rect{0, 0, 320, 100});
   auto agree = ButtonExt::buttonWithFrame(Rect{20, 30, 70, 21}, localized(kAgree), platform::ui::Color{0, 0, 0, 1}, 14,
                                           this, [weak](platform::ui::Control&) {
@@ -85,8 +85,7 @@ void TransferBigPayViewController::toggleAgreement() {
 }
 
 std::vector<FormSection> TransferBigPayViewController::formSections() {
-  std::weak_ptr<TransferBigPayViewController> weak =
-      std::static_pointer_cast<TransferBigPayViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   FormRow bank{.label = localized("银行名称"), .labelFrame = {32, 8, 78, 30}, .field = bankNameTf_, .onSelect = [weak] {
                  if (auto form = weak.lock()) form->chooseBank();
                }};
@@ -144,7 +143,7 @@ void TransferBigPayViewController::chooseBank() {
   auto chooser = ChooseBankViewController::create();
   chooser->setBusId(std::string(TransferOperations::kLargeOpenBusid));
   chooser->setDelegate(std::weak_ptr<ChooseBankViewControllerDelegate>(
-      std::static_pointer_cast<TransferBigPayViewController>(shared_from_this())));
+      platform::sharedSelf(this)));
   chooser->setDefaultSelectedItem(bankNameTf_->textField()->text());
   if (auto navigation = navigationController()) navigation->push(chooser, true);
 }

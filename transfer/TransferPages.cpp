@@ -3,6 +3,7 @@
 #include "app/ui/BusiDescOperations.h"
 #include "app/ui/DownloadServerConfig.h"
 #include "platform/foundation/Strings.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -30,8 +31,7 @@ void TransferProtocolViewController::viewDidLoad() {
 }
 
 void TransferProtocolViewController::startLoad() {
-  std::weak_ptr<TransferProtocolViewController> weak =
-      std::static_pointer_cast<TransferProtocolViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   BusiDescOperations::queryBusiDesc(kBusid, [weak](Reply<std::optional<std::string>> reply) {
     auto screen = weak.lock();
     // A failed or empty description leaves the page empty.

@@ -19,6 +19,7 @@
 #include "transfer/TransferBigPayViewController.h"
 #include "transfer/TransferPages.h"
 #include "transfer/VeriftBillViewController.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -74,7 +75,7 @@ bool TransferRemittanceViewController::isHanzi(std::string_view name) {
 
 void TransferRemittanceViewController::viewDidLoad() {
   BusinessFormViewController::viewDidLoad();
-  auto self = std::static_pointer_cast<TransferRemittanceViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   std::weak_ptr<TransferRemittanceViewController> weak = self;
   bankName_ = makeChoiceField(Rect{110, 8, 180, 30});
   bankName_->textField()->setTextAlignment(platform::ui::TextAlignment::Left);
@@ -115,8 +116,7 @@ void TransferRemittanceViewController::viewDidLoad() {
 }
 
 std::shared_ptr<platform::ui::View> TransferRemittanceViewController::footerView() {
-  std::weak_ptr<TransferRemittanceViewController> weak =
-      std::static_pointer_cast<TransferRemittanceViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   auto footer = platform::ui::View::create(Rect{0, 0, 320, 80});
   nextButton()->setCenter({160, 55});
   footer->addSubview(nextButton());
@@ -137,8 +137,7 @@ std::shared_ptr<platform::ui::View> TransferRemittanceViewController::footerView
 // --- server data of the form -------------------------------------------------------------------
 
 void TransferRemittanceViewController::httpRequest() {
-  std::weak_ptr<TransferRemittanceViewController> weak =
-      std::static_pointer_cast<TransferRemittanceViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   TransferOperations::queryFeeRules([weak](Reply<std::vector<CheckRule>> reply) {
     auto me = weak.lock();
     if (!me) return;
@@ -158,8 +157,7 @@ void TransferRemittanceViewController::setCheckRuleArray(std::vector<CheckRule> 
 }
 
 void TransferRemittanceViewController::getReceiveItemMaxMoneysWithBusId(const std::string& busId) {
-  std::weak_ptr<TransferRemittanceViewController> weak =
-      std::static_pointer_cast<TransferRemittanceViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   TransferOperations::queryBusinessLimits(busId, [weak](Reply<BusinessLimits> reply) {
     auto me = weak.lock();
     if (!me) return;
@@ -203,8 +201,7 @@ void TransferRemittanceViewController::commission(const std::string& amountText)
 // --- the form ----------------------------------------------------------------------------------
 
 std::vector<FormSection> TransferRemittanceViewController::formSections() {
-  std::weak_ptr<TransferRemittanceViewController> weak =
-      std::static_pointer_cast<TransferRemittanceViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   std::vector<FormSection> sections;
 
   FormSection payee;
@@ -367,7 +364,7 @@ void TransferRemittanceViewController::gotoBankCardNumberListView() {
   auto chooser = ChooseBankViewController::create();
   chooser->setBusId(std::string(TransferOperations::kTransferInquiryBusid));
   chooser->setDelegate(std::weak_ptr<ChooseBankViewControllerDelegate>(
-      std::static_pointer_cast<TransferRemittanceViewController>(shared_from_this())));
+      platform::sharedSelf(this)));
   chooser->setDefaultSelectedItem(bankName_->textField()->text());
   if (auto navigation = navigationController()) navigation->push(chooser, true);
 }
@@ -375,7 +372,7 @@ void TransferRemittanceViewController::gotoBankCardNumberListView() {
 void TransferRemittanceViewController::historyTransferInfo() {
   auto list = HistoryTransferViewControllerViewController::create();
   list->setDelegate(std::weak_ptr<ChooseBankAccountViewControllerDelegate>(
-      std::static_pointer_cast<TransferRemittanceViewController>(shared_from_this())));
+      platform::sharedSelf(this)));
   if (auto navigation = navigationController()) navigation->push(list, true);
 }
 
@@ -444,7 +441,7 @@ void TransferRemittanceViewController::cardQuery(const std::string& amountYuan, 
   auto request = TransferOperations::amountLimitRequest(amountYuan);
   auto server = std::make_shared<ServerReply>();
   auto callback = std::make_shared<ReplyCallback<Json>>(std::move(done));
-  auto self = std::static_pointer_cast<TransferRemittanceViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   showSpinnerWhen([request, server] { *server = request.sendSynchronously(); },
                   [self, server, callback] { self->limitAnswered(*server, std::move(*callback)); });
 }
@@ -480,8 +477,7 @@ void TransferRemittanceViewController::handOff(const Json&) {
   auto alert = platform::ui::AlertView::create(localized(kCheckTitle), localized(kCheckMessage), std::nullopt,
                                                {localized("确定")});
   alert->setTag(kCheckAlertTag);
-  std::weak_ptr<TransferRemittanceViewController> weak =
-      std::static_pointer_cast<TransferRemittanceViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   alert->setButtonCallback(0, [weak] {
     if (auto me = weak.lock()) me->isBigPayOpen();
   });
@@ -491,7 +487,7 @@ void TransferRemittanceViewController::handOff(const Json&) {
 void TransferRemittanceViewController::isBigPayOpen() {
   auto request = TransferOperations::largeTransferThresholdRequest();
   auto server = std::make_shared<ServerReply>();
-  auto self = std::static_pointer_cast<TransferRemittanceViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   showSpinnerWhen([request, server] { *server = request.sendSynchronously(); },
                   [self, server] { self->thresholdAnswered(*server); });
 }
@@ -510,7 +506,7 @@ void TransferRemittanceViewController::queryLargeCards() {
   params.bkcustid = User::currentUser().userId();
   params.rownum = "0";
   params.chncode = "NUVEXA";
-  auto self = std::static_pointer_cast<TransferRemittanceViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   TransferOperations::queryTransWithparams(params, [self](Reply<QueryTrans> reply) {
     if (!reply.isOk()) {
       if (reply.shouldPrompt()) self->showPrompt(reply.text());

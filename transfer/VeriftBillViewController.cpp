@@ -13,6 +13,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
 #include "transfer/TransferFormScreen.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -113,7 +114,7 @@ void VeriftBillViewController::viewDidLoad() {
 
   theNextButton_ = ButtonCreater::bigButtonWithText(Strings::localized("确认转账"));
   theNextButton_->setFrame(Rect{10, 360, 302, 44});
-  std::weak_ptr<VeriftBillViewController> weak = std::static_pointer_cast<VeriftBillViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   theNextButton_->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [weak](platform::ui::Control&) {
     if (auto self = weak.lock()) self->theNextStep();
   });
@@ -121,14 +122,14 @@ void VeriftBillViewController::viewDidLoad() {
 }
 
 void VeriftBillViewController::theNextStep() {
-  std::weak_ptr<VeriftBillViewController> weak = std::static_pointer_cast<VeriftBillViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   swiperValid([weak](bool ready) {
     if (auto self = weak.lock(); self && ready) self->queryBill();
   });
 }
 
 void VeriftBillViewController::queryBill() {
-  auto self = std::static_pointer_cast<VeriftBillViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   TransferOperations::queryRemitTrans(initInfo_, [self](Reply<RemitBill> reply) {
     if (reply.isOk()) {
       self->bill_ = std::move(reply).data();

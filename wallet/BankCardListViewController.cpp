@@ -11,6 +11,7 @@
 #include "platform/ui/NavigationController.h"
 #include "wallet/AddBankViewController.h"
 #include "wallet/core/WalletAccountOperations.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -54,7 +55,7 @@ void BankCardListViewController::viewWillAppear(bool animated) {
 }
 
 void BankCardListViewController::getCards() {
-  auto self = std::static_pointer_cast<BankCardListViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   WalletAccountOperations::getUserCard(std::nullopt, "7", [self](Reply<std::vector<GetUserCardRecordEntity>> reply) {
     if (!reply.isOk()) {
       if (reply.shouldPrompt()) self->showPrompt(reply.text());
@@ -101,7 +102,7 @@ void BankCardListViewController::deleteCard(size_t index) {
   if (index >= bankArray_.size() || deleting_) return;
   deleting_ = true;
   const auto card = bankArray_[index];
-  auto self = std::static_pointer_cast<BankCardListViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   WalletAccountOperations::delUserCard(card.cardId, "5", [self, card](Reply<platform::Json> reply) {
     self->deleting_ = false;
     if (!reply.isOk()) {

@@ -5,6 +5,7 @@
 #include "wallet/TransferAmounts.h"
 #include "wallet/TransferResultViewController.h"
 #include "wallet/WalletOperations.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -58,7 +59,7 @@ void ToCardDetailViewController::nextStep() {
                                              {"orderId", feeEntity_.orderId},
                                              {"mobileno", userDic_.mobileno},
                                              {"issms", userDic_.mobileno.empty() ? "0" : "1"}};
-  auto self = std::static_pointer_cast<ToCardDetailViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   const std::string queryNumber = feeEntity_.orderId.empty() ? feeEntity_.sid : feeEntity_.orderId;
   WalletOperations::takeCash(info, [self, amountYuan, queryNumber](Reply<TakeCashEntity> reply) {
     if (!reply.isOk()) return self->commitFailed(reply, queryNumber, amountYuan);

@@ -5,6 +5,7 @@
 #include "wallet/TransferAmounts.h"
 #include "wallet/WalletOperations.h"
 #include "wallet/WalletSucceedViewController.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -52,7 +53,7 @@ void ToWalletDetailViewController::nextStep() {
                                              {"pinkey", passwordTF()->text()},
                                              {"issms", value("issms")},
                                              {"iacctname", value("realname")}};
-  auto self = std::static_pointer_cast<ToWalletDetailViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   WalletOperations::exchangeAccount(info, [self, amountYuan](Reply<ExchangeEntity> reply) {
     if (!reply.isOk()) return self->commitFailed(reply, std::nullopt, amountYuan);
     auto result = WalletSucceedViewController::create();

@@ -5,6 +5,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -52,8 +53,7 @@ void TransactionSuccedViewController::viewDidLoad() {
   root->addSubview(card);
   auto ok = ButtonCreater::bigButtonWithText("确定");
   ok->setCenter(platform::ui::Point{160, 280});
-  std::weak_ptr<TransactionSuccedViewController> weak =
-      std::static_pointer_cast<TransactionSuccedViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   ok->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [weak](platform::ui::Control&) {
     auto self = weak.lock();
     if (auto navigation = self ? self->navigationController() : nullptr) navigation->popToRoot(true);

@@ -6,6 +6,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
 #include "wallet/TransferAmounts.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -100,8 +101,7 @@ void TransferResultViewController::viewDidLoad() {
                                          Strings::localized("请您在1-2个工作日后，查询银行账户余额。"), shown, height));
   auto home = ButtonCreater::bigButtonWithText(Strings::localized(kHome));
   home->setCenter(platform::ui::Point{160, 20 + height + 40});
-  std::weak_ptr<TransferResultViewController> weak =
-      std::static_pointer_cast<TransferResultViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   home->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [weak](platform::ui::Control&) {
     if (auto s = weak.lock()) s->doneAction();
   });

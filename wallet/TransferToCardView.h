@@ -22,6 +22,7 @@
 #include "wallet/AddBankViewController.h"
 #include "wallet/BankCardListViewController.h"
 #include "wallet/core/WalletModels.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -124,7 +125,7 @@ class TransferToCardView : public platform::ui::View,
   void build();
   void closeKeyboards();
   std::optional<std::string> firstRefusal();
-  std::shared_ptr<TransferToCardView> me() { return std::static_pointer_cast<TransferToCardView>(shared_from_this()); }
+  std::shared_ptr<TransferToCardView> me() { return platform::sharedSelf(this); }
 
   std::weak_ptr<TransferToCardViewDelegate> delegate_;
   std::optional<WalletInfo> winfo_;

@@ -15,6 +15,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
 #include "wallet/core/WalletModels.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -80,7 +81,7 @@ class TransferToWalletView : public platform::ui::View,
   void closeKeyboards();
   std::optional<std::string> firstRefusal() const;
   void receiverAnswered(platform::Json receiver, const std::string& mobileno);
-  std::shared_ptr<TransferToWalletView> me() { return std::static_pointer_cast<TransferToWalletView>(shared_from_this()); }
+  std::shared_ptr<TransferToWalletView> me() { return platform::sharedSelf(this); }
 
   std::weak_ptr<TransferToWalletViewDelegate> delegate_;
   std::optional<WalletInfo> winfo_;

@@ -8,6 +8,7 @@
 #include "wallet/TransferResultViewController.h"
 #include "wallet/TransferViewController.h"
 #include "wallet/core/WalletAccountOperations.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -44,8 +45,7 @@ void WalletSucceedViewController::viewDidLoad() {
   const auto shown = rows();
   const double height = 80 + 25.0 * shown.size();
   view()->addSubview(walletui::resultBox(Strings::localized(kHeadline), amountText(), "", shown, height));
-  std::weak_ptr<WalletSucceedViewController> weak =
-      std::static_pointer_cast<WalletSucceedViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   auto again = ButtonCreater::halfButtonWithText(Strings::localized(kContinue), 1);
   again->setFrame(Rect{10, 40 + height, 148, 44});
   again->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [weak](platform::ui::Control&) {
@@ -73,7 +73,7 @@ void WalletSucceedViewController::continuetrans() {
   }
   if (!transfer) return;
   querying_ = true;
-  auto self = std::static_pointer_cast<WalletSucceedViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   WalletAccountOperations::getWalletInfoIsNeedMPBHOD(true, [self, transfer](Reply<WalletInfo> reply) {
     self->querying_ = false;
     if (!reply.isOk()) {

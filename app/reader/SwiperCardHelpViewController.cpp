@@ -1,6 +1,7 @@
 #include "app/reader/SwiperCardHelpViewController.h"
 
 #include "app/ui/BusiDescOperations.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx::reader {
 
@@ -20,8 +21,7 @@ void SwiperCardHelpViewController::viewDidLoad() {
   webView_->setContentStretch(platform::ui::Rect{-50, 0, bounds.width + 100, bounds.height});
   root->addSubview(webView_);
 
-  std::weak_ptr<SwiperCardHelpViewController> weak =
-      std::static_pointer_cast<SwiperCardHelpViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   BusiDescOperations::queryBusiDesc(kBusinessId, [weak](Reply<std::optional<std::string>> reply) {
     auto screen = weak.lock();
     if (!screen || !screen->webView_) return;

@@ -11,6 +11,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "reader/DHSwiperController.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx::reader {
 
@@ -39,7 +40,7 @@ void SwiperInvalidViewController::viewDidLoad() {
 
   const auto& screen = platform::Device::screen().bounds;
   tableView_ = ViewTool::myGroupedTableViewWithFrame(Rect{0, 0, screen.width, screen.height - kBarsHeight});
-  auto self = std::static_pointer_cast<SwiperInvalidViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   tableView_->setDataSource(std::weak_ptr<platform::ui::TableViewDataSource>(self));
   tableView_->setDelegate(std::weak_ptr<platform::ui::TableViewDelegate>(self));
   tableView_->setTableFooterView(makeFooter());
@@ -67,7 +68,7 @@ std::shared_ptr<platform::ui::View> SwiperInvalidViewController::makeFooter() {
   saveButton_ = ButtonCreater::bigButtonWithText(kSaveTitle);
   saveButton_->setCenter(platform::ui::Point{160, 40});
   saveButton_->setExclusiveTouch(true);
-  std::weak_ptr<SwiperInvalidViewController> weak = std::static_pointer_cast<SwiperInvalidViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   saveButton_->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [weak](platform::ui::Control&) {
     if (auto screen = weak.lock()) screen->save();
   });
@@ -149,8 +150,7 @@ std::shared_ptr<TableViewCell> SwiperInvalidViewController::cellForRow(platform:
   if (path.section == UnitChooserModel::kOtherSection && path.row == 0) {
     cell->textLabel()->setText(kOtherUnitsRow);
     cell->setSelectionStyle(platform::ui::TableViewCellSelectionStyle::None);
-    std::weak_ptr<SwiperInvalidViewController> weak =
-        std::static_pointer_cast<SwiperInvalidViewController>(shared_from_this());
+    auto weak = platform::weakSelf(this);
     auto toggle = ButtonExt::buttonWithFrame(
         Rect{0, 8, 24, 24}, platform::ui::Image::named(model_.isOtherUnitsOpen() ? "swiper_expand_up.png" : "swiper_expand_down.png"),
         this, [weak](platform::ui::Control&) {

@@ -8,6 +8,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -85,7 +86,7 @@ void AlertTableViewController::showAlert() {
 }
 
 void AlertTableViewController::dismiss() {
-  auto self = std::static_pointer_cast<AlertTableViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   // The platform's shrink to a tenth is not modelled: nothing is drawn in between here.
   platform::ui::animate(
       kDismissSeconds,

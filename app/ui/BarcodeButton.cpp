@@ -10,6 +10,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -42,7 +43,7 @@ void BarcodeButton::initWithOrigin(platform::ui::Point origin, Completion compla
 }
 
 std::shared_ptr<BarcodeButton> BarcodeButton::self() {
-  return std::static_pointer_cast<BarcodeButton>(shared_from_this());
+  return platform::sharedSelf(this);
 }
 
 void BarcodeButton::initBarReader() {

@@ -13,6 +13,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableViewCell.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -56,7 +57,7 @@ std::string BusinessFormViewController::localized(const char* key) { return plat
 void BusinessFormViewController::viewDidLoad() {
   NVXViewController::viewDidLoad();
   setTitle(formTitle());
-  auto self = std::static_pointer_cast<BusinessFormViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   const auto& screen = platform::Device::screen().bounds;
   tableView_ = ViewTool::myGroupedTableViewWithFrame(Rect{0, 0, screen.width, screen.height - kBarsHeight});
   tableView_->setDelegate(std::weak_ptr<platform::ui::TableViewDelegate>(self));
@@ -82,7 +83,7 @@ std::shared_ptr<FormField> BusinessFormViewController::makeField(FormField::Kind
   text->setClearButtonMode(platform::ui::TextFieldViewMode::WhileEditing);
   text->setKeyboardType(platform::ui::KeyboardType::NumbersAndPunctuation);
   text->setDelegate(std::weak_ptr<platform::ui::TextFieldDelegate>(
-      std::static_pointer_cast<BusinessFormViewController>(shared_from_this())));
+      platform::sharedSelf(this)));
   auto field = std::shared_ptr<FormField>(new FormField(kind, std::move(text)));
   fields_.push_back(field);
   return field;
@@ -154,8 +155,7 @@ void BusinessFormViewController::theNextStep() {
     if (check.passes && !check.passes()) return showPrompt(check.prompt);
   }
   if (!needsReaderGate()) return queryTrans();
-  std::weak_ptr<BusinessFormViewController> weak =
-      std::static_pointer_cast<BusinessFormViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   swiperValid([weak](bool ready) {
     if (!ready) return;
     if (auto form = weak.lock()) form->queryTrans();
@@ -169,7 +169,7 @@ void BusinessFormViewController::queryTrans() {
   *inquiryRunning_ = true;
   // The reply holds the form: its hand-off runs even when the user went back meanwhile, and the
   // pay screen then simply does not open (there is no stack to push it on).
-  auto self = std::static_pointer_cast<BusinessFormViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   sendInquiry([self](Reply<Json> reply) {
     *self->inquiryRunning_ = false;
     if (reply.isOk()) {
@@ -197,8 +197,7 @@ void BusinessFormViewController::getPhoneNumberSuccess(const std::string& phoneN
 
 std::shared_ptr<platform::ui::Button> BusinessFormViewController::addressBookButton(
     const std::shared_ptr<FormField>& field) {
-  std::weak_ptr<BusinessFormViewController> weak =
-      std::static_pointer_cast<BusinessFormViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   std::weak_ptr<FormField> target = field;
   return ButtonExt::buttonWithFrame(Rect{0, 0, 30, 30}, "add.png", "add.png", this, [weak, target](platform::ui::Control&) {
     auto form = weak.lock();

@@ -7,6 +7,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -36,7 +37,7 @@ void CarRentalViewController::viewDidLoad() {
   phoneButton_->sizeToFit();
   const auto size = phoneButton_->frame().size();
   phoneButton_->setFrame(Rect{30, platform::Device::screen().bounds.height - (20 + 44 + 61), size.width, size.height});
-  std::weak_ptr<CarRentalViewController> weak = std::static_pointer_cast<CarRentalViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   phoneButton_->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [weak](platform::ui::Control&) {
     if (auto screen = weak.lock()) screen->phoneButtonAcation();
   });
@@ -46,7 +47,7 @@ void CarRentalViewController::viewDidLoad() {
 void CarRentalViewController::phoneButtonAcation() {
   auto sheet = platform::ui::ActionSheet::create(std::string(kPhonePrefix) + kHotline, Strings::localized("Cancel"),
                                                  Strings::localized("Call"));
-  std::weak_ptr<CarRentalViewController> weak = std::static_pointer_cast<CarRentalViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   sheet->setOnClicked([weak](platform::ui::ActionSheet&, int index) {
     auto screen = weak.lock();
     if (screen && index == kCallIndex) screen->callHotline();

@@ -4,6 +4,7 @@
 #include "app/ui/ViewTool.h"
 #include "platform/device/Device.h"
 #include "platform/ui/TextMetrics.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -26,7 +27,7 @@ void DetailAgreementViewController::viewDidLoad() {
 
   const auto& screen = platform::Device::screen().bounds;
   serviceTable_ = ViewTool::myGroupedTableViewWithFrame(Rect{0, 0, screen.width, screen.height - kBarsHeight});
-  auto self = std::static_pointer_cast<DetailAgreementViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   serviceTable_->setDelegate(std::weak_ptr<platform::ui::TableViewDelegate>(self));
   serviceTable_->setDataSource(std::weak_ptr<platform::ui::TableViewDataSource>(self));
   view()->addSubview(serviceTable_);

@@ -7,6 +7,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/Toolbar.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -27,7 +28,7 @@ constexpr int kPickerFlexibleWidth = 1 << 1;
 GHPickerViewCore::GHPickerViewCore(Rect frame) : View(frame) {}
 
 void GHPickerViewCore::build() {
-  std::weak_ptr<GHPickerViewCore> weak = std::static_pointer_cast<GHPickerViewCore>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   const Rect f = frame();
 
   auto bar = platform::ui::Toolbar::create(Rect{0, 0, f.width, kBarHeight});

@@ -9,6 +9,7 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/Toolbar.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -52,7 +53,7 @@ GHTextField::~GHTextField() {
 }
 
 void GHTextField::build() {
-  auto self = std::static_pointer_cast<GHTextField>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   std::weak_ptr<GHTextField> weak = self;
 
   internalTextField_ = TextField::create(bounds());
@@ -194,7 +195,7 @@ std::optional<bool> GHTextField::shouldChangeCharacters(TextField& field, platfo
 
   if (action_) {
     report(kEventWillChange);
-    std::weak_ptr<GHTextField> weak = std::static_pointer_cast<GHTextField>(shared_from_this());
+    auto weak = platform::weakSelf(this);
     platform::dispatchAfter(std::chrono::milliseconds(1), [weak] {
       if (auto f = weak.lock()) f->textChanged();
     });

@@ -7,6 +7,7 @@
 #include "platform/ui/Control.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -55,7 +56,7 @@ void IdentityCardPhotoButton::initWithOrigin(platform::ui::Point origin,
 }
 
 std::shared_ptr<IdentityCardPhotoButton> IdentityCardPhotoButton::self() {
-  return std::static_pointer_cast<IdentityCardPhotoButton>(shared_from_this());
+  return platform::sharedSelf(this);
 }
 
 void IdentityCardPhotoButton::action(platform::ui::Control& sender) {

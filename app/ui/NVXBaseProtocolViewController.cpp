@@ -4,6 +4,7 @@
 #include "app/ui/BusiDescOperations.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/Text16.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -29,8 +30,7 @@ void NVXBaseProtocolViewController::viewDidLoad() {
 
 void NVXBaseProtocolViewController::requestBussinessDescription() {
   if (text::isEmpty(bussinessId_)) return;
-  std::weak_ptr<NVXBaseProtocolViewController> weak =
-      std::static_pointer_cast<NVXBaseProtocolViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   BusiDescOperations::queryBusiDesc(bussinessId_, [weak](Reply<std::optional<std::string>> reply) {
     auto screen = weak.lock();
     if (!screen || !screen->webView()) return;

@@ -11,6 +11,7 @@
 #include "platform/ui/ContactPicker.h"
 #include "platform/ui/Inspector.h"
 #include "platform/ui/TableView.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 namespace {
@@ -35,7 +36,7 @@ class FormScreen : public NVXBaseViewController {
       auto field = TextFieldExt::textFieldWithFrame(platform::ui::Rect{10, 10 + 40.0 * i, 280, 30}, TextFieldType::Mobile,
                                                     "字段" + std::to_string(i));
       field->setDelegate(std::weak_ptr<platform::ui::TextFieldDelegate>(
-          std::static_pointer_cast<FormScreen>(shared_from_this())));
+          platform::sharedSelf(this)));
       view()->addSubview(field);
       fields.push_back(field);
     }

@@ -10,6 +10,7 @@
 #include "platform/device/UrlOpener.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/BarButtonItem.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -35,13 +36,13 @@ std::shared_ptr<NVXBaseWebViewController> NVXBaseWebViewController::create() {
 }
 
 std::weak_ptr<platform::ui::WebViewDelegate> NVXBaseWebViewController::weakWebDelegate() {
-  return std::static_pointer_cast<NVXBaseWebViewController>(shared_from_this());
+  return platform::sharedSelf(this);
 }
 
 void NVXBaseWebViewController::viewDidLoad() {
   NVXBaseViewController::viewDidLoad();
   auto root = view();
-  std::weak_ptr<NVXBaseWebViewController> weak = std::static_pointer_cast<NVXBaseWebViewController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
 
   auto close = ButtonCreater::backBarButtonWithText(kCloseTitle);
   close->setExclusiveTouch(true);

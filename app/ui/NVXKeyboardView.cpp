@@ -5,6 +5,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -60,7 +61,7 @@ void NVXKeyboardView::build() {
   background->setImage(Image::named("n_keyboard_bg.png"));
   addSubview(background);
 
-  std::weak_ptr<NVXKeyboardView> weak = std::static_pointer_cast<NVXKeyboardView>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   for (int k = 1; k <= 12; ++k) {
     const KeyboardKey& key = kKeyboardKeys[k - 1];
     auto button = Button::create(Rect{((k - 1) % 3) * 108.0, ((k - 1) / 3) * 50.0 + 13, 106, 40}, ButtonType::Custom);

@@ -3,6 +3,7 @@
 #include "app/ui/ButtonCreater.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/BarButtonItem.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -12,8 +13,7 @@ std::shared_ptr<NVXPeoplePickerNavigationController> NVXPeoplePickerNavigationCo
 
 void NVXPeoplePickerNavigationController::viewDidLoad() {
   ContactPicker::viewDidLoad();
-  std::weak_ptr<NVXPeoplePickerNavigationController> weak =
-      std::static_pointer_cast<NVXPeoplePickerNavigationController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   setWillShow([weak](platform::ui::NavigationController& nav, platform::ui::ViewController& shown, bool animated) {
     if (auto self = weak.lock()) self->navigationController(nav, shown, animated);
   });
@@ -25,8 +25,7 @@ void NVXPeoplePickerNavigationController::navigationController(platform::ui::Nav
                                                                platform::ui::ViewController& shown, bool) {
   shown.navigationItem().setRightBarButtonItem(nullptr);
   auto cancel = ButtonCreater::barButtonWithText(platform::Strings::localized("Cancel"));
-  std::weak_ptr<NVXPeoplePickerNavigationController> weak =
-      std::static_pointer_cast<NVXPeoplePickerNavigationController>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   cancel->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [weak](platform::ui::Control&) {
     if (auto self = weak.lock()) self->dismissModal(true);
   });

@@ -10,6 +10,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/TextEditing.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -115,7 +116,7 @@ std::shared_ptr<NVXSafeKeyboardView> NVXSafeKeyboardView::create(Rect frame, con
 }
 
 void NVXSafeKeyboardView::build(const std::shared_ptr<TextField>& field) {
-  std::weak_ptr<NVXSafeKeyboardView> weak = std::static_pointer_cast<NVXSafeKeyboardView>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   setTextField(field);
   if (field) {
     field->addTarget(this, ControlEvent::AllEvents, [weak](Control&) {

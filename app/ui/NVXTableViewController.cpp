@@ -3,6 +3,7 @@
 #include "app/ui/ButtonExt.h"
 #include "platform/device/Device.h"
 #include "platform/ui/Image.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -18,7 +19,7 @@ void NVXTableViewController::releaseSomething() {
 }
 
 void NVXTableViewController::addTable(std::shared_ptr<CMTableView> table) {
-  auto self = std::static_pointer_cast<NVXTableViewController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   table->setDelegate(std::weak_ptr<platform::ui::TableViewDelegate>(self));
   table->setDataSource(std::weak_ptr<platform::ui::TableViewDataSource>(self));
   tableView_ = std::move(table);

@@ -31,6 +31,7 @@
 #include "platform/ui/ViewController.h"
 #include "reader/CSwiperControllerDelegate.h"
 #include "reader/NextStepTarget.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -201,7 +202,7 @@ class NVXViewController : public platform::ui::ViewController,
 
  protected:
   // This screen as a shared object of its own class.
-  std::shared_ptr<NVXViewController> self() { return std::static_pointer_cast<NVXViewController>(shared_from_this()); }
+  std::shared_ptr<NVXViewController> self() { return platform::sharedSelf(this); }
   std::weak_ptr<NVXViewController> weakSelf() { return self(); }
   // The screen's navigation controller, or the application's when it has none.
   std::shared_ptr<platform::ui::NavigationController> ownOrAppNavigationController() const;

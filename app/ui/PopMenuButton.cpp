@@ -1,6 +1,7 @@
 #include "app/ui/PopMenuButton.h"
 
 #include "platform/foundation/Process.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -20,7 +21,7 @@ PopMenuButton::~PopMenuButton() {
 }
 
 void PopMenuButton::initilazied() {
-  std::weak_ptr<PopMenuButton> weak = std::static_pointer_cast<PopMenuButton>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   openSafariItem_ = std::make_shared<EditMenuController::Item>(EditMenuController::Item{kOpenInBrowserTitle, [weak] {
     if (auto button = weak.lock()) button->onOpenUrlInSafari();
   }});

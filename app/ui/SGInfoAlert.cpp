@@ -4,6 +4,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/TextMetrics.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -53,7 +54,7 @@ SGInfoAlert::Drawing SGInfoAlert::drawRect(Rect) const {
 }
 
 void SGInfoAlert::fadeAway() {
-  std::weak_ptr<SGInfoAlert> weak = std::static_pointer_cast<SGInfoAlert>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   platform::ui::animate(kFadeOutSeconds, [weak] {
     if (auto self = weak.lock()) self->setAlpha(0);
   });

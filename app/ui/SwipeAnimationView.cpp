@@ -6,6 +6,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Image.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -39,7 +40,7 @@ void SwipeAnimationView::build() {
   addSubview(imageView_);
 
   button_ = Button::create(bounds(), ButtonType::Custom);
-  std::weak_ptr<SwipeAnimationView> weak = std::static_pointer_cast<SwipeAnimationView>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   button_->addTarget(this, platform::ui::ControlEvent::TouchDown, [weak](Control&) {
     if (auto self = weak.lock()) self->buttonPressed();
   });
@@ -55,7 +56,7 @@ void SwipeAnimationView::startAnimating() {
     imageView_->startAnimating();
   }
   // The restart holds the view weakly: once the view is released it finds nothing to restart.
-  std::weak_ptr<SwipeAnimationView> weak = std::static_pointer_cast<SwipeAnimationView>(shared_from_this());
+  auto weak = platform::weakSelf(this);
   platform::dispatchAfter(platform::secs(kCycleSeconds), [weak] {
     if (auto self = weak.lock()) self->startAnimating();
   }, this);

@@ -32,4 +32,17 @@ class ScreenRegistry {
   std::map<std::string, Factory, std::less<>> factories_;
 };
 
+// Registers a screen class under its kClassName (the one way a module's registerScreens() adds a
+// screen that needs nothing at creation): made by its create() where it has one.
+template <class Screen>
+void registerScreen() {
+  ScreenRegistry::shared().add(Screen::kClassName, []() -> std::shared_ptr<platform::ui::ViewController> {
+    if constexpr (requires { Screen::create(); }) {
+      return Screen::create();
+    } else {
+      return std::make_shared<Screen>();
+    }
+  });
+}
+
 }  // namespace nvx

@@ -22,6 +22,7 @@
 #include "standin/SimulatedWifiBox.h"
 #include "core/shell/BusinessScreens.h"
 #include "core/shell/LotteryEntry.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx::testing {
 
@@ -57,7 +58,7 @@ class HomeTestServices : public TestScreenServices,
 
  protected:
   void registerFeatures() override {
-    auto self = std::static_pointer_cast<HomeTestServices>(shared_from_this());
+    auto self = platform::sharedSelf(this);
     registerFeature<UtilityBillScreens>(self);
     registerFeature<ReceivableScreens>(self);
     registerFeature<LotteryEntry>(self);

@@ -18,6 +18,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Strings.h"
 #include "reader/CTSwiperController.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx::testing {
 
@@ -154,7 +155,7 @@ class PayTestServices : public TestScreenServices, public ServiceUpgrade {
 
  protected:
   void registerFeatures() override {
-    registerFeature<ServiceUpgrade>(std::static_pointer_cast<PayTestServices>(shared_from_this()));
+    registerFeature<ServiceUpgrade>(platform::sharedSelf(this));
   }
 };
 

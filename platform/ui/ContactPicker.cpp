@@ -2,6 +2,7 @@
 
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace platform::ui {
 namespace {
@@ -26,7 +27,7 @@ class ContactListScreen : public ViewController, public TableViewDataSource, pub
       return;
     }
     table_ = TableView::create(b);
-    auto self = std::static_pointer_cast<ContactListScreen>(shared_from_this());
+    auto self = platform::sharedSelf(this);
     table_->setDataSource(self);
     table_->setDelegate(self);
     view()->addSubview(table_);
@@ -66,7 +67,7 @@ class PersonScreen : public ViewController, public TableViewDataSource, public T
   void viewDidLoad() override {
     setTitle(person_.compositeName());
     table_ = TableView::create(view()->bounds(), TableViewStyle::Grouped);
-    auto self = std::static_pointer_cast<PersonScreen>(shared_from_this());
+    auto self = platform::sharedSelf(this);
     table_->setDataSource(self);
     table_->setDelegate(self);
     view()->addSubview(table_);
@@ -104,7 +105,7 @@ void ContactPicker::loadView() {
   auto& book = AddressBook::shared();
   if (book.authorizationStatus() == AddressBookAuthorization::NotDetermined) book.requestAccess({});
   people_ = book.people();
-  auto self = std::static_pointer_cast<ContactPicker>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   setViewControllers({std::make_shared<ContactListScreen>(self)}, false);
 }
 
@@ -139,7 +140,7 @@ void ContactPicker::personChosen(size_t index) {
   Person person = people_[index];
   auto d = delegate_.lock();
   if (d && !d->shouldContinueAfterSelectingPerson(*this, person)) return;
-  auto self = std::static_pointer_cast<ContactPicker>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   push(std::make_shared<PersonScreen>(self, std::move(person)), true);
 }
 

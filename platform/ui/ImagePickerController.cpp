@@ -4,6 +4,7 @@
 #include "platform/media/Camera.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace platform::ui {
 namespace {
@@ -87,7 +88,7 @@ void ImagePickerController::loadView() {
 }
 
 void ImagePickerController::rebuild() {
-  auto self = std::static_pointer_cast<ImagePickerController>(shared_from_this());
+  auto self = platform::sharedSelf(this);
   setNavigationBarHidden(sourceType_ == ImagePickerSourceType::Camera);
   setViewControllers({std::make_shared<PickerSourceScreen>(self)}, false);
 }
