@@ -1,5 +1,6 @@
 #include "account/AccountOperations.h"
 
+#include "account/AccountIdentityShapes.h"
 #include "app/ui/NVXViewController.h"
 #include "core/text/StringsTool.h"
 #include "net/StatisticsOperations.h"
@@ -148,7 +149,7 @@ void AccountOperations::resetUserPassword(std::string_view phone, std::string_vi
 void AccountOperations::updateUserPwd(std::string_view loginName, std::string_view password,
                                       std::string_view newPassword, std::string_view pwdSecLevel,
                                       ReplyCallback<Done> done) {
-  auto request = MainApiRequest::putForm("updateUserPwd/" + segment(loginName), IdentityShape::passwordChange());
+  auto request = MainApiRequest::putForm("updateUserPwd/" + segment(loginName), AccountIdentityShapes::passwordChange());
   request.field("password", std::string(password))
       .field("newPassword", std::string(newPassword))
       .field("pwdSecLevel", std::string(pwdSecLevel))
@@ -224,7 +225,7 @@ void AccountOperations::getUserIdCardImages(NVXViewController& screen, std::stri
 
 void AccountOperations::bindPsamCardToUser(const ReaderBinding& binding, ReplyCallback<Done> done) {
   const IdentityData& id = binding.identity;
-  auto request = MainApiRequest::postForm("bindPsamCardToUser", IdentityShape::readerBinding());
+  auto request = MainApiRequest::postForm("bindPsamCardToUser", AccountIdentityShapes::readerBinding());
   request.timeout(std::chrono::seconds(60))
       .field("realName", id.realName)
       .field("idCardType", "ID")

@@ -1,5 +1,6 @@
 #include "bills/AccountDirectChargeViewController.h"
 
+#include "bills/BillsIdentityShapes.h"
 #include "core/text/StringsTool.h"
 #include "pay/SwipeViewController.h"
 #include "platform/foundation/Text16.h"
@@ -44,7 +45,7 @@ std::vector<FormCheck> AccountDirectChargeViewController::formChecks() const {
 }
 
 MainApiRequest AccountDirectChargeViewController::inquiry() const {
-  return BillsOperations::inquiry(IdentityShape::rechargeForm(), "M50006");
+  return BillsOperations::inquiry(BillsIdentityShapes::rechargeForm(), "M50006");
 }
 
 BillPayScreen AccountDirectChargeViewController::payScreen() const {
@@ -63,7 +64,7 @@ BillPayScreen AccountDirectChargeViewController::payScreen() const {
   pay.businessType = 9;
   pay.transactionData = {{"K_TRANSACTION_TARGET", paymentNumber()}, {"K_TRANSACTION_AMOUNT", payMoneys()}};
   // The server's direct charge takes no text-message fields; the number is shown, not sent.
-  pay.commit = BillsOperations::commit(IdentityShape::rechargeForm(), "M20014")
+  pay.commit = BillsOperations::commit(BillsIdentityShapes::rechargeForm(), "M20014")
                    .field("billno", paymentNumber())
                    .field("srcsid", inquiry.sid().value_or(""))
                    .field("amount", payMoneys());

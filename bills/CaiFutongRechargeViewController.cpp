@@ -1,5 +1,6 @@
 #include "bills/CaiFutongRechargeViewController.h"
 
+#include "bills/BillsIdentityShapes.h"
 #include "pay/SwipeViewController.h"
 
 namespace nvx {
@@ -27,7 +28,7 @@ std::vector<FormCheck> CaiFutongRechargeViewController::formChecks() const {
 }
 
 MainApiRequest CaiFutongRechargeViewController::inquiry() const {
-  return BillsOperations::inquiry(IdentityShape::rechargeForm(), "M50004");
+  return BillsOperations::inquiry(BillsIdentityShapes::rechargeForm(), "M50004");
 }
 
 void CaiFutongRechargeViewController::inquiryReplied(const platform::Json& data) {
@@ -47,7 +48,7 @@ BillPayScreen CaiFutongRechargeViewController::payScreen() const {
   pay.cardTexts("付款借记卡及密码", true);
   pay.businessType = 7;
   pay.transactionData = {{"K_TRANSACTION_TARGET", paymentNumber()}, {"K_TRANSACTION_AMOUNT", payMoneys()}};
-  pay.commit = BillsOperations::commit(IdentityShape::rechargeForm(), "M20012")
+  pay.commit = BillsOperations::commit(BillsIdentityShapes::rechargeForm(), "M20012")
                    .field("billno", paymentNumber())
                    .field("srcsid", inquiry.sid().value_or(""))
                    .field("amount", payMoneys());

@@ -23,7 +23,7 @@ std::shared_ptr<NetService> start(const MainApiRequest& request, InsuranceOperat
 // Both policy requests: the identity in the address, the business code, the session's terminal,
 // login name and token, then the insured person.
 MainApiRequest policyForm(const char* path, const char* busid) {
-  auto request = MainApiRequest::postForm(path, IdentityShape::insurancePolicy());
+  auto request = MainApiRequest::postForm(path, IdentityShape::billCommitPlainInAddress());
   request.busid(busid);
   return request;
 }

@@ -1,5 +1,6 @@
 #include "bills/LotteryTopUpOperations.h"
 
+#include "bills/BillsIdentityShapes.h"
 #include "core/text/StringsTool.h"
 #include "lottery/core/StaticVariable.h"
 #include "pay/TradeInquiryReturnData.h"
@@ -53,7 +54,7 @@ MainApiRequest LotteryTopUpOperations::commitRequest(const std::string& srcsid, 
 MainApiRequest LotteryTopUpOperations::rulesRequest() {
   const auto& lottery = lottery::StaticVariable::shared();
   // The lottery's own login names the user here, not the main API's.
-  auto request = MainApiRequest::get("getBusiDesc", IdentityShape::lotteryRules(StringsTool::encodeURL(lottery.finalTokenid()),
+  auto request = MainApiRequest::get("getBusiDesc", BillsIdentityShapes::lotteryRules(StringsTool::encodeURL(lottery.finalTokenid()),
                                                                                  StringsTool::encodeURL(lottery.mobelNum())));
   request.query("busId", kRulesBusId).query("id", kRulesId);
   return request;

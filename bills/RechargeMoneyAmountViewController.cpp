@@ -3,6 +3,7 @@
 #include "app/ui/ButtonCreater.h"
 #include "bills/BillFormParts.h"
 #include "bills/BillPayScreen.h"
+#include "bills/BillsIdentityShapes.h"
 #include "bills/BillsOperations.h"
 #include "core/shell/CallingApp.h"
 #include "core/text/StringsTool.h"
@@ -141,7 +142,7 @@ void RechargeMoneyAmountViewController::initPayViewControllerWithClass(const std
   pay.cardTexts("付款银行卡及密码", false);
   pay.businessType = 6;
   pay.transactionData = {{"K_TRANSACTION_TARGET", phone_}, {"K_TRANSACTION_AMOUNT", *cardInfo_->cardName}};
-  pay.commit = BillsOperations::commit(IdentityShape::rechargeForm(), "M20020")
+  pay.commit = BillsOperations::commit(BillsIdentityShapes::rechargeForm(), "M20020")
                    .field("mobileno", phone_)
                    .field("mobileno2", phone_)
                    .field("chgtype", *cardInfo_->cardCode);

@@ -1,5 +1,7 @@
 #include "bills/SwipeVariantOperations.h"
 
+#include "bills/BillsIdentityShapes.h"
+
 #include "bills/BillsOperations.h"
 #include "net/NetService.h"
 
@@ -26,7 +28,7 @@ MainApiRequest SwipeVariantOperations::balanceInquiry() {
 }
 
 MainApiRequest SwipeVariantOperations::pointsInquiry(const PointsForm& form) {
-  MainApiRequest request = MainApiRequest::postForm(BillsOperations::kQueryTrans, IdentityShape::pointsInquiry());
+  MainApiRequest request = MainApiRequest::postForm(BillsOperations::kQueryTrans, IdentityShape::profilePlainInAddress());
   request.busid(kPointsInquiryBusid);
   if (!form.sms || form.smsPhone.empty()) {
     request.field("issms", "0");
@@ -43,7 +45,7 @@ MainApiRequest SwipeVariantOperations::pointsInquiry(const PointsForm& form) {
 }
 
 MainApiRequest SwipeVariantOperations::pointsCommit(const std::vector<PostField>& postDatas) {
-  MainApiRequest request = MainApiRequest::postForm(BillsOperations::kCommitTransaction, IdentityShape::pointsCommit());
+  MainApiRequest request = MainApiRequest::postForm(BillsOperations::kCommitTransaction, BillsIdentityShapes::pointsCommit());
   request.busid(kPointsCommitBusid);
   for (const PostField& f : postDatas) request.field(f.key, f.value);
   request.timeout(BillsOperations::kTimeout);

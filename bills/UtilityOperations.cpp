@@ -1,5 +1,6 @@
 #include "bills/UtilityOperations.h"
 
+#include "bills/BillsIdentityShapes.h"
 #include "net/MainApiRequest.h"
 #include "net/NetUiHooks.h"
 #include "platform/foundation/Log.h"
@@ -64,7 +65,7 @@ Reply<UtilityItems> UtilityOperations::readDescription(const ServerReply& receiv
 }
 
 void UtilityOperations::queryTrans(const Json& form, ReplyCallback<Json> done) {
-  auto request = BillsOperations::inquiry(IdentityShape::utilityInquiry(), kInquiryBusid);
+  auto request = BillsOperations::inquiry(BillsIdentityShapes::utilityInquiry(), kInquiryBusid);
   request.field("billno", formText(form, "billno").value_or(""));
   if (auto mobileno = formText(form, "mobileno")) request.field("mobileno", *mobileno);
   request.field("subbusid", formText(form, "queryTrans").value_or(""));
@@ -80,7 +81,7 @@ void UtilityOperations::queryTrans(const Json& form, ReplyCallback<Json> done) {
 MainApiRequest UtilityOperations::commitRequest(const Json& form, const std::string& amountText, bool amountStep) {
   const bool inquired = !amountStep && form.contains("queryTrans");
   auto request = BillsOperations::commit(
-      IdentityShape::utilityCommit(inquired ? std::optional(formText(form, "sid").value_or("")) : std::nullopt),
+      BillsIdentityShapes::utilityCommit(inquired ? std::optional(formText(form, "sid").value_or("")) : std::nullopt),
       amountStep || inquired ? kCommitAfterInquiry : kCommitWithoutInquiry);
   request.field("subbusid", formText(form, "subbusid").value_or(""));
   request.field("billno", formText(form, "billno").value_or(""));

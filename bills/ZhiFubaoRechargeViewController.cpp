@@ -3,6 +3,7 @@
 #include "app/ui/BusiDescOperations.h"
 #include "bills/BillFormParts.h"
 #include "bills/BillPayScreen.h"
+#include "bills/BillsIdentityShapes.h"
 #include "bills/BillsOperations.h"
 #include "bills/ChargeCodeViewController.h"
 #include "core/text/StringsTool.h"
@@ -74,7 +75,7 @@ std::vector<FormCheck> ZhiFubaoRechargeViewController::formChecks() const {
 }
 
 void ZhiFubaoRechargeViewController::sendInquiry(ReplyCallback<Json> done) {
-  BillsOperations::queryTrans(BillsOperations::inquiry(IdentityShape::rechargeForm(), "M50003")
+  BillsOperations::queryTrans(BillsOperations::inquiry(BillsIdentityShapes::rechargeForm(), "M50003")
                                   .field("amount", money())
                                   .field("mobileno", phone()),
                               std::move(done));
@@ -92,7 +93,7 @@ void ZhiFubaoRechargeViewController::handOff(const Json& data) {
   pay.cardTexts(std::nullopt, true);
   pay.businessType = 8;
   pay.transactionData = {{"K_TRANSACTION_INFO", phone()}, {"K_TRANSACTION_AMOUNT", money()}};
-  pay.commit = BillsOperations::commit(IdentityShape::rechargeForm(), "M20011")
+  pay.commit = BillsOperations::commit(BillsIdentityShapes::rechargeForm(), "M20011")
                    .field("mobileno", phone())
                    .field("srcsid", inquiry.sid().value_or(""))
                    .field("amount", money());

@@ -1,5 +1,6 @@
 #include "collect/CollectOperations.h"
 
+#include "collect/CollectIdentityShapes.h"
 #include "core/session/User.h"
 #include "core/text/StringsTool.h"
 #include "pay/PayMoney.h"
@@ -97,7 +98,7 @@ MainApiRequest CollectOperations::updateTemplateRequest(const std::string& templ
                                                         const std::string& totalAmount,
                                                         const std::string& defaultItems) {
   return form(MainApiRequest::putForm(userPath("updateKTWTemplate"),
-                                      IdentityShape::leadingFieldThenToken("templateId", templateId))
+                                      CollectIdentityShapes::leadingFieldThenToken("templateId", templateId))
                   .field("groupName", name)
                   .field("totalAmount", totalAmount)
                   .field("defaultItems", defaultItems));
@@ -134,7 +135,7 @@ MainApiRequest CollectOperations::addAccountRequest(const BankAccount& account) 
 
 MainApiRequest CollectOperations::updateAccountRequest(const BankAccount& account) {
   auto request = form(MainApiRequest::putForm(userPath("updateKTWAccount"),
-                                              IdentityShape::leadingFieldThenToken("cardId", orEmpty(account.cardID))));
+                                              CollectIdentityShapes::leadingFieldThenToken("cardId", orEmpty(account.cardID))));
   return accountFields(request, account);
 }
 
@@ -193,18 +194,18 @@ std::optional<NewReceivableGroup> CollectOperations::readNewGroup(const ServerRe
 
 MainApiRequest CollectOperations::groupListRequest(GroupList which) {
   if (which == GroupList::Unfinished) {
-    return MainApiRequest::get(userPath("getKTWGroupList"), IdentityShape::tokenAroundFields({}))
+    return MainApiRequest::get(userPath("getKTWGroupList"), CollectIdentityShapes::tokenAroundFields({}))
         .query("state", "0")
         .query("orderBy", "2");
   }
-  return MainApiRequest::get(userPath("getKTWGroupList"), IdentityShape::tokenAroundFields({}))
+  return MainApiRequest::get(userPath("getKTWGroupList"), CollectIdentityShapes::tokenAroundFields({}))
       .query("state", "1")
       .query("orderBy", "1");
 }
 
 MainApiRequest CollectOperations::oneGroupRequest(const std::string& groupId) {
   return MainApiRequest::get(userPath("getKTWGroupList"),
-                             IdentityShape::tokenAroundFields({{"groupId", StringsTool::encodeURL(groupId)}}))
+                             CollectIdentityShapes::tokenAroundFields({{"groupId", StringsTool::encodeURL(groupId)}}))
       .query("state", "0")
       .query("orderBy", "2");
 }
@@ -293,7 +294,7 @@ MainApiRequest CollectOperations::cardUpdateRequest(const std::string& groupId, 
   std::vector<std::pair<std::string, std::string>> after;
   if (tranType) after.emplace_back("tranType", *tranType);
   after.emplace_back("billno", billno);
-  auto request = MainApiRequest::putForm(userPath("updateKTWItem"), IdentityShape::itemCardUpdate(std::move(after)))
+  auto request = MainApiRequest::putForm(userPath("updateKTWItem"), CollectIdentityShapes::itemCardUpdate(std::move(after)))
                      .busid(kItemBusid)
                      .field("groupId", groupId)
                      .field("itemId", entry.itemId)
@@ -435,7 +436,7 @@ MainApiRequest CollectOperations::itemCommitRequest(const std::string& billno, c
 // --- the remark form ----------------------------------------------------------------------------
 
 MainApiRequest CollectOperations::suggestionRequest(const std::string& suggestion) {
-  auto request = MainApiRequest::postForm("postSuggestion", IdentityShape::suggestionInAddress())
+  auto request = MainApiRequest::postForm("postSuggestion", CollectIdentityShapes::suggestionInAddress())
                      .field("suggestion", suggestion.empty() ? " " : suggestion)
                      // The form asks for no contact.
                      .field("linkedInfo", " ");
@@ -464,7 +465,7 @@ void CollectOperations::verifyTowcode(const std::string& escapedData, const std:
 
 MainApiRequest CollectOperations::billPictureRequest(const std::string& data, const std::string& sign) {
   // "data" is escaped twice already and "sign" goes as read.
-  return MainApiRequest::get(userPath("towcodeForDill"), IdentityShape::billPicture())
+  return MainApiRequest::get(userPath("towcodeForDill"), CollectIdentityShapes::billPicture())
       .query("bid", kBillBusid)
       .query("data", data)
       .query("sign", sign);

@@ -1,5 +1,6 @@
 #include "collect/OwnCardOperations.h"
 
+#include "collect/CollectIdentityShapes.h"
 #include "core/session/User.h"
 #include "core/text/UrlEscaping.h"
 #include "pay/PayMoney.h"
@@ -71,7 +72,7 @@ MainApiRequest OwnCardOperations::commitRequest(const RemitBill& bill, const std
 
 std::string OwnCardOperations::cardPictureAddress(const GetUserCardRecordEntity& card) {
   const std::string loginName = User::currentUser().loginName();
-  auto request = MainApiRequest::get("towcode/" + text::encodeURLString(loginName), IdentityShape::vercodeUidAfterFields());
+  auto request = MainApiRequest::get("towcode/" + text::encodeURLString(loginName), CollectIdentityShapes::vercodeUidAfterFields());
   const std::pair<const char*, const std::string*> parameters[] = {
       {"bid", nullptr},          {"un", &card.accountName}, {"mo", &loginName},
       {"cn", &card.cardNo},      {"ba", &card.bankName},    {"bc", &card.bankFullNameCode},

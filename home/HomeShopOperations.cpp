@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "home/HomeIdentityShapes.h"
+
 namespace nvx {
 
 std::shared_ptr<NetService> HomeShopOperations::getProductsList(ReplyCallback<std::vector<Product>> done) {
@@ -20,7 +22,7 @@ std::shared_ptr<NetService> HomeShopOperations::getProductsList(ReplyCallback<st
 }
 
 MainApiRequest HomeShopOperations::suggestion(std::string suggestion, std::string linkedInfo) {
-  auto request = MainApiRequest::postForm("postSuggestion", IdentityShape::suggestion());
+  auto request = MainApiRequest::postForm("postSuggestion", HomeIdentityShapes::suggestion());
   request.timeout(std::chrono::seconds(kTimeoutSeconds))
       .field("suggestion", std::move(suggestion))
       .field("linkedInfo", std::move(linkedInfo));

@@ -10,6 +10,7 @@
 #include "core/shell/AppServices.h"
 #include "core/shell/ScreenRegistry.h"
 #include "core/text/UrlEscaping.h"
+#include "home/HomeIdentityShapes.h"
 #include "home/WalletCouponViewController.h"
 #include "app/ui/WalletPage.h"
 #include "home/MoreView.h"
@@ -473,7 +474,7 @@ std::string HomeViewController::advertAddress(const std::string& adUrl, const st
   if (scheme != "https" || ownScheme != "https" || host.empty() || host != ownHost) return adUrl;
   // The page's own query stays first; the login follows it.
   const auto query = adUrl.find('?');
-  auto address = MainApiRequest::get("", IdentityShape::advertPage()).atBase(adUrl.substr(0, query)).ending("");
+  auto address = MainApiRequest::get("", HomeIdentityShapes::advertPage()).atBase(adUrl.substr(0, query)).ending("");
   if (query != std::string::npos) address.rawQuery(adUrl.substr(query + 1));
   return address.url();
 }

@@ -4,6 +4,7 @@
 
 #include "app/ui/ButtonCreater.h"
 #include "core/session/User.h"
+#include "home/HomeIdentityShapes.h"
 #include "net/MainApiRequest.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/BarButtonItem.h"
@@ -29,7 +30,7 @@ std::shared_ptr<WalletCouponViewController> WalletCouponViewController::create()
 
 std::optional<std::string> WalletCouponViewController::addressFor(const std::string& couponUrl) {
   if (!User::currentUser().isLogined()) return couponUrl;
-  std::string address = MainApiRequest::get("", IdentityShape::couponPage()).atBase(couponUrl).ending("").url();
+  std::string address = MainApiRequest::get("", HomeIdentityShapes::couponPage()).atBase(couponUrl).ending("").url();
   // The sealed login is never empty: a page address that ends at its parameter's name carries
   // nothing the page could read, so the page is not loaded.
   if (address.ends_with(kParamsQuery)) {

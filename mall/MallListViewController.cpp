@@ -12,7 +12,7 @@ namespace nvx {
 
 namespace {
 
-std::shared_ptr<platform::ui::Label> footerLabel(std::string text) {
+std::shared_ptr<platform::ui::Label> listFooterLabel(std::string text) {
   auto label = platform::ui::Label::create({0, 0, 320, 40}, std::move(text));
   label->setFont(platform::ui::Font::system(18));
   label->setTextAlignment(platform::ui::TextAlignment::Center);
@@ -44,9 +44,9 @@ void MallListViewController::makeTable(double heightCut, double rowHeight) {
 void MallListViewController::scrollViewWillBeginDragging() {
   if (const auto& footer = tableview_->tableFooterView()) footer->setHidden(false);
   if (lastPageSize_ == kPageSize) {
-    if (labelsFullPage()) tableview_->setTableFooterView(footerLabel(platform::Strings::localized(kMoreText)));
+    if (labelsFullPage()) tableview_->setTableFooterView(listFooterLabel(platform::Strings::localized(kMoreText)));
   } else if (lastPageSize_ < kPageSize) {
-    tableview_->setTableFooterView(footerLabel(platform::Strings::localized(allShownText())));
+    tableview_->setTableFooterView(listFooterLabel(platform::Strings::localized(allShownText())));
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/text/StringsTool.h"
 #include "core/text/UrlEscaping.h"
+#include "mall/MallIdentityShapes.h"
 #include "mall/MallLook.h"
 #include "net/MainApiRequest.h"
 #include "platform/foundation/Log.h"
@@ -170,7 +171,7 @@ void MallOperations::paymodesWithProductid(const std::vector<std::string>& produ
 }
 
 void MallOperations::activityPriceWithPayModel(int payMode, const Json& items, ReplyCallback<Json> done) {
-  auto request = mallPost("activityPrice", IdentityShape::mallActivityPrice(payMode));
+  auto request = mallPost("activityPrice", MallIdentityShapes::activityPrice(payMode));
   if (items.is_array()) {
     for (size_t i = 0; i < items.size(); ++i) {
       const std::string index = "items[" + std::to_string(i) + "]";
@@ -202,13 +203,13 @@ void MallOperations::contentListSubjectId(int subjectId, int page, ReplyCallback
 
 void MallOperations::getPrivilegeWihtblock(ReplyCallback<std::vector<PrivilegeEntity>> done) {
   send<std::vector<PrivilegeEntity>>(StringsTool::mallServerAddress(),
-                                     mallPost("showCoupon", IdentityShape::mallCustomer()), listOf<PrivilegeEntity>(),
+                                     mallPost("showCoupon", MallIdentityShapes::customer()), listOf<PrivilegeEntity>(),
                                      std::move(done));
 }
 
 void MallOperations::activatePrivilegeWithPin(const std::string& pin, ReplyCallback<ActivateCouponEntity> done) {
   send<ActivateCouponEntity>(StringsTool::mallServerAddress(),
-                             std::move(mallPost("activateCoupon", IdentityShape::mallCustomer()).field("pin", pin)),
+                             std::move(mallPost("activateCoupon", MallIdentityShapes::customer()).field("pin", pin)),
                              oneOf<ActivateCouponEntity>(), std::move(done));
 }
 
@@ -226,7 +227,7 @@ void MallOperations::queryCouponForCart(const Json& items, const std::string& mo
 }
 
 void MallOperations::getcouponNumberWithblock(ReplyCallback<CouponNumberEntity> done) {
-  send<CouponNumberEntity>(StringsTool::mallServerAddress(), mallPost("couponNumber", IdentityShape::mallCustomer()),
+  send<CouponNumberEntity>(StringsTool::mallServerAddress(), mallPost("couponNumber", MallIdentityShapes::customer()),
                            oneOf<CouponNumberEntity>(), std::move(done));
 }
 
@@ -279,7 +280,7 @@ void MallOperations::getValue(const std::string& key, ReplyCallback<std::string>
 
 void MallOperations::customerOrders(ReplyCallback<Json> done) {
   send<Json>(StringsTool::mallServerAddress(),
-             MainApiRequest::get("customerOrders", IdentityShape::mallOrders(true))
+             MainApiRequest::get("customerOrders", MallIdentityShapes::orders(true))
                  .query("orderStatus", "0")
                  .query("timeRange", "1200")
                  .query("screenSpecs", std::to_string(kScreenSpecs))
@@ -289,7 +290,7 @@ void MallOperations::customerOrders(ReplyCallback<Json> done) {
 
 void MallOperations::order(const std::string& orderId, ReplyCallback<Json> done) {
   send<Json>(StringsTool::mallServerAddress(),
-             MainApiRequest::get("order", IdentityShape::mallOrders(true))
+             MainApiRequest::get("order", MallIdentityShapes::orders(true))
                  .query("orderId", plainOrEscaped(orderId))
                  .query("screenSpecs", std::to_string(kScreenSpecs))
                  .spinner(),
@@ -298,7 +299,7 @@ void MallOperations::order(const std::string& orderId, ReplyCallback<Json> done)
 
 void MallOperations::cancelorder(const std::string& orderId, ReplyCallback<Done> done) {
   send<Done>(StringsTool::mallServerAddress(),
-             MainApiRequest::get("cancelorder", IdentityShape::mallOrders(false))
+             MainApiRequest::get("cancelorder", MallIdentityShapes::orders(false))
                  .query("orderId", plainOrEscaped(orderId))
                  .spinner(),
              readDone,
@@ -306,7 +307,7 @@ void MallOperations::cancelorder(const std::string& orderId, ReplyCallback<Done>
 }
 
 void MallOperations::createorder(Json members, ReplyCallback<Json> done) {
-  auto request = mallPost("createorder", IdentityShape::mallOrder());
+  auto request = mallPost("createorder", MallIdentityShapes::order());
   request.jsonBody(std::move(members)).spinner();
   send<Json>(StringsTool::mallServerAddress(), std::move(request), readObject, std::move(done));
 }
@@ -334,12 +335,12 @@ std::pair<std::string, RequestSession> userPath(std::string_view method) {
 
 void MallOperations::addressList(ReplyCallback<Json> done) {
   auto [path, session] = userPath("getUseAddressInfo");
-  MainApiRequest::get(path, IdentityShape::mallAddress(), std::move(session)).spinner().call<Json>(readData, std::move(done));
+  MainApiRequest::get(path, MallIdentityShapes::address(), std::move(session)).spinner().call<Json>(readData, std::move(done));
 }
 
 void MallOperations::deleteAddress(const std::string& addressId, ReplyCallback<Done> done) {
   auto [path, session] = userPath("delAddressMsg");
-  MainApiRequest::get(path, IdentityShape::mallAddress(), std::move(session))
+  MainApiRequest::get(path, MallIdentityShapes::address(), std::move(session))
       .query("id", text::encodeURLString(addressId))
       .spinner()
       .call<Done>(readDone, std::move(done));
@@ -347,7 +348,7 @@ void MallOperations::deleteAddress(const std::string& addressId, ReplyCallback<D
 
 void MallOperations::makeDefaultAddress(const std::string& addressId, ReplyCallback<Done> done) {
   auto [path, session] = userPath("modifyDefaultMsg");
-  MainApiRequest::get(path, IdentityShape::mallAddress(), std::move(session))
+  MainApiRequest::get(path, MallIdentityShapes::address(), std::move(session))
       .query("id", text::encodeURLString(addressId))
       .query("defaultFlag", "0")
       .spinner()
@@ -355,17 +356,17 @@ void MallOperations::makeDefaultAddress(const std::string& addressId, ReplyCallb
 }
 
 void MallOperations::provinceList(ReplyCallback<Json> done) {
-  MainApiRequest::get("getProvinceList", IdentityShape::mallAddress()).call<Json>(readList, std::move(done));
+  MainApiRequest::get("getProvinceList", MallIdentityShapes::address()).call<Json>(readList, std::move(done));
 }
 
 void MallOperations::cityList(const std::string& provinceId, ReplyCallback<Json> done) {
-  MainApiRequest::get("getCityListOfProvince/" + text::encodeURLString(provinceId), IdentityShape::mallAddress())
+  MainApiRequest::get("getCityListOfProvince/" + text::encodeURLString(provinceId), MallIdentityShapes::address())
       .spinner()
       .call<Json>(readList, std::move(done));
 }
 
 void MallOperations::districtList(const std::string& cityId, ReplyCallback<Json> done) {
-  MainApiRequest::get("getDistrictList/" + text::encodeURLString(cityId), IdentityShape::mallAddress())
+  MainApiRequest::get("getDistrictList/" + text::encodeURLString(cityId), MallIdentityShapes::address())
       .spinner()
       .call<Json>(readList, std::move(done));
 }
@@ -373,7 +374,7 @@ void MallOperations::districtList(const std::string& cityId, ReplyCallback<Json>
 void MallOperations::saveAddress(bool change, const std::vector<std::pair<std::string, std::string>>& fields,
                                  ReplyCallback<Done> done) {
   auto [path, session] = userPath("addOrModifyAddress");
-  auto request = MainApiRequest::postForm(path, IdentityShape::mallAddressSave(!change), std::move(session));
+  auto request = MainApiRequest::postForm(path, MallIdentityShapes::addressSave(!change), std::move(session));
   for (const auto& [name, value] : fields) request.field(name, value);
   request.spinner().call<Done>(readDone, std::move(done));
 }

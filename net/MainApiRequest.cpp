@@ -1,5 +1,4 @@
 #include "net/MainApiRequest.h"
-#include "net/WalletCommitShape.h"
 
 #include "core/crypto/EncryptTool.h"
 #include "net/RequestHook.h"
@@ -113,24 +112,6 @@ IdentityShape IdentityShape::tokenBeforeFields() {
                         slot(Source::Vercode, "vercode")});
 }
 
-IdentityShape IdentityShape::passwordChange() {
-  return IdentityShape({slot(Source::Uid, "uid"), slot(Source::Vercode, "vercode"), slot(Source::Rest, {}),
-                        slot(Source::UserToken, "token")});
-}
-
-IdentityShape IdentityShape::readerBinding() {
-  return IdentityShape({slot(Source::Uid, "uid"), slot(Source::Vercode, "vercode"), slot(Source::LoginName, "loginName"),
-                        slot(Source::UserToken, "userToken"), slot(Source::ReaderTerminal, "psamNo")});
-}
-
-IdentityShape IdentityShape::advertPage() {
-  return IdentityShape({slot(Source::Rest, {}), slot(Source::UserToken, "userToken"), slot(Source::LoginName, "mobile")});
-}
-
-IdentityShape IdentityShape::couponPage() {
-  return IdentityShape({slot(Source::Rest, {}), slot(Source::SealedLogin, "encryptParams")});
-}
-
 IdentityShape IdentityShape::plainInAddress() {
   return IdentityShape({{Source::Uid, "uid", {}, true}, {Source::Vercode, "vercode", {}, true}});
 }
@@ -144,118 +125,9 @@ IdentityShape IdentityShape::deviceCheck() {
                         slot(Source::ReaderTerminal, "psamNo")});
 }
 
-IdentityShape walletCommitShape() {
-  using Source = IdentityShape::Source;
-  using Slot = IdentityShape::Slot;
-  return IdentityShape({Slot{Source::Fixed, "wallet", "100"}, slot(Source::Uid, "uid"),
-                        slot(Source::Vercode, "vercode"), slot(Source::Busid, "busid"), slot(Source::ReaderTerminal, "termid"),
-                        slot(Source::LoginName, "mobile"), slot(Source::UserToken, "userToken")});
-}
-
-namespace {
-IdentityShape walletFields(IdentityShape::Source user, std::string userName,
-                           std::vector<std::pair<std::string, std::string>> after) {
-  using Source = IdentityShape::Source;
-  std::vector<IdentityShape::Slot> slots = {slot(Source::Rest, {}),
-                                            slot(user, std::move(userName)),
-                                            slot(Source::VirtualTerminal, "termid"),
-                                            slot(Source::LoginName, "mobile"),
-                                            slot(Source::UserToken, "userToken"),
-                                            {Source::Fixed, "wallet", "100"},
-                                            slot(Source::Uid, "uid"),
-                                            slot(Source::Vercode, "vercode")};
-  for (auto& [name, value] : after) slots.push_back({Source::Fixed, std::move(name), std::move(value)});
-  return IdentityShape(std::move(slots));
-}
-}  // namespace
-
-IdentityShape IdentityShape::walletCustomer(std::vector<std::pair<std::string, std::string>> after) {
-  return walletFields(Source::UserId, "custid", std::move(after));
-}
-
-IdentityShape IdentityShape::walletUser(std::vector<std::pair<std::string, std::string>> after) {
-  return walletFields(Source::UserId, "userId", std::move(after));
-}
-
-IdentityShape IdentityShape::walletWithdrawalFee(std::vector<std::pair<std::string, std::string>> after) {
-  auto fields = walletFields(Source::UserId, "custid", std::move(after)).slots();
-  fields.insert(fields.begin(), {{Source::Fixed, "busid", "300007"}, slot(Source::Custlev, "custlev")});
-  return IdentityShape(std::move(fields));
-}
-
-IdentityShape IdentityShape::userCards() {
-  return IdentityShape({slot(Source::Rest, {}), slot(Source::UserToken, "userToken"), slot(Source::LoginName, "loginName"),
-                        slot(Source::Uid, "uid"), slot(Source::Vercode, "vercode")});
-}
-
-IdentityShape IdentityShape::userCardAdd(std::string usage) {
-  return IdentityShape({{Source::Fixed, "usage", std::move(usage)}, slot(Source::Uid, "uid"), slot(Source::Vercode, "vercode"),
-                        slot(Source::LoginName, "loginName"), slot(Source::UserToken, "userToken")});
-}
-
-IdentityShape IdentityShape::userCardDelete(std::string usage) {
-  return IdentityShape({{Source::Fixed, "usage", std::move(usage)}, slot(Source::LoginName, "loginName"),
-                        slot(Source::UserToken, "userToken"), slot(Source::Rest, {}), slot(Source::Uid, "uid"),
-                        slot(Source::Vercode, "vercode")});
-}
-
 IdentityShape IdentityShape::accountOwner() {
   return IdentityShape({slot(Source::Uid, "uid"), slot(Source::Vercode, "vercode"), slot(Source::LoginName, "mobile"),
                         slot(Source::UserToken, "userToken")});
-}
-
-IdentityShape IdentityShape::tradeHistory() {
-  return IdentityShape({slot(Source::UserToken, "userToken"), slot(Source::Rest, {}), slot(Source::Uid, "uid"),
-                        slot(Source::Vercode, "vercode"), {Source::Fixed, "debug", "1"}});
-}
-
-IdentityShape IdentityShape::messagePage() {
-  return IdentityShape({slot(Source::Uid, "uid"), slot(Source::Vercode, "vercode"), slot(Source::UserToken, "userToken"),
-                        slot(Source::LoginName, "loginName"), slot(Source::Rest, {})});
-}
-
-IdentityShape IdentityShape::payeeInfo() {
-  return IdentityShape({slot(Source::Rest, {}), slot(Source::LoginName, "mobile"), slot(Source::UserToken, "userToken"),
-                        slot(Source::Uid, "uid"), slot(Source::Vercode, "vercode")});
-}
-
-IdentityShape IdentityShape::walletActivation() {
-  return IdentityShape({slot(Source::Rest, {}), slot(Source::VirtualTerminal, "termid"), slot(Source::Busid, "busid"),
-                        slot(Source::Uid, "uid"), slot(Source::Vercode, "vercode")});
-}
-
-IdentityShape IdentityShape::walletRecharge() {
-  return IdentityShape({slot(Source::Busid, "busid"), slot(Source::Uid, "uid"), slot(Source::Vercode, "vercode"),
-                        slot(Source::ReaderTerminal, "termid"), slot(Source::UserToken, "userToken"),
-                        slot(Source::LoginName, "mobile"), slot(Source::UserId, "custid")});
-}
-
-IdentityShape IdentityShape::largeTransferList() {
-  return IdentityShape({slot(Source::Uid, "uid"), slot(Source::Vercode, "vercode"), slot(Source::UserToken, "userToken"),
-                        slot(Source::VirtualTerminal, "termid"), slot(Source::Busid, "busid"),
-                        slot(Source::LoginName, "mobile"), {Source::Fixed, "chncode", "NUVEXA"},
-                        slot(Source::UserId, "bkcustid"), slot(Source::Rest, {}), {Source::Fixed, "debug", "1"}});
-}
-
-IdentityShape IdentityShape::largeTransferChange() {
-  return IdentityShape({slot(Source::Uid, "uid"), slot(Source::Vercode, "vercode"), slot(Source::UserToken, "userToken"),
-                        slot(Source::VirtualTerminal, "termid"), slot(Source::Busid, "busid"),
-                        slot(Source::LoginName, "mobile"), {Source::Fixed, "chncode", "NUVEXA"},
-                        slot(Source::UserId, "bkcustid"), slot(Source::Rest, {}), {Source::Fixed, "curcode", "156"},
-                        {Source::Fixed, "debug", "1"}});
-}
-
-IdentityShape IdentityShape::largeTransferPartner(std::string chncode, std::string bkcustid, std::string bkcustlev) {
-  auto blank = [](const std::string& v) { return v.find_first_not_of(" \t\r\n") == std::string::npos; };
-  std::vector<Slot> slots{slot(Source::Uid, "uid"), slot(Source::Vercode, "vercode"), slot(Source::Busid, "busid"),
-                          slot(Source::LoginName, "mobile")};
-  if (!blank(chncode)) slots.push_back({Source::Fixed, "chncode", std::move(chncode)});
-  if (!blank(bkcustid)) slots.push_back({Source::Fixed, "bkcustid", std::move(bkcustid)});
-  slots.push_back(slot(Source::UserToken, "userToken"));
-  if (!blank(bkcustlev)) slots.push_back({Source::Fixed, "bkcustlev", std::move(bkcustlev)});
-  slots.push_back(slot(Source::ReaderTerminal, "termid"));
-  slots.push_back(slot(Source::Rest, {}));
-  return IdentityShape(std::move(slots));
 }
 
 IdentityShape IdentityShape::tokenInAddress() {
@@ -268,83 +140,9 @@ IdentityShape IdentityShape::tokenFirstInAddress() {
                         {Source::Vercode, "vercode", {}, true}, slot(Source::Rest, {})});
 }
 
-IdentityShape IdentityShape::leadingFieldThenToken(std::string name, std::string value) {
-  return IdentityShape({{Source::Fixed, std::move(name), std::move(value)}, slot(Source::Uid, "uid"),
-                        slot(Source::Vercode, "vercode"), slot(Source::UserToken, "userToken"), slot(Source::Rest, {})});
-}
-
-IdentityShape IdentityShape::tokenAroundFields(std::vector<std::pair<std::string, std::string>> after) {
-  std::vector<Slot> s{slot(Source::UserToken, "userToken"), slot(Source::Rest, {}), slot(Source::Uid, "uid"),
-                      slot(Source::Vercode, "vercode")};
-  for (auto& [name, value] : after) s.push_back({Source::Fixed, std::move(name), std::move(value)});
-  return IdentityShape(std::move(s));
-}
-
-IdentityShape IdentityShape::itemCardUpdate(std::vector<std::pair<std::string, std::string>> after) {
-  std::vector<Slot> s{slot(Source::Uid, "uid"),          slot(Source::Vercode, "vercode"),
-                      slot(Source::UserToken, "userToken"), slot(Source::Rest, {}),
-                      slot(Source::ReaderTerminal, "termid"), slot(Source::Busid, "busid"),
-                      slot(Source::LoginName, "mobile")};
-  for (auto& [name, value] : after) s.push_back({Source::Fixed, std::move(name), std::move(value)});
-  return IdentityShape(std::move(s));
-}
-
-IdentityShape IdentityShape::vercodeUidAfterFields() {
-  return IdentityShape({slot(Source::Rest, {}), slot(Source::Vercode, "vercode"), slot(Source::Uid, "uid")});
-}
-
-IdentityShape IdentityShape::billPicture() {
-  return IdentityShape({slot(Source::Rest, {}), slot(Source::Vercode, "vercode"), slot(Source::Uid, "uid"),
-                        slot(Source::UserToken, "userToken")});
-}
-
 IdentityShape IdentityShape::tokenQuery() {
   return IdentityShape({{Source::Uid, "uid", {}, true}, {Source::Vercode, "vercode", {}, true},
                         {Source::UserToken, "userToken", {}, true}, slot(Source::Rest, {})});
-}
-
-IdentityShape IdentityShape::instalmentChoice() { return insurancePolicy(); }
-
-IdentityShape IdentityShape::instalmentConfirmation() { return pointsInquiry(); }
-
-IdentityShape IdentityShape::instalmentRestCommit() {
-  return IdentityShape({{Source::Uid, "uid", {}, true}, {Source::Vercode, "vercode", {}, true}, slot(Source::Uid, "uid"),
-                        slot(Source::Vercode, "vercode"), slot(Source::Busid, "busid"),
-                        slot(Source::ReaderTerminal, "termid"), slot(Source::LoginName, "mobile"),
-                        slot(Source::UserToken, "userToken")});
-}
-
-IdentityShape IdentityShape::mallOrders(bool tokenAgain) {
-  std::vector<Slot> s{slot(Source::Uid, "uid"), slot(Source::Vercode, "vercode"), slot(Source::UserToken, "userToken"),
-                      slot(Source::LoginName, "loginUserName"), slot(Source::UserId, "customerId"),
-                      slot(Source::Rest, {})};
-  if (tokenAgain) s.push_back(slot(Source::UserToken, "userToken"));
-  return IdentityShape(std::move(s));
-}
-
-IdentityShape IdentityShape::mallActivityPrice(int payMode) {
-  return IdentityShape({{Source::Fixed, "payMode", std::to_string(payMode)}, slot(Source::UserToken, "userToken")});
-}
-
-IdentityShape IdentityShape::mallCustomer() { return IdentityShape({slot(Source::UserId, "customerId")}); }
-
-IdentityShape IdentityShape::mallAddress() {
-  return IdentityShape({slot(Source::Uid, "uid"), slot(Source::Vercode, "vercode"), slot(Source::Rest, {}),
-                        slot(Source::UserToken, "userToken")});
-}
-
-IdentityShape IdentityShape::mallAddressSave(bool tokenFirst) {
-  std::vector<Slot> s{{Source::Uid, "uid", {}, true}, {Source::Vercode, "vercode", {}, true}};
-  if (tokenFirst) s.push_back(slot(Source::UserToken, "userToken"));
-  s.push_back(slot(Source::Rest, {}));
-  if (!tokenFirst) s.push_back(slot(Source::UserToken, "userToken"));
-  return IdentityShape(std::move(s));
-}
-
-IdentityShape IdentityShape::mallOrder() {
-  return IdentityShape({slot(Source::Uid, "uid"), slot(Source::Vercode, "vercode"), slot(Source::ReaderTerminal, "termid"),
-                        slot(Source::LoginName, "mobile"), slot(Source::UserToken, "userToken"),
-                        slot(Source::UserId, "customerId"), slot(Source::Rest, {})});
 }
 
 IdentityShape IdentityShape::billInquiryForWallet() {
@@ -353,43 +151,14 @@ IdentityShape IdentityShape::billInquiryForWallet() {
   return IdentityShape(std::move(slots));
 }
 
-IdentityShape IdentityShape::rechargeForm() {
-  return IdentityShape({slot(Source::Busid, "busid"), slot(Source::ReaderTerminal, "termid"),
-                        slot(Source::LoginName, "mobile"), slot(Source::UserToken, "userToken"),
-                        slot(Source::Rest, {}), slot(Source::Uid, "uid"), slot(Source::Vercode, "vercode")});
-}
-
-IdentityShape IdentityShape::utilityInquiry() {
-  return IdentityShape({{Source::Fixed, "wallet", "100"}, slot(Source::Uid, "uid"), slot(Source::Vercode, "vercode"),
-                        slot(Source::Busid, "busid"), slot(Source::ReaderTerminal, "termid"), slot(Source::Rest, {}),
-                        slot(Source::LoginName, "mobile"), slot(Source::UserToken, "userToken")});
-}
-
-IdentityShape IdentityShape::utilityCommit(std::optional<std::string> srcsid) {
-  std::vector<Slot> s{slot(Source::Uid, "uid"), slot(Source::Vercode, "vercode"), slot(Source::Busid, "busid")};
-  if (srcsid) s.push_back({Source::Fixed, "srcsid", std::move(*srcsid)});
-  for (Slot tail : {slot(Source::ReaderTerminal, "termid"), slot(Source::LoginName, "mobile"),
-                    slot(Source::UserToken, "userToken")}) {
-    s.push_back(std::move(tail));
-  }
-  return IdentityShape(std::move(s));
-}
-
-IdentityShape IdentityShape::insurancePolicy() {
+IdentityShape IdentityShape::billCommitPlainInAddress() {
   return IdentityShape({{Source::Uid, "uid", {}, true}, {Source::Vercode, "vercode", {}, true},
                         slot(Source::Busid, "busid"), slot(Source::ReaderTerminal, "termid"),
                         slot(Source::LoginName, "mobile"), slot(Source::UserToken, "userToken")});
 }
 
-IdentityShape IdentityShape::pointsInquiry() {
+IdentityShape IdentityShape::profilePlainInAddress() {
   std::vector<Slot> s{{Source::Uid, "uid", {}, true}, {Source::Vercode, "vercode", {}, true}};
-  const std::vector<Slot> profile = of(Identity::Profile).slots();
-  s.insert(s.end(), profile.begin(), profile.end());
-  return IdentityShape(std::move(s));
-}
-
-IdentityShape IdentityShape::pointsCommit() {
-  std::vector<Slot> s{{Source::Uid, "uid", {}, true}, {Source::Vercode, "vercode", {}, true}, slot(Source::Rest, {})};
   const std::vector<Slot> profile = of(Identity::Profile).slots();
   s.insert(s.end(), profile.begin(), profile.end());
   return IdentityShape(std::move(s));
@@ -400,34 +169,11 @@ IdentityShape IdentityShape::billCreation(std::string version) {
                         {Source::Fixed, "ver", std::move(version)}});
 }
 
-IdentityShape IdentityShape::lotteryRules(std::string lotteryToken, std::string lotteryMobile) {
-  return IdentityShape({slot(Source::Rest, {}), slot(Source::Uid, "uid"), slot(Source::Vercode, "vercode"),
-                        {Source::Fixed, "userToken", std::move(lotteryToken)},
-                        {Source::Fixed, "mobile", std::move(lotteryMobile)}});
-}
-
-IdentityShape IdentityShape::suggestion() {
-  return IdentityShape({slot(Source::Uid, "uid"), slot(Source::Vercode, "vercode"), slot(Source::LoginName, "loginName")});
-}
-
-IdentityShape IdentityShape::suggestionInAddress() {
-  return IdentityShape({{Source::Uid, "uid", {}, true}, {Source::Vercode, "vercode", {}, true},
-                        slot(Source::LoginName, "loginName")});
-}
-
 IdentityShape IdentityShape::lotteryWalletCommit() {
   return IdentityShape({slot(Source::Uid, "uid"), slot(Source::Vercode, "vercode"), {Source::Fixed, "wallet", "100"},
                         slot(Source::Busid, "busid"), slot(Source::UserId, "custid"),
                         slot(Source::VirtualTerminal, "termid"), slot(Source::LoginName, "mobile"),
                         slot(Source::UserToken, "userToken")});
-}
-
-IdentityShape IdentityShape::noCardRepay(std::string series) {
-  return IdentityShape({slot(Source::Busid, "busid"), slot(Source::UserId, "custid"), {Source::Fixed, "custlev", "00"},
-                        slot(Source::VirtualTerminal, "termid"), slot(Source::LoginName, "mobile"),
-                        slot(Source::UserToken, "userToken"), {Source::Fixed, "wallet", "100"},
-                        {Source::Fixed, "series", std::move(series)}, slot(Source::Uid, "uid"),
-                        slot(Source::Vercode, "vercode")});
 }
 
 IdentityShape IdentityShape::cardPayTerminal() { return IdentityShape({slot(Source::ReaderTerminal, "termid")}); }

@@ -47,9 +47,11 @@ enum class SessionValue { Uid, Vercode, UserToken, LoginName, ReaderTerminal, Vi
 // The exact order of identity fields and the caller's own fields of one request, for operations
 // whose fields interleave (a bill inquiry sends busid, termid, mobile, then its own fields, then
 // userToken). Each slot is a session value under a wire name, the request's busid, a fixed text,
-// or Rest: where the caller's fields go. Without Rest they follow the last slot.
+// or Rest: where the caller's fields go. Without Rest they follow the last slot. A shape only names
+// sources and wire names: the values are written by MainApiRequest alone, from its session.
 //
-// Presets are named here, in net/, one per field order an operation sends:
+// The shapes net/ and several businesses share are named here; a shape of one business is named
+// beside that business's operations (e.g. bills/BillsIdentityShapes.h, with IdentityShapeSlots):
 //   MainApiRequest::postForm("queryTrans", IdentityShape::billInquiry()).busid("M50002")
 //       .field("billno", number).field("amount", amount)
 class IdentityShape {
@@ -82,15 +84,6 @@ class IdentityShape {
   static IdentityShape tokenAfterFields();
   // The user's data: userToken, the fields, uid, vercode.
   static IdentityShape tokenBeforeFields();
-  // The password change: uid, vercode, the fields, the user token under "token".
-  static IdentityShape passwordChange();
-  // The reader binding: uid, vercode, loginName, userToken, psamNo (the reader's terminal), the
-  // fields.
-  static IdentityShape readerBinding();
-  // An advert page of the service's own host: its own query, then userToken, mobile.
-  static IdentityShape advertPage();
-  // The coupon page: its own query, then encryptParams (the sealed login).
-  static IdentityShape couponPage();
   // The device-token registration: uid, vercode as query segments of the address, the caller's
   // fields in the form.
   static IdentityShape plainInAddress();
@@ -102,37 +95,18 @@ class IdentityShape {
   // Bill inquiries of a form paid on the multi-pay screen (donation, game card): as billInquiry,
   // then the wallet marker "wallet" "100".
   static IdentityShape billInquiryForWallet();
-  // The recharge forms' inquiries and commits (Alipay code, Tenpay, direct charge): busid, termid
-  // (reader), mobile, userToken, the form's fields, uid, vercode.
-  static IdentityShape rechargeForm();
-  // Utility-bill inquiries: the wallet marker "wallet" "100", uid, vercode, busid, termid (reader),
-  // the form's fields, mobile, userToken.
-  static IdentityShape utilityInquiry();
-  // Utility-bill commits: uid, vercode, busid, srcsid (the inquiry's serial number, when the
-  // commit follows an inquiry), termid (reader), mobile, userToken, the form's fields.
-  static IdentityShape utilityCommit(std::optional<std::string> srcsid);
-  // The insurance policy's inquiry and commit: uid, vercode in the address; the form: busid,
-  // termid (reader), mobile, userToken, the policy's fields.
-  static IdentityShape insurancePolicy();
-  // The points-card inquiry: uid, vercode in the address; the form: the Profile preset's fields
-  // (uid, vercode, userToken, busid, termid, mobile), then the collection's fields.
-  static IdentityShape pointsInquiry();
-  // The points-card commit: uid, vercode in the address; the form: the inquiry's fields again,
-  // then the Profile preset's fields, each replacing the inquiry's field of its name and moving
-  // to the end.
-  static IdentityShape pointsCommit();
+  // The bill commit's order with uid, vercode in the address; the form: busid, termid (reader),
+  // mobile, userToken, the fields (the insurance policy's inquiry and commit, the instalment's
+  // option choice and current-period commit).
+  static IdentityShape billCommitPlainInAddress();
+  // uid, vercode in the address; the form: the Profile preset's fields (uid, vercode, userToken,
+  // busid, termid, mobile), then the caller's (the points-card inquiry, the instalment plan's
+  // confirmation).
+  static IdentityShape profilePlainInAddress();
   // A bill created on its caller's pairs (the lottery top-up's order, a merchant's checkout): the
   // pairs, then uid, vercode and the bill or interface version under "ver" (as the caller escaped
   // it).
   static IdentityShape billCreation(std::string version);
-  // The lottery top-up's rules: the query, uid, vercode, then the lottery login's own token and
-  // number as "userToken" and "mobile" (as the caller escaped them).
-  static IdentityShape lotteryRules(std::string lotteryToken, std::string lotteryMobile);
-  // The suggestion form: uid, vercode, loginName (the login name, empty before any login), the
-  // form's fields.
-  static IdentityShape suggestion();
-  // The collections' remark form: uid, vercode in the address; the form: loginName, its fields.
-  static IdentityShape suggestionInAddress();
 
   // The lottery's wallet commit: uid, vercode, the wallet marker "wallet" "100", busid, custid
   // (the login's user id), termid (the virtual terminal), mobile, userToken, the commit's fields.
@@ -141,105 +115,39 @@ class IdentityShape {
   // reader (a card) or of the virtual terminal (the wallet).
   static IdentityShape cardPayTerminal();
   static IdentityShape walletPayTerminal();
-  // The large-transfer card list (a GET): uid, vercode, userToken, termid (the virtual terminal),
-  // busid, mobile, chncode "NUVEXA", bkcustid (the user id), the query's fields, debug "1" (the
-  // request hook adds ver and custlev after them).
-  static IdentityShape largeTransferList();
-  // Opening or closing a large-transfer card (a GET): uid, vercode, userToken, termid (the virtual
-  // terminal), busid, mobile, chncode "NUVEXA", bkcustid (the user id), the card's fields,
-  // curcode "156", debug "1".
-  static IdentityShape largeTransferChange();
-  // The large-transfer calls of a partner channel (a GET): uid, vercode, busid, mobile, chncode,
-  // bkcustid (escaped by the caller), userToken, bkcustlev, termid (the reader in use), the call's
-  // fields; a partner value that is blank is left out.
-  static IdentityShape largeTransferPartner(std::string chncode, std::string bkcustid, std::string bkcustlev);
-  // The requests of repayment without a card: busid, custid (the user id), custlev "00", termid
-  // (the virtual terminal), mobile, userToken, the wallet marker "wallet" "100", series (the
-  // serial given, taken from the counter by the caller), uid, vercode, then the request's fields.
-  static IdentityShape noCardRepay(std::string series);
   // A form request whose identity stands in its address: userToken, uid, vercode as query
   // segments after the caller's own.
   static IdentityShape tokenInAddress();
   // The collection calls that name the user by token first in their address (GET and DELETE):
   // userToken, uid, vercode as query segments, then the caller's own.
   static IdentityShape tokenFirstInAddress();
-  // A form whose record id leads (the template and account updates): name=value, uid, vercode,
-  // userToken, then the form's fields.
-  static IdentityShape leadingFieldThenToken(std::string name, std::string value);
-  // The collection group list: userToken, the query's fields, uid, vercode, then the given
-  // fields in order.
-  static IdentityShape tokenAroundFields(std::vector<std::pair<std::string, std::string>> after);
-  // A collection item's update before its card payment: uid, vercode, userToken, the item's
-  // fields, termid (the reader), busid, mobile, then the given fields in order.
-  static IdentityShape itemCardUpdate(std::vector<std::pair<std::string, std::string>> after);
-  // The picture of a scanned bill (a GET): the query's own segments, then vercode, uid,
-  // userToken.
-  static IdentityShape billPicture();
-  // A receiving card's QR picture (a GET): the query's own segments, then vercode, uid.
-  static IdentityShape vercodeUidAfterFields();
   // A request on the user's behalf whose identity stands first in its address: uid, vercode,
   // userToken as query segments (a DELETE's too), then the caller's.
   static IdentityShape tokenQuery();
-  // The instalment's option choice and its current-period commit: uid, vercode in the address;
-  // the form: busid, termid (reader), mobile, userToken, the fields (the insurance policy's order).
-  static IdentityShape instalmentChoice();
-  // The instalment plan's confirmation: uid, vercode in the address; the form: the Profile
-  // preset's fields, then the confirmation's (the points inquiry's order).
-  static IdentityShape instalmentConfirmation();
-  // The payment of the bill's rest after an instalment: uid, vercode in the address; the form:
-  // uid, vercode, busid, termid (reader), mobile, userToken, the commit's fields.
-  static IdentityShape instalmentRestCommit();
-
-  // The wallet transactions' customer fields: the form's fields, custid (the user id), termid (the
-  // virtual terminal), mobile, userToken, the wallet marker "wallet" "100", uid, vercode, then the
-  // given fields in order (the transaction's fresh "rnd" and, for some, its "series").
-  static IdentityShape walletCustomer(std::vector<std::pair<std::string, std::string>> after);
-  // The same with the user id under "userId" in place of "custid".
-  static IdentityShape walletUser(std::vector<std::pair<std::string, std::string>> after);
-  // The wallet activation: the form's fields, termid (the virtual terminal), busid, uid, vercode.
-  static IdentityShape walletActivation();
-  // The wallet recharge by card: busid, uid, vercode, termid (the reader), userToken, mobile,
-  // custid (the user id), the form's fields.
-  static IdentityShape walletRecharge();
-
-  // The withdrawal fee: busid "300007", custlev, the form's fields, then the wallet customer
-  // fields and the given ones.
-  static IdentityShape walletWithdrawalFee(std::vector<std::pair<std::string, std::string>> after);
-  // The saved cards: the form's fields, userToken, loginName, uid, vercode.
-  static IdentityShape userCards();
-  // Adding a saved card: usage, uid, vercode, loginName, userToken, the form's fields.
-  static IdentityShape userCardAdd(std::string usage);
-  // Deleting a saved card: usage, loginName, userToken, the form's fields, uid, vercode.
-  static IdentityShape userCardDelete(std::string usage);
-  // A payee's user information: the form's fields, mobile, userToken, uid, vercode.
-  static IdentityShape payeeInfo();
   // A wallet account's owner data: uid, vercode, mobile, userToken, then the query's fields.
   static IdentityShape accountOwner();
-  // The trade history (a GET): userToken, the query's fields, uid, vercode, debug "1".
-  static IdentityShape tradeHistory();
-  // A page of the user's messages (a GET): uid, vercode, userToken, loginName, the query's fields.
-  static IdentityShape messagePage();
-
-  // The mall's queries of the user's orders: uid, vercode, userToken, loginUserName, customerId,
-  // the query's fields; with tokenAgain, userToken once more at the end ("customerOrders",
-  // "order"; "cancelorder" sends it once).
-  static IdentityShape mallOrders(bool tokenAgain);
-  // The mall's price of a cart: payMode, userToken, then the items.
-  static IdentityShape mallActivityPrice(int payMode);
-  // The mall's coupon forms: customerId, then the form's fields.
-  static IdentityShape mallCustomer();
-  // The mall's order (a JSON body, jsonBody()): uid, vercode, termid (the reader), mobile,
-  // userToken, customerId, then the order's members.
-  static IdentityShape mallOrder();
-  // The delivery addresses and the region lists on the main API: uid, vercode, the query's fields,
-  // userToken.
-  static IdentityShape mallAddress();
-  // Saving an address (a form): uid, vercode in the address; in the form userToken before the
-  // address's fields (a new address) or after them (a change).
-  static IdentityShape mallAddressSave(bool tokenFirst);
 
  private:
   std::vector<Slot> slots_;
+};
+
+// The words a business's shapes are written in: a class that names the shapes of one business
+// derives from it (privately) and writes its slots as net/ does, e.g.
+//   IdentityShape BillsIdentityShapes::utilityInquiry() {
+//     return IdentityShape({fixed("wallet", "100"), slot(Source::Uid, "uid"), ..., rest(), ...});
+//   }
+class IdentityShapeSlots {
+ protected:
+  using Source = IdentityShape::Source;
+  using Slot = IdentityShape::Slot;
+  // A session value (or the request's busid) under its wire name.
+  static Slot slot(Source source, std::string name) { return {source, std::move(name), {}}; }
+  // The same as a query segment, even on a form request.
+  static Slot inAddress(Source source, std::string name) { return {source, std::move(name), {}, true}; }
+  // A fixed text under its wire name.
+  static Slot fixed(std::string name, std::string value) { return {Source::Fixed, std::move(name), std::move(value)}; }
+  // Where the caller's own fields go.
+  static Slot rest() { return {Source::Rest, {}, {}}; }
 };
 
 class MainApiRequest {

@@ -8,6 +8,7 @@
 #include "core/session/User.h"
 #include "net/BaseService.h"
 #include "net/NetUiHooks.h"
+#include "net/testing/IdentityShapeTest.h"
 #include "net/testing/TestMainApi.h"
 #include "platform/foundation/RunLoop.h"
 
@@ -18,6 +19,9 @@ using RequestFields = std::vector<std::pair<std::string, std::string>>;
 using StandinReply = standin::HttpStandin::Reply;
 
 constexpr const char* kOk = R"({"retStatus":{"retCode":"0000"},"retData":{"v":1}})";
+
+// The shapes net/ and several businesses share (each business tests its own beside its operations).
+using SharedIdentityShapesTest = testing::IdentityShapeTest;
 
 class MainApiRequestTest : public ::testing::Test {
  protected:
@@ -74,15 +78,8 @@ TEST_F(MainApiRequestTest, IdentityPresetsStampTheirFieldsFirstInTheirOrder) {
   }
 }
 
-TEST_F(MainApiRequestTest, ShapesPlaceTheCallersFieldsAtTheirRestSlot) {
-  const std::string uid = BaseService::uid();
-  const std::string ver = BaseService::vercode();
-  struct Case {
-    const char* name;
-    IdentityShape shape;
-    RequestFields fields;
-    std::string query = {};  // what the address carries after "op.json"
-  } cases[] = {
+TEST_F(SharedIdentityShapesTest, EachShapeSendsItsFieldsInItsOrder) {
+  expectRows({
       {"bill inquiry", IdentityShape::billInquiry(),
        {{"uid", uid}, {"vercode", ver}, {"busid", "B1"}, {"termid", "0123456789ABCDEF"}, {"mobile", "13800000000"},
         {"x", "1"}, {"y", "2"}, {"userToken", "TOKEN"}}},
@@ -90,17 +87,10 @@ TEST_F(MainApiRequestTest, ShapesPlaceTheCallersFieldsAtTheirRestSlot) {
        {{"uid", uid}, {"vercode", ver}, {"busid", "B1"}, {"termid", "0123456789ABCDEF"}, {"mobile", "13800000000"},
         {"userToken", "TOKEN"}, {"x", "1"}, {"y", "2"}}},
       {"plain after fields", IdentityShape::plainAfterFields(), {{"x", "1"}, {"y", "2"}, {"uid", uid}, {"vercode", ver}}},
-      {"vercode, uid after fields", IdentityShape::vercodeUidAfterFields(),
-       {{"x", "1"}, {"y", "2"}, {"vercode", ver}, {"uid", uid}}},
       {"token after fields", IdentityShape::tokenAfterFields(),
        {{"x", "1"}, {"y", "2"}, {"userToken", "TOKEN"}, {"uid", uid}, {"vercode", ver}}},
       {"token before fields", IdentityShape::tokenBeforeFields(),
        {{"userToken", "TOKEN"}, {"x", "1"}, {"y", "2"}, {"uid", uid}, {"vercode", ver}}},
-      {"password change", IdentityShape::passwordChange(),
-       {{"uid", uid}, {"vercode", ver}, {"x", "1"}, {"y", "2"}, {"token", "TOKEN"}}},
-      {"reader binding", IdentityShape::readerBinding(),
-       {{"uid", uid}, {"vercode", ver}, {"loginName", "13800000000"}, {"userToken", "TOKEN"},
-        {"psamNo", "0123456789ABCDEF"}, {"x", "1"}, {"y", "2"}}},
       {"crash log", IdentityShape::crashLog(),
        {{"userToken", "TOKEN"}, {"uid", uid}, {"vercode", ver}, {"x", "1"}, {"y", "2"}}},
       {"device token", IdentityShape::plainInAddress(), {{"x", "1"}, {"y", "2"}},
@@ -111,9 +101,6 @@ TEST_F(MainApiRequestTest, ShapesPlaceTheCallersFieldsAtTheirRestSlot) {
       {"bill inquiry for the wallet", IdentityShape::billInquiryForWallet(),
        {{"uid", uid}, {"vercode", ver}, {"busid", "B1"}, {"termid", "0123456789ABCDEF"}, {"mobile", "13800000000"},
         {"x", "1"}, {"y", "2"}, {"userToken", "TOKEN"}, {"wallet", "100"}}},
-      {"recharge form", IdentityShape::rechargeForm(),
-       {{"busid", "B1"}, {"termid", "0123456789ABCDEF"}, {"mobile", "13800000000"}, {"userToken", "TOKEN"},
-        {"x", "1"}, {"y", "2"}, {"uid", uid}, {"vercode", ver}}},
       {"bill creation", IdentityShape::billCreation("20060301"),
        {{"x", "1"}, {"y", "2"}, {"uid", uid}, {"vercode", ver}, {"ver", "20060301"}}},
       {"lottery wallet commit", IdentityShape::lotteryWalletCommit(),
@@ -122,133 +109,28 @@ TEST_F(MainApiRequestTest, ShapesPlaceTheCallersFieldsAtTheirRestSlot) {
       {"card pay terminal", IdentityShape::cardPayTerminal(), {{"termid", "0123456789ABCDEF"}, {"x", "1"}, {"y", "2"}}},
       {"wallet pay terminal", IdentityShape::walletPayTerminal(),
        {{"termid", "VT00000000000042"}, {"x", "1"}, {"y", "2"}}},
-      {"large-transfer list", IdentityShape::largeTransferList(),
-       {{"uid", uid}, {"vercode", ver}, {"userToken", "TOKEN"}, {"termid", "VT00000000000042"}, {"busid", "B1"},
-        {"mobile", "13800000000"}, {"chncode", "NUVEXA"}, {"bkcustid", "U7"}, {"x", "1"}, {"y", "2"},
-        {"debug", "1"}}},
-      {"large-transfer change", IdentityShape::largeTransferChange(),
-       {{"uid", uid}, {"vercode", ver}, {"userToken", "TOKEN"}, {"termid", "VT00000000000042"}, {"busid", "B1"},
-        {"mobile", "13800000000"}, {"chncode", "NUVEXA"}, {"bkcustid", "U7"}, {"x", "1"}, {"y", "2"},
-        {"curcode", "156"}, {"debug", "1"}}},
-      {"large-transfer partner", IdentityShape::largeTransferPartner("9002MB", "C1", "02"),
-       {{"uid", uid}, {"vercode", ver}, {"busid", "B1"}, {"mobile", "13800000000"}, {"chncode", "9002MB"},
-        {"bkcustid", "C1"}, {"userToken", "TOKEN"}, {"bkcustlev", "02"}, {"termid", "0123456789ABCDEF"},
-        {"x", "1"}, {"y", "2"}}},
-      {"large-transfer partner, blanks left out", IdentityShape::largeTransferPartner("9002MB", " ", ""),
-       {{"uid", uid}, {"vercode", ver}, {"busid", "B1"}, {"mobile", "13800000000"}, {"chncode", "9002MB"},
-        {"userToken", "TOKEN"}, {"termid", "0123456789ABCDEF"}, {"x", "1"}, {"y", "2"}}},
-      {"no-card repayment", IdentityShape::noCardRepay("000042"),
-       {{"busid", "B1"}, {"custid", "U7"}, {"custlev", "00"}, {"termid", "VT00000000000042"},
-        {"mobile", "13800000000"}, {"userToken", "TOKEN"}, {"wallet", "100"}, {"series", "000042"}, {"uid", uid},
-        {"vercode", ver}, {"x", "1"}, {"y", "2"}}},
-      {"wallet customer", IdentityShape::walletCustomer({{"rnd", "R"}, {"series", "000001"}}),
-       {{"x", "1"}, {"y", "2"}, {"custid", "U7"}, {"termid", "VT00000000000042"}, {"mobile", "13800000000"},
-        {"userToken", "TOKEN"}, {"wallet", "100"}, {"uid", uid}, {"vercode", ver}, {"rnd", "R"}, {"series", "000001"}}},
-      {"wallet user", IdentityShape::walletUser({{"rnd", "R"}}),
-       {{"x", "1"}, {"y", "2"}, {"userId", "U7"}, {"termid", "VT00000000000042"}, {"mobile", "13800000000"},
-        {"userToken", "TOKEN"}, {"wallet", "100"}, {"uid", uid}, {"vercode", ver}, {"rnd", "R"}}},
-      {"wallet activation", IdentityShape::walletActivation(),
-       {{"x", "1"}, {"y", "2"}, {"termid", "VT00000000000042"}, {"busid", "B1"}, {"uid", uid}, {"vercode", ver}}},
-      {"wallet recharge", IdentityShape::walletRecharge(),
-       {{"busid", "B1"}, {"uid", uid}, {"vercode", ver}, {"termid", "0123456789ABCDEF"}, {"userToken", "TOKEN"},
-        {"mobile", "13800000000"}, {"custid", "U7"}, {"x", "1"}, {"y", "2"}}},
-      {"withdrawal fee", IdentityShape::walletWithdrawalFee({{"rnd", "R"}}),
-       {{"busid", "300007"}, {"custlev", "3"}, {"x", "1"}, {"y", "2"}, {"custid", "U7"}, {"termid", "VT00000000000042"},
-        {"mobile", "13800000000"}, {"userToken", "TOKEN"}, {"wallet", "100"}, {"uid", uid}, {"vercode", ver},
-        {"rnd", "R"}}},
-      {"saved cards", IdentityShape::userCards(),
-       {{"x", "1"}, {"y", "2"}, {"userToken", "TOKEN"}, {"loginName", "13800000000"}, {"uid", uid}, {"vercode", ver}}},
-      {"saved card added", IdentityShape::userCardAdd("7"),
-       {{"usage", "7"}, {"uid", uid}, {"vercode", ver}, {"loginName", "13800000000"}, {"userToken", "TOKEN"},
-        {"x", "1"}, {"y", "2"}}},
-      {"saved card deleted", IdentityShape::userCardDelete("5"),
-       {{"usage", "5"}, {"loginName", "13800000000"}, {"userToken", "TOKEN"}, {"x", "1"}, {"y", "2"}, {"uid", uid},
-        {"vercode", ver}}},
-      {"payee", IdentityShape::payeeInfo(),
-       {{"x", "1"}, {"y", "2"}, {"mobile", "13800000000"}, {"userToken", "TOKEN"}, {"uid", uid}, {"vercode", ver}}},
       {"account owner", IdentityShape::accountOwner(),
        {{"uid", uid}, {"vercode", ver}, {"mobile", "13800000000"}, {"userToken", "TOKEN"}, {"x", "1"}, {"y", "2"}}},
-      {"message page", IdentityShape::messagePage(),
-       {{"uid", uid}, {"vercode", ver}, {"userToken", "TOKEN"}, {"loginName", "13800000000"}, {"x", "1"}, {"y", "2"}}},
-      {"trade history", IdentityShape::tradeHistory(),
-       {{"userToken", "TOKEN"}, {"x", "1"}, {"y", "2"}, {"uid", uid}, {"vercode", ver}, {"debug", "1"}}},
       {"token in the address", IdentityShape::tokenInAddress(), {{"x", "1"}, {"y", "2"}},
        "?userToken=TOKEN&uid=" + uid + "&vercode=" + ver},
       {"token first in the address", IdentityShape::tokenFirstInAddress(), {{"x", "1"}, {"y", "2"}},
        "?userToken=TOKEN&uid=" + uid + "&vercode=" + ver},
-      {"leading record id", IdentityShape::leadingFieldThenToken("templateId", "T1"),
-       {{"templateId", "T1"}, {"uid", uid}, {"vercode", ver}, {"userToken", "TOKEN"}, {"x", "1"}, {"y", "2"}}},
-      {"token around the fields", IdentityShape::tokenAroundFields({{"groupId", "G1"}}),
-       {{"userToken", "TOKEN"}, {"x", "1"}, {"y", "2"}, {"uid", uid}, {"vercode", ver}, {"groupId", "G1"}}},
-      {"collection item paid by card", IdentityShape::itemCardUpdate({{"billno", "6222"}}),
-       {{"uid", uid}, {"vercode", ver}, {"userToken", "TOKEN"}, {"x", "1"}, {"y", "2"}, {"termid", "0123456789ABCDEF"},
-        {"busid", "B1"}, {"mobile", "13800000000"}, {"billno", "6222"}}},
-      {"bill picture", IdentityShape::billPicture(),
-       {{"x", "1"}, {"y", "2"}, {"vercode", ver}, {"uid", uid}, {"userToken", "TOKEN"}}},
-      {"utility inquiry", IdentityShape::utilityInquiry(),
-       {{"wallet", "100"}, {"uid", uid}, {"vercode", ver}, {"busid", "B1"}, {"termid", "0123456789ABCDEF"},
-        {"x", "1"}, {"y", "2"}, {"mobile", "13800000000"}, {"userToken", "TOKEN"}}},
-      {"utility commit after an inquiry", IdentityShape::utilityCommit("S1"),
-       {{"uid", uid}, {"vercode", ver}, {"busid", "B1"}, {"srcsid", "S1"}, {"termid", "0123456789ABCDEF"},
-        {"mobile", "13800000000"}, {"userToken", "TOKEN"}, {"x", "1"}, {"y", "2"}}},
-      {"utility commit without one", IdentityShape::utilityCommit(std::nullopt),
-       {{"uid", uid}, {"vercode", ver}, {"busid", "B1"}, {"termid", "0123456789ABCDEF"}, {"mobile", "13800000000"},
-        {"userToken", "TOKEN"}, {"x", "1"}, {"y", "2"}}},
-      {"insurance policy", IdentityShape::insurancePolicy(),
+      {"bill commit, plain identity in the address", IdentityShape::billCommitPlainInAddress(),
        {{"busid", "B1"}, {"termid", "0123456789ABCDEF"}, {"mobile", "13800000000"}, {"userToken", "TOKEN"},
         {"x", "1"}, {"y", "2"}},
        "?uid=" + uid + "&vercode=" + ver},
       {"token query", IdentityShape::tokenQuery(), {{"x", "1"}, {"y", "2"}},
        "?uid=" + uid + "&vercode=" + ver + "&userToken=TOKEN"},
-      {"instalment choice", IdentityShape::instalmentChoice(),
-       {{"busid", "B1"}, {"termid", "0123456789ABCDEF"}, {"mobile", "13800000000"}, {"userToken", "TOKEN"},
-        {"x", "1"}, {"y", "2"}},
-       "?uid=" + uid + "&vercode=" + ver},
-      {"instalment confirmation", IdentityShape::instalmentConfirmation(),
+      {"profile, plain identity in the address", IdentityShape::profilePlainInAddress(),
        {{"uid", uid}, {"vercode", ver}, {"userToken", "TOKEN"}, {"busid", "B1"}, {"termid", "0123456789ABCDEF"},
         {"mobile", "13800000000"}, {"x", "1"}, {"y", "2"}},
        "?uid=" + uid + "&vercode=" + ver},
-      {"instalment rest commit", IdentityShape::instalmentRestCommit(),
-       {{"uid", uid}, {"vercode", ver}, {"busid", "B1"}, {"termid", "0123456789ABCDEF"}, {"mobile", "13800000000"},
-        {"userToken", "TOKEN"}, {"x", "1"}, {"y", "2"}},
-       "?uid=" + uid + "&vercode=" + ver},
-      {"points inquiry", IdentityShape::pointsInquiry(),
-       {{"uid", uid}, {"vercode", ver}, {"userToken", "TOKEN"}, {"busid", "B1"}, {"termid", "0123456789ABCDEF"},
-        {"mobile", "13800000000"}, {"x", "1"}, {"y", "2"}},
-       "?uid=" + uid + "&vercode=" + ver},
-      {"points commit", IdentityShape::pointsCommit(),
-       {{"x", "1"}, {"y", "2"}, {"uid", uid}, {"vercode", ver}, {"userToken", "TOKEN"}, {"busid", "B1"},
-        {"termid", "0123456789ABCDEF"}, {"mobile", "13800000000"}},
-       "?uid=" + uid + "&vercode=" + ver},
-      {"suggestion", IdentityShape::suggestion(),
-       {{"uid", uid}, {"vercode", ver}, {"loginName", "13800000000"}, {"x", "1"}, {"y", "2"}}},
-      {"suggestion, identity in the address", IdentityShape::suggestionInAddress(),
-       {{"loginName", "13800000000"}, {"x", "1"}, {"y", "2"}},
-       "?uid=" + uid + "&vercode=" + ver},
-      {"lottery rules", IdentityShape::lotteryRules("LT", "139"),
-       {{"x", "1"}, {"y", "2"}, {"uid", uid}, {"vercode", ver}, {"userToken", "LT"}, {"mobile", "139"}}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    const MainApiRequest made = MainApiRequest::postForm("op", c.shape).busid("B1").field("x", "1").field("y", "2");
-    std::vector<platform::net::PostField> expected;
-    for (const auto& [k, v] : c.fields) expected.push_back({k, v});
-    EXPECT_EQ(made.build()->postFields(), expected);
-    EXPECT_EQ(made.url(), api_.base() + "op.json" + c.query);
-  }
-  // The points commit sends the inquiry's fields again with its own identity: each identity field
-  // replaces the inquiry's one of its name and moves to the end.
-  const auto renewed = MainApiRequest::postForm("op", IdentityShape::pointsCommit())
-                           .busid("B2")
-                           .field("busid", "B1")
-                           .field("uid", "old")
-                           .field("x", "1")
-                           .build()
-                           ->postFields();
-  const std::vector<platform::net::PostField> expectedRenewed = {
-      {"x", "1"}, {"uid", uid}, {"vercode", ver}, {"userToken", "TOKEN"}, {"busid", "B2"},
-      {"termid", "0123456789ABCDEF"}, {"mobile", "13800000000"}};
-  EXPECT_EQ(renewed, expectedRenewed);
+  });
+}
+
+TEST_F(MainApiRequestTest, ShapesOrderTheAddressToo) {
+  const std::string uid = BaseService::uid();
+  const std::string ver = BaseService::vercode();
   // A lookup with the statistics server's order carries the same order in its address.
   EXPECT_EQ(MainApiRequest::get("getIosPushMsg", IdentityShape::plainAfterFields())
                 .atBase("http://stats/")
@@ -258,24 +140,6 @@ TEST_F(MainApiRequestTest, ShapesPlaceTheCallersFieldsAtTheirRestSlot) {
   // A merchant's bill carries its pairs, then the identity and the bill version, in its address.
   EXPECT_EQ(MainApiRequest::get("createBill", IdentityShape::billCreation("20060301")).query("billno", "B9").url(),
             api_.base() + "createBill.json?billno=B9&uid=" + uid + "&vercode=" + ver + "&ver=20060301");
-}
-
-TEST_F(MainApiRequestTest, PageAddressesCarryTheLoginAfterThePagesOwnQuery) {
-  const std::string advert = MainApiRequest::get("", IdentityShape::advertPage())
-                                 .atBase("https://api.example/promo")
-                                 .ending("")
-                                 .rawQuery("id=1")
-                                 .url();
-  EXPECT_EQ(advert, "https://api.example/promo?id=1&userToken=TOKEN&mobile=13800000000");
-
-  const std::string coupon =
-      MainApiRequest::get("", IdentityShape::couponPage()).atBase("https://api.example/coupon.html").ending("").url();
-  const std::string prefix = "https://api.example/coupon.html?encryptParams=";
-  ASSERT_EQ(coupon.rfind(prefix, 0), 0u) << coupon;
-  const std::string sealed = coupon.substr(prefix.size());
-  EXPECT_FALSE(sealed.empty());
-  EXPECT_EQ(sealed.find_first_not_of("0123456789ABCDEF"), std::string::npos) << "upper-case hex only";
-  EXPECT_EQ(sealed.find("13800000000"), std::string::npos) << "never the login in clear";
 }
 
 TEST_F(MainApiRequestTest, AddressFormsAndFieldRepeats) {

@@ -4,6 +4,7 @@
 #include "core/text/UrlEscaping.h"
 #include "net/MainApiRequest.h"
 #include "platform/foundation/Strings.h"
+#include "records/RecordsIdentityShapes.h"
 
 namespace nvx {
 
@@ -30,7 +31,7 @@ std::shared_ptr<NetService> RecordsOperations::getTradeHisList(const TradeRecord
   auto escapedRest = text::escapesUTF8Url(rest);
   auto login = text::escapesUTF8Url(RequestSession::capture().loginName);
   if (!escapedRest || !login) return refuseUnsendable(std::move(done));
-  auto request = MainApiRequest::get("getTradeHisList/" + *login, IdentityShape::tradeHistory());
+  auto request = MainApiRequest::get("getTradeHisList/" + *login, RecordsIdentityShapes::tradeHistory());
   request.rawQuery(*escapedRest).spinner(spinner);
   return request.call<TradeRecordPage>(
       [](const ServerReply& reply) -> std::optional<TradeRecordPage> {

@@ -6,6 +6,7 @@
 #include "pay/PaymentOrder.h"
 #include "pay/ReceiptRows.h"
 #include "platform/foundation/Strings.h"
+#include "repay/RepayIdentityShapes.h"
 
 namespace nvx {
 
@@ -100,7 +101,7 @@ MainApiRequest InstalmentOperations::choiceRequest(const std::string& cardNo, co
                                                    const std::optional<std::string>& verCode,
                                                    const InstalmentOption& option,
                                                    const std::optional<std::string>& phone) {
-  auto request = MainApiRequest::postForm("queryTrans", IdentityShape::instalmentChoice()).busid(kChoiceBusid);
+  auto request = MainApiRequest::postForm("queryTrans", IdentityShape::billCommitPlainInAddress()).busid(kChoiceBusid);
   request.field("billno", cardNo).field("srcsid", srcsid);
   if (pinkey) request.field("pinkey", *pinkey);
   if (verCode) request.field("verCode", *verCode);
@@ -124,7 +125,7 @@ MainApiRequest InstalmentOperations::confirmationRequest(const Json& plan, const
                                                          const std::optional<std::string>& phone,
                                                          const std::string& srcsid, const std::string& pinkey,
                                                          const BankForBillStage& bank) {
-  auto request = MainApiRequest::postForm("queryTrans", IdentityShape::instalmentConfirmation()).busid(kConfirmationBusid);
+  auto request = MainApiRequest::postForm("queryTrans", IdentityShape::profilePlainInAddress()).busid(kConfirmationBusid);
   addInstalmentNotice(request, phone);
   const std::string mustpay = platform::json::text(plan, "mustpay").value_or("");
   request.field("bankcode", bank.bankcode()).field("bankname", bank.bankname());
@@ -154,7 +155,7 @@ MainApiRequest InstalmentOperations::currentPeriodCommit(const std::string& card
                                                          const std::string& bankMustpay,
                                                          const std::optional<std::string>& phone,
                                                          const std::string& amountYuan) {
-  auto request = MainApiRequest::postForm("commitTransaction", IdentityShape::instalmentChoice()).busid(kCommitBusid);
+  auto request = MainApiRequest::postForm("commitTransaction", IdentityShape::billCommitPlainInAddress()).busid(kCommitBusid);
   request.field("srcsid", platform::json::text(plan, "sid").value_or("")).field("billno", cardNo).field("amount", amountYuan);
   addInstalmentNotice(request, phone);
   request.field("mustpay", bankMustpay);
@@ -164,7 +165,7 @@ MainApiRequest InstalmentOperations::currentPeriodCommit(const std::string& card
 
 MainApiRequest InstalmentOperations::restCommit(const std::string& cardNo, const Json& plan,
                                                 const std::optional<std::string>& phone, const std::string& amountYuan) {
-  auto request = MainApiRequest::postForm("commitTransaction", IdentityShape::instalmentRestCommit()).busid(kCommitBusid);
+  auto request = MainApiRequest::postForm("commitTransaction", RepayIdentityShapes::instalmentRestCommit()).busid(kCommitBusid);
   request.field("billno", cardNo).field("srcsid", platform::json::text(plan, "sid").value_or("")).field("amount", amountYuan);
   addInstalmentNotice(request, phone);
   request.field("mustpay", platform::json::text(plan, "mustpay").value_or(""));

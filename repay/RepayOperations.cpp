@@ -4,6 +4,7 @@
 #include "core/text/StringsTool.h"
 #include "net/RandomUtil.h"
 #include "platform/foundation/Strings.h"
+#include "repay/RepayIdentityShapes.h"
 
 namespace nvx {
 
@@ -179,7 +180,7 @@ std::optional<MainApiRequest> RepayOperations::setCusParam(std::string path, std
   // request goes out.
   auto series = StringsTool::getSeries();
   if (!series) return std::nullopt;
-  auto request = MainApiRequest::postForm(std::move(path), IdentityShape::noCardRepay(*series));
+  auto request = MainApiRequest::postForm(std::move(path), RepayIdentityShapes::noCardRepay(*series));
   request.busid(std::move(busid)).timeout(kNoCardTimeout).keepAlive(false);
   return request;
 }

@@ -2,8 +2,8 @@
 
 #include "core/session/User.h"
 #include "core/text/StringsTool.h"
-#include "net/WalletCommitShape.h"
 #include "pay/PayMoney.h"
+#include "transfer/TransferIdentityShapes.h"
 
 namespace nvx {
 
@@ -270,7 +270,7 @@ std::optional<std::vector<BankOpenInfo>> TransferOperations::readBranches(const 
 // --- large transfers ---------------------------------------------------------------------------
 
 MainApiRequest TransferOperations::largeTransferListRequest(const QueryTransParams& params) {
-  auto request = MainApiRequest::get("queryTrans", IdentityShape::largeTransferList());
+  auto request = MainApiRequest::get("queryTrans", TransferIdentityShapes::largeTransferList());
   request.busid(kLargeListBusid).query("rownum", StringsTool::encodeURL(params.rownum.value_or("0"))).spinner();
   return request;
 }
@@ -280,7 +280,7 @@ void TransferOperations::queryTransWithparams(const QueryTransParams& params, Re
 }
 
 MainApiRequest TransferOperations::largeTransferOpenRequest(const QueryTransParams& params) {
-  auto request = MainApiRequest::get("queryTrans", IdentityShape::largeTransferChange());
+  auto request = MainApiRequest::get("queryTrans", TransferIdentityShapes::largeTransferChange());
   request.busid(kLargeOpenBusid)
       .query("ebkname", StringsTool::encodeURL(params.ebkname.value_or("")))
       .query("ebkcode", StringsTool::encodeURL(params.ebkcode.value_or("")))
@@ -295,7 +295,7 @@ void TransferOperations::openTransWithparams(const QueryTransParams& params, Rep
 }
 
 MainApiRequest TransferOperations::largeTransferDeleteRequest(const QueryTransParams& params) {
-  auto request = MainApiRequest::get("queryTrans", IdentityShape::largeTransferChange());
+  auto request = MainApiRequest::get("queryTrans", TransferIdentityShapes::largeTransferChange());
   request.busid(kLargeDeleteBusid).query("pan", StringsTool::encodeURL(params.pan.value_or(""))).spinner();
   return request;
 }
@@ -326,7 +326,7 @@ void TransferOperations::getFeeWithBusid(const std::string& busid, const std::op
 
 MainApiRequest TransferOperations::partnerRequest(const std::string& busid, const QueryTransParams& params) {
   auto request = MainApiRequest::get(
-      "queryTrans", IdentityShape::largeTransferPartner(params.chncode.value_or(""),
+      "queryTrans", TransferIdentityShapes::largeTransferPartner(params.chncode.value_or(""),
                                                         StringsTool::encodeURL(params.bkcustid.value_or("")),
                                                         params.bkcustlev.value_or("")));
   request.busid(busid);
@@ -388,7 +388,7 @@ void TransferOperations::queryPhoneRemit(const std::string& phoneNumber, const s
 
 MainApiRequest TransferOperations::phoneRemitCommitRequest(const std::string& phoneNumber, const std::string& amountYuan,
                                                            const RemitBill& bill) {
-  auto request = MainApiRequest::postForm("commitTransaction", walletCommitShape());
+  auto request = MainApiRequest::postForm("commitTransaction", TransferIdentityShapes::walletCommit());
   request.busid(kRemitCommitBusid)
       .field("srcsid", bill.sid)
       .field("billno", kRemitBillPrefix + phoneNumber)

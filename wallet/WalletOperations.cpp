@@ -9,6 +9,7 @@
 #include "pay/PinBlock.h"
 #include "transfer/TransferOperations.h"
 #include "platform/foundation/Strings.h"
+#include "wallet/core/WalletIdentityShapes.h"
 #include "wallet/core/WalletRequest.h"
 
 namespace nvx {
@@ -62,7 +63,7 @@ void WalletOperations::activeEWallet(std::string payPwd, ReplyCallback<Json> don
   }
   const auto series = StringsTool::getSeries();
   if (!series) return walletrequest::seriesLost(std::move(done));
-  auto request = MainApiRequest::postForm("activeEWallet/" + loginSegment(), IdentityShape::walletActivation());
+  auto request = MainApiRequest::postForm("activeEWallet/" + loginSegment(), WalletIdentityShapes::activation());
   if (field) request.field("payPwd", *field);
   request.field("idCardId", "").field("realName", "").field("email", "").field("wallet", "100");
   request.field("series", *series).field("tdtm", StringsTool::getTime()).field("rnd", RandomUtil::random16Hexs());
@@ -83,7 +84,7 @@ void WalletOperations::resetWalletPassword(std::string newPassword, std::optiona
   const auto series = StringsTool::getSeries();
   if (!series) return walletrequest::seriesLost(std::move(done));
   auto request = MainApiRequest::postForm("queryTrans",
-                                          IdentityShape::walletCustomer({{"rnd", RandomUtil::random16Hexs()}}));
+                                          WalletIdentityShapes::customer({{"rnd", RandomUtil::random16Hexs()}}));
   request.field("busid", "110005");
   if (pinkey) request.field("pinkey", *pinkey);
   request.field("newpinkey", *fresh.value).field("instcode", "10000000029");
@@ -101,7 +102,7 @@ void lossReport(const char* busid, std::string payPassword, ReplyCallback<OpenWa
   auto made = WalletOperations::encryptPassWord(payPassword);
   if (!made.value) return refuse(done, made.error);
   auto request =
-      MainApiRequest::postForm("queryTrans", IdentityShape::walletUser({{"rnd", RandomUtil::random16Hexs()}}));
+      MainApiRequest::postForm("queryTrans", WalletIdentityShapes::user({{"rnd", RandomUtil::random16Hexs()}}));
   request.field("busid", busid).field("pinkey", *made.value);
   walletrequest::callModel<OpenWalletEntity>(
       walletrequest::transaction(std::move(request), true),
@@ -177,7 +178,7 @@ void WalletOperations::exchangeAccount(const std::map<std::string, std::string>&
   const auto series = StringsTool::getSeries();
   if (!series) return walletrequest::seriesLost(std::move(done));
   auto request = MainApiRequest::postForm("commitTransaction",
-                                          IdentityShape::walletCustomer({{"rnd", RandomUtil::random16Hexs()}}));
+                                          WalletIdentityShapes::customer({{"rnd", RandomUtil::random16Hexs()}}));
   request.field("busid", "800004").field("billno", value("billno")).field("pan", value("pan"));
   request.field("tdtm", StringsTool::getTime()).field("notesdesc", value("notesdesc")).field("amount", value("amount"));
   request.field("mobileno", value("mobileno")).field(secret->first, secret->second).field("iacctname", value("iacctname"));
@@ -193,7 +194,7 @@ void WalletOperations::checkTakeFee(const std::map<std::string, std::string>& in
   const auto series = StringsTool::getSeries();
   if (!series) return walletrequest::seriesLost(std::move(done));
   auto request = MainApiRequest::postForm("queryRemitTrans",
-                                          IdentityShape::walletWithdrawalFee({{"rnd", RandomUtil::random16Hexs()}}));
+                                          WalletIdentityShapes::withdrawalFee({{"rnd", RandomUtil::random16Hexs()}}));
   for (const char* key : {"tranType", "amount", "ebkcode", "qscode", "ebkname", "billno", "blname", "bankname"}) {
     request.field(key, valueIn(info, key));
   }
@@ -217,7 +218,7 @@ void WalletOperations::takeCash(const std::map<std::string, std::string>& info, 
   const auto series = StringsTool::getSeries();
   if (!series) return walletrequest::seriesLost(std::move(done));
   auto request = MainApiRequest::postForm("commitRemitTransaction",
-                                          IdentityShape::walletUser({{"rnd", RandomUtil::random16Hexs()}}));
+                                          WalletIdentityShapes::user({{"rnd", RandomUtil::random16Hexs()}}));
   request.field("busid", "800005").field("custid", User::currentUser().userId()).field("pan", valueIn(info, "pan"));
   request.field(secret->first, secret->second);
   for (const char* key : {"billno", "blname", "ebkcode", "ebkname", "tranType", "amount"}) request.field(key, valueIn(info, key));
@@ -258,7 +259,7 @@ void WalletOperations::resetPayPwd(std::string newPassword, std::string random, 
 void WalletOperations::chargeAccount(std::string billno, std::string pinkey, std::string amount, std::string otrack,
                                      ReplyCallback<AccountChargeEntity> done) {
   auto request =
-      MainApiRequest::postForm("queryTrans", IdentityShape::walletUser({{"rnd", RandomUtil::random16Hexs()}}));
+      MainApiRequest::postForm("queryTrans", WalletIdentityShapes::user({{"rnd", RandomUtil::random16Hexs()}}));
   request.field("busid", "800003").field("billno", billno).field("pinkey", pinkey).field("otrack", otrack);
   request.field("amount", amount).field("chncode", "");
   walletrequest::callModel<AccountChargeEntity>(walletrequest::transaction(std::move(request), true),
@@ -269,7 +270,7 @@ void WalletOperations::chargeAccount(std::string billno, std::string pinkey, std
 std::optional<MainApiRequest> WalletOperations::rechargeCommit(std::string billno, std::string amountYuan) {
   const auto series = StringsTool::getSeries();
   if (!series) return std::nullopt;
-  auto request = MainApiRequest::postForm("commitTransaction", IdentityShape::walletRecharge());
+  auto request = MainApiRequest::postForm("commitTransaction", WalletIdentityShapes::recharge());
   request.busid("800003").field("billno", std::move(billno)).field("amount", std::move(amountYuan));
   request.field("series", *series).field("tdtm", StringsTool::getTime());
   request.keepAlive(false).timeout(std::chrono::seconds(60));

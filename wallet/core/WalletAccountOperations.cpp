@@ -7,6 +7,7 @@
 #include "net/MainApiRequest.h"
 #include "net/RandomUtil.h"
 #include "platform/foundation/Strings.h"
+#include "wallet/core/WalletIdentityShapes.h"
 #include "wallet/core/WalletRequest.h"
 
 namespace nvx {
@@ -16,7 +17,7 @@ using platform::Json;
 void WalletAccountOperations::getWalletInfoIsNeedMPBHOD(bool showIndicator, ReplyCallback<WalletInfo> done) {
   const auto series = StringsTool::getSeries();
   if (!series) return walletrequest::seriesLost(std::move(done));
-  auto request = MainApiRequest::postForm("queryTrans", IdentityShape::walletCustomer(
+  auto request = MainApiRequest::postForm("queryTrans", WalletIdentityShapes::customer(
                                                             {{"rnd", RandomUtil::random16Hexs()}, {"series", *series}}));
   request.field("busid", "110001").field("tdtm", StringsTool::getTime());
   walletrequest::callModel<WalletInfo>(walletrequest::transaction(std::move(request), showIndicator),
@@ -28,7 +29,7 @@ void WalletAccountOperations::getGifMessageType(std::optional<std::string> giftT
   const auto series = StringsTool::getSeries();
   if (!series) return walletrequest::seriesLost(std::move(done));
   auto request = MainApiRequest::postForm("queryTrans",
-                                          IdentityShape::walletCustomer({{"rnd", RandomUtil::random16Hexs()}}));
+                                          WalletIdentityShapes::customer({{"rnd", RandomUtil::random16Hexs()}}));
   if (giftrowno) request.field("giftrowno", *giftrowno);
   request.field("busid", "130002").field("series", *series);
   if (giftType) request.field("giftType", *giftType);
@@ -138,7 +139,7 @@ std::string loginSegment() { return StringsTool::encodeURL(RequestSession::captu
 
 void WalletAccountOperations::getUserCard(std::optional<std::string> cardId, std::string usage,
                                           ReplyCallback<std::vector<GetUserCardRecordEntity>> done) {
-  auto request = MainApiRequest::postForm("getUserCard", IdentityShape::userCards());
+  auto request = MainApiRequest::postForm("getUserCard", WalletIdentityShapes::userCards());
   if (cardId) request.field("cardId", *cardId);
   request.field("usage", usage);
   walletrequest::callModel<std::vector<GetUserCardRecordEntity>>(
@@ -148,13 +149,13 @@ void WalletAccountOperations::getUserCard(std::optional<std::string> cardId, std
 
 void WalletAccountOperations::addUserCard(std::string accountName, std::string bankName, std::string cardNo,
                                           std::string usage, std::string bankCode, ReplyCallback<Json> done) {
-  auto request = MainApiRequest::postForm("addUserCard", IdentityShape::userCardAdd(std::move(usage)));
+  auto request = MainApiRequest::postForm("addUserCard", WalletIdentityShapes::userCardAdd(std::move(usage)));
   request.field("accountName", accountName).field("bankName", bankName).field("bankCode", bankCode).field("cardNo", cardNo);
   walletrequest::callDone(walletrequest::transaction(std::move(request), true), std::move(done));
 }
 
 void WalletAccountOperations::delUserCard(std::string cardId, std::string usage, ReplyCallback<Json> done) {
-  auto request = MainApiRequest::postForm("delUserCard", IdentityShape::userCardDelete(std::move(usage)));
+  auto request = MainApiRequest::postForm("delUserCard", WalletIdentityShapes::userCardDelete(std::move(usage)));
   request.field("cardId", cardId);
   walletrequest::callDone(walletrequest::transaction(std::move(request), true), std::move(done));
 }
@@ -223,7 +224,7 @@ void WalletAccountOperations::getTotalMsg(std::string messageNum, ReplyCallback<
 }
 
 void WalletAccountOperations::getBusinessMsgCurrPage(int page, ReplyCallback<MsgEntity> done) {
-  MainApiRequest::get("getBusinessMsg", IdentityShape::messagePage())
+  MainApiRequest::get("getBusinessMsg", WalletIdentityShapes::messagePage())
       .query("currPage", std::to_string(page))
       .call<MsgEntity>(
           [](const ServerReply& reply) -> std::optional<MsgEntity> {
@@ -247,7 +248,7 @@ void WalletAccountOperations::getUserInfoMationblock(ReplyCallback<QuertDetailRe
 }
 
 void WalletAccountOperations::getUserInfo(std::string mobileno, ReplyCallback<Json> done) {
-  auto request = MainApiRequest::postForm("getUserInfo", IdentityShape::payeeInfo());
+  auto request = MainApiRequest::postForm("getUserInfo", WalletIdentityShapes::payeeInfo());
   request.field("mobileno", mobileno);
   request.keepAlive(false).timeout(std::chrono::seconds(30)).spinner();
   request.call<Json>(readData, std::move(done));

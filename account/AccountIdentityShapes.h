@@ -1,0 +1,16 @@
+// The field orders of the account's own requests: the password change and the reader binding.
+#pragma once
+#include "net/MainApiRequest.h"
+
+namespace nvx {
+
+class AccountIdentityShapes : IdentityShapeSlots {
+ public:
+  // The password change: uid, vercode, the fields, the user token under "token".
+  static IdentityShape passwordChange();
+  // The reader binding: uid, vercode, loginName, userToken, psamNo (the reader's terminal), the
+  // fields.
+  static IdentityShape readerBinding();
+};
+
+}  // namespace nvx

@@ -1,0 +1,21 @@
+// The field orders of the repayments' own requests: the repayment without a card and the payment of
+// a bill's rest after an instalment.
+#pragma once
+#include <string>
+
+#include "net/MainApiRequest.h"
+
+namespace nvx {
+
+class RepayIdentityShapes : IdentityShapeSlots {
+ public:
+  // The requests of repayment without a card: busid, custid (the user id), custlev "00", termid
+  // (the virtual terminal), mobile, userToken, the wallet marker "wallet" "100", series (the
+  // serial given, taken from the counter by the caller), uid, vercode, then the request's fields.
+  static IdentityShape noCardRepay(std::string series);
+  // The payment of the bill's rest after an instalment: uid, vercode in the address; the form:
+  // uid, vercode, busid, termid (reader), mobile, userToken, the commit's fields.
+  static IdentityShape instalmentRestCommit();
+};
+
+}  // namespace nvx
