@@ -387,6 +387,30 @@ SCREENS = [
     ("zhongxinyinxing.png", 40, 40, (30, 104, 172), (58, 132, 198)),
 ]
 
+# The lottery: each game's icon, its name as a picture and its page's banner.
+LOTTERY = [
+    ("colorBall.png", 50, 50, (220, 40, 40), (236, 90, 90)),
+    ("daletou.png", 50, 50, (220, 40, 40), (236, 90, 90)),
+    ("dlt_str.png", 60, 20, (255, 255, 255), (220, 40, 40)),
+    ("icon_fucai.png", 50, 50, (220, 40, 40), (236, 90, 90)),
+    ("icon_fucai_txt.png", 60, 20, (255, 255, 255), (220, 40, 40)),
+    ("icon_jczq.png", 50, 50, (220, 40, 40), (236, 90, 90)),
+    ("icon_jczq_txt.png", 60, 20, (255, 255, 255), (220, 40, 40)),
+    ("icon_pailie3.png", 50, 50, (220, 40, 40), (236, 90, 90)),
+    ("icon_pailie3_txt.png", 60, 20, (255, 255, 255), (220, 40, 40)),
+    ("icon_shishicai.png", 50, 50, (220, 40, 40), (236, 90, 90)),
+    ("icon_shishicai_txt.png", 60, 20, (255, 255, 255), (220, 40, 40)),
+    ("k_11x5_bg.png", 320, 60, (236, 120, 32), (246, 150, 70)),
+    ("k_pl5_bg.png", 320, 60, (236, 120, 32), (246, 150, 70)),
+    ("k_qlc_bg.png", 320, 60, (236, 120, 32), (246, 150, 70)),
+    ("k_qxc_bg.png", 320, 60, (236, 120, 32), (246, 150, 70)),
+    ("k_r9_bg.png", 320, 60, (236, 120, 32), (246, 150, 70)),
+    ("k_sf_bg.png", 320, 60, (236, 120, 32), (246, 150, 70)),
+    ("k_ssc_bg.png", 320, 60, (236, 120, 32), (246, 150, 70)),
+    ("ssq_str.png", 60, 20, (255, 255, 255), (220, 40, 40)),
+]
+
+
 def at_both_scales(table):
     for name, w, h, bg, band in table:
         stem, ext = os.path.splitext(name)
@@ -412,7 +436,7 @@ def png(width, height, bg, band):
 
 def main():
     os.makedirs(OUT, exist_ok=True)
-    for name, w, h, bg, band in PICTURES + list(at_both_scales(CONTROLS)) + list(at_both_scales(WIDGETS)) + list(at_both_scales(MALL)) + list(at_both_scales(RECORDS)) + list(at_both_scales(LOANS)) + list(at_both_scales(SCREENS)):
+    for name, w, h, bg, band in PICTURES + list(at_both_scales(CONTROLS)) + list(at_both_scales(WIDGETS)) + list(at_both_scales(MALL)) + list(at_both_scales(RECORDS)) + list(at_both_scales(LOANS)) + list(at_both_scales(SCREENS)) + list(at_both_scales(LOTTERY)):
         with open(os.path.join(OUT, name), "wb") as f:
             f.write(png(w, h, bg, band))
     return 0
