@@ -56,7 +56,13 @@
 #include <optional>
 #include <string>
 
+#include "platform/foundation/Status.h"
+
 namespace nvx::sim {
+
+// The text of a script file, or why it cannot be run: the file is missing or unreadable, is a
+// folder, or holds no action (only blank lines and comments).
+platform::Result<std::string> readScript(const std::string& path);
 
 class SimStandins;
 
