@@ -81,15 +81,16 @@ void IdentityInfoViewController::viewDidLoad() {
 }
 
 std::vector<FormSection> IdentityInfoViewController::formSections() {
+  static constexpr const char* kLabels[] = {"Name", "IdentityCardNumber", "Email"};
   const Rect label{20, 8, 80, 30};
   return {{.headerHeight = 40,
            .headerView = header_,
            .rows = {{.label = Strings::localized("IdPicTite"), .labelFrame = label,
                      .views = {frontButton_, backButton_}, .height = 50}}},
           {.headerHeight = 10,
-           .rows = {{.label = Strings::localized("Name"), .labelFrame = label, .field = name_},
-                    {.label = Strings::localized("IdentityCardNumber"), .labelFrame = label, .field = number_},
-                    {.label = Strings::localized("Email"), .labelFrame = label, .field = email_}}}};
+           .rows = {{.label = Strings::localized(kLabels[0]), .labelFrame = label, .field = name_},
+                    {.label = Strings::localized(kLabels[1]), .labelFrame = label, .field = number_},
+                    {.label = Strings::localized(kLabels[2]), .labelFrame = label, .field = email_}}}};
 }
 
 void IdentityInfoViewController::didBeginEditing(TextField& field) {
