@@ -84,14 +84,12 @@ std::vector<FormSection> FoundPWDViewController::formSections() {
 }
 
 std::vector<FormCheck> FoundPWDViewController::formChecks() const {
-  // These prompts stand where the other wallet prompts do, not where a form's do.
-  return {{.prompt = kWrongNumber,
-           .passes = [this] { return StringsTool::isPhoneNumber(mobile_->textField()->text()); },
-           .refused = [] { HudExt::prompt(kWrongNumber); }},
-          {.prompt = kEnterCode,
-           .passes = [this] { return !code_->textField()->text().empty(); },
-           .refused = [] { HudExt::prompt(kEnterCode); }}};
+  return {{.prompt = kWrongNumber, .passes = [this] { return StringsTool::isPhoneNumber(mobile_->textField()->text()); }},
+          {.prompt = kEnterCode, .passes = [this] { return !code_->textField()->text().empty(); }}};
 }
+
+// These prompts stand where the other wallet prompts do, not where a form's do.
+void FoundPWDViewController::refuse(const FormCheck& check) { HudExt::prompt(check.prompt); }
 
 void FoundPWDViewController::didBeginEditing(platform::ui::TextField& field) {
   if (&field == code_->textField().get()) tableView()->setContentOffset({0, 50}, true);

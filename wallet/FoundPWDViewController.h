@@ -49,6 +49,7 @@ class FoundPWDViewController : public BusinessFormViewController {
   std::string formTitle() const override { return kTitle; }
   std::vector<FormSection> formSections() override;
   std::vector<FormCheck> formChecks() const override;
+  void refuse(const FormCheck& check) override;
   bool needsReaderGate() const override { return false; }
   void handOff(const platform::Json& inquiry) override;
 

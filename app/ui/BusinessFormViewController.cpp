@@ -152,9 +152,7 @@ void BusinessFormViewController::theNextStep() {
   closeKeyboards();
   if (*inquiryRunning_) return;
   for (const FormCheck& check : formChecks()) {
-    if (!check.passes || check.passes()) continue;
-    if (check.refused) return check.refused();
-    return showPrompt(check.prompt);
+    if (check.passes && !check.passes()) return refuse(check);
   }
   if (!needsReaderGate()) return queryTrans();
   auto weak = platform::weakSelf(this);
@@ -162,6 +160,11 @@ void BusinessFormViewController::theNextStep() {
     if (!ready) return;
     if (auto form = weak.lock()) form->queryTrans();
   });
+}
+
+void BusinessFormViewController::refuse(const FormCheck& check) {
+  if (check.refused) return check.refused();
+  showPrompt(check.prompt);
 }
 
 void BusinessFormViewController::sendInquiry(ReplyCallback<Json> done) { std::move(done)(Reply<Json>::ok(Json())); }

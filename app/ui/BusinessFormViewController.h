@@ -190,6 +190,8 @@ class BusinessFormViewController : public NVXViewController,
   virtual std::vector<FormSection> formSections() = 0;
   // The checks, in order.
   virtual std::vector<FormCheck> formChecks() const = 0;
+  // How a failed check is shown: its own refusal, else its prompt on the screen.
+  virtual void refuse(const FormCheck& check);
   // Whether Next passes the reader gate before the inquiry (a form paid by card here).
   virtual bool needsReaderGate() const { return true; }
   // Sends the inquiry through the feature's operation, which hands done its reply (behind the
