@@ -474,8 +474,16 @@ bool Simulator::perform(const std::string& raw) {
       }
     } else if (verb == "unplug") {
       if (!standins_->unplugReader()) fail("nothing is plugged");
-    } else if (auto status = standins_->swipe(); !status) {
-      fail(status.message());
+    } else {
+      // An audio reader answers the client's start command in real time through the simulated jack:
+      // on a busy machine it may not be waiting yet when the script swipes. Give it a while.
+      auto status = standins_->swipe();
+      for (double waited = 0; !status && waited < kSwipeWaitSeconds; waited += kWatchStep) {
+        loop.advance(kWatchStep);
+        watch();
+        status = standins_->swipe();
+      }
+      if (!status) fail(status.message());
     }
     watch();
     return true;

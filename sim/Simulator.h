@@ -84,6 +84,8 @@ class Simulator {
 
   // The step in which a wait watches the screen.
   static constexpr double kWatchStep = 0.1;
+  // How long `swipe` waits for a reader to wait for a card.
+  static constexpr double kSwipeWaitSeconds = 20;
 
  private:
   void fail(const std::string& message);
