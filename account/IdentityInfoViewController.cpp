@@ -222,7 +222,7 @@ void IdentityInfoViewController::gotoReadAgreementView() {
 
 // --- opening the reader service ---
 
-void IdentityInfoViewController::handOff(const platform::Json&) { bindReader(); }
+void IdentityInfoViewController::handOff() { bindReader(); }
 
 void IdentityInfoViewController::bindReader() {
   const User& user = User::currentUser();

@@ -99,7 +99,7 @@ class IdentityInfoViewController : public BusinessFormViewController, public Ide
   std::vector<FormSection> formSections() override;
   std::vector<FormCheck> formChecks() const override;
   // After the gate: the binding.
-  void handOff(const platform::Json& inquiry) override;
+  void handOff() override;
 
  private:
   void showAlert(std::string title, std::string message) const;

@@ -341,7 +341,7 @@ std::vector<FormCheck> UserInfomationViewController::formChecks() const {
           {.prompt = refusal(5), .passes = [this] { return StringsTool::isValidateEmail(email_); }}};
 }
 
-void UserInfomationViewController::handOff(const platform::Json&) {
+void UserInfomationViewController::handOff() {
   IdentityData data{User::currentUser().loginName(), name_, identityNumber_, email_};
   auto self = platform::sharedSelf(this);
   AccountOperations::updateUserInfo(data, [self](Reply<Done> reply) {

@@ -96,7 +96,7 @@ class UserInfomationViewController : public BusinessFormViewController, public L
   void refuse(const FormCheck& check) override { say(check.prompt); }
   bool needsReaderGate() const override { return false; }
   // After the checks: the profile update, then the photo upload.
-  void handOff(const platform::Json& inquiry) override;
+  void handOff() override;
   // The photo row and the field rows (0 name, 1 number, 2 e-mail), as the service-upgrade form
   // lays them out too.
   FormRow photoRow() const;

@@ -86,7 +86,7 @@ std::vector<FormCheck> WhiteListViewController::formChecks() const {
 
 void WhiteListViewController::refuse(const FormCheck& check) { HudExt::prompt(check.prompt); }
 
-void WhiteListViewController::handOff(const platform::Json&) {
+void WhiteListViewController::handOff() {
   auto self = platform::sharedSelf(this);
   AccountOperations::securityLevelUpApply(User::currentUser().loginName(), reasonView_->text(), [self](Reply<Done> reply) {
     if (account::loginAgainIfExpired(*self, reply)) return;

@@ -43,7 +43,7 @@ class WhiteListViewController : public UserInfomationViewController, public plat
   std::vector<FormCheck> formChecks() const override;
   void refuse(const FormCheck& check) override;
   // After the check: the application.
-  void handOff(const platform::Json& inquiry) override;
+  void handOff() override;
 
  private:
   std::shared_ptr<platform::ui::TextView> reasonView_;

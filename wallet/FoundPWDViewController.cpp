@@ -95,7 +95,7 @@ void FoundPWDViewController::didBeginEditing(platform::ui::TextField& field) {
   if (&field == code_->textField().get()) tableView()->setContentOffset({0, 50}, true);
 }
 
-void FoundPWDViewController::handOff(const platform::Json&) { theNextAndGetVerification(); }
+void FoundPWDViewController::handOff() { theNextAndGetVerification(); }
 
 void FoundPWDViewController::getImageVerification() {
   token_ = createToken();

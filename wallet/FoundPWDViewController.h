@@ -51,7 +51,7 @@ class FoundPWDViewController : public BusinessFormViewController {
   std::vector<FormCheck> formChecks() const override;
   void refuse(const FormCheck& check) override;
   bool needsReaderGate() const override { return false; }
-  void handOff(const platform::Json& inquiry) override;
+  void handOff() override;
 
  private:
   std::shared_ptr<FormField> mobile_;

@@ -75,7 +75,7 @@ class PasswordManageViewController : public BusinessFormViewController,
   std::vector<FormSection> formSections() override;
   std::vector<FormCheck> formChecks() const override { return {}; }
   bool needsReaderGate() const override { return false; }
-  void handOff(const platform::Json&) override {}
+  void handOff() override {}
 
  private:
   void openRow(int row);

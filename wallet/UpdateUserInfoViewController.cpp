@@ -60,7 +60,7 @@ void UpdateUserInfoViewController::didBeginEditing(TextField& field) {
   tableView()->setContentOffset({0, std::max(0.0, rowTop - 30)}, true);
 }
 
-void UpdateUserInfoViewController::handOff(const platform::Json&) { saveUserInfomation(); }
+void UpdateUserInfoViewController::handOff() { saveUserInfomation(); }
 
 void UpdateUserInfoViewController::saveUserInfomation() {
   if (sending_) return;

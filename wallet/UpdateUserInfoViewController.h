@@ -39,7 +39,7 @@ class UpdateUserInfoViewController : public BusinessFormViewController {
   std::vector<FormSection> formSections() override;
   std::vector<FormCheck> formChecks() const override;
   bool needsReaderGate() const override { return false; }
-  void handOff(const platform::Json& inquiry) override;
+  void handOff() override;
 
  private:
   std::shared_ptr<FormField> realName_;
