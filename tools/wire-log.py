@@ -8,7 +8,8 @@ recordings request by request: for a change that must not alter a byte on the wi
 record runs each script (every sim/scripts/*.txt unless named; pay-bill also with the audio reader
 0008) with NVX_STANDIN_WIRE_LOG and keeps one log per run. compare masks the values that change from
 run to run (identity, random numbers, times, signatures, the card's encrypted data) and prints the
-first difference of each run; it exits non-zero when any run differs.
+requests of each run that the other lacks (the order of requests sent side by side is no
+difference); it exits non-zero when any run differs.
 """
 import json
 import os
@@ -22,7 +23,7 @@ MASKED = re.compile(
     r"^(uid|vercode|termid|psamNo|mobile|userToken|token|mac|MAC|sign|signature|random|rand|randnum|randomNum|"
     r"serial|series|seriesNo|sid|srcsid|orderId|orderNo|time|date|timestamp|timeStamp|transTime|transDate|"
     r"localTime|localDate|pinblock|pinBlock|pin|track|track1|track2|track3|trackData|ksn|encTrack|"
-    r"cardData|sessionKey|checkCode|verifyCode|deviceId|imei|imsi|macAddress|.*[Tt]ime|.*[Dd]ate|.*[Rr]andom.*)$")
+    r"cardData|sessionKey|checkCode|verifyCode|deviceId|imei|imsi|macAddress|rnd|tdtm|.*pinkey|password|payPwd|sResponseXml|.*[Tt]ime|.*[Dd]ate|.*[Rr]andom.*)$")
 
 
 def runs(names):
@@ -54,14 +55,33 @@ def record(out_dir, sim, names):
     return failed
 
 
+# A date and time inside a value (the statistics records carry the moment they were written).
+STAMP = re.compile(r"\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}")
+
+
 def normalised(path):
     lines = []
     for raw in open(path, encoding="utf-8", errors="replace"):
         req = json.loads(raw)
         for key in ("query", "form"):
-            req[key] = [[k, "*" if MASKED.match(k) else v] for k, v in req.get(key, [])]
+            req[key] = [[k, "*" if MASKED.match(k) else STAMP.sub("*", v) if isinstance(v, str) else v]
+                        for k, v in req.get(key, [])]
         lines.append(req)
     return lines
+
+
+def unmatched(la, lb):
+    """The requests of each list that the other lacks (requests sent side by side arrive in either
+    order, so a different order alone is no difference)."""
+    rest = [json.dumps(r, sort_keys=True) for r in lb]
+    only_a = []
+    for r in la:
+        key = json.dumps(r, sort_keys=True)
+        if key in rest:
+            rest.remove(key)
+        else:
+            only_a.append(key)
+    return only_a, rest
 
 
 def compare(a_dir, b_dir):
@@ -73,14 +93,16 @@ def compare(a_dir, b_dir):
             differ += 1
             continue
         la, lb = normalised(a), normalised(b)
-        for i in range(max(len(la), len(lb))):
-            ra = la[i] if i < len(la) else None
-            rb = lb[i] if i < len(lb) else None
-            if ra != rb:
-                print(f"{name}: request {i + 1} differs\n  A {json.dumps(ra, ensure_ascii=False)}\n"
-                      f"  B {json.dumps(rb, ensure_ascii=False)}")
-                differ += 1
-                break
+        only_a, only_b = unmatched(la, lb)
+        if only_a or only_b:
+            print(f"{name}: {len(only_a)} requests only in A, {len(only_b)} only in B")
+            for r in only_a:
+                print(f"  A {json.dumps(json.loads(r), ensure_ascii=False)}")
+            for r in only_b:
+                print(f"  B {json.dumps(json.loads(r), ensure_ascii=False)}")
+            differ += 1
+        elif la != lb:
+            print(f"{name}: {len(la)} requests, equal in another order")
         else:
             print(f"{name}: {len(la)} requests, equal")
     return differ
