@@ -26,16 +26,15 @@ class SettingsServiceUpgrade : public ServiceUpgrade {
 }  // namespace
 
 void registerScreens() {
-  auto& registry = ScreenRegistry::shared();
-  registry.add(LoginViewController::kClassName, [] { return LoginViewController::create(); });
-  registry.add(RegisterViewController::kClassName, [] { return RegisterViewController::create(); });
-  registry.add(RetrievePasswordViewController::kClassName, [] { return RetrievePasswordViewController::create(); });
-  registry.add(IdentityCardPhotoViewController::kClassName, [] { return IdentityCardPhotoViewController::create(); });
-  registry.add(IdentityInfoViewController::kClassName, [] { return IdentityInfoViewController::create(); });
-  registry.add(UserInfomationViewController::kClassName, [] { return UserInfomationViewController::create(); });
-  registry.add(SettingListViewController::kClassName, [] { return SettingListViewController::create(); });
-  registry.add(WhiteListViewController::kClassName, [] { return WhiteListViewController::create(); });
-  registry.add(ModifyPasswordViewController::kClassName, [] { return ModifyPasswordViewController::create(); });
+  registerScreen<LoginViewController>();
+  registerScreen<RegisterViewController>();
+  registerScreen<RetrievePasswordViewController>();
+  registerScreen<IdentityCardPhotoViewController>();
+  registerScreen<IdentityInfoViewController>();
+  registerScreen<UserInfomationViewController>();
+  registerScreen<SettingListViewController>();
+  registerScreen<WhiteListViewController>();
+  registerScreen<ModifyPasswordViewController>();
   registerFeature<ServiceUpgrade>(std::make_shared<SettingsServiceUpgrade>());
 }
 

@@ -25,11 +25,6 @@ namespace nvx::bills {
 
 namespace {
 
-template <class Screen>
-void add() {
-  ScreenRegistry::shared().add(Screen::kClassName, [] { return std::make_shared<Screen>(); });
-}
-
 // The usage-statistics steps of each business, named after its inquiry code (the mobile
 // recharge, which has none, after its commit code): the form, the pay screen of its business type,
 // the receipt, further screens.
@@ -86,24 +81,24 @@ class UtilityScreens : public UtilityBillScreens {
 
 void registerScreens() {
   registerSteps();
-  add<BillNumberRemittanceVeiwController>();
-  add<TaobaoPaymentViewController>();
-  add<CaiFutongRechargeViewController>();
-  add<AccountDirectChargeViewController>();
-  add<MobileRechargeViewController>();
-  add<ZhiFubaoRechargeViewController>();
-  add<PublicDonationViewController>();
-  add<GameCardRechargeViewController>();
-  add<InsuranceChooseViewController>();
-  add<InsuranceViewController>();
-  add<InsuranceListViewController>();
-  add<TicketRechargeViewController>();
-  add<SZRentCarViewContrllerViewController>();
-  add<PayBusinessViewController>();
-  add<RechargeBusinessViewController>();
-  ScreenRegistry::shared().add(PublicServiceViewController::kClassName, [] { return PublicServiceViewController::create(); });
-  add<BalanceSwiperViewController>();
-  add<MemberCardInputViewController>();
+  registerScreen<BillNumberRemittanceVeiwController>();
+  registerScreen<TaobaoPaymentViewController>();
+  registerScreen<CaiFutongRechargeViewController>();
+  registerScreen<AccountDirectChargeViewController>();
+  registerScreen<MobileRechargeViewController>();
+  registerScreen<ZhiFubaoRechargeViewController>();
+  registerScreen<PublicDonationViewController>();
+  registerScreen<GameCardRechargeViewController>();
+  registerScreen<InsuranceChooseViewController>();
+  registerScreen<InsuranceViewController>();
+  registerScreen<InsuranceListViewController>();
+  registerScreen<TicketRechargeViewController>();
+  registerScreen<SZRentCarViewContrllerViewController>();
+  registerScreen<PayBusinessViewController>();
+  registerScreen<RechargeBusinessViewController>();
+  registerScreen<PublicServiceViewController>();
+  registerScreen<BalanceSwiperViewController>();
+  registerScreen<MemberCardInputViewController>();
   registerFeature<UtilityBillScreens>(std::make_shared<UtilityScreens>());
 }
 

@@ -26,11 +26,6 @@ namespace nvx::collect {
 
 namespace {
 
-template <class Screen>
-void add() {
-  ScreenRegistry::shared().add(Screen::kClassName, [] { return Screen::create(); });
-}
-
 // Home and the message centre open the collection start by name and hand it its item here.
 class CollectReceivableScreens : public ReceivableScreens {
  public:
@@ -46,31 +41,31 @@ class CollectReceivableScreens : public ReceivableScreens {
 }  // namespace
 
 void registerScreens() {
-  add<ReceivableInfoViewController>();
-  add<ReceivableViewController>();
-  add<ReceivableRecordViewController>();
-  add<Scan2DCodeViewController>();
+  registerScreen<ReceivableInfoViewController>();
+  registerScreen<ReceivableViewController>();
+  registerScreen<ReceivableRecordViewController>();
+  registerScreen<Scan2DCodeViewController>();
   // Receipts into the user's own cards, and payments into a scanned receiving card.
-  add<ReceiptBankViewController>();
-  add<ReceiptCardViewController>();
-  add<NewReceiptViewController>();
-  add<QuickReceiptViewController>();
-  add<RuleViewController>();
-  add<ReceiptRecoderViewController>();
-  add<RecoderDetailViewController>();
-  add<ReceiptFailViewController>();
-  add<AllReceiptCardViewController>();
-  add<QRCodePayDetailViewController>();
-  add<QRCodeGoPayViewController>();
-  add<SendMessageViewController>();
-  add<ReceivableDoneViewController>();
-  add<ReceivableEntryDetailViewController>();
-  add<ReceivableAccountViewController>();
-  add<ReceivableWithMobileViewController>();
-  add<ReceivableRecordsViewController>();
-  add<ReceivableIndexViewController>();
-  add<ReceivableItemDetailViewController>();
-  add<RemarkViewController>();
+  registerScreen<ReceiptBankViewController>();
+  registerScreen<ReceiptCardViewController>();
+  registerScreen<NewReceiptViewController>();
+  registerScreen<QuickReceiptViewController>();
+  registerScreen<RuleViewController>();
+  registerScreen<ReceiptRecoderViewController>();
+  registerScreen<RecoderDetailViewController>();
+  registerScreen<ReceiptFailViewController>();
+  registerScreen<AllReceiptCardViewController>();
+  registerScreen<QRCodePayDetailViewController>();
+  registerScreen<QRCodeGoPayViewController>();
+  registerScreen<SendMessageViewController>();
+  registerScreen<ReceivableDoneViewController>();
+  registerScreen<ReceivableEntryDetailViewController>();
+  registerScreen<ReceivableAccountViewController>();
+  registerScreen<ReceivableWithMobileViewController>();
+  registerScreen<ReceivableRecordsViewController>();
+  registerScreen<ReceivableIndexViewController>();
+  registerScreen<ReceivableItemDetailViewController>();
+  registerScreen<RemarkViewController>();
   registerFeature<ReceivableScreens>(std::make_shared<CollectReceivableScreens>());
 }
 

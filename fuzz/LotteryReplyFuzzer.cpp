@@ -1,5 +1,6 @@
-// Fuzzes the lottery reply reader over any bytes: the login reply and the top-up order as the
-// screens read them, and a walk of fields chosen by the input itself. No read may leave the
+// Fuzzes the lottery reply reader over any bytes: the login reply, the top-up order, the hall's
+// games and notices (2301) and a page of bet records (1314) as the screens read them, and a walk
+// of fields chosen by the input itself. No read may leave the
 // reply (the sanitizers catch it), the cursor never passes the end, and once a read has failed
 // every later read gives nothing and the cursor stays where it was.
 //
@@ -67,6 +68,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto login = LotteryLoginReply::read(reply);
   if (login && login->accepted() && login->refused()) fail("a refused login accepted");
   if (reply.empty() && login) fail("an empty login reply read");
+
+  // A reader never makes up more entries than the reply has bytes for.
+  auto hall = nvx::lottery::LotteryHallReply::read(reply);
+  if (hall && hall->games.size() * 4 + hall->notices.size() * 2 + 5 > reply.size()) fail("hall entries beyond the reply");
+  auto page = nvx::lottery::LotteryBetRecordsPage::read(reply);
+  if (page && page->records.size() * 13 + 9 > reply.size()) fail("records beyond the reply");
 
   auto order = TopUpOrder::read(reply);
   if (order && (reply.size() < 2 || static_cast<unsigned char>(reply[0]) != 0x08 ||

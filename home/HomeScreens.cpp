@@ -26,16 +26,12 @@ namespace {
 // The screens of the home screen's pages and bars, by class name (a screen a test registered
 // first stays).
 void registerPageScreens() {
-  auto& registry = ScreenRegistry::shared();
-  auto add = [&registry](const char* name, ScreenRegistry::Factory make) {
-    if (!registry.has(name)) registry.add(name, std::move(make));
-  };
-  add(AllControllerTable::kClassName, [] { return AllControllerTable::create(); });
-  add(RangeTableViewController::kClassName, [] { return RangeTableViewController::create(); });
-  add(MoreViewController::kClassName, [] { return MoreViewController::create(); });
-  add(AboutUsViewController::kClassName, [] { return AboutUsViewController::create(); });
-  add(AgreementViewController::kClassName, [] { return AgreementViewController::create(); });
-  add(MessageDetailViewController::kClassName, [] { return MessageDetailViewController::create(); });
+  registerScreen<AllControllerTable>(ExistingScreen::Keep);
+  registerScreen<RangeTableViewController>(ExistingScreen::Keep);
+  registerScreen<MoreViewController>(ExistingScreen::Keep);
+  registerScreen<AboutUsViewController>(ExistingScreen::Keep);
+  registerScreen<AgreementViewController>(ExistingScreen::Keep);
+  registerScreen<MessageDetailViewController>(ExistingScreen::Keep);
 }
 
 class HomeTheme : public MainTheme {
@@ -50,16 +46,14 @@ void registerScreens() {
   HomeBoxData::registerArchiveClass();
   ServiceGroupEntity::registerArchiveClass();
   registerPageScreens();
+  registerScreen<BuyNuvexaViewController>();
+  registerScreen<HomeBuyNuvexaViewController>();
+  registerScreen<FeedBackViewController>();
+  registerScreen<WalletCouponViewController>();
+  registerScreen<HomeTradingQueryViewController>();
+  registerScreen<HomeMapViewController>();
   // A home screen registered before the client is wired (a test's own) stays in place.
-  auto& registry = ScreenRegistry::shared();
-  registry.add(BuyNuvexaViewController::kClassName, [] { return BuyNuvexaViewController::create(); });
-  registry.add(HomeBuyNuvexaViewController::kClassName, [] { return HomeBuyNuvexaViewController::create(); });
-  registry.add(FeedBackViewController::kClassName, [] { return FeedBackViewController::create(); });
-  registry.add(WalletCouponViewController::kClassName, [] { return WalletCouponViewController::create(); });
-  registry.add(HomeTradingQueryViewController::kClassName, [] { return HomeTradingQueryViewController::create(); });
-  registry.add(HomeMapViewController::kClassName, [] { return HomeMapViewController::create(); });
-  if (registry.has(HomeViewController::kClassName)) return;
-  registry.add(HomeViewController::kClassName, [] { return HomeViewController::create(); });
+  registerScreen<HomeViewController>(ExistingScreen::Keep);
 }
 
 }  // namespace nvx::home

@@ -21,38 +21,29 @@
 
 namespace nvx::mall {
 
-namespace {
-
-template <class Screen>
-void add() {
-  ScreenRegistry::shared().add(Screen::kClassName, [] { return Screen::create(); });
-}
-
-}  // namespace
-
 void registerScreens() {
-  add<MallThemeViewController>();
-  add<MallChooseSizeViewController>();
-  add<MallCartInfoViewController>();
-  add<MallCreatBillViewController>();
-  add<NeedSmsViewController>();
-  add<MallPayModeViewController>();
-  add<MallInvoiceViewController>();
-  add<MallIndexViewController>();
-  add<MallProductDetailViewController>();
-  add<MallProductIntroViewController>();
-  add<CouponListViewController>();
-  add<ChooseCouponViewController>();
-  add<ActiveCouponViewController>();
-  add<MallAddressListViewController>();
-  add<MallAddressNewAndEditViewController>();
-  add<MallPersonalViewController>();
-  add<MallOrdersViewController>();
-  add<MallOrdersDisplayViewController>();
-  add<MallGoodListsViewController>();
-  add<WeekCouponViewController>();
-  add<VornAreaViewController>();
-  add<ThemeViewController>();
+  registerScreen<MallThemeViewController>();
+  registerScreen<MallChooseSizeViewController>();
+  registerScreen<MallCartInfoViewController>();
+  registerScreen<MallCreatBillViewController>();
+  registerScreen<NeedSmsViewController>();
+  registerScreen<MallPayModeViewController>();
+  registerScreen<MallInvoiceViewController>();
+  registerScreen<MallIndexViewController>();
+  registerScreen<MallProductDetailViewController>();
+  registerScreen<MallProductIntroViewController>();
+  registerScreen<CouponListViewController>();
+  registerScreen<ChooseCouponViewController>();
+  registerScreen<ActiveCouponViewController>();
+  registerScreen<MallAddressListViewController>();
+  registerScreen<MallAddressNewAndEditViewController>();
+  registerScreen<MallPersonalViewController>();
+  registerScreen<MallOrdersViewController>();
+  registerScreen<MallOrdersDisplayViewController>();
+  registerScreen<MallGoodListsViewController>();
+  registerScreen<WeekCouponViewController>();
+  registerScreen<VornAreaViewController>();
+  registerScreen<ThemeViewController>();
 }
 
 }  // namespace nvx::mall

@@ -11,17 +11,15 @@
 namespace nvx::pay {
 
 void registerScreens() {
-  auto& registry = ScreenRegistry::shared();
-  registry.add(NVXMultPayViewController::kClassName, [] { return NVXMultPayViewController::create(); });
-  registry.add(SwipeViewController::kClassName, [] { return SwipeViewController::create(); });
-  registry.add(SwipeTimeOutViewController::kClassName,
-               [] { return SwipeTimeOutViewController::create(std::nullopt, std::nullopt); });
-  registry.add(SwiperCommitFailViewController::kClassName, [] { return SwiperCommitFailViewController::create(); });
-  registry.add(SwipeResultViewController::kClassName, [] { return SwipeResultViewController::create(); });
-  registry.add(NVXCheckoutResultViewController::kClassName,
-               [] { return std::make_shared<NVXCheckoutResultViewController>(); });
-  registry.add(CheckoutResultViewControllerViewController::kClassName,
-               [] { return std::make_shared<CheckoutResultViewControllerViewController>(); });
+  registerScreen<NVXMultPayViewController>();
+  registerScreen<SwipeViewController>();
+  // The time-out page made by name shows neither a query number nor an amount.
+  ScreenRegistry::shared().add(SwipeTimeOutViewController::kClassName,
+                               [] { return SwipeTimeOutViewController::create(std::nullopt, std::nullopt); });
+  registerScreen<SwiperCommitFailViewController>();
+  registerScreen<SwipeResultViewController>();
+  registerScreen<NVXCheckoutResultViewController>();
+  registerScreen<CheckoutResultViewControllerViewController>();
 }
 
 }  // namespace nvx::pay

@@ -18,33 +18,24 @@
 
 namespace nvx::records {
 
-namespace {
-
-template <class Screen>
-[[maybe_unused]] void add() {
-  ScreenRegistry::shared().add(Screen::kClassName, [] { return Screen::create(); });
-}
-
-}  // namespace
-
 void registerScreens() {
-  add<TradingQueryViewController>();
-  add<SearchTradingQueryViewController>();
-  add<TransactionsDetailsViewController>();
-  add<TradingDetailsViewController>();
+  registerScreen<TradingQueryViewController>();
+  registerScreen<SearchTradingQueryViewController>();
+  registerScreen<TransactionsDetailsViewController>();
+  registerScreen<TradingDetailsViewController>();
   // The reminders and the push messages' daily window.
-  add<ReminderViewController>();
-  add<DetailReminderViewController>();
-  add<ReminderCategoryViewController>();
-  add<CustomCategoryViewController>();
-  add<ChooseReminderTimeViewController>();
-  add<ManageReminderViewController>();
+  registerScreen<ReminderViewController>();
+  registerScreen<DetailReminderViewController>();
+  registerScreen<ReminderCategoryViewController>();
+  registerScreen<CustomCategoryViewController>();
+  registerScreen<ChooseReminderTimeViewController>();
+  registerScreen<ManageReminderViewController>();
   // The outlet map and the screens it opens.
-  add<NVXMapViewController>();
-  add<DetailOutletsViewController>();
-  add<NVXMapRouteViewController>();
-  add<MoreCitiesViewController>();
-  add<CityListViewController>();
+  registerScreen<NVXMapViewController>();
+  registerScreen<DetailOutletsViewController>();
+  registerScreen<NVXMapRouteViewController>();
+  registerScreen<MoreCitiesViewController>();
+  registerScreen<CityListViewController>();
 }
 
 }  // namespace nvx::records

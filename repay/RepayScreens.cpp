@@ -22,46 +22,37 @@
 
 namespace nvx::repay {
 
-namespace {
-
-template <class Screen>
-void add() {
-  ScreenRegistry::shared().add(Screen::kClassName, [] { return Screen::create(); });
-}
-
-}  // namespace
-
 void registerScreens() {
   // The receipt of a repayment commits the reminder its form prepared.
   registerFeature<ReminderSink>(CardReminderManager::sink());
-  add<CCRepayInputViewController>();
-  add<NVXNoCardPayViewController>();
-  add<CCRepayRemindViewController>();
-  add<CreditCardRepaymentViewController>();
-  add<ChooseCreditCardViewController>();
-  add<DetailCreditCardViewController>();
-  add<NCCRepayManageViewController>();
-  add<CCRepayManageViewController>();
-  add<DCAddDepositCardViewController>();
-  add<DCAddDepositCardViewController1>();
-  add<DCChooseBankViewController>();
-  add<CCRepayAddCardViewController>();
-  add<DCAddCreditCardViewController>();
-  add<RepaySafeAuthViewController>();
-  add<DCSafeAuthViewController>();
-  add<CCRepaySafeAuthViewController>();
-  add<NCCRepayProtocolViewController>();
-  add<InstalmentViewController>();
-  add<BillByStageViewController>();
-  add<InstalmentRecordViewController>();
-  add<LoanLoadingViewController>();
-  add<RepayloanViewController>();
-  add<NewLoanViewController>();
-  add<GroupListViewController>();
-  add<LoanGroupEditViewController>();
-  add<BankListViewController>();
-  add<RepayHisteryViewController>();
-  add<RepayRuleViewController>();
+  registerScreen<CCRepayInputViewController>();
+  registerScreen<NVXNoCardPayViewController>();
+  registerScreen<CCRepayRemindViewController>();
+  registerScreen<CreditCardRepaymentViewController>();
+  registerScreen<ChooseCreditCardViewController>();
+  registerScreen<DetailCreditCardViewController>();
+  registerScreen<NCCRepayManageViewController>();
+  registerScreen<CCRepayManageViewController>();
+  registerScreen<DCAddDepositCardViewController>();
+  registerScreen<DCAddDepositCardViewController1>();
+  registerScreen<DCChooseBankViewController>();
+  registerScreen<CCRepayAddCardViewController>();
+  registerScreen<DCAddCreditCardViewController>();
+  registerScreen<RepaySafeAuthViewController>();
+  registerScreen<DCSafeAuthViewController>();
+  registerScreen<CCRepaySafeAuthViewController>();
+  registerScreen<NCCRepayProtocolViewController>();
+  registerScreen<InstalmentViewController>();
+  registerScreen<BillByStageViewController>();
+  registerScreen<InstalmentRecordViewController>();
+  registerScreen<LoanLoadingViewController>();
+  registerScreen<RepayloanViewController>();
+  registerScreen<NewLoanViewController>();
+  registerScreen<GroupListViewController>();
+  registerScreen<LoanGroupEditViewController>();
+  registerScreen<BankListViewController>();
+  registerScreen<RepayHisteryViewController>();
+  registerScreen<RepayRuleViewController>();
 }
 
 }  // namespace nvx::repay

@@ -4,6 +4,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <istream>
 #include <ostream>
 #include <sstream>
@@ -17,6 +20,7 @@
 #include "platform/device/UrlOpener.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/media/Camera.h"
+#include "platform/net/HttpRequest.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Inspector.h"
@@ -115,6 +119,22 @@ std::shared_ptr<platform::ui::TextField> fieldBesideLabel(platform::ui::Inspecto
 }
 
 }  // namespace
+
+platform::Result<std::string> readScript(const std::string& path) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  if (!std::filesystem::exists(status)) return platform::Status::error("no script " + path);
+  if (std::filesystem::is_directory(status)) return platform::Status::error(path + " is a folder, not a script");
+  std::ifstream file(path);
+  std::string text(std::istreambuf_iterator<char>(file), {});
+  if (!file.is_open() || file.bad()) return platform::Status::error("cannot read the script " + path);
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    line = trimmed(line);
+    if (!line.empty() && line[0] != '#') return text;
+  }
+  return platform::Status::error("the script " + path + " holds no action");
+}
 
 std::string Simulator::typeInto(const std::string& arg) {
   // "<field> =" alone (the line's end trimmed) types nothing: the field only begins editing.
@@ -238,8 +258,16 @@ void Simulator::fail(const std::string& message) {
 
 void Simulator::watch() {
   auto& loop = platform::RunLoop::main();
-  // On the virtual clock (tests) socket traffic still takes real time: let it arrive.
-  if (platform::virtualClock()) loop.drainIo(std::chrono::milliseconds(5));
+  // On the virtual clock (tests, NVX_SIM_CLOCK=virtual) socket traffic still takes real time: what
+  // the client sent is answered before its time moves on, as a server answers at once next to a
+  // virtual second (on a busy machine a reply could otherwise come after the client's time-out).
+  if (platform::virtualClock()) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    loop.drainIo(std::chrono::milliseconds(5));
+    while (platform::net::HttpRequest::unsettledStarts() > 0 && std::chrono::steady_clock::now() < limit) {
+      loop.drainIo(std::chrono::milliseconds(10));
+    }
+  }
   loop.runUntilIdle();
   if (auto hub = feature<reader::ReaderHost>()->swiper()) {
     const bool present = hub->isTaviPresent();
@@ -446,8 +474,16 @@ bool Simulator::perform(const std::string& raw) {
       }
     } else if (verb == "unplug") {
       if (!standins_->unplugReader()) fail("nothing is plugged");
-    } else if (auto status = standins_->swipe(); !status) {
-      fail(status.message());
+    } else {
+      // An audio reader answers the client's start command in real time through the simulated jack:
+      // on a busy machine it may not be waiting yet when the script swipes. Give it a while.
+      auto status = standins_->swipe();
+      for (double waited = 0; !status && waited < kSwipeWaitSeconds; waited += kWatchStep) {
+        loop.advance(kWatchStep);
+        watch();
+        status = standins_->swipe();
+      }
+      if (!status) fail(status.message());
     }
     watch();
     return true;

@@ -56,7 +56,13 @@
 #include <optional>
 #include <string>
 
+#include "platform/foundation/Status.h"
+
 namespace nvx::sim {
+
+// The text of a script file, or why it cannot be run: the file is missing or unreadable, is a
+// folder, or holds no action (only blank lines and comments).
+platform::Result<std::string> readScript(const std::string& path);
 
 class SimStandins;
 
@@ -78,6 +84,8 @@ class Simulator {
 
   // The step in which a wait watches the screen.
   static constexpr double kWatchStep = 0.1;
+  // How long `swipe` waits for a reader to wait for a card.
+  static constexpr double kSwipeWaitSeconds = 20;
 
  private:
   void fail(const std::string& message);

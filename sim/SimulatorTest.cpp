@@ -790,6 +790,33 @@ TEST_F(SimulatorWithoutStandins, AScriptStopsAtItsFirstFailedLineAndShowsTheScre
   EXPECT_EQ(out.str().find("> show"), std::string::npos);
 }
 
+// A script that cannot run is refused before the client starts, with the reason: a run of nothing
+// would otherwise end as a success.
+TEST(SimulatorScriptFile, AFolderAMissingFileAndAScriptWithoutActionsAreRefused) {
+  const platform::Path dir = platform::Sandbox::root();
+  const auto write = [&](const std::string& name, const std::string& text) {
+    std::ofstream(dir / name) << text;
+    return (dir / name).string();
+  };
+  const struct {
+    std::string path;
+    const char* error;
+  } refused[] = {
+      {dir.string(), "is a folder, not a script"},
+      {(dir / "none.txt").string(), "no script"},
+      {write("empty.txt", ""), "holds no action"},
+      {write("comments.txt", "# only a comment\n\n   \n"), "holds no action"},
+  };
+  for (const auto& c : refused) {
+    auto text = readScript(c.path);
+    ASSERT_FALSE(text) << c.path;
+    EXPECT_NE(text.error().find(c.error), std::string::npos) << text.error();
+  }
+  auto text = readScript(write("one.txt", "# a comment\n[box] wait 1\n"));
+  ASSERT_TRUE(text) << text.error();
+  EXPECT_EQ(*text, "# a comment\n[box] wait 1\n");
+}
+
 // The bundled loan script, as `scripts/demo loan` runs it: a user without a loan adds one from the
 // entry's start button (bank, debit account, borrower, a reminder on the 15th), repays 1000.00 in
 // the batch mode by card through the box, and ends on the loan's receipt.

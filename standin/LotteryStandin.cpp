@@ -1,13 +1,20 @@
 #include "standin/LotteryStandin.h"
 
-#include <openssl/evp.h>
-
 #include <map>
 #include <mutex>
+#include <thread>
+
+#include "standin/lottery/LotteryHandlers.h"
+#include "standin/lottery/LotteryWire.h"
 
 namespace standin {
 
 namespace {
+
+using lottery::aes;
+using lottery::be;
+using lottery::md5;
+using lottery::s1;
 
 enum class Kind { U8, U16, U32, S1, S2, S4, X1 };
 
@@ -18,50 +25,13 @@ const std::map<int, std::vector<Kind>>& layouts() {
       {1107, {}},
       {1213, {K::S1, K::S1, K::S2}},
       {1301, {K::S1}},
+      {1314, {K::S1, K::S1, K::U8, K::U8, K::U8, K::U16, K::S4}},
+      {1336, {K::S1, K::S1, K::S4}},
       {1505, {K::X1, K::X1, K::U8, K::S1, K::S1, K::S1, K::S1, K::S1, K::S1}},
       {1524, {K::S1, K::S1, K::S1, K::S4, K::S1, K::U8, K::S1, K::S1, K::S1, K::S4}},
   };
   return kLayouts;
 }
-
-std::string md5(std::string_view bytes) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_md5(), nullptr) != 1) return {};
-  return std::string(reinterpret_cast<const char*>(digest), length);
-}
-
-// AES-128-ECB with PKCS#7 under the first 16 bytes of key (zero-filled); nothing on failure.
-std::optional<std::string> aes(std::string_view in, std::string_view key, bool encrypt) {
-  unsigned char k[16] = {};
-  for (size_t i = 0; i < key.size() && i < 16; ++i) k[i] = static_cast<unsigned char>(key[i]);
-  std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
-  if (!ctx || EVP_CipherInit_ex(ctx.get(), EVP_aes_128_ecb(), nullptr, k, nullptr, encrypt ? 1 : 0) != 1) {
-    return std::nullopt;
-  }
-  std::string out(in.size() + 16, '\0');
-  int n = 0;
-  int last = 0;
-  auto* o = reinterpret_cast<unsigned char*>(out.data());
-  if (EVP_CipherUpdate(ctx.get(), o, &n, reinterpret_cast<const unsigned char*>(in.data()),
-                       static_cast<int>(in.size())) != 1 ||
-      EVP_CipherFinal_ex(ctx.get(), o + n, &last) != 1) {
-    return std::nullopt;
-  }
-  out.resize(static_cast<size_t>(n + last));
-  return out;
-}
-
-// --- the server's writer ---
-
-std::string be(uint64_t value, size_t bytes) {
-  std::string out(bytes, '\0');
-  for (size_t i = 0; i < bytes; ++i) out[bytes - 1 - i] = static_cast<char>((value >> (8 * i)) & 0xFF);
-  return out;
-}
-std::string s1(std::string_view text) { return be(text.size(), 1) + std::string(text); }
-std::string s4(std::string_view text) { return be(text.size(), 4) + std::string(text); }
-std::string x1(std::string_view text, std::string_view key) { return s1(aes(text, key, true).value_or("")); }
 
 // --- the server's reader: a cursor over the bytes between the header and the trailer ---
 
@@ -177,16 +147,45 @@ HttpStandin::Reply binary(std::string body) {
   return r;
 }
 
+// An HTML page with a status, as a gateway or a failing server sends it.
+HttpStandin::Reply errorPage(int status) {
+  HttpStandin::Reply r = HttpStandin::Reply::text("<html><body><h1>" + std::to_string(status) + "</h1></body></html>", status);
+  r.contentType = "text/html; charset=utf-8";
+  return r;
+}
+
+// One chunk of a chunked body, then the connection closes without the closing chunk.
+HttpStandin::Reply dropped(const std::string& body) {
+  const std::string partial = body.substr(0, body.size() / 2 + 1);
+  char size[16];
+  std::snprintf(size, sizeof size, "%zX\r\n", partial.size());
+  HttpStandin::Reply reply = binary(size + partial);
+  reply.headers.emplace_back("Transfer-Encoding", "chunked");
+  return reply;
+}
+
+// The reply with its first count or length byte after the status raised to claim more than
+// follows: the second byte of the message text's length.
+std::string lying(std::string body) {
+  if (body.size() > 2) body[2] = static_cast<char>(0xFF);
+  return body;
+}
+
 }  // namespace
 
 struct LotteryStandin::State {
   mutable std::mutex mutex;
-  TopUpAnswer topUp = TopUpAnswer::Normal;
+  Script script;
+  std::map<int, Fault> faults;
   std::vector<Message> messages;
 };
 
 LotteryStandin::LotteryStandin(Settings settings)
     : StandinServer(settings.tls), settings_(std::move(settings)), state_(std::make_shared<State>()) {
+  state_->script.account = settings_.account;
+  state_->script.order = settings_.order;
+  state_->script.notices = defaultNotices();
+  state_->script.betRecords = defaultBetRecords();
   for (auto path : {kServicePath, kIosServicePath}) {
     http().route("POST", std::string(path), [this](const HttpStandin::Request& r) { return answer(r); });
   }
@@ -196,12 +195,72 @@ LotteryStandin::~LotteryStandin() { stop(); }
 
 void LotteryStandin::setTopUpAnswer(TopUpAnswer answer) {
   std::lock_guard<std::mutex> lock(state_->mutex);
-  state_->topUp = answer;
+  state_->script.topUp = answer;
 }
 
 std::vector<LotteryStandin::Message> LotteryStandin::messages() const {
   std::lock_guard<std::mutex> lock(state_->mutex);
   return state_->messages;
+}
+
+std::vector<LotteryStandin::Message> LotteryStandin::messages(int code) const {
+  std::vector<Message> out;
+  for (auto& m : messages()) {
+    if (m.code == code) out.push_back(std::move(m));
+  }
+  return out;
+}
+
+void LotteryStandin::script(const std::function<void(Script&)>& change) {
+  std::lock_guard<std::mutex> lock(state_->mutex);
+  change(state_->script);
+}
+
+LotteryStandin::Script LotteryStandin::currentScript() const {
+  std::lock_guard<std::mutex> lock(state_->mutex);
+  return state_->script;
+}
+
+void LotteryStandin::setFault(int code, Fault fault) {
+  std::lock_guard<std::mutex> lock(state_->mutex);
+  state_->faults[code] = fault;
+}
+
+std::vector<LotteryStandin::HallGame> LotteryStandin::defaultHallGames(int64_t nowMs) {
+  auto at = [nowMs](int64_t remaining) { return std::to_string(nowMs + remaining); };
+  return {
+      {"001", "2024001", at(7200000), "7200000"},  {"113", "24001", at(86400000), "86400000"},
+      {"200", "", at(0), "0"},                      {"002", "2024101", at(3661000), "3661000"},
+      {"108", "24101", at(600000), "600000"},       {"006", "88", at(125400), "125400"},
+  };
+}
+
+std::vector<std::string> LotteryStandin::defaultNotices() {
+  std::string longText;
+  while (longText.size() <= 300) longText += "长公告文字";
+  return {"n1#双色球奖池过亿", "n2#大乐透加奖", "n3#" + longText};
+}
+
+std::vector<LotteryStandin::BetRecord> LotteryStandin::defaultBetRecords() {
+  const char* ids[] = {"001", "002", "004", "006", "016", "017", "107", "108", "109", "110", "113",
+                       "114", "200", "201", "300", "301", "302", "303", "400", "401", "402", "999"};
+  std::vector<BetRecord> out;
+  int n = 0;
+  for (const char* id : ids) {
+    BetRecord r;
+    r.programId = "P" + std::to_string(1000 + n);
+    r.buyType = n == 3 ? 2 : 0;
+    r.period = "2024" + std::to_string(100 + n);
+    r.lotteryId = id;
+    r.buyTime = std::to_string(1704067200000LL + n * 60000LL);
+    r.orderAmount = std::to_string(2 * (n + 1)) + ".00";
+    r.bonusAmount = n == 0 ? "1000.00" : "0.00";
+    r.state = n == 0 ? 1 : n == 1 ? 7 : n % 5;
+    if (r.state == 1 && n != 0) r.state = 2;
+    out.push_back(r);
+    ++n;
+  }
+  return out;
 }
 
 std::optional<int64_t> LotteryStandin::fenOfYuan(std::string_view yuan) {
@@ -219,54 +278,57 @@ std::optional<int64_t> LotteryStandin::fenOfYuan(std::string_view yuan) {
 }
 
 std::string LotteryStandin::topUpReply(std::string_view amountYuan, TopUpAnswer answer) const {
-  if (answer == TopUpAnswer::Refused) return be(kRefused, 2) + s1("请求被拒绝");
-  const Order& o = settings_.order;
-  auto fen = fenOfYuan(amountYuan);
-  std::string head = be(2213, 2) + s1("成功") + s1(o.merId) + s1(o.orderId) +
-                     s1(fen ? std::to_string(*fen) : "0") + s1("") + s1(o.minCode) + be(static_cast<uint64_t>(o.codeType), 1);
-  std::string tail = s1(o.interfaceType) + s1("") + s1("") + s1("") + s1(o.randomNumber);
-  switch (answer) {
-    case TopUpAnswer::OverlongMac:
-      // The length counts far more bytes than follow it.
-      return head + be(0x7FFFFFF0u, 4) + o.codeSign + tail;
-    case TopUpAnswer::Truncated: {
-      std::string whole = head + s4(o.codeSign) + tail;
-      return whole.substr(0, head.size() + 4 + o.codeSign.size() / 2);
-    }
-    default:
-      return head + s4(o.codeSign) + tail;
-  }
+  return lottery::topUpReplyOf(settings_.order, amountYuan, answer);
 }
 
 std::string LotteryStandin::loginReply(bool accepted) const {
-  const Account& a = settings_.account;
-  const std::string& key = settings_.key;
-  // Status, a byte, a u32, a u16 and a text of 13 bytes, then the server's note, the user id and
-  // the result.
-  std::string out = be(2505, 2) + be(0, 1) + be(1700000000u, 4) + be(1, 2) + s1("2024010112000") + s1("登录") +
-                    s1(a.uid) + be(accepted ? 1 : 0, 1);
-  if (!accepted) return out;
-  out += be(42, 4) + be(7, 2) + s1("note") + s1(a.uid) + x1(a.userName, key) + x1(a.trueName, key) +
-         be(static_cast<uint64_t>(a.sex), 1) + x1(a.personId, key) + x1(a.phone, key) + s1(a.balance) + s1(a.cash) +
-         s1(a.prize) + s1(a.withdrawable) + s1(a.frozen);
-  return out;
+  return lottery::loginReplyOf(settings_.account, accepted ? 1 : 0, settings_.key);
 }
+
+std::string LotteryStandin::hallReply() const {
+  Script script = currentScript();
+  if (script.hallGames.empty()) script.hallGames = defaultHallGames(script.nowMs);
+  return lottery::hallReplyOf(script);
+}
+
+std::string LotteryStandin::betRecordsReply(int page) const { return lottery::betRecordsReplyOf(currentScript(), page); }
 
 HttpStandin::Reply LotteryStandin::answer(const HttpStandin::Request& request) {
   Message m = readRequest(request.path, request.body, settings_.key, settings_.salt);
-  TopUpAnswer topUp;
+  Script script;
+  Fault fault = Fault::None;
   {
     std::lock_guard<std::mutex> lock(state_->mutex);
     state_->messages.push_back(m);
-    topUp = state_->topUp;
+    script = state_->script;
+    if (auto f = state_->faults.find(m.code); f != state_->faults.end()) fault = f->second;
   }
-  if (!m.error.empty()) return binary(be(kRefused, 2) + s1(m.error));
-  switch (m.code) {
-    case 1505: return binary(loginReply(m.fields[1] == kLotteryPassword));
-    case 1213: return binary(topUpReply(m.fields[1], topUp));
-    case 1524: return binary(be(2524, 2) + s1("投注成功") + be(1, 1));
-    case 1301: return binary(be(2301, 2) + s1(""));
-    default: return binary(be(kRefused, 2) + s1("not served"));
+  if (!m.error.empty()) return binary(lottery::refusedReply(m.error));
+  if (script.hallGames.empty()) {
+    const int64_t now = script.nowMs != 0 ? script.nowMs
+                                          : std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                std::chrono::system_clock::now().time_since_epoch())
+                                                .count();
+    script.hallGames = defaultHallGames(now);
+  }
+  switch (fault) {
+    case Fault::Empty: return binary("");
+    case Fault::Refused: return binary(lottery::refusedReply("请求被拒绝"));
+    case Fault::ErrorPage500: return errorPage(500);
+    case Fault::GatewayTimeout: return errorPage(504);
+    case Fault::Slow: (void)http().holdUntilStopped(slowDelay); break;
+    case Fault::Held: (void)http().holdUntilReleased(); break;
+    default: break;
+  }
+  const auto& handlers = lottery::lotteryHandlers();
+  auto handler = handlers.find(m.code);
+  std::string body = handler == handlers.end() ? lottery::refusedReply("not served")
+                                               : handler->second(m, script, settings_.key);
+  switch (fault) {
+    case Fault::Cut: return binary(body.substr(0, body.size() / 2));
+    case Fault::LyingLength: return binary(lying(std::move(body)));
+    case Fault::Drop: return dropped(body);
+    default: return binary(std::move(body));
   }
 }
 

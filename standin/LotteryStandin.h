@@ -6,11 +6,17 @@
 // and the trailer, whose MD5 it recomputes over the request and its salt. A request it cannot
 // read, with a wrong digest or on the wrong path is refused with the status 3000.
 //
-// Messages it answers: 1505 (login: accepted when the password is the lottery's fixed one),
-// 1213 (top-up order: 2213, or as the scenario says), 1524 (bet order: accepted) and 1301 (the
-// hall: the status and an empty message).
+// One handler per message answers (standin/lottery/): 1505 (login: accepted when the password
+// is the lottery's fixed one and the script does not say otherwise), 1213 (top-up order), 1301
+// (the hall's games and notices), 1314 (bet records, 15 a page), 1336 (chaseable periods) and
+// 1524 (bet order); 1336 and 1524 go by the game's lottery id through LotteryIdRules, to which a
+// game adds its own answer. Tests script a fault per message (an empty reply, 3000, a reply cut
+// short, a length that lies, an error page, a dropped connection, a slow or held reply).
 #pragma once
+#include <chrono>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -56,6 +62,7 @@ class LotteryStandin final : public StandinServer {
   // The lottery account a login reply carries.
   struct Account {
     std::string uid = "70001";
+    std::string secondUid = "70001";  // the copy behind the result byte
     std::string userName = "lottery-user";
     std::string trueName = "张三";
     int sex = 1;
@@ -66,6 +73,54 @@ class LotteryStandin final : public StandinServer {
     std::string prize = "20.50";
     std::string withdrawable = "100.00";
     std::string frozen = "0.00";
+  };
+
+  // A game of the hall's reply (texts as sent; times in milliseconds).
+  struct HallGame {
+    std::string id;
+    std::string period;
+    std::string endTime;
+    std::string remaining;
+  };
+  // A bet record of the 1314 pages.
+  struct BetRecord {
+    std::string programId;
+    int buyType = 0;
+    std::string period;
+    std::string lotteryId;
+    std::string buyTime;
+    std::string orderAmount;
+    std::string bonusAmount;
+    int state = 0;
+  };
+
+  // What a message answers besides its normal reply.
+  enum class Fault {
+    None,
+    Empty,          // a 200 reply without a byte
+    Refused,        // the status 3000
+    Cut,            // the normal reply cut off in its middle
+    LyingLength,    // the normal reply with a count or length that claims more than follows
+    ErrorPage500,   // an HTML error page with status 500
+    GatewayTimeout, // an HTML error page with status 504
+    Drop,           // the connection breaks in the middle of the reply
+    Slow,           // the normal reply after slowDelay of real time
+    Held,           // the normal reply once the test calls http().releaseHeld()
+  };
+
+  // What the handlers answer with: the settings' account and order, and what tests script.
+  struct Script {
+    Account account;
+    Order order;
+    TopUpAnswer topUp = TopUpAnswer::Normal;
+    int loginResult = -1;  // the result byte of 1505; -1: 1 for the right password, else 0
+    // 1301: the games (by default one of each hall game and "006") and the notices.
+    std::vector<HallGame> hallGames;
+    std::vector<std::string> notices;
+    // 1314: every record; each page holds 15.
+    std::vector<BetRecord> betRecords;
+    // The server's clock (ms since 1970) the default games are timed from; 0: the real clock.
+    int64_t nowMs = 0;
   };
 
   struct Settings {
@@ -95,10 +150,29 @@ class LotteryStandin final : public StandinServer {
 
   void setTopUpAnswer(TopUpAnswer answer);
   std::vector<Message> messages() const;
+  // The messages of one code, oldest first.
+  std::vector<Message> messages(int code) const;
+
+  // Changes what the handlers answer (under the stand-in's lock).
+  void script(const std::function<void(Script&)>& change);
+  Script currentScript() const;
+  // A fault for every later request of this code (Fault::None ends it).
+  void setFault(int code, Fault fault);
+  std::chrono::milliseconds slowDelay{300};
+
+  // The default hall: the five hall games and "006", timed from nowMs, and three notices, one of
+  // them longer than 255 bytes.
+  static std::vector<HallGame> defaultHallGames(int64_t nowMs);
+  static std::vector<std::string> defaultNotices();
+  // The default bet records: one of every known game id and "999", with a won, a lost and an
+  // unknown state and a buy type other than 0.
+  static std::vector<BetRecord> defaultBetRecords();
 
   // The bytes of the replies, for tests that feed them to a reader directly.
   std::string topUpReply(std::string_view amountYuan, TopUpAnswer answer) const;
   std::string loginReply(bool accepted) const;
+  std::string hallReply() const;
+  std::string betRecordsReply(int page) const;
 
   // Yuan as decimal text ("100", "100.5", "100.00") to fen; nothing for anything else.
   static std::optional<int64_t> fenOfYuan(std::string_view yuan);

@@ -40,7 +40,7 @@ GRAPH = {
     "app/reader": ["app/ui", "reader"],
     "wallet/core": ["core", "net"],
     "pay": ["app/ui", "app/reader", "wallet/core"],
-    "lottery/core": ["core", "platform/ui"],
+    "lottery/core": ["core", "net", "platform/ui"],
     "standin": [FOUNDATION, "platform/net", "platform/media"],
     "client": ["*"],
     "sim": ["*"],

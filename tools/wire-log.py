@@ -3,13 +3,14 @@
 recordings request by request: for a change that must not alter a byte on the wire.
 
   tools/wire-log.py record OUT_DIR [--sim build/default/sim/nvx-sim] [script names...]
-  tools/wire-log.py compare DIR_A DIR_B
+  tools/wire-log.py compare DIR_A DIR_B [--noise DIR_A2]
 
 record runs each script (every sim/scripts/*.txt unless named; pay-bill also with the audio reader
 0008) with NVX_STANDIN_WIRE_LOG and keeps one log per run. compare masks the values that change from
 run to run (identity, random numbers, times, signatures, the card's encrypted data) and prints the
-requests of each run that the other lacks (the order of requests sent side by side is no
-difference); it exits non-zero when any run differs.
+first difference of each run; it exits non-zero when any run differs. With --noise, DIR_A2 is a
+second recording of the same code as DIR_A: every field whose value differs between those two is
+masked as well (values drawn afresh at each run that no name above gives away).
 """
 import json
 import os
@@ -23,7 +24,8 @@ MASKED = re.compile(
     r"^(uid|vercode|termid|psamNo|mobile|userToken|token|mac|MAC|sign|signature|random|rand|randnum|randomNum|"
     r"serial|series|seriesNo|sid|srcsid|orderId|orderNo|time|date|timestamp|timeStamp|transTime|transDate|"
     r"localTime|localDate|pinblock|pinBlock|pin|track|track1|track2|track3|trackData|ksn|encTrack|"
-    r"cardData|sessionKey|checkCode|verifyCode|deviceId|imei|imsi|macAddress|rnd|tdtm|.*pinkey|password|payPwd|sResponseXml|.*[Tt]ime|.*[Dd]ate|.*[Rr]andom.*)$")
+    r"cardData|sessionKey|checkCode|verifyCode|deviceId|imei|imsi|macAddress|rnd|pinkey|newpinkey|password|payPwd|tdtm|"
+    r"sResponseXml|.*[Tt]ime|.*[Dd]ate|.*[Rr]andom.*)$")
 
 
 def runs(names):
@@ -55,36 +57,55 @@ def record(out_dir, sim, names):
     return failed
 
 
-# A date and time inside a value (the statistics records carry the moment they were written).
-STAMP = re.compile(r"\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}")
+# Times written inside values (a statistics record's "2026-12-12 17:00:26", a 14-digit time).
+TIMES = re.compile(r"\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}|(?<!\d)\d{14}(?!\d)")
 
 
 def normalised(path):
-    lines = []
+    """The run's requests by path, each path's requests in their order. Requests to different paths
+    may interleave differently from run to run (the home screen's inquiries run side by side), and a
+    picture may be fetched again when two screens ask for it at once: pictures count once."""
+    by_path = {}
     for raw in open(path, encoding="utf-8", errors="replace"):
         req = json.loads(raw)
         for key in ("query", "form"):
-            req[key] = [[k, "*" if MASKED.match(k) else STAMP.sub("*", v) if isinstance(v, str) else v]
-                        for k, v in req.get(key, [])]
-        lines.append(req)
-    return lines
+            req[key] = [[k, "*" if MASKED.match(k) else TIMES.sub("<time>", v)] for k, v in req.get(key, [])]
+        # One path serves several businesses (queryTrans, commitTransaction): a business's requests
+        # keep their order, two businesses' may interleave.
+        busid = next((v for k, v in req["query"] + req["form"] if k == "busid"), None)
+        requests = by_path.setdefault(req["path"] + (f" busid={busid}" if busid else ""), [])
+        if "/images/" in req["path"] and req in requests:
+            continue
+        requests.append(req)
+    return by_path
 
 
-def unmatched(la, lb):
-    """The requests of each list that the other lacks (requests sent side by side arrive in either
-    order, so a different order alone is no difference)."""
-    rest = [json.dumps(r, sort_keys=True) for r in lb]
-    only_a = []
-    for r in la:
-        key = json.dumps(r, sort_keys=True)
-        if key in rest:
-            rest.remove(key)
-        else:
-            only_a.append(key)
-    return only_a, rest
+def noise_of(a_dir, a2_dir):
+    """(run, path, index, field) of every value that differs between two recordings of one code."""
+    noisy = set()
+    for name in os.listdir(a_dir):
+        other = os.path.join(a2_dir, name)
+        if not os.path.exists(other):
+            continue
+        pa, pb = normalised(os.path.join(a_dir, name)), normalised(other)
+        for p in set(pa) & set(pb):
+            for i, (ra, rb) in enumerate(zip(pa[p], pb[p])):
+                for key in ("query", "form"):
+                    for (ka, va), (kb, vb) in zip(ra[key], rb[key]):
+                        if ka == kb and va != vb:
+                            noisy.add((name, p, i, ka))
+    return noisy
 
 
-def compare(a_dir, b_dir):
+def masked(by_path, name, noisy):
+    for p, requests in by_path.items():
+        for i, req in enumerate(requests):
+            for key in ("query", "form"):
+                req[key] = [[k, "~" if (name, p, i, k) in noisy else v] for k, v in req[key]]
+    return by_path
+
+
+def compare(a_dir, b_dir, noisy=frozenset()):
     differ = 0
     for name in sorted(os.listdir(a_dir)):
         a, b = os.path.join(a_dir, name), os.path.join(b_dir, name)
@@ -92,19 +113,22 @@ def compare(a_dir, b_dir):
             print(f"{name}: missing in {b_dir}")
             differ += 1
             continue
-        la, lb = normalised(a), normalised(b)
-        only_a, only_b = unmatched(la, lb)
-        if only_a or only_b:
-            print(f"{name}: {len(only_a)} requests only in A, {len(only_b)} only in B")
-            for r in only_a:
-                print(f"  A {json.dumps(json.loads(r), ensure_ascii=False)}")
-            for r in only_b:
-                print(f"  B {json.dumps(json.loads(r), ensure_ascii=False)}")
+        pa, pb = masked(normalised(a), name, noisy), masked(normalised(b), name, noisy)
+        bad = False
+        for p in sorted(set(pa) | set(pb)):
+            la, lb = pa.get(p, []), pb.get(p, [])
+            for i in range(max(len(la), len(lb))):
+                ra = la[i] if i < len(la) else None
+                rb = lb[i] if i < len(lb) else None
+                if ra != rb:
+                    print(f"{name}: request {i + 1} to {p} differs\n  A {json.dumps(ra, ensure_ascii=False)}\n"
+                          f"  B {json.dumps(rb, ensure_ascii=False)}")
+                    bad = True
+                    break
+        if bad:
             differ += 1
-        elif la != lb:
-            print(f"{name}: {len(la)} requests, equal in another order")
         else:
-            print(f"{name}: {len(la)} requests, equal")
+            print(f"{name}: {sum(len(v) for v in pa.values())} requests to {len(pa)} paths, equal")
     return differ
 
 
@@ -116,8 +140,9 @@ def main():
             sim, args = args[1], args[2:]
         names = args or sorted(f[:-4] for f in os.listdir("sim/scripts") if f.endswith(".txt"))
         sys.exit(1 if record(sys.argv[2], sim, names) else 0)
-    if len(sys.argv) == 4 and sys.argv[1] == "compare":
-        sys.exit(1 if compare(sys.argv[2], sys.argv[3]) else 0)
+    if len(sys.argv) in (4, 6) and sys.argv[1] == "compare":
+        noisy = noise_of(sys.argv[2], sys.argv[5]) if len(sys.argv) == 6 and sys.argv[4] == "--noise" else set()
+        sys.exit(1 if compare(sys.argv[2], sys.argv[3], noisy) else 0)
     print(__doc__)
     sys.exit(2)
 

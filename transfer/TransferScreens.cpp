@@ -24,43 +24,34 @@
 
 namespace nvx::transfer {
 
-namespace {
-
-template <class Screen>
-void add() {
-  ScreenRegistry::shared().add(Screen::kClassName, [] { return Screen::create(); });
-}
-
-}  // namespace
-
 void registerScreens() {
-  add<ChooseBankViewController>();
-  add<CheckRuleViewController>();
-  add<PhoneNumberRemittanceViewController>();
-  add<TransferRemittanceViewController>();
-  add<ChooseBankAccountViewController>();
-  add<HistoryTransferViewControllerViewController>();
-  add<DetailBankAccountViewController>();
-  add<AddBankAccountViewController>();
-  add<SearchBankOpenWebsiteViewController>();
-  add<TransferBigPayViewController>();
-  add<TransferBigOpenManageViewController>();
-  add<FeeRuleViewController>();
-  add<TransferFeeRuleViewController>();
-  add<TransferProtocolViewController>();
-  add<TransferBigProtocolViewController>();
+  registerScreen<ChooseBankViewController>();
+  registerScreen<CheckRuleViewController>();
+  registerScreen<PhoneNumberRemittanceViewController>();
+  registerScreen<TransferRemittanceViewController>();
+  registerScreen<ChooseBankAccountViewController>();
+  registerScreen<HistoryTransferViewControllerViewController>();
+  registerScreen<DetailBankAccountViewController>();
+  registerScreen<AddBankAccountViewController>();
+  registerScreen<SearchBankOpenWebsiteViewController>();
+  registerScreen<TransferBigPayViewController>();
+  registerScreen<TransferBigOpenManageViewController>();
+  registerScreen<FeeRuleViewController>();
+  registerScreen<TransferFeeRuleViewController>();
+  registerScreen<TransferProtocolViewController>();
+  registerScreen<TransferBigProtocolViewController>();
   // The partner banks' screens, and the bank app's calls joining the router (asked before the
   // regional bank's).
-  add<CMBWaitViewControler>();
-  add<CMBTransferViewController>();
-  add<CMBSwipeTransferViewController>();
-  add<CMBChooseBankAccountViewController>();
-  add<CMBUnbinderViewController>();
-  add<CMBUnbinderSuccessViewController>();
-  add<CMBLimitApplyServiceViewController>();
-  add<CMBLimitServiceOpenViewController>();
-  add<DYTransferRemittanceViewController>();
-  add<DYTransferViewController>();
+  registerScreen<CMBWaitViewControler>();
+  registerScreen<CMBTransferViewController>();
+  registerScreen<CMBSwipeTransferViewController>();
+  registerScreen<CMBChooseBankAccountViewController>();
+  registerScreen<CMBUnbinderViewController>();
+  registerScreen<CMBUnbinderSuccessViewController>();
+  registerScreen<CMBLimitApplyServiceViewController>();
+  registerScreen<CMBLimitServiceOpenViewController>();
+  registerScreen<DYTransferRemittanceViewController>();
+  registerScreen<DYTransferViewController>();
   CMBAppScheduller::registerHandler();
 }
 

@@ -20,20 +20,19 @@ namespace nvx::wallet {
 
 void registerScreens() {
   registerWalletArchiveClasses();
-  auto& registry = ScreenRegistry::shared();
-  registry.add(ActivationWalletViewController::kClassName, [] { return ActivationWalletViewController::create(); });
-  registry.add(PayPwdViewController::kClassName, [] { return PayPwdViewController::create(); });
-  registry.add(RechargeViewController::kClassName, [] { return RechargeViewController::create(); });
-  registry.add(WalletViewController::kClassName, [] { return WalletViewController::create(); });
-  registry.add(RedPageInfoViewController::kClassName, [] { return RedPageInfoViewController::create(); });
-  registry.add(ChooseRedPageViewController::kClassName, [] { return ChooseRedPageViewController::create(); });
-  registry.add(OtherPaymengTypeView::kClassName, [] { return OtherPaymengTypeView::create(); });
-  registry.add(TransactionSuccedViewController::kClassName, [] { return TransactionSuccedViewController::create(); });
-  registry.add(TransferViewController::kClassName, [] { return TransferViewController::create(); });
-  registry.add(NVXMenuViewController::kClassName, [] { return NVXMenuViewController::create(); });
-  registry.add(PasswordManageViewController::kClassName, [] { return PasswordManageViewController::create(); });
-  registry.add(WalletIncomDetailViewController::kClassName, [] { return WalletIncomDetailViewController::create(); });
-  registry.add(UpdateUserInfoViewController::kClassName, [] { return UpdateUserInfoViewController::create(); });
+  registerScreen<ActivationWalletViewController>();
+  registerScreen<PayPwdViewController>();
+  registerScreen<RechargeViewController>();
+  registerScreen<WalletViewController>();
+  registerScreen<RedPageInfoViewController>();
+  registerScreen<ChooseRedPageViewController>();
+  registerScreen<OtherPaymengTypeView>();
+  registerScreen<TransactionSuccedViewController>();
+  registerScreen<TransferViewController>();
+  registerScreen<NVXMenuViewController>();
+  registerScreen<PasswordManageViewController>();
+  registerScreen<WalletIncomDetailViewController>();
+  registerScreen<UpdateUserInfoViewController>();
 }
 
 }  // namespace nvx::wallet

@@ -7,9 +7,8 @@
 namespace nvx::reader::ui {
 
 void registerScreens() {
-  auto& registry = ScreenRegistry::shared();
-  registry.add(SwiperInvalidViewController::kClassName, [] { return SwiperInvalidViewController::create(); });
-  registry.add(SwiperCardHelpViewController::kClassName, [] { return SwiperCardHelpViewController::create(); });
+  registerScreen<SwiperInvalidViewController>();
+  registerScreen<SwiperCardHelpViewController>();
 }
 
 }  // namespace nvx::reader::ui

@@ -2,6 +2,7 @@
 // the error ladder asks for). Each module fills the registry in its registerScreens(); a name
 // that is not registered yet gives nothing (and the caller logs a no-op), never a stand-in screen.
 #pragma once
+#include <concepts>
 #include <functional>
 #include <map>
 #include <memory>
@@ -32,12 +33,21 @@ class ScreenRegistry {
   std::map<std::string, Factory, std::less<>> factories_;
 };
 
+// Whether registerScreen replaces a screen registered before under the same name (a test's own
+// home screen or page, registered before the client is wired, is kept).
+enum class ExistingScreen { Replace, Keep };
+
 // Registers a screen class under its kClassName (the one way a module's registerScreens() adds a
-// screen that needs nothing at creation): made by its create() where it has one.
+// screen that needs nothing at creation): made by its own create() where it has one (a create()
+// inherited from a base class, which makes the base, does not count).
 template <class Screen>
-void registerScreen() {
-  ScreenRegistry::shared().add(Screen::kClassName, []() -> std::shared_ptr<platform::ui::ViewController> {
-    if constexpr (requires { Screen::create(); }) {
+void registerScreen(ExistingScreen existing = ExistingScreen::Replace) {
+  auto& registry = ScreenRegistry::shared();
+  if (existing == ExistingScreen::Keep && registry.has(Screen::kClassName)) return;
+  registry.add(Screen::kClassName, []() -> std::shared_ptr<platform::ui::ViewController> {
+    if constexpr (requires {
+                    { Screen::create() } -> std::convertible_to<std::shared_ptr<Screen>>;
+                  }) {
       return Screen::create();
     } else {
       return std::make_shared<Screen>();

@@ -27,6 +27,8 @@ class LotteryCatalogue {
   static constexpr int kHall = 1301;
   static constexpr int kTopUpOrder = 1213;
   static constexpr int kNoFields = 1107;
+  static constexpr int kBetRecords = 1314;
+  static constexpr int kPeriod = 1336;
 
   // Every message, by ascending code.
   static std::span<const LotteryMessageInfo> messages();

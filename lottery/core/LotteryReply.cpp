@@ -121,4 +121,56 @@ platform::Result<LotteryLoginReply> LotteryLoginReply::read(std::string_view byt
   return out;
 }
 
+platform::Result<LotteryHallReply> LotteryHallReply::read(std::string_view bytes) {
+  LotteryReply reply(bytes);
+  if (!reply.ok()) return platform::Status::error("hall reply: " + reply.error());
+  if (reply.status() != kStatus) return platform::Status::error("hall reply: status " + std::to_string(*reply.status()));
+  LotteryHallReply out;
+  reply.s1();
+  const int games = reply.u8();
+  for (int i = 0; i < games && reply.ok(); ++i) {
+    LotteryHallGame game;
+    game.lotteryId = reply.s1().value_or("");
+    game.currentPeriod = reply.s1();
+    game.endTime = reply.s1();
+    game.remainingTime = reply.s1();
+    if (reply.ok()) out.games.push_back(std::move(game));
+  }
+  const int notices = reply.u8();
+  for (int i = 0; i < notices && reply.ok(); ++i) {
+    auto notice = reply.s2();
+    if (reply.ok()) out.notices.push_back(notice.value_or(""));
+  }
+  if (!reply.ok()) return platform::Status::error("hall reply: " + reply.error());
+  return out;
+}
+
+platform::Result<LotteryBetRecordsPage> LotteryBetRecordsPage::read(std::string_view bytes) {
+  LotteryReply reply(bytes);
+  if (!reply.ok()) return platform::Status::error("bet records: " + reply.error());
+  if (reply.status() == LotteryReply::kRefused) return platform::Status::error("bet records: refused");
+  LotteryBetRecordsPage out;
+  reply.s1();
+  reply.s1();
+  out.allPage = reply.u16();
+  reply.u16();
+  const int count = reply.u8();
+  for (int i = 0; i < count && reply.ok(); ++i) {
+    LotteryBetRecord record;
+    record.programId = reply.s1().value_or("");
+    record.buyType = reply.u8();
+    record.period = reply.s1().value_or("");
+    record.lotteryId = reply.s1().value_or("");
+    record.buyTime = reply.s1().value_or("");
+    record.orderAmount = reply.s1().value_or("");
+    record.bonusAmount = reply.s1().value_or("");
+    record.state = std::to_string(reply.u8());
+    reply.s1();
+    reply.s4();
+    if (reply.ok()) out.records.push_back(std::move(record));
+  }
+  if (!reply.ok()) return platform::Status::error("bet records: " + reply.error());
+  return out;
+}
+
 }  // namespace nvx::lottery

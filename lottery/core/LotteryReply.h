@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "lottery/core/FBEncryptorAES.h"
 #include "platform/foundation/Status.h"
@@ -86,6 +87,45 @@ struct LotteryLoginReply {
   // An error for an empty reply and for one that ends before the fields its status and result
   // call for.
   static platform::Result<LotteryLoginReply> read(std::string_view bytes);
+};
+
+// The hall's reply 2301 to 1301: the games with their current periods and times, and the notices.
+struct LotteryHallGame {
+  std::string lotteryId;                    // empty when the bytes were not UTF-8
+  std::optional<std::string> currentPeriod;
+  std::optional<std::string> endTime;       // milliseconds since 1970, decimal text
+  std::optional<std::string> remainingTime; // milliseconds, negative while the period is closed
+};
+
+struct LotteryHallReply {
+  static constexpr int kStatus = 2301;
+  std::vector<LotteryHallGame> games;
+  // Each "key#text to show"; a notice whose bytes are not UTF-8 is empty.
+  std::vector<std::string> notices;
+
+  // An error for an empty reply, another status, and a reply that ends before its counts say.
+  static platform::Result<LotteryHallReply> read(std::string_view bytes);
+};
+
+// One page of bet records (reply to 1314).
+struct LotteryBetRecord {
+  std::string programId;
+  int buyType = 0;
+  std::string period;
+  std::string lotteryId;
+  std::string buyTime;      // milliseconds since 1970, decimal text
+  std::string orderAmount;  // yuan text as sent
+  std::string bonusAmount;
+  std::string state;        // a number as decimal text: "0" to "4" are known
+};
+
+struct LotteryBetRecordsPage {
+  int allPage = 0;  // pages in all, as the server counts them
+  std::vector<LotteryBetRecord> records;
+
+  // Any status but 3000 is a page. An error for an empty or refused reply and one that ends
+  // before its count of records says; texts that are not UTF-8 read as empty.
+  static platform::Result<LotteryBetRecordsPage> read(std::string_view bytes);
 };
 
 }  // namespace nvx::lottery

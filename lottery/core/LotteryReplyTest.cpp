@@ -189,5 +189,48 @@ TEST(LotteryReplyTest, TopUpOrderReplies) {
   for (const auto& c : failures) EXPECT_FALSE(TopUpOrder::read(c.reply)) << c.what;
 }
 
+// The hall's and the bet records' readers stay inside the reply whatever its counts claim.
+TEST(LotteryListReadersTest, CountsThatClaimMoreThanTheReplyHoldsFailTheRead) {
+  auto be = [](uint32_t v, int n) {
+    std::string out;
+    for (int i = n - 1; i >= 0; --i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+    return out;
+  };
+  auto s1 = [&](const std::string& t) { return be(static_cast<uint32_t>(t.size()), 1) + t; };
+  auto s2 = [&](const std::string& t) { return be(static_cast<uint32_t>(t.size()), 2) + t; };
+  const std::string game = s1("001") + s1("2024001") + s1("1700000000000") + s1("7200000");
+  const std::string longNotice = "k#" + std::string(300, 'x');
+
+  auto hall = LotteryHallReply::read(be(2301, 2) + s1("") + be(1, 1) + game + be(2, 1) + s2(longNotice) +
+                                     s2("\xff\xfe"));
+  ASSERT_TRUE(hall) << hall.error();
+  ASSERT_EQ(hall->games.size(), 1u);
+  EXPECT_EQ(hall->games[0].remainingTime, "7200000");
+  EXPECT_EQ(hall->notices, (std::vector<std::string>{longNotice, ""}));
+
+  struct Case {
+    const char* name;
+    std::string reply;
+  } bad[] = {
+      {"255 games in a short body", be(2301, 2) + s1("") + be(255, 1) + game},
+      {"a notice longer than the reply", be(2301, 2) + s1("") + be(0, 1) + be(1, 1) + be(400, 2) + "k#x"},
+      {"another status", be(2302, 2) + s1("") + be(0, 1) + be(0, 1)},
+      {"empty", ""},
+  };
+  for (const auto& c : bad) EXPECT_FALSE(LotteryHallReply::read(c.reply)) << c.name;
+
+  const std::string record = s1("P1") + be(3, 1) + s1("2024001") + s1("402") + s1("1704067200000") + s1("2.00") +
+                             s1("0.00") + be(7, 1) + s1("") + be(0, 4);
+  auto page = LotteryBetRecordsPage::read(be(2314, 2) + s1("") + s1("") + be(2, 2) + be(0, 2) + be(1, 1) + record);
+  ASSERT_TRUE(page) << page.error();
+  EXPECT_EQ(page->allPage, 2);
+  ASSERT_EQ(page->records.size(), 1u);
+  EXPECT_EQ(page->records[0].buyType, 3);
+  EXPECT_EQ(page->records[0].state, "7");
+  EXPECT_EQ(page->records[0].lotteryId, "402");
+  EXPECT_FALSE(LotteryBetRecordsPage::read(be(2314, 2) + s1("") + s1("") + be(2, 2) + be(0, 2) + be(255, 1) + record));
+  EXPECT_FALSE(LotteryBetRecordsPage::read(be(3000, 2) + s1("refused")));
+}
+
 }  // namespace
 }  // namespace nvx::lottery

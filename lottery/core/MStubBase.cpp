@@ -1,5 +1,6 @@
 #include "lottery/core/MStubBase.h"
 
+#include "net/ServerReply.h"
 #include "platform/foundation/Text16.h"
 #include "platform/net/HttpRequest.h"
 
@@ -23,16 +24,29 @@ void MStubBase::start(const std::string& address, const Bytes& body) {
   conn_->setBody(body, std::string());
   conn_->setNeedPostBody(true);
   bRequestDone_ = false;
+  outcome_ = StubOutcome::Running;
   // The request holds the stub until its outcome has been delivered (or it was cancelled).
   auto self = shared_from_this();
   conn_->startAsynchronous(
       [self](platform::net::HttpRequest& r) {
+        if (self->outcome_ == StubOutcome::Cancelled) return;
+        self->httpStatus_ = r.statusCode();
+        if (r.statusCode() < 200 || r.statusCode() > 299) {
+          // The request reached a server, which answered with an error page: whatever it did
+          // is unknown, and the page is not a lottery reply.
+          self->reciveData_.clear();
+          self->failed(StubOutcome::OutcomeUnknown);
+          return;
+        }
         self->reciveData_ = r.responseData();
         self->finished();
       },
       [self](platform::net::HttpRequest& r) {
+        if (self->outcome_ == StubOutcome::Cancelled) return;
+        self->httpStatus_ = r.statusCode();
         self->reciveData_ = r.responseData();
-        self->failed();
+        const auto kind = r.error() ? ServerReply::kindOf(r.error()->code) : FailureKind::OutcomeUnknown;
+        self->failed(kind == FailureKind::NotSent ? StubOutcome::NotSent : StubOutcome::OutcomeUnknown);
       });
 }
 
@@ -55,20 +69,36 @@ void MStubBase::finished() {
     d->requestFinishedNew(reciveData_, *this);
   }
   bRequestDone_ = true;
+  outcome_ = StubOutcome::Finished;
+  complete();
 }
 
-void MStubBase::failed() {
+void MStubBase::failed(StubOutcome outcome) {
   auto self = shared_from_this();
   tellTextDelegates(std::nullopt, methodName_);
   if (auto d = newDelegate_.lock()) d->requestFinishedNew(reciveData_);
   bRequestDone_ = true;
+  outcome_ = outcome;
+  complete();
+}
+
+void MStubBase::complete() {
+  auto completion = std::move(completion_);
+  completion_ = Completion();
+  if (completion) std::move(completion)(outcome_, reciveData_);
 }
 
 void MStubBase::cancel() {
-  if (!conn_ || bRequestDone_ || !conn_->isRunning()) return;
-  conn_->cancel();
+  // A reply already on its way to the main loop is dropped too (the completions check the
+  // outcome): a screen that cancelled hears nothing more.
+  if (!conn_ || bRequestDone_) return;
+  auto self = shared_from_this();
+  if (conn_->isRunning()) conn_->cancel();
   bRequestDone_ = true;
+  outcome_ = StubOutcome::Cancelled;
   tellTextDelegates(std::nullopt, std::nullopt);
+  reciveData_.clear();
+  complete();
 }
 
 }  // namespace nvx::lottery

@@ -13,8 +13,12 @@
 //   failed     delegate and delegateO (absent text); newDelegate: requestFinishedNew with what
 //              was received (the HTTP client hands on no part of a broken reply: empty)
 //   cancelled  delegate and delegateO (absent text and method name); nothing reaches the others
-// A reply with any HTTP status (an error page too) is a finished request, handed on unchanged.
-// The stub shows nothing and retries nothing; the time-out is the HTTP client's default.
+// Only a 2xx reply is a finished request. Any other HTTP status (an error page of the server or
+// of a gateway) is a failed connection: its page is never handed on as if it were the lottery
+// server's reply, which a screen would read field by field (a login page read as a login).
+// outcome() tells a failure before the request left (NotSent) from one after it (OutcomeUnknown:
+// a time-out, a dropped connection, a non-2xx status), which a money message must never show as
+// failed. The stub shows nothing and retries nothing; the time-out is the HTTP client's default.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -22,6 +26,7 @@
 #include <string>
 
 #include "lottery/core/FBEncryptorAES.h"
+#include "net/Reply.h"
 
 namespace platform::net {
 class HttpRequest;
@@ -68,8 +73,22 @@ class newDelegateRequest {
   virtual void requestFinishedNew(const Bytes& data, MStubBase& connection) {}
 };
 
+// How a stub's request ended.
+enum class StubOutcome {
+  Idle,            // no request yet
+  Running,
+  Finished,        // a 2xx reply arrived (its body may be empty)
+  NotSent,         // no connection was made: the server never saw the request
+  OutcomeUnknown,  // the request went out and no reply can be judged
+  Cancelled,
+};
+
 class MStubBase : public std::enable_shared_from_this<MStubBase> {
  public:
+  // For a caller that keeps no delegate object of its own: run once, after the delegates, with
+  // the outcome and the reply bytes (empty unless Finished); on cancel, with Cancelled.
+  using Completion = OnceCallback<void(StubOutcome, const Bytes&)>;
+
   // A stub without connection.
   static std::shared_ptr<MStubBase> create();
   ~MStubBase();
@@ -103,12 +122,18 @@ class MStubBase : public std::enable_shared_from_this<MStubBase> {
   // Free for the caller.
   int32_t tag() const { return tag_; }
   void setTag(int32_t tag) { tag_ = tag; }
+  // Kept by the stub until the request has ended; set before the request starts.
+  void setCompletion(Completion completion) { completion_ = std::move(completion); }
+  StubOutcome outcome() const { return outcome_; }
+  // The reply's HTTP status; 0 when none arrived.
+  int httpStatus() const { return httpStatus_; }
 
  private:
   MStubBase() = default;
   void start(const std::string& address, const Bytes& body);
   void finished();
-  void failed();
+  void failed(StubOutcome outcome);
+  void complete();
   void tellTextDelegates(const std::optional<std::string>& text, const std::optional<std::string>& methodName);
 
   std::shared_ptr<platform::net::HttpRequest> conn_;
@@ -121,6 +146,9 @@ class MStubBase : public std::enable_shared_from_this<MStubBase> {
   std::weak_ptr<newDelegateRequest> newDelegate_;
   std::optional<std::string> methodName_;
   int32_t tag_ = 0;
+  Completion completion_;
+  StubOutcome outcome_ = StubOutcome::Idle;
+  int httpStatus_ = 0;
 };
 
 }  // namespace nvx::lottery

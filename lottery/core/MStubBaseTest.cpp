@@ -209,16 +209,62 @@ TEST_F(MStubBaseTest, DelegatesHearTheReplyInOrderWithTheStub) {
   EXPECT_TRUE(weakStub.expired());
 }
 
-TEST_F(MStubBaseTest, AnErrorPageIsHandedOnAsAReply) {
+// An error page, of the server or of a gateway in front of it, is no lottery reply: a screen
+// would read its HTML field by field (a login page as a login). The stub fails the request, and
+// since the request went out, its outcome is unknown.
+TEST_F(MStubBaseTest, AnErrorPageIsAFailedConnectionWithUnknownOutcome) {
+  struct Case {
+    const char* name;
+    LotteryStandin::Fault fault;
+    const char* path;
+    int status;
+  } cases[] = {
+      {"no such page", LotteryStandin::Fault::None, "/360/elsewhere.ashx?x=1", 404},
+      {"server error", LotteryStandin::Fault::ErrorPage500, "/360/service", 500},
+      {"gateway time-out", LotteryStandin::Fault::GatewayTimeout, "/360/service", 504},
+  };
+  for (const auto& c : cases) {
+    server->setFault(1505, c.fault);
+    auto screen = std::make_shared<RecordingScreen>();
+    auto stub = MStubBase::create();
+    stub->setDelegateO(screen);
+    stub->setNewDelegate(screen);
+    auto login = FBEncryptorAES::dengluData("m1;42", "390857", "token");
+    ASSERT_TRUE(login);
+    stub->requestnew(server->baseAddress() + c.path, *login);
+    ASSERT_TRUE(waitFor([&] { return screen->heard.size() == 2; })) << c.name;
+    EXPECT_EQ(screen->order(), (std::vector<std::string>{"O", "new"})) << c.name;
+    EXPECT_EQ(screen->heard[0].text, std::nullopt) << c.name;
+    EXPECT_EQ(screen->lastBytes, Bytes()) << c.name;
+    EXPECT_EQ(stub->outcome(), StubOutcome::OutcomeUnknown) << c.name;
+    EXPECT_EQ(stub->httpStatus(), c.status) << c.name;
+  }
+}
+
+// A screen that went cancels its stub: a reply the server still held then reaches nobody.
+TEST_F(MStubBaseTest, AHeldReplyReleasedAfterCancelReachesNobody) {
+  server->setFault(1301, LotteryStandin::Fault::Held);
   auto screen = std::make_shared<RecordingScreen>();
   auto stub = MStubBase::create();
-  stub->setDelegateO(screen);
+  int completions = 0;
+  StubOutcome heard = StubOutcome::Idle;
   stub->setNewDelegate(screen);
-  stub->request(server->baseAddress() + "/360/elsewhere.ashx?x=1");
-  ASSERT_TRUE(waitFor([&] { return screen->heard.size() == 3; }));
-  EXPECT_EQ(screen->order(), (std::vector<std::string>{"O", "new", "new+stub"}));
-  EXPECT_EQ(screen->heard[0].text, "no route for POST /360/elsewhere.ashx");
-  EXPECT_EQ(screen->lastBytes, "no route for POST /360/elsewhere.ashx");
+  stub->setCompletion([&](StubOutcome outcome, const Bytes&) {
+    ++completions;
+    heard = outcome;
+  });
+  auto hall = LotteryRequest(1301).s1("000").seal();
+  ASSERT_TRUE(hall);
+  stub->requestnew(LotteryServerConfig::current().address(LotteryPath::Service), *hall);
+  ASSERT_TRUE(waitFor([&] { return server->http().heldCount() == 1; }));
+  stub->cancel();
+  EXPECT_EQ(completions, 1);
+  EXPECT_EQ(heard, StubOutcome::Cancelled);
+  server->http().releaseHeld();
+  ASSERT_TRUE(waitFor([&] { return server->http().heldCount() == 0; }));
+  ASSERT_TRUE(platform::testing::settleIo());
+  EXPECT_TRUE(screen->heard.empty());
+  EXPECT_EQ(completions, 1);
 }
 
 TEST_F(MStubBaseTest, FailureGivesTheRawDelegateAnEmptyReplyOnly) {
@@ -236,6 +282,7 @@ TEST_F(MStubBaseTest, FailureGivesTheRawDelegateAnEmptyReplyOnly) {
   EXPECT_EQ(screen->order(), std::vector<std::string>{"text"});
   EXPECT_EQ(screen->heard[0].text, std::nullopt);
   EXPECT_TRUE(stub->hasDoneRequest());
+  EXPECT_EQ(stub->outcome(), StubOutcome::NotSent);
   EXPECT_TRUE(LotteryReply(raw->replies[0]).isEmpty());
 }
 

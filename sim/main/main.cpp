@@ -1,12 +1,15 @@
 // nvx-sim: runs the client on the real clock in a home folder (a fresh temporary one unless
 // --sandbox names one), beside the stand-ins of its servers and readers, and performs a user's
 // actions from a script file or standard input.
+#include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <memory>
+#include <sstream>
 #include <iostream>
 #include <string>
 
 #include "client/ClientMain.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/Process.h"
 #include "platform/foundation/Sandbox.h"
 #include "sim/SimStandins.h"
@@ -36,15 +39,23 @@ int main(int argc, char** argv) {
       return usage();
     }
   }
-  std::ifstream scriptFile;
+  // The script is read whole before anything starts: a folder, a missing file or one without a
+  // single action would otherwise run nothing and report success.
+  std::istringstream scriptText;
   if (!script.empty()) {
-    scriptFile.open(script);
-    if (!scriptFile) {
-      std::cerr << "nvx-sim: cannot read " << script << "\n";
+    auto text = nvx::sim::readScript(script);
+    if (!text) {
+      std::cerr << "nvx-sim: " << text.error() << "\n";
       return 2;
     }
+    scriptText.str(*text);
   }
 
+  // NVX_SIM_CLOCK=virtual runs the client's time only as the script lets it pass (its waits), as
+  // the tests do: a whole script in a few seconds (the demo test runs every demo so).
+  if (const char* clock = std::getenv("NVX_SIM_CLOCK"); clock && std::string_view(clock) == "virtual") {
+    platform::installClock(std::make_shared<platform::VirtualClock>());
+  }
   const bool temporary = sandbox.empty();
   const platform::Path home = temporary ? platform::Sandbox::makeTempRoot("nvx-sim-") : platform::Path(sandbox);
   std::cout << "nvx-sim: home " << home.string() << "\n";
@@ -67,7 +78,7 @@ int main(int argc, char** argv) {
       nvx::sim::Simulator simulator(std::cout, &standins);
       simulator.setStopOnFailure(!script.empty());
       if (!reader.empty()) simulator.setReader(reader, standins.readerName(reader));
-      const int failures = script.empty() ? simulator.run(std::cin) : simulator.run(scriptFile);
+      const int failures = script.empty() ? simulator.run(std::cin) : simulator.run(scriptText);
       status = failures == 0 ? 0 : 1;
     }
     std::cout.flush();

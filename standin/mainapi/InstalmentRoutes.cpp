@@ -223,11 +223,11 @@ Call::Refusal commit(Call& call, std::optional<int64_t>& fen) {
 }  // namespace instalment_routes
 
 InstalmentState::InstalmentState()
-    : banks(Json::array({instalment_routes::bank("招商银行", kPinBank, "1"), instalment_routes::bank("中国建设银行", kCodeBank, "0"),
+    : banks(platform::Json::array({instalment_routes::bank("招商银行", kPinBank, "1"), instalment_routes::bank("中国建设银行", kCodeBank, "0"),
                          instalment_routes::bank("广发银行", kConfirmingBank, "1")})),
-      feerate(Json::array({Json::object({{"installment", "3"}, {"desc", "3期 每期手续费0.90%"}}),
-                           Json::object({{"installment", "6"}, {"desc", "6期 每期手续费0.75%"}}),
-                           Json::object({{"installment", "12"}, {"desc", "12期 每期手续费0.72%"}})})) {}
+      feerate(platform::Json::array({platform::Json::object({{"installment", "3"}, {"desc", "3期 每期手续费0.90%"}}),
+                           platform::Json::object({{"installment", "6"}, {"desc", "6期 每期手续费0.75%"}}),
+                           platform::Json::object({{"installment", "12"}, {"desc", "12期 每期手续费0.72%"}})})) {}
 
 void addInstalmentRoutes(MainApiStandin& server) {
   namespace r = instalment_routes;

@@ -1,0 +1,100 @@
+#include "lottery/core/LotteryOperations.h"
+
+#include <functional>
+
+#include "lottery/core/LotteryCatalogue.h"
+#include "lottery/core/LotteryServerConfig.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
+
+namespace nvx::lottery {
+
+namespace {
+
+constexpr const char* kLotteryOperationsLog = "LotteryOperations";
+constexpr int kBetRecordsPerPage = 15;
+
+// Reads a reply whose status is not 3000 into the operation's data, or says why it cannot.
+template <class T>
+using ReplyReader = std::function<platform::Result<T>(std::string_view)>;
+
+template <class T>
+Reply<T> judge(StubOutcome outcome, const Bytes& bytes, const ReplyReader<T>& read) {
+  switch (outcome) {
+    case StubOutcome::Cancelled: return Reply<T>::notSent({}, true);
+    case StubOutcome::NotSent: return Reply<T>::notSent(LotteryOperations::kTimeoutText);
+    case StubOutcome::Finished: break;
+    default: return Reply<T>::outcomeUnknown(LotteryOperations::kTimeoutText);
+  }
+  LotteryReply reply(bytes);
+  if (reply.isEmpty()) return Reply<T>::outcomeUnknown(LotteryOperations::kTimeoutText);
+  if (reply.status() == LotteryReply::kRefused) {
+    return Reply<T>::refused(std::to_string(LotteryReply::kRefused), LotteryOperations::kRefusedText);
+  }
+  auto data = read(bytes);
+  if (!data) {
+    platform::log::warning(kLotteryOperationsLog, data.error());
+    return Reply<T>::outcomeUnknown(LotteryOperations::kTimeoutText);
+  }
+  return Reply<T>::ok(std::move(data.value()));
+}
+
+template <class T>
+std::shared_ptr<MStubBase> send(int code, platform::Result<Bytes> body, ReplyReader<T> read, ReplyCallback<T> done) {
+  auto stub = MStubBase::create();
+  if (!body) {
+    platform::log::warning(kLotteryOperationsLog, "message " + std::to_string(code) + " not built: " + body.error());
+    auto callback = std::make_shared<ReplyCallback<T>>(std::move(done));
+    platform::dispatchMain([callback] { std::move(*callback)(Reply<T>::notSent(LotteryOperations::kTimeoutText)); });
+    return stub;
+  }
+  stub->setCompletion([read = std::move(read), done = std::make_shared<ReplyCallback<T>>(std::move(done))](
+                          StubOutcome outcome, const Bytes& bytes) mutable {
+    std::move(*done)(judge<T>(outcome, bytes, read));
+  });
+  stub->requestnew(LotteryServerConfig::current().addressFor(code), body.value());
+  return stub;
+}
+
+}  // namespace
+
+std::shared_ptr<MStubBase> LotteryOperations::login(const std::string& loginName, const std::string& password,
+                                                    const std::string& tokenid, ReplyCallback<LotteryLoginReply> done) {
+  ReplyReader<LotteryLoginReply> read = [](std::string_view bytes) -> platform::Result<LotteryLoginReply> {
+    auto login = LotteryLoginReply::read(bytes);
+    if (login) return login;
+    // A reply cut short is no login: the user sees the refusal and nothing of it is kept.
+    platform::log::warning(kLotteryOperationsLog, login.error());
+    LotteryLoginReply refused;
+    refused.status = LotteryReply(bytes).status().value_or(0);
+    return refused;
+  };
+  return send<LotteryLoginReply>(LotteryCatalogue::kLogin, FBEncryptorAES::dengluData(loginName, password, tokenid),
+                                 std::move(read), std::move(done));
+}
+
+platform::Result<Bytes> LotteryOperations::hallRequest() { return LotteryRequest(LotteryCatalogue::kHall).s1("000").seal(); }
+
+std::shared_ptr<MStubBase> LotteryOperations::hall(ReplyCallback<LotteryHallReply> done) {
+  return send<LotteryHallReply>(LotteryCatalogue::kHall, hallRequest(), &LotteryHallReply::read, std::move(done));
+}
+
+platform::Result<Bytes> LotteryOperations::betRecordsRequest(const std::optional<std::string>& uid, int page) {
+  return LotteryRequest(LotteryCatalogue::kBetRecords)
+      .s1(uid.value_or(""))
+      .s1("000")
+      .u8(0xFF)
+      .u8(0xFF)
+      .u8(kBetRecordsPerPage)
+      .u16(page)
+      .s4("")
+      .seal();
+}
+
+std::shared_ptr<MStubBase> LotteryOperations::betRecords(const std::optional<std::string>& uid, int page,
+                                                         ReplyCallback<LotteryBetRecordsPage> done) {
+  return send<LotteryBetRecordsPage>(LotteryCatalogue::kBetRecords, betRecordsRequest(uid, page),
+                                     &LotteryBetRecordsPage::read, std::move(done));
+}
+
+}  // namespace nvx::lottery

@@ -1,0 +1,47 @@
+// The lottery server's operations: a static function per message. Each builds its request with
+// the codec (LotteryRequest), posts it through a new connection stub and reads the reply with its
+// bounded reader into one Reply<T>, handed to the move-only callback on the main loop:
+//
+//   Ok              the reply read as the message says
+//   Refused         the status 3000: code() "3000", text() "请求被拒绝"
+//   NotSent         no connection was made, or the request could not be built ("连接超时");
+//                   wasCancelled() after cancel(): nobody waits for it
+//   OutcomeUnknown  the request went out and no reply can be judged: an empty reply, a non-2xx
+//                   status, a dropped connection, a reply that ends before its fields ("连接超时")
+//
+// Each returns the stub: a screen keeps it and cancels it when it goes, so that a reply that
+// arrives later reaches nobody (the callback then runs once with a cancelled NotSent).
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "lottery/core/LotteryReply.h"
+#include "lottery/core/MStubBase.h"
+#include "net/Reply.h"
+
+namespace nvx::lottery {
+
+class LotteryOperations {
+ public:
+  static constexpr const char* kRefusedText = "请求被拒绝";
+  static constexpr const char* kTimeoutText = "连接超时";
+  static constexpr const char* kLoginRefusedText = "用户名或密码错误";
+
+  // 1505 with the login name, the password and the host's token. A reply that ends before the
+  // fields it promises counts as a login the server did not accept (result 0): nothing of it is
+  // stored.
+  static std::shared_ptr<MStubBase> login(const std::string& loginName, const std::string& password,
+                                          const std::string& tokenid, ReplyCallback<LotteryLoginReply> done);
+  // 1301: the hall's games and notices.
+  static std::shared_ptr<MStubBase> hall(ReplyCallback<LotteryHallReply> done);
+  // 1314: one page of the user's bets (page 1 first), 15 a page.
+  static std::shared_ptr<MStubBase> betRecords(const std::optional<std::string>& uid, int page,
+                                               ReplyCallback<LotteryBetRecordsPage> done);
+
+  // The bytes of the requests, as they go out.
+  static platform::Result<Bytes> hallRequest();
+  static platform::Result<Bytes> betRecordsRequest(const std::optional<std::string>& uid, int page);
+};
+
+}  // namespace nvx::lottery

@@ -1,0 +1,35 @@
+// The lottery stand-in's handlers, one per message: each takes the request as the server read it
+// and the script of the moment and answers the reply's bytes. LotteryStandin finds them by code.
+#pragma once
+#include <functional>
+#include <map>
+#include <string>
+
+#include "standin/LotteryStandin.h"
+
+namespace standin::lottery {
+
+using Message = LotteryStandin::Message;
+using Script = LotteryStandin::Script;
+using Handler = std::function<std::string(const Message&, const Script&, std::string_view key)>;
+
+// The status 3000 with a text.
+std::string refusedReply(std::string_view why);
+
+std::string answerLogin(const Message& m, const Script& script, std::string_view key);       // 1505
+std::string answerHall(const Message& m, const Script& script, std::string_view key);        // 1301
+std::string answerBetRecords(const Message& m, const Script& script, std::string_view key);  // 1314
+std::string answerTopUpOrder(const Message& m, const Script& script, std::string_view key);  // 1213
+std::string answerPeriod(const Message& m, const Script& script, std::string_view key);      // 1336
+std::string answerBetOrder(const Message& m, const Script& script, std::string_view key);    // 1524
+
+// The login reply of an account (result 1 carries the account's fields).
+std::string loginReplyOf(const LotteryStandin::Account& a, int result, std::string_view key);
+std::string hallReplyOf(const Script& script);
+std::string betRecordsReplyOf(const Script& script, int page);
+std::string topUpReplyOf(const LotteryStandin::Order& o, std::string_view amountYuan, LotteryStandin::TopUpAnswer answer);
+
+// Every handler by its message code.
+const std::map<int, Handler>& lotteryHandlers();
+
+}  // namespace standin::lottery
