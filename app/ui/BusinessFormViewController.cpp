@@ -162,22 +162,20 @@ void BusinessFormViewController::theNextStep() {
   });
 }
 
-void BusinessFormViewController::sendInquiry(ReplyCallback<Json> done) { std::move(done)(Reply<Json>::ok(Json())); }
-
 void BusinessFormViewController::queryTrans() {
   if (*inquiryRunning_) return;
   *inquiryRunning_ = true;
-  // The reply holds the form: its hand-off runs even when the user went back meanwhile, and the
-  // pay screen then simply does not open (there is no stack to push it on).
-  auto self = platform::sharedSelf(this);
-  sendInquiry([self](Reply<Json> reply) {
-    *self->inquiryRunning_ = false;
-    if (reply.isOk()) {
-      self->handOff(reply.data());
-    } else if (reply.shouldPrompt()) {
-      self->showPrompt(reply.text().empty() ? localized("Error_Unknown") : reply.text());
-    }
-  });
+  inquire();
+}
+
+void BusinessFormViewController::inquire() {
+  *inquiryRunning_ = false;
+  handOff();
+}
+
+void BusinessFormViewController::inquiryEnded(bool prompts, const std::string& text) {
+  *inquiryRunning_ = false;
+  if (prompts) showPrompt(text.empty() ? localized("Error_Unknown") : text);
 }
 
 void BusinessFormViewController::getPhoneNumberSuccess(const std::string& phoneNumber) {
