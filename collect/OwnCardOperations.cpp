@@ -39,14 +39,15 @@ const BankInfos* OwnCardOperations::bankWithCode(const std::vector<BankInfos>& b
 
 MainApiRequest OwnCardOperations::inquiryRequest(const Receipt& receipt) {
   // The transfer bill's fields in their order, under the receipt's business id.
-  return TransferOperations::remitInquiryRequest(Json::object({{"queryfee_busid", kInquiryBusid},
-                                                               {"billno", receipt.billno},
-                                                               {"amount", receipt.amountYuan},
-                                                               {"bankname", receipt.bankName},
-                                                               {"qscode", receipt.bankCode},
-                                                               {"blname", receipt.holder},
-                                                               {"tranType", receipt.tranType},
-                                                               {"remark", receipt.remark}}));
+  return TransferOperations::remitInquiryRequest(
+      TransferOrder{.billno = receipt.billno,
+                    .amountFen = transfer_money::signedFenOfYuan(receipt.amountYuan).value_or(0),
+                    .bankName = receipt.bankName,
+                    .bankCode = receipt.bankCode,
+                    .payeeName = receipt.holder,
+                    .tranType = receipt.tranType,
+                    .remark = receipt.remark,
+                    .inquiryBusid = kInquiryBusid});
 }
 
 void OwnCardOperations::queryReceipt(const Receipt& receipt, ReplyCallback<RemitBill> done) {
@@ -79,7 +80,7 @@ std::string OwnCardOperations::cardPictureAddress(const GetUserCardRecordEntity&
   };
   for (const auto& [name, value] : parameters) {
     const std::string text = value ? *value : std::string(kInquiryBusid);
-    if (!text.empty()) request.query(name, text::encodeURLString(text));
+    if (!text.empty()) request.query(name, text);
   }
   return request.url();
 }

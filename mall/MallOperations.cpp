@@ -7,6 +7,8 @@
 #include "mall/MallIdentityShapes.h"
 #include "mall/MallLook.h"
 #include "net/MainApiRequest.h"
+#include "pay/PayMoney.h"
+#include "pay/TradeInquiryReturnData.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Strings.h"
@@ -119,6 +121,23 @@ std::optional<Json> readObject(const ServerReply& reply) {
   return data;
 }
 
+std::optional<MallBill> readMallBill(const ServerReply& reply) {
+  auto data = readObject(reply);
+  if (!data) return std::nullopt;
+  auto inquiry = TradeInquiryReturnData::initWithDic(*data);
+  // A fee the client cannot read exactly is never added to what the card is charged.
+  const Json* fee = platform::json::member(*data, "fee");
+  if (fee && !fee->is_null() && !inquiry.fee()) return std::nullopt;
+  if (!inquiry.sid() || inquiry.sid()->empty()) return std::nullopt;
+  MallBill bill{.sid = *inquiry.sid(), .content = inquiry.content().value_or("")};
+  if (inquiry.fee()) {
+    auto fen = PayMoney::fenFromYuanText(*inquiry.fee());
+    if (!fen) return std::nullopt;
+    bill.feeFen = *fen;
+  }
+  return bill;
+}
+
 std::optional<Json> readList(const ServerReply& reply) {
   auto data = readData(reply);
   if (!data || !data->is_array()) return std::nullopt;
@@ -155,7 +174,7 @@ void MallOperations::subjectListWithListType(int listType, ReplyCallback<std::ve
 void MallOperations::getDetailProductWithPId(const std::string& productId, ReplyCallback<Json> done) {
   send<Json>(StringsTool::mallServerAddress(),
              mallGet("product")
-                 .query("pId", text::encodeURLString(productId))
+                 .query("pId", productId)
                  .query("screenSpecs", std::to_string(kScreenSpecs))
                  .spinner(),
              readObject, std::move(done));
@@ -166,7 +185,7 @@ void MallOperations::paymodesWithProductid(const std::vector<std::string>& produ
   std::vector<std::string> escaped;
   for (const auto& id : productIds) escaped.push_back(text::encodeURLString(id));
   send<PayModesEntity>(StringsTool::mallServerAddress(),
-                       mallGet("payModes").query("productIds", joined(escaped, ",")).spinner(), oneOf<PayModesEntity>(),
+                       mallGet("payModes").escapedQuery("productIds", joined(escaped, ",")).spinner(), oneOf<PayModesEntity>(),
                        std::move(done));
 }
 
@@ -237,7 +256,7 @@ Reply<Json> MallOperations::productSynchronously(const std::string& productId, c
   return MainApiRequest::get("product", Identity::None, session)
       .atBase(*base)
       .ending("")
-      .query("pId", text::encodeURLString(productId))
+      .query("pId", productId)
       .query("screenSpecs", std::to_string(kScreenSpecs))
       .callSynchronously<Json>(readObject);
 }
@@ -255,8 +274,8 @@ void MallOperations::productList(int pageIndex, int pageSize, ReplyCallback<Json
 void MallOperations::productSku(const std::string& productId, const std::string& skuIds, ReplyCallback<Json> done) {
   send<Json>(StringsTool::mallServerAddress(),
              std::move(mallGet("productSku")
-                           .query("pId", text::encodeURLString(productId))
-                           .query("skuids", plainOrEscaped(skuIds))
+                           .query("pId", productId)
+                           .escapedQuery("skuids", plainOrEscaped(skuIds))
                            .timeout(kPostTimeout)
                            .spinner()),
              [](const ServerReply& reply) -> std::optional<Json> {
@@ -269,7 +288,7 @@ void MallOperations::productSku(const std::string& productId, const std::string&
 }
 
 void MallOperations::getValue(const std::string& key, ReplyCallback<std::string> done) {
-  send<std::string>(StringsTool::mallServerAddress(), mallGet("getValue").query("key", text::encodeURLString(key)),
+  send<std::string>(StringsTool::mallServerAddress(), mallGet("getValue").query("key", key),
                     [](const ServerReply& reply) -> std::optional<std::string> {
                       auto data = readObject(reply);
                       if (!data) return std::nullopt;
@@ -291,7 +310,7 @@ void MallOperations::customerOrders(ReplyCallback<Json> done) {
 void MallOperations::order(const std::string& orderId, ReplyCallback<Json> done) {
   send<Json>(StringsTool::mallServerAddress(),
              MainApiRequest::get("order", MallIdentityShapes::orders(true))
-                 .query("orderId", plainOrEscaped(orderId))
+                 .escapedQuery("orderId", plainOrEscaped(orderId))
                  .query("screenSpecs", std::to_string(kScreenSpecs))
                  .spinner(),
              readObject, std::move(done));
@@ -300,7 +319,7 @@ void MallOperations::order(const std::string& orderId, ReplyCallback<Json> done)
 void MallOperations::cancelorder(const std::string& orderId, ReplyCallback<Done> done) {
   send<Done>(StringsTool::mallServerAddress(),
              MainApiRequest::get("cancelorder", MallIdentityShapes::orders(false))
-                 .query("orderId", plainOrEscaped(orderId))
+                 .escapedQuery("orderId", plainOrEscaped(orderId))
                  .spinner(),
              readDone,
              std::move(done));
@@ -341,7 +360,7 @@ void MallOperations::addressList(ReplyCallback<Json> done) {
 void MallOperations::deleteAddress(const std::string& addressId, ReplyCallback<Done> done) {
   auto [path, session] = userPath("delAddressMsg");
   MainApiRequest::get(path, MallIdentityShapes::address(), std::move(session))
-      .query("id", text::encodeURLString(addressId))
+      .query("id", addressId)
       .spinner()
       .call<Done>(readDone, std::move(done));
 }
@@ -349,7 +368,7 @@ void MallOperations::deleteAddress(const std::string& addressId, ReplyCallback<D
 void MallOperations::makeDefaultAddress(const std::string& addressId, ReplyCallback<Done> done) {
   auto [path, session] = userPath("modifyDefaultMsg");
   MainApiRequest::get(path, MallIdentityShapes::address(), std::move(session))
-      .query("id", text::encodeURLString(addressId))
+      .query("id", addressId)
       .query("defaultFlag", "0")
       .spinner()
       .call<Done>(readDone, std::move(done));
@@ -385,7 +404,7 @@ void MallOperations::createBill(const Json& order, ReplyCallback<Json> done) {
   for (const auto& [name, key] : {std::pair{"merId", "merId"}, {"orderId", "orderNo"}, {"amount", "amount"},
                                   {"minCode", "minCode"}, {"randnum", "randnum"}, {"macType", "macType"},
                                   {"mac", "mac"}, {"ver", "ver"}}) {
-    request.query(name, text::encodeURLString(mall::textOf(order, key)));
+    request.query(name, mall::textOf(order, key));
   }
   request.keepAlive(false).spinner().call<Json>(
       [](const ServerReply& reply) -> std::optional<Json> {
@@ -396,7 +415,7 @@ void MallOperations::createBill(const Json& order, ReplyCallback<Json> done) {
       std::move(done));
 }
 
-void MallOperations::queryBill(const std::string& billno, const std::string& amountYuan, ReplyCallback<Json> done) {
+void MallOperations::queryBill(const std::string& billno, const std::string& amountYuan, ReplyCallback<MallBill> done) {
   MainApiRequest::postForm("queryTrans", IdentityShape::billInquiry())
       .busid("M50005")
       .field("billno", billno)
@@ -404,7 +423,7 @@ void MallOperations::queryBill(const std::string& billno, const std::string& amo
       .field("amount", amountYuan)
       .keepAlive(false)
       .spinner()
-      .call<Json>(readObject, std::move(done));
+      .call<MallBill>(readMallBill, std::move(done));
 }
 
 MainApiRequest MallOperations::billCommit(const std::string& srcsid, const std::string& billno,
