@@ -110,7 +110,7 @@ platform::Status SimStandins::start() {
   CarRentalConfig::current().setPartnerSite(carRentalPages_->url(""));
 
   // The outlet map's directions service, and a geocoder that knows a few cities.
-  directions_ = std::make_unique<standin::DirectionsStandin>();
+  directions_ = std::make_unique<standin::DirectionsStandin>(certificates.value());
   if (auto s = directions_->start(); !s) return platform::Status::error("directions: " + s.message());
   MapRouteConfig::current().setHost(directions_->host());
   platform::LocationSimulator::setRegions(platform::LocationSimulator::sampleRegions());

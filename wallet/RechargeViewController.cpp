@@ -68,7 +68,7 @@ void RechargeViewController::viewDidLoad() {
   tipWebView_->setBackgroundColor(Color::white());
   tipWebView_->setOpaque(false);
   tipWebView_->setDelegate(std::weak_ptr<platform::ui::WebViewDelegate>(me()));
-  tipWebView_->loadRequest(platform::ui::WebRequest{DownloadServerConfig::current().pageUrl(kExplanationPath)});
+  tipWebView_->loadRequest(platform::ui::WebRequest{DownloadServerConfig::current().securePageUrl(kExplanationPath)});
 
   getmaxAndPayType("QBSMPZ");
   getMaxLimit();
