@@ -152,7 +152,7 @@ void BusinessFormViewController::theNextStep() {
   closeKeyboards();
   if (*inquiryRunning_) return;
   for (const FormCheck& check : formChecks()) {
-    if (check.passes && !check.passes()) return showPrompt(check.prompt);
+    if (check.passes && !check.passes()) return refuse(check);
   }
   if (!needsReaderGate()) return queryTrans();
   auto weak = platform::weakSelf(this);
@@ -160,6 +160,11 @@ void BusinessFormViewController::theNextStep() {
     if (!ready) return;
     if (auto form = weak.lock()) form->queryTrans();
   });
+}
+
+void BusinessFormViewController::refuse(const FormCheck& check) {
+  if (check.refused) return check.refused();
+  showPrompt(check.prompt);
 }
 
 void BusinessFormViewController::queryTrans() {
@@ -232,6 +237,8 @@ std::shared_ptr<platform::ui::TableViewCell> BusinessFormViewController::cellFor
     cell->contentView()->addSubview(label);
   }
   if (row.field) cell->contentView()->addSubview(row.field->textField());
+  for (const auto& view : row.views) cell->contentView()->addSubview(view);
+  if (row.plain) cell->setBackgroundView(platform::ui::View::create());
   if (row.onSelect) {
     cell->setAccessoryType(platform::ui::TableViewCellAccessoryType::DisclosureIndicator);
   } else {
@@ -243,6 +250,13 @@ std::shared_ptr<platform::ui::TableViewCell> BusinessFormViewController::cellFor
     cell->setAccessoryView(addressBookButton(row.field));
   }
   return cell;
+}
+
+std::optional<double> BusinessFormViewController::heightForRow(platform::ui::TableView&, platform::ui::IndexPath path) {
+  if (path.section < 0 || path.section >= static_cast<int>(sections_.size())) return std::nullopt;
+  const auto& rows = sections_[path.section].rows;
+  if (path.row < 0 || path.row >= static_cast<int>(rows.size()) || rows[path.row].height <= 0) return std::nullopt;
+  return rows[path.row].height;
 }
 
 std::optional<double> BusinessFormViewController::heightForHeader(platform::ui::TableView&, int section) {

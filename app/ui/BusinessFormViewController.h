@@ -115,6 +115,11 @@ struct FormRow {
   std::shared_ptr<platform::ui::View> accessory;
   // Choice: what a tap on the row does (push the chooser); the row shows a disclosure indicator.
   std::function<void()> onSelect;
+  // Views of the form's own in the row, after the label and the field (photo buttons, a framed box).
+  std::vector<std::shared_ptr<platform::ui::View>> views;
+  // The row's height (0: the table's), and a row shown on the page's colour rather than as a cell.
+  double height = 0;
+  bool plain = false;
 };
 
 struct FormSection {
@@ -131,6 +136,8 @@ struct FormSection {
 struct FormCheck {
   std::string prompt;
   std::function<bool()> passes;
+  // What a failure shows instead of the prompt, when the form says it otherwise (an alert).
+  std::function<void()> refused;
 };
 
 class BusinessFormViewController : public NVXViewController,
@@ -163,6 +170,7 @@ class BusinessFormViewController : public NVXViewController,
   int numberOfRows(platform::ui::TableView& table, int section) override;
   std::shared_ptr<platform::ui::TableViewCell> cellForRow(platform::ui::TableView& table,
                                                           platform::ui::IndexPath path) override;
+  std::optional<double> heightForRow(platform::ui::TableView& table, platform::ui::IndexPath path) override;
   std::optional<double> heightForHeader(platform::ui::TableView& table, int section) override;
   std::shared_ptr<platform::ui::View> viewForHeader(platform::ui::TableView& table, int section) override;
   std::optional<double> heightForFooter(platform::ui::TableView& table, int section) override;
@@ -185,6 +193,8 @@ class BusinessFormViewController : public NVXViewController,
   virtual std::vector<FormSection> formSections() = 0;
   // The checks, in order.
   virtual std::vector<FormCheck> formChecks() const = 0;
+  // How a failed check is shown: its own refusal, else its prompt on the screen.
+  virtual void refuse(const FormCheck& check);
   // Whether Next passes the reader gate before the inquiry (a form paid by card here).
   virtual bool needsReaderGate() const { return true; }
   // The last step of a form without an inquiry (InquiryForm<Bill> hands its Bill on instead).
