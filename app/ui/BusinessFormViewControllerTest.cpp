@@ -22,9 +22,14 @@ using testing::TestScreenServices;
 
 std::string key(const char* k) { return platform::Strings::localized(k); }
 
+// The bill of the test form's inquiry: its serial number.
+struct TestBill {
+  std::string sid;
+};
+
 // A small form: an agency and its project, an amount, a mobile number, and an inquiry ("queryX")
 // whose data must carry "sid". It records what reached its hand-off.
-class TestForm : public InquiryForm<Json> {
+class TestForm : public InquiryForm<TestBill> {
  public:
   explicit TestForm(bool gate = false) : gate_(gate) {}
   std::string className() const override { return "TestForm"; }
@@ -41,7 +46,7 @@ class TestForm : public InquiryForm<Json> {
   std::shared_ptr<FormField> amount;
   std::shared_ptr<FormField> phone;
   FormChoicePair choices;
-  std::vector<Json> handedOff;
+  std::vector<TestBill> handedOff;
   int projectTaps = 0;
 
  protected:
@@ -60,19 +65,19 @@ class TestForm : public InquiryForm<Json> {
             {.prompt = "手机号不对", .passes = [this] { return StringsTool::isPhoneNumber(phone->value()); }}};
   }
   bool needsReaderGate() const override { return gate_; }
-  void sendInquiry(ReplyCallback<Json> done) override {
+  void sendInquiry(ReplyCallback<TestBill> done) override {
     MainApiRequest::postForm("queryX", Identity::Plain)
         .field("amount", amount->value())
         .spinner()
-        .call<Json>(
-            [](const ServerReply& reply) -> std::optional<Json> {
+        .call<TestBill>(
+            [](const ServerReply& reply) -> std::optional<TestBill> {
               const Json* data = reply.data();
               if (!data || !data->is_object() || !data->contains("sid")) return std::nullopt;
-              return *data;
+              return TestBill{data->value("sid", "")};
             },
             std::move(done));
   }
-  void handOff(const Json& inquiry) override { handedOff.push_back(inquiry); }
+  void handOff(const TestBill& bill) override { handedOff.push_back(bill); }
 
  private:
   bool gate_;
@@ -261,7 +266,8 @@ TEST_F(BusinessFormViewControllerTest, TheInquiryRunsOnceAtATimeAndItsDataReache
   RunLoop::main().advance(1);
   EXPECT_EQ(inquiries(), 1u);
   ASSERT_EQ(form->handedOff.size(), 1u);
-  EXPECT_EQ(form->handedOff[0].value("sid", ""), "Q1");
+  EXPECT_EQ(form->handedOff[0].sid, "Q1");
+  EXPECT_EQ(form->bill()->sid, "Q1");
   EXPECT_FALSE(form->isInquiryRunning());
 }
 
