@@ -386,9 +386,9 @@ TEST_F(SimulatorForms, FormMistakesAreReported) {
 }
 
 // The lottery box behind the real login screen against the main-API stand-in: after the login the
-// host's session is copied into the lottery's and the lottery's root is pushed.
+// host's session is copied into the lottery's, the lottery's real root is pushed and logs in to the
+// lottery stand-in with the host's identity.
 TEST_F(SimulatorTest, TheLotteryBoxLogsInThenEntersTheLotteryWithTheSession) {
-  ScreenRegistry::shared().add("TabBarController", [] { return std::make_shared<NamedScreen>("TabBarController"); });
   run("wait 3\nguide\ntap #10233\nwait 1\ntap 彩票\nwait 1\n");
   auto nav = AppServices::current().navigationController();
   ASSERT_TRUE(nav);
@@ -402,6 +402,8 @@ TEST_F(SimulatorTest, TheLotteryBoxLogsInThenEntersTheLotteryWithTheSession) {
   EXPECT_FALSE(session.finalTokenid().empty());
   EXPECT_EQ(session.userID(), User::currentUser().userId() + ";" + User::currentUser().psamNo());
   EXPECT_TRUE(nav->isNavigationBarHidden());
+  ASSERT_TRUE(pumpUntil([&] { return session.uid().has_value(); }, 10));
+  EXPECT_EQ(session.finalUserName(), std::string(standin::fixture::kLoginName) + ";" + session.userID());
 }
 
 // The stand-in checked the last commit on the route and took it: its identity, MAC and PIN block, "0000".

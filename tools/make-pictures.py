@@ -152,6 +152,38 @@ LOANS = [
     ("uncheck.png", 22, 22, (226, 226, 226), (255, 255, 255)),
 ]
 
+# The lottery: the root's tab bar and buttons, the hall's notice bar, rows and games' pictures,
+# the lottery background and the row panels.
+LOTTERY = [
+    ("340x49.png", 320, 49, (0, 110, 173), (20, 130, 193)),
+    ("btn1_0.png", 80, 49, (0, 110, 173), (255, 255, 255)),
+    ("btn1_1.png", 80, 49, (236, 120, 32), (255, 255, 255)),
+    ("btn2_0.png", 80, 49, (0, 110, 173), (255, 255, 255)),
+    ("btn2_1.png", 80, 49, (236, 120, 32), (255, 255, 255)),
+    ("btn3_0.png", 80, 49, (0, 110, 173), (255, 255, 255)),
+    ("btn3_1.png", 80, 49, (236, 120, 32), (255, 255, 255)),
+    ("btn4_0.png", 80, 49, (0, 110, 173), (255, 255, 255)),
+    ("btn4_1.png", 80, 49, (236, 120, 32), (255, 255, 255)),
+    ("background_blue_640.png", 320, 480, (214, 232, 246), (224, 238, 250)),
+    ("msgBG.png", 304, 36, (255, 255, 255), (240, 240, 240)),
+    ("icon_msg.png", 24, 20, (236, 120, 32), (255, 255, 255)),
+    ("Buy0.png", 304, 90, (255, 255, 255), (246, 246, 246)),
+    ("Buy1.png", 304, 90, (226, 226, 226), (236, 236, 236)),
+    ("jieshitime.png", 155, 30, (240, 240, 240), (250, 250, 250)),
+    ("ssq_str.png", 55, 19, (200, 30, 30), (255, 255, 255)),
+    ("colorBall.png", 50, 50, (200, 30, 30), (30, 60, 200)),
+    ("daletou.png", 50, 50, (30, 90, 200), (236, 120, 32)),
+    ("dlt_str.png", 55, 38, (30, 90, 200), (255, 255, 255)),
+    ("icon_pailie3.png", 50, 50, (40, 150, 90), (255, 255, 255)),
+    ("icon_pailie3_txt.png", 53, 18, (40, 150, 90), (255, 255, 255)),
+    ("icon_fucai.png", 50, 50, (200, 30, 30), (255, 210, 0)),
+    ("icon_fucai_txt.png", 55, 19, (200, 30, 30), (255, 255, 255)),
+    ("icon_jczq.png", 50, 50, (40, 150, 90), (255, 255, 255)),
+    ("icon_jczq_txt.png", 66, 21, (40, 150, 90), (255, 255, 255)),
+    ("icon_shishicai.png", 50, 50, (150, 60, 140), (255, 255, 255)),
+    ("icon_shishicai_txt.png", 53, 18, (150, 60, 140), (255, 255, 255)),
+]
+
 
 def at_both_scales(table):
     for name, w, h, bg, band in table:
@@ -178,7 +210,7 @@ def png(width, height, bg, band):
 
 def main():
     os.makedirs(OUT, exist_ok=True)
-    for name, w, h, bg, band in PICTURES + list(at_both_scales(CONTROLS)) + list(at_both_scales(WIDGETS)) + list(at_both_scales(MALL)) + list(at_both_scales(RECORDS)) + list(at_both_scales(LOANS)):
+    for name, w, h, bg, band in PICTURES + list(at_both_scales(CONTROLS)) + list(at_both_scales(WIDGETS)) + list(at_both_scales(MALL)) + list(at_both_scales(RECORDS)) + list(at_both_scales(LOANS)) + list(at_both_scales(LOTTERY)):
         with open(os.path.join(OUT, name), "wb") as f:
             f.write(png(w, h, bg, band))
     return 0
