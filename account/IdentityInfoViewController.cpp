@@ -2,15 +2,13 @@
 
 #include "account/AccountForm.h"
 #include "account/IdentityData.h"
-#include "app/ui/ButtonCreater.h"
-#include "app/ui/TableCellExt.h"
 #include "core/session/User.h"
 #include "core/shell/CallingApp.h"
 #include "core/shell/ScreenRegistry.h"
 #include "core/text/StringsTool.h"
 #include "net/DataStatistics.h"
 #include "platform/foundation/Strings.h"
-#include "platform/foundation/Text16.h"
+#include "platform/foundation/WeakSelf.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -36,19 +34,29 @@ std::shared_ptr<IdentityInfoViewController> IdentityInfoViewController::create()
   return std::make_shared<IdentityInfoViewController>();
 }
 
-std::shared_ptr<IdentityInfoViewController> IdentityInfoViewController::me() {
-  return std::static_pointer_cast<IdentityInfoViewController>(self());
-}
+std::string IdentityInfoViewController::formTitle() const { return Strings::localized("UserProfile"); }
 
 void IdentityInfoViewController::viewDidLoad() {
-  NVXViewController::viewDidLoad();
-  setTitle(Strings::localized("UserProfile"));
-  realName_.reset();
-  idCardNumber_.reset();
-  email_.reset();
-  auto self = me();
-  makeFields();
-  table_ = account::addFormTable(self, false);
+  BusinessFormViewController::viewDidLoad();
+  auto self = platform::sharedSelf(this);
+  alertDelegate_ = self;
+  const Rect frame{111, 8, 194, 30};
+  name_ = makeTextField(frame, Strings::localized("UserName"));
+  name_->textField()->setKeyboardType(platform::ui::KeyboardType::Default);
+  name_->textField()->setTag(kNameTag);
+  name_->editOffset = 20;
+  number_ = makeTextField(frame, Strings::localized("IdentityCardNumber"));
+  number_->textField()->setTag(kNumberTag);
+  number_->editOffset = 50;
+  email_ = makeTextField(frame, Strings::localized("EmailAddress"));
+  email_->textField()->setKeyboardType(platform::ui::KeyboardType::EmailAddress);
+  email_->textField()->setReturnKeyType(platform::ui::ReturnKeyType::Default);
+  email_->textField()->setTag(kEmailTag);
+  email_->editOffset = 100;
+  auto controller = std::weak_ptr<platform::ui::ViewController>(self);
+  frontButton_ = IdentityCardPhotoButton::create(platform::ui::Point{110, 3}, controller, std::nullopt);
+  backButton_ = IdentityCardPhotoButton::create(platform::ui::Point{190, 3}, controller, std::nullopt);
+  header_ = account::sectionHeader(Strings::localized("UserProfileOpen"));
 
   auto footer = platform::ui::View::create(Rect{0, 0, 320, 100});
   auto agree = account::addButton(*footer, platform::ui::Button::create(), Rect{14, 6, 190, 30}, self,
@@ -64,126 +72,56 @@ void IdentityInfoViewController::viewDidLoad() {
   footer->addSubview(agreeTick_);
   account::addButton(*footer, account::linkButton(kReadAgreement), Rect{210, 6, 90, 30}, self,
                      &IdentityInfoViewController::gotoReadAgreementView);
-  account::addButton(*footer, ButtonCreater::bigButtonWithText(Strings::localized("Open")), Rect{9, 50, 302, 44}, self,
-                     &IdentityInfoViewController::verifyUserInfo);
-  table_->setTableFooterView(footer);
+  nextButton()->setTitle(Strings::localized("Open"));
+  nextButton()->setFrame(Rect{9, 50, 302, 44});
+  footer->addSubview(nextButton());
+  tableView()->setTableFooterView(footer);
 
   if (User::currentUser().isLogined()) getUserInfomation();
 }
 
-void IdentityInfoViewController::makeFields() {
-  auto delegate = std::weak_ptr<platform::ui::TextFieldDelegate>(me());
-  const Rect frame{111, 8, 194, 30};
-  nameField_ = account::formField(frame, Strings::localized("UserName"), kNameTag, delegate);
-  numberField_ = account::formField(frame, Strings::localized("IdentityCardNumber"), kNumberTag, delegate);
-  numberField_->setKeyboardType(platform::ui::KeyboardType::NumbersAndPunctuation);
-  emailField_ = account::formField(frame, Strings::localized("EmailAddress"), kEmailTag, delegate);
-  emailField_->setKeyboardType(platform::ui::KeyboardType::EmailAddress);
-  emailField_->setReturnKeyType(platform::ui::ReturnKeyType::Default);
-  auto controller = std::weak_ptr<platform::ui::ViewController>(me());
-  frontButton_ = IdentityCardPhotoButton::create(platform::ui::Point{110, 3}, controller, std::nullopt);
-  backButton_ = IdentityCardPhotoButton::create(platform::ui::Point{190, 3}, controller, std::nullopt);
-}
-
-// --- table ---
-
-std::optional<int> IdentityInfoViewController::numberOfSections(platform::ui::TableView&) { return 2; }
-
-int IdentityInfoViewController::numberOfRows(platform::ui::TableView&, int section) { return section == 0 ? 1 : 3; }
-
-std::optional<double> IdentityInfoViewController::heightForRow(platform::ui::TableView&, platform::ui::IndexPath path) {
-  return path.section == 0 ? 50 : 44;
-}
-
-std::optional<double> IdentityInfoViewController::heightForHeader(platform::ui::TableView&, int section) {
-  return section == 0 ? 40 : 10;
-}
-
-std::shared_ptr<platform::ui::View> IdentityInfoViewController::viewForHeader(platform::ui::TableView&, int section) {
-  if (section != 0) return nullptr;
-  return account::sectionHeader(Strings::localized("UserProfileOpen"));
-}
-
-std::shared_ptr<platform::ui::TableViewCell> IdentityInfoViewController::cellForRow(platform::ui::TableView&,
-                                                                                   platform::ui::IndexPath path) {
-  auto cell = TableCellExt::defaultGroupTableCell();
-  auto content = cell->contentView();
-  if (path.section == 0) {
-    content->addSubview(account::rowLabel(Strings::localized("IdPicTite")));
-    content->addSubview(frontButton_);
-    content->addSubview(backButton_);
-    return cell;
-  }
+std::vector<FormSection> IdentityInfoViewController::formSections() {
   static constexpr const char* kLabels[] = {"Name", "IdentityCardNumber", "Email"};
-  const std::shared_ptr<TextField>* fields[] = {&nameField_, &numberField_, &emailField_};
-  const int row = path.row >= 0 && path.row < 3 ? path.row : 0;
-  content->addSubview(account::rowLabel(Strings::localized(kLabels[row])));
-  content->addSubview(*fields[row]);
-  return cell;
+  const Rect label{20, 8, 80, 30};
+  return {{.headerHeight = 40,
+           .headerView = header_,
+           .rows = {{.label = Strings::localized("IdPicTite"), .labelFrame = label,
+                     .views = {frontButton_, backButton_}, .height = 50}}},
+          {.headerHeight = 10,
+           .rows = {{.label = Strings::localized(kLabels[0]), .labelFrame = label, .field = name_},
+                    {.label = Strings::localized(kLabels[1]), .labelFrame = label, .field = number_},
+                    {.label = Strings::localized(kLabels[2]), .labelFrame = label, .field = email_}}}};
 }
-
-// --- fields ---
 
 void IdentityInfoViewController::didBeginEditing(TextField& field) {
-  switch (field.tag()) {
-    case kNameTag: realName_.reset(); break;
-    case kNumberTag: idCardNumber_.reset(); break;
-    case kEmailTag: email_.reset(); break;
-    default: break;
+  // Once the field left behind has ended its editing (and the table went back to the top).
+  for (const auto* edited : {&name_, &number_, &email_}) {
+    if (&field == (*edited)->textField().get()) tableView()->setContentOffset({0, (*edited)->editOffset}, true);
   }
-  static constexpr double kOffsets[] = {20, 50, 100};
-  if (table_ && field.tag() >= kNameTag && field.tag() <= kEmailTag) {
-    table_->setContentOffset({0, kOffsets[field.tag() - kNameTag]}, true);
-  }
-}
-
-void IdentityInfoViewController::didEndEditing(TextField& field) {
-  switch (field.tag()) {
-    case kNameTag: realName_ = field.text(); break;
-    case kNumberTag: idCardNumber_ = field.text(); break;
-    case kEmailTag: email_ = field.text(); break;
-    default: break;
-  }
-  if (table_) table_->setContentOffset({0, 0}, true);
 }
 
 std::optional<bool> IdentityInfoViewController::shouldChangeCharacters(TextField& field, platform::Range16 range,
-                                                      const std::string& replacement) {
-  return field.tag() != kNameTag || account::realNameChangeAllowed(field.text(), range, replacement);
+                                                                       const std::string& replacement) {
+  if (&field != name_->textField().get()) return BusinessFormViewController::shouldChangeCharacters(field, range, replacement);
+  return account::realNameChangeAllowed(field.text(), range, replacement);
 }
-
-void IdentityInfoViewController::endAllEditing() {
-  for (const auto* field : {&nameField_, &numberField_, &emailField_}) {
-    if (*field && (*field)->isEditing()) (*field)->resignFirstResponder();
-  }
-}
-
-std::optional<bool> IdentityInfoViewController::shouldReturn(TextField&) {
-  endAllEditing();
-  return true;
-}
-
-void IdentityInfoViewController::touchUpInsideEndedCustomTableView(CustomTableView&) { endAllEditing(); }
 
 // --- loading ---
 
 void IdentityInfoViewController::getUserInfomation() {
-  auto self = me();
-  AccountOperations::getUserInfo(User::currentUser().loginName(), [self](Reply<platform::Json> reply) {
+  auto weak = platform::weakSelf(this);
+  AccountOperations::getUserInfo(User::currentUser().loginName(), [weak](Reply<platform::Json> reply) {
+    auto self = weak.lock();
+    if (!self) return;
     if (account::loginAgainIfExpired(*self, reply)) return;
     if (!reply.isOk()) {
       if (reply.shouldPrompt()) self->showPrompt(reply.text());
       return;
     }
     auto info = account::UserIdentityInfo::fromJson(reply.data());
-    auto load = [](const std::shared_ptr<TextField>& field, std::optional<std::string>& value,
-                   std::optional<std::string> loaded) {
-      value = std::move(loaded);
-      field->setText(value.value_or(""));
-    };
-    load(self->nameField_, self->realName_, info.realName);
-    load(self->emailField_, self->email_, info.email);
-    load(self->numberField_, self->idCardNumber_, info.idCardId);
+    self->name_->setValue(info.realName.value_or(""));
+    self->email_->setValue(info.email.value_or(""));
+    self->number_->setValue(info.idCardId.value_or(""));
     self->authStatus(info.authStatus, info.authRemark);
     if (!info.picPaths.empty()) self->getUserIdCardImage(std::move(info.picPaths));
   });
@@ -197,16 +135,17 @@ void IdentityInfoViewController::authStatus(const std::string& status, const std
   }
   // Data under review or confirmed cannot be changed here.
   const bool locked = authState_ == kApply || authState_ == kPass;
-  for (const auto* field : {&nameField_, &numberField_, &emailField_}) (*field)->setEnabled(!locked);
+  for (const auto* field : {&name_, &number_, &email_}) (*field)->textField()->setEnabled(!locked);
   frontButton_->setAuthStatus(authState_);
   backButton_->setAuthStatus(authState_);
 }
 
 void IdentityInfoViewController::getUserIdCardImage(std::vector<std::string> names) {
-  auto self = me();
+  auto weak = platform::weakSelf(this);
   AccountOperations::getUserIdCardImages(*this, User::currentUser().loginName(), std::move(names),
-                                         [self](Reply<AccountOperations::IdCardPictures> reply) {
-                                           if (!reply.isOk()) return;
+                                         [weak](Reply<AccountOperations::IdCardPictures> reply) {
+                                           auto self = weak.lock();
+                                           if (!self || !reply.isOk()) return;
                                            // The pictures are checked and decoded by the operation; what
                                            // arrived before a failure is still shown.
                                            const std::shared_ptr<IdentityCardPhotoButton>* buttons[] = {
@@ -245,25 +184,27 @@ std::optional<IdentityInfoViewController::Refusal> IdentityInfoViewController::c
   return std::nullopt;
 }
 
-void IdentityInfoViewController::showAlert(std::string title, std::string message) {
+void IdentityInfoViewController::showAlert(std::string title, std::string message) const {
   platform::ui::AlertView::create(std::move(title), std::move(message), Strings::localized("Ok"))->show();
 }
 
-void IdentityInfoViewController::verifyUserInfo() {
-  endAllEditing();
-  if (auto refusal = checkIdentity(realName_, idCardNumber_, email_)) {
-    if (refusal->reenableEmail) emailField_->setEnabled(true);
-    showAlert(refusal->title, refusal->message);
-    return;
-  }
-  if (!isAgreed()) {
-    auto alert = platform::ui::AlertView::create(Strings::localized("Title"), kAgreementQuestion, std::string(kDisagree),
-                                                 {kAgree});
-    alert->setDelegate(std::weak_ptr<platform::ui::AlertViewDelegate>(me()));
-    alert->show();
-    return;
-  }
-  theNextStep();
+std::vector<FormCheck> IdentityInfoViewController::formChecks() const {
+  return {{.passes = [this] { return !checkIdentity(name_->value(), number_->value(), email_->value()); },
+           .refused =
+               [this] {
+                 auto refusal = checkIdentity(name_->value(), number_->value(), email_->value());
+                 if (refusal->reenableEmail) email_->textField()->setEnabled(true);
+                 showAlert(refusal->title, refusal->message);
+               }},
+          {.passes = [this] { return isAgreed(); },
+           .refused = [this] { askAgreement(); }}};
+}
+
+void IdentityInfoViewController::askAgreement() const {
+  auto alert =
+      platform::ui::AlertView::create(Strings::localized("Title"), kAgreementQuestion, std::string(kDisagree), {kAgree});
+  alert->setDelegate(alertDelegate_);
+  alert->show();
 }
 
 void IdentityInfoViewController::alertViewClickedButtonAtIndex(platform::ui::AlertView& alertView, int index) {
@@ -281,22 +222,17 @@ void IdentityInfoViewController::gotoReadAgreementView() {
 
 // --- opening the reader service ---
 
-void IdentityInfoViewController::theNextStep() {
-  auto self = me();
-  swiperValid([self](bool ready) {
-    if (ready) self->bindReader();
-  });
-}
+void IdentityInfoViewController::handOff() { bindReader(); }
 
 void IdentityInfoViewController::bindReader() {
   const User& user = User::currentUser();
   const DataStatistics& statistics = DataStatistics::sharedDataStatistics();
   ReaderBinding binding;
-  binding.identity = IdentityData{user.loginName(), realName_.value_or(""), idCardNumber_.value_or(""), email_};
+  binding.identity = IdentityData{user.loginName(), name_->value(), number_->value(), email_->value()};
   binding.psamNo = user.psamId();
   binding.telecomOperators = statistics.IMSISubFive().value_or("");
   binding.mobilePhoneModel = statistics.getDeviceVersion();
-  auto self = me();
+  auto self = platform::sharedSelf(this);
   // The binding waits up to 60 s: it runs on a worker behind the spinner, never on the main loop.
   AccountOperations::bindPsamCardToUser(binding, [self](Reply<Done> reply) {
     if (account::loginAgainIfExpired(*self, reply)) return;
@@ -310,9 +246,9 @@ void IdentityInfoViewController::bindReader() {
 }
 
 void IdentityInfoViewController::updateProfile() {
-  IdentityData data{User::currentUser().loginName(), nameField_->text(), idCardNumber_.value_or(""), std::nullopt};
-  if (!emailField_->text().empty()) data.email = email_.value_or(emailField_->text());
-  auto self = me();
+  IdentityData data{User::currentUser().loginName(), name_->textField()->text(), number_->value(), std::nullopt};
+  if (!email_->textField()->text().empty()) data.email = email_->value();
+  auto self = platform::sharedSelf(this);
   AccountOperations::updateUserInfo(data, [self](Reply<Done> reply) {
     if (account::loginAgainIfExpired(*self, reply)) {
       self->popToRoot();
@@ -347,7 +283,7 @@ void IdentityInfoViewController::idCardImageUpload() {
     showPrompt(account::kPhotoUnreadable);
     return;
   }
-  auto self = me();
+  auto self = platform::sharedSelf(this);
   AccountOperations::idCardImageUpload(User::currentUser().loginName(), std::move(*frontJpeg),
                                        std::move(*backJpeg), [self](Reply<Done> reply) {
                                          if (account::loginAgainIfExpired(*self, reply)) return;

@@ -19,23 +19,15 @@
 #include <vector>
 
 #include "account/AccountOperations.h"
-#include "app/ui/CustomTableView.h"
+#include "app/ui/BusinessFormViewController.h"
 #include "app/ui/IdentityCardPhotoButton.h"
 #include "app/ui/IdentityInfoScreen.h"
-#include "app/ui/NVXViewController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/TableView.h"
-#include "platform/ui/TextField.h"
 
 namespace nvx {
 
-class IdentityInfoViewController : public NVXViewController,
-                                   public IdentityInfoScreen,
-                                   public platform::ui::TextFieldDelegate,
-                                   public platform::ui::TableViewDataSource,
-                                   public platform::ui::TableViewDelegate,
-                                   public CustomTableViewDelegate {
+class IdentityInfoViewController : public BusinessFormViewController, public IdentityInfoScreen {
  public:
   static constexpr const char* kClassName = IdentityInfoScreen::kClassName;
   static constexpr const char* kAgreeTitle = " 同意《诺维萨服务协议》";
@@ -62,12 +54,10 @@ class IdentityInfoViewController : public NVXViewController,
   const std::string& phoneNum() const { return phoneNum_; }
   int type() const { return type_; }
 
+  // The form with its agreement and "开通" (the form's Next: the checks, the agreement, the
+  // reader gate, then the binding).
   void viewDidLoad() override;
 
-  // The big button: the checks, then theNextStep.
-  void verifyUserInfo();
-  // The reader gate, then the binding.
-  void theNextStep();
   void getUserInfomation();
   void getUserIdCardImage(std::vector<std::string> names);
   void authStatus(const std::string& status, const std::string& remark);
@@ -77,29 +67,17 @@ class IdentityInfoViewController : public NVXViewController,
 
   // --- delegates ---
   void alertViewClickedButtonAtIndex(platform::ui::AlertView& alertView, int index) override;
-  void touchUpInsideEndedCustomTableView(CustomTableView& table) override;
-  std::optional<bool> shouldReturn(platform::ui::TextField& field) override;
   void didBeginEditing(platform::ui::TextField& field) override;
-  void didEndEditing(platform::ui::TextField& field) override;
   std::optional<bool> shouldChangeCharacters(platform::ui::TextField& field, platform::Range16 range,
                                              const std::string& replacement) override;
-  std::optional<int> numberOfSections(platform::ui::TableView& tableView) override;
-  int numberOfRows(platform::ui::TableView& tableView, int section) override;
-  std::shared_ptr<platform::ui::TableViewCell> cellForRow(platform::ui::TableView& tableView,
-                                                          platform::ui::IndexPath indexPath) override;
-  std::optional<double> heightForRow(platform::ui::TableView& tableView, platform::ui::IndexPath indexPath) override;
-  std::optional<double> heightForHeader(platform::ui::TableView& tableView, int section) override;
-  std::shared_ptr<platform::ui::View> viewForHeader(platform::ui::TableView& tableView, int section) override;
 
   // --- state, for the screen's tests ---
   int authState() const { return authState_; }
   bool isAgreed() const { return agreeTick_ && !agreeTick_->isHidden(); }
-  const std::optional<std::string>& realName() const { return realName_; }
-  const std::optional<std::string>& idCardNumber() const { return idCardNumber_; }
-  const std::optional<std::string>& email() const { return email_; }
-  const std::shared_ptr<platform::ui::TextField>& nameField() const { return nameField_; }
-  const std::shared_ptr<platform::ui::TextField>& numberField() const { return numberField_; }
-  const std::shared_ptr<platform::ui::TextField>& emailField() const { return emailField_; }
+  std::optional<std::string> realName() const { return name_->value(); }
+  const std::shared_ptr<platform::ui::TextField>& nameField() const { return name_->textField(); }
+  const std::shared_ptr<platform::ui::TextField>& numberField() const { return number_->textField(); }
+  const std::shared_ptr<platform::ui::TextField>& emailField() const { return email_->textField(); }
   const std::shared_ptr<IdentityCardPhotoButton>& frontButton() const { return frontButton_; }
   const std::shared_ptr<IdentityCardPhotoButton>& backButton() const { return backButton_; }
 
@@ -116,11 +94,16 @@ class IdentityInfoViewController : public NVXViewController,
   // A photo as JPEG at the upload quality; nothing for a picture without pixels.
   static std::optional<std::string> uploadJpeg(const platform::ui::Image& picture);
 
+ protected:
+  std::string formTitle() const override;
+  std::vector<FormSection> formSections() override;
+  std::vector<FormCheck> formChecks() const override;
+  // After the gate: the binding.
+  void handOff() override;
+
  private:
-  std::shared_ptr<IdentityInfoViewController> me();
-  void makeFields();
-  void endAllEditing();
-  void showAlert(std::string title, std::string message);
+  void showAlert(std::string title, std::string message) const;
+  void askAgreement() const;
   void bindReader();
   void updateProfile();
   void popToRoot();
@@ -128,17 +111,16 @@ class IdentityInfoViewController : public NVXViewController,
 
   int type_ = IdentityInfoScreen::kBindReaderType;
   std::string phoneNum_;
-  std::optional<std::string> realName_;
-  std::optional<std::string> idCardNumber_;
-  std::optional<std::string> email_;
   int authState_ = kNone;
-  std::shared_ptr<CustomTableView> table_;
-  std::shared_ptr<platform::ui::TextField> nameField_;
-  std::shared_ptr<platform::ui::TextField> numberField_;
-  std::shared_ptr<platform::ui::TextField> emailField_;
+  std::shared_ptr<FormField> name_;
+  std::shared_ptr<FormField> number_;
+  std::shared_ptr<FormField> email_;
+  std::shared_ptr<platform::ui::View> header_;
   std::shared_ptr<IdentityCardPhotoButton> frontButton_;
   std::shared_ptr<IdentityCardPhotoButton> backButton_;
   std::shared_ptr<platform::ui::Button> agreeTick_;
+  // The agreement question answers the screen.
+  std::weak_ptr<platform::ui::AlertViewDelegate> alertDelegate_;
 };
 
 }  // namespace nvx

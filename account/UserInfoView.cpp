@@ -18,7 +18,7 @@ class UserInfoView::Form : public UserInfomationViewController {
   void viewDidLoad() override {
     UserInfomationViewController::viewDidLoad();
     setTitle("");
-    userInfoTableView_->setFrame(Rect{0, 44, 320, height_ - 44});
+    userInfoTableView()->setFrame(Rect{0, 44, 320, height_ - 44});
   }
 
  protected:

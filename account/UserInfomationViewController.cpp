@@ -6,10 +6,9 @@
 #include "account/IdentityData.h"
 #include "account/LoginViewController.h"
 #include "app/ui/ButtonCreater.h"
+#include "platform/foundation/WeakSelf.h"
 #include "app/ui/HudExt.h"
 #include "app/ui/NVXResponseErrorHandler.h"
-#include "app/ui/TableCellExt.h"
-#include "app/ui/ViewTool.h"
 #include "app/ui/WalletProtocolViewController.h"
 #include "core/session/User.h"
 #include "core/text/StringsTool.h"
@@ -40,31 +39,24 @@ std::shared_ptr<UserInfomationViewController> UserInfomationViewController::crea
   return std::make_shared<UserInfomationViewController>();
 }
 
-std::shared_ptr<UserInfomationViewController> UserInfomationViewController::me() {
-  return std::static_pointer_cast<UserInfomationViewController>(self());
-}
-
-std::shared_ptr<TextField> UserInfomationViewController::createTextFieldDefaultTip(const char* placeholderKey, int tag) {
-  return account::formField(Rect{110, 8, 190, 30}, Strings::localized(placeholderKey), tag,
-                            std::weak_ptr<platform::ui::TextFieldDelegate>(me()));
+std::shared_ptr<FormField> UserInfomationViewController::createTextFieldDefaultTip(const char* placeholderKey, int tag) {
+  auto field = makeTextField(Rect{110, 8, 190, 30}, Strings::localized(placeholderKey));
+  field->textField()->setTag(tag);
+  field->textField()->setKeyboardType(platform::ui::KeyboardType::Default);
+  return field;
 }
 
 void UserInfomationViewController::viewDidLoad() {
-  NVXViewController::viewDidLoad();
-  setTitle(kTitle);
+  BusinessFormViewController::viewDidLoad();
+  // The bar's "提交审核" is the form's Next.
+  nextButton()->removeFromSuperview();
   nameField_ = createTextFieldDefaultTip("UserName", kNameTag);
   identityNumberField_ = createTextFieldDefaultTip("IdentityCardNumber", kNumberTag);
-  identityNumberField_->setKeyboardType(platform::ui::KeyboardType::NumbersAndPunctuation);
+  identityNumberField_->textField()->setKeyboardType(platform::ui::KeyboardType::NumbersAndPunctuation);
   emailField_ = createTextFieldDefaultTip("EmailAddress", kEmailTag);
-  emailField_->setKeyboardType(platform::ui::KeyboardType::EmailAddress);
-  emailField_->setReturnKeyType(platform::ui::ReturnKeyType::Default);
-
-  auto self = me();
-  userInfoTableView_ = ViewTool::myGroupedTableViewWithFrame(Rect{0, 0, 320, view()->bounds().height});
-  userInfoTableView_->setDataSource(std::weak_ptr<platform::ui::TableViewDataSource>(self));
-  userInfoTableView_->setDelegate(std::weak_ptr<platform::ui::TableViewDelegate>(self));
-  userInfoTableView_->setTouchUpInsideDelegate(std::weak_ptr<CustomTableViewDelegate>(self));
-  view()->addSubview(userInfoTableView_);
+  emailField_->textField()->setKeyboardType(platform::ui::KeyboardType::EmailAddress);
+  emailField_->textField()->setReturnKeyType(platform::ui::ReturnKeyType::Default);
+  tableView()->setFrame(Rect{0, 0, 320, view()->bounds().height});
 
   // addMessageLabel
   tipLabel_ = platform::ui::Label::create(Rect{0, 0, 320, 63}, "");
@@ -73,7 +65,7 @@ void UserInfomationViewController::viewDidLoad() {
   tipLabel_->setNumberOfLines(0);
 
   // addIdCardView: the cover lies exactly over the two photo buttons and takes their touches.
-  auto controller = std::weak_ptr<platform::ui::ViewController>(self);
+  auto controller = std::weak_ptr<platform::ui::ViewController>(platform::sharedSelf(this));
   button_ = IdentityCardPhotoButton::create(platform::ui::Point{150, 3}, controller, std::nullopt);
   button1_ = IdentityCardPhotoButton::create(platform::ui::Point{230, 3}, controller, std::nullopt);
   psView_ = platform::ui::View::create(Rect{10, 0, 300, 50});
@@ -89,32 +81,23 @@ void UserInfomationViewController::viewDidLoad() {
 
 // --- table ---
 
-std::optional<int> UserInfomationViewController::numberOfSections(platform::ui::TableView&) { return 2; }
-int UserInfomationViewController::numberOfRows(platform::ui::TableView&, int section) { return section == 0 ? 1 : 3; }
-std::optional<double> UserInfomationViewController::heightForRow(platform::ui::TableView&, platform::ui::IndexPath path) {
-  return path.section == 0 ? 50 : 44;
+FormRow UserInfomationViewController::photoRow() const {
+  return {.label = Strings::localized("IdPicTite"),
+          .labelFrame = {20, 8, 80, 30},
+          .views = {button_, button1_, psView_},
+          .height = 50};
 }
-std::optional<double> UserInfomationViewController::heightForHeader(platform::ui::TableView&, int) { return 20; }
 
-std::shared_ptr<platform::ui::TableViewCell> UserInfomationViewController::cellForRow(platform::ui::TableView&,
-                                                                                     platform::ui::IndexPath path) {
-  auto cell = TableCellExt::defaultGroupTableCell();
-  auto content = cell->contentView();
-  if (path.section == 0) {
-    content->addSubview(account::rowLabel(Strings::localized("IdPicTite")));
-    content->addSubview(button_);
-    content->addSubview(button1_);
-    content->addSubview(psView_);
-    return cell;
-  }
+FormRow UserInfomationViewController::fieldRow(int row) const {
   static constexpr const char* kCaptions[] = {"Name", "IdentityCardNumber", "Email"};
-  const std::shared_ptr<TextField>* fields[] = {&nameField_, &identityNumberField_, &emailField_};
-  const int row = std::clamp(path.row, 0, 2);
-  auto caption = account::rowLabel(Strings::localized(kCaptions[row]));
-  caption->setFont(platform::ui::Font::system(16));
-  content->addSubview(caption);
-  content->addSubview(*fields[row]);
-  return cell;
+  const std::shared_ptr<FormField>* fields[] = {&nameField_, &identityNumberField_, &emailField_};
+  row = std::clamp(row, 0, 2);
+  return {.label = Strings::localized(kCaptions[row]), .labelFrame = {20, 8, 80, 30}, .field = *fields[row]};
+}
+
+std::vector<FormSection> UserInfomationViewController::formSections() {
+  return {{.headerHeight = 20, .rows = {photoRow()}},
+          {.headerHeight = 20, .rows = {fieldRow(0), fieldRow(1), fieldRow(2)}}};
 }
 
 // --- fields ---
@@ -124,16 +107,17 @@ void UserInfomationViewController::didBeginEditing(TextField& field) {
     case kNameTag: name_.clear(); break;
     case kNumberTag:
       identityNumber_.clear();
-      userInfoTableView_->setContentOffset({0, 50}, true);
+      tableView()->setContentOffset({0, 50}, true);
       break;
     case kEmailTag:
-      userInfoTableView_->setContentOffset({0, 100}, true);
+      tableView()->setContentOffset({0, 100}, true);
       email_.clear();
       break;
     default: break;
   }
 }
 
+// The values the form sends: what was typed (the fields may show the data masked).
 void UserInfomationViewController::didEndEditing(TextField& field) {
   switch (field.tag()) {
     case kNameTag: name_ = field.text(); break;
@@ -149,22 +133,24 @@ std::optional<bool> UserInfomationViewController::shouldChangeCharacters(TextFie
 }
 
 void UserInfomationViewController::touchUpInsideEndedCustomTableView(CustomTableView&) {
-  userInfoTableView_->setContentOffset({0, 0}, true);
+  tableView()->setContentOffset({0, 0}, true);
   for (const auto* field : {&nameField_, &identityNumberField_, &emailField_}) {
-    if ((*field)->isEditing()) (*field)->resignFirstResponder();
+    if ((*field)->textField()->isEditing()) (*field)->textField()->resignFirstResponder();
   }
 }
 
 std::optional<bool> UserInfomationViewController::shouldReturn(TextField&) {
-  touchUpInsideEndedCustomTableView(*userInfoTableView_);
+  touchUpInsideEndedCustomTableView(*tableView());
   return true;
 }
 
 // --- the profile ---
 
 void UserInfomationViewController::getUserInfomation() {
-  auto self = me();
-  AccountOperations::getUserInfo(User::currentUser().loginName(), [self](Reply<platform::Json> reply) {
+  auto weak = platform::weakSelf(this);
+  AccountOperations::getUserInfo(User::currentUser().loginName(), [weak](Reply<platform::Json> reply) {
+    auto self = weak.lock();
+    if (!self) return;
     if (account::loginAgainIfExpired(*self, reply)) return;
     if (!reply.isOk()) {
       if (reply.isNotSent() || reply.isOutcomeUnknown()) self->fetchFailed();
@@ -185,15 +171,15 @@ void UserInfomationViewController::getUserInfomation() {
 }
 
 void UserInfomationViewController::showMasked() {
-  nameField_->setText(account::handelName(realNameStr_));
-  identityNumberField_->setText(account::handelAccount(cardNumStr_));
-  emailField_->setText(account::handelAccountWhere(emailStr_));
+  nameField()->setText(account::handelName(realNameStr_));
+  identityNumberField()->setText(account::handelAccount(cardNumStr_));
+  emailField()->setText(account::handelAccountWhere(emailStr_));
 }
 
 void UserInfomationViewController::showUnmasked() {
-  nameField_->setText(realNameStr_);
-  identityNumberField_->setText(cardNumStr_);
-  emailField_->setText(emailStr_);
+  nameField()->setText(realNameStr_);
+  identityNumberField()->setText(cardNumStr_);
+  emailField()->setText(emailStr_);
 }
 
 void UserInfomationViewController::setSaveButton(bool on) {
@@ -203,7 +189,7 @@ void UserInfomationViewController::setSaveButton(bool on) {
   }
   auto button = ButtonCreater::barButtonWithText(kSave);
   button->setTitleColor(platform::ui::Color::white());
-  account::onTap(*button, me(), &UserInfomationViewController::saveUserInfomation);
+  account::onTap(*button, platform::sharedSelf(this), &UserInfomationViewController::saveUserInfomation);
   navigationItem().setRightBarButtonItem(platform::ui::BarButtonItem::withCustomView(button));
 }
 
@@ -217,7 +203,7 @@ void UserInfomationViewController::setTip(std::string text, bool red, bool short
 
 void UserInfomationViewController::authStatus(const std::string& status, const std::string& remark) {
   auto enableFields = [this](bool on) {
-    for (const auto* field : {&nameField_, &identityNumberField_, &emailField_}) (*field)->setEnabled(on);
+    for (const auto* field : {&nameField_, &identityNumberField_, &emailField_}) (*field)->textField()->setEnabled(on);
   };
   if (status == "APPLY") {
     authStatus_ = kApply;
@@ -250,7 +236,7 @@ void UserInfomationViewController::authStatus(const std::string& status, const s
   button1_->setAuthStatus(authStatus_);
   auto footer = platform::ui::View::create(Rect{0, 0, 320, footerHeight()});
   footer->addSubview(tipLabel_);
-  userInfoTableView_->setTableFooterView(footer);
+  tableView()->setTableFooterView(footer);
   initWalletAgrement();
 }
 
@@ -264,7 +250,7 @@ void UserInfomationViewController::fetchFailed() {
   say(kFetchFailed);
   // The screen leaves 2 s later unless the user has already left it: the wait does not keep a
   // popped screen alive.
-  std::weak_ptr<UserInfomationViewController> weak = me();
+  auto weak = platform::weakSelf(this);
   platform::RunLoop::main().after(platform::secs(NVXViewController::kFollowSeconds), [weak] {
     auto self = weak.lock();
     if (!self) return;
@@ -279,10 +265,10 @@ void UserInfomationViewController::resubmitted() {
 }
 
 void UserInfomationViewController::initWalletAgrement() {
-  auto footer = userInfoTableView_->tableFooterView();
+  auto footer = tableView()->tableFooterView();
   if (!footer) return;
   const double y = platform::u16len(tipLabel_->text()) <= 30 ? 35 : 55;
-  auto self = me();
+  auto self = platform::sharedSelf(this);
   agreementBtn_ = account::addButton(*footer, platform::ui::Button::create(), Rect{10, y, 20, 20}, self,
                                      &UserInfomationViewController::clickNVXArgeement);
   agreementBtn_->setImage(platform::ui::Image::named("check-on.png"));
@@ -307,10 +293,11 @@ void UserInfomationViewController::agreeNVXWalletArgeement() {
 }
 
 void UserInfomationViewController::getUserIdCardImage(std::vector<std::string> names) {
-  auto self = me();
+  auto weak = platform::weakSelf(this);
   AccountOperations::getUserIdCardImages(*this, User::currentUser().loginName(), std::move(names),
-                                         [self](Reply<AccountOperations::IdCardPictures> reply) {
-                                           if (!reply.isOk()) return;
+                                         [weak](Reply<AccountOperations::IdCardPictures> reply) {
+                                           auto self = weak.lock();
+                                           if (!self || !reply.isOk()) return;
                                            // Data that is no whole picture leaves its button as it was.
                                            const std::shared_ptr<IdentityCardPhotoButton>* buttons[] = {
                                                &self->button_, &self->button1_};
@@ -335,25 +322,28 @@ double UserInfomationViewController::uploadQuality(const platform::ui::Image& pi
 }
 
 void UserInfomationViewController::saveUserInfomation() {
-  touchUpInsideEndedCustomTableView(*userInfoTableView_);
-  const char* refusal = nullptr;
-  if (!isShowPW_) {
-    say(kAgreementOff);
-    return;
-  }
-  if (!button_->idPic() || !button1_->idPic()) refusal = "Error_UserIdInsufficiency";
-  else if (name_.empty()) refusal = "Error_NameNotNull";
-  else if (identityNumber_.empty()) refusal = "Error_IdNotNull";
-  else if (email_.empty()) refusal = "Error_EmailNotNull";
-  else if (!account::isSendableIdCardNumber(identityNumber_)) refusal = "Error_EnterId";
-  // The whole text must be the address, not merely contain one.
-  else if (!StringsTool::isValidateEmail(email_)) refusal = "Error_EnterEmail";
-  if (refusal) {
-    say(Strings::localized(refusal));
-    return;
-  }
+  touchUpInsideEndedCustomTableView(*tableView());
+  theNextStep();
+}
+
+std::vector<FormCheck> UserInfomationViewController::formChecks() const {
+  // The refusals' texts by their keys, in the order the form checks them.
+  static constexpr const char* kRefusals[] = {"Error_UserIdInsufficiency", "Error_NameNotNull", "Error_IdNotNull",
+                                              "Error_EmailNotNull", "Error_EnterId", "Error_EnterEmail"};
+  auto refusal = [](int index) { return Strings::localized(kRefusals[index]); };
+  return {{.prompt = kAgreementOff, .passes = [this] { return isShowPW_; }},
+          {.prompt = refusal(0), .passes = [this] { return button_->idPic() && button1_->idPic(); }},
+          {.prompt = refusal(1), .passes = [this] { return !name_.empty(); }},
+          {.prompt = refusal(2), .passes = [this] { return !identityNumber_.empty(); }},
+          {.prompt = refusal(3), .passes = [this] { return !email_.empty(); }},
+          {.prompt = refusal(4), .passes = [this] { return account::isSendableIdCardNumber(identityNumber_); }},
+          // The whole text must be the address, not merely contain one.
+          {.prompt = refusal(5), .passes = [this] { return StringsTool::isValidateEmail(email_); }}};
+}
+
+void UserInfomationViewController::handOff() {
   IdentityData data{User::currentUser().loginName(), name_, identityNumber_, email_};
-  auto self = me();
+  auto self = platform::sharedSelf(this);
   AccountOperations::updateUserInfo(data, [self](Reply<Done> reply) {
     if (account::loginAgainIfExpired(*self, reply)) return;
     if (!reply.isOk()) {
@@ -373,7 +363,7 @@ void UserInfomationViewController::idCardImageUpload() {
     say(account::kPhotoUnreadable);
     return;
   }
-  auto self = me();
+  auto self = platform::sharedSelf(this);
   AccountOperations::idCardImageUpload(
       User::currentUser().loginName(), std::move(*frontJpeg), std::move(*backJpeg), [self](Reply<Done> reply) {
         if (account::loginAgainIfExpired(*self, reply)) return;
@@ -399,7 +389,7 @@ void UserInfomationViewController::alertViewClickedButtonAtIndex(platform::ui::A
     return;
   }
   auto login = LoginViewController::create();
-  login->setDelegate(std::weak_ptr<LoginViewControllerDelegate>(me()));
+  login->setDelegate(std::weak_ptr<LoginViewControllerDelegate>(platform::sharedSelf(this)));
   login->setBoxTitle(kNoInformation);
   if (auto navigation = ownOrAppNavigationController()) navigation->push(login, true);
 }

@@ -4,6 +4,10 @@
 // rejected it can be corrected and submitted again ("提交审核"): checks, the profile update,
 // then the photo upload.
 //
+// A form on the form base whose Next is the bar's "提交审核": the checks in order, then the
+// profile update and the photo upload. The fields show the data masked while the form keeps the
+// values it sends apart.
+//
 // It is the base of the service-upgrade form, which runs this screen's set-up first and keeps
 // its whole request chain.
 #pragma once
@@ -13,24 +17,16 @@
 #include <string>
 
 #include "account/AccountOperations.h"
-#include "app/ui/CustomTableView.h"
+#include "app/ui/BusinessFormViewController.h"
 #include "app/ui/IdentityCardPhotoButton.h"
-#include "app/ui/NVXViewController.h"
 #include "core/shell/LoginScreen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/TableView.h"
-#include "platform/ui/TextField.h"
 
 namespace nvx {
 
-class UserInfomationViewController : public NVXViewController,
-                                     public LoginViewControllerDelegate,
-                                     public platform::ui::TextFieldDelegate,
-                                     public platform::ui::TableViewDataSource,
-                                     public platform::ui::TableViewDelegate,
-                                     public CustomTableViewDelegate {
+class UserInfomationViewController : public BusinessFormViewController, public LoginViewControllerDelegate {
  public:
   static constexpr const char* kClassName = "UserInfomationViewController";
   static constexpr const char* kTitle = "用户基本信息";
@@ -56,6 +52,7 @@ class UserInfomationViewController : public NVXViewController,
   void getUserInfomation();
   virtual void authStatus(const std::string& status, const std::string& remark);
   void getUserIdCardImage(std::vector<std::string> names);
+  // "提交审核": the form's road (the checks, then the profile update and the photo upload).
   void saveUserInfomation();
   void idCardImageUpload();
   virtual void initWalletAgrement();
@@ -74,20 +71,16 @@ class UserInfomationViewController : public NVXViewController,
   void didEndEditing(platform::ui::TextField& field) override;
   std::optional<bool> shouldChangeCharacters(platform::ui::TextField& field, platform::Range16 range,
                                              const std::string& replacement) override;
-  std::optional<int> numberOfSections(platform::ui::TableView& tableView) override;
-  int numberOfRows(platform::ui::TableView& tableView, int section) override;
-  std::shared_ptr<platform::ui::TableViewCell> cellForRow(platform::ui::TableView& tableView,
-                                                          platform::ui::IndexPath indexPath) override;
-  std::optional<double> heightForRow(platform::ui::TableView& tableView, platform::ui::IndexPath indexPath) override;
-  std::optional<double> heightForHeader(platform::ui::TableView& tableView, int section) override;
 
   // --- state ---
   int authState() const { return authStatus_; }
   bool isShowPW() const { return isShowPW_; }
-  const std::shared_ptr<CustomTableView>& userInfoTableView() const { return userInfoTableView_; }
-  const std::shared_ptr<platform::ui::TextField>& nameField() const { return nameField_; }
-  const std::shared_ptr<platform::ui::TextField>& identityNumberField() const { return identityNumberField_; }
-  const std::shared_ptr<platform::ui::TextField>& emailField() const { return emailField_; }
+  const std::shared_ptr<CustomTableView>& userInfoTableView() const { return tableView(); }
+  const std::shared_ptr<platform::ui::TextField>& nameField() const { return nameField_->textField(); }
+  const std::shared_ptr<platform::ui::TextField>& identityNumberField() const {
+    return identityNumberField_->textField();
+  }
+  const std::shared_ptr<platform::ui::TextField>& emailField() const { return emailField_->textField(); }
   const std::shared_ptr<platform::ui::Label>& tipLabel() const { return tipLabel_; }
   const std::shared_ptr<platform::ui::View>& psView() const { return psView_; }
   const std::shared_ptr<IdentityCardPhotoButton>& button() const { return button_; }
@@ -96,8 +89,20 @@ class UserInfomationViewController : public NVXViewController,
   bool hasSaveButton() const { return navigationItem().rightBarButtonItem() != nullptr; }
 
  protected:
-  std::shared_ptr<UserInfomationViewController> me();
-  std::shared_ptr<platform::ui::TextField> createTextFieldDefaultTip(const char* placeholderKey, int tag);
+  std::string formTitle() const override { return kTitle; }
+  // The photos, then name, number and e-mail.
+  std::vector<FormSection> formSections() override;
+  std::vector<FormCheck> formChecks() const override;
+  void refuse(const FormCheck& check) override { say(check.prompt); }
+  bool needsReaderGate() const override { return false; }
+  // After the checks: the profile update, then the photo upload.
+  void handOff() override;
+  // The photo row and the field rows (0 name, 1 number, 2 e-mail), as the service-upgrade form
+  // lays them out too.
+  FormRow photoRow() const;
+  FormRow fieldRow(int row) const;
+
+  std::shared_ptr<FormField> createTextFieldDefaultTip(const char* placeholderKey, int tag);
   void showUnmasked();
   void showMasked();
   virtual void setSaveButton(bool on);
@@ -114,10 +119,9 @@ class UserInfomationViewController : public NVXViewController,
   virtual double footerHeight() const { return 70; }
   void setTip(std::string text, bool red, bool shortLabel);
 
-  std::shared_ptr<CustomTableView> userInfoTableView_;
-  std::shared_ptr<platform::ui::TextField> nameField_;
-  std::shared_ptr<platform::ui::TextField> identityNumberField_;
-  std::shared_ptr<platform::ui::TextField> emailField_;
+  std::shared_ptr<FormField> nameField_;
+  std::shared_ptr<FormField> identityNumberField_;
+  std::shared_ptr<FormField> emailField_;
   std::string name_;
   std::string identityNumber_;
   std::string email_;

@@ -1,14 +1,12 @@
 #include "account/WhiteListViewController.h"
 
-#include <algorithm>
-
 #include "account/AccountForm.h"
 #include "account/AccountOperations.h"
 #include "app/ui/ButtonCreater.h"
 #include "app/ui/HudExt.h"
-#include "app/ui/TableCellExt.h"
 #include "core/session/User.h"
 #include "platform/foundation/Strings.h"
+#include "platform/foundation/WeakSelf.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Toolbar.h"
 
@@ -23,7 +21,6 @@ std::shared_ptr<WhiteListViewController> WhiteListViewController::create() {
 
 void WhiteListViewController::viewDidLoad() {
   UserInfomationViewController::viewDidLoad();
-  setTitle(kTitle);
   tipLabel_->setHidden(true);
   auto header = platform::ui::View::create(Rect{0, 0, 320, 40});
   auto text = platform::ui::Label::create(Rect{15, 0, 290, 40}, kHeader);
@@ -31,12 +28,11 @@ void WhiteListViewController::viewDidLoad() {
   text->setTextColor(platform::ui::Color::gray(0.6));
   text->setNumberOfLines(0);
   header->addSubview(text);
-  userInfoTableView_->setTableHeaderView(header);
+  tableView()->setTableHeaderView(header);
 
   reasonView_ = platform::ui::TextView::create(Rect{10, 5, 280, 105});
   reasonView_->setFont(platform::ui::Font::system(16));
-  reasonView_->setDelegate(std::weak_ptr<platform::ui::TextViewDelegate>(
-      std::static_pointer_cast<WhiteListViewController>(self())));
+  reasonView_->setDelegate(std::weak_ptr<platform::ui::TextViewDelegate>(platform::sharedSelf(this)));
   std::weak_ptr<platform::ui::TextView> weakReason = reasonView_;
   auto bar = platform::ui::Toolbar::create(Rect{0, 0, 320, 44});
   bar->setItems({platform::ui::BarButtonItem::withSystemItem(platform::ui::BarButtonSystemItem::FlexibleSpace),
@@ -47,71 +43,52 @@ void WhiteListViewController::viewDidLoad() {
   placeholder_ = platform::ui::Label::create(Rect{18, 12, 260, 20}, kReasonPlaceholder);
   placeholder_->setFont(platform::ui::Font::system(16));
   placeholder_->setTextColor(platform::ui::Color::gray(0.7));
-  userInfoTableView_->reloadData();
+  footer_ = platform::ui::View::create(Rect{0, 0, 320, 60});
+  nextButton()->setTitle(kSubmit);
+  nextButton()->setFrame(Rect{9, 10, 302, 44});
+  footer_->addSubview(nextButton());
+  reloadForm();
 }
 
-std::optional<int> WhiteListViewController::numberOfSections(platform::ui::TableView&) { return 3; }
-
-int WhiteListViewController::numberOfRows(platform::ui::TableView&, int section) { return section == 1 ? 2 : 1; }
-
-std::optional<double> WhiteListViewController::heightForRow(platform::ui::TableView&, platform::ui::IndexPath path) {
-  static constexpr double kHeights[] = {50, 44, 115};
-  return kHeights[std::clamp(path.section, 0, 2)];
-}
-
-std::optional<double> WhiteListViewController::heightForHeader(platform::ui::TableView&, int section) {
-  return section == 0 ? 0 : 10;
-}
-
-std::optional<double> WhiteListViewController::heightForFooter(platform::ui::TableView&, int section) {
-  return section == 2 ? 60 : 0;
-}
-
-std::shared_ptr<platform::ui::View> WhiteListViewController::viewForFooter(platform::ui::TableView&, int section) {
-  if (section != 2) return nullptr;
-  auto footer = platform::ui::View::create(Rect{0, 0, 320, 60});
-  account::addButton(*footer, ButtonCreater::bigButtonWithText(kSubmit), Rect{9, 10, 302, 44},
-                     std::static_pointer_cast<WhiteListViewController>(self()), &WhiteListViewController::submit);
-  return footer;
-}
-
-std::shared_ptr<platform::ui::TableViewCell> WhiteListViewController::cellForRow(platform::ui::TableView& table,
-                                                                                platform::ui::IndexPath path) {
-  if (path.section == 1) return UserInfomationViewController::cellForRow(table, {1, path.row});
-  if (path.section == 0) return UserInfomationViewController::cellForRow(table, {0, 0});
-  auto cell = TableCellExt::defaultGroupTableCell();
-  cell->contentView()->addSubview(reasonView_);
-  cell->contentView()->addSubview(placeholder_);
-  return cell;
+std::vector<FormSection> WhiteListViewController::formSections() {
+  return {{.rows = {photoRow()}},
+          {.headerHeight = 10, .rows = {fieldRow(0), fieldRow(1)}},
+          {.headerHeight = 10,
+           .rows = {{.views = {reasonView_, placeholder_}, .height = 115}},
+           .footer = footer_,
+           .footerHeight = 60}};
 }
 
 void WhiteListViewController::touchUpInsideEndedCustomTableView(CustomTableView& table) {
   UserInfomationViewController::touchUpInsideEndedCustomTableView(table);
   if (reasonView_->isFirstResponder()) reasonView_->resignFirstResponder();
-  userInfoTableView_->setContentOffset({0, 60}, true);
+  tableView()->setContentOffset({0, 60}, true);
 }
 
 void WhiteListViewController::didBeginEditing(platform::ui::TextView&) {
-  userInfoTableView_->setContentOffset({0, 200}, true);
+  tableView()->setContentOffset({0, 200}, true);
 }
 
 void WhiteListViewController::didEndEditing(platform::ui::TextView&) {
-  userInfoTableView_->setContentOffset({0, 60}, true);
+  tableView()->setContentOffset({0, 60}, true);
 }
 
 void WhiteListViewController::didChange(platform::ui::TextView& textView) {
   placeholder_->setHidden(!textView.text().empty());
 }
 
-void WhiteListViewController::submit() {
-  // Only the empty text is refused: a reason of spaces is sent as typed.
-  const std::string reason = reasonView_->text();
-  if (reason.empty()) {
-    HudExt::prompt(kReasonMissing);
-    return;
-  }
-  auto self = std::static_pointer_cast<WhiteListViewController>(this->self());
-  AccountOperations::securityLevelUpApply(User::currentUser().loginName(), reason, [self](Reply<Done> reply) {
+void WhiteListViewController::submit() { theNextStep(); }
+
+// Only the empty text is refused: a reason of spaces is sent as typed.
+std::vector<FormCheck> WhiteListViewController::formChecks() const {
+  return {{.prompt = kReasonMissing, .passes = [this] { return !reasonView_->text().empty(); }}};
+}
+
+void WhiteListViewController::refuse(const FormCheck& check) { HudExt::prompt(check.prompt); }
+
+void WhiteListViewController::handOff() {
+  auto self = platform::sharedSelf(this);
+  AccountOperations::securityLevelUpApply(User::currentUser().loginName(), reasonView_->text(), [self](Reply<Done> reply) {
     if (account::loginAgainIfExpired(*self, reply)) return;
     if (!reply.isOk()) {
       if (reply.shouldPrompt()) HudExt::prompt(reply.text());
@@ -138,7 +115,7 @@ void WhiteResultViewController::viewDidLoad() {
   box->addSubview(text);
   view()->addSubview(box);
   account::addButton(*view(), ButtonCreater::bigButtonWithText(kDone), Rect{9, 130, 302, 44},
-                     std::static_pointer_cast<WhiteResultViewController>(self()), &WhiteResultViewController::done);
+                     platform::sharedSelf(this), &WhiteResultViewController::done);
 }
 
 void WhiteResultViewController::done() {

@@ -24,18 +24,11 @@ class WhiteListViewController : public UserInfomationViewController, public plat
   std::string className() const override { return kClassName; }
 
   void viewDidLoad() override;
+  // "提交": the form's road (the reason's check, then the application).
   void submit();
 
   const std::shared_ptr<platform::ui::TextView>& reasonView() const { return reasonView_; }
 
-  std::optional<int> numberOfSections(platform::ui::TableView& tableView) override;
-  int numberOfRows(platform::ui::TableView& tableView, int section) override;
-  std::shared_ptr<platform::ui::TableViewCell> cellForRow(platform::ui::TableView& tableView,
-                                                          platform::ui::IndexPath indexPath) override;
-  std::optional<double> heightForRow(platform::ui::TableView& tableView, platform::ui::IndexPath indexPath) override;
-  std::optional<double> heightForHeader(platform::ui::TableView& tableView, int section) override;
-  std::optional<double> heightForFooter(platform::ui::TableView& tableView, int section) override;
-  std::shared_ptr<platform::ui::View> viewForFooter(platform::ui::TableView& tableView, int section) override;
   void touchUpInsideEndedCustomTableView(CustomTableView& table) override;
   void didBeginEditing(platform::ui::TextView& textView) override;
   void didEndEditing(platform::ui::TextView& textView) override;
@@ -43,9 +36,19 @@ class WhiteListViewController : public UserInfomationViewController, public plat
   using UserInfomationViewController::didBeginEditing;
   using UserInfomationViewController::didEndEditing;
 
+ protected:
+  std::string formTitle() const override { return kTitle; }
+  // The photos, name and number, then the reason with "提交" under it.
+  std::vector<FormSection> formSections() override;
+  std::vector<FormCheck> formChecks() const override;
+  void refuse(const FormCheck& check) override;
+  // After the check: the application.
+  void handOff() override;
+
  private:
   std::shared_ptr<platform::ui::TextView> reasonView_;
   std::shared_ptr<platform::ui::Label> placeholder_;
+  std::shared_ptr<platform::ui::View> footer_;
 };
 
 class WhiteResultViewController : public NVXViewController {

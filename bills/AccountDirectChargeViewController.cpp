@@ -1,7 +1,7 @@
 #include "bills/AccountDirectChargeViewController.h"
 
 #include "core/text/StringsTool.h"
-#include "pay/SwipeViewController.h"
+#include "pay/ResultPages.h"
 #include "platform/foundation/Text16.h"
 
 namespace nvx {
@@ -47,27 +47,27 @@ MainApiRequest AccountDirectChargeViewController::inquiry() const {
   return BillsOperations::inquiry(IdentityShape::rechargeForm(), "M50006");
 }
 
-BillPayScreen AccountDirectChargeViewController::payScreen() const {
-  const TradeInquiryReturnData& inquiry = *inquiryData();
-  BillPayScreen pay;
-  pay.className = SwipeViewController::kClassName;
-  pay.rows = {Row::sourceWithLeftValue(localized("BusinessName"), inquiry.content()),
-              Row::sourceWithLeftValue(localized("AccountDirectChargeNumber"), paymentNumber()),
-              Row::sourceWithLeftValue(localized("RechargeAmount"), amountFen().value_or(0)),
-              Row::sourceWithLeftValue(localized("PayCardAmount"), fenOfYuan(inquiry.price()).value_or(0), true)};
-  if (SMSNotificationSwitchIsOn()) {
-    pay.rows.push_back(Row::sourceWithLeftValue(localized("MobileNumber"), StringsTool::handlePhoneNumber(phoneNumber())));
-    pay.prompt = localized("TipsSMSNotification");
-  }
-  pay.cardTexts(std::nullopt, true);
-  pay.businessType = 9;
-  pay.transactionData = {{"K_TRANSACTION_TARGET", paymentNumber()}, {"K_TRANSACTION_AMOUNT", payMoneys()}};
+PaymentOrder AccountDirectChargeViewController::paymentOrder(const InquiredBill& bill) {
   // The server's direct charge takes no text-message fields; the number is shown, not sent.
-  pay.commit = BillsOperations::commit(IdentityShape::rechargeForm(), "M20014")
-                   .field("billno", paymentNumber())
-                   .field("srcsid", inquiry.sid().value_or(""))
-                   .field("amount", payMoneys());
-  return pay;
+  PaymentOrder order(BillsOperations::commit(IdentityShape::rechargeForm(), "M20014")
+                         .field("billno", paymentNumber())
+                         .field("srcsid", bill.sid)
+                         .field("amount", payMoneys()));
+  order.amountFen = amountFen().value_or(0);
+  order.summary = {Row::sourceWithLeftValue(localized("BusinessName"), bill.content),
+                   Row::sourceWithLeftValue(localized("AccountDirectChargeNumber"), paymentNumber()),
+                   Row::sourceWithLeftValue(localized("RechargeAmount"), order.amountFen),
+                   Row::sourceWithLeftValue(localized("PayCardAmount"), bill.priceFen, true)};
+  if (SMSNotificationSwitchIsOn()) {
+    order.summary.push_back(
+        Row::sourceWithLeftValue(localized("MobileNumber"), StringsTool::handlePhoneNumber(phoneNumber())));
+    order.prompt = localized("TipsSMSNotification");
+  }
+  order.texts = PaymentTexts::card(std::nullopt, true);
+  order.traits.businessType = 9;
+  result_pages::homeOnly(order.traits);
+  order.display = {{"K_TRANSACTION_TARGET", paymentNumber()}, {"K_TRANSACTION_AMOUNT", payMoneys()}};
+  return order;
 }
 
 }  // namespace nvx

@@ -121,10 +121,9 @@ void AmountCommitViewController::initSwipeViewController() {
   handOver.priceFen = priceFen();
   handOver.payFen = *fen;
   handOver.doneTitleKey = "OkPayment";
-  handOver.commit = UtilityOperations::commitRequest(payForm_, typed, true);
-  BillPayScreen pay = handOver.payScreen();
-  pay.transactionData["K_TRANSACTION_AMOUNT"] = typed;
-  pay.open(*this);
+  PaymentOrder order = handOver.order(UtilityOperations::commitRequest(payForm_, typed, true));
+  order.display["K_TRANSACTION_AMOUNT"] = typed;
+  order.open(*this);
 }
 
 }  // namespace nvx

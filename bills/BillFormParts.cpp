@@ -2,7 +2,6 @@
 
 #include "app/ui/ButtonExt.h"
 #include "app/ui/ViewTool.h"
-#include "bills/BillPayScreen.h"
 #include "core/text/StringsTool.h"
 #include "pay/PayMoney.h"
 #include "platform/device/Device.h"

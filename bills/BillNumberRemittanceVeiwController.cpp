@@ -1,7 +1,7 @@
 #include "bills/BillNumberRemittanceVeiwController.h"
 
 #include "core/text/StringsTool.h"
-#include "pay/SwipeViewController.h"
+#include "pay/ResultPages.h"
 
 namespace nvx {
 
@@ -29,26 +29,25 @@ MainApiRequest BillNumberRemittanceVeiwController::inquiry() const {
   return BillsOperations::inquiry(IdentityShape::billInquiry(), "M50005");
 }
 
-BillPayScreen BillNumberRemittanceVeiwController::payScreen() const {
-  const TradeInquiryReturnData& inquiry = *inquiryData();
-  BillPayScreen pay;
-  pay.className = SwipeViewController::kClassName;
-  pay.rows = {Row::sourceWithLeftValue(localized("BillInfo"), inquiry.content()),
-              Row::sourceWithLeftValue(localized("BillNumber"), paymentNumber()),
-              Row::sourceWithLeftValue(localized("PaymentAmount"), amountFen().value_or(0)),
-              Row::sourceWithLeftValue(localized("PayCardAmount"), fenOfYuan(inquiry.price()).value_or(0), true),
-              Row::sourceWithLeftValue(localized("MobileNumber"), StringsTool::handlePhoneNumber(phoneNumber()))};
-  pay.cardTexts("付款银行卡及密码", false);
-  pay.businessType = 2;
-  pay.transactionData = {{"K_TRANSACTION_TARGET", paymentNumber()}, {"K_TRANSACTION_AMOUNT", payMoneys()}};
-  if (inquiry.content()) pay.transactionData["K_TRANSACTION_INFO"] = *inquiry.content();
-  pay.commit = BillsOperations::commit(IdentityShape::billCommit(), "M20013")
-                   .field("srcsid", inquiry.sid().value_or(""))
-                   .field("billno", paymentNumber())
-                   .field("amount", payMoneys())
-                   .field("issms", "1")
-                   .field("mobileno", phoneNumber());
-  return pay;
+PaymentOrder BillNumberRemittanceVeiwController::paymentOrder(const InquiredBill& bill) {
+  PaymentOrder order(BillsOperations::commit(IdentityShape::billCommit(), "M20013")
+                         .field("srcsid", bill.sid)
+                         .field("billno", paymentNumber())
+                         .field("amount", payMoneys())
+                         .field("issms", "1")
+                         .field("mobileno", phoneNumber()));
+  order.amountFen = amountFen().value_or(0);
+  order.summary = {Row::sourceWithLeftValue(localized("BillInfo"), bill.content),
+                   Row::sourceWithLeftValue(localized("BillNumber"), paymentNumber()),
+                   Row::sourceWithLeftValue(localized("PaymentAmount"), order.amountFen),
+                   Row::sourceWithLeftValue(localized("PayCardAmount"), bill.priceFen, true),
+                   Row::sourceWithLeftValue(localized("MobileNumber"), StringsTool::handlePhoneNumber(phoneNumber()))};
+  order.texts = PaymentTexts::card("付款银行卡及密码", false);
+  order.traits.businessType = 2;
+  result_pages::homeOnly(order.traits);
+  order.display = {{"K_TRANSACTION_TARGET", paymentNumber()}, {"K_TRANSACTION_AMOUNT", payMoneys()}};
+  if (bill.content) order.display["K_TRANSACTION_INFO"] = *bill.content;
+  return order;
 }
 
 }  // namespace nvx

@@ -14,7 +14,7 @@ class BillNumberRemittanceVeiwController : public BillRoadViewController {
   Texts texts() const override;
   std::vector<FormCheck> formChecks() const override;
   MainApiRequest inquiry() const override;
-  BillPayScreen payScreen() const override;
+  PaymentOrder paymentOrder(const InquiredBill& bill) override;
 
 };
 

@@ -133,8 +133,8 @@ TEST_F(BillRoadTest, ABillIsQueriedPaidByCardAndCommittedWithTheInquirysSerialNu
   EXPECT_EQ(lastFieldNames("queryTrans"),
             (Names{"uid", "vercode", "busid", "termid", "mobile", "billno", "userToken"}));
   EXPECT_EQ(lastRequestTo("queryTrans")->formValue("amount"), "000000012050");
-  ASSERT_TRUE(form->inquiryData());
-  EXPECT_EQ(form->inquiryData()->price(), "122.000000");
+  ASSERT_TRUE(form->bill());
+  EXPECT_EQ(form->bill()->priceFen, 12200);
   const auto& rows = swipe->info()->labelSource();
   ASSERT_EQ(rows.size(), 5u);
   EXPECT_EQ(rows[0]->rightValue(), "测试账单");
@@ -336,7 +336,7 @@ TEST_F(BillRoadTest, ASecondNextAfterComingBackHandsANewOrderWithTheNewSerialNum
   EXPECT_EQ(form->paymentNumberField()->text(), "123");
   ASSERT_TRUE(nextToPayScreen(*form));
   EXPECT_EQ(stored("srcsid"), "Q2");
-  EXPECT_EQ(form->inquiryData()->sid(), "Q2");
+  EXPECT_EQ(form->bill()->sid, "Q2");
 }
 
 TEST_F(BillRoadTest, AnExpiredLoginStopsTheFormSilently) {
@@ -349,7 +349,7 @@ TEST_F(BillRoadTest, AnExpiredLoginStopsTheFormSilently) {
   RunLoop::main().advance(0.1);
   EXPECT_FALSE(std::dynamic_pointer_cast<SwipeViewController>(top()));
   EXPECT_NE(prompt(), key("Error_Data"));
-  EXPECT_FALSE(form->inquiryData());
+  EXPECT_FALSE(form->bill());
 }
 
 }  // namespace
@@ -413,8 +413,8 @@ TEST_F(BillAmountTest, TheAmountKeepsOnlyAnExactTwoDecimalValue) {
   }
   EXPECT_EQ(calls("queryTrans"), 0u);
   // Above 167,772.16 single precision would lose the fen; the summary's amounts stay exact.
-  EXPECT_EQ(fenOfYuan(std::string("167772.17")), 16777217);
-  EXPECT_EQ(fenOfYuan(std::string("12345678.99")), 1234567899);
+  EXPECT_EQ(PayMoney::fenFromYuanText("167772.17"), 16777217);
+  EXPECT_EQ(PayMoney::fenFromYuanText("12345678.99"), 1234567899);
 }
 
 }  // namespace

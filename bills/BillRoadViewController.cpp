@@ -97,14 +97,8 @@ bool BillRoadViewController::amountIsPositive() const {
   return fen && *fen > 0;
 }
 
-void BillRoadViewController::sendInquiry(ReplyCallback<platform::Json> done) {
+void BillRoadViewController::sendInquiry(ReplyCallback<InquiredBill> done) {
   BillsOperations::queryTrans(inquiry().field("billno", paymentNumber()).field("amount", payMoneys()), std::move(done));
-}
-
-void BillRoadViewController::handOff(const platform::Json& data) {
-  inquiryReplied(data);
-  inquiryData_ = TradeInquiryReturnData::initWithDic(data);
-  payScreen().open(*this);
 }
 
 }  // namespace nvx

@@ -2,23 +2,24 @@
 // Tenpay top-up and the direct account charge: a payment number (digits), an amount on the amount
 // keypad and, where the business asks for it, a mobile-number section (behind a text-message
 // switch when it is optional). Next checks the form, runs the reader gate, asks the server what
-// the payment costs, and on a bill with a serial number and a price opens the card pay screen with
-// the summary and the prepared commit. Each business says how it differs through the hooks below.
+// the payment costs (the typed InquiredBill, in fen), and on a bill with a serial number and a
+// price opens the pay screen of the order the business builds from it (paymentOrder). Each
+// business says how it differs through the hooks below.
+//
+// This is the model of a paying form: one form, one inquiry, one hand-off.
 #pragma once
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "app/ui/BusinessFormViewController.h"
-#include "bills/BillPayScreen.h"
 #include "bills/BillsOperations.h"
-#include "pay/TradeInquiryReturnData.h"
+#include "pay/PaymentFormViewController.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Switch.h"
 
 namespace nvx {
 
-class BillRoadViewController : public BusinessFormViewController {
+class BillRoadViewController : public PaymentForm<InquiredBill> {
  public:
   // What tells the four forms apart besides their hooks (string-table keys).
   struct Texts {
@@ -39,7 +40,6 @@ class BillRoadViewController : public BusinessFormViewController {
   // The switch's action: keeps its state and lays the form out again.
   virtual void toSetSendSMSNotification();
 
-  const std::optional<TradeInquiryReturnData>& inquiryData() const { return inquiryData_; }
   const std::shared_ptr<platform::ui::Label>& introductionLabel() const { return introductionLabel_; }
   const std::shared_ptr<platform::ui::Button>& theNextButton() const { return nextButton(); }
   const std::shared_ptr<platform::ui::TextField>& paymentNumberField() const { return number_->textField(); }
@@ -56,15 +56,10 @@ class BillRoadViewController : public BusinessFormViewController {
   virtual Texts texts() const = 0;
   // The inquiry: the busid and the identity shape of the business; the form's fields follow.
   virtual MainApiRequest inquiry() const = 0;
-  // The inquiry's data arrived (before inquiryData is replaced).
-  virtual void inquiryReplied(const platform::Json& /*data*/) {}
-  // Everything of the pay screen; the class is the card pay screen.
-  virtual BillPayScreen payScreen() const = 0;
 
   std::string formTitle() const override;
   std::vector<FormSection> formSections() override;
-  void sendInquiry(ReplyCallback<platform::Json> done) override;
-  void handOff(const platform::Json& inquiry) override;
+  void sendInquiry(ReplyCallback<InquiredBill> done) override;
 
   // The amount typed, in fen; nothing for an empty or unusable amount.
   std::optional<int64_t> amountFen() const;
@@ -76,7 +71,6 @@ class BillRoadViewController : public BusinessFormViewController {
  private:
   std::shared_ptr<platform::ui::View> header(const char* key) const;
 
-  std::optional<TradeInquiryReturnData> inquiryData_;
   std::shared_ptr<platform::ui::Label> introductionLabel_;
   std::shared_ptr<FormField> number_;
   std::shared_ptr<FormField> money_;

@@ -2,6 +2,7 @@
 
 #include "net/NetService.h"
 #include "pay/PayMoney.h"
+#include "pay/TradeInquiryReturnData.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Strings.h"
 
@@ -34,26 +35,34 @@ MainApiRequest BillsOperations::commit(IdentityShape shape, std::string busid) {
   return request;
 }
 
-void BillsOperations::queryTrans(MainApiRequest inquiry, ReplyCallback<Json> done) {
-  inquiry.spinner().call<Json>(readInquiry, std::move(done));
+void BillsOperations::queryTrans(MainApiRequest inquiry, ReplyCallback<InquiredBill> done) {
+  inquiry.spinner().call<InquiredBill>(readInquiry, std::move(done));
 }
 
-std::optional<Json> BillsOperations::readInquiry(const ServerReply& reply) {
+std::optional<InquiredBill> BillsOperations::readInquiry(const ServerReply& reply) {
   const Json* data = reply.data();
   // "0000" without data, or data that is not the bill: nothing to pay.
   if (!data || !data->is_object()) return std::nullopt;
   // A bill without its serial number cannot be committed, and a price that is not a whole number
   // of fen cannot be charged: neither opens a pay screen.
-  TradeInquiryReturnData inquiry = TradeInquiryReturnData::initWithDic(*data);
-  if (!inquiry.sid() || inquiry.sid()->empty() || !inquiry.price()) {
+  InquiredBill bill;
+  bill.sid = replyText(*data, "sid").value_or("");
+  auto price = data->contains("price") ? PayMoney::fenFromWire((*data)["price"]) : std::nullopt;
+  if (bill.sid.empty() || !price) {
     platform::log::warning(kTag, "inquiry reply without a serial number or a usable price");
     return std::nullopt;
   }
-  if (data->contains("fee") && !inquiry.fee()) {
-    platform::log::warning(kTag, "inquiry reply with a fee that is not an amount");
-    return std::nullopt;
+  bill.priceFen = *price;
+  if (data->contains("fee")) {
+    bill.feeFen = PayMoney::fenFromWire((*data)["fee"]);
+    if (!bill.feeFen) {
+      platform::log::warning(kTag, "inquiry reply with a fee that is not an amount");
+      return std::nullopt;
+    }
   }
-  return *data;
+  bill.content = replyText(*data, "content");
+  bill.accountName = replyText(*data, "username");
+  return bill;
 }
 
 void BillsOperations::getList(std::string path, std::vector<std::pair<std::string, std::string>> query,

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "net/MainApiRequest.h"
+#include "bills/InquiredBill.h"
 #include "net/ServerReply.h"
-#include "pay/TradeInquiryReturnData.h"
 #include "platform/foundation/Json.h"
 
 namespace nvx {
@@ -34,10 +34,10 @@ class BillsOperations {
   static MainApiRequest inquiry(IdentityShape shape, std::string busid);
   static MainApiRequest commit(IdentityShape shape, std::string busid);
 
-  // The inquiry behind the spinner: done gets the bill (an object carrying a serial number "sid"
-  // and a price that is a whole number of fen). Main thread.
-  static void queryTrans(MainApiRequest inquiry, ReplyCallback<platform::Json> done);
-  static std::optional<platform::Json> readInquiry(const ServerReply& reply);
+  // The inquiry behind the spinner: done gets the bill (a serial number "sid" and a price that is
+  // a whole number of fen). Main thread.
+  static void queryTrans(MainApiRequest inquiry, ReplyCallback<InquiredBill> done);
+  static std::optional<InquiredBill> readInquiry(const ServerReply& reply);
 
   // A GET list behind the spinner: path (with its own "/argument" segments), uid and vercode, then
   // the query segments given. The data is the list, or null when the reply carried none (a form

@@ -1,6 +1,6 @@
 #include "bills/CaiFutongRechargeViewController.h"
 
-#include "pay/SwipeViewController.h"
+#include "pay/ResultPages.h"
 
 namespace nvx {
 
@@ -16,11 +16,6 @@ BillRoadViewController::Texts CaiFutongRechargeViewController::texts() const {
           .header0 = "TenpayRechargeMessage1"};
 }
 
-void CaiFutongRechargeViewController::viewDidLoad() {
-  BillRoadViewController::viewDidLoad();
-  accountName_.clear();
-}
-
 std::vector<FormCheck> CaiFutongRechargeViewController::formChecks() const {
   return {check("Error_TenpayRechargeNotNull", [this] { return !paymentNumber().empty(); }),
           check("Error_AmountNotNull", [this] { return amountIsPositive(); })};
@@ -30,28 +25,23 @@ MainApiRequest CaiFutongRechargeViewController::inquiry() const {
   return BillsOperations::inquiry(IdentityShape::rechargeForm(), "M50004");
 }
 
-void CaiFutongRechargeViewController::inquiryReplied(const platform::Json& data) {
+PaymentOrder CaiFutongRechargeViewController::paymentOrder(const InquiredBill& bill) {
+  PaymentOrder order(BillsOperations::commit(IdentityShape::rechargeForm(), "M20012")
+                         .field("billno", paymentNumber())
+                         .field("srcsid", bill.sid)
+                         .field("amount", payMoneys()));
+  order.amountFen = amountFen().value_or(0);
   // Without a holder's name in the reply the row stays empty rather than naming someone else.
-  accountName_ = replyText(data, "username").value_or("");
-}
-
-BillPayScreen CaiFutongRechargeViewController::payScreen() const {
-  const TradeInquiryReturnData& inquiry = *inquiryData();
-  BillPayScreen pay;
-  pay.className = SwipeViewController::kClassName;
-  pay.rows = {Row::sourceWithLeftValue(localized("TenpayRechargeAccount"), paymentNumber()),
-              Row::sourceWithLeftValue(localized("RechargeAmount"), amountFen().value_or(0)),
-              Row::sourceWithLeftValue("账号姓名", accountName_),
-              Row::sourceWithLeftValue(localized("Fee"), fenOfYuan(inquiry.fee()).value_or(0)),
-              Row::sourceWithLeftValue(localized("PayCardAmount"), fenOfYuan(inquiry.price()).value_or(0), true)};
-  pay.cardTexts("付款借记卡及密码", true);
-  pay.businessType = 7;
-  pay.transactionData = {{"K_TRANSACTION_TARGET", paymentNumber()}, {"K_TRANSACTION_AMOUNT", payMoneys()}};
-  pay.commit = BillsOperations::commit(IdentityShape::rechargeForm(), "M20012")
-                   .field("billno", paymentNumber())
-                   .field("srcsid", inquiry.sid().value_or(""))
-                   .field("amount", payMoneys());
-  return pay;
+  order.summary = {Row::sourceWithLeftValue(localized("TenpayRechargeAccount"), paymentNumber()),
+                   Row::sourceWithLeftValue(localized("RechargeAmount"), order.amountFen),
+                   Row::sourceWithLeftValue("账号姓名", bill.accountName.value_or("")),
+                   Row::sourceWithLeftValue(localized("Fee"), bill.feeFen.value_or(0)),
+                   Row::sourceWithLeftValue(localized("PayCardAmount"), bill.priceFen, true)};
+  order.texts = PaymentTexts::card("付款借记卡及密码", true);
+  order.traits.businessType = 7;
+  result_pages::continueInBusiness(order.traits, "继续充值");
+  order.display = {{"K_TRANSACTION_TARGET", paymentNumber()}, {"K_TRANSACTION_AMOUNT", payMoneys()}};
+  return order;
 }
 
 }  // namespace nvx

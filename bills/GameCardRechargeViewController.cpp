@@ -1,7 +1,9 @@
 #include "bills/GameCardRechargeViewController.h"
 
 #include "bills/BillFormParts.h"
-#include "bills/BillPayScreen.h"
+#include "pay/PayMoney.h"
+#include "pay/ResultPages.h"
+#include "platform/foundation/Text16.h"
 #include "bills/BillsOperations.h"
 #include "core/shell/CallingApp.h"
 #include "core/text/StringsTool.h"
@@ -62,7 +64,7 @@ std::vector<FormCheck> GameCardRechargeViewController::formChecks() const {
 
 bool GameCardRechargeViewController::needsReaderGate() const { return feature<CallingApp>()->isOtherAppLaunching(); }
 
-void GameCardRechargeViewController::sendInquiry(ReplyCallback<Json> done) {
+void GameCardRechargeViewController::sendInquiry(ReplyCallback<InquiredBill> done) {
   // Paid on the multi-pay screen, the inquiry carries the wallet marker; paid by card here, not.
   const bool called = feature<CallingApp>()->isOtherAppLaunching();
   auto shape = called ? IdentityShape::billInquiry() : IdentityShape::billInquiryForWallet();
@@ -72,29 +74,30 @@ void GameCardRechargeViewController::sendInquiry(ReplyCallback<Json> done) {
                               std::move(done));
 }
 
-void GameCardRechargeViewController::handOff(const Json& data) {
-  const TradeInquiryReturnData inquiry = TradeInquiryReturnData::initWithDic(data);
+PaymentOrder GameCardRechargeViewController::paymentOrder(const InquiredBill& bill) {
   const bool called = feature<CallingApp>()->isOtherAppLaunching();
-  const int64_t price = fenOfYuan(inquiry.price()).value_or(0);
-  BillPayScreen pay;
-  pay.className = called ? SwipeViewController::kClassName : PaymentOrder::kMultiPayScreen;
-  pay.rows = {Row::sourceWithLeftValue(Strings::localized("GameCardName"), rechargeCardName()),
-              Row::sourceWithLeftValue(Strings::localized("CardDenomination"), rechargeMoney()),
-              Row::sourceWithLeftValue(Strings::localized("PaymentAmount"), price),
-              Row::sourceWithLeftValue(Strings::localized("PayCardAmount"), price, true),
-              Row::sourceWithLeftValue(Strings::localized("MobileNumber"), StringsTool::handlePhoneNumber(phoneNumber()))};
-  pay.prompt = Strings::localized("GameCardMessage2");
-  pay.cardTexts("付款银行卡及密码", false);
-  pay.businessType = 4;
-  pay.transactionData = {{"K_TRANSACTION_TARGET", rechargeCardName()},
-                         {"K_TRANSACTION_AMOUNT", rechargeMoney()},
-                         {"K_TRANSACTION_INFO", phoneNumber()}};
-  pay.commit = BillsOperations::commit(IdentityShape::billCommit(), "M20015")
-                   .field("srcsid", inquiry.sid().value_or(""))
-                   .field("billno", rechargeCardCode())
-                   .field("mobileno", phoneNumber())
-                   .field("issms", "1");
-  pay.open(*this);
+  PaymentOrder order(BillsOperations::commit(IdentityShape::billCommit(), "M20015")
+                         .field("srcsid", bill.sid)
+                         .field("billno", rechargeCardCode())
+                         .field("mobileno", phoneNumber())
+                         .field("issms", "1"));
+  order.amountFen = bill.priceFen;
+  order.payScreen = called ? PaymentOrder::kSwipeScreen : PaymentOrder::kMultiPayScreen;
+  order.summary = {Row::sourceWithLeftValue(Strings::localized("GameCardName"), rechargeCardName()),
+                   Row::sourceWithLeftValue(Strings::localized("CardDenomination"), rechargeMoney()),
+                   Row::sourceWithLeftValue(Strings::localized("PaymentAmount"), bill.priceFen),
+                   Row::sourceWithLeftValue(Strings::localized("PayCardAmount"), bill.priceFen, true),
+                   Row::sourceWithLeftValue(Strings::localized("MobileNumber"), StringsTool::handlePhoneNumber(phoneNumber()))};
+  order.prompt = Strings::localized("GameCardMessage2");
+  order.texts = PaymentTexts::card("付款银行卡及密码", false);
+  order.traits.businessType = 4;
+  order.traits.pin = PaymentTraits::PinRule::DebitCardOnly;
+  order.traits.wallet = PaymentTraits::WalletOffer{.redPacketCode = "0501", .ownAppOnly = true};
+  result_pages::continueInBusiness(order.traits, "继续购买");
+  order.display = {{"K_TRANSACTION_TARGET", rechargeCardName()},
+                   {"K_TRANSACTION_AMOUNT", rechargeMoney()},
+                   {"K_TRANSACTION_INFO", phoneNumber()}};
+  return order;
 }
 
 void GameCardRechargeViewController::gameCardItemViewController(GameCardItemViewController& picker,

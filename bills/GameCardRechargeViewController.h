@@ -7,12 +7,13 @@
 #include <optional>
 #include <string>
 
-#include "app/ui/BusinessFormViewController.h"
+#include "bills/InquiredBill.h"
+#include "pay/PaymentFormViewController.h"
 #include "bills/GameCardItemViewController.h"
 
 namespace nvx {
 
-class GameCardRechargeViewController : public BusinessFormViewController,
+class GameCardRechargeViewController : public PaymentForm<InquiredBill>,
                                        public GameCardItemItemViewControllerDelegate {
  public:
   static constexpr const char* kClassName = "GameCardRechargeViewController";
@@ -41,8 +42,8 @@ class GameCardRechargeViewController : public BusinessFormViewController,
   std::vector<FormCheck> formChecks() const override;
   // The multi-pay screen runs the gate itself; while another app is served the card pays here.
   bool needsReaderGate() const override;
-  void sendInquiry(ReplyCallback<platform::Json> done) override;
-  void handOff(const platform::Json& inquiry) override;
+  void sendInquiry(ReplyCallback<InquiredBill> done) override;
+  PaymentOrder paymentOrder(const InquiredBill& bill) override;
 
  private:
   // Opens the card-type (row 0) or denomination (row 1) chooser.

@@ -3,7 +3,7 @@
 #include "app/ui/ButtonCreater.h"
 #include "app/ui/TransactionInfoLabelSource.h"
 #include "app/ui/TransactionInfoSource.h"
-#include "bills/BillPayScreen.h"
+#include "pay/PayMoney.h"
 #include "bills/InsuranceRullViewController.h"
 #include "bills/InsuranceScreenParts.h"
 #include "core/text/TextExt.h"
@@ -179,7 +179,7 @@ void InsurancePickDateViewController::theNextStep() {
                                                   InsuranceOperations::text(insuranceInfo_, "isanceName")));
   }
   // A price that is no amount cannot be charged.
-  auto fen = fenOfYuan(InsuranceOperations::text(insuranceInfo_, "isancePrice"));
+  auto fen = PayMoney::fenFromYuanText(InsuranceOperations::text(insuranceInfo_, "isancePrice"));
   if (!fen || *fen <= 0) return showPrompt(L("Ins_Error_Price"));
   if (inquiryRunning_) return;
   auto weak = platform::weakSelf(this);
@@ -215,7 +215,7 @@ PaymentOrder InsurancePickDateViewController::payRequest() const {
 void InsurancePickDateViewController::createBillRequestDidSuccess() {
   auto value = [&](const char* key) { return InsuranceOperations::text(insuranceInfo_, key); };
   PaymentOrder pay = payRequest();
-  pay.amountFen = fenOfYuan(value("isancePrice")).value_or(0);
+  pay.amountFen = PayMoney::fenFromYuanText(value("isancePrice")).value_or(0);
   pay.summary = {
       Row::sourceWithLeftValue(L("Ins_Buy_Kind"), value("isanceName")),
       Row::sourceWithLeftValue(L("Ins_Pay_Person_Name"), InsuranceOperations::format(L("Ins_Pay_Person_Format"), name_)),

@@ -78,7 +78,7 @@ std::vector<FormCheck> MobileRechargeViewController::formChecks() const {
   };
 }
 
-void MobileRechargeViewController::handOff(const platform::Json&) {
+void MobileRechargeViewController::handOff() {
   auto amount = std::make_shared<RechargeMoneyAmountViewController>();
   amount->setPhone(phone());
   if (auto navigation = navigationController()) navigation->push(amount, true);

@@ -40,7 +40,7 @@ class MobileRechargeViewController : public BusinessFormViewController {
   std::vector<FormCheck> formChecks() const override;
   // No card here: the amount step comes next.
   bool needsReaderGate() const override { return false; }
-  void handOff(const platform::Json& inquiry) override;
+  void handOff() override;
   void fieldEnded(FormField& field) override;
   void phonePicked(FormField& field) override;
 

@@ -1,10 +1,11 @@
 #include "bills/PublicDonationViewController.h"
 
 #include "bills/BillFormParts.h"
-#include "bills/BillPayScreen.h"
+#include "pay/PayMoney.h"
+#include "pay/ResultPages.h"
+#include "platform/foundation/Text16.h"
 #include "bills/BillsOperations.h"
 #include "core/text/StringsTool.h"
-#include "pay/PayMoney.h"
 #include "pay/PaymentOrder.h"
 #include "platform/device/Device.h"
 #include "platform/foundation/Strings.h"
@@ -58,34 +59,34 @@ std::vector<FormCheck> PublicDonationViewController::formChecks() const {
           {.prompt = Strings::localized("Error_AmountNotNull"), .passes = [this] { return isPositiveYuan(donationMoneys()); }}};
 }
 
-void PublicDonationViewController::sendInquiry(ReplyCallback<Json> done) {
+void PublicDonationViewController::sendInquiry(ReplyCallback<InquiredBill> done) {
   BillsOperations::queryTrans(BillsOperations::inquiry(IdentityShape::billInquiryForWallet(), "M50008")
                                   .field("billno", donationProjectId())
                                   .field("amount", donationMoneys()),
                               std::move(done));
 }
 
-void PublicDonationViewController::handOff(const Json& data) {
-  const TradeInquiryReturnData inquiry = TradeInquiryReturnData::initWithDic(data);
-  BillPayScreen pay;
-  pay.className = PaymentOrder::kMultiPayScreen;
-  pay.rows = {Row::sourceWithLeftValue(Strings::localized("DonationAgencies"), donationOrganization()),
-              Row::sourceWithLeftValue(Strings::localized("DonationProject"), leadingChars(donationProject(), kSummaryChars)),
-              Row::sourceWithLeftValue(Strings::localized("DonationAmount"), fenOfYuan(donationMoneys()).value_or(0)),
-              Row::sourceWithLeftValue(Strings::localized("PayCardAmount"), fenOfYuan(inquiry.price()).value_or(0),
-                                       true)};
-  pay.cardTexts("付款银行卡及密码", false);
-  pay.navTitle = Strings::localized("PublicDonation");
-  pay.doneButtonTitle = "确定付款";
-  pay.businessType = 5;
-  pay.transactionData = {{"K_TRANSACTION_TARGET", donationOrganization()},
-                         {"K_TRANSACTION_AMOUNT", donationMoneys()},
-                         {"K_TRANSACTION_INFO", donationProject()}};
-  pay.commit = BillsOperations::commit(IdentityShape::billCommit(), "M20016")
-                   .field("srcsid", inquiry.sid().value_or(""))
-                   .field("billno", donationProjectId())
-                   .field("amount", donationMoneys());
-  pay.open(*this);
+PaymentOrder PublicDonationViewController::paymentOrder(const InquiredBill& bill) {
+  PaymentOrder order(BillsOperations::commit(IdentityShape::billCommit(), "M20016")
+                         .field("srcsid", bill.sid)
+                         .field("billno", donationProjectId())
+                         .field("amount", donationMoneys()));
+  order.amountFen = PayMoney::fenFromYuanText(donationMoneys()).value_or(0);
+  order.payScreen = PaymentOrder::kMultiPayScreen;
+  order.summary = {
+      Row::sourceWithLeftValue(Strings::localized("DonationAgencies"), donationOrganization()),
+      Row::sourceWithLeftValue(Strings::localized("DonationProject"), platform::u16substr(donationProject(), 0, kSummaryChars)),
+      Row::sourceWithLeftValue(Strings::localized("DonationAmount"), order.amountFen),
+      Row::sourceWithLeftValue(Strings::localized("PayCardAmount"), bill.priceFen, true)};
+  order.texts = PaymentTexts::card("付款银行卡及密码", false);
+  order.texts.navTitle = Strings::localized("PublicDonation");
+  order.texts.doneButtonTitle = "确定付款";
+  order.traits.businessType = 5;
+  order.traits.pin = PaymentTraits::PinRule::DebitCardOnly;
+  order.display = {{"K_TRANSACTION_TARGET", donationOrganization()},
+                   {"K_TRANSACTION_AMOUNT", donationMoneys()},
+                   {"K_TRANSACTION_INFO", donationProject()}};
+  return order;
 }
 
 void PublicDonationViewController::donationItemViewController(DonationItemViewController& picker,

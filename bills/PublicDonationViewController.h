@@ -6,12 +6,13 @@
 #include <optional>
 #include <string>
 
-#include "app/ui/BusinessFormViewController.h"
+#include "bills/InquiredBill.h"
+#include "pay/PaymentFormViewController.h"
 #include "bills/DonationItemViewController.h"
 
 namespace nvx {
 
-class PublicDonationViewController : public BusinessFormViewController,
+class PublicDonationViewController : public PaymentForm<InquiredBill>,
                                      public DonationItemViewControllerDelegate {
  public:
   static constexpr const char* kClassName = "PublicDonationViewController";
@@ -41,8 +42,8 @@ class PublicDonationViewController : public BusinessFormViewController,
   std::vector<FormCheck> formChecks() const override;
   // The multi-pay screen runs the reader gate when the user pays by card.
   bool needsReaderGate() const override { return false; }
-  void sendInquiry(ReplyCallback<platform::Json> done) override;
-  void handOff(const platform::Json& inquiry) override;
+  void sendInquiry(ReplyCallback<InquiredBill> done) override;
+  PaymentOrder paymentOrder(const InquiredBill& bill) override;
 
  private:
   // Opens the agency (row 0) or project (row 1) chooser.

@@ -516,8 +516,7 @@ void PublicServiceViewController::initSwipeViewControllerWithForm(const Json& fo
   }
   handOver.payFen = a.fen;
   handOver.doneTitleKey = "PSPayCommit";
-  handOver.commit = UtilityOperations::commitRequest(form, a.commitText);
-  handOver.payScreen().open(*this);
+  handOver.order(UtilityOperations::commitRequest(form, a.commitText)).open(*this);
 }
 
 void PublicServiceViewController::paySuccess() {

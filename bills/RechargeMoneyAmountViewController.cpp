@@ -2,12 +2,12 @@
 
 #include "app/ui/ButtonCreater.h"
 #include "bills/BillFormParts.h"
-#include "bills/BillPayScreen.h"
+#include "pay/PayMoney.h"
 #include "bills/BillsOperations.h"
 #include "core/shell/CallingApp.h"
 #include "core/text/StringsTool.h"
-#include "pay/PayMoney.h"
 #include "pay/PaymentOrder.h"
+#include "pay/ResultPages.h"
 #include "pay/SwipeViewController.h"
 #include "platform/device/Device.h"
 #include "platform/foundation/Strings.h"
@@ -133,19 +133,23 @@ void RechargeMoneyAmountViewController::initPayViewControllerWithClass(const std
   auto fen = PayMoney::fenFromYuanText(cardInfo_->cardName.value_or(""));
   if (!fen || *fen <= 0 || !cardInfo_->cardCode) return showPrompt(Strings::localized("Error_Data"));
   using Row = TransactionInfoLabelSource;
-  BillPayScreen pay;
-  pay.className = className;
-  pay.rows = {Row::sourceWithLeftValue(Strings::localized("MobileRechargeNumber"), StringsTool::handlePhoneNumber(phone_)),
-              Row::sourceWithLeftValue(Strings::localized("RechargeDenomination"), cardInfo_->cardName),
-              Row::sourceWithLeftValue(Strings::localized("PayCardAmount"), *fen, true)};
-  pay.cardTexts("付款银行卡及密码", false);
-  pay.businessType = 6;
-  pay.transactionData = {{"K_TRANSACTION_TARGET", phone_}, {"K_TRANSACTION_AMOUNT", *cardInfo_->cardName}};
-  pay.commit = BillsOperations::commit(IdentityShape::rechargeForm(), "M20020")
-                   .field("mobileno", phone_)
-                   .field("mobileno2", phone_)
-                   .field("chgtype", *cardInfo_->cardCode);
-  pay.open(*this);
+  PaymentOrder order(BillsOperations::commit(IdentityShape::rechargeForm(), "M20020")
+                         .field("mobileno", phone_)
+                         .field("mobileno2", phone_)
+                         .field("chgtype", *cardInfo_->cardCode));
+  order.amountFen = *fen;
+  order.payScreen = className;
+  order.summary = {
+      Row::sourceWithLeftValue(Strings::localized("MobileRechargeNumber"), StringsTool::handlePhoneNumber(phone_)),
+      Row::sourceWithLeftValue(Strings::localized("RechargeDenomination"), cardInfo_->cardName),
+      Row::sourceWithLeftValue(Strings::localized("PayCardAmount"), *fen, true)};
+  order.texts = PaymentTexts::card("付款银行卡及密码", false);
+  order.traits.businessType = 6;
+  order.traits.pin = PaymentTraits::PinRule::DebitCardOnly;
+  order.traits.wallet = PaymentTraits::WalletOffer{.redPacketCode = "0401", .ownAppOnly = true};
+  result_pages::continueInBusiness(order.traits, "继续充值");
+  order.display = {{"K_TRANSACTION_TARGET", phone_}, {"K_TRANSACTION_AMOUNT", *cardInfo_->cardName}};
+  order.open(*this);
 }
 
 // --- table ---------------------------------------------------------------------------------------

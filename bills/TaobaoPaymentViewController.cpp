@@ -1,6 +1,6 @@
 #include "bills/TaobaoPaymentViewController.h"
 
-#include "pay/SwipeViewController.h"
+#include "pay/ResultPages.h"
 #include "platform/foundation/Text16.h"
 
 namespace nvx {
@@ -32,23 +32,24 @@ MainApiRequest TaobaoPaymentViewController::inquiry() const {
   return BillsOperations::inquiry(IdentityShape::billInquiry(), "M50002");
 }
 
-BillPayScreen TaobaoPaymentViewController::payScreen() const {
-  const TradeInquiryReturnData& inquiry = *inquiryData();
-  BillPayScreen pay;
-  pay.className = SwipeViewController::kClassName;
-  pay.rows = {Row::sourceWithLeftValue(localized("AlipayTransactionNumber"), paymentNumber()),
-              Row::sourceWithLeftValue(localized("PaymentAmount"), amountFen().value_or(0)),
-              Row::sourceWithLeftValue(localized("Fee"), fenOfYuan(inquiry.fee()).value_or(0)),
-              Row::sourceWithLeftValue(localized("PayCardAmount"), fenOfYuan(inquiry.price()).value_or(0), true)};
-  pay.cardTexts("付款银行卡及密码", false);
-  pay.businessType = 3;
-  pay.transactionData = {{"K_TRANSACTION_TARGET", paymentNumber()}, {"K_TRANSACTION_AMOUNT", payMoneys()}};
-  pay.commit = BillsOperations::commit(IdentityShape::billCommit(), "M20010")
-                   .field("srcsid", inquiry.sid().value_or(""))
-                   .field("billno", paymentNumber())
-                   .field("amount", payMoneys())
-                   .field("issms", "0");
-  return pay;
+PaymentOrder TaobaoPaymentViewController::paymentOrder(const InquiredBill& bill) {
+  PaymentOrder order(BillsOperations::commit(IdentityShape::billCommit(), "M20010")
+                         .field("srcsid", bill.sid)
+                         .field("billno", paymentNumber())
+                         .field("amount", payMoneys())
+                         .field("issms", "0"));
+  order.amountFen = amountFen().value_or(0);
+  order.summary = {Row::sourceWithLeftValue(localized("AlipayTransactionNumber"), paymentNumber()),
+                   Row::sourceWithLeftValue(localized("PaymentAmount"), order.amountFen),
+                   Row::sourceWithLeftValue(localized("Fee"), bill.feeFen.value_or(0)),
+                   Row::sourceWithLeftValue(localized("PayCardAmount"), bill.priceFen, true)};
+  order.texts = PaymentTexts::card("付款银行卡及密码", false);
+  order.traits.businessType = 3;
+  // A card without a PIN (a credit card) goes too: the server judges.
+  order.traits.pin = PaymentTraits::PinRule::DebitCardOnly;
+  result_pages::homeOnly(order.traits);
+  order.display = {{"K_TRANSACTION_TARGET", paymentNumber()}, {"K_TRANSACTION_AMOUNT", payMoneys()}};
+  return order;
 }
 
 }  // namespace nvx

@@ -13,7 +13,7 @@ class TaobaoPaymentViewController : public BillRoadViewController {
   Texts texts() const override;
   std::vector<FormCheck> formChecks() const override;
   MainApiRequest inquiry() const override;
-  BillPayScreen payScreen() const override;
+  PaymentOrder paymentOrder(const InquiredBill& bill) override;
 
 };
 

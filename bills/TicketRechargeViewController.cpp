@@ -2,7 +2,8 @@
 
 #include "app/ui/ButtonCreater.h"
 #include "bills/BillFormParts.h"
-#include "bills/BillPayScreen.h"
+#include "pay/PaymentOrder.h"
+#include "pay/ResultPages.h"
 #include "core/shell/AppServices.h"
 #include "core/text/StringsTool.h"
 #include "lottery/core/LotteryServerConfig.h"
@@ -215,15 +216,15 @@ std::string TicketRechargeViewController::orderAmountYuan() const {
 void TicketRechargeViewController::queryFeeRequestStart() {
   auto keep = self();
   BillsOperations::queryTrans(LotteryTopUpOperations::inquiry(billNo_, orderAmountYuan()),
-                              [keep](Reply<platform::Json> reply) {
+                              [keep](Reply<InquiredBill> reply) {
                                 if (reply.isOk()) return keep->queryFeeRequestFinished(reply.data());
                                 if (reply.shouldPrompt()) keep->showErrorMessage(reply.text());
                                 keep->endRoad();
                               });
 }
 
-void TicketRechargeViewController::queryFeeRequestFinished(const platform::Json& data) {
-  inquiryData_ = TradeInquiryReturnData::initWithDic(data);
+void TicketRechargeViewController::queryFeeRequestFinished(const InquiredBill& bill) {
+  inquiryData_ = bill;
   initWithSwiper();
 }
 
@@ -238,28 +239,25 @@ std::string TicketRechargeViewController::popControllerClass() const {
 void TicketRechargeViewController::initWithSwiper() {
   endRoad();
   if (!inquiryData_ || !order_) return;
-  const TradeInquiryReturnData& inquiry = *inquiryData_;
+  const InquiredBill& bill = *inquiryData_;
   const int64_t amountFen = PayMoney::fenFromWireText(order_->amount).value_or(0);
-  const int64_t feeFen = fenOfYuan(inquiry.fee()).value_or(0);
+  const int64_t feeFen = bill.feeFen.value_or(0);
   const std::string amountYuan = PayMoney::yuanFromFen(amountFen);
 
-  BillPayScreen pay;
-  pay.className = SwipeViewController::kClassName;
-  pay.navTitle = kTitle;
-  pay.swipeHeader = "付款借记卡及密码";
-  pay.cardPlaceholder = Strings::localized("BankCardPlace");
-  pay.passwordPlaceholder = Strings::localized("BankCardPasswordPlace");
-  pay.doneButtonTitle = Strings::localized("OkPayment");
-  pay.businessType = kPayBusinessType;
-  pay.rows = {Row::sourceWithLeftValue("充值金额", amountFen), Row::sourceWithLeftValue("手续费", feeFen),
-              Row::sourceWithLeftValue("刷卡金额", amountFen + feeFen, true)};
+  PaymentOrder order(LotteryTopUpOperations::commitRequest(bill.sid, billNo_, amountYuan));
+  order.amountFen = amountFen;
+  order.texts = PaymentTexts::card("付款借记卡及密码", false);
+  order.texts.navTitle = kTitle;
+  order.traits.businessType = kPayBusinessType;
+  result_pages::lotteryTopUp(order.traits);
+  order.summary = {Row::sourceWithLeftValue("充值金额", amountFen), Row::sourceWithLeftValue("手续费", feeFen),
+                   Row::sourceWithLeftValue("刷卡金额", amountFen + feeFen, true)};
   // The receipt reads the amount as yuan text.
-  pay.transactionData = {{"K_TRANSACTION_TARGET", billNo_},
-                         {"K_TRANSACTION_AMOUNT", amountYuan},
-                         {"K_TRANSACTION_INFO", inquiry.content().value_or("")},
-                         {"POP_CONTROLER", popControllerClass()}};
-  pay.commit = LotteryTopUpOperations::commitRequest(inquiry.sid().value_or(""), billNo_, amountYuan);
-  if (pay.open(*this)) setNeedClearView(true);
+  order.display = {{"K_TRANSACTION_TARGET", billNo_},
+                   {"K_TRANSACTION_AMOUNT", amountYuan},
+                   {"K_TRANSACTION_INFO", bill.content.value_or("")},
+                   {"POP_CONTROLER", popControllerClass()}};
+  if (order.open(*this)) setNeedClearView(true);
 }
 
 // --- the rest ---------------------------------------------------------------------------------------

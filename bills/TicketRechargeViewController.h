@@ -18,7 +18,7 @@
 #include "bills/LotteryTopUpOperations.h"
 #include "lottery/core/MStubBase.h"
 #include "lottery/core/TopUpOrder.h"
-#include "pay/TradeInquiryReturnData.h"
+#include "bills/InquiredBill.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
@@ -76,7 +76,7 @@ class TicketRechargeViewController : public NVXViewController,
   void buildCheckBillUrl() { getOrderIdFinished(); }
   void createkBillRequestFinished(const Reply<std::optional<LotteryTopUpOperations::CreatedBill>>& reply);
   void queryFeeRequestStart();
-  void queryFeeRequestFinished(const platform::Json& data);
+  void queryFeeRequestFinished(const InquiredBill& bill);
   void initWithSwiper();
 
   // --- the rest ---
@@ -109,7 +109,7 @@ class TicketRechargeViewController : public NVXViewController,
   const std::optional<lottery::TopUpOrder>& order() const { return order_; }
   const std::string& billNo() const { return billNo_; }
   const std::string& cnSName() const { return cnSName_; }
-  const std::optional<TradeInquiryReturnData>& inquiryData() const { return inquiryData_; }
+  const std::optional<InquiredBill>& inquiryData() const { return inquiryData_; }
   // Whether the road after the reader gate is under way (a second Next then does nothing).
   bool isBusy() const { return busy_; }
 
@@ -149,7 +149,7 @@ class TicketRechargeViewController : public NVXViewController,
   std::optional<lottery::TopUpOrder> order_;
   std::string billNo_;
   std::string cnSName_;
-  std::optional<TradeInquiryReturnData> inquiryData_;
+  std::optional<InquiredBill> inquiryData_;
   bool busy_ = false;
 
   std::weak_ptr<platform::ui::ViewController> colorBallBuyController_;

@@ -2,11 +2,12 @@
 
 #include "app/ui/BusiDescOperations.h"
 #include "bills/BillFormParts.h"
-#include "bills/BillPayScreen.h"
+#include "pay/PayMoney.h"
+#include "pay/ResultPages.h"
+#include "platform/foundation/Text16.h"
 #include "bills/BillsOperations.h"
 #include "bills/ChargeCodeViewController.h"
 #include "core/text/StringsTool.h"
-#include "pay/PayMoney.h"
 #include "pay/SwipeViewController.h"
 #include "platform/device/Device.h"
 #include "platform/foundation/Strings.h"
@@ -73,30 +74,29 @@ std::vector<FormCheck> ZhiFubaoRechargeViewController::formChecks() const {
            .passes = [this] { return StringsTool::isPhoneNumber(phone()); }}};
 }
 
-void ZhiFubaoRechargeViewController::sendInquiry(ReplyCallback<Json> done) {
+void ZhiFubaoRechargeViewController::sendInquiry(ReplyCallback<InquiredBill> done) {
   BillsOperations::queryTrans(BillsOperations::inquiry(IdentityShape::rechargeForm(), "M50003")
                                   .field("amount", money())
                                   .field("mobileno", phone()),
                               std::move(done));
 }
 
-void ZhiFubaoRechargeViewController::handOff(const Json& data) {
-  const TradeInquiryReturnData inquiry = TradeInquiryReturnData::initWithDic(data);
-  BillPayScreen pay;
-  pay.className = SwipeViewController::kClassName;
-  pay.rows = {Row::sourceWithLeftValue(Strings::localized("RechargeAmount"), fenOfYuan(money()).value_or(0)),
-              Row::sourceWithLeftValue(Strings::localized("Fee"), fenOfYuan(inquiry.fee()).value_or(0)),
-              Row::sourceWithLeftValue(Strings::localized("PayCardAmount"), fenOfYuan(inquiry.price()).value_or(0), true),
-              Row::sourceWithLeftValue(Strings::localized("MobileNumber"), StringsTool::handlePhoneNumber(phone()))};
-  pay.prompt = Strings::localized("AlipayRechargeTips");
-  pay.cardTexts(std::nullopt, true);
-  pay.businessType = 8;
-  pay.transactionData = {{"K_TRANSACTION_INFO", phone()}, {"K_TRANSACTION_AMOUNT", money()}};
-  pay.commit = BillsOperations::commit(IdentityShape::rechargeForm(), "M20011")
-                   .field("mobileno", phone())
-                   .field("srcsid", inquiry.sid().value_or(""))
-                   .field("amount", money());
-  pay.open(*this);
+PaymentOrder ZhiFubaoRechargeViewController::paymentOrder(const InquiredBill& bill) {
+  PaymentOrder order(BillsOperations::commit(IdentityShape::rechargeForm(), "M20011")
+                         .field("mobileno", phone())
+                         .field("srcsid", bill.sid)
+                         .field("amount", money()));
+  order.amountFen = PayMoney::fenFromYuanText(money()).value_or(0);
+  order.summary = {Row::sourceWithLeftValue(Strings::localized("RechargeAmount"), order.amountFen),
+                   Row::sourceWithLeftValue(Strings::localized("Fee"), bill.feeFen.value_or(0)),
+                   Row::sourceWithLeftValue(Strings::localized("PayCardAmount"), bill.priceFen, true),
+                   Row::sourceWithLeftValue(Strings::localized("MobileNumber"), StringsTool::handlePhoneNumber(phone()))};
+  order.prompt = Strings::localized("AlipayRechargeTips");
+  order.texts = PaymentTexts::card(std::nullopt, true);
+  order.traits.businessType = 8;
+  result_pages::continueInBusiness(order.traits, "继续充值");
+  order.display = {{"K_TRANSACTION_INFO", phone()}, {"K_TRANSACTION_AMOUNT", money()}};
+  return order;
 }
 
 void ZhiFubaoRechargeViewController::gotoZhiFubaoInfo() {

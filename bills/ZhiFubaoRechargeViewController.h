@@ -6,14 +6,15 @@
 #include <optional>
 #include <string>
 
-#include "app/ui/BusinessFormViewController.h"
+#include "bills/InquiredBill.h"
+#include "pay/PaymentFormViewController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/WebView.h"
 
 namespace nvx {
 
-class ZhiFubaoRechargeViewController : public BusinessFormViewController {
+class ZhiFubaoRechargeViewController : public PaymentForm<InquiredBill> {
  public:
   static constexpr const char* kClassName = "ZhiFubaoRechargeViewController";
   static constexpr int kPhoneTag = 100;
@@ -37,8 +38,8 @@ class ZhiFubaoRechargeViewController : public BusinessFormViewController {
   std::string formTitle() const override;
   std::vector<FormSection> formSections() override;
   std::vector<FormCheck> formChecks() const override;
-  void sendInquiry(ReplyCallback<platform::Json> done) override;
-  void handOff(const platform::Json& inquiry) override;
+  void sendInquiry(ReplyCallback<InquiredBill> done) override;
+  PaymentOrder paymentOrder(const InquiredBill& bill) override;
 
  private:
   std::shared_ptr<FormField> money_;

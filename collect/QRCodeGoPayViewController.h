@@ -15,7 +15,7 @@
 
 namespace nvx {
 
-class QRCodeGoPayViewController : public BusinessFormViewController {
+class QRCodeGoPayViewController : public InquiryForm<platform::Json> {
  public:
   static constexpr const char* kClassName = "QRCodeGoPayViewController";
   static constexpr const char* kTitle = "我要付款";

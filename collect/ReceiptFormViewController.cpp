@@ -176,17 +176,17 @@ void ReceiptFormViewController::submit() {
   });
 }
 
-void ReceiptFormViewController::sendInquiry(ReplyCallback<Json> done) {
+void ReceiptFormViewController::sendInquiry(ReplyCallback<Done> done) {
   auto self = platform::sharedSelf(this);
-  auto callback = std::make_shared<ReplyCallback<Json>>(std::move(done));
+  auto callback = std::make_shared<ReplyCallback<Done>>(std::move(done));
   OwnCardOperations::queryReceipt(receipt(), [self, callback](Reply<RemitBill> reply) {
-    if (!reply.isOk()) return std::move(*callback)(reply.failureAs<Json>());
+    if (!reply.isOk()) return std::move(*callback)(reply.failureAs<Done>());
     self->bill_ = std::move(reply).data();
-    std::move(*callback)(Reply<Json>::ok(self->bill_->dic));
+    std::move(*callback)(Reply<Done>::ok({}));
   });
 }
 
-void ReceiptFormViewController::handOff(const Json&) {
+void ReceiptFormViewController::handOff(const Done&) {
   if (!bill_) return;
   paymentOrder(*bill_).open(*this);
 }

@@ -50,8 +50,8 @@ class ReceiptFormViewController : public TransferRemittanceViewController {
   void httpRequest() override;
   void getReceiveItemMaxMoneys() override;
   std::optional<std::string> feeLabelFor(std::string_view amountYuan, const CheckRule* rule) const override;
-  void sendInquiry(ReplyCallback<platform::Json> done) override;
-  void handOff(const platform::Json& inquiry) override;
+  void sendInquiry(ReplyCallback<Done> done) override;
+  void handOff(const Done& queried) override;
 
   // --- what a receipt form says ---
   // Up to the next fen between the fee's bounds (else half up).

@@ -63,7 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } else if (read.isRefused()) {
     check(!read.code().empty() && read.code() != "0000", "a refusal without the server's code");
   }
-  check(read.isOk() || read.isExpired() || !read.text().empty(), "a failure without a text to show");
+  check(read.isOk() || read.isExpired() || read.text().find_first_not_of(" \t\r\n") != std::string::npos,
+        "a failure without a text to show");
 
   platform::RunLoop::main().runPending();
   return 0;

@@ -11,6 +11,21 @@ using platform::net::HttpErrorCode;
 
 std::string replyText(std::string_view key) { return platform::Strings::localized(key); }
 
+// A server text of nothing but spaces (ASCII or the ideographic one) says nothing to the user.
+bool isBlankServerText(std::string_view text) {
+  constexpr std::string_view kIdeographicSpace = "\xE3\x80\x80";
+  while (!text.empty()) {
+    if (text.starts_with(kIdeographicSpace)) {
+      text.remove_prefix(kIdeographicSpace.size());
+    } else if (text.front() == ' ' || text.front() == '\t' || text.front() == '\r' || text.front() == '\n') {
+      text.remove_prefix(1);
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
 bool isSuccessStatus(int httpStatus) { return httpStatus >= 200 && httpStatus < 300; }
 
 NetResult mapData(const Json& data, const std::optional<EntityClass>& entity) {
@@ -105,7 +120,10 @@ ServerReply ServerReply::judge(int httpStatus, const std::optional<platform::net
     r.status.setErrMsg(replyText("Error_Token_Effectiveness"));
   } else {
     r.kind = FailureKind::Server;
-    if (!r.status.hasErrMsg()) r.status.setErrMsg(replyText("Error_Unknown"));
+    // A refusal always has a text for the prompt: an empty or blank one is as good as none.
+    if (!r.status.hasErrMsg() || isBlankServerText(r.status.errMsg())) {
+      r.status.setErrMsg(replyText("Error_Unknown"));
+    }
   }
   if (httpStatus == 504) r.kind = FailureKind::OutcomeUnknown;
   return r;

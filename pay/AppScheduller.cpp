@@ -9,7 +9,6 @@
 #include "core/shell/AppServices.h"
 #include "core/shell/LoginScreen.h"
 #include "core/shell/ScreenRegistry.h"
-#include "core/text/UrlEscaping.h"
 #include "pay/NVXCheckoutAppScheduller.h"
 #include "pay/ThirdPartyAppScheduller.h"
 #include "platform/foundation/Log.h"
@@ -84,37 +83,6 @@ std::string AppScheduller::trimUrlWithSpecailCharset(std::string_view text) cons
   if (text.empty()) return out;
   for (size_t at = out.find(text); at != std::string::npos; at = out.find(text, at)) out.erase(at, text.size());
   return out;
-}
-
-std::map<std::string, std::string> AppScheduller::callPairs(std::string_view urlText, bool unescape) {
-  std::string rest(urlText);
-  constexpr std::string_view kPrefix = "nvx://";
-  for (size_t at = rest.find(kPrefix); at != std::string::npos; at = rest.find(kPrefix, at)) rest.erase(at, kPrefix.size());
-  std::map<std::string, std::string> pairs;
-  size_t start = 0;
-  for (;;) {
-    const size_t amp = rest.find('&', start);
-    const std::string piece = rest.substr(start, amp == std::string::npos ? std::string::npos : amp - start);
-    const size_t eq = piece.find('=');
-    if (eq != std::string::npos && piece.find('=', eq + 1) == std::string::npos) {
-      std::optional<std::string> key = piece.substr(0, eq);
-      std::optional<std::string> value = piece.substr(eq + 1);
-      if (unescape) {
-        key = text::originalURLString(*key);
-        value = text::originalURLString(*value);
-      }
-      if (key && value) pairs[*key] = *value;
-    }
-    if (amp == std::string::npos) break;
-    start = amp + 1;
-  }
-  return pairs;
-}
-
-std::string AppScheduller::returnUrl(const std::string& scheme, const std::string& message) {
-  std::string url = scheme + "://";
-  if (!message.empty()) url += text::escapesUTF8Url(message).value_or("");
-  return url;
 }
 
 // --- serving ----------------------------------------------------------------------------------------

@@ -1,6 +1,5 @@
 #include "pay/AppSchedullerOperations.h"
 
-#include "core/crypto/Base64.h"
 #include "core/text/UrlEscaping.h"
 #include "net/MainApiRequest.h"
 #include "pay/TradeInquiryReturnData.h"
@@ -65,14 +64,6 @@ TPMessageEntity TPMessageEntity::fromJson(const Json& json) {
   e.sign = member(json, "sign");
   e.versionCode = member(json, "versionCode");
   return e;
-}
-
-TPMessageEntity TPMessageEntity::fromUrlValue(std::string_view escapedBase64) {
-  auto base64 = text::originalURLString(escapedBase64);
-  if (!base64) return {};
-  auto json = platform::json::parseDroppingNulls(base64DataFromString(*base64));
-  if (!json || !json->is_object()) return {};
-  return fromJson(*json);
 }
 
 std::string TPMessageEntity::description() const {

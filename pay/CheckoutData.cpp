@@ -26,89 +26,11 @@ using platform::Strings;
 constexpr std::string_view kCheckoutDataTag = "checkout";
 constexpr const char* kSwipeHeader = "付款借记卡及密码";
 
-bool blank(const std::optional<std::string>& text) {
-  return !text || text->find_first_not_of(" \t\r\n") == std::string::npos;
-}
-
 struct GateState {
   CheckoutReaderGate::Gate gate;
 };
 
 }  // namespace
-
-// --- the order ------------------------------------------------------------------------------------
-
-const std::vector<std::string>& CheckoutData::allKeys() {
-  static const std::vector<std::string> kKeys{"merId", "orderId",  "amount",      "minCode", "expriredtime", "productName",
-                                              "desc",  "randnum",  "redirectURL", "macType", "mac",          "time"};
-  return kKeys;
-}
-
-std::optional<std::string>* CheckoutData::memberNamed(const std::string& name) {
-  return const_cast<std::optional<std::string>*>(std::as_const(*this).memberNamed(name));
-}
-
-const std::optional<std::string>* CheckoutData::memberNamed(const std::string& name) const {
-  const std::optional<std::string>* members[] = {&merId, &orderId, &amount,      &minCode, &expriredtime, &productName,
-                                                 &desc,  &randnum, &redirectURL, &macType, &mac,          &time};
-  const auto& keys = allKeys();
-  for (size_t i = 0; i < keys.size(); ++i) {
-    if (keys[i] == name) return members[i];
-  }
-  return nullptr;
-}
-
-CheckoutData CheckoutData::initWithDictionary(const Json& dictionary) {
-  CheckoutData data;
-  if (!dictionary.is_object()) return data;
-  for (const auto& key : allKeys()) {
-    if (auto value = replyText(dictionary, key.c_str())) *data.memberNamed(key) = *value;
-  }
-  return data;
-}
-
-std::optional<int64_t> CheckoutData::amountFen() const {
-  if (!amount || amount->empty()) return 0;
-  return PayMoney::fenFromYuanText(*amount);
-}
-
-std::string CheckoutData::amountYuan() const { return PayMoney::yuanFromFen(amountFen().value_or(0)); }
-
-bool CheckoutData::validateCheckoutData() const {
-  for (const auto* required : {&merId, &orderId, &macType, &mac}) {
-    if (!*required || (*required)->empty()) return false;
-  }
-  return amountFen().has_value();
-}
-
-AppSchedullerOperations::Pairs CheckoutData::billPairs(bool withMissingAmount) const {
-  AppSchedullerOperations::Pairs pairs;
-  for (const auto& key : allKeys()) {
-    const auto* value = memberNamed(key);
-    if (!*value && !(key == "amount" && withMissingAmount)) continue;
-    pairs.emplace_back(key, key == "amount" ? std::to_string(amountFen().value_or(0)) : **value);
-  }
-  return pairs;
-}
-
-CheckoutBean CheckoutBean::fromPairs(const std::map<std::string, std::string>& pairs) {
-  CheckoutBean bean;
-  for (const auto& key : allKeys()) {
-    if (auto it = pairs.find(key); it != pairs.end()) *bean.memberNamed(key) = it->second;
-  }
-  if (auto it = pairs.find("lpmercd"); it != pairs.end()) bean.lpmercd = it->second;
-  if (blank(bean.lpmercd)) bean.lpmercd = bean.merId;
-  if (blank(bean.macType)) bean.macType = "2";
-  return bean;
-}
-
-AppSchedullerOperations::Pairs CheckoutBean::checkoutBillPairs() const {
-  // A missing amount is a bill of nothing.
-  auto pairs = CheckoutData::billPairs(true);
-  if (lpmercd) pairs.emplace_back("lpmercd", *lpmercd);
-  pairs.emplace_back("ver", AppSchedullerOperations::kBillVersion);
-  return pairs;
-}
 
 // --- the pay screen ---------------------------------------------------------------------------------
 

@@ -45,14 +45,6 @@ std::optional<AppScheduller::FuncNoClassMap> ThirdPartyAppScheduller::funcNoClas
   };
 }
 
-std::string ThirdPartyAppScheduller::callbackMsgOf(const std::string& callbackUrl) {
-  const size_t first = callbackUrl.find("://");
-  if (first == std::string::npos) return {};
-  const size_t from = first + 3;
-  const size_t next = callbackUrl.find("://", from);
-  return callbackUrl.substr(from, next == std::string::npos ? std::string::npos : next - from);
-}
-
 void ThirdPartyAppScheduller::scheduling() {
   AppScheduller::scheduling();
   auto pairs = callPairs(url_.value_or(""), false);

@@ -27,14 +27,15 @@ class ManageReminderTest : public testing::RecordsScreenFixture {
   // The window's four fields of each call (the request hook adds its own after them).
   std::vector<Fields> sent() {
     std::vector<Fields> out;
-    for (auto call : records().pushWindowCalls) {
+    const auto calls = records()->pushWindowCalls;
+    for (auto call : calls) {
       call.resize(std::min<size_t>(call.size(), 4));
       out.push_back(call);
     }
     return out;
   }
   bool sends(size_t n) {
-    return settled([&] { return records().pushWindowCalls.size() == n && !spinnerShown(); });
+    return settled([&] { return records()->pushWindowCalls.size() == n && !spinnerShown(); });
   }
   static Fields window(const char* begin, const char* end, const char* state) {
     return {{"deviceToken", "a1b2c3"}, {"startPushTime", begin}, {"endPushTime", end}, {"switchState", state}};
@@ -51,7 +52,7 @@ TEST_F(ManageReminderTest, FirstOpeningStoresNineToTenAndEachSwitchSendsTheStore
   EXPECT_EQ(stored(ManageReminderViewController::kBeginKey), 9);
   EXPECT_EQ(stored(ManageReminderViewController::kEndKey), 10);
   EXPECT_FALSE(inspector().byText("9:00-10:00")) << "off: the window is not shown";
-  EXPECT_TRUE(records().pushWindowCalls.empty());
+  EXPECT_TRUE(records()->pushWindowCalls.empty());
 
   toggle();
   ASSERT_TRUE(sends(1));
@@ -93,7 +94,7 @@ TEST_F(ManageReminderTest, AWindowNotStartingBeforeItsEndIsRefusedAndCancelStore
     EXPECT_EQ(screen->pickerView()->selectedRow(0), 9);
     EXPECT_EQ(screen->pickerView()->selectedRow(1), 10);
     EXPECT_EQ(stored(ManageReminderViewController::kBeginKey), 9);
-    EXPECT_EQ(records().pushWindowCalls.size(), 1u);
+    EXPECT_EQ(records()->pushWindowCalls.size(), 1u);
   }
   // "Ok" again without a turn: the stored window is stored and sent once more.
   ASSERT_TRUE(inspector().tapCellWithText(windowLabel()).isOk());
@@ -110,7 +111,7 @@ TEST_F(ManageReminderTest, AWindowNotStartingBeforeItsEndIsRefusedAndCancelStore
   platform::RunLoop::main().advance(0.5);
   EXPECT_FALSE(screen->isPanelShown());
   EXPECT_EQ(stored(ManageReminderViewController::kBeginKey), 9);
-  EXPECT_EQ(records().pushWindowCalls.size(), 2u);
+  EXPECT_EQ(records()->pushWindowCalls.size(), 2u);
   ASSERT_TRUE(inspector().tapCellWithText(windowLabel()).isOk());
   platform::RunLoop::main().advance(0.5);
   EXPECT_EQ(screen->pickerView()->selectedRow(0), 8);

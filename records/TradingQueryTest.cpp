@@ -74,7 +74,7 @@ TEST_F(TradingQueryTest, FirstPageAsksWithoutFilterThenPagesToTheEndAndNoFurther
 }
 
 TEST_F(TradingQueryTest, AnEmptyHistoryShowsThePictureAndDoesNotScroll) {
-  records().tradesMade = true;   // the test user has no trades
+  records()->tradesMade = true;   // the test user has no trades
   auto list = show(TradingQueryViewController::create());
   ASSERT_TRUE(settled([&] { return historyCalls() == 1 && idle(*list); }));
   EXPECT_FALSE(list->list()->tipImageView()->isHidden());

@@ -77,7 +77,7 @@ TEST_F(TransactionsDetailsTest, TransferLikeTradesShowTheReceivingAccountAndTheR
   EXPECT_EQ(valueOf(*detail, "备注："), "<no line>");
   EXPECT_TRUE(inspector().byText("已到账"));
 
-  records().accounts["13900000000"]["remark"] = "";
+  records()->accounts["13900000000"]["remark"] = "";
   auto transfer = open(record("U16"));
   ASSERT_TRUE(settled([&] { return transfer->infoBackground() != nullptr; }));
   ASSERT_EQ(transfer->source().size(), 11u);

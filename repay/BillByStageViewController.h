@@ -16,7 +16,7 @@
 
 namespace nvx {
 
-class BillByStageViewController : public BusinessFormViewController, public BankSelectSucceedDelegate {
+class BillByStageViewController : public InquiryForm<platform::Json>, public BankSelectSucceedDelegate {
  public:
   static constexpr const char* kClassName = "BillByStageViewController";
   static constexpr size_t kMaxCardDigits = 32;

@@ -26,7 +26,7 @@ namespace nvx {
 struct PaymentOrder;
 class CreadCardReminderEntity;
 
-class CCRepayInputViewController : public BusinessFormViewController,
+class CCRepayInputViewController : public InquiryForm<platform::Json>,
                                    public ChooseCreditCardViewControllerDelegate,
                                    public CCRepayRemindPickerViewDelegate {
  public:

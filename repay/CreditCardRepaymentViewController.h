@@ -19,7 +19,7 @@ namespace nvx {
 
 struct PaymentOrder;
 
-class CreditCardRepaymentViewController : public BusinessFormViewController,
+class CreditCardRepaymentViewController : public InquiryForm<platform::Json>,
                                           public ChooseCreditCardViewControllerDelegate {
  public:
   static constexpr const char* kClassName = "CreditCardRepaymentViewController";

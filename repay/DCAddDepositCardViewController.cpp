@@ -231,7 +231,7 @@ void DCAddDepositCardViewController::validInputInfos(std::function<void(bool)> a
 }
 
 void DCAddDepositCardViewController::theNextStep() {
-  nextWhenValid(*this, [](DCAddDepositCardViewController& me) { me.handOff(Json()); });
+  nextWhenValid(*this, [](DCAddDepositCardViewController& me) { me.handOff(); });
 }
 
 void DCAddDepositCardViewController::cbvcd(ChooseBankViewController*, const std::shared_ptr<BankInfos>& bankInfo) {
@@ -263,7 +263,7 @@ SigningParams DCAddDepositCardViewController::signingParams() const {
   return p;
 }
 
-void DCAddDepositCardViewController::handOff(const Json&) {
+void DCAddDepositCardViewController::handOff() {
   signParams_ = signingParams();
   auto auth = RepaySafeAuthViewController::create();
   auth->setSignParams(signParams_);
@@ -283,7 +283,7 @@ SigningParams DCAddDepositCardViewController1::signingParams() const {
   return p;
 }
 
-void DCAddDepositCardViewController1::handOff(const Json&) {
+void DCAddDepositCardViewController1::handOff() {
   signParams_ = signingParams();
   auto credit = DCAddCreditCardViewController::create();
   credit->setSignParams(signParams_);
@@ -414,7 +414,7 @@ void CCRepayAddCardViewController::validInputInfos(std::function<void(bool)> ans
 }
 
 void CCRepayAddCardViewController::nextStep() {
-  nextWhenValid(*this, [](CCRepayAddCardViewController& me) { me.handOff(Json()); });
+  nextWhenValid(*this, [](CCRepayAddCardViewController& me) { me.handOff(); });
 }
 
 void CCRepayAddCardViewController::cbvcd(ChooseBankViewController*, const std::shared_ptr<BankInfos>& bankInfo) {
@@ -425,7 +425,7 @@ void CCRepayAddCardViewController::cbvcd(ChooseBankViewController*, const std::s
   reloadForm();
 }
 
-void CCRepayAddCardViewController::handOff(const Json&) {
+void CCRepayAddCardViewController::handOff() {
   signParams_.inpan = StringsTool::clearCardNumber(cardNo_->value());
   signParams_.iebkname = bankName_->value();
   gotoAuth();

@@ -99,7 +99,7 @@ class DCAddDepositCardViewController : public BusinessFormViewController,
   std::vector<FormSection> formSections() override;
   bool needsReaderGate() const override { return false; }
   // The road's next screen, once the form is valid.
-  void handOff(const platform::Json& inquiry) override;
+  void handOff() override;
   // The signing data of this road.
   virtual SigningParams signingParams() const;
 
@@ -130,7 +130,7 @@ class DCAddDepositCardViewController1 : public DCAddDepositCardViewController {
   std::string className() const override { return kClassName; }
 
  protected:
-  void handOff(const platform::Json& inquiry) override;
+  void handOff() override;
   SigningParams signingParams() const override;
 };
 
@@ -182,7 +182,7 @@ class CCRepayAddCardViewController : public BusinessFormViewController,
   std::string formTitle() const override { return kTitle; }
   std::vector<FormSection> formSections() override;
   bool needsReaderGate() const override { return false; }
-  void handOff(const platform::Json& inquiry) override;
+  void handOff() override;
   // Opens the verification screen of this road with the signing data.
   virtual void gotoAuth();
 

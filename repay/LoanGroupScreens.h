@@ -38,7 +38,7 @@ void deleteReminder(const std::string& groupId);
 }  // namespace loan
 
 // Shared by the new-loan and edit forms: the reminder-day row and its picker.
-class LoanGroupFormBase : public BusinessFormViewController {
+class LoanGroupFormBase : public InquiryForm<platform::Json> {
  public:
   int remindDay() const { return remindDay_; }
   // Shows the picker of the 29 choices with the current day chosen.

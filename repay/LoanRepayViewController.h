@@ -18,7 +18,7 @@
 
 namespace nvx {
 
-class RepayloanViewController : public BusinessFormViewController {
+class RepayloanViewController : public InquiryForm<platform::Json> {
  public:
   static constexpr const char* kClassName = "RepayloanViewController";
   static constexpr int kTableTag = 111;

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "app/ui/DownloadServerConfig.h"
 #include "bills/CarRentalConfig.h"
 #include "lottery/core/LotteryServerConfig.h"
 #include "net/ServerConfig.h"
@@ -10,12 +11,14 @@
 #include "platform/device/Location.h"
 #include "platform/media/Jack.h"
 #include "platform/net/NetConfig.h"
+#include "standin/ServicePages.h"
 #include "standin/StandinFixture.h"
 #include "standin/TestCertificates.h"
 #include "standin/mainapi/Hex.h"
 #include "standin/mainapi/HomeServiceRoutes.h"
 #include "standin/mainapi/MainApiState.h"
 #include "standin/mainapi/MallRoutes.h"
+#include "standin/mainapi/ReceiptRoutes.h"
 #include "standin/mainapi/RepayRoutes.h"
 #include "standin/mall/CatalogueRoutes.h"
 #include "standin/mall/OrderRoutes.h"
@@ -86,6 +89,24 @@ platform::Status SimStandins::start() {
   lottery_ = std::make_unique<standin::LotteryStandin>(std::move(lotterySettings));
   if (auto s = lottery_->start(); !s) return platform::Status::error("lottery stand-in: " + s.message());
 
+  // The service's own pages (help, rules, agreements, the mall's notes, the receipts' advert),
+  // the businesses' descriptions and a marketing item on every receipt.
+  pages_ = std::make_unique<standin::PageStandin>();
+  standin::stockServicePages(*pages_, standin::plainServicePages());
+  if (auto s = pages_->start(); !s) return platform::Status::error("pages: " + s.message());
+  securePages_ = std::make_unique<standin::PageStandin>(certificates.value());
+  standin::stockServicePages(*securePages_, standin::secureServicePages());
+  if (auto s = securePages_->start(); !s) return platform::Status::error("secure pages: " + s.message());
+  DownloadServerConfig::current().setHost(pages_->host());
+  DownloadServerConfig::current().setSecureHost(securePages_->host());
+  mainApi_->setBusinessDescriptions(standin::businessDescription);
+  {
+    auto lock = mainApi_->lock();
+    mainApi_->feature<standin::ReceiptState>().otherMarketing = platform::Json{
+        {"aId", "9001"}, {"aName", "新用户优惠"}, {"aType", "1"}, {"aUrl", pages_->url(standin::kReceiptAdvertPath)},
+        {"aContent", "新用户首笔刷卡交易立减10元，点击查看详情"}};
+  }
+
   mall_ = std::make_unique<standin::MallStandin>(certificates.value());
   if (auto s = mall_->start(); !s) return platform::Status::error("mall stand-in: " + s.message());
   stockMall();
@@ -145,7 +166,7 @@ void SimStandins::stockMall() {
   });
   // The weekly specials and the member zone: fifteen entries each (a subject, an offer still to
   // come, the shirt and the reader, the outlet map, a notes page).
-  standin::stockMallArea(*mall_, {"7", readerId}, mall_->baseUrl() + "/pages/notes.html");
+  standin::stockMallArea(*mall_, {"7", readerId}, pages_->url(standin::kMallNotesPath));
   standin::MainApiStandin* main = mainApi_.get();
   mall_->editOrders([main](standin::MallOrders& orders) {
     orders.sessionOk = [main](const std::string& mobile, const std::string& token) {
@@ -163,6 +184,8 @@ void SimStandins::stop() {
   if (lottery_) lottery_->stop();
   if (mall_) mall_->stop();
   if (carRentalPages_) carRentalPages_->stop();
+  if (securePages_) securePages_->stop();
+  if (pages_) pages_->stop();
   if (probe_) probe_->stop();
   if (statistics_) statistics_->stop();
   if (mainApi_) mainApi_->stop();

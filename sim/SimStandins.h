@@ -62,6 +62,7 @@ class SimStandins {
   standin::ProbeStandin& probe() { return *probe_; }
   standin::LotteryStandin& lottery() { return *lottery_; }
   standin::MallStandin& mall() { return *mall_; }
+  standin::PageStandin& pages() { return *pages_; }
   standin::SimulatedWifiBox& box() { return *box_; }
   standin::SimulatedReader0002& reader() { return *reader_; }
   standin::SimulatedReader0001& reader0001() { return *reader0001_; }
@@ -81,6 +82,10 @@ class SimStandins {
   std::shared_ptr<standin::SimulatedReader0001> reader0001_;
   std::shared_ptr<standin::SimulatedReader0003> reader0003_;
   std::shared_ptr<standin::SimulatedReader0008> reader0008_;
+  // The service's download server: its pages over plain HTTP and, on a port of their own, those the
+  // client takes over HTTPS only.
+  std::unique_ptr<standin::PageStandin> pages_;
+  std::unique_ptr<standin::PageStandin> securePages_;
   // The car-rental partner's site (plain HTTP, as partner pages are served here).
   std::unique_ptr<standin::PageStandin> carRentalPages_;
   std::unique_ptr<standin::CarRentalPartner> carRental_;

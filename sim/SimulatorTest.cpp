@@ -16,6 +16,7 @@
 #include "standin/mainapi/RepayRoutes.h"
 #include "standin/mainapi/LoanRoutes.h"
 #include "records/ReminderManager.h"
+#include "standin/ServicePages.h"
 #include "standin/StandinFixture.h"
 #include "standin/mainapi/Hex.h"
 #include "standin/mainapi/PayRoutes.h"
@@ -204,7 +205,10 @@ TEST_F(SimulatorTest, DescriptionsPushMessagesAndProbesReachTheirStandins) {
   DataStatistics::probe("M50010_1");
   ASSERT_TRUE(pumpUntil([&] { return described && message && !standins.probe().probes().empty(); }, 30))
       << described << " " << message.has_value() << " " << standins.probe().probes().size();
-  EXPECT_EQ(description, std::string(standin::MainApiStandin::kBusiDesc));
+  // The business's own description, not a general one.
+  EXPECT_EQ(description, standin::businessDescription("B00001_1"));
+  ASSERT_TRUE(description);
+  EXPECT_NE(description->find("刷卡器使用业务说明"), std::string::npos) << *description;
   EXPECT_EQ(platform::json::text(*message, "aContent"), std::string(standin::StatisticsStandin::kPushMessageContent));
   EXPECT_EQ(standins.statistics().pushMessageIds(), std::vector<std::string>{"m-1"});
   const auto probe = standins.probe().probes().front();

@@ -352,6 +352,11 @@ void MainApiStandin::setParameter(std::string key, std::string dictCode, platfor
   state_->parameters[{std::move(key), std::move(dictCode)}] = std::move(retData);
 }
 
+void MainApiStandin::setBusinessDescriptions(std::function<std::string(std::string_view busId)> describe) {
+  std::lock_guard lock(state_->mutex);
+  state_->describeBusiness = std::move(describe);
+}
+
 void MainApiStandin::setUnits(platform::Json list) {
   std::lock_guard lock(state_->mutex);
   state_->units = std::move(list);

@@ -69,7 +69,8 @@ class MainApiStandin final : public StandinServer, public ServiceCodes {
   static constexpr std::string_view kNotSignedIn = "2004";
   static constexpr std::string_view kNotFound = "2005";
   static constexpr std::string_view kTokenExpiredText = "登录已失效，请重新登录";
-  // The description "getBusiDesc" answers for any business: a list of one {"aContent"}.
+  // The description "getBusiDesc" answers for a business without one of its own: a list of one
+  // {"aContent"}.
   static constexpr std::string_view kBusiDesc = "<p>业务说明</p>";
 
   struct Settings {
@@ -276,6 +277,9 @@ class MainApiStandin final : public StandinServer, public ServiceCodes {
   void setClientVersions(platform::Json list);
   // "getParameter": retData for a key and dictionary code ("" = none given).
   void setParameter(std::string key, std::string dictCode, platform::Json retData);
+  // "getBusiDesc": the descriptions of businesses, made from the code asked ("M50010_1"); without
+  // one every business has kBusiDesc.
+  void setBusinessDescriptions(std::function<std::string(std::string_view busId)> describe);
   // "getUnitListNew": the reader-model list (a default list of eight models is served).
   void setUnits(platform::Json list);
   // "checkUserDeviceInfo": the reader psamNo belongs to loginName.

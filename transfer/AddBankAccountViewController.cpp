@@ -138,7 +138,7 @@ void AddBankAccountViewController::searchBankOpenWebsiteViewController(SearchBan
   bankAccount_->bankFullNameCode = branch->bankCode;
 }
 
-void AddBankAccountViewController::handOff(const platform::Json&) {
+void AddBankAccountViewController::handOff() {
   auto navigation = navigationController();
   if (!navigation) return;
   bankAccount_->cardNo = accountText();

@@ -51,7 +51,7 @@ class AddBankAccountViewController : public BusinessFormViewController,
   std::vector<FormSection> formSections() override;
   std::vector<FormCheck> formChecks() const override;
   bool needsReaderGate() const override { return false; }
-  void handOff(const platform::Json& inquiry) override;
+  void handOff() override;
   void fieldEnded(FormField& field) override;
 
  private:

@@ -54,7 +54,7 @@ class CMBLimitServiceOpenViewController : public BusinessFormViewController, pub
   std::vector<FormSection> formSections() override;
   std::vector<FormCheck> formChecks() const override { return {}; }
   bool needsReaderGate() const override { return false; }
-  void handOff(const platform::Json&) override {}
+  void handOff() override {}
   void fieldEnded(FormField& field) override;
 
  private:

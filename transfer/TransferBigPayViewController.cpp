@@ -115,23 +115,16 @@ std::vector<FormCheck> TransferBigPayViewController::formChecks() const {
   };
 }
 
-void TransferBigPayViewController::sendInquiry(ReplyCallback<platform::Json> done) {
+void TransferBigPayViewController::sendInquiry(ReplyCallback<QueryTrans> done) {
   QueryTransParams params;
   params.pan = cardText(*cardNumTf_);
   params.blname = realNameTf_->textField()->text();
   params.ebkcode = bankInfos_ ? bankInfos_->bankCode() : std::nullopt;
   params.ebkname = bankInfos_ ? bankInfos_->bankName() : std::nullopt;
-  auto callback = std::make_shared<ReplyCallback<platform::Json>>(std::move(done));
-  TransferOperations::openTransWithparams(params, [callback](Reply<QueryTrans> reply) {
-    if (reply.isOk()) {
-      std::move(*callback)(Reply<platform::Json>::ok(platform::Json::object()));
-    } else {
-      std::move(*callback)(reply.failureAs<platform::Json>());
-    }
-  });
+  TransferOperations::openTransWithparams(params, std::move(done));
 }
 
-void TransferBigPayViewController::handOff(const platform::Json&) {
+void TransferBigPayViewController::handOff(const QueryTrans&) {
   auto navigation = navigationController();
   if (!navigation) return;
   auto manage = TransferBigOpenManageViewController::create();

@@ -11,11 +11,12 @@
 #include "app/ui/BusinessFormViewController.h"
 #include "platform/ui/ImageView.h"
 #include "transfer/BankInfos.h"
+#include "transfer/LargeTransfer.h"
 #include "transfer/ChooseBankViewController.h"
 
 namespace nvx {
 
-class TransferBigPayViewController : public BusinessFormViewController, public ChooseBankViewControllerDelegate {
+class TransferBigPayViewController : public InquiryForm<QueryTrans>, public ChooseBankViewControllerDelegate {
  public:
   static constexpr const char* kClassName = "TransferBigPayViewController";
   static constexpr const char* kTitle = "大额开通申请";
@@ -54,8 +55,8 @@ class TransferBigPayViewController : public BusinessFormViewController, public C
   std::vector<FormSection> formSections() override;
   std::vector<FormCheck> formChecks() const override;
   bool needsReaderGate() const override { return false; }
-  void sendInquiry(ReplyCallback<platform::Json> done) override;
-  void handOff(const platform::Json& inquiry) override;
+  void sendInquiry(ReplyCallback<QueryTrans> done) override;
+  void handOff(const QueryTrans& opened) override;
 
  private:
   void chooseBank();

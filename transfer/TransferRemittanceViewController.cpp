@@ -430,25 +430,25 @@ void TransferRemittanceViewController::check() {
 
 // --- Next --------------------------------------------------------------------------------------
 
-void TransferRemittanceViewController::sendInquiry(ReplyCallback<Json> done) {
+void TransferRemittanceViewController::sendInquiry(ReplyCallback<Done> done) {
   auto scheduller = AppScheduller::sharedAppScheduller();
-  if (scheduller && scheduller->isOtherAppLaunching()) return std::move(done)(Reply<Json>::ok(Json()));
+  if (scheduller && scheduller->isOtherAppLaunching()) return std::move(done)(Reply<Done>::ok({}));
   cardQuery(amountText(), std::move(done));
 }
 
-void TransferRemittanceViewController::cardQuery(const std::string& amountYuan, ReplyCallback<Json> done) {
+void TransferRemittanceViewController::cardQuery(const std::string& amountYuan, ReplyCallback<Done> done) {
   // Built here (the session), sent by the spinner's worker: the main loop and its timers go on.
   auto request = TransferOperations::amountLimitRequest(amountYuan);
   auto server = std::make_shared<ServerReply>();
-  auto callback = std::make_shared<ReplyCallback<Json>>(std::move(done));
+  auto callback = std::make_shared<ReplyCallback<Done>>(std::move(done));
   auto self = platform::sharedSelf(this);
   showSpinnerWhen([request, server] { *server = request.sendSynchronously(); },
                   [self, server, callback] { self->limitAnswered(*server, std::move(*callback)); });
 }
 
-void TransferRemittanceViewController::limitAnswered(const ServerReply& server, ReplyCallback<Json> done) {
+void TransferRemittanceViewController::limitAnswered(const ServerReply& server, ReplyCallback<Done> done) {
   const Reply<Done> reply = readReply<Done>(server, readDone);
-  if (reply.isOk()) return std::move(done)(Reply<Json>::ok(Json()));
+  if (reply.isOk()) return std::move(done)(Reply<Done>::ok({}));
   switch (reply.kind()) {
     case ReplyKind::Refused:
       if (reply.code() == "1008") {
@@ -469,10 +469,10 @@ void TransferRemittanceViewController::limitAnswered(const ServerReply& server, 
       break;
   }
   // Handled here: the form's road stops without a prompt of its own.
-  std::move(done)(Reply<Json>::notSent({}, true));
+  std::move(done)(Reply<Done>::notSent({}, true));
 }
 
-void TransferRemittanceViewController::handOff(const Json&) {
+void TransferRemittanceViewController::handOff(const Done&) {
   if (isHanzi(name_->textField()->text())) return isBigPayOpen();
   auto alert = platform::ui::AlertView::create(localized(kCheckTitle), localized(kCheckMessage), std::nullopt,
                                                {localized("确定")});

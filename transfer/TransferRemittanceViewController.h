@@ -34,7 +34,7 @@
 
 namespace nvx {
 
-class TransferRemittanceViewController : public BusinessFormViewController,
+class TransferRemittanceViewController : public InquiryForm<Done>,
                                          public TransferFormScreen,
                                          public ChooseBankViewControllerDelegate,
                                          public ChooseBankAccountViewControllerDelegate {
@@ -134,9 +134,9 @@ class TransferRemittanceViewController : public BusinessFormViewController,
   std::vector<FormCheck> formChecks() const override;
   bool needsReaderGate() const override { return false; }
   // The server's day limit of the user (a worker behind the blocking spinner).
-  void sendInquiry(ReplyCallback<platform::Json> done) override;
+  void sendInquiry(ReplyCallback<Done> done) override;
   // The name's confirmation alert, then the large-transfer check.
-  void handOff(const platform::Json& inquiry) override;
+  void handOff(const Done& limitPassed) override;
   void fieldEnded(FormField& field) override;
 
   // The fee rules the form prices the modes by (the service's own: every rule of the fee query).
@@ -162,9 +162,9 @@ class TransferRemittanceViewController : public BusinessFormViewController,
 
  private:
   // The server's day limit for the amount (the reply read on the main thread).
-  void cardQuery(const std::string& amountYuan, ReplyCallback<platform::Json> done);
+  void cardQuery(const std::string& amountYuan, ReplyCallback<Done> done);
   void commission(const std::string& amountText);
-  void limitAnswered(const ServerReply& server, ReplyCallback<platform::Json> done);
+  void limitAnswered(const ServerReply& server, ReplyCallback<Done> done);
   void thresholdAnswered(const ServerReply& server);
   void queryLargeCards();
   std::shared_ptr<platform::ui::View> footerView();

@@ -2,13 +2,12 @@
 
 #include "account/AccountForm.h"
 #include "account/AccountOperations.h"
-#include "app/ui/ButtonCreater.h"
 #include "app/ui/HudExt.h"
 #include "app/ui/LabelExt.h"
-#include "app/ui/TableCellExt.h"
 #include "core/text/StringsTool.h"
 #include "net/RandomUtil.h"
 #include "platform/foundation/Strings.h"
+#include "platform/foundation/WeakSelf.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/NavigationController.h"
 #include "wallet/FoundPwdSMSViewController.h"
@@ -17,11 +16,7 @@
 namespace nvx {
 
 using platform::ui::Color;
-using platform::ui::Font;
-using platform::ui::IndexPath;
 using platform::ui::Rect;
-using platform::ui::TableView;
-using platform::ui::TextField;
 
 namespace {
 
@@ -50,75 +45,61 @@ std::string FoundPWDViewController::createToken() {
 }
 
 void FoundPWDViewController::viewDidLoad() {
-  NVXViewController::viewDidLoad();
-  setTitle(kTitle);
-  auto me = this->me();
-  auto delegate = std::weak_ptr<platform::ui::TextFieldDelegate>(me);
-  mobileTf_ = account::formField(Rect{90, 7, 200, 30}, kNumberPlaceholder, kMobileTag, delegate);
-  mobileTf_->setKeyboardType(platform::ui::KeyboardType::NumbersAndPunctuation);
-  codeTf_ = account::formField(Rect{10, 7, 150, 30}, kCodePlaceholder, kCodeTag, delegate);
-  codeTf_->setKeyboardType(platform::ui::KeyboardType::NumberPad);
-  addDoneButtonForNumberPad(*codeTf_);
+  BusinessFormViewController::viewDidLoad();
+  mobile_ = makeTextField(Rect{90, 7, 200, 30}, kNumberPlaceholder);
+  mobile_->textField()->setTag(kMobileTag);
+  code_ = makeTextField(Rect{10, 7, 150, 30}, kCodePlaceholder);
+  code_->textField()->setTag(kCodeTag);
+  code_->textField()->setKeyboardType(platform::ui::KeyboardType::NumberPad);
+  addDoneButtonForNumberPad(*code_->textField());
+  // The code's box beside its picture, on the page's colour.
+  codeBox_ = account::borderedBox(Rect{0, 0, 180, 44});
+  codeBox_->addSubview(code_->textField());
 
   imageVerificationButton_ = platform::ui::Button::create(Rect{200, 0, 100, 44});
   imageVerificationButton_->setTag(kPictureTag);
   imageVerificationButton_->setBackgroundImage(platform::ui::Image::named(kPictureBackground));
   imageVerificationButton_->setTitleColor(Color::black());
   imageVerificationButton_->setTitle(platform::Strings::localized("Reacquire"));
-  account::onTap(*imageVerificationButton_, me, &FoundPWDViewController::getImageVerification);
+  account::onTap(*imageVerificationButton_, platform::sharedSelf(this), &FoundPWDViewController::getImageVerification);
 
-  tableView_ = account::addFormTable(me, false);
-  tableView_->setAllowsSelection(false);
+  header_ = platform::ui::View::create(Rect{0, 0, 320, 40});
+  header_->addSubview(LabelExt::lableFrame(Rect{20, 10, 280, 24}, kNumberHeader, 14));
+  footer_ = platform::ui::View::create(Rect{0, 0, 320, 100});
+  nextButton()->setTitle(kNext);
+  nextButton()->setFrame(Rect{9, 30, 302, 44});
+  footer_->addSubview(nextButton());
   getImageVerification();
 }
 
-std::optional<int> FoundPWDViewController::numberOfSections(TableView&) { return 2; }
-
-int FoundPWDViewController::numberOfRows(TableView&, int) { return 1; }
-
-std::shared_ptr<platform::ui::TableViewCell> FoundPWDViewController::cellForRow(TableView&, IndexPath indexPath) {
-  auto cell = TableCellExt::defaultGroupTableCell();
-  cell->setSelectionStyle(platform::ui::TableViewCellSelectionStyle::None);
-  if (indexPath.section == 0) {
-    cell->contentView()->addSubview(account::rowLabel(kNumberLabel));
-    cell->contentView()->addSubview(mobileTf_);
-    return cell;
-  }
-  // The code's box beside its picture, on the page's colour.
-  cell->setBackgroundView(platform::ui::View::create());
-  auto box = account::borderedBox(Rect{0, 0, 180, 44});
-  box->addSubview(codeTf_);
-  cell->contentView()->addSubview(box);
-  cell->contentView()->addSubview(imageVerificationButton_);
-  return cell;
+std::vector<FormSection> FoundPWDViewController::formSections() {
+  return {{.headerHeight = 40,
+           .headerView = header_,
+           .rows = {{.label = kNumberLabel, .labelFrame = {20, 8, 80, 30}, .field = mobile_}},
+           .footerHeight = 1},
+          {.headerHeight = 10,
+           .rows = {{.views = {codeBox_, imageVerificationButton_}, .plain = true}},
+           .footer = footer_,
+           .footerHeight = 100}};
 }
 
-std::optional<double> FoundPWDViewController::heightForHeader(TableView&, int section) {
-  return section == 0 ? 40.0 : 10.0;
+std::vector<FormCheck> FoundPWDViewController::formChecks() const {
+  return {{.prompt = kWrongNumber, .passes = [this] { return StringsTool::isPhoneNumber(mobile_->textField()->text()); }},
+          {.prompt = kEnterCode, .passes = [this] { return !code_->textField()->text().empty(); }}};
 }
 
-std::optional<double> FoundPWDViewController::heightForFooter(TableView&, int section) {
-  return section == 1 ? 100.0 : 1.0;
+// These prompts stand where the other wallet prompts do, not where a form's do.
+void FoundPWDViewController::refuse(const FormCheck& check) { HudExt::prompt(check.prompt); }
+
+void FoundPWDViewController::didBeginEditing(platform::ui::TextField& field) {
+  if (&field == code_->textField().get()) tableView()->setContentOffset({0, 50}, true);
 }
 
-std::shared_ptr<platform::ui::View> FoundPWDViewController::viewForHeader(TableView&, int section) {
-  if (section != 0) return nullptr;
-  auto box = platform::ui::View::create(Rect{0, 0, 320, 40});
-  box->addSubview(LabelExt::lableFrame(Rect{20, 10, 280, 24}, kNumberHeader, 14));
-  return box;
-}
-
-std::shared_ptr<platform::ui::View> FoundPWDViewController::viewForFooter(TableView&, int section) {
-  if (section != 1) return nullptr;
-  auto box = platform::ui::View::create(Rect{0, 0, 320, 100});
-  account::addButton(*box, ButtonCreater::bigButtonWithText(kNext), Rect{9, 30, 302, 44}, me(),
-                     &FoundPWDViewController::nextStep);
-  return box;
-}
+void FoundPWDViewController::handOff() { theNextAndGetVerification(); }
 
 void FoundPWDViewController::getImageVerification() {
   token_ = createToken();
-  std::weak_ptr<FoundPWDViewController> weak = me();
+  auto weak = platform::weakSelf(this);
   AccountOperations::getVerCodeImg(*this, token_, [weak](Reply<std::string> reply) {
     auto screen = weak.lock();
     if (!screen) return;
@@ -135,46 +116,10 @@ void FoundPWDViewController::getImageVerification() {
   });
 }
 
-void FoundPWDViewController::cancelKeyBoard() {
-  mobileTf_->resignFirstResponder();
-  codeTf_->resignFirstResponder();
-}
-
-void FoundPWDViewController::touchUpInsideEndedCustomTableView(CustomTableView&) { cancelKeyBoard(); }
-
-std::optional<bool> FoundPWDViewController::shouldReturn(TextField&) {
-  cancelKeyBoard();
-  return true;
-}
-
-void FoundPWDViewController::didBeginEditing(TextField& field) {
-  if (field.tag() != kCodeTag || !tableView_) return;
-  tableView_->setContentOffset({0, 50}, true);
-}
-
-void FoundPWDViewController::didEndEditing(TextField& field) {
-  if (field.tag() != kCodeTag) return;
-  verificationCode_ = field.text();
-  if (tableView_) tableView_->setContentOffset({0, 0}, true);
-}
-
-void FoundPWDViewController::nextStep() {
-  cancelKeyBoard();
-  if (!StringsTool::isPhoneNumber(mobileTf_->text())) {
-    HudExt::prompt(kWrongNumber);
-    return;
-  }
-  if (codeTf_->text().empty()) {
-    HudExt::prompt(kEnterCode);
-    return;
-  }
-  theNextAndGetVerification();
-}
-
 void FoundPWDViewController::theNextAndGetVerification() {
-  auto self = me();
-  WalletOperations::verifyIdCard(verificationCode_, mobileTf_->text(), token_,
-                                 [self](Reply<std::optional<VerifyIdCard>> reply) {
+  auto weak = platform::weakSelf(this);
+  WalletOperations::verifyIdCard(code_->value(), mobile_->textField()->text(), token_,
+                                 [weak](Reply<std::optional<VerifyIdCard>> reply) {
                                    if (!reply.isOk()) {
                                      if (reply.shouldPrompt()) HudExt::prompt(reply.text());
                                      return;
@@ -188,6 +133,8 @@ void FoundPWDViewController::theNextAndGetVerification() {
                                    auto next = FoundPwdSMSViewController::create();
                                    next->setRandom(found->random);
                                    next->setToken(found->token);
+                                   auto self = weak.lock();
+                                   if (!self) return;
                                    if (auto navigation = self->navigationController()) navigation->push(next, true);
                                  });
 }

@@ -7,19 +7,12 @@
 #include <optional>
 #include <string>
 
-#include "app/ui/CustomTableView.h"
-#include "app/ui/NVXViewController.h"
+#include "app/ui/BusinessFormViewController.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/TableView.h"
-#include "platform/ui/TextField.h"
 
 namespace nvx {
 
-class FoundPWDViewController : public NVXViewController,
-                               public CustomTableViewDelegate,
-                               public platform::ui::TextFieldDelegate,
-                               public platform::ui::TableViewDataSource,
-                               public platform::ui::TableViewDelegate {
+class FoundPWDViewController : public BusinessFormViewController {
  public:
   static constexpr const char* kClassName = "FoundPWDViewController";
   static constexpr const char* kTitle = "找回支付密码";
@@ -42,39 +35,32 @@ class FoundPWDViewController : public NVXViewController,
   static std::string createToken();
   // A new token and its picture (also the picture button's action).
   void getImageVerification();
-  // "下一步": the checks, then the first step.
-  void nextStep();
+  // "下一步" runs the form's road: the checks, then the first step.
   void theNextAndGetVerification();
-  void cancelKeyBoard();
 
-  void touchUpInsideEndedCustomTableView(CustomTableView& table) override;
   void didBeginEditing(platform::ui::TextField& field) override;
-  void didEndEditing(platform::ui::TextField& field) override;
-  std::optional<bool> shouldReturn(platform::ui::TextField& field) override;
-
-  std::optional<int> numberOfSections(platform::ui::TableView& tableView) override;
-  int numberOfRows(platform::ui::TableView& tableView, int section) override;
-  std::shared_ptr<platform::ui::TableViewCell> cellForRow(platform::ui::TableView& tableView,
-                                                          platform::ui::IndexPath indexPath) override;
-  std::optional<double> heightForHeader(platform::ui::TableView& tableView, int section) override;
-  std::optional<double> heightForFooter(platform::ui::TableView& tableView, int section) override;
-  std::shared_ptr<platform::ui::View> viewForHeader(platform::ui::TableView& tableView, int section) override;
-  std::shared_ptr<platform::ui::View> viewForFooter(platform::ui::TableView& tableView, int section) override;
 
   const std::string& token() const { return token_; }
-  const std::shared_ptr<platform::ui::TextField>& mobileTf() const { return mobileTf_; }
-  const std::shared_ptr<platform::ui::TextField>& codeTf() const { return codeTf_; }
+  const std::shared_ptr<platform::ui::TextField>& mobileTf() const { return mobile_->textField(); }
+  const std::shared_ptr<platform::ui::TextField>& codeTf() const { return code_->textField(); }
   const std::shared_ptr<platform::ui::Button>& imageVerificationButton() const { return imageVerificationButton_; }
 
- private:
-  std::shared_ptr<FoundPWDViewController> me() { return std::static_pointer_cast<FoundPWDViewController>(self()); }
+ protected:
+  std::string formTitle() const override { return kTitle; }
+  std::vector<FormSection> formSections() override;
+  std::vector<FormCheck> formChecks() const override;
+  void refuse(const FormCheck& check) override;
+  bool needsReaderGate() const override { return false; }
+  void handOff() override;
 
-  std::shared_ptr<CustomTableView> tableView_;
-  std::shared_ptr<platform::ui::TextField> mobileTf_;
-  std::shared_ptr<platform::ui::TextField> codeTf_;
+ private:
+  std::shared_ptr<FormField> mobile_;
+  std::shared_ptr<FormField> code_;
+  std::shared_ptr<platform::ui::View> codeBox_;
+  std::shared_ptr<platform::ui::View> header_;
+  std::shared_ptr<platform::ui::View> footer_;
   std::shared_ptr<platform::ui::Button> imageVerificationButton_;
   std::string token_;
-  std::string verificationCode_;
 };
 
 }  // namespace nvx

@@ -5,10 +5,9 @@
 #include "account/ModifyPasswordViewController.h"
 #include "app/ui/HudExt.h"
 #include "app/ui/LabelExt.h"
-#include "app/ui/TableCellExt.h"
-#include "app/ui/ViewTool.h"
 #include "core/session/User.h"
 #include "core/shell/AppServices.h"
+#include "platform/foundation/WeakSelf.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
@@ -25,7 +24,6 @@ using platform::ui::Color;
 using platform::ui::Font;
 using platform::ui::IndexPath;
 using platform::ui::Rect;
-using platform::ui::TableView;
 
 namespace {
 
@@ -51,10 +49,10 @@ std::shared_ptr<PasswordManageViewController> PasswordManageViewController::crea
 }
 
 void PasswordManageViewController::viewDidLoad() {
-  NVXViewController::viewDidLoad();
-  setTitle(kTitle);
-  auto me = this->me();
+  BusinessFormViewController::viewDidLoad();
+  auto me = platform::sharedSelf(this);
   std::weak_ptr<PasswordManageViewController> weak = me;
+  nextButton()->removeFromSuperview();
 
   noPassowrdSwitch_ = platform::ui::Switch::create(Rect{0, 0, platform::ui::Switch::kWidth, platform::ui::Switch::kHeight});
   noPassowrdSwitch_->addTarget(this, platform::ui::ControlEvent::ValueChanged, [weak](platform::ui::Control&) {
@@ -68,70 +66,41 @@ void PasswordManageViewController::viewDidLoad() {
   passwordTf_->setInputView(NVXKeyboardView::numberPadWithDelegate(std::weak_ptr<NVXKeyboardViewDelegate>(me)));
 
   footerLb_ = smallLabel("");
-
-  tableView_ = ViewTool::myGroupedTableViewWithFrame(Rect{0, 0, 320, view()->bounds().height - kBarsHeight});
-  tableView_->setDataSource(std::weak_ptr<platform::ui::TableViewDataSource>(me));
-  tableView_->setDelegate(std::weak_ptr<platform::ui::TableViewDelegate>(me));
-  view()->addSubview(tableView_);
 }
 
 void PasswordManageViewController::viewWillAppear(bool animated) {
-  NVXViewController::viewWillAppear(animated);
+  BusinessFormViewController::viewWillAppear(animated);
   // Another screen may have set the pay password or changed the switch meanwhile.
-  if (tableView_) tableView_->reloadData();
+  reloadForm();
 }
 
-std::optional<int> PasswordManageViewController::numberOfSections(TableView&) {
-  return User::currentUser().hasPwd() ? 2 : 1;
-}
-
-int PasswordManageViewController::numberOfRows(TableView&, int section) {
-  if (section == 1) return 1;
-  return User::currentUser().hasPwd() ? 3 : 2;
-}
-
-std::shared_ptr<platform::ui::TableViewCell> PasswordManageViewController::cellForRow(TableView&, IndexPath indexPath) {
-  auto cell = TableCellExt::defaultGroupTableCell();
+std::vector<FormSection> PasswordManageViewController::formSections() {
   const User& user = User::currentUser();
-  if (indexPath.section == 1) {
-    cell->setSelectionStyle(platform::ui::TableViewCellSelectionStyle::None);
-    cell->contentView()->addSubview(LabelExt::lableFrame(Rect{20, 7, 180, 30}, kNoPassword));
-    noPassowrdSwitch_->setOn(!user.isAsk());
-    cell->setAccessoryView(noPassowrdSwitch_);
-    return cell;
+  auto weak = platform::weakSelf(this);
+  FormSection menu{.headerHeight = user.hasPwd() ? 1.0 : kSectionEndHeight, .footerHeight = kSectionEndHeight};
+  if (!user.hasPwd()) menu.footer = sectionLabel(smallLabel(kSetFooter));
+  const std::vector<const char*> titles =
+      user.hasPwd() ? std::vector<const char*>{kChangeLogin, kChangePay, kRecoverPay} : std::vector<const char*>{kChangeLogin, kSetPay};
+  for (int row = 0; row < static_cast<int>(titles.size()); ++row) {
+    menu.rows.push_back({.onSelect = [weak, row] {
+                           if (auto screen = weak.lock()) screen->openRow(row);
+                         },
+                         .views = {LabelExt::lableFrame(Rect{20, 7, 200, 30}, titles[row])}});
   }
-  static constexpr const char* kWithout[] = {kChangeLogin, kSetPay};
-  static constexpr const char* kWith[] = {kChangeLogin, kChangePay, kRecoverPay};
-  const int rows = user.hasPwd() ? 3 : 2;
-  const int row = indexPath.row >= 0 && indexPath.row < rows ? indexPath.row : 0;
-  cell->contentView()->addSubview(LabelExt::lableFrame(Rect{20, 7, 200, 30}, user.hasPwd() ? kWith[row] : kWithout[row]));
-  cell->setAccessoryType(platform::ui::TableViewCellAccessoryType::DisclosureIndicator);
-  return cell;
+  if (!user.hasPwd()) return {menu};
+
+  noPassowrdSwitch_->setOn(!user.isAsk());
+  footerLb_->setText(user.isAsk() ? kAsksFooter : kFreeFooter);
+  FormSection noPassword{.headerHeight = kSectionEndHeight,
+                         .headerView = sectionLabel(smallLabel(kSwitchHeader)),
+                         .rows = {{.accessory = noPassowrdSwitch_,
+                                   .views = {LabelExt::lableFrame(Rect{20, 7, 180, 30}, kNoPassword)}}},
+                         .footer = sectionLabel(footerLb_),
+                         .footerHeight = kSectionEndHeight};
+  return {menu, noPassword};
 }
 
-std::optional<double> PasswordManageViewController::heightForHeader(TableView&, int section) {
-  if (section == 1 || !User::currentUser().hasPwd()) return kSectionEndHeight;
-  return 1.0;
-}
-
-std::optional<double> PasswordManageViewController::heightForFooter(TableView&, int) { return kSectionEndHeight; }
-
-std::shared_ptr<platform::ui::View> PasswordManageViewController::viewForHeader(TableView&, int section) {
-  if (section == 1) return sectionLabel(smallLabel(kSwitchHeader));
-  return nullptr;
-}
-
-std::shared_ptr<platform::ui::View> PasswordManageViewController::viewForFooter(TableView&, int section) {
-  const User& user = User::currentUser();
-  if (section == 1) {
-    footerLb_->setText(user.isAsk() ? kAsksFooter : kFreeFooter);
-    return sectionLabel(footerLb_);
-  }
-  if (!user.hasPwd()) return sectionLabel(smallLabel(kSetFooter));
-  return nullptr;
-}
-
-std::optional<platform::ui::TableViewDelegate::Selection> PasswordManageViewController::willSelectRow(TableView&,
+std::optional<platform::ui::TableViewDelegate::Selection> PasswordManageViewController::willSelectRow(platform::ui::TableView&,
                                                                                                      IndexPath indexPath) {
   // The switch's row: only the switch answers.
   if (indexPath.section == 1) return Selection();
@@ -149,15 +118,14 @@ void PasswordManageViewController::pushLogin(const std::string& boxTitle) {
   auto login = LoginScreen::create();
   if (auto screen = std::dynamic_pointer_cast<LoginScreen>(login)) {
     screen->setBoxTitle(boxTitle);
-    screen->setDelegate(std::weak_ptr<LoginViewControllerDelegate>(me()));
+    screen->setDelegate(std::weak_ptr<LoginViewControllerDelegate>(platform::sharedSelf(this)));
   }
   pushScreen(login);
 }
 
-void PasswordManageViewController::didSelectRow(TableView& tableView, IndexPath indexPath) {
-  if (indexPath.section != 0) return;
+void PasswordManageViewController::openRow(int row) {
   const User& user = User::currentUser();
-  switch (indexPath.row) {
+  switch (row) {
     case 0:
       if (user.isLogined()) {
         pushScreen(ModifyPasswordViewController::create());
@@ -183,7 +151,6 @@ void PasswordManageViewController::didSelectRow(TableView& tableView, IndexPath 
     default:
       break;
   }
-  tableView.deselectRow(indexPath, true);
 }
 
 void PasswordManageViewController::gotoViewOfBoxTitle(const std::string& boxTitle) {
@@ -199,7 +166,7 @@ void PasswordManageViewController::putSwitchBack(bool animated) {
 }
 
 void PasswordManageViewController::noPasswordSwithChange() {
-  auto me = this->me();
+  auto me = platform::sharedSelf(this);
   if (noPassowrdSwitch_->isOn()) {
     passwordTf_->setText("");
     auto alert = platform::ui::AlertView::create(kOnTitle, kOnMessage, "取消", {"确定"});
@@ -256,18 +223,23 @@ void PasswordManageViewController::setUserIsAsk() {
   const bool ask = !noPassowrdSwitch_->isOn();
   if (sending_) return;
   sending_ = true;
-  auto self = me();
+  auto weak = platform::weakSelf(this);
   WalletOperations::pwdSwitchHasPwd(ask, ask ? std::string() : passwordTf_->text(),
-                                    [self, ask](Reply<platform::Json> reply) {
-                                      self->sending_ = false;
-                                      self->passwordTf_->setText("");
+                                    [weak, ask](Reply<platform::Json> reply) {
+                                      // The server's answer decides what the session holds, even
+                                      // when the screen has gone meanwhile.
+                                      auto self = weak.lock();
+                                      if (self) {
+                                        self->sending_ = false;
+                                        self->passwordTf_->setText("");
+                                      }
                                       if (!reply.isOk()) {
-                                        self->putSwitchBack(true);
+                                        if (self) self->putSwitchBack(true);
                                         walletui::showPasswordFailure(reply);
                                         return;
                                       }
                                       User::currentUser().setIsAsk(ask);
-                                      self->tableView_->reloadData();
+                                      if (self) self->reloadForm();
                                     });
 }
 

@@ -7,22 +7,20 @@
 #include <optional>
 #include <string>
 
-#include "app/ui/CustomTableView.h"
+#include "app/ui/BusinessFormViewController.h"
 #include "app/ui/NVXKeyboardView.h"
-#include "app/ui/NVXViewController.h"
 #include "core/shell/LoginScreen.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Switch.h"
-#include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 
 namespace nvx {
 
-class PasswordManageViewController : public NVXViewController,
+// A form without fields: its rows open the password screens, its switch row asks before it
+// changes, and it has no Next.
+class PasswordManageViewController : public BusinessFormViewController,
                                      public LoginViewControllerDelegate,
-                                     public NVXKeyboardViewDelegate,
-                                     public platform::ui::TableViewDataSource,
-                                     public platform::ui::TableViewDelegate {
+                                     public NVXKeyboardViewDelegate {
  public:
   static constexpr const char* kClassName = "PasswordManageViewController";
   static constexpr const char* kTitle = "密码管理";
@@ -64,32 +62,26 @@ class PasswordManageViewController : public NVXViewController,
   void keyboadViewdoneButtonPressed(NVXKeyboardView& keyboard) override;
   void keyboadViewdeleteButtonPressed(NVXKeyboardView& keyboard) override;
 
-  std::optional<int> numberOfSections(platform::ui::TableView& tableView) override;
-  int numberOfRows(platform::ui::TableView& tableView, int section) override;
-  std::shared_ptr<platform::ui::TableViewCell> cellForRow(platform::ui::TableView& tableView,
-                                                          platform::ui::IndexPath indexPath) override;
-  std::optional<double> heightForHeader(platform::ui::TableView& tableView, int section) override;
-  std::optional<double> heightForFooter(platform::ui::TableView& tableView, int section) override;
-  std::shared_ptr<platform::ui::View> viewForHeader(platform::ui::TableView& tableView, int section) override;
-  std::shared_ptr<platform::ui::View> viewForFooter(platform::ui::TableView& tableView, int section) override;
   std::optional<Selection> willSelectRow(platform::ui::TableView& tableView,
                                                        platform::ui::IndexPath indexPath) override;
-  void didSelectRow(platform::ui::TableView& tableView, platform::ui::IndexPath indexPath) override;
 
   const std::shared_ptr<platform::ui::Switch>& noPasswordSwitch() const { return noPassowrdSwitch_; }
   const std::shared_ptr<platform::ui::TextField>& passwordTf() const { return passwordTf_; }
   const std::shared_ptr<platform::ui::Label>& footerLb() const { return footerLb_; }
-  const std::shared_ptr<CustomTableView>& tableView() const { return tableView_; }
+
+ protected:
+  std::string formTitle() const override { return kTitle; }
+  // The rows follow the session's wallet state each time they are laid out.
+  std::vector<FormSection> formSections() override;
+  std::vector<FormCheck> formChecks() const override { return {}; }
+  bool needsReaderGate() const override { return false; }
+  void handOff() override {}
 
  private:
+  void openRow(int row);
   void putSwitchBack(bool animated = false);
   void pushScreen(std::shared_ptr<platform::ui::ViewController> screen);
   void pushLogin(const std::string& boxTitle);
-  std::shared_ptr<PasswordManageViewController> me() {
-    return std::static_pointer_cast<PasswordManageViewController>(self());
-  }
-
-  std::shared_ptr<CustomTableView> tableView_;
   std::shared_ptr<platform::ui::Switch> noPassowrdSwitch_;
   std::shared_ptr<platform::ui::TextField> passwordTf_;
   std::shared_ptr<platform::ui::Label> footerLb_;

@@ -6,18 +6,11 @@
 #include <optional>
 #include <string>
 
-#include "app/ui/CustomTableView.h"
-#include "app/ui/NVXViewController.h"
-#include "platform/ui/TableView.h"
-#include "platform/ui/TextField.h"
+#include "app/ui/BusinessFormViewController.h"
 
 namespace nvx {
 
-class UpdateUserInfoViewController : public NVXViewController,
-                                     public CustomTableViewDelegate,
-                                     public platform::ui::TextFieldDelegate,
-                                     public platform::ui::TableViewDataSource,
-                                     public platform::ui::TableViewDelegate {
+class UpdateUserInfoViewController : public BusinessFormViewController {
  public:
   static constexpr const char* kClassName = "UpdateUserInfoViewController";
   static constexpr const char* kTitle = "修改信息";
@@ -32,36 +25,28 @@ class UpdateUserInfoViewController : public NVXViewController,
   std::string className() const override { return kClassName; }
   void viewDidLoad() override;
 
-  // "确定": the checks, then saveUserInfomation.
-  void saveInfo();
+  // "确定" runs the form's road: the checks, then saveUserInfomation.
   void saveUserInfomation();
 
-  void touchUpInsideEndedCustomTableView(CustomTableView& table) override;
-  std::optional<bool> shouldReturn(platform::ui::TextField& field) override;
-  std::optional<bool> shouldBeginEditing(platform::ui::TextField& field) override;
+  void didBeginEditing(platform::ui::TextField& field) override;
 
-  int numberOfRows(platform::ui::TableView& tableView, int section) override;
-  std::shared_ptr<platform::ui::TableViewCell> cellForRow(platform::ui::TableView& tableView,
-                                                          platform::ui::IndexPath indexPath) override;
-  std::optional<double> heightForHeader(platform::ui::TableView& tableView, int section) override;
-  std::optional<double> heightForFooter(platform::ui::TableView& tableView, int section) override;
-  std::shared_ptr<platform::ui::View> viewForHeader(platform::ui::TableView& tableView, int section) override;
-  std::shared_ptr<platform::ui::View> viewForFooter(platform::ui::TableView& tableView, int section) override;
+  const std::shared_ptr<platform::ui::TextField>& realNameTf() const { return realName_->textField(); }
+  const std::shared_ptr<platform::ui::TextField>& idCardTf() const { return idCard_->textField(); }
+  const std::shared_ptr<platform::ui::TextField>& emailTf() const { return email_->textField(); }
 
-  const std::shared_ptr<platform::ui::TextField>& realNameTf() const { return realNameTf_; }
-  const std::shared_ptr<platform::ui::TextField>& idCardTf() const { return idCardTf_; }
-  const std::shared_ptr<platform::ui::TextField>& emailTf() const { return emailTf_; }
+ protected:
+  std::string formTitle() const override { return kTitle; }
+  std::vector<FormSection> formSections() override;
+  std::vector<FormCheck> formChecks() const override;
+  bool needsReaderGate() const override { return false; }
+  void handOff() override;
 
  private:
-  void closeKeyboards();
-  std::shared_ptr<UpdateUserInfoViewController> me() {
-    return std::static_pointer_cast<UpdateUserInfoViewController>(self());
-  }
-
-  std::shared_ptr<CustomTableView> cusTableView_;
-  std::shared_ptr<platform::ui::TextField> realNameTf_;
-  std::shared_ptr<platform::ui::TextField> idCardTf_;
-  std::shared_ptr<platform::ui::TextField> emailTf_;
+  std::shared_ptr<FormField> realName_;
+  std::shared_ptr<FormField> idCard_;
+  std::shared_ptr<FormField> email_;
+  std::shared_ptr<platform::ui::View> header_;
+  std::shared_ptr<platform::ui::View> footer_;
   bool sending_ = false;
 };
 

@@ -152,7 +152,7 @@ void BusinessFormViewController::theNextStep() {
   closeKeyboards();
   if (*inquiryRunning_) return;
   for (const FormCheck& check : formChecks()) {
-    if (check.passes && !check.passes()) return showPrompt(check.prompt);
+    if (check.passes && !check.passes()) return refuse(check);
   }
   if (!needsReaderGate()) return queryTrans();
   auto weak = platform::weakSelf(this);
@@ -162,22 +162,25 @@ void BusinessFormViewController::theNextStep() {
   });
 }
 
-void BusinessFormViewController::sendInquiry(ReplyCallback<Json> done) { std::move(done)(Reply<Json>::ok(Json())); }
+void BusinessFormViewController::refuse(const FormCheck& check) {
+  if (check.refused) return check.refused();
+  showPrompt(check.prompt);
+}
 
 void BusinessFormViewController::queryTrans() {
   if (*inquiryRunning_) return;
   *inquiryRunning_ = true;
-  // The reply holds the form: its hand-off runs even when the user went back meanwhile, and the
-  // pay screen then simply does not open (there is no stack to push it on).
-  auto self = platform::sharedSelf(this);
-  sendInquiry([self](Reply<Json> reply) {
-    *self->inquiryRunning_ = false;
-    if (reply.isOk()) {
-      self->handOff(reply.data());
-    } else if (reply.shouldPrompt()) {
-      self->showPrompt(reply.text().empty() ? localized("Error_Unknown") : reply.text());
-    }
-  });
+  inquire();
+}
+
+void BusinessFormViewController::inquire() {
+  *inquiryRunning_ = false;
+  handOff();
+}
+
+void BusinessFormViewController::inquiryEnded(bool prompts, const std::string& text) {
+  *inquiryRunning_ = false;
+  if (prompts) showPrompt(text.empty() ? localized("Error_Unknown") : text);
 }
 
 void BusinessFormViewController::getPhoneNumberSuccess(const std::string& phoneNumber) {
@@ -234,6 +237,8 @@ std::shared_ptr<platform::ui::TableViewCell> BusinessFormViewController::cellFor
     cell->contentView()->addSubview(label);
   }
   if (row.field) cell->contentView()->addSubview(row.field->textField());
+  for (const auto& view : row.views) cell->contentView()->addSubview(view);
+  if (row.plain) cell->setBackgroundView(platform::ui::View::create());
   if (row.onSelect) {
     cell->setAccessoryType(platform::ui::TableViewCellAccessoryType::DisclosureIndicator);
   } else {
@@ -245,6 +250,13 @@ std::shared_ptr<platform::ui::TableViewCell> BusinessFormViewController::cellFor
     cell->setAccessoryView(addressBookButton(row.field));
   }
   return cell;
+}
+
+std::optional<double> BusinessFormViewController::heightForRow(platform::ui::TableView&, platform::ui::IndexPath path) {
+  if (path.section < 0 || path.section >= static_cast<int>(sections_.size())) return std::nullopt;
+  const auto& rows = sections_[path.section].rows;
+  if (path.row < 0 || path.row >= static_cast<int>(rows.size()) || rows[path.row].height <= 0) return std::nullopt;
+  return rows[path.row].height;
 }
 
 std::optional<double> BusinessFormViewController::heightForHeader(platform::ui::TableView&, int section) {

@@ -22,10 +22,12 @@
 //   std::vector<FormCheck> formChecks() const override {
 //     return {{.prompt = localized("Error_AmountNotNull"), .passes = [this] { return positive(amount_->value()); }}};
 //   }
-//   void sendInquiry(ReplyCallback<platform::Json> done) override {
-//     BillsOperations::queryTrans(..., std::move(done));
-//   }
-//   void handOff(const platform::Json& inquiry) override { ...order.open(*this); }
+//
+// The inquiry's result is typed by the form: a form with an inquiry derives from InquiryForm<Bill>
+// (below), whose sendInquiry yields the business's Reply<Bill> and whose handOff gets the Bill; a
+// paying form derives from pay/'s PaymentForm<Bill>, which only asks paymentOrder(const Bill&) and
+// opens it. A form without an inquiry derives from this class and says what Next ends in with
+// handOff().
 //
 // The fields keep what the form acts on (value()) apart from what they show: a phone number is
 // kept as digits and shown grouped, an amount is kept as yuan with two decimals as editing ended.
@@ -40,6 +42,7 @@
 #include "app/ui/NVXViewController.h"
 #include "net/Reply.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/WeakSelf.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
@@ -112,6 +115,11 @@ struct FormRow {
   std::shared_ptr<platform::ui::View> accessory;
   // Choice: what a tap on the row does (push the chooser); the row shows a disclosure indicator.
   std::function<void()> onSelect;
+  // Views of the form's own in the row, after the label and the field (photo buttons, a framed box).
+  std::vector<std::shared_ptr<platform::ui::View>> views;
+  // The row's height (0: the table's), and a row shown on the page's colour rather than as a cell.
+  double height = 0;
+  bool plain = false;
 };
 
 struct FormSection {
@@ -128,6 +136,8 @@ struct FormSection {
 struct FormCheck {
   std::string prompt;
   std::function<bool()> passes;
+  // What a failure shows instead of the prompt, when the form says it otherwise (an alert).
+  std::function<void()> refused;
 };
 
 class BusinessFormViewController : public NVXViewController,
@@ -160,6 +170,7 @@ class BusinessFormViewController : public NVXViewController,
   int numberOfRows(platform::ui::TableView& table, int section) override;
   std::shared_ptr<platform::ui::TableViewCell> cellForRow(platform::ui::TableView& table,
                                                           platform::ui::IndexPath path) override;
+  std::optional<double> heightForRow(platform::ui::TableView& table, platform::ui::IndexPath path) override;
   std::optional<double> heightForHeader(platform::ui::TableView& table, int section) override;
   std::shared_ptr<platform::ui::View> viewForHeader(platform::ui::TableView& table, int section) override;
   std::optional<double> heightForFooter(platform::ui::TableView& table, int section) override;
@@ -182,13 +193,23 @@ class BusinessFormViewController : public NVXViewController,
   virtual std::vector<FormSection> formSections() = 0;
   // The checks, in order.
   virtual std::vector<FormCheck> formChecks() const = 0;
+  // How a failed check is shown: its own refusal, else its prompt on the screen.
+  virtual void refuse(const FormCheck& check);
   // Whether Next passes the reader gate before the inquiry (a form paid by card here).
   virtual bool needsReaderGate() const { return true; }
-  // Sends the inquiry through the feature's operation, which hands done its reply (behind the
-  // spinner). Default, a form without an inquiry: straight to the hand-off with null data.
-  virtual void sendInquiry(ReplyCallback<platform::Json> done);
-  // The last step: the inquiry's data (null without an inquiry).
-  virtual void handOff(const platform::Json& inquiry) = 0;
+  // The last step of a form without an inquiry (InquiryForm<Bill> hands its Bill on instead).
+  virtual void handOff() {}
+  // The inquiry and its hand-off, which InquiryForm<Bill> types; this class's own: no inquiry,
+  // straight to handOff(). Whoever overrides it calls inquiryReplied when the reply arrived.
+  virtual void inquire();
+  // The inquiry's reply arrived: the road is free again, a failure shows its prompt (the reply's
+  // text, "Error_Unknown" without one; nothing after an expiry or a cancellation). Whether the
+  // reply is good to hand on.
+  template <class Bill>
+  bool inquiryReplied(const Reply<Bill>& reply) {
+    inquiryEnded(reply.shouldPrompt(), reply.text());
+    return reply.isOk();
+  }
   // A field's editing ended (its value is final).
   virtual void fieldEnded(FormField& /*field*/) {}
   // A number from the contact picker filled the field.
@@ -208,6 +229,7 @@ class BusinessFormViewController : public NVXViewController,
   static std::string localized(const char* key);
 
  private:
+  void inquiryEnded(bool prompts, const std::string& text);
   std::shared_ptr<FormField> fieldOf(const platform::ui::TextField& field) const;
   std::shared_ptr<FormField> makeField(FormField::Kind kind, platform::ui::Rect frame, std::string placeholder);
   void scrollTo(double y);
@@ -219,6 +241,34 @@ class BusinessFormViewController : public NVXViewController,
   std::vector<FormSection> sections_;
   std::weak_ptr<FormField> contactTarget_;
   std::shared_ptr<bool> inquiryRunning_ = std::make_shared<bool>(false);
+};
+
+// A form whose Next asks the business first: sendInquiry sends the business's inquiry through its
+// operations (behind the spinner), and its typed Bill, amounts in fen, reaches handOff. The reply
+// holds the form: its hand-off runs even when the user went back meanwhile, and a screen it opens
+// then simply does not open (there is no stack to push it on).
+template <class Bill>
+class InquiryForm : public BusinessFormViewController {
+ public:
+  // The bill of the last inquiry that reached the hand-off.
+  const std::optional<Bill>& bill() const { return bill_; }
+
+ protected:
+  virtual void sendInquiry(ReplyCallback<Bill> done) = 0;
+  virtual void handOff(const Bill& bill) = 0;
+  using BusinessFormViewController::handOff;
+
+ private:
+  void inquire() final {
+    auto self = platform::sharedSelf(this);
+    sendInquiry([self](Reply<Bill> reply) {
+      if (!self->inquiryReplied(reply)) return;
+      self->bill_ = std::move(reply).data();
+      self->handOff(*self->bill_);
+    });
+  }
+
+  std::optional<Bill> bill_;
 };
 
 }  // namespace nvx

@@ -24,13 +24,13 @@ std::string key(const char* k) { return platform::Strings::localized(k); }
 
 // A small form: an agency and its project, an amount, a mobile number, and an inquiry ("queryX")
 // whose data must carry "sid". It records what reached its hand-off.
-class TestForm : public BusinessFormViewController {
+class TestForm : public InquiryForm<Json> {
  public:
   explicit TestForm(bool gate = false) : gate_(gate) {}
   std::string className() const override { return "TestForm"; }
 
   void viewDidLoad() override {
-    BusinessFormViewController::viewDidLoad();
+    InquiryForm::viewDidLoad();
     choices.first = makeChoiceField();
     choices.second = makeChoiceField();
     amount = makeAmountField({111, 8, 200, 30}, "请输入金额");

@@ -21,11 +21,16 @@ class DownloadServerConfig {
 
   const std::string& host() const { return host_; }
   void setHost(std::string host) { host_ = std::move(host); }
+  // The host of the HTTPS pages when it is not the same (a server of its own port, as the
+  // simulator's stand-ins have); empty: the one host.
+  void setSecureHost(std::string host) { secureHost_ = std::move(host); }
   // "http://" followed by the host and the path as given.
   std::string pageUrl(const std::string& path) const { return "http://" + host_ + path; }
   // "https://" followed by the host and the path: pages whose content binds the user (agreements
   // of money services) are not taken from an unauthenticated connection.
-  std::string securePageUrl(const std::string& path) const { return "https://" + host_ + path; }
+  std::string securePageUrl(const std::string& path) const {
+    return "https://" + (secureHost_.empty() ? host_ : secureHost_) + path;
+  }
 
   DownloadServerConfig(const DownloadServerConfig&) = delete;
   DownloadServerConfig& operator=(const DownloadServerConfig&) = delete;
@@ -35,6 +40,7 @@ class DownloadServerConfig {
   DownloadServerConfig();
 
   std::string host_;
+  std::string secureHost_;
 };
 
 }  // namespace nvx

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 #include "core/shell/AppServices.h"
@@ -88,6 +89,28 @@ class MainApiTestFixture : public ::testing::Test {
   // Pumps the main run loop (and the HTTP thread's completions) until pred holds.
   static bool await(const std::function<bool()>& pred, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
     return platform::RunLoop::main().drainIoUntil(pred, limit);
+  }
+
+  // One feature's stand-in state under the stand-in's lock for as long as the expression that
+  // reads or changes it lives (`standinState<standin::RecordsState>()->calls.size()`): a handler
+  // writes it on the server's thread whenever a request arrives, so a test that polls it while a
+  // reply is on its way (in await) holds the lock as the handlers do. Copy out what a loop walks:
+  // a range-for's temporaries end before its body.
+  template <class State>
+  class LockedState {
+   public:
+    LockedState(std::unique_lock<std::recursive_mutex> hold, State& state) : hold_(std::move(hold)), state_(state) {}
+    State* operator->() const { return &state_; }
+    State& operator*() const { return state_; }
+
+   private:
+    std::unique_lock<std::recursive_mutex> hold_;
+    State& state_;
+  };
+  template <class State>
+  LockedState<State> standinState() {
+    auto hold = server->lock();
+    return LockedState<State>(std::move(hold), server->feature<State>());
   }
 
   bool indicatorShown() const { return !platform::ui::Hud::on(*services->mainWindow).empty(); }

@@ -106,7 +106,20 @@ void preferMemoryForTestFolders() {
   ::setenv("TMPDIR", kMemory, 1);
 }
 
+// The ThreadSanitizer gate's proof that it sees this program's races (scripts/tsan-gate runs each
+// program once with NVX_TSAN_PLANTED_RACE set and expects a report): two threads write one counter
+// without any order between them. Nothing happens unless asked.
+volatile int gPlantedRaceCounter = 0;
+
+void plantRaceIfAsked() {
+  if (const char* asked = std::getenv("NVX_TSAN_PLANTED_RACE"); !asked || !*asked) return;
+  std::thread other([] { gPlantedRaceCounter = gPlantedRaceCounter + 1; });
+  gPlantedRaceCounter = gPlantedRaceCounter + 1;
+  other.join();
+}
+
 int runAll(int argc, char** argv) {
+  plantRaceIfAsked();
   ::testing::InitGoogleMock(&argc, argv);
   ignoreSigpipe();
   preferMemoryForTestFolders();

@@ -455,10 +455,12 @@ void CSwiperController1::dispatchEvent(int32_t code, int32_t errorCode, const st
         ksn_.clear();
       }
       setVolumeMin();
-      auto self = shared_from_this();
-      platform::Thread::detach("swiper1-stop", [self] { self->stopCSwiper(); });
+      // The listener hears of it while the output is muted: the stop lets the worker power the
+      // modem down, which gives the output its volume back, so it starts only after the telling.
       if (receiver) receiver->onDeviceUnplugged();
       if (running && receiver) receiver->onInterrupted();
+      auto self = shared_from_this();
+      platform::Thread::detach("swiper1-stop", [self] { self->stopCSwiper(); });
       break;
     }
     case kEventNoDeviceDetected:

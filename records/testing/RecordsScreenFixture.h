@@ -80,7 +80,8 @@ class RecordsScreenFixture : public MainApiTestFixture {
     }
     return out;
   }
-  standin::RecordsState& records() { return server->feature<standin::RecordsState>(); }
+  // The records' stand-in state, under the stand-in's lock while the expression lives.
+  LockedState<standin::RecordsState> records() { return standinState<standin::RecordsState>(); }
   void tap(std::string_view title) {
     auto status = inspector().tap(title);
     ASSERT_TRUE(status.isOk()) << status.message() << "\n" << inspector().render();

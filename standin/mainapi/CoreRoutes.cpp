@@ -121,9 +121,11 @@ void addCoreRoutes(MainApiStandin& server) {
   });
 
   // Any business has a description: a list of one entry whose "aContent" the client shows.
-  server.addRoute("getBusiDesc", [](Call& call) {
-    if (call.fieldOr("busId").empty()) return call.error(MainApiStandin::kBadRequest, "参数错误");
-    return call.ok(Json::array({Json::object({{"aContent", std::string(MainApiStandin::kBusiDesc)}})}));
+  server.addRoute("getBusiDesc", [state](Call& call) {
+    const std::string busId = call.fieldOr("busId");
+    if (busId.empty()) return call.error(MainApiStandin::kBadRequest, "参数错误");
+    const std::string text = state->describeBusiness ? state->describeBusiness(busId) : std::string(MainApiStandin::kBusiDesc);
+    return call.ok(Json::array({Json::object({{"aContent", text}})}));
   });
 
   server.addRoute("getUnitListNew", [state](Call& call) { return call.ok(state->units); });

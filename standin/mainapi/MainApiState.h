@@ -48,6 +48,7 @@ struct MainApiStandin::State {
   platform::Json clientVersions = platform::Json::array();
   std::map<std::pair<std::string, std::string>, platform::Json> parameters;
   platform::Json units;
+  std::function<std::string(std::string_view busId)> describeBusiness;
   std::map<std::string, std::string, std::less<>> readerOwners;
   std::map<std::string, platform::Json, std::less<>> queryTransData;
   int tpkEntryCount = 1;

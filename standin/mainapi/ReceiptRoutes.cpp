@@ -10,7 +10,7 @@ void addReceiptRoutes(MainApiStandin& server) {
     auto& receipt = call.feature<ReceiptState>();
     receipt.asked.push_back(*busid);
     auto it = receipt.marketing.find(*busid);
-    if (it == receipt.marketing.end()) return call.ok();
+    if (it == receipt.marketing.end()) return receipt.otherMarketing.is_null() ? call.ok() : call.ok(receipt.otherMarketing);
     return call.ok(it->second);
   });
 }

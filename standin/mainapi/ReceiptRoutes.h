@@ -14,6 +14,8 @@ namespace standin {
 struct ReceiptState {
   // Business code -> the item's reply object ("aId", "aType", "aUrl", "note", "content", ...).
   std::map<std::string, platform::Json> marketing;
+  // The item of every other business (null: none).
+  platform::Json otherMarketing;
   // The "busid" of every call, in order.
   std::vector<std::string> asked;
 };
