@@ -1,8 +1,15 @@
-// The card part of a pay screen, shared by the swipe screen and the multi-pay screen: the card
-// status row that follows the reader's events, the encrypted tracks and random number of a good
-// swipe, the PIN field with its keypad, and the configuration texts. Base is the screen class the
+// The card part of a pay screen, shared by the swipe screen, the multi-pay screen and the
+// no-card repayment screen: the order it pays, the card status row that follows the reader's
+// events, the encrypted tracks and random number of a good swipe, the PIN field with its keypad,
+// the configuration texts, and the one commit path: the fee inquiry and its offer, the commit
+// sent once behind the spinner, and the pages its reply leads to. Base is the screen class the
 // pay screen would otherwise derive from; the pay screen says how it clears its progress
-// indicators and how far down a field may sit before the table lifts it above the keypad.
+// indicators, how far down a field may sit before the table lifts it above the keypad, and what
+// it does differently with a reply (hooks below, each with the common way as its default).
+//
+// Money rules: a commit whose outcome is open (time-out, a lost connection after sending, an
+// HTTP error status, a reply that cannot be judged, "1030") shows only the time-out page: never
+// the failure page, and the screen never sends it again by itself.
 #pragma once
 #include <memory>
 #include <optional>
@@ -12,16 +19,27 @@
 #include "app/ui/CustomTableView.h"
 #include "app/ui/NVXKeyboardView.h"
 #include "app/ui/SwipeAnimationView.h"
+#include "app/ui/TransactionInfoSource.h"
+#include "app/ui/ViewTool.h"
+#include "core/shell/FeatureRegistry.h"
 #include "net/DataStatistics.h"
 #include "pay/CardSwipeStatusView.h"
+#include "pay/PayMoney.h"
+#include "pay/PayOperations.h"
 #include "pay/PaymentOrder.h"
 #include "pay/SwipeCommon.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Strings.h"
+#include "platform/foundation/WeakSelf.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/Color.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
 #include "reader/DHSwiperController.h"
+#include "reader/ReaderHost.h"
 
 namespace nvx {
 
@@ -37,8 +55,27 @@ class CardPayScreen : public Base,
                       public NVXKeyboardViewDelegate,
                       public CardSwipeStatusViewDelegate,
                       public SwipeAnimationViewDelegate,
-                      public CustomTableViewDelegate {
+                      public CustomTableViewDelegate,
+                      public PaymentOrderScreen {
  public:
+  // The order: the summary, the texts and traits, the display data and the prepared commit.
+  void setPaymentOrder(PaymentOrder order) override {
+    info_ = TransactionInfoSource::infoWithLabelSource(order.summary, order.prompt);
+    texts_.set(order.texts);
+    traits_ = order.traits;
+    transactionData_ = order.display;
+    order_ = std::move(order);
+  }
+  const std::optional<PaymentOrder>& paymentOrder() const { return order_; }
+
+  // --- data of the payment, for its pages ---
+  const std::shared_ptr<TransactionInfoSource>& info() const { return info_; }
+  void setInfo(std::shared_ptr<TransactionInfoSource> info) { info_ = std::move(info); }
+  const platform::Json& transactionData() const { return transactionData_; }
+  void setTransactionData(platform::Json data) { transactionData_ = std::move(data); }
+  const std::optional<std::string>& creditCardNumber() const { return creditCardNumber_; }
+  void setCreditCardNumber(std::optional<std::string> n) { creditCardNumber_ = std::move(n); }
+
   // --- configuration, once before the screen shows ---
   // The texts, and the business code of a screen that builds no order (its other traits stay).
   void customizeSwipeViewWithNavTitle(std::optional<std::string> navTitle, std::optional<std::string> swipeHeader,
@@ -186,10 +223,15 @@ class CardPayScreen : public Base,
   const std::string& randomNumber() const { return randomNumber_; }
   bool wantToDisappear() const { return wantToDisappear_; }
   bool isCommitRunning() const { return commitRunning_; }
+  bool isFeeInquiryRunning() const { return feeRunning_; }
+  // The fee offer while it is up.
+  const std::shared_ptr<platform::ui::AlertView>& feeAlert() const { return feeAlert_; }
   const std::shared_ptr<CustomTableView>& tableView() const { return tableView_; }
   const std::shared_ptr<CardSwipeStatusView>& cardSwipeStatusView() const { return cardSwipeStatusView_; }
   const std::shared_ptr<platform::ui::TextField>& passwordTextField() const { return passwordTextField_; }
 
+  static constexpr int kFeeAlertTag = 201;
+  static constexpr int kReaderAlertTag = 202;
   static constexpr int kBackConfirmAlertTag = 203;
 
  protected:
@@ -214,6 +256,157 @@ class CardPayScreen : public Base,
     navigation->pop(true);
   }
 
+  // --- the one commit path ---
+  // Asks the business's fee behind the spinner. card: the inquiry carries the screen's swipe (an
+  // answer that ends the attempt clears it with the PIN). A fee of zero commits at once; another
+  // is offered in an alert whose OK commits.
+  void sendFeeInquiry(PayOperations::Prepared prepared, bool card) {
+    feeRunning_ = true;
+    auto reply = std::make_shared<std::optional<Reply<Committed>>>();
+    this->showSpinnerWhen([send = std::move(prepared.send), reply] { reply->emplace(send()); },
+                          [self = platform::sharedSelf(this), reply, card] {
+                            self->feeRunning_ = false;
+                            self->feeAnswered(*reply ? **reply : Reply<Committed>::outcomeUnknown({}), card);
+                          });
+  }
+  // Sends a prepared commit once behind the spinner and opens the page its reply leads to: the
+  // receipt, the failure page, the time-out page or an alert. card: the commit carries the
+  // screen's swipe (a failure clears it with the PIN).
+  void sendCommit(PayOperations::Prepared prepared, bool card) {
+    commitRunning_ = true;
+    auto reply = std::make_shared<std::optional<Reply<Committed>>>();
+    this->showSpinnerWhen([send = std::move(prepared.send), reply] { reply->emplace(send()); },
+                          [self = platform::sharedSelf(this), reply, sent = std::move(prepared.fields), card] {
+                            self->commitRunning_ = false;
+                            // No reply at all (the worker never ran): nothing says what the server did.
+                            self->routeCommit(*reply ? **reply : Reply<Committed>::outcomeUnknown({}), sent, card);
+                          });
+  }
+  // The alerts every card pay screen answers the same way: the fee offer, the reader alert (the
+  // screen leaves) and the leave confirmation. False for any other alert.
+  bool cardPayAlertAnswered(platform::ui::AlertView& alert, int index) {
+    switch (alert.tag()) {
+      case kFeeAlertTag:
+        feeAlert_.reset();
+        if (index == 1) commitAfterFee(feeForCard_);
+        return true;
+      case kReaderAlertTag:
+        if (traits_.isCheckout()) cancelButtonPressed();
+        if (auto navigation = this->navigationController();
+            navigation && navigation->topViewController().get() == this) {
+          if (feeAlert_) feeAlert_->dismissWithClickedButtonIndex(0, false);
+          navigation->pop(true);
+        }
+        return true;
+      case kBackConfirmAlertTag:
+        backConfirmAnswered(index);
+        return true;
+      default:
+        return false;
+    }
+  }
+  // The reader alert (tag kReaderAlertTag) with the text of key; its OK leaves the screen.
+  void showReaderAlertWith(const char* key) {
+    auto alert = platform::ui::AlertView::create("", platform::Strings::localized(key),
+                                                 platform::Strings::localized("Ok"));
+    alert->setTag(kReaderAlertTag);
+    alert->setDelegate(std::weak_ptr<platform::ui::AlertViewDelegate>(platform::sharedSelf(this)));
+    alert->show();
+  }
+  // Clears the PIN and, for an entry that carried the swipe, the swipe (restartReader: the reader
+  // opens for a new one).
+  void clearEntry(bool card, bool restartReader) {
+    passwordTextField_->setText("");
+    if (!card) return;
+    clearSwipe();
+    if (restartReader) cardSwiperStatusViewAfreshSwipeButtonPressed(*cardSwipeStatusView_);
+  }
+  // The start of every card pay screen's view: a checkout cannot go back, the title, the reader
+  // hub, and the table over the view with this screen as its delegate and data source.
+  void loadCardPayView() {
+    if (traits_.isCheckout()) {
+      this->navigationItem().setLeftBarButtonItem(nullptr);
+      this->navigationItem().setHidesBackButton(true);
+    }
+    this->setTitle(texts_.navTitle.value_or(""));
+    swipeController_ = feature<reader::ReaderHost>()->swiper();
+    auto self = this->shared_from_this();
+    tableView_ = ViewTool::myGroupedTableViewWithFrame(this->view()->bounds());
+    tableView_->setDelegate(std::dynamic_pointer_cast<platform::ui::TableViewDelegate>(self));
+    tableView_->setDataSource(std::dynamic_pointer_cast<platform::ui::TableViewDataSource>(self));
+    tableView_->setTouchUpInsideDelegate(std::weak_ptr<CustomTableViewDelegate>(platform::sharedSelf(this)));
+  }
+  // --- a screen whose ways to pay are sections, at most one open ---
+  // The sections changed: the PIN clears; the card section open runs the reader gate
+  // (theNextStep), anything else stops the reader.
+  void sectionsChanged(bool cardSectionOpen) {
+    passwordTextField_->setText("");
+    if (cardSectionOpen) return this->theNextStep();
+    if (auto h = hub()) h->stopCSwiper();
+    cardSwipeStatusView_->stopWithTimeout();
+    reloadTable();
+  }
+  // The card section's reader gate: a ready reader starts when it is idle; the table follows.
+  void openReaderThroughGate() {
+    this->swiperValid([weak = platform::weakSelf(this)](bool ready) {
+      auto s = weak.lock();
+      if (!s) return;
+      if (ready) {
+        s->cardSwipeStatusView_->stopWithTimeout();
+        if (auto h = s->hub(); h && h->getCSwiperState() == 0) h->startCSwiper();
+      }
+      s->reloadTable();
+    });
+    reloadTable();
+  }
+  void reloadTable() {
+    if (tableView_) tableView_->reloadData();
+  }
+
+  // The card rows at the screen's frames: the status row, waiting for the reader, and the PIN
+  // field with its keypad.
+  void makeCardRows(platform::ui::Rect status, platform::ui::Rect pin) {
+    auto self = platform::sharedSelf(this);
+    cardSwipeStatusView_ = CardSwipeStatusView::create(status, std::weak_ptr<CardSwipeStatusViewDelegate>(self));
+    cardSwipeStatusView_->setText(swipe::kWaitingDevice);
+    passwordTextField_ = platform::ui::TextField::create(pin);
+    passwordTextField_->setBackgroundColor(platform::ui::Color::clear());
+    passwordTextField_->setPlaceholder(texts_.passwordPlaceholder.value_or(""));
+    passwordTextField_->setClearButtonMode(platform::ui::TextFieldViewMode::WhileEditing);
+    passwordTextField_->setSecureTextEntry(true);
+    passwordTextField_->setReturnKeyType(platform::ui::ReturnKeyType::Done);
+    passwordTextField_->setFont(platform::ui::Font::system(16));
+    passwordTextField_->setDelegate(std::weak_ptr<platform::ui::TextFieldDelegate>(self));
+    passwordTextField_->setInputView(
+        NVXKeyboardView::numberPadWithDelegate(std::weak_ptr<NVXKeyboardViewDelegate>(self)));
+  }
+  void pushScreen(const std::shared_ptr<platform::ui::ViewController>& screen) {
+    if (!screen) return;
+    if (auto navigation = this->navigationController()) navigation->push(screen, true);
+  }
+
+  // --- what a screen does differently with a reply ---
+  // Cancel of a checkout (the reader alert of a checkout cancels it before leaving).
+  virtual void cancelButtonPressed() {}
+  // A synchronous request met an expired login.
+  virtual void expiredLogin() = 0;
+  // The fee reply's serial: the order's commit carries it as "srcsid".
+  virtual void feeServed(const std::string& sid, bool /*card*/) {
+    if (order_) order_->commit.field("srcsid", sid);
+  }
+  // The fee was zero or accepted: the commit goes.
+  virtual void commitAfterFee(bool /*card*/) {}
+  // The server refused the card as one more than its limit of cards ("00P4").
+  virtual void cardLimitRefused() {
+    auto alert = platform::ui::AlertView::create("", swipe::kCardLimitTitle, std::nullopt, {"取消", "立即申请"});
+    alert->setButtonCallback(1, [] { swipe::applyForMoreCards(); });
+    alert->show();
+  }
+  // The per-transfer limit ("00E"): empty where the screen knows none (it fails as any refusal).
+  virtual std::function<void()> perLimitWay() { return {}; }
+  // After the result page of a payment is up.
+  virtual void afterPaid() {}
+
   std::shared_ptr<reader::DHSwiperController> hub() const { return swipeController_.lock(); }
   void clearSwipe() {
     track_.clear();
@@ -227,6 +420,11 @@ class CardPayScreen : public Base,
     });
   }
 
+  // The payment: the order and what its pages show.
+  std::optional<PaymentOrder> order_;
+  std::shared_ptr<TransactionInfoSource> info_;
+  platform::Json transactionData_ = platform::Json::object();
+  std::optional<std::string> creditCardNumber_;
   SwipeScreenTexts texts_;
   // The business's traits: from the order, or set by a screen that builds its own requests.
   PaymentTraits traits_;
@@ -235,12 +433,83 @@ class CardPayScreen : public Base,
   std::string randomNumber_;
   bool wantToDisappear_ = false;
   bool commitRunning_ = false;
+  bool feeRunning_ = false;
+  // The entry the fee in the alert was asked for carried the swipe.
+  bool feeForCard_ = true;
+  std::shared_ptr<platform::ui::AlertView> feeAlert_;
   platform::ui::Point p_{};
   std::shared_ptr<CustomTableView> tableView_;
   std::shared_ptr<CardSwipeStatusView> cardSwipeStatusView_;
   std::shared_ptr<platform::ui::TextField> passwordTextField_;
 
  private:
+  void feeAnswered(const Reply<Committed>& reply, bool card) {
+    // The screen is leaving (the reader alert is up): the fee no longer matters.
+    if (wantToDisappear_) return;
+    if (reply.isExpired()) return expiredLogin();
+    if (!reply.isOk()) {
+      if (!reply.shouldPrompt()) return;
+      // An inquiry whose outcome is open moved no money: its text is shown like a refusal's.
+      std::string message = reply.text();
+      if (message.empty()) {
+        message = platform::Strings::localized(reply.isRefused() ? "Error_Unknown" : "NetworkConnectionFailed");
+      }
+      this->showPrompt(message);
+      return clearEntry(card, true);
+    }
+    auto fee = swipe::readFee(reply.data());
+    if (!fee) {
+      this->showPrompt(platform::Strings::localized("Error_Data"));
+      return clearEntry(card, true);
+    }
+    feeServed(fee->sid, card);
+    if (fee->fen == 0) return commitAfterFee(card);
+    if (feeAlert_) return;
+    feeForCard_ = card;
+    feeAlert_ = platform::ui::AlertView::create(
+        "信用卡还款手续费", "本次还款操作手续费: " + PayMoney::yuanFromFen(fee->fen) + "元，点击“确定”完成信用卡还款操作",
+        platform::Strings::localized("Cancel"), {platform::Strings::localized("Ok")});
+    feeAlert_->setTag(kFeeAlertTag);
+    feeAlert_->setDelegate(std::weak_ptr<platform::ui::AlertViewDelegate>(platform::sharedSelf(this)));
+    feeAlert_->show();
+  }
+
+  void routeCommit(const Reply<Committed>& reply, const std::vector<platform::net::PostField>& sent, bool card) {
+    auto weak = platform::weakSelf(this);
+    swipe::routeCommitReply(reply, {
+                                       .timeOut = [this, &sent] { pushScreen(swipe::timeOutPage(sent)); },
+                                       .sessionExpired = [this] { expiredLogin(); },
+                                       .fail =
+                                           [this, card](const std::string& message) {
+                                             clearEntry(card, false);
+                                             pushScreen(swipe::failPage(message, traits_, creditCardNumber_,
+                                                                        transactionData_));
+                                           },
+                                       .succeed = [this, &reply, &sent] { paid(reply.data(), sent); },
+                                       .cardLimit = [this] { cardLimitRefused(); },
+                                       .perLimit = perLimitWay(),
+                                       .clearAfterLimitCancel =
+                                           [weak, card] {
+                                             if (auto s = weak.lock()) s->clearEntry(card, true);
+                                           },
+                                   });
+  }
+
+  void paid(const Committed& reply, const std::vector<platform::net::PostField>& sent) {
+    // A "0000" without data still paid: the receipt shows what it can, never a failure.
+    pushScreen(swipe::resultPage(traits_, {.transactionData = transactionData_,
+                                           .retData = reply.data,
+                                           .busid = swipe::fieldValue(sent, "busid").value_or(""),
+                                           .serverText = reply.serverText,
+                                           .creditCardNumber = creditCardNumber_,
+                                           .info = info_}));
+    afterPaid();
+    if (!traits_.isCheckout()) {
+      platform::NotificationCenter::shared().post(swipe::kSucceedNotification, dynamic_cast<const void*>(this),
+                                                  platform::Json{{swipe::kBusinessTypeKey, traits_.businessType}});
+    }
+  }
+
   double liftThreshold_;
 };
 

@@ -67,14 +67,6 @@ std::shared_ptr<NVXMultPayViewController> NVXMultPayViewController::create() {
   return std::make_shared<NVXMultPayViewController>();
 }
 
-void NVXMultPayViewController::setPaymentOrder(PaymentOrder order) {
-  info_ = TransactionInfoSource::infoWithLabelSource(order.summary, order.prompt);
-  texts_.set(order.texts);
-  traits_ = order.traits;
-  transactionData_ = order.display;
-  order_ = std::move(order);
-}
-
 MultiPayOperations& NVXMultPayViewController::operations() {
   if (!operations_) operations_ = MultiPayOperations::mainApi();
   return *operations_;
@@ -115,20 +107,9 @@ void NVXMultPayViewController::viewDidLoad() {
   if (!transactionData_.is_object()) transactionData_ = Json::object();
   isDoublePayModel_ = isEnableWalletPay();
   hideIndicators();
-  if (traits_.isCheckout()) {
-    navigationItem().setLeftBarButtonItem(nullptr);
-    navigationItem().setHidesBackButton(true);
-  }
-  setTitle(texts_.navTitle.value_or(""));
-  swipeController_ = feature<reader::ReaderHost>()->swiper();
-  auto self = selfMulti();
-  std::weak_ptr<NVXMultPayViewController> weak = self;
-
+  loadCardPayView();
+  auto weak = platform::weakSelf(this);
   auto root = view();
-  tableView_ = ViewTool::myGroupedTableViewWithFrame(root->bounds());
-  tableView_->setDelegate(std::weak_ptr<platform::ui::TableViewDelegate>(self));
-  tableView_->setDataSource(std::weak_ptr<platform::ui::TableViewDataSource>(self));
-  tableView_->setTouchUpInsideDelegate(std::weak_ptr<CustomTableViewDelegate>(self));
   tableView_->setBackgroundColor(Color::rgb255(247, 247, 247));
   infoView_ = TransactionInfoView::create(Rect{10, 0, 320, 0}, info_, platform::ui::TextAlignment::Right, false, false);
   if (infoView_) {
@@ -142,17 +123,9 @@ void NVXMultPayViewController::viewDidLoad() {
   }
   root->addSubview(tableView_);
 
-  cardSwipeStatusView_ = CardSwipeStatusView::create(Rect{25, 2, 264, 40}, std::weak_ptr<CardSwipeStatusViewDelegate>(self));
-  cardSwipeStatusView_->setText(SwipeViewController::kWaitingDevice);
-  passwordTextField_ = platform::ui::TextField::create(Rect{25, 0, 264, 44});
-  passwordTextField_->setBackgroundColor(Color::clear());
-  passwordTextField_->setClearButtonMode(platform::ui::TextFieldViewMode::WhileEditing);
-  passwordTextField_->setSecureTextEntry(true);
-  passwordTextField_->setReturnKeyType(platform::ui::ReturnKeyType::Done);
-  passwordTextField_->setFont(Font::system(16));
+  // The PIN field's placeholder follows the open section (its row sets it).
+  makeCardRows(Rect{25, 2, 264, 40}, Rect{25, 0, 264, 44});
   passwordTextField_->setTextAlignment(platform::ui::TextAlignment::Left);
-  passwordTextField_->setDelegate(std::weak_ptr<platform::ui::TextFieldDelegate>(self));
-  passwordTextField_->setInputView(NVXKeyboardView::numberPadWithDelegate(std::weak_ptr<NVXKeyboardViewDelegate>(self)));
 
   // A screen that may pay from the wallet sits its buttons a little higher.
   auto footer = swipe::buildFooter(
@@ -181,7 +154,7 @@ void NVXMultPayViewController::viewDidLoad() {
   payAmount_ = infoView_ ? infoView_->payAmount() : 0;
   if (isDoublePayModel_) {
     walletManager_ = WalletManager::create(operations_ ? operations_ : MultiPayOperations::mainApi());
-    walletManager_->setDelegate(std::weak_ptr<WalletManagerDelegate>(self));
+    walletManager_->setDelegate(std::weak_ptr<WalletManagerDelegate>(selfMulti()));
     walletManager_->setIsValidTransferAmount(traits_.wallet && traits_.wallet->checksTransferAmount);
     walletManager_->queryPayInfosWithBusid(order_ ? order_->commitField("busid").value_or("") : "", redPacketType());
     if (infoView_) infoView_->changePayAmountLeftLabel("应付金额");
@@ -200,10 +173,6 @@ void NVXMultPayViewController::viewWillAppear(bool animated) {
 void NVXMultPayViewController::hideIndicators() {
   if (auto window = AppServices::current().window()) platform::ui::Hud::hideAll(*window, false);
   if (isViewLoaded()) platform::ui::Hud::hideAll(*view(), false);
-}
-
-void NVXMultPayViewController::reloadTable() {
-  if (tableView_) tableView_->reloadData();
 }
 
 void NVXMultPayViewController::updateDoneEnabled() {
@@ -263,14 +232,7 @@ void NVXMultPayViewController::onExpandStatusChanged(PayTableHeaderView& header)
     isWalletPayExpand_ = false;
   }
   updateDoneEnabled();
-  passwordTextField_->setText("");
-  if (isSwipeExpand_) {
-    theNextStep();
-  } else {
-    if (auto h = hub()) h->stopCSwiper();
-    cardSwipeStatusView_->stopWithTimeout();
-    reloadTable();
-  }
+  sectionsChanged(isSwipeExpand_);
 }
 
 bool NVXMultPayViewController::isWalletSection(int section) const {
@@ -456,18 +418,7 @@ void NVXMultPayViewController::popToView(const std::string& tag) {
 // --- card reading ----------------------------------------------------------------------------------------
 
 void NVXMultPayViewController::theNextStep() {
-  if (!isSwipeExpand_) return;
-  std::weak_ptr<NVXMultPayViewController> weak = selfMulti();
-  swiperValid([weak](bool ready) {
-    auto s = weak.lock();
-    if (!s) return;
-    if (ready) {
-      s->cardSwipeStatusView_->stopWithTimeout();
-      if (auto h = s->hub(); h && h->getCSwiperState() == 0) h->startCSwiper();
-    }
-    s->reloadTable();
-  });
-  reloadTable();
+  if (isSwipeExpand_) openReaderThroughGate();
 }
 
 void NVXMultPayViewController::validDeviceToStartCSwiper() {
@@ -487,20 +438,8 @@ void NVXMultPayViewController::startCardReading() {
     h->startCSwiper();
   } else {
     wantToDisappear_ = true;
-    showReaderAlert("SwipeNotRead");
+    showReaderAlertWith("SwipeNotRead");
   }
-}
-
-void NVXMultPayViewController::showReaderAlert(const std::string& key) {
-  auto alert = AlertView::create("", Strings::localized(key), Strings::localized("Ok"));
-  alert->setTag(kReaderAlertTag);
-  alert->setDelegate(std::weak_ptr<platform::ui::AlertViewDelegate>(selfMulti()));
-  alert->show();
-}
-
-void NVXMultPayViewController::clearEntry() {
-  passwordTextField_->setText("");
-  if (isSwipeModel()) clearSwipe();
 }
 
 // --- reader events -------------------------------------------------------------------------------
@@ -522,7 +461,7 @@ void NVXMultPayViewController::onDeviceUnplugged() {
   clearSwipe();
   if (!wantToDisappear_) {
     wantToDisappear_ = true;
-    showReaderAlert("SwipePullOut");
+    showReaderAlertWith("SwipePullOut");
   }
 }
 
@@ -645,18 +584,18 @@ void NVXMultPayViewController::submit() {
   if (commitRunning_) return;
   if (isSwipeModel() && !PinBlock::readerPik(User::currentUser())) {
     wantToDisappear_ = true;
-    showReaderAlert("SwipeNotRead");
+    showReaderAlertWith("SwipeNotRead");
     return;
   }
   if (SeriesCounter::isLost()) {
     wantToDisappear_ = true;
-    showReaderAlert("Error_SeriesLost");
+    showReaderAlertWith("Error_SeriesLost");
     return;
   }
   if (traits_.handsOverSigned) {
     auto dictionary = lotteryTicketTransacationDic();
     if (dictionary.empty()) {
-      showReaderAlert("SwipeNotRead");
+      showReaderAlertWith("SwipeNotRead");
       return;
     }
     traits_.handsOverSigned(dictionary);
@@ -667,7 +606,7 @@ void NVXMultPayViewController::submit() {
   if (!fields) {
     // No PIN key for the terminal: the PIN cannot be sent safely.
     wantToDisappear_ = true;
-    showReaderAlert("SwipeNotRead");
+    showReaderAlertWith("SwipeNotRead");
     return;
   }
   if (!navigationController()) return;
@@ -675,73 +614,7 @@ void NVXMultPayViewController::submit() {
     platform::log::warning(kLogTag, "no payment order: nothing to commit");
     return;
   }
-  auto prepared = operations().commit(order_->commit, *fields);
-  commitRunning_ = true;
-  auto reply = std::make_shared<std::optional<Reply<Committed>>>();
-  showSpinnerWhen([send = std::move(prepared.send), reply] { reply->emplace(send()); },
-                  [self = selfMulti(), reply, sent = std::move(prepared.fields)] {
-                    self->commitRunning_ = false;
-                    // No reply at all (the worker never ran): nothing says what the server did.
-                    self->route(*reply ? **reply : Reply<Committed>::outcomeUnknown({}), sent);
-                  });
-}
-
-// --- routing ---------------------------------------------------------------------------------------
-
-void NVXMultPayViewController::route(const Reply<Committed>& reply, const std::vector<PostField>& sent) {
-  std::weak_ptr<NVXMultPayViewController> weak = selfMulti();
-  const bool card = isSwipeModel();
-  // This screen knows no per-transfer limit ("00E" fails as any refusal) and shows its own
-  // card-limit alert; cancelling the large-amount alert clears the PIN, and the swipe of a card
-  // payment.
-  swipe::routeCommitReply(reply, {
-                                     .timeOut = [this, &sent] { goToSwipeTimeOutViewController(sent); },
-                                     .sessionExpired = [this] { operations().handleExpiredLogin(); },
-                                     .fail = [this](const std::string& message) { fail(message); },
-                                     .succeed = [this, &reply, &sent] { succeed(reply.data(), sent); },
-                                     .cardLimit =
-                                         [] {
-                                           auto alert = AlertView::create("", kCardLimitTitle, std::nullopt,
-                                                                          {"取消", "立即申请"});
-                                           alert->setButtonCallback(1, [] { feature<ServiceUpgrade>()->gotoWhiteList(); });
-                                           alert->show();
-                                         },
-                                     .perLimit = nullptr,
-                                     .clearAfterLimitCancel =
-                                         [weak, card] {
-                                           auto s = weak.lock();
-                                           if (!s) return;
-                                           s->passwordTextField_->setText("");
-                                           if (card) {
-                                             s->clearSwipe();
-                                             s->cardSwiperStatusViewAfreshSwipeButtonPressed(*s->cardSwipeStatusView_);
-                                           }
-                                         },
-                                 });
-}
-
-void NVXMultPayViewController::succeed(const Committed& reply, const std::vector<PostField>& sent) {
-  auto screen = swipe::resultPage(traits_, {.transactionData = transactionData_,
-                                            .retData = reply.data,
-                                            .busid = fieldValue(sent, "busid").value_or(""),
-                                            .serverText = reply.serverText,
-                                            .creditCardNumber = creditCardNumber_,
-                                            .info = info_});
-  pushScreen(screen);
-  if (!traits_.isCheckout()) {
-    platform::NotificationCenter::shared().post(SwipeViewController::kSucceedNotification, this,
-                                                Json{{SwipeViewController::kBusinessTypeKey, traits_.businessType}});
-  }
-}
-
-void NVXMultPayViewController::fail(const std::string& message) {
-  passwordTextField_->setText("");
-  if (isSwipeModel()) clearSwipe();
-  pushScreen(swipe::failPage(message, traits_, creditCardNumber_, transactionData_));
-}
-
-void NVXMultPayViewController::goToSwipeTimeOutViewController(const std::vector<PostField>& fields) {
-  pushScreen(swipe::timeOutPage(fields));
+  sendCommit(operations().commit(order_->commit, *fields), isSwipeModel());
 }
 
 void NVXMultPayViewController::pitchIdentifier(const std::string& suffix) {
@@ -755,11 +628,6 @@ void NVXMultPayViewController::pitchIdentifier(const std::string& suffix) {
   const std::string id = stepIdentifier();
   if (size_t bar = id.find('_'); bar != std::string::npos) setStepIdentifier(id.substr(0, bar) + "_" + suffix);
   if (!stepIdentifier().empty()) DataStatistics::sharedDataStatistics().stepRecord(stepIdentifier());
-}
-
-void NVXMultPayViewController::pushScreen(const std::shared_ptr<platform::ui::ViewController>& screen) {
-  if (!screen) return;
-  if (auto navigation = navigationController()) navigation->push(screen, true);
 }
 
 void NVXMultPayViewController::pop() {
@@ -778,17 +646,8 @@ void NVXMultPayViewController::cancelButtonPressed() {
 
 void NVXMultPayViewController::alertViewDidDismissWithButtonIndex(AlertView& alert, int index) {
   NVXBasePayViewController::alertViewDidDismissWithButtonIndex(alert, index);
+  if (cardPayAlertAnswered(alert, index)) return;
   switch (alert.tag()) {
-    case kFeeAlertTag:
-      if (index == 1) submit();
-      break;
-    case kReaderAlertTag:
-      if (traits_.isCheckout()) cancelButtonPressed();
-      pop();
-      break;
-    case kBackConfirmAlertTag:
-      backConfirmAnswered(index);
-      break;
     case kActivateFromDoneAlertTag:
       if (index == 1) openActivation(kClassName);
       break;

@@ -66,12 +66,9 @@ class NVXMultPayViewController : public CardPayScreen<NVXBasePayViewController>,
                                  public platform::ui::TableViewDelegate,
                                  public PayTableHeaderViewExpandDelegate,
                                  public WalletManagerDelegate,
-                                 public ActivationWalletDelegate,
-                                 public PaymentOrderScreen {
+                                 public ActivationWalletDelegate {
  public:
   static constexpr const char* kClassName = PaymentOrder::kMultiPayScreen;
-  static constexpr int kFeeAlertTag = 201;
-  static constexpr int kReaderAlertTag = 202;
   static constexpr int kActivateFromDoneAlertTag = 204;
   static constexpr int kActivateFromRechargeAlertTag = 205;
   static constexpr const char* kNotActivated = "您的钱包未激活,请激活您的钱包";
@@ -79,7 +76,7 @@ class NVXMultPayViewController : public CardPayScreen<NVXBasePayViewController>,
   static constexpr const char* kBalanceLow = "余额不足，请先充值";
   static constexpr const char* kRedPacketTooMuch = "红包面额不能超过支付金额，请重新选择";
   static constexpr const char* kWalletPinPlaceholder = "请输入钱包支付密码";
-  static constexpr const char* kCardLimitTitle = "转出卡张数受限";
+  static constexpr const char* kCardLimitTitle = swipe::kCardLimitTitle;
   // Screens of the wallet, opened by class name.
   static constexpr const char* kRechargeClassName = "RechargeViewController";
   static constexpr const char* kActivationClassName = "ActivationWalletViewController";
@@ -91,8 +88,6 @@ class NVXMultPayViewController : public CardPayScreen<NVXBasePayViewController>,
   std::string className() const override { return kClassName; }
 
   // --- configuration, as on the swipe screen ---
-  void setPaymentOrder(PaymentOrder order) override;
-  const std::optional<PaymentOrder>& paymentOrder() const { return order_; }
   int businessType() const override { return traits_.businessType; }
 
   // --- the lottery's entry: a wallet-only screen that hands the signed fields to the lottery ---
@@ -120,13 +115,12 @@ class NVXMultPayViewController : public CardPayScreen<NVXBasePayViewController>,
   void doneButtonPressed();
   void beginTransaction();
   void submit();
-  void cancelButtonPressed();
+  void cancelButtonPressed() override;
   // The screen's fields of the commit for the current pay type (card or wallet); nothing when a
   // PIN block cannot be made. Also sets "paytype"/"famount" of the display data.
   std::optional<std::vector<platform::net::PostField>> adaptPayRequest();
   // The PIN block of the PIN field (card: the reader's PIK; wallet: the virtual terminal's).
   std::optional<std::string> encryptPassword() const;
-  void goToSwipeTimeOutViewController(const std::vector<platform::net::PostField>& fields);
   // The statistics step of a wallet payment: the screen's identifier with the pay kind's suffix
   // ("qb", "hb", "qb_hb") in place of its step part.
   void pitchIdentifier(const std::string& suffix);
@@ -162,13 +156,8 @@ class NVXMultPayViewController : public CardPayScreen<NVXBasePayViewController>,
   std::shared_ptr<platform::ui::View> viewForFooter(platform::ui::TableView& table, int section) override;
   void didSelectRow(platform::ui::TableView& table, platform::ui::IndexPath path) override;
 
-  // --- data of the payment ---
-  void setInfo(std::shared_ptr<TransactionInfoSource> info) { info_ = std::move(info); }
-  const std::shared_ptr<TransactionInfoSource>& info() const { return info_; }
-  const platform::Json& transactionData() const { return transactionData_; }
-  void setTransactionData(platform::Json data) { transactionData_ = std::move(data); }
+  // --- data of the payment (the order's: the card part) ---
   void setEntry(std::shared_ptr<void> entry) { entry_ = std::move(entry); }
-  void setCreditCardNumber(std::optional<std::string> n) { creditCardNumber_ = std::move(n); }
   void setOperations(std::shared_ptr<MultiPayOperations> operations) { operations_ = std::move(operations); }
 
   // --- what the screen shows and holds ---
@@ -191,29 +180,18 @@ class NVXMultPayViewController : public CardPayScreen<NVXBasePayViewController>,
   // The section is the wallet's (the only one of a wallet-only screen, else the first of two).
   bool isWalletSection(int section) const;
   void startCardReading();
-  void showReaderAlert(const std::string& key);
   void showActivationAlert(int tag);
   void openActivation(const std::string& tagText);
   void openRecharge();
-  void clearEntry();
   void hideIndicators();
   void hideProgress() override { hideIndicators(); }
-  void reloadTable();
   void updateDoneEnabled();
-  void route(const Reply<Committed>& reply, const std::vector<platform::net::PostField>& sent);
-  void succeed(const Committed& reply, const std::vector<platform::net::PostField>& sent);
-  void fail(const std::string& message);
-  void pushScreen(const std::shared_ptr<platform::ui::ViewController>& screen);
+  void expiredLogin() override { operations().handleExpiredLogin(); }
   void pop();
   std::shared_ptr<platform::ui::TableViewCell> cellWith(const std::shared_ptr<platform::ui::View>& content,
                                                         bool disclosure = false);
 
-  // data of the payment
-  std::optional<PaymentOrder> order_;
-  std::shared_ptr<TransactionInfoSource> info_;
-  platform::Json transactionData_ = platform::Json::object();
   std::shared_ptr<void> entry_;
-  std::optional<std::string> creditCardNumber_;
   // working state
   std::shared_ptr<MultiPayOperations> operations_;
   std::shared_ptr<WalletManager> walletManager_;

@@ -3,6 +3,7 @@
 #include "app/ui/ButtonCreater.h"
 #include "core/crypto/SecureBytes.h"
 #include "core/shell/CallingApp.h"
+#include "core/shell/ServiceUpgrade.h"
 #include "core/shell/ScreenRegistry.h"
 #include "pay/PayResultScreen.h"
 #include "platform/foundation/Log.h"
@@ -143,6 +144,17 @@ std::shared_ptr<platform::ui::View> buildFooter(const SwipeScreenTexts& texts, b
   }
   return footer;
 }
+
+std::optional<Fee> readFee(const Committed& reply) {
+  const Json& data = reply.data;
+  auto sid = platform::json::text(data, "sid");
+  std::optional<int64_t> fee = 0;
+  if (data.contains("fee")) fee = PayMoney::fenFromWire(data["fee"]);
+  if (!sid || sid->empty() || !fee) return std::nullopt;
+  return Fee{*sid, *fee};
+}
+
+void applyForMoreCards() { feature<ServiceUpgrade>()->gotoWhiteList(); }
 
 std::shared_ptr<platform::ui::ViewController> timeOutPage(const std::vector<platform::net::PostField>& fields) {
   std::optional<std::string> amount;

@@ -47,8 +47,14 @@ namespace swipe {
 
 inline constexpr const char* kSwipeTimeout = "超时，请在30秒内刷卡";
 inline constexpr const char* kUnknownDevice = "未识别设备";
+inline constexpr const char* kWaitingDevice = "等待设备...";
 // The refusal that offers to open large transfers.
 inline constexpr const char* kLargeAmountText = "金额超限，请开通大额转出";
+// The refusal of one card more than the user's limit of cards.
+inline constexpr const char* kCardLimitTitle = "转出卡张数受限";
+// Posted after a payment's result page is up (not for a checkout), with the business type.
+inline constexpr const char* kSucceedNotification = "SwipeSucceedNotification";
+inline constexpr const char* kBusinessTypeKey = "kBusinessType";
 
 // The value of the first field named key.
 std::optional<std::string> fieldValue(const std::vector<platform::net::PostField>& fields, std::string_view key);
@@ -77,6 +83,17 @@ std::shared_ptr<platform::ui::View> buildFooter(const SwipeScreenTexts& texts, b
                                                 std::shared_ptr<platform::ui::Button>& cancel, std::function<void()> onDone,
                                                 std::function<void()> onCancel, std::function<void()> onHelp,
                                                 const void* owner);
+
+// A fee inquiry's "0000": the serial the commit carries and the fee in fen. Nothing when the
+// serial is missing or the fee is not a whole, non-negative number of fen (a missing fee reads
+// as none): such a fee is never shown or charged.
+struct Fee {
+  std::string sid;
+  int64_t fen = 0;
+};
+std::optional<Fee> readFee(const Committed& reply);
+// The way to more cards (the service-level upgrade's white list).
+void applyForMoreCards();
 
 // --- the pages a commit leads to ---
 // The time-out page for the fields of a sent request (its amount as a yuan text when it has one).

@@ -43,14 +43,6 @@ constexpr const char* kSwipeLogTag = "pay";
 
 std::shared_ptr<SwipeViewController> SwipeViewController::create() { return std::make_shared<SwipeViewController>(); }
 
-void SwipeViewController::setPaymentOrder(PaymentOrder order) {
-  info_ = TransactionInfoSource::infoWithLabelSource(order.summary, order.prompt);
-  texts_.set(order.texts);
-  traits_ = order.traits;
-  transactionData_ = order.display;
-  order_ = std::move(order);
-}
-
 void SwipeViewController::setPreparedCommit(MainApiRequest request) {
   if (order_) {
     order_->commit = std::move(request);
@@ -70,37 +62,16 @@ PayOperations& SwipeViewController::operations() {
 void SwipeViewController::viewDidLoad() {
   NVXViewController::viewDidLoad();
   if (auto window = AppServices::current().window()) platform::ui::Hud::hideAll(*window, false);
-  if (traits_.isCheckout()) {
-    navigationItem().setLeftBarButtonItem(nullptr);
-    navigationItem().setHidesBackButton(true);
-  }
-  setTitle(texts_.navTitle.value_or(""));
-  swipeController_ = feature<reader::ReaderHost>()->swiper();
-  auto self = selfSwipe();
-  std::weak_ptr<SwipeViewController> weak = self;
-
+  loadCardPayView();
+  auto weak = platform::weakSelf(this);
   auto root = view();
-  tableView_ = ViewTool::myGroupedTableViewWithFrame(root->bounds());
-  tableView_->setDelegate(std::weak_ptr<platform::ui::TableViewDelegate>(self));
-  tableView_->setDataSource(std::weak_ptr<platform::ui::TableViewDataSource>(self));
-  tableView_->setTouchUpInsideDelegate(std::weak_ptr<CustomTableViewDelegate>(self));
   infoView_ = TransactionInfoView::create(Rect{10, 0, 320, 0}, info_);
   tableView_->setTableHeaderView(infoView_);
   root->addSubview(tableView_);
 
-  cardSwipeStatusView_ = CardSwipeStatusView::create(Rect{10, 2, 280, 40}, std::weak_ptr<CardSwipeStatusViewDelegate>(self));
-  cardSwipeStatusView_->setText(kWaitingDevice);
-  passwordTextField_ = platform::ui::TextField::create(Rect{10, 0, 290, 44});
-  passwordTextField_->setBackgroundColor(Color::clear());
-  passwordTextField_->setPlaceholder(texts_.passwordPlaceholder.value_or(""));
-  passwordTextField_->setClearButtonMode(platform::ui::TextFieldViewMode::WhileEditing);
-  passwordTextField_->setSecureTextEntry(true);
-  passwordTextField_->setReturnKeyType(platform::ui::ReturnKeyType::Done);
-  passwordTextField_->setFont(Font::system(16));
+  makeCardRows(Rect{10, 2, 280, 40}, Rect{10, 0, 290, 44});
   passwordTextField_->setTextAlignment(platform::ui::TextAlignment::Left);
   passwordTextField_->setContentVerticalAlignment(platform::ui::ContentVerticalAlignment::Center);
-  passwordTextField_->setDelegate(std::weak_ptr<platform::ui::TextFieldDelegate>(self));
-  passwordTextField_->setInputView(NVXKeyboardView::numberPadWithDelegate(std::weak_ptr<NVXKeyboardViewDelegate>(self)));
 
   auto footer = swipe::buildFooter(
       texts_, traits_.isCheckout(), traits_.readerHelpLink, 0, doneButton_, cancel_,
@@ -141,12 +112,7 @@ void SwipeViewController::startReaderIfPresent() {
   showPrompt(Strings::localized("SwipeNotInserted"));
 }
 
-void SwipeViewController::showReaderAlert() {
-  auto alert = AlertView::create("", Strings::localized("SwipeNotRead"), Strings::localized("Ok"));
-  alert->setTag(kReaderAlertTag);
-  alert->setDelegate(std::weak_ptr<platform::ui::AlertViewDelegate>(selfSwipe()));
-  alert->show();
-}
+void SwipeViewController::showReaderAlert() { showReaderAlertWith("SwipeNotRead"); }
 
 // --- table ---------------------------------------------------------------------------------------
 
@@ -211,10 +177,7 @@ void SwipeViewController::onDeviceUnplugged() {
   stopSwipeAndClearup();
   if (!wantToDisappear_) {
     wantToDisappear_ = true;
-    auto alert = AlertView::create("", Strings::localized("SwipePullOut"), Strings::localized("Ok"));
-    alert->setTag(kReaderAlertTag);
-    alert->setDelegate(std::weak_ptr<platform::ui::AlertViewDelegate>(selfSwipe()));
-    alert->show();
+    showReaderAlertWith("SwipePullOut");
   }
 }
 
@@ -237,7 +200,7 @@ std::optional<CardFields> SwipeViewController::cardFields() const {
 }
 
 void SwipeViewController::doneButtonPressed() {
-  if (commitRunning_ || feeInquiryRunning_) return;
+  if (commitRunning_ || feeRunning_) return;
   passwordTextField_->resignFirstResponder();
   stopSwipeAndClearup();
   if (track_.empty() || randomNumber_.empty()) {
@@ -261,54 +224,7 @@ void SwipeViewController::doneButtonPressed() {
     }
     return;
   }
-  auto prepared = operations().feeInquiry(*traits_.feeInquiry, *card);
-  feeInquiryRunning_ = true;
-  auto reply = std::make_shared<std::optional<Reply<Committed>>>();
-  showSpinnerWhen([send = std::move(prepared.send), reply] { reply->emplace(send()); },
-                  [self = selfSwipe(), reply] {
-                    self->feeInquiryRunning_ = false;
-                    if (*reply) self->feeInquiryAnswered(**reply);
-                  });
-}
-
-void SwipeViewController::feeInquiryAnswered(const Reply<Committed>& reply) {
-  if (wantToDisappear_) return;
-  if (reply.isExpired()) {
-    operations().handleExpiredLogin();
-    return;
-  }
-  if (!reply.shouldPrompt() && !reply.isOk()) return;
-  if (reply.isOk()) {
-    const Json& data = reply.data().data;
-    auto sid = replyText(data, "sid");
-    // A fee that is missing reads as none; one that is not a whole, non-negative number of fen
-    // is never shown or charged.
-    std::optional<int64_t> fee = 0;
-    if (data.contains("fee")) fee = PayMoney::fenFromWire(data["fee"]);
-    if (!sid || sid->empty() || !fee) {
-      showPrompt(Strings::localized("Error_Data"));
-      clearInfo();
-      return;
-    }
-    if (order_) order_->commit.field("srcsid", *sid);
-    if (*fee == 0) {
-      submit();
-      return;
-    }
-    if (feeAlert_) return;
-    feeAlert_ = AlertView::create("信用卡还款手续费",
-                                  "本次还款操作手续费: " + PayMoney::yuanFromFen(*fee) + "元，点击“确定”完成信用卡还款操作",
-                                  Strings::localized("Cancel"), {Strings::localized("Ok")});
-    feeAlert_->setTag(kFeeAlertTag);
-    feeAlert_->setDelegate(std::weak_ptr<platform::ui::AlertViewDelegate>(selfSwipe()));
-    feeAlert_->show();
-    return;
-  }
-  // An inquiry whose outcome is open moved no money: its text is shown like a refusal's.
-  std::string message = reply.text();
-  if (message.empty()) message = Strings::localized(reply.isRefused() ? "Error_Unknown" : "NetworkConnectionFailed");
-  showPrompt(message);
-  clearInfo();
+  sendFeeInquiry(operations().feeInquiry(*traits_.feeInquiry, *card), true);
 }
 
 void SwipeViewController::submit() {
@@ -324,65 +240,19 @@ void SwipeViewController::submit() {
     platform::log::warning(kSwipeLogTag, "no payment order: nothing to commit");
     return;
   }
-  auto prepared = operations().commit(order_->commit, *card);
-  commitRunning_ = true;
-  auto reply = std::make_shared<std::optional<Reply<Committed>>>();
-  showSpinnerWhen([send = std::move(prepared.send), reply] { reply->emplace(send()); },
-                  [self = selfSwipe(), reply, sent = std::move(prepared.fields)] {
-                    self->commitRunning_ = false;
-                    // No reply at all (the worker never ran): nothing says what the server did.
-                    self->route(*reply ? **reply : Reply<Committed>::outcomeUnknown({}), sent);
-                  });
+  sendCommit(operations().commit(order_->commit, *card), true);
 }
 
-// --- routing ---------------------------------------------------------------------------------------
+// --- what this screen does with a reply ----------------------------------------------------------------
 
-void SwipeViewController::route(const Reply<Committed>& reply, const std::vector<platform::net::PostField>& sent) {
-  std::weak_ptr<SwipeViewController> weak = selfSwipe();
-  swipe::routeCommitReply(reply, {
-                                     .timeOut = [this, &sent] { goToSwipeTimeOutViewController(sent); },
-                                     .sessionExpired = [this] { operations().handleExpiredLogin(); },
-                                     .fail = [this](const std::string& message) { fail(message); },
-                                     .succeed = [this, &reply, &sent] { succeed(reply.data(), sent); },
-                                     .cardLimit = [this] { handleWalletTransferCardNumLimit(); },
-                                     .perLimit = [this] { handleTransferPerLimit(); },
-                                     .clearAfterLimitCancel =
-                                         [weak] {
-                                           if (auto s = weak.lock()) s->clearInfo();
-                                         },
-                                 });
+std::function<void()> SwipeViewController::perLimitWay() {
+  return [weak = platform::weakSelf(this)] {
+    if (auto s = weak.lock()) s->handleTransferPerLimit();
+  };
 }
 
-void SwipeViewController::pushScreen(const std::shared_ptr<platform::ui::ViewController>& screen) {
-  if (!screen) return;
-  if (auto navigation = navigationController()) navigation->push(screen, true);
-}
-
-void SwipeViewController::succeed(const Committed& reply, const std::vector<platform::net::PostField>& sent) {
-  // A "0000" without data still paid: the receipt shows what it can, never a failure.
-  const Json& data = reply.data;
-  const bool checkout = traits_.isCheckout();
-  auto screen = swipe::resultPage(traits_, {.transactionData = transactionData_,
-                                            .retData = data,
-                                            .busid = fieldValue(sent, "busid").value_or(""),
-                                            .serverText = reply.serverText,
-                                            .creditCardNumber = creditCardNumber_,
-                                            .info = info_});
-  pushScreen(screen);
+void SwipeViewController::afterPaid() {
   if (auto d = delegate()) d->swipeView(*this, entry_);
-  if (!checkout) {
-    platform::NotificationCenter::shared().post(kSucceedNotification, this,
-                                                Json{{kBusinessTypeKey, traits_.businessType}});
-  }
-}
-
-void SwipeViewController::fail(const std::string& message) {
-  clearTfandMsf();
-  pushScreen(swipe::failPage(message, traits_, creditCardNumber_, transactionData_));
-}
-
-void SwipeViewController::goToSwipeTimeOutViewController(const std::vector<platform::net::PostField>& fields) {
-  pushScreen(swipe::timeOutPage(fields));
 }
 
 // --- limits and other ways ---------------------------------------------------------------------------
@@ -443,26 +313,7 @@ void SwipeViewController::cancelButtonPressed() {
 
 void SwipeViewController::alertViewDidDismissWithButtonIndex(AlertView& alert, int index) {
   NVXViewController::alertViewDidDismissWithButtonIndex(alert, index);
-  switch (alert.tag()) {
-    case kFeeAlertTag:
-      feeAlert_.reset();
-      if (index == 1) submit();
-      break;
-    case kReaderAlertTag: {
-      if (traits_.isCheckout()) cancelButtonPressed();
-      auto navigation = navigationController();
-      if (navigation && navigation->topViewController().get() == this) {
-        if (feeAlert_) feeAlert_->dismissWithClickedButtonIndex(0, false);
-        navigation->pop(true);
-      }
-      break;
-    }
-    case kBackConfirmAlertTag:
-      backConfirmAnswered(index);
-      break;
-    default:
-      break;
-  }
+  cardPayAlertAnswered(alert, index);
 }
 
 }  // namespace nvx

@@ -51,16 +51,13 @@ class SwipeViewDelegate {
 
 class SwipeViewController : public CardPayScreen<NVXViewController>,
                             public BusinessTypeScreen,
-                            public PaymentOrderScreen,
                             public platform::ui::TableViewDataSource,
                             public platform::ui::TableViewDelegate {
  public:
   static constexpr const char* kClassName = "SwipeViewController";
-  static constexpr const char* kSucceedNotification = "SwipeSucceedNotification";
-  static constexpr const char* kBusinessTypeKey = "kBusinessType";
-  static constexpr int kFeeAlertTag = 201;
-  static constexpr int kReaderAlertTag = 202;
-  static constexpr const char* kWaitingDevice = "等待设备...";
+  static constexpr const char* kSucceedNotification = swipe::kSucceedNotification;
+  static constexpr const char* kBusinessTypeKey = swipe::kBusinessTypeKey;
+  static constexpr const char* kWaitingDevice = swipe::kWaitingDevice;
   static constexpr const char* kSwipeFirst = "请先刷卡";
   static constexpr const char* kWrongPin = "请输入正确的密码";
   static constexpr const char* kSwipeTimeout = swipe::kSwipeTimeout;
@@ -75,9 +72,6 @@ class SwipeViewController : public CardPayScreen<NVXViewController>,
 
   // --- configuration, once before the screen shows (customizeSwipeViewWithNavTitle...: the card part) ---
   int businessType() const override { return traits_.businessType; }
-  // The order: the summary, the texts and type, the display data and the prepared commit.
-  void setPaymentOrder(PaymentOrder order) override;
-  const std::optional<PaymentOrder>& paymentOrder() const { return order_; }
 
   // --- life cycle ---
   void viewDidLoad() override;
@@ -89,13 +83,11 @@ class SwipeViewController : public CardPayScreen<NVXViewController>,
   // Checks the terminal's PIN key and sends the commit; a business that sends its own requests
   // replaces it.
   virtual void submit();
-  void cancelButtonPressed();
+  void cancelButtonPressed() override;
   void bigPayOpen();
   void showTip();
   void handleWalletTransferCardNumLimit();
   void handleTransferPerLimit();
-  // The time-out page for the fields of a sent request.
-  void goToSwipeTimeOutViewController(const std::vector<platform::net::PostField>& fields);
 
   // --- clearing ---
   void stopSwipeAndClearup();
@@ -120,15 +112,9 @@ class SwipeViewController : public CardPayScreen<NVXViewController>,
   std::optional<double> heightForHeader(platform::ui::TableView& table, int section) override;
   std::shared_ptr<platform::ui::View> viewForHeader(platform::ui::TableView& table, int section) override;
 
-  // --- data of the payment ---
-  const std::shared_ptr<TransactionInfoSource>& info() const { return info_; }
-  void setInfo(std::shared_ptr<TransactionInfoSource> info) { info_ = std::move(info); }
-  const platform::Json& transactionData() const { return transactionData_; }
-  void setTransactionData(platform::Json data) { transactionData_ = std::move(data); }
+  // --- data of the payment (the order's: the card part) ---
   const std::shared_ptr<void>& entry() const { return entry_; }
   void setEntry(std::shared_ptr<void> entry) { entry_ = std::move(entry); }
-  const std::optional<std::string>& creditCardNumber() const { return creditCardNumber_; }
-  void setCreditCardNumber(std::optional<std::string> n) { creditCardNumber_ = std::move(n); }
   std::shared_ptr<SwipeViewDelegate> delegate() const { return delegate_.lock(); }
   void setDelegate(std::weak_ptr<SwipeViewDelegate> d) { delegate_ = std::move(d); }
   void setTrack(std::string t) { track_ = std::move(t); }
@@ -144,8 +130,6 @@ class SwipeViewController : public CardPayScreen<NVXViewController>,
   const std::shared_ptr<platform::ui::Label>& commentLabel() const { return texts_.commentLabel; }
   const std::shared_ptr<platform::ui::Button>& doneButton() const { return doneButton_; }
   const std::shared_ptr<platform::ui::Button>& cancel() const { return cancel_; }
-  bool isFeeInquiryRunning() const { return feeInquiryRunning_; }
-  const std::shared_ptr<platform::ui::AlertView>& feeAlert() const { return feeAlert_; }
 
  protected:
   // The card fields of the swipe; nothing when a six-digit PIN cannot be enciphered (no PIN key).
@@ -164,22 +148,15 @@ class SwipeViewController : public CardPayScreen<NVXViewController>,
   void hideProgress() override { stopSwipeAndClearup(); }
   // Starts the reader when one is present and idle; else the reader alert or the prompt.
   void startReaderIfPresent();
-  void feeInquiryAnswered(const Reply<Committed>& reply);
-  void route(const Reply<Committed>& reply, const std::vector<platform::net::PostField>& sent);
-  void succeed(const Committed& reply, const std::vector<platform::net::PostField>& sent);
-  void fail(const std::string& message);
-  void pushScreen(const std::shared_ptr<platform::ui::ViewController>& screen);
+  // The commit path's hooks (pay/CardPayScreen.h).
+  void expiredLogin() override { operations().handleExpiredLogin(); }
+  void commitAfterFee(bool) override { submit(); }
+  void cardLimitRefused() override { handleWalletTransferCardNumLimit(); }
+  std::function<void()> perLimitWay() override;
+  void afterPaid() override;
 
-  // data of the payment
-  std::optional<PaymentOrder> order_;
-  std::shared_ptr<TransactionInfoSource> info_;
-  platform::Json transactionData_ = platform::Json::object();
   std::shared_ptr<void> entry_;
-  std::optional<std::string> creditCardNumber_;
   std::weak_ptr<SwipeViewDelegate> delegate_;
-  // working state
-  bool feeInquiryRunning_ = false;
-  std::shared_ptr<platform::ui::AlertView> feeAlert_;
   std::shared_ptr<PayOperations> operations_;
   // views
   std::shared_ptr<platform::ui::View> infoView_;

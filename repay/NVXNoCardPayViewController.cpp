@@ -49,13 +49,6 @@ std::shared_ptr<NVXNoCardPayViewController> NVXNoCardPayViewController::create()
   return std::make_shared<NVXNoCardPayViewController>();
 }
 
-void NVXNoCardPayViewController::setPaymentOrder(PaymentOrder order) {
-  info_ = TransactionInfoSource::infoWithLabelSource(order.summary, order.prompt);
-  texts_.set(order.texts);
-  traits_ = order.traits;
-  order_ = std::move(order);
-}
-
 std::string NVXNoCardPayViewController::amountYuan() const {
   return PayMoney::yuanFromFen(order_ ? order_->amountFen : 0);
 }
@@ -64,15 +57,9 @@ std::string NVXNoCardPayViewController::amountYuan() const {
 
 void NVXNoCardPayViewController::viewDidLoad() {
   NVXViewController::viewDidLoad();
-  setTitle(texts_.navTitle.value_or(""));
-  swipeController_ = feature<reader::ReaderHost>()->swiper();
+  loadCardPayView();
   auto me = self();
   std::weak_ptr<NVXNoCardPayViewController> weak = me;
-
-  tableView_ = ViewTool::myGroupedTableViewWithFrame(view()->bounds());
-  tableView_->setDelegate(std::weak_ptr<platform::ui::TableViewDelegate>(me));
-  tableView_->setDataSource(std::weak_ptr<platform::ui::TableViewDataSource>(me));
-  tableView_->setTouchUpInsideDelegate(std::weak_ptr<CustomTableViewDelegate>(me));
   tableView_->setBackgroundColor(Color::rgb255(247, 247, 247));
   infoView_ = TransactionInfoView::create(Rect{10, 0, 320, 0}, info_);
   tableView_->setTableHeaderView(infoView_);
@@ -89,17 +76,7 @@ void NVXNoCardPayViewController::viewDidLoad() {
   footer->addSubview(doneButton_);
   tableView_->setTableFooterView(footer);
 
-  cardSwipeStatusView_ = CardSwipeStatusView::create(Rect{25, 2, 264, 40}, std::weak_ptr<CardSwipeStatusViewDelegate>(me));
-  cardSwipeStatusView_->setText(SwipeViewController::kWaitingDevice);
-  passwordTextField_ = platform::ui::TextField::create(Rect{25, 0, 264, 44});
-  passwordTextField_->setBackgroundColor(Color::clear());
-  passwordTextField_->setPlaceholder(texts_.passwordPlaceholder.value_or(""));
-  passwordTextField_->setClearButtonMode(platform::ui::TextFieldViewMode::WhileEditing);
-  passwordTextField_->setSecureTextEntry(true);
-  passwordTextField_->setReturnKeyType(platform::ui::ReturnKeyType::Done);
-  passwordTextField_->setFont(platform::ui::Font::system(16));
-  passwordTextField_->setDelegate(std::weak_ptr<platform::ui::TextFieldDelegate>(me));
-  passwordTextField_->setInputView(NVXKeyboardView::numberPadWithDelegate(std::weak_ptr<NVXKeyboardViewDelegate>(me)));
+  makeCardRows(Rect{25, 2, 264, 40}, Rect{25, 0, 264, 44});
 
   cardManager_ = NoCardManager::create();
   cardManager_->setDelegate(std::weak_ptr<NoCardManagerDelegate>(me));
@@ -187,31 +164,14 @@ void NVXNoCardPayViewController::onExpandStatusChanged(PayTableHeaderView& heade
     isNoCardPayExpand_ = false;
   }
   updateDoneButton();
-  passwordTextField_->setText("");
-  if (isSwipeExpand_) {
-    theNextStep();
-    return;
-  }
-  if (auto h = hub()) h->stopCSwiper();
-  cardSwipeStatusView_->stopWithTimeout();
-  tableView_->reloadData();
+  sectionsChanged(isSwipeExpand_);
 }
 
 void NVXNoCardPayViewController::theNextStep() {
   if (!isSwipeExpand_) return;
   // A reader hub made since the screen loaded.
   if (!hub()) swipeController_ = feature<reader::ReaderHost>()->swiper();
-  std::weak_ptr<NVXNoCardPayViewController> weak = self();
-  swiperValid([weak](bool ready) {
-    auto s = weak.lock();
-    if (!s) return;
-    if (ready) {
-      s->cardSwipeStatusView_->stopWithTimeout();
-      if (auto h = s->hub(); h && h->getCSwiperState() == 0) h->startCSwiper();
-    }
-    s->tableView_->reloadData();
-  });
-  tableView_->reloadData();
+  openReaderThroughGate();
 }
 
 // --- the signed debit cards ------------------------------------------------------------------------
@@ -288,12 +248,9 @@ void NVXNoCardPayViewController::clearInfo() {
   cardSwiperStatusViewAfreshSwipeButtonPressed(*cardSwipeStatusView_);
 }
 
-void NVXNoCardPayViewController::showPopAlert(const std::string& key) {
+void NVXNoCardPayViewController::showPopAlert(const char* key) {
   wantToDisappear_ = true;
-  auto alert = AlertView::create("", Strings::localized(key.c_str()), Strings::localized("Ok"));
-  alert->setTag(kReaderAlertTag);
-  alert->setDelegate(std::weak_ptr<platform::ui::AlertViewDelegate>(self()));
-  alert->show();
+  showReaderAlertWith(key);
 }
 
 void NVXNoCardPayViewController::validDeviceToStartCSwiper() {
@@ -381,57 +338,15 @@ void NVXNoCardPayViewController::beginTransaction() {
     }
     prepared = operations_->feeInquiry(*traits_.feeInquiry, *card);
   }
-  feeRunning_ = true;
-  auto reply = std::make_shared<std::optional<Reply<Committed>>>();
-  showSpinnerWhen([send = std::move(prepared->send), reply] { reply->emplace(send()); },
-                  [me = self(), reply, noCard] {
-                    me->feeRunning_ = false;
-                    me->feeAnswered(*reply ? **reply : Reply<Committed>::outcomeUnknown({}), noCard);
-                  });
+  sendFeeInquiry(std::move(*prepared), !noCard);
 }
 
-void NVXNoCardPayViewController::feeAnswered(const Reply<Committed>& reply, bool noCard) {
-  // The screen is leaving (the reader alert is up): the fee no longer matters.
-  if (wantToDisappear_) return;
-  if (reply.isExpired()) return operations_->handleExpiredLogin();
-  auto clear = [this, noCard] {
-    if (noCard) {
-      passwordTextField_->setText("");
-    } else {
-      clearInfo();
-    }
-  };
-  if (!reply.isOk()) {
-    if (!reply.shouldPrompt()) return;
-    std::string message = reply.text();
-    if (message.empty()) message = Strings::localized(reply.isRefused() ? "Error_Unknown" : "NetworkConnectionFailed");
-    showPrompt(message);
-    return clear();
-  }
-  const Json& data = reply.data().data;
-  auto sid = platform::json::text(data, "sid");
-  // A fee that is missing reads as none; one that is not a whole, non-negative number of fen is
-  // never shown or charged, and a reply without its serial cannot be committed.
-  std::optional<int64_t> fee = 0;
-  if (data.contains("fee")) fee = PayMoney::fenFromWire(data["fee"]);
-  if (!sid || sid->empty() || !fee) {
-    showPrompt(Strings::localized("Error_Data"));
-    return clear();
-  }
-  if (noCard) {
-    queryFeeSid_ = *sid;
+void NVXNoCardPayViewController::feeServed(const std::string& sid, bool card) {
+  if (card) {
+    order_->commit.field("srcsid", sid);
   } else {
-    order_->commit.field("srcsid", *sid);
+    queryFeeSid_ = sid;
   }
-  if (*fee == 0) return submit(noCard);
-  if (feeAlert_) return;
-  feeForNoCard_ = noCard;
-  feeAlert_ = AlertView::create("信用卡还款手续费",
-                                "本次还款操作手续费: " + PayMoney::yuanFromFen(*fee) + "元，点击“确定”完成信用卡还款操作",
-                                Strings::localized("Cancel"), {Strings::localized("Ok")});
-  feeAlert_->setTag(kFeeAlertTag);
-  feeAlert_->setDelegate(std::weak_ptr<platform::ui::AlertViewDelegate>(self()));
-  feeAlert_->show();
 }
 
 void NVXNoCardPayViewController::submit() { submit(!isSwipeExpand_); }
@@ -458,66 +373,13 @@ void NVXNoCardPayViewController::submit(bool noCard) {
     }
     prepared = operations_->commit(order_->commit, *card);
   }
-  commitRunning_ = true;
-  auto reply = std::make_shared<std::optional<Reply<Committed>>>();
-  showSpinnerWhen([send = std::move(prepared->send), reply] { reply->emplace(send()); },
-                  [me = self(), reply, sent = std::move(prepared->fields), noCard] {
-                    me->commitRunning_ = false;
-                    // No reply at all (the worker never ran): nothing says what the server did.
-                    me->route(*reply ? **reply : Reply<Committed>::outcomeUnknown({}), sent, noCard);
-                  });
+  sendCommit(std::move(*prepared), !noCard);
 }
 
-void NVXNoCardPayViewController::route(const Reply<Committed>& reply, const std::vector<platform::net::PostField>& sent,
-                                       bool noCard) {
-  std::weak_ptr<NVXNoCardPayViewController> weak = self();
-  auto clearEntry = [weak, noCard] {
-    auto s = weak.lock();
-    if (!s) return;
-    if (noCard) {
-      s->passwordTextField_->setText("");
-    } else {
-      s->clearInfo();
-    }
-  };
-  swipe::routeCommitReply(
-      reply, {
-                 .timeOut = [this, &sent] { pushScreen(swipe::timeOutPage(sent)); },
-                 .sessionExpired = [this] { operations_->handleExpiredLogin(); },
-                 .fail =
-                     [this, noCard](const std::string& message) {
-                       passwordTextField_->setText("");
-                       if (!noCard) clearSwipe();
-                       pushScreen(swipe::failPage(message, traits_, creditCardInfo_.cardcode, order_->display));
-                     },
-                 .succeed = [this, &reply, &sent] { succeed(reply.data(), sent); },
-                 .cardLimit =
-                     [] {
-                       auto alert = AlertView::create("", kCardLimit, std::string("取消"), {kApplyNow});
-                       alert->setButtonCallback(1, [] { feature<ServiceUpgrade>()->gotoWhiteList(); });
-                       alert->show();
-                     },
-                 .perLimit = {},
-                 .clearAfterLimitCancel = clearEntry,
-             });
-}
-
-void NVXNoCardPayViewController::succeed(const Committed& reply, const std::vector<platform::net::PostField>& sent) {
-  auto screen = swipe::resultPage(traits_, {.transactionData = order_->display,
-                                            .retData = reply.data,
-                                            .busid = swipe::fieldValue(sent, "busid").value_or(""),
-                                            .serverText = std::nullopt,
-                                            .creditCardNumber = creditCardInfo_.cardcode,
-                                            .info = info_});
-  if (!screen) platform::log::info(kNoCardPayTag, "the receipt is not registered; the repayment succeeded");
-  pushScreen(screen);
-  platform::NotificationCenter::shared().post(SwipeViewController::kSucceedNotification, this,
-                                              Json{{SwipeViewController::kBusinessTypeKey, traits_.businessType}});
-}
-
-void NVXNoCardPayViewController::pushScreen(const std::shared_ptr<platform::ui::ViewController>& screen) {
-  if (!screen) return;
-  if (auto navigation = navigationController()) navigation->push(screen, true);
+void NVXNoCardPayViewController::cardLimitRefused() {
+  auto alert = AlertView::create("", kCardLimit, std::string("取消"), {kApplyNow});
+  alert->setButtonCallback(1, [] { swipe::applyForMoreCards(); });
+  alert->show();
 }
 
 void NVXNoCardPayViewController::popToView(const std::string& tag) {
@@ -527,19 +389,8 @@ void NVXNoCardPayViewController::popToView(const std::string& tag) {
 
 void NVXNoCardPayViewController::alertViewDidDismissWithButtonIndex(AlertView& alert, int index) {
   NVXViewController::alertViewDidDismissWithButtonIndex(alert, index);
+  if (cardPayAlertAnswered(alert, index)) return;
   switch (alert.tag()) {
-    case kFeeAlertTag:
-      feeAlert_.reset();
-      if (index == 1) submit(feeForNoCard_);
-      break;
-    case kReaderAlertTag: {
-      auto navigation = navigationController();
-      if (navigation && navigation->topViewController().get() == this) {
-        if (feeAlert_) feeAlert_->dismissWithClickedButtonIndex(0, false);
-        navigation->pop(true);
-      }
-      break;
-    }
     case kWalletAlertTag:
       if (index == 1) {
         auto screen = ScreenRegistry::shared().create(kActivationScreen);
@@ -550,9 +401,6 @@ void NVXNoCardPayViewController::alertViewDidDismissWithButtonIndex(AlertView& a
         }
         pushScreen(screen);
       }
-      break;
-    case kBackConfirmAlertTag:
-      backConfirmAnswered(index);
       break;
     default:
       break;

@@ -32,7 +32,6 @@
 namespace nvx {
 
 class NVXNoCardPayViewController : public CardPayScreen<NVXViewController>,
-                                   public PaymentOrderScreen,
                                    public PayTableHeaderViewExpandDelegate,
                                    public NoCardManagerDelegate,
                                    public ActivationWalletDelegate,
@@ -40,8 +39,6 @@ class NVXNoCardPayViewController : public CardPayScreen<NVXViewController>,
                                    public platform::ui::TableViewDelegate {
  public:
   static constexpr const char* kClassName = "NVXNoCardPayViewController";
-  static constexpr int kFeeAlertTag = 201;
-  static constexpr int kReaderAlertTag = 202;
   static constexpr int kWalletAlertTag = 204;
   // The section headers, for whoever drives the screen by tag.
   static constexpr int kNoCardHeaderTag = 301;
@@ -55,19 +52,22 @@ class NVXNoCardPayViewController : public CardPayScreen<NVXViewController>,
   static constexpr const char* kLimitFormat =
       "您最多可以使用%d张储蓄卡进行无卡还款，现在您的储蓄卡已达到上限，您可以更改现有的储蓄卡";
   static constexpr const char* kChooseDebitCard = "请选择还款储蓄卡";
-  static constexpr const char* kCardLimit = "转出卡张数受限";
+  static constexpr const char* kCardLimit = swipe::kCardLimitTitle;
   static constexpr const char* kApplyNow = "立即申请";
   static constexpr const char* kActivationScreen = "ActivationWalletViewController";
 
-  NVXNoCardPayViewController() : CardPayScreen(150) {}
+  // Its pages show the credit card's number, empty until the card is given.
+  NVXNoCardPayViewController() : CardPayScreen(150) { creditCardNumber_ = std::string(); }
   static std::shared_ptr<NVXNoCardPayViewController> create();
   std::string className() const override { return kClassName; }
 
   // --- configuration, before the screen shows ---
-  void setPaymentOrder(PaymentOrder order) override;
-  void setCreditCardInfo(CCRepayCreditCardEntity info) { creditCardInfo_ = std::move(info); }
+  // The credit card repaid: its number is on the receipt and the failure page.
+  void setCreditCardInfo(CCRepayCreditCardEntity info) {
+    creditCardInfo_ = std::move(info);
+    creditCardNumber_ = creditCardInfo_.cardcode;
+  }
   const CCRepayCreditCardEntity& creditCardInfo() const { return creditCardInfo_; }
-  const std::optional<PaymentOrder>& paymentOrder() const { return order_; }
 
   // --- life cycle ---
   void viewDidLoad() override;
@@ -119,29 +119,24 @@ class NVXNoCardPayViewController : public CardPayScreen<NVXViewController>,
   void stopSwipeAndClearup();
   void clearInfo();
   void validDeviceToStartCSwiper();
-  void showPopAlert(const std::string& key);
+  void showPopAlert(const char* key);
   // The card fields of the swipe with a freshly enciphered PIN block; nothing without a PIN key.
   std::optional<CardFields> cardFields() const;
   std::string amountYuan() const;
-  void feeAnswered(const Reply<Committed>& reply, bool noCard);
   void submit(bool noCard);
-  void route(const Reply<Committed>& reply, const std::vector<platform::net::PostField>& sent, bool noCard);
-  void succeed(const Committed& reply, const std::vector<platform::net::PostField>& sent);
-  void pushScreen(const std::shared_ptr<platform::ui::ViewController>& screen);
   void updateDoneButton();
+  // The commit path's hooks (pay/CardPayScreen.h): card is false for the no-card way.
+  void expiredLogin() override { operations_->handleExpiredLogin(); }
+  void feeServed(const std::string& sid, bool card) override;
+  void commitAfterFee(bool card) override { submit(!card); }
+  void cardLimitRefused() override;
 
-  std::optional<PaymentOrder> order_;
-  std::shared_ptr<TransactionInfoSource> info_;
   CCRepayCreditCardEntity creditCardInfo_;
   std::shared_ptr<NoCardManager> cardManager_;
   bool isNoCardPayExpand_ = false;
   bool isSwipeExpand_ = false;
   bool isReUpdateCardInfos_ = false;
-  bool feeRunning_ = false;
-  // The section the fee inquiry in the alert was asked for.
-  bool feeForNoCard_ = false;
   std::string queryFeeSid_;
-  std::shared_ptr<platform::ui::AlertView> feeAlert_;
   std::shared_ptr<PayTableHeaderView> noCardPayHeader_;
   std::shared_ptr<PayTableHeaderView> swipePayHeader_;
   std::shared_ptr<platform::ui::View> infoView_;
