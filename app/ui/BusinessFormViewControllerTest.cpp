@@ -83,6 +83,36 @@ class TestForm : public InquiryForm<TestBill> {
   bool gate_;
 };
 
+// A form without an inquiry: a row of its own views and height, a check refused by the form's own
+// action (a login to open, an alert), then one refused by its prompt.
+class OwnRowsForm : public BusinessFormViewController {
+ public:
+  std::string className() const override { return "OwnRowsForm"; }
+  void viewDidLoad() override {
+    BusinessFormViewController::viewDidLoad();
+    badge = platform::ui::Label::create({150, 3, 60, 44}, "照片");
+  }
+
+  std::shared_ptr<platform::ui::Label> badge;
+  bool loggedIn = false;
+  bool agreed = false;
+  // Counted by a check's refusal, which runs from the const list of checks.
+  mutable int refusals = 0;
+  int handOffs = 0;
+
+ protected:
+  std::string formTitle() const override { return "自有行"; }
+  std::vector<FormSection> formSections() override {
+    return {{.rows = {{.label = "证件", .views = {badge}, .height = 50}}}};
+  }
+  std::vector<FormCheck> formChecks() const override {
+    return {{.passes = [this] { return loggedIn; }, .refused = [this] { ++refusals; }},
+            {.prompt = "请先同意", .passes = [this] { return agreed; }}};
+  }
+  bool needsReaderGate() const override { return false; }
+  void handOff() override { ++handOffs; }
+};
+
 class BusinessFormViewControllerTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -155,6 +185,28 @@ TEST_F(BusinessFormViewControllerTest, TheFormShowsItsRowsAndKeepsWhatItActsOnAp
   EXPECT_EQ(form->amount->textField()->text(), "5.50");
   fill(*form->amount, "1..2");
   EXPECT_EQ(form->amount->value(), "1.20");
+}
+
+TEST_F(BusinessFormViewControllerTest, ARowCarriesItsOwnViewsAndHeightAndACheckMayRefuseWithItsOwnAction) {
+  auto form = std::make_shared<OwnRowsForm>();
+  services->navigation->push(form, false);
+  RunLoop::main().advance(1);
+  const std::string shown = inspector().render();
+  EXPECT_NE(shown.find("照片"), std::string::npos) << shown;
+  EXPECT_EQ(form->tableView()->rectForRow({0, 0}).height, 50);
+
+  // The first check's own refusal runs instead of a prompt, and no later check runs.
+  ASSERT_TRUE(form->nextButton()->tap());
+  EXPECT_EQ(form->refusals, 1);
+  EXPECT_EQ(prompt(), std::nullopt);
+  form->loggedIn = true;
+  ASSERT_TRUE(form->nextButton()->tap());
+  EXPECT_EQ(prompt(), "请先同意");
+  EXPECT_EQ(form->refusals, 1);
+  RunLoop::main().advance(3);
+  form->agreed = true;
+  ASSERT_TRUE(form->nextButton()->tap());
+  EXPECT_EQ(form->handOffs, 1);
 }
 
 TEST_F(BusinessFormViewControllerTest, AChoiceShowsTheStartOfItsNameAndAnotherFirstChoiceClearsTheSecond) {
