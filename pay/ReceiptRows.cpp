@@ -82,7 +82,9 @@ ReceiptContent ReceiptRows::contentFor(int type, const Json& data, const Json& r
   v.amt = displayAmountFen(data, keys::kAmount);
   v.pan = ResultRows::text(retData, "pan");
   v.sysref = ResultRows::text(retData, "sysref");
+  // The server's time ("yyyyMMddHHmmss") as the other receipts write times; anything else as sent.
   v.sytm = ResultRows::text(retData, "sytm");
+  v.sytm = text::formatDateWithSrc(v.sytm, "yyyyMMddHHmmss", "yyyy-MM-dd HH:mm").value_or(v.sytm);
   v.policyId = ResultRows::text(retData, "policyId");
   v.price = replyAmountFen(retData, "price");
   v.fee = replyAmountFen(retData, "fee");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 
 #include "app/ui/TransactionInfoLabelSource.h"
@@ -56,6 +57,19 @@ TEST(ReceiptRowsTest, BalanceInquiryClearsTheReferenceRowAndDividesTheBalance) {
   EXPECT_EQ(c.title, "查询结果");
   EXPECT_EQ(describe(c.rows), (std::vector<std::string>{L("QueryCardNumber") + "=6222****0123",
                                                         "查询时间=2014-03-15 09:30:00", L("Balance") + "=123456f"}));
+}
+
+TEST(ReceiptRowsTest, TheServersTimeIsWrittenAsTheOtherReceiptsWriteTimes) {
+  // The server sends "yyyyMMddHHmmss"; a text of another shape is shown as it came.
+  for (const auto& [sent, shown] : {std::pair{"20261211130000", "2026-12-11 13:00"}, std::pair{"2026121113", "2026121113"}}) {
+    Json reply = kReply;
+    reply["sytm"] = sent;
+    for (int type : {0, 21}) {
+      const auto rows = describe(ReceiptRows::contentFor(type, kForm, reply, std::nullopt).rows);
+      EXPECT_NE(std::find(rows.begin(), rows.end(), std::string(type == 0 ? "查询时间=" : "交易时间=") + shown), rows.end())
+          << type << " " << sent;
+    }
+  }
 }
 
 TEST(ReceiptRowsTest, ReferenceRowOnlyWhenTheReplyHasOne) {
