@@ -67,7 +67,7 @@ void RechargeViewController::viewDidLoad() {
   tipWebView_->setBackgroundColor(Color::white());
   tipWebView_->setOpaque(false);
   tipWebView_->setDelegate(std::weak_ptr<platform::ui::WebViewDelegate>(platform::sharedSelf(this)));
-  tipWebView_->loadRequest(platform::ui::WebRequest{DownloadServerConfig::current().pageUrl(kExplanationPath)});
+  tipWebView_->loadRequest(platform::ui::WebRequest{DownloadServerConfig::current().securePageUrl(kExplanationPath)});
 
   limitFooter_ = platform::ui::View::create(Rect{0, 0, 300, 40});
   limitNote_ = LabelExt::lableFrame(Rect{20, 0, 280, 40}, std::string());
