@@ -624,14 +624,7 @@ HttpStandin::Reply scriptedReply(const MainApiStandin::Scripted& scripted) {
     case Kind::Normal:
       break;
   }
-  // One chunk of a chunked body, then the connection closes without the closing chunk: the
-  // client sees the connection break in the middle of the reply.
-  const std::string partial = "{\"retStatus\":{\"retCo";
-  char size[16];
-  std::snprintf(size, sizeof size, "%zX\r\n", partial.size());
-  HttpStandin::Reply reply = HttpStandin::Reply::json(size + partial);
-  reply.headers.emplace_back("Transfer-Encoding", "chunked");
-  return reply;
+  return HttpStandin::Reply::cutOffJson();
 }
 
 }  // namespace
