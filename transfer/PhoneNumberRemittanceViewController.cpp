@@ -15,6 +15,7 @@
 #include "core/text/StringsTool.h"
 #include "net/DataStatistics.h"
 #include "pay/PayMoney.h"
+#include "pay/ReceiptRows.h"
 #include "pay/ResultPages.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/Text16.h"
@@ -257,12 +258,9 @@ PaymentOrder PhoneNumberRemittanceViewController::paymentOrder(const RemitBill& 
       Row::sourceWithLeftValue(Strings::localized("手续费"), bill.feeFen),
       Row::sourceWithLeftValue(Strings::localized("PayCardAmount"), bill.priceFen, true),
   };
-  order.texts.navTitle = Strings::localized("TransationDetail");
-  order.texts.swipeHeader = Strings::localized("付款银行卡及密码");
-  order.texts.cardPlaceholder = Strings::localized("BankCardPlace");
-  order.texts.passwordPlaceholder = Strings::localized("BankCardPasswordPlace");
-  order.texts.doneButtonTitle = Strings::localized("OkPayment");
+  order.texts = PaymentTexts::card(Strings::localized("付款银行卡及密码"), /*debitCard=*/false);
   order.traits.businessType = kBusinessType;
+ReceiptRows::remittance(order.traits);
   result_pages::continueInBusiness(order.traits, "继续汇款");
   // The wallet may pay a remittance, within its transfer limits.
   order.traits.wallet = PaymentTraits::WalletOffer{.redPacketCode = "0601", .checksTransferAmount = true};
