@@ -194,7 +194,7 @@ void AccountOperations::getUserIdCardImages(NVXViewController& screen, std::stri
   for (const auto& name : names) {
     // Both names are escaped: a name with "&" or "/" would otherwise change the address.
     requests.push_back(MainApiRequest::get("getUserIdCardImage/" + segment(loginName), Identity::Token)
-                           .query("idCardImageName", segment(name))
+                           .query("idCardImageName", name)
                            .ending(".do")
                            .build());
   }

@@ -85,7 +85,7 @@ std::shared_ptr<NetService> InsuranceOperations::getList(const MainApiRequest& r
 
 std::shared_ptr<NetService> InsuranceOperations::getRules(const std::string& isanceId, Completion done) {
   auto request = getRequest("getBusiDesc");
-  request.query("busId", text::encodeURLString(isanceId));
+  request.query("busId", isanceId);
   return start(request, std::move(done));
 }
 

@@ -14,13 +14,13 @@ using platform::Json;
 
 MainApiRequest LotteryTopUpOperations::createBillRequest(const lottery::TopUpOrder& order) {
   auto request = MainApiRequest::get(kCreateBill, IdentityShape::billCreation(StringsTool::encodeURL(order.interfaceType)));
-  request.query("merId", StringsTool::encodeURL(order.merId))
-      .query("orderId", StringsTool::encodeURL(order.orderId))
-      .query("amount", StringsTool::encodeURL(order.amount))
-      .query("minCode", StringsTool::encodeURL(order.minCode))
-      .query("randnum", StringsTool::encodeURL(order.randomNumber))
-      .query("macType", StringsTool::encodeURL(order.codeType))
-      .query("mac", StringsTool::encodeURL(order.codeSign))
+  request.query("merId", order.merId)
+      .query("orderId", order.orderId)
+      .query("amount", order.amount)
+      .query("minCode", order.minCode)
+      .query("randnum", order.randomNumber)
+      .query("macType", order.codeType)
+      .query("mac", order.codeSign)
       .keepAlive(false);
   return request;
 }

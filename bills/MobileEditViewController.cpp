@@ -6,7 +6,6 @@
 #include "bills/MobileUsedViewController.h"
 #include "core/session/User.h"
 #include "core/text/StringsTool.h"
-#include "core/text/UrlEscaping.h"
 #include "platform/device/Device.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/BarButtonItem.h"
@@ -87,17 +86,14 @@ void MobileEditViewController::savePhoneInfo() {
   phoneUserName_ = name;
   auto self = platform::sharedSelf(this);
   BillsOperations::confirm("updateRechargeMobileMark",
-                           {{"mobile", text::encodeURLString(User::currentUser().loginName())},
-                            {"mobileNo", text::encodeURLString(number)},
-                            {"mobileMark", text::encodeURLString(name)}},
+                           {{"mobile", User::currentUser().loginName()}, {"mobileNo", number}, {"mobileMark", name}},
                            [self](Reply<Done> reply) { self->answered(kSaved, reply); });
 }
 
 void MobileEditViewController::deletePhone() {
   auto self = platform::sharedSelf(this);
   BillsOperations::confirm("deleteRechargeMobileHis",
-                           {{"mobile", text::encodeURLString(User::currentUser().loginName())},
-                            {"mobileNo", text::encodeURLString(phoneNumber_)}},
+                           {{"mobile", User::currentUser().loginName()}, {"mobileNo", phoneNumber_}},
                            [self](Reply<Done> reply) { self->answered(kDeleted, reply); });
 }
 

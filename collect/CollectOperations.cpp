@@ -105,7 +105,7 @@ MainApiRequest CollectOperations::updateTemplateRequest(const std::string& templ
 
 MainApiRequest CollectOperations::deleteTemplateRequest(const std::string& templateId) {
   return form(MainApiRequest::deleteForm(userPath("deleteKTWTemplate"), IdentityShape::tokenInAddress())
-                  .query("templateId", StringsTool::encodeURL(templateId)));
+                  .query("templateId", templateId));
 }
 
 // --- the account and the limits ----------------------------------------------------------------
@@ -246,7 +246,7 @@ std::optional<ReceivableItemList> CollectOperations::readGroups(const ServerRepl
 
 MainApiRequest CollectOperations::itemsRequest(const std::string& groupId) {
   return MainApiRequest::get(userPath("getKTWItems"), IdentityShape::tokenFirstInAddress())
-      .query("groupId", StringsTool::encodeURL(groupId));
+      .query("groupId", groupId);
 }
 
 void CollectOperations::queryItems(const std::string& groupId,
@@ -341,8 +341,8 @@ MainApiRequest CollectOperations::collectedUpdateRequest(const std::string& grou
 
 MainApiRequest CollectOperations::deleteItemRequest(const std::string& groupId, const std::string& itemId) {
   return form(MainApiRequest::deleteForm(userPath("deleteKTWItem"), IdentityShape::tokenFirstInAddress())
-                  .query("groupId", StringsTool::encodeURL(groupId))
-                  .query("itemId", StringsTool::encodeURL(itemId)));
+                  .query("groupId", groupId)
+                  .query("itemId", itemId));
 }
 
 MainApiRequest CollectOperations::completeGroupRequest(const std::string& groupId, const ReceivableEntries& entries) {
@@ -362,7 +362,7 @@ MainApiRequest CollectOperations::completeGroupRequest(const std::string& groupI
 
 MainApiRequest CollectOperations::deleteGroupRequest(const std::string& groupId) {
   return form(MainApiRequest::deleteForm(userPath("deleteKTWGroup"), IdentityShape::tokenFirstInAddress())
-                  .query("groupId", StringsTool::encodeURL(groupId)));
+                  .query("groupId", groupId));
 }
 
 void CollectOperations::send(const MainApiRequest& request, ReplyCallback<Json> done) {
@@ -388,7 +388,7 @@ MainApiRequest CollectOperations::openMobilePayAcctRequest(const BankAccount& ac
            {"bankCode", code},
            {"bankFullNameCode", code},
            {"subBankFullNameCode", code}}) {
-    request.query(name, StringsTool::encodeURL(value));
+    request.query(name, value);
   }
   request.keepAlive(false).timeout(kFormTimeout);
   return request;
@@ -463,10 +463,11 @@ void CollectOperations::verifyTowcode(const std::string& escapedData, const std:
 }
 
 MainApiRequest CollectOperations::billPictureRequest(const std::string& data, const std::string& sign) {
-  // "data" is escaped twice already and "sign" goes as read.
+  // "data" is escaped twice already and goes as it stands; "sign" is escaped here, so that
+  // whatever was scanned reaches the server whole.
   return MainApiRequest::get(userPath("towcodeForDill"), IdentityShape::billPicture())
       .query("bid", kBillBusid)
-      .query("data", data)
+      .escapedQuery("data", data)
       .query("sign", sign);
 }
 

@@ -113,6 +113,11 @@ TEST_F(CollectOperationsTest, EveryCallHasItsAddressMethodAndFieldOrder) {
        base + "towcodeForDill/" + login + ".json?bid=M50005&data=d%2525&sign=S&vercode=" + BaseService::vercode() +
            "&uid=" + BaseService::uid() + "&userToken=" + token,
        {}},
+      // A scanned sign reaches the server whole: no stray field, nothing cut off after "#".
+      {"bill picture of a sign with separators", CollectOperations::billPictureRequest("d%2525", "ab&x=1#f+g h"),
+       base + "towcodeForDill/" + login + ".json?bid=M50005&data=d%2525&sign=ab%26x%3D1%23f%2Bg%20h&vercode=" +
+           BaseService::vercode() + "&uid=" + BaseService::uid() + "&userToken=" + token,
+       {}},
       {"bill inquiry", CollectOperations::billInquiryRequest("8800", "19.99"), base + "queryTrans.json",
        {"uid", "vercode", "busid", "termid", "mobile", "billno", "amount", "userToken"}},
       {"bill commit", CollectOperations::billCommitRequest("Q1", "8800", "19.99"), base + "commitTransaction.json",

@@ -78,7 +78,7 @@ std::string OwnCardOperations::cardPictureAddress(const GetUserCardRecordEntity&
   };
   for (const auto& [name, value] : parameters) {
     const std::string text = value ? *value : std::string(kInquiryBusid);
-    if (!text.empty()) request.query(name, text::encodeURLString(text));
+    if (!text.empty()) request.query(name, text);
   }
   return request.url();
 }

@@ -8,7 +8,7 @@ namespace nvx {
 void ClientVersionOperations::queryClientVersions(ReplyCallback<std::vector<ClientVersionEntity>> done) {
   const std::string version = DataStatistics::sharedDataStatistics().appVersion().value_or("");
   MainApiRequest::get("getShuakaqiList", Identity::Plain)
-      .rawQuery("version=" + version)
+      .query("version", version)
       .call<std::vector<ClientVersionEntity>>(readModelList<ClientVersionEntity>, std::move(done));
 }
 

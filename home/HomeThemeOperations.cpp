@@ -19,7 +19,7 @@ std::optional<std::shared_ptr<E>> readRecord(const ServerReply& reply) {
 }
 
 MainApiRequest themeRequest(const char* method) {
-  return MainApiRequest::get(method, Identity::Plain).query("resulation", text::encodeURLString(UIScreen::themeResolution()));
+  return MainApiRequest::get(method, Identity::Plain).query("resulation", UIScreen::themeResolution());
 }
 
 }  // namespace

@@ -154,7 +154,7 @@ void MallOperations::subjectListWithListType(int listType, ReplyCallback<std::ve
 void MallOperations::getDetailProductWithPId(const std::string& productId, ReplyCallback<Json> done) {
   send<Json>(StringsTool::mallServerAddress(),
              mallGet("product")
-                 .query("pId", text::encodeURLString(productId))
+                 .query("pId", productId)
                  .query("screenSpecs", std::to_string(kScreenSpecs))
                  .spinner(),
              readObject, std::move(done));
@@ -165,7 +165,7 @@ void MallOperations::paymodesWithProductid(const std::vector<std::string>& produ
   std::vector<std::string> escaped;
   for (const auto& id : productIds) escaped.push_back(text::encodeURLString(id));
   send<PayModesEntity>(StringsTool::mallServerAddress(),
-                       mallGet("payModes").query("productIds", joined(escaped, ",")).spinner(), oneOf<PayModesEntity>(),
+                       mallGet("payModes").escapedQuery("productIds", joined(escaped, ",")).spinner(), oneOf<PayModesEntity>(),
                        std::move(done));
 }
 
@@ -236,7 +236,7 @@ Reply<Json> MallOperations::productSynchronously(const std::string& productId, c
   return MainApiRequest::get("product", Identity::None, session)
       .atBase(*base)
       .ending("")
-      .query("pId", text::encodeURLString(productId))
+      .query("pId", productId)
       .query("screenSpecs", std::to_string(kScreenSpecs))
       .callSynchronously<Json>(readObject);
 }
@@ -254,8 +254,8 @@ void MallOperations::productList(int pageIndex, int pageSize, ReplyCallback<Json
 void MallOperations::productSku(const std::string& productId, const std::string& skuIds, ReplyCallback<Json> done) {
   send<Json>(StringsTool::mallServerAddress(),
              std::move(mallGet("productSku")
-                           .query("pId", text::encodeURLString(productId))
-                           .query("skuids", plainOrEscaped(skuIds))
+                           .query("pId", productId)
+                           .escapedQuery("skuids", plainOrEscaped(skuIds))
                            .timeout(kPostTimeout)
                            .spinner()),
              [](const ServerReply& reply) -> std::optional<Json> {
@@ -268,7 +268,7 @@ void MallOperations::productSku(const std::string& productId, const std::string&
 }
 
 void MallOperations::getValue(const std::string& key, ReplyCallback<std::string> done) {
-  send<std::string>(StringsTool::mallServerAddress(), mallGet("getValue").query("key", text::encodeURLString(key)),
+  send<std::string>(StringsTool::mallServerAddress(), mallGet("getValue").query("key", key),
                     [](const ServerReply& reply) -> std::optional<std::string> {
                       auto data = readObject(reply);
                       if (!data) return std::nullopt;
@@ -290,7 +290,7 @@ void MallOperations::customerOrders(ReplyCallback<Json> done) {
 void MallOperations::order(const std::string& orderId, ReplyCallback<Json> done) {
   send<Json>(StringsTool::mallServerAddress(),
              MainApiRequest::get("order", IdentityShape::mallOrders(true))
-                 .query("orderId", plainOrEscaped(orderId))
+                 .escapedQuery("orderId", plainOrEscaped(orderId))
                  .query("screenSpecs", std::to_string(kScreenSpecs))
                  .spinner(),
              readObject, std::move(done));
@@ -299,7 +299,7 @@ void MallOperations::order(const std::string& orderId, ReplyCallback<Json> done)
 void MallOperations::cancelorder(const std::string& orderId, ReplyCallback<Done> done) {
   send<Done>(StringsTool::mallServerAddress(),
              MainApiRequest::get("cancelorder", IdentityShape::mallOrders(false))
-                 .query("orderId", plainOrEscaped(orderId))
+                 .escapedQuery("orderId", plainOrEscaped(orderId))
                  .spinner(),
              readDone,
              std::move(done));
@@ -340,7 +340,7 @@ void MallOperations::addressList(ReplyCallback<Json> done) {
 void MallOperations::deleteAddress(const std::string& addressId, ReplyCallback<Done> done) {
   auto [path, session] = userPath("delAddressMsg");
   MainApiRequest::get(path, IdentityShape::mallAddress(), std::move(session))
-      .query("id", text::encodeURLString(addressId))
+      .query("id", addressId)
       .spinner()
       .call<Done>(readDone, std::move(done));
 }
@@ -348,7 +348,7 @@ void MallOperations::deleteAddress(const std::string& addressId, ReplyCallback<D
 void MallOperations::makeDefaultAddress(const std::string& addressId, ReplyCallback<Done> done) {
   auto [path, session] = userPath("modifyDefaultMsg");
   MainApiRequest::get(path, IdentityShape::mallAddress(), std::move(session))
-      .query("id", text::encodeURLString(addressId))
+      .query("id", addressId)
       .query("defaultFlag", "0")
       .spinner()
       .call<Done>(readDone, std::move(done));
@@ -384,7 +384,7 @@ void MallOperations::createBill(const Json& order, ReplyCallback<Json> done) {
   for (const auto& [name, key] : {std::pair{"merId", "merId"}, {"orderId", "orderNo"}, {"amount", "amount"},
                                   {"minCode", "minCode"}, {"randnum", "randnum"}, {"macType", "macType"},
                                   {"mac", "mac"}, {"ver", "ver"}}) {
-    request.query(name, text::encodeURLString(mall::textOf(order, key)));
+    request.query(name, mall::textOf(order, key));
   }
   request.keepAlive(false).spinner().call<Json>(
       [](const ServerReply& reply) -> std::optional<Json> {

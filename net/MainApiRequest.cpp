@@ -438,6 +438,25 @@ MainApiRequest& MainApiRequest::atBase(std::string base) {
   base_ = std::move(base);
   return *this;
 }
+std::string escapedQueryValue(std::string_view value) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(value.size());
+  for (char ch : value) {
+    const auto byte = static_cast<unsigned char>(ch);
+    const bool unreserved = (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') ||
+                            (byte >= 'a' && byte <= 'z') || byte == '-' || byte == '.' || byte == '_' || byte == '~';
+    if (unreserved) {
+      out += ch;
+    } else {
+      out += '%';
+      out += kHex[byte >> 4];
+      out += kHex[byte & 0x0F];
+    }
+  }
+  return out;
+}
+
 MainApiRequest& MainApiRequest::ending(std::string ending) {
   ending_ = std::move(ending);
   return *this;
@@ -451,7 +470,10 @@ MainApiRequest& MainApiRequest::terminal(std::string termid) {
   return *this;
 }
 MainApiRequest& MainApiRequest::query(std::string_view name, std::string_view value) {
-  parts_.push_back({Part::Kind::Query, std::string(name), std::string(value)});
+  return escapedQuery(name, escapedQueryValue(value));
+}
+MainApiRequest& MainApiRequest::escapedQuery(std::string_view name, std::string_view escapedValue) {
+  parts_.push_back({Part::Kind::Query, std::string(name), std::string(escapedValue)});
   return *this;
 }
 MainApiRequest& MainApiRequest::rawQuery(std::string segment) {

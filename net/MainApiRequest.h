@@ -8,8 +8,9 @@
 //       .busid("M10003").terminal(termid).callSynchronously<Done>(readDone);   // a worker
 //
 // Addresses: base + path + ".json", then "?" and the query segments joined by "&" when there
-// are any: the identity's segments first, then the caller's in order. Nothing is escaped here;
-// callers escape their own values. Form requests carry the identity's fields first, then the
+// are any: the identity's segments first, then the caller's in order. query() escapes its value
+// (escapedQueryValue); escapedQuery() and rawQuery() take texts that are escaped already, and the
+// identity's segments go as they stand. Form requests carry the identity's fields first, then the
 // caller's fields in order: field() replaces every earlier entry of the name (as the request
 // layer always has), addField() keeps repeats.
 #pragma once
@@ -242,6 +243,11 @@ class IdentityShape {
   std::vector<Slot> slots_;
 };
 
+// The value as it goes into a query: its bytes percent-escaped (upper-case hex) except ASCII
+// letters, digits and "-", ".", "_", "~"; UTF-8 text is escaped byte by byte, and so is any
+// byte that is not UTF-8, so every value arrives whole.
+std::string escapedQueryValue(std::string_view value);
+
 class MainApiRequest {
  public:
   // The session is captured now (main thread) unless given (a worker passes one captured on the
@@ -273,9 +279,13 @@ class MainApiRequest {
   // The ending of the method's address: ".json" for every method but the few served as ".do".
   MainApiRequest& ending(std::string ending);
 
-  // A query segment "name=value" / a caller's segment as it stands (an empty one still counts:
-  // the address then ends with "&").
+  // A query segment "name=value", the value escaped by escapedQueryValue (any text: typed,
+  // scanned or from a server).
   MainApiRequest& query(std::string_view name, std::string_view value);
+  // A query segment whose value is escaped already (a value escaped with other rules, or a list
+  // whose separators must stay as they are); nothing is escaped again.
+  MainApiRequest& escapedQuery(std::string_view name, std::string_view escapedValue);
+  // A caller's segment as it stands (an empty one still counts: the address then ends with "&").
   MainApiRequest& rawQuery(std::string segment);
   // Form fields (ignored by GET requests, as the HTTP client ignores them).
   MainApiRequest& field(std::string name, std::string value);

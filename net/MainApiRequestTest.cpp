@@ -278,6 +278,53 @@ TEST_F(MainApiRequestTest, PageAddressesCarryTheLoginAfterThePagesOwnQuery) {
   EXPECT_EQ(sealed.find("13800000000"), std::string::npos) << "never the login in clear";
 }
 
+TEST_F(MainApiRequestTest, QueryValuesArriveWholeWhateverTheirBytes) {
+  std::string everyByte;
+  for (int b = 0; b < 256; ++b) everyByte += static_cast<char>(b);
+  const struct {
+    const char* name;
+    std::string value;
+    std::string escaped;  // "" when only the round trip is checked
+  } cases[] = {
+      {"separator", "ab&x=1", "ab%26x%3D1"},
+      {"fragment", "ab#frag", "ab%23frag"},
+      {"plus and blank", "a+b c", "a%2Bb%20c"},
+      {"percent", "100%25", "100%2525"},
+      {"unreserved", "Az09-._~", "Az09-._~"},
+      {"Chinese", "中国", "%E4%B8%AD%E5%9B%BD"},
+      {"empty", "", ""},
+      {"invalid UTF-8", std::string("\xC3\x28\xFF", 3), "%C3%28%FF"},
+      {"every byte", everyByte, ""},
+  };
+  std::vector<standin::HttpStandin::Field> received;
+  api_.on("echo", [&](const standin::HttpStandin::Request& r) {
+    received = r.queryFields;
+    return StandinReply::json(kOk);
+  });
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string prefix = api_.base() + "echo.json?uid=" + BaseService::uid() + "&vercode=" +
+                               BaseService::vercode() + "&v=";
+    const auto request = MainApiRequest::get("echo").query("v", c.value).query("after", "1");
+    const std::string url = request.url();
+    ASSERT_EQ(url.rfind(prefix, 0), 0u) << url;
+    const std::string sent = url.substr(prefix.size(), url.size() - prefix.size() - std::string("&after=1").size());
+    if (!c.escaped.empty() || c.value.empty()) EXPECT_EQ(sent, c.escaped);
+    EXPECT_EQ(sent.find_first_not_of("0123456789ABCDEFabcdefghijklmnopqrstuvwxyzGHIJKLMNOPQRSTUVWXYZ-._~%"),
+              std::string::npos);
+    // The server reads the value back as it was, and every field after it still arrives.
+    received.clear();
+    ASSERT_TRUE(request.sendSynchronously().ok());
+    const std::vector<standin::HttpStandin::Field> expected = {
+        {"uid", BaseService::uid()}, {"vercode", BaseService::vercode()}, {"v", c.value}, {"after", "1"},
+        {"ver", "28"}, {"custlev", "3"}};  // the request hook's own, after every caller's segment
+    EXPECT_EQ(received, expected);
+  }
+  // A value escaped already goes as it stands.
+  EXPECT_EQ(MainApiRequest::get("op", Identity::None).escapedQuery("ids", "31,47").escapedQuery("d", "a%2525").url(),
+            api_.base() + "op.json?ids=31,47&d=a%2525");
+}
+
 TEST_F(MainApiRequestTest, AddressFormsAndFieldRepeats) {
   EXPECT_EQ(MainApiRequest::get("op", Identity::None).url(), api_.base() + "op.json");
   // An empty caller segment still counts, as the older address builders did.

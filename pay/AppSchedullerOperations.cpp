@@ -46,7 +46,7 @@ MainApiRequest bindingQuery(std::string path, const std::string& orgId, const st
                             std::optional<RequestSession> session = std::nullopt) {
   auto request = session ? MainApiRequest::get(std::move(path), Identity::Plain, std::move(*session))
                          : MainApiRequest::get(std::move(path), Identity::Plain);
-  request.query("orgId", text::encodeURLString(orgId)).query("orgUserId", text::encodeURLString(orgUserId));
+  request.query("orgId", orgId).query("orgUserId", orgUserId);
   return request;
 }
 
@@ -179,7 +179,7 @@ std::shared_ptr<NetService> AppSchedullerOperations::createBill(const Pairs& pai
                                                                 Completion<Json> completion) {
   auto request = identityFirst ? MainApiRequest::get("createBill", Identity::Plain)
                                : MainApiRequest::get("createBill", IdentityShape::billCreation(kBillVersion));
-  for (const auto& [name, value] : pairs) request.query(name, text::encodeURLString(value));
+  for (const auto& [name, value] : pairs) request.query(name, value);
   request.timeout(kTimeout).keepAlive(false).spinner();
   // A bill without any of its data cannot be paid.
   return request.call<Json>(

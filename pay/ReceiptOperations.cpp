@@ -11,7 +11,7 @@ class MainApiReceiptOperations : public ReceiptOperations {
  public:
   void getMarketingWithBusId(const std::string& busid, MarketingCallback done) override {
     MainApiRequest::get("getMarketing", Identity::Plain)
-        .query("busid", text::encodeURLString(busid))
+        .query("busid", busid)
         .spinner()
         .call<std::optional<MarketingEntity>>(
             [](const ServerReply& reply) -> std::optional<std::optional<MarketingEntity>> {

@@ -35,6 +35,10 @@ std::string withoutGrouping(std::string text) {
   return text;
 }
 
+std::string serverTime(const std::string& sent) {
+  return text::formatDateWithSrc(sent, "yyyyMMddHHmmss", "yyyy-MM-dd HH:mm").value_or(sent);
+}
+
 // The fields a receipt reads, worked out once.
 struct Paid {
   const Json& data;
@@ -71,7 +75,8 @@ ReceiptContent receiptWith(const Json& data, const Json& retData, const Body& bo
             ResultRows::text(data, keys::kAmount),
             ResultRows::text(retData, "pan"),
             ResultRows::text(retData, "sysref"),
-            ResultRows::text(retData, "sytm"),
+            // The server's time ("yyyyMMddHHmmss") as the other receipts write times; anything else as sent.
+            serverTime(ResultRows::text(retData, "sytm")),
             ResultRows::text(retData, "policyId"),
             ReceiptRows::displayAmountFen(data, keys::kAmount),
             ReceiptRows::replyAmountFen(retData, "price"),

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 
 #include "app/ui/TransactionInfoLabelSource.h"
@@ -70,6 +71,19 @@ TEST(ReceiptRowsTest, BalanceInquiryClearsTheReferenceRowAndDividesTheBalance) {
   EXPECT_EQ(c.title, "查询结果");
   EXPECT_EQ(describe(c.rows), (std::vector<std::string>{L("QueryCardNumber") + "=6222****0123",
                                                         "查询时间=2014-03-15 09:30:00", L("Balance") + "=123456f"}));
+}
+
+TEST(ReceiptRowsTest, TheServersTimeIsWrittenAsTheOtherReceiptsWriteTimes) {
+  // The server sends "yyyyMMddHHmmss"; a text of another shape is shown as it came.
+  for (const auto& [sent, shown] : {std::pair{"20261211130000", "2026-12-11 13:00"}, std::pair{"2026121113", "2026121113"}}) {
+    Json reply = kReply;
+    reply["sytm"] = sent;
+    for (const auto& [kind, label] : {std::pair{&ReceiptRows::balanceInquiry, "查询时间="},
+                                      std::pair{&ReceiptRows::lotteryAccountTopUp, "交易时间="}}) {
+      const auto rows = describe(receiptOf(kind, kForm, reply).rows);
+      EXPECT_NE(std::find(rows.begin(), rows.end(), std::string(label) + shown), rows.end()) << label << " " << sent;
+    }
+  }
 }
 
 TEST(ReceiptRowsTest, ReferenceRowOnlyWhenTheReplyHasOne) {

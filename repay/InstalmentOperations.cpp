@@ -57,7 +57,7 @@ std::optional<std::vector<BankForBillStage>> InstalmentOperations::readBanks(con
 
 MainApiRequest InstalmentOperations::deleteRecordRequest(const std::string& recordId) {
   auto request = MainApiRequest::deleteForm("deleteZDFQRecord/" + recordOwnerSegment(), IdentityShape::tokenQuery());
-  request.query("recordId", StringsTool::encodeURL(recordId)).timeout(kDeleteTimeout).keepAlive(false).spinner();
+  request.query("recordId", recordId).timeout(kDeleteTimeout).keepAlive(false).spinner();
   return request;
 }
 

@@ -46,7 +46,7 @@ std::optional<std::vector<LoanGroup>> LoanOperations::readGroups(const ServerRep
 
 void LoanOperations::queryBanks(const std::optional<std::string>& busid, bool spinner, ReplyCallback<Json> done) {
   auto request = MainApiRequest::get("getBankListForPay", Identity::Plain);
-  if (busid) request.query("busId", StringsTool::encodeURL(*busid) + "_1");
+  if (busid) request.query("busId", *busid + "_1");
   request.spinner(spinner).call<Json>(readBanks, std::move(done));
 }
 
@@ -69,7 +69,7 @@ void LoanOperations::queryFeeRules(ReplyCallback<std::vector<CheckRule>> done) {
 
 MainApiRequest LoanOperations::historyRequest(const std::string& groupId) {
   auto request = MainApiRequest::get("getGrhdRecod/" + loanLoginSegment(), IdentityShape::tokenBeforeFields());
-  request.query("groupId", StringsTool::encodeURL(groupId));
+  request.query("groupId", groupId);
   return request;
 }
 
@@ -193,7 +193,7 @@ void LoanOperations::updateGroup(const std::string& groupId, const std::string& 
 
 MainApiRequest LoanOperations::deleteRequest(const std::string& groupId) {
   auto request = MainApiRequest::deleteForm("/deleteGrhdGroup/" + loanLoginSegment(), IdentityShape::tokenFirstInAddress());
-  request.query("groupId", StringsTool::encodeURL(groupId)).spinner();
+  request.query("groupId", groupId).spinner();
   return request;
 }
 

@@ -123,7 +123,7 @@ namespace {
 
 void getMaxnum(const std::string& key, bool spinner, ReplyCallback<MaxNum> done) {
   MainApiRequest::get("getParameter", Identity::Plain)
-      .query("key", StringsTool::encodeURL(key))
+      .query("key", key)
       .query("dictCode", "0002")
       .spinner(spinner)
       .call<MaxNum>(RepayOperations::readMaxNum, std::move(done));

@@ -20,6 +20,7 @@
 #include "standin/mainapi/MallRoutes.h"
 #include "standin/mainapi/ReceiptRoutes.h"
 #include "standin/mainapi/RepayRoutes.h"
+#include "standin/mainapi/UtilityRoutes.h"
 #include "standin/mall/CatalogueRoutes.h"
 #include "standin/mall/OrderRoutes.h"
 
@@ -63,6 +64,7 @@ platform::Status SimStandins::start() {
     mainApi_->bindReader(standin::mainapi::upperHex(ksn.data(), ksn.size()), owner);
   }
   standin::stockSimulatedRepayments(*mainApi_);
+  standin::stockSimulatedUtilities(*mainApi_);
   // The group collection ("AA分账") has no box on the home screen: the message centre's notice
   // opens it.
   mainApi_->feature<standin::HomeServiceState>().notices.push_back(

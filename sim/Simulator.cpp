@@ -18,6 +18,7 @@
 #include "reader/ReaderHost.h"
 #include "platform/device/Location.h"
 #include "platform/device/UrlOpener.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/media/Camera.h"
 #include "platform/net/HttpRequest.h"
@@ -276,12 +277,30 @@ void Simulator::watch() {
       boxPresent_ = present;
     }
   }
+  watchPositionSearch();
   const auto opened = platform::UrlOpener::shared().opened();
   for (; openedSeen_ < opened.size(); ++openedSeen_) out_ << "* the client opened " << opened[openedSeen_] << "\n";
   const std::string screen = platform::ui::Inspector().render();
   if (screen == lastScreen_) return;
   lastScreen_ = screen;
   out_ << "= screen\n" << screen;
+}
+
+void Simulator::watchPositionSearch() {
+  const bool searching = platform::LocationSimulator::updatingLocationCount() > 0 &&
+                         !platform::LocationManager::lastFix() && !platform::LocationSimulator::isDenied();
+  if (!searching) {
+    searchingSince_.reset();
+    searchFailed_ = false;
+    return;
+  }
+  const double now = platform::toSecs(platform::clock().now().time_since_epoch());
+  if (!searchingSince_) searchingSince_ = now;
+  if (searchFailed_ || now - *searchingSince_ < kNoFixSeconds) return;
+  searchFailed_ = true;
+  out_ << "* the phone finds no position (say locate <lat> <lon> to give it one)\n";
+  platform::LocationSimulator::fail(0);
+  platform::RunLoop::main().runUntilIdle();
 }
 
 void Simulator::setReader(std::string model, std::string name) {

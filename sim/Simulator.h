@@ -84,6 +84,10 @@ class Simulator {
 
   // The step in which a wait watches the screen.
   static constexpr double kWatchStep = 0.1;
+  // How long the phone searches for its position before it reports that none can be found (as a
+  // phone's location service does): a screen waiting for a fix that no `locate` gives then goes
+  // on along its no-location road instead of waiting for ever.
+  static constexpr double kNoFixSeconds = 10;
   // How long `swipe` waits for a reader to wait for a card.
   static constexpr double kSwipeWaitSeconds = 20;
 
@@ -91,6 +95,8 @@ class Simulator {
   void fail(const std::string& message);
   // Prints the screen when it differs from the one printed last; notes reader presence changes.
   void watch();
+  // Ends a search for the position that found none for kNoFixSeconds (error 0 to the client).
+  void watchPositionSearch();
   // The form actions; an empty text when they succeeded, else what went wrong.
   std::string typeInto(const std::string& arg);
   std::string press(const std::string& keys);
@@ -110,6 +116,10 @@ class Simulator {
   std::string readerName_;
   std::string lastScreen_;
   std::optional<bool> boxPresent_;
+  // Since when the client has asked for the position without the phone having one, and whether
+  // that search has been reported as failed.
+  std::optional<double> searchingSince_;
+  bool searchFailed_ = false;
   // How many of the URLs the client opened have been noted.
   size_t openedSeen_ = 0;
 };

@@ -794,6 +794,45 @@ TEST_F(SimulatorWithoutStandins, AScriptStopsAtItsFirstFailedLineAndShowsTheScre
   EXPECT_EQ(out.str().find("> show"), std::string::npos);
 }
 
+// The utility menus' businesses find their areas and show their forms: no spinner waits for an
+// area list that never comes.
+TEST_F(SimulatorTest, EveryUtilityOfTheMenuShowsItsAreaAndItsForm) {
+  run(std::string("wait 3\nguide\ntap #10233\nwait 1\ntap 缴费\nwait 1\ntap 电费\nwait 1\ntype 手机号码 = ") +
+      std::string(standin::fixture::kLoginName) + "\ntype 登录密码 = " + std::string(standin::fixture::kPassword) +
+      "\ntap 登录\nwait 3\n");
+  for (const auto& [business, field] : {std::pair{"电费", "请输入电费户号"}, std::pair{"燃气费", "请输入燃气户号"},
+                                        std::pair{"通讯费", "请输入电话号码"}}) {
+    const std::string shown = run(std::string("tap image:back_btn_normal.png\nwait 1\ntap ") + business + "\nwait 3\nshow\n");
+    const std::string screen = shown.substr(shown.rfind("> show"));
+    EXPECT_NE(screen.find("\"北京\""), std::string::npos) << business << screen;
+    EXPECT_NE(screen.find(std::string("<- type ") + field), std::string::npos) << business << screen;
+    EXPECT_EQ(screen.find("[animating]"), std::string::npos) << business << screen;
+  }
+}
+
+// The outlet map of a phone that finds no position tells so and offers the city list, as a
+// denied position does, instead of a spinner for ever.
+TEST_F(SimulatorTest, TheOutletMapWithoutAPositionTellsSoAndOffersTheCities) {
+  std::ostringstream out;
+  Simulator simulator(out, &standins);
+  const auto perform = [&](const std::string& lines) {
+    out.str("");
+    std::istringstream in(lines);
+    EXPECT_EQ(simulator.run(in), 0) << out.str();
+    return out.str();
+  };
+  const std::string waiting = perform("wait 3\nguide\ntap #10233\nwait 1\ntap 网点地图\nwait 9\n");
+  EXPECT_EQ(waiting.find("定位失败"), std::string::npos) << "the phone searches for a while first";
+  const std::string failed = perform("wait 2\n");
+  EXPECT_NE(failed.find("* the phone finds no position"), std::string::npos) << failed;
+  EXPECT_NE(failed.find("\"无法定位到你的位置!\""), std::string::npos) << failed;
+  const std::string cities = perform("alert 确定\nwait 2\nshow\n");
+  EXPECT_NE(cities.find("无法定位当前城市，请手动选择"), std::string::npos) << cities;
+  EXPECT_NE(cities.find("<- tap 上海"), std::string::npos) << cities;
+  // Once reported, the search says so no more.
+  EXPECT_EQ(perform("wait 12\n").find("finds no position"), std::string::npos);
+}
+
 // A script that cannot run is refused before the client starts, with the reason: a run of nothing
 // would otherwise end as a success.
 TEST(SimulatorScriptFile, AFolderAMissingFileAndAScriptWithoutActionsAreRefused) {

@@ -168,7 +168,7 @@ MainApiRequest TransferOperations::remitCommitRequest(const Json& info, const Re
 void TransferOperations::queryBank(const std::string& bankCode, const std::string& busid,
                                    ReplyCallback<std::vector<BankInfos>> done) {
   MainApiRequest::get("getBankListForPay", Identity::Plain)
-      .query("bankCode", StringsTool::encodeURL(bankCode))
+      .query("bankCode", bankCode)
       .query("busId", busid + "_1")
       .spinner()
       .call<std::vector<BankInfos>>(readBanks, std::move(done));
@@ -248,7 +248,7 @@ void TransferOperations::deletePayee(const std::string& cardId, ReplyCallback<Do
 
 MainApiRequest TransferOperations::branchSearchRequest(const std::string& keyword, const std::string& bankCode) {
   auto request = MainApiRequest::get("getBankListByKey", IdentityShape::plainAfterFields());
-  request.query("keyWord", StringsTool::encodeURL(keyword)).query("bankCode", StringsTool::encodeURL(bankCode)).spinner();
+  request.query("keyWord", keyword).query("bankCode", bankCode).spinner();
   return request;
 }
 
@@ -271,7 +271,7 @@ std::optional<std::vector<BankOpenInfo>> TransferOperations::readBranches(const 
 
 MainApiRequest TransferOperations::largeTransferListRequest(const QueryTransParams& params) {
   auto request = MainApiRequest::get("queryTrans", IdentityShape::largeTransferList());
-  request.busid(kLargeListBusid).query("rownum", StringsTool::encodeURL(params.rownum.value_or("0"))).spinner();
+  request.busid(kLargeListBusid).query("rownum", params.rownum.value_or("0")).spinner();
   return request;
 }
 
@@ -282,10 +282,10 @@ void TransferOperations::queryTransWithparams(const QueryTransParams& params, Re
 MainApiRequest TransferOperations::largeTransferOpenRequest(const QueryTransParams& params) {
   auto request = MainApiRequest::get("queryTrans", IdentityShape::largeTransferChange());
   request.busid(kLargeOpenBusid)
-      .query("ebkname", StringsTool::encodeURL(params.ebkname.value_or("")))
-      .query("ebkcode", StringsTool::encodeURL(params.ebkcode.value_or("")))
-      .query("blname", StringsTool::encodeURL(params.blname.value_or("")))
-      .query("pan", StringsTool::encodeURL(params.pan.value_or("")))
+      .query("ebkname", params.ebkname.value_or(""))
+      .query("ebkcode", params.ebkcode.value_or(""))
+      .query("blname", params.blname.value_or(""))
+      .query("pan", params.pan.value_or(""))
       .spinner();
   return request;
 }
@@ -296,7 +296,7 @@ void TransferOperations::openTransWithparams(const QueryTransParams& params, Rep
 
 MainApiRequest TransferOperations::largeTransferDeleteRequest(const QueryTransParams& params) {
   auto request = MainApiRequest::get("queryTrans", IdentityShape::largeTransferChange());
-  request.busid(kLargeDeleteBusid).query("pan", StringsTool::encodeURL(params.pan.value_or(""))).spinner();
+  request.busid(kLargeDeleteBusid).query("pan", params.pan.value_or("")).spinner();
   return request;
 }
 
@@ -313,8 +313,8 @@ std::optional<QueryTrans> TransferOperations::readQueryTrans(const ServerReply& 
 MainApiRequest TransferOperations::feeRulesByChannelRequest(const std::string& busid,
                                                             const std::optional<std::string>& channel) {
   auto request = MainApiRequest::get("getFee/0", Identity::Plain);
-  request.query("type", StringsTool::encodeURL(busid));
-  if (channel) request.query("channel", StringsTool::encodeURL(*channel));
+  request.query("type", busid);
+  if (channel) request.query("channel", *channel);
   request.spinner();
   return request;
 }
@@ -331,14 +331,15 @@ MainApiRequest TransferOperations::partnerRequest(const std::string& busid, cons
                                                         params.bkcustlev.value_or("")));
   request.busid(busid);
   if (busid == kLargeOpenBusid) {
-    request.query("ebkname", params.ebkname.value_or(""))
+    // The caller escapes the two names once, as the bank's channel reads them.
+    request.escapedQuery("ebkname", params.ebkname.value_or(""))
         .query("ebkcode", params.ebkcode.value_or(""))
-        .query("blname", params.blname.value_or(""))
+        .escapedQuery("blname", params.blname.value_or(""))
         .query("pan", params.pan.value_or(""));
   } else if (busid == kLargeDeleteBusid) {
     request.query("pan", params.pan.value_or(""));
   } else if (busid == kLargeListBusid) {
-    request.query("rownum", StringsTool::encodeURL(params.rownum.value_or("0")));
+    request.query("rownum", params.rownum.value_or("0"));
   }
   request.spinner();
   return request;

@@ -22,7 +22,7 @@ std::optional<std::optional<std::string>> readBusiDesc(const ServerReply& reply)
 
 void BusiDescOperations::queryBusiDesc(std::string busId, ReplyCallback<std::optional<std::string>> done) {
   MainApiRequest::get("getBusiDesc", Identity::Plain)
-      .rawQuery("busId=" + busId)
+      .query("busId", busId)
       .spinner()
       .call<std::optional<std::string>>(readBusiDesc, std::move(done));
 }

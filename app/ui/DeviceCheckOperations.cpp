@@ -27,7 +27,7 @@ std::shared_ptr<NetService> DeviceCheckOperations::checkUserDeviceInfo(ReplyCall
       platform::log::warning("DeviceCheckOperations", std::string(name) + " is not UTF-8; left out");
       continue;
     }
-    request.query(name, *escaped);
+    request.escapedQuery(name, *escaped);
   }
   return request.timeout(std::chrono::seconds(60)).call<platform::Json>(readData, std::move(done));
 }

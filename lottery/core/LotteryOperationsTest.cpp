@@ -76,8 +76,11 @@ TEST_F(LotteryOperationsTest, EveryFaultEndsInItsReply) {
     auto l = login();
     ASSERT_TRUE(l) << c.name;
     EXPECT_EQ(l->kind(), c.login) << c.name << ": " << replyKindName(l->kind());
-    if (l->isOk()) EXPECT_EQ(l->data().accepted(), c.loginAccepted) << c.name;
-    if (!l->isOk()) EXPECT_EQ(l->text(), c.fault == Fault::Refused ? "请求被拒绝" : "连接超时") << c.name;
+    if (l->isOk()) {
+      EXPECT_EQ(l->data().accepted(), c.loginAccepted) << c.name;
+    } else {
+      EXPECT_EQ(l->text(), c.fault == Fault::Refused ? "请求被拒绝" : "连接超时") << c.name;
+    }
   }
 }
 

@@ -90,8 +90,10 @@ void saveRepaidCard(Call& call, Json& data) {
   if (!known) {
     cards.push_back(Json::object({{"cardId", std::to_string(state.nextCardId++)}, {"cardNo", inpan}, {"cardMemo", ""}}));
   }
+  // The card paid the repayment and its fee.
   if (auto it = state.inquiries.find(call.fieldOr("srcsid")); it != state.inquiries.end()) {
     data["fee"] = std::to_string(state.swipeFeeFen);
+    data["price"] = std::to_string(it->second.amountFen + state.swipeFeeFen);
   }
 }
 

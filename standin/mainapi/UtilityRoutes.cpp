@@ -99,4 +99,31 @@ void addUtilityRoutes(MainApiStandin& server) {
   });
 }
 
+void stockSimulatedUtilities(MainApiStandin& server) {
+  struct Utility {
+    const char* business;
+    const char* title;
+    const char* company;
+    const char* code;
+  };
+  constexpr Utility kUtilities[] = {
+      {"dianfei", "电费户号", "电力公司", "POWER"},
+      {"ranqifei", "燃气户号", "燃气公司", "GAS"},
+      {"tongxinfei", "电话号码", "电信公司", "PHONE"},
+  };
+  auto lock = server.lock();
+  auto& state = server.feature<UtilityState>();
+  for (const Utility& u : kUtilities) {
+    state.cities[u.business] = Json::array({area("北京", "110000"), area("上海", "310000")});
+    for (const char* areaCode : {"110000", "310000"}) {
+      const std::string city = std::string(areaCode) == "110000" ? "BJ" : "SH";
+      state.descriptions[std::string(u.business) + "/" + areaCode] =
+          std::string("[\n  {type:'list', title:'缴费单位', key:'unit', data:[{text:'") + u.company + "', value:'" + city +
+          "01'}]},\n  {type:'hidden', key:'subbusid', value:'" + city + u.code + "'},\n  {type:'hidden', key:'queryTrans', value:'" +
+          city + "QUERY'},\n  {type:'text', key:'billno', title:'" + u.title + "', hint:'请输入" + u.title +
+          "', maxLength:'20', regular:'[0-9]{10}', regularText:'" + u.title + "为10位数字'}\n]";
+    }
+  }
+}
+
 }  // namespace standin

@@ -36,4 +36,8 @@ struct UtilityState {
 
 void addUtilityRoutes(MainApiStandin& server);
 
+// The simulator's stock: electricity, gas and telephone bills have areas too ("北京", "上海"),
+// each a form of a ten-digit account number that the bill inquiry answers for "0571000001".
+void stockSimulatedUtilities(MainApiStandin& server);
+
 }  // namespace standin

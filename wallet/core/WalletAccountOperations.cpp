@@ -213,7 +213,7 @@ void WalletAccountOperations::redPacketBelongForUserQuery(std::string redPacketN
 
 void WalletAccountOperations::getTotalMsg(std::string messageNum, ReplyCallback<int64_t> done) {
   MainApiRequest::get("getTotalMsg", Identity::Plain)
-      .query("maxMsgId", text::encodeURLString(messageNum))
+      .query("maxMsgId", messageNum)
       .call<int64_t>(
           [](const ServerReply& reply) -> std::optional<int64_t> {
             const Json* data = reply.data();

@@ -328,7 +328,7 @@ std::optional<TradeHisEntity> TradeHisEntity::initWithJson(const Json& json) {
   auto charge = yuan("handlingCharge");
   if (!amount || !charge) return std::nullopt;
   TradeHisEntity t;
-  t.dealStartDateTime = textOf(json, "dealStartDateTime");
+  t.dealStartDateTime = platform::json::text(json, "dealStartDateTime").value_or("");  // milliseconds, number or text
   t.dealTypeCode = textOf(json, "dealTypeCode");
   t.dealTypeName = textOf(json, "dealTypeName");
   t.dealAmount = *amount;

@@ -39,6 +39,11 @@ TEST(WalletModelsTest, FenBecomesYuanOnlyFromTextAndExactly) {
   EXPECT_EQ(TradeHisEntity::initWithJson(Json{{"dealAmount", 150}, {"handlingCharge", "5"}})->dealAmount, "1.50");
   EXPECT_EQ(TradeHisEntity::initWithJson(Json{{"dealAmount", 150}})->handlingCharge, "0.00");
   EXPECT_FALSE(TradeHisEntity::initWithJson(Json{{"dealAmount", 1.5}}));
+  // Its time in milliseconds comes as a number or as a text.
+  for (const Json& time : {Json(1370052000000LL), Json("1370052000000")}) {
+    EXPECT_EQ(TradeHisEntity::initWithJson(Json{{"dealAmount", 150}, {"dealStartDateTime", time}})->dealStartDateTime,
+              "1370052000000");
+  }
   EXPECT_EQ(AccountChargeEntity::initWithJson(Json{{"price", "10000"}, {"fee", "12"}})->price, "100.00");
   EXPECT_EQ(AccountChargeEntity::initWithJson(Json{{"price", "10000"}, {"fee", "12"}})->fee, "12");
 }
