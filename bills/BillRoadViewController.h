@@ -8,18 +8,19 @@
 //
 // This is the model of a paying form: one form, one inquiry, one hand-off.
 #pragma once
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "bills/BillsOperations.h"
+#include "pay/PaymentBaseViewController.h"
 #include "pay/PaymentFormViewController.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/Switch.h"
 
 namespace nvx {
 
-class BillRoadViewController : public PaymentForm<InquiredBill> {
+class BillRoadViewController : public PaymentForm<InquiredBill, PaymentBaseViewController> {
  public:
   // What tells the four forms apart besides their hooks (string-table keys).
   struct Texts {
@@ -36,21 +37,10 @@ class BillRoadViewController : public PaymentForm<InquiredBill> {
     const char* introduction = nullptr;   // nullptr: no introduction text
   };
 
+  // The texts set on the three fields' layer, then the introduction under the button.
   void viewDidLoad() override;
-  // The switch's action: keeps its state and lays the form out again.
-  virtual void toSetSendSMSNotification();
 
   const std::shared_ptr<platform::ui::Label>& introductionLabel() const { return introductionLabel_; }
-  const std::shared_ptr<platform::ui::Button>& theNextButton() const { return nextButton(); }
-  const std::shared_ptr<platform::ui::TextField>& paymentNumberField() const { return number_->textField(); }
-  const std::shared_ptr<platform::ui::TextField>& payMoneysField() const { return money_->textField(); }
-  const std::shared_ptr<platform::ui::TextField>& phoneNumberField() const { return phone_->textField(); }
-  const std::shared_ptr<platform::ui::Switch>& SMSNotificationSwitch() const { return SMSNotificationSwitch_; }
-  const std::string& paymentNumber() const { return number_->value(); }
-  // Yuan with two decimals, as the amount field ended editing.
-  const std::string& payMoneys() const { return money_->value(); }
-  const std::string& phoneNumber() const { return phone_->value(); }
-  bool SMSNotificationSwitchIsOn() const { return SMSNotificationSwitchIsOn_; }
 
  protected:
   virtual Texts texts() const = 0;
@@ -58,7 +48,6 @@ class BillRoadViewController : public PaymentForm<InquiredBill> {
   virtual MainApiRequest inquiry() const = 0;
 
   std::string formTitle() const override;
-  std::vector<FormSection> formSections() override;
   void sendInquiry(ReplyCallback<InquiredBill> done) override;
 
   // The amount typed, in fen; nothing for an empty or unusable amount.
@@ -69,15 +58,7 @@ class BillRoadViewController : public PaymentForm<InquiredBill> {
   static FormCheck check(const char* promptKey, std::function<bool()> passes);
 
  private:
-  std::shared_ptr<platform::ui::View> header(const char* key) const;
-
   std::shared_ptr<platform::ui::Label> introductionLabel_;
-  std::shared_ptr<FormField> number_;
-  std::shared_ptr<FormField> money_;
-  std::shared_ptr<FormField> phone_;
-  std::shared_ptr<platform::ui::Switch> SMSNotificationSwitch_;
-  bool SMSNotificationSwitchIsOn_ = false;
-  double numberLabelWidth_ = 0;
 };
 
 }  // namespace nvx

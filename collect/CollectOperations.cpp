@@ -3,6 +3,7 @@
 #include "core/session/User.h"
 #include "core/text/StringsTool.h"
 #include "pay/PayMoney.h"
+#include "pay/TradeInquiryReturnData.h"
 
 namespace nvx {
 
@@ -478,6 +479,23 @@ MainApiRequest CollectOperations::billInquiryRequest(const std::string& billno, 
                      .field("amount", amountYuan);
   request.keepAlive(false).timeout(kFormTimeout);
   return request;
+}
+
+void CollectOperations::queryBill(const std::string& billno, const std::string& amountYuan,
+                                  ReplyCallback<ScannedBill> done) {
+  billInquiryRequest(billno, amountYuan)
+      .spinner()
+      .call<ScannedBill>(
+          [](const ServerReply& reply) -> std::optional<ScannedBill> {
+            auto data = readRequiredData(reply);
+            if (!data || !data->is_object()) return std::nullopt;
+            auto inquiry = TradeInquiryReturnData::initWithDic(*data);
+            const platform::Json* price = platform::json::member(*data, "price");
+            auto priceFen = price ? PayMoney::fenFromWire(*price) : std::nullopt;
+            if (!priceFen || *priceFen < 0 || !inquiry.sid()) return std::nullopt;
+            return ScannedBill{.sid = *inquiry.sid(), .priceFen = *priceFen, .content = inquiry.content().value_or("")};
+          },
+          std::move(done));
 }
 
 MainApiRequest CollectOperations::billCommitRequest(const std::string& srcsid, const std::string& billno,

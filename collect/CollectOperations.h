@@ -37,6 +37,14 @@ struct NewReceivableGroup {
   std::vector<ReceivableEntry> entries;
 };
 
+// What the inquiry of a scanned bill of the service found: the serial number its commit carries
+// back as "srcsid", what the card is charged in fen and the server's text.
+struct ScannedBill {
+  std::string sid;
+  int64_t priceFen = 0;
+  std::string content;
+};
+
 class CollectOperations {
  public:
   static constexpr const char* kBusinessCode = "B00002";
@@ -134,6 +142,9 @@ class CollectOperations {
                             ReplyCallback<platform::Json> done);
   static MainApiRequest billPictureRequest(const std::string& data, const std::string& sign);
   static MainApiRequest billInquiryRequest(const std::string& billno, const std::string& amountYuan);
+  // The scanned bill's inquiry behind the spinner; a reply without a serial number or whole fen
+  // of price cannot be judged.
+  static void queryBill(const std::string& billno, const std::string& amountYuan, ReplyCallback<ScannedBill> done);
   static MainApiRequest billCommitRequest(const std::string& srcsid, const std::string& billno,
                                           const std::string& amountYuan);
 };

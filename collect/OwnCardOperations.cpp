@@ -38,14 +38,15 @@ const BankInfos* OwnCardOperations::bankWithCode(const std::vector<BankInfos>& b
 
 MainApiRequest OwnCardOperations::inquiryRequest(const Receipt& receipt) {
   // The transfer bill's fields in their order, under the receipt's business id.
-  return TransferOperations::remitInquiryRequest(Json::object({{"queryfee_busid", kInquiryBusid},
-                                                               {"billno", receipt.billno},
-                                                               {"amount", receipt.amountYuan},
-                                                               {"bankname", receipt.bankName},
-                                                               {"qscode", receipt.bankCode},
-                                                               {"blname", receipt.holder},
-                                                               {"tranType", receipt.tranType},
-                                                               {"remark", receipt.remark}}));
+  return TransferOperations::remitInquiryRequest(
+      TransferOrder{.billno = receipt.billno,
+                    .amountFen = transfer_money::signedFenOfYuan(receipt.amountYuan).value_or(0),
+                    .bankName = receipt.bankName,
+                    .bankCode = receipt.bankCode,
+                    .payeeName = receipt.holder,
+                    .tranType = receipt.tranType,
+                    .remark = receipt.remark,
+                    .inquiryBusid = kInquiryBusid});
 }
 
 void OwnCardOperations::queryReceipt(const Receipt& receipt, ReplyCallback<RemitBill> done) {

@@ -58,9 +58,12 @@ std::string QRCodeBillPayViewController::orderTime() const {
   return text::formatDateWithSrc(*ot, "yyyyMMddHHmmss", "yyyy-MM-dd HH:mm").value_or("");
 }
 
+std::string QRCodeBillPayViewController::formTitle() const { return billText(kTitle); }
+
 void QRCodeBillPayViewController::viewDidLoad() {
-  NVXViewController::viewDidLoad();
-  setTitle(billText(kTitle));
+  PaymentForm<ScannedBill>::viewDidLoad();
+  tableView()->setHidden(true);
+  loginDelegate_ = platform::sharedSelf(this);
   const auto& screen = platform::Device::screen().bounds;
   auto scroll = platform::ui::ScrollView::create(Rect{0, 0, 320, screen.height - kBarsHeight});
   scroll->setContentSize({320, 500});
@@ -86,12 +89,9 @@ void QRCodeBillPayViewController::viewDidLoad() {
   scroll->addSubview(box);
 
   auto weak = platform::weakSelf(this);
-  auto next = ButtonCreater::bigButtonWithText(billText(kNext));
-  next->setFrame(Rect{10, 235, 300, 40});
-  next->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [weak](platform::ui::Control&) {
-    if (auto self = weak.lock()) self->nextStep();
-  });
-  scroll->addSubview(next);
+  nextButton()->setTitle(billText(kNext));
+  nextButton()->setFrame(Rect{10, 235, 300, 40});
+  scroll->addSubview(nextButton());
   auto tip = billLabel(Rect{10, 275, 300, 100}, billText(kTip), platform::ui::TextAlignment::Left);
   tip->setFont(Font::system(14));
   tip->setNumberOfLines(0);
@@ -110,7 +110,7 @@ void QRCodeBillPayViewController::viewDidLoad() {
 }
 
 void QRCodeBillPayViewController::viewWillAppear(bool animated) {
-  NVXViewController::viewWillAppear(animated);
+  PaymentForm<ScannedBill>::viewWillAppear(animated);
   setTitle(billText(kTitle));
 }
 
@@ -136,61 +136,43 @@ void QRCodeBillPayViewController::saveImage() {
   });
 }
 
-void QRCodeBillPayViewController::nextStep() {
-  if (!User::currentUser().isLogined()) {
-    auto login = LoginScreen::create();
-    auto screen = std::dynamic_pointer_cast<LoginScreen>(login);
-    if (!login || !screen) return;
-    screen->setBoxTitle(kClassName);
-    screen->setDelegate(std::weak_ptr<LoginViewControllerDelegate>(
-        platform::sharedSelf(this)));
-    if (auto navigation = navigationController()) navigation->push(login, true);
-    return;
-  }
-  auto weak = platform::weakSelf(this);
-  swiperValid([weak](bool ready) {
-    if (auto self = weak.lock(); self && ready) self->inquire();
-  });
+void QRCodeBillPayViewController::openLogin() const {
+  auto login = LoginScreen::create();
+  auto screen = std::dynamic_pointer_cast<LoginScreen>(login);
+  if (!login || !screen) return;
+  screen->setBoxTitle(kClassName);
+  screen->setDelegate(loginDelegate_);
+  if (auto navigation = navigationController()) navigation->push(login, true);
+}
+
+std::vector<FormCheck> QRCodeBillPayViewController::formChecks() const {
+  return {{.passes = [] { return User::currentUser().isLogined(); }, .refused = [this] { openLogin(); }}};
 }
 
 void QRCodeBillPayViewController::gotoViewOfBoxTitle(const std::string& boxTitle) {
   if (boxTitle == kClassName) nextStep();
 }
 
-void QRCodeBillPayViewController::inquire() {
+void QRCodeBillPayViewController::sendInquiry(ReplyCallback<ScannedBill> done) {
   const auto amount = amountFen();
-  // A bill whose amount is no money is never asked for nor paid.
-  if (!amount) return showPrompt(billText("Error_Data"));
-  auto self = platform::sharedSelf(this);
-  CollectOperations::billInquiryRequest(field("bn"), PayMoney::yuanFromFen(*amount))
-      .spinner()
-      .call<Json>(readRequiredData, [self](Reply<Json> reply) {
-        if (reply.isOk() && reply.data().is_object()) {
-          self->inquiryDic_ = reply.data();
-          self->inquiryData_ = TradeInquiryReturnData::initWithDic(reply.data());
-          return self->initSwipeViewController();
-        }
-        if (reply.isOk()) return self->showPrompt(billText("Error_Data"));
-        if (reply.shouldPrompt()) self->showPrompt(reply.text());
-      });
+  if (!amount) return std::move(done)(Reply<ScannedBill>::refused({}, billText("Error_Data")));
+  CollectOperations::queryBill(field("bn"), PayMoney::yuanFromFen(*amount), std::move(done));
 }
 
-void QRCodeBillPayViewController::initSwipeViewController() {
-  const auto amount = amountFen();
-  const Json* priceValue = platform::json::member(inquiryDic_, "price");
-  const int64_t priceFen = priceValue ? PayMoney::fenFromWire(*priceValue).value_or(-1) : -1;
-  if (!amount || priceFen < 0 || !inquiryData_ || !inquiryData_->sid()) return showPrompt(billText("Error_Data"));
-  const std::string amountYuan = PayMoney::yuanFromFen(*amount);
-  PaymentOrder order(CollectOperations::billCommitRequest(*inquiryData_->sid(), field("bn"), amountYuan));
-  order.amountFen = priceFen;
+PaymentOrder QRCodeBillPayViewController::paymentOrder(const ScannedBill& bill) {
+  // The inquiry was sent only for an amount of whole fen.
+  const auto amount = amountFen().value_or(0);
+  const std::string amountYuan = PayMoney::yuanFromFen(amount);
+  PaymentOrder order(CollectOperations::billCommitRequest(bill.sid, field("bn"), amountYuan));
+  order.amountFen = bill.priceFen;
   using Row = TransactionInfoLabelSource;
   order.summary = {
       Row::sourceWithLeftValue(billText("诺维萨账单号"), field("bn")),
       Row::sourceWithLeftValue(billText("订单号码"), field("oid")),
       Row::sourceWithLeftValue(billText("订购时间"), orderTime()),
       Row::sourceWithLeftValue(billText("商户名称"), field("mn")),
-      Row::sourceWithLeftValue(billText("订单金额"), *amount),
-      Row::sourceWithLeftValue(billText("PayCardAmount"), priceFen, true),
+      Row::sourceWithLeftValue(billText("订单金额"), amount),
+      Row::sourceWithLeftValue(billText("PayCardAmount"), bill.priceFen, true),
   };
   order.texts = PaymentTexts::card(billText("付款银行卡及密码"), /*debitCard=*/false);
   order.traits.businessType = kBusinessType;
@@ -199,9 +181,9 @@ ReceiptRows::scannedBill(order.traits);
   order.traits.pin = PaymentTraits::PinRule::DebitCardOnly;
   order.display = Json::object({{"K_TRANSACTION_TARGET", field("bn")},
                                 {"K_TRANSACTION_AMOUNT", amountYuan},
-                                {"K_TRANSACTION_INFO", inquiryData_->content().value_or("")},
+                                {"K_TRANSACTION_INFO", bill.content},
                                 {"NVX_SCAN_BILLINFO", dataDic_}});
-  order.open(*this);
+  return order;
 }
 
 }  // namespace nvx

@@ -1,21 +1,24 @@
 // A scanned bill of the service: its rows, payment by card (the bill inquiry, then the pay screen
 // with the bill's commit), and the bill's QR picture, which the user can save to the photo album
 // to pay later.
+//
+// "下一步" is the form's Next on the typed road (login, the reader gate, the bill inquiry, the
+// order); the page keeps its own layout over the form's table, which stays hidden.
 #pragma once
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "app/ui/NVXViewController.h"
+#include "collect/CollectOperations.h"
 #include "core/shell/LoginScreen.h"
-#include "pay/TradeInquiryReturnData.h"
+#include "pay/PaymentFormViewController.h"
 #include "platform/foundation/Json.h"
 #include "platform/ui/ImageView.h"
 
 namespace nvx {
 
-class QRCodeBillPayViewController : public NVXViewController, public LoginViewControllerDelegate {
+class QRCodeBillPayViewController : public PaymentForm<ScannedBill>, public LoginViewControllerDelegate {
  public:
   static constexpr const char* kClassName = "QRCodeBillPayViewController";
   static constexpr const char* kTitle = "扫一扫";
@@ -42,7 +45,7 @@ class QRCodeBillPayViewController : public NVXViewController, public LoginViewCo
 
   void getBillQRCode();
   void saveImage();
-  void nextStep();
+  void nextStep() { theNextStep(); }
   void gotoViewOfBoxTitle(const std::string& boxTitle) override;
 
   // The bill's amount in fen ("am"); nothing when it is no amount.
@@ -51,15 +54,23 @@ class QRCodeBillPayViewController : public NVXViewController, public LoginViewCo
   std::string orderTime() const;
   const std::shared_ptr<platform::ui::ImageView>& qrCodeImgeView() const { return qrCodeImgeView_; }
 
+ protected:
+  std::string formTitle() const override;
+  std::vector<FormSection> formSections() override { return {}; }
+  // Logged in first (the login comes back here).
+  std::vector<FormCheck> formChecks() const override;
+  // A bill whose amount is no money is never asked for nor paid.
+  void sendInquiry(ReplyCallback<ScannedBill> done) override;
+  PaymentOrder paymentOrder(const ScannedBill& bill) override;
+
  private:
-  void inquire();
-  void initSwipeViewController();
+  void openLogin() const;
   std::string field(const char* key) const;
 
   platform::Json dataDic_ = platform::Json::object();
-  std::optional<TradeInquiryReturnData> inquiryData_;
-  platform::Json inquiryDic_ = platform::Json::object();
   std::shared_ptr<platform::ui::ImageView> qrCodeImgeView_;
+  // The login that Next opens comes back to this screen.
+  std::weak_ptr<LoginViewControllerDelegate> loginDelegate_;
 };
 
 }  // namespace nvx

@@ -168,22 +168,15 @@ OwnCardOperations::Receipt QRCodeGoPayViewController::receipt() const {
           .remark = msgView_->textField()->text()};
 }
 
-void QRCodeGoPayViewController::sendInquiry(ReplyCallback<Json> done) {
-  auto self = platform::sharedSelf(this);
-  auto callback = std::make_shared<ReplyCallback<Json>>(std::move(done));
-  OwnCardOperations::queryReceipt(receipt(), [self, callback](Reply<RemitBill> reply) {
-    if (!reply.isOk()) return std::move(*callback)(reply.failureAs<Json>());
-    self->bill_ = std::move(reply).data();
-    std::move(*callback)(Reply<Json>::ok(self->bill_->dic));
-  });
+void QRCodeGoPayViewController::sendInquiry(ReplyCallback<RemitBill> done) {
+  OwnCardOperations::queryReceipt(receipt(), std::move(done));
 }
 
-void QRCodeGoPayViewController::handOff(const Json&) {
-  if (!bill_) return;
+PaymentOrder QRCodeGoPayViewController::paymentOrder(const RemitBill& bill) {
   using Row = TransactionInfoLabelSource;
   const auto paid = receipt();
-  PaymentOrder order(OwnCardOperations::commitRequest(*bill_, paid.amountYuan, OwnCardOperations::CommitKind::KnownCard));
-  order.amountFen = bill_->priceFen;
+  PaymentOrder order(OwnCardOperations::commitRequest(bill, paid.amountYuan, OwnCardOperations::CommitKind::KnownCard));
+  order.amountFen = bill.priceFen;
   order.summary = {
       Row::sourceWithLeftValue(localized("收款人姓名"), paid.holder),
       Row::sourceWithLeftValue(localized("ReceivablesBank"), paid.bankName),
@@ -191,8 +184,8 @@ void QRCodeGoPayViewController::handOff(const Json&) {
       Row::sourceWithLeftValue(localized("付款人姓名"), name_->textField()->text()),
       Row::sourceWithLeftValue(localized("付款金额"), paid.amountYuan),
       Row::sourceWithLeftValue(localized("到账时间"), modeName()),
-      Row::sourceWithLeftValue(localized("Fee"), bill_->feeFen),
-      Row::sourceWithLeftValue(localized("PayCardAmount"), bill_->priceFen, true),
+      Row::sourceWithLeftValue(localized("Fee"), bill.feeFen),
+      Row::sourceWithLeftValue(localized("PayCardAmount"), bill.priceFen, true),
   };
   order.texts = PaymentTexts::card(localized(kSwipeHeader), /*debitCard=*/true);
   order.traits.businessType = kBusinessType;
@@ -205,7 +198,7 @@ ReceiptRows::scannedPayee(order.traits);
                                 {"NVX_SCAN_BANKCARD", Json::object({{"NVX_SCAN_NAME", paid.holder},
                                                                     {"NVX_SCAN_BANK", card("ba")},
                                                                     {"NVX_SCAN_CARD", paid.billno}})}});
-  order.open(*this);
+  return order;
 }
 
 }  // namespace nvx

@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "app/ui/BusinessFormViewController.h"
 #include "collect/OwnCardOperations.h"
+#include "pay/PaymentFormViewController.h"
 #include "platform/foundation/Json.h"
 #include "transfer/BankInfos.h"
 #include "transfer/CheckRule.h"
 
 namespace nvx {
 
-class QRCodeGoPayViewController : public InquiryForm<platform::Json> {
+class QRCodeGoPayViewController : public PaymentForm<RemitBill> {
  public:
   static constexpr const char* kClassName = "QRCodeGoPayViewController";
   static constexpr const char* kTitle = "我要付款";
@@ -55,8 +55,8 @@ class QRCodeGoPayViewController : public InquiryForm<platform::Json> {
   std::string formTitle() const override { return localized(kTitle); }
   std::vector<FormSection> formSections() override;
   std::vector<FormCheck> formChecks() const override;
-  void sendInquiry(ReplyCallback<platform::Json> done) override;
-  void handOff(const platform::Json& inquiry) override;
+  void sendInquiry(ReplyCallback<RemitBill> done) override;
+  PaymentOrder paymentOrder(const RemitBill& bill) override;
   void fieldEnded(FormField& field) override;
 
  private:
@@ -73,7 +73,6 @@ class QRCodeGoPayViewController : public InquiryForm<platform::Json> {
   std::shared_ptr<FormField> amount_;
   std::shared_ptr<FormField> commissionLabel_;
   std::shared_ptr<FormField> msgView_;
-  std::optional<RemitBill> bill_;
 };
 
 }  // namespace nvx

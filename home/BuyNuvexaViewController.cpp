@@ -60,7 +60,7 @@ std::shared_ptr<BuyNuvexaViewController> BuyNuvexaViewController::create() {
 BuyNuvexaViewController::~BuyNuvexaViewController() { cancelRunningRequest(); }
 
 std::string BuyNuvexaViewController::purchasePageUrl() {
-  return DownloadServerConfig::current().pageUrl(kPurchasePagePath);
+  return DownloadServerConfig::current().securePageUrl(kPurchasePagePath);
 }
 
 void BuyNuvexaViewController::viewDidLoad() {

@@ -170,7 +170,7 @@ void MoreView::handleUserProfile() {
 void MoreView::help() {
   auto page = NVXBaseProtocolViewController::create();
   page->setTitle(kHelpTitle);
-  page->setRemoteUrl(DownloadServerConfig::current().pageUrl(kHelpPath));
+  page->setRemoteUrl(DownloadServerConfig::current().securePageUrl(kHelpPath));
   push(page);
 }
 

@@ -6,6 +6,8 @@
 #include "core/text/UrlEscaping.h"
 #include "mall/MallLook.h"
 #include "net/MainApiRequest.h"
+#include "pay/PayMoney.h"
+#include "pay/TradeInquiryReturnData.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Strings.h"
@@ -116,6 +118,23 @@ std::optional<Json> readObject(const ServerReply& reply) {
   auto data = readData(reply);
   if (!data || !data->is_object()) return std::nullopt;
   return data;
+}
+
+std::optional<MallBill> readMallBill(const ServerReply& reply) {
+  auto data = readObject(reply);
+  if (!data) return std::nullopt;
+  auto inquiry = TradeInquiryReturnData::initWithDic(*data);
+  // A fee the client cannot read exactly is never added to what the card is charged.
+  const Json* fee = platform::json::member(*data, "fee");
+  if (fee && !fee->is_null() && !inquiry.fee()) return std::nullopt;
+  if (!inquiry.sid() || inquiry.sid()->empty()) return std::nullopt;
+  MallBill bill{.sid = *inquiry.sid(), .content = inquiry.content().value_or("")};
+  if (inquiry.fee()) {
+    auto fen = PayMoney::fenFromYuanText(*inquiry.fee());
+    if (!fen) return std::nullopt;
+    bill.feeFen = *fen;
+  }
+  return bill;
 }
 
 std::optional<Json> readList(const ServerReply& reply) {
@@ -395,7 +414,7 @@ void MallOperations::createBill(const Json& order, ReplyCallback<Json> done) {
       std::move(done));
 }
 
-void MallOperations::queryBill(const std::string& billno, const std::string& amountYuan, ReplyCallback<Json> done) {
+void MallOperations::queryBill(const std::string& billno, const std::string& amountYuan, ReplyCallback<MallBill> done) {
   MainApiRequest::postForm("queryTrans", IdentityShape::billInquiry())
       .busid("M50005")
       .field("billno", billno)
@@ -403,7 +422,7 @@ void MallOperations::queryBill(const std::string& billno, const std::string& amo
       .field("amount", amountYuan)
       .keepAlive(false)
       .spinner()
-      .call<Json>(readObject, std::move(done));
+      .call<MallBill>(readMallBill, std::move(done));
 }
 
 MainApiRequest MallOperations::billCommit(const std::string& srcsid, const std::string& billno,

@@ -8,6 +8,7 @@
 // queries and bodies. Plain HTTP is accepted only for a loopback host (local servers); any other
 // plain base sends nothing and the caller gets a NotSent reply (logged).
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +25,14 @@ namespace nvx {
 
 class MainApiRequest;
 class NetService;
+
+// What the bill inquiry of a mall order found: the serial number the commit carries back, the fee
+// in fen (0 without one) and the server's text.
+struct MallBill {
+  std::string sid;
+  int64_t feeFen = 0;
+  std::string content;
+};
 
 class MallOperations {
  public:
@@ -107,8 +116,9 @@ class MallOperations {
   // indicator. The answer is the bill ("billno", "cnSName"); a bill without "billno" is none.
   static void createBill(const platform::Json& order, ReplyCallback<platform::Json> done);
   // The bill inquiry M50005 of a mall bill (uid, vercode, busid, termid, mobile, billno, wallet
-  // "100", amount in yuan, userToken), behind the indicator. The answer is the inquiry object.
-  static void queryBill(const std::string& billno, const std::string& amountYuan, ReplyCallback<platform::Json> done);
+  // "100", amount in yuan, userToken), behind the indicator. The answer is the bill; one without a
+  // serial number, or with a fee that is not whole fen, cannot be judged.
+  static void queryBill(const std::string& billno, const std::string& amountYuan, ReplyCallback<MallBill> done);
   // The commit M20013 of a mall bill (uid, vercode, busid, termid, mobile, userToken, srcsid,
   // billno, amount in yuan), prepared and not sent: the pay screen adds the card and sends it.
   static MainApiRequest billCommit(const std::string& srcsid, const std::string& billno, const std::string& amountYuan);

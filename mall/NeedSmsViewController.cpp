@@ -73,8 +73,8 @@ std::string NeedSmsViewController::amountText() const {
 std::string NeedSmsViewController::orderNo() const { return mall::textOf(billDic_, "orderNo"); }
 
 void NeedSmsViewController::viewDidLoad() {
-  NVXViewController::viewDidLoad();
-  setTitle("交易详情");
+  InquiryForm<MallBill>::viewDidLoad();
+  tableView()->setHidden(true);
   creatBillContent();
   creatSmsContent();
   itemRecords("B00015_6");
@@ -106,12 +106,9 @@ void NeedSmsViewController::creatBillContent() {
   const double width = platform::ui::TextMetrics::width(amount, platform::ui::Font::system(14));
   root.addSubview(smsLabel({130 + width, y, 20, 25}, "元"));
 
-  auto pay = ButtonCreater::bigButtonWithText("立即支付");
+  const auto& pay = nextButton();
+  pay->setTitle("立即支付");
   pay->setCenter({160, 140});
-  std::weak_ptr<NeedSmsViewController> weak = shared();
-  pay->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [weak](platform::ui::Control&) {
-    if (auto self = weak.lock()) self->payNow();
-  });
   root.addSubview(pay);
   auto line = platform::ui::ImageView::create(platform::ui::Image::named("line.png"));
   line->setFrame({0, 190, 320, 1});
@@ -130,7 +127,7 @@ void NeedSmsViewController::creatSmsContent() {
   phoneNum_->setBorderStyle(platform::ui::TextBorderStyle::RoundedRect);
   phoneNum_->setClearButtonMode(platform::ui::TextFieldViewMode::WhileEditing);
   phoneNum_->setText(StringsTool::handlePhoneNumber(User::currentUser().loginName()));
-  phoneNum_->setDelegate(std::static_pointer_cast<platform::ui::TextFieldDelegate>(shared()));
+  phoneNum_->setDelegate(std::weak_ptr<platform::ui::TextFieldDelegate>(shared()));
   root.addSubview(phoneNum_);
   auto send = ButtonCreater::halfButtonWithText("发送账单号至手机", 0);
   send->setFrame({10, 360, 300, 44});
@@ -236,40 +233,25 @@ ReceiptRows::mallTextedBill(traits);
 
 // --- paying now ----------------------------------------------------------------------------------------
 
-void NeedSmsViewController::payNow() {
-  if (!amountFen()) return showPrompt(Strings::localized("Error_Data"));
-  std::weak_ptr<NeedSmsViewController> weak = shared();
-  MallOperations::queryBill(realBillNo_, amountText(), [weak](Reply<Json> reply) {
-    auto self = weak.lock();
-    if (!self) return;
-    if (!reply.isOk()) {
-      if (reply.isNotSent() && !reply.wasCancelled()) return self->showPrompt("网络连接失败");
-      if (reply.shouldPrompt()) self->showPrompt(reply.text());
-      return;
-    }
-    auto inquiry = TradeInquiryReturnData::initWithDic(reply.data());
-    // A fee the client cannot read exactly is never added to what the card is charged.
-    const Json* fee = platform::json::member(reply.data(), "fee");
-    const bool badFee = fee && !fee->is_null() && !inquiry.fee();
-    if (!inquiry.sid() || inquiry.sid()->empty() || badFee) return self->showPrompt(Strings::localized("Error_Data"));
-    self->inquiryData_ = std::move(inquiry);
-    self->initWithSwiper();
+std::vector<FormCheck> NeedSmsViewController::formChecks() const {
+  return {{.prompt = Strings::localized("Error_Data"), .passes = [this] { return amountFen().has_value(); }}};
+}
+
+void NeedSmsViewController::sendInquiry(ReplyCallback<MallBill> done) {
+  auto shared = std::make_shared<ReplyCallback<MallBill>>(std::move(done));
+  MallOperations::queryBill(realBillNo_, amountText(), [shared](Reply<MallBill> reply) {
+    if (reply.isNotSent() && !reply.wasCancelled()) return std::move(*shared)(Reply<MallBill>::notSent("网络连接失败"));
+    std::move(*shared)(std::move(reply));
   });
 }
 
-void NeedSmsViewController::initWithSwiper() {
+void NeedSmsViewController::handOff(const MallBill& bill) {
   const auto amount = amountFen();
-  if (!amount || !inquiryData_) return;
-  int64_t feeFen = 0;
-  if (const auto& fee = inquiryData_->fee()) {
-    auto parsed = PayMoney::fenFromYuanText(*fee);
-    if (!parsed) return showPrompt(Strings::localized("Error_Data"));
-    feeFen = *parsed;
-  }
-  const int64_t totalFen = *amount + feeFen;
+  if (!amount) return;
+  const int64_t totalFen = *amount + bill.feeFen;
   const std::string total = PayMoney::yuanFromFen(totalFen);
 
-  PaymentOrder order(MallOperations::billCommit(*inquiryData_->sid(), realBillNo_, amountText()));
+  PaymentOrder order(MallOperations::billCommit(bill.sid, realBillNo_, amountText()));
   order.amountFen = totalFen;
   order.payScreen = PaymentOrder::kMultiPayScreen;
   order.texts = PaymentTexts::card("付款借记卡及密码", /*debitCard=*/false, Strings::localized("立即付款"), "交易详情");
@@ -280,9 +262,8 @@ ReceiptRows::mallOrderPaid(order.traits);
   PaymentTraits::WalletOffer wallet;
   wallet.redPacketCode = "0201";
   order.traits.wallet = wallet;
-  order.display = Json::object({{"K_TRANSACTION_TARGET", orderNo()},
-                                {"K_TRANSACTION_AMOUNT", total},
-                                {"K_TRANSACTION_INFO", inquiryData_->content().value_or("")}});
+  order.display = Json::object(
+      {{"K_TRANSACTION_TARGET", orderNo()}, {"K_TRANSACTION_AMOUNT", total}, {"K_TRANSACTION_INFO", bill.content}});
   using Row = TransactionInfoLabelSource;
   order.summary = {Row::sourceWithLeftValue("订单号", orderNo()), Row::sourceWithLeftValue("诺维萨账单号", realBillNo_),
                    Row::sourceWithLeftValue("付款金额", totalFen, true)};

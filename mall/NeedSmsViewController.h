@@ -6,21 +6,24 @@
 //
 // Money is read once from the order's whole fen: the page shows and sends A = fen / 100 as
 // "%.2f"; the pay screen's total is A plus the inquiry's fee, added in fen.
+//
+// "立即支付" is the form's Next on the typed road (the amount's check, the bill, the order); the
+// page keeps its own layout over the form's table, which stays hidden.
 #pragma once
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "app/ui/NVXViewController.h"
-#include "pay/TradeInquiryReturnData.h"
+#include "app/ui/BusinessFormViewController.h"
+#include "mall/MallOperations.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/TextField.h"
 
 namespace nvx {
 
-class NeedSmsViewController : public NVXViewController, public platform::ui::TextFieldDelegate {
+class NeedSmsViewController : public InquiryForm<MallBill> {
  public:
   static constexpr const char* kClassName = "NeedSmsViewController";
   // The mall's bills are paid as business 26 on the multi-pay screen.
@@ -46,12 +49,11 @@ class NeedSmsViewController : public NVXViewController, public platform::ui::Tex
   std::optional<int64_t> amountFen() const;
   std::string amountText() const;
 
-  void payNow();
+  void payNow() { theNextStep(); }
   void sendSms();
   // The text message's MAC: MD5 of merId + billNo + A + the shared key, lower-case hex.
   std::string macAddress() const;
 
-  const std::optional<TradeInquiryReturnData>& inquiryData() const { return inquiryData_; }
   const std::shared_ptr<platform::ui::TextField>& phoneNum() const { return phoneNum_; }
 
   // --- the phone field ---
@@ -60,10 +62,18 @@ class NeedSmsViewController : public NVXViewController, public platform::ui::Tex
   std::optional<bool> shouldChangeCharacters(platform::ui::TextField& field, platform::Range16 range,
                                              const std::string& replacement) override;
 
+ protected:
+  std::string formTitle() const override { return "交易详情"; }
+  std::vector<FormSection> formSections() override { return {}; }
+  std::vector<FormCheck> formChecks() const override;
+  bool needsReaderGate() const override { return false; }
+  void sendInquiry(ReplyCallback<MallBill> done) override;
+  // The bill's order on the multi-pay screen.
+  void handOff(const MallBill& bill) override;
+
  private:
   void creatBillContent();
   void creatSmsContent();
-  void initWithSwiper();
   void smsSuccess();
   void mallPaySuccessed();
   void itemRecords(const std::string& step) const;
@@ -74,7 +84,6 @@ class NeedSmsViewController : public NVXViewController, public platform::ui::Tex
   platform::Json billDic_ = platform::Json::object();
   std::string realBillNo_;
   std::string cnsName_;
-  std::optional<TradeInquiryReturnData> inquiryData_;
   std::shared_ptr<platform::ui::TextField> phoneNum_;
   platform::NotificationCenter::Observation paid_;
 };

@@ -73,7 +73,8 @@ TEST_F(NeedSmsViewControllerTest, TheOrdersFenAreShownAndSentAsYuanAndThePayScre
   EXPECT_EQ(order->commitField("amount"), "128.00") << "the fee is not part of the commit's amount";
   EXPECT_EQ(order->commitField("busid"), "M20013");
   EXPECT_EQ(order->commitField("billno"), billno);
-  EXPECT_EQ(order->commitField("srcsid"), page->inquiryData()->sid());
+  ASSERT_TRUE(page->bill());
+  EXPECT_EQ(order->commitField("srcsid"), page->bill()->sid);
   EXPECT_EQ(order->traits.businessType, 26);
   ASSERT_TRUE(order->traits.wallet);
   EXPECT_EQ(order->traits.wallet->redPacketCode, "0201");

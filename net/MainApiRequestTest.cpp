@@ -309,7 +309,9 @@ TEST_F(MainApiRequestTest, QueryValuesArriveWholeWhateverTheirBytes) {
     const std::string url = request.url();
     ASSERT_EQ(url.rfind(prefix, 0), 0u) << url;
     const std::string sent = url.substr(prefix.size(), url.size() - prefix.size() - std::string("&after=1").size());
-    if (!c.escaped.empty() || c.value.empty()) EXPECT_EQ(sent, c.escaped);
+    if (!c.escaped.empty() || c.value.empty()) {
+      EXPECT_EQ(sent, c.escaped);
+    }
     EXPECT_EQ(sent.find_first_not_of("0123456789ABCDEFabcdefghijklmnopqrstuvwxyzGHIJKLMNOPQRSTUVWXYZ-._~%"),
               std::string::npos);
     // The server reads the value back as it was, and every field after it still arrives.

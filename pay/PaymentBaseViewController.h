@@ -1,72 +1,31 @@
-// The base of the simple card-paid business forms: a grouped table with a payment-number field
-// (a bill or trade number), an amount field and, where the business asks for it, a mobile-number
-// section with a text-message notice switch, and a big Next button. It owns the fields' input
-// rules (digits only in the payment number, the money rule in the amount, the phone rule in the
-// number), tidies their text when editing ends, and offers small label, field and picture-button
-// factories. It neither validates nor pays: a derived screen overrides theNextStep, calls the
-// base first (which closes the keyboards, so the stored texts are final), checks its fields and
-// opens the pay screen.
+// The layer of the simple card-paid business forms on the form base: a payment-number field (a
+// bill or trade number, digits only), an amount field on the amount keypad and, where the business
+// asks for it, a mobile-number section (behind a text-message switch when it is optional), laid
+// out as the form's sections, with the Next button under them. The fields' input rules and tidying
+// are the form base's; the business says what Next checks and where it leads through the form
+// base's hooks, typically as a typed paying form on this layer:
+//
+//   class BillRoadViewController : public PaymentForm<InquiredBill, PaymentBaseViewController> {...};
 #pragma once
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 
-#include "app/ui/CustomTableView.h"
-#include "app/ui/NVXViewController.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Label.h"
+#include "app/ui/BusinessFormViewController.h"
 #include "platform/ui/Switch.h"
-#include "platform/ui/TableView.h"
-#include "platform/ui/TextField.h"
-#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
-class PaymentBaseViewController : public NVXViewController,
-                                  public platform::ui::TableViewDataSource,
-                                  public platform::ui::TableViewDelegate,
-                                  public platform::ui::TextFieldDelegate,
-                                  public CustomTableViewDelegate {
+class PaymentBaseViewController : public BusinessFormViewController {
  public:
   static constexpr const char* kClassName = "PaymentBaseViewController";
-  static constexpr int kPaymentNumberTag = 0;
-  static constexpr int kPayMoneysTag = 1;
-  static constexpr int kPhoneNumberTag = 2;
 
   std::string className() const override { return kClassName; }
+  // The fields as set below, the switch, and the Next button's place.
   void viewDidLoad() override;
 
-  // The Next button's action: closes the three fields' keyboards.
-  void theNextStep() override;
-  // The switch's action: keeps its state and reloads the table.
+  // The switch's action: keeps its state and lays the form out again.
   virtual void toSetSendSMSNotification();
-  // When the keyboard goes: the table back to the top.
-  void keyboardCancel();
-  // The contact picker's number: kept without separators, shown grouped 3-4-4.
-  void getPhoneNumberSuccess(const std::string& phoneNumber) override;
-  void touchUpInsideEndedCustomTableView(CustomTableView& table) override;
-
-  // --- factories ---
-  std::shared_ptr<platform::ui::Label> lableFrame(platform::ui::Rect frame, std::string_view title, double titleSize);
-  std::shared_ptr<platform::ui::TextField> createTextFieldFrame(platform::ui::Rect frame, std::string_view defaultTip,
-                                                                int tag);
-  std::shared_ptr<platform::ui::Button> pasteButtonFrame(platform::ui::Rect frame, std::string_view normalImage,
-                                                         std::string_view selectImage, std::function<void()> action);
-
-  // --- table ---
-  std::optional<int> numberOfSections(platform::ui::TableView& table) override;
-  int numberOfRows(platform::ui::TableView& table, int section) override;
-  std::shared_ptr<platform::ui::TableViewCell> cellForRow(platform::ui::TableView& table,
-                                                          platform::ui::IndexPath path) override;
-  std::optional<double> heightForHeader(platform::ui::TableView& table, int section) override;
-
-  // --- fields ---
-  std::optional<bool> shouldBeginEditing(platform::ui::TextField& field) override;
-  void didEndEditing(platform::ui::TextField& field) override;
-  std::optional<bool> shouldChangeCharacters(platform::ui::TextField& field, platform::Range16 range,
-                                             const std::string& replacement) override;
-  std::optional<bool> shouldReturn(platform::ui::TextField& field) override;
 
   // --- what the derived screen sets before the view loads ---
   void setPaymentNumberLabelTitle(std::string v) { paymentNumberLabelTitle_ = std::move(v); }
@@ -75,47 +34,49 @@ class PaymentBaseViewController : public NVXViewController,
   void setPayMoneysPlaceholder(std::string v) { payMoneysPlaceholder_ = std::move(v); }
   void setIsNeedPhoneNumber(bool on) { isNeedPhoneNumber_ = on; }
   void setIsOptionalOfPhoneField(bool on) { isOptionalOfPhoneField_ = on; }
+  // The mobile number starts as the login name.
   void setDefaultPhoneNumber(bool on) { defaultPhoneNumber_ = on; }
+  // The texts over the two sections (none when empty; the sections keep their height).
+  void setSectionHeaders(std::string numberHeader, std::string phoneHeader) {
+    numberHeader_ = std::move(numberHeader);
+    phoneHeader_ = std::move(phoneHeader);
+  }
 
   // --- what the form holds ---
-  const std::shared_ptr<CustomTableView>& paymentTableView() const { return paymentTableView_; }
-  const std::shared_ptr<platform::ui::TextField>& paymentNumberField() const { return paymentNumberField_; }
-  void setPaymentNumberField(std::shared_ptr<platform::ui::TextField> f) { paymentNumberField_ = std::move(f); }
-  const std::shared_ptr<platform::ui::TextField>& payMoneysField() const { return payMoneysField_; }
-  const std::shared_ptr<platform::ui::TextField>& phoneNumberField() const { return phoneNumberField_; }
+  const std::shared_ptr<CustomTableView>& paymentTableView() const { return tableView(); }
+  const std::shared_ptr<platform::ui::Button>& theNextButton() const { return nextButton(); }
+  const std::shared_ptr<platform::ui::TextField>& paymentNumberField() const { return number_->textField(); }
+  const std::shared_ptr<platform::ui::TextField>& payMoneysField() const { return money_->textField(); }
+  const std::shared_ptr<platform::ui::TextField>& phoneNumberField() const { return phone_->textField(); }
   const std::shared_ptr<platform::ui::Switch>& SMSNotificationSwitch() const { return SMSNotificationSwitch_; }
-  const std::shared_ptr<platform::ui::Button>& theNextButton() const { return theNextButton_; }
-  const std::string& paymentNumber() const { return paymentNumber_; }
-  void setPaymentNumber(std::string v) { paymentNumber_ = std::move(v); }
+  const std::string& paymentNumber() const { return number_->value(); }
   // Yuan with two decimals, as the amount field ended editing.
-  const std::string& payMoneys() const { return payMoneys_; }
-  const std::string& phoneNumber() const { return phoneNumber_; }
+  const std::string& payMoneys() const { return money_->value(); }
+  const std::string& phoneNumber() const { return phone_->value(); }
   bool SMSNotificationSwitchIsOn() const { return SMSNotificationSwitchIsOn_; }
 
  protected:
-  std::shared_ptr<PaymentBaseViewController> selfForm() {
-    return platform::sharedSelf(this);
-  }
+  // The navigation title as the screen set it.
+  std::string formTitle() const override { return title(); }
+  std::vector<FormSection> formSections() override;
+  // The form's own checks: none here.
+  std::vector<FormCheck> formChecks() const override { return {}; }
 
  private:
-  std::shared_ptr<platform::ui::TableViewCell> numberRow();
-  void scrollTo(double offsetY);
+  std::shared_ptr<platform::ui::View> header(const std::string& text) const;
 
-  std::shared_ptr<CustomTableView> paymentTableView_;
-  std::shared_ptr<platform::ui::TextField> paymentNumberField_;
-  std::shared_ptr<platform::ui::TextField> payMoneysField_;
-  std::shared_ptr<platform::ui::TextField> phoneNumberField_;
-  std::shared_ptr<platform::ui::View> payMoneysKeypad_;
+  std::shared_ptr<FormField> number_;
+  std::shared_ptr<FormField> money_;
+  std::shared_ptr<FormField> phone_;
   std::shared_ptr<platform::ui::Switch> SMSNotificationSwitch_;
-  std::shared_ptr<platform::ui::Button> theNextButton_;
-  std::string paymentNumber_;
-  std::string payMoneys_;
-  std::string phoneNumber_;
   bool SMSNotificationSwitchIsOn_ = false;
+  double numberLabelWidth_ = 0;
   std::string paymentNumberLabelTitle_;
   std::string paymentNumberPlaceholder_;
   std::string payMoneysLabelTitle_;
   std::string payMoneysPlaceholder_;
+  std::string numberHeader_;
+  std::string phoneHeader_;
   bool isNeedPhoneNumber_ = false;
   bool isOptionalOfPhoneField_ = false;
   bool defaultPhoneNumber_ = false;

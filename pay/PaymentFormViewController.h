@@ -16,14 +16,16 @@
 //
 // Bill is the business's own inquiry result (amounts in fen), as its operations read it;
 // PaymentForm<void> is a paying form without an inquiry: Next's checks and gate, then its order.
+// Base is the form base or a layer on it (PaymentBaseViewController: the three fields of the simple
+// card-paid forms).
 #pragma once
 #include "app/ui/BusinessFormViewController.h"
 #include "pay/PaymentOrder.h"
 
 namespace nvx {
 
-template <class Bill>
-class PaymentForm : public InquiryForm<Bill> {
+template <class Bill, class Base = BusinessFormViewController>
+class PaymentForm : public InquiryForm<Bill, Base> {
  protected:
   // The order the bill is paid with: the prepared commit, the summary, texts and traits.
   virtual PaymentOrder paymentOrder(const Bill& bill) = 0;
@@ -32,8 +34,10 @@ class PaymentForm : public InquiryForm<Bill> {
   void handOff(const Bill& bill) final { paymentOrder(bill).open(*this); }
 };
 
-template <>
-class PaymentForm<void> : public BusinessFormViewController {
+template <class Base>
+class PaymentForm<void, Base> : public Base {
+  static_assert(std::is_base_of_v<BusinessFormViewController, Base>);
+
  protected:
   virtual PaymentOrder paymentOrder() = 0;
 

@@ -91,7 +91,7 @@ std::vector<platform::Coordinate> MapRoute::routeOfReply(std::string_view reply)
 
 std::optional<std::vector<platform::Coordinate>> MapRoute::calculateRoutesFrom(platform::Coordinate from,
                                                                            platform::Coordinate to) {
-  auto request = platform::net::HttpRequest::make("http://" + MapRouteConfig::current().host() + directionsPath(from, to));
+  auto request = platform::net::HttpRequest::make("https://" + MapRouteConfig::current().host() + directionsPath(from, to));
   request->setTimeout(kTimeout);
   request->startSynchronous();
   if (request->error()) return std::nullopt;

@@ -1,9 +1,10 @@
-// The route between two points, from a public directions service: a plain-HTTP GET of
+// The route between two points, from a public directions service: an HTTPS GET (verified; the
+// request carries the user's start and end) of
 // "/maps?output=dragdir&saddr=<lat>,<lon>&daddr=<lat>,<lon>" (six decimals each) whose reply
 // carries the route as an encoded polyline after `points:` between double quotes (a doubled
 // backslash in it stands for one).
 //
-// Where the service lives is a setting: NVX_DIRECTIONS_HOST (host, with ":port" when not 80;
+// Where the service lives is a setting: NVX_DIRECTIONS_HOST (host, with ":port" when not 443;
 // default "127.0.0.1"), read when first asked for; tests and the simulator set it.
 #pragma once
 #include <optional>

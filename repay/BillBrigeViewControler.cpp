@@ -37,11 +37,13 @@ std::shared_ptr<BillBrigeViewControler> BillBrigeViewControler::initWithSuccessI
   return screen;
 }
 
+std::string BillBrigeViewControler::formTitle() const { return Strings::localized("Stage_Success"); }
+
 void BillBrigeViewControler::viewDidLoad() {
-  NVXViewController::viewDidLoad();
+  BusinessFormViewController::viewDidLoad();
+  tableView()->setHidden(true);
   navigationItem().setLeftBarButtonItem(nullptr);
   navigationItem().setHidesBackButton(true);
-  setTitle(Strings::localized("Stage_Success"));
   auto due = dueFen(info_);
   const VerifyStageViewController::Rows rows{
       {Strings::localized("CreditCard_Number"), creditNumber_},
@@ -72,18 +74,12 @@ void BillBrigeViewControler::payAnotherTime() {
   if (auto navigation = navigationController()) navigation->popToRoot(true);
 }
 
-void BillBrigeViewControler::initSwipeViewController() {
-  if (!paymentOrder()) {
-    showPrompt(unreadableDataText());
-    return;
-  }
-  auto weak = platform::weakSelf(this);
-  swiperValid([weak](bool ready) {
-    auto me = weak.lock();
-    if (!me || !ready) return;
-    // Built again for every attempt, from what the page keeps.
-    if (auto order = me->paymentOrder()) order->open(*me);
-  });
+std::vector<FormCheck> BillBrigeViewControler::formChecks() const {
+  return {{.prompt = unreadableDataText(), .passes = [this] { return paymentOrder().has_value(); }}};
+}
+
+void BillBrigeViewControler::handOff() {
+  if (auto order = paymentOrder()) order->open(*this);
 }
 
 std::optional<PaymentOrder> BillBrigeViewControler::paymentOrder() const {

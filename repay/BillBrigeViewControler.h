@@ -1,13 +1,14 @@
 // The page of an accepted bill instalment: the card and the part of the bill left out of the
 // instalment (fen), with no way back but its two buttons: "Pay_Later" returns to the root screen,
 // "Pay_Now" passes the reader gate and pays that part by card (business type 16, committed as
-// 16X in yuan).
+// 16X in yuan). "Pay_Now" runs the form's road (the amount's check, the gate, the order); the
+// page keeps its own layout over the form's table, which stays hidden.
 #pragma once
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "app/ui/NVXViewController.h"
+#include "app/ui/BusinessFormViewController.h"
 #include "platform/foundation/Json.h"
 #include "platform/ui/Button.h"
 
@@ -15,7 +16,7 @@ namespace nvx {
 
 struct PaymentOrder;
 
-class BillBrigeViewControler : public NVXViewController {
+class BillBrigeViewControler : public BusinessFormViewController {
  public:
   static constexpr const char* kClassName = "BillBrigeViewControler";
   static constexpr int kBusinessType = 16;
@@ -26,8 +27,8 @@ class BillBrigeViewControler : public NVXViewController {
   std::string className() const override { return kClassName; }
   void viewDidLoad() override;
 
-  // "Pay_Now": the gate, then the pay screen.
-  void initSwipeViewController();
+  // "Pay_Now": the form's road (the check of the amount, the gate, then the pay screen).
+  void initSwipeViewController() { theNextStep(); }
   // "Pay_Later": back to the root screen.
   void payAnotherTime();
   // The payment of the rest; nothing when the plan's "dqamt" is not a usable amount of fen.
@@ -36,6 +37,13 @@ class BillBrigeViewControler : public NVXViewController {
   const platform::Json& info() const { return info_; }
   const std::shared_ptr<platform::ui::Button>& payNowButton() const { return payNow_; }
   const std::shared_ptr<platform::ui::Button>& payLaterButton() const { return payLater_; }
+
+ protected:
+  std::string formTitle() const override;
+  std::vector<FormSection> formSections() override { return {}; }
+  std::vector<FormCheck> formChecks() const override;
+  // Built again for every attempt, from what the page keeps.
+  void handOff() override;
 
  private:
   platform::Json info_;

@@ -124,23 +124,17 @@ std::vector<FormCheck> BillByStageViewController::formChecks() const {
   };
 }
 
-void BillByStageViewController::sendInquiry(ReplyCallback<Json> done) {
-  if (!selectedBank_) return std::move(done)(Reply<Json>::notSent({}, /*cancelled=*/true));
-  auto self = platform::sharedSelf(this);
-  auto shared = std::make_shared<ReplyCallback<Json>>(std::move(done));
+void BillByStageViewController::sendInquiry(ReplyCallback<InstalmentApplication> done) {
+  if (!selectedBank_) return std::move(done)(Reply<InstalmentApplication>::notSent({}, /*cancelled=*/true));
   InstalmentOperations::apply(InstalmentOperations::applicationRequest(creditCardNumber(), *selectedBank_, noticePhone()),
-                              [self, shared](Reply<InstalmentApplication> reply) {
-                                if (!reply.isOk()) return std::move(*shared)(reply.failureAs<Json>());
-                                self->application_ = std::move(reply).data();
-                                std::move(*shared)(Reply<Json>::ok(Json::object()));
-                              });
+                              std::move(done));
 }
 
-void BillByStageViewController::handOff(const Json&) {
-  if (!application_ || !selectedBank_) return;
+void BillByStageViewController::handOff(const InstalmentApplication& application) {
+  if (!selectedBank_) return;
   auto choice = BillChooseViewController::initWithPhoneNumber(noticePhone(), *selectedBank_, creditCardNumber(),
-                                                              selectedBank_->mustpay(), application_->options,
-                                                              application_->sid);
+                                                              selectedBank_->mustpay(), application.options,
+                                                              application.sid);
   if (auto navigation = navigationController()) navigation->push(choice, true);
 }
 

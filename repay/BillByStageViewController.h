@@ -16,7 +16,7 @@
 
 namespace nvx {
 
-class BillByStageViewController : public InquiryForm<platform::Json>, public BankSelectSucceedDelegate {
+class BillByStageViewController : public InquiryForm<InstalmentApplication>, public BankSelectSucceedDelegate {
  public:
   static constexpr const char* kClassName = "BillByStageViewController";
   static constexpr size_t kMaxCardDigits = 32;
@@ -54,8 +54,10 @@ class BillByStageViewController : public InquiryForm<platform::Json>, public Ban
   std::string formTitle() const override;
   std::vector<FormSection> formSections() override;
   std::vector<FormCheck> formChecks() const override;
-  void sendInquiry(ReplyCallback<platform::Json> done) override;
-  void handOff(const platform::Json& inquiry) override;
+  // The application: the plans the bank offers for the card.
+  void sendInquiry(ReplyCallback<InstalmentApplication> done) override;
+  // The plan choice.
+  void handOff(const InstalmentApplication& application) override;
   void fieldEnded(FormField& field) override;
 
  private:
@@ -64,7 +66,6 @@ class BillByStageViewController : public InquiryForm<platform::Json>, public Ban
   std::optional<std::string> noticePhone() const;
 
   std::optional<BankForBillStage> selectedBank_;
-  std::optional<InstalmentApplication> application_;
   std::shared_ptr<FormField> bank_;
   std::shared_ptr<FormField> card_;
   std::shared_ptr<FormField> cardAgain_;

@@ -315,26 +315,26 @@ std::vector<FormCheck> CCRepayInputViewController::formChecks() const {
   return checks;
 }
 
-void CCRepayInputViewController::sendInquiry(ReplyCallback<Json> done) {
+void CCRepayInputViewController::sendInquiry(ReplyCallback<CCRepayDateEntity> done) {
   // The number paid is the one the card field shows now.
   setAccount(cardOf(*card_));
   if (repayDate_) return afterRepayDate(std::move(done));
   const std::string card = account_;
-  auto shared = std::make_shared<ReplyCallback<Json>>(std::move(done));
+  auto shared = std::make_shared<ReplyCallback<CCRepayDateEntity>>(std::move(done));
   RepayOperations::getBankInfoWithCreditCardNumber(card, /*spinner=*/true, [me = self(), card, shared](Reply<CCRepayDateEntity> r) {
-    if (me->account_ != card) return std::move(*shared)(Reply<Json>::notSent({}, /*cancelled=*/true));
+    if (me->account_ != card) return std::move(*shared)(Reply<CCRepayDateEntity>::notSent({}, /*cancelled=*/true));
     if (!r.isOk()) {
       me->repayProperties_.reset();
       me->repayDate_.reset();
       me->reloadForm();
-      return std::move(*shared)(r.failureAs<Json>());
+      return std::move(*shared)(std::move(r));
     }
     me->repayProperties_ = r.data();
     const auto& date = r.data().repaydate;
     if (!date || date->empty()) {
       // Without the date the payment cannot start.
       me->reloadForm();
-      return std::move(*shared)(Reply<Json>::refused({}, Strings::localized("Error_Data")));
+      return std::move(*shared)(Reply<CCRepayDateEntity>::refused({}, Strings::localized("Error_Data")));
     }
     me->repayDate_ = fillDate(Strings::localized(kDatePrompt), *date);
     me->reloadForm();
@@ -342,24 +342,26 @@ void CCRepayInputViewController::sendInquiry(ReplyCallback<Json> done) {
   });
 }
 
-void CCRepayInputViewController::afterRepayDate(ReplyCallback<Json> done) {
+void CCRepayInputViewController::afterRepayDate(ReplyCallback<CCRepayDateEntity> done) {
   if (isNoticeSMS() && !StringsTool::isPhoneNumber(phone_->value())) {
-    return std::move(done)(Reply<Json>::refused({}, Strings::localized(kErrorSmsPhone)));
+    return std::move(done)(Reply<CCRepayDateEntity>::refused({}, Strings::localized(kErrorSmsPhone)));
   }
+  // The card's properties found with its date (kept while the card stays).
+  auto properties = repayProperties_.value_or(CCRepayDateEntity{});
   if (!repayNotifySwitch_->isOn()) {
     CardReminderManager::clearPrepareReminder();
-    return std::move(done)(Reply<Json>::ok(Json::object()));
+    return std::move(done)(Reply<CCRepayDateEntity>::ok(std::move(properties)));
   }
   // The reminder names the card's bank when the lookup gives it.
   const std::string card = account_;
-  auto shared = std::make_shared<ReplyCallback<Json>>(std::move(done));
-  RepayOperations::getbankByCardNoWithCardNo(card, [me = self(), card, shared](Reply<BankCardEntity> bank) {
-    if (bank.isExpired()) return std::move(*shared)(Reply<Json>::expired());
-    if (me->account_ != card) return std::move(*shared)(Reply<Json>::notSent({}, /*cancelled=*/true));
+  auto shared = std::make_shared<ReplyCallback<CCRepayDateEntity>>(std::move(done));
+  RepayOperations::getbankByCardNoWithCardNo(card, [me = self(), card, shared, properties](Reply<BankCardEntity> bank) {
+    if (bank.isExpired()) return std::move(*shared)(Reply<CCRepayDateEntity>::expired());
+    if (me->account_ != card) return std::move(*shared)(Reply<CCRepayDateEntity>::notSent({}, /*cancelled=*/true));
     std::optional<std::string> bankName;
     if (bank.isOk() && !bank.data().bankName().empty()) bankName = bank.data().bankName();
     me->prepareReminder(me->reminderDate_, bankName);
-    std::move(*shared)(Reply<Json>::ok(Json::object()));
+    std::move(*shared)(Reply<CCRepayDateEntity>::ok(properties));
   });
 }
 
@@ -390,10 +392,12 @@ void CCRepayInputViewController::prepareReminder(const std::optional<std::string
   reminder_ = pending;
 }
 
-void CCRepayInputViewController::handOff(const Json&) { initSwipeViewController(); }
+void CCRepayInputViewController::handOff(const CCRepayDateEntity& properties) {
+  initSwipeViewController(properties.agreement);
+}
 
-void CCRepayInputViewController::initSwipeViewController() {
-  if (repayProperties_ && repayProperties_->agreement) {
+void CCRepayInputViewController::initSwipeViewController(bool agreement) {
+  if (agreement) {
     auto pay = NVXNoCardPayViewController::create();
     pay->setPaymentOrder(paymentOrder());
     pay->setCreditCardInfo(CCRepayCreditCardEntity{.cardcode = account_});

@@ -26,7 +26,7 @@ namespace nvx {
 struct PaymentOrder;
 class CreadCardReminderEntity;
 
-class CCRepayInputViewController : public InquiryForm<platform::Json>,
+class CCRepayInputViewController : public InquiryForm<CCRepayDateEntity>,
                                    public ChooseCreditCardViewControllerDelegate,
                                    public CCRepayRemindPickerViewDelegate {
  public:
@@ -98,9 +98,11 @@ class CCRepayInputViewController : public InquiryForm<platform::Json>,
   std::vector<FormCheck> formChecks() const override;
   // The pay screen the agreement chooses runs the gate itself.
   bool needsReaderGate() const override { return false; }
-  // The repay date when it is missing, the SMS phone, the reminder's bank.
-  void sendInquiry(ReplyCallback<platform::Json> done) override;
-  void handOff(const platform::Json& inquiry) override;
+  // The repay date when it is missing, the SMS phone, the reminder's bank: the card's repayment
+  // properties (its date and whether it has the no-card agreement).
+  void sendInquiry(ReplyCallback<CCRepayDateEntity> done) override;
+  // The no-card pay screen for a card with the agreement, else the gate and the swipe screen.
+  void handOff(const CCRepayDateEntity& properties) override;
   void fieldEnded(FormField& field) override;
 
  private:
@@ -112,9 +114,9 @@ class CCRepayInputViewController : public InquiryForm<platform::Json>,
   void setAccount(const std::string& digits);
   void updateRepayDateInfos();
   bool isEditing() const;
-  void afterRepayDate(ReplyCallback<platform::Json> done);
+  void afterRepayDate(ReplyCallback<CCRepayDateEntity> done);
   void prepareReminder(const std::optional<std::string>& day, const std::optional<std::string>& bankName);
-  void initSwipeViewController();
+  void initSwipeViewController(bool agreement);
   void setDayLabel(std::optional<int> day);
   std::shared_ptr<platform::ui::View> dateHeader() const;
 

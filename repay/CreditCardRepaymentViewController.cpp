@@ -149,39 +149,36 @@ std::vector<FormCheck> CreditCardRepaymentViewController::formChecks() const {
   return checks;
 }
 
-void CreditCardRepaymentViewController::sendInquiry(ReplyCallback<Json> done) {
+void CreditCardRepaymentViewController::sendInquiry(ReplyCallback<CCRepayDateEntity> done) {
   auto self = platform::sharedSelf(this);
-  auto shared = std::make_shared<ReplyCallback<Json>>(std::move(done));
+  auto shared = std::make_shared<ReplyCallback<CCRepayDateEntity>>(std::move(done));
   RepayOperations::getbankByCardNoWithCardNo(creditCardNumber(), [self, shared](Reply<BankCardEntity> bank) {
-    if (bank.isExpired()) return std::move(*shared)(Reply<Json>::expired());
+    if (bank.isExpired()) return std::move(*shared)(Reply<CCRepayDateEntity>::expired());
     // Only a credit card is repaid; a lookup that gives nothing refuses as well.
     if (!bank.isOk() || !bank.data().isCreditCard()) {
-      return std::move(*shared)(Reply<Json>::refused({}, localized("Error_RepaymentCreditCardNumberNotNull")));
+      return std::move(*shared)(
+          Reply<CCRepayDateEntity>::refused({}, localized("Error_RepaymentCreditCardNumberNotNull")));
     }
     self->afterIssuerCheck(std::move(*shared));
   });
 }
 
-void CreditCardRepaymentViewController::afterIssuerCheck(ReplyCallback<Json> done) {
-  auto shared = std::make_shared<ReplyCallback<Json>>(std::move(done));
+void CreditCardRepaymentViewController::afterIssuerCheck(ReplyCallback<CCRepayDateEntity> done) {
+  auto shared = std::make_shared<ReplyCallback<CCRepayDateEntity>>(std::move(done));
   auto self = platform::sharedSelf(this);
   swiperValid([self, shared](bool ready) {
-    if (!ready) return std::move(*shared)(Reply<Json>::notSent({}, /*cancelled=*/true));
+    if (!ready) return std::move(*shared)(Reply<CCRepayDateEntity>::notSent({}, /*cancelled=*/true));
     RepayOperations::getBankInfoWithCreditCardNumber(self->creditCardNumber(), [shared](Reply<CCRepayDateEntity> date) {
-      if (date.isExpired()) return std::move(*shared)(Reply<Json>::expired());
+      if (date.isExpired()) return std::move(*shared)(Reply<CCRepayDateEntity>::expired());
       // Without a date the payment goes on without its line.
-      Json data = Json::object();
-      if (date.isOk() && date.data().repaydate && !date.data().repaydate->empty()) data["repaydate"] = *date.data().repaydate;
-      std::move(*shared)(Reply<Json>::ok(std::move(data)));
+      std::move(*shared)(Reply<CCRepayDateEntity>::ok(date.isOk() ? std::move(date).data() : CCRepayDateEntity{}));
     });
   });
 }
 
-void CreditCardRepaymentViewController::handOff(const Json& inquiry) {
-  paymentOrder(platform::json::text(inquiry, "repaydate")).open(*this);
-}
-
-PaymentOrder CreditCardRepaymentViewController::paymentOrder(const std::optional<std::string>& repaydate) const {
+PaymentOrder CreditCardRepaymentViewController::paymentOrder(const CCRepayDateEntity& date) {
+  std::optional<std::string> repaydate;
+  if (date.repaydate && !date.repaydate->empty()) repaydate = date.repaydate;
   const std::string card = creditCardNumber();
   const std::string amount = amount_->value();
   std::optional<std::string> smsPhone;

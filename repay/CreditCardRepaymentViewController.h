@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/ui/BusinessFormViewController.h"
+#include "pay/PaymentFormViewController.h"
+#include "repay/CCRepayDateEntity.h"
 #include "platform/foundation/Json.h"
 #include "platform/ui/Switch.h"
 #include "repay/ChooseCreditCardViewController.h"
@@ -19,7 +20,7 @@ namespace nvx {
 
 struct PaymentOrder;
 
-class CreditCardRepaymentViewController : public InquiryForm<platform::Json>,
+class CreditCardRepaymentViewController : public PaymentForm<CCRepayDateEntity>,
                                           public ChooseCreditCardViewControllerDelegate {
  public:
   static constexpr const char* kClassName = "CreditCardRepaymentViewController";
@@ -53,9 +54,6 @@ class CreditCardRepaymentViewController : public InquiryForm<platform::Json>,
   // keyboard again; otherwise the form's road (checks, issuer, gate, repay date, hand-off).
   void theNextStep() override;
 
-  // The payment order of the swipe screen, with the repay date when there is one.
-  PaymentOrder paymentOrder(const std::optional<std::string>& repaydate) const;
-
   std::optional<bool> shouldBeginEditing(platform::ui::TextField& field) override;
   std::optional<bool> shouldChangeCharacters(platform::ui::TextField& field, platform::Range16 range,
                                              const std::string& replacement) override;
@@ -65,9 +63,10 @@ class CreditCardRepaymentViewController : public InquiryForm<platform::Json>,
   std::vector<FormSection> formSections() override;
   std::vector<FormCheck> formChecks() const override;
   bool needsReaderGate() const override { return false; }
-  // The issuer check, the reader gate, the repay date.
-  void sendInquiry(ReplyCallback<platform::Json> done) override;
-  void handOff(const platform::Json& inquiry) override;
+  // The issuer check, the reader gate, the repay date (empty when the lookup found none).
+  void sendInquiry(ReplyCallback<CCRepayDateEntity> done) override;
+  // The payment order of the swipe screen, with the repay date when there is one.
+  PaymentOrder paymentOrder(const CCRepayDateEntity& date) override;
   void fieldEnded(FormField& field) override;
 
  private:
@@ -77,7 +76,7 @@ class CreditCardRepaymentViewController : public InquiryForm<platform::Json>,
   void showCard(FormField& field, const std::string& digits);
   void placeNextButton();
   void toSetSendSMSNotification();
-  void afterIssuerCheck(ReplyCallback<platform::Json> done);
+  void afterIssuerCheck(ReplyCallback<CCRepayDateEntity> done);
 
   bool isFromCreditCardList_ = false;
   platform::Json instalMentRecordDic_;

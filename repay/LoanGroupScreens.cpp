@@ -204,19 +204,19 @@ std::vector<FormCheck> NewLoanViewController::formChecks() const {
   };
 }
 
-void NewLoanViewController::sendInquiry(ReplyCallback<Json> done) {
-  auto shared = std::make_shared<ReplyCallback<Json>>(std::move(done));
+void NewLoanViewController::sendInquiry(ReplyCallback<Done> done) {
+  auto shared = std::make_shared<ReplyCallback<Done>>(std::move(done));
   const std::string bankCode = bankCode_;
   LoanOperations::checkCard(text(cardNo_), [shared, bankCode](Reply<BankCardEntity> reply) {
-    auto refuse = [&](std::string prompt) { std::move(*shared)(Reply<Json>::refused({}, std::move(prompt))); };
+    auto refuse = [&](std::string prompt) { std::move(*shared)(Reply<Done>::refused({}, std::move(prompt))); };
     if (!reply.isOk()) {
       if (reply.shouldPrompt() && reply.text() == "获取数据失败") return refuse("输入的卡号有误");
-      return std::move(*shared)(reply.failureAs<Json>());
+      return std::move(*shared)(reply.failureAs<Done>());
     }
     const BankCardEntity& card = reply.data();
     if (card.cardType() == "0001") {
       if (card.bankCode() != bankCode) return refuse("卡号与所选银行不匹配");
-      return std::move(*shared)(Reply<Json>::ok(Json::object()));
+      return std::move(*shared)(Reply<Done>::ok({}));
     }
     if (card.cardType() == "0002") return refuse("还贷账号不支持信用卡");
     if (card.cardType() == "0003") return refuse("还贷账号不支持预付卡");
@@ -224,7 +224,7 @@ void NewLoanViewController::sendInquiry(ReplyCallback<Json> done) {
   });
 }
 
-void NewLoanViewController::handOff(const Json&) { save(); }
+void NewLoanViewController::handOff(const Done&) { save(); }
 
 void NewLoanViewController::save() {
   LoanOperations::NewGroup group{text(groupName_), bankCode_, bankName_, text(accountName_), text(cardNo_), {}};
@@ -453,19 +453,15 @@ std::vector<FormCheck> LoanGroupEditViewController::formChecks() const {
   return {{"请输入项目名称", [this] { return groupName_ && !groupName_->textField()->text().empty(); }}};
 }
 
-void LoanGroupEditViewController::sendInquiry(ReplyCallback<Json> done) {
-  if (!editGroup_) return std::move(done)(Reply<Json>::refused({}, localized("Error_Data")));
-  auto shared = std::make_shared<ReplyCallback<Json>>(std::move(done));
+void LoanGroupEditViewController::sendInquiry(ReplyCallback<Done> done) {
+  if (!editGroup_) return std::move(done)(Reply<Done>::refused({}, localized("Error_Data")));
   // A day set back to none is sent as "0", so that the server forgets it too.
   std::optional<std::string> day;
   if (remindDay_ > 0 || editGroup_->remindDay > 0) day = std::to_string(remindDay_);
-  LoanOperations::updateGroup(editGroup_->groupId, groupName_->textField()->text(), day, [shared](Reply<Done> reply) {
-    if (!reply.isOk()) return std::move(*shared)(reply.failureAs<Json>());
-    std::move(*shared)(Reply<Json>::ok(Json::object()));
-  });
+  LoanOperations::updateGroup(editGroup_->groupId, groupName_->textField()->text(), day, std::move(done));
 }
 
-void LoanGroupEditViewController::handOff(const Json&) {
+void LoanGroupEditViewController::handOff(const Done&) {
   if (auto list = groupList_.lock()) list->reloadGroups();
   // The old reminder goes first, so a day set back to none leaves no reminder.
   loan::replaceReminder(editGroup_->groupId, remindDay_, 9, kLoanEditedText);

@@ -38,7 +38,7 @@ void deleteReminder(const std::string& groupId);
 }  // namespace loan
 
 // Shared by the new-loan and edit forms: the reminder-day row and its picker.
-class LoanGroupFormBase : public InquiryForm<platform::Json> {
+class LoanGroupFormBase : public InquiryForm<Done> {
  public:
   int remindDay() const { return remindDay_; }
   // Shows the picker of the 29 choices with the current day chosen.
@@ -92,9 +92,9 @@ class NewLoanViewController : public LoanGroupFormBase, public BankListViewContr
   std::vector<FormSection> formSections() override;
   std::vector<FormCheck> formChecks() const override;
   // The card check: a debit card of the chosen bank passes, anything else is refused here.
-  void sendInquiry(ReplyCallback<platform::Json> done) override;
+  void sendInquiry(ReplyCallback<Done> done) override;
   // The card passed: the group is added.
-  void handOff(const platform::Json& inquiry) override;
+  void handOff(const Done& checked) override;
 
  private:
   void openBankList();
@@ -179,8 +179,8 @@ class LoanGroupEditViewController : public LoanGroupFormBase {
   std::vector<FormSection> formSections() override;
   std::vector<FormCheck> formChecks() const override;
   // The update.
-  void sendInquiry(ReplyCallback<platform::Json> done) override;
-  void handOff(const platform::Json& inquiry) override;
+  void sendInquiry(ReplyCallback<Done> done) override;
+  void handOff(const Done& updated) override;
 
  private:
   std::optional<LoanGroup> editGroup_;

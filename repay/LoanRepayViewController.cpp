@@ -42,7 +42,6 @@ std::string RepayloanViewController::formTitle() const { return localized("Repay
 
 void RepayloanViewController::viewDidLoad() {
   BusinessFormViewController::viewDidLoad();
-  orderIdDic_.reset();
   tableView()->setTag(kTableTag);
   tableView()->setBackgroundColor(platform::ui::Color::clear());
   tableView()->setSeparatorColor(platform::ui::Color{0.792, 0.8, 0.8, 1.0});
@@ -259,21 +258,14 @@ std::vector<FormCheck> RepayloanViewController::formChecks() const {
   };
 }
 
-void RepayloanViewController::sendInquiry(ReplyCallback<Json> done) {
+void RepayloanViewController::sendInquiry(ReplyCallback<LoanInquiry> done) {
   payInfo_->amount = amount_->textField()->text();
   updateFee();
-  auto shared = std::make_shared<ReplyCallback<Json>>(std::move(done));
-  std::weak_ptr<RepayloanViewController> weak = self();
-  LoanOperations::queryRemitTrans(*payInfo_, [weak, shared](Reply<LoanInquiry> reply) {
-    if (!reply.isOk()) return std::move(*shared)(reply.failureAs<Json>());
-    if (auto me = weak.lock()) me->orderIdDic_ = reply.data();
-    std::move(*shared)(Reply<Json>::ok(reply.data().data));
-  });
+  LoanOperations::queryRemitTrans(*payInfo_, std::move(done));
 }
 
-void RepayloanViewController::handOff(const Json&) {
-  if (!orderIdDic_) return;
-  auto result = paymentOrder(*orderIdDic_);
+void RepayloanViewController::handOff(const LoanInquiry& inquiry) {
+  auto result = paymentOrder(inquiry);
   if (!result.order) return showPrompt(result.prompt);
   result.order->open(*this);
 }

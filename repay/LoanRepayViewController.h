@@ -18,7 +18,7 @@
 
 namespace nvx {
 
-class RepayloanViewController : public InquiryForm<platform::Json> {
+class RepayloanViewController : public InquiryForm<LoanInquiry> {
  public:
   static constexpr const char* kClassName = "RepayloanViewController";
   static constexpr int kTableTag = 111;
@@ -45,9 +45,7 @@ class RepayloanViewController : public InquiryForm<platform::Json> {
   void setFeeRules(std::vector<CheckRule> rules) { feeRules_ = std::move(rules); }
   const std::optional<LoanHistory>& repayHistery() const { return repayHistery_; }
   void setRepayHistery(std::optional<LoanHistory> history) { repayHistery_ = std::move(history); }
-  // The answer of the last inquiry.
-  const std::optional<LoanInquiry>& orderIdDic() const { return orderIdDic_; }
-  void setOrderIdDic(std::optional<LoanInquiry> inquiry) { orderIdDic_ = std::move(inquiry); }
+  // The repayment the form inquires about (its last bill is bill()).
   const std::optional<LoanPayForm>& payInfo() const { return payInfo_; }
 
   // Opens the new-loan form above this screen.
@@ -79,8 +77,10 @@ class RepayloanViewController : public InquiryForm<platform::Json> {
   std::string formTitle() const override;
   std::vector<FormSection> formSections() override;
   std::vector<FormCheck> formChecks() const override;
-  void sendInquiry(ReplyCallback<platform::Json> done) override;
-  void handOff(const platform::Json& inquiry) override;
+  // The bill of the repayment ("queryRemitTrans"), with its fee and price in fen.
+  void sendInquiry(ReplyCallback<LoanInquiry> done) override;
+  // Its order, or the prompt that keeps the pay screen closed.
+  void handOff(const LoanInquiry& inquiry) override;
 
  private:
   void initPayForm();
@@ -98,7 +98,6 @@ class RepayloanViewController : public InquiryForm<platform::Json> {
   std::optional<LoanGroup> repayGroup_;
   std::vector<CheckRule> feeRules_;
   std::optional<LoanHistory> repayHistery_;
-  std::optional<LoanInquiry> orderIdDic_;
   std::optional<LoanPayForm> payInfo_;
   std::shared_ptr<FormField> amount_;
   std::shared_ptr<FormField> fee_;

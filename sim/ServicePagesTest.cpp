@@ -65,12 +65,12 @@ TEST_F(ServicePagesTest, EveryPageOfTheClientsOwnAddressesShowsItsTitle) {
     std::string url;
     const char* title;
   } pages[] = {
-      {server.pageUrl(MoreView::kHelpPath), "帮助"},
-      {server.pageUrl(WalletProtocolViewController::kAgreementPath), "诺维萨钱包服务协议"},
-      {server.pageUrl(TransferViewController::kFeeScalePath), "收费规则"},
-      {server.pageUrl(RechargeViewController::kExplanationPath), "充值说明"},
-      {server.pageUrl(BuyNuvexaViewController::kPurchasePagePath), "购买刷卡器"},
-      {server.pageUrl("/nvxmbl/html/bonus.html"), "红包规则"},
+      {server.securePageUrl(MoreView::kHelpPath), "帮助"},
+      {server.securePageUrl(WalletProtocolViewController::kAgreementPath), "诺维萨钱包服务协议"},
+      {server.securePageUrl(TransferViewController::kFeeScalePath), "收费规则"},
+      {server.securePageUrl(RechargeViewController::kExplanationPath), "充值说明"},
+      {server.securePageUrl(BuyNuvexaViewController::kPurchasePagePath), "购买刷卡器"},
+      {server.securePageUrl("/nvxmbl/html/bonus.html"), "红包规则"},
       {server.securePageUrl(TransferFeeRuleViewController::kPath), "转账收费规则"},
       {server.securePageUrl(TransferBigProtocolViewController::kPath), "大额转账说明"},
       {server.securePageUrl(std::string("/") + TransferBigOpenManageViewController::kInstructionPath), "开通说明"},

@@ -99,8 +99,7 @@ platform::Status SimStandins::start() {
   securePages_ = std::make_unique<standin::PageStandin>(certificates.value());
   standin::stockServicePages(*securePages_, standin::secureServicePages());
   if (auto s = securePages_->start(); !s) return platform::Status::error("secure pages: " + s.message());
-  DownloadServerConfig::current().setHost(pages_->host());
-  DownloadServerConfig::current().setSecureHost(securePages_->host());
+  DownloadServerConfig::current().setHost(securePages_->host());
   mainApi_->setBusinessDescriptions(standin::businessDescription);
   {
     auto lock = mainApi_->lock();
@@ -133,7 +132,7 @@ platform::Status SimStandins::start() {
   CarRentalConfig::current().setPartnerSite(carRentalPages_->url(""));
 
   // The outlet map's directions service, and a geocoder that knows a few cities.
-  directions_ = std::make_unique<standin::DirectionsStandin>();
+  directions_ = std::make_unique<standin::DirectionsStandin>(certificates.value());
   if (auto s = directions_->start(); !s) return platform::Status::error("directions: " + s.message());
   MapRouteConfig::current().setHost(directions_->host());
   platform::LocationSimulator::setRegions(platform::LocationSimulator::sampleRegions());

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "client/WizardView.h"
+#include "core/shell/ScreenRegistry.h"
 #include "app/ui/NVXKeyboardView.h"
 #include "app/ui/NVXSafeKeyboardView.h"
 #include "reader/ReaderHost.h"
@@ -280,6 +281,10 @@ void Simulator::watch() {
   watchPositionSearch();
   const auto opened = platform::UrlOpener::shared().opened();
   for (; openedSeen_ < opened.size(); ++openedSeen_) out_ << "* the client opened " << opened[openedSeen_] << "\n";
+  const auto& missed = ScreenRegistry::shared().missed();
+  for (; missedSeen_ < missed.size(); ++missedSeen_) {
+    out_ << "* the client has no screen " << missed[missedSeen_] << ": its business is not built yet\n";
+  }
   const std::string screen = platform::ui::Inspector().render();
   if (screen == lastScreen_) return;
   lastScreen_ = screen;

@@ -120,6 +120,8 @@ class Simulator {
   // that search has been reported as failed.
   std::optional<double> searchingSince_;
   bool searchFailed_ = false;
+  // How many of the screens the client had not have been noted.
+  size_t missedSeen_ = 0;
   // How many of the URLs the client opened have been noted.
   size_t openedSeen_ = 0;
 };

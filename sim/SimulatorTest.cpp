@@ -28,6 +28,7 @@
 #include "app/ui/BusiDescOperations.h"
 #include "client/PushMessageOperations.h"
 #include "net/DataStatistics.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/media/Jack.h"
 #include "platform/net/NetConfig.h"
@@ -831,6 +832,22 @@ TEST_F(SimulatorTest, TheOutletMapWithoutAPositionTellsSoAndOffersTheCities) {
   EXPECT_NE(cities.find("<- tap 上海"), std::string::npos) << cities;
   // Once reported, the search says so no more.
   EXPECT_EQ(perform("wait 12\n").find("finds no position"), std::string::npos);
+}
+
+// A home box whose business is not built yet says so, in the log at warning level and in the
+// simulator's transcript, and the home screen stays.
+TEST_F(SimulatorTest, ABusinessNotBuiltYetSaysSo) {
+  platform::log::Capture log;
+  const std::string out = run(std::string("wait 3\nguide\ntap #10233\nwait 1\ntap 电影票\nwait 1\ntype 手机号码 = ") +
+                              std::string(standin::fixture::kLoginName) + "\ntype 登录密码 = " +
+                              std::string(standin::fixture::kPassword) + "\ntap 登录\nwait 3\ntap 交罚办理\nwait 1\n");
+  for (const char* screen : {"CinemaViewController", "TraficViolationChooseViewController"}) {
+    EXPECT_NE(out.find(std::string("* the client has no screen ") + screen + ": its business is not built yet"),
+              std::string::npos)
+        << out;
+    EXPECT_TRUE(log.contains(std::string("no screen ") + screen + ": its business is not built yet"));
+  }
+  EXPECT_EQ(AppServices::current().navigationController()->topViewController()->className(), "HomeViewController");
 }
 
 // A script that cannot run is refused before the client starts, with the reason: a run of nothing

@@ -47,7 +47,8 @@ std::string doubled(const std::string& text) {
 
 }  // namespace
 
-DirectionsStandin::DirectionsStandin() : state_(std::make_shared<State>()) {
+DirectionsStandin::DirectionsStandin(const TestCertificates& tls)
+    : StandinServer(tls), state_(std::make_shared<State>()) {
   http().route("GET", "/maps", [state = state_](const HttpStandin::Request& request) {
     std::string output, saddr, daddr;
     for (const auto& [key, value] : request.queryFields) {

@@ -1,4 +1,4 @@
-// The public directions service's stand-in: "GET /maps?output=dragdir&saddr=<lat>,<lon>&daddr=
+// The public directions service's stand-in (HTTPS, as the client asks it): "GET /maps?output=dragdir&saddr=<lat>,<lon>&daddr=
 // <lat>,<lon>" answers a small script page whose `points:"..."` is the encoded polyline of a
 // route from saddr to daddr (a few points on the way). Tests pick the answer: the points as they
 // are, with every backslash doubled (as some pages escape them), a page without points, or a body
@@ -24,7 +24,8 @@ class DirectionsStandin final : public StandinServer {
  public:
   enum class Answer { Points, DoubledBackslashes, NoPoints, Body };
 
-  DirectionsStandin();
+  // Served over HTTPS with these certificates (a client trusts their test CA).
+  explicit DirectionsStandin(const TestCertificates& tls);
   ~DirectionsStandin() override;
 
   // "127.0.0.1:<port>", the host the client is configured with.

@@ -187,6 +187,19 @@ std::string htmlParagraphs(std::string_view body) {
 
 const std::vector<ServicePage>& plainServicePages() {
   static const std::vector<ServicePage> pages = {
+      {kMallNotesPath, "活动说明",
+       "一、每周特惠商品数量有限，售完即止。\n"
+       "二、活动商品不与其他优惠同时使用。\n"
+       "三、活动时间以页面显示为准。"},
+      {kReceiptAdvertPath, "新用户优惠",
+       "诺维萨刷卡器新用户首笔刷卡交易立减 10 元。\n"
+       "活动期间每位用户限享一次。"},
+  };
+  return pages;
+}
+
+const std::vector<ServicePage>& secureServicePages() {
+  static const std::vector<ServicePage> pages = {
       {"/nvxmbl/html/help.html", "帮助",
        "一、刷卡器：插入耳机孔后按提示刷卡；无线刷卡盒需先开机并连接同一无线网络。\n"
        "二、交易记录：在“交易查询”中可按时间和类型筛选。\n"
@@ -205,19 +218,6 @@ const std::vector<ServicePage>& plainServicePages() {
       {"/film_ticket/czsm.jsp", "充值说明",
        "一、钱包可用借记卡或信用卡充值。\n"
        "二、充值即时到账，不收取手续费。"},
-      {kMallNotesPath, "活动说明",
-       "一、每周特惠商品数量有限，售完即止。\n"
-       "二、活动商品不与其他优惠同时使用。\n"
-       "三、活动时间以页面显示为准。"},
-      {kReceiptAdvertPath, "新用户优惠",
-       "诺维萨刷卡器新用户首笔刷卡交易立减 10 元。\n"
-       "活动期间每位用户限享一次。"},
-  };
-  return pages;
-}
-
-const std::vector<ServicePage>& secureServicePages() {
-  static const std::vector<ServicePage> pages = {
       {"/nvxmbl/html/fee_scale.html", "转账收费规则",
        "一、普通到账（次日）：免手续费。\n"
        "二、实时到账：每笔 2 万元以下收取 2.00 元，2 万元以上收取 5.00 元。\n"

@@ -1,6 +1,7 @@
 // The stand-in of the web servers whose pages the client shows in its own browser screens: the
 // service's download server with its static pages under "/nvxmbl/html/" (agreements, help, fee
-// scales) and partner pages. It serves HTML by path on 127.0.0.1 over plain HTTP; repeated
+// scales) and partner pages. It serves HTML by path on 127.0.0.1 over plain HTTP, or over HTTPS
+// with test certificates (as the client asks the download server for its pages); repeated
 // slashes in a requested path count as one ("//nvxmbl/html/x.html" is "/nvxmbl/html/x.html").
 //
 // It starts with the service's own pages (the wallet agreement); tests add, replace and remove

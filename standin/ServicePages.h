@@ -17,7 +17,8 @@ struct ServicePage {
   std::string_view body;  // paragraphs, one per line
 };
 
-// The pages the client opens over plain HTTP, and those it opens over HTTPS only.
+// The pages of other servers the client opens over plain HTTP (the mall's notes, the receipts'
+// advert), and the download server's, which it opens over HTTPS only.
 const std::vector<ServicePage>& plainServicePages();
 const std::vector<ServicePage>& secureServicePages();
 

@@ -77,8 +77,8 @@ TEST_F(BankAppCallTest, ABoundCustomersTransferIsPaidInTheBanksChannelAndDoneRet
 
   auto page = confirm(*form);
   ASSERT_TRUE(page);
-  EXPECT_EQ(page->initInfo().value("queryfee_busid", ""), "17O");
-  EXPECT_EQ(page->initInfo().value("billno", ""), "6225880000000001");
+  EXPECT_EQ(page->initInfo().inquiryBusid, "17O");
+  EXPECT_EQ(page->initInfo().billno, "6225880000000001");
   auto result = payFromConfirmation(*page);
   ASSERT_TRUE(result);
   // The bank app's commit: 17P of the 17O bill, the bank's channel, the bound customer, no fee.

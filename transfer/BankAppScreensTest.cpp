@@ -93,13 +93,13 @@ TEST_F(BankAppScreensTest, ReceivingPaysIntoTheChosenOwnAccountAtTheBank) {
   ASSERT_NO_FATAL_FAILURE(type(*form->amountField(), "50"));
   auto page = confirm(*form);
   ASSERT_TRUE(page);
-  const Json& info = page->initInfo();
-  EXPECT_EQ(info.value("billno", ""), "6225880000000002");
-  EXPECT_EQ(info.value("queryfee_busid", ""), "17Q");
-  EXPECT_EQ(info.value("submit_busid", ""), "17R");
-  EXPECT_EQ(info.value("chncode", ""), "9002MB");
-  EXPECT_EQ(info.value("bkcustid", ""), kCustomer);
-  EXPECT_EQ(info.value("bkcustlev", ""), "02");
+  const TransferOrder& info = page->initInfo();
+  EXPECT_EQ(info.billno, "6225880000000002");
+  EXPECT_EQ(info.inquiryBusid, "17Q");
+  EXPECT_EQ(info.commitBusid, "17R");
+  EXPECT_EQ(info.chncode, "9002MB");
+  EXPECT_EQ(info.bkcustid, kCustomer);
+  EXPECT_EQ(info.bkcustlev, "02");
 }
 
 TEST_F(BankAppScreensTest, WithoutTheBanksOwnBankInTheListTheCallReturnsToTheBank) {
@@ -318,9 +318,9 @@ TEST_F(BankAppScreensTest, TheRegionalBanksOwnAccountTransferHandsOverTheFullCho
   ASSERT_NO_FATAL_FAILURE(type(*screen->amountField(), "100"));
   auto page = confirm(*screen);
   ASSERT_TRUE(page) << prompt().value_or("(no prompt)");
-  EXPECT_EQ(page->initInfo().value("billno", ""), "6222020000000002");
-  EXPECT_EQ(page->initInfo().value("chncode", ""), "DY0001");
-  EXPECT_EQ(page->initInfo().value("bkcustid", ""), "DYU1");
+  EXPECT_EQ(page->initInfo().billno, "6222020000000002");
+  EXPECT_EQ(page->initInfo().chncode, "DY0001");
+  EXPECT_EQ(page->initInfo().bkcustid, "DYU1");
 }
 
 TEST_F(BankAppScreensTest, TheRegionalTransferNamesTheCallersChannelOnlyForAVerifiedCall) {
@@ -338,8 +338,8 @@ TEST_F(BankAppScreensTest, TheRegionalTransferNamesTheCallersChannelOnlyForAVeri
     bank.setBankCode("01050000");
     bank.setCommonflag(true);
     form->cbvcd(nullptr, std::make_shared<BankInfos>(bank));
-    const Json info = form->getVeriftBillInfo();
-    EXPECT_EQ(info.contains("chncode") ? info.value("chncode", "") : std::string("<none>"), c.chncode);
+    const TransferOrder info = form->getVeriftBillInfo();
+    EXPECT_EQ(info.chncode.value_or("<none>"), c.chncode);
     services->navigation->popToRoot(false);
   }
 }

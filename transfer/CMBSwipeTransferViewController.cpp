@@ -35,8 +35,8 @@ void CMBSwipeTransferViewController::viewDidLoad() {
   accountNameLb_->setFont(platform::ui::Font::system(16));
   accountNameLb_->setBackgroundColor(std::nullopt);
   navigationItem().setRightBarButtonItem(nullptr);
-  setBeforePushVerityCtrlExecutor([weak](platform::Json& pushDic) {
-    if (auto me = weak.lock()) me->updatePushDic(pushDic);
+  setBeforePushVerityCtrlExecutor([weak](TransferOrder& order) {
+    if (auto me = weak.lock()) me->updatePushDic(order);
   });
   reloadForm();
 }
@@ -105,11 +105,10 @@ std::vector<FormSection> CMBSwipeTransferViewController::formSections() {
   return sections;
 }
 
-void CMBSwipeTransferViewController::updatePushDic(platform::Json& pushDic) const {
-  std::string account = bankAccount_.value_or("");
-  std::erase(account, ' ');
-  pushDic["billno"] = account;
-  cmbtransfer::addPartnerKeys(pushDic, businessBody_, kQueryBusid, kSubmitBusid);
+void CMBSwipeTransferViewController::updatePushDic(TransferOrder& order) const {
+  order.billno = bankAccount_.value_or("");
+  std::erase(order.billno, ' ');
+  cmbtransfer::addPartnerKeys(order, businessBody_, kQueryBusid, kSubmitBusid);
 }
 
 }  // namespace nvx

@@ -47,7 +47,7 @@ class CMBSwipeTransferViewController : public TransferRemittanceViewController, 
 
  private:
   void requestReceivingBank();
-  void updatePushDic(platform::Json& pushDic) const;
+  void updatePushDic(TransferOrder& order) const;
 
   CMBBodyBody businessBody_;
   std::optional<std::string> bankAccount_;

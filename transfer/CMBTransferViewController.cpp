@@ -13,17 +13,16 @@ namespace nvx {
 
 namespace cmbtransfer {
 
-void addPartnerKeys(platform::Json& pushDic, const CMBBodyBody& body, const char* queryBusid, const char* submitBusid) {
-  pushDic["queryfee_busid"] = queryBusid;
-  pushDic["submit_busid"] = submitBusid;
-  pushDic["chncode"] = TransferOperations::kPartnerChannel;
-  pushDic["bkcustid"] = body.userID.value_or("");
-  pushDic["bkcustlev"] = body.userType.value_or("");
+void addPartnerKeys(TransferOrder& order, const CMBBodyBody& body, const char* queryBusid, const char* submitBusid) {
+  order.inquiryBusid = queryBusid;
+  order.commitBusid = submitBusid;
+  order.chncode = TransferOperations::kPartnerChannel;
+  order.bkcustid = body.userID.value_or("");
+  order.bkcustlev = body.userType.value_or("");
 }
 
 void loadFeeRules(TransferRemittanceViewController& form, const std::string& busid) {
-  std::weak_ptr<TransferRemittanceViewController> weak =
-      std::static_pointer_cast<TransferRemittanceViewController>(form.shared_from_this());
+  auto weak = platform::weakSelf(&form);
   TransferOperations::getFeeWithBusid(busid, std::string(TransferOperations::kPartnerFeeChannel),
                                       [weak](Reply<std::vector<CheckRule>> reply) {
                                         auto me = weak.lock();
@@ -73,8 +72,8 @@ void CMBTransferViewController::viewDidLoad() {
   if (auto account = businessBody_.firstAccount()) accountField()->setValue(*account);
   nameField()->setValue(businessBody_.userName.value_or(""));
   auto weak = platform::weakSelf(this);
-  setBeforePushVerityCtrlExecutor([weak](platform::Json& pushDic) {
-    if (auto me = weak.lock()) me->updatePushDic(pushDic);
+  setBeforePushVerityCtrlExecutor([weak](TransferOrder& order) {
+    if (auto me = weak.lock()) me->updatePushDic(order);
   });
   reloadForm();
 }
@@ -139,8 +138,8 @@ std::vector<FormSection> CMBTransferViewController::formSections() {
   return shown;
 }
 
-void CMBTransferViewController::updatePushDic(platform::Json& pushDic) const {
-  cmbtransfer::addPartnerKeys(pushDic, businessBody_, kQueryBusid, kSubmitBusid);
+void CMBTransferViewController::updatePushDic(TransferOrder& order) const {
+  cmbtransfer::addPartnerKeys(order, businessBody_, kQueryBusid, kSubmitBusid);
 }
 
 }  // namespace nvx

@@ -22,7 +22,7 @@ inline constexpr const char* kNotice = "转账金额大于2万元，转出银行
 inline constexpr const char* kOpenManage = "开通管理";
 
 // The bank app's keys of the hand-off: the business codes, the channel, the customer.
-void addPartnerKeys(platform::Json& pushDic, const CMBBodyBody& body, const char* queryBusid, const char* submitBusid);
+void addPartnerKeys(TransferOrder& order, const CMBBodyBody& body, const char* queryBusid, const char* submitBusid);
 // The fee rules of the business in the bank app's fee channel, given to the form.
 void loadFeeRules(TransferRemittanceViewController& form, const std::string& busid);
 // The notice under the amount, with its button "开通管理" running open.
@@ -62,7 +62,7 @@ class CMBTransferViewController : public TransferRemittanceViewController, publi
   void httpRequest() override;
 
  private:
-  void updatePushDic(platform::Json& pushDic) const;
+  void updatePushDic(TransferOrder& order) const;
 
   CMBBodyBody businessBody_;
 };

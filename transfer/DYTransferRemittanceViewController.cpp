@@ -10,16 +10,16 @@ std::shared_ptr<DYTransferRemittanceViewController> DYTransferRemittanceViewCont
 void DYTransferRemittanceViewController::viewDidLoad() {
   TransferRemittanceViewController::viewDidLoad();
   auto weak = platform::weakSelf(this);
-  setBeforePushVerityCtrlExecutor([weak](platform::Json& pushDic) {
-    if (auto me = weak.lock()) me->updatePushDic(pushDic);
+  setBeforePushVerityCtrlExecutor([weak](TransferOrder& order) {
+    if (auto me = weak.lock()) me->updatePushDic(order);
   });
 }
 
-void DYTransferRemittanceViewController::updatePushDic(platform::Json& pushDic) const {
+void DYTransferRemittanceViewController::updatePushDic(TransferOrder& order) const {
   if (paramsEntity_) {
-    pushDic["chncode"] = paramsEntity_->channelNo.value_or("");
+    order.chncode = paramsEntity_->channelNo.value_or("");
   } else {
-    pushDic.erase("chncode");
+    order.chncode.reset();
   }
 }
 

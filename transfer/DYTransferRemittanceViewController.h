@@ -23,7 +23,7 @@ class DYTransferRemittanceViewController : public TransferRemittanceViewControll
   const std::optional<TPVerifyDecryptEntity>& paramsEntity() const { return paramsEntity_; }
 
  private:
-  void updatePushDic(platform::Json& pushDic) const;
+  void updatePushDic(TransferOrder& order) const;
 
   std::optional<TPVerifyDecryptEntity> paramsEntity_;
 };

@@ -47,8 +47,8 @@ void DYTransferViewController::viewDidLoad() {
   creatAccountView();
   navigationItem().setRightBarButtonItem(nullptr);
   auto weak = platform::weakSelf(this);
-  setBeforePushVerityCtrlExecutor([weak](platform::Json& pushDic) {
-    if (auto me = weak.lock()) me->updatePushDic(pushDic);
+  setBeforePushVerityCtrlExecutor([weak](TransferOrder& order) {
+    if (auto me = weak.lock()) me->updatePushDic(order);
   });
   reloadForm();
 }
@@ -122,11 +122,11 @@ std::vector<FormSection> DYTransferViewController::formSections() {
   return sections;
 }
 
-void DYTransferViewController::updatePushDic(platform::Json& pushDic) const {
-  pushDic["billno"] = trimmed(bankAccount_.value_or(""));
+void DYTransferViewController::updatePushDic(TransferOrder& order) const {
+  order.billno = trimmed(bankAccount_.value_or(""));
   if (paramsEntity_) {
-    pushDic["chncode"] = paramsEntity_->channelNo.value_or("");
-    pushDic["bkcustid"] = paramsEntity_->userId.value_or("");
+    order.chncode = paramsEntity_->channelNo.value_or("");
+    order.bkcustid = paramsEntity_->userId.value_or("");
   }
 }
 

@@ -46,7 +46,7 @@ class DYTransferViewController : public TransferRemittanceViewController, public
   std::vector<FormSection> formSections() override;
 
  private:
-  void updatePushDic(platform::Json& pushDic) const;
+  void updatePushDic(TransferOrder& order) const;
   void showAccount();
 
   std::optional<TPVerifyDecryptEntity> paramsEntity_;

@@ -202,7 +202,7 @@ TEST_F(PayeeScreensTest, DoneHandsTheWholePayeeAndTheMarkToTheTransferFormBelow)
   EXPECT_EQ(transfer->offeredModes(), (std::vector<int>{TransferRemittanceViewController::kCommon,
                                                         TransferRemittanceViewController::kBatch}));
   EXPECT_TRUE(transfer->isSelectHistory());
-  EXPECT_EQ(transfer->getVeriftBillInfo()["saveMark"], "0");
+  EXPECT_EQ(transfer->getVeriftBillInfo().saveMark, "0");
 }
 
 TEST_F(PayeeScreensTest, DoneFromTheListOpenedAtHomeOpensAFilledTransferForm) {

@@ -12,8 +12,6 @@ namespace {
 using platform::Json;
 
 // A text of the hand-off dictionary ("" when missing).
-std::string infoText(const Json& info, const char* key) { return platform::json::text(info, key).value_or(""); }
-bool holds(const Json& info, const char* key) { return info.is_object() && info.contains(key) && !info[key].is_null(); }
 
 bool isBlank(const std::optional<std::string>& text) {
   return !text || text->find_first_not_of(' ') == std::string::npos;
@@ -102,28 +100,28 @@ std::optional<CheckRule> TransferOperations::readFeeRule(const ServerReply& repl
   return CheckRule::fromReply(*data);
 }
 
-MainApiRequest TransferOperations::remitInquiryRequest(const Json& info) {
-  const std::string busid = holds(info, "queryfee_busid") ? infoText(info, "queryfee_busid") : kTransferInquiryBusid;
+MainApiRequest TransferOperations::remitInquiryRequest(const TransferOrder& order) {
   auto request = MainApiRequest::postForm("queryRemitTrans", IdentityShape::billCommit());
-  request.busid(busid)
-      .field("billno", infoText(info, "billno"))
-      .field("amount", infoText(info, "amount"))
-      .field("bankname", infoText(info, "bankname"))
-      .field("ebkcode", infoText(info, "qscode"))
-      .field("qscode", infoText(info, "qscode"))
-      .field("ebkname", infoText(info, "bankname"))
-      .field("blname", infoText(info, "blname"))
-      .field("tranType", infoText(info, "tranType"))
-      .field("remark", infoText(info, "remark"));
-  for (const char* optional : {"mobileno", "chncode", "bkcustid", "bkcustlev"}) {
-    if (holds(info, optional)) request.field(optional, infoText(info, optional));
+  request.busid(order.inquiryBusid.value_or(kTransferInquiryBusid))
+      .field("billno", order.billno)
+      .field("amount", PayMoney::yuanFromFen(order.amountFen))
+      .field("bankname", order.bankName)
+      .field("ebkcode", order.bankCode)
+      .field("qscode", order.bankCode)
+      .field("ebkname", order.bankName)
+      .field("blname", order.payeeName)
+      .field("tranType", order.tranType)
+      .field("remark", order.remark);
+  for (const auto& [name, value] : {std::pair{"mobileno", &order.mobileno}, std::pair{"chncode", &order.chncode},
+                                    std::pair{"bkcustid", &order.bkcustid}, std::pair{"bkcustlev", &order.bkcustlev}}) {
+    if (*value) request.field(name, **value);
   }
   request.timeout(kTimeout).keepAlive(false).spinner();
   return request;
 }
 
-void TransferOperations::queryRemitTrans(const Json& info, ReplyCallback<RemitBill> done) {
-  remitInquiryRequest(info).call<RemitBill>(readBill, std::move(done));
+void TransferOperations::queryRemitTrans(const TransferOrder& order, ReplyCallback<RemitBill> done) {
+  remitInquiryRequest(order).call<RemitBill>(readBill, std::move(done));
 }
 
 std::optional<RemitBill> TransferOperations::readBill(const ServerReply& reply) {
@@ -144,23 +142,22 @@ std::optional<RemitBill> TransferOperations::readBill(const ServerReply& reply) 
   return bill;
 }
 
-MainApiRequest TransferOperations::remitCommitRequest(const Json& info, const RemitBill& bill, const std::string& userId) {
-  const std::string busid = holds(info, "submit_busid") ? infoText(info, "submit_busid") : kTransferCommitBusid;
-  const std::string saveMark = holds(info, "saveMark") ? infoText(info, "saveMark") : "1";
+MainApiRequest TransferOperations::remitCommitRequest(const TransferOrder& order, const RemitBill& bill,
+                                                      const std::string& userId) {
   auto request = MainApiRequest::postForm("commitRemitTransaction", IdentityShape::billCommit());
-  request.busid(busid)
+  request.busid(order.commitBusid.value_or(kTransferCommitBusid))
       .field("billno", bill.data.billno().value_or(""))
       .field("srcsid", bill.sid)
-      .field("amount", infoText(info, "amount"))
-      .field("savMark", saveMark)
+      .field("amount", PayMoney::yuanFromFen(order.amountFen))
+      .field("savMark", order.saveMark)
       .field("orderId", platform::json::text(bill.dic, "orderId").value_or(""));
-  if (holds(info, "chncode")) {
-    request.field("chncode", infoText(info, "chncode"));
+  if (order.chncode) {
+    request.field("chncode", *order.chncode);
   } else {
     request.field("chncode", "NUVEXA").field("fee", PayMoney::yuanFromFen(bill.feeFen));
   }
-  request.field("bkcustid", holds(info, "bkcustid") ? infoText(info, "bkcustid") : userId);
-  if (holds(info, "bkcustlev")) request.field("bkcustlev", infoText(info, "bkcustlev"));
+  request.field("bkcustid", order.bkcustid.value_or(userId));
+  if (order.bkcustlev) request.field("bkcustlev", *order.bkcustlev);
   request.timeout(kTimeout).keepAlive(false);
   return request;
 }

@@ -22,6 +22,7 @@
 #include "transfer/BankInfos.h"
 #include "transfer/CheckRule.h"
 #include "transfer/LargeTransfer.h"
+#include "transfer/TransferOrder.h"
 
 namespace nvx {
 
@@ -82,14 +83,12 @@ class TransferOperations {
   static std::optional<std::vector<CheckRule>> readFeeRules(const ServerReply& reply);
   static std::optional<CheckRule> readFeeRule(const ServerReply& reply);
 
-  // The transfer bill of a hand-off (the transfer form's dictionary: "billno", "amount",
-  // "bankname", "qscode", "blname", "tranType", "remark", and the optional "mobileno",
-  // "chncode", "bkcustid", "bkcustlev", "queryfee_busid").
-  static void queryRemitTrans(const platform::Json& info, ReplyCallback<RemitBill> done);
-  static MainApiRequest remitInquiryRequest(const platform::Json& info);
+  // The transfer bill of an order (the transfer form's hand-off).
+  static void queryRemitTrans(const TransferOrder& order, ReplyCallback<RemitBill> done);
+  static MainApiRequest remitInquiryRequest(const TransferOrder& order);
   // The commit of a queried transfer, ready for the card's fields. userId stands for "bkcustid"
-  // when the hand-off names none; "savMark" is the hand-off's "saveMark" ("1" when it has none).
-  static MainApiRequest remitCommitRequest(const platform::Json& info, const RemitBill& bill, const std::string& userId);
+  // when the order names none.
+  static MainApiRequest remitCommitRequest(const TransferOrder& order, const RemitBill& bill, const std::string& userId);
   static std::optional<RemitBill> readBill(const ServerReply& reply);
 
   // The banks of a business's list that have one bank code ("getBankListForPay" with "bankCode" and

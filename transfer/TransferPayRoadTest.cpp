@@ -19,12 +19,6 @@ namespace {
 using platform::Json;
 using Scripted = standin::MainApiStandin::Scripted;
 
-Json transferToPay() {
-  return Json::object({{"bankname", "中国建设银行"}, {"billno", "6227001234567890123"}, {"blname", "张三"},
-                       {"amount", "1000.00"}, {"fee", "2.00"}, {"tranType", "1"}, {"qscode", "01050000"},
-                       {"remark", "房租"}});
-}
-
 class TransferPayRoadTest : public testing::TransferTestFixture {
  protected:
   void SetUp() override {
@@ -41,7 +35,7 @@ class TransferPayRoadTest : public testing::TransferTestFixture {
 
   // The confirmation page, its gate and bill, up to the card pay screen.
   std::shared_ptr<SwipeViewController> confirmToSwipe() {
-    auto page = push(VeriftBillViewController::initWithInfo(transferToPay()));
+    auto page = push(VeriftBillViewController::initWithInfo(testing::transferToPay()));
     page_ = page;
     if (!page->theNextButton()->tap()) return nullptr;
     pump([&] { return std::dynamic_pointer_cast<SwipeViewController>(top()) != nullptr; });

@@ -530,20 +530,21 @@ void TransferRemittanceViewController::queryLargeCards() {
   });
 }
 
-Json TransferRemittanceViewController::getVeriftBillInfo() {
-  pushDic_ = Json::object();
-  pushDic_["billno"] = cardText(*account_);
-  pushDic_["amount"] = amountText();
-  pushDic_["fee"] = feeText();
-  pushDic_["bankname"] = bankInfos_ ? bankInfos_->bankName().value_or("") : std::string();
-  pushDic_["qscode"] = bankInfos_ ? bankInfos_->bankCode().value_or("") : std::string();
-  pushDic_["blname"] = name_->textField()->text();
-  pushDic_["tranType"] = transferMode_ == kPayment ? "3" : transferMode_ == kBatch ? "2" : "1";
-  pushDic_["remark"] = note_->textField()->text();
-  if (smsSwitch_->isOn()) pushDic_["mobileno"] = phone_->value();
-  pushDic_["saveMark"] = saveMark_;
-  if (beforePushVerityCtrlExecutor_) beforePushVerityCtrlExecutor_(pushDic_);
-  return pushDic_;
+TransferOrder TransferRemittanceViewController::getVeriftBillInfo() const {
+  TransferOrder order;
+  order.billno = cardText(*account_);
+  // The amount passed the checks; the fee is what the form showed for it.
+  order.amountFen = transfer_money::signedFenOfYuan(amountText()).value_or(0);
+  order.feeFen = transfer_money::signedFenOfYuan(feeText()).value_or(0);
+  order.bankName = bankInfos_ ? bankInfos_->bankName().value_or("") : std::string();
+  order.bankCode = bankInfos_ ? bankInfos_->bankCode().value_or("") : std::string();
+  order.payeeName = name_->textField()->text();
+  order.tranType = transferMode_ == kPayment ? "3" : transferMode_ == kBatch ? "2" : "1";
+  order.remark = note_->textField()->text();
+  if (smsSwitch_->isOn()) order.mobileno = phone_->value();
+  order.saveMark = saveMark_;
+  if (beforePushVerityCtrlExecutor_) beforePushVerityCtrlExecutor_(order);
+  return order;
 }
 
 void TransferRemittanceViewController::submit() {

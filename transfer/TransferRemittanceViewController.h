@@ -5,7 +5,8 @@
 // Next: the form's checks in order, the server's day limit for the user (not when another app
 // opened the client), a confirmation alert for a name that is not all Chinese, the large-transfer
 // check (above the server's threshold the paying card must be opened: else the application), then
-// the confirmation page with the hand-off dictionary and the fee rules. The two checks that ask
+// the confirmation page with the typed hand-off (TransferOrder: the amount and fee in fen) and the
+// fee rules. The two checks that ask
 // the server on the way run on a worker behind the blocking spinner.
 //
 // Money: the amount is the yuan text of the amount field, compared in fen; limits and the
@@ -88,8 +89,6 @@ class TransferRemittanceViewController : public InquiryForm<Done>,
   bool isAgreed() const { return selectButtonCheck_; }
   // The fee shown, in yuan.
   std::string feeText() const;
-  // The hand-off of the last Next.
-  const platform::Json& pushDic() const { return pushDic_; }
   // Whether a name (spaces removed) is all Chinese characters (U+4E00 to U+9FFF).
   static bool isHanzi(std::string_view name);
 
@@ -99,11 +98,11 @@ class TransferRemittanceViewController : public InquiryForm<Done>,
   virtual void historyTransferInfo();
   void goToBusinessIntroduction();
   virtual void check();
-  // Builds the hand-off dictionary, then lets a derived screen add its keys.
-  platform::Json getVeriftBillInfo();
+  // The hand-off of the form as it stands, with what a derived screen adds.
+  TransferOrder getVeriftBillInfo() const;
   // Takes new fee rules and prices the amount again.
   void setCheckRuleArray(std::vector<CheckRule> rules);
-  void setBeforePushVerityCtrlExecutor(std::function<void(platform::Json& pushDic)> executor) {
+  void setBeforePushVerityCtrlExecutor(std::function<void(TransferOrder& order)> executor) {
     beforePushVerityCtrlExecutor_ = std::move(executor);
   }
   // The business limits of a business code (the form's own: M50010).
@@ -194,8 +193,7 @@ class TransferRemittanceViewController : public InquiryForm<Done>,
   std::string saveMark_ = "1";
   std::string paymentNumber_;
   std::string limitTipStr_;
-  platform::Json pushDic_ = platform::Json::object();
-  std::function<void(platform::Json&)> beforePushVerityCtrlExecutor_;
+  std::function<void(TransferOrder&)> beforePushVerityCtrlExecutor_;
 };
 
 }  // namespace nvx

@@ -383,9 +383,15 @@ TEST_F(TransferRemittanceViewControllerTest, TheHandOffCarriesTheFormsValuesAndT
   next(*form);
   auto page = confirmation();
   ASSERT_TRUE(page);
-  Json expected = Json::object({{"billno", "6227001234567890123"}, {"amount", "100.00"}, {"fee", "3.00"},
-                                {"bankname", "中国建设银行"}, {"qscode", "01050000"}, {"blname", "张三"},
-                                {"tranType", "3"}, {"remark", "房租"}, {"saveMark", "1"}});
+  const TransferOrder expected{.billno = "6227001234567890123",
+                               .amountFen = 10000,
+                               .feeFen = 300,
+                               .bankName = "中国建设银行",
+                               .bankCode = "01050000",
+                               .payeeName = "张三",
+                               .tranType = "3",
+                               .remark = "房租",
+                               .saveMark = "1"};
   EXPECT_EQ(page->initInfo(), expected);
   EXPECT_EQ(page->ruleArray().size(), 3u);
   services->navigation->popTo(*form, false);
@@ -395,7 +401,7 @@ TEST_F(TransferRemittanceViewControllerTest, TheHandOffCarriesTheFormsValuesAndT
   form->closeKeyboards();
   next(*form);
   ASSERT_TRUE(confirmation());
-  EXPECT_EQ(confirmation()->initInfo()["mobileno"], "13912345678");
+  EXPECT_EQ(confirmation()->initInfo().mobileno, "13912345678");
 }
 
 }  // namespace

@@ -43,30 +43,23 @@ std::shared_ptr<platform::ui::ImageView> line(double y) {
   return view;
 }
 
-// A yuan text of the hand-off in fen (0 when it is none).
-int64_t fenOf(const std::string& yuan) { return transfer_money::signedFenOfYuan(yuan).value_or(0); }
-
 }  // namespace
 
-std::shared_ptr<VeriftBillViewController> VeriftBillViewController::initWithInfo(Json info) {
+std::shared_ptr<VeriftBillViewController> VeriftBillViewController::initWithInfo(TransferOrder info) {
   auto screen = std::make_shared<VeriftBillViewController>();
-  if (info.is_object()) screen->initInfo_ = std::move(info);
+  screen->initInfo_ = std::move(info);
   return screen;
 }
 
-std::string VeriftBillViewController::infoText(const char* key) const {
-  return platform::json::text(initInfo_, key).value_or("");
-}
-
 std::string VeriftBillViewController::modeName() const {
-  auto mode = platform::json::integer(initInfo_, "tranType");
-  if (!mode || *mode < 1 || *mode > 3) return "";
-  const CheckRule* rule = CheckRule::getFeeRule(ruleArray_, std::to_string(*mode));
+  const std::string& mode = initInfo_.tranType;
+  if (mode != "1" && mode != "2" && mode != "3") return "";
+  const CheckRule* rule = CheckRule::getFeeRule(ruleArray_, mode);
   return rule ? rule->transName() : "";
 }
 
 std::string VeriftBillViewController::totalText() const {
-  return PayMoney::yuanFromFen(fenOf(infoText("amount")) + fenOf(infoText("fee")));
+  return PayMoney::yuanFromFen(initInfo_.amountFen + initInfo_.feeFen);
 }
 
 void VeriftBillViewController::viewDidLoad() {
@@ -93,12 +86,12 @@ void VeriftBillViewController::viewDidLoad() {
     root->addSubview(label(Rect{120, y, 200, 40}, std::move(value)));
   };
   const std::string yuan = " " + Strings::localized("元");
-  row(70, "收款银行：", infoText("bankname"));
-  row(105, "收款账号：", StringsTool::handleCardNumber(infoText("billno")));
-  row(140, "收款人姓名：", infoText("blname"));
-  row(175, "转账金额：", infoText("amount") + yuan);
+  row(70, "收款银行：", initInfo_.bankName);
+  row(105, "收款账号：", StringsTool::handleCardNumber(initInfo_.billno));
+  row(140, "收款人姓名：", initInfo_.payeeName);
+  row(175, "转账金额：", PayMoney::yuanFromFen(initInfo_.amountFen) + yuan);
   row(210, "到账模式：", modeName());
-  row(250, "手续费：", infoText("fee") + yuan);
+  row(250, "手续费：", PayMoney::yuanFromFen(initInfo_.feeFen) + yuan);
 
   auto totalCaption = label(Rect{0, 290, 110, 40}, Strings::localized(kTotalCaption));
   totalCaption->setTextColor(kGrey);
@@ -146,17 +139,17 @@ PaymentOrder VeriftBillViewController::paymentOrder(const RemitBill& bill) const
   order.amountFen = bill.priceFen;
   using Row = TransactionInfoLabelSource;
   order.summary = {
-      Row::sourceWithLeftValue(Strings::localized("ReceivablesBank"), infoText("bankname")),
-      Row::sourceWithLeftValue(Strings::localized("BeneficiaryAccount"), StringsTool::handleCardNumber(infoText("billno"))),
-      Row::sourceWithLeftValue(Strings::localized("PayeeName"), infoText("blname")),
+      Row::sourceWithLeftValue(Strings::localized("ReceivablesBank"), initInfo_.bankName),
+      Row::sourceWithLeftValue(Strings::localized("BeneficiaryAccount"), StringsTool::handleCardNumber(initInfo_.billno)),
+      Row::sourceWithLeftValue(Strings::localized("PayeeName"), initInfo_.payeeName),
       Row::sourceWithLeftValue(Strings::localized("TransferMessage3"), modeName()),
-      Row::sourceWithLeftValue(Strings::localized("TransferAmount"), fenOf(infoText("amount"))),
+      Row::sourceWithLeftValue(Strings::localized("TransferAmount"), initInfo_.amountFen),
       Row::sourceWithLeftValue(Strings::localized("Fee"), bill.feeFen),
       Row::sourceWithLeftValue(Strings::localized("PayCardAmount"), bill.priceFen, true),
   };
-  if (platform::json::text(initInfo_, "mobileno")) {
+  if (initInfo_.mobileno) {
     order.summary.push_back(
-        Row::sourceWithLeftValue(Strings::localized("MobileNumber"), StringsTool::handlePhoneNumber(infoText("mobileno"))));
+        Row::sourceWithLeftValue(Strings::localized("MobileNumber"), StringsTool::handlePhoneNumber(*initInfo_.mobileno)));
     order.prompt = Strings::localized("TipsSMSNotification");
   }
   order.texts = PaymentTexts::card(Strings::localized(kPayHeader), /*debitCard=*/true);
@@ -168,8 +161,8 @@ ReceiptRows::transfer(order.traits);
   order.traits.largeTransferEntry = true;
   order.traits.receiptShowsServerText = true;
   order.payScreen = PaymentOrder::kSwipeScreen;
-  order.display = Json::object({{"K_TRANSACTION_TARGET", StringsTool::clearCardNumber(infoText("billno"))},
-                                {"K_TRANSACTION_AMOUNT", infoText("amount")}});
+  order.display = Json::object({{"K_TRANSACTION_TARGET", StringsTool::clearCardNumber(initInfo_.billno)},
+                                {"K_TRANSACTION_AMOUNT", PayMoney::yuanFromFen(initInfo_.amountFen)}});
   return order;
 }
 

@@ -3,9 +3,9 @@
 // Its button runs the reader gate, asks the server for the transfer bill and hands the prepared
 // commit, with the bill's serial number, to the card pay screen of business type 10.
 //
-// The hand-off dictionary carries the form's keys ("bankname", "billno", "blname", "amount",
-// "fee", "tranType", "qscode", "remark", "mobileno", "saveMark") and what derived openers add
-// ("queryfee_busid", "submit_busid", "chncode", "bkcustid", "bkcustlev").
+// The hand-off is the form's TransferOrder (amount and fee in fen), with what derived openers add
+// (the partner's business codes, channel and customer); the transfer's operations read it once
+// for the bill and once for the commit.
 #pragma once
 #include <memory>
 #include <optional>
@@ -14,11 +14,11 @@
 
 #include "app/ui/NVXViewController.h"
 #include "pay/PaymentOrder.h"
-#include "platform/foundation/Json.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "transfer/CheckRule.h"
 #include "transfer/TransferOperations.h"
+#include "transfer/TransferOrder.h"
 
 namespace nvx {
 
@@ -32,17 +32,17 @@ class VeriftBillViewController : public NVXViewController {
   static constexpr const char* kPayHeader = "付款借记卡及密码";
   static constexpr int kBusinessType = 10;
 
-  static std::shared_ptr<VeriftBillViewController> initWithInfo(platform::Json info);
+  static std::shared_ptr<VeriftBillViewController> initWithInfo(TransferOrder info);
   std::string className() const override { return kClassName; }
   void viewDidLoad() override;
 
   void setRuleArray(std::vector<CheckRule> rules) { ruleArray_ = std::move(rules); }
   const std::vector<CheckRule>& ruleArray() const { return ruleArray_; }
-  const platform::Json& initInfo() const { return initInfo_; }
+  const TransferOrder& initInfo() const { return initInfo_; }
   // The bill of the last inquiry.
   const std::optional<RemitBill>& bill() const { return bill_; }
 
-  // The transfer mode's name by the hand-off's "tranType" ("" when none is known).
+  // The transfer mode's name by the order's tranType ("" when none is known).
   std::string modeName() const;
   // The total shown: amount plus fee, in yuan with two decimals.
   std::string totalText() const;
@@ -58,11 +58,10 @@ class VeriftBillViewController : public NVXViewController {
   const std::shared_ptr<platform::ui::Label>& totalLabel() const { return totalLabel_; }
 
  private:
-  std::string infoText(const char* key) const;
   void queryBill();
   void initWithSwiper();
 
-  platform::Json initInfo_ = platform::Json::object();
+  TransferOrder initInfo_;
   std::vector<CheckRule> ruleArray_;
   std::optional<RemitBill> bill_;
   std::shared_ptr<platform::ui::Button> theNextButton_;

@@ -31,12 +31,6 @@ class TransferFormStandIn : public testing::NamedTestScreen, public TransferForm
   TransferFormStandIn() : NamedTestScreen("TransferRemittanceViewController") {}
 };
 
-Json handOff() {
-  return Json::object({{"bankname", "中国建设银行"}, {"billno", "6227001234567890123"}, {"blname", "张三"},
-                       {"amount", "1000.00"}, {"fee", "2.00"}, {"tranType", "1"}, {"qscode", "01050000"},
-                       {"remark", "房租"}});
-}
-
 std::vector<CheckRule> rules() {
   std::vector<CheckRule> r(2);
   r[0].setFeeid("1");
@@ -68,7 +62,7 @@ class VeriftBillViewControllerTest : public testing::TransferTestFixture {
       return screen;
     });
   }
-  std::shared_ptr<VeriftBillViewController> openPage(Json info) {
+  std::shared_ptr<VeriftBillViewController> openPage(TransferOrder info) {
     auto page = VeriftBillViewController::initWithInfo(std::move(info));
     page->setRuleArray(rules());
     return push(page);
@@ -88,7 +82,7 @@ class VeriftBillViewControllerTest : public testing::TransferTestFixture {
 };
 
 TEST_F(VeriftBillViewControllerTest, ThePageShowsTheHandOffAndTheExactTotal) {
-  auto page = openPage(handOff());
+  auto page = openPage(testing::transferToPay());
   EXPECT_EQ(page->title(), "确认转账信息");
   auto in = inspector();
   EXPECT_TRUE(in.byText("6227 0012 3456 7890 123"));
@@ -96,19 +90,19 @@ TEST_F(VeriftBillViewControllerTest, ThePageShowsTheHandOffAndTheExactTotal) {
   EXPECT_TRUE(in.byText("普通到账"));
   EXPECT_EQ(page->totalLabel()->text(), "1002.00");
   // Amount plus fee exactly: no binary fractions (0.10 + 0.20 is 0.30).
-  Json small = handOff();
-  small["amount"] = "0.10";
-  small["fee"] = "0.20";
+  TransferOrder small = testing::transferToPay();
+  small.amountFen = 10;
+  small.feeFen = 20;
   EXPECT_EQ(VeriftBillViewController::initWithInfo(small)->totalText(), "0.30");
-  Json unknownMode = handOff();
-  unknownMode["tranType"] = "7";
+  TransferOrder unknownMode = testing::transferToPay();
+  unknownMode.tranType = "7";
   auto odd = VeriftBillViewController::initWithInfo(unknownMode);
   odd->setRuleArray(rules());
   EXPECT_EQ(odd->modeName(), "");
 }
 
 TEST_F(VeriftBillViewControllerTest, WithoutAReaderTheGateSaysNoAndNothingIsSent) {
-  auto page = openPage(handOff());
+  auto page = openPage(testing::transferToPay());
   ASSERT_TRUE(page->theNextButton()->tap());
   pass(5);
   EXPECT_EQ(calls("queryRemitTrans"), 0u);
@@ -117,7 +111,7 @@ TEST_F(VeriftBillViewControllerTest, WithoutAReaderTheGateSaysNoAndNothingIsSent
 
 TEST_F(VeriftBillViewControllerTest, TheBillIsQueriedInOrderAndItsCommitHandedToTheCardPayScreen) {
   ASSERT_NO_FATAL_FAILURE(startBox());
-  auto page = openPage(handOff());
+  auto page = openPage(testing::transferToPay());
   auto pay = confirm(*page);
   ASSERT_TRUE(pay && pay->order);
   EXPECT_EQ(lastFieldNames("queryRemitTrans"),
@@ -160,14 +154,14 @@ TEST_F(VeriftBillViewControllerTest, TheBillIsQueriedInOrderAndItsCommitHandedTo
 
 TEST_F(VeriftBillViewControllerTest, DerivedOpenersNameTheirBusinessesChannelAndCustomer) {
   ASSERT_NO_FATAL_FAILURE(startBox());
-  Json info = handOff();
-  info["queryfee_busid"] = "17O";
-  info["submit_busid"] = "17P";
-  info["chncode"] = "9002MB";
-  info["bkcustid"] = "CMB001";
-  info["bkcustlev"] = "02";
-  info["mobileno"] = "13912345678";
-  info["saveMark"] = "0";
+  TransferOrder info = testing::transferToPay();
+  info.inquiryBusid = "17O";
+  info.commitBusid = "17P";
+  info.chncode = "9002MB";
+  info.bkcustid = "CMB001";
+  info.bkcustlev = "02";
+  info.mobileno = "13912345678";
+  info.saveMark = "0";
   auto page = openPage(info);
   auto pay = confirm(*page);
   ASSERT_TRUE(pay && pay->order);
@@ -203,7 +197,7 @@ TEST_F(VeriftBillViewControllerTest, AFailedOrUnreadableBillPromptsAndOpensNothi
       {"negative price", Scripted::success(Json::object({{"sid", "R9"}, {"price", -5}, {"fee", "200"}})), dataError},
       {"empty", Scripted::success(Json::object()), dataError},
   };
-  auto page = openPage(handOff());
+  auto page = openPage(testing::transferToPay());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     server->script("queryRemitTrans", c.scripted, 1);
@@ -220,14 +214,14 @@ TEST_F(VeriftBillViewControllerTest, AFailedOrUnreadableBillPromptsAndOpensNothi
 TEST_F(VeriftBillViewControllerTest, BackReturnsToTheTransferFormAndTheOtherUsersReaderAlertLogsInAndComesBack) {
   auto form = push(std::make_shared<TransferFormStandIn>());
   push(std::make_shared<testing::NamedTestScreen>("Between"));
-  auto page = openPage(handOff());
+  auto page = openPage(testing::transferToPay());
   page->backButtonPressed();
   settle();
   EXPECT_EQ(top(), form);
 
   // With no transfer form on the stack, back stays.
   services->navigation->popToRoot(false);
-  auto alone = openPage(handOff());
+  auto alone = openPage(testing::transferToPay());
   alone->backButtonPressed();
   settle();
   EXPECT_EQ(top(), alone);

@@ -1,13 +1,11 @@
 #include "wallet/RechargeViewController.h"
 
-#include "app/ui/ButtonCreater.h"
 #include "app/ui/DownloadServerConfig.h"
 #include "app/ui/HudExt.h"
 #include "app/ui/LabelExt.h"
 #include "app/ui/NVXBaseProtocolViewController.h"
 #include "app/ui/NVXSafeKeyboardView.h"
-#include "app/ui/TableCellExt.h"
-#include "app/ui/TextFieldExt.h"
+#include "app/ui/FontExt.h"
 #include "core/session/User.h"
 #include "core/shell/ScreenRegistry.h"
 #include "core/text/UrlEscaping.h"
@@ -57,26 +55,45 @@ void RechargeViewController::initWithPreviousController(std::weak_ptr<platform::
 }
 
 void RechargeViewController::viewDidLoad() {
-  NVXTableViewController::viewDidLoad();
-  setTitle(kTitle);
-  moneyTf_ = TextFieldExt::textFieldWithFrame(Rect{110, 5, 160, 30}, TextFieldType::Amount, "充值金额");
-  moneyTf_->setInputAccessoryView(nullptr);
-  moneyTf_->setInputView(NVXSafeKeyboardView::numberPadWithInputField(moneyTf_, NVXSafeKeyboardView::kAmountStyle));
-  addGroupTableView();
+  InquiryForm<WalletInfo>::viewDidLoad();
+  // Typed as it stays: the amount is read from the text when Next is tapped.
+  money_ = makeTextField(Rect{110, 5, 160, 30}, "充值金额");
+  auto& money = *money_->textField();
+  money.setFont(FontExt::defaultTextFieldFont());
+  money.setInputAccessoryView(nullptr);
+  money.setInputView(NVXSafeKeyboardView::numberPadWithInputField(money_->textField(), NVXSafeKeyboardView::kAmountStyle));
   tableView()->setFrame(Rect{10, 0, 300, view()->bounds().height});
 
   tipWebView_ = platform::ui::WebView::create(Rect{20, 5, 260, 230});
   tipWebView_->setBackgroundColor(Color::white());
   tipWebView_->setOpaque(false);
-  tipWebView_->setDelegate(std::weak_ptr<platform::ui::WebViewDelegate>(me()));
-  tipWebView_->loadRequest(platform::ui::WebRequest{DownloadServerConfig::current().pageUrl(kExplanationPath)});
+  tipWebView_->setDelegate(std::weak_ptr<platform::ui::WebViewDelegate>(platform::sharedSelf(this)));
+  tipWebView_->loadRequest(platform::ui::WebRequest{DownloadServerConfig::current().securePageUrl(kExplanationPath)});
+
+  limitFooter_ = platform::ui::View::create(Rect{0, 0, 300, 40});
+  limitNote_ = LabelExt::lableFrame(Rect{20, 0, 280, 40}, std::string());
+  limitNote_->setFont(Font::system(14));
+  limitNote_->setTextColor(Color::gray(0.67));
+  limitNote_->setNumberOfLines(2);
+  limitFooter_->addSubview(limitNote_);
+  nextFooter_ = platform::ui::View::create(Rect{0, 0, 300, 100});
+  nextButton()->setCenter(platform::ui::Point{150, 55});
+  nextFooter_->addSubview(nextButton());
 
   getmaxAndPayType("QBSMPZ");
   getMaxLimit();
 }
 
+std::vector<FormSection> RechargeViewController::formSections() {
+  limitNote_->setText(maxArray_.empty() ? std::string() : maxArray_[0]);
+  return {{.rows = {{.label = "充值金额", .labelFrame = {10, 5, 90, 30}, .field = money_, .height = 40}},
+           .footer = limitFooter_,
+           .footerHeight = 40},
+          {.rows = {{.views = {tipWebView_}, .height = 240}}, .footer = nextFooter_, .footerHeight = 100}};
+}
+
 void RechargeViewController::getMaxLimit() {
-  auto self = me();
+  auto self = platform::sharedSelf(this);
   WalletAccountOperations::getParameter("QBCZXE" + User::currentUser().custlev(),
                                         [self](Reply<std::vector<MaxAmount>> reply) {
                                           if (!reply.isOk() || reply.data().empty()) {
@@ -98,7 +115,7 @@ void RechargeViewController::getMaxLimit() {
 }
 
 void RechargeViewController::getmaxAndPayType(const std::string& key) {
-  auto self = me();
+  auto self = platform::sharedSelf(this);
   WalletAccountOperations::getParameter(key, "0002", [self](Reply<std::vector<GetParamterEntity>> reply) {
     if (!reply.isOk() || reply.data().empty()) {
       if (reply.shouldPrompt()) HudExt::prompt(reply.text());
@@ -115,11 +132,11 @@ void RechargeViewController::backButtonPressed() {
     if (auto navigation = navigationController()) navigation->dismissModal(true);
     return;
   }
-  NVXTableViewController::backButtonPressed();
+  InquiryForm<WalletInfo>::backButtonPressed();
 }
 
 int64_t RechargeViewController::amountFen() const {
-  std::string text = moneyTf_ ? moneyTf_->text() : std::string();
+  std::string text = money_ ? money_->textField()->text() : std::string();
   std::erase(text, ',');
   return PayMoney::fenFromYuanText(text).value_or(0);
 }
@@ -129,43 +146,29 @@ int64_t RechargeViewController::maxFen() const {
   return walletjson::fenOfYuan(maxArray_[1]).value_or(0);
 }
 
-void RechargeViewController::nextStep() {
-  if (moneyTf_) moneyTf_->resignFirstResponder();
-  if (!User::currentUser().status()) {
-    auto screen = ScreenRegistry::shared().create("ActivationWalletViewController");
-    if (auto activation = std::dynamic_pointer_cast<ActivationWalletScreen>(screen)) activation->setCtrTitle("ChargeView");
-    if (screen && navigationController()) navigationController()->push(screen, true);
-    return;
-  }
+void RechargeViewController::openActivation() const {
+  auto screen = ScreenRegistry::shared().create("ActivationWalletViewController");
+  if (auto activation = std::dynamic_pointer_cast<ActivationWalletScreen>(screen)) activation->setCtrTitle("ChargeView");
+  if (screen && navigationController()) navigationController()->push(screen, true);
+}
+
+std::vector<FormCheck> RechargeViewController::formChecks() const {
   // Compared in whole fen: the maximum reads 0 until the limit has come (or when it has none).
-  const int64_t fen = amountFen();
-  if (fen > maxFen()) {
-    showPrompt(kOverLimit);
-    return;
-  }
-  if (fen <= 0) {
-    showPrompt(kEnterAmount);
-    return;
-  }
-  std::weak_ptr<RechargeViewController> weak = me();
-  swiperValid([weak](bool ready) {
-    auto self = weak.lock();
-    if (!self || !ready) return;
-    if (!User::currentUser().pan().empty()) {
-      self->initSwipeViewController();
-      return;
+  return {{.passes = [] { return User::currentUser().status(); }, .refused = [this] { openActivation(); }},
+          {.prompt = kOverLimit, .passes = [this] { return amountFen() <= maxFen(); }},
+          {.prompt = kEnterAmount, .passes = [this] { return amountFen() > 0; }}};
+}
+
+void RechargeViewController::sendInquiry(ReplyCallback<WalletInfo> done) {
+  if (!User::currentUser().pan().empty()) return std::move(done)(Reply<WalletInfo>::ok({.pan = User::currentUser().pan()}));
+  // A wallet activated since the login has its account number only in the wallet's own reply.
+  auto shared = std::make_shared<ReplyCallback<WalletInfo>>(std::move(done));
+  WalletAccountOperations::getWalletInfoIsNeedMPBHOD(true, [shared](Reply<WalletInfo> reply) {
+    if (reply.isOk() && reply.data().pan.empty()) {
+      return std::move(*shared)(Reply<WalletInfo>::refused({}, Strings::localized("Error_Data")));
     }
-    // A wallet activated since the login has its account number only in the wallet's own reply.
-    WalletAccountOperations::getWalletInfoIsNeedMPBHOD(true, [self](Reply<WalletInfo> reply) {
-      if (!reply.isOk() || reply.data().pan.empty()) {
-        if (reply.shouldPrompt() || reply.isOk()) {
-          self->showPrompt(reply.isOk() ? Strings::localized("Error_Data") : reply.text());
-        }
-        return;
-      }
-      User::currentUser().setPan(reply.data().pan);
-      self->initSwipeViewController();
-    });
+    if (reply.isOk()) User::currentUser().setPan(reply.data().pan);
+    std::move(*shared)(std::move(reply));
   });
 }
 
@@ -187,7 +190,7 @@ void RechargeViewController::initSwipeViewController() {
 ReceiptRows::walletRecharge(order.traits);
   result_pages::homeOnly(order.traits);
   order.traits.pin = PaymentTraits::PinRule::Required;
-  order.display = Json{{"K_TRANSACTION_AMOUNT", moneyTf_->text()}};
+  order.display = Json{{"K_TRANSACTION_AMOUNT", money_->textField()->text()}};
   if (!previousClass_.empty()) order.display["POP_CONTROLER"] = previousClass_;
   if (auto previous = previousController_.lock()) order.display["POP_CONTROLER"] = previous->className();
   order.open(*this);
@@ -208,7 +211,7 @@ bool RechargeViewController::webViewShouldStartLoad(platform::ui::WebView&, cons
   if (platform::json::textOnly(*json, "type") != "1") return false;
   auto suffix = platform::json::textOnly(*json, "url_suffix");
   if (!suffix || suffix->empty()) return false;
-  std::weak_ptr<RechargeViewController> weak = me();
+  auto weak = platform::weakSelf(this);
   platform::dispatchMain([weak, address = *suffix] {
     if (auto s = weak.lock()) s->goToDetail(address);
   });
@@ -227,49 +230,6 @@ void RechargeViewController::otherPayType(int tag) {
   auto page = OtherPaymengTypeView::create();
   page->initWithtitle(retArray_[tag]->name, retArray_[tag]->url);
   if (auto navigation = navigationController()) navigation->push(page, true);
-}
-
-int RechargeViewController::numberOfRows(platform::ui::TableView&, int) { return 1; }
-
-std::shared_ptr<platform::ui::TableViewCell> RechargeViewController::cellForRow(platform::ui::TableView&,
-                                                                               platform::ui::IndexPath indexPath) {
-  auto cell = TableCellExt::defaultGroupTableCell();
-  cell->setBackgroundColor(Color::white());
-  if (indexPath.section == 0) {
-    cell->contentView()->addSubview(LabelExt::lableFrame(Rect{10, 5, 90, 30}, "充值金额"));
-    cell->contentView()->addSubview(moneyTf_);
-  } else {
-    cell->contentView()->addSubview(tipWebView_);
-  }
-  return cell;
-}
-
-std::optional<double> RechargeViewController::heightForRow(platform::ui::TableView&, platform::ui::IndexPath indexPath) {
-  return indexPath.section == 0 ? 40.0 : 240.0;
-}
-
-std::optional<double> RechargeViewController::heightForFooter(platform::ui::TableView&, int section) {
-  return section == 0 ? 40.0 : 100.0;
-}
-
-std::shared_ptr<platform::ui::View> RechargeViewController::viewForFooter(platform::ui::TableView&, int section) {
-  auto footer = platform::ui::View::create(Rect{0, 0, 300, section == 0 ? 40.0 : 100.0});
-  if (section == 0) {
-    auto note = LabelExt::lableFrame(Rect{20, 0, 280, 40}, maxArray_.empty() ? std::string() : maxArray_[0]);
-    note->setFont(Font::system(14));
-    note->setTextColor(Color::gray(0.67));
-    note->setNumberOfLines(2);
-    footer->addSubview(note);
-    return footer;
-  }
-  auto next = ButtonCreater::bigButtonWithText("下一步");
-  next->setCenter(platform::ui::Point{150, 55});
-  std::weak_ptr<RechargeViewController> weak = me();
-  next->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [weak](platform::ui::Control&) {
-    if (auto s = weak.lock()) s->nextStep();
-  });
-  footer->addSubview(next);
-  return footer;
 }
 
 }  // namespace nvx

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ui/NVXTableViewController.h"
+#include "app/ui/BusinessFormViewController.h"
 #include "core/shell/WalletRechargeScreen.h"
 #include "pay/WalletScreens.h"
 #include "platform/ui/TextField.h"
@@ -18,7 +18,9 @@
 
 namespace nvx {
 
-class RechargeViewController : public NVXTableViewController,
+// A form on the typed road: the checks (an inactive wallet opens its activation), the reader gate,
+// the wallet's account number as the inquiry (asked only when the session lacks it) and the order.
+class RechargeViewController : public InquiryForm<WalletInfo>,
                                public RechargeScreen,
                                public WalletRechargeScreen,
                                public platform::ui::WebViewDelegate {
@@ -40,8 +42,9 @@ class RechargeViewController : public NVXTableViewController,
   void initWithClass(std::string className) override { previousClass_ = std::move(className); }
 
   void backButtonPressed() override;
-  // "下一步": activation, the limit, the amount, the reader gate, the pay screen.
-  void nextStep();
+  // "下一步": the form's road (activation, the limit, the amount, the reader gate, the wallet's
+  // account, the pay screen).
+  void nextStep() { theNextStep(); }
   void getMaxLimit();
   void getmaxAndPayType(const std::string& key);
   void initSwipeViewController();
@@ -53,27 +56,30 @@ class RechargeViewController : public NVXTableViewController,
   bool webViewShouldStartLoad(platform::ui::WebView& webView, const platform::ui::WebRequest& request,
                               platform::ui::WebNavigationType type) override;
 
-  std::optional<int> numberOfSections(platform::ui::TableView& tableView) override { return 2; }
-  int numberOfRows(platform::ui::TableView& tableView, int section) override;
-  std::shared_ptr<platform::ui::TableViewCell> cellForRow(platform::ui::TableView& tableView,
-                                                          platform::ui::IndexPath indexPath) override;
-  std::optional<double> heightForRow(platform::ui::TableView& tableView, platform::ui::IndexPath indexPath) override;
-  std::optional<double> heightForFooter(platform::ui::TableView& tableView, int section) override;
-  std::shared_ptr<platform::ui::View> viewForFooter(platform::ui::TableView& tableView, int section) override;
-
-  const std::shared_ptr<platform::ui::TextField>& moneyTf() const { return moneyTf_; }
-  const std::shared_ptr<CMTableView>& rcTableView() const { return tableView(); }
+  const std::shared_ptr<platform::ui::TextField>& moneyTf() const { return money_->textField(); }
   const std::vector<std::string>& maxArray() const { return maxArray_; }
   const std::vector<std::shared_ptr<RetListEntity>>& retArray() const { return retArray_; }
+
+ protected:
+  std::string formTitle() const override { return kTitle; }
+  std::vector<FormSection> formSections() override;
+  std::vector<FormCheck> formChecks() const override;
+  // The wallet's account number: the session's, or the wallet's own reply for a wallet activated
+  // since the login.
+  void sendInquiry(ReplyCallback<WalletInfo> done) override;
+  void handOff(const WalletInfo& wallet) override { initSwipeViewController(); }
 
  private:
   // The field's amount in fen (0 for an empty or unreadable field).
   int64_t amountFen() const;
   // The single-recharge maximum in fen; 0 until the limit reply, and for a limit without one.
   int64_t maxFen() const;
-  std::shared_ptr<RechargeViewController> me() { return std::static_pointer_cast<RechargeViewController>(self()); }
+  void openActivation() const;
 
-  std::shared_ptr<platform::ui::TextField> moneyTf_;
+  std::shared_ptr<FormField> money_;
+  std::shared_ptr<platform::ui::View> limitFooter_;
+  std::shared_ptr<platform::ui::Label> limitNote_;
+  std::shared_ptr<platform::ui::View> nextFooter_;
   std::shared_ptr<platform::ui::WebView> tipWebView_;
   std::vector<std::string> maxArray_;
   std::optional<GetParamterEntity> paramEntity_;

@@ -89,7 +89,7 @@ void RedPageInfoViewController::viewDidLoad() {
 void RedPageInfoViewController::giftUseRules() {
   auto page = NVXBaseProtocolViewController::create();
   page->setTitle("红包使用规则");
-  page->setRemoteUrl(DownloadServerConfig::current().pageUrl(kRulesPath));
+  page->setRemoteUrl(DownloadServerConfig::current().securePageUrl(kRulesPath));
   if (auto navigation = navigationController()) navigation->push(page, true);
 }
 

@@ -166,7 +166,7 @@ void TransferViewController::getPhoneNumberSuccess(const std::string& phoneNumbe
 void TransferViewController::toCheckRules() {
   auto page = NVXBaseProtocolViewController::create();
   page->setTitle(Strings::localized(kFeeScaleTitle));
-  page->setRemoteUrl(DownloadServerConfig::current().pageUrl(kFeeScalePath));
+  page->setRemoteUrl(DownloadServerConfig::current().securePageUrl(kFeeScalePath));
   if (auto navigation = navigationController()) navigation->push(page, true);
 }
 

@@ -36,6 +36,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "app/ui/CustomTableView.h"
@@ -246,9 +247,12 @@ class BusinessFormViewController : public NVXViewController,
 // A form whose Next asks the business first: sendInquiry sends the business's inquiry through its
 // operations (behind the spinner), and its typed Bill, amounts in fen, reaches handOff. The reply
 // holds the form: its hand-off runs even when the user went back meanwhile, and a screen it opens
-// then simply does not open (there is no stack to push it on).
-template <class Bill>
-class InquiryForm : public BusinessFormViewController {
+// then simply does not open (there is no stack to push it on). Base is the form base or a layer on
+// it that lays out fields (pay/'s PaymentBaseViewController).
+template <class Bill, class Base = BusinessFormViewController>
+class InquiryForm : public Base {
+  static_assert(std::is_base_of_v<BusinessFormViewController, Base>);
+
  public:
   // The bill of the last inquiry that reached the hand-off.
   const std::optional<Bill>& bill() const { return bill_; }
@@ -256,7 +260,7 @@ class InquiryForm : public BusinessFormViewController {
  protected:
   virtual void sendInquiry(ReplyCallback<Bill> done) = 0;
   virtual void handOff(const Bill& bill) = 0;
-  using BusinessFormViewController::handOff;
+  using Base::handOff;
 
  private:
   void inquire() final {

@@ -14,9 +14,12 @@
 #include "platform/device/Pasteboard.h"
 #include "platform/device/UrlOpener.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Sandbox.h"
+#include "platform/net/HttpRequest.h"
 #include "platform/ui/Inspector.h"
 #include "platform/ui/testing/ScriptedWebEngine.h"
 #include "standin/PageStandin.h"
+#include "standin/TestCertificates.h"
 
 namespace nvx {
 namespace {
@@ -305,15 +308,18 @@ TEST_F(ProtocolScreenTest, AFailedDescriptionLeavesAnEmptyPage) {
   EXPECT_EQ(screen->webView()->pageText(), "");
 }
 
-TEST_F(WebScreenTest, TheWalletAgreementComesFromTheDownloadServer) {
-  standin::PageStandin pages;
+TEST_F(WebScreenTest, TheWalletAgreementComesFromTheDownloadServerOverVerifiedHttps) {
+  auto certificates = standin::TestCertificates::create(platform::Sandbox::tmp() / "pages-tls", "pages");
+  ASSERT_TRUE(certificates.isOk()) << certificates.error();
+  platform::net::HttpRequest::setCaFile(certificates->caCertFile);
+  standin::PageStandin pages(certificates.value());
   ASSERT_TRUE(pages.start().isOk());
   WebView::setDefaultEngine(nullptr);
   RequestHook::install();
   DownloadServerConfig::current().setHost(pages.host());
   auto screen = show(WalletProtocolViewController::create());
   EXPECT_EQ(screen->title(), "诺维萨钱包服务协议");
-  EXPECT_EQ(screen->remoteUrl(), "http://" + pages.host() + "//nvxmbl/html/wallet_service.html");
+  EXPECT_EQ(screen->remoteUrl(), "https://" + pages.host() + "//nvxmbl/html/wallet_service.html");
   EXPECT_EQ(screen->url(), screen->remoteUrl());
   ASSERT_TRUE(await([&] { return screen->webView()->hasPage(); }));
   EXPECT_EQ(screen->webView()->pageTitle(), "诺维萨钱包服务协议");

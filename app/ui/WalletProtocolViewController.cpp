@@ -6,7 +6,7 @@ namespace nvx {
 
 WalletProtocolViewController::WalletProtocolViewController() {
   setTitle(kTitle);
-  setRemoteUrl(DownloadServerConfig::current().pageUrl(kAgreementPath));
+  setRemoteUrl(DownloadServerConfig::current().securePageUrl(kAgreementPath));
 }
 
 std::shared_ptr<WalletProtocolViewController> WalletProtocolViewController::create() {

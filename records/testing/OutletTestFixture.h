@@ -17,6 +17,8 @@
 #include "net/ServerConfig.h"
 #include "platform/device/Location.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Sandbox.h"
+#include "platform/net/HttpRequest.h"
 #include "platform/net/NetConfig.h"
 #include "platform/testing/Settle.h"
 #include "platform/ui/AlertView.h"
@@ -25,6 +27,7 @@
 #include "records/MapRoute.h"
 #include "standin/DirectionsStandin.h"
 #include "standin/MainApiStandin.h"
+#include "standin/TestCertificates.h"
 #include "standin/mainapi/OutletRoutes.h"
 
 namespace nvx::testing {
@@ -39,7 +42,11 @@ class OutletTestFixture : public ::testing::Test {
     ASSERT_TRUE(server->start().isOk());
     ServerConfig::current().setMainApiBase(server->apiBaseAddress());
     RequestHook::install();
-    directions = std::make_unique<standin::DirectionsStandin>();
+    // The directions service is asked over HTTPS: a stand-in of its own certificates, trusted.
+    auto certificates = standin::TestCertificates::create(platform::Sandbox::tmp() / "directions-tls", "directions");
+    ASSERT_TRUE(certificates.isOk()) << certificates.error();
+    platform::net::HttpRequest::setCaFile(certificates->caCertFile);
+    directions = std::make_unique<standin::DirectionsStandin>(certificates.value());
     ASSERT_TRUE(directions->start().isOk());
     MapRouteConfig::current().setHost(directions->host());
     platform::LocationSimulator::setRegions(platform::LocationSimulator::sampleRegions());

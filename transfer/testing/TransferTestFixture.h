@@ -23,6 +23,7 @@
 #include "platform/ui/Hud.h"
 #include "platform/ui/Inspector.h"
 #include "standin/MainApiStandin.h"
+#include "transfer/TransferOrder.h"
 #include "standin/SimulatedWifiBox.h"
 #include "standin/mainapi/TransferRoutes.h"
 
@@ -166,5 +167,17 @@ class TransferTestFixture : public ::testing::Test {
   std::unique_ptr<standin::SimulatedWifiBox> box;
   std::shared_ptr<PayTestServices> services;
 };
+
+// A transfer of 1000.00 yuan with a fee of 2.00, as the transfer form hands it to its confirmation.
+inline TransferOrder transferToPay() {
+  return TransferOrder{.billno = "6227001234567890123",
+                       .amountFen = 100000,
+                       .feeFen = 200,
+                       .bankName = "中国建设银行",
+                       .bankCode = "01050000",
+                       .payeeName = "张三",
+                       .tranType = "1",
+                       .remark = "房租"};
+}
 
 }  // namespace nvx::testing
