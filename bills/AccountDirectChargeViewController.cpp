@@ -66,7 +66,7 @@ PaymentOrder AccountDirectChargeViewController::paymentOrder(const InquiredBill&
   }
   order.texts = PaymentTexts::card(std::nullopt, true);
   order.traits.businessType = 9;
-ReceiptRows::accountRecharge(order.traits);
+  ReceiptRows::accountRecharge(order.traits);
   result_pages::homeOnly(order.traits);
   order.display = {{"K_TRANSACTION_TARGET", paymentNumber()}, {"K_TRANSACTION_AMOUNT", payMoneys()}};
   return order;

@@ -231,7 +231,7 @@ void InsurancePickDateViewController::createBillRequestDidSuccess() {
   pay.display = Json::object({{"price", value("isancePrice")}});
   pay.texts = PaymentTexts::card(L("Comment_Card_Number"), /*debitCard=*/true, L("Confirm_Pay"), L("Ins_Pay_Detail"));
   pay.traits.businessType = kBusinessType;
-ReceiptRows::insurance(pay.traits);
+  ReceiptRows::insurance(pay.traits);
   result_pages::homeOnly(pay.traits);
   pay.open(*this);
 }

@@ -43,7 +43,7 @@ MemberCardInputViewController::MemberCardInputViewController() {
                                  Strings::localized("Next"), kBusinessType);
   // A points card without a PIN goes without one, as a credit card does.
   traits_.pin = PaymentTraits::PinRule::DebitCardOnly;
-ReceiptRows::memberPoints(traits_);
+  ReceiptRows::memberPoints(traits_);
 }
 
 std::shared_ptr<MemberCardInputViewController> MemberCardInputViewController::create() {

@@ -81,7 +81,7 @@ PaymentOrder PublicDonationViewController::paymentOrder(const InquiredBill& bill
       Row::sourceWithLeftValue(Strings::localized("PayCardAmount"), bill.priceFen, true)};
   order.texts = PaymentTexts::card("付款银行卡及密码", false, "确定付款", Strings::localized("PublicDonation"));
   order.traits.businessType = 5;
-ReceiptRows::donation(order.traits);
+  ReceiptRows::donation(order.traits);
   order.traits.pin = PaymentTraits::PinRule::DebitCardOnly;
   order.display = {{"K_TRANSACTION_TARGET", donationOrganization()},
                    {"K_TRANSACTION_AMOUNT", donationMoneys()},

@@ -249,7 +249,7 @@ void TicketRechargeViewController::initWithSwiper() {
   order.amountFen = amountFen;
   order.texts = PaymentTexts::card("付款借记卡及密码", false, std::nullopt, kTitle);
   order.traits.businessType = kPayBusinessType;
-ReceiptRows::lotteryAccountTopUp(order.traits);
+  ReceiptRows::lotteryAccountTopUp(order.traits);
   result_pages::lotteryTopUp(order.traits);
   order.summary = {Row::sourceWithLeftValue("充值金额", amountFen), Row::sourceWithLeftValue("手续费", feeFen),
                    Row::sourceWithLeftValue("刷卡金额", amountFen + feeFen, true)};

@@ -37,7 +37,7 @@ PaymentOrder UtilityHandOver::order(MainApiRequest commit) const {
     order.traits.pin = PaymentTraits::PinRule::DebitCardOnly;
     order.traits.wallet = PaymentTraits::WalletOffer{};
     result_pages::homeOnly(order.traits);
-ReceiptRows::utilityBill(order.traits);
+    ReceiptRows::utilityBill(order.traits);
   }
   order.display = {{"K_TRANSACTION_TARGET", formText(f, "billno").value_or("")},
                    {"K_TRANSACTION_AMOUNT", PayMoney::yuanFromFen(payFen)},

@@ -136,7 +136,7 @@ OwnCardOperations::Receipt NewReceiptViewController::receipt() const {
 PaymentOrder NewReceiptViewController::paymentOrder(const RemitBill& bill) const {
   const auto paid = receipt();
   PaymentOrder order = receiptOrder(bill, OwnCardOperations::CommitKind::NewCard, "付款金额", kBusinessType);
-ReceiptRows::collectionIntoOwnCard(order.traits);
+  ReceiptRows::collectionIntoOwnCard(order.traits);
   result_pages::intoOwnCard(order.traits);
   Json card = Json::object({{"NVX_ACCOUNT", accountField()->textField()->text()},
                             {"NVX_BANKINFO", Json::object({{"bankName", paid.bankName}, {"bankCode", paid.bankCode}})},

@@ -675,7 +675,7 @@ void ReceivableGroupViewController::initWithSwiper() {
   };
   order.texts = PaymentTexts::card(std::nullopt, /*debitCard=*/true);
   order.traits.businessType = kBusinessType;
-ReceiptRows::collection(order.traits);
+  ReceiptRows::collection(order.traits);
   // Done of the receipt comes back to this group.
   std::weak_ptr<ReceivableGroupViewController> weak = me();
   order.traits.wayBack = [weak](platform::ui::ViewController& receipt) {

@@ -382,7 +382,7 @@ void MallCreatBillViewController::cashOnDelivery() {
   receipt->setBusinessType(27);
   PaymentTraits traits;
   traits.businessType = 27;
-ReceiptRows::mallCashOnDelivery(traits);
+  ReceiptRows::mallCashOnDelivery(traits);
   result_pages::mallOrder(traits);
   receipt->setTraits(traits);
   receipt->setTransactionData(

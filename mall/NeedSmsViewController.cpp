@@ -222,7 +222,7 @@ void NeedSmsViewController::smsSuccess() {
   receipt->setBusinessType(kSmsBusinessType);
   PaymentTraits traits;
   traits.businessType = kSmsBusinessType;
-ReceiptRows::mallTextedBill(traits);
+  ReceiptRows::mallTextedBill(traits);
   result_pages::mallTextedBill(traits);
   receipt->setTraits(traits);
   receipt->setTransactionData(
@@ -256,7 +256,7 @@ void NeedSmsViewController::handOff(const MallBill& bill) {
   order.payScreen = PaymentOrder::kMultiPayScreen;
   order.texts = PaymentTexts::card("付款借记卡及密码", /*debitCard=*/false, Strings::localized("立即付款"), "交易详情");
   order.traits.businessType = kBusinessType;
-ReceiptRows::mallOrderPaid(order.traits);
+  ReceiptRows::mallOrderPaid(order.traits);
   result_pages::mallOrder(order.traits);
   // The wallet is offered beside the card, with the mall's red packets.
   PaymentTraits::WalletOffer wallet;

@@ -97,7 +97,7 @@ std::optional<PaymentOrder> BillBrigeViewControler::paymentOrder() const {
         Row::sourceWithLeftValue(Strings::localized("MobileNumber"), StringsTool::handlePhoneNumber(*phoneNumber_)));
   }
   InstalmentOperations::describeCardPayment(order, "CreditCardRepayment", kBusinessType, creditNumber_, amount);
-ReceiptRows::instalmentRepayment(order.traits, creditNumber_);
+  ReceiptRows::instalmentRepayment(order.traits, creditNumber_);
   return order;
 }
 

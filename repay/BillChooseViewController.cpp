@@ -287,7 +287,7 @@ std::optional<PaymentOrder> BillChooseViewController::payRequest() const {
                    Row::sourceWithLeftValue(Strings::localized("Pay_For_Now"), (*amounts)[3])};
   order.prompt = withArgument("Pay_For_Complete", due.get<std::string>());
   InstalmentOperations::describeCardPayment(order, "TransationDetail", kBusinessType, creditCardNumber_, amount);
-ReceiptRows::billInstalment(order.traits, creditCardNumber_);
+  ReceiptRows::billInstalment(order.traits, creditCardNumber_);
   return order;
 }
 

@@ -432,7 +432,7 @@ PaymentOrder CCRepayInputViewController::paymentOrder() const {
   order.prompt = repayDate_;
   order.texts = PaymentTexts::card(Strings::localized("付款借记卡及密码"), /*debitCard=*/true, Strings::localized("确定还款"));
   order.traits.businessType = kBusinessType;
-ReceiptRows::creditCardRepayment(order.traits);
+  ReceiptRows::creditCardRepayment(order.traits);
   order.setRequestSearchFeeInfo(RepayOperations::swipeRepayFeeInquiry(account_, amount, smsPhone));
   order.traits.resultButtons = {PaymentTraits::ResultButton::popTo("继续还款", kClassName),
                                 PaymentTraits::ResultButton{"返回首页", {}}};

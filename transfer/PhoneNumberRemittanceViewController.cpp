@@ -260,7 +260,7 @@ PaymentOrder PhoneNumberRemittanceViewController::paymentOrder(const RemitBill& 
   };
   order.texts = PaymentTexts::card(Strings::localized("付款银行卡及密码"), /*debitCard=*/false);
   order.traits.businessType = kBusinessType;
-ReceiptRows::remittance(order.traits);
+  ReceiptRows::remittance(order.traits);
   result_pages::continueInBusiness(order.traits, "继续汇款");
   // The wallet may pay a remittance, within its transfer limits.
   order.traits.wallet = PaymentTraits::WalletOffer{.redPacketCode = "0601", .checksTransferAmount = true};

@@ -187,7 +187,7 @@ void RechargeViewController::initSwipeViewController() {
   order.prompt = "";
   order.texts = PaymentTexts::card(std::nullopt, /*debitCard=*/false, "确认充值");
   order.traits.businessType = kBusinessType;
-ReceiptRows::walletRecharge(order.traits);
+  ReceiptRows::walletRecharge(order.traits);
   result_pages::homeOnly(order.traits);
   order.traits.pin = PaymentTraits::PinRule::Required;
   order.display = Json{{"K_TRANSACTION_AMOUNT", money_->textField()->text()}};
