@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 
 #include "core/shell/AppServices.h"
@@ -33,6 +34,7 @@
 #include "platform/media/Jack.h"
 #include "platform/net/NetConfig.h"
 #include "reader/DHSwiperController.h"
+#include "sim/Addresses.h"
 #include "sim/SimStandins.h"
 #include "app/ui/NVXKeyboardView.h"
 #include "app/ui/NVXSafeKeyboardView.h"
@@ -436,8 +438,19 @@ bool runBundledScript(Simulator& simulator, const std::string& name, std::vector
   std::ifstream script(path);
   if (!script) return false;
   std::string line;
+  int number = 0;
+  std::vector<std::string> wrongMarks;
   while (std::getline(script, line)) {
+    ++number;
     const bool more = simulator.perform(line);
+    // Every mark of the screen now shown names its view and would reach it.
+    platform::ui::Inspector inspector;
+    for (const auto& [view, mark] : addressedViews(inspector)) {
+      if (mark.empty()) continue;
+      if (const std::string wrong = simulator.checkMark(mark, *view); !wrong.empty()) {
+        wrongMarks.push_back(name + ":" + std::to_string(number) + ": " + wrong);
+      }
+    }
     auto nav = AppServices::current().navigationController();
     if (nav && nav->topViewController()) {
       const std::string top = nav->topViewController()->className();
@@ -446,8 +459,33 @@ bool runBundledScript(Simulator& simulator, const std::string& name, std::vector
     }
     if (!more) break;
   }
+  EXPECT_TRUE(wrongMarks.empty()) << ::testing::PrintToString(wrongMarks);
   return true;
 }
+
+// The bundled scripts that no other test runs whole: each runs to its end, and every mark of every
+// screen on the way names its view and would reach it.
+class BundledScriptMarks : public SimulatorTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(BundledScriptMarks, TheScriptRunsAndEveryMarkOnTheWayReachesItsView) {
+  std::ostringstream out;
+  Simulator simulator(out, &standins);
+  simulator.setStopOnFailure(true);
+  std::vector<std::string> passed;
+  ASSERT_TRUE(runBundledScript(simulator, GetParam(), passed, {}));
+  EXPECT_EQ(simulator.failures(), 0) << out.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, BundledScriptMarks,
+                         ::testing::Values("launch.txt", "bank-app.txt", "qr-bill.txt", "repay-signing.txt",
+                                           "wallet-transfer.txt"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           std::string name;
+                           for (const char* c = info.param; *c && *c != '.'; ++c) {
+                             if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+                           }
+                           return name;
+                         });
 
 // The bundled pay-bill script, as `scripts/demo pay-bill` runs it: each screen it passes in turn,
 // the commit the stand-in checked and recorded, the receipt's rows, and home at the end.
@@ -848,6 +886,45 @@ TEST_F(SimulatorTest, ABusinessNotBuiltYetSaysSo) {
     EXPECT_TRUE(log.contains(std::string("no screen ") + screen + ": its business is not built yet"));
   }
   EXPECT_EQ(AppServices::current().navigationController()->topViewController()->className(), "HomeViewController");
+}
+
+// Every mark `show` prints is a line that reaches its view: two buttons of one title by their
+// number, a title's leading blanks kept, a line break written "\n"; a covered button is not marked.
+struct MarksScreen : platform::ui::ViewController {
+  std::string className() const override { return "MarksScreen"; }
+};
+
+TEST(SimulatorMarks, EachMarkIsALineThatReachesItsView) {
+  using platform::ui::Rect;
+  auto screen = std::make_shared<MarksScreen>();
+  auto window = platform::ui::Window::create();
+  window->setRootViewController(screen);
+  window->makeKeyAndVisible();
+  std::map<std::string, int> taps;
+  const auto button = [&](double y, const std::string& title, const std::string& name) {
+    auto b = platform::ui::Button::create(Rect{10, y, 300, 40});
+    b->setTitle(title);
+    b->addTarget(screen.get(), platform::ui::ControlEvent::TouchUpInside, [&taps, name](platform::ui::Control&) { ++taps[name]; });
+    screen->view()->addSubview(b);
+  };
+  button(10, "收款", "first");
+  button(60, "收款", "second");
+  button(110, "     记住账号", "blanks");
+  button(160, "有其他优惠券？\n马上去激活", "two lines");
+  button(210, "被遮住", "covered");
+  screen->view()->addSubview(platform::ui::View::create(Rect{0, 200, 320, 60}));
+
+  std::ostringstream out;
+  Simulator simulator(out);
+  std::istringstream show("show\n");
+  simulator.run(show);
+  for (const char* mark : {"<- tap 收款 #1\n", "<- tap 收款 #2\n", "<- tap      记住账号\n", "<- tap 有其他优惠券？\\n马上去激活\n"}) {
+    EXPECT_NE(out.str().find(mark), std::string::npos) << mark << out.str();
+  }
+  EXPECT_EQ(out.str().find("<- tap 被遮住"), std::string::npos) << out.str();
+  std::istringstream script("tap 收款 #2\ntap      记住账号\ntap 有其他优惠券？\\n马上去激活\n");
+  EXPECT_EQ(simulator.run(script), 0) << out.str();
+  EXPECT_EQ(taps, (std::map<std::string, int>{{"second", 1}, {"blanks", 1}, {"two lines", 1}}));
 }
 
 // A script that cannot run is refused before the client starts, with the reason: a run of nothing

@@ -232,13 +232,14 @@ void PhoneNumberRemittanceViewController::theNextStep() {
   if (*fen < minFen) return HudExt::prompt(limitText(kBelowMin, minFen));
   if (*fen > maxFen) return HudExt::prompt(limitText(kAboveMax, maxFen));
   if (!agreeView_->isAgreed()) return refuse(kNotAgreed);
+  amountFen_ = *fen;
   amountYuan_ = amount;
-  queryBill(amount);
+  queryBill();
 }
 
-void PhoneNumberRemittanceViewController::queryBill(const std::string& amountYuan) {
+void PhoneNumberRemittanceViewController::queryBill() {
   auto self = platform::sharedSelf(this);
-  TransferOperations::queryPhoneRemit(phoneNumber_, amountYuan, [self](Reply<RemitBill> reply) {
+  TransferOperations::queryPhoneRemit(phoneNumber_, amountFen_, [self](Reply<RemitBill> reply) {
     if (reply.isOk()) {
       self->paymentOrder(reply.data()).open(*self);
     } else if (reply.shouldPrompt()) {
@@ -248,13 +249,12 @@ void PhoneNumberRemittanceViewController::queryBill(const std::string& amountYua
 }
 
 PaymentOrder PhoneNumberRemittanceViewController::paymentOrder(const RemitBill& bill) const {
-  const std::string& amount = amountYuan_;
-  PaymentOrder order(TransferOperations::phoneRemitCommitRequest(phoneNumber_, amount, bill));
+  PaymentOrder order(TransferOperations::phoneRemitCommitRequest(phoneNumber_, amountFen_, bill));
   order.amountFen = bill.priceFen;
   using Row = TransactionInfoLabelSource;
   order.summary = {
       Row::sourceWithLeftValue(Strings::localized("收款手机号"), StringsTool::handlePhoneNumber(phoneNumber_)),
-      Row::sourceWithLeftValue(Strings::localized("汇款金额"), transfer_money::signedFenOfYuan(amount).value_or(0)),
+      Row::sourceWithLeftValue(Strings::localized("汇款金额"), amountFen_),
       Row::sourceWithLeftValue(Strings::localized("手续费"), bill.feeFen),
       Row::sourceWithLeftValue(Strings::localized("PayCardAmount"), bill.priceFen, true),
   };
@@ -266,7 +266,7 @@ PaymentOrder PhoneNumberRemittanceViewController::paymentOrder(const RemitBill& 
   order.traits.wallet = PaymentTraits::WalletOffer{.redPacketCode = "0601", .checksTransferAmount = true};
   order.payScreen = PaymentOrder::kMultiPayScreen;
   order.display = Json::object({{"K_TRANSACTION_TARGET", phoneNumber_},
-                                {"K_TRANSACTION_AMOUNT", amount},
+                                {"K_TRANSACTION_AMOUNT", amountYuan_},
                                 {"K_TRANSACTION_INFO", bill.data.content().value_or("")}});
   return order;
 }

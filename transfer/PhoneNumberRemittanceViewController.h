@@ -83,7 +83,7 @@ class PhoneNumberRemittanceViewController : public NVXTableViewController {
   void requestLimits();
   void closeKeyboards();
   void refuse(const std::string& key);
-  void queryBill(const std::string& amountYuan);
+  void queryBill();
 
   std::shared_ptr<platform::ui::TextField> phoneTf_;
   std::shared_ptr<platform::ui::TextField> rePhoneTf_;
@@ -92,7 +92,8 @@ class PhoneNumberRemittanceViewController : public NVXTableViewController {
   bool isPhonePicked_ = false;
   bool limitsAsked_ = false;
   std::string phoneNumber_;
-  // The amount of the last inquiry, as the field wrote it (yuan, two decimals).
+  // The amount of the last inquiry: in fen, and as the field wrote it (shown on the receipt).
+  int64_t amountFen_ = 0;
   std::string amountYuan_;
   std::optional<RemitLimits> limits_;
 };
