@@ -457,51 +457,54 @@ void PublicServiceViewController::touchUpInsideEndedCustomTableView(CustomTableV
 
 // --- Next ----------------------------------------------------------------------------------------
 
-std::optional<Json> PublicServiceViewController::finalForm() {
+UtilityFormInput PublicServiceViewController::formInput() const {
   UtilityFormInput input;
   input.state = &state_;
   input.areaChosen = selectedCity_.has_value();
   input.areaName = cityNameLabel_ ? cityNameLabel_->text() : selectedCity_ ? selectedCity_->value("text", "") : "";
   input.title = title();
-  auto result = nvx::finalForm(input);
-  if (auto* prompt = std::get_if<std::string>(&result)) {
-    this->prompt(*prompt);
-    return std::nullopt;
-  }
-  return std::get<Json>(std::move(result));
+  return input;
 }
 
 void PublicServiceViewController::theNextStep() {
-  if (phoneNumberField()) phoneNumberField()->resignFirstResponder();
   platform::NotificationCenter::shared().post(GHTextField::kResignFirstResponderNotification);
-  auto form = finalForm();
-  if (!form) return;
-  if (form->contains("queryTrans")) return queryTrans(std::move(*form));
-  initSwipeViewControllerWithForm(*form);
+  InquiryForm::theNextStep();
 }
 
-void PublicServiceViewController::queryTrans(Json form) {
-  auto me = self();
-  UtilityOperations::queryTrans(form, [me, form](Reply<Json> reply) mutable {
-    if (!reply.isOk()) {
-      if (reply.shouldPrompt()) me->prompt(reply.text());
-      return;
-    }
-    const Json& bill = reply.data();
-    // A reply without a price is not a bill the user can pay.
-    if (!bill.contains("price")) return me->prompt(Strings::localized("GetBillInfoFail"));
-    for (auto it = bill.begin(); it != bill.end(); ++it) form[it.key()] = it.value();
-    const bool replyNamedAmount = bill.contains("amount");
-    const std::optional<std::string> price = formText(form, "price");
-    const bool zeroPrice = !price || PayMoney::fenFromWireText(*price) == 0;
-    if (!me->state_.showInput2 || (!zeroPrice && me->state_.payEqualPrice)) {
-      return me->initSwipeViewControllerWithForm(form, replyNamedAmount);
-    }
-    DataStatistics::sharedDataStatistics().stepRecord(amountStepIdOf(me->serviceType_));
-    auto step = AmountCommitViewController::initwithForm(std::move(form), me->state_.input2Form);
-    step->setServiceType(me->serviceType_);
-    if (auto nav = me->navigationController()) nav->push(step, true);
+std::vector<FormCheck> PublicServiceViewController::formChecks() const {
+  auto result = nvx::finalForm(formInput());
+  if (auto* prompt = std::get_if<std::string>(&result)) return {{.prompt = *prompt, .passes = [] { return false; }}};
+  return {};
+}
+
+void PublicServiceViewController::sendInquiry(ReplyCallback<UtilityBill> done) {
+  // The checks passed: the form is whole.
+  Json form = std::get<Json>(nvx::finalForm(formInput()));
+  if (!form.contains("queryTrans")) return std::move(done)(Reply<UtilityBill>::ok({std::move(form), std::nullopt}));
+  auto callback = std::make_shared<ReplyCallback<UtilityBill>>(std::move(done));
+  UtilityOperations::queryTrans(form, [callback, form](Reply<Json> reply) mutable {
+    if (!reply.isOk()) return std::move(*callback)(reply.failureAs<UtilityBill>());
+    std::move(*callback)(Reply<UtilityBill>::ok({std::move(form), std::move(reply).data()}));
   });
+}
+
+void PublicServiceViewController::handOff(const UtilityBill& bill) {
+  if (!bill.inquiry) return initSwipeViewControllerWithForm(bill.form);
+  const Json& inquiry = *bill.inquiry;
+  // A reply without a price is not a bill the user can pay.
+  if (!inquiry.contains("price")) return prompt(Strings::localized("GetBillInfoFail"));
+  Json form = bill.form;
+  for (auto it = inquiry.begin(); it != inquiry.end(); ++it) form[it.key()] = it.value();
+  const bool replyNamedAmount = inquiry.contains("amount");
+  const std::optional<std::string> price = formText(form, "price");
+  const bool zeroPrice = !price || PayMoney::fenFromWireText(*price) == 0;
+  if (!state_.showInput2 || (!zeroPrice && state_.payEqualPrice)) {
+    return initSwipeViewControllerWithForm(form, replyNamedAmount);
+  }
+  DataStatistics::sharedDataStatistics().stepRecord(amountStepIdOf(serviceType_));
+  auto step = AmountCommitViewController::initwithForm(std::move(form), state_.input2Form);
+  step->setServiceType(serviceType_);
+  if (auto nav = navigationController()) nav->push(step, true);
 }
 
 void PublicServiceViewController::initSwipeViewControllerWithForm(const Json& form, bool replyNamedAmount) {

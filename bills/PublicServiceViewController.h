@@ -1,7 +1,9 @@
 // The utility-bill screen (water, electricity, gas, telecom): the user picks an area, the server
 // describes the form of that area, the screen draws and checks its rows, optionally asks for the
 // bill, and hands a prepared commit to the multi-pay screen (or to the amount step when the
-// description asks the user to type the amount after the inquiry).
+// description asks the user to type the amount after the inquiry). It takes the form base's road
+// on the simple card-paid forms' layer: the rows' checks, the inquiry (when the description names
+// one) and the hand-off; its rows are the server's, drawn by the screen itself.
 //
 // The description of an area is requested whenever the area changes; a reply for an area that is
 // no longer the chosen one is dropped. The area of the last successful payment of the business is
@@ -15,13 +17,22 @@
 #include "app/ui/PublicServiceScreen.h"
 #include "bills/UtilityForm.h"
 #include "pay/PaymentBaseViewController.h"
+#include "pay/PaymentFormViewController.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
-class PublicServiceViewController : public PaymentBaseViewController, public PublicServiceScreen {
+// What Next hands on: the checked form dictionary (the server describes its keys), and the
+// inquiry's data when the description asks for a bill first.
+struct UtilityBill {
+  platform::Json form;
+  std::optional<platform::Json> inquiry;
+};
+
+class PublicServiceViewController : public InquiryForm<UtilityBill, PaymentBaseViewController>,
+                                    public PublicServiceScreen {
  public:
   static constexpr const char* kClassName = PublicServiceScreen::kClassName;
   static constexpr const char* kCityNameFormat = "%@CityName";
@@ -51,10 +62,8 @@ class PublicServiceViewController : public PaymentBaseViewController, public Pub
   void getInfoForCity(const std::string& area);
   void updateForm();
   void showPickerForItem(const std::shared_ptr<UtilityFormItem>& item);
-  // The checked form dictionary, or nothing after showing the first failure.
-  std::optional<platform::Json> finalForm();
+  // The rows' keyboards close, then the form base's road.
   void theNextStep() override;
-  void queryTrans(platform::Json form);
   // replyNamedAmount: the inquiry's reply carried an "amount" of its own (fen).
   void initSwipeViewControllerWithForm(const platform::Json& form, bool replyNamedAmount = false);
   // The Next row's button.
@@ -88,7 +97,18 @@ class PublicServiceViewController : public PaymentBaseViewController, public Pub
   void didSelectRow(platform::ui::TableView& table, platform::ui::IndexPath path) override;
   void touchUpInsideEndedCustomTableView(CustomTableView& table) override;
 
+ protected:
+  std::vector<FormCheck> formChecks() const override;
+  // The multi-pay screen has the reader; Next does not ask for it.
+  bool needsReaderGate() const override { return false; }
+  // The bill when the description names an inquiry ("queryTrans"), else the form as it is.
+  void sendInquiry(ReplyCallback<UtilityBill> done) override;
+  // The pay screen, or the amount step when the user types the amount after the inquiry.
+  void handOff(const UtilityBill& bill) override;
+  void promptUser(const std::string& text) override { prompt(text); }
+
  private:
+  UtilityFormInput formInput() const;
   std::shared_ptr<PublicServiceViewController> self() {
     return platform::sharedSelf(this);
   }

@@ -1,14 +1,13 @@
 #include "bills/RechargeMoneyAmountViewController.h"
 
 #include "app/ui/ButtonCreater.h"
-#include "bills/BillFormParts.h"
 #include "pay/PayMoney.h"
 #include "bills/BillsOperations.h"
 #include "core/shell/CallingApp.h"
 #include "core/text/StringsTool.h"
 #include "pay/PaymentOrder.h"
+#include "pay/ReceiptRows.h"
 #include "pay/ResultPages.h"
-#include "pay/SwipeViewController.h"
 #include "platform/device/Device.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/Font.h"
@@ -28,21 +27,17 @@ constexpr double kRowPitch = 60;
 constexpr double kFirstRowY = 100;
 }  // namespace
 
-void RechargeMoneyAmountViewController::viewDidLoad() {
-  NVXViewController::viewDidLoad();
-  setTitle(Strings::localized("RechargeDenomination"));
-  auto self = platform::sharedSelf(this);
-  rechargeTableView_ = billform::formTable(self);
+std::string RechargeMoneyAmountViewController::formTitle() const { return localized("RechargeDenomination"); }
 
+void RechargeMoneyAmountViewController::viewDidLoad() {
+  BusinessFormViewController::viewDidLoad();
   messageLabel_ = platform::ui::Label::create(Rect{20, 60, 280, 30}, Strings::localized("MobileRechargeMessage2"));
   messageLabel_->setFont(Font::system(16));
   messageLabel_->setBackgroundColor(platform::ui::Color::clear());
-  rechargeTableView_->addSubview(messageLabel_);
+  tableView()->addSubview(messageLabel_);
   moneyInfos_.clear();
-
-  std::weak_ptr<RechargeMoneyAmountViewController> weak = self;
-  nextButton_ = billform::nextButton(weak, &RechargeMoneyAmountViewController::theNextStep, *rechargeTableView_);
-  nextButton_->setHidden(true);
+  // Next shows once the denominations are laid out.
+  nextButton()->setHidden(true);
   httpRequestGetCharge();
 }
 
@@ -91,7 +86,7 @@ void RechargeMoneyAmountViewController::layoutAmounts(size_t defaultPosition) {
     control->addTarget(this, platform::ui::ControlEvent::ValueChanged, [weak](platform::ui::Control& c) {
       if (auto screen = weak.lock()) screen->moneyAmount(static_cast<platform::ui::SegmentedControl&>(c));
     });
-    rechargeTableView_->addSubview(control);
+    tableView()->addSubview(control);
     amountRows_.push_back(control);
   }
   if (!moneyInfos_.empty()) {
@@ -99,8 +94,8 @@ void RechargeMoneyAmountViewController::layoutAmounts(size_t defaultPosition) {
     control->setSelectedSegmentIndex(static_cast<int>(defaultPosition % kPerRow));
     moneyAmount(*control);
   }
-  nextButton_->setCenter({160, 130 + kRowPitch * static_cast<double>(rows)});
-  nextButton_->setHidden(false);
+  nextButton()->setCenter({160, 130 + kRowPitch * static_cast<double>(rows)});
+  nextButton()->setHidden(false);
 }
 
 void RechargeMoneyAmountViewController::moneyAmount(platform::ui::SegmentedControl& control) {
@@ -114,17 +109,14 @@ void RechargeMoneyAmountViewController::moneyAmount(platform::ui::SegmentedContr
   if (position < moneyInfos_.size()) cardInfo_ = moneyInfos_[position];
 }
 
-void RechargeMoneyAmountViewController::theNextStep() {
-  if (!cardInfo_) return showPrompt(Strings::localized("MobileRechargeMessage2"));
-  if (feature<CallingApp>()->isOtherAppLaunching()) {
-    auto weak = platform::weakSelf(this);
-    swiperValid([weak](bool ready) {
-      if (!ready) return;
-      if (auto screen = weak.lock()) screen->initPayViewControllerWithClass(SwipeViewController::kClassName);
-    });
-    return;
-  }
-  initPayViewControllerWithClass(PaymentOrder::kMultiPayScreen);
+std::vector<FormCheck> RechargeMoneyAmountViewController::formChecks() const {
+  return {{.prompt = localized("MobileRechargeMessage2"), .passes = [this] { return cardInfo_.has_value(); }}};
+}
+
+bool RechargeMoneyAmountViewController::needsReaderGate() const { return feature<CallingApp>()->isOtherAppLaunching(); }
+
+void RechargeMoneyAmountViewController::handOff() {
+  initPayViewControllerWithClass(needsReaderGate() ? PaymentOrder::kSwipeScreen : PaymentOrder::kMultiPayScreen);
 }
 
 void RechargeMoneyAmountViewController::initPayViewControllerWithClass(const std::string& className) {
@@ -145,6 +137,7 @@ void RechargeMoneyAmountViewController::initPayViewControllerWithClass(const std
       Row::sourceWithLeftValue(Strings::localized("PayCardAmount"), *fen, true)};
   order.texts = PaymentTexts::card("付款银行卡及密码", false);
   order.traits.businessType = 6;
+  ReceiptRows::mobileRecharge(order.traits);
   order.traits.pin = PaymentTraits::PinRule::DebitCardOnly;
   order.traits.wallet = PaymentTraits::WalletOffer{.redPacketCode = "0401", .ownAppOnly = true};
   result_pages::continueInBusiness(order.traits, "继续充值");
@@ -152,23 +145,13 @@ void RechargeMoneyAmountViewController::initPayViewControllerWithClass(const std
   order.open(*this);
 }
 
-// --- table ---------------------------------------------------------------------------------------
+// --- the form --------------------------------------------------------------------------------------
 
-int RechargeMoneyAmountViewController::numberOfRows(platform::ui::TableView&, int) { return 1; }
-
-std::shared_ptr<platform::ui::TableViewCell> RechargeMoneyAmountViewController::cellForRow(platform::ui::TableView&,
-                                                                                           platform::ui::IndexPath) {
-  auto cell = platform::ui::TableViewCell::create();
-  cell->setSelectionStyle(platform::ui::TableViewCellSelectionStyle::None);
-  auto label = platform::ui::Label::create(Rect{20, 8, 120, 30}, Strings::localized("MobileRechargeNumber"));
-  label->setFont(Font::system(16));
-  cell->contentView()->addSubview(label);
+std::vector<FormSection> RechargeMoneyAmountViewController::formSections() {
   auto number = platform::ui::Label::create(Rect{140, 8, 160, 30}, StringsTool::handlePhoneNumber(phone_));
   number->setFont(Font::system(16));
-  cell->contentView()->addSubview(number);
-  return cell;
+  return {{.headerHeight = 10,
+           .rows = {{.label = localized("MobileRechargeNumber"), .labelFrame = Rect{20, 8, 120, 30}, .views = {number}}}}};
 }
-
-std::optional<double> RechargeMoneyAmountViewController::heightForHeader(platform::ui::TableView&, int) { return 10.0; }
 
 }  // namespace nvx

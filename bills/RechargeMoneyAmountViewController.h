@@ -9,18 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "app/ui/CustomTableView.h"
-#include "app/ui/NVXViewController.h"
+#include "app/ui/BusinessFormViewController.h"
 #include "bills/GameCardAmountParse.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/SegmentedControl.h"
-#include "platform/ui/TableView.h"
 
 namespace nvx {
 
-class RechargeMoneyAmountViewController : public NVXViewController,
-                                          public platform::ui::TableViewDataSource,
-                                          public platform::ui::TableViewDelegate {
+class RechargeMoneyAmountViewController : public BusinessFormViewController {
  public:
   static constexpr const char* kClassName = "RechargeMoneyAmountViewController";
   static constexpr int kPerRow = 5;
@@ -32,7 +27,6 @@ class RechargeMoneyAmountViewController : public NVXViewController,
   void httpRequestGetCharge();
   // A row's value-changed action.
   void moneyAmount(platform::ui::SegmentedControl& control);
-  void theNextStep();
   // Builds, configures and pushes the pay screen of that class with the prepared commit.
   void initPayViewControllerWithClass(const std::string& className);
 
@@ -41,13 +35,17 @@ class RechargeMoneyAmountViewController : public NVXViewController,
   const std::vector<GameCardAmountParse>& moneyInfos() const { return moneyInfos_; }
   const std::optional<GameCardAmountParse>& cardInfo() const { return cardInfo_; }
   const std::vector<std::shared_ptr<platform::ui::SegmentedControl>>& amountRows() const { return amountRows_; }
-  const std::shared_ptr<platform::ui::Button>& nextButton() const { return nextButton_; }
 
-  // --- table ---
-  int numberOfRows(platform::ui::TableView& table, int section) override;
-  std::shared_ptr<platform::ui::TableViewCell> cellForRow(platform::ui::TableView& table,
-                                                          platform::ui::IndexPath path) override;
-  std::optional<double> heightForHeader(platform::ui::TableView& table, int section) override;
+ protected:
+  std::string formTitle() const override;
+  // The number recharged, shown.
+  std::vector<FormSection> formSections() override;
+  // A denomination is chosen.
+  std::vector<FormCheck> formChecks() const override;
+  // Paid here by card only while another app is served.
+  bool needsReaderGate() const override;
+  // The multi-pay screen, or the swipe screen while another app is served.
+  void handOff() override;
 
  private:
   void answered(const std::optional<platform::Json>& list);
@@ -58,8 +56,6 @@ class RechargeMoneyAmountViewController : public NVXViewController,
   std::optional<GameCardAmountParse> cardInfo_;
   std::vector<std::shared_ptr<platform::ui::SegmentedControl>> amountRows_;
   std::shared_ptr<platform::ui::Label> messageLabel_;
-  std::shared_ptr<platform::ui::Button> nextButton_;
-  std::shared_ptr<CustomTableView> rechargeTableView_;
 };
 
 }  // namespace nvx

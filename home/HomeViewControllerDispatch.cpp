@@ -101,7 +101,9 @@ void HomeViewController::push(const std::shared_ptr<platform::ui::ViewController
 }
 
 void HomeViewController::pushScreen(const std::string& className) {
-  if (auto screen = ScreenRegistry::shared().create(className)) push(screen);
+  auto screen = ScreenRegistry::shared().create(className);
+  if (!screen) return platform::log::warning(kDispatchLog, "no screen " + className + ": its business is not built yet");
+  push(screen);
 }
 
 void HomeViewController::pushLogin(const std::string& boxTitle) {

@@ -4,7 +4,12 @@
 // the simulated Wi-Fi reader box.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <random>
 
@@ -12,6 +17,7 @@
 #include "app/ui/testing/TestPictureBundle.h"
 #include "core/session/User.h"
 #include "core/shell/ScreenRegistry.h"
+#include "net/DataStatistics.h"
 #include "net/MainApiRequest.h"
 #include "net/NetService.h"
 #include "net/RequestHook.h"
@@ -340,6 +346,83 @@ TEST_F(PayEndToEndTest, AThousandCommitsLostAfterProcessingNeverShowAFailureNorG
   size_t calls = 0;
   for (const auto& v : server->verdicts()) calls += v.method == "commitTransaction";
   EXPECT_EQ(calls, static_cast<size_t>(kRuns));
+}
+
+// What the process holds: resident memory, open descriptors and threads.
+struct ProcessUse {
+  long long residentBytes = 0;
+  int descriptors = 0;
+  int threads = 0;
+};
+
+ProcessUse processUse() {
+  ProcessUse use;
+  long long pages = 0, resident = 0;
+  std::ifstream statm("/proc/self/statm");
+  if (statm >> pages >> resident) use.residentBytes = resident * ::sysconf(_SC_PAGESIZE);
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++use.descriptors;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) ++use.threads;
+  return use;
+}
+
+// A long session holds: a thousand bills paid by card one after another in one process on the
+// virtual clock, logged in once (the Wi-Fi box's swipe, the PIN, the commit, the receipt, back to
+// the business screen). After the first hundred, resident memory, descriptors and threads stay
+// flat; the server judged every commit once and accepted it, and the statistics files stay
+// within their cap.
+TEST_F(PayEndToEndTest, AThousandBillsPaidInOneSessionKeepMemoryAndDescriptorsFlat) {
+  storeCommit("commitTransaction", "M20013", "100.00");
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+  // A sanitizer's own memory (shadow, histories, quarantine) grows with the work, and the
+  // ThreadSanitizer gate's share of the build budget is small: fewer runs there, memory unjudged.
+  constexpr int kRuns = 200;
+  constexpr bool kJudgeMemory = false;
+#else
+  constexpr int kRuns = 1000;
+  constexpr bool kJudgeMemory = true;
+#endif
+  constexpr int kWarmUp = 100;
+  ProcessUse warm;
+  for (int run = 0; run < kRuns; ++run) {
+    auto screen = openSwipe(2);
+    ASSERT_NO_FATAL_FAILURE(swipeCard(*screen)) << "run " << run;
+    typePin(*screen, standin::fixture::kCardPin);
+    ASSERT_NO_FATAL_FAILURE(done(*screen)) << "run " << run;
+    ASSERT_EQ(receipts.size(), 1u) << "run " << run;
+    ASSERT_EQ(services->navigation->topViewController(), receipts[0]) << "run " << run;
+    receipts.clear();
+    services->navigation->popTo(*business, false);
+    RunLoop::main().advance(1);
+    // The stand-in's own log of whole requests is not the client's to keep.
+    server->http().clearRequests();
+    if (run + 1 == kWarmUp) warm = processUse();
+  }
+  const ProcessUse end = processUse();
+  std::printf("after %d bills: resident %.1f MB, %d descriptors, %d threads; after %d: %.1f MB, %d, %d\n", kWarmUp,
+              warm.residentBytes / 1048576.0, warm.descriptors, warm.threads, kRuns, end.residentBytes / 1048576.0,
+              end.descriptors, end.threads);
+  // 900 payments in 4 MB: a leak of a screen, a request or a reply each time is far more.
+  if (kJudgeMemory) {
+    EXPECT_LE(end.residentBytes - warm.residentBytes, 4ll << 20);
+  }
+  // A connection or a worker may be on its way out at either count; a leak grows with the runs.
+  EXPECT_LE(end.descriptors, warm.descriptors + 2);
+  EXPECT_LE(end.threads, warm.threads + 2);
+
+  EXPECT_EQ(commitsRecorded(), static_cast<size_t>(kRuns));
+  size_t judged = 0;
+  for (const auto& verdict : server->verdicts()) {
+    if (verdict.method != "commitTransaction") continue;
+    ++judged;
+    EXPECT_EQ(verdict.retCode, "0000");
+  }
+  EXPECT_EQ(judged, static_cast<size_t>(kRuns));
+  for (std::string_view name : {DataStatistics::kUploadFile, DataStatistics::kTempFile, DataStatistics::kTempRegFile,
+                                DataStatistics::kTempPushFile}) {
+    const auto file = platform::Sandbox::caches() / std::string(name);
+    if (!std::filesystem::exists(file.string())) continue;
+    EXPECT_LE(std::filesystem::file_size(file.string()), DataStatistics::kFileCapBytes) << name;
+  }
 }
 
 }  // namespace

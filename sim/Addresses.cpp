@@ -2,12 +2,14 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Inspector.h"
 #include "platform/ui/MapView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TableView.h"
@@ -20,6 +22,57 @@ namespace nvx::sim {
 namespace {
 
 using platform::ui::View;
+
+// A text as an action line writes it: a line break as "\n", blanks at its end left out (a line
+// of a script ends at its last letter), blanks before it kept.
+std::string oneLine(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\n') {
+      out += "\\n";
+    } else {
+      out += c;
+    }
+  }
+  while (!out.empty() && (out.back() == ' ' || out.back() == '\t')) out.pop_back();
+  return out;
+}
+
+// Whether a touch at the control's centre reaches it, as far as the screen shows it now: a
+// control a scroll view would first bring into view counts as reached (a tap scrolls to it).
+bool touchReaches(const platform::ui::Control& control) {
+  auto window = control.window();
+  if (!window) return false;
+  const platform::ui::Rect f = control.frameInWindow();
+  for (auto sup = control.superview(); sup; sup = sup->superview()) {
+    auto scroll = std::dynamic_pointer_cast<platform::ui::ScrollView>(sup);
+    if (!scroll || !scroll->isScrollEnabled()) continue;
+    const platform::ui::Rect port = scroll->frameInWindow();
+    if (f.midX() < port.minX() || f.midX() > port.maxX() || f.midY() < port.minY() || f.midY() > port.maxY()) return true;
+  }
+  auto hit = platform::ui::Window::hitTestScreen(
+      platform::ui::Point{window->frame().x + f.midX(), window->frame().y + f.midY()});
+  return hit && hit->isDescendantOf(control);
+}
+
+// Whether a touch on the row reaches the row itself (not a control laid over it) at one of the
+// places a user touches a row: its middle, then further left.
+bool rowTakesTouch(const platform::ui::TableViewCell& cell) {
+  auto window = cell.window();
+  if (!window) return false;
+  const platform::ui::Rect f = cell.frameInWindow();
+  for (double at : {0.5, 0.25, 0.05}) {
+    const platform::ui::Point p{window->frame().x + f.x + f.width * at, window->frame().y + f.midY()};
+    auto hit = platform::ui::Window::hitTestScreen(p);
+    if (!hit || !hit->isDescendantOf(cell)) continue;
+    bool control = false;
+    for (const View* v = hit.get(); v && v != &cell; v = v->superview().get()) {
+      control = control || dynamic_cast<const platform::ui::Control*>(v) != nullptr;
+    }
+    if (!control) return true;
+  }
+  return false;
+}
 
 std::string withoutColon(std::string text) {
   for (std::string_view colon : {"：", ":"}) {
@@ -103,11 +156,17 @@ bool isActionable(const View& view) {
   if (!view.isEffectivelyVisible()) return false;
   if (auto button = dynamic_cast<const platform::ui::Button*>(&view); button && showsNothing(*button)) return false;
   if (auto control = dynamic_cast<const platform::ui::Control*>(&view)) {
-    return control->isEnabled() && control->acceptsTouches();
+    // A control under another view (an advert behind a page, a button under the keyboard) is
+    // out of a user's reach.
+    return control->isEnabled() && control->acceptsTouches() && touchReaches(*control);
   }
   if (auto cell = dynamic_cast<const platform::ui::TableViewCell*>(&view)) {
-    return cell->isUserInteractionEnabled() &&
-           cell->selectionStyle() != platform::ui::TableViewCellSelectionStyle::None;
+    if (!cell->isUserInteractionEnabled()) return false;
+    if (cell->selectionStyle() != platform::ui::TableViewCellSelectionStyle::None) return true;
+    // A row that does not light up still answers a tap when its table takes taps: one that
+    // shows a text is marked by it.
+    auto table = cell->tableView();
+    return table && table->allowsSelection() && firstTextIn(*cell).has_value() && rowTakesTouch(*cell);
   }
   if (auto web = dynamic_cast<const platform::ui::WebView*>(&view)) return !web->links().empty();
   return false;
@@ -139,11 +198,11 @@ std::optional<std::string> addressOf(const View& view, const platform::ui::Inspe
     return "tap " + *title;
   }
   if (auto button = dynamic_cast<const platform::ui::Button*>(&view)) {
-    if (auto title = button->displayText(); title && !title->empty()) return "tap " + *title;
+    if (auto title = button->displayText(); title && !title->empty()) return "tap " + oneLine(*title);
     if (button->tag() != 0) return "tap #" + std::to_string(button->tag());
     if (auto image = button->currentImage(); image && !image->name.empty()) return "tap image:" + image->name;
     if (auto image = button->currentBackgroundImage(); image && !image->name.empty()) return "tap image:" + image->name;
-    if (auto text = textUnder(*button)) return "tap " + *text;
+    if (auto text = textUnder(*button)) return "tap " + oneLine(*text);
     return std::nullopt;
   }
   if (dynamic_cast<const platform::ui::Control*>(&view)) {
@@ -151,7 +210,7 @@ std::optional<std::string> addressOf(const View& view, const platform::ui::Inspe
     return std::nullopt;
   }
   if (auto cell = dynamic_cast<const platform::ui::TableViewCell*>(&view)) {
-    if (auto text = firstTextIn(view)) return "tap " + *text;
+    if (auto text = firstTextIn(view)) return "tap " + oneLine(*text);
     // A row of pictures only: its number in the one list on the screen.
     auto path = cell->indexPath();
     if (path && path->section == 0 && inspector.byKind("TableView").size() == 1) {
@@ -183,11 +242,35 @@ std::shared_ptr<platform::ui::Control> controlOverText(const platform::ui::Inspe
   return nullptr;
 }
 
+std::vector<std::pair<std::shared_ptr<View>, std::string>> addressedViews(const platform::ui::Inspector& inspector) {
+  std::vector<std::pair<std::shared_ptr<View>, std::string>> out;
+  std::map<std::string, int> uses;
+  for (const auto& view : inspector.findAll([](const View& v) { return isActionable(v); })) {
+    std::string address = addressOf(*view, inspector).value_or("");
+    if (!address.empty()) ++uses[address];
+    out.emplace_back(view, std::move(address));
+  }
+  std::map<std::string, int> seen;
+  for (auto& [view, address] : out) {
+    if (!address.empty() && uses[address] > 1) address += " #" + std::to_string(++seen[address]);
+  }
+  return out;
+}
+
+std::shared_ptr<View> viewOfAddress(const platform::ui::Inspector& inspector, const std::string& address) {
+  for (const auto& [view, line] : addressedViews(inspector)) {
+    if (line == address) return view;
+  }
+  return nullptr;
+}
+
 std::string renderWithAddresses(const platform::ui::Inspector& inspector) {
+  std::map<const View*, std::string> addresses;
+  for (const auto& [view, address] : addressedViews(inspector)) addresses[view.get()] = address;
   return inspector.render([&](const View& view) -> std::string {
-    if (!isActionable(view)) return {};
-    auto address = addressOf(view, inspector);
-    return address ? "  <- " + *address : "  <- (no action reaches it)";
+    auto it = addresses.find(&view);
+    if (it == addresses.end()) return {};
+    return it->second.empty() ? "  <- (no action reaches it)" : "  <- " + it->second;
   });
 }
 

@@ -6,6 +6,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace platform::ui {
 class Control;
@@ -30,5 +32,13 @@ bool isActionable(const platform::ui::View& view);
 // The screen as `show` prints it: each line that a simulator action can reach ends with
 // "  <- <action>".
 std::string renderWithAddresses(const platform::ui::Inspector& inspector);
+
+// Every view a user could act on, in screen order, with the action that reaches it ("" when none
+// does); where several views would share an action, each gets its number among them ("tap 收款 #2").
+std::vector<std::pair<std::shared_ptr<platform::ui::View>, std::string>> addressedViews(
+    const platform::ui::Inspector& inspector);
+
+// The one view that an action line as `show` prints it reaches ("tap 收款 #2", "tap      记住账号"), if any.
+std::shared_ptr<platform::ui::View> viewOfAddress(const platform::ui::Inspector& inspector, const std::string& address);
 
 }  // namespace nvx::sim

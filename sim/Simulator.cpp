@@ -1,6 +1,7 @@
 #include "sim/Simulator.h"
 
 #include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
 
 #include <charconv>
 #include <cmath>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "client/WizardView.h"
+#include "core/shell/ScreenRegistry.h"
 #include "app/ui/NVXKeyboardView.h"
 #include "app/ui/NVXSafeKeyboardView.h"
 #include "reader/ReaderHost.h"
@@ -252,6 +254,32 @@ std::string Simulator::pick(const std::string& title) {
   return "the picker has no row \"" + title + "\"";
 }
 
+std::string Simulator::checkMark(const std::string& mark, const platform::ui::View& marked) {
+  platform::ui::Inspector inspector;
+  const auto space = mark.find(' ');
+  const std::string verb = mark.substr(0, space);
+  const std::string arg = space == std::string::npos ? std::string() : mark.substr(space + 1);
+  if (verb == "type") {
+    // The field the typing goes to, looked up as `type` looks it up.
+    std::shared_ptr<platform::ui::View> field = inspector.fieldByPlaceholder(arg);
+    if (!field) field = fieldBesideLabel(inspector, arg);
+    int tag = 0;
+    if (!field && arg.size() > 1 && arg[0] == '#' &&
+        std::from_chars(arg.data() + 1, arg.data() + arg.size(), tag).ptr == arg.data() + arg.size()) {
+      field = inspector.byTag(tag);
+    }
+    return field.get() == &marked ? std::string() : "type " + arg + " reaches " + (field ? field->describe() : "nothing");
+  }
+  if (verb != "tap" && verb != "toggle") return {};
+  // The line as a script holds it: trimmed at its ends, as perform() reads it.
+  const auto found = viewOfAddress(inspector, trimmed(mark));
+  if (found.get() != &marked) return mark + " reaches " + (found ? found->describe() : "nothing");
+  if (auto control = dynamic_cast<const platform::ui::Control*>(&marked); control && !control->isEnabled()) {
+    return mark + ": the control is disabled";
+  }
+  return {};
+}
+
 void Simulator::fail(const std::string& message) {
   ++failures_;
   out_ << "! " << message << "\n";
@@ -280,6 +308,10 @@ void Simulator::watch() {
   watchPositionSearch();
   const auto opened = platform::UrlOpener::shared().opened();
   for (; openedSeen_ < opened.size(); ++openedSeen_) out_ << "* the client opened " << opened[openedSeen_] << "\n";
+  const auto& missed = ScreenRegistry::shared().missed();
+  for (; missedSeen_ < missed.size(); ++missedSeen_) {
+    out_ << "* the client has no screen " << missed[missedSeen_] << ": its business is not built yet\n";
+  }
   const std::string screen = platform::ui::Inspector().render();
   if (screen == lastScreen_) return;
   lastScreen_ = screen;
@@ -385,7 +417,20 @@ bool Simulator::perform(const std::string& raw) {
                        std::from_chars(arg.data() + kRow.size(), arg.data() + arg.size(), row).ptr ==
                            arg.data() + arg.size() &&
                        row >= 1;
-    if (byTag) {
+    // The line as `show` marks a view ("tap 收款 #2", "tap      记住账号", "tap 有其他优惠券？\n马上去激活")
+    // reaches that view; any other line is looked up as a title, a row's text, a tag or a picture.
+    std::shared_ptr<platform::ui::View> marked;
+    if (verb == "tap" || verb == "toggle") marked = viewOfAddress(inspector, verb + " " + line.substr(space + 1));
+    if (marked) {
+      if (auto control = std::dynamic_pointer_cast<platform::ui::Control>(marked)) {
+        status = inspector.tapControl(*control);
+      } else if (auto cell = std::dynamic_pointer_cast<platform::ui::TableViewCell>(marked);
+                 cell && cell->tableView() && cell->indexPath()) {
+        status = inspector.tapCell(*cell->tableView(), *cell->indexPath());
+      } else {
+        status = platform::Status::error("the marked " + marked->describe() + " takes no tap");
+      }
+    } else if (byTag) {
       status = inspector.tapTag(tag);
     } else if (byRow) {
       auto tables = inspector.byKind("TableView");

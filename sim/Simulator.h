@@ -58,6 +58,10 @@
 
 #include "platform/foundation/Status.h"
 
+namespace platform::ui {
+class View;
+}
+
 namespace nvx::sim {
 
 // The text of a script file, or why it cannot be run: the file is missing or unreadable, is a
@@ -78,6 +82,10 @@ class Simulator {
   int failures() const { return failures_; }
   // Stop at the first failed action (scripts), instead of going on (a person at the prompt).
   void setStopOnFailure(bool on) { stopOnFailure_ = on; }
+
+  // Whether a mark as `show` prints it ("tap 收款 #2", "type 请输入账单号") names the view it marks
+  // and would reach it now, without acting: "" when so, else what is wrong.
+  std::string checkMark(const std::string& mark, const platform::ui::View& marked);
 
   // The audio reader model this session pays with, and the chooser's name for it ("" for the box).
   void setReader(std::string model, std::string name);
@@ -120,6 +128,8 @@ class Simulator {
   // that search has been reported as failed.
   std::optional<double> searchingSince_;
   bool searchFailed_ = false;
+  // How many of the screens the client had not have been noted.
+  size_t missedSeen_ = 0;
   // How many of the URLs the client opened have been noted.
   size_t openedSeen_ = 0;
 };

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 
 #include "core/shell/AppServices.h"
@@ -28,10 +29,12 @@
 #include "app/ui/BusiDescOperations.h"
 #include "client/PushMessageOperations.h"
 #include "net/DataStatistics.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/media/Jack.h"
 #include "platform/net/NetConfig.h"
 #include "reader/DHSwiperController.h"
+#include "sim/Addresses.h"
 #include "sim/SimStandins.h"
 #include "app/ui/NVXKeyboardView.h"
 #include "app/ui/NVXSafeKeyboardView.h"
@@ -390,9 +393,9 @@ TEST_F(SimulatorForms, FormMistakesAreReported) {
 }
 
 // The lottery box behind the real login screen against the main-API stand-in: after the login the
-// host's session is copied into the lottery's and the lottery's root is pushed.
+// host's session is copied into the lottery's, the lottery's real root is pushed and logs in to the
+// lottery stand-in with the host's identity.
 TEST_F(SimulatorTest, TheLotteryBoxLogsInThenEntersTheLotteryWithTheSession) {
-  ScreenRegistry::shared().add("TabBarController", [] { return std::make_shared<NamedScreen>("TabBarController"); });
   run("wait 3\nguide\ntap #10233\nwait 1\ntap 彩票\nwait 1\n");
   auto nav = AppServices::current().navigationController();
   ASSERT_TRUE(nav);
@@ -406,6 +409,32 @@ TEST_F(SimulatorTest, TheLotteryBoxLogsInThenEntersTheLotteryWithTheSession) {
   EXPECT_FALSE(session.finalTokenid().empty());
   EXPECT_EQ(session.userID(), User::currentUser().userId() + ";" + User::currentUser().psamNo());
   EXPECT_TRUE(nav->isNavigationBarHidden());
+  ASSERT_TRUE(pumpUntil([&] { return session.uid().has_value(); }, 10));
+  EXPECT_EQ(session.finalUserName(), std::string(standin::fixture::kLoginName) + ";" + session.userID());
+}
+
+// A login the lottery server refuses: its alert, the host user logged out, the host's login screen
+// on the way back into the lottery box, and after the login a new root that logs in again.
+TEST_F(SimulatorTest, ARefusedLotteryLoginGoesBackThroughTheHostLoginIntoANewRoot) {
+  standins.lottery().script([](standin::LotteryStandin::Script& s) { s.loginResult = 0; });
+  const std::string login = std::string("type 手机号码 = ") + std::string(standin::fixture::kLoginName) +
+                            "\ntype 登录密码 = " + std::string(standin::fixture::kPassword) + "\ntap 登录\n";
+  run("wait 3\nguide\ntap #10233\nwait 1\ntap 彩票\nwait 1\n" + login);
+  auto nav = AppServices::current().navigationController();
+  ASSERT_TRUE(nav);
+  ASSERT_TRUE(pumpUntil([&] { return platform::ui::AlertView::top() != nullptr; }, 10));
+  EXPECT_EQ(platform::ui::AlertView::top()->title(), "用户名或密码错误");
+  const auto firstRoot = nav->topViewController();
+  EXPECT_EQ(firstRoot->className(), "TabBarController");
+  standins.lottery().script([](standin::LotteryStandin::Script& s) { s.loginResult = -1; });
+  run("alert 确定\nwait 1\n");
+  EXPECT_FALSE(User::currentUser().isLogined());
+  EXPECT_EQ(nav->topViewController()->className(), "LoginViewController");
+  run(login + "wait 2\n");
+  ASSERT_TRUE(pumpUntil([&] { return lottery::StaticVariable::shared().uid().has_value(); }, 10));
+  EXPECT_EQ(nav->topViewController()->className(), "TabBarController");
+  EXPECT_NE(nav->topViewController(), firstRoot);
+  EXPECT_EQ(standins.lottery().messages(1505).size(), 2u);
 }
 
 // The stand-in checked the last commit on the route and took it: its identity, MAC and PIN block, "0000".
@@ -435,8 +464,19 @@ bool runBundledScript(Simulator& simulator, const std::string& name, std::vector
   std::ifstream script(path);
   if (!script) return false;
   std::string line;
+  int number = 0;
+  std::vector<std::string> wrongMarks;
   while (std::getline(script, line)) {
+    ++number;
     const bool more = simulator.perform(line);
+    // Every mark of the screen now shown names its view and would reach it.
+    platform::ui::Inspector inspector;
+    for (const auto& [view, mark] : addressedViews(inspector)) {
+      if (mark.empty()) continue;
+      if (const std::string wrong = simulator.checkMark(mark, *view); !wrong.empty()) {
+        wrongMarks.push_back(name + ":" + std::to_string(number) + ": " + wrong);
+      }
+    }
     auto nav = AppServices::current().navigationController();
     if (nav && nav->topViewController()) {
       const std::string top = nav->topViewController()->className();
@@ -445,8 +485,33 @@ bool runBundledScript(Simulator& simulator, const std::string& name, std::vector
     }
     if (!more) break;
   }
+  EXPECT_TRUE(wrongMarks.empty()) << ::testing::PrintToString(wrongMarks);
   return true;
 }
+
+// The bundled scripts that no other test runs whole: each runs to its end, and every mark of every
+// screen on the way names its view and would reach it.
+class BundledScriptMarks : public SimulatorTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(BundledScriptMarks, TheScriptRunsAndEveryMarkOnTheWayReachesItsView) {
+  std::ostringstream out;
+  Simulator simulator(out, &standins);
+  simulator.setStopOnFailure(true);
+  std::vector<std::string> passed;
+  ASSERT_TRUE(runBundledScript(simulator, GetParam(), passed, {}));
+  EXPECT_EQ(simulator.failures(), 0) << out.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, BundledScriptMarks,
+                         ::testing::Values("launch.txt", "bank-app.txt", "qr-bill.txt", "repay-signing.txt",
+                                           "wallet-transfer.txt"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           std::string name;
+                           for (const char* c = info.param; *c && *c != '.'; ++c) {
+                             if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+                           }
+                           return name;
+                         });
 
 // The bundled pay-bill script, as `scripts/demo pay-bill` runs it: each screen it passes in turn,
 // the commit the stand-in checked and recorded, the receipt's rows, and home at the end.
@@ -731,6 +796,39 @@ TEST_F(SimulatorTest, TheBundledMallScriptBuysFromTheWeeklySpecialsAndReturnsThe
   EXPECT_EQ(log.find("\"123456\""), std::string::npos) << "the PIN never shows";
 }
 
+// The bundled lottery script, as `scripts/demo lottery` runs it: the host's login, the lottery's
+// root and its login with the host's identity, the hall counting down, a second hall request from
+// the pull, the tabs, and home at the end.
+TEST_F(SimulatorTest, TheBundledLotteryScriptEntersTheHallAndLeaves) {
+  std::ostringstream out;
+  Simulator simulator(out, &standins);
+  std::vector<std::string> passed;
+  std::string hallText;
+  ASSERT_TRUE(runBundledScript(simulator, "lottery.txt", passed, [&](const std::string& top) {
+    if (top == "TabBarController" && hallText.empty()) {
+      if (auto row = platform::ui::Inspector().containingText("期结束还剩")) hallText = *row->displayText();
+    }
+  }));
+  ASSERT_EQ(simulator.failures(), 0) << out.str();
+  expectPassedThrough(passed, {"LoginViewController", "TabBarController", "HomeViewController"}, out.str());
+  EXPECT_EQ(passed.back(), "HomeViewController") << out.str();
+  EXPECT_EQ(hallText, "距离2024001期结束还剩");
+  // The lottery server read one login with the host's identity and the fixed password, and the
+  // hall's request twice (the first and the pull's), each with a digest it checked.
+  auto logins = standins.lottery().messages(1505);
+  ASSERT_EQ(logins.size(), 1u);
+  EXPECT_TRUE(logins[0].error.empty()) << logins[0].error;
+  const auto& user = User::currentUser();
+  EXPECT_EQ(logins[0].fields[0], std::string(standin::fixture::kLoginName) + ";" + user.userId() + ";" + user.psamNo());
+  EXPECT_EQ(logins[0].fields.back(), user.userToken());
+  EXPECT_EQ(logins[0].fields[1], "390857");
+  auto halls = standins.lottery().messages(1301);
+  ASSERT_EQ(halls.size(), 2u) << out.str();
+  for (const auto& hall : halls) EXPECT_TRUE(hall.digestOk && hall.error.empty()) << hall.error;
+  EXPECT_NE(out.str().find("天"), std::string::npos) << "a count-down was shown";
+  EXPECT_FALSE(lottery::StaticVariable::shared().uid()) << "leaving the lottery forgets its user";
+}
+
 // The bundled trade-record script, as `scripts/demo records` runs it: the login the box asks for,
 // the first page and the next ones scrolled and pulled up to the last (23 trades), the filter by
 // type, and a receipt's detail with the receiving account.
@@ -831,6 +929,61 @@ TEST_F(SimulatorTest, TheOutletMapWithoutAPositionTellsSoAndOffersTheCities) {
   EXPECT_NE(cities.find("<- tap 上海"), std::string::npos) << cities;
   // Once reported, the search says so no more.
   EXPECT_EQ(perform("wait 12\n").find("finds no position"), std::string::npos);
+}
+
+// A home box whose business is not built yet says so, in the log at warning level and in the
+// simulator's transcript, and the home screen stays.
+TEST_F(SimulatorTest, ABusinessNotBuiltYetSaysSo) {
+  platform::log::Capture log;
+  const std::string out = run(std::string("wait 3\nguide\ntap #10233\nwait 1\ntap 电影票\nwait 1\ntype 手机号码 = ") +
+                              std::string(standin::fixture::kLoginName) + "\ntype 登录密码 = " +
+                              std::string(standin::fixture::kPassword) + "\ntap 登录\nwait 3\ntap 交罚办理\nwait 1\n");
+  for (const char* screen : {"CinemaViewController", "TraficViolationChooseViewController"}) {
+    EXPECT_NE(out.find(std::string("* the client has no screen ") + screen + ": its business is not built yet"),
+              std::string::npos)
+        << out;
+    EXPECT_TRUE(log.contains(std::string("no screen ") + screen + ": its business is not built yet"));
+  }
+  EXPECT_EQ(AppServices::current().navigationController()->topViewController()->className(), "HomeViewController");
+}
+
+// Every mark `show` prints is a line that reaches its view: two buttons of one title by their
+// number, a title's leading blanks kept, a line break written "\n"; a covered button is not marked.
+struct MarksScreen : platform::ui::ViewController {
+  std::string className() const override { return "MarksScreen"; }
+};
+
+TEST(SimulatorMarks, EachMarkIsALineThatReachesItsView) {
+  using platform::ui::Rect;
+  auto screen = std::make_shared<MarksScreen>();
+  auto window = platform::ui::Window::create();
+  window->setRootViewController(screen);
+  window->makeKeyAndVisible();
+  std::map<std::string, int> taps;
+  const auto button = [&](double y, const std::string& title, const std::string& name) {
+    auto b = platform::ui::Button::create(Rect{10, y, 300, 40});
+    b->setTitle(title);
+    b->addTarget(screen.get(), platform::ui::ControlEvent::TouchUpInside, [&taps, name](platform::ui::Control&) { ++taps[name]; });
+    screen->view()->addSubview(b);
+  };
+  button(10, "收款", "first");
+  button(60, "收款", "second");
+  button(110, "     记住账号", "blanks");
+  button(160, "有其他优惠券？\n马上去激活", "two lines");
+  button(210, "被遮住", "covered");
+  screen->view()->addSubview(platform::ui::View::create(Rect{0, 200, 320, 60}));
+
+  std::ostringstream out;
+  Simulator simulator(out);
+  std::istringstream show("show\n");
+  simulator.run(show);
+  for (const char* mark : {"<- tap 收款 #1\n", "<- tap 收款 #2\n", "<- tap      记住账号\n", "<- tap 有其他优惠券？\\n马上去激活\n"}) {
+    EXPECT_NE(out.str().find(mark), std::string::npos) << mark << out.str();
+  }
+  EXPECT_EQ(out.str().find("<- tap 被遮住"), std::string::npos) << out.str();
+  std::istringstream script("tap 收款 #2\ntap      记住账号\ntap 有其他优惠券？\\n马上去激活\n");
+  EXPECT_EQ(simulator.run(script), 0) << out.str();
+  EXPECT_EQ(taps, (std::map<std::string, int>{{"second", 1}, {"blanks", 1}, {"two lines", 1}}));
 }
 
 // A script that cannot run is refused before the client starts, with the reason: a run of nothing

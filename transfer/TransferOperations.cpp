@@ -373,24 +373,24 @@ std::optional<RemitLimits> TransferOperations::readRemitLimits(const ServerReply
   return RemitLimits{parts[0], *minFen, *maxFen};
 }
 
-void TransferOperations::queryPhoneRemit(const std::string& phoneNumber, const std::string& amountYuan,
+void TransferOperations::queryPhoneRemit(const std::string& phoneNumber, int64_t amountFen,
                                          ReplyCallback<RemitBill> done) {
   MainApiRequest::postForm("queryTrans", Identity::Wallet)
       .busid(kRemitInquiryBusid)
       .field("billno", kRemitBillPrefix + phoneNumber)
-      .field("amount", amountYuan)
+      .field("amount", PayMoney::yuanFromFen(amountFen))
       .timeout(kTimeout)
       .spinner()
       .call<RemitBill>(readBill, std::move(done));
 }
 
-MainApiRequest TransferOperations::phoneRemitCommitRequest(const std::string& phoneNumber, const std::string& amountYuan,
+MainApiRequest TransferOperations::phoneRemitCommitRequest(const std::string& phoneNumber, int64_t amountFen,
                                                            const RemitBill& bill) {
   auto request = MainApiRequest::postForm("commitTransaction", walletCommitShape());
   request.busid(kRemitCommitBusid)
       .field("srcsid", bill.sid)
       .field("billno", kRemitBillPrefix + phoneNumber)
-      .field("amount", amountYuan)
+      .field("amount", PayMoney::yuanFromFen(amountFen))
       .field("issms", "1")
       .field("mobileno", phoneNumber)
       .timeout(kTimeout)

@@ -155,10 +155,9 @@ class TransferOperations {
   // The remittance limits ("MNHK0", "0001": "tip|min|max" in yuan).
   static void queryRemitLimits(ReplyCallback<RemitLimits> done);
   static std::optional<RemitLimits> readRemitLimits(const ServerReply& reply);
-  // The remittance bill to a mobile number, and its commit.
-  static void queryPhoneRemit(const std::string& phoneNumber, const std::string& amountYuan, ReplyCallback<RemitBill> done);
-  static MainApiRequest phoneRemitCommitRequest(const std::string& phoneNumber, const std::string& amountYuan,
-                                                const RemitBill& bill);
+  // The remittance bill of an amount to a mobile number, and its commit.
+  static void queryPhoneRemit(const std::string& phoneNumber, int64_t amountFen, ReplyCallback<RemitBill> done);
+  static MainApiRequest phoneRemitCommitRequest(const std::string& phoneNumber, int64_t amountFen, const RemitBill& bill);
 };
 
 }  // namespace nvx

@@ -164,7 +164,7 @@ void BusinessFormViewController::theNextStep() {
 
 void BusinessFormViewController::refuse(const FormCheck& check) {
   if (check.refused) return check.refused();
-  showPrompt(check.prompt);
+  promptUser(check.prompt);
 }
 
 void BusinessFormViewController::queryTrans() {
@@ -180,8 +180,10 @@ void BusinessFormViewController::inquire() {
 
 void BusinessFormViewController::inquiryEnded(bool prompts, const std::string& text) {
   *inquiryRunning_ = false;
-  if (prompts) showPrompt(text.empty() ? localized("Error_Unknown") : text);
+  if (prompts) promptUser(text.empty() ? localized("Error_Unknown") : text);
 }
+
+void BusinessFormViewController::promptUser(const std::string& text) { showPrompt(text); }
 
 void BusinessFormViewController::getPhoneNumberSuccess(const std::string& phoneNumber) {
   auto field = contactTarget_.lock();

@@ -194,7 +194,7 @@ class BusinessFormViewController : public NVXViewController,
   virtual std::vector<FormSection> formSections() = 0;
   // The checks, in order.
   virtual std::vector<FormCheck> formChecks() const = 0;
-  // How a failed check is shown: its own refusal, else its prompt on the screen.
+  // How a failed check is shown: its own refusal, else its prompt (promptUser).
   virtual void refuse(const FormCheck& check);
   // Whether Next passes the reader gate before the inquiry (a form paid by card here).
   virtual bool needsReaderGate() const { return true; }
@@ -203,14 +203,17 @@ class BusinessFormViewController : public NVXViewController,
   // The inquiry and its hand-off, which InquiryForm<Bill> types; this class's own: no inquiry,
   // straight to handOff(). Whoever overrides it calls inquiryReplied when the reply arrived.
   virtual void inquire();
-  // The inquiry's reply arrived: the road is free again, a failure shows its prompt (the reply's
-  // text, "Error_Unknown" without one; nothing after an expiry or a cancellation). Whether the
-  // reply is good to hand on.
+  // The inquiry's reply arrived: the road is free again, a failure shows its prompt (promptUser
+  // with the reply's text; nothing after an expiry or a cancellation). Whether the reply is good
+  // to hand on.
   template <class Bill>
   bool inquiryReplied(const Reply<Bill>& reply) {
     inquiryEnded(reply.shouldPrompt(), reply.text());
     return reply.isOk();
   }
+  // How the form shows a prompt of its road (a failed check's; a failed inquiry's text, or
+  // "Error_Unknown" without one): the hud's prompt. A form whose prompts stay longer overrides it.
+  virtual void promptUser(const std::string& text);
   // A field's editing ended (its value is final).
   virtual void fieldEnded(FormField& /*field*/) {}
   // A number from the contact picker filled the field.

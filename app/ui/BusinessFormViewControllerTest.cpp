@@ -22,9 +22,14 @@ using testing::TestScreenServices;
 
 std::string key(const char* k) { return platform::Strings::localized(k); }
 
+// The bill of the test form's inquiry: its serial number.
+struct TestBill {
+  std::string sid;
+};
+
 // A small form: an agency and its project, an amount, a mobile number, and an inquiry ("queryX")
 // whose data must carry "sid". It records what reached its hand-off.
-class TestForm : public InquiryForm<Json> {
+class TestForm : public InquiryForm<TestBill> {
  public:
   explicit TestForm(bool gate = false) : gate_(gate) {}
   std::string className() const override { return "TestForm"; }
@@ -41,7 +46,7 @@ class TestForm : public InquiryForm<Json> {
   std::shared_ptr<FormField> amount;
   std::shared_ptr<FormField> phone;
   FormChoicePair choices;
-  std::vector<Json> handedOff;
+  std::vector<TestBill> handedOff;
   int projectTaps = 0;
 
  protected:
@@ -60,22 +65,52 @@ class TestForm : public InquiryForm<Json> {
             {.prompt = "手机号不对", .passes = [this] { return StringsTool::isPhoneNumber(phone->value()); }}};
   }
   bool needsReaderGate() const override { return gate_; }
-  void sendInquiry(ReplyCallback<Json> done) override {
+  void sendInquiry(ReplyCallback<TestBill> done) override {
     MainApiRequest::postForm("queryX", Identity::Plain)
         .field("amount", amount->value())
         .spinner()
-        .call<Json>(
-            [](const ServerReply& reply) -> std::optional<Json> {
+        .call<TestBill>(
+            [](const ServerReply& reply) -> std::optional<TestBill> {
               const Json* data = reply.data();
               if (!data || !data->is_object() || !data->contains("sid")) return std::nullopt;
-              return *data;
+              return TestBill{data->value("sid", "")};
             },
             std::move(done));
   }
-  void handOff(const Json& inquiry) override { handedOff.push_back(inquiry); }
+  void handOff(const TestBill& bill) override { handedOff.push_back(bill); }
 
  private:
   bool gate_;
+};
+
+// A form without an inquiry: a row of its own views and height, a check refused by the form's own
+// action (a login to open, an alert), then one refused by its prompt.
+class OwnRowsForm : public BusinessFormViewController {
+ public:
+  std::string className() const override { return "OwnRowsForm"; }
+  void viewDidLoad() override {
+    BusinessFormViewController::viewDidLoad();
+    badge = platform::ui::Label::create({150, 3, 60, 44}, "照片");
+  }
+
+  std::shared_ptr<platform::ui::Label> badge;
+  bool loggedIn = false;
+  bool agreed = false;
+  // Counted by a check's refusal, which runs from the const list of checks.
+  mutable int refusals = 0;
+  int handOffs = 0;
+
+ protected:
+  std::string formTitle() const override { return "自有行"; }
+  std::vector<FormSection> formSections() override {
+    return {{.rows = {{.label = "证件", .views = {badge}, .height = 50}}}};
+  }
+  std::vector<FormCheck> formChecks() const override {
+    return {{.passes = [this] { return loggedIn; }, .refused = [this] { ++refusals; }},
+            {.prompt = "请先同意", .passes = [this] { return agreed; }}};
+  }
+  bool needsReaderGate() const override { return false; }
+  void handOff() override { ++handOffs; }
 };
 
 class BusinessFormViewControllerTest : public ::testing::Test {
@@ -152,6 +187,28 @@ TEST_F(BusinessFormViewControllerTest, TheFormShowsItsRowsAndKeepsWhatItActsOnAp
   EXPECT_EQ(form->amount->value(), "1.20");
 }
 
+TEST_F(BusinessFormViewControllerTest, ARowCarriesItsOwnViewsAndHeightAndACheckMayRefuseWithItsOwnAction) {
+  auto form = std::make_shared<OwnRowsForm>();
+  services->navigation->push(form, false);
+  RunLoop::main().advance(1);
+  const std::string shown = inspector().render();
+  EXPECT_NE(shown.find("照片"), std::string::npos) << shown;
+  EXPECT_EQ(form->tableView()->rectForRow({0, 0}).height, 50);
+
+  // The first check's own refusal runs instead of a prompt, and no later check runs.
+  ASSERT_TRUE(form->nextButton()->tap());
+  EXPECT_EQ(form->refusals, 1);
+  EXPECT_EQ(prompt(), std::nullopt);
+  form->loggedIn = true;
+  ASSERT_TRUE(form->nextButton()->tap());
+  EXPECT_EQ(prompt(), "请先同意");
+  EXPECT_EQ(form->refusals, 1);
+  RunLoop::main().advance(3);
+  form->agreed = true;
+  ASSERT_TRUE(form->nextButton()->tap());
+  EXPECT_EQ(form->handOffs, 1);
+}
+
 TEST_F(BusinessFormViewControllerTest, AChoiceShowsTheStartOfItsNameAndAnotherFirstChoiceClearsTheSecond) {
   auto form = open();
   form->choices.chooseFirst("一个名字很长很长的慈善机构基金会", "A1");
@@ -209,7 +266,8 @@ TEST_F(BusinessFormViewControllerTest, TheInquiryRunsOnceAtATimeAndItsDataReache
   RunLoop::main().advance(1);
   EXPECT_EQ(inquiries(), 1u);
   ASSERT_EQ(form->handedOff.size(), 1u);
-  EXPECT_EQ(form->handedOff[0].value("sid", ""), "Q1");
+  EXPECT_EQ(form->handedOff[0].sid, "Q1");
+  EXPECT_EQ(form->bill()->sid, "Q1");
   EXPECT_FALSE(form->isInquiryRunning());
 }
 

@@ -19,6 +19,7 @@ std::shared_ptr<platform::ui::ViewController> ScreenRegistry::create(std::string
   auto it = factories_.find(className);
   if (it == factories_.end() || !it->second) {
     platform::log::info("ScreenRegistry", std::string("no screen registered as ") + std::string(className));
+    missed_.emplace_back(className);
     return nullptr;
   }
   return it->second();

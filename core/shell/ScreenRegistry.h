@@ -28,9 +28,12 @@ class ScreenRegistry {
   // A new screen of that class, or nothing (logged) when the class is not registered.
   std::shared_ptr<platform::ui::ViewController> create(std::string_view className) const;
   std::vector<std::string> names() const;
+  // The class names asked for that had no screen, in order (a business not built yet).
+  const std::vector<std::string>& missed() const { return missed_; }
 
  private:
   std::map<std::string, Factory, std::less<>> factories_;
+  mutable std::vector<std::string> missed_;
 };
 
 // Whether registerScreen replaces a screen registered before under the same name (a test's own
