@@ -19,7 +19,8 @@ IdentityShape MallIdentityShapes::customer() { return IdentityShape({slot(Source
 IdentityShape MallIdentityShapes::order() {
   return IdentityShape({slot(Source::Uid, "uid"), slot(Source::Vercode, "vercode"), slot(Source::ReaderTerminal, "termid"),
                         slot(Source::LoginName, "mobile"), slot(Source::UserToken, "userToken"),
-                        slot(Source::UserId, "customerId"), slot(Source::Rest, {})});
+                        slot(Source::UserId, "customerId"), slot(Source::Rest, {}),
+                        slot(Source::LoginName, "userName"), slot(Source::LoginName, "loginUserName")});
 }
 
 IdentityShape MallIdentityShapes::address() {

@@ -20,7 +20,7 @@ TEST_F(MallIdentityShapesTest, EachShapeSendsItsFieldsInItsOrder) {
       {"customer", MallIdentityShapes::customer(), {{"customerId", kUserId}, {"x", "1"}, {"y", "2"}}},
       {"order", MallIdentityShapes::order(),
        {{"uid", uid}, {"vercode", ver}, {"termid", kReader}, {"mobile", kLogin}, {"userToken", kToken},
-        {"customerId", kUserId}, {"x", "1"}, {"y", "2"}}},
+        {"customerId", kUserId}, {"x", "1"}, {"y", "2"}, {"userName", kLogin}, {"loginUserName", kLogin}}},
       {"address", MallIdentityShapes::address(), {{"uid", uid}, {"vercode", ver}, {"x", "1"}, {"y", "2"}, {"userToken", kToken}}},
       {"new address saved", MallIdentityShapes::addressSave(true), {{"userToken", kToken}, {"x", "1"}, {"y", "2"}},
        "?uid=" + uid + "&vercode=" + ver},
