@@ -101,6 +101,8 @@ TEST_F(InstalmentRoadTest, TheConfirmingBanksPlanIsConfirmedAndItsPriceIsPaidNow
   ASSERT_TRUE(inspector().tap(Strings::localized("Next")).isOk());
   auto verify = awaitTop<VerifyStageViewController>();
   ASSERT_TRUE(verify);
+  // Each period of the plan chosen (three, 0.90% a period): 4000.00 / 3 + 36.00.
+  EXPECT_TRUE(inspector().containingText("1369.33")) << inspector().render();
   ASSERT_TRUE(inspector().tap(Strings::localized("Ok")).isOk());
   auto result = awaitTop<BillBrigeViewControler>();
   ASSERT_TRUE(result);

@@ -367,7 +367,8 @@ TEST_F(InstalmentScreensTest, TheConfirmingBankShowsThePlanAndPaysTheConfirmedPr
                                                  {"账单金额", "5000.00 元"},
                                                  {"可分期额", "4000.00 元"},
                                                  {"可分期数", "12 期"},
-                                                 {"每期应还", "333.33 元"},
+                                                 // 4000.00 over twelve periods and 0.72% of it each.
+                                                 {"每期应还", "362.13 元"},
                                                  {"本期应还", "1000.00 元"}};
   EXPECT_EQ(verify->rows(), expected);
   EXPECT_EQ(VerifyStageViewController::yuanText(Json::object({{"a", "250000"}}), "a"), "2500.00 元");

@@ -1,5 +1,8 @@
 #include "standin/mainapi/InstalmentRoutes.h"
 
+#include <cmath>
+#include <cstdlib>
+
 #include <openssl/crypto.h>
 
 #include <algorithm>
@@ -128,6 +131,18 @@ HttpStandin::Reply application(Call& call) {
   return call.ok(Json::object({{"feerate", state.feerate}, {"sid", sid}}));
 }
 
+// What each period of the plan chosen costs: the instalable amount shared out over the periods,
+// plus that period's fee at the rate its description names ("6期 每期手续费0.75%"), to the fen.
+int64_t perPeriodFen(int64_t instalableFen, const std::string& installment, const std::string& desc) {
+  const int periods = std::max(1, std::atoi(installment.c_str()));
+  double ratePercent = 0;
+  if (const auto fee = desc.find("手续费"); fee != std::string::npos) {
+    ratePercent = std::atof(desc.c_str() + fee + std::string_view("手续费").size());
+  }
+  const double fen = static_cast<double>(instalableFen) / periods + static_cast<double>(instalableFen) * ratePercent / 100;
+  return static_cast<int64_t>(std::llround(fen));
+}
+
 HttpStandin::Reply choice(Call& call) {
   auto& state = call.feature<InstalmentState>();
   auto app = state.applications.find(call.fieldOr("srcsid"));
@@ -170,7 +185,7 @@ HttpStandin::Reply choice(Call& call) {
                                {"recordid", recordid},
                                {"zdamt", amount(state.billFen)},
                                {"kfamt", amount(state.instalableFen)},
-                               {"mqamt", amount(state.perPeriodFen)},
+                               {"mqamt", amount(perPeriodFen(state.instalableFen, installment, desc))},
                                {"dqamt", amount(state.dueFen)}}));
 }
 

@@ -52,10 +52,10 @@ struct InstalmentState {
   // The records per login name ({"id", "cardno", "bankname", "fqdesc", "bankcode"}).
   std::map<std::string, std::vector<platform::Json>> records;
   int nextRecordId = 1;
-  // The plan's amounts in fen: bill, instalable, per period, due now; and the confirmed price.
+  // The plan's amounts in fen: bill, instalable, due now; and the confirmed price. Each period's
+  // amount follows from the plan chosen (its periods and fee rate).
   int64_t billFen = 500000;
   int64_t instalableFen = 400000;
-  int64_t perPeriodFen = 33333;
   int64_t dueFen = 100000;
   int64_t priceFen = 120000;
   // Issued serials.
