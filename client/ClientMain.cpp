@@ -19,7 +19,7 @@
 #include "platform/foundation/Sandbox.h"
 #include "app/reader/ReaderScreens.h"
 #include "home/HomeScreens.h"
-#include "lottery/core/LotteryHostEntry.h"
+#include "lottery/core/LotteryScreens.h"
 #include "mall/MallScreens.h"
 #include "transfer/TransferScreens.h"
 #include "repay/RepayScreens.h"
@@ -59,7 +59,7 @@ void registerModuleScreens() {
   collect::registerScreens();
   wallet::registerScreens();
   mall::registerScreens();
-  lottery::registerHostEntry();
+  lottery::registerScreens();
 }
 
 }  // namespace

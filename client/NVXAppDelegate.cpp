@@ -6,6 +6,7 @@
 #include "core/models/ClientVersionEntity.h"
 #include "app/ui/CustomNavigationConroller.h"
 #include "core/shell/ScreenRegistry.h"
+#include "core/shell/LotteryEntry.h"
 #include "app/ui/ThemeImages.h"
 #include "core/text/UrlEscaping.h"
 #include "core/session/User.h"
@@ -243,6 +244,8 @@ bool NVXAppDelegate::schedulaLotteryTicket(const std::string& url) {
   auto top = navigationController_ ? navigationController_->topViewController() : nullptr;
   if (auto* home = dynamic_cast<HomeScreen*>(top.get())) {
     home->handleUrlForTicket(url);
+  } else if (top && feature<LotteryEntry>()->handleUrlForTicket(*top, url)) {
+    // The lottery in front chose its tab.
   } else {
     // Only the home screen opens the lottery from a link; another screen in front ignores it.
     platform::log::info(kTag, "lottery link while the home screen is not in front: not opened");

@@ -1,6 +1,8 @@
 // Fuzzes the raw-stripe decoder of the 0003-0006 readers over arbitrary recorded sound, and its
 // character reading over arbitrary bit strings. Whatever the input, the track fits the output
-// with its closing zero and runs from the start sentinel to the end sentinel.
+// with its closing zero and runs from the start sentinel to the end sentinel; the card fields read
+// from a track (and from the input as text) are pieces of it: a number of 13 to 19 characters
+// whose first 6 and last 4 come from the track, and a 4-character expiry or none.
 //
 // Input: byte 0 chooses the output size (1 to 64); the rest are little-endian 16-bit samples,
 // and, as bits, the string the character reading gets.
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "reader/f0003/NLF2FDecoder.h"
+#include "reader/f0003/NLRawTrack.h"
 
 namespace {
 
@@ -18,10 +21,25 @@ void require(bool condition) {
   if (!condition) std::abort();
 }
 
+void checkCardFields(std::string_view track) {
+  const nvx::reader::CardData card = nvx::reader::nl_card_fields_of_track(track);
+  require(card.formatType == nvx::reader::CardData::kFormatRaw);
+  if (card.panlen == 0) {
+    require(!card.beginStr && card.endStr.empty() && card.validThru.empty());
+    return;
+  }
+  require(card.panlen >= 13 && card.panlen <= 19);
+  require(card.beginStr && card.beginStr->size() == 6 && track.find(*card.beginStr) != std::string_view::npos);
+  require(card.endStr.size() == 4 && track.find(card.endStr) != std::string_view::npos);
+  require(card.validThru.empty() || card.validThru.size() == 4);
+  require(card.maskedPAN().size() == 6 + 1 + static_cast<size_t>(card.panlen - 10) + 1 + 4);
+}
+
 void checkTrack(const std::string& track) {
   if (track.empty()) return;
   require(track.size() <= nvx::reader::f2f::kMaxCharacters);
   require(track.front() == ';' && track.back() == '?');
+  checkCardFields(track);
 }
 
 }  // namespace
@@ -42,5 +60,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string bits;
   for (size_t i = 1; i < size; ++i) bits += (data[i] & 1) ? '1' : '0';
   checkTrack(nvx::reader::f2f::track2FromBits(bits));
+  checkCardFields(std::string_view(reinterpret_cast<const char*>(data), size));
   return 0;
 }

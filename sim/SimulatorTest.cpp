@@ -393,9 +393,9 @@ TEST_F(SimulatorForms, FormMistakesAreReported) {
 }
 
 // The lottery box behind the real login screen against the main-API stand-in: after the login the
-// host's session is copied into the lottery's and the lottery's root is pushed.
+// host's session is copied into the lottery's, the lottery's real root is pushed and logs in to the
+// lottery stand-in with the host's identity.
 TEST_F(SimulatorTest, TheLotteryBoxLogsInThenEntersTheLotteryWithTheSession) {
-  ScreenRegistry::shared().add("TabBarController", [] { return std::make_shared<NamedScreen>("TabBarController"); });
   run("wait 3\nguide\ntap #10233\nwait 1\ntap 彩票\nwait 1\n");
   auto nav = AppServices::current().navigationController();
   ASSERT_TRUE(nav);
@@ -409,6 +409,8 @@ TEST_F(SimulatorTest, TheLotteryBoxLogsInThenEntersTheLotteryWithTheSession) {
   EXPECT_FALSE(session.finalTokenid().empty());
   EXPECT_EQ(session.userID(), User::currentUser().userId() + ";" + User::currentUser().psamNo());
   EXPECT_TRUE(nav->isNavigationBarHidden());
+  ASSERT_TRUE(pumpUntil([&] { return session.uid().has_value(); }, 10));
+  EXPECT_EQ(session.finalUserName(), std::string(standin::fixture::kLoginName) + ";" + session.userID());
 }
 
 // The stand-in checked the last commit on the route and took it: its identity, MAC and PIN block, "0000".
@@ -768,6 +770,39 @@ TEST_F(SimulatorTest, TheBundledMallScriptBuysFromTheWeeklySpecialsAndReturnsThe
   const std::string log = out.str();
   EXPECT_NE(log.find("\"付款成功\""), std::string::npos) << log;
   EXPECT_EQ(log.find("\"123456\""), std::string::npos) << "the PIN never shows";
+}
+
+// The bundled lottery script, as `scripts/demo lottery` runs it: the host's login, the lottery's
+// root and its login with the host's identity, the hall counting down, a second hall request from
+// the pull, the tabs, and home at the end.
+TEST_F(SimulatorTest, TheBundledLotteryScriptEntersTheHallAndLeaves) {
+  std::ostringstream out;
+  Simulator simulator(out, &standins);
+  std::vector<std::string> passed;
+  std::string hallText;
+  ASSERT_TRUE(runBundledScript(simulator, "lottery.txt", passed, [&](const std::string& top) {
+    if (top == "TabBarController" && hallText.empty()) {
+      if (auto row = platform::ui::Inspector().containingText("期结束还剩")) hallText = *row->displayText();
+    }
+  }));
+  ASSERT_EQ(simulator.failures(), 0) << out.str();
+  expectPassedThrough(passed, {"LoginViewController", "TabBarController", "HomeViewController"}, out.str());
+  EXPECT_EQ(passed.back(), "HomeViewController") << out.str();
+  EXPECT_EQ(hallText, "距离2024001期结束还剩");
+  // The lottery server read one login with the host's identity and the fixed password, and the
+  // hall's request twice (the first and the pull's), each with a digest it checked.
+  auto logins = standins.lottery().messages(1505);
+  ASSERT_EQ(logins.size(), 1u);
+  EXPECT_TRUE(logins[0].error.empty()) << logins[0].error;
+  const auto& user = User::currentUser();
+  EXPECT_EQ(logins[0].fields[0], std::string(standin::fixture::kLoginName) + ";" + user.userId() + ";" + user.psamNo());
+  EXPECT_EQ(logins[0].fields.back(), user.userToken());
+  EXPECT_EQ(logins[0].fields[1], "390857");
+  auto halls = standins.lottery().messages(1301);
+  ASSERT_EQ(halls.size(), 2u) << out.str();
+  for (const auto& hall : halls) EXPECT_TRUE(hall.digestOk && hall.error.empty()) << hall.error;
+  EXPECT_NE(out.str().find("天"), std::string::npos) << "a count-down was shown";
+  EXPECT_FALSE(lottery::StaticVariable::shared().uid()) << "leaving the lottery forgets its user";
 }
 
 // The bundled trade-record script, as `scripts/demo records` runs it: the login the box asks for,

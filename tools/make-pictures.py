@@ -410,6 +410,26 @@ LOTTERY = [
     ("ssq_str.png", 60, 20, (255, 255, 255), (220, 40, 40)),
 ]
 
+# The lottery's frame: the root's tab bar and buttons, the hall's notice bar and count-down
+# panel, the lottery background and the row panels.
+LOTTERY_FRAME = [
+    ("340x49.png", 320, 49, (0, 110, 173), (20, 130, 193)),
+    ("btn1_0.png", 80, 49, (0, 110, 173), (255, 255, 255)),
+    ("btn1_1.png", 80, 49, (236, 120, 32), (255, 255, 255)),
+    ("btn2_0.png", 80, 49, (0, 110, 173), (255, 255, 255)),
+    ("btn2_1.png", 80, 49, (236, 120, 32), (255, 255, 255)),
+    ("btn3_0.png", 80, 49, (0, 110, 173), (255, 255, 255)),
+    ("btn3_1.png", 80, 49, (236, 120, 32), (255, 255, 255)),
+    ("btn4_0.png", 80, 49, (0, 110, 173), (255, 255, 255)),
+    ("btn4_1.png", 80, 49, (236, 120, 32), (255, 255, 255)),
+    ("background_blue_640.png", 320, 480, (214, 232, 246), (224, 238, 250)),
+    ("msgBG.png", 304, 36, (255, 255, 255), (240, 240, 240)),
+    ("icon_msg.png", 24, 20, (236, 120, 32), (255, 255, 255)),
+    ("Buy0.png", 304, 90, (255, 255, 255), (246, 246, 246)),
+    ("Buy1.png", 304, 90, (226, 226, 226), (236, 236, 236)),
+    ("jieshitime.png", 155, 30, (240, 240, 240), (250, 250, 250)),
+]
+
 
 def at_both_scales(table):
     for name, w, h, bg, band in table:
@@ -436,7 +456,7 @@ def png(width, height, bg, band):
 
 def main():
     os.makedirs(OUT, exist_ok=True)
-    for name, w, h, bg, band in PICTURES + list(at_both_scales(CONTROLS)) + list(at_both_scales(WIDGETS)) + list(at_both_scales(MALL)) + list(at_both_scales(RECORDS)) + list(at_both_scales(LOANS)) + list(at_both_scales(SCREENS)) + list(at_both_scales(LOTTERY)):
+    for name, w, h, bg, band in PICTURES + list(at_both_scales(CONTROLS)) + list(at_both_scales(WIDGETS)) + list(at_both_scales(MALL)) + list(at_both_scales(RECORDS)) + list(at_both_scales(LOANS)) + list(at_both_scales(SCREENS)) + list(at_both_scales(LOTTERY)) + list(at_both_scales(LOTTERY_FRAME)):
         with open(os.path.join(OUT, name), "wb") as f:
             f.write(png(w, h, bg, band))
     return 0

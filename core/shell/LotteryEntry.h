@@ -27,6 +27,11 @@ class LotteryEntry {
   // The tab the lottery's root shows (touchButton: with a button of that tag); false when the
   // screen is not the lottery's root.
   virtual bool selectLotteryTab(platform::ui::ViewController& /*lotteryRoot*/, int /*tab*/) { return false; }
+  // An opened "lotteryTicket" address while the lottery's root is the host's top screen: the root
+  // selects the tab it names (handleUrlForTicket:); false when the screen is not the root.
+  virtual bool handleUrlForTicket(platform::ui::ViewController& /*lotteryRoot*/, const std::string& /*url*/) {
+    return false;
+  }
   // Marks the lottery's account screen for a refresh when it shows again (the lottery session's
   // setShuaxin:).
   virtual void setLotteryRefresh() {}

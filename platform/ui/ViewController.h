@@ -105,6 +105,9 @@ class ViewController : public std::enable_shared_from_this<ViewController> {
  protected:
   // The screens that appear and disappear with this one.
   virtual std::vector<std::shared_ptr<ViewController>> appearanceChildren() const { return {}; }
+  // A container screen of its own (a tab screen) makes itself the parent of each child it shows,
+  // so that the child finds its navigation stack and presents over the container's host.
+  void adoptChild(ViewController& child) { child.parent_ = weak_from_this(); }
   virtual void willBeginAppearanceTransition(bool appearing, bool animated) {}
   virtual void didBeginAppearanceTransition(bool appearing, bool animated) {}
 

@@ -1,0 +1,225 @@
+// The hall against the lottery stand-in: the games' periods and count-downs on the server's clock,
+// the high-frequency period's turnover, the notices, pulling the list, opening the games.
+#include "lottery/core/BuyTicketViewController.h"
+
+#include <gtest/gtest.h>
+
+#include "lottery/core/BuyTicketCell.h"
+#include "lottery/core/LotteryGameScreens.h"
+#include "lottery/core/LotteryModel.h"
+#include "lottery/core/testing/LotteryScreenFixture.h"
+
+namespace nvx::lottery {
+namespace {
+
+using Fault = standin::LotteryStandin::Fault;
+using HallGame = standin::LotteryStandin::HallGame;
+
+// A game screen that records the hall it was given.
+class RecordingGameScreen : public testing::NamedLotteryTestScreen, public LotteryGameScreen {
+ public:
+  using NamedLotteryTestScreen::NamedLotteryTestScreen;
+  void set_buyTicketViewController(std::weak_ptr<BuyTicketViewController> h) override { hall = std::move(h); }
+  std::weak_ptr<BuyTicketViewController> hall;
+};
+
+class BuyTicketViewControllerTest : public testing::LotteryScreenFixture {
+ protected:
+  static constexpr int64_t kServerNow = 1800000000000;
+  void SetUp() override {
+    LotteryScreenFixture::SetUp();
+    for (const char* name : {"ColorBallViewController", "DaLeTouViewController", "ThreeDViewController",
+                             "FootBallController", "BroadCastViewController"}) {
+      std::string screen = name;
+      ScreenRegistry::shared().add(screen, [this, screen] {
+        auto made = std::make_shared<RecordingGameScreen>(screen);
+        opened.push_back(made);
+        return made;
+      });
+    }
+  }
+  void hallAnswers(std::vector<HallGame> games, std::vector<std::string> notices) {
+    server->script([&](standin::LotteryStandin::Script& s) {
+      s.hallGames = std::move(games);
+      s.notices = std::move(notices);
+    });
+  }
+  // The root entered and its login and first hall reply read.
+  std::shared_ptr<BuyTicketViewController> enterHall() {
+    root = enter();
+    EXPECT_TRUE(answered(1505, 1));
+    EXPECT_TRUE(answered(1301, 1));
+    return root ? root->buyTicketController() : nullptr;
+  }
+  static std::string at(int64_t ms) { return std::to_string(kServerNow + ms); }
+
+  std::shared_ptr<TabBarController> root;
+  std::vector<std::shared_ptr<RecordingGameScreen>> opened;
+};
+
+TEST_F(BuyTicketViewControllerTest, TheRowsCountDownOnTheServersClock) {
+  hallAnswers({{"001", "2024001", at(90061000), "90061000"}, {"200", "", at(0), "0"}}, {"a#x"});
+  auto hall = enterHall();
+  ASSERT_TRUE(hall);
+  auto cells = hall->tableView()->visibleCells();
+  ASSERT_EQ(cells.size(), 5u);
+  auto ssq = std::dynamic_pointer_cast<BuyTicketCell>(cells[0]);
+  EXPECT_EQ(ssq->periodLabel()->text(), "距离2024001期结束还剩");
+  // The device's clock is far from the server's: the first record tells the difference.
+  EXPECT_EQ(ssq->countDownLabel()->text(), "1天1小时1分钟1秒");
+  platform::RunLoop::main().advance(1.0);
+  EXPECT_EQ(ssq->countDownLabel()->text(), "1天1小时1分钟0秒");
+  auto football = std::dynamic_pointer_cast<BuyTicketCell>(cells[2]);
+  EXPECT_EQ(football->periodLabel()->text(), "固定赔率，最高返奖");
+  EXPECT_EQ(football->countDownLabel()->text(), "返奖率高达69%");
+  auto noPeriod = std::dynamic_pointer_cast<BuyTicketCell>(cells[1]);
+  EXPECT_EQ(noPeriod->periodLabel()->text(), "暂无彩期");
+  EXPECT_EQ(noPeriod->countDownLabel()->text(), "0天0小时0分钟0秒");
+}
+
+TEST_F(BuyTicketViewControllerTest, TheHighFrequencyPeriodDrivesTheReRequests) {
+  hallAnswers({{"001", "2024001", at(7200000), "7200000"}, {"006", "88", at(1000), "-5000"}}, {});
+  auto hall = enterHall();
+  ASSERT_TRUE(hall);
+  // Closed: the next period ten minutes on, a new request a minute later.
+  ASSERT_TRUE(hall->minuteTimerSeconds());
+  EXPECT_NEAR(*hall->minuteTimerSeconds(), 60.0, 1.0);
+  EXPECT_FALSE(hall->nextPeriodTimerSeconds());
+  platform::RunLoop::main().advance(*hall->minuteTimerSeconds() - 0.5);
+  EXPECT_EQ(server->messages(1301).size(), 1u);
+  hallAnswers({{"001", "2024001", at(7200000), "7200000"}, {"006", "89", at(125400), "125400"}}, {});
+  platform::RunLoop::main().advance(1.0);
+  ASSERT_TRUE(answered(1301, 2));
+  EXPECT_FALSE(hall->minuteTimerSeconds());
+  ASSERT_TRUE(hall->nextPeriodTimerSeconds());
+  EXPECT_NEAR(*hall->nextPeriodTimerSeconds(), 135.0, 1.0);
+  // A reply without "006" leaves the timer as it is; each kind has one timer at most.
+  hallAnswers({{"001", "2024001", at(7200000), "7200000"}}, {});
+  hall->loadData();
+  ASSERT_TRUE(answered(1301, 3));
+  EXPECT_TRUE(hall->nextPeriodTimerSeconds());
+  EXPECT_FALSE(hall->minuteTimerSeconds());
+}
+
+TEST_F(BuyTicketViewControllerTest, AClosedHighFrequencyPeriodIsStoredAsTheNextOne) {
+  hallAnswers({{"006", "88", at(1000), "-5000"}}, {});
+  auto hall = enterHall();
+  ASSERT_TRUE(hall);
+  ASSERT_TRUE(hall->minuteTimerSeconds());
+  EXPECT_NEAR(*hall->minuteTimerSeconds(), 60.0, 1.0);
+  ASSERT_TRUE(hall->highFrequencyGame());
+  EXPECT_EQ(hall->highFrequencyGame()->currentPeriod, "89");
+  EXPECT_EQ(hall->highFrequencyGame()->endTime, std::to_string(kServerNow + 1000 + 600000) + ".000000");
+  // The server's now came from the first record, "006", with its times as received.
+  const RemainingTime left = StaticVariable::shared().remainingTimeWithEndString(at(6000));
+  EXPECT_EQ(left, (RemainingTime{0, 0, 0, 0}));
+}
+
+TEST_F(BuyTicketViewControllerTest, NoticesScrollNumberedAndTheirKeysGoToTheSession) {
+  hallAnswers({{"001", "1", at(1000), "1000"}}, {"a#x", "b#y", "c#z"});
+  auto hall = enterHall();
+  ASSERT_TRUE(hall);
+  EXPECT_EQ(hall->noticeLable()->text(), "1: x       2: y       3: z");
+  EXPECT_EQ(StaticVariable::shared().broadString(), "a#b#c");
+  EXPECT_TRUE(hall->pushBool());
+  // No notices: the line stays, the bar still opens the announcements.
+  hallAnswers({{"001", "1", at(1000), "1000"}}, {});
+  hall->loadData();
+  ASSERT_TRUE(answered(1301, 2));
+  EXPECT_EQ(hall->noticeLable()->text(), "1: x       2: y       3: z");
+  ASSERT_TRUE(inspector().tapTag(BuyTicketViewController::kNoticeBarTag).isOk());
+  settle();
+  ASSERT_FALSE(opened.empty());
+  EXPECT_EQ(opened.back()->className(), "BroadCastViewController");
+}
+
+TEST_F(BuyTicketViewControllerTest, WithoutAReplyTheNoticeBarAndTheGamesSayWhy) {
+  server->setFault(1301, Fault::Refused);
+  auto hall = enterHall();
+  ASSERT_TRUE(hall);
+  EXPECT_FALSE(hall->pushBool());
+  EXPECT_EQ(platform::ui::AlertView::top(), nullptr) << "a failed hall request shows nothing";
+  ASSERT_TRUE(inspector().tapTag(BuyTicketViewController::kNoticeStripTag).isOk());
+  EXPECT_EQ(alertText(), "获取广播信息失败，请检查网络");
+  platform::ui::AlertView::dismissAll();
+  hall->gotoLotteryWithTag(0);
+  EXPECT_EQ(alertText(), "获取当前期次失败，请刷新后重试");
+  platform::ui::AlertView::dismissAll();
+  // Football opens without a period.
+  hall->gotoLotteryWithTag(2);
+  settle();
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0]->className(), "FootBallController");
+  EXPECT_TRUE(opened[0]->hall.expired()) << "football is not given the hall";
+}
+
+TEST_F(BuyTicketViewControllerTest, GamesOpenModallyWithTheHallAndThe3DKind) {
+  hallAnswers({{"001", "1", at(1000), "1000"}, {"002", "2", at(1000), "1000"}, {"108", "3", at(1000), "1000"}}, {});
+  auto hall = enterHall();
+  ASSERT_TRUE(hall);
+  struct Case {
+    int row;
+    const char* screen;
+    int paiTh;
+  } cases[] = {{3, "ThreeDViewController", -1}, {4, "ThreeDViewController", 30}, {0, "ColorBallViewController", 30}};
+  for (const auto& c : cases) {
+    auto cell = std::dynamic_pointer_cast<BuyTicketCell>(hall->tableView()->visibleCells().at(static_cast<size_t>(c.row)));
+    ASSERT_TRUE(inspector().tapControl(*cell->bgBtn()).isOk());
+    settle();
+    ASSERT_FALSE(opened.empty());
+    EXPECT_EQ(opened.back()->className(), c.screen);
+    EXPECT_EQ(opened.back()->hall.lock(), hall);
+    EXPECT_EQ(hall->paiTh(), c.paiTh);
+    EXPECT_EQ(top(), opened.back());
+    opened.back()->dismissModal(false);
+    settle();
+  }
+}
+
+TEST_F(BuyTicketViewControllerTest, OnlyAPullPastSixtyFivePointsAsksAgain) {
+  auto hall = enterHall();
+  ASSERT_TRUE(hall);
+  auto& table = *hall->tableView();
+  table.setContentOffset({0, -60});
+  table.didEndDragging(table, true);
+  settle();
+  EXPECT_EQ(server->messages(1301).size(), 1u);
+  table.setContentOffset({0, -66});
+  table.didEndDragging(table, true);
+  ASSERT_TRUE(answered(1301, 2));
+  EXPECT_TRUE(hall->reloading());
+  platform::RunLoop::main().advance(3.0);
+  EXPECT_FALSE(hall->reloading());
+  // And as a user drags it.
+  ASSERT_TRUE(inspector().drag(platform::ui::Inspector::Drag::PullDown).isOk());
+  ASSERT_TRUE(answered(1301, 3));
+}
+
+TEST_F(BuyTicketViewControllerTest, BackLeavesTheLotteryAndTheHallHearsNoLaterReply) {
+  auto hall = enterHall();
+  ASSERT_TRUE(hall);
+  server->setFault(1301, Fault::Held);
+  hall->loadData();
+  ASSERT_TRUE(await([&] { return server->http().heldCount() == 1; }));
+  std::weak_ptr<BuyTicketViewController> weak = hall;
+  hall.reset();
+  tap("返回");
+  settle();
+  EXPECT_EQ(host->navigation->topViewController(), host->home);
+  EXPECT_FALSE(StaticVariable::shared().uid());
+  root.reset();
+  settle();
+  EXPECT_TRUE(weak.expired());
+  server->http().releaseHeld();
+  settle();
+  EXPECT_EQ(platform::ui::AlertView::top(), nullptr);
+}
+
+TEST(BuyTicketMakeStringTest, MillisecondsAsDaysHoursMinutesSeconds) {
+  EXPECT_EQ(BuyTicketViewController::makeString("90061000"), "1天1时1分1秒");
+  EXPECT_EQ(BuyTicketViewController::makeString("0"), "0天0时0分0秒");
+  EXPECT_EQ(BuyTicketViewController::makeString("-5000"), "0天0时0分0秒");
+}
+
+}  // namespace
+}  // namespace nvx::lottery

@@ -1,0 +1,51 @@
+#include "lottery/core/LotteryScreens.h"
+
+#include <memory>
+
+#include "core/shell/LotteryEntry.h"
+#include "core/shell/ScreenRegistry.h"
+#include "lottery/core/BuyRememberViewController.h"
+#include "lottery/core/BuyTicketViewController.h"
+#include "lottery/core/StaticVariable.h"
+#include "lottery/core/TabBarController.h"
+#include "platform/ui/Button.h"
+
+namespace nvx::lottery {
+
+namespace {
+
+class HostEntry : public LotteryEntry {
+ public:
+  void setLotterySession(const LotterySessionValues& values) override {
+    auto& session = StaticVariable::shared();
+    session.setFinalTokenid(values.finalTokenid);
+    session.setMobelNum(values.mobelNum);
+    session.setUserID(values.userID);
+  }
+  bool selectLotteryTab(platform::ui::ViewController& lotteryRoot, int tab) override {
+    auto* root = dynamic_cast<TabBarController*>(&lotteryRoot);
+    if (!root) return false;
+    auto button = platform::ui::Button::create();
+    button->setTag(tab);
+    root->touchButton(*button);
+    return true;
+  }
+  bool handleUrlForTicket(platform::ui::ViewController& lotteryRoot, const std::string& url) override {
+    auto* root = dynamic_cast<TabBarController*>(&lotteryRoot);
+    if (!root) return false;
+    root->handleUrlForTicket(url);
+    return true;
+  }
+  void setLotteryRefresh() override { StaticVariable::shared().setShuaxin(true); }
+};
+
+}  // namespace
+
+void registerScreens() {
+  registerFeature<LotteryEntry>(std::make_shared<HostEntry>());
+  registerScreen<TabBarController>();
+  registerScreen<BuyTicketViewController>();
+  registerScreen<BuyRememberViewController>();
+}
+
+}  // namespace nvx::lottery

@@ -1,0 +1,90 @@
+#include "lottery/core/LotteryWidgets.h"
+
+#include "core/shell/AppServices.h"
+#include "lottery/core/StaticVariable.h"
+#include "platform/foundation/Strings.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
+
+namespace nvx::lottery {
+
+using platform::Strings;
+using platform::ui::Rect;
+
+std::shared_ptr<platform::ui::Button> JVQButtonCreater::backBarButton() {
+  auto button = platform::ui::Button::create(Rect{0, 0, 60, 30});
+  button->setBackgroundImage(platform::ui::Image::named("back_btn_normal.png"));
+  button->setBackgroundImage(platform::ui::Image::named("back_btn_selected.png"), platform::ui::ControlState::Highlighted);
+  // The text is the button's own title (white, bold 12 pt), so that it is found by it.
+  button->setTitle(Strings::localized("返回"));
+  button->setTitleColor(platform::ui::Color::white());
+  button->setTitleFont(platform::ui::Font::boldSystem(12));
+  return button;
+}
+
+std::shared_ptr<platform::ui::AlertView> AlertManager::alertMessage(const std::string& message) {
+  auto alert = platform::ui::AlertView::create("", Strings::localized(message), std::nullopt, {Strings::localized("确认")});
+  alert->show();
+  return alert;
+}
+
+std::shared_ptr<platform::ui::AlertView> showLotteryAlert(const std::string& title, int tag,
+                                                          std::weak_ptr<platform::ui::AlertViewDelegate> delegate) {
+  auto alert = platform::ui::AlertView::create(Strings::localized(title), "", std::nullopt, {Strings::localized("确定")});
+  alert->setTag(tag);
+  alert->setDelegate(std::move(delegate));
+  alert->show();
+  return alert;
+}
+
+void addLotteryBackground(platform::ui::View& view) {
+  auto background = platform::ui::ImageView::create(platform::ui::Image::named("background_blue_640.png"));
+  background->setFrame(Rect{0, 0, view.frame().width, view.frame().height});
+  background->setUserInteractionEnabled(false);
+  view.insertSubview(background, 0);
+}
+
+std::shared_ptr<platform::ui::NavigationController> lotteryNavigation(std::shared_ptr<platform::ui::ViewController> root) {
+  auto navigation = platform::ui::NavigationController::create(std::move(root));
+  navigation->navigationBar()->setBackgroundColor(kLotteryBarTint);
+  return navigation;
+}
+
+void watchPullToRefresh(platform::ui::TableView& table, std::function<void()> refresh) {
+  table.didEndDragging = [refresh = std::move(refresh)](platform::ui::ScrollView& list, bool) {
+    if (list.contentOffset().y < -kPullToRefreshPoints) refresh();
+  };
+}
+
+std::shared_ptr<platform::ui::View> loadMoreFooter(std::function<void()> loadMore) {
+  auto footer = platform::ui::View::create(Rect{0, 0, 320, 50});
+  footer->setBackgroundColor(platform::ui::Color::clear());
+  auto button = platform::ui::Button::create(Rect{8, 3, 304, 44});
+  button->setBackgroundImage(platform::ui::Image::named("Buy0.png"));
+  button->setTitle(Strings::localized("查看更多..."));
+  button->setTitleColor(platform::ui::Color::gray(0.4));
+  button->addTarget(nullptr, platform::ui::ControlEvent::TouchUpInside,
+                    [loadMore = std::move(loadMore)](platform::ui::Control&) { loadMore(); });
+  footer->addSubview(button);
+  return footer;
+}
+
+void backToHost(bool animated) {
+  if (auto host = AppServices::current().navigationController()) host->popToRoot(animated);
+  StaticVariable::shared().setUid(std::nullopt);
+}
+
+}  // namespace nvx::lottery
+
+#include "platform/ui/Screen.h"
+
+namespace nvx::lottery {
+bool isTallScreen() {
+  const auto bounds = platform::ui::Screen::bounds();
+  const double scale = platform::ui::Screen::scale();
+  return bounds.width * scale == 640 && bounds.height * scale == 1136;
+}
+}  // namespace nvx::lottery

@@ -1,0 +1,68 @@
+// What the lottery's screens share: the bar tint, the back button (JVQButtonCreater), the alerts
+// (a result alert titled with its text, and AlertManager's message alert), the tiled background,
+// the pull-to-refresh watch of a list and the load-more footer, and the ways out of the lottery.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Color.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/View.h"
+
+namespace platform::ui {
+class NavigationController;
+class ViewController;
+}  // namespace platform::ui
+
+namespace nvx::lottery {
+
+// The tint of every lottery navigation bar: red 0, green 110, blue 173.
+inline constexpr platform::ui::Color kLotteryBarTint = platform::ui::Color::rgb255(0, 110, 173);
+// A list pulled down by more than this (its content offset below minus it) refreshes.
+inline constexpr double kPullToRefreshPoints = 65;
+// Tags of the alerts after which the user leaves the lottery.
+inline constexpr int kLeaveLotteryAlertTag = 999;
+
+class JVQButtonCreater {
+ public:
+  // 60 x 30: the theme's back pictures, the localized "返回" in white bold 12 pt.
+  static std::shared_ptr<platform::ui::Button> backBarButton();
+};
+
+class AlertManager {
+ public:
+  // An alert without title, with the message and the one button "确认".
+  static std::shared_ptr<platform::ui::AlertView> alertMessage(const std::string& message);
+};
+
+// A result alert: the text as its title, no message, the one button "确定", the tag and delegate.
+std::shared_ptr<platform::ui::AlertView> showLotteryAlert(const std::string& title, int tag = 0,
+                                                          std::weak_ptr<platform::ui::AlertViewDelegate> delegate = {});
+
+// The lottery background picture "background_blue_640.png", tiled over the view (behind its subviews).
+void addLotteryBackground(platform::ui::View& view);
+
+// A navigation controller with the screen as its root and the lottery's bar tint.
+std::shared_ptr<platform::ui::NavigationController> lotteryNavigation(std::shared_ptr<platform::ui::ViewController> root);
+
+// Watches the drags of a list: a drag that ends with the list pulled down by more than 65 points
+// calls refresh. The list's drag callbacks are the watch's from then on.
+void watchPullToRefresh(platform::ui::TableView& table, std::function<void()> refresh);
+
+// The footer of a paged list: the button "查看更多..." on the row panel, 320 x 50.
+std::shared_ptr<platform::ui::View> loadMoreFooter(std::function<void()> loadMore);
+
+// Leaves the lottery: the host's stack pops to its root (animated or not) and the lottery user
+// id is cleared.
+void backToHost(bool animated);
+
+}  // namespace nvx::lottery
+
+namespace nvx::lottery {
+// Whether the screen's current mode is 640 x 1136 pixels (lists grow by 88 points there).
+bool isTallScreen();
+}  // namespace nvx::lottery

@@ -1,0 +1,127 @@
+// Test-only: the lottery's screens in the application's window, on the host's one navigation
+// stack (a plain home screen at its root), against the lottery stand-in on loopback, as a user
+// drives them through the Inspector. The host's home navigation is a recording double: a login
+// alert's way back through the host login shows as the business code it asks for.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/session/User.h"
+#include "core/shell/AppServices.h"
+#include "core/shell/FeatureRegistry.h"
+#include "core/shell/HomeNavigation.h"
+#include "core/shell/LotteryEntry.h"
+#include "core/shell/ScreenRegistry.h"
+#include "lottery/core/LotteryScreens.h"
+#include "lottery/core/LotteryServerConfig.h"
+#include "lottery/core/StaticVariable.h"
+#include "lottery/core/TabBarController.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Inspector.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+#include "standin/LotteryStandin.h"
+
+namespace nvx::lottery::testing {
+
+// A plain screen of a given class name (the host's home, a game or page built elsewhere).
+class NamedLotteryTestScreen : public platform::ui::ViewController {
+ public:
+  explicit NamedLotteryTestScreen(std::string name) : name_(std::move(name)) {}
+  std::string className() const override { return name_; }
+
+ private:
+  std::string name_;
+};
+
+class LotteryTestHost : public AppServices, public HomeNavigation {
+ public:
+  LotteryTestHost() {
+    home = std::make_shared<NamedLotteryTestScreen>("HomeViewController");
+    navigation = platform::ui::NavigationController::create(home);
+    mainWindow = platform::ui::Window::create();
+    mainWindow->setRootViewController(navigation);
+    mainWindow->makeKeyAndVisible();
+  }
+  std::shared_ptr<platform::ui::NavigationController> navigationController() override { return navigation; }
+  std::shared_ptr<platform::ui::Window> window() override { return mainWindow; }
+  std::shared_ptr<platform::ui::ViewController> homeViewController() override { return home; }
+  void gotoFunctionView(const std::string& code) override { businessCodes.push_back(code); }
+
+  std::shared_ptr<NamedLotteryTestScreen> home;
+  std::shared_ptr<platform::ui::NavigationController> navigation;
+  std::shared_ptr<platform::ui::Window> mainWindow;
+  std::vector<std::string> businessCodes;
+};
+
+class LotteryScreenFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    host = std::make_shared<LotteryTestHost>();
+    AppServices::install(host);
+    registerFeature<HomeNavigation>(host);
+    lottery::registerScreens();
+    server = std::make_unique<standin::LotteryStandin>(settings());
+    ASSERT_TRUE(server->start().isOk());
+    LotteryServerConfig::current().setBase(server->baseAddress());
+    User::currentUser().setLoginName("m1");
+    User::currentUser().setUserToken("host-token");
+  }
+  void TearDown() override {
+    platform::ui::AlertView::dismissAll();
+    if (server) server->stop();
+    AppServices::install(nullptr);
+  }
+  virtual standin::LotteryStandin::Settings settings() { return {}; }
+
+  // The host's entry: the session handed over, the bar hidden, a new root pushed.
+  std::shared_ptr<TabBarController> enter(const std::string& userID = "42;T9") {
+    feature<LotteryEntry>()->setLotterySession({"host-token", "m1", userID});
+    host->navigation->setNavigationBarHidden(true, false);
+    auto root = std::dynamic_pointer_cast<TabBarController>(ScreenRegistry::shared().create(TabBarController::kClassName));
+    EXPECT_TRUE(root);
+    if (root) host->navigation->push(root, true);
+    platform::RunLoop::main().advance(0.5);
+    return root;
+  }
+  // Waits (real time: the stand-in is real) until pred holds, running the main loop.
+  static bool await(const std::function<bool()>& pred) {
+    return platform::RunLoop::main().drainIoUntil(pred, std::chrono::seconds(10));
+  }
+  // Until the stand-in has answered count requests of that code and their replies have been read.
+  // Virtual time stands still meanwhile.
+  bool answered(int code, size_t count) {
+    const bool ok = await([&] { return server->messages(code).size() >= count; });
+    platform::RunLoop::main().drainIo(std::chrono::milliseconds(200));
+    platform::RunLoop::main().runUntilIdle();
+    return ok;
+  }
+  // Lets replies on their way arrive and the screens' transitions end.
+  static void settle() {
+    platform::RunLoop::main().drainIo(std::chrono::milliseconds(200));
+    platform::RunLoop::main().advance(0.5);
+  }
+  platform::ui::Inspector inspector() const { return platform::ui::Inspector(host->mainWindow); }
+  static std::string alertText() {
+    auto alert = platform::ui::AlertView::top();
+    if (!alert) return "<none>";
+    return alert->title().empty() ? alert->message() : alert->title();
+  }
+  std::shared_ptr<platform::ui::ViewController> top() const { return inspector().topScreen(); }
+  void tap(std::string_view text) {
+    auto status = inspector().tap(text);
+    ASSERT_TRUE(status.isOk()) << status.message() << "\n" << inspector().render();
+  }
+
+  std::shared_ptr<LotteryTestHost> host;
+  std::unique_ptr<standin::LotteryStandin> server;
+};
+
+}  // namespace nvx::lottery::testing
