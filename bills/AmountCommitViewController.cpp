@@ -2,12 +2,9 @@
 
 #include "app/ui/ButtonCreater.h"
 #include "app/ui/NVXSafeKeyboardView.h"
-#include "app/ui/ViewTool.h"
-#include "bills/BillFormParts.h"
 #include "bills/UtilityHandOver.h"
 #include "bills/UtilityOperations.h"
 #include "pay/PayMoney.h"
-#include "platform/device/Device.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/Font.h"
@@ -33,17 +30,10 @@ int64_t AmountCommitViewController::priceFen() const {
   return PayMoney::fenFromWire(payForm_.contains("price") ? payForm_["price"] : Json()).value_or(0);
 }
 
-void AmountCommitViewController::viewDidLoad() {
-  NVXViewController::viewDidLoad();
-  setTitle(Strings::localized("PSPaymentInfo"));
-  const auto& screen = platform::Device::screen().bounds;
-  table_ = ViewTool::myGroupedTableViewWithFrame(Rect{0, 0, screen.width, screen.height - kBarsHeight});
-  auto self = platform::sharedSelf(this);
-  table_->setDelegate(std::weak_ptr<platform::ui::TableViewDelegate>(self));
-  table_->setDataSource(std::weak_ptr<platform::ui::TableViewDataSource>(self));
-  table_->setTouchUpInsideDelegate(std::weak_ptr<CustomTableViewDelegate>(self));
-  view()->addSubview(table_);
+std::string AmountCommitViewController::formTitle() const { return Strings::localized("PSPaymentInfo"); }
 
+void AmountCommitViewController::viewDidLoad() {
+  PaymentForm::viewDidLoad();
   amountField_ = GHTextField::create(Rect{100, 7, 190, 30});
   amountField_->setFont(Font::system(16));
   amountField_->setReturnKeyType(platform::ui::ReturnKeyType::Done);
@@ -55,53 +45,40 @@ void AmountCommitViewController::viewDidLoad() {
   if (auto length = item ? item->limit("maxLength") : std::nullopt) amountField_->setMaxLength(static_cast<int>(*length));
   amountField_->internalTextField()->setInputAccessoryView(nullptr);
   NVXSafeKeyboardView::numberPadWithInputField(amountField_->internalTextField(), NVXSafeKeyboardView::kAmountStyle);
-  std::weak_ptr<AmountCommitViewController> weak = self;
+  auto weak = platform::weakSelf(this);
   amountField_->setAction([weak](GHTextField& field, int event) {
     auto screen = weak.lock();
     if (!screen) return;
-    if (event == GHTextField::kEventWillBeginEditing) screen->table_->setContentOffset({0, 20});
-    if (event == GHTextField::kEventWillEndEditing) screen->table_->setContentOffset({0, 0});
+    if (event == GHTextField::kEventWillBeginEditing) screen->tableView()->setContentOffset({0, 20});
+    if (event == GHTextField::kEventWillEndEditing) screen->tableView()->setContentOffset({0, 0});
     if (event == GHTextField::kEventTextChanged) screen->payForm_["amount"] = field.text();
   });
-  table_->reloadData();
+  // Next stands in a row of its own under the amount.
+  nextButton()->setCenter({150, 22});
+  reloadForm();
 }
 
-int AmountCommitViewController::numberOfRows(platform::ui::TableView&, int section) { return section == 0 ? 3 : 1; }
-
-std::shared_ptr<platform::ui::TableViewCell> AmountCommitViewController::cellForRow(platform::ui::TableView&,
-                                                                                    platform::ui::IndexPath path) {
-  auto cell = platform::ui::TableViewCell::create();
-  cell->setSelectionStyle(platform::ui::TableViewCellSelectionStyle::None);
-  if (path.section == 1) {
-    auto weak = platform::weakSelf(this);
-    auto next = billform::nextButton(weak, &AmountCommitViewController::theNextStep, *cell->contentView());
-    next->setCenter({150, 22});
-    return cell;
-  }
-  std::string label;
-  std::shared_ptr<GHTextField> field;
-  if (path.row == 2) {
-    label = Strings::localized("PSPayAmount");
-    field = amountField_;
-  } else {
-    field = GHTextField::create(Rect{100, 7, 190, 30});
-    field->setFont(Font::system(16));
-    field->setUserInteractionEnabled(false);
-    if (path.row == 0) {
-      label = Strings::localized("PSBillNo");
-      field->setText(formText(payForm_, "billno").value_or(""));
-    } else {
-      label = Strings::localized(formText(payForm_, "yeorqf") == "+" ? "Balance" : "ArrearsAmount");
-      field->setText(PayMoney::yuanFromFen(priceFen()));
-    }
-  }
-  auto title = billform::rowLabel(Rect{15, 7, 80, 30}, label);
-  cell->contentView()->addSubview(title);
-  cell->contentView()->addSubview(field);
-  return cell;
+std::shared_ptr<GHTextField> AmountCommitViewController::shownField(std::string text) const {
+  auto field = GHTextField::create(Rect{100, 7, 190, 30});
+  field->setFont(Font::system(16));
+  field->setUserInteractionEnabled(false);
+  field->setText(std::move(text));
+  return field;
 }
 
-void AmountCommitViewController::didSelectRow(platform::ui::TableView&, platform::ui::IndexPath path) {
+std::vector<FormSection> AmountCommitViewController::formSections() {
+  const Rect label{15, 7, 80, 30};
+  const std::string balance = formText(payForm_, "yeorqf") == "+" ? "Balance" : "ArrearsAmount";
+  return {{.rows = {{.label = Strings::localized("PSBillNo"), .labelFrame = label,
+                     .views = {shownField(formText(payForm_, "billno").value_or(""))}},
+                    {.label = Strings::localized(balance.c_str()), .labelFrame = label,
+                     .views = {shownField(PayMoney::yuanFromFen(priceFen()))}},
+                    {.label = Strings::localized("PSPayAmount"), .labelFrame = label, .views = {amountField_}}}},
+          {.rows = {{.views = {nextButton()}}}}};
+}
+
+void AmountCommitViewController::didSelectRow(platform::ui::TableView& table, platform::ui::IndexPath path) {
+  table.deselectRow(path, false);
   if (path.section == 1) theNextStep();
 }
 
@@ -109,10 +86,12 @@ void AmountCommitViewController::touchUpInsideEndedCustomTableView(CustomTableVi
   platform::NotificationCenter::shared().post(GHTextField::kResignFirstResponderNotification);
 }
 
-void AmountCommitViewController::theNextStep() { initSwipeViewController(); }
+std::vector<FormCheck> AmountCommitViewController::formChecks() const {
+  if (auto prompt = checkAmountStep(payForm_, amountItem())) return {{.prompt = *prompt, .passes = [] { return false; }}};
+  return {};
+}
 
-void AmountCommitViewController::initSwipeViewController() {
-  if (auto prompt = checkAmountStep(payForm_, amountItem())) return showPrompt(*prompt, kPromptSeconds);
+PaymentOrder AmountCommitViewController::paymentOrder() {
   const std::string typed = formText(payForm_, "amount").value_or("");
   const auto fen = DecimalText::parse(typed)->fen();
   UtilityHandOver handOver;
@@ -123,7 +102,7 @@ void AmountCommitViewController::initSwipeViewController() {
   handOver.doneTitleKey = "OkPayment";
   PaymentOrder order = handOver.order(UtilityOperations::commitRequest(payForm_, typed, true));
   order.display["K_TRANSACTION_AMOUNT"] = typed;
-  order.open(*this);
+  return order;
 }
 
 }  // namespace nvx

@@ -6,19 +6,14 @@
 #include <memory>
 #include <string>
 
-#include "app/ui/CustomTableView.h"
 #include "app/ui/GHTextField.h"
-#include "app/ui/NVXViewController.h"
 #include "bills/UtilityForm.h"
+#include "pay/PaymentFormViewController.h"
 #include "platform/foundation/Json.h"
-#include "platform/ui/TableView.h"
 
 namespace nvx {
 
-class AmountCommitViewController : public NVXViewController,
-                                   public platform::ui::TableViewDataSource,
-                                   public platform::ui::TableViewDelegate,
-                                   public CustomTableViewDelegate {
+class AmountCommitViewController : public PaymentForm<void> {
  public:
   static constexpr const char* kClassName = "AmountCommitViewController";
   static constexpr double kPromptSeconds = 2.0;
@@ -32,24 +27,29 @@ class AmountCommitViewController : public NVXViewController,
   const platform::Json& payForm() const { return payForm_; }
   const std::shared_ptr<GHTextField>& amountField() const { return amountField_; }
 
-  void theNextStep();
-  void initSwipeViewController();
-
-  std::optional<int> numberOfSections(platform::ui::TableView& table) override { return 2; }
-  int numberOfRows(platform::ui::TableView& table, int section) override;
-  std::shared_ptr<platform::ui::TableViewCell> cellForRow(platform::ui::TableView& table,
-                                                          platform::ui::IndexPath path) override;
+  // A tap on the Next row is Next.
   void didSelectRow(platform::ui::TableView& table, platform::ui::IndexPath path) override;
   void touchUpInsideEndedCustomTableView(CustomTableView& table) override;
+
+ protected:
+  std::string formTitle() const override;
+  // The bill number, the balance or arrears, the amount typed; the Next row.
+  std::vector<FormSection> formSections() override;
+  // The amount against the bill's price and the description's rules.
+  std::vector<FormCheck> formChecks() const override;
+  // The multi-pay screen has the reader.
+  bool needsReaderGate() const override { return false; }
+  PaymentOrder paymentOrder() override;
+  void promptUser(const std::string& text) override { showPrompt(text, kPromptSeconds); }
 
  private:
   const UtilityFormItem* amountItem() const { return inputForm_.empty() ? nullptr : inputForm_.front().get(); }
   int64_t priceFen() const;
+  std::shared_ptr<GHTextField> shownField(std::string text) const;
 
   platform::Json payForm_ = platform::Json::object();
   UtilityItems inputForm_;
   int serviceType_ = 0;
-  std::shared_ptr<CustomTableView> table_;
   std::shared_ptr<GHTextField> amountField_;
 };
 

@@ -4,12 +4,13 @@
 
 #include "app/ui/ButtonCreater.h"
 #include "app/ui/ButtonExt.h"
+#include "app/ui/ColorExt.h"
+#include "app/ui/NVXTableViewController.h"
 #include "app/ui/DownloadServerConfig.h"
 #include "app/ui/HudExt.h"
 #include "app/ui/LabelExt.h"
 #include "app/ui/NVXBaseProtocolViewController.h"
 #include "app/ui/NVXSafeKeyboardView.h"
-#include "app/ui/TableCellExt.h"
 #include "app/ui/TextFieldExt.h"
 #include "app/ui/TransactionInfoLabelSource.h"
 #include "core/text/StringsTool.h"
@@ -55,8 +56,10 @@ std::shared_ptr<PhoneNumberRemittanceViewController> PhoneNumberRemittanceViewCo
 }
 
 void PhoneNumberRemittanceViewController::viewDidLoad() {
-  NVXTableViewController::viewDidLoad();
-  setTitle(Strings::localized(kTitle));
+  PaymentForm::viewDidLoad();
+  // The page and its table in the group-cell look of the client's table screens.
+  view()->setBackgroundColor(ColorExt::defaultPageViewBgColor());
+  tableView()->setShowsVerticalScrollIndicator(false);
   auto self = platform::sharedSelf(this);
   std::weak_ptr<PhoneNumberRemittanceViewController> weak = self;
   agreeView_ = AgreeSubView::initWithPosition(platform::ui::Point{10, 30}, Strings::localized("《" + std::string(kAgreementTitle) + "》"),
@@ -72,11 +75,16 @@ void PhoneNumberRemittanceViewController::viewDidLoad() {
   moneyTf_->setDelegate(delegate);
   NVXSafeKeyboardView::numberPadWithInputField(moneyTf_, NVXSafeKeyboardView::kAmountStyle);
   moneyTf_->setInputAccessoryView(nullptr);
-  addGroupTableView();
+  pickTel_ = ButtonExt::buttonWithFrame(NVXTableViewController::kPickTelButtonFrame, platform::ui::Image::named("add.png"), this,
+                                        [weak](platform::ui::Control&) {
+                                          if (auto s = weak.lock()) s->getPhoneNumberFromAddressBook();
+                                        });
+  nextButton()->setFrame(Rect{10, 65, 302, 44});
+  reloadForm();
 }
 
 void PhoneNumberRemittanceViewController::viewWillAppear(bool animated) {
-  NVXTableViewController::viewWillAppear(animated);
+  PaymentForm::viewWillAppear(animated);
   if (!limits_ && !limitsAsked_) requestLimits();
 }
 
@@ -87,7 +95,7 @@ void PhoneNumberRemittanceViewController::requestLimits() {
     self->limitsAsked_ = false;
     if (reply.isOk()) {
       self->limits_ = std::move(reply).data();
-      if (self->tableView()) self->tableView()->reloadData();
+      self->reloadForm();
       return;
     }
     // Without limits no amount can be judged: the screen closes.
@@ -105,55 +113,35 @@ std::string PhoneNumberRemittanceViewController::maximumText() const {
   return text;
 }
 
-std::optional<int> PhoneNumberRemittanceViewController::numberOfSections(platform::ui::TableView&) { return 2; }
-
-int PhoneNumberRemittanceViewController::numberOfRows(platform::ui::TableView&, int section) {
-  if (section == 0) return isPhonePicked_ ? 1 : 2;
-  return 1;
+std::vector<FormSection> PhoneNumberRemittanceViewController::formSections() {
+  auto row = [](const char* caption, const std::shared_ptr<TextField>& field) {
+    return FormRow{.views = {LabelExt::groupCellLeftLabel(caption), field}};
+  };
+  FormSection payee;
+  payee.rows.push_back(row("收款手机号", phoneTf_));
+  payee.rows.back().accessory = pickTel_;
+  if (!isPhonePicked_) payee.rows.push_back(row("确认手机号", rePhoneTf_));
+  payee.footer = platform::ui::View::create(Rect{0, 0, 320, 30});
+  payee.footer->addSubview(promptLabel(Rect{10, 5, 300, 30}, Strings::localized("*资金直接进入收款人的诺维萨钱包")));
+  payee.footerHeight = 30;
+  return {std::move(payee), {.rows = {row("汇款金额", moneyTf_)}, .footer = limitsFooter(), .footerHeight = 250}};
 }
 
-std::shared_ptr<platform::ui::TableViewCell> PhoneNumberRemittanceViewController::cellForRow(platform::ui::TableView&,
+std::shared_ptr<platform::ui::TableViewCell> PhoneNumberRemittanceViewController::cellForRow(platform::ui::TableView& table,
                                                                                             platform::ui::IndexPath path) {
-  auto cell = TableCellExt::defaultGroupTableCell();
-  const char* caption = "汇款金额";
-  std::shared_ptr<TextField> field = moneyTf_;
-  if (path.section == 0 && path.row == 0) {
-    caption = "收款手机号";
-    field = phoneTf_;
-    cell->setAccessoryView(defaultGroupCellAccessoryPickTelButton());
-  } else if (path.section == 0) {
-    caption = "确认手机号";
-    field = rePhoneTf_;
-  }
-  cell->contentView()->addSubview(LabelExt::groupCellLeftLabel(caption));
-  cell->contentView()->addSubview(field);
+  auto cell = PaymentForm::cellForRow(table, path);
+  cell->setBackgroundColor(ColorExt::defaultGroupCellBgColor());
   return cell;
 }
 
-std::optional<double> PhoneNumberRemittanceViewController::heightForFooter(platform::ui::TableView&, int section) {
-  return section == 0 ? 30.0 : 250.0;
-}
-
-std::shared_ptr<platform::ui::View> PhoneNumberRemittanceViewController::viewForFooter(platform::ui::TableView&,
-                                                                                      int section) {
-  if (section == 0) {
-    auto footer = platform::ui::View::create(Rect{0, 0, 320, 30});
-    footer->addSubview(promptLabel(Rect{10, 5, 300, 30}, Strings::localized("*资金直接进入收款人的诺维萨钱包")));
-    return footer;
-  }
+std::shared_ptr<platform::ui::View> PhoneNumberRemittanceViewController::limitsFooter() {
   auto footer = platform::ui::View::create(Rect{0, 0, 320, 250});
   auto maximum = platform::ui::Label::create(Rect{10, 5, 300, 30}, maximumText());
   maximum->setFont(platform::ui::Font::system(14));
   maximum->setBackgroundColor(std::nullopt);
   footer->addSubview(maximum);
   footer->addSubview(agreeView_);
-  auto weak = platform::weakSelf(this);
-  auto next = ButtonCreater::bigButtonWithText(Strings::localized("下一步"));
-  next->setFrame(Rect{10, 65, 302, 44});
-  next->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [weak](platform::ui::Control&) {
-    if (auto s = weak.lock()) s->theNextStep();
-  });
-  footer->addSubview(next);
+  footer->addSubview(nextButton());
   const std::string tip = limits_ ? limits_->tip : std::string();
   auto tipLabel = platform::ui::Label::create(Rect{10, 115, 300, 124}, tip);
   tipLabel->setNumberOfLines(0);
@@ -161,6 +149,7 @@ std::shared_ptr<platform::ui::View> PhoneNumberRemittanceViewController::viewFor
   tipLabel->setBackgroundColor(std::nullopt);
   footer->addSubview(tipLabel);
   if (platform::u16len(tip) >= kMoreFromLength) {
+    auto weak = platform::weakSelf(this);
     footer->addSubview(ButtonExt::buttonWithFrame(Rect{220, 217, 100, 30}, Strings::localized("更多"), kLinkBlue, this,
                                                   [weak](platform::ui::Control&) {
                                                     if (auto s = weak.lock()) s->showMore();
@@ -185,7 +174,7 @@ void PhoneNumberRemittanceViewController::didEndEditing(TextField& field) {
     // A picked number edited afterwards needs its confirmation again.
     if (isPhonePicked_ && number != phoneNumber_) {
       isPhonePicked_ = false;
-      if (tableView()) tableView()->reloadData();
+      reloadForm();
     }
     phoneNumber_ = number;
   }
@@ -194,11 +183,11 @@ void PhoneNumberRemittanceViewController::didEndEditing(TextField& field) {
 }
 
 std::optional<bool> PhoneNumberRemittanceViewController::shouldReturn(TextField&) {
-  closeKeyboards();
+  closeFields();
   return true;
 }
 
-void PhoneNumberRemittanceViewController::closeKeyboards() {
+void PhoneNumberRemittanceViewController::closeFields() {
   for (const auto& field : {phoneTf_, rePhoneTf_, moneyTf_}) {
     if (field && field->isFirstResponder()) field->resignFirstResponder();
   }
@@ -209,45 +198,48 @@ void PhoneNumberRemittanceViewController::getPhoneNumberSuccess(const std::strin
   phoneNumber_ = phoneNumber;
   phoneTf_->setText(phoneNumber);
   TextFieldExt::textFieldDidEndEditing(*phoneTf_);
-  if (tableView()) tableView()->reloadData();
+  reloadForm();
 }
 
-void PhoneNumberRemittanceViewController::refuse(const std::string& key) { HudExt::prompt(Strings::localized(key)); }
+void PhoneNumberRemittanceViewController::promptUser(const std::string& text) { HudExt::prompt(text); }
+
+std::string PhoneNumberRemittanceViewController::typedNumber() const { return TextFieldExt::realText(*phoneTf_); }
+
+std::string PhoneNumberRemittanceViewController::typedAmount() const {
+  return moneyTf_->text().empty() ? std::string() : TextFieldExt::realText(*moneyTf_);
+}
 
 void PhoneNumberRemittanceViewController::theNextStep() {
-  closeKeyboards();
-  const std::string number = TextFieldExt::realText(*phoneTf_);
-  if (!StringsTool::isPhoneNumber(number)) return refuse(kBadPhone);
-  if (!isPhonePicked_) {
-    if (TextFieldExt::isNotValid(*rePhoneTf_)) return refuse(kNoRepeat);
-    if (TextFieldExt::realText(*rePhoneTf_) != number) return refuse(kRepeatDiffers);
-  }
-  phoneNumber_ = number;
-  const std::string amount = moneyTf_->text().empty() ? std::string() : TextFieldExt::realText(*moneyTf_);
-  const std::optional<int64_t> fen = transfer_money::signedFenOfYuan(amount);
-  if (!fen || *fen <= 0) return refuse(kNoAmount);
+  closeFields();
+  PaymentForm::theNextStep();
+}
+
+std::vector<FormCheck> PhoneNumberRemittanceViewController::formChecks() const {
+  const std::string number = typedNumber();
+  const std::optional<int64_t> fen = transfer_money::signedFenOfYuan(typedAmount());
   const int64_t minFen = limits_ ? limits_->minFen : 0;
   const int64_t maxFen = limits_ ? limits_->maxFen : 0;
-  if (*fen < minFen) return HudExt::prompt(limitText(kBelowMin, minFen));
-  if (*fen > maxFen) return HudExt::prompt(limitText(kAboveMax, maxFen));
-  if (!agreeView_->isAgreed()) return refuse(kNotAgreed);
-  amountFen_ = *fen;
-  amountYuan_ = amount;
-  queryBill();
+  return {
+      {Strings::localized(kBadPhone), [number] { return StringsTool::isPhoneNumber(number); }},
+      {Strings::localized(kNoRepeat), [this] { return isPhonePicked_ || !TextFieldExt::isNotValid(*rePhoneTf_); }},
+      {Strings::localized(kRepeatDiffers),
+       [this, number] { return isPhonePicked_ || TextFieldExt::realText(*rePhoneTf_) == number; }},
+      {Strings::localized(kNoAmount), [fen] { return fen && *fen > 0; }},
+      {limitText(kBelowMin, minFen), [fen, minFen] { return *fen >= minFen; }},
+      {limitText(kAboveMax, maxFen), [fen, maxFen] { return *fen <= maxFen; }},
+      {Strings::localized(kNotAgreed), [this] { return agreeView_->isAgreed(); }},
+  };
 }
 
-void PhoneNumberRemittanceViewController::queryBill() {
-  auto self = platform::sharedSelf(this);
-  TransferOperations::queryPhoneRemit(phoneNumber_, amountFen_, [self](Reply<RemitBill> reply) {
-    if (reply.isOk()) {
-      self->paymentOrder(reply.data()).open(*self);
-    } else if (reply.shouldPrompt()) {
-      HudExt::prompt(reply.text());
-    }
-  });
+void PhoneNumberRemittanceViewController::sendInquiry(ReplyCallback<RemitBill> done) {
+  // The checks passed: the number and the amount are the bill's.
+  phoneNumber_ = typedNumber();
+  amountYuan_ = typedAmount();
+  amountFen_ = transfer_money::signedFenOfYuan(amountYuan_).value_or(0);
+  TransferOperations::queryPhoneRemit(phoneNumber_, amountFen_, std::move(done));
 }
 
-PaymentOrder PhoneNumberRemittanceViewController::paymentOrder(const RemitBill& bill) const {
+PaymentOrder PhoneNumberRemittanceViewController::paymentOrder(const RemitBill& bill) {
   PaymentOrder order(TransferOperations::phoneRemitCommitRequest(phoneNumber_, amountFen_, bill));
   order.amountFen = bill.priceFen;
   using Row = TransactionInfoLabelSource;

@@ -5,7 +5,8 @@
 // the wallet.
 //
 // The limits come from the server when the screen first appears; a screen whose limits cannot be
-// read closes after its prompt (it cannot judge any amount). Limits and amounts are fen.
+// read closes after its prompt (it cannot judge any amount). Limits and amounts are fen. A paying
+// form on the form base (its own group-cell look): the checks, the bill, the order.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -13,15 +14,14 @@
 #include <string>
 
 #include "app/ui/AgreeSubView.h"
-#include "app/ui/NVXTableViewController.h"
-#include "pay/PaymentOrder.h"
+#include "pay/PaymentFormViewController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TextField.h"
 #include "transfer/TransferOperations.h"
 
 namespace nvx {
 
-class PhoneNumberRemittanceViewController : public NVXTableViewController {
+class PhoneNumberRemittanceViewController : public PaymentForm<RemitBill> {
  public:
   static constexpr const char* kClassName = "PhoneNumberRemittanceViewController";
   static constexpr const char* kTitle = "手机号汇款";
@@ -46,21 +46,15 @@ class PhoneNumberRemittanceViewController : public NVXTableViewController {
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
 
-  // The seven checks, then the inquiry.
+  // The fields' keyboards close, then the form's road: the seven checks, the bill, the order.
   void theNextStep() override;
   void getPhoneNumberSuccess(const std::string& phoneNumber) override;
-  // The pay order of a queried bill.
-  PaymentOrder paymentOrder(const RemitBill& bill) const;
   void showAgreement();
   void showMore();
 
-  // --- table ---
-  std::optional<int> numberOfSections(platform::ui::TableView& table) override;
-  int numberOfRows(platform::ui::TableView& table, int section) override;
+  // The rows in the group-cell look.
   std::shared_ptr<platform::ui::TableViewCell> cellForRow(platform::ui::TableView& table,
                                                           platform::ui::IndexPath path) override;
-  std::optional<double> heightForFooter(platform::ui::TableView& table, int section) override;
-  std::shared_ptr<platform::ui::View> viewForFooter(platform::ui::TableView& table, int section) override;
 
   // --- fields ---
   std::optional<bool> shouldBeginEditing(platform::ui::TextField& field) override;
@@ -79,11 +73,24 @@ class PhoneNumberRemittanceViewController : public NVXTableViewController {
   // The footer's "*每笔最多%d元" text.
   std::string maximumText() const;
 
+ protected:
+  std::string formTitle() const override { return localized(kTitle); }
+  std::vector<FormSection> formSections() override;
+  std::vector<FormCheck> formChecks() const override;
+  // The multi-pay screen has the reader.
+  bool needsReaderGate() const override { return false; }
+  void sendInquiry(ReplyCallback<RemitBill> done) override;
+  // The pay order of a queried bill.
+  PaymentOrder paymentOrder(const RemitBill& bill) override;
+  void promptUser(const std::string& text) override;
+
  private:
   void requestLimits();
-  void closeKeyboards();
-  void refuse(const std::string& key);
-  void queryBill();
+  void closeFields();
+  // The number and the amount as the fields hold them now.
+  std::string typedNumber() const;
+  std::string typedAmount() const;
+  std::shared_ptr<platform::ui::View> limitsFooter();
 
   std::shared_ptr<platform::ui::TextField> phoneTf_;
   std::shared_ptr<platform::ui::TextField> rePhoneTf_;
@@ -95,6 +102,7 @@ class PhoneNumberRemittanceViewController : public NVXTableViewController {
   // The amount of the last inquiry: in fen, and as the field wrote it (shown on the receipt).
   int64_t amountFen_ = 0;
   std::string amountYuan_;
+  std::shared_ptr<platform::ui::Button> pickTel_;
   std::optional<RemitLimits> limits_;
 };
 
