@@ -1,6 +1,7 @@
 #include "bills/AccountDirectChargeViewController.h"
 
 #include "core/text/StringsTool.h"
+#include "pay/ReceiptRows.h"
 #include "pay/ResultPages.h"
 #include "platform/foundation/Text16.h"
 
@@ -65,6 +66,7 @@ PaymentOrder AccountDirectChargeViewController::paymentOrder(const InquiredBill&
   }
   order.texts = PaymentTexts::card(std::nullopt, true);
   order.traits.businessType = 9;
+  ReceiptRows::accountRecharge(order.traits);
   result_pages::homeOnly(order.traits);
   order.display = {{"K_TRANSACTION_TARGET", paymentNumber()}, {"K_TRANSACTION_AMOUNT", payMoneys()}};
   return order;

@@ -1,6 +1,7 @@
 #include "bills/BalanceSwiperViewController.h"
 
 #include "app/ui/NVXResponseErrorHandler.h"
+#include "pay/ReceiptRows.h"
 #include "pay/ResultPages.h"
 #include "bills/SwipeVariantOperations.h"
 #include "core/session/User.h"
@@ -55,6 +56,7 @@ BalanceSwiperViewController::BalanceSwiperViewController() {
   traits_.startsReaderOnShow = false;
   traits_.readerHelpLink = true;
   result_pages::balanceInquiry(traits_);
+  ReceiptRows::balanceInquiry(traits_);
   // The hub is taken when the view loads, so at creation no reader is known yet.
   auto h = hub();
   isPlugin_ = h && h->isDevicePresent();

@@ -1,6 +1,7 @@
 #include "bills/BillNumberRemittanceVeiwController.h"
 
 #include "core/text/StringsTool.h"
+#include "pay/ReceiptRows.h"
 #include "pay/ResultPages.h"
 
 namespace nvx {
@@ -44,6 +45,7 @@ PaymentOrder BillNumberRemittanceVeiwController::paymentOrder(const InquiredBill
                    Row::sourceWithLeftValue(localized("MobileNumber"), StringsTool::handlePhoneNumber(phoneNumber()))};
   order.texts = PaymentTexts::card("付款银行卡及密码", false);
   order.traits.businessType = 2;
+  ReceiptRows::billNumberPayment(order.traits);
   result_pages::homeOnly(order.traits);
   order.display = {{"K_TRANSACTION_TARGET", paymentNumber()}, {"K_TRANSACTION_AMOUNT", payMoneys()}};
   if (bill.content) order.display["K_TRANSACTION_INFO"] = *bill.content;

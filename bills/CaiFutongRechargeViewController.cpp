@@ -1,5 +1,6 @@
 #include "bills/CaiFutongRechargeViewController.h"
 
+#include "pay/ReceiptRows.h"
 #include "pay/ResultPages.h"
 
 namespace nvx {
@@ -39,6 +40,7 @@ PaymentOrder CaiFutongRechargeViewController::paymentOrder(const InquiredBill& b
                    Row::sourceWithLeftValue(localized("PayCardAmount"), bill.priceFen, true)};
   order.texts = PaymentTexts::card("付款借记卡及密码", true);
   order.traits.businessType = 7;
+  ReceiptRows::tenpayRecharge(order.traits);
   result_pages::continueInBusiness(order.traits, "继续充值");
   order.display = {{"K_TRANSACTION_TARGET", paymentNumber()}, {"K_TRANSACTION_AMOUNT", payMoneys()}};
   return order;

@@ -2,6 +2,7 @@
 
 #include "bills/BillFormParts.h"
 #include "pay/PayMoney.h"
+#include "pay/ReceiptRows.h"
 #include "pay/ResultPages.h"
 #include "platform/foundation/Text16.h"
 #include "bills/BillsOperations.h"
@@ -91,6 +92,7 @@ PaymentOrder GameCardRechargeViewController::paymentOrder(const InquiredBill& bi
   order.prompt = Strings::localized("GameCardMessage2");
   order.texts = PaymentTexts::card("付款银行卡及密码", false);
   order.traits.businessType = 4;
+  ReceiptRows::gameCard(order.traits);
   order.traits.pin = PaymentTraits::PinRule::DebitCardOnly;
   order.traits.wallet = PaymentTraits::WalletOffer{.redPacketCode = "0501", .ownAppOnly = true};
   result_pages::continueInBusiness(order.traits, "继续购买");

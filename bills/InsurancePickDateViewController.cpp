@@ -7,6 +7,7 @@
 #include "bills/InsuranceRullViewController.h"
 #include "bills/InsuranceScreenParts.h"
 #include "core/text/TextExt.h"
+#include "pay/ReceiptRows.h"
 #include "pay/ResultPages.h"
 #include "platform/device/Device.h"
 #include "platform/foundation/Strings.h"
@@ -228,12 +229,9 @@ void InsurancePickDateViewController::createBillRequestDidSuccess() {
       Row::sourceWithLeftValue(L("Ins_end_Date"), InsuranceOperations::format(L("Ins_Time_End_Format"), endDateString_)),
       Row::sourceWithLeftValue(L("Ins_Swipe_Amount"), pay.amountFen, true)};
   pay.display = Json::object({{"price", value("isancePrice")}});
-  pay.texts.navTitle = L("Ins_Pay_Detail");
-  pay.texts.swipeHeader = L("Comment_Card_Number");
-  pay.texts.cardPlaceholder = L("DebitCardPlace");
-  pay.texts.passwordPlaceholder = L("DebitCardPasswordPlace");
-  pay.texts.doneButtonTitle = L("Confirm_Pay");
+  pay.texts = PaymentTexts::card(L("Comment_Card_Number"), /*debitCard=*/true, L("Confirm_Pay"), L("Ins_Pay_Detail"));
   pay.traits.businessType = kBusinessType;
+  ReceiptRows::insurance(pay.traits);
   result_pages::homeOnly(pay.traits);
   pay.open(*this);
 }

@@ -7,6 +7,7 @@
 #include "bills/TradeDetailViewController.h"
 #include "core/session/User.h"
 #include "pay/PinBlock.h"
+#include "pay/ReceiptRows.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/Text16.h"
 #include "platform/ui/Color.h"
@@ -42,6 +43,7 @@ MemberCardInputViewController::MemberCardInputViewController() {
                                  Strings::localized("Next"), kBusinessType);
   // A points card without a PIN goes without one, as a credit card does.
   traits_.pin = PaymentTraits::PinRule::DebitCardOnly;
+  ReceiptRows::memberPoints(traits_);
 }
 
 std::shared_ptr<MemberCardInputViewController> MemberCardInputViewController::create() {

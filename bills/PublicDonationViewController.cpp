@@ -2,6 +2,7 @@
 
 #include "bills/BillFormParts.h"
 #include "pay/PayMoney.h"
+#include "pay/ReceiptRows.h"
 #include "pay/ResultPages.h"
 #include "platform/foundation/Text16.h"
 #include "bills/BillsOperations.h"
@@ -78,10 +79,9 @@ PaymentOrder PublicDonationViewController::paymentOrder(const InquiredBill& bill
       Row::sourceWithLeftValue(Strings::localized("DonationProject"), platform::u16substr(donationProject(), 0, kSummaryChars)),
       Row::sourceWithLeftValue(Strings::localized("DonationAmount"), order.amountFen),
       Row::sourceWithLeftValue(Strings::localized("PayCardAmount"), bill.priceFen, true)};
-  order.texts = PaymentTexts::card("付款银行卡及密码", false);
-  order.texts.navTitle = Strings::localized("PublicDonation");
-  order.texts.doneButtonTitle = "确定付款";
+  order.texts = PaymentTexts::card("付款银行卡及密码", false, "确定付款", Strings::localized("PublicDonation"));
   order.traits.businessType = 5;
+  ReceiptRows::donation(order.traits);
   order.traits.pin = PaymentTraits::PinRule::DebitCardOnly;
   order.display = {{"K_TRANSACTION_TARGET", donationOrganization()},
                    {"K_TRANSACTION_AMOUNT", donationMoneys()},

@@ -6,6 +6,7 @@
 #include "core/shell/CallingApp.h"
 #include "core/text/StringsTool.h"
 #include "pay/PaymentOrder.h"
+#include "pay/ReceiptRows.h"
 #include "pay/ResultPages.h"
 #include "platform/device/Device.h"
 #include "platform/foundation/Strings.h"
@@ -136,6 +137,7 @@ void RechargeMoneyAmountViewController::initPayViewControllerWithClass(const std
       Row::sourceWithLeftValue(Strings::localized("PayCardAmount"), *fen, true)};
   order.texts = PaymentTexts::card("付款银行卡及密码", false);
   order.traits.businessType = 6;
+  ReceiptRows::mobileRecharge(order.traits);
   order.traits.pin = PaymentTraits::PinRule::DebitCardOnly;
   order.traits.wallet = PaymentTraits::WalletOffer{.redPacketCode = "0401", .ownAppOnly = true};
   result_pages::continueInBusiness(order.traits, "继续充值");

@@ -1,5 +1,6 @@
 #include "bills/TaobaoPaymentViewController.h"
 
+#include "pay/ReceiptRows.h"
 #include "pay/ResultPages.h"
 #include "platform/foundation/Text16.h"
 
@@ -45,6 +46,7 @@ PaymentOrder TaobaoPaymentViewController::paymentOrder(const InquiredBill& bill)
                    Row::sourceWithLeftValue(localized("PayCardAmount"), bill.priceFen, true)};
   order.texts = PaymentTexts::card("付款银行卡及密码", false);
   order.traits.businessType = 3;
+  ReceiptRows::alipayPayment(order.traits);
   // A card without a PIN (a credit card) goes too: the server judges.
   order.traits.pin = PaymentTraits::PinRule::DebitCardOnly;
   result_pages::homeOnly(order.traits);

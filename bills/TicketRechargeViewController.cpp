@@ -3,6 +3,7 @@
 #include "app/ui/ButtonCreater.h"
 #include "bills/BillFormParts.h"
 #include "pay/PaymentOrder.h"
+#include "pay/ReceiptRows.h"
 #include "pay/ResultPages.h"
 #include "core/shell/AppServices.h"
 #include "core/text/StringsTool.h"
@@ -246,9 +247,9 @@ void TicketRechargeViewController::initWithSwiper() {
 
   PaymentOrder order(LotteryTopUpOperations::commitRequest(bill.sid, billNo_, amountYuan));
   order.amountFen = amountFen;
-  order.texts = PaymentTexts::card("付款借记卡及密码", false);
-  order.texts.navTitle = kTitle;
+  order.texts = PaymentTexts::card("付款借记卡及密码", false, std::nullopt, kTitle);
   order.traits.businessType = kPayBusinessType;
+  ReceiptRows::lotteryAccountTopUp(order.traits);
   result_pages::lotteryTopUp(order.traits);
   order.summary = {Row::sourceWithLeftValue("充值金额", amountFen), Row::sourceWithLeftValue("手续费", feeFen),
                    Row::sourceWithLeftValue("刷卡金额", amountFen + feeFen, true)};

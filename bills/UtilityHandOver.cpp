@@ -4,6 +4,7 @@
 #include "bills/UtilityForm.h"
 #include "pay/PayMoney.h"
 #include "pay/PaymentOrder.h"
+#include "pay/ReceiptRows.h"
 #include "pay/ResultPages.h"
 #include "platform/foundation/Strings.h"
 
@@ -28,8 +29,7 @@ PaymentOrder UtilityHandOver::order(MainApiRequest commit) const {
     order.summary.push_back(Row::sourceWithLeftValue(Strings::localized(balance ? "Balance" : "ArrearsAmount"), *priceFen));
   }
   order.summary.push_back(Row::sourceWithLeftValue(Strings::localized("PSPayAmount"), payFen));
-  order.texts = PaymentTexts::card("付款银行卡及密码", formText(f, "cardType") == "1");
-  order.texts.doneButtonTitle = Strings::localized(doneTitleKey);
+  order.texts = PaymentTexts::card("付款银行卡及密码", formText(f, "cardType") == "1", Strings::localized(doneTitleKey));
   order.traits.businessType = PublicServiceViewController::businessTypeOf(serviceType);
   if (order.traits.businessType != 0) {
     // Every utility (water, electricity, gas, ...): a card without a PIN goes too (the server
@@ -37,6 +37,7 @@ PaymentOrder UtilityHandOver::order(MainApiRequest commit) const {
     order.traits.pin = PaymentTraits::PinRule::DebitCardOnly;
     order.traits.wallet = PaymentTraits::WalletOffer{};
     result_pages::homeOnly(order.traits);
+    ReceiptRows::utilityBill(order.traits);
   }
   order.display = {{"K_TRANSACTION_TARGET", formText(f, "billno").value_or("")},
                    {"K_TRANSACTION_AMOUNT", PayMoney::yuanFromFen(payFen)},

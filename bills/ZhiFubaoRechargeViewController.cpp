@@ -3,6 +3,7 @@
 #include "app/ui/BusiDescOperations.h"
 #include "bills/BillFormParts.h"
 #include "pay/PayMoney.h"
+#include "pay/ReceiptRows.h"
 #include "pay/ResultPages.h"
 #include "platform/foundation/Text16.h"
 #include "bills/BillsOperations.h"
@@ -94,6 +95,7 @@ PaymentOrder ZhiFubaoRechargeViewController::paymentOrder(const InquiredBill& bi
   order.prompt = Strings::localized("AlipayRechargeTips");
   order.texts = PaymentTexts::card(std::nullopt, true);
   order.traits.businessType = 8;
+  ReceiptRows::alipayCode(order.traits);
   result_pages::continueInBusiness(order.traits, "继续充值");
   order.display = {{"K_TRANSACTION_INFO", phone()}, {"K_TRANSACTION_AMOUNT", money()}};
   return order;

@@ -3,6 +3,7 @@
 #include "app/ui/ButtonExt.h"
 #include "core/text/StringsTool.h"
 #include "net/DataStatistics.h"
+#include "pay/ReceiptRows.h"
 #include "pay/ResultPages.h"
 #include "platform/foundation/Text16.h"
 #include "platform/ui/AlertView.h"
@@ -135,6 +136,7 @@ OwnCardOperations::Receipt NewReceiptViewController::receipt() const {
 PaymentOrder NewReceiptViewController::paymentOrder(const RemitBill& bill) const {
   const auto paid = receipt();
   PaymentOrder order = receiptOrder(bill, OwnCardOperations::CommitKind::NewCard, "付款金额", kBusinessType);
+  ReceiptRows::collectionIntoOwnCard(order.traits);
   result_pages::intoOwnCard(order.traits);
   Json card = Json::object({{"NVX_ACCOUNT", accountField()->textField()->text()},
                             {"NVX_BANKINFO", Json::object({{"bankName", paid.bankName}, {"bankCode", paid.bankCode}})},

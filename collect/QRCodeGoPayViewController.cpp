@@ -10,6 +10,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/foundation/WeakSelf.h"
+#include "pay/ReceiptRows.h"
 
 namespace nvx {
 
@@ -188,6 +189,7 @@ PaymentOrder QRCodeGoPayViewController::paymentOrder(const RemitBill& bill) {
   };
   order.texts = PaymentTexts::card(localized(kSwipeHeader), /*debitCard=*/true);
   order.traits.businessType = kBusinessType;
+  ReceiptRows::scannedPayee(order.traits);
   // A card without a PIN may pay into a scanned card; a PIN given is checked.
   order.traits.pin = PaymentTraits::PinRule::DebitCardOnly;
   order.display = Json::object({{"K_TRANSACTION_TARGET", paid.billno},

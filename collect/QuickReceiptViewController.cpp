@@ -3,6 +3,7 @@
 #include "core/text/StringsTool.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
+#include "pay/ReceiptRows.h"
 
 namespace nvx {
 
@@ -74,6 +75,7 @@ OwnCardOperations::Receipt QuickReceiptViewController::receipt() const {
 
 PaymentOrder QuickReceiptViewController::paymentOrder(const RemitBill& bill) const {
   PaymentOrder order = receiptOrder(bill, OwnCardOperations::CommitKind::KnownCard, "收款金额", kBusinessType);
+  ReceiptRows::payeeTransfer(order.traits);
   order.display = Json::object(
       {{"K_TRANSACTION_TARGET", userCard_.cardNo},
        {"K_TRANSACTION_AMOUNT", amountText()},

@@ -12,6 +12,7 @@
 #include "core/text/StringsTool.h"
 #include "net/NetUiHooks.h"
 #include "pay/PayMoney.h"
+#include "pay/ReceiptRows.h"
 #include "pay/PaymentOrder.h"
 #include "platform/device/Device.h"
 #include "platform/foundation/Strings.h"
@@ -674,6 +675,7 @@ void ReceivableGroupViewController::initWithSwiper() {
   };
   order.texts = PaymentTexts::card(std::nullopt, /*debitCard=*/true);
   order.traits.businessType = kBusinessType;
+  ReceiptRows::collection(order.traits);
   // Done of the receipt comes back to this group.
   std::weak_ptr<ReceivableGroupViewController> weak = me();
   order.traits.wayBack = [weak](platform::ui::ViewController& receipt) {

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "app/ui/TransactionInfoLabelSource.h"
 #include "pay/MarketingEntity.h"
@@ -33,9 +34,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const platform::Json reply = platform::json::parse(replyText).value_or(platform::Json());
   const platform::Json form = platform::json::parse(formText).value_or(platform::Json());
 
-  for (int type = -1; type <= 38; ++type) {
-    nvx::ReceiptContent content = nvx::ReceiptRows::contentFor(type, form, reply, std::string("4367****1111"));
+  using nvx::ReceiptRows;
+  std::vector<nvx::PaymentTraits> kinds(1);  // the first states no kind: the common receipt
+  for (auto kind : {ReceiptRows::balanceInquiry, ReceiptRows::creditCardRepayment, ReceiptRows::billNumberPayment,
+                    ReceiptRows::alipayPayment, ReceiptRows::gameCard, ReceiptRows::donation,
+                    ReceiptRows::mobileRecharge, ReceiptRows::tenpayRecharge, ReceiptRows::accountRecharge,
+                    ReceiptRows::alipayCode, ReceiptRows::transfer, ReceiptRows::collection, ReceiptRows::utilityBill,
+                    ReceiptRows::loanRepayment, ReceiptRows::lotteryAccountTopUp, ReceiptRows::insurance,
+                    ReceiptRows::movieTicket, ReceiptRows::trafficFine, ReceiptRows::trafficFineOrder,
+                    ReceiptRows::mallOrderPaid, ReceiptRows::mallCashOnDelivery, ReceiptRows::mallTextedBill,
+                    ReceiptRows::memberPoints, ReceiptRows::walletRecharge, ReceiptRows::collectionIntoOwnCard,
+                    ReceiptRows::payeeTransfer, ReceiptRows::scannedPayee, ReceiptRows::scannedBill,
+                    ReceiptRows::remittance}) {
+    kind(kinds.emplace_back());
+  }
+  for (auto kind : {ReceiptRows::billInstalment, ReceiptRows::instalmentRepayment}) {
+    kind(kinds.emplace_back(), std::string("4367****1111"));
+  }
+  for (const nvx::PaymentTraits& traits : kinds) {
+    nvx::ReceiptContent content =
+        traits.receipt ? traits.receipt(form, reply) : ReceiptRows::commonReceipt(form, reply);
+    nvx::ReceiptContent failure = traits.failReceipt ? traits.failReceipt(form) : ReceiptRows::commonFailure(form);
     check(!content.title.empty(), "a receipt without a title");
+    if (!form.is_object()) check(failure.rows.empty(), "failure rows from display data that is not an object");
     if (!reply.is_object()) {
       check(content.rows.empty(), "rows from a reply that is not an object");
       check(content.successText == nvx::ReceiptRows::kServerError, "no server-error text for a bad reply");

@@ -11,6 +11,7 @@
 #include "net/DataStatistics.h"
 #include "pay/PayMoney.h"
 #include "pay/PayResultScreen.h"
+#include "pay/ReceiptRows.h"
 #include "pay/ResultPages.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Strings.h"
@@ -381,6 +382,7 @@ void MallCreatBillViewController::cashOnDelivery() {
   receipt->setBusinessType(27);
   PaymentTraits traits;
   traits.businessType = 27;
+  ReceiptRows::mallCashOnDelivery(traits);
   result_pages::mallOrder(traits);
   receipt->setTraits(traits);
   receipt->setTransactionData(

@@ -15,6 +15,7 @@
 #include "pay/PayMoney.h"
 #include "pay/PayResultScreen.h"
 #include "pay/PaymentOrder.h"
+#include "pay/ReceiptRows.h"
 #include "pay/ResultPages.h"
 #include "pay/SwipeViewController.h"
 #include "platform/foundation/Log.h"
@@ -221,6 +222,7 @@ void NeedSmsViewController::smsSuccess() {
   receipt->setBusinessType(kSmsBusinessType);
   PaymentTraits traits;
   traits.businessType = kSmsBusinessType;
+  ReceiptRows::mallTextedBill(traits);
   result_pages::mallTextedBill(traits);
   receipt->setTraits(traits);
   receipt->setTransactionData(
@@ -252,12 +254,9 @@ void NeedSmsViewController::handOff(const MallBill& bill) {
   PaymentOrder order(MallOperations::billCommit(bill.sid, realBillNo_, amountText()));
   order.amountFen = totalFen;
   order.payScreen = PaymentOrder::kMultiPayScreen;
-  order.texts.navTitle = "交易详情";
-  order.texts.swipeHeader = "付款借记卡及密码";
-  order.texts.cardPlaceholder = Strings::localized("BankCardPlace");
-  order.texts.passwordPlaceholder = Strings::localized("BankCardPasswordPlace");
-  order.texts.doneButtonTitle = Strings::localized("立即付款");
+  order.texts = PaymentTexts::card("付款借记卡及密码", /*debitCard=*/false, Strings::localized("立即付款"), "交易详情");
   order.traits.businessType = kBusinessType;
+  ReceiptRows::mallOrderPaid(order.traits);
   result_pages::mallOrder(order.traits);
   // The wallet is offered beside the card, with the mall's red packets.
   PaymentTraits::WalletOffer wallet;

@@ -74,11 +74,7 @@ std::shared_ptr<platform::ui::ViewController> CheckoutPayScreen::open(const Chec
   PaymentOrder payment(AppSchedullerOperations::commitRequest(inquiry.sid().value_or(""), billno, order.amountYuan(), lpmercd));
   payment.amountFen = order.amountFen().value_or(0);
   payment.summary = std::move(rows);
-  payment.texts.navTitle = Strings::localized("NVXPayment");
-  payment.texts.swipeHeader = kSwipeHeader;
-  payment.texts.cardPlaceholder = Strings::localized("BankCardPlace");
-  payment.texts.passwordPlaceholder = Strings::localized("BankCardPasswordPlace");
-  payment.texts.doneButtonTitle = Strings::localized("OkPayment");
+  payment.texts = PaymentTexts::card(kSwipeHeader, /*debitCard=*/false, std::nullopt, Strings::localized("NVXPayment"));
   payment.traits = traits;
   payment.payScreen = className;
   payment.display = std::move(summary);

@@ -691,8 +691,7 @@ PaymentOrder NVXMultPayViewController::lotteryOrder(const Json& order, std::weak
   PaymentOrder payment(std::move(commit));
   payment.amountFen = fen;
   payment.summary = std::move(rows);
-  payment.texts = {"购彩", "", Strings::localized("SwipeCardPlaceholder"), Strings::localized("SwipePasswordPlaceholder"),
-                   "", "确认付款"};
+  payment.texts = PaymentTexts::wallet("购彩", "确认付款");
   // Paid from the wallet only; the lottery sends the signed commit to its own server itself.
   payment.traits.businessType = 21;
   payment.traits.wallet = PaymentTraits::WalletOffer{.redPacketCode = "0101", .only = true};

@@ -7,6 +7,7 @@
 #include "pay/CardSwipeStatusView.h"
 #include "pay/PaymentBaseViewController.h"
 #include "pay/CheckoutData.h"
+#include "pay/ReceiptRows.h"
 #include "pay/ResultPages.h"
 #include "pay/SwipeTimeOutViewController.h"
 #include "pay/SwiperCommitFailViewController.h"
@@ -154,7 +155,9 @@ std::shared_ptr<SwiperCommitFailViewController> failPage(int type, Json data, st
   // The traits of the businesses whose failure pages differ.
   PaymentTraits traits;
   if (type == 0) result_pages::balanceInquiry(traits);
+  if (type == 2) ReceiptRows::billNumberPayment(traits);
   if (type == 11) result_pages::collectionItem(traits);
+  if (type == 32) ReceiptRows::payeeTransfer(traits);
   if (type == 14) traits = CheckoutPayScreen::cardTraits();
   if (type == 35) traits = CheckoutPayScreen::walletTraits(std::nullopt);
   auto page = SwiperCommitFailViewController::create();
@@ -189,16 +192,21 @@ TEST_F(PayPageTest, TheFailurePageShowsTheErrorTextOrElseTheTypesFallbackAndTheT
 
 TEST_F(PayPageTest, TheCardGrowsTwentyFivePointsPerRow) {
   const Json data{{"NVX_SCAN_BANKCARD", Json{{"NVX_SCAN_NAME", "张三"}}}, {"K_TRANSACTION_AMOUNT", "1"}};
-  auto content = SwiperCommitFailViewController::contentFor(33, data);
+  auto failureOf = [](void (*kind)(PaymentTraits&), const Json& shown) {
+    PaymentTraits traits;
+    kind(traits);
+    return traits.failReceipt(shown);
+  };
+  auto content = failureOf(ReceiptRows::scannedPayee, data);
   ASSERT_EQ(content.rows.size(), 5u);
   EXPECT_EQ(content.rows[4]->amount(), 100);
-  EXPECT_EQ(SwiperCommitFailViewController::contentFor(32, Json::object()).rows.size(), 4u);
+  EXPECT_EQ(failureOf(ReceiptRows::payeeTransfer, Json::object()).rows.size(), 4u);
   auto page = failPage(32, Json::object(), std::nullopt);
   push(page);
   auto card = Inspector().byText("交易失败")->superview();
   EXPECT_EQ(card->frame().height, 210);
   // Missing amounts read 0, never garbage.
-  EXPECT_EQ(SwiperCommitFailViewController::contentFor(30, Json{{"K_TRANSACTION_AMOUNT", "abc"}}).rows[0]->amount(), 0);
+  EXPECT_EQ(failureOf(ReceiptRows::walletRecharge, Json{{"K_TRANSACTION_AMOUNT", "abc"}}).rows[0]->amount(), 0);
 }
 
 TEST_F(PayPageTest, TheFailurePagesButtonsLeadWhereTheTypeSays) {

@@ -12,15 +12,22 @@ namespace {
 constexpr const char* kTag = "pay";
 }
 
-PaymentTexts PaymentTexts::card(std::optional<std::string> header, bool debitCard) {
+PaymentTexts PaymentTexts::card(std::optional<std::string> header, bool debitCard,
+                                std::optional<std::string> doneButton, std::optional<std::string> navTitle) {
   using platform::Strings;
   PaymentTexts texts;
-  texts.navTitle = Strings::localized("TransationDetail");
+  texts.navTitle = navTitle ? std::move(navTitle) : Strings::localized("TransationDetail");
   texts.swipeHeader = std::move(header);
   texts.cardPlaceholder = Strings::localized(debitCard ? "DebitCardPlace" : "BankCardPlace");
   texts.passwordPlaceholder = Strings::localized(debitCard ? "DebitCardPasswordPlace" : "BankCardPasswordPlace");
-  texts.doneButtonTitle = Strings::localized("OkPayment");
+  texts.doneButtonTitle = doneButton ? std::move(doneButton) : Strings::localized("OkPayment");
   return texts;
+}
+
+PaymentTexts PaymentTexts::wallet(std::string navTitle, std::string doneButton) {
+  using platform::Strings;
+  return {std::move(navTitle), "", Strings::localized("SwipeCardPlaceholder"),
+          Strings::localized("SwipePasswordPlaceholder"), "", std::move(doneButton)};
 }
 
 PaymentTraits::ResultButton PaymentTraits::ResultButton::popBack(std::string title, size_t screens, int style) {

@@ -34,7 +34,7 @@
 
 #include "app/ui/TransactionInfoSource.h"
 #include "net/MainApiRequest.h"
-#include "pay/ReceiptRows.h"
+#include "pay/ReceiptContent.h"
 #include "platform/foundation/Json.h"
 #include "platform/net/HttpRequest.h"
 
@@ -55,9 +55,15 @@ struct PaymentTexts {
   std::optional<std::string> tips;
   std::optional<std::string> doneButtonTitle;
 
-  // The texts most businesses give: title "TransationDetail", the header given, bank-card or
-  // debit-card placeholders, the button "OkPayment".
-  static PaymentTexts card(std::optional<std::string> header, bool debitCard);
+  // The texts of a card payment: title "TransationDetail", the header given, bank-card or
+  // debit-card placeholders, the button "OkPayment"; a business whose button or title reads
+  // otherwise gives its own.
+  static PaymentTexts card(std::optional<std::string> header, bool debitCard,
+                           std::optional<std::string> doneButton = std::nullopt,
+                           std::optional<std::string> navTitle = std::nullopt);
+  // The texts of a payment the wallet makes (the lottery's): the title and button given, the
+  // swipe placeholders, empty header and tips.
+  static PaymentTexts wallet(std::string navTitle, std::string doneButton);
 };
 
 // What is particular to one business: the business states each of these where it builds its
@@ -119,9 +125,10 @@ struct PaymentTraits {
   std::function<void(const std::vector<platform::net::PostField>& signedFields)> handsOverSigned;
 
   // The receipt of a committed payment (title, success text, rows) from what the order displayed
-  // ("transactionData", yuan texts) and the commit reply's "retData"; empty: the common receipt of
-  // the business type. retData is what the reply carried, an object or not (read it with the
-  // checked helpers of ResultRows).
+  // ("transactionData", yuan texts) and the commit reply's "retData"; empty: the common receipt
+  // (the server's reference row at most). retData is what the reply carried, an object or not
+  // (read it with the checked helpers of ResultRows). Ready-made kinds, which set failReceipt
+  // too, are in pay/ReceiptRows.h.
   std::function<ReceiptContent(const platform::Json& transactionData, const platform::Json& retData)> receipt;
 
   // A button of the result or failure page. An empty action goes home (or back to the app that
@@ -161,8 +168,7 @@ struct PaymentTraits {
   // data names, else the root screen).
   std::function<void(platform::ui::ViewController& resultScreen)> wayBack;
 
-  // The failure page's rows and text under the title from the display data; empty: those of
-  // the business type.
+  // The failure page's rows and text under the title from the display data; empty: no rows.
   std::function<ReceiptContent(const platform::Json& transactionData)> failReceipt;
   // The failure page's buttons, left to right; empty: "重新交易" (back to the form) and
   // "返回首页" (a checkout: one "返回" that ends it).

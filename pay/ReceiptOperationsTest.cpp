@@ -6,6 +6,7 @@
 #include "app/ui/testing/TestPictureBundle.h"
 #include "net/BaseService.h"
 #include "net/testing/MainApiTestFixture.h"
+#include "pay/ReceiptRows.h"
 #include "pay/SwipeResultViewController.h"
 #include "standin/mainapi/ReceiptRoutes.h"
 
@@ -15,6 +16,14 @@ namespace {
 using platform::Json;
 using standin::MainApiStandin;
 using Scripted = MainApiStandin::Scripted;
+
+// The traits of a bill paid by its number, as its business states them.
+PaymentTraits billPayment() {
+  PaymentTraits traits;
+  traits.businessType = 2;
+  ReceiptRows::billNumberPayment(traits);
+  return traits;
+}
 
 class ReceiptOperationsTest : public testing::MainApiTestFixture {
  protected:
@@ -94,6 +103,7 @@ TEST_F(ReceiptOperationsTest, ReceiptShowsTheServedItemAndAFailedRequestLeavesTh
   }
   auto receipt = SwipeResultViewController::create();
   receipt->setBusinessType(2);
+  receipt->setTraits(billPayment());
   receipt->setTransactionData(Json{{"K_TRANSACTION_AMOUNT", "10.00"}});
   receipt->setRetData(Json{{"price", "1000"}});
   receipt->setTransactionBusId("M20011");
@@ -104,6 +114,7 @@ TEST_F(ReceiptOperationsTest, ReceiptShowsTheServedItemAndAFailedRequestLeavesTh
   server->script("getMarketing", Scripted::htmlErrorPage(500), 1);
   auto second = SwipeResultViewController::create();
   second->setBusinessType(2);
+  second->setTraits(billPayment());
   second->setRetData(Json{{"price", "1000"}});
   second->setTransactionBusId("M20011");
   services->navigation->push(second, false);

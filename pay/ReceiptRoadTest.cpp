@@ -12,6 +12,7 @@
 #include "net/TerminalManager.h"
 #include "net/testing/MainApiTestFixture.h"
 #include "pay/PayScreens.h"
+#include "pay/ReceiptRows.h"
 #include "pay/SwipeResultViewController.h"
 #include "pay/SwipeViewController.h"
 #include "pay/PaymentOrder.h"
@@ -79,6 +80,7 @@ TEST_F(ReceiptRoadTest, APaidBillEndsOnItsReceiptWithTheMarketingItemAndLeadsHom
                          .field("amount", "100.00"));
   order.texts = {"刷卡支付", std::nullopt, "请刷卡", "请输入密码", std::nullopt, "确认支付"};
   order.traits.businessType = 2;
+  ReceiptRows::billNumberPayment(order.traits);
   order.display = Json{{"K_TRANSACTION_TARGET", "2014031500001"},
                        {"K_TRANSACTION_INFO", "诺维萨账单"},
                        {"K_TRANSACTION_AMOUNT", "100.00"}};

@@ -1,6 +1,7 @@
 #include "pay/ReceiptRows.h"
 
 #include <cstdlib>
+#include <functional>
 
 #include "app/ui/TransactionInfoLabelSource.h"
 #include "core/text/DateFormats.h"
@@ -29,17 +30,116 @@ ReceiptRow wrapRow(std::string_view label, std::string value) {
   return TransactionInfoLabelSource::mutiLinedSourceWithLeftValue(label, std::move(value));
 }
 
-// The fields one receipt reads, worked out once.
-struct Values {
-  std::string T, I, A;
-  std::string pan, sysref, sytm, policyId;
-  int64_t amt = 0, price = 0, fee = 0, balance = 0;
-};
-
 std::string withoutGrouping(std::string text) {
   std::erase(text, ',');
   return text;
 }
+
+std::string serverTime(const std::string& sent) {
+  return text::formatDateWithSrc(sent, "yyyyMMddHHmmss", "yyyy-MM-dd HH:mm").value_or(sent);
+}
+
+// The fields a receipt reads, worked out once.
+struct Paid {
+  const Json& data;
+  std::string T, I, A;
+  std::string pan, sysref, sytm, policyId;
+  int64_t amt = 0, price = 0, fee = 0, balance = 0;
+  bool wallet = false;
+};
+
+// The fields a failure page reads.
+struct Failed {
+  const Json& data;
+  std::string T, I, A;
+  int64_t amt = 0;
+};
+
+// The rows of one kind after the common start (title, reference row), and its failure page.
+using Body = std::function<void(ReceiptContent& content, const Paid& paid)>;
+using FailBody = std::function<ReceiptContent(const Failed& failed)>;
+
+ReceiptContent receiptWith(const Json& data, const Json& retData, const Body& body) {
+  ReceiptContent content{L("TransationSuccess"), std::nullopt, {}};
+  if (!retData.is_object()) {
+    content.successText = ReceiptRows::kServerError;
+    return content;
+  }
+  if (retData.contains("sysref") && !retData["sysref"].is_null()) {
+    content.rows.push_back(textRow(L("TransationSerialNumber"), ResultRows::text(retData, "sysref")));
+  }
+  if (!body) return content;
+  Paid paid{data,
+            ResultRows::text(data, keys::kTarget),
+            ResultRows::text(data, keys::kInfo),
+            ResultRows::text(data, keys::kAmount),
+            ResultRows::text(retData, "pan"),
+            ResultRows::text(retData, "sysref"),
+            // The server's time ("yyyyMMddHHmmss") as the other receipts write times; anything else as sent.
+            serverTime(ResultRows::text(retData, "sytm")),
+            ResultRows::text(retData, "policyId"),
+            ReceiptRows::displayAmountFen(data, keys::kAmount),
+            ReceiptRows::replyAmountFen(retData, "price"),
+            ReceiptRows::replyAmountFen(retData, "fee"),
+            ReceiptRows::replyAmountFen(retData, "amount"),
+            ReceiptRows::isAdaptWalletPay(data)};
+  body(content, paid);
+  return content;
+}
+
+ReceiptContent failureWith(const Json& data, const FailBody& body) {
+  if (!data.is_object()) return {{}, ReceiptRows::kServerError, {}};
+  if (!body) return {};
+  return body(Failed{data, ResultRows::text(data, keys::kTarget), ResultRows::text(data, keys::kInfo),
+                     ResultRows::text(data, keys::kAmount), ResultRows::yuanAmountFen(data, keys::kAmount)});
+}
+
+void setKind(PaymentTraits& traits, Body body, FailBody fail) {
+  traits.receipt = [body = std::move(body)](const Json& data, const Json& retData) {
+    return receiptWith(data, retData, body);
+  };
+  traits.failReceipt = [fail = std::move(fail)](const Json& data) { return failureWith(data, fail); };
+}
+
+ReceiptContent failure(std::string text, Rows rows) { return {{}, std::move(text), std::move(rows)}; }
+
+// The closing rows most card payments share.
+void feeAndCard(Rows& rows, const Paid& p) {
+  rows.push_back(amountRow(L("Fee"), p.fee));
+  rows.push_back(amountRow(L("PayCardAmount"), p.price));
+}
+
+// A payment the wallet may have made: the wallet's rows, else the card and the amount paid by it.
+void cardOrWallet(Rows& rows, const Paid& p) {
+  if (p.wallet) {
+    ReceiptRows::adaptWalletPay(rows, p.price, "支付金额", p.data);
+    return;
+  }
+  rows.push_back(textRow(L("PaymentBankCard"), p.pan));
+  rows.push_back(amountRow(L("PayCardAmount"), p.price));
+}
+
+ReceiptRow instalmentRemark(const Paid& p) {
+  return wrapRow("备注", "账单分期办理成功，并成功还款" + PayMoney::yuanFromFen(p.price) + "元");
+}
+
+// A recharge of an account named by the display data's target, paid by card.
+void accountTopUp(PaymentTraits& traits, std::string success, std::string account, std::string failText) {
+  setKind(
+      traits,
+      [success, account](ReceiptContent& c, const Paid& p) {
+        c.successText = success;
+        c.rows.push_back(textRow(account, p.T));
+        c.rows.push_back(textRow(L("PaymentBankCard"), p.pan));
+        c.rows.push_back(amountRow(L("RechargeAmount"), p.amt));
+        feeAndCard(c.rows, p);
+      },
+      [account, failText](const Failed& f) {
+        return failure(failText, {textRow(account, f.T), amountRow(L("RechargeAmount"), f.amt)});
+      });
+}
+
+const Json& objectOf(const Json& data, const char* key) { return ResultRows::object(data, key); }
 
 }  // namespace
 
@@ -68,292 +168,487 @@ void ReceiptRows::adaptWalletPay(Rows& rows, int64_t amountFen, std::string_view
   if (payType == "ZH" || payType == "XH") rows.push_back(textRow("红包支付", ResultRows::moneyText(redPackets)));
 }
 
-ReceiptContent ReceiptRows::contentFor(int type, const Json& data, const Json& retData,
-                                       const std::optional<std::string>& creditCardNumber) {
-  ReceiptContent content{L("TransationSuccess"), std::nullopt, {}};
-  if (!retData.is_object()) {
-    content.successText = kServerError;
-    return content;
-  }
-  Values v;
-  v.T = ResultRows::text(data, keys::kTarget);
-  v.I = ResultRows::text(data, keys::kInfo);
-  v.A = ResultRows::text(data, keys::kAmount);
-  v.amt = displayAmountFen(data, keys::kAmount);
-  v.pan = ResultRows::text(retData, "pan");
-  v.sysref = ResultRows::text(retData, "sysref");
-  // The server's time ("yyyyMMddHHmmss") as the other receipts write times; anything else as sent.
-  v.sytm = ResultRows::text(retData, "sytm");
-  v.sytm = text::formatDateWithSrc(v.sytm, "yyyyMMddHHmmss", "yyyy-MM-dd HH:mm").value_or(v.sytm);
-  v.policyId = ResultRows::text(retData, "policyId");
-  v.price = replyAmountFen(retData, "price");
-  v.fee = replyAmountFen(retData, "fee");
-  v.balance = replyAmountFen(retData, "amount");
+ReceiptContent ReceiptRows::commonReceipt(const Json& data, const Json& retData) {
+  return receiptWith(data, retData, nullptr);
+}
 
-  Rows& rows = content.rows;
-  if (retData.contains("sysref") && !retData["sysref"].is_null()) {
-    rows.push_back(textRow(L("TransationSerialNumber"), v.sysref));
-  }
-  if (type < 0 || type > 37) return content;
+ReceiptContent ReceiptRows::commonFailure(const Json& data) { return failureWith(data, nullptr); }
 
-  const bool wallet = isAdaptWalletPay(data);
-  auto success = [&](std::string text) { content.successText = std::move(text); };
-  // The closing rows most card payments share.
-  auto feeAndCard = [&] {
-    rows.push_back(amountRow(L("Fee"), v.fee));
-    rows.push_back(amountRow(L("PayCardAmount"), v.price));
-  };
-  auto instalmentRemark = [&] {
-    return wrapRow("备注", "账单分期办理成功，并成功还款" + PayMoney::yuanFromFen(v.price) + "元");
-  };
+// --- the kinds -------------------------------------------------------------------------------------
 
-  switch (type) {
-    case 0:
-      content.title = "查询结果";
-      success(L("QuerySuccess"));
-      rows = {textRow(L("QueryCardNumber"), v.pan), textRow("查询时间", v.sytm), amountRow(L("Balance"), v.balance)};
-      break;
-    case 1:
-      success("信用卡还款成功");
-      rows.push_back(textRow(L("RepaymentCreditCard"), v.T));
-      rows.push_back(textRow(L("PaymentDebitCard"), v.pan));
-      rows.push_back(amountRow(L("RepaymentAmount"), v.amt));
-      rows.push_back(amountRow(L("Fee"), v.fee));
-      rows.push_back(amountRow("付款金额", v.price));
-      break;
-    case 2:
-      success("账单号付款成功");
-      rows.push_back(textRow(L("BillInfo"), v.I));
-      rows.push_back(textRow(L("BillNumber"), v.T));
-      rows.push_back(textRow(L("PaymentBankCard"), v.pan));
-      rows.push_back(amountRow(L("PaymentAmount"), v.amt));
-      feeAndCard();
-      break;
-    case 3:
-      success("支付宝付款成功");
-      rows.push_back(textRow(L("AlipayTransactionNumber"), v.T));
-      rows.push_back(textRow(L("PaymentBankCard"), v.pan));
-      rows.push_back(amountRow(L("TransactionAmount"), v.amt));
-      feeAndCard();
-      break;
-    case 4:
-      success("游戏充值卡购买成功");
-      rows.push_back(textRow(L("GameCardRecharge"), v.T));
-      rows.push_back(textRow(L("CardDenomination"), v.A));
-      rows.push_back(textRow(L("ReceivePhoneNumber"), v.I));
-      if (wallet) {
-        adaptWalletPay(rows, v.price, "支付金额", data);
-      } else {
-        rows.push_back(textRow(L("PaymentBankCard"), v.pan));
-        rows.push_back(amountRow(L("PayCardAmount"), v.price));
-      }
-      break;
-    case 5:
-      success("公益捐款交易成功");
-      rows.push_back(textRow(L("DonorAgencies"), v.T));
-      rows.push_back(textRow(L("DonorProject"), v.I));
-      rows.push_back(textRow(L("PaymentBankCard"), v.pan));
-      rows.push_back(amountRow(L("DonationAmount"), v.amt));
-      rows.push_back(amountRow(L("PayCardAmount"), v.price));
-      break;
-    case 6:
-      success("手机充值成功");
-      rows.push_back(textRow(L("MobileRechargeNumber"), v.T));
-      if (wallet) {
-        rows.push_back(amountRow(L("RechargeAmount"), v.price));
-        adaptWalletPay(rows, v.price, "支付金额", data);
-      } else {
-        rows.push_back(textRow(L("PaymentBankCard"), v.pan));
-        rows.push_back(amountRow(L("RechargeAmount"), v.amt));
-        rows.push_back(amountRow(L("PayCardAmount"), v.price));
-      }
-      break;
-    case 7:
-    case 9:
-      success(type == 7 ? "财付通账户充值成功" : "账户充值成功");
-      rows.push_back(textRow(type == 7 ? "财付通账户" : "充值账户", v.T));
-      rows.push_back(textRow(L("PaymentBankCard"), v.pan));
-      rows.push_back(amountRow(L("RechargeAmount"), v.amt));
-      feeAndCard();
-      break;
-    case 8:
-      success("支付宝充值码交易成功");
-      rows.push_back(textRow(L("ReceivePhoneNumber"), v.I));
-      rows.push_back(textRow(L("PaymentBankCard"), v.pan));
-      rows.push_back(amountRow(L("TransactionAmount"), v.amt));
-      feeAndCard();
-      break;
-    case 10:
-      content.title = "受理成功";
-      success("转账成功");
-      rows.push_back(textRow("转账借记卡", v.T));
-      rows.push_back(textRow(L("PaymentDebitCard"), v.pan));
-      rows.push_back(amountRow(L("TransferAmount"), v.amt));
-      feeAndCard();
-      break;
-    case 11:
-      success("收账成功");
-      rows.push_back(textRow("收账借记卡", v.T));
-      rows.push_back(textRow(L("PaymentDebitCard"), v.pan));
-      rows.push_back(amountRow(L("ReceivableMoneys"), v.amt));
-      feeAndCard();
-      break;
-    case 12:
-    case 17:
-    case 18:
-    case 19:
-    case 20:
-      success("缴费成功");
-      rows.push_back(textRow("缴费项目", v.I));
-      rows.push_back(textRow("缴费号码", v.T));
-      rows.push_back(textRow("付款卡号", v.pan));
-      rows.push_back(amountRow("缴费金额", v.amt));
-      feeAndCard();
-      break;
-    case 13:
-      success("还贷成功");
-      rows.push_back(textRow("贷款项目", v.I));
-      rows.push_back(textRow("贷款银行卡", v.T));
-      rows.push_back(textRow("付款借记卡", v.pan));
-      rows.push_back(amountRow("还贷金额", v.amt));
-      feeAndCard();
-      break;
-    case 15:
-      success("账单分期办理成功");
-      rows.push_back(textRow("交易项目", "信用卡账单分期"));
-      rows.push_back(textRow("信用卡卡号", creditCardNumber.value_or("")));
-      rows.push_back(amountRow("还贷金额", v.price));
-      rows.push_back(textRow("付款借记卡", v.pan));
-      rows.push_back(instalmentRemark());
-      break;
-    case 16:
-      success("信用卡还款成功");
-      rows.push_back(textRow("交易项目", "信用卡还款"));
-      rows.push_back(textRow("信用卡卡号", creditCardNumber.value_or("")));
-      rows.push_back(textRow("付款借记卡", v.pan));
-      rows.push_back(instalmentRemark());
-      break;
-    case 21:
-      success("充值成功");
-      rows.push_back(textRow("付款银行卡", v.pan));
-      rows.push_back(amountRow("充值金额", v.price));
-      rows.push_back(textRow("交易时间", v.sytm));
-      break;
-    case 22:
-      success(L("Ins_Pay_Succeed"));
-      rows.push_back(textRow(L("TransactionName"), L("Insurance_Financing")));
-      rows.push_back(textRow(L("Ins_Bill_Number"), v.policyId));
-      rows.push_back(textRow(L("PaymentBankCard"), v.pan));
-      rows.push_back(amountRow(L("Ins_Swipe_Amount"), v.price));
-      rows.push_back(wrapRow(L("PS"), L("Ins_Ps")));
-      break;
-    case 23: {
-      success(L("Film_Pay_Success"));
-      const std::string seats = ResultRows::text(data, "seatsinfo");
-      rows.push_back(textRow(L("TransactionName"), L("Movie")));
-      if (wallet) {
-        rows.push_back(textRow(L("Seat_Number1"), seats));
-        adaptWalletPay(rows, v.price, "支付金额", data);
-      } else {
-        rows.push_back(textRow(L("PaymentBankCard"), v.pan));
-        rows.push_back(textRow(L("Seat_Number1"), seats));
-        rows.push_back(amountRow(L("PayCardAmount"), v.price));
-      }
-      const bool partnerOne = std::atoi(ResultRows::text(data, "channel").c_str()) == 1;
-      rows.push_back(wrapRow(L("Film_PS"), L(partnerOne ? "Film_PS1" : "Film_PS2")));
-      break;
-    }
-    case 24:
-    case 25: {
-      success("交通违章罚款缴纳成功");
-      rows.push_back(textRow("交易项目", "交通违章办理"));
-      const std::string car = ResultRows::text(data, "CarNumber");
-      if (!car.empty()) rows.push_back(textRow("车牌号码", car));
-      rows.push_back(textRow(L("PaymentBankCard"), v.pan));
-      rows.push_back(amountRow(L("PayCardAmount"), v.price));
-      break;
-    }
-    case 26:
-      success("付款成功");
-      rows = {textRow("订单号", v.T)};
-      if (wallet) {
-        adaptWalletPay(rows, v.price, "支付金额", data);
-      } else {
-        rows.push_back(textRow("付款银行卡", v.pan));
-        rows.push_back(textRow("付款金额", v.A + "元"));
-      }
-      break;
-    case 27:
-      success("订单提交成功");
-      rows = {textRow("订单号", v.T), textRow("待付款金额", v.A + "元"), textRow("支付方式", "货到付款")};
-      break;
-    case 28:
-      content.title = "短信发送成功";
-      success("短信已发送");
-      rows = {textRow("订单号", v.T), textRow("诺维萨账单号", v.I), textRow("付款金额", v.A + "元")};
-      break;
-    case 30:
-      success("成功向钱包充值:" + v.A + "元");
-      rows = {textRow("交易流水号", v.sysref), textRow("付款人借记卡", v.pan), amountRow("充值金额", v.amt),
-              amountRow("刷卡金额", v.price)};
-      break;
-    case 31:
-      content.title = "交易成功";
-      success("交易成功，请等待银行入账");
-      rows.push_back(textRow(L("PaymentDebitCard"), v.pan));
-      rows.push_back(amountRow("收款金额", v.amt));
-      rows.push_back(textRow("到账时间", ResultRows::text(data, "NVX_TRANSFER")));
-      feeAndCard();
-      break;
-    case 32: {
-      content.title = "交易成功";
-      success("交易成功，请等待银行入账");
-      const Json& card = ResultRows::object(data, "NVX_USERCARD");
-      rows.push_back(textRow("收款人姓名", ResultRows::text(card, "NVX_USERNAME")));
-      rows.push_back(textRow("收款银行", ResultRows::payeeBankName(card)));
-      rows.push_back(textRow("收款银行卡", v.T));
-      rows.push_back(textRow(L("PaymentDebitCard"), v.pan));
-      rows.push_back(amountRow(L("TransferAmount"), v.amt));
-      feeAndCard();
-      break;
-    }
-    case 33: {
-      content.title = "交易成功";
-      success("付款成功");
-      const Json& payee = ResultRows::object(data, "NVX_SCAN_BANKCARD");
-      rows.push_back(textRow("收款人姓名", ResultRows::text(payee, "NVX_SCAN_NAME")));
-      rows.push_back(textRow("收款银行", ResultRows::text(payee, "NVX_SCAN_BANK")));
-      rows.push_back(textRow("收款银行卡", ResultRows::text(payee, "NVX_SCAN_CARD")));
-      rows.push_back(textRow("付款人姓名", ResultRows::text(data, "NVX_SCAN_PAYNAME")));
-      rows.push_back(amountRow(L("TransferAmount"), v.amt));
-      feeAndCard();
-      break;
-    }
-    case 34: {
-      content.title = "交易成功";
-      success("付款成功");
-      const Json& bill = ResultRows::object(data, "NVX_SCAN_BILLINFO");
-      rows.push_back(textRow("诺维萨账单号", ResultRows::text(bill, "bn")));
-      rows.push_back(textRow("订单号码", ResultRows::text(bill, "oid")));
-      rows.push_back(textRow("订购时间", text::formatDateWithSrc(ResultRows::text(bill, "ot"), "yyyyMMddHHmmss",
-                                                               "yyyy-MM-dd HH:mm")
-                                             .value_or("")));
-      rows.push_back(textRow("商户名称", ResultRows::text(bill, "mn")));
-      rows.push_back(amountRow("订单金额", replyAmountFen(bill, "am")));
-      rows.push_back(textRow(L("PaymentDebitCard"), v.pan));
-      rows.push_back(amountRow(L("PayCardAmount"), v.price));
-      break;
-    }
-    case 37:
-      success("汇款成功");
-      rows.push_back(amountRow("汇款金额", v.amt));
-      rows.push_back(amountRow(L("Fee"), v.fee));
-      rows.push_back(amountRow("支付金额", v.price));
-      break;
-    default:  // 14, 29, 35, 36: the reference row at most, no success text
-      break;
-  }
-  return content;
+void ReceiptRows::balanceInquiry(PaymentTraits& traits) {
+  setKind(
+      traits,
+      [](ReceiptContent& c, const Paid& p) {
+        c.title = "查询结果";
+        c.successText = L("QuerySuccess");
+        c.rows = {textRow(L("QueryCardNumber"), p.pan), textRow("查询时间", p.sytm), amountRow(L("Balance"), p.balance)};
+      },
+      nullptr);
+}
+
+void ReceiptRows::creditCardRepayment(PaymentTraits& traits) {
+  setKind(
+      traits,
+      [](ReceiptContent& c, const Paid& p) {
+        c.successText = "信用卡还款成功";
+        c.rows.push_back(textRow(L("RepaymentCreditCard"), p.T));
+        c.rows.push_back(textRow(L("PaymentDebitCard"), p.pan));
+        c.rows.push_back(amountRow(L("RepaymentAmount"), p.amt));
+        c.rows.push_back(amountRow(L("Fee"), p.fee));
+        c.rows.push_back(amountRow("付款金额", p.price));
+      },
+      [](const Failed& f) {
+        return failure("信用卡还款失败", {textRow("还款信用卡", f.T), amountRow(L("RepaymentAmount"), f.amt)});
+      });
+}
+
+void ReceiptRows::billNumberPayment(PaymentTraits& traits) {
+  setKind(
+      traits,
+      [](ReceiptContent& c, const Paid& p) {
+        c.successText = "账单号付款成功";
+        c.rows.push_back(textRow(L("BillInfo"), p.I));
+        c.rows.push_back(textRow(L("BillNumber"), p.T));
+        c.rows.push_back(textRow(L("PaymentBankCard"), p.pan));
+        c.rows.push_back(amountRow(L("PaymentAmount"), p.amt));
+        feeAndCard(c.rows, p);
+      },
+      [](const Failed& f) {
+        return failure("账单号付款失败", {textRow(L("BillInfo"), f.I), textRow(L("BillNumber"), f.T),
+                                          amountRow(L("PaymentAmount"), f.amt)});
+      });
+}
+
+void ReceiptRows::alipayPayment(PaymentTraits& traits) {
+  setKind(
+      traits,
+      [](ReceiptContent& c, const Paid& p) {
+        c.successText = "支付宝付款成功";
+        c.rows.push_back(textRow(L("AlipayTransactionNumber"), p.T));
+        c.rows.push_back(textRow(L("PaymentBankCard"), p.pan));
+        c.rows.push_back(amountRow(L("TransactionAmount"), p.amt));
+        feeAndCard(c.rows, p);
+      },
+      [](const Failed& f) {
+        return failure("支付宝付款失败",
+                       {textRow(L("AlipayTransactionNumber"), f.T), amountRow(L("TransactionAmount"), f.amt)});
+      });
+}
+
+void ReceiptRows::gameCard(PaymentTraits& traits) {
+  setKind(
+      traits,
+      [](ReceiptContent& c, const Paid& p) {
+        c.successText = "游戏充值卡购买成功";
+        c.rows.push_back(textRow(L("GameCardRecharge"), p.T));
+        c.rows.push_back(textRow(L("CardDenomination"), p.A));
+        c.rows.push_back(textRow(L("ReceivePhoneNumber"), p.I));
+        cardOrWallet(c.rows, p);
+      },
+      [](const Failed& f) {
+        return failure("游戏充值卡购买失败", {textRow(L("GameCardRecharge"), f.T), textRow(L("CardDenomination"), f.A),
+                                              textRow(L("ReceivePhoneNumber"), f.I)});
+      });
+}
+
+void ReceiptRows::donation(PaymentTraits& traits) {
+  setKind(
+      traits,
+      [](ReceiptContent& c, const Paid& p) {
+        c.successText = "公益捐款交易成功";
+        c.rows.push_back(textRow(L("DonorAgencies"), p.T));
+        c.rows.push_back(textRow(L("DonorProject"), p.I));
+        c.rows.push_back(textRow(L("PaymentBankCard"), p.pan));
+        c.rows.push_back(amountRow(L("DonationAmount"), p.amt));
+        c.rows.push_back(amountRow(L("PayCardAmount"), p.price));
+      },
+      [](const Failed& f) {
+        return failure("公益捐款交易失败", {textRow(L("DonorAgencies"), f.T), textRow(L("DonorProject"), f.I),
+                                            amountRow(L("DonationAmount"), f.amt)});
+      });
+}
+
+void ReceiptRows::mobileRecharge(PaymentTraits& traits) {
+  setKind(
+      traits,
+      [](ReceiptContent& c, const Paid& p) {
+        c.successText = "手机充值成功";
+        c.rows.push_back(textRow(L("MobileRechargeNumber"), p.T));
+        if (p.wallet) {
+          c.rows.push_back(amountRow(L("RechargeAmount"), p.price));
+          adaptWalletPay(c.rows, p.price, "支付金额", p.data);
+        } else {
+          c.rows.push_back(textRow(L("PaymentBankCard"), p.pan));
+          c.rows.push_back(amountRow(L("RechargeAmount"), p.amt));
+          c.rows.push_back(amountRow(L("PayCardAmount"), p.price));
+        }
+      },
+      [](const Failed& f) {
+        return failure("手机充值失败", {textRow(L("MobileRechargeNumber"), f.T), amountRow(L("RechargeAmount"), f.amt)});
+      });
+}
+
+void ReceiptRows::tenpayRecharge(PaymentTraits& traits) {
+  accountTopUp(traits, "财付通账户充值成功", "财付通账户", "财付通账户充值失败");
+}
+
+void ReceiptRows::accountRecharge(PaymentTraits& traits) {
+  accountTopUp(traits, "账户充值成功", "充值账户", "账户充值失败");
+}
+
+void ReceiptRows::alipayCode(PaymentTraits& traits) {
+  setKind(
+      traits,
+      [](ReceiptContent& c, const Paid& p) {
+        c.successText = "支付宝充值码交易成功";
+        c.rows.push_back(textRow(L("ReceivePhoneNumber"), p.I));
+        c.rows.push_back(textRow(L("PaymentBankCard"), p.pan));
+        c.rows.push_back(amountRow(L("TransactionAmount"), p.amt));
+        feeAndCard(c.rows, p);
+      },
+      [](const Failed& f) {
+        return failure("支付宝充值码交易失败",
+                       {textRow(L("ReceivePhoneNumber"), f.I), amountRow(L("TransactionAmount"), f.amt)});
+      });
+}
+
+void ReceiptRows::transfer(PaymentTraits& traits) {
+  setKind(
+      traits,
+      [](ReceiptContent& c, const Paid& p) {
+        c.title = "受理成功";
+        c.successText = "转账成功";
+        c.rows.push_back(textRow("转账借记卡", p.T));
+        c.rows.push_back(textRow(L("PaymentDebitCard"), p.pan));
+        c.rows.push_back(amountRow(L("TransferAmount"), p.amt));
+        feeAndCard(c.rows, p);
+      },
+      [](const Failed& f) {
+        return failure("转账失败", {textRow("转账借记卡", f.T), amountRow(L("TransferAmount"), f.amt)});
+      });
+}
+
+void ReceiptRows::collection(PaymentTraits& traits) {
+  setKind(
+      traits,
+      [](ReceiptContent& c, const Paid& p) {
+        c.successText = "收账成功";
+        c.rows.push_back(textRow("收账借记卡", p.T));
+        c.rows.push_back(textRow(L("PaymentDebitCard"), p.pan));
+        c.rows.push_back(amountRow(L("ReceivableMoneys"), p.amt));
+        feeAndCard(c.rows, p);
+      },
+      [](const Failed& f) {
+        return failure("收账失败", {textRow("收账借记卡", f.T), amountRow(L("ReceivableMoneys"), f.amt)});
+      });
+}
+
+void ReceiptRows::utilityBill(PaymentTraits& traits) {
+  setKind(
+      traits,
+      [](ReceiptContent& c, const Paid& p) {
+        c.successText = "缴费成功";
+        c.rows.push_back(textRow("缴费项目", p.I));
+        c.rows.push_back(textRow("缴费号码", p.T));
+        c.rows.push_back(textRow("付款卡号", p.pan));
+        c.rows.push_back(amountRow("缴费金额", p.amt));
+        feeAndCard(c.rows, p);
+      },
+      [](const Failed& f) {
+        return failure("缴费失败", {textRow("缴费项目", f.I), textRow("缴费号码", f.T), amountRow("缴费金额", f.amt)});
+      });
+}
+
+void ReceiptRows::loanRepayment(PaymentTraits& traits) {
+  setKind(
+      traits,
+      [](ReceiptContent& c, const Paid& p) {
+        c.successText = "还贷成功";
+        c.rows.push_back(textRow("贷款项目", p.I));
+        c.rows.push_back(textRow("贷款银行卡", p.T));
+        c.rows.push_back(textRow("付款借记卡", p.pan));
+        c.rows.push_back(amountRow("还贷金额", p.amt));
+        feeAndCard(c.rows, p);
+      },
+      [](const Failed& f) {
+        return failure("还贷失败", {textRow("贷款项目", f.I), textRow("贷款银行卡", f.T), amountRow("还贷金额", f.amt)});
+      });
+}
+
+void ReceiptRows::billInstalment(PaymentTraits& traits, std::optional<std::string> creditCardNumber) {
+  setKind(
+      traits,
+      [card = std::move(creditCardNumber)](ReceiptContent& c, const Paid& p) {
+        c.successText = "账单分期办理成功";
+        c.rows.push_back(textRow("交易项目", "信用卡账单分期"));
+        c.rows.push_back(textRow("信用卡卡号", card.value_or("")));
+        c.rows.push_back(amountRow("还贷金额", p.price));
+        c.rows.push_back(textRow("付款借记卡", p.pan));
+        c.rows.push_back(instalmentRemark(p));
+      },
+      [](const Failed&) { return failure("账单分期办理失败", {textRow("交易项目", "信用卡账单分期")}); });
+}
+
+void ReceiptRows::instalmentRepayment(PaymentTraits& traits, std::optional<std::string> creditCardNumber) {
+  setKind(
+      traits,
+      [card = std::move(creditCardNumber)](ReceiptContent& c, const Paid& p) {
+        c.successText = "信用卡还款成功";
+        c.rows.push_back(textRow("交易项目", "信用卡还款"));
+        c.rows.push_back(textRow("信用卡卡号", card.value_or("")));
+        c.rows.push_back(textRow("付款借记卡", p.pan));
+        c.rows.push_back(instalmentRemark(p));
+      },
+      [](const Failed& f) {
+        return failure("信用卡还款失败", {textRow("交易项目", "信用卡还款"), textRow("信用卡卡号", f.T),
+                                          amountRow("还款金额", f.amt)});
+      });
+}
+
+void ReceiptRows::lotteryAccountTopUp(PaymentTraits& traits) {
+  setKind(
+      traits,
+      [](ReceiptContent& c, const Paid& p) {
+        c.successText = "充值成功";
+        c.rows.push_back(textRow("付款银行卡", p.pan));
+        c.rows.push_back(amountRow("充值金额", p.price));
+        c.rows.push_back(textRow("交易时间", p.sytm));
+      },
+      [](const Failed& f) {
+        return failure("充值失败", {textRow("交易项目", f.I), textRow("账单号", f.T), amountRow("充值金额", f.amt)});
+      });
+}
+
+void ReceiptRows::insurance(PaymentTraits& traits) {
+  setKind(
+      traits,
+      [](ReceiptContent& c, const Paid& p) {
+        c.successText = L("Ins_Pay_Succeed");
+        c.rows.push_back(textRow(L("TransactionName"), L("Insurance_Financing")));
+        c.rows.push_back(textRow(L("Ins_Bill_Number"), p.policyId));
+        c.rows.push_back(textRow(L("PaymentBankCard"), p.pan));
+        c.rows.push_back(amountRow(L("Ins_Swipe_Amount"), p.price));
+        c.rows.push_back(wrapRow(L("PS"), L("Ins_Ps")));
+      },
+      [](const Failed& f) {
+        return failure("交易失败", {amountRow(L("Ins_Swipe_Amount"), ResultRows::yuanAmountFen(f.data, "price"))});
+      });
+}
+
+void ReceiptRows::movieTicket(PaymentTraits& traits) {
+  setKind(
+      traits,
+      [](ReceiptContent& c, const Paid& p) {
+        c.successText = L("Film_Pay_Success");
+        const std::string seats = ResultRows::text(p.data, "seatsinfo");
+        c.rows.push_back(textRow(L("TransactionName"), L("Movie")));
+        if (p.wallet) {
+          c.rows.push_back(textRow(L("Seat_Number1"), seats));
+          adaptWalletPay(c.rows, p.price, "支付金额", p.data);
+        } else {
+          c.rows.push_back(textRow(L("PaymentBankCard"), p.pan));
+          c.rows.push_back(textRow(L("Seat_Number1"), seats));
+          c.rows.push_back(amountRow(L("PayCardAmount"), p.price));
+        }
+        const bool partnerOne = std::atoi(ResultRows::text(p.data, "channel").c_str()) == 1;
+        c.rows.push_back(wrapRow(L("Film_PS"), L(partnerOne ? "Film_PS1" : "Film_PS2")));
+      },
+      [](const Failed& f) {
+        return failure("影票购买失败",
+                       {textRow("交易项目", f.I), textRow("账单号", f.T), amountRow(L("PayCardAmount"), f.amt)});
+      });
+}
+
+namespace {
+
+void trafficFineRows(ReceiptContent& c, const Paid& p) {
+  c.successText = "交通违章罚款缴纳成功";
+  c.rows.push_back(textRow("交易项目", "交通违章办理"));
+  const std::string car = ResultRows::text(p.data, "CarNumber");
+  if (!car.empty()) c.rows.push_back(textRow("车牌号码", car));
+  c.rows.push_back(textRow(L("PaymentBankCard"), p.pan));
+  c.rows.push_back(amountRow(L("PayCardAmount"), p.price));
+}
+
+}  // namespace
+
+void ReceiptRows::trafficFine(PaymentTraits& traits) {
+  setKind(traits, trafficFineRows, [](const Failed& f) {
+    Rows rows{textRow("交易项目", "交通违章办理")};
+    const std::string car = ResultRows::text(f.data, "CarNumber");
+    if (!car.empty()) rows.push_back(textRow("车牌号码", car));
+    return failure("交通违章罚款缴纳失败", std::move(rows));
+  });
+}
+
+void ReceiptRows::trafficFineOrder(PaymentTraits& traits) {
+  setKind(traits, trafficFineRows, [](const Failed& f) {
+    return failure("交通违章罚款缴纳失败", {textRow("订单号", f.T), amountRow(L("PayCardAmount"), f.amt)});
+  });
+}
+
+void ReceiptRows::mallOrderPaid(PaymentTraits& traits) {
+  setKind(
+      traits,
+      [](ReceiptContent& c, const Paid& p) {
+        c.successText = "付款成功";
+        c.rows = {textRow("订单号", p.T)};
+        if (p.wallet) {
+          adaptWalletPay(c.rows, p.price, "支付金额", p.data);
+        } else {
+          c.rows.push_back(textRow("付款银行卡", p.pan));
+          c.rows.push_back(textRow("付款金额", p.A + "元"));
+        }
+      },
+      [](const Failed& f) { return failure("付款失败", {textRow("订单号", f.T), textRow("付款金额", f.A + "元")}); });
+}
+
+void ReceiptRows::mallCashOnDelivery(PaymentTraits& traits) {
+  setKind(
+      traits,
+      [](ReceiptContent& c, const Paid& p) {
+        c.successText = "订单提交成功";
+        c.rows = {textRow("订单号", p.T), textRow("待付款金额", p.A + "元"), textRow("支付方式", "货到付款")};
+      },
+      [](const Failed& f) {
+        return failure("订单提交失败",
+                       {textRow("订单号", f.T), textRow("待付款金额", f.A + "元"), textRow("支付方式", "货到付款")});
+      });
+}
+
+void ReceiptRows::mallTextedBill(PaymentTraits& traits) {
+  setKind(
+      traits,
+      [](ReceiptContent& c, const Paid& p) {
+        c.title = "短信发送成功";
+        c.successText = "短信已发送";
+        c.rows = {textRow("订单号", p.T), textRow("诺维萨账单号", p.I), textRow("付款金额", p.A + "元")};
+      },
+      [](const Failed& f) {
+        return failure("短信发送失败",
+                       {textRow("订单号", f.T), textRow("诺维萨账单号", f.I), textRow("付款金额", f.A + "元")});
+      });
+}
+
+void ReceiptRows::memberPoints(PaymentTraits& traits) {
+  setKind(traits, nullptr, [](const Failed&) { return failure("交易失败", {textRow("交易项目", "积分归集")}); });
+}
+
+void ReceiptRows::walletRecharge(PaymentTraits& traits) {
+  setKind(
+      traits,
+      [](ReceiptContent& c, const Paid& p) {
+        c.successText = "成功向钱包充值:" + p.A + "元";
+        c.rows = {textRow("交易流水号", p.sysref), textRow("付款人借记卡", p.pan), amountRow("充值金额", p.amt),
+                  amountRow("刷卡金额", p.price)};
+      },
+      [](const Failed& f) { return failure("钱包充值失败", {amountRow("充值金额", f.amt)}); });
+}
+
+void ReceiptRows::collectionIntoOwnCard(PaymentTraits& traits) {
+  setKind(
+      traits,
+      [](ReceiptContent& c, const Paid& p) {
+        c.title = "交易成功";
+        c.successText = "交易成功，请等待银行入账";
+        c.rows.push_back(textRow(L("PaymentDebitCard"), p.pan));
+        c.rows.push_back(amountRow("收款金额", p.amt));
+        c.rows.push_back(textRow("到账时间", ResultRows::text(p.data, "NVX_TRANSFER")));
+        feeAndCard(c.rows, p);
+      },
+      [](const Failed& f) {
+        return failure("交易失败",
+                       {amountRow("收款金额", f.amt), textRow("到账时间", ResultRows::text(f.data, "NVX_TRANSFER"))});
+      });
+}
+
+void ReceiptRows::payeeTransfer(PaymentTraits& traits) {
+  setKind(
+      traits,
+      [](ReceiptContent& c, const Paid& p) {
+        c.title = "交易成功";
+        c.successText = "交易成功，请等待银行入账";
+        const Json& card = objectOf(p.data, "NVX_USERCARD");
+        c.rows.push_back(textRow("收款人姓名", ResultRows::text(card, "NVX_USERNAME")));
+        c.rows.push_back(textRow("收款银行", ResultRows::payeeBankName(card)));
+        c.rows.push_back(textRow("收款银行卡", p.T));
+        c.rows.push_back(textRow(L("PaymentDebitCard"), p.pan));
+        c.rows.push_back(amountRow(L("TransferAmount"), p.amt));
+        feeAndCard(c.rows, p);
+      },
+      [](const Failed& f) {
+        const Json& card = objectOf(f.data, "NVX_USERCARD");
+        return failure("交易失败", {textRow("收款人姓名", ResultRows::text(card, "NVX_USERNAME")),
+                                    textRow("收款银行", ResultRows::payeeBankName(card)), textRow("收款银行卡", f.T),
+                                    amountRow(L("TransferAmount"), f.amt)});
+      });
+}
+
+namespace {
+
+// The payee's rows of a scanned card: name, bank, card, and the payer's name.
+Rows scannedPayeeRows(const Json& data) {
+  const Json& payee = objectOf(data, "NVX_SCAN_BANKCARD");
+  return {textRow("收款人姓名", ResultRows::text(payee, "NVX_SCAN_NAME")),
+          textRow("收款银行", ResultRows::text(payee, "NVX_SCAN_BANK")),
+          textRow("收款银行卡", ResultRows::text(payee, "NVX_SCAN_CARD")),
+          textRow("付款人姓名", ResultRows::text(data, "NVX_SCAN_PAYNAME"))};
+}
+
+// The rows of a scanned merchant's bill: its number, the order, its time, the merchant and the
+// order's amount.
+Rows scannedBillRows(const Json& data) {
+  const Json& bill = objectOf(data, "NVX_SCAN_BILLINFO");
+  return {textRow("诺维萨账单号", ResultRows::text(bill, "bn")), textRow("订单号码", ResultRows::text(bill, "oid")),
+          textRow("订购时间", text::formatDateWithSrc(ResultRows::text(bill, "ot"), "yyyyMMddHHmmss", "yyyy-MM-dd HH:mm")
+                                  .value_or("")),
+          textRow("商户名称", ResultRows::text(bill, "mn")),
+          amountRow("订单金额", ReceiptRows::replyAmountFen(bill, "am"))};
+}
+
+}  // namespace
+
+void ReceiptRows::scannedPayee(PaymentTraits& traits) {
+  setKind(
+      traits,
+      [](ReceiptContent& c, const Paid& p) {
+        c.title = "交易成功";
+        c.successText = "付款成功";
+        for (auto& row : scannedPayeeRows(p.data)) c.rows.push_back(std::move(row));
+        c.rows.push_back(amountRow(L("TransferAmount"), p.amt));
+        feeAndCard(c.rows, p);
+      },
+      [](const Failed& f) {
+        Rows rows = scannedPayeeRows(f.data);
+        rows.push_back(amountRow(L("TransferAmount"), f.amt));
+        return failure("付款失败", std::move(rows));
+      });
+}
+
+void ReceiptRows::scannedBill(PaymentTraits& traits) {
+  setKind(
+      traits,
+      [](ReceiptContent& c, const Paid& p) {
+        c.title = "交易成功";
+        c.successText = "付款成功";
+        for (auto& row : scannedBillRows(p.data)) c.rows.push_back(std::move(row));
+        c.rows.push_back(textRow(L("PaymentDebitCard"), p.pan));
+        c.rows.push_back(amountRow(L("PayCardAmount"), p.price));
+      },
+      [](const Failed& f) { return failure("付款失败", scannedBillRows(f.data)); });
+}
+
+void ReceiptRows::remittance(PaymentTraits& traits) {
+  setKind(
+      traits,
+      [](ReceiptContent& c, const Paid& p) {
+        c.successText = "汇款成功";
+        c.rows.push_back(amountRow("汇款金额", p.amt));
+        c.rows.push_back(amountRow(L("Fee"), p.fee));
+        c.rows.push_back(amountRow("支付金额", p.price));
+      },
+      [](const Failed& f) { return failure("汇款失败", {amountRow("汇款金额", f.amt)}); });
 }
 
 }  // namespace nvx

@@ -1,25 +1,28 @@
-// What the receipt of each business type shows: the screen title, the success text beside the
-// icon and the rows of the card, in display order, from the display data the business handed
-// over (yuan texts, shown as given) and the commit reply's data (fen, shown as yuan). Amounts are
-// fen integers throughout; a reply amount that is missing, not a whole number of fen or too large
-// counts as 0.
+// The rows the result pages of a payment show, as ready-made kinds a business states in its
+// order's traits where it builds the order: each kind sets `traits.receipt` (the receipt after a
+// successful commit) and `traits.failReceipt` (the failure page). The pay screens and the pages
+// never ask which business they show.
+//
+// A receipt reads the display data the business handed over (yuan texts, shown as given) and the
+// commit reply's data (fen, shown as yuan). Amounts are fen integers throughout; a reply amount
+// that is missing, not a whole number of fen or too large counts as 0. Every receipt has the
+// title "TransationSuccess" unless its kind names another, the server's reference row first when
+// the reply has one, and for a reply that is not an object no rows and the text "服务器错误". A
+// failure page whose display data is not an object shows no rows and "服务器错误".
+//
+// A business with none of these kinds (a checkout, whose result page is its own) keeps the common
+// receipt: the reference row at most, no success text; and a failure page without rows.
 #pragma once
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "app/ui/TransactionInfoSource.h"
+#include "pay/PaymentOrder.h"
+#include "pay/ReceiptContent.h"
 #include "platform/foundation/Json.h"
 
 namespace nvx {
-
-struct ReceiptContent {
-  std::string title;
-  // Nothing for the types without one (14, 29, 35, 36, above 37).
-  std::optional<std::string> successText;
-  TransactionInfoSource::Rows rows;
-};
 
 class ReceiptRows {
  public:
@@ -27,10 +30,68 @@ class ReceiptRows {
 
   static constexpr const char* kServerError = "服务器错误";
 
-  // The content for a business type. retData that is not an object gives no rows and the
-  // success text "服务器错误".
-  static ReceiptContent contentFor(int businessType, const platform::Json& transactionData,
-                                   const platform::Json& retData, const std::optional<std::string>& creditCardNumber);
+  // --- the kinds of payment, each setting the receipt and the failure page of traits ---
+  // A balance inquiry: "查询结果", the card, the time and the balance (no reference row).
+  static void balanceInquiry(PaymentTraits& traits);
+  // A credit card repaid by swiping a debit card.
+  static void creditCardRepayment(PaymentTraits& traits);
+  // A bill paid by its number.
+  static void billNumberPayment(PaymentTraits& traits);
+  // An Alipay payment.
+  static void alipayPayment(PaymentTraits& traits);
+  // A game card bought (card or wallet).
+  static void gameCard(PaymentTraits& traits);
+  // A donation.
+  static void donation(PaymentTraits& traits);
+  // A phone recharged (card or wallet).
+  static void mobileRecharge(PaymentTraits& traits);
+  // A Tenpay account, or another account, topped up.
+  static void tenpayRecharge(PaymentTraits& traits);
+  static void accountRecharge(PaymentTraits& traits);
+  // An Alipay recharge code bought.
+  static void alipayCode(PaymentTraits& traits);
+  // A transfer to a debit card: "受理成功".
+  static void transfer(PaymentTraits& traits);
+  // Money collected onto a debit card.
+  static void collection(PaymentTraits& traits);
+  // A utility or other public-service bill.
+  static void utilityBill(PaymentTraits& traits);
+  // A loan repaid.
+  static void loanRepayment(PaymentTraits& traits);
+  // A credit card bill taken in instalments, and a credit card repaid through them; the receipt
+  // names the credit card.
+  static void billInstalment(PaymentTraits& traits, std::optional<std::string> creditCardNumber);
+  static void instalmentRepayment(PaymentTraits& traits, std::optional<std::string> creditCardNumber);
+  // The lottery account topped up.
+  static void lotteryAccountTopUp(PaymentTraits& traits);
+  // An insurance premium.
+  static void insurance(PaymentTraits& traits);
+  // A movie ticket (card or wallet), with the partner's remark by "channel".
+  static void movieTicket(PaymentTraits& traits);
+  // A traffic fine paid, found by its plate or by its order number.
+  static void trafficFine(PaymentTraits& traits);
+  static void trafficFineOrder(PaymentTraits& traits);
+  // A mall order paid (card or wallet), submitted to be paid on delivery, or sent as a bill by
+  // text message ("短信发送成功").
+  static void mallOrderPaid(PaymentTraits& traits);
+  static void mallCashOnDelivery(PaymentTraits& traits);
+  static void mallTextedBill(PaymentTraits& traits);
+  // Points collected onto a member card: the common receipt, a failure page of its own.
+  static void memberPoints(PaymentTraits& traits);
+  // The wallet topped up by card: the reference row named "交易流水号".
+  static void walletRecharge(PaymentTraits& traits);
+  // Money collected into the user's own card, or paid to a payee's card: "交易成功".
+  static void collectionIntoOwnCard(PaymentTraits& traits);
+  static void payeeTransfer(PaymentTraits& traits);
+  // A payee's card scanned, or a merchant's bill scanned, and paid: "交易成功".
+  static void scannedPayee(PaymentTraits& traits);
+  static void scannedBill(PaymentTraits& traits);
+  // A remittance to a phone number.
+  static void remittance(PaymentTraits& traits);
+
+  // The receipt and the failure page of a business that states none of the kinds.
+  static ReceiptContent commonReceipt(const platform::Json& transactionData, const platform::Json& retData);
+  static ReceiptContent commonFailure(const platform::Json& transactionData);
 
   // isAdaptWalletPay: the display data has a "paytype" other than "PR".
   static bool isAdaptWalletPay(const platform::Json& transactionData);

@@ -30,6 +30,20 @@ std::vector<std::string> describe(const TransactionInfoSource::Rows& rows) {
   return out;
 }
 
+// The receipt a business of this kind shows.
+using ReceiptKind = void (*)(PaymentTraits&);
+ReceiptContent receiptOf(ReceiptKind kind, const Json& form, const Json& reply) {
+  PaymentTraits traits;
+  kind(traits);
+  return traits.receipt(form, reply);
+}
+ReceiptContent instalmentReceipt(void (*kind)(PaymentTraits&, std::optional<std::string>), const Json& form,
+                                 const Json& reply, std::optional<std::string> card) {
+  PaymentTraits traits;
+  kind(traits, std::move(card));
+  return traits.receipt(form, reply);
+}
+
 bool hasLabel(const TransactionInfoSource::Rows& rows, const std::string& label) {
   for (const auto& row : rows) {
     if (row->leftValue() == label) return true;
@@ -43,7 +57,7 @@ const Json kReply = {{"sysref", "REF9"}, {"pan", "6222****0123"}, {"price", "102
 
 TEST(ReceiptRowsTest, BillPaymentShowsTheFormAmountAsGivenAndTheReplyInYuan) {
   // Reply fen become yuan (price 10250 fen, fee 200 fen); the form's amount stays what the user typed.
-  ReceiptContent c = ReceiptRows::contentFor(2, kForm, kReply, std::nullopt);
+  ReceiptContent c = receiptOf(ReceiptRows::billNumberPayment, kForm, kReply);
   EXPECT_EQ(c.title, L("TransationSuccess"));
   EXPECT_EQ(c.successText, "账单号付款成功");
   EXPECT_EQ(describe(c.rows), (std::vector<std::string>{
@@ -53,7 +67,7 @@ TEST(ReceiptRowsTest, BillPaymentShowsTheFormAmountAsGivenAndTheReplyInYuan) {
 }
 
 TEST(ReceiptRowsTest, BalanceInquiryClearsTheReferenceRowAndDividesTheBalance) {
-  ReceiptContent c = ReceiptRows::contentFor(0, kForm, kReply, std::nullopt);
+  ReceiptContent c = receiptOf(ReceiptRows::balanceInquiry, kForm, kReply);
   EXPECT_EQ(c.title, "查询结果");
   EXPECT_EQ(describe(c.rows), (std::vector<std::string>{L("QueryCardNumber") + "=6222****0123",
                                                         "查询时间=2014-03-15 09:30:00", L("Balance") + "=123456f"}));
@@ -64,10 +78,10 @@ TEST(ReceiptRowsTest, TheServersTimeIsWrittenAsTheOtherReceiptsWriteTimes) {
   for (const auto& [sent, shown] : {std::pair{"20261211130000", "2026-12-11 13:00"}, std::pair{"2026121113", "2026121113"}}) {
     Json reply = kReply;
     reply["sytm"] = sent;
-    for (int type : {0, 21}) {
-      const auto rows = describe(ReceiptRows::contentFor(type, kForm, reply, std::nullopt).rows);
-      EXPECT_NE(std::find(rows.begin(), rows.end(), std::string(type == 0 ? "查询时间=" : "交易时间=") + shown), rows.end())
-          << type << " " << sent;
+    for (const auto& [kind, label] : {std::pair{&ReceiptRows::balanceInquiry, "查询时间="},
+                                      std::pair{&ReceiptRows::lotteryAccountTopUp, "交易时间="}}) {
+      const auto rows = describe(receiptOf(kind, kForm, reply).rows);
+      EXPECT_NE(std::find(rows.begin(), rows.end(), std::string(label) + shown), rows.end()) << label << " " << sent;
     }
   }
 }
@@ -75,30 +89,30 @@ TEST(ReceiptRowsTest, TheServersTimeIsWrittenAsTheOtherReceiptsWriteTimes) {
 TEST(ReceiptRowsTest, ReferenceRowOnlyWhenTheReplyHasOne) {
   Json reply = kReply;
   reply.erase("sysref");
-  EXPECT_FALSE(hasLabel(ReceiptRows::contentFor(3, kForm, reply, std::nullopt).rows, L("TransationSerialNumber")));
-  EXPECT_EQ(ReceiptRows::contentFor(3, kForm, kReply, std::nullopt).rows.front()->leftValue(),
+  EXPECT_FALSE(hasLabel(receiptOf(ReceiptRows::alipayPayment, kForm, reply).rows, L("TransationSerialNumber")));
+  EXPECT_EQ(receiptOf(ReceiptRows::alipayPayment, kForm, kReply).rows.front()->leftValue(),
             L("TransationSerialNumber"));
   // Type 30 clears it but names the reference itself.
-  ReceiptContent wallet = ReceiptRows::contentFor(30, kForm, kReply, std::nullopt);
+  ReceiptContent wallet = receiptOf(ReceiptRows::walletRecharge, kForm, kReply);
   EXPECT_EQ(describe(wallet.rows).front(), "交易流水号=REF9");
   EXPECT_EQ(wallet.successText, "成功向钱包充值:100.50元");
 }
 
 TEST(ReceiptRowsTest, InstalmentRemarkCarriesThePriceWithTwoDecimals) {
   Json reply = {{"price", "98765"}, {"pan", "P"}};
-  ReceiptContent c = ReceiptRows::contentFor(15, kForm, reply, std::string("4367****1111"));
+  ReceiptContent c = instalmentReceipt(ReceiptRows::billInstalment, kForm, reply, std::string("4367****1111"));
   EXPECT_EQ(describe(c.rows), (std::vector<std::string>{"交易项目=信用卡账单分期", "信用卡卡号=4367****1111",
                                                         "还贷金额=98765f", "付款借记卡=P",
                                                         "备注~账单分期办理成功，并成功还款987.65元"}));
-  EXPECT_EQ(describe(ReceiptRows::contentFor(16, kForm, reply, std::nullopt).rows).back(),
+  EXPECT_EQ(describe(instalmentReceipt(ReceiptRows::instalmentRepayment, kForm, reply, std::nullopt).rows).back(),
             "备注~账单分期办理成功，并成功还款987.65元");
 }
 
 TEST(ReceiptRowsTest, TrafficFineHasAPlateRowOnlyWithAPlate) {
   for (const Json& form : {Json::object(), Json{{"CarNumber", ""}}, Json{{"CarNumber", Json()}}}) {
-    EXPECT_FALSE(hasLabel(ReceiptRows::contentFor(24, form, kReply, std::nullopt).rows, "车牌号码")) << form.dump();
+    EXPECT_FALSE(hasLabel(receiptOf(ReceiptRows::trafficFine, form, kReply).rows, "车牌号码")) << form.dump();
   }
-  EXPECT_TRUE(hasLabel(ReceiptRows::contentFor(25, Json{{"CarNumber", "沪A12345"}}, kReply, std::nullopt).rows, "车牌号码"));
+  EXPECT_TRUE(hasLabel(receiptOf(ReceiptRows::trafficFineOrder, Json{{"CarNumber", "沪A12345"}}, kReply).rows, "车牌号码"));
 }
 
 TEST(ReceiptRowsTest, MovieRemarkByChannel) {
@@ -107,7 +121,7 @@ TEST(ReceiptRowsTest, MovieRemarkByChannel) {
                                         std::pair{Json(), "Film_PS2"}}) {
     Json form = kForm;
     if (!channel.is_null()) form["channel"] = channel;
-    auto rows = ReceiptRows::contentFor(23, form, kReply, std::nullopt).rows;
+    auto rows = receiptOf(ReceiptRows::movieTicket, form, kReply).rows;
     ASSERT_FALSE(rows.empty());
     EXPECT_TRUE(rows.back()->mutiLined());
     EXPECT_EQ(rows.back()->rightValue(), L(remark)) << channel.dump();
@@ -116,33 +130,34 @@ TEST(ReceiptRowsTest, MovieRemarkByChannel) {
 
 TEST(ReceiptRowsTest, QrBillReformatsTheOrderTimeAndRoundsTheAmount) {
   Json form = {{"NVX_SCAN_BILLINFO", {{"bn", "B1"}, {"oid", "O1"}, {"ot", "20140315093000"}, {"mn", "店"}, {"am", 1999}}}};
-  auto rows = describe(ReceiptRows::contentFor(34, form, kReply, std::nullopt).rows);
+  auto rows = describe(receiptOf(ReceiptRows::scannedBill, form, kReply).rows);
   EXPECT_EQ(std::vector<std::string>(rows.begin() + 1, rows.begin() + 6),
             (std::vector<std::string>{"诺维萨账单号=B1", "订单号码=O1", "订购时间=2014-03-15 09:30", "商户名称=店",
                                       "订单金额=1999f"}));
   form["NVX_SCAN_BILLINFO"]["ot"] = "2014-03-15";
-  EXPECT_EQ(describe(ReceiptRows::contentFor(34, form, kReply, std::nullopt).rows)[3], "订购时间=");
+  EXPECT_EQ(describe(receiptOf(ReceiptRows::scannedBill, form, kReply).rows)[3], "订购时间=");
   // Missing or non-text nested values are empty texts.
-  auto bare = describe(ReceiptRows::contentFor(33, Json{{"NVX_SCAN_BANKCARD", "not an object"}}, kReply, std::nullopt).rows);
+  auto bare = describe(receiptOf(ReceiptRows::scannedPayee, Json{{"NVX_SCAN_BANKCARD", "not an object"}}, kReply).rows);
   EXPECT_EQ(std::vector<std::string>(bare.begin() + 1, bare.begin() + 5),
             (std::vector<std::string>{"收款人姓名=", "收款银行=", "收款银行卡=", "付款人姓名="}));
 }
 
 TEST(ReceiptRowsTest, WalletPaymentsShowNoCardRow) {
   const Json wallet = {{"K_TRANSACTION_TARGET", "T-1"}, {"K_TRANSACTION_AMOUNT", "100.50"}, {"paytype", "ZX"}};
-  for (int type : {4, 6, 23, 26}) {
-    auto rows = ReceiptRows::contentFor(type, wallet, kReply, std::nullopt).rows;
-    EXPECT_FALSE(hasLabel(rows, L("PaymentBankCard"))) << type;
-    EXPECT_FALSE(hasLabel(rows, "付款银行卡")) << type;
-    EXPECT_TRUE(hasLabel(rows, "支付方式")) << type;
+  for (ReceiptKind kind : {ReceiptRows::gameCard, ReceiptRows::mobileRecharge, ReceiptRows::movieTicket,
+                    ReceiptRows::mallOrderPaid}) {
+    auto rows = receiptOf(kind, wallet, kReply).rows;
+    EXPECT_FALSE(hasLabel(rows, L("PaymentBankCard"))) << describe(rows).front();
+    EXPECT_FALSE(hasLabel(rows, "付款银行卡")) << describe(rows).front();
+    EXPECT_TRUE(hasLabel(rows, "支付方式")) << describe(rows).front();
   }
   // Mobile recharge from the wallet shows the price as the recharge amount, not the form's amount.
-  auto six = describe(ReceiptRows::contentFor(6, wallet, kReply, std::nullopt).rows);
+  auto six = describe(receiptOf(ReceiptRows::mobileRecharge, wallet, kReply).rows);
   EXPECT_EQ(six[2], L("RechargeAmount") + "=10250f");
   // "PR" is a card payment.
   Json card = wallet;
   card["paytype"] = "PR";
-  EXPECT_TRUE(hasLabel(ReceiptRows::contentFor(6, card, kReply, std::nullopt).rows, L("PaymentBankCard")));
+  EXPECT_TRUE(hasLabel(receiptOf(ReceiptRows::mobileRecharge, card, kReply).rows, L("PaymentBankCard")));
 }
 
 TEST(ReceiptRowsTest, WalletRowsSplitBalanceAndRedPackets) {
@@ -161,13 +176,15 @@ TEST(ReceiptRowsTest, WalletRowsSplitBalanceAndRedPackets) {
 }
 
 TEST(ReceiptRowsTest, TypesWithoutRowsAndBadReplies) {
-  for (int type : {14, 29, 35, 36, 38, 99, -1}) {
-    ReceiptContent c = ReceiptRows::contentFor(type, kForm, kReply, std::nullopt);
-    EXPECT_EQ(describe(c.rows), std::vector<std::string>{L("TransationSerialNumber") + "=REF9"}) << type;
-    EXPECT_FALSE(c.successText) << type;
+  // A business that states no kind (a checkout), and the member points' receipt.
+  PaymentTraits points;
+  ReceiptRows::memberPoints(points);
+  for (const ReceiptContent& c : {ReceiptRows::commonReceipt(kForm, kReply), points.receipt(kForm, kReply)}) {
+    EXPECT_EQ(describe(c.rows), std::vector<std::string>{L("TransationSerialNumber") + "=REF9"});
+    EXPECT_FALSE(c.successText);
   }
   for (const Json& reply : {Json(), Json("text"), Json::array()}) {
-    ReceiptContent c = ReceiptRows::contentFor(2, kForm, reply, std::nullopt);
+    ReceiptContent c = receiptOf(ReceiptRows::billNumberPayment, kForm, reply);
     EXPECT_TRUE(c.rows.empty());
     EXPECT_EQ(c.successText, "服务器错误");
   }
@@ -183,7 +200,7 @@ TEST(ReceiptRowsTest, UnusableReplyAmountsCountAsZero) {
       reply["fee"] = fee;
     }
     EXPECT_EQ(ReceiptRows::replyAmountFen(reply, "fee"), 0) << fee.dump();
-    EXPECT_EQ(describe(ReceiptRows::contentFor(2, kForm, reply, std::nullopt).rows)[5], L("Fee") + "=0f") << fee.dump();
+    EXPECT_EQ(describe(receiptOf(ReceiptRows::billNumberPayment, kForm, reply).rows)[5], L("Fee") + "=0f") << fee.dump();
   }
   EXPECT_EQ(ReceiptRows::replyAmountFen(Json{{"fee", 200}}, "fee"), 200);
   // The form's amount may carry grouping commas.
@@ -201,12 +218,12 @@ TEST(ReceiptRowsTest, MoneyTextGroupsWithTwoDecimals) {
   }
 }
 
-TEST(ReceiptRowsTest, TitlesByType) {
-  for (const auto& [type, title] : {std::pair{10, "受理成功"}, std::pair{28, "短信发送成功"}, std::pair{31, "交易成功"},
-                                    std::pair{34, "交易成功"}, std::pair{5, ""}}) {
-    EXPECT_EQ(ReceiptRows::contentFor(type, kForm, kReply, std::nullopt).title,
-              *title ? std::string(title) : L("TransationSuccess"))
-        << type;
+TEST(ReceiptRowsTest, TitlesByKind) {
+  for (const auto& [kind, title] : {std::pair{&ReceiptRows::transfer, "受理成功"},
+                                    std::pair{&ReceiptRows::mallTextedBill, "短信发送成功"},
+                                    std::pair{&ReceiptRows::collectionIntoOwnCard, "交易成功"},
+                                    std::pair{&ReceiptRows::scannedBill, "交易成功"}, std::pair{&ReceiptRows::donation, ""}}) {
+    EXPECT_EQ(receiptOf(kind, kForm, kReply).title, *title ? std::string(title) : L("TransationSuccess")) << title;
   }
 }
 

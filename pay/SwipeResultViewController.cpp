@@ -77,7 +77,7 @@ void SwipeResultViewController::viewDidLoad() {
 
   ReceiptContent content = traits_.receipt
                                ? traits_.receipt(transactionData_, retData_)
-                               : ReceiptRows::contentFor(businessType_, transactionData_, retData_, creditCardNumber_);
+                               : ReceiptRows::commonReceipt(transactionData_, retData_);
   setTitle(content.title);
   rows_ = std::move(content.rows);
   successText_ = std::move(content.successText);

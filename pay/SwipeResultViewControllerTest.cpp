@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+
 #include "app/ui/testing/TestPictureBundle.h"
 #include "app/ui/testing/TestScreenServices.h"
 #include "core/shell/ScreenRegistry.h"
 #include "pay/PayScreens.h"
+#include "pay/ReceiptRows.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -106,24 +110,34 @@ class SwipeResultViewControllerTest : public ::testing::Test {
   void TearDown() override { AppServices::install(nullptr); }
 
   // A form and the pay screen under the receipt, as a payment leaves the stack.
-  // A business of the type as its feature states its result page (the shared layouts).
+  // A business of the type as its feature states its result page (the shared layouts and rows).
   static PaymentTraits traitsOf(int type) {
+    using Kind = std::function<void(PaymentTraits&)>;
+    auto continueWith = [](const char* title) -> Kind {
+      return [title](PaymentTraits& t) { result_pages::continueInBusiness(t, title); };
+    };
+    const std::map<int, std::vector<Kind>> businesses = {
+        {0, {result_pages::balanceInquiry, ReceiptRows::balanceInquiry}},
+        {2, {result_pages::homeOnly, ReceiptRows::billNumberPayment}},
+        {4, {continueWith("继续购买"), ReceiptRows::gameCard}},
+        {5, {ReceiptRows::donation}},
+        {6, {continueWith("继续充值"), ReceiptRows::mobileRecharge}},
+        {10, {continueWith("继续转账"), ReceiptRows::transfer}},
+        {11, {result_pages::collectionItem, ReceiptRows::collection}},
+        {21, {result_pages::lotteryTopUp, ReceiptRows::lotteryAccountTopUp}},
+        {23, {ReceiptRows::movieTicket}},
+        {26, {result_pages::mallOrder, ReceiptRows::mallOrderPaid}},
+        {27, {result_pages::mallOrder, ReceiptRows::mallCashOnDelivery}},
+        {28, {result_pages::mallTextedBill, ReceiptRows::mallTextedBill}},
+        {30, {result_pages::homeOnly, ReceiptRows::walletRecharge}},
+        {31, {result_pages::intoOwnCard, ReceiptRows::collectionIntoOwnCard}},
+        {34, {result_pages::scannedBill, ReceiptRows::scannedBill}},
+        {37, {continueWith("继续汇款"), ReceiptRows::remittance}},
+    };
     PaymentTraits traits;
     traits.businessType = type;
-    switch (type) {
-      case 0: result_pages::balanceInquiry(traits); break;
-      case 2: case 30: result_pages::homeOnly(traits); break;
-      case 4: result_pages::continueInBusiness(traits, "继续购买"); break;
-      case 6: result_pages::continueInBusiness(traits, "继续充值"); break;
-      case 10: result_pages::continueInBusiness(traits, "继续转账"); break;
-      case 37: result_pages::continueInBusiness(traits, "继续汇款"); break;
-      case 11: result_pages::collectionItem(traits); break;
-      case 21: result_pages::lotteryTopUp(traits); break;
-      case 26: case 27: result_pages::mallOrder(traits); break;
-      case 28: result_pages::mallTextedBill(traits); break;
-      case 31: result_pages::intoOwnCard(traits); break;
-      case 34: result_pages::scannedBill(traits); break;
-      default: break;
+    if (auto business = businesses.find(type); business != businesses.end()) {
+      for (const auto& kind : business->second) kind(traits);
     }
     return traits;
   }
@@ -204,6 +218,7 @@ TEST_F(SwipeResultViewControllerTest, TransferShowsTheReplyMessageInPlaceOfTheSu
   auto receipt = SwipeResultViewController::create();
   receipt->setOperations(operations);
   receipt->setBusinessType(10);
+  receipt->setTraits(traitsOf(10));
   receipt->setTransactionData(kResultForm);
   receipt->setRetData(kResultReply);
   receipt->setServerText("转账已受理，预计两小时内到账");

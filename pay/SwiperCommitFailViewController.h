@@ -1,5 +1,5 @@
 // The failure page: shown when the server refused a payment or the request could not be sent.
-// It repeats what the user tried to pay (the business's rows, else those of its type, from the
+// It repeats what the user tried to pay (the rows the business states in its traits, from the
 // display data), under a failure icon and the error text, and offers the business's buttons: by
 // default to try again or go home, for a merchant checkout to go back to the merchant.
 //
@@ -25,13 +25,6 @@ class SwiperCommitFailViewController : public NVXViewController {
   static std::shared_ptr<SwiperCommitFailViewController> create();
   std::string className() const override { return kClassName; }
   void viewDidLoad() override;
-
-  // The rows and the fallback failure text of a business type, from the display data.
-  struct Content {
-    TransactionInfoSource::Rows rows;
-    std::optional<std::string> fallback;
-  };
-  static Content contentFor(int businessType, const platform::Json& transactionData);
 
   // Back one screen (to the pay screen).
   void continueCheck();

@@ -4,6 +4,7 @@
 #include "core/text/StringsTool.h"
 #include "net/Reply.h"
 #include "pay/PayMoney.h"
+#include "pay/ReceiptRows.h"
 #include "pay/PaymentOrder.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/Image.h"
@@ -96,6 +97,7 @@ std::optional<PaymentOrder> BillBrigeViewControler::paymentOrder() const {
         Row::sourceWithLeftValue(Strings::localized("MobileNumber"), StringsTool::handlePhoneNumber(*phoneNumber_)));
   }
   InstalmentOperations::describeCardPayment(order, "CreditCardRepayment", kBusinessType, creditNumber_, amount);
+  ReceiptRows::instalmentRepayment(order.traits, creditNumber_);
   return order;
 }
 

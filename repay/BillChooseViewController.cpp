@@ -5,6 +5,7 @@
 #include "core/session/User.h"
 #include "core/text/StringsTool.h"
 #include "pay/PaymentOrder.h"
+#include "pay/ReceiptRows.h"
 #include "pay/PinBlock.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/NavigationController.h"
@@ -286,6 +287,7 @@ std::optional<PaymentOrder> BillChooseViewController::payRequest() const {
                    Row::sourceWithLeftValue(Strings::localized("Pay_For_Now"), (*amounts)[3])};
   order.prompt = withArgument("Pay_For_Complete", due.get<std::string>());
   InstalmentOperations::describeCardPayment(order, "TransationDetail", kBusinessType, creditCardNumber_, amount);
+  ReceiptRows::billInstalment(order.traits, creditCardNumber_);
   return order;
 }
 

@@ -6,6 +6,7 @@
 #include "app/ui/TransactionInfoLabelSource.h"
 #include "core/text/StringsTool.h"
 #include "pay/PayMoney.h"
+#include "pay/ReceiptRows.h"
 #include "pay/PaymentOrder.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/Strings.h"
@@ -429,12 +430,9 @@ PaymentOrder CCRepayInputViewController::paymentOrder() const {
                    Row::sourceWithLeftValue(localized("PayCardAmount"), fen, true)};
   if (smsPhone) order.summary.push_back(Row::sourceWithLeftValue(Strings::localized(kNoticePhoneLabel), *smsPhone));
   order.prompt = repayDate_;
-  order.texts.navTitle = localized("TransationDetail");
-  order.texts.swipeHeader = Strings::localized("付款借记卡及密码");
-  order.texts.cardPlaceholder = localized("DebitCardPlace");
-  order.texts.passwordPlaceholder = localized("DebitCardPasswordPlace");
-  order.texts.doneButtonTitle = Strings::localized("确定还款");
+  order.texts = PaymentTexts::card(Strings::localized("付款借记卡及密码"), /*debitCard=*/true, Strings::localized("确定还款"));
   order.traits.businessType = kBusinessType;
+  ReceiptRows::creditCardRepayment(order.traits);
   order.setRequestSearchFeeInfo(RepayOperations::swipeRepayFeeInquiry(account_, amount, smsPhone));
   order.traits.resultButtons = {PaymentTraits::ResultButton::popTo("继续还款", kClassName),
                                 PaymentTraits::ResultButton{"返回首页", {}}};

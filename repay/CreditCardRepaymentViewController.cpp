@@ -7,6 +7,7 @@
 #include "core/shell/ReminderSink.h"
 #include "core/text/StringsTool.h"
 #include "pay/PayMoney.h"
+#include "pay/ReceiptRows.h"
 #include "pay/PaymentOrder.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/BarButtonItem.h"
@@ -197,12 +198,9 @@ PaymentOrder CreditCardRepaymentViewController::paymentOrder(const CCRepayDateEn
     if (auto at = prompt.find("%@"); at != std::string::npos) prompt.replace(at, 2, *repaydate);
     order.prompt = prompt;
   }
-  order.texts.navTitle = localized("TransationDetail");
-  order.texts.swipeHeader = Strings::localized("付款借记卡及密码");
-  order.texts.cardPlaceholder = localized("DebitCardPlace");
-  order.texts.passwordPlaceholder = localized("DebitCardPasswordPlace");
-  order.texts.doneButtonTitle = Strings::localized("确定还款");
+  order.texts = PaymentTexts::card(Strings::localized("付款借记卡及密码"), /*debitCard=*/true, Strings::localized("确定还款"));
   order.traits.businessType = kBusinessType;
+  ReceiptRows::creditCardRepayment(order.traits);
   order.setRequestSearchFeeInfo(RepayOperations::swipeRepayFeeInquiry(card, amount, smsPhone));
   order.traits.resultButtons = {PaymentTraits::ResultButton::popTo("继续还款", kRepaymentFormClass),
                                 PaymentTraits::ResultButton{"返回首页", {}}};

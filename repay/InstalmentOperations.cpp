@@ -4,7 +4,6 @@
 #include "core/text/StringsTool.h"
 #include "pay/PayMoney.h"
 #include "pay/PaymentOrder.h"
-#include "pay/ReceiptRows.h"
 #include "platform/foundation/Strings.h"
 
 namespace nvx {
@@ -174,16 +173,10 @@ MainApiRequest InstalmentOperations::restCommit(const std::string& cardNo, const
 void InstalmentOperations::describeCardPayment(PaymentOrder& order, const char* navTitleKey, int businessType,
                                                const std::string& cardNo, const std::string& amountYuan) {
   using platform::Strings;
-  order.texts.navTitle = Strings::localized(navTitleKey);
-  order.texts.swipeHeader = Strings::localized("Comment_Card_Number");
-  order.texts.cardPlaceholder = Strings::localized("DebitCardPlace");
-  order.texts.passwordPlaceholder = Strings::localized("DebitCardPasswordPlace");
-  order.texts.doneButtonTitle = Strings::localized("Pay_Confirm");
+  order.texts = PaymentTexts::card(Strings::localized("Comment_Card_Number"), /*debitCard=*/true, Strings::localized("Pay_Confirm"),
+                                   Strings::localized(navTitleKey));
   order.traits.businessType = businessType;
   order.display = Json::object({{"K_TRANSACTION_TARGET", cardNo}, {"K_TRANSACTION_AMOUNT", amountYuan}});
-  order.traits.receipt = [businessType, cardNo](const Json& transactionData, const Json& retData) {
-    return ReceiptRows::contentFor(businessType, transactionData, retData, cardNo);
-  };
   order.payScreen = PaymentOrder::kSwipeScreen;
 }
 

@@ -310,15 +310,9 @@ RepayloanViewController::OrderOrPrompt RepayloanViewController::paymentOrder(con
   order.summary.push_back(Row::sourceWithLeftValue("还款金额", *amountFen));
   if (inquiry.feeFen) order.summary.push_back(Row::sourceWithLeftValue("手续费", *inquiry.feeFen));
   if (inquiry.priceFen) order.summary.push_back(Row::sourceWithLeftValue("刷卡金额", *inquiry.priceFen, true));
-  order.texts.navTitle = localized("TransationDetail");
-  order.texts.swipeHeader = platform::Strings::localized("付款借记卡及密码");
-  order.texts.cardPlaceholder = localized("DebitCardPlace");
-  order.texts.passwordPlaceholder = localized("DebitCardPasswordPlace");
-  order.texts.doneButtonTitle = localized("LoanPayCommit");
+  order.texts = PaymentTexts::card(platform::Strings::localized("付款借记卡及密码"), /*debitCard=*/true, localized("LoanPayCommit"));
   order.traits.businessType = loan::kBusinessType;
-  order.traits.receipt = [](const Json& display, const Json& retData) {
-    return ReceiptRows::contentFor(loan::kBusinessType, display, retData, std::nullopt);
-  };
+  ReceiptRows::loanRepayment(order.traits);
   order.traits.resultButtons = {PaymentTraits::ResultButton::popTo("继续还贷", kClassName),
                                 PaymentTraits::ResultButton{"返回首页", {}}};
   // The history row shows the repayment once the receipt has shown.

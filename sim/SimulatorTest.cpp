@@ -413,6 +413,30 @@ TEST_F(SimulatorTest, TheLotteryBoxLogsInThenEntersTheLotteryWithTheSession) {
   EXPECT_EQ(session.finalUserName(), std::string(standin::fixture::kLoginName) + ";" + session.userID());
 }
 
+// A login the lottery server refuses: its alert, the host user logged out, the host's login screen
+// on the way back into the lottery box, and after the login a new root that logs in again.
+TEST_F(SimulatorTest, ARefusedLotteryLoginGoesBackThroughTheHostLoginIntoANewRoot) {
+  standins.lottery().script([](standin::LotteryStandin::Script& s) { s.loginResult = 0; });
+  const std::string login = std::string("type 手机号码 = ") + std::string(standin::fixture::kLoginName) +
+                            "\ntype 登录密码 = " + std::string(standin::fixture::kPassword) + "\ntap 登录\n";
+  run("wait 3\nguide\ntap #10233\nwait 1\ntap 彩票\nwait 1\n" + login);
+  auto nav = AppServices::current().navigationController();
+  ASSERT_TRUE(nav);
+  ASSERT_TRUE(pumpUntil([&] { return platform::ui::AlertView::top() != nullptr; }, 10));
+  EXPECT_EQ(platform::ui::AlertView::top()->title(), "用户名或密码错误");
+  const auto firstRoot = nav->topViewController();
+  EXPECT_EQ(firstRoot->className(), "TabBarController");
+  standins.lottery().script([](standin::LotteryStandin::Script& s) { s.loginResult = -1; });
+  run("alert 确定\nwait 1\n");
+  EXPECT_FALSE(User::currentUser().isLogined());
+  EXPECT_EQ(nav->topViewController()->className(), "LoginViewController");
+  run(login + "wait 2\n");
+  ASSERT_TRUE(pumpUntil([&] { return lottery::StaticVariable::shared().uid().has_value(); }, 10));
+  EXPECT_EQ(nav->topViewController()->className(), "TabBarController");
+  EXPECT_NE(nav->topViewController(), firstRoot);
+  EXPECT_EQ(standins.lottery().messages(1505).size(), 2u);
+}
+
 // The stand-in checked the last commit on the route and took it: its identity, MAC and PIN block, "0000".
 void expectAcceptedCommit(standin::MainApiStandin& api, const char* route, const std::string& log) {
   auto verdict = api.lastVerdict(route);

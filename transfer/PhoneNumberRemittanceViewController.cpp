@@ -16,6 +16,7 @@
 #include "core/text/StringsTool.h"
 #include "net/DataStatistics.h"
 #include "pay/PayMoney.h"
+#include "pay/ReceiptRows.h"
 #include "pay/ResultPages.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/Text16.h"
@@ -251,6 +252,7 @@ PaymentOrder PhoneNumberRemittanceViewController::paymentOrder(const RemitBill& 
   };
   order.texts = PaymentTexts::card(Strings::localized("付款银行卡及密码"), /*debitCard=*/false);
   order.traits.businessType = kBusinessType;
+  ReceiptRows::remittance(order.traits);
   result_pages::continueInBusiness(order.traits, "继续汇款");
   // The wallet may pay a remittance, within its transfer limits.
   order.traits.wallet = PaymentTraits::WalletOffer{.redPacketCode = "0601", .checksTransferAmount = true};

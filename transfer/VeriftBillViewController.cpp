@@ -7,6 +7,7 @@
 #include "core/shell/LoginScreen.h"
 #include "core/text/StringsTool.h"
 #include "pay/PayMoney.h"
+#include "pay/ReceiptRows.h"
 #include "pay/ResultPages.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/Font.h"
@@ -153,6 +154,7 @@ PaymentOrder VeriftBillViewController::paymentOrder(const RemitBill& bill) const
   }
   order.texts = PaymentTexts::card(Strings::localized(kPayHeader), /*debitCard=*/true);
   order.traits.businessType = kBusinessType;
+  ReceiptRows::transfer(order.traits);
   result_pages::continueInBusiness(order.traits, "继续转账");
   // A transfer: the bar offers the large-transfer application, the receipt shows the server's
   // own words of the transfer.

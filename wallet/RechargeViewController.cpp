@@ -10,6 +10,7 @@
 #include "core/shell/ScreenRegistry.h"
 #include "core/text/UrlEscaping.h"
 #include "pay/PayMoney.h"
+#include "pay/ReceiptRows.h"
 #include "pay/PaymentOrder.h"
 #include "pay/ResultPages.h"
 #include "platform/foundation/Log.h"
@@ -184,11 +185,9 @@ void RechargeViewController::initSwipeViewController() {
   order.summary = {TransactionInfoLabelSource::sourceWithLeftValue(Strings::localized("RechargeAmount"), fen),
                    TransactionInfoLabelSource::sourceWithLeftValue(Strings::localized("PayCardAmount"), fen, true)};
   order.prompt = "";
-  order.texts.navTitle = Strings::localized("TransationDetail");
-  order.texts.cardPlaceholder = Strings::localized("BankCardPlace");
-  order.texts.passwordPlaceholder = Strings::localized("BankCardPasswordPlace");
-  order.texts.doneButtonTitle = "确认充值";
+  order.texts = PaymentTexts::card(std::nullopt, /*debitCard=*/false, "确认充值");
   order.traits.businessType = kBusinessType;
+  ReceiptRows::walletRecharge(order.traits);
   result_pages::homeOnly(order.traits);
   order.traits.pin = PaymentTraits::PinRule::Required;
   order.display = Json{{"K_TRANSACTION_AMOUNT", money_->textField()->text()}};

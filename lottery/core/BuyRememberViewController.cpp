@@ -179,6 +179,10 @@ void BuyRememberViewController::loadData(bool refresh) {
                                         });
 }
 
+platform::Result<Bytes> BuyRememberViewController::touZhuData(bool refresh) const {
+  return LotteryOperations::betRecordsRequest(StaticVariable::shared().uid(), refresh ? 1 : currentPage_ + 1);
+}
+
 void BuyRememberViewController::requestFinishedNew(bool refresh, Reply<LotteryBetRecordsPage> reply) {
   if (reply.wasCancelled()) return;
   reloading_ = false;

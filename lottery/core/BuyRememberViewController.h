@@ -60,6 +60,8 @@ class BuyRememberViewController : public platform::ui::ViewController,
   void loadData(bool refresh);
   void loadMore();
   void backOne();
+  // The request 1314 for the page the next load asks for.
+  platform::Result<Bytes> touZhuData(bool refresh) const;
 
   int numberOfRows(platform::ui::TableView&, int) override { return static_cast<int>(allArray_.size()); }
   std::shared_ptr<platform::ui::TableViewCell> cellForRow(platform::ui::TableView&, platform::ui::IndexPath) override;

@@ -115,17 +115,22 @@ void BuyTicketViewController::viewDidLoad() {
   lotteryArray_ = session.lotteryArray();
 
   watchPullToRefresh(*_tableView, [weak] {
-    auto self = weak.lock();
-    if (!self) return;
-    self->_reloading = true;
-    platform::dispatchAfter(platform::secs(3.0), [weak] {
-      if (auto me = weak.lock()) me->_reloading = false;
-    });
-    self->loadData();
+    if (auto self = weak.lock()) self->reloadTableViewDataSource();
   });
   _tableView->reloadData();
   loadData();
 }
+
+void BuyTicketViewController::reloadTableViewDataSource() {
+  _reloading = true;
+  const std::weak_ptr<BuyTicketViewController> weak = platform::weakSelf(this);
+  platform::dispatchAfter(platform::secs(3.0), [weak] {
+    if (auto self = weak.lock()) self->doneLoadingTableViewData();
+  });
+  loadData();
+}
+
+void BuyTicketViewController::doneLoadingTableViewData() { _reloading = false; }
 
 void BuyTicketViewController::viewWillAppear(bool) {
   noticeMove();

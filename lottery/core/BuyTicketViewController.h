@@ -51,6 +51,11 @@ class BuyTicketViewController : public platform::ui::ViewController,
   // A millisecond count as "%@天%@时%@分%@秒".
   static std::string makeString(const std::string& milliseconds);
 
+  // The pull-to-refresh steps: a pull marks the list as reloading and asks again; the mark goes
+  // 3 s later.
+  void reloadTableViewDataSource();
+  void doneLoadingTableViewData();
+
   // The root turns the back controls off while its login runs.
   void setBackEnabled(bool enabled);
 

@@ -57,6 +57,12 @@ class TabBarController : public platform::ui::ViewController, public platform::u
   const std::vector<std::shared_ptr<platform::ui::NavigationController>>& itemArray() const { return _itemArray; }
   int selectedIndex() const { return selectedIndex_; }
   std::shared_ptr<platform::ui::Button> tabButton(int tag) const { return tabs_.at(static_cast<size_t>(tag)); }
+  std::shared_ptr<platform::ui::Button> tabBtn1() const { return tabs_[0]; }
+  std::shared_ptr<platform::ui::Button> tabBtn2() const { return tabs_[1]; }
+  std::shared_ptr<platform::ui::Button> tabBtn3() const { return tabs_[2]; }
+  std::shared_ptr<platform::ui::Button> tabBtn4() const { return tabs_[3]; }
+  // The root draws its own bar: there is no platform tab bar to hide.
+  void hideExistingTabBar() {}
   std::shared_ptr<platform::ui::Button> selectedButton() const { return selectedButton_; }
   const std::string& userNames() const { return userNames_; }
   const std::shared_ptr<LoadingView>& loadingView() const { return loadingView_; }

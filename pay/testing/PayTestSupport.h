@@ -175,7 +175,8 @@ class ScriptedPayDriver : public reader::CTSwiperController {
 };
 
 // The traits a business gave its pay screen, as one line: each member that differs from a plain
-// card payment ("" for none), so a test states in one string what a business asks of pay/.
+// card payment ("" for none), so a test states in one string what a business asks of pay/. The
+// receipt and failure rows every business states are left out: tests read them on the pages.
 inline std::string describeTraits(const PaymentTraits& t) {
   std::string out;
   auto add = [&out](const std::string& word) { out += (out.empty() ? "" : " ") + word; };
@@ -195,13 +196,11 @@ inline std::string describeTraits(const PaymentTraits& t) {
   if (t.tallResultRows) add("tall");
   if (t.handsOverSigned) add("hands-over");
   if (t.feeInquiry) add("fee-inquiry");
-  if (t.receipt) add("receipt");
   for (const auto& button : t.resultButtons) add("button:" + button.title);
   if (t.resultButtonsY) add("buttons-line");
   if (t.resultPanel) add("result-panel");
   if (t.afterReceipt) add("after-receipt");
   if (t.wayBack) add("way-back");
-  if (t.failReceipt) add("fail-receipt");
   for (const auto& button : t.failButtons) add("fail-button:" + button.title);
   return out;
 }
