@@ -1,5 +1,6 @@
 #include "mall/MallCreatBillViewController.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/ui/HudExt.h"
@@ -14,6 +15,7 @@
 #include "pay/ReceiptRows.h"
 #include "pay/ResultPages.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/Process.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/View.h"
@@ -338,10 +340,23 @@ void MallCreatBillViewController::createOrder() {
     return createBill();
   }
   if (!goodsAmountFen()) return showPrompt(Strings::localized("Error_Data"));
+  // One tap, one order: an order that may have been made is looked for before another is made.
+  if (orderOutcomeUnknown_) return lookUpOrder();
+  sendOrder();
+}
+
+// The order numbers this run's order screens have billed or shown: an order looked up after a lost
+// reply is never one of an earlier intent.
+MallCreatBillViewController::TakenOrders& MallCreatBillViewController::ordersTaken() {
+  return platform::Process::current().shared<TakenOrders>();
+}
+
+void MallCreatBillViewController::sendOrder() {
   std::weak_ptr<MallCreatBillViewController> weak = shared();
   MallOperations::createorder(orderMembers(), [weak](Reply<Json> reply) {
     auto self = weak.lock();
     if (!self) return;
+    if (reply.isOutcomeUnknown()) return self->orderOutcomeUnknown(Strings::localized("MallOrderOutcomeUnknown"));
     if (!reply.isOk()) {
       if (reply.shouldPrompt()) self->showPrompt(reply.text(), kOrderPromptSeconds);
       return;
@@ -350,13 +365,71 @@ void MallCreatBillViewController::createOrder() {
   });
 }
 
+void MallCreatBillViewController::orderOutcomeUnknown(const std::string& text) {
+  orderOutcomeUnknown_ = true;
+  showPrompt(text, kOrderPromptSeconds);
+}
+
+void MallCreatBillViewController::lookUpOrder() {
+  std::weak_ptr<MallCreatBillViewController> weak = shared();
+  MallOperations::customerOrders([weak, members = orderMembers()](Reply<Json> reply) {
+    auto self = weak.lock();
+    if (!self) return;
+    // The mall answers a refusal ("没有订单") when the user has none.
+    if (!reply.isOk() && !reply.isRefused()) {
+      if (reply.shouldPrompt()) self->showPrompt(reply.text(), kOrderPromptSeconds);
+      return;
+    }
+    std::optional<Json> found =
+        reply.isOk() ? matchingOrder(reply.data(), members, ordersTaken().numbers) : std::nullopt;
+    self->orderOutcomeUnknown_ = false;
+    if (!found) return self->sendOrder();
+    self->orderKnown(std::move(*found));
+  });
+}
+
+std::optional<Json> MallCreatBillViewController::matchingOrder(const Json& orders, const Json& members,
+                                                               const std::set<std::string>& taken) {
+  if (!orders.is_array()) return std::nullopt;
+  auto lines = [](const Json* items) {
+    std::vector<std::pair<std::string, std::string>> out;
+    if (items && items->is_array())
+      for (const auto& item : *items) out.emplace_back(mall::textOf(item, "skuId"), mall::textOf(item, "number"));
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  const auto wanted = lines(platform::json::member(members, "items"));
+  const std::string address = mall::textOf(members, "deliverAddressId");
+  for (auto it = orders.rbegin(); it != orders.rend(); ++it) {
+    const Json& order = *it;
+    const Json* verify = platform::json::member(order, "verify");
+    if (!verify || !verify->is_object() || mall::textOf(*verify, "orderNo").empty()) continue;
+    if (taken.count(mall::textOf(*verify, "orderNo"))) continue;
+    if (mall::textOf(order, "deliverAddress").find("|" + address + "|") == std::string::npos) continue;
+    if (mall::intOf(order, "payMode", -1) != mall::intOf(members, "payMode", -2)) continue;
+    if (mall::textOf(order, "orderAmount") != mall::textOf(members, "amount")) continue;
+    if (lines(platform::json::member(order, "items")) != wanted) continue;
+    Json bill = *verify;
+    bill["items"] = platform::json::valueOrNull(order, "items");
+    return bill;
+  }
+  return std::nullopt;
+}
+
 void MallCreatBillViewController::orderMade(Json order) {
-  if (isFromMallCart_) MallCartManagement::shareCart().removeSelectedItem();
-  // An order the client cannot bill (no number, no whole amount) goes no further.
+  // An order the client cannot bill (no number, no whole amount) goes no further now; the mall has
+  // it, so the next tap looks it up rather than making another.
   const Json* amount = platform::json::member(order, "amount");
   if (mall::textOf(order, "orderNo").empty() || !amount || !PayMoney::fenFromWire(*amount)) {
-    return showPrompt(Strings::localized("Error_Data"), kOrderPromptSeconds);
+    return orderOutcomeUnknown(Strings::localized("Error_Data"));
   }
+  orderKnown(std::move(order));
+}
+
+void MallCreatBillViewController::orderKnown(Json order) {
+  // The ordered items leave the cart once the order is known, whatever becomes of its bill.
+  if (isFromMallCart_) MallCartManagement::shareCart().removeSelectedItem();
+  ordersTaken().numbers.insert(mall::textOf(order, "orderNo"));
   order["payMode"] = payMode();
   billDic_ = std::move(order);
   if (payMode() == 0) return cashOnDelivery();

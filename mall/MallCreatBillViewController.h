@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -54,8 +55,17 @@ class MallCreatBillViewController : public NVXViewController,
                            const std::string& title) override;
   void getQueryCuoponEntity(const QueryCouponEntity& coupon) override;
 
-  // The button: creates the order (or, once the mall has made it, asks for its bill again).
+  // The button: creates the order (or, once the mall has made it, asks for its bill again; or, when
+  // an earlier order's outcome is unknown, looks the user's orders up for it first).
   void createOrder();
+  // The order last sent may exist at the mall without the client knowing it.
+  bool isOrderOutcomeUnknown() const { return orderOutcomeUnknown_; }
+  // Of the user's orders (the mall's "customerOrders" list), the newest one that is this order:
+  // same delivery address, pay mode, goods total and items (sku and number), and none the client
+  // has taken for an earlier order (`taken`, by order number); its bill fields and items as
+  // billDic holds them.
+  static std::optional<platform::Json> matchingOrder(const platform::Json& orders, const platform::Json& members,
+                                                     const std::set<std::string>& taken);
 
   // --- state, for the screens' tests ---
   const platform::Json& postDic() const { return postDic_; }
@@ -94,7 +104,15 @@ class MallCreatBillViewController : public NVXViewController,
   void setAddress(const platform::Json& record);
   void showTotal(int64_t fen, bool bare);
   void chooseCoupon();
+  struct TakenOrders {
+    std::set<std::string> numbers;
+  };
+  static TakenOrders& ordersTaken();
+  void sendOrder();
+  void lookUpOrder();
   void orderMade(platform::Json order);
+  void orderKnown(platform::Json order);
+  void orderOutcomeUnknown(const std::string& text);
   void cashOnDelivery();
   void createBill();
   void openChooser(const char* className);
@@ -112,6 +130,7 @@ class MallCreatBillViewController : public NVXViewController,
   std::string privilegeMsg_;
   std::optional<int64_t> privilegeMoneny_;
   std::optional<platform::Json> billDic_;
+  bool orderOutcomeUnknown_ = false;
   std::string realBillNo_;
   std::string cnsName_;
 

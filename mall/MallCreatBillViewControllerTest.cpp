@@ -67,6 +67,8 @@ TEST_F(MallCreatBillViewControllerTest, TheMallReceivesTheOrderExactlyAndTheBill
     EXPECT_EQ(body["deliverAddressId"], "501");
     EXPECT_EQ(body["deliveryFee"], 0);
     EXPECT_EQ(body["mobile"], kLoginName);
+    EXPECT_EQ(body["userName"], kLoginName);
+    EXPECT_EQ(body["loginUserName"], kLoginName);
     EXPECT_EQ(body["userToken"], kUserToken);
     EXPECT_EQ(body["customerId"], kCustomerId);
     EXPECT_EQ(body["termid"], kReaderTermid);
@@ -176,6 +178,84 @@ TEST_F(MallCreatBillViewControllerTest, AFailedBillIsRetriedForTheSameOrderNever
   auto page = std::dynamic_pointer_cast<NeedSmsViewController>(top());
   ASSERT_TRUE(page);
   EXPECT_EQ(page->billDic()["orderNo"], order->billDic()->at("orderNo"));
+}
+
+// An order whose reply is lost may have been made: the screen says so, keeps the cart, and the
+// next tap looks the user's orders up and bills the one found; only when none is there is the
+// order sent again. Every way ends with one order at the mall and one bill for it.
+TEST_F(MallCreatBillViewControllerTest, AnOrderWhoseOutcomeIsUnknownIsLookedUpBeforeAnotherIsMade) {
+  struct Case {
+    const char* name;
+    int status;        // the HTTP status in place of the mall's answer; 0: the connection breaks
+    bool processed;    // whether the mall made the order before that
+    size_t orderCalls; // createorder requests in all
+  };
+  const Case cases[] = {
+      {"connection lost after the order was made", 0, true, 1},
+      {"504 after the order was made", 504, true, 1},
+      {"504 before anything was made", 504, false, 2},
+  };
+  mall->editCatalogue([](standin::MallCatalogue& c) { c.skus[kShirtId][1].vStore = 10; });
+  auto& cart = MallCartManagement::shareCart();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(cart.addMallCart(
+        Json::object({{"id", kShirtId}, {"title", "T恤"}, {"salePrice", 990}, {"costPrice", 1200}}), Json(kBlueLSku), 2,
+        std::string("蓝 L"), Json::array({0, 1})));
+    cart.setAllItemSelected();
+    ASSERT_EQ(cart.count(), 1);
+    const size_t madeBefore = ordersMade();
+    const size_t callsBefore = mallCalls("createorder");
+    if (c.processed) {
+      mall->scriptStatusAfterProcessing("createorder", c.status);
+    } else {
+      mall->scriptStatus("createorder", c.status);
+    }
+    auto order = openOrder(buyNow(2), true);
+    tapPay();
+    EXPECT_EQ(prompt(), platform::Strings::localized("MallOrderOutcomeUnknown"));
+    EXPECT_TRUE(order->isOrderOutcomeUnknown());
+    EXPECT_FALSE(order->billDic());
+    EXPECT_EQ(cart.count(), 1) << "the cart changes only once an order is known";
+    EXPECT_EQ(top(), order);
+    EXPECT_EQ(ordersMade(), madeBefore + (c.processed ? 1 : 0));
+
+    settle();
+    tapPay();
+    EXPECT_GT(mallCalls("customerOrders"), 0u);
+    EXPECT_EQ(mallCalls("createorder"), callsBefore + c.orderCalls);
+    EXPECT_EQ(ordersMade(), madeBefore + 1);
+    EXPECT_EQ(cart.count(), 0);
+    auto page = std::dynamic_pointer_cast<NeedSmsViewController>(top());
+    ASSERT_TRUE(page) << prompt().value_or(top()->className());
+    EXPECT_EQ(page->amountText(), "19.80");
+    services->navigation->popToRoot(false);
+    settle();
+  }
+}
+
+// Of the user's orders, only one of the same address, pay mode, total and items, not billed for an
+// earlier intent, is this order.
+TEST_F(MallCreatBillViewControllerTest, TheLookUpTakesOnlyTheSameOrder) {
+  const Json members = Json::object({{"deliverAddressId", "501"}, {"payMode", 1}, {"amount", 1980},
+                                     {"items", Json::array({Json::object({{"skuId", "7"}, {"number", 2}})})}});
+  auto listed = [](const char* orderNo, const char* address, int payMode, int64_t goods, const char* number) {
+    return Json::object({{"orderNo", orderNo}, {"deliverAddress", std::string("|") + address + "|||"},
+                         {"payMode", payMode}, {"orderAmount", goods},
+                         {"items", Json::array({Json::object({{"skuId", "7"}, {"number", number}})})},
+                         {"verify", Json::object({{"orderNo", orderNo}, {"amount", goods}})}});
+  };
+  const Json others = Json::array({listed("A", "502", 1, 1980, "2"), listed("B", "501", 0, 1980, "2"),
+                                   listed("C", "501", 1, 990, "1"), listed("D", "5011", 1, 1980, "2")});
+  EXPECT_FALSE(MallCreatBillViewController::matchingOrder(others, members, {}));
+  Json withIt = others;
+  withIt.push_back(listed("E", "501", 1, 1980, "2"));
+  auto found = MallCreatBillViewController::matchingOrder(withIt, members, {});
+  ASSERT_TRUE(found);
+  EXPECT_EQ((*found)["orderNo"], "E");
+  // An order of an earlier intent that the client billed already is not this one.
+  EXPECT_FALSE(MallCreatBillViewController::matchingOrder(withIt, members, {"E"}));
+  EXPECT_FALSE(MallCreatBillViewController::matchingOrder(Json::object(), members, {}));
 }
 
 // The bill's fields are the mall's, escaped: a value cannot add a field of its own, and a bill

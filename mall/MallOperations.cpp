@@ -1,5 +1,8 @@
 #include "mall/MallOperations.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+
 #include <chrono>
 
 #include "core/text/StringsTool.h"
@@ -52,9 +55,21 @@ std::string plainOrEscaped(const std::string& value) {
   return value;
 }
 
+// A loopback address written as an IP literal (127.0.0.0/8, [::1]) or the name "localhost"; a name
+// that merely begins "127." is another machine's.
 bool isLoopbackHost(const std::string& host) {
-  return host == "localhost" || host == "[::1]" || host.starts_with("127.");
+  if (host == "localhost") return true;
+  in_addr v4{};
+  if (::inet_pton(AF_INET, host.c_str(), &v4) == 1) return (ntohl(v4.s_addr) >> 24) == 127;
+  in6_addr v6{};
+  if (host.size() > 2 && host.front() == '[' && host.back() == ']' &&
+      ::inet_pton(AF_INET6, host.substr(1, host.size() - 2).c_str(), &v6) == 1)
+    return IN6_IS_ADDR_LOOPBACK(&v6);
+  return false;
 }
+
+// What the user is told when the mall's address is refused.
+std::string insecureBaseText() { return platform::Strings::localized("MallAddressNotSecure"); }
 
 // The request on a checked base, or nothing (then the caller has been answered NotSent).
 template <class T>
@@ -63,7 +78,7 @@ std::optional<MainApiRequest> onBase(const std::string& base, MainApiRequest req
   if (!checked) {
     auto shared = std::make_shared<ReplyCallback<T>>(std::move(done));
     platform::dispatchMain([shared] {
-      std::move(*shared)(Reply<T>::notSent(platform::Strings::localized("NetworkConnectionFailed")));
+      std::move(*shared)(Reply<T>::notSent(insecureBaseText()));
     });
     return std::nullopt;
   }
@@ -251,7 +266,7 @@ void MallOperations::getcouponNumberWithblock(ReplyCallback<CouponNumberEntity> 
 
 Reply<Json> MallOperations::productSynchronously(const std::string& productId, const RequestSession& session) {
   auto base = checkedBase(StringsTool::mallServerAddress());
-  if (!base) return Reply<Json>::notSent(platform::Strings::localized("NetworkConnectionFailed"));
+  if (!base) return Reply<Json>::notSent(insecureBaseText());
   return MainApiRequest::get("product", Identity::None, session)
       .atBase(*base)
       .ending("")

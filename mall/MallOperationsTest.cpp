@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/foundation/Strings.h"
+
 #include "mall/testing/MallTestFixture.h"
 #include "platform/device/Device.h"
 
@@ -155,16 +157,21 @@ TEST_F(MallOperationsTest, ASkuReplyWithoutItsIdIsAFailedLookUp) {
 // for a loopback host.
 TEST_F(MallOperationsTest, APlainBaseOnAnotherHostSendsNothing) {
   const size_t before = mall->http().requestCount();
-  for (const char* host : {"http://mall.example.com", "http://10.0.0.5:8080", "http://127.0.0.1@mall.example.com"}) {
+  for (const char* host : {"http://mall.example.com", "http://10.0.0.5:8080", "http://127.0.0.1@mall.example.com",
+                           "http://127.attacker.example", "http://127.0.0.1.attacker.example:8080", "http://[::2]",
+                           "http://localhost.attacker.example"}) {
     ::setenv("NVX_MALL_HOST", host, 1);
     Outcome<Json> price;
     MallOperations::activityPriceWithPayModel(1, Json::array(), price.callback());
     auto reply = await(price);
     EXPECT_TRUE(reply.isNotSent()) << host;
+    // The prompt says why nothing went out, not that the network failed.
+    EXPECT_EQ(reply.text(), platform::Strings::localized("MallAddressNotSecure")) << host;
     EXPECT_FALSE(MallOperations::checkedBase(std::string(host) + "/websrv/mobileclient/")) << host;
   }
   EXPECT_EQ(mall->http().requestCount(), before);
-  EXPECT_TRUE(MallOperations::checkedBase("http://127.0.0.1:8080/websrv/mobileclient/"));
+  for (const char* loopback : {"http://127.0.0.1:8080", "http://127.8.9.10", "http://[::1]:8080", "http://localhost"})
+    EXPECT_TRUE(MallOperations::checkedBase(std::string(loopback) + "/websrv/mobileclient/")) << loopback;
   EXPECT_TRUE(MallOperations::checkedBase("https://mall.example.com/websrv/mobileclient/"));
 }
 

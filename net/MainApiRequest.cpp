@@ -344,7 +344,8 @@ IdentityShape IdentityShape::mallAddressSave(bool tokenFirst) {
 IdentityShape IdentityShape::mallOrder() {
   return IdentityShape({slot(Source::Uid, "uid"), slot(Source::Vercode, "vercode"), slot(Source::ReaderTerminal, "termid"),
                         slot(Source::LoginName, "mobile"), slot(Source::UserToken, "userToken"),
-                        slot(Source::UserId, "customerId"), slot(Source::Rest, {})});
+                        slot(Source::UserId, "customerId"), slot(Source::Rest, {}),
+                        slot(Source::LoginName, "userName"), slot(Source::LoginName, "loginUserName")});
 }
 
 IdentityShape IdentityShape::billInquiryForWallet() {

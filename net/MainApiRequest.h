@@ -230,7 +230,8 @@ class IdentityShape {
   // The mall's coupon forms: customerId, then the form's fields.
   static IdentityShape mallCustomer();
   // The mall's order (a JSON body, jsonBody()): uid, vercode, termid (the reader), mobile,
-  // userToken, customerId, then the order's members.
+  // userToken, customerId, the order's members, then userName and loginUserName (both the login
+  // name).
   static IdentityShape mallOrder();
   // The delivery addresses and the region lists on the main API: uid, vercode, the query's fields,
   // userToken.

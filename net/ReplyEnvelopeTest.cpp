@@ -121,6 +121,9 @@ TEST(ServerReplyTest, TheLadderClassifiesEveryEnding) {
        "NetworkConnectionFailed", true},
       {"refused by the hook", 0, HttpErrorCode::InvalidRequest, "", FailureKind::NotSent, "0",
        "NetworkConnectionFailed", true},
+      // The redirecting server took the whole request: what it did cannot be told.
+      {"redirect refused", 0, HttpErrorCode::RedirectRefused, "", FailureKind::BadReply, "0",
+       "NetworkConnectionFailed", true},
       {"certificate refused", 0, HttpErrorCode::TlsFailure, "", FailureKind::NotSent, "0", "NetworkConnectionFailed",
        true},
       {"time-out", 0, HttpErrorCode::TimedOut, "", FailureKind::OutcomeUnknown, "0", "NetworkConnectionFailed", true},

@@ -67,6 +67,8 @@ FailureKind ServerReply::kindOf(HttpErrorCode code) {
     case HttpErrorCode::ConnectionFailed:   // may be a reset after the request went out
     case HttpErrorCode::ResponseTooLarge:   // the server answered: it may have done it
       return FailureKind::OutcomeUnknown;
+    case HttpErrorCode::RedirectRefused:    // the server answered with no verdict on what it did
+      return FailureKind::BadReply;
   }
   return FailureKind::OutcomeUnknown;
 }

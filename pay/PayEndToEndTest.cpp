@@ -402,7 +402,9 @@ TEST_F(PayEndToEndTest, AThousandBillsPaidInOneSessionKeepMemoryAndDescriptorsFl
               warm.residentBytes / 1048576.0, warm.descriptors, warm.threads, kRuns, end.residentBytes / 1048576.0,
               end.descriptors, end.threads);
   // 900 payments in 4 MB: a leak of a screen, a request or a reply each time is far more.
-  if (kJudgeMemory) EXPECT_LE(end.residentBytes - warm.residentBytes, 4ll << 20);
+  if (kJudgeMemory) {
+    EXPECT_LE(end.residentBytes - warm.residentBytes, 4ll << 20);
+  }
   // A connection or a worker may be on its way out at either count; a leak grows with the runs.
   EXPECT_LE(end.descriptors, warm.descriptors + 2);
   EXPECT_LE(end.threads, warm.threads + 2);

@@ -168,6 +168,9 @@ TEST_F(UnjudgedCommitTest, EveryCommitRoadShowsOnlyTheTimeOutPageForAReplyThatCa
       {"0000 whose data is a list", MainApiStandin::Scripted::success(Json::array({1, 2})).processingFirst()},
       {"0000 whose data is a number", MainApiStandin::Scripted::success(Json(7)).processingFirst()},
       {"connection lost after sending", MainApiStandin::Scripted::dropAfterProcessing()},
+      // A redirect the client does not follow: the server had the whole commit.
+      {"307 to another host", MainApiStandin::Scripted::redirect(307, "https://elsewhere.invalid/commit").processingFirst()},
+      {"301 to plain HTTP", MainApiStandin::Scripted::redirect(301, "http://127.0.0.1/commit").processingFirst()},
   };
   for (const auto& road : roads) {
     for (const auto& answer : answers) {

@@ -12,6 +12,7 @@
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <condition_variable>
 #include <deque>
@@ -266,6 +267,15 @@ HttpStandin::Reply HttpStandin::Reply::text(std::string body, int status) {
   r.status = status;
   r.body = std::move(body);
   return r;
+}
+
+HttpStandin::Reply HttpStandin::Reply::cutOffJson() {
+  const std::string partial = "{\"retStatus\":{\"retCo";
+  char size[16];
+  std::snprintf(size, sizeof size, "%zX\r\n", partial.size());
+  Reply reply = json(size + partial);
+  reply.headers.emplace_back("Transfer-Encoding", "chunked");
+  return reply;
 }
 
 HttpStandin::Options HttpStandin::Options::httpsWith(const TestCertificates& certificates) {

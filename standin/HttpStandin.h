@@ -60,6 +60,9 @@ class HttpStandin {
 
     static Reply json(std::string body, int status = 200);
     static Reply text(std::string body, int status = 200);
+    // One chunk of a chunked JSON body, then the connection closes without the closing chunk: the
+    // client sees the connection break in the middle of the reply.
+    static Reply cutOffJson();
   };
 
   using Handler = std::function<Reply(const Request&)>;

@@ -126,6 +126,12 @@ MainApiStandin::Scripted MainApiStandin::Scripted::rawBody(std::string body, int
   return s;
 }
 
+MainApiStandin::Scripted MainApiStandin::Scripted::redirect(int status, std::string location) {
+  Scripted s = rawBody("moved", status, "text/plain; charset=utf-8");
+  s.headers.emplace_back("Location", std::move(location));
+  return s;
+}
+
 MainApiStandin::Scripted MainApiStandin::Scripted::htmlErrorPage(int status) {
   const std::string reason = status == 502   ? "Bad Gateway"
                              : status == 503 ? "Service Unavailable"
@@ -611,20 +617,14 @@ HttpStandin::Reply scriptedReply(const MainApiStandin::Scripted& scripted) {
     case Kind::Body: {
       HttpStandin::Reply reply = HttpStandin::Reply::text(scripted.body, scripted.status);
       reply.contentType = scripted.contentType;
+      reply.headers = scripted.headers;
       return reply;
     }
     case Kind::DropConnection:
     case Kind::Normal:
       break;
   }
-  // One chunk of a chunked body, then the connection closes without the closing chunk: the
-  // client sees the connection break in the middle of the reply.
-  const std::string partial = "{\"retStatus\":{\"retCo";
-  char size[16];
-  std::snprintf(size, sizeof size, "%zX\r\n", partial.size());
-  HttpStandin::Reply reply = HttpStandin::Reply::json(size + partial);
-  reply.headers.emplace_back("Transfer-Encoding", "chunked");
-  return reply;
+  return HttpStandin::Reply::cutOffJson();
 }
 
 }  // namespace

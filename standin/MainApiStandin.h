@@ -116,6 +116,7 @@ class MainApiStandin final : public StandinServer, public ServiceCodes {
     std::string body;
     int status = 200;
     std::string contentType = "application/json; charset=utf-8";
+    std::vector<std::pair<std::string, std::string>> headers;  // Body only
     // Real time the server waits before answering (a stop of the stand-in cuts it short): before
     // the handling, or after it with processFirst.
     std::chrono::milliseconds delay{0};
@@ -134,6 +135,8 @@ class MainApiStandin final : public StandinServer, public ServiceCodes {
     static Scripted htmlErrorPage(int status = 500);
     // The same, for a status given by a test (e.g. 504 from the gateway).
     static Scripted httpStatus(int status);
+    // A redirect (301-308) to this address.
+    static Scripted redirect(int status, std::string location);
     // A 200 reply whose body is cut-off JSON.
     static Scripted badJson();
     static Scripted dropConnection();

@@ -63,6 +63,7 @@ struct MallStandin::State {
   struct ScriptedStatus {
     int status = 0;
     int times = 0;
+    bool processFirst = false;
   };
   std::map<std::string, ScriptedStatus, std::less<>> statuses;
   std::map<std::string, int, std::less<>> holds;
@@ -105,9 +106,20 @@ struct MallStandin::State {
     // A held call waits outside the lock, so that the stand-in answers other calls meanwhile.
     if (hold && server->holdUntilReleased()) return HttpStandin::Reply::text("stopped", 503);
     std::lock_guard lock(mutex);
+    bool processedThenLost = false;
+    int lostStatus = 0;
     if (auto s = statuses.find(name); s != statuses.end() && s->second.times > 0) {
       --s->second.times;
-      return HttpStandin::Reply::text("<html><body>Gateway Time-out</body></html>", s->second.status);
+      if (!s->second.processFirst)
+        return HttpStandin::Reply::text("<html><body>Gateway Time-out</body></html>", s->second.status);
+      processedThenLost = true;
+      lostStatus = s->second.status;
+    }
+    if (processedThenLost) {
+      auto route = routes.find(name);
+      if (route != routes.end()) (void)route->second(request);
+      if (lostStatus != 0) return HttpStandin::Reply::text("<html><body>Gateway Time-out</body></html>", lostStatus);
+      return HttpStandin::Reply::cutOffJson();
     }
     if (auto s = scripted.find(name); s != scripted.end() && s->second.times > 0) {
       --s->second.times;
@@ -205,6 +217,11 @@ void MallStandin::scriptHold(std::string name, int times) {
 void MallStandin::scriptStatus(std::string name, int status, int times) {
   std::lock_guard lock(state_->mutex);
   state_->statuses[std::move(name)] = State::ScriptedStatus{status, times};
+}
+
+void MallStandin::scriptStatusAfterProcessing(std::string name, int status, int times) {
+  std::lock_guard lock(state_->mutex);
+  state_->statuses[std::move(name)] = State::ScriptedStatus{status, times, true};
 }
 
 void MallStandin::releaseHeld() { http().releaseHeld(); }

@@ -77,6 +77,10 @@ class MallStandin final : public StandinServer, public ServiceCodes {
   // The next `times` calls of name answer this HTTP status with a page that is not the envelope
   // (504: a gateway that gave up).
   void scriptStatus(std::string name, int status, int times = 1);
+  // The next `times` calls of name are handled (an order is made), then answered with this HTTP
+  // status page instead of the route's answer, or, for status 0, with a connection that breaks in
+  // the middle of the reply.
+  void scriptStatusAfterProcessing(std::string name, int status, int times = 1);
   // The next `times` calls of name wait until releaseHeld() or the stand-in stops (a slow
   // server); other calls are answered meanwhile.
   void scriptHold(std::string name, int times = 1);

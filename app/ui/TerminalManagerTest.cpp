@@ -10,6 +10,7 @@
 #include "net/testing/MainApiTestFixture.h"
 #include "app/ui/NVXResponseErrorHandler.h"
 #include "platform/foundation/Strings.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/testing/Settle.h"
 #include "platform/ui/AlertView.h"
 #include "reader/ReaderOperations.h"
@@ -149,9 +150,11 @@ TEST_F(TerminalManagerTest, OnlyASuccessfulSignInStartsALostSeriesCounterAgain) 
     SCOPED_TRACE(nameOf(road));
     resetScreens();
     ASSERT_TRUE(StringsTool::getSeries());
+    // Every copy of the counter lost: both files and the defaults' serial.
     for (const auto& path : {SeriesCounter::file(), SeriesCounter::copyFile()}) {
       ASSERT_TRUE(platform::fs::writeAtomic(path, ""));
     }
+    platform::UserDefaults::standard().remove("series");
     ASSERT_FALSE(StringsTool::getSeries());
 
     server->script("checkin", Scripted::error("3003", "签到失败"), 1);
@@ -161,7 +164,9 @@ TEST_F(TerminalManagerTest, OnlyASuccessfulSignInStartsALostSeriesCounterAgain) 
 
     auto signedIn = std::make_shared<TerminalManager>();
     ASSERT_TRUE(signReader(*signedIn, road)) << signedIn->error();
-    EXPECT_EQ(StringsTool::getSeries(), "000001");
+    const std::optional<std::string> resumed = StringsTool::getSeries();
+    ASSERT_TRUE(resumed);
+    EXPECT_NE(*resumed, "000001");
   }
 }
 

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdio>
 #include <mutex>
+#include <random>
 
 #include "core/crypto/Digest.h"
 #include "platform/foundation/Log.h"
@@ -57,23 +58,55 @@ Stored readOne(const platform::Path& path) {
   return stored;
 }
 
+// The last serial kept in the defaults, when they hold one in range.
+std::optional<int64_t> defaultsSerial() {
+  auto& defaults = platform::UserDefaults::standard();
+  if (!defaults.contains(kLegacyKey)) return std::nullopt;
+  const int64_t last = defaults.integer(kLegacyKey);
+  if (last < 0 || last >= kSeriesModulo) return std::nullopt;
+  return last;
+}
+
 // The serials issued so far; nothing when the counter is lost.
 std::optional<int64_t> currentLocked() {
   const Stored primary = readOne(SeriesCounter::file());
   const Stored copy = readOne(SeriesCounter::copyFile());
+  auto& defaults = platform::UserDefaults::standard();
+  const std::optional<int64_t> last = defaultsSerial();
   if (primary.count || copy.count) {
     if (!primary.count) platform::log::warning(kTag, "counter file damaged or missing: recovered from its copy");
     if (!copy.count) platform::log::warning(kTag, "counter copy damaged or missing: the file is kept");
-    return std::max(primary.count.value_or(0), copy.count.value_or(0));
+    int64_t count = std::max(primary.count.value_or(0), copy.count.value_or(0));
+    // The defaults are written after both files: a serial they hold ahead of the files' (both
+    // left behind by a restored or damaged file) was issued, and the count goes past it.
+    if (last && defaults.boolean(kMovedKey)) {
+      const int64_t ahead = (*last - count % kSeriesModulo + kSeriesModulo) % kSeriesModulo;
+      if (ahead < kSeriesModulo / 2) count += ahead;
+    }
+    return count;
   }
-  auto& defaults = platform::UserDefaults::standard();
-  if (!primary.present && !copy.present && !defaults.boolean(kMovedKey)) {
+  // The counters' folder is made with the first file: without it the counter never lived in a file
+  // here (a damaged defaults file also loses the mark that it was moved).
+  const bool neverInFile = !platform::fs::exists(SeriesCounter::file().parent_path());
+  if (!primary.present && !copy.present && neverInFile && !defaults.boolean(kMovedKey)) {
     // First run of a version with the counter file: continue from the defaults' last serial. A
     // value out of range was followed by 000000 before, and still is.
-    const int64_t last = defaults.integer(kLegacyKey);
-    return (last < 0 || last >= kSeriesModulo) ? kSeriesModulo - 1 : last;
+    const int64_t legacy = defaults.integer(kLegacyKey);
+    return (legacy < 0 || legacy >= kSeriesModulo) ? kSeriesModulo - 1 : legacy;
+  }
+  if (last) {
+    platform::log::warning(kTag, "both counter files damaged or missing: continued from the defaults");
+    return *last;
   }
   return std::nullopt;
+}
+
+// A count whose next serial lies anywhere in the range but at its first values, for a counter
+// none of whose copies could be read: a serial issued before the loss comes back only by chance.
+int64_t randomRestart() {
+  std::random_device device;
+  std::uniform_int_distribution<int64_t> pick(kSeriesModulo / 100, kSeriesModulo - 2);
+  return pick(device);
 }
 
 bool writeLocked(int64_t count) {
@@ -88,9 +121,10 @@ bool writeLocked(int64_t count) {
     defaults.set(kMovedKey, true);
     defaults.synchronize();
   }
-  // Kept beside the file for a version that still reads it there; never read back once moved.
+  // The third copy, read when neither file can be; written through at once, as the files are.
   defaults.set(kLegacyKey, count % kSeriesModulo);
-  return primary || copy;
+  const bool third = defaults.synchronize();
+  return primary || copy || third;
 }
 
 std::string serialText(int64_t count) {
@@ -125,8 +159,8 @@ void SeriesCounter::terminalSignedIn() {
   auto& lock = platform::Process::current().shared<SeriesLock>();
   std::lock_guard<std::mutex> guard(lock.mutex);
   if (currentLocked()) return;
-  platform::log::info(kTag, "counter starts again after the terminal sign-in");
-  writeLocked(0);
+  platform::log::info(kTag, "counter lost in every copy: resumes at a random point after the terminal sign-in");
+  writeLocked(randomRestart());
 }
 
 bool SeriesCounter::isLost() {

@@ -1,13 +1,15 @@
 // The 6-digit request serial "series" that transaction, wallet and registration requests carry.
 // The server refuses a serial it has seen under the terminal's keys, so the counter must never go
 // back: it lives in its own file, written atomically before a serial is handed out, with a copy
-// written after it. A damaged file is recovered from the other one (the larger of two readable
-// values wins: the copy lags by one only when a run died between the two writes).
+// written after it, and the serial itself in the user default "series" after both. A damaged file
+// is recovered from the other one (the larger of two readable values wins: the copy lags by one
+// only when a run died between the two writes), and the next serial is past the defaults' too when
+// they are ahead; when neither file reads, the defaults' serial carries on.
 //
-// When neither file reads, the counter is lost: no serial is issued until a terminal sign-in
-// (which brings new keys, and with them a new run of serials) starts it again. A counter kept in
-// the user defaults by earlier versions is moved into the file once, so an upgrade continues
-// where it stood.
+// When no copy reads, the counter is lost: no serial is issued until a terminal sign-in, after
+// which it resumes at a random point of the range (never at 000001, where it most likely was
+// before). A counter kept in the user defaults by earlier versions is moved into the file once, so
+// an upgrade continues where it stood.
 //
 // The files hold the number of serials ever issued; the serial is that number modulo 1,000,000
 // (999999 is followed by 000000).
@@ -25,7 +27,8 @@ class SeriesCounter {
   // The next serial ("000001", ...), on disk before it is returned; nothing while the counter is
   // lost (until the next terminal sign-in) or when it cannot be written. Any thread.
   static std::optional<std::string> next();
-  // A terminal sign-in succeeded: a lost counter starts again. A readable counter is untouched.
+  // A terminal sign-in succeeded: a lost counter resumes at a random point. A readable counter is
+  // untouched.
   static void terminalSignedIn();
   // Whether no serial can be issued until a terminal sign-in.
   static bool isLost();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <random>
 #include <set>
 
 #include "core/text/StringsTool.h"
@@ -42,10 +44,14 @@ TEST(SeriesCounterTest, AnUpgradeContinuesFromTheDefaultsAndTheirWrap) {
       platform::testing::restart();
     }
     for (const auto& expected : c.next) EXPECT_EQ(StringsTool::getSeries(), expected);
-    // Moved once: the defaults' value no longer steers the counter.
-    platform::UserDefaults::standard().set("series", 17);
+    // Moved once: a defaults' value behind the file's never brings a serial back.
+    const int last = std::stoi(c.next.back());
+    platform::UserDefaults::standard().set("series", (last + 999999) % 1000000);
+    platform::UserDefaults::standard().synchronize();
     platform::testing::restart();
-    EXPECT_NE(StringsTool::getSeries(), "000018");
+    char expected[8];
+    std::snprintf(expected, sizeof expected, "%06d", (last + 1) % 1000000);
+    EXPECT_EQ(StringsTool::getSeries(), std::string(expected));
   }
 }
 
@@ -99,7 +105,7 @@ TEST(SeriesCounterTest, ADamagedOrLaggingFileIsRecoveredFromTheOther) {
   EXPECT_FALSE(SeriesCounter::isLost());
 }
 
-TEST(SeriesCounterTest, WhenNeitherFileReadsNoSerialIsIssuedUntilATerminalSignIn) {
+TEST(SeriesCounterTest, BothFilesLostContinueFromTheDefaultsAndNoCopyMeansARandomRestart) {
   platform::UserDefaults::standard().set("series", 5503);
   ASSERT_EQ(StringsTool::getSeries(), "005504");
 
@@ -113,8 +119,7 @@ TEST(SeriesCounterTest, WhenNeitherFileReadsNoSerialIsIssuedUntilATerminalSignIn
       {"both removed", std::nullopt, std::nullopt},
       {"one removed, one cut short", std::nullopt, std::string("5504 e")},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+  auto damageFiles = [](const Case& c) {
     for (auto [path, bytes] : {std::pair{SeriesCounter::file(), c.file}, std::pair{SeriesCounter::copyFile(), c.copy}}) {
       if (bytes) {
         ASSERT_TRUE(platform::fs::writeAtomic(path, *bytes));
@@ -122,19 +127,73 @@ TEST(SeriesCounterTest, WhenNeitherFileReadsNoSerialIsIssuedUntilATerminalSignIn
         std::filesystem::remove(path);
       }
     }
+  };
+  int last = 5504;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The defaults' serial carries on.
+    damageFiles(c);
+    platform::testing::restart();
+    EXPECT_FALSE(SeriesCounter::isLost());
+    EXPECT_EQ(serialValue(StringsTool::getSeries()), ++last);
+
+    // With the defaults lost as well, no serial until a terminal sign-in...
+    damageFiles(c);
+    ASSERT_TRUE(platform::fs::writeAtomic(platform::UserDefaults::file(), "{\"ser"));
     platform::testing::restart();
     EXPECT_TRUE(SeriesCounter::isLost());
     EXPECT_FALSE(StringsTool::getSeries());
-    EXPECT_FALSE(StringsTool::getSeries());
-
-    // The sign-in brings new keys, and a new run of serials under them.
+    // ... after which the run resumes anywhere but at its start.
     SeriesCounter::terminalSignedIn();
     EXPECT_FALSE(SeriesCounter::isLost());
-    EXPECT_EQ(StringsTool::getSeries(), "000001");
+    last = serialValue(StringsTool::getSeries());
+    EXPECT_GT(last, 1);
     // A readable counter is left alone by later sign-ins.
     SeriesCounter::terminalSignedIn();
-    EXPECT_EQ(StringsTool::getSeries(), "000002");
+    EXPECT_EQ(serialValue(StringsTool::getSeries()), ++last);
   }
+}
+
+// Fifty runs, each ending with one, two or all three copies of the counter damaged at random
+// offsets (cut short or with a byte changed), then a restart and a terminal sign-in: no serial
+// comes twice unless all three were lost, and even then none at the start of the range.
+TEST(SeriesCounterTest, RandomDamageNeverIssuesASerialTwiceWhileOneCopyReads) {
+  std::mt19937 random(20261212);
+  std::set<int> issued;
+  const Path copies[] = {SeriesCounter::file(), SeriesCounter::copyFile(), platform::UserDefaults::file()};
+  int allLost = 0;
+  for (int run = 0; run < 50; ++run) {
+    for (int i = 0; i < 3; ++i) {
+      const int serial = serialValue(StringsTool::getSeries());
+      ASSERT_GE(serial, 0) << "run " << run;
+      EXPECT_TRUE(issued.insert(serial).second) << "serial " << serial << " issued twice, run " << run;
+    }
+    // Which copies this run damages: any non-empty set of the three.
+    const unsigned which = std::uniform_int_distribution<unsigned>(1, 7)(random);
+    for (unsigned k = 0; k < 3; ++k) {
+      if (!(which & (1u << k))) continue;
+      std::string bytes = bytesOf(copies[k]);
+      ASSERT_FALSE(bytes.empty());
+      const size_t offset = std::uniform_int_distribution<size_t>(0, bytes.size() - 1)(random);
+      if (random() % 2) {
+        bytes.resize(offset);
+      } else {
+        bytes[offset] = static_cast<char>(bytes[offset] ^ 0x5A);
+      }
+      ASSERT_TRUE(platform::fs::writeAtomic(copies[k], bytes));
+    }
+    platform::testing::restart();
+    if (SeriesCounter::isLost()) {
+      ++allLost;
+      issued.clear();  // a counter lost in every copy may meet an old serial again, by chance
+    }
+    SeriesCounter::terminalSignedIn();
+    const std::optional<std::string> next = StringsTool::getSeries();
+    ASSERT_TRUE(next) << "run " << run;
+    EXPECT_NE(*next, "000001") << "run " << run;
+    EXPECT_TRUE(issued.insert(serialValue(next)).second) << "serial " << *next << " issued twice, run " << run;
+  }
+  EXPECT_GT(allLost, 0);  // the road of a total loss was taken too
 }
 
 }  // namespace

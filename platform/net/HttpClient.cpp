@@ -235,9 +235,9 @@ HttpError transportError(const Transfer& t, CURLcode rc) {
       return {HttpErrorCode::ResponseTooLarge, detail};
     case CURLE_WRITE_ERROR:
       if (t.refusedRedirect) {
-        // Not followed, so nothing reached the other host; the one that redirected did nothing.
-        bool downgrade = t.httpsOnly && t.refusedRedirect->find("from https to") != std::string::npos;
-        return {downgrade ? HttpErrorCode::TlsFailure : HttpErrorCode::InvalidRequest, *t.refusedRedirect};
+        // Not followed, so nothing reached the other host; but the one that redirected received
+        // the whole request, and whatever it did with it is unknown.
+        return {HttpErrorCode::RedirectRefused, *t.refusedRedirect};
       }
       if (t.tooLarge) {
         return {HttpErrorCode::ResponseTooLarge,
@@ -246,7 +246,7 @@ HttpError transportError(const Transfer& t, CURLcode rc) {
       return {HttpErrorCode::ConnectionFailed, detail};
     case CURLE_UNSUPPORTED_PROTOCOL:
       // The address was HTTPS (checked before sending), so only a redirect can have led here.
-      if (t.httpsOnly) return {HttpErrorCode::TlsFailure, "redirect away from HTTPS refused: " + detail};
+      if (t.httpsOnly) return {HttpErrorCode::RedirectRefused, "redirect away from HTTPS refused: " + detail};
       return {HttpErrorCode::InvalidRequest, detail};
     case CURLE_URL_MALFORMAT:
     case CURLE_READ_ERROR:

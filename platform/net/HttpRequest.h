@@ -39,12 +39,13 @@ enum class HttpErrorCode {
   ConnectionFailed = 1,   // host unknown or unreachable, connection reset, broken reply
   ConnectionRefused = 2,  // nothing listens on the server's port
   TimedOut = 3,           // the request's time-out passed
-  TlsFailure = 4,         // TLS handshake failed, the server's certificate was refused, or a
-                          // redirect would have left HTTPS
+  TlsFailure = 4,         // TLS handshake failed, or the server's certificate was refused
   Cancelled = 5,          // cancel() (or the process shutting down)
   ResponseTooLarge = 6,   // the reply body exceeded maxResponseBytes()
-  InvalidRequest = 7,     // malformed or non-HTTP address, unreadable file to upload, a redirect
-                          // to another origin (not followed)
+  InvalidRequest = 7,     // malformed or non-HTTP address, unreadable file to upload
+  RedirectRefused = 8,    // the server answered with a redirect that is not followed (to another
+                          // origin, or off HTTPS): the request went out whole, so the server may
+                          // have acted on it
 };
 
 // The error object of a failed request.

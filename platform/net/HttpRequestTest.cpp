@@ -477,7 +477,7 @@ TEST_F(HttpRequestTest, AnHttpsRequestFollowsRedirectsOnlyToHttps) {
     sync->addPostValue("token", "secret-token");
     sync->startSynchronous();
     ASSERT_TRUE(sync->error());
-    EXPECT_EQ(sync->error()->code, HttpErrorCode::TlsFailure);
+    EXPECT_EQ(sync->error()->code, HttpErrorCode::RedirectRefused);
     EXPECT_EQ(sync->responseData(), "");
 
     Outcome out;
@@ -487,7 +487,7 @@ TEST_F(HttpRequestTest, AnHttpsRequestFollowsRedirectsOnlyToHttps) {
     ASSERT_TRUE(pumpUntil([&] { return out.calls() > 0; }));
     EXPECT_EQ(out.failed, 1);
     ASSERT_TRUE(out.error);
-    EXPECT_EQ(out.error->code, HttpErrorCode::TlsFailure);
+    EXPECT_EQ(out.error->code, HttpErrorCode::RedirectRefused);
     EXPECT_EQ(server_.requestCount(), 0u);  // the plain server heard nothing
 
     // Onwards on HTTPS is followed.
@@ -501,7 +501,8 @@ TEST_F(HttpRequestTest, AnHttpsRequestFollowsRedirectsOnlyToHttps) {
 
 // A redirect never carries the request to another origin: a 307/308 would re-send the whole body
 // (token, PIN key, track, MAC) and the others the request's headers. Both servers are trusted, so
-// only the origin rule stops it; the request fails as never sent and the second server hears nothing.
+// only the origin rule stops it; the request fails as refused after it was sent (the first server
+// took it whole) and the second server hears nothing.
 TEST_F(HttpRequestTest, ARedirectToAnotherOriginIsNotFollowed) {
   auto certs = standin::TestCertificates::create(Sandbox::tmp() / "tls", "origin");
   ASSERT_TRUE(certs.isOk()) << certs.error();
@@ -530,7 +531,7 @@ TEST_F(HttpRequestTest, ARedirectToAnotherOriginIsNotFollowed) {
     sync->addPostValue("userToken", "secret-token");
     sync->startSynchronous();
     ASSERT_TRUE(sync->error());
-    EXPECT_EQ(sync->error()->code, HttpErrorCode::InvalidRequest) << sync->error()->message;
+    EXPECT_EQ(sync->error()->code, HttpErrorCode::RedirectRefused) << sync->error()->message;
     EXPECT_EQ(sync->statusCode(), 0);
     EXPECT_EQ(sync->responseData(), "");
 
@@ -541,7 +542,7 @@ TEST_F(HttpRequestTest, ARedirectToAnotherOriginIsNotFollowed) {
     ASSERT_TRUE(pumpUntil([&] { return out.calls() > 0; }));
     EXPECT_EQ(out.failed, 1);
     ASSERT_TRUE(out.error);
-    EXPECT_EQ(out.error->code, HttpErrorCode::InvalidRequest);
+    EXPECT_EQ(out.error->code, HttpErrorCode::RedirectRefused);
     EXPECT_EQ(second.requestCount(), 0u);
 
     // The same origin, by full or relative address, is still followed.

@@ -32,6 +32,7 @@ WebErrorCode codeOf(HttpErrorCode code) {
     case HttpErrorCode::ResponseTooLarge:
       return WebErrorCode::TooLarge;
     case HttpErrorCode::InvalidRequest:
+    case HttpErrorCode::RedirectRefused:
       return WebErrorCode::BadUrl;
     case HttpErrorCode::ConnectionFailed:
     case HttpErrorCode::ConnectionRefused:

@@ -212,6 +212,8 @@ void addOrderRoutes(MallStandin& mall, MallCatalogue& catalogue, MallOrders& ord
     const std::string token = orderText(*body, "userToken");
     const bool live = o->sessionOk ? o->sessionOk(mobile, token) : !mobile.empty() && !token.empty();
     if (!live) return Answer::error(kOrderExpired, "登录已失效，请重新登录");
+    if (orderText(*body, "userName") != mobile || orderText(*body, "loginUserName") != mobile)
+      return Answer::error(kOrderRefused, "用户名不符");
     const std::string address = orderText(*body, "deliverAddressId");
     const bool owned = o->addressOwned ? o->addressOwned(mobile, address) : !address.empty();
     if (!owned) return Answer::error(kOrderRefused, "收货地址不存在");
