@@ -1,6 +1,5 @@
 #include "repay/BillChooseViewController.h"
 
-#include "app/ui/ButtonCreater.h"
 #include "app/ui/TransactionInfoLabelSource.h"
 #include "core/session/User.h"
 #include "core/text/StringsTool.h"
@@ -68,13 +67,14 @@ std::shared_ptr<BillChooseViewController> BillChooseViewController::initWithPhon
   return screen;
 }
 
+std::string BillChooseViewController::formTitle() const { return Strings::localized("BillByStage"); }
+
 void BillChooseViewController::viewDidLoad() {
-  NVXViewController::viewDidLoad();
-  setTitle(Strings::localized("BillByStage"));
+  InquiryForm<InstalmentPlan>::viewDidLoad();
+  tableView()->setHidden(true);
   auto root = view();
   originPoint_ = root->center();
   auto self = platform::sharedSelf(this);
-  std::weak_ptr<BillChooseViewController> weak = self;
 
   contentTableView_ = LimitTableView::initWithDelegate(std::weak_ptr<LimitTableViewDataSource>(self));
   root->addSubview(contentTableView_);
@@ -93,17 +93,15 @@ void BillChooseViewController::viewDidLoad() {
   cell->setBackgroundColor(platform::ui::Color::white());
   row->addSubview(cell);
   root->addSubview(row);
-  passWordTextField_ = platform::ui::TextField::create(Rect{15, 0, 263, 44});
-  passWordTextField_->setPlaceholder(Strings::localized("Password_Input"));
-  passWordTextField_->setSecureTextEntry(true);
-  passWordTextField_->setContentVerticalAlignment(platform::ui::ContentVerticalAlignment::Center);
-  passWordTextField_->setTextAlignment(platform::ui::TextAlignment::Left);
-  passWordTextField_->setFont(platform::ui::Font::system(16));
-  passWordTextField_->setBorderStyle(platform::ui::TextBorderStyle::None);
-  passWordTextField_->setClearButtonMode(platform::ui::TextFieldViewMode::WhileEditing);
-  passWordTextField_->setDelegate(std::weak_ptr<platform::ui::TextFieldDelegate>(self));
-  passWordTextField_->setInputView(NVXKeyboardView::numberPadWithDelegate(std::weak_ptr<NVXKeyboardViewDelegate>(self)));
-  cell->addSubview(passWordTextField_);
+  code_ = makeTextField(Rect{15, 0, 263, 44}, Strings::localized("Password_Input"));
+  const auto& code = code_->textField();
+  code->setSecureTextEntry(true);
+  code->setContentVerticalAlignment(platform::ui::ContentVerticalAlignment::Center);
+  code->setTextAlignment(platform::ui::TextAlignment::Left);
+  code->setBorderStyle(platform::ui::TextBorderStyle::None);
+  code->setReturnKeyType(platform::ui::ReturnKeyType::Default);
+  code->setInputView(NVXKeyboardView::numberPadWithDelegate(std::weak_ptr<NVXKeyboardViewDelegate>(self)));
+  cell->addSubview(code);
 
   if (pin) {
     note_ = platform::ui::Label::create(Rect{20, h + 98, 280, 30}, withArgument("Password_Limit", bank_.bankname()));
@@ -112,12 +110,8 @@ void BillChooseViewController::viewDidLoad() {
     root->addSubview(note_);
   }
 
-  theNextButton_ = ButtonCreater::bigButtonWithText(Strings::localized("Next"));
-  theNextButton_->setFrame(Rect{9, h + 133, 302, 44});
-  theNextButton_->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [weak](platform::ui::Control&) {
-    if (auto me = weak.lock()) me->theNextStep();
-  });
-  root->addSubview(theNextButton_);
+  nextButton()->setFrame(Rect{9, h + 133, 302, 44});
+  root->addSubview(nextButton());
 }
 
 // --- the list ------------------------------------------------------------------------------------------
@@ -141,24 +135,24 @@ std::shared_ptr<platform::ui::View> BillChooseViewController::itemInLimitTableVi
 // --- the code --------------------------------------------------------------------------------------------
 
 void BillChooseViewController::closeKeypad() {
-  if (passWordTextField_) passWordTextField_->resignFirstResponder();
+  if (code_) code_->textField()->resignFirstResponder();
 }
 
 void BillChooseViewController::keyboadView(NVXKeyboardView&, int numberPressed) {
-  std::string text = passWordTextField_->text();
+  std::string text = code_->textField()->text();
   if (text.size() >= kMaxCode) return closeKeypad();
   if (numberPressed < 0 || numberPressed > 9) return;
   text += static_cast<char>('0' + numberPressed);
-  passWordTextField_->setText(text);
+  code_->textField()->setText(text);
   if (text.size() >= kMaxCode) closeKeypad();
 }
 
 void BillChooseViewController::keyboadViewdoneButtonPressed(NVXKeyboardView&) { closeKeypad(); }
 
 void BillChooseViewController::keyboadViewdeleteButtonPressed(NVXKeyboardView&) {
-  std::string text = passWordTextField_->text();
+  std::string text = code_->textField()->text();
   if (!text.empty()) text.pop_back();
-  passWordTextField_->setText(text);
+  code_->textField()->setText(text);
 }
 
 std::optional<bool> BillChooseViewController::shouldBeginEditing(platform::ui::TextField& field) {
@@ -198,46 +192,38 @@ std::optional<std::string> BillChooseViewController::pinBlockOf(const std::strin
   return PinBlock::codePinkey(code, pik->view());
 }
 
-void BillChooseViewController::theNextStep() {
-  closeKeypad();
-  const std::string code = passWordTextField_ ? passWordTextField_->text() : std::string();
-  // A card PIN goes into a PIN block, which takes digits only.
-  const bool pin = mustPay_ == "1" || bank_.bankcode() == BankForBillStage::kConfirmingBankCode;
-  if (code.size() < kMinCode || code.size() > kMaxCode || (pin && !allDigits(code))) {
-    showPrompt(Strings::localized("Check_Password"));
-    return;
-  }
-  auto weak = platform::weakSelf(this);
-  swiperValid([weak, code](bool ready) {
-    auto me = weak.lock();
-    if (me && ready) me->sendChoice(code);
-  });
+std::vector<FormCheck> BillChooseViewController::formChecks() const {
+  return {{.prompt = Strings::localized("Check_Password"), .passes = [this] {
+             const std::string code = code_->textField()->text();
+             // A card PIN goes into a PIN block, which takes digits only.
+             const bool pin = mustPay_ == "1" || bank_.bankcode() == BankForBillStage::kConfirmingBankCode;
+             return code.size() >= kMinCode && code.size() <= kMaxCode && (!pin || allDigits(code));
+           }}};
 }
 
-void BillChooseViewController::sendChoice(const std::string& code) {
+void BillChooseViewController::sendInquiry(ReplyCallback<InstalmentPlan> done) {
+  const std::string code = code_->textField()->text();
   const int index = contentTableView_ ? contentTableView_->selectedItemIndex() - 1 : -1;
-  if (index < 0 || static_cast<size_t>(index) >= transArray_.size()) return;
+  if (index < 0 || static_cast<size_t>(index) >= transArray_.size()) {
+    return std::move(done)(Reply<InstalmentPlan>::notSent({}, /*cancelled=*/true));
+  }
   const InstalmentOption option = transArray_[static_cast<size_t>(index)];
   std::optional<std::string> pinkey;
   std::optional<std::string> verCode;
   if (mustPay_ == "1") {
     pinkey = pinBlockOf(code);
-    if (!pinkey) return showPrompt(Strings::localized("Check_Password"));
+    if (!pinkey) return std::move(done)(Reply<InstalmentPlan>::refused({}, Strings::localized("Check_Password")));
   } else if (mustPay_ == "0") {
     verCode = code;
   }
-  auto self = platform::sharedSelf(this);
-  InstalmentOperations::choose(
-      InstalmentOperations::choiceRequest(creditCardNumber_, sid_, bank_, pinkey, verCode, option,
-                                          SMSReceiverPhoneNumber_),
-      [self, code, option](Reply<Json> reply) {
-        if (reply.isOk()) {
-          self->afterChoice(reply.data(), code, option);
-        } else if (reply.shouldPrompt()) {
-          self->showPrompt(reply.text());
-        }
-      });
+  sentCode_ = code;
+  sentOption_ = option;
+  InstalmentOperations::choose(InstalmentOperations::choiceRequest(creditCardNumber_, sid_, bank_, pinkey, verCode,
+                                                                   option, SMSReceiverPhoneNumber_),
+                               std::move(done));
 }
+
+void BillChooseViewController::handOff(const InstalmentPlan& plan) { afterChoice(plan.answer, sentCode_, sentOption_); }
 
 void BillChooseViewController::afterChoice(const Json& plan, const std::string& code, const InstalmentOption& option) {
   auto navigation = navigationController();

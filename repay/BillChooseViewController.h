@@ -3,6 +3,10 @@
 // code (sent as typed), then the reader gate and the choice (16M). Its answer leads on: the bank
 // "03060000" to the plan confirmation, "mustpay" "1" to the payment of the current period by card
 // (business type 15), "0" to the result page; any other answer to nothing.
+//
+// Next is the form's road: the code's check, the reader gate, the choice as the inquiry and its
+// answer as the hand-off. The page keeps its own layout (the option list, the code's row) over
+// the form's table, which stays hidden.
 #pragma once
 #include <memory>
 #include <optional>
@@ -10,7 +14,7 @@
 #include <vector>
 
 #include "app/ui/NVXKeyboardView.h"
-#include "app/ui/NVXViewController.h"
+#include "app/ui/BusinessFormViewController.h"
 #include "platform/foundation/Json.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TextField.h"
@@ -22,10 +26,9 @@ namespace nvx {
 
 struct PaymentOrder;
 
-class BillChooseViewController : public NVXViewController,
+class BillChooseViewController : public InquiryForm<InstalmentPlan>,
                                  public LimitTableViewDataSource,
-                                 public NVXKeyboardViewDelegate,
-                                 public platform::ui::TextFieldDelegate {
+                                 public NVXKeyboardViewDelegate {
  public:
   static constexpr const char* kClassName = "BillChooseViewController";
   static constexpr int kBusinessType = 15;
@@ -41,8 +44,6 @@ class BillChooseViewController : public NVXViewController,
   std::string className() const override { return kClassName; }
   void viewDidLoad() override;
 
-  // Next: the code's length, the gate, the choice.
-  void theNextStep() override;
   // The current period paid by card: the gate, then the pay screen.
   void goToSwipeAndPay();
   // The payment of the current period from the kept answer; nothing when its amounts are unusable.
@@ -64,14 +65,21 @@ class BillChooseViewController : public NVXViewController,
 
   bool willUseSMS() const { return SMSReceiverPhoneNumber_.has_value(); }
   const std::shared_ptr<LimitTableView>& contentTableView() const { return contentTableView_; }
-  const std::shared_ptr<platform::ui::TextField>& passWordTextField() const { return passWordTextField_; }
-  const std::shared_ptr<platform::ui::Button>& nextButton() const { return theNextButton_; }
+  const std::shared_ptr<platform::ui::TextField>& passWordTextField() const { return code_->textField(); }
   const std::shared_ptr<platform::ui::Label>& captionLabel() const { return caption_; }
   const std::shared_ptr<platform::ui::Label>& limitNote() const { return note_; }
   const platform::Json& swipeValueDictionary() const { return swipeValueDictionary_; }
 
+ protected:
+  std::string formTitle() const override;
+  std::vector<FormSection> formSections() override { return {}; }
+  // The code's length (a card PIN takes digits only).
+  std::vector<FormCheck> formChecks() const override;
+  // The choice of the option selected, with the code as the bank takes it.
+  void sendInquiry(ReplyCallback<InstalmentPlan> done) override;
+  void handOff(const InstalmentPlan& plan) override;
+
  private:
-  void sendChoice(const std::string& code);
   void afterChoice(const platform::Json& plan, const std::string& code, const InstalmentOption& option);
   std::optional<std::string> pinBlockOf(const std::string& code) const;
   void closeKeypad();
@@ -85,8 +93,10 @@ class BillChooseViewController : public NVXViewController,
   platform::Json swipeValueDictionary_ = platform::Json::object();
   platform::ui::Point originPoint_;
   std::shared_ptr<LimitTableView> contentTableView_;
-  std::shared_ptr<platform::ui::TextField> passWordTextField_;
-  std::shared_ptr<platform::ui::Button> theNextButton_;
+  std::shared_ptr<FormField> code_;
+  // What the last choice was sent with: its answer leads on with them.
+  std::string sentCode_;
+  InstalmentOption sentOption_;
   std::shared_ptr<platform::ui::Label> caption_;
   std::shared_ptr<platform::ui::Label> note_;
 };

@@ -110,12 +110,12 @@ MainApiRequest InstalmentOperations::choiceRequest(const std::string& cardNo, co
   return request;
 }
 
-void InstalmentOperations::choose(MainApiRequest request, ReplyCallback<Json> done) {
-  request.call<Json>(
-      [](const ServerReply& reply) -> std::optional<Json> {
+void InstalmentOperations::choose(MainApiRequest request, ReplyCallback<InstalmentPlan> done) {
+  request.call<InstalmentPlan>(
+      [](const ServerReply& reply) -> std::optional<InstalmentPlan> {
         const Json* data = reply.data();
         if (!data || !data->is_object()) return std::nullopt;
-        return *data;
+        return InstalmentPlan{.mustpay = platform::json::text(*data, "mustpay").value_or(""), .answer = *data};
       },
       std::move(done));
 }

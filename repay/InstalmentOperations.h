@@ -43,6 +43,14 @@ struct InstalmentConfirmation {
   int64_t priceFen = 0;
 };
 
+// The answer of an option choice: what follows it ("mustpay": "1" the current period paid by card,
+// "0" the instalment taken) and the plan as the server gave it, kept whole because the steps after
+// the choice send its fields back.
+struct InstalmentPlan {
+  std::string mustpay;
+  platform::Json answer = platform::Json::object();
+};
+
 class InstalmentOperations {
  public:
   static constexpr const char* kApplicationBusid = "16L";
@@ -78,7 +86,7 @@ class InstalmentOperations {
                                       const std::optional<std::string>& pinkey, const std::optional<std::string>& verCode,
                                       const InstalmentOption& option, const std::optional<std::string>& phone);
   // The plan as the server gives it (an object), kept whole for the steps after it.
-  static void choose(MainApiRequest request, ReplyCallback<platform::Json> done);
+  static void choose(MainApiRequest request, ReplyCallback<InstalmentPlan> done);
 
   // plan: the choice's answer ("mustpay", "recordid" read).
   static MainApiRequest confirmationRequest(const platform::Json& plan, const std::string& cardNo,

@@ -32,31 +32,28 @@ def production_sources(root):
                 yield os.path.join(folder, name)
 
 
+COMMENT_OR_LITERAL = re.compile(r'//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'', re.S)
+
+
 def without_comments(text):
     """The text with its comments blanked (line breaks kept), string and character literals intact."""
-    out = []
-    i, n = 0, len(text)
-    while i < n:
-        c = text[i]
-        if c in "\"'":
-            j = i + 1
-            while j < n and text[j] != c and text[j] != "\n":
-                j += 2 if text[j] == "\\" else 1
-            out.append(text[i:j + 1])
-            i = j + 1
-        elif text.startswith("//", i):
-            j = text.find("\n", i)
-            j = n if j < 0 else j
-            i = j
-        elif text.startswith("/*", i):
-            j = text.find("*/", i + 2)
-            j = n if j < 0 else j + 2
-            out.append("\n" * text.count("\n", i, j))
-            i = j
-        else:
-            out.append(c)
-            i += 1
-    return "".join(out)
+    def keep(m):
+        token = m.group(0)
+        return "\n" * token.count("\n") if token.startswith("/") else token
+    return COMMENT_OR_LITERAL.sub(keep, text)
+
+
+def block_starts(text):
+    """The positions of the braces that open blocks, each with the position of its closing brace
+    (literals left out)."""
+    blanked = LITERAL.sub(lambda m: " " * len(m.group(0)), text)
+    pairs, stack = [], []
+    for m in re.finditer(r"[{}]", blanked):
+        if m.group(0) == "{":
+            stack.append(m.start())
+        elif stack:
+            pairs.append((stack.pop(), m.start()))
+    return sorted(pairs)
 
 
 def closing(text, start, open_="(", close=")"):
@@ -167,6 +164,7 @@ class Tree:
     def __init__(self, root):
         self.root = root
         self.files = {}
+        self.blocks = {}
         for path in production_sources(root):
             with open(path, encoding="utf-8", errors="replace") as f:
                 self.files[path] = without_comments(f.read())
@@ -183,29 +181,23 @@ class Tree:
         return [p for p in self.files if os.path.splitext(os.path.basename(p))[0] == name]
 
     def enclosing_function(self, path, at):
-        """(name, parameter list) of the function whose body holds position at, if any."""
+        """(name, class or None, parameter list) of the function whose body holds position at, if any;
+        a lambda's body is looked through unless the lambda is kept under a name."""
+        if path not in self.blocks:
+            self.blocks[path] = block_starts(self.files[path])
         text = self.files[path]
-        depth = 0
-        i = at
-        while i > 0:
-            i -= 1
-            c = text[i]
-            if c == "}":
-                depth += 1
-            elif c == "{":
-                if depth == 0:
-                    head = text[max(0, i - 600):i]
-                    m = re.search(r"(?:(" + IDENT + r")::)?(" + IDENT + r")\s*\(([^()]*(?:\([^()]*\)[^()]*)*)\)\s*(?:const\s*)?(?:override\s*)?(?:noexcept\s*)?(?:->\s*[\w:<>]+\s*)?(?::[^{;]*)?$", head)
-                    named = re.search(r"(" + IDENT + r")\s*=\s*\[[^\]]*\]\s*\(([^()]*(?:\([^()]*\)[^()]*)*)\)\s*(?:mutable\s*)?(?:->\s*[\w:<>]+\s*)?$", head)
-                    if named:
-                        # A lambda kept under a name is called by that name.
-                        return named.group(1), None, split_arguments(named.group(2))
-                    if m and m.group(2) not in NOT_FUNCTIONS:
-                        # A lambda's body: keep looking outwards.
-                        if not re.search(r"\]\s*\([^()]*\)\s*(?:mutable\s*)?(?:->\s*[\w:<>]+\s*)?$", head):
-                            return m.group(2), m.group(1), split_arguments(m.group(3))
-                else:
-                    depth -= 1
+        around = sorted((start for start, end in self.blocks[path] if start < at < end), reverse=True)
+        for i in around:
+            head = text[max(0, i - 600):i]
+            named = re.search(r"(" + IDENT + r")\s*=\s*\[[^\]]*\]\s*\(([^()]*(?:\([^()]*\)[^()]*)*)\)\s*(?:mutable\s*)?(?:->\s*[\w:<>]+\s*)?$", head)
+            if named:
+                # A lambda kept under a name is called by that name.
+                return named.group(1), None, split_arguments(named.group(2))
+            m = re.search(r"(?:(" + IDENT + r")::)?(" + IDENT + r")\s*\(([^()]*(?:\([^()]*\)[^()]*)*)\)\s*(?:const\s*)?(?:override\s*)?(?:noexcept\s*)?(?:->\s*[\w:<>]+\s*)?(?::[^{;]*)?$", head)
+            if m and m.group(2) not in NOT_FUNCTIONS:
+                # A lambda's body: keep looking outwards.
+                if not re.search(r"\]\s*\([^()]*\)\s*(?:mutable\s*)?(?:->\s*[\w:<>]+\s*)?$", head):
+                    return m.group(2), m.group(1), split_arguments(m.group(3))
         return None
 
 
@@ -295,10 +287,12 @@ class Finder:
             return
         self.followed.add((path, function, index))
         # Calls in the function's own files; a class's function also where it is called by its class.
-        calls = [(p, re.compile(r"(?<![\w.>:])" + function + r"\s*\(")) for p in self.tree.neighbours(path)]
+        own = self.tree.neighbours(path)
+        calls = [(p, re.compile(r"(?<![\w.>:])" + function + r"\s*\(")) for p in own]
         if owner:
             qualified = re.compile(r"\b" + owner + r"::" + function + r"\s*\(")
-            calls += [(p, qualified) for p in self.tree.files if p not in self.tree.neighbours(path)]
+            written = owner + "::" + function
+            calls += [(p, qualified) for p, text in self.tree.files.items() if written in text and p not in own]
         for caller, pattern in calls:
             text = self.tree.files[caller]
             for m in pattern.finditer(text):

@@ -170,14 +170,18 @@ class TransferTestFixture : public ::testing::Test {
 
 // A transfer of 1000.00 yuan with a fee of 2.00, as the transfer form hands it to its confirmation.
 inline TransferOrder transferToPay() {
-  return TransferOrder{.billno = "6227001234567890123",
-                       .amountFen = 100000,
-                       .feeFen = 200,
-                       .bankName = "中国建设银行",
-                       .bankCode = "01050000",
-                       .payeeName = "张三",
-                       .tranType = "1",
-                       .remark = "房租"};
+  // Member by member: the test targets that include this fixture warn about the members a
+  // designated initializer leaves out, and the CI build takes warnings as errors.
+  TransferOrder order;
+  order.billno = "6227001234567890123";
+  order.amountFen = 100000;
+  order.feeFen = 200;
+  order.bankName = "中国建设银行";
+  order.bankCode = "01050000";
+  order.payeeName = "张三";
+  order.tranType = "1";
+  order.remark = "房租";
+  return order;
 }
 
 }  // namespace nvx::testing
