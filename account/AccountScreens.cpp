@@ -11,6 +11,7 @@
 #include "account/UserInfomationViewController.h"
 #include "core/shell/ScreenRegistry.h"
 #include "core/shell/ServiceUpgrade.h"
+#include "net/DataStatisticsMap.h"
 
 namespace nvx::account {
 
@@ -23,9 +24,22 @@ class SettingsServiceUpgrade : public ServiceUpgrade {
   void gotoWhiteList() override { SettingListViewController::create()->gotoWhiteList(); }
 };
 
+// The usage-statistics steps of the account's screens, per business code: the step part that
+// follows "<code>_" for each screen key (a numbered key names a pay screen of the business's type).
+void registerSteps() {
+  DataStatisticsMap::registerRows("B00011", {{"NewRegisterViewController", "3"},
+                                             {"SubmitVerificationViewController", "2"}});
+  DataStatisticsMap::registerRows("GENGDUO", {{"UserInfomationViewController", "2"}});
+  DataStatisticsMap::registerRows("ZHMM", {{"RetrievePasswordViewController", "1"},
+                                           {"InputVerificationViewController", "2"},
+                                           {"ResetPasswordViewController", "3"}});
+  DataStatisticsMap::registerRows("ZFPWD", {{"ModifyPasswordViewController", "2"}});
+}
+
 }  // namespace
 
 void registerScreens() {
+  registerSteps();
   registerScreen<LoginViewController>();
   registerScreen<RegisterViewController>();
   registerScreen<RetrievePasswordViewController>();

@@ -58,11 +58,40 @@ void registerSteps() {
                                              {"NVXMultPayViewController4", "2"},
                                              {"SwipeResultViewController4", "3"},
                                              {"GameCardItemViewController", "4"}});
-  DataStatisticsMap::registerRows("JVQ001", {{"TicketRechargeViewController", "10"}});
+  DataStatisticsMap::registerRows("JVQ001", {{"TicketRechargeViewController", "10"},
+                                             {"NVXMultPayViewController21", "24"}});
   // The balance and points screens are swipe screens under their own class names: their step is
   // found by the class name itself.
-  DataStatisticsMap::registerRows("M30000", {{"BalanceSwiperViewController", "1"}});
-  DataStatisticsMap::registerRows("17G", {{"MemberCardInputViewController", "1"}});
+  DataStatisticsMap::registerRows("M30000", {{"BalanceSwiperViewController", "1"},
+                                             {"BalanceSwiperViewController0", "1"},
+                                             {"SwipeResultViewController0", "2"}});
+  // The utility bills, by service type: the form and its pay and result screens.
+  DataStatisticsMap::registerRows("B00003", {{"PublicServiceViewController3", "1"},
+                                             {"SwipeViewController20", "2"},
+                                             {"SwipeResultViewController20", "3"}});
+  DataStatisticsMap::registerRows("B00004", {{"PublicServiceViewController0", "1"},
+                                             {"SwipeViewController17", "2"},
+                                             {"SwipeResultViewController17", "3"}});
+  DataStatisticsMap::registerRows("B00005", {{"PublicServiceViewController1", "1"},
+                                             {"SwipeViewController18", "2"},
+                                             {"SwipeResultViewController18", "3"}});
+  DataStatisticsMap::registerRows("B00006", {{"PublicServiceViewController2", "1"},
+                                             {"SwipeViewController19", "2"},
+                                             {"SwipeResultViewController19", "3"}});
+  DataStatisticsMap::registerRows("173", {{"InsuranceChooseViewController", "1"},
+                                          {"InsuranceViewController", "2"},
+                                          {"InsuranceListViewController", "3"},
+                                          {"InsuranceDetailViewController", "4"},
+                                          {"InsuranceNewBillViewController", "5"},
+                                          {"InsurancePickDateViewController", "6"},
+                                          {"InsuranceRullViewController", "7"},
+                                          {"SwipeViewController22", "8"},
+                                          {"SwipeResultViewController22", "9"}});
+  DataStatisticsMap::registerRows("ZCFW", {{"SZRentCarViewContrllerViewController", "1"}});
+  DataStatisticsMap::registerRows("17E", {{"TradeDetailViewController", "1"},
+                                          {"TradeResultViewController", "2"}});
+  DataStatisticsMap::registerRows("17G", {{"MemberCardInputViewController", "1"},
+                                          {"MemberCardInputViewController29", "1"}});
 }
 
 // The utility-bill screen takes its service type once home dispatch or the message centre has

@@ -2,6 +2,7 @@
 // partner's own-scheme links.
 #include <gtest/gtest.h>
 
+#include "bills/BillsScreens.h"
 #include "bills/CarRentalConfig.h"
 #include "bills/CarRentalLink.h"
 #include "bills/SZRentCarViewContrllerViewController.h"
@@ -108,6 +109,7 @@ class SZRentCarTest : public testing::BillsTestFixture {
   }
 
   std::shared_ptr<SZRentCarViewContrllerViewController> openPage() {
+    bills::registerScreens();  // its step row, as the client registers it
     auto screen = std::make_shared<SZRentCarViewContrllerViewController>();
     services->navigation->push(screen, false);
     EXPECT_TRUE(pump([&] { return screen->zucheWeb() && screen->zucheWeb()->hasPage(); }, 5));

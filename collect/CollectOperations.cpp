@@ -372,6 +372,58 @@ void CollectOperations::send(const MainApiRequest& request, ReplyCallback<Json> 
   copy.spinner().call<Json>(readData, std::move(done));
 }
 
+void CollectOperations::addTemplate(const std::string& name, const std::string& totalAmount,
+                                    const std::string& defaultItems, ReplyCallback<Json> done) {
+  send(addTemplateRequest(name, totalAmount, defaultItems), std::move(done));
+}
+
+void CollectOperations::updateTemplate(const std::string& templateId, const std::string& name,
+                                       const std::string& totalAmount, const std::string& defaultItems,
+                                       ReplyCallback<Json> done) {
+  send(updateTemplateRequest(templateId, name, totalAmount, defaultItems), std::move(done));
+}
+
+void CollectOperations::deleteTemplate(const std::string& templateId, ReplyCallback<Json> done) {
+  send(deleteTemplateRequest(templateId), std::move(done));
+}
+
+void CollectOperations::addAccount(const BankAccount& account, ReplyCallback<Json> done) {
+  send(addAccountRequest(account), std::move(done));
+}
+
+void CollectOperations::updateAccount(const BankAccount& account, ReplyCallback<Json> done) {
+  send(updateAccountRequest(account), std::move(done));
+}
+
+void CollectOperations::updateForMessage(const std::string& groupId, const ReceivableEntry& entry,
+                                         const std::string& text, const std::string& phone, ReplyCallback<Json> done) {
+  send(messageUpdateRequest(groupId, entry, text, phone), std::move(done));
+}
+
+void CollectOperations::updateAsCollected(const std::string& groupId, const ReceivableEntry& entry,
+                                          const std::string& remark, ReplyCallback<Json> done) {
+  send(collectedUpdateRequest(groupId, entry, remark), std::move(done));
+}
+
+void CollectOperations::deleteItem(const std::string& groupId, const std::string& itemId, ReplyCallback<Json> done) {
+  send(deleteItemRequest(groupId, itemId), std::move(done));
+}
+
+void CollectOperations::completeGroup(const std::string& groupId, const ReceivableEntries& entries,
+                                      ReplyCallback<Json> done) {
+  send(completeGroupRequest(groupId, entries), std::move(done));
+}
+
+void CollectOperations::deleteGroup(const std::string& groupId, ReplyCallback<Json> done) {
+  send(deleteGroupRequest(groupId), std::move(done));
+}
+
+void CollectOperations::checkMobilePayAcct(ReplyCallback<Json> done) { send(checkMobilePayAcctRequest(), std::move(done)); }
+
+void CollectOperations::openMobilePayAcct(const BankAccount& account, ReplyCallback<Json> done) {
+  send(openMobilePayAcctRequest(account), std::move(done));
+}
+
 // --- phone receiving, text messages, the amount check --------------------------------------------
 
 MainApiRequest CollectOperations::checkMobilePayAcctRequest() {

@@ -112,9 +112,26 @@ class CollectOperations {
   static MainApiRequest deleteItemRequest(const std::string& groupId, const std::string& itemId);
   static MainApiRequest completeGroupRequest(const std::string& groupId, const ReceivableEntries& entries);
   static MainApiRequest deleteGroupRequest(const std::string& groupId);
-  // Sends a request whose success is judged by the caller from "retData" as it came (null when
-  // the reply had none: the calls that succeed without data).
-  static void send(const MainApiRequest& request, ReplyCallback<platform::Json> done);
+
+  // The calls whose success the screen judges from "retData" as it came (null when the reply had
+  // none: the calls that succeed without data), each behind the window's spinner.
+  static void addTemplate(const std::string& name, const std::string& totalAmount, const std::string& defaultItems,
+                          ReplyCallback<platform::Json> done);
+  static void updateTemplate(const std::string& templateId, const std::string& name, const std::string& totalAmount,
+                             const std::string& defaultItems, ReplyCallback<platform::Json> done);
+  static void deleteTemplate(const std::string& templateId, ReplyCallback<platform::Json> done);
+  static void addAccount(const BankAccount& account, ReplyCallback<platform::Json> done);
+  static void updateAccount(const BankAccount& account, ReplyCallback<platform::Json> done);
+  static void updateForMessage(const std::string& groupId, const ReceivableEntry& entry, const std::string& text,
+                               const std::string& phone, ReplyCallback<platform::Json> done);
+  static void updateAsCollected(const std::string& groupId, const ReceivableEntry& entry, const std::string& remark,
+                                ReplyCallback<platform::Json> done);
+  static void deleteItem(const std::string& groupId, const std::string& itemId, ReplyCallback<platform::Json> done);
+  static void completeGroup(const std::string& groupId, const ReceivableEntries& entries,
+                            ReplyCallback<platform::Json> done);
+  static void deleteGroup(const std::string& groupId, ReplyCallback<platform::Json> done);
+  static void checkMobilePayAcct(ReplyCallback<platform::Json> done);
+  static void openMobilePayAcct(const BankAccount& account, ReplyCallback<platform::Json> done);
 
   // --- phone receiving, text messages, the amount check ---
   static MainApiRequest checkMobilePayAcctRequest();
@@ -147,6 +164,9 @@ class CollectOperations {
   static void queryBill(const std::string& billno, const std::string& amountYuan, ReplyCallback<ScannedBill> done);
   static MainApiRequest billCommitRequest(const std::string& srcsid, const std::string& billno,
                                           const std::string& amountYuan);
+
+ private:
+  static void send(const MainApiRequest& request, ReplyCallback<platform::Json> done);
 };
 
 }  // namespace nvx

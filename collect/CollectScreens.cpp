@@ -21,6 +21,7 @@
 #include "core/shell/BusinessScreens.h"
 #include "core/shell/FeatureRegistry.h"
 #include "core/shell/ScreenRegistry.h"
+#include "net/DataStatisticsMap.h"
 
 namespace nvx::collect {
 
@@ -38,9 +39,45 @@ class CollectReceivableScreens : public ReceivableScreens {
   }
 };
 
+// The usage-statistics steps of the collections' screens, per business code: the step part that
+// follows "<code>_" for each screen key (a numbered key names a pay screen of the business's type).
+void registerSteps() {
+  DataStatisticsMap::registerRows("B00002", {{"ReceivableInfoViewController", "1"},
+                                             {"ReceivableAccountViewController", "2"},
+                                             {"ReceivableRecordViewController", "3"},
+                                             {"SwipeViewController11", "4"},
+                                             {"SwipeResultViewController11", "5"},
+                                             {"ReceivableViewController", "6"},
+                                             {"ReceivableRecordsViewController", "8"},
+                                             {"ReceivableDoneViewController", "9"},
+                                             {"ReceivableEntryDetailViewController", "10"},
+                                             {"SendMessageViewController", "12"}});
+  DataStatisticsMap::registerRows("SWEEP", {{"QRCodeBillPayViewController", "1"},
+                                            {"SwipeViewController34", "2"},
+                                            {"SwipeResultViewController34", "3"},
+                                            {"QRCodePayDetailViewController", "4"},
+                                            {"QRCodeGoPayViewController", "5"},
+                                            {"SwipeViewController35", "6"},
+                                            {"SwipeResultViewController35", "7"},
+                                            {"Scan2DCodeViewController", "8"}});
+  DataStatisticsMap::registerRows("17L", {{"NewReceiptViewController", "1"},
+                                          {"ReceiptCardViewController", "2"},
+                                          {"QuickReceiptViewController", "3"},
+                                          {"SwipeViewController31", "4"},
+                                          {"SwipeResultViewController31", "5"},
+                                          {"SwipeViewController32", "4"},
+                                          {"SwipeResultViewController32", "5"},
+                                          {"ReceiptRecoderViewController", "6"},
+                                          {"RecoderDetailViewController", "7"},
+                                          {"AllReceiptCardViewController", "8"},
+                                          {"ReceiptFailViewController", "10"},
+                                          {"ReceiptBankViewController", "12"}});
+}
+
 }  // namespace
 
 void registerScreens() {
+  registerSteps();
   registerScreen<ReceivableInfoViewController>();
   registerScreen<ReceivableViewController>();
   registerScreen<ReceivableRecordViewController>();

@@ -237,8 +237,8 @@ void ReceivableAccountViewController::checkCardNo() {
 
 void ReceivableAccountViewController::saveReceivableAccount() {
   auto self = me();
-  auto request = editing_ ? CollectOperations::updateAccountRequest(copy_) : CollectOperations::addAccountRequest(copy_);
-  CollectOperations::send(request, [self](Reply<Json> reply) {
+  auto save = editing_ ? &CollectOperations::updateAccount : &CollectOperations::addAccount;
+  save(copy_, [self](Reply<Json> reply) {
     if (reply.isOk()) {
       self->bankAccount_ = self->copy_;
       if (auto delegate = self->delegate_.lock()) delegate->receivableAccountSaved(self->copy_);
@@ -342,7 +342,7 @@ void ReceivableWithMobileViewController::alertViewClickedButtonAtIndex(platform:
 
 void ReceivableWithMobileViewController::openMobilePayAcct() {
   auto self = me();
-  CollectOperations::send(CollectOperations::openMobilePayAcctRequest(bankAccount_), [self](Reply<Json> reply) {
+  CollectOperations::openMobilePayAcct(bankAccount_, [self](Reply<Json> reply) {
     if (reply.isOk()) return self->opened();
     // The switch stays on: the user turns it off and on to try again.
     if (reply.shouldPrompt()) self->showPrompt(reply.text());

@@ -181,8 +181,7 @@ void SendMessageViewController::sendButtonPressed() {
   if (name.empty()) return showPrompt(entryText("Error_CompleteReceivableAccount"));
   if (platform::u16len(name) > kMaxNameLength) return showPrompt(entryText("Error_UserNameLength"));
   auto self = me();
-  CollectOperations::send(CollectOperations::messageUpdateRequest(item_.iid, *entry_, *message_, phone),
-                          [self](Reply<Json> reply) {
+  CollectOperations::updateForMessage(item_.iid, *entry_, *message_, phone, [self](Reply<Json> reply) {
                             if (reply.isOk() && reply.data().is_null()) {
                               if (self->delegate_) self->delegate_->SendMessageSure(*self, self->entry_);
                               self->left_ = true;
@@ -272,8 +271,7 @@ void ReceivableDoneViewController::doneButtonPressed() {
   const std::string remark = remarkView_->text();
   if (StringsTool::clearCardNumber(remark).empty()) return showPrompt(entryText("InputInfo"));
   auto self = me();
-  CollectOperations::send(CollectOperations::collectedUpdateRequest(item_.iid, *entry_, remark),
-                          [self](Reply<Json> reply) {
+  CollectOperations::updateAsCollected(item_.iid, *entry_, remark, [self](Reply<Json> reply) {
                             if (reply.isOk() && reply.data().is_null()) {
                               if (auto delegate = self->delegate_.lock()) delegate->ReceivableDoneSure(*self, self->entry_);
                               self->left_ = true;

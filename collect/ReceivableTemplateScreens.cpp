@@ -253,16 +253,16 @@ void ReceivableItemDetailViewController::saveButtonPressed() {
     if (!fen || *fen <= kSmallestRefusedFen) return showPrompt(templateText("Error_ReceivableAmountRule1"));
   }
   const std::string id = item_ ? item_->iid : std::string();
-  auto request = id.empty() ? CollectOperations::addTemplateRequest(name, amount, payersField_->text())
-                            : CollectOperations::updateTemplateRequest(id, name, amount, payersField_->text());
   auto self = me();
-  CollectOperations::send(request, [self](Reply<Json> reply) {
+  auto saved = [self](Reply<Json> reply) {
     if (reply.isOk()) {
       if (auto navigation = self->navigationController()) navigation->pop(true);
       return;
     }
     if (reply.shouldPrompt()) self->showPrompt(reply.text());
-  });
+  };
+  if (id.empty()) return CollectOperations::addTemplate(name, amount, payersField_->text(), std::move(saved));
+  CollectOperations::updateTemplate(id, name, amount, payersField_->text(), std::move(saved));
 }
 
 void ReceivableItemDetailViewController::deleteButtonPressed() {
@@ -281,7 +281,7 @@ void ReceivableItemDetailViewController::deleteTemplate() {
   if (!item_) return;
   auto self = me();
   const std::string id = item_->iid;
-  CollectOperations::send(CollectOperations::deleteTemplateRequest(id), [self, id](Reply<Json> reply) {
+  CollectOperations::deleteTemplate(id, [self, id](Reply<Json> reply) {
     if (reply.isOk()) {
       std::erase_if(*self->items_, [&](const ReceivableItem& t) { return t.iid == id; });
       if (auto navigation = self->navigationController()) navigation->pop(true);

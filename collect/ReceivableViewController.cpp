@@ -426,7 +426,7 @@ void ReceivableGroupViewController::actionSheetClickedButtonAtIndex(platform::ui
 
 void ReceivableGroupViewController::checkMobilePayAcct() {
   auto self = me();
-  CollectOperations::send(CollectOperations::checkMobilePayAcctRequest(), [self](Reply<Json> reply) {
+  CollectOperations::checkMobilePayAcct([self](Reply<Json> reply) {
     if (reply.isExpired() || reply.wasCancelled()) return;
     const std::string message = reply.isOk() ? groupText(reply.data().is_null() ? "ReturnDataIsNil" : "OK") : reply.text();
     if (message == groupText("UserNotExistence")) {
@@ -446,8 +446,7 @@ void ReceivableGroupViewController::checkMobilePayAcct() {
 void ReceivableGroupViewController::deleteItem(const std::shared_ptr<ReceivableEntry>& entry) {
   if (!entry) return;
   auto self = me();
-  CollectOperations::send(CollectOperations::deleteItemRequest(item_.iid, entry->itemId),
-                          [self, entry](Reply<Json> reply) {
+  CollectOperations::deleteItem(item_.iid, entry->itemId, [self, entry](Reply<Json> reply) {
                             if (!reply.isOk()) {
                               if (reply.shouldPrompt()) self->showPrompt(reply.text());
                               return;
@@ -479,7 +478,7 @@ void ReceivableGroupViewController::doneButtonPressed() {
 
 void ReceivableGroupViewController::completeCollection() {
   auto self = me();
-  CollectOperations::send(CollectOperations::completeGroupRequest(item_.iid, *entries_), [self](Reply<Json> reply) {
+  CollectOperations::completeGroup(item_.iid, *entries_, [self](Reply<Json> reply) {
     if (reply.isOk() && reply.data().is_null()) {
       auto navigation = self->navigationController();
       if (!navigation) return;
@@ -499,7 +498,7 @@ void ReceivableGroupViewController::completeCollection() {
 
 void ReceivableGroupViewController::giveupCollection() {
   auto self = me();
-  CollectOperations::send(CollectOperations::deleteGroupRequest(item_.iid), [self](Reply<Json> reply) {
+  CollectOperations::deleteGroup(item_.iid, [self](Reply<Json> reply) {
     if (reply.isOk()) {
       if (auto navigation = self->navigationController()) navigation->pop(true);
       return;
@@ -510,7 +509,7 @@ void ReceivableGroupViewController::giveupCollection() {
 
 void ReceivableGroupViewController::synchroItems() {
   auto self = me();
-  CollectOperations::send(CollectOperations::completeGroupRequest(item_.iid, *entries_), [self](Reply<Json> reply) {
+  CollectOperations::completeGroup(item_.iid, *entries_, [self](Reply<Json> reply) {
     if (reply.isOk() && reply.data().is_null()) return self->leave();
     if (reply.isExpired()) return;
     auto alert = platform::ui::AlertView::create(groupText(kSyncFailedTitle), groupText(kSyncFailedMessage),

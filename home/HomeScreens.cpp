@@ -18,6 +18,7 @@
 #include "home/RangeTableViewController.h"
 #include "home/HomeViewController.h"
 #include "home/WalletCouponViewController.h"
+#include "net/DataStatisticsMap.h"
 
 namespace nvx::home {
 
@@ -39,9 +40,25 @@ class HomeTheme : public MainTheme {
   void updateMainTheme() override { ThemeRefresh::updateMainTheme(); }
 };
 
+// The usage-statistics steps of the home screen's screens, per business code: the step part that
+// follows "<code>_" for each screen key (a numbered key names a pay screen of the business's type).
+void registerSteps() {
+  DataStatisticsMap::registerRows("B00001", {{"BuyNuvexaViewController", "1"}});
+  DataStatisticsMap::registerRows("B00007", {{"HomeTradingQueryViewController", "1"}});
+  DataStatisticsMap::registerRows("GENGDUO", {{"MoreViewController", "1"},
+                                              {"FeedBackViewController", "3"},
+                                              {"AboutUsViewController", "5"},
+                                              {"AgreementViewController", "6"}});
+  DataStatisticsMap::registerRows("MESSAGE", {{"MessageCenterView", "1"},
+                                              {"MessageDetailViewController", "2"}});
+  // The server knows this step with its sub-step after a comma.
+  DataStatisticsMap::registerIdentifier("HomeBuyNuvexaViewController", "B00001,2");
+}
+
 }  // namespace
 
 void registerScreens() {
+  registerSteps();
   registerFeature<MainTheme>(std::make_shared<HomeTheme>());
   HomeBoxData::registerArchiveClass();
   ServiceGroupEntity::registerArchiveClass();

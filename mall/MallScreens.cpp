@@ -18,10 +18,32 @@
 #include "mall/ThemeViewController.h"
 #include "mall/VornAreaViewController.h"
 #include "mall/WeekCouponViewController.h"
+#include "net/DataStatisticsMap.h"
 
 namespace nvx::mall {
 
+namespace {
+
+// The usage-statistics steps of the mall's screens, per business code: the step part that follows
+// "<code>_" for each screen key (a numbered key names a pay screen of the business's type).
+void registerSteps() {
+  DataStatisticsMap::registerRows("B00015", {{"MallProductDetailViewController", "N3"},
+                                             {"VornAreaViewController", "N1"},
+                                             {"WeekCouponViewController", "N2"},
+                                             {"MallCartInfoViewController", "N5"},
+                                             {"MallCreatBillViewController", "N7"},
+                                             {"MallPayModeViewController", "N8"},
+                                             {"ChooseCouponViewController", "N9"},
+                                             {"ActiveCouponViewController", "N10"},
+                                             {"MallPersonalViewController", "N12"},
+                                             {"MallGoodListsViewController", "N19"},
+                                             {"CouponListViewController", "N20"}});
+}
+
+}  // namespace
+
 void registerScreens() {
+  registerSteps();
   registerScreen<MallThemeViewController>();
   registerScreen<MallChooseSizeViewController>();
   registerScreen<MallCartInfoViewController>();

@@ -21,12 +21,15 @@ class DataStatisticsMap {
  public:
   using Table = std::map<std::string, std::string>;
 
-  // The step table (211 keys, with the rows features registered). A new table on every call.
+  // The step table: the rows every business registered (214 keys once every module has), and
+  // those of the businesses still to come. A new table on every call.
   static Table identifierMap();
-  // A feature's rows, registered from its module's registerScreens(): per screen key, the step
-  // part that follows "<code>_". A registered key replaces the table's row of that key. The
-  // built-in rows are those of features whose folders have not taken their rows over yet.
+  // A business's rows, registered from its module's registerScreens(): per screen key, the step
+  // part that follows "<code>_". A registered key replaces the table's row of that key.
   static void registerRows(std::string_view code, const std::vector<std::pair<std::string, std::string>>& steps);
+  // One row whose identifier the statistics server knows in a form of its own ("B00001,2": a
+  // step and its sub-step after a comma), as it stands.
+  static void registerIdentifier(std::string key, std::string identifier);
   // The probe table (9 keys): the steps of a transfer to a bank card. A new table on every call.
   static Table probeMap();
 

@@ -10,6 +10,7 @@
 #include "core/session/User.h"
 #include "core/shell/ScreenRegistry.h"
 #include "core/testing/CipherTestOracle.h"
+#include "net/DataStatisticsMap.h"
 #include "net/ServerConfig.h"
 #include "pay/NVXMultPayViewController.h"
 #include "pay/PayScreens.h"
@@ -485,6 +486,8 @@ TEST_F(MultiPayScreenTest, WalletCommitFieldsByPayType) {
       {1000, {"g3"}, "XH", "6288000000000001", "6288000000000099", "g3", "10.00", "_qb_hb"},
   };
   ops->redPackets = FakeMultiPayOperations::packets("2");
+  // The step row of the paying business (type 6, the mobile recharge), as its module registers it.
+  DataStatisticsMap::registerRows("M20020", {{"NVXMultPayViewController6", "3"}});
   std::set<std::string> series;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.type);

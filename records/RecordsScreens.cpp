@@ -1,6 +1,7 @@
 #include "records/RecordsScreens.h"
 
 #include "core/shell/ScreenRegistry.h"
+#include "net/DataStatisticsMap.h"
 #include "records/SearchTradingQueryViewController.h"
 #include "records/TradingQueryViewController.h"
 #include "records/TransactionsDetailsViewController.h"
@@ -18,7 +19,27 @@
 
 namespace nvx::records {
 
+namespace {
+
+// The usage-statistics steps of the records' screens, per business code: the step part that follows
+// "<code>_" for each screen key (a numbered key names a pay screen of the business's type).
+void registerSteps() {
+  DataStatisticsMap::registerRows("B00007", {{"TradingDetailsViewController", "2"},
+                                             {"TransactionsDetailsViewController", "3"},
+                                             {"SearchTradingQueryViewController", "4"}});
+  DataStatisticsMap::registerRows("B00008", {{"NVXMapViewController", "1"},
+                                             {"NVXMapRouteViewController", "3"},
+                                             {"DetailOutletsViewController", "4"},
+                                             {"CityListViewController", "5 "}});  // the blank is the server's
+  DataStatisticsMap::registerRows("B00009", {{"ReminderViewController", "1"},
+                                             {"ReminderCategoryViewController", "4"},
+                                             {"CustomCategoryViewController", "5"}});
+}
+
+}  // namespace
+
 void registerScreens() {
+  registerSteps();
   registerScreen<TradingQueryViewController>();
   registerScreen<SearchTradingQueryViewController>();
   registerScreen<TransactionsDetailsViewController>();

@@ -2,6 +2,7 @@
 
 #include "core/shell/FeatureRegistry.h"
 #include "core/shell/ScreenRegistry.h"
+#include "net/DataStatisticsMap.h"
 #include "repay/CardReminderManager.h"
 #include "repay/CCRepayInputViewController.h"
 #include "repay/CCRepayManageViewController.h"
@@ -22,7 +23,45 @@
 
 namespace nvx::repay {
 
+namespace {
+
+// The usage-statistics steps of the repayments' screens, per business code: the step part that
+// follows "<code>_" for each screen key (a numbered key names a pay screen of the business's type).
+void registerSteps() {
+  DataStatisticsMap::registerRows("M50001", {{"CreditCardRepaymentViewController", "1"},
+                                             {"SwipeViewController1", "2"},
+                                             {"SwipeResultViewController1", "3"},
+                                             {"ChooseCreditCardViewController", "4"},
+                                             {"DetailCreditCardViewController", "5"},
+                                             {"CCRepayInputViewController", "1"},
+                                             {"CCRepayInputMoneyViewController", "6"},
+                                             {"CCRepayChoosePaymentViewController", "2"},
+                                             {"CCRepaySuccessResultViewController", "3"},
+                                             {"CCRepayManageViewController", "10"},
+                                             {"CCRepayAddCardViewController", "12"},
+                                             {"CCRepayAddSuccessViewController", "14"},
+                                             {"DCAddDepositCardViewController", "16"},
+                                             {"DCChooseBankViewController", "21"},
+                                             {"DCRepaySuccessViewController", "19"},
+                                             {"DCSafeAuthViewController", "23"},
+                                             {"CCRepayRemindViewController", "22"}});
+  DataStatisticsMap::registerRows("16L", {{"InstalmentViewController", "1"},
+                                          {"BillByStageViewController", "2"},
+                                          {"BillChooseViewController", "3"},
+                                          {"SwipeViewController15", "4"},
+                                          {"SwipeResultViewController15", "5"},
+                                          {"InstalmentRecordViewController", "6"}});
+  DataStatisticsMap::registerRows("168", {{"LoanLoadingViewController", "1"},
+                                          {"NewLoanViewController", "2"},
+                                          {"RepayloanViewController", "3"},
+                                          {"SwipeViewController13", "4"},
+                                          {"SwipeResultViewController13", "5"}});
+}
+
+}  // namespace
+
 void registerScreens() {
+  registerSteps();
   // The receipt of a repayment commits the reminder its form prepared.
   registerFeature<ReminderSink>(CardReminderManager::sink());
   registerScreen<CCRepayInputViewController>();

@@ -1,6 +1,7 @@
 #include "transfer/TransferScreens.h"
 
 #include "core/shell/ScreenRegistry.h"
+#include "net/DataStatisticsMap.h"
 #include "transfer/AddBankAccountViewController.h"
 #include "transfer/CMBAppScheduller.h"
 #include "transfer/CMBChooseBankAccountViewController.h"
@@ -24,7 +25,29 @@
 
 namespace nvx::transfer {
 
+namespace {
+
+// The usage-statistics steps of the transfers' screens, per business code: the step part that
+// follows "<code>_" for each screen key (a numbered key names a pay screen of the business's type).
+void registerSteps() {
+  DataStatisticsMap::registerRows("M50010", {{"TransferRemittanceViewController", "N1"},
+                                             {"HistoryTransferViewControllerViewController", "N2"},
+                                             {"TransferBigOpenManageViewController", "N3"},
+                                             {"TransferBigPayViewController", "N4"},
+                                             {"DetailBankAccountViewController", "N6"},
+                                             {"VeriftBillViewController", "N10"},
+                                             {"SwipeViewController10", "N11"},
+                                             {"CheckRuleViewController", "N12"},
+                                             {"SwipeResultViewController10", "N13"},
+                                             {"PhoneNumberRemittanceViewController", "1"},
+                                             {"NVXMultPayViewController37", "4"},
+                                             {"SwipeResultViewController37", "3"}});
+}
+
+}  // namespace
+
 void registerScreens() {
+  registerSteps();
   registerScreen<ChooseBankViewController>();
   registerScreen<CheckRuleViewController>();
   registerScreen<PhoneNumberRemittanceViewController>();

@@ -16,6 +16,7 @@
 #include "app/ui/testing/TestScreenServices.h"
 #include "net/DataStatistics.h"
 #include "app/ui/NVXResponseErrorHandler.h"
+#include "net/DataStatisticsMap.h"
 #include "net/StatisticsServerConfig.h"
 #include "platform/device/AddressBook.h"
 #include "platform/device/Device.h"
@@ -185,6 +186,13 @@ TEST_F(NVXViewControllerTest, LoadingTheViewRecordsTheVisitAndSendsTheProbe) {
   ASSERT_TRUE(probeServer.start().isOk());
   StatisticsServerConfig::current().setProbeBase(probeServer.probeAddress());
   User::currentUser().setLoginName("13800000000");
+  // The rows the businesses register when the client starts (home, transfers, a utility bill).
+  DataStatisticsMap::registerRows("B00001", {{"BuyNuvexaViewController", "1"}});
+  DataStatisticsMap::registerRows("M50010", {{"TransferRemittanceViewController", "N1"},
+                                             {"SwipeViewController10", "N11"},
+                                             {"SwipeResultViewController10", "N13"},
+                                             {"NVXMultPayViewController37", "4"}});
+  DataStatisticsMap::registerRows("B00005", {{"PublicServiceViewController1", "1"}});
 
   struct Case {
     std::string name;
