@@ -70,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (reply.empty() && login) fail("an empty login reply read");
 
   // A reader never makes up more entries than the reply has bytes for.
-  auto hall = nvx::lottery::LotteryHallReply::read(reply);
+  auto hall = nvx::lottery::LotteryHallData::read(reply);
   if (hall && hall->games.size() * 4 + hall->notices.size() * 2 + 5 > reply.size()) fail("hall entries beyond the reply");
   auto page = nvx::lottery::LotteryBetRecordsPage::read(reply);
   if (page && page->records.size() * 13 + 9 > reply.size()) fail("records beyond the reply");

@@ -146,7 +146,7 @@ void BuyTicketViewController::setBackEnabled(bool enabled) {
 void BuyTicketViewController::loadData() {
   std::erase_if(stubs_, [](const auto& stub) { return stub->hasDoneRequest(); });
   const std::weak_ptr<BuyTicketViewController> weak = platform::weakSelf(this);
-  stubs_.push_back(LotteryOperations::hall([weak](Reply<LotteryHallReply> reply) {
+  stubs_.push_back(LotteryOperations::hall([weak](Reply<LotteryHallData> reply) {
     if (auto self = weak.lock()) self->requestFinishedNew(std::move(reply));
   }));
 }
@@ -156,7 +156,7 @@ void BuyTicketViewController::stopTimer(std::optional<platform::TimerId>& timer)
   timer.reset();
 }
 
-void BuyTicketViewController::requestFinishedNew(Reply<LotteryHallReply> reply) {
+void BuyTicketViewController::requestFinishedNew(Reply<LotteryHallData> reply) {
   if (reply.wasCancelled()) return;
   if (!reply.isOk()) {
     pushBool_ = false;

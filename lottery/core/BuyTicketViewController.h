@@ -81,7 +81,7 @@ class BuyTicketViewController : public platform::ui::ViewController,
   const std::optional<LotteryHallGame>& highFrequencyGame() const { return highFrequencyGame_; }
 
  private:
-  void requestFinishedNew(Reply<LotteryHallReply> reply);
+  void requestFinishedNew(Reply<LotteryHallData> reply);
   void showNotices(const std::vector<std::string>& notices);
   void stopTimer(std::optional<platform::TimerId>& timer);
   std::optional<double> secondsLeft(const std::optional<platform::TimerId>& timer,

@@ -75,8 +75,8 @@ std::shared_ptr<MStubBase> LotteryOperations::login(const std::string& loginName
 
 platform::Result<Bytes> LotteryOperations::hallRequest() { return LotteryRequest(LotteryCatalogue::kHall).s1("000").seal(); }
 
-std::shared_ptr<MStubBase> LotteryOperations::hall(ReplyCallback<LotteryHallReply> done) {
-  return send<LotteryHallReply>(LotteryCatalogue::kHall, hallRequest(), &LotteryHallReply::read, std::move(done));
+std::shared_ptr<MStubBase> LotteryOperations::hall(ReplyCallback<LotteryHallData> done) {
+  return send<LotteryHallData>(LotteryCatalogue::kHall, hallRequest(), &LotteryHallData::read, std::move(done));
 }
 
 platform::Result<Bytes> LotteryOperations::betRecordsRequest(const std::optional<std::string>& uid, int page) {

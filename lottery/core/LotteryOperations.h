@@ -34,7 +34,7 @@ class LotteryOperations {
   static std::shared_ptr<MStubBase> login(const std::string& loginName, const std::string& password,
                                           const std::string& tokenid, ReplyCallback<LotteryLoginReply> done);
   // 1301: the hall's games and notices.
-  static std::shared_ptr<MStubBase> hall(ReplyCallback<LotteryHallReply> done);
+  static std::shared_ptr<MStubBase> hall(ReplyCallback<LotteryHallData> done);
   // 1314: one page of the user's bets (page 1 first), 15 a page.
   static std::shared_ptr<MStubBase> betRecords(const std::optional<std::string>& uid, int page,
                                                ReplyCallback<LotteryBetRecordsPage> done);

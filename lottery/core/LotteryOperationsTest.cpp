@@ -33,9 +33,9 @@ class LotteryOperationsTest : public ::testing::Test {
     LotteryOperations::login("m1;42;T9", password, "tok", [&](Reply<LotteryLoginReply> r) { out = std::move(r); });
     return await(out);
   }
-  std::optional<Reply<LotteryHallReply>> hall() {
-    std::optional<Reply<LotteryHallReply>> out;
-    LotteryOperations::hall([&](Reply<LotteryHallReply> r) { out = std::move(r); });
+  std::optional<Reply<LotteryHallData>> hall() {
+    std::optional<Reply<LotteryHallData>> out;
+    LotteryOperations::hall([&](Reply<LotteryHallData> r) { out = std::move(r); });
     return await(out);
   }
   std::optional<Reply<LotteryBetRecordsPage>> records(int page) {

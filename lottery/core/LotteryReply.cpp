@@ -121,11 +121,11 @@ platform::Result<LotteryLoginReply> LotteryLoginReply::read(std::string_view byt
   return out;
 }
 
-platform::Result<LotteryHallReply> LotteryHallReply::read(std::string_view bytes) {
+platform::Result<LotteryHallData> LotteryHallData::read(std::string_view bytes) {
   LotteryReply reply(bytes);
   if (!reply.ok()) return platform::Status::error("hall reply: " + reply.error());
   if (reply.status() != kStatus) return platform::Status::error("hall reply: status " + std::to_string(*reply.status()));
-  LotteryHallReply out;
+  LotteryHallData out;
   reply.s1();
   const int games = reply.u8();
   for (int i = 0; i < games && reply.ok(); ++i) {

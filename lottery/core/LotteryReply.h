@@ -97,14 +97,15 @@ struct LotteryHallGame {
   std::optional<std::string> remainingTime; // milliseconds, negative while the period is closed
 };
 
-struct LotteryHallReply {
+// What the hall reply (2301) carries.
+struct LotteryHallData {
   static constexpr int kStatus = 2301;
   std::vector<LotteryHallGame> games;
   // Each "key#text to show"; a notice whose bytes are not UTF-8 is empty.
   std::vector<std::string> notices;
 
   // An error for an empty reply, another status, and a reply that ends before its counts say.
-  static platform::Result<LotteryHallReply> read(std::string_view bytes);
+  static platform::Result<LotteryHallData> read(std::string_view bytes);
 };
 
 // One page of bet records (reply to 1314).

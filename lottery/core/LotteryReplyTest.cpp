@@ -201,7 +201,7 @@ TEST(LotteryListReadersTest, CountsThatClaimMoreThanTheReplyHoldsFailTheRead) {
   const std::string game = s1("001") + s1("2024001") + s1("1700000000000") + s1("7200000");
   const std::string longNotice = "k#" + std::string(300, 'x');
 
-  auto hall = LotteryHallReply::read(be(2301, 2) + s1("") + be(1, 1) + game + be(2, 1) + s2(longNotice) +
+  auto hall = LotteryHallData::read(be(2301, 2) + s1("") + be(1, 1) + game + be(2, 1) + s2(longNotice) +
                                      s2("\xff\xfe"));
   ASSERT_TRUE(hall) << hall.error();
   ASSERT_EQ(hall->games.size(), 1u);
@@ -217,7 +217,7 @@ TEST(LotteryListReadersTest, CountsThatClaimMoreThanTheReplyHoldsFailTheRead) {
       {"another status", be(2302, 2) + s1("") + be(0, 1) + be(0, 1)},
       {"empty", ""},
   };
-  for (const auto& c : bad) EXPECT_FALSE(LotteryHallReply::read(c.reply)) << c.name;
+  for (const auto& c : bad) EXPECT_FALSE(LotteryHallData::read(c.reply)) << c.name;
 
   const std::string record = s1("P1") + be(3, 1) + s1("2024001") + s1("402") + s1("1704067200000") + s1("2.00") +
                              s1("0.00") + be(7, 1) + s1("") + be(0, 4);
