@@ -21,6 +21,8 @@
 #include "home/HomeScreens.h"
 #include "lottery/core/LotteryScreens.h"
 #include "mall/MallScreens.h"
+#include "movie/MovieModels.h"
+#include "movie/MovieScreens.h"
 #include "transfer/TransferScreens.h"
 #include "repay/RepayScreens.h"
 #include "records/RecordsScreens.h"
@@ -44,6 +46,7 @@ void registerArchiveClasses() {
   FileListEntity::registerArchiveClass();
   MarketingEntity::registerArchiveClass();
   HomePicEntity::registerArchiveClass();
+  MovieModels::registerArchiveClasses();
 }
 
 // Each built module's screens named as text.
@@ -59,6 +62,7 @@ void registerModuleScreens() {
   collect::registerScreens();
   wallet::registerScreens();
   mall::registerScreens();
+  movie::registerScreens();
   lottery::registerScreens();
 }
 

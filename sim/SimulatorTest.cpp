@@ -29,7 +29,9 @@
 #include "app/ui/BusiDescOperations.h"
 #include "client/PushMessageOperations.h"
 #include "net/DataStatistics.h"
+#include "platform/device/Accelerometer.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/Random.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/media/Jack.h"
 #include "platform/net/NetConfig.h"
@@ -390,6 +392,25 @@ TEST_F(SimulatorForms, FormMistakesAreReported) {
     EXPECT_NE(out.str().find(message), std::string::npos) << message << "\n" << out.str();
   }
   EXPECT_EQ(form->amount->text(), "100.00") << "the keys before the bad one were pressed, then the pad was hidden";
+}
+
+// A shake reaches the screen listening to the accelerometer, one sample per update interval, all
+// delivered before the next line; a seed repeats the client's random numbers.
+TEST_F(SimulatorForms, ShakesThePhoneAndSeedsTheRandomPicks) {
+  struct ShakeListener : platform::AccelerometerDelegate {
+    std::vector<double> xs;
+    void accelerometerDidAccelerate(platform::Accelerometer&, const platform::Acceleration& a) override { xs.push_back(a.x); }
+  };
+  auto listener = std::make_shared<ShakeListener>();
+  platform::Accelerometer::shared().setDelegate(listener);
+  platform::Accelerometer::shared().setUpdateInterval(0.5);
+  EXPECT_EQ(run("shake\nshake 2\nseed 42\n"), 0) << out.str();
+  EXPECT_EQ(listener->xs.size(), 7u);
+  const uint32_t first = platform::Random::uniform32();
+  EXPECT_EQ(run("seed 42\n"), 0);
+  EXPECT_EQ(platform::Random::uniform32(), first);
+  EXPECT_EQ(run("shake 0\nshake x\nseed\n"), 3) << out.str();
+  EXPECT_EQ(listener->xs.size(), 7u);
 }
 
 // The lottery box behind the real login screen against the main-API stand-in: after the login the
