@@ -279,6 +279,11 @@ std::string Simulator::checkMark(const std::string& mark, const platform::ui::Vi
   if (auto control = dynamic_cast<const platform::ui::Control*>(&marked); control && !control->isEnabled()) {
     return mark + ": the control is disabled";
   }
+  // A button whose tap runs nothing: the mark would print an action that does nothing.
+  if (auto button = dynamic_cast<const platform::ui::Button*>(&marked);
+      button && button->actionCount(platform::ui::ControlEvent::TouchDown | platform::ui::ControlEvent::TouchUpInside) == 0) {
+    return mark + ": the button does nothing when tapped";
+  }
   return {};
 }
 
