@@ -29,6 +29,7 @@
 #include "account/AccountScreens.h"
 #include "pay/MarketingEntity.h"
 #include "bills/BillsScreens.h"
+#include "traffic/TrafficScreens.h"
 #include "pay/PayScreens.h"
 
 namespace nvx {
@@ -60,6 +61,7 @@ void registerModuleScreens() {
   wallet::registerScreens();
   mall::registerScreens();
   lottery::registerScreens();
+  traffic::registerScreens();
 }
 
 }  // namespace
