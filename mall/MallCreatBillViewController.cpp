@@ -253,6 +253,11 @@ void MallCreatBillViewController::didAddressSelected(platform::ui::ViewControlle
 
 void MallCreatBillViewController::fromWithPayModeNum(platform::ui::ViewController&, const Json& code) {
   const int newMode = static_cast<int>(codeOf(code).value_or(1));
+  // The mall's order keeps the pay mode it was made with; the screen does not pretend otherwise.
+  if (orderMayExist()) {
+    if (newMode != payMode()) HudExt::prompt(Strings::localized("MallOrderPayModeFixed"));
+    return;
+  }
   if (payButton_) payButton_->setTitle(mall::textOf(Json::object({{"c", code}}), "c") == "0" ? "确定" : "付款");
   if (numPrivilege_ != 0 && newMode != payMode()) {
     privilegeMsg_ = couponCountText(numPrivilege_);
@@ -332,7 +337,11 @@ Json MallCreatBillViewController::orderMembers() const {
   return members;
 }
 
+bool MallCreatBillViewController::orderMayExist() const { return billDic_ || orderOutcomeUnknown_; }
+
 void MallCreatBillViewController::createOrder() {
+  // A tap while the order is on its way sends nothing more.
+  if (orderRunning_) return;
   if (addressId_.empty()) return showPrompt("请设置收货地址");
   // The mall has made this order already: only its bill is asked for again.
   if (billDic_) {
@@ -353,12 +362,21 @@ MallCreatBillViewController::TakenOrders& MallCreatBillViewController::ordersTak
 
 void MallCreatBillViewController::sendOrder() {
   std::weak_ptr<MallCreatBillViewController> weak = shared();
-  MallOperations::createorder(orderMembers(), [weak](Reply<Json> reply) {
+  sentMembers_ = orderMembers();
+  orderRunning_ = true;
+  MallOperations::createorder(sentMembers_, [weak](Reply<Json> reply) {
     auto self = weak.lock();
     if (!self) return;
+    self->orderRunning_ = false;
     if (reply.isOutcomeUnknown()) return self->orderOutcomeUnknown(Strings::localized("MallOrderOutcomeUnknown"));
     if (!reply.isOk()) {
       if (reply.shouldPrompt()) self->showPrompt(reply.text(), kOrderPromptSeconds);
+      return;
+    }
+    // "OK" without an order object ends here, quietly, the cart as it was; as the mall did answer
+    // OK, the next tap looks the order up before making another.
+    if (!reply.data().is_object()) {
+      self->orderOutcomeUnknown_ = true;
       return;
     }
     self->orderMade(std::move(reply).data());
@@ -372,9 +390,12 @@ void MallCreatBillViewController::orderOutcomeUnknown(const std::string& text) {
 
 void MallCreatBillViewController::lookUpOrder() {
   std::weak_ptr<MallCreatBillViewController> weak = shared();
-  MallOperations::customerOrders([weak, members = orderMembers()](Reply<Json> reply) {
+  // The order looked for is the one sent, whatever the screen shows since.
+  orderRunning_ = true;
+  MallOperations::customerOrders([weak, members = sentMembers_](Reply<Json> reply) {
     auto self = weak.lock();
     if (!self) return;
+    self->orderRunning_ = false;
     // The mall answers a refusal ("没有订单") when the user has none.
     if (!reply.isOk() && !reply.isRefused()) {
       if (reply.shouldPrompt()) self->showPrompt(reply.text(), kOrderPromptSeconds);
@@ -430,9 +451,11 @@ void MallCreatBillViewController::orderKnown(Json order) {
   // The ordered items leave the cart once the order is known, whatever becomes of its bill.
   if (isFromMallCart_) MallCartManagement::shareCart().removeSelectedItem();
   ordersTaken().numbers.insert(mall::textOf(order, "orderNo"));
-  order["payMode"] = payMode();
+  // The pay mode the order was made with.
+  const int mode = mall::intOf(sentMembers_, "payMode", payMode());
+  order["payMode"] = mode;
   billDic_ = std::move(order);
-  if (payMode() == 0) return cashOnDelivery();
+  if (mode == 0) return cashOnDelivery();
   createBill();
 }
 
@@ -567,7 +590,13 @@ void MallCreatBillViewController::didSelectRow(platform::ui::TableView& table, p
       isFromAdChoose_ = false;
       openChooser(kAddressListClass);
       break;
-    case 1: openChooser(kPayModeClass); break;
+    case 1:
+      if (orderMayExist()) {
+        HudExt::prompt(Strings::localized("MallOrderPayModeFixed"));
+        break;
+      }
+      openChooser(kPayModeClass);
+      break;
     case 2: openChooser(kInvoiceClass); break;
     case 3: chooseCoupon(); break;
     default: break;

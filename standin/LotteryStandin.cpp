@@ -189,6 +189,14 @@ LotteryStandin::LotteryStandin(Settings settings)
   for (auto path : {kServicePath, kIosServicePath}) {
     http().route("POST", std::string(path), [this](const HttpStandin::Request& r) { return answer(r); });
   }
+  for (const auto& path : lottery::lotteryHelpPagePaths()) {
+    http().route("GET", path, [](const HttpStandin::Request& r) {
+      HttpStandin::Reply reply;
+      reply.contentType = "text/html; charset=utf-8";
+      reply.body = lottery::lotteryHelpPage(r.path).value_or("");
+      return reply;
+    });
+  }
 }
 
 LotteryStandin::~LotteryStandin() { stop(); }

@@ -10,7 +10,8 @@
 // is the lottery's fixed one and the script does not say otherwise), 1213 (top-up order), 1301
 // (the hall's games and notices), 1314 (bet records, 15 a page), 1336 (chaseable periods) and
 // 1524 (bet order); 1336 and 1524 go by the game's lottery id through LotteryIdRules, to which a
-// game adds its own answer. Tests script a fault per message (an empty reply, 3000, a reply cut
+// game adds its own answer. It serves its help pages too ("/360/daigou.html", "/360/account.html",
+// "/360/chongzhi.html", "/360/duijiang.html"). Tests script a fault per message (an empty reply, 3000, a reply cut
 // short, a length that lies, an error page, a dropped connection, a slow or held reply).
 #pragma once
 #include <chrono>

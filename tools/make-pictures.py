@@ -430,6 +430,17 @@ LOTTERY_FRAME = [
     ("jieshitime.png", 155, 30, (240, 240, 240), (250, 250, 250)),
 ]
 
+# The lottery's widgets: the digit ball, the bet rows' separators and delete controls.
+LOTTERY_WIDGETS = [
+    ("gray_ball.png", 30, 32, (200, 200, 200), (226, 226, 226)),
+    ("red_ball.png", 30, 32, (220, 40, 40), (236, 90, 90)),
+    ("content_line.png", 253, 1, (220, 220, 220), (220, 220, 220)),
+    ("dfd-1_17_03.png", 302, 7, (226, 226, 226), (200, 200, 200)),
+    ("list_delete.png", 20, 20, (220, 40, 40), (255, 255, 255)),
+    ("list_delete_srue.png", 20, 20, (150, 20, 20), (255, 255, 255)),
+    ("blue_button.png", 50, 25, (30, 104, 172), (58, 132, 198)),
+]
+
 
 def at_both_scales(table):
     for name, w, h, bg, band in table:
@@ -456,7 +467,7 @@ def png(width, height, bg, band):
 
 def main():
     os.makedirs(OUT, exist_ok=True)
-    for name, w, h, bg, band in PICTURES + list(at_both_scales(CONTROLS)) + list(at_both_scales(WIDGETS)) + list(at_both_scales(MALL)) + list(at_both_scales(RECORDS)) + list(at_both_scales(LOANS)) + list(at_both_scales(SCREENS)) + list(at_both_scales(LOTTERY)) + list(at_both_scales(LOTTERY_FRAME)):
+    for name, w, h, bg, band in PICTURES + list(at_both_scales(CONTROLS)) + list(at_both_scales(WIDGETS)) + list(at_both_scales(MALL)) + list(at_both_scales(RECORDS)) + list(at_both_scales(LOANS)) + list(at_both_scales(SCREENS)) + list(at_both_scales(LOTTERY)) + list(at_both_scales(LOTTERY_FRAME)) + list(at_both_scales(LOTTERY_WIDGETS)):
         with open(os.path.join(OUT, name), "wb") as f:
             f.write(png(w, h, bg, band))
     return 0

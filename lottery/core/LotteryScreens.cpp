@@ -6,6 +6,7 @@
 #include "core/shell/ScreenRegistry.h"
 #include "lottery/core/BuyRememberViewController.h"
 #include "lottery/core/BuyTicketViewController.h"
+#include "lottery/core/HelpsView.h"
 #include "lottery/core/StaticVariable.h"
 #include "lottery/core/TabBarController.h"
 #include "platform/ui/Button.h"
@@ -46,6 +47,7 @@ void registerScreens() {
   registerScreen<TabBarController>();
   registerScreen<BuyTicketViewController>();
   registerScreen<BuyRememberViewController>();
+  registerScreen<HelpsView>();
 }
 
 }  // namespace nvx::lottery

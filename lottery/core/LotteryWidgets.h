@@ -1,4 +1,4 @@
-// What the lottery's screens share: the bar tint, the back button (JVQButtonCreater), the alerts
+// What the lottery's screens share: the bar tint, the buttons (JVQButtonCreater), the alerts
 // (a result alert titled with its text, and AlertManager's message alert), the tiled background,
 // the pull-to-refresh watch of a list and the load-more footer, and the ways out of the lottery.
 #pragma once
@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "lottery/core/JVQButtonCreater.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Color.h"
@@ -26,12 +27,6 @@ inline constexpr platform::ui::Color kLotteryBarTint = platform::ui::Color::rgb2
 inline constexpr double kPullToRefreshPoints = 65;
 // Tags of the alerts after which the user leaves the lottery.
 inline constexpr int kLeaveLotteryAlertTag = 999;
-
-class JVQButtonCreater {
- public:
-  // 60 x 30: the theme's back pictures, the localized "返回" in white bold 12 pt.
-  static std::shared_ptr<platform::ui::Button> backBarButton();
-};
 
 class AlertManager {
  public:

@@ -3,7 +3,10 @@
 #pragma once
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "standin/LotteryStandin.h"
 
@@ -31,5 +34,9 @@ std::string topUpReplyOf(const LotteryStandin::Order& o, std::string_view amount
 
 // Every handler by its message code.
 const std::map<int, Handler>& lotteryHandlers();
+
+// The server's help pages ("/360/daigou.html", ...): their paths, and a page's HTML by its path.
+const std::vector<std::string>& lotteryHelpPagePaths();
+std::optional<std::string> lotteryHelpPage(std::string_view path);
 
 }  // namespace standin::lottery
