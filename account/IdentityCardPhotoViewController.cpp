@@ -14,6 +14,7 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -127,17 +128,19 @@ void IdentityCardPhotoViewController::completeSettingIdentityCardPhoto() {
     showPrompt(account::kPhotoUnreadable);
     return;
   }
-  auto me = std::static_pointer_cast<IdentityCardPhotoViewController>(self());
+  auto weak = platform::weakSelf(this);
   AccountOperations::idCardImageUpload(User::currentUser().loginName(), std::move(frontJpeg),
-                                       std::move(backJpeg), [me](Reply<Done> reply) {
+                                       std::move(backJpeg), [weak](Reply<Done> reply) {
+                                         auto me = weak.lock();
+                                         if (!me) return;
                                          if (account::loginAgainIfExpired(*me, reply)) return;
                                          if (!reply.isOk()) {
                                            if (reply.shouldPrompt()) me->showPrompt(reply.text());
                                            return;
                                          }
-                                         me->showPrompt(kUploaded, [me] {
-                                           platform::RunLoop::main().after(platform::secs(0.1), [me] {
-                                             me->skipSettingIdentityCardPhoto();
+                                         me->showPrompt(kUploaded, [weak] {
+                                           platform::RunLoop::main().after(platform::secs(0.1), [weak] {
+                                             if (auto screen = weak.lock()) screen->skipSettingIdentityCardPhoto();
                                            });
                                          });
                                        });

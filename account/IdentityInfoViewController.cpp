@@ -232,24 +232,30 @@ void IdentityInfoViewController::bindReader() {
   binding.psamNo = user.psamId();
   binding.telecomOperators = statistics.IMSISubFive().value_or("");
   binding.mobilePhoneModel = statistics.getDeviceVersion();
-  auto self = platform::sharedSelf(this);
+  auto weak = platform::weakSelf(this);
   // The binding waits up to 60 s: it runs on a worker behind the spinner, never on the main loop.
-  AccountOperations::bindPsamCardToUser(binding, [self](Reply<Done> reply) {
+  AccountOperations::bindPsamCardToUser(binding, [weak](Reply<Done> reply) {
+    auto self = weak.lock();
+    if (!self) return;
     if (account::loginAgainIfExpired(*self, reply)) return;
     if (!reply.isOk()) {
       self->statusClear();
       if (reply.shouldPrompt()) self->showPrompt(reply.text());
       return;
     }
-    self->showPrompt(kOpened, [self] { self->updateProfile(); });
+    self->showPrompt(kOpened, [weak] {
+      if (auto screen = weak.lock()) screen->updateProfile();
+    });
   });
 }
 
 void IdentityInfoViewController::updateProfile() {
   IdentityData data{User::currentUser().loginName(), name_->textField()->text(), number_->value(), std::nullopt};
   if (!email_->textField()->text().empty()) data.email = email_->value();
-  auto self = platform::sharedSelf(this);
-  AccountOperations::updateUserInfo(data, [self](Reply<Done> reply) {
+  auto weak = platform::weakSelf(this);
+  AccountOperations::updateUserInfo(data, [weak](Reply<Done> reply) {
+    auto self = weak.lock();
+    if (!self) return;
     if (account::loginAgainIfExpired(*self, reply)) {
       self->popToRoot();
       return;
@@ -283,17 +289,21 @@ void IdentityInfoViewController::idCardImageUpload() {
     showPrompt(account::kPhotoUnreadable);
     return;
   }
-  auto self = platform::sharedSelf(this);
+  auto weak = platform::weakSelf(this);
   AccountOperations::idCardImageUpload(User::currentUser().loginName(), std::move(*frontJpeg),
-                                       std::move(*backJpeg), [self](Reply<Done> reply) {
+                                       std::move(*backJpeg), [weak](Reply<Done> reply) {
+                                         auto self = weak.lock();
+                                         if (!self) return;
                                          if (account::loginAgainIfExpired(*self, reply)) return;
                                          if (!reply.isOk()) {
                                            if (reply.shouldPrompt()) self->showPrompt(reply.text());
                                            return;
                                          }
-                                         self->showPrompt(Strings::localized("Success_ModifyUserInfo"), [self] {
-                                           if (auto navigation = self->navigationController()) navigation->pop(true);
-                                           self->returnToCallingApp();
+                                         self->showPrompt(Strings::localized("Success_ModifyUserInfo"), [weak] {
+                                           auto screen = weak.lock();
+                                           if (!screen) return;
+                                           if (auto navigation = screen->navigationController()) navigation->pop(true);
+                                           screen->returnToCallingApp();
                                          });
                                        });
 }

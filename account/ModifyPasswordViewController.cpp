@@ -12,6 +12,7 @@
 #include "core/text/PasswordLevelChecker.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -110,16 +111,20 @@ void ModifyPasswordViewController::commitResetNewPassword() {
   const std::string password = oldPwdTf_->text();
   const std::string newPassword = lastPwdTf_->text();
   const std::string level = PasswordLevelChecker().checkPassword(newPassword).value_or("");
-  auto me = std::static_pointer_cast<ModifyPasswordViewController>(self());
+  auto weak = platform::weakSelf(this);
   AccountOperations::updateUserPwd(User::currentUser().loginName(), password, newPassword, level,
-                                   [me](Reply<Done> reply) {
+                                   [weak](Reply<Done> reply) {
+                                     // The old sign-in ends with the change even when the screen
+                                     // has gone meanwhile.
+                                     if (reply.isOk()) User::currentUser().setUserToken("");
+                                     auto me = weak.lock();
+                                     if (!me) return;
                                      if (account::loginAgainIfExpired(*me, reply)) return;
                                      if (!reply.isOk()) {
                                        if (reply.shouldPrompt()) me->showPrompt(reply.text());
                                        return;
                                      }
                                      me->showPrompt(kChanged);
-                                     User::currentUser().setUserToken("");
                                      auto login = LoginViewController::create();
                                      login->setDelegate(std::weak_ptr<LoginViewControllerDelegate>(me));
                                      if (auto navigation = me->navigationController()) navigation->push(login, true);

@@ -10,6 +10,7 @@
 #include "core/text/StringsTool.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -94,8 +95,10 @@ void RegisterViewController::checkMobilePhoneNumber() {
     showPrompt(Strings::localized("Error_EnterMobileNumber"));
     return;
   }
-  auto me = std::static_pointer_cast<RegisterViewController>(self());
-  AccountOperations::getLoginNameState(phoneNumber_, [me](Reply<NumberState> reply) {
+  auto weak = platform::weakSelf(this);
+  AccountOperations::getLoginNameState(phoneNumber_, [weak](Reply<NumberState> reply) {
+    auto me = weak.lock();
+    if (!me) return;
     if (!reply.isOk()) {
       if (reply.shouldPrompt()) me->showPrompt(reply.text());
       return;

@@ -9,6 +9,7 @@
 #include "core/text/PasswordLevelChecker.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -97,8 +98,10 @@ void ResetPasswordViewController::commitResetNewPassword() {
     return;
   }
   const std::string level = PasswordLevelChecker().checkPassword(password_).value_or("");
-  auto me = std::static_pointer_cast<ResetPasswordViewController>(self());
-  AccountOperations::resetUserPassword(phoneNum_, password_, level, token_, [me](Reply<Done> reply) {
+  auto weak = platform::weakSelf(this);
+  AccountOperations::resetUserPassword(phoneNum_, password_, level, token_, [weak](Reply<Done> reply) {
+    auto me = weak.lock();
+    if (!me) return;
     if (account::loginAgainIfExpired(*me, reply)) return;
     if (!reply.isOk()) {
       if (reply.shouldPrompt()) me->showPrompt(reply.text());

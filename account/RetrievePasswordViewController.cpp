@@ -12,6 +12,7 @@
 #include "platform/foundation/Strings.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -143,8 +144,10 @@ void RetrievePasswordViewController::checkMobilePhoneNumber() {
     showPrompt(Strings::localized("Error_EnterCalibrationCode"));
     return;
   }
-  auto me = std::static_pointer_cast<RetrievePasswordViewController>(self());
-  AccountOperations::getLoginNameState(phoneNumber_, [me](Reply<NumberState> reply) {
+  auto weak = platform::weakSelf(this);
+  AccountOperations::getLoginNameState(phoneNumber_, [weak](Reply<NumberState> reply) {
+    auto me = weak.lock();
+    if (!me) return;
     if (!reply.isOk()) {
       if (reply.shouldPrompt()) me->showPrompt(reply.text());
       return;
@@ -160,8 +163,10 @@ void RetrievePasswordViewController::checkMobilePhoneNumber() {
 }
 
 void RetrievePasswordViewController::theNextAndGetVerification() {
-  auto me = std::static_pointer_cast<RetrievePasswordViewController>(self());
-  AccountOperations::getImgVerCodeVerifyResult(token_, checkCode_, [me](Reply<Done> reply) {
+  auto weak = platform::weakSelf(this);
+  AccountOperations::getImgVerCodeVerifyResult(token_, checkCode_, [weak](Reply<Done> reply) {
+    auto me = weak.lock();
+    if (!me) return;
     if (account::loginAgainIfExpired(*me, reply)) return;
     if (reply.isOk()) {
       me->getSMSVerificationCode();

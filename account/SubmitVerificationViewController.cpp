@@ -12,6 +12,7 @@
 #include "platform/foundation/Strings.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -116,8 +117,10 @@ void SubmitVerificationViewController::commitVerificationCode() {
     showPrompt(kNoCodePrompt);
     return;
   }
-  auto me = std::static_pointer_cast<SubmitVerificationViewController>(self());
-  AccountOperations::getMobileVerifyState(token_, *code_, [me](Reply<Done> reply) {
+  auto weak = platform::weakSelf(this);
+  AccountOperations::getMobileVerifyState(token_, *code_, [weak](Reply<Done> reply) {
+    auto me = weak.lock();
+    if (!me) return;
     if (account::loginAgainIfExpired(*me, reply)) return;
     if (!reply.isOk()) {
       if (reply.shouldPrompt()) me->showPrompt(reply.text());

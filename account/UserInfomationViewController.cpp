@@ -343,8 +343,10 @@ std::vector<FormCheck> UserInfomationViewController::formChecks() const {
 
 void UserInfomationViewController::handOff() {
   IdentityData data{User::currentUser().loginName(), name_, identityNumber_, email_};
-  auto self = platform::sharedSelf(this);
-  AccountOperations::updateUserInfo(data, [self](Reply<Done> reply) {
+  auto weak = platform::weakSelf(this);
+  AccountOperations::updateUserInfo(data, [weak](Reply<Done> reply) {
+    auto self = weak.lock();
+    if (!self) return;
     if (account::loginAgainIfExpired(*self, reply)) return;
     if (!reply.isOk()) {
       if (reply.shouldPrompt()) self->say(reply.text());
@@ -363,20 +365,24 @@ void UserInfomationViewController::idCardImageUpload() {
     say(account::kPhotoUnreadable);
     return;
   }
-  auto self = platform::sharedSelf(this);
+  auto weak = platform::weakSelf(this);
   AccountOperations::idCardImageUpload(
-      User::currentUser().loginName(), std::move(*frontJpeg), std::move(*backJpeg), [self](Reply<Done> reply) {
+      User::currentUser().loginName(), std::move(*frontJpeg), std::move(*backJpeg), [weak](Reply<Done> reply) {
+        auto self = weak.lock();
+        if (!self) return;
         if (account::loginAgainIfExpired(*self, reply)) return;
         if (!reply.isOk()) {
           if (reply.shouldPrompt()) self->say(reply.text());
           return;
         }
-        self->say(self->savedText(), [self] {
-          self->psView_->setHidden(false);
-          self->setSaveButton(false);
-          self->showMasked();
-          self->setTip(kApplyText, false, true);
-          self->resubmitted();
+        self->say(self->savedText(), [weak] {
+          auto screen = weak.lock();
+          if (!screen) return;
+          screen->psView_->setHidden(false);
+          screen->setSaveButton(false);
+          screen->showMasked();
+          screen->setTip(kApplyText, false, true);
+          screen->resubmitted();
         });
       });
 }

@@ -87,8 +87,10 @@ std::vector<FormCheck> WhiteListViewController::formChecks() const {
 void WhiteListViewController::refuse(const FormCheck& check) { HudExt::prompt(check.prompt); }
 
 void WhiteListViewController::handOff() {
-  auto self = platform::sharedSelf(this);
-  AccountOperations::securityLevelUpApply(User::currentUser().loginName(), reasonView_->text(), [self](Reply<Done> reply) {
+  auto weak = platform::weakSelf(this);
+  AccountOperations::securityLevelUpApply(User::currentUser().loginName(), reasonView_->text(), [weak](Reply<Done> reply) {
+    auto self = weak.lock();
+    if (!self) return;
     if (account::loginAgainIfExpired(*self, reply)) return;
     if (!reply.isOk()) {
       if (reply.shouldPrompt()) HudExt::prompt(reply.text());

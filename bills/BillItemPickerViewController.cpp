@@ -26,8 +26,10 @@ void BillItemPickerViewController::viewDidLoad() {
 }
 
 void BillItemPickerViewController::requestList(std::string path) {
-  auto self = platform::sharedSelf(this);
-  BillsOperations::getList(std::move(path), {}, [self](Reply<Json> reply) {
+  auto weak = platform::weakSelf(this);
+  BillsOperations::getList(std::move(path), {}, [weak](Reply<Json> reply) {
+    auto self = weak.lock();
+    if (!self) return;
     if (auto prompt = BillsOperations::listPrompt(reply)) return self->showPrompt(*prompt);
     if (!reply.isOk()) return;
     for (const Json& entry : reply.data()) {

@@ -241,8 +241,10 @@ void MemberCardInputViewController::next() {
   auto request = SwipeVariantOperations::pointsInquiry(form);
   postDatas_ = SwipeVariantOperations::fieldsOf(request);
   inquiryRunning_ = true;
-  auto self = selfForm();
-  SwipeVariantOperations::queryPoints(request, [self](Reply<platform::Json> reply) {
+  auto weak = platform::weakSelf(this);
+  SwipeVariantOperations::queryPoints(request, [weak](Reply<platform::Json> reply) {
+    auto self = weak.lock();
+    if (!self) return;
     self->inquiryRunning_ = false;
     if (reply.isOk()) {
       auto detail = TradeDetailViewController::create();

@@ -84,17 +84,21 @@ void MobileEditViewController::savePhoneInfo() {
   // What was sent stays as the entry's values, whatever the reply.
   phoneNumber_ = number;
   phoneUserName_ = name;
-  auto self = platform::sharedSelf(this);
+  auto weak = platform::weakSelf(this);
   BillsOperations::confirm("updateRechargeMobileMark",
                            {{"mobile", User::currentUser().loginName()}, {"mobileNo", number}, {"mobileMark", name}},
-                           [self](Reply<Done> reply) { self->answered(kSaved, reply); });
+                           [weak](Reply<Done> reply) {
+                             if (auto self = weak.lock()) self->answered(kSaved, reply);
+                           });
 }
 
 void MobileEditViewController::deletePhone() {
-  auto self = platform::sharedSelf(this);
+  auto weak = platform::weakSelf(this);
   BillsOperations::confirm("deleteRechargeMobileHis",
                            {{"mobile", User::currentUser().loginName()}, {"mobileNo", phoneNumber_}},
-                           [self](Reply<Done> reply) { self->answered(kDeleted, reply); });
+                           [weak](Reply<Done> reply) {
+                             if (auto self = weak.lock()) self->answered(kDeleted, reply);
+                           });
 }
 
 void MobileEditViewController::answered(const char* done, const Reply<Done>& reply) {

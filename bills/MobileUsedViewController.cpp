@@ -37,9 +37,11 @@ void MobileUsedViewController::viewDidAppear(bool animated) {
 }
 
 void MobileUsedViewController::getPhoneList() {
-  auto self = platform::sharedSelf(this);
+  auto weak = platform::weakSelf(this);
   BillsOperations::getList("getRechargeMobile", {{"mobile", User::currentUser().loginName()}},
-                           [self](Reply<Json> reply) {
+                           [weak](Reply<Json> reply) {
+                             auto self = weak.lock();
+                             if (!self) return;
                              if (auto prompt = BillsOperations::listPrompt(reply)) {
                                return self->showPrompt(historyPrompt(*prompt));
                              }

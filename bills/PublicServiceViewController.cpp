@@ -130,8 +130,10 @@ void PublicServiceViewController::viewDidLoad() {
 
 void PublicServiceViewController::getCityList() {
   if (businessName_.empty()) return;
-  auto me = self();
-  UtilityOperations::getCityList(businessName_, [me](Reply<Json> reply) {
+  auto weak = platform::weakSelf(this);
+  UtilityOperations::getCityList(businessName_, [weak](Reply<Json> reply) {
+    auto me = weak.lock();
+    if (!me) return;
     if (auto prompt = BillsOperations::listPrompt(reply)) return me->showPrompt(*prompt);
     if (!reply.isOk()) return;
     me->cityList_ = Json::array();
@@ -168,8 +170,10 @@ void PublicServiceViewController::getInfoForCity(const std::string& area) {
   updateForm();
   reload();
   awaitedArea_ = area;
-  auto me = self();
-  UtilityOperations::getBizConfig(businessName_, area, [me, area](Reply<UtilityItems> reply) {
+  auto weak = platform::weakSelf(this);
+  UtilityOperations::getBizConfig(businessName_, area, [weak, area](Reply<UtilityItems> reply) {
+    auto me = weak.lock();
+    if (!me) return;
     // A reply for an area the user has left belongs to that area, not to the one now chosen.
     if (area != me->awaitedArea_) return;
     if (!reply.isOk()) {

@@ -43,8 +43,10 @@ void RechargeMoneyAmountViewController::viewDidLoad() {
 }
 
 void RechargeMoneyAmountViewController::httpRequestGetCharge() {
-  auto self = platform::sharedSelf(this);
-  BillsOperations::getList("getRechargeAmount", {}, [self](Reply<Json> reply) {
+  auto weak = platform::weakSelf(this);
+  BillsOperations::getList("getRechargeAmount", {}, [weak](Reply<Json> reply) {
+    auto self = weak.lock();
+    if (!self) return;
     auto prompt = BillsOperations::listPrompt(reply);
     if (!prompt) {
       // A list, or an expired login (its handling took over).

@@ -93,8 +93,10 @@ void TradeDetailViewController::next() {
 void TradeDetailViewController::commit() {
   if (commitRunning_ || outcomeOpen_) return;
   commitRunning_ = true;
-  auto self = platform::sharedSelf(this);
-  SwipeVariantOperations::commitPoints(postDatas_, [self](Reply<platform::Json> reply) {
+  auto weak = platform::weakSelf(this);
+  SwipeVariantOperations::commitPoints(postDatas_, [weak](Reply<platform::Json> reply) {
+    auto self = weak.lock();
+    if (!self) return;
     self->commitRunning_ = false;
     auto navigation = self->navigationController();
     if (reply.isOk()) {

@@ -21,6 +21,8 @@
 #include "home/HomeScreens.h"
 #include "lottery/core/LotteryScreens.h"
 #include "mall/MallScreens.h"
+#include "movie/MovieModels.h"
+#include "movie/MovieScreens.h"
 #include "transfer/TransferScreens.h"
 #include "repay/RepayScreens.h"
 #include "records/RecordsScreens.h"
@@ -45,6 +47,7 @@ void registerArchiveClasses() {
   FileListEntity::registerArchiveClass();
   MarketingEntity::registerArchiveClass();
   HomePicEntity::registerArchiveClass();
+  MovieModels::registerArchiveClasses();
 }
 
 // Each built module's screens named as text.
@@ -60,6 +63,7 @@ void registerModuleScreens() {
   collect::registerScreens();
   wallet::registerScreens();
   mall::registerScreens();
+  movie::registerScreens();
   lottery::registerScreens();
   traffic::registerScreens();
 }

@@ -49,7 +49,9 @@ void AllReceiptCardViewController::viewDidLoad() {
   tableview_->setDelegate(std::weak_ptr<platform::ui::TableViewDelegate>(me));
   view()->addSubview(tableview_);
   WalletAccountOperations::getUserCard(std::nullopt, OwnCardOperations::kReceivingCards,
-                                       [me](Reply<std::vector<GetUserCardRecordEntity>> reply) {
+                                       [weak](Reply<std::vector<GetUserCardRecordEntity>> reply) {
+                                         auto me = weak.lock();
+                                         if (!me) return;
                                          if (!reply.isOk()) {
                                            if (reply.shouldPrompt()) me->showPrompt(reply.text());
                                            return;

@@ -88,8 +88,10 @@ void QRCodePayDetailViewController::next() {
     if (auto navigation = navigationController()) navigation->push(login, true);
     return;
   }
-  auto self = platform::sharedSelf(this);
-  OwnCardOperations::queryFeeRules(OwnCardOperations::kCommitBusid, [self](Reply<std::vector<CheckRule>> reply) {
+  auto weak = platform::weakSelf(this);
+  OwnCardOperations::queryFeeRules(OwnCardOperations::kCommitBusid, [weak](Reply<std::vector<CheckRule>> reply) {
+    auto self = weak.lock();
+    if (!self) return;
     if (!reply.isOk()) {
       if (reply.shouldPrompt()) self->showPrompt(reply.text());
       return;
@@ -99,9 +101,11 @@ void QRCodePayDetailViewController::next() {
 }
 
 void QRCodePayDetailViewController::bankRequest(std::vector<CheckRule> rules) {
-  auto self = platform::sharedSelf(this);
+  auto weak = platform::weakSelf(this);
   OwnCardOperations::queryBanks(OwnCardOperations::kScannedCardBanks,
-                                [self, rules = std::move(rules)](Reply<std::vector<BankInfos>> reply) mutable {
+                                [weak, rules = std::move(rules)](Reply<std::vector<BankInfos>> reply) mutable {
+                                  auto self = weak.lock();
+                                  if (!self) return;
                                   if (!reply.isOk()) {
                                     if (reply.shouldPrompt()) self->showPrompt(reply.text());
                                     return;

@@ -56,9 +56,11 @@ void ReceiptBankViewController::viewWillAppear(bool animated) {
 }
 
 void ReceiptBankViewController::getBankCard() {
-  auto self = platform::sharedSelf(this);
+  auto weak = platform::weakSelf(this);
   WalletAccountOperations::getUserCard(std::nullopt, OwnCardOperations::kReceivingCards,
-                                       [self](Reply<std::vector<GetUserCardRecordEntity>> reply) {
+                                       [weak](Reply<std::vector<GetUserCardRecordEntity>> reply) {
+                                         auto self = weak.lock();
+                                         if (!self) return;
                                          if (!reply.isOk()) {
                                            // The list keeps what it had.
                                            if (reply.shouldPrompt()) self->showPrompt(reply.text());
@@ -88,8 +90,10 @@ void ReceiptBankViewController::didSelectRow(platform::ui::TableView& table, pla
 void ReceiptBankViewController::openCard(size_t index) {
   if (index >= cardArray_.size()) return;
   const auto card = cardArray_[index];
-  auto self = platform::sharedSelf(this);
-  WalletAccountOperations::getAccountInfo(OwnCardOperations::withoutBlanks(card.cardMemo), [self, card](Reply<AccountInfo> reply) {
+  auto weak = platform::weakSelf(this);
+  WalletAccountOperations::getAccountInfo(OwnCardOperations::withoutBlanks(card.cardMemo), [weak, card](Reply<AccountInfo> reply) {
+    auto self = weak.lock();
+    if (!self) return;
     if (!reply.isOk()) {
       if (reply.shouldPrompt()) self->showPrompt(reply.text());
       return;

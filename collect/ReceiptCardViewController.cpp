@@ -126,10 +126,12 @@ void ReceiptCardViewController::deleCard() {
 void ReceiptCardViewController::deleteConfirmed() {
   if (deleting_) return;
   deleting_ = true;
-  auto self = platform::sharedSelf(this);
+  auto weak = platform::weakSelf(this);
   // "0000" without data is a deletion done, whatever text comes with it.
   WalletAccountOperations::delUserCard(userCard_.cardId, OwnCardOperations::kReceivingCardDeletion,
-                                       [self](Reply<platform::Json> reply) {
+                                       [weak](Reply<platform::Json> reply) {
+                                         auto self = weak.lock();
+                                         if (!self) return;
                                          self->deleting_ = false;
                                          if (!reply.isOk()) {
                                            if (reply.shouldPrompt()) HudExt::prompt(reply.text());
@@ -158,8 +160,10 @@ void ReceiptCardViewController::saveImage() {
 }
 
 void ReceiptCardViewController::swiperReceipt() {
-  auto self = platform::sharedSelf(this);
-  OwnCardOperations::queryBanks(OwnCardOperations::kSavedCardBanks, [self](Reply<std::vector<BankInfos>> reply) {
+  auto weak = platform::weakSelf(this);
+  OwnCardOperations::queryBanks(OwnCardOperations::kSavedCardBanks, [weak](Reply<std::vector<BankInfos>> reply) {
+    auto self = weak.lock();
+    if (!self) return;
     if (!reply.isOk()) {
       if (reply.shouldPrompt()) self->showPrompt(reply.text());
       return;

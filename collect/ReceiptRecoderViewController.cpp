@@ -123,8 +123,10 @@ void ReceiptRecoderViewController::getRecoder() {
   reqDic_["startPage"] = std::to_string(nextPage_);
   reqDic_["pageSize"] = std::to_string(kPageSize);
   reqDic_["tradeType"] = OwnCardOperations::kRecordsTradeType;
-  auto self = platform::sharedSelf(this);
-  WalletAccountOperations::getTradeHisList(reqDic_, [self, asked = generation_](Reply<AllTradeEntity> reply) {
+  auto weak = platform::weakSelf(this);
+  WalletAccountOperations::getTradeHisList(reqDic_, [weak, asked = generation_](Reply<AllTradeEntity> reply) {
+    auto self = weak.lock();
+    if (!self) return;
     // A page of a list the user has started over since is of no use.
     if (asked != self->generation_) return;
     self->loading_ = false;

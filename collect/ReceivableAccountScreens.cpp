@@ -223,8 +223,10 @@ void ReceivableAccountViewController::thedone() {
 }
 
 void ReceivableAccountViewController::checkCardNo() {
-  auto self = me();
-  CollectOperations::queryBankCodeOfCard(copy_.cardNo.value_or(""), [self](Reply<std::string> reply) {
+  auto weak = platform::weakSelf(this);
+  CollectOperations::queryBankCodeOfCard(copy_.cardNo.value_or(""), [weak](Reply<std::string> reply) {
+    auto self = weak.lock();
+    if (!self) return;
     if (reply.isOk()) {
       if (reply.data() == self->copy_.bankCode.value_or("")) return self->saveReceivableAccount();
       return self->showPrompt(accountText(kOtherBank), kCardCheckPromptSeconds);
@@ -236,12 +238,17 @@ void ReceivableAccountViewController::checkCardNo() {
 }
 
 void ReceivableAccountViewController::saveReceivableAccount() {
-  auto self = me();
+  auto weak = platform::weakSelf(this);
   auto save = editing_ ? &CollectOperations::updateAccount : &CollectOperations::addAccount;
-  save(copy_, [self](Reply<Json> reply) {
+  // Whoever asked for the account learns that it was saved even when this screen has gone meanwhile.
+  save(copy_, [weak, delegate = delegate_, saved = copy_](Reply<Json> reply) {
     if (reply.isOk()) {
-      self->bankAccount_ = self->copy_;
-      if (auto delegate = self->delegate_.lock()) delegate->receivableAccountSaved(self->copy_);
+      if (auto asker = delegate.lock()) asker->receivableAccountSaved(saved);
+    }
+    auto self = weak.lock();
+    if (!self) return;
+    if (reply.isOk()) {
+      self->bankAccount_ = saved;
       if (auto navigation = self->navigationController()) navigation->pop(true);
       return;
     }
@@ -341,8 +348,10 @@ void ReceivableWithMobileViewController::alertViewClickedButtonAtIndex(platform:
 }
 
 void ReceivableWithMobileViewController::openMobilePayAcct() {
-  auto self = me();
-  CollectOperations::openMobilePayAcct(bankAccount_, [self](Reply<Json> reply) {
+  auto weak = platform::weakSelf(this);
+  CollectOperations::openMobilePayAcct(bankAccount_, [weak](Reply<Json> reply) {
+    auto self = weak.lock();
+    if (!self) return;
     if (reply.isOk()) return self->opened();
     // The switch stays on: the user turns it off and on to try again.
     if (reply.shouldPrompt()) self->showPrompt(reply.text());

@@ -73,8 +73,10 @@ void SendMessageViewController::viewDidLoad() {
 }
 
 void SendMessageViewController::getMessageContent() {
-  auto self = me();
-  CollectOperations::querySmsTemplate(entry_->amountFen, [self](Reply<std::string> reply) {
+  auto weak = platform::weakSelf(this);
+  CollectOperations::querySmsTemplate(entry_->amountFen, [weak](Reply<std::string> reply) {
+    auto self = weak.lock();
+    if (!self) return;
     if (reply.isExpired() || reply.wasCancelled()) return;
     if (reply.isOk()) {
       // An account without a holder name leaves the mark empty; sending is then refused.
@@ -180,8 +182,10 @@ void SendMessageViewController::sendButtonPressed() {
   // A message must name whom the payer pays: never an empty or placeholder name.
   if (name.empty()) return showPrompt(entryText("Error_CompleteReceivableAccount"));
   if (platform::u16len(name) > kMaxNameLength) return showPrompt(entryText("Error_UserNameLength"));
-  auto self = me();
-  CollectOperations::updateForMessage(item_.iid, *entry_, *message_, phone, [self](Reply<Json> reply) {
+  auto weak = platform::weakSelf(this);
+  CollectOperations::updateForMessage(item_.iid, *entry_, *message_, phone, [weak](Reply<Json> reply) {
+                            auto self = weak.lock();
+                            if (!self) return;
                             if (reply.isOk() && reply.data().is_null()) {
                               if (self->delegate_) self->delegate_->SendMessageSure(*self, self->entry_);
                               self->left_ = true;
@@ -270,8 +274,10 @@ void ReceivableDoneViewController::doneButtonPressed() {
   remarkView_->resignFirstResponder();
   const std::string remark = remarkView_->text();
   if (StringsTool::clearCardNumber(remark).empty()) return showPrompt(entryText("InputInfo"));
-  auto self = me();
-  CollectOperations::updateAsCollected(item_.iid, *entry_, remark, [self](Reply<Json> reply) {
+  auto weak = platform::weakSelf(this);
+  CollectOperations::updateAsCollected(item_.iid, *entry_, remark, [weak](Reply<Json> reply) {
+                            auto self = weak.lock();
+                            if (!self) return;
                             if (reply.isOk() && reply.data().is_null()) {
                               if (auto delegate = self->delegate_.lock()) delegate->ReceivableDoneSure(*self, self->entry_);
                               self->left_ = true;

@@ -145,8 +145,10 @@ void ReceivableInfoViewController::showAccount() {
 }
 
 void ReceivableInfoViewController::getReceivableBankNo() {
-  auto self = me();
-  CollectOperations::queryAccount([self](Reply<std::optional<BankAccount>> reply) {
+  auto weak = platform::weakSelf(this);
+  CollectOperations::queryAccount([weak](Reply<std::optional<BankAccount>> reply) {
+    auto self = weak.lock();
+    if (!self) return;
     if (!reply.isOk()) {
       if (reply.shouldPrompt()) self->showPrompt(reply.text());
       return;
@@ -184,8 +186,10 @@ void ReceivableInfoViewController::receivableAccountSaved(const BankAccount& acc
 }
 
 void ReceivableInfoViewController::getReceiveItemMaxMoneys() {
-  auto self = me();
-  CollectOperations::queryLimits([self](Reply<BusinessLimits> reply) {
+  auto weak = platform::weakSelf(this);
+  CollectOperations::queryLimits([weak](Reply<BusinessLimits> reply) {
+    auto self = weak.lock();
+    if (!self) return;
     if (!reply.isOk()) {
       if (reply.shouldPrompt()) self->showPrompt(reply.text());
       return;
@@ -215,9 +219,11 @@ void ReceivableInfoViewController::begin() {
   }
   const int64_t shareFen = (2 * totalFen + payers) / (2 * payers);
   if (shareFen <= minFen) return showPrompt(collect_money::withAmount(infoText("Error_ReceivableAmountRule_Per2"), minFen));
-  auto self = me();
+  auto weak = platform::weakSelf(this);
   CollectOperations::addGroup(item_.name, bankAcount_->cardID.value_or(""), totalText, payersField_->text(),
-                              [self](Reply<NewReceivableGroup> reply) {
+                              [weak](Reply<NewReceivableGroup> reply) {
+                                auto self = weak.lock();
+                                if (!self) return;
                                 if (reply.isOk()) return self->created(reply.data());
                                 if (reply.shouldPrompt()) self->showPrompt(reply.text());
                               });

@@ -81,8 +81,10 @@ void ReceivableRecordsViewController::segmentedControlValueChanged() {
 }
 
 void ReceivableRecordsViewController::load(CollectOperations::GroupList which) {
-  auto self = me();
-  CollectOperations::queryGroups(which, [self, which](Reply<ReceivableItemList> reply) {
+  auto weak = platform::weakSelf(this);
+  CollectOperations::queryGroups(which, [weak, which](Reply<ReceivableItemList> reply) {
+    auto self = weak.lock();
+    if (!self) return;
     if (!reply.isOk()) {
       if (reply.shouldPrompt()) self->showPrompt(reply.text());
       return;
@@ -148,9 +150,11 @@ void ReceivableRecordsViewController::didSelectRow(platform::ui::TableView& tabl
 
 void ReceivableRecordsViewController::ReceivableRecordEdit(ReceivableGroupViewController&, const ReceivableItem& item) {
   if (!segments_ || segments_->selectedSegmentIndex() != kWaitingSegment) return;
-  auto self = me();
+  auto weak = platform::weakSelf(this);
   const std::string groupId = item.iid;
-  CollectOperations::queryOneGroup(groupId, [self, groupId](Reply<ReceivableItemList> reply) {
+  CollectOperations::queryOneGroup(groupId, [weak, groupId](Reply<ReceivableItemList> reply) {
+    auto self = weak.lock();
+    if (!self) return;
     self->groupChanged(groupId, reply);
   });
 }

@@ -89,8 +89,10 @@ void ReceivableIndexViewController::viewWillAppear(bool animated) {
 }
 
 void ReceivableIndexViewController::loadReceivableList() {
-  auto self = me();
-  CollectOperations::queryTemplates([self](Reply<ReceivableItemList> reply) {
+  auto weak = platform::weakSelf(this);
+  CollectOperations::queryTemplates([weak](Reply<ReceivableItemList> reply) {
+    auto self = weak.lock();
+    if (!self) return;
     if (!reply.isOk()) {
       if (reply.shouldPrompt()) self->showPrompt(reply.text());
       return;
@@ -253,8 +255,10 @@ void ReceivableItemDetailViewController::saveButtonPressed() {
     if (!fen || *fen <= kSmallestRefusedFen) return showPrompt(templateText("Error_ReceivableAmountRule1"));
   }
   const std::string id = item_ ? item_->iid : std::string();
-  auto self = me();
-  auto saved = [self](Reply<Json> reply) {
+  auto weak = platform::weakSelf(this);
+  auto saved = [weak](Reply<Json> reply) {
+    auto self = weak.lock();
+    if (!self) return;
     if (reply.isOk()) {
       if (auto navigation = self->navigationController()) navigation->pop(true);
       return;
@@ -279,11 +283,14 @@ void ReceivableItemDetailViewController::alertViewClickedButtonAtIndex(platform:
 
 void ReceivableItemDetailViewController::deleteTemplate() {
   if (!item_) return;
-  auto self = me();
+  auto weak = platform::weakSelf(this);
   const std::string id = item_->iid;
-  CollectOperations::deleteTemplate(id, [self, id](Reply<Json> reply) {
+  // The list the screen shares loses the deleted template even when the screen has gone meanwhile.
+  CollectOperations::deleteTemplate(id, [weak, id, items = items_](Reply<Json> reply) {
+    if (reply.isOk()) std::erase_if(*items, [&](const ReceivableItem& t) { return t.iid == id; });
+    auto self = weak.lock();
+    if (!self) return;
     if (reply.isOk()) {
-      std::erase_if(*self->items_, [&](const ReceivableItem& t) { return t.iid == id; });
       if (auto navigation = self->navigationController()) navigation->pop(true);
       return;
     }

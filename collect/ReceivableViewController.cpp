@@ -10,7 +10,6 @@
 #include "collect/RemarkViewController.h"
 #include "core/session/User.h"
 #include "core/text/StringsTool.h"
-#include "net/NetUiHooks.h"
 #include "pay/PayMoney.h"
 #include "pay/ReceiptRows.h"
 #include "pay/PaymentOrder.h"
@@ -182,8 +181,10 @@ void ReceivableGroupViewController::openAccount() {
 // --- queries -----------------------------------------------------------------------------------
 
 void ReceivableGroupViewController::getKTWItems(const std::shared_ptr<ReceivableEntry>& entry) {
-  auto self = me();
-  CollectOperations::queryItems(item_.iid, [self, entry](Reply<std::optional<std::vector<ReceivableEntry>>> reply) {
+  auto weak = platform::weakSelf(this);
+  CollectOperations::queryItems(item_.iid, [weak, entry](Reply<std::optional<std::vector<ReceivableEntry>>> reply) {
+    auto self = weak.lock();
+    if (!self) return;
     if (!reply.isOk()) {
       if (reply.shouldPrompt()) self->showPrompt(reply.text());
       return;
@@ -208,8 +209,10 @@ void ReceivableGroupViewController::getKTWItems(const std::shared_ptr<Receivable
 }
 
 void ReceivableGroupViewController::getAcount() {
-  auto self = me();
-  CollectOperations::queryAccount([self](Reply<std::optional<BankAccount>> reply) {
+  auto weak = platform::weakSelf(this);
+  CollectOperations::queryAccount([weak](Reply<std::optional<BankAccount>> reply) {
+    auto self = weak.lock();
+    if (!self) return;
     if (!reply.isOk()) {
       if (reply.shouldPrompt()) self->showPrompt(reply.text());
       return;
@@ -228,8 +231,10 @@ void ReceivableGroupViewController::getAcount() {
 }
 
 void ReceivableGroupViewController::getReceiveItemMaxMoneys() {
-  auto self = me();
-  CollectOperations::queryLimits([self](Reply<BusinessLimits> reply) {
+  auto weak = platform::weakSelf(this);
+  CollectOperations::queryLimits([weak](Reply<BusinessLimits> reply) {
+    auto self = weak.lock();
+    if (!self) return;
     if (!reply.isOk()) {
       if (reply.shouldPrompt()) self->showPrompt(reply.text());
       return;
@@ -377,8 +382,10 @@ void ReceivableGroupViewController::editPayAmount() {
 
 void ReceivableGroupViewController::addButtonPressed() {
   if (entries_->size() >= kMaxItems) return showPrompt(groupText("Error_PeopleCouts"));
-  auto self = me();
-  CollectOperations::addItem(item_.iid, [self](Reply<ReceivableEntry> reply) {
+  auto weak = platform::weakSelf(this);
+  CollectOperations::addItem(item_.iid, [weak](Reply<ReceivableEntry> reply) {
+    auto self = weak.lock();
+    if (!self) return;
     if (!reply.isOk()) {
       if (reply.shouldPrompt()) self->showPrompt(reply.text());
       return;
@@ -425,8 +432,10 @@ void ReceivableGroupViewController::actionSheetClickedButtonAtIndex(platform::ui
 }
 
 void ReceivableGroupViewController::checkMobilePayAcct() {
-  auto self = me();
-  CollectOperations::checkMobilePayAcct([self](Reply<Json> reply) {
+  auto weak = platform::weakSelf(this);
+  CollectOperations::checkMobilePayAcct([weak](Reply<Json> reply) {
+    auto self = weak.lock();
+    if (!self) return;
     if (reply.isExpired() || reply.wasCancelled()) return;
     const std::string message = reply.isOk() ? groupText(reply.data().is_null() ? "ReturnDataIsNil" : "OK") : reply.text();
     if (message == groupText("UserNotExistence")) {
@@ -445,8 +454,10 @@ void ReceivableGroupViewController::checkMobilePayAcct() {
 
 void ReceivableGroupViewController::deleteItem(const std::shared_ptr<ReceivableEntry>& entry) {
   if (!entry) return;
-  auto self = me();
-  CollectOperations::deleteItem(item_.iid, entry->itemId, [self, entry](Reply<Json> reply) {
+  auto weak = platform::weakSelf(this);
+  CollectOperations::deleteItem(item_.iid, entry->itemId, [weak, entry](Reply<Json> reply) {
+                            auto self = weak.lock();
+                            if (!self) return;
                             if (!reply.isOk()) {
                               if (reply.shouldPrompt()) self->showPrompt(reply.text());
                               return;
@@ -477,8 +488,10 @@ void ReceivableGroupViewController::doneButtonPressed() {
 }
 
 void ReceivableGroupViewController::completeCollection() {
-  auto self = me();
-  CollectOperations::completeGroup(item_.iid, *entries_, [self](Reply<Json> reply) {
+  auto weak = platform::weakSelf(this);
+  CollectOperations::completeGroup(item_.iid, *entries_, [weak](Reply<Json> reply) {
+    auto self = weak.lock();
+    if (!self) return;
     if (reply.isOk() && reply.data().is_null()) {
       auto navigation = self->navigationController();
       if (!navigation) return;
@@ -497,8 +510,10 @@ void ReceivableGroupViewController::completeCollection() {
 }
 
 void ReceivableGroupViewController::giveupCollection() {
-  auto self = me();
-  CollectOperations::deleteGroup(item_.iid, [self](Reply<Json> reply) {
+  auto weak = platform::weakSelf(this);
+  CollectOperations::deleteGroup(item_.iid, [weak](Reply<Json> reply) {
+    auto self = weak.lock();
+    if (!self) return;
     if (reply.isOk()) {
       if (auto navigation = self->navigationController()) navigation->pop(true);
       return;
@@ -508,8 +523,10 @@ void ReceivableGroupViewController::giveupCollection() {
 }
 
 void ReceivableGroupViewController::synchroItems() {
-  auto self = me();
-  CollectOperations::completeGroup(item_.iid, *entries_, [self](Reply<Json> reply) {
+  auto weak = platform::weakSelf(this);
+  CollectOperations::completeGroup(item_.iid, *entries_, [weak](Reply<Json> reply) {
+    auto self = weak.lock();
+    if (!self) return;
     if (reply.isOk() && reply.data().is_null()) return self->leave();
     if (reply.isExpired()) return;
     auto alert = platform::ui::AlertView::create(groupText(kSyncFailedTitle), groupText(kSyncFailedMessage),
@@ -601,15 +618,13 @@ void ReceivableGroupViewController::requestUpdateKTWItemData(const std::string&)
     auto self = weak.lock();
     if (!self || !ready || !self->currentEntry_) return;
     // The day's amount check, then the item's update.
-    auto request = CollectOperations::amountCheckRequest(self->currentEntry_->amountFen);
-    auto server = std::make_shared<ServerReply>();
-    self->showSpinnerWhen([request, server] { *server = request.sendSynchronously(); },
-                          [self, server] { self->amountChecked(*server); });
+    CollectOperations::checkAmount(self->currentEntry_->amountFen, [weak](Reply<Done> reply) {
+      if (auto screen = weak.lock()) screen->amountChecked(reply);
+    });
   });
 }
 
-void ReceivableGroupViewController::amountChecked(const ServerReply& server) {
-  const Reply<Done> reply = readReply<Done>(server, readDone);
+void ReceivableGroupViewController::amountChecked(const Reply<Done>& reply) {
   switch (reply.kind()) {
     case ReplyKind::Ok:
       return updateItem();
@@ -620,8 +635,7 @@ void ReceivableGroupViewController::amountChecked(const ServerReply& server) {
       if (!reply.text().empty()) showPrompt(reply.text());
       return;
     case ReplyKind::Expired:
-      // "1012": the login screen; "1023": the re-login alert, once.
-      NetUiHooks::expiredLoginShownOn(reply.code(), server.message(), me(), {});
+      // The expired-login handling has taken over.
       return;
     case ReplyKind::OutcomeUnknown:
       // A reply that cannot be read stops without a word.
@@ -632,10 +646,12 @@ void ReceivableGroupViewController::amountChecked(const ServerReply& server) {
 void ReceivableGroupViewController::updateItem() {
   if (!currentEntry_) return;
   const std::optional<std::string> tranType = isHistory() ? std::nullopt : transType_;
-  auto self = me();
+  auto weak = platform::weakSelf(this);
   CollectOperations::updateForCard(item_.iid, *currentEntry_, tranType,
                                    bankAccount_ ? bankAccount_->cardNo.value_or("") : "",
-                                   [self](Reply<Json> reply) {
+                                   [weak](Reply<Json> reply) {
+                                     auto self = weak.lock();
+                                     if (!self) return;
                                      if (reply.isOk() && reply.data().is_object()) return self->itemOrdered(reply.data());
                                      if (reply.isOk()) return self->showPrompt(groupText("Error_Data"));
                                      if (reply.shouldPrompt()) self->showPrompt(reply.text());

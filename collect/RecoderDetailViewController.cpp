@@ -92,8 +92,10 @@ void RecoderDetailViewController::viewDidLoad() {
 }
 
 void RecoderDetailViewController::getAccountInfo() {
-  auto self = platform::sharedSelf(this);
-  WalletAccountOperations::getAccountInfo(hisEntity_.collectionMobile, [self](Reply<AccountInfo> reply) {
+  auto weak = platform::weakSelf(this);
+  WalletAccountOperations::getAccountInfo(hisEntity_.collectionMobile, [weak](Reply<AccountInfo> reply) {
+    auto self = weak.lock();
+    if (!self) return;
     if (!reply.isOk()) {
       if (reply.shouldPrompt()) self->showPrompt(reply.text());
       return;

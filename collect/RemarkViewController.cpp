@@ -76,8 +76,10 @@ void RemarkViewController::didChange(platform::ui::TextView& view) {
 void RemarkViewController::commit() {
   if (!textView_) return;
   textView_->resignFirstResponder();
-  auto self = me();
-  CollectOperations::postSuggestion(textView_->text(), [self](Reply<Done> reply) {
+  auto weak = platform::weakSelf(this);
+  CollectOperations::postSuggestion(textView_->text(), [weak](Reply<Done> reply) {
+    auto self = weak.lock();
+    if (!self) return;
     if (reply.isOk()) {
       self->showPrompt(remarkText("SubmitSuccessful"));
       std::weak_ptr<RemarkViewController> weak = self;

@@ -93,9 +93,11 @@ void Scan2DCodeViewController::dealWithString(const std::string& text) {
     closeCamera(true);
     return;
   }
-  auto self = platform::sharedSelf(this);
+  auto weak = platform::weakSelf(this);
   CollectOperations::verifyTowcode(
-      ScannedText::escaped(code->data), code->sign, code->version, [self, code = *code](Reply<platform::Json> reply) {
+      ScannedText::escaped(code->data), code->sign, code->version, [weak, code = *code](Reply<platform::Json> reply) {
+        auto self = weak.lock();
+        if (!self) return;
         if (!reply.isOk()) {
           if (reply.shouldPrompt()) HudExt::prompt(reply.text());
           if (!reply.isExpired()) self->resumeDecoding();

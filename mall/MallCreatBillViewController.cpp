@@ -8,6 +8,7 @@
 #include "mall/MallCartManagement.h"
 #include "mall/MallLook.h"
 #include "mall/MallOperations.h"
+#include "mall/MallOrderJournal.h"
 #include "mall/NeedSmsViewController.h"
 #include "net/DataStatistics.h"
 #include "pay/PayMoney.h"
@@ -253,6 +254,11 @@ void MallCreatBillViewController::didAddressSelected(platform::ui::ViewControlle
 
 void MallCreatBillViewController::fromWithPayModeNum(platform::ui::ViewController&, const Json& code) {
   const int newMode = static_cast<int>(codeOf(code).value_or(1));
+  // The mall's order keeps the pay mode it was made with; the screen does not pretend otherwise.
+  if (orderMayExist()) {
+    if (newMode != payMode()) HudExt::prompt(Strings::localized("MallOrderPayModeFixed"));
+    return;
+  }
   if (payButton_) payButton_->setTitle(mall::textOf(Json::object({{"c", code}}), "c") == "0" ? "确定" : "付款");
   if (numPrivilege_ != 0 && newMode != payMode()) {
     privilegeMsg_ = couponCountText(numPrivilege_);
@@ -332,7 +338,11 @@ Json MallCreatBillViewController::orderMembers() const {
   return members;
 }
 
+bool MallCreatBillViewController::orderMayExist() const { return billDic_ || orderOutcomeUnknown_; }
+
 void MallCreatBillViewController::createOrder() {
+  // A tap while the order is on its way sends nothing more.
+  if (orderRunning_) return;
   if (addressId_.empty()) return showPrompt("请设置收货地址");
   // The mall has made this order already: only its bill is asked for again.
   if (billDic_) {
@@ -340,7 +350,14 @@ void MallCreatBillViewController::createOrder() {
     return createBill();
   }
   if (!goodsAmountFen()) return showPrompt(Strings::localized("Error_Data"));
-  // One tap, one order: an order that may have been made is looked for before another is made.
+  // One tap, one order: an order that may have been made is looked for before another is made,
+  // also one that a run which ended before its reply left behind.
+  if (!orderOutcomeUnknown_) {
+    if (auto left = MallOrderJournal::leftBehind(); left && *left == orderMembers()) {
+      sentMembers_ = std::move(*left);
+      orderOutcomeUnknown_ = true;
+    }
+  }
   if (orderOutcomeUnknown_) return lookUpOrder();
   sendOrder();
 }
@@ -353,12 +370,25 @@ MallCreatBillViewController::TakenOrders& MallCreatBillViewController::ordersTak
 
 void MallCreatBillViewController::sendOrder() {
   std::weak_ptr<MallCreatBillViewController> weak = shared();
-  MallOperations::createorder(orderMembers(), [weak](Reply<Json> reply) {
+  sentMembers_ = orderMembers();
+  orderRunning_ = true;
+  // On disk before the order can leave; it stays while the mall may have the order unknown to us.
+  MallOrderJournal::write(sentMembers_);
+  MallOperations::createorder(sentMembers_, [weak](Reply<Json> reply) {
     auto self = weak.lock();
     if (!self) return;
+    self->orderRunning_ = false;
     if (reply.isOutcomeUnknown()) return self->orderOutcomeUnknown(Strings::localized("MallOrderOutcomeUnknown"));
     if (!reply.isOk()) {
+      // Refused or never sent: the mall made nothing.
+      if (!reply.wasCancelled()) MallOrderJournal::clear();
       if (reply.shouldPrompt()) self->showPrompt(reply.text(), kOrderPromptSeconds);
+      return;
+    }
+    // "OK" without an order object ends here, quietly, the cart as it was; as the mall did answer
+    // OK, the next tap looks the order up before making another.
+    if (!reply.data().is_object()) {
+      self->orderOutcomeUnknown_ = true;
       return;
     }
     self->orderMade(std::move(reply).data());
@@ -372,9 +402,12 @@ void MallCreatBillViewController::orderOutcomeUnknown(const std::string& text) {
 
 void MallCreatBillViewController::lookUpOrder() {
   std::weak_ptr<MallCreatBillViewController> weak = shared();
-  MallOperations::customerOrders([weak, members = orderMembers()](Reply<Json> reply) {
+  // The order looked for is the one sent, whatever the screen shows since.
+  orderRunning_ = true;
+  MallOperations::customerOrders([weak, members = sentMembers_](Reply<Json> reply) {
     auto self = weak.lock();
     if (!self) return;
+    self->orderRunning_ = false;
     // The mall answers a refusal ("没有订单") when the user has none.
     if (!reply.isOk() && !reply.isRefused()) {
       if (reply.shouldPrompt()) self->showPrompt(reply.text(), kOrderPromptSeconds);
@@ -430,9 +463,12 @@ void MallCreatBillViewController::orderKnown(Json order) {
   // The ordered items leave the cart once the order is known, whatever becomes of its bill.
   if (isFromMallCart_) MallCartManagement::shareCart().removeSelectedItem();
   ordersTaken().numbers.insert(mall::textOf(order, "orderNo"));
-  order["payMode"] = payMode();
+  MallOrderJournal::clear();
+  // The pay mode the order was made with.
+  const int mode = mall::intOf(sentMembers_, "payMode", payMode());
+  order["payMode"] = mode;
   billDic_ = std::move(order);
-  if (payMode() == 0) return cashOnDelivery();
+  if (mode == 0) return cashOnDelivery();
   createBill();
 }
 
@@ -567,7 +603,13 @@ void MallCreatBillViewController::didSelectRow(platform::ui::TableView& table, p
       isFromAdChoose_ = false;
       openChooser(kAddressListClass);
       break;
-    case 1: openChooser(kPayModeClass); break;
+    case 1:
+      if (orderMayExist()) {
+        HudExt::prompt(Strings::localized("MallOrderPayModeFixed"));
+        break;
+      }
+      openChooser(kPayModeClass);
+      break;
     case 2: openChooser(kInvoiceClass); break;
     case 3: chooseCoupon(); break;
     default: break;

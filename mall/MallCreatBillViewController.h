@@ -4,7 +4,8 @@
 // receipt (27), any other becomes a bill of the main API ("createBill") paid on the payment page.
 //
 // Once the mall has made the order, the screen keeps it: another tap after a failed bill asks
-// for the bill of that order again and never makes a second order.
+// for the bill of that order again and never makes a second order; the order's pay mode stays the
+// one it was made with (a change is refused with a prompt).
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -113,6 +114,8 @@ class MallCreatBillViewController : public NVXViewController,
   void orderMade(platform::Json order);
   void orderKnown(platform::Json order);
   void orderOutcomeUnknown(const std::string& text);
+  // The mall has made the order, or may have: its pay mode is no longer the user's to change.
+  bool orderMayExist() const;
   void cashOnDelivery();
   void createBill();
   void openChooser(const char* className);
@@ -131,6 +134,9 @@ class MallCreatBillViewController : public NVXViewController,
   std::optional<int64_t> privilegeMoneny_;
   std::optional<platform::Json> billDic_;
   bool orderOutcomeUnknown_ = false;
+  bool orderRunning_ = false;
+  // The members of the order last sent: the one a look-up looks for.
+  platform::Json sentMembers_ = platform::Json::object();
   std::string realBillNo_;
   std::string cnsName_;
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "mall/MallCartManagement.h"
+#include "mall/MallOrderJournal.h"
 #include "mall/testing/MallOrderFixture.h"
 #include "platform/foundation/Strings.h"
 
@@ -232,6 +233,101 @@ TEST_F(MallCreatBillViewControllerTest, AnOrderWhoseOutcomeIsUnknownIsLookedUpBe
     services->navigation->popToRoot(false);
     settle();
   }
+}
+
+// A slow mall: while the order is on its way, another tap sends nothing; the order that arrives
+// is billed once.
+TEST_F(MallCreatBillViewControllerTest, WhileTheOrderIsHeldATapSendsNothingMore) {
+  mall->scriptHold("createorder");
+  auto order = openOrder(buyNow(2));
+  tapOk("付款");
+  ASSERT_TRUE(awaitReply([&] { return mall->heldCount() == 1; }));
+  order->createOrder();  // a second tap that reaches the button before the spinner covers it
+  (void)inspector().tap("付款");
+  mall->releaseHeld();
+  ASSERT_TRUE(awaitReply([&] { return std::dynamic_pointer_cast<NeedSmsViewController>(top()) != nullptr; }))
+      << prompt().value_or(top()->className());
+  settle();
+  EXPECT_EQ(mallCalls("createorder"), 1u);
+  EXPECT_EQ(ordersMade(), 1u);
+  EXPECT_EQ(mainCalls("createBill"), 1u);
+}
+
+// "OK" without an order object ends there: no prompt, no bill, the cart as it was. The mall did
+// answer OK, so the next tap looks the user's orders up before sending another.
+TEST_F(MallCreatBillViewControllerTest, AnOkWithoutAnOrderObjectEndsQuietlyAndTheNextTapLooksFirst) {
+  auto& cart = MallCartManagement::shareCart();
+  for (const Json& data : {Json(), Json::array({Json::object({{"orderNo", "1"}})}), Json("OK"), Json(0)}) {
+    SCOPED_TRACE(data.dump());
+    ASSERT_TRUE(cart.addMallCart(
+        Json::object({{"id", kShirtId}, {"title", "T恤"}, {"salePrice", 990}, {"costPrice", 1200}}), Json(kBlueLSku), 2,
+        std::string("蓝 L"), Json::array({0, 1})));
+    cart.setAllItemSelected();
+    mall->addRoute("createorder", [data](const standin::HttpStandin::Request&) {
+      return standin::MallStandin::Answer::ok(data);
+    });
+    const size_t lookUps = mallCalls("customerOrders");
+    const size_t sent = mallCalls("createorder");
+    auto order = openOrder(buyNow(2), true);
+    tapOk("付款");
+    ASSERT_TRUE(awaitReply([&] { return mallCalls("createorder") == sent + 1 && !spinnerShown(); }));
+    platform::RunLoop::main().runUntilIdle();
+    EXPECT_FALSE(prompt());
+    EXPECT_EQ(top(), order);
+    EXPECT_FALSE(order->billDic());
+    EXPECT_EQ(cart.count(), 1);
+    EXPECT_EQ(mainCalls("createBill"), 0u);
+
+    tapOk("付款");
+    ASSERT_TRUE(awaitReply([&] { return mallCalls("createorder") == sent + 2 && !spinnerShown(); }));
+    EXPECT_EQ(mallCalls("customerOrders"), lookUps + 1) << "looked up before the second order";
+    services->navigation->popToRoot(false);
+    cart.removeSelectedItem();
+    MallOrderJournal::clear();  // the next case is another intent, not this order again
+    settle();
+  }
+}
+
+// Once the mall has the order, or may have it, its pay mode is the one it was made with: a change
+// is refused with a prompt, the screen keeps showing the order's mode, and the look-up after an
+// unknown outcome still finds the order sent.
+TEST_F(MallCreatBillViewControllerTest, ThePayModeOfAnOrderThatMayExistIsNotChanged) {
+  const std::string fixed = platform::Strings::localized("MallOrderPayModeFixed");
+  mall->editCatalogue([](standin::MallCatalogue& c) { c.skus[kShirtId][1].vStore = 10; });
+  // The order made, its bill refused.
+  server->script("createBill", standin::MainApiStandin::Scripted::error("2003", "账单创建失败"), 1);
+  auto billed = openOrder(buyNow(2));
+  tapPay();
+  ASSERT_TRUE(billed->billDic());
+  settle();
+  ASSERT_TRUE(inspector().tapCellWithText("诺维萨支付").isOk());
+  platform::RunLoop::main().runUntilIdle();
+  EXPECT_EQ(prompt(), fixed);
+  EXPECT_EQ(top(), billed);
+  settle();
+  billed->fromWithPayModeNum(*billed, Json("0"));
+  EXPECT_EQ(prompt(), fixed);
+  EXPECT_EQ(billed->payMode(), 1);
+  EXPECT_EQ(billed->payButton()->title(platform::ui::ControlState::Normal), std::string("付款"));
+  tapPay();
+  EXPECT_EQ(receipts().size(), 0u) << "an own-pay order is not shown as paid on delivery";
+  EXPECT_EQ(mainCalls("createBill"), 2u);
+  services->navigation->popToRoot(false);
+  settle();
+
+  // The reply lost after the order was made; a change of mode before the next tap.
+  mall->scriptStatusAfterProcessing("createorder", 504);
+  auto lost = openOrder(buyNow(2));
+  tapPay();
+  ASSERT_TRUE(lost->isOrderOutcomeUnknown());
+  settle();
+  lost->fromWithPayModeNum(*lost, Json(0));
+  EXPECT_EQ(prompt(), fixed);
+  EXPECT_EQ(lost->payMode(), 1);
+  tapPay();
+  EXPECT_EQ(mallCalls("createorder"), 2u);
+  EXPECT_EQ(ordersMade(), 2u);
+  EXPECT_TRUE(std::dynamic_pointer_cast<NeedSmsViewController>(top())) << prompt().value_or(top()->className());
 }
 
 // Of the user's orders, only one of the same address, pay mode, total and items, not billed for an

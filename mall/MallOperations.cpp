@@ -343,7 +343,7 @@ void MallOperations::cancelorder(const std::string& orderId, ReplyCallback<Done>
 void MallOperations::createorder(Json members, ReplyCallback<Json> done) {
   auto request = mallPost("createorder", MallIdentityShapes::order());
   request.jsonBody(std::move(members)).spinner();
-  send<Json>(StringsTool::mallServerAddress(), std::move(request), readObject, std::move(done));
+  send<Json>(StringsTool::mallServerAddress(), std::move(request), readData, std::move(done));
 }
 
 void MallOperations::getUseAddressInfo(ReplyCallback<Json> done) {

@@ -89,7 +89,8 @@ class MallOperations {
   // --- the order and its bill ---
   // POST "createorder": the order's members as a JSON body behind the user's identity (uid,
   // vercode, termid, mobile, userToken, customerId first), 30 s, behind the indicator. The answer
-  // is the order object ("orderNo", "amount" in fen, the bill fields "merId" ... "ver", "items").
+  // is the order object ("orderNo", "amount" in fen, the bill fields "merId" ... "ver", "items"),
+  // handed over as it came: a "0000" without an object is the caller's to judge.
   static void createorder(platform::Json members, ReplyCallback<platform::Json> done);
   // Main API "getUseAddressInfo/<login name>.json?defaultFlag=0&userToken=&uid=&vercode=": the
   // user's default address records (a list).

@@ -430,6 +430,24 @@ LOTTERY_FRAME = [
     ("jieshitime.png", 155, 30, (240, 240, 240), (250, 250, 250)),
 ]
 
+# The lottery's widgets: the digit ball, the bet rows' separators and delete controls.
+LOTTERY_WIDGETS = [
+    ("gray_ball.png", 30, 32, (200, 200, 200), (226, 226, 226)),
+    ("red_ball.png", 30, 32, (220, 40, 40), (236, 90, 90)),
+    ("ball_blue.png", 25, 28, (30, 104, 172), (58, 132, 198)),
+    ("help_daigou.png", 20, 20, (236, 120, 32), (255, 255, 255)),
+    ("help_hemai.png", 20, 20, (30, 104, 172), (255, 255, 255)),
+    ("help_account_icon.png", 20, 20, (40, 150, 90), (255, 255, 255)),
+    ("help_charge.png", 20, 20, (220, 40, 40), (255, 255, 255)),
+    ("help_duijiang.png", 20, 20, (150, 60, 140), (255, 255, 255)),
+    ("rule.png", 20, 20, (120, 120, 120), (255, 255, 255)),
+    ("content_line.png", 253, 1, (220, 220, 220), (220, 220, 220)),
+    ("dfd-1_17_03.png", 302, 7, (226, 226, 226), (200, 200, 200)),
+    ("list_delete.png", 20, 20, (220, 40, 40), (255, 255, 255)),
+    ("list_delete_srue.png", 20, 20, (150, 20, 20), (255, 255, 255)),
+    ("blue_button.png", 50, 25, (30, 104, 172), (58, 132, 198)),
+]
+
 # The fines' order and payment screens: the two-half tab control, the violation rows' index badge
 # and disabled tick, an address's edit button and a paid order's badge.
 FINES_ORDERS = [
@@ -469,7 +487,7 @@ def png(width, height, bg, band):
 
 def main():
     os.makedirs(OUT, exist_ok=True)
-    for name, w, h, bg, band in PICTURES + list(at_both_scales(CONTROLS)) + list(at_both_scales(WIDGETS)) + list(at_both_scales(MALL)) + list(at_both_scales(RECORDS)) + list(at_both_scales(LOANS)) + list(at_both_scales(SCREENS)) + list(at_both_scales(LOTTERY)) + list(at_both_scales(LOTTERY_FRAME)) + list(at_both_scales(FINES_ORDERS)):
+    for name, w, h, bg, band in PICTURES + list(at_both_scales(CONTROLS)) + list(at_both_scales(WIDGETS)) + list(at_both_scales(MALL)) + list(at_both_scales(RECORDS)) + list(at_both_scales(LOANS)) + list(at_both_scales(SCREENS)) + list(at_both_scales(LOTTERY)) + list(at_both_scales(LOTTERY_FRAME)) + list(at_both_scales(LOTTERY_WIDGETS)) + list(at_both_scales(FINES_ORDERS)):
         with open(os.path.join(OUT, name), "wb") as f:
             f.write(png(w, h, bg, band))
     return 0

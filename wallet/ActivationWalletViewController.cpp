@@ -12,6 +12,7 @@
 #include "platform/ui/NavigationController.h"
 #include "wallet/WalletOperations.h"
 #include "wallet/WalletPasswordField.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -137,21 +138,25 @@ void ActivationWalletViewController::activate(std::string password, bool fromAle
   if (sending_) return;  // one activation per tap, whatever the user taps meanwhile
   sending_ = true;
   const bool withPassword = !password.empty();
-  auto self = me();
-  WalletOperations::activeEWallet(std::move(password), [self, withPassword, fromAlert](Reply<platform::Json> reply) {
+  auto weak = platform::weakSelf(this);
+  WalletOperations::activeEWallet(std::move(password), [weak, withPassword, fromAlert](Reply<platform::Json> reply) {
+    // The session and the statistics take the server's answer even when the screen has gone
+    // meanwhile; only a screen still there shows it.
+    if (fromAlert) DataStatistics::sharedDataStatistics().stepRecord(reply.isOk() ? "QBJH_4" : "QBJH_5");
+    if (reply.isOk()) {
+      User& user = User::currentUser();
+      user.setStatus(true);
+      if (withPassword) user.setHasPwd(true);
+    }
+    auto self = weak.lock();
+    if (!self) return;
     self->sending_ = false;
     if (!reply.isOk()) {
       if (reply.shouldPrompt()) HudExt::prompt(reply.text());
-      if (fromAlert) DataStatistics::sharedDataStatistics().stepRecord("QBJH_5");
       return;
     }
     self->openwallet_ = reply.data();
     HudExt::prompt(kActivated);
-    if (fromAlert) DataStatistics::sharedDataStatistics().stepRecord("QBJH_4");
-    User& user = User::currentUser();
-    user.setStatus(true);
-    if (withPassword) user.setHasPwd(true);
-    std::weak_ptr<ActivationWalletViewController> weak = self;
     platform::dispatchAfter(kBackDelay, [weak] {
       if (auto s = weak.lock()) s->popBack();
     });

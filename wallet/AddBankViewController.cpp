@@ -11,6 +11,7 @@
 #include "platform/foundation/Text16.h"
 #include "platform/ui/NavigationController.h"
 #include "wallet/core/WalletAccountOperations.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -148,9 +149,11 @@ void AddBankViewController::save() {
   if (saving_) return;
   saving_ = true;
   const std::string cardNo = StringsTool::clearCardNumber(cardNoTF_->text());
-  auto self = me();
+  auto weak = platform::weakSelf(this);
   WalletAccountOperations::getbankByCardNo(cardNo, bankinfo_.bankCode().value_or(""),
-                                           [self, cardNo](Reply<QuertDetailReport> reply) {
+                                           [weak, cardNo](Reply<QuertDetailReport> reply) {
+                                             auto self = weak.lock();
+                                             if (!self) return;
                                              if (!reply.isOk()) {
                                                self->saving_ = false;
                                                if (reply.shouldPrompt()) self->showPrompt(reply.text());
@@ -166,9 +169,11 @@ void AddBankViewController::saveCard(const std::string& cardNo) {
   card.bankName = bankLB_->text();
   card.cardNo = cardNo;
   card.bankCode = bankinfo_.bankCode().value_or("");
-  auto self = me();
+  auto weak = platform::weakSelf(this);
   WalletAccountOperations::addUserCard(card.accountName, card.bankName, card.cardNo, "7", card.bankCode,
-                                       [self, card](Reply<platform::Json> reply) {
+                                       [weak, card](Reply<platform::Json> reply) {
+                                         auto self = weak.lock();
+                                         if (!self) return;
                                          self->saving_ = false;
                                          if (!reply.isOk()) {
                                            if (reply.shouldPrompt()) self->showPrompt(reply.text());

@@ -55,8 +55,10 @@ void BankCardListViewController::viewWillAppear(bool animated) {
 }
 
 void BankCardListViewController::getCards() {
-  auto self = platform::sharedSelf(this);
-  WalletAccountOperations::getUserCard(std::nullopt, "7", [self](Reply<std::vector<GetUserCardRecordEntity>> reply) {
+  auto weak = platform::weakSelf(this);
+  WalletAccountOperations::getUserCard(std::nullopt, "7", [weak](Reply<std::vector<GetUserCardRecordEntity>> reply) {
+    auto self = weak.lock();
+    if (!self) return;
     if (!reply.isOk()) {
       if (reply.shouldPrompt()) self->showPrompt(reply.text());
       return;
@@ -102,15 +104,20 @@ void BankCardListViewController::deleteCard(size_t index) {
   if (index >= bankArray_.size() || deleting_) return;
   deleting_ = true;
   const auto card = bankArray_[index];
-  auto self = platform::sharedSelf(this);
-  WalletAccountOperations::delUserCard(card.cardId, "5", [self, card](Reply<platform::Json> reply) {
+  auto weak = platform::weakSelf(this);
+  // Whoever holds the card learns of its deletion even when the list has gone meanwhile.
+  WalletAccountOperations::delUserCard(card.cardId, "5", [weak, card, delegate = delegate_](Reply<platform::Json> reply) {
+    if (reply.isOk()) {
+      DataStatistics::sharedDataStatistics().stepRecord(std::string(kDeleteStep));
+      if (auto holder = delegate.lock()) holder->deleteBank(card);
+    }
+    auto self = weak.lock();
+    if (!self) return;
     self->deleting_ = false;
     if (!reply.isOk()) {
       if (reply.shouldPrompt()) self->showPrompt(reply.text());
       return;
     }
-    DataStatistics::sharedDataStatistics().stepRecord(std::string(kDeleteStep));
-    if (auto delegate = self->delegate_.lock()) delegate->deleteBank(card);
     std::erase_if(self->bankArray_, [&](const GetUserCardRecordEntity& held) { return held.cardId == card.cardId; });
     self->tableview_->reloadData();
   });

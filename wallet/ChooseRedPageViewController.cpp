@@ -12,6 +12,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/NavigationController.h"
 #include "wallet/core/WalletAccountOperations.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -55,8 +56,10 @@ void ChooseRedPageViewController::viewDidLoad() {
 }
 
 void ChooseRedPageViewController::request() {
-  auto self = std::static_pointer_cast<ChooseRedPageViewController>(this->self());
-  WalletAccountOperations::getParameterMaxnumWithKey("GIFT0", [self](Reply<MaxNum> reply) {
+  auto weak = platform::weakSelf(this);
+  WalletAccountOperations::getParameterMaxnumWithKey("GIFT0", [weak](Reply<MaxNum> reply) {
+    auto self = weak.lock();
+    if (!self) return;
     if (!reply.isOk()) {
       if (reply.shouldPrompt()) HudExt::prompt(reply.text());
       // Without the count nothing can be chosen: the choice so far goes back to the payment.

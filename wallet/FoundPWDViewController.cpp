@@ -120,6 +120,9 @@ void FoundPWDViewController::theNextAndGetVerification() {
   auto weak = platform::weakSelf(this);
   WalletOperations::verifyIdCard(code_->value(), mobile_->textField()->text(), token_,
                                  [weak](Reply<std::optional<VerifyIdCard>> reply) {
+                                   // A screen the user has left shows nothing of its answer.
+                                   auto self = weak.lock();
+                                   if (!self) return;
                                    if (!reply.isOk()) {
                                      if (reply.shouldPrompt()) HudExt::prompt(reply.text());
                                      return;
@@ -133,8 +136,6 @@ void FoundPWDViewController::theNextAndGetVerification() {
                                    auto next = FoundPwdSMSViewController::create();
                                    next->setRandom(found->random);
                                    next->setToken(found->token);
-                                   auto self = weak.lock();
-                                   if (!self) return;
                                    if (auto navigation = self->navigationController()) navigation->push(next, true);
                                  });
 }

@@ -5,6 +5,7 @@
 #include "core/session/User.h"
 #include "platform/ui/NavigationController.h"
 #include "wallet/NewPasswordViewController.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -26,8 +27,10 @@ void FoundPwdSMSViewController::theNextAndResetNewPassword() {
     showPrompt(kNoCodePrompt);
     return;
   }
-  auto self = std::static_pointer_cast<FoundPwdSMSViewController>(this->self());
-  AccountOperations::getMobileVerifyState(token(), *code, [self](Reply<Done> reply) {
+  auto weak = platform::weakSelf(this);
+  AccountOperations::getMobileVerifyState(token(), *code, [weak](Reply<Done> reply) {
+    auto self = weak.lock();
+    if (!self) return;
     if (!reply.isOk()) {
       if (reply.shouldPrompt()) self->showPrompt(reply.text());
       return;

@@ -13,6 +13,7 @@
 #include "wallet/PayPasswordFailure.h"
 #include "wallet/WalletOperations.h"
 #include "wallet/WalletPasswordField.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -108,9 +109,11 @@ void ModifyPayPasswordViewController::nextStep() {
   sending_ = true;
   std::optional<std::string> current;
   if (changeMode_) current = nowPasswordTF_->text();
-  auto self = me();
+  auto weak = platform::weakSelf(this);
   WalletOperations::resetWalletPassword(modifyPasswordTF_->text(), std::move(current),
-                                        [self](Reply<ModifyPasswordEntity> reply) {
+                                        [weak](Reply<ModifyPasswordEntity> reply) {
+                                          auto self = weak.lock();
+                                          if (!self) return;
                                           self->sending_ = false;
                                           if (!reply.isOk()) return walletui::showPasswordFailure(reply);
                                           User& user = User::currentUser();

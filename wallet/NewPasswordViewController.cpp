@@ -11,6 +11,7 @@
 #include "platform/ui/NavigationController.h"
 #include "wallet/WalletOperations.h"
 #include "wallet/WalletPasswordField.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -98,8 +99,10 @@ void NewPasswordViewController::nextStep() {
   }
   if (sending_) return;
   sending_ = true;
-  auto self = me();
-  WalletOperations::resetPayPwd(password, random_, [self](Reply<platform::Json> reply) {
+  auto weak = platform::weakSelf(this);
+  WalletOperations::resetPayPwd(password, random_, [weak](Reply<platform::Json> reply) {
+    auto self = weak.lock();
+    if (!self) return;
     self->sending_ = false;
     if (!reply.isOk()) {
       if (reply.shouldPrompt()) HudExt::prompt(reply.text());

@@ -227,19 +227,16 @@ void PasswordManageViewController::setUserIsAsk() {
   WalletOperations::pwdSwitchHasPwd(ask, ask ? std::string() : passwordTf_->text(),
                                     [weak, ask](Reply<platform::Json> reply) {
                                       // The server's answer decides what the session holds, even
-                                      // when the screen has gone meanwhile.
+                                      // when the screen has gone meanwhile; only a screen still
+                                      // there shows a refusal.
+                                      if (reply.isOk()) User::currentUser().setIsAsk(ask);
                                       auto self = weak.lock();
-                                      if (self) {
-                                        self->sending_ = false;
-                                        self->passwordTf_->setText("");
-                                      }
-                                      if (!reply.isOk()) {
-                                        if (self) self->putSwitchBack(true);
-                                        walletui::showPasswordFailure(reply);
-                                        return;
-                                      }
-                                      User::currentUser().setIsAsk(ask);
-                                      if (self) self->reloadForm();
+                                      if (!self) return;
+                                      self->sending_ = false;
+                                      self->passwordTf_->setText("");
+                                      if (reply.isOk()) return self->reloadForm();
+                                      self->putSwitchBack(true);
+                                      walletui::showPasswordFailure(reply);
                                     });
 }
 

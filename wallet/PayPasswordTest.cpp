@@ -270,6 +270,39 @@ TEST_F(PayPasswordTest, AFailedSwitchGoesBackAndOnlyPasswordRefusalsAreAlerts) {
   EXPECT_FALSE(toggle.isOn());
 }
 
+TEST_F(PayPasswordTest, ASwitchAnsweredAfterTheScreenLeftPromptsNothingAndKeepsTheServersAnswer) {
+  withPayPassword("123456");
+  struct Case {
+    const char* name;
+    MainApiStandin::Scripted answer;
+    const char* digits;
+    bool asksAfter;  // what the session holds once the answer arrived
+  };
+  for (const Case& c : {Case{"refused", MainApiStandin::Scripted::error("5001", "系统繁忙"), "123456", true},
+                        Case{"wrong password", MainApiStandin::Scripted::heldReply(), "654321", true},
+                        Case{"accepted", MainApiStandin::Scripted::heldReply(), "123456", false}}) {
+    SCOPED_TRACE(c.name);
+    User::currentUser().setIsAsk(true);
+    auto manage = openManage();
+    server->script("payPwdSwitch", c.answer.heldUntilReleased(), 1);
+    ASSERT_TRUE(inspector().toggle(Manage::kNoPassword).isOk());
+    typeDigits(*manage, *manage->passwordTf(), c.digits);
+    answer("确定");
+    ASSERT_TRUE(await([&] { return server->http().heldCount() == 1; })) << callLog();
+    services->navigation->popToRoot(false);
+    std::weak_ptr<Manage> gone = manage;
+    manage.reset();
+    settle(1);
+    ASSERT_TRUE(gone.expired());
+    server->http().releaseHeld();
+    ASSERT_TRUE(await([&] { return !spinnerShown() && User::currentUser().isAsk() == c.asksAfter; })) << callLog();
+    settle(0);
+    EXPECT_FALSE(prompt());
+    EXPECT_FALSE(alert());
+    settle(2.5);
+  }
+}
+
 TEST_F(PayPasswordTest, TheRowsLeadByLoginAndWalletState) {
   withPayPassword("123456");
   auto manage = openManage();
@@ -435,6 +468,38 @@ TEST_F(PayPasswordRecoveryTest, APictureThatFailsOrIsNoneCanBeFetchedAgain) {
   ASSERT_TRUE(await([&] { return !spinnerShown() && found->imageVerificationButton()->currentTitle().empty(); }));
   ASSERT_TRUE(found->imageVerificationButton()->currentBackgroundImage());
   EXPECT_NE(found->imageVerificationButton()->currentBackgroundImage()->name, FoundPWDViewController::kPictureBackground);
+}
+
+TEST_F(PayPasswordRecoveryTest, AVerificationAnsweredAfterTheScreenLeftPromptsNothing) {
+  using platform::Json;
+  struct Case {
+    const char* name;
+    MainApiStandin::Scripted answer;
+  };
+  for (const Case& c : {Case{"refused", MainApiStandin::Scripted::error("5001", "系统繁忙")},
+                        Case{"without its values", MainApiStandin::Scripted::success(Json{{"random", "R1"}})},
+                        Case{"lost", MainApiStandin::Scripted::dropConnection()}}) {
+    SCOPED_TRACE(c.name);
+    auto found = openFirstStep();
+    server->script("verifyIdCard", c.answer.heldUntilReleased(), 1);
+    ASSERT_TRUE(inspector().type(*found->mobileTf(), "13800000000").isOk());
+    ASSERT_TRUE(inspector().type(*found->codeTf(), "1234").isOk());
+    tap(FoundPWDViewController::kNext);
+    ASSERT_TRUE(await([&] { return server->http().heldCount() == 1; })) << callLog();
+    services->navigation->popToRoot(false);
+    std::weak_ptr<FoundPWDViewController> gone = found;
+    found.reset();
+    settle(1);
+    ASSERT_TRUE(gone.expired());
+    server->http().releaseHeld();
+    ASSERT_TRUE(await([&] {
+      settle(0);
+      return !spinnerShown();
+    })) << callLog();
+    settle(0);
+    EXPECT_FALSE(prompt());
+    EXPECT_EQ(services->navigation->stack().size(), 1u);
+  }
 }
 
 TEST_F(PayPasswordRecoveryTest, AFirstReplyWithoutItsValuesGoesNoFurther) {

@@ -10,6 +10,7 @@
 #include "platform/ui/NavigationController.h"
 #include "wallet/WalletOperations.h"
 #include "wallet/WalletPasswordField.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -106,17 +107,22 @@ void PayPwdViewController::save() {
     return;
   }
   sending_ = true;
-  auto self = me();
-  WalletOperations::resetWalletPassword(password, std::nullopt, [self](Reply<ModifyPasswordEntity> reply) {
+  auto weak = platform::weakSelf(this);
+  WalletOperations::resetWalletPassword(password, std::nullopt, [weak](Reply<ModifyPasswordEntity> reply) {
+    // The session takes the new password even when the screen has gone meanwhile.
+    if (reply.isOk()) {
+      User& user = User::currentUser();
+      user.setHasPwd(true);
+      if (user.isLogined()) user.outOfLogin();
+    }
+    auto self = weak.lock();
+    if (!self) return;
     self->sending_ = false;
     if (!reply.isOk()) {
       if (reply.shouldPrompt()) self->showPrompt(reply.text());
       return;
     }
     self->showPrompt(kSaved);
-    User& user = User::currentUser();
-    user.setHasPwd(true);
-    if (user.isLogined()) user.outOfLogin();
     self->leave();
   });
 }

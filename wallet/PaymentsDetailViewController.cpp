@@ -6,6 +6,7 @@
 #include "platform/foundation/Text16.h"
 #include "wallet/WalletIncomDetailViewController.h"
 #include "wallet/core/WalletAccountOperations.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -138,8 +139,10 @@ void PaymentsDetailViewController::requestRedPacket() {
     number = r.hostAuth;
   }
   if (!number) return;
-  auto self = me();
-  WalletAccountOperations::redPacketBelongForUserQuery(*number, r.issueBank, [self](Reply<redPacketInfoEntity> reply) {
+  auto weak = platform::weakSelf(this);
+  WalletAccountOperations::redPacketBelongForUserQuery(*number, r.issueBank, [weak](Reply<redPacketInfoEntity> reply) {
+    auto self = weak.lock();
+    if (!self) return;
     if (!reply.isOk()) {
       if (reply.shouldPrompt()) HudExt::prompt(reply.text());
       return;

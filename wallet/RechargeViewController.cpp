@@ -20,6 +20,7 @@
 #include "wallet/OtherPaymengTypeView.h"
 #include "wallet/WalletOperations.h"
 #include "wallet/core/WalletAccountOperations.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -93,9 +94,11 @@ std::vector<FormSection> RechargeViewController::formSections() {
 }
 
 void RechargeViewController::getMaxLimit() {
-  auto self = platform::sharedSelf(this);
+  auto weak = platform::weakSelf(this);
   WalletAccountOperations::getParameter("QBCZXE" + User::currentUser().custlev(),
-                                        [self](Reply<std::vector<MaxAmount>> reply) {
+                                        [weak](Reply<std::vector<MaxAmount>> reply) {
+                                          auto self = weak.lock();
+                                          if (!self) return;
                                           if (!reply.isOk() || reply.data().empty()) {
                                             if (reply.isOk()) {
                                               HudExt::prompt(Strings::localized("ReturnDataIsNil"));
@@ -115,8 +118,10 @@ void RechargeViewController::getMaxLimit() {
 }
 
 void RechargeViewController::getmaxAndPayType(const std::string& key) {
-  auto self = platform::sharedSelf(this);
-  WalletAccountOperations::getParameter(key, "0002", [self](Reply<std::vector<GetParamterEntity>> reply) {
+  auto weak = platform::weakSelf(this);
+  WalletAccountOperations::getParameter(key, "0002", [weak](Reply<std::vector<GetParamterEntity>> reply) {
+    auto self = weak.lock();
+    if (!self) return;
     if (!reply.isOk() || reply.data().empty()) {
       if (reply.shouldPrompt()) HudExt::prompt(reply.text());
       return;

@@ -16,6 +16,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/NavigationController.h"
 #include "wallet/core/WalletAccountOperations.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -118,9 +119,11 @@ void RedPageInfoViewController::scrollViewDidEndDragging() {
 
 void RedPageInfoViewController::getMoreRedPageInfo() {
   loadingMore_ = true;
-  auto self = std::static_pointer_cast<RedPageInfoViewController>(this->self());
+  auto weak = platform::weakSelf(this);
   WalletAccountOperations::getGifMessageType(std::nullopt, std::to_string(page_), true,
-                                             [self](Reply<RedPagerEntity> reply) {
+                                             [weak](Reply<RedPagerEntity> reply) {
+                                               auto self = weak.lock();
+                                               if (!self) return;
                                                self->loadingMore_ = false;
                                                if (!reply.isOk()) {
                                                  if (reply.shouldPrompt()) HudExt::prompt(reply.text());

@@ -59,9 +59,11 @@ void ToCardDetailViewController::nextStep() {
                                              {"orderId", feeEntity_.orderId},
                                              {"mobileno", userDic_.mobileno},
                                              {"issms", userDic_.mobileno.empty() ? "0" : "1"}};
-  auto self = platform::sharedSelf(this);
+  auto weak = platform::weakSelf(this);
   const std::string queryNumber = feeEntity_.orderId.empty() ? feeEntity_.sid : feeEntity_.orderId;
-  WalletOperations::takeCash(info, [self, amountYuan, queryNumber](Reply<TakeCashEntity> reply) {
+  WalletOperations::takeCash(info, [weak, amountYuan, queryNumber](Reply<TakeCashEntity> reply) {
+    auto self = weak.lock();
+    if (!self) return;
     if (!reply.isOk()) return self->commitFailed(reply, queryNumber, amountYuan);
     const auto& card = self->userDic_.card;
     auto result = TransferResultViewController::create();

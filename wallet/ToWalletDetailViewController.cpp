@@ -53,8 +53,10 @@ void ToWalletDetailViewController::nextStep() {
                                              {"pinkey", passwordTF()->text()},
                                              {"issms", value("issms")},
                                              {"iacctname", value("realname")}};
-  auto self = platform::sharedSelf(this);
-  WalletOperations::exchangeAccount(info, [self, amountYuan](Reply<ExchangeEntity> reply) {
+  auto weak = platform::weakSelf(this);
+  WalletOperations::exchangeAccount(info, [weak, amountYuan](Reply<ExchangeEntity> reply) {
+    auto self = weak.lock();
+    if (!self) return;
     if (!reply.isOk()) return self->commitFailed(reply, std::nullopt, amountYuan);
     auto result = WalletSucceedViewController::create();
     result->setExEntity(std::move(reply).data());

@@ -218,9 +218,11 @@ void TransferToCardView::modeRowTapped() {
 }
 
 void TransferToCardView::getBankListRequest() {
-  auto self = me();
+  auto weak = platform::weakSelf(this);
   WalletAccountOperations::getUserCard(std::nullopt, kWithdrawalCardUsage,
-                                       [self](Reply<std::vector<GetUserCardRecordEntity>> reply) {
+                                       [weak](Reply<std::vector<GetUserCardRecordEntity>> reply) {
+                                         auto self = weak.lock();
+                                         if (!self) return;
                                          if (!reply.isOk()) {
                                            if (reply.shouldPrompt()) HudExt::prompt(reply.text());
                                            return;
@@ -237,9 +239,11 @@ void TransferToCardView::getUserBankInfo(const GetUserCardRecordEntity& card) {
   cardLB_->setText(StringsTool::hideDetailNum(card.cardNo));
   auto picture = BankLogoUtil::getImageName(card.bankName);
   bankImageView_->setImage(picture && !picture->empty() ? platform::ui::Image::named(*picture) : std::nullopt);
-  auto self = me();
+  auto weak = platform::weakSelf(this);
   WalletAccountOperations::getBankListForPay(card.bankCode, kModesBusid,
-                                             [self](Reply<std::vector<BankListEntity>> reply) {
+                                             [weak](Reply<std::vector<BankListEntity>> reply) {
+                                               auto self = weak.lock();
+                                               if (!self) return;
                                                self->modeCount_ = 0;
                                                if (!reply.isOk() || reply.data().empty()) {
                                                  if (reply.isOk()) {
@@ -351,8 +355,10 @@ void TransferToCardView::getFeeRequest(int mode) {
                                              {"blname", card.accountName},
                                              {"bankname", card.bankName}};
   asking_ = true;
-  auto self = me();
-  WalletOperations::checkTakeFee(info, [self, infoDic = std::move(infoDic)](Reply<TakeCashFeeEntity> reply) mutable {
+  auto weak = platform::weakSelf(this);
+  WalletOperations::checkTakeFee(info, [weak, infoDic = std::move(infoDic)](Reply<TakeCashFeeEntity> reply) mutable {
+    auto self = weak.lock();
+    if (!self) return;
     self->asking_ = false;
     if (!reply.isOk()) {
       self->fee_.reset();

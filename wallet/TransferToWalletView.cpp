@@ -186,8 +186,10 @@ void TransferToWalletView::nextStep() {
   if (asking_) return;
   asking_ = true;
   const std::string mobileno = StringsTool::clearPhoneNumber(payeeTF_->text());
-  auto self = me();
-  WalletAccountOperations::getUserInfo(mobileno, [self, mobileno](Reply<Json> reply) {
+  auto weak = platform::weakSelf(this);
+  WalletAccountOperations::getUserInfo(mobileno, [weak, mobileno](Reply<Json> reply) {
+    auto self = weak.lock();
+    if (!self) return;
     self->asking_ = false;
     if (!reply.isOk()) {
       if (reply.shouldPrompt()) HudExt::prompt(reply.text());

@@ -11,6 +11,7 @@
 #include "wallet/TransferAmounts.h"
 #include "wallet/WalletOperations.h"
 #include "wallet/core/WalletAccountOperations.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -109,9 +110,11 @@ void TransferViewController::loadLimit(bool withdrawal) {
     if (loadingCardLimit_) return;
     loadingCardLimit_ = true;
   }
-  auto self = me();
+  auto weak = platform::weakSelf(this);
   const std::string key = std::string(withdrawal ? "QBTXXE" : "QBZZXE") + User::currentUser().custlev();
-  WalletAccountOperations::getParameter(key, [self, withdrawal](Reply<std::vector<MaxAmount>> reply) {
+  WalletAccountOperations::getParameter(key, [weak, withdrawal](Reply<std::vector<MaxAmount>> reply) {
+    auto self = weak.lock();
+    if (!self) return;
     if (withdrawal) self->loadingCardLimit_ = false;
     if (!reply.isOk() || reply.data().empty()) {
       // The pane keeps no limit: it refuses every positive amount.
@@ -136,8 +139,10 @@ void TransferViewController::loadLimit(bool withdrawal) {
 }
 
 void TransferViewController::httpRequest() {
-  auto self = me();
-  WalletOperations::queryWithdrawalFeeRules(kFeeRulesType, [self](Reply<std::vector<CheckRule>> reply) {
+  auto weak = platform::weakSelf(this);
+  WalletOperations::queryWithdrawalFeeRules(kFeeRulesType, [weak](Reply<std::vector<CheckRule>> reply) {
+    auto self = weak.lock();
+    if (!self) return;
     if (!reply.isOk() || reply.data().empty()) {
       // The rules stay as they were.
       if (reply.isOk()) {

@@ -13,6 +13,7 @@
 #include "wallet/PaymentsDetailViewController.h"
 #include "wallet/SearchWalletTrideViewController.h"
 #include "wallet/core/WalletAccountOperations.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -144,8 +145,10 @@ void WalletIncomDetailViewController::getRequest(const std::string& startDate, c
                                           {"endTermDate", dateStyWithYYYYMMDD(endDate)}};
   loading_ = true;
   const bool extraPage = refresh_;
-  auto self = me();
-  WalletAccountOperations::queryDetailReport(info, [self, extraPage](Reply<QuertDetailReport> reply) {
+  auto weak = platform::weakSelf(this);
+  WalletAccountOperations::queryDetailReport(info, [weak, extraPage](Reply<QuertDetailReport> reply) {
+    auto self = weak.lock();
+    if (!self) return;
     self->takeReply(std::move(reply), extraPage);
   });
 }

@@ -73,8 +73,10 @@ void WalletSucceedViewController::continuetrans() {
   }
   if (!transfer) return;
   querying_ = true;
-  auto self = platform::sharedSelf(this);
-  WalletAccountOperations::getWalletInfoIsNeedMPBHOD(true, [self, transfer](Reply<WalletInfo> reply) {
+  auto weak = platform::weakSelf(this);
+  WalletAccountOperations::getWalletInfoIsNeedMPBHOD(true, [weak, transfer](Reply<WalletInfo> reply) {
+    auto self = weak.lock();
+    if (!self) return;
     self->querying_ = false;
     if (!reply.isOk()) {
       // An expired login has gone to the shared re-login; anything else is prompted here.

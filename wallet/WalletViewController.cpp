@@ -16,6 +16,7 @@
 #include "wallet/RedPageInfoViewController.h"
 #include "wallet/TransferViewController.h"
 #include "wallet/core/WalletAccountOperations.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -110,8 +111,10 @@ void WalletViewController::getRequest() {
   redPageActivityView_->startAnimating();
   amountLb_->setText("");
   redPageLb_->setText("");
-  auto self = me();
-  WalletAccountOperations::getGifMessageType(std::nullopt, "0", false, [self](Reply<RedPagerEntity> reply) {
+  auto weak = platform::weakSelf(this);
+  WalletAccountOperations::getGifMessageType(std::nullopt, "0", false, [weak](Reply<RedPagerEntity> reply) {
+    auto self = weak.lock();
+    if (!self) return;
     self->redPageActivityView_->stopAnimating();
     self->psView_->setHidden(true);
     if (!reply.isOk()) return handleNetError(reply);
@@ -120,7 +123,9 @@ void WalletViewController::getRequest() {
     self->redPageLb_->setText(User::currentUser().isLogined() && !giftnum.empty() ? giftnum + "个" : "");
     self->reload();
   });
-  WalletAccountOperations::getWalletInfoIsNeedMPBHOD(false, [self](Reply<WalletInfo> reply) {
+  WalletAccountOperations::getWalletInfoIsNeedMPBHOD(false, [weak](Reply<WalletInfo> reply) {
+    auto self = weak.lock();
+    if (!self) return;
     self->subpsView_->setHidden(true);
     self->activityView_->stopAnimating();
     if (!reply.isOk()) return handleNetError(reply);
@@ -224,8 +229,10 @@ void WalletViewController::getTransferMoney() { openTransfer("transToWallet"); }
 void WalletViewController::getCash() { openTransfer("transToCard"); }
 
 void WalletViewController::getWalletRequest(const std::string& tag) {
-  auto self = me();
-  WalletAccountOperations::getWalletInfoIsNeedMPBHOD(true, [self, tag](Reply<WalletInfo> reply) {
+  auto weak = platform::weakSelf(this);
+  WalletAccountOperations::getWalletInfoIsNeedMPBHOD(true, [weak, tag](Reply<WalletInfo> reply) {
+    auto self = weak.lock();
+    if (!self) return;
     if (!reply.isOk()) return handleNetError(reply);
     self->walletInfo_ = std::move(reply).data();
     User::currentUser().setAmount(self->walletInfo_->amount);
@@ -243,8 +250,10 @@ void WalletViewController::getRedPageRequest() {
     toRedPageView();
     return;
   }
-  auto self = me();
-  WalletAccountOperations::getGifMessageType(std::nullopt, "0", true, [self](Reply<RedPagerEntity> reply) {
+  auto weak = platform::weakSelf(this);
+  WalletAccountOperations::getGifMessageType(std::nullopt, "0", true, [weak](Reply<RedPagerEntity> reply) {
+    auto self = weak.lock();
+    if (!self) return;
     if (!reply.isOk()) return handleNetError(reply);
     self->redPager_ = std::move(reply).data();
     self->toRedPageView();

@@ -14,17 +14,6 @@ namespace nvx::lottery {
 using platform::Strings;
 using platform::ui::Rect;
 
-std::shared_ptr<platform::ui::Button> JVQButtonCreater::backBarButton() {
-  auto button = platform::ui::Button::create(Rect{0, 0, 60, 30});
-  button->setBackgroundImage(platform::ui::Image::named("back_btn_normal.png"));
-  button->setBackgroundImage(platform::ui::Image::named("back_btn_selected.png"), platform::ui::ControlState::Highlighted);
-  // The text is the button's own title (white, bold 12 pt), so that it is found by it.
-  button->setTitle(Strings::localized("返回"));
-  button->setTitleColor(platform::ui::Color::white());
-  button->setTitleFont(platform::ui::Font::boldSystem(12));
-  return button;
-}
-
 std::shared_ptr<platform::ui::AlertView> AlertManager::alertMessage(const std::string& message) {
   auto alert = platform::ui::AlertView::create("", Strings::localized(message), std::nullopt, {Strings::localized("确认")});
   alert->show();
@@ -53,7 +42,7 @@ std::shared_ptr<platform::ui::NavigationController> lotteryNavigation(std::share
   return navigation;
 }
 
-void watchPullToRefresh(platform::ui::TableView& table, std::function<void()> refresh) {
+void watchPullToRefresh(platform::ui::ScrollView& table, std::function<void()> refresh) {
   table.didEndDragging = [refresh = std::move(refresh)](platform::ui::ScrollView& list, bool) {
     if (list.contentOffset().y < -kPullToRefreshPoints) refresh();
   };

@@ -1,4 +1,4 @@
-// What the lottery's screens share: the bar tint, the back button (JVQButtonCreater), the alerts
+// What the lottery's screens share: the bar tint, the buttons (JVQButtonCreater), the alerts
 // (a result alert titled with its text, and AlertManager's message alert), the tiled background,
 // the pull-to-refresh watch of a list and the load-more footer, and the ways out of the lottery.
 #pragma once
@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "lottery/core/JVQButtonCreater.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Color.h"
@@ -27,12 +28,6 @@ inline constexpr double kPullToRefreshPoints = 65;
 // Tags of the alerts after which the user leaves the lottery.
 inline constexpr int kLeaveLotteryAlertTag = 999;
 
-class JVQButtonCreater {
- public:
-  // 60 x 30: the theme's back pictures, the localized "返回" in white bold 12 pt.
-  static std::shared_ptr<platform::ui::Button> backBarButton();
-};
-
 class AlertManager {
  public:
   // An alert without title, with the message and the one button "确认".
@@ -51,7 +46,7 @@ std::shared_ptr<platform::ui::NavigationController> lotteryNavigation(std::share
 
 // Watches the drags of a list: a drag that ends with the list pulled down by more than 65 points
 // calls refresh. The list's drag callbacks are the watch's from then on.
-void watchPullToRefresh(platform::ui::TableView& table, std::function<void()> refresh);
+void watchPullToRefresh(platform::ui::ScrollView& table, std::function<void()> refresh);
 
 // The footer of a paged list: the button "查看更多..." on the row panel, 320 x 50.
 std::shared_ptr<platform::ui::View> loadMoreFooter(std::function<void()> loadMore);

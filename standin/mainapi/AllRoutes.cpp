@@ -11,6 +11,7 @@
 #include "standin/mainapi/CollectRoutes.h"
 #include "standin/mainapi/MainApiState.h"
 #include "standin/mainapi/MallRoutes.h"
+#include "standin/mainapi/MovieRoutes.h"
 #include "standin/mainapi/MultiPayRoutes.h"
 #include "standin/mainapi/PartnerRoutes.h"
 #include "standin/mainapi/PayRoutes.h"
@@ -70,6 +71,7 @@ void addAllRoutes(MainApiStandin& server) {
   standin::addLoanRoutes(server);
   standin::addOutletRoutes(server);
   standin::addOwnCardRoutes(server);
+  standin::addMovieRoutes(server);
 }
 
 }  // namespace standin::mainapi

@@ -1,0 +1,70 @@
+// The movie feature's calls of the main API. The queries are GETs behind the window's progress
+// indicator, with the request identity first and then the call's own pairs, each value escaped
+// (an id holding "&" stays one value); each hands its caller one Reply<T> on the main loop. The
+// seat page's address and the booking are form POSTs (60 s, no persistent connection) sent on
+// the same asynchronous road behind the indicator, so the main loop never waits for them.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "movie/MovieModels.h"
+#include "net/Reply.h"
+#include "platform/foundation/Json.h"
+
+namespace nvx {
+
+// The filter of a cinema search. Coordinates are the user's position, 0 until one is found.
+struct GetCinemasParams {
+  std::string cityId;
+  std::string filmId;       // empty: every film
+  std::string districtId;   // empty: the whole city
+  float centx = 0;          // longitude
+  float centy = 0;          // latitude
+};
+
+class MovieOperations {
+ public:
+  // Paging: "pageSize" only when above 0, then "pageNo" when 0 or more; -1 and -1 ask for the
+  // whole list.
+  // "getFilmCitys": "cityName" (escaped) unless the name is blank.
+  static void getFilmCitysWithCityName(const std::string& cityName, ReplyCallback<FilmCityListEntity> done);
+  // "getDistrictByCityId?cityId=".
+  static void getDistrictByCityId(const std::string& cityId, ReplyCallback<std::vector<DistrictListItemEntity>> done);
+  // "getFilms": paging, then "cityId" (or "cinemaId") unless blank.
+  static void getFilmsWithCityId(const std::string& cityId, int pageNo, int pageSize,
+                                 ReplyCallback<FilmInfoListEntity> done);
+  static void getFilmsWithCinemaId(const std::string& cinemaId, int pageNo, int pageSize,
+                                   ReplyCallback<FilmInfoListEntity> done);
+  // "getFilmInfo?filmId=".
+  static void getFilmInfoWithFilmId(const std::string& filmId, ReplyCallback<FilmInfoEntity> done);
+  // "getCinemas": paging, "cityId" always, "districtId" and "filmId" unless blank, then
+  // "centx"/"centy" written "%f" (116.4 goes as 116.400002) only when both are above 0.
+  static void getCinemasWithCinemasParams(const GetCinemasParams& params, int pageNo, int pageSize,
+                                          ReplyCallback<CinemasListEntity> done);
+  // "getCinemaInfo?cinemaId=".
+  static void getCinemaInfoWithCinemaId(const std::string& cinemaId, ReplyCallback<CinemaInfoEntity> done);
+  // "getFilmShowTime": paging, "filmId", "cinemaId" (and "showDate"), all always.
+  static void getFilmShowTimeWithFilmId(const std::string& filmId, const std::string& cinemaId, int pageNo,
+                                        int pageSize, ReplyCallback<FilmShowTimeEntity> done);
+  static void getFilmShowTimeWithFilmIdAndDate(const std::string& filmId, const std::string& cinemaId,
+                                               const std::string& date, int pageNo, int pageSize,
+                                               ReplyCallback<FilmShowTimeEntity> done);
+  // "getMyFilmTickets?mobileNo=" with the login name: the user's ticket orders.
+  static void getMyFilmTickets(ReplyCallback<std::vector<MyTicketsItemEntity>> done);
+  // "cancelBookSeats?channel=&snid=": frees a lock. "0000" without "retData" is a failure.
+  static void cancelBookSeatsWithChannel(const std::string& channel, const std::string& snid,
+                                         ReplyCallback<platform::Json> done);
+
+  // "interfaceLogin": uid, vercode, mobileNo (the login name), channel, param (the show's
+  // "showId,cinemaId,filmId,showDate", escaped as UTF-8). The answer is the partner's seat-page
+  // address ("retData"."url"); none, or a blank one, cannot be used.
+  static void interfaceLogin(const FilmTicketInfoEntity& show, ReplyCallback<std::string> done);
+  // "bookTicketInfo": uid, vercode, mobileNo (the login name), orderInfo (the seat page's JSON text
+  // as it came). The answer is the booked bill; one without a bill number cannot be used.
+  static void bookTicketInfoWithOrderInfo(const std::string& orderInfo, ReplyCallback<PayBillEntity> done);
+
+  // The seat-page request's "param": the show's four ids joined by "," and escaped as UTF-8.
+  static std::string seatPageParam(const FilmTicketInfoEntity& show);
+};
+
+}  // namespace nvx

@@ -1,0 +1,7 @@
+#include "movie/MovieScreens.h"
+
+namespace nvx::movie {
+
+void registerScreens() {}
+
+}  // namespace nvx::movie

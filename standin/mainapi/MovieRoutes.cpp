@@ -1,0 +1,299 @@
+#include "standin/mainapi/MovieRoutes.h"
+
+#include <algorithm>
+
+namespace standin {
+
+namespace {
+
+using platform::Json;
+using Call = MainApiStandin::RouteContext;
+
+constexpr std::string_view kNoSuchMovieShow = "3101";
+constexpr std::string_view kNoSuchMovieLock = "3102";
+
+Json movieFields(std::initializer_list<std::pair<const char*, const char*>> pairs) {
+  Json o = Json::object();
+  for (const auto& [k, v] : pairs) o[k] = v;
+  return o;
+}
+
+// The caller's own pairs of the query: the segments after "uid" and "vercode" and before the
+// request hook's "ver".
+std::string movieCallersPairs(const std::string& query) {
+  std::vector<std::string> kept;
+  size_t start = 0;
+  while (start <= query.size()) {
+    size_t end = query.find('&', start);
+    if (end == std::string::npos) end = query.size();
+    std::string segment = query.substr(start, end - start);
+    const std::string name = segment.substr(0, segment.find('='));
+    if (name != "uid" && name != "vercode" && name != "ver" && name != "custlev" && !segment.empty()) {
+      kept.push_back(std::move(segment));
+    }
+    start = end + 1;
+  }
+  std::string out;
+  for (const auto& s : kept) out += (out.empty() ? "" : "&") + s;
+  return out;
+}
+
+void recordMovieQuery(Call& call) {
+  call.feature<MovieState>().queries.push_back({call.method(), movieCallersPairs(call.request().query)});
+}
+
+// The page of a list: pageSize > 0 cuts it (pageNo from 1; 0 or missing is the first page).
+Json moviePage(Call& call, const Json& all, const char* listKey) {
+  Json page = Json::array();
+  const int size = std::max(0, std::atoi(call.fieldOr("pageSize", "0").c_str()));
+  const int number = std::max(1, std::atoi(call.fieldOr("pageNo", "1").c_str()));
+  const size_t first = size > 0 ? static_cast<size_t>(number - 1) * size : 0;
+  for (size_t i = first; i < all.size() && (size == 0 || i < first + size); ++i) page.push_back(all[i]);
+  const int pages = size > 0 ? static_cast<int>((all.size() + size - 1) / size) : 1;
+  return Json::object({{"PageResult", Json::object({{"startPage", number},
+                                                     {"pageSize", size > 0 ? size : static_cast<int>(all.size())},
+                                                     {"totalPage", pages},
+                                                     {"totalRecord", all.size()}})},
+                       {listKey, page}});
+}
+
+Json moviesWhere(const Json& list, std::initializer_list<std::pair<const char*, std::string>> filters) {
+  Json out = Json::array();
+  for (const auto& e : list) {
+    bool keep = true;
+    for (const auto& [key, value] : filters) keep = keep && (value.empty() || e.value(key, std::string()) == value);
+    if (keep) out.push_back(e);
+  }
+  return out;
+}
+
+Json movieOneOf(const Json& list, const char* key, const std::string& value) {
+  for (const auto& e : list) {
+    if (e.value(key, std::string()) == value) return e;
+  }
+  return nullptr;
+}
+
+// Whether the film shows in the cinema.
+bool filmShowsIn(const MovieState& state, const std::string& filmId, const std::string& cinemaId) {
+  for (const auto& s : state.shows) {
+    if (s.value("filmId", std::string()) == filmId && s.value("cinemaId", std::string()) == cinemaId) return true;
+  }
+  return false;
+}
+
+// The form's field names in the order sent, without the request hook's.
+std::vector<std::string> movieFormNames(const Call& call) {
+  std::vector<std::string> names;
+  for (const auto& [name, value] : call.request().formFields) {
+    if (name != "ver" && name != "custlev") names.push_back(name);
+  }
+  return names;
+}
+
+std::string moviePercentDecoded(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
+        std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
+      out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
+      i += 2;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+HttpStandin::Reply movieInterfaceLogin(Call& call) {
+  auto& state = call.feature<MovieState>();
+  const std::string mobileNo = call.fieldOr("mobileNo");
+  if (movieFormNames(call) != std::vector<std::string>{"uid", "vercode", "mobileNo", "channel", "param"}) {
+    return call.error(MainApiStandin::kBadRequest, "参数顺序错误");
+  }
+  if (!call.server().sessionToken(mobileNo)) return call.error(MainApiStandin::kBadRequest, "用户不存在");
+  // The param comes escaped: "showId,cinemaId,filmId,showDate".
+  const std::string param = call.fieldOr("param");
+  const std::string plain = moviePercentDecoded(param);
+  std::vector<std::string> parts;
+  for (size_t start = 0;;) {
+    size_t comma = plain.find(',', start);
+    parts.push_back(plain.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  const Json* show = parts.size() == 4 ? state.show(parts[0]) : nullptr;
+  if (!show || show->value("cinemaId", std::string()) != parts[1] || show->value("filmId", std::string()) != parts[2] ||
+      show->value("showDate", std::string()) != parts[3] || show->value("channel", std::string()) != call.fieldOr("channel")) {
+    return call.error(kNoSuchMovieShow, "场次不存在");
+  }
+  const std::string base = state.seatPageBase.empty() ? "https://127.0.0.1:9/" : state.seatPageBase;
+  const std::string order = base + "order?showId=" + parts[0];
+  return call.ok(Json::object({{"url", base + "seat?showId=" + parts[0] + "&mobile=" + mobileNo + "&BackUrl=" + order}}));
+}
+
+HttpStandin::Reply movieBookTicketInfo(Call& call) {
+  auto& state = call.feature<MovieState>();
+  if (movieFormNames(call) != std::vector<std::string>{"uid", "vercode", "mobileNo", "orderInfo"}) {
+    return call.error(MainApiStandin::kBadRequest, "参数顺序错误");
+  }
+  auto order = platform::json::parse(call.fieldOr("orderInfo"));
+  const Json* params = order ? platform::json::member(*order, "params") : nullptr;
+  if (!order || order->value("type", std::string()) != "1" || !params || !params->is_object()) {
+    return call.error(MainApiStandin::kBadRequest, "订单信息错误");
+  }
+  const std::string sid = params->value("sid", std::string());
+  auto lock = state.locks.find(sid);
+  if (lock == state.locks.end() || lock->second.released) return call.error(kNoSuchMovieLock, "座位未锁定或已释放");
+  if (!lock->second.billno.empty()) return call.ok(Json::object({{"billno", lock->second.billno}, {"cnSName", state.cnSName}}));
+  const std::string billno = "MB" + std::to_string(700000 + state.bills.size() + 1);
+  state.bills[billno] = {sid, call.fieldOr("mobileNo"), lock->second.totalFen};
+  lock->second.billno = billno;
+  return call.ok(Json::object({{"billno", billno}, {"cnSName", state.cnSName}}));
+}
+
+HttpStandin::Reply movieCancelBookSeats(Call& call) {
+  recordMovieQuery(call);
+  auto& state = call.feature<MovieState>();
+  const std::string snid = call.fieldOr("snid");
+  for (auto& [sid, lock] : state.locks) {
+    if (lock.snid == snid && lock.channel == call.fieldOr("channel") && !lock.released) {
+      lock.released = true;
+      return call.ok(Json::object({{"snid", snid}}));
+    }
+  }
+  return call.error(kNoSuchMovieLock, "锁座不存在");
+}
+
+}  // namespace
+
+MovieState::MovieState() {
+  cities = Json::object(
+      {{"cityInfo", movieFields({{"cityId", "110"}, {"cityName", "北京"}, {"cityNamePy", "beijing"}, {"cityChannel01", "1"},
+                            {"hot", "1"}, {"isShow", "1"}, {"level", "1"}})},
+       {"cityList",
+        Json::array({movieFields({{"cityId", "110"}, {"cityName", "北京"}, {"cityNamePy", "beijing"}, {"cityChannel01", "1"},
+                             {"hot", "1"}, {"isShow", "1"}, {"level", "1"}}),
+                     movieFields({{"cityId", "310"}, {"cityName", "上海"}, {"cityNamePy", "shanghai"}, {"cityChannel01", "1"},
+                             {"hot", "1"}, {"isShow", "1"}, {"level", "1"}}),
+                     movieFields({{"cityId", "440"}, {"cityName", "广州"}, {"cityNamePy", "guangzhou"}, {"cityChannel01", "2"},
+                             {"hot", "0"}, {"isShow", "1"}, {"level", "2"}})})}});
+  districts = Json::object(
+      {{"110", Json::array({movieFields({{"cityId", "110"}, {"districtId", "11001"}, {"districtName", "东城区"}}),
+                            movieFields({{"cityId", "110"}, {"districtId", "11002"}, {"districtName", "朝阳区"}})})},
+       {"310", Json::array({movieFields({{"cityId", "310"}, {"districtId", "31001"}, {"districtName", "黄浦区"}})})}});
+  films = Json::array(
+      {movieFields({{"cityId", "110"}, {"filmId", "F1001"}, {"filmName", "星河归途"}, {"filmNameEn", "Way Home"},
+               {"filmYear", "2026-12-01"}, {"lPhoto", "https://127.0.0.1:9/p/F1001-l.png"},
+               {"sPhoto", "https://127.0.0.1:9/p/F1001-s.png"}, {"filmDetailInfo", "一艘飞船的归途。<br>全家同看。"},
+               {"director", "李导"}, {"regisseur", "王主演、赵主演"}, {"duration", "118分钟"}, {"isShow", "1"}}),
+       movieFields({{"cityId", "110"}, {"filmId", "F1002"}, {"filmName", "长街灯火"}, {"filmNameEn", "Long Street"},
+               {"filmYear", "2026-11-20"}, {"lPhoto", "https://127.0.0.1:9/p/F1002-l.png"},
+               {"sPhoto", "https://127.0.0.1:9/p/F1002-s.png"}, {"filmDetailInfo", "老城一条街的故事。"},
+               {"director", "陈导"}, {"regisseur", "孙主演"}, {"duration", "96分钟"}, {"isShow", "1"}})});
+  cinemas = Json::array(
+      {movieFields({{"cinemaId", "C2001"}, {"cinemaName", "诺维萨影城(王府井店)"}, {"cityId", "110"}, {"districtId", "11001"},
+               {"distance", "1.2"}, {"lowPrice", "35"}, {"DistanceTrans", "1.2km"}, {"centx", "116.410"},
+               {"centy", "39.910"}, {"address", "北京市东城区王府井大街1号"}, {"tel", "010-65000001"},
+               {"linkman", "刘经理"}}),
+       movieFields({{"cinemaId", "C2002"}, {"cinemaName", "朝阳星光影院"}, {"cityId", "110"}, {"districtId", "11002"},
+               {"distance", "5.6"}, {"lowPrice", "40"}, {"DistanceTrans", "5.6km"}, {"centx", "116.480"},
+               {"centy", "39.920"}, {"address", "北京市朝阳区建国路8号"}, {"tel", "010-65000002"},
+               {"linkman", "周经理"}})});
+  auto showOf = [](const char* id, const char* film, const char* cinema, const char* date, const char* time,
+                   const char* channel, const char* price, const char* newPrice) {
+    return movieFields({{"cityId", "110"}, {"cinemaId", cinema}, {"filmId", film}, {"lang", "国语"}, {"carrier", "数字"},
+                   {"dimensional", "2D"}, {"showDate", date}, {"showTime", time}, {"showId", id}, {"hallId", "H1"},
+                   {"seqNo", "1"}, {"price", price}, {"channel", channel}, {"newPrice", newPrice}});
+  };
+  shows = Json::array({showOf("S3001", "F1001", "C2001", "2026-12-13", "19:30", "1", "45", "35"),
+                       showOf("S3002", "F1001", "C2001", "2026-12-14", "20:10", "1", "45", "35"),
+                       showOf("S3003", "F1001", "C2002", "2026-12-13", "18:00", "2", "50", "42.5"),
+                       showOf("S3004", "F1002", "C2002", "2026-12-13", "21:00", "2", "40", "32")});
+  tickets = Json::array({movieFields({{"cinemaId", "C2001"}, {"cinemaName", "诺维萨影城(王府井店)"}, {"channel", "1"},
+                                 {"filmId", "F1001"}, {"filmName", "星河归途"}, {"seatsinfo", "1号厅 5排6座"},
+                                 {"showDateTime", "2026-12-10 19:30"}, {"sid", "P900"}, {"ticketsNum", "1"},
+                                 {"price", "35"}, {"totalPrice", "35"}, {"userMobile", "13800000000"},
+                                 {"createDate", "2026-12-09"}, {"createTime", "10:00:00"},
+                                 {"filmUrl", "https://127.0.0.1:9/p/F1001-s.png"}, {"isPay", "1"}, {"oldPrice", "45"},
+                                 {"orderId", "O900"}, {"payDate", "2026-12-09"}, {"payNo", "PN900"},
+                                 {"payTime", "10:01:00"}, {"snid", "L900"}, {"userId", "U1"}})});
+}
+
+const Json* MovieState::show(std::string_view showId) const {
+  for (const auto& s : shows) {
+    if (s.value("showId", std::string()) == showId) return &s;
+  }
+  return nullptr;
+}
+
+std::optional<std::string> MovieState::lastPairs(std::string_view method) const {
+  for (auto it = queries.rbegin(); it != queries.rend(); ++it) {
+    if (it->method == method) return it->pairs;
+  }
+  return std::nullopt;
+}
+
+void addMovieRoutes(MainApiStandin& server) {
+  server.addRoute("getFilmCitys", [](Call& call) {
+    recordMovieQuery(call);
+    return call.ok(call.feature<MovieState>().cities);
+  });
+  server.addRoute("getDistrictByCityId", [](Call& call) {
+    recordMovieQuery(call);
+    const auto& districts = call.feature<MovieState>().districts;
+    auto it = districts.find(call.fieldOr("cityId"));
+    return call.ok(it != districts.end() ? *it : Json::array());
+  });
+  server.addRoute("getFilms", [](Call& call) {
+    recordMovieQuery(call);
+    const auto& state = call.feature<MovieState>();
+    const std::string cinemaId = call.fieldOr("cinemaId");
+    Json films = Json::array();
+    for (const auto& film : state.films) {
+      if (cinemaId.empty() || filmShowsIn(state, film.value("filmId", std::string()), cinemaId)) films.push_back(film);
+    }
+    return call.ok(moviePage(call, films, "filmResult"));
+  });
+  server.addRoute("getFilmInfo", [](Call& call) {
+    recordMovieQuery(call);
+    Json film = movieOneOf(call.feature<MovieState>().films, "filmId", call.fieldOr("filmId"));
+    return film.is_null() ? call.error(kNoSuchMovieShow, "影片不存在") : call.ok(film);
+  });
+  server.addRoute("getCinemas", [](Call& call) {
+    recordMovieQuery(call);
+    const auto& state = call.feature<MovieState>();
+    const std::string filmId = call.fieldOr("filmId");
+    Json cinemas = Json::array();
+    for (const auto& c : moviesWhere(state.cinemas, {{"cityId", call.fieldOr("cityId")}, {"districtId", call.fieldOr("districtId")}})) {
+      if (filmId.empty() || filmShowsIn(state, filmId, c.value("cinemaId", std::string()))) cinemas.push_back(c);
+    }
+    return call.ok(moviePage(call, cinemas, "cinemaList"));
+  });
+  server.addRoute("getCinemaInfo", [](Call& call) {
+    recordMovieQuery(call);
+    Json cinema = movieOneOf(call.feature<MovieState>().cinemas, "cinemaId", call.fieldOr("cinemaId"));
+    return cinema.is_null() ? call.error(kNoSuchMovieShow, "影院不存在") : call.ok(cinema);
+  });
+  server.addRoute("getFilmShowTime", [](Call& call) {
+    recordMovieQuery(call);
+    const auto& state = call.feature<MovieState>();
+    const Json all = moviesWhere(state.shows, {{"filmId", call.fieldOr("filmId")}, {"cinemaId", call.fieldOr("cinemaId")}});
+    Json dates = Json::array();
+    for (const auto& s : all) {
+      const Json date = s.value("showDate", std::string());
+      if (std::find(dates.begin(), dates.end(), date) == dates.end()) dates.push_back(date);
+    }
+    return call.ok(Json::object({{"show", moviesWhere(all, {{"showDate", call.fieldOr("showDate")}})}, {"showDate", dates}}));
+  });
+  server.addRoute("getMyFilmTickets", [](Call& call) {
+    recordMovieQuery(call);
+    if (!call.server().sessionToken(call.fieldOr("mobileNo"))) return call.error(MainApiStandin::kBadRequest, "用户不存在");
+    return call.ok(call.feature<MovieState>().tickets);
+  });
+  server.addRoute("cancelBookSeats", movieCancelBookSeats);
+  server.addRoute("interfaceLogin", movieInterfaceLogin);
+  server.addRoute("bookTicketInfo", movieBookTicketInfo);
+}
+
+}  // namespace standin

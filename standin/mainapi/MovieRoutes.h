@@ -1,0 +1,65 @@
+// The movie tickets of the main-API stand-in: the cities, districts, films, cinemas, shows and the
+// user's tickets from fixtures (every query's own pairs recorded as sent), the partner's seat-page
+// address for a known show, the booking of seats the partner locked, and the release of a lock.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Json.h"
+#include "standin/MainApiStandin.h"
+
+namespace standin {
+
+struct MovieState {
+  // One query as the stand-in received it: the method and its own pairs as sent, without the
+  // identity before them and the request hook's "ver"/"custlev" after them.
+  struct Query {
+    std::string method;
+    std::string pairs;
+  };
+  // Seats the partner's page locked for a show.
+  struct Lock {
+    std::string snid;          // the lock's id, what cancelBookSeats frees
+    std::string channel;
+    std::string showId;
+    int64_t totalFen = 0;      // what the bill of these seats costs
+    std::string seatsinfo;
+    bool released = false;
+    std::string billno;        // once booked
+  };
+  // A booked bill: the lock it pays.
+  struct Bill {
+    std::string sid;           // the lock's page order id
+    std::string mobileNo;
+    int64_t totalFen = 0;
+  };
+
+  std::vector<Query> queries;
+  // The fixtures.
+  platform::Json cities;       // getFilmCitys' retData
+  platform::Json districts;    // by cityId
+  platform::Json films;        // every film (FilmInfoEntity fields)
+  platform::Json cinemas;      // every cinema (CinemasListItemEntity and CinemaInfoEntity fields)
+  platform::Json shows;        // every show (FilmTicketInfoEntity fields)
+  platform::Json tickets;      // the user's ticket orders
+  // The partner's seat page: interfaceLogin answers seatPageBase + "seat?..." whose "BackUrl="
+  // names seatPageBase + "order?...". Empty: a page of no server ("https://127.0.0.1:9/").
+  std::string seatPageBase;
+  // Locks by the page's order id ("sid").
+  std::map<std::string, Lock, std::less<>> locks;
+  std::map<std::string, Bill, std::less<>> bills;
+  // The names every booked bill answers with.
+  std::string cnSName = "电影票";
+
+  MovieState();
+  // The show with this id, or nullptr.
+  const platform::Json* show(std::string_view showId) const;
+  // The last query of a method, or nothing.
+  std::optional<std::string> lastPairs(std::string_view method) const;
+};
+
+void addMovieRoutes(MainApiStandin& server);
+
+}  // namespace standin
