@@ -177,17 +177,7 @@ void TabBarController::requestFinishedNew(Reply<LotteryLoginReply> reply) {
 }
 
 void TabBarController::store(const LotteryLoginReply& login) {
-  auto& session = StaticVariable::shared();
-  session.setUserName(login.userName);
-  session.setTrueName(login.trueName);
-  session.setSexName(login.sexName);
-  session.setPersonID(login.personID);
-  session.setNumPhone(login.numPhone);
-  session.setZhuangHuYuE(login.zhuangHuYuE);
-  session.setXianJinZongE(login.xianJinZongE);
-  session.setJiangJin(login.jiangJin);
-  session.setKeTiMoney(login.keTiMoney);
-  session.setDongJie(login.dongJie);
+  StaticVariable::shared().storeLogin(login);
   personIDShow_ = login.personID;
   zhangHuString_ = login.zhuangHuYuE;
   xianJinStringShow_ = login.xianJinZongE;
