@@ -336,7 +336,7 @@ void NVXNoCardPayViewController::beginTransaction() {
       showPopAlert("SwipeNotRead");
       return;
     }
-    prepared = operations_->feeInquiry(*traits_.feeInquiry, *card);
+    prepared = PayOperations::feeInquiry(*traits_.feeInquiry, *card);
   }
   sendFeeInquiry(std::move(*prepared), !noCard);
 }
@@ -371,7 +371,7 @@ void NVXNoCardPayViewController::submit(bool noCard) {
       showPopAlert("SwipeNotRead");
       return;
     }
-    prepared = operations_->commit(order_->commit, *card);
+    prepared = PayOperations::commit(order_->commit, *card);
   }
   sendCommit(std::move(*prepared), !noCard);
 }

@@ -434,6 +434,7 @@ LOTTERY_FRAME = [
 LOTTERY_WIDGETS = [
     ("gray_ball.png", 30, 32, (200, 200, 200), (226, 226, 226)),
     ("red_ball.png", 30, 32, (220, 40, 40), (236, 90, 90)),
+    ("ball_blue.png", 25, 28, (30, 104, 172), (58, 132, 198)),
     ("content_line.png", 253, 1, (220, 220, 220), (220, 220, 220)),
     ("dfd-1_17_03.png", 302, 7, (226, 226, 226), (200, 200, 200)),
     ("list_delete.png", 20, 20, (220, 40, 40), (255, 255, 255)),
@@ -444,7 +445,6 @@ LOTTERY_WIDGETS = [
 # The double-colour ball's picking screen and bet list: the blue ball, the bars, the buttons and
 # the bottom bar's icons, the list's frame edges, the multiple and chase controls, the check box.
 LOTTERY_COLOR_BALL = [
-    ("ball_blue.png", 30, 32, (30, 80, 220), (70, 120, 240)),
     ("background_bluebar_640.png", 320, 18, (0, 110, 173), (20, 130, 193)),
     ("denglu.png", 70, 25, (220, 40, 40), (236, 90, 90)),
     ("denglubtn.png", 70, 25, (180, 20, 20), (200, 60, 60)),

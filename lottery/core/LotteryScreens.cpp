@@ -7,6 +7,7 @@
 #include "lottery/core/BuyRememberViewController.h"
 #include "lottery/core/BuyTicketViewController.h"
 #include "lottery/core/HelpsView.h"
+#include "lottery/core/LotteryViewController.h"
 #include "lottery/core/StaticVariable.h"
 #include "lottery/core/TabBarController.h"
 #include "platform/ui/Button.h"
@@ -48,6 +49,7 @@ void registerScreens() {
   registerScreen<BuyTicketViewController>();
   registerScreen<BuyRememberViewController>();
   registerScreen<HelpsView>();
+  registerScreen<LotteryViewController>();
 }
 
 }  // namespace nvx::lottery
