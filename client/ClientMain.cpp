@@ -32,6 +32,7 @@
 #include "account/AccountScreens.h"
 #include "pay/MarketingEntity.h"
 #include "bills/BillsScreens.h"
+#include "traffic/TrafficScreens.h"
 #include "pay/PayScreens.h"
 
 namespace nvx {
@@ -66,6 +67,7 @@ void registerModuleScreens() {
   movie::registerScreens();
   lottery::registerScreens();
   lottery::ssq::registerScreens();
+  traffic::registerScreens();
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "net/DataStatistics.h"
 #include "pay/PayMoney.h"
 #include "pay/PayResultScreen.h"
+#include "pay/CommitJournal.h"
 #include "pay/PinBlock.h"
 #include "pay/SwipeCommon.h"
 #include "pay/SwipeViewController.h"
@@ -329,7 +330,7 @@ void NVXNoCardPayViewController::beginTransaction() {
     auto request = RepayOperations::feeInquiryQueryTrans(
         Json::object({{"inpan", creditCardInfo_.cardcode}, {"pan", debit->ocardNo}, {"amount", amountYuan()}}));
     if (!request) return showPrompt(Strings::localized("Error_Unknown"));
-    prepared = PayOperations::prepareWith(std::move(*request), {});
+    prepared = CommitJournal::journaled(PayOperations::prepareWith(std::move(*request), {}));
   } else {
     auto card = cardFields();
     if (!card || !traits_.feeInquiry) {
@@ -364,7 +365,7 @@ void NVXNoCardPayViewController::submit(bool noCard) {
                                                                          {"srcsid", queryFeeSid_},
                                                                          {"issms", "0"}}));
     if (!request) return showPrompt(Strings::localized("Error_Unknown"));
-    prepared = PayOperations::prepareWith(std::move(*request), {});
+    prepared = CommitJournal::journaled(PayOperations::prepareWith(std::move(*request), {}));
   } else {
     auto card = cardFields();
     if (!card) {

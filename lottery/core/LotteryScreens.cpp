@@ -8,6 +8,7 @@
 #include "lottery/core/BuyTicketViewController.h"
 #include "lottery/core/HelpsView.h"
 #include "lottery/core/LotteryViewController.h"
+#include "lottery/core/MoreTwoViewController.h"
 #include "lottery/core/StaticVariable.h"
 #include "lottery/core/TabBarController.h"
 #include "platform/ui/Button.h"
@@ -50,6 +51,7 @@ void registerScreens() {
   registerScreen<BuyRememberViewController>();
   registerScreen<HelpsView>();
   registerScreen<LotteryViewController>();
+  registerScreen<MoreTwoViewController>();
 }
 
 }  // namespace nvx::lottery
