@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "lottery/core/LotteryModel.h"
-#include "lottery/core/LotteryReply.h"
 #include "platform/foundation/Process.h"
 #include "platform/foundation/UserDefaults.h"
 
@@ -30,19 +29,6 @@ double deviceNowMs() {
 }  // namespace
 
 StaticVariable& StaticVariable::shared() { return platform::Process::current().shared<StaticVariable>(); }
-
-void StaticVariable::storeLogin(const LotteryLoginReply& login) {
-  userName_ = login.userName;
-  trueName_ = login.trueName;
-  sexName_ = login.sexName;
-  personID_ = login.personID;
-  numPhone_ = login.numPhone;
-  zhuangHuYuE_ = login.zhuangHuYuE;
-  xianJinZongE_ = login.xianJinZongE;
-  jiangJin_ = login.jiangJin;
-  keTiMoney_ = login.keTiMoney;
-  dongJie_ = login.dongJie;
-}
 
 void StaticVariable::setUpCurrentLottery() {
   lotteryArray_.clear();

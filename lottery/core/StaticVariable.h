@@ -23,7 +23,6 @@ class Process;
 namespace nvx::lottery {
 
 class LotteryModel;
-struct LotteryLoginReply;
 
 // Whole days, hours, minutes and seconds; negative parts once the end has passed.
 struct RemainingTime {
@@ -77,8 +76,6 @@ class StaticVariable {
   void setBuyMoney(std::optional<std::string> money) { buyMoney_ = std::move(money); }
 
   // --- the account holder, from the last lottery login ---
-  // The profile and balances of an accepted login (a text the server sent unreadable is absent).
-  void storeLogin(const LotteryLoginReply& login);
   const std::optional<std::string>& trueName() const { return trueName_; }
   void setTrueName(std::optional<std::string> v) { trueName_ = std::move(v); }
   const std::optional<std::string>& personID() const { return personID_; }

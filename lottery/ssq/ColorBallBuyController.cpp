@@ -2,14 +2,12 @@
 
 #include <algorithm>
 
-#include "core/session/User.h"
 #include "core/shell/AppServices.h"
-#include "core/shell/FeatureRegistry.h"
-#include "core/shell/HomeNavigation.h"
 #include "core/shell/ScreenRegistry.h"
 #include "lottery/core/ColorBallBuyTableCell.h"
 #include "lottery/core/FBEncryptorAES.h"
 #include "lottery/core/LoadingView.h"
+#include "lottery/core/LotteryLogin.h"
 #include "lottery/core/LotteryPayOrder.h"
 #include "lottery/core/LotteryServerConfig.h"
 #include "lottery/core/LotteryWidgets.h"
@@ -40,7 +38,6 @@ using platform::ui::Rect;
 constexpr int kAgreementCheckTag = 103;
 constexpr int kAgreementLinkTag = 102;
 constexpr const char* kAgreementScreen = "XieYiWebViewController";
-constexpr const char* kBuyListHostLogin = "B00013";
 
 double buyListTall(double y) { return isTallScreen() ? y + 88 : y; }
 
@@ -562,7 +559,7 @@ void ColorBallBuyController::loginArrived(Reply<LotteryLoginReply> reply) {
   if (!session.uid()) session.setUid(login.loginUid);
   // The uid behind the result byte is the one the order and the purchase page carry.
   if (login.accountUid) session.setUid(login.accountUid);
-  session.storeLogin(login);
+  storeLotteryLogin(login);
   buy();
 }
 
@@ -636,14 +633,9 @@ void ColorBallBuyController::alertViewClickedButtonAtIndex(platform::ui::AlertVi
       tableView_->reloadData();
       if (auto navigation = navigationController()) navigation->popToRoot(true);
       return;
-    case kLeaveLotteryAlertTag: {
-      User::currentUser().outOfLogin();
-      auto stay = platform::sharedSelf(this);
-      dismissModal(false);
-      if (auto host = AppServices::current().navigationController()) host->popToRoot(false);
-      feature<HomeNavigation>()->gotoFunctionView(kBuyListHostLogin);
+    case kLeaveLotteryAlertTag:
+      leaveLotteryForHostLogin(*this);
       return;
-    }
     default:
       return;
   }
