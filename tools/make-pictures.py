@@ -452,7 +452,7 @@ LOTTERY_WIDGETS = [
     ("blue_button.png", 50, 25, (30, 104, 172), (58, 132, 198)),
 ]
 
-# The double-colour ball's picking screen and bet list: the blue ball, the bars, the buttons and
+# The double-colour ball's picking screen and bet list: the bars, the buttons and
 # the bottom bar's icons, the list's frame edges, the multiple and chase controls, the check box.
 LOTTERY_COLOR_BALL = [
     ("background_bluebar_640.png", 320, 18, (0, 110, 173), (20, 130, 193)),
@@ -471,6 +471,19 @@ LOTTERY_COLOR_BALL = [
     ("check_box_unselected.png", 20, 20, (255, 255, 255), (200, 200, 200)),
     ("check_box_selected.png", 20, 20, (0, 110, 173), (255, 255, 255)),
     ("little_sanjiao.png", 10, 10, (0, 110, 173), (0, 110, 173)),
+]
+
+# The fines' order and payment screens: the two-half tab control, the violation rows' index badge
+# and disabled tick, an address's edit button and a paid order's badge.
+FINES_ORDERS = [
+    ("TV_seg_left_down.png", 100, 27, (30, 104, 172), (58, 132, 198)),
+    ("TV_seg_left_plain.png", 100, 27, (240, 240, 240), (200, 200, 200)),
+    ("TV_seg_right_down.png", 100, 27, (30, 104, 172), (58, 132, 198)),
+    ("TV_seg_right_plain.png", 100, 27, (240, 240, 240), (200, 200, 200)),
+    ("trafic_violation_index.png", 25, 25, (236, 120, 32), (246, 150, 70)),
+    ("check_diable.png", 21, 21, (200, 200, 200), (214, 214, 214)),
+    ("TV_Email_Edit.png", 50, 20, (30, 104, 172), (58, 132, 198)),
+    ("TV_orders_cellNum.png", 30, 30, (220, 40, 40), (236, 90, 90)),
 ]
 
 
@@ -499,7 +512,7 @@ def png(width, height, bg, band):
 
 def main():
     os.makedirs(OUT, exist_ok=True)
-    for name, w, h, bg, band in PICTURES + list(at_both_scales(CONTROLS)) + list(at_both_scales(WIDGETS)) + list(at_both_scales(MALL)) + list(at_both_scales(RECORDS)) + list(at_both_scales(LOANS)) + list(at_both_scales(SCREENS)) + list(at_both_scales(LOTTERY)) + list(at_both_scales(LOTTERY_FRAME)) + list(at_both_scales(LOTTERY_WIDGETS)):
+    for name, w, h, bg, band in PICTURES + list(at_both_scales(CONTROLS)) + list(at_both_scales(WIDGETS)) + list(at_both_scales(MALL)) + list(at_both_scales(RECORDS)) + list(at_both_scales(LOANS)) + list(at_both_scales(SCREENS)) + list(at_both_scales(LOTTERY)) + list(at_both_scales(LOTTERY_FRAME)) + list(at_both_scales(LOTTERY_WIDGETS)) + list(at_both_scales(FINES_ORDERS)):
         with open(os.path.join(OUT, name), "wb") as f:
             f.write(png(w, h, bg, band))
     for name, w, h, bg, band in at_both_scales(LOTTERY_COLOR_BALL):
