@@ -35,6 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     for (const auto& cell : form.cells) {
       check(!cell.minLength || *cell.minLength >= 0, "a negative limit");
+      check(!cell.maxLength || *cell.maxLength >= 0, "a negative limit");
     }
   }
   const platform::Json& records = json->contains("retData") ? (*json)["retData"] : *json;

@@ -463,6 +463,19 @@ LOTTERY_WIDGETS = [
     ("blue_button.png", 50, 25, (30, 104, 172), (58, 132, 198)),
 ]
 
+# The fines' order and payment screens: the two-half tab control, the violation rows' index badge
+# and disabled tick, an address's edit button and a paid order's badge.
+FINES_ORDERS = [
+    ("TV_seg_left_down.png", 100, 27, (30, 104, 172), (58, 132, 198)),
+    ("TV_seg_left_plain.png", 100, 27, (240, 240, 240), (200, 200, 200)),
+    ("TV_seg_right_down.png", 100, 27, (30, 104, 172), (58, 132, 198)),
+    ("TV_seg_right_plain.png", 100, 27, (240, 240, 240), (200, 200, 200)),
+    ("trafic_violation_index.png", 25, 25, (236, 120, 32), (246, 150, 70)),
+    ("check_diable.png", 21, 21, (200, 200, 200), (214, 214, 214)),
+    ("TV_Email_Edit.png", 50, 20, (30, 104, 172), (58, 132, 198)),
+    ("TV_orders_cellNum.png", 30, 30, (220, 40, 40), (236, 90, 90)),
+]
+
 
 def at_both_scales(table):
     for name, w, h, bg, band in table:
@@ -489,7 +502,7 @@ def png(width, height, bg, band):
 
 def main():
     os.makedirs(OUT, exist_ok=True)
-    for name, w, h, bg, band in PICTURES + list(at_both_scales(CONTROLS)) + list(at_both_scales(WIDGETS)) + list(at_both_scales(MALL)) + list(at_both_scales(RECORDS)) + list(at_both_scales(LOANS)) + list(at_both_scales(SCREENS)) + list(at_both_scales(LOTTERY)) + list(at_both_scales(LOTTERY_FRAME)) + list(at_both_scales(LOTTERY_WIDGETS)):
+    for name, w, h, bg, band in PICTURES + list(at_both_scales(CONTROLS)) + list(at_both_scales(WIDGETS)) + list(at_both_scales(MALL)) + list(at_both_scales(RECORDS)) + list(at_both_scales(LOANS)) + list(at_both_scales(SCREENS)) + list(at_both_scales(LOTTERY)) + list(at_both_scales(LOTTERY_FRAME)) + list(at_both_scales(LOTTERY_WIDGETS)) + list(at_both_scales(FINES_ORDERS)):
         with open(os.path.join(OUT, name), "wb") as f:
             f.write(png(w, h, bg, band))
     return 0
