@@ -64,7 +64,18 @@ CONTROLS = [
     ("icon_left.png", 20, 30, (255, 255, 255), (30, 104, 172)),
     ("icon_right.png", 20, 30, (255, 255, 255), (30, 104, 172)),
     ("icon_refresh.png", 30, 30, (255, 255, 255), (30, 104, 172)),
-]
+    # The traffic fines: the menu's pictures, the plates and the province keyboard's keys.
+    ("icon-choose-tvquery.png", 90, 100, (255, 255, 255), (30, 104, 172)),
+    ("icon-choose-tvself.png", 90, 100, (255, 255, 255), (236, 120, 32)),
+    ("carNum_Blue.png", 203, 63, (30, 80, 190), (255, 255, 255)),
+    ("carNum_Blue_Down.png", 203, 63, (14, 50, 140), (200, 200, 200)),
+    ("carNum_Yellow.png", 203, 63, (240, 190, 20), (20, 20, 20)),
+    ("carNum_Yellow_Down.png", 203, 63, (200, 150, 10), (60, 60, 60)),
+    ("carNum_Normal.png", 203, 63, (240, 240, 240), (30, 104, 172)),
+    ("carNum_click.png", 203, 63, (210, 210, 210), (30, 104, 172)),
+] + [("TV_Province_%s_%s.png" % (place, look), 99, 43, background, band)
+     for place in ("Top_Left", "Top_Right", "Bottom_Left", "Bottom_Right", "Center")
+     for look, background, band in (("Plain", (255, 255, 255), (226, 226, 226)), ("Blue", (30, 104, 172), (58, 132, 198)))]
 
 
 def keypad_keys():
