@@ -9,6 +9,7 @@
 #include "core/session/User.h"
 #include "core/testing/CipherTestOracle.h"
 #include "pay/testing/PayScreenTest.h"
+#include "pay/testing/ScriptedMainApi.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/UserDefaults.h"
@@ -26,16 +27,18 @@ using platform::RunLoop;
 using platform::Strings;
 using platform::ui::AlertView;
 using platform::ui::Inspector;
-using testing::FakePayOperations;
+using testing::ScriptedMainApi;
 using Names = std::vector<std::string>;
 
 constexpr const char* kKsn = "ABCDEF0123456789";
 constexpr const char* kClearTpk = "0123456789ABCDEFFEDCBA9876543210";
 constexpr const char* kClearPik = "1111222233334444AAAABBBBCCCCDDDD";
+constexpr const char* kClearMac = "5555666677778888999900001111AAAA";
 
 class BalanceSwiperTest : public testing::PayScreenTest {
  protected:
   void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(api.start());
     User& user = User::currentUser();
     user.setLoginName("13800000000");
     user.setUserToken("token-1");
@@ -53,6 +56,7 @@ class BalanceSwiperTest : public testing::PayScreenTest {
     user.setPsamId(kKsn);
     user.setPsamTPK(Json{{kKsn, testing::tripleDesEncrypt(transport, kClearTpk)}});
     user.setPsamPIK(Json{{kKsn, testing::tripleDesEncrypt(kClearTpk, kClearPik)}});
+    user.setPsamMAC(Json{{kKsn, testing::tripleDesEncrypt(kClearTpk, kClearMac)}});
   }
   // A hub without a driver (no reader model chosen), the headset route as given.
   void startWithoutDriver(const char* route) {
@@ -65,7 +69,6 @@ class BalanceSwiperTest : public testing::PayScreenTest {
 
   std::shared_ptr<BalanceSwiperViewController> open() {
     auto screen = BalanceSwiperViewController::create();
-    screen->setOperations(ops);
     services->navigation->push(screen, false);
     RunLoop::main().advance(0.01);
     (void)screen->tableView()->numberOfSections();  // shown: the table has loaded
@@ -83,7 +86,14 @@ class BalanceSwiperTest : public testing::PayScreenTest {
     return screen.paymentOrder() ? screen.paymentOrder()->commitField(key) : std::nullopt;
   }
 
-  std::shared_ptr<FakePayOperations> ops = std::make_shared<FakePayOperations>();
+  void TearDown() override {
+    api.stop();
+    PayScreenTest::TearDown();
+  }
+  // The inquiries the server received (the balance inquiry is the swipe screen's commit).
+  std::vector<ScriptedMainApi::Call> inquiries() const { return api.calls("queryTrans"); }
+
+  ScriptedMainApi api;
 };
 
 TEST_F(BalanceSwiperTest, TheScreenIsTheSwipeScreenOfTypeZeroWithItsOwnComment) {
@@ -235,7 +245,7 @@ TEST_F(BalanceSwiperTest, AMissingPinKeyAtSubmitKeepsTheScreenOrAnswersTheCallin
     ASSERT_TRUE(Inspector().answerAlert(Strings::localized("Ok")).isOk());
     RunLoop::main().advance(1);
     EXPECT_EQ(topClass(), BalanceSwiperViewController::kClassName) << "the screen stays";
-    EXPECT_TRUE(ops->commits.empty());
+    EXPECT_TRUE(inquiries().empty());
     if (calledByApp) {
       EXPECT_EQ(services->returns, (std::vector<bool>{false}));
     } else {
@@ -274,23 +284,25 @@ TEST_F(BalanceSwiperTest, TheInquiryNeedsASixDigitPinAndLeadsToTheBalanceReceipt
     signIn();
     startReader();
     results.clear();
-    ops->commits.clear();
-    ops->replies = {testing::paid(Json{{"pan", "622202******1234"}, {"sytm", "20261211"}, {"amount", "1234567"}})};
+    api.server->http().clearRequests();
+    api.server->clearScripts();
+    api.answer("queryTrans", testing::paid(Json{{"pan", "622202******1234"}, {"sytm", "20261211"}, {"amount", "1234567"}}));
     auto screen = open();
     services->hub->onDecodeCompleted(std::nullopt, kKsn, "A1B2C3D4E5F60718", 24, 40, 0, "0011223344556677",
                                      "622202XXXXXX1234", "2512", std::nullopt);
     auto keypad = std::dynamic_pointer_cast<NVXKeyboardView>(screen->passwordTf()->inputView());
     for (const char* p = c.pin; *p; ++p) screen->keyboadView(*keypad, *p - '0');
     ASSERT_TRUE(screen->doneButton()->tap());
-    ASSERT_TRUE(RunLoop::main().runUntil([&] { return !screen->isCommitRunning(); }, platform::secs(5)));
+    ASSERT_TRUE(ScriptedMainApi::waitFor([&] { return !screen->isCommitRunning(); }));
     RunLoop::main().advance(1);
-    ASSERT_EQ(ops->commits.size(), c.sent ? 1u : 0u);
+    const auto sent = inquiries();
+    ASSERT_EQ(sent.size(), c.sent ? 1u : 0u);
     if (!c.sent) {
       EXPECT_EQ(prompt(), "请输入正确的密码");
     } else {
-      EXPECT_TRUE(ops->commits[0].url.ends_with("/queryTrans.json"));
-      EXPECT_EQ(FakePayOperations::value(ops->commits[0], "busid"), "M30000");
-      EXPECT_TRUE(ops->commits[0].card.pinkey);
+      EXPECT_TRUE(sent[0].path.ends_with("/queryTrans.json"));
+      EXPECT_EQ(ScriptedMainApi::value(sent[0], "busid"), "M30000");
+      EXPECT_TRUE(sent[0].card.pinkey);
       ASSERT_EQ(results.size(), 1u);
       EXPECT_EQ(results[0]->businessType, 0);
       EXPECT_EQ(results[0]->transactionBusId, "M30000");

@@ -471,6 +471,10 @@ MainApiRequest CollectOperations::amountCheckRequest(int64_t amountFen) {
   return TransferOperations::amountLimitRequest(collect_money::yuan(amountFen));
 }
 
+void CollectOperations::checkAmount(int64_t amountFen, ReplyCallback<Done> done) {
+  amountCheckRequest(amountFen).spinner().call<Done>(readDone, std::move(done));
+}
+
 MainApiRequest CollectOperations::itemCommitRequest(const std::string& billno, const std::string& srcsid,
                                                     int64_t amountFen, const ReceivableEntry& entry,
                                                     const std::string& orderId) {
@@ -523,6 +527,14 @@ MainApiRequest CollectOperations::billPictureRequest(const std::string& data, co
       .query("bid", kBillBusid)
       .escapedQuery("data", data)
       .query("sign", sign);
+}
+
+void CollectOperations::billPicture(const std::string& data, const std::string& sign, ReplyCallback<std::string> done) {
+  auto shared = std::make_shared<ReplyCallback<std::string>>(std::move(done));
+  billPictureRequest(data, sign).spinner().start(OnceCompletion<void(ServerReply)>([shared](ServerReply reply) {
+    if (reply.body.empty()) return std::move(*shared)(Reply<std::string>::outcomeUnknown(reply.message()));
+    std::move(*shared)(Reply<std::string>::ok(std::move(reply.body)));
+  }));
 }
 
 MainApiRequest CollectOperations::billInquiryRequest(const std::string& billno, const std::string& amountYuan) {

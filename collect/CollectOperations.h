@@ -143,6 +143,9 @@ class CollectOperations {
   static std::optional<std::string> readSmsContent(const ServerReply& reply);
   static constexpr size_t kMaxSmsContentBytes = 4000;
   static MainApiRequest amountCheckRequest(int64_t amountFen);
+  // The day's amount check before an item is paid by card, behind the window's spinner: Ok when
+  // the amount is within the day's limit, else the server's refusal ("1008": over the limit).
+  static void checkAmount(int64_t amountFen, ReplyCallback<Done> done);
   // The commit of an item paid by card, prepared for the pay screen.
   static MainApiRequest itemCommitRequest(const std::string& billno, const std::string& srcsid, int64_t amountFen,
                                           const ReceivableEntry& entry, const std::string& orderId);
@@ -158,6 +161,9 @@ class CollectOperations {
   static void verifyTowcode(const std::string& escapedData, const std::string& sign, const std::string& version,
                             ReplyCallback<platform::Json> done);
   static MainApiRequest billPictureRequest(const std::string& data, const std::string& sign);
+  // A scanned bill's picture, behind the window's spinner: the reply's body is the picture itself
+  // (no envelope), handed on as it came; a reply without a body is none.
+  static void billPicture(const std::string& data, const std::string& sign, ReplyCallback<std::string> done);
   static MainApiRequest billInquiryRequest(const std::string& billno, const std::string& amountYuan);
   // The scanned bill's inquiry behind the spinner; a reply without a serial number or whole fen
   // of price cannot be judged.

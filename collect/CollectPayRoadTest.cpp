@@ -151,6 +151,32 @@ TEST_F(CollectPayRoadTest, TheAmountCheckStopsThePaymentBeforeTheItemIsTouched) 
   EXPECT_EQ(calls("updateKTWItem"), 0u);
 }
 
+TEST_F(CollectPayRoadTest, TheAmountCheckLeavesTheMainLoopFreeAndAGroupLeftMeanwhileTouchesNothing) {
+  ASSERT_NO_FATAL_FAILURE(startBox());
+  auto group = startGroup("25.00", "2");
+  ASSERT_TRUE(group);
+  server->script("checkAmountLimit", Scripted::heldReply(), 1);
+  ASSERT_NO_FATAL_FAILURE(swipeReceivable(*group, 0));
+  ASSERT_TRUE(pump([&] { return server->http().heldCount() == 1; }, 20));
+  // The main loop runs its timers while the check waits.
+  bool fired = false;
+  platform::RunLoop::main().after(platform::secs(0.5), [&] { fired = true; });
+  platform::RunLoop::main().advance(1);
+  EXPECT_TRUE(fired);
+
+  services->navigation->popToRoot(false);
+  std::weak_ptr<ReceivableGroupViewController> gone = group;
+  group.reset();
+  platform::RunLoop::main().advance(1);
+  EXPECT_TRUE(gone.expired());
+  server->http().releaseHeld();
+  ASSERT_TRUE(pump([&] { return calls("checkAmountLimit") == 1 && server->http().heldCount() == 0; }, 20));
+  idle();
+  EXPECT_EQ(calls("updateKTWItem"), 0u);
+  EXPECT_FALSE(prompt());
+  EXPECT_EQ(top(), services->navigation->stack().front());
+}
+
 TEST_F(CollectPayRoadTest, ACommitLostAfterTheServerTookItShowsTheTimeOutPageAndTheGroupReadsTheItemAgain) {
   ASSERT_NO_FATAL_FAILURE(startBox());
   auto group = startGroup("25.00", "2");

@@ -115,15 +115,13 @@ void QRCodeBillPayViewController::viewWillAppear(bool animated) {
 }
 
 void QRCodeBillPayViewController::getBillQRCode() {
-  auto request = CollectOperations::billPictureRequest(field("data"), field("sign"));
-  request.spinner();
   auto weak = platform::weakSelf(this);
-  // The reply is the picture itself; anything that is not one leaves the view empty.
-  request.start(OnceCompletion<void(ServerReply)>([weak](ServerReply reply) {
+  // Anything that is not a picture leaves the view empty.
+  CollectOperations::billPicture(field("data"), field("sign"), [weak](Reply<std::string> reply) {
     auto self = weak.lock();
-    if (!self || !self->qrCodeImgeView_) return;
-    if (auto image = platform::ui::Image::fromBytes(reply.body)) self->qrCodeImgeView_->setImage(*image);
-  }));
+    if (!self || !self->qrCodeImgeView_ || !reply.isOk()) return;
+    if (auto image = platform::ui::Image::fromBytes(reply.data())) self->qrCodeImgeView_->setImage(*image);
+  });
 }
 
 void QRCodeBillPayViewController::saveImage() {

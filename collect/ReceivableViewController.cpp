@@ -10,7 +10,6 @@
 #include "collect/RemarkViewController.h"
 #include "core/session/User.h"
 #include "core/text/StringsTool.h"
-#include "net/NetUiHooks.h"
 #include "pay/PayMoney.h"
 #include "pay/ReceiptRows.h"
 #include "pay/PaymentOrder.h"
@@ -619,15 +618,13 @@ void ReceivableGroupViewController::requestUpdateKTWItemData(const std::string&)
     auto self = weak.lock();
     if (!self || !ready || !self->currentEntry_) return;
     // The day's amount check, then the item's update.
-    auto request = CollectOperations::amountCheckRequest(self->currentEntry_->amountFen);
-    auto server = std::make_shared<ServerReply>();
-    self->showSpinnerWhen([request, server] { *server = request.sendSynchronously(); },
-                          [self, server] { self->amountChecked(*server); });
+    CollectOperations::checkAmount(self->currentEntry_->amountFen, [weak](Reply<Done> reply) {
+      if (auto screen = weak.lock()) screen->amountChecked(reply);
+    });
   });
 }
 
-void ReceivableGroupViewController::amountChecked(const ServerReply& server) {
-  const Reply<Done> reply = readReply<Done>(server, readDone);
+void ReceivableGroupViewController::amountChecked(const Reply<Done>& reply) {
   switch (reply.kind()) {
     case ReplyKind::Ok:
       return updateItem();
@@ -638,8 +635,7 @@ void ReceivableGroupViewController::amountChecked(const ServerReply& server) {
       if (!reply.text().empty()) showPrompt(reply.text());
       return;
     case ReplyKind::Expired:
-      // "1012": the login screen; "1023": the re-login alert, once.
-      NetUiHooks::expiredLoginShownOn(reply.code(), server.message(), me(), {});
+      // The expired-login handling has taken over.
       return;
     case ReplyKind::OutcomeUnknown:
       // A reply that cannot be read stops without a word.

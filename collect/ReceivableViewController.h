@@ -159,7 +159,7 @@ class ReceivableGroupViewController : public NVXViewController,
   void openMarkCollected();
   void openAccount();
   void checkMobilePayAcct();
-  void amountChecked(const ServerReply& server);
+  void amountChecked(const Reply<Done>& reply);
   void updateItem();
   void itemOrdered(const platform::Json& order);
   void leave();

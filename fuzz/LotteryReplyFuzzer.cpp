@@ -74,6 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (hall && hall->games.size() * 4 + hall->notices.size() * 2 + 5 > reply.size()) fail("hall entries beyond the reply");
   auto page = nvx::lottery::LotteryBetRecordsPage::read(reply);
   if (page && page->records.size() * 13 + 9 > reply.size()) fail("records beyond the reply");
+  auto draws = nvx::lottery::LotteryDrawResults::read(reply);
+  if (draws && draws->rows.size() * 4 + 4 > reply.size()) fail("draw rows beyond the reply");
 
   auto order = TopUpOrder::read(reply);
   if (order && (reply.size() < 2 || static_cast<unsigned char>(reply[0]) != 0x08 ||

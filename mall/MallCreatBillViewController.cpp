@@ -8,6 +8,7 @@
 #include "mall/MallCartManagement.h"
 #include "mall/MallLook.h"
 #include "mall/MallOperations.h"
+#include "mall/MallOrderJournal.h"
 #include "mall/NeedSmsViewController.h"
 #include "net/DataStatistics.h"
 #include "pay/PayMoney.h"
@@ -349,7 +350,14 @@ void MallCreatBillViewController::createOrder() {
     return createBill();
   }
   if (!goodsAmountFen()) return showPrompt(Strings::localized("Error_Data"));
-  // One tap, one order: an order that may have been made is looked for before another is made.
+  // One tap, one order: an order that may have been made is looked for before another is made,
+  // also one that a run which ended before its reply left behind.
+  if (!orderOutcomeUnknown_) {
+    if (auto left = MallOrderJournal::leftBehind(); left && *left == orderMembers()) {
+      sentMembers_ = std::move(*left);
+      orderOutcomeUnknown_ = true;
+    }
+  }
   if (orderOutcomeUnknown_) return lookUpOrder();
   sendOrder();
 }
@@ -364,12 +372,16 @@ void MallCreatBillViewController::sendOrder() {
   std::weak_ptr<MallCreatBillViewController> weak = shared();
   sentMembers_ = orderMembers();
   orderRunning_ = true;
+  // On disk before the order can leave; it stays while the mall may have the order unknown to us.
+  MallOrderJournal::write(sentMembers_);
   MallOperations::createorder(sentMembers_, [weak](Reply<Json> reply) {
     auto self = weak.lock();
     if (!self) return;
     self->orderRunning_ = false;
     if (reply.isOutcomeUnknown()) return self->orderOutcomeUnknown(Strings::localized("MallOrderOutcomeUnknown"));
     if (!reply.isOk()) {
+      // Refused or never sent: the mall made nothing.
+      if (!reply.wasCancelled()) MallOrderJournal::clear();
       if (reply.shouldPrompt()) self->showPrompt(reply.text(), kOrderPromptSeconds);
       return;
     }
@@ -451,6 +463,7 @@ void MallCreatBillViewController::orderKnown(Json order) {
   // The ordered items leave the cart once the order is known, whatever becomes of its bill.
   if (isFromMallCart_) MallCartManagement::shareCart().removeSelectedItem();
   ordersTaken().numbers.insert(mall::textOf(order, "orderNo"));
+  MallOrderJournal::clear();
   // The pay mode the order was made with.
   const int mode = mall::intOf(sentMembers_, "payMode", payMode());
   order["payMode"] = mode;

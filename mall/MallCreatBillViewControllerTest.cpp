@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "mall/MallCartManagement.h"
+#include "mall/MallOrderJournal.h"
 #include "mall/testing/MallOrderFixture.h"
 #include "platform/foundation/Strings.h"
 
@@ -282,6 +283,7 @@ TEST_F(MallCreatBillViewControllerTest, AnOkWithoutAnOrderObjectEndsQuietlyAndTh
     EXPECT_EQ(mallCalls("customerOrders"), lookUps + 1) << "looked up before the second order";
     services->navigation->popToRoot(false);
     cart.removeSelectedItem();
+    MallOrderJournal::clear();  // the next case is another intent, not this order again
     settle();
   }
 }

@@ -7,6 +7,7 @@
 // A record that does not read is set aside beside the journal with a log line; it never opens a
 // page, since nothing says which payment it was.
 #pragma once
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,6 +46,18 @@ class CommitJournal {
 
   // A prepared commit whose send writes the record before the request leaves.
   static PayOperations::Prepared journaled(PayOperations::Prepared prepared);
+  // A commit sent on the asynchronous road (a wallet transfer or withdrawal): its record is
+  // written now, before the request can start, and the returned callback clears it once done
+  // has judged the reply and shown its page (a stopped run keeps it).
+  template <class T>
+  static ReplyCallback<T> journaled(const MainApiRequest& request, ReplyCallback<T> done) {
+    write(recordOf(PayOperations::fieldsOf(request)));
+    return [done = std::make_shared<ReplyCallback<T>>(std::move(done))](Reply<T> reply) {
+      const bool stopped = reply.wasCancelled();
+      std::move(*done)(std::move(reply));
+      if (!stopped) clear();
+    };
+  }
 
   static platform::Path file();
 };

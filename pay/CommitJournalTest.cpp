@@ -4,20 +4,17 @@
 
 #include <gtest/gtest.h>
 
-#include <poll.h>
 #include <signal.h>
 #include <sys/mman.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
 #include <random>
-#include <thread>
 
 #include "pay/SwipeCommon.h"
 #include "pay/SwipeTimeOutViewController.h"
+#include "pay/testing/CommitKillRounds.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/ui/NavigationController.h"
 #include "standin/StandinFixture.h"
@@ -32,33 +29,6 @@ using standin::MainApiStandin;
 namespace fixture = standin::fixture;
 
 std::string fileText(const platform::Path& path) { return platform::fs::read(path).value_or(""); }
-
-// Every file of the sandbox, as text.
-std::vector<std::pair<std::string, std::string>> sandboxFiles() {
-  std::vector<std::pair<std::string, std::string>> files;
-  const platform::Path root = platform::Sandbox::root();
-  for (const auto& name : platform::fs::list(root, true)) {
-    if (!platform::fs::isDirectory(root / name)) files.emplace_back(name, fileText(root / name));
-  }
-  return files;
-}
-
-// Waits until the child process has ended or wait has passed (real time). True when it ended.
-bool endsWithin(pid_t child, std::chrono::microseconds wait) {
-  const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, child, 0));
-  if (pidfd < 0) {
-    std::this_thread::sleep_for(wait);   // a kernel without process descriptors: wait it out
-    return false;
-  }
-  pollfd ended{pidfd, POLLIN, 0};
-  const timespec limit{static_cast<time_t>(wait.count() / 1000000), static_cast<long>(wait.count() % 1000000 * 1000)};
-  int ready;
-  do {
-    ready = ::ppoll(&ended, 1, &limit, nullptr);
-  } while (ready < 0 && errno == EINTR);
-  ::close(pidfd);
-  return ready > 0;
-}
 
 class HomeStandIn : public platform::ui::ViewController {
  public:
@@ -164,14 +134,7 @@ class CommitJournalKillTest : public standin::SignedInStandinTest {
     };
     const Reply<Committed> reply = CommitJournal::journaled(std::move(prepared)).send();
     *stage = kReplyInHand;
-    int outcome = 9;
-    swipe::routeCommitReply(reply, {.timeOut = [&] { outcome = 3; },
-                                    .sessionExpired = [&] { outcome = 4; },
-                                    .fail = [&](const std::string&) { outcome = 5; },
-                                    .succeed = [&] { outcome = 0; },
-                                    .cardLimit = [&] { outcome = 6; },
-                                    .perLimit = [&] { outcome = 7; },
-                                    .clearAfterLimitCancel = [] {}});
+    const int outcome = testing::routedOutcome(reply);
     *stage = kJudged;
     ::_exit(outcome);
   }
@@ -216,7 +179,7 @@ TEST_F(CommitJournalKillTest, EveryInDoubtCommitShowsItsTimeOutPageOnceAfterARes
       // The child is a real process on real sockets, so the moment it dies is real time too: this
       // wait is on the wall clock on purpose. A child that has ended before that moment has
       // nothing left to kill.
-      if (!endsWithin(child, std::chrono::microseconds(random() % limit))) ::kill(child, SIGKILL);
+      if (!testing::childEndsWithin(child, std::chrono::microseconds(random() % limit))) ::kill(child, SIGKILL);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -256,7 +219,7 @@ TEST_F(CommitJournalKillTest, EveryInDoubtCommitShowsItsTimeOutPageOnceAfterARes
   EXPECT_FALSE(platform::fs::exists(aside)) << "an atomically written record was found damaged";
   // No file holds the card's tracks, the PIN block or the card number.
   const Fields sample = commitFields(0);
-  for (const auto& [name, text] : sandboxFiles()) {
+  for (const auto& [name, text] : testing::sandboxFileTexts()) {
     EXPECT_EQ(text.find(fixture::encryptedTracksHex("0007")), std::string::npos) << name;
     EXPECT_EQ(text.find(std::string(fixture::kCardPan)), std::string::npos) << name;
     for (const auto& [k, v] : sample) {

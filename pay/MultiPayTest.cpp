@@ -66,6 +66,11 @@ bool hasText(const std::shared_ptr<platform::ui::View>& root, std::string_view t
   return false;
 }
 
+Reply<Committed> paidReply(Json data = Json::object()) { return Reply<Committed>::ok(Committed{std::move(data), {}}); }
+Reply<Committed> refusedReply(std::string code, std::string text) {
+  return Reply<Committed>::refused(std::move(code), std::move(text));
+}
+
 // --- scripted wallet operations ---------------------------------------------------------------
 
 class FakeMultiPayOperations : public MultiPayOperations {
@@ -494,7 +499,7 @@ TEST_F(MultiPayScreenTest, WalletCommitFieldsByPayType) {
     auto screen = open(testing::walletBusiness());
     ASSERT_TRUE(screen->walletPayHeader()->tap());
     if (!c.ids.empty()) screen->choosenRedPacket(c.packetsFen, c.ids);
-    ops->replies.push_back(testing::paid(Json{{"sid", "S1"}}));
+    ops->replies.push_back(paidReply(Json{{"sid", "S1"}}));
     done(*screen);
     ASSERT_FALSE(ops->commits.empty());
     const auto& sent = ops->commits.back().fields;
@@ -551,7 +556,7 @@ TEST_F(MultiPayScreenTest, WalletChecksBeforeAnythingIsSent) {
 
   // A six-digit pay password goes out enciphered under the virtual terminal's PIN key.
   screen->passwordTextField()->setText("123456");
-  ops->replies.push_back(testing::paid());
+  ops->replies.push_back(paidReply());
   done(*screen);
   ASSERT_EQ(ops->commits.size(), 1u);
   auto pinkey = valueOf(ops->commits[0].fields, "pinkey");
@@ -561,7 +566,7 @@ TEST_F(MultiPayScreenTest, WalletChecksBeforeAnythingIsSent) {
 
 TEST_F(MultiPayScreenTest, AnOpenOutcomeShowsOnlyTheTimeOutPage) {
   const std::vector<Reply<Committed>> replies{Reply<Committed>::outcomeUnknown("超时"),
-                                      testing::refusedWith("1030", "处理中")};
+                                      refusedReply("1030", "处理中")};
   for (const auto& reply : replies) {
     auto screen = open(testing::walletBusiness());
     ASSERT_TRUE(screen->walletPayHeader()->tap());
@@ -576,7 +581,7 @@ TEST_F(MultiPayScreenTest, AnOpenOutcomeShowsOnlyTheTimeOutPage) {
 
   auto screen = open(testing::walletBusiness());
   ASSERT_TRUE(screen->walletPayHeader()->tap());
-  ops->replies.push_back(testing::refusedWith("0012", "余额不足"));
+  ops->replies.push_back(refusedReply("0012", "余额不足"));
   done(*screen);
   EXPECT_EQ(topClass(), SwiperCommitFailViewController::kClassName);
 }
@@ -591,7 +596,7 @@ TEST_F(MultiPayScreenTest, AfterTheRechargeTripTheBalanceIsReadAgainAndTheOrderC
   services->navigation->pop(false);
   RunLoop::main().advance(1);
   EXPECT_EQ(ops->redPacketCalls.size(), queries + 1);
-  ops->replies.push_back(testing::refusedWith("0012", "余额不足"));
+  ops->replies.push_back(refusedReply("0012", "余额不足"));
   done(*screen);
   ASSERT_EQ(ops->commits.size(), 1u);
   EXPECT_EQ(ops->commits[0].url, "https://host/iphone/commitTransaction.json?uid=1&vercode=2");

@@ -8,29 +8,6 @@
 
 namespace nvx {
 
-namespace {
-
-class MainApiPayOperations : public PayOperations {
- public:
-  Prepared commit(const MainApiRequest& prepared, const CardFields& card) override {
-    return CommitJournal::journaled(prepareWith(prepared, cardFieldList(card)));
-  }
-  Prepared feeInquiry(const MainApiRequest& inquiry, const CardFields& card) override {
-    return prepareWith(inquiry, cardFieldList(card));
-  }
-  void getParameter(std::string key, std::string dictCode, ReplyCallback<platform::Json> done) override {
-    MainApiRequest::get("getParameter", Identity::Plain)
-        .query("key", key)
-        .query("dictCode", dictCode)
-        .spinner()
-        .call<platform::Json>(readData, std::move(done));
-  }
-
-  void handleExpiredLogin() override { NetUiHooks::expiredLoginTakenOver(); }
-};
-
-}  // namespace
-
 std::optional<Committed> Committed::read(const ServerReply& reply) {
   Committed committed;
   // The server's text of its "0000" (not the client's own "OK" of the reply layer).
@@ -65,6 +42,22 @@ PayOperations::Prepared PayOperations::prepareWith(MainApiRequest prepared,
           std::move(fields)};
 }
 
-std::shared_ptr<PayOperations> PayOperations::mainApi() { return std::make_shared<MainApiPayOperations>(); }
+PayOperations::Prepared PayOperations::commit(const MainApiRequest& prepared, const CardFields& card) {
+  return CommitJournal::journaled(prepareWith(prepared, cardFieldList(card)));
+}
+
+PayOperations::Prepared PayOperations::feeInquiry(const MainApiRequest& inquiry, const CardFields& card) {
+  return prepareWith(inquiry, cardFieldList(card));
+}
+
+void PayOperations::getParameter(std::string key, std::string dictCode, ReplyCallback<platform::Json> done) {
+  MainApiRequest::get("getParameter", Identity::Plain)
+      .query("key", key)
+      .query("dictCode", dictCode)
+      .spinner()
+      .call<platform::Json>(readData, std::move(done));
+}
+
+void PayOperations::handleExpiredLogin() { NetUiHooks::expiredLoginTakenOver(); }
 
 }  // namespace nvx

@@ -6,11 +6,9 @@
 // taken, and sent synchronously on a worker behind the pay screen's spinner; the main loop keeps
 // running meanwhile. Its reply is one Reply<Committed>: a reply that cannot be judged (an HTTP
 // error page, a body that is not the envelope, a "0000" whose data is not an object) is an
-// unknown outcome, as a time-out is. Tests replace the operations through the pay screen's
-// setOperations.
+// unknown outcome, as a time-out is. Tests run them against the main-API stand-in.
 #pragma once
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 
@@ -41,6 +39,8 @@ struct Committed {
 
 class PayOperations {
  public:
+  PayOperations() = delete;
+
   // Sends the prepared request; runs on a worker, once.
   using Send = std::function<Reply<Committed>()>;
   // The fields as sent, for the time-out page's query number and amount.
@@ -49,9 +49,6 @@ class PayOperations {
     std::vector<platform::net::PostField> fields;
   };
 
-  virtual ~PayOperations() = default;
-  // The operations against the main API.
-  static std::shared_ptr<PayOperations> mainApi();
   // How long a commit or a fee inquiry may take.
   static constexpr platform::Duration kRequestTimeout = std::chrono::seconds(60);
 
@@ -63,16 +60,16 @@ class PayOperations {
   // The card's fields in the order they are sent.
   static std::vector<platform::net::PostField> cardFieldList(const CardFields& card);
 
-  // The order's commit with the card fields (main thread).
-  virtual Prepared commit(const MainApiRequest& prepared, const CardFields& card) = 0;
+  // The order's commit with the card fields, journaled before it goes out (main thread).
+  static Prepared commit(const MainApiRequest& prepared, const CardFields& card);
   // The order's fee inquiry with the card fields (main thread).
-  virtual Prepared feeInquiry(const MainApiRequest& inquiry, const CardFields& card) = 0;
+  static Prepared feeInquiry(const MainApiRequest& inquiry, const CardFields& card);
   // A server parameter's entries ("retData" of a "0000" reply); the callback runs once on the
   // main loop.
-  virtual void getParameter(std::string key, std::string dictCode, ReplyCallback<platform::Json> done) = 0;
+  static void getParameter(std::string key, std::string dictCode, ReplyCallback<platform::Json> done);
   // A synchronous request met an expired login ("1012" / "1023"): the login screen or the
   // re-login alert takes over (main thread).
-  virtual void handleExpiredLogin() = 0;
+  static void handleExpiredLogin();
 };
 
 }  // namespace nvx

@@ -52,11 +52,6 @@ void SwipeViewController::setPreparedCommit(MainApiRequest request) {
   }
 }
 
-PayOperations& SwipeViewController::operations() {
-  if (!operations_) operations_ = PayOperations::mainApi();
-  return *operations_;
-}
-
 // --- building ------------------------------------------------------------------------------------
 
 void SwipeViewController::viewDidLoad() {
@@ -224,7 +219,7 @@ void SwipeViewController::doneButtonPressed() {
     }
     return;
   }
-  sendFeeInquiry(operations().feeInquiry(*traits_.feeInquiry, *card), true);
+  sendFeeInquiry(PayOperations::feeInquiry(*traits_.feeInquiry, *card), true);
 }
 
 void SwipeViewController::submit() {
@@ -240,7 +235,7 @@ void SwipeViewController::submit() {
     platform::log::warning(kSwipeLogTag, "no payment order: nothing to commit");
     return;
   }
-  sendCommit(operations().commit(order_->commit, *card), true);
+  sendCommit(PayOperations::commit(order_->commit, *card), true);
 }
 
 // --- what this screen does with a reply ----------------------------------------------------------------
@@ -266,7 +261,7 @@ void SwipeViewController::handleWalletTransferCardNumLimit() {
 
 void SwipeViewController::handleTransferPerLimit() {
   std::weak_ptr<SwipeViewController> weak = selfSwipe();
-  operations().getParameter("DEZZXE0", "0001", [weak](Reply<Json> reply) {
+  PayOperations::getParameter("DEZZXE0", "0001", [weak](Reply<Json> reply) {
     auto self = weak.lock();
     if (!self) return;
     // Without the server's own text the client's stands: the offer is made either way.

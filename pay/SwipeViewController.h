@@ -119,8 +119,6 @@ class SwipeViewController : public CardPayScreen<NVXViewController>,
   void setDelegate(std::weak_ptr<SwipeViewDelegate> d) { delegate_ = std::move(d); }
   void setTrack(std::string t) { track_ = std::move(t); }
   void setRandomNumber(std::string r) { randomNumber_ = std::move(r); }
-  // The server operations (the main API unless a test gives others).
-  void setOperations(std::shared_ptr<PayOperations> operations) { operations_ = std::move(operations); }
 
   // --- what the screen shows and holds ---
   const std::optional<std::string>& navTitle() const { return texts_.navTitle; }
@@ -144,12 +142,11 @@ class SwipeViewController : public CardPayScreen<NVXViewController>,
   std::shared_ptr<SwipeViewController> selfSwipe() {
     return platform::sharedSelf(this);
   }
-  PayOperations& operations();
   void hideProgress() override { stopSwipeAndClearup(); }
   // Starts the reader when one is present and idle; else the reader alert or the prompt.
   void startReaderIfPresent();
   // The commit path's hooks (pay/CardPayScreen.h).
-  void expiredLogin() override { operations().handleExpiredLogin(); }
+  void expiredLogin() override { PayOperations::handleExpiredLogin(); }
   void commitAfterFee(bool) override { submit(); }
   void cardLimitRefused() override { handleWalletTransferCardNumLimit(); }
   std::function<void()> perLimitWay() override;
@@ -157,7 +154,6 @@ class SwipeViewController : public CardPayScreen<NVXViewController>,
 
   std::shared_ptr<void> entry_;
   std::weak_ptr<SwipeViewDelegate> delegate_;
-  std::shared_ptr<PayOperations> operations_;
   // views
   std::shared_ptr<platform::ui::View> infoView_;
   std::shared_ptr<platform::ui::Button> doneButton_;

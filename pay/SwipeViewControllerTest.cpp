@@ -1,5 +1,5 @@
-// The swipe screen against a reader driver under the test's hand and scripted server operations:
-// the reader start, the reader events in the status row, the Done rule, the fee inquiry and the
+// The swipe screen against a reader driver under the test's hand and the main-API stand-in whose
+// replies each test scripts: the reader start, the reader events in the status row, the Done rule, the fee inquiry and the
 // routing of every kind of commit outcome.
 #include <gtest/gtest.h>
 
@@ -7,12 +7,14 @@
 #include "core/session/User.h"
 #include "core/shell/ScreenRegistry.h"
 #include "core/testing/CipherTestOracle.h"
+#include "net/NetUiHooks.h"
 #include "pay/CheckoutData.h"
 #include "pay/SwipeTimeOutViewController.h"
 #include "pay/SwipeViewController.h"
 #include "pay/SwiperCommitFailViewController.h"
 #include "pay/testing/PayScreenTest.h"
 #include "pay/testing/PayTestSupport.h"
+#include "pay/testing/ScriptedMainApi.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Strings.h"
@@ -34,7 +36,7 @@ using platform::Strings;
 using platform::ui::AlertView;
 using platform::ui::Hud;
 using platform::ui::Inspector;
-using testing::FakePayOperations;
+using testing::ScriptedMainApi;
 using testing::PayTestServices;
 using testing::RecordingResultScreen;
 using testing::ScriptedPayDriver;
@@ -42,6 +44,7 @@ using testing::ScriptedPayDriver;
 constexpr const char* kKsn = "ABCDEF0123456789";
 constexpr const char* kSwipeClearTpk = "0123456789ABCDEFFEDCBA9876543210";
 constexpr const char* kSwipeClearPik = "1111222233334444AAAABBBBCCCCDDDD";
+constexpr const char* kSwipeClearMac = "5555666677778888999900001111AAAA";
 constexpr const char* kTracks = "A1B2C3D4E5F60718";
 constexpr const char* kRandom = "0011223344556677";
 
@@ -55,6 +58,15 @@ class SwipeScreenTest : public testing::PayScreenTest {
  protected:
   void SetUp() override {
     startReader();
+    ASSERT_NO_FATAL_FAILURE(api.start());
+    commitUrl = api.url(commitMethod);
+    // The expired login is counted where the client would show the login screen.
+    NetUiHooks hooks = NetUiHooks::current();
+    hooks.handleExpiredLogin = [this] {
+      ++expiredLogins;
+      return true;
+    };
+    NetUiHooks::install(std::move(hooks));
 
     recordResults({PayResultScreen::kReceiptClassName, PayResultScreen::kCheckoutResultClassName});
     User& user = User::currentUser();
@@ -70,6 +82,7 @@ class SwipeScreenTest : public testing::PayScreenTest {
     user.setPsamId(kKsn);
     user.setPsamTPK(Json{{kKsn, testing::tripleDesEncrypt(transport, kSwipeClearTpk)}});
     user.setPsamPIK(Json{{kKsn, testing::tripleDesEncrypt(kSwipeClearTpk, kSwipeClearPik)}});
+    user.setPsamMAC(Json{{kKsn, testing::tripleDesEncrypt(kSwipeClearTpk, kSwipeClearMac)}});
     ASSERT_TRUE(user.psamPIK());
   }
 
@@ -87,7 +100,6 @@ class SwipeScreenTest : public testing::PayScreenTest {
     order.traits.feeInquiry = feeInquiry;
     order.display = Json{{"K_TRANSACTION_TARGET", "8800123"}, {"K_TRANSACTION_AMOUNT", "100.00"}};
     screen->setPaymentOrder(std::move(order));
-    screen->setOperations(ops);
     services->navigation->push(screen, false);
     RunLoop::main().advance(1);
     return screen;
@@ -104,13 +116,24 @@ class SwipeScreenTest : public testing::PayScreenTest {
   // Done, and the commit's way back to the main thread.
   void done(SwipeViewController& screen) {
     ASSERT_TRUE(screen.doneButton()->tap());
-    ASSERT_TRUE(RunLoop::main().runUntil([&] { return !screen.isCommitRunning(); }, platform::secs(5)));
+    ASSERT_TRUE(ScriptedMainApi::waitFor([&] { return !screen.isCommitRunning(); }));
     RunLoop::main().advance(1);
   }
 
-  std::shared_ptr<FakePayOperations> ops = std::make_shared<FakePayOperations>();
+  void TearDown() override {
+    api.stop();
+    PayScreenTest::TearDown();
+  }
+
+  // The commits and fee inquiries the server received.
+  std::vector<ScriptedMainApi::Call> commits() const { return api.calls(commitMethod); }
+  std::vector<ScriptedMainApi::Call> inquiries() const { return api.calls("queryTrans"); }
+
+  ScriptedMainApi api;
+  int expiredLogins = 0;
   // The order's prepared commit and fee inquiry.
-  std::string commitUrl = "https://host/iphone/commitTransaction.json";
+  std::string commitMethod = "commitTransaction";
+  std::string commitUrl;
   std::vector<PostField> commitFields{{"busid", "M20013"}, {"srcsid", "Q2026"}, {"amount", "100.00"}};
   std::optional<MainApiRequest> feeInquiry;
 
@@ -236,16 +259,16 @@ TEST_F(SwipeScreenTest, TheDoneRuleAsksForASwipeThenAPinAcceptableUnderTheBusine
     RunLoop::main().advance(2);
     swipe();
     typePin(*screen, c.pin);
-    const size_t commits = ops->commits.size();
-    ops->replies.push_back(testing::refusedWith("0055", "请稍后再试"));
+    const size_t sent = commits().size();
+    api.answer(commitMethod, testing::refusedWith("0055", "请稍后再试"));
     done(*screen);
     if (c.prompt) {
       EXPECT_EQ(prompt(), *c.prompt);
-      EXPECT_EQ(ops->commits.size(), commits);
-      ops->replies.clear();
+      EXPECT_EQ(commits().size(), sent);
+      api.server->clearScripts();
     } else {
-      ASSERT_EQ(ops->commits.size(), commits + 1);
-      const auto& card = ops->commits.back().card;
+      ASSERT_EQ(commits().size(), sent + 1);
+      const auto card = commits().back().card;
       EXPECT_EQ(card.otrack, kTracks);
       EXPECT_EQ(card.rnd, kRandom);
       EXPECT_EQ(card.pinkey.has_value(), c.pinkey);
@@ -265,7 +288,7 @@ TEST_F(SwipeScreenTest, WithoutAPinKeyForTheReaderTheScreenLeavesBehindTheReader
   typePin(*screen, "123456");
   User::currentUser().setPsamPIK(Json());
   ASSERT_TRUE(screen->doneButton()->tap());
-  EXPECT_TRUE(ops->commits.empty());
+  EXPECT_TRUE(commits().empty());
   EXPECT_TRUE(screen->wantToDisappear());
   ASSERT_TRUE(Inspector().answerAlert(Strings::localized("Ok")).isOk());
   RunLoop::main().advance(1);
@@ -275,14 +298,14 @@ TEST_F(SwipeScreenTest, WithoutAPinKeyForTheReaderTheScreenLeavesBehindTheReader
 TEST_F(SwipeScreenTest, EveryOutcomeGoesWhereItsKindLeads) {
   struct Case {
     const char* name;
-    Reply<Committed> reply;
+    std::optional<testing::Scripted> answer;   // nothing: the server cannot be reached
     std::string top;                        // the screen in front afterwards
     std::optional<std::string> alert;       // the alert's message
     bool swipeKept;
     std::optional<std::string> failText;    // the failure page's text
   };
   const Case cases[] = {
-      {"gateway time-out", Reply<Committed>::outcomeUnknown({}), SwipeTimeOutViewController::kClassName,
+      {"gateway time-out", testing::Scripted::httpStatus(504), SwipeTimeOutViewController::kClassName,
        std::nullopt, true, std::nullopt},
       {"1030", testing::refusedWith("1030", "交易超时"), SwipeTimeOutViewController::kClassName, std::nullopt, true,
        std::nullopt},
@@ -290,27 +313,32 @@ TEST_F(SwipeScreenTest, EveryOutcomeGoesWhereItsKindLeads) {
       {"0099", testing::refusedWith("0099", "请重试"), SwipeViewController::kClassName, "请重试", true, std::nullopt},
       {"00P4", testing::refusedWith("00P4", ""), SwipeViewController::kClassName,
        "您的转出卡张数超限，点击“立即申请”可增加您的可用银行卡数量", true, std::nullopt},
-      {"session expired", Reply<Committed>::expired(), SwipeViewController::kClassName, std::nullopt, true,
+      {"session expired", testing::Scripted::tokenExpired(), SwipeViewController::kClassName, std::nullopt, true,
        std::nullopt},
       {"refused", testing::refusedWith("2001", "卡号无效"), SwiperCommitFailViewController::kClassName, std::nullopt,
        false, "卡号无效"},
       {"refused without a message", testing::refusedWith("2001", ""), SwiperCommitFailViewController::kClassName,
        std::nullopt, false, Strings::localized("Error_Unknown")},
-      {"not sent", Reply<Committed>::notSent({}), SwiperCommitFailViewController::kClassName, std::nullopt, false,
+      {"not sent", std::nullopt, SwiperCommitFailViewController::kClassName, std::nullopt, false,
        Strings::localized("NetworkConnectionFailed")},
-      {"unreadable reply", Reply<Committed>::outcomeUnknown(Strings::localized("Error_Data")),
-       SwipeTimeOutViewController::kClassName, std::nullopt, true, std::nullopt},
+      {"unreadable reply", testing::Scripted::badJson(), SwipeTimeOutViewController::kClassName, std::nullopt, true,
+       std::nullopt},
       {"paid", testing::paid(Json{{"sysref", "R1"}}), PayResultScreen::kReceiptClassName,
        std::nullopt, true, std::nullopt},
-      {"paid without data", testing::paid(), PayResultScreen::kReceiptClassName, std::nullopt, true,
-       std::nullopt},
+      {"paid without data", testing::Scripted::successWithoutData(), PayResultScreen::kReceiptClassName, std::nullopt,
+       true, std::nullopt},
   };
+  size_t received = 0;   // the commits that reached the server
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    commitUrl = c.answer ? api.url(commitMethod) : ScriptedMainApi::closedAddress() + commitMethod + ".json";
+    if (c.answer) {
+      api.answer(commitMethod, *c.answer);
+      ++received;
+    }
     auto screen = open(2);
     swipe();
     typePin(*screen, "123456");
-    ops->replies.push_back(c.reply);
     done(*screen);
     EXPECT_EQ(topClass(), c.top);
     auto alert = AlertView::top();
@@ -325,20 +353,20 @@ TEST_F(SwipeScreenTest, EveryOutcomeGoesWhereItsKindLeads) {
     }
     // Nothing goes out again by itself, whatever the outcome.
     RunLoop::main().advance(65);
-    EXPECT_EQ(*ops->sends, static_cast<int>(ops->commits.size()));
+    EXPECT_EQ(commits().size(), received);
     AlertView::dismissAll();
     services->navigation->popToRoot(false);
     RunLoop::main().advance(2);
   }
-  EXPECT_EQ(ops->commits.size(), std::size(cases));
-  EXPECT_EQ(ops->expiredLogins, 1);
+  EXPECT_EQ(commits().size(), std::size(cases) - 1);
+  EXPECT_EQ(expiredLogins, 1);
 }
 
 TEST_F(SwipeScreenTest, TheTimeOutPageShowsTheQueryNumberAndTheSentAmount) {
   auto screen = open(2);
   swipe();
   typePin(*screen, "123456");
-  ops->replies.push_back(Reply<Committed>::outcomeUnknown({}));
+  api.answer(commitMethod, testing::Scripted::httpStatus(504));
   done(*screen);
   auto page = std::dynamic_pointer_cast<SwipeTimeOutViewController>(services->navigation->topViewController());
   ASSERT_TRUE(page);
@@ -358,7 +386,7 @@ TEST_F(SwipeScreenTest, SuccessOpensTheReceiptTellsTheDelegateAndPostsTheNotific
   screen->setCreditCardNumber("6225880011112222");
   swipe();
   typePin(*screen, "123456");
-  ops->replies.push_back(testing::paid(Json{{"sysref", "R1"}}, "交易成功"));
+  api.answer(commitMethod, testing::paid(Json{{"sysref", "R1"}}, "交易成功"));
   done(*screen);
 
   ASSERT_EQ(results.size(), 1u);
@@ -382,7 +410,7 @@ TEST_F(SwipeScreenTest, AMerchantCheckoutsSuccessOpensItsResultPageWithoutTheNot
   EXPECT_TRUE(screen->navigationItem().hidesBackButton());
   ASSERT_TRUE(screen->cancel());
   swipe();
-  ops->replies.push_back(testing::paid(Json{{"sysref", "R1"}}));
+  api.answer(commitMethod, testing::paid(Json{{"sysref", "R1"}}));
   done(*screen);
   ASSERT_EQ(results.size(), 1u);
   EXPECT_EQ(results[0]->className(), PayResultScreen::kCheckoutResultClassName);
@@ -401,12 +429,12 @@ TEST_F(SwipeScreenTest, ASecondDoneWhileTheCommitRunsSendsNothingMore) {
   auto screen = open(2);
   swipe();
   typePin(*screen, "123456");
-  ops->replies.push_back(Reply<Committed>::outcomeUnknown({}));
+  api.answer(commitMethod, testing::Scripted::httpStatus(504));
   ASSERT_TRUE(screen->doneButton()->tap());
   screen->doneButtonPressed();
-  ASSERT_TRUE(RunLoop::main().runUntil([&] { return !screen->isCommitRunning(); }, platform::secs(5)));
+  ASSERT_TRUE(ScriptedMainApi::waitFor([&] { return !screen->isCommitRunning(); }));
   RunLoop::main().advance(1);
-  EXPECT_EQ(ops->commits.size(), 1u);
+  EXPECT_EQ(commits().size(), 1u);
 }
 
 TEST_F(SwipeScreenTest, TheLargeAmountReplyOfACalledTransferOffersTheBankAppsAlertAndItsCancelSwipesAgain) {
@@ -415,7 +443,7 @@ TEST_F(SwipeScreenTest, TheLargeAmountReplyOfACalledTransferOffersTheBankAppsAle
   auto screen = open(transfer());
   swipe();
   typePin(*screen, "123456");
-  ops->replies.push_back(testing::refusedWith("2002", SwipeViewController::kLargeAmountText));
+  api.answer(commitMethod, testing::refusedWith("2002", SwipeViewController::kLargeAmountText));
   done(*screen);
   EXPECT_EQ(topClass(), SwipeViewController::kClassName);
   ASSERT_TRUE(services->limitCancel);
@@ -439,15 +467,22 @@ TEST_F(SwipeScreenTest, TheSingleTransferLimitAlertTakesItsTextFromTheServerPara
       {std::nullopt, fallback},
   };
   for (const auto& c : cases) {
-    ops->parameter = c.parameter;
+    api.answer("getParameter", c.parameter ? testing::Scripted::success(*c.parameter)
+                                           : testing::refusedWith("2005", "不存在"));
     auto screen = open(transfer());
     swipe();
     typePin(*screen, "123456");
-    ops->replies.push_back(testing::refusedWith("00E", "超限"));
+    api.answer(commitMethod, testing::refusedWith("00E", "超限"));
     done(*screen);
+    // The alert waits for the parameter's reply.
+    ASSERT_TRUE(RunLoop::main().drainIoUntil([] { return AlertView::top() != nullptr; }, std::chrono::seconds(5)));
     ASSERT_TRUE(AlertView::top());
     EXPECT_EQ(AlertView::top()->message(), c.message);
-    EXPECT_EQ(ops->parameters.back(), "DEZZXE0/0001");
+    auto asked = api.calls("getParameter");
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(ScriptedMainApi::value(asked.back(), "key").value_or("") + "/" +
+                  ScriptedMainApi::value(asked.back(), "dictCode").value_or(""),
+              "DEZZXE0/0001");
     AlertView::dismissAll();
     services->navigation->popToRoot(false);
     RunLoop::main().advance(2);
@@ -501,9 +536,10 @@ class RepaymentTest : public SwipeScreenTest {
  protected:
   void SetUp() override {
     SwipeScreenTest::SetUp();
-    commitUrl = "https://host/iphone/commitRemitTransaction.json";
+    commitMethod = "commitRemitTransaction";
+    commitUrl = api.url(commitMethod);
     commitFields = {{"busid", "M90000"}, {"amount", "100.00"}};
-    feeInquiry = testing::preparedRequest("https://host/iphone/queryTrans.json", {{"busid", "M50001"}, {"amount", "100.00"}});
+    feeInquiry = testing::preparedRequest(api.url("queryTrans"), {{"busid", "M50001"}, {"amount", "100.00"}});
   }
   std::shared_ptr<SwipeViewController> swiped() {
     auto screen = open(1);
@@ -513,55 +549,55 @@ class RepaymentTest : public SwipeScreenTest {
   }
   void done(SwipeViewController& screen) {
     ASSERT_TRUE(screen.doneButton()->tap());
-    ASSERT_TRUE(RunLoop::main().runUntil(
-        [&] { return !screen.isFeeInquiryRunning() && !screen.isCommitRunning(); }, platform::secs(5)));
+    ASSERT_TRUE(
+        ScriptedMainApi::waitFor([&] { return !screen.isFeeInquiryRunning() && !screen.isCommitRunning(); }));
     RunLoop::main().runUntilIdle();
   }
 };
 
 TEST_F(RepaymentTest, ANoFeeInquiryCommitsAtOnceWithTheInquirysSerialNumber) {
   auto screen = swiped();
-  ops->replies.push_back(testing::paid(Json{{"sid", "S77"}, {"fee", 0}}));
-  ops->replies.push_back(testing::paid(Json{{"sysref", "R1"}}));
+  api.answer("queryTrans", testing::paid(Json{{"sid", "S77"}, {"fee", 0}}));
+  api.answer(commitMethod, testing::paid(Json{{"sysref", "R1"}}));
   done(*screen);
-  ASSERT_EQ(ops->inquiries.size(), 1u);
-  EXPECT_EQ(ops->inquiries[0].url, "https://host/iphone/queryTrans.json");
-  EXPECT_TRUE(ops->inquiries[0].card.pinkey);
-  ASSERT_EQ(ops->commits.size(), 1u);
-  EXPECT_EQ(FakePayOperations::value(ops->commits[0], "srcsid"), "S77");
+  ASSERT_EQ(inquiries().size(), 1u);
+  EXPECT_EQ(inquiries()[0].path, "/iphone/queryTrans.json");
+  EXPECT_TRUE(inquiries()[0].card.pinkey);
+  ASSERT_EQ(commits().size(), 1u);
+  EXPECT_EQ(ScriptedMainApi::value(commits()[0], "srcsid"), "S77");
   EXPECT_EQ(topClass(), PayResultScreen::kReceiptClassName);
 }
 
 TEST_F(RepaymentTest, AFeeIsConfirmedFirstAndCancellingKeepsTheSwipe) {
   auto screen = swiped();
-  ops->replies.push_back(testing::paid(Json{{"sid", "S78"}, {"fee", 150}}));
+  api.answer("queryTrans", testing::paid(Json{{"sid", "S78"}, {"fee", 150}}));
   done(*screen);
   auto alert = screen->feeAlert();
   ASSERT_TRUE(alert);
   EXPECT_EQ(alert->title(), "信用卡还款手续费");
   EXPECT_EQ(alert->message(), "本次还款操作手续费: 1.50元，点击“确定”完成信用卡还款操作");
-  EXPECT_TRUE(ops->commits.empty());
+  EXPECT_TRUE(commits().empty());
   ASSERT_TRUE(Inspector().answerAlert(Strings::localized("Cancel")).isOk());
   EXPECT_FALSE(screen->feeAlert());
   EXPECT_FALSE(screen->track().empty());
-  EXPECT_TRUE(ops->commits.empty());
+  EXPECT_TRUE(commits().empty());
 
   // Done again asks again; this time the user agrees and the commit carries the serial number.
-  ops->replies.push_back(testing::paid(Json{{"sid", "S79"}, {"fee", "150"}}));
-  ops->replies.push_back(testing::paid(Json{{"sysref", "R1"}}));
+  api.answer("queryTrans", testing::paid(Json{{"sid", "S79"}, {"fee", "150"}}));
+  api.answer(commitMethod, testing::paid(Json{{"sysref", "R1"}}));
   done(*screen);
   ASSERT_TRUE(Inspector().answerAlert(Strings::localized("Ok")).isOk());
-  ASSERT_TRUE(RunLoop::main().runUntil([&] { return !screen->isCommitRunning(); }, platform::secs(5)));
+  ASSERT_TRUE(ScriptedMainApi::waitFor([&] { return !screen->isCommitRunning(); }));
   RunLoop::main().advance(1);
-  EXPECT_EQ(ops->inquiries.size(), 2u);
-  ASSERT_EQ(ops->commits.size(), 1u);
-  EXPECT_EQ(FakePayOperations::value(ops->commits[0], "srcsid"), "S79");
+  EXPECT_EQ(inquiries().size(), 2u);
+  ASSERT_EQ(commits().size(), 1u);
+  EXPECT_EQ(ScriptedMainApi::value(commits()[0], "srcsid"), "S79");
 }
 
 TEST_F(RepaymentTest, AnUnusableInquiryReplyIsPromptedAndTheSwipeStartsAgainWithoutACommit) {
   struct Case {
     const char* name;
-    Reply<Committed> reply;
+    std::optional<testing::Scripted> answer;   // nothing: the server cannot be reached
     std::string prompt;
   };
   const Case cases[] = {
@@ -572,16 +608,18 @@ TEST_F(RepaymentTest, AnUnusableInquiryReplyIsPromptedAndTheSwipeStartsAgainWith
        Strings::localized("Error_Data")},
       {"no serial number", testing::paid(Json{{"fee", 0}}), Strings::localized("Error_Data")},
       {"refused", testing::refusedWith("3001", "查询失败"), "查询失败"},
-      {"not sent", Reply<Committed>::notSent(Strings::localized("NetworkConnectionFailed")),
-       Strings::localized("NetworkConnectionFailed")},
+      {"not sent", std::nullopt, Strings::localized("NetworkConnectionFailed")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    feeInquiry = testing::preparedRequest(c.answer ? api.url("queryTrans")
+                                                   : ScriptedMainApi::closedAddress() + "queryTrans.json",
+                                          {{"busid", "M50001"}, {"amount", "100.00"}});
+    if (c.answer) api.answer("queryTrans", *c.answer);
     auto screen = swiped();
-    ops->replies.push_back(c.reply);
     done(*screen);
     EXPECT_EQ(prompt(), c.prompt);
-    EXPECT_TRUE(ops->commits.empty());
+    EXPECT_TRUE(commits().empty());
     EXPECT_TRUE(screen->track().empty());
     EXPECT_EQ(screen->feeAlert(), nullptr);
     services->navigation->popToRoot(false);

@@ -13,6 +13,7 @@
 #include "net/DataStatistics.h"
 #include "pay/PayMoney.h"
 #include "pay/PayResultScreen.h"
+#include "pay/CommitJournal.h"
 #include "pay/PinBlock.h"
 #include "pay/SwipeCommon.h"
 #include "pay/SwipeViewController.h"
@@ -329,14 +330,14 @@ void NVXNoCardPayViewController::beginTransaction() {
     auto request = RepayOperations::feeInquiryQueryTrans(
         Json::object({{"inpan", creditCardInfo_.cardcode}, {"pan", debit->ocardNo}, {"amount", amountYuan()}}));
     if (!request) return showPrompt(Strings::localized("Error_Unknown"));
-    prepared = PayOperations::prepareWith(std::move(*request), {});
+    prepared = CommitJournal::journaled(PayOperations::prepareWith(std::move(*request), {}));
   } else {
     auto card = cardFields();
     if (!card || !traits_.feeInquiry) {
       showPopAlert("SwipeNotRead");
       return;
     }
-    prepared = operations_->feeInquiry(*traits_.feeInquiry, *card);
+    prepared = PayOperations::feeInquiry(*traits_.feeInquiry, *card);
   }
   sendFeeInquiry(std::move(*prepared), !noCard);
 }
@@ -364,14 +365,14 @@ void NVXNoCardPayViewController::submit(bool noCard) {
                                                                          {"srcsid", queryFeeSid_},
                                                                          {"issms", "0"}}));
     if (!request) return showPrompt(Strings::localized("Error_Unknown"));
-    prepared = PayOperations::prepareWith(std::move(*request), {});
+    prepared = CommitJournal::journaled(PayOperations::prepareWith(std::move(*request), {}));
   } else {
     auto card = cardFields();
     if (!card) {
       showPopAlert("SwipeNotRead");
       return;
     }
-    prepared = operations_->commit(order_->commit, *card);
+    prepared = PayOperations::commit(order_->commit, *card);
   }
   sendCommit(std::move(*prepared), !noCard);
 }

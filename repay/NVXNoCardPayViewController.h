@@ -126,7 +126,7 @@ class NVXNoCardPayViewController : public CardPayScreen<NVXViewController>,
   void submit(bool noCard);
   void updateDoneButton();
   // The commit path's hooks (pay/CardPayScreen.h): card is false for the no-card way.
-  void expiredLogin() override { operations_->handleExpiredLogin(); }
+  void expiredLogin() override { PayOperations::handleExpiredLogin(); }
   void feeServed(const std::string& sid, bool card) override;
   void commitAfterFee(bool card) override { submit(!card); }
   void cardLimitRefused() override;
@@ -141,7 +141,6 @@ class NVXNoCardPayViewController : public CardPayScreen<NVXViewController>,
   std::shared_ptr<PayTableHeaderView> swipePayHeader_;
   std::shared_ptr<platform::ui::View> infoView_;
   std::shared_ptr<platform::ui::Button> doneButton_;
-  std::shared_ptr<PayOperations> operations_ = PayOperations::mainApi();
 };
 
 }  // namespace nvx

@@ -3,6 +3,7 @@
 // with a swipe), the fee alert, the outcomes of a commit, and the reminder of a paid repayment.
 #include <gtest/gtest.h>
 
+#include "pay/CommitJournal.h"
 #include "pay/PayResultScreen.h"
 #include "pay/PayScreens.h"
 #include "pay/SwipeTimeOutViewController.h"
@@ -78,6 +79,15 @@ class NoCardPayTest : public testing::RepayTestFixture {
     auto pay = std::dynamic_pointer_cast<NVXNoCardPayViewController>(top());
     if (pay) awaitReply([&] { return pay->cardManager() && pay->cardManager()->hasCard() && !spinning(); });
     settle();
+    return pay;
+  }
+  // The pay screen with its no-card section open and Done pressed: the fee alert is up (nothing
+  // when it did not come).
+  std::shared_ptr<NVXNoCardPayViewController> feeOffered() {
+    auto pay = openPayScreen();
+    if (!pay) return nullptr;
+    openSection(true);
+    if (!pay->doneButton()->tap() || !pump([&] { return inspector().topAlert() != nullptr; }, 30)) return nullptr;
     return pay;
   }
   bool spinning() const {
@@ -164,11 +174,8 @@ TEST_F(NoCardPayTest, ASignedCardPaysWithoutASwipeFeeZeroGoesStraightToTheCommit
 
 TEST_F(NoCardPayTest, AFeeIsAcceptedOneAlertAtATimeAndCancelAsksAgainOnTheNextDone) {
   repayState().noCardFeeFen = 150;
-  auto pay = openPayScreen();
+  auto pay = feeOffered();
   ASSERT_TRUE(pay);
-  openSection(true);
-  ASSERT_TRUE(pay->doneButton()->tap());
-  ASSERT_TRUE(pump([&] { return inspector().topAlert() != nullptr; }, 30));
   EXPECT_EQ(inspector().topAlert()->message(), "本次还款操作手续费: 1.50元，点击“确定”完成信用卡还款操作");
   ASSERT_TRUE(inspector().answerAlert(Strings::localized("Cancel")).isOk());
   settle();
@@ -204,11 +211,8 @@ TEST_F(NoCardPayTest, AnUnknownOutcomeOfTheNoCardCommitShowsOnlyTheTimeOutPage) 
     settle();
     const size_t before = repayments().size();
     const size_t sentBefore = sent("18M");
-    auto pay = openPayScreen();
+    auto pay = feeOffered();
     ASSERT_TRUE(pay);
-    openSection(true);
-    ASSERT_TRUE(pay->doneButton()->tap());
-    ASSERT_TRUE(pump([&] { return inspector().topAlert() != nullptr; }, 30));
     server->script("commitTransaction", c.script, 1);
     ASSERT_TRUE(inspector().answerAlert(Strings::localized("Ok")).isOk());
     ASSERT_TRUE(pump([&] { return std::dynamic_pointer_cast<SwipeTimeOutViewController>(top()) != nullptr; }, 60))
@@ -223,6 +227,24 @@ TEST_F(NoCardPayTest, AnUnknownOutcomeOfTheNoCardCommitShowsOnlyTheTimeOutPage) 
     EXPECT_EQ(sent("18M"), sentBefore + 1);
     EXPECT_EQ(repayments().size(), before + 1);
   }
+}
+
+// The commit's trace is on disk while the server holds it: a run that ended there would show the
+// time-out page at its next start.
+TEST_F(NoCardPayTest, TheNoCardCommitKeepsItsTraceUntilItsReplyIsJudged) {
+  repayState().noCardFeeFen = 150;
+  auto pay = feeOffered();
+  ASSERT_TRUE(pay);
+  server->script("commitTransaction", Scripted::dropAfterProcessing().heldUntilReleased(), 1);
+  ASSERT_TRUE(inspector().answerAlert(Strings::localized("Ok")).isOk());
+  ASSERT_TRUE(pump([&] { return server->http().heldCount() == 1; }, 30));
+  auto record = CommitJournal::leftBehind();
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->busid, "18M");
+  EXPECT_EQ(record->srcsid, pay->queryFeeSid());
+  server->http().releaseHeld();
+  ASSERT_TRUE(pump([&] { return std::dynamic_pointer_cast<SwipeTimeOutViewController>(top()) != nullptr; }, 60));
+  EXPECT_FALSE(CommitJournal::leftBehind()) << "judged, and its page up";
 }
 
 TEST_F(NoCardPayTest, TheSwipeSectionChecksReaderSwipeAndPinInThatOrder) {

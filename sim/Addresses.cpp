@@ -1,5 +1,6 @@
 #include "sim/Addresses.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -14,6 +15,7 @@
 #include "platform/ui/Switch.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
+#include "platform/ui/TextMetrics.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
@@ -118,6 +120,22 @@ std::optional<std::string> firstTextIn(const View& view) {
   return std::nullopt;
 }
 
+// Where a view's text is drawn: a label wider than its text draws it at one side (a clear button
+// over "查看手续费规则" covers the words, not the empty rest of the label's frame).
+platform::ui::Rect drawnText(const View& view, const std::string& text) {
+  platform::ui::Rect t = view.frameInWindow();
+  auto label = dynamic_cast<const platform::ui::Label*>(&view);
+  if (!label) return t;
+  const double width = std::min(t.width, platform::ui::TextMetrics::measure(text, label->font()).width);
+  switch (label->textAlignment()) {
+    case platform::ui::TextAlignment::Left: break;
+    case platform::ui::TextAlignment::Center: t.x += (t.width - width) / 2; break;
+    case platform::ui::TextAlignment::Right: t.x += t.width - width; break;
+  }
+  t.width = width;
+  return t;
+}
+
 // A text a user reads through a button that shows nothing itself (a clear button laid over a
 // label): tapping the text is tapping the button.
 std::optional<std::string> textUnder(const platform::ui::Button& button) {
@@ -129,7 +147,7 @@ std::optional<std::string> textUnder(const platform::ui::Button& button) {
     if (found || !v.isEffectivelyVisible()) return;
     if (dynamic_cast<const platform::ui::Control*>(&v) == nullptr) {
       if (auto text = v.displayText(); text && !text->empty()) {
-        const platform::ui::Rect t = v.frameInWindow();
+        const platform::ui::Rect t = drawnText(v, *text);
         const platform::ui::Point centre{window->frame().x + t.midX(), window->frame().y + t.midY()};
         if (t.midX() >= f.minX() && t.midX() <= f.maxX() && t.midY() >= f.minY() && t.midY() <= f.maxY()) {
           auto hit = platform::ui::Window::hitTestScreen(centre);

@@ -2,13 +2,13 @@
 // against the stand-ins, from the More menu's password screen to the wallet's records.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <sstream>
 
 #include "client/ClientMain.h"
 #include "platform/foundation/Sandbox.h"
 #include "sim/SimStandins.h"
 #include "sim/Simulator.h"
+#include "sim/testing/BundledScript.h"
 #include "standin/mainapi/MultiPayRoutes.h"
 #include "standin/mainapi/WalletRoutes.h"
 
@@ -27,12 +27,11 @@ class PayPasswordScriptTest : public ::testing::Test {
 };
 
 TEST_F(PayPasswordScriptTest, TheBundledScriptSetsThePasswordSwitchesItAndShowsTheRecords) {
-  std::ifstream script(platform::Sandbox::resourcesNearExecutable().parent_path() / "sim" / "scripts" /
-                       "pay-password.txt");
-  ASSERT_TRUE(script);
   std::ostringstream out;
   Simulator simulator(out, &standins);
-  ASSERT_EQ(simulator.run(script), 0) << out.str();
+  std::vector<std::string> passed;
+  ASSERT_TRUE(runBundledScript(simulator, "pay-password.txt", passed));
+  ASSERT_EQ(simulator.failures(), 0) << out.str();
   auto& api = standins.mainApi();
   {
     auto lock = api.lock();

@@ -3,7 +3,6 @@
 // the simulator drives it, the own text typed through the Inspector.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <sstream>
 #include <vector>
 
@@ -19,6 +18,7 @@
 #include "records/ReminderManager.h"
 #include "sim/SimStandins.h"
 #include "sim/Simulator.h"
+#include "sim/testing/BundledScript.h"
 
 namespace nvx::sim {
 namespace {
@@ -80,20 +80,10 @@ TEST_F(ReminderRoadTest, AMonthlyReminderWithOwnTextFromTheHomeBoxAlertsOnItsDay
 
 // The bundled script, as `scripts/demo reminders` runs it.
 TEST_F(ReminderRoadTest, TheBundledRemindersScriptKeepsAMonthlyReminderWithItsOwnCategoryAndText) {
-  std::ifstream script(platform::Sandbox::resourcesNearExecutable().parent_path() / "sim" / "scripts" / "reminders.txt");
-  ASSERT_TRUE(script);
   std::ostringstream out;
   Simulator simulator(out, &standins);
   std::vector<std::string> passed;
-  std::string line;
-  while (std::getline(script, line)) {
-    const bool more = simulator.perform(line);
-    auto nav = AppServices::current().navigationController();
-    if (nav && nav->topViewController() && (passed.empty() || passed.back() != nav->topViewController()->className())) {
-      passed.push_back(nav->topViewController()->className());
-    }
-    if (!more) break;
-  }
+  ASSERT_TRUE(runBundledScript(simulator, "reminders.txt", passed));
   ASSERT_EQ(simulator.failures(), 0) << out.str();
   EXPECT_EQ(passed, (std::vector<std::string>{"HomeViewController", "ReminderViewController",
                                               "DetailReminderViewController", "ReminderCategoryViewController",

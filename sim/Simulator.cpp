@@ -18,9 +18,11 @@
 #include "app/ui/NVXKeyboardView.h"
 #include "app/ui/NVXSafeKeyboardView.h"
 #include "reader/ReaderHost.h"
+#include "platform/device/Accelerometer.h"
 #include "platform/device/Location.h"
 #include "platform/device/UrlOpener.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/Random.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/media/Camera.h"
 #include "platform/net/HttpRequest.h"
@@ -276,6 +278,11 @@ std::string Simulator::checkMark(const std::string& mark, const platform::ui::Vi
   if (found.get() != &marked) return mark + " reaches " + (found ? found->describe() : "nothing");
   if (auto control = dynamic_cast<const platform::ui::Control*>(&marked); control && !control->isEnabled()) {
     return mark + ": the control is disabled";
+  }
+  // A button whose tap runs nothing: the mark would print an action that does nothing.
+  if (auto button = dynamic_cast<const platform::ui::Button*>(&marked);
+      button && button->actionCount(platform::ui::ControlEvent::TouchDown | platform::ui::ControlEvent::TouchUpInside) == 0) {
+    return mark + ": the button does nothing when tapped";
   }
   return {};
 }
@@ -549,6 +556,31 @@ bool Simulator::perform(const std::string& raw) {
       }
       if (!status) fail(status.message());
     }
+    watch();
+    return true;
+  }
+  if (verb == "shake" || verb == "seed") {
+    // "shake [samples]": the phone is shaken (5 strong samples by default, one per update interval
+    // of the accelerometer). "seed <n>": the client's random picks repeat those of the seed.
+    uint64_t number = verb == "shake" ? 5 : 0;
+    const auto* end = arg.data() + arg.size();
+    const auto readNumber = [&] {
+      auto [ptr, ec] = std::from_chars(arg.data(), end, number);
+      return ec == std::errc() && ptr == end;
+    };
+    if ((verb == "seed" || !arg.empty()) && (!readNumber() || (verb == "shake" && (number < 1 || number > 1000)))) {
+      fail(verb == "shake" ? "shake takes a number of samples (1 to 1000): " + arg : "seed takes a whole number: " + arg);
+      return true;
+    }
+    loop.runUntilIdle();
+    if (verb == "seed") {
+      platform::Random::seed(number);
+      return true;
+    }
+    auto& accelerometer = platform::Accelerometer::shared();
+    accelerometer.shake(static_cast<int>(number));
+    const double interval = accelerometer.updateInterval() > 0 ? accelerometer.updateInterval() : 1.0 / 60;
+    loop.advance(interval * static_cast<double>(number));
     watch();
     return true;
   }

@@ -29,13 +29,16 @@
 #include "app/ui/BusiDescOperations.h"
 #include "client/PushMessageOperations.h"
 #include "net/DataStatistics.h"
+#include "platform/device/Accelerometer.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/Random.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/media/Jack.h"
 #include "platform/net/NetConfig.h"
 #include "reader/DHSwiperController.h"
 #include "sim/Addresses.h"
 #include "sim/SimStandins.h"
+#include "sim/testing/BundledScript.h"
 #include "app/ui/NVXKeyboardView.h"
 #include "app/ui/NVXSafeKeyboardView.h"
 #include "platform/ui/ActionSheet.h"
@@ -392,6 +395,25 @@ TEST_F(SimulatorForms, FormMistakesAreReported) {
   EXPECT_EQ(form->amount->text(), "100.00") << "the keys before the bad one were pressed, then the pad was hidden";
 }
 
+// A shake reaches the screen listening to the accelerometer, one sample per update interval, all
+// delivered before the next line; a seed repeats the client's random numbers.
+TEST_F(SimulatorForms, ShakesThePhoneAndSeedsTheRandomPicks) {
+  struct ShakeListener : platform::AccelerometerDelegate {
+    std::vector<double> xs;
+    void accelerometerDidAccelerate(platform::Accelerometer&, const platform::Acceleration& a) override { xs.push_back(a.x); }
+  };
+  auto listener = std::make_shared<ShakeListener>();
+  platform::Accelerometer::shared().setDelegate(listener);
+  platform::Accelerometer::shared().setUpdateInterval(0.5);
+  EXPECT_EQ(run("shake\nshake 2\nseed 42\n"), 0) << out.str();
+  EXPECT_EQ(listener->xs.size(), 7u);
+  const uint32_t first = platform::Random::uniform32();
+  EXPECT_EQ(run("seed 42\n"), 0);
+  EXPECT_EQ(platform::Random::uniform32(), first);
+  EXPECT_EQ(run("shake 0\nshake x\nseed\n"), 3) << out.str();
+  EXPECT_EQ(listener->xs.size(), 7u);
+}
+
 // The lottery box behind the real login screen against the main-API stand-in: after the login the
 // host's session is copied into the lottery's, the lottery's real root is pushed and logs in to the
 // lottery stand-in with the host's identity.
@@ -453,40 +475,6 @@ void expectPassedThrough(const std::vector<std::string>& passed, std::initialize
   for (const char* screen : screens) {
     EXPECT_NE(std::find(passed.begin(), passed.end(), screen), passed.end()) << screen << context;
   }
-}
-
-// Runs a bundled script (found beside the checkout's resources folder) line by line, noting the
-// top screen's class each time it changes in passed and handing it to each after every line.
-// False when the script cannot be read.
-bool runBundledScript(Simulator& simulator, const std::string& name, std::vector<std::string>& passed,
-                      const std::function<void(const std::string& top)>& each) {
-  const platform::Path path = platform::Sandbox::resourcesNearExecutable().parent_path() / "sim" / "scripts" / name;
-  std::ifstream script(path);
-  if (!script) return false;
-  std::string line;
-  int number = 0;
-  std::vector<std::string> wrongMarks;
-  while (std::getline(script, line)) {
-    ++number;
-    const bool more = simulator.perform(line);
-    // Every mark of the screen now shown names its view and would reach it.
-    platform::ui::Inspector inspector;
-    for (const auto& [view, mark] : addressedViews(inspector)) {
-      if (mark.empty()) continue;
-      if (const std::string wrong = simulator.checkMark(mark, *view); !wrong.empty()) {
-        wrongMarks.push_back(name + ":" + std::to_string(number) + ": " + wrong);
-      }
-    }
-    auto nav = AppServices::current().navigationController();
-    if (nav && nav->topViewController()) {
-      const std::string top = nav->topViewController()->className();
-      if (passed.empty() || passed.back() != top) passed.push_back(top);
-      if (each) each(top);
-    }
-    if (!more) break;
-  }
-  EXPECT_TRUE(wrongMarks.empty()) << ::testing::PrintToString(wrongMarks);
-  return true;
 }
 
 // The bundled scripts that no other test runs whole: each runs to its end, and every mark of every
@@ -948,7 +936,8 @@ TEST_F(SimulatorTest, ABusinessNotBuiltYetSaysSo) {
 }
 
 // Every mark `show` prints is a line that reaches its view: two buttons of one title by their
-// number, a title's leading blanks kept, a line break written "\n"; a covered button is not marked.
+// number, a title's leading blanks kept, a line break written "\n", a clear button by the words
+// it lies over; a covered button is not marked.
 struct MarksScreen : platform::ui::ViewController {
   std::string className() const override { return "MarksScreen"; }
 };
@@ -972,18 +961,32 @@ TEST(SimulatorMarks, EachMarkIsALineThatReachesItsView) {
   button(160, "有其他优惠券？\n马上去激活", "two lines");
   button(210, "被遮住", "covered");
   screen->view()->addSubview(platform::ui::View::create(Rect{0, 200, 320, 60}));
+  // A clear button over the words of a label far wider than them: the words mark the button.
+  auto rule = platform::ui::Label::create(Rect{20, 270, 300, 30}, "查看手续费规则");
+  rule->setFont(platform::ui::Font::system(16));
+  screen->view()->addSubview(rule);
+  auto ruleButton = platform::ui::Button::create(Rect{20, 270, 115, 30});
+  ruleButton->addTarget(screen.get(), platform::ui::ControlEvent::TouchUpInside, [&taps](platform::ui::Control&) { ++taps["rule"]; });
+  screen->view()->addSubview(ruleButton);
 
   std::ostringstream out;
   Simulator simulator(out);
   std::istringstream show("show\n");
   simulator.run(show);
-  for (const char* mark : {"<- tap 收款 #1\n", "<- tap 收款 #2\n", "<- tap      记住账号\n", "<- tap 有其他优惠券？\\n马上去激活\n"}) {
+  for (const char* mark : {"<- tap 收款 #1\n", "<- tap 收款 #2\n", "<- tap      记住账号\n", "<- tap 有其他优惠券？\\n马上去激活\n",
+                           "<- tap 查看手续费规则\n"}) {
     EXPECT_NE(out.str().find(mark), std::string::npos) << mark << out.str();
   }
   EXPECT_EQ(out.str().find("<- tap 被遮住"), std::string::npos) << out.str();
-  std::istringstream script("tap 收款 #2\ntap      记住账号\ntap 有其他优惠券？\\n马上去激活\n");
+  // A button that runs nothing when tapped is an action that does not work as printed.
+  auto dead = platform::ui::Button::create(Rect{10, 310, 300, 40});
+  dead->setTitle("无响应");
+  screen->view()->addSubview(dead);
+  EXPECT_NE(simulator.checkMark("tap 无响应", *dead).find("does nothing"), std::string::npos);
+  EXPECT_EQ(simulator.checkMark("tap 收款 #1", *platform::ui::Inspector().byText("收款")), "");
+  std::istringstream script("tap 收款 #2\ntap      记住账号\ntap 有其他优惠券？\\n马上去激活\ntap 查看手续费规则\n");
   EXPECT_EQ(simulator.run(script), 0) << out.str();
-  EXPECT_EQ(taps, (std::map<std::string, int>{{"second", 1}, {"blanks", 1}, {"two lines", 1}}));
+  EXPECT_EQ(taps, (std::map<std::string, int>{{"second", 1}, {"blanks", 1}, {"two lines", 1}, {"rule", 1}}));
 }
 
 // A script that cannot run is refused before the client starts, with the reason: a run of nothing

@@ -25,6 +25,7 @@ const std::map<int, std::vector<Kind>>& layouts() {
       {1107, {}},
       {1213, {K::S1, K::S1, K::S2}},
       {1301, {K::S1}},
+      {1302, {K::S1}},
       {1314, {K::S1, K::S1, K::U8, K::U8, K::U8, K::U16, K::S4}},
       {1336, {K::S1, K::S1, K::S4}},
       {1505, {K::X1, K::X1, K::U8, K::S1, K::S1, K::S1, K::S1, K::S1, K::S1}},
@@ -186,8 +187,17 @@ LotteryStandin::LotteryStandin(Settings settings)
   state_->script.order = settings_.order;
   state_->script.notices = defaultNotices();
   state_->script.betRecords = defaultBetRecords();
+  state_->script.drawRows = defaultDrawRows();
   for (auto path : {kServicePath, kIosServicePath}) {
     http().route("POST", std::string(path), [this](const HttpStandin::Request& r) { return answer(r); });
+  }
+  for (const auto& path : lottery::lotteryHelpPagePaths()) {
+    http().route("GET", path, [](const HttpStandin::Request& r) {
+      HttpStandin::Reply reply;
+      reply.contentType = "text/html; charset=utf-8";
+      reply.body = lottery::lotteryHelpPage(r.path).value_or("");
+      return reply;
+    });
   }
 }
 
@@ -233,6 +243,15 @@ std::vector<LotteryStandin::HallGame> LotteryStandin::defaultHallGames(int64_t n
       {"200", "", at(0), "0"},                      {"002", "2024101", at(3661000), "3661000"},
       {"108", "24101", at(600000), "600000"},       {"006", "88", at(125400), "125400"},
   };
+}
+
+std::vector<LotteryStandin::DrawRow> LotteryStandin::defaultDrawRows() {
+  return {{"001", "2013062", "5000000", "01,02,03,04,05,06#07"},
+          {"113", "13071", "10000000", "03,11,19,25,34#02,09"},
+          {"006", "20130620084", "0", "1,2,3,4,5"},
+          {"002", "2013165", "1040", "3,8,1"},
+          {"108", "13165", "1000", "9,0,4"},
+          {"001", "2013063", "6000000", "05,09,14,22,27,31#12"}};
 }
 
 std::vector<std::string> LotteryStandin::defaultNotices() {

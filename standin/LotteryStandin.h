@@ -8,9 +8,10 @@
 //
 // One handler per message answers (standin/lottery/): 1505 (login: accepted when the password
 // is the lottery's fixed one and the script does not say otherwise), 1213 (top-up order), 1301
-// (the hall's games and notices), 1314 (bet records, 15 a page), 1336 (chaseable periods) and
+// (the hall's games and notices), 1302 (the latest draws), 1314 (bet records, 15 a page), 1336 (chaseable periods) and
 // 1524 (bet order); 1336 and 1524 go by the game's lottery id through LotteryIdRules, to which a
-// game adds its own answer. Tests script a fault per message (an empty reply, 3000, a reply cut
+// game adds its own answer. It serves its help pages too ("/360/daigou.html", "/360/account.html",
+// "/360/chongzhi.html", "/360/duijiang.html"). Tests script a fault per message (an empty reply, 3000, a reply cut
 // short, a length that lies, an error page, a dropped connection, a slow or held reply).
 #pragma once
 #include <chrono>
@@ -94,6 +95,14 @@ class LotteryStandin final : public StandinServer {
     int state = 0;
   };
 
+  // A row of the draw results (1302): texts as sent.
+  struct DrawRow {
+    std::string id;
+    std::string period;
+    std::string prize;     // a text the client does not show
+    std::string numbers;
+  };
+
   // What a message answers besides its normal reply.
   enum class Fault {
     None,
@@ -117,6 +126,8 @@ class LotteryStandin final : public StandinServer {
     // 1301: the games (by default one of each hall game and "006") and the notices.
     std::vector<HallGame> hallGames;
     std::vector<std::string> notices;
+    // 1302: the rows in order (by default defaultDrawRows()).
+    std::vector<DrawRow> drawRows;
     // 1314: every record; each page holds 15.
     std::vector<BetRecord> betRecords;
     // The server's clock (ms since 1970) the default games are timed from; 0: the real clock.
@@ -164,6 +175,9 @@ class LotteryStandin final : public StandinServer {
   // them longer than 255 bytes.
   static std::vector<HallGame> defaultHallGames(int64_t nowMs);
   static std::vector<std::string> defaultNotices();
+  // The default draws: the four games the client shows, another game's row, and an earlier
+  // double-colour ball row that the later one overwrites.
+  static std::vector<DrawRow> defaultDrawRows();
   // The default bet records: one of every known game id and "999", with a won, a lost and an
   // unknown state and a buy type other than 0.
   static std::vector<BetRecord> defaultBetRecords();

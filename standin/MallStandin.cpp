@@ -67,6 +67,8 @@ struct MallStandin::State {
   };
   std::map<std::string, ScriptedStatus, std::less<>> statuses;
   std::map<std::string, int, std::less<>> holds;
+  // Calls answered only a while after their route has processed them (times, then the wait).
+  std::map<std::string, std::pair<int, std::chrono::milliseconds>, std::less<>> slowAfter;
   HttpStandin* server = nullptr;
   MallCatalogue catalogue;
   MallOrders orders;
@@ -105,7 +107,7 @@ struct MallStandin::State {
     }
     // A held call waits outside the lock, so that the stand-in answers other calls meanwhile.
     if (hold && server->holdUntilReleased()) return HttpStandin::Reply::text("stopped", 503);
-    std::lock_guard lock(mutex);
+    std::unique_lock lock(mutex);
     bool processedThenLost = false;
     int lostStatus = 0;
     if (auto s = statuses.find(name); s != statuses.end() && s->second.times > 0) {
@@ -130,7 +132,14 @@ struct MallStandin::State {
     auto route = routes.find(path);
     if (route == routes.end()) route = routes.find(name + "/");
     if (route == routes.end()) return HttpStandin::Reply::text("no such call", 404);
-    return envelope(route->second(request));
+    HttpStandin::Reply reply = envelope(route->second(request));
+    if (auto slow = slowAfter.find(name); slow != slowAfter.end() && slow->second.first != 0) {
+      if (slow->second.first > 0) --slow->second.first;
+      const auto wait = slow->second.second;
+      lock.unlock();
+      (void)server->holdUntilStopped(wait);
+    }
+    return reply;
   }
 };
 
@@ -222,6 +231,11 @@ void MallStandin::scriptStatus(std::string name, int status, int times) {
 void MallStandin::scriptStatusAfterProcessing(std::string name, int status, int times) {
   std::lock_guard lock(state_->mutex);
   state_->statuses[std::move(name)] = State::ScriptedStatus{status, times, true};
+}
+
+void MallStandin::scriptSlowAfterProcessing(std::string name, std::chrono::milliseconds wait, int times) {
+  std::lock_guard lock(state_->mutex);
+  state_->slowAfter[std::move(name)] = {times, wait};
 }
 
 void MallStandin::releaseHeld() { http().releaseHeld(); }

@@ -12,6 +12,7 @@
 // their calls with addRoute(). The catalogue (mall/CatalogueRoutes.h) answers "subjectList",
 // "productSku" and "payModes"; the order side (mall/OrderRoutes.h) prices, coupons and orders.
 #pragma once
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -84,6 +85,9 @@ class MallStandin final : public StandinServer, public ServiceCodes {
   // The next `times` calls of name wait until releaseHeld() or the stand-in stops (a slow
   // server); other calls are answered meanwhile.
   void scriptHold(std::string name, int times = 1);
+  // The next `times` calls of name (every call for -1) are processed, then answered only after
+  // wait of real time: a slow mall that has made the order before the client hears of it.
+  void scriptSlowAfterProcessing(std::string name, std::chrono::milliseconds wait, int times = 1);
   void releaseHeld();
   size_t heldCount() const;
 

@@ -6,6 +6,7 @@
 #include "net/RandomUtil.h"
 #include "net/RequestSession.h"
 #include "net/TerminalManager.h"
+#include "pay/CommitJournal.h"
 #include "pay/PinBlock.h"
 #include "transfer/TransferOperations.h"
 #include "platform/foundation/Strings.h"
@@ -169,24 +170,33 @@ std::optional<std::pair<std::string, std::string>> payAuthorisation(const std::s
 
 }  // namespace
 
-void WalletOperations::exchangeAccount(const std::map<std::string, std::string>& info, ReplyCallback<ExchangeEntity> done) {
+std::optional<MainApiRequest> WalletOperations::transferCommit(const std::map<std::string, std::string>& info,
+                                                              std::string& refusal) {
   auto value = [&](const char* key) { return valueIn(info, key); };
   // The login password stands in the pay password's place for a user without one.
-  std::string error;
-  auto secret = payAuthorisation(value("pinkey"), value("pinkey"), error);
-  if (!secret) return refuse(done, error);
+  auto secret = payAuthorisation(value("pinkey"), value("pinkey"), refusal);
+  if (!secret) return std::nullopt;
   const auto series = StringsTool::getSeries();
-  if (!series) return walletrequest::seriesLost(std::move(done));
+  if (!series) {
+    refusal = platform::Strings::localized("Error_SeriesLost");
+    return std::nullopt;
+  }
   auto request = MainApiRequest::postForm("commitTransaction",
                                           WalletIdentityShapes::customer({{"rnd", RandomUtil::random16Hexs()}}));
   request.field("busid", "800004").field("billno", value("billno")).field("pan", value("pan"));
   request.field("tdtm", StringsTool::getTime()).field("notesdesc", value("notesdesc")).field("amount", value("amount"));
   request.field("mobileno", value("mobileno")).field(secret->first, secret->second).field("iacctname", value("iacctname"));
   request.field("series", *series).field("chncode", "").field("issms", value("issms"));
+  return walletrequest::transaction(std::move(request), true);
+}
+
+void WalletOperations::exchangeAccount(const std::map<std::string, std::string>& info, ReplyCallback<ExchangeEntity> done) {
+  std::string refusal;
+  auto commit = transferCommit(info, refusal);
+  if (!commit) return refuse(done, refusal);
   walletrequest::callModel<ExchangeEntity>(
-      walletrequest::transaction(std::move(request), true),
-      [](const Json& data) { return std::optional<ExchangeEntity>(ExchangeEntity::initWithJson(data)); },
-      std::move(done));
+      *commit, [](const Json& data) { return std::optional<ExchangeEntity>(ExchangeEntity::initWithJson(data)); },
+      CommitJournal::journaled(*commit, std::move(done)));
 }
 
 void WalletOperations::checkTakeFee(const std::map<std::string, std::string>& info,
@@ -211,12 +221,15 @@ void WalletOperations::queryWithdrawalFeeRules(std::string type, ReplyCallback<s
       .call<std::vector<CheckRule>>(TransferOperations::readFeeRules, std::move(done));
 }
 
-void WalletOperations::takeCash(const std::map<std::string, std::string>& info, ReplyCallback<TakeCashEntity> done) {
-  std::string error;
-  auto secret = payAuthorisation(valueIn(info, "pinkey"), valueIn(info, "password"), error);
-  if (!secret) return refuse(done, error);
+std::optional<MainApiRequest> WalletOperations::withdrawalCommit(const std::map<std::string, std::string>& info,
+                                                                std::string& refusal) {
+  auto secret = payAuthorisation(valueIn(info, "pinkey"), valueIn(info, "password"), refusal);
+  if (!secret) return std::nullopt;
   const auto series = StringsTool::getSeries();
-  if (!series) return walletrequest::seriesLost(std::move(done));
+  if (!series) {
+    refusal = platform::Strings::localized("Error_SeriesLost");
+    return std::nullopt;
+  }
   auto request = MainApiRequest::postForm("commitRemitTransaction",
                                           WalletIdentityShapes::user({{"rnd", RandomUtil::random16Hexs()}}));
   request.field("busid", "800005").field("custid", User::currentUser().userId()).field("pan", valueIn(info, "pan"));
@@ -225,9 +238,15 @@ void WalletOperations::takeCash(const std::map<std::string, std::string>& info, 
   request.field("series", *series).field("tdtm", StringsTool::getTime());
   for (const char* key : {"remark", "mobileno", "issms", "fee", "srcsid", "orderId"}) request.field(key, valueIn(info, key));
   request.field("chncode", "");
-  walletrequest::callModel<TakeCashEntity>(walletrequest::transaction(std::move(request), true),
-                                           [](const Json& data) { return TakeCashEntity::initWithJson(data); },
-                                           std::move(done));
+  return walletrequest::transaction(std::move(request), true);
+}
+
+void WalletOperations::takeCash(const std::map<std::string, std::string>& info, ReplyCallback<TakeCashEntity> done) {
+  std::string refusal;
+  auto commit = withdrawalCommit(info, refusal);
+  if (!commit) return refuse(done, refusal);
+  walletrequest::callModel<TakeCashEntity>(*commit, [](const Json& data) { return TakeCashEntity::initWithJson(data); },
+                                           CommitJournal::journaled(*commit, std::move(done)));
 }
 
 void WalletOperations::verifyIdCard(std::string imageCode, std::string mobile, std::string token,

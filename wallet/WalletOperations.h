@@ -51,7 +51,15 @@ class WalletOperations {
   // 800004 on "commitTransaction": the pay password as "pinkey" for a user who has one, else the
   // login password typed in its place, RSA-enciphered, as "password". info holds billno, pan,
   // notesdesc, amount (yuan), mobileno, pinkey (the typed password), iacctname, issms.
+  // Its commit is journaled (pay/CommitJournal.h): a run that dies before the reply is judged shows
+  // the time-out page at the next start; so is the withdrawal's.
   static void exchangeAccount(const std::map<std::string, std::string>& info, ReplyCallback<ExchangeEntity> done);
+  // The commits exchangeAccount and takeCash send, built now (main thread); nothing, with the text
+  // to show in refusal, when the password cannot be enciphered or the serial is lost.
+  static std::optional<MainApiRequest> transferCommit(const std::map<std::string, std::string>& info,
+                                                      std::string& refusal);
+  static std::optional<MainApiRequest> withdrawalCommit(const std::map<std::string, std::string>& info,
+                                                        std::string& refusal);
 
   // 300007 on "queryRemitTrans": busid, custlev, tranType, amount (yuan), ebkcode, qscode, ebkname,
   // billno, blname, bankname (from info), series, tdtm, the customer fields.

@@ -3,32 +3,25 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <memory>
-
-#include "net/ServerConfig.h"
+#include "pay/testing/ScriptedMainApi.h"
 #include "standin/FileStandin.h"
 #include "standin/MainApiStandin.h"
 #include "standin/mainapi/ThemeRoutes.h"
 
 namespace nvx::testing {
 
-struct ThemeStandins {
+struct ThemeStandins : ScriptedMainApi {
   // Starts both; callers wrap it in ASSERT_NO_FATAL_FAILURE.
   void start() {
-    auto settings = standin::MainApiStandin::Settings::fromProjectFiles();
-    ASSERT_TRUE(settings.isOk()) << settings.error();
-    server = std::make_unique<standin::MainApiStandin>(settings.value());
-    ASSERT_TRUE(server->start().isOk());
-    ServerConfig::current().setMainApiBase(server->apiBaseAddress());
+    ASSERT_NO_FATAL_FAILURE(ScriptedMainApi::start());
     ASSERT_TRUE(files.start().isOk());
   }
   void stop() {
     files.stop();
-    if (server) server->stop();
+    ScriptedMainApi::stop();
   }
   standin::ThemeState& state() { return server->feature<standin::ThemeState>(); }
 
-  std::unique_ptr<standin::MainApiStandin> server;
   standin::FileStandin files;
 };
 

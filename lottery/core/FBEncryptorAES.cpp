@@ -15,6 +15,7 @@
 #include "core/session/UIDevice.h"
 #include "lottery/core/LotteryCatalogue.h"
 #include "lottery/core/StaticVariable.h"
+#include "platform/foundation/Random.h"
 #include "platform/foundation/Text16.h"
 
 namespace nvx::lottery {
@@ -192,8 +193,7 @@ std::vector<int> FBEncryptorAES::randomNumbersWithQuantity(int quantity, int max
   if (quantity < 1 || maxNumber < 1 || quantity > maxNumber) return out;
   out.reserve(static_cast<size_t>(quantity));
   while (out.size() < static_cast<size_t>(quantity)) {
-    uint32_t r = 0;
-    if (RAND_bytes(reinterpret_cast<unsigned char*>(&r), sizeof r) != 1) return {};
+    const uint32_t r = platform::Random::uniform32();
     const int value = startNumber + static_cast<int>(r % static_cast<uint32_t>(maxNumber));
     if (std::find(out.begin(), out.end(), value) == out.end()) out.push_back(value);
   }

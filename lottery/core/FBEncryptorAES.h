@@ -89,9 +89,9 @@ class FBEncryptorAES {
   static Bytes data();
 
   // --- number operations of the game screens ---
-  // quantity distinct values, each startNumber + (a uniform random 32-bit value modulo
-  // maxNumber), in the order drawn. Empty when quantity < 1, or when quantity exceeds maxNumber
-  // (no such set exists; the draw would never end).
+  // quantity distinct values, each startNumber + (a uniform random 32-bit value of
+  // platform::Random modulo maxNumber), in the order drawn. Empty when quantity < 1, or when
+  // quantity exceeds maxNumber (no such set exists; the draw would never end).
   static std::vector<int> randomNumbersWithQuantity(int quantity, int maxNumber, int startNumber = 1);
   // Ascending by value.
   static std::vector<int> shotedNumbersArray(std::vector<int> numbers);

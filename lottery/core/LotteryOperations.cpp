@@ -73,6 +73,15 @@ std::shared_ptr<MStubBase> LotteryOperations::login(const std::string& loginName
                                  std::move(read), std::move(done));
 }
 
+platform::Result<Bytes> LotteryOperations::drawResultsRequest() {
+  return LotteryRequest(LotteryCatalogue::kDrawResults).s1("000").seal();
+}
+
+std::shared_ptr<MStubBase> LotteryOperations::drawResults(ReplyCallback<LotteryDrawResults> done) {
+  return send<LotteryDrawResults>(LotteryCatalogue::kDrawResults, drawResultsRequest(), &LotteryDrawResults::read,
+                                  std::move(done));
+}
+
 platform::Result<Bytes> LotteryOperations::hallRequest() { return LotteryRequest(LotteryCatalogue::kHall).s1("000").seal(); }
 
 std::shared_ptr<MStubBase> LotteryOperations::hall(ReplyCallback<LotteryHallData> done) {

@@ -35,12 +35,15 @@ class LotteryOperations {
                                           const std::string& tokenid, ReplyCallback<LotteryLoginReply> done);
   // 1301: the hall's games and notices.
   static std::shared_ptr<MStubBase> hall(ReplyCallback<LotteryHallData> done);
+  // 1302: the latest draw of each game (any status but 2302 is no answer: "连接超时").
+  static std::shared_ptr<MStubBase> drawResults(ReplyCallback<LotteryDrawResults> done);
   // 1314: one page of the user's bets (page 1 first), 15 a page.
   static std::shared_ptr<MStubBase> betRecords(const std::optional<std::string>& uid, int page,
                                                ReplyCallback<LotteryBetRecordsPage> done);
 
   // The bytes of the requests, as they go out.
   static platform::Result<Bytes> hallRequest();
+  static platform::Result<Bytes> drawResultsRequest();
   static platform::Result<Bytes> betRecordsRequest(const std::optional<std::string>& uid, int page);
 };
 

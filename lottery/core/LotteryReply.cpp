@@ -145,6 +145,26 @@ platform::Result<LotteryHallData> LotteryHallData::read(std::string_view bytes) 
   return out;
 }
 
+platform::Result<LotteryDrawResults> LotteryDrawResults::read(std::string_view bytes) {
+  LotteryReply reply(bytes);
+  if (!reply.ok()) return platform::Status::error("draw results: " + reply.error());
+  if (reply.status() != kStatus) return platform::Status::error("draw results: status " + std::to_string(*reply.status()));
+  reply.s1();
+  LotteryDrawResults out;
+  const int rows = reply.u8();
+  for (int i = 0; i < rows && reply.ok(); ++i) {
+    auto lotteryId = reply.s1();
+    auto period = reply.s1();
+    auto unused = reply.s1();
+    auto numbers = reply.s1();
+    if (!reply.ok()) break;
+    if (!lotteryId || !period || !unused || !numbers) return platform::Status::error("draw results: a text of row " + std::to_string(i) + " is not UTF-8");
+    out.rows.push_back({std::move(*lotteryId), std::move(*period), std::move(*numbers)});
+  }
+  if (!reply.ok()) return platform::Status::error("draw results: " + reply.error());
+  return out;
+}
+
 platform::Result<LotteryBetRecordsPage> LotteryBetRecordsPage::read(std::string_view bytes) {
   LotteryReply reply(bytes);
   if (!reply.ok()) return platform::Status::error("bet records: " + reply.error());

@@ -108,6 +108,22 @@ struct LotteryHallData {
   static platform::Result<LotteryHallData> read(std::string_view bytes);
 };
 
+// The latest draws (reply to 1302): per row the game id, the period and the drawn numbers as sent.
+struct LotteryDrawRow {
+  std::string lotteryId;
+  std::string period;
+  std::string numbers;
+};
+
+struct LotteryDrawResults {
+  static constexpr int kStatus = 2302;
+  std::vector<LotteryDrawRow> rows;   // in reply order
+
+  // An error for an empty reply, another status, a reply that ends before its rows, and a text
+  // that is not UTF-8: such a reply shows nothing of itself.
+  static platform::Result<LotteryDrawResults> read(std::string_view bytes);
+};
+
 // One page of bet records (reply to 1314).
 struct LotteryBetRecord {
   std::string programId;

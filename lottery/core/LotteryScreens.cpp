@@ -6,6 +6,9 @@
 #include "core/shell/ScreenRegistry.h"
 #include "lottery/core/BuyRememberViewController.h"
 #include "lottery/core/BuyTicketViewController.h"
+#include "lottery/core/HelpsView.h"
+#include "lottery/core/LotteryViewController.h"
+#include "lottery/core/MoreTwoViewController.h"
 #include "lottery/core/StaticVariable.h"
 #include "lottery/core/TabBarController.h"
 #include "platform/ui/Button.h"
@@ -46,6 +49,9 @@ void registerScreens() {
   registerScreen<TabBarController>();
   registerScreen<BuyTicketViewController>();
   registerScreen<BuyRememberViewController>();
+  registerScreen<HelpsView>();
+  registerScreen<LotteryViewController>();
+  registerScreen<MoreTwoViewController>();
 }
 
 }  // namespace nvx::lottery

@@ -42,7 +42,7 @@ std::shared_ptr<platform::ui::NavigationController> lotteryNavigation(std::share
   return navigation;
 }
 
-void watchPullToRefresh(platform::ui::TableView& table, std::function<void()> refresh) {
+void watchPullToRefresh(platform::ui::ScrollView& table, std::function<void()> refresh) {
   table.didEndDragging = [refresh = std::move(refresh)](platform::ui::ScrollView& list, bool) {
     if (list.contentOffset().y < -kPullToRefreshPoints) refresh();
   };

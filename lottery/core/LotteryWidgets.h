@@ -46,7 +46,7 @@ std::shared_ptr<platform::ui::NavigationController> lotteryNavigation(std::share
 
 // Watches the drags of a list: a drag that ends with the list pulled down by more than 65 points
 // calls refresh. The list's drag callbacks are the watch's from then on.
-void watchPullToRefresh(platform::ui::TableView& table, std::function<void()> refresh);
+void watchPullToRefresh(platform::ui::ScrollView& table, std::function<void()> refresh);
 
 // The footer of a paged list: the button "查看更多..." on the row panel, 320 x 50.
 std::shared_ptr<platform::ui::View> loadMoreFooter(std::function<void()> loadMore);

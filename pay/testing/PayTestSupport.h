@@ -1,9 +1,7 @@
-// Test-only support of the payment flow: operations answering from a script, a result page that
-// records what the pay screen gave it, screen services that record the way back to a calling
+// Test-only support of the payment flow: a prepared request as a business hands it, a result page
+// that records what the pay screen gave it, screen services that record the way back to a calling
 // app, and a reader driver under the test's hand.
 #pragma once
-#include <atomic>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -22,14 +20,6 @@
 
 namespace nvx::testing {
 
-// The reply of a "0000" to a commit, with the data and the server's text given.
-inline Reply<Committed> paid(platform::Json data = platform::Json::object(), std::string serverText = {}) {
-  return Reply<Committed>::ok(Committed{std::move(data), std::move(serverText)});
-}
-inline Reply<Committed> refusedWith(std::string code, std::string text) {
-  return Reply<Committed>::refused(std::move(code), std::move(text));
-}
-
 // A prepared request at an address "<base>/<method>.json" carrying fields and no identity, as a
 // business would hand it in its payment order.
 inline MainApiRequest preparedRequest(const std::string& url, const std::vector<platform::net::PostField>& fields) {
@@ -41,66 +31,6 @@ inline MainApiRequest preparedRequest(const std::string& url, const std::vector<
   for (const auto& f : fields) request.field(f.key, f.value);
   return request;
 }
-
-// Answers each request with the next scripted reply (NotSent when the script is empty) and keeps
-// what each request carried.
-class FakePayOperations : public PayOperations {
- public:
-  struct Call {
-    std::string url;
-    std::vector<platform::net::PostField> fields;
-    CardFields card;
-  };
-
-  Prepared commit(const MainApiRequest& prepared, const CardFields& card) override {
-    return prepare(commits, prepared, card);
-  }
-  Prepared feeInquiry(const MainApiRequest& inquiry, const CardFields& card) override {
-    return prepare(inquiries, inquiry, card);
-  }
-  void getParameter(std::string key, std::string dictCode, ReplyCallback<platform::Json> done) override {
-    parameters.push_back(key + "/" + dictCode);
-    auto shared = std::make_shared<ReplyCallback<platform::Json>>(std::move(done));
-    platform::dispatchMain([shared, answer = parameter] {
-      std::move (*shared)(answer ? Reply<platform::Json>::ok(*answer)
-                                 : Reply<platform::Json>::refused("2005", "不存在"));
-    });
-  }
-
-  void handleExpiredLogin() override { ++expiredLogins; }
-
-  static std::optional<std::string> value(const Call& call, std::string_view key) {
-    for (const auto& f : call.fields) {
-      if (f.key == key) return f.value;
-    }
-    return std::nullopt;
-  }
-
-  std::deque<Reply<Committed>> replies;
-  std::vector<Call> commits;
-  std::vector<Call> inquiries;
-  std::vector<std::string> parameters;
-  int expiredLogins = 0;
-  std::optional<platform::Json> parameter;
-  std::shared_ptr<std::atomic<int>> sends = std::make_shared<std::atomic<int>>(0);
-
- private:
-  Prepared prepare(std::vector<Call>& calls, MainApiRequest request, const CardFields& card) {
-    for (const auto& f : cardFieldList(card)) request.field(f.key, f.value);
-    auto fields = fieldsOf(request);
-    calls.push_back({request.url(), fields, card});
-    Reply<Committed> reply = Reply<Committed>::notSent(platform::Strings::localized("NetworkConnectionFailed"));
-    if (!replies.empty()) {
-      reply = replies.front();
-      replies.pop_front();
-    }
-    return {[reply, sends = sends] {
-              ++*sends;
-              return reply;
-            },
-            fields};
-  }
-};
 
 // The receipt or the checkout result as a recording screen.
 class RecordingResultScreen : public NamedTestScreen, public PayResultScreen {

@@ -1,6 +1,8 @@
 #include "platform/foundation/Strings.h"
 
+#include <cctype>
 #include <mutex>
+#include <set>
 #include <optional>
 
 #include "platform/foundation/Json.h"
@@ -14,6 +16,26 @@ namespace {
 
 constexpr const char* kTableFile = "zh-Hans.strings.json";
 
+bool looksLikeKey(std::string_view key) {
+  if (key.size() < 2 || !std::isalpha(static_cast<unsigned char>(key[0]))) return false;
+  bool capital = false;
+  for (char c : key) {
+    const auto u = static_cast<unsigned char>(c);
+    if (!std::isalnum(u) && c != '_') return false;
+    capital = capital || std::isupper(u);
+  }
+  return capital;
+}
+
+// Outlives the process resets of the tests, which replace the table.
+std::mutex gMissingMutex;
+std::set<std::string, std::less<>> gMissing;
+
+void noteMissing(std::string_view key) {
+  std::lock_guard<std::mutex> lock(gMissingMutex);
+  gMissing.emplace(key);
+}
+
 // The table, read from the bundle on first use in this process.
 class StringTable {
  public:
@@ -22,7 +44,10 @@ class StringTable {
     Path bundle = Sandbox::bundle();
     if (!loaded_ || bundle != loadedFrom_) load(bundle);
     auto it = table_.find(key);
-    if (it == table_.end() || !it->is_string()) return std::nullopt;
+    if (it == table_.end() || !it->is_string()) {
+      if (!table_.empty() && looksLikeKey(key)) noteMissing(key);
+      return std::nullopt;
+    }
     return it->get<std::string>();
   }
 
@@ -52,6 +77,13 @@ class StringTable {
 };
 
 }  // namespace
+
+std::vector<std::string> Strings::takeMissingKeys() {
+  std::lock_guard<std::mutex> lock(gMissingMutex);
+  std::vector<std::string> keys(gMissing.begin(), gMissing.end());
+  gMissing.clear();
+  return keys;
+}
 
 std::string Strings::localized(std::string_view key) {
   auto text = Process::current().shared<StringTable>().lookup(key);

@@ -18,6 +18,18 @@ TEST(Strings, LooksUpTheProjectTableAndFallsBackToTheKey) {
   EXPECT_EQ(Strings::localized("Ok"), "确定");
   EXPECT_EQ(Strings::localized("NoSuchKey_42"), "NoSuchKey_42");
   EXPECT_EQ(Strings::localized(""), "");
+  Strings::takeMissingKeys();  // looked up on purpose
+}
+
+// A key the table lacks is noted for the test programs' check (a phone would show the raw key);
+// texts that only pass through the lookup are not keys.
+TEST(Strings, KeysTheTableLacksAreNotedOnceAndTextsAreNot) {
+  Strings::takeMissingKeys();
+  for (const char* looked : {"Cancel", "NoSuchKey_42", "TV_No_Such", "NoSuchKey_42", "收款人姓名", "un", "ok", "", "3000"}) {
+    Strings::localized(looked);
+  }
+  EXPECT_EQ(Strings::takeMissingKeys(), (std::vector<std::string>{"NoSuchKey_42", "TV_No_Such"}));
+  EXPECT_TRUE(Strings::takeMissingKeys().empty());
 }
 
 TEST(Strings, ReplyClassificationTextsAreDistinct) {

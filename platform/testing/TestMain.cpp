@@ -7,14 +7,17 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Process.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
+#include "platform/foundation/Strings.h"
 #include "platform/foundation/ThreadActivity.h"
 #include "platform/testing/Testing.h"
 
@@ -58,13 +61,19 @@ void bindMainLoop() {
   }
 }
 
+// Keys the string table lacks, looked up by a test's screens: the raw key would show on a phone.
+std::vector<std::string> gRawKeys;
+
 class ResetListener : public ::testing::EmptyTestEventListener {
   void OnTestStart(const ::testing::TestInfo&) override {
     Process::current().reset(ResetKind::Fresh);
     bindMainLoop();
   }
-  void OnTestEnd(const ::testing::TestInfo&) override {
+  void OnTestEnd(const ::testing::TestInfo& test) override {
     Process::current().reset(ResetKind::Fresh);  // joins the test's threads, drops its objects
+    for (const auto& key : Strings::takeMissingKeys()) {
+      gRawKeys.push_back(std::string(test.test_suite_name()) + "." + test.name() + " looked up \"" + key + "\"");
+    }
   }
 };
 
@@ -138,6 +147,10 @@ int runAll(int argc, char** argv) {
   Process::current().addResetHook("platform.testing", onReset);
   ::testing::UnitTest::GetInstance()->listeners().Append(new ResetListener);
   int rc = RUN_ALL_TESTS();
+  if (!gRawKeys.empty()) {
+    for (const auto& line : gRawKeys) std::fprintf(stderr, "string table lacks a key: %s\n", line.c_str());
+    rc = 1;
+  }
   Process::current().reset(ResetKind::Fresh);
   if (::getpid() == gOwner) fs::removeTree(gBase);
   return rc;

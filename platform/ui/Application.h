@@ -73,6 +73,9 @@ class Application {
   void setApplicationIconBadgeNumber(int n) { badge_ = n; }
   bool isStatusBarHidden() const { return statusBarHidden_; }
   void setStatusBarHidden(bool hidden, bool animated = false) { statusBarHidden_ = hidden; }
+  // The status bar's spinner that says the network is in use (shown by whoever sets it).
+  bool isNetworkActivityIndicatorVisible() const { return networkActivity_; }
+  void setNetworkActivityIndicatorVisible(bool visible) { networkActivity_ = visible; }
 
   std::shared_ptr<Window> keyWindow() const;
   std::vector<std::shared_ptr<Window>> windows() const;
@@ -103,6 +106,7 @@ class Application {
   bool launched_ = false;
   int badge_ = 0;
   bool statusBarHidden_ = false;
+  bool networkActivity_ = false;
   int64_t nextTask_ = 1;
   std::map<int64_t, std::function<void()>> tasks_;
   std::optional<int> registeredTypes_;

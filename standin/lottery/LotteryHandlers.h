@@ -3,7 +3,10 @@
 #pragma once
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "standin/LotteryStandin.h"
 
@@ -18,6 +21,7 @@ std::string refusedReply(std::string_view why);
 
 std::string answerLogin(const Message& m, const Script& script, std::string_view key);       // 1505
 std::string answerHall(const Message& m, const Script& script, std::string_view key);        // 1301
+std::string answerDrawResults(const Message& m, const Script& script, std::string_view key); // 1302
 std::string answerBetRecords(const Message& m, const Script& script, std::string_view key);  // 1314
 std::string answerTopUpOrder(const Message& m, const Script& script, std::string_view key);  // 1213
 std::string answerPeriod(const Message& m, const Script& script, std::string_view key);      // 1336
@@ -31,5 +35,9 @@ std::string topUpReplyOf(const LotteryStandin::Order& o, std::string_view amount
 
 // Every handler by its message code.
 const std::map<int, Handler>& lotteryHandlers();
+
+// The server's help pages ("/360/daigou.html", ...): their paths, and a page's HTML by its path.
+const std::vector<std::string>& lotteryHelpPagePaths();
+std::optional<std::string> lotteryHelpPage(std::string_view path);
 
 }  // namespace standin::lottery

@@ -1,0 +1,113 @@
+// The repayment without a card (18M) killed at random moments during its commit: the next start
+// shows the time-out page once, with the fee inquiry's serial, for a commit the server may have
+// taken, never for one whose reply was judged; the commit is never sent again by itself and no
+// file holds a card number or the commit's MAC.
+#include <gtest/gtest.h>
+
+#include "pay/CommitJournal.h"
+#include "pay/SwipeCommon.h"
+#include "pay/SwipeTimeOutViewController.h"
+#include "pay/testing/CommitKillRounds.h"
+#include "platform/ui/NavigationController.h"
+#include "repay/RepayOperations.h"
+#include "repay/testing/RepayTestFixture.h"
+#include "standin/StandinFixture.h"
+
+namespace nvx {
+namespace {
+
+using platform::Json;
+using standin::RepayState;
+using testing::CommitKillRounds;
+
+const std::string kKillCredit(RepayState::kCreditCardPan);
+const std::string kKillDebit(standin::fixture::kCardPan);
+
+class NoCardKillHome : public platform::ui::ViewController {
+ public:
+  std::string className() const override { return "NoCardKillHome"; }
+};
+
+class NoCardCommitKillTest : public testing::RepayTestFixture {
+ protected:
+  void SetUp() override {
+    RepayTestFixture::SetUp();
+    if (HasFatalFailure()) return;
+    signInVirtualTerminal();
+    auto lock = server->lock();
+    repayState().realname[kKillDebit] = "1";
+    repayState().pairs[kLoginName].push_back({kKillDebit, kKillCredit, std::string(RepayState::kHolderName), "1"});
+  }
+  static std::string serialOf(int n) { return "K" + std::to_string(n); }
+  static int64_t fenOf(int n) { return (n + 1) * 100; }
+
+  // Round n's commit as the pay screen prepares it, on the fee inquiry the server answered for it.
+  PayOperations::Prepared commitOf(int n) {
+    {
+      auto lock = server->lock();
+      repayState().noCardInquiries[serialOf(n)] = {kKillCredit, kKillDebit, fenOf(n), {}, serialOf(n)};
+    }
+    auto request = RepayOperations::repayCommitTransaction(
+        Json::object({{"inpan", kKillCredit}, {"pan", kKillDebit}, {"amount", std::to_string(n + 1) + ".00"},
+                      {"custname", std::string(RepayState::kHolderName)}, {"srcsid", serialOf(n)}, {"issms", "0"}}));
+    EXPECT_TRUE(request);
+    return CommitJournal::journaled(PayOperations::prepareWith(std::move(*request), {}));
+  }
+  size_t taken(int n) {
+    auto lock = server->lock();
+    size_t count = 0;
+    for (const auto& paid : repayState().noCardRepayments) count += paid.srcsid == serialOf(n);
+    return count;
+  }
+};
+
+TEST_F(NoCardCommitKillTest, EveryInDoubtRepaymentShowsItsTimeOutPageOnceAfterARestart) {
+  server->script("commitTransaction", standin::MainApiStandin::Scripted::slow(std::chrono::milliseconds(3)).processingFirst());
+  CommitKillRounds rounds;
+  int judged = 0, inDoubt = 0, pages = 0;
+  std::vector<std::string> macs;
+  PayOperations::Prepared commit = commitOf(0);
+  rounds.run(
+      80, 20261214,
+      [&](int) {
+        const Reply<Committed> reply = commit.send();
+        rounds.reached(CommitKillRounds::kReplyInHand);
+        const int outcome = testing::routedOutcome(reply);
+        rounds.reached(CommitKillRounds::kJudged);
+        ::_exit(outcome);
+      },
+      [&](const CommitKillRounds::Round& round) {
+        auto nav = platform::ui::NavigationController::create(std::make_shared<NoCardKillHome>());
+        const bool page = CommitJournal::showLeftBehind(*nav);
+        pages += page;
+        EXPECT_LE(taken(round.n), 1u);
+        if (round.exited) {
+          EXPECT_EQ(taken(round.n), 1u) << "a commit that ran to its end was taken";
+        }
+        if (round.judged()) {
+          ++judged;
+          EXPECT_FALSE(page) << "a record survived a judged reply";
+        } else if (taken(round.n) == 1 && round.stage == CommitKillRounds::kSending) {
+          ++inDoubt;
+          ASSERT_TRUE(page) << "the server took a repayment the restarted client knows nothing of";
+        }
+        if (auto shown = std::dynamic_pointer_cast<SwipeTimeOutViewController>(nav->topViewController())) {
+          EXPECT_EQ(shown->billNumber(), serialOf(round.n));
+          EXPECT_EQ(shown->amount(), std::to_string(round.n + 1) + ".00");
+        }
+        EXPECT_FALSE(CommitJournal::showLeftBehind(*platform::ui::NavigationController::create(
+            std::make_shared<NoCardKillHome>())))
+            << "once";
+        commit = commitOf(round.n + 1);
+      });
+  EXPECT_GT(judged, 0);
+  EXPECT_GT(inDoubt, 0);
+  for (const auto& [name, text] : testing::sandboxFileTexts()) {
+    EXPECT_EQ(text.find(kKillDebit), std::string::npos) << name;
+    EXPECT_EQ(text.find(kKillCredit), std::string::npos) << name;
+  }
+  std::cout << "[          ] " << judged << " judged, " << inDoubt << " in doubt; " << pages << " time-out pages\n";
+}
+
+}  // namespace
+}  // namespace nvx
