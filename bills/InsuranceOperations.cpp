@@ -89,7 +89,7 @@ std::shared_ptr<NetService> InsuranceOperations::getRules(const std::string& isa
   return start(request, std::move(done));
 }
 
-std::shared_ptr<NetService> InsuranceOperations::queryPolicy(const PolicyOrder& order, Completion done) {
+void InsuranceOperations::queryPolicy(const PolicyOrder& order, ReplyCallback<InquiredPolicy> done) {
   auto request = policyForm("queryTrans", kInquiryBusid);
   request.field("idnumber", order.identityCard)
       .field("mobileno", order.phone)
@@ -97,7 +97,12 @@ std::shared_ptr<NetService> InsuranceOperations::queryPolicy(const PolicyOrder& 
       .field("billno", text(order.product, "isanceId"))
       .field("addpad", order.policyText())
       .spinner();
-  return start(request, std::move(done));
+  request.call<InquiredPolicy>(
+      [](const ServerReply& reply) -> std::optional<InquiredPolicy> {
+        auto data = readData(reply);
+        return InquiredPolicy{.sid = data ? text(*data, "sid") : std::string()};
+      },
+      std::move(done));
 }
 
 MainApiRequest InsuranceOperations::commitRequest(const PolicyOrder& order, const std::string& sid) {

@@ -41,6 +41,12 @@ struct PolicyOrder {
   std::string policyText() const;
 };
 
+// What the policy inquiry answers: the serial number the commit names (empty when the reply named
+// none). The amount charged is the product's price, not the server's.
+struct InquiredPolicy {
+  std::string sid;
+};
+
 class InsuranceOperations {
  public:
   static constexpr const char* kInquiryBusid = "174";
@@ -62,8 +68,8 @@ class InsuranceOperations {
   static MainApiRequest countryListRequest();
   static std::shared_ptr<NetService> getList(const MainApiRequest& request, Completion done);
   static std::shared_ptr<NetService> getRules(const std::string& isanceId, Completion done);
-  // The policy inquiry behind the window's spinner; data holds the reply's record ("sid").
-  static std::shared_ptr<NetService> queryPolicy(const PolicyOrder& order, Completion done);
+  // The policy inquiry behind the window's spinner.
+  static void queryPolicy(const PolicyOrder& order, ReplyCallback<InquiredPolicy> done);
   // The policy's commit with the inquiry's serial number, for the payment order. Nothing is sent.
   static MainApiRequest commitRequest(const PolicyOrder& order, const std::string& sid);
 

@@ -15,7 +15,6 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/TableViewCell.h"
 #include "pay/PaymentOrder.h"
 #include "platform/foundation/WeakSelf.h"
 
@@ -48,18 +47,17 @@ std::shared_ptr<InsurancePickDateViewController> InsurancePickDateViewController
 InsurancePickDateViewController::~InsurancePickDateViewController() = default;
 
 void InsurancePickDateViewController::viewDidLoad() {
-  NVXViewController::viewDidLoad();
-  setTitle(L("Ins_DatePick"));
-  auto self = platform::sharedSelf(this);
-  std::weak_ptr<InsurancePickDateViewController> weak = self;
-  const auto& screen = platform::Device::screen().bounds;
-
-  // The days that may be picked, from the moment of loading.
+  // The days that may be picked, from the moment of loading (the form's rows show them).
   const platform::WallTime loaded = platform::clock().wallNow();
   pickableDates_.clear();
   for (int day = kFirstDay; day <= kLastDay; ++day) pickableDates_.push_back(InsuranceOperations::dayAfter(loaded, day));
   dateString_ = pickableDates_.front();
   endDateString_ = endDateStringCalculate();
+
+  PaymentForm::viewDidLoad();
+  auto self = platform::sharedSelf(this);
+  std::weak_ptr<InsurancePickDateViewController> weak = self;
+  const auto& screen = platform::Device::screen().bounds;
 
   scrollView_ = platform::ui::ScrollView::create(Rect{0, 0, screen.width, screen.height - kBarsHeight});
   scrollView_->setShowsVerticalScrollIndicator(false);
@@ -67,19 +65,21 @@ void InsurancePickDateViewController::viewDidLoad() {
   scrollView_->setContentSize({screen.width, screen.height - kBarsHeight});
   view()->addSubview(scrollView_);
 
-  nextButton_ = ButtonCreater::bigButtonWithText(L("Next"));
-  nextButton_->setExclusiveTouch(true);
-  nextButton_->setCenter({screen.width / 2, 200});
-  nextButton_->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [weak](platform::ui::Control&) {
-    if (auto s = weak.lock()) s->theNextStep();
-  });
-  scrollView_->addSubview(nextButton_);
-
-  tableView_ = platform::ui::TableView::create(Rect{0, 10, 320, 150}, platform::ui::TableViewStyle::Grouped);
-  tableView_->setScrollEnabled(false);
-  tableView_->setDataSource(std::weak_ptr<platform::ui::TableViewDataSource>(self));
-  tableView_->setDelegate(std::weak_ptr<platform::ui::TableViewDelegate>(self));
-  scrollView_->addSubview(tableView_);
+  // The page's own layout: Next under the dates' table, both in the scroll view; the table keeps
+  // the look of a plain grouped table and does not scroll.
+  const auto& next = nextButton();
+  next->removeFromSuperview();
+  next->setExclusiveTouch(true);
+  next->setCenter({screen.width / 2, 200});
+  scrollView_->addSubview(next);
+  const auto& table = tableView();
+  table->removeFromSuperview();
+  table->setFrame(Rect{0, 10, 320, 150});
+  table->setScrollEnabled(false);
+  table->setBackgroundColor(std::nullopt);
+  table->setSeparatorStyle(platform::ui::TableViewCellSeparatorStyle::SingleLine);
+  table->setSeparatorColor(Color::gray(0.88));
+  scrollView_->addSubview(table);
 
   datePicker_ = platform::ui::PickerView::create(pickerFrame(false));
   datePicker_->setDataSource(std::weak_ptr<platform::ui::PickerViewDataSource>(self));
@@ -100,8 +100,10 @@ void InsurancePickDateViewController::viewDidLoad() {
                         if (auto s = weak.lock()) s->hidePicker();
                       })});
   view()->addSubview(toolbar_);
-  tableView_->reloadData();
+  reloadForm();
 }
+
+std::string InsurancePickDateViewController::formTitle() const { return L("Ins_DatePick"); }
 
 Rect InsurancePickDateViewController::pickerFrame(bool shown) const {
   const auto& screen = platform::Device::screen().bounds;
@@ -133,7 +135,7 @@ void InsurancePickDateViewController::showDatePicker(bool show, bool record) {
     endDateString_ = endDateStringCalculate();
   }
   isPickerShow_ = show;
-  if (record) tableView_->reloadData();
+  if (record) reloadForm();
 }
 
 void InsurancePickDateViewController::hidePicker() { showDatePicker(false, true); }
@@ -171,51 +173,41 @@ PolicyOrder InsurancePickDateViewController::order() const {
 
 std::string InsurancePickDateViewController::combineStringWithInsuranceInfo() const { return order().policyText(); }
 
-void InsurancePickDateViewController::theNextStep() {
-  // A product that names no cover has no end date: nothing can be insured with it.
-  if (!InsuranceOperations::coverDays(insuranceInfo_)) return showPrompt(L("Ins_Error_Period"));
-  if (endDateString_.empty()) return showPrompt(kNoDatePrompt);
-  if (!selectButtonCheck_) {
-    return showPrompt(InsuranceOperations::format(L("Ins_Error_Rule_Read"),
-                                                  InsuranceOperations::text(insuranceInfo_, "isanceName")));
-  }
-  // A price that is no amount cannot be charged.
-  auto fen = PayMoney::fenFromYuanText(InsuranceOperations::text(insuranceInfo_, "isancePrice"));
-  if (!fen || *fen <= 0) return showPrompt(L("Ins_Error_Price"));
-  if (inquiryRunning_) return;
-  auto weak = platform::weakSelf(this);
-  swiperValid([weak](bool ready) {
-    if (auto s = weak.lock(); s && ready) s->sendInquiry();
+std::vector<FormCheck> InsurancePickDateViewController::formChecks() const {
+  return {
+      // A product that names no cover has no end date: nothing can be insured with it.
+      {.prompt = L("Ins_Error_Period"), .passes = [this] { return InsuranceOperations::coverDays(insuranceInfo_).has_value(); }},
+      {.prompt = kNoDatePrompt, .passes = [this] { return !endDateString_.empty(); }},
+      {.prompt = InsuranceOperations::format(L("Ins_Error_Rule_Read"), InsuranceOperations::text(insuranceInfo_, "isanceName")),
+       .passes = [this] { return selectButtonCheck_; }},
+      // A price that is no amount cannot be charged.
+      {.prompt = L("Ins_Error_Price"),
+       .passes =
+           [this] {
+             auto fen = PayMoney::fenFromYuanText(InsuranceOperations::text(insuranceInfo_, "isancePrice"));
+             return fen && *fen > 0;
+           }},
+  };
+}
+
+void InsurancePickDateViewController::sendInquiry(ReplyCallback<InquiredPolicy> done) {
+  auto shared = std::make_shared<ReplyCallback<InquiredPolicy>>(std::move(done));
+  InsuranceOperations::queryPolicy(order(), [shared](Reply<InquiredPolicy> reply) {
+    // Without its serial number the policy cannot be committed.
+    if (reply.isOk() && reply.data().sid.empty()) {
+      return std::move(*shared)(Reply<InquiredPolicy>::outcomeUnknown(L("Error_Data")));
+    }
+    // The server's refusal is shown; a request that got no answer only ends the spinner.
+    if (reply.isNotSent() || reply.isOutcomeUnknown()) {
+      return std::move(*shared)(Reply<InquiredPolicy>::notSent(reply.text(), /*cancelled=*/true));
+    }
+    std::move(*shared)(std::move(reply));
   });
 }
 
-void InsurancePickDateViewController::sendInquiry() {
-  if (inquiryRunning_) return;
-  inquiryRunning_ = true;
-  auto weak = platform::weakSelf(this);
-  (void)InsuranceOperations::queryPolicy(order(), [weak](Reply<Json> reply) {
-    if (auto s = weak.lock()) s->inquiryReplied(reply);
-  });
-}
-
-void InsurancePickDateViewController::inquiryReplied(const Reply<Json>& reply) {
-  inquiryRunning_ = false;
-  const Json* data = insurance::dataOrPrompt(*this, reply);
-  if (!data) return;
-  // Without its serial number the policy cannot be committed.
-  const std::string sid = InsuranceOperations::text(*data, "sid");
-  if (sid.empty()) return showPrompt(L("Error_Data"));
-  sid_ = sid;
-  createBillRequestDidSuccess();
-}
-
-PaymentOrder InsurancePickDateViewController::payRequest() const {
-  return PaymentOrder(InsuranceOperations::commitRequest(order(), sid_));
-}
-
-void InsurancePickDateViewController::createBillRequestDidSuccess() {
+PaymentOrder InsurancePickDateViewController::paymentOrder(const InquiredPolicy& policy) {
   auto value = [&](const char* key) { return InsuranceOperations::text(insuranceInfo_, key); };
-  PaymentOrder pay = payRequest();
+  PaymentOrder pay(InsuranceOperations::commitRequest(order(), policy.sid));
   pay.amountFen = PayMoney::fenFromYuanText(value("isancePrice")).value_or(0);
   pay.summary = {
       Row::sourceWithLeftValue(L("Ins_Buy_Kind"), value("isanceName")),
@@ -233,56 +225,49 @@ void InsurancePickDateViewController::createBillRequestDidSuccess() {
   pay.traits.businessType = kBusinessType;
   ReceiptRows::insurance(pay.traits);
   result_pages::homeOnly(pay.traits);
-  pay.open(*this);
+  return pay;
 }
 
-// --- table ---------------------------------------------------------------------------------------
+// --- the dates' table ----------------------------------------------------------------------------
 
-int InsurancePickDateViewController::numberOfRows(platform::ui::TableView&, int) {
-  return endDateString_.empty() ? 1 : 2;
-}
-
-std::shared_ptr<platform::ui::TableViewCell> InsurancePickDateViewController::cellForRow(platform::ui::TableView&,
-                                                                                         platform::ui::IndexPath path) {
-  auto cell = platform::ui::TableViewCell::create();
-  auto label = platform::ui::Label::create(Rect{10, 12, 100, 20}, L(path.row == 0 ? "Ins_Date_Start" : "Ins_Date_End"));
-  label->setFont(Font::system(16));
-  label->setBackgroundColor(Color::clear());
-  cell->contentView()->addSubview(label);
-  auto value = platform::ui::Label::create(Rect{110, 12, 170, 20});
+std::shared_ptr<platform::ui::Label> InsurancePickDateViewController::dateValue(std::string text) const {
+  auto value = platform::ui::Label::create(Rect{110, 12, 170, 20}, std::move(text));
   value->setFont(Font::system(16));
   value->setTextAlignment(platform::ui::TextAlignment::Right);
   value->setBackgroundColor(Color::clear());
-  if (path.row == 0) {
-    value->setText(InsuranceOperations::format(L("Ins_Date_Format"), dateString_));
-    cell->setAccessoryType(platform::ui::TableViewCellAccessoryType::DisclosureIndicator);
-  } else {
-    value->setTag(kEndDateTag);
-    value->setText(InsuranceOperations::format(L("Ins_Date_Format_End"), endDateString_));
-    cell->setSelectionStyle(platform::ui::TableViewCellSelectionStyle::None);
+  return value;
+}
+
+std::vector<FormSection> InsurancePickDateViewController::formSections() {
+  auto weak = platform::weakSelf(this);
+  FormSection dates{.headerHeight = 30, .headerView = datesHeader(), .footer = rulesFooter(), .footerHeight = 50};
+  dates.rows.push_back({.label = L("Ins_Date_Start"),
+                        .labelFrame = {10, 12, 100, 20},
+                        .onSelect =
+                            [weak] {
+                              if (auto s = weak.lock()) s->showDatePicker(!s->isPickerShow_, true);
+                            },
+                        .views = {dateValue(InsuranceOperations::format(L("Ins_Date_Format"), dateString_))},
+                        .height = 44});
+  if (!endDateString_.empty()) {
+    auto end = dateValue(InsuranceOperations::format(L("Ins_Date_Format_End"), endDateString_));
+    end->setTag(kEndDateTag);
+    dates.rows.push_back({.label = L("Ins_Date_End"), .labelFrame = {10, 12, 100, 20}, .views = {end}, .height = 44});
   }
-  cell->contentView()->addSubview(value);
-  return cell;
+  return {dates};
 }
 
-std::optional<double> InsurancePickDateViewController::heightForRow(platform::ui::TableView&, platform::ui::IndexPath) {
-  return 44.0;
-}
-
-std::optional<double> InsurancePickDateViewController::heightForHeader(platform::ui::TableView&, int) { return 30.0; }
-
-std::optional<double> InsurancePickDateViewController::heightForFooter(platform::ui::TableView&, int) { return 50.0; }
-
-std::shared_ptr<platform::ui::View> InsurancePickDateViewController::viewForHeader(platform::ui::TableView&, int) {
-  auto header = platform::ui::View::create(Rect{0, 0, 320, 30});
+std::shared_ptr<platform::ui::View> InsurancePickDateViewController::datesHeader() {
+  if (header_) return header_;
+  header_ = platform::ui::View::create(Rect{0, 0, 320, 30});
   auto label = platform::ui::Label::create(Rect{20, 5, 280, 20}, L("Ins_Date_Start_You"));
   label->setFont(Font::system(14));
   label->setBackgroundColor(Color::clear());
-  header->addSubview(label);
-  return header;
+  header_->addSubview(label);
+  return header_;
 }
 
-std::shared_ptr<platform::ui::View> InsurancePickDateViewController::viewForFooter(platform::ui::TableView&, int) {
+std::shared_ptr<platform::ui::View> InsurancePickDateViewController::rulesFooter() {
   if (footer_) return footer_;
   auto weak = platform::weakSelf(this);
   footer_ = platform::ui::View::create(Rect{0, 0, 320, 50});
@@ -311,11 +296,6 @@ std::shared_ptr<platform::ui::View> InsurancePickDateViewController::viewForFoot
   });
   footer_->addSubview(rulesButton_);
   return footer_;
-}
-
-void InsurancePickDateViewController::didSelectRow(platform::ui::TableView& table, platform::ui::IndexPath path) {
-  table.deselectRow(path, true);
-  if (path.row == 0) showDatePicker(!isPickerShow_, true);
 }
 
 // --- date picker ---------------------------------------------------------------------------------

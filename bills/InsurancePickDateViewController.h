@@ -1,31 +1,26 @@
 // The policy's dates and the last step before the card payment: the start date (tomorrow up to
 // 90 days ahead), the end date that follows from the product's cover, the accepted rules, the
-// reader gate, the policy inquiry, then the pay screen with the commit prepared.
+// reader gate, the policy inquiry (its typed InquiredPolicy), then the pay screen with the commit
+// prepared. A paying form on the form base whose page keeps its own layout: the dates' table and
+// Next sit in a scroll view, the date picker waits under the page.
 #pragma once
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "app/ui/NVXViewController.h"
 #include "bills/InsuranceOperations.h"
+#include "pay/PaymentFormViewController.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Json.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/ScrollView.h"
-#include "platform/ui/TableView.h"
 #include "platform/ui/Toolbar.h"
 
 namespace nvx {
 
-struct PaymentOrder;
-
-class SwipeViewController;
-
-class InsurancePickDateViewController : public NVXViewController,
-                                        public platform::ui::TableViewDataSource,
-                                        public platform::ui::TableViewDelegate,
+class InsurancePickDateViewController : public PaymentForm<InquiredPolicy>,
                                         public platform::ui::PickerViewDataSource,
                                         public platform::ui::PickerViewDelegate {
  public:
@@ -57,10 +52,6 @@ class InsurancePickDateViewController : public NVXViewController,
   void hidePickerPlain();
   void buttonSelected();
   void goToBusinessIntroduction();
-  void theNextStep();
-  // The payment order of the policy: its prepared commit.
-  PaymentOrder payRequest() const;
-  void createBillRequestDidSuccess();
 
   void setCountryInfo(std::optional<platform::Json> country) { countryInfo_ = std::move(country); }
   const std::optional<platform::Json>& countryInfo() const { return countryInfo_; }
@@ -71,40 +62,37 @@ class InsurancePickDateViewController : public NVXViewController,
   const platform::Json& insuranceInfo() const { return insuranceInfo_; }
   const std::string& dateString() const { return dateString_; }
   const std::string& endDateString() const { return endDateString_; }
-  const std::string& sid() const { return sid_; }
+  // The serial number of the last inquiry that reached the pay screen.
+  std::string sid() const { return bill() ? bill()->sid : std::string(); }
   bool selectButtonCheck() const { return selectButtonCheck_; }
   bool isPickerShow() const { return isPickerShow_; }
   // The days the picker offers, in order ("yyyy-MM-dd").
   const std::vector<std::string>& pickableDates() const { return pickableDates_; }
   const std::shared_ptr<platform::ui::PickerView>& datePicker() const { return datePicker_; }
   const std::shared_ptr<platform::ui::Toolbar>& toolbar() const { return toolbar_; }
-  const std::shared_ptr<platform::ui::TableView>& tableView() const { return tableView_; }
-  const std::shared_ptr<platform::ui::Button>& nextButton() const { return nextButton_; }
   const std::shared_ptr<platform::ui::Button>& checkButton() const { return checkButton_; }
   const std::shared_ptr<platform::ui::Button>& rulesButton() const { return rulesButton_; }
   const std::shared_ptr<platform::ui::Label>& rulesLabel() const { return rulesLabel_; }
 
-  // --- table ---
-  int numberOfRows(platform::ui::TableView& table, int section) override;
-  std::shared_ptr<platform::ui::TableViewCell> cellForRow(platform::ui::TableView& table,
-                                                          platform::ui::IndexPath path) override;
-  std::optional<double> heightForRow(platform::ui::TableView& table, platform::ui::IndexPath path) override;
-  std::optional<double> heightForHeader(platform::ui::TableView& table, int section) override;
-  std::optional<double> heightForFooter(platform::ui::TableView& table, int section) override;
-  std::shared_ptr<platform::ui::View> viewForHeader(platform::ui::TableView& table, int section) override;
-  std::shared_ptr<platform::ui::View> viewForFooter(platform::ui::TableView& table, int section) override;
-  void didSelectRow(platform::ui::TableView& table, platform::ui::IndexPath path) override;
-
   // --- date picker ---
   int numberOfComponents(platform::ui::PickerView& picker) override;
   int numberOfRows(platform::ui::PickerView& picker, int component) override;
+  using BusinessFormViewController::numberOfRows;
   std::optional<std::string> titleForRow(platform::ui::PickerView& picker, int row, int component) override;
+
+ protected:
+  std::string formTitle() const override;
+  std::vector<FormSection> formSections() override;
+  std::vector<FormCheck> formChecks() const override;
+  void sendInquiry(ReplyCallback<InquiredPolicy> done) override;
+  PaymentOrder paymentOrder(const InquiredPolicy& policy) override;
 
  private:
   PolicyOrder order() const;
-  void sendInquiry();
-  void inquiryReplied(const Reply<platform::Json>& reply);
   platform::ui::Rect pickerFrame(bool shown) const;
+  std::shared_ptr<platform::ui::View> datesHeader();
+  std::shared_ptr<platform::ui::View> rulesFooter();
+  std::shared_ptr<platform::ui::Label> dateValue(std::string text) const;
 
   std::string name_;
   std::string IdentitycardNumber_;
@@ -114,19 +102,16 @@ class InsurancePickDateViewController : public NVXViewController,
   std::optional<platform::Json> countryInfo_;
   std::string dateString_;
   std::string endDateString_;
-  std::string sid_;
   bool selectButtonCheck_ = false;
   bool isPickerShow_ = false;
-  bool inquiryRunning_ = false;
   std::vector<std::string> pickableDates_;
   std::shared_ptr<platform::ui::ScrollView> scrollView_;
-  std::shared_ptr<platform::ui::Button> nextButton_;
   std::shared_ptr<platform::ui::PickerView> datePicker_;
   std::shared_ptr<platform::ui::Toolbar> toolbar_;
-  std::shared_ptr<platform::ui::TableView> tableView_;
   std::shared_ptr<platform::ui::Button> checkButton_;
   std::shared_ptr<platform::ui::Button> rulesButton_;
   std::shared_ptr<platform::ui::Label> rulesLabel_;
+  std::shared_ptr<platform::ui::View> header_;
   std::shared_ptr<platform::ui::View> footer_;
 };
 

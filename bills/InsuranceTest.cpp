@@ -526,6 +526,29 @@ TEST_F(InsuranceTest, AnInquiryRefusalOrAReplyWithoutSerialNumberOpensNoPayScree
   }
 }
 
+TEST_F(InsuranceTest, AnInquiryWithoutAnAnswerOnlyEndsTheSpinnerAndNextAsksAgain) {
+  startBox();
+  for (const Scripted& answer : {Scripted::dropConnection(), Scripted::htmlErrorPage(502)}) {
+    server->script("queryTrans", answer, 1);
+    const size_t before = calls("queryTrans");
+    auto screen = dates(product("INS001"));
+    screen->buttonSelected();
+    ASSERT_TRUE(screen->nextButton()->tap());
+    ASSERT_TRUE(pump([&] { return calls("queryTrans") > before && !spinnerShown() && !screen->isInquiryRunning(); }));
+    settle();
+    EXPECT_FALSE(prompt());
+    EXPECT_EQ(top(), screen);
+    EXPECT_FALSE(handedOrder());
+
+    // The road is free: the next Next reaches the pay screen.
+    ASSERT_TRUE(screen->nextButton()->tap());
+    ASSERT_TRUE(pump([&] { return std::dynamic_pointer_cast<SwipeViewController>(top()) != nullptr; }));
+    EXPECT_EQ(calls("queryTrans"), before + 2);
+    settle();
+    services->navigation->popToRoot(false);
+  }
+}
+
 TEST_F(InsuranceTest, TheIndicatorStaysOverTheNavigationWhileTheListLoads) {
   server->script("getInsuranceList", Scripted::heldReply(), 1);
   auto list = show(InsuranceListViewController::initWithIsPromotion(false));

@@ -2,8 +2,12 @@
 
 #include "bills/BillsIdentityShapes.h"
 #include "core/text/StringsTool.h"
+#include "lottery/core/LotteryServerConfig.h"
+#include "lottery/core/MStubBase.h"
 #include "lottery/core/StaticVariable.h"
+#include "pay/PayMoney.h"
 #include "pay/TradeInquiryReturnData.h"
+#include "platform/foundation/Log.h"
 
 namespace nvx {
 
@@ -11,7 +15,54 @@ namespace {
 
 using platform::Json;
 
+constexpr const char* kTopUpTag = "lottery-top-up";
+
+// The stub's listener for one order: it keeps itself until the stub has answered, then hands the
+// order on once.
+class TopUpOrderListener : public lottery::newDelegateRequest,
+                           public std::enable_shared_from_this<TopUpOrderListener> {
+ public:
+  explicit TopUpOrderListener(ReplyCallback<lottery::TopUpOrder> done) : done_(std::move(done)) {}
+
+  void send(const lottery::Bytes& body) {
+    self_ = shared_from_this();
+    auto stub = lottery::MStubBase::create();
+    stub->setNewDelegate(std::weak_ptr<lottery::newDelegateRequest>(self_));
+    stub->requestnew(lottery::LotteryServerConfig::current().address(lottery::LotteryPath::Service), body);
+  }
+
+  void requestFinishedNew(const lottery::Bytes& data) override {
+    auto keep = std::move(self_);
+    auto order = lottery::TopUpOrder::read(data);
+    // An order whose amount is not a number of fen could not be queried or shown: no order.
+    if (order && !PayMoney::fenFromWireText(order->amount)) {
+      order = platform::Status::error("top-up order: the amount is not a number of fen");
+    }
+    if (!order) {
+      platform::log::info(kTopUpTag, order.error());
+      return std::move(done_)(Reply<lottery::TopUpOrder>::outcomeUnknown(order.error()));
+    }
+    std::move(done_)(Reply<lottery::TopUpOrder>::ok(std::move(order.value())));
+  }
+  using lottery::newDelegateRequest::requestFinishedNew;
+
+ private:
+  ReplyCallback<lottery::TopUpOrder> done_;
+  std::shared_ptr<TopUpOrderListener> self_;
+};
+
 }  // namespace
+
+void LotteryTopUpOperations::order(const std::optional<std::string>& uid, const std::string& amountYuan,
+                                   ReplyCallback<lottery::TopUpOrder> done) {
+  auto body = lottery::TopUpOrder::request(uid, amountYuan);
+  if (!body) {
+    // The amount field's filter keeps the text short, so this is a guard, not a road.
+    platform::log::warning(kTopUpTag, "top-up order not sent: " + body.error());
+    return std::move(done)(Reply<lottery::TopUpOrder>::notSent(body.error()));
+  }
+  std::make_shared<TopUpOrderListener>(std::move(done))->send(body.value());
+}
 
 MainApiRequest LotteryTopUpOperations::createBillRequest(const lottery::TopUpOrder& order) {
   auto request = MainApiRequest::get(kCreateBill, IdentityShape::billCreation(StringsTool::encodeURL(order.interfaceType)));

@@ -1,19 +1,31 @@
-// The main-API side of the lottery-account top-up: the lottery server's order registered as a
-// bill ("createBill"), the bill's rules text ("getBusiDesc" for the lottery), and the inquiry and
-// commit of the bill (business codes "M50005" and "M20013").
+// The lottery-account top-up's operations: the lottery server's order for the amount typed (1213 ->
+// 2213 over the lottery stub), the order registered as a bill on the main API ("createBill"), the
+// bill's rules text ("getBusiDesc" for the lottery), and the inquiry and commit of the bill
+// (business codes "M50005" and "M20013").
 //
 // The order's fields come from another server and may hold any character ("+", "&", "=" in a
 // MAC or a random number): each value is escaped before it goes into the address, so the main
 // server reads exactly what the lottery server sent.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 
 #include "bills/BillsOperations.h"
+#include "bills/InquiredBill.h"
 #include "lottery/core/TopUpOrder.h"
 
 namespace nvx {
+
+// What the top-up form pays: the lottery server's order (its amount in fen), the main server's bill
+// for it and the bill's inquiry.
+struct LotteryTopUpBill {
+  int64_t amountFen = 0;
+  std::string billNo;
+  std::string cnSName;
+  InquiredBill inquiry;
+};
 
 class LotteryTopUpOperations {
  public:
@@ -29,6 +41,13 @@ class LotteryTopUpOperations {
     std::string billNo;  // never empty
     std::string cnSName;
   };
+
+  // The lottery server's order for the amount as typed (yuan text) and the lottery user (none: not
+  // logged in to the lottery), sent once over the lottery stub; done runs once on the main loop.
+  // An order that could not be asked, was refused, cut off, or whose amount is not a number of fen
+  // is no order (NotSent before it left, else OutcomeUnknown; nothing to pay either way).
+  static void order(const std::optional<std::string>& uid, const std::string& amountYuan,
+                    ReplyCallback<lottery::TopUpOrder> done);
 
   // The address createBill is sent to (before the request hook's additions): the order's values
   // escaped, the identity, then the order's interface version as "ver".

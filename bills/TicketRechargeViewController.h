@@ -4,26 +4,21 @@
 // swipe screen ("M20013", business type 21). The receipt brings the user back here (or to the
 // bet-list screen that opened this one); Back leaves the modal presentation.
 //
-// Each step starts only from the success of the one before; a failure leaves the form as it was,
-// amount kept, ready for a new Next. While needClearView is set the amount is emptied whenever
-// the form is shown (the base sets it when the view loads, the form again when it opens the pay
-// screen; the reader-model chooser clears it so the amount survives that detour).
+// A paying form on the form base: its inquiry is the three steps to the typed bill
+// (LotteryTopUpBill), each started only by the success of the one before; a failure leaves the
+// form as it was, amount kept, ready for a new Next. While needClearView is set the amount is
+// emptied whenever the form is shown (the base sets it when the view loads, the form again when it
+// opens the pay screen; the reader-model chooser clears it so the amount survives that detour).
 #pragma once
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "app/ui/CustomTableView.h"
-#include "app/ui/NVXViewController.h"
 #include "bills/LotteryTopUpOperations.h"
-#include "lottery/core/MStubBase.h"
-#include "lottery/core/TopUpOrder.h"
-#include "bills/InquiredBill.h"
+#include "pay/PaymentFormViewController.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/TableView.h"
-#include "platform/ui/TextField.h"
+#include "platform/ui/Hud.h"
 #include "platform/ui/WebView.h"
-#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -33,13 +28,7 @@ class NavigationPopDelegate {
   virtual ~NavigationPopDelegate() = default;
 };
 
-class TicketRechargeViewController : public NVXViewController,
-                                     public platform::ui::TableViewDataSource,
-                                     public platform::ui::TableViewDelegate,
-                                     public platform::ui::TextFieldDelegate,
-                                     public platform::ui::WebViewDelegate,
-                                     public CustomTableViewDelegate,
-                                     public lottery::newDelegateRequest {
+class TicketRechargeViewController : public PaymentForm<LotteryTopUpBill>, public platform::ui::WebViewDelegate {
  public:
   static constexpr const char* kClassName = "TicketRechargeViewController";
   static constexpr const char* kTitle = "账户充值";
@@ -65,26 +54,10 @@ class TicketRechargeViewController : public NVXViewController,
   void viewWillAppear(bool animated) override;
   void backButtonPressed() override { backButtonClicked(); }
 
-  // --- the road ---
-  void theNextStep();
-  void getOrderIdFromJVQ();
-  // The body of 1213 for the amount typed; an error when a field cannot be written.
-  platform::Result<lottery::Bytes> makeData() const;
-  void requestFinishedNew(const lottery::Bytes& data) override;
-  using lottery::newDelegateRequest::requestFinishedNew;
-  void getOrderIdFinished();
-  void buildCheckBillUrl() { getOrderIdFinished(); }
-  void createkBillRequestFinished(const Reply<std::optional<LotteryTopUpOperations::CreatedBill>>& reply);
-  void queryFeeRequestStart();
-  void queryFeeRequestFinished(const InquiredBill& bill);
-  void initWithSwiper();
-
   // --- the rest ---
   void send();
   void backButtonClicked();
   void telAction();
-  void showErrorMessage(const std::string& text) { showPrompt(text, kPromptSeconds); }
-  void viewRelease();
   // Hides every picture inside the view, at every depth.
   static void hideGradientBackground(platform::ui::View& view);
 
@@ -102,55 +75,44 @@ class TicketRechargeViewController : public NVXViewController,
   void setPayAmountUrl(std::string u) { payAmountUrl_ = std::move(u); }
 
   // --- state ---
-  const std::shared_ptr<platform::ui::TextField>& amountTextField() const { return amountTextField_; }
-  const std::shared_ptr<platform::ui::Button>& nextButton() const { return nextButton_; }
+  const std::shared_ptr<platform::ui::TextField>& amountTextField() const { return amount_->textField(); }
   const std::shared_ptr<platform::ui::Button>& hotlineButton() const { return hotlineButton_; }
   const std::shared_ptr<platform::ui::WebView>& remindStr() const { return remindStr_; }
-  const std::optional<lottery::TopUpOrder>& order() const { return order_; }
-  const std::string& billNo() const { return billNo_; }
-  const std::string& cnSName() const { return cnSName_; }
-  const std::optional<InquiredBill>& inquiryData() const { return inquiryData_; }
+  // The bill of the last road that reached the pay screen.
+  std::string billNo() const { return bill() ? bill()->billNo : std::string(); }
+  std::string cnSName() const { return bill() ? bill()->cnSName : std::string(); }
   // Whether the road after the reader gate is under way (a second Next then does nothing).
-  bool isBusy() const { return busy_; }
+  bool isBusy() const { return isInquiryRunning(); }
 
-  // --- table, field, web view ---
-  int numberOfRows(platform::ui::TableView& table, int section) override;
-  std::shared_ptr<platform::ui::TableViewCell> cellForRow(platform::ui::TableView& table,
-                                                          platform::ui::IndexPath path) override;
-  std::optional<double> heightForRow(platform::ui::TableView& table, platform::ui::IndexPath path) override;
-  void touchUpInsideEndedCustomTableView(CustomTableView& table) override { viewRelease(); }
+  // --- field, web view ---
   std::optional<bool> shouldChangeCharacters(platform::ui::TextField& field, platform::Range16 range,
                                              const std::string& replacement) override;
-  std::optional<bool> shouldReturn(platform::ui::TextField& field) override;
   bool webViewShouldStartLoad(platform::ui::WebView& webView, const platform::ui::WebRequest& request,
                               platform::ui::WebNavigationType type) override;
   void webViewDidStartLoad(platform::ui::WebView& webView) override;
   void webViewDidFinishLoad(platform::ui::WebView& webView) override;
   void webViewDidFailLoad(platform::ui::WebView& webView, const platform::ui::WebError& error) override;
 
- private:
-  std::shared_ptr<TicketRechargeViewController> self() {
-    return platform::sharedSelf(this);
-  }
-  std::shared_ptr<platform::ui::View> makeFooter();
-  void endRoad();
-  void hideLoadingText();
-  std::string orderAmountYuan() const;
+ protected:
+  std::string formTitle() const override { return kTitle; }
+  std::vector<FormSection> formSections() override;
+  std::vector<FormCheck> formChecks() const override;
+  // The lottery server's order, its bill, the bill's inquiry.
+  void sendInquiry(ReplyCallback<LotteryTopUpBill> done) override;
+  PaymentOrder paymentOrder(const LotteryTopUpBill& bill) override;
 
-  std::shared_ptr<CustomTableView> tableView_;
-  std::shared_ptr<platform::ui::TextField> amountTextField_;
-  std::shared_ptr<platform::ui::Button> nextButton_;
+ private:
+  std::shared_ptr<platform::ui::View> makeFooter();
+  void hideLoadingText();
+  void hideOrderHud();
+  void createBill(const lottery::TopUpOrder& order, std::shared_ptr<ReplyCallback<LotteryTopUpBill>> done);
+
+  std::shared_ptr<FormField> amount_;
   std::shared_ptr<platform::ui::Button> hotlineButton_;
   std::shared_ptr<platform::ui::WebView> remindStr_;
   std::shared_ptr<platform::ui::Hud> loadingText_;
   // The overlay while the lottery server makes the order.
   std::shared_ptr<platform::ui::Hud> orderHud_;
-
-  std::optional<lottery::TopUpOrder> order_;
-  std::string billNo_;
-  std::string cnSName_;
-  std::optional<InquiredBill> inquiryData_;
-  bool busy_ = false;
 
   std::weak_ptr<platform::ui::ViewController> colorBallBuyController_;
   std::weak_ptr<platform::ui::ViewController> threeDBuyController_;

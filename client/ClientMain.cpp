@@ -31,6 +31,7 @@
 #include "account/AccountScreens.h"
 #include "pay/MarketingEntity.h"
 #include "bills/BillsScreens.h"
+#include "traffic/TrafficScreens.h"
 #include "pay/PayScreens.h"
 
 namespace nvx {
@@ -64,6 +65,7 @@ void registerModuleScreens() {
   mall::registerScreens();
   movie::registerScreens();
   lottery::registerScreens();
+  traffic::registerScreens();
 }
 
 }  // namespace

@@ -40,28 +40,10 @@ void DataStatisticsMap::registerIdentifier(std::string key, std::string identifi
 }
 
 DataStatisticsMap::Table DataStatisticsMap::identifierMap() {
-  // The rows of the businesses whose screens are still to come (traffic fines, movie tickets):
-  // each business registers its own rows from its module's registerScreens(), as these will when
-  // their screens are built.
+  // The rows of the businesses whose screens are still to come (movie tickets): each business
+  // registers its own rows from its module's registerScreens(), as these will when their screens
+  // are built.
   const Feature features[] = {
-    {"172",
-      {{"TraficViolationChooseViewController", "1"},
-       {"TVQueryViewController", "2"},
-       {"TVCarNumInputViewController", "3"},
-       {"TVCarEditAndNewViewController", "4"},
-       {"TVCarSelectViewController", "5"},
-       {"TVListViewController", "7"},
-       {"TVBillCreateViewController", "8"},
-       {"TVAddEmailViewController", "9"},
-       {"TVSelfManageViewController", "11"},
-       {"TVCityListViewController", "12"},
-       {"SwipeViewController24", "13"},
-       {"SwipeViewController25", "13"},
-       {"TVIntroViewController", "14"},
-       {"TVMyOrdersViewController", "15"},
-       {"TVOrderDetailViewController", "16"},
-       {"SwipeResultViewController24", "17"},
-       {"SwipeResultViewController25", "17"}}},
     {"B00014",
       {{"CinemaViewController", "N1"},
        {"MovieTableViewController", "N2"},

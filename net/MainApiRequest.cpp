@@ -207,6 +207,10 @@ MainApiRequest& MainApiRequest::ending(std::string ending) {
   ending_ = std::move(ending);
   return *this;
 }
+MainApiRequest& MainApiRequest::openAddress() {
+  openAddress_ = true;
+  return *this;
+}
 MainApiRequest& MainApiRequest::busid(std::string busid) {
   busid_ = std::move(busid);
   return *this;
@@ -339,6 +343,7 @@ std::string MainApiRequest::url() const {
     first = false;
     url += part.kind == Part::Kind::Raw ? part.value : part.name + "=" + part.value;
   }
+  if (first && openAddress_) url += "?";
   return url;
 }
 

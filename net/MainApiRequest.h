@@ -186,6 +186,9 @@ class MainApiRequest {
   MainApiRequest& terminal(std::string termid);
   // The ending of the method's address: ".json" for every method but the few served as ".do".
   MainApiRequest& ending(std::string ending);
+  // The open form: the address ends in "?" even when no query segment follows (a form whose
+  // identity travels in its fields, as some commits are addressed).
+  MainApiRequest& openAddress();
 
   // A query segment "name=value", the value escaped by escapedQueryValue (any text: typed,
   // scanned or from a server).
@@ -283,6 +286,7 @@ class MainApiRequest {
   RequestSession session_;
   std::optional<std::string> base_;
   std::string ending_ = ".json";
+  bool openAddress_ = false;
   std::string busid_;
   std::optional<std::string> terminal_;
   std::vector<Part> parts_;

@@ -193,6 +193,10 @@ TEST_F(MainApiRequestTest, QueryValuesArriveWholeWhateverTheirBytes) {
 
 TEST_F(MainApiRequestTest, AddressFormsAndFieldRepeats) {
   EXPECT_EQ(MainApiRequest::get("op", Identity::None).url(), api_.base() + "op.json");
+  // The open form ends in "?" when nothing follows, and is the plain form when something does.
+  EXPECT_EQ(MainApiRequest::postForm("op", Identity::Plain).openAddress().url(), api_.base() + "op.json?");
+  EXPECT_EQ(MainApiRequest::get("op").openAddress().url(),
+            api_.base() + "op.json?uid=" + BaseService::uid() + "&vercode=" + BaseService::vercode());
   // An empty caller segment still counts, as the older address builders did.
   EXPECT_EQ(MainApiRequest::get("op").rawQuery("").url(),
             api_.base() + "op.json?uid=" + BaseService::uid() + "&vercode=" + BaseService::vercode() + "&");

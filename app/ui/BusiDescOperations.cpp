@@ -4,9 +4,7 @@
 
 namespace nvx {
 
-namespace {
-
-std::optional<std::optional<std::string>> readBusiDesc(const ServerReply& reply) {
+std::optional<std::optional<std::string>> BusiDescOperations::readBusiDesc(const ServerReply& reply) {
   const platform::Json* list = reply.data();
   if (!list || !list->is_array()) return std::nullopt;
   std::optional<std::string> content;
@@ -18,13 +16,11 @@ std::optional<std::optional<std::string>> readBusiDesc(const ServerReply& reply)
   return content;
 }
 
-}  // namespace
-
 void BusiDescOperations::queryBusiDesc(std::string busId, ReplyCallback<std::optional<std::string>> done) {
   MainApiRequest::get("getBusiDesc", Identity::Plain)
       .query("busId", busId)
       .spinner()
-      .call<std::optional<std::string>>(readBusiDesc, std::move(done));
+      .call<std::optional<std::string>>(BusiDescOperations::readBusiDesc, std::move(done));
 }
 
 }  // namespace nvx

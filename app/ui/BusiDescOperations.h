@@ -13,6 +13,9 @@ class BusiDescOperations {
   // "getBusiDesc" with "busId=<id>", with the window's spinner: the "aContent" HTML of the first
   // description, or nothing when the list is empty or its first entry has no such text.
   static void queryBusiDesc(std::string busId, ReplyCallback<std::optional<std::string>> done);
+  // The reader of a description reply, for the businesses that ask for theirs in an address of
+  // their own.
+  static std::optional<std::optional<std::string>> readBusiDesc(const ServerReply& reply);
 };
 
 }  // namespace nvx

@@ -8,7 +8,9 @@
 #include "lottery/core/BuyTicketViewController.h"
 #include "lottery/core/HelpsView.h"
 #include "lottery/core/LotteryViewController.h"
+#include "lottery/core/JVQMoreViewController.h"
 #include "lottery/core/MoreTwoViewController.h"
+#include "lottery/core/UserHomeViewController.h"
 #include "lottery/core/StaticVariable.h"
 #include "lottery/core/TabBarController.h"
 #include "platform/ui/Button.h"
@@ -52,6 +54,8 @@ void registerScreens() {
   registerScreen<HelpsView>();
   registerScreen<LotteryViewController>();
   registerScreen<MoreTwoViewController>();
+  registerScreen<JVQMoreViewController>();
+  registerScreen<UserHomeViewController>();
 }
 
 }  // namespace nvx::lottery

@@ -23,11 +23,16 @@
 #include "net/TerminalManager.h"
 #include "pay/PayResultScreen.h"
 #include "pay/testing/PayTestSupport.h"
+#include "pay/testing/SwipeAndPin.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/net/NetConfig.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Hud.h"
+#include "platform/ui/Inspector.h"
 #include "reader/testing/WexTestHarness.h"
 #include "standin/MainApiStandin.h"
 #include "standin/SimulatedWifiBox.h"
@@ -70,11 +75,7 @@ class PayStandinTest : public ::testing::Test {
 
     services = std::make_shared<PayTestServices>();
     testing::TestScreenServices::install(services);
-    ScreenRegistry::shared().add(PayResultScreen::kReceiptClassName, [this] {
-      auto screen = std::make_shared<RecordingResultScreen>(PayResultScreen::kReceiptClassName);
-      receipts.push_back(screen);
-      return screen;
-    });
+    recordReceipts();
     User& user = User::currentUser();
     user.setLoginName(standin::fixture::kLoginName);
     user.setUserToken(standin::fixture::kUserToken);
@@ -134,6 +135,95 @@ class PayStandinTest : public ::testing::Test {
     auto keypad = std::dynamic_pointer_cast<NVXKeyboardView>(screen.passwordTextField()->inputView());
     ASSERT_TRUE(keypad);
     for (char c : pin) screen.keyboadView(*keypad, c - '0');
+  }
+
+  // The receipt page records what it was given (again after a module's own registration).
+  void recordReceipts() {
+    ScreenRegistry::shared().add(PayResultScreen::kReceiptClassName, [this] {
+      auto screen = std::make_shared<RecordingResultScreen>(PayResultScreen::kReceiptClassName);
+      receipts.push_back(screen);
+      return screen;
+    });
+  }
+
+  // --- driving the screens as a user does, through the Inspector ---
+  platform::ui::Inspector inspector() const { return platform::ui::Inspector(services->mainWindow); }
+  std::shared_ptr<platform::ui::ViewController> top() const { return services->navigation->topViewController(); }
+  template <class T>
+  std::shared_ptr<T> show(std::shared_ptr<T> screen) {
+    services->navigation->push(screen, false);
+    settle(0);
+    inspector().render();
+    return screen;
+  }
+  static void settle(double seconds = 1.0) {
+    platform::RunLoop::main().runUntilIdle();
+    if (seconds > 0) platform::RunLoop::main().advance(seconds);
+  }
+  static bool await(const std::function<bool()>& pred, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+    return platform::RunLoop::main().drainIoUntil(pred, limit);
+  }
+  // Waits (real time for replies, virtual time for the screens' delays) until T is on top.
+  template <class T>
+  std::shared_ptr<T> awaitTop() {
+    std::shared_ptr<T> screen;
+    EXPECT_TRUE(await([&] {
+      settle(0.5);
+      screen = std::dynamic_pointer_cast<T>(top());
+      return screen != nullptr;
+    })) << "on top: " << (top() ? top()->className() : "nothing") << "\n" << inspector().render();
+    settle(0);
+    inspector().render();
+    return screen;
+  }
+  std::optional<std::string> prompt() const {
+    for (const auto& hud : platform::ui::Hud::on(*services->mainWindow)) {
+      if (hud->mode() == platform::ui::Hud::Mode::Text) return hud->label();
+    }
+    return std::nullopt;
+  }
+  // Waits for a prompt with this text.
+  bool prompted(const std::string& text) {
+    return await([&] {
+      platform::RunLoop::main().runUntilIdle();
+      return prompt() == text;
+    });
+  }
+  bool spinnerShown() const {
+    for (const auto& hud : platform::ui::Hud::on(*services->mainWindow)) {
+      if (hud->mode() != platform::ui::Hud::Mode::Text) return true;
+    }
+    return false;
+  }
+  std::shared_ptr<platform::ui::AlertView> alert() const { return platform::ui::AlertView::top(); }
+  void tap(std::string_view title) {
+    auto status = inspector().tap(title);
+    ASSERT_TRUE(status.isOk()) << status.message() << "\n" << inspector().render();
+  }
+  // The box's swipe, the PIN and the pay screen's Done; true once the commit's reply is judged.
+  template <class Swipe>
+  bool swipePinAndDone(Swipe& swipe, std::string_view pin = "123456") {
+    if (!swipeTypePinAndTapDone(*box, swipe, pump, pin)) return false;
+    return pump([&] { return !swipe.isCommitRunning() && top().get() != &swipe; }, 60);
+  }
+  // The user's tap on the back button of the screen's navigation bar.
+  void tapBack(platform::ui::ViewController& screen) {
+    auto item = screen.navigationItem().leftBarButtonItem();
+    auto button = item ? std::dynamic_pointer_cast<platform::ui::Button>(item->customView()) : nullptr;
+    ASSERT_TRUE(button);
+    auto status = inspector().tapControl(*button);
+    ASSERT_TRUE(status.isOk()) << status.message() << inspector().render();
+  }
+  // The stand-in's verdicts, one line each, for failure messages.
+  std::string callLog() const {
+    std::string log = "\ncalls:\n";
+    for (const auto& v : server->verdicts()) log += "  " + v.method + " -> " + v.retCode + "\n";
+    return log;
+  }
+  size_t calls(std::string_view method) const {
+    size_t n = 0;
+    for (const auto& v : server->verdicts()) n += v.method == method;
+    return n;
   }
 
   std::unique_ptr<TestPictureBundle> bundle;

@@ -19,6 +19,7 @@
 #include "standin/mainapi/RecordsRoutes.h"
 #include "standin/mainapi/RepayRoutes.h"
 #include "standin/mainapi/ThemeRoutes.h"
+#include "standin/mainapi/TrafficRoutes.h"
 #include "standin/mainapi/UtilityRoutes.h"
 #include "standin/mainapi/ShopRoutes.h"
 #include "standin/mainapi/SwipeVariantRoutes.h"
@@ -42,6 +43,8 @@ void addAllRoutes(MainApiStandin& server) {
   standin::addHomeServiceRoutes(server);
   standin::addThemeRoutes(server);
   standin::addUtilityRoutes(server);
+  // The fines' inquiry and commits wrap the utility bills' rules of the same business codes.
+  standin::addTrafficRoutes(server);
   standin::addPartnerRoutes(server);
   standin::addMallRoutes(server);
   // One "createBill" for every kind of order: the mall's orders are made out to its merchant,

@@ -91,7 +91,11 @@ void addUtilityRoutes(MainApiStandin& server) {
   server.addRoute("getBizConfig/", [](Call& call) {
     const auto& segments = call.segments();
     if (segments.size() != 3) return call.error(MainApiStandin::kBadRequest, "参数错误");
-    auto& descriptions = call.feature<UtilityState>().descriptions;
+    auto& state = call.feature<UtilityState>();
+    if (auto json = state.jsonDescriptions.find(segments[1] + "/" + segments[2]); json != state.jsonDescriptions.end()) {
+      return call.ok(json->second);
+    }
+    auto& descriptions = state.descriptions;
     auto it = descriptions.find(segments[1] + "/" + segments[2]);
     if (it == descriptions.end()) return call.error(MainApiStandin::kNotFound, "该地区暂未开通");
     // Written by hand: the body is not JSON, as the server sends it.

@@ -26,6 +26,8 @@ struct UtilityState {
   std::map<std::string, platform::Json, std::less<>> cities;
   // getBizConfig/<business>/<area>: the body's retData as written.
   std::map<std::string, std::string, std::less<>> descriptions;
+  // getBizConfig/<business>/<area> of the businesses whose forms the server writes as JSON.
+  std::map<std::string, platform::Json, std::less<>> jsonDescriptions;
   // The bills the inquiry knows, by bill number.
   std::map<std::string, Bill, std::less<>> bills;
   std::map<std::string, Inquiry, std::less<>> inquiries;

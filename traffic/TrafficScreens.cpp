@@ -1,0 +1,33 @@
+#include "traffic/TrafficScreens.h"
+
+#include "net/DataStatisticsMap.h"
+
+namespace nvx::traffic {
+
+namespace {
+
+void registerSteps() {
+  DataStatisticsMap::registerRows("172", {{"TraficViolationChooseViewController", "1"},
+                                          {"TVQueryViewController", "2"},
+                                          {"TVCarNumInputViewController", "3"},
+                                          {"TVCarEditAndNewViewController", "4"},
+                                          {"TVCarSelectViewController", "5"},
+                                          {"TVListViewController", "7"},
+                                          {"TVBillCreateViewController", "8"},
+                                          {"TVAddEmailViewController", "9"},
+                                          {"TVSelfManageViewController", "11"},
+                                          {"TVCityListViewController", "12"},
+                                          {"SwipeViewController24", "13"},
+                                          {"SwipeViewController25", "13"},
+                                          {"TVIntroViewController", "14"},
+                                          {"TVMyOrdersViewController", "15"},
+                                          {"TVOrderDetailViewController", "16"},
+                                          {"SwipeResultViewController24", "17"},
+                                          {"SwipeResultViewController25", "17"}});
+}
+
+}  // namespace
+
+void registerScreens() { registerSteps(); }
+
+}  // namespace nvx::traffic
