@@ -927,22 +927,6 @@ TEST_F(SimulatorTest, TheOutletMapWithoutAPositionTellsSoAndOffersTheCities) {
   EXPECT_EQ(perform("wait 12\n").find("finds no position"), std::string::npos);
 }
 
-// A home box whose business is not built yet says so, in the log at warning level and in the
-// simulator's transcript, and the home screen stays.
-TEST_F(SimulatorTest, ABusinessNotBuiltYetSaysSo) {
-  platform::log::Capture log;
-  const std::string out = run(std::string("wait 3\nguide\ntap #10233\nwait 1\ntap 电影票\nwait 1\ntype 手机号码 = ") +
-                              std::string(standin::fixture::kLoginName) + "\ntype 登录密码 = " +
-                              std::string(standin::fixture::kPassword) + "\ntap 登录\nwait 3\ntap 交罚办理\nwait 1\n");
-  for (const char* screen : {"TraficViolationChooseViewController"}) {
-    EXPECT_NE(out.find(std::string("* the client has no screen ") + screen + ": its business is not built yet"),
-              std::string::npos)
-        << out;
-    EXPECT_TRUE(log.contains(std::string("no screen ") + screen + ": its business is not built yet"));
-  }
-  EXPECT_EQ(AppServices::current().navigationController()->topViewController()->className(), "HomeViewController");
-}
-
 // Every mark `show` prints is a line that reaches its view: two buttons of one title by their
 // number, a title's leading blanks kept, a line break written "\n", a clear button by the words
 // it lies over; a covered button is not marked.

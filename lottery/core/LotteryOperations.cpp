@@ -106,4 +106,28 @@ std::shared_ptr<MStubBase> LotteryOperations::betRecords(const std::optional<std
                                      &LotteryBetRecordsPage::read, std::move(done));
 }
 
+platform::Result<Bytes> LotteryOperations::chasePeriodsRequest(const std::string& lotteryId, const std::string& period) {
+  return LotteryRequest(LotteryCatalogue::kPeriod).s1(lotteryId).s1(period).s4("").seal();
+}
+
+std::shared_ptr<MStubBase> LotteryOperations::chasePeriods(const std::string& lotteryId, const std::string& period,
+                                                           ReplyCallback<LotteryChasePeriods> done) {
+  return send<LotteryChasePeriods>(LotteryCatalogue::kPeriod, chasePeriodsRequest(lotteryId, period),
+                                   &LotteryChasePeriods::read, std::move(done));
+}
+
+platform::Result<Bytes> LotteryOperations::betOrderRequest(const LotteryBetOrder& order) {
+  platform::Json payment = platform::Json::object();
+  for (const auto& field : order.payment) payment[field.key] = field.value;
+  return FBEncryptorAES::makeDataWithLottery(order.lotteryId, order.play, order.bets, std::to_string(order.totalYuan),
+                                             order.stopAfterWin ? 1 : 0, order.chase, order.multiple, order.period,
+                                             payment);
+}
+
+std::shared_ptr<MStubBase> LotteryOperations::betOrder(const LotteryBetOrder& order,
+                                                       ReplyCallback<LotteryBetOrderResult> done) {
+  return send<LotteryBetOrderResult>(LotteryCatalogue::kBetOrder, betOrderRequest(order),
+                                     &LotteryBetOrderResult::read, std::move(done));
+}
+
 }  // namespace nvx::lottery

@@ -145,4 +145,32 @@ struct LotteryBetRecordsPage {
   static platform::Result<LotteryBetRecordsPage> read(std::string_view bytes);
 };
 
+// The chaseable periods of a game (reply 2336 to 1336): a count as text.
+struct LotteryChasePeriods {
+  std::optional<std::string> text;  // absent when the bytes were not UTF-8
+
+  // One more than the count (the picking screens' zhuiQiShu): the chase picker's rows are 0 to
+  // this minus 1. A text that is no number gives 1 (its value 0, as its leading digits are read);
+  // a negative count or one that does not fit 32 bits gives 1 too: no periods to chase.
+  int32_t zhuiQiShu() const;
+
+  // The status is not compared with 2336. An error for an empty reply and one that ends before
+  // its text.
+  static platform::Result<LotteryChasePeriods> read(std::string_view bytes);
+};
+
+// The server's answer (2524) to a bet order (1524): a message text it does not ask to show and
+// the result, 1 when the order was placed.
+struct LotteryBetOrderResult {
+  int status = 0;
+  std::optional<std::string> message;
+  int result = 0;
+
+  bool placed() const { return result == 1; }
+
+  // The status is not compared with 2524. An error for an empty reply and one that ends before
+  // its result byte: such an order may or may not have been placed.
+  static platform::Result<LotteryBetOrderResult> read(std::string_view bytes);
+};
+
 }  // namespace nvx::lottery
