@@ -2,6 +2,7 @@
 
 #include "core/shell/ScreenRegistry.h"
 #include "movie/CinemaViewController.h"
+#include "movie/SelectSeatViewController.h"
 #include "net/DataStatisticsMap.h"
 
 namespace nvx::movie {
@@ -29,6 +30,7 @@ void registerSteps() {
 void registerScreens() {
   registerSteps();
   registerScreen<CinemaViewController>();
+  registerScreen<SelectSeatViewController>();
 }
 
 }  // namespace nvx::movie
