@@ -784,6 +784,32 @@ TEST_F(SimulatorTest, TheBundledMallScriptBuysFromTheWeeklySpecialsAndReturnsThe
   EXPECT_EQ(log.find("\"123456\""), std::string::npos) << "the PIN never shows";
 }
 
+// The bundled fines script, as `scripts/demo fines` runs it: the fines' menu behind the login, the
+// user's orders, the unpaid order paid by card (its own commit "M80004" for the sub-business "172",
+// which the stand-in signs and accepts), the receipt, and the order on the paid tab.
+TEST_F(SimulatorTest, TheBundledFinesScriptPaysAnUnpaidOrderEndToEnd) {
+  std::ostringstream out;
+  Simulator simulator(out, &standins);
+  std::vector<std::string> passed;
+  ASSERT_TRUE(runBundledScript(simulator, "fines.txt", passed, {}));
+  ASSERT_EQ(simulator.failures(), 0) << out.str();
+  expectPassedThrough(passed, {"LoginViewController", "TraficViolationChooseViewController", "TVMyOrdersViewController",
+                               "TVOrderDetailViewController", "SwipeViewController", "SwipeResultViewController"});
+  EXPECT_EQ(passed.back(), "TVMyOrdersViewController") << out.str();
+  auto& api = standins.mainApi();
+  expectAcceptedCommit(api, "commitTransaction", out.str());
+  {
+    auto lock = api.lock();
+    const auto& commits = api.feature<standin::PayState>().commits;
+    ASSERT_EQ(commits.size(), 1u);
+    EXPECT_EQ(commits[0].busid, "M80004");
+    EXPECT_EQ(commits[0].amountFen, 21500);
+  }
+  const std::string log = out.str();
+  EXPECT_NE(log.find("\"交通违章罚款缴纳成功\""), std::string::npos) << log;
+  EXPECT_EQ(log.find("\"123456\""), std::string::npos) << "the PIN never shows";
+}
+
 // The bundled lottery script, as `scripts/demo lottery` runs it: the host's login, the lottery's
 // root and its login with the host's identity, the hall counting down, a second hall request from
 // the pull, the tabs, and home at the end.
