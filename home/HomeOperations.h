@@ -2,21 +2,17 @@
 // unread messages. Each completion runs once, on the main loop.
 #pragma once
 #include <cstdint>
-#include <memory>
-#include <optional>
 #include <string>
 
 #include "net/Reply.h"
 #include "platform/foundation/Json.h"
 
-namespace platform::ui {
-class ViewController;
-}
-
 namespace nvx {
 
 class HomeOperations {
  public:
+  HomeOperations() = delete;
+
   // The promotion reply as the home screen reads it: the reply's data when it is a list; any other
   // shape cannot be used (an expired token has been handled by the reply reader: its login screen
   // or re-login alert).
@@ -24,15 +20,10 @@ class HomeOperations {
   // The unread count: the reply's "total"; a reply without one cannot be used.
   using TotalCompletion = ReplyCallback<int64_t>;
 
-  virtual ~HomeOperations() = default;
-  // The operations against the main API.
-  static std::shared_ptr<HomeOperations> create();
-
-  // GET "<base>/getPromotion.json?uid=..&vercode=..". The screen is the one an expired token's
-  // login screen is shown over.
-  virtual void getPromotion(std::shared_ptr<platform::ui::ViewController> screen, PromotionCompletion completion) = 0;
+  // GET "<base>/getPromotion.json?uid=..&vercode=..".
+  static void getPromotion(PromotionCompletion completion);
   // The number of messages newer than messageNum (the id of the newest message seen).
-  virtual void getTotalMsg(const std::string& messageNum, TotalCompletion completion) = 0;
+  static void getTotalMsg(const std::string& messageNum, TotalCompletion completion);
 };
 
 }  // namespace nvx

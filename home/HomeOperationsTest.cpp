@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "home/testing/HomeScreenFixture.h"
-#include "net/ServerConfig.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/NetConfig.h"
 #include "standin/MainApiStandin.h"
@@ -21,49 +20,11 @@ using Scripted = MainApiStandin::Scripted;
 
 class HomeOperationsTest : public testing::HomeScreenFixture {
  protected:
-  void SetUp() override {
-    HomeScreenFixture::SetUp();
-    auto settings = MainApiStandin::Settings::fromProjectFiles();
-    ASSERT_TRUE(settings.isOk()) << settings.error();
-    server = std::make_unique<MainApiStandin>(settings.value());
-    ASSERT_TRUE(server->start().isOk());
-    ServerConfig::current().setMainApiBase(server->apiBaseAddress());
-    operations = nullptr;
-  }
-  void TearDown() override {
-    if (server) server->stop();
-  }
-
-  // The main API's operations, counting the replies that have reached the home screen.
-  class CountingOperations : public HomeOperations {
-   public:
-    void getPromotion(std::shared_ptr<platform::ui::ViewController> screen, PromotionCompletion completion) override {
-      auto shared = std::make_shared<PromotionCompletion>(std::move(completion));
-      real->getPromotion(std::move(screen), [this, shared](Reply<Json> list) {
-        std::move(*shared)(std::move(list));
-        ++answered;
-      });
-    }
-    void getTotalMsg(const std::string& messageNum, TotalCompletion completion) override {
-      auto shared = std::make_shared<TotalCompletion>(std::move(completion));
-      real->getTotalMsg(messageNum, [this, shared](Reply<int64_t> total) {
-        std::move(*shared)(std::move(total));
-        ++answered;
-      });
-    }
-    std::shared_ptr<HomeOperations> real = HomeOperations::create();
-    int answered = 0;
-  };
-
   // The home screen shown until both of its requests have been answered.
   void showHomeAgainstServer() {
-    auto counting = std::make_shared<CountingOperations>();
-    home = HomeViewController::create();
-    home->setOperations(counting);
-    services->navigation = platform::ui::NavigationController::create(home);
-    services->mainWindow->setRootViewController(services->navigation);
-    ASSERT_TRUE(platform::RunLoop::main().drainIoUntil([&] { return counting->answered == 2; },
-                                                       std::chrono::seconds(10)));
+    showHome();
+    ASSERT_EQ(api.calls("getPromotion").size(), ++shown);
+    ASSERT_EQ(api.calls("getTotalMsg").size(), shown);
   }
 
   standin::HomeState& state() { return server->feature<standin::HomeState>(); }
@@ -72,7 +33,8 @@ class HomeOperationsTest : public testing::HomeScreenFixture {
     return label && label->frame() == platform::ui::Rect{6, 4, 60, 15} ? label->text() : "";
   }
 
-  std::unique_ptr<MainApiStandin> server;
+  std::unique_ptr<MainApiStandin>& server = api.server;
+  size_t shown = 0;
 };
 
 TEST_F(HomeOperationsTest, TipsAndTheUnreadCountComeFromTheServer) {

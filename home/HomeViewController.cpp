@@ -10,6 +10,7 @@
 #include "core/shell/AppServices.h"
 #include "core/shell/ScreenRegistry.h"
 #include "core/text/UrlEscaping.h"
+#include "home/HomeOperations.h"
 #include "home/HomeIdentityShapes.h"
 #include "home/WalletCouponViewController.h"
 #include "app/ui/WalletPage.h"
@@ -133,7 +134,6 @@ int HomeViewController::getIndexOfBoxData(const HomeBoxData& box) const {
 
 void HomeViewController::viewDidLoad() {
   NVXViewController::viewDidLoad();
-  if (!operations_) operations_ = HomeOperations::create();
   auto root = view();
   const double W = root->frame().width;
   const double H = root->frame().height;
@@ -438,7 +438,7 @@ std::map<std::string, std::string> HomeViewController::tipsFromPromotion(const J
 
 void HomeViewController::getPromotion() {
   const std::weak_ptr<HomeViewController> weak = self();
-  operations_->getPromotion(self(), [weak](Reply<Json> reply) {
+  HomeOperations::getPromotion([weak](Reply<Json> reply) {
     auto me = weak.lock();
     if (!me || !reply.isOk()) return;
     const auto tips = tipsFromPromotion(reply.data());
@@ -453,7 +453,7 @@ void HomeViewController::getUnReadMsg() {
   if (!defaults.contains(kMessageNumKey)) defaults.set(kMessageNumKey, "-1");
   const std::string messageNum = defaults.string(kMessageNumKey).value_or("-1");
   const std::weak_ptr<HomeViewController> weak = self();
-  operations_->getTotalMsg(messageNum, [weak](Reply<int64_t> total) {
+  HomeOperations::getTotalMsg(messageNum, [weak](Reply<int64_t> total) {
     auto me = weak.lock();
     if (me && total.isOk() && me->navbar_) me->navbar_->showNoticeNum(total.data());
   });

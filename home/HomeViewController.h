@@ -18,7 +18,6 @@
 #include "home/AdvertisingView.h"
 #include "home/HomeBoxView.h"
 #include "home/HomeNavigationBar.h"
-#include "home/HomeOperations.h"
 #include "home/HomeTabBarViewController.h"
 #include "platform/ui/Label.h"
 #include "platform/foundation/WeakSelf.h"
@@ -68,8 +67,6 @@ class HomeViewController : public NVXViewController,
   static std::shared_ptr<HomeViewController> create();
   static constexpr const char* kClassName = HomeScreen::kClassName;
   std::string className() const override { return kClassName; }
-  // The server operations (set before the view loads; the main API's by default).
-  void setOperations(std::shared_ptr<HomeOperations> operations) { operations_ = std::move(operations); }
 
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
@@ -189,7 +186,6 @@ class HomeViewController : public NVXViewController,
   // Asks for the adverts and lays the banner under the navigation bar (HomeViewControllerAdverts.cpp).
   void showAdvertBanner();
 
-  std::shared_ptr<HomeOperations> operations_;
   std::shared_ptr<platform::ui::View> contenView_;
   std::shared_ptr<platform::ui::View> animateView_;
   std::shared_ptr<platform::ui::View> homeView_;

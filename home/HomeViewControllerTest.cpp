@@ -54,7 +54,7 @@ TEST_F(HomeScreenTest, FirstStartStoresTheDefaultCommonPageWithAddLast) {
   EXPECT_EQ(bar->selectedIndex(), HomeBottomTabBar::kCardTag);
   EXPECT_TRUE(services->navigation->isNavigationBarHidden());
   // "messageNum" is set to "-1" before the unread count is asked.
-  EXPECT_EQ(operations->messageNums, (std::vector<std::string>{"-1"}));
+  EXPECT_EQ(askedMessageNums(), (std::vector<std::string>{"-1"}));
 }
 
 TEST_F(HomeScreenTest, AnArrangedPageSurvivesARestartAndARetiredBoxBringsBackTheDefault) {
@@ -170,9 +170,17 @@ TEST_F(HomeScreenTest, TopItemsShowTheirPagesClearTheBottomTabAndHideTheBanner) 
 }
 
 TEST_F(HomeScreenTest, TheBadgeShowsTheUnreadCountAndTheMessageItemClearsIt) {
-  showHome();
-  auto& badge = *home->navbar()->noticeNumView();
-  auto& number = *home->navbar()->numLabel();
+  // The server's next answer to the unread count, asked now.
+  auto countAnswered = [this](testing::Scripted answer) {
+    api.answer("getTotalMsg", std::move(answer));
+    if (home) {
+      home->updateUnReadMsg();
+      ASSERT_TRUE(platform::testing::settleIo());
+    } else {
+      showHome();
+    }
+  };
+  auto total = [](int64_t n) { return testing::Scripted::success(Json{{"total", n}}); };
   struct Case {
     int64_t total;
     bool shown;
@@ -180,22 +188,21 @@ TEST_F(HomeScreenTest, TheBadgeShowsTheUnreadCountAndTheMessageItemClearsIt) {
   };
   for (const Case& c : {Case{5, true, "5"}, Case{99, true, "99"}, Case{100, true, "..."}, Case{0, false, "..."},
                         Case{-3, false, "..."}}) {
-    ASSERT_TRUE(operations->total);
-    std::move(operations->total)(Reply<int64_t>::ok(c.total));
+    countAnswered(total(c.total));
+    auto& badge = *home->navbar()->noticeNumView();
     EXPECT_EQ(!badge.isHidden(), c.shown) << c.total;
-    EXPECT_EQ(number.text(), c.text) << c.total;
-    home->updateUnReadMsg();
+    EXPECT_EQ(home->navbar()->numLabel()->text(), c.text) << c.total;
   }
-  std::move(operations->total)(Reply<int64_t>::refused("9001", "系统繁忙"));   // an error changes nothing
+  auto& badge = *home->navbar()->noticeNumView();
+  countAnswered(testing::refusedWith("9001", "系统繁忙"));   // an error changes nothing
   EXPECT_TRUE(badge.isHidden());
-  home->updateUnReadMsg();
-  std::move(operations->total)(Reply<int64_t>::ok(7));
+  countAnswered(total(7));
   ASSERT_TRUE(inspector.tapTag(HomeNavigationBar::kMessageTag).isOk());
   EXPECT_TRUE(badge.isHidden());
   // Asked again on request, with the stored id of the newest message seen.
   platform::UserDefaults::standard().set(HomeViewController::kMessageNumKey, "812");
   home->updateUnReadMsg();
-  EXPECT_EQ(operations->messageNums.back(), "812");
+  EXPECT_EQ(askedMessageNums().back(), "812");
 }
 
 TEST_F(HomeScreenTest, PromotionTipsGoToTheTilesOfTheirBusinesses) {
@@ -211,9 +218,8 @@ TEST_F(HomeScreenTest, PromotionTipsGoToTheTilesOfTheirBusinesses) {
   EXPECT_TRUE(HomeViewController::tipsFromPromotion(Json::object()).empty());
   EXPECT_TRUE(HomeViewController::tipsFromPromotion(Json("0000")).empty());
 
+  api.answer("getPromotion", testing::Scripted::success(reply));
   showHome();
-  ASSERT_TRUE(operations->promotion);
-  std::move(operations->promotion)(Reply<Json>::ok(reply));
   auto tile = home->cardView()->homeItems()[0];
   ASSERT_EQ(tile->homeData()->title(), "信用卡还款");
   auto banner = std::dynamic_pointer_cast<platform::ui::Label>(tile->subviews().back());
@@ -221,8 +227,8 @@ TEST_F(HomeScreenTest, PromotionTipsGoToTheTilesOfTheirBusinesses) {
   EXPECT_EQ(banner->text(), "返现");
   // No reply: no tips, nothing else.
   const size_t views = tile->subviews().size();
+  api.answer("getPromotion", testing::Scripted::httpStatus(504));
   showHome();
-  std::move(operations->promotion)(Reply<Json>::outcomeUnknown("no reply"));
   EXPECT_EQ(home->cardView()->homeItems()[0]->subviews().size(), views - 2);
 }
 
@@ -278,7 +284,6 @@ TEST_F(HomeScreenTest, TheSplashGoesHalfASecondAfterTheHomeScreenShows) {
   splash->setTag(HomeScreen::kSplashTag);
   services->mainWindow->addSubview(splash);
   home = HomeViewController::create();
-  home->setOperations(operations);
   services->navigation = platform::ui::NavigationController::create(home);
   services->mainWindow->setRootViewController(services->navigation);
   services->mainWindow->addSubview(splash);

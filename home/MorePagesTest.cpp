@@ -265,13 +265,13 @@ TEST_F(MorePagesTest, TheMoreTabLogsInAndOut) {
   auto login = lastLogin.lock();
   ASSERT_TRUE(login);
   EXPECT_EQ(login->boxTitle, MoreView::kLoginOutTitle);
-  const size_t asked = operations->messageNums.size();
+  const size_t asked = askedMessageNums().size();
   login->logIn("13811112222", "token-2");
   login->delegate.lock()->gotoViewOfBoxTitle(login->boxTitle);
   services->navigation->popToRoot(false);
   settle();
   EXPECT_EQ(tab->loginNamelb()->text(), "13811112222");
-  EXPECT_EQ(operations->messageNums.size(), asked + 1) << "the unread count is asked again";
+  EXPECT_EQ(askedMessageNums().size(), asked + 1) << "the unread count is asked again";
 
   ASSERT_TRUE(inspector.tapCell(*tab->firstTable(), platform::ui::IndexPath{0, 0}).isOk());
   EXPECT_TRUE(inspector.byText(MoreView::kLoggedOutPrompt)) << inspector.render();

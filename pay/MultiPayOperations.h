@@ -3,11 +3,10 @@
 // the commit of the stored request with the screen's own fields (card or wallet).
 //
 // The queries are the wallet's own (wallet/core); replies of the wrong shape cannot be judged
-// (never partly read). Each callback runs once on the main loop. Tests replace the operations through the screen's setOperations.
+// (never partly read). Each callback runs once on the main loop.
 #pragma once
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,18 +19,16 @@ namespace nvx {
 
 class MultiPayOperations {
  public:
-  virtual ~MultiPayOperations() = default;
-  static std::shared_ptr<MultiPayOperations> mainApi();
+  MultiPayOperations() = delete;
 
-  virtual void queryPayTypeWithBusid(std::string busid, std::string lpmercd,
-                                     ReplyCallback<std::vector<PaySupportTypeEntity>> done) = 0;
-  virtual void getGifMessageType(std::string giftType, ReplyCallback<RedPagerEntity> done) = 0;
-  virtual void getWalletInfoIsNeedMPBHOD(ReplyCallback<WalletInfo> done) = 0;
+  static void queryPayTypeWithBusid(std::string busid, std::string lpmercd,
+                                    ReplyCallback<std::vector<PaySupportTypeEntity>> done);
+  static void getGifMessageType(std::string giftType, ReplyCallback<RedPagerEntity> done);
+  static void getWalletInfoIsNeedMPBHOD(ReplyCallback<WalletInfo> done);
   // The order's prepared commit with the screen's fields (each replaces one of its name), prepared
-  // now on the main thread and sent on a worker.
-  virtual PayOperations::Prepared commit(const MainApiRequest& prepared,
-                                         const std::vector<platform::net::PostField>& fields) = 0;
-  virtual void handleExpiredLogin() = 0;
+  // now on the main thread, journaled, and sent on a worker.
+  static PayOperations::Prepared commit(const MainApiRequest& prepared,
+                                        const std::vector<platform::net::PostField>& fields);
 };
 
 }  // namespace nvx

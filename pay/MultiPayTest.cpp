@@ -3,7 +3,7 @@
 // wallet commit's fields and routing, the recharge trip and the lottery's hand-back.
 #include <gtest/gtest.h>
 
-#include <deque>
+#include <functional>
 #include <set>
 
 #include "core/crypto/EncryptTool.h"
@@ -11,6 +11,7 @@
 #include "core/shell/ScreenRegistry.h"
 #include "core/testing/CipherTestOracle.h"
 #include "net/DataStatisticsMap.h"
+#include "net/NetUiHooks.h"
 #include "net/ServerConfig.h"
 #include "pay/NVXMultPayViewController.h"
 #include "pay/PayScreens.h"
@@ -20,6 +21,7 @@
 #include "pay/WalletManager.h"
 #include "pay/testing/PayScreenTest.h"
 #include "pay/testing/PayTestSupport.h"
+#include "pay/testing/ScriptedMainApi.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/UserDefaults.h"
@@ -66,76 +68,115 @@ bool hasText(const std::shared_ptr<platform::ui::View>& root, std::string_view t
   return false;
 }
 
-Reply<Committed> paidReply(Json data = Json::object()) { return Reply<Committed>::ok(Committed{std::move(data), {}}); }
-Reply<Committed> refusedReply(std::string code, std::string text) {
-  return Reply<Committed>::refused(std::move(code), std::move(text));
+// The wallet's virtual terminal signed in: its id and clear keys in the session.
+void signInVirtual() {
+  User& user = User::currentUser();
+  std::string transport(EncryptTool::getXorString().view());
+  user.setPsamNo(kVirtualTerminal);
+  user.setVpsamTPK(Json{{kVirtualTerminal, testing::tripleDesEncrypt(transport, kClearTpk)}});
+  user.setVpsamPIK(Json{{kVirtualTerminal, testing::tripleDesEncrypt(kClearTpk, kClearPik)}});
+  user.setVpsamMAC(Json{{kVirtualTerminal, testing::tripleDesEncrypt(kClearTpk, kClearMac)}});
+  ASSERT_TRUE(user.vpsamPIK());
 }
 
-// --- scripted wallet operations ---------------------------------------------------------------
+// --- the wallet's answers --------------------------------------------------------------------------
 
-class FakeMultiPayOperations : public MultiPayOperations {
- public:
-  void queryPayTypeWithBusid(std::string busid, std::string lpmercd,
-                             ReplyCallback<std::vector<PaySupportTypeEntity>> done) override {
-    payTypeCalls.push_back(busid + "/" + lpmercd);
-    answerLater(std::move(done), payTypes);
-  }
-  void getGifMessageType(std::string giftType, ReplyCallback<RedPagerEntity> done) override {
-    redPacketCalls.push_back(giftType);
-    answerLater(std::move(done), redPackets);
-  }
-  void getWalletInfoIsNeedMPBHOD(ReplyCallback<WalletInfo> done) override {
-    ++walletInfoCalls;
-    answerLater(std::move(done), walletInfo);
-  }
-  PayOperations::Prepared commit(const MainApiRequest& prepared, const std::vector<PostField>& fields) override {
-    MainApiRequest request = prepared;
-    for (const auto& f : fields) request.field(f.key, f.value);
-    auto all = PayOperations::fieldsOf(request);
-    commits.push_back({request.url(), all});
-    Reply<Committed> reply = replies.empty() ? Reply<Committed>::notSent({}) : replies.front();
-    if (!replies.empty()) replies.pop_front();
-    return {[reply] { return reply; }, all};
-  }
-  void handleExpiredLogin() override {}
-
-  static Reply<std::vector<PaySupportTypeEntity>> allows(bool card, bool balance, bool gift = true) {
-    PaySupportTypeEntity allowed;
-    allowed.cardPay = card;
-    allowed.balancePay = balance;
-    allowed.giftPay = gift;
-    return Reply<std::vector<PaySupportTypeEntity>>::ok({allowed});
-  }
-  static Reply<RedPagerEntity> packets(std::string giftnum) {
-    RedPagerEntity entity;
-    entity.giftnum = std::move(giftnum);
-    return Reply<RedPagerEntity>::ok(std::move(entity));
-  }
-  static Reply<WalletInfo> balance(int64_t fen, int64_t tfen) {
-    return Reply<WalletInfo>::ok(*WalletInfo::initWithJson(Json{{"amount", std::to_string(fen)}, {"tamount", std::to_string(tfen)}}));
-  }
-  template <class T>
-  static Reply<T> failure(std::string message) {
-    return Reply<T>::refused("9999", std::move(message));
-  }
-  template <class T>
-  static void answerLater(ReplyCallback<T> done, Reply<T> reply) {
-    auto shared = std::make_shared<ReplyCallback<T>>(std::move(done));
-    platform::dispatchMain([shared, reply = std::move(reply)] { std::move(*shared)(reply); });
-  }
-
-  struct Commit {
-    std::string url;
-    std::vector<PostField> fields;
+// What the main-API stand-in answers the pay-method query ("queryPayType") and the wallet's queries
+// ("queryTrans": red packets 130002, balance 110001): routes of the test's own, reading these under
+// the stand-in's lock. What the client asked is read from the stand-in's request log.
+struct MultiPayAnswers {
+  // The data of a "0000", or the text of a refusal.
+  struct Answer {
+    Json data;
+    std::optional<std::string> refusal;
   };
-  Reply<std::vector<PaySupportTypeEntity>> payTypes = allows(true, true);
-  Reply<RedPagerEntity> redPackets = packets("0");
-  Reply<WalletInfo> walletInfo = balance(10000, 10000);
-  std::vector<std::string> payTypeCalls;
-  std::vector<std::string> redPacketCalls;
-  int walletInfoCalls = 0;
-  std::vector<Commit> commits;
-  std::deque<Reply<Committed>> replies;
+  static Answer allows(bool card, bool balance, bool gift = true) {
+    return {Json::array({Json{{"cardPay", card}, {"balancePay", balance}, {"giftPay", gift}}}), std::nullopt};
+  }
+  static Answer packets(std::string giftnum) { return {Json{{"giftnum", std::move(giftnum)}}, std::nullopt}; }
+  static Answer balance(int64_t fen, int64_t tfen) {
+    return {Json{{"amount", std::to_string(fen)}, {"tamount", std::to_string(tfen)}}, std::nullopt};
+  }
+  static Answer failure(std::string message) { return {Json(), std::move(message)}; }
+
+  Answer payTypes = allows(true, true);
+  Answer redPackets = packets("0");
+  Answer walletInfo = balance(10000, 10000);
+};
+
+class MultiPayStandin {
+ public:
+  // Callers wrap it in ASSERT_NO_FATAL_FAILURE.
+  void start() {
+    ASSERT_NO_FATAL_FAILURE(api.start());
+    using Call = standin::MainApiStandin::RouteContext;
+    auto reply = [](Call& call, const MultiPayAnswers::Answer& answer) {
+      return answer.refusal ? call.error("9999", *answer.refusal) : call.ok(answer.data);
+    };
+    api.server->addRoute(
+        "queryPayType", [reply](Call& call) { return reply(call, call.feature<MultiPayAnswers>().payTypes); },
+        {.identity = false});
+    api.server->addRoute(
+        "queryTrans",
+        [reply](Call& call) {
+          const auto& answers = call.feature<MultiPayAnswers>();
+          return reply(call, call.fieldOr("busid") == "130002" ? answers.redPackets : answers.walletInfo);
+        },
+        {.identity = false});
+    // The request layer's spinner marks each query from its start to its reply.
+    NetUiHooks hooks = NetUiHooks::current();
+    hooks.showWindowSpinner = [this, show = hooks.showWindowSpinner] {
+      ++spinnersShown;
+      if (show) show();
+    };
+    hooks.hideWindowSpinner = [this, hide = hooks.hideWindowSpinner] {
+      ++spinnersHidden;
+      if (hide) hide();
+    };
+    NetUiHooks::install(std::move(hooks));
+  }
+  void stop() { api.stop(); }
+
+  // Changes the answers (under the stand-in's lock: its handlers read them on its own thread).
+  void answer(const std::function<void(MultiPayAnswers&)>& change) {
+    auto lock = api.server->lock();
+    change(api.server->feature<MultiPayAnswers>());
+  }
+  // Every query under way has had its reply.
+  void settle() {
+    ASSERT_TRUE(testing::ScriptedMainApi::waitFor([this] { return spinnersShown == spinnersHidden; }));
+    RunLoop::main().runUntilIdle();
+  }
+
+  // What the client asked: "<busid>/<lpmercd>" of each pay-method query, the kind of each
+  // red-packet query, the number of balance queries.
+  std::vector<std::string> payTypeCalls() const {
+    std::vector<std::string> out;
+    for (const auto& call : api.calls("queryPayType")) out.push_back(value(call, "busid") + "/" + value(call, "lpmercd"));
+    return out;
+  }
+  std::vector<std::string> redPacketCalls() const {
+    std::vector<std::string> out;
+    for (const auto& call : api.calls("queryTrans")) {
+      if (value(call, "busid") == "130002") out.push_back(value(call, "giftType"));
+    }
+    return out;
+  }
+  int walletInfoCalls() const {
+    int count = 0;
+    for (const auto& call : api.calls("queryTrans")) count += value(call, "busid") == "110001";
+    return count;
+  }
+  std::vector<testing::ScriptedMainApi::Call> commits() const { return api.calls("commitTransaction"); }
+
+  testing::ScriptedMainApi api;
+
+ private:
+  static std::string value(const testing::ScriptedMainApi::Call& call, std::string_view key) {
+    return testing::ScriptedMainApi::value(call, key).value_or("");
+  }
+  int spinnersShown = 0;
+  int spinnersHidden = 0;
 };
 
 class RecordingDelegate : public WalletManagerDelegate {
@@ -215,59 +256,66 @@ class WalletManagerTest : public ::testing::Test {
   void SetUp() override {
     services = std::make_shared<PayTestServices>();
     testing::TestScreenServices::install(services);
-    manager = WalletManager::create(ops);
+    ASSERT_NO_FATAL_FAILURE(ops.start());
+    signInVirtual();
+    manager = WalletManager::create();
     manager->setDelegate(delegate);
   }
-  void TearDown() override { AppServices::install(nullptr); }
+  void TearDown() override {
+    ops.stop();
+    AppServices::install(nullptr);
+  }
   void run(const std::string& busid = "M20013") {
     manager->queryPayInfosWithBusid(busid, "0401");
-    RunLoop::main().runUntilIdle();
+    ops.settle();
   }
   std::shared_ptr<PayTestServices> services;
-  std::shared_ptr<FakeMultiPayOperations> ops = std::make_shared<FakeMultiPayOperations>();
+  MultiPayStandin ops;
   std::shared_ptr<RecordingDelegate> delegate = std::make_shared<RecordingDelegate>();
   std::shared_ptr<WalletManager> manager;
 };
 
 TEST_F(WalletManagerTest, TheChainStopsWhereItsAnswersSay) {
-  ops->payTypes = FakeMultiPayOperations::allows(true, false);
+  ops.answer([](auto& a) { a.payTypes = MultiPayAnswers::allows(true, false); });
   run();
   EXPECT_EQ(delegate->events, std::vector<std::string>{"swipeOnly"});
-  EXPECT_TRUE(ops->redPacketCalls.empty());
-  EXPECT_EQ(ops->walletInfoCalls, 0);
+  EXPECT_TRUE(ops.redPacketCalls().empty());
+  EXPECT_EQ(ops.walletInfoCalls(), 0);
 
   // Neither card nor wallet: on to the wallet queries as for a wallet payment.
   delegate->events.clear();
-  ops->payTypes = FakeMultiPayOperations::allows(false, false);
+  ops.answer([](auto& a) { a.payTypes = MultiPayAnswers::allows(false, false); });
   run();
-  EXPECT_EQ(ops->redPacketCalls, std::vector<std::string>{"0401"});
-  EXPECT_EQ(ops->walletInfoCalls, 1);
+  EXPECT_EQ(ops.redPacketCalls(), std::vector<std::string>{"0401"});
+  EXPECT_EQ(ops.walletInfoCalls(), 1);
   EXPECT_EQ(delegate->events, std::vector<std::string>{"completed"});
 
   // An empty list or a failure: the prompt and the failure answer, nothing else.
   delegate->events.clear();
-  ops->payTypes = Reply<std::vector<PaySupportTypeEntity>>::ok({});
+  ops.answer([](auto& a) { a.payTypes.data = Json::array(); });
   run();
   EXPECT_EQ(delegate->events, std::vector<std::string>{"failed"});
-  EXPECT_EQ(ops->walletInfoCalls, 1);
+  EXPECT_EQ(ops.walletInfoCalls(), 1);
 }
 
 TEST_F(WalletManagerTest, RedPacketsNeedTheGiftPayFlagAndAFailedQuerySkipsTheBalance) {
-  ops->payTypes = FakeMultiPayOperations::allows(true, true, false);
-  ops->redPackets = FakeMultiPayOperations::packets("3");
+  ops.answer([](auto& a) {
+    a.payTypes = MultiPayAnswers::allows(true, true, false);
+    a.redPackets = MultiPayAnswers::packets("3");
+  });
   run();
   EXPECT_FALSE(manager->hasRedPackets());
-  ops->payTypes = FakeMultiPayOperations::allows(true, true, true);
+  ops.answer([](auto& a) { a.payTypes = MultiPayAnswers::allows(true, true, true); });
   run();
   EXPECT_TRUE(manager->hasRedPackets());
   EXPECT_TRUE(manager->isShowInitAmount());
   EXPECT_EQ(User::currentUser().amount(), "100.00");
 
-  ops->redPackets = FakeMultiPayOperations::failure<RedPagerEntity>("服务繁忙");
-  const int before = ops->walletInfoCalls;
+  ops.answer([](auto& a) { a.redPackets = MultiPayAnswers::failure("服务繁忙"); });
+  const int before = ops.walletInfoCalls();
   manager->refreshNetStatus();
-  RunLoop::main().runUntilIdle();
-  EXPECT_EQ(ops->walletInfoCalls, before);
+  ops.settle();
+  EXPECT_EQ(ops.walletInfoCalls(), before);
   EXPECT_TRUE(manager->isNetErr());
   EXPECT_TRUE(manager->hasRedPackets());  // left as the last good answer set it
   EXPECT_TRUE(hasText(manager->walletStatusView(), "刷新"));
@@ -323,11 +371,16 @@ class MultiPayScreenTest : public testing::PayScreenTest {
     user.setPan("6288000000000001");
     user.setGiftno("6288000000000099");
     signInVirtual();
+    ASSERT_NO_FATAL_FAILURE(ops.start());
+  }
+  void TearDown() override {
+    ops.stop();
+    PayScreenTest::TearDown();
   }
 
   // The order a business hands the screen: its prepared commit, summary, texts and traits.
   PaymentOrder order(PaymentTraits traits, int64_t amountFen = 3000) const {
-    MainApiRequest commit = testing::preparedRequest("https://host/iphone/commitTransaction.json",
+    MainApiRequest commit = testing::preparedRequest(ops.api.url("commitTransaction"),
                                                      {{"busid", "M20013"}, {"mobile", "13800000000"}, {"amount", "30.00"}});
     commit.rawQuery("uid=1").rawQuery("vercode=2");
     PaymentOrder o(std::move(commit));
@@ -340,32 +393,22 @@ class MultiPayScreenTest : public testing::PayScreenTest {
     return o;
   }
 
-  void signInVirtual() {
-    User& user = User::currentUser();
-    std::string transport(EncryptTool::getXorString().view());
-    user.setPsamNo(kVirtualTerminal);
-    user.setVpsamTPK(Json{{kVirtualTerminal, testing::tripleDesEncrypt(transport, kClearTpk)}});
-    user.setVpsamPIK(Json{{kVirtualTerminal, testing::tripleDesEncrypt(kClearTpk, kClearPik)}});
-    user.setVpsamMAC(Json{{kVirtualTerminal, testing::tripleDesEncrypt(kClearTpk, kClearMac)}});
-    ASSERT_TRUE(user.vpsamPIK());
-  }
-
   std::shared_ptr<NVXMultPayViewController> open(PaymentTraits traits, int64_t amountFen = 3000) {
     auto screen = NVXMultPayViewController::create();
     screen->setPaymentOrder(order(std::move(traits), amountFen));
-    screen->setOperations(ops);
     services->navigation->push(screen, false);
     RunLoop::main().advance(1);
+    ops.settle();
     return screen;
   }
   void done(NVXMultPayViewController& screen) {
     ASSERT_TRUE(screen.doneButton()->tap());
-    ASSERT_TRUE(RunLoop::main().runUntil([&] { return !screen.isCommitRunning(); }, platform::secs(5)));
+    ASSERT_TRUE(testing::ScriptedMainApi::waitFor([&] { return !screen.isCommitRunning(); }));
     RunLoop::main().advance(1);
   }
   int rows(NVXMultPayViewController& screen, int section) { return screen.numberOfRows(*screen.tableView(), section); }
 
-  std::shared_ptr<FakeMultiPayOperations> ops = std::make_shared<FakeMultiPayOperations>();
+  MultiPayStandin ops;
   std::shared_ptr<RecordingActivation> activation;
   std::shared_ptr<RecordingChooser> chooser;
 };
@@ -389,7 +432,7 @@ TEST_F(MultiPayScreenTest, AnOrderOpensTheScreenByClassNameWithItsTypeAndCommit)
 
 TEST_F(MultiPayScreenTest, ADonationGetsTheCardRowsWithoutAPayMethodQuery) {
   auto screen = open(testing::cardBusiness());
-  EXPECT_TRUE(ops->payTypeCalls.empty());
+  EXPECT_TRUE(ops.payTypeCalls().empty());
   EXPECT_FALSE(screen->walletManager());
   EXPECT_EQ(screen->numberOfSections(*screen->tableView()), 1);
   EXPECT_EQ(rows(*screen, 0), 2);
@@ -398,7 +441,7 @@ TEST_F(MultiPayScreenTest, ADonationGetsTheCardRowsWithoutAPayMethodQuery) {
 
 TEST_F(MultiPayScreenTest, CardAndWalletGiveTwoClosedSectionsAndDoneWaitsForOne) {
   auto screen = open(testing::walletBusiness());
-  EXPECT_EQ(ops->payTypeCalls, std::vector<std::string>{"M20013/0401"});
+  EXPECT_EQ(ops.payTypeCalls(), std::vector<std::string>{"M20013/0401"});
   EXPECT_TRUE(screen->isDoublePayModel());
   EXPECT_EQ(screen->numberOfSections(*screen->tableView()), 2);
   EXPECT_EQ(rows(*screen, 0), 1);
@@ -432,7 +475,6 @@ TEST_F(MultiPayScreenTest, TheReaderFollowsTheCardSectionOnly) {
   // The pay-method answer comes after the screen has gone: nothing happens to it.
   auto late = NVXMultPayViewController::create();
   late->setPaymentOrder(order(testing::walletBusiness()));
-  late->setOperations(ops);
   services->navigation->push(late, false);
   services->navigation->pop(false);
   std::weak_ptr<NVXMultPayViewController> gone = late;
@@ -445,7 +487,7 @@ TEST_F(MultiPayScreenTest, TheReaderFollowsTheCardSectionOnly) {
 TEST_F(MultiPayScreenTest, WalletRowsFollowPacketsAndThePasswordFlag) {
   User::currentUser().setHasPwd(true);
   User::currentUser().setIsAsk(true);
-  ops->redPackets = FakeMultiPayOperations::packets("2");
+  ops.answer([](auto& a) { a.redPackets = MultiPayAnswers::packets("2"); });
   auto screen = open(testing::walletBusiness(26, "0201"));
   ASSERT_TRUE(screen->walletPayHeader()->tap());
   EXPECT_EQ(rows(*screen, 0), 4);
@@ -454,15 +496,15 @@ TEST_F(MultiPayScreenTest, WalletRowsFollowPacketsAndThePasswordFlag) {
   EXPECT_EQ(heights, (std::vector<double>{36, 44, 66, 44}));
 
   // The wallet queries failed: the header alone and the status footer with "刷新".
-  ops->walletInfo = FakeMultiPayOperations::failure<WalletInfo>("网络异常");
+  ops.answer([](auto& a) { a.walletInfo = MultiPayAnswers::failure("网络异常"); });
   screen->walletManager()->refreshNetStatus();
-  RunLoop::main().runUntilIdle();
+  ops.settle();
   EXPECT_EQ(rows(*screen, 0), 1);
   EXPECT_TRUE(hasText(screen->viewForFooter(*screen->tableView(), 0), "刷新"));
 }
 
 TEST_F(MultiPayScreenTest, ARedPacketChoiceAboveTheAmountDueIsDropped) {
-  ops->redPackets = FakeMultiPayOperations::packets("2");
+  ops.answer([](auto& a) { a.redPackets = MultiPayAnswers::packets("2"); });
   auto screen = open(testing::walletBusiness(), 2500);
   ASSERT_TRUE(screen->walletPayHeader()->tap());
   screen->didSelectRow(*screen->tableView(), {0, 1});
@@ -488,9 +530,9 @@ TEST_F(MultiPayScreenTest, WalletCommitFieldsByPayType) {
   const std::vector<Case> cases{
       {0, {}, "ZX", "6288000000000001", std::nullopt, std::nullopt, std::nullopt, "_qb"},
       {3000, {"g1", "g2"}, "ZH", "6288000000000099", std::nullopt, "g1|g2", std::nullopt, "_hb"},
-      {1000, {"g3"}, "XH", "6288000000000001", "6288000000000099", "g3", "10.00", "_qb_hb"},
+      {1000, {"g3"}, "XH", "6288000000000001", "6288000000000099", "g3", "000000001000", "_qb_hb"},
   };
-  ops->redPackets = FakeMultiPayOperations::packets("2");
+  ops.answer([](auto& a) { a.redPackets = MultiPayAnswers::packets("2"); });
   // The step row of the paying business (type 6, the mobile recharge), as its module registers it.
   DataStatisticsMap::registerRows("M20020", {{"NVXMultPayViewController6", "3"}});
   std::set<std::string> series;
@@ -499,18 +541,24 @@ TEST_F(MultiPayScreenTest, WalletCommitFieldsByPayType) {
     auto screen = open(testing::walletBusiness());
     ASSERT_TRUE(screen->walletPayHeader()->tap());
     if (!c.ids.empty()) screen->choosenRedPacket(c.packetsFen, c.ids);
-    ops->replies.push_back(paidReply(Json{{"sid", "S1"}}));
+    ops.api.answer("commitTransaction", testing::paid(Json{{"sid", "S1"}}));
     done(*screen);
-    ASSERT_FALSE(ops->commits.empty());
-    const auto& sent = ops->commits.back().fields;
+    ASSERT_FALSE(ops.commits().empty());
+    const auto sent = ops.commits().back().fields;
     EXPECT_EQ(valueOf(sent, "type"), c.type);
     EXPECT_EQ(valueOf(sent, "pan"), c.pan);
     EXPECT_EQ(valueOf(sent, "pan2"), c.pan2);
     EXPECT_EQ(valueOf(sent, "giftno"), c.giftno);
     EXPECT_EQ(valueOf(sent, "famount"), c.famount);
-    EXPECT_EQ(valueOf(sent, "amount"), "30.00");
+    // What the server receives: amounts as twelve digits of fen, and the wallet's marker taken
+    // off once the request is signed with the virtual terminal's MAC key.
+    EXPECT_EQ(valueOf(sent, "amount"), "000000003000");
     EXPECT_EQ(valueOf(sent, "termid"), kVirtualTerminal);
-    EXPECT_EQ(valueOf(sent, "wallet"), "100");
+    EXPECT_EQ(valueOf(sent, "wallet"), std::nullopt);
+    std::vector<standin::HttpStandin::Field> form;
+    for (const auto& f : sent) form.emplace_back(f.key, f.value);
+    EXPECT_EQ(valueOf(sent, "mac"),
+              standin::MainApiStandin::retailMac(standin::MainApiStandin::macInputOf(form, true), kClearMac).substr(0, 8));
     EXPECT_EQ(valueOf(sent, "lpmercd"), "0401");
     EXPECT_EQ(valueOf(sent, "pinkey"), std::nullopt);  // the password is not asked
     EXPECT_EQ(valueOf(sent, "rnd")->size(), 16u);
@@ -552,36 +600,36 @@ TEST_F(MultiPayScreenTest, WalletChecksBeforeAnythingIsSent) {
   screen->passwordTextField()->setText("12a456");
   ASSERT_TRUE(screen->doneButton()->tap());
   EXPECT_EQ(prompt(), "请输入正确的密码");
-  EXPECT_TRUE(ops->commits.empty());
+  EXPECT_TRUE(ops.commits().empty());
 
   // A six-digit pay password goes out enciphered under the virtual terminal's PIN key.
   screen->passwordTextField()->setText("123456");
-  ops->replies.push_back(paidReply());
+  ops.api.answer("commitTransaction", testing::paid());
   done(*screen);
-  ASSERT_EQ(ops->commits.size(), 1u);
-  auto pinkey = valueOf(ops->commits[0].fields, "pinkey");
+  ASSERT_EQ(ops.commits().size(), 1u);
+  auto pinkey = valueOf(ops.commits()[0].fields, "pinkey");
   ASSERT_TRUE(pinkey);
   EXPECT_EQ(pinkey->size(), 256u);
 }
 
 TEST_F(MultiPayScreenTest, AnOpenOutcomeShowsOnlyTheTimeOutPage) {
-  const std::vector<Reply<Committed>> replies{Reply<Committed>::outcomeUnknown("超时"),
-                                      refusedReply("1030", "处理中")};
+  const std::vector<testing::Scripted> replies{testing::Scripted::httpStatus(504),
+                                               testing::refusedWith("1030", "处理中")};
   for (const auto& reply : replies) {
     auto screen = open(testing::walletBusiness());
     ASSERT_TRUE(screen->walletPayHeader()->tap());
-    ops->replies.push_back(reply);
+    ops.api.answer("commitTransaction", reply);
     done(*screen);
     EXPECT_EQ(topClass(), SwipeTimeOutViewController::kClassName);
     auto page = std::dynamic_pointer_cast<SwipeTimeOutViewController>(services->navigation->topViewController());
     ASSERT_TRUE(page);
     services->navigation->popToRoot(false);
   }
-  EXPECT_EQ(ops->commits.size(), 2u);
+  EXPECT_EQ(ops.commits().size(), 2u);
 
   auto screen = open(testing::walletBusiness());
   ASSERT_TRUE(screen->walletPayHeader()->tap());
-  ops->replies.push_back(refusedReply("0012", "余额不足"));
+  ops.api.answer("commitTransaction", testing::refusedWith("0012", "余额不足"));
   done(*screen);
   EXPECT_EQ(topClass(), SwiperCommitFailViewController::kClassName);
 }
@@ -592,15 +640,18 @@ TEST_F(MultiPayScreenTest, AfterTheRechargeTripTheBalanceIsReadAgainAndTheOrderC
   screen->onWalletRecharge();
   RunLoop::main().advance(1);
   EXPECT_EQ(topClass(), NVXMultPayViewController::kRechargeClassName);
-  const size_t queries = ops->redPacketCalls.size();
+  const size_t queries = ops.redPacketCalls().size();
   services->navigation->pop(false);
   RunLoop::main().advance(1);
-  EXPECT_EQ(ops->redPacketCalls.size(), queries + 1);
-  ops->replies.push_back(refusedReply("0012", "余额不足"));
+  ops.settle();
+  EXPECT_EQ(ops.redPacketCalls().size(), queries + 1);
+  ops.api.answer("commitTransaction", testing::refusedWith("0012", "余额不足"));
   done(*screen);
-  ASSERT_EQ(ops->commits.size(), 1u);
-  EXPECT_EQ(ops->commits[0].url, "https://host/iphone/commitTransaction.json?uid=1&vercode=2");
-  EXPECT_EQ(valueOf(ops->commits[0].fields, "busid"), "M20013");
+  const auto commits = ops.commits();
+  ASSERT_EQ(commits.size(), 1u);
+  EXPECT_EQ(commits[0].path, "/iphone/commitTransaction.json");
+  EXPECT_EQ(commits[0].query, "uid=1&vercode=2");
+  EXPECT_EQ(valueOf(commits[0].fields, "busid"), "M20013");
   services->navigation->popTo(*screen, false);
 
   // Not activated: the alert, and activation with the recharge's tag continues the trip.
@@ -616,12 +667,10 @@ TEST_F(MultiPayScreenTest, AfterTheRechargeTripTheBalanceIsReadAgainAndTheOrderC
 }
 
 TEST_F(MultiPayScreenTest, TheLotteryHandsBackSixteenSignedFieldsAndSendsNothing) {
-  ServerConfig::current().setMainApiBase("https://host/iphone/");
   auto lottery = std::make_shared<RecordingLottery>();
   Json order{{"lotteryName", "竞彩足球"}, {"issue", "2026140"}, {"betNumSum", "2"}, {"pursue", "1"},
              {"multiple", "1"}, {"totalMoney", "4"}};
   auto screen = NVXMultPayViewController::initWithDictionary(order, lottery);
-  screen->setOperations(ops);
   bool pursueRow = false;
   for (const auto& row : screen->info()->labelSource()) pursueRow = pursueRow || row->leftValue() == "追号期数";
   EXPECT_FALSE(pursueRow);
@@ -630,7 +679,8 @@ TEST_F(MultiPayScreenTest, TheLotteryHandsBackSixteenSignedFieldsAndSendsNothing
   EXPECT_EQ(screen->paymentOrder()->commitField("amount"), "4.00");
   services->navigation->push(screen, false);
   RunLoop::main().advance(1);
-  EXPECT_EQ(ops->payTypeCalls, std::vector<std::string>{"17K/0101"});
+  ops.settle();
+  EXPECT_EQ(ops.payTypeCalls(), std::vector<std::string>{"17K/0101"});
   // The server allows card and wallet: the lottery's one section is open and Done usable.
   EXPECT_TRUE(screen->isWalletPayExpand());
   EXPECT_TRUE(screen->doneButton()->isEnabled());
@@ -638,7 +688,7 @@ TEST_F(MultiPayScreenTest, TheLotteryHandsBackSixteenSignedFieldsAndSendsNothing
 
   ASSERT_TRUE(screen->doneButton()->tap());
   RunLoop::main().advance(1);
-  EXPECT_TRUE(ops->commits.empty());
+  EXPECT_TRUE(ops.commits().empty());
   ASSERT_EQ(lottery->received.size(), 1u);
   const auto& dic = lottery->received[0];
   ASSERT_EQ(dic.size(), 16u);

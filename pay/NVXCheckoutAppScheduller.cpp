@@ -129,7 +129,7 @@ std::shared_ptr<NVXCheckoutViewController> NVXCheckoutViewController::create(Che
 }
 
 void NVXCheckoutViewController::walletPayValid(std::function<void(bool)> answer) {
-  MultiPayOperations::mainApi()->queryPayTypeWithBusid(
+  MultiPayOperations::queryPayTypeWithBusid(
       "M20013", checkoutBean_.lpmercd.value_or(""),
       [answer = std::move(answer)](Reply<std::vector<PaySupportTypeEntity>> reply) {
         if (!reply.isOk() || reply.data().empty()) {

@@ -67,11 +67,6 @@ std::shared_ptr<NVXMultPayViewController> NVXMultPayViewController::create() {
   return std::make_shared<NVXMultPayViewController>();
 }
 
-MultiPayOperations& NVXMultPayViewController::operations() {
-  if (!operations_) operations_ = MultiPayOperations::mainApi();
-  return *operations_;
-}
-
 // --- the pay-method model ----------------------------------------------------------------------------
 
 bool NVXMultPayViewController::isEnableWalletPay() const {
@@ -153,7 +148,7 @@ void NVXMultPayViewController::viewDidLoad() {
   }
   payAmount_ = infoView_ ? infoView_->payAmount() : 0;
   if (isDoublePayModel_) {
-    walletManager_ = WalletManager::create(operations_ ? operations_ : MultiPayOperations::mainApi());
+    walletManager_ = WalletManager::create();
     walletManager_->setDelegate(std::weak_ptr<WalletManagerDelegate>(selfMulti()));
     walletManager_->setIsValidTransferAmount(traits_.wallet && traits_.wallet->checksTransferAmount);
     walletManager_->queryPayInfosWithBusid(order_ ? order_->commitField("busid").value_or("") : "", redPacketType());
@@ -614,7 +609,7 @@ void NVXMultPayViewController::submit() {
     platform::log::warning(kLogTag, "no payment order: nothing to commit");
     return;
   }
-  sendCommit(operations().commit(order_->commit, *fields), isSwipeModel());
+  sendCommit(MultiPayOperations::commit(order_->commit, *fields), isSwipeModel());
 }
 
 void NVXMultPayViewController::pitchIdentifier(const std::string& suffix) {

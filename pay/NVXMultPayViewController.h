@@ -158,7 +158,6 @@ class NVXMultPayViewController : public CardPayScreen<NVXBasePayViewController>,
 
   // --- data of the payment (the order's: the card part) ---
   void setEntry(std::shared_ptr<void> entry) { entry_ = std::move(entry); }
-  void setOperations(std::shared_ptr<MultiPayOperations> operations) { operations_ = std::move(operations); }
 
   // --- what the screen shows and holds ---
   const std::shared_ptr<WalletManager>& walletManager() const { return walletManager_; }
@@ -176,7 +175,6 @@ class NVXMultPayViewController : public CardPayScreen<NVXBasePayViewController>,
   std::shared_ptr<NVXMultPayViewController> selfMulti() {
     return platform::sharedSelf(this);
   }
-  MultiPayOperations& operations();
   // The section is the wallet's (the only one of a wallet-only screen, else the first of two).
   bool isWalletSection(int section) const;
   void startCardReading();
@@ -186,14 +184,13 @@ class NVXMultPayViewController : public CardPayScreen<NVXBasePayViewController>,
   void hideIndicators();
   void hideProgress() override { hideIndicators(); }
   void updateDoneEnabled();
-  void expiredLogin() override { operations().handleExpiredLogin(); }
+  void expiredLogin() override { PayOperations::handleExpiredLogin(); }
   void pop();
   std::shared_ptr<platform::ui::TableViewCell> cellWith(const std::shared_ptr<platform::ui::View>& content,
                                                         bool disclosure = false);
 
   std::shared_ptr<void> entry_;
   // working state
-  std::shared_ptr<MultiPayOperations> operations_;
   std::shared_ptr<WalletManager> walletManager_;
   bool isDoublePayModel_ = false;
   bool isWalletPayExpand_ = false;

@@ -5,27 +5,18 @@
 
 namespace nvx {
 
-namespace {
-
-class MainApiReceiptOperations : public ReceiptOperations {
- public:
-  void getMarketingWithBusId(const std::string& busid, MarketingCallback done) override {
-    MainApiRequest::get("getMarketing", Identity::Plain)
-        .query("busid", busid)
-        .spinner()
-        .call<std::optional<MarketingEntity>>(
-            [](const ServerReply& reply) -> std::optional<std::optional<MarketingEntity>> {
-              // "0000" without an item's object: a business without an item, not an error.
-              const platform::Json* data = reply.data();
-              if (!data || !data->is_object()) return std::optional<MarketingEntity>();
-              return std::optional<MarketingEntity>(MarketingEntity::initWithJson(*data));
-            },
-            std::move(done));
-  }
-};
-
-}  // namespace
-
-std::shared_ptr<ReceiptOperations> ReceiptOperations::mainApi() { return std::make_shared<MainApiReceiptOperations>(); }
+void ReceiptOperations::getMarketingWithBusId(const std::string& busid, MarketingCallback done) {
+  MainApiRequest::get("getMarketing", Identity::Plain)
+      .query("busid", busid)
+      .spinner()
+      .call<std::optional<MarketingEntity>>(
+          [](const ServerReply& reply) -> std::optional<std::optional<MarketingEntity>> {
+            // "0000" without an item's object: a business without an item, not an error.
+            const platform::Json* data = reply.data();
+            if (!data || !data->is_object()) return std::optional<MarketingEntity>();
+            return std::optional<MarketingEntity>(MarketingEntity::initWithJson(*data));
+          },
+          std::move(done));
+}
 
 }  // namespace nvx

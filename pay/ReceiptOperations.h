@@ -1,9 +1,7 @@
 // The receipt's server operation: the marketing item of the business just paid
-// ("getMarketing.json?<identity>&busid=<code>"). Tests replace it through the receipt's
-// setOperations.
+// ("getMarketing.json?<identity>&busid=<code>").
 #pragma once
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 
@@ -18,14 +16,12 @@ class ReceiptOperations {
   // data is then empty. Runs once, on the main loop.
   using MarketingCallback = ReplyCallback<std::optional<MarketingEntity>>;
 
-  virtual ~ReceiptOperations() = default;
-  // The operations against the main API.
-  static std::shared_ptr<ReceiptOperations> mainApi();
+  ReceiptOperations() = delete;
 
   // getMarketingWithBusId:block: the code is sent as the value of the one parameter "busid"
   // (escaped, so a code can never add parameters of its own); the window's progress indicator
   // shows while it runs.
-  virtual void getMarketingWithBusId(const std::string& busid, MarketingCallback done) = 0;
+  static void getMarketingWithBusId(const std::string& busid, MarketingCallback done);
 };
 
 }  // namespace nvx

@@ -35,7 +35,7 @@ class ReceiptOperationsTest : public testing::MainApiTestFixture {
   std::optional<Reply<std::optional<MarketingEntity>>> ask(const std::string& busid) {
     std::optional<Reply<std::optional<MarketingEntity>>> got;
     int calls = 0;
-    ReceiptOperations::mainApi()->getMarketingWithBusId(busid, [&](Reply<std::optional<MarketingEntity>> reply) {
+    ReceiptOperations::getMarketingWithBusId(busid, [&](Reply<std::optional<MarketingEntity>> reply) {
       ++calls;
       got = std::move(reply);
     });

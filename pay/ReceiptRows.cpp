@@ -460,34 +460,6 @@ void ReceiptRows::movieTicket(PaymentTraits& traits) {
       });
 }
 
-namespace {
-
-void trafficFineRows(ReceiptContent& c, const Paid& p) {
-  c.successText = "交通违章罚款缴纳成功";
-  c.rows.push_back(textRow("交易项目", "交通违章办理"));
-  const std::string car = ResultRows::text(p.data, "CarNumber");
-  if (!car.empty()) c.rows.push_back(textRow("车牌号码", car));
-  c.rows.push_back(textRow(L("PaymentBankCard"), p.pan));
-  c.rows.push_back(amountRow(L("PayCardAmount"), p.price));
-}
-
-}  // namespace
-
-void ReceiptRows::trafficFine(PaymentTraits& traits) {
-  setKind(traits, trafficFineRows, [](const Failed& f) {
-    Rows rows{textRow("交易项目", "交通违章办理")};
-    const std::string car = ResultRows::text(f.data, "CarNumber");
-    if (!car.empty()) rows.push_back(textRow("车牌号码", car));
-    return failure("交通违章罚款缴纳失败", std::move(rows));
-  });
-}
-
-void ReceiptRows::trafficFineOrder(PaymentTraits& traits) {
-  setKind(traits, trafficFineRows, [](const Failed& f) {
-    return failure("交通违章罚款缴纳失败", {textRow("订单号", f.T), amountRow(L("PayCardAmount"), f.amt)});
-  });
-}
-
 void ReceiptRows::mallOrderPaid(PaymentTraits& traits) {
   setKind(
       traits,

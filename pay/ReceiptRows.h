@@ -68,9 +68,6 @@ class ReceiptRows {
   static void insurance(PaymentTraits& traits);
   // A movie ticket (card or wallet), with the partner's remark by "channel".
   static void movieTicket(PaymentTraits& traits);
-  // A traffic fine paid, found by its plate or by its order number.
-  static void trafficFine(PaymentTraits& traits);
-  static void trafficFineOrder(PaymentTraits& traits);
   // A mall order paid (card or wallet), submitted to be paid on delivery, or sent as a bill by
   // text message ("短信发送成功").
   static void mallOrderPaid(PaymentTraits& traits);

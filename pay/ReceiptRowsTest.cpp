@@ -108,13 +108,6 @@ TEST(ReceiptRowsTest, InstalmentRemarkCarriesThePriceWithTwoDecimals) {
             "备注~账单分期办理成功，并成功还款987.65元");
 }
 
-TEST(ReceiptRowsTest, TrafficFineHasAPlateRowOnlyWithAPlate) {
-  for (const Json& form : {Json::object(), Json{{"CarNumber", ""}}, Json{{"CarNumber", Json()}}}) {
-    EXPECT_FALSE(hasLabel(receiptOf(ReceiptRows::trafficFine, form, kReply).rows, "车牌号码")) << form.dump();
-  }
-  EXPECT_TRUE(hasLabel(receiptOf(ReceiptRows::trafficFineOrder, Json{{"CarNumber", "沪A12345"}}, kReply).rows, "车牌号码"));
-}
-
 TEST(ReceiptRowsTest, MovieRemarkByChannel) {
   for (const auto& [channel, remark] : {std::pair{Json(1), "Film_PS1"}, std::pair{Json("1"), "Film_PS1"},
                                         std::pair{Json(2), "Film_PS2"}, std::pair{Json("x"), "Film_PS2"},

@@ -63,11 +63,6 @@ std::shared_ptr<Label> SwipeResultViewController::lableFrame(Rect frame, std::st
 
 bool SwipeResultViewController::isAdaptWalletPay() const { return ReceiptRows::isAdaptWalletPay(transactionData_); }
 
-ReceiptOperations& SwipeResultViewController::operations() {
-  if (!operations_) operations_ = ReceiptOperations::mainApi();
-  return *operations_;
-}
-
 // --- the page ----------------------------------------------------------------------------------
 
 void SwipeResultViewController::viewDidLoad() {
@@ -164,7 +159,7 @@ void SwipeResultViewController::requestAdvertise() {
   // The reply only sets the label and the item (or prompts its error): a page the user has left
   // meanwhile is let go and the reply is dropped.
   auto weak = platform::weakSelf(this);
-  operations().getMarketingWithBusId(transactionBusId_, [weak](Reply<std::optional<MarketingEntity>> reply) {
+  ReceiptOperations::getMarketingWithBusId(transactionBusId_, [weak](Reply<std::optional<MarketingEntity>> reply) {
     auto self = weak.lock();
     if (!self) return;
     if (!reply.isOk()) {

@@ -52,8 +52,6 @@ class SwipeResultViewController : public NVXViewController, public BusinessTypeS
   void setServerText(std::string text) override;
   const std::optional<std::string>& creditCardNumber() const { return creditCardNumber_; }
   void setCreditCardNumber(std::optional<std::string> number) override { creditCardNumber_ = std::move(number); }
-  // The server operation (the main API unless a test gives another).
-  void setOperations(std::shared_ptr<ReceiptOperations> operations) { operations_ = std::move(operations); }
 
   // --- what the page shows ---
   const TransactionInfoSource::Rows& rows() const { return rows_; }
@@ -94,7 +92,6 @@ class SwipeResultViewController : public NVXViewController, public BusinessTypeS
   void backToWalletRecharge();
 
  private:
-  ReceiptOperations& operations();
   std::shared_ptr<platform::ui::NavigationController> navigation() const;
   // Pops to the first screen (from the bottom) of one of the classes; false when none is there.
   bool popToClass(std::initializer_list<std::string_view> classNames, bool animated);
@@ -108,7 +105,6 @@ class SwipeResultViewController : public NVXViewController, public BusinessTypeS
   std::string transactionBusId_;
   std::optional<std::string> serverText_;
   std::optional<std::string> creditCardNumber_;
-  std::shared_ptr<ReceiptOperations> operations_;
 
   TransactionInfoSource::Rows rows_;
   std::optional<std::string> successText_;

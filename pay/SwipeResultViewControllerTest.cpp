@@ -10,7 +10,9 @@
 #include "core/shell/ScreenRegistry.h"
 #include "pay/PayScreens.h"
 #include "pay/ReceiptRows.h"
+#include "pay/testing/ScriptedMainApi.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/Hud.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Inspector.h"
@@ -21,6 +23,7 @@
 #include "pay/ResultRows.h"
 #include "app/ui/TransactionInfoLabelSource.h"
 #include "platform/foundation/WeakSelf.h"
+#include "standin/mainapi/ReceiptRoutes.h"
 
 namespace nvx {
 namespace {
@@ -73,25 +76,6 @@ class ReceiptServices : public testing::TestScreenServices,
   }
 };
 
-// The marketing request, answered by the test.
-class FakeReceiptOperations : public ReceiptOperations {
- public:
-  void getMarketingWithBusId(const std::string& busid, MarketingCallback done) override {
-    busids.push_back(busid);
-    pending = std::move(done);
-  }
-  void answer(Reply<std::optional<MarketingEntity>> reply) {
-    auto done = std::move(pending);
-    ASSERT_TRUE(done);
-    std::move(done)(std::move(reply));
-  }
-  static Reply<std::optional<MarketingEntity>> item(std::optional<MarketingEntity> entity) {
-    return Reply<std::optional<MarketingEntity>>::ok(std::move(entity));
-  }
-  std::vector<std::string> busids;
-  MarketingCallback pending;
-};
-
 const Json kResultForm = {{"K_TRANSACTION_TARGET", "6225880012345678"}, {"K_TRANSACTION_AMOUNT", "100.00"},
                     {"K_TRANSACTION_INFO", "电费"}};
 const Json kResultReply = {{"sysref", "REF1"}, {"pan", "6222****0123"}, {"price", "10050"}, {"fee", "50"}};
@@ -101,13 +85,18 @@ class SwipeResultViewControllerTest : public ::testing::Test {
   void SetUp() override {
     services = std::make_shared<ReceiptServices>();
     testing::TestScreenServices::install(services);
+    ASSERT_NO_FATAL_FAILURE(api.start());
+    pictures = std::make_unique<testing::TestPictureBundle>(std::vector<std::string>{"pay-done.png", "pay-error.png"});
     pay::registerScreens();
     ScreenRegistry::shared().add("MobileRechargeViewController",
                                  [] { return std::make_shared<NamedTestScreen>("MobileRechargeViewController"); });
     ScreenRegistry::shared().add("GameCardRechargeViewController",
                                  [] { return std::make_shared<NamedTestScreen>("GameCardRechargeViewController"); });
   }
-  void TearDown() override { AppServices::install(nullptr); }
+  void TearDown() override {
+    api.stop();
+    AppServices::install(nullptr);
+  }
 
   // A form and the pay screen under the receipt, as a payment leaves the stack.
   // A business of the type as its feature states its result page (the shared layouts and rows).
@@ -153,7 +142,6 @@ class SwipeResultViewControllerTest : public ::testing::Test {
     auto receipt = std::dynamic_pointer_cast<SwipeResultViewController>(
         ScreenRegistry::shared().create(PayResultScreen::kReceiptClassName));
     EXPECT_TRUE(receipt);
-    receipt->setOperations(operations);
     receipt->setBusinessType(type);
     receipt->setTraits(traits);
     receipt->setTallRows(tallRows);
@@ -162,11 +150,38 @@ class SwipeResultViewControllerTest : public ::testing::Test {
     receipt->setTransactionBusId(std::move(busid));
     services->navigation->push(receipt, false);
     RunLoop::main().runUntilIdle();
+    if (waitsForMarketing) marketingAnswered();
     return receipt;
+  }
+  bool spinnerShown() const {
+    for (const auto& hud : platform::ui::Hud::on(*services->mainWindow)) {
+      if (hud->mode() == platform::ui::Hud::Mode::Spinner) return true;
+    }
+    return false;
+  }
+  // The item the server answers from now on ("0000" without one when none).
+  void marketingItem(std::optional<MarketingEntity> item) {
+    auto lock = api.server->lock();
+    api.server->feature<standin::ReceiptState>().otherMarketing =
+        item ? Json{{"content", item->content()}, {"aType", item->aType()}, {"note", item->note()}, {"aUrl", item->aUrl()}}
+             : Json();
+  }
+  // The marketing request under way has had its reply (the window's spinner shows until then).
+  void marketingAnswered() {
+    ASSERT_TRUE(testing::ScriptedMainApi::waitFor([&] { return !spinnerShown(); }));
+    RunLoop::main().runUntilIdle();
+  }
+  // The business codes the receipts asked the marketing item of.
+  std::vector<std::string> busids() const {
+    std::vector<std::string> out;
+    for (const auto& call : api.calls("getMarketing")) out.push_back(testing::ScriptedMainApi::value(call, "busid").value_or(""));
+    return out;
   }
   std::string top() const { return services->navigation->topViewController()->className(); }
   // What the business asks of the receipt's rows.
   bool tallRows = false;
+  // show() returns once the marketing item's reply has come.
+  bool waitsForMarketing = true;
   // The card: the first subview of the scroll view.
   static platform::ui::View& card(SwipeResultViewController& receipt) { return *receipt.scrollView()->subviews().front(); }
   static std::string icon(SwipeResultViewController& receipt) {
@@ -177,9 +192,10 @@ class SwipeResultViewControllerTest : public ::testing::Test {
     return "";
   }
 
-  testing::TestPictureBundle pictures{{"pay-done.png", "pay-error.png"}};
+  // Made once the stand-in has read the project's keys from the bundle it replaces.
+  std::unique_ptr<testing::TestPictureBundle> pictures;
   std::shared_ptr<ReceiptServices> services;
-  std::shared_ptr<FakeReceiptOperations> operations = std::make_shared<FakeReceiptOperations>();
+  testing::ScriptedMainApi api;
 };
 
 TEST_F(SwipeResultViewControllerTest, BillPaymentShowsItsRowsAndLeadsHome) {
@@ -195,7 +211,7 @@ TEST_F(SwipeResultViewControllerTest, BillPaymentShowsItsRowsAndLeadsHome) {
   // One big home button only; no way back through the navigation bar.
   EXPECT_FALSE(inspector.byText("返回"));
   EXPECT_FALSE(receipt->navigationItem().leftBarButtonItem());
-  EXPECT_EQ(operations->busids, std::vector<std::string>{"M20011"});
+  EXPECT_EQ(busids(), std::vector<std::string>{"M20011"});
   ASSERT_TRUE(inspector.tap("返回首页"));
   RunLoop::main().runUntilIdle();
   EXPECT_EQ(top(), "HomeViewController");
@@ -216,7 +232,6 @@ TEST_F(SwipeResultViewControllerTest, OneRowShowsTheErrorIconAndBadRepliesTheSer
 TEST_F(SwipeResultViewControllerTest, TransferShowsTheReplyMessageInPlaceOfTheSuccessText) {
   services->navigation->push(std::make_shared<NamedTestScreen>("SwipeViewController"), false);
   auto receipt = SwipeResultViewController::create();
-  receipt->setOperations(operations);
   receipt->setBusinessType(10);
   receipt->setTraits(traitsOf(10));
   receipt->setTransactionData(kResultForm);
@@ -266,28 +281,30 @@ TEST_F(SwipeResultViewControllerTest, TheBusinesssOwnReceiptAndButtonsReplaceTho
   services->navigation->popToRoot(false);
   services->navigation->push(std::make_shared<NamedTestScreen>("SwipeViewController"), false);
   auto alone = SwipeResultViewController::create();
-  alone->setOperations(operations);
   alone->setTraits(traits);
   services->navigation->push(alone, false);
+  marketingAnswered();
   ASSERT_TRUE(Inspector().tap("继续收款"));
   RunLoop::main().runUntilIdle();
   EXPECT_EQ(top(), "HomeViewController");
 }
 
 TEST_F(SwipeResultViewControllerTest, MarketingReplyFillsTheBoxAndAFailureOnlyPrompts) {
-  auto receipt = show(2);
   MarketingEntity item;
   item.setContent("本周刷卡立减5元");
   item.setAType("2");
   item.setNote("B00001");
-  operations->answer(FakeReceiptOperations::item(item));
+  marketingItem(item);
+  auto receipt = show(2);
   EXPECT_EQ(receipt->marketingLb()->text(), "本周刷卡立减5元");
   ASSERT_TRUE(receipt->marketingEntity());
 
+  // The server cannot be reached.
   services->navigation->popToRoot(false);
+  ServerConfig::current().setMainApiBase(testing::ScriptedMainApi::closedAddress());
   auto failed = show(2);
+  ServerConfig::current().setMainApiBase(api.server->apiBaseAddress());
   const size_t rows = failed->rows().size();
-  operations->answer(Reply<std::optional<MarketingEntity>>::notSent("网络连接失败"));
   EXPECT_NE(Inspector().render().find("网络连接失败"), std::string::npos);
   EXPECT_EQ(failed->marketingLb()->text(), "");
   EXPECT_FALSE(failed->marketingEntity());
@@ -297,26 +314,28 @@ TEST_F(SwipeResultViewControllerTest, MarketingReplyFillsTheBoxAndAFailureOnlyPr
 
   // "0000" without data: no item, no prompt.
   services->navigation->popToRoot(false);
+  marketingItem(std::nullopt);
   auto none = show(2);
-  operations->answer(FakeReceiptOperations::item(std::nullopt));
   EXPECT_FALSE(none->marketingEntity());
 }
 
 TEST_F(SwipeResultViewControllerTest, MarketingTapHandsOnlyOpenableItems) {
   auto receipt = show(2);
   Inspector inspector;
-  // Before any reply the tap only leads home.
+  // Without an item the tap only leads home.
   ASSERT_TRUE(inspector.tapControl(*std::dynamic_pointer_cast<platform::ui::Control>(receipt->scrollView()->subviews().back())));
   MarketingEntity item;
   item.setContent("去看看");
   item.setAType("1");
   item.setAUrl("javascript:alert(1)");
-  operations->answer(FakeReceiptOperations::item(item));
+  marketingItem(item);
+  receipt->requestAdvertise();
+  marketingAnswered();
   receipt->marketingOpen();
   item.setAUrl("https://ad.example/week");
-  operations->busids.clear();
+  marketingItem(item);
   receipt->requestAdvertise();
-  operations->answer(FakeReceiptOperations::item(item));
+  marketingAnswered();
   receipt->marketingOpen();
   ASSERT_EQ(services->marketing.size(), 3u);
   EXPECT_EQ(services->marketing[0], (std::vector<std::string>{"4", "", "", ""}));
@@ -325,13 +344,18 @@ TEST_F(SwipeResultViewControllerTest, MarketingTapHandsOnlyOpenableItems) {
 }
 
 TEST_F(SwipeResultViewControllerTest, MarketingReplyAfterThePageWasLeftIsDropped) {
+  MarketingEntity item;
+  item.setContent("x");
+  marketingItem(item);
+  api.server->script("getMarketing", testing::Scripted::heldReply(), 1);
+  waitsForMarketing = false;
   std::weak_ptr<SwipeResultViewController> weak = show(2);
+  ASSERT_TRUE(testing::ScriptedMainApi::waitFor([&] { return api.server->http().heldCount() == 1; }));
   services->navigation->popToRoot(false);
   RunLoop::main().runUntilIdle();
   EXPECT_TRUE(weak.expired());
-  MarketingEntity item;
-  item.setContent("x");
-  operations->answer(FakeReceiptOperations::item(item));
+  api.server->http().releaseHeld();
+  marketingAnswered();
 }
 
 TEST_F(SwipeResultViewControllerTest, BackToTheBusinessGoesThroughTheHomeScreenByTitle) {
@@ -469,7 +493,6 @@ TEST_F(SwipeResultViewControllerTest, ReceiptScreenIsReleasedWhenPopped) {
   EXPECT_EQ(testing::screensNotReleased(*services->navigation,
                                         {{PayResultScreen::kReceiptClassName, [this] {
                                             auto r = SwipeResultViewController::create();
-                                            r->setOperations(operations);
                                             return std::static_pointer_cast<platform::ui::ViewController>(r);
                                           }}}),
             std::vector<std::string>{});

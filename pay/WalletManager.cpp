@@ -33,15 +33,11 @@ std::string money(int64_t fen) { return text::formatCNMoney(static_cast<double>(
 
 }  // namespace
 
-WalletManager::WalletManager(std::shared_ptr<MultiPayOperations> operations) : operations_(std::move(operations)) {}
-
-std::shared_ptr<WalletManager> WalletManager::create(std::shared_ptr<MultiPayOperations> operations) {
-  return std::shared_ptr<WalletManager>(new WalletManager(std::move(operations)));
-}
+std::shared_ptr<WalletManager> WalletManager::create() { return std::shared_ptr<WalletManager>(new WalletManager()); }
 
 void WalletManager::queryPayInfosWithBusid(const std::string& busid, const std::string& lpmercd) {
   std::weak_ptr<WalletManager> weak = weak_from_this();
-  operations_->queryPayTypeWithBusid(busid, lpmercd, [weak, lpmercd](Reply<std::vector<PaySupportTypeEntity>> reply) {
+  MultiPayOperations::queryPayTypeWithBusid(busid, lpmercd, [weak, lpmercd](Reply<std::vector<PaySupportTypeEntity>> reply) {
     auto self = weak.lock();
     if (!self) return;
     if (!reply.isOk() || reply.data().empty()) {
@@ -64,7 +60,7 @@ void WalletManager::queryPayInfosWithBusid(const std::string& busid, const std::
 void WalletManager::queryWalletInfos(const std::string& lpmercd) {
   giftReqType_ = lpmercd;
   std::weak_ptr<WalletManager> weak = weak_from_this();
-  operations_->getGifMessageType(lpmercd, [weak](Reply<RedPagerEntity> reply) {
+  MultiPayOperations::getGifMessageType(lpmercd, [weak](Reply<RedPagerEntity> reply) {
     auto self = weak.lock();
     if (!self) return;
     if (!reply.isOk()) {
@@ -82,7 +78,7 @@ void WalletManager::queryWalletInfos(const std::string& lpmercd) {
 void WalletManager::updateCurrentUserWalletInfos() {
   isShowInitAmount_ = false;
   std::weak_ptr<WalletManager> weak = weak_from_this();
-  operations_->getWalletInfoIsNeedMPBHOD([weak](Reply<WalletInfo> reply) {
+  MultiPayOperations::getWalletInfoIsNeedMPBHOD([weak](Reply<WalletInfo> reply) {
     auto self = weak.lock();
     if (!self) return;
     if (!reply.isOk()) {

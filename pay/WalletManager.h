@@ -32,7 +32,7 @@ class WalletManager : public std::enable_shared_from_this<WalletManager> {
  public:
   static constexpr const char* kPayTypeFailed = "获取支付方式失败";
 
-  static std::shared_ptr<WalletManager> create(std::shared_ptr<MultiPayOperations> operations);
+  static std::shared_ptr<WalletManager> create();
 
   // The chain: pay methods, then (unless card only) red packets, then the balance.
   void queryPayInfosWithBusid(const std::string& busid, const std::string& lpmercd);
@@ -80,10 +80,9 @@ class WalletManager : public std::enable_shared_from_this<WalletManager> {
   void setDelegate(std::weak_ptr<WalletManagerDelegate> d) { delegate_ = std::move(d); }
 
  private:
-  explicit WalletManager(std::shared_ptr<MultiPayOperations> operations);
+  WalletManager() = default;
   std::shared_ptr<WalletManagerDelegate> delegate() const { return delegate_.lock(); }
 
-  std::shared_ptr<MultiPayOperations> operations_;
   PaySupportTypeEntity supportedPayType_;
   std::optional<RedPagerEntity> redPacketEntity_;
   std::string giftReqType_;

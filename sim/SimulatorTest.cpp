@@ -801,15 +801,23 @@ TEST_F(SimulatorTest, TheBundledLotteryScriptEntersTheHallAndLeaves) {
   expectPassedThrough(passed, {"LoginViewController", "TabBarController", "HomeViewController"}, out.str());
   EXPECT_EQ(passed.back(), "HomeViewController") << out.str();
   EXPECT_EQ(hallText, "距离2024001期结束还剩");
-  // The lottery server read one login with the host's identity and the fixed password, and the
-  // hall's request twice (the first and the pull's), each with a digest it checked.
+  // The lottery server read two logins with the host's identity and the fixed password (the root's
+  // and the account's refresh), the hall's request twice (the first and the pull's) and the draw
+  // results once, each with a digest it checked.
   auto logins = standins.lottery().messages(1505);
-  ASSERT_EQ(logins.size(), 1u);
-  EXPECT_TRUE(logins[0].error.empty()) << logins[0].error;
+  ASSERT_EQ(logins.size(), 2u);
   const auto& user = User::currentUser();
-  EXPECT_EQ(logins[0].fields[0], std::string(standin::fixture::kLoginName) + ";" + user.userId() + ";" + user.psamNo());
-  EXPECT_EQ(logins[0].fields.back(), user.userToken());
-  EXPECT_EQ(logins[0].fields[1], "390857");
+  for (const auto& login : logins) {
+    EXPECT_TRUE(login.error.empty()) << login.error;
+    EXPECT_EQ(login.fields[0], std::string(standin::fixture::kLoginName) + ";" + user.userId() + ";" + user.psamNo());
+    EXPECT_EQ(login.fields.back(), user.userToken());
+    EXPECT_EQ(login.fields[1], "390857");
+  }
+  auto draws = standins.lottery().messages(1302);
+  ASSERT_EQ(draws.size(), 1u);
+  EXPECT_TRUE(draws[0].digestOk && draws[0].error.empty()) << draws[0].error;
+  EXPECT_NE(out.str().find("第2013063期"), std::string::npos) << "the draw results were shown";
+  EXPECT_NE(out.str().find("¥ 120.50"), std::string::npos) << "the account's balance was shown";
   auto halls = standins.lottery().messages(1301);
   ASSERT_EQ(halls.size(), 2u) << out.str();
   for (const auto& hall : halls) EXPECT_TRUE(hall.digestOk && hall.error.empty()) << hall.error;

@@ -13,7 +13,6 @@
 #include "core/models/ServiceGroupEntity.h"
 #include "home/HomeScreens.h"
 #include "home/testing/HomeScreenFixture.h"
-#include "net/ServerConfig.h"
 #include "platform/foundation/RunLoop.h"
 #include "standin/MainApiStandin.h"
 #include "standin/MallStandin.h"
@@ -43,11 +42,6 @@ class HomePagesFixture : public HomeScreenFixture {
  protected:
   void SetUp() override {
     HomeScreenFixture::SetUp();
-    auto settings = standin::MainApiStandin::Settings::fromProjectFiles();
-    ASSERT_TRUE(settings.isOk()) << settings.error();
-    server = std::make_unique<standin::MainApiStandin>(settings.value());
-    ASSERT_TRUE(server->start().isOk());
-    ServerConfig::current().setMainApiBase(server->apiBaseAddress());
     mall = std::make_unique<standin::MallStandin>();
     ASSERT_TRUE(mall->start().isOk());
     ::setenv("NVX_MALL_HOST", mall->baseUrl().c_str(), 1);
@@ -90,7 +84,8 @@ class HomePagesFixture : public HomeScreenFixture {
   }
   standin::HomeServiceState& serviceState() { return server->feature<standin::HomeServiceState>(); }
 
-  std::unique_ptr<standin::MainApiStandin> server;
+  // The main API the home screen's fixture started.
+  std::unique_ptr<standin::MainApiStandin>& server = api.server;
   std::unique_ptr<standin::MallStandin> mall;
   std::weak_ptr<ProductScreen> lastProduct;
   std::weak_ptr<IdentityScreen> lastIdentity;

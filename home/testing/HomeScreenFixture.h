@@ -1,6 +1,7 @@
 // Test-only: the home screen as the root of the test window's navigation stack, with recording
 // business screens, a recording login screen, application services that record what the home
-// screen hands to screens of other modules, and server operations answered by the test.
+// screen hands to screens of other modules, and the main-API stand-in as its server, answering what
+// each test scripts.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -13,10 +14,11 @@
 #include "core/session/User.h"
 #include "core/shell/ScreenRegistry.h"
 #include "home/HomeBoxData.h"
-#include "home/HomeOperations.h"
 #include "home/HomeViewController.h"
 #include "pay/SwipeViewController.h"
+#include "pay/testing/ScriptedMainApi.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/testing/Settle.h"
 #include "platform/ui/Inspector.h"
 #include "standin/MainApiStandin.h"
 #include "standin/SimulatedWifiBox.h"
@@ -65,21 +67,6 @@ class HomeTestServices : public TestScreenServices,
   }
 };
 
-// Operations whose replies the test gives.
-class ScriptedHomeOperations : public HomeOperations {
- public:
-  void getPromotion(std::shared_ptr<platform::ui::ViewController>, PromotionCompletion completion) override {
-    promotion = std::move(completion);
-  }
-  void getTotalMsg(const std::string& messageNum, TotalCompletion completion) override {
-    messageNums.push_back(messageNum);
-    total = std::move(completion);
-  }
-  PromotionCompletion promotion;
-  TotalCompletion total;
-  std::vector<std::string> messageNums;
-};
-
 // The business screens the home screen opens, by class name.
 inline const std::vector<std::string>& businessScreenNames() {
   static const std::vector<std::string> kNames{
@@ -103,6 +90,7 @@ class HomeScreenFixture : public ::testing::Test {
   void SetUp() override {
     services = std::make_shared<HomeTestServices>();
     testing::TestScreenServices::install(services);
+    ASSERT_NO_FATAL_FAILURE(api.start());
     HomeBoxData::registerArchiveClass();
     for (const auto& name : businessScreenNames()) {
       ScreenRegistry::shared().add(name, [name] { return std::make_shared<NamedTestScreen>(name); });
@@ -116,13 +104,20 @@ class HomeScreenFixture : public ::testing::Test {
     });
   }
 
-  // The home screen becomes the root and is shown.
+  // The home screen becomes the root and is shown, and its requests have had their replies.
   void showHome() {
     home = HomeViewController::create();
-    home->setOperations(operations);
     services->navigation = platform::ui::NavigationController::create(home);
     services->mainWindow->setRootViewController(services->navigation);
     platform::RunLoop::main().advance(1);
+    ASSERT_TRUE(platform::testing::settleIo());
+  }
+  // The "maxMsgId" of each unread-count request the server has had.
+  std::vector<std::string> askedMessageNums() const {
+    EXPECT_TRUE(platform::testing::settleIo());
+    std::vector<std::string> nums;
+    for (const auto& call : api.calls("getTotalMsg")) nums.push_back(ScriptedMainApi::value(call, "maxMsgId").value_or(""));
+    return nums;
   }
 
   // Socket traffic in real time between short steps of virtual time (a reader box on the
@@ -165,7 +160,7 @@ class HomeScreenFixture : public ::testing::Test {
   void settle() { platform::RunLoop::main().advance(1); }
 
   std::shared_ptr<HomeTestServices> services;
-  std::shared_ptr<ScriptedHomeOperations> operations = std::make_shared<ScriptedHomeOperations>();
+  ScriptedMainApi api;
   std::shared_ptr<HomeViewController> home;
   std::weak_ptr<TestLoginScreen> lastLogin;
   platform::ui::Inspector inspector;

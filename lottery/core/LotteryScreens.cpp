@@ -9,6 +9,7 @@
 #include "lottery/core/HelpsView.h"
 #include "lottery/core/LotteryViewController.h"
 #include "lottery/core/MoreTwoViewController.h"
+#include "lottery/core/UserHomeViewController.h"
 #include "lottery/core/StaticVariable.h"
 #include "lottery/core/TabBarController.h"
 #include "platform/ui/Button.h"
@@ -52,6 +53,7 @@ void registerScreens() {
   registerScreen<HelpsView>();
   registerScreen<LotteryViewController>();
   registerScreen<MoreTwoViewController>();
+  registerScreen<UserHomeViewController>();
 }
 
 }  // namespace nvx::lottery

@@ -7,6 +7,7 @@
 #include "core/shell/ScreenRegistry.h"
 #include "lottery/core/BuyTicketViewController.h"
 #include "lottery/core/LoadingView.h"
+#include "lottery/core/LotteryLogin.h"
 #include "lottery/core/LotteryOperations.h"
 #include "lottery/core/LotteryWidgets.h"
 #include "lottery/core/MStubBase.h"
@@ -23,8 +24,6 @@ namespace {
 
 constexpr double kTabBarHeight = 49;
 constexpr double kTabButtonWidth = 80;
-// The lottery box of the home screen, through which the user comes back after the host's login.
-constexpr const char* kLotteryBoxCode = "B00013";
 
 // The normal picture of a tab button: "_1" when its tab is the chosen one.
 std::optional<platform::ui::Image> tabPicture(int tab, bool chosen) {
@@ -177,17 +176,7 @@ void TabBarController::requestFinishedNew(Reply<LotteryLoginReply> reply) {
 }
 
 void TabBarController::store(const LotteryLoginReply& login) {
-  auto& session = StaticVariable::shared();
-  session.setUserName(login.userName);
-  session.setTrueName(login.trueName);
-  session.setSexName(login.sexName);
-  session.setPersonID(login.personID);
-  session.setNumPhone(login.numPhone);
-  session.setZhuangHuYuE(login.zhuangHuYuE);
-  session.setXianJinZongE(login.xianJinZongE);
-  session.setJiangJin(login.jiangJin);
-  session.setKeTiMoney(login.keTiMoney);
-  session.setDongJie(login.dongJie);
+  storeLotteryLogin(login);
   personIDShow_ = login.personID;
   zhangHuString_ = login.zhuangHuYuE;
   xianJinStringShow_ = login.xianJinZongE;
@@ -198,12 +187,9 @@ void TabBarController::store(const LotteryLoginReply& login) {
 
 void TabBarController::alertViewClickedButtonAtIndex(platform::ui::AlertView& alert, int) {
   if (alert.tag() != kLeaveLotteryAlertTag) return;
-  User::currentUser().outOfLogin();
-  if (presentedViewController()) dismissModal(false);
-  if (auto host = AppServices::current().navigationController()) host->popToRoot(false);
-  // The user is logged out now: the home screen's login gate shows the host's login first, and
+  // The user is logged out then: the home screen's login gate shows the host's login first, and
   // the lottery opens again, with a new root, after it.
-  feature<HomeNavigation>()->gotoFunctionView(kLotteryBoxCode);
+  leaveLotteryForHostLogin(*this);
 }
 
 void TabBarController::touchButton(platform::ui::Button& button) {

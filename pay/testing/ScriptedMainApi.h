@@ -38,6 +38,7 @@ class ScriptedMainApi {
   // One call as the stand-in received it.
   struct Call {
     std::string path;
+    std::string query;   // as sent
     std::vector<platform::net::PostField> fields;   // the query's, then the form's, in order
     CardFields card;
   };
@@ -66,7 +67,7 @@ class ScriptedMainApi {
     const std::string path = std::string(standin::MainApiStandin::kApiPath) + std::string(method) + ".json";
     for (const auto& request : server->http().requests()) {
       if (request.path != path) continue;
-      Call call{request.path, {}, {}};
+      Call call{request.path, request.query, {}, {}};
       for (const auto& fields : {request.queryFields, request.formFields}) {
         for (const auto& [key, value] : fields) call.fields.push_back({key, value});
       }

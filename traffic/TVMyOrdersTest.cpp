@@ -1,0 +1,139 @@
+// The user's fine orders as a user drives them: the two tabs, an unpaid order paid by card with
+// its own commit, and what stops a payment (an order without violations, an inquiry without a
+// serial, a commit whose outcome is unknown); and the city picker of the query and the addresses.
+#include <gtest/gtest.h>
+
+#include "pay/SwipeTimeOutViewController.h"
+#include "pay/SwipeViewController.h"
+#include "traffic/TVMyOrdersViewController.h"
+#include "traffic/TVOrderDetailViewController.h"
+#include "traffic/TVQueryCitySelectViewController.h"
+#include "traffic/testing/TrafficTestFixture.h"
+
+namespace nvx {
+namespace {
+
+using platform::Json;
+
+class TVMyOrdersTest : public testing::TrafficTestFixture {
+ protected:
+  // The user's unpaid order opened from the list's unpaid tab, loaded.
+  std::shared_ptr<TVOrderDetailViewController> unpaidOrder() {
+    auto orders = show(std::make_shared<TVMyOrdersViewController>());
+    if (!await([&] {
+          settle(0.5);
+          return !orders->unpayArray().empty();
+        })) {
+      return nullptr;
+    }
+    EXPECT_TRUE(inspector().tapCell(*orders->ordersTableView(), {0, 0}).isOk());
+    auto detail = awaitTop<TVOrderDetailViewController>();
+    if (!detail || !await([&] {
+          settle(0.5);
+          return detail->detailDic().has_value();
+        })) {
+      return nullptr;
+    }
+    return detail;
+  }
+
+};
+
+TEST_F(TVMyOrdersTest, TheCityPickerFilesCitiesByLetterAndFindsThemByNameOrInitials) {
+  auto picker = show(TVQueryCitySelectViewController::initRequest(TVQueryCitySelectViewController::Cities::Query));
+  ASSERT_TRUE(await([&] {
+    settle(0.5);
+    return !picker->sectionIndexArray().empty();
+  })) << callLog();
+  // 三沙 has no description: filed under no letter, still found.
+  EXPECT_EQ(picker->sectionIndexArray(), (std::vector<std::string>{"B", "G", "S"}));
+  auto names = [&] {
+    std::vector<std::string> found;
+    for (const auto& city : picker->searchArray()) found.push_back(city.cityName);
+    return found;
+  };
+  for (const char* initials : {"gz", "GZ", "广"}) {
+    picker->search(initials);
+    EXPECT_EQ(names(), (std::vector<std::string>{"广州"})) << initials;
+    EXPECT_FALSE(picker->searchTable()->isHidden());
+  }
+  picker->search("沙");
+  EXPECT_EQ(names(), (std::vector<std::string>{"三沙"}));
+  picker->search("xyz");
+  EXPECT_TRUE(picker->searchTable()->isHidden());
+}
+
+TEST_F(TVMyOrdersTest, AnUnpaidOrderIsListedOnceAndPaidWithItsOwnCommit) {
+  signInReader();
+  auto orders = show(std::make_shared<TVMyOrdersViewController>());
+  ASSERT_TRUE(await([&] {
+    settle(0.5);
+    return orders->segControl() != nullptr;
+  })) << callLog();
+  ASSERT_EQ(orders->unpayArray().size(), 1u);
+  ASSERT_EQ(orders->payedArray().size(), 1u);
+  EXPECT_EQ(TVMyOrdersViewController::amountText(orders->unpayArray()[0]), "215.0元");
+  EXPECT_EQ(TVMyOrdersViewController::stateText(orders->payedArray()[0]), "已完成");
+
+  services->navigation->pop(false);
+  auto detail = unpaidOrder();
+  ASSERT_TRUE(detail);
+  tap("缴纳罚金");
+  auto swipe = awaitTop<SwipeViewController>();
+  ASSERT_TRUE(swipe) << callLog();
+  EXPECT_EQ(swipe->traits().businessType, 25);
+  EXPECT_EQ(swipe->paymentOrder()->commitField("busid"), "M80004");
+  EXPECT_EQ(swipe->paymentOrder()->commitField("pztype"), "1");
+  EXPECT_TRUE(swipe->paymentOrder()->commitField("custID"));
+  ASSERT_TRUE(swipePinAndDone(*swipe)) << callLog();
+  ASSERT_EQ(receipts.size(), 1u);
+  EXPECT_EQ(receipts[0]->businessType, 25);
+}
+
+TEST_F(TVMyOrdersTest, AnOrderCommitWhoseOutcomeIsUnknownShowsTheTimeOutPageAndIsNotSentAgain) {
+  signInReader();
+  auto detail = unpaidOrder();
+  ASSERT_TRUE(detail);
+  detail->theNextStep();
+  auto swipe = awaitTop<SwipeViewController>();
+  ASSERT_TRUE(swipe) << callLog();
+  server->script("commitTransaction", standin::MainApiStandin::Scripted::dropAfterProcessing(), 1);
+  swipePinAndDone(*swipe);
+  EXPECT_TRUE(awaitTop<SwipeTimeOutViewController>()) << callLog();
+  settle(30);
+  EXPECT_EQ(calls("commitTransaction"), 1u);
+  EXPECT_TRUE(receipts.empty());
+}
+
+TEST_F(TVMyOrdersTest, AnOrderWithoutViolationsIsNeitherShownNorPaid) {
+  withTraffic([](standin::TrafficState& state) {
+    state.orders[std::string(kLogin)] =
+        Json::array({Json::object({{"orderId", "JFE1"}, {"carNum", "粤A12345"}, {"createTime", 1764633600000},
+                                   {"errors", ""}, {"amount", "215"}, {"state", "0"}, {"orderState", "1"},
+                                   {"cityid", "440100"}, {"custID", "CE1"}, {"orderTime", "20261201"},
+                                   {"postage", "0"}, {"violations", Json::array()}})});
+  });
+  auto detail = std::make_shared<TVOrderDetailViewController>();
+  detail->setOrderId("JFE1");
+  show(detail);
+  EXPECT_TRUE(prompted(TVOrderDetailViewController::kEmptyOrder)) << callLog();
+  settle(3);
+  detail->theNextStep();
+  EXPECT_TRUE(prompted(TVOrderDetailViewController::kEmptyOrder));
+  EXPECT_EQ(calls("queryTrans"), 0u);
+  EXPECT_EQ(top(), detail);
+}
+
+TEST_F(TVMyOrdersTest, AnInquiryWithoutASerialOpensNoPayScreen) {
+  signInReader();
+  server->script("queryTrans", standin::MainApiStandin::Scripted::success(Json::object({{"price", "21500"}, {"fee", "0"}})));
+  auto detail = unpaidOrder();
+  ASSERT_TRUE(detail);
+  detail->theNextStep();
+  ASSERT_TRUE(awaitCalls("queryTrans", 1));
+  settle(3);
+  EXPECT_EQ(top(), detail);
+}
+
+}  // namespace
+}  // namespace nvx

@@ -1,0 +1,19 @@
+// The fines' amounts written as the screens show and send them, from whole fen (read exactly by
+// the models): never through binary floating point, so an amount is the one the server stated.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace nvx {
+
+class TrafficMoney {
+ public:
+  TrafficMoney() = delete;
+
+  // Whole yuan, the nearer one, a half going to the even one ("215", "-3"; 21550 fen is "216").
+  static std::string wholeYuan(int64_t fen);
+  // Yuan with one decimal, the nearer tenth, a half going to the even one ("215.0", "215.5").
+  static std::string yuanOneDecimal(int64_t fen);
+};
+
+}  // namespace nvx

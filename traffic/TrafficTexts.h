@@ -1,0 +1,27 @@
+// Texts the fines' screens share: the string table's texts and formats filled, and the plate as
+// the fines show it.
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "net/Reply.h"
+
+namespace nvx::traffic {
+
+// The string table's text of key.
+std::string localized(std::string_view key);
+// The first "%@", "%d" or "%s" of format replaced by value.
+std::string fill(std::string_view format, std::string_view value);
+// A plate that passes the plate rule as its first two characters, " · " and the rest; " · "
+// otherwise.
+std::string plateDisplay(std::string_view plate);
+
+// What a failed request shows: the transport's key (localized) when nothing reached the server,
+// else the reply's own text (the server's, or the client's for a reply that cannot be judged).
+template <class T>
+std::string failureText(const Reply<T>& reply, std::string_view transportKey = "NetWord_Failed") {
+  if (reply.isNotSent() || reply.text().empty()) return localized(transportKey);
+  return reply.text();
+}
+
+}  // namespace nvx::traffic
