@@ -1,9 +1,11 @@
 #include "net/NetUiHooks.h"
 
 #include "core/shell/MainThread.h"
+#include "net/ServerReply.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Process.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Strings.h"
 
 namespace nvx {
 
@@ -60,6 +62,13 @@ bool NetUiHooks::expiredLoginShownOn(std::string_view code, const std::string& m
     return true;
   }
   return hook(code, message, screen, std::move(delegate));
+}
+
+bool NetUiHooks::expiredLoginShownOn(const ServerReply& reply, const std::shared_ptr<platform::ui::ViewController>& screen,
+                                     std::weak_ptr<LoginViewControllerDelegate> delegate) {
+  const std::optional<std::string> text = reply.envelope ? reply.envelope->errMsg() : std::nullopt;
+  return expiredLoginShownOn(reply.status.retCode(), text.value_or(platform::Strings::localized("TokenEffectiveness")),
+                             screen, std::move(delegate));
 }
 
 }  // namespace nvx

@@ -15,6 +15,7 @@ class ViewController;
 namespace nvx {
 
 class LoginViewControllerDelegate;
+struct ServerReply;
 
 struct NetUiHooks {
   std::function<void()> showWindowSpinner;
@@ -40,6 +41,10 @@ struct NetUiHooks {
   // true without an installed hook (nothing to show, the caller stops all the same).
   static bool expiredLoginShownOn(std::string_view code, const std::string& message,
                                   const std::shared_ptr<platform::ui::ViewController>& screen,
+                                  std::weak_ptr<LoginViewControllerDelegate> delegate);
+  // The same for a reply of the synchronous road that reads as expired: its code, and the
+  // server's own text for the alert (the localized "TokenEffectiveness" when it has none).
+  static bool expiredLoginShownOn(const ServerReply& reply, const std::shared_ptr<platform::ui::ViewController>& screen,
                                   std::weak_ptr<LoginViewControllerDelegate> delegate);
 };
 

@@ -135,9 +135,7 @@ std::optional<TerminalManager::StepReply> TerminalManager::readStep(bool checkin
   const Reply<Json> read = readReply<Json>(server, readData);
   StepReply reply;
   if (read.isExpired()) {
-    const std::string code = server.status.retCode();
-    const std::optional<std::string> text = server.envelope ? server.envelope->errMsg() : std::nullopt;
-    NetUiHooks::expiredLoginShownOn(code, text.value_or(Strings::localized("TokenEffectiveness")), viewController(), {});
+    NetUiHooks::expiredLoginShownOn(server, viewController(), {});
     return reply;  // no text of its own
   }
   if (read.isOk()) {

@@ -65,12 +65,8 @@ std::shared_ptr<TransferRemittanceViewController> TransferRemittanceViewControll
 std::string TransferFormLayer::formTitle() const { return localized("TransferRemittance"); }
 
 bool TransferFormLayer::isHanzi(std::string_view name) {
-  const std::u16string units = platform::toUtf16(withoutSpaces(name));
-  if (units.empty()) return false;
-  for (char16_t c : units) {
-    if (c < 0x4E00 || c > 0x9FFF) return false;
-  }
-  return true;
+  const std::string stripped = withoutSpaces(name);
+  return !stripped.empty() && StringsTool::isHanzi(stripped);
 }
 
 void TransferFormLayer::viewDidLoad() {
@@ -458,14 +454,15 @@ void TransferRemittanceViewController::limitAnswered(const ServerReply& server, 
       }
       break;
     case ReplyKind::Expired:
-      // The expired-login handling: the re-login alert, once, then the login screen.
-      NetUiHooks::expiredLoginTakenOver();
+      // "1012" opens the login screen at once, "1023" the re-login alert with the server's text.
+      NetUiHooks::expiredLoginShownOn(server, platform::sharedSelf(this), {});
       break;
     case ReplyKind::NotSent:
       showPrompt(reply.text());
       break;
     default:
-      // A reply that cannot be judged says no, without a word.
+      // A connection lost on the way says so; a reply that cannot be judged says no, without a word.
+      if (reply.text() == localized("NetworkConnectionFailed")) showPrompt(reply.text());
       break;
   }
   // Handled here: the form's road stops without a prompt of its own.

@@ -84,13 +84,16 @@ class TransferFormLayer : public BusinessFormViewController,
   const std::string& saveMark() const { return saveMark_; }
   const std::string& paymentNumber() const { return paymentNumber_; }
   const std::vector<CheckRule>& checkRuleArray() const { return checkRuleArray_; }
-  int64_t minAmountFen() const { return minFen_.value_or(kDefaultMinFen); }
-  int64_t payAmountFen() const { return maxFen_.value_or(kDefaultMaxFen); }
+  // The server's limits; a limit of 0 (or none) is the default's at Next: a minimum of 0 would
+  // let 0.01 through.
+  int64_t minAmountFen() const { return minFen_ && *minFen_ > 0 ? *minFen_ : kDefaultMinFen; }
+  int64_t payAmountFen() const { return maxFen_ && *maxFen_ > 0 ? *maxFen_ : kDefaultMaxFen; }
   const std::string& limitTipStr() const { return limitTipStr_; }
   bool isAgreed() const { return selectButtonCheck_; }
   // The fee shown, in yuan.
   std::string feeText() const;
-  // Whether a name (spaces removed) is all Chinese characters (U+4E00 to U+9FFF).
+  // Whether a name (spaces removed) is all Chinese characters as StringsTool::isHanzi counts them
+  // (U+4E01 to U+9FFE).
   static bool isHanzi(std::string_view name);
 
   // --- actions ---

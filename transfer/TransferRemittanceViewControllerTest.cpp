@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "app/ui/NVXResponseErrorHandler.h"
+#include "app/ui/testing/TestScreenServices.h"
+#include "core/shell/LoginScreen.h"
+#include "core/shell/ScreenRegistry.h"
 #include "pay/AppScheduller.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Strings.h"
@@ -244,6 +247,29 @@ TEST_F(TransferRemittanceViewControllerTest, NextChecksInOrderAndPromptsTheFirst
   EXPECT_FALSE(form->isAgreed());
 }
 
+// A minimum of 0 from the server is the default's 1.00: 0.01 and 1.00 are refused, 1.01 passes.
+TEST_F(TransferRemittanceViewControllerTest, AServerMinimumOfZeroIsOneYuan) {
+  {
+    auto lock = server->lock();
+    transferState().busMaxAmount["M50010"] = Json::array({Json::object({{"minAmount", 0}, {"payAmount", 0}})});
+  }
+  auto form = openForm();
+  EXPECT_EQ(form->minAmountFen(), 100);
+  EXPECT_EQ(form->payAmountFen(), Form::kDefaultMaxFen);
+  for (const auto& [amount, passes] : {std::pair{"0.01", false}, std::pair{"1", false}, std::pair{"1.01", true}}) {
+    SCOPED_TRACE(amount);
+    fill(*form, "张三", amount);
+    next(*form);
+    if (passes) {
+      EXPECT_TRUE(confirmation()) << prompt().value_or("");
+    } else {
+      EXPECT_EQ(prompt(), Strings::localized("Error_TransferAmountRule1"));
+    }
+    if (top() != form) services->navigation->popTo(*form, false);
+    settle();
+  }
+}
+
 TEST_F(TransferRemittanceViewControllerTest, TheDayLimitStopsNextWithItsPromptOrTheLogin) {
   auto form = openForm();
   fill(*form);
@@ -258,18 +284,30 @@ TEST_F(TransferRemittanceViewControllerTest, TheDayLimitStopsNextWithItsPromptOr
   next(*form);
   EXPECT_FALSE(prompt());
   EXPECT_FALSE(confirmation());
-  // "1023": the expired-login handling's; the form shows nothing of its own and goes no further.
-  server->script("checkAmountLimit", Scripted::tokenExpired("1023"), 1);
+  // A connection lost on the way says so.
+  server->script("checkAmountLimit", Scripted::dropAfterProcessing(), 1);
+  settle();
+  next(*form);
+  EXPECT_EQ(prompt(), Strings::localized("NetworkConnectionFailed"));
+  EXPECT_FALSE(confirmation());
+  // "1023": the re-login alert with the server's text; the form goes no further.
+  server->script("checkAmountLimit", Scripted::error("1023", "您的账号已在别处登录"), 1);
   settle();
   next(*form);
   EXPECT_FALSE(prompt());
   EXPECT_FALSE(confirmation());
+  ASSERT_TRUE(inspector().topAlert());
+  EXPECT_EQ(inspector().topAlert()->message(), "您的账号已在别处登录");
   platform::ui::AlertView::dismissAll();
-  // "1012": the same handling.
+  // "1012": the login screen at once.
+  ScreenRegistry::shared().add(LoginScreen::kClassName, [] { return std::make_shared<testing::TestLoginScreen>(); });
   server->script("checkAmountLimit", Scripted::tokenExpired("1012"), 1);
+  settle();
   next(*form);
   EXPECT_FALSE(confirmation());
-  platform::ui::AlertView::dismissAll();
+  EXPECT_FALSE(inspector().topAlert());
+  EXPECT_TRUE(std::dynamic_pointer_cast<testing::TestLoginScreen>(top())) << top()->className();
+  services->navigation->popTo(*form, false);
   // The path names the user and the amount as the field wrote it.
   ASSERT_TRUE(lastRequestTo("checkAmountLimit"));
   EXPECT_NE(lastRequestTo("checkAmountLimit")->path.find("checkAmountLimit/13800000000/100.00"), std::string::npos);
@@ -307,7 +345,8 @@ TEST_F(TransferRemittanceViewControllerTest, ANameNotAllChineseIsConfirmedFirst)
   struct Case {
     const char* name;
     bool alert;
-  } cases[] = {{"张三", false}, {"一", false}, {"张 三", false}, {"张三a", true}, {"王·五", true}, {"李4", true}};
+  } cases[] = {{"张三", false},      {"丁", false},  {"\u9FFE", false}, {"一", true},     {"\u9FFF", true},
+               {"张 三", false},     {"张三a", true}, {"王·五", true},    {"李4", true}};
   auto form = openForm();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

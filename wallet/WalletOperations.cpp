@@ -181,12 +181,13 @@ std::optional<MainApiRequest> WalletOperations::transferCommit(const std::map<st
     refusal = platform::Strings::localized("Error_SeriesLost");
     return std::nullopt;
   }
-  auto request = MainApiRequest::postForm("commitTransaction",
-                                          WalletIdentityShapes::customer({{"rnd", RandomUtil::random16Hexs()}}));
+  auto request = MainApiRequest::postForm(
+      "commitTransaction", WalletIdentityShapes::withLevel(WalletIdentityShapes::customer({{"rnd", RandomUtil::random16Hexs()}}),
+                                                           {{"issms", value("issms")}}));
   request.field("busid", "800004").field("billno", value("billno")).field("pan", value("pan"));
   request.field("tdtm", StringsTool::getTime()).field("notesdesc", value("notesdesc")).field("amount", value("amount"));
   request.field("mobileno", value("mobileno")).field(secret->first, secret->second).field("iacctname", value("iacctname"));
-  request.field("series", *series).field("chncode", "").field("issms", value("issms"));
+  request.field("series", *series).field("chncode", "");
   return walletrequest::transaction(std::move(request), true);
 }
 
@@ -230,8 +231,8 @@ std::optional<MainApiRequest> WalletOperations::withdrawalCommit(const std::map<
     refusal = platform::Strings::localized("Error_SeriesLost");
     return std::nullopt;
   }
-  auto request = MainApiRequest::postForm("commitRemitTransaction",
-                                          WalletIdentityShapes::user({{"rnd", RandomUtil::random16Hexs()}}));
+  auto request = MainApiRequest::postForm(
+      "commitRemitTransaction", WalletIdentityShapes::withLevel(WalletIdentityShapes::user({{"rnd", RandomUtil::random16Hexs()}})));
   request.field("busid", "800005").field("custid", User::currentUser().userId()).field("pan", valueIn(info, "pan"));
   request.field(secret->first, secret->second);
   for (const char* key : {"billno", "blname", "ebkcode", "ebkname", "tranType", "amount"}) request.field(key, valueIn(info, key));
@@ -277,8 +278,8 @@ void WalletOperations::resetPayPwd(std::string newPassword, std::string random, 
 
 void WalletOperations::chargeAccount(std::string billno, std::string pinkey, std::string amount, std::string otrack,
                                      ReplyCallback<AccountChargeEntity> done) {
-  auto request =
-      MainApiRequest::postForm("queryTrans", WalletIdentityShapes::user({{"rnd", RandomUtil::random16Hexs()}}));
+  auto request = MainApiRequest::postForm(
+      "queryTrans", WalletIdentityShapes::withLevel(WalletIdentityShapes::user({{"rnd", RandomUtil::random16Hexs()}})));
   request.field("busid", "800003").field("billno", billno).field("pinkey", pinkey).field("otrack", otrack);
   request.field("amount", amount).field("chncode", "");
   walletrequest::callModel<AccountChargeEntity>(walletrequest::transaction(std::move(request), true),

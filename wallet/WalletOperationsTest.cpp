@@ -151,5 +151,79 @@ TEST_F(WalletOperationsTest, TheWithdrawalAsksItsFeeInOrderAndAuthorisesByThePas
   }
 }
 
+// Each transaction's fields in the order the server reads them, up to the request hook's "ver"
+// (termid, amount and fee, which the hook sets again, aside; "wallet", which it removes from the
+// signed ones): the level sits where each commit names it.
+TEST_F(WalletOperationsTest, EachTransactionSendsItsFieldsInItsOrder) {
+  signIn();
+  User::currentUser().setHasPwd(true);
+  using Names = std::vector<std::string>;
+  struct Case {
+    const char* name;
+    const char* method;
+    std::function<void(std::function<void()>)> send;  // calls the operation; the argument runs on its reply
+    Names names;
+  };
+  const Names setParam = {"userId", "mobile", "userToken", "uid", "vercode", "rnd"};
+  const Names setCusParam = {"custid", "mobile", "userToken", "uid", "vercode", "rnd"};
+  auto with = [](Names head, const Names& tail) {
+    head.insert(head.end(), tail.begin(), tail.end());
+    return head;
+  };
+  const Case cases[] = {
+      {"800003", "queryTrans",
+       [](auto answered) {
+         WalletOperations::chargeAccount("6288000000000001", "PK", "1.00", "OT",
+                                         [answered](Reply<AccountChargeEntity>) { answered(); });
+       },
+       with({"busid", "billno", "pinkey", "otrack", "chncode", "custlev"}, setParam)},
+      {"800004", "commitTransaction",
+       [](auto answered) {
+         WalletOperations::exchangeAccount({{"billno", "6288000000000002"}, {"amount", "1.00"}, {"pinkey", "123456"},
+                                            {"issms", "1"}, {"mobileno", "13800000001"}},
+                                           [answered](Reply<ExchangeEntity>) { answered(); });
+       },
+       with({"busid", "billno", "pan", "tdtm", "notesdesc", "mobileno", "pinkey", "iacctname", "series", "chncode",
+             "custlev", "issms"},
+            setCusParam)},
+      {"800005", "commitRemitTransaction",
+       [](auto answered) {
+         WalletOperations::takeCash({{"pinkey", "123456"}, {"amount", "1.00"}, {"srcsid", "S1"}},
+                                    [answered](Reply<TakeCashEntity>) { answered(); });
+       },
+       with({"busid", "custid", "pan", "pinkey", "billno", "blname", "ebkcode", "ebkname", "tranType", "series", "tdtm",
+             "remark", "mobileno", "issms", "srcsid", "orderId", "chncode", "custlev"},  // "fee": the hook's, as amount
+            setParam)},
+      {"110005 change", "queryTrans",
+       [](auto answered) {
+         WalletOperations::resetWalletPassword("654321", std::string("123456"),
+                                               [answered](Reply<ModifyPasswordEntity>) { answered(); });
+       },
+       with({"busid", "pinkey", "newpinkey", "instcode", "series", "tdtm"}, setCusParam)},
+      {"activeEWallet", "activeEWallet/",
+       [](auto answered) { WalletOperations::activeEWallet("123456", [answered](Reply<Json>) { answered(); }); },
+       {"payPwd", "idCardId", "realName", "email", "series", "tdtm", "rnd", "busid", "uid", "vercode"}},
+      {"resetPayPwd", "resetPayPwd/",
+       [](auto answered) { WalletOperations::resetPayPwd("111111", "RND", [answered](Reply<Json>) { answered(); }); },
+       {"payPwd", "busid", "series", "tdtm", "rnd", "random", "uid", "vercode"}},
+      {"verifyIdCard", "verifyIdCard/",
+       [](auto answered) {
+         WalletOperations::verifyIdCard("AB12", "13800000000", "T",
+                                        [answered](Reply<std::optional<VerifyIdCard>>) { answered(); });
+       },
+       {"imageCode", "mobile", "token", "uid", "vercode"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    bool answered = false;
+    c.send([&answered] { answered = true; });
+    ASSERT_TRUE(MainApiTestFixture::await([&] { return answered; }));
+    auto sent = last();
+    ASSERT_TRUE(sent);
+    EXPECT_NE(sent->path.find(c.method), std::string::npos) << sent->path;
+    EXPECT_EQ(sentNames(), c.names);
+  }
+}
+
 }  // namespace
 }  // namespace nvx

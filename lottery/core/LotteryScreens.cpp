@@ -8,6 +8,7 @@
 #include "lottery/core/BuyTicketViewController.h"
 #include "lottery/core/HelpsView.h"
 #include "lottery/core/LotteryViewController.h"
+#include "lottery/core/JVQMoreViewController.h"
 #include "lottery/core/MoreTwoViewController.h"
 #include "lottery/core/UserHomeViewController.h"
 #include "lottery/core/StaticVariable.h"
@@ -53,6 +54,7 @@ void registerScreens() {
   registerScreen<HelpsView>();
   registerScreen<LotteryViewController>();
   registerScreen<MoreTwoViewController>();
+  registerScreen<JVQMoreViewController>();
   registerScreen<UserHomeViewController>();
 }
 

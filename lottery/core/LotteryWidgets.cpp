@@ -2,12 +2,15 @@
 
 #include "core/shell/AppServices.h"
 #include "lottery/core/StaticVariable.h"
+#include "net/DataStatistics.h"
+#include "platform/device/UrlOpener.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
 
 namespace nvx::lottery {
 
@@ -59,6 +62,18 @@ std::shared_ptr<platform::ui::View> loadMoreFooter(std::function<void()> loadMor
                     [loadMore = std::move(loadMore)](platform::ui::Control&) { loadMore(); });
   footer->addSubview(button);
   return footer;
+}
+
+void showLotteryHotlineSheet(std::weak_ptr<platform::ui::ActionSheetDelegate> delegate) {
+  auto sheet = platform::ui::ActionSheet::create(Strings::localized("是否拨打电话"), Strings::localized("取消"),
+                                                 Strings::localized("拨打电话：") + Strings::localized("ServicePhoneNumber"));
+  sheet->setDelegate(std::move(delegate));
+  if (auto window = AppServices::current().window()) sheet->showIn(*window);
+}
+
+void callLotteryHotline() {
+  DataStatistics::sharedDataStatistics().stepRecord(std::string("JVQ001_15"));
+  platform::UrlOpener::shared().open("tel:" + Strings::localized("ServicePhoneNumber"));
 }
 
 void backToHost(bool animated) {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "lottery/core/JVQButtonCreater.h"
+#include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Color.h"
@@ -50,6 +51,12 @@ void watchPullToRefresh(platform::ui::ScrollView& table, std::function<void()> r
 
 // The footer of a paged list: the button "查看更多..." on the row panel, 320 x 50.
 std::shared_ptr<platform::ui::View> loadMoreFooter(std::function<void()> loadMore);
+
+// The sheet "是否拨打电话" over the key window: "取消" and "拨打电话：" with the host service's
+// hotline (button 0), the delegate's to answer with callLotteryHotline.
+void showLotteryHotlineSheet(std::weak_ptr<platform::ui::ActionSheetDelegate> delegate);
+// The sheet's button 0: the statistics step "JVQ001_15", then the call.
+void callLotteryHotline();
 
 // Leaves the lottery: the host's stack pops to its root (animated or not) and the lottery user
 // id is cleared.

@@ -1,5 +1,9 @@
-// The lottery's help tab ("帮助"): a list of ten help pages, each row opening the help screen on
-// its page (the server's purchase, account, top-up and prize help, then the games' play rules).
+// The lottery's page screen: the More menu's page chosen by its zero (none: the help tab, page 0).
+//   0 "帮助": ten help pages, each row opening the help screen on its page;
+//   1 "设置个人信息": the profile sent as 1110;
+//   2 "送TA一注": recipients by number or from the contacts;
+//   3 "问题反馈": a text to send;
+//   4 "关于": the lottery partner's contacts, the hotline row dials the host's service.
 // Back leaves the lottery. MoreTableCell is the icon-and-text row of the lottery's menus.
 #pragma once
 #include <memory>
@@ -7,11 +11,16 @@
 #include <vector>
 
 #include "lottery/core/HelpsView.h"
+#include "platform/ui/ActionSheet.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/ViewController.h"
+#include "net/Reply.h"
 
 namespace nvx::lottery {
 
@@ -33,33 +42,91 @@ class MoreTableCell : public platform::ui::TableViewCell {
   std::shared_ptr<platform::ui::Label> nameLabel_;
 };
 
+class JVQMoreViewController;
+class LoadingView;
+class MStubBase;
+struct LotteryProfileResult;
+
 class MoreTwoViewController : public platform::ui::ViewController,
                               public platform::ui::TableViewDataSource,
                               public platform::ui::TableViewDelegate,
+                              public platform::ui::ActionSheetDelegate,
+                              public platform::ui::AlertViewDelegate,
+                              public platform::ui::TextFieldDelegate,
                               public HelpOpener {
  public:
   static constexpr const char* kClassName = "MoreTwoViewController";
   static constexpr double kRowHeight = 42;
+  // The alerts that end a page: their button pops it.
+  static constexpr int kPageDoneAlertTag = 3000;
+  // What the messages of feedback and gifts would carry is not agreed with the server yet.
+  static constexpr const char* kNotOpenText = "暂未开通";
 
   MoreTwoViewController() = default;
+  ~MoreTwoViewController() override;
   static std::shared_ptr<MoreTwoViewController> create() { return std::make_shared<MoreTwoViewController>(); }
   std::string className() const override { return kClassName; }
 
+  // The menu that opens the page (kept); none for the help tab.
+  void set_moreViewController(std::shared_ptr<JVQMoreViewController> menu) { _moreViewController = std::move(menu); }
+  const std::shared_ptr<JVQMoreViewController>& moreViewController() const { return _moreViewController; }
+
   void viewDidLoad() override;
+  void viewDidAppear(bool animated) override;
   void backToNVX();
+  // The page's number, fixed when the view loads.
+  int page() const { return page_; }
   // The help page the last tapped row asked for.
   int zero() const override { return zero_; }
 
   int numberOfRows(platform::ui::TableView&, int) override { return static_cast<int>(_array.size()); }
   std::shared_ptr<platform::ui::TableViewCell> cellForRow(platform::ui::TableView&, platform::ui::IndexPath) override;
-  std::optional<double> heightForRow(platform::ui::TableView&, platform::ui::IndexPath) override { return kRowHeight; }
+  std::optional<double> heightForRow(platform::ui::TableView&, platform::ui::IndexPath) override;
   void didSelectRow(platform::ui::TableView&, platform::ui::IndexPath) override;
+  void actionSheetClickedButtonAtIndex(platform::ui::ActionSheet& sheet, int index) override;
+  void didBeginEditing(platform::ui::TextField& field) override;
+  void didEndEditing(platform::ui::TextField& field) override;
+  std::optional<bool> shouldReturn(platform::ui::TextField& field) override;
+
+  // Personal information: sends the profile as 1110 under "提交中...".
+  void finish();
+  // The sex choices: a tap on an enabled one leaves its code (0, 1, 2) in sexInt.
+  void baoMiBin() { chooseSex(0); }
+  void nanBit() { chooseSex(1); }
+  void nvBit() { chooseSex(2); }
+  int sexInt() const { return sexInt_; }
+  // How a stored name and ID number show: the name's first character and "**"; the ID without
+  // its last four characters and "****" (only "****" when it has no more than four).
+  static std::string maskedName(const std::string& name);
+  static std::string maskedPersonID(const std::string& id);
+  void alertViewClickedButtonAtIndex(platform::ui::AlertView& alert, int index) override;
 
   const std::shared_ptr<platform::ui::TableView>& tableView() const { return _tableView; }
+  const std::shared_ptr<platform::ui::TextView>& questionInput() const { return questionInput_; }
 
  private:
+  void buildHelpList();
+  void buildFeedback();
+  void buildPersonalInfo();
+  void chooseSex(int code);
+  std::shared_ptr<platform::ui::TextField> profileField(double y, int tag);
+  void requestFinishedNew(Reply<LotteryProfileResult> reply);
+  void buildAbout();
+  std::shared_ptr<platform::ui::TableViewCell> aboutCell(int row);
+
+  std::shared_ptr<JVQMoreViewController> _moreViewController;
   std::shared_ptr<platform::ui::TableView> _tableView;
   std::vector<std::string> _array;
+  std::shared_ptr<platform::ui::TextView> questionInput_;
+  // Personal information.
+  std::shared_ptr<platform::ui::Label> label1, labelTrue1, labelID1;
+  std::shared_ptr<platform::ui::TextField> labelTrueText, labelIDText, tongText, youBText, numText, qqText;
+  std::vector<std::shared_ptr<platform::ui::Button>> sexButtons_;
+  int sexInt_ = -1;
+  std::shared_ptr<MStubBase> stub_;
+  std::shared_ptr<LoadingView> loadingView_;
+  bool ISABOAT = false;
+  int page_ = 0;
   int zero_ = 0;
 };
 

@@ -10,8 +10,6 @@
 #include "lottery/core/LotteryWidgets.h"
 #include "lottery/core/MStubBase.h"
 #include "lottery/core/StaticVariable.h"
-#include "net/DataStatistics.h"
-#include "platform/device/UrlOpener.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Strings.h"
@@ -206,13 +204,7 @@ void UserHomeViewController::didSelectRow(platform::ui::TableView& table, platfo
     }
     case 1: presentInLotteryBar("BuyRememberViewController"); return;
     case 2: presentInLotteryBar(kChaseClassName); return;
-    case 3: {
-      auto sheet = platform::ui::ActionSheet::create(Strings::localized("是否拨打电话"), Strings::localized("取消"),
-                                                     Strings::localized("拨打电话：") + Strings::localized("ServicePhoneNumber"));
-      sheet->setDelegate(platform::weakSelf(this));
-      if (auto window = AppServices::current().window()) sheet->showIn(*window);
-      return;
-    }
+    case 3: showLotteryHotlineSheet(platform::weakSelf(this)); return;
     default: return;
   }
 }
@@ -227,9 +219,7 @@ void UserHomeViewController::presentInLotteryBar(const std::string& className) {
 }
 
 void UserHomeViewController::actionSheetClickedButtonAtIndex(platform::ui::ActionSheet&, int index) {
-  if (index != 0) return;
-  DataStatistics::sharedDataStatistics().stepRecord(std::string("JVQ001_15"));
-  platform::UrlOpener::shared().open("tel:" + Strings::localized("ServicePhoneNumber"));
+  if (index == 0) callLotteryHotline();
 }
 
 }  // namespace nvx::lottery

@@ -24,6 +24,18 @@ IdentityShape WalletIdentityShapes::user(std::vector<std::pair<std::string, std:
   return walletFields(Source::UserId, "userId", std::move(after));
 }
 
+IdentityShape WalletIdentityShapes::withLevel(IdentityShape shape,
+                                              std::vector<std::pair<std::string, std::string>> afterLevel) {
+  std::vector<Slot> slots;
+  for (auto& s : shape.slots()) {
+    slots.push_back(s);
+    if (s.source != Source::Rest) continue;
+    slots.push_back(slot(Source::Custlev, "custlev"));
+    for (auto& [name, value] : afterLevel) slots.push_back({Source::Fixed, std::move(name), std::move(value)});
+  }
+  return IdentityShape(std::move(slots));
+}
+
 IdentityShape WalletIdentityShapes::withdrawalFee(std::vector<std::pair<std::string, std::string>> after) {
   auto fields = walletFields(Source::UserId, "custid", std::move(after)).slots();
   fields.insert(fields.begin(), {{Source::Fixed, "busid", "300007"}, slot(Source::Custlev, "custlev")});

@@ -17,6 +17,10 @@ class WalletIdentityShapes : IdentityShapeSlots {
   static IdentityShape customer(std::vector<std::pair<std::string, std::string>> after);
   // The same with the user id under "userId" in place of "custid".
   static IdentityShape user(std::vector<std::pair<std::string, std::string>> after);
+  // A commit's shape with custlev (the user's level) right after the form's fields, then the
+  // given fields, then the rest of the shape: the charge (800003), the transfer (800004, with
+  // "issms" after custlev) and the withdrawal (800005) carry the level in that place.
+  static IdentityShape withLevel(IdentityShape shape, std::vector<std::pair<std::string, std::string>> afterLevel = {});
   // The withdrawal fee: busid "300007", custlev, the form's fields, then the wallet customer
   // fields and the given ones.
   static IdentityShape withdrawalFee(std::vector<std::pair<std::string, std::string>> after);
