@@ -20,6 +20,7 @@
 #include "app/reader/ReaderScreens.h"
 #include "home/HomeScreens.h"
 #include "lottery/core/LotteryScreens.h"
+#include "lottery/ssq/ColorBallScreens.h"
 #include "mall/MallScreens.h"
 #include "movie/MovieModels.h"
 #include "movie/MovieScreens.h"
@@ -65,6 +66,7 @@ void registerModuleScreens() {
   mall::registerScreens();
   movie::registerScreens();
   lottery::registerScreens();
+  lottery::ssq::registerScreens();
   traffic::registerScreens();
 }
 

@@ -1,7 +1,7 @@
-// Fuzzes the reader of a city's self-service fine form (the "getBizConfig" reply read without a
-// status). Whatever the bytes: no crash, and a form the reader accepts is one the screen lays out
-// without reading past a list: no cells, the decision number's cell alone, or four cells with at
-// least four amount choices, each an amount of whole fen.
+// Fuzzes the reader of the traffic fines' self-service forms (a city's cells, amount choices and
+// limits, read from a reply without a status) and the fines' record readers on the same bytes.
+// Whatever the bytes: no crash, no hang, and a form that is read has one or four cells, four
+// cells come with at least four amounts, and every amount is the exact fen of its text.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -25,15 +25,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto json = platform::json::parseDroppingNulls(body);
   if (!json) return 0;
   auto config = nvx::FineServiceConfig::read(*json);
-  if (!config.isOk()) return 0;
-  const auto& form = config.value();
-  const size_t cells = form.cells.size();
-  check(cells == 0 || cells == 1 || cells == 4, "a form of another number of cells");
-  if (cells == 4) check(form.amounts.size() >= 4, "four cells with fewer than four amounts");
-  for (const auto& amount : form.amounts) check(amount.fen >= 0, "a negative amount");
-  for (const auto& cell : form.cells) {
-    check(!cell.minLength || *cell.minLength >= 0, "a negative limit");
-    check(!cell.maxLength || *cell.maxLength >= 0, "a negative limit");
+  if (config.isOk()) {
+    const auto& form = config.value();
+    check(form.cells.empty() || form.cells.size() == 1 || form.cells.size() == 4, "a form of another size");
+    check(form.cells.size() != 4 || form.amounts.size() >= 4, "four cells without four amounts");
+    for (const auto& amount : form.amounts) {
+      check(nvx::trafficmodel::fenFromYuanText(amount.value) == amount.fen, "an amount read inexactly");
+      check(amount.fen >= 0, "a negative amount");
+    }
+    for (const auto& cell : form.cells) {
+      check(!cell.minLength || *cell.minLength >= 0, "a negative limit");
+      check(!cell.maxLength || *cell.maxLength >= 0, "a negative limit");
+    }
   }
+  const platform::Json& records = json->contains("retData") ? (*json)["retData"] : *json;
+  (void)nvx::trafficmodel::violations(records);
+  (void)nvx::trafficmodel::orders(records);
+  (void)nvx::trafficmodel::orderDetail(records);
+  (void)nvx::trafficmodel::cities(records);
+  (void)nvx::trafficmodel::serviceCities(records);
+  if (auto fees = nvx::trafficmodel::fees(records)) check(fees->postageFen <= fees->totalFen, "postage above the total");
+  if (auto quote = nvx::trafficmodel::quote(records)) check(quote->commitFen() > 0, "a quote with nothing to charge");
   return 0;
 }

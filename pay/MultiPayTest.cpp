@@ -668,12 +668,13 @@ TEST_F(MultiPayScreenTest, AfterTheRechargeTripTheBalanceIsReadAgainAndTheOrderC
 
 TEST_F(MultiPayScreenTest, TheLotteryHandsBackSixteenSignedFieldsAndSendsNothing) {
   auto lottery = std::make_shared<RecordingLottery>();
-  Json order{{"lotteryName", "竞彩足球"}, {"issue", "2026140"}, {"betNumSum", "2"}, {"pursue", "1"},
-             {"multiple", "1"}, {"totalMoney", "4"}};
-  auto screen = NVXMultPayViewController::initWithDictionary(order, lottery);
-  bool pursueRow = false;
-  for (const auto& row : screen->info()->labelSource()) pursueRow = pursueRow || row->leftValue() == "追号期数";
-  EXPECT_FALSE(pursueRow);
+  LotteryPayment order{.rows = {{"彩种名称", "竞彩足球"}, {"期次", "2026140"}, {"注数", "2"}, {"倍投数", "1"}},
+                       .amountFen = 400};
+  auto screen = NVXMultPayViewController::create();
+  screen->setLotteryPayment(order, lottery);
+  std::vector<std::string> labels;
+  for (const auto& row : screen->info()->labelSource()) labels.push_back(row->leftValue());
+  EXPECT_EQ(labels, (std::vector<std::string>{"彩种名称", "期次", "注数", "倍投数", Strings::localized("PayCardAmount")}));
   ASSERT_TRUE(screen->paymentOrder());
   EXPECT_EQ(screen->paymentOrder()->commitField("busid"), "17K");
   EXPECT_EQ(screen->paymentOrder()->commitField("amount"), "4.00");

@@ -1,5 +1,8 @@
 #include "pay/NVXMultPayViewController.h"
 
+#include <algorithm>
+
+
 #include "app/ui/TransactionInfoLabelSource.h"
 #include "app/ui/ViewTool.h"
 #include "core/session/User.h"
@@ -54,11 +57,6 @@ std::string upper(std::string text) {
 // The terminal the screen pays with, stamped by the request layer from the session.
 void appendTerminal(std::vector<PostField>& fields, IdentityShape terminal) {
   for (auto& f : PayOperations::fieldsOf(MainApiRequest::postForm("", std::move(terminal)))) fields.push_back(std::move(f));
-}
-
-std::string textOf(const Json& order, const char* key) {
-  if (!order.is_object() || !order.contains(key)) return "";
-  return platform::json::asText(order[key]).value_or("");
 }
 
 }  // namespace
@@ -659,44 +657,34 @@ void NVXMultPayViewController::alertViewDidDismissWithButtonIndex(AlertView& ale
 
 // --- the lottery's entry ---------------------------------------------------------------------------
 
-std::shared_ptr<NVXMultPayViewController> NVXMultPayViewController::initWithDictionary(
-    const Json& order, std::weak_ptr<LotteryPayDelegate> delegate) {
-  auto screen = create();
-  screen->setPaymentOrder(lotteryOrder(order, std::move(delegate)));
-  return screen;
+void NVXMultPayViewController::setLotteryPayment(const LotteryPayment& payment,
+                                                 std::weak_ptr<LotteryPayDelegate> delegate) {
+  setPaymentOrder(lotteryOrder(payment, std::move(delegate)));
 }
 
-PaymentOrder NVXMultPayViewController::lotteryOrder(const Json& order, std::weak_ptr<LotteryPayDelegate> delegate) {
+PaymentOrder NVXMultPayViewController::lotteryOrder(const LotteryPayment& lottery,
+                                                    std::weak_ptr<LotteryPayDelegate> delegate) {
   using Row = TransactionInfoLabelSource;
   TransactionInfoSource::Rows rows;
-  const std::string name = textOf(order, "lotteryName");
-  rows.push_back(Row::sourceWithLeftValue("彩种名称", name));
-  rows.push_back(Row::sourceWithLeftValue("期次", textOf(order, "issue")));
-  rows.push_back(Row::sourceWithLeftValue("注数", textOf(order, "betNumSum")));
-  if (name != "竞彩足球") rows.push_back(Row::sourceWithLeftValue("追号期数", textOf(order, "pursue")));
-  rows.push_back(Row::sourceWithLeftValue("倍投数", textOf(order, "multiple")));
-  const std::string total = textOf(order, "totalMoney");
-  // An amount that is not a yuan number is never charged: it reads as 0 and the balance rule
-  // and the server both refuse it.
-  const int64_t fen = PayMoney::fenFromYuanText(total).value_or(0);
+  for (const auto& [label, value] : lottery.rows) rows.push_back(Row::sourceWithLeftValue(label, value));
+  const int64_t fen = std::max<int64_t>(lottery.amountFen, 0);
   rows.push_back(Row::sourceWithLeftValue(Strings::localized("PayCardAmount"), fen));
 
   MainApiRequest commit = MainApiRequest::postForm("commitTransaction", IdentityShape::lotteryWalletCommit());
-  commit.busid("17K").field("amount", PayMoney::yuanFromFen(fen));
+  commit.busid(lottery.busid).field("amount", PayMoney::yuanFromFen(fen));
   PaymentOrder payment(std::move(commit));
   payment.amountFen = fen;
   payment.summary = std::move(rows);
-  payment.texts = PaymentTexts::wallet("购彩", "确认付款");
+  payment.texts = PaymentTexts::wallet(lottery.title, lottery.doneTitle);
   // Paid from the wallet only; the lottery sends the signed commit to its own server itself.
-  payment.traits.businessType = 21;
-  payment.traits.wallet = PaymentTraits::WalletOffer{.redPacketCode = "0101", .only = true};
+  payment.traits.businessType = lottery.businessType;
+  payment.traits.wallet = PaymentTraits::WalletOffer{.redPacketCode = lottery.redPacketCode, .only = true};
   payment.traits.handsOverSigned = [delegate = std::move(delegate)](const std::vector<PostField>& signedFields) {
     if (auto d = delegate.lock()) d->confirmWithDictionary(signedFields);
   };
   payment.payScreen = PaymentOrder::kMultiPayScreen;
   payment.display = Json::object();
-  payment.display["K_TRANSACTION_AMOUNT"] =
-      order.is_object() && order.contains("totalMoney") ? order["totalMoney"] : Json("");
+  payment.display["K_TRANSACTION_AMOUNT"] = PayMoney::yuanFromFen(fen);
   return payment;
 }
 

@@ -24,6 +24,7 @@
 #include "app/ui/SwipeAnimationView.h"
 #include "app/ui/TransactionInfoSource.h"
 #include "app/ui/TransactionInfoView.h"
+#include "core/shell/LotteryPayScreen.h"
 #include "pay/CardPayScreen.h"
 #include "pay/CardSwipeStatusView.h"
 #include "pay/MultiPayOperations.h"
@@ -53,20 +54,14 @@ class NVXBasePayViewController : public NVXBaseViewController {};
 class NVXWalletPayViewController : public NVXBasePayViewController {};
 class NVXSwipePayViewController : public NVXBasePayViewController {};
 
-// The lottery screen that opened the multi-pay screen takes the signed wallet fields.
-class LotteryPayDelegate {
- public:
-  virtual ~LotteryPayDelegate() = default;
-  virtual void confirmWithDictionary(const std::vector<platform::net::PostField>& dictionary) = 0;
-};
-
 class NVXMultPayViewController : public CardPayScreen<NVXBasePayViewController>,
                                  public BusinessTypeScreen,
                                  public platform::ui::TableViewDataSource,
                                  public platform::ui::TableViewDelegate,
                                  public PayTableHeaderViewExpandDelegate,
                                  public WalletManagerDelegate,
-                                 public ActivationWalletDelegate {
+                                 public ActivationWalletDelegate,
+                                 public LotteryPayScreen {
  public:
   static constexpr const char* kClassName = PaymentOrder::kMultiPayScreen;
   static constexpr int kActivateFromDoneAlertTag = 204;
@@ -91,10 +86,9 @@ class NVXMultPayViewController : public CardPayScreen<NVXBasePayViewController>,
   int businessType() const override { return traits_.businessType; }
 
   // --- the lottery's entry: a wallet-only screen that hands the signed fields to the lottery ---
-  static std::shared_ptr<NVXMultPayViewController> initWithDictionary(const platform::Json& order,
-                                                                      std::weak_ptr<LotteryPayDelegate> delegate);
-  // The lottery's order: its summary rows, its texts and traits, and the wallet commit it signs.
-  static PaymentOrder lotteryOrder(const platform::Json& order, std::weak_ptr<LotteryPayDelegate> delegate);
+  void setLotteryPayment(const LotteryPayment& payment, std::weak_ptr<LotteryPayDelegate> delegate) override;
+  // The payment the lottery states, as an order of this screen: the wallet commit it signs.
+  static PaymentOrder lotteryOrder(const LotteryPayment& payment, std::weak_ptr<LotteryPayDelegate> delegate);
   // The 16 fields of a freshly completed and signed request (empty texts for those it lacks).
   std::vector<platform::net::PostField> lotteryTicketTransacationDic();
   static const std::vector<std::string>& lotteryTicketTransactionKeys();

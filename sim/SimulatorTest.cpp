@@ -933,8 +933,8 @@ TEST_F(SimulatorTest, ABusinessNotBuiltYetSaysSo) {
   platform::log::Capture log;
   const std::string out = run(std::string("wait 3\nguide\ntap #10233\nwait 1\ntap 电影票\nwait 1\ntype 手机号码 = ") +
                               std::string(standin::fixture::kLoginName) + "\ntype 登录密码 = " +
-                              std::string(standin::fixture::kPassword) + "\ntap 登录\nwait 3\ntap 交罚办理\nwait 1\n");
-  for (const char* screen : {"CinemaViewController", "TraficViolationChooseViewController"}) {
+                              std::string(standin::fixture::kPassword) + "\ntap 登录\nwait 3\n");
+  for (const char* screen : {"CinemaViewController"}) {
     EXPECT_NE(out.find(std::string("* the client has no screen ") + screen + ": its business is not built yet"),
               std::string::npos)
         << out;

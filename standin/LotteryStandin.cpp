@@ -1,9 +1,11 @@
 #include "standin/LotteryStandin.h"
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <thread>
 
+#include "standin/lottery/ColorBallRules.h"
 #include "standin/lottery/LotteryHandlers.h"
 #include "standin/lottery/LotteryWire.h"
 
@@ -26,6 +28,7 @@ const std::map<int, std::vector<Kind>>& layouts() {
       {1213, {K::S1, K::S1, K::S2}},
       {1301, {K::S1}},
       {1302, {K::S1}},
+      {1110, {K::S1, K::X1, K::X1, K::X1, K::U8, K::X1, K::X1, K::X1}},
       {1314, {K::S1, K::S1, K::U8, K::U8, K::U8, K::U16, K::S4}},
       {1336, {K::S1, K::S1, K::S4}},
       {1505, {K::X1, K::X1, K::U8, K::S1, K::S1, K::S1, K::S1, K::S1, K::S1}},
@@ -188,6 +191,7 @@ LotteryStandin::LotteryStandin(Settings settings)
   state_->script.notices = defaultNotices();
   state_->script.betRecords = defaultBetRecords();
   state_->script.drawRows = defaultDrawRows();
+  lottery::registerColorBallRules();
   for (auto path : {kServicePath, kIosServicePath}) {
     http().route("POST", std::string(path), [this](const HttpStandin::Request& r) { return answer(r); });
   }
@@ -311,6 +315,28 @@ std::string LotteryStandin::hallReply() const {
 }
 
 std::string LotteryStandin::betRecordsReply(int page) const { return lottery::betRecordsReplyOf(currentScript(), page); }
+
+void LotteryStandin::BetOrderBook::record(BetOrder order) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  orders_.push_back(std::move(order));
+}
+
+std::vector<LotteryStandin::BetOrder> LotteryStandin::BetOrderBook::orders() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return orders_;
+}
+
+bool LotteryStandin::BetOrderBook::firstUseOfSeries(const std::string& series) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  const bool first = std::find(series_.begin(), series_.end(), series) == series_.end();
+  if (first) series_.push_back(series);
+  return first;
+}
+
+std::vector<LotteryStandin::BetOrder> LotteryStandin::betOrders() const {
+  auto book = currentScript().betOrderBook;
+  return book ? book->orders() : std::vector<BetOrder>{};
+}
 
 HttpStandin::Reply LotteryStandin::answer(const HttpStandin::Request& request) {
   Message m = readRequest(request.path, request.body, settings_.key, settings_.salt);

@@ -8,7 +8,7 @@
 //
 // One handler per message answers (standin/lottery/): 1505 (login: accepted when the password
 // is the lottery's fixed one and the script does not say otherwise), 1213 (top-up order), 1301
-// (the hall's games and notices), 1302 (the latest draws), 1314 (bet records, 15 a page), 1336 (chaseable periods) and
+// (the hall's games and notices), 1302 (the latest draws), 1110 (the user's profile), 1314 (bet records, 15 a page), 1336 (chaseable periods) and
 // 1524 (bet order); 1336 and 1524 go by the game's lottery id through LotteryIdRules, to which a
 // game adds its own answer. It serves its help pages too ("/360/daigou.html", "/360/account.html",
 // "/360/chongzhi.html", "/360/duijiang.html"). Tests script a fault per message (an empty reply, 3000, a reply cut
@@ -19,6 +19,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -117,6 +118,31 @@ class LotteryStandin final : public StandinServer {
     Held,           // the normal reply once the test calls http().releaseHeld()
   };
 
+  // A bet order (1524) as the server judged it. verdict: "ok", or why the order was refused
+  // (its reply then carries result 0 and the reason).
+  struct BetOrder {
+    std::string lotteryId;
+    std::string uid;
+    std::string bets;
+    std::string totalYuan;
+    std::string period;
+    std::string series;
+    std::string verdict;
+    int result = 0;  // what the reply said
+  };
+  // Every order the server read, shared by the copies of the script the handlers get.
+  struct BetOrderBook {
+    void record(BetOrder order);
+    std::vector<BetOrder> orders() const;
+    // False when the series was seen before (it is remembered either way).
+    bool firstUseOfSeries(const std::string& series);
+
+   private:
+    mutable std::mutex mutex_;
+    std::vector<BetOrder> orders_;
+    std::vector<std::string> series_;
+  };
+
   // What the handlers answer with: the settings' account and order, and what tests script.
   struct Script {
     Account account;
@@ -126,12 +152,24 @@ class LotteryStandin final : public StandinServer {
     // 1301: the games (by default one of each hall game and "006") and the notices.
     std::vector<HallGame> hallGames;
     std::vector<std::string> notices;
+    // 1110: the result of a profile change (1 changed, 2 to 7 refusals) and the uid sent after
+    // an accepted one.
+    int profileResult = 1;
+    std::string profileUid = "70001";
     // 1302: the rows in order (by default defaultDrawRows()).
     std::vector<DrawRow> drawRows;
     // 1314: every record; each page holds 15.
     std::vector<BetRecord> betRecords;
     // The server's clock (ms since 1970) the default games are timed from; 0: the real clock.
     int64_t nowMs = 0;
+    // 1336 of the double-colour ball: the count of chaseable periods, as text.
+    std::string colorBallChaseText = "10";
+    // 1524 of the double-colour ball: the result byte of an order that passes every check.
+    int colorBallOrderResult = 1;
+    // The MAC key (32 hex digits) the main API issued to a terminal, for the MAC of an order's
+    // payment fields; unset or empty: the MAC is not checked (and the verdict says so).
+    std::function<std::string(const std::string& termid)> terminalMacKey;
+    std::shared_ptr<BetOrderBook> betOrderBook = std::make_shared<BetOrderBook>();
   };
 
   struct Settings {
@@ -161,6 +199,8 @@ class LotteryStandin final : public StandinServer {
 
   void setTopUpAnswer(TopUpAnswer answer);
   std::vector<Message> messages() const;
+  // The bet orders the server judged, oldest first (also those it answered by dropping the line).
+  std::vector<BetOrder> betOrders() const;
   // The messages of one code, oldest first.
   std::vector<Message> messages(int code) const;
 

@@ -64,7 +64,18 @@ CONTROLS = [
     ("icon_left.png", 20, 30, (255, 255, 255), (30, 104, 172)),
     ("icon_right.png", 20, 30, (255, 255, 255), (30, 104, 172)),
     ("icon_refresh.png", 30, 30, (255, 255, 255), (30, 104, 172)),
-]
+    # The traffic fines: the menu's pictures, the plates and the province keyboard's keys.
+    ("icon-choose-tvquery.png", 90, 100, (255, 255, 255), (30, 104, 172)),
+    ("icon-choose-tvself.png", 90, 100, (255, 255, 255), (236, 120, 32)),
+    ("carNum_Blue.png", 203, 63, (30, 80, 190), (255, 255, 255)),
+    ("carNum_Blue_Down.png", 203, 63, (14, 50, 140), (200, 200, 200)),
+    ("carNum_Yellow.png", 203, 63, (240, 190, 20), (20, 20, 20)),
+    ("carNum_Yellow_Down.png", 203, 63, (200, 150, 10), (60, 60, 60)),
+    ("carNum_Normal.png", 203, 63, (240, 240, 240), (30, 104, 172)),
+    ("carNum_click.png", 203, 63, (210, 210, 210), (30, 104, 172)),
+] + [("TV_Province_%s_%s.png" % (place, look), 99, 43, background, band)
+     for place in ("Top_Left", "Top_Right", "Bottom_Left", "Bottom_Right", "Center")
+     for look, background, band in (("Plain", (255, 255, 255), (226, 226, 226)), ("Blue", (30, 104, 172), (58, 132, 198)))]
 
 
 def keypad_keys():
@@ -455,11 +466,34 @@ LOTTERY_WIDGETS = [
     ("small_icon_internet.png", 25, 18, (30, 104, 172), (255, 255, 255)),
     ("qq.png", 22, 20, (20, 20, 20), (255, 255, 255)),
     ("remind.png", 20, 20, (236, 120, 32), (255, 255, 255)),
+    ("remember.png", 18, 18, (255, 255, 255), (200, 200, 200)),
+    ("rememberBtn.png", 18, 18, (30, 104, 172), (255, 255, 255)),
     ("content_line.png", 253, 1, (220, 220, 220), (220, 220, 220)),
     ("dfd-1_17_03.png", 302, 7, (226, 226, 226), (200, 200, 200)),
     ("list_delete.png", 20, 20, (220, 40, 40), (255, 255, 255)),
     ("list_delete_srue.png", 20, 20, (150, 20, 20), (255, 255, 255)),
     ("blue_button.png", 50, 25, (30, 104, 172), (58, 132, 198)),
+]
+
+# The double-colour ball's picking screen and bet list: the bars, the buttons and
+# the bottom bar's icons, the list's frame edges, the multiple and chase controls, the check box.
+LOTTERY_COLOR_BALL = [
+    ("background_bluebar_640.png", 320, 18, (0, 110, 173), (20, 130, 193)),
+    ("denglu.png", 70, 25, (220, 40, 40), (236, 90, 90)),
+    ("denglubtn.png", 70, 25, (180, 20, 20), (200, 60, 60)),
+    ("blue_button_s.png", 70, 25, (14, 70, 124), (30, 92, 150)),
+    ("return_img.png", 20, 25, (0, 110, 173), (255, 255, 255)),
+    ("shuangseqiu_random.png", 20, 25, (0, 110, 173), (255, 255, 255)),
+    ("shuangseqiu_queren.png", 20, 25, (0, 110, 173), (255, 255, 255)),
+    ("shuangseqiu_delete.png", 20, 25, (0, 110, 173), (255, 255, 255)),
+    ("dfd-1_17_01.png", 300, 8, (255, 255, 255), (226, 226, 226)),
+    ("145x25-1.png", 145, 25, (240, 240, 240), (220, 220, 220)),
+    ("145x25-2.png", 145, 25, (240, 240, 240), (220, 220, 220)),
+    ("beitou.9.png", 45, 23, (240, 240, 240), (226, 226, 226)),
+    ("bet_record_select.9.png", 45, 23, (255, 255, 255), (200, 200, 200)),
+    ("check_box_unselected.png", 20, 20, (255, 255, 255), (200, 200, 200)),
+    ("check_box_selected.png", 20, 20, (0, 110, 173), (255, 255, 255)),
+    ("little_sanjiao.png", 10, 10, (0, 110, 173), (0, 110, 173)),
 ]
 
 # The fines' order and payment screens: the two-half tab control, the violation rows' index badge
@@ -502,6 +536,9 @@ def png(width, height, bg, band):
 def main():
     os.makedirs(OUT, exist_ok=True)
     for name, w, h, bg, band in PICTURES + list(at_both_scales(CONTROLS)) + list(at_both_scales(WIDGETS)) + list(at_both_scales(MALL)) + list(at_both_scales(RECORDS)) + list(at_both_scales(LOANS)) + list(at_both_scales(SCREENS)) + list(at_both_scales(LOTTERY)) + list(at_both_scales(LOTTERY_FRAME)) + list(at_both_scales(LOTTERY_WIDGETS)) + list(at_both_scales(FINES_ORDERS)):
+        with open(os.path.join(OUT, name), "wb") as f:
+            f.write(png(w, h, bg, band))
+    for name, w, h, bg, band in at_both_scales(LOTTERY_COLOR_BALL):
         with open(os.path.join(OUT, name), "wb") as f:
             f.write(png(w, h, bg, band))
     return 0

@@ -463,7 +463,6 @@ Started TrafficOperations::getBusinessDescription(ReplyCallback<std::optional<st
 Started TrafficOperations::getOrderRules(ReplyCallback<std::optional<std::string>> done) {
   return MainApiRequest::get("getBusiDesc", Identity::Plain)
       .query("busId", kRulesBusiness)
-      .spinner()
       .call<std::optional<std::string>>(BusiDescOperations::readBusiDesc, std::move(done));
 }
 

@@ -1,6 +1,8 @@
 #include "traffic/TrafficScreens.h"
 
+#include "core/shell/ScreenRegistry.h"
 #include "net/DataStatisticsMap.h"
+#include "traffic/TraficViolationChooseViewController.h"
 
 namespace nvx::traffic {
 
@@ -28,6 +30,9 @@ void registerSteps() {
 
 }  // namespace
 
-void registerScreens() { registerSteps(); }
+void registerScreens() {
+  registerSteps();
+  registerScreen<TraficViolationChooseViewController>();
+}
 
 }  // namespace nvx::traffic

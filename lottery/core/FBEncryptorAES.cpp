@@ -217,6 +217,16 @@ float FBEncryptorAES::C(int k, int n) {
   return numerator / denominator;
 }
 
+int64_t FBEncryptorAES::combinations(int k, int n) {
+  if (k < 1) return 1;
+  if (n < 0 || k > n) return 0;
+  if (k > n - k) k = n - k;
+  // Each partial product is itself a count C(n - k + i, i), so the division is exact.
+  int64_t count = 1;
+  for (int i = 1; i <= k; ++i) count = count * (n - k + i) / i;
+  return count;
+}
+
 // --- further operations ---
 
 std::optional<Bytes> FBEncryptorAES::decryptData(std::string_view cipher, std::string_view key,

@@ -98,6 +98,9 @@ class FBEncryptorAES {
   // The number of combinations of n items taken k at a time, computed in single precision:
   // 1 for k < 1, 0 for k > n. Callers take the nearest integer.
   static float C(int k, int n);
+  // The same count exactly, in 64 bits, for bet counts and the totals made of them: 1 for
+  // k < 1, 0 for k > n or n < 0. Exact for every n up to 60 (the games need 35 at most).
+  static int64_t combinations(int k, int n);
 
   // --- further operations of the codec ---
   // AES-256 CBC with PKCS#7 padding: key = the first 32 bytes of key (zero-filled), IV = the

@@ -252,7 +252,19 @@ TEST(FBEncryptorAESTest, CombinationCount) {
     int k, n;
     long expected;
   } cases[] = {{2, 5, 10}, {0, 7, 1}, {-1, 7, 1}, {6, 33, 1107568}, {2, 12, 66}, {3, 2, 0}, {5, 35, 324632}};
-  for (const auto& c : cases) EXPECT_EQ(std::lround(FBEncryptorAES::C(c.k, c.n)), c.expected) << c.k << "," << c.n;
+  for (const auto& c : cases) {
+    EXPECT_EQ(std::lround(FBEncryptorAES::C(c.k, c.n)), c.expected) << c.k << "," << c.n;
+    EXPECT_EQ(FBEncryptorAES::combinations(c.k, c.n), c.expected) << c.k << "," << c.n;
+  }
+}
+
+// Single precision loses units once a count passes 2^24; bet counts and totals need the exact one.
+TEST(FBEncryptorAESTest, ExactCombinationCountWhereSinglePrecisionRounds) {
+  EXPECT_EQ(FBEncryptorAES::combinations(6, 33) * 16, 17721088);
+  EXPECT_EQ(FBEncryptorAES::combinations(15, 35), 3247943160LL);  // beyond 32 bits
+  EXPECT_NE(static_cast<int64_t>(FBEncryptorAES::C(15, 35)), 3247943160LL);
+  EXPECT_EQ(FBEncryptorAES::combinations(30, 60), 118264581564861424LL);
+  EXPECT_EQ(FBEncryptorAES::combinations(1, -1), 0);
 }
 
 TEST(FBEncryptorAESTest, RandomPicksAreDistinctAndInRange) {

@@ -82,6 +82,24 @@ std::shared_ptr<MStubBase> LotteryOperations::drawResults(ReplyCallback<LotteryD
                                   std::move(done));
 }
 
+platform::Result<Bytes> LotteryOperations::personalInfoRequest(const Profile& p) {
+  return LotteryRequest(LotteryCatalogue::kPersonalInfo)
+      .s1(p.uid.value_or(""))
+      .x1(p.trueName)
+      .x1(p.personID)
+      .x1(p.phone)
+      .u8(p.sex < 0 ? 0xFF : p.sex)
+      .x1(p.address)
+      .x1(p.postcode)
+      .x1(p.qq)
+      .seal();
+}
+
+std::shared_ptr<MStubBase> LotteryOperations::personalInfo(const Profile& profile, ReplyCallback<LotteryProfileResult> done) {
+  return send<LotteryProfileResult>(LotteryCatalogue::kPersonalInfo, personalInfoRequest(profile),
+                                    &LotteryProfileResult::read, std::move(done));
+}
+
 platform::Result<Bytes> LotteryOperations::hallRequest() { return LotteryRequest(LotteryCatalogue::kHall).s1("000").seal(); }
 
 std::shared_ptr<MStubBase> LotteryOperations::hall(ReplyCallback<LotteryHallData> done) {
@@ -104,6 +122,30 @@ std::shared_ptr<MStubBase> LotteryOperations::betRecords(const std::optional<std
                                                          ReplyCallback<LotteryBetRecordsPage> done) {
   return send<LotteryBetRecordsPage>(LotteryCatalogue::kBetRecords, betRecordsRequest(uid, page),
                                      &LotteryBetRecordsPage::read, std::move(done));
+}
+
+platform::Result<Bytes> LotteryOperations::chasePeriodsRequest(const std::string& lotteryId, const std::string& period) {
+  return LotteryRequest(LotteryCatalogue::kPeriod).s1(lotteryId).s1(period).s4("").seal();
+}
+
+std::shared_ptr<MStubBase> LotteryOperations::chasePeriods(const std::string& lotteryId, const std::string& period,
+                                                           ReplyCallback<LotteryChasePeriods> done) {
+  return send<LotteryChasePeriods>(LotteryCatalogue::kPeriod, chasePeriodsRequest(lotteryId, period),
+                                   &LotteryChasePeriods::read, std::move(done));
+}
+
+platform::Result<Bytes> LotteryOperations::betOrderRequest(const LotteryBetOrder& order) {
+  platform::Json payment = platform::Json::object();
+  for (const auto& field : order.payment) payment[field.key] = field.value;
+  return FBEncryptorAES::makeDataWithLottery(order.lotteryId, order.play, order.bets, std::to_string(order.totalYuan),
+                                             order.stopAfterWin ? 1 : 0, order.chase, order.multiple, order.period,
+                                             payment);
+}
+
+std::shared_ptr<MStubBase> LotteryOperations::betOrder(const LotteryBetOrder& order,
+                                                       ReplyCallback<LotteryBetOrderResult> done) {
+  return send<LotteryBetOrderResult>(LotteryCatalogue::kBetOrder, betOrderRequest(order),
+                                     &LotteryBetOrderResult::read, std::move(done));
 }
 
 }  // namespace nvx::lottery

@@ -16,11 +16,30 @@
 #include <optional>
 #include <string>
 
+#include <vector>
+
 #include "lottery/core/LotteryReply.h"
 #include "lottery/core/MStubBase.h"
 #include "net/Reply.h"
+#include "platform/net/HttpRequest.h"
 
 namespace nvx::lottery {
+
+// A bet order (1524) as a bet list states it. The amount is whole yuan, the product of the bet
+// count, the multiple, the periods and the price of a bet; chase and multiple are the picker's
+// texts. The payment fields are those the multi-pay screen handed back signed, sent as one JSON
+// object in their order.
+struct LotteryBetOrder {
+  std::string lotteryId;  // "001"
+  std::string play;       // "01"
+  std::string bets;       // "red#blue-type-count" parts joined by "a", the oldest first
+  int64_t totalYuan = 0;
+  bool stopAfterWin = false;
+  std::string chase;      // "0" for none
+  std::string multiple;   // "1" to "999"
+  std::string period;     // the current period
+  std::vector<platform::net::PostField> payment;
+};
 
 class LotteryOperations {
  public:
@@ -37,14 +56,35 @@ class LotteryOperations {
   static std::shared_ptr<MStubBase> hall(ReplyCallback<LotteryHallData> done);
   // 1302: the latest draw of each game (any status but 2302 is no answer: "连接超时").
   static std::shared_ptr<MStubBase> drawResults(ReplyCallback<LotteryDrawResults> done);
+  // 1110: the user's profile. The name, the ID number, the phone, the address, the postcode and
+  // the QQ number go enciphered; sex is 0, 1, 2, or -1 (sent as 0xFF) when none was chosen.
+  struct Profile {
+    std::optional<std::string> uid;
+    std::string trueName, personID, phone;
+    int sex = -1;
+    std::string address, postcode, qq;
+  };
+  static std::shared_ptr<MStubBase> personalInfo(const Profile& profile, ReplyCallback<LotteryProfileResult> done);
   // 1314: one page of the user's bets (page 1 first), 15 a page.
   static std::shared_ptr<MStubBase> betRecords(const std::optional<std::string>& uid, int page,
                                                ReplyCallback<LotteryBetRecordsPage> done);
 
+  // 1336: how many periods of the game can be chased from its current period.
+  static std::shared_ptr<MStubBase> chasePeriods(const std::string& lotteryId, const std::string& period,
+                                                 ReplyCallback<LotteryChasePeriods> done);
+  // 1524 to the order path. A reply that cannot be judged (empty, an error page, a drop after
+  // sending, cut before its result) is OutcomeUnknown: the order may have been placed and the
+  // money taken, so the caller shows it as unknown and never sends it again by itself.
+  static std::shared_ptr<MStubBase> betOrder(const LotteryBetOrder& order, ReplyCallback<LotteryBetOrderResult> done);
+
   // The bytes of the requests, as they go out.
   static platform::Result<Bytes> hallRequest();
   static platform::Result<Bytes> drawResultsRequest();
+  static platform::Result<Bytes> personalInfoRequest(const Profile& profile);
   static platform::Result<Bytes> betRecordsRequest(const std::optional<std::string>& uid, int page);
+  static platform::Result<Bytes> chasePeriodsRequest(const std::string& lotteryId, const std::string& period);
+  // For the lottery user of the session, read now.
+  static platform::Result<Bytes> betOrderRequest(const LotteryBetOrder& order);
 };
 
 }  // namespace nvx::lottery

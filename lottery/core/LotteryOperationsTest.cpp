@@ -113,5 +113,65 @@ TEST_F(LotteryOperationsTest, RequestsCarryTheirFieldsAndPagesFollowTheRecords) 
   EXPECT_GT(h->data().notices[2].size(), 255u);
 }
 
+// The chaseable periods' count, as the picking screens take it: one more than the count; a text
+// that is no count, a negative one or one beyond 32 bits leaves nothing to chase.
+TEST(LotteryChasePeriodsTest, CountTexts) {
+  struct Case {
+    std::optional<std::string> text;
+    int32_t zhuiQiShu;
+  } cases[] = {{"12", 13}, {"0", 1}, {"x", 1}, {" 7期", 8}, {"-5", 1}, {"4294967296", 1},
+               {"2147483647", 1}, {"2147483646", 2147483647}, {std::nullopt, 1}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(LotteryChasePeriods{c.text}.zhuiQiShu(), c.zhuiQiShu) << c.text.value_or("<absent>");
+  }
+}
+
+TEST(LotteryChasePeriodsTest, ShortRepliesAreNoAnswer) {
+  for (std::string bytes : {std::string(""), std::string("\x09"), std::string("\x09\x20"),
+                            std::string("\x09\x20\x05" "12")}) {
+    EXPECT_FALSE(LotteryChasePeriods::read(bytes)) << bytes.size();
+  }
+  auto ok = LotteryChasePeriods::read(std::string("\x09\x20\x02" "12"));
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(ok->zhuiQiShu(), 13);
+}
+
+TEST_F(LotteryOperationsTest, ChasePeriodsAskForTheGameAndItsPeriod) {
+  std::optional<Reply<LotteryChasePeriods>> out;
+  LotteryOperations::chasePeriods("001", "2026140", [&](Reply<LotteryChasePeriods> r) { out = std::move(r); });
+  ASSERT_TRUE(await(out) && out->isOk());
+  EXPECT_EQ(out->data().zhuiQiShu(), 11);
+  auto sent = server->messages(1336);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_TRUE(sent[0].digestOk);
+  EXPECT_EQ(sent[0].fields, (std::vector<std::string>{"001", "2026140", ""}));
+}
+
+// An order whose reply cannot be judged may have been placed: it is never a failure.
+TEST_F(LotteryOperationsTest, BetOrderFaults) {
+  LotteryBetOrder order{.lotteryId = "113", .play = "01", .bets = "x", .totalYuan = 2, .chase = "0", .multiple = "1",
+                        .period = "1", .payment = {{"busid", "17K"}, {"mac", "0011AABB"}}};
+  struct Case {
+    Fault fault;
+    ReplyKind kind;
+  } cases[] = {{Fault::None, ReplyKind::Ok},          {Fault::Empty, ReplyKind::OutcomeUnknown},
+               {Fault::Cut, ReplyKind::OutcomeUnknown}, {Fault::GatewayTimeout, ReplyKind::OutcomeUnknown},
+               {Fault::Drop, ReplyKind::OutcomeUnknown}, {Fault::Refused, ReplyKind::Refused}};
+  for (const auto& c : cases) {
+    server->setFault(1524, c.fault);
+    std::optional<Reply<LotteryBetOrderResult>> out;
+    LotteryOperations::betOrder(order, [&](Reply<LotteryBetOrderResult> r) { out = std::move(r); });
+    ASSERT_TRUE(await(out));
+    EXPECT_EQ(out->kind(), c.kind) << replyKindName(out->kind());
+    if (out->isOk()) {
+      EXPECT_TRUE(out->data().placed());
+    }
+  }
+  auto sent = server->messages(1524);
+  ASSERT_EQ(sent.size(), 6u);
+  EXPECT_EQ(sent[0].path, "/360/iosService");
+  EXPECT_EQ(sent[0].fields[9], R"({"busid":"17K","mac":"0011AABB"})");
+}
+
 }  // namespace
 }  // namespace nvx::lottery

@@ -165,6 +165,27 @@ platform::Result<LotteryDrawResults> LotteryDrawResults::read(std::string_view b
   return out;
 }
 
+platform::Result<LotteryProfileResult> LotteryProfileResult::read(std::string_view bytes) {
+  LotteryReply reply(bytes);
+  if (!reply.ok()) return platform::Status::error("profile: " + reply.error());
+  if (reply.status() == LotteryReply::kRefused) return platform::Status::error("profile: refused");
+  reply.u8();
+  reply.u32();
+  reply.u16();
+  reply.s1();
+  LotteryProfileResult out;
+  out.result = reply.u8();
+  if (!reply.ok()) return platform::Status::error("profile: " + reply.error());
+  if (out.result >= 2 && out.result <= 7) return out;
+  reply.u32();
+  reply.u16();
+  reply.s1();
+  auto uid = reply.s1();
+  // The change is made whether or not the rest arrived; only the id is missing then.
+  if (reply.ok()) out.uid = std::move(uid);
+  return out;
+}
+
 platform::Result<LotteryBetRecordsPage> LotteryBetRecordsPage::read(std::string_view bytes) {
   LotteryReply reply(bytes);
   if (!reply.ok()) return platform::Status::error("bet records: " + reply.error());
@@ -190,6 +211,44 @@ platform::Result<LotteryBetRecordsPage> LotteryBetRecordsPage::read(std::string_
     if (reply.ok()) out.records.push_back(std::move(record));
   }
   if (!reply.ok()) return platform::Status::error("bet records: " + reply.error());
+  return out;
+}
+
+int32_t LotteryChasePeriods::zhuiQiShu() const {
+  // The leading integer of the text, as the server's number texts are read elsewhere: blanks,
+  // a sign, digits; anything after them is ignored.
+  const std::string& t = text.value_or(std::string());
+  size_t at = t.find_first_not_of(" \t\n");
+  if (at == std::string::npos) return 1;
+  bool negative = false;
+  if (t[at] == '+' || t[at] == '-') negative = t[at++] == '-';
+  int64_t value = 0;
+  for (; at < t.size() && t[at] >= '0' && t[at] <= '9'; ++at) {
+    value = value * 10 + (t[at] - '0');
+    if (value > INT32_MAX) return 1;
+  }
+  if (negative && value != 0) return 1;
+  // value + 1 still fits: a count of INT32_MAX alone would not.
+  return value >= INT32_MAX ? 1 : static_cast<int32_t>(value + 1);
+}
+
+platform::Result<LotteryChasePeriods> LotteryChasePeriods::read(std::string_view bytes) {
+  LotteryReply reply(bytes);
+  if (!reply.ok()) return platform::Status::error("chase periods: " + reply.error());
+  LotteryChasePeriods out;
+  out.text = reply.s1();
+  if (!reply.ok()) return platform::Status::error("chase periods: " + reply.error());
+  return out;
+}
+
+platform::Result<LotteryBetOrderResult> LotteryBetOrderResult::read(std::string_view bytes) {
+  LotteryReply reply(bytes);
+  if (!reply.ok()) return platform::Status::error("bet order: " + reply.error());
+  LotteryBetOrderResult out;
+  out.status = *reply.status();
+  out.message = reply.s1();
+  out.result = reply.u8();
+  if (!reply.ok()) return platform::Status::error("bet order: " + reply.error());
   return out;
 }
 

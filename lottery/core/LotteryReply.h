@@ -124,6 +124,15 @@ struct LotteryDrawResults {
   static platform::Result<LotteryDrawResults> read(std::string_view bytes);
 };
 
+// The answer to a profile change (1110): its result and, after an accepted one, the user id.
+struct LotteryProfileResult {
+  int result = 0;                    // 1 changed; 2 to 7 why not
+  std::optional<std::string> uid;    // after result 1 (and results outside 1 to 7)
+
+  // An error for an empty or refused reply and one that ends before its result.
+  static platform::Result<LotteryProfileResult> read(std::string_view bytes);
+};
+
 // One page of bet records (reply to 1314).
 struct LotteryBetRecord {
   std::string programId;
@@ -143,6 +152,34 @@ struct LotteryBetRecordsPage {
   // Any status but 3000 is a page. An error for an empty or refused reply and one that ends
   // before its count of records says; texts that are not UTF-8 read as empty.
   static platform::Result<LotteryBetRecordsPage> read(std::string_view bytes);
+};
+
+// The chaseable periods of a game (reply 2336 to 1336): a count as text.
+struct LotteryChasePeriods {
+  std::optional<std::string> text;  // absent when the bytes were not UTF-8
+
+  // One more than the count (the picking screens' zhuiQiShu): the chase picker's rows are 0 to
+  // this minus 1. A text that is no number gives 1 (its value 0, as its leading digits are read);
+  // a negative count or one that does not fit 32 bits gives 1 too: no periods to chase.
+  int32_t zhuiQiShu() const;
+
+  // The status is not compared with 2336. An error for an empty reply and one that ends before
+  // its text.
+  static platform::Result<LotteryChasePeriods> read(std::string_view bytes);
+};
+
+// The server's answer (2524) to a bet order (1524): a message text it does not ask to show and
+// the result, 1 when the order was placed.
+struct LotteryBetOrderResult {
+  int status = 0;
+  std::optional<std::string> message;
+  int result = 0;
+
+  bool placed() const { return result == 1; }
+
+  // The status is not compared with 2524. An error for an empty reply and one that ends before
+  // its result byte: such an order may or may not have been placed.
+  static platform::Result<LotteryBetOrderResult> read(std::string_view bytes);
 };
 
 }  // namespace nvx::lottery

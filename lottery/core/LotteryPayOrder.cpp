@@ -1,0 +1,36 @@
+#include "lottery/core/LotteryPayOrder.h"
+
+#include "core/shell/ScreenRegistry.h"
+#include "platform/foundation/Log.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ViewController.h"
+
+namespace nvx::lottery {
+
+LotteryPayment LotteryOrderSummary::payment() const {
+  LotteryPayment out;
+  out.rows.emplace_back("彩种名称", lotteryName);
+  out.rows.emplace_back("期次", issue);
+  out.rows.emplace_back("注数", std::to_string(betNumSum));
+  // Football bets are not chased.
+  if (lotteryName != "竞彩足球") out.rows.emplace_back("追号期数", std::to_string(pursue));
+  out.rows.emplace_back("倍投数", multiple);
+  out.amountFen = totalYuan * 100;
+  return out;
+}
+
+bool openLotteryPayment(platform::ui::ViewController& from, const LotteryOrderSummary& summary,
+                        std::weak_ptr<LotteryPayDelegate> delegate) {
+  auto navigation = from.navigationController();
+  auto screen = ScreenRegistry::shared().create(LotteryPayScreen::kClassName);
+  auto* pay = dynamic_cast<LotteryPayScreen*>(screen.get());
+  if (!navigation || !pay) {
+    platform::log::warning("LotteryPayOrder", "the multi-pay screen is not available");
+    return false;
+  }
+  pay->setLotteryPayment(summary.payment(), std::move(delegate));
+  navigation->push(screen, true);
+  return true;
+}
+
+}  // namespace nvx::lottery

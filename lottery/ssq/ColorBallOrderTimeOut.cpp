@@ -1,0 +1,50 @@
+#include "lottery/ssq/ColorBallOrderTimeOut.h"
+
+#include "core/shell/ScreenRegistry.h"
+#include "lottery/core/LotteryWidgets.h"
+#include "platform/foundation/Strings.h"
+#include "platform/foundation/WeakSelf.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+
+namespace nvx::lottery::ssq {
+
+namespace {
+constexpr const char* kTimeOutRecordsScreen = "BuyRememberViewController";
+}
+
+void ColorBallOrderTimeOut::viewDidLoad() {
+  setTitle(platform::Strings::localized(kTitle));
+  auto root = view();
+  addLotteryBackground(*root);
+  const std::weak_ptr<ColorBallOrderTimeOut> weak = platform::weakSelf(this);
+  auto back = JVQButtonCreater::backBarButton();
+  back->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [weak](platform::ui::Control&) {
+    auto self = weak.lock();
+    if (auto navigation = self ? self->navigationController() : nullptr) navigation->pop(true);
+  });
+  navigationItem().setLeftBarButtonItem(platform::ui::BarButtonItem::withCustomView(back));
+  auto text = platform::ui::Label::create({20, 40, 280, 90}, platform::Strings::localized(kText));
+  text->setNumberOfLines(0);
+  text->setFont(platform::ui::Font::system(15));
+  text->setTextColor(platform::ui::Color::gray(0.4));
+  text->setBackgroundColor(platform::ui::Color::clear());
+  root->addSubview(text);
+  auto records = JVQButtonCreater::bigButtonWithText(platform::Strings::localized(kRecordsButton));
+  records->setFrame({9, 150, 302, 44});
+  records->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [weak](platform::ui::Control&) {
+    if (auto self = weak.lock()) self->openRecords();
+  });
+  root->addSubview(records);
+}
+
+void ColorBallOrderTimeOut::openRecords() {
+  auto records = ScreenRegistry::shared().create(kTimeOutRecordsScreen);
+  if (auto navigation = navigationController(); records && navigation) {
+    navigation->presentModal(lotteryNavigation(records), true);
+  }
+}
+
+}  // namespace nvx::lottery::ssq

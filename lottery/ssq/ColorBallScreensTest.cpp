@@ -1,0 +1,476 @@
+// The double-colour ball from the hall to a placed order, against the lottery stand-in (which
+// checks every order it takes), with a recording multi-pay screen that hands back the payment
+// fields as the real one does.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "core/shell/LotteryPayScreen.h"
+#include "lottery/core/BuyTicketViewController.h"
+#include "lottery/core/LotteryWidgets.h"
+#include "lottery/core/testing/LotteryScreenFixture.h"
+#include "lottery/ssq/ColorBallBuyController.h"
+#include "lottery/ssq/ColorBallOrderTimeOut.h"
+#include "lottery/ssq/ColorBallScreens.h"
+#include "lottery/ssq/ColorBallViewController.h"
+#include "platform/device/UrlOpener.h"
+#include "platform/foundation/Random.h"
+#include "platform/media/SystemSounds.h"
+
+namespace nvx::lottery::ssq {
+namespace {
+
+using Fault = standin::LotteryStandin::Fault;
+using platform::net::PostField;
+
+class RecordingPayScreen : public lottery::testing::NamedLotteryTestScreen, public LotteryPayScreen {
+ public:
+  RecordingPayScreen() : NamedLotteryTestScreen(LotteryPayScreen::kClassName) {}
+  void setLotteryPayment(const LotteryPayment& p, std::weak_ptr<LotteryPayDelegate> d) override {
+    payment = p;
+    delegate = std::move(d);
+  }
+  // The user pays: the screen leaves and hands back the signed wallet fields.
+  void pay(const std::string& series) {
+    char amount[16];
+    std::snprintf(amount, sizeof amount, "%012lld", static_cast<long long>(payment.amountFen));
+    std::vector<PostField> fields{{"busid", payment.busid}, {"termid", "V000000000000042"}, {"pinkey", ""},
+                                  {"amount", amount},       {"type", "ZX"},                {"series", series},
+                                  {"tdtm", "261212200000"}, {"pan", ""},                   {"pan2", ""},
+                                  {"giftno", ""},           {"famount", ""},               {"mac", "0A1B2C3D"},
+                                  {"rnd", "00112233445566AA"}, {"ver", "28"},              {"custid", "42"},
+                                  {"custlev", "1"}};
+    if (auto navigation = navigationController()) navigation->pop(false);
+    if (auto d = delegate.lock()) d->confirmWithDictionary(fields);
+  }
+  LotteryPayment payment;
+  std::weak_ptr<LotteryPayDelegate> delegate;
+};
+
+class ColorBallScreensTest : public lottery::testing::LotteryScreenFixture {
+ protected:
+  void SetUp() override {
+    LotteryScreenFixture::SetUp();
+    ssq::registerScreens();
+    ScreenRegistry::shared().add(LotteryPayScreen::kClassName, [this] {
+      auto made = std::make_shared<RecordingPayScreen>();
+      payScreens.push_back(made);
+      return made;
+    });
+  }
+
+  // From the hall, the picking screen with its chaseable periods read.
+  std::shared_ptr<ColorBallViewController> openPicker() {
+    root = enter();
+    EXPECT_TRUE(answered(1505, 1));
+    EXPECT_TRUE(answered(1301, 1));
+    const size_t asked = server->messages(1336).size();
+    if (root) root->buyTicketController()->pushLotteryViewControllerWithLotteryStyle(1);
+    EXPECT_TRUE(answered(1336, asked + 1));
+    settle();
+    return std::dynamic_pointer_cast<ColorBallViewController>(top());
+  }
+  void tapBalls(ColorBallViewController& screen, std::initializer_list<int> red, std::initializer_list<int> blue) {
+    for (int n : red) ASSERT_TRUE(inspector().tapControl(*screen.redButton(n - 1)).isOk()) << n;
+    for (int n : blue) ASSERT_TRUE(inspector().tapControl(*screen.blueButton(n - 1)).isOk()) << n;
+  }
+  // Picks and confirms: the bet list comes.
+  std::shared_ptr<ColorBallBuyController> addBet(ColorBallViewController& screen, std::initializer_list<int> red,
+                                                 std::initializer_list<int> blue) {
+    tapBalls(screen, red, blue);
+    screen.addRedBlue();
+    settle();
+    return std::dynamic_pointer_cast<ColorBallBuyController>(top());
+  }
+  // Multiple and chase through the picker panel.
+  void setMultipleAndChase(ColorBallBuyController& list, int multiple, int chase) {
+    list.popPicker();
+    ASSERT_TRUE(inspector().pick(*list.picker(), 0, multiple - 1).isOk());
+    ASSERT_TRUE(inspector().pick(*list.picker(), 1, chase).isOk());
+    settle();
+    tap("确定");
+    settle();
+  }
+  void chaseCount(const std::string& text) {
+    server->script([&](standin::LotteryStandin::Script& s) { s.colorBallChaseText = text; });
+  }
+  // "确认购买" up to the paid hand-back and the order's reply.
+  void buyAndPay(ColorBallBuyController& list, const std::string& series = "000001") {
+    const size_t orders = server->messages(1524).size();
+    list.addRedBlue();
+    settle();
+    ASSERT_FALSE(payScreens.empty());
+    ASSERT_EQ(top(), payScreens.back()) << alertText();
+    payScreens.back()->pay(series);
+    EXPECT_TRUE(answered(1505, 2));
+    answered(1524, orders + 1);
+    settle();
+  }
+  std::string header(const platform::ui::Label& label) const { return label.text(); }
+
+  std::shared_ptr<TabBarController> root;
+  std::vector<std::shared_ptr<RecordingPayScreen>> payScreens;
+};
+
+TEST_F(ColorBallScreensTest, PickingCountsAndConfirmsInAscendingOrder) {
+  auto screen = openPicker();
+  ASSERT_TRUE(screen);
+  EXPECT_EQ(screen->zhuiQiShu(), 11);
+  tapBalls(*screen, {25, 3, 12, 30, 7, 18}, {});
+  EXPECT_EQ(screen->number_array(), (std::vector<std::string>{"25", "03", "12", "30", "07", "18"}));
+  EXPECT_EQ(screen->redBall()->text(), "已选择红球6个,至少选择6个");
+  EXPECT_EQ(screen->betCountStr()->text(), "摇晃手机 ，帮你机选一注！您选择了0注,共0元");
+  screen->addRedBlue();
+  EXPECT_EQ(alertText(), "篮球至少选择1个");
+  platform::ui::AlertView::dismissAll();
+  // Two taps on a ball leave it as it was.
+  tapBalls(*screen, {9, 9}, {5});
+  EXPECT_EQ(screen->betCountStr()->text(), "摇晃手机 ，帮你机选一注！您选择了1注,共2元");
+  screen->addRedBlue();
+  settle();
+  auto list = std::dynamic_pointer_cast<ColorBallBuyController>(top());
+  ASSERT_TRUE(list);
+  ASSERT_EQ(screen->bets()->size(), 1u);
+  EXPECT_EQ(screen->bets()->red_array[0], "03,07,12,18,25,30");
+  EXPECT_EQ(screen->bets()->blue_array[0], "05");
+  EXPECT_EQ(screen->bets()->zhuShu_array[0], "1");
+  EXPECT_EQ(screen->bets()->betType_Array[0], "01");
+  // The selection was reset when the list came.
+  EXPECT_TRUE(screen->number_array().empty());
+  EXPECT_EQ(screen->redBall()->text(), "已选择红球0个,至少选择6个");
+}
+
+TEST_F(ColorBallScreensTest, ChasePeriodsReplies) {
+  struct Case {
+    const char* text;
+    Fault fault;
+    int32_t zhuiQiShu;
+    const char* alert;
+  } cases[] = {{"12", Fault::None, 13, "<none>"},
+               {"x", Fault::None, 1, "<none>"},
+               {"-3", Fault::None, 1, "<none>"},
+               {"99999999999", Fault::None, 1, "<none>"},
+               {"12", Fault::Refused, 0, "登录已超时"},
+               {"12", Fault::Empty, 0, "连接超时"},
+               {"12", Fault::Cut, 0, "连接超时"}};
+  root = enter();
+  ASSERT_TRUE(answered(1505, 1));
+  ASSERT_TRUE(answered(1301, 1));
+  for (const auto& c : cases) {
+    chaseCount(c.text);
+    server->setFault(1336, c.fault);
+    const size_t asked = server->messages(1336).size();
+    root->buyTicketController()->pushLotteryViewControllerWithLotteryStyle(1);
+    ASSERT_TRUE(answered(1336, asked + 1));
+    settle();
+    auto screen = std::dynamic_pointer_cast<ColorBallViewController>(top());
+    ASSERT_TRUE(screen) << c.text;
+    EXPECT_EQ(screen->zhuiQiShu(), c.zhuiQiShu) << c.text;
+    EXPECT_EQ(alertText(), c.alert) << c.text;
+    platform::ui::AlertView::dismissAll();
+    screen->cancelOne();
+    settle();
+  }
+}
+
+TEST_F(ColorBallScreensTest, ChangingABetReplacesItsEntryAndLeavingAsksOnlyWithBets) {
+  auto screen = openPicker();
+  ASSERT_TRUE(screen);
+  screen->deleteAll();
+  EXPECT_EQ(alertText(), "您没有投注过");
+  platform::ui::AlertView::dismissAll();
+  auto list = addBet(*screen, {1, 2, 3, 4, 5, 6}, {1});
+  for (int i = 2; i <= 5; ++i) {
+    list->popTo();
+    settle();
+    addBet(*screen, {1, 2, 3, 4, 5, 6}, {i});
+  }
+  ASSERT_EQ(screen->bets()->size(), 5u);
+  // Row r shows entry n - 1 - r: the row 2 is entry 2 too in a list of five.
+  ASSERT_TRUE(inspector().tapCell(*list->tableView(), {0, 2}).isOk());
+  settle();
+  ASSERT_EQ(top(), screen);
+  EXPECT_EQ(screen->number_arrayBlue(), std::vector<std::string>{"03"});
+  tapBalls(*screen, {7}, {3, 16});
+  screen->addRedBlue();
+  settle();
+  ASSERT_EQ(screen->bets()->size(), 5u);
+  EXPECT_EQ(screen->bets()->red_array[2], "01,02,03,04,05,06,07");
+  EXPECT_EQ(screen->bets()->blue_array[2], "16");
+  EXPECT_EQ(screen->bets()->zhuShu_array[2], "7");
+  EXPECT_EQ(screen->bets()->betType_Array[2], "02");
+
+  list->popTo();
+  settle();
+  screen->cancelOne();
+  ASSERT_TRUE(platform::ui::AlertView::top());
+  EXPECT_EQ(platform::ui::AlertView::top()->tag(), ColorBallViewController::kLeaveAlertTag);
+  ASSERT_TRUE(inspector().answerAlert("取消").isOk());
+  EXPECT_EQ(top(), screen);
+  screen->cancelOne();
+  ASSERT_TRUE(inspector().answerAlert("确定").isOk());
+  settle();
+  EXPECT_NE(top(), screen);
+  EXPECT_FALSE(screen->isShakeListener());
+}
+
+TEST_F(ColorBallScreensTest, RandomPicksAndTheRandomSingleBet) {
+  platform::Random::seed(7);
+  auto screen = openPicker();
+  ASSERT_TRUE(screen);
+  // "确定" on the unturned panel: six red balls, ascending.
+  screen->popPicker();
+  settle();
+  screen->choice();
+  EXPECT_EQ(screen->number_array().size(), 6u);
+  EXPECT_TRUE(std::is_sorted(screen->number_array().begin(), screen->number_array().end()));
+  // Eight random red with two blue chosen: 28 x 2 bets.
+  tapBalls(*screen, {}, {2, 9});
+  screen->popPicker();
+  settle();
+  ASSERT_TRUE(inspector().pick(*screen->picker(), 0, 2).isOk());
+  screen->choice();
+  EXPECT_EQ(screen->number_array().size(), 8u);
+  EXPECT_EQ(screen->number_arrayBlue().size(), 2u);
+  EXPECT_EQ(screen->betCountStr()->text(), "摇晃手机 ，帮你机选一注！您选择了56注,共112元");
+  screen->choiceB();
+  EXPECT_EQ(screen->number_arrayBlue().size(), 1u);
+
+  screen->randomChoiceOne();
+  settle();
+  ASSERT_TRUE(std::dynamic_pointer_cast<ColorBallBuyController>(top()));
+  ASSERT_EQ(screen->bets()->size(), 1u);
+  EXPECT_EQ(screen->bets()->red_array[0].size(), 17u);
+  EXPECT_EQ(screen->bets()->blue_array[0].size(), 2u);
+  EXPECT_EQ(screen->bets()->zhuShu_array[0], "1");
+  EXPECT_EQ(screen->bets()->betType_Array[0], "01");
+  EXPECT_TRUE(screen->number_array().empty());
+}
+
+TEST_F(ColorBallScreensTest, AShakePicksOnlyWhileThePickerListens) {
+  auto screen = openPicker();
+  ASSERT_TRUE(screen);
+  auto& accelerometer = platform::Accelerometer::shared();
+  accelerometer.shake(4);
+  settle();
+  EXPECT_TRUE(screen->number_array().empty());
+  platform::RunLoop::main().advance(3);
+  accelerometer.shake(5);
+  settle();
+  EXPECT_EQ(screen->number_array().size(), 6u);
+  EXPECT_EQ(screen->number_arrayBlue().size(), 1u);
+  EXPECT_EQ(screen->betCountStr()->text(), "摇晃手机 ，帮你机选一注！您选择了1注,共2元");
+  const auto played = platform::media::SystemSounds::shared().played();
+  ASSERT_EQ(played.size(), 2u);
+  EXPECT_EQ(played[0], platform::media::SystemSounds::kVibration);
+
+  // Behind the help page the picker still listens; behind its list it does not.
+  screen->clear();
+  screen->popToWanFa();
+  settle();
+  EXPECT_EQ(screen->zero(), ColorBallViewController::kHelpZero);
+  ASSERT_TRUE(std::dynamic_pointer_cast<HelpsView>(top()));
+  EXPECT_EQ(top()->title(), "双色球玩法");
+  platform::RunLoop::main().advance(3);
+  accelerometer.shake(5);
+  settle();
+  EXPECT_EQ(screen->number_array().size(), 6u);
+  top()->navigationController()->pop(false);
+  settle();
+  screen->addRedBlue();
+  settle();
+  platform::RunLoop::main().advance(3);
+  accelerometer.shake(5);
+  settle();
+  EXPECT_TRUE(screen->number_array().empty());
+}
+
+TEST_F(ColorBallScreensTest, TotalsCeilingAgreementAndLogin) {
+  chaseCount("20");
+  auto screen = openPicker();
+  ASSERT_TRUE(screen);
+  auto list = addBet(*screen, {1, 2, 3, 4, 5, 6}, {1});
+  ASSERT_TRUE(list);
+  EXPECT_EQ(list->moneyLabel()->text(), "共1注,");
+  EXPECT_EQ(list->moneyLabel2()->text(), "共2元");
+  setMultipleAndChase(*list, 3, 2);
+  EXPECT_EQ(list->moneyLabel2()->text(), "共18元");
+  setMultipleAndChase(*list, 999, 9);
+  EXPECT_EQ(list->moneyLabel2()->text(), "共19980元");
+  list->addRedBlue();
+  settle();
+  ASSERT_EQ(payScreens.size(), 1u);
+  EXPECT_EQ(payScreens[0]->payment.amountFen, 1998000);
+  payScreens[0]->navigationController()->pop(false);
+  settle();
+  // Back from the payment the values stay; back from the picking screen they are reset.
+  EXPECT_EQ(list->field()->text(), "999倍");
+  setMultipleAndChase(*list, 999, 10);
+  list->addRedBlue();
+  EXPECT_EQ(alertText(), "投注金额不能超过2万元");
+  platform::ui::AlertView::dismissAll();
+  list->popTo();
+  settle();
+  addBet(*screen, {1, 2, 3, 4, 5, 6}, {2});
+  EXPECT_EQ(list->field()->text(), "1倍");
+  EXPECT_EQ(list->fieldZhui()->text(), "0期");
+
+  // The agreement, unticked, stops the order; any reload ticks it again.
+  list->gouxuan();
+  list->addRedBlue();
+  EXPECT_EQ(alertText(), "请确认是否同意用户服务协议");
+  platform::ui::AlertView::dismissAll();
+  list->tableView()->reloadData();
+  EXPECT_TRUE(list->agreementTicked());
+
+  // Without a lottery login the user is told before the agreement is looked at.
+  StaticVariable::shared().setUid(std::nullopt);
+  list->gouxuan();
+  list->addRedBlue();
+  EXPECT_EQ(alertText(), "登录已超时");
+  EXPECT_EQ(payScreens.size(), 1u);
+}
+
+// Before the chaseable periods are known (or when there are none) the chase column has one row.
+TEST_F(ColorBallScreensTest, NoChasePeriodsGiveOneZeroRow) {
+  server->setFault(1336, Fault::Empty);
+  auto screen = openPicker();
+  ASSERT_TRUE(screen);
+  platform::ui::AlertView::dismissAll();
+  EXPECT_EQ(screen->zhuiQiShu(), 0);
+  auto list = addBet(*screen, {1, 2, 3, 4, 5, 6}, {1});
+  list->popPicker();
+  settle();
+  EXPECT_EQ(list->picker()->numberOfRows(1), 1);
+  EXPECT_EQ(list->picker()->titleForRow(0, 1), "0期");
+  tap("确定");
+  EXPECT_EQ(list->fieldZhui()->text(), "0期");
+  EXPECT_EQ(list->qi_Str(), "0");
+}
+
+TEST_F(ColorBallScreensTest, TheOrderIsByteExactAndOpensThePurchasePage) {
+  auto screen = openPicker();
+  ASSERT_TRUE(screen);
+  auto list = addBet(*screen, {1, 2, 3, 4, 5, 6}, {7});
+  list->popTo();
+  settle();
+  // Seven red, two blue: 14 bets. The order lists the oldest bet first.
+  addBet(*screen, {1, 2, 3, 4, 5, 6, 7}, {8, 9});
+  list->deleteCell(0);
+  list->randomChoiceOne();
+  list->deleteCell(0);
+  EXPECT_EQ(screen->bets()->size(), 1u);
+  list->popTo();
+  settle();
+  addBet(*screen, {1, 2, 3, 4, 5, 6, 7}, {8, 9});
+  setMultipleAndChase(*list, 2, 3);
+  list->chooseBox();
+  EXPECT_EQ(list->makeBetDic().totalYuan, 15 * 2 * 4 * 2);
+  buyAndPay(*list);
+
+  auto logins = server->messages(1505);
+  ASSERT_EQ(logins.size(), 2u);
+  EXPECT_EQ(logins[1].fields, logins[0].fields);
+  auto orders = server->messages(1524);
+  ASSERT_EQ(orders.size(), 1u);
+  const auto& f = orders[0].fields;
+  EXPECT_EQ(f[3], "01,02,03,04,05,06#07-01-1a01,02,03,04,05,06,07#08,09-02-14");
+  EXPECT_EQ(f[4], "240");
+  EXPECT_EQ(f[5], "1");
+  EXPECT_EQ(f[6], "3");
+  EXPECT_EQ(f[7], "2");
+  auto judged = server->betOrders();
+  ASSERT_EQ(judged.size(), 1u);
+  EXPECT_EQ(judged[0].verdict, "ok");
+  EXPECT_EQ(judged[0].result, 1);
+  // The game screens are gone; the purchase page opens over https for the session's user.
+  EXPECT_EQ(top(), root);
+  auto opened = platform::UrlOpener::shared().opened();
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0].rfind("https://", 0), 0u) << opened[0];
+  EXPECT_NE(opened[0].find("/360/iosWeb?go=buy&uid=70001"), std::string::npos) << opened[0];
+}
+
+TEST_F(ColorBallScreensTest, OneSingleBetChasedSendsItsSettings) {
+  auto screen = openPicker();
+  ASSERT_TRUE(screen);
+  auto list = addBet(*screen, {1, 2, 3, 4, 5, 6}, {7});
+  setMultipleAndChase(*list, 2, 3);
+  list->chooseBox();
+  buyAndPay(*list);
+  auto orders = server->messages(1524);
+  ASSERT_EQ(orders.size(), 1u);
+  EXPECT_EQ(orders[0].fields[4], "16");
+  EXPECT_EQ(orders[0].fields[5], "1");
+  EXPECT_EQ(orders[0].fields[6], "3");
+  EXPECT_EQ(orders[0].fields[7], "2");
+}
+
+TEST_F(ColorBallScreensTest, RefusedAndFailedOrders) {
+  auto screen = openPicker();
+  ASSERT_TRUE(screen);
+  auto list = addBet(*screen, {1, 2, 3, 4, 5, 6}, {7});
+  server->script([](standin::LotteryStandin::Script& s) { s.colorBallOrderResult = 0; });
+  buyAndPay(*list, "000001");
+  EXPECT_EQ(alertText(), "订单失败");
+  platform::ui::AlertView::dismissAll();
+  EXPECT_EQ(top(), list);
+
+  // 3000: the lottery is left through the host's login.
+  server->setFault(1524, Fault::Refused);
+  buyAndPay(*list, "000002");
+  EXPECT_EQ(alertText(), "登录已超时");
+  ASSERT_TRUE(inspector().answerAlert("确定").isOk());
+  settle();
+  EXPECT_EQ(host->businessCodes, std::vector<std::string>{"B00013"});
+  EXPECT_EQ(top(), host->home);
+}
+
+// A drop after the server processed the order: the money may be gone. Only the time-out page
+// shows, nothing is sent again, and a new order needs a new payment.
+TEST_F(ColorBallScreensTest, AnOrderOfUnknownOutcomeIsNeverShownFailedNorResent) {
+  auto screen = openPicker();
+  ASSERT_TRUE(screen);
+  auto list = addBet(*screen, {1, 2, 3, 4, 5, 6}, {7});
+  for (Fault fault : {Fault::Drop, Fault::GatewayTimeout, Fault::Cut}) {
+    server->setFault(1524, fault);
+    const size_t before = server->messages(1524).size();
+    buyAndPay(*list, "00000" + std::to_string(static_cast<int>(fault)));
+    EXPECT_EQ(server->messages(1524).size(), before + 1);
+    EXPECT_EQ(alertText(), "<none>");
+    ASSERT_TRUE(std::dynamic_pointer_cast<ColorBallOrderTimeOut>(top())) << top()->className();
+    EXPECT_TRUE(inspector().byText(ColorBallOrderTimeOut::kRecordsButton));
+    // The hand-back went with that order: nothing more is sent.
+    list->buy();
+    settle();
+    EXPECT_EQ(server->messages(1524).size(), before + 1);
+    top()->navigationController()->pop(false);
+    settle();
+  }
+  // The drop came after processing: the server holds that one order.
+  ASSERT_GE(server->betOrders().size(), 1u);
+  EXPECT_EQ(server->betOrders()[0].verdict, "ok");
+}
+
+TEST_F(ColorBallScreensTest, NoCurrentPeriodIsRefusedBeforePayment) {
+  root = enter();
+  ASSERT_TRUE(answered(1505, 1));
+  ASSERT_TRUE(answered(1301, 1));
+  // The session lost the periods (a new hall list before its reply): the screen has none.
+  StaticVariable::shared().setUpCurrentLottery();
+  auto screen = ColorBallViewController::create();
+  host->navigation->presentModal(lotteryNavigation(screen), false);
+  ASSERT_TRUE(answered(1336, 1));
+  settle();
+  EXPECT_FALSE(screen->caiQiShu());
+  auto list = addBet(*screen, {1, 2, 3, 4, 5, 6}, {7});
+  ASSERT_TRUE(list);
+  list->addRedBlue();
+  settle();
+  EXPECT_EQ(alertText(), ColorBallBuyController::kNoPeriod);
+  EXPECT_TRUE(payScreens.empty());
+  EXPECT_TRUE(server->messages(1524).empty());
+}
+
+}  // namespace
+}  // namespace nvx::lottery::ssq

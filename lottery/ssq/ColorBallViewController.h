@@ -1,0 +1,181 @@
+// The double-colour ball's picking screen ("ColorBallViewController", game "001"): 33 red and
+// 16 blue balls to tap, the count line, random picks of one colour (a count panel each), one
+// random single bet straight into the bet list, and a random pick when the phone is shaken. A
+// confirmed selection becomes one bet of the list (or replaces the bet being changed) and the bet
+// list comes on screen. When its view is built it asks how many periods can be chased (1336).
+//
+// The bets live here, in four parallel lists the bet list shows, changes and sends; they end with
+// the screen. The screen opens its bet list on the same navigation stack; the hall presents the
+// screen as the root of a modal stack, which leaving dismisses.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "lottery/core/HelpsView.h"
+#include "lottery/core/LotteryGameScreens.h"
+#include "lottery/core/LotteryReply.h"
+#include "lottery/ssq/ColorBallBets.h"
+#include "net/Reply.h"
+#include "platform/device/Accelerometer.h"
+#include "platform/media/SystemSounds.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/PickerView.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/ViewController.h"
+
+namespace nvx::lottery {
+class LoadingView;
+class MStubBase;
+}  // namespace nvx::lottery
+
+namespace nvx::lottery::ssq {
+
+class ColorBallBuyController;
+
+class ColorBallViewController : public platform::ui::ViewController,
+                                public LotteryGameScreen,
+                                public platform::ui::AlertViewDelegate,
+                                public platform::ui::PickerViewDataSource,
+                                public platform::ui::PickerViewDelegate,
+                                public platform::AccelerometerDelegate,
+                                public HelpOpener {
+ public:
+  static constexpr const char* kClassName = "ColorBallViewController";
+  static constexpr const char* kLotteryId = "001";
+  static constexpr int kLeaveAlertTag = 2001;
+  static constexpr const char* kLeaveQuestion = "您确定退出投注么？一旦退出，您的投注将被清空。";
+  static constexpr const char* kNoBets = "您没有投注过";
+  static constexpr const char* kRedHeaderFormat = "已选择红球%d个,至少选择6个";
+  static constexpr const char* kBlueHeaderFormat = "已选择蓝球%d个,至少选择1个";
+  // Set before the help page opens; the page shows the double-colour ball's rules for it.
+  static constexpr int kHelpZero = 101;
+
+  ColorBallViewController();
+  ~ColorBallViewController() override;
+  static std::shared_ptr<ColorBallViewController> create();
+  std::string className() const override { return kClassName; }
+
+  void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
+  void set_buyTicketViewController(std::weak_ptr<BuyTicketViewController> hall) override { hall_ = std::move(hall); }
+
+  // --- picking (tags 0-32 red, 0-15 blue; another tag changes no ball but recounts) ---
+  void change(int tag);
+  void changeBlue(int tag);
+  void clear();
+  // "确认": the selection becomes a bet (or replaces the bet being changed); the list comes.
+  void addRedBlue();
+  // "投注列表"
+  void deleteAll();
+  // The back button.
+  void cancelOne();
+  // "帮助"
+  void popToWanFa();
+
+  // --- random picks ---
+  void popPicker();
+  void popPickerBlue();
+  void cancel();
+  void choice();
+  void choiceB();
+  void choiceRed();
+  void choiceBlue();
+  void randomChoiceOne();
+  // A sample of the shared accelerometer, while the screen is its delegate.
+  void accelerometerDidAccelerate(platform::Accelerometer& accelerometer, const platform::Acceleration& sample) override;
+  // Whether the screen takes the accelerometer's samples now.
+  bool isShakeListener() const;
+  void playSound();
+
+  // --- the chaseable periods (1336) ---
+  void zhuihaoqiciLoad();
+
+  // --- what the bet list reads and changes ---
+  const std::shared_ptr<ColorBallBets>& bets() const { return bets_; }
+  const std::optional<std::string>& caiQiShu() const { return caiQiShu_; }
+  int32_t zhuiQiShu() const { return zhuiQiShu_; }
+  int zero() const override { return zero_; }
+  std::shared_ptr<ColorBallBuyController> colorBallBuyController1() const { return buyList_; }
+  void set_colorBallBuyController1(std::shared_ptr<ColorBallBuyController> list) { buyList_ = std::move(list); }
+  // Stops (or resumes) taking the accelerometer's samples.
+  void setShakeListener(bool on);
+
+  // --- state, for the screens and tests ---
+  const std::vector<std::string>& number_array() const { return number_array_; }
+  const std::vector<std::string>& number_arrayBlue() const { return number_arrayBlue_; }
+  const std::vector<std::string>& betNum_Array() const { return betNum_Array_; }
+  int64_t countBet() const { return countBet_; }
+  int32_t redNum() const { return redNum_; }
+  int32_t blueNum() const { return blueNum_; }
+  const std::shared_ptr<platform::ui::Label>& redBall() const { return redBall_; }
+  const std::shared_ptr<platform::ui::Label>& blueBall() const { return blueBall_; }
+  const std::shared_ptr<platform::ui::Label>& betCountStr() const { return betCountStr_; }
+  std::shared_ptr<platform::ui::Button> redButton(int tag) const;
+  std::shared_ptr<platform::ui::Button> blueButton(int tag) const;
+  const std::shared_ptr<platform::ui::View>& betPickerViewRed() const { return betPickerViewRed_; }
+  const std::shared_ptr<platform::ui::View>& betPickerViewBlue() const { return betPickerViewBlue_; }
+  const std::shared_ptr<platform::ui::PickerView>& picker() const { return picker_; }
+  const std::shared_ptr<platform::ui::PickerView>& pickerBlue() const { return pickerBlue_; }
+
+  // --- alerts and pickers ---
+  void alertViewClickedButtonAtIndex(platform::ui::AlertView& alert, int index) override;
+  int numberOfComponents(platform::ui::PickerView&) override { return 1; }
+  int numberOfRows(platform::ui::PickerView& picker, int component) override;
+  std::optional<std::string> titleForRow(platform::ui::PickerView& picker, int row, int component) override;
+  void didSelectRow(platform::ui::PickerView& picker, int row, int component) override;
+
+ private:
+  struct Ball {
+    std::shared_ptr<platform::ui::ImageView> picture;
+    std::shared_ptr<platform::ui::Button> button;
+    std::shared_ptr<platform::ui::Label> label;
+    bool selected = false;
+  };
+  void layoutBalls(std::vector<Ball>& balls, int count, double top, bool red);
+  void toggle(std::vector<Ball>& balls, std::vector<std::string>& picked, int tag, bool red);
+  void resetBalls(std::vector<Ball>& balls, std::vector<std::string>& picked, bool red);
+  void recount();
+  std::shared_ptr<platform::ui::View> countPanel(const std::string& caption, bool red);
+  void slide(platform::ui::View& panel, double top);
+  void pushBuyList();
+  void leave();
+  void periodsArrived(Reply<LotteryChasePeriods> reply);
+
+  std::weak_ptr<BuyTicketViewController> hall_;
+  std::shared_ptr<ColorBallBuyController> buyList_;
+  std::shared_ptr<ColorBallBets> bets_ = std::make_shared<ColorBallBets>();
+  std::vector<std::string> number_array_;
+  std::vector<std::string> number_arrayBlue_;
+  std::vector<std::string> betNum_Array_;
+  int64_t countBet_ = 0;
+  std::optional<std::string> caiQiShu_;
+  int32_t zhuiQiShu_ = 0;
+  int32_t zero_ = 0;
+  int32_t redNum_ = -1;
+  int32_t blueNum_ = 0;
+  int row_ = 0;
+  int rowBlue_ = 0;
+  std::optional<platform::media::SystemSoundID> pmph_;
+
+  std::vector<Ball> red_;
+  std::vector<Ball> blue_;
+  std::shared_ptr<platform::ui::ScrollView> scrollView_;
+  std::shared_ptr<platform::ui::Label> redBall_;
+  std::shared_ptr<platform::ui::Label> blueBall_;
+  std::shared_ptr<platform::ui::Label> betCountStr_;
+  std::shared_ptr<platform::ui::View> betPickerViewRed_;
+  std::shared_ptr<platform::ui::View> betPickerViewBlue_;
+  std::shared_ptr<platform::ui::PickerView> picker_;
+  std::shared_ptr<platform::ui::PickerView> pickerBlue_;
+  std::shared_ptr<LoadingView> loadingView_;
+  std::shared_ptr<MStubBase> stub_;
+};
+
+}  // namespace nvx::lottery::ssq
