@@ -76,6 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (page && page->records.size() * 13 + 9 > reply.size()) fail("records beyond the reply");
   auto draws = nvx::lottery::LotteryDrawResults::read(reply);
   if (draws && draws->rows.size() * 4 + 4 > reply.size()) fail("draw rows beyond the reply");
+  auto profile = nvx::lottery::LotteryProfileResult::read(reply);
+  if (profile && reply.size() < 10) fail("a profile result from fewer bytes than its header");
 
   auto order = TopUpOrder::read(reply);
   if (order && (reply.size() < 2 || static_cast<unsigned char>(reply[0]) != 0x08 ||

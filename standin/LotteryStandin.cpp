@@ -28,6 +28,7 @@ const std::map<int, std::vector<Kind>>& layouts() {
       {1213, {K::S1, K::S1, K::S2}},
       {1301, {K::S1}},
       {1302, {K::S1}},
+      {1110, {K::S1, K::X1, K::X1, K::X1, K::U8, K::X1, K::X1, K::X1}},
       {1314, {K::S1, K::S1, K::U8, K::U8, K::U8, K::U16, K::S4}},
       {1336, {K::S1, K::S1, K::S4}},
       {1505, {K::X1, K::X1, K::U8, K::S1, K::S1, K::S1, K::S1, K::S1, K::S1}},

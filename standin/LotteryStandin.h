@@ -8,7 +8,7 @@
 //
 // One handler per message answers (standin/lottery/): 1505 (login: accepted when the password
 // is the lottery's fixed one and the script does not say otherwise), 1213 (top-up order), 1301
-// (the hall's games and notices), 1302 (the latest draws), 1314 (bet records, 15 a page), 1336 (chaseable periods) and
+// (the hall's games and notices), 1302 (the latest draws), 1110 (the user's profile), 1314 (bet records, 15 a page), 1336 (chaseable periods) and
 // 1524 (bet order); 1336 and 1524 go by the game's lottery id through LotteryIdRules, to which a
 // game adds its own answer. It serves its help pages too ("/360/daigou.html", "/360/account.html",
 // "/360/chongzhi.html", "/360/duijiang.html"). Tests script a fault per message (an empty reply, 3000, a reply cut
@@ -152,6 +152,10 @@ class LotteryStandin final : public StandinServer {
     // 1301: the games (by default one of each hall game and "006") and the notices.
     std::vector<HallGame> hallGames;
     std::vector<std::string> notices;
+    // 1110: the result of a profile change (1 changed, 2 to 7 refusals) and the uid sent after
+    // an accepted one.
+    int profileResult = 1;
+    std::string profileUid = "70001";
     // 1302: the rows in order (by default defaultDrawRows()).
     std::vector<DrawRow> drawRows;
     // 1314: every record; each page holds 15.

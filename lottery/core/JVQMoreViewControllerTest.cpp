@@ -112,3 +112,113 @@ TEST_F(JVQMoreViewControllerTest, FeedbackSendsNothingItWouldHaveToMakeUp) {
 
 }  // namespace
 }  // namespace nvx::lottery
+
+namespace nvx::lottery {
+namespace {
+
+class PersonalInfoPageTest : public JVQMoreViewControllerTest {
+ protected:
+  // The session as the page finds it is set after the lottery's login has filled it.
+  std::shared_ptr<MoreTwoViewController> openProfile(const std::function<void(StaticVariable&)>& session = {}) {
+    openMenu();
+    if (session) session(StaticVariable::shared());
+    EXPECT_TRUE(inspector().tapCellWithText("设置个人信息").isOk());
+    settle();
+    return page();
+  }
+  std::vector<std::string> sentFields() const {
+    auto sent = server->messages(1110);
+    return sent.empty() ? std::vector<std::string>{} : sent.back().fields;
+  }
+};
+
+TEST_F(PersonalInfoPageTest, StoredValuesAreMaskedLockedAndSentAsStored) {
+  auto profile = openProfile([](StaticVariable& session) {
+    session.setTrueName("张三");
+    session.setPersonID("110101199001011234");
+    session.setSexName("1");
+  });
+  ASSERT_TRUE(profile);
+  EXPECT_EQ(profile->title(), "设置个人信息");
+  EXPECT_TRUE(inspector().byText("张**"));
+  EXPECT_TRUE(inspector().byText("11010119900101****"));
+  EXPECT_EQ(profile->sexInt(), 1);
+  profile->baoMiBin();   // the stored choice is locked
+  EXPECT_EQ(profile->sexInt(), 1);
+  ASSERT_TRUE(inspector().type([](const platform::ui::TextField& f) { return f.frame().y == 235; }, "13900000000").isOk());
+  ASSERT_TRUE(inspector().tap("完成").isOk());
+  ASSERT_TRUE(answered(1110, 1));
+  settle();
+  EXPECT_EQ(sentFields(), (std::vector<std::string>{"70001", "张三", "110101199001011234", "13900000000", "1", "", "", ""}));
+  EXPECT_EQ(alertText(), "修改成功");
+  ASSERT_TRUE(inspector().answerAlert("确定").isOk());
+  settle();
+  EXPECT_EQ(stack->topViewController()->className(), JVQMoreViewController::kClassName) << "修改成功 ends the page";
+}
+
+TEST_F(PersonalInfoPageTest, MissingValuesAreTypedAndRefusalsKeepThePage) {
+  server->script([](standin::LotteryStandin::Script& s) { s.profileResult = 5; });
+  auto profile = openProfile([](StaticVariable& session) {
+    session.setTrueName(std::nullopt);
+    session.setPersonID("");
+    session.setSexName(std::nullopt);
+  });
+  ASSERT_TRUE(profile);
+  auto fieldAt = [](double y) {
+    return [y](const platform::ui::TextField& f) { return f.frame().y == y; };
+  };
+  ASSERT_TRUE(inspector().type(fieldAt(55), "李四").isOk());
+  ASSERT_TRUE(inspector().type(fieldAt(90), "123").isOk());
+  ASSERT_TRUE(inspector().tap("完成").isOk());
+  ASSERT_TRUE(answered(1110, 1));
+  settle();
+  // No sex chosen goes out as 0xFF.
+  EXPECT_EQ(sentFields(), (std::vector<std::string>{"70001", "李四", "123", "", "255", "", "", ""}));
+  EXPECT_EQ(alertText(), "资料完整，不允许修改");
+  ASSERT_TRUE(inspector().answerAlert("确定").isOk());
+  EXPECT_EQ(stack->topViewController(), profile);
+
+  server->script([](standin::LotteryStandin::Script& s) {
+    s.profileResult = 1;
+    s.profileUid = "70009";
+  });
+  profile->nvBit();
+  ASSERT_TRUE(inspector().tap("完成").isOk());
+  ASSERT_TRUE(answered(1110, 2));
+  settle();
+  EXPECT_EQ(sentFields()[4], "2");
+  EXPECT_EQ(StaticVariable::shared().uid(), "70009") << "the reply's uid is kept";
+}
+
+TEST_F(PersonalInfoPageTest, ShortIdsShowOnlyStarsAndNamesTheirFirstCharacter) {
+  struct Case {
+    std::string id, shown;
+  } cases[] = {{"110101199001011234", "11010119900101****"}, {"12345", "1****"}, {"1234", "****"}, {"12", "****"}, {"", "****"}};
+  for (const auto& c : cases) EXPECT_EQ(MoreTwoViewController::maskedPersonID(c.id), c.shown) << c.id;
+  EXPECT_EQ(MoreTwoViewController::maskedName("欧阳娜娜"), "欧**");
+  EXPECT_EQ(MoreTwoViewController::maskedName("Li"), "L**");
+}
+
+TEST_F(PersonalInfoPageTest, RefusedCutOrEmptyRepliesSayWhyAndChangeNothing) {
+  auto profile = openProfile();
+  ASSERT_TRUE(profile);
+  using Fault = standin::LotteryStandin::Fault;
+  struct Case {
+    Fault fault;
+    const char* alert;
+  } cases[] = {{Fault::Refused, "请求被拒绝"}, {Fault::Empty, "连接超时"}, {Fault::Cut, "连接超时"}};
+  size_t sent = 0;
+  for (const auto& c : cases) {
+    server->setFault(1110, c.fault);
+    ASSERT_TRUE(inspector().tap("完成").isOk());
+    ASSERT_TRUE(answered(1110, ++sent));
+    settle();
+    EXPECT_EQ(alertText(), c.alert);
+    ASSERT_TRUE(inspector().answerAlert("确定").isOk());
+    EXPECT_EQ(StaticVariable::shared().uid(), "70001");
+    EXPECT_EQ(stack->topViewController(), profile);
+  }
+}
+
+}  // namespace
+}  // namespace nvx::lottery

@@ -26,6 +26,7 @@ class LotteryCatalogue {
   static constexpr int kBetOrder = 1524;
   static constexpr int kHall = 1301;
   static constexpr int kDrawResults = 1302;
+  static constexpr int kPersonalInfo = 1110;
   static constexpr int kTopUpOrder = 1213;
   static constexpr int kNoFields = 1107;
   static constexpr int kBetRecords = 1314;

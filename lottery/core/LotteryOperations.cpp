@@ -82,6 +82,24 @@ std::shared_ptr<MStubBase> LotteryOperations::drawResults(ReplyCallback<LotteryD
                                   std::move(done));
 }
 
+platform::Result<Bytes> LotteryOperations::personalInfoRequest(const Profile& p) {
+  return LotteryRequest(LotteryCatalogue::kPersonalInfo)
+      .s1(p.uid.value_or(""))
+      .x1(p.trueName)
+      .x1(p.personID)
+      .x1(p.phone)
+      .u8(p.sex < 0 ? 0xFF : p.sex)
+      .x1(p.address)
+      .x1(p.postcode)
+      .x1(p.qq)
+      .seal();
+}
+
+std::shared_ptr<MStubBase> LotteryOperations::personalInfo(const Profile& profile, ReplyCallback<LotteryProfileResult> done) {
+  return send<LotteryProfileResult>(LotteryCatalogue::kPersonalInfo, personalInfoRequest(profile),
+                                    &LotteryProfileResult::read, std::move(done));
+}
+
 platform::Result<Bytes> LotteryOperations::hallRequest() { return LotteryRequest(LotteryCatalogue::kHall).s1("000").seal(); }
 
 std::shared_ptr<MStubBase> LotteryOperations::hall(ReplyCallback<LotteryHallData> done) {

@@ -56,6 +56,15 @@ class LotteryOperations {
   static std::shared_ptr<MStubBase> hall(ReplyCallback<LotteryHallData> done);
   // 1302: the latest draw of each game (any status but 2302 is no answer: "连接超时").
   static std::shared_ptr<MStubBase> drawResults(ReplyCallback<LotteryDrawResults> done);
+  // 1110: the user's profile. The name, the ID number, the phone, the address, the postcode and
+  // the QQ number go enciphered; sex is 0, 1, 2, or -1 (sent as 0xFF) when none was chosen.
+  struct Profile {
+    std::optional<std::string> uid;
+    std::string trueName, personID, phone;
+    int sex = -1;
+    std::string address, postcode, qq;
+  };
+  static std::shared_ptr<MStubBase> personalInfo(const Profile& profile, ReplyCallback<LotteryProfileResult> done);
   // 1314: one page of the user's bets (page 1 first), 15 a page.
   static std::shared_ptr<MStubBase> betRecords(const std::optional<std::string>& uid, int page,
                                                ReplyCallback<LotteryBetRecordsPage> done);
@@ -71,6 +80,7 @@ class LotteryOperations {
   // The bytes of the requests, as they go out.
   static platform::Result<Bytes> hallRequest();
   static platform::Result<Bytes> drawResultsRequest();
+  static platform::Result<Bytes> personalInfoRequest(const Profile& profile);
   static platform::Result<Bytes> betRecordsRequest(const std::optional<std::string>& uid, int page);
   static platform::Result<Bytes> chasePeriodsRequest(const std::string& lotteryId, const std::string& period);
   // For the lottery user of the session, read now.

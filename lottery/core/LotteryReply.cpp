@@ -165,6 +165,27 @@ platform::Result<LotteryDrawResults> LotteryDrawResults::read(std::string_view b
   return out;
 }
 
+platform::Result<LotteryProfileResult> LotteryProfileResult::read(std::string_view bytes) {
+  LotteryReply reply(bytes);
+  if (!reply.ok()) return platform::Status::error("profile: " + reply.error());
+  if (reply.status() == LotteryReply::kRefused) return platform::Status::error("profile: refused");
+  reply.u8();
+  reply.u32();
+  reply.u16();
+  reply.s1();
+  LotteryProfileResult out;
+  out.result = reply.u8();
+  if (!reply.ok()) return platform::Status::error("profile: " + reply.error());
+  if (out.result >= 2 && out.result <= 7) return out;
+  reply.u32();
+  reply.u16();
+  reply.s1();
+  auto uid = reply.s1();
+  // The change is made whether or not the rest arrived; only the id is missing then.
+  if (reply.ok()) out.uid = std::move(uid);
+  return out;
+}
+
 platform::Result<LotteryBetRecordsPage> LotteryBetRecordsPage::read(std::string_view bytes) {
   LotteryReply reply(bytes);
   if (!reply.ok()) return platform::Status::error("bet records: " + reply.error());

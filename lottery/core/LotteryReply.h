@@ -124,6 +124,15 @@ struct LotteryDrawResults {
   static platform::Result<LotteryDrawResults> read(std::string_view bytes);
 };
 
+// The answer to a profile change (1110): its result and, after an accepted one, the user id.
+struct LotteryProfileResult {
+  int result = 0;                    // 1 changed; 2 to 7 why not
+  std::optional<std::string> uid;    // after result 1 (and results outside 1 to 7)
+
+  // An error for an empty or refused reply and one that ends before its result.
+  static platform::Result<LotteryProfileResult> read(std::string_view bytes);
+};
+
 // One page of bet records (reply to 1314).
 struct LotteryBetRecord {
   std::string programId;

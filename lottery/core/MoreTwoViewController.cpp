@@ -2,7 +2,15 @@
 
 #include "lottery/core/JVQButtonCreater.h"
 #include "lottery/core/JVQMoreViewController.h"
+#include "lottery/core/LoadingView.h"
+#include "lottery/core/LotteryOperations.h"
 #include "lottery/core/LotteryWidgets.h"
+#include "lottery/core/MStubBase.h"
+#include "lottery/core/StaticVariable.h"
+#include "core/shell/AppServices.h"
+#include "platform/foundation/Text16.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/Window.h"
 #include "net/DataStatistics.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/WeakSelf.h"
@@ -39,6 +47,21 @@ constexpr const char* kPartnerEmail = "service@example.com";
 constexpr const char* kPartnerSite = "www.example.com";
 constexpr const char* kPartnerQq = "800000001";
 constexpr int kAboutHotlineRow = 2;
+constexpr int kProfileKeyboardFieldTag = 1001;
+constexpr int kProfileAddressTag = 1002;
+
+// The refusals of a profile change, by result.
+const char* profileRefusal(int result) {
+  switch (result) {
+    case 2: return "修改失败";
+    case 3: return "真实姓名为空";
+    case 4: return "身份证为空或不合法";
+    case 5: return "资料完整，不允许修改";
+    case 6: return "手机号不合法";
+    case 7: return "手机号码已存在";
+    default: return nullptr;
+  }
+}
 
 struct AboutRow {
   const char* caption;
@@ -72,6 +95,11 @@ MoreTableCell::MoreTableCell() : TableViewCell(platform::ui::TableViewCellStyle:
   contentView()->addSubview(nameLabel_);
 }
 
+MoreTwoViewController::~MoreTwoViewController() {
+  if (stub_) stub_->cancel();
+  if (loadingView_) loadingView_->removeView();
+}
+
 void MoreTwoViewController::viewDidLoad() {
   DataStatistics::sharedDataStatistics().stepRecord(std::string("JVQ001_11"));
   ISABOAT = false;
@@ -87,6 +115,7 @@ void MoreTwoViewController::viewDidLoad() {
   page_ = _moreViewController ? _moreViewController->zero() : 0;
   switch (page_) {
     case 0: buildHelpList(); break;
+    case 1: buildPersonalInfo(); break;
     case 3: buildFeedback(); break;
     case 4: buildAbout(); break;
     default: break;   // nothing more for a page this screen does not have
@@ -103,6 +132,169 @@ void MoreTwoViewController::buildHelpList() {
   _tableView->setDataSource(platform::weakSelf(this));
   _tableView->setDelegate(platform::weakSelf(this));
   view()->addSubview(_tableView);
+}
+
+std::string MoreTwoViewController::maskedName(const std::string& name) {
+  return platform::u16substr(name, 0, 1) + "**";
+}
+
+std::string MoreTwoViewController::maskedPersonID(const std::string& id) {
+  const size_t length = platform::u16len(id);
+  return (length > 4 ? platform::u16substr(id, 0, length - 4) : std::string()) + "****";
+}
+
+std::shared_ptr<platform::ui::TextField> MoreTwoViewController::profileField(double y, int tag) {
+  auto field = platform::ui::TextField::create(Rect{80, y, 220, 25});
+  field->setBorderStyle(platform::ui::TextBorderStyle::RoundedRect);
+  field->setTag(tag);
+  field->setDelegate(platform::weakSelf(this));
+  view()->addSubview(field);
+  return field;
+}
+
+void MoreTwoViewController::buildPersonalInfo() {
+  setTitle(Strings::localized("设置个人信息"));
+  const std::weak_ptr<MoreTwoViewController> weak = platform::weakSelf(this);
+  navigationItem().setRightBarButtonItem(platform::ui::BarButtonItem::withTitle(
+      Strings::localized("完成"), platform::ui::BarButtonItemStyle::Bordered, [weak](platform::ui::BarButtonItem&) {
+        if (auto self = weak.lock()) self->finish();
+      }));
+  auto root = view();
+  const Color black = Color::black();
+  auto caption = [&](double y, const char* text, Rect frame = {}) {
+    auto label = moreTwoLabel(frame.width > 0 ? frame : Rect{10, y, 65, 20}, Strings::localized(text), 15, black);
+    label->setTextAlignment(platform::ui::TextAlignment::Right);
+    root->addSubview(label);
+  };
+  auto value = [&](double y, std::string text) {
+    auto label = moreTwoLabel(Rect{80, y, 220, 20}, std::move(text), 15, black);
+    root->addSubview(label);
+    return label;
+  };
+  auto& session = StaticVariable::shared();
+  caption(20, "用户名");
+  if (session.userName()) {
+    label1 = value(20, *session.userName());
+  } else {
+    profileField(20, 0);   // shown in its place; its text is not sent
+  }
+  caption(55, "真实姓名");
+  const std::string trueName = session.trueName().value_or("");
+  if (trueName.empty()) labelTrueText = profileField(55, 0);
+  else labelTrue1 = value(55, maskedName(trueName));
+  caption(90, "身份证号");
+  const std::string personID = session.personID().value_or("");
+  if (personID.empty()) labelIDText = profileField(90, 0);
+  else labelID1 = value(90, maskedPersonID(personID));
+
+  caption(125, "性别", Rect{35, 125, 35, 20});
+  struct SexChoice {
+    double x;
+    const char* text;
+    Rect label;
+  } choices[] = {{100, "保密", {120, 125, 35, 20}}, {175, "男", {195, 125, 15, 20}}, {240, "女", {260, 125, 15, 20}}};
+  for (int code = 0; code < 3; ++code) {
+    auto button = platform::ui::Button::create(Rect{choices[code].x, 125, 18, 18});
+    button->setBackgroundImage(platform::ui::Image::named("remember.png"));
+    button->setBackgroundImage(platform::ui::Image::named("rememberBtn.png"), platform::ui::ControlState::Selected);
+    button->setTag(2000 + code);
+    button->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [weak, code](platform::ui::Control&) {
+      if (auto self = weak.lock()) self->chooseSex(code);
+    });
+    root->addSubview(button);
+    root->addSubview(moreTwoLabel(choices[code].label, Strings::localized(choices[code].text), 15, black));
+    sexButtons_.push_back(button);
+  }
+  // A stored sex is shown and cannot be changed here.
+  const std::string stored = session.sexName().value_or("");
+  if (stored == "0" || stored == "1" || stored == "2") {
+    sexInt_ = stored[0] - '0';
+    for (int code = 0; code < 3; ++code) {
+      sexButtons_[code]->setSelected(code == sexInt_);
+      sexButtons_[code]->setEnabled(code == sexInt_);
+    }
+  }
+  caption(160, "通讯地址");
+  tongText = profileField(160, kProfileAddressTag);
+  caption(195, "邮编");
+  youBText = profileField(195, kProfileKeyboardFieldTag);
+  caption(235, "联系电话");
+  numText = profileField(235, kProfileKeyboardFieldTag);
+  numText->setKeyboardType(platform::ui::KeyboardType::NumberPad);
+  caption(270, "QQ 电话");
+  qqText = profileField(270, kProfileKeyboardFieldTag);
+  qqText->setKeyboardType(platform::ui::KeyboardType::NumberPad);
+}
+
+void MoreTwoViewController::chooseSex(int code) {
+  if (code < 0 || code >= static_cast<int>(sexButtons_.size()) || !sexButtons_[code]->isEnabled()) return;
+  sexInt_ = code;
+  for (int other = 0; other < static_cast<int>(sexButtons_.size()); ++other) sexButtons_[other]->setSelected(other == code);
+}
+
+void MoreTwoViewController::didBeginEditing(platform::ui::TextField& field) {
+  if (field.tag() != kProfileKeyboardFieldTag) return;
+  field.setPlaceholder("");
+  view()->setFrame(Rect{0, -120, 320, 460});
+}
+
+void MoreTwoViewController::didEndEditing(platform::ui::TextField& field) {
+  if (field.tag() == kProfileKeyboardFieldTag && field.text().empty()) {
+    const std::string name = StaticVariable::shared().trueName().value_or("");
+    field.setPlaceholder(name.empty() ? std::string() : maskedName(name));
+  }
+}
+
+std::optional<bool> MoreTwoViewController::shouldReturn(platform::ui::TextField& field) {
+  view()->setFrame(Rect{0, 0, 320, 460});
+  if (qqText) qqText->resignFirstResponder();
+  field.resignFirstResponder();
+  return true;
+}
+
+void MoreTwoViewController::finish() {
+  if (stub_) return;
+  auto& session = StaticVariable::shared();
+  LotteryOperations::Profile profile;
+  profile.uid = session.uid();
+  const std::string trueName = session.trueName().value_or("");
+  const std::string personID = session.personID().value_or("");
+  profile.trueName = !trueName.empty() ? trueName : labelTrueText ? labelTrueText->text() : std::string();
+  profile.personID = !personID.empty() ? personID : labelIDText ? labelIDText->text() : std::string();
+  profile.phone = numText->text();
+  profile.sex = sexInt_;
+  profile.address = tongText->text();
+  profile.postcode = youBText->text();
+  profile.qq = qqText->text();
+  if (auto window = AppServices::current().window()) {
+    if (loadingView_) loadingView_->removeView();
+    loadingView_ = LoadingView::loadingViewInView(*window, "提交中...");
+  }
+  const std::weak_ptr<MoreTwoViewController> weak = platform::weakSelf(this);
+  stub_ = LotteryOperations::personalInfo(profile, [weak](Reply<LotteryProfileResult> reply) {
+    if (auto self = weak.lock()) self->requestFinishedNew(std::move(reply));
+  });
+}
+
+void MoreTwoViewController::requestFinishedNew(Reply<LotteryProfileResult> reply) {
+  if (reply.wasCancelled()) return;
+  stub_.reset();
+  if (loadingView_) {
+    loadingView_->removeView();
+    loadingView_.reset();
+  }
+  const std::weak_ptr<platform::ui::AlertViewDelegate> delegate = platform::weakSelf(this);
+  if (!reply.isOk()) {
+    showLotteryAlert(reply.isRefused() ? LotteryOperations::kRefusedText : LotteryOperations::kTimeoutText, 0, delegate);
+    return;
+  }
+  const auto& result = reply.data();
+  if (const char* refusal = profileRefusal(result.result)) {
+    showLotteryAlert(refusal, 0, delegate);
+    return;
+  }
+  if (result.result == 1) showLotteryAlert("修改成功", kPageDoneAlertTag, delegate);
+  if (result.uid) StaticVariable::shared().setUid(result.uid);
 }
 
 void MoreTwoViewController::buildFeedback() {

@@ -13,12 +13,14 @@
 #include "lottery/core/HelpsView.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/ViewController.h"
+#include "net/Reply.h"
 
 namespace nvx::lottery {
 
@@ -41,12 +43,16 @@ class MoreTableCell : public platform::ui::TableViewCell {
 };
 
 class JVQMoreViewController;
+class LoadingView;
+class MStubBase;
+struct LotteryProfileResult;
 
 class MoreTwoViewController : public platform::ui::ViewController,
                               public platform::ui::TableViewDataSource,
                               public platform::ui::TableViewDelegate,
                               public platform::ui::ActionSheetDelegate,
                               public platform::ui::AlertViewDelegate,
+                              public platform::ui::TextFieldDelegate,
                               public HelpOpener {
  public:
   static constexpr const char* kClassName = "MoreTwoViewController";
@@ -57,6 +63,7 @@ class MoreTwoViewController : public platform::ui::ViewController,
   static constexpr const char* kNotOpenText = "暂未开通";
 
   MoreTwoViewController() = default;
+  ~MoreTwoViewController() override;
   static std::shared_ptr<MoreTwoViewController> create() { return std::make_shared<MoreTwoViewController>(); }
   std::string className() const override { return kClassName; }
 
@@ -77,6 +84,21 @@ class MoreTwoViewController : public platform::ui::ViewController,
   std::optional<double> heightForRow(platform::ui::TableView&, platform::ui::IndexPath) override;
   void didSelectRow(platform::ui::TableView&, platform::ui::IndexPath) override;
   void actionSheetClickedButtonAtIndex(platform::ui::ActionSheet& sheet, int index) override;
+  void didBeginEditing(platform::ui::TextField& field) override;
+  void didEndEditing(platform::ui::TextField& field) override;
+  std::optional<bool> shouldReturn(platform::ui::TextField& field) override;
+
+  // Personal information: sends the profile as 1110 under "提交中...".
+  void finish();
+  // The sex choices: a tap on an enabled one leaves its code (0, 1, 2) in sexInt.
+  void baoMiBin() { chooseSex(0); }
+  void nanBit() { chooseSex(1); }
+  void nvBit() { chooseSex(2); }
+  int sexInt() const { return sexInt_; }
+  // How a stored name and ID number show: the name's first character and "**"; the ID without
+  // its last four characters and "****" (only "****" when it has no more than four).
+  static std::string maskedName(const std::string& name);
+  static std::string maskedPersonID(const std::string& id);
   void alertViewClickedButtonAtIndex(platform::ui::AlertView& alert, int index) override;
 
   const std::shared_ptr<platform::ui::TableView>& tableView() const { return _tableView; }
@@ -85,6 +107,10 @@ class MoreTwoViewController : public platform::ui::ViewController,
  private:
   void buildHelpList();
   void buildFeedback();
+  void buildPersonalInfo();
+  void chooseSex(int code);
+  std::shared_ptr<platform::ui::TextField> profileField(double y, int tag);
+  void requestFinishedNew(Reply<LotteryProfileResult> reply);
   void buildAbout();
   std::shared_ptr<platform::ui::TableViewCell> aboutCell(int row);
 
@@ -92,6 +118,13 @@ class MoreTwoViewController : public platform::ui::ViewController,
   std::shared_ptr<platform::ui::TableView> _tableView;
   std::vector<std::string> _array;
   std::shared_ptr<platform::ui::TextView> questionInput_;
+  // Personal information.
+  std::shared_ptr<platform::ui::Label> label1, labelTrue1, labelID1;
+  std::shared_ptr<platform::ui::TextField> labelTrueText, labelIDText, tongText, youBText, numText, qqText;
+  std::vector<std::shared_ptr<platform::ui::Button>> sexButtons_;
+  int sexInt_ = -1;
+  std::shared_ptr<MStubBase> stub_;
+  std::shared_ptr<LoadingView> loadingView_;
   bool ISABOAT = false;
   int page_ = 0;
   int zero_ = 0;

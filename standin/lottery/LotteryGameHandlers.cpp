@@ -31,7 +31,7 @@ std::string refusedReply(std::string_view why) { return be(LotteryStandin::kRefu
 
 const std::map<int, Handler>& lotteryHandlers() {
   static const std::map<int, Handler> kLotteryHandlers = {
-      {1213, answerTopUpOrder}, {1301, answerHall},   {1302, answerDrawResults}, {1314, answerBetRecords},
+      {1110, answerPersonalInfo}, {1213, answerTopUpOrder}, {1301, answerHall},   {1302, answerDrawResults}, {1314, answerBetRecords},
       {1336, answerPeriod},     {1505, answerLogin},  {1524, answerBetOrder},
   };
   return kLotteryHandlers;

@@ -22,6 +22,7 @@ std::string refusedReply(std::string_view why);
 std::string answerLogin(const Message& m, const Script& script, std::string_view key);       // 1505
 std::string answerHall(const Message& m, const Script& script, std::string_view key);        // 1301
 std::string answerDrawResults(const Message& m, const Script& script, std::string_view key); // 1302
+std::string answerPersonalInfo(const Message& m, const Script& script, std::string_view key); // 1110
 std::string answerBetRecords(const Message& m, const Script& script, std::string_view key);  // 1314
 std::string answerTopUpOrder(const Message& m, const Script& script, std::string_view key);  // 1213
 std::string answerPeriod(const Message& m, const Script& script, std::string_view key);      // 1336
