@@ -5,26 +5,6 @@
 
 namespace nvx {
 
-namespace {
-
-bool isAsciiAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-// Whether the URL's scheme (the letters, digits, "+", "-" and "." before the first ":") begins
-// with "nvx", in any case.
-bool isOwnScheme(std::string_view url) {
-  const size_t colon = url.find(':');
-  if (colon == std::string_view::npos || colon < 3 || !isAsciiAlpha(url[0])) return false;
-  for (size_t i = 1; i < colon; ++i) {
-    const char c = url[i];
-    const bool ok = isAsciiAlpha(c) || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
-    if (!ok) return false;
-  }
-  return lower(url[0]) == 'n' && lower(url[1]) == 'v' && lower(url[2]) == 'x';
-}
-
-}  // namespace
-
 bool CarRentalLink::isDiallable(std::string_view number) {
   if (number.size() < 3 || number.size() > kMaxNumberLength) return false;
   for (size_t i = 0; i < number.size(); ++i) {
@@ -40,7 +20,7 @@ bool CarRentalLink::isDiallable(std::string_view number) {
 
 CarRentalLink CarRentalLink::read(std::string_view url) {
   CarRentalLink link;
-  if (!isOwnScheme(url)) return link;
+  if (!text::isClientSchemeLink(url)) return link;
   link.kind = Kind::Ignore;
   const auto object = text::linkParamsObject(url);
   if (!object) return link;

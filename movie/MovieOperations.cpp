@@ -6,6 +6,8 @@
 #include "core/text/UrlEscaping.h"
 #include "movie/MovieIdentityShapes.h"
 #include "net/MainApiRequest.h"
+#include "pay/PayMoney.h"
+#include "pay/TradeInquiryReturnData.h"
 
 namespace nvx {
 
@@ -169,6 +171,48 @@ void MovieOperations::bookTicketInfoWithOrderInfo(const std::string& orderInfo, 
             return bill;
           },
           std::move(done));
+}
+
+void MovieOperations::queryBill(const std::string& billno, const std::string& amountYuan,
+                                ReplyCallback<MovieInquiry> done) {
+  MainApiRequest::postForm("queryTrans", IdentityShape::billInquiryForWallet())
+      .busid("M50005")
+      .field("billno", billno)
+      .field("amount", amountYuan)
+      .timeout(kMoviePostTimeout)
+      .keepAlive(false)
+      .spinner()
+      .call<MovieInquiry>(
+          [](const ServerReply& reply) -> std::optional<MovieInquiry> {
+            const Json* data = reply.data();
+            if (!data || !data->is_object()) return std::nullopt;
+            // A bill without its serial number cannot be committed, and a price that is not whole
+            // fen cannot be charged: neither opens a pay screen.
+            MovieInquiry inquiry;
+            inquiry.sid = replyText(*data, "sid").value_or("");
+            const Json* price = platform::json::member(*data, "price");
+            auto fen = price ? PayMoney::fenFromWire(*price) : std::nullopt;
+            if (inquiry.sid.empty() || !fen) return std::nullopt;
+            inquiry.priceFen = *fen;
+            inquiry.content = replyText(*data, "content").value_or("");
+            return inquiry;
+          },
+          std::move(done));
+}
+
+MainApiRequest MovieOperations::billCommit(const std::string& srcsid, const std::string& billno,
+                                           const std::string& amountYuan, const std::string& ticketMobile) {
+  MainApiRequest request = MainApiRequest::postForm("commitTransaction", IdentityShape::billCommit());
+  request.busid("M20013")
+      .field("srcsid", srcsid)
+      .field("billno", billno)
+      .field("amount", amountYuan)
+      .field("issms", "1")
+      .field("mobileno", ticketMobile)
+      .field("wallet", "100")
+      .timeout(kMoviePostTimeout)
+      .keepAlive(false);
+  return request;
 }
 
 }  // namespace nvx

@@ -4,6 +4,7 @@
 // seat page's address and the booking are form POSTs (60 s, no persistent connection) sent on
 // the same asynchronous road behind the indicator, so the main loop never waits for them.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,16 @@ struct GetCinemasParams {
   float centx = 0;          // longitude
   float centy = 0;          // latitude
 };
+
+// What the bill inquiry of a booked ticket found: the serial number the commit carries back as
+// "srcsid", what the card is charged in fen and the server's text.
+struct MovieInquiry {
+  std::string sid;
+  int64_t priceFen = 0;
+  std::string content;
+};
+
+class MainApiRequest;
 
 class MovieOperations {
  public:
@@ -62,6 +73,16 @@ class MovieOperations {
   // "bookTicketInfo": uid, vercode, mobileNo (the login name), orderInfo (the seat page's JSON text
   // as it came). The answer is the booked bill; one without a bill number cannot be used.
   static void bookTicketInfoWithOrderInfo(const std::string& orderInfo, ReplyCallback<PayBillEntity> done);
+
+  // The bill inquiry "M50005" of a booked bill (uid, vercode, busid, termid, mobile, billno, amount
+  // in yuan, userToken, wallet "100"), 60 s, behind the indicator. A reply without a serial number
+  // or whose price is not a whole number of fen cannot be used.
+  static void queryBill(const std::string& billno, const std::string& amountYuan, ReplyCallback<MovieInquiry> done);
+  // The commit "M20013" of a booked bill, prepared for the pay screen: uid, vercode, busid, termid,
+  // mobile, userToken, srcsid, billno, amount (yuan), issms "1", mobileno (the phone that receives
+  // the tickets), wallet "100"; 60 s, no persistent connection.
+  static MainApiRequest billCommit(const std::string& srcsid, const std::string& billno, const std::string& amountYuan,
+                                   const std::string& ticketMobile);
 
   // The seat-page request's "param": the show's four ids joined by "," and escaped as UTF-8.
   static std::string seatPageParam(const FilmTicketInfoEntity& show);

@@ -1,7 +1,10 @@
 #include "movie/MovieScreens.h"
 
+#include "core/shell/ScreenRegistry.h"
+#include "movie/SelectSeatViewController.h"
+
 namespace nvx::movie {
 
-void registerScreens() {}
+void registerScreens() { registerScreen<SelectSeatViewController>(); }
 
 }  // namespace nvx::movie

@@ -11,27 +11,6 @@ struct CarRentalPartner::State {
   std::vector<std::optional<std::string>> visitors;
 };
 
-namespace {
-
-std::string percentEscaped(std::string_view text) {
-  static const char* kHex = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : text) {
-    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-                       c == '.' || c == '_';
-    if (plain) {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    }
-  }
-  return out;
-}
-
-}  // namespace
-
 std::optional<std::string> CarRentalPartner::decipher(std::string_view base64) {
   if (base64.empty() || base64.size() % 4 != 0) return std::nullopt;
   std::string cipher(base64.size() / 4 * 3, '\0');

@@ -164,4 +164,8 @@ class StandinServer {
   HttpStandin http_;
 };
 
+// Text as the partners' pages and servers escape it into addresses: ASCII letters, digits, "-", "."
+// and "_" stay, every other byte becomes "%XX" (upper-case hex).
+std::string percentEscaped(std::string_view text);
+
 }  // namespace standin

@@ -185,17 +185,34 @@ std::string URLParamstringWithDictionary(const platform::Json& dictionary) {
   return out;
 }
 
-std::optional<platform::Json> linkParamsObject(std::string_view url) {
+std::optional<std::string> linkParamsText(std::string_view url) {
   static constexpr std::string_view kParams = "params=";
   const size_t start = url.find(kParams);
   if (start == std::string_view::npos) return std::nullopt;
   std::string_view escaped = url.substr(start + kParams.size());
   if (const size_t next = escaped.find(kParams); next != std::string_view::npos) escaped = escaped.substr(0, next);
-  const auto text = originalURLString(escaped);
+  return originalURLString(escaped);
+}
+
+std::optional<platform::Json> linkParamsObject(std::string_view url) {
+  const auto text = linkParamsText(url);
   if (!text) return std::nullopt;
   auto object = platform::json::parse(*text);
   if (!object || !object->is_object()) return std::nullopt;
   return object;
+}
+
+bool isClientSchemeLink(std::string_view url) {
+  auto alpha = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  const size_t colon = url.find(':');
+  if (colon == std::string_view::npos || colon < 3 || !alpha(url[0])) return false;
+  for (size_t i = 1; i < colon; ++i) {
+    const char c = url[i];
+    const bool ok = alpha(c) || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
+    if (!ok) return false;
+  }
+  return lower(url[0]) == 'n' && lower(url[1]) == 'v' && lower(url[2]) == 'x';
 }
 
 }  // namespace nvx::text

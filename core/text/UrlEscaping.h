@@ -33,6 +33,13 @@ std::optional<std::string> URLEncodedString(std::string_view text);
 // "params=" up to the next one (if any), unescaped as originalURLString, read as a JSON object;
 // nothing when there is no "params=" or the text is no JSON object.
 std::optional<platform::Json> linkParamsObject(std::string_view url);
+// The same text before it is read as JSON: nothing when there is no "params=" or the unescaped
+// bytes are not UTF-8.
+std::optional<std::string> linkParamsText(std::string_view url);
+// Whether the URL's scheme (the letters, digits, "+", "-" and "." before the first ":") begins
+// with "nvx" in any case: a link of the client's own, which a page hands the client and which
+// never loads.
+bool isClientSchemeLink(std::string_view url);
 
 // The query parameters of a URL: the part after the first "?", split by "&", each piece split by
 // "="; only pieces with exactly one "=" count, a later key replaces an earlier one. An object of

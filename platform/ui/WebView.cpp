@@ -164,7 +164,14 @@ WebView::Page WebView::parsePage(std::string_view html, std::string_view url) {
       text += ' ';
     }
     if (isAnyElement(node, {"a", "area"})) {
-      if (auto href = attribute(node, "href")) page.links.push_back(WebLink{collapseSpaces(contentOf(node)), resolve(*href, base)});
+      if (auto href = attribute(node, "href")) {
+        page.links.push_back(WebLink{collapseSpaces(contentOf(node)), resolve(*href, base)});
+        auto function = attribute(node, "data-function");
+        const std::string name = function ? std::string(trimSpaces(*function)) : std::string();
+        const bool bound = std::any_of(page.functions.begin(), page.functions.end(),
+                                       [&](const auto& f) { return f.first == name; });
+        if (!name.empty() && !bound) page.functions.emplace_back(name, page.links.back().href);
+      }
     }
     return true;
   });
@@ -265,10 +272,19 @@ double WebView::fittingHeight() const {
   return lines * 20;
 }
 
-std::string WebView::stringByEvaluatingJavaScriptFromString(std::string_view script) const {
+std::string WebView::stringByEvaluatingJavaScriptFromString(std::string_view script) {
+  scriptsRun_.emplace_back(script);
   std::string_view s = trimSpaces(script);
   if (!s.empty() && s.back() == ';') s = trimSpaces(s.substr(0, s.size() - 1));
   if (s == "document.title") return pageTitle();
+  if (s.size() > 2 && s.ends_with("()") && index_ >= 0) {
+    const std::string_view name = trimSpaces(s.substr(0, s.size() - 2));
+    for (const auto& [function, href] : history_[static_cast<size_t>(index_)].page.functions) {
+      if (function != name) continue;
+      startLoad(Entry{WebRequest{href}, std::nullopt, {}}, WebNavigationType::Other, std::nullopt);
+      break;
+    }
+  }
   return {};
 }
 

@@ -18,7 +18,10 @@
 // (the first <title>, white space collapsed, as "document.title" gives it), its links (<a> and
 // <area> elements with an href, in document order, the address resolved against the page's
 // address or its <base>) and its visible text. There is no script engine: evaluating
-// "document.title" answers the title, any other script "".
+// "document.title" answers the title, any other script "". A page may stand in for one of its
+// script functions with a link: `<a href="..." data-function="Name">` binds Name, and running the
+// script "Name()" loads that link's address (navigation type Other) as the function would. Every
+// script run is recorded (scriptsRun), whether or not the page answers it.
 //
 // The view owns nothing of its delegate (weak) and cancels its load when it goes away, so a
 // screen popped before its page arrives is released and hears nothing more.
@@ -110,9 +113,11 @@ class WebView : public View {
   // The height the page shown needs at the view's width: its text laid out at 16 points, 20
   // points a line (0 without a page). What a screen sizes a web view that never scrolls to.
   double fittingHeight() const;
-  // "document.title" (white space around it and a closing ";" allowed) answers the title; any
-  // other script answers "".
-  std::string stringByEvaluatingJavaScriptFromString(std::string_view script) const;
+  // "document.title" (white space around it and a closing ";" allowed) answers the title; "Name()"
+  // of a function the page shown binds loads its link; any other script answers "".
+  std::string stringByEvaluatingJavaScriptFromString(std::string_view script);
+  // Every script run, in order.
+  const std::vector<std::string>& scriptsRun() const { return scriptsRun_; }
 
   // A user's tap on a link of the page shown: loads its address (navigation type LinkClicked).
   // False when the page has no such link.
@@ -137,6 +142,8 @@ class WebView : public View {
     std::string title;
     std::vector<WebLink> links;
     std::string text;
+    // Script functions the page binds to a link's address ("data-function"), first binding wins.
+    std::vector<std::pair<std::string, std::string>> functions;
   };
   static Page parsePage(std::string_view html, std::string_view url);
 
@@ -171,6 +178,7 @@ class WebView : public View {
   std::optional<Load> pending_;
   std::optional<Entry> lastStarted_;   // the last load started, page left empty
   uint64_t nextLoadId_ = 1;
+  std::vector<std::string> scriptsRun_;
 
   bool scalesPageToFit_ = false;
   bool opaque_ = true;

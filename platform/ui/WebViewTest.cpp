@@ -88,6 +88,30 @@ TEST_F(WebViewTest, AsksFirstThenStartsAndFinishesOnLaterPasses) {
   EXPECT_EQ(web->links(), (std::vector<WebLink>{{"next", "http://a.test/2"}}));
 }
 
+TEST_F(WebViewTest, AScriptFunctionThePageBindsLoadsItsLinkAndEveryScriptIsRecorded) {
+  engine->setPage("http://a.test/order",
+                  "<a href=\"nvx://cancel?params=1\" data-function=\" Cancel \">x</a>"
+                  "<a href=\"nvx://other\" data-function=\"Cancel\">second binding</a><a href=\"/3\">on</a>");
+  web->loadRequest({"http://a.test/order"});
+  settle();
+  recorder->take();
+  recorder->refuse = [](const WebRequest& r) { return r.url.starts_with("nvx://"); };
+
+  EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("Missing()"), "");
+  EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("Cancel"), "");   // not a call
+  EXPECT_TRUE(recorder->take().empty());
+  EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("Cancel();"), "");
+  EXPECT_EQ(recorder->take(), (Events{"should nvx://cancel?params=1 other"}));
+  EXPECT_EQ(web->scriptsRun(), (std::vector<std::string>{"Missing()", "Cancel", "Cancel();"}));
+
+  // A page that binds nothing answers the call with nothing.
+  web->loadRequest({"http://a.test/3"});
+  settle();
+  recorder->take();
+  web->stringByEvaluatingJavaScriptFromString("Cancel()");
+  EXPECT_TRUE(recorder->take().empty());
+}
+
 TEST_F(WebViewTest, ARefusedLoadChangesNothing) {
   web->loadRequest({"http://a.test/1"});
   settle();

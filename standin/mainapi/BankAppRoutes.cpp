@@ -35,21 +35,6 @@ std::string elementText(const std::string& xml, const std::string& name) {
   return end == std::string::npos ? std::string() : xml.substr(start, end - start);
 }
 
-std::string percentEscape(std::string_view text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : text) {
-    if (std::isalnum(c) || c == '-' || c == '.' || c == '_') {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    }
-  }
-  return out;
-}
-
 // The login bound to a bank customer, or nothing.
 std::optional<std::string> boundLogin(Call& call, const std::string& userId) {
   auto& bindings = call.feature<PartnerState>().bindings;
@@ -241,7 +226,7 @@ std::string bankAppMessage(const std::string& body, const std::string& cryptType
 }
 
 std::string bankAppUrlOfMessage(const std::string& xml) {
-  return "cmbnuvexa://cmbmobilebank&sResponseXml=" + percentEscape(xml);
+  return "cmbnuvexa://cmbmobilebank&sResponseXml=" + percentEscaped(xml);
 }
 
 std::string bankAppUrl(MainApiStandin& server, const BankAppCall& call) {

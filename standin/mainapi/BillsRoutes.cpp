@@ -3,6 +3,7 @@
 #include <regex>
 
 #include "standin/mainapi/BusidRules.h"
+#include "standin/mainapi/PayRoutes.h"
 
 namespace standin {
 
@@ -179,6 +180,16 @@ std::optional<int64_t> BillsState::denominationFen(std::string_view cardCode) co
     if (auto fen = find(list)) return fen;
   }
   return std::nullopt;
+}
+
+bool isBillCommitted(Call& call, std::string_view billno, std::string_view commitBusid) {
+  const auto& inquiries = call.feature<BillsState>().inquiries;
+  for (const auto& commit : call.feature<PayState>().commits) {
+    if (commit.busid != commitBusid || !commit.srcsid) continue;
+    auto it = inquiries.find(*commit.srcsid);
+    if (it != inquiries.end() && it->second.billno == billno) return true;
+  }
+  return false;
 }
 
 void addBillsRoutes(MainApiStandin& server) {

@@ -58,5 +58,8 @@ struct BillsState {
 };
 
 void addBillsRoutes(MainApiStandin& server);
+// Whether a commit of the business code that the server accepted (card or wallet) paid this bill
+// through one of its inquiries.
+bool isBillCommitted(MainApiStandin::RouteContext& call, std::string_view billno, std::string_view commitBusid);
 
 }  // namespace standin

@@ -2,7 +2,6 @@
 
 #include "standin/mainapi/BillsRoutes.h"
 #include "standin/mainapi/BusidRules.h"
-#include "standin/mainapi/PayRoutes.h"
 
 namespace standin {
 
@@ -24,17 +23,6 @@ const LotteryTopUpState::Bill* lotteryBill(Call& call, std::string_view billno) 
   auto& bills = call.feature<LotteryTopUpState>().bills;
   auto it = bills.find(billno);
   return it == bills.end() ? nullptr : &it->second;
-}
-
-// Whether a commit the server accepted paid this bill.
-bool isPaid(Call& call, const std::string& billno) {
-  const auto& inquiries = call.feature<BillsState>().inquiries;
-  for (const auto& commit : call.feature<PayState>().commits) {
-    if (commit.busid != kCommit || !commit.srcsid) continue;
-    auto it = inquiries.find(*commit.srcsid);
-    if (it != inquiries.end() && it->second.billno == billno) return true;
-  }
-  return false;
 }
 
 }  // namespace
@@ -73,7 +61,7 @@ void addLotteryTopUpRoutes(MainApiStandin& server) {
       if (Call::amount12(call.fieldOr("amount")) != bill->amountFen) {
         return call.error(MainApiStandin::kBadRequest, "金额与订单不符");
       }
-      if (isPaid(call, billno)) return call.error(kBillPaid, "账单已支付");
+      if (isBillCommitted(call, billno, kCommit)) return call.error(kBillPaid, "账单已支付");
     }
     if (!billInquiry) return call.error(kTopUpNoSuchBill, "账单不存在");
     return billInquiry(call);
@@ -91,7 +79,7 @@ void addLotteryTopUpRoutes(MainApiStandin& server) {
     if (inquiry.busid != kInquiry || call.fieldOr("billno") != billno) {
       return call.error(MainApiStandin::kBadRequest, "账单号不符");
     }
-    if (isPaid(call, billno)) return call.error(kBillPaid, "账单已支付");
+    if (isBillCommitted(call, billno, kCommit)) return call.error(kBillPaid, "账单已支付");
     if (fen && *fen != inquiry.amountFen && *fen != inquiry.priceFen) {
       return call.error(MainApiStandin::kBadRequest, "金额不符");
     }

@@ -1,6 +1,10 @@
 #include "standin/mainapi/MovieRoutes.h"
 
 #include <algorithm>
+#include <regex>
+
+#include "standin/mainapi/BillsRoutes.h"
+#include "standin/mainapi/BusidRules.h"
 
 namespace standin {
 
@@ -11,6 +15,20 @@ using Call = MainApiStandin::RouteContext;
 
 constexpr std::string_view kNoSuchMovieShow = "3101";
 constexpr std::string_view kNoSuchMovieLock = "3102";
+constexpr std::string_view kMovieBillPaid = "3003";
+constexpr const char* kMovieInquiry = "M50005";
+constexpr const char* kMovieCommit = "M20013";
+
+const MovieState::Bill* movieBill(Call& call, std::string_view billno) {
+  auto& bills = call.feature<MovieState>().bills;
+  auto it = bills.find(billno);
+  return it == bills.end() ? nullptr : &it->second;
+}
+
+bool isMovieMobile(const std::string& text) {
+  static const std::regex kMobile("^1[0-9]{10}$");
+  return std::regex_match(text, kMobile);
+}
 
 Json movieFields(std::initializer_list<std::pair<const char*, const char*>> pairs) {
   Json o = Json::object();
@@ -128,7 +146,7 @@ HttpStandin::Reply movieInterfaceLogin(Call& call) {
     return call.error(kNoSuchMovieShow, "场次不存在");
   }
   const std::string base = state.seatPageBase.empty() ? "https://127.0.0.1:9/" : state.seatPageBase;
-  const std::string order = base + "order?showId=" + parts[0];
+  const std::string order = base + "order/" + parts[0];
   return call.ok(Json::object({{"url", base + "seat?showId=" + parts[0] + "&mobile=" + mobileNo + "&BackUrl=" + order}}));
 }
 
@@ -220,6 +238,18 @@ MovieState::MovieState() {
                                  {"payTime", "10:01:00"}, {"snid", "L900"}, {"userId", "U1"}})});
 }
 
+std::string MovieState::lock(std::string showId, std::string channel, int64_t totalFen, std::string seatsinfo) {
+  const std::string number = std::to_string(locks.size() + 1);
+  const std::string sid = "P" + number;
+  locks[sid] = {"L" + number, std::move(channel), std::move(showId), totalFen, std::move(seatsinfo), false, {}};
+  return sid;
+}
+
+const MovieState::Lock* MovieState::lockOf(std::string_view sid) const {
+  auto it = locks.find(sid);
+  return it == locks.end() ? nullptr : &it->second;
+}
+
 const Json* MovieState::show(std::string_view showId) const {
   for (const auto& s : shows) {
     if (s.value("showId", std::string()) == showId) return &s;
@@ -294,6 +324,39 @@ void addMovieRoutes(MainApiStandin& server) {
   server.addRoute("cancelBookSeats", movieCancelBookSeats);
   server.addRoute("interfaceLogin", movieInterfaceLogin);
   server.addRoute("bookTicketInfo", movieBookTicketInfo);
+
+  // The bill inquiry and commit serve the other bills too: a movie bill is judged here, any other
+  // bill by the rules already in place.
+  auto& rules = server.feature<BusidRules>();
+  BusidRules::Inquiry billInquiry = rules.inquiries[kMovieInquiry];
+  rules.inquiries[kMovieInquiry] = [billInquiry](Call& call) {
+    const std::string billno = call.fieldOr("billno");
+    if (const auto* bill = movieBill(call, billno)) {
+      if (Call::amount12(call.fieldOr("amount")) != bill->totalFen) {
+        return call.error(MainApiStandin::kBadRequest, "金额与订单不符");
+      }
+      if (isBillCommitted(call, billno, kMovieCommit)) return call.error(kMovieBillPaid, "账单已支付");
+    }
+    if (!billInquiry) return call.error(kNoSuchMovieLock, "账单不存在");
+    return billInquiry(call);
+  };
+  BusidRules::CommitCheck billCommit = rules.commits[kMovieCommit];
+  rules.commits[kMovieCommit] = [billCommit](Call& call, std::optional<int64_t>& fen) -> Call::Refusal {
+    const auto& inquiries = call.feature<BillsState>().inquiries;
+    auto it = inquiries.find(call.fieldOr("srcsid"));
+    const std::string billno = it != inquiries.end() ? it->second.billno : std::string();
+    const auto* bill = movieBill(call, billno);
+    if (!bill) return billCommit ? billCommit(call, fen) : std::nullopt;
+    if (it->second.busid != kMovieInquiry || call.fieldOr("billno") != billno) {
+      return call.error(MainApiStandin::kBadRequest, "账单号不符");
+    }
+    if (isBillCommitted(call, billno, kMovieCommit)) return call.error(kMovieBillPaid, "账单已支付");
+    if (!fen || *fen != bill->totalFen) return call.error(MainApiStandin::kBadRequest, "金额不符");
+    if (call.fieldOr("issms") != "1" || !isMovieMobile(call.fieldOr("mobileno"))) {
+      return call.error(MainApiStandin::kBadRequest, "手机号码错误");
+    }
+    return std::nullopt;
+  };
 }
 
 }  // namespace standin

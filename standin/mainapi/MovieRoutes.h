@@ -1,6 +1,9 @@
 // The movie tickets of the main-API stand-in: the cities, districts, films, cinemas, shows and the
 // user's tickets from fixtures (every query's own pairs recorded as sent), the partner's seat-page
 // address for a known show, the booking of seats the partner locked, and the release of a lock.
+// A booked bill is queried with the bill inquiry ("M50005") for exactly the seats' total and paid
+// with the bill commit ("M20013") at most once, by the serial number of its inquiry, for the
+// total, with the phone that receives the tickets; other bills keep the rules already in place.
 #pragma once
 #include <cstdint>
 #include <map>
@@ -45,8 +48,15 @@ struct MovieState {
   platform::Json shows;        // every show (FilmTicketInfoEntity fields)
   platform::Json tickets;      // the user's ticket orders
   // The partner's seat page: interfaceLogin answers seatPageBase + "seat?..." whose "BackUrl="
-  // names seatPageBase + "order?...". Empty: a page of no server ("https://127.0.0.1:9/").
+  // names seatPageBase + "order/<showId>". Empty: a page of no server ("https://127.0.0.1:9/").
   std::string seatPageBase;
+  // What the partner's page shows on its order page, by show: the last pick's lock.
+  struct PageOrder {
+    std::string sid;
+    std::string mobile;
+    int count = 1;
+  };
+  std::map<std::string, PageOrder, std::less<>> pageOrders;
   // Locks by the page's order id ("sid").
   std::map<std::string, Lock, std::less<>> locks;
   std::map<std::string, Bill, std::less<>> bills;
@@ -58,6 +68,10 @@ struct MovieState {
   const platform::Json* show(std::string_view showId) const;
   // The last query of a method, or nothing.
   std::optional<std::string> lastPairs(std::string_view method) const;
+  // The partner locks seats of a show: the lock's page order id ("sid").
+  std::string lock(std::string showId, std::string channel, int64_t totalFen, std::string seatsinfo);
+  // The lock of a page order id, or nullptr.
+  const Lock* lockOf(std::string_view sid) const;
 };
 
 void addMovieRoutes(MainApiStandin& server);

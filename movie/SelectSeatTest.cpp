@@ -1,0 +1,249 @@
+// The seat screen as a user goes it: the partner's seat page for a show, the order page and the way
+// back from it, the booking and the bill, the multi-pay screen by card and by wallet to the receipt.
+#include <gtest/gtest.h>
+
+#include "movie/SelectSeatViewController.h"
+#include "movie/testing/MovieScreenFixture.h"
+#include "app/ui/TransactionInfoLabelSource.h"
+#include "net/DataStatistics.h"
+#include "pay/NVXMultPayViewController.h"
+#include "pay/testing/PayTestSupport.h"
+#include "platform/foundation/Strings.h"
+#include "platform/ui/AlertView.h"
+
+namespace nvx {
+namespace {
+
+using platform::Json;
+using platform::Strings;
+using platform::ui::AlertView;
+using Scripted = standin::MainApiStandin::Scripted;
+using Partner = standin::MoviePartner;
+
+class SelectSeatTest : public testing::MovieScreenFixture {
+ protected:
+  std::shared_ptr<AlertView> alertTagged(int tag) {
+    for (const auto& alert : AlertView::visible()) {
+      if (alert->tag() == tag) return alert;
+    }
+    return nullptr;
+  }
+  // The order page's book link followed, until the multi-pay screen is up (or a prompt shows).
+  std::shared_ptr<NVXMultPayViewController> book() {
+    if (!inspector().followLink(Partner::kPay).isOk()) return nullptr;
+    awaitScreen([&] { return std::dynamic_pointer_cast<NVXMultPayViewController>(top()) || prompt(); });
+    return std::dynamic_pointer_cast<NVXMultPayViewController>(top());
+  }
+  void done(NVXMultPayViewController& screen) {
+    ASSERT_TRUE(screen.doneButton()->tap());
+    ASSERT_TRUE(pump([&] { return !screen.isCommitRunning(); }, 120.0) ||
+                platform::RunLoop::main().drainIoUntil([&] { return !screen.isCommitRunning(); }, std::chrono::seconds(10)));
+    platform::RunLoop::main().advance(1);
+  }
+  static std::vector<std::string> labelsAndValues(const TransactionInfoSource::Rows& rows) {
+    std::vector<std::string> out;
+    for (const auto& row : rows) {
+      const std::string value = row->isNumber() ? std::to_string(row->amount()) + (row->isRed() ? "f red" : "f")
+                                                : row->rightValue().value_or("");
+      out.push_back(row->leftValue() + "=" + value);
+    }
+    return out;
+  }
+  size_t movieCommits() {
+    auto hold = server->lock();
+    size_t n = 0;
+    for (const auto& c : server->feature<standin::PayState>().commits) n += c.busid == "M20013";
+    return n;
+  }
+  const standin::MovieState::Lock* onlyLock() {
+    auto hold = server->lock();
+    const auto& locks = server->feature<standin::MovieState>().locks;
+    return locks.size() == 1 ? &locks.begin()->second : nullptr;
+  }
+};
+
+TEST_F(SelectSeatTest, TheOrderPageAsksBeforeItGivesTheSeatsBack) {
+  auto screen = openSeats();
+  EXPECT_EQ(screen->title(), "诺维萨影城(王府井店)");
+  ASSERT_TRUE(pageShown(*screen, Partner::kSeatPath));
+  EXPECT_EQ(screen->callBackUrlStr(), pages->url("/movie/order/S3001"));
+  EXPECT_TRUE(DataStatistics::sharedDataStatistics().isPauseUpload());
+  ASSERT_NO_FATAL_FAILURE(reachOrderPage(*screen));
+  EXPECT_EQ(screen->title(), SelectSeatViewController::kOrderPageTitle);
+  const auto* lock = onlyLock();
+  ASSERT_TRUE(lock);
+  EXPECT_EQ(lock->totalFen, 7000);
+
+  // "取消" keeps everything; "确认" runs the page's function, whose cancel link frees the lock.
+  screen->backButtonPressed();
+  auto leave = alertTagged(SelectSeatViewController::kLeaveAlertTag);
+  ASSERT_TRUE(leave);
+  EXPECT_EQ(leave->message(), SelectSeatViewController::kLeaveMessage);
+  ASSERT_TRUE(inspector().answerAlert("取消").isOk());
+  EXPECT_EQ(top(), screen);
+  EXPECT_TRUE(screen->seatWeb()->scriptsRun().empty());
+  screen->backButtonPressed();
+  ASSERT_TRUE(inspector().answerAlert("确认").isOk());
+  EXPECT_EQ(screen->seatWeb()->scriptsRun(), (std::vector<std::string>{SelectSeatViewController::kCancelFunction}));
+  EXPECT_EQ(top(), showTimes);
+  ASSERT_TRUE(awaitScreen([&] { return onlyLock() && onlyLock()->released; }));
+  EXPECT_EQ(lastPairs("cancelBookSeats"),
+            "channel=1&snid=L1");
+  EXPECT_FALSE(alertTagged(SelectSeatViewController::kCancelFailedAlertTag));
+  EXPECT_FALSE(DataStatistics::sharedDataStatistics().isPauseUpload());
+}
+
+TEST_F(SelectSeatTest, BackOnTheSeatPageOrAnOrderPageWithMoreInItsAddressLeavesAtOnce) {
+  auto screen = openSeats();
+  ASSERT_TRUE(pageShown(*screen, Partner::kSeatPath));
+  screen->backButtonPressed();
+  EXPECT_TRUE(AlertView::visible().empty());
+  EXPECT_EQ(top(), showTimes);
+
+  // The title is a prefix test, the question an exact one.
+  auto again = openSeats();
+  ASSERT_TRUE(pageShown(*again, Partner::kSeatPath));
+  again->seatWeb()->loadRequest({again->callBackUrlStr() + "?x=1"});
+  ASSERT_TRUE(pageShown(*again, "?x=1"));
+  EXPECT_EQ(again->title(), SelectSeatViewController::kOrderPageTitle);
+  again->backButtonPressed();
+  EXPECT_TRUE(AlertView::visible().empty());
+  EXPECT_EQ(top(), showTimes);
+  EXPECT_FALSE(lastPairs("cancelBookSeats"));
+}
+
+TEST_F(SelectSeatTest, WithoutASeatPageTheScreenSaysSoAndLeaves) {
+  server->script("interfaceLogin", Scripted::error("3101", "场次不存在"), 1);
+  auto screen = openSeats();
+  ASSERT_TRUE(awaitScreen([&] { return alertTagged(SelectSeatViewController::kNoSeatPageAlertTag) != nullptr; }));
+  EXPECT_EQ(alertTagged(SelectSeatViewController::kNoSeatPageAlertTag)->message(),
+            SelectSeatViewController::kNoSeatPageMessage);
+  ASSERT_TRUE(inspector().answerAlert("确认").isOk());
+  EXPECT_EQ(top(), showTimes);
+
+  // A screen that left before the address came hears nothing of it.
+  server->script("interfaceLogin", Scripted::error("3101", "场次不存在"), 1);
+  std::weak_ptr<SelectSeatViewController> gone = openSeats();
+  services->navigation->pop(false);
+  ASSERT_TRUE(awaitScreen([&] { return server->lastVerdict("interfaceLogin") && !indicatorUp(); }));
+  EXPECT_TRUE(gone.expired());
+  EXPECT_TRUE(AlertView::visible().empty());
+}
+
+TEST_F(SelectSeatTest, LinksOfTheClientsSchemeNeverLoadAndBadOnesDoNothing) {
+  auto screen = openSeats();
+  ASSERT_TRUE(pageShown(*screen, Partner::kSeatPath));
+  for (const std::string link : {"nvxmovie://book?x=1", "nvxmovie://book?params=", "nvxmovie://book?params=%7B%22type%22%3A1%7D",
+                                 "nvxmovie://book?params=%7B%22type%22%3A%221%22%2C%22params%22%3A%7B%22sid%22%3A%22P9%22",
+                                 "nvxmovie://book?params=%7B%22type%22%3A%229%22%7D"}) {
+    SCOPED_TRACE(link);
+    screen->seatWeb()->loadRequest({link});
+    EXPECT_FALSE(screen->seatWeb()->isLoading());
+  }
+  platform::RunLoop::main().runUntilIdle();
+  EXPECT_EQ(top(), screen);
+  EXPECT_FALSE(server->lastVerdict("bookTicketInfo"));
+  EXPECT_TRUE(AlertView::visible().empty());
+}
+
+TEST_F(SelectSeatTest, BookedSeatsArePaidByCardOnTheMultiPayScreenToTheReceipt) {
+  ASSERT_NO_FATAL_FAILURE(passReaderGate());
+  auto screen = openSeats();
+  ASSERT_NO_FATAL_FAILURE(reachOrderPage(*screen));
+  auto pay = book();
+  ASSERT_TRUE(pay) << prompt().value_or("no prompt");
+
+  // What the pay screen was handed: the seven rows, the amount the server priced, the commit's
+  // fields in the server's order and the movie's traits.
+  const auto& order = pay->paymentOrder();
+  ASSERT_TRUE(order);
+  EXPECT_EQ(labelsAndValues(order->summary),
+            (std::vector<std::string>{"影院名称=诺维萨影城(王府井店)", "影片=星河归途", "场次=2026-12-13 19:30",
+                                      Strings::localized("MobileNumber") + "=13800000000", "购票数量=2张",
+                                      "总价=7000f", Strings::localized("PayCardAmount") + "=7000f red"}));
+  EXPECT_EQ(order->amountFen, 7000);
+  EXPECT_EQ(order->commitField("amount"), "70.00");
+  EXPECT_EQ(order->commitField("busid"), "M20013");
+  EXPECT_EQ(order->commitField("mobileno"), "13800000000");
+  EXPECT_EQ(order->texts.navTitle, SelectSeatViewController::kPayTitle);
+  EXPECT_EQ(order->traits.businessType, 23);
+  EXPECT_EQ(testing::describeTraits(order->traits), "wallet:0301");
+  EXPECT_EQ(order->display["seatsinfo"], "1号厅 5排6座 5排7座");
+  EXPECT_EQ(order->display["channel"], "1");
+  std::vector<std::string> names;
+  const auto commit = order->commit.build();
+  for (const auto& field : commit->postFields()) names.push_back(field.key);
+  EXPECT_EQ(names, (std::vector<std::string>{"uid", "vercode", "busid", "termid", "mobile", "userToken", "srcsid",
+                                             "billno", "amount", "issms", "mobileno", "wallet"}));
+
+  // The card section opened (its reader gate passes: the reader is ready), the card, the PIN.
+  ASSERT_TRUE(awaitScreen([&] { return pay->isDoublePayModel(); }));
+  ASSERT_TRUE(pay->swipePayHeader()->tap());
+  ASSERT_TRUE(pump([&] { return pay->isSwipeExpand() && pay->payType() == "PR"; }));
+  swipeCard(*pay);
+  typePin(*pay, standin::fixture::kCardPin);
+  ASSERT_NO_FATAL_FAILURE(done(*pay));
+  auto verdict = server->lastVerdict("commitTransaction");
+  ASSERT_TRUE(verdict);
+  EXPECT_EQ(verdict->macOk, true);
+  EXPECT_EQ(verdict->pinOk, true);
+  EXPECT_EQ(verdict->retCode, "0000");
+  EXPECT_EQ(movieCommits(), 1u);
+
+  // The receipt of a movie ticket: the seats and the remark of the ticket's partner.
+  ASSERT_EQ(receipts.size(), 1u);
+  EXPECT_EQ(receipts[0]->businessType, 23);
+  ASSERT_TRUE(receipts[0]->traits.receipt);
+  const auto content = receipts[0]->traits.receipt(receipts[0]->transactionData, receipts[0]->retData);
+  EXPECT_EQ(content.successText, Strings::localized("Film_Pay_Success"));
+  const auto rows = labelsAndValues(content.rows);
+  EXPECT_NE(std::find(rows.begin(), rows.end(), Strings::localized("Seat_Number1") + "=1号厅 5排6座 5排7座"), rows.end());
+  EXPECT_EQ(rows.back(), Strings::localized("Film_PS") + "=" + Strings::localized("Film_PS1"));
+
+  // Back on the order page, the same order books the same bill, which is paid: its inquiry is
+  // refused and nothing more is charged.
+  services->navigation->popTo(*screen, false);
+  EXPECT_FALSE(book());
+  EXPECT_EQ(prompt(), "账单已支付");
+  EXPECT_EQ(movieCommits(), 1u);
+}
+
+TEST_F(SelectSeatTest, APageTotalUnlikeTheServersPriceOpensNoPayScreen) {
+  {
+    auto hold = server->lock();
+    server->feature<standin::BillsState>().feeFen = 300;
+  }
+  auto screen = openSeats();
+  ASSERT_NO_FATAL_FAILURE(reachOrderPage(*screen, Partner::kOneSeat));
+  EXPECT_FALSE(book());
+  EXPECT_EQ(prompt(), Strings::localized("Movie_Total_Differs"));
+  EXPECT_EQ(top(), screen);
+  EXPECT_EQ(screen->title(), SelectSeatViewController::kOrderPageTitle);
+}
+
+TEST_F(SelectSeatTest, ARefusedBookingKeepsTheOrderPage) {
+  server->script("bookTicketInfo", Scripted::error("3105", "座位已被占用"), 1);
+  auto screen = openSeats();
+  ASSERT_NO_FATAL_FAILURE(reachOrderPage(*screen));
+  EXPECT_FALSE(book());
+  EXPECT_EQ(prompt(), "座位已被占用");
+  EXPECT_EQ(top(), screen);
+  EXPECT_FALSE(server->lastVerdict("queryTrans"));
+  EXPECT_TRUE(screen->seatWeb()->pageUrl().ends_with("/movie/order/S3001"));
+}
+
+TEST_F(SelectSeatTest, ACancelThatFailsStillLeavesAndSaysSoOverThePreviousScreen) {
+  server->script("cancelBookSeats", Scripted::error("3102", "锁座不存在"), 1);
+  auto screen = openSeats();
+  ASSERT_NO_FATAL_FAILURE(reachOrderPage(*screen));
+  screen->backButtonPressed();
+  ASSERT_TRUE(inspector().answerAlert("确认").isOk());
+  EXPECT_EQ(top(), showTimes);
+  ASSERT_TRUE(awaitScreen([&] { return alertTagged(SelectSeatViewController::kCancelFailedAlertTag) != nullptr; }));
+  EXPECT_EQ(AlertView::top()->message(), SelectSeatViewController::kCancelFailedMessage);
+  ASSERT_TRUE(inspector().answerAlert("确认").isOk());
+  EXPECT_EQ(top(), showTimes);
+}
+
+}  // namespace
+}  // namespace nvx

@@ -1,0 +1,137 @@
+#include "standin/MoviePartner.h"
+
+#include <cstdlib>
+
+#include "standin/mainapi/MovieRoutes.h"
+
+namespace standin {
+
+namespace {
+
+using platform::Json;
+
+std::string queryField(const HttpStandin::Request& request, std::string_view name) {
+  for (const auto& [key, value] : request.queryFields) {
+    if (key == name) return value;
+  }
+  return {};
+}
+
+std::string textOf(const Json* object, const char* key) {
+  return object && object->is_object() ? object->value(key, std::string()) : std::string();
+}
+
+// "35" or "42.5" yuan in fen; 0 for anything else.
+int64_t yuanTextFen(const std::string& text) {
+  const size_t dot = text.find('.');
+  const std::string whole = text.substr(0, dot);
+  std::string cents = dot == std::string::npos ? "" : text.substr(dot + 1);
+  if (whole.empty() || whole.find_first_not_of("0123456789") != std::string::npos || cents.size() > 2 ||
+      cents.find_first_not_of("0123456789") != std::string::npos) {
+    return 0;
+  }
+  cents.resize(2, '0');
+  return std::atoll(whole.c_str()) * 100 + std::atoll(cents.c_str());
+}
+
+std::string yuanText(int64_t fen) {
+  std::string cents = std::to_string(fen % 100);
+  if (cents.size() < 2) cents = "0" + cents;
+  return std::to_string(fen / 100) + "." + cents;
+}
+
+const Json* findIn(const Json& list, const char* key, const std::string& value) {
+  for (const auto& e : list) {
+    if (e.value(key, std::string()) == value) return &e;
+  }
+  return nullptr;
+}
+
+constexpr const char* kSeatNames[] = {"5排6座", "5排7座"};
+
+}  // namespace
+
+std::string MoviePartner::ownSchemeLink(std::string_view host, std::string_view json) {
+  return "nvxmovie://" + std::string(host) + "?params=" + percentEscaped(json);
+}
+
+std::string MoviePartner::seatPageBase() const { return pages_.url("/movie/"); }
+
+MoviePartner::MoviePartner(PageStandin& pages, MainApiStandin& api) : pages_(pages) {
+  {
+    auto hold = api.lock();
+    api.feature<MovieState>().seatPageBase = seatPageBase();
+  }
+  MainApiStandin* server = &api;
+
+  pages.setPageHandler(std::string(kSeatPath), [](const HttpStandin::Request& request) {
+    const std::string show = percentEscaped(queryField(request, "showId"));
+    const std::string mobile = percentEscaped(queryField(request, "mobile"));
+    const std::string pick = std::string(kPickPath) + "?showId=" + show + "&amp;mobile=" + mobile + "&amp;count=";
+    return PageStandin::html("<html><head><title>选座</title></head><body><p>银幕</p>"
+                             "<p>5排6座 5排7座</p><a href=\"" + pick + "1\">" + std::string(kOneSeat) + "</a> "
+                             "<a href=\"" + pick + "2\">" + std::string(kTwoSeats) + "</a>"
+                             "</body></html>");
+  });
+
+  pages.setPageHandler(std::string(kPickPath), [server](const HttpStandin::Request& request) {
+    const std::string showId = queryField(request, "showId");
+    const int count = queryField(request, "count") == "2" ? 2 : 1;
+    auto hold = server->lock();
+    auto& state = server->feature<MovieState>();
+    const Json* show = state.show(showId);
+    if (!show) return PageStandin::html("<html><body>场次不存在</body></html>", 404);
+    std::string seats;
+    for (int i = 0; i < count; ++i) seats += (i ? " " : "") + std::string(kSeatNames[i]);
+    const int64_t total = count * yuanTextFen(show->value("newPrice", std::string()));
+    const std::string sid = state.lock(showId, show->value("channel", std::string()), total, "1号厅 " + seats);
+    state.pageOrders[showId] = {sid, queryField(request, "mobile"), count};
+    return PageStandin::html("<html><head><title>座位已锁定</title></head><body><p>座位已为您锁定：" + seats +
+                             "</p><a href=\"" + std::string(kOrderPath) + percentEscaped(showId) + "\">" +
+                             std::string(kSubmit) + "</a></body></html>");
+  });
+
+  auto orderPage = [server](const std::string& showId) {
+    auto hold = server->lock();
+    auto& state = server->feature<MovieState>();
+    const Json* show = state.show(showId);
+    auto order = state.pageOrders.find(showId);
+    const MovieState::Lock* lock = order != state.pageOrders.end() ? state.lockOf(order->second.sid) : nullptr;
+    if (!show || !lock || lock->released) {
+      return PageStandin::html("<html><head><title>订单</title></head><body>没有锁定的座位</body></html>");
+    }
+    const Json* cinema = findIn(state.cinemas, "cinemaId", show->value("cinemaId", std::string()));
+    const Json* film = findIn(state.films, "filmId", show->value("filmId", std::string()));
+    const Json seatsInfo = Json::object({{"cinemaId", show->value("cinemaId", std::string())},
+                                         {"cinemaName", textOf(cinema, "cinemaName")},
+                                         {"channel", lock->channel},
+                                         {"filmId", show->value("filmId", std::string())},
+                                         {"filmName", textOf(film, "filmName")},
+                                         {"seatsinfo", lock->seatsinfo},
+                                         {"showDateTime", show->value("showDate", std::string()) + " " +
+                                                              show->value("showTime", std::string())},
+                                         {"sid", order->second.sid},
+                                         {"ticketsNum", std::to_string(order->second.count)},
+                                         {"price", show->value("newPrice", std::string())},
+                                         {"totalPrice", yuanText(lock->totalFen)},
+                                         {"userMobile", order->second.mobile}});
+    const std::string book = ownSchemeLink("book", Json::object({{"type", "1"}, {"params", seatsInfo}}).dump());
+    const std::string cancel = ownSchemeLink("cancel", Json::object({{"type", "0"}, {"params", lock->snid}}).dump());
+    return PageStandin::html("<html><head><title>确认订单</title></head><body><p>" + lock->seatsinfo + " 共" +
+                             yuanText(lock->totalFen) + "元</p><a href=\"" + book + "\">" + std::string(kPay) +
+                             "</a><a href=\"" + cancel + "\" data-function=\"" + std::string(kCancelFunction) +
+                             "\"></a></body></html>");
+  };
+  std::vector<std::string> showIds;
+  {
+    auto hold = api.lock();
+    for (const auto& show : api.feature<MovieState>().shows) showIds.push_back(show.value("showId", std::string()));
+  }
+  for (const auto& showId : showIds) {
+    pages.setPageHandler(std::string(kOrderPath) + showId, [orderPage, showId](const HttpStandin::Request&) {
+      return orderPage(showId);
+    });
+  }
+}
+
+}  // namespace standin
