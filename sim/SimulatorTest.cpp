@@ -784,6 +784,32 @@ TEST_F(SimulatorTest, TheBundledMallScriptBuysFromTheWeeklySpecialsAndReturnsThe
   EXPECT_EQ(log.find("\"123456\""), std::string::npos) << "the PIN never shows";
 }
 
+// The bundled fines script, as `scripts/demo fines` runs it: the fines' menu behind the login, the
+// user's orders, the unpaid order paid by card (its own commit "M80004" for the sub-business "172",
+// which the stand-in signs and accepts), the receipt, and the order on the paid tab.
+TEST_F(SimulatorTest, TheBundledFinesScriptPaysAnUnpaidOrderEndToEnd) {
+  std::ostringstream out;
+  Simulator simulator(out, &standins);
+  std::vector<std::string> passed;
+  ASSERT_TRUE(runBundledScript(simulator, "fines.txt", passed, {}));
+  ASSERT_EQ(simulator.failures(), 0) << out.str();
+  expectPassedThrough(passed, {"LoginViewController", "TraficViolationChooseViewController", "TVMyOrdersViewController",
+                               "TVOrderDetailViewController", "SwipeViewController", "SwipeResultViewController"});
+  EXPECT_EQ(passed.back(), "TVMyOrdersViewController") << out.str();
+  auto& api = standins.mainApi();
+  expectAcceptedCommit(api, "commitTransaction", out.str());
+  {
+    auto lock = api.lock();
+    const auto& commits = api.feature<standin::PayState>().commits;
+    ASSERT_EQ(commits.size(), 1u);
+    EXPECT_EQ(commits[0].busid, "M80004");
+    EXPECT_EQ(commits[0].amountFen, 21500);
+  }
+  const std::string log = out.str();
+  EXPECT_NE(log.find("\"交通违章罚款缴纳成功\""), std::string::npos) << log;
+  EXPECT_EQ(log.find("\"123456\""), std::string::npos) << "the PIN never shows";
+}
+
 // The bundled lottery script, as `scripts/demo lottery` runs it: the host's login, the lottery's
 // root and its login with the host's identity, the hall counting down, a second hall request from
 // the pull, the tabs, and home at the end.
@@ -823,6 +849,63 @@ TEST_F(SimulatorTest, TheBundledLotteryScriptEntersTheHallAndLeaves) {
   for (const auto& hall : halls) EXPECT_TRUE(hall.digestOk && hall.error.empty()) << hall.error;
   EXPECT_NE(out.str().find("天"), std::string::npos) << "a count-down was shown";
   EXPECT_FALSE(lottery::StaticVariable::shared().uid()) << "leaving the lottery forgets its user";
+}
+
+// The bundled double-colour ball script, as `scripts/demo lottery-bet` runs it: the picking screen,
+// its bet list, the real multi-pay screen paying from the wallet, the list's new login and the
+// order, which the lottery stand-in checked whole (bets, amount, period, the payment's MAC under
+// the virtual terminal's key) and took; the game screens close for the purchase page.
+TEST_F(SimulatorTest, TheBundledLotteryBetScriptPaysAnOrderFromTheWallet) {
+  std::ostringstream out;
+  Simulator simulator(out, &standins);
+  simulator.setStopOnFailure(true);
+  std::vector<std::string> passed;
+  std::vector<std::string> shown;  // the screens on top, presented ones too
+  ASSERT_TRUE(runBundledScript(simulator, "lottery-bet.txt", passed, [&](const std::string&) {
+    auto top = platform::ui::Inspector().topScreen();
+    if (top && (shown.empty() || shown.back() != top->className())) shown.push_back(top->className());
+  }));
+  ASSERT_EQ(simulator.failures(), 0) << out.str();
+  EXPECT_EQ(shown, (std::vector<std::string>{"HomeViewController", "LoginViewController", "ActivationWalletViewController",
+                                             "TransferViewController", "HomeViewController", "TabBarController",
+                                             "ColorBallViewController", "ColorBallBuyController",
+                                             "ColorBallViewController", "ColorBallBuyController",
+                                             "NVXMultPayViewController", "TabBarController"}))
+      << ::testing::PrintToString(shown);
+  auto orders = standins.lottery().betOrders();
+  ASSERT_EQ(orders.size(), 1u) << out.str();
+  EXPECT_EQ(orders[0].verdict, "ok");
+  EXPECT_EQ(orders[0].result, 1);
+  EXPECT_EQ(orders[0].totalYuan, "36");
+  // The picked bet first, then the shaken single and the random one, each of count 1.
+  EXPECT_EQ(orders[0].bets.substr(0, 29), "01,02,03,04,05,06,07#01-02-7a");
+  EXPECT_EQ(standins.lottery().messages(1505).size(), 2u);
+  auto sent = standins.lottery().messages(1524);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].fields[7], "2");
+  EXPECT_NE(out.str().find("/360/iosWeb?go=buy&uid=70001"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().rfind("https://", out.str().find("/360/iosWeb")), std::string::npos);
+  // The payment's PIN block and MAC never show.
+  EXPECT_EQ(out.str().find(sent[0].fields[9]), std::string::npos);
+}
+
+// The same bet whose order reply is lost after the server took it: only the time-out page shows,
+// never "订单失败", and the order is neither sent again nor taken twice.
+TEST_F(SimulatorTest, ALotteryOrderLostAfterProcessingShowsOnlyTheTimeOutPage) {
+  standins.lottery().setFault(1524, standin::LotteryStandin::Fault::Drop);
+  std::ostringstream out;
+  Simulator simulator(out, &standins);
+  std::vector<std::string> passed;
+  std::string last;
+  ASSERT_TRUE(runBundledScript(simulator, "lottery-bet.txt", passed, [&](const std::string&) {
+    if (auto top = platform::ui::Inspector().topScreen()) last = top->className();
+  }));
+  EXPECT_EQ(last, "ColorBallOrderTimeOut") << out.str();
+  EXPECT_EQ(out.str().find("订单失败"), std::string::npos) << out.str();
+  EXPECT_EQ(standins.lottery().messages(1524).size(), 1u);
+  auto orders = standins.lottery().betOrders();
+  ASSERT_EQ(orders.size(), 1u);
+  EXPECT_EQ(orders[0].verdict, "ok");
 }
 
 // The bundled trade-record script, as `scripts/demo records` runs it: the login the box asks for,
@@ -925,22 +1008,6 @@ TEST_F(SimulatorTest, TheOutletMapWithoutAPositionTellsSoAndOffersTheCities) {
   EXPECT_NE(cities.find("<- tap 上海"), std::string::npos) << cities;
   // Once reported, the search says so no more.
   EXPECT_EQ(perform("wait 12\n").find("finds no position"), std::string::npos);
-}
-
-// A home box whose business is not built yet says so, in the log at warning level and in the
-// simulator's transcript, and the home screen stays.
-TEST_F(SimulatorTest, ABusinessNotBuiltYetSaysSo) {
-  platform::log::Capture log;
-  const std::string out = run(std::string("wait 3\nguide\ntap #10233\nwait 1\ntap 电影票\nwait 1\ntype 手机号码 = ") +
-                              std::string(standin::fixture::kLoginName) + "\ntype 登录密码 = " +
-                              std::string(standin::fixture::kPassword) + "\ntap 登录\nwait 3\n");
-  for (const char* screen : {"CinemaViewController"}) {
-    EXPECT_NE(out.find(std::string("* the client has no screen ") + screen + ": its business is not built yet"),
-              std::string::npos)
-        << out;
-    EXPECT_TRUE(log.contains(std::string("no screen ") + screen + ": its business is not built yet"));
-  }
-  EXPECT_EQ(AppServices::current().navigationController()->topViewController()->className(), "HomeViewController");
 }
 
 // Every mark `show` prints is a line that reaches its view: two buttons of one title by their
