@@ -123,6 +123,14 @@ platform::Status SimStandins::start() {
   StatisticsServerConfig::current().setStatisticsBase(statistics_->statisticsBaseAddress());
   StatisticsServerConfig::current().setProbeBase(probe_->probeAddress());
   lottery::LotteryServerConfig::current().setBase(lottery_->baseAddress());
+  // The lottery server checks a bet order's wallet MAC under the key the main API issued to the
+  // virtual terminal.
+  lottery_->script([main = mainApi_.get()](standin::LotteryStandin::Script& s) {
+    s.terminalMacKey = [main](const std::string& termid) {
+      auto keys = main->issuedKeys(termid);
+      return keys ? keys->mac : std::string();
+    };
+  });
   // The mall's address is the host the client is given (it adds "https://").
   ::setenv("NVX_MALL_HOST", mall_->baseUrl().substr(std::string_view("https://").size()).c_str(), 1);
 

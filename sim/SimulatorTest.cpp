@@ -825,6 +825,63 @@ TEST_F(SimulatorTest, TheBundledLotteryScriptEntersTheHallAndLeaves) {
   EXPECT_FALSE(lottery::StaticVariable::shared().uid()) << "leaving the lottery forgets its user";
 }
 
+// The bundled double-colour ball script, as `scripts/demo lottery-bet` runs it: the picking screen,
+// its bet list, the real multi-pay screen paying from the wallet, the list's new login and the
+// order, which the lottery stand-in checked whole (bets, amount, period, the payment's MAC under
+// the virtual terminal's key) and took; the game screens close for the purchase page.
+TEST_F(SimulatorTest, TheBundledLotteryBetScriptPaysAnOrderFromTheWallet) {
+  std::ostringstream out;
+  Simulator simulator(out, &standins);
+  simulator.setStopOnFailure(true);
+  std::vector<std::string> passed;
+  std::vector<std::string> shown;  // the screens on top, presented ones too
+  ASSERT_TRUE(runBundledScript(simulator, "lottery-bet.txt", passed, [&](const std::string&) {
+    auto top = platform::ui::Inspector().topScreen();
+    if (top && (shown.empty() || shown.back() != top->className())) shown.push_back(top->className());
+  }));
+  ASSERT_EQ(simulator.failures(), 0) << out.str();
+  EXPECT_EQ(shown, (std::vector<std::string>{"HomeViewController", "LoginViewController", "ActivationWalletViewController",
+                                             "TransferViewController", "HomeViewController", "TabBarController",
+                                             "ColorBallViewController", "ColorBallBuyController",
+                                             "ColorBallViewController", "ColorBallBuyController",
+                                             "NVXMultPayViewController", "TabBarController"}))
+      << ::testing::PrintToString(shown);
+  auto orders = standins.lottery().betOrders();
+  ASSERT_EQ(orders.size(), 1u) << out.str();
+  EXPECT_EQ(orders[0].verdict, "ok");
+  EXPECT_EQ(orders[0].result, 1);
+  EXPECT_EQ(orders[0].totalYuan, "36");
+  // The picked bet first, then the shaken single and the random one, each of count 1.
+  EXPECT_EQ(orders[0].bets.substr(0, 29), "01,02,03,04,05,06,07#01-02-7a");
+  EXPECT_EQ(standins.lottery().messages(1505).size(), 2u);
+  auto sent = standins.lottery().messages(1524);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].fields[7], "2");
+  EXPECT_NE(out.str().find("/360/iosWeb?go=buy&uid=70001"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().rfind("https://", out.str().find("/360/iosWeb")), std::string::npos);
+  // The payment's PIN block and MAC never show.
+  EXPECT_EQ(out.str().find(sent[0].fields[9]), std::string::npos);
+}
+
+// The same bet whose order reply is lost after the server took it: only the time-out page shows,
+// never "订单失败", and the order is neither sent again nor taken twice.
+TEST_F(SimulatorTest, ALotteryOrderLostAfterProcessingShowsOnlyTheTimeOutPage) {
+  standins.lottery().setFault(1524, standin::LotteryStandin::Fault::Drop);
+  std::ostringstream out;
+  Simulator simulator(out, &standins);
+  std::vector<std::string> passed;
+  std::string last;
+  ASSERT_TRUE(runBundledScript(simulator, "lottery-bet.txt", passed, [&](const std::string&) {
+    if (auto top = platform::ui::Inspector().topScreen()) last = top->className();
+  }));
+  EXPECT_EQ(last, "ColorBallOrderTimeOut") << out.str();
+  EXPECT_EQ(out.str().find("订单失败"), std::string::npos) << out.str();
+  EXPECT_EQ(standins.lottery().messages(1524).size(), 1u);
+  auto orders = standins.lottery().betOrders();
+  ASSERT_EQ(orders.size(), 1u);
+  EXPECT_EQ(orders[0].verdict, "ok");
+}
+
 // The bundled trade-record script, as `scripts/demo records` runs it: the login the box asks for,
 // the first page and the next ones scrolled and pulled up to the last (23 trades), the filter by
 // type, and a receipt's detail with the receiving account.

@@ -35,6 +35,7 @@ ENDINGS = {
     "repay-signing": {"end": ["验证中"]},
     "collect": {"end": ["现金已收"]},
     "lottery": {"seen": ["期结束还剩", "1: 双色球奖池过亿"], "end": ["彩票", "网点地图"]},
+    "lottery-bet": {"seen": ["您选择了7注,共14元", "36.00", "/360/iosWeb?go=buy&uid=70001"], "end": ["购彩大厅"]},
 }
 # The README's example of one's own script: no such file is bundled, so the demo says so.
 REFUSED = {"my-script.txt": "no script"}
