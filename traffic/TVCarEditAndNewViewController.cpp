@@ -55,6 +55,7 @@ std::shared_ptr<TVCarEditAndNewViewController> TVCarEditAndNewViewController::in
 }
 
 TVCarEditAndNewViewController::~TVCarEditAndNewViewController() {
+  if (lookup_) lookup_->cancelRequest();
   if (request_) request_->cancelRequest();
 }
 
@@ -102,10 +103,10 @@ std::shared_ptr<platform::ui::TextField> TVCarEditAndNewViewController::makeFiel
 // vehicle types first, the plate types after.
 void TVCarEditAndNewViewController::lookUpTypeNames() {
   std::weak_ptr<TVCarEditAndNewViewController> weak = platform::weakSelf(this);
-  request_ = TrafficOperations::getViolationsVoitureType([weak](Reply<std::vector<VoitureType>> types) {
+  lookup_ = TrafficOperations::getViolationsVoitureType([weak](Reply<std::vector<VoitureType>> types) {
     auto editor = weak.lock();
     if (!editor) return;
-    editor->request_.reset();
+    editor->lookup_.reset();
     if (!types.isOk()) {
       if (types.shouldPrompt()) editor->showPrompt(traffic::listFailureText(types));
       return;
@@ -113,10 +114,10 @@ void TVCarEditAndNewViewController::lookUpTypeNames() {
     for (const auto& type : types.data()) {
       if (type.voitureTypeID == editor->carType_.voitureTypeID) editor->carType_.voitureTypeName = type.voitureTypeName;
     }
-    editor->request_ = TrafficOperations::getCarType([weak](Reply<std::vector<PlateType>> plates) {
+    editor->lookup_ = TrafficOperations::getCarType([weak](Reply<std::vector<PlateType>> plates) {
       auto later = weak.lock();
       if (!later) return;
-      later->request_.reset();
+      later->lookup_.reset();
       if (!plates.isOk()) {
         if (plates.shouldPrompt()) later->showPrompt(traffic::listFailureText(plates));
         return;

@@ -48,6 +48,8 @@ class TVCarEditAndNewViewController : public NVXViewController,
   const std::shared_ptr<platform::ui::TableView>& tableView() const { return tableView_; }
   void saveInfo();
   void deleteCarAlert();
+  // The names of the record's types are still being looked up.
+  bool isLookingUp() const { return lookup_ != nullptr; }
 
   int numberOfRows(platform::ui::TableView& table, int section) override;
   std::shared_ptr<platform::ui::TableViewCell> cellForRow(platform::ui::TableView& table,
@@ -77,7 +79,8 @@ class TVCarEditAndNewViewController : public NVXViewController,
   std::weak_ptr<TVCarSelectViewController> refreshController_;
   std::shared_ptr<platform::ui::TableView> tableView_;
   std::shared_ptr<platform::ui::TextField> engineField_, frameField_, ownerField_;
-  std::shared_ptr<NetService> request_;
+  std::shared_ptr<NetService> lookup_;   // the type names
+  std::shared_ptr<NetService> request_;  // the change
   bool done_ = false;
 };
 

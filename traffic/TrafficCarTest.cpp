@@ -46,7 +46,7 @@ class TrafficCarTest : public testing::TrafficTestFixture {
     auto editor = TVCarEditAndNewViewController::initWithCarInfo(std::move(record));
     show(editor);
     if (editor->oldCarNumber().empty()) return editor;
-    EXPECT_TRUE(await([&] { return !editor->cardType().carTypeName.empty(); })) << callLog();
+    EXPECT_TRUE(await([&] { return !editor->isLookingUp(); })) << callLog();
     settle();
     return editor;
   }
@@ -125,10 +125,8 @@ TEST_F(TrafficCarTest, SaveChecksTheCarInOrder) {
     TrafficCar changed = record();
     if (c.change) c.change(changed);
     auto editor = TVCarEditAndNewViewController::initWithCarInfo(changed);
-    const size_t lookups = calls("getCarType");
     show(editor);
-    // The names of its types looked up (the plate types last).
-    ASSERT_TRUE(await([&] { return calls("getCarType") > lookups; })) << callLog();
+    ASSERT_TRUE(await([&] { return !editor->isLookingUp(); })) << callLog();
     settle();
     if (c.typed) c.typed(*editor);
     const size_t writes = calls("updateCarsInfo");
