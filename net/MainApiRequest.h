@@ -220,6 +220,8 @@ class MainApiRequest {
   MainApiRequest& jsonBody(platform::Json members);
 
   MainApiRequest& timeout(platform::Duration timeout);
+  // The time-out the caller gave, if any.
+  const std::optional<platform::Duration>& givenTimeout() const { return timeout_; }
   MainApiRequest& keepAlive(bool on);
   // The window's spinner while the request runs (hidden before the completion runs).
   MainApiRequest& spinner(bool on = true);

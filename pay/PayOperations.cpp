@@ -36,10 +36,12 @@ PayOperations::Prepared PayOperations::prepareWith(MainApiRequest prepared,
                                                    const std::vector<platform::net::PostField>& added) {
   prepared.withSession(RequestSession::capture());
   for (const auto& f : added) prepared.field(f.key, f.value);
-  prepared.timeout(kRequestTimeout).keepAlive(false);
+  // A business that names its own time-out keeps it (the repayment without a card: 30 s).
+  const platform::Duration timeout = prepared.givenTimeout().value_or(kRequestTimeout);
+  prepared.timeout(timeout).keepAlive(false);
   std::vector<platform::net::PostField> fields = fieldsOf(prepared);
   return {[request = std::move(prepared)] { return request.callSynchronously<Committed>(Committed::read); },
-          std::move(fields)};
+          std::move(fields), timeout};
 }
 
 PayOperations::Prepared PayOperations::commit(const MainApiRequest& prepared, const CardFields& card) {

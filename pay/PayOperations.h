@@ -47,13 +47,14 @@ class PayOperations {
   struct Prepared {
     Send send;
     std::vector<platform::net::PostField> fields;
+    platform::Duration timeout = kRequestTimeout;  // how long the request may take
   };
 
   // How long a commit or a fee inquiry may take.
   static constexpr platform::Duration kRequestTimeout = std::chrono::seconds(60);
 
   // A prepared request with a pay screen's fields after the business's own (each replaces one of
-  // its name), sent on a worker; the card commit and the multi-pay commit share it (main thread).
+  // its name), sent on a worker, within the request's own time-out or else kRequestTimeout; the card commit and the multi-pay commit share it (main thread).
   static Prepared prepareWith(MainApiRequest prepared, const std::vector<platform::net::PostField>& added);
   // The fields a request carries (in the order sent, before the request hook's additions).
   static std::vector<platform::net::PostField> fieldsOf(const MainApiRequest& request);

@@ -371,6 +371,7 @@ void CCRepayInputViewController::prepareReminder(const std::optional<std::string
   // No new day chosen: nothing is pending, and the card's stored reminder stays as it is.
   if (account_.empty() || dayOfMonth <= 0) {
     CardReminderManager::clearPrepareReminder();
+    reminder_.reset();
     return;
   }
   auto pending = std::make_shared<CreadCardReminderEntity>();
@@ -436,10 +437,11 @@ PaymentOrder CCRepayInputViewController::paymentOrder() const {
   order.setRequestSearchFeeInfo(RepayOperations::swipeRepayFeeInquiry(account_, amount, smsPhone));
   order.traits.resultButtons = {PaymentTraits::ResultButton::popTo("继续还款", kClassName),
                                 PaymentTraits::ResultButton{"返回首页", {}}};
-  // The receipt of the repaid card keeps the reminder this form prepared for it.
-  order.traits.afterReceipt = [](const Json& display) {
+  // The receipt of the repaid card keeps the reminder this form prepared for this payment (an
+  // abandoned payment's reminder goes with it).
+  order.traits.afterReceipt = [reminder = reminder_](const Json& display) {
     if (auto card = platform::json::textOnly(display, "K_TRANSACTION_TARGET")) {
-      CardReminderManager::commitAddReminderForCardnum(*card);
+      CardReminderManager::commitReminderForCardnum(reminder, *card);
     }
   };
   order.payScreen = PaymentOrder::kSwipeScreen;

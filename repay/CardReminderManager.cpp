@@ -118,6 +118,12 @@ void CardReminderManager::commitAddReminderForCardnum(const std::string& cardNo)
   clearPrepareReminder();
 }
 
+void CardReminderManager::commitReminderForCardnum(const std::shared_ptr<CreadCardReminderEntity>& ordered,
+                                                   const std::string& cardNo) {
+  if (ordered && !cardNo.empty() && ordered->reminderID == reminderIdWithCardNo(cardNo)) editReminderEntity(ordered);
+  clearPrepareReminder();
+}
+
 void CardReminderManager::clearPrepareReminder() {
   auto& defaults = platform::UserDefaults::standard();
   if (!defaults.contains(kPendingKey)) return;

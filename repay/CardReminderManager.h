@@ -44,6 +44,10 @@ class CardReminderManager {
   // The receipt of a repayment of the card: the pending reminder, when it is the card's, replaces
   // the card's stored one (or is added); the pending one is cleared either way.
   static void commitAddReminderForCardnum(const std::string& cardNo);
+  // The same for the reminder an order prepared (none: the order prepared none): a pending
+  // reminder belongs to the payment that prepared it, so another payment's receipt never stores
+  // it; the pending one is cleared either way.
+  static void commitReminderForCardnum(const std::shared_ptr<CreadCardReminderEntity>& ordered, const std::string& cardNo);
   static void clearPrepareReminder();
 
   // What the receipt of a repayment reaches through core/shell.

@@ -9,7 +9,11 @@
 #include "pay/SwipeViewController.h"
 #include "pay/testing/SwipeAndPin.h"
 #include "platform/foundation/Strings.h"
+#include "repay/CCRepayInputViewController.h"
+#include "repay/CCRepayRemindPickerView.h"
+#include "repay/CardReminderManager.h"
 #include "repay/CreditCardRepaymentViewController.h"
+#include "platform/foundation/Calendar.h"
 #include "repay/testing/RepayTestFixture.h"
 #include "standin/mainapi/PayRoutes.h"
 
@@ -194,6 +198,62 @@ TEST_F(CreditCardRepaymentTest, TheOrderCarriesTheRepayDateTheNoticeAndTheFeeInq
     EXPECT_EQ(opened_->back()->order->commitField("issms"), "0");
     EXPECT_FALSE(opened_->back()->order->commitField("mobileno"));
   }
+}
+
+// A repayment reminder belongs to its payment: the day chosen for a payment that was left on the
+// pay screen is never stored by a later repayment of the same card by this form.
+TEST_F(CreditCardRepaymentTest, AnAbandonedPaymentsReminderIsNotStoredByALaterRepayment) {
+  recordSwipes();
+  ASSERT_NO_FATAL_FAILURE(startBox());
+  auto storedDay = [] {
+    auto stored = CardReminderManager::reminderForCardNo(kSwipeCredit);
+    return stored && stored->reminderTime ? platform::calendar::components(*stored->reminderTime).day : 0;
+  };
+  // The repayment form with a reminder on the day of the picker's row, confirmed: its order.
+  auto repayWithReminder = [&](int row) -> std::optional<PaymentOrder> {
+    auto input = push(CCRepayInputViewController::create());
+    type(*input->cardField(), kSwipeCredit);
+    type(*input->cardAgainField(), kSwipeCredit);
+    type(*input->amountField(), "500");
+    input->closeKeyboards();
+    EXPECT_TRUE(inspector().toggle(CCRepayInputViewController::kReminderLabel).isOk());
+    EXPECT_TRUE(inspector().pick(1, row).isOk());
+    EXPECT_TRUE(inspector().tap(CCRepayRemindPickerView::kSave).isOk());
+    settle();
+    const size_t before = opened_->size();
+    EXPECT_TRUE(inspector().tap(CCRepayInputViewController::kConfirm).isOk());
+    pump([&] { return opened_->size() > before; }, 30);
+    if (opened_->size() == before || !opened_->back()->order) return std::nullopt;
+    return opened_->back()->order;
+  };
+  // 1. Repaid with the 28th: the receipt stores it.
+  auto first = repayWithReminder(27);
+  ASSERT_TRUE(first);
+  first->traits.afterReceipt(first->display);
+  EXPECT_EQ(storedDay(), 28);
+  services->navigation->popToRoot(false);
+  settle();
+  // 2. The 20th chosen, and the payment left on its pay screen.
+  ASSERT_TRUE(repayWithReminder(19));
+  services->navigation->popToRoot(false);
+  settle();
+  // 3. "还款提醒": the card's reminder moved to the 3rd.
+  auto stored = CardReminderManager::reminderForCardNo(kSwipeCredit);
+  ASSERT_TRUE(stored);
+  auto day = platform::calendar::components(*stored->reminderTime);
+  day.day = 3;
+  stored->reminderTime = platform::calendar::date(day);
+  CardReminderManager::editReminderEntity(stored);
+  ASSERT_EQ(storedDay(), 3);
+  // 4. The same card repaid by this form: its receipt keeps the 3rd.
+  auto form = openForm();
+  fill(*form, kSwipeCredit, kSwipeCredit, "20");
+  EXPECT_EQ(next(*form), std::nullopt);
+  ASSERT_TRUE(opened_->back()->order);
+  const PaymentOrder& later = *opened_->back()->order;
+  later.traits.afterReceipt(later.display);
+  EXPECT_EQ(storedDay(), 3);
+  EXPECT_FALSE(CardReminderManager::preparedReminder());
 }
 
 TEST_F(CreditCardRepaymentTest, AnInstalmentRecordOrASavedCardAsksTheCardOnce) {

@@ -4,7 +4,7 @@
 #include "app/ui/NVXSafeKeyboardView.h"
 #include "app/ui/TransactionInfoLabelSource.h"
 #include "core/session/User.h"
-#include "core/shell/ReminderSink.h"
+#include "repay/CardReminderManager.h"
 #include "core/text/StringsTool.h"
 #include "pay/PayMoney.h"
 #include "pay/ReceiptRows.h"
@@ -204,10 +204,10 @@ PaymentOrder CreditCardRepaymentViewController::paymentOrder(const CCRepayDateEn
   order.setRequestSearchFeeInfo(RepayOperations::swipeRepayFeeInquiry(card, amount, smsPhone));
   order.traits.resultButtons = {PaymentTraits::ResultButton::popTo("继续还款", kRepaymentFormClass),
                                 PaymentTraits::ResultButton{"返回首页", {}}};
-  // The reminder the repayment form prepared is kept for the card that was repaid.
+  // This payment prepared no reminder: a pending one is another, abandoned payment's and is not
+  // stored over the card's (the receipt clears it).
   order.traits.afterReceipt = [](const Json& display) {
-    const auto* card = display.is_object() && display.contains("K_TRANSACTION_TARGET") ? &display["K_TRANSACTION_TARGET"] : nullptr;
-    if (card && card->is_string()) feature<ReminderSink>()->commitAddReminderForCardnum(card->get<std::string>());
+    CardReminderManager::commitReminderForCardnum(nullptr, platform::json::textOnly(display, "K_TRANSACTION_TARGET").value_or(""));
   };
   order.payScreen = PaymentOrder::kSwipeScreen;
   order.display = Json::object({{"K_TRANSACTION_TARGET", card}, {"K_TRANSACTION_AMOUNT", amount}});

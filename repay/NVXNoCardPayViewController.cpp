@@ -330,7 +330,7 @@ void NVXNoCardPayViewController::beginTransaction() {
     auto request = RepayOperations::feeInquiryQueryTrans(
         Json::object({{"inpan", creditCardInfo_.cardcode}, {"pan", debit->ocardNo}, {"amount", amountYuan()}}));
     if (!request) return showPrompt(Strings::localized("Error_Unknown"));
-    prepared = CommitJournal::journaled(PayOperations::prepareWith(std::move(*request), {}));
+    prepared = PayOperations::prepareWith(std::move(*request), {});
   } else {
     auto card = cardFields();
     if (!card || !traits_.feeInquiry) {

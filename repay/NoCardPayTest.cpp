@@ -235,6 +235,7 @@ TEST_F(NoCardPayTest, TheNoCardCommitKeepsItsTraceUntilItsReplyIsJudged) {
   repayState().noCardFeeFen = 150;
   auto pay = feeOffered();
   ASSERT_TRUE(pay);
+  EXPECT_FALSE(CommitJournal::leftBehind()) << "a fee inquiry moves no money: no trace";
   server->script("commitTransaction", Scripted::dropAfterProcessing().heldUntilReleased(), 1);
   ASSERT_TRUE(inspector().answerAlert(Strings::localized("Ok")).isOk());
   ASSERT_TRUE(pump([&] { return server->http().heldCount() == 1; }, 30));

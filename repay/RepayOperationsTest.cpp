@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/text/StringsTool.h"
+#include "pay/PayOperations.h"
 #include "platform/foundation/UserDefaults.h"
 #include "standin/StandinFixture.h"
 #include "repay/testing/RepayTestFixture.h"
@@ -315,6 +316,19 @@ TEST(RepayStandinCardsTest, EveryCardTheRepaymentStandInKnowsPassesTheCheckDigit
                                 RepayState::kSigningDebitPan, standin::kSimulatedAgreementCard}) {
     EXPECT_TRUE(StringsTool::isLegalCardNumber(std::string(card))) << card;
   }
+}
+
+// The repayment without a card asks its fee and commits within 30 s, also as the pay screen
+// prepares them; the swipe's fee inquiry keeps the pay screens' 60 s.
+TEST_F(RepayOperationsTest, TheNoCardFeeInquiryAndCommitTakeAtMostThirtySeconds) {
+  const Json dic = Json::object({{"inpan", "6225880000000001"}, {"pan", "6222020000000002"}, {"amount", "500.00"},
+                                 {"srcsid", "L1"}, {"issms", "0"}});
+  for (auto request : {RepayOperations::feeInquiryQueryTrans(dic), RepayOperations::repayCommitTransaction(dic)}) {
+    ASSERT_TRUE(request);
+    EXPECT_EQ(request->build()->timeout(), std::chrono::seconds(30));
+    EXPECT_EQ(PayOperations::prepareWith(*request, {}).timeout, std::chrono::seconds(30));
+  }
+  EXPECT_EQ(PayOperations::prepareWith(MainApiRequest::postForm("commitTransaction"), {}).timeout, std::chrono::seconds(60));
 }
 
 }  // namespace
