@@ -308,10 +308,27 @@ MainApiRequest CollectOperations::cardUpdateRequest(const std::string& groupId, 
   return request;
 }
 
-void CollectOperations::updateForCard(const std::string& groupId, const ReceivableEntry& entry,
-                                      const std::optional<std::string>& tranType, const std::string& billno,
-                                      ReplyCallback<Json> done) {
-  cardUpdateRequest(groupId, entry, tranType, billno).spinner().call<Json>(readRequiredData, std::move(done));
+void CollectOperations::orderItem(const std::string& groupId, const ReceivableEntry& entry,
+                                  const std::optional<std::string>& tranType, const std::string& billno,
+                                  ReplyCallback<ItemBill> done) {
+  cardUpdateRequest(groupId, entry, tranType, billno).spinner().call<ItemBill>(readItemBill, std::move(done));
+}
+
+std::optional<ItemBill> CollectOperations::readItemBill(const ServerReply& reply) {
+  auto data = readRequiredData(reply);
+  if (!data || !data->is_object()) return std::nullopt;
+  // An order whose money cannot be read is never paid; an order without a fee has none.
+  const Json* price = platform::json::member(*data, "price");
+  const Json* fee = platform::json::member(*data, "fee");
+  const int64_t priceFen = price ? PayMoney::fenFromWire(*price).value_or(-1) : -1;
+  const int64_t feeFen = fee ? PayMoney::fenFromWire(*fee).value_or(-1) : 0;
+  const auto inquiry = TradeInquiryReturnData::initWithDic(*data);
+  if (priceFen < 0 || feeFen < 0 || !inquiry.sid()) return std::nullopt;
+  return ItemBill{.sid = *inquiry.sid(),
+                  .billno = inquiry.billno().value_or(""),
+                  .orderId = platform::json::text(*data, "orderId").value_or(""),
+                  .priceFen = priceFen,
+                  .feeFen = feeFen};
 }
 
 MainApiRequest CollectOperations::messageUpdateRequest(const std::string& groupId, const ReceivableEntry& entry,

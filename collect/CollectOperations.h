@@ -45,6 +45,16 @@ struct ScannedBill {
   std::string content;
 };
 
+// The payment order the server made of an item paid by card (the update before the payment): what
+// its commit names and what the payer's card is charged, in fen.
+struct ItemBill {
+  std::string sid;
+  std::string billno;
+  std::string orderId;
+  int64_t priceFen = 0;
+  int64_t feeFen = 0;
+};
+
 class CollectOperations {
  public:
   static constexpr const char* kBusinessCode = "B00002";
@@ -102,9 +112,12 @@ class CollectOperations {
   // transfer mode (the new-group screen only), which also bounds it to 60 s.
   static MainApiRequest cardUpdateRequest(const std::string& groupId, const ReceivableEntry& entry,
                                           const std::optional<std::string>& tranType, const std::string& billno);
-  static void updateForCard(const std::string& groupId, const ReceivableEntry& entry,
-                            const std::optional<std::string>& tranType, const std::string& billno,
-                            ReplyCallback<platform::Json> done);
+  // The update before a card payment, behind the window's spinner: the item's bill. An order
+  // without its serial number, or whose price or fee is no amount, cannot be paid (OutcomeUnknown).
+  static void orderItem(const std::string& groupId, const ReceivableEntry& entry,
+                        const std::optional<std::string>& tranType, const std::string& billno,
+                        ReplyCallback<ItemBill> done);
+  static std::optional<ItemBill> readItemBill(const ServerReply& reply);
   static MainApiRequest messageUpdateRequest(const std::string& groupId, const ReceivableEntry& entry,
                                              const std::string& text, const std::string& phone);
   static MainApiRequest collectedUpdateRequest(const std::string& groupId, const ReceivableEntry& entry,

@@ -152,6 +152,57 @@ TEST_F(CollectPayRoadTest, TheAmountCheckStopsThePaymentBeforeTheItemIsTouched) 
   EXPECT_EQ(calls("updateKTWItem"), 0u);
 }
 
+TEST_F(CollectPayRoadTest, AnItemsOrderWithoutItsSerialNumberOrWithAmountsThatAreNoMoneyIsNeverPaid) {
+  ASSERT_NO_FATAL_FAILURE(startBox());
+  auto group = startGroup("25.00", "2");
+  ASSERT_TRUE(group);
+  const Json order = {{"sid", "S9"}, {"billno", "B7"}, {"orderId", "O5"}, {"price", "2550"}, {"fee", "50"}};
+  auto without = [&](const char* name) {
+    Json changed = order;
+    changed.erase(name);
+    return changed;
+  };
+  auto with = [&](const char* name, Json value) {
+    Json changed = order;
+    changed[name] = std::move(value);
+    return changed;
+  };
+  struct Case {
+    const char* name;
+    Json order;
+  };
+  const Case cases[] = {
+      {"no serial number", without("sid")},
+      {"no price", without("price")},
+      {"a price that is no amount", with("price", "25.50")},
+      {"a negative fee", with("fee", "-50")},
+      {"not an object", Json::array({order})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    server->script("updateKTWItem", Scripted::success(c.order), 1);
+    const size_t updates = calls("updateKTWItem");
+    ASSERT_NO_FATAL_FAILURE(swipeReceivable(*group, 0));
+    ASSERT_TRUE(pump([&] { return calls("updateKTWItem") > updates && prompt().has_value(); }, 20));
+    EXPECT_EQ(prompt(), L("Error_Data"));
+    EXPECT_EQ(top(), group);
+    idle();
+    settle();
+    settle();
+  }
+  EXPECT_EQ(calls("commitRemitTransaction"), 0u);
+
+  // Without a fee the order charges its price (fen on the wire).
+  server->script("updateKTWItem", Scripted::success(without("fee")), 1);
+  ASSERT_NO_FATAL_FAILURE(swipeReceivable(*group, 0));
+  auto swipe = awaitSwipe();
+  ASSERT_TRUE(swipe);
+  const auto& rows = swipe->info()->labelSource();
+  ASSERT_EQ(rows.size(), 5u);
+  EXPECT_EQ(rows[3]->amount(), 0);
+  EXPECT_EQ(rows[4]->amount(), 2550);
+}
+
 TEST_F(CollectPayRoadTest, TheAmountCheckLeavesTheMainLoopFreeAndAGroupLeftMeanwhileTouchesNothing) {
   ASSERT_NO_FATAL_FAILURE(startBox());
   auto group = startGroup("25.00", "2");

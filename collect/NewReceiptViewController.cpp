@@ -133,7 +133,7 @@ OwnCardOperations::Receipt NewReceiptViewController::receipt() const {
           .remark = note.empty() ? localized(kDefaultRemark) : note};
 }
 
-PaymentOrder NewReceiptViewController::paymentOrder(const RemitBill& bill) const {
+PaymentOrder NewReceiptViewController::paymentOrder(const RemitBill& bill) {
   const auto paid = receipt();
   PaymentOrder order = receiptOrder(bill, OwnCardOperations::CommitKind::NewCard, "付款金额", kBusinessType);
   ReceiptRows::collectionIntoOwnCard(order.traits);

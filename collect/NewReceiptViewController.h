@@ -42,7 +42,7 @@ class NewReceiptViewController : public ReceiptFormViewController {
   std::vector<FormCheck> formChecks() const override;
   bool roundsFeeUp() const override { return false; }
   OwnCardOperations::Receipt receipt() const override;
-  PaymentOrder paymentOrder(const RemitBill& bill) const override;
+  PaymentOrder paymentOrder(const RemitBill& bill) override;
   void proceed() override;
 
  private:

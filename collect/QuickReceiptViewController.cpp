@@ -73,7 +73,7 @@ OwnCardOperations::Receipt QuickReceiptViewController::receipt() const {
           .remark = noteField()->textField()->text()};
 }
 
-PaymentOrder QuickReceiptViewController::paymentOrder(const RemitBill& bill) const {
+PaymentOrder QuickReceiptViewController::paymentOrder(const RemitBill& bill) {
   PaymentOrder order = receiptOrder(bill, OwnCardOperations::CommitKind::KnownCard, "收款金额", kBusinessType);
   ReceiptRows::payeeTransfer(order.traits);
   order.display = Json::object(

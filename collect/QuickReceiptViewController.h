@@ -31,7 +31,7 @@ class QuickReceiptViewController : public ReceiptFormViewController {
   std::vector<FormCheck> formChecks() const override;
   bool roundsFeeUp() const override { return true; }
   OwnCardOperations::Receipt receipt() const override;
-  PaymentOrder paymentOrder(const RemitBill& bill) const override;
+  PaymentOrder paymentOrder(const RemitBill& bill) override;
 
  private:
   void buildHeadView();

@@ -51,7 +51,7 @@ void RuleViewController::viewDidLoad() {
 // --- the form ---------------------------------------------------------------------------------
 
 void ReceiptFormViewController::viewDidLoad() {
-  TransferRemittanceViewController::viewDidLoad();
+  PaymentForm::viewDidLoad();
   // The transfer's recent payees have no place here.
   navigationItem().setRightBarButtonItem(nullptr);
 }
@@ -176,19 +176,8 @@ void ReceiptFormViewController::submit() {
   });
 }
 
-void ReceiptFormViewController::sendInquiry(ReplyCallback<Done> done) {
-  auto self = platform::sharedSelf(this);
-  auto callback = std::make_shared<ReplyCallback<Done>>(std::move(done));
-  OwnCardOperations::queryReceipt(receipt(), [self, callback](Reply<RemitBill> reply) {
-    if (!reply.isOk()) return std::move(*callback)(reply.failureAs<Done>());
-    self->bill_ = std::move(reply).data();
-    std::move(*callback)(Reply<Done>::ok({}));
-  });
-}
-
-void ReceiptFormViewController::handOff(const Done&) {
-  if (!bill_) return;
-  paymentOrder(*bill_).open(*this);
+void ReceiptFormViewController::sendInquiry(ReplyCallback<RemitBill> done) {
+  OwnCardOperations::queryReceipt(receipt(), std::move(done));
 }
 
 PaymentOrder ReceiptFormViewController::receiptOrder(const RemitBill& bill, OwnCardOperations::CommitKind kind,

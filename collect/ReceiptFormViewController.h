@@ -1,7 +1,8 @@
 // What the two receipt forms share ("我要收款" into a card typed in, "快速收款" into a saved
-// receiving card): the transfer form's fields, bank and arrival modes, with the receipt business's
-// own fee rules and limits ("17L"), its fee-rule page, and its road on: the checks, the reader
-// gate, the bill ("queryRemitTrans" 17L), then the pay screen with the prepared commit (17M).
+// receiving card): a paying form on the transfer's fields (TransferFormLayer: bank and arrival
+// modes), with the receipt business's own fee rules and limits ("17L"), its fee-rule page, and its
+// road on: the checks, the reader gate, the typed bill ("queryRemitTrans" 17L: RemitBill, in fen),
+// then the pay screen with the order each form builds of it (its prepared commit: 17M).
 //
 // The amount must lie above the minimum (1.00 when the server gives none) and at most at the
 // maximum (20000.00); a bank that offers no arrival mode cannot be paid into (a prompt, nothing is
@@ -15,12 +16,12 @@
 
 #include "app/ui/NVXBaseProtocolViewController.h"
 #include "collect/OwnCardOperations.h"
-#include "pay/PaymentOrder.h"
+#include "pay/PaymentFormViewController.h"
 #include "transfer/TransferRemittanceViewController.h"
 
 namespace nvx {
 
-class ReceiptFormViewController : public TransferRemittanceViewController {
+class ReceiptFormViewController : public PaymentForm<RemitBill, TransferFormLayer> {
  public:
   static constexpr const char* kFeeRulesTitle = "收费规则";
   static constexpr const char* kNoMode = "该银行暂不支持收款到账";
@@ -40,7 +41,6 @@ class ReceiptFormViewController : public TransferRemittanceViewController {
   int64_t minFen() const;
   int64_t maxFen() const;
   std::string amountText() const;
-  const std::optional<RemitBill>& bill() const { return bill_; }
   // Mode rows: each offered mode under its rule's name, the chosen one marked; a tap on another
   // row chooses its mode (the chosen row again changes nothing).
   static FormSection modeRows(const std::vector<int>& modes, int chosen, const std::vector<CheckRule>& rules,
@@ -50,15 +50,12 @@ class ReceiptFormViewController : public TransferRemittanceViewController {
   void httpRequest() override;
   void getReceiveItemMaxMoneys() override;
   std::optional<std::string> feeLabelFor(std::string_view amountYuan, const CheckRule* rule) const override;
-  void sendInquiry(ReplyCallback<Done> done) override;
-  void handOff(const Done& queried) override;
+  void sendInquiry(ReplyCallback<RemitBill> done) override;
 
   // --- what a receipt form says ---
   // Up to the next fen between the fee's bounds (else half up).
   virtual bool roundsFeeUp() const = 0;
   virtual OwnCardOperations::Receipt receipt() const = 0;
-  // The order of a bill, with the commit, summary, texts and traits of the form.
-  virtual PaymentOrder paymentOrder(const RemitBill& bill) const = 0;
   // After the checks passed.
   virtual void proceed() { submit(); }
 
@@ -74,9 +71,6 @@ class ReceiptFormViewController : public TransferRemittanceViewController {
   // type; a card without a PIN may pay (the server judges).
   PaymentOrder receiptOrder(const RemitBill& bill, OwnCardOperations::CommitKind kind, const char* amountLabel,
                             int businessType) const;
-
- private:
-  std::optional<RemitBill> bill_;
 };
 
 // A business description page ("getBusiDesc"): the receipts' fee rules ("17L") and agreement

@@ -66,7 +66,6 @@ std::shared_ptr<platform::ui::ImageView> picture(const char* name, Rect frame) {
 void ReceivableGroupViewController::viewDidLoad() {
   NVXViewController::viewDidLoad();
   setTitle(item_.name);
-  orderDic_ = Json::object();
   auto self = me();
   std::weak_ptr<ReceivableGroupViewController> weak = self;
   if (!isHistory()) {
@@ -647,37 +646,31 @@ void ReceivableGroupViewController::updateItem() {
   if (!currentEntry_) return;
   const std::optional<std::string> tranType = isHistory() ? std::nullopt : transType_;
   auto weak = platform::weakSelf(this);
-  CollectOperations::updateForCard(item_.iid, *currentEntry_, tranType,
-                                   bankAccount_ ? bankAccount_->cardNo.value_or("") : "",
-                                   [weak](Reply<Json> reply) {
-                                     auto self = weak.lock();
-                                     if (!self) return;
-                                     if (reply.isOk() && reply.data().is_object()) return self->itemOrdered(reply.data());
-                                     if (reply.isOk()) return self->showPrompt(groupText("Error_Data"));
-                                     if (reply.shouldPrompt()) self->showPrompt(reply.text());
-                                   });
+  CollectOperations::orderItem(item_.iid, *currentEntry_, tranType, bankAccount_ ? bankAccount_->cardNo.value_or("") : "",
+                               [weak](Reply<ItemBill> reply) {
+                                 auto self = weak.lock();
+                                 if (!self) return;
+                                 if (reply.isOk()) return self->payItem(reply.data());
+                                 if (reply.shouldPrompt()) self->showPrompt(reply.text());
+                               });
 }
 
-void ReceivableGroupViewController::itemOrdered(const Json& order) {
-  orderDic_ = order;
-  inquiryData_ = TradeInquiryReturnData::initWithDic(order);
-  initWithSwiper();
+void ReceivableGroupViewController::payItem(const ItemBill& bill) {
+  if (!currentEntry_) return;
+  auto pay = paymentOrder(bill).open(*this);
+  if (auto swipe = std::dynamic_pointer_cast<SwipeViewController>(pay)) {
+    swipe->setDelegate(std::weak_ptr<SwipeViewDelegate>(me()));
+    swipe->setEntry(currentEntry_);
+  }
+  if (pay) paidEntry_ = currentEntry_;
 }
 
-void ReceivableGroupViewController::initWithSwiper() {
-  if (!currentEntry_ || !inquiryData_) return;
-  const Json* priceValue = platform::json::member(orderDic_, "price");
-  const Json* feeValue = platform::json::member(orderDic_, "fee");
-  const int64_t priceFen = priceValue ? PayMoney::fenFromWire(*priceValue).value_or(-1) : -1;
-  const int64_t feeFen = feeValue ? PayMoney::fenFromWire(*feeValue).value_or(-1) : 0;
-  // An order whose money cannot be read is never paid.
-  if (priceFen < 0 || feeFen < 0 || !inquiryData_->sid()) return showPrompt(groupText("Error_Data"));
+PaymentOrder ReceivableGroupViewController::paymentOrder(const ItemBill& bill) {
   const BankAccount account = bankAccount_.value_or(BankAccount());
   const std::string cardNo = account.cardNo.value_or("");
-  PaymentOrder order(CollectOperations::itemCommitRequest(inquiryData_->billno().value_or(""), *inquiryData_->sid(),
-                                                          currentEntry_->amountFen, *currentEntry_,
-                                                          platform::json::text(orderDic_, "orderId").value_or("")));
-  order.amountFen = priceFen;
+  PaymentOrder order(
+      CollectOperations::itemCommitRequest(bill.billno, bill.sid, currentEntry_->amountFen, *currentEntry_, bill.orderId));
+  order.amountFen = bill.priceFen;
   using Row = TransactionInfoLabelSource;
   order.summary = {
       Row::sourceWithLeftValue(groupText("AccountOfReceivable"),
@@ -685,8 +678,8 @@ void ReceivableGroupViewController::initWithSwiper() {
                                StringsTool::handleCardNumber(cardNo)),
       Row::sourceWithLeftValue(groupText("ItemOfReceivable2"), item_.name),
       Row::sourceWithLeftValue(groupText("MoneysOfReceivable"), currentEntry_->amountFen),
-      Row::sourceWithLeftValue(groupText("Fee"), feeFen),
-      Row::sourceWithLeftValue(groupText("PayCardAmount"), priceFen, true),
+      Row::sourceWithLeftValue(groupText("Fee"), bill.feeFen),
+      Row::sourceWithLeftValue(groupText("PayCardAmount"), bill.priceFen, true),
   };
   order.texts = PaymentTexts::card(std::nullopt, /*debitCard=*/true);
   order.traits.businessType = kBusinessType;
@@ -704,12 +697,7 @@ void ReceivableGroupViewController::initWithSwiper() {
   };
   order.display = Json::object({{"K_TRANSACTION_TARGET", cardNo},
                                 {"K_TRANSACTION_AMOUNT", PayMoney::yuanFromFen(currentEntry_->amountFen, 6)}});
-  auto pay = order.open(*this);
-  if (auto swipe = std::dynamic_pointer_cast<SwipeViewController>(pay)) {
-    swipe->setDelegate(std::weak_ptr<SwipeViewDelegate>(me()));
-    swipe->setEntry(currentEntry_);
-  }
-  if (pay) paidEntry_ = currentEntry_;
+  return order;
 }
 
 void ReceivableGroupViewController::swipeView(SwipeViewController&, const std::shared_ptr<void>& entry) {

@@ -13,11 +13,12 @@
 #include <string>
 
 #include "app/ui/NVXViewController.h"
+#include "collect/CollectOperations.h"
 #include "collect/ReceivableAccountScreens.h"
 #include "collect/ReceivableEntryScreens.h"
 #include "collect/ReceivableModels.h"
+#include "pay/PaymentOrder.h"
 #include "pay/SwipeViewController.h"
-#include "pay/TradeInquiryReturnData.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
@@ -109,7 +110,8 @@ class ReceivableGroupViewController : public NVXViewController,
   void chooseTransferMode();
   void chooseTransferMode(ChooseTransferMode& chooser, const std::optional<std::string>& transferModeCode) override;
   void requestUpdateKTWItemData(const std::string& transferModeCode);
-  void initWithSwiper();
+  // The payment order of the item being paid, from the bill the server made of it.
+  PaymentOrder paymentOrder(const ItemBill& bill);
   void swipeView(SwipeViewController& view, const std::shared_ptr<void>& entry) override;
 
   // --- the item's follow-ups: each reads the item again from the server ---
@@ -161,7 +163,7 @@ class ReceivableGroupViewController : public NVXViewController,
   void checkMobilePayAcct();
   void amountChecked(const Reply<Done>& reply);
   void updateItem();
-  void itemOrdered(const platform::Json& order);
+  void payItem(const ItemBill& bill);
   void leave();
 
   Variant variant_;
@@ -176,8 +178,6 @@ class ReceivableGroupViewController : public NVXViewController,
   std::weak_ptr<ReceivableRecordDelegate> delegate_;
   // The card payment under way.
   std::optional<std::string> transType_;
-  platform::Json orderDic_ = platform::Json::object();
-  std::optional<TradeInquiryReturnData> inquiryData_;
   std::shared_ptr<ChooseTransferMode> chooser_;
   // The item handed to the pay screen: read again when this screen shows once more, whatever the
   // payment's outcome was.

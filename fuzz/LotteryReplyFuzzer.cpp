@@ -79,6 +79,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto profile = nvx::lottery::LotteryProfileResult::read(reply);
   if (profile && reply.size() < 10) fail("a profile result from fewer bytes than its header");
 
+  auto periods = nvx::lottery::LotteryChasePeriods::read(reply);
+  if (periods && (reply.size() < 3 || periods->zhuiQiShu() < 1)) fail("chase periods from a short reply, or none");
+  auto betOrder = nvx::lottery::LotteryBetOrderResult::read(reply);
+  if (betOrder && reply.size() < 4) fail("a bet order's result from fewer bytes than it has");
+
   auto order = TopUpOrder::read(reply);
   if (order && (reply.size() < 2 || static_cast<unsigned char>(reply[0]) != 0x08 ||
                 static_cast<unsigned char>(reply[1]) != 0xA5)) {

@@ -10,12 +10,6 @@ namespace nvx {
 
 namespace {
 
-// One feature: its business code and, per screen key, the step part that follows "<code>_".
-struct Feature {
-  const char* code;
-  std::vector<std::pair<const char*, const char*>> steps;
-};
-
 // The rows features registered (fresh after a test reset).
 struct RegisteredRows {
   std::mutex mutex;
@@ -40,32 +34,8 @@ void DataStatisticsMap::registerIdentifier(std::string key, std::string identifi
 }
 
 DataStatisticsMap::Table DataStatisticsMap::identifierMap() {
-  // The rows of the businesses whose screens are still to come (movie tickets): each business
-  // registers its own rows from its module's registerScreens(), as these will when their screens
-  // are built.
-  const Feature features[] = {
-    {"B00014",
-      {{"CinemaViewController", "N1"},
-       {"MovieTableViewController", "N2"},
-       {"CinemaCitiesViewController", "N11"},
-       {"DetailMovieViewController", "N5"},
-       {"SelectCinemaViewController", "N7"},
-       {"SelectPlayTimeViewController", "N6"},
-       {"SelectSeatViewController", "N8"},
-       {"BillViewController", "2"},
-       {"CinemaPriceViewController", "N3"},
-       {"MyTicketsViewController", "N4"},
-       {"SwipeViewController23", "N9"},
-       {"NVXMultPayViewController23", "N9"},
-       {"SwipeResultViewController23", "N10"}}},
-  };
-
+  // Every business registers its own rows from its module's registerScreens().
   Table table;
-  for (const Feature& feature : features) {
-    for (const auto& [key, part] : feature.steps) {
-      table.emplace(key, std::string(feature.code) + "_" + part);
-    }
-  }
   RegisteredRows& registered = registeredRows();
   std::lock_guard<std::mutex> lock(registered.mutex);
   for (const auto& [key, identifier] : registered.rows) table[key] = identifier;

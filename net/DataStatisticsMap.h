@@ -21,8 +21,8 @@ class DataStatisticsMap {
  public:
   using Table = std::map<std::string, std::string>;
 
-  // The step table: the rows every business registered (214 keys once every module has), and
-  // those of the businesses still to come. A new table on every call.
+  // The step table: the rows every business registered (214 keys once every module has). A new
+  // table on every call.
   static Table identifierMap();
   // A business's rows, registered from its module's registerScreens(): per screen key, the step
   // part that follows "<code>_". A registered key replaces the table's row of that key.

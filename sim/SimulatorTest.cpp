@@ -784,6 +784,32 @@ TEST_F(SimulatorTest, TheBundledMallScriptBuysFromTheWeeklySpecialsAndReturnsThe
   EXPECT_EQ(log.find("\"123456\""), std::string::npos) << "the PIN never shows";
 }
 
+// The bundled fines script, as `scripts/demo fines` runs it: the fines' menu behind the login, the
+// user's orders, the unpaid order paid by card (its own commit "M80004" for the sub-business "172",
+// which the stand-in signs and accepts), the receipt, and the order on the paid tab.
+TEST_F(SimulatorTest, TheBundledFinesScriptPaysAnUnpaidOrderEndToEnd) {
+  std::ostringstream out;
+  Simulator simulator(out, &standins);
+  std::vector<std::string> passed;
+  ASSERT_TRUE(runBundledScript(simulator, "fines.txt", passed, {}));
+  ASSERT_EQ(simulator.failures(), 0) << out.str();
+  expectPassedThrough(passed, {"LoginViewController", "TraficViolationChooseViewController", "TVMyOrdersViewController",
+                               "TVOrderDetailViewController", "SwipeViewController", "SwipeResultViewController"});
+  EXPECT_EQ(passed.back(), "TVMyOrdersViewController") << out.str();
+  auto& api = standins.mainApi();
+  expectAcceptedCommit(api, "commitTransaction", out.str());
+  {
+    auto lock = api.lock();
+    const auto& commits = api.feature<standin::PayState>().commits;
+    ASSERT_EQ(commits.size(), 1u);
+    EXPECT_EQ(commits[0].busid, "M80004");
+    EXPECT_EQ(commits[0].amountFen, 21500);
+  }
+  const std::string log = out.str();
+  EXPECT_NE(log.find("\"交通违章罚款缴纳成功\""), std::string::npos) << log;
+  EXPECT_EQ(log.find("\"123456\""), std::string::npos) << "the PIN never shows";
+}
+
 // The bundled lottery script, as `scripts/demo lottery` runs it: the host's login, the lottery's
 // root and its login with the host's identity, the hall counting down, a second hall request from
 // the pull, the tabs, and home at the end.
@@ -982,22 +1008,6 @@ TEST_F(SimulatorTest, TheOutletMapWithoutAPositionTellsSoAndOffersTheCities) {
   EXPECT_NE(cities.find("<- tap 上海"), std::string::npos) << cities;
   // Once reported, the search says so no more.
   EXPECT_EQ(perform("wait 12\n").find("finds no position"), std::string::npos);
-}
-
-// A home box whose business is not built yet says so, in the log at warning level and in the
-// simulator's transcript, and the home screen stays.
-TEST_F(SimulatorTest, ABusinessNotBuiltYetSaysSo) {
-  platform::log::Capture log;
-  const std::string out = run(std::string("wait 3\nguide\ntap #10233\nwait 1\ntap 电影票\nwait 1\ntype 手机号码 = ") +
-                              std::string(standin::fixture::kLoginName) + "\ntype 登录密码 = " +
-                              std::string(standin::fixture::kPassword) + "\ntap 登录\nwait 3\n");
-  for (const char* screen : {"CinemaViewController"}) {
-    EXPECT_NE(out.find(std::string("* the client has no screen ") + screen + ": its business is not built yet"),
-              std::string::npos)
-        << out;
-    EXPECT_TRUE(log.contains(std::string("no screen ") + screen + ": its business is not built yet"));
-  }
-  EXPECT_EQ(AppServices::current().navigationController()->topViewController()->className(), "HomeViewController");
 }
 
 // Every mark `show` prints is a line that reaches its view: two buttons of one title by their

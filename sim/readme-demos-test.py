@@ -34,6 +34,7 @@ ENDINGS = {
     "records": {"end": ["收款记录详情", "收款卡号:"]},
     "repay-signing": {"end": ["验证中"]},
     "collect": {"end": ["现金已收"]},
+    "fines": {"seen": ["交通违章罚款缴纳成功", "215.00 元"], "end": ["已支付", "JFU1"]},
     "lottery": {"seen": ["期结束还剩", "1: 双色球奖池过亿"], "end": ["彩票", "网点地图"]},
     "lottery-bet": {"seen": ["您选择了7注,共14元", "36.00", "/360/iosWeb?go=buy&uid=70001"], "end": ["购彩大厅"]},
 }

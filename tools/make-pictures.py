@@ -468,6 +468,9 @@ LOTTERY_WIDGETS = [
     ("remind.png", 20, 20, (236, 120, 32), (255, 255, 255)),
     ("remember.png", 18, 18, (255, 255, 255), (200, 200, 200)),
     ("rememberBtn.png", 18, 18, (30, 104, 172), (255, 255, 255)),
+    ("denglu.png", 50, 25, (236, 120, 32), (246, 150, 70)),
+    ("radio_bg_d.png", 32, 32, (255, 255, 255), (200, 200, 200)),
+    ("radio_bg_s.png", 32, 32, (30, 104, 172), (255, 255, 255)),
     ("content_line.png", 253, 1, (220, 220, 220), (220, 220, 220)),
     ("dfd-1_17_03.png", 302, 7, (226, 226, 226), (200, 200, 200)),
     ("list_delete.png", 20, 20, (220, 40, 40), (255, 255, 255)),
@@ -510,6 +513,33 @@ FINES_ORDERS = [
 ]
 
 
+# The movie feature's home, tool bar, lists and film page.
+MOVIE = [
+    ("yp_background.png", 320, 480, (29, 29, 29), (40, 40, 40)),
+    ("yp_scroll_title_bg.png", 320, 40, (20, 20, 20), (60, 60, 60)),
+    ("yp_index_buy.png", 80, 40, (236, 120, 32), (246, 150, 70)),
+    ("yp_index_buy_on.png", 80, 40, (200, 90, 20), (236, 120, 32)),
+    ("yp_mode_view.png", 45, 30, (30, 104, 172), (255, 255, 255)),
+    ("yp_mode_list.png", 45, 30, (30, 104, 172), (200, 200, 200)),
+    ("yp_ticket_movie.png", 107, 48, (40, 40, 40), (90, 90, 90)),
+    ("yp_ticket_movie_on.png", 107, 48, (2, 147, 212), (90, 180, 230)),
+    ("yp_ticket_cinema.png", 106, 48, (40, 40, 40), (90, 90, 90)),
+    ("yp_ticket_cinema_on.png", 106, 48, (2, 147, 212), (90, 180, 230)),
+    ("yp_ticket_my.png", 107, 48, (40, 40, 40), (90, 90, 90)),
+    ("yp_ticket_my_on.png", 107, 48, (2, 147, 212), (90, 180, 230)),
+    ("yp_default_index_view.png", 320, 416, (50, 50, 50), (80, 80, 80)),
+    ("yp_default_list_view.png", 54, 82, (50, 50, 50), (80, 80, 80)),
+    ("yp_default_detail_view.png", 112, 168, (50, 50, 50), (80, 80, 80)),
+    ("yp_buy.png", 50, 26, (236, 120, 32), (246, 150, 70)),
+    ("yp_buy_on.png", 50, 26, (200, 90, 20), (236, 120, 32)),
+    ("yp_deepline.png", 130, 1, (2, 147, 212), (2, 147, 212)),
+    ("yp_content_buy.png", 108, 34, (236, 120, 32), (246, 150, 70)),
+    ("yp_content_buy_on.png", 108, 34, (200, 90, 20), (236, 120, 32)),
+    ("yp_content_bg.png", 320, 300, (35, 35, 35), (45, 45, 45)),
+    ("yp_content.png", 280, 525, (60, 60, 60), (70, 70, 70)),
+]
+
+
 def at_both_scales(table):
     for name, w, h, bg, band in table:
         stem, ext = os.path.splitext(name)
@@ -535,7 +565,7 @@ def png(width, height, bg, band):
 
 def main():
     os.makedirs(OUT, exist_ok=True)
-    for name, w, h, bg, band in PICTURES + list(at_both_scales(CONTROLS)) + list(at_both_scales(WIDGETS)) + list(at_both_scales(MALL)) + list(at_both_scales(RECORDS)) + list(at_both_scales(LOANS)) + list(at_both_scales(SCREENS)) + list(at_both_scales(LOTTERY)) + list(at_both_scales(LOTTERY_FRAME)) + list(at_both_scales(LOTTERY_WIDGETS)) + list(at_both_scales(FINES_ORDERS)):
+    for name, w, h, bg, band in PICTURES + list(at_both_scales(CONTROLS)) + list(at_both_scales(WIDGETS)) + list(at_both_scales(MALL)) + list(at_both_scales(RECORDS)) + list(at_both_scales(LOANS)) + list(at_both_scales(SCREENS)) + list(at_both_scales(LOTTERY)) + list(at_both_scales(LOTTERY_FRAME)) + list(at_both_scales(LOTTERY_WIDGETS)) + list(at_both_scales(FINES_ORDERS)) + list(at_both_scales(MOVIE)):
         with open(os.path.join(OUT, name), "wb") as f:
             f.write(png(w, h, bg, band))
     for name, w, h, bg, band in at_both_scales(LOTTERY_COLOR_BALL):

@@ -2,6 +2,7 @@
 
 #include "core/shell/ScreenRegistry.h"
 #include "net/DataStatisticsMap.h"
+#include "traffic/TVMyOrdersViewController.h"
 #include "traffic/TraficViolationChooseViewController.h"
 
 namespace nvx::traffic {
@@ -33,6 +34,7 @@ void registerSteps() {
 void registerScreens() {
   registerSteps();
   registerScreen<TraficViolationChooseViewController>();
+  registerScreen<TVMyOrdersViewController>();
 }
 
 }  // namespace nvx::traffic

@@ -62,17 +62,17 @@ std::shared_ptr<TransferRemittanceViewController> TransferRemittanceViewControll
   return std::make_shared<TransferRemittanceViewController>();
 }
 
-std::string TransferRemittanceViewController::formTitle() const { return localized("TransferRemittance"); }
+std::string TransferFormLayer::formTitle() const { return localized("TransferRemittance"); }
 
-bool TransferRemittanceViewController::isHanzi(std::string_view name) {
+bool TransferFormLayer::isHanzi(std::string_view name) {
   const std::string stripped = withoutSpaces(name);
   return !stripped.empty() && StringsTool::isHanzi(stripped);
 }
 
-void TransferRemittanceViewController::viewDidLoad() {
+void TransferFormLayer::viewDidLoad() {
   BusinessFormViewController::viewDidLoad();
   auto self = platform::sharedSelf(this);
-  std::weak_ptr<TransferRemittanceViewController> weak = self;
+  std::weak_ptr<TransferFormLayer> weak = self;
   bankName_ = makeChoiceField(Rect{110, 8, 180, 30});
   bankName_->textField()->setTextAlignment(platform::ui::TextAlignment::Left);
   bankName_->textField()->setPlaceholder(localized("OpenBank"));
@@ -111,7 +111,7 @@ void TransferRemittanceViewController::viewDidLoad() {
   getReceiveItemMaxMoneys();
 }
 
-std::shared_ptr<platform::ui::View> TransferRemittanceViewController::footerView() {
+std::shared_ptr<platform::ui::View> TransferFormLayer::footerView() {
   auto weak = platform::weakSelf(this);
   auto footer = platform::ui::View::create(Rect{0, 0, 320, 80});
   nextButton()->setCenter({160, 55});
@@ -132,7 +132,7 @@ std::shared_ptr<platform::ui::View> TransferRemittanceViewController::footerView
 
 // --- server data of the form -------------------------------------------------------------------
 
-void TransferRemittanceViewController::httpRequest() {
+void TransferFormLayer::httpRequest() {
   auto weak = platform::weakSelf(this);
   TransferOperations::queryFeeRules([weak](Reply<std::vector<CheckRule>> reply) {
     auto me = weak.lock();
@@ -146,13 +146,13 @@ void TransferRemittanceViewController::httpRequest() {
   });
 }
 
-void TransferRemittanceViewController::setCheckRuleArray(std::vector<CheckRule> rules) {
+void TransferFormLayer::setCheckRuleArray(std::vector<CheckRule> rules) {
   checkRuleArray_ = std::move(rules);
   commission(amountText());
   reloadForm();
 }
 
-void TransferRemittanceViewController::getReceiveItemMaxMoneysWithBusId(const std::string& busId) {
+void TransferFormLayer::getReceiveItemMaxMoneysWithBusId(const std::string& busId) {
   auto weak = platform::weakSelf(this);
   TransferOperations::queryBusinessLimits(busId, [weak](Reply<BusinessLimits> reply) {
     auto me = weak.lock();
@@ -168,7 +168,7 @@ void TransferRemittanceViewController::getReceiveItemMaxMoneysWithBusId(const st
 
 // --- modes and the fee -------------------------------------------------------------------------
 
-std::vector<int> TransferRemittanceViewController::offeredModes() const {
+std::vector<int> TransferFormLayer::offeredModes() const {
   std::vector<int> modes;
   if (!bankInfos_) return modes;
   if (bankInfos_->commonflag()) modes.push_back(kCommon);
@@ -177,17 +177,17 @@ std::vector<int> TransferRemittanceViewController::offeredModes() const {
   return modes;
 }
 
-void TransferRemittanceViewController::selectMode(int mode) {
+void TransferFormLayer::selectMode(int mode) {
   transferMode_ = mode;
   commission(amountText());
   reloadForm();
 }
 
-std::string TransferRemittanceViewController::amountText() const { return amount_ ? amount_->textField()->text() : ""; }
+std::string TransferFormLayer::amountText() const { return amount_ ? amount_->textField()->text() : ""; }
 
-std::string TransferRemittanceViewController::feeText() const { return fee_ ? fee_->value() : "0.00"; }
+std::string TransferFormLayer::feeText() const { return fee_ ? fee_->value() : "0.00"; }
 
-void TransferRemittanceViewController::commission(const std::string& amountText) {
+void TransferFormLayer::commission(const std::string& amountText) {
   if (!fee_) return;
   const CheckRule* rule = nullptr;
   if (auto feeId = CheckRule::feeIdOfMode(transferMode_)) rule = CheckRule::getFeeRule(checkRuleArray_, *feeId);
@@ -196,7 +196,7 @@ void TransferRemittanceViewController::commission(const std::string& amountText)
 
 // --- the form ----------------------------------------------------------------------------------
 
-std::vector<FormSection> TransferRemittanceViewController::formSections() {
+std::vector<FormSection> TransferFormLayer::formSections() {
   auto weak = platform::weakSelf(this);
   std::vector<FormSection> sections;
 
@@ -260,11 +260,11 @@ std::vector<FormSection> TransferRemittanceViewController::formSections() {
   return sections;
 }
 
-std::string TransferRemittanceViewController::cardText(const FormField& field) const {
+std::string TransferFormLayer::cardText(const FormField& field) const {
   return StringsTool::clearCardNumber(field.textField()->text());
 }
 
-std::vector<FormCheck> TransferRemittanceViewController::formChecks() const {
+std::vector<FormCheck> TransferFormLayer::formChecks() const {
   auto amountFen = [this] { return transfer_money::signedFenOfYuan(amountText()); };
   return {
       {localized(kNotAgreed), [this] { return selectButtonCheck_; }},
@@ -285,7 +285,7 @@ std::vector<FormCheck> TransferRemittanceViewController::formChecks() const {
   };
 }
 
-std::optional<bool> TransferRemittanceViewController::shouldChangeCharacters(platform::ui::TextField& field,
+std::optional<bool> TransferFormLayer::shouldChangeCharacters(platform::ui::TextField& field,
                                                                             platform::Range16 range,
                                                                             const std::string& replacement) {
   if (&field == account_->textField().get() || &field == reAccount_->textField().get()) {
@@ -299,12 +299,12 @@ std::optional<bool> TransferRemittanceViewController::shouldChangeCharacters(pla
   return allowed;
 }
 
-void TransferRemittanceViewController::didSelectRow(platform::ui::TableView& table, platform::ui::IndexPath path) {
+void TransferFormLayer::didSelectRow(platform::ui::TableView& table, platform::ui::IndexPath path) {
   closeKeyboards();
   BusinessFormViewController::didSelectRow(table, path);
 }
 
-void TransferRemittanceViewController::fieldEnded(FormField& field) {
+void TransferFormLayer::fieldEnded(FormField& field) {
   if (&field == amount_.get()) {
     commission(amountText());
     return;
@@ -321,16 +321,16 @@ void TransferRemittanceViewController::fieldEnded(FormField& field) {
   field.textField()->setText(StringsTool::cardNumberFieldEndEditing(digits));
 }
 
-std::optional<bool> TransferRemittanceViewController::shouldBeginEditing(platform::ui::TextField& field) {
+std::optional<bool> TransferFormLayer::shouldBeginEditing(platform::ui::TextField& field) {
   if (accountFixed_ && &field == account_->textField().get()) return false;
   return BusinessFormViewController::shouldBeginEditing(field);
 }
 
-bool TransferRemittanceViewController::holds(const FormSection& section, const std::shared_ptr<FormField>& field) {
+bool TransferFormLayer::holds(const FormSection& section, const std::shared_ptr<FormField>& field) {
   return std::any_of(section.rows.begin(), section.rows.end(), [&](const FormRow& row) { return row.field == field; });
 }
 
-void TransferRemittanceViewController::fixPartnerBank(const Reply<std::vector<BankInfos>>& reply,
+void TransferFormLayer::fixPartnerBank(const Reply<std::vector<BankInfos>>& reply,
                                                       const std::string& bankCode, const std::string& noBank) {
   if (reply.isOk()) {
     for (const auto& bank : reply.data()) {
@@ -355,7 +355,7 @@ void TransferRemittanceViewController::fixPartnerBank(const Reply<std::vector<Ba
 
 // --- choosers ----------------------------------------------------------------------------------
 
-void TransferRemittanceViewController::gotoBankCardNumberListView() {
+void TransferFormLayer::gotoBankCardNumberListView() {
   DataStatistics::sharedDataStatistics().stepRecord(std::string("M50010_N7"));
   auto chooser = ChooseBankViewController::create();
   chooser->setBusId(std::string(TransferOperations::kTransferInquiryBusid));
@@ -365,14 +365,14 @@ void TransferRemittanceViewController::gotoBankCardNumberListView() {
   if (auto navigation = navigationController()) navigation->push(chooser, true);
 }
 
-void TransferRemittanceViewController::historyTransferInfo() {
+void TransferFormLayer::historyTransferInfo() {
   auto list = HistoryTransferViewControllerViewController::create();
   list->setDelegate(std::weak_ptr<ChooseBankAccountViewControllerDelegate>(
       platform::sharedSelf(this)));
   if (auto navigation = navigationController()) navigation->push(list, true);
 }
 
-void TransferRemittanceViewController::cbvcd(ChooseBankViewController*, const std::shared_ptr<BankInfos>& bankInfo) {
+void TransferFormLayer::cbvcd(ChooseBankViewController*, const std::shared_ptr<BankInfos>& bankInfo) {
   if (!bankInfo) return;
   isSelectBank_ = true;
   isSelectHistory_ = false;
@@ -390,7 +390,7 @@ void TransferRemittanceViewController::cbvcd(ChooseBankViewController*, const st
   reloadForm();
 }
 
-void TransferRemittanceViewController::cbavd(ChooseBankAccountViewController*, const std::shared_ptr<BankAccount>& account) {
+void TransferFormLayer::cbavd(ChooseBankAccountViewController*, const std::shared_ptr<BankAccount>& account) {
   if (!account) return;
   bankAccount_ = account;
   isSelectHistory_ = true;
@@ -402,7 +402,7 @@ void TransferRemittanceViewController::cbavd(ChooseBankAccountViewController*, c
   reloadForm();
 }
 
-void TransferRemittanceViewController::takePayee(const std::shared_ptr<BankInfos>& bank,
+void TransferFormLayer::takePayee(const std::shared_ptr<BankInfos>& bank,
                                                  const std::shared_ptr<BankAccount>& payee, std::string saveMark) {
   cbvcd(nullptr, bank);
   cbavd(nullptr, payee);
@@ -411,16 +411,16 @@ void TransferRemittanceViewController::takePayee(const std::shared_ptr<BankInfos
 
 // --- actions -----------------------------------------------------------------------------------
 
-void TransferRemittanceViewController::buttonSelected() {
+void TransferFormLayer::buttonSelected() {
   selectButtonCheck_ = !selectButtonCheck_;
   selectButton_->setBackgroundImage(platform::ui::Image::named(selectButtonCheck_ ? "check-on.png" : "check-off.png"));
 }
 
-void TransferRemittanceViewController::goToBusinessIntroduction() {
+void TransferFormLayer::goToBusinessIntroduction() {
   if (auto navigation = navigationController()) navigation->push(TransferProtocolViewController::create(), true);
 }
 
-void TransferRemittanceViewController::check() {
+void TransferFormLayer::check() {
   if (auto navigation = navigationController()) navigation->push(TransferFeeRuleViewController::create(), true);
 }
 
@@ -470,7 +470,7 @@ void TransferRemittanceViewController::limitAnswered(const ServerReply& server, 
 }
 
 void TransferRemittanceViewController::handOff(const Done&) {
-  if (isHanzi(name_->textField()->text())) return isBigPayOpen();
+  if (isHanzi(nameField()->textField()->text())) return isBigPayOpen();
   auto alert = platform::ui::AlertView::create(localized(kCheckTitle), localized(kCheckMessage), std::nullopt,
                                                {localized("确定")});
   alert->setTag(kCheckAlertTag);
@@ -481,7 +481,7 @@ void TransferRemittanceViewController::handOff(const Done&) {
   alert->show();
 }
 
-void TransferRemittanceViewController::isBigPayOpen() {
+void TransferFormLayer::isBigPayOpen() {
   auto request = TransferOperations::largeTransferThresholdRequest();
   auto server = std::make_shared<ServerReply>();
   auto self = platform::sharedSelf(this);
@@ -489,7 +489,7 @@ void TransferRemittanceViewController::isBigPayOpen() {
                   [self, server] { self->thresholdAnswered(*server); });
 }
 
-void TransferRemittanceViewController::thresholdAnswered(const ServerReply& server) {
+void TransferFormLayer::thresholdAnswered(const ServerReply& server) {
   const Reply<LargeTransferThreshold> reply = readReply<LargeTransferThreshold>(server, TransferOperations::readThreshold);
   if (!reply.isOk() || !reply.data().thresholdFen) return submit();
   limitTipStr_ = reply.data().tip;
@@ -498,7 +498,7 @@ void TransferRemittanceViewController::thresholdAnswered(const ServerReply& serv
   queryLargeCards();
 }
 
-void TransferRemittanceViewController::queryLargeCards() {
+void TransferFormLayer::queryLargeCards() {
   QueryTransParams params;
   params.bkcustid = User::currentUser().userId();
   params.rownum = "0";
@@ -515,7 +515,7 @@ void TransferRemittanceViewController::queryLargeCards() {
     auto alert = platform::ui::AlertView::create(localized(kCheckTitle), self->limitTipStr_,
                                                  std::string(localized("取消")), {localized(kOpenNow)});
     alert->setTag(kLargeTransferAlertTag);
-    std::weak_ptr<TransferRemittanceViewController> weak = self;
+    std::weak_ptr<TransferFormLayer> weak = self;
     alert->setButtonCallback(1, [weak] {
       auto me = weak.lock();
       if (!me) return;
@@ -529,24 +529,25 @@ void TransferRemittanceViewController::queryLargeCards() {
 
 TransferOrder TransferRemittanceViewController::getVeriftBillInfo() const {
   TransferOrder order;
-  order.billno = cardText(*account_);
+  order.billno = cardText(*accountField());
   // The amount passed the checks; the fee is what the form showed for it.
   order.amountFen = transfer_money::signedFenOfYuan(amountText()).value_or(0);
   order.feeFen = transfer_money::signedFenOfYuan(feeText()).value_or(0);
-  order.bankName = bankInfos_ ? bankInfos_->bankName().value_or("") : std::string();
-  order.bankCode = bankInfos_ ? bankInfos_->bankCode().value_or("") : std::string();
-  order.payeeName = name_->textField()->text();
-  order.tranType = transferMode_ == kPayment ? "3" : transferMode_ == kBatch ? "2" : "1";
-  order.remark = note_->textField()->text();
-  if (smsSwitch_->isOn()) order.mobileno = phone_->value();
-  order.saveMark = saveMark_;
+  const auto& bank = bankInfos();
+  order.bankName = bank ? bank->bankName().value_or("") : std::string();
+  order.bankCode = bank ? bank->bankCode().value_or("") : std::string();
+  order.payeeName = nameField()->textField()->text();
+  order.tranType = transferMode() == kPayment ? "3" : transferMode() == kBatch ? "2" : "1";
+  order.remark = noteField()->textField()->text();
+  if (smsSwitch()->isOn()) order.mobileno = phoneField()->value();
+  order.saveMark = saveMark();
   if (beforePushVerityCtrlExecutor_) beforePushVerityCtrlExecutor_(order);
   return order;
 }
 
 void TransferRemittanceViewController::submit() {
   auto page = VeriftBillViewController::initWithInfo(getVeriftBillInfo());
-  page->setRuleArray(checkRuleArray_);
+  page->setRuleArray(checkRuleArray());
   if (auto navigation = navigationController()) navigation->push(page, true);
 }
 

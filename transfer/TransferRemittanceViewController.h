@@ -2,12 +2,17 @@
 // bank (bank chooser) or a recent payee ("常用收款人"), the card number twice, the payee's name, the
 // amount with the fee of the chosen transfer mode, a note, and a text message to a mobile number.
 //
-// Next: the form's checks in order, the server's day limit for the user (not when another app
-// opened the client), a confirmation alert for a name that is not all Chinese, the large-transfer
-// check (above the server's threshold the paying card must be opened: else the application), then
-// the confirmation page with the typed hand-off (TransferOrder: the amount and fee in fen) and the
-// fee rules. The two checks that ask
-// the server on the way run on a worker behind the blocking spinner.
+// Two classes: TransferFormLayer, the transfer's fields on the form base (the sections, checks,
+// fee rules, limits, choosers, and the large-transfer check that ends in submit()), which the
+// receipt forms of collect/ stand on with a road of their own; and TransferRemittanceViewController,
+// the transfer's own road on it.
+//
+// The transfer's Next: the form's checks in order, the server's day limit for the user (not when
+// another app opened the client), a confirmation alert for a name that is not all Chinese, the
+// large-transfer check (above the server's threshold the paying card must be opened: else the
+// application), then the confirmation page with the typed hand-off (TransferOrder: the amount and
+// fee in fen) and the fee rules. The two checks that ask the server on the way run on a worker
+// behind the blocking spinner.
 //
 // Money: the amount is the yuan text of the amount field, compared in fen; limits and the
 // threshold are fen, with the defaults 1.00 (minimum) and 20000.00 (maximum) when the server
@@ -35,12 +40,10 @@
 
 namespace nvx {
 
-class TransferRemittanceViewController : public InquiryForm<Done>,
-                                         public TransferFormScreen,
-                                         public ChooseBankViewControllerDelegate,
-                                         public ChooseBankAccountViewControllerDelegate {
+class TransferFormLayer : public BusinessFormViewController,
+                          public ChooseBankViewControllerDelegate,
+                          public ChooseBankAccountViewControllerDelegate {
  public:
-  static constexpr const char* kClassName = "TransferRemittanceViewController";
   static constexpr const char* kRecentPayees = "常用收款人";
   static constexpr const char* kAgreementLink = "《诺维萨转账汇款服务协议》";
   static constexpr const char* kNotAgreed = "请勾选已阅读服务协议";
@@ -61,8 +64,6 @@ class TransferRemittanceViewController : public InquiryForm<Done>,
   static constexpr int kBatch = 11;
   static constexpr int kPayment = 12;
 
-  static std::shared_ptr<TransferRemittanceViewController> create();
-  std::string className() const override { return kClassName; }
   void viewDidLoad() override;
 
   // --- what the choosers and the payee form hand over ---
@@ -101,19 +102,15 @@ class TransferRemittanceViewController : public InquiryForm<Done>,
   virtual void historyTransferInfo();
   void goToBusinessIntroduction();
   virtual void check();
-  // The hand-off of the form as it stands, with what a derived screen adds.
-  TransferOrder getVeriftBillInfo() const;
   // Takes new fee rules and prices the amount again.
   void setCheckRuleArray(std::vector<CheckRule> rules);
-  void setBeforePushVerityCtrlExecutor(std::function<void(TransferOrder& order)> executor) {
-    beforePushVerityCtrlExecutor_ = std::move(executor);
-  }
   // The business limits of a business code (the form's own: M50010).
   void getReceiveItemMaxMoneysWithBusId(const std::string& busId);
-  // The large-transfer check, then the confirmation page.
+  // The large-transfer check, then submit().
   void isBigPayOpen();
-  // The confirmation page (a derived form: its own way on).
-  virtual void submit();
+  // Where the form goes once the checks on the way have passed (the transfer: its confirmation
+  // page; a receipt form: the reader gate and the bill).
+  virtual void submit() = 0;
 
   const std::shared_ptr<FormField>& bankNameField() const { return bankName_; }
   const std::shared_ptr<FormField>& accountField() const { return account_; }
@@ -135,10 +132,6 @@ class TransferRemittanceViewController : public InquiryForm<Done>,
   std::vector<FormSection> formSections() override;
   std::vector<FormCheck> formChecks() const override;
   bool needsReaderGate() const override { return false; }
-  // The server's day limit of the user (a worker behind the blocking spinner).
-  void sendInquiry(ReplyCallback<Done> done) override;
-  // The name's confirmation alert, then the large-transfer check.
-  void handOff(const Done& limitPassed) override;
   void fieldEnded(FormField& field) override;
 
   // The fee rules the form prices the modes by (the service's own: every rule of the fee query).
@@ -161,17 +154,15 @@ class TransferRemittanceViewController : public InquiryForm<Done>,
   // the code becomes the form's with its modes, and the payee shown stays; without it (or without
   // a list) the prompt (noBank, or the failure's text) and the return to the calling app.
   void fixPartnerBank(const Reply<std::vector<BankInfos>>& reply, const std::string& bankCode, const std::string& noBank);
+  std::string amountText() const;
+  // A card field's digits.
+  std::string cardText(const FormField& field) const;
 
  private:
-  // The server's day limit for the amount (the reply read on the main thread).
-  void cardQuery(const std::string& amountYuan, ReplyCallback<Done> done);
   void commission(const std::string& amountText);
-  void limitAnswered(const ServerReply& server, ReplyCallback<Done> done);
   void thresholdAnswered(const ServerReply& server);
   void queryLargeCards();
   std::shared_ptr<platform::ui::View> footerView();
-  std::string amountText() const;
-  std::string cardText(const FormField& field) const;
 
   std::shared_ptr<FormField> bankName_;
   std::shared_ptr<FormField> account_;
@@ -196,6 +187,34 @@ class TransferRemittanceViewController : public InquiryForm<Done>,
   std::string saveMark_ = "1";
   std::string paymentNumber_;
   std::string limitTipStr_;
+};
+
+class TransferRemittanceViewController : public InquiryForm<Done, TransferFormLayer>, public TransferFormScreen {
+ public:
+  static constexpr const char* kClassName = "TransferRemittanceViewController";
+
+  static std::shared_ptr<TransferRemittanceViewController> create();
+  std::string className() const override { return kClassName; }
+
+  // The hand-off of the form as it stands, with what a derived screen adds.
+  TransferOrder getVeriftBillInfo() const;
+  void setBeforePushVerityCtrlExecutor(std::function<void(TransferOrder& order)> executor) {
+    beforePushVerityCtrlExecutor_ = std::move(executor);
+  }
+  // The confirmation page.
+  void submit() override;
+
+ protected:
+  // The server's day limit of the user (a worker behind the blocking spinner).
+  void sendInquiry(ReplyCallback<Done> done) override;
+  // The name's confirmation alert, then the large-transfer check.
+  void handOff(const Done& limitPassed) override;
+
+ private:
+  // The server's day limit for the amount (the reply read on the main thread).
+  void cardQuery(const std::string& amountYuan, ReplyCallback<Done> done);
+  void limitAnswered(const ServerReply& server, ReplyCallback<Done> done);
+
   std::function<void(TransferOrder&)> beforePushVerityCtrlExecutor_;
 };
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "lottery/core/MoreTwoViewController.h"
+#include "lottery/core/TelViewController.h"
+#include "platform/device/AddressBook.h"
 #include "lottery/core/testing/LotteryScreenFixture.h"
 #include "platform/device/UrlOpener.h"
 
@@ -218,6 +220,101 @@ TEST_F(PersonalInfoPageTest, RefusedCutOrEmptyRepliesSayWhyAndChangeNothing) {
     EXPECT_EQ(StaticVariable::shared().uid(), "70001");
     EXPECT_EQ(stack->topViewController(), profile);
   }
+}
+
+}  // namespace
+}  // namespace nvx::lottery
+
+namespace nvx::lottery {
+namespace {
+
+class GiveABetPageTest : public JVQMoreViewControllerTest {
+ protected:
+  std::shared_ptr<MoreTwoViewController> openGift() {
+    openMenu();
+    EXPECT_TRUE(inspector().tapCellWithText("送TA一注").isOk());
+    settle();
+    return page();
+  }
+  static std::string answerAndText() {
+    auto alert = platform::ui::AlertView::top();
+    std::string text = alert ? alert->title() + "/" + alert->message() : "<none>";
+    if (alert) alert->dismissWithClickedButtonIndex(0, false);
+    return text;
+  }
+};
+
+TEST_F(GiveABetPageTest, TheNumberFieldTakesDigitsOfAKnownPrefixAndAddsAFriendAtTheEleventh) {
+  auto gift = openGift();
+  ASSERT_TRUE(gift);
+  EXPECT_EQ(gift->title(), "送TA一注");
+  auto field = gift->telTF();
+  ASSERT_TRUE(inspector().type(*field, "1a").isOk());
+  EXPECT_EQ(answerAndText(), "提示/请输入数字");
+  EXPECT_EQ(field->text(), "1");
+  ASSERT_TRUE(inspector().type(*field, "20").isOk());   // "120" is no mobile prefix
+  EXPECT_EQ(answerAndText(), "提示/您输入的手机号格式有误，请重新输入");
+  EXPECT_EQ(field->text(), "");
+  ASSERT_TRUE(inspector().type(*field, "13812345678").isOk());
+  EXPECT_EQ(answerAndText(), "已添加一位联系人/");
+  EXPECT_EQ(field->text(), "");
+  EXPECT_EQ(gift->selectedTelArray, (std::vector<std::string>{"13812345678"}));
+  EXPECT_EQ(gift->selectedNameArray, (std::vector<std::string>{"好友"}));
+  EXPECT_TRUE(inspector().byText("13812345678"));
+  // The row's delete takes the friend off again.
+  { auto s = inspector().tap("删除"); ASSERT_TRUE(s.isOk()) << s.message() << inspector().render(); }
+  EXPECT_TRUE(gift->selectedTelArray.empty());
+  // The gift itself is not agreed with the server: nothing is sent.
+  const size_t sent = server->messages().size();
+  field->resignFirstResponder();   // the keyboard goes down first
+  { auto s = inspector().tap("赠送"); ASSERT_TRUE(s.isOk()) << s.message(); }
+  EXPECT_EQ(alertText(), "暂未开通");
+  EXPECT_EQ(server->messages().size(), sent);
+}
+
+TEST_F(GiveABetPageTest, TheContactsPickerListsMobileNumbersAndAddsTheMarkedOnes) {
+  auto& book = platform::AddressBook::shared();
+  book.setAuthorizationStatus(platform::AddressBookAuthorization::Authorized);
+  book.addPerson({.firstName = "三", .lastName = "张",
+                  .phones = {{platform::PhoneLabel::Mobile, "13800000001"}, {platform::PhoneLabel::Mobile, "13900000002"}}});
+  book.addPerson({.firstName = "四", .lastName = "李", .phones = {{platform::PhoneLabel::Main, "01012345678"}}});
+  book.addPerson({.firstName = "Wei", .lastName = "", .phones = {{platform::PhoneLabel::Home, "01000000000"}, {platform::PhoneLabel::Mobile, "15000000003"}}});
+  auto gift = openGift();
+  ASSERT_TRUE(gift);
+  ASSERT_TRUE(inspector().tap("通讯录").isOk());
+  settle();
+  auto picker = std::dynamic_pointer_cast<TelViewController>(top());
+  if (auto presented = std::dynamic_pointer_cast<platform::ui::NavigationController>(top())) {
+    picker = std::dynamic_pointer_cast<TelViewController>(presented->topViewController());
+  }
+  ASSERT_TRUE(picker) << top()->className();
+  EXPECT_EQ(picker->nameArray, (std::vector<std::string>{"张三", "张三", "Wei"}));
+  EXPECT_EQ(picker->telArray, (std::vector<std::string>{"13800000001", "13900000002", "15000000003"}));
+  picker->select(1);
+  picker->select(2);
+  picker->select(2);   // marked twice: unmarked
+  picker->ok();
+  settle();
+  EXPECT_EQ(gift->selectedTelArray, (std::vector<std::string>{"13900000002"}));
+  EXPECT_EQ(gift->selectedNameArray, (std::vector<std::string>{"张三"}));
+  EXPECT_TRUE(inspector().byText("13900000002"));
+}
+
+// Refused access: an empty list and a prompt that says why.
+TEST_F(GiveABetPageTest, WithoutAccessTheContactsListIsEmptyAndSaysWhy) {
+  auto& book = platform::AddressBook::shared();
+  book.setUserAnswer(false);
+  book.addPerson({.firstName = "三", .lastName = "张", .phones = {{platform::PhoneLabel::Mobile, "13800000001"}}});
+  auto gift = openGift();
+  ASSERT_TRUE(gift);
+  ASSERT_TRUE(inspector().tap("通讯录").isOk());
+  settle();
+  EXPECT_EQ(alertText(), TelViewController::kNoAccessText);
+  ASSERT_TRUE(inspector().answerAlert("确定").isOk());
+  ASSERT_TRUE(inspector().tap("完成").isOk());
+  settle();
+  EXPECT_TRUE(gift->selectedTelArray.empty());
+  EXPECT_EQ(stack->topViewController(), gift);
 }
 
 }  // namespace

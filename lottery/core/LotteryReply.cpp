@@ -186,6 +186,25 @@ platform::Result<LotteryProfileResult> LotteryProfileResult::read(std::string_vi
   return out;
 }
 
+platform::Result<LotteryFeedbackResult> LotteryFeedbackResult::read(std::string_view bytes) {
+  LotteryReply reply(bytes);
+  reply.s1();
+  LotteryFeedbackResult out;
+  out.result = reply.u8();
+  if (!reply.ok()) return platform::Status::error("feedback: " + reply.error());
+  return out;
+}
+
+platform::Result<LotteryGiftResult> LotteryGiftResult::read(std::string_view bytes) {
+  LotteryReply reply(bytes);
+  if (!reply.ok()) return platform::Status::error("gift: " + reply.error());
+  if (reply.status() == LotteryReply::kRefused) return platform::Status::error("gift: refused");
+  reply.s1();
+  auto code = reply.s1();
+  if (!reply.ok()) return platform::Status::error("gift: " + reply.error());
+  return LotteryGiftResult{code.value_or("")};
+}
+
 platform::Result<LotteryBetRecordsPage> LotteryBetRecordsPage::read(std::string_view bytes) {
   LotteryReply reply(bytes);
   if (!reply.ok()) return platform::Status::error("bet records: " + reply.error());

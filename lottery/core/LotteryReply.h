@@ -133,6 +133,22 @@ struct LotteryProfileResult {
   static platform::Result<LotteryProfileResult> read(std::string_view bytes);
 };
 
+// The answers to feedback (a result byte after the message: 1 received) and to a gift (a result
+// code after the message: "0000" given). Their requests are not agreed with the server yet; the
+// pages send nothing until they are.
+struct LotteryFeedbackResult {
+  int result = 0;
+  // An error for an empty reply and one that ends before its result.
+  static platform::Result<LotteryFeedbackResult> read(std::string_view bytes);
+};
+
+struct LotteryGiftResult {
+  std::string code;
+  bool given() const { return code == "0000"; }
+  // An error for an empty or refused reply and one that ends before its code.
+  static platform::Result<LotteryGiftResult> read(std::string_view bytes);
+};
+
 // One page of bet records (reply to 1314).
 struct LotteryBetRecord {
   std::string programId;

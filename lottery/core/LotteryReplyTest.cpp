@@ -234,3 +234,46 @@ TEST(LotteryListReadersTest, CountsThatClaimMoreThanTheReplyHoldsFailTheRead) {
 
 }  // namespace
 }  // namespace nvx::lottery
+
+namespace nvx::lottery {
+namespace {
+
+std::string accountReplyBytes(std::initializer_list<std::pair<uint32_t, int>> numbers, std::initializer_list<std::string> texts = {}) {
+  std::string out;
+  for (auto [value, width] : numbers) {
+    for (int i = width - 1; i >= 0; --i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
+  }
+  for (const auto& t : texts) out += static_cast<char>(t.size()) + t;
+  return out;
+}
+
+// Status 2x, the message, then what each reply adds; cut anywhere, no reply reads.
+TEST(LotteryAccountReadersTest, FeedbackGiftAndProfileResultsAndTheirShortForms) {
+  const std::string message = accountReplyBytes({{2110, 2}}, {"ok"});
+  EXPECT_EQ(LotteryFeedbackResult::read(message + accountReplyBytes({{1, 1}})).value().result, 1);
+  EXPECT_EQ(LotteryFeedbackResult::read(message + accountReplyBytes({{0, 1}})).value().result, 0);
+  EXPECT_FALSE(LotteryFeedbackResult::read(message));
+  EXPECT_FALSE(LotteryFeedbackResult::read(""));
+
+  EXPECT_TRUE(LotteryGiftResult::read(message + accountReplyBytes({}, {"0000"})).value().given());
+  EXPECT_FALSE(LotteryGiftResult::read(message + accountReplyBytes({}, {"0001"})).value().given());
+  EXPECT_FALSE(LotteryGiftResult::read(message));
+  EXPECT_FALSE(LotteryGiftResult::read(accountReplyBytes({{3000, 2}}, {"no", "0000"})));
+
+  const std::string head = accountReplyBytes({{2110, 2}, {0, 1}, {0, 4}, {0, 2}}, {"msg"});
+  const std::string accepted = head + accountReplyBytes({{1, 1}, {0, 4}, {0, 2}}, {"", "70009"});
+  EXPECT_EQ(LotteryProfileResult::read(accepted).value().uid, "70009");
+  for (size_t cut = 0; cut < head.size() + 1; ++cut) EXPECT_FALSE(LotteryProfileResult::read(accepted.substr(0, cut))) << cut;
+  // Accepted, but the id did not arrive: the change stands, no id is taken.
+  auto noUid = LotteryProfileResult::read(accepted.substr(0, accepted.size() - 3));
+  ASSERT_TRUE(noUid);
+  EXPECT_EQ(noUid->result, 1);
+  EXPECT_FALSE(noUid->uid);
+  auto refusal = LotteryProfileResult::read(head + accountReplyBytes({{5, 1}}));
+  ASSERT_TRUE(refusal);
+  EXPECT_EQ(refusal->result, 5);
+  EXPECT_FALSE(refusal->uid);
+}
+
+}  // namespace
+}  // namespace nvx::lottery

@@ -10,6 +10,7 @@
 #include "lottery/core/LotteryViewController.h"
 #include "lottery/core/JVQMoreViewController.h"
 #include "lottery/core/MoreTwoViewController.h"
+#include "lottery/core/TelViewController.h"
 #include "lottery/core/UserHomeViewController.h"
 #include "lottery/core/StaticVariable.h"
 #include "lottery/core/TabBarController.h"
@@ -56,6 +57,7 @@ void registerScreens() {
   registerScreen<MoreTwoViewController>();
   registerScreen<JVQMoreViewController>();
   registerScreen<UserHomeViewController>();
+  registerScreen<TelViewController>();
 }
 
 }  // namespace nvx::lottery

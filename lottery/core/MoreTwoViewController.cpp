@@ -1,5 +1,7 @@
 #include "lottery/core/MoreTwoViewController.h"
 
+#include <algorithm>
+
 #include "lottery/core/JVQButtonCreater.h"
 #include "lottery/core/JVQMoreViewController.h"
 #include "lottery/core/LoadingView.h"
@@ -7,6 +9,7 @@
 #include "lottery/core/LotteryWidgets.h"
 #include "lottery/core/MStubBase.h"
 #include "lottery/core/StaticVariable.h"
+#include "lottery/core/TelViewController.h"
 #include "core/shell/AppServices.h"
 #include "platform/foundation/Text16.h"
 #include "platform/ui/Animation.h"
@@ -48,6 +51,8 @@ constexpr const char* kPartnerSite = "www.example.com";
 constexpr const char* kPartnerQq = "800000001";
 constexpr int kAboutHotlineRow = 2;
 constexpr int kProfileKeyboardFieldTag = 1001;
+constexpr int kGiftNumberTag = 1000;
+constexpr const char* kGiftFriendName = "好友";
 constexpr int kProfileAddressTag = 1002;
 
 // The refusals of a profile change, by result.
@@ -95,6 +100,21 @@ MoreTableCell::MoreTableCell() : TableViewCell(platform::ui::TableViewCellStyle:
   contentView()->addSubview(nameLabel_);
 }
 
+TelTableCell_ZS::TelTableCell_ZS() : TableViewCell(platform::ui::TableViewCellStyle::Value1) {
+  const Color black = Color::black();
+  contentView()->addSubview(moreTwoLabel(Rect{40, 5, 50, 20}, Strings::localized("姓名："), 14, black));
+  nameLabel2_ = moreTwoLabel(Rect{100, 5, 200, 20}, {}, 14, black);
+  contentView()->addSubview(nameLabel2_);
+  contentView()->addSubview(moreTwoLabel(Rect{40, 30, 50, 20}, Strings::localized("手机："), 14, black));
+  telNumLabel_ = moreTwoLabel(Rect{100, 30, 200, 20}, {}, 14, black);
+  contentView()->addSubview(telNumLabel_);
+  delBtn_ = platform::ui::Button::create(Rect{240, 12, 50, 25});
+  delBtn_->setTitle(Strings::localized("删除"));
+  delBtn_->setTitleFont(platform::ui::Font::system(14));
+  if (auto picture = platform::ui::Image::named("denglu.png")) delBtn_->setBackgroundImage(picture->stretchable(5, 3));
+  contentView()->addSubview(delBtn_);
+}
+
 MoreTwoViewController::~MoreTwoViewController() {
   if (stub_) stub_->cancel();
   if (loadingView_) loadingView_->removeView();
@@ -116,6 +136,10 @@ void MoreTwoViewController::viewDidLoad() {
   switch (page_) {
     case 0: buildHelpList(); break;
     case 1: buildPersonalInfo(); break;
+    case 2:
+      initData_ZS();
+      initView_ZS();
+      break;
     case 3: buildFeedback(); break;
     case 4: buildAbout(); break;
     default: break;   // nothing more for a page this screen does not have
@@ -297,6 +321,132 @@ void MoreTwoViewController::requestFinishedNew(Reply<LotteryProfileResult> reply
   if (result.uid) StaticVariable::shared().setUid(result.uid);
 }
 
+const std::vector<std::string>& MoreTwoViewController::telFormat() {
+  static const std::vector<std::string> prefixes = {
+      "130", "131", "132", "133", "134", "135", "136", "137", "138", "139", "145", "147", "150", "151", "152",
+      "153", "155", "156", "157", "158", "159", "180", "181", "182", "183", "184", "185", "186", "187", "188", "189"};
+  return prefixes;
+}
+
+void MoreTwoViewController::initData_ZS() {
+  czArray = {Strings::localized("双色球"), Strings::localized("大乐透"), Strings::localized("福彩3D")};
+  zsArray = {"1", "2", "5", "10"};
+  czPickerRow = 0;
+  zsPickerRow = 0;
+}
+
+void MoreTwoViewController::initView_ZS() {
+  setTitle(Strings::localized("送TA一注"));
+  _scrollView = platform::ui::ScrollView::create(Rect{0, 0, 320, view()->frame().height});
+  _scrollView->setContentSize({320, 460});
+  view()->addSubview(_scrollView);
+  const Color black = Color::black();
+  _scrollView->addSubview(moreTwoLabel(Rect{10, 15, 90, 30}, Strings::localized("好友手机号："), 14, black));
+  telTF_ = platform::ui::TextField::create(Rect{100, 15, 140, 30});
+  telTF_->setBorderStyle(platform::ui::TextBorderStyle::RoundedRect);
+  telTF_->setKeyboardType(platform::ui::KeyboardType::NumberPad);
+  telTF_->setPlaceholder(Strings::localized("请输入手机号码"));
+  telTF_->setTag(kGiftNumberTag);
+  telTF_->setDelegate(platform::weakSelf(this));
+  _scrollView->addSubview(telTF_);
+  const std::weak_ptr<MoreTwoViewController> weak = platform::weakSelf(this);
+  auto contacts = JVQButtonCreater::barButtonWithText(Strings::localized("通讯录"));
+  contacts->setFrame(Rect{250, 15, contacts->frame().width, 30});
+  contacts->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [weak](platform::ui::Control&) {
+    if (auto self = weak.lock()) self->openContacts();
+  });
+  _scrollView->addSubview(contacts);
+
+  _scrollView->addSubview(moreTwoLabel(Rect{10, 55, 145, 20}, Strings::localized("彩种"), 14, black));
+  _scrollView->addSubview(moreTwoLabel(Rect{165, 55, 145, 20}, Strings::localized("注数"), 14, black));
+  czPickerView = platform::ui::PickerView::create(Rect{10, 75, 145, 120});
+  zsPickerView = platform::ui::PickerView::create(Rect{165, 75, 145, 120});
+  for (const auto& picker : {czPickerView, zsPickerView}) {
+    picker->setDataSource(platform::weakSelf(this));
+    picker->setDelegate(platform::weakSelf(this));
+    _scrollView->addSubview(picker);
+  }
+
+  telTableView_ = platform::ui::TableView::create(Rect{0, 200, 320, 150});
+  telTableView_->setBackgroundColor(Color::clear());
+  telTableView_->setSeparatorStyle(platform::ui::TableViewCellSeparatorStyle::None);
+  telTableView_->setRowHeight(50);
+  telTableView_->setDataSource(platform::weakSelf(this));
+  telTableView_->setDelegate(platform::weakSelf(this));
+  _scrollView->addSubview(telTableView_);
+
+  auto giveButton = JVQButtonCreater::bigButtonWithText(Strings::localized("赠送"));
+  giveButton->setFrame(Rect{9, 360, 302, 44});
+  giveButton->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [weak](platform::ui::Control&) {
+    if (auto self = weak.lock()) self->give();
+  });
+  _scrollView->addSubview(giveButton);
+}
+
+std::optional<bool> MoreTwoViewController::shouldChangeCharacters(platform::ui::TextField& field, platform::Range16 range,
+                                                                  const std::string& replacement) {
+  if (&field != telTF_.get()) return std::nullopt;
+  if (replacement.find_first_not_of("0123456789\n") != std::string::npos) {
+    platform::ui::AlertView::create(Strings::localized("提示"), Strings::localized("请输入数字"), std::nullopt,
+                                    {Strings::localized("确定")})
+        ->show();
+    return false;
+  }
+  const std::string typed = field.text() + replacement;
+  if (range.location == 2 && std::find(telFormat().begin(), telFormat().end(), typed) == telFormat().end()) {
+    platform::ui::AlertView::create(Strings::localized("提示"), Strings::localized("您输入的手机号格式有误，请重新输入"),
+                                    std::nullopt, {Strings::localized("确定")})
+        ->show();
+    field.setText("");
+    return false;
+  }
+  if (range.location >= 10) {
+    selectedTelArray.push_back(typed);
+    selectedNameArray.push_back(Strings::localized(kGiftFriendName));
+    telTableView_->reloadData();
+    field.setText("");
+    showLotteryAlert("已添加一位联系人");
+    return false;
+  }
+  return true;
+}
+
+void MoreTwoViewController::deleteCell(int row) {
+  if (row < 0 || static_cast<size_t>(row) >= selectedNameArray.size()) return;
+  selectedNameArray.erase(selectedNameArray.begin() + row);
+  selectedTelArray.erase(selectedTelArray.begin() + row);
+  telTableView_->reloadData();
+}
+
+void MoreTwoViewController::cleanData() {
+  selectedNameArray.clear();
+  selectedTelArray.clear();
+  if (telTF_) telTF_->setText("");
+  if (telTableView_) telTableView_->reloadData();
+}
+
+void MoreTwoViewController::openContacts() {
+  auto contacts = TelViewController::create();
+  contacts->setMoreTwoViewController(platform::sharedSelf(this));
+  presentModal(lotteryNavigation(contacts), true);
+}
+
+void MoreTwoViewController::give() { showLotteryAlert(kNotOpenText); }
+
+int MoreTwoViewController::numberOfRows(platform::ui::PickerView& picker, int) {
+  return static_cast<int>(&picker == czPickerView.get() ? czArray.size() : zsArray.size());
+}
+
+std::optional<std::string> MoreTwoViewController::titleForRow(platform::ui::PickerView& picker, int row, int) {
+  const auto& rows = &picker == czPickerView.get() ? czArray : zsArray;
+  if (row < 0 || static_cast<size_t>(row) >= rows.size()) return std::nullopt;
+  return rows[static_cast<size_t>(row)];
+}
+
+void MoreTwoViewController::didSelectRow(platform::ui::PickerView& picker, int row, int) {
+  (&picker == czPickerView.get() ? czPickerRow : zsPickerRow) = row;
+}
+
 void MoreTwoViewController::buildFeedback() {
   setTitle(Strings::localized("问题反馈"));
   // Which message carries feedback is not agreed with the lottery server: the page sends nothing
@@ -344,8 +494,24 @@ void MoreTwoViewController::buildAbout() {
   view()->addSubview(notice);
 }
 
-std::shared_ptr<platform::ui::TableViewCell> MoreTwoViewController::cellForRow(platform::ui::TableView&,
+int MoreTwoViewController::numberOfRows(platform::ui::TableView& table, int) {
+  return static_cast<int>(&table == telTableView_.get() ? selectedNameArray.size() : _array.size());
+}
+
+std::shared_ptr<platform::ui::TableViewCell> MoreTwoViewController::cellForRow(platform::ui::TableView& table,
                                                                               platform::ui::IndexPath path) {
+  if (&table == telTableView_.get()) {
+    auto cell = std::make_shared<TelTableCell_ZS>();
+    const auto row = static_cast<size_t>(path.row);
+    cell->nameLabel2()->setText(selectedNameArray.at(row));
+    cell->telNumLabel()->setText(selectedTelArray.at(row));
+    cell->delBtn()->setTag(path.row);
+    const std::weak_ptr<MoreTwoViewController> weak = platform::weakSelf(this);
+    cell->delBtn()->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [weak](platform::ui::Control& button) {
+      if (auto self = weak.lock()) self->deleteCell(button.tag());
+    });
+    return cell;
+  }
   if (ISABOAT) return aboutCell(path.row);
   // Rows are never reused: each is made for its place.
   auto cell = MoreTableCell::create();
@@ -377,11 +543,13 @@ std::shared_ptr<platform::ui::TableViewCell> MoreTwoViewController::aboutCell(in
   return cell;
 }
 
-std::optional<double> MoreTwoViewController::heightForRow(platform::ui::TableView&, platform::ui::IndexPath path) {
+std::optional<double> MoreTwoViewController::heightForRow(platform::ui::TableView& table, platform::ui::IndexPath path) {
+  if (&table == telTableView_.get()) return 50;
   return ISABOAT && path.row == 0 ? 80 : kRowHeight;
 }
 
 void MoreTwoViewController::didSelectRow(platform::ui::TableView& table, platform::ui::IndexPath path) {
+  if (&table == telTableView_.get()) return;
   if (ISABOAT) {
     if (path.row == kAboutHotlineRow) showLotteryHotlineSheet(platform::weakSelf(this));
     return;

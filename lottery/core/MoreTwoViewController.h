@@ -13,6 +13,7 @@
 #include "lottery/core/HelpsView.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/PickerView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/ImageView.h"
@@ -42,6 +43,21 @@ class MoreTableCell : public platform::ui::TableViewCell {
   std::shared_ptr<platform::ui::Label> nameLabel_;
 };
 
+// One recipient of a gift: "姓名：" and the name, "手机：" and the number, and "删除".
+class TelTableCell_ZS : public platform::ui::TableViewCell {
+ public:
+  static constexpr const char* kReuseIdentifier = "TelTableCell_ZS";
+  TelTableCell_ZS();
+  const std::shared_ptr<platform::ui::Label>& nameLabel2() const { return nameLabel2_; }
+  const std::shared_ptr<platform::ui::Label>& telNumLabel() const { return telNumLabel_; }
+  const std::shared_ptr<platform::ui::Button>& delBtn() const { return delBtn_; }
+  std::string kind() const override { return "TelTableCell_ZS"; }
+
+ private:
+  std::shared_ptr<platform::ui::Label> nameLabel2_, telNumLabel_;
+  std::shared_ptr<platform::ui::Button> delBtn_;
+};
+
 class JVQMoreViewController;
 class LoadingView;
 class MStubBase;
@@ -53,6 +69,8 @@ class MoreTwoViewController : public platform::ui::ViewController,
                               public platform::ui::ActionSheetDelegate,
                               public platform::ui::AlertViewDelegate,
                               public platform::ui::TextFieldDelegate,
+                              public platform::ui::PickerViewDataSource,
+                              public platform::ui::PickerViewDelegate,
                               public HelpOpener {
  public:
   static constexpr const char* kClassName = "MoreTwoViewController";
@@ -79,7 +97,7 @@ class MoreTwoViewController : public platform::ui::ViewController,
   // The help page the last tapped row asked for.
   int zero() const override { return zero_; }
 
-  int numberOfRows(platform::ui::TableView&, int) override { return static_cast<int>(_array.size()); }
+  int numberOfRows(platform::ui::TableView& table, int) override;
   std::shared_ptr<platform::ui::TableViewCell> cellForRow(platform::ui::TableView&, platform::ui::IndexPath) override;
   std::optional<double> heightForRow(platform::ui::TableView&, platform::ui::IndexPath) override;
   void didSelectRow(platform::ui::TableView&, platform::ui::IndexPath) override;
@@ -87,6 +105,25 @@ class MoreTwoViewController : public platform::ui::ViewController,
   void didBeginEditing(platform::ui::TextField& field) override;
   void didEndEditing(platform::ui::TextField& field) override;
   std::optional<bool> shouldReturn(platform::ui::TextField& field) override;
+  std::optional<bool> shouldChangeCharacters(platform::ui::TextField& field, platform::Range16 range,
+                                             const std::string& replacement) override;
+  int numberOfComponents(platform::ui::PickerView&) override { return 1; }
+  int numberOfRows(platform::ui::PickerView& picker, int) override;
+  std::optional<std::string> titleForRow(platform::ui::PickerView& picker, int row, int) override;
+  void didSelectRow(platform::ui::PickerView& picker, int row, int) override;
+
+  // Give-a-bet: the recipients (names and numbers, in the order added) and their table.
+  std::vector<std::string> selectedNameArray, selectedTelArray;
+  const std::shared_ptr<platform::ui::TableView>& telTableView() const { return telTableView_; }
+  const std::shared_ptr<platform::ui::TextField>& telTF() const { return telTF_; }
+  void deleteCell(int row);
+  // Empties the recipients and the number field.
+  void cleanData();
+  // Shows the contacts picker, which adds the numbers marked there.
+  void openContacts();
+  // Which message gives a bet is not agreed with the lottery server: nothing is sent.
+  void give();
+  static const std::vector<std::string>& telFormat();
 
   // Personal information: sends the profile as 1110 under "提交中...".
   void finish();
@@ -108,6 +145,8 @@ class MoreTwoViewController : public platform::ui::ViewController,
   void buildHelpList();
   void buildFeedback();
   void buildPersonalInfo();
+  void initData_ZS();
+  void initView_ZS();
   void chooseSex(int code);
   std::shared_ptr<platform::ui::TextField> profileField(double y, int tag);
   void requestFinishedNew(Reply<LotteryProfileResult> reply);
@@ -123,6 +162,13 @@ class MoreTwoViewController : public platform::ui::ViewController,
   std::shared_ptr<platform::ui::TextField> labelTrueText, labelIDText, tongText, youBText, numText, qqText;
   std::vector<std::shared_ptr<platform::ui::Button>> sexButtons_;
   int sexInt_ = -1;
+  // Give-a-bet.
+  std::shared_ptr<platform::ui::ScrollView> _scrollView;
+  std::shared_ptr<platform::ui::TextField> telTF_;
+  std::shared_ptr<platform::ui::TableView> telTableView_;
+  std::shared_ptr<platform::ui::PickerView> czPickerView, zsPickerView;
+  std::vector<std::string> czArray, zsArray;
+  int czPickerRow = 0, zsPickerRow = 0;
   std::shared_ptr<MStubBase> stub_;
   std::shared_ptr<LoadingView> loadingView_;
   bool ISABOAT = false;

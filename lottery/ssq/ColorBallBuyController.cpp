@@ -293,12 +293,7 @@ std::shared_ptr<platform::ui::TableViewCell> ColorBallBuyController::cellForRow(
     link->setTitleColor(Color{0, 0, 1, 1});
     link->setTitleFont(platform::ui::Font::system(13));
     link->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [weak](platform::ui::Control&) {
-      auto self = weak.lock();
-      if (!self) return;
-      auto page = ScreenRegistry::shared().create(kAgreementScreen);
-      if (auto navigation = self->navigationController(); page && navigation) {
-        navigation->presentModal(lotteryNavigation(page), true);
-      }
+      if (auto self = weak.lock()) self->xieyi();
     });
     cell->contentView()->addSubview(link);
     return cell;
@@ -431,6 +426,11 @@ void ColorBallBuyController::cancel() { slidePicker(false); }
 void ColorBallBuyController::chooseBox() {
   button_->setSelected(!button_->isSelected());
   zhuiHaoInt_ = button_->isSelected() ? 1 : 0;
+}
+
+void ColorBallBuyController::xieyi() {
+  auto page = ScreenRegistry::shared().create(kAgreementScreen);
+  if (auto navigation = navigationController(); page && navigation) navigation->presentModal(lotteryNavigation(page), true);
 }
 
 void ColorBallBuyController::gouxuan() {

@@ -78,7 +78,11 @@ class ColorBallBuyController : public platform::ui::ViewController,
   bool popBool_P() const { return popBool_P_; }
   const std::string& choiceBall_Str() const { return choiceBall_Str_; }
   const std::string& choiceBall_StrBlue() const { return choiceBall_StrBlue_; }
+  // The index of the bet being changed, in each of the four lists (the same in all).
   int32_t red_int() const { return changing_; }
+  int32_t blue_int() const { return changing_; }
+  int32_t zhuShu_int() const { return changing_; }
+  int32_t betType_int() const { return changing_; }
 
   // --- the list's controls ---
   void popT();
@@ -92,6 +96,8 @@ class ColorBallBuyController : public platform::ui::ViewController,
   void cancel();
   void chooseBox();
   void gouxuan();
+  // "《用户服务协议》": the agreement page over the game screens.
+  void xieyi();
   // A bet row's "删除" (the row index r; the bet is n - 1 - r).
   void deleteCell(int row);
   void suanZhuShu();

@@ -14,6 +14,8 @@
 #include "lottery/ssq/ColorBallScreens.h"
 #include "lottery/ssq/ColorBallViewController.h"
 #include "platform/device/UrlOpener.h"
+#include "lottery/core/ColorBallBuyTableCell.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/Random.h"
 #include "platform/media/SystemSounds.h"
 
@@ -450,6 +452,105 @@ TEST_F(ColorBallScreensTest, AnOrderOfUnknownOutcomeIsNeverShownFailedNorResent)
   // The drop came after processing: the server holds that one order.
   ASSERT_GE(server->betOrders().size(), 1u);
   EXPECT_EQ(server->betOrders()[0].verdict, "ok");
+}
+
+// The newest bet is the top row: a tap on the top row changes the newest entry.
+TEST_F(ColorBallScreensTest, TheNewestBetIsOnTop) {
+  auto screen = openPicker();
+  ASSERT_TRUE(screen);
+  auto list = addBet(*screen, {1, 2, 3, 4, 5, 6}, {1});
+  list->popTo();
+  settle();
+  addBet(*screen, {1, 2, 3, 4, 5, 6}, {2});
+  auto top = std::dynamic_pointer_cast<ColorBallBuyTableCell>(list->tableView()->cellForRow({0, 0}));
+  ASSERT_TRUE(top);
+  EXPECT_EQ(top->blueLabel()->text(), "02");
+  EXPECT_EQ(top->zhuShuLabel()->text(), "1注");
+  // The agreement row follows the bets.
+  EXPECT_EQ(list->tableView()->numberOfRows(0), 3);
+  ASSERT_TRUE(inspector().tapCell(*list->tableView(), {0, 0}).isOk());
+  settle();
+  EXPECT_EQ(screen->number_arrayBlue(), std::vector<std::string>{"02"});
+  tapBalls(*screen, {}, {2, 16});
+  screen->addRedBlue();
+  settle();
+  EXPECT_EQ(screen->bets()->blue_array, (std::vector<std::string>{"01", "16"}));
+  // Deleting the only bets leaves no rows at all, the agreement row too.
+  list->deleteCell(0);
+  list->deleteCell(0);
+  EXPECT_EQ(list->tableView()->numberOfRows(0), 0);
+  EXPECT_EQ(list->moneyLabel()->text(), "共0注,");
+  EXPECT_EQ(list->moneyLabel2()->text(), "共0元");
+}
+
+// The list's login before the order: whatever goes wrong with it, no order is sent and the
+// payment fields are not kept for another.
+TEST_F(ColorBallScreensTest, AFailedLoginSendsNoOrder) {
+  auto screen = openPicker();
+  ASSERT_TRUE(screen);
+  auto list = addBet(*screen, {1, 2, 3, 4, 5, 6}, {7});
+  struct Case {
+    Fault fault;
+    const char* alert;
+  } cases[] = {{Fault::Empty, "连接超时"}, {Fault::Cut, "用户名或密码错误"}, {Fault::ErrorPage500, "连接超时"},
+               {Fault::Drop, "连接超时"}};
+  size_t logins = server->messages(1505).size();
+  for (const auto& c : cases) {
+    server->setFault(1505, c.fault);
+    list->addRedBlue();
+    settle();
+    ASSERT_EQ(top(), payScreens.back());
+    payScreens.back()->pay("000001");
+    ASSERT_TRUE(answered(1505, ++logins));
+    settle();
+    EXPECT_EQ(alertText(), c.alert) << static_cast<int>(c.fault);
+    platform::ui::AlertView::dismissAll();
+    list->buy();
+    settle();
+    EXPECT_TRUE(server->messages(1524).empty()) << static_cast<int>(c.fault);
+  }
+}
+
+// The uid behind the login's result byte is the one the order and the purchase page carry; the
+// payment's PIN block and MAC are never logged.
+TEST_F(ColorBallScreensTest, TheOrderCarriesTheLoginsSecondUidAndLogsNoPaymentSecret) {
+  auto screen = openPicker();
+  ASSERT_TRUE(screen);
+  auto list = addBet(*screen, {1, 2, 3, 4, 5, 6}, {7});
+  server->script([](standin::LotteryStandin::Script& s) { s.account.secondUid = "70002"; });
+  platform::log::Capture log;
+  platform::log::setMinimumLevel(platform::log::Level::Debug);
+  buyAndPay(*list);
+  auto orders = server->betOrders();
+  ASSERT_EQ(orders.size(), 1u);
+  EXPECT_EQ(orders[0].uid, "70002");
+  EXPECT_EQ(orders[0].verdict, "ok");
+  auto opened = platform::UrlOpener::shared().opened();
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_NE(opened[0].find("uid=70002"), std::string::npos);
+  EXPECT_FALSE(log.contains("0A1B2C3D"));
+  EXPECT_FALSE(log.contains("pinkey"));
+}
+
+// A picking screen left before its periods' reply: the reply, released later, reaches nobody.
+TEST_F(ColorBallScreensTest, ALateChaseReplyReachesNobody) {
+  root = enter();
+  ASSERT_TRUE(answered(1505, 1));
+  ASSERT_TRUE(answered(1301, 1));
+  server->setFault(1336, Fault::Held);
+  root->buyTicketController()->pushLotteryViewControllerWithLotteryStyle(1);
+  ASSERT_TRUE(await([&] { return server->messages(1336).size() == 1; }));
+  settle();
+  auto screen = std::dynamic_pointer_cast<ColorBallViewController>(top());
+  ASSERT_TRUE(screen);
+  EXPECT_TRUE(inspector().containingText("加载中"));
+  screen->cancelOne();
+  settle();
+  server->http().releaseHeld();
+  settle();
+  EXPECT_EQ(screen->zhuiQiShu(), 0);
+  EXPECT_EQ(alertText(), "<none>");
+  EXPECT_FALSE(inspector().containingText("加载中"));
 }
 
 TEST_F(ColorBallScreensTest, NoCurrentPeriodIsRefusedBeforePayment) {

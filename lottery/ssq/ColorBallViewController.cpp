@@ -279,6 +279,7 @@ void ColorBallViewController::addRedBlue() {
   countBet_ = pick.count;
   const std::string count = std::to_string(pick.count);
   if (buyList_ && buyList_->popBool_P()) {
+    // The four indexes are one: the bet's place in each list.
     bets_->replace(static_cast<size_t>(std::max(buyList_->red_int(), 0)), pick.red, pick.blue, count, pick.type);
   } else {
     bets_->append(pick.red, pick.blue, count, pick.type);
@@ -318,6 +319,15 @@ void ColorBallViewController::cancelOne() {
 
 void ColorBallViewController::leave() {
   setShakeListener(false);
+  // The hall keeps the screen: a reply that comes after it has gone must reach nobody.
+  if (stub_) {
+    stub_->cancel();
+    stub_.reset();
+  }
+  if (loadingView_) {
+    loadingView_->removeView();
+    loadingView_.reset();
+  }
   dismissModal(true);
 }
 

@@ -1,0 +1,301 @@
+// The movie home and its city chooser as a user goes them: the first start without a city, the
+// located and hot cities, the films of a city in the list and the pager, the prompts of a city
+// without films and of a phone without Wi-Fi, the tool bar, and what the chooser stores.
+#include <gtest/gtest.h>
+
+#include "movie/CinemaViewController.h"
+#include "movie/DetailMovieViewController.h"
+#include "movie/testing/MovieBrowseFixture.h"
+#include "platform/device/Device.h"
+#include "platform/foundation/UserDefaults.h"
+
+namespace nvx {
+namespace {
+
+using platform::Json;
+using platform::LocationSimulator;
+using platform::NetworkStatus;
+using platform::Reachability;
+
+class CinemaHomeTest : public testing::MovieBrowseFixture {
+ protected:
+  std::shared_ptr<CinemaViewController> openHome() {
+    auto home = std::make_shared<CinemaViewController>();
+    services->navigation->push(home, false);
+    settle(0);
+    return home;
+  }
+  // The home with the stored city's films listed.
+  std::shared_ptr<CinemaViewController> homeIn(const std::string& cityId) {
+    MovieCityStore::store(fixtureCity(cityId));
+    auto home = openHome();
+    EXPECT_TRUE(settleUntil([&] { return !home->movieArray().empty(); })) << inspector().render();
+    settle(2);
+    return home;
+  }
+  std::shared_ptr<CinemaCitiesViewController> awaitChooserList() {
+    std::shared_ptr<CinemaCitiesViewController> shown;
+    EXPECT_TRUE(settleUntil([&] {
+      shown = chooser();
+      return shown && !shown->charactorArray().empty();
+    })) << inspector().render();
+    return shown;
+  }
+  static std::vector<std::string> sectionNames(const CinemaCitiesViewController& cities, const std::string& key) {
+    std::vector<std::string> names;
+    auto it = cities.cityDic().find(key);
+    if (it != cities.cityDic().end()) {
+      for (const auto& city : it->second) names.push_back(city.cityName);
+    }
+    return names;
+  }
+};
+
+TEST(MovieCityTitle, HotCitiesReadWhatIsOnWithoutShi) {
+  struct Case {
+    std::optional<std::string> hot;
+    std::string name;
+    std::string title;
+  };
+  const Case cases[] = {
+      {"0", "北京市", "正在热映-北京"},
+      {std::nullopt, "市中市", "正在热映-中"},   // no "hot" reads as 0
+      {"x1", "上海", "正在热映-上海"},             // nor text that does not begin with digits
+      {"1", "广州市", "广州市"},
+      {"12abc", "深圳", "深圳"},
+  };
+  for (const Case& c : cases) {
+    FilmCityEntity city;
+    city.cityName = c.name;
+    if (c.hot) city.hot = *c.hot;
+    EXPECT_EQ(MovieCityStore::cityTitle(city), c.title) << c.name;
+  }
+  EXPECT_EQ(MovieCityStore::cityTitle(std::nullopt), "正在热映-");
+}
+
+TEST_F(CinemaHomeTest, AFirstStartChoosesTheLocatedCityAndThenListsItsFilms) {
+  auto home = openHome();
+  EXPECT_EQ(home->nav()->titleLabel()->text(), "正在热映-");
+  auto cities = awaitChooserList();
+  ASSERT_TRUE(cities);
+  EXPECT_EQ(lastPairs("getFilmCitys"), "cityName=%E5%8C%97%E4%BA%AC%E5%B8%82") << "the located name is sent";
+  // The server's match first, the hot city, then the lettered ones in the server's order.
+  EXPECT_EQ(cities->charactorArray(), (std::vector<std::string>{"定位", "热门", "B", "S"}));
+  EXPECT_EQ(sectionNames(*cities, "定位"), std::vector<std::string>{"北京"});
+  EXPECT_EQ(sectionNames(*cities, "热门"), std::vector<std::string>{"广州"});
+
+  ASSERT_TRUE(inspector().tapCell(*cities->cityTable(), {0, 0}).isOk());
+  settle(1);
+  ASSERT_TRUE(MovieCityStore::storedCity()) << "stored";
+  ASSERT_FALSE(chooser()) << "dismissed";
+  ASSERT_TRUE(settleUntil([&] { return !chooser() && !home->movieArray().empty(); })) << inspector().render();
+  EXPECT_EQ(MovieCityStore::storedCity()->cityId, "110");
+  EXPECT_EQ(home->nav()->titleLabel()->text(), "北京");
+  EXPECT_EQ(lastPairs("getFilms"), "cityId=110") << "the whole list, unpaged";
+  ASSERT_TRUE(home->filmListViewController());
+  EXPECT_EQ(home->filmListViewController()->filmTickets().size(), 2u);
+  EXPECT_FALSE(home->isPagerShown()) << "the list is the starting mode";
+  EXPECT_TRUE(home->scrollTitleView()->isHidden());
+  EXPECT_EQ(home->totalPageLabel()->text(), "2");
+  EXPECT_NE(inspector().byText("上映时间：2026-12-01"), nullptr) << "a date without a time stands as sent";
+
+  // Coming back to the home with the same city asks nothing again.
+  const size_t asked = queriesOf("getFilms");
+  home->viewWillAppear(false);
+  settle(1);
+  EXPECT_EQ(queriesOf("getFilms"), asked);
+}
+
+TEST_F(CinemaHomeTest, ACityWithoutFilmsSaysSoOncePerChoice) {
+  standinState<standin::MovieState>()->films = Json::array();
+  auto home = openHome();   // no city: the chooser opens
+  auto cities = awaitChooserList();
+  ASSERT_TRUE(cities);
+  ASSERT_TRUE(inspector().tapCell(*cities->cityTable(), {1, 0}).isOk());   // 广州
+  ASSERT_TRUE(settleUntil([&] { return prompt() == CinemaViewController::kNoFilms; }));
+  EXPECT_EQ(home->totalPageLabel()->text(), "0");
+  EXPECT_EQ(home->currentPageLabel()->text(), "0");
+  EXPECT_EQ(home->nav()->titleLabel()->text(), "正在热映-广州");
+  settle(3);
+  ASSERT_FALSE(prompt());
+
+  // The same city chosen again: the prompt once, without a new request.
+  const size_t asked = queriesOf("getFilms");
+  home->chooseCity();
+  cities = awaitChooserList();
+  ASSERT_TRUE(cities);
+  ASSERT_TRUE(inspector().tapCell(*cities->cityTable(), {1, 0}).isOk());
+  ASSERT_TRUE(settleUntil([&] { return !chooser(); }));
+  EXPECT_EQ(prompt(), CinemaViewController::kNoFilms);
+  EXPECT_FALSE(home->isFromCitySelect());
+  settle(3);
+  home->viewWillAppear(false);
+  settle(0);
+  EXPECT_FALSE(prompt()) << "once per choice";
+  EXPECT_EQ(queriesOf("getFilms"), asked);
+}
+
+TEST_F(CinemaHomeTest, OfflineTheChooserDoesNotOpen) {
+  Reachability::setNetworkStatus(NetworkStatus::NotReachable);
+  openHome();
+  settle(1);
+  ASSERT_TRUE(alert());
+  EXPECT_EQ(alert()->title(), CinemaViewController::kChooserOfflineTitle);
+  EXPECT_EQ(alert()->message(), CinemaViewController::kChooserOfflineMessage);
+  EXPECT_FALSE(chooser());
+}
+
+TEST_F(CinemaHomeTest, ThePagerGrowsOnePageAheadAndItsBuyAreaBuys) {
+  auto home = homeIn("110");
+  home->changeMode();
+  EXPECT_TRUE(home->filmListViewController());
+  // A second tap while the flip runs is ignored.
+  home->changeMode();
+  settle(CinemaViewController::kSwitchSeconds);
+  ASSERT_TRUE(home->isPagerShown());
+  EXPECT_FALSE(home->scrollTitleView()->isHidden());
+  const double W = home->view()->frame().width;
+  EXPECT_EQ(home->movieScrol()->contentSize().width, 2 * W) << "page 0 built and the next one ahead";
+  ASSERT_TRUE(home->movieScrol()->scrollTo({W, 0}));
+  EXPECT_EQ(home->currentPageLabel()->text(), "2");
+  EXPECT_EQ(home->titleLabel()->text(), "长街灯火");
+  EXPECT_EQ(home->movieScrol()->contentSize().width, 2 * W) << "no film beyond the second";
+
+  // A tap on the page opens the film with its full details, titled as the home.
+  ASSERT_TRUE(inspector().tapTag(CinemaViewController::kPageButtonTag + 1).isOk());
+  std::shared_ptr<DetailMovieViewController> detail;
+  ASSERT_TRUE(settleUntil([&] { return (detail = std::dynamic_pointer_cast<DetailMovieViewController>(top())) != nullptr; }));
+  EXPECT_EQ(lastPairs("getFilmInfo"), "filmId=F1002");
+  EXPECT_EQ(detail->title(), "北京");
+  EXPECT_EQ(detail->filmItem().director, "陈导");
+}
+
+TEST_F(CinemaHomeTest, OnMobileDataTheWifiQuestionComesOncePerProcess) {
+  auto home = homeIn("110");
+  home->changeMode();
+  settle(CinemaViewController::kSwitchSeconds);
+  Reachability::setNetworkStatus(NetworkStatus::ReachableViaWWAN);
+  MovieCityStore::store(fixtureCity("310"));
+  home->viewWillAppear(false);
+  ASSERT_TRUE(settleUntil([&] { return alert() != nullptr; }));
+  EXPECT_EQ(alert()->message(), CinemaViewController::kMobileMessage);
+  ASSERT_TRUE(inspector().answerAlert("确定").isOk());
+  settle(CinemaViewController::kSwitchSeconds);
+  EXPECT_FALSE(home->isPagerShown()) << "确定 shows the list";
+
+  home->changeMode();
+  settle(CinemaViewController::kSwitchSeconds);
+  MovieCityStore::store(fixtureCity("110"));
+  home->viewWillAppear(false);
+  settle(2);
+  EXPECT_FALSE(alert()) << "asked once per process";
+  EXPECT_TRUE(home->isPagerShown()) << "a reload keeps the mode";
+}
+
+TEST_F(CinemaHomeTest, TheToolBarsShownTabDoesNothingAndAStackedTabIsPoppedTo) {
+  auto home = homeIn("110");
+  const size_t depth = services->navigation->stack().size();
+  ASSERT_TRUE(inspector().tapImage("yp_ticket_movie.png").isOk() ||
+              inspector().tapControl(*home->ypToolBar()->movieBtn()).isOk());
+  EXPECT_EQ(services->navigation->stack().size(), depth);
+  services->navigation->push(std::make_shared<testing::PlainScreen>("Above"), false);
+  CustomToolBar::presentController(CinemaViewController::kClassName);
+  EXPECT_EQ(top(), home);
+}
+
+TEST_F(CinemaHomeTest, TheChooserNamesEveryLocationFailure) {
+  struct Case {
+    int code;
+    std::string version;
+    std::optional<std::string> message;
+  };
+  const Case cases[] = {{1, "6.0", CinemaCitiesViewController::kDeniedMessage},
+                        {1, "5.1", CinemaCitiesViewController::kDeniedMessageBefore6},
+                        {0, "6.1", CinemaCitiesViewController::kNotFoundMessage},
+                        {2, "6.1", std::nullopt}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(CinemaCitiesViewController::locationFailureMessage(c.code, c.version), c.message) << c.code;
+  }
+
+  LocationSimulator::setDenied(true);
+  openHome();
+  auto cities = awaitChooserList();
+  ASSERT_TRUE(cities);
+  EXPECT_EQ(lastPairs("getFilmCitys"), "") << "no name without a position";
+  ASSERT_TRUE(alert());
+  EXPECT_EQ(alert()->title(), CinemaCitiesViewController::kLocateFailedTitle);
+  ASSERT_TRUE(inspector().answerAlert("确定").isOk());
+}
+
+TEST_F(CinemaHomeTest, TheLocationRowWithoutACityNeverStoresIt) {
+  {
+    auto state = standinState<standin::MovieState>();
+    state->cities["cityInfo"] = "none";
+    // A city without its pinyin name has a section of its own, last.
+    state->cities["cityList"].push_back(Json::object({{"cityId", "990"}, {"cityName", "无拼音市"}, {"hot", "2"}}));
+  }
+  LocationSimulator::setDenied(true);
+  openHome();
+  auto cities = awaitChooserList();
+  ASSERT_TRUE(cities);
+  EXPECT_EQ(cities->charactorArray().back(), CinemaCitiesViewController::kOtherSection);
+  EXPECT_EQ(sectionNames(*cities, "定位"), std::vector<std::string>{CinemaCitiesViewController::kLocationOff});
+  platform::ui::AlertView::dismissAll();
+  ASSERT_TRUE(inspector().tapCell(*cities->cityTable(), {0, 0}).isOk());
+  EXPECT_FALSE(alert()) << "location off: the row does nothing";
+  EXPECT_TRUE(chooser());
+
+  // Located somewhere the server does not know.
+  cities->getCityList("拉萨市");
+  ASSERT_TRUE(settleUntil([&] { return sectionNames(*cities, "定位") == std::vector<std::string>{"拉萨市"}; }));
+  ASSERT_TRUE(inspector().tapCell(*cities->cityTable(), {0, 0}).isOk());
+  ASSERT_TRUE(alert());
+  EXPECT_EQ(alert()->message(), CinemaCitiesViewController::kUnsupportedCity);
+  EXPECT_FALSE(MovieCityStore::storedCity());
+}
+
+TEST_F(CinemaHomeTest, LeavingWithoutACityStoresTheFirstHotOneOrNothing) {
+  auto home = openHome();
+  auto cities = awaitChooserList();
+  ASSERT_TRUE(cities);
+  cities->backButtonPressed();
+  ASSERT_TRUE(settleUntil([&] { return !chooser() && !home->movieArray().empty(); }));
+  EXPECT_EQ(MovieCityStore::storedCity()->cityName, "广州");
+}
+
+// With no hot city, leaving stores no city at all: the home asks again instead of keeping an
+// archive of a city that is none.
+TEST_F(CinemaHomeTest, LeavingWithNoHotCityStoresNothing) {
+  {
+    auto state = standinState<standin::MovieState>();
+    for (auto& city : state->cities["cityList"]) city["hot"] = "1";
+  }
+  openHome();
+  auto cities = awaitChooserList();
+  ASSERT_TRUE(cities);
+  EXPECT_EQ(std::count(cities->charactorArray().begin(), cities->charactorArray().end(), "热门"), 0);
+  cities->backButtonPressed();
+  ASSERT_TRUE(settleUntil([&] { return !chooser(); }));
+  EXPECT_FALSE(platform::UserDefaults::standard().contains(MovieCityStore::kKey));
+}
+
+TEST_F(CinemaHomeTest, AFailedFirstListLeadsBackToTheApplicationsHome) {
+  server->script("getFilmCitys", standin::MainApiStandin::Scripted::error("9999", ""));
+  openHome();
+  ASSERT_TRUE(settleUntil([&] { return alert() != nullptr; })) << inspector().render();
+  EXPECT_EQ(alert()->message(), CinemaCitiesViewController::kListFailed);
+  ASSERT_TRUE(inspector().answerAlert(CinemaCitiesViewController::kKnow).isOk());
+  ASSERT_TRUE(settleUntil([&] { return !chooser(); }));
+  EXPECT_EQ(services->navigation->stack().size(), 1u);
+}
+
+TEST(DetailMovieTexts, ActorsDatesAndSynopsisAreWrittenForThePage) {
+  EXPECT_EQ(DetailMovieViewController::starring("王主演/赵主演/孙主演"), "王主演、赵主演、孙主演");
+  EXPECT_EQ(DetailMovieViewController::releaseDay("2026-12-01 00:00:00"), "2026-12-01");
+  EXPECT_EQ(DetailMovieViewController::releaseDay("2026-12-01"), "");
+  EXPECT_EQ(DetailMovieViewController::releaseDay(""), "");
+  EXPECT_EQ(DetailMovieViewController::synopsis("一<br/>二&nbsp;三<br/>"), "一\n二三\n");
+}
+
+}  // namespace
+}  // namespace nvx
