@@ -31,7 +31,7 @@ std::shared_ptr<platform::ui::Button> IdentityCardPhotoViewController::photoButt
   button->setBackgroundImage(platform::ui::Image::named("add-pic.png"));
   button->layer().cornerRadius = 5;
   std::weak_ptr<IdentityCardPhotoViewController> weak =
-      std::static_pointer_cast<IdentityCardPhotoViewController>(self());
+      platform::sharedSelf(this);
   button->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [weak](platform::ui::Control& sender) {
     if (auto screen = weak.lock()) screen->getIdentityPhoto(sender);
   });
@@ -59,7 +59,7 @@ void IdentityCardPhotoViewController::viewDidLoad() {
   message2->setFont(platform::ui::Font::system(14));
   message2->setNumberOfLines(0);
   view()->addSubview(message2);
-  auto me = std::static_pointer_cast<IdentityCardPhotoViewController>(self());
+  auto me = platform::sharedSelf(this);
   account::addButton(*view(), ButtonCreater::bigButtonWithText(Strings::localized("Complete")),
                      Rect{9, 250, 302, 44}, me, &IdentityCardPhotoViewController::completeSettingIdentityCardPhoto);
   auto skip = ButtonCreater::barButtonWithText(Strings::localized("Skip"));
@@ -77,7 +77,7 @@ void IdentityCardPhotoViewController::getIdentityPhoto(platform::ui::Control& se
                                                  {Strings::localized("Album"), Strings::localized("Photograph")});
   sheet->setTag(sender.tag());
   sheet->setDelegate(std::weak_ptr<platform::ui::ActionSheetDelegate>(
-      std::static_pointer_cast<IdentityCardPhotoViewController>(self())));
+      platform::sharedSelf(this)));
   sheet->showIn(*view());
 }
 

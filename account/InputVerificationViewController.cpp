@@ -25,7 +25,7 @@ std::shared_ptr<InputVerificationViewController> InputVerificationViewController
 void InputVerificationViewController::viewDidLoad() {
   NVXViewController::viewDidLoad();
   setTitle(Strings::localized("EnterCheckCode"));
-  auto me = std::static_pointer_cast<InputVerificationViewController>(self());
+  auto me = platform::sharedSelf(this);
   auto background = account::addBackground(me, &InputVerificationViewController::cancelKeyBoard);
 
   char sent[160];
@@ -57,7 +57,7 @@ void InputVerificationViewController::viewDidLoad() {
 
 void InputVerificationViewController::startCountdown() {
   std::weak_ptr<InputVerificationViewController> weak =
-      std::static_pointer_cast<InputVerificationViewController>(self());
+      platform::sharedSelf(this);
   countdown_.start(resendButton_, [weak] {
     if (auto screen = weak.lock()) screen->timeChange();
   });
@@ -78,7 +78,7 @@ std::optional<bool> InputVerificationViewController::shouldReturn(TextField& fie
 }
 
 void InputVerificationViewController::getVerificationCodeAgain() {
-  auto me = std::static_pointer_cast<InputVerificationViewController>(self());
+  auto me = platform::sharedSelf(this);
   account::requestSmsCode(*this, phoneNumber_, RetrievePasswordViewController::kSmsType, [me](std::string token) {
     me->token_ = std::move(token);
     me->startCountdown();

@@ -20,6 +20,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -38,7 +39,7 @@ void LoginViewController::viewDidLoad() {
   if (auto navigation = navigationController()) navigation->setNavigationBarHidden(false, false);
   User::currentUser().outOfLogin();
 
-  auto me = std::static_pointer_cast<LoginViewController>(self());
+  auto me = platform::sharedSelf(this);
   table_ = account::addFormTable(me, true);
 
   // The remember-account tick: the box picture inside the button, the tick laid over it.
@@ -73,7 +74,7 @@ std::optional<double> LoginViewController::heightForHeader(platform::ui::TableVi
 std::shared_ptr<platform::ui::TableViewCell> LoginViewController::cellForRow(platform::ui::TableView&,
                                                                             platform::ui::IndexPath indexPath) {
   auto cell = TableCellExt::defaultGroupTableCell();
-  auto me = std::static_pointer_cast<LoginViewController>(self());
+  auto me = platform::sharedSelf(this);
   const bool phoneRow = indexPath.row == 0;
   cell->contentView()->addSubview(account::rowLabel(Strings::localized(phoneRow ? "Account" : "Password")));
   auto& field = phoneRow ? phoneField_ : passwordField_;
@@ -164,7 +165,7 @@ void LoginViewController::registerViewController(RegisterViewController&, const 
 void LoginViewController::gotoRegisterView() {
   auto screen = RegisterViewController::create();
   screen->setTipTitle(Strings::localized("PleaseEnterMobileNumber"));
-  screen->setDelegate(std::weak_ptr<RegisterViewControllerDelegate>(std::static_pointer_cast<LoginViewController>(self())));
+  screen->setDelegate(std::weak_ptr<RegisterViewControllerDelegate>(platform::sharedSelf(this)));
   if (auto navigation = navigationController()) navigation->push(screen, true);
 }
 
@@ -202,7 +203,7 @@ void LoginViewController::login() {
     HudExt::promptDataError();
     return;
   }
-  auto me = std::static_pointer_cast<LoginViewController>(self());
+  auto me = platform::sharedSelf(this);
   const std::string number = phoneNumber_;
   AccountOperations::getUserLoginState(number, *encrypted, [me, number](Reply<LoginAnswer> reply) {
     if (reply.isOk() && reply.data().kind == LoginAnswer::Kind::LoggedIn) me->phoneNumber_ = number;

@@ -28,7 +28,7 @@ void ModifyPasswordViewController::viewDidLoad() {
   NVXTableViewController::viewDidLoad();
   setTitle(kTitle);
   auto delegate = std::weak_ptr<platform::ui::TextFieldDelegate>(
-      std::static_pointer_cast<ModifyPasswordViewController>(self()));
+      platform::sharedSelf(this));
   auto field = [&](const char* placeholderKey) {
     auto f = TextFieldExt::textFieldWithFrame(Rect{110, 8, 180, 30}, kFieldType, Strings::localized(placeholderKey));
     f->setDelegate(delegate);

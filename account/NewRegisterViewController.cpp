@@ -15,6 +15,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -38,14 +39,14 @@ std::shared_ptr<platform::ui::Button> NewRegisterViewController::tickButton(Rect
   button->setImage(platform::ui::Image::named("check-off.png"));
   button->setImage(platform::ui::Image::named("check-on.png"), platform::ui::ControlState::Selected);
   button->setSelected(on);
-  account::onTap(*button, std::static_pointer_cast<NewRegisterViewController>(self()), action);
+  account::onTap(*button, platform::sharedSelf(this), action);
   return button;
 }
 
 void NewRegisterViewController::viewDidLoad() {
   NVXViewController::viewDidLoad();
   setTitle(kTitle);
-  auto me = std::static_pointer_cast<NewRegisterViewController>(self());
+  auto me = platform::sharedSelf(this);
   table_ = account::addFormTable(me, false);
 
   auto footer = platform::ui::View::create(Rect{0, 0, 320, 250});
@@ -81,7 +82,7 @@ std::shared_ptr<platform::ui::TableViewCell> NewRegisterViewController::cellForR
   if (!passwordField_) {
     passwordField_ = account::formField(Rect{111, 8, 194, 30}, kPasswordLabel, 0,
                                         std::weak_ptr<platform::ui::TextFieldDelegate>(
-                                            std::static_pointer_cast<NewRegisterViewController>(self())));
+                                            platform::sharedSelf(this)));
     passwordField_->setSecureTextEntry(true);
   }
   cell->contentView()->addSubview(passwordField_);
@@ -139,7 +140,7 @@ void NewRegisterViewController::nextStep() {
   form.loginName = registetNum_;
   form.password = password;
   form.pwdSecLevel = PasswordLevelChecker().checkPassword(password).value_or("");
-  auto me = std::static_pointer_cast<NewRegisterViewController>(self());
+  auto me = platform::sharedSelf(this);
   AccountOperations::newRegister(form, [me](Reply<platform::Json> reply) {
     HudExt::hide();
     if (!reply.isOk()) {

@@ -25,7 +25,7 @@ std::shared_ptr<RegisterViewController> RegisterViewController::create() {
 void RegisterViewController::viewDidLoad() {
   NVXViewController::viewDidLoad();
   setTitle(Strings::localized("Register"));
-  auto me = std::static_pointer_cast<RegisterViewController>(self());
+  auto me = platform::sharedSelf(this);
   table_ = account::addFormTable(me, true);
   account::addButton(*table_, ButtonCreater::bigButtonWithText(Strings::localized("GetMobileVerifcationCode")),
                      Rect{9, 120, 302, 44}, me, &RegisterViewController::checkMobilePhoneNumber);
@@ -54,7 +54,7 @@ std::shared_ptr<platform::ui::TableViewCell> RegisterViewController::cellForRow(
   if (!numberField_) {
     numberField_ = account::formField(Rect{111, 8, 194, 30}, Strings::localized("MobileNumber"), 0,
                                       std::weak_ptr<platform::ui::TextFieldDelegate>(
-                                          std::static_pointer_cast<RegisterViewController>(self())));
+                                          platform::sharedSelf(this)));
     addDoneButtonForNumberPad(*numberField_);
   }
   cell->contentView()->addSubview(numberField_);
@@ -128,7 +128,7 @@ void RegisterViewController::alertViewClickedButtonAtIndex(platform::ui::AlertVi
 }
 
 void RegisterViewController::getVerificationCode() {
-  auto me = std::static_pointer_cast<RegisterViewController>(self());
+  auto me = platform::sharedSelf(this);
   const std::string number = phoneNumber_;
   account::requestSmsCode(*this, number, kSmsType, [me, number](std::string token) {
     auto next = SubmitVerificationViewController::create();

@@ -25,7 +25,7 @@ void ResetPasswordViewController::viewDidLoad() {
   NVXViewController::viewDidLoad();
   setTitle(kTitle);
   password_.clear();
-  auto me = std::static_pointer_cast<ResetPasswordViewController>(self());
+  auto me = platform::sharedSelf(this);
   table_ = account::addFormTable(me, true);
   auto rules = platform::ui::Label::create(Rect{20, 150, 280, 40}, Strings::localized("PasswordRules"));
   rules->setFont(platform::ui::Font::system(14));
@@ -58,7 +58,7 @@ std::shared_ptr<platform::ui::TableViewCell> ResetPasswordViewController::cellFo
   cell->contentView()->addSubview(account::rowLabel(Strings::localized("PasswordVisible")));
   if (!visibleSwitch_) {
     visibleSwitch_ = platform::ui::Switch::create();
-    std::weak_ptr<ResetPasswordViewController> weak = std::static_pointer_cast<ResetPasswordViewController>(self());
+    std::weak_ptr<ResetPasswordViewController> weak = platform::sharedSelf(this);
     visibleSwitch_->addTarget(this, platform::ui::ControlEvent::ValueChanged, [weak](platform::ui::Control&) {
       if (auto screen = weak.lock()) screen->toSetPasswordVisible();
     });

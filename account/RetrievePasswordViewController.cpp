@@ -39,7 +39,7 @@ std::string RetrievePasswordViewController::createToken() {
 void RetrievePasswordViewController::viewDidLoad() {
   NVXViewController::viewDidLoad();
   setTitle(Strings::localized("RetrievePassword"));
-  auto me = std::static_pointer_cast<RetrievePasswordViewController>(self());
+  auto me = platform::sharedSelf(this);
   auto delegate = std::weak_ptr<platform::ui::TextFieldDelegate>(me);
   auto background = account::addBackground(me, &RetrievePasswordViewController::cancelKeyBoard);
 
@@ -117,7 +117,7 @@ void RetrievePasswordViewController::getImageVerification() { fetchPicture(std::
 
 void RetrievePasswordViewController::fetchPicture(std::optional<std::string> promptAfter) {
   token_ = createToken();
-  std::weak_ptr<RetrievePasswordViewController> weak = std::static_pointer_cast<RetrievePasswordViewController>(self());
+  std::weak_ptr<RetrievePasswordViewController> weak = platform::sharedSelf(this);
   AccountOperations::getVerCodeImg(*this, token_, [weak, promptAfter](Reply<std::string> reply) {
     auto screen = weak.lock();
     if (!screen) return;
@@ -179,7 +179,7 @@ void RetrievePasswordViewController::theNextAndGetVerification() {
 }
 
 void RetrievePasswordViewController::getSMSVerificationCode() {
-  auto me = std::static_pointer_cast<RetrievePasswordViewController>(self());
+  auto me = platform::sharedSelf(this);
   const std::string number = phoneNumber_;
   account::requestSmsCode(*this, number, kSmsType, [me, number](std::string token) {
     auto next = InputVerificationViewController::create();

@@ -14,6 +14,7 @@
 #include "platform/foundation/Strings.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -47,7 +48,7 @@ std::shared_ptr<SettingListViewController> SettingListViewController::create() {
 }
 
 std::shared_ptr<SettingListViewController> SettingListViewController::me() {
-  return std::static_pointer_cast<SettingListViewController>(self());
+  return platform::sharedSelf(this);
 }
 
 void SettingListViewController::viewDidLoad() {

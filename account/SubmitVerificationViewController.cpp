@@ -27,7 +27,7 @@ std::shared_ptr<SubmitVerificationViewController> SubmitVerificationViewControll
 void SubmitVerificationViewController::viewDidLoad() {
   NVXViewController::viewDidLoad();
   setTitle(kTitle);
-  auto me = std::static_pointer_cast<SubmitVerificationViewController>(self());
+  auto me = platform::sharedSelf(this);
   table_ = account::addFormTable(me, true);
   account::addButton(*table_, ButtonCreater::bigButtonWithText(Strings::localized("Submit")), Rect{9, 160, 302, 44}, me,
                      &SubmitVerificationViewController::commitVerificationCode);
@@ -61,7 +61,7 @@ std::shared_ptr<platform::ui::TableViewCell> SubmitVerificationViewController::c
   }
   const bool made = static_cast<bool>(codeField_);
   if (!made) {
-    auto me = std::static_pointer_cast<SubmitVerificationViewController>(self());
+    auto me = platform::sharedSelf(this);
     codeField_ = account::formField(Rect{20, 8, 150, 30}, kCodePlaceholder, 0,
                                     std::weak_ptr<platform::ui::TextFieldDelegate>(me));
     addDoneButtonForNumberPad(*codeField_);
@@ -80,7 +80,7 @@ std::shared_ptr<platform::ui::TableViewCell> SubmitVerificationViewController::c
 
 void SubmitVerificationViewController::startCountdown() {
   std::weak_ptr<SubmitVerificationViewController> weak =
-      std::static_pointer_cast<SubmitVerificationViewController>(self());
+      platform::sharedSelf(this);
   countdown_.start(resendButton_, [weak] {
     if (auto screen = weak.lock()) screen->timeChange();
   });
@@ -103,7 +103,7 @@ void SubmitVerificationViewController::touchUpInsideEndedCustomTableView(CustomT
 void SubmitVerificationViewController::getVerificationCodeAgain() {
   code_.reset();
   if (codeField_) codeField_->setText("");
-  auto me = std::static_pointer_cast<SubmitVerificationViewController>(self());
+  auto me = platform::sharedSelf(this);
   account::requestSmsCode(*this, phoneNumber_, RegisterViewController::kSmsType, [me](std::string token) {
     me->token_ = std::move(token);
     me->startCountdown();

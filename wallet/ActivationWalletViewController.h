@@ -10,6 +10,7 @@
 #include "pay/WalletScreens.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TextField.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -66,7 +67,7 @@ class ActivationWalletViewController : public NVXTableViewController,
  private:
   void activate(std::string password, bool fromAlert);
   std::shared_ptr<ActivationWalletViewController> me() {
-    return std::static_pointer_cast<ActivationWalletViewController>(self());
+    return platform::sharedSelf(this);
   }
 
   std::weak_ptr<ActivationWalletDelegate> delegate_;

@@ -15,6 +15,7 @@
 #include "transfer/BankInfos.h"
 #include "transfer/ChooseBankViewController.h"
 #include "wallet/core/WalletModels.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -78,7 +79,7 @@ class AddBankViewController : public NVXViewController,
   std::optional<std::string> firstRefusal() const;
   void closeKeyboards();
   void saveCard(const std::string& cardNo);
-  std::shared_ptr<AddBankViewController> me() { return std::static_pointer_cast<AddBankViewController>(self()); }
+  std::shared_ptr<AddBankViewController> me() { return platform::sharedSelf(this); }
 
   std::weak_ptr<AddBankViewControllerDelegate> delegate_;
   std::optional<std::vector<GetUserCardRecordEntity>> allBankCradList_;

@@ -25,7 +25,7 @@ std::shared_ptr<BankCardListViewController> BankCardListViewController::create()
 void BankCardListViewController::viewDidLoad() {
   NVXViewController::viewDidLoad();
   setTitle(Strings::localized(kTitle));
-  auto me = std::static_pointer_cast<BankCardListViewController>(self());
+  auto me = platform::sharedSelf(this);
   std::weak_ptr<BankCardListViewController> weak = me;
   editButton_ = ButtonCreater::barButtonWithText(Strings::localized(kEdit));
   editButton_->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [weak](platform::ui::Control&) {

@@ -33,7 +33,7 @@ void ChooseRedPageViewController::viewDidLoad() {
   setTitle(kTitle);
   selectedGiftIdArray_.clear();
   if (!redPageArray_.empty()) {
-    std::weak_ptr<ChooseRedPageViewController> weak = std::static_pointer_cast<ChooseRedPageViewController>(self());
+    std::weak_ptr<ChooseRedPageViewController> weak = platform::sharedSelf(this);
     auto rules = ButtonCreater::barButtonWithText(platform::Strings::localized("使用规则"));
     rules->setTitleColor(Color::white());
     rules->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [weak](platform::ui::Control&) {
@@ -160,7 +160,7 @@ void ChooseRedPageViewController::addRedPageInfoCell(platform::ui::TableViewCell
   auto box = platform::ui::Button::create(Rect{270, 10, 30, 30});
   box->setTag(kCheckTagBase + key);
   box->setImage(platform::ui::Image::named(isChosen(key) ? "check-on.png" : "check-off.png"));
-  std::weak_ptr<ChooseRedPageViewController> weak = std::static_pointer_cast<ChooseRedPageViewController>(self());
+  std::weak_ptr<ChooseRedPageViewController> weak = platform::sharedSelf(this);
   box->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [weak, indexPath](platform::ui::Control&) {
     if (auto s = weak.lock()) s->chooseRedPage(indexPath.section, indexPath.row);
   });

@@ -11,6 +11,7 @@
 #include "app/ui/NVXViewController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -63,7 +64,7 @@ class ModifyPayPasswordViewController : public NVXViewController,
   platform::ui::TextField* editedField() const;
   std::shared_ptr<platform::ui::TextField> makeField(const char* placeholder);
   std::shared_ptr<ModifyPayPasswordViewController> me() {
-    return std::static_pointer_cast<ModifyPayPasswordViewController>(self());
+    return platform::sharedSelf(this);
   }
 
   bool changeMode_ = false;

@@ -7,6 +7,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "wallet/core/WalletAccountOperations.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -28,7 +29,7 @@ void NVXMenuViewController::viewDidLoad() {
                platform::Strings::localized("交易查询"), platform::Strings::localized("更多")};
   imageNameArr_ = {"w_left_icon_app.png", "w_left_icon_message.png", "w_left_icon_query.png", "w_left_icon_more.png",
                    ""};
-  auto me = std::static_pointer_cast<NVXMenuViewController>(self());
+  auto me = platform::sharedSelf(this);
   menuTable_ = ViewTool::myPlainTableViewWithFrame(Rect{0, 0, 320, height});
   menuTable_->setScrollEnabled(false);
   menuTable_->setDataSource(std::weak_ptr<platform::ui::TableViewDataSource>(me));
@@ -65,7 +66,7 @@ void NVXMenuViewController::gotoview() {
 void NVXMenuViewController::getUnReadMsg() {
   auto& defaults = platform::UserDefaults::standard();
   if (!defaults.contains(kMessageNumKey)) defaults.set(kMessageNumKey, "-1");
-  std::weak_ptr<NVXMenuViewController> weak = std::static_pointer_cast<NVXMenuViewController>(self());
+  std::weak_ptr<NVXMenuViewController> weak = platform::sharedSelf(this);
   WalletAccountOperations::getTotalMsg(defaults.string(kMessageNumKey).value_or("-1"), [weak](Reply<int64_t> total) {
     auto me = weak.lock();
     if (me && total.isOk()) me->updateMessage(total.data());

@@ -9,6 +9,7 @@
 #include "app/ui/NVXKeyboardView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TextField.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -48,7 +49,7 @@ class NewPasswordViewController : public NVXBaseViewController, public NVXKeyboa
  private:
   // The keypad closes and the view returns to its place.
   void closeKeypad();
-  std::shared_ptr<NewPasswordViewController> me() { return std::static_pointer_cast<NewPasswordViewController>(self()); }
+  std::shared_ptr<NewPasswordViewController> me() { return platform::sharedSelf(this); }
 
   std::string random_;
   std::shared_ptr<platform::ui::TextField> passwordTf_;

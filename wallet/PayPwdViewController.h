@@ -11,6 +11,7 @@
 #include "core/shell/PayPwdScreen.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/TextField.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -45,7 +46,7 @@ class PayPwdViewController : public NVXTableViewController, public PayPwdScreen,
  private:
   // To the login screen (focus in its password field) or the root.
   void leave();
-  std::shared_ptr<PayPwdViewController> me() { return std::static_pointer_cast<PayPwdViewController>(self()); }
+  std::shared_ptr<PayPwdViewController> me() { return platform::sharedSelf(this); }
 
   std::optional<WalletregisterEntity> resiterEntity_;
   std::shared_ptr<platform::ui::TextField> payPwdField_;

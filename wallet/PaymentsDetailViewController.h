@@ -10,6 +10,7 @@
 #include "platform/ui/AttributedLabel.h"
 #include "platform/ui/Label.h"
 #include "wallet/core/WalletModels.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -42,7 +43,7 @@ class PaymentsDetailViewController : public NVXViewController {
  private:
   void requestRedPacket();
   std::shared_ptr<PaymentsDetailViewController> me() {
-    return std::static_pointer_cast<PaymentsDetailViewController>(self());
+    return platform::sharedSelf(this);
   }
 
   DataDetail dataDetail_;

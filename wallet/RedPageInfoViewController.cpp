@@ -61,7 +61,7 @@ void RedPageInfoViewController::viewDidLoad() {
   page_ = 1;
   setTitle("我的红包");
   auto root = view();
-  auto me = std::static_pointer_cast<RedPageInfoViewController>(self());
+  auto me = platform::sharedSelf(this);
   redTableView_ = platform::ui::TableView::create(Rect{0, 30, 320, root->bounds().height},
                                                   platform::ui::TableViewStyle::Grouped);
   redTableView_->setDataSource(std::weak_ptr<platform::ui::TableViewDataSource>(me));

@@ -2,6 +2,7 @@
 
 #include "app/ui/ButtonCreater.h"
 #include "platform/foundation/Strings.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -15,7 +16,7 @@ void SearchWalletTrideViewController::viewDidLoad() {
   searchButton_ = ButtonCreater::bigButtonWithText(platform::Strings::localized("Search"));
   searchButton_->setFrame(platform::ui::Rect{9, 120, 302, 44});
   std::weak_ptr<SearchWalletTrideViewController> weak =
-      std::static_pointer_cast<SearchWalletTrideViewController>(self());
+      platform::sharedSelf(this);
   searchButton_->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [weak](platform::ui::Control&) {
     if (auto screen = weak.lock()) screen->theNextStep();
   });

@@ -15,6 +15,7 @@
 #include "wallet/TransferToCardView.h"
 #include "wallet/TransferToWalletView.h"
 #include "wallet/core/WalletModels.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -69,7 +70,7 @@ class TransferViewController : public NVXViewController,
   // Requests the limit parameter of the kind; shows the withdrawal pane after its own.
   void loadLimit(bool withdrawal);
   void buildStrip();
-  std::shared_ptr<TransferViewController> me() { return std::static_pointer_cast<TransferViewController>(self()); }
+  std::shared_ptr<TransferViewController> me() { return platform::sharedSelf(this); }
 
   std::optional<WalletInfo> walletinfo_;
   bool isTrans_ = false;

@@ -16,6 +16,7 @@
 #include "platform/ui/TableView.h"
 #include "records/SearchTradingQueryViewControllerDelegate.h"
 #include "wallet/core/WalletModels.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -86,7 +87,7 @@ class WalletIncomDetailViewController : public NVXViewController,
   void scrollViewDidEndDragging();
   void takeReply(Reply<QuertDetailReport> reply, bool extraPage);
   std::shared_ptr<WalletIncomDetailViewController> me() {
-    return std::static_pointer_cast<WalletIncomDetailViewController>(self());
+    return platform::sharedSelf(this);
   }
 
   std::vector<DataDetail> detailArray_;

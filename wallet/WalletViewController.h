@@ -16,6 +16,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 #include "wallet/core/WalletModels.h"
+#include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
 
@@ -79,7 +80,7 @@ class WalletViewController : public NVXViewController,
   void pushLogin(const std::string& tag);
   void openTransfer(const std::string& tag);
   void reload();
-  std::shared_ptr<WalletViewController> me() { return std::static_pointer_cast<WalletViewController>(self()); }
+  std::shared_ptr<WalletViewController> me() { return platform::sharedSelf(this); }
 
   std::weak_ptr<WalletViewControllerDelegate> delegate_;
   std::shared_ptr<platform::ui::TableView> walletTabelView_;
