@@ -73,6 +73,9 @@ CONTROLS = [
     ("carNum_Yellow_Down.png", 203, 63, (200, 150, 10), (60, 60, 60)),
     ("carNum_Normal.png", 203, 63, (240, 240, 240), (30, 104, 172)),
     ("carNum_click.png", 203, 63, (210, 210, 210), (30, 104, 172)),
+    # The ticket bill page's pay button (its background is the movie pages' own, below).
+    ("yp_order.png", 275, 35, (236, 120, 32), (246, 150, 70)),
+    ("yp_order_on.png", 275, 35, (200, 96, 20), (220, 120, 40)),
 ] + [("TV_Province_%s_%s.png" % (place, look), 99, 43, background, band)
      for place in ("Top_Left", "Top_Right", "Bottom_Left", "Bottom_Right", "Center")
      for look, background, band in (("Plain", (255, 255, 255), (226, 226, 226)), ("Blue", (30, 104, 172), (58, 132, 198)))]
