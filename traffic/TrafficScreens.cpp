@@ -3,6 +3,7 @@
 #include "core/shell/ScreenRegistry.h"
 #include "net/DataStatisticsMap.h"
 #include "traffic/TVMyOrdersViewController.h"
+#include "traffic/TVSelfManageViewController.h"
 #include "traffic/TraficViolationChooseViewController.h"
 
 namespace nvx::traffic {
@@ -35,6 +36,7 @@ void registerScreens() {
   registerSteps();
   registerScreen<TraficViolationChooseViewController>();
   registerScreen<TVMyOrdersViewController>();
+  registerScreen<TVSelfManageViewController>();
 }
 
 }  // namespace nvx::traffic

@@ -61,6 +61,12 @@ class ColorBallScreensTest : public lottery::testing::LotteryScreenFixture {
     });
   }
 
+  // The screens' transitions end. Replies are waited for by answered(): the short drain only takes
+  // what is already there, instead of the fixture's longer wait after every tap.
+  static void settle() {
+    platform::RunLoop::main().drainIo(std::chrono::milliseconds(20));
+    platform::RunLoop::main().advance(0.5);
+  }
   // From the hall, the picking screen with its chaseable periods read.
   std::shared_ptr<ColorBallViewController> openPicker() {
     root = enter();
