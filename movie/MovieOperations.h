@@ -86,6 +86,30 @@ class MovieOperations {
   static MainApiRequest billCommit(const std::string& srcsid, const std::string& billno, const std::string& amountYuan,
                                    const std::string& ticketMobile);
 
+  // --- the partner's older web flow ---
+  // The partner's access token: "<partner folder>token.json?mobile=<login>&timestamp=&sign=" on the
+  // partner's server. Its answer {"status":{"respCode","respMsg"},"content":{"token"}}: the token
+  // ("0000"), else a refusal with "respMsg"; no answer, or one that is not such an object, cannot be
+  // used. NotSent when the partner's site is not an HTTPS address.
+  static void partnerToken(const std::string& partnerBase, double nowSeconds, ReplyCallback<std::string> done);
+  // The partner's movie home page for the login name and the token.
+  static std::string partnerHomeAddress(const std::string& partnerBase, const std::string& token);
+  // "createBill" of a pay link's merchant order: merId, orderId, amount (fen), minCode, randnum,
+  // macType "2", mac, each escaped, then uid, vercode and ver "20060301"; behind the indicator. The
+  // answer is the bill ("billno", "cnSName"); one without a bill number cannot be used.
+  static void createMerchantBill(const platform::Json& payLink, ReplyCallback<PayBillEntity> done);
+  // The fee query "M50005" of a merchant bill (merchantFeeQuery's order), amount in yuan.
+  static void merchantFeeQuery(const std::string& billno, const std::string& amountYuan,
+                               ReplyCallback<MovieInquiry> done);
+  // The commit "M20013" of a merchant bill: uid, vercode, busid, termid, mobile, userToken, srcsid,
+  // billno, amount (yuan), issms "1"; 60 s, no persistent connection.
+  static MainApiRequest merchantCommit(const std::string& srcsid, const std::string& billno,
+                                       const std::string& amountYuan);
+  // "notifyMerchent": the order was not paid. orderId, amount (fen), accountDate, searchmobilenum,
+  // termId "0", payState "0", randnum, then uid and vercode; 60 s, behind the indicator.
+  static void notifyMerchant(const platform::Json& payLink, const std::string& accountDate,
+                             const std::string& searchMobile, ReplyCallback<Done> done);
+
   // The seat-page request's "param": the show's four ids joined by "," and escaped as UTF-8.
   static std::string seatPageParam(const FilmTicketInfoEntity& show);
 };
