@@ -7,6 +7,7 @@
 #include "movie/SelectSeatViewController.h"
 #include "movie/testing/MovieBrowseFixture.h"
 #include "records/NVXMapRouteViewController.h"
+#include "platform/foundation/Strings.h"
 #include "records/Outlets.h"
 
 namespace nvx {

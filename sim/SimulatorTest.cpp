@@ -435,6 +435,31 @@ TEST_F(SimulatorTest, TheLotteryBoxLogsInThenEntersTheLotteryWithTheSession) {
   EXPECT_EQ(session.finalUserName(), std::string(standin::fixture::kLoginName) + ";" + session.userID());
 }
 
+// The lottery account with the real wallet top-up: opened over the host's stack from 钱包充值, its
+// back brings the account back without a new login; the bet records' back asks for one.
+TEST_F(SimulatorTest, TheLotteryAccountOpensTheWalletTopUpAndTheBetRecords) {
+  const std::string login = std::string("type 手机号码 = ") + std::string(standin::fixture::kLoginName) +
+                            "\ntype 登录密码 = " + std::string(standin::fixture::kPassword) + "\ntap 登录\nwait 3\n";
+  std::string text = run("wait 3\nguide\ntap #10233\nwait 1\ntap 彩票\nwait 1\n" + login +
+                         "tap image:btn3_0.png\nwait 2\nshow\n");
+  EXPECT_NE(text.rfind("¥ 120.50"), std::string::npos) << text;
+  auto& lottery = standins.lottery();
+  ASSERT_EQ(lottery.messages(1505).size(), 2u) << "the root's login and the account's refresh";
+  auto nav = AppServices::current().navigationController();
+  ASSERT_TRUE(nav);
+  run("tap 钱包充值\nwait 2\n");
+  ASSERT_TRUE(nav->presentedViewController());
+  auto recharge = std::dynamic_pointer_cast<platform::ui::NavigationController>(nav->presentedViewController());
+  ASSERT_TRUE(recharge);
+  EXPECT_EQ(recharge->topViewController()->className(), "RechargeViewController");
+  run("tap image:back_btn_normal.png\nwait 2\n");
+  EXPECT_FALSE(nav->presentedViewController());
+  EXPECT_EQ(lottery.messages(1505).size(), 2u) << "back from the top-up asks for nothing";
+  run("tap 投注记录\nwait 2\ntap 返回\nwait 2\n");
+  EXPECT_EQ(lottery.messages(1314).size(), 1u);
+  ASSERT_TRUE(pumpUntil([&] { return lottery.messages(1505).size() == 3; }, 10)) << "the bet records' back refreshes";
+}
+
 // A login the lottery server refuses: its alert, the host user logged out, the host's login screen
 // on the way back into the lottery box, and after the login a new root that logs in again.
 TEST_F(SimulatorTest, ARefusedLotteryLoginGoesBackThroughTheHostLoginIntoANewRoot) {

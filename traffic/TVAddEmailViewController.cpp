@@ -15,6 +15,7 @@
 #include "platform/ui/TableViewCell.h"
 #include "traffic/TrafficInput.h"
 #include "traffic/TrafficOperations.h"
+#include "traffic/TrafficRecordEditing.h"
 
 namespace nvx {
 
@@ -180,16 +181,11 @@ void TVAddEmailViewController::done() {
 }
 
 void TVAddEmailViewController::deleteEmailAlert() {
-  auto alert = platform::ui::AlertView::create("", Strings::localized("TV_Delete_Email_Info"),
-                                               Strings::localized("TV_Cancel_String"),
-                                               {Strings::localized("TV_Delete_String")});
-  alert->setTag(9999);
   std::weak_ptr<TVAddEmailViewController> weak = platform::weakSelf(this);
-  alert->setOnClicked([weak](platform::ui::AlertView&, int index) {
+  traffic::confirmDeletion("TV_Delete_Email_Info", [weak] {
     auto editor = weak.lock();
-    if (editor && index == 1 && !editor->request_ && !editor->done_) editor->send(Change::Deleted);
+    if (editor && !editor->request_ && !editor->done_) editor->send(Change::Deleted);
   });
-  alert->show();
 }
 
 void TVAddEmailViewController::send(Change change) {
@@ -217,14 +213,7 @@ void TVAddEmailViewController::changed(Change change, const Reply<Done>& reply) 
   const char* key = change == Change::Added     ? "TV_Email_Add_Success"
                     : change == Change::Updated ? "TV_Email_Update_Success"
                                                 : "TV_Email_Delete_Success";
-  showPrompt(Strings::localized(key));
-  std::weak_ptr<TVAddEmailViewController> weak = platform::weakSelf(this);
-  platform::dispatchAfter(platform::secs(kPopDelay), [weak] {
-    auto editor = weak.lock();
-    if (!editor) return;
-    auto navigation = editor->navigationController();
-    if (navigation && navigation->topViewController() == editor) navigation->pop(true);
-  });
+  traffic::closeAfterChange(*this, key);
 }
 
 }  // namespace nvx

@@ -25,7 +25,6 @@ class TVAddEmailViewController : public NVXViewController,
                                  public TVQueryCitySuccessDelegate {
  public:
   static constexpr const char* kClassName = "TVAddEmailViewController";
-  static constexpr double kPopDelay = 1.4;
 
   // An address of the user's to change (its values in the fields; "isDefault" sent as "0").
   static std::shared_ptr<TVAddEmailViewController> initForEdit(const MailAddress& address);
