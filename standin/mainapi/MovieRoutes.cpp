@@ -349,6 +349,17 @@ void addMovieRoutes(MainApiStandin& server) {
   server.addRoute("cancelBookSeats", movieCancelBookSeats);
   server.addRoute("interfaceLogin", movieInterfaceLogin);
   server.addRoute("bookTicketInfo", movieBookTicketInfo);
+  server.addRoute("notifyMerchent", [](Call& call) {
+    std::vector<HttpStandin::Field> fields;
+    for (const auto& field : call.request().formFields) {
+      if (field.first != "ver" && field.first != "custlev") fields.push_back(field);
+    }
+    call.feature<MovieState>().notifications.push_back(fields);
+    if (call.fieldOr("orderId").empty() || call.fieldOr("payState") != "0") {
+      return call.error(MainApiStandin::kBadRequest, "参数错误");
+    }
+    return call.ok();
+  });
 
   // The bill inquiry and commit serve the other bills too: a movie bill is judged here, any other
   // bill by the rules already in place.
