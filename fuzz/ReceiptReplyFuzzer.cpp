@@ -14,6 +14,7 @@
 #include "pay/ReceiptRows.h"
 #include "pay/ResultRows.h"
 #include "platform/foundation/Json.h"
+#include "movie/MovieReceipt.h"
 #include "traffic/TrafficReceipts.h"
 
 namespace {
@@ -42,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     ReceiptRows::mobileRecharge, ReceiptRows::tenpayRecharge, ReceiptRows::accountRecharge,
                     ReceiptRows::alipayCode, ReceiptRows::transfer, ReceiptRows::collection, ReceiptRows::utilityBill,
                     ReceiptRows::loanRepayment, ReceiptRows::lotteryAccountTopUp, ReceiptRows::insurance,
-                    ReceiptRows::movieTicket, nvx::TrafficReceipts::fine, nvx::TrafficReceipts::fineOrder,
+                    nvx::MovieReceipt::ticket, nvx::TrafficReceipts::fine, nvx::TrafficReceipts::fineOrder,
                     ReceiptRows::mallOrderPaid, ReceiptRows::mallCashOnDelivery, ReceiptRows::mallTextedBill,
                     ReceiptRows::memberPoints, ReceiptRows::walletRecharge, ReceiptRows::collectionIntoOwnCard,
                     ReceiptRows::payeeTransfer, ReceiptRows::scannedPayee, ReceiptRows::scannedBill,

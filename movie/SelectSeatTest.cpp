@@ -7,6 +7,8 @@
 #include "app/ui/TransactionInfoLabelSource.h"
 #include "net/DataStatistics.h"
 #include "pay/NVXMultPayViewController.h"
+#include "pay/SwipeTimeOutViewController.h"
+#include "standin/mainapi/MultiPayRoutes.h"
 #include "pay/testing/PayTestSupport.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/AlertView.h"
@@ -243,6 +245,55 @@ TEST_F(SelectSeatTest, ACancelThatFailsStillLeavesAndSaysSoOverThePreviousScreen
   EXPECT_EQ(AlertView::top()->message(), SelectSeatViewController::kCancelFailedMessage);
   ASSERT_TRUE(inspector().answerAlert("确认").isOk());
   EXPECT_EQ(top(), showTimes);
+}
+
+TEST_F(SelectSeatTest, ATicketOfTheSecondPartnerPaidFromTheWallet) {
+  auto screen = openSeats("S3003");
+  ASSERT_NO_FATAL_FAILURE(reachOrderPage(*screen, Partner::kOneSeat));
+  auto pay = book();
+  ASSERT_TRUE(pay) << prompt().value_or("no prompt");
+  EXPECT_EQ(pay->paymentOrder()->amountFen, 4250);
+  EXPECT_EQ(testing::describeTraits(pay->paymentOrder()->traits), "wallet:0302");
+
+  ASSERT_TRUE(awaitScreen([&] { return pay->walletManager() && pay->walletManager()->isShowInitAmount(); }));
+  ASSERT_TRUE(pay->walletPayHeader()->tap());
+  EXPECT_EQ(pay->payType(), "ZX");
+  pay->passwordTextField()->setText("135790");
+  ASSERT_NO_FATAL_FAILURE(done(*pay));
+  {
+    auto hold = server->lock();
+    const auto& commits = server->feature<standin::MultiPayState>().commits;
+    ASSERT_EQ(commits.size(), 1u);
+    EXPECT_EQ(commits[0].busid, "M20013");
+    EXPECT_EQ(commits[0].amountFen, 4250);
+  }
+  ASSERT_EQ(receipts.size(), 1u);
+  const auto content = receipts[0]->traits.receipt(receipts[0]->transactionData, receipts[0]->retData);
+  const auto rows = labelsAndValues(content.rows);
+  EXPECT_NE(std::find(rows.begin(), rows.end(), Strings::localized("Seat_Number1") + "=1号厅 5排6座"), rows.end());
+  EXPECT_NE(std::find(rows.begin(), rows.end(), "支付方式=钱包支付"), rows.end());
+  EXPECT_EQ(rows.back(), Strings::localized("Film_PS") + "=" + Strings::localized("Film_PS2"));
+}
+
+TEST_F(SelectSeatTest, ACommitWhoseAnswerIsLostShowsTheTimeOutPageAndIsNotSentAgain) {
+  ScreenRegistry::shared().add(SwipeTimeOutViewController::kClassName,
+                               [] { return SwipeTimeOutViewController::create(std::nullopt, std::nullopt); });
+  ASSERT_NO_FATAL_FAILURE(passReaderGate());
+  auto screen = openSeats();
+  ASSERT_NO_FATAL_FAILURE(reachOrderPage(*screen));
+  auto pay = book();
+  ASSERT_TRUE(pay);
+  ASSERT_TRUE(awaitScreen([&] { return pay->isDoublePayModel(); }));
+  ASSERT_TRUE(pay->swipePayHeader()->tap());
+  ASSERT_TRUE(pump([&] { return pay->isSwipeExpand(); }));
+  server->script("commitTransaction", Scripted::dropAfterProcessing(), 1);
+  swipeCard(*pay);
+  typePin(*pay, standin::fixture::kCardPin);
+  ASSERT_NO_FATAL_FAILURE(done(*pay));
+  EXPECT_EQ(top()->className(), SwipeTimeOutViewController::kClassName);
+  EXPECT_TRUE(receipts.empty());
+  platform::RunLoop::main().advance(60);
+  EXPECT_EQ(movieCommits(), 1u);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include "movie/SeatPageLink.h"
 #include "net/DataStatistics.h"
 #include "pay/PayMoney.h"
-#include "pay/ReceiptRows.h"
+#include "movie/MovieReceipt.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/WeakSelf.h"
@@ -179,7 +179,7 @@ PaymentOrder SelectSeatViewController::paymentOrder(const MovieTicketBill& bill)
                    Row::sourceWithLeftValue(Strings::localized("PayCardAmount"), priceFen, true)};
   order.texts = PaymentTexts::card(std::nullopt, /*debitCard=*/true, std::nullopt, std::string(kPayTitle));
   order.traits.businessType = kBusinessType;
-  ReceiptRows::movieTicket(order.traits);
+  MovieReceipt::ticket(order.traits);
   // The wallet pays too, with the red packets of the ticket's partner.
   const bool partnerOne = std::atoi(seats.channel.c_str()) == 1;
   order.traits.wallet = PaymentTraits::WalletOffer{.redPacketCode = partnerOne ? "0301" : "0302"};

@@ -60,15 +60,8 @@ using Body = std::function<void(ReceiptContent& content, const Paid& paid)>;
 using FailBody = std::function<ReceiptContent(const Failed& failed)>;
 
 ReceiptContent receiptWith(const Json& data, const Json& retData, const Body& body) {
-  ReceiptContent content{L("TransationSuccess"), std::nullopt, {}};
-  if (!retData.is_object()) {
-    content.successText = ReceiptRows::kServerError;
-    return content;
-  }
-  if (retData.contains("sysref") && !retData["sysref"].is_null()) {
-    content.rows.push_back(textRow(L("TransationSerialNumber"), ResultRows::text(retData, "sysref")));
-  }
-  if (!body) return content;
+  ReceiptContent content = ReceiptRows::receiptStart(retData);
+  if (!retData.is_object() || !body) return content;
   Paid paid{data,
             ResultRows::text(data, keys::kTarget),
             ResultRows::text(data, keys::kInfo),
@@ -166,6 +159,18 @@ void ReceiptRows::adaptWalletPay(Rows& rows, int64_t amountFen, std::string_view
     rows.push_back(textRow("余额支付", ResultRows::moneyText(amountFen - redPackets)));
   }
   if (payType == "ZH" || payType == "XH") rows.push_back(textRow("红包支付", ResultRows::moneyText(redPackets)));
+}
+
+ReceiptContent ReceiptRows::receiptStart(const Json& retData) {
+  ReceiptContent content{L("TransationSuccess"), std::nullopt, {}};
+  if (!retData.is_object()) {
+    content.successText = kServerError;
+    return content;
+  }
+  if (retData.contains("sysref") && !retData["sysref"].is_null()) {
+    content.rows.push_back(textRow(L("TransationSerialNumber"), ResultRows::text(retData, "sysref")));
+  }
+  return content;
 }
 
 ReceiptContent ReceiptRows::commonReceipt(const Json& data, const Json& retData) {
@@ -433,30 +438,6 @@ void ReceiptRows::insurance(PaymentTraits& traits) {
       },
       [](const Failed& f) {
         return failure("交易失败", {amountRow(L("Ins_Swipe_Amount"), ResultRows::yuanAmountFen(f.data, "price"))});
-      });
-}
-
-void ReceiptRows::movieTicket(PaymentTraits& traits) {
-  setKind(
-      traits,
-      [](ReceiptContent& c, const Paid& p) {
-        c.successText = L("Film_Pay_Success");
-        const std::string seats = ResultRows::text(p.data, "seatsinfo");
-        c.rows.push_back(textRow(L("TransactionName"), L("Movie")));
-        if (p.wallet) {
-          c.rows.push_back(textRow(L("Seat_Number1"), seats));
-          adaptWalletPay(c.rows, p.price, "支付金额", p.data);
-        } else {
-          c.rows.push_back(textRow(L("PaymentBankCard"), p.pan));
-          c.rows.push_back(textRow(L("Seat_Number1"), seats));
-          c.rows.push_back(amountRow(L("PayCardAmount"), p.price));
-        }
-        const bool partnerOne = std::atoi(ResultRows::text(p.data, "channel").c_str()) == 1;
-        c.rows.push_back(wrapRow(L("Film_PS"), L(partnerOne ? "Film_PS1" : "Film_PS2")));
-      },
-      [](const Failed& f) {
-        return failure("影票购买失败",
-                       {textRow("交易项目", f.I), textRow("账单号", f.T), amountRow(L("PayCardAmount"), f.amt)});
       });
 }
 

@@ -66,8 +66,6 @@ class ReceiptRows {
   static void lotteryAccountTopUp(PaymentTraits& traits);
   // An insurance premium.
   static void insurance(PaymentTraits& traits);
-  // A movie ticket (card or wallet), with the partner's remark by "channel".
-  static void movieTicket(PaymentTraits& traits);
   // A mall order paid (card or wallet), submitted to be paid on delivery, or sent as a bill by
   // text message ("短信发送成功").
   static void mallOrderPaid(PaymentTraits& traits);
@@ -85,6 +83,11 @@ class ReceiptRows {
   static void scannedBill(PaymentTraits& traits);
   // A remittance to a phone number.
   static void remittance(PaymentTraits& traits);
+
+  // The start every receipt shares, for a business's own kind: the title "TransationSuccess" and
+  // the server's reference row when the reply has one; for a reply that is not an object no rows
+  // and the text "服务器错误", to which nothing more is added.
+  static ReceiptContent receiptStart(const platform::Json& retData);
 
   // The receipt and the failure page of a business that states none of the kinds.
   static ReceiptContent commonReceipt(const platform::Json& transactionData, const platform::Json& retData);

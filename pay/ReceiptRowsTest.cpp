@@ -108,19 +108,6 @@ TEST(ReceiptRowsTest, InstalmentRemarkCarriesThePriceWithTwoDecimals) {
             "备注~账单分期办理成功，并成功还款987.65元");
 }
 
-TEST(ReceiptRowsTest, MovieRemarkByChannel) {
-  for (const auto& [channel, remark] : {std::pair{Json(1), "Film_PS1"}, std::pair{Json("1"), "Film_PS1"},
-                                        std::pair{Json(2), "Film_PS2"}, std::pair{Json("x"), "Film_PS2"},
-                                        std::pair{Json(), "Film_PS2"}}) {
-    Json form = kForm;
-    if (!channel.is_null()) form["channel"] = channel;
-    auto rows = receiptOf(ReceiptRows::movieTicket, form, kReply).rows;
-    ASSERT_FALSE(rows.empty());
-    EXPECT_TRUE(rows.back()->mutiLined());
-    EXPECT_EQ(rows.back()->rightValue(), L(remark)) << channel.dump();
-  }
-}
-
 TEST(ReceiptRowsTest, QrBillReformatsTheOrderTimeAndRoundsTheAmount) {
   Json form = {{"NVX_SCAN_BILLINFO", {{"bn", "B1"}, {"oid", "O1"}, {"ot", "20140315093000"}, {"mn", "店"}, {"am", 1999}}}};
   auto rows = describe(receiptOf(ReceiptRows::scannedBill, form, kReply).rows);
@@ -137,8 +124,7 @@ TEST(ReceiptRowsTest, QrBillReformatsTheOrderTimeAndRoundsTheAmount) {
 
 TEST(ReceiptRowsTest, WalletPaymentsShowNoCardRow) {
   const Json wallet = {{"K_TRANSACTION_TARGET", "T-1"}, {"K_TRANSACTION_AMOUNT", "100.50"}, {"paytype", "ZX"}};
-  for (ReceiptKind kind : {ReceiptRows::gameCard, ReceiptRows::mobileRecharge, ReceiptRows::movieTicket,
-                    ReceiptRows::mallOrderPaid}) {
+  for (ReceiptKind kind : {ReceiptRows::gameCard, ReceiptRows::mobileRecharge, ReceiptRows::mallOrderPaid}) {
     auto rows = receiptOf(kind, wallet, kReply).rows;
     EXPECT_FALSE(hasLabel(rows, L("PaymentBankCard"))) << describe(rows).front();
     EXPECT_FALSE(hasLabel(rows, "付款银行卡")) << describe(rows).front();

@@ -114,7 +114,6 @@ class SwipeResultViewControllerTest : public ::testing::Test {
         {10, {continueWith("继续转账"), ReceiptRows::transfer}},
         {11, {result_pages::collectionItem, ReceiptRows::collection}},
         {21, {result_pages::lotteryTopUp, ReceiptRows::lotteryAccountTopUp}},
-        {23, {ReceiptRows::movieTicket}},
         {26, {result_pages::mallOrder, ReceiptRows::mallOrderPaid}},
         {27, {result_pages::mallOrder, ReceiptRows::mallCashOnDelivery}},
         {28, {result_pages::mallTextedBill, ReceiptRows::mallTextedBill}},
@@ -476,10 +475,11 @@ TEST_F(SwipeResultViewControllerTest, UnwiredWaysBackFindTheirScreens) {
 }
 
 TEST_F(SwipeResultViewControllerTest, TallRowsMakeTheCardTallerAndTakeThreeLines) {
-  Json form = kResultForm;
-  form["channel"] = 1;
   tallRows = true;
-  auto receipt = show(23, form);
+  PaymentTraits traits;
+  traits.businessType = 18;
+  ReceiptRows::insurance(traits);   // its remark wraps
+  auto receipt = show(traits);
   EXPECT_EQ(card(*receipt).frame().height, 80 + 25.0 * static_cast<double>(receipt->rows().size()) + 25);
   bool threeLines = false;
   for (const auto& v : card(*receipt).subviews()) {

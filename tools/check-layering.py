@@ -58,6 +58,8 @@ FEATURE_EDGES = {
     "home": ["records", "mall"],
     # The lottery-account top-up by card speaks the lottery's wire codec through its stub.
     "bills": ["lottery/core"],
+    # A cinema's route is the outlet map's route page.
+    "movie": ["records"],
 }
 for feature, edges in FEATURE_EDGES.items():
     GRAPH[feature] = GRAPH[feature] + edges

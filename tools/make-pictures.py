@@ -73,6 +73,9 @@ CONTROLS = [
     ("carNum_Yellow_Down.png", 203, 63, (200, 150, 10), (60, 60, 60)),
     ("carNum_Normal.png", 203, 63, (240, 240, 240), (30, 104, 172)),
     ("carNum_click.png", 203, 63, (210, 210, 210), (30, 104, 172)),
+    # The ticket bill page's pay button (its background is the movie pages' own, below).
+    ("yp_order.png", 275, 35, (236, 120, 32), (246, 150, 70)),
+    ("yp_order_on.png", 275, 35, (200, 96, 20), (220, 120, 40)),
 ] + [("TV_Province_%s_%s.png" % (place, look), 99, 43, background, band)
      for place in ("Top_Left", "Top_Right", "Bottom_Left", "Bottom_Right", "Center")
      for look, background, band in (("Plain", (255, 255, 255), (226, 226, 226)), ("Blue", (30, 104, 172), (58, 132, 198)))]
@@ -537,6 +540,16 @@ MOVIE = [
     ("yp_content_buy_on.png", 108, 34, (200, 90, 20), (236, 120, 32)),
     ("yp_content_bg.png", 320, 300, (35, 35, 35), (45, 45, 45)),
     ("yp_content.png", 280, 525, (60, 60, 60), (70, 70, 70)),
+    ("yp_select.png", 15, 15, (120, 120, 120), (200, 200, 200)),
+    ("yp_select_on.png", 15, 15, (2, 147, 212), (200, 200, 200)),
+    ("yp_ciname_bg.png", 320, 55, (45, 45, 45), (60, 60, 60)),
+    ("yp_ciname_on.png", 320, 84, (55, 55, 55), (70, 70, 70)),
+    ("yp_map.png", 14, 20, (220, 40, 40), (255, 255, 255)),
+    ("yp_tel.png", 15, 17, (40, 150, 90), (255, 255, 255)),
+    ("yp_right.png", 7, 9, (200, 200, 200), (255, 255, 255)),
+    ("yp_tab.png", 85, 30, (2, 147, 212), (90, 180, 230)),
+    ("yp_tab_on.png", 85, 30, (60, 60, 60), (90, 90, 90)),
+    ("yp_list.png", 320, 55, (35, 35, 35), (50, 50, 50)),
 ]
 
 

@@ -25,14 +25,8 @@ void plateRow(Rows& rows, const Json& data) {
 }
 
 ReceiptContent paidFine(const Json& data, const Json& retData) {
-  ReceiptContent content{receiptText("TransationSuccess"), std::nullopt, {}};
-  if (!retData.is_object()) {
-    content.successText = ReceiptRows::kServerError;
-    return content;
-  }
-  if (retData.contains("sysref") && !retData["sysref"].is_null()) {
-    content.rows.push_back(receiptRow(receiptText("TransationSerialNumber"), ResultRows::text(retData, "sysref")));
-  }
+  ReceiptContent content = ReceiptRows::receiptStart(retData);
+  if (!retData.is_object()) return content;
   content.successText = TrafficReceipts::kSuccess;
   content.rows.push_back(receiptRow("交易项目", "交通违章办理"));
   plateRow(content.rows, data);
