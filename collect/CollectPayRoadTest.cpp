@@ -14,6 +14,7 @@
 #include "pay/SwipeViewController.h"
 #include "pay/testing/SwipeAndPin.h"
 #include "platform/media/Camera.h"
+#include "standin/mainapi/BillsRoutes.h"
 #include "standin/mainapi/PayRoutes.h"
 
 namespace nvx {
@@ -301,6 +302,17 @@ TEST_F(CollectPayRoadTest, AScannedBillIsPaidByCardAfterLoggingInWithoutASecondT
   EXPECT_EQ(valueOf(commit, "busid"), "M20013");
   EXPECT_EQ(valueOf(commit, "issms"), "1");
   EXPECT_EQ(valueOf(commit, "billno"), "8800123");
+  // The commit names the inquiry's serial and the bill's amount.
+  std::string inquired;
+  {
+    auto lock = server->lock();
+    for (const auto& [sid, asked] : server->feature<standin::BillsState>().inquiries) {
+      if (asked.busid == "M50005" && asked.billno == "8800123") inquired = sid;
+    }
+  }
+  ASSERT_FALSE(inquired.empty());
+  EXPECT_EQ(valueOf(commit, "srcsid"), inquired);
+  EXPECT_EQ(valueOf(commit, "amount"), "000000001999");
   EXPECT_EQ(server->lastVerdict("commitTransaction")->retCode, "0000");
   receipt->doneButtonPressed();
   settle();

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include "app/ui/NVXContext.h"
 #include "collect/testing/CollectTestFixture.h"
 #include "collect/ScannedText.h"
 #include "pay/PayMoney.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/SavedPhotosAlbum.h"
 #include "standin/mainapi/CollectRoutes.h"
 
@@ -69,6 +71,41 @@ TEST_F(QRCodeBillPayViewControllerTest, TheBillsRowsShowItsAmountExactlyAndAnUnr
   pump([&] { return prompt().has_value(); });
   EXPECT_EQ(prompt(), L("Error_Data"));
   EXPECT_EQ(calls("queryTrans"), 0u);
+}
+
+// The bill's inquiry as the server may answer it: each failure is said (an expired login by the
+// re-login alert alone) and no pay screen opens.
+TEST_F(QRCodeBillPayViewControllerTest, AnInquiryThatFailsIsSaidAndPaysNothing) {
+  struct Case {
+    const char* name;
+    Scripted reply;
+    std::optional<std::string> prompt;  // nothing: no prompt
+    bool reloginAlert;
+  };
+  const Case cases[] = {
+      {"the connection lost", Scripted::dropConnection(), L("NetworkConnectionFailed"), false},
+      {"a refusal", Scripted::error("3002", "账单不存在"), std::string("账单不存在"), false},
+      {"the login expired", Scripted::tokenExpired("1023"), std::nullopt, true},
+      {"data that is no object", Scripted::success(Json::array({1})), L("Error_Data"), false},
+  };
+  ASSERT_NO_FATAL_FAILURE(startBox());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto bill = openBill(Json{{"bid", "M50005"}, {"bn", "8800123"}, {"oid", "OD1"}, {"mn", "商户"}, {"am", "1999"}});
+    NVXContext::sharedContext().setVisibleViewController(bill);  // as the client's screen tracking does
+    const size_t asked = calls("queryTrans");
+    server->script("queryTrans", c.reply, 1);
+    settle();
+    ASSERT_TRUE(inspector().tap("下一步").isOk());
+    pump([&] { return calls("queryTrans") > asked && (prompt().has_value() || inspector().topAlert() != nullptr); });
+    EXPECT_EQ(calls("queryTrans"), asked + 1);
+    EXPECT_EQ(prompt(), c.prompt);
+    EXPECT_EQ(inspector().topAlert() != nullptr, c.reloginAlert);
+    EXPECT_EQ(top(), bill) << "no pay screen";
+    platform::ui::AlertView::dismissAll();
+    services->navigation->popToRoot(false);
+    settle();
+  }
 }
 
 TEST_F(QRCodeBillPayViewControllerTest, SavingBeforeThePictureFetchesItAgainAndTheAlbumMayRefuse) {

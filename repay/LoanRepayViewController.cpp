@@ -1,5 +1,7 @@
 #include "repay/LoanRepayViewController.h"
 
+#include <algorithm>
+
 #include "app/ui/ButtonCreater.h"
 #include "app/ui/TransactionInfoLabelSource.h"
 #include "platform/foundation/Strings.h"
@@ -165,7 +167,16 @@ std::vector<FormSection> RepayloanViewController::formSections() {
                           }});
   }
   FormSection modes{.header = "还贷到账时间", .headerHeight = 30};
-  for (const auto& code : modeCodes()) {
+  const auto offered = modeCodes();
+  // The form starts at the common mode; a bank that does not offer it starts at its first mode, as
+  // the transfer form does: the inquiry never carries a mode the user was not offered.
+  if (payInfo_ && !offered.empty() &&
+      std::none_of(offered.begin(), offered.end(),
+                   [this](const std::string& code) { return LoanGroup::sameId(code, payInfo_->tranType); })) {
+    payInfo_->tranType = offered.front();
+    updateFee();
+  }
+  for (const auto& code : offered) {
     const CheckRule* rule = tranTypeWithCode(code);
     auto help = platform::ui::Button::create(Rect{266, 0, 32, 32});
     help->setBackgroundImage(platform::ui::Image::named("help"));
@@ -255,6 +266,11 @@ std::vector<FormCheck> RepayloanViewController::formChecks() const {
       {"还款金额必须大于" + loan::yuanText(minFen()) + "元", [this, amountFen] { return *amountFen() > minFen(); }},
       {"还款金额不能超过" + loan::yuanText(maxFen()) + "元", [this, amountFen] { return *amountFen() <= maxFen(); }},
       {kNoGroup, [this] { return repayGroup_.has_value() && payInfo_.has_value(); }},
+      {localized(kNoMode), [this] {
+         const auto offered = modeCodes();
+         return std::any_of(offered.begin(), offered.end(),
+                            [this](const std::string& code) { return LoanGroup::sameId(code, payInfo_->tranType); });
+       }},
   };
 }
 

@@ -30,6 +30,8 @@ class RepayloanViewController : public InquiryForm<LoanInquiry> {
   static constexpr const char* kNoHistory = "没有还款历史";
   static constexpr const char* kAmountMissing = "请输入还款金额";
   static constexpr const char* kNoGroup = "请选择贷款项目";
+  // The bank of the group offers no transfer mode: nothing could be asked for.
+  static constexpr const char* kNoMode = "该银行暂不支持还贷到账";
 
   static std::shared_ptr<RepayloanViewController> create();
   std::string className() const override { return kClassName; }

@@ -157,17 +157,27 @@ TEST_F(LoanScreensTest, ModesFollowTheBankFlagsAndTheFeeFollowsTheChosenMode) {
   EXPECT_EQ(topAs<RepayRuleViewController>()->label()->text(), "实时到账收费标准为转账金额的1.5‰，最低3.00元/笔，最高50.00元/笔。");
 }
 
-TEST_F(LoanScreensTest, ABankWithoutTheCommonModeShowsItsTwoModesAndTheFormStillStartsAtTheCommonRule) {
+TEST_F(LoanScreensTest, ABankWithoutTheCommonModeStartsAtItsFirstModeAndOneWithNoneIsRefused) {
   addGroup("车贷", "09990000", "诺维萨测试银行", "6234560000000000789");
   BankCenter::sharedCenter().setBanks(Json::array(
       {Json{{"bankname", "诺维萨测试银行"}, {"bankcode", "09990000"}, {"batchflag", "1"}, {"commonflag", "0"}, {"paymentflag", "1"}}}));
   auto pay = openRepay(serverGroups());
   EXPECT_EQ(pay->modeCodes(), (std::vector<std::string>{"2", "3"}));
-  EXPECT_EQ(pay->payInfo()->tranType, "1");
+  EXPECT_EQ(pay->payInfo()->tranType, "2") << "a mode the user is offered";
   typeInto(*pay->amountField(), "10000");
-  EXPECT_EQ(pay->feeField()->textField()->text(), "10.00元");
-  ASSERT_TRUE(inspector().tapCellWithText("次日到账").isOk());
   EXPECT_EQ(pay->feeField()->textField()->text(), "8.00元");
+  ASSERT_TRUE(inspector().tapCellWithText("实时到账").isOk());
+  EXPECT_EQ(pay->payInfo()->tranType, "3");
+  services->navigation->popToRoot(false);
+  settle();
+  // A bank that offers no mode at all: Next asks nothing.
+  BankCenter::sharedCenter().setBanks(Json::array(
+      {Json{{"bankname", "诺维萨测试银行"}, {"bankcode", "09990000"}, {"batchflag", "0"}, {"commonflag", "0"}, {"paymentflag", "0"}}}));
+  auto none = openRepay(serverGroups());
+  EXPECT_TRUE(none->modeCodes().empty());
+  typeInto(*none->amountField(), "10000");
+  EXPECT_EQ(tapNext(*none), Strings::localized(RepayloanViewController::kNoMode));
+  EXPECT_TRUE(loans().lastInquiryFields.empty()) << "nothing asked";
 }
 
 TEST_F(LoanScreensTest, TheLimitsAreComparedInWholeFenWithTheirPrompts) {
@@ -314,6 +324,49 @@ TEST_F(LoanInquiryTest, AnInquiryWithoutAmountOrWithNothingOwedKeepsThePayScreen
     platform::RunLoop::main().advance(3);
   }
   EXPECT_TRUE(orders_->empty());
+}
+
+// The amounts at the limits pass (1.01 above the minimum, the maximum itself); an inquiry that
+// fails is said and opens no pay screen.
+TEST_F(LoanInquiryTest, AmountsAtTheLimitsAreAskedAndAFailedInquiryOpensNothing) {
+  ASSERT_NO_FATAL_FAILURE(startBox());
+  addIcbcGroup();
+  preloadBanks();
+  {
+    auto lock = server->lock();
+    transferState().busMaxAmount.erase("168");  // the defaults 1.00 and 20000.00
+  }
+  auto pay = openRepay(serverGroups());
+  for (const char* amount : {"1.01", "20000.00"}) {
+    SCOPED_TRACE(amount);
+    const size_t asked = calls("queryRemitTrans");
+    pay->amountField()->textField()->setText("");
+    EXPECT_EQ(inquire(*pay, amount), std::nullopt);
+    EXPECT_EQ(calls("queryRemitTrans"), asked + 1);
+    ASSERT_TRUE(pump([&] { return !orders_->empty(); }, 10));
+    EXPECT_EQ(orders_->back()->order->commitField("amount"), amount);
+    services->navigation->popTo(*pay, false);
+    orders_->clear();
+    platform::RunLoop::main().advance(3);
+  }
+  struct Case {
+    const char* name;
+    Scripted reply;
+    std::optional<std::string> prompt;
+  };
+  const Case cases[] = {
+      {"a refusal", Scripted::error("3002", "贷款账户不存在"), std::string("贷款账户不存在")},
+      {"the connection lost", Scripted::dropConnection(), Strings::localized("NetworkConnectionFailed")},
+      {"a reply that is no envelope", Scripted::badJson(), Strings::localized("Error_Data")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    server->script("queryRemitTrans", c.reply, 1);
+    pay->amountField()->textField()->setText("");
+    EXPECT_EQ(inquire(*pay, "100"), c.prompt);
+    EXPECT_TRUE(orders_->empty());
+    platform::RunLoop::main().advance(3);
+  }
 }
 
 // --- the groups ----------------------------------------------------------------------------------

@@ -102,7 +102,7 @@ TEST_F(WalletOperationsTest, TheSwitchAndTheTransferCarryOnlyWhatTheyNeed) {
   WalletOperations::exchangeAccount({{"billno", "13900000000"}, {"amount", "12.5"}, {"pinkey", "Secret12"}},
                                     transfer.callback());
   auto reply = await(transfer);
-  EXPECT_FALSE(reply.isOk());
+  EXPECT_TRUE(reply.isOutcomeUnknown()) << "the server may have moved the money: never a failure";
   EXPECT_EQ(reply.text(), platform::Strings::localized("ReturnDataIsNil"));
   auto sent = last();
   ASSERT_TRUE(sent);
