@@ -206,6 +206,18 @@ TEST_F(CinemaChoiceTest, TheCinemasTabOpensACinemasPageWithItsFilmsAndShows) {
 namespace nvx {
 namespace {
 
+// A cinema without films has no page to open.
+TEST_F(CinemaChoiceTest, ACinemaWithoutFilmsOpensNoPage) {
+  auto tab = std::make_shared<CinemaPriceViewController>();
+  services->navigation->push(tab, false);
+  ASSERT_TRUE(listed(*tab, 10));
+  server->script("getFilms", standin::MainApiStandin::Scripted::success(platform::Json::object(
+                                 {{"filmResult", platform::Json::array()}})), 1);
+  ASSERT_TRUE(inspector().tapCellWithText("朝阳星光影院").isOk());
+  ASSERT_TRUE(settleUntil([&] { return prompt() == platform::Strings::localized("Error_Data"); }, 0.1));
+  EXPECT_EQ(top(), tab);
+}
+
 // The buying help is the same page under the same title from the film page and the cinema choice.
 TEST_F(CinemaChoiceTest, TheBuyingHelpIsOnePageFromTheFilmAndTheCinemaChoice) {
   std::vector<std::string> addresses;
