@@ -218,7 +218,14 @@ TEST_F(TVFineOrderTest, AMailedOrderSendsTheAddressAndTheWholeTotalAndMakesTheAd
             traffic::fill(traffic::fill(L("TV_Money_Calulate"), "215"), "15"));
   ASSERT_EQ(order->emailInfoView()->getSelectedEmail()->id, "12");
   order->theNextStep();
-  ASSERT_TRUE(awaitTop<SwipeViewController>()) << callLog();
+  auto swipe = awaitTop<SwipeViewController>();
+  ASSERT_TRUE(swipe) << callLog();
+  // The bill of 215 yuan asks 21550 fen with a fee of 50: the card is charged 215.00.
+  const auto rows = describe(*swipe->info());
+  ASSERT_EQ(rows.size(), 5u);
+  EXPECT_EQ(rows[3], L("TV_Pay_Money") + "=21550f");
+  EXPECT_EQ(rows[4], L("PayCardAmount") + "=21500f!");
+  EXPECT_EQ(swipe->paymentOrder()->commitField("amount"), "215.000000");
   const auto save = traffic().callsTo("violationsOrderSave").back().fields;
   EXPECT_EQ(fieldOf(save, "isNeedMailInvoice"), "1");
   EXPECT_EQ(fieldOf(save, "mailTypeID"), "2");
@@ -242,6 +249,23 @@ TEST_F(TVFineOrderTest, ASaveWhoseOutcomeIsUnknownIsNeverSentAgain) {
   EXPECT_EQ(calls("violationsOrderSave"), 1u);
   EXPECT_EQ(calls("queryTrans"), 0u);
   EXPECT_EQ(top(), order);
+}
+
+TEST_F(TVFineOrderTest, AListLeftBeforeItsPricesArriveOpensNothing) {
+  server->script("getOrderDetail", standin::MainApiStandin::Scripted::heldReply(), 1);
+  auto list = stockList();
+  // A second tap while the prices are on their way asks nothing more.
+  list->dealBills();
+  list->dealBills();
+  ASSERT_TRUE(await([&] { return server->http().heldCount() == 1; }));
+  services->navigation->pop(false);
+  settle();
+  list.reset();
+  server->http().releaseHeld();
+  ASSERT_TRUE(awaitCalls("getOrderDetail", 1));
+  settle(3);
+  EXPECT_EQ(calls("getOrderDetail"), 1u);
+  EXPECT_FALSE(std::dynamic_pointer_cast<TVBillCreateViewController>(top()));
 }
 
 TEST_F(TVFineOrderTest, RulesAndMailAreCheckedBeforeAnythingIsSent) {
