@@ -5,6 +5,8 @@
 
 #include "movie/CinemaDetailViewController.h"
 #include "movie/CinemaPriceViewController.h"
+#include "movie/DetailMovieViewController.h"
+#include "movie/TicketHelpViewController.h"
 #include "movie/SelectPlayTimeViewController.h"
 #include "movie/SelectSeatViewController.h"
 #include "movie/testing/MovieBrowseFixture.h"
@@ -196,6 +198,38 @@ TEST_F(CinemaChoiceTest, TheCinemasTabOpensACinemasPageWithItsFilmsAndShows) {
   settle(1);
   EXPECT_EQ(top(), tab) << "no movie home on the stack: back has nowhere to go";
   EXPECT_FALSE(DataStatistics::sharedDataStatistics().isPauseUpload());
+}
+
+}  // namespace
+}  // namespace nvx
+
+namespace nvx {
+namespace {
+
+// The buying help is the same page under the same title from the film page and the cinema choice.
+TEST_F(CinemaChoiceTest, TheBuyingHelpIsOnePageFromTheFilmAndTheCinemaChoice) {
+  std::vector<std::string> addresses;
+  auto detail = std::make_shared<DetailMovieViewController>();
+  detail->setFilmItem(film());
+  services->navigation->push(detail, false);
+  settle(0);
+  auto choice = openChoice();
+  ASSERT_TRUE(listed(*choice, 10));
+  for (const std::shared_ptr<platform::ui::ViewController>& from : {std::static_pointer_cast<platform::ui::ViewController>(choice),
+                                                                    std::static_pointer_cast<platform::ui::ViewController>(detail)}) {
+    services->navigation->popTo(*from, false);
+    settle(1);
+    const int tag = from == choice ? SelectCinemaViewController::kHelpButtonTag : DetailMovieViewController::kHelpButtonTag;
+    ASSERT_TRUE(inspector().tapTag(tag).isOk()) << inspector().render();
+    auto help = awaitTop<TicketHelpViewController>();
+    ASSERT_TRUE(help);
+    EXPECT_EQ(help->title(), TicketHelpViewController::kTitle);
+    addresses.push_back(help->remoteUrl());
+  }
+  ASSERT_EQ(addresses.size(), 2u);
+  EXPECT_EQ(addresses[0], addresses[1]);
+  EXPECT_TRUE(addresses[0].ends_with("//nvxmbl/html/movie_help.html")) << addresses[0];
+  EXPECT_TRUE(addresses[0].starts_with("https://")) << "the service's own page, verified";
 }
 
 }  // namespace

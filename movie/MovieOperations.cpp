@@ -150,10 +150,19 @@ void MovieOperations::getFilmShowTimeWithFilmIdAndDate(const std::string& filmId
   request.call<FilmShowTimeEntity>(readMovieModel<FilmShowTimeEntity>, std::move(done));
 }
 
-void MovieOperations::getMyFilmTickets(ReplyCallback<std::vector<MyTicketsItemEntity>> done) {
+void MovieOperations::getMyFilmTickets(ReplyCallback<std::optional<std::vector<MyTicketsItemEntity>>> done) {
+  using Orders = std::optional<std::vector<MyTicketsItemEntity>>;
   MainApiRequest::get("getMyFilmTickets", MovieIdentityShapes::loginAsMobileNo())
       .spinner()
-      .call<std::vector<MyTicketsItemEntity>>(readModelList<MyTicketsItemEntity>, std::move(done));
+      .call<Orders>(
+          [](const ServerReply& reply) -> std::optional<Orders> {
+            const Json* data = reply.data();
+            if (!data || data->is_null()) return Orders{};
+            auto orders = readModelList<MyTicketsItemEntity>(reply);
+            if (!orders) return std::nullopt;
+            return Orders{std::move(*orders)};
+          },
+          std::move(done));
 }
 
 void MovieOperations::cancelBookSeatsWithChannel(const std::string& channel, const std::string& snid,

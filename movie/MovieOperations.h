@@ -5,6 +5,7 @@
 // the same asynchronous road behind the indicator, so the main loop never waits for them.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,8 +61,9 @@ class MovieOperations {
   static void getFilmShowTimeWithFilmIdAndDate(const std::string& filmId, const std::string& cinemaId,
                                                const std::string& date, int pageNo, int pageSize,
                                                ReplyCallback<FilmShowTimeEntity> done);
-  // "getMyFilmTickets?mobileNo=" with the login name: the user's ticket orders.
-  static void getMyFilmTickets(ReplyCallback<std::vector<MyTicketsItemEntity>> done);
+  // "getMyFilmTickets?mobileNo=" with the login name: the user's ticket orders; nothing when the
+  // server answered without a list (a user who never ordered).
+  static void getMyFilmTickets(ReplyCallback<std::optional<std::vector<MyTicketsItemEntity>>> done);
   // "cancelBookSeats?channel=&snid=": frees a lock. "0000" without "retData" is a failure.
   static void cancelBookSeatsWithChannel(const std::string& channel, const std::string& snid,
                                          ReplyCallback<platform::Json> done);

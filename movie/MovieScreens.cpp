@@ -3,6 +3,7 @@
 #include "core/shell/ScreenRegistry.h"
 #include "movie/CinemaPriceViewController.h"
 #include "movie/CinemaViewController.h"
+#include "movie/MyTicketsViewController.h"
 #include "movie/SelectCinemaViewController.h"
 #include "movie/SelectSeatViewController.h"
 #include "net/DataStatisticsMap.h"
@@ -34,6 +35,7 @@ void registerScreens() {
   registerScreen<CinemaViewController>();
   registerScreen<SelectCinemaViewController>();
   registerScreen<CinemaPriceViewController>();
+  registerScreen<MyTicketsViewController>();
   registerScreen<SelectSeatViewController>();
 }
 

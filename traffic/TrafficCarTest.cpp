@@ -81,7 +81,8 @@ TEST_F(TrafficCarTest, TheListDrawsEachCarsPlateAndHandsTheTappedCarBack) {
   EXPECT_EQ(add->style(), TVCarNumberItem::Add);
   EXPECT_TRUE(add->label()->isHidden());
 
-  ASSERT_TRUE(inspector().tapControl(*blue->button()).isOk());
+  // The plate's text taps its row as the tile does.
+  ASSERT_TRUE(inspector().tapCellWithText("粤A · 22222").isOk());
   settle();
   ASSERT_EQ(picked.size(), 1u);
   EXPECT_EQ(picked[0].plateNo, "粤A22222");

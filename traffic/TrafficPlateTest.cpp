@@ -60,8 +60,9 @@ TEST_F(TrafficPlateTest, TheKeyboardHasTwoKeysARowAndPresetsTheCallersProvince) 
   EXPECT_EQ(input->provinceLabel()->text(), "粤");
   EXPECT_EQ(pictureName(*rows[0]->leftPicture()), "TV_Province_Top_Left_Blue.png");
 
-  // A key of the last row: the others are drawn plain again, the field takes the keyboard.
-  ASSERT_TRUE(inspector().tapControl(*rows[2]->leftButton()).isOk());
+  // A key of the last row, by its abbreviation: the others are drawn plain again, the field takes
+  // the keyboard.
+  ASSERT_TRUE(inspector().tap("苏").isOk());
   settle();
   EXPECT_EQ(input->currentProvince(), "苏");
   EXPECT_EQ(pictureName(*rows[0]->leftPicture()), "TV_Province_Top_Left_Plain.png");

@@ -440,7 +440,7 @@ TEST_F(ColorBallScreensTest, AnOrderOfUnknownOutcomeIsNeverShownFailedNorResent)
   auto screen = openPicker();
   ASSERT_TRUE(screen);
   auto list = addBet(*screen, {1, 2, 3, 4, 5, 6}, {7});
-  for (Fault fault : {Fault::Drop, Fault::GatewayTimeout, Fault::Cut}) {
+  for (Fault fault : {Fault::Drop, Fault::GatewayTimeout, Fault::ErrorPage500, Fault::Cut, Fault::LyingLength}) {
     server->setFault(1524, fault);
     const size_t before = server->messages(1524).size();
     buyAndPay(*list, "00000" + std::to_string(static_cast<int>(fault)));
