@@ -32,6 +32,15 @@ TEST_F(MyTicketsTest, OrdersAreAskedAtEachAppearanceWithTheirPriceAsSent) {
   EXPECT_TRUE(inspector().byText("￥ 70.5     支付成功"));
   EXPECT_TRUE(inspector().byText("座位：1号厅 5排6座"));
   EXPECT_EQ(lastPairs("getMyFilmTickets"), std::string("mobileNo=") + kLoginName);
+  // Posters load in the background; an address of blanks is none.
+  for (const auto& [url, loads] : std::vector<std::pair<std::string, bool>>{{"https://127.0.0.1:9/p/x.png", true}, {" \t", false}}) {
+    MyTicketsItemEntity order;
+    order.filmUrl = url;
+    auto cell = MyTicketsCell::reuseIdentifierMyTicketsCell("Cell");
+    cell->updateDatas(order);
+    EXPECT_EQ(cell->poster()->urlString(), loads ? url : "") << url;
+    EXPECT_EQ(cell->poster()->defaultImageName(), MyTicketsCell::kDefaultPoster);
+  }
 
   const size_t asked = queriesOf("getMyFilmTickets");
   services->navigation->push(std::make_shared<testing::PlainScreen>("Above"), false);

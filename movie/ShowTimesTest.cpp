@@ -103,6 +103,20 @@ TEST_F(ShowTimesTest, AFailedDayIsAskedAgainAndAShowOpensItsSeatPage) {
   EXPECT_EQ(seats->cinemaInfo().cinemaId, "C2001");
 }
 
+TEST_F(ShowTimesTest, AScreenLeftBeforeItsDayCameHearsNothingOfIt) {
+  std::weak_ptr<SelectPlayTimeViewController> gone;
+  {
+    auto screen = openShowTimes();
+    gone = screen;
+    ASSERT_TRUE(inspector().tap("12月14日").isOk());
+    services->navigation->pop(false);
+  }
+  ASSERT_TRUE(settleUntil([&] { return queriesOf("getFilmShowTime") == 2; }));
+  settle(2);
+  EXPECT_TRUE(gone.expired());
+  EXPECT_FALSE(prompt());
+}
+
 TEST_F(ShowTimesTest, OnePriceUnlessTheSecondDiffers) {
   struct Case {
     std::string price;

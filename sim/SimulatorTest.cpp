@@ -839,27 +839,35 @@ TEST_F(SimulatorTest, TheBundledMovieScriptBuysTwoTicketsEndToEnd) {
 }
 
 // The bundled fines script, as `scripts/demo fines` runs it: the fines' menu behind the login, the
-// user's orders, the unpaid order paid by card (its own commit "M80004" for the sub-business "172",
-// which the stand-in signs and accepts), the receipt, and the order on the paid tab.
-TEST_F(SimulatorTest, TheBundledFinesScriptPaysAnUnpaidOrderEndToEnd) {
+// query (city picker, province keyboard, vehicle type), the violation list, the fine order mailed
+// to a new address and paid by card ("M80003"), then the user's orders and the unpaid one paid with
+// its own commit ("M80004"), both for the sub-business "172" and signed, and the paid tab.
+TEST_F(SimulatorTest, TheBundledFinesScriptQueriesOrdersAndPaysFinesEndToEnd) {
   std::ostringstream out;
   Simulator simulator(out, &standins);
   std::vector<std::string> passed;
   ASSERT_TRUE(runBundledScript(simulator, "fines.txt", passed, {}));
   ASSERT_EQ(simulator.failures(), 0) << out.str();
-  expectPassedThrough(passed, {"LoginViewController", "TraficViolationChooseViewController", "TVMyOrdersViewController",
-                               "TVOrderDetailViewController", "SwipeViewController", "SwipeResultViewController"});
+  expectPassedThrough(passed, {"LoginViewController", "TraficViolationChooseViewController", "TVQueryViewController",
+                               "TVQueryCitySelectViewController", "TVCarNumInputViewController",
+                               "TVCarTypeSelectViewController", "TVListViewController", "TVBillCreateViewController",
+                               "TVAddEmailViewController", "SwipeViewController", "SwipeResultViewController",
+                               "TVMyOrdersViewController", "TVOrderDetailViewController"});
   EXPECT_EQ(passed.back(), "TVMyOrdersViewController") << out.str();
   auto& api = standins.mainApi();
   expectAcceptedCommit(api, "commitTransaction", out.str());
   {
     auto lock = api.lock();
     const auto& commits = api.feature<standin::PayState>().commits;
-    ASSERT_EQ(commits.size(), 1u);
-    EXPECT_EQ(commits[0].busid, "M80004");
+    ASSERT_EQ(commits.size(), 2u);
+    EXPECT_EQ(commits[0].busid, "M80003");
     EXPECT_EQ(commits[0].amountFen, 21500);
+    EXPECT_TRUE(commits[0].withPin);
+    EXPECT_EQ(commits[1].busid, "M80004");
+    EXPECT_EQ(commits[1].amountFen, 21500);
   }
   const std::string log = out.str();
+  EXPECT_NE(log.find("\"215.50\""), std::string::npos) << log;
   EXPECT_NE(log.find("\"交通违章罚款缴纳成功\""), std::string::npos) << log;
   EXPECT_EQ(log.find("\"123456\""), std::string::npos) << "the PIN never shows";
 }

@@ -254,3 +254,28 @@ TEST_F(TrafficCarTest, ANewCarIsAddedAndARefusalKeepsTheEditorOpen) {
 
 }  // namespace
 }  // namespace nvx
+
+namespace nvx {
+namespace {
+
+// An editor left before its change is answered: the late reply closes nothing and marks the list
+// for a reload only through the editor, which is gone.
+TEST_F(TrafficCarTest, AnEditorLeftBeforeItsReplyClosesNothing) {
+  seedCars(1);
+  auto list = openList();
+  auto editor = openEditor(record());
+  ASSERT_TRUE(editor);
+  server->script("updateCarsInfo", Scripted::heldReply(), 1);
+  editor->saveInfo();
+  ASSERT_TRUE(awaitCalls("updateCarsInfo", 0));
+  services->navigation->pop(false);
+  editor.reset();
+  settle();
+  server->http().releaseHeld();
+  settle(3);
+  EXPECT_EQ(top(), list);
+  EXPECT_EQ(prompt(), std::nullopt);
+}
+
+}  // namespace
+}  // namespace nvx

@@ -123,6 +123,14 @@ TEST_F(TrafficPlateTest, ACallersPlateOpensWholeAndComesBackUnchanged) {
   EXPECT_EQ(returned, std::vector<std::string>{"京A12345"});
 }
 
+// A plate whose first character lies outside the basic plane is no plate: a prompt, no result.
+TEST_F(TrafficPlateTest, APlateOutsideTheBasicPlaneIsRefused) {
+  auto input = openPlateInput(std::string("\xF0\xA0\x80\x80" "A12345"));
+  input->done();
+  EXPECT_TRUE(prompted(Strings::localized("TV_CardType_Input_Wrong")));
+  EXPECT_TRUE(returned.empty());
+}
+
 TEST_F(TrafficPlateTest, TheProvinceListsFailuresAreTold) {
   const struct {
     const char* name;

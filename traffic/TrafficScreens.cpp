@@ -3,6 +3,7 @@
 #include "core/shell/ScreenRegistry.h"
 #include "net/DataStatisticsMap.h"
 #include "traffic/TVMyOrdersViewController.h"
+#include "traffic/TVQueryViewController.h"
 #include "traffic/TVSelfManageViewController.h"
 #include "traffic/TraficViolationChooseViewController.h"
 
@@ -36,6 +37,7 @@ void registerScreens() {
   registerSteps();
   registerScreen<TraficViolationChooseViewController>();
   registerScreen<TVMyOrdersViewController>();
+  registerScreen<TVQueryViewController>();
   registerScreen<TVSelfManageViewController>();
 }
 
