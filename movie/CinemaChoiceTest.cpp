@@ -246,3 +246,67 @@ TEST_F(CinemaChoiceTest, TheBuyingHelpIsOnePageFromTheFilmAndTheCinemaChoice) {
 
 }  // namespace
 }  // namespace nvx
+
+namespace nvx {
+namespace {
+
+class CinemaPageTest : public CinemaChoiceTest {
+ protected:
+  std::shared_ptr<CinemaDetailViewController> openPage(const std::string& cinemaId) {
+    CinemaInfoEntity cinema;
+    std::vector<FilmInfoEntity> films;
+    {
+      auto state = standinState<standin::MovieState>();
+      for (const auto& c : state->cinemas) {
+        if (c.value("cinemaId", std::string()) == cinemaId) cinema = CinemaInfoEntity::initWithJson(c);
+      }
+      for (const auto& f : state->films) films.push_back(FilmInfoEntity::initWithJson(f));
+    }
+    auto page = std::make_shared<CinemaDetailViewController>();
+    page->setCinemaInfo(cinema);
+    page->setHotMovies(films);
+    services->navigation->push(page, false);
+    return page;
+  }
+};
+
+TEST_F(CinemaPageTest, TheShowListGrowsWithItsShowsAndAFilmWithoutShowsSaysSo) {
+  {
+    auto state = standinState<standin::MovieState>();
+    for (int i = 0; i < 4; ++i) {
+      platform::Json show = *state->show("S3001");
+      show["showId"] = "S50" + std::to_string(i);
+      state->shows.push_back(show);
+    }
+    platform::Json odd = *state->show("S3002");
+    odd["showId"] = "S5099";
+    odd["showDate"] = "明天";   // not "yyyy-MM-dd": its tab shows it as sent
+    state->shows.push_back(odd);
+  }
+  auto page = openPage("C2001");
+  ASSERT_TRUE(settleUntil([&] { return page->playTabel()->tickets().size() == 5; }));
+  settle(CinemaDetailViewController::kFoldSeconds);
+  EXPECT_EQ(page->thirdRow(), 305.0) << "five shows of 55 pt under the 30-pt tabs";
+  EXPECT_TRUE(inspector().byText("明天")) << "a day not written yyyy-MM-dd stands as sent";
+
+  // 长街灯火 is not shown in this cinema.
+  ASSERT_TRUE(page->movie()->hFlowView()->scrollTo({MovieScrollerView::kPageWidth, 0}));
+  ASSERT_TRUE(settleUntil([&] { return prompt() == CinemaDetailViewController::kNoShows; }, 0.1));
+  EXPECT_TRUE(page->playTabel()->tickets().empty());
+  EXPECT_TRUE(page->playTabel()->allBtn().empty());
+}
+
+TEST_F(CinemaChoiceTest, OfflineTheCinemasTabOpensNoCityChoice) {
+  auto tab = std::make_shared<CinemaPriceViewController>();
+  services->navigation->push(tab, false);
+  ASSERT_TRUE(listed(*tab, 10));
+  platform::Reachability::setNetworkStatus(platform::NetworkStatus::NotReachable);
+  settle(2);
+  tab->chooseCity();
+  ASSERT_TRUE(alert());
+  EXPECT_EQ(alert()->title(), "网络错误");
+  EXPECT_FALSE(chooser());
+}
+
+}  // namespace
+}  // namespace nvx

@@ -7,6 +7,7 @@
 #include "traffic/TVBillCreateViewController.h"
 #include "traffic/TVListViewController.h"
 #include "traffic/TVQueryViewController.h"
+#include "traffic/TraficViolationChooseViewController.h"
 #include "traffic/TrafficTexts.h"
 #include "traffic/testing/TrafficTestFixture.h"
 
@@ -123,6 +124,25 @@ TEST_F(TVFineOrderTest, TheQueryChecksItsFieldsInOrderAndSendsTheNumberTheRulesA
   EXPECT_EQ(list->checkArray(), (std::vector<bool>{false, true, true, false, false, false}));
 }
 
+TEST_F(TVFineOrderTest, ASavedCarFillsTheLastCharactersTheRulesAskFor) {
+  auto form = readyQuery();
+  ASSERT_TRUE(form->ruleDic());
+  TrafficCar car;
+  car.plateNo = "粤A12345";
+  car.voitureType = "2";
+  car.engineType = "ABCDE123456";
+  form->didCarSelectedSuccess(car);
+  ASSERT_TRUE(await([&] {
+    settle(0.5);
+    return !form->carTypeDic().voitureTypeName.empty();
+  })) << callLog();
+  EXPECT_EQ(form->numberField()->textField()->text(), "123456");
+  EXPECT_EQ(form->carNumber(), "粤A12345");
+  EXPECT_EQ(form->carTypeDic().voitureTypeName, "大型汽车");
+  // A number no longer than the rule asks is filled whole.
+  EXPECT_EQ(form->getLastStringByRuleLength("12345"), "12345");
+}
+
 TEST_F(TVFineOrderTest, TheNumberFieldTakesOnlyLettersOrOnlyDigitsUpToItsLimit) {
   auto form = readyQuery();
   ASSERT_TRUE(form->ruleDic());
@@ -164,6 +184,7 @@ TEST_F(TVFineOrderTest, TheListPaysOnlyTickedPayableViolationsAndNamesTheFrameNu
 
 TEST_F(TVFineOrderTest, AnOrderWithoutMailIsPaidByCardOnceAndItsBackAsksFirst) {
   signInReader();
+  auto menu = show(std::make_shared<TraficViolationChooseViewController>());
   auto order = stockOrder();
   ASSERT_TRUE(order);
   EXPECT_TRUE(order->billInfoView()->readChecked());
@@ -192,9 +213,15 @@ TEST_F(TVFineOrderTest, AnOrderWithoutMailIsPaidByCardOnceAndItsBackAsksFirst) {
   services->navigation->pop(false);
   settle();
   order->theNextStep();
-  ASSERT_TRUE(awaitTop<SwipeViewController>());
+  auto again = awaitTop<SwipeViewController>();
+  ASSERT_TRUE(again);
   EXPECT_EQ(calls("violationsOrderSave"), 1u);
   EXPECT_EQ(calls("queryTrans"), 2u);
+  // Confirming leaves the payment for the fines' menu.
+  again->backButtonPressed();
+  ASSERT_TRUE(inspector().answerAlert(L("Ok")).isOk());
+  settle();
+  EXPECT_EQ(top(), menu);
 }
 
 TEST_F(TVFineOrderTest, AMailedOrderSendsTheAddressAndTheWholeTotalAndMakesTheAddressTheDefault) {
@@ -218,7 +245,14 @@ TEST_F(TVFineOrderTest, AMailedOrderSendsTheAddressAndTheWholeTotalAndMakesTheAd
             traffic::fill(traffic::fill(L("TV_Money_Calulate"), "215"), "15"));
   ASSERT_EQ(order->emailInfoView()->getSelectedEmail()->id, "12");
   order->theNextStep();
-  ASSERT_TRUE(awaitTop<SwipeViewController>()) << callLog();
+  auto swipe = awaitTop<SwipeViewController>();
+  ASSERT_TRUE(swipe) << callLog();
+  // The bill of 215 yuan asks 21550 fen with a fee of 50: the card is charged 215.00.
+  const auto rows = describe(*swipe->info());
+  ASSERT_EQ(rows.size(), 5u);
+  EXPECT_EQ(rows[3], L("TV_Pay_Money") + "=21550f");
+  EXPECT_EQ(rows[4], L("PayCardAmount") + "=21500f!");
+  EXPECT_EQ(swipe->paymentOrder()->commitField("amount"), "215.000000");
   const auto save = traffic().callsTo("violationsOrderSave").back().fields;
   EXPECT_EQ(fieldOf(save, "isNeedMailInvoice"), "1");
   EXPECT_EQ(fieldOf(save, "mailTypeID"), "2");
@@ -242,6 +276,23 @@ TEST_F(TVFineOrderTest, ASaveWhoseOutcomeIsUnknownIsNeverSentAgain) {
   EXPECT_EQ(calls("violationsOrderSave"), 1u);
   EXPECT_EQ(calls("queryTrans"), 0u);
   EXPECT_EQ(top(), order);
+}
+
+TEST_F(TVFineOrderTest, AListLeftBeforeItsPricesArriveOpensNothing) {
+  server->script("getOrderDetail", standin::MainApiStandin::Scripted::heldReply(), 1);
+  auto list = stockList();
+  // A second tap while the prices are on their way asks nothing more.
+  list->dealBills();
+  list->dealBills();
+  ASSERT_TRUE(await([&] { return server->http().heldCount() == 1; }));
+  services->navigation->pop(false);
+  settle();
+  list.reset();
+  server->http().releaseHeld();
+  ASSERT_TRUE(awaitCalls("getOrderDetail", 1));
+  settle(3);
+  EXPECT_EQ(calls("getOrderDetail"), 1u);
+  EXPECT_FALSE(std::dynamic_pointer_cast<TVBillCreateViewController>(top()));
 }
 
 TEST_F(TVFineOrderTest, RulesAndMailAreCheckedBeforeAnythingIsSent) {
