@@ -225,6 +225,31 @@ TEST_F(OwnCardReceiptTest, ALatinNameIsConfirmedBeforeTheGateAndTheBill) {
   EXPECT_EQ(valueOf(lastForm("queryRemitTrans"), "blname"), "Zhang San");
 }
 
+TEST_F(OwnCardReceiptTest, AFormLeftDuringTheLargeTransferCheckAsksNoBill) {
+  ASSERT_NO_FATAL_FAILURE(startBox());
+  // Above 50.00 the paying card must be opened for large transfers.
+  server->setParameter("DEZZXE0", "0001", Json::array({Json::object({{"dictValue", "提示|50|50000"}})}));
+  auto form = openForm(NewReceiptViewController::create());
+  fill(*form, "Zhang San");
+  settle();
+  server->script("queryTrans", Scripted::heldReply(), 1);
+  form->nextButton()->tap();
+  ASSERT_TRUE(inspector().answerAlert("确定").isOk());
+  ASSERT_TRUE(pump([&] { return server->http().heldCount() == 1; }, 20));
+
+  services->navigation->popToRoot(false);
+  std::weak_ptr<NewReceiptViewController> gone = form;
+  form.reset();
+  settle();
+  EXPECT_TRUE(gone.expired());
+  server->http().releaseHeld();
+  idle();
+  settle();
+  EXPECT_EQ(calls("queryRemitTrans"), 0u);
+  EXPECT_FALSE(inspector().topAlert());
+  EXPECT_EQ(top(), services->navigation->stack().front());
+}
+
 TEST_F(OwnCardReceiptTest, ASavedCardChecksOnlyTheAmountAndPaysWithoutSavingAgain) {
   ASSERT_NO_FATAL_FAILURE(startBox());
   const auto card = keepCard();

@@ -5,9 +5,12 @@
 
 #include "movie/CinemaViewController.h"
 #include "movie/DetailMovieViewController.h"
+#include "movie/SelectCinemaViewController.h"
 #include "movie/testing/MovieBrowseFixture.h"
 #include "platform/device/Device.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/TextMetrics.h"
 
 namespace nvx {
 namespace {
@@ -168,6 +171,31 @@ TEST_F(CinemaHomeTest, ThePagerGrowsOnePageAheadAndItsBuyAreaBuys) {
   EXPECT_EQ(lastPairs("getFilmInfo"), "filmId=F1002");
   EXPECT_EQ(detail->title(), "北京");
   EXPECT_EQ(detail->filmItem().director, "陈导");
+  // The poster loads in the background: the page shows the default picture meanwhile.
+  EXPECT_EQ(detail->movieView()->urlString(), "https://127.0.0.1:9/p/F1002-s.png");
+  EXPECT_EQ(detail->movieView()->defaultImageName(), DetailMovieViewController::kDefaultPoster);
+
+  // The title bar's buy area buys the film of the page shown.
+  services->navigation->pop(false);
+  settle(1);
+  ASSERT_TRUE(inspector().tap(CinemaViewController::kBuyTitle).isOk()) << inspector().render();
+  auto choice = std::dynamic_pointer_cast<SelectCinemaViewController>(top());
+  ASSERT_TRUE(choice);
+  EXPECT_EQ(choice->filmItem().filmId, "F1002");
+}
+
+TEST_F(CinemaHomeTest, AHomeLeftBeforeItsFilmsCameHearsNothingOfThem) {
+  MovieCityStore::store(fixtureCity("110"));
+  std::weak_ptr<CinemaViewController> gone;
+  {
+    auto home = openHome();
+    gone = home;
+    services->navigation->pop(false);
+  }
+  ASSERT_TRUE(settleUntil([&] { return queriesOf("getFilms") == 1 && !prompt(); }));
+  settle(2);
+  EXPECT_TRUE(gone.expired());
+  EXPECT_EQ(top(), services->screen);
 }
 
 TEST_F(CinemaHomeTest, OnMobileDataTheWifiQuestionComesOncePerProcess) {
@@ -295,6 +323,30 @@ TEST(DetailMovieTexts, ActorsDatesAndSynopsisAreWrittenForThePage) {
   EXPECT_EQ(DetailMovieViewController::releaseDay("2026-12-01"), "");
   EXPECT_EQ(DetailMovieViewController::releaseDay(""), "");
   EXPECT_EQ(DetailMovieViewController::synopsis("一<br/>二&nbsp;三<br/>"), "一\n二三\n");
+}
+
+}  // namespace
+}  // namespace nvx
+
+namespace nvx {
+namespace {
+
+TEST_F(CinemaHomeTest, TheFilmPagesActorsWrapToTwoLinesAtMostAndTheLinesBelowMoveDown) {
+  FilmInfoEntity film;
+  film.regisseur = "很长的名字甲/很长的名字乙/很长的名字丙/很长的名字丁/很长的名字戊/很长的名字己";
+  film.filmYear = "2026-12-01 10:00:00";
+  film.filmDetailInfo = "第一段<br/>第二段&nbsp;";
+  auto detail = std::make_shared<DetailMovieViewController>();
+  detail->setFilmItem(film);
+  services->navigation->push(detail, false);
+  settle(0);
+  const auto starring = detail->starringLable()->frame();
+  const double line = platform::ui::TextMetrics::measure("很", platform::ui::Font::system(12)).height;
+  EXPECT_GT(starring.height, 22.0);
+  EXPECT_LE(starring.height, 2 * line + 0.5);
+  EXPECT_EQ(detail->runtimeLable()->frame().y, starring.y + starring.height);
+  EXPECT_EQ(detail->showtimeLable()->text(), "2026-12-01");
+  EXPECT_EQ(detail->introductionView()->text(), "第一段\n第二段");
 }
 
 }  // namespace

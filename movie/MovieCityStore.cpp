@@ -5,15 +5,11 @@
 
 namespace nvx {
 
-namespace {
-
-std::string withoutShi(std::string name) {
+std::string MovieCityStore::nameWithoutShi(std::string name) {
   static const std::string kShi = "市";
   for (size_t at = name.find(kShi); at != std::string::npos; at = name.find(kShi, at)) name.erase(at, kShi.size());
   return name;
 }
-
-}  // namespace
 
 std::optional<FilmCityEntity> MovieCityStore::storedCity() {
   if (auto city = reverseForKey<FilmCityEntity>(kKey)) return *city;
@@ -26,7 +22,7 @@ long long MovieCityStore::hot(const FilmCityEntity& city) { return text::integer
 
 std::string MovieCityStore::cityTitle(const std::optional<FilmCityEntity>& city) {
   if (!city) return kHotPrefix;
-  if (hot(*city) == 0) return kHotPrefix + withoutShi(city->cityName);
+  if (hot(*city) == 0) return kHotPrefix + nameWithoutShi(city->cityName);
   return city->cityName;
 }
 

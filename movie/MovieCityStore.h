@@ -22,6 +22,8 @@ class MovieCityStore {
   // The title of a city: a hot one (0) "正在热映-" and its name without "市", another its name;
   // no city "正在热映-".
   static std::string cityTitle(const std::optional<FilmCityEntity>& city);
+  // The name with every "市" removed.
+  static std::string nameWithoutShi(std::string name);
 };
 
 }  // namespace nvx

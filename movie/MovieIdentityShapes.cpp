@@ -7,4 +7,12 @@ IdentityShape MovieIdentityShapes::loginAsMobileNo() {
                         rest()});
 }
 
+IdentityShape MovieIdentityShapes::merchantFeeQuery() {
+  return IdentityShape({slot(Source::Busid, "busid"), slot(Source::ReaderTerminal, "termid"),
+                        slot(Source::LoginName, "mobile"), slot(Source::UserToken, "userToken"), rest(),
+                        slot(Source::Uid, "uid"), slot(Source::Vercode, "vercode")});
+}
+
+IdentityShape MovieIdentityShapes::partnerLogin() { return IdentityShape({slot(Source::LoginName, "mobile"), rest()}); }
+
 }  // namespace nvx

@@ -5,6 +5,8 @@
 
 #include "core/text/UrlEscaping.h"
 #include "movie/MovieIdentityShapes.h"
+#include "movie/MovieWebFlow.h"
+#include "platform/foundation/Strings.h"
 #include "net/MainApiRequest.h"
 #include "pay/PayMoney.h"
 #include "pay/TradeInquiryReturnData.h"
@@ -45,6 +47,31 @@ std::string coordinateText(float value) {
   std::snprintf(text, sizeof text, "%f", static_cast<double>(value));
   return text;
 }
+
+// The bill inquiry's answer (M50005): a serial number and a whole fen price.
+std::optional<MovieInquiry> readMovieInquiry(const ServerReply& reply) {
+  const Json* data = reply.data();
+  if (!data || !data->is_object()) return std::nullopt;
+  // A bill without its serial number cannot be committed, and a price that is not whole fen cannot
+  // be charged: neither opens a pay screen.
+  MovieInquiry inquiry;
+  inquiry.sid = replyText(*data, "sid").value_or("");
+  const Json* price = platform::json::member(*data, "price");
+  auto fen = price ? PayMoney::fenFromWire(*price) : std::nullopt;
+  if (inquiry.sid.empty() || !fen) return std::nullopt;
+  inquiry.priceFen = *fen;
+  inquiry.content = replyText(*data, "content").value_or("");
+  return inquiry;
+}
+
+// A bill ("billno", "cnSName"); one without a bill number cannot be paid.
+std::optional<PayBillEntity> readBookedBill(const ServerReply& reply) {
+  auto bill = readMovieModel<PayBillEntity>(reply);
+  if (!bill || isBlankMovieText(bill->billno)) return std::nullopt;
+  return bill;
+}
+
+std::string payLinkText(const Json& link, const char* key) { return platform::json::textOnly(link, key).value_or(""); }
 
 MainApiRequest moviePost(std::string path) {
   MainApiRequest request = MainApiRequest::postForm(std::move(path), MovieIdentityShapes::loginAsMobileNo());
@@ -123,10 +150,19 @@ void MovieOperations::getFilmShowTimeWithFilmIdAndDate(const std::string& filmId
   request.call<FilmShowTimeEntity>(readMovieModel<FilmShowTimeEntity>, std::move(done));
 }
 
-void MovieOperations::getMyFilmTickets(ReplyCallback<std::vector<MyTicketsItemEntity>> done) {
+void MovieOperations::getMyFilmTickets(ReplyCallback<std::optional<std::vector<MyTicketsItemEntity>>> done) {
+  using Orders = std::optional<std::vector<MyTicketsItemEntity>>;
   MainApiRequest::get("getMyFilmTickets", MovieIdentityShapes::loginAsMobileNo())
       .spinner()
-      .call<std::vector<MyTicketsItemEntity>>(readModelList<MyTicketsItemEntity>, std::move(done));
+      .call<Orders>(
+          [](const ServerReply& reply) -> std::optional<Orders> {
+            const Json* data = reply.data();
+            if (!data || data->is_null()) return Orders{};
+            auto orders = readModelList<MyTicketsItemEntity>(reply);
+            if (!orders) return std::nullopt;
+            return Orders{std::move(*orders)};
+          },
+          std::move(done));
 }
 
 void MovieOperations::cancelBookSeatsWithChannel(const std::string& channel, const std::string& snid,
@@ -165,11 +201,7 @@ void MovieOperations::bookTicketInfoWithOrderInfo(const std::string& orderInfo, 
   moviePost("bookTicketInfo")
       .field("orderInfo", orderInfo)
       .call<PayBillEntity>(
-          [](const ServerReply& reply) -> std::optional<PayBillEntity> {
-            auto bill = readMovieModel<PayBillEntity>(reply);
-            if (!bill || isBlankMovieText(bill->billno)) return std::nullopt;
-            return bill;
-          },
+          readBookedBill,
           std::move(done));
 }
 
@@ -182,22 +214,7 @@ void MovieOperations::queryBill(const std::string& billno, const std::string& am
       .timeout(kMoviePostTimeout)
       .keepAlive(false)
       .spinner()
-      .call<MovieInquiry>(
-          [](const ServerReply& reply) -> std::optional<MovieInquiry> {
-            const Json* data = reply.data();
-            if (!data || !data->is_object()) return std::nullopt;
-            // A bill without its serial number cannot be committed, and a price that is not whole
-            // fen cannot be charged: neither opens a pay screen.
-            MovieInquiry inquiry;
-            inquiry.sid = replyText(*data, "sid").value_or("");
-            const Json* price = platform::json::member(*data, "price");
-            auto fen = price ? PayMoney::fenFromWire(*price) : std::nullopt;
-            if (inquiry.sid.empty() || !fen) return std::nullopt;
-            inquiry.priceFen = *fen;
-            inquiry.content = replyText(*data, "content").value_or("");
-            return inquiry;
-          },
-          std::move(done));
+      .call<MovieInquiry>(readMovieInquiry, std::move(done));
 }
 
 MainApiRequest MovieOperations::billCommit(const std::string& srcsid, const std::string& billno,
@@ -213,6 +230,89 @@ MainApiRequest MovieOperations::billCommit(const std::string& srcsid, const std:
       .timeout(kMoviePostTimeout)
       .keepAlive(false);
   return request;
+}
+
+void MovieOperations::partnerToken(const std::string& partnerBase, double nowSeconds, ReplyCallback<std::string> done) {
+  MainApiRequest request = MainApiRequest::get("token", MovieIdentityShapes::partnerLogin());
+  const std::string timestamp = MovieWebFlow::timestampOf(nowSeconds);
+  request.atBase(partnerBase)
+      .query("timestamp", timestamp)
+      .query("sign", MovieWebFlow::tokenSign(request.session().loginName, timestamp))
+      .spinner();
+  auto finish = std::make_shared<ReplyCallback<std::string>>(std::move(done));
+  request.start(OnceCompletion<void(ServerReply)>([finish](ServerReply reply) {
+    // The partner answers in its own form, not the main API's envelope.
+    auto body = platform::json::parse(reply.body);
+    const Json* status = body ? platform::json::member(*body, "status") : nullptr;
+    if (!status || !status->is_object()) {
+      return std::move(*finish)(Reply<std::string>::notSent(platform::Strings::localized("NetworkConnectionFailed")));
+    }
+    const std::string code = platform::json::textOnly(*status, "respCode").value_or("");
+    if (code != "0000") {
+      return std::move(*finish)(
+          Reply<std::string>::refused(code, platform::json::textOnly(*status, "respMsg").value_or("")));
+    }
+    const Json* content = platform::json::member(*body, "content");
+    auto token = content ? platform::json::textOnly(*content, "token") : std::nullopt;
+    if (!token || token->empty()) {
+      return std::move(*finish)(Reply<std::string>::outcomeUnknown(platform::Strings::localized("Error_Data")));
+    }
+    std::move(*finish)(Reply<std::string>::ok(*token));
+  }));
+}
+
+std::string MovieOperations::partnerHomeAddress(const std::string& partnerBase, const std::string& token) {
+  MainApiRequest home = MainApiRequest::get("m/gm.p", MovieIdentityShapes::partnerLogin());
+  home.atBase(partnerBase).ending("").query("token", token);
+  return home.url();
+}
+
+void MovieOperations::createMerchantBill(const Json& payLink, ReplyCallback<PayBillEntity> done) {
+  MainApiRequest request = MainApiRequest::get("createBill", IdentityShape::billCreation("20060301"));
+  for (const char* key : {"merId", "orderId", "amount", "minCode", "randnum"}) request.query(key, payLinkText(payLink, key));
+  request.query("macType", "2").query("mac", payLinkText(payLink, "mac")).keepAlive(false).spinner();
+  request.call<PayBillEntity>(
+      readBookedBill,
+      std::move(done));
+}
+
+void MovieOperations::merchantFeeQuery(const std::string& billno, const std::string& amountYuan,
+                                       ReplyCallback<MovieInquiry> done) {
+  MainApiRequest::postForm("queryTrans", MovieIdentityShapes::merchantFeeQuery())
+      .busid("M50005")
+      .field("amount", amountYuan)
+      .field("billno", billno)
+      .keepAlive(false)
+      .spinner()
+      .call<MovieInquiry>(readMovieInquiry, std::move(done));
+}
+
+MainApiRequest MovieOperations::merchantCommit(const std::string& srcsid, const std::string& billno,
+                                               const std::string& amountYuan) {
+  MainApiRequest request = MainApiRequest::postForm("commitTransaction", IdentityShape::billCommit());
+  request.busid("M20013")
+      .field("srcsid", srcsid)
+      .field("billno", billno)
+      .field("amount", amountYuan)
+      .field("issms", "1")
+      .timeout(kMoviePostTimeout)
+      .keepAlive(false);
+  return request;
+}
+
+void MovieOperations::notifyMerchant(const Json& payLink, const std::string& accountDate,
+                                     const std::string& searchMobile, ReplyCallback<Done> done) {
+  MainApiRequest::postForm("notifyMerchent", IdentityShape::plainAfterFields())
+      .field("orderId", payLinkText(payLink, "orderId"))
+      .field("amount", payLinkText(payLink, "amount"))
+      .field("accountDate", accountDate)
+      .field("searchmobilenum", searchMobile)
+      .field("termId", "0")
+      .field("payState", "0")
+      .field("randnum", payLinkText(payLink, "randnum"))
+      .timeout(kMoviePostTimeout)
+      .spinner()
+      .call<Done>(readDone, std::move(done));
 }
 
 }  // namespace nvx

@@ -5,6 +5,7 @@
 // the same asynchronous road behind the indicator, so the main loop never waits for them.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,8 +61,9 @@ class MovieOperations {
   static void getFilmShowTimeWithFilmIdAndDate(const std::string& filmId, const std::string& cinemaId,
                                                const std::string& date, int pageNo, int pageSize,
                                                ReplyCallback<FilmShowTimeEntity> done);
-  // "getMyFilmTickets?mobileNo=" with the login name: the user's ticket orders.
-  static void getMyFilmTickets(ReplyCallback<std::vector<MyTicketsItemEntity>> done);
+  // "getMyFilmTickets?mobileNo=" with the login name: the user's ticket orders; nothing when the
+  // server answered without a list (a user who never ordered).
+  static void getMyFilmTickets(ReplyCallback<std::optional<std::vector<MyTicketsItemEntity>>> done);
   // "cancelBookSeats?channel=&snid=": frees a lock. "0000" without "retData" is a failure.
   static void cancelBookSeatsWithChannel(const std::string& channel, const std::string& snid,
                                          ReplyCallback<platform::Json> done);
@@ -83,6 +85,30 @@ class MovieOperations {
   // the tickets), wallet "100"; 60 s, no persistent connection.
   static MainApiRequest billCommit(const std::string& srcsid, const std::string& billno, const std::string& amountYuan,
                                    const std::string& ticketMobile);
+
+  // --- the partner's older web flow ---
+  // The partner's access token: "<partner folder>token.json?mobile=<login>&timestamp=&sign=" on the
+  // partner's server. Its answer {"status":{"respCode","respMsg"},"content":{"token"}}: the token
+  // ("0000"), else a refusal with "respMsg"; no answer, or one that is not such an object, cannot be
+  // used. NotSent when the partner's site is not an HTTPS address.
+  static void partnerToken(const std::string& partnerBase, double nowSeconds, ReplyCallback<std::string> done);
+  // The partner's movie home page for the login name and the token.
+  static std::string partnerHomeAddress(const std::string& partnerBase, const std::string& token);
+  // "createBill" of a pay link's merchant order: merId, orderId, amount (fen), minCode, randnum,
+  // macType "2", mac, each escaped, then uid, vercode and ver "20060301"; behind the indicator. The
+  // answer is the bill ("billno", "cnSName"); one without a bill number cannot be used.
+  static void createMerchantBill(const platform::Json& payLink, ReplyCallback<PayBillEntity> done);
+  // The fee query "M50005" of a merchant bill (merchantFeeQuery's order), amount in yuan.
+  static void merchantFeeQuery(const std::string& billno, const std::string& amountYuan,
+                               ReplyCallback<MovieInquiry> done);
+  // The commit "M20013" of a merchant bill: uid, vercode, busid, termid, mobile, userToken, srcsid,
+  // billno, amount (yuan), issms "1"; 60 s, no persistent connection.
+  static MainApiRequest merchantCommit(const std::string& srcsid, const std::string& billno,
+                                       const std::string& amountYuan);
+  // "notifyMerchent": the order was not paid. orderId, amount (fen), accountDate, searchmobilenum,
+  // termId "0", payState "0", randnum, then uid and vercode; 60 s, behind the indicator.
+  static void notifyMerchant(const platform::Json& payLink, const std::string& accountDate,
+                             const std::string& searchMobile, ReplyCallback<Done> done);
 
   // The seat-page request's "param": the show's four ids joined by "," and escaped as UTF-8.
   static std::string seatPageParam(const FilmTicketInfoEntity& show);

@@ -62,7 +62,7 @@ TEST_F(MovieOperationsTest, QueriesSendTheirPairsInOrderEachValueEscaped) {
        "getFilmShowTime", "filmId=F1001&cinemaId=C2001&showDate=2026-12-13"},
       {"my tickets",
        [](std::function<void()> done) {
-         MovieOperations::getMyFilmTickets([done](Reply<std::vector<MyTicketsItemEntity>>) { done(); });
+         MovieOperations::getMyFilmTickets([done](Reply<std::optional<std::vector<MyTicketsItemEntity>>>) { done(); });
        },
        "getMyFilmTickets", std::string("mobileNo=") + kLoginName},
   };
@@ -100,13 +100,14 @@ TEST_F(MovieOperationsTest, RepliesBecomeTheirModels) {
   ASSERT_EQ(list.data().size(), 2u);
   EXPECT_EQ(list.data()[1].districtName, "朝阳区");
 
-  MovieOutcome<std::vector<MyTicketsItemEntity>> tickets;
+  MovieOutcome<std::optional<std::vector<MyTicketsItemEntity>>> tickets;
   MovieOperations::getMyFilmTickets(tickets.callback());
   auto mine = awaitReply(tickets);
   ASSERT_TRUE(mine.isOk());
-  ASSERT_EQ(mine.data().size(), 1u);
-  EXPECT_EQ(mine.data()[0].snid, "L900");
-  EXPECT_EQ(mine.data()[0].seatsinfo, "1号厅 5排6座");
+  ASSERT_TRUE(mine.data());
+  ASSERT_EQ(mine.data()->size(), 1u);
+  EXPECT_EQ((*mine.data())[0].snid, "L900");
+  EXPECT_EQ((*mine.data())[0].seatsinfo, "1号厅 5排6座");
 }
 
 TEST_F(MovieOperationsTest, CancellingWithoutDataFailsAndAServersRefusalKeepsItsText) {

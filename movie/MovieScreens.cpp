@@ -1,7 +1,10 @@
 #include "movie/MovieScreens.h"
 
 #include "core/shell/ScreenRegistry.h"
+#include "movie/CinemaPriceViewController.h"
 #include "movie/CinemaViewController.h"
+#include "movie/MyTicketsViewController.h"
+#include "movie/SelectCinemaViewController.h"
 #include "movie/SelectSeatViewController.h"
 #include "net/DataStatisticsMap.h"
 
@@ -30,6 +33,9 @@ void registerSteps() {
 void registerScreens() {
   registerSteps();
   registerScreen<CinemaViewController>();
+  registerScreen<SelectCinemaViewController>();
+  registerScreen<CinemaPriceViewController>();
+  registerScreen<MyTicketsViewController>();
   registerScreen<SelectSeatViewController>();
 }
 

@@ -7,6 +7,7 @@
 #include "movie/SelectSeatViewController.h"
 #include "movie/testing/MovieBrowseFixture.h"
 #include "records/NVXMapRouteViewController.h"
+#include "platform/foundation/Strings.h"
 #include "records/Outlets.h"
 
 namespace nvx {
@@ -100,6 +101,20 @@ TEST_F(ShowTimesTest, AFailedDayIsAskedAgainAndAShowOpensItsSeatPage) {
   ASSERT_TRUE(seats);
   EXPECT_EQ(seats->ticketInfo().showId, "S3002");
   EXPECT_EQ(seats->cinemaInfo().cinemaId, "C2001");
+}
+
+TEST_F(ShowTimesTest, AScreenLeftBeforeItsDayCameHearsNothingOfIt) {
+  std::weak_ptr<SelectPlayTimeViewController> gone;
+  {
+    auto screen = openShowTimes();
+    gone = screen;
+    ASSERT_TRUE(inspector().tap("12月14日").isOk());
+    services->navigation->pop(false);
+  }
+  ASSERT_TRUE(settleUntil([&] { return queriesOf("getFilmShowTime") == 2; }));
+  settle(2);
+  EXPECT_TRUE(gone.expired());
+  EXPECT_FALSE(prompt());
 }
 
 TEST_F(ShowTimesTest, OnePriceUnlessTheSecondDiffers) {

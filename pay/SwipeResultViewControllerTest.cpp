@@ -474,6 +474,25 @@ TEST_F(SwipeResultViewControllerTest, UnwiredWaysBackFindTheirScreens) {
   }
 }
 
+// The wallet top-up the lottery's account presents has only "返回首页": it leads back to the account
+// and refreshes it, as on the lottery's own top-up; elsewhere it still leads home.
+TEST_F(SwipeResultViewControllerTest, HomeFromATopUpTheLotteryAccountOpenedReturnsToTheAccount) {
+  for (const char* popController : {"UserHomeViewController", ""}) {
+    services->lotteryRefreshes = 0;
+    PaymentTraits traits;
+    traits.businessType = 5;
+    result_pages::homeOnly(traits);
+    Json form = kResultForm;
+    if (*popController) form["POP_CONTROLER"] = popController;
+    show(traits, form);
+    ASSERT_TRUE(Inspector().tap("返回首页").isOk());
+    RunLoop::main().runUntilIdle();
+    EXPECT_EQ(services->lotteryRefreshes, *popController ? 1 : 0) << popController;
+    EXPECT_EQ(top(), *popController ? SwipeResultViewController::kClassName : "HomeViewController") << popController;
+    services->navigation->popToRoot(false);
+  }
+}
+
 TEST_F(SwipeResultViewControllerTest, TallRowsMakeTheCardTallerAndTakeThreeLines) {
   tallRows = true;
   PaymentTraits traits;

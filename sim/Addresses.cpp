@@ -109,6 +109,16 @@ std::optional<std::string> labelBeside(const View& view, const platform::ui::Ins
   return best;
 }
 
+// How many labels show the text (with or without a colon).
+size_t labelsShowing(const std::string& text, const platform::ui::Inspector& inspector) {
+  return inspector
+      .findAll([&](const View& v) {
+        auto label = dynamic_cast<const platform::ui::Label*>(&v);
+        return label && withoutColon(label->text()) == text;
+      })
+      .size();
+}
+
 // The first text a row shows (its labels, back to front), which `tap` finds the row by.
 std::optional<std::string> firstTextIn(const View& view) {
   if (dynamic_cast<const platform::ui::Control*>(&view) == nullptr && view.isEffectivelyVisible()) {
@@ -193,7 +203,10 @@ bool isActionable(const View& view) {
 std::optional<std::string> addressOf(const View& view, const platform::ui::Inspector& inspector) {
   if (auto field = dynamic_cast<const platform::ui::TextField*>(&view)) {
     if (!field->placeholder().empty()) return "type " + field->placeholder();
-    if (auto label = labelBeside(view, inspector)) return "type " + *label;
+    // `type` finds a field by a label only when no other label shows the same text.
+    if (auto label = labelBeside(view, inspector); label && labelsShowing(*label, inspector) == 1) {
+      return "type " + *label;
+    }
     if (field->tag() != 0) return "type #" + std::to_string(field->tag());
     return std::nullopt;
   }

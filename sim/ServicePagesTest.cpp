@@ -12,6 +12,7 @@
 #include "core/shell/AppServices.h"
 #include "home/BuyNuvexaViewController.h"
 #include "home/MoreView.h"
+#include "movie/TicketHelpViewController.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/testing/Settle.h"
@@ -77,6 +78,7 @@ TEST_F(ServicePagesTest, EveryPageOfTheClientsOwnAddressesShowsItsTitle) {
       {server.securePageUrl(PhoneNumberRemittanceViewController::kAgreementPath), "手机号汇款协议"},
       {server.securePageUrl(PhoneNumberRemittanceViewController::kMorePath), "手机汇款业务说明"},
       {server.securePageUrl(std::string("/") + NCCRepayProtocolViewController::kPath), "无卡还款服务协议"},
+      {server.securePageUrl(TicketHelpViewController::kHelpPath), "购票帮助"},
       {standins.pages().url(standin::kMallNotesPath), "活动说明"},
   };
   for (const auto& page : pages) {

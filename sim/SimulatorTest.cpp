@@ -435,6 +435,31 @@ TEST_F(SimulatorTest, TheLotteryBoxLogsInThenEntersTheLotteryWithTheSession) {
   EXPECT_EQ(session.finalUserName(), std::string(standin::fixture::kLoginName) + ";" + session.userID());
 }
 
+// The lottery account with the real wallet top-up: opened over the host's stack from 钱包充值, its
+// back brings the account back without a new login; the bet records' back asks for one.
+TEST_F(SimulatorTest, TheLotteryAccountOpensTheWalletTopUpAndTheBetRecords) {
+  const std::string login = std::string("type 手机号码 = ") + std::string(standin::fixture::kLoginName) +
+                            "\ntype 登录密码 = " + std::string(standin::fixture::kPassword) + "\ntap 登录\nwait 3\n";
+  std::string text = run("wait 3\nguide\ntap #10233\nwait 1\ntap 彩票\nwait 1\n" + login +
+                         "tap image:btn3_0.png\nwait 2\nshow\n");
+  EXPECT_NE(text.rfind("¥ 120.50"), std::string::npos) << text;
+  auto& lottery = standins.lottery();
+  ASSERT_EQ(lottery.messages(1505).size(), 2u) << "the root's login and the account's refresh";
+  auto nav = AppServices::current().navigationController();
+  ASSERT_TRUE(nav);
+  run("tap 钱包充值\nwait 2\n");
+  ASSERT_TRUE(nav->presentedViewController());
+  auto recharge = std::dynamic_pointer_cast<platform::ui::NavigationController>(nav->presentedViewController());
+  ASSERT_TRUE(recharge);
+  EXPECT_EQ(recharge->topViewController()->className(), "RechargeViewController");
+  run("tap image:back_btn_normal.png\nwait 2\n");
+  EXPECT_FALSE(nav->presentedViewController());
+  EXPECT_EQ(lottery.messages(1505).size(), 2u) << "back from the top-up asks for nothing";
+  run("tap 投注记录\nwait 2\ntap 返回\nwait 2\n");
+  EXPECT_EQ(lottery.messages(1314).size(), 1u);
+  ASSERT_TRUE(pumpUntil([&] { return lottery.messages(1505).size() == 3; }, 10)) << "the bet records' back refreshes";
+}
+
 // A login the lottery server refuses: its alert, the host user logged out, the host's login screen
 // on the way back into the lottery box, and after the login a new root that logs in again.
 TEST_F(SimulatorTest, ARefusedLotteryLoginGoesBackThroughTheHostLoginIntoANewRoot) {
@@ -784,28 +809,65 @@ TEST_F(SimulatorTest, TheBundledMallScriptBuysFromTheWeeklySpecialsAndReturnsThe
   EXPECT_EQ(log.find("\"123456\""), std::string::npos) << "the PIN never shows";
 }
 
-// The bundled fines script, as `scripts/demo fines` runs it: the fines' menu behind the login, the
-// user's orders, the unpaid order paid by card (its own commit "M80004" for the sub-business "172",
-// which the stand-in signs and accepts), the receipt, and the order on the paid tab.
-TEST_F(SimulatorTest, TheBundledFinesScriptPaysAnUnpaidOrderEndToEnd) {
+// The bundled movie script, as `scripts/demo movie` runs it: the movie home behind the login, the
+// city, a film, a cinema, a show, the partner's seat page with two seats locked and its order page,
+// the booking and its bill paid by card on the multi-pay screen, and the receipt with the seats.
+TEST_F(SimulatorTest, TheBundledMovieScriptBuysTwoTicketsEndToEnd) {
   std::ostringstream out;
   Simulator simulator(out, &standins);
   std::vector<std::string> passed;
-  ASSERT_TRUE(runBundledScript(simulator, "fines.txt", passed, {}));
+  ASSERT_TRUE(runBundledScript(simulator, "movie.txt", passed, {}));
   ASSERT_EQ(simulator.failures(), 0) << out.str();
-  expectPassedThrough(passed, {"LoginViewController", "TraficViolationChooseViewController", "TVMyOrdersViewController",
-                               "TVOrderDetailViewController", "SwipeViewController", "SwipeResultViewController"});
-  EXPECT_EQ(passed.back(), "TVMyOrdersViewController") << out.str();
+  expectPassedThrough(passed, {"CinemaViewController", "SelectCinemaViewController",
+                               "SelectPlayTimeViewController", "SelectSeatViewController", "NVXMultPayViewController",
+                               "SwipeResultViewController"});
+  EXPECT_EQ(passed.back(), "SwipeResultViewController") << out.str();
   auto& api = standins.mainApi();
   expectAcceptedCommit(api, "commitTransaction", out.str());
   {
     auto lock = api.lock();
     const auto& commits = api.feature<standin::PayState>().commits;
     ASSERT_EQ(commits.size(), 1u);
-    EXPECT_EQ(commits[0].busid, "M80004");
-    EXPECT_EQ(commits[0].amountFen, 21500);
+    EXPECT_EQ(commits[0].busid, "M20013");
+    EXPECT_EQ(commits[0].amountFen, 7000);
   }
   const std::string log = out.str();
+  const std::string receipt = log.substr(log.rfind("> show"));
+  EXPECT_NE(receipt.find("1号厅 5排6座 5排7座"), std::string::npos) << log;
+  EXPECT_NE(receipt.find("影票购买成功"), std::string::npos) << log;
+  EXPECT_EQ(log.find("\"123456\""), std::string::npos) << "the PIN never shows";
+}
+
+// The bundled fines script, as `scripts/demo fines` runs it: the fines' menu behind the login, the
+// query (city picker, province keyboard, vehicle type), the violation list, the fine order mailed
+// to a new address and paid by card ("M80003"), then the user's orders and the unpaid one paid with
+// its own commit ("M80004"), both for the sub-business "172" and signed, and the paid tab.
+TEST_F(SimulatorTest, TheBundledFinesScriptQueriesOrdersAndPaysFinesEndToEnd) {
+  std::ostringstream out;
+  Simulator simulator(out, &standins);
+  std::vector<std::string> passed;
+  ASSERT_TRUE(runBundledScript(simulator, "fines.txt", passed, {}));
+  ASSERT_EQ(simulator.failures(), 0) << out.str();
+  expectPassedThrough(passed, {"LoginViewController", "TraficViolationChooseViewController", "TVQueryViewController",
+                               "TVQueryCitySelectViewController", "TVCarNumInputViewController",
+                               "TVCarTypeSelectViewController", "TVListViewController", "TVBillCreateViewController",
+                               "TVAddEmailViewController", "SwipeViewController", "SwipeResultViewController",
+                               "TVMyOrdersViewController", "TVOrderDetailViewController"});
+  EXPECT_EQ(passed.back(), "TVMyOrdersViewController") << out.str();
+  auto& api = standins.mainApi();
+  expectAcceptedCommit(api, "commitTransaction", out.str());
+  {
+    auto lock = api.lock();
+    const auto& commits = api.feature<standin::PayState>().commits;
+    ASSERT_EQ(commits.size(), 2u);
+    EXPECT_EQ(commits[0].busid, "M80003");
+    EXPECT_EQ(commits[0].amountFen, 21500);
+    EXPECT_TRUE(commits[0].withPin);
+    EXPECT_EQ(commits[1].busid, "M80004");
+    EXPECT_EQ(commits[1].amountFen, 21500);
+  }
+  const std::string log = out.str();
+  EXPECT_NE(log.find("\"215.50\""), std::string::npos) << log;
   EXPECT_NE(log.find("\"交通违章罚款缴纳成功\""), std::string::npos) << log;
   EXPECT_EQ(log.find("\"123456\""), std::string::npos) << "the PIN never shows";
 }

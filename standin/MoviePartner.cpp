@@ -1,6 +1,10 @@
 #include "standin/MoviePartner.h"
 
+#include <openssl/evp.h>
+
 #include <cstdlib>
+#include <mutex>
+#include <set>
 
 #include "standin/mainapi/MovieRoutes.h"
 
@@ -132,6 +136,76 @@ MoviePartner::MoviePartner(PageStandin& pages, MainApiStandin& api) : pages_(pag
       return orderPage(showId);
     });
   }
+}
+
+namespace {
+
+std::string partnerMd5(const std::string& text) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int size = 0;
+  EVP_Digest(text.data(), text.size(), digest, &size, EVP_md5(), nullptr);
+  static const char* kHex = "0123456789abcdef";
+  std::string out;
+  for (unsigned int i = 0; i < size; ++i) {
+    out += kHex[digest[i] >> 4];
+    out += kHex[digest[i] & 15];
+  }
+  return out;
+}
+
+std::string htmlAmpersands(const std::string& text) {
+  std::string out;
+  for (char c : text) out += c == '&' ? std::string("&amp;") : std::string(1, c);
+  return out;
+}
+
+HttpStandin::Reply partnerJson(const std::string& code, const std::string& message, const Json& content) {
+  Json body = Json::object({{"status", Json::object({{"respCode", code}, {"respMsg", message}})}});
+  if (!content.is_null()) body["content"] = content;
+  return HttpStandin::Reply::json(body.dump());
+}
+
+}  // namespace
+
+std::string MoviePartner::olderPayLink(std::string_view siteBase) {
+  return "fgml://pay?cinemaName=" + percentEscaped("诺维萨影城") + "&filmName=" + percentEscaped("星河归途") +
+         "&filmTime=" + percentEscaped("12月13日 19:30") + "&seat=" + percentEscaped("5排6座,5排7座") +
+         "&amount=3500&merId=M900001&orderId=MO7001&minCode=MC01&randnum=R12345&mac=ABCDEF0123456789"
+         "&merchantURL=" + percentEscaped(std::string(siteBase) + "/movie2nuvexa/back?order=MO7001&orderMobile=13900000001") +
+         "&time=" + percentEscaped("12月13日 19:30");
+}
+
+void MoviePartner::addOlderFlow(PageStandin& securePages) {
+  struct Tokens {
+    std::mutex mutex;
+    std::set<std::string> issued;
+  };
+  auto tokens = std::make_shared<Tokens>();
+  securePages.setPageHandler(std::string(kOlderFolder) + "token.json", [tokens](const HttpStandin::Request& request) {
+    const std::string mobile = queryField(request, "mobile");
+    const std::string timestamp = queryField(request, "timestamp");
+    if (mobile.empty() || timestamp.empty() || queryField(request, "sign") != partnerMd5(mobile + timestamp + "QOPRID_STWEHB_FYNGZ")) {
+      return partnerJson("1001", "签名错误", nullptr);
+    }
+    const std::string token = "TK" + partnerMd5(mobile + timestamp).substr(0, 12);
+    std::lock_guard<std::mutex> lock(tokens->mutex);
+    tokens->issued.insert(token);
+    return partnerJson("0000", "成功", Json::object({{"token", token}}));
+  });
+  securePages.setPage(std::string(kOlderFolder) + "back",
+                      "<html><head><title>订单结果</title></head><body>订单未支付</body></html>");
+  const std::string siteBase = securePages.url("");
+  securePages.setPageHandler(std::string(kOlderFolder) + "m/gm.p", [tokens, siteBase](const HttpStandin::Request& request) {
+    {
+      std::lock_guard<std::mutex> lock(tokens->mutex);
+      if (!tokens->issued.count(queryField(request, "token"))) {
+        return PageStandin::html("<html><head><title>登录超时</title></head><body>请重新进入</body></html>");
+      }
+    }
+    return PageStandin::html("<html><head><title>电影票</title></head><body><p>星河归途 12月13日 19:30</p>"
+                             "<a href=\"" + htmlAmpersands(olderPayLink(siteBase)) + "\">" + std::string(kPayLinkText) + "</a>"
+                             "<a href=\"fgml://back\">" + std::string(kBackLinkText) + "</a></body></html>");
+  });
 }
 
 }  // namespace standin

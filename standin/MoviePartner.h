@@ -32,6 +32,19 @@ class MoviePartner {
 
   // The folder of the pages ("http://127.0.0.1:<port>/movie/").
   std::string seatPageBase() const;
+
+  // The partner's older web flow on pages served over HTTPS: "/movie2nuvexa/token.json" answers a
+  // token for a request whose sign is the MD5 of mobile, timestamp and the agreed salt
+  // ({"status":{"respCode","respMsg"},"content":{"token"}}), and "/movie2nuvexa/m/gm.p" is the home
+  // page of a mobile and a token it issued, with the site's "fgml://" links: a pay link of a
+  // merchant order of 35.00 and the back link.
+  static constexpr std::string_view kOlderFolder = "/movie2nuvexa/";
+  static constexpr std::string_view kPayLinkText = "购买";
+  static constexpr std::string_view kBackLinkText = "返回";
+  static void addOlderFlow(PageStandin& securePages);
+  // The pay link the home page of the site at siteBase ("https://127.0.0.1:<port>") offers; its
+  // return address is the site's "/movie2nuvexa/back" page.
+  static std::string olderPayLink(std::string_view siteBase);
   // The client-scheme link of a JSON object, escaped as the partner's pages write it.
   static std::string ownSchemeLink(std::string_view host, std::string_view json);
 

@@ -235,6 +235,10 @@ const std::vector<ServicePage>& secureServicePages() {
       {"/nvxmbl/html/mobile_more.html", "手机汇款业务说明",
        "向对方的手机号汇款，对方无需提供银行卡号。\n"
        "对方领取前，您可在交易查询中查看汇款状态。"},
+      {"/nvxmbl/html/movie_help.html", "购票帮助",
+       "一、选择城市和影片后，可按附近或按城区选择影院和场次。\n"
+       "二、在选座页面选好座位并提交订单，座位为您保留 15 分钟。\n"
+       "三、支付成功后，取票短信发送到您的手机，凭短信到影院取票。"},
       {"/nvxmbl/html/no_card_service.html", "无卡还款服务协议",
        "一、签约的借记卡和信用卡须为同一持卡人所有。\n"
        "二、签约后无需刷卡即可从借记卡向信用卡还款。\n"

@@ -446,6 +446,7 @@ LOTTERY_FRAME = [
 
 # The lottery's widgets: the digit ball, the bet rows' separators and delete controls.
 LOTTERY_WIDGETS = [
+    ("Close1.png", 17, 17, (120, 120, 120), (255, 255, 255)),
     ("gray_ball.png", 30, 32, (200, 200, 200), (226, 226, 226)),
     ("red_ball.png", 30, 32, (220, 40, 40), (236, 90, 90)),
     ("ball_blue.png", 25, 28, (30, 104, 172), (58, 132, 198)),
@@ -550,6 +551,9 @@ MOVIE = [
     ("yp_tab.png", 85, 30, (2, 147, 212), (90, 180, 230)),
     ("yp_tab_on.png", 85, 30, (60, 60, 60), (90, 90, 90)),
     ("yp_list.png", 320, 55, (35, 35, 35), (50, 50, 50)),
+    ("yp_list_on.png", 320, 55, (60, 60, 60), (80, 80, 80)),
+    ("yp_show_bg.png", 320, 215, (25, 25, 25), (45, 45, 45)),
+    ("yp_order_bg.png", 320, 14, (20, 20, 20), (60, 60, 60)),
 ]
 
 

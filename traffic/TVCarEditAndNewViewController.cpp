@@ -18,6 +18,7 @@
 #include "traffic/TVTypeListViewController.h"
 #include "traffic/TrafficInput.h"
 #include "traffic/TrafficOperations.h"
+#include "traffic/TrafficRecordEditing.h"
 
 namespace nvx {
 
@@ -229,16 +230,11 @@ void TVCarEditAndNewViewController::saveInfo() {
 }
 
 void TVCarEditAndNewViewController::deleteCarAlert() {
-  auto alert = platform::ui::AlertView::create("", Strings::localized("TV_Delete_Car_Info"),
-                                               Strings::localized("TV_Cancel_String"),
-                                               {Strings::localized("TV_Delete_String")});
-  alert->setTag(9999);
   std::weak_ptr<TVCarEditAndNewViewController> weak = platform::weakSelf(this);
-  alert->setOnClicked([weak](platform::ui::AlertView&, int index) {
+  traffic::confirmDeletion("TV_Delete_Car_Info", [weak] {
     auto editor = weak.lock();
-    if (editor && index == 1 && !editor->request_ && !editor->done_) editor->send(Change::Deleted);
+    if (editor && !editor->request_ && !editor->done_) editor->send(Change::Deleted);
   });
-  alert->show();
 }
 
 void TVCarEditAndNewViewController::send(Change change) {
@@ -266,14 +262,7 @@ void TVCarEditAndNewViewController::changed(Change change, const Reply<Done>& re
   const char* key = change == Change::Added     ? "TV_Add_Car_Info_Success"
                     : change == Change::Updated ? "TV_Update_Car_Info_Success"
                                                 : "TV_Del_Car_Info_Success";
-  showPrompt(Strings::localized(key));
-  std::weak_ptr<TVCarEditAndNewViewController> weak = platform::weakSelf(this);
-  platform::dispatchAfter(platform::secs(kPopDelay), [weak] {
-    auto editor = weak.lock();
-    if (!editor) return;
-    auto navigation = editor->navigationController();
-    if (navigation && navigation->topViewController() == editor) navigation->pop(true);
-  });
+  traffic::closeAfterChange(*this, key);
 }
 
 }  // namespace nvx

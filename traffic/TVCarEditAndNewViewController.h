@@ -28,7 +28,6 @@ class TVCarEditAndNewViewController : public NVXViewController,
   static constexpr size_t kEngineLength = 20;
   static constexpr size_t kFrameLength = 30;
   static constexpr size_t kOwnerLength = 32;
-  static constexpr double kPopDelay = 1.4;
 
   // The car to edit, or none for a new one.
   static std::shared_ptr<TVCarEditAndNewViewController> initWithCarInfo(std::optional<TrafficCar> car);

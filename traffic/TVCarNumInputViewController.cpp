@@ -54,6 +54,7 @@ void TVCarNumInputViewController::viewDidLoad() {
   provinceLabel_->setBackgroundColor(Color::clear());
   view()->addSubview(provinceLabel_);
   numberField_ = platform::ui::TextField::create(Rect{115, 28, 120, 28});
+  numberField_->setTag(kNumberFieldTag);
   numberField_->setBorderStyle(platform::ui::TextBorderStyle::RoundedRect);
   numberField_->setTextAlignment(platform::ui::TextAlignment::Center);
   numberField_->setClearButtonMode(platform::ui::TextFieldViewMode::WhileEditing);

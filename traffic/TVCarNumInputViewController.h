@@ -27,6 +27,8 @@ class TVCarNumInputViewController : public NVXViewController,
  public:
   static constexpr const char* kClassName = "TVCarNumInputViewController";
   static constexpr size_t kNumberLength = 6;
+  // The field of the plate's number (after the province).
+  static constexpr int kNumberFieldTag = 1301;
   using Delegate = std::function<void(const std::string& plate)>;
 
   // The caller's plate (its first character the province, the rest the number), or none.

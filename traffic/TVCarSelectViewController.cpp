@@ -146,6 +146,15 @@ void TVCarSelectViewController::accessoryButtonTapped(platform::ui::TableView&, 
   if (row < carNumberArray_.size()) openEditor(carNumberArray_[row]);
 }
 
+void TVCarSelectViewController::didSelectRow(platform::ui::TableView& table, platform::ui::IndexPath path) {
+  table.deselectRow(path, false);
+  auto item = TVCarNumberItem::create(path.row);
+  const size_t row = static_cast<size_t>(path.row);
+  const bool isCar = row < carNumberArray_.size();
+  itemDidSelected(*item, !isCar ? TVCarNumberItem::Add
+                                : carNumberArray_[row].plateType == "1" ? TVCarNumberItem::Yellow : TVCarNumberItem::Blue);
+}
+
 void TVCarSelectViewController::itemDidSelected(TVCarNumberItem& item, TVCarNumberItem::Style style) {
   if (style == TVCarNumberItem::Add) {
     if (carNumberArray_.size() >= kMostCars) {

@@ -3,6 +3,7 @@
 // serial, a commit whose outcome is unknown); and the city picker of the query and the addresses.
 #include <gtest/gtest.h>
 
+#include "core/text/DateFormats.h"
 #include "pay/SwipeTimeOutViewController.h"
 #include "pay/SwipeViewController.h"
 #include "traffic/TVMyOrdersViewController.h"
@@ -88,6 +89,32 @@ TEST_F(TVMyOrdersTest, AnUnpaidOrderIsListedOnceAndPaidWithItsOwnCommit) {
   ASSERT_TRUE(swipePinAndDone(*swipe)) << callLog();
   ASSERT_EQ(receipts.size(), 1u);
   EXPECT_EQ(receipts[0]->businessType, 25);
+}
+
+TEST_F(TVMyOrdersTest, OnlyAPaidOrderShowsItsErrorBadgeAndTimesAreReadInMilliseconds) {
+  auto order = [](const char* id, const char* state, const char* errors) {
+    return Json::object({{"orderId", id}, {"carNum", "粤A12345"}, {"createTime", "1764633600000"}, {"errors", errors},
+                         {"amount", 215}, {"state", state}, {"orderState", "2"}, {"cityid", "440100"},
+                         {"custID", "C"}, {"orderTime", "20261202"}, {"postage", "0"}, {"violations", Json::array()}});
+  };
+  withTraffic([&](standin::TrafficState& state) {
+    state.orders[std::string(kLogin)] = Json::array({order("JFB1", "1", "3"), order("JFB2", "0", "3")});
+  });
+  auto orders = show(std::make_shared<TVMyOrdersViewController>());
+  ASSERT_TRUE(await([&] {
+    settle(0.5);
+    return orders->segControl() != nullptr;
+  })) << callLog();
+  EXPECT_EQ(inspector().render().find("TV_orders_cellNum.png"), std::string::npos);
+  EXPECT_NE(inspector().render().find(formatDate(platform::WallTime(std::chrono::milliseconds(1764633600000)),
+                                                 "yyyy-MM-dd HH:mm")),
+            std::string::npos);
+  orders->rightSelected();
+  ASSERT_TRUE(await([&] {
+    settle(0.5);
+    return inspector().render().find("TV_orders_cellNum.png") != std::string::npos;
+  })) << inspector().render();
+  EXPECT_EQ(TVMyOrdersViewController::amountText(orders->payedArray()[0]), "215.0元");
 }
 
 TEST_F(TVMyOrdersTest, AnOrderCommitWhoseOutcomeIsUnknownShowsTheTimeOutPageAndIsNotSentAgain) {

@@ -32,7 +32,11 @@ void TVProvinceDisplayView::build() {
     shortLabel->setFont(platform::ui::Font::system(18));
     auto nameLabel = platform::ui::Label::create(right ? Rect{145, 11, 70, 21} : Rect{45, 11, 70, 21});
     nameLabel->setFont(platform::ui::Font::system(16));
-    for (const auto& label : {shortLabel, nameLabel}) label->setBackgroundColor(Color::clear());
+    for (const auto& label : {shortLabel, nameLabel}) {
+      label->setBackgroundColor(Color::clear());
+      // The key's own touch: the labels lie on it and take none.
+      label->setUserInteractionEnabled(false);
+    }
     addSubview(button);
     addSubview(shortLabel);
     addSubview(nameLabel);
@@ -62,12 +66,17 @@ void TVProvinceDisplayView::standardProvinceViewWithIndex(int index) {
 
 void TVProvinceDisplayView::setLeftValue(const TrafficProvince& province) {
   leftInfo_ = province;
+  // The key answers to its abbreviation (a title of its own, not drawn: the labels show it).
+  leftButton_->setTitle(province.pshortTitle);
+  leftButton_->setTitleColor(Color::clear());
   leftShort_->setText(province.pshortTitle);
   leftName_->setText(province.provinceName);
 }
 
 void TVProvinceDisplayView::setRightValue(const TrafficProvince& province) {
   rightInfo_ = province;
+  rightButton_->setTitle(province.pshortTitle);
+  rightButton_->setTitleColor(Color::clear());
   rightShort_->setText(province.pshortTitle);
   rightName_->setText(province.provinceName);
   rightShort_->setHidden(false);

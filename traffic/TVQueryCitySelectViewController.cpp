@@ -30,6 +30,7 @@ void TVQueryCitySelectViewController::viewDidLoad() {
   auto self = platform::sharedSelf(this);
   const auto& screen = platform::Device::screen().bounds;
   searchBar_ = platform::ui::TextField::create(Rect{0, 0, 320, 44});
+  searchBar_->setTag(kSearchBarTag);
   searchBar_->setFont(platform::ui::Font::system(16));
   searchBar_->setAutocapitalizationType(platform::ui::TextAutocapitalization::None);
   searchBar_->setReturnKeyType(platform::ui::ReturnKeyType::Search);

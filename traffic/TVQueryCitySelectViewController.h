@@ -29,6 +29,7 @@ class TVQueryCitySelectViewController : public NVXViewController,
                                         public platform::ui::TextFieldDelegate {
  public:
   static constexpr const char* kClassName = "TVQueryCitySelectViewController";
+  static constexpr int kSearchBarTag = 1201;
   // Which list: the cities of the violation query, or those of a mailing address (with codes).
   enum class Cities { Query, Address };
 

@@ -83,8 +83,9 @@ std::shared_ptr<TVCarTypeSelectViewController> TVCarTypeSelectViewController::in
 }
 
 std::shared_ptr<NetService> TVCarTypeSelectViewController::load(Loaded loaded) {
-  return TrafficOperations::getViolationsVoitureType([loaded](Reply<std::vector<VoitureType>> reply) {
-    loaded(typeEntries(std::move(reply), &VoitureType::voitureTypeID, &VoitureType::voitureTypeName));
+  auto shared = std::make_shared<Loaded>(std::move(loaded));
+  return TrafficOperations::getViolationsVoitureType([shared](Reply<std::vector<VoitureType>> reply) {
+    std::move(*shared)(typeEntries(std::move(reply), &VoitureType::voitureTypeID, &VoitureType::voitureTypeName));
   });
 }
 
@@ -99,8 +100,9 @@ std::shared_ptr<TVCardNumberSelectedViewController> TVCardNumberSelectedViewCont
 }
 
 std::shared_ptr<NetService> TVCardNumberSelectedViewController::load(Loaded loaded) {
-  return TrafficOperations::getCarType([loaded](Reply<std::vector<PlateType>> reply) {
-    loaded(typeEntries(std::move(reply), &PlateType::carTypeId, &PlateType::carTypeName));
+  auto shared = std::make_shared<Loaded>(std::move(loaded));
+  return TrafficOperations::getCarType([shared](Reply<std::vector<PlateType>> reply) {
+    std::move(*shared)(typeEntries(std::move(reply), &PlateType::carTypeId, &PlateType::carTypeName));
   });
 }
 

@@ -38,7 +38,7 @@ class TVTypeListViewController : public NVXViewController,
   void didSelectRow(platform::ui::TableView& table, platform::ui::IndexPath path) override;
 
  protected:
-  using Loaded = std::function<void(Reply<std::vector<Entry>>)>;
+  using Loaded = ReplyCallback<std::vector<Entry>>;
   explicit TVTypeListViewController(std::optional<std::string> selectedId) : selectedId_(std::move(selectedId)) {}
   virtual std::string titleKey() const = 0;
   virtual std::shared_ptr<NetService> load(Loaded loaded) = 0;

@@ -81,7 +81,8 @@ TEST_F(TrafficCarTest, TheListDrawsEachCarsPlateAndHandsTheTappedCarBack) {
   EXPECT_EQ(add->style(), TVCarNumberItem::Add);
   EXPECT_TRUE(add->label()->isHidden());
 
-  ASSERT_TRUE(inspector().tapControl(*blue->button()).isOk());
+  // The plate's text taps its row as the tile does.
+  ASSERT_TRUE(inspector().tapCellWithText("粤A · 22222").isOk());
   settle();
   ASSERT_EQ(picked.size(), 1u);
   EXPECT_EQ(picked[0].plateNo, "粤A22222");
@@ -249,6 +250,31 @@ TEST_F(TrafficCarTest, ANewCarIsAddedAndARefusalKeepsTheEditorOpen) {
   editor->saveInfo();
   EXPECT_TRUE(prompted(Strings::localized("TV_Add_Car_Info_Success")));
   EXPECT_EQ(traffic().cars[std::string(kLogin)].size(), 1u);
+}
+
+}  // namespace
+}  // namespace nvx
+
+namespace nvx {
+namespace {
+
+// An editor left before its change is answered: the late reply closes nothing and marks the list
+// for a reload only through the editor, which is gone.
+TEST_F(TrafficCarTest, AnEditorLeftBeforeItsReplyClosesNothing) {
+  seedCars(1);
+  auto list = openList();
+  auto editor = openEditor(record());
+  ASSERT_TRUE(editor);
+  server->script("updateCarsInfo", Scripted::heldReply(), 1);
+  editor->saveInfo();
+  ASSERT_TRUE(awaitCalls("updateCarsInfo", 0));
+  services->navigation->pop(false);
+  editor.reset();
+  settle();
+  server->http().releaseHeld();
+  settle(3);
+  EXPECT_EQ(top(), list);
+  EXPECT_EQ(prompt(), std::nullopt);
 }
 
 }  // namespace

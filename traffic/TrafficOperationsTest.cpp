@@ -259,6 +259,11 @@ TEST_F(TrafficOperationsTest, EachCallHasItsMethodAddressFieldOrderAndTimeout) {
        {{"busid", "M80003"}, {"amount", "195.000000"}, {"carno", "A12345"}, {"subbusid", "JF4403"}}},
       {"17 decision number alone", Ops::decisionCommit(numberOnly, quote), "?", openTail({"subbusid"}),
        {{"amount", "195.000000"}}},
+      // A province character outside the basic plane goes whole, not half of it.
+      {"17 decision with a plate outside the basic plane",
+       Ops::decisionCommit({"JF4403", "440100000000000001", "\xF0\xA0\x80\x80" "A12345", "2", std::nullopt, std::nullopt},
+                           quote),
+       "?", openTail({"subbusid", "carno", "pztype"}), {{"carno", "A12345"}}},
       {"27 existing order", Ops::orderCommit(unpaid, quote, "440100"), "?",
        openTail({"subbusid", "custID", "carno", "pztype", "productid", "cityid"}),
        {{"busid", "M80004"}, {"amount", "215"}, {"carno", "粤A12345"}, {"pztype", "1"}, {"cityid", "440100"}}},

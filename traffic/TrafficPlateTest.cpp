@@ -60,8 +60,9 @@ TEST_F(TrafficPlateTest, TheKeyboardHasTwoKeysARowAndPresetsTheCallersProvince) 
   EXPECT_EQ(input->provinceLabel()->text(), "粤");
   EXPECT_EQ(pictureName(*rows[0]->leftPicture()), "TV_Province_Top_Left_Blue.png");
 
-  // A key of the last row: the others are drawn plain again, the field takes the keyboard.
-  ASSERT_TRUE(inspector().tapControl(*rows[2]->leftButton()).isOk());
+  // A key of the last row, by its abbreviation: the others are drawn plain again, the field takes
+  // the keyboard.
+  ASSERT_TRUE(inspector().tap("苏").isOk());
   settle();
   EXPECT_EQ(input->currentProvince(), "苏");
   EXPECT_EQ(pictureName(*rows[0]->leftPicture()), "TV_Province_Top_Left_Plain.png");
@@ -120,6 +121,14 @@ TEST_F(TrafficPlateTest, ACallersPlateOpensWholeAndComesBackUnchanged) {
   EXPECT_EQ(input->numberField()->text(), "A12345");
   ASSERT_TRUE(inspector().tap(Strings::localized("TV_Complete")).isOk());
   EXPECT_EQ(returned, std::vector<std::string>{"京A12345"});
+}
+
+// A plate whose first character lies outside the basic plane is no plate: a prompt, no result.
+TEST_F(TrafficPlateTest, APlateOutsideTheBasicPlaneIsRefused) {
+  auto input = openPlateInput(std::string("\xF0\xA0\x80\x80" "A12345"));
+  input->done();
+  EXPECT_TRUE(prompted(Strings::localized("TV_CardType_Input_Wrong")));
+  EXPECT_TRUE(returned.empty());
 }
 
 TEST_F(TrafficPlateTest, TheProvinceListsFailuresAreTold) {

@@ -3,6 +3,8 @@
 #include "core/shell/ScreenRegistry.h"
 #include "net/DataStatisticsMap.h"
 #include "traffic/TVMyOrdersViewController.h"
+#include "traffic/TVQueryViewController.h"
+#include "traffic/TVSelfManageViewController.h"
 #include "traffic/TraficViolationChooseViewController.h"
 
 namespace nvx::traffic {
@@ -35,6 +37,8 @@ void registerScreens() {
   registerSteps();
   registerScreen<TraficViolationChooseViewController>();
   registerScreen<TVMyOrdersViewController>();
+  registerScreen<TVQueryViewController>();
+  registerScreen<TVSelfManageViewController>();
 }
 
 }  // namespace nvx::traffic

@@ -503,8 +503,11 @@ void TransferFormLayer::queryLargeCards() {
   params.bkcustid = User::currentUser().userId();
   params.rownum = "0";
   params.chncode = "NUVEXA";
-  auto self = platform::sharedSelf(this);
-  TransferOperations::queryTransWithparams(params, [self](Reply<QueryTrans> reply) {
+  auto weak = platform::weakSelf(this);
+  TransferOperations::queryTransWithparams(params, [weak](Reply<QueryTrans> reply) {
+    // A form the user has left goes no further.
+    auto self = weak.lock();
+    if (!self) return;
     if (!reply.isOk()) {
       if (reply.shouldPrompt()) self->showPrompt(reply.text());
       return;
@@ -515,7 +518,6 @@ void TransferFormLayer::queryLargeCards() {
     auto alert = platform::ui::AlertView::create(localized(kCheckTitle), self->limitTipStr_,
                                                  std::string(localized("取消")), {localized(kOpenNow)});
     alert->setTag(kLargeTransferAlertTag);
-    std::weak_ptr<TransferFormLayer> weak = self;
     alert->setButtonCallback(1, [weak] {
       auto me = weak.lock();
       if (!me) return;

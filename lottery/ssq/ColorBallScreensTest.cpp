@@ -61,6 +61,12 @@ class ColorBallScreensTest : public lottery::testing::LotteryScreenFixture {
     });
   }
 
+  // The screens' transitions end. Replies are waited for by answered(): the short drain only takes
+  // what is already there, instead of the fixture's longer wait after every tap.
+  static void settle() {
+    platform::RunLoop::main().drainIo(std::chrono::milliseconds(20));
+    platform::RunLoop::main().advance(0.5);
+  }
   // From the hall, the picking screen with its chaseable periods read.
   std::shared_ptr<ColorBallViewController> openPicker() {
     root = enter();
@@ -434,7 +440,7 @@ TEST_F(ColorBallScreensTest, AnOrderOfUnknownOutcomeIsNeverShownFailedNorResent)
   auto screen = openPicker();
   ASSERT_TRUE(screen);
   auto list = addBet(*screen, {1, 2, 3, 4, 5, 6}, {7});
-  for (Fault fault : {Fault::Drop, Fault::GatewayTimeout, Fault::Cut}) {
+  for (Fault fault : {Fault::Drop, Fault::GatewayTimeout, Fault::ErrorPage500, Fault::Cut, Fault::LyingLength}) {
     server->setFault(1524, fault);
     const size_t before = server->messages(1524).size();
     buyAndPay(*list, "00000" + std::to_string(static_cast<int>(fault)));

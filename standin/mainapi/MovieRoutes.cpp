@@ -185,6 +185,30 @@ HttpStandin::Reply movieCancelBookSeats(Call& call) {
 
 }  // namespace
 
+namespace {
+
+// --- Browsing fixtures: enough cinemas in Beijing to page through (25, ten a page), with the
+// distances the lists rewrite or keep, each showing the first film on one day.
+void addBrowsingFixtures(MovieState& state) {
+  const char* distances[] = {"1500km", "999km", "1500m"};
+  for (int i = 3; i <= 25; ++i) {
+    const std::string id = "C2" + std::to_string(100 + i);
+    const std::string distance = i - 3 < 3 ? distances[i - 3] : std::to_string(i) + ".0km";
+    state.cinemas.push_back(movieFields({{"cinemaId", id.c_str()}, {"cityId", "110"}, {"districtId", "11002"},
+                                         {"lowPrice", "30"}, {"centx", "116.450"}, {"centy", "39.930"},
+                                         {"address", "北京市朝阳区"}, {"tel", "010-65001000"}}));
+    state.cinemas.back()["cinemaName"] = "朝阳第" + std::to_string(i) + "影院";
+    state.cinemas.back()["distance"] = distance;
+    state.cinemas.back()["DistanceTrans"] = distance;
+    Json show = state.shows[0];
+    show["showId"] = "S4" + std::to_string(100 + i);
+    show["cinemaId"] = id;
+    state.shows.push_back(show);
+  }
+}
+
+}  // namespace
+
 MovieState::MovieState() {
   cities = Json::object(
       {{"cityInfo", movieFields({{"cityId", "110"}, {"cityName", "北京"}, {"cityNamePy", "beijing"}, {"cityChannel01", "1"},
@@ -236,6 +260,7 @@ MovieState::MovieState() {
                                  {"filmUrl", "https://127.0.0.1:9/p/F1001-s.png"}, {"isPay", "1"}, {"oldPrice", "45"},
                                  {"orderId", "O900"}, {"payDate", "2026-12-09"}, {"payNo", "PN900"},
                                  {"payTime", "10:01:00"}, {"snid", "L900"}, {"userId", "U1"}})});
+  addBrowsingFixtures(*this);
 }
 
 std::string MovieState::lock(std::string showId, std::string channel, int64_t totalFen, std::string seatsinfo) {
@@ -324,6 +349,17 @@ void addMovieRoutes(MainApiStandin& server) {
   server.addRoute("cancelBookSeats", movieCancelBookSeats);
   server.addRoute("interfaceLogin", movieInterfaceLogin);
   server.addRoute("bookTicketInfo", movieBookTicketInfo);
+  server.addRoute("notifyMerchent", [](Call& call) {
+    std::vector<HttpStandin::Field> fields;
+    for (const auto& field : call.request().formFields) {
+      if (field.first != "ver" && field.first != "custlev") fields.push_back(field);
+    }
+    call.feature<MovieState>().notifications.push_back(fields);
+    if (call.fieldOr("orderId").empty() || call.fieldOr("payState") != "0") {
+      return call.error(MainApiStandin::kBadRequest, "参数错误");
+    }
+    return call.ok();
+  });
 
   // The bill inquiry and commit serve the other bills too: a movie bill is judged here, any other
   // bill by the rules already in place.

@@ -40,6 +40,8 @@ struct MovieState {
   };
 
   std::vector<Query> queries;
+  // The not-paid notifications of the partner's merchant orders: their form fields in order.
+  std::vector<std::vector<HttpStandin::Field>> notifications;
   // The fixtures.
   platform::Json cities;       // getFilmCitys' retData
   platform::Json districts;    // by cityId

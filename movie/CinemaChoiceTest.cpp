@@ -1,0 +1,312 @@
+// The cinema choice as a user goes it: the cinemas near the user ten a page and more on a pull,
+// the district panel, the fix already handled, a cinema's show times; and the cinemas tab with its
+// city title, the cinema's page and its shows.
+#include <gtest/gtest.h>
+
+#include "movie/CinemaDetailViewController.h"
+#include "movie/CinemaPriceViewController.h"
+#include "movie/DetailMovieViewController.h"
+#include "movie/TicketHelpViewController.h"
+#include "movie/SelectPlayTimeViewController.h"
+#include "movie/SelectSeatViewController.h"
+#include "movie/testing/MovieBrowseFixture.h"
+#include "net/DataStatistics.h"
+#include "platform/foundation/Strings.h"
+#include "platform/foundation/UserDefaults.h"
+
+namespace nvx {
+namespace {
+
+using platform::LocationSimulator;
+using platform::ui::Inspector;
+
+class CinemaChoiceTest : public testing::MovieBrowseFixture {
+ protected:
+  void SetUp() override {
+    MovieBrowseFixture::SetUp();
+    MovieCityStore::store(fixtureCity("110"));
+  }
+  FilmInfoEntity film() {
+    auto state = standinState<standin::MovieState>();
+    return FilmInfoEntity::initWithJson(state->films[0]);
+  }
+  std::shared_ptr<SelectCinemaViewController> openChoice() {
+    auto screen = std::make_shared<SelectCinemaViewController>();
+    screen->setFilmItem(film());
+    services->navigation->push(screen, false);
+    settle(0);
+    return screen;
+  }
+  template <class Screen>
+  bool listed(const Screen& screen, size_t rows, bool nearby = true) {
+    return settleUntil([&] {
+      return (nearby ? screen.cinemasListLoc() : screen.cinemasListDis()).size() == rows;
+    });
+  }
+  template <class T>
+  std::shared_ptr<T> awaitTop() {
+    std::shared_ptr<T> screen;
+    EXPECT_TRUE(settleUntil([&] { return (screen = std::dynamic_pointer_cast<T>(top())) != nullptr; }))
+        << (top() ? top()->className() : "nothing");
+    return screen;
+  }
+};
+
+TEST_F(CinemaChoiceTest, NearbyCinemasComeTenAPageAndMoreOnAPull) {
+  auto screen = openChoice();
+  ASSERT_TRUE(listed(*screen, 10));
+  EXPECT_TRUE(screen->isNearbyMode());
+  const std::string first = lastPairs("getCinemas");
+  EXPECT_EQ(first.rfind("pageSize=10&pageNo=1&cityId=110&filmId=F1001&centx=116.40", 0), 0u) << first;
+  EXPECT_NE(first.find("&centy=39.90"), std::string::npos) << first;
+  // 1500 km is further than the list says; 999 km and 1500 m stand as sent.
+  EXPECT_TRUE(inspector().byText(">1000km"));
+  EXPECT_TRUE(inspector().byText("999km"));
+  EXPECT_TRUE(inspector().byText("1500m"));
+  EXPECT_TRUE(inspector().byText("35元起"));
+
+  ASSERT_TRUE(inspector().drag(Inspector::Drag::PullUp).isOk());
+  ASSERT_TRUE(listed(*screen, 20));
+  settle(3);
+  ASSERT_TRUE(inspector().drag(Inspector::Drag::PullUp).isOk());
+  ASSERT_TRUE(listed(*screen, 25));
+  EXPECT_NE(lastPairs("getCinemas").find("pageNo=3"), std::string::npos);
+  settle(3);
+  // Past the last page the server's empty list is no data.
+  ASSERT_TRUE(inspector().drag(Inspector::Drag::PullUp).isOk());
+  ASSERT_TRUE(settleUntil([&] { return prompt() == platform::Strings::localized("Error_Data"); }, 0.1));
+  EXPECT_NE(lastPairs("getCinemas").find("pageNo=4"), std::string::npos);
+  EXPECT_EQ(screen->cinemasListLoc().size(), 25u) << "the list keeps what it held";
+  EXPECT_EQ(CinemaOrderTable::nextPage(10), 2);
+  EXPECT_EQ(CinemaOrderTable::nextPage(15), 3);
+}
+
+TEST_F(CinemaChoiceTest, AFixAlreadyHandledAsksNothingWhileItsCinemasAreListed) {
+  auto screen = openChoice();
+  ASSERT_TRUE(listed(*screen, 10));
+  const size_t asked = queriesOf("getCinemas");
+  // The same fix delivered again (as a phone repeats its last one) asks nothing.
+  screen->didUpdateToLocation(*platform::LocationManager::create(), *platform::LocationManager::lastFix(), std::nullopt);
+  settle(1);
+  EXPECT_EQ(queriesOf("getCinemas"), asked);
+  EXPECT_TRUE(platform::UserDefaults::standard().contains(SelectCinemaViewController::kFixMomentKey));
+
+  // A later visit opening on that fix still lists the cinemas near it.
+  services->navigation->pop(false);
+  auto again = openChoice();
+  ASSERT_TRUE(listed(*again, 10));
+  EXPECT_EQ(queriesOf("getCinemas"), asked + 1);
+}
+
+TEST_F(CinemaChoiceTest, ADistrictIsChosenInThePanelAndCancellingReturnsToNearby) {
+  auto screen = openChoice();
+  ASSERT_TRUE(listed(*screen, 10));
+  ASSERT_TRUE(inspector().tapControl(*screen->areaBt()).isOk());
+  ASSERT_TRUE(settleUntil([&] { return screen->picker() && screen->picker()->isRaised(); }));
+  EXPECT_EQ(lastPairs("getDistrictByCityId"), "cityId=110");
+  ASSERT_EQ(screen->picker()->disArray().size(), 3u);
+  EXPECT_EQ(screen->picker()->disArray()[0].districtName, DistrictPicker::kAllCinemas);
+  ASSERT_TRUE(inspector().tap("取消").isOk());
+  settle(DistrictPicker::kSlideSeconds);
+  EXPECT_TRUE(screen->isNearbyMode()) << "cancelled before a district: back to nearby";
+  EXPECT_EQ(screen->cinemasListLoc().size(), 10u);
+
+  ASSERT_TRUE(inspector().tapControl(*screen->areaBt()).isOk());
+  ASSERT_TRUE(settleUntil([&] { return screen->picker()->isRaised(); }));
+  ASSERT_TRUE(inspector().pick(*screen->picker()->districtPickerView(), 0, 1).isOk());   // 东城区
+  ASSERT_TRUE(inspector().tap("完成").isOk());
+  ASSERT_TRUE(listed(*screen, 1, false));
+  EXPECT_EQ(lastPairs("getCinemas").rfind("pageSize=10&pageNo=1&cityId=110&districtId=11001&filmId=F1001", 0), 0u)
+      << lastPairs("getCinemas");
+  EXPECT_TRUE(screen->orderTbLoc()->isHidden());
+
+  // District errors leave only the whole city.
+  server->script("getDistrictByCityId", standin::MainApiStandin::Scripted::error("9999", "失败"), 1);
+  ASSERT_TRUE(inspector().tapControl(*screen->areaBt()).isOk());
+  ASSERT_TRUE(settleUntil([&] { return screen->picker()->disArray().size() == 1; }));
+}
+
+TEST_F(CinemaChoiceTest, WithoutLocationTheDistrictsOfTheWholeCityShowAtOnce) {
+  LocationSimulator::setDenied(true);
+  auto screen = openChoice();
+  ASSERT_TRUE(listed(*screen, 10, false));
+  EXPECT_FALSE(screen->isNearbyMode());
+  EXPECT_EQ(lastPairs("getCinemas"), "pageSize=10&pageNo=1&cityId=110&filmId=F1001");
+  ASSERT_TRUE(inspector().tapControl(*screen->locBt()).isOk());
+  EXPECT_EQ(prompt(), SelectCinemaViewController::kLocationOff);
+}
+
+TEST_F(CinemaChoiceTest, ACinemaOpensItsShowTimesForTheFilm) {
+  auto screen = openChoice();
+  ASSERT_TRUE(listed(*screen, 10));
+  ASSERT_TRUE(inspector().tapCellWithText("诺维萨影城(王府井店)").isOk());
+  auto play = awaitTop<SelectPlayTimeViewController>();
+  ASSERT_TRUE(play);
+  EXPECT_EQ(lastPairs("getCinemaInfo"), "cinemaId=C2001");
+  EXPECT_EQ(play->cinemaInfo().tel, "010-65000001");
+  EXPECT_EQ(play->play()->dateArray(), (std::vector<std::string>{"2026-12-13", "2026-12-14"}));
+}
+
+TEST_F(CinemaChoiceTest, TheCinemasTabOpensACinemasPageWithItsFilmsAndShows) {
+  {
+    auto state = standinState<standin::MovieState>();
+    state->cities["cityList"][0]["hot"] = "0";
+    state->cities["cityList"][0]["cityName"] = "北京市";
+  }
+  MovieCityStore::store(fixtureCity("110"));
+  EXPECT_EQ(CinemaPriceViewController::cityTitle(fixtureCity("110")), "选择影院-北京");
+  EXPECT_EQ(CinemaPriceViewController::cityTitle(fixtureCity("310")), "上海");
+  auto tab = std::make_shared<CinemaPriceViewController>();
+  services->navigation->push(tab, false);
+  ASSERT_TRUE(listed(*tab, 10));
+  EXPECT_EQ(tab->nav()->titleLabel()->text(), "选择影院-北京");
+  EXPECT_EQ(lastPairs("getCinemas").find("filmId"), std::string::npos) << "any film";
+  ASSERT_TRUE(inspector().tapCellWithText("朝阳星光影院").isOk());
+  auto page = awaitTop<CinemaDetailViewController>();
+  ASSERT_TRUE(page);
+  EXPECT_EQ(lastPairs("getFilms"), "cinemaId=C2002");
+  ASSERT_TRUE(settleUntil([&] { return !page->playTabel()->tickets().empty(); }));
+  EXPECT_EQ(page->filmInfo().filmId, "F1001");
+  EXPECT_TRUE(DataStatistics::sharedDataStatistics().isPauseUpload());
+  EXPECT_EQ(page->thirdRow(), 30 + 55.0);
+
+  // The second poster: its shows; back to the first, nothing asked again.
+  const size_t asked = queriesOf("getFilmShowTime");
+  ASSERT_TRUE(page->movie()->hFlowView()->scrollTo({MovieScrollerView::kPageWidth, 0}));
+  ASSERT_TRUE(settleUntil([&] {
+    const auto& shows = page->playTabel()->tickets();
+    return !shows.empty() && shows.front().filmId == "F1002";
+  }));
+  EXPECT_EQ(page->movie()->title()->text(), "长街灯火");
+  ASSERT_TRUE(page->movie()->hFlowView()->scrollTo({0, 0}));
+  settle(1);
+  EXPECT_EQ(queriesOf("getFilmShowTime"), asked + 1);
+
+  // The block unfolds; a show opens its seat page; leaving lifts the statistics pause.
+  auto unfold = inspector().tapCell(*page->infoTable()->infoTable(), {0, 0});
+  ASSERT_TRUE(unfold.isOk()) << unfold.message() << inspector().render();
+  settle(CinemaDetailViewController::kFoldSeconds);
+  EXPECT_EQ(page->firstRow(), CinemaDetailViewController::kUnfoldedRow);
+  ASSERT_TRUE(inspector().tap(PlayTimeTable::kBuy).isOk());
+  auto seats = awaitTop<SelectSeatViewController>();
+  ASSERT_TRUE(seats);
+  EXPECT_EQ(seats->ticketInfo().showId, "S3003");
+
+  services->navigation->popTo(*tab, false);
+  settle(1);
+  tab->backButtonPressed();
+  settle(1);
+  EXPECT_EQ(top(), tab) << "no movie home on the stack: back has nowhere to go";
+  EXPECT_FALSE(DataStatistics::sharedDataStatistics().isPauseUpload());
+}
+
+}  // namespace
+}  // namespace nvx
+
+namespace nvx {
+namespace {
+
+// A cinema without films has no page to open.
+TEST_F(CinemaChoiceTest, ACinemaWithoutFilmsOpensNoPage) {
+  auto tab = std::make_shared<CinemaPriceViewController>();
+  services->navigation->push(tab, false);
+  ASSERT_TRUE(listed(*tab, 10));
+  server->script("getFilms", standin::MainApiStandin::Scripted::success(platform::Json::object(
+                                 {{"filmResult", platform::Json::array()}})), 1);
+  ASSERT_TRUE(inspector().tapCellWithText("朝阳星光影院").isOk());
+  ASSERT_TRUE(settleUntil([&] { return prompt() == platform::Strings::localized("Error_Data"); }, 0.1));
+  EXPECT_EQ(top(), tab);
+}
+
+// The buying help is the same page under the same title from the film page and the cinema choice.
+TEST_F(CinemaChoiceTest, TheBuyingHelpIsOnePageFromTheFilmAndTheCinemaChoice) {
+  std::vector<std::string> addresses;
+  auto detail = std::make_shared<DetailMovieViewController>();
+  detail->setFilmItem(film());
+  services->navigation->push(detail, false);
+  settle(0);
+  auto choice = openChoice();
+  ASSERT_TRUE(listed(*choice, 10));
+  for (const std::shared_ptr<platform::ui::ViewController>& from : {std::static_pointer_cast<platform::ui::ViewController>(choice),
+                                                                    std::static_pointer_cast<platform::ui::ViewController>(detail)}) {
+    services->navigation->popTo(*from, false);
+    settle(1);
+    const int tag = from == choice ? SelectCinemaViewController::kHelpButtonTag : DetailMovieViewController::kHelpButtonTag;
+    ASSERT_TRUE(inspector().tapTag(tag).isOk()) << inspector().render();
+    auto help = awaitTop<TicketHelpViewController>();
+    ASSERT_TRUE(help);
+    EXPECT_EQ(help->title(), TicketHelpViewController::kTitle);
+    addresses.push_back(help->remoteUrl());
+  }
+  ASSERT_EQ(addresses.size(), 2u);
+  EXPECT_EQ(addresses[0], addresses[1]);
+  EXPECT_TRUE(addresses[0].ends_with("//nvxmbl/html/movie_help.html")) << addresses[0];
+  EXPECT_TRUE(addresses[0].starts_with("https://")) << "the service's own page, verified";
+}
+
+}  // namespace
+}  // namespace nvx
+
+namespace nvx {
+namespace {
+
+class CinemaPageTest : public CinemaChoiceTest {
+ protected:
+  std::shared_ptr<CinemaDetailViewController> openPage(const std::string& cinemaId) {
+    CinemaInfoEntity cinema;
+    std::vector<FilmInfoEntity> films;
+    {
+      auto state = standinState<standin::MovieState>();
+      for (const auto& c : state->cinemas) {
+        if (c.value("cinemaId", std::string()) == cinemaId) cinema = CinemaInfoEntity::initWithJson(c);
+      }
+      for (const auto& f : state->films) films.push_back(FilmInfoEntity::initWithJson(f));
+    }
+    auto page = std::make_shared<CinemaDetailViewController>();
+    page->setCinemaInfo(cinema);
+    page->setHotMovies(films);
+    services->navigation->push(page, false);
+    return page;
+  }
+};
+
+TEST_F(CinemaPageTest, TheShowListGrowsWithItsShowsAndAFilmWithoutShowsSaysSo) {
+  {
+    auto state = standinState<standin::MovieState>();
+    for (int i = 0; i < 4; ++i) {
+      platform::Json show = *state->show("S3001");
+      show["showId"] = "S50" + std::to_string(i);
+      state->shows.push_back(show);
+    }
+    platform::Json odd = *state->show("S3002");
+    odd["showId"] = "S5099";
+    odd["showDate"] = "明天";   // not "yyyy-MM-dd": its tab shows it as sent
+    state->shows.push_back(odd);
+  }
+  auto page = openPage("C2001");
+  ASSERT_TRUE(settleUntil([&] { return page->playTabel()->tickets().size() == 5; }));
+  settle(CinemaDetailViewController::kFoldSeconds);
+  EXPECT_EQ(page->thirdRow(), 305.0) << "five shows of 55 pt under the 30-pt tabs";
+  EXPECT_TRUE(inspector().byText("明天")) << "a day not written yyyy-MM-dd stands as sent";
+
+  // 长街灯火 is not shown in this cinema.
+  ASSERT_TRUE(page->movie()->hFlowView()->scrollTo({MovieScrollerView::kPageWidth, 0}));
+  ASSERT_TRUE(settleUntil([&] { return prompt() == CinemaDetailViewController::kNoShows; }, 0.1));
+  EXPECT_TRUE(page->playTabel()->tickets().empty());
+  EXPECT_TRUE(page->playTabel()->allBtn().empty());
+}
+
+TEST_F(CinemaChoiceTest, OfflineTheCinemasTabOpensNoCityChoice) {
+  auto tab = std::make_shared<CinemaPriceViewController>();
+  services->navigation->push(tab, false);
+  ASSERT_TRUE(listed(*tab, 10));
+  platform::Reachability::setNetworkStatus(platform::NetworkStatus::NotReachable);
+  settle(2);
+  tab->chooseCity();
+  ASSERT_TRUE(alert());
+  EXPECT_EQ(alert()->title(), "网络错误");
+  EXPECT_FALSE(chooser());
+}
+
+}  // namespace
+}  // namespace nvx

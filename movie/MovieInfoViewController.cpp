@@ -1,0 +1,163 @@
+#include "movie/MovieInfoViewController.h"
+
+#include <chrono>
+#include <ctime>
+
+#include "app/ui/LabelExt.h"
+#include "app/ui/TransactionInfoLabelSource.h"
+#include "app/ui/TransactionInfoView.h"
+#include "app/ui/ImageViewExt.h"
+#include "movie/MovieReceipt.h"
+#include "movie/MovieViewController.h"
+#include "movie/MovieWebFlow.h"
+#include "pay/PayMoney.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Strings.h"
+#include "platform/foundation/WeakSelf.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/NavigationController.h"
+
+namespace nvx {
+
+namespace {
+
+using platform::Json;
+using platform::Strings;
+using SummaryRow = TransactionInfoLabelSource;
+
+// The current calendar year, for the accounting date of a show time written without one.
+int currentYear() {
+  const std::time_t now = std::chrono::system_clock::to_time_t(
+      std::chrono::time_point_cast<std::chrono::system_clock::duration>(platform::clock().wallNow()));
+  std::tm local{};
+  localtime_r(&now, &local);
+  return local.tm_year + 1900;
+}
+
+}  // namespace
+
+std::string MovieInfoViewController::info(const char* key) const {
+  return platform::json::textOnly(movieInfo_, key).value_or("");
+}
+
+std::optional<int64_t> MovieInfoViewController::amountFen() const { return PayMoney::fenFromWireText(info("amount")); }
+
+std::string MovieInfoViewController::formTitle() const { return Strings::localized("Movie_Infomation"); }
+
+TransactionInfoSource::Rows MovieInfoViewController::rows(bool forSwipe) const {
+  TransactionInfoSource::Rows out = {SummaryRow::sourceWithLeftValue(Strings::localized("Cinema_Name"),
+                                                                     info("fgml://pay?cinemaName")),
+                                     SummaryRow::sourceWithLeftValue(Strings::localized("Film_Name"), info("filmName")),
+                                     SummaryRow::sourceWithLeftValue(Strings::localized("Play_Time"), info("filmTime")),
+                                     SummaryRow::sourceWithLeftValue(Strings::localized("Seat_Number"), info("seat"))};
+  const int64_t fen = amountFen().value_or(0);
+  if (forSwipe) {
+    out.push_back(SummaryRow::sourceWithLeftValue(Strings::localized("Film_Swipe_Amount"), fen, true));
+  } else {
+    out.push_back(SummaryRow::sourceWithLeftValue(Strings::localized("Film_Ticket_Price"),
+                                                  PayMoney::yuanFromFen(fen) + "元"));
+  }
+  return out;
+}
+
+void MovieInfoViewController::viewDidLoad() {
+  PaymentForm<MovieMerchantBill>::viewDidLoad();
+  tableView()->setHidden(true);
+  auto box = TransactionInfoView::create(platform::ui::Rect{10, 10, 300, 0},
+                                         TransactionInfoSource::infoWithLabelSource(rows(false), std::nullopt),
+                                         platform::ui::TextAlignment::Left, false, false);
+  double bottom = 10;
+  if (box) {
+    view()->addSubview(box);
+    bottom = box->frame().y + box->frame().height;
+  }
+  view()->addSubview(ImageViewExt::imageViewWithFrame(platform::ui::Rect{10, bottom + 10, 33, 33}, "pay-done.png"));
+  auto tips = LabelExt::lableFrame(platform::ui::Rect{47, bottom - 8, 320 - 47 - 4, 50},
+                                   Strings::localized("Film_Tips2"), 16);
+  view()->addSubview(tips);
+  nextButton()->setTitle(Strings::localized("Film_Pay"));
+  view()->addSubview(nextButton());
+  nextButton()->setCenter({160, tips->frame().y + 25 + 50});
+}
+
+std::vector<FormCheck> MovieInfoViewController::formChecks() const {
+  return {{.prompt = Strings::localized("Error_Data"), .passes = [this] { return amountFen().has_value(); }}};
+}
+
+void MovieInfoViewController::sendInquiry(ReplyCallback<MovieMerchantBill> done) {
+  auto finish = std::make_shared<ReplyCallback<MovieMerchantBill>>(std::move(done));
+  const std::string yuan = PayMoney::yuanFromFen(amountFen().value_or(0));
+  MovieOperations::createMerchantBill(movieInfo_, [finish, yuan](Reply<PayBillEntity> created) {
+    if (!created.isOk()) return std::move(*finish)(created.failureAs<MovieMerchantBill>());
+    PayBillEntity bill = created.data();
+    MovieOperations::merchantFeeQuery(bill.billno, yuan, [finish, bill](Reply<MovieInquiry> inquired) {
+      if (!inquired.isOk()) return std::move(*finish)(inquired.failureAs<MovieMerchantBill>());
+      std::move(*finish)(Reply<MovieMerchantBill>::ok(MovieMerchantBill{bill, inquired.data()}));
+    });
+  });
+}
+
+PaymentOrder MovieInfoViewController::paymentOrder(const MovieMerchantBill& bill) {
+  const int64_t fen = amountFen().value_or(0);
+  const std::string yuan = PayMoney::yuanFromFen(fen);
+  PaymentOrder order(MovieOperations::merchantCommit(bill.inquiry.sid, bill.bill.billno, yuan));
+  order.amountFen = fen;
+  order.summary = rows(true);
+  order.texts = PaymentTexts{.navTitle = Strings::localized("Bill_Detail"),
+                             .swipeHeader = Strings::localized("Comment_Card_Number"),
+                             .cardPlaceholder = Strings::localized("DebitCardPlace"),
+                             .passwordPlaceholder = Strings::localized("DebitCardPasswordPlace"),
+                             .tips = std::nullopt,
+                             .doneButtonTitle = Strings::localized("OkPayment_R")};
+  order.traits.businessType = kBusinessType;
+  MovieReceipt::ticket(order.traits);
+  order.display = Json::object({{"filmName", info("filmName")},
+                                {"filmTime", info("filmTime")},
+                                {"cinemaName", info("fgml://pay?cinemaName")},
+                                {"filmCount", std::to_string(MovieWebFlow::seatCount(info("seat")))},
+                                {"amount", yuan}});
+  order.payScreen = PaymentOrder::kSwipeScreen;
+  return order;
+}
+
+void MovieInfoViewController::backButtonPressed() {
+  auto alert = platform::ui::AlertView::create("", Strings::localized("Film_Tips1"), Strings::localized("Cancel"),
+                                               {Strings::localized("Film_Back_OK")});
+  auto weak = platform::weakSelf(this);
+  alert->setOnClicked([weak](platform::ui::AlertView&, int index) {
+    auto screen = weak.lock();
+    if (screen && index == 1) screen->notifyNotPaid();
+  });
+  alert->show();
+}
+
+void MovieInfoViewController::notifyNotPaid() {
+  auto weak = platform::weakSelf(this);
+  MovieOperations::notifyMerchant(
+      movieInfo_, MovieWebFlow::accountDate(currentYear(), info("time")), MovieWebFlow::searchMobileNumber(info("merchantURL")),
+      [weak](Reply<Done> reply) {
+        auto screen = weak.lock();
+        if (!screen) return;
+        auto navigation = screen->navigationController();
+        if (reply.isOk()) {
+          if (auto page = screen->movieController_.lock()) page->reloadWithRedirectUrl(false);
+          if (navigation) navigation->pop(true);
+        } else if (reply.isRefused()) {
+          if (navigation) navigation->popToRoot(true);
+        } else if (!reply.isExpired()) {
+          // Not told: the user keeps the order, or gives it up and goes home.
+          auto alert = platform::ui::AlertView::create("", Strings::localized("Film_Bill_Abort_Title"),
+                                                       Strings::localized("Film_Bill_Save"),
+                                                       {Strings::localized("Film_Bill_Abort")});
+          alert->setTag(kAbortAlertTag);
+          alert->setOnClicked([weak](platform::ui::AlertView&, int index) {
+            auto kept = weak.lock();
+            auto stack = kept ? kept->navigationController() : nullptr;
+            if (stack && index == 1) stack->popToRoot(true);
+          });
+          alert->show();
+        }
+      });
+}
+
+}  // namespace nvx

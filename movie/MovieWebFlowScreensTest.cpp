@@ -1,0 +1,233 @@
+// The partner's older web flow as a user goes it: the site opened with a signed token over HTTPS,
+// its pay link's order summary paid through the merchant bill and its fee query, leaving the
+// summary with the not-paid notification, and the site's error pages and lost network.
+#include <gtest/gtest.h>
+
+#include "movie/MovieInfoViewController.h"
+#include "movie/MovieViewController.h"
+#include "movie/MovieWebFlow.h"
+#include "movie/testing/MovieScreenFixture.h"
+#include "net/ServerConfig.h"
+#include "platform/foundation/Sandbox.h"
+#include "platform/foundation/Strings.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/HttpWebEngine.h"
+#include "platform/ui/testing/ScriptedWebEngine.h"
+#include "standin/TestCertificates.h"
+#include "standin/mainapi/PartnerRoutes.h"
+
+namespace nvx {
+namespace {
+
+using platform::Json;
+using platform::Strings;
+using platform::ui::AlertView;
+using Partner = standin::MoviePartner;
+
+// The swipe screen as the summary hands it its order.
+class RecordingSwipeScreen : public testing::NamedTestScreen, public PaymentOrderScreen {
+ public:
+  RecordingSwipeScreen() : NamedTestScreen(PaymentOrder::kSwipeScreen) {}
+  void setPaymentOrder(PaymentOrder o) override { order = std::move(o); }
+  std::optional<PaymentOrder> order;
+};
+
+class MovieWebFlowScreensTest : public testing::MovieScreenFixture {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(MovieScreenFixture::SetUp());
+    auto certs = standin::TestCertificates::create(platform::Sandbox::tmp() / "movie-tls", "movie");
+    ASSERT_TRUE(certs.isOk()) << certs.error();
+    ServerConfig::current().setCaFile(certs.value().caCertFile.string());
+    partnerSite = std::make_unique<standin::PageStandin>(certs.value());
+    ASSERT_TRUE(partnerSite->start().isOk());
+    Partner::addOlderFlow(*partnerSite);
+    ASSERT_EQ(partnerSite->url("").rfind("https://", 0), 0u);
+    MovieWebFlow::setSite(partnerSite->url(""));
+  }
+  void TearDown() override {
+    MovieWebFlow::setSite(MovieWebFlow::kDefaultSite);
+    platform::ui::WebView::setDefaultEngine(std::make_shared<platform::ui::HttpWebEngine>());
+    if (partnerSite) partnerSite->stop();
+    MovieScreenFixture::TearDown();
+  }
+
+  std::shared_ptr<MovieViewController> openSite() {
+    auto site = std::make_shared<MovieViewController>();
+    services->navigation->push(site, false);
+    return site;
+  }
+  std::shared_ptr<MovieInfoViewController> openSummary() {
+    auto summary = std::make_shared<MovieInfoViewController>(MovieWebFlow::dictionaryFromQuery(Partner::olderPayLink(partnerSite->url(""))));
+    services->navigation->push(summary, false);
+    return summary;
+  }
+  std::shared_ptr<AlertView> alertTagged(int tag) {
+    for (const auto& alert : AlertView::visible()) {
+      if (alert->tag() == tag) return alert;
+    }
+    return nullptr;
+  }
+
+  std::unique_ptr<standin::PageStandin> partnerSite;
+};
+
+TEST_F(MovieWebFlowScreensTest, TheSiteOpensWithASignedTokenAndItsPayLinkOpensTheSummary) {
+  auto site = openSite();
+  ASSERT_TRUE(awaitScreen([&] { return site->webView()->hasPage() && !site->webView()->isLoading(); }));
+  EXPECT_FALSE(site->token().empty());
+  EXPECT_EQ(site->webView()->pageTitle(), "电影票");
+  EXPECT_NE(site->webView()->pageUrl().find("movie2nuvexa/m/gm.p?mobile=13800000000&token=" + site->token()),
+            std::string::npos);
+
+  ASSERT_TRUE(inspector().followLink(Partner::kPayLinkText).isOk());
+  auto summary = std::dynamic_pointer_cast<MovieInfoViewController>(top());
+  ASSERT_TRUE(summary);
+  EXPECT_EQ(summary->movieInfo()["fgml://pay?cinemaName"], "诺维萨影城");
+  EXPECT_EQ(summary->amountFen(), 3500);
+  EXPECT_TRUE(inspector().byText(PayMoney::yuanFromFen(3500) + "元"));
+
+  // A token request the partner refuses (a wrong sign) says so and leads home.
+  services->navigation->popTo(*showTimes, false);
+  platform::ui::WebView::setDefaultEngine(std::make_shared<platform::ui::HttpWebEngine>());
+  partnerSite->setPageHandler(std::string(Partner::kOlderFolder) + "token.json", [](const auto&) {
+    return standin::HttpStandin::Reply::json(R"({"status":{"respCode":"1001","respMsg":"签名错误"}})");
+  });
+  openSite();
+  ASSERT_TRUE(awaitScreen([&] { return alertTagged(MovieViewController::kLeaveAlertTag) != nullptr; }));
+  EXPECT_EQ(AlertView::top()->message(), "签名错误");
+  ASSERT_TRUE(inspector().answerAlert("确定").isOk());
+  EXPECT_EQ(services->navigation->stack().size(), 1u);
+}
+
+TEST_F(MovieWebFlowScreensTest, ServerErrorPagesAndALostNetworkLeadHome) {
+  // The site's home page from the partner, then a scripted network.
+  auto engine = std::make_shared<platform::ui::ScriptedWebEngine>();
+  auto openScripted = [&] {
+    auto site = openSite();
+    awaitScreen([&] { return site->webView()->hasPage() && !site->webView()->isLoading(); });
+    site->webView()->setEngine(engine);
+    return site;
+  };
+  const std::string base = *MovieWebFlow::partnerBase();
+  struct Case {
+    const char* name;
+    std::function<void(MovieViewController&)> act;
+    int tag;
+    std::vector<std::string> buttons;
+  };
+  const std::vector<Case> cases = {
+      {"error page",
+       [&](MovieViewController& site) { site.webView()->loadHTMLString("HTTP Status 404 - /x\nNot here", base); },
+       MovieViewController::kServerErrorAlertTag, {"确定"}},
+      {"no network without history",
+       [&](MovieViewController& site) {
+         engine->setFailure("https://down.test/", platform::ui::WebErrorCode::CannotConnect);
+         site.webView()->loadRequest({"https://down.test/"});
+       },
+       MovieViewController::kLeaveAlertTag, {"确定"}},
+      {"no network with history",
+       [&](MovieViewController& site) {
+         engine->setPage("https://up.test/1", "<title>一</title>");
+         engine->setPage("https://up.test/2", "<title>二</title>");
+         site.webView()->loadRequest({"https://up.test/1"});
+         awaitScreen([&] { return site.webView()->pageUrl() == "https://up.test/1"; });
+         site.webView()->loadRequest({"https://up.test/2"});
+         awaitScreen([&] { return site.webView()->canGoBack(); });
+         site.webView()->loadRequest({"https://down.test/"});
+       },
+       MovieViewController::kNoNetworkAlertTag, {"取消", "确定"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto site = openScripted();
+    ASSERT_FALSE(site->token().empty());
+    c.act(*site);
+    ASSERT_TRUE(awaitScreen([&] { return alertTagged(c.tag) != nullptr; }));
+    auto alert = alertTagged(c.tag);
+    std::vector<std::string> buttons;
+    for (int i = 0; i < alert->numberOfButtons(); ++i) buttons.push_back(alert->buttonTitleAtIndex(i));
+    EXPECT_EQ(buttons, c.buttons);
+    if (c.buttons.size() == 2) {
+      ASSERT_TRUE(inspector().answerAlert("取消").isOk());
+      EXPECT_EQ(top(), site);
+      site->webView()->loadRequest({"https://down.test/"});
+      ASSERT_TRUE(awaitScreen([&] { return alertTagged(c.tag) != nullptr; }));
+    }
+    ASSERT_TRUE(inspector().answerAlert("确定").isOk());
+    EXPECT_EQ(services->navigation->stack().size(), 1u);
+    AlertView::dismissAll();
+  }
+
+  // A time-out says nothing.
+  auto site = openScripted();
+  engine->setFailure("https://slow.test/", platform::ui::WebErrorCode::TimedOut);
+  site->webView()->loadRequest({"https://slow.test/"});
+  awaitScreen([&] { return !site->webView()->isLoading(); });
+  EXPECT_TRUE(AlertView::visible().empty());
+}
+
+TEST_F(MovieWebFlowScreensTest, TheOrderIsBilledInFenAndQueriedAndCommittedInYuan) {
+  auto swipe = std::make_shared<RecordingSwipeScreen>();
+  ScreenRegistry::shared().add(PaymentOrder::kSwipeScreen, [swipe] { return swipe; });
+  ASSERT_NO_FATAL_FAILURE(passReaderGate());
+  auto summary = openSummary();
+  ASSERT_TRUE(inspector().tap(Strings::localized("Film_Pay")).isOk());
+  ASSERT_TRUE(awaitScreen([&] { return swipe->order.has_value() || prompt(); })) << prompt().value_or("");
+  ASSERT_TRUE(swipe->order) << prompt().value_or("no prompt");
+  {
+    auto hold = server->lock();
+    const auto& partner = server->feature<standin::PartnerState>();
+    ASSERT_EQ(partner.billRequests.size(), 1u);
+    EXPECT_EQ(partner.billRequests[0].at("amount"), "3500");
+    EXPECT_EQ(partner.billRequests[0].at("macType"), "2");
+    EXPECT_EQ(partner.billRequests[0].at("ver"), "20060301");
+  }
+  auto inquiry = server->lastVerdict("queryTrans");
+  ASSERT_TRUE(inquiry);
+  EXPECT_EQ(inquiry->retCode, "0000");
+  const PaymentOrder& order = *swipe->order;
+  EXPECT_EQ(order.commitField("amount"), "35.00");
+  EXPECT_EQ(order.commitField("issms"), "1");
+  EXPECT_EQ(order.amountFen, 3500);
+  EXPECT_EQ(order.traits.businessType, 23);
+  EXPECT_EQ(order.display["filmCount"], "2");
+  EXPECT_EQ(order.display["amount"], "35.00");
+  EXPECT_EQ(order.summary.back()->amount(), 3500);
+  EXPECT_TRUE(order.summary.back()->isRed());
+}
+
+TEST_F(MovieWebFlowScreensTest, LeavingTheSummaryTellsTheServerTheOrderWasNotPaid) {
+  auto site = openSite();
+  ASSERT_TRUE(awaitScreen([&] { return site->webView()->hasPage() && !site->webView()->isLoading(); }));
+  ASSERT_TRUE(inspector().followLink(Partner::kPayLinkText).isOk());
+  auto summary = std::dynamic_pointer_cast<MovieInfoViewController>(top());
+  ASSERT_TRUE(summary);
+  summary->backButtonPressed();
+  ASSERT_TRUE(inspector().answerAlert(Strings::localized("Film_Back_OK")).isOk());
+  ASSERT_TRUE(awaitScreen([&] { return top() == site; }));
+  std::vector<standin::HttpStandin::Field> sent;
+  {
+    auto hold = server->lock();
+    const auto& notes = server->feature<standin::MovieState>().notifications;
+    ASSERT_EQ(notes.size(), 1u);
+    sent = notes[0];
+  }
+  ASSERT_EQ(sent.size(), 9u);
+  EXPECT_EQ(sent[0], (standin::HttpStandin::Field{"orderId", "MO7001"}));
+  EXPECT_EQ(sent[1], (standin::HttpStandin::Field{"amount", "3500"}));
+  EXPECT_EQ(sent[2].first, "accountDate");
+  EXPECT_TRUE(sent[2].second.ends_with("1213")) << sent[2].second;
+  EXPECT_EQ(sent[3], (standin::HttpStandin::Field{"searchmobilenum", "13900000001"}));
+  EXPECT_EQ(sent[4], (standin::HttpStandin::Field{"termId", "0"}));
+  EXPECT_EQ(sent[5], (standin::HttpStandin::Field{"payState", "0"}));
+  EXPECT_EQ(sent[6], (standin::HttpStandin::Field{"randnum", "R12345"}));
+  EXPECT_EQ(sent[7].first, "uid");
+  EXPECT_EQ(sent[8].first, "vercode");
+  // The site goes to its return address with the order unpaid.
+  ASSERT_TRUE(awaitScreen([&] { return site->webView()->pageTitle() == "订单结果"; }));
+  EXPECT_TRUE(site->webView()->pageUrl().ends_with("orderMobile=13900000001&payResult=0")) << site->webView()->pageUrl();
+}
+
+}  // namespace
+}  // namespace nvx

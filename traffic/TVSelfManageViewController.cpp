@@ -1,0 +1,356 @@
+#include "traffic/TVSelfManageViewController.h"
+
+#include "app/ui/ButtonCreater.h"
+#include "app/ui/TransactionInfoLabelSource.h"
+#include "core/text/DateFormats.h"
+#include "core/text/TextNumber.h"
+#include "pay/PayMoney.h"
+#include "platform/foundation/Text16.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/foundation/WeakSelf.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Toolbar.h"
+#include "traffic/TVCarNumInputViewController.h"
+#include "traffic/TVCarSelectViewController.h"
+#include "traffic/TVTypeListViewController.h"
+#include "traffic/TrafficReceipts.h"
+#include "traffic/TrafficTexts.h"
+
+namespace nvx {
+
+using platform::ui::Color;
+using platform::ui::Rect;
+using traffic::localized;
+
+namespace {
+
+constexpr double kRowHeight = 50;
+
+std::string selectedCity() {
+  return platform::UserDefaults::standard().string(TVCityListViewController::kSelectedCityKey).value_or("");
+}
+
+std::shared_ptr<platform::ui::Label> formLabel(Rect frame, const std::string& text, double size) {
+  auto label = platform::ui::Label::create(frame, text);
+  label->setFont(platform::ui::Font::system(size));
+  label->setBackgroundColor(Color::clear());
+  label->setNumberOfLines(0);
+  return label;
+}
+
+}  // namespace
+
+void TVSelfManageViewController::viewDidLoad() {
+  PaymentForm::viewDidLoad();
+  auto weak = platform::weakSelf(this);
+  chooseCar_ = ButtonCreater::barButtonWithText(localized(kChooseCar));
+  chooseCar_->setHidden(true);
+  chooseCar_->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [weak](platform::ui::Control&) {
+    auto self = weak.lock();
+    if (!self) return;
+    auto list = std::make_shared<TVCarSelectViewController>();
+    list->setDelegate([weak](const TrafficCar& car) {
+      if (auto screen = weak.lock()) screen->didCarSelectedSuccess(car);
+    });
+    self->push(list);
+  });
+  navigationItem().setRightBarButtonItem(platform::ui::BarButtonItem::withCustomView(chooseCar_));
+
+  city_ = makeChoiceField();
+  number_ = makeTextField(Rect{130, 10, 175, 30}, "", FormField::Kind::Digits);
+  number_->textField()->setTag(kNumberFieldTag);
+  date_ = makeChoiceField();
+  plate_ = makeChoiceField();
+  plateType_ = makeChoiceField();
+
+  note_ = formLabel(Rect{25, 70, 300, 20}, kNote, 12);
+  tableView()->addSubview(note_);
+  nextButton()->setTitle(localized(kNext));
+  nextButton()->setFrame(Rect{10, 120, 302, 44});
+  platform::UserDefaults::standard().set(TVCityListViewController::kSelectedCityKey, "");
+  reloadForm();
+}
+
+void TVSelfManageViewController::push(const std::shared_ptr<platform::ui::ViewController>& screen) {
+  if (auto navigation = navigationController()) navigation->push(screen, true);
+}
+
+std::string TVSelfManageViewController::cellTitle(size_t index) const {
+  return config_ && index < config_->cells.size() ? config_->cells[index].title : std::string();
+}
+
+std::string TVSelfManageViewController::plate() const {
+  if (carNumIsFromInput_) return carNoFromInput_;
+  return carNumber_ ? carNumber_->plateNo : std::string();
+}
+
+std::vector<FormSection> TVSelfManageViewController::formSections() {
+  auto weak = platform::weakSelf(this);
+  const Rect titleFrame{20, 8, 120, 30};
+  city_->choose(selectedCity(), selectedCity());
+  FormSection section;
+  section.rows.push_back({.label = "违章区域", .labelFrame = titleFrame, .field = city_,
+                          .onSelect = [weak] {
+                            auto self = weak.lock();
+                            if (!self) return;
+                            auto list = std::make_shared<TVCityListViewController>();
+                            list->setTvCityListDelegate(std::weak_ptr<TVCityListDelegate>(self));
+                            self->push(list);
+                          }});
+  const size_t cells = config_ ? config_->cells.size() : 0;
+  if (cells >= 1) {
+    number_->textField()->setPlaceholder(config_->cells[0].hint);
+    section.rows.push_back({.label = cellTitle(0), .labelFrame = titleFrame, .field = number_});
+  }
+  if (cells >= 4) {
+    date_->choose(timeString_, timePostStr_);
+    plate_->choose(plate(), plate());
+    plateType_->choose(carSelTypeName_, carSelType_);
+    section.rows.push_back({.label = cellTitle(1), .labelFrame = titleFrame, .field = date_,
+                            .onSelect = [weak] {
+                              if (auto self = weak.lock()) self->showPicker();
+                            }});
+    section.rows.push_back({.label = cellTitle(2), .labelFrame = titleFrame, .field = plate_,
+                            .onSelect = [weak] {
+                              auto self = weak.lock();
+                              if (!self) return;
+                              auto input = TVCarNumInputViewController::initWithCardNumber(std::nullopt);
+                              input->setProvinceId(self->config_->provinceId);
+                              input->setDelegate([weak](const std::string& plate) {
+                                if (auto screen = weak.lock()) screen->didCarNumInputSuccess(plate);
+                              });
+                              self->push(input);
+                            }});
+    section.rows.push_back({.label = cellTitle(3), .labelFrame = titleFrame, .field = plateType_,
+                            .onSelect = [weak] {
+                              auto self = weak.lock();
+                              if (!self) return;
+                              auto list = TVCardNumberSelectedViewController::initWithCarNumber(std::nullopt);
+                              list->setDelegate([weak](const PlateType& type) {
+                                if (auto screen = weak.lock()) screen->didSelectedSuccess(type);
+                              });
+                              self->push(list);
+                            }});
+  }
+  for (FormRow& row : section.rows) row.height = kRowHeight;
+  return {section};
+}
+
+// --- the city's form -------------------------------------------------------------------------------------
+
+void TVSelfManageViewController::from(TVCityListViewController&, const std::string& cityValue) {
+  auto weak = platform::weakSelf(this);
+  TrafficOperations::getServiceConfig(cityValue, [weak](Reply<FineServiceConfig> reply) {
+    if (auto self = weak.lock()) self->configReplied(reply);
+  });
+}
+
+void TVSelfManageViewController::configReplied(const Reply<FineServiceConfig>& reply) {
+  if (!reply.isOk()) {
+    if (reply.shouldPrompt()) showPrompt(traffic::failureText(reply, "NetworkConnectionFailed"));
+    return;
+  }
+  number_->clear();
+  carNumber_.reset();
+  timeString_.clear();
+  carNoFromInput_.clear();
+  amountSel_.reset();
+  config_ = reply.data();
+  note_->setHidden(true);
+  layOutChoices();
+  reloadForm();
+}
+
+void TVSelfManageViewController::layOutChoices() {
+  const size_t cells = config_->cells.size();
+  const double rowsBottom = kRowHeight * static_cast<double>(cells) + 100;
+  for (const auto& view : {std::shared_ptr<platform::ui::View>(caption_), std::shared_ptr<platform::ui::View>(remark_),
+                           std::shared_ptr<platform::ui::View>(amountChoice_)}) {
+    if (view) view->removeFromSuperview();
+  }
+  caption_.reset();
+  remark_.reset();
+  amountChoice_.reset();
+  if (cells < 2) {
+    chooseCar_->setHidden(true);
+    nextButton()->setFrame(Rect{10, rowsBottom, 302, 44});
+    return;
+  }
+  std::vector<std::string> segArray;
+  for (const auto& amount : config_->amounts) segArray.push_back(amount.value);
+  amountChoice_ = platform::ui::SegmentedControl::create(
+      Rect{10, 300, 75.0 * static_cast<double>(segArray.size()), 44}, segArray);
+  amountChoice_->setSelectedSegmentIndex(3);
+  amountSel_ = segArray[3];
+  auto weak = platform::weakSelf(this);
+  amountChoice_->addTarget(this, platform::ui::ControlEvent::ValueChanged, [weak](platform::ui::Control&) {
+    auto self = weak.lock();
+    if (!self) return;
+    const int index = self->amountChoice_->selectedSegmentIndex();
+    if (index >= 0 && index < static_cast<int>(self->config_->amounts.size())) {
+      self->amountSel_ = self->config_->amounts[index].value;
+    }
+  });
+  caption_ = formLabel(Rect{25, 274, 300, 20}, config_->amountTitle, 16);
+  const double buttonY = rowsBottom + 64;
+  nextButton()->setFrame(Rect{10, buttonY, 302, 44});
+  remark_ = formLabel(Rect{15, buttonY + 30, 300, 80}, config_->note, 12);
+  tableView()->addSubview(amountChoice_);
+  tableView()->addSubview(caption_);
+  tableView()->addSubview(remark_);
+  chooseCar_->setHidden(false);
+  creatPicker();
+}
+
+void TVSelfManageViewController::didCarSelectedSuccess(const TrafficCar& car) {
+  carNumber_ = car;
+  carNumIsFromInput_ = false;
+  reloadForm();
+}
+
+void TVSelfManageViewController::didCarNumInputSuccess(const std::string& plate) {
+  carNoFromInput_ = plate;
+  carNumIsFromInput_ = true;
+  reloadForm();
+}
+
+void TVSelfManageViewController::didSelectedSuccess(const PlateType& type) {
+  carSelType_ = type.carTypeId;
+  carSelTypeName_ = type.carTypeName;
+  reloadForm();
+}
+
+// --- the date ---------------------------------------------------------------------------------------------
+
+void TVSelfManageViewController::creatPicker() {
+  if (pickerPanel_) return;
+  pickerPanel_ = platform::ui::View::create(Rect{0, 160, 320, 260});
+  pickerPanel_->setHidden(true);
+  auto weak = platform::weakSelf(this);
+  auto toolbar = platform::ui::Toolbar::create(Rect{0, 0, 320, 44});
+  toolbar->setBarStyle(platform::ui::BarStyle::Black);
+  toolbar->setItems({platform::ui::BarButtonItem::withTitle(localized("Cancel"), platform::ui::BarButtonItemStyle::Bordered,
+                                                            [weak](platform::ui::BarButtonItem&) {
+                                                              if (auto self = weak.lock()) self->hidePickerView();
+                                                            }),
+                     platform::ui::BarButtonItem::withSystemItem(platform::ui::BarButtonSystemItem::FlexibleSpace),
+                     platform::ui::BarButtonItem::withTitle(localized("Ok"), platform::ui::BarButtonItemStyle::Done,
+                                                            [weak](platform::ui::BarButtonItem&) {
+                                                              if (auto self = weak.lock()) self->resetReminderTime();
+                                                            })});
+  pickerPanel_->addSubview(toolbar);
+  datePicker_ = platform::ui::DatePicker::create(Rect{0, 44, 320, 256});
+  datePicker_->setDatePickerMode(platform::ui::DatePickerMode::Date);
+  datePicker_->setMaximumDate(platform::clock().wallNow());
+  datePicker_->setDate(platform::clock().wallNow());
+  datePicker_->addTarget(this, platform::ui::ControlEvent::ValueChanged, [weak](platform::ui::Control&) {
+    if (auto self = weak.lock()) self->setNewTime();
+  });
+  pickerPanel_->addSubview(datePicker_);
+  view()->addSubview(pickerPanel_);
+}
+
+void TVSelfManageViewController::showPicker() {
+  if (!pickerPanel_) return;
+  closeKeyboards();
+  pickerPanel_->setHidden(false);
+  setNewTime();
+}
+
+void TVSelfManageViewController::setNewTime() {
+  timeString_ = formatDate(datePicker_->date(), "yyyy-MM-dd");
+  timePostStr_ = formatDate(datePicker_->date(), "yyyyMMdd");
+  reloadForm();
+}
+
+void TVSelfManageViewController::resetReminderTime() { pickerPanel_->setHidden(true); }
+
+void TVSelfManageViewController::hidePickerView() {
+  pickerPanel_->setHidden(true);
+  timeString_.clear();
+  reloadForm();
+}
+
+// --- the checks and the payment --------------------------------------------------------------------------
+
+std::optional<bool> TVSelfManageViewController::shouldChangeCharacters(platform::ui::TextField& field,
+                                                                       platform::Range16 range,
+                                                                       const std::string& replacement) {
+  if (&field == number_->textField().get() && !replacement.empty() &&
+      platform::u16len(field.text()) >= kMaxNumberLength) {
+    field.resignFirstResponder();
+    return false;
+  }
+  return PaymentForm::shouldChangeCharacters(field, range, replacement);
+}
+
+std::vector<FormCheck> TVSelfManageViewController::formChecks() const {
+  std::vector<FormCheck> checks{{.prompt = kNoCity, .passes = [] { return !selectedCity().empty(); }}};
+  const std::string number = number_->value();
+  const FineServiceConfig::Cell* first = config_ && !config_->cells.empty() ? &config_->cells.front() : nullptr;
+  checks.push_back({.prompt = first && !first->hint.empty() ? first->hint : std::string(kLengthWrong),
+                    .passes = [number] { return text::integerValue(number) != 0; }});
+  if (first && first->minLength && first->maxLength) {
+    const auto length = static_cast<int64_t>(platform::u16len(number));
+    checks.push_back({.prompt = kLengthWrong, .passes = [length, min = *first->minLength, max = *first->maxLength] {
+                        return length >= min && length <= max;
+                      }});
+  }
+  if (config_ && config_->cells.size() >= 2) {
+    const std::string t1 = cellTitle(1), t2 = cellTitle(2), t3 = cellTitle(3);
+    for (const auto& cell : config_->cells) {
+      checks.push_back({.prompt = traffic::fill(kChooseFormat, t1), .passes = [this, key = cell.key] {
+                          return !timeString_.empty() && (key != "chujushijian" || !timePostStr_.empty());
+                        }});
+      if (cell.key == "licenseplatenumber") {
+        checks.push_back({.prompt = traffic::fill(kChooseFormat, t2), .passes = [this] { return !plate().empty(); }});
+      }
+      if (cell.key == "vehicletype") {
+        checks.push_back({.prompt = traffic::fill(kChooseFormat, t3), .passes = [this] { return !carSelType_.empty(); }});
+      }
+    }
+  }
+  if (config_ && !config_->amounts.empty()) {
+    checks.push_back({.prompt = traffic::fill(kChooseFormat, config_->amountTitle),
+                      .passes = [this] { return amountSel_.has_value(); }});
+  }
+  return checks;
+}
+
+TrafficOperations::DecisionPayment TVSelfManageViewController::decisionPayment() const {
+  TrafficOperations::DecisionPayment payment{.subbusid = config_ ? config_->subbusid : std::string(),
+                                             .decisionNumber = number_->value()};
+  if (!plate().empty()) payment.plate = plate();
+  if (!carSelType_.empty()) payment.plateType = carSelType_;
+  if (!timePostStr_.empty()) payment.date = timePostStr_;
+  payment.amount = amountSel_;
+  return payment;
+}
+
+void TVSelfManageViewController::sendInquiry(ReplyCallback<FineQuote> done) {
+  TrafficOperations::queryDecision(decisionPayment(), std::move(done));
+}
+
+PaymentOrder TVSelfManageViewController::paymentOrder(const FineQuote& quote) {
+  const TrafficOperations::DecisionPayment payment = decisionPayment();
+  PaymentOrder order(TrafficOperations::decisionCommit(payment, quote));
+  order.amountFen = quote.priceFen;
+  using Row = TransactionInfoLabelSource;
+  if (payment.plate) order.summary.push_back(Row::sourceWithLeftValue("车牌号码", traffic::plateDisplay(*payment.plate)));
+  order.summary.push_back(Row::sourceWithLeftValue("罚单数量", std::string("1张")));
+  order.summary.push_back(Row::sourceWithLeftValue("支付单号", payment.decisionNumber));
+  order.summary.push_back(Row::sourceWithLeftValue("付款金额", quote.priceFen));
+  order.summary.push_back(Row::sourceWithLeftValue(localized("PayCardAmount"), quote.priceFen, true));
+  order.texts = TrafficReceipts::payTexts("付款银行卡及密码", localized("OkPayment_R"));
+  order.traits.businessType = kBusinessType;
+  TrafficReceipts::fine(order.traits);
+  order.display = platform::Json::object({{"K_TRANSACTION_TARGET", payment.decisionNumber},
+                                          {"K_TRANSACTION_AMOUNT", PayMoney::yuanFromFen(quote.priceFen)},
+                                          {"K_TRANSACTION_INFO", payment.decisionNumber},
+                                          {"CarNumber", payment.plate.value_or("")}});
+  return order;
+}
+
+}  // namespace nvx

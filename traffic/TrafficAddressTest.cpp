@@ -1,0 +1,188 @@
+#include "traffic/TVAddEmailViewController.h"
+#include "traffic/TVEmailInfoView.h"
+#include "traffic/testing/TrafficTestFixture.h"
+
+namespace nvx {
+namespace {
+
+using platform::Json;
+using platform::Strings;
+using Scripted = standin::MainApiStandin::Scripted;
+
+class TrafficAddressTest : public testing::TrafficTestFixture {
+ protected:
+  static MailAddress address(const char* id, const char* isDefault) {
+    return {id, "张三", "13900000000", "020", "广州", "天河路1号", "510000", "", isDefault};
+  }
+  // The editor over a caller, its refresh calls counted.
+  std::shared_ptr<TVAddEmailViewController> openEditor(std::shared_ptr<TVAddEmailViewController> editor) {
+    show(std::make_shared<testing::NamedTestScreen>("BillCreate"));
+    editor->setRefreshDelegate([this] { ++refreshes; });
+    return show(editor);
+  }
+  static void fill(TVAddEmailViewController& editor, const std::string& name, const std::string& phone,
+                   const std::string& street, const std::string& zip, const std::string& title) {
+    editor.nameField()->setText(name);
+    editor.phoneField()->setText(phone);
+    editor.addressField()->setText(street);
+    editor.zipCodeField()->setText(zip);
+    editor.invoiceField()->setText(title);
+  }
+  static std::string valueOf(const standin::TrafficState::Call& call, std::string_view key) {
+    for (const auto& [name, value] : call.fields) {
+      if (name == key) return value;
+    }
+    return "<absent>";
+  }
+
+  int refreshes = 0;
+};
+
+TEST_F(TrafficAddressTest, TheEditorChecksEachValueInOrder) {
+  auto editor = openEditor(std::make_shared<TVAddEmailViewController>());
+  EXPECT_EQ(editor->title(), Strings::localized("TV_Email_Add"));
+  const std::string hundred(100, 'a');
+  const struct {
+    const char* name;
+    std::string receiver, phone, street, zip, title;
+    const char* prompt;  // nullptr: the address is sent
+  } cases[] = {
+      {"one character", "张", "13900000000", "路", "510000", "", "TV_Email_Wrong_Name"},
+      {"a blank between names", "San Zhang", "13900000000", "路", "510000", "", "TV_Email_Wrong_Name"},
+      {"33 letters", std::string(33, 'a'), "13900000000", "路", "510000", "", "TV_Email_Wrong_Name"},
+      {"a number starting with 2", "张三", "23900000000", "路", "510000", "", "TV_Email_Wrong_Phone"},
+      {"no street", "张三", "139-0000-0000", "", "510000", "", "TV_Email_Wrong_Address"},
+      {"101 characters", "张三", "13900000000", hundred + "a", "510000", "", "TV_Email_Wrong_Address"},
+      {"a postcode starting with 0", "张三", "13900000000", hundred, "010000", "", "TV_Email_Wrong_ZipCode"},
+      {"five digits", "张三", "13900000000", "路", "51000", "", "TV_Email_Wrong_ZipCode"},
+      {"a title of 101", "张三", "13900000000", "路", "510000", hundred + "a", "TV_Email_Wrong_Invation"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fill(*editor, c.receiver, c.phone, c.street, c.zip, c.title);
+    editor->done();
+    EXPECT_TRUE(prompted(Strings::localized(c.prompt))) << prompt().value_or("no prompt");
+    settle(3);
+  }
+  EXPECT_TRUE(traffic().callsTo("addNotifyEmail").empty());
+}
+
+TEST_F(TrafficAddressTest, ANewAddressIsAddedAndTheOrderScreenToldToReload) {
+  auto made = std::make_shared<TVAddEmailViewController>();
+  made->setIsDefault("1");
+  openEditor(made);
+  made->didSelectCitySucceed(*TVQueryCitySelectViewController::initRequest(TVQueryCitySelectViewController::Cities::Address),
+                             TrafficCity{"广州", "guangzhou", "440100", "广东", "19", "020"});
+  // A grouped number passes: the "-" are taken out before the check; an empty title is allowed.
+  fill(*made, "张三", "139-0000-0000", std::string(100, 'a'), "510000", "");
+  made->done();
+  made->done();  // a second tap while the first runs adds nothing more
+  EXPECT_TRUE(prompted(Strings::localized("TV_Email_Add_Success"))) << callLog();
+  const auto adds = traffic().callsTo("addNotifyEmail");
+  ASSERT_EQ(adds.size(), 1u);
+  EXPECT_EQ(valueOf(adds[0], "mobile"), "13900000000");
+  EXPECT_EQ(valueOf(adds[0], "cityCode"), "020");
+  EXPECT_EQ(valueOf(adds[0], "isDefault"), "1");
+  EXPECT_EQ(valueOf(adds[0], "billTitle"), "");
+  EXPECT_EQ(refreshes, 1);
+  platform::RunLoop::main().advance(1.3);
+  EXPECT_EQ(top(), made);
+  platform::RunLoop::main().advance(0.2);
+  settle();
+  EXPECT_EQ(top()->className(), "BillCreate");
+}
+
+TEST_F(TrafficAddressTest, AnEditSendsItsIdAndIsDefaultZeroAndADeleteItsId) {
+  withTraffic([](standin::TrafficState& s) {
+    s.addresses[std::string(kLogin)] = Json::array({Json::object({{"id", "7"}, {"receiver", "张三"}, {"isDefault", "1"}})});
+  });
+  auto editor = openEditor(TVAddEmailViewController::initForEdit(address("7", "1")));
+  EXPECT_EQ(editor->title(), Strings::localized("TV_Email_Man_Edit"));
+  EXPECT_EQ(editor->phoneField()->text(), "139-0000-0000");
+  editor->addressField()->setText("天河路2号");
+  editor->done();
+  EXPECT_TRUE(prompted(Strings::localized("TV_Email_Update_Success"))) << callLog();
+  const auto updates = traffic().callsTo("updateNotifyEmail");
+  ASSERT_EQ(updates.size(), 1u);
+  EXPECT_EQ(valueOf(updates[0], "emailId"), "7");
+  EXPECT_EQ(valueOf(updates[0], "isDefault"), "0");
+  EXPECT_EQ(valueOf(updates[0], "mailAddress"), "天河路2号");
+
+  settle(3);
+  auto removing = openEditor(TVAddEmailViewController::initForEdit(address("7", "0")));
+  const auto tapped = inspector().tap(Strings::localized("TV_Email_Delete"));
+  ASSERT_TRUE(tapped.isOk()) << tapped.message();
+  ASSERT_TRUE(alert());
+  EXPECT_EQ(alert()->message(), Strings::localized("TV_Delete_Email_Info"));
+  ASSERT_TRUE(inspector().answerAlert(Strings::localized("TV_Delete_String")).isOk());
+  EXPECT_TRUE(prompted(Strings::localized("TV_Email_Delete_Success"))) << callLog();
+  const auto deletes = traffic().callsTo("deleteNotifyEmail");
+  ASSERT_EQ(deletes.size(), 1u);
+  EXPECT_EQ(deletes[0].httpMethod, "DELETE");
+  EXPECT_NE(deletes[0].query.find("&emailId=7"), std::string::npos);
+  EXPECT_TRUE(deletes[0].fields.empty());
+  EXPECT_TRUE(traffic().addresses[std::string(kLogin)].empty());
+}
+
+TEST_F(TrafficAddressTest, ARefusalKeepsTheEditorOpen) {
+  auto editor = openEditor(std::make_shared<TVAddEmailViewController>());
+  fill(*editor, "张三", "13900000000", "路", "510000", "");
+  server->script("addNotifyEmail", Scripted::error("3007", "地址过多"), 1);
+  editor->done();
+  EXPECT_TRUE(prompted("地址过多"));
+  settle(3);
+  EXPECT_EQ(top(), editor);
+  EXPECT_EQ(refreshes, 0);
+}
+
+class RecordingMailTabDelegate : public TVEmailInfoViewDelegate {
+ public:
+  void didAddButtonSelect(TVEmailInfoView&) override { ++adds; }
+  void didEditButtonSelect(TVEmailInfoView&, const MailAddress& a) override { edits.push_back(a.id); }
+  void didPostButtonSelect(TVEmailInfoView&, bool checked) override { posts.push_back(checked); }
+  int adds = 0;
+  std::vector<std::string> edits;
+  std::vector<bool> posts;
+};
+
+TEST_F(TrafficAddressTest, TheMailTabPreselectsTheDefaultAndKeepsOneChoice) {
+  auto screen = show(std::make_shared<testing::NamedTestScreen>("BillCreate"));
+  auto tab = TVEmailInfoView::initWithCarNumber("粤A12345", 568);
+  auto delegate = std::make_shared<RecordingMailTabDelegate>();
+  tab->setDelegate(delegate);
+  screen->view()->addSubview(tab);
+  tab->setTotalNumber("215", "15");
+  EXPECT_EQ(tab->totalLabel()->text(), "合计：215元（含邮费15元）");
+  // Two marked as the default: both start chosen, the first is the one given.
+  tab->reloadContentViewArray({address("1", "0"), address("2", "1"), address("3", "1")});
+  EXPECT_EQ(tab->checkArray(), (std::vector<bool>{false, true, true}));
+  EXPECT_EQ(tab->getSelectedEmail()->id, "2");
+  tab->didDefaultEmailButtonChecked(*TVDetailDisplayView::initWithFrameForEmail({0, 0, 320, 0}, address("1", "0")), true);
+  EXPECT_EQ(tab->checkArray(), (std::vector<bool>{true, false, false}));
+  EXPECT_EQ(tab->getSelectedEmail()->id, "1");
+
+  ASSERT_TRUE(inspector().tapControl(*tab->checkButton()).isOk());
+  EXPECT_TRUE(tab->readChecked());
+  EXPECT_EQ(delegate->posts, std::vector<bool>{true});
+
+  // The chosen address becomes the default; the others that were lose the mark; the replies
+  // change nothing.
+  tab->updateEmail(address("1", "0"));
+  ASSERT_TRUE(await([&] { return traffic().callsTo("updateNotifyEmail").size() == 3; })) << callLog();
+  std::map<std::string, std::string> marks;
+  for (const auto& call : traffic().callsTo("updateNotifyEmail")) marks[valueOf(call, "emailId")] = valueOf(call, "isDefault");
+  EXPECT_EQ(marks, (std::map<std::string, std::string>{{"1", "1"}, {"2", "0"}, {"3", "0"}}));
+  EXPECT_EQ(prompt(), std::nullopt);
+
+  tab->addEmail();
+  EXPECT_EQ(delegate->adds, 1);
+  tab->reloadContentViewArray({address("1", "1"), address("2", "0"), address("3", "0"), address("4", "0"),
+                               address("5", "0")});
+  tab->addEmail();
+  ASSERT_TRUE(alert());
+  EXPECT_EQ(alert()->message(), Strings::localized("TV_Most_Email_Error"));
+  EXPECT_EQ(delegate->adds, 1);
+}
+
+}  // namespace
+}  // namespace nvx

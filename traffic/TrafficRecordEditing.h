@@ -1,0 +1,16 @@
+// What the editors of the user's cars and mailing addresses share: the delete confirmation and
+// the end of a change the server took.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "app/ui/NVXViewController.h"
+
+namespace nvx::traffic {
+
+// An alert without title with the message of messageKey; its delete button runs remove.
+void confirmDeletion(const char* messageKey, std::function<void()> remove);
+// The success prompt of successKey, then the editor closes 1.4 s later when it is still on top.
+void closeAfterChange(NVXViewController& editor, const char* successKey);
+
+}  // namespace nvx::traffic
