@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "net/MainApiRequest.h"
+#include "net/ReplyReaders.h"
 
 namespace nvx {
 
@@ -60,13 +61,19 @@ std::string OutletOperations::queryText(const OutletRect& r, int pageStart) {
          "&pageSize=10&pageStart=" + std::to_string(pageStart) + "&phone=phone";
 }
 
+namespace {
+
+std::optional<OutletPage> readOutletPage(const ServerReply& reply) {
+  const Json* data = reply.data();
+  return data ? OutletOperations::readPage(*data) : std::nullopt;
+}
+
+}  // namespace
+
 void OutletOperations::getStoreInfos(int pageStart, const OutletRect& rect, ReplyCallback<OutletPage> done) {
   MainApiRequest::get("getStoreInfos", Identity::Plain)
       .rawQuery(queryText(rect, pageStart))
-      .call<OutletPage>([](const ServerReply& reply) -> std::optional<OutletPage> {
-        const Json* data = reply.data();
-        return data ? readPage(*data) : std::nullopt;
-      }, std::move(done));
+      .call<OutletPage>(readOutletPage, std::move(done));
 }
 
 std::optional<OutletPage> OutletOperations::readPage(const Json& retData) {
@@ -97,6 +104,11 @@ void OutletOperations::getCityList(ReplyCallback<Json> done) {
 
 Reply<Json> OutletOperations::getMapCityListSynchronously(const RequestSession& session) {
   return cityListRequest(session).callSynchronously<Json>(readCityList);
+}
+
+void OutletOperations::registerReplyReaders() {
+  ReplyReaders::add<OutletPage>("records.readOutletPage", readOutletPage);
+  ReplyReaders::add<Json>("records.readCityList", readCityList);
 }
 
 }  // namespace nvx

@@ -31,6 +31,9 @@ struct OutletPage {
 
 class OutletOperations {
  public:
+  // Adds the readers of these replies to ReplyReaders (the reply fuzzer reads through them).
+  static void registerReplyReaders();
+
   static constexpr int kPageSize = 10;
   static constexpr double kRefreshHalfWidth = 0.0219728;
   static constexpr double kRefreshHeight = 0.054721;

@@ -3,6 +3,7 @@
 #include "core/text/StringsTool.h"
 #include "core/text/UrlEscaping.h"
 #include "net/MainApiRequest.h"
+#include "net/ReplyReaders.h"
 #include "platform/foundation/Strings.h"
 #include "records/RecordsIdentityShapes.h"
 
@@ -20,6 +21,15 @@ std::shared_ptr<NetService> refuseUnsendable(ReplyCallback<T> done) {
 
 }  // namespace
 
+namespace {
+
+std::optional<TradeRecordPage> readTradeRecordPage(const ServerReply& reply) {
+  const Json* data = reply.data();
+  return TradeRecordPage::initWithData(data ? *data : Json());
+}
+
+}  // namespace
+
 std::shared_ptr<NetService> RecordsOperations::getTradeHisList(const TradeRecordQuery& query, bool spinner,
                                                                ReplyCallback<TradeRecordPage> done) {
   const std::string rest = "startPage=" + std::to_string(query.startPage) + "&pageSize=" + std::to_string(kPageSize) +
@@ -33,28 +43,42 @@ std::shared_ptr<NetService> RecordsOperations::getTradeHisList(const TradeRecord
   if (!escapedRest || !login) return refuseUnsendable(std::move(done));
   auto request = MainApiRequest::get("getTradeHisList/" + *login, RecordsIdentityShapes::tradeHistory());
   request.rawQuery(*escapedRest).spinner(spinner);
-  return request.call<TradeRecordPage>(
-      [](const ServerReply& reply) -> std::optional<TradeRecordPage> {
-        const Json* data = reply.data();
-        return TradeRecordPage::initWithData(data ? *data : Json());
-      },
-      std::move(done));
+  return request.call<TradeRecordPage>(readTradeRecordPage, std::move(done));
 }
+
+namespace {
+
+std::optional<std::vector<GetTradingTypeParse>> readTradeTypes(const ServerReply& reply) {
+  const Json* data = reply.data();
+  if (!data || !data->is_array()) return std::nullopt;
+  std::vector<GetTradingTypeParse> types;
+  for (const auto& element : *data) {
+    if (element.is_object()) types.push_back(GetTradingTypeParse::initWithDic(element));
+  }
+  return types;
+}
+
+}  // namespace
 
 std::shared_ptr<NetService> RecordsOperations::getTradeType(ReplyCallback<std::vector<GetTradingTypeParse>> done) {
   return MainApiRequest::get("getTradeType", Identity::Plain)
-      .call<std::vector<GetTradingTypeParse>>(
-          [](const ServerReply& reply) -> std::optional<std::vector<GetTradingTypeParse>> {
-            const Json* data = reply.data();
-            if (!data || !data->is_array()) return std::nullopt;
-            std::vector<GetTradingTypeParse> types;
-            for (const auto& element : *data) {
-              if (element.is_object()) types.push_back(GetTradingTypeParse::initWithDic(element));
-            }
-            return types;
-          },
-          std::move(done));
+      .call<std::vector<GetTradingTypeParse>>(readTradeTypes, std::move(done));
 }
+
+namespace {
+
+std::optional<TradeAccountInfo> readTradeAccountInfo(const ServerReply& reply) {
+  const Json* data = reply.data();
+  if (!data || !data->is_object()) return std::nullopt;
+  using platform::json::text;
+  return TradeAccountInfo{.accountName = text(*data, "accountName"),
+                          .bankName = text(*data, "bankName"),
+                          .cardNo = text(*data, "cardNo"),
+                          .transMsg = text(*data, "transMsg"),
+                          .remark = text(*data, "remark")};
+}
+
+}  // namespace
 
 std::shared_ptr<NetService> RecordsOperations::getAccountInfo(std::string collectionMobile,
                                                               ReplyCallback<TradeAccountInfo> done) {
@@ -62,18 +86,7 @@ std::shared_ptr<NetService> RecordsOperations::getAccountInfo(std::string collec
   if (!mobile) return refuseUnsendable(std::move(done));
   auto request = MainApiRequest::get("getAccountInfo/" + *mobile, IdentityShape::accountOwner());
   request.timeout(platform::secs(120)).spinner();
-  return request.call<TradeAccountInfo>(
-      [](const ServerReply& reply) -> std::optional<TradeAccountInfo> {
-        const Json* data = reply.data();
-        if (!data || !data->is_object()) return std::nullopt;
-        using platform::json::text;
-        return TradeAccountInfo{.accountName = text(*data, "accountName"),
-                                .bankName = text(*data, "bankName"),
-                                .cardNo = text(*data, "cardNo"),
-                                .transMsg = text(*data, "transMsg"),
-                                .remark = text(*data, "remark")};
-      },
-      std::move(done));
+  return request.call<TradeAccountInfo>(readTradeAccountInfo, std::move(done));
 }
 
 std::shared_ptr<NetService> RecordsOperations::addIphoneToken(std::string deviceToken, int startPushTime,
@@ -86,6 +99,12 @@ std::shared_ptr<NetService> RecordsOperations::addIphoneToken(std::string device
       .field("switchState", switchState ? "1" : "0")
       .timeout(platform::secs(10));
   return request.call<Done>(readDone, std::move(done));
+}
+
+void RecordsOperations::registerReplyReaders() {
+  ReplyReaders::add<TradeRecordPage>("records.readTradeRecordPage", readTradeRecordPage);
+  ReplyReaders::add<std::vector<GetTradingTypeParse>>("records.readTradeTypes", readTradeTypes);
+  ReplyReaders::add<TradeAccountInfo>("records.readTradeAccountInfo", readTradeAccountInfo);
 }
 
 }  // namespace nvx

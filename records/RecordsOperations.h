@@ -34,6 +34,9 @@ struct TradeAccountInfo {
 
 class RecordsOperations {
  public:
+  // Adds the readers of these replies to ReplyReaders (the reply fuzzer reads through them).
+  static void registerReplyReaders();
+
   RecordsOperations() = delete;
 
   static constexpr int kPageSize = 10;

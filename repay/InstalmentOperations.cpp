@@ -2,6 +2,7 @@
 
 #include "core/session/User.h"
 #include "core/text/StringsTool.h"
+#include "net/ReplyReaders.h"
 #include "pay/PayMoney.h"
 #include "pay/PaymentOrder.h"
 #include "platform/foundation/Strings.h"
@@ -110,14 +111,18 @@ MainApiRequest InstalmentOperations::choiceRequest(const std::string& cardNo, co
   return request;
 }
 
+namespace {
+
+std::optional<InstalmentPlan> readInstalmentPlan(const ServerReply& reply) {
+  const Json* data = reply.data();
+  if (!data || !data->is_object()) return std::nullopt;
+  return InstalmentPlan{.mustpay = platform::json::text(*data, "mustpay").value_or(""), .answer = *data};
+}
+
+}  // namespace
+
 void InstalmentOperations::choose(MainApiRequest request, ReplyCallback<InstalmentPlan> done) {
-  request.call<InstalmentPlan>(
-      [](const ServerReply& reply) -> std::optional<InstalmentPlan> {
-        const Json* data = reply.data();
-        if (!data || !data->is_object()) return std::nullopt;
-        return InstalmentPlan{.mustpay = platform::json::text(*data, "mustpay").value_or(""), .answer = *data};
-      },
-      std::move(done));
+  request.call<InstalmentPlan>(readInstalmentPlan, std::move(done));
 }
 
 MainApiRequest InstalmentOperations::confirmationRequest(const Json& plan, const std::string& cardNo,
@@ -204,6 +209,14 @@ std::optional<int64_t> InstalmentOperations::yuanTextFen(const Json& value) {
   if (!isDigitText(whole) || whole.size() > 10) return std::nullopt;
   if (point != std::string::npos && (fraction.empty() || fraction.size() > 2 || !isDigitText(fraction))) return std::nullopt;
   return PayMoney::fenFromYuanText(text);
+}
+
+void InstalmentOperations::registerReplyReaders() {
+  ReplyReaders::add<Json>("repay.instalment.readRecords", readRecords);
+  ReplyReaders::add<std::vector<BankForBillStage>>("repay.instalment.readBanks", readBanks);
+  ReplyReaders::add<InstalmentApplication>("repay.instalment.readApplication", readApplication);
+  ReplyReaders::add<InstalmentPlan>("repay.instalment.readPlan", readInstalmentPlan);
+  ReplyReaders::add<InstalmentConfirmation>("repay.instalment.readConfirmation", readConfirmation);
 }
 
 }  // namespace nvx

@@ -53,6 +53,9 @@ struct InstalmentPlan {
 
 class InstalmentOperations {
  public:
+  // Adds the readers of these replies to ReplyReaders (the reply fuzzer reads through them).
+  static void registerReplyReaders();
+
   static constexpr const char* kApplicationBusid = "16L";
   static constexpr const char* kChoiceBusid = "16M";
   static constexpr const char* kConfirmationBusid = "177";

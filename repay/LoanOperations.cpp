@@ -2,6 +2,7 @@
 
 #include "core/session/User.h"
 #include "core/text/StringsTool.h"
+#include "net/ReplyReaders.h"
 #include "pay/PayMoney.h"
 #include "repay/RepayOperations.h"
 
@@ -19,17 +20,21 @@ std::string loanLoginSegment() { return StringsTool::encodeURL(User::currentUser
 
 // --- the entry's preloads ------------------------------------------------------------------------
 
+namespace {
+
+std::optional<std::optional<std::string>> readLoanDescription(const ServerReply& reply) {
+  const Json* data = reply.data();
+  if (!data || !data->is_array()) return std::nullopt;
+  if (data->empty()) return std::optional<std::string>();
+  return std::optional<std::string>(platform::json::textOnly((*data)[0], "aContent").value_or(""));
+}
+
+}  // namespace
+
 void LoanOperations::queryDescription(ReplyCallback<std::optional<std::string>> done) {
   MainApiRequest::get("/getBusiDesc", IdentityShape::plainAfterFields())
       .query("busId", loan::kBusid)
-      .call<std::optional<std::string>>(
-          [](const ServerReply& reply) -> std::optional<std::optional<std::string>> {
-            const Json* data = reply.data();
-            if (!data || !data->is_array()) return std::nullopt;
-            if (data->empty()) return std::optional<std::string>();
-            return std::optional<std::string>(platform::json::textOnly((*data)[0], "aContent").value_or(""));
-          },
-          std::move(done));
+      .call<std::optional<std::string>>(readLoanDescription, std::move(done));
 }
 
 void LoanOperations::queryGroups(bool spinner, ReplyCallback<std::vector<LoanGroup>> done) {
@@ -73,14 +78,18 @@ MainApiRequest LoanOperations::historyRequest(const std::string& groupId) {
   return request;
 }
 
+namespace {
+
+std::optional<LoanHistory> readLoanHistory(const ServerReply& reply) {
+  const Json* data = reply.data();
+  if (!data) return std::nullopt;
+  return LoanHistory::fromJson(*data);
+}
+
+}  // namespace
+
 void LoanOperations::queryHistory(const std::string& groupId, ReplyCallback<LoanHistory> done) {
-  historyRequest(groupId).call<LoanHistory>(
-      [](const ServerReply& reply) -> std::optional<LoanHistory> {
-        const Json* data = reply.data();
-        if (!data) return std::nullopt;
-        return LoanHistory::fromJson(*data);
-      },
-      std::move(done));
+  historyRequest(groupId).call<LoanHistory>(readLoanHistory, std::move(done));
 }
 
 void LoanOperations::queryLimits(ReplyCallback<BusinessLimits> done) {
@@ -165,16 +174,20 @@ MainApiRequest LoanOperations::addRequest(const NewGroup& group) {
   return request;
 }
 
+namespace {
+
+std::optional<std::optional<std::string>> readAddedGroupId(const ServerReply& reply) {
+  const Json* data = reply.data();
+  if (!data || !data->is_object()) return std::nullopt;
+  auto id = platform::json::text(*data, "groupId");
+  if (id && id->empty()) id.reset();
+  return id;
+}
+
+}  // namespace
+
 void LoanOperations::addGroup(const NewGroup& group, ReplyCallback<std::optional<std::string>> done) {
-  addRequest(group).call<std::optional<std::string>>(
-      [](const ServerReply& reply) -> std::optional<std::optional<std::string>> {
-        const Json* data = reply.data();
-        if (!data || !data->is_object()) return std::nullopt;
-        auto id = platform::json::text(*data, "groupId");
-        if (id && id->empty()) id.reset();
-        return id;
-      },
-      std::move(done));
+  addRequest(group).call<std::optional<std::string>>(readAddedGroupId, std::move(done));
 }
 
 MainApiRequest LoanOperations::updateRequest(const std::string& groupId, const std::string& groupName,
@@ -199,6 +212,15 @@ MainApiRequest LoanOperations::deleteRequest(const std::string& groupId) {
 
 void LoanOperations::deleteGroup(const std::string& groupId, ReplyCallback<Done> done) {
   deleteRequest(groupId).call<Done>(readDone, std::move(done));
+}
+
+void LoanOperations::registerReplyReaders() {
+  ReplyReaders::add<std::optional<std::string>>("repay.loan.readDescription", readLoanDescription);
+  ReplyReaders::add<std::vector<LoanGroup>>("repay.loan.readGroups", readGroups);
+  ReplyReaders::add<Json>("repay.loan.readBanks", readBanks);
+  ReplyReaders::add<LoanHistory>("repay.loan.readHistory", readLoanHistory);
+  ReplyReaders::add<LoanInquiry>("repay.loan.readInquiry", readInquiry);
+  ReplyReaders::add<std::optional<std::string>>("repay.loan.readAddedGroupId", readAddedGroupId);
 }
 
 }  // namespace nvx

@@ -48,6 +48,9 @@ struct LoanInquiry {
 
 class LoanOperations {
  public:
+  // Adds the readers of these replies to ReplyReaders (the reply fuzzer reads through them).
+  static void registerReplyReaders();
+
   static constexpr platform::Duration kTimeout = std::chrono::seconds(60);
 
   // --- the entry's preloads ---

@@ -3,6 +3,7 @@
 #include "core/session/User.h"
 #include "core/text/StringsTool.h"
 #include "net/RandomUtil.h"
+#include "net/ReplyReaders.h"
 #include "platform/foundation/Strings.h"
 #include "repay/RepayIdentityShapes.h"
 
@@ -292,6 +293,16 @@ std::optional<repayEntity> RepayOperations::readRelieving(const ServerReply& rep
   const Json* data = reply.data();
   if (!data || data->is_null()) return repayEntity();
   return repayEntity::initWithJson(*data);
+}
+
+void RepayOperations::registerReplyReaders() {
+  ReplyReaders::add<std::vector<CreditCard>>("repay.card.readSavedCards", readSavedCards);
+  ReplyReaders::add<BankCardEntity>("repay.card.readCardBank", readCardBank);
+  ReplyReaders::add<CCRepayDateEntity>("repay.card.readRepayDate", readRepayDate);
+  ReplyReaders::add<MaxNum>("repay.card.readMaxNum", readMaxNum);
+  ReplyReaders::add<SigningEntity>("repay.card.readSigning", readSigning);
+  ReplyReaders::add<InquiryEntity>("repay.card.readInquiry", readInquiry);
+  ReplyReaders::add<repayEntity>("repay.card.readRelieving", readRelieving);
 }
 
 }  // namespace nvx

@@ -32,6 +32,9 @@ namespace nvx {
 
 class RepayOperations {
  public:
+  // Adds the readers of these replies to ReplyReaders (the reply fuzzer reads through them).
+  static void registerReplyReaders();
+
   static constexpr const char* kSwipeInquiryBusid = "M50001";
   static constexpr const char* kSwipeCommitBusid = "M90000";
   static constexpr const char* kDebitCardLimitKey = "XYBDCX0";

@@ -2,6 +2,7 @@
 
 #include "core/session/User.h"
 #include "core/text/StringsTool.h"
+#include "net/ReplyReaders.h"
 #include "pay/PayMoney.h"
 #include "transfer/TransferIdentityShapes.h"
 
@@ -342,14 +343,18 @@ MainApiRequest TransferOperations::partnerRequest(const std::string& busid, cons
   return request;
 }
 
+namespace {
+
+std::optional<PartnerAnswer> readPartnerAnswer(const ServerReply& reply) {
+  auto data = readData(reply);
+  return PartnerAnswer{QueryTrans::initWithJson(data ? *data : Json()), reply.message()};
+}
+
+}  // namespace
+
 void TransferOperations::queryTransWithBusid(const std::string& busid, const QueryTransParams& params,
                                              ReplyCallback<PartnerAnswer> done) {
-  partnerRequest(busid, params).call<PartnerAnswer>(
-      [](const ServerReply& reply) -> std::optional<PartnerAnswer> {
-        auto data = readData(reply);
-        return PartnerAnswer{QueryTrans::initWithJson(data ? *data : Json()), reply.message()};
-      },
-      std::move(done));
+  partnerRequest(busid, params).call<PartnerAnswer>(readPartnerAnswer, std::move(done));
 }
 
 void TransferOperations::queryRemitLimits(ReplyCallback<RemitLimits> done) {
@@ -396,6 +401,20 @@ MainApiRequest TransferOperations::phoneRemitCommitRequest(const std::string& ph
       .timeout(kTimeout)
       .keepAlive(false);
   return request;
+}
+
+void TransferOperations::registerReplyReaders() {
+  ReplyReaders::add<std::vector<BankInfos>>("transfer.readBanks", readBanks);
+  ReplyReaders::add<std::vector<CheckRule>>("transfer.readFeeRules", readFeeRules);
+  ReplyReaders::add<CheckRule>("transfer.readFeeRule", readFeeRule);
+  ReplyReaders::add<RemitBill>("transfer.readBill", readBill);
+  ReplyReaders::add<BusinessLimits>("transfer.readBusinessLimits", readBusinessLimits);
+  ReplyReaders::add<LargeTransferThreshold>("transfer.readThreshold", readThreshold);
+  ReplyReaders::add<std::vector<BankAccount>>("transfer.readPayees", readPayees);
+  ReplyReaders::add<std::vector<BankOpenInfo>>("transfer.readBranches", readBranches);
+  ReplyReaders::add<QueryTrans>("transfer.readQueryTrans", readQueryTrans);
+  ReplyReaders::add<PartnerAnswer>("transfer.readPartnerAnswer", readPartnerAnswer);
+  ReplyReaders::add<RemitLimits>("transfer.readRemitLimits", readRemitLimits);
 }
 
 }  // namespace nvx

@@ -65,6 +65,9 @@ struct PartnerAnswer {
 
 class TransferOperations {
  public:
+  // Adds the readers of these replies to ReplyReaders (the reply fuzzer reads through them).
+  static void registerReplyReaders();
+
   static constexpr const char* kTransferInquiryBusid = "M50010";
   static constexpr const char* kTransferCommitBusid = "M80001";
   static constexpr const char* kRemitInquiryBusid = "199";
