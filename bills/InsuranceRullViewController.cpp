@@ -1,5 +1,6 @@
 #include "bills/InsuranceRullViewController.h"
 
+#include "app/ui/TableCellExt.h"
 #include "bills/InsuranceScreenParts.h"
 #include "platform/device/Device.h"
 #include "platform/foundation/Strings.h"
@@ -67,16 +68,8 @@ int InsuranceRullViewController::numberOfRows(platform::ui::TableView&, int) { r
 
 std::shared_ptr<platform::ui::TableViewCell> InsuranceRullViewController::cellForRow(platform::ui::TableView&,
                                                                                      platform::ui::IndexPath path) {
-  auto cell = platform::ui::TableViewCell::create();
-  cell->setSelectionStyle(platform::ui::TableViewCellSelectionStyle::None);
-  if (path.row == 0) {
-    cell->setBackgroundColor(Color::rgb255(222, 244, 253));
-    cell->contentView()->addSubview(nameLabel_);
-  } else {
-    cell->setBackgroundColor(Color::white());
-    cell->contentView()->addSubview(webView_);
-  }
-  return cell;
+  if (path.row == 0) return TableCellExt::rulesPageTableCell(0, nameLabel_);
+  return TableCellExt::rulesPageTableCell(path.row, webView_);
 }
 
 std::optional<double> InsuranceRullViewController::heightForRow(platform::ui::TableView&, platform::ui::IndexPath path) {

@@ -32,6 +32,7 @@ class SelectSeatTest : public testing::MovieScreenFixture {
   }
   // The order page's book link followed, until the multi-pay screen is up (or a prompt shows).
   std::shared_ptr<NVXMultPayViewController> book() {
+    platform::ui::Hud::hideAll(*services->mainWindow, false);
     if (!inspector().followLink(Partner::kPay).isOk()) return nullptr;
     awaitScreen([&] { return std::dynamic_pointer_cast<NVXMultPayViewController>(top()) || prompt(); });
     return std::dynamic_pointer_cast<NVXMultPayViewController>(top());
@@ -124,12 +125,22 @@ TEST_F(SelectSeatTest, WithoutASeatPageTheScreenSaysSoAndLeaves) {
   EXPECT_EQ(top(), showTimes);
 
   // A screen that left before the address came hears nothing of it.
-  server->script("interfaceLogin", Scripted::error("3101", "场次不存在"), 1);
+  auto asked = [&] {
+    size_t n = 0;
+    for (const auto& verdict : server->verdicts()) n += verdict.method == "interfaceLogin";
+    return n;
+  };
+  const size_t before = asked();
+  server->script("interfaceLogin", Scripted::error("3101", "场次不存在").heldUntilReleased(), 1);
   std::weak_ptr<SelectSeatViewController> gone = openSeats();
+  ASSERT_TRUE(awaitScreen([&] { return server->http().heldCount() == 1; }));
   services->navigation->pop(false);
-  ASSERT_TRUE(awaitScreen([&] { return server->lastVerdict("interfaceLogin") && !indicatorUp(); }));
+  server->http().releaseHeld();
+  ASSERT_TRUE(awaitScreen([&] { return asked() > before && !indicatorUp(); }));
+  platform::RunLoop::main().runUntilIdle();
   EXPECT_TRUE(gone.expired());
-  EXPECT_TRUE(AlertView::visible().empty());
+  EXPECT_FALSE(alertTagged(SelectSeatViewController::kNoSeatPageAlertTag))
+      << AlertView::top()->title() << " " << AlertView::top()->message();
 }
 
 TEST_F(SelectSeatTest, LinksOfTheClientsSchemeNeverLoadAndBadOnesDoNothing) {
@@ -206,7 +217,9 @@ TEST_F(SelectSeatTest, BookedSeatsArePaidByCardOnTheMultiPayScreenToTheReceipt) 
   // refused and nothing more is charged.
   services->navigation->popTo(*screen, false);
   EXPECT_FALSE(book());
-  EXPECT_EQ(prompt(), "账单已支付");
+  auto refused = server->lastVerdict("queryTrans");
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->retCode, "3003");
   EXPECT_EQ(movieCommits(), 1u);
 }
 

@@ -1,5 +1,6 @@
 #include "movie/SelectSeatViewController.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "app/ui/HudExt.h"
@@ -73,7 +74,8 @@ void SelectSeatViewController::loadSeatWeb() {
   auto weak = platform::weakSelf(this);
   MovieOperations::interfaceLogin(ticketInfo_, [weak](Reply<std::string> reply) {
     auto screen = weak.lock();
-    if (!screen) return;
+    // A screen the user has left (popped, perhaps not yet released) hears nothing of it.
+    if (!screen || !screen->isOnStack()) return;
     if (!reply.isOk()) return screen->showSeatPageMissing();
     screen->callBackUrlStr_ = callBackUrlOf(reply.data());
     screen->seatWeb_->loadRequest(platform::ui::WebRequest{reply.data()});
@@ -89,6 +91,13 @@ void SelectSeatViewController::showSeatPageMissing() {
     if (auto screen = weak.lock()) screen->pop();
   });
   alert->show();
+}
+
+bool SelectSeatViewController::isOnStack() const {
+  auto navigation = navigationController();
+  if (!navigation) return false;
+  const auto& stack = navigation->stack();
+  return std::any_of(stack.begin(), stack.end(), [this](const auto& screen) { return screen.get() == this; });
 }
 
 void SelectSeatViewController::pop() {

@@ -98,6 +98,7 @@ class SelectSeatViewController : public PaymentForm<MovieTicketBill>, public pla
   void cancelTicket(const std::string& lockId);
   void showSeatPageMissing();
   void pop();
+  bool isOnStack() const;
 
   FilmTicketInfoEntity ticketInfo_;
   CinemaInfoEntity cinemaInfo_;

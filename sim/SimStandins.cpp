@@ -139,6 +139,11 @@ platform::Status SimStandins::start() {
   if (auto s = carRentalPages_->start(); !s) return platform::Status::error("car-rental pages: " + s.message());
   CarRentalConfig::current().setPartnerSite(carRentalPages_->url(""));
 
+  // The movie partner's seat pages, whose address the main API gives for a show.
+  moviePages_ = std::make_unique<standin::PageStandin>();
+  if (auto s = moviePages_->start(); !s) return platform::Status::error("movie pages: " + s.message());
+  moviePartner_ = std::make_unique<standin::MoviePartner>(*moviePages_, *mainApi_);
+
   // The outlet map's directions service, and a geocoder that knows a few cities.
   directions_ = std::make_unique<standin::DirectionsStandin>(certificates.value());
   if (auto s = directions_->start(); !s) return platform::Status::error("directions: " + s.message());
@@ -188,6 +193,7 @@ void SimStandins::stockMall() {
 }
 
 void SimStandins::stop() {
+  if (moviePages_) moviePages_->stop();
   if (directions_) directions_->stop();
   if (box_) box_->stop();
   if (lottery_) lottery_->stop();

@@ -13,6 +13,7 @@
 
 #include "platform/foundation/Status.h"
 #include "standin/CarRentalPartner.h"
+#include "standin/MoviePartner.h"
 #include "standin/DirectionsStandin.h"
 #include "standin/LotteryStandin.h"
 #include "standin/MainApiStandin.h"
@@ -89,6 +90,9 @@ class SimStandins {
   // The car-rental partner's site (plain HTTP, as partner pages are served here).
   std::unique_ptr<standin::PageStandin> carRentalPages_;
   std::unique_ptr<standin::CarRentalPartner> carRental_;
+  // The movie partner's seat pages (plain HTTP, as partner pages are served here).
+  std::unique_ptr<standin::PageStandin> moviePages_;
+  std::unique_ptr<standin::MoviePartner> moviePartner_;
   // The audio readers by model: what goes into the jack and how a card is swiped through it.
   struct AudioReader {
     std::shared_ptr<platform::media::Peer> peer;

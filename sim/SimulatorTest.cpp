@@ -809,6 +809,35 @@ TEST_F(SimulatorTest, TheBundledMallScriptBuysFromTheWeeklySpecialsAndReturnsThe
   EXPECT_EQ(log.find("\"123456\""), std::string::npos) << "the PIN never shows";
 }
 
+// The bundled movie script, as `scripts/demo movie` runs it: the movie home behind the login, the
+// city, a film, a cinema, a show, the partner's seat page with two seats locked and its order page,
+// the booking and its bill paid by card on the multi-pay screen, and the receipt with the seats.
+TEST_F(SimulatorTest, TheBundledMovieScriptBuysTwoTicketsEndToEnd) {
+  std::ostringstream out;
+  Simulator simulator(out, &standins);
+  std::vector<std::string> passed;
+  ASSERT_TRUE(runBundledScript(simulator, "movie.txt", passed, {}));
+  ASSERT_EQ(simulator.failures(), 0) << out.str();
+  expectPassedThrough(passed, {"CinemaViewController", "SelectCinemaViewController",
+                               "SelectPlayTimeViewController", "SelectSeatViewController", "NVXMultPayViewController",
+                               "SwipeResultViewController"});
+  EXPECT_EQ(passed.back(), "SwipeResultViewController") << out.str();
+  auto& api = standins.mainApi();
+  expectAcceptedCommit(api, "commitTransaction", out.str());
+  {
+    auto lock = api.lock();
+    const auto& commits = api.feature<standin::PayState>().commits;
+    ASSERT_EQ(commits.size(), 1u);
+    EXPECT_EQ(commits[0].busid, "M20013");
+    EXPECT_EQ(commits[0].amountFen, 7000);
+  }
+  const std::string log = out.str();
+  const std::string receipt = log.substr(log.rfind("> show"));
+  EXPECT_NE(receipt.find("1号厅 5排6座 5排7座"), std::string::npos) << log;
+  EXPECT_NE(receipt.find("影票购买成功"), std::string::npos) << log;
+  EXPECT_EQ(log.find("\"123456\""), std::string::npos) << "the PIN never shows";
+}
+
 // The bundled fines script, as `scripts/demo fines` runs it: the fines' menu behind the login, the
 // query (city picker, province keyboard, vehicle type), the violation list, the fine order mailed
 // to a new address and paid by card ("M80003"), then the user's orders and the unpaid one paid with

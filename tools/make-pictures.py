@@ -446,6 +446,7 @@ LOTTERY_FRAME = [
 
 # The lottery's widgets: the digit ball, the bet rows' separators and delete controls.
 LOTTERY_WIDGETS = [
+    ("Close1.png", 17, 17, (120, 120, 120), (255, 255, 255)),
     ("gray_ball.png", 30, 32, (200, 200, 200), (226, 226, 226)),
     ("red_ball.png", 30, 32, (220, 40, 40), (236, 90, 90)),
     ("ball_blue.png", 25, 28, (30, 104, 172), (58, 132, 198)),

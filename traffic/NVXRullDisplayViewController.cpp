@@ -1,5 +1,6 @@
 #include "traffic/NVXRullDisplayViewController.h"
 
+#include "app/ui/TableCellExt.h"
 #include "platform/device/Device.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/WeakSelf.h"
@@ -75,16 +76,8 @@ int NVXRullDisplayViewController::numberOfRows(platform::ui::TableView&, int) { 
 
 std::shared_ptr<platform::ui::TableViewCell> NVXRullDisplayViewController::cellForRow(platform::ui::TableView&,
                                                                                       platform::ui::IndexPath path) {
-  auto cell = platform::ui::TableViewCell::create();
-  cell->setSelectionStyle(platform::ui::TableViewCellSelectionStyle::None);
-  if (path.row == 0) {
-    cell->setBackgroundColor(Color::rgb255(222, 244, 253));
-    cell->contentView()->addSubview(titleLabel_);
-  } else {
-    cell->setBackgroundColor(Color::white());
-    cell->contentView()->addSubview(webView_);
-  }
-  return cell;
+  if (path.row == 0) return TableCellExt::rulesPageTableCell(0, titleLabel_);
+  return TableCellExt::rulesPageTableCell(path.row, webView_);
 }
 
 std::optional<double> NVXRullDisplayViewController::heightForRow(platform::ui::TableView&, platform::ui::IndexPath path) {

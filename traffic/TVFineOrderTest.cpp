@@ -7,6 +7,7 @@
 #include "traffic/TVBillCreateViewController.h"
 #include "traffic/TVListViewController.h"
 #include "traffic/TVQueryViewController.h"
+#include "traffic/TraficViolationChooseViewController.h"
 #include "traffic/TrafficTexts.h"
 #include "traffic/testing/TrafficTestFixture.h"
 
@@ -123,6 +124,25 @@ TEST_F(TVFineOrderTest, TheQueryChecksItsFieldsInOrderAndSendsTheNumberTheRulesA
   EXPECT_EQ(list->checkArray(), (std::vector<bool>{false, true, true, false, false, false}));
 }
 
+TEST_F(TVFineOrderTest, ASavedCarFillsTheLastCharactersTheRulesAskFor) {
+  auto form = readyQuery();
+  ASSERT_TRUE(form->ruleDic());
+  TrafficCar car;
+  car.plateNo = "粤A12345";
+  car.voitureType = "2";
+  car.engineType = "ABCDE123456";
+  form->didCarSelectedSuccess(car);
+  ASSERT_TRUE(await([&] {
+    settle(0.5);
+    return !form->carTypeDic().voitureTypeName.empty();
+  })) << callLog();
+  EXPECT_EQ(form->numberField()->textField()->text(), "123456");
+  EXPECT_EQ(form->carNumber(), "粤A12345");
+  EXPECT_EQ(form->carTypeDic().voitureTypeName, "大型汽车");
+  // A number no longer than the rule asks is filled whole.
+  EXPECT_EQ(form->getLastStringByRuleLength("12345"), "12345");
+}
+
 TEST_F(TVFineOrderTest, TheNumberFieldTakesOnlyLettersOrOnlyDigitsUpToItsLimit) {
   auto form = readyQuery();
   ASSERT_TRUE(form->ruleDic());
@@ -164,6 +184,7 @@ TEST_F(TVFineOrderTest, TheListPaysOnlyTickedPayableViolationsAndNamesTheFrameNu
 
 TEST_F(TVFineOrderTest, AnOrderWithoutMailIsPaidByCardOnceAndItsBackAsksFirst) {
   signInReader();
+  auto menu = show(std::make_shared<TraficViolationChooseViewController>());
   auto order = stockOrder();
   ASSERT_TRUE(order);
   EXPECT_TRUE(order->billInfoView()->readChecked());
@@ -192,9 +213,15 @@ TEST_F(TVFineOrderTest, AnOrderWithoutMailIsPaidByCardOnceAndItsBackAsksFirst) {
   services->navigation->pop(false);
   settle();
   order->theNextStep();
-  ASSERT_TRUE(awaitTop<SwipeViewController>());
+  auto again = awaitTop<SwipeViewController>();
+  ASSERT_TRUE(again);
   EXPECT_EQ(calls("violationsOrderSave"), 1u);
   EXPECT_EQ(calls("queryTrans"), 2u);
+  // Confirming leaves the payment for the fines' menu.
+  again->backButtonPressed();
+  ASSERT_TRUE(inspector().answerAlert(L("Ok")).isOk());
+  settle();
+  EXPECT_EQ(top(), menu);
 }
 
 TEST_F(TVFineOrderTest, AMailedOrderSendsTheAddressAndTheWholeTotalAndMakesTheAddressTheDefault) {

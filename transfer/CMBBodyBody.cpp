@@ -1,19 +1,19 @@
 #include "transfer/CMBBodyBody.h"
 
-#include "transfer/CMBXml.h"
+#include "core/text/SafeXml.h"
 
 namespace nvx {
 
 namespace {
 
-std::optional<std::string> textOf(const cmbxml::Element* parent, std::string_view name) {
+std::optional<std::string> textOf(const safexml::Element* parent, std::string_view name) {
   if (!parent) return std::nullopt;
-  const cmbxml::Element* element = parent->elementForName(name);
+  const safexml::Element* element = parent->elementForName(name);
   if (!element) return std::nullopt;
   return element->text;
 }
 
-CMBBodyBody bodyOf(const cmbxml::Element* e) {
+CMBBodyBody bodyOf(const safexml::Element* e) {
   CMBBodyBody body;
   body.corpNo = textOf(e, "CorpNo");
   body.corpName = textOf(e, "CorpName");
@@ -31,7 +31,7 @@ CMBBodyBody bodyOf(const cmbxml::Element* e) {
 }  // namespace
 
 CMBBodyBody CMBBodyBody::parse(std::string_view xml) {
-  auto document = cmbxml::parse(xml);
+  auto document = safexml::parse(xml);
   return document ? bodyOf(&*document) : CMBBodyBody();
 }
 
@@ -72,11 +72,11 @@ CMBBodyTail CMBBodyTail::initWithVerify(std::optional<std::string> verify) {
 
 CMBBody CMBBody::parse(std::string_view xml) {
   CMBBody body;
-  auto document = cmbxml::parse(xml);
+  auto document = safexml::parse(xml);
   if (!document) return body;
-  const cmbxml::Element* head = document->elementForName("Head");
+  const safexml::Element* head = document->elementForName("Head");
   body.head = CMBBodyHead::initWithType(textOf(head, "Type"));
-  const cmbxml::Element* inner = document->elementForName("Body");
+  const safexml::Element* inner = document->elementForName("Body");
   if (inner) {
     // The whole document's body carries the six fields of the corporation and the function.
     CMBBodyBody fields;

@@ -1,13 +1,13 @@
 #include "transfer/CMBRoot.h"
 
 #include "core/text/UrlEscaping.h"
-#include "transfer/CMBXml.h"
+#include "core/text/SafeXml.h"
 
 namespace nvx {
 
 namespace {
 
-std::optional<std::string> textAt(const cmbxml::Element* element, std::initializer_list<std::string_view> path) {
+std::optional<std::string> textAt(const safexml::Element* element, std::initializer_list<std::string_view> path) {
   for (auto name : path) {
     if (!element) return std::nullopt;
     element = element->elementForName(name);
@@ -58,9 +58,9 @@ CMBResponse CMBResponse::initWithHead(CMBHead head, std::optional<std::string> b
 
 CMBRoot CMBRoot::parse(std::string_view xml) {
   CMBRoot root;
-  auto document = cmbxml::parse(xml);
+  auto document = safexml::parse(xml);
   if (!document) return root;
-  const cmbxml::Element* top = &*document;
+  const safexml::Element* top = &*document;
   root.clientInfomation = CMBClientInfomation::initWithClientVersion(
       textAt(top, {"ClientInfomation", "ClientVersion"}), textAt(top, {"ClientInfomation", "SupportVersion"}));
   root.response = CMBResponse::initWithHead(
@@ -72,13 +72,13 @@ CMBRoot CMBRoot::parse(std::string_view xml) {
 
 std::optional<std::string> CMBRoot::launchMessageOfUrl(std::string_view url) {
   // Escaped, a message takes at most three bytes per byte.
-  if (url.size() > 3 * cmbxml::kMaxBytes + 256) return std::nullopt;
+  if (url.size() > 3 * safexml::kMaxBytes + 256) return std::nullopt;
   std::string rest(url);
   for (std::string_view piece : {std::string_view(kScheme), std::string_view(kFixedHost), std::string_view(kMessageKey)}) {
     removeAll(rest, piece);
   }
   auto message = text::originalURLString(rest);
-  if (!message || message->size() > cmbxml::kMaxBytes) return std::nullopt;
+  if (!message || message->size() > safexml::kMaxBytes) return std::nullopt;
   return message;
 }
 

@@ -60,6 +60,14 @@ std::shared_ptr<TableViewCell> TableCellExt::simpleFunctionTableCell(std::string
   return cell;
 }
 
+std::shared_ptr<TableViewCell> TableCellExt::rulesPageTableCell(int row, std::shared_ptr<platform::ui::View> content) {
+  auto cell = TableViewCell::create();
+  cell->setSelectionStyle(platform::ui::TableViewCellSelectionStyle::None);
+  cell->setBackgroundColor(row == 0 ? Color::rgb255(222, 244, 253) : Color::white());
+  cell->contentView()->addSubview(std::move(content));
+  return cell;
+}
+
 std::shared_ptr<TableViewCell> TableCellExt::defaultGroupTableCell() { return groupCell(); }
 
 std::shared_ptr<TableViewCell> TableCellExt::simpleGroupTableCell() { return groupCell(); }

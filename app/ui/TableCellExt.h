@@ -26,6 +26,10 @@ class TableCellExt {
   static std::shared_ptr<platform::ui::TableViewCell> simpleFunctionTableCell(std::string_view imageName,
                                                                               std::string_view titleKey,
                                                                               std::string_view descKey);
+  // A row of a rules page (a long title over a server text): row 0 the title on the light blue of
+  // the page's heading, any other row the text on white; no selection highlight.
+  static std::shared_ptr<platform::ui::TableViewCell> rulesPageTableCell(int row,
+                                                                         std::shared_ptr<platform::ui::View> content);
   // The group cell colour, no selection highlight.
   static std::shared_ptr<platform::ui::TableViewCell> defaultGroupTableCell();
   static std::shared_ptr<platform::ui::TableViewCell> simpleGroupTableCell();

@@ -4,7 +4,9 @@
 
 #include "lottery/core/LotteryCatalogue.h"
 #include "lottery/core/LotteryServerConfig.h"
+#include "core/text/UrlEscaping.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/Text16.h"
 #include "platform/foundation/RunLoop.h"
 
 namespace nvx::lottery {
@@ -71,6 +73,28 @@ std::shared_ptr<MStubBase> LotteryOperations::login(const std::string& loginName
   };
   return send<LotteryLoginReply>(LotteryCatalogue::kLogin, FBEncryptorAES::dengluData(loginName, password, tokenid),
                                  std::move(read), std::move(done));
+}
+
+std::shared_ptr<MStubBase> LotteryOperations::olderLogin(const std::string& name, const std::string& password,
+                                                         ReplyCallback<LandInfo> done) {
+  auto stub = MStubBase::create();
+  stub->setCompletion([done = std::make_shared<ReplyCallback<LandInfo>>(std::move(done))](StubOutcome outcome,
+                                                                                          const Bytes& bytes) mutable {
+    auto reply = [&]() -> Reply<LandInfo> {
+      switch (outcome) {
+        case StubOutcome::Cancelled: return Reply<LandInfo>::notSent({}, true);
+        case StubOutcome::NotSent: return Reply<LandInfo>::notSent(kTimeoutText);
+        case StubOutcome::Finished: break;
+        default: return Reply<LandInfo>::outcomeUnknown(kTimeoutText);
+      }
+      if (bytes.empty() || !platform::isValidUtf8(bytes)) return Reply<LandInfo>::outcomeUnknown(kTimeoutText);
+      return Reply<LandInfo>::ok(LandInfo::read(bytes));
+    };
+    std::move(*done)(reply());
+  });
+  stub->requestForm(LotteryServerConfig::current().olderBase() + kOlderLoginPath,
+                    "name=" + text::encodeURLString(name) + "&pwd=" + text::encodeURLString(password));
+  return stub;
 }
 
 platform::Result<Bytes> LotteryOperations::drawResultsRequest() {

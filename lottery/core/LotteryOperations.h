@@ -18,6 +18,7 @@
 
 #include <vector>
 
+#include "lottery/core/LandInfo.h"
 #include "lottery/core/LotteryReply.h"
 #include "lottery/core/MStubBase.h"
 #include "net/Reply.h"
@@ -52,6 +53,12 @@ class LotteryOperations {
   // stored.
   static std::shared_ptr<MStubBase> login(const std::string& loginName, const std::string& password,
                                           const std::string& tokenid, ReplyCallback<LotteryLoginReply> done);
+  // The older interface's login (GetLandInfor): name and password POSTed as form fields over the
+  // older interface's HTTPS host, never in the address. A 2xx reply is read as LandInfo (a text
+  // that is not XML is a refused login); an empty or non-UTF-8 reply is "连接超时".
+  static std::shared_ptr<MStubBase> olderLogin(const std::string& name, const std::string& password,
+                                               ReplyCallback<LandInfo> done);
+  static constexpr const char* kOlderLoginPath = "/MobileInterface/GetLandInfor.ashx";
   // 1301: the hall's games and notices.
   static std::shared_ptr<MStubBase> hall(ReplyCallback<LotteryHallData> done);
   // 1302: the latest draw of each game (any status but 2302 is no answer: "连接超时").

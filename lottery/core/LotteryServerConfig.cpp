@@ -9,16 +9,24 @@ namespace nvx::lottery {
 LotteryServerConfig::LotteryServerConfig() {
   const char* value = std::getenv(kLotteryApiEnv);
   setBase(value && *value ? value : kDefaultLotteryApi);
+  const char* older = std::getenv(kOlderApiEnv);
+  setOlderBase(older && *older ? older : kDefaultLotteryApi);
 }
 
 LotteryServerConfig& LotteryServerConfig::current() {
   return platform::Process::current().shared<LotteryServerConfig>();
 }
 
-void LotteryServerConfig::setBase(std::string base) {
+namespace {
+std::string withoutTrailingSlash(std::string base) {
   while (!base.empty() && base.back() == '/') base.pop_back();
-  base_ = std::move(base);
+  return base;
 }
+}  // namespace
+
+void LotteryServerConfig::setBase(std::string base) { base_ = withoutTrailingSlash(std::move(base)); }
+
+void LotteryServerConfig::setOlderBase(std::string base) { olderBase_ = withoutTrailingSlash(std::move(base)); }
 
 std::string LotteryServerConfig::address(LotteryPath path) const {
   return base_ + std::string(LotteryCatalogue::pathText(path));

@@ -1,6 +1,8 @@
 // Where the lottery server lives: its base address with scheme (HTTPS in the product), read from
 // the environment when first asked for: NVX_LOTTERY_API (default "https://127.0.0.1"; a trailing
-// "/" is dropped, since the request paths begin with one). Tests and the simulator set it before
+// "/" is dropped, since the request paths begin with one). The older lottery interface (the XML
+// login of the picking screens, the bank top-up page) has its own host: NVX_LOTTERY_OLDER_API,
+// HTTPS as well (same default); its requests carry a password, so it is never plain HTTP. Tests and the simulator set it before
 // the first request. HTTPS peers are verified against the client's CA setting, as for every
 // server.
 #pragma once
@@ -18,6 +20,7 @@ class LotteryServerConfig {
  public:
   static constexpr const char* kLotteryApiEnv = "NVX_LOTTERY_API";
   static constexpr const char* kDefaultLotteryApi = "https://127.0.0.1";
+  static constexpr const char* kOlderApiEnv = "NVX_LOTTERY_OLDER_API";
 
   static LotteryServerConfig& current();
 
@@ -28,6 +31,9 @@ class LotteryServerConfig {
   std::string address(LotteryPath path) const;
   // The address of the message with this code (the query path for codes it does not know).
   std::string addressFor(int code) const;
+  // The older interface's base address, without a trailing "/".
+  const std::string& olderBase() const { return olderBase_; }
+  void setOlderBase(std::string base);
 
   LotteryServerConfig(const LotteryServerConfig&) = delete;
   LotteryServerConfig& operator=(const LotteryServerConfig&) = delete;
@@ -37,6 +43,7 @@ class LotteryServerConfig {
   LotteryServerConfig();
 
   std::string base_;
+  std::string olderBase_;
 };
 
 }  // namespace nvx::lottery

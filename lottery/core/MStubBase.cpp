@@ -14,14 +14,18 @@ void MStubBase::requestnew(const std::string& address, const Bytes& body) { star
 
 void MStubBase::request(const std::string& address) { start(address, Bytes()); }
 
-void MStubBase::start(const std::string& address, const Bytes& body) {
+void MStubBase::requestForm(const std::string& address, const std::string& formBody) {
+  start(address, formBody, "application/x-www-form-urlencoded");
+}
+
+void MStubBase::start(const std::string& address, const Bytes& body, const std::string& contentType) {
   if (conn_) return;
   reciveData_.clear();
   conn_ = platform::net::HttpRequest::make(address);
   conn_->setMethod("POST");
   // The body goes out exactly as built (its digest covers every byte), with no header of the
-  // stub's own; the main API's request hook leaves such a request alone.
-  conn_->setBody(body, std::string());
+  // stub's own beyond a form's type; the main API's request hook leaves such a request alone.
+  conn_->setBody(body, contentType);
   conn_->setNeedPostBody(true);
   bRequestDone_ = false;
   outcome_ = StubOutcome::Running;

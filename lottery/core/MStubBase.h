@@ -98,8 +98,11 @@ class MStubBase : public std::enable_shared_from_this<MStubBase> {
   // Starts an HTTP POST of body to address, unless this stub already has a connection. Main
   // thread.
   void requestnew(const std::string& address, const Bytes& body);
-  // The same with an empty body (the older interface takes its query in the address).
+  // The same with an empty body.
   void request(const std::string& address);
+  // A POST of URL-encoded form fields (the older interface's login: its name and password go in
+  // the body, never in the address).
+  void requestForm(const std::string& address, const std::string& formBody);
   // Stops a running request: nothing more comes from it; the text delegates delegate and
   // delegateO hear absent text. Nothing happens when no request runs.
   void cancel();
@@ -130,7 +133,7 @@ class MStubBase : public std::enable_shared_from_this<MStubBase> {
 
  private:
   MStubBase() = default;
-  void start(const std::string& address, const Bytes& body);
+  void start(const std::string& address, const Bytes& body, const std::string& contentType = std::string());
   void finished();
   void failed(StubOutcome outcome);
   void complete();

@@ -1,11 +1,11 @@
-#include "transfer/CMBXml.h"
+#include "core/text/SafeXml.h"
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
 #include <memory>
 
-namespace nvx::cmbxml {
+namespace nvx::safexml {
 
 namespace {
 
@@ -56,4 +56,4 @@ std::optional<Element> parse(std::string_view xml) {
   return build(root);
 }
 
-}  // namespace nvx::cmbxml
+}  // namespace nvx::safexml

@@ -1,14 +1,14 @@
-// A small, safe reading of the bank app's XML texts: the element tree with each element's own
-// text, built by libxml2 without the network, without entity substitution and without any DTD
-// (a document that declares one is refused), up to a size cap. Nothing for a text that is not
-// a well-formed document.
+// A small, safe reading of the XML texts other parties send (the bank app's messages, the older
+// lottery interface's replies): the element tree with each element's own text, built by libxml2
+// without the network, without entity substitution and without any DTD (a document that declares
+// one is refused), up to a size cap. Nothing for a text that is not a well-formed document.
 #pragma once
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace nvx::cmbxml {
+namespace nvx::safexml {
 
 struct Element {
   std::string name;
@@ -26,4 +26,4 @@ inline constexpr size_t kMaxBytes = 64 * 1024;
 
 std::optional<Element> parse(std::string_view xml);
 
-}  // namespace nvx::cmbxml
+}  // namespace nvx::safexml

@@ -1,0 +1,60 @@
+// The older lottery interface's stand-in (HTTPS on 127.0.0.1 when given certificates): the XML
+// login the picking screens' popup asks, POST "/MobileInterface/GetLandInfor.ashx" with the form
+// fields "name" and "pwd". It accepts the account's name and password ("登录成功" with the uid and
+// the balance) and answers any other pair with "用户名或密码错误"; tests script other answers: a
+// message other than "登录成功", a text that is not XML, a document missing its elements.
+// A login whose name or password came in the address instead of the body is refused with 400:
+// they must never stand in a URL.
+#pragma once
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "standin/HttpStandin.h"
+#include "standin/TestCertificates.h"
+
+namespace standin {
+
+class LotteryOlderStandin final : public StandinServer {
+ public:
+  static constexpr std::string_view kLoginPath = "/MobileInterface/GetLandInfor.ashx";
+
+  enum class LoginAnswer {
+    Normal,           // by the account: "登录成功" or "用户名或密码错误"
+    OtherMessage,     // a well-formed reply whose msg is not "登录成功"
+    NotXml,           // a text that is no XML document
+    MissingElements,  // "登录成功" in a document without "uid" and "vmoney"
+  };
+
+  struct Account {
+    std::string name = "lotto01";
+    std::string password = "pw|1 中";
+    std::string uid = "80001";
+    std::string vmoney = "88.50";
+  };
+
+  explicit LotteryOlderStandin(const std::optional<TestCertificates>& tls = std::nullopt);
+  LotteryOlderStandin(const std::optional<TestCertificates>& tls, Account account);
+  ~LotteryOlderStandin() override;
+
+  void setLoginAnswer(LoginAnswer answer);
+  // The logins read so far (name, password), oldest first.
+  struct Login {
+    std::string name;
+    std::string password;
+  };
+  std::vector<Login> logins() const;
+
+  static std::string loginReply(std::string_view vmoney, std::string_view uid, std::string_view msg);
+
+ private:
+  HttpStandin::Reply login(const HttpStandin::Request& request);
+
+  const Account account_;
+  mutable std::mutex mutex_;
+  LoginAnswer answer_ = LoginAnswer::Normal;
+  std::vector<Login> logins_;
+};
+
+}  // namespace standin
