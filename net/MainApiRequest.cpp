@@ -120,11 +120,6 @@ IdentityShape IdentityShape::crashLog() {
   return IdentityShape({slot(Source::UserToken, "userToken"), slot(Source::Uid, "uid"), slot(Source::Vercode, "vercode")});
 }
 
-IdentityShape IdentityShape::deviceCheck() {
-  return IdentityShape({slot(Source::Uid, "uid"), slot(Source::Vercode, "vercode"), slot(Source::LoginName, "loginName"),
-                        slot(Source::ReaderTerminal, "psamNo")});
-}
-
 IdentityShape IdentityShape::accountOwner() {
   return IdentityShape({slot(Source::Uid, "uid"), slot(Source::Vercode, "vercode"), slot(Source::LoginName, "mobile"),
                         slot(Source::UserToken, "userToken")});
@@ -167,13 +162,6 @@ IdentityShape IdentityShape::profilePlainInAddress() {
 IdentityShape IdentityShape::billCreation(std::string version) {
   return IdentityShape({slot(Source::Rest, {}), slot(Source::Uid, "uid"), slot(Source::Vercode, "vercode"),
                         {Source::Fixed, "ver", std::move(version)}});
-}
-
-IdentityShape IdentityShape::lotteryWalletCommit() {
-  return IdentityShape({slot(Source::Uid, "uid"), slot(Source::Vercode, "vercode"), {Source::Fixed, "wallet", "100"},
-                        slot(Source::Busid, "busid"), slot(Source::UserId, "custid"),
-                        slot(Source::VirtualTerminal, "termid"), slot(Source::LoginName, "mobile"),
-                        slot(Source::UserToken, "userToken")});
 }
 
 IdentityShape IdentityShape::cardPayTerminal() { return IdentityShape({slot(Source::ReaderTerminal, "termid")}); }

@@ -90,9 +90,6 @@ class IdentityShape {
   static IdentityShape plainInAddress();
   // The crash log: userToken, uid, vercode, then the caller's fields.
   static IdentityShape crashLog();
-  // The reader-ownership check: uid, vercode, loginName (the login name), psamNo (the reader's
-  // terminal), then the caller's fields.
-  static IdentityShape deviceCheck();
   // Bill inquiries of a form paid on the multi-pay screen (donation, game card): as billInquiry,
   // then the wallet marker "wallet" "100".
   static IdentityShape billInquiryForWallet();
@@ -109,9 +106,6 @@ class IdentityShape {
   // it).
   static IdentityShape billCreation(std::string version);
 
-  // The lottery's wallet commit: uid, vercode, the wallet marker "wallet" "100", busid, custid
-  // (the login's user id), termid (the virtual terminal), mobile, userToken, the commit's fields.
-  static IdentityShape lotteryWalletCommit();
   // The terminal a pay screen pays with, added to a business's prepared commit: termid of the
   // reader (a card) or of the virtual terminal (the wallet).
   static IdentityShape cardPayTerminal();

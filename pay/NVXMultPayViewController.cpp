@@ -18,6 +18,7 @@
 #include "net/NetService.h"
 #include "net/RandomUtil.h"
 #include "net/RequestHook.h"
+#include "pay/PayIdentityShapes.h"
 #include "pay/PayMoney.h"
 #include "pay/PayResultScreen.h"
 #include "pay/PinBlock.h"
@@ -670,7 +671,7 @@ PaymentOrder NVXMultPayViewController::lotteryOrder(const LotteryPayment& lotter
   const int64_t fen = std::max<int64_t>(lottery.amountFen, 0);
   rows.push_back(Row::sourceWithLeftValue(Strings::localized("PayCardAmount"), fen));
 
-  MainApiRequest commit = MainApiRequest::postForm("commitTransaction", IdentityShape::lotteryWalletCommit());
+  MainApiRequest commit = MainApiRequest::postForm("commitTransaction", PayIdentityShapes::lotteryWalletCommit());
   commit.busid(lottery.busid).field("amount", PayMoney::yuanFromFen(fen));
   PaymentOrder payment(std::move(commit));
   payment.amountFen = fen;

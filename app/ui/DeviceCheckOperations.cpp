@@ -1,5 +1,6 @@
 #include "app/ui/DeviceCheckOperations.h"
 
+#include "app/ui/UiIdentityShapes.h"
 #include "core/text/UrlEscaping.h"
 #include "net/DataStatistics.h"
 #include "net/MainApiRequest.h"
@@ -9,7 +10,7 @@ namespace nvx {
 
 std::shared_ptr<NetService> DeviceCheckOperations::checkUserDeviceInfo(ReplyCallback<platform::Json> done) {
   const DataStatistics& device = DataStatistics::sharedDataStatistics();
-  auto request = MainApiRequest::get("checkUserDeviceInfo", IdentityShape::deviceCheck());
+  auto request = MainApiRequest::get("checkUserDeviceInfo", UiIdentityShapes::deviceCheck());
   if (request.session().loginName.empty() || request.session().userToken.empty()) {
     platform::log::warning("DeviceCheckOperations", "reader ownership checked without a login");
   }
