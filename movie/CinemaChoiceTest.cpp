@@ -172,13 +172,13 @@ TEST_F(CinemaChoiceTest, TheCinemasTabOpensACinemasPageWithItsFilmsAndShows) {
 
   // The second poster: its shows; back to the first, nothing asked again.
   const size_t asked = queriesOf("getFilmShowTime");
-  ASSERT_TRUE(page->movie()->hFlowView()->scrollTo({MovieScrollerView::kPageWidth, 0}));
+  ASSERT_TRUE(inspector().tapTag(MovieScrollerView::kNextPosterTag).isOk());
   ASSERT_TRUE(settleUntil([&] {
     const auto& shows = page->playTabel()->tickets();
     return !shows.empty() && shows.front().filmId == "F1002";
   }));
   EXPECT_EQ(page->movie()->title()->text(), "长街灯火");
-  ASSERT_TRUE(page->movie()->hFlowView()->scrollTo({0, 0}));
+  ASSERT_TRUE(inspector().tapTag(MovieScrollerView::kPreviousPosterTag).isOk());
   settle(1);
   EXPECT_EQ(queriesOf("getFilmShowTime"), asked + 1);
 

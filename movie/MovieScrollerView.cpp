@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/ui/AsynImageView.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
@@ -37,6 +38,17 @@ std::shared_ptr<MovieScrollerView> MovieScrollerView::create(Rect frame, std::ve
     if (auto self = weak.lock()) self->didScrollToPage(static_cast<int>(std::lround(pager.contentOffset().x / kPageWidth)));
   };
   view->addSubview(view->hFlowView_);
+  for (const auto& [tag, step] : {std::pair{kPreviousPosterTag, -1}, std::pair{kNextPosterTag, 1}}) {
+    const double x = step < 0 ? 0 : W / 2 + kPageWidth / 2;
+    auto beside = platform::ui::Button::create(Rect{x, 25, W / 2 - kPageWidth / 2, kPageHeight});
+    beside->setTag(tag);
+    beside->addTarget(view.get(), platform::ui::ControlEvent::TouchUpInside, [weak, step = step](platform::ui::Control&) {
+      auto self = weak.lock();
+      if (!self) return;
+      self->centrePage(static_cast<int>(std::lround(self->hFlowView_->contentOffset().x / kPageWidth)) + step);
+    });
+    view->addSubview(beside);
+  }
   view->title_ = platform::ui::Label::create(Rect{W / 2 - 100, 215, 200, 35},
                                              view->allMovies_.empty() ? "" : view->allMovies_.front().filmName);
   view->title_->setFont(platform::ui::Font::system(18));
@@ -47,6 +59,12 @@ std::shared_ptr<MovieScrollerView> MovieScrollerView::create(Rect frame, std::ve
   line->setBackgroundColor(Color::black());
   view->addSubview(line);
   return view;
+}
+
+void MovieScrollerView::centrePage(int page) {
+  if (page < 0 || page >= static_cast<int>(allMovies_.size())) return;
+  hFlowView_->setContentOffset({kPageWidth * page, 0});
+  didScrollToPage(page);
 }
 
 void MovieScrollerView::didScrollToPage(int page) {

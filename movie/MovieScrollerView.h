@@ -23,11 +23,17 @@ class MovieScrollerView : public platform::ui::View {
   static constexpr double kPageWidth = 105;
   static constexpr double kPageHeight = 150;
   static constexpr const char* kDefaultPoster = "yp_default_detail_view.png";
+  // The clear buttons over the posters beside the centred one: a tap centres that one, as a swipe
+  // to it does.
+  static constexpr int kPreviousPosterTag = 5000;
+  static constexpr int kNextPosterTag = 5001;
 
   static std::shared_ptr<MovieScrollerView> create(platform::ui::Rect frame, std::vector<FilmInfoEntity> films);
   void setMovieDelegate(std::weak_ptr<MovieScrollerViewDelegate> delegate) { delegate_ = std::move(delegate); }
   // Page n is centred (the user's swipe came to rest there).
   void didScrollToPage(int page);
+  // Centres the poster of page n.
+  void centrePage(int page);
 
   const std::vector<FilmInfoEntity>& allMovies() const { return allMovies_; }
   const std::shared_ptr<platform::ui::ScrollView>& hFlowView() const { return hFlowView_; }

@@ -88,6 +88,7 @@ TEST_F(TVSelfManageTest, EachVisitStartsWithoutACityAndAOneRowCityAsksOnlyTheDec
 }
 
 TEST_F(TVSelfManageTest, AFourRowCityChecksItsRowsInOrderAndStartsOnTheFourthAmount) {
+  signInReader();
   auto form = formOf("深圳");
   ASSERT_TRUE(form->citySetDic());
   ASSERT_TRUE(form->amountChoice());
@@ -100,13 +101,33 @@ TEST_F(TVSelfManageTest, AFourRowCityChecksItsRowsInOrderAndStartsOnTheFourthAmo
   form->resetReminderTime();
   EXPECT_FALSE(form->timeString().empty());
   EXPECT_EQ(nextPrompt(*form), "请选择车牌号码");
+  TrafficCar car;
+  car.plateNo = "粤B54321";
+  form->didCarSelectedSuccess(car);
+  EXPECT_EQ(form->plate(), "粤B54321");
   form->didCarNumInputSuccess("粤B12345");
+  EXPECT_EQ(form->plate(), "粤B12345");
+  form->didCarSelectedSuccess(car);
+  EXPECT_EQ(form->plate(), "粤B54321");
   EXPECT_EQ(nextPrompt(*form), "请选择号牌种类");
   // Cancelling the date clears what the row shows, and the check asks for it again.
   form->showPicker();
   form->hidePickerView();
   EXPECT_EQ(nextPrompt(*form), "请选择处罚日期");
   EXPECT_EQ(calls("queryTrans"), 0u);
+
+  // Complete: the plate goes without its province character, the amount chosen is the price.
+  form->showPicker();
+  form->resetReminderTime();
+  form->didSelectedSuccess(PlateType{"2", "小型汽车号牌"});
+  settle(2);
+  form->theNextStep();
+  auto swipe = awaitTop<SwipeViewController>();
+  ASSERT_TRUE(swipe) << callLog();
+  EXPECT_EQ(swipe->paymentOrder()->commitField("carno"), "B54321");
+  EXPECT_EQ(swipe->paymentOrder()->commitField("pztype"), "2");
+  EXPECT_EQ(swipe->paymentOrder()->commitField("amount"), "195.000000");
+  EXPECT_EQ(swipe->info()->labelSource().front()->rightValue(), "粤B · 54321");
 }
 
 TEST_F(TVSelfManageTest, AnInquiryWithoutASerialOpensNoPayScreen) {

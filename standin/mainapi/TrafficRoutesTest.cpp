@@ -1,0 +1,96 @@
+// The fines' rules on the shared inquiry and commits: a saved order's bill and a decision number
+// are inquired under their sub-businesses, each commit must name its inquiry, its bill and the
+// price less the fee, and a bill is paid once; every other sub-business keeps the utility bills'
+// rules. An order is saved only with the request hook's protocol version.
+#include "standin/mainapi/TrafficRoutes.h"
+
+#include <gtest/gtest.h>
+
+#include "standin/StandinFixture.h"
+#include "standin/mainapi/testing/SignedInStandinTest.h"
+
+namespace standin {
+namespace {
+
+using platform::Json;
+
+class TrafficRoutesTest : public SignedInStandinTest {
+ protected:
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(signIn(fixture::kReaderTermid)); }
+
+  Json saveOrder(const char* ver, const char* amount) {
+    return post("violationsOrderSave", {{"userToken", std::string(fixture::kUserToken)},
+                                        {"cityid", "440100"},
+                                        {"mobilePhone", std::string(fixture::kLoginName)},
+                                        {"ver", ver},
+                                        {"amount", amount},
+                                        {"violationsDetailInfos[0].TempID", "T2"},
+                                        {"violationsDetailInfos[0].voiture.ShopSign", "粤A12345"}});
+  }
+  Json commit(const char* busid, const std::string& sid, const std::string& subbusid, const std::string& billno,
+              const char* amount) {
+    return signedCall("commitTransaction",
+                      {{"busid", busid}, {"srcsid", sid}, {"subbusid", subbusid}, {"billno", billno}, {"amount", amount}},
+                      true);
+  }
+};
+
+TEST_F(TrafficRoutesTest, AnOrderIsSavedWithTheProtocolsVersionAndItsBillPaidOnce) {
+  EXPECT_EQ(code(saveOrder("11", "215")), "2003") << "the form's own version never reaches the server";
+  const Json saved = saveOrder("28", "215");
+  ASSERT_EQ(code(saved), "0000") << saved.dump();
+  const std::string bill = saved["retData"]["billID"];
+
+  const Json inquiry = signedCall(
+      "queryTrans", {{"busid", "M50020"}, {"subbusid", "172"}, {"billno", bill}, {"amount", "215"}}, false);
+  ASSERT_EQ(code(inquiry), "0000") << inquiry.dump();
+  EXPECT_EQ(inquiry["retData"]["price"], "21550");
+  EXPECT_EQ(inquiry["retData"]["fee"], "50");
+  const std::string sid = inquiry["retData"]["sid"];
+
+  const struct {
+    const char* name;
+    const char* busid;
+    std::string billno;
+    const char* amount;
+    const char* code;  // "" for any refusal
+  } cases[] = {
+      {"the price with the fee", "M80003", bill, "000000021550", ""},
+      {"another bill", "M80003", "JF999", "000000021500", ""},
+      {"the price less the fee", "M80003", bill, "000000021500", "0000"},
+      {"the same bill again", "M80003", bill, "000000021500", "3003"},
+      {"the same bill as an order", "M80004", bill, "000000021500", "3003"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Json reply = commit(c.busid, sid, "172", c.billno, c.amount);
+    if (*c.code) {
+      EXPECT_EQ(code(reply), c.code) << reply.dump();
+    } else {
+      EXPECT_NE(code(reply), "0000") << reply.dump();
+    }
+  }
+  // The list shows the order paid.
+  auto lock = server->lock();
+  const auto& orders = server->feature<TrafficState>().orders.at(std::string(fixture::kLoginName));
+  bool paid = false;
+  for (const auto& order : orders) paid |= order.value("orderId", "") == bill && order.value("state", "") == "1";
+  EXPECT_TRUE(paid);
+}
+
+TEST_F(TrafficRoutesTest, ADecisionNumberIsInquiredUnderItsCitysSubBusinessAndOthersKeepTheUtilityRules) {
+  const Json shortNumber = signedCall("queryTrans", {{"busid", "M50020"}, {"subbusid", "JF4401"}, {"billno", "1234"}}, false);
+  EXPECT_NE(code(shortNumber), "0000");
+  const Json inquiry = signedCall(
+      "queryTrans", {{"busid", "M50020"}, {"subbusid", "JF4401"}, {"billno", "440100000000000001"}}, false);
+  ASSERT_EQ(code(inquiry), "0000") << inquiry.dump();
+  EXPECT_EQ(inquiry["retData"]["price"], "20000");
+  EXPECT_EQ(inquiry["retData"]["fee"], "500");
+  EXPECT_EQ(code(commit("M80003", inquiry["retData"]["sid"], "JF4401", "440100000000000001", "000000019500")), "0000");
+
+  // A sub-business of the utility bills: their inquiry knows no such bill.
+  EXPECT_EQ(code(signedCall("queryTrans", {{"busid", "M50020"}, {"billno", "999"}, {"subbusid", "Q"}}, false)), "3001");
+}
+
+}  // namespace
+}  // namespace standin
