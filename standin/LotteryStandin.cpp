@@ -29,6 +29,9 @@ const std::map<int, std::vector<Kind>>& layouts() {
       {1301, {K::S1}},
       {1302, {K::S1}},
       {1110, {K::S1, K::X1, K::X1, K::X1, K::U8, K::X1, K::X1, K::X1}},
+      {1115, {K::S1, K::X1, K::X1}},
+      {1116, {K::S1, K::X1, K::X1}},
+      {1206, {K::S1, K::S1, K::S1, K::S1, K::X1, K::X1, K::S1}},
       {1314, {K::S1, K::S1, K::U8, K::U8, K::U8, K::U16, K::S4}},
       {1336, {K::S1, K::S1, K::S4}},
       {1505, {K::X1, K::X1, K::U8, K::S1, K::S1, K::S1, K::S1, K::S1, K::S1}},
@@ -331,6 +334,21 @@ bool LotteryStandin::BetOrderBook::firstUseOfSeries(const std::string& series) {
   const bool first = std::find(series_.begin(), series_.end(), series) == series_.end();
   if (first) series_.push_back(series);
   return first;
+}
+
+void LotteryStandin::WithdrawalBook::record(Withdrawal withdrawal) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  withdrawals_.push_back(std::move(withdrawal));
+}
+
+std::vector<LotteryStandin::Withdrawal> LotteryStandin::WithdrawalBook::withdrawals() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return withdrawals_;
+}
+
+std::vector<LotteryStandin::Withdrawal> LotteryStandin::withdrawals() const {
+  auto book = currentScript().withdrawalBook;
+  return book ? book->withdrawals() : std::vector<Withdrawal>{};
 }
 
 std::vector<LotteryStandin::BetOrder> LotteryStandin::betOrders() const {

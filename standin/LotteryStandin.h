@@ -143,6 +143,34 @@ class LotteryStandin final : public StandinServer {
     std::vector<std::string> series_;
   };
 
+  // A withdrawal (1206) as the server judged it: result 1 accepted, else why not.
+  struct Withdrawal {
+    std::string uid;
+    std::string province;
+    std::string bankCode;
+    std::string bankName;
+    std::string card;
+    std::string trueName;
+    std::string amount;
+    int result = 0;
+  };
+  struct WithdrawalBook {
+    void record(Withdrawal withdrawal);
+    std::vector<Withdrawal> withdrawals() const;
+
+   private:
+    mutable std::mutex mutex_;
+    std::vector<Withdrawal> withdrawals_;
+  };
+  // The card an account has bound, as 1116 names it.
+  struct BoundCard {
+    std::string bank = "中国工商银行";
+    std::string province = "北京";
+    std::string city = "北京";
+    std::string card = "6222020200001234567";
+    std::string branch = "北京分行营业部";
+  };
+
   // What the handlers answer with: the settings' account and order, and what tests script.
   struct Script {
     Account account;
@@ -170,6 +198,17 @@ class LotteryStandin final : public StandinServer {
     // payment fields; unset or empty: the MAC is not checked (and the verdict says so).
     std::function<std::string(const std::string& termid)> terminalMacKey;
     std::shared_ptr<BetOrderBook> betOrderBook = std::make_shared<BetOrderBook>();
+    // 1115: the result (-1: by the fields: 3 without a name, 4 for an ID of other than 15 or 18
+    // characters, else 1). 1116: the result (-1: 1 when name and ID are the account's, else 2)
+    // and the card bound to the account.
+    int bindResult = -1;
+    int verifyResult = -1;
+    BoundCard boundCard;
+    // 1206: the result (-1: judged: 7 for no amount, 3 for a bank code not listed, 5 for no card,
+    // 6 for another name, 8 when the fee reserve would not stay, else 1). Every withdrawal read
+    // is recorded, also one answered by dropping the line.
+    int withdrawalResult = -1;
+    std::shared_ptr<WithdrawalBook> withdrawalBook = std::make_shared<WithdrawalBook>();
   };
 
   struct Settings {
@@ -201,6 +240,8 @@ class LotteryStandin final : public StandinServer {
   std::vector<Message> messages() const;
   // The bet orders the server judged, oldest first (also those it answered by dropping the line).
   std::vector<BetOrder> betOrders() const;
+  // The withdrawals the server read, oldest first.
+  std::vector<Withdrawal> withdrawals() const;
   // The messages of one code, oldest first.
   std::vector<Message> messages(int code) const;
 

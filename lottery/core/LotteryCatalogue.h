@@ -31,6 +31,9 @@ class LotteryCatalogue {
   static constexpr int kNoFields = 1107;
   static constexpr int kBetRecords = 1314;
   static constexpr int kPeriod = 1336;
+  static constexpr int kBindIdentity = 1115;
+  static constexpr int kVerifyIdentity = 1116;
+  static constexpr int kWithdrawal = 1206;
 
   // Every message, by ascending code.
   static std::span<const LotteryMessageInfo> messages();

@@ -97,6 +97,46 @@ std::shared_ptr<MStubBase> LotteryOperations::olderLogin(const std::string& name
   return stub;
 }
 
+namespace {
+
+std::shared_ptr<MStubBase> sendIdentity(int code, const std::string& uid, const std::string& trueName,
+                                        const std::string& idNumber, ReplyCallback<LotteryIdentityResult> done) {
+  const bool withBank = code == LotteryCatalogue::kVerifyIdentity;
+  return send<LotteryIdentityResult>(
+      code, LotteryRequest(code).s1(uid).x1(trueName).x1(idNumber).seal(),
+      [withBank](std::string_view bytes) { return LotteryIdentityResult::read(bytes, withBank); }, std::move(done));
+}
+
+}  // namespace
+
+std::shared_ptr<MStubBase> LotteryOperations::bindIdentity(const std::string& uid, const std::string& trueName,
+                                                           const std::string& idNumber,
+                                                           ReplyCallback<LotteryIdentityResult> done) {
+  return sendIdentity(LotteryCatalogue::kBindIdentity, uid, trueName, idNumber, std::move(done));
+}
+
+std::shared_ptr<MStubBase> LotteryOperations::verifyIdentity(const std::string& uid, const std::string& trueName,
+                                                             const std::string& storedId,
+                                                             ReplyCallback<LotteryIdentityResult> done) {
+  return sendIdentity(LotteryCatalogue::kVerifyIdentity, uid, trueName, storedId, std::move(done));
+}
+
+std::shared_ptr<MStubBase> LotteryOperations::withdraw(const LotteryWithdrawal& w,
+                                                       ReplyCallback<LotteryWithdrawalResult> done) {
+  const int code = LotteryCatalogue::kWithdrawal;
+  return send<LotteryWithdrawalResult>(code,
+                                       LotteryRequest(code)
+                                           .s1(w.uid)
+                                           .s1("中国")
+                                           .s1(w.bankCode)
+                                           .s1(w.bankName)
+                                           .x1(w.card)
+                                           .x1(w.trueName)
+                                           .s1(withdrawalAmountText(w.amountYuan))
+                                           .seal(),
+                                       &LotteryWithdrawalResult::read, std::move(done));
+}
+
 platform::Result<Bytes> LotteryOperations::drawResultsRequest() {
   return LotteryRequest(LotteryCatalogue::kDrawResults).s1("000").seal();
 }

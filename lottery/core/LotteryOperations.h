@@ -20,6 +20,7 @@
 
 #include "lottery/core/LandInfo.h"
 #include "lottery/core/LotteryReply.h"
+#include "lottery/core/LotteryWithdrawal.h"
 #include "lottery/core/MStubBase.h"
 #include "net/Reply.h"
 #include "platform/net/HttpRequest.h"
@@ -59,6 +60,15 @@ class LotteryOperations {
   static std::shared_ptr<MStubBase> olderLogin(const std::string& name, const std::string& password,
                                                ReplyCallback<LandInfo> done);
   static constexpr const char* kOlderLoginPath = "/MobileInterface/GetLandInfor.ashx";
+  // 1115: binds the true name and ID number as typed to the account.
+  static std::shared_ptr<MStubBase> bindIdentity(const std::string& uid, const std::string& trueName,
+                                                 const std::string& idNumber, ReplyCallback<LotteryIdentityResult> done);
+  // 1116: verifies the true name against the stored ID number; the reply names the bound card.
+  static std::shared_ptr<MStubBase> verifyIdentity(const std::string& uid, const std::string& trueName,
+                                                   const std::string& storedId, ReplyCallback<LotteryIdentityResult> done);
+  // 1206: a withdrawal. Money: an unknown outcome is never a failure and is never resent.
+  static std::shared_ptr<MStubBase> withdraw(const LotteryWithdrawal& withdrawal,
+                                             ReplyCallback<LotteryWithdrawalResult> done);
   // 1301: the hall's games and notices.
   static std::shared_ptr<MStubBase> hall(ReplyCallback<LotteryHallData> done);
   // 1302: the latest draw of each game (any status but 2302 is no answer: "连接超时").

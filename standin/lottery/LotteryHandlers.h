@@ -27,6 +27,12 @@ std::string answerBetRecords(const Message& m, const Script& script, std::string
 std::string answerTopUpOrder(const Message& m, const Script& script, std::string_view key);  // 1213
 std::string answerPeriod(const Message& m, const Script& script, std::string_view key);      // 1336
 std::string answerBetOrder(const Message& m, const Script& script, std::string_view key);    // 1524
+std::string answerBindIdentity(const Message& m, const Script& script, std::string_view key);   // 1115
+std::string answerVerifyIdentity(const Message& m, const Script& script, std::string_view key); // 1116
+std::string answerWithdrawal(const Message& m, const Script& script, std::string_view key);     // 1206
+
+// The banks a card may be bound at (name, code), as the main API lists them; 1206 takes no other code.
+const std::vector<std::pair<std::string, std::string>>& lotteryBanks();
 
 // The login reply of an account (result 1 carries the account's fields).
 std::string loginReplyOf(const LotteryStandin::Account& a, int result, std::string_view key);
