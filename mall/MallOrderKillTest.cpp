@@ -27,7 +27,7 @@ TEST_F(MallOrderKillTest, AnOrderCutOffByTheEndOfARunIsLookedUpAtTheNextTapAndMa
   // and the client knows nothing yet.
   mall->scriptSlowAfterProcessing("createorder", std::chrono::milliseconds(3), -1);
   CommitKillRounds rounds;
-  int judged = 0, foundAgain = 0, madeAfter = 0;
+  int known = 0, foundAgain = 0, madeAfter = 0;
   Json members;
   std::optional<MainApiRequest> request;
   // The order as the screen sends it, built on the main thread before its child starts.
@@ -50,17 +50,32 @@ TEST_F(MallOrderKillTest, AnOrderCutOffByTheEndOfARunIsLookedUpAtTheNextTapAndMa
         rounds.reached(CommitKillRounds::kJudged);
       },
       [&](const CommitKillRounds::Round& round) {
-        const size_t made = ordersMade();
-        ASSERT_LE(made, static_cast<size_t>(round.n + 1));
+        // A child killed just after it sent the order leaves it on its way to the mall; a phone
+        // takes far longer to start again than the mall to take it: the next start comes once
+        // the mall has taken every order that reached it and has been quiet for a while.
+        size_t received = mallCalls("createorder");
+        ASSERT_TRUE(round.exited || testing::quietFor(
+            [&] {
+              const size_t now = mallCalls("createorder");
+              size_t taken = 0;
+              mall->editOrders([&](standin::MallOrders& o) { taken = o.orderRequests.size(); });
+              const bool still = now == received && taken == now;
+              received = now;
+              return still;
+            },
+            std::chrono::milliseconds(25)));
+        const bool made = ordersMade() == static_cast<size_t>(round.n + 1);
+        ASSERT_LE(ordersMade(), static_cast<size_t>(round.n + 1));
         if (round.exited) {
-          EXPECT_EQ(made, static_cast<size_t>(round.n + 1)) << "an order that ran to its end was made";
+          EXPECT_TRUE(made) << "an order that ran to its end was made";
         }
-        if (round.judged()) {
-          ++judged;
-          EXPECT_FALSE(MallOrderJournal::leftBehind()) << "a trace survived a known order";
+        const bool traced = MallOrderJournal::leftBehind().has_value();
+        if (made && !traced) {
+          // Known to the client: the trace goes only once the order's reply is in hand.
+          EXPECT_GE(round.stage, CommitKillRounds::kReplyInHand) << "an order made that the client has no trace of";
+          ++known;
         } else {
           // The restarted client: the same order again, one tap.
-          const bool madeBefore = made == static_cast<size_t>(round.n + 1);
           const size_t sent = mallCalls("createorder");
           auto order = openOrder(roundOrder(round.n));
           settle();
@@ -68,16 +83,16 @@ TEST_F(MallOrderKillTest, AnOrderCutOffByTheEndOfARunIsLookedUpAtTheNextTapAndMa
           ASSERT_TRUE(awaitReply([&] { return std::dynamic_pointer_cast<NeedSmsViewController>(top()) != nullptr; }))
               << prompt().value_or(top()->className());
           EXPECT_EQ(ordersMade(), static_cast<size_t>(round.n + 1)) << "one order for the intent";
-          EXPECT_EQ(mallCalls("createorder"), sent + (madeBefore ? 0 : 1));
-          foundAgain += madeBefore;
-          madeAfter += !madeBefore;
+          EXPECT_EQ(mallCalls("createorder"), sent + (made ? 0 : 1));
+          foundAgain += made;
+          madeAfter += !made;
           EXPECT_FALSE(MallOrderJournal::leftBehind());
           services->navigation->popToRoot(false);
           settle();
         }
         prepare(round.n + 1);
       });
-  EXPECT_GT(judged, 0);
+  EXPECT_GT(known, 0);
   EXPECT_GT(foundAgain, 0);
   EXPECT_GT(madeAfter, 0);
   for (const auto& [name, text] : testing::sandboxFileTexts()) {
@@ -85,7 +100,7 @@ TEST_F(MallOrderKillTest, AnOrderCutOffByTheEndOfARunIsLookedUpAtTheNextTapAndMa
       EXPECT_EQ(text.find(std::string(standin::fixture::kUserToken)), std::string::npos) << name;
     }
   }
-  std::cout << "[          ] " << judged << " known to the client, " << foundAgain << " found again after a restart, "
+  std::cout << "[          ] " << known << " known to the client, " << foundAgain << " found again after a restart, "
             << madeAfter << " made after a restart\n";
 }
 

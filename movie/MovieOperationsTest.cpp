@@ -179,5 +179,35 @@ TEST_F(MovieOperationsTest, TheSeatPageAndTheBookingPostTheLoginBeforeTheirField
   EXPECT_TRUE(awaitReply(noBill).isOutcomeUnknown());
 }
 
+TEST_F(MovieOperationsTest, ThePartnersOrderValuesStayWholeInTheBillsAddress) {
+  // An order number holding "&" and "=" reaches the server as one value.
+  const Json payLink = {{"merId", "M900001"}, {"orderId", "MO&x=1"}, {"amount", "3500"}, {"minCode", "MC 01"},
+                        {"randnum", "R1"}, {"mac", "AB+CD"}};
+  MovieOutcome<PayBillEntity> bill;
+  MovieOperations::createMerchantBill(payLink, bill.callback());
+  ASSERT_TRUE(awaitReply(bill).isOk());
+  auto sent = server->http().lastRequest();
+  ASSERT_TRUE(sent);
+  std::vector<std::pair<std::string, std::string>> fields(sent->queryFields.begin(), sent->queryFields.end());
+  ASSERT_GE(fields.size(), 10u);
+  EXPECT_EQ(std::vector(fields.begin(), fields.begin() + 7),
+            (std::vector<std::pair<std::string, std::string>>{{"merId", "M900001"}, {"orderId", "MO&x=1"},
+                                                               {"amount", "3500"}, {"minCode", "MC 01"},
+                                                               {"randnum", "R1"}, {"macType", "2"}, {"mac", "AB+CD"}}));
+  EXPECT_EQ(fields[7].first, "uid");
+  EXPECT_EQ(fields[8].first, "vercode");
+  EXPECT_EQ(fields[9], (std::pair<std::string, std::string>{"ver", "20060301"}));
+
+  // The seat page's and the booking's posts use no persistent connection.
+  FilmTicketInfoEntity show = FilmTicketInfoEntity::initWithJson(
+      Json{{"showId", "S3001"}, {"cinemaId", "C2001"}, {"filmId", "F1001"}, {"showDate", "2026-12-13"}, {"channel", "1"}});
+  MovieOutcome<std::string> page;
+  MovieOperations::interfaceLogin(show, page.callback());
+  ASSERT_TRUE(awaitReply(page).isOk());
+  auto posted = server->http().lastRequest();
+  ASSERT_TRUE(posted);
+  EXPECT_EQ(posted->header("Connection"), "close");
+}
+
 }  // namespace
 }  // namespace nvx

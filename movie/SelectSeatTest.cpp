@@ -4,6 +4,7 @@
 
 #include "movie/SelectSeatViewController.h"
 #include "movie/testing/MovieScreenFixture.h"
+#include "movie/testing/MovieTestFixture.h"
 #include "app/ui/TransactionInfoLabelSource.h"
 #include "net/DataStatistics.h"
 #include "pay/NVXMultPayViewController.h"
@@ -307,6 +308,35 @@ TEST_F(SelectSeatTest, ACommitWhoseAnswerIsLostShowsTheTimeOutPageAndIsNotSentAg
   EXPECT_TRUE(receipts.empty());
   platform::RunLoop::main().advance(60);
   EXPECT_EQ(movieCommits(), 1u);
+}
+
+// The bill inquiry, signed with the wallet's terminal the seat screen's fixture signs in.
+using MovieBillInquiryTest = SelectSeatTest;
+
+TEST_F(MovieBillInquiryTest, ABillThatCannotBeChargedExactlyIsNoBill) {
+  struct Case {
+    const char* name;
+    Json retData;
+  };
+  for (const Case& c : std::vector<Case>{{"no serial number", Json{{"price", 7000}}},
+                                         {"a price that is not a number", Json{{"sid", "Q1"}, {"price", "70元"}}},
+                                         {"a fraction of a fen", Json{{"sid", "Q1"}, {"price", 7000.5}}},
+                                         {"a negative price", Json{{"sid", "Q1"}, {"price", -7000}}},
+                                         {"not an object", Json::array({1})}}) {
+    SCOPED_TRACE(c.name);
+    server->script("queryTrans", Scripted::success(c.retData), 1);
+    testing::MovieOutcome<MovieInquiry> inquiry;
+    MovieOperations::queryBill("MB1", "70.00", inquiry.callback());
+    ASSERT_TRUE(awaitScreen([&] { return inquiry.reply.has_value(); }));
+    EXPECT_TRUE(inquiry.reply->isOutcomeUnknown());
+  }
+  server->script("queryTrans", Scripted::success(Json{{"sid", "Q1"}, {"price", "7000"}, {"content", "电影票"}}), 1);
+  testing::MovieOutcome<MovieInquiry> good;
+  MovieOperations::queryBill("MB1", "70.00", good.callback());
+  ASSERT_TRUE(awaitScreen([&] { return good.reply.has_value(); }));
+  ASSERT_TRUE(good.reply->isOk());
+  EXPECT_EQ(good.reply->data().priceFen, 7000);
+  EXPECT_EQ(good.reply->data().sid, "Q1");
 }
 
 }  // namespace

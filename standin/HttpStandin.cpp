@@ -347,7 +347,14 @@ platform::Status HttpStandin::start() {
   if (impl_->options.https) {
     ParsedIdentity identity = parsedIdentity(impl_->options.certFile, impl_->options.keyFile);
     if (!identity.cert) return platform::Status::error("the HTTPS stand-in cannot use its certificate or key");
-    auto tls = std::make_unique<httplib::SSLServer>(identity.cert, identity.key);
+    const int level = impl_->options.securityLevel;
+    auto tls = level < 0 ? std::make_unique<httplib::SSLServer>(identity.cert, identity.key)
+                         : std::make_unique<httplib::SSLServer>([identity, level](SSL_CTX& ctx) {
+                             SSL_CTX_set_security_level(&ctx, level);
+                             return SSL_CTX_use_certificate(&ctx, identity.cert) == 1 &&
+                                    SSL_CTX_use_PrivateKey(&ctx, identity.key) == 1 &&
+                                    SSL_CTX_check_private_key(&ctx) == 1;
+                           });
     if (!tls->is_valid()) return platform::Status::error("the HTTPS stand-in cannot use its certificate or key");
     if (!impl_->options.onlyTls12Suites.empty()) {
       SSL_CTX* ctx = tls->ssl_context();

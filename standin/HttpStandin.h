@@ -73,6 +73,9 @@ class HttpStandin {
     platform::Path keyFile;
     // Non-empty: the server speaks TLS 1.2 at most and offers only these suites (OpenSSL names).
     std::string onlyTls12Suites;
+    // 0 and up: the server's own OpenSSL security level, set before its certificate is taken (a
+    // weak certificate a client must refuse needs a low one); -1: the system's.
+    int securityLevel = -1;
     static Options httpsWith(const TestCertificates& certificates);
   };
 

@@ -30,7 +30,7 @@ using Key = std::unique_ptr<EVP_PKEY, Free>;
 using Cert = std::unique_ptr<X509, Free>;
 
 Key newKey() { return Key(EVP_PKEY_Q_keygen(nullptr, nullptr, "EC", "P-256")); }
-Key newRsaKey() { return Key(EVP_PKEY_Q_keygen(nullptr, nullptr, "RSA", size_t{2048})); }
+Key newRsaKey(int bits) { return Key(EVP_PKEY_Q_keygen(nullptr, nullptr, "RSA", static_cast<size_t>(bits))); }
 
 bool addExtension(X509* cert, X509* issuer, int nid, const char* value) {
   X509V3_CTX ctx;
@@ -62,7 +62,8 @@ std::string altNames(const TestCertificates::Server& s) {
 }
 
 // A certificate for subject's key signed by issuerKey (issuer == nullptr: self-signed).
-Cert makeCert(const CertFields& f, EVP_PKEY* subjectKey, X509* issuer, EVP_PKEY* issuerKey, bool isCa) {
+Cert makeCert(const CertFields& f, EVP_PKEY* subjectKey, X509* issuer, EVP_PKEY* issuerKey, bool isCa,
+              const EVP_MD* digest = EVP_sha256()) {
   Cert cert(X509_new());
   if (!cert) return nullptr;
   X509* c = cert.get();
@@ -90,7 +91,7 @@ Cert makeCert(const CertFields& f, EVP_PKEY* subjectKey, X509* issuer, EVP_PKEY*
          addExtension(c, signer, NID_ext_key_usage, "serverAuth") &&
          (f.subjectAltNames.empty() || addExtension(c, signer, NID_subject_alt_name, f.subjectAltNames.c_str()));
   }
-  if (!ok || X509_sign(c, issuerKey, EVP_sha256()) == 0) return nullptr;
+  if (!ok || X509_sign(c, issuerKey, digest) == 0) return nullptr;
   return cert;
 }
 
@@ -129,14 +130,15 @@ bool writeScratch(const platform::Path& path, std::string_view bytes) {
 platform::Result<TestCertificates> TestCertificates::create(const platform::Path& dir, std::string_view name,
                                                             const Server& server) {
   Key caKey = newKey();
-  Key serverKey = server.rsaKey ? newRsaKey() : newKey();
+  Key serverKey = server.rsaKey ? newRsaKey(server.rsaBits) : newKey();
   if (!caKey || !serverKey) return platform::Status::error("test certificates: key generation failed");
   Cert ca = makeCert(CertFields{"Nuvexa stand-in test CA", "", -3600, 24 * 3600}, caKey.get(), nullptr, caKey.get(), true);
   if (!ca) return platform::Status::error("test certificates: the CA certificate could not be made");
   CertFields fields{server.commonName, altNames(server), static_cast<long>(server.notBefore.count()),
                 static_cast<long>(server.notAfter.count())};
-  Cert serverCert = server.selfSigned ? makeCert(fields, serverKey.get(), nullptr, serverKey.get(), false)
-                                    : makeCert(fields, serverKey.get(), ca.get(), caKey.get(), false);
+  const EVP_MD* digest = server.sha1Signature ? EVP_sha1() : EVP_sha256();
+  Cert serverCert = server.selfSigned ? makeCert(fields, serverKey.get(), nullptr, serverKey.get(), false, digest)
+                                    : makeCert(fields, serverKey.get(), ca.get(), caKey.get(), false, digest);
   if (!serverCert) return platform::Status::error("test certificates: the server certificate could not be made");
 
   std::string caPem = pem([&](BIO* b) { return PEM_write_bio_X509(b, ca.get()) == 1; });

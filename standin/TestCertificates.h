@@ -25,8 +25,11 @@ struct TestServerCertificate {
   std::chrono::seconds notAfter = std::chrono::hours(24);
   // Signed with its own key instead of the CA's (the CA file is still written).
   bool selfSigned = false;
-  // An RSA key (2048 bits) instead of an EC one, for servers offering RSA suites.
+  // An RSA key (of rsaBits) instead of an EC one, for servers offering RSA suites.
   bool rsaKey = false;
+  int rsaBits = 2048;
+  // Signed with SHA-1 instead of SHA-256 (a weak certificate a client must refuse).
+  bool sha1Signature = false;
 };
 
 struct TestCertificates {

@@ -196,7 +196,7 @@ TrafficOperations::FineOrder TVBillCreateViewController::fineOrder() const {
 
 void TVBillCreateViewController::sendInquiry(ReplyCallback<NewFineBill> done) {
   const TrafficOperations::FineOrder order = fineOrder();
-  if (saved_ && sameMail(savedMail_, order.mailTo)) return inquire(*saved_, std::move(done));
+  if (saved_ && sameMail(savedMail_, order.mailTo)) return inquireBill(*saved_, std::move(done));
   if (order.mailTo) emailInfoView_->updateEmail(*order.mailTo);
   auto self = platform::sharedSelf(this);
   auto pending = std::make_shared<ReplyCallback<NewFineBill>>(std::move(done));
@@ -208,11 +208,11 @@ void TVBillCreateViewController::sendInquiry(ReplyCallback<NewFineBill> done) {
     if (!reply.isOk()) return std::move(*pending)(reply.failureAs<NewFineBill>());
     self->saved_ = reply.data();
     self->savedMail_ = mail;
-    self->inquire(reply.data(), std::move(*pending));
+    self->inquireBill(reply.data(), std::move(*pending));
   });
 }
 
-void TVBillCreateViewController::inquire(SavedFineBill saved, ReplyCallback<NewFineBill> done) {
+void TVBillCreateViewController::inquireBill(SavedFineBill saved, ReplyCallback<NewFineBill> done) {
   auto pending = std::make_shared<ReplyCallback<NewFineBill>>(std::move(done));
   TrafficOperations::queryNewBill(fineOrder(), saved, [pending, saved](Reply<FineQuote> reply) {
     if (!reply.isOk()) return std::move(*pending)(reply.failureAs<NewFineBill>());

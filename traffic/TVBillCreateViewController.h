@@ -84,7 +84,7 @@ class TVBillCreateViewController : public PaymentForm<NewFineBill>,
   TrafficOperations::FineOrder fineOrder() const;
   void getEmailList();
   void showTotals(bool mailed);
-  void inquire(SavedFineBill saved, ReplyCallback<NewFineBill> done);
+  void inquireBill(SavedFineBill saved, ReplyCallback<NewFineBill> done);
   void openRules();
   void openEditor(const std::shared_ptr<TVAddEmailViewController>& editor);
 

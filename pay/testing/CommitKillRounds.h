@@ -45,6 +45,22 @@ inline bool childEndsWithin(pid_t child, std::chrono::microseconds wait) {
   return ready > 0;
 }
 
+// Waits until quiet() has held for `quiet` of real time, at most `limit` in all: a server that
+// may still be reading what a killed child sent is left to finish before the next start. The
+// children are real processes, so this wait is on the wall clock on purpose. True when quiet.
+inline bool quietFor(const std::function<bool()>& quiet, std::chrono::milliseconds hold,
+                     std::chrono::milliseconds limit = std::chrono::seconds(2)) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  auto since = std::chrono::steady_clock::now();
+  while (std::chrono::steady_clock::now() < end) {
+    if (!quiet()) since = std::chrono::steady_clock::now();
+    if (std::chrono::steady_clock::now() - since >= hold) return true;
+    const timespec step{0, 1000000};  // a millisecond
+    ::ppoll(nullptr, 0, &step, nullptr);
+  }
+  return false;
+}
+
 // Every file of the sandbox, as text.
 inline std::vector<std::pair<std::string, std::string>> sandboxFileTexts() {
   std::vector<std::pair<std::string, std::string>> files;

@@ -20,11 +20,14 @@ namespace {
 
 constexpr std::string_view kTag = "Http";
 
-// The TLS 1.2 suites the client offers: forward secret (ECDHE) with AEAD ciphers only.
+// The TLS 1.2 suites the client offers: forward secret (ECDHE) with AEAD ciphers only. The
+// security level goes with them, for every protocol version: at least 112 bits throughout, so a
+// certificate with an RSA key under 2048 bits or a SHA-1 or MD5 signature is refused whatever the
+// system's configuration allows.
 constexpr const char* kTls12Suites =
     "ECDHE-ECDSA-AES128-GCM-SHA256:ECDHE-RSA-AES128-GCM-SHA256:"
     "ECDHE-ECDSA-AES256-GCM-SHA384:ECDHE-RSA-AES256-GCM-SHA384:"
-    "ECDHE-ECDSA-CHACHA20-POLY1305:ECDHE-RSA-CHACHA20-POLY1305";
+    "ECDHE-ECDSA-CHACHA20-POLY1305:ECDHE-RSA-CHACHA20-POLY1305:@SECLEVEL=2";
 
 // libcurl's global set-up runs once per process and is never undone (a test reset keeps it).
 std::once_flag gCurlInit;

@@ -658,6 +658,72 @@ TEST_F(HttpRequestTest, HttpsRefusesAServerOfferingOnlySuitesBelowTheFloor) {
   }
 }
 
+// The certificate's strength is the client's own floor too: a server whose certificate has an
+// RSA key under 2048 bits or a SHA-1 signature is refused even where the system's OpenSSL
+// configuration allows it. The client runs in a process of its own started with such a
+// configuration (OpenSSL reads it once per process); the stand-in lowers only its own level.
+TEST_F(HttpRequestTest, HttpsRefusesAServerWithAWeakCertificateWhateverTheSystemAllows) {
+  const Path permissive = Sandbox::tmp() / "tls" / "permissive-openssl.cnf";
+  ASSERT_TRUE(fs::writeAtomic(permissive,
+                              "openssl_conf = default_conf\n[default_conf]\nssl_conf = ssl_sect\n[ssl_sect]\n"
+                              "system_default = system_default_sect\n[system_default_sect]\n"
+                              "CipherString = DEFAULT@SECLEVEL=0\n"));
+  struct Case {
+    const char* name;
+    int rsaBits;
+    bool sha1;
+    bool passes;
+  };
+  const Case cases[] = {
+      {"RSA-1024, SHA-256", 1024, false, false},
+      {"RSA-2048, SHA-1", 2048, true, false},
+      {"RSA-2048, SHA-256", 2048, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    standin::TestCertificates::Server server;
+    server.rsaKey = true;
+    server.rsaBits = c.rsaBits;
+    server.sha1Signature = c.sha1;
+    auto certs = standin::TestCertificates::create(Sandbox::tmp() / "tls",
+                                                   std::string("weak-") + std::to_string(c.rsaBits) + (c.sha1 ? "-sha1" : ""),
+                                                   server);
+    ASSERT_TRUE(certs.isOk()) << certs.error();
+    auto options = HttpStandin::Options::httpsWith(*certs);
+    options.securityLevel = 0;
+    HttpStandin tls(options);
+    tls.route("*", "/secure", [](const HttpStandin::Request&) { return HttpStandin::Reply::text("tls"); });
+    ASSERT_TRUE(tls.start().isOk());
+    const int status = platform::testing::runThisTestProgram(
+        "HttpRequestWeakCertificateClient.*",
+        {{"OPENSSL_CONF", permissive.string()}, {"NVX_WEAK_CERT_URL", tls.baseUrl() + "/secure"},
+         {"NVX_WEAK_CERT_CA", certs->caCertFile.string()}, {"NVX_WEAK_CERT_PASSES", c.passes ? "1" : "0"}});
+    EXPECT_EQ(status, 0) << "the client " << (c.passes ? "refused" : "accepted") << " the certificate";
+    if (!c.passes) {
+      EXPECT_EQ(tls.requestCount(), 0u);
+    }
+  }
+}
+
+// The client's half of the test above, in the process it starts; skipped on its own.
+TEST(HttpRequestWeakCertificateClient, ConnectsOnlyToAStrongCertificate) {
+  const char* url = std::getenv("NVX_WEAK_CERT_URL");
+  const char* ca = std::getenv("NVX_WEAK_CERT_CA");
+  const char* passes = std::getenv("NVX_WEAK_CERT_PASSES");
+  if (!url || !ca || !passes) GTEST_SKIP() << "run by HttpsRefusesAServerWithAWeakCertificateWhateverTheSystemAllows";
+  HttpRequest::setCaFile(ca);
+  auto request = HttpRequest::make(url, true);
+  request->addPostValue("k", "v");
+  request->startSynchronous();
+  if (std::string(passes) == "1") {
+    ASSERT_FALSE(request->error()) << request->error()->message;
+    EXPECT_EQ(request->responseString(), "tls");
+  } else {
+    ASSERT_TRUE(request->error());
+    EXPECT_EQ(request->error()->code, HttpErrorCode::TlsFailure) << request->error()->message;
+  }
+}
+
 TEST_F(HttpRequestTest, ACancelledAsynchronousRequestRunsNoCompletion) {
   Outcome cancelled;
   auto token = std::make_shared<int>(0);

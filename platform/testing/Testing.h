@@ -2,6 +2,10 @@
 // every test: fresh single objects, a fresh sandbox folder, a new virtual clock, the run loop on
 // the test's thread).
 #pragma once
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "platform/foundation/Sandbox.h"
 
 namespace platform::testing {
@@ -18,5 +22,10 @@ Path sandboxRoot();
 // never sleeping, at most 5 s of real time) until the process has no live tracked thread. Returns
 // false if one was still alive at the limit.
 [[nodiscard]] bool noThreadLeft();
+
+// Runs this test program again, in a process of its own, with only the tests of filter (a gtest
+// filter) and these variables added to the environment (for what a process reads once, such as
+// OpenSSL's configuration). Its exit status: 0 when every test it ran passed.
+int runThisTestProgram(const std::string& filter, const std::vector<std::pair<std::string, std::string>>& env);
 
 }  // namespace platform::testing
