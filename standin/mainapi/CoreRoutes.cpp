@@ -1,9 +1,9 @@
 // The stand-in's own methods: terminal login and check-in (which issue the keys the shared checks
 // use) and the queries every part of the client shares.
 #include <array>
+#include <optional>
 #include <string_view>
 
-#include <optional>
 
 #include "platform/foundation/Json.h"
 #include "standin/mainapi/BusidRules.h"
