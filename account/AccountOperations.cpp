@@ -3,6 +3,7 @@
 #include "account/AccountIdentityShapes.h"
 #include "app/ui/NVXViewController.h"
 #include "core/text/StringsTool.h"
+#include "net/ReplyReaders.h"
 #include "net/StatisticsOperations.h"
 #include "net/MainApiRequest.h"
 #include "platform/foundation/Sandbox.h"
@@ -99,18 +100,22 @@ void AccountOperations::getLoginNameState(std::string_view phone, ReplyCallback<
                   }));
 }
 
+namespace {
+
+std::optional<std::string> readVerifyCodeToken(const ServerReply& reply) {
+  const Json* data = reply.data();
+  auto token = data && data->is_object() ? platform::json::text(*data, "token") : std::nullopt;
+  if (!token || token->empty()) return std::nullopt;
+  return token;
+}
+
+}  // namespace
+
 void AccountOperations::getMobileVerifyCode(std::string_view phone, std::string_view smsType,
                                             ReplyCallback<std::string> done) {
   codeCheck("getMobileVerifyCode/" + segment(phone), IdentityShape::plainAfterFields())
       .query("smsType", smsType)
-      .call<std::string>(
-          [](const ServerReply& reply) -> std::optional<std::string> {
-            const Json* data = reply.data();
-            auto token = data && data->is_object() ? platform::json::text(*data, "token") : std::nullopt;
-            if (!token || token->empty()) return std::nullopt;
-            return token;
-          },
-          std::move(done));
+      .call<std::string>(readVerifyCodeToken, std::move(done));
 }
 
 void AccountOperations::getMobileVerifyState(std::string_view token, std::string_view code, ReplyCallback<Done> done) {
@@ -288,6 +293,11 @@ void AccountOperations::securityLevelUpApply(std::string_view loginName, std::st
       .field("applyReason", std::string(reason))
       .spinner()
       .call<Done>(readDone, std::move(done));
+}
+
+void AccountOperations::registerReplyReaders() {
+  ReplyReaders::add<Json>("account.readObject", readObject);
+  ReplyReaders::add<std::string>("account.readVerifyCodeToken", readVerifyCodeToken);
 }
 
 }  // namespace nvx

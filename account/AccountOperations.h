@@ -62,6 +62,9 @@ struct ReaderBinding {
 // behind the window's spinner; an expired login is the expired-login handling's (Reply expired).
 class AccountOperations {
  public:
+  // Adds the readers of these replies to ReplyReaders (the reply fuzzer reads through them).
+  static void registerReplyReaders();
+
   // Login: GET "getUserLoginState/<phone>" with the identity, then "password" (the RSA hex of the
   // password). Ok: logged in with the profile, or refused as unregistered / wrong password.
   static void getUserLoginState(std::string_view phone, std::string_view encryptPwd, ReplyCallback<LoginAnswer> done);

@@ -1,6 +1,7 @@
 #include "bills/BillsOperations.h"
 
 #include "net/NetService.h"
+#include "net/ReplyReaders.h"
 #include "pay/PayMoney.h"
 #include "pay/TradeInquiryReturnData.h"
 #include "platform/foundation/Log.h"
@@ -89,6 +90,11 @@ std::optional<std::string> BillsOperations::listPrompt(const Reply<Json>& reply)
 void BillsOperations::confirm(std::string path, std::vector<std::pair<std::string, std::string>> query,
                               ReplyCallback<Done> done) {
   getRequest(std::move(path), query).spinner().call<Done>(readDone, std::move(done));
+}
+
+void BillsOperations::registerReplyReaders() {
+  ReplyReaders::add<InquiredBill>("bills.readInquiry", readInquiry);
+  ReplyReaders::add<Json>("bills.readList", readList);
 }
 
 }  // namespace nvx

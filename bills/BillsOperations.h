@@ -23,6 +23,9 @@ namespace nvx {
 
 class BillsOperations {
  public:
+  // Adds the readers of these replies to ReplyReaders (the reply fuzzer reads through them).
+  static void registerReplyReaders();
+
   static constexpr const char* kQueryTrans = "queryTrans";
   static constexpr const char* kCommitTransaction = "commitTransaction";
   // How long an inquiry or a commit may take.

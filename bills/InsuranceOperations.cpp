@@ -6,6 +6,7 @@
 
 #include "core/text/DateFormats.h"
 #include "core/text/UrlEscaping.h"
+#include "net/ReplyReaders.h"
 
 namespace nvx {
 
@@ -89,6 +90,15 @@ std::shared_ptr<NetService> InsuranceOperations::getRules(const std::string& isa
   return start(request, std::move(done));
 }
 
+namespace {
+
+std::optional<InquiredPolicy> readPolicyInquiry(const ServerReply& reply) {
+  auto data = readData(reply);
+  return InquiredPolicy{.sid = data ? InsuranceOperations::text(*data, "sid") : std::string()};
+}
+
+}  // namespace
+
 void InsuranceOperations::queryPolicy(const PolicyOrder& order, ReplyCallback<InquiredPolicy> done) {
   auto request = policyForm("queryTrans", kInquiryBusid);
   request.field("idnumber", order.identityCard)
@@ -97,12 +107,7 @@ void InsuranceOperations::queryPolicy(const PolicyOrder& order, ReplyCallback<In
       .field("billno", text(order.product, "isanceId"))
       .field("addpad", order.policyText())
       .spinner();
-  request.call<InquiredPolicy>(
-      [](const ServerReply& reply) -> std::optional<InquiredPolicy> {
-        auto data = readData(reply);
-        return InquiredPolicy{.sid = data ? text(*data, "sid") : std::string()};
-      },
-      std::move(done));
+  request.call<InquiredPolicy>(readPolicyInquiry, std::move(done));
 }
 
 MainApiRequest InsuranceOperations::commitRequest(const PolicyOrder& order, const std::string& sid) {
@@ -157,6 +162,10 @@ std::string InsuranceOperations::text(const Json& record, std::string_view key) 
   auto it = record.find(key);
   if (it == record.end() || !it->is_string()) return {};
   return it->get<std::string>();
+}
+
+void InsuranceOperations::registerReplyReaders() {
+  ReplyReaders::add<InquiredPolicy>("bills.insurance.readPolicyInquiry", readPolicyInquiry);
 }
 
 }  // namespace nvx

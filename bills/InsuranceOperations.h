@@ -49,6 +49,9 @@ struct InquiredPolicy {
 
 class InsuranceOperations {
  public:
+  // Adds the readers of these replies to ReplyReaders (the reply fuzzer reads through them).
+  static void registerReplyReaders();
+
   static constexpr const char* kInquiryBusid = "174";
   static constexpr const char* kCommitBusid = "173";
   // The longest cover a product may name, in days (a hundred years).

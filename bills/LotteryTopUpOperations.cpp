@@ -5,6 +5,7 @@
 #include "lottery/core/LotteryServerConfig.h"
 #include "lottery/core/MStubBase.h"
 #include "lottery/core/StaticVariable.h"
+#include "net/ReplyReaders.h"
 #include "pay/PayMoney.h"
 #include "pay/TradeInquiryReturnData.h"
 #include "platform/foundation/Log.h"
@@ -111,17 +112,30 @@ MainApiRequest LotteryTopUpOperations::rulesRequest() {
   return request;
 }
 
+namespace {
+
+// The rules page of the reply, with the address it came from (the page's base).
+std::optional<LotteryTopUpOperations::Rules> readLotteryRules(const ServerReply& reply, const std::string& address) {
+  LotteryTopUpOperations::Rules rules{std::nullopt, address};
+  const Json* list = reply.data();
+  if (list && list->is_array() && !list->empty()) rules.html = platform::json::textOnly(list->front(), "aContent");
+  return rules;
+}
+
+}  // namespace
+
 void LotteryTopUpOperations::rules(ReplyCallback<Rules> done) {
   auto request = rulesRequest();
   std::string address = request.url();
   request.spinner().call<Rules>(
-      [address = std::move(address)](const ServerReply& reply) -> std::optional<Rules> {
-        Rules rules{std::nullopt, address};
-        const Json* list = reply.data();
-        if (list && list->is_array() && !list->empty()) rules.html = platform::json::textOnly(list->front(), "aContent");
-        return rules;
-      },
+      [address = std::move(address)](const ServerReply& reply) { return readLotteryRules(reply, address); },
       std::move(done));
+}
+
+void LotteryTopUpOperations::registerReplyReaders() {
+  ReplyReaders::add<std::optional<CreatedBill>>("bills.lotteryTopUp.readCreatedBill", readCreatedBill);
+  ReplyReaders::add<Rules>("bills.lotteryTopUp.readRules",
+                           [](const ServerReply& reply) { return readLotteryRules(reply, std::string()); });
 }
 
 }  // namespace nvx

@@ -29,6 +29,9 @@ struct LotteryTopUpBill {
 
 class LotteryTopUpOperations {
  public:
+  // Adds the readers of these replies to ReplyReaders (the reply fuzzer reads through them).
+  static void registerReplyReaders();
+
   static constexpr const char* kCreateBill = "createBill";
   static constexpr const char* kInquiryBusid = "M50005";
   static constexpr const char* kCommitBusid = "M20013";

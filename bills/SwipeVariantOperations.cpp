@@ -4,6 +4,7 @@
 
 #include "bills/BillsOperations.h"
 #include "net/NetService.h"
+#include "net/ReplyReaders.h"
 
 namespace nvx {
 
@@ -69,6 +70,10 @@ void SwipeVariantOperations::commitPoints(const std::vector<PostField>& postData
     }
     std::move(*shared)(std::move(reply));
   });
+}
+
+void SwipeVariantOperations::registerReplyReaders() {
+  ReplyReaders::add<Json>("bills.swipeVariant.readRecord", readRecord);
 }
 
 }  // namespace nvx

@@ -23,6 +23,9 @@ namespace nvx {
 
 class SwipeVariantOperations {
  public:
+  // Adds the readers of these replies to ReplyReaders (the reply fuzzer reads through them).
+  static void registerReplyReaders();
+
   static constexpr const char* kBalanceBusid = "M30000";
   static constexpr const char* kPointsInquiryBusid = "17G";
   static constexpr const char* kPointsCommitBusid = "17E";

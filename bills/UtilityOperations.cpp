@@ -3,6 +3,7 @@
 #include "bills/BillsIdentityShapes.h"
 #include "net/MainApiRequest.h"
 #include "net/NetUiHooks.h"
+#include "net/ReplyReaders.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Strings.h"
 
@@ -64,18 +65,22 @@ Reply<UtilityItems> UtilityOperations::readDescription(const ServerReply& receiv
   return read;
 }
 
+namespace {
+
+std::optional<Json> readUtilityInquiry(const ServerReply& reply) {
+  const Json* data = reply.data();
+  if (!data || !data->is_object()) return std::nullopt;
+  return *data;
+}
+
+}  // namespace
+
 void UtilityOperations::queryTrans(const Json& form, ReplyCallback<Json> done) {
   auto request = BillsOperations::inquiry(BillsIdentityShapes::utilityInquiry(), kInquiryBusid);
   request.field("billno", formText(form, "billno").value_or(""));
   if (auto mobileno = formText(form, "mobileno")) request.field("mobileno", *mobileno);
   request.field("subbusid", formText(form, "queryTrans").value_or(""));
-  request.spinner().call<Json>(
-      [](const ServerReply& reply) -> std::optional<Json> {
-        const Json* data = reply.data();
-        if (!data || !data->is_object()) return std::nullopt;
-        return *data;
-      },
-      std::move(done));
+  request.spinner().call<Json>(readUtilityInquiry, std::move(done));
 }
 
 MainApiRequest UtilityOperations::commitRequest(const Json& form, const std::string& amountText, bool amountStep) {
@@ -92,6 +97,11 @@ MainApiRequest UtilityOperations::commitRequest(const Json& form, const std::str
     if (auto value = formText(form, key)) request.field(key, *value);
   }
   return request;
+}
+
+void UtilityOperations::registerReplyReaders() {
+  ReplyReaders::addReplyReader<UtilityItems>("bills.utility.readDescription", readDescription);
+  ReplyReaders::add<Json>("bills.utility.readUtilityInquiry", readUtilityInquiry);
 }
 
 }  // namespace nvx

@@ -18,6 +18,9 @@ namespace nvx {
 
 class UtilityOperations {
  public:
+  // Adds the readers of these replies to ReplyReaders (the reply fuzzer reads through them).
+  static void registerReplyReaders();
+
   static constexpr const char* kInquiryBusid = "M50020";
   static constexpr const char* kCommitAfterInquiry = "M80003";
   static constexpr const char* kCommitWithoutInquiry = "M80004";

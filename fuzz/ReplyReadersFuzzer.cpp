@@ -1,13 +1,29 @@
 // Fuzzes every business's reply readers through the path an operation's reply takes: the body
 // judged as the request layer judges a 200 reply, then each registered reader into the Reply its
-// caller gets. Whatever the bytes: no crash and no escaping exception, a reply the envelope did
-// not accept never reads as success, and every failure but an expiry has a text to show.
+// caller gets. Whatever the bytes: no crash and no escaping exception, a refusal or an expired
+// login never reads as success, and every failure but an expiry has a text to show. (A body that
+// is not the envelope may still be read: the utility forms' hand-written descriptions.)
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "account/AccountOperations.h"
+#include "bills/BillsOperations.h"
+#include "bills/InsuranceOperations.h"
+#include "bills/LotteryTopUpOperations.h"
+#include "bills/SwipeVariantOperations.h"
+#include "bills/UtilityOperations.h"
+#include "home/ClientVersionOperations.h"
+#include "home/HomeOperations.h"
+#include "home/HomeServiceOperations.h"
+#include "home/HomeShopOperations.h"
+#include "home/HomeThemeOperations.h"
+#include "mall/MallOperations.h"
 #include "net/ReplyReaders.h"
+#include "pay/PayOperations.h"
+#include "pay/ReceiptOperations.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "records/OutletOperations.h"
 #include "records/RecordsOperations.h"
@@ -15,6 +31,8 @@
 #include "repay/LoanOperations.h"
 #include "repay/RepayOperations.h"
 #include "transfer/TransferOperations.h"
+#include "wallet/WalletOperations.h"
+#include "wallet/core/WalletAccountOperations.h"
 
 namespace {
 
@@ -29,12 +47,30 @@ bool blank(const std::string& text) { return text.find_first_not_of(" \t\r\n") =
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  // The readers' warnings about unreadable replies would drown the fuzzer's own report.
+  platform::log::setMinimumLevel(platform::log::Level::Error);
   nvx::RecordsOperations::registerReplyReaders();
   nvx::OutletOperations::registerReplyReaders();
   nvx::TransferOperations::registerReplyReaders();
   nvx::RepayOperations::registerReplyReaders();
   nvx::LoanOperations::registerReplyReaders();
   nvx::InstalmentOperations::registerReplyReaders();
+  nvx::AccountOperations::registerReplyReaders();
+  nvx::BillsOperations::registerReplyReaders();
+  nvx::InsuranceOperations::registerReplyReaders();
+  nvx::LotteryTopUpOperations::registerReplyReaders();
+  nvx::SwipeVariantOperations::registerReplyReaders();
+  nvx::UtilityOperations::registerReplyReaders();
+  nvx::ClientVersionOperations::registerReplyReaders();
+  nvx::HomeOperations::registerReplyReaders();
+  nvx::HomeServiceOperations::registerReplyReaders();
+  nvx::HomeShopOperations::registerReplyReaders();
+  nvx::HomeThemeOperations::registerReplyReaders();
+  nvx::MallOperations::registerReplyReaders();
+  nvx::PayOperations::registerReplyReaders();
+  nvx::ReceiptOperations::registerReplyReaders();
+  nvx::WalletOperations::registerReplyReaders();
+  nvx::WalletAccountOperations::registerReplyReaders();
   return 0;
 }
 
@@ -43,7 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const nvx::ServerReply reply = nvx::ReplyReaders::judge(std::string(reinterpret_cast<const char*>(data), size));
   for (const auto& reader : nvx::ReplyReaders::all()) {
     const nvx::ReplyReaders::Outcome outcome = reader.read(reply);
-    check(outcome.kind != nvx::ReplyKind::Ok || reply.ok(), reader.name, "success from a reply the envelope refused");
+    const bool refused = reply.kind == nvx::FailureKind::Server || reply.kind == nvx::FailureKind::SessionExpired;
+    check(outcome.kind != nvx::ReplyKind::Ok || !refused, reader.name, "success from a refused reply");
     check(outcome.kind == nvx::ReplyKind::Ok || outcome.kind == nvx::ReplyKind::Expired || !blank(outcome.text),
           reader.name, "a failure without a text to show");
   }

@@ -2,6 +2,7 @@
 
 #include "net/DataStatistics.h"
 #include "net/MainApiRequest.h"
+#include "net/ReplyReaders.h"
 
 namespace nvx {
 
@@ -10,6 +11,10 @@ void ClientVersionOperations::queryClientVersions(ReplyCallback<std::vector<Clie
   MainApiRequest::get("getShuakaqiList", Identity::Plain)
       .query("version", version)
       .call<std::vector<ClientVersionEntity>>(readModelList<ClientVersionEntity>, std::move(done));
+}
+
+void ClientVersionOperations::registerReplyReaders() {
+  ReplyReaders::add<std::vector<ClientVersionEntity>>("home.readClientVersions", readModelList<ClientVersionEntity>);
 }
 
 }  // namespace nvx

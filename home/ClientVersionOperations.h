@@ -9,6 +9,9 @@ namespace nvx {
 
 class ClientVersionOperations {
  public:
+  // Adds the readers of these replies to ReplyReaders (the reply fuzzer reads through them).
+  static void registerReplyReaders();
+
   // "getShuakaqiList" with "version=<this client's version>", without a spinner: the newer
   // versions, the one to offer first.
   static void queryClientVersions(ReplyCallback<std::vector<ClientVersionEntity>> done);

@@ -11,6 +11,9 @@ namespace nvx {
 
 class HomeOperations {
  public:
+  // Adds the readers of these replies to ReplyReaders (the reply fuzzer reads through them).
+  static void registerReplyReaders();
+
   HomeOperations() = delete;
 
   // The promotion reply as the home screen reads it: the reply's data when it is a list; any other

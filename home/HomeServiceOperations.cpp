@@ -7,6 +7,7 @@
 #include "home/ClientVersionOperations.h"
 #include "net/MainApiRequest.h"
 #include "net/NetService.h"
+#include "net/ReplyReaders.h"
 
 namespace nvx {
 
@@ -18,21 +19,25 @@ constexpr auto kReaderQueryTimeout = std::chrono::seconds(20);
 
 }  // namespace
 
+namespace {
+
+std::optional<std::vector<MsgList>> readNoticeMessages(const ServerReply& reply) {
+  std::vector<MsgList> out;
+  const Json* data = reply.data();
+  const Json* list = data ? platform::json::member(*data, "list") : nullptr;
+  if (list && list->is_array()) {
+    for (const auto& entry : *list) out.push_back(MsgList::initWithJson(entry));
+  }
+  return out;
+}
+
+}  // namespace
+
 void HomeServiceOperations::getNoticeMsgCurrPage(int page, ReplyCallback<std::vector<MsgList>> done) {
   MainApiRequest::get("getNoticeMsg", Identity::Plain)
       .query("currPage", std::to_string(page))
       .spinner()
-      .call<std::vector<MsgList>>(
-          [](const ServerReply& reply) -> std::optional<std::vector<MsgList>> {
-            std::vector<MsgList> out;
-            const Json* data = reply.data();
-            const Json* list = data ? platform::json::member(*data, "list") : nullptr;
-            if (list && list->is_array()) {
-              for (const auto& entry : *list) out.push_back(MsgList::initWithJson(entry));
-            }
-            return out;
-          },
-          std::move(done));
+      .call<std::vector<MsgList>>(readNoticeMessages, std::move(done));
 }
 
 HomeServiceOperations::VersionCheck HomeServiceOperations::versionCheckOf(const std::vector<ClientVersionEntity>& list) {
@@ -58,14 +63,25 @@ void HomeServiceOperations::checkClientVersion(ReplyCallback<VersionCheck> done)
   });
 }
 
+namespace {
+
+std::optional<std::string> readPsamOwner(const ServerReply& reply) {
+  const Json* data = reply.data();
+  if (!data || !data->is_object()) return std::string();
+  return platform::json::textOnly(*data, "loginName").value_or("");
+}
+
+}  // namespace
+
 Reply<std::string> HomeServiceOperations::getMobileByPsamNo(const std::string& psamId, const RequestSession& session) {
   return MainApiRequest::get("getMobileByPsamNo/" + text::encodeURLString(psamId), Identity::Plain, session)
       .timeout(kReaderQueryTimeout)
-      .callSynchronously<std::string>([](const ServerReply& reply) -> std::optional<std::string> {
-        const Json* data = reply.data();
-        if (!data || !data->is_object()) return std::string();
-        return platform::json::textOnly(*data, "loginName").value_or("");
-      });
+      .callSynchronously<std::string>(readPsamOwner);
+}
+
+void HomeServiceOperations::registerReplyReaders() {
+  ReplyReaders::add<std::vector<MsgList>>("home.readNoticeMessages", readNoticeMessages);
+  ReplyReaders::add<std::string>("home.readPsamOwner", readPsamOwner);
 }
 
 }  // namespace nvx

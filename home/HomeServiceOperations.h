@@ -20,6 +20,9 @@ class RequestSession;
 
 class HomeServiceOperations {
  public:
+  // Adds the readers of these replies to ReplyReaders (the reply fuzzer reads through them).
+  static void registerReplyReaders();
+
   // getNoticeMsg with "currPage=<page>" (identity uid and vercode), behind the window spinner:
   // the page's records in the server's order (none when the reply carried no "list").
   static void getNoticeMsgCurrPage(int page, ReplyCallback<std::vector<MsgList>> done);

@@ -3,22 +3,27 @@
 #include <chrono>
 
 #include "home/HomeIdentityShapes.h"
+#include "net/ReplyReaders.h"
 
 namespace nvx {
+
+namespace {
+
+std::optional<std::vector<Product>> readProducts(const ServerReply& reply) {
+  std::vector<Product> products;
+  const platform::Json* list = reply.data();
+  if (list && list->is_array()) {
+    for (const auto& element : *list) products.push_back(Product::fromJson(element));
+  }
+  return products;
+}
+
+}  // namespace
 
 std::shared_ptr<NetService> HomeShopOperations::getProductsList(ReplyCallback<std::vector<Product>> done) {
   return MainApiRequest::get("getProductsList", Identity::Plain)
       .timeout(std::chrono::seconds(kTimeoutSeconds))
-      .call<std::vector<Product>>(
-          [](const ServerReply& reply) -> std::optional<std::vector<Product>> {
-            std::vector<Product> products;
-            const platform::Json* list = reply.data();
-            if (list && list->is_array()) {
-              for (const auto& element : *list) products.push_back(Product::fromJson(element));
-            }
-            return products;
-          },
-          std::move(done));
+      .call<std::vector<Product>>(readProducts, std::move(done));
 }
 
 MainApiRequest HomeShopOperations::suggestion(std::string suggestion, std::string linkedInfo) {
@@ -27,6 +32,10 @@ MainApiRequest HomeShopOperations::suggestion(std::string suggestion, std::strin
       .field("suggestion", std::move(suggestion))
       .field("linkedInfo", std::move(linkedInfo));
   return request;
+}
+
+void HomeShopOperations::registerReplyReaders() {
+  ReplyReaders::add<std::vector<Product>>("home.readProducts", readProducts);
 }
 
 }  // namespace nvx

@@ -14,6 +14,9 @@ namespace nvx {
 
 class HomeShopOperations {
  public:
+  // Adds the readers of these replies to ReplyReaders (the reply fuzzer reads through them).
+  static void registerReplyReaders();
+
   HomeShopOperations() = delete;
 
   // Seconds the product list and the suggestion may take.

@@ -3,6 +3,7 @@
 #include "core/session/UIScreen.h"
 #include "core/text/UrlEscaping.h"
 #include "net/MainApiRequest.h"
+#include "net/ReplyReaders.h"
 
 namespace nvx {
 
@@ -24,15 +25,21 @@ MainApiRequest themeRequest(const char* method) {
 
 }  // namespace
 
+namespace {
+
+std::optional<Json> readAdverts(const ServerReply& reply) {
+  const Json* data = reply.data();
+  if (!data || !data->is_array() || data->empty()) return std::nullopt;
+  return *data;
+}
+
+}  // namespace
+
 void HomeThemeOperations::getAdverTisement(AdvertsCompletion completion) {
   MainApiRequest::get("getAdverTisement", Identity::Plain)
       .timeout(platform::secs(kAdvertTimeoutSeconds))
       .call<Json>(
-          [](const ServerReply& reply) -> std::optional<Json> {
-            const Json* data = reply.data();
-            if (!data || !data->is_array() || data->empty()) return std::nullopt;
-            return *data;
-          },
+          readAdverts,
           std::move(completion));
 }
 
@@ -42,6 +49,12 @@ void HomeThemeOperations::getMobileThemeWithBlock(ThemeCompletion completion) {
 
 void HomeThemeOperations::getMobilehomePicWithBlock(HomePicCompletion completion) {
   themeRequest("getMobilehomePic").call<std::shared_ptr<HomePicEntity>>(readRecord<HomePicEntity>, std::move(completion));
+}
+
+void HomeThemeOperations::registerReplyReaders() {
+  ReplyReaders::add<Json>("home.readAdverts", readAdverts);
+  ReplyReaders::add<std::shared_ptr<ThemeEntity>>("home.readTheme", readRecord<ThemeEntity>);
+  ReplyReaders::add<std::shared_ptr<HomePicEntity>>("home.readHomePicture", readRecord<HomePicEntity>);
 }
 
 }  // namespace nvx

@@ -13,6 +13,9 @@ namespace nvx {
 
 class HomeThemeOperations {
  public:
+  // Adds the readers of these replies to ReplyReaders (the reply fuzzer reads through them).
+  static void registerReplyReaders();
+
   // The adverts of a "0000" reply whose retData is a list with entries; an empty list or another
   // shape cannot be used (a failed reply).
   using AdvertsCompletion = ReplyCallback<platform::Json>;

@@ -10,6 +10,7 @@
 #include "mall/MallIdentityShapes.h"
 #include "mall/MallLook.h"
 #include "net/MainApiRequest.h"
+#include "net/ReplyReaders.h"
 #include "pay/PayMoney.h"
 #include "pay/TradeInquiryReturnData.h"
 #include "platform/foundation/Log.h"
@@ -286,6 +287,17 @@ void MallOperations::productList(int pageIndex, int pageSize, ReplyCallback<Json
              readList, std::move(done));
 }
 
+namespace {
+
+std::optional<Json> readSku(const ServerReply& reply) {
+  auto data = readObject(reply);
+  const Json* sku = data ? platform::json::member(*data, "skuId") : nullptr;
+  if (!sku || !platform::json::asText(*sku) || platform::json::asText(*sku)->empty()) return std::nullopt;
+  return data;
+}
+
+}  // namespace
+
 void MallOperations::productSku(const std::string& productId, const std::string& skuIds, ReplyCallback<Json> done) {
   send<Json>(StringsTool::mallServerAddress(),
              std::move(mallGet("productSku")
@@ -293,22 +305,23 @@ void MallOperations::productSku(const std::string& productId, const std::string&
                            .escapedQuery("skuids", plainOrEscaped(skuIds))
                            .timeout(kPostTimeout)
                            .spinner()),
-             [](const ServerReply& reply) -> std::optional<Json> {
-               auto data = readObject(reply);
-               const Json* sku = data ? platform::json::member(*data, "skuId") : nullptr;
-               if (!sku || !platform::json::asText(*sku) || platform::json::asText(*sku)->empty()) return std::nullopt;
-               return data;
-             },
+             readSku,
              std::move(done));
 }
 
+namespace {
+
+std::optional<std::string> readMallValue(const ServerReply& reply) {
+  auto data = readObject(reply);
+  if (!data) return std::nullopt;
+  return platform::json::text(*data, "value");
+}
+
+}  // namespace
+
 void MallOperations::getValue(const std::string& key, ReplyCallback<std::string> done) {
   send<std::string>(StringsTool::mallServerAddress(), mallGet("getValue").query("key", key),
-                    [](const ServerReply& reply) -> std::optional<std::string> {
-                      auto data = readObject(reply);
-                      if (!data) return std::nullopt;
-                      return platform::json::text(*data, "value");
-                    },
+                    readMallValue,
                     std::move(done));
 }
 
@@ -413,6 +426,16 @@ void MallOperations::saveAddress(bool change, const std::vector<std::pair<std::s
   request.spinner().call<Done>(readDone, std::move(done));
 }
 
+namespace {
+
+std::optional<Json> readCreatedMallBill(const ServerReply& reply) {
+  auto data = readObject(reply);
+  if (!data || mall::textOf(*data, "billno").empty()) return std::nullopt;
+  return data;
+}
+
+}  // namespace
+
 void MallOperations::createBill(const Json& order, ReplyCallback<Json> done) {
   auto request = MainApiRequest::get("createBill", IdentityShape::plainAfterFields());
   // The mall's values are escaped: a value holding "&" or "=" cannot add a field of its own.
@@ -421,13 +444,7 @@ void MallOperations::createBill(const Json& order, ReplyCallback<Json> done) {
                                   {"mac", "mac"}, {"ver", "ver"}}) {
     request.query(name, mall::textOf(order, key));
   }
-  request.keepAlive(false).spinner().call<Json>(
-      [](const ServerReply& reply) -> std::optional<Json> {
-        auto data = readObject(reply);
-        if (!data || mall::textOf(*data, "billno").empty()) return std::nullopt;
-        return data;
-      },
-      std::move(done));
+  request.keepAlive(false).spinner().call<Json>(readCreatedMallBill, std::move(done));
 }
 
 void MallOperations::queryBill(const std::string& billno, const std::string& amountYuan, ReplyCallback<MallBill> done) {
@@ -455,6 +472,23 @@ void MallOperations::sendSMSmsgInfo(const std::vector<std::pair<std::string, std
   auto request = MainApiRequest::postForm(path, Identity::Token, std::move(session));
   for (const auto& [name, value] : fields) request.field(name, value);
   request.spinner().call<Done>(readDone, std::move(done));
+}
+
+void MallOperations::registerReplyReaders() {
+  ReplyReaders::add<std::vector<HomeListEntity>>("mall.readHomeList", listOf<HomeListEntity>());
+  ReplyReaders::add<std::vector<ThematicMallEntity>>("mall.readThematicMalls", listOf<ThematicMallEntity>());
+  ReplyReaders::add<PayModesEntity>("mall.readPayModes", oneOf<PayModesEntity>());
+  ReplyReaders::add<std::vector<ContentListEntity>>("mall.readContentList", listOf<ContentListEntity>());
+  ReplyReaders::add<std::vector<PrivilegeEntity>>("mall.readPrivileges", listOf<PrivilegeEntity>());
+  ReplyReaders::add<ActivateCouponEntity>("mall.readActivatedCoupon", oneOf<ActivateCouponEntity>());
+  ReplyReaders::add<std::vector<QueryCouponEntity>>("mall.readCoupons", listOf<QueryCouponEntity>());
+  ReplyReaders::add<CouponNumberEntity>("mall.readCouponNumber", oneOf<CouponNumberEntity>());
+  ReplyReaders::add<Json>("mall.readObject", readObject);
+  ReplyReaders::add<MallBill>("mall.readMallBill", readMallBill);
+  ReplyReaders::add<Json>("mall.readList", readList);
+  ReplyReaders::add<Json>("mall.readSku", readSku);
+  ReplyReaders::add<std::string>("mall.readMallValue", readMallValue);
+  ReplyReaders::add<Json>("mall.readCreatedMallBill", readCreatedMallBill);
 }
 
 }  // namespace nvx

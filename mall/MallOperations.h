@@ -36,6 +36,9 @@ struct MallBill {
 
 class MallOperations {
  public:
+  // Adds the readers of these replies to ReplyReaders (the reply fuzzer reads through them).
+  static void registerReplyReaders();
+
   // Page sizes of the home lists and the content list.
   static constexpr int kHomeListPageSize = 8;
   static constexpr int kProductsPageSize = 30;

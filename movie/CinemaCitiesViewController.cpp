@@ -56,6 +56,8 @@ void CinemaCitiesViewController::viewDidLoad() {
   locationManager_->setDesiredAccuracy(platform::LocationManager::kAccuracyBest);
   locationManager_->setDistanceFilter(1000);
   locationManager_->startUpdatingLocation();
+  // The chooser waits behind the indicator until the cities have come.
+  if (auto navigation = navigationController()) platform::ui::Hud::showOn(*navigation->view(), true);
 }
 
 void CinemaCitiesViewController::didUpdateToLocation(platform::LocationManager& manager,
@@ -119,6 +121,7 @@ void CinemaCitiesViewController::getCityList(const std::string& cityName) {
 }
 
 void CinemaCitiesViewController::citiesReplied(const Reply<FilmCityListEntity>& reply, const std::string& locatedName) {
+  if (auto navigation = navigationController()) platform::ui::Hud::hideAll(*navigation->view(), true);
   if (!reply.isOk() || reply.data().cityList.empty()) {
     if (reply.isExpired() || reply.wasCancelled()) return;
     if (!reply.text().empty()) showPrompt(reply.text());

@@ -2,6 +2,7 @@
 
 #include "net/MainApiRequest.h"
 #include "net/NetUiHooks.h"
+#include "net/ReplyReaders.h"
 #include "pay/CommitJournal.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Strings.h"
@@ -61,5 +62,9 @@ void PayOperations::getParameter(std::string key, std::string dictCode, ReplyCal
 }
 
 void PayOperations::handleExpiredLogin() { NetUiHooks::expiredLoginTakenOver(); }
+
+void PayOperations::registerReplyReaders() {
+  ReplyReaders::add<Committed>("pay.readCommitted", Committed::read);
+}
 
 }  // namespace nvx

@@ -39,6 +39,9 @@ struct Committed {
 
 class PayOperations {
  public:
+  // Adds the readers of these replies to ReplyReaders (the reply fuzzer reads through them).
+  static void registerReplyReaders();
+
   PayOperations() = delete;
 
   // Sends the prepared request; runs on a worker, once.

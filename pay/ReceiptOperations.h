@@ -12,6 +12,9 @@ namespace nvx {
 
 class ReceiptOperations {
  public:
+  // Adds the readers of these replies to ReplyReaders (the reply fuzzer reads through them).
+  static void registerReplyReaders();
+
   // The item of the business; a business without one ("0000" without data) is no error: the
   // data is then empty. Runs once, on the main loop.
   using MarketingCallback = ReplyCallback<std::optional<MarketingEntity>>;

@@ -26,8 +26,10 @@ std::string CheckRuleViewController::ruleSentence(const CheckRule& rule) {
 void CheckRuleViewController::viewDidLoad() {
   NVXViewController::viewDidLoad();
   setTitle(platform::Strings::localized(kTitle));
-  auto self = platform::sharedSelf(this);
-  TransferOperations::queryFeeRule(tranType_, [self](Reply<CheckRule> reply) {
+  auto weak = platform::weakSelf(this);
+  TransferOperations::queryFeeRule(tranType_, [weak](Reply<CheckRule> reply) {
+    auto self = weak.lock();
+    if (!self) return;
     if (reply.isOk()) {
       auto label = platform::ui::Label::create(kRuleFrame, ruleSentence(reply.data()));
       label->setNumberOfLines(0);

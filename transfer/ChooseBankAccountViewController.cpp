@@ -66,8 +66,10 @@ void ChooseBankAccountViewController::viewDidLoad() {
 }
 
 void ChooseBankAccountViewController::requestPayees() {
-  auto self = platform::sharedSelf(this);
-  TransferOperations::querySavedPayees([self](Reply<std::vector<BankAccount>> reply) {
+  auto weak = platform::weakSelf(this);
+  TransferOperations::querySavedPayees([weak](Reply<std::vector<BankAccount>> reply) {
+    auto self = weak.lock();
+    if (!self) return;
     if (reply.isExpired()) return;
     if (reply.isOk()) {
       if (reply.data().empty() && !self->emptyLabel_) {
@@ -149,9 +151,12 @@ void HistoryTransferViewControllerViewController::choose(const std::shared_ptr<B
   if (asking_) return;
   asking_ = true;
   bankAccount_ = account;
-  auto self = platform::sharedSelf(this);
+  // A list the user has left chooses nothing: the form is not filled behind the user's back.
+  auto weak = platform::weakSelf(this);
   TransferOperations::queryBank(account->bankFullNameCode.value_or(""), busid_.value_or(TransferOperations::kTransferInquiryBusid),
-                                [self](Reply<std::vector<BankInfos>> reply) {
+                                [weak](Reply<std::vector<BankInfos>> reply) {
+                                  auto self = weak.lock();
+                                  if (!self) return;
                                   self->asking_ = false;
                                   if (!reply.isOk()) {
                                     if (reply.shouldPrompt()) self->showPrompt(reply.text());
@@ -213,14 +218,20 @@ void DetailBankAccountViewController::askDelete() {
 
 void DetailBankAccountViewController::sendDelete() {
   if (!bankAccount_) return;
+  // The list drops the payee the server deleted even when the user has left this screen meanwhile, and
+  // its delegate call names this screen: the screen is kept until the answer, but once popped it shows nothing.
   auto self = platform::sharedSelf(this);
   TransferOperations::deletePayee(bankAccount_->cardID.value_or(""), [self](Reply<Done> reply) {
+    if (reply.isOk()) {
+      if (auto delegate = self->delegate_.lock()) delegate->dbavc(*self, self->bankAccount_);
+    }
+    auto navigation = self->navigationController();
+    if (!navigation) return;
     if (!reply.isOk()) {
       if (reply.shouldPrompt()) self->showPrompt(reply.text());
       return;
     }
-    if (auto delegate = self->delegate_.lock()) delegate->dbavc(*self, self->bankAccount_);
-    if (auto navigation = self->navigationController()) navigation->pop(true);
+    navigation->pop(true);
   });
 }
 

@@ -29,8 +29,10 @@ void ChooseBankViewController::viewDidLoad() {
 }
 
 void ChooseBankViewController::requestBanks() {
-  auto self = platform::sharedSelf(this);
-  TransferOperations::queryBanks(busId_, [self](Reply<std::vector<BankInfos>> reply) {
+  auto weak = platform::weakSelf(this);
+  TransferOperations::queryBanks(busId_, [weak](Reply<std::vector<BankInfos>> reply) {
+    auto self = weak.lock();
+    if (!self) return;
     if (reply.isOk()) {
       for (auto& bank : std::move(reply).data()) self->banks_.push_back(std::make_shared<BankInfos>(std::move(bank)));
       if (self->bankTable_) self->bankTable_->reloadData();

@@ -51,8 +51,10 @@ const CheckRule* ChooseTransferMode::ruleOf(int mode) const {
 }
 
 void ChooseTransferMode::showView() {
-  auto self = platform::sharedSelf(this);
-  TransferOperations::queryBank(bankCode_, kBusid, [self](Reply<std::vector<BankInfos>> reply) {
+  auto weak = platform::weakSelf(this);
+  TransferOperations::queryBank(bankCode_, kBusid, [weak](Reply<std::vector<BankInfos>> reply) {
+    auto self = weak.lock();
+    if (!self) return;
     if (!reply.isOk()) {
       if (reply.shouldPrompt()) self->showPrompt(reply.text(), NVXViewController::kPromptSeconds);
       return;
@@ -60,7 +62,9 @@ void ChooseTransferMode::showView() {
     if (reply.data().empty()) return;
     // One bank is expected; with several, the last one stands.
     self->bankInfos_ = std::make_shared<BankInfos>(reply.data().back());
-    TransferOperations::queryFeeRules([self](Reply<std::vector<CheckRule>> rules) {
+    TransferOperations::queryFeeRules([weak](Reply<std::vector<CheckRule>> rules) {
+      auto self = weak.lock();
+      if (!self) return;
       if (!rules.isOk()) {
         if (rules.shouldPrompt()) self->showPrompt(rules.text(), NVXViewController::kPromptSeconds);
         return;

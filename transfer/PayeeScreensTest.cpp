@@ -6,6 +6,7 @@
 
 #include "platform/foundation/Strings.h"
 #include "transfer/AddBankAccountViewController.h"
+#include "transfer/CheckRuleViewController.h"
 #include "transfer/ChooseBankAccountViewController.h"
 #include "transfer/SearchBankOpenWebsiteViewController.h"
 #include "transfer/TransferRemittanceViewController.h"
@@ -132,6 +133,86 @@ TEST_F(PayeeScreensTest, APayeeIsDeletedOnlyAfterTheQuestion) {
   EXPECT_EQ(list->accounts().size(), 1u);
   EXPECT_EQ(transferState().payeeRecords[kLoginName].size(), 1u);
   EXPECT_FALSE(inspector().byText("张三—中国建设银行"));
+}
+
+TEST_F(PayeeScreensTest, ScreensLeftBeforeTheirAnswerPromptNothingAndChooseNothing) {
+  using Scripted = standin::MainApiStandin::Scripted;
+  addPayees({payee("1", "张三", "6227001234567890123")});
+  auto delegate = std::make_shared<RecordingPayeeDelegate>();
+  struct Case {
+    const char* name;
+    const char* method;
+    Scripted answer;
+    std::function<std::shared_ptr<platform::ui::ViewController>()> open;
+  };
+  const Case cases[] = {
+      {"branch search refused", "getBankListByKey", Scripted::error("5001", "系统繁忙"),
+       [&]() -> std::shared_ptr<platform::ui::ViewController> {
+         auto search = push(SearchBankOpenWebsiteViewController::create());
+         search->setBankCode("01050000");
+         search->search();
+         return search;
+       }},
+      {"fee rule refused", "getFee", Scripted::error("5001", "系统繁忙"),
+       [&]() -> std::shared_ptr<platform::ui::ViewController> { return push(CheckRuleViewController::create()); }},
+      // A payee whose bank came after the user left fills no form behind the user's back.
+      {"payee's bank found", "getBankListForPay", Scripted::heldReply(),
+       [&]() -> std::shared_ptr<platform::ui::ViewController> {
+         auto history = push(HistoryTransferViewControllerViewController::create());
+         history->setDelegate(delegate);
+         EXPECT_TRUE(pump([&] { return history->accounts().size() == 1; }, 3));
+         settle();
+         EXPECT_TRUE(inspector().tapCellWithText("张三—中国建设银行").isOk());
+         return history;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    server->clearScripts();
+    server->script(c.method, c.answer.held ? c.answer : c.answer.heldUntilReleased(), 1);
+    const size_t before = calls(c.method);
+    auto screen = c.open();
+    ASSERT_TRUE(awaitReply([&] { return server->http().heldCount() == 1; }));
+    services->navigation->popToRoot(false);
+    std::weak_ptr<platform::ui::ViewController> gone = screen;
+    screen.reset();
+    settle();
+    ASSERT_TRUE(gone.expired());
+    server->http().releaseHeld();
+    ASSERT_TRUE(awaitReply([&] { return calls(c.method) > before; })) << c.method;
+    pass(1);
+    EXPECT_FALSE(prompt());
+    EXPECT_TRUE(delegate->chosen.empty());
+    EXPECT_EQ(services->navigation->stack().size(), 1u);
+  }
+}
+
+TEST_F(PayeeScreensTest, APayeeDeletedAfterItsScreenWasLeftLeavesTheListQuietly) {
+  using Scripted = standin::MainApiStandin::Scripted;
+  for (const bool deleted : {true, false}) {
+    SCOPED_TRACE(deleted ? "deleted" : "refused");
+    addPayees({payee("1", "张三", "6227001234567890123"), payee("2", "李四", "6227001234567890456")});
+    auto list = openList();
+    list->bankTable()->accessoryButtonTapped({0, 0});
+    settle();
+    const size_t before = calls("deleteUserCard");
+    server->script("deleteUserCard",
+                   (deleted ? Scripted::heldReply() : Scripted::error("5001", "系统繁忙").heldUntilReleased()), 1);
+    ASSERT_TRUE(inspector().tap(DetailBankAccountViewController::kDeleteTitle).isOk());
+    ASSERT_TRUE(inspector().answerAlert(Strings::localized("Delete")).isOk());
+    ASSERT_TRUE(awaitReply([&] { return server->http().heldCount() == 1; }));
+    services->navigation->pop(false);
+    settle();
+    ASSERT_EQ(top(), list);
+    server->http().releaseHeld();
+    ASSERT_TRUE(awaitReply([&] { return calls("deleteUserCard") > before; }));
+    pass(1);
+    // The server's deletion reaches the list the user is back on; the list stays where it is.
+    EXPECT_EQ(list->accounts().size(), deleted ? 1u : 2u);
+    EXPECT_FALSE(prompt());
+    EXPECT_EQ(top(), list);
+    services->navigation->popToRoot(false);
+  }
 }
 
 TEST_F(PayeeScreensTest, ThePayeeFormChecksItsFieldsInOrder) {

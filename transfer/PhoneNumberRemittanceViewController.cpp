@@ -91,8 +91,10 @@ void PhoneNumberRemittanceViewController::viewWillAppear(bool animated) {
 
 void PhoneNumberRemittanceViewController::requestLimits() {
   limitsAsked_ = true;
-  auto self = platform::sharedSelf(this);
-  TransferOperations::queryRemitLimits([self](Reply<RemitLimits> reply) {
+  auto weak = platform::weakSelf(this);
+  TransferOperations::queryRemitLimits([weak](Reply<RemitLimits> reply) {
+    auto self = weak.lock();
+    if (!self) return;
     self->limitsAsked_ = false;
     if (reply.isOk()) {
       self->limits_ = std::move(reply).data();

@@ -66,8 +66,10 @@ void SearchBankOpenWebsiteViewController::search() {
   // One search at a time, as the blocking spinner of a search always meant.
   if (searching_) return;
   searching_ = true;
-  auto self = platform::sharedSelf(this);
-  TransferOperations::searchBranches(searchBar_->text(), bankCode_, [self](Reply<std::vector<BankOpenInfo>> reply) {
+  auto weak = platform::weakSelf(this);
+  TransferOperations::searchBranches(searchBar_->text(), bankCode_, [weak](Reply<std::vector<BankOpenInfo>> reply) {
+    auto self = weak.lock();
+    if (!self) return;
     self->searching_ = false;
     if (reply.isOk()) {
       self->results_.clear();

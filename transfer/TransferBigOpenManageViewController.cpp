@@ -126,8 +126,10 @@ void TransferBigOpenManageViewController::inqueryOpenInfo() {
   params.bkcustid = User::currentUser().userId();
   params.rownum = paging_.nextRownum();
   params.chncode = "NUVEXA";
-  auto self = platform::sharedSelf(this);
-  TransferOperations::queryTransWithparams(params, [self](Reply<QueryTrans> reply) {
+  auto weak = platform::weakSelf(this);
+  TransferOperations::queryTransWithparams(params, [weak](Reply<QueryTrans> reply) {
+    auto self = weak.lock();
+    if (!self) return;
     if (reply.isOk()) {
       self->pageLoaded(reply.data());
       return;
@@ -185,8 +187,10 @@ void TransferBigOpenManageViewController::scrolled() {
 void TransferBigOpenManageViewController::deleteAccoutRecord(const std::string& account) {
   QueryTransParams params;
   params.pan = account;
-  auto self = platform::sharedSelf(this);
-  TransferOperations::deleteTransWithparams(params, [self](Reply<QueryTrans> reply) {
+  auto weak = platform::weakSelf(this);
+  TransferOperations::deleteTransWithparams(params, [weak](Reply<QueryTrans> reply) {
+    auto self = weak.lock();
+    if (!self) return;
     if (reply.isOk()) {
       self->queryOpenInfoFirst();
     } else if (reply.shouldPrompt()) {

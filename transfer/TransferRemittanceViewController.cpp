@@ -437,9 +437,10 @@ void TransferRemittanceViewController::cardQuery(const std::string& amountYuan, 
   auto request = TransferOperations::amountLimitRequest(amountYuan);
   auto server = std::make_shared<ServerReply>();
   auto callback = std::make_shared<ReplyCallback<Done>>(std::move(done));
-  auto self = platform::sharedSelf(this);
-  showSpinnerWhen([request, server] { *server = request.sendSynchronously(); },
-                  [self, server, callback] { self->limitAnswered(*server, std::move(*callback)); });
+  auto weak = platform::weakSelf(this);
+  showSpinnerWhen([request, server] { *server = request.sendSynchronously(); }, [weak, server, callback] {
+    if (auto self = weak.lock()) self->limitAnswered(*server, std::move(*callback));
+  });
 }
 
 void TransferRemittanceViewController::limitAnswered(const ServerReply& server, ReplyCallback<Done> done) {
@@ -484,9 +485,10 @@ void TransferRemittanceViewController::handOff(const Done&) {
 void TransferFormLayer::isBigPayOpen() {
   auto request = TransferOperations::largeTransferThresholdRequest();
   auto server = std::make_shared<ServerReply>();
-  auto self = platform::sharedSelf(this);
-  showSpinnerWhen([request, server] { *server = request.sendSynchronously(); },
-                  [self, server] { self->thresholdAnswered(*server); });
+  auto weak = platform::weakSelf(this);
+  showSpinnerWhen([request, server] { *server = request.sendSynchronously(); }, [weak, server] {
+    if (auto self = weak.lock()) self->thresholdAnswered(*server);
+  });
 }
 
 void TransferFormLayer::thresholdAnswered(const ServerReply& server) {

@@ -123,8 +123,10 @@ void VeriftBillViewController::theNextStep() {
 }
 
 void VeriftBillViewController::queryBill() {
-  auto self = platform::sharedSelf(this);
-  TransferOperations::queryRemitTrans(initInfo_, [self](Reply<RemitBill> reply) {
+  auto weak = platform::weakSelf(this);
+  TransferOperations::queryRemitTrans(initInfo_, [weak](Reply<RemitBill> reply) {
+    auto self = weak.lock();
+    if (!self) return;
     if (reply.isOk()) {
       self->bill_ = std::move(reply).data();
       self->initWithSwiper();

@@ -4,6 +4,7 @@
 #include "core/session/User.h"
 #include "core/text/StringsTool.h"
 #include "net/RandomUtil.h"
+#include "net/ReplyReaders.h"
 #include "net/RequestSession.h"
 #include "net/TerminalManager.h"
 #include "pay/CommitJournal.h"
@@ -250,19 +251,23 @@ void WalletOperations::takeCash(const std::map<std::string, std::string>& info, 
                                            CommitJournal::journaled(*commit, std::move(done)));
 }
 
+namespace {
+
+std::optional<std::optional<VerifyIdCard>> readVerifyIdCard(const ServerReply& reply) {
+  const Json* data = reply.data();
+  if (!data || data->is_null()) return std::optional<VerifyIdCard>();
+  if (!data->is_object()) return std::nullopt;
+  return std::optional<VerifyIdCard>(VerifyIdCard::initWithJson(*data));
+}
+
+}  // namespace
+
 void WalletOperations::verifyIdCard(std::string imageCode, std::string mobile, std::string token,
                                     ReplyCallback<std::optional<VerifyIdCard>> done) {
   auto request = MainApiRequest::postForm("verifyIdCard/" + loginSegment(), IdentityShape::plainAfterFields());
   request.field("imageCode", imageCode).field("mobile", mobile).field("token", token);
   walletrequest::transaction(std::move(request), true)
-      .call<std::optional<VerifyIdCard>>(
-          [](const ServerReply& reply) -> std::optional<std::optional<VerifyIdCard>> {
-            const Json* data = reply.data();
-            if (!data || data->is_null()) return std::optional<VerifyIdCard>();
-            if (!data->is_object()) return std::nullopt;
-            return std::optional<VerifyIdCard>(VerifyIdCard::initWithJson(*data));
-          },
-          std::move(done));
+      .call<std::optional<VerifyIdCard>>(readVerifyIdCard, std::move(done));
 }
 
 void WalletOperations::resetPayPwd(std::string newPassword, std::string random, ReplyCallback<Json> done) {
@@ -295,6 +300,18 @@ std::optional<MainApiRequest> WalletOperations::rechargeCommit(std::string billn
   request.field("series", *series).field("tdtm", StringsTool::getTime());
   request.keepAlive(false).timeout(std::chrono::seconds(60));
   return request;
+}
+
+void WalletOperations::registerReplyReaders() {
+  walletrequest::addModelReader<ModifyPasswordEntity>("wallet.readModifyPassword",
+                                                      walletrequest::modelOf<ModifyPasswordEntity>);
+  walletrequest::addModelReader<OpenWalletEntity>("wallet.readOpenWallet", walletrequest::modelOf<OpenWalletEntity>);
+  walletrequest::addModelReader<ExchangeEntity>("wallet.readExchange", walletrequest::modelOf<ExchangeEntity>);
+  walletrequest::addModelReader<TakeCashFeeEntity>("wallet.readTakeCashFee", walletrequest::modelOf<TakeCashFeeEntity>);
+  walletrequest::addModelReader<TakeCashEntity>("wallet.readTakeCash", walletrequest::modelOf<TakeCashEntity>);
+  walletrequest::addModelReader<AccountChargeEntity>("wallet.readAccountCharge",
+                                                     walletrequest::modelOf<AccountChargeEntity>);
+  ReplyReaders::add<std::optional<VerifyIdCard>>("wallet.readVerifyIdCard", readVerifyIdCard);
 }
 
 }  // namespace nvx

@@ -22,6 +22,9 @@ namespace nvx {
 
 class WalletOperations {
  public:
+  // Adds the readers of these replies to ReplyReaders (the reply fuzzer reads through them).
+  static void registerReplyReaders();
+
   WalletOperations() = delete;
 
   // The pay-password field of a six-digit password, or the text to show when it cannot be made

@@ -6,6 +6,7 @@
 #include "core/text/UrlEscaping.h"
 #include "net/MainApiRequest.h"
 #include "net/RandomUtil.h"
+#include "net/ReplyReaders.h"
 #include "platform/foundation/Strings.h"
 #include "wallet/core/WalletIdentityShapes.h"
 #include "wallet/core/WalletRequest.h"
@@ -212,27 +213,35 @@ void WalletAccountOperations::redPacketBelongForUserQuery(std::string redPacketN
   walletrequest::callModel<redPacketInfoEntity>(std::move(request), objectOf<redPacketInfoEntity>, std::move(done));
 }
 
+namespace {
+
+std::optional<int64_t> readTotalMsg(const ServerReply& reply) {
+  const Json* data = reply.data();
+  return data ? platform::json::integer(*data, "total") : std::nullopt;
+}
+
+}  // namespace
+
 void WalletAccountOperations::getTotalMsg(std::string messageNum, ReplyCallback<int64_t> done) {
   MainApiRequest::get("getTotalMsg", Identity::Plain)
       .query("maxMsgId", messageNum)
-      .call<int64_t>(
-          [](const ServerReply& reply) -> std::optional<int64_t> {
-            const Json* data = reply.data();
-            return data ? platform::json::integer(*data, "total") : std::nullopt;
-          },
-          std::move(done));
+      .call<int64_t>(readTotalMsg, std::move(done));
 }
+
+namespace {
+
+std::optional<MsgEntity> readMessagePage(const ServerReply& reply) {
+  const Json* data = reply.data();
+  if (!data || !data->is_object()) return std::nullopt;
+  return MsgEntity::initWithJson(*data);
+}
+
+}  // namespace
 
 void WalletAccountOperations::getBusinessMsgCurrPage(int page, ReplyCallback<MsgEntity> done) {
   MainApiRequest::get("getBusinessMsg", WalletIdentityShapes::messagePage())
       .query("currPage", std::to_string(page))
-      .call<MsgEntity>(
-          [](const ServerReply& reply) -> std::optional<MsgEntity> {
-            const Json* data = reply.data();
-            if (!data || !data->is_object()) return std::nullopt;
-            return MsgEntity::initWithJson(*data);
-          },
-          std::move(done));
+      .call<MsgEntity>(readMessagePage, std::move(done));
 }
 
 void WalletAccountOperations::delMsg(std::string msgId, ReplyCallback<PaySupportTypeEntity> done) {
@@ -252,6 +261,29 @@ void WalletAccountOperations::getUserInfo(std::string mobileno, ReplyCallback<Js
   request.field("mobileno", mobileno);
   request.keepAlive(false).timeout(std::chrono::seconds(30)).spinner();
   request.call<Json>(readData, std::move(done));
+}
+
+void WalletAccountOperations::registerReplyReaders() {
+  walletrequest::addModelReader<WalletInfo>("wallet.readWalletInfo", walletrequest::modelOf<WalletInfo>);
+  walletrequest::addModelReader<RedPagerEntity>("wallet.readGift", objectOf<RedPagerEntity>);
+  walletrequest::addModelReader<MaxNum>("wallet.readMaxNum", objectOf<MaxNum>);
+  walletrequest::addModelReader<AllTradeEntity>("wallet.readTradeHistory", objectOf<AllTradeEntity>);
+  walletrequest::addModelReader<QuertDetailReport>("wallet.readDetailReport", objectOf<QuertDetailReport>);
+  walletrequest::addModelReader<VerifyBankEntity>("wallet.readVerifiedBank", objectOf<VerifyBankEntity>);
+  walletrequest::addModelReader<AccountInfo>("wallet.readAccountInfo", objectOf<AccountInfo>);
+  walletrequest::addModelReader<redPacketInfoEntity>("wallet.readRedPacket", objectOf<redPacketInfoEntity>);
+  walletrequest::addModelReader<PaySupportTypeEntity>("wallet.readPaySupportType", objectOf<PaySupportTypeEntity>);
+  walletrequest::addModelReader<std::vector<PaySupportTypeEntity>>("wallet.readPayTypes",
+                                                                   walletrequest::listOf<PaySupportTypeEntity>);
+  walletrequest::addModelReader<std::vector<MaxAmount>>("wallet.readMaxAmounts", walletrequest::listOf<MaxAmount>);
+  walletrequest::addModelReader<std::vector<GetParamterEntity>>("wallet.readParameters",
+                                                                walletrequest::listOf<GetParamterEntity>);
+  walletrequest::addModelReader<std::vector<GetUserCardRecordEntity>>("wallet.readCardRecords",
+                                                                      walletrequest::listOf<GetUserCardRecordEntity>);
+  walletrequest::addModelReader<std::vector<BankListEntity>>("wallet.readBankList",
+                                                             walletrequest::listOf<BankListEntity>);
+  ReplyReaders::add<int64_t>("wallet.readTotalMsg", readTotalMsg);
+  ReplyReaders::add<MsgEntity>("wallet.readMessagePage", readMessagePage);
 }
 
 }  // namespace nvx

@@ -21,6 +21,9 @@ namespace nvx {
 
 class WalletAccountOperations {
  public:
+  // Adds the readers of these replies to ReplyReaders (the reply fuzzer reads through them).
+  static void registerReplyReaders();
+
   WalletAccountOperations() = delete;
 
   // 110001: busid, tdtm, the customer fields, rnd, series.

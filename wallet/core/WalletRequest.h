@@ -4,11 +4,13 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "net/MainApiRequest.h"
 #include "net/Reply.h"
+#include "net/ReplyReaders.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Strings.h"
 
@@ -27,20 +29,38 @@ void seriesLost(ReplyCallback<T> done) {
   std::move(done)(Reply<T>::notSent(platform::Strings::localized("Error_SeriesLost")));
 }
 
-// Starts request; a "0000" without data reaches done unjudged with the "ReturnDataIsNil" text,
-// data that read cannot turn into the model with the "Error_Data" text.
+// The model of a wallet reply: a "0000" without data is unjudged with the "ReturnDataIsNil" text,
+// data that read cannot turn into the model has the "Error_Data" text.
+template <class T>
+Reply<T> readModel(const Reply<platform::Json>& reply, const std::function<std::optional<T>(const platform::Json&)>& read) {
+  if (!reply.isOk()) return reply.template failureAs<T>();
+  if (reply.data().is_null()) return Reply<T>::outcomeUnknown(platform::Strings::localized("ReturnDataIsNil"));
+  std::optional<T> model = read(reply.data());
+  if (!model) return Reply<T>::outcomeUnknown(unreadableDataText());
+  return Reply<T>::ok(std::move(*model));
+}
+
+// Starts request; its reply reaches done read by readModel.
 template <class T>
 void callModel(const MainApiRequest& request, std::function<std::optional<T>(const platform::Json&)> read,
                ReplyCallback<T> done) {
   auto shared = std::make_shared<ReplyCallback<T>>(std::move(done));
   request.call<platform::Json>(readData, [read = std::move(read), shared](Reply<platform::Json> reply) {
-    if (!reply.isOk()) return std::move(*shared)(reply.template failureAs<T>());
-    if (reply.data().is_null()) {
-      return std::move(*shared)(Reply<T>::outcomeUnknown(platform::Strings::localized("ReturnDataIsNil")));
-    }
-    std::optional<T> model = read(reply.data());
-    if (!model) return std::move(*shared)(Reply<T>::outcomeUnknown(unreadableDataText()));
-    std::move(*shared)(Reply<T>::ok(std::move(*model)));
+    std::move(*shared)(readModel<T>(reply, read));
+  });
+}
+
+// The model any data makes (the model itself judges what it lacks).
+template <class T>
+std::optional<T> modelOf(const platform::Json& data) {
+  return T::initWithJson(data);
+}
+
+// Adds a model reader to ReplyReaders, read as callModel reads its reply.
+template <class T>
+void addModelReader(std::string name, std::function<std::optional<T>(const platform::Json&)> read) {
+  ReplyReaders::addReplyReader<T>(std::move(name), [read = std::move(read)](const ServerReply& reply) {
+    return readModel<T>(readReply<platform::Json>(reply, readData), read);
   });
 }
 
