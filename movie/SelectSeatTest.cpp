@@ -310,6 +310,29 @@ TEST_F(SelectSeatTest, ACommitWhoseAnswerIsLostShowsTheTimeOutPageAndIsNotSentAg
   EXPECT_EQ(movieCommits(), 1u);
 }
 
+TEST_F(SelectSeatTest, ASecondBookLinkWhileTheFirstIsOnItsWayBooksNothingMore) {
+  auto screen = openSeats();
+  ASSERT_NO_FATAL_FAILURE(reachOrderPage(*screen));
+  server->script("bookTicketInfo", Scripted::heldReply(), 1);
+  ASSERT_TRUE(inspector().followLink(Partner::kPay).isOk());
+  ASSERT_TRUE(awaitScreen([&] { return server->http().heldCount() == 1; }));
+  // The spinner takes every touch meanwhile; the page itself may still hand the link again.
+  EXPECT_FALSE(inspector().followLink(Partner::kPay).isOk());
+  std::string bookLink;
+  for (const auto& link : screen->seatWeb()->links()) {
+    if (link.text == Partner::kPay) bookLink = link.href;
+  }
+  ASSERT_FALSE(bookLink.empty());
+  screen->seatWeb()->loadRequest({bookLink});
+  server->http().releaseHeld();
+  ASSERT_TRUE(awaitScreen([&] { return std::dynamic_pointer_cast<NVXMultPayViewController>(top()) != nullptr; }));
+  platform::RunLoop::main().runUntilIdle();
+  size_t bookings = 0;
+  for (const auto& verdict : server->verdicts()) bookings += verdict.method == "bookTicketInfo";
+  EXPECT_EQ(bookings, 1u);
+  EXPECT_EQ(services->navigation->stack().size(), 4u);   // root, show times, seats, one pay screen
+}
+
 // The bill inquiry, signed with the wallet's terminal the seat screen's fixture signs in.
 using MovieBillInquiryTest = SelectSeatTest;
 

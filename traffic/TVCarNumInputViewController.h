@@ -29,7 +29,9 @@ class TVCarNumInputViewController : public NVXViewController,
   static constexpr size_t kNumberLength = 6;
   // The field of the plate's number (after the province).
   static constexpr int kNumberFieldTag = 1301;
-  using Delegate = std::function<void(const std::string& plate)>;
+  // What the caller is told: the whole plate text.
+  using TVCarNumInputDelegate = std::function<void(const std::string& plate)>;
+  using Delegate = TVCarNumInputDelegate;
 
   // The caller's plate (its first character the province, the rest the number), or none.
   static std::shared_ptr<TVCarNumInputViewController> initWithCardNumber(std::optional<std::string> plate);

@@ -26,7 +26,9 @@ class TVCarNumberItem : public platform::ui::View {
 
   void setInfo(const TrafficCar& car);
   void setStyle(Style style);
-  void setDelegate(std::function<void(TVCarNumberItem& item, Style style)> tapped) { tapped_ = std::move(tapped); }
+  // What the car list is told when a tile is tapped: the tile and its style.
+  using TVCarNumberItemSelectedDelegate = std::function<void(TVCarNumberItem& item, Style style)>;
+  void setDelegate(TVCarNumberItemSelectedDelegate tapped) { tapped_ = std::move(tapped); }
   Style style() const { return style_; }
   int currentIndex() const { return currentIndex_; }
   const std::shared_ptr<platform::ui::Button>& button() const { return button_; }
@@ -36,7 +38,7 @@ class TVCarNumberItem : public platform::ui::View {
   void build();
   Style style_ = Blue;
   int currentIndex_ = 0;
-  std::function<void(TVCarNumberItem&, Style)> tapped_;
+  TVCarNumberItemSelectedDelegate tapped_;
   std::shared_ptr<platform::ui::Button> button_;
   std::shared_ptr<platform::ui::Label> label_;
 };
@@ -47,7 +49,9 @@ class TVCarSelectViewController : public NVXViewController,
  public:
   static constexpr const char* kClassName = "TVCarSelectViewController";
   static constexpr size_t kMostCars = 5;
-  using Delegate = std::function<void(const TrafficCar& car)>;
+  // What the caller is told: the car chosen.
+  using TVCarSelectDelegate = std::function<void(const TrafficCar& car)>;
+  using Delegate = TVCarSelectDelegate;
 
   ~TVCarSelectViewController() override;
   void setDelegate(Delegate delegate) { delegate_ = std::move(delegate); }

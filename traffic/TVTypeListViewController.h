@@ -54,7 +54,9 @@ class TVTypeListViewController : public NVXViewController,
 class TVCarTypeSelectViewController : public TVTypeListViewController {
  public:
   static constexpr const char* kClassName = "TVCarTypeSelectViewController";
-  using Delegate = std::function<void(const VoitureType& type)>;
+  // What the caller is told: the vehicle type chosen.
+  using TVCarTypeSelectedDelegate = std::function<void(const VoitureType& type)>;
+  using Delegate = TVCarTypeSelectedDelegate;
   // The caller's vehicle type, ticked in the list (none: nothing ticked).
   static std::shared_ptr<TVCarTypeSelectViewController> initWithCarType(std::optional<VoitureType> preset);
   explicit TVCarTypeSelectViewController(std::optional<std::string> selectedId)
