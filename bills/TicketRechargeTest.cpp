@@ -314,7 +314,7 @@ TEST_F(TicketRechargeTest, TheRulesTextOfTheLotterySessionIsShownAndItsLinksOpen
   EXPECT_EQ(asked->queryFields[0].second, "B00013_3");
   EXPECT_EQ(asked->queryFields[4].second, "lottery-token");
   ASSERT_TRUE(form->remindStr()->hasPage());
-  EXPECT_NE(form->remindStr()->pageText().find("业务说明"), std::string::npos);
+  EXPECT_NE(form->remindStr()->pageText().find("充值说明"), std::string::npos);
   EXPECT_FALSE(prompt());
 
   // A link of the rules opens in the browser, not in the box.

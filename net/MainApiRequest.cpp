@@ -107,6 +107,16 @@ IdentityShape IdentityShape::tokenAfterFields() {
                         slot(Source::Vercode, "vercode")});
 }
 
+IdentityShape IdentityShape::lotteryNotice() {
+  return IdentityShape({slot(Source::Rest, {}), slot(Source::Uid, "uid"), slot(Source::Vercode, "vercode"),
+                        slot(Source::UserToken, "userToken"), slot(Source::LoginName, "mobile")});
+}
+
+IdentityShape IdentityShape::lotteryBankList() {
+  return IdentityShape({slot(Source::Rest, {}), slot(Source::Uid, "uid"), slot(Source::Vercode, "vercode"),
+                        slot(Source::UserToken, "userToken"), slot(Source::LoginName, "loginName")});
+}
+
 IdentityShape IdentityShape::tokenBeforeFields() {
   return IdentityShape({slot(Source::UserToken, "userToken"), slot(Source::Rest, {}), slot(Source::Uid, "uid"),
                         slot(Source::Vercode, "vercode")});

@@ -85,6 +85,10 @@ class IdentityShape {
   static IdentityShape tokenAfterFields();
   // The user's data: userToken, the fields, uid, vercode.
   static IdentityShape tokenBeforeFields();
+  // The lottery account's notices: the fields, uid, vercode, userToken, the login name as "mobile".
+  static IdentityShape lotteryNotice();
+  // The lottery withdrawal's bank list: the same with the login name as "loginName".
+  static IdentityShape lotteryBankList();
   // The device-token registration: uid, vercode as query segments of the address, the caller's
   // fields in the form.
   static IdentityShape plainInAddress();

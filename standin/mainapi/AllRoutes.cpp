@@ -4,6 +4,7 @@
 #include "standin/mainapi/InsuranceRoutes.h"
 #include "standin/mainapi/InstalmentRoutes.h"
 #include "standin/mainapi/LoanRoutes.h"
+#include "standin/mainapi/LotteryBankRoutes.h"
 #include "standin/mainapi/LotteryTopUpRoutes.h"
 #include "standin/mainapi/HomeServiceRoutes.h"
 #include "standin/mainapi/AccountRoutes.h"
@@ -40,6 +41,7 @@ void addAllRoutes(MainApiStandin& server) {
   standin::addBillsRoutes(server);
   standin::addInsuranceRoutes(server);
   standin::addLotteryTopUpRoutes(server);
+  standin::addLotteryBankRoutes(server);
   standin::addHomeServiceRoutes(server);
   standin::addThemeRoutes(server);
   standin::addUtilityRoutes(server);

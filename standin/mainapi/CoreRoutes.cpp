@@ -1,7 +1,9 @@
 // The stand-in's own methods: terminal login and check-in (which issue the keys the shared checks
 // use) and the queries every part of the client shares.
 #include <array>
+#include <optional>
 #include <string_view>
+
 
 #include "platform/foundation/Json.h"
 #include "standin/mainapi/BusidRules.h"
@@ -10,6 +12,15 @@
 namespace standin {
 
 namespace {
+
+// The notices of the lottery account (withdrawal form, withdrawal menu, top-up form); nothing for
+// other businesses.
+std::optional<std::string> lotteryNotice(const std::string& busId) {
+  if (busId == "B00013_1") return "<p>提款须知：<a href=\"https://127.0.0.1/360/account.html\">提款说明</a></p>";
+  if (busId == "B00013_2") return "<p>提款提示：请核对银行卡信息。<a href=\"https://127.0.0.1/360/account.html\">详情</a></p>";
+  if (busId == "B00013_3") return "<p>充值提示：<a href=\"https://127.0.0.1/360/chongzhi.html\">充值说明</a></p>";
+  return std::nullopt;
+}
 
 using platform::Json;
 using Call = MainApiStandin::RouteContext;
@@ -120,11 +131,13 @@ void addCoreRoutes(MainApiStandin& server) {
     return call.ok(it->second);
   });
 
-  // Any business has a description: a list of one entry whose "aContent" the client shows.
+  // Any business has a description: a list of one entry whose "aContent" the client shows; the
+  // lottery account's notices have their own (HTML with a link the client opens outside).
   server.addRoute("getBusiDesc", [state](Call& call) {
     const std::string busId = call.fieldOr("busId");
     if (busId.empty()) return call.error(MainApiStandin::kBadRequest, "参数错误");
-    const std::string text = state->describeBusiness ? state->describeBusiness(busId) : std::string(MainApiStandin::kBusiDesc);
+    const std::string text = lotteryNotice(busId).value_or(
+        state->describeBusiness ? state->describeBusiness(busId) : std::string(MainApiStandin::kBusiDesc));
     return call.ok(Json::array({Json::object({{"aContent", text}})}));
   });
 
