@@ -32,17 +32,21 @@ std::optional<TradeRecordPage> readTradeRecordPage(const ServerReply& reply) {
 
 std::shared_ptr<NetService> RecordsOperations::getTradeHisList(const TradeRecordQuery& query, bool spinner,
                                                                ReplyCallback<TradeRecordPage> done) {
-  const std::string rest = "startPage=" + std::to_string(query.startPage) + "&pageSize=" + std::to_string(kPageSize) +
-                           "&startTime=" + StringsTool::xNULL(query.startTime) +
-                           "&endTime=" + StringsTool::xNULL(query.endTime) +
-                           "&tradeType=" + StringsTool::xNULL(query.tradeType);
-  // The address is escaped as a whole: what may not stand in an address becomes "%XX", the
-  // separators stay.
-  auto escapedRest = text::escapesUTF8Url(rest);
+  const std::pair<const char*, std::string> values[] = {{"startPage", std::to_string(query.startPage)},
+                                                        {"pageSize", std::to_string(kPageSize)},
+                                                        {"startTime", StringsTool::xNULL(query.startTime)},
+                                                        {"endTime", StringsTool::xNULL(query.endTime)},
+                                                        {"tradeType", StringsTool::xNULL(query.tradeType)}};
   auto login = text::escapesUTF8Url(RequestSession::capture().loginName);
-  if (!escapedRest || !login) return refuseUnsendable(std::move(done));
+  if (!login) return refuseUnsendable(std::move(done));
   auto request = MainApiRequest::get("getTradeHisList/" + *login, RecordsIdentityShapes::tradeHistory());
-  request.rawQuery(*escapedRest).spinner(spinner);
+  // Each value escaped on its own: a value holding "&" or "=" cannot split into fields.
+  for (const auto& [name, value] : values) {
+    auto escaped = text::escapesUTF8UrlValue(value);
+    if (!escaped) return refuseUnsendable(std::move(done));
+    request.escapedQuery(name, *escaped);
+  }
+  request.spinner(spinner);
   return request.call<TradeRecordPage>(readTradeRecordPage, std::move(done));
 }
 

@@ -144,6 +144,22 @@ TEST_F(TradingQueryTest, ANewFilterStartsAgainAtPageOneWithItsHeader) {
   EXPECT_EQ(requests("getTradeHisList").back().queryFields[5], std::make_pair(std::string("tradeType"), std::string("U26")));
 }
 
+// A filter's value holding the query's separators arrives whole under its name.
+TEST_F(TradingQueryTest, AFiltersValueArrivesWholeWhateverItHolds) {
+  auto list = openList();
+  const size_t before = historyCalls();
+  list->returnDataWithStartDate("2013-05-20 00:00:00", "2013-06-01 10:00:00", "U26&startPage=9+x", "收款");
+  ASSERT_TRUE(settled([&] { return idle(*list) && historyCalls() == before + 1; }));
+  const auto sent = requests("getTradeHisList").back();
+  std::vector<std::string> types, pages;
+  for (const auto& [name, value] : sent.queryFields) {
+    if (name == "tradeType") types.push_back(value);
+    if (name == "startPage") pages.push_back(value);
+  }
+  EXPECT_EQ(types, std::vector<std::string>{"U26&startPage=9+x"}) << sent.query;
+  EXPECT_EQ(pages, std::vector<std::string>{"1"}) << "no second page number split off the value";
+}
+
 // A page of the previous filter that arrived after a new filter used to join the new filter's
 // list (and the new filter was never asked for while it was on its way).
 TEST_F(TradingQueryTest, APageOfThePreviousFilterIsDroppedAndTheNewOneAsked) {

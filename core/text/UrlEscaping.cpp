@@ -132,6 +132,12 @@ std::optional<std::string> escapesUTF8Url(std::string_view text) {
   return percentEscape(text, isLegalInUrl);
 }
 
+std::optional<std::string> escapesUTF8UrlValue(std::string_view text) {
+  return percentEscape(text, [](unsigned char c) {
+    return isLegalInUrl(c) && c != '&' && c != '=' && c != '+' && c != '?';
+  });
+}
+
 std::optional<std::string> URLEncodedString(std::string_view text) {
   return percentEscape(text, [](unsigned char c) {
     return isAlnum(c) || c == '-' || c == '.' || c == '_' || c == '~';

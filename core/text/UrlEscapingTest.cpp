@@ -42,6 +42,15 @@ TEST(UrlEscapingTest, EscapesUtf8UrlKeepsReservedCharacters) {
   EXPECT_EQ(escapesUTF8Url("\xC0\xAF"), std::nullopt);   // overlong form
 }
 
+// One query value: what escapesUTF8Url escapes and the separators that would split the value.
+TEST(UrlEscapingTest, EscapesUtf8UrlValueAlsoEscapesTheQuerysSeparators) {
+  expectEscapedSet([](const std::string& s) { return escapesUTF8UrlValue(s).value(); },
+                   " \"#%<>[\\]^`{|}&=+?");
+  EXPECT_EQ(escapesUTF8UrlValue("2013-05-20 00:00:00"), "2013-05-20%2000:00:00");  // as the whole-query escaping gave
+  EXPECT_EQ(escapesUTF8UrlValue("U26&startPage=9+x?"), "U26%26startPage%3D9%2Bx%3F");
+  EXPECT_EQ(escapesUTF8UrlValue("\xC0\xAF"), std::nullopt);
+}
+
 TEST(UrlEscapingTest, UrlEncodedStringEscapesReservedButNotTilde) {
   expectEscapedSet([](const std::string& s) { return URLEncodedString(s).value(); },
                    "!*'();:@&=+$,/?%#[] \"<>{}|\\^`");

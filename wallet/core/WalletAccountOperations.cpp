@@ -79,25 +79,32 @@ void WalletAccountOperations::getParameterMaxnumWithKey(std::string key, ReplyCa
                                    std::move(done));
 }
 
+namespace {
+
+// The values of a record query under their keys (an absent one empty), each escaped on its own:
+// a value holding "&" or "=" cannot split into fields. False when a value is not UTF-8.
+bool addEscapedValues(MainApiRequest& request, const std::map<std::string, std::string>& info,
+                      std::initializer_list<const char*> keys) {
+  for (const char* key : keys) {
+    auto it = info.find(key);
+    auto escaped = text::escapesUTF8UrlValue(it == info.end() ? std::string() : it->second);
+    if (!escaped) return false;
+    request.escapedQuery(key, *escaped);
+  }
+  return true;
+}
+
+}  // namespace
+
 void WalletAccountOperations::getTradeHisList(const std::map<std::string, std::string>& info,
                                               ReplyCallback<AllTradeEntity> done) {
-  auto value = [&](const char* key) {
-    auto it = info.find(key);
-    return it == info.end() ? std::string() : it->second;
-  };
-  std::string rest;
-  for (const char* key : {"startPage", "startTime", "endTime", "pageSize", "tradeType", "collectionAccount"}) {
-    rest += std::string("&") + key + "=" + value(key);
-  }
-  rest += "&debug=1";
-  auto escaped = text::escapesUTF8Url(rest);
-  if (!escaped) {
+  const std::string loginName = StringsTool::encodeURL(RequestSession::capture().loginName);
+  auto request = MainApiRequest::get("getTradeHisList/" + loginName, Identity::Token);
+  if (!addEscapedValues(request, info, {"startPage", "startTime", "endTime", "pageSize", "tradeType", "collectionAccount"})) {
     std::move(done)(Reply<AllTradeEntity>::notSent(platform::Strings::localized("Error_Data")));
     return;
   }
-  const std::string loginName = StringsTool::encodeURL(RequestSession::capture().loginName);
-  auto request = MainApiRequest::get("getTradeHisList/" + loginName, Identity::Token);
-  request.rawQuery(escaped->substr(1)).spinner();
+  request.escapedQuery("debug", "1").spinner();
   walletrequest::callModel<AllTradeEntity>(std::move(request),
                                            [](const Json& data) -> std::optional<AllTradeEntity> {
                                              if (!data.is_object()) return std::nullopt;
@@ -119,19 +126,6 @@ MainApiRequest quickQuery(std::string path) {
   auto request = MainApiRequest::get(std::move(path), Identity::Plain);
   request.spinner();
   return request;
-}
-
-// The percent-escaped parameter text of a record query, its leading "&" dropped.
-std::optional<std::string> escapedQuery(const std::map<std::string, std::string>& info,
-                                        std::initializer_list<const char*> keys) {
-  std::string text;
-  for (const char* key : keys) {
-    auto it = info.find(key);
-    text += std::string("&") + key + "=" + (it == info.end() ? std::string() : it->second);
-  }
-  auto escaped = text::escapesUTF8Url(text);
-  if (!escaped) return std::nullopt;
-  return escaped->substr(1);
 }
 
 std::string loginSegment() { return StringsTool::encodeURL(RequestSession::capture().loginName); }
@@ -191,25 +185,21 @@ void WalletAccountOperations::getBankListForPay(std::string bankCode, std::strin
 
 void WalletAccountOperations::queryDetailReport(const std::map<std::string, std::string>& info,
                                                 ReplyCallback<QuertDetailReport> done) {
-  auto query = escapedQuery(info, {"transCode", "beginTermDate", "endTermDate", "pageStart", "pageSize"});
-  if (!query) {
+  auto request = quickQuery("queryDetailReport/" + loginSegment());
+  if (!addEscapedValues(request, info, {"transCode", "beginTermDate", "endTermDate", "pageStart", "pageSize"})) {
     std::move(done)(Reply<QuertDetailReport>::notSent(platform::Strings::localized("Error_Data")));
     return;
   }
-  auto request = quickQuery("queryDetailReport/" + loginSegment());
-  request.rawQuery(*query);
   walletrequest::callModel<QuertDetailReport>(std::move(request), objectOf<QuertDetailReport>, std::move(done));
 }
 
 void WalletAccountOperations::redPacketBelongForUserQuery(std::string redPacketNo, std::string ogno,
                                                           ReplyCallback<redPacketInfoEntity> done) {
-  auto query = escapedQuery({{"redPacketNo", redPacketNo}, {"ogno", ogno}}, {"redPacketNo", "ogno"});
-  if (!query) {
+  auto request = quickQuery("queryRedPacket");
+  if (!addEscapedValues(request, {{"redPacketNo", redPacketNo}, {"ogno", ogno}}, {"redPacketNo", "ogno"})) {
     std::move(done)(Reply<redPacketInfoEntity>::notSent(platform::Strings::localized("Error_Data")));
     return;
   }
-  auto request = quickQuery("queryRedPacket");
-  request.rawQuery(*query);
   walletrequest::callModel<redPacketInfoEntity>(std::move(request), objectOf<redPacketInfoEntity>, std::move(done));
 }
 

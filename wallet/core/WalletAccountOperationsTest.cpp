@@ -114,6 +114,39 @@ TEST_F(WalletAccountOperationsTest, QueriesCarryTheirParametersAsSpecified) {
   EXPECT_NE(request.query.find("&" + expected + "&ver="), std::string::npos) << request.query;
 }
 
+// A value holding the query's own separators arrives whole under its name: nothing splits off
+// into a field of its own, and "+" is no blank.
+TEST_F(WalletAccountOperationsTest, RecordQueryValuesArriveWholeWhateverTheyHold) {
+  const std::string value = "a&b=c+d?e #中";
+  struct Case {
+    const char* method;
+    const char* key;
+    std::function<void()> send;
+  };
+  const Case cases[] = {
+      {"getTradeHisList", "collectionAccount",
+       [&] { WalletAccountOperations::getTradeHisList({{"collectionAccount", value}}, [](Reply<AllTradeEntity>) {}); }},
+      {"queryDetailReport", "transCode",
+       [&] { WalletAccountOperations::queryDetailReport({{"transCode", value}}, [](Reply<QuertDetailReport>) {}); }},
+      {"queryRedPacket", "redPacketNo",
+       [&] { WalletAccountOperations::redPacketBelongForUserQuery(value, "O1", [](Reply<redPacketInfoEntity>) {}); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.method);
+    const size_t before = server->http().requestCount();
+    c.send();
+    ASSERT_TRUE(MainApiTestFixture::await([&] { return server->http().requestCount() > before; }));
+    const auto request = *server->http().lastRequest();
+    std::vector<std::string> named;
+    for (const auto& [name, got] : request.queryFields) {
+      if (name == c.key) named.push_back(got);
+      EXPECT_NE(name, "b") << "a field split off the value";
+    }
+    EXPECT_EQ(named, std::vector<std::string>{value}) << request.query;
+    platform::RunLoop::main().runUntilIdle();
+  }
+}
+
 TEST_F(WalletAccountOperationsTest, SavedCardsCarryTheirFieldsAndADeletionWithoutDataSucceeds) {
   server->script("getUserCard", standin::MainApiStandin::Scripted::success(
                                     Json::array({Json{{"cardId", "C1"}, {"cardNo", "6222"}, {"cardMemo", "工资卡"}}})),
