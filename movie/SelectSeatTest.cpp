@@ -216,8 +216,16 @@ TEST_F(SelectSeatTest, BookedSeatsArePaidByCardOnTheMultiPayScreenToTheReceipt) 
 
   // Back on the order page, the same order books the same bill, which is paid: its inquiry is
   // refused and nothing more is charged.
+  const auto inquiries = [&] {
+    size_t n = 0;
+    for (const auto& verdict : server->verdicts()) n += verdict.method == "queryTrans";
+    return n;
+  };
+  const size_t inquired = inquiries();
   services->navigation->popTo(*screen, false);
   EXPECT_FALSE(book());
+  // A prompt left over from the receipt can end book() before the new inquiry has been answered.
+  ASSERT_TRUE(awaitScreen([&] { return inquiries() > inquired; }));
   auto refused = server->lastVerdict("queryTrans");
   ASSERT_TRUE(refused);
   EXPECT_EQ(refused->retCode, "3003");
