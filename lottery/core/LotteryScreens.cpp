@@ -1,3 +1,5 @@
+#include "lottery/core/AccountGetMoneyController.h"
+#include "lottery/core/AccountGetMoneyTwoController.h"
 #include "lottery/core/LotteryScreens.h"
 
 #include <memory>
@@ -55,6 +57,8 @@ void registerScreens() {
   registerScreen<BuyTicketViewController>();
   registerScreen<BuyRememberViewController>();
   registerScreen<HelpsView>();
+  registerScreen<AccountGetMoneyController>();
+  registerScreen<AccountGetMoneyTwoController>();
   registerScreen<LotteryViewController>();
   registerScreen<MoreTwoViewController>();
   registerScreen<JVQMoreViewController>();
