@@ -12,6 +12,7 @@
 #include "lottery/core/MoreTwoViewController.h"
 #include "lottery/core/TelViewController.h"
 #include "lottery/core/UserHomeViewController.h"
+#include "lottery/core/XieYiWebViewController.h"
 #include "lottery/core/StaticVariable.h"
 #include "lottery/core/TabBarController.h"
 #include "platform/ui/Button.h"
@@ -58,6 +59,7 @@ void registerScreens() {
   registerScreen<JVQMoreViewController>();
   registerScreen<UserHomeViewController>();
   registerScreen<TelViewController>();
+  registerScreen<XieYiWebViewController>();
 }
 
 }  // namespace nvx::lottery
