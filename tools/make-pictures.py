@@ -446,6 +446,7 @@ LOTTERY_FRAME = [
 
 # The lottery's widgets: the digit ball, the bet rows' separators and delete controls.
 LOTTERY_WIDGETS = [
+    ("expand.png", 12, 12, (120, 120, 120), (255, 255, 255)),
     ("Close1.png", 17, 17, (120, 120, 120), (255, 255, 255)),
     ("gray_ball.png", 30, 32, (200, 200, 200), (226, 226, 226)),
     ("red_ball.png", 30, 32, (220, 40, 40), (236, 90, 90)),

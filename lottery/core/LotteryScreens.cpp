@@ -1,3 +1,4 @@
+#include "lottery/core/AccountGetMoneyTwoController.h"
 #include "lottery/core/LotteryScreens.h"
 
 #include <memory>
@@ -54,6 +55,7 @@ void registerScreens() {
   registerScreen<BuyTicketViewController>();
   registerScreen<BuyRememberViewController>();
   registerScreen<HelpsView>();
+  registerScreen<AccountGetMoneyTwoController>();
   registerScreen<LotteryViewController>();
   registerScreen<MoreTwoViewController>();
   registerScreen<JVQMoreViewController>();

@@ -8,7 +8,9 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
 
@@ -91,4 +93,35 @@ bool isTallScreen() {
   const double scale = platform::ui::Screen::scale();
   return bounds.width * scale == 640 && bounds.height * scale == 1136;
 }
+}  // namespace nvx::lottery
+
+namespace nvx::lottery {
+
+std::shared_ptr<platform::ui::Label> clearCaption(platform::ui::Rect frame, const std::string& text) {
+  auto label = platform::ui::Label::create(frame, text);
+  label->setBackgroundColor(platform::ui::Color::clear());
+  return label;
+}
+
+std::shared_ptr<platform::ui::TextField> accountFormField(platform::ui::View& view, double y, const char* placeholder,
+                                                          std::weak_ptr<platform::ui::TextFieldDelegate> delegate) {
+  auto field = platform::ui::TextField::create(platform::ui::Rect{100, y, 200, 30});
+  field->setBorderStyle(platform::ui::TextBorderStyle::RoundedRect);
+  field->setPlaceholder(platform::Strings::localized(placeholder));
+  field->setDelegate(std::move(delegate));
+  view.addSubview(field);
+  return field;
+}
+
+void setBackAndSubmitButtons(platform::ui::ViewController& screen, std::function<void()> back,
+                             std::function<void()> submit) {
+  auto button = JVQButtonCreater::backBarButton();
+  button->addTarget(&screen, platform::ui::ControlEvent::TouchUpInside,
+                    [back = std::move(back)](platform::ui::Control&) { back(); });
+  screen.navigationItem().setLeftBarButtonItem(platform::ui::BarButtonItem::withCustomView(button));
+  screen.navigationItem().setRightBarButtonItem(platform::ui::BarButtonItem::withTitle(
+      platform::Strings::localized("提交"), platform::ui::BarButtonItemStyle::Bordered,
+      [submit = std::move(submit)](platform::ui::BarButtonItem&) { submit(); }));
+}
+
 }  // namespace nvx::lottery

@@ -12,7 +12,9 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Color.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
 
 namespace platform::ui {
@@ -38,6 +40,15 @@ class AlertManager {
 // A result alert: the text as its title, no message, the one button "确定", the tag and delegate.
 std::shared_ptr<platform::ui::AlertView> showLotteryAlert(const std::string& title, int tag = 0,
                                                           std::weak_ptr<platform::ui::AlertViewDelegate> delegate = {});
+
+// The account forms' pieces: a caption on a clear background; a rounded text field (100, y,
+// 200 x 30) with its placeholder looked up, added to view; the lottery back button and "提交" on
+// a screen's bar.
+std::shared_ptr<platform::ui::Label> clearCaption(platform::ui::Rect frame, const std::string& text);
+std::shared_ptr<platform::ui::TextField> accountFormField(platform::ui::View& view, double y, const char* placeholder,
+                                                          std::weak_ptr<platform::ui::TextFieldDelegate> delegate);
+void setBackAndSubmitButtons(platform::ui::ViewController& screen, std::function<void()> back,
+                             std::function<void()> submit);
 
 // The lottery background picture "background_blue_640.png", tiled over the view (behind its subviews).
 void addLotteryBackground(platform::ui::View& view);
