@@ -2,6 +2,7 @@
 // (which checks and books each withdrawal) and the main-API stand-in (the bank list).
 #include <gtest/gtest.h>
 
+#include "lottery/core/AccountGetMoneyController.h"
 #include "lottery/core/AccountGetMoneyThreeController.h"
 #include "lottery/core/AccountGetMoneyTwoController.h"
 #include "lottery/core/testing/LotteryScreenFixture.h"
@@ -131,6 +132,24 @@ TEST_F(AccountGetMoneyTest, ADropAfterBookingShowsOnlyThePendingPageAndIsNotRese
   settle();
   EXPECT_EQ(server->messages(1206).size(), 1u);
   EXPECT_FALSE(StaticVariable::shared().shuaxin());
+}
+
+TEST_F(AccountGetMoneyTest, MenuShowsItsNoticeOpensTheIdentityStepAndBackRefreshes) {
+  auto menu = std::dynamic_pointer_cast<AccountGetMoneyController>(
+      ScreenRegistry::shared().create(AccountGetMoneyController::kClassName));
+  ASSERT_TRUE(menu);
+  host->navigation->push(menu, false);
+  ASSERT_TRUE(await([&] { return menu->noticeView()->hasPage(); }));
+  settle();
+  EXPECT_NE(menu->noticeView()->pageText().find("提款提示"), std::string::npos);
+  EXPECT_NE(mainApi->http().lastRequest()->query.find("busId=B00013_2"), std::string::npos);
+  ASSERT_TRUE(inspector().tapCellWithText("立即提款").isOk());
+  settle();
+  ASSERT_TRUE(std::dynamic_pointer_cast<AccountGetMoneyTwoController>(top()));
+  host->navigation->pop(false);
+  settle();
+  menu->cancelOne();
+  EXPECT_TRUE(StaticVariable::shared().shuaxin());
 }
 
 TEST_F(AccountGetMoneyTest, IdentityStepModesAndStops) {

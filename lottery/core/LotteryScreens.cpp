@@ -1,3 +1,4 @@
+#include "lottery/core/AccountGetMoneyController.h"
 #include "lottery/core/AccountGetMoneyTwoController.h"
 #include "lottery/core/LotteryScreens.h"
 
@@ -55,6 +56,7 @@ void registerScreens() {
   registerScreen<BuyTicketViewController>();
   registerScreen<BuyRememberViewController>();
   registerScreen<HelpsView>();
+  registerScreen<AccountGetMoneyController>();
   registerScreen<AccountGetMoneyTwoController>();
   registerScreen<LotteryViewController>();
   registerScreen<MoreTwoViewController>();
