@@ -16,6 +16,7 @@
 #include "lottery/core/TakeMoneyRecord.h"
 #include "lottery/core/ChargeViewController.h"
 #include "lottery/core/UserHomeViewController.h"
+#include "lottery/core/XieYiWebViewController.h"
 #include "lottery/core/StaticVariable.h"
 #include "lottery/core/TabBarController.h"
 #include "platform/ui/Button.h"
@@ -68,6 +69,7 @@ void registerScreens() {
   registerScreen<ChargeViewController>();
   registerScreen<ChargeRecords>();
   registerScreen<ChargeRecordDetail>();
+  registerScreen<XieYiWebViewController>();
 }
 
 }  // namespace nvx::lottery
