@@ -188,11 +188,13 @@ std::shared_ptr<MStubBase> LotteryOperations::betRecords(const std::optional<std
                                      &LotteryBetRecordsPage::read, std::move(done));
 }
 
-platform::Result<Bytes> LotteryOperations::chasePeriodsRequest(const std::string& lotteryId, const std::string& period) {
-  return LotteryRequest(LotteryCatalogue::kPeriod).s1(lotteryId).s1(period).s4("").seal();
+platform::Result<Bytes> LotteryOperations::chasePeriodsRequest(const std::string& lotteryId,
+                                                               const std::optional<std::string>& period) {
+  return LotteryRequest(LotteryCatalogue::kPeriod).s1(lotteryId).s1(period.value_or(std::string())).s4("").seal();
 }
 
-std::shared_ptr<MStubBase> LotteryOperations::chasePeriods(const std::string& lotteryId, const std::string& period,
+std::shared_ptr<MStubBase> LotteryOperations::chasePeriods(const std::string& lotteryId,
+                                                           const std::optional<std::string>& period,
                                                            ReplyCallback<LotteryChasePeriods> done) {
   return send<LotteryChasePeriods>(LotteryCatalogue::kPeriod, chasePeriodsRequest(lotteryId, period),
                                    &LotteryChasePeriods::read, std::move(done));

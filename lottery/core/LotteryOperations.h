@@ -86,8 +86,9 @@ class LotteryOperations {
   static std::shared_ptr<MStubBase> betRecords(const std::optional<std::string>& uid, int page,
                                                ReplyCallback<LotteryBetRecordsPage> done);
 
-  // 1336: how many periods of the game can be chased from its current period.
-  static std::shared_ptr<MStubBase> chasePeriods(const std::string& lotteryId, const std::string& period,
+  // 1336: how many periods of the game can be chased from its current period. A game the hall
+  // has no period for asks with an empty period (the single length byte 0).
+  static std::shared_ptr<MStubBase> chasePeriods(const std::string& lotteryId, const std::optional<std::string>& period,
                                                  ReplyCallback<LotteryChasePeriods> done);
   // 1524 to the order path. A reply that cannot be judged (empty, an error page, a drop after
   // sending, cut before its result) is OutcomeUnknown: the order may have been placed and the
@@ -99,7 +100,8 @@ class LotteryOperations {
   static platform::Result<Bytes> drawResultsRequest();
   static platform::Result<Bytes> personalInfoRequest(const Profile& profile);
   static platform::Result<Bytes> betRecordsRequest(const std::optional<std::string>& uid, int page);
-  static platform::Result<Bytes> chasePeriodsRequest(const std::string& lotteryId, const std::string& period);
+  static platform::Result<Bytes> chasePeriodsRequest(const std::string& lotteryId,
+                                                      const std::optional<std::string>& period);
   // For the lottery user of the session, read now.
   static platform::Result<Bytes> betOrderRequest(const LotteryBetOrder& order);
 };

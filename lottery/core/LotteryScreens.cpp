@@ -14,6 +14,7 @@
 #include "lottery/core/MoreTwoViewController.h"
 #include "lottery/core/TelViewController.h"
 #include "lottery/core/UserHomeViewController.h"
+#include "lottery/core/XieYiWebViewController.h"
 #include "lottery/core/StaticVariable.h"
 #include "lottery/core/TabBarController.h"
 #include "platform/ui/Button.h"
@@ -62,6 +63,7 @@ void registerScreens() {
   registerScreen<JVQMoreViewController>();
   registerScreen<UserHomeViewController>();
   registerScreen<TelViewController>();
+  registerScreen<XieYiWebViewController>();
 }
 
 }  // namespace nvx::lottery

@@ -507,7 +507,7 @@ void ColorBallViewController::zhuihaoqiciLoad() {
   }
   if (stub_) stub_->cancel();
   const std::weak_ptr<ColorBallViewController> weak = platform::weakSelf(this);
-  stub_ = LotteryOperations::chasePeriods(kLotteryId, caiQiShu_.value_or(""), [weak](Reply<LotteryChasePeriods> reply) {
+  stub_ = LotteryOperations::chasePeriods(kLotteryId, caiQiShu_, [weak](Reply<LotteryChasePeriods> reply) {
     if (auto self = weak.lock()) self->periodsArrived(std::move(reply));
   });
 }
