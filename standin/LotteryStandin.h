@@ -96,6 +96,15 @@ class LotteryStandin final : public StandinServer {
     int state = 0;
   };
 
+  // A withdrawal as 1202 lists it: texts as sent; the bank text goes behind a 2-byte length.
+  struct WithdrawalRecord {
+    std::string tradeTime;  // milliseconds since 1970, decimal
+    std::string fundType;
+    std::string amount;
+    std::string bank;
+    std::string memo;
+  };
+
   // A row of the draw results (1302): texts as sent.
   struct DrawRow {
     std::string id;
@@ -188,6 +197,8 @@ class LotteryStandin final : public StandinServer {
     std::vector<DrawRow> drawRows;
     // 1314: every record; each page holds 15.
     std::vector<BetRecord> betRecords;
+    // 1202: every withdrawal record, the newest first; each page holds 15.
+    std::vector<WithdrawalRecord> withdrawalRecords;
     // The server's clock (ms since 1970) the default games are timed from; 0: the real clock.
     int64_t nowMs = 0;
     // 1336 of the double-colour ball: the count of chaseable periods, as text.

@@ -71,10 +71,12 @@ TEST_F(AccountGetMoneyTest, VerifiedCardWithdrawalIsCheckedByTheServerAndSetsThe
   auto form = verifiedForm();
   ASSERT_TRUE(form);
   EXPECT_EQ(StaticVariable::shared().trueName(), "张三");
-  ASSERT_TRUE(await([&] { return !mainApi->http().requests().empty(); }));
+  ASSERT_TRUE(await([&] { return mainApi->http().requests().size() >= 2; }));  // the notice, then the banks
   settle();
-  // The bound card is shown fixed: no card fields.
+  // The bound card is shown fixed: no card fields; the form's own notice was asked first.
   EXPECT_FALSE(form->cardField());
+  ASSERT_TRUE(await([&] { return form->noticeView()->hasPage(); }));
+  EXPECT_NE(form->noticeView()->pageText().find("提款须知"), std::string::npos);
   withdraw("150");
   ASSERT_TRUE(answered(1206, 1));
   settle();
@@ -115,7 +117,7 @@ TEST_F(AccountGetMoneyTest, FormChecksComeInOrderAndNothingIsSentUntilTheyPass) 
 TEST_F(AccountGetMoneyTest, ADropAfterBookingShowsOnlyThePendingPageAndIsNotResent) {
   auto form = verifiedForm();
   ASSERT_TRUE(form);
-  ASSERT_TRUE(await([&] { return !mainApi->http().requests().empty(); }));
+  ASSERT_TRUE(await([&] { return mainApi->http().requests().size() >= 2; }));  // the notice, then the banks
   settle();
   server->setFault(1206, LotteryStandin::Fault::Drop);
   withdraw("100");

@@ -13,6 +13,7 @@
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/Text16.h"
 #include "platform/foundation/WeakSelf.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/NavigationController.h"
@@ -71,6 +72,12 @@ void AccountGetMoneyThreeController::viewDidLoad() {
     repeatField_ = accountFormField(*view(), 175, "请再输一遍", platform::weakSelf(this));
   }
 
+  view()->addSubview(clearCaption(Rect{15, 215, 80, 20}, Strings::localized("提醒")));
+  noticeView_ = platform::ui::WebView::create(Rect{10, 240, 300, 150});
+  noticeView_->setBackgroundColor(platform::ui::Color::clear());
+  noticeView_->setDelegate(std::weak_ptr<platform::ui::WebViewDelegate>(platform::sharedSelf(this)));
+  view()->addSubview(noticeView_);
+
   pickerPanel_ = platform::ui::View::create(Rect{0, 480, 320, 220});
   picker_ = platform::ui::PickerView::create(Rect{0, 44, 320, 176});
   picker_->setDataSource(platform::weakSelf(this));
@@ -92,7 +99,28 @@ void AccountGetMoneyThreeController::viewDidLoad() {
   pickerPanel_->setHidden(true);
   view()->addSubview(pickerPanel_);
 
-  if (state.uid()) banklist();
+  if (state.uid()) send();
+}
+
+void AccountGetMoneyThreeController::send() {
+  const std::weak_ptr<AccountGetMoneyThreeController> weak = platform::weakSelf(this);
+  LotteryAccountOperations::notice(LotteryAccountOperations::kWithdrawalFormNotice, [weak](Reply<LotteryNotice> reply) {
+    auto self = weak.lock();
+    if (!self) return;
+    if (!reply.isOk()) {
+      AlertManager::alertMessage(reply.text());
+    } else if (reply.data().html) {
+      self->noticeView_->loadHTMLString(*reply.data().html, reply.data().address);
+    }
+    self->banklist();
+  });
+}
+
+bool AccountGetMoneyThreeController::webViewShouldStartLoad(platform::ui::WebView&, const platform::ui::WebRequest& request,
+                                                            platform::ui::WebNavigationType type) {
+  if (type != platform::ui::WebNavigationType::LinkClicked) return true;
+  platform::ui::Application::shared().openURL(request.url);
+  return false;
 }
 
 void AccountGetMoneyThreeController::banklist() {

@@ -22,6 +22,7 @@
 #include "platform/ui/PickerView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
+#include "platform/ui/WebView.h"
 
 namespace nvx::lottery {
 
@@ -33,7 +34,8 @@ class AccountGetMoneyThreeController : public platform::ui::ViewController,
                                        public platform::ui::TextFieldDelegate,
                                        public platform::ui::AlertViewDelegate,
                                        public platform::ui::PickerViewDataSource,
-                                       public platform::ui::PickerViewDelegate {
+                                       public platform::ui::PickerViewDelegate,
+                                       public platform::ui::WebViewDelegate {
  public:
   static constexpr const char* kClassName = "AccountGetMoneyThreeController";
   static constexpr int kWithdrawnAlertTag = 31;
@@ -43,6 +45,8 @@ class AccountGetMoneyThreeController : public platform::ui::ViewController,
   std::string className() const override { return kClassName; }
   void viewDidLoad() override;
 
+  // Loads the form notice (B00013_1), then the bank list.
+  void send();
   void banklist();
   void bankPopPicker();
   void bankCancel();
@@ -63,6 +67,11 @@ class AccountGetMoneyThreeController : public platform::ui::ViewController,
   const std::shared_ptr<platform::ui::TextField>& repeatField() const { return repeatField_; }
   const std::shared_ptr<platform::ui::Button>& bankButton() const { return bankButton_; }
   const std::shared_ptr<platform::ui::PickerView>& picker() const { return picker_; }
+  const std::shared_ptr<platform::ui::WebView>& noticeView() const { return noticeView_; }
+
+  // A link tapped in the notice opens in the browser.
+  bool webViewShouldStartLoad(platform::ui::WebView&, const platform::ui::WebRequest& request,
+                              platform::ui::WebNavigationType type) override;
 
  private:
   bool boundBank() const;
@@ -80,6 +89,7 @@ class AccountGetMoneyThreeController : public platform::ui::ViewController,
   std::shared_ptr<platform::ui::Button> bankButton_;
   std::shared_ptr<platform::ui::View> pickerPanel_;
   std::shared_ptr<platform::ui::PickerView> picker_;
+  std::shared_ptr<platform::ui::WebView> noticeView_;
   std::shared_ptr<LoadingView> loadingView_;
   std::shared_ptr<MStubBase> stub_;
 };

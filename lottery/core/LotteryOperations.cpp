@@ -188,6 +188,21 @@ std::shared_ptr<MStubBase> LotteryOperations::betRecords(const std::optional<std
                                      &LotteryBetRecordsPage::read, std::move(done));
 }
 
+platform::Result<Bytes> LotteryOperations::withdrawalRecordsRequest(const std::optional<std::string>& uid, int page) {
+  return LotteryRequest(LotteryCatalogue::kWithdrawalRecords)
+      .s1(uid.value_or(""))
+      .u8(0)
+      .u8(kBetRecordsPerPage)
+      .u16(page)
+      .seal();
+}
+
+std::shared_ptr<MStubBase> LotteryOperations::withdrawalRecords(const std::optional<std::string>& uid, int page,
+                                                                ReplyCallback<LotteryWithdrawalRecordsPage> done) {
+  return send<LotteryWithdrawalRecordsPage>(LotteryCatalogue::kWithdrawalRecords, withdrawalRecordsRequest(uid, page),
+                                            &LotteryWithdrawalRecordsPage::read, std::move(done));
+}
+
 platform::Result<Bytes> LotteryOperations::chasePeriodsRequest(const std::string& lotteryId,
                                                                const std::optional<std::string>& period) {
   return LotteryRequest(LotteryCatalogue::kPeriod).s1(lotteryId).s1(period.value_or(std::string())).s4("").seal();

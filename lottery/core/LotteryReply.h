@@ -149,6 +149,25 @@ struct LotteryGiftResult {
   static platform::Result<LotteryGiftResult> read(std::string_view bytes);
 };
 
+// One page of withdrawal records (reply to 1202): per record its trade time (milliseconds since
+// 1970, decimal text), fund type, amount and memo; the other fields are skipped.
+struct LotteryWithdrawalRecord {
+  std::string tradeTime;
+  std::string fundType;
+  std::string amount;
+  std::string memo;
+};
+
+struct LotteryWithdrawalRecordsPage {
+  int allPage = 0;  // pages in all, as the server counts them
+  std::vector<LotteryWithdrawalRecord> records;
+
+  // Any status but 3000 is a page. An error for an empty or refused reply and one that ends
+  // before the records its count announces (nothing of such a page is kept); texts that are not
+  // UTF-8 read as empty.
+  static platform::Result<LotteryWithdrawalRecordsPage> read(std::string_view bytes);
+};
+
 // One page of bet records (reply to 1314).
 struct LotteryBetRecord {
   std::string programId;

@@ -13,6 +13,8 @@
 #include "lottery/core/JVQMoreViewController.h"
 #include "lottery/core/MoreTwoViewController.h"
 #include "lottery/core/TelViewController.h"
+#include "lottery/core/TakeMoneyRecord.h"
+#include "lottery/core/ChargeViewController.h"
 #include "lottery/core/UserHomeViewController.h"
 #include "lottery/core/XieYiWebViewController.h"
 #include "lottery/core/StaticVariable.h"
@@ -63,6 +65,10 @@ void registerScreens() {
   registerScreen<JVQMoreViewController>();
   registerScreen<UserHomeViewController>();
   registerScreen<TelViewController>();
+  registerScreen<TakeMoneyRecord>();
+  registerScreen<ChargeViewController>();
+  registerScreen<ChargeRecords>();
+  registerScreen<ChargeRecordDetail>();
   registerScreen<XieYiWebViewController>();
 }
 
