@@ -77,6 +77,9 @@ TEST_F(AccountGetMoneyTest, VerifiedCardWithdrawalIsCheckedByTheServerAndSetsThe
   EXPECT_FALSE(form->cardField());
   ASSERT_TRUE(await([&] { return form->noticeView()->hasPage(); }));
   EXPECT_NE(form->noticeView()->pageText().find("提款须知"), std::string::npos);
+  // The hotline button asks before it dials.
+  form->telAction();
+  EXPECT_TRUE(inspector().chooseInSheet("取消").isOk());
   withdraw("150");
   ASSERT_TRUE(answered(1206, 1));
   settle();

@@ -72,7 +72,17 @@ void AccountGetMoneyThreeController::viewDidLoad() {
     repeatField_ = accountFormField(*view(), 175, "请再输一遍", platform::weakSelf(this));
   }
 
+  const std::string hotline = Strings::localized("ServicePhoneNumber");
+  auto change = clearCaption(Rect{15, 195, 290, 20}, Strings::localized("如需变更绑定信息，请致电24小时热线：") + hotline);
+  change->setTextColor(platform::ui::Color::gray(0.5));
+  view()->addSubview(change);
   view()->addSubview(clearCaption(Rect{15, 215, 80, 20}, Strings::localized("提醒")));
+  auto tel = platform::ui::Button::create(Rect{10, 395, 300, 36}, platform::ui::ButtonType::RoundedRect);
+  tel->setTitle(Strings::localized("诺维萨客服热线：") + hotline);
+  tel->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [weak](platform::ui::Control&) {
+    if (auto self = weak.lock()) self->telAction();
+  });
+  view()->addSubview(tel);
   noticeView_ = platform::ui::WebView::create(Rect{10, 240, 300, 150});
   noticeView_->setBackgroundColor(platform::ui::Color::clear());
   noticeView_->setDelegate(std::weak_ptr<platform::ui::WebViewDelegate>(platform::sharedSelf(this)));
@@ -232,6 +242,12 @@ void AccountGetMoneyThreeController::requestFinishedNew(Reply<LotteryWithdrawalR
   const int result = reply.data().result;
   if (result == 1) StaticVariable::shared().setShuaxin(true);
   showLotteryAlert(withdrawalResultText(result), result == 1 ? kWithdrawnAlertTag : 0, platform::weakSelf(this));
+}
+
+void AccountGetMoneyThreeController::telAction() { showLotteryHotlineSheet(platform::weakSelf(this)); }
+
+void AccountGetMoneyThreeController::actionSheetClickedButtonAtIndex(platform::ui::ActionSheet&, int index) {
+  if (index == 0) callLotteryHotline();
 }
 
 void AccountGetMoneyThreeController::cancelOne() {

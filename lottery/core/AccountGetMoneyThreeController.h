@@ -16,6 +16,7 @@
 #include "lottery/core/LotteryAccountOperations.h"
 #include "lottery/core/LotteryWithdrawal.h"
 #include "net/Reply.h"
+#include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -35,7 +36,8 @@ class AccountGetMoneyThreeController : public platform::ui::ViewController,
                                        public platform::ui::AlertViewDelegate,
                                        public platform::ui::PickerViewDataSource,
                                        public platform::ui::PickerViewDelegate,
-                                       public platform::ui::WebViewDelegate {
+                                       public platform::ui::WebViewDelegate,
+                                       public platform::ui::ActionSheetDelegate {
  public:
   static constexpr const char* kClassName = "AccountGetMoneyThreeController";
   static constexpr int kWithdrawnAlertTag = 31;
@@ -54,6 +56,9 @@ class AccountGetMoneyThreeController : public platform::ui::ViewController,
   void submit();
   void cancelOne();
   void shouKebord();
+  // The hotline button: the sheet "是否拨打电话"; its call button dials the service hotline.
+  void telAction();
+  void actionSheetClickedButtonAtIndex(platform::ui::ActionSheet&, int index) override;
 
   std::optional<bool> shouldReturn(platform::ui::TextField& field) override;
   void alertViewClickedButtonAtIndex(platform::ui::AlertView& alert, int index) override;
