@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "lottery/core/JVQButtonCreater.h"
 #include "platform/ui/ActionSheet.h"
@@ -78,4 +79,18 @@ void backToHost(bool animated);
 namespace nvx::lottery {
 // Whether the screen's current mode is 640 x 1136 pixels (lists grow by 88 points there).
 bool isTallScreen();
+
+// A zone of the picking screens' bottom bar: a picture and a white caption, with a clear 105 x 44
+// button over them taking the taps.
+struct PickerBarZone {
+  const char* picture;
+  const char* text;
+  double x, textWidth;
+  std::function<void()> action;
+};
+// The picking screens' count bar (y 355, 443 on a 640 x 1136 screen) with its centred white line,
+// and below it the black bottom bar (y 372 / 460) with its zones; owner owns the buttons' actions.
+// Returns the count line's label.
+std::shared_ptr<platform::ui::Label> addPickerBars(platform::ui::View& root, const void* owner, const std::string& countText,
+                                                   const std::vector<PickerBarZone>& zones);
 }  // namespace nvx::lottery
