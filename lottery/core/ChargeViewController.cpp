@@ -2,11 +2,10 @@
 
 #include <iterator>
 
-#include "core/shell/ScreenRegistry.h"
+#include "lottery/core/JVQChargeTwoViewController.h"
 #include "lottery/core/LotteryWidgets.h"
 #include "lottery/core/MoreTwoViewController.h"
 #include "lottery/core/TakeMoneyRecord.h"
-#include "platform/foundation/Log.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/WeakSelf.h"
 #include "platform/ui/Image.h"
@@ -16,8 +15,6 @@
 namespace nvx::lottery {
 
 namespace {
-
-constexpr const char* kChargeLog = "ChargeViewController";
 
 struct ChargeMenuRow {
   const char* title;
@@ -70,11 +67,8 @@ void ChargeViewController::didSelectRow(platform::ui::TableView& table, platform
   auto navigation = navigationController();
   if (path.row == 0 || path.row == 1) {
     selected_ = path.row;
-    auto form = ScreenRegistry::shared().create(kTopUpFormClassName);
-    if (!form) {
-      platform::log::info(kChargeLog, "the top-up form is not in this build: not opened");
-      return;
-    }
+    auto form = JVQChargeTwoViewController::create();
+    form->set_chargeViewController(platform::weakSelf(this));
     if (navigation) navigation->push(form, true);
   } else if (path.row == kChargeRecordsRow) {
     if (navigation) navigation->push(ChargeRecords::create(), true);

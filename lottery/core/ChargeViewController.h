@@ -23,8 +23,6 @@ class ChargeViewController : public platform::ui::ViewController,
                              public platform::ui::ActionSheetDelegate {
  public:
   static constexpr const char* kClassName = "ChargeViewController";
-  // The top-up form, opened by name with the row that chose it in selected().
-  static constexpr const char* kTopUpFormClassName = "JVQChargeTwoViewController";
 
   static std::shared_ptr<ChargeViewController> create() { return std::make_shared<ChargeViewController>(); }
   std::string className() const override { return kClassName; }
@@ -37,6 +35,7 @@ class ChargeViewController : public platform::ui::ViewController,
   void actionSheetClickedButtonAtIndex(platform::ui::ActionSheet& sheet, int index) override;
 
   void telAction();
+  // The row that opened the top-up form last: the form's mode.
   int selected() const { return selected_; }
   void setSelected(int row) { selected_ = row; }
 

@@ -36,6 +36,7 @@ class LotteryCatalogue {
   static constexpr int kWithdrawal = 1206;
   static constexpr int kStatement = 1200;
   static constexpr int kWithdrawalRecords = 1202;
+  static constexpr int kPayServiceTopUp = 1208;
 
   // Every message, by ascending code.
   static std::span<const LotteryMessageInfo> messages();

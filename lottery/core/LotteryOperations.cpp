@@ -219,6 +219,18 @@ std::shared_ptr<MStubBase> LotteryOperations::statement(const std::optional<std:
                                     std::move(done));
 }
 
+platform::Result<Bytes> LotteryOperations::payServiceTopUpRequest(const std::optional<std::string>& uid,
+                                                                  const std::string& amountYuan) {
+  return LotteryRequest(LotteryCatalogue::kPayServiceTopUp).s1(uid.value_or("")).u8(3).s1(amountYuan).seal();
+}
+
+std::shared_ptr<MStubBase> LotteryOperations::payServiceTopUp(const std::optional<std::string>& uid,
+                                                              const std::string& amountYuan,
+                                                              ReplyCallback<LotteryPayServiceTopUp> done) {
+  return send<LotteryPayServiceTopUp>(LotteryCatalogue::kPayServiceTopUp, payServiceTopUpRequest(uid, amountYuan),
+                                      &LotteryPayServiceTopUp::read, std::move(done));
+}
+
 platform::Result<Bytes> LotteryOperations::chasePeriodsRequest(const std::string& lotteryId,
                                                                const std::optional<std::string>& period) {
   return LotteryRequest(LotteryCatalogue::kPeriod).s1(lotteryId).s1(period.value_or(std::string())).s4("").seal();

@@ -94,6 +94,11 @@ class LotteryOperations {
   static std::shared_ptr<MStubBase> statement(const std::optional<std::string>& uid, int page,
                                               ReplyCallback<LotteryStatementPage> done);
 
+  // 1208: a top-up order of whole yuan through the pay service (kind 3). Money: an unknown
+  // outcome is never a failure and is never resent.
+  static std::shared_ptr<MStubBase> payServiceTopUp(const std::optional<std::string>& uid, const std::string& amountYuan,
+                                                    ReplyCallback<LotteryPayServiceTopUp> done);
+
   // 1336: how many periods of the game can be chased from its current period. A game the hall
   // has no period for asks with an empty period (the single length byte 0).
   static std::shared_ptr<MStubBase> chasePeriods(const std::string& lotteryId, const std::optional<std::string>& period,
@@ -110,6 +115,7 @@ class LotteryOperations {
   static platform::Result<Bytes> betRecordsRequest(const std::optional<std::string>& uid, int page);
   static platform::Result<Bytes> withdrawalRecordsRequest(const std::optional<std::string>& uid, int page);
   static platform::Result<Bytes> statementRequest(const std::optional<std::string>& uid, int page);
+  static platform::Result<Bytes> payServiceTopUpRequest(const std::optional<std::string>& uid, const std::string& amountYuan);
   static platform::Result<Bytes> chasePeriodsRequest(const std::string& lotteryId,
                                                       const std::optional<std::string>& period);
   // For the lottery user of the session, read now.

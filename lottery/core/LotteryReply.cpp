@@ -230,6 +230,18 @@ platform::Result<LotteryWithdrawalRecordsPage> LotteryWithdrawalRecordsPage::rea
   return out;
 }
 
+platform::Result<LotteryPayServiceTopUp> LotteryPayServiceTopUp::read(std::string_view bytes) {
+  LotteryReply reply(bytes);
+  if (!reply.ok()) return platform::Status::error("top-up: " + reply.error());
+  if (reply.status() == LotteryReply::kRefused) return platform::Status::error("top-up: refused");
+  LotteryPayServiceTopUp out;
+  reply.s1();
+  out.result = reply.u8();
+  out.orderNo = reply.s1().value_or("");
+  if (!reply.ok()) return platform::Status::error("top-up: " + reply.error());
+  return out;
+}
+
 platform::Result<LotteryStatementPage> LotteryStatementPage::read(std::string_view bytes) {
   LotteryReply reply(bytes);
   if (!reply.ok()) return platform::Status::error("statement: " + reply.error());

@@ -187,6 +187,17 @@ struct LotteryStatementPage {
   static platform::Result<LotteryStatementPage> read(std::string_view bytes);
 };
 
+// The answer to a top-up order through the pay service (1208): the result (1 ordered, 2 the
+// order failed) and the order number.
+struct LotteryPayServiceTopUp {
+  int result = 0;
+  std::string orderNo;  // empty when the server sent none or it was not UTF-8
+
+  // The status is not compared with 2208. An error for an empty or refused reply and one that
+  // ends before its order number: the order may have been made, so the caller cannot judge it.
+  static platform::Result<LotteryPayServiceTopUp> read(std::string_view bytes);
+};
+
 // One page of bet records (reply to 1314).
 struct LotteryBetRecord {
   std::string programId;

@@ -16,6 +16,7 @@
 #include "lottery/core/TakeMoneyRecord.h"
 #include "lottery/core/AccountDetailController.h"
 #include "lottery/core/ChargeViewController.h"
+#include "lottery/core/JVQChargeTwoViewController.h"
 #include "lottery/core/UserHomeViewController.h"
 #include "lottery/core/XieYiWebViewController.h"
 #include "lottery/core/StaticVariable.h"
@@ -71,6 +72,8 @@ void registerScreens() {
   registerScreen<ChargeViewController>();
   registerScreen<ChargeRecords>();
   registerScreen<ChargeRecordDetail>();
+  registerScreen<JVQChargeTwoViewController>();
+  registerScreen<TopUpPendingController>();
   registerScreen<XieYiWebViewController>();
 }
 

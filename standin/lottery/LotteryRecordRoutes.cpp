@@ -1,5 +1,5 @@
-// The lottery account's record lists: the withdrawals (1202) and the statement (1200), a page of
-// 15 at a time.
+// The lottery account's record lists, the withdrawals (1202) and the statement (1200), a page of
+// 15 at a time, and the top-up order through the pay service (1208).
 #include <algorithm>
 
 #include "standin/lottery/LotteryHandlers.h"
@@ -73,6 +73,20 @@ std::string answerWithdrawalRecords(const Message& m, const Script& script, std:
     out += s1(r.tradeTime) + s1(r.fundType) + s1(r.amount) + s1("6") + s1("") + s2(r.bank) + s1("1") + s1(r.memo);
   }
   return out;
+}
+
+std::string answerPayServiceTopUp(const Message& m, const Script& script, std::string_view) {
+  // uid, the kind 3, the amount in whole yuan.
+  if (m.fields.size() != 3 || m.fields[0].empty()) return refusedReply("未登录");
+  if (m.fields[1] != "3") return refusedReply("kind " + m.fields[1]);
+  const int order = ++*script.payServiceOrders;
+  const std::string& amount = m.fields[2];
+  const bool whole = !amount.empty() && amount.size() <= 9 &&
+                     std::all_of(amount.begin(), amount.end(), [](char c) { return c >= '0' && c <= '9'; });
+  int result = script.payServiceTopUpResult;
+  if (result < 0) result = whole && std::stol(amount) > 0 ? 1 : 2;
+  const std::string orderNo = result == 1 ? "ZFB" + std::to_string(20120406000 + order) : "";
+  return be(2208, 2) + s1("充值") + be(result & 0xFF, 1) + s1(orderNo);
 }
 
 }  // namespace standin::lottery
