@@ -105,6 +105,16 @@ class LotteryStandin final : public StandinServer {
     std::string memo;
   };
 
+  // A movement as 1200 lists it: texts as sent.
+  struct StatementRow {
+    std::string createTime;  // milliseconds since 1970, decimal
+    std::string eventCode;
+    std::string changeAmount;
+    std::string memo;
+    std::string orderId;
+    std::string state;
+  };
+
   // A row of the draw results (1302): texts as sent.
   struct DrawRow {
     std::string id;
@@ -199,6 +209,8 @@ class LotteryStandin final : public StandinServer {
     std::vector<BetRecord> betRecords;
     // 1202: every withdrawal record, the newest first; each page holds 15.
     std::vector<WithdrawalRecord> withdrawalRecords;
+    // 1200: every movement of the account in the server's order; each page holds 15.
+    std::vector<StatementRow> statementRows;
     // The server's clock (ms since 1970) the default games are timed from; 0: the real clock.
     int64_t nowMs = 0;
     // 1336 of the double-colour ball: the count of chaseable periods, as text.

@@ -203,6 +203,22 @@ std::shared_ptr<MStubBase> LotteryOperations::withdrawalRecords(const std::optio
                                             &LotteryWithdrawalRecordsPage::read, std::move(done));
 }
 
+platform::Result<Bytes> LotteryOperations::statementRequest(const std::optional<std::string>& uid, int page) {
+  return LotteryRequest(LotteryCatalogue::kStatement)
+      .s1(uid.value_or(""))
+      .s1("999")  // every movement type
+      .u8(0)
+      .u8(kBetRecordsPerPage)
+      .u16(page)
+      .seal();
+}
+
+std::shared_ptr<MStubBase> LotteryOperations::statement(const std::optional<std::string>& uid, int page,
+                                                        ReplyCallback<LotteryStatementPage> done) {
+  return send<LotteryStatementPage>(LotteryCatalogue::kStatement, statementRequest(uid, page), &LotteryStatementPage::read,
+                                    std::move(done));
+}
+
 platform::Result<Bytes> LotteryOperations::chasePeriodsRequest(const std::string& lotteryId,
                                                                const std::optional<std::string>& period) {
   return LotteryRequest(LotteryCatalogue::kPeriod).s1(lotteryId).s1(period.value_or(std::string())).s4("").seal();

@@ -90,6 +90,10 @@ class LotteryOperations {
   static std::shared_ptr<MStubBase> withdrawalRecords(const std::optional<std::string>& uid, int page,
                                                       ReplyCallback<LotteryWithdrawalRecordsPage> done);
 
+  // 1200: one page of the account's movements of every type (page 1 first), 15 a page.
+  static std::shared_ptr<MStubBase> statement(const std::optional<std::string>& uid, int page,
+                                              ReplyCallback<LotteryStatementPage> done);
+
   // 1336: how many periods of the game can be chased from its current period. A game the hall
   // has no period for asks with an empty period (the single length byte 0).
   static std::shared_ptr<MStubBase> chasePeriods(const std::string& lotteryId, const std::optional<std::string>& period,
@@ -105,6 +109,7 @@ class LotteryOperations {
   static platform::Result<Bytes> personalInfoRequest(const Profile& profile);
   static platform::Result<Bytes> betRecordsRequest(const std::optional<std::string>& uid, int page);
   static platform::Result<Bytes> withdrawalRecordsRequest(const std::optional<std::string>& uid, int page);
+  static platform::Result<Bytes> statementRequest(const std::optional<std::string>& uid, int page);
   static platform::Result<Bytes> chasePeriodsRequest(const std::string& lotteryId,
                                                       const std::optional<std::string>& period);
   // For the lottery user of the session, read now.

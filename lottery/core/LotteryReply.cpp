@@ -230,6 +230,29 @@ platform::Result<LotteryWithdrawalRecordsPage> LotteryWithdrawalRecordsPage::rea
   return out;
 }
 
+platform::Result<LotteryStatementPage> LotteryStatementPage::read(std::string_view bytes) {
+  LotteryReply reply(bytes);
+  if (!reply.ok()) return platform::Status::error("statement: " + reply.error());
+  if (reply.status() == LotteryReply::kRefused) return platform::Status::error("statement: refused");
+  LotteryStatementPage out;
+  reply.s1();
+  reply.s1();
+  out.allPage = reply.u16();
+  reply.u16();
+  const int count = reply.u8();
+  for (int i = 0; i < count && reply.ok(); ++i) {
+    LotteryStatementRow row;
+    for (std::string* field : {&row.createTime, &row.eventCode, &row.changeAmount, &row.memo, &row.orderId, &row.state}) {
+      *field = reply.s1().value_or("");
+    }
+    reply.s1();
+    reply.s1();
+    if (reply.ok()) out.rows.push_back(std::move(row));
+  }
+  if (!reply.ok()) return platform::Status::error("statement: " + reply.error());
+  return out;
+}
+
 platform::Result<LotteryBetRecordsPage> LotteryBetRecordsPage::read(std::string_view bytes) {
   LotteryReply reply(bytes);
   if (!reply.ok()) return platform::Status::error("bet records: " + reply.error());

@@ -168,6 +168,25 @@ struct LotteryWithdrawalRecordsPage {
   static platform::Result<LotteryWithdrawalRecordsPage> read(std::string_view bytes);
 };
 
+// One page of the account statement (reply to 1200): the movements in the server's order.
+struct LotteryStatementRow {
+  std::string createTime;  // milliseconds since 1970, decimal text
+  std::string eventCode;   // the movement type, e.g. "000"
+  std::string changeAmount;
+  std::string memo;
+  std::string orderId;
+  std::string state;
+};
+
+struct LotteryStatementPage {
+  int allPage = 0;
+  std::vector<LotteryStatementRow> rows;
+
+  // Any status but 3000 is a page. An error for an empty or refused reply and one that ends
+  // before the rows its count announces; texts that are not UTF-8 read as empty.
+  static platform::Result<LotteryStatementPage> read(std::string_view bytes);
+};
+
 // One page of bet records (reply to 1314).
 struct LotteryBetRecord {
   std::string programId;

@@ -14,6 +14,7 @@
 #include "lottery/core/MoreTwoViewController.h"
 #include "lottery/core/TelViewController.h"
 #include "lottery/core/TakeMoneyRecord.h"
+#include "lottery/core/AccountDetailController.h"
 #include "lottery/core/ChargeViewController.h"
 #include "lottery/core/UserHomeViewController.h"
 #include "lottery/core/XieYiWebViewController.h"
@@ -66,6 +67,7 @@ void registerScreens() {
   registerScreen<UserHomeViewController>();
   registerScreen<TelViewController>();
   registerScreen<TakeMoneyRecord>();
+  registerScreen<AccountDetailController>();
   registerScreen<ChargeViewController>();
   registerScreen<ChargeRecords>();
   registerScreen<ChargeRecordDetail>();

@@ -8,6 +8,7 @@
 #include "lottery/core/JVQButtonCreater.h"
 #include "lottery/core/LoadingView.h"
 #include "lottery/core/LotteryOperations.h"
+#include "lottery/core/LotteryPages.h"
 #include "lottery/core/LotteryWidgets.h"
 #include "lottery/core/MStubBase.h"
 #include "lottery/core/StaticVariable.h"
@@ -148,15 +149,8 @@ void TakeMoneyRecord::loadData() {
 void TakeMoneyRecord::requestFinishedNew(Reply<LotteryWithdrawalRecordsPage> reply) {
   if (reply.wasCancelled()) return;
   stub_.reset();
-  if (loadingView_) {
-    loadingView_->removeView();
-    loadingView_.reset();
-  }
   if (back_) back_->setEnabled(true);
-  if (!reply.isOk()) {
-    showLotteryAlert(reply.text());
-    return;
-  }
+  if (!endPageWait(reply, loadingView_, reloading_)) return;
   allPage_ = reply.data().allPage;
   fanhui_ = static_cast<int>(reply.data().records.size());
   for (const auto& record : reply.data().records) records_.push_back(record);

@@ -1,4 +1,5 @@
-// The lottery account's record lists: the withdrawals (1202), a page of 15 at a time.
+// The lottery account's record lists: the withdrawals (1202) and the statement (1200), a page of
+// 15 at a time.
 #include <algorithm>
 
 #include "standin/lottery/LotteryHandlers.h"
@@ -18,15 +19,54 @@ std::vector<LotteryStandin::WithdrawalRecord> defaultWithdrawalRecords() {
   };
 }
 
+std::vector<LotteryStandin::StatementRow> defaultStatementRows() {
+  static const char* const kCodes[] = {"000", "100", "002", "004", "102", "103"};
+  std::vector<LotteryStandin::StatementRow> rows;
+  for (int i = 0; i < 18; ++i) {
+    rows.push_back({std::to_string(1334217939000LL - 3600000LL * i), kCodes[i % 6], std::to_string(10 + i) + ".00",
+                    "明细" + std::to_string(i), "D" + std::to_string(1000 + i), "1"});
+  }
+  return rows;
+}
+
+namespace {
+
+// The rows [first, last) of a page, with the number of pages in all.
+struct PageSpan {
+  size_t pages, first, last;
+};
+
+PageSpan pageOf(size_t total, const std::string& pageText) {
+  const int page = std::stoi(pageText);
+  const size_t first = page < 1 ? total : std::min(total, (static_cast<size_t>(page) - 1) * kRecordsPageSize);
+  return {(total + kRecordsPageSize - 1) / kRecordsPageSize, first, std::min(total, first + kRecordsPageSize)};
+}
+
+}  // namespace
+
+std::string answerStatement(const Message& m, const Script& script, std::string_view) {
+  // uid, the type filter, a zero byte, the page size, the page.
+  if (m.fields.size() != 5 || m.fields[0].empty()) return refusedReply("未登录");
+  if (m.fields[1] != "999" || m.fields[3] != std::to_string(kRecordsPageSize)) return refusedReply("filter");
+  const auto& all = script.statementRows;
+  const auto span = pageOf(all.size(), m.fields[4]);
+  std::string out = be(2200, 2) + s1("成功") + s1("") + be(span.pages, 2) + be(all.size() & 0xFFFF, 2) +
+                    be(span.last - span.first, 1);
+  for (size_t i = span.first; i < span.last; ++i) {
+    const auto& r = all[i];
+    out += s1(r.createTime) + s1(r.eventCode) + s1(r.changeAmount) + s1(r.memo) + s1(r.orderId) + s1(r.state) + s1("") +
+           s1("");
+  }
+  return out;
+}
+
 std::string answerWithdrawalRecords(const Message& m, const Script& script, std::string_view) {
   // uid, a zero byte, the page size, the page.
   if (m.fields.size() != 4 || m.fields[0].empty()) return refusedReply("未登录");
   if (m.fields[2] != std::to_string(kRecordsPageSize)) return refusedReply("page size " + m.fields[2]);
-  const int page = std::stoi(m.fields[3]);
   const auto& all = script.withdrawalRecords;
-  const size_t pages = (all.size() + kRecordsPageSize - 1) / kRecordsPageSize;
-  const size_t first = page < 1 ? all.size() : std::min(all.size(), (static_cast<size_t>(page) - 1) * kRecordsPageSize);
-  const size_t last = std::min(all.size(), first + kRecordsPageSize);
+  const auto span = pageOf(all.size(), m.fields[3]);
+  const size_t first = span.first, last = span.last, pages = span.pages;
   std::string out = be(2202, 2) + s1("成功") + be(pages, 2) + be(all.size() & 0xFFFF, 2) + be(last - first, 1);
   for (size_t i = first; i < last; ++i) {
     const auto& r = all[i];
