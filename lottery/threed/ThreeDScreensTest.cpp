@@ -6,6 +6,7 @@
 #include "lottery/core/LoadingView.h"
 #include "lottery/core/LotteryModel.h"
 #include "lottery/core/testing/LotteryScreenFixture.h"
+#include "lottery/threed/ThreeDBetList.h"
 #include "lottery/threed/ThreeDScreens.h"
 #include "lottery/threed/ThreeDViewController.h"
 
@@ -13,6 +14,23 @@ namespace nvx::lottery::threed {
 namespace {
 
 using Fault = standin::LotteryStandin::Fault;
+
+// A bet list standing in for "ThreeDBuyController": what it tells the picker is set by the test.
+class FakeBetList : public lottery::testing::NamedLotteryTestScreen, public ThreeDBetList {
+ public:
+  FakeBetList() : NamedLotteryTestScreen(ThreeDBetList::kClassName) {}
+  void set_threeDViewController(std::weak_ptr<ThreeDViewController> p) override { picker = std::move(p); }
+  bool popBool() const override { return hasRows; }
+  bool popBool_P() const override { return editing; }
+  int32_t zuHeNum() const override { return play; }
+  int32_t zhuShu_int() const override { return editedRow; }
+  std::string choiceBall_Str() const override { return editedNumbers; }
+
+  std::weak_ptr<ThreeDViewController> picker;
+  bool hasRows = false, editing = false;
+  int32_t play = kDirect, editedRow = -1;
+  std::string editedNumbers;
+};
 
 class ThreeDScreensTest : public lottery::testing::LotteryScreenFixture {
  protected:
@@ -180,6 +198,70 @@ TEST_F(ThreeDScreensTest, LeavingWhileThePeriodQueryRunsRemovesTheOverlay) {
   settle();
   EXPECT_EQ(platform::ui::AlertView::top(), nullptr);
   EXPECT_FALSE(overlayShown());
+}
+
+// With a bet list: rows go where it says, a row chosen there comes back as the selection and 确认
+// replaces it, and leaving with rows asks first.
+TEST_F(ThreeDScreensTest, TheBetListSaysWhereRowsGoAndLeavingAsks) {
+  std::shared_ptr<FakeBetList> list;
+  ScreenRegistry::shared().add(ThreeDBetList::kClassName, [&] {
+    list = std::make_shared<FakeBetList>();
+    return list;
+  });
+  auto screen = openPicker(6);
+  ASSERT_TRUE(screen && list);
+  EXPECT_EQ(list->picker.lock(), screen);
+  tapBalls(*screen, 0, {1});
+  tapBalls(*screen, 1, {3});
+  tapBalls(*screen, 2, {4});
+  screen->add();
+  settle();
+  EXPECT_EQ(top(), list);
+  EXPECT_EQ(screen->bets().pin_Array, std::vector<std::string>{"1| 3| 4"});
+
+  // The user chose row 0 in the list and comes back: its digits are the selection again.
+  list->hasRows = true;
+  list->editing = true;
+  list->editedRow = 0;
+  list->editedNumbers = "1| 3| 4";
+  list->navigationController()->pop(false);
+  settle();
+  ASSERT_EQ(top(), screen);
+  EXPECT_EQ(screen->hundred_array(), std::vector<std::string>{"1"});
+  EXPECT_EQ(screen->oneBit_array(), std::vector<std::string>{"4"});
+  EXPECT_TRUE(screen->ball(1, 3)->isSelectedAt(3));
+  EXPECT_EQ(screen->countLabel()->text(), "您选择了1注，共2元");
+  tapBalls(*screen, 0, {2});
+  screen->add();
+  settle();
+  EXPECT_EQ(screen->bets().pin_Array, std::vector<std::string>{"1,2| 3| 4"});
+  EXPECT_EQ(screen->bets().betType_Array, std::vector<std::string>{"02"});
+
+  // A random 组三 row over 直选 rows leaves that one row.
+  list->editing = false;
+  list->navigationController()->pop(false);
+  settle();
+  ASSERT_TRUE(inspector().tapSegment("组 三").isOk());
+  screen->random();
+  settle();
+  EXPECT_EQ(screen->bets()._mutableArray, std::vector<std::string>{"组三"});
+  list->navigationController()->pop(false);
+  settle();
+
+  // "投注列表" opens the list now; back asks, and 确定 dismisses the game.
+  screen->deleteAll();
+  settle();
+  EXPECT_EQ(top(), list);
+  EXPECT_EQ(screen->okOrBack(), 1);
+  list->navigationController()->pop(false);
+  settle();
+  screen->back();
+  EXPECT_EQ(alertText(), "您确定退出投注么？一旦退出，您的投注将被清空。");
+  EXPECT_EQ(platform::ui::AlertView::top()->tag(), 2001);
+  tap("确定");
+  settle();
+  EXPECT_NE(top(), screen);
+  EXPECT_FALSE(root->presentedViewController() || host->navigation->presentedViewController());
 }
 
 }  // namespace
