@@ -13,6 +13,7 @@ namespace nvx::lottery {
 namespace {
 
 using Fault = standin::LotteryStandin::Fault;
+using Scripted = standin::MainApiStandin::Scripted;
 
 class JVQChargeTwoViewControllerTest : public testing::LotteryScreenFixture {
  protected:
@@ -147,7 +148,18 @@ TEST_F(JVQChargeTwoViewControllerTest, AnUnknownOutcomeShowsOnlyThePendingPageAn
 }
 
 TEST_F(JVQChargeTwoViewControllerTest, PhoneCardModesSendNothingAndARefusedNoticeIsTold) {
-  mainApi->expireSession("m1");
+  // Another refusal leaves the box empty and says nothing.
+  mainApi->script("getBusiDesc", Scripted::error("3009", "暂无说明"), 1);
+  auto quiet = open();
+  ASSERT_TRUE(quiet);
+  ASSERT_TRUE(await([&] { return mainApi->http().requests().size() >= 1; }));
+  settle();
+  EXPECT_EQ(alertText(), "<none>");
+  EXPECT_FALSE(quiet->remindPage()->hasPage());
+  host->navigation->popToRoot(false);
+  settle();
+
+  mainApi->script("getBusiDesc", Scripted::error("3001", "安全认证失败"), 1);
   auto form = open();
   ASSERT_TRUE(form);
   ASSERT_TRUE(await([] { return platform::ui::AlertView::top() != nullptr; }));

@@ -136,8 +136,6 @@ void addCoreRoutes(MainApiStandin& server) {
   server.addRoute("getBusiDesc", [state](Call& call) {
     const std::string busId = call.fieldOr("busId");
     if (busId.empty()) return call.error(MainApiStandin::kBadRequest, "参数错误");
-    // The lottery account's notices are for a signed-in host user only.
-    if (lotteryNotice(busId) && call.token()) return call.error(MainApiStandin::kIdentityRefused, "安全认证失败");
     const std::string text = lotteryNotice(busId).value_or(
         state->describeBusiness ? state->describeBusiness(busId) : std::string(MainApiStandin::kBusiDesc));
     return call.ok(Json::array({Json::object({{"aContent", text}})}));
