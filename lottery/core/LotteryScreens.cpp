@@ -17,6 +17,7 @@
 #include "lottery/core/AccountDetailController.h"
 #include "lottery/core/ChargeViewController.h"
 #include "lottery/core/JVQChargeTwoViewController.h"
+#include "lottery/core/InternetBankViewController.h"
 #include "lottery/core/UserHomeViewController.h"
 #include "lottery/core/XieYiWebViewController.h"
 #include "lottery/core/StaticVariable.h"
@@ -74,6 +75,8 @@ void registerScreens() {
   registerScreen<ChargeRecordDetail>();
   registerScreen<JVQChargeTwoViewController>();
   registerScreen<TopUpPendingController>();
+  registerScreen<InternetBankViewController>();
+  registerScreen<PhoneCardViewController>();
   registerScreen<XieYiWebViewController>();
 }
 
