@@ -33,6 +33,7 @@ const std::map<int, std::vector<Kind>>& layouts() {
       {1116, {K::S1, K::X1, K::X1}},
       {1200, {K::S1, K::S1, K::U8, K::U8, K::U16}},
       {1202, {K::S1, K::U8, K::U8, K::U16}},
+      {1207, {K::S1, K::U8, K::U16, K::X1, K::X1, K::S1}},
       {1208, {K::S1, K::U8, K::S1}},
       {1206, {K::S1, K::S1, K::S1, K::S1, K::X1, K::X1, K::S1}},
       {1314, {K::S1, K::S1, K::U8, K::U8, K::U8, K::U16, K::S4}},

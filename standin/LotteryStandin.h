@@ -215,6 +215,10 @@ class LotteryStandin final : public StandinServer {
     // 1208: the result (-1: 1 for a whole amount above 0, else 2); each order read is counted
     // in payServiceOrders, also one answered by dropping the line.
     int payServiceTopUpResult = -1;
+    // 1207: the result (-1: judged: 10 for a card number or password that is not digits, 3 for a
+    // number of other than 10 to 20 digits, 9 for a card code the table lacks, 5 for an amount
+    // that is not the code's, else 1).
+    int phoneCardResult = -1;
     std::shared_ptr<std::atomic<int>> payServiceOrders = std::make_shared<std::atomic<int>>(0);
     // The server's clock (ms since 1970) the default games are timed from; 0: the real clock.
     int64_t nowMs = 0;

@@ -62,6 +62,64 @@ bool JVQChargeTwoViewController::isWholeAmount(const std::string& text) {
   return text.find_first_not_of('0') != std::string::npos;
 }
 
+int JVQChargeTwoViewController::cardCode(int mode, const std::string& cardType, const std::string& amountText) {
+  struct CardCodes {
+    int mode;
+    const char* cardType;  // nullptr: any
+    std::initializer_list<std::pair<const char*, int>> byAmount;
+    int otherwise;
+  };
+  static const CardCodes kCardCodes[] = {
+      {2, "移动全国卡", {{"10元", 1001}, {"30元", 1002}, {"50元", 1003}, {"100元", 1004}}, 1005},
+      {2, "移动江苏卡", {{"30元", 1101}, {"50元", 1102}}, 1103},
+      {2, "移动浙江卡", {{"20元", 1201}, {"30元", 1202}, {"50元", 1203}}, 1204},
+      {2, nullptr, {}, 1204},
+      {3, nullptr, {{"20元", 2001}, {"30元", 2002}, {"50元", 2003}}, 2004},
+      {4, nullptr, {{"50元", 3001}}, 3002},
+  };
+  for (const auto& codes : kCardCodes) {
+    if (codes.mode != mode || (codes.cardType && cardType != codes.cardType)) continue;
+    for (const auto& [amount, code] : codes.byAmount) {
+      if (amountText == amount) return code;
+    }
+    return codes.otherwise;
+  }
+  return 0;
+}
+
+std::string JVQChargeTwoViewController::cardAmount(const std::string& amountText) {
+  static constexpr std::pair<const char*, const char*> kAmounts[] = {
+      {"10元", "10.00"}, {"20元", "20.00"}, {"30元", "30.00"}, {"50元", "50.00"}, {"100元", "100.00"}, {"300元", "300.00"}};
+  for (const auto& [text, amount] : kAmounts) {
+    if (amountText == text) return amount;
+  }
+  return "0.00";
+}
+
+std::string JVQChargeTwoViewController::phoneCardResultText(int result) {
+  static constexpr const char* kResults[] = {
+      "充值成功，但到账可能延迟", "充值失败",       "卡号位数不正确", "密码位数不正确",         "充值金额不符",
+      "密码错误",               "密码尝试过多",   "无效卡或此卡已被使用", "充值卡类型不正确", "卡号或密码必须为数字",
+      "服务器繁忙",             "用户已经被锁定", "您使用的充值卡为地方专用卡，不能支付"};
+  if (result < 1 || result > static_cast<int>(std::size(kResults))) return Strings::localized("请重试");
+  return Strings::localized(kResults[result - 1]);
+}
+
+LotteryOperations::PhoneCardTopUp JVQChargeTwoViewController::makeData(const std::string& cardType,
+                                                                       const std::string& amountText,
+                                                                       const std::string& number,
+                                                                       const std::string& password) const {
+  LotteryOperations::PhoneCardTopUp order;
+  order.uid = StaticVariable::shared().uid();
+  const std::string name = title();
+  order.carrier = name == "中国移动充值卡充值" ? 1 : name == "中国联通充值卡充值" ? 2 : 3;
+  order.cardCode = cardCode(mode(), cardType, amountText);
+  order.number = number;
+  order.password = password;
+  order.amount = cardAmount(amountText);
+  return order;
+}
+
 void JVQChargeTwoViewController::viewDidLoad() {
   addLotteryBackground(*view());
   scrollView_ = platform::ui::ScrollView::create(Rect{0, 0, 320, 450});

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "lottery/core/LotteryOperations.h"
 #include "lottery/core/LotteryReply.h"
 #include "net/Reply.h"
 #include "platform/ui/ActionSheet.h"
@@ -54,6 +55,15 @@ class JVQChargeTwoViewController : public platform::ui::ViewController,
   void webViewDidFailLoad(platform::ui::WebView&, const platform::ui::WebError&) override;
   std::optional<bool> shouldReturn(platform::ui::TextField& field) override;
   void actionSheetClickedButtonAtIndex(platform::ui::ActionSheet& sheet, int index) override;
+
+  // The phone-card top-up (modes 2 to 4), which no control of the form reaches: the order of a
+  // card type ("移动全国卡", ...) and amount text ("50元"), the carrier by the screen's title
+  // (1 "中国移动充值卡充值", 2 "中国联通充值卡充值", else 3), and the answer's texts.
+  LotteryOperations::PhoneCardTopUp makeData(const std::string& cardType, const std::string& amountText,
+                                             const std::string& number, const std::string& password) const;
+  static int cardCode(int mode, const std::string& cardType, const std::string& amountText);
+  static std::string cardAmount(const std::string& amountText);
+  static std::string phoneCardResultText(int result);
 
   // Whole yuan above 0, digits only.
   static bool isWholeAmount(const std::string& text);

@@ -176,5 +176,50 @@ TEST_F(JVQChargeTwoViewControllerTest, PhoneCardModesSendNothingAndARefusedNotic
   EXPECT_TRUE(server->messages(1208).empty());
 }
 
+TEST(JVQChargeTwoPhoneCardTest, CardCodesAmountsAndResultTexts) {
+  struct Case {
+    int mode;
+    const char* type;
+    const char* amount;
+    int code;
+  };
+  for (const Case& c : {Case{2, "移动全国卡", "30元", 1002}, Case{2, "移动全国卡", "300元", 1005},
+                        Case{2, "移动江苏卡", "50元", 1102}, Case{2, "移动浙江卡", "20元", 1201}, Case{2, "联通卡", "50元", 1204},
+                        Case{3, "", "20元", 2001}, Case{3, "", "100元", 2004}, Case{4, "", "50元", 3001},
+                        Case{4, "", "20元", 3002}}) {
+    EXPECT_EQ(JVQChargeTwoViewController::cardCode(c.mode, c.type, c.amount), c.code) << c.mode << c.type << c.amount;
+  }
+  EXPECT_EQ(JVQChargeTwoViewController::cardAmount("300元"), "300.00");
+  EXPECT_EQ(JVQChargeTwoViewController::cardAmount("25元"), "0.00");
+  EXPECT_EQ(JVQChargeTwoViewController::phoneCardResultText(1), "充值成功，但到账可能延迟");
+  EXPECT_EQ(JVQChargeTwoViewController::phoneCardResultText(13), "您使用的充值卡为地方专用卡，不能支付");
+  EXPECT_EQ(JVQChargeTwoViewController::phoneCardResultText(14), "请重试");
+  EXPECT_EQ(JVQChargeTwoViewController::phoneCardResultText(0), "请重试");
+}
+
+TEST_F(JVQChargeTwoViewControllerTest, APhoneCardOrderIsCheckedByTheServerAndADropIsUnknown) {
+  auto form = open(1);
+  ASSERT_TRUE(form);
+  menu->setSelected(2);  // no row of the menu reaches the phone-card modes
+  form->setTitle("中国移动充值卡充值");
+  auto order = form->makeData("移动全国卡", "30元", "12345678901234567", "123456789012345678");
+  EXPECT_EQ(order.carrier, 1);
+  std::optional<Reply<LotteryPhoneCardResult>> answer;
+  auto stub = LotteryOperations::phoneCardTopUp(order, [&](Reply<LotteryPhoneCardResult> r) { answer = std::move(r); });
+  ASSERT_TRUE(await([&] { return answer.has_value(); }));
+  ASSERT_TRUE(answer->isOk());
+  EXPECT_EQ(answer->data().result, 1);
+  const auto sent = server->messages(1207).at(0);
+  EXPECT_EQ(sent.fields, (std::vector<std::string>{"70001", "1", "1002", "12345678901234567", "123456789012345678", "30.00"}));
+
+  server->setFault(1207, Fault::Drop);
+  answer.reset();
+  stub = LotteryOperations::phoneCardTopUp(order, [&](Reply<LotteryPhoneCardResult> r) { answer = std::move(r); });
+  ASSERT_TRUE(await([&] { return answer.has_value(); }));
+  EXPECT_EQ(answer->kind(), ReplyKind::OutcomeUnknown);
+  EXPECT_EQ(server->messages(1207).size(), 2u);
+}
+
 }  // namespace
 }  // namespace nvx::lottery
+

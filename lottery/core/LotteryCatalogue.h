@@ -37,6 +37,7 @@ class LotteryCatalogue {
   static constexpr int kStatement = 1200;
   static constexpr int kWithdrawalRecords = 1202;
   static constexpr int kPayServiceTopUp = 1208;
+  static constexpr int kPhoneCardTopUp = 1207;
 
   // Every message, by ascending code.
   static std::span<const LotteryMessageInfo> messages();

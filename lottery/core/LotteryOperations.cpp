@@ -231,6 +231,23 @@ std::shared_ptr<MStubBase> LotteryOperations::payServiceTopUp(const std::optiona
                                       &LotteryPayServiceTopUp::read, std::move(done));
 }
 
+platform::Result<Bytes> LotteryOperations::phoneCardTopUpRequest(const PhoneCardTopUp& order) {
+  return LotteryRequest(LotteryCatalogue::kPhoneCardTopUp)
+      .s1(order.uid.value_or(""))
+      .u8(order.carrier)
+      .u16(order.cardCode)
+      .x1(order.number)
+      .x1(order.password)
+      .s1(order.amount)
+      .seal();
+}
+
+std::shared_ptr<MStubBase> LotteryOperations::phoneCardTopUp(const PhoneCardTopUp& order,
+                                                             ReplyCallback<LotteryPhoneCardResult> done) {
+  return send<LotteryPhoneCardResult>(LotteryCatalogue::kPhoneCardTopUp, phoneCardTopUpRequest(order),
+                                      &LotteryPhoneCardResult::read, std::move(done));
+}
+
 platform::Result<Bytes> LotteryOperations::chasePeriodsRequest(const std::string& lotteryId,
                                                                const std::optional<std::string>& period) {
   return LotteryRequest(LotteryCatalogue::kPeriod).s1(lotteryId).s1(period.value_or(std::string())).s4("").seal();

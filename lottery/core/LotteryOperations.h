@@ -99,6 +99,19 @@ class LotteryOperations {
   static std::shared_ptr<MStubBase> payServiceTopUp(const std::optional<std::string>& uid, const std::string& amountYuan,
                                                     ReplyCallback<LotteryPayServiceTopUp> done);
 
+  // 1207: a phone-card top-up: the carrier, the card code, the card's number and password
+  // (enciphered) and the amount ("50.00"). Money: an unknown outcome is never a failure and is
+  // never resent.
+  struct PhoneCardTopUp {
+    std::optional<std::string> uid;
+    int carrier = 3;
+    int cardCode = 0;
+    std::string number, password;
+    std::string amount;
+  };
+  static std::shared_ptr<MStubBase> phoneCardTopUp(const PhoneCardTopUp& order, ReplyCallback<LotteryPhoneCardResult> done);
+  static platform::Result<Bytes> phoneCardTopUpRequest(const PhoneCardTopUp& order);
+
   // 1336: how many periods of the game can be chased from its current period. A game the hall
   // has no period for asks with an empty period (the single length byte 0).
   static std::shared_ptr<MStubBase> chasePeriods(const std::string& lotteryId, const std::optional<std::string>& period,

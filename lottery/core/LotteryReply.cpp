@@ -242,6 +242,13 @@ platform::Result<LotteryPayServiceTopUp> LotteryPayServiceTopUp::read(std::strin
   return out;
 }
 
+platform::Result<LotteryPhoneCardResult> LotteryPhoneCardResult::read(std::string_view bytes) {
+  // The same shape as the feedback's answer: status, a message, the result.
+  auto answer = LotteryFeedbackResult::read(bytes);
+  if (!answer) return platform::Status::error("phone card: " + answer.error());
+  return LotteryPhoneCardResult{answer.value().result};
+}
+
 platform::Result<LotteryStatementPage> LotteryStatementPage::read(std::string_view bytes) {
   LotteryReply reply(bytes);
   if (!reply.ok()) return platform::Status::error("statement: " + reply.error());

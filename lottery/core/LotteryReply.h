@@ -198,6 +198,13 @@ struct LotteryPayServiceTopUp {
   static platform::Result<LotteryPayServiceTopUp> read(std::string_view bytes);
 };
 
+// The answer to a phone-card top-up (1207): the result (1 topped up, 2 to 13 why not).
+struct LotteryPhoneCardResult {
+  int result = 0;
+  // An error for an empty reply and one that ends before its result.
+  static platform::Result<LotteryPhoneCardResult> read(std::string_view bytes);
+};
+
 // One page of bet records (reply to 1314).
 struct LotteryBetRecord {
   std::string programId;

@@ -33,6 +33,7 @@ std::string answerWithdrawal(const Message& m, const Script& script, std::string
 std::string answerWithdrawalRecords(const Message& m, const Script& script, std::string_view key); // 1202
 std::string answerStatement(const Message& m, const Script& script, std::string_view key);         // 1200
 std::string answerPayServiceTopUp(const Message& m, const Script& script, std::string_view key);  // 1208
+std::string answerPhoneCardTopUp(const Message& m, const Script& script, std::string_view key);   // 1207
 
 // The banks a card may be bound at (name, code), as the main API lists them; 1206 takes no other code.
 const std::vector<std::pair<std::string, std::string>>& lotteryBanks();

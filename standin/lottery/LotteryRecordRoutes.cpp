@@ -1,6 +1,8 @@
 // The lottery account's record lists, the withdrawals (1202) and the statement (1200), a page of
-// 15 at a time, and the top-up order through the pay service (1208).
+// 15 at a time, the top-up order through the pay service (1208) and the phone-card top-up (1207).
 #include <algorithm>
+#include <map>
+#include <optional>
 
 #include "standin/lottery/LotteryHandlers.h"
 #include "standin/lottery/LotteryWire.h"
@@ -87,6 +89,41 @@ std::string answerPayServiceTopUp(const Message& m, const Script& script, std::s
   if (result < 0) result = whole && std::stol(amount) > 0 ? 1 : 2;
   const std::string orderNo = result == 1 ? "ZFB" + std::to_string(20120406000 + order) : "";
   return be(2208, 2) + s1("充值") + be(result & 0xFF, 1) + s1(orderNo);
+}
+
+namespace {
+
+// The amount each card code stands for ("" for the "any other amount" codes, which take none).
+std::optional<std::string> amountOfCardCode(const std::string& code) {
+  static const std::map<std::string, std::string> kCodes = {
+      {"1001", "10.00"}, {"1002", "30.00"}, {"1003", "50.00"}, {"1004", "100.00"}, {"1005", ""},
+      {"1101", "30.00"}, {"1102", "50.00"}, {"1103", ""},      {"1201", "20.00"}, {"1202", "30.00"},
+      {"1203", "50.00"}, {"1204", ""},      {"2001", "20.00"}, {"2002", "30.00"}, {"2003", "50.00"},
+      {"2004", ""},      {"3001", "50.00"}, {"3002", ""}};
+  auto it = kCodes.find(code);
+  if (it == kCodes.end()) return std::nullopt;
+  return it->second;
+}
+
+bool digitsOnly(const std::string& text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+}  // namespace
+
+std::string answerPhoneCardTopUp(const Message& m, const Script& script, std::string_view) {
+  // uid, carrier, card code, card number and password (enciphered), amount.
+  if (m.fields.size() != 6 || m.fields[0].empty()) return refusedReply("未登录");
+  int result = script.phoneCardResult;
+  if (result < 0) {
+    const auto amount = amountOfCardCode(m.fields[2]);
+    if (!digitsOnly(m.fields[3]) || !digitsOnly(m.fields[4])) result = 10;
+    else if (m.fields[3].size() < 10 || m.fields[3].size() > 20) result = 3;
+    else if (!amount) result = 9;
+    else if (!amount->empty() && *amount != m.fields[5]) result = 5;
+    else result = 1;
+  }
+  return be(2207, 2) + s1("充值卡") + be(result & 0xFF, 1);
 }
 
 }  // namespace standin::lottery
