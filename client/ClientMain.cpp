@@ -21,6 +21,7 @@
 #include "home/HomeScreens.h"
 #include "lottery/core/LotteryScreens.h"
 #include "lottery/ssq/ColorBallScreens.h"
+#include "lottery/threed/ThreeDScreens.h"
 #include "mall/MallScreens.h"
 #include "movie/MovieModels.h"
 #include "movie/MovieScreens.h"
@@ -67,6 +68,7 @@ void registerModuleScreens() {
   movie::registerScreens();
   lottery::registerScreens();
   lottery::ssq::registerScreens();
+  lottery::threed::registerScreens();
   traffic::registerScreens();
 }
 

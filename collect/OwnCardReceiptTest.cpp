@@ -15,6 +15,7 @@ namespace nvx {
 namespace {
 
 using platform::Json;
+using platform::Strings;
 using Scripted = standin::MainApiStandin::Scripted;
 
 class OwnCardReceiptTest : public testing::OwnCardTestFixture {
@@ -177,6 +178,27 @@ TEST_F(OwnCardReceiptTest, ANewCardIsPaidIntoByCardAndKeptAsAReceivingCard) {
   EXPECT_EQ(valueOf(bill, "tranType"), "1");
   EXPECT_EQ(valueOf(bill, "remark"), "现场收款");
   EXPECT_EQ(server->lastVerdict("queryRemitTrans")->retCode, "0000");
+  // The pay screen's rows and display data.
+  ASSERT_TRUE(swipe->paymentOrder());
+  const PaymentOrder& order = *swipe->paymentOrder();
+  std::vector<std::string> rows;
+  for (const auto& row : order.summary) rows.push_back(row->leftValue() + "=" + row->rightValue().value_or(""));
+  ASSERT_EQ(order.summary.size(), 7u);
+  EXPECT_EQ(std::vector<std::string>(rows.begin(), rows.begin() + 3),
+            (std::vector<std::string>{"收款人姓名=张三", Strings::localized("ReceivablesBank") + "=中国工商银行",
+                                      "收款银行卡=6222 0202 0000 5678"}));
+  EXPECT_EQ(order.summary[3]->leftValue(), "付款金额");
+  EXPECT_EQ(order.summary[4]->leftValue(), "到账时间");
+  EXPECT_EQ(order.summary[5]->leftValue(), Strings::localized("Fee"));
+  EXPECT_EQ(order.summary[5]->amount(), 200);
+  EXPECT_EQ(order.summary[6]->leftValue(), Strings::localized("PayCardAmount"));
+  EXPECT_EQ(order.summary[6]->amount(), 10200);
+  EXPECT_TRUE(order.summary[6]->isRed());
+  EXPECT_EQ(order.display.value("K_TRANSACTION_TARGET", ""), "6222 0202 0000 5678");  // the field as it reads
+  EXPECT_EQ(order.display.value("K_TRANSACTION_AMOUNT", ""), "100.00");
+  ASSERT_TRUE(order.display.contains("NVX_USERCARD"));
+  EXPECT_EQ(order.display["NVX_USERCARD"].value("NVX_USERNAME", ""), "张三");
+  EXPECT_EQ(order.display.value("NVX_TRANSFER", ""), order.summary[4]->rightValue().value_or("?"));
 
   ASSERT_TRUE(payOn(*swipe));
   auto receipt = std::dynamic_pointer_cast<SwipeResultViewController>(top());
@@ -210,6 +232,34 @@ TEST_F(OwnCardReceiptTest, ANewCardIsPaidIntoByCardAndKeptAsAReceivingCard) {
   idle();
   ASSERT_EQ(list->cardArray().size(), 1u);
   EXPECT_TRUE(inspector().byText("中国工商银行(尾号5678)"));
+}
+
+// The receipt's fee inquiry as the server may fail it: said, and no pay screen opens.
+TEST_F(OwnCardReceiptTest, AFailedFeeInquiryIsSaidAndOpensNoPayScreen) {
+  ASSERT_NO_FATAL_FAILURE(startBox());
+  struct Case {
+    const char* name;
+    Scripted reply;
+    std::string prompt;
+  };
+  const Case cases[] = {
+      {"a refusal", Scripted::error("3002", "收款卡不支持"), "收款卡不支持"},
+      {"the connection lost", Scripted::dropConnection(), Strings::localized("NetworkConnectionFailed")},
+      {"a reply that is no envelope", Scripted::badJson(), Strings::localized("Error_Data")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto form = openForm(NewReceiptViewController::create());
+    fill(*form);
+    const size_t asked = calls("queryRemitTrans");
+    server->script("queryRemitTrans", c.reply, 1);
+    ASSERT_NO_FATAL_FAILURE(next(*form));
+    EXPECT_EQ(calls("queryRemitTrans"), asked + 1);
+    EXPECT_EQ(prompt(), c.prompt);
+    EXPECT_EQ(top(), form) << "no pay screen";
+    services->navigation->popToRoot(false);
+    settle();
+  }
 }
 
 TEST_F(OwnCardReceiptTest, ALatinNameIsConfirmedBeforeTheGateAndTheBill) {

@@ -191,8 +191,11 @@ void BuyNuvexaViewController::getNVXMallInfo() {
     Hud::hideAll(*window, false);
     Hud::showOn(*window, false);
   }
-  MallOperations::getValue(MallOperations::kReaderProductKey, [self = shopSelf()](Reply<std::string> reply) {
+  auto weak = platform::weakSelf(this);
+  MallOperations::getValue(MallOperations::kReaderProductKey, [weak](Reply<std::string> reply) {
     hideWindowOverlays();
+    auto self = weak.lock();
+    if (!self) return;
     if (!reply.isOk()) {
       if (reply.shouldPrompt()) self->showPrompt(reply.text());
       return;
@@ -206,10 +209,16 @@ void BuyNuvexaViewController::getNVXMallInfo() {
 }
 
 void BuyNuvexaViewController::getProductList(const std::string& productId) {
-  if (auto overlayView = navigationView(*this)) Hud::showOn(*overlayView, true);
+  auto overlayView = navigationView(*this);
+  if (overlayView) Hud::showOn(*overlayView, true);
+  auto weak = platform::weakSelf(this);
+  // The spinner goes from the view it was shown on, even when this screen has been left meanwhile.
   MallOperations::productList(HomeShopOperations::kListPage, HomeShopOperations::kListPageSize,
-                              [self = shopSelf(), productId](Reply<platform::Json> reply) {
-                                if (auto overlayView = navigationView(*self)) Hud::hideAll(*overlayView, true);
+                              [weak, overlay = std::weak_ptr<platform::ui::View>(overlayView),
+                               productId](Reply<platform::Json> reply) {
+                                if (auto shown = overlay.lock()) Hud::hideAll(*shown, true);
+                                auto self = weak.lock();
+                                if (!self) return;
                                 if (!reply.isOk()) {
                                   if (reply.shouldPrompt()) self->showPrompt(reply.text());
                                   return;
@@ -232,7 +241,9 @@ void BuyNuvexaViewController::getDetail(const std::string& productId, const plat
       [reply, productId, session = RequestSession::capture()] {
         *reply = MallOperations::productSynchronously(productId, session);
       },
-      [self = shopSelf(), reply, simple] {
+      [weak = platform::weakSelf(this), reply, simple] {
+        auto self = weak.lock();
+        if (!self) return;
         if (auto overlayView = navigationView(*self)) Hud::hideAll(*overlayView, true);
         if (!*reply) return;
         const Reply<platform::Json>& detail = **reply;

@@ -137,8 +137,9 @@ void FeedBackViewController::commit() {
   auto request = HomeShopOperations::suggestion(textView_ ? textView_->text() : "", textField_ ? textField_->text() : "");
   auto reply = std::make_shared<std::optional<Reply<Done>>>();
   showSpinnerWhen([request, reply] { *reply = request.callSynchronously<Done>(readDone); },
-                  [self = feedbackSelf(), reply] {
-                    if (!*reply) return;
+                  [weak = platform::weakSelf(this), reply] {
+                    auto self = weak.lock();
+                    if (!self || !*reply) return;
                     const Reply<Done>& sent = **reply;
                     // A refusal (an expired login included: nobody on this road handles it) is
                     // read as the text the server would not take.
@@ -153,7 +154,6 @@ void FeedBackViewController::commit() {
                       return;
                     }
                     self->showPrompt(kSentPrompt, kSentPromptSeconds);
-                    std::weak_ptr<FeedBackViewController> weak = self;
                     platform::dispatchAfter(platform::secs(kPopAfterSeconds), [weak] {
                       if (auto screen = weak.lock()) screen->backToFront();
                     });

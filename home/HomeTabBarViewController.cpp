@@ -124,16 +124,19 @@ void HomeMoreTipsPopview::animatedDismiss(std::function<void()> completion) {
     if (completion) completion();
     return;
   }
-  auto self = platform::sharedSelf(this);
+  auto weak = platform::weakSelf(this);
   platform::ui::animate(
       0.4,
       [this] {
         setAlpha(0);
         setFrame(Rect{250, origionY_, 0, 0});
       },
-      [self, completion = std::move(completion)](bool) {
-        self->removeFromSuperview();
-        self->isPopuped_ = false;
+      [weak, completion = std::move(completion)](bool) {
+        if (auto self = weak.lock()) {
+          self->removeFromSuperview();
+          self->isPopuped_ = false;
+        }
+        // What waits for the tips to go runs even when their view has gone meanwhile.
         if (completion) completion();
       });
 }

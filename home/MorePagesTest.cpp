@@ -97,6 +97,40 @@ TEST_F(MorePagesTest, TheUpgradeCheckOffersOneOrTwoButtonsOrSaysLatest) {
   EXPECT_EQ(appStoreOpenings(), before + 1);
 }
 
+// The user has left the More screen before the check answered: no alert, no prompt, and the
+// window's spinner goes all the same.
+TEST_F(MorePagesTest, AnUpgradeCheckAnsweredAfterTheMoreScreenWentShowsNothing) {
+  const Json forced = Json::array({{{"mustup", "1"}, {"descTitle", "新版本"}, {"clientDesc", "必须更新"}}});
+  struct Case {
+    const char* what;
+    Scripted reply;
+  };
+  const std::vector<Case> cases{{"forced", Scripted::success(forced)},
+                                {"latest", Scripted::success(Json::array())},
+                                {"no connection", Scripted::dropConnection()}};
+  showHome();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    server->clearScripts();
+    server->script("getShuakaqiList", c.reply.heldUntilReleased(), 1);
+    platform::RunLoop::main().advance(3);
+    const size_t calls = callsOf("getShuakaqiList");
+    auto more = MoreViewController::create();
+    more->handleUpdateClient();
+    ASSERT_TRUE(pump([&] { return server->http().heldCount() == 1; }));
+    std::weak_ptr<MoreViewController> gone = more;
+    more.reset();
+    ASSERT_TRUE(gone.expired());
+    server->http().releaseHeld();
+    ASSERT_TRUE(pump([&] { return callsOf("getShuakaqiList") > calls && platform::ui::Hud::on(*services->mainWindow).empty(); }))
+        << inspector.render();
+    settle();
+    EXPECT_FALSE(inspector.topAlert());
+    EXPECT_FALSE(inspector.byText(Strings::localized("LatestVersion")));
+    EXPECT_FALSE(inspector.byText(Strings::localized("NetworkConnectionFailed")));
+  }
+}
+
 TEST_F(MorePagesTest, OnlyAnOkReplyDecidesWhetherTheReaderIsOpened) {
   logIn();
   serviceState().readerLogins["KSN-OWNED"] = "13900000000";

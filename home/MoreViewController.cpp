@@ -211,9 +211,11 @@ void MoreViewController::gotoViewOfBoxTitle(const std::string& boxTitle) {
 
 void MoreViewController::clientUpgradeAlert() {
   HudExt::show();
-  const auto self = me();
-  HomeServiceOperations::checkClientVersion([self](Reply<HomeServiceOperations::VersionCheck> reply) {
+  auto weak = platform::weakSelf(this);
+  HomeServiceOperations::checkClientVersion([weak](Reply<HomeServiceOperations::VersionCheck> reply) {
     HudExt::hide();
+    auto self = weak.lock();
+    if (!self) return;
     if (!reply.isOk()) {
       if (reply.shouldPrompt()) self->showPrompt(Strings::localized("NetworkConnectionFailed"));
       return;

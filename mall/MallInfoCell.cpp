@@ -13,6 +13,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/Text16.h"
+#include "platform/foundation/WeakSelf.h"
 #include "platform/ui/TextMetrics.h"
 
 namespace nvx {
@@ -54,13 +55,12 @@ void MallInfoCell::build() {
   setSelectionStyle(platform::ui::TableViewCellSelectionStyle::None);
   setFrame({0, 0, 320, 100});
   auto content = contentView();
-  std::weak_ptr<View> weak = weak_from_this();
-  auto self = [weak] { return std::static_pointer_cast<MallInfoCell>(weak.lock()); };
+  auto weak = platform::weakSelf(this);
 
   selectButton_ = platform::ui::Button::create({0, 40, 20, 21});
   selectButton_->setImage(platform::ui::Image::named("check-on.png"));
-  selectButton_->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [self](platform::ui::Control&) {
-    if (auto cell = self()) cell->selectPruduct();
+  selectButton_->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [weak](platform::ui::Control&) {
+    if (auto cell = weak.lock()) cell->selectPruduct();
   });
   removeImageView_ = platform::ui::ImageView::create(platform::ui::Image::named("check-off.png"));
   removeImageView_->setFrame({0, 0, 20, 21});
@@ -103,7 +103,7 @@ void MallInfoCell::build() {
   countField_->setBorderStyle(platform::ui::TextBorderStyle::Line);
   countField_->setTextAlignment(platform::ui::TextAlignment::Center);
   addDoneButtonForNumberPad();
-  countField_->setDelegate(std::static_pointer_cast<platform::ui::TextFieldDelegate>(self()));
+  countField_->setDelegate(std::weak_ptr<platform::ui::TextFieldDelegate>(weak));
   countField_->setHidden(true);
   body_->addSubview(countField_);
   countNoLabel_ = mall::label({132, 68, 60, 20}, "", 13, mall::kGrey);
@@ -116,8 +116,8 @@ void MallInfoCell::build() {
                                     platform::ui::ControlState::Highlighted);
   deleteButton_->setTitle(platform::Strings::localized("Mall_Address_Del"));
   deleteButton_->setTitleFont(Font::system(13));
-  deleteButton_->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [self](platform::ui::Control&) {
-    if (auto cell = self()) cell->deleteItem();
+  deleteButton_->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [weak](platform::ui::Control&) {
+    if (auto cell = weak.lock()) cell->deleteItem();
   });
   deleteButton_->setHidden(true);
   body_->addSubview(deleteButton_);

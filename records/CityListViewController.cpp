@@ -29,13 +29,15 @@ void CityListViewController::viewDidLoad() {
 }
 
 void CityListViewController::getAllCity() {
-  auto self = platform::sharedSelf(this);
+  auto weak = platform::weakSelf(this);
   auto result = std::make_shared<std::optional<Reply<Json>>>();
   const RequestSession session = RequestSession::capture();
   // Waited for on a worker behind the blocking spinner: the main loop never stops for it.
   showSpinnerInView(
       view(), [session, result] { *result = OutletOperations::getMapCityListSynchronously(session); },
-      [self, result] {
+      [weak, result] {
+        auto self = weak.lock();
+        if (!self) return;
         if (*result && (*result)->isOk()) self->cityObjects_ = (*result)->data();
         if (self->searchTable_ && !self->searchText_.empty()) {
           self->search(self->searchText_);

@@ -92,6 +92,25 @@ TEST_F(CityPickerTest, TheFullListIsEmptyWhenTheServerRefuses) {
   EXPECT_FALSE(prompt());
 }
 
+TEST_F(CityPickerTest, AFullListClosedBeforeTheConnectionBrokePromptsNothing) {
+  server->script("getMapCityList", standin::MainApiStandin::Scripted::dropConnection().heldUntilReleased(), 1);
+  auto more = MoreCitiesViewController::create();
+  services->root->presentModal(ui::NavigationController::create(more), false);
+  ASSERT_TRUE(platform::RunLoop::main().drainIoUntil([&] { return server->http().heldCount() == 1; },
+                                                     std::chrono::seconds(10)));
+  services->root->dismissModal(false);
+  settle();
+  std::weak_ptr<MoreCitiesViewController> gone = more;
+  more.reset();
+  ASSERT_TRUE(gone.expired());
+  server->http().releaseHeld();
+  ASSERT_TRUE(platform::RunLoop::main().drainIoUntil([&] { return calls("getMapCityList") >= 1; },
+                                                     std::chrono::seconds(10)));
+  platform::RunLoop::main().drainIo(std::chrono::milliseconds(50));
+  platform::RunLoop::main().runUntilIdle();
+  EXPECT_FALSE(prompt());
+}
+
 TEST_F(CityPickerTest, TheShortListOffersTheGpsCityKeyCitiesAndMore) {
   auto list = CityListViewController::create();
   list->setGPSCity("广州");

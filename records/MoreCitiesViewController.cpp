@@ -37,8 +37,10 @@ void MoreCitiesViewController::viewDidLoad() {
 }
 
 void MoreCitiesViewController::getCityList() {
-  auto self = platform::sharedSelf(this);
-  OutletOperations::getCityList([self](Reply<Json> reply) {
+  auto weak = platform::weakSelf(this);
+  OutletOperations::getCityList([weak](Reply<Json> reply) {
+    auto self = weak.lock();
+    if (!self) return;
     if (reply.isOk()) {
       self->setCities(std::move(reply).data());
     } else if (reply.isNotSent() || reply.isOutcomeUnknown()) {

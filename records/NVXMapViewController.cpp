@@ -129,9 +129,9 @@ void NVXMapViewController::getOutletsInfos(int pageStart, double lon, double lat
   if (NVXMap_) span = NVXMap_->mapViewSpan();
   const OutletRect rect = OutletOperations::rectangle(lon, lat, isRefresh, isToList, span);
   std::optional<Location> requestLocation = NVXMap_ ? NVXMap_->currentLocation() : std::nullopt;
-  auto self = platform::sharedSelf(this);
-  OutletOperations::getStoreInfos(pageStart, rect, [self, pageStart, requestLocation](Reply<OutletPage> reply) {
-    self->onPage(std::move(reply), pageStart, requestLocation);
+  auto weak = platform::weakSelf(this);
+  OutletOperations::getStoreInfos(pageStart, rect, [weak, pageStart, requestLocation](Reply<OutletPage> reply) {
+    if (auto self = weak.lock()) self->onPage(std::move(reply), pageStart, requestLocation);
   });
 }
 
@@ -142,9 +142,10 @@ void NVXMapViewController::getMoreStores(const std::string& city, int page) {
 }
 
 void NVXMapViewController::getAllCities() {
-  auto self = platform::sharedSelf(this);
-  OutletOperations::getMapCityList([self](Reply<Json> reply) {
-    if (reply.isOk()) self->allCitiesDic_ = std::move(reply).data();
+  auto weak = platform::weakSelf(this);
+  OutletOperations::getMapCityList([weak](Reply<Json> reply) {
+    auto self = weak.lock();
+    if (self && reply.isOk()) self->allCitiesDic_ = std::move(reply).data();
   });
 }
 

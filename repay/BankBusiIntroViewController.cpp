@@ -32,8 +32,10 @@ void BankBusiIntroViewController::viewDidLoad() {
   webView_->setBackgroundColor(platform::ui::Color::white());
   view()->addSubview(webView_);
 
-  auto self = platform::sharedSelf(this);
-  BusiDescOperations::queryBusiDesc(bank_.bankcode(), [self](Reply<std::optional<std::string>> reply) {
+  auto weak = platform::weakSelf(this);
+  BusiDescOperations::queryBusiDesc(bank_.bankcode(), [weak](Reply<std::optional<std::string>> reply) {
+    auto self = weak.lock();
+    if (!self) return;
     if (reply.isOk()) {
       if (reply.data()) self->webView_->loadHTMLString(*reply.data());
     } else if (reply.shouldPrompt()) {

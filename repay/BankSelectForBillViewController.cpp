@@ -31,8 +31,10 @@ void BankSelectForBillViewController::viewDidLoad() {
   contentTableView_->setDataSource(std::weak_ptr<platform::ui::TableViewDataSource>(self));
   view()->addSubview(contentTableView_);
   bankArray_.clear();
-  InstalmentOperations::queryBanks([self](Reply<std::vector<BankForBillStage>> reply) {
-    if (!reply.isOk()) return;
+  std::weak_ptr<BankSelectForBillViewController> weak = self;
+  InstalmentOperations::queryBanks([weak](Reply<std::vector<BankForBillStage>> reply) {
+    auto self = weak.lock();
+    if (!self || !reply.isOk()) return;
     self->bankArray_ = std::move(reply).data();
     if (self->contentTableView_) self->contentTableView_->reloadData();
   });

@@ -36,7 +36,10 @@ void CCRepayManageViewController::viewDidLoad() {
   tableview_->setDelegate(std::weak_ptr<platform::ui::TableViewDelegate>(self));
   tableview_->setDataSource(std::weak_ptr<platform::ui::TableViewDataSource>(self));
   view()->addSubview(tableview_);
-  RepayOperations::getParameterMaxnumWithKey(RepayOperations::kDebitCardLimitKey, [self](Reply<MaxNum> reply) {
+  std::weak_ptr<CCRepayManageViewController> weak = self;
+  RepayOperations::getParameterMaxnumWithKey(RepayOperations::kDebitCardLimitKey, [weak](Reply<MaxNum> reply) {
+    auto self = weak.lock();
+    if (!self) return;
     if (reply.isOk()) {
       self->maxBindNum_ = reply.data().maxnum();
       if (self->tableview_) self->tableview_->reloadData();
@@ -46,7 +49,6 @@ void CCRepayManageViewController::viewDidLoad() {
   });
   auto add = ButtonCreater::bigButtonWithText(Strings::localized(kAddCard));
   add->setCenter({160, height - 134 + 35});
-  std::weak_ptr<CCRepayManageViewController> weak = self;
   add->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [weak](platform::ui::Control&) {
     if (auto me = weak.lock()) me->addNewCard();
   });
@@ -59,9 +61,11 @@ void CCRepayManageViewController::viewWillAppear(bool animated) {
 }
 
 void CCRepayManageViewController::queryBindings() {
-  auto self = platform::sharedSelf(this);
+  auto weak = platform::weakSelf(this);
   RepayOperations::inquiryQueryTrans(CCRepaySignQueueParams::paramsWithPan(debitCardInfo_.ocardNo, std::nullopt), true,
-                                     [self](Reply<InquiryEntity> reply) {
+                                     [weak](Reply<InquiryEntity> reply) {
+                                       auto self = weak.lock();
+                                       if (!self) return;
                                        if (reply.isOk()) {
                                          self->inquiryData_ = std::move(reply).data();
                                          if (self->tableview_) self->tableview_->reloadData();
@@ -94,9 +98,11 @@ void CCRepayManageViewController::deleteCell(size_t index) {
 }
 
 void CCRepayManageViewController::freeBind(const InquiryItemEntity& item) {
-  auto self = platform::sharedSelf(this);
+  auto weak = platform::weakSelf(this);
   RepayOperations::relievingCommitTransaction(Json::object({{"inpan", item.icardNo}, {"pan", item.ocardNo}}),
-                                              [self, pan = item.ocardNo](Reply<repayEntity> reply) {
+                                              [weak](Reply<repayEntity> reply) {
+                                                auto self = weak.lock();
+                                                if (!self) return;
                                                 if (!reply.isOk()) {
                                                   if (reply.shouldPrompt()) self->showPrompt(reply.text());
                                                   return;

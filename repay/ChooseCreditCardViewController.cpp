@@ -44,8 +44,10 @@ void ChooseCreditCardViewController::viewDidLoad() {
 }
 
 void ChooseCreditCardViewController::requestCards() {
-  auto self = platform::sharedSelf(this);
-  RepayOperations::querySavedCards([self](Reply<std::vector<CreditCard>> reply) {
+  auto weak = platform::weakSelf(this);
+  RepayOperations::querySavedCards([weak](Reply<std::vector<CreditCard>> reply) {
+    auto self = weak.lock();
+    if (!self) return;
     if (!reply.isOk()) {
       if (reply.shouldPrompt()) self->showPrompt(reply.text());
       return;
@@ -215,8 +217,14 @@ void DetailCreditCardViewController::updateCardInfo() {
   // label saved is the one the user sees.
   if (memoField_ && memoField_->isFirstResponder()) memoField_->resignFirstResponder();
   if (!creditCard_) return;
+  // The list below reloads the saved label even when the user has left this screen meanwhile, and its
+  // delegate call names this screen: the screen is kept until the answer, but once popped it shows nothing.
   auto self = platform::sharedSelf(this);
   RepayOperations::updateCardMemo(*creditCard_, [self](Reply<Done> reply) {
+    if (!self->navigationController()) {
+      if (auto delegate = self->delegate_.lock(); delegate && reply.isOk()) delegate->dbavc(*self, self->creditCard_, self->indexPath_);
+      return;
+    }
     if (reply.isOk()) {
       std::weak_ptr<DetailCreditCardViewController> weak = self;
       self->showPrompt(Strings::localized(kUpdated), [weak] {

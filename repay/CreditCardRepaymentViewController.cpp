@@ -150,9 +150,11 @@ std::vector<FormCheck> CreditCardRepaymentViewController::formChecks() const {
 }
 
 void CreditCardRepaymentViewController::sendInquiry(ReplyCallback<CCRepayDateEntity> done) {
-  auto self = platform::sharedSelf(this);
+  auto weak = platform::weakSelf(this);
   auto shared = std::make_shared<ReplyCallback<CCRepayDateEntity>>(std::move(done));
-  RepayOperations::getbankByCardNoWithCardNo(creditCardNumber(), [self, shared](Reply<BankCardEntity> bank) {
+  RepayOperations::getbankByCardNoWithCardNo(creditCardNumber(), [weak, shared](Reply<BankCardEntity> bank) {
+    auto self = weak.lock();
+    if (!self) return;
     if (bank.isExpired()) return std::move(*shared)(Reply<CCRepayDateEntity>::expired());
     // Only a credit card is repaid; a lookup that gives nothing refuses as well.
     if (!bank.isOk() || !bank.data().isCreditCard()) {
@@ -165,8 +167,10 @@ void CreditCardRepaymentViewController::sendInquiry(ReplyCallback<CCRepayDateEnt
 
 void CreditCardRepaymentViewController::afterIssuerCheck(ReplyCallback<CCRepayDateEntity> done) {
   auto shared = std::make_shared<ReplyCallback<CCRepayDateEntity>>(std::move(done));
-  auto self = platform::sharedSelf(this);
-  swiperValid([self, shared](bool ready) {
+  auto weak = platform::weakSelf(this);
+  swiperValid([weak, shared](bool ready) {
+    auto self = weak.lock();
+    if (!self) return;
     if (!ready) return std::move(*shared)(Reply<CCRepayDateEntity>::notSent({}, /*cancelled=*/true));
     RepayOperations::getBankInfoWithCreditCardNumber(self->creditCardNumber(), [shared](Reply<CCRepayDateEntity> date) {
       if (date.isExpired()) return std::move(*shared)(Reply<CCRepayDateEntity>::expired());

@@ -1,5 +1,7 @@
 #include "repay/InstalmentRecordViewController.h"
 
+#include <algorithm>
+
 #include "core/text/StringsTool.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/ActionSheet.h"
@@ -33,8 +35,10 @@ void InstalmentRecordViewController::viewDidLoad() {
 }
 
 void InstalmentRecordViewController::getBankList() {
-  auto self = platform::sharedSelf(this);
-  InstalmentOperations::queryBanks([self](Reply<std::vector<BankForBillStage>> reply) {
+  auto weak = platform::weakSelf(this);
+  InstalmentOperations::queryBanks([weak](Reply<std::vector<BankForBillStage>> reply) {
+    auto self = weak.lock();
+    if (!self) return;
     // The records show only with the banks (their logos); a failed list leaves the table empty.
     if (!reply.isOk()) return;
     self->allBank_ = std::move(reply).data();
@@ -124,8 +128,16 @@ void InstalmentRecordViewController::alertViewClickedButtonAtIndex(platform::ui:
 
 void InstalmentRecordViewController::deleteItem(const Json& record) {
   const std::string id = recordText(record, "id");
-  auto self = platform::sharedSelf(this);
-  InstalmentOperations::deleteRecord(id, [self, id](Reply<Done> reply) {
+  auto weak = platform::weakSelf(this);
+  const auto left = std::count_if(instalmentInfo_.begin(), instalmentInfo_.end(),
+                                  [&](const Json& r) { return recordText(r, "id") != id; });
+  // The screen below learns how many records are left even when the user has left this list meanwhile.
+  InstalmentOperations::deleteRecord(id, [weak, id, below = delegate_, left](Reply<Done> reply) {
+    auto self = weak.lock();
+    if (!self) {
+      if (auto delegate = below.lock(); delegate && reply.isOk()) delegate->resetButtonWithHistoryCount(static_cast<int>(left));
+      return;
+    }
     if (!reply.isOk()) {
       // The record stays, and so does the count.
       if (reply.shouldPrompt()) self->showPrompt(reply.text());

@@ -574,6 +574,32 @@ TEST_F(InstalmentEntryTest, PayingARecordOpensTheRepaymentWithItsCard) {
   EXPECT_TRUE(repayment->isFromCreditCardList());
 }
 
+// The user goes back to the entry while the last record is being deleted: the entry still learns
+// that none is left, and the list that has gone prompts nothing.
+TEST_F(InstalmentEntryTest, ADeletionAnsweredAfterTheRecordsWereLeftStillCountsAndPromptsNothing) {
+  addRecords(1);
+  auto entry = openEntry();
+  auto records = openRecords(*entry);
+  ASSERT_TRUE(records);
+  ASSERT_TRUE(entry->navRightBarItem()->isEnabled());
+  server->script("deleteZDFQRecord", Scripted::heldReply(), 1);
+  records->detailButtonPressed(0);
+  ASSERT_TRUE(inspector().chooseInSheet(Strings::localized("DeleteRecord")).isOk());
+  ASSERT_TRUE(inspector().answerAlert(Strings::localized("Ok")).isOk());
+  ASSERT_TRUE(awaitReply([&] { return server->http().heldCount() == 1; }));
+  services->navigation->popTo(*entry, false);
+  std::weak_ptr<InstalmentRecordViewController> gone = records;
+  records.reset();
+  settle();
+  ASSERT_TRUE(gone.expired());
+  server->http().releaseHeld();
+  ASSERT_TRUE(awaitReply([&] { return calls("deleteZDFQRecord") == 1; }));
+  pass(1);
+  EXPECT_FALSE(entry->navRightBarItem()->isEnabled());
+  EXPECT_FALSE(prompt());
+  EXPECT_EQ(top(), entry);
+}
+
 // The count follows the server's verdict: a refused deletion keeps the record and the button; an
 // accepted one counts with or without data.
 TEST_F(InstalmentEntryTest, ADeletionCountsOnlyOnceTheServerHasTakenIt) {

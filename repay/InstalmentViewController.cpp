@@ -37,16 +37,20 @@ void InstalmentViewController::viewDidLoad() {
 }
 
 void InstalmentViewController::startLoad() {
-  auto self = platform::sharedSelf(this);
-  BusiDescOperations::queryBusiDesc(kBusid, [self](Reply<std::optional<std::string>> reply) {
+  auto weak = platform::weakSelf(this);
+  BusiDescOperations::queryBusiDesc(kBusid, [weak](Reply<std::optional<std::string>> reply) {
+    auto self = weak.lock();
+    if (!self) return;
     if (reply.isOk() && reply.data() && self->webView_) self->webView_->loadHTMLString(*reply.data());
   });
 }
 
 void InstalmentViewController::getInstalmentList() {
-  auto self = platform::sharedSelf(this);
+  auto weak = platform::weakSelf(this);
   listLoading_ = true;
-  InstalmentOperations::queryRecords([self](Reply<platform::Json> reply) {
+  InstalmentOperations::queryRecords([weak](Reply<platform::Json> reply) {
+    auto self = weak.lock();
+    if (!self) return;
     self->listLoading_ = false;
     // A failure shows nothing: the button simply stays disabled.
     if (reply.isOk()) self->instalmentInfo_ = std::move(reply).data();

@@ -51,12 +51,15 @@ void BankListViewController::viewDidLoad() {
 }
 
 void BankListViewController::loadBanks() {
-  auto self = platform::sharedSelf(this);
+  auto weak = platform::weakSelf(this);
   std::optional<std::string> busid;
   if (busid_.find_first_not_of(' ') != std::string::npos) busid = busid_;
-  LoanOperations::queryBanks(busid, true, [self](Reply<Json> reply) {
+  LoanOperations::queryBanks(busid, true, [weak](Reply<Json> reply) {
+    // The banks are shared by the loan pages: they are kept even when this list has been left.
+    if (reply.isOk()) BankCenter::sharedCenter().setBanks(reply.data());
+    auto self = weak.lock();
+    if (!self) return;
     if (reply.isOk()) {
-      BankCenter::sharedCenter().setBanks(reply.data());
       if (self->bankListView_) self->bankListView_->reloadData();
     } else if (reply.shouldPrompt()) {
       self->showPrompt(reply.text());

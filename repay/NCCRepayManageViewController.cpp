@@ -89,8 +89,10 @@ void NCCRepayManageViewController::viewWillAppear(bool animated) {
   }
   ptView_->setHidden(false);
   getNCCRepay();
-  auto self = platform::sharedSelf(this);
-  RepayOperations::getParameterMaxnumWithKeyNotUi(RepayOperations::kDebitCardLimitKey, [self](Reply<MaxNum> reply) {
+  auto weak = platform::weakSelf(this);
+  RepayOperations::getParameterMaxnumWithKeyNotUi(RepayOperations::kDebitCardLimitKey, [weak](Reply<MaxNum> reply) {
+    auto self = weak.lock();
+    if (!self) return;
     if (reply.isOk()) {
       self->maxDebitCardNum_ = reply.data().maxnum();
       self->setCardNum();
@@ -105,8 +107,10 @@ void NCCRepayManageViewController::getNCCRepay() {
   CCRepaySignQueueParams params;
   params.qrytype = "6";
   params.setRownum("0");
-  auto self = platform::sharedSelf(this);
-  RepayOperations::inquiryQueryTrans(params, false, [self](Reply<InquiryEntity> reply) {
+  auto weak = platform::weakSelf(this);
+  RepayOperations::inquiryQueryTrans(params, false, [weak](Reply<InquiryEntity> reply) {
+    auto self = weak.lock();
+    if (!self) return;
     if (self->ptView_) self->ptView_->setHidden(true);
     if (!reply.isOk()) {
       if (reply.shouldPrompt()) self->showPrompt(reply.text());

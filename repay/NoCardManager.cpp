@@ -31,9 +31,12 @@ void NoCardManager::queryBindCardInfosWithCCAccount(const std::string& ccAccount
 }
 
 void NoCardManager::queryBindCardInfosWithRownum(const std::string& rownum) {
-  auto self = shared_from_this();
+  // The manager lives with the pay screen that shows its card: once that has gone, nothing is shown.
+  std::weak_ptr<NoCardManager> weak = weak_from_this();
   RepayOperations::inquiryQueryTrans(
-      CCRepaySignQueueParams::paramsWithInPan(ccAcount_, rownum), true, [self](Reply<InquiryEntity> reply) {
+      CCRepaySignQueueParams::paramsWithInPan(ccAcount_, rownum), true, [weak](Reply<InquiryEntity> reply) {
+        auto self = weak.lock();
+        if (!self) return;
         if (!reply.isOk()) {
           if (reply.shouldPrompt()) HudExt::prompt(reply.text());
           self->isNetErr_ = true;
@@ -44,7 +47,9 @@ void NoCardManager::queryBindCardInfosWithRownum(const std::string& rownum) {
         self->custname_ = reply.data().custname;
         self->hasCard_ = !self->bindCards_.empty();
         self->dcInfo_ = self->hasCard_ ? std::optional<InquiryItemEntity>(self->bindCards_.front()) : std::nullopt;
-        RepayOperations::getParameterMaxnumWithKey(RepayOperations::kDebitCardLimitKey, [self](Reply<MaxNum> limit) {
+        RepayOperations::getParameterMaxnumWithKey(RepayOperations::kDebitCardLimitKey, [weak](Reply<MaxNum> limit) {
+          auto self = weak.lock();
+          if (!self) return;
           if (limit.isOk()) {
             self->maxBindNum_ = limit.data().maxnum();
           } else {

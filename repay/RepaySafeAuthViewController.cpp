@@ -84,8 +84,10 @@ void RepaySafeAuthViewController::ended(const std::string& message) {
 }
 
 void RepaySafeAuthViewController::realnameAuthCommitTransaction() {
-  auto self = platform::sharedSelf(this);
-  RepayOperations::realnameAuthCommitTransaction(signParams_, [self](Reply<SigningEntity> reply) {
+  auto weak = platform::weakSelf(this);
+  RepayOperations::realnameAuthCommitTransaction(signParams_, [weak](Reply<SigningEntity> reply) {
+    auto self = weak.lock();
+    if (!self) return;
     if (reply.isOk()) return self->realnameAuthQueryTrans();
     self->ended(reply.shouldPrompt() ? reply.text() : std::string());
   });
@@ -96,8 +98,10 @@ void RepaySafeAuthViewController::realnameAuthQueryTrans() {
   params.pan = signParams_.pan;
   params.qrytype = "5";
   params.setRownum("0");
-  auto self = platform::sharedSelf(this);
-  RepayOperations::realnameAuthQueryTrans(params, [self](Reply<SigningEntity> reply) {
+  auto weak = platform::weakSelf(this);
+  RepayOperations::realnameAuthQueryTrans(params, [weak](Reply<SigningEntity> reply) {
+    auto self = weak.lock();
+    if (!self) return;
     if (!reply.isOk()) return self->ended(reply.shouldPrompt() ? reply.text() : std::string());
     const std::string& state = reply.data().regstat;
     if (state == "1") return self->signingCommitTransaction();
@@ -110,8 +114,10 @@ void RepaySafeAuthViewController::realnameAuthQueryTrans() {
 }
 
 void RepaySafeAuthViewController::signingCommitTransaction() {
-  auto self = platform::sharedSelf(this);
-  RepayOperations::signingCommitTransaction(signParams_, [self](Reply<SigningEntity> reply) {
+  auto weak = platform::weakSelf(this);
+  RepayOperations::signingCommitTransaction(signParams_, [weak](Reply<SigningEntity> reply) {
+    auto self = weak.lock();
+    if (!self) return;
     if (reply.isOk()) return self->ended(Strings::localized(kSigned));
     self->ended(reply.shouldPrompt() ? reply.text() : std::string());
   });

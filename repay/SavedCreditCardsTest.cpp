@@ -127,6 +127,54 @@ TEST_F(SavedCreditCardsTest, OkWhileTheLabelIsBeingTypedSavesTheTypedLabelThenTh
   EXPECT_TRUE(awaitReply([&] { return inspector().byText("还房贷") != nullptr; }));
 }
 
+// The user goes back to the list while the label is being saved: the list still learns of a saved
+// label and asks for the cards again; nothing is prompted either way.
+TEST_F(SavedCreditCardsTest, ALabelAnsweredAfterItsScreenWasLeftPromptsNothingAndASavedOneReachesTheList) {
+  for (const bool saved : {true, false}) {
+    SCOPED_TRACE(saved ? "saved" : "refused");
+    saveCards({Json::object({{"cardId", "7"}, {"cardNo", "6225880000000001"}, {"cardMemo", ""}})});
+    auto list = openList();
+    auto detail = openDetail(0);
+    ASSERT_TRUE(detail);
+    ASSERT_TRUE(inspector().type(*detail->memoField(), "还房贷").isOk());
+    const size_t before = calls("updateUserCard");
+    server->script("updateUserCard",
+                   saved ? Scripted::heldReply() : Scripted::error("5001", "系统繁忙").heldUntilReleased(), 1);
+    ASSERT_TRUE(inspector().tap(Strings::localized("Ok")).isOk());
+    ASSERT_TRUE(awaitReply([&] { return server->http().heldCount() == 1; }));
+    services->navigation->pop(false);
+    settle();
+    ASSERT_EQ(top(), list);
+    const size_t lists = calls("getUserCardRecordForXYKHK");
+    server->http().releaseHeld();
+    ASSERT_TRUE(awaitReply([&] { return calls("updateUserCard") > before; }));
+    pass(3);
+    EXPECT_FALSE(prompt());
+    EXPECT_EQ(top(), list);
+    EXPECT_EQ(calls("getUserCardRecordForXYKHK") > lists, saved);
+    if (saved) {
+      EXPECT_TRUE(awaitReply([&] { return inspector().byText("还房贷") != nullptr; }));
+    }
+    services->navigation->popToRoot(false);
+    settle();
+  }
+}
+
+TEST_F(SavedCreditCardsTest, AListLeftBeforeItsCardsCamePromptsNothing) {
+  server->script("getUserCardRecordForXYKHK", Scripted::error("5001", "系统繁忙").heldUntilReleased(), 1);
+  auto list = push(ChooseCreditCardViewController::create());
+  ASSERT_TRUE(awaitReply([&] { return server->http().heldCount() == 1; }));
+  services->navigation->popToRoot(false);
+  std::weak_ptr<ChooseCreditCardViewController> gone = list;
+  list.reset();
+  settle();
+  ASSERT_TRUE(gone.expired());
+  server->http().releaseHeld();
+  ASSERT_TRUE(awaitReply([&] { return calls("getUserCardRecordForXYKHK") == 1; }));
+  pass(1);
+  EXPECT_FALSE(prompt());
+}
+
 TEST_F(SavedCreditCardsTest, ADeleteAnsweredWithOrWithoutDataLeavesAndTheListIsAskedAgain) {
   for (bool withData : {false, true}) {
     SCOPED_TRACE(withData);

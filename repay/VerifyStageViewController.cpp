@@ -100,10 +100,12 @@ void VerifyStageViewController::theNextStep() {
 }
 
 void VerifyStageViewController::sendConfirmation() {
-  auto self = platform::sharedSelf(this);
+  auto weak = platform::weakSelf(this);
   InstalmentOperations::confirm(
       InstalmentOperations::confirmationRequest(info_, creditNum_, phoneNum_, sid_, password_, bank_),
-      [self](Reply<InstalmentConfirmation> reply) {
+      [weak](Reply<InstalmentConfirmation> reply) {
+        auto self = weak.lock();
+        if (!self) return;
         if (!reply.isOk()) {
           if (reply.shouldPrompt()) self->showPrompt(reply.text());
           return;

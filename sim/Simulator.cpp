@@ -15,6 +15,7 @@
 
 #include "client/WizardView.h"
 #include "core/shell/ScreenRegistry.h"
+#include "lottery/core/TabBarController.h"
 #include "app/ui/NVXKeyboardView.h"
 #include "app/ui/NVXSafeKeyboardView.h"
 #include "reader/ReaderHost.h"
@@ -27,6 +28,7 @@
 #include "platform/media/Camera.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Inspector.h"
 #include "platform/ui/Label.h"
@@ -632,6 +634,25 @@ bool Simulator::perform(const std::string& raw) {
     if (!platform::ui::LifecycleDriver::openURL(standin::bankAppUrl(standins_->mainApi(), call))) {
       out_ << "* the client did not take the URL\n";
     }
+    watch();
+    return true;
+  }
+  if (verb == "present") {
+    // A registered screen nothing in the client opens yet, pushed on the stack on top.
+    auto screen = arg.empty() ? nullptr : ScreenRegistry::shared().create(arg);
+    auto top = inspector.topScreen();
+    auto navigation = top ? top->navigationController() : nullptr;
+    // Within the lottery, on the stack of the tab on screen (the host's bar is hidden there).
+    if (auto lottery = std::dynamic_pointer_cast<nvx::lottery::TabBarController>(top)) {
+      const auto& tabs = lottery->itemArray();
+      const auto index = static_cast<size_t>(lottery->selectedIndex());
+      if (index < tabs.size() && tabs[index]) navigation = tabs[index];
+    }
+    if (!screen || !navigation) {
+      fail(screen ? "no navigation stack to present " + arg + " on" : "no screen registered as: " + arg);
+      return true;
+    }
+    navigation->push(screen, true);
     watch();
     return true;
   }

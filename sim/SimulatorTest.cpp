@@ -13,6 +13,7 @@
 #include "core/shell/ScreenRegistry.h"
 #include "core/session/User.h"
 #include "lottery/core/StaticVariable.h"
+#include "lottery/core/TabBarController.h"
 #include "standin/mainapi/CollectRoutes.h"
 #include "standin/mainapi/RepayRoutes.h"
 #include "standin/mainapi/LoanRoutes.h"
@@ -911,6 +912,36 @@ TEST_F(SimulatorTest, TheBundledLotteryScriptEntersTheHallAndLeaves) {
   for (const auto& hall : halls) EXPECT_TRUE(hall.digestOk && hall.error.empty()) << hall.error;
   EXPECT_NE(out.str().find("天"), std::string::npos) << "a count-down was shown";
   EXPECT_FALSE(lottery::StaticVariable::shared().uid()) << "leaving the lottery forgets its user";
+}
+
+// The bundled withdrawal script, as `scripts/demo lottery-withdraw` runs it: the menu presented in
+// the lottery, the identity verified, the bound card's form, and one withdrawal the lottery stand-in
+// checked and booked; the refresh flag is set and the hall is on top again.
+TEST_F(SimulatorTest, TheBundledLotteryWithdrawScriptBooksOneWithdrawal) {
+  std::ostringstream out;
+  Simulator simulator(out, &standins);
+  simulator.setStopOnFailure(true);
+  std::vector<std::string> passed;
+  std::vector<std::string> shown;  // the lottery tab's screens on top
+  ASSERT_TRUE(runBundledScript(simulator, "lottery-withdraw.txt", passed, [&](const std::string&) {
+    auto root = std::dynamic_pointer_cast<lottery::TabBarController>(platform::ui::Inspector().topScreen());
+    if (!root || root->itemArray().empty()) return;
+    auto top = root->itemArray()[static_cast<size_t>(root->selectedIndex())]->topViewController();
+    if (top && (shown.empty() || shown.back() != top->className())) shown.push_back(top->className());
+  }));
+  ASSERT_EQ(simulator.failures(), 0) << out.str();
+  expectPassedThrough(shown, {"AccountGetMoneyController", "AccountGetMoneyTwoController", "AccountGetMoneyThreeController"},
+                      out.str());
+  const auto verified = standins.lottery().messages(1116);
+  ASSERT_EQ(verified.size(), 1u);
+  EXPECT_EQ(verified[0].fields[1], "张三");
+  const auto booked = standins.lottery().withdrawals();
+  ASSERT_EQ(booked.size(), 1u);
+  EXPECT_EQ(booked[0].result, 1);
+  EXPECT_EQ(booked[0].amount, "50.00");
+  EXPECT_EQ(booked[0].bankCode, "ICBC");
+  EXPECT_TRUE(lottery::StaticVariable::shared().shuaxin());
+  EXPECT_NE(out.str().find("提款提示"), std::string::npos) << "the menu's notice was shown";
 }
 
 // The bundled double-colour ball script, as `scripts/demo lottery-bet` runs it: the picking screen,

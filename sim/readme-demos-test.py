@@ -37,6 +37,8 @@ ENDINGS = {
     "fines": {"seen": ["交通违章罚款缴纳成功", "215.50"], "end": ["已支付", "JFU1", "JF101"]},
     "movie": {"seen": ["支付订单", "70.00"], "end": ["影票购买成功", "1号厅 5排6座 5排7座"]},
     "lottery": {"seen": ["期结束还剩", "1: 双色球奖池过亿"], "end": ["彩票", "网点地图"]},
+    "lottery-withdraw": {"seen": ["提款提示", "11010119900101****", "6222020200001234567", "您的提现请求提交成功"],
+                         "end": ["购彩大厅"]},
     "lottery-bet": {"seen": ["您选择了7注,共14元", "36.00", "/360/iosWeb?go=buy&uid=70001"], "end": ["购彩大厅"]},
 }
 # The README's example of one's own script: no such file is bundled, so the demo says so.

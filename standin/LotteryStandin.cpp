@@ -31,6 +31,9 @@ const std::map<int, std::vector<Kind>>& layouts() {
       {1110, {K::S1, K::X1, K::X1, K::X1, K::U8, K::X1, K::X1, K::X1}},
       {1115, {K::S1, K::X1, K::X1}},
       {1116, {K::S1, K::X1, K::X1}},
+      {1200, {K::S1, K::S1, K::U8, K::U8, K::U16}},
+      {1202, {K::S1, K::U8, K::U8, K::U16}},
+      {1208, {K::S1, K::U8, K::S1}},
       {1206, {K::S1, K::S1, K::S1, K::S1, K::X1, K::X1, K::S1}},
       {1314, {K::S1, K::S1, K::U8, K::U8, K::U8, K::U16, K::S4}},
       {1336, {K::S1, K::S1, K::S4}},
@@ -193,6 +196,8 @@ LotteryStandin::LotteryStandin(Settings settings)
   state_->script.order = settings_.order;
   state_->script.notices = defaultNotices();
   state_->script.betRecords = defaultBetRecords();
+  state_->script.withdrawalRecords = lottery::defaultWithdrawalRecords();
+  state_->script.statementRows = lottery::defaultStatementRows();
   state_->script.drawRows = defaultDrawRows();
   lottery::registerColorBallRules();
   for (auto path : {kServicePath, kIosServicePath}) {

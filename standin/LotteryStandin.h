@@ -14,6 +14,7 @@
 // "/360/chongzhi.html", "/360/duijiang.html"). Tests script a fault per message (an empty reply, 3000, a reply cut
 // short, a length that lies, an error page, a dropped connection, a slow or held reply).
 #pragma once
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -94,6 +95,25 @@ class LotteryStandin final : public StandinServer {
     std::string orderAmount;
     std::string bonusAmount;
     int state = 0;
+  };
+
+  // A withdrawal as 1202 lists it: texts as sent; the bank text goes behind a 2-byte length.
+  struct WithdrawalRecord {
+    std::string tradeTime;  // milliseconds since 1970, decimal
+    std::string fundType;
+    std::string amount;
+    std::string bank;
+    std::string memo;
+  };
+
+  // A movement as 1200 lists it: texts as sent.
+  struct StatementRow {
+    std::string createTime;  // milliseconds since 1970, decimal
+    std::string eventCode;
+    std::string changeAmount;
+    std::string memo;
+    std::string orderId;
+    std::string state;
   };
 
   // A row of the draw results (1302): texts as sent.
@@ -188,6 +208,14 @@ class LotteryStandin final : public StandinServer {
     std::vector<DrawRow> drawRows;
     // 1314: every record; each page holds 15.
     std::vector<BetRecord> betRecords;
+    // 1202: every withdrawal record, the newest first; each page holds 15.
+    std::vector<WithdrawalRecord> withdrawalRecords;
+    // 1200: every movement of the account in the server's order; each page holds 15.
+    std::vector<StatementRow> statementRows;
+    // 1208: the result (-1: 1 for a whole amount above 0, else 2); each order read is counted
+    // in payServiceOrders, also one answered by dropping the line.
+    int payServiceTopUpResult = -1;
+    std::shared_ptr<std::atomic<int>> payServiceOrders = std::make_shared<std::atomic<int>>(0);
     // The server's clock (ms since 1970) the default games are timed from; 0: the real clock.
     int64_t nowMs = 0;
     // 1336 of the double-colour ball: the count of chaseable periods, as text.

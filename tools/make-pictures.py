@@ -446,6 +446,7 @@ LOTTERY_FRAME = [
 
 # The lottery's widgets: the digit ball, the bet rows' separators and delete controls.
 LOTTERY_WIDGETS = [
+    ("expand.png", 12, 12, (120, 120, 120), (255, 255, 255)),
     ("Close1.png", 17, 17, (120, 120, 120), (255, 255, 255)),
     ("gray_ball.png", 30, 32, (200, 200, 200), (226, 226, 226)),
     ("red_ball.png", 30, 32, (220, 40, 40), (236, 90, 90)),
@@ -466,6 +467,10 @@ LOTTERY_WIDGETS = [
     ("small_icon_feedback.png", 20, 20, (40, 150, 90), (255, 255, 255)),
     ("small_icon_about.png", 20, 20, (30, 104, 172), (255, 255, 255)),
     ("jvq_tell.png", 25, 18, (40, 150, 90), (255, 255, 255)),
+    ("small_icon_alipay_safe.png", 20, 20, (30, 104, 172), (255, 255, 255)),
+    ("small_icon_kjpay.png", 20, 20, (236, 120, 32), (255, 255, 255)),
+    ("small_icon_histroy.png", 20, 20, (120, 120, 120), (255, 255, 255)),
+    ("提交信息.png", 30, 30, (236, 120, 32), (255, 255, 255)),
     ("small_icon_email.png", 25, 18, (236, 120, 32), (255, 255, 255)),
     ("small_icon_internet.png", 25, 18, (30, 104, 172), (255, 255, 255)),
     ("qq.png", 22, 20, (20, 20, 20), (255, 255, 255)),

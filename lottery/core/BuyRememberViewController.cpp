@@ -161,8 +161,7 @@ void BuyRememberViewController::viewDidLoad() {
   });
   root->addSubview(tableView_);
 
-  allArray_.clear();
-  currentPage_ = 0;
+  pages_ = {};
   platform::dispatchAfter(platform::secs(0.1), [weak] {
     if (auto self = weak.lock()) self->loadData(true);
   });
@@ -173,39 +172,25 @@ void BuyRememberViewController::loadData(bool refresh) {
   if (loadingView_) loadingView_->removeView();
   loadingView_ = LoadingView::loadingViewInView3(*view(), "加载中...");
   const std::weak_ptr<BuyRememberViewController> weak = platform::weakSelf(this);
-  stub_ = LotteryOperations::betRecords(StaticVariable::shared().uid(), refresh ? 1 : currentPage_ + 1,
+  stub_ = LotteryOperations::betRecords(StaticVariable::shared().uid(), pages_.pageWanted(refresh),
                                         [weak, refresh](Reply<LotteryBetRecordsPage> reply) {
                                           if (auto self = weak.lock()) self->requestFinishedNew(refresh, std::move(reply));
                                         });
 }
 
 platform::Result<Bytes> BuyRememberViewController::touZhuData(bool refresh) const {
-  return LotteryOperations::betRecordsRequest(StaticVariable::shared().uid(), refresh ? 1 : currentPage_ + 1);
+  return LotteryOperations::betRecordsRequest(StaticVariable::shared().uid(), pages_.pageWanted(refresh));
 }
 
 void BuyRememberViewController::requestFinishedNew(bool refresh, Reply<LotteryBetRecordsPage> reply) {
   if (reply.wasCancelled()) return;
-  reloading_ = false;
-  if (loadingView_) {
-    loadingView_->removeView();
-    loadingView_.reset();
-  }
-  if (!reply.isOk()) {
-    showLotteryAlert(reply.text());
-    return;
-  }
-  if (refresh) {
-    allArray_.clear();
-    currentPage_ = 0;
-  }
-  ++currentPage_;
-  allPage_ = reply.data().allPage;
-  for (const auto& record : reply.data().records) allArray_.push_back(record);
+  if (!endPageWait(reply, loadingView_, reloading_)) return;
+  pages_.take(refresh, reply.data().allPage, reply.data().records);
   if (tableView_) tableView_->reloadData();
 }
 
 void BuyRememberViewController::loadMore() {
-  if (currentPage_ == allPage_) {
+  if (pages_.atLastPage()) {
     showLotteryAlert("已经没有更多了...");
     return;
   }
@@ -214,12 +199,12 @@ void BuyRememberViewController::loadMore() {
 
 std::shared_ptr<platform::ui::TableViewCell> BuyRememberViewController::cellForRow(platform::ui::TableView&,
                                                                                    platform::ui::IndexPath path) {
-  return BuyRememberTableCell::create(allArray_.at(static_cast<size_t>(path.row)));
+  return BuyRememberTableCell::create(pages_.rows.at(static_cast<size_t>(path.row)));
 }
 
 void BuyRememberViewController::didSelectRow(platform::ui::TableView&, platform::ui::IndexPath path) {
-  if (path.row < 0 || static_cast<size_t>(path.row) >= allArray_.size()) return;
-  const LotteryBetRecord& record = allArray_[static_cast<size_t>(path.row)];
+  if (path.row < 0 || static_cast<size_t>(path.row) >= pages_.rows.size()) return;
+  const LotteryBetRecord& record = pages_.rows[static_cast<size_t>(path.row)];
   if (!BuyRememberTableCell::hasDetail(record.lotteryId)) {
     showLotteryAlert("未开通彩种暂不支持查看详情");
     return;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "lottery/core/LotteryPages.h"
 #include "lottery/core/LotteryReply.h"
 #include "net/Reply.h"
 #include "platform/ui/Label.h"
@@ -63,23 +64,21 @@ class BuyRememberViewController : public platform::ui::ViewController,
   // The request 1314 for the page the next load asks for.
   platform::Result<Bytes> touZhuData(bool refresh) const;
 
-  int numberOfRows(platform::ui::TableView&, int) override { return static_cast<int>(allArray_.size()); }
+  int numberOfRows(platform::ui::TableView&, int) override { return static_cast<int>(pages_.rows.size()); }
   std::shared_ptr<platform::ui::TableViewCell> cellForRow(platform::ui::TableView&, platform::ui::IndexPath) override;
   std::optional<double> heightForRow(platform::ui::TableView&, platform::ui::IndexPath) override { return 64; }
   void didSelectRow(platform::ui::TableView&, platform::ui::IndexPath) override;
 
-  const std::vector<LotteryBetRecord>& allArray() const { return allArray_; }
-  int currentPage() const { return currentPage_; }
-  int allPage() const { return allPage_; }
+  const std::vector<LotteryBetRecord>& allArray() const { return pages_.rows; }
+  int currentPage() const { return pages_.currentPage; }
+  int allPage() const { return pages_.allPage; }
   const std::shared_ptr<platform::ui::TableView>& tableView() const { return tableView_; }
   bool reloading() const { return reloading_; }
 
  private:
   void requestFinishedNew(bool refresh, Reply<LotteryBetRecordsPage> reply);
 
-  std::vector<LotteryBetRecord> allArray_;
-  int currentPage_ = 0;
-  int allPage_ = 0;
+  LotteryPages<LotteryBetRecord> pages_;
   bool isRefresh_ = false;
   bool reloading_ = false;
   std::shared_ptr<MStubBase> stub_;

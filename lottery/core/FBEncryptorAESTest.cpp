@@ -10,6 +10,7 @@
 #include "core/crypto/Base64.h"
 #include "core/session/ClientSettings.h"
 #include "core/testing/TestSettingsBundle.h"
+#include "lottery/core/LotteryOperations.h"
 #include "lottery/core/StaticVariable.h"
 #include "lottery/core/TopUpOrder.h"
 #include "lottery/core/testing/LotteryCipherOracle.h"
@@ -131,6 +132,26 @@ TEST(FBEncryptorAESTest, HallRequestIs35BytesWithTheSaltedDigest) {
   EXPECT_NE(hall->substr(19), md5Raw(body + std::string(kSalt)));
   // The salt never travels.
   EXPECT_EQ(hall->find(kSalt), std::string::npos);
+}
+
+// 1336: the game, its current period (none: the length byte 0 alone) and an empty reserved field.
+TEST(FBEncryptorAESTest, ChasePeriodsRequestIsByteExact) {
+  struct Case {
+    std::string game;
+    std::optional<std::string> period;
+    std::string fields;
+  } cases[] = {
+      {"113", "2026140", bytes({0x03}) + "113" + bytes({0x07}) + "2026140"},
+      {"002", std::nullopt, bytes({0x03}) + "002" + bytes({0x00})},
+      {"108", "", bytes({0x03}) + "108" + bytes({0x00})},
+  };
+  for (const auto& c : cases) {
+    auto request = LotteryOperations::chasePeriodsRequest(c.game, c.period);
+    ASSERT_TRUE(request) << request.error();
+    const std::string body = bytes({0x05, 0x38}) + lp1("00001000000") + c.fields + bytes({0, 0, 0, 0});
+    EXPECT_EQ(*request, sealed(body)) << c.game;
+  }
+  EXPECT_EQ(LotteryOperations::chasePeriodsRequest("113", "2026140")->size(), 2u + 12 + 4 + 8 + 4 + 17);
 }
 
 TEST(FBEncryptorAESTest, TopUpOrderRequestIsByteExact) {

@@ -34,6 +34,9 @@ class LotteryCatalogue {
   static constexpr int kBindIdentity = 1115;
   static constexpr int kVerifyIdentity = 1116;
   static constexpr int kWithdrawal = 1206;
+  static constexpr int kStatement = 1200;
+  static constexpr int kWithdrawalRecords = 1202;
+  static constexpr int kPayServiceTopUp = 1208;
 
   // Every message, by ascending code.
   static std::span<const LotteryMessageInfo> messages();

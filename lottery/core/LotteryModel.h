@@ -26,6 +26,9 @@ class LotteryModel {
   const std::optional<std::string>& lotteryBuyImageName() const { return lotteryBuyImageName_; }
   const std::optional<std::string>& lotteryTextName() const { return lotteryTextName_; }
   const std::string& lotteryAwardPeriod() const { return lotteryAwardPeriod_; }
+  // The draw's time and numbers: nothing fills them yet, so they stay absent.
+  const std::optional<std::string>& lotteryAwardTime() const { return lotteryAwardTime_; }
+  const std::optional<std::string>& lotteryAwardNumber() const { return lotteryAwardNumber_; }
 
   const std::optional<std::string>& currentPeriod() const { return currentPeriod_; }
   void setCurrentPeriod(std::optional<std::string> period) { currentPeriod_ = std::move(period); }
@@ -40,6 +43,8 @@ class LotteryModel {
   std::optional<std::string> lotteryBuyImageName_;
   std::optional<std::string> lotteryTextName_;
   std::string lotteryAwardPeriod_ = "载入中...";
+  std::optional<std::string> lotteryAwardTime_;
+  std::optional<std::string> lotteryAwardNumber_;
   std::optional<std::string> currentPeriod_;
   std::optional<std::string> endTime_;
 };

@@ -188,11 +188,56 @@ std::shared_ptr<MStubBase> LotteryOperations::betRecords(const std::optional<std
                                      &LotteryBetRecordsPage::read, std::move(done));
 }
 
-platform::Result<Bytes> LotteryOperations::chasePeriodsRequest(const std::string& lotteryId, const std::string& period) {
-  return LotteryRequest(LotteryCatalogue::kPeriod).s1(lotteryId).s1(period).s4("").seal();
+platform::Result<Bytes> LotteryOperations::withdrawalRecordsRequest(const std::optional<std::string>& uid, int page) {
+  return LotteryRequest(LotteryCatalogue::kWithdrawalRecords)
+      .s1(uid.value_or(""))
+      .u8(0)
+      .u8(kBetRecordsPerPage)
+      .u16(page)
+      .seal();
 }
 
-std::shared_ptr<MStubBase> LotteryOperations::chasePeriods(const std::string& lotteryId, const std::string& period,
+std::shared_ptr<MStubBase> LotteryOperations::withdrawalRecords(const std::optional<std::string>& uid, int page,
+                                                                ReplyCallback<LotteryWithdrawalRecordsPage> done) {
+  return send<LotteryWithdrawalRecordsPage>(LotteryCatalogue::kWithdrawalRecords, withdrawalRecordsRequest(uid, page),
+                                            &LotteryWithdrawalRecordsPage::read, std::move(done));
+}
+
+platform::Result<Bytes> LotteryOperations::statementRequest(const std::optional<std::string>& uid, int page) {
+  return LotteryRequest(LotteryCatalogue::kStatement)
+      .s1(uid.value_or(""))
+      .s1("999")  // every movement type
+      .u8(0)
+      .u8(kBetRecordsPerPage)
+      .u16(page)
+      .seal();
+}
+
+std::shared_ptr<MStubBase> LotteryOperations::statement(const std::optional<std::string>& uid, int page,
+                                                        ReplyCallback<LotteryStatementPage> done) {
+  return send<LotteryStatementPage>(LotteryCatalogue::kStatement, statementRequest(uid, page), &LotteryStatementPage::read,
+                                    std::move(done));
+}
+
+platform::Result<Bytes> LotteryOperations::payServiceTopUpRequest(const std::optional<std::string>& uid,
+                                                                  const std::string& amountYuan) {
+  return LotteryRequest(LotteryCatalogue::kPayServiceTopUp).s1(uid.value_or("")).u8(3).s1(amountYuan).seal();
+}
+
+std::shared_ptr<MStubBase> LotteryOperations::payServiceTopUp(const std::optional<std::string>& uid,
+                                                              const std::string& amountYuan,
+                                                              ReplyCallback<LotteryPayServiceTopUp> done) {
+  return send<LotteryPayServiceTopUp>(LotteryCatalogue::kPayServiceTopUp, payServiceTopUpRequest(uid, amountYuan),
+                                      &LotteryPayServiceTopUp::read, std::move(done));
+}
+
+platform::Result<Bytes> LotteryOperations::chasePeriodsRequest(const std::string& lotteryId,
+                                                               const std::optional<std::string>& period) {
+  return LotteryRequest(LotteryCatalogue::kPeriod).s1(lotteryId).s1(period.value_or(std::string())).s4("").seal();
+}
+
+std::shared_ptr<MStubBase> LotteryOperations::chasePeriods(const std::string& lotteryId,
+                                                           const std::optional<std::string>& period,
                                                            ReplyCallback<LotteryChasePeriods> done) {
   return send<LotteryChasePeriods>(LotteryCatalogue::kPeriod, chasePeriodsRequest(lotteryId, period),
                                    &LotteryChasePeriods::read, std::move(done));

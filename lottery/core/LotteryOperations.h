@@ -86,8 +86,22 @@ class LotteryOperations {
   static std::shared_ptr<MStubBase> betRecords(const std::optional<std::string>& uid, int page,
                                                ReplyCallback<LotteryBetRecordsPage> done);
 
-  // 1336: how many periods of the game can be chased from its current period.
-  static std::shared_ptr<MStubBase> chasePeriods(const std::string& lotteryId, const std::string& period,
+  // 1202: one page of the user's withdrawals (page 1 first), 15 a page.
+  static std::shared_ptr<MStubBase> withdrawalRecords(const std::optional<std::string>& uid, int page,
+                                                      ReplyCallback<LotteryWithdrawalRecordsPage> done);
+
+  // 1200: one page of the account's movements of every type (page 1 first), 15 a page.
+  static std::shared_ptr<MStubBase> statement(const std::optional<std::string>& uid, int page,
+                                              ReplyCallback<LotteryStatementPage> done);
+
+  // 1208: a top-up order of whole yuan through the pay service (kind 3). Money: an unknown
+  // outcome is never a failure and is never resent.
+  static std::shared_ptr<MStubBase> payServiceTopUp(const std::optional<std::string>& uid, const std::string& amountYuan,
+                                                    ReplyCallback<LotteryPayServiceTopUp> done);
+
+  // 1336: how many periods of the game can be chased from its current period. A game the hall
+  // has no period for asks with an empty period (the single length byte 0).
+  static std::shared_ptr<MStubBase> chasePeriods(const std::string& lotteryId, const std::optional<std::string>& period,
                                                  ReplyCallback<LotteryChasePeriods> done);
   // 1524 to the order path. A reply that cannot be judged (empty, an error page, a drop after
   // sending, cut before its result) is OutcomeUnknown: the order may have been placed and the
@@ -99,7 +113,11 @@ class LotteryOperations {
   static platform::Result<Bytes> drawResultsRequest();
   static platform::Result<Bytes> personalInfoRequest(const Profile& profile);
   static platform::Result<Bytes> betRecordsRequest(const std::optional<std::string>& uid, int page);
-  static platform::Result<Bytes> chasePeriodsRequest(const std::string& lotteryId, const std::string& period);
+  static platform::Result<Bytes> withdrawalRecordsRequest(const std::optional<std::string>& uid, int page);
+  static platform::Result<Bytes> statementRequest(const std::optional<std::string>& uid, int page);
+  static platform::Result<Bytes> payServiceTopUpRequest(const std::optional<std::string>& uid, const std::string& amountYuan);
+  static platform::Result<Bytes> chasePeriodsRequest(const std::string& lotteryId,
+                                                      const std::optional<std::string>& period);
   // For the lottery user of the session, read now.
   static platform::Result<Bytes> betOrderRequest(const LotteryBetOrder& order);
 };

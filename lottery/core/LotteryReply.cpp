@@ -205,6 +205,66 @@ platform::Result<LotteryGiftResult> LotteryGiftResult::read(std::string_view byt
   return LotteryGiftResult{code.value_or("")};
 }
 
+platform::Result<LotteryWithdrawalRecordsPage> LotteryWithdrawalRecordsPage::read(std::string_view bytes) {
+  LotteryReply reply(bytes);
+  if (!reply.ok()) return platform::Status::error("withdrawal records: " + reply.error());
+  if (reply.status() == LotteryReply::kRefused) return platform::Status::error("withdrawal records: refused");
+  LotteryWithdrawalRecordsPage out;
+  reply.s1();
+  out.allPage = reply.u16();
+  reply.u16();
+  const int count = reply.u8();
+  for (int i = 0; i < count && reply.ok(); ++i) {
+    LotteryWithdrawalRecord record;
+    record.tradeTime = reply.s1().value_or("");
+    record.fundType = reply.s1().value_or("");
+    record.amount = reply.s1().value_or("");
+    reply.s1();
+    reply.s1();
+    reply.s2();
+    reply.s1();
+    record.memo = reply.s1().value_or("");
+    if (reply.ok()) out.records.push_back(std::move(record));
+  }
+  if (!reply.ok()) return platform::Status::error("withdrawal records: " + reply.error());
+  return out;
+}
+
+platform::Result<LotteryPayServiceTopUp> LotteryPayServiceTopUp::read(std::string_view bytes) {
+  LotteryReply reply(bytes);
+  if (!reply.ok()) return platform::Status::error("top-up: " + reply.error());
+  if (reply.status() == LotteryReply::kRefused) return platform::Status::error("top-up: refused");
+  LotteryPayServiceTopUp out;
+  reply.s1();
+  out.result = reply.u8();
+  out.orderNo = reply.s1().value_or("");
+  if (!reply.ok()) return platform::Status::error("top-up: " + reply.error());
+  return out;
+}
+
+platform::Result<LotteryStatementPage> LotteryStatementPage::read(std::string_view bytes) {
+  LotteryReply reply(bytes);
+  if (!reply.ok()) return platform::Status::error("statement: " + reply.error());
+  if (reply.status() == LotteryReply::kRefused) return platform::Status::error("statement: refused");
+  LotteryStatementPage out;
+  reply.s1();
+  reply.s1();
+  out.allPage = reply.u16();
+  reply.u16();
+  const int count = reply.u8();
+  for (int i = 0; i < count && reply.ok(); ++i) {
+    LotteryStatementRow row;
+    for (std::string* field : {&row.createTime, &row.eventCode, &row.changeAmount, &row.memo, &row.orderId, &row.state}) {
+      *field = reply.s1().value_or("");
+    }
+    reply.s1();
+    reply.s1();
+    if (reply.ok()) out.rows.push_back(std::move(row));
+  }
+  if (!reply.ok()) return platform::Status::error("statement: " + reply.error());
+  return out;
+}
+
 platform::Result<LotteryBetRecordsPage> LotteryBetRecordsPage::read(std::string_view bytes) {
   LotteryReply reply(bytes);
   if (!reply.ok()) return platform::Status::error("bet records: " + reply.error());

@@ -149,6 +149,55 @@ struct LotteryGiftResult {
   static platform::Result<LotteryGiftResult> read(std::string_view bytes);
 };
 
+// One page of withdrawal records (reply to 1202): per record its trade time (milliseconds since
+// 1970, decimal text), fund type, amount and memo; the other fields are skipped.
+struct LotteryWithdrawalRecord {
+  std::string tradeTime;
+  std::string fundType;
+  std::string amount;
+  std::string memo;
+};
+
+struct LotteryWithdrawalRecordsPage {
+  int allPage = 0;  // pages in all, as the server counts them
+  std::vector<LotteryWithdrawalRecord> records;
+
+  // Any status but 3000 is a page. An error for an empty or refused reply and one that ends
+  // before the records its count announces (nothing of such a page is kept); texts that are not
+  // UTF-8 read as empty.
+  static platform::Result<LotteryWithdrawalRecordsPage> read(std::string_view bytes);
+};
+
+// One page of the account statement (reply to 1200): the movements in the server's order.
+struct LotteryStatementRow {
+  std::string createTime;  // milliseconds since 1970, decimal text
+  std::string eventCode;   // the movement type, e.g. "000"
+  std::string changeAmount;
+  std::string memo;
+  std::string orderId;
+  std::string state;
+};
+
+struct LotteryStatementPage {
+  int allPage = 0;
+  std::vector<LotteryStatementRow> rows;
+
+  // Any status but 3000 is a page. An error for an empty or refused reply and one that ends
+  // before the rows its count announces; texts that are not UTF-8 read as empty.
+  static platform::Result<LotteryStatementPage> read(std::string_view bytes);
+};
+
+// The answer to a top-up order through the pay service (1208): the result (1 ordered, 2 the
+// order failed) and the order number.
+struct LotteryPayServiceTopUp {
+  int result = 0;
+  std::string orderNo;  // empty when the server sent none or it was not UTF-8
+
+  // The status is not compared with 2208. An error for an empty or refused reply and one that
+  // ends before its order number: the order may have been made, so the caller cannot judge it.
+  static platform::Result<LotteryPayServiceTopUp> read(std::string_view bytes);
+};
+
 // One page of bet records (reply to 1314).
 struct LotteryBetRecord {
   std::string programId;

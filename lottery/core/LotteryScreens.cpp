@@ -1,3 +1,5 @@
+#include "lottery/core/AccountGetMoneyController.h"
+#include "lottery/core/AccountGetMoneyTwoController.h"
 #include "lottery/core/LotteryScreens.h"
 
 #include <memory>
@@ -11,7 +13,13 @@
 #include "lottery/core/JVQMoreViewController.h"
 #include "lottery/core/MoreTwoViewController.h"
 #include "lottery/core/TelViewController.h"
+#include "lottery/core/TakeMoneyRecord.h"
+#include "lottery/core/AccountDetailController.h"
+#include "lottery/core/ChargeViewController.h"
+#include "lottery/core/JVQChargeTwoViewController.h"
+#include "lottery/core/InternetBankViewController.h"
 #include "lottery/core/UserHomeViewController.h"
+#include "lottery/core/XieYiWebViewController.h"
 #include "lottery/core/StaticVariable.h"
 #include "lottery/core/TabBarController.h"
 #include "platform/ui/Button.h"
@@ -53,11 +61,23 @@ void registerScreens() {
   registerScreen<BuyTicketViewController>();
   registerScreen<BuyRememberViewController>();
   registerScreen<HelpsView>();
+  registerScreen<AccountGetMoneyController>();
+  registerScreen<AccountGetMoneyTwoController>();
   registerScreen<LotteryViewController>();
   registerScreen<MoreTwoViewController>();
   registerScreen<JVQMoreViewController>();
   registerScreen<UserHomeViewController>();
   registerScreen<TelViewController>();
+  registerScreen<TakeMoneyRecord>();
+  registerScreen<AccountDetailController>();
+  registerScreen<ChargeViewController>();
+  registerScreen<ChargeRecords>();
+  registerScreen<ChargeRecordDetail>();
+  registerScreen<JVQChargeTwoViewController>();
+  registerScreen<TopUpPendingController>();
+  registerScreen<InternetBankViewController>();
+  registerScreen<PhoneCardViewController>();
+  registerScreen<XieYiWebViewController>();
 }
 
 }  // namespace nvx::lottery

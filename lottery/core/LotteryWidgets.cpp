@@ -8,8 +8,11 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Toolbar.h"
 #include "platform/ui/Window.h"
 
 namespace nvx::lottery {
@@ -91,4 +94,73 @@ bool isTallScreen() {
   const double scale = platform::ui::Screen::scale();
   return bounds.width * scale == 640 && bounds.height * scale == 1136;
 }
+}  // namespace nvx::lottery
+
+namespace nvx::lottery {
+
+std::shared_ptr<platform::ui::Label> clearCaption(platform::ui::Rect frame, const std::string& text) {
+  auto label = platform::ui::Label::create(frame, text);
+  label->setBackgroundColor(platform::ui::Color::clear());
+  return label;
+}
+
+std::shared_ptr<platform::ui::TextField> accountFormField(platform::ui::View& view, double y, const char* placeholder,
+                                                          std::weak_ptr<platform::ui::TextFieldDelegate> delegate) {
+  auto field = platform::ui::TextField::create(platform::ui::Rect{100, y, 200, 30});
+  field->setBorderStyle(platform::ui::TextBorderStyle::RoundedRect);
+  field->setPlaceholder(platform::Strings::localized(placeholder));
+  field->setDelegate(std::move(delegate));
+  view.addSubview(field);
+  return field;
+}
+
+void setBackAndSubmitButtons(platform::ui::ViewController& screen, std::function<void()> back,
+                             std::function<void()> submit) {
+  auto button = JVQButtonCreater::backBarButton();
+  button->addTarget(&screen, platform::ui::ControlEvent::TouchUpInside,
+                    [back = std::move(back)](platform::ui::Control&) { back(); });
+  screen.navigationItem().setLeftBarButtonItem(platform::ui::BarButtonItem::withCustomView(button));
+  screen.navigationItem().setRightBarButtonItem(platform::ui::BarButtonItem::withTitle(
+      platform::Strings::localized("提交"), platform::ui::BarButtonItemStyle::Bordered,
+      [submit = std::move(submit)](platform::ui::BarButtonItem&) { submit(); }));
+}
+
+std::shared_ptr<platform::ui::Label> addPickerBars(platform::ui::View& root, const void* owner, const std::string& countText,
+                                                   const std::vector<PickerBarZone>& zones) {
+  auto whiteLabel = [](Rect frame, const std::string& text, double size) {
+    auto label = platform::ui::Label::create(frame, text);
+    label->setFont(platform::ui::Font::system(size));
+    label->setTextColor(platform::ui::Color::white());
+    label->setBackgroundColor(platform::ui::Color::clear());
+    label->setUserInteractionEnabled(false);
+    return label;
+  };
+  const double barY = isTallScreen() ? 443 : 355;
+  auto barPicture = platform::ui::Image::named("background_bluebar_640.png");
+  auto bar = platform::ui::ImageView::create(barPicture ? std::optional(barPicture->stretchable(2, 1)) : barPicture);
+  bar->setFrame(Rect{0, barY, 320, 18});
+  root.addSubview(bar);
+  auto countLabel = whiteLabel(Rect{0, barY, 320, 18}, countText, 13);
+  countLabel->setTextAlignment(platform::ui::TextAlignment::Center);
+  root.addSubview(countLabel);
+
+  const double toolY = isTallScreen() ? 460 : 372;
+  auto toolbar = platform::ui::Toolbar::create(Rect{0, toolY, 320, 44});
+  toolbar->setBarStyle(platform::ui::BarStyle::Black);
+  toolbar->setTintColor(kLotteryBarTint);
+  root.addSubview(toolbar);
+  for (const auto& zone : zones) {
+    auto icon = platform::ui::ImageView::create(platform::ui::Image::named(zone.picture));
+    icon->setFrame(Rect{zone.x + 10, toolY + 10, 20, 25});
+    root.addSubview(icon);
+    root.addSubview(whiteLabel(Rect{zone.x + 32, toolY + 10, zone.textWidth, 25}, Strings::localized(zone.text), 15));
+    auto button = platform::ui::Button::create(Rect{zone.x, toolY, 105, 44});
+    button->setBackgroundColor(platform::ui::Color::clear());
+    button->addTarget(owner, platform::ui::ControlEvent::TouchUpInside,
+                      [action = zone.action](platform::ui::Control&) { action(); });
+    root.addSubview(button);
+  }
+  return countLabel;
+}
+
 }  // namespace nvx::lottery

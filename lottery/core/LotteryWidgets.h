@@ -6,13 +6,16 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "lottery/core/JVQButtonCreater.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Color.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
 
 namespace platform::ui {
@@ -38,6 +41,15 @@ class AlertManager {
 // A result alert: the text as its title, no message, the one button "确定", the tag and delegate.
 std::shared_ptr<platform::ui::AlertView> showLotteryAlert(const std::string& title, int tag = 0,
                                                           std::weak_ptr<platform::ui::AlertViewDelegate> delegate = {});
+
+// The account forms' pieces: a caption on a clear background; a rounded text field (100, y,
+// 200 x 30) with its placeholder looked up, added to view; the lottery back button and "提交" on
+// a screen's bar.
+std::shared_ptr<platform::ui::Label> clearCaption(platform::ui::Rect frame, const std::string& text);
+std::shared_ptr<platform::ui::TextField> accountFormField(platform::ui::View& view, double y, const char* placeholder,
+                                                          std::weak_ptr<platform::ui::TextFieldDelegate> delegate);
+void setBackAndSubmitButtons(platform::ui::ViewController& screen, std::function<void()> back,
+                             std::function<void()> submit);
 
 // The lottery background picture "background_blue_640.png", tiled over the view (behind its subviews).
 void addLotteryBackground(platform::ui::View& view);
@@ -67,4 +79,18 @@ void backToHost(bool animated);
 namespace nvx::lottery {
 // Whether the screen's current mode is 640 x 1136 pixels (lists grow by 88 points there).
 bool isTallScreen();
+
+// A zone of the picking screens' bottom bar: a picture and a white caption, with a clear 105 x 44
+// button over them taking the taps.
+struct PickerBarZone {
+  const char* picture;
+  const char* text;
+  double x, textWidth;
+  std::function<void()> action;
+};
+// The picking screens' count bar (y 355, 443 on a 640 x 1136 screen) with its centred white line,
+// and below it the black bottom bar (y 372 / 460) with its zones; owner owns the buttons' actions.
+// Returns the count line's label.
+std::shared_ptr<platform::ui::Label> addPickerBars(platform::ui::View& root, const void* owner, const std::string& countText,
+                                                   const std::vector<PickerBarZone>& zones);
 }  // namespace nvx::lottery

@@ -1,6 +1,6 @@
-// The top-up order of the lottery account: request 1213 and its answer 2213. Both the top-up by
-// card and the top-up records send 1213; the top-up by card reads the order from 2213 and hands
-// its fields on to the main API as a bill.
+// The top-up order of the lottery account: request 1213 and its answer 2213. Only the top-up by
+// card sends 1213 (each one opens an order for the amount): it reads the order from 2213 and hands
+// its fields on to the main API as a bill. The top-up records list never sends it.
 #pragma once
 #include <optional>
 #include <string>

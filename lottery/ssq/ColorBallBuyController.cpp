@@ -5,6 +5,7 @@
 #include "core/shell/AppServices.h"
 #include "core/shell/ScreenRegistry.h"
 #include "lottery/core/ColorBallBuyTableCell.h"
+#include "lottery/core/ColorBallTongYiCell.h"
 #include "lottery/core/FBEncryptorAES.h"
 #include "lottery/core/LoadingView.h"
 #include "lottery/core/LotteryLogin.h"
@@ -13,6 +14,7 @@
 #include "lottery/core/LotteryWidgets.h"
 #include "lottery/core/MStubBase.h"
 #include "lottery/core/StaticVariable.h"
+#include "lottery/core/XieYiWebViewController.h"
 #include "lottery/ssq/ColorBallOrderTimeOut.h"
 #include "lottery/ssq/ColorBallViewController.h"
 #include "net/DataStatistics.h"
@@ -35,9 +37,6 @@ using platform::Strings;
 using platform::ui::Color;
 using platform::ui::Rect;
 
-constexpr int kAgreementCheckTag = 103;
-constexpr int kAgreementLinkTag = 102;
-constexpr const char* kAgreementScreen = "XieYiWebViewController";
 
 double buyListTall(double y) { return isTallScreen() ? y + 88 : y; }
 
@@ -275,27 +274,11 @@ std::shared_ptr<platform::ui::TableViewCell> ColorBallBuyController::cellForRow(
   const std::weak_ptr<ColorBallBuyController> weak = platform::weakSelf(this);
   if (path.row >= n) {
     // The agreement row: ticked again whenever the table reloads.
-    auto cell = platform::ui::TableViewCell::create(platform::ui::TableViewCellStyle::Default, "ColorBallTongYiCell");
-    cell->setSelectionStyle(platform::ui::TableViewCellSelectionStyle::None);
-    gxBtn_ = platform::ui::Button::create(Rect{20, 17, 20, 20});
-    gxBtn_->setTag(kAgreementCheckTag);
-    gxBtn_->setBackgroundImage(platform::ui::Image::named("check_box_unselected.png"));
-    gxBtn_->setBackgroundImage(platform::ui::Image::named("check_box_selected.png"), platform::ui::ControlState::Selected);
-    gxBtn_->setSelected(true);
-    gxBtn_->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [weak](platform::ui::Control&) {
-      if (auto self = weak.lock()) self->gouxuan();
-    });
-    cell->contentView()->addSubview(gxBtn_);
-    cell->contentView()->addSubview(buyListLabel(Rect{45, 17, 80, 20}, Strings::localized("我已阅读并同意"), 13, Color::gray(0.4)));
-    auto link = platform::ui::Button::create(Rect{125, 17, 130, 20});
-    link->setTag(kAgreementLinkTag);
-    link->setTitle(Strings::localized("《用户服务协议》"));
-    link->setTitleColor(Color{0, 0, 1, 1});
-    link->setTitleFont(platform::ui::Font::system(13));
-    link->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [weak](platform::ui::Control&) {
-      if (auto self = weak.lock()) self->xieyi();
-    });
-    cell->contentView()->addSubview(link);
+    auto cell = std::dynamic_pointer_cast<ColorBallTongYiCell>(table.dequeueReusableCell(ColorBallTongYiCell::kReuseIdentifier));
+    if (!cell) cell = ColorBallTongYiCell::create();
+    gxBtn_ = cell->configure(
+        this, [weak] { if (auto self = weak.lock()) self->gouxuan(); },
+        [weak] { if (auto self = weak.lock()) self->xieyi(); });
     return cell;
   }
   auto cell = std::dynamic_pointer_cast<ColorBallBuyTableCell>(table.dequeueReusableCell(ColorBallBuyTableCell::kReuseIdentifier));
@@ -429,8 +412,8 @@ void ColorBallBuyController::chooseBox() {
 }
 
 void ColorBallBuyController::xieyi() {
-  auto page = ScreenRegistry::shared().create(kAgreementScreen);
-  if (auto navigation = navigationController(); page && navigation) navigation->presentModal(lotteryNavigation(page), true);
+  xieYi_ = XieYiWebViewController::present(*this);
+  xieYi_->setColorBuy(platform::weakSelf(this));
 }
 
 void ColorBallBuyController::gouxuan() {

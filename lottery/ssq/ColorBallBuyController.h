@@ -37,6 +37,10 @@ class LoadingView;
 class MStubBase;
 }  // namespace nvx::lottery
 
+namespace nvx::lottery {
+class XieYiWebViewController;
+}
+
 namespace nvx::lottery::ssq {
 
 class ColorBallViewController;
@@ -175,6 +179,8 @@ class ColorBallBuyController : public platform::ui::ViewController,
   std::shared_ptr<platform::ui::Label> fieldZhui_;
   std::shared_ptr<platform::ui::Button> button_;
   std::shared_ptr<platform::ui::Button> gxBtn_;
+  // The last agreement page opened.
+  std::shared_ptr<XieYiWebViewController> xieYi_;
   std::shared_ptr<platform::ui::View> pickerView_;
   std::shared_ptr<platform::ui::PickerView> picker_;
   std::shared_ptr<LoadingView> loadingView_;

@@ -330,6 +330,15 @@ TEST_F(ColorBallScreensTest, TotalsCeilingAgreementAndLogin) {
   platform::ui::AlertView::dismissAll();
   list->tableView()->reloadData();
   EXPECT_TRUE(list->agreementTicked());
+  // The link shows the agreement; its back button returns to the same list, rows and multiple kept.
+  tap("《用户服务协议》");
+  settle();
+  ASSERT_EQ(top()->className(), "XieYiWebViewController");
+  EXPECT_EQ(top()->title(), "《诺维萨用户服务协议》");
+  tap("返回");
+  settle();
+  EXPECT_EQ(top(), list);
+  EXPECT_EQ(list->field()->text(), "1倍");
 
   // Without a lottery login the user is told before the agreement is looked at.
   StaticVariable::shared().setUid(std::nullopt);

@@ -143,40 +143,16 @@ void ColorBallViewController::viewDidLoad() {
   scrollView_->addSubview(randomBlue);
   layoutBalls(blue_, kBlueBalls, 225, false);
 
-  const double barY = pickerTall(355, 443);
-  auto bar = platform::ui::ImageView::create(stretchedPicture("background_bluebar_640.png", 2, 1));
-  bar->setFrame(Rect{0, barY, 320, 18});
-  root->addSubview(bar);
-  betCountStr_ = pickerLabel(Rect{0, barY, 320, 18}, colorBallCountLine(0, 0), 13, Color::white());
-  betCountStr_->setTextAlignment(platform::ui::TextAlignment::Center);
-  root->addSubview(betCountStr_);
-
-  const double toolY = pickerTall(372, 460);
-  auto toolbar = platform::ui::Toolbar::create(Rect{0, toolY, 320, 44});
-  toolbar->setBarStyle(platform::ui::BarStyle::Black);
-  toolbar->setTintColor(kLotteryBarTint);
-  root->addSubview(toolbar);
-  struct Area {
-    const char* picture;
-    const char* text;
-    double x, textWidth;
-    void (ColorBallViewController::*action)();
+  const std::weak_ptr<ColorBallViewController> self = platform::weakSelf(this);
+  auto act = [self](void (ColorBallViewController::*action)()) {
+    return [self, action] {
+      if (auto screen = self.lock()) (screen.get()->*action)();
+    };
   };
-  const Area areas[] = {{"return_img.png", "投注列表", 0, 65, &ColorBallViewController::deleteAll},
-                        {"shuangseqiu_random.png", "机选", 107, 38, &ColorBallViewController::randomChoiceOne},
-                        {"shuangseqiu_queren.png", "确认", 215, 30, &ColorBallViewController::addRedBlue}};
-  for (const auto& area : areas) {
-    auto icon = platform::ui::ImageView::create(platform::ui::Image::named(area.picture));
-    icon->setFrame(Rect{area.x + 10, toolY + 10, 20, 25});
-    root->addSubview(icon);
-    root->addSubview(pickerLabel(Rect{area.x + 32, toolY + 10, area.textWidth, 25}, Strings::localized(area.text), 15,
-                                 Color::white()));
-    // The invisible button over the bar takes the taps.
-    auto button = platform::ui::Button::create(Rect{area.x, toolY, 105, 44});
-    button->setBackgroundColor(Color::clear());
-    button->addTarget(this, platform::ui::ControlEvent::TouchUpInside, on(area.action));
-    root->addSubview(button);
-  }
+  betCountStr_ = addPickerBars(*root, this, colorBallCountLine(0, 0),
+                            {{"return_img.png", "投注列表", 0, 65, act(&ColorBallViewController::deleteAll)},
+                             {"shuangseqiu_random.png", "机选", 107, 38, act(&ColorBallViewController::randomChoiceOne)},
+                             {"shuangseqiu_queren.png", "确认", 215, 30, act(&ColorBallViewController::addRedBlue)}});
 
   betPickerViewRed_ = countPanel(Strings::localized("选择随机红球的个数"), true);
   betPickerViewBlue_ = countPanel(Strings::localized("选择随机蓝球的个数"), false);
@@ -507,7 +483,7 @@ void ColorBallViewController::zhuihaoqiciLoad() {
   }
   if (stub_) stub_->cancel();
   const std::weak_ptr<ColorBallViewController> weak = platform::weakSelf(this);
-  stub_ = LotteryOperations::chasePeriods(kLotteryId, caiQiShu_.value_or(""), [weak](Reply<LotteryChasePeriods> reply) {
+  stub_ = LotteryOperations::chasePeriods(kLotteryId, caiQiShu_, [weak](Reply<LotteryChasePeriods> reply) {
     if (auto self = weak.lock()) self->periodsArrived(std::move(reply));
   });
 }

@@ -30,6 +30,9 @@ std::string answerBetOrder(const Message& m, const Script& script, std::string_v
 std::string answerBindIdentity(const Message& m, const Script& script, std::string_view key);   // 1115
 std::string answerVerifyIdentity(const Message& m, const Script& script, std::string_view key); // 1116
 std::string answerWithdrawal(const Message& m, const Script& script, std::string_view key);     // 1206
+std::string answerWithdrawalRecords(const Message& m, const Script& script, std::string_view key); // 1202
+std::string answerStatement(const Message& m, const Script& script, std::string_view key);         // 1200
+std::string answerPayServiceTopUp(const Message& m, const Script& script, std::string_view key);  // 1208
 
 // The banks a card may be bound at (name, code), as the main API lists them; 1206 takes no other code.
 const std::vector<std::pair<std::string, std::string>>& lotteryBanks();
@@ -39,6 +42,11 @@ std::string loginReplyOf(const LotteryStandin::Account& a, int result, std::stri
 std::string hallReplyOf(const Script& script);
 std::string betRecordsReplyOf(const Script& script, int page);
 std::string topUpReplyOf(const LotteryStandin::Order& o, std::string_view amountYuan, LotteryStandin::TopUpAnswer answer);
+
+// Three withdrawals of the default account, the newest first.
+std::vector<LotteryStandin::WithdrawalRecord> defaultWithdrawalRecords();
+// Eighteen movements of the default account (two pages), one of them of type "004".
+std::vector<LotteryStandin::StatementRow> defaultStatementRows();
 
 // Every handler by its message code.
 const std::map<int, Handler>& lotteryHandlers();

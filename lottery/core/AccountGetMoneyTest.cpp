@@ -1,0 +1,183 @@
+// The withdrawal's identity step and form, driven as a user would against the lottery stand-in
+// (which checks and books each withdrawal) and the main-API stand-in (the bank list).
+#include <gtest/gtest.h>
+
+#include "lottery/core/AccountGetMoneyController.h"
+#include "lottery/core/AccountGetMoneyThreeController.h"
+#include "lottery/core/AccountGetMoneyTwoController.h"
+#include "lottery/core/testing/LotteryScreenFixture.h"
+#include "net/ServerConfig.h"
+#include "standin/MainApiStandin.h"
+
+namespace nvx::lottery {
+namespace {
+
+using standin::LotteryStandin;
+
+class AccountGetMoneyTest : public testing::LotteryScreenFixture {
+ protected:
+  void SetUp() override {
+    LotteryScreenFixture::SetUp();
+    auto settings = standin::MainApiStandin::Settings::fromProjectFiles();
+    ASSERT_TRUE(settings.isOk()) << settings.error();
+    mainApi = std::make_unique<standin::MainApiStandin>(settings.value());
+    ASSERT_TRUE(mainApi->start().isOk());
+    ServerConfig::current().setMainApiBase(mainApi->apiBaseAddress());
+    mainApi->addSession("m1", "host-token");
+    server->script([](LotteryStandin::Script& s) { s.account.withdrawable = "20001.00"; });
+    auto& state = StaticVariable::shared();
+    state.setUid("70001");
+    state.setKeTiMoney("20001.00");
+    state.setPersonID("110101199001011234");
+    state.setTrueName(std::nullopt);
+    state.setShuaxin(false);
+  }
+  void TearDown() override {
+    if (mainApi) mainApi->stop();
+    LotteryScreenFixture::TearDown();
+  }
+  // The identity step pushed (nothing opens it yet), the name typed and submitted.
+  std::shared_ptr<AccountGetMoneyTwoController> identityStep(const std::string& name, const std::string& id = "") {
+    auto step = std::dynamic_pointer_cast<AccountGetMoneyTwoController>(
+        ScreenRegistry::shared().create(AccountGetMoneyTwoController::kClassName));
+    EXPECT_TRUE(step);
+    host->navigation->push(step, false);
+    settle();
+    if (!name.empty()) {
+      EXPECT_TRUE(inspector().type("请填写真实姓名", name).isOk());
+    }
+    if (!id.empty()) {
+      EXPECT_TRUE(inspector().type("请填写真实身份证号码", id).isOk());
+    }
+    tap("提交");
+    return step;
+  }
+  std::shared_ptr<AccountGetMoneyThreeController> verifiedForm() {
+    const size_t before = server->messages(1116).size();
+    identityStep("张三");
+    EXPECT_TRUE(answered(1116, before + 1));
+    settle();
+    return std::dynamic_pointer_cast<AccountGetMoneyThreeController>(top());
+  }
+  void withdraw(const std::string& amount) {
+    ASSERT_TRUE(inspector().type("请填写提款金额", amount).isOk());
+    tap("提交");
+  }
+
+  std::unique_ptr<standin::MainApiStandin> mainApi;
+};
+
+TEST_F(AccountGetMoneyTest, VerifiedCardWithdrawalIsCheckedByTheServerAndSetsTheRefreshFlag) {
+  auto form = verifiedForm();
+  ASSERT_TRUE(form);
+  EXPECT_EQ(StaticVariable::shared().trueName(), "张三");
+  ASSERT_TRUE(await([&] { return mainApi->http().requests().size() >= 2; }));  // the notice, then the banks
+  settle();
+  // The bound card is shown fixed: no card fields; the form's own notice was asked first.
+  EXPECT_FALSE(form->cardField());
+  ASSERT_TRUE(await([&] { return form->noticeView()->hasPage(); }));
+  EXPECT_NE(form->noticeView()->pageText().find("提款须知"), std::string::npos);
+  // The hotline button asks before it dials.
+  form->telAction();
+  EXPECT_TRUE(inspector().chooseInSheet("取消").isOk());
+  withdraw("150");
+  ASSERT_TRUE(answered(1206, 1));
+  settle();
+  EXPECT_EQ(alertText(), "您的提现请求提交成功，我们将在3个工作日内处理您的请求。");
+  EXPECT_TRUE(StaticVariable::shared().shuaxin());
+  const auto booked = server->withdrawals();
+  ASSERT_EQ(booked.size(), 1u);
+  EXPECT_EQ(booked[0].amount, "150.00");
+  EXPECT_EQ(booked[0].bankCode, "ICBC");
+  EXPECT_EQ(booked[0].card, "6222020200001234567");
+}
+
+TEST_F(AccountGetMoneyTest, FormChecksComeInOrderAndNothingIsSentUntilTheyPass) {
+  auto form = verifiedForm();
+  ASSERT_TRUE(form);
+  settle();
+  const struct {
+    const char* amount;
+    const char* alert;
+  } cases[] = {
+      {"", "请填写提款金额"},
+      {"0", "提款金额应该大于0元"},
+      {"20000", "可提金额不足,需预留手续费"},
+  };
+  for (const auto& c : cases) {
+    form->amountField()->setText("");
+    if (*c.amount) {
+      withdraw(c.amount);
+    } else {
+      tap("提交");
+    }
+    EXPECT_EQ(alertText(), c.alert) << c.amount;
+    platform::ui::AlertView::dismissAll();
+  }
+  EXPECT_TRUE(server->messages(1206).empty());
+}
+
+TEST_F(AccountGetMoneyTest, ADropAfterBookingShowsOnlyThePendingPageAndIsNotResent) {
+  auto form = verifiedForm();
+  ASSERT_TRUE(form);
+  ASSERT_TRUE(await([&] { return mainApi->http().requests().size() >= 2; }));  // the notice, then the banks
+  settle();
+  server->setFault(1206, LotteryStandin::Fault::Drop);
+  withdraw("100");
+  ASSERT_TRUE(answered(1206, 1));
+  settle();
+  EXPECT_EQ(alertText(), "<none>");
+  ASSERT_TRUE(top());
+  EXPECT_EQ(top()->className(), WithdrawalPendingController::kClassName);
+  EXPECT_EQ(server->withdrawals().size(), 1u);
+  // Back on the form, "提交" sends nothing again.
+  host->navigation->pop(false);
+  settle();
+  tap("提交");
+  settle();
+  EXPECT_EQ(server->messages(1206).size(), 1u);
+  EXPECT_FALSE(StaticVariable::shared().shuaxin());
+}
+
+TEST_F(AccountGetMoneyTest, MenuShowsItsNoticeOpensTheIdentityStepAndBackRefreshes) {
+  auto menu = std::dynamic_pointer_cast<AccountGetMoneyController>(
+      ScreenRegistry::shared().create(AccountGetMoneyController::kClassName));
+  ASSERT_TRUE(menu);
+  host->navigation->push(menu, false);
+  ASSERT_TRUE(await([&] { return menu->noticeView()->hasPage(); }));
+  settle();
+  EXPECT_NE(menu->noticeView()->pageText().find("提款提示"), std::string::npos);
+  EXPECT_NE(mainApi->http().lastRequest()->query.find("busId=B00013_2"), std::string::npos);
+  ASSERT_TRUE(inspector().tapCellWithText("立即提款").isOk());
+  settle();
+  ASSERT_TRUE(std::dynamic_pointer_cast<AccountGetMoneyTwoController>(top()));
+  host->navigation->pop(false);
+  settle();
+  menu->cancelOne();
+  EXPECT_TRUE(StaticVariable::shared().shuaxin());
+}
+
+TEST_F(AccountGetMoneyTest, IdentityStepModesAndStops) {
+  // Nothing to withdraw: the refresh flag and the alert, no request.
+  StaticVariable::shared().setKeTiMoney("0.00");
+  identityStep("张三");
+  EXPECT_EQ(alertText(), "可提金额为零");
+  EXPECT_TRUE(StaticVariable::shared().shuaxin());
+  platform::ui::AlertView::dismissAll();
+  host->navigation->popToRoot(false);
+
+  // A stored ID of 3 to 14 characters binds with the typed ID (1115), never sends the stored one.
+  StaticVariable::shared().setKeTiMoney("100.00");
+  StaticVariable::shared().setPersonID("1234567");
+  auto step = identityStep("张三", "11010119900101123X");
+  EXPECT_FALSE(step->verifyMode());
+  ASSERT_TRUE(answered(1115, 1));
+  settle();
+  EXPECT_TRUE(server->messages(1116).empty());
+  EXPECT_EQ(server->messages(1115)[0].fields[2], "11010119900101123X");
+  EXPECT_TRUE(std::dynamic_pointer_cast<AccountGetMoneyThreeController>(top()));
+  EXPECT_EQ(AccountGetMoneyTwoController::maskedId("110101199001011234"), "11010119900101****");
+}
+
+}  // namespace
+}  // namespace nvx::lottery

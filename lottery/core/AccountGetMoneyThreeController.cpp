@@ -1,0 +1,288 @@
+#include "lottery/core/AccountGetMoneyThreeController.h"
+
+#include <algorithm>
+
+#include "lottery/core/AccountGetMoneyTwoController.h"
+#include "lottery/core/JVQButtonCreater.h"
+#include "lottery/core/LoadingView.h"
+#include "lottery/core/LotteryOperations.h"
+#include "lottery/core/LotteryWidgets.h"
+#include "lottery/core/MStubBase.h"
+#include "lottery/core/StaticVariable.h"
+#include "net/DataStatistics.h"
+#include "platform/foundation/Strings.h"
+#include "platform/foundation/Text16.h"
+#include "platform/foundation/WeakSelf.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+
+namespace nvx::lottery {
+
+using platform::Strings;
+using platform::ui::Rect;
+
+AccountGetMoneyThreeController::AccountGetMoneyThreeController(std::shared_ptr<AccountGetMoneyTwoController> agt2c)
+    : agt2c_(std::move(agt2c)) {}
+
+AccountGetMoneyThreeController::~AccountGetMoneyThreeController() {
+  if (stub_) stub_->cancel();
+}
+
+bool AccountGetMoneyThreeController::boundBank() const { return agt2c_ && platform::u16len(agt2c_->bankStr()) > 3; }
+
+bool AccountGetMoneyThreeController::boundCard() const { return agt2c_ && platform::u16len(agt2c_->bankNumStr()) > 9; }
+
+void AccountGetMoneyThreeController::viewDidLoad() {
+  addLotteryBackground(*view());
+  setTitle(Strings::localized("立即提款"));
+  const std::weak_ptr<AccountGetMoneyThreeController> weak = platform::weakSelf(this);
+  setBackAndSubmitButtons(
+      *this, [weak] { if (auto self = weak.lock()) self->cancelOne(); },
+      [weak] { if (auto self = weak.lock()) self->submit(); });
+
+  const auto& state = StaticVariable::shared();
+  view()->addSubview(clearCaption(Rect{15, 15, 80, 30}, Strings::localized("可提金额")));
+  auto money = clearCaption(Rect{100, 15, 200, 30}, "￥" + state.keTiMoney().value_or("null"));
+  money->setTextColor(platform::ui::Color::gray(0.5));
+  view()->addSubview(money);
+  view()->addSubview(clearCaption(Rect{15, 55, 80, 30}, Strings::localized("提款金额")));
+  amountField_ = accountFormField(*view(), 55, "请填写提款金额", platform::weakSelf(this));
+  amountField_->setKeyboardType(platform::ui::KeyboardType::NumberPad);
+
+  view()->addSubview(clearCaption(Rect{15, 95, 80, 30}, Strings::localized("开户银行")));
+  if (boundBank()) {
+    view()->addSubview(clearCaption(Rect{100, 95, 200, 30}, agt2c_->bankStr()));
+  } else {
+    bankButton_ = platform::ui::Button::create(Rect{100, 95, 200, 30});
+    bankButton_->setImage(platform::ui::Image::named("expand.png"));
+    bankButton_->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [weak](platform::ui::Control&) {
+      if (auto self = weak.lock()) self->bankPopPicker();
+    });
+    view()->addSubview(bankButton_);
+  }
+  view()->addSubview(clearCaption(Rect{15, 135, 80, 30}, Strings::localized("银行卡号")));
+  if (boundCard()) {
+    view()->addSubview(clearCaption(Rect{100, 135, 200, 30}, agt2c_->bankNumStr()));
+  } else {
+    cardField_ = accountFormField(*view(), 135, "请填银行卡号", platform::weakSelf(this));
+    view()->addSubview(clearCaption(Rect{15, 175, 80, 30}, Strings::localized("重复卡号")));
+    repeatField_ = accountFormField(*view(), 175, "请再输一遍", platform::weakSelf(this));
+  }
+
+  const std::string hotline = Strings::localized("ServicePhoneNumber");
+  auto change = clearCaption(Rect{15, 195, 290, 20}, Strings::localized("如需变更绑定信息，请致电24小时热线：") + hotline);
+  change->setTextColor(platform::ui::Color::gray(0.5));
+  view()->addSubview(change);
+  view()->addSubview(clearCaption(Rect{15, 215, 80, 20}, Strings::localized("提醒")));
+  auto tel = platform::ui::Button::create(Rect{10, 395, 300, 36}, platform::ui::ButtonType::RoundedRect);
+  tel->setTitle(Strings::localized("诺维萨客服热线：") + hotline);
+  tel->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [weak](platform::ui::Control&) {
+    if (auto self = weak.lock()) self->telAction();
+  });
+  view()->addSubview(tel);
+  noticeView_ = platform::ui::WebView::create(Rect{10, 240, 300, 150});
+  noticeView_->setBackgroundColor(platform::ui::Color::clear());
+  noticeView_->setDelegate(std::weak_ptr<platform::ui::WebViewDelegate>(platform::sharedSelf(this)));
+  view()->addSubview(noticeView_);
+
+  pickerPanel_ = platform::ui::View::create(Rect{0, 480, 320, 220});
+  picker_ = platform::ui::PickerView::create(Rect{0, 44, 320, 176});
+  picker_->setDataSource(platform::weakSelf(this));
+  picker_->setDelegate(platform::weakSelf(this));
+  pickerPanel_->addSubview(picker_);
+  auto cancel = platform::ui::Button::create(Rect{5, 7, 60, 30}, platform::ui::ButtonType::RoundedRect);
+  cancel->setTitle(Strings::localized("返回"));
+  cancel->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [weak](platform::ui::Control&) {
+    if (auto self = weak.lock()) self->bankCancel();
+  });
+  auto choose = platform::ui::Button::create(Rect{255, 7, 60, 30}, platform::ui::ButtonType::RoundedRect);
+  choose->setTitle(Strings::localized("确定"));
+  choose->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [weak](platform::ui::Control&) {
+    if (auto self = weak.lock()) self->bankChoice();
+  });
+  pickerPanel_->addSubview(cancel);
+  pickerPanel_->addSubview(clearCaption(Rect{110, 7, 100, 30}, Strings::localized("请选择银行")));
+  pickerPanel_->addSubview(choose);
+  pickerPanel_->setHidden(true);
+  view()->addSubview(pickerPanel_);
+
+  if (state.uid()) send();
+}
+
+void AccountGetMoneyThreeController::send() {
+  const std::weak_ptr<AccountGetMoneyThreeController> weak = platform::weakSelf(this);
+  LotteryAccountOperations::notice(LotteryAccountOperations::kWithdrawalFormNotice, [weak](Reply<LotteryNotice> reply) {
+    auto self = weak.lock();
+    if (!self) return;
+    if (!reply.isOk()) {
+      AlertManager::alertMessage(reply.text());
+    } else if (reply.data().html) {
+      self->noticeView_->loadHTMLString(*reply.data().html, reply.data().address);
+    }
+    self->banklist();
+  });
+}
+
+bool AccountGetMoneyThreeController::webViewShouldStartLoad(platform::ui::WebView&, const platform::ui::WebRequest& request,
+                                                            platform::ui::WebNavigationType type) {
+  if (type != platform::ui::WebNavigationType::LinkClicked) return true;
+  platform::ui::Application::shared().openURL(request.url);
+  return false;
+}
+
+void AccountGetMoneyThreeController::banklist() {
+  const std::weak_ptr<AccountGetMoneyThreeController> weak = platform::weakSelf(this);
+  LotteryAccountOperations::bankList([weak](Reply<std::vector<LotteryBank>> reply) {
+    auto self = weak.lock();
+    if (!self) return;
+    if (!reply.isOk()) {
+      AlertManager::alertMessage(reply.text().empty() ? Strings::localized("服务器请求错误") : reply.text());
+      if (self->bankButton_) self->bankButton_->setTitle(Strings::localized("请选择银行"));
+      return;
+    }
+    if (reply.data().empty()) return;
+    self->banks_ = reply.data();
+    self->bankStr_ = self->banks_.front().code;
+    self->picker_->reloadAllComponents();
+    if (self->bankButton_) self->bankButton_->setTitle(self->banks_.front().name);
+  });
+}
+
+void AccountGetMoneyThreeController::bankPopPicker() {
+  shouKebord();
+  pickerPanel_->setFrame(Rect{0, view()->frame().height - 220, 320, 220});
+  pickerPanel_->setHidden(false);
+}
+
+void AccountGetMoneyThreeController::bankCancel() { pickerPanel_->setHidden(true); }
+
+void AccountGetMoneyThreeController::bankChoice() {
+  if (pickerRow_ >= 0 && pickerRow_ < static_cast<int>(banks_.size())) {
+    bankStr_ = banks_[pickerRow_].code;
+    if (bankButton_) bankButton_->setTitle(banks_[pickerRow_].name);
+  }
+  bankCancel();
+}
+
+std::optional<std::string> AccountGetMoneyThreeController::titleForRow(platform::ui::PickerView&, int row, int) {
+  if (row < 0 || row >= static_cast<int>(banks_.size())) return std::nullopt;
+  return banks_[row].name;
+}
+
+std::optional<LotteryWithdrawal> AccountGetMoneyThreeController::checkedWithdrawal() {
+  const auto& state = StaticVariable::shared();
+  const std::string amountText = amountField_->text();
+  if (amountText.empty()) return showLotteryAlert("请填写提款金额"), std::nullopt;
+  const auto amount = wholeYuanOf(amountText);
+  if (!amount || amountText.find('.') != std::string::npos) return showLotteryAlert("请填写提款金额"), std::nullopt;
+  if (*amount == 0) return showLotteryAlert("提款金额应该大于0元"), std::nullopt;
+  const int64_t withdrawable = wholeYuanOf(state.keTiMoney().value_or("")).value_or(0);
+  if (!leavesFeeReserve(*amount, withdrawable)) return showLotteryAlert("可提金额不足,需预留手续费"), std::nullopt;
+  // The card is asked for every amount: a large withdrawal is no reason to skip it.
+  LotteryWithdrawal w;
+  if (boundCard()) {
+    w.card = agt2c_->bankNumStr();
+  } else {
+    if (cardField_->text().empty()) return showLotteryAlert("请填写银行卡号"), std::nullopt;
+    if (repeatField_->text().empty()) return showLotteryAlert("请再输入一遍卡号"), std::nullopt;
+    if (cardField_->text() != repeatField_->text()) return showLotteryAlert("两次输入的卡号不一致"), std::nullopt;
+    w.card = cardField_->text();
+  }
+  if (boundBank()) {
+    w.bankName = agt2c_->bankStr();
+    auto bank = std::find_if(banks_.begin(), banks_.end(), [&](const LotteryBank& b) { return b.name == w.bankName; });
+    if (bank != banks_.end()) w.bankCode = bank->code;
+  } else if (!bankStr_.empty()) {
+    w.bankCode = bankStr_;
+    auto bank = std::find_if(banks_.begin(), banks_.end(), [&](const LotteryBank& b) { return b.code == bankStr_; });
+    if (bank != banks_.end()) w.bankName = bank->name;
+  }
+  if (w.bankCode.empty()) return showLotteryAlert("请选择银行"), std::nullopt;
+  w.uid = state.uid().value_or(std::string());
+  w.trueName = state.trueName().value_or(std::string());
+  w.amountYuan = *amount;
+  return w;
+}
+
+void AccountGetMoneyThreeController::submit() {
+  if (stub_) return;
+  DataStatistics::sharedDataStatistics().stepRecord(std::string("JVQ001_9"));
+  shouKebord();
+  auto withdrawal = checkedWithdrawal();
+  if (!withdrawal) return;
+  loadingView_ = LoadingView::loadingViewInView(*view(), "信息审核中...");
+  if (auto back = navigationItem().leftBarButtonItem()) back->setEnabled(false);
+  const std::weak_ptr<AccountGetMoneyThreeController> weak = platform::weakSelf(this);
+  stub_ = LotteryOperations::withdraw(*withdrawal, [weak](Reply<LotteryWithdrawalResult> reply) {
+    if (auto self = weak.lock()) self->requestFinishedNew(std::move(reply));
+  });
+}
+
+void AccountGetMoneyThreeController::requestFinishedNew(Reply<LotteryWithdrawalResult> reply) {
+  if (reply.wasCancelled()) return;
+  if (loadingView_) {
+    loadingView_->removeView();
+    loadingView_.reset();
+  }
+  if (auto back = navigationItem().leftBarButtonItem()) back->setEnabled(true);
+  if (reply.kind() == ReplyKind::OutcomeUnknown) {
+    // The server may have booked it: only the pending page, and the form stays locked (stub_
+    // kept) so the same withdrawal is not sent again from here.
+    if (auto nav = navigationController()) nav->push(std::make_shared<WithdrawalPendingController>(), true);
+    return;
+  }
+  stub_.reset();
+  if (!reply.isOk()) {
+    showLotteryAlert(reply.isRefused() ? LotteryOperations::kRefusedText : LotteryOperations::kTimeoutText);
+    return;
+  }
+  const int result = reply.data().result;
+  if (result == 1) StaticVariable::shared().setShuaxin(true);
+  showLotteryAlert(withdrawalResultText(result), result == 1 ? kWithdrawnAlertTag : 0, platform::weakSelf(this));
+}
+
+void AccountGetMoneyThreeController::telAction() { showLotteryHotlineSheet(platform::weakSelf(this)); }
+
+void AccountGetMoneyThreeController::actionSheetClickedButtonAtIndex(platform::ui::ActionSheet&, int index) {
+  if (index == 0) callLotteryHotline();
+}
+
+void AccountGetMoneyThreeController::cancelOne() {
+  if (auto nav = navigationController()) nav->pop(true);
+}
+
+void AccountGetMoneyThreeController::shouKebord() {
+  for (const auto& f : {amountField_, cardField_, repeatField_}) {
+    if (f) f->resignFirstResponder();
+  }
+}
+
+std::optional<bool> AccountGetMoneyThreeController::shouldReturn(platform::ui::TextField& field) {
+  field.resignFirstResponder();
+  return true;
+}
+
+void AccountGetMoneyThreeController::alertViewClickedButtonAtIndex(platform::ui::AlertView& alert, int) {
+  if (alert.tag() != kWithdrawnAlertTag) return;
+  if (auto nav = navigationController()) nav->popToRoot(true);
+}
+
+void WithdrawalPendingController::viewDidLoad() {
+  addLotteryBackground(*view());
+  setTitle(Strings::localized("提款结果未知"));
+  auto text = clearCaption(Rect{15, 30, 290, 90}, Strings::localized("提款请求已发出，结果暂未返回，请勿重复提交。请稍后在提款记录中查看处理结果。"));
+  text->setNumberOfLines(0);
+  view()->addSubview(text);
+  const std::weak_ptr<WithdrawalPendingController> weak = platform::weakSelf(this);
+  auto back = JVQButtonCreater::backBarButton();
+  back->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [weak](platform::ui::Control&) {
+    auto self = weak.lock();
+    if (auto nav = self ? self->navigationController() : nullptr) nav->popToRoot(true);
+  });
+  navigationItem().setLeftBarButtonItem(platform::ui::BarButtonItem::withCustomView(back));
+}
+
+}  // namespace nvx::lottery

@@ -1,0 +1,180 @@
+// The lottery top-up form against the lottery stand-in (which books each 1208 order) and the
+// main-API stand-in (the top-up notice).
+#include "lottery/core/JVQChargeTwoViewController.h"
+
+#include <gtest/gtest.h>
+
+#include "lottery/core/ChargeViewController.h"
+#include "lottery/core/testing/LotteryScreenFixture.h"
+#include "net/ServerConfig.h"
+#include "standin/MainApiStandin.h"
+
+namespace nvx::lottery {
+namespace {
+
+using Fault = standin::LotteryStandin::Fault;
+using Scripted = standin::MainApiStandin::Scripted;
+
+class JVQChargeTwoViewControllerTest : public testing::LotteryScreenFixture {
+ protected:
+  void SetUp() override {
+    LotteryScreenFixture::SetUp();
+    auto settings = standin::MainApiStandin::Settings::fromProjectFiles();
+    ASSERT_TRUE(settings.isOk()) << settings.error();
+    mainApi = std::make_unique<standin::MainApiStandin>(settings.value());
+    ASSERT_TRUE(mainApi->start().isOk());
+    ServerConfig::current().setMainApiBase(mainApi->apiBaseAddress());
+    mainApi->addSession("m1", "host-token");
+    StaticVariable::shared().setUid("70001");
+  }
+  void TearDown() override {
+    if (mainApi) mainApi->stop();
+    LotteryScreenFixture::TearDown();
+  }
+  // The form as the menu opens it from its row.
+  std::shared_ptr<JVQChargeTwoViewController> open(int row = 0) {
+    menu = ChargeViewController::create();
+    host->navigation->push(menu, false);
+    settle();
+    EXPECT_TRUE(inspector().tapCell(0, row).isOk());
+    settle();
+    auto form = std::dynamic_pointer_cast<JVQChargeTwoViewController>(top());
+    EXPECT_TRUE(form);
+    return form;
+  }
+  void submit(JVQChargeTwoViewController& form, const std::string& amount) {
+    form.moneyField()->setText(amount);
+    tap("提交信息");
+  }
+  size_t orders() const { return static_cast<size_t>(server->currentScript().payServiceOrders->load()); }
+
+  std::unique_ptr<standin::MainApiStandin> mainApi;
+  std::shared_ptr<ChargeViewController> menu;
+};
+
+TEST_F(JVQChargeTwoViewControllerTest, AWholeAmountIsOrderedAndTheNoticeShown) {
+  auto form = open(1);
+  ASSERT_TRUE(form);
+  EXPECT_EQ(form->title(), "账户充值");
+  EXPECT_EQ(form->mode(), 1);
+  ASSERT_TRUE(await([&] { return form->remindPage()->hasPage(); }));
+  settle();
+  EXPECT_NE(form->remindPage()->pageText().find("充值提示"), std::string::npos);
+  EXPECT_NE(mainApi->http().lastRequest()->query.find("busId=B00013_3"), std::string::npos);
+  EXPECT_FALSE(form->loadingShown());
+
+  submit(*form, "100");
+  ASSERT_TRUE(answered(1208, 1));
+  const auto order = server->messages(1208).at(0);
+  EXPECT_EQ(order.fields, (std::vector<std::string>{"70001", "3", "100"}));
+  EXPECT_TRUE(order.digestOk);
+  EXPECT_FALSE(form->orderNo().empty());
+  EXPECT_EQ(alertText(), "<none>") << "an accepted order shows nothing";
+  EXPECT_FALSE(form->zfbRunning());
+}
+
+TEST_F(JVQChargeTwoViewControllerTest, OnlyWholeAmountsAboveZeroAreSent) {
+  auto form = open();
+  ASSERT_TRUE(form);
+  struct Case {
+    const char* amount;
+    const char* alert;
+  };
+  for (const Case& c : {Case{"", "请填写充值金额"}, Case{"0", "充值金额须为大于0的整数"}, Case{"000", "充值金额须为大于0的整数"},
+                        Case{"10.5", "充值金额须为大于0的整数"}, Case{"-5", "充值金额须为大于0的整数"},
+                        Case{"1234567890", "充值金额须为大于0的整数"}}) {
+    submit(*form, c.amount);
+    settle();
+    EXPECT_EQ(alertText(), c.alert) << c.amount;
+    platform::ui::AlertView::dismissAll();
+  }
+  EXPECT_TRUE(server->messages(1208).empty());
+}
+
+TEST_F(JVQChargeTwoViewControllerTest, ResultsAndASecondTapWhileOneRuns) {
+  auto form = open();
+  ASSERT_TRUE(form);
+  server->setFault(1208, Fault::Held);
+  submit(*form, "50");
+  ASSERT_TRUE(await([&] { return server->messages(1208).size() == 1; }));
+  EXPECT_TRUE(form->zfbRunning());
+  tap("提交信息");
+  server->http().releaseHeld();
+  settle();
+  EXPECT_EQ(server->messages(1208).size(), 1u) << "the second tap sent nothing";
+  server->setFault(1208, Fault::None);
+
+  struct Case {
+    int result;
+    const char* alert;
+  };
+  for (const Case& c : {Case{2, "订单处理失败"}, Case{0, "请重试"}, Case{9, "请重试"}}) {
+    server->script([&](auto& s) { s.payServiceTopUpResult = c.result; });
+    const size_t before = server->messages(1208).size();
+    submit(*form, "20");
+    ASSERT_TRUE(answered(1208, before + 1));
+    EXPECT_EQ(alertText(), c.alert) << c.result;
+    platform::ui::AlertView::dismissAll();
+  }
+  // No connection at all: nothing was ordered, so the user may try again.
+  server->setFault(1208, Fault::Refused);
+  submit(*form, "20");
+  settle();
+  EXPECT_EQ(alertText(), "请求被拒绝");
+  EXPECT_FALSE(form->zfbRunning());
+}
+
+TEST_F(JVQChargeTwoViewControllerTest, AnUnknownOutcomeShowsOnlyThePendingPageAndIsNeverResent) {
+  for (Fault fault : {Fault::Drop, Fault::GatewayTimeout, Fault::Cut}) {
+    SCOPED_TRACE(static_cast<int>(fault));
+    auto form = open();
+    ASSERT_TRUE(form);
+    server->setFault(1208, fault);
+    const size_t before = server->messages(1208).size();
+    submit(*form, "100");
+    ASSERT_TRUE(await([&] { return server->messages(1208).size() == before + 1; }));
+    settle();
+    EXPECT_EQ(top()->className(), TopUpPendingController::kClassName);
+    EXPECT_EQ(alertText(), "<none>") << "never shown as failed";
+    host->navigation->pop(false);
+    settle();
+    tap("提交信息");
+    settle();
+    EXPECT_EQ(server->messages(1208).size(), before + 1) << "the form stays locked";
+    host->navigation->popToRoot(false);
+    settle();
+  }
+  EXPECT_EQ(orders(), 2u) << "the drop and the cut reply were booked; the gateway answered for the server";
+}
+
+TEST_F(JVQChargeTwoViewControllerTest, PhoneCardModesSendNothingAndARefusedNoticeIsTold) {
+  // Another refusal leaves the box empty and says nothing.
+  mainApi->script("getBusiDesc", Scripted::error("3009", "暂无说明"), 1);
+  auto quiet = open();
+  ASSERT_TRUE(quiet);
+  ASSERT_TRUE(await([&] { return mainApi->http().requests().size() >= 1; }));
+  settle();
+  EXPECT_EQ(alertText(), "<none>");
+  EXPECT_FALSE(quiet->remindPage()->hasPage());
+  host->navigation->popToRoot(false);
+  settle();
+
+  mainApi->script("getBusiDesc", Scripted::error("3001", "安全认证失败"), 1);
+  auto form = open();
+  ASSERT_TRUE(form);
+  ASSERT_TRUE(await([] { return platform::ui::AlertView::top() != nullptr; }));
+  auto alert = platform::ui::AlertView::top();
+  EXPECT_EQ(alert->message(), "安全认证失败");
+  EXPECT_EQ(alert->buttonTitleAtIndex(0), "确认");
+  platform::ui::AlertView::dismissAll();
+  EXPECT_FALSE(form->remindPage()->hasPage());
+
+  menu->setSelected(3);
+  submit(*form, "50");
+  settle();
+  EXPECT_EQ(alertText(), "<none>");
+  EXPECT_TRUE(server->messages(1208).empty());
+}
+
+}  // namespace
+}  // namespace nvx::lottery

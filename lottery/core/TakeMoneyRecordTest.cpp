@@ -1,0 +1,191 @@
+// The withdrawal records against the lottery stand-in, the rows both record lists share, and the
+// top-up menu, records and detail.
+#include "lottery/core/TakeMoneyRecord.h"
+
+#include <gtest/gtest.h>
+
+#include "lottery/core/ChargeViewController.h"
+#include "lottery/core/LotteryWidgets.h"
+#include "lottery/core/testing/LotteryScreenFixture.h"
+#include "platform/foundation/Calendar.h"
+
+namespace nvx::lottery {
+namespace {
+
+using Fault = standin::LotteryStandin::Fault;
+using WithdrawalRecord = standin::LotteryStandin::WithdrawalRecord;
+
+std::vector<WithdrawalRecord> withdrawals(size_t count) {
+  std::vector<WithdrawalRecord> out;
+  for (size_t i = 0; i < count; ++i) {
+    out.push_back({std::to_string(86400999 + 1000 * i), "5", std::to_string(i + 1) + ".00", "招商银行", "备注" + std::to_string(i)});
+  }
+  return out;
+}
+
+class TakeMoneyRecordTest : public testing::LotteryScreenFixture {
+ protected:
+  void SetUp() override {
+    LotteryScreenFixture::SetUp();
+    zone_ = platform::calendar::timeZone();
+    ASSERT_TRUE(platform::calendar::setTimeZone("UTC"));
+    StaticVariable::shared().setUid("70001");
+  }
+  void TearDown() override {
+    platform::calendar::setTimeZone(zone_);
+    LotteryScreenFixture::TearDown();
+  }
+  // The list pushed on a stack of its own in the window, as the withdrawal menu pushes it.
+  std::shared_ptr<TakeMoneyRecord> open(size_t firstReplies = 1) {
+    auto list = std::dynamic_pointer_cast<TakeMoneyRecord>(ScreenRegistry::shared().create(TakeMoneyRecord::kClassName));
+    EXPECT_TRUE(list);
+    if (!list) return nullptr;
+    host->navigation->push(list, false);
+    if (firstReplies) {
+      EXPECT_TRUE(answered(1202, firstReplies));
+    }
+    return list;
+  }
+  takeMoneyRecordcell& row(TakeMoneyRecord& list, int index) {
+    cells_.push_back(std::dynamic_pointer_cast<takeMoneyRecordcell>(list.tableView()->visibleCells().at(static_cast<size_t>(index))));
+    return *cells_.back();
+  }
+  // The list's last row, "查看更多...".
+  void tapLast(platform::ui::TableView& table) {
+    auto status = inspector().tapCell(table, {0, table.numberOfRows(0) - 1});
+    ASSERT_TRUE(status.isOk()) << status.message();
+  }
+  std::vector<std::shared_ptr<takeMoneyRecordcell>> cells_;
+  std::string zone_;
+};
+
+TEST_F(TakeMoneyRecordTest, PagesOfFifteenThenNoMoreAndAPullAsksForTheSamePage) {
+  server->script([](auto& s) { s.withdrawalRecords = withdrawals(17); });
+  auto list = open();
+  ASSERT_TRUE(list);
+  EXPECT_EQ(list->title(), "提款记录");
+  auto first = server->messages(1202).at(0);
+  EXPECT_EQ(first.fields, (std::vector<std::string>{"70001", "0", "15", "1"}));
+  EXPECT_TRUE(first.digestOk);
+  ASSERT_EQ(list->tableView()->numberOfRows(0), 16);
+  auto& top = row(*list, 0);
+  EXPECT_EQ(top.riQiLabel()->text(), "1970-01-02 00:00:00") << "milliseconds dropped, not rounded";
+  EXPECT_EQ(top.moneyE()->text(), "1.00");
+  EXPECT_EQ(top.jiangJinLabel()->text(), "账户提款");
+  EXPECT_EQ(top.stateLabel()->text(), "备注0");
+  auto& more = row(*list, 15);
+  EXPECT_EQ(more.money()->text(), "查看更多...");
+  EXPECT_TRUE(more.riQiLabel()->isHidden());
+
+  tapLast(*list->tableView());
+  ASSERT_TRUE(answered(1202, 2));
+  EXPECT_EQ(server->messages(1202)[1].fields[3], "2");
+  EXPECT_EQ(list->tableView()->numberOfRows(0), 18);
+  EXPECT_EQ(row(*list, 16).stateLabel()->text(), "备注16");
+  tapLast(*list->tableView());
+  EXPECT_EQ(alertText(), "已经没有更多了...");
+  platform::ui::AlertView::dismissAll();
+  EXPECT_EQ(server->messages(1202).size(), 2u);
+
+  // A pull asks for the page in hand again; the rows keep showing the first N records.
+  ASSERT_TRUE(inspector().drag(platform::ui::Inspector::Drag::PullDown).isOk());
+  ASSERT_TRUE(answered(1202, 3));
+  EXPECT_EQ(server->messages(1202)[2].fields[3], "2");
+  EXPECT_EQ(list->records().size(), 19u);
+  EXPECT_EQ(list->tableView()->numberOfRows(0), 18);
+}
+
+TEST_F(TakeMoneyRecordTest, NoRecordsShowOnlyTheLoadMoreRow) {
+  server->script([](auto& s) { s.withdrawalRecords.clear(); });
+  auto list = open();
+  ASSERT_TRUE(list);
+  EXPECT_EQ(list->tableView()->numberOfRows(0), 1);
+  tapLast(*list->tableView());
+  EXPECT_EQ(alertText(), "已经没有更多了...");
+  EXPECT_EQ(server->messages(1202).size(), 1u);
+}
+
+TEST_F(TakeMoneyRecordTest, BackWaitsForTheReplyAndFailuresKeepTheList) {
+  server->setFault(1202, Fault::Held);
+  auto list = open(0);
+  ASSERT_TRUE(list);
+  ASSERT_TRUE(await([&] { return server->messages(1202).size() == 1; }));
+  EXPECT_TRUE(list->loading());
+  EXPECT_FALSE(list->backButton()->isEnabled());
+  list->cancelOne();
+  EXPECT_EQ(top(), list) << "back is off while the page is asked for";
+  server->http().releaseHeld();
+  settle();
+  EXPECT_FALSE(list->loading());
+  EXPECT_TRUE(list->backButton()->isEnabled());
+  EXPECT_EQ(list->records().size(), 3u);
+
+  struct Case {
+    Fault fault;
+    const char* alert;
+  };
+  for (const Case& c : {Case{Fault::Refused, "请求被拒绝"}, Case{Fault::Empty, "连接超时"}, Case{Fault::Cut, "连接超时"}}) {
+    server->setFault(1202, c.fault);
+    ASSERT_TRUE(inspector().drag(platform::ui::Inspector::Drag::PullDown).isOk());
+    settle();
+    EXPECT_EQ(alertText(), c.alert);
+    platform::ui::AlertView::dismissAll();
+    EXPECT_EQ(list->records().size(), 3u);
+    EXPECT_EQ(list->pageNum(), 1);
+    EXPECT_TRUE(list->backButton()->isEnabled());
+  }
+  list->cancelOne();
+  settle();
+  EXPECT_NE(top(), list);
+}
+
+TEST(RecordDetailCellTest, UnfilledRowsShowTheirPlaceholders) {
+  RecordDetailCell topUp;
+  takeMoneyRecordcell withdrawal;
+  for (RecordDetailCell* cell : {static_cast<RecordDetailCell*>(&topUp), static_cast<RecordDetailCell*>(&withdrawal)}) {
+    EXPECT_EQ(cell->riQiLabel()->text(), "2012-04-06 13:25:39");
+    EXPECT_EQ(cell->moneyE()->text(), "2.00");
+    EXPECT_EQ(cell->stateLabel()->text(), "投注支付");
+    EXPECT_EQ(cell->money()->text(), "金额");
+  }
+  EXPECT_EQ(topUp.jiangJinLabel()->text(), "彩票购买");
+  EXPECT_EQ(withdrawal.jiangJinLabel()->text(), "帐户提款");
+}
+
+class ChargeRecordsTest : public TakeMoneyRecordTest {};
+
+TEST_F(ChargeRecordsTest, TheMenuOpensRecordsThatOrderNothing) {
+  auto menu = ChargeViewController::create();
+  host->navigation->push(menu, false);
+  settle();
+  EXPECT_EQ(menu->title(), "账户充值");
+  ASSERT_EQ(menu->numberOfRows(*std::make_shared<platform::ui::TableView>(), 0), 4);
+  ASSERT_TRUE(inspector().tapCell(0, 2).isOk());
+  settle();
+  auto records = std::dynamic_pointer_cast<ChargeRecords>(top());
+  ASSERT_TRUE(records);
+  EXPECT_EQ(records->title(), "充值纪录");
+  EXPECT_EQ(records->tableView()->numberOfRows(0), 1);
+  tapLast(*records->tableView());
+  EXPECT_EQ(alertText(), "已经没有更多了...");
+  settle();
+  // The list used to send a 500-yuan top-up order (1213) to learn nothing from it.
+  EXPECT_TRUE(server->messages().empty());
+}
+
+TEST_F(ChargeRecordsTest, TheDetailShowsStateAndRemarkFromTheirOwnFields) {
+  auto detail = ChargeRecordDetail::create();
+  detail->show({"86400999", "100.00", "支付宝", "成功", "首次充值", "T20120406"});
+  const auto& lines = detail->lines();
+  ASSERT_EQ(lines.size(), 7u);
+  EXPECT_EQ(lines[0]->text(), "交易时间：1970-01-02  00:00:00");
+  EXPECT_EQ(lines[1]->text(), "充值金额：100.00");
+  EXPECT_EQ(lines[2]->text(), "交易类型：账户充值");
+  EXPECT_EQ(lines[3]->text(), "充值类型：支付宝");
+  EXPECT_EQ(lines[4]->text(), "充值状态：成功");
+  EXPECT_EQ(lines[5]->text(), "订单号：T20120406");
+  EXPECT_EQ(lines[6]->text(), "备注：首次充值");
+}
+
+}  // namespace
+}  // namespace nvx::lottery

@@ -1,0 +1,10 @@
+#include "lottery/threed/ThreeDScreens.h"
+
+#include "core/shell/ScreenRegistry.h"
+#include "lottery/threed/ThreeDViewController.h"
+
+namespace nvx::lottery::threed {
+
+void registerScreens() { registerScreen<ThreeDViewController>(); }
+
+}  // namespace nvx::lottery::threed
