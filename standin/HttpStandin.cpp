@@ -12,6 +12,7 @@
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <condition_variable>
@@ -474,7 +475,26 @@ void HttpStandin::clearRequests() {
   impl_->log.clear();
 }
 
+namespace {
+
+// Replies kept back on purpose by every stand-in of the process.
+std::atomic<size_t> heldInProcess{0};
+
+// Counts a reply kept back for a while (a slow server) as held for as long as it waits.
+class SlowReply {
+ public:
+  SlowReply() { ++heldInProcess; }
+  ~SlowReply() { --heldInProcess; }
+  SlowReply(const SlowReply&) = delete;
+  SlowReply& operator=(const SlowReply&) = delete;
+};
+
+}  // namespace
+
+size_t HttpStandin::heldAnywhere() { return heldInProcess.load(); }
+
 bool HttpStandin::holdUntilStopped(std::chrono::milliseconds limit) {
+  SlowReply slow;
   std::unique_lock<std::mutex> lock(impl_->mutex);
   return impl_->released.wait_for(lock, limit, [&] { return impl_->stopping; });
 }
@@ -483,6 +503,7 @@ bool HttpStandin::holdUntilReleased() {
   std::unique_lock<std::mutex> lock(impl_->mutex);
   const uint64_t release = impl_->releases;
   ++impl_->held;
+  ++heldInProcess;
   if (impl_->onHeld) {
     // Told without the lock: the listener may take locks of its own (a run loop's). A release
     // meanwhile is seen through the count taken above.
@@ -492,14 +513,23 @@ bool HttpStandin::holdUntilReleased() {
     lock.lock();
   }
   impl_->released.wait(lock, [&] { return impl_->stopping || impl_->releases != release; });
-  --impl_->held;
+  if (impl_->releases == release) {
+    // Stopped: a release took the count off at once.
+    --impl_->held;
+    --heldInProcess;
+  }
   return impl_->stopping;
 }
 
 void HttpStandin::releaseHeld() {
   {
+    // The replies count as on their way from here, not from when their threads wake: a test that
+    // releases them and then waits for the client's requests to be answered waits for these too,
+    // and the next reply held is not mistaken for one of these.
     std::lock_guard<std::mutex> lock(impl_->mutex);
     ++impl_->releases;
+    heldInProcess -= impl_->held;
+    impl_->held = 0;
   }
   impl_->released.notify_all();
 }

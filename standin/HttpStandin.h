@@ -115,6 +115,10 @@ class HttpStandin {
   void releaseHeld();
   // The replies waiting in holdUntilReleased now.
   size_t heldCount() const;
+  // The replies every stand-in of the process keeps back on purpose now (in holdUntilReleased or
+  // holdUntilStopped): a test that waits for the client's requests to be answered does not wait
+  // for these.
+  static size_t heldAnywhere();
   // Called on the server's thread each time a reply starts to wait in holdUntilReleased, so that
   // a test waiting for heldCount() is woken (e.g. by a task posted to its run loop) instead of
   // looking again after some interval. Set it before requests arrive; empty: nobody is told.

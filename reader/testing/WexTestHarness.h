@@ -8,12 +8,14 @@
 
 #include "platform/foundation/Process.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/net/HttpRequest.h"
 #include "platform/net/NetConfig.h"
 #include "platform/net/UdpSocket.h"
 #include "platform/net/testing/HeldPorts.h"
 #include "reader/testing/DriverEventRecorder.h"
 #include "reader/wifi/WexProtocol.h"
 #include "reader/wifi/WexSwiperController.h"
+#include "standin/HttpStandin.h"
 #include "standin/SimulatedWifiBox.h"
 
 namespace nvx::reader::testing {
@@ -61,24 +63,29 @@ class LoopbackBarrier {
   bool ready_ = false;
 };
 
+// Every HTTP request the client started has had its outcome run on the main loop, but those a
+// stand-in keeps back on purpose (a held or slow reply).
+inline bool httpAnswered() {
+  return platform::net::HttpRequest::unsettledStarts() <= standin::HttpStandin::heldAnywhere();
+}
+
 // Runs the main loop until pred() holds or virtualSeconds of virtual time have passed: socket
 // traffic in real time between the steps of virtual time, timer by timer, each step's traffic
-// arrived before the next step. repliesIn, when given, tells when the other replies the test waits
-// for (a server's over HTTP) are in; each step waits for it too, and for what the traffic set off.
+// arrived before the next step. repliesIn tells when the replies the test waits for are in (by
+// default: every HTTP request answered but those held on purpose); each step waits for it too, in
+// real time, and for what the traffic set off, so that a loaded machine's late reply never lets
+// virtual time run past it.
 inline bool pumpUntil(const std::function<bool()>& pred, double virtualSeconds,
-                      const std::function<bool()>& repliesIn = nullptr) {
+                      const std::function<bool()>& repliesIn = httpAnswered) {
   auto& loop = platform::RunLoop::main();
   auto& barrier = platform::Process::current().shared<LoopbackBarrier>();
   auto settled = [&] {
     for (int round = 0; round < 8; ++round) {
-      if (repliesIn) {
-        loop.drainIoUntil([&] { return pred() || repliesIn(); }, std::chrono::seconds(10));
-      } else if (loop.drainIoUntil(pred, std::chrono::milliseconds(5))) {
-        // Callers that name no replies still give HTTP replies a moment of real time.
-        return true;
-      }
+      // A moment of real time for the threads no reply count covers (the box's).
+      if (loop.drainIoUntil(pred, std::chrono::milliseconds(5))) return true;
+      loop.drainIoUntil([&] { return pred() || repliesIn(); }, std::chrono::seconds(10));
       if (pred() || barrier.settle(pred, std::chrono::seconds(2))) return true;
-      if (!repliesIn || repliesIn()) break;
+      if (repliesIn()) break;
     }
     return pred();
   };

@@ -22,6 +22,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Hud.h"
 #include "platform/ui/Inspector.h"
+#include "reader/testing/WexTestHarness.h"
 #include "standin/MainApiStandin.h"
 #include "transfer/TransferOrder.h"
 #include "standin/SimulatedWifiBox.h"
@@ -64,20 +65,10 @@ class TransferTestFixture : public ::testing::Test {
     AppServices::install(nullptr);
   }
 
-  // Socket traffic in real time between steps of virtual time, until pred holds.
+  // Socket traffic in real time between steps of virtual time, until pred holds: each step's
+  // replies (the server's, the box's) in before the clock moves on.
   static bool pump(const std::function<bool()>& pred, double virtualSeconds = 30.0) {
-    auto& loop = platform::RunLoop::main();
-    auto end = platform::clock().now() + platform::secs(virtualSeconds);
-    for (;;) {
-      if (loop.drainIoUntil(pred, std::chrono::milliseconds(5))) return true;
-      auto next = loop.nextDeadline();
-      auto now = platform::clock().now();
-      if (!next || *next > end) {
-        if (end > now) loop.advance(end - now);
-        return loop.drainIoUntil(pred, std::chrono::seconds(5));
-      }
-      loop.advance(std::max(*next - now, platform::Duration::zero()));
-    }
+    return reader::testing::pumpUntil(pred, virtualSeconds);
   }
   // Like pump, for a step whose road may end without the sign pred waits for (a check that shows
   // nothing, a reply that changes nothing, a picture that never comes): each step of virtual time
