@@ -92,7 +92,8 @@ class CollectTestFixture : public TransferTestFixture {
   // Waits for the requests of a step to end (a reply, its spinner gone).
   void idle(double seconds = 10) {
     pump([&] { return !spinnerShown(); }, seconds);
-    platform::RunLoop::main().drainIoUntil([] { return false; }, std::chrono::milliseconds(50));
+    // What the step sent answered (a request without a spinner too), the clock held.
+    platform::RunLoop::main().drainIoUntil(reader::testing::httpAnswered, std::chrono::seconds(10));
     pump([&] { return !spinnerShown(); }, seconds);
   }
 
