@@ -83,6 +83,40 @@ void ChargeViewController::actionSheetClickedButtonAtIndex(platform::ui::ActionS
   if (index == 0) callLotteryHotline();
 }
 
+// --- the chase-plan row ---
+
+ChargeDetailCell::ChargeDetailCell() : TableViewCell(platform::ui::TableViewCellStyle::Default, "ChargeDetailCell") {
+  using platform::ui::Color;
+  using platform::ui::TextAlignment;
+  setBackgroundColor(Color::clear());
+  auto panel = platform::ui::Image::named("Buy0.png");
+  auto picture = platform::ui::ImageView::create(panel ? std::optional(panel->stretchable(10, 10)) : std::nullopt);
+  picture->setFrame({5, 2, 310, 60});
+  addSubview(picture);
+  const Color caption = Color::gray(2.0 / 3.0), grey = Color::gray(0.4), blue = Color::rgb255(7, 86, 160);
+  auto label = [this](platform::ui::Rect frame, const char* text, TextAlignment alignment, std::optional<Color> colour) {
+    auto made = platform::ui::Label::create(frame, text ? platform::Strings::localized(text) : std::string());
+    made->setFont(platform::ui::Font::system(12));
+    made->setBackgroundColor(Color::clear());
+    made->setTextAlignment(alignment);
+    if (colour) made->setTextColor(*colour);
+    addSubview(made);
+    return made;
+  };
+  nameLabel_ = label({10, 5, 75, 50}, "双色球", TextAlignment::Left, std::nullopt);
+  nameLabel_->setFont(platform::ui::Font::system(14));
+  nameLabel_->setNumberOfLines(2);
+  qiShuLabel_ = label({75, 4, 75, 15}, nullptr, TextAlignment::Left, std::nullopt);
+  money_ = label({75, 21, 75, 20}, "已追金额", TextAlignment::Left, caption);
+  moneyE_ = label({75, 43, 75, 15}, nullptr, TextAlignment::Left, blue);
+  betTimeLabel_ = label({100, 4, 75, 15}, "下注时间:", TextAlignment::Center, grey);
+  jiangJin_ = label({150, 21, 75, 20}, "总金额", TextAlignment::Center, caption);
+  jiangJinLabel_ = label({150, 43, 75, 15}, nullptr, TextAlignment::Center, blue);
+  showTime_ = label({150, 4, 150, 15}, nullptr, TextAlignment::Right, grey);
+  state_ = label({225, 21, 75, 20}, "追号状态", TextAlignment::Right, caption);
+  stateLabel_ = label({225, 43, 75, 15}, nullptr, TextAlignment::Right, blue);
+}
+
 // --- the records ---
 
 void ChargeRecords::viewDidLoad() {

@@ -13,6 +13,7 @@
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
 #include "platform/ui/ViewController.h"
 
 namespace nvx::lottery {
@@ -42,6 +43,29 @@ class ChargeViewController : public platform::ui::ViewController,
  private:
   int selected_ = 0;
   std::shared_ptr<platform::ui::TableView> tableView_;
+};
+
+// A row of label pairs on the row panel, which the chase-plan list fills with a plan's game,
+// amount chased so far, total, state and creation time; the captions show before any value.
+class ChargeDetailCell : public platform::ui::TableViewCell {
+ public:
+  ChargeDetailCell();
+  std::string kind() const override { return "ChargeDetailCell"; }
+
+  const std::shared_ptr<platform::ui::Label>& nameLabel() const { return nameLabel_; }
+  const std::shared_ptr<platform::ui::Label>& qiShuLabel() const { return qiShuLabel_; }
+  const std::shared_ptr<platform::ui::Label>& moneyE() const { return moneyE_; }
+  const std::shared_ptr<platform::ui::Label>& betTimeLabel() const { return betTimeLabel_; }
+  const std::shared_ptr<platform::ui::Label>& jiangJinLabel() const { return jiangJinLabel_; }
+  const std::shared_ptr<platform::ui::Label>& showTime() const { return showTime_; }
+  const std::shared_ptr<platform::ui::Label>& stateLabel() const { return stateLabel_; }
+  const std::shared_ptr<platform::ui::Label>& money() const { return money_; }
+  const std::shared_ptr<platform::ui::Label>& state() const { return state_; }
+  const std::shared_ptr<platform::ui::Label>& jiangJin() const { return jiangJin_; }
+
+ private:
+  std::shared_ptr<platform::ui::Label> nameLabel_, qiShuLabel_, moneyE_, betTimeLabel_, jiangJinLabel_, showTime_,
+      stateLabel_, money_, state_, jiangJin_;
 };
 
 // One top-up as the detail shows it.

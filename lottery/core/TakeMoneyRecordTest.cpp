@@ -152,6 +152,17 @@ TEST(RecordDetailCellTest, UnfilledRowsShowTheirPlaceholders) {
   EXPECT_EQ(withdrawal.jiangJinLabel()->text(), "帐户提款");
 }
 
+TEST(ChargeDetailCellTest, TheChasePlanRowShowsItsCaptionsBeforeAnyValue) {
+  ChargeDetailCell row;
+  EXPECT_EQ(row.nameLabel()->text(), "双色球");
+  EXPECT_EQ(row.money()->text(), "已追金额");
+  EXPECT_EQ(row.jiangJin()->text(), "总金额");
+  EXPECT_EQ(row.state()->text(), "追号状态");
+  EXPECT_EQ(row.betTimeLabel()->text(), "下注时间:");
+  EXPECT_TRUE(row.moneyE()->text().empty());
+  EXPECT_EQ(row.moneyE()->textColor(), platform::ui::Color::rgb255(7, 86, 160));
+}
+
 class ChargeRecordsTest : public TakeMoneyRecordTest {};
 
 TEST_F(ChargeRecordsTest, TheMenuOpensRecordsThatOrderNothing) {
