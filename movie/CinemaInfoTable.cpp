@@ -3,6 +3,7 @@
 #include "app/ui/LabelExt.h"
 #include "app/ui/NVXAction.h"
 #include "core/text/StringsTool.h"
+#include "platform/foundation/WeakSelf.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
@@ -63,7 +64,7 @@ std::shared_ptr<platform::ui::TableViewCell> CinemaInfoTable::cellForRow(platfor
   content->addSubview(LabelExt::lableFrame(Rect{40, 50, 250, 20}, cinemaInfo_.tel, 12));
   content->addSubview(blockPicture(Rect{295, 20, 7, 9}, "yp_right.png"));
   content->addSubview(blockPicture(Rect{295, 60, 7, 9}, "yp_right.png"));
-  std::weak_ptr<CinemaInfoTable> weak = std::static_pointer_cast<CinemaInfoTable>(shared_from_this());
+  std::weak_ptr<CinemaInfoTable> weak = platform::weakSelf(this);
   auto route = platform::ui::Button::create(Rect{0, 0, 320, 40});
   route->setTag(kRouteButtonTag);
   route->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [weak](platform::ui::Control&) {

@@ -1,5 +1,6 @@
 #include "movie/DistrictPicker.h"
 
+#include "platform/foundation/WeakSelf.h"
 #include "platform/device/Device.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/BarButtonItem.h"
@@ -57,14 +58,14 @@ std::optional<std::string> DistrictPicker::titleForRow(platform::ui::PickerView&
 bool DistrictPicker::isRaised() const { return frame().y == raisedY(); }
 
 void DistrictPicker::raise() {
-  std::weak_ptr<DistrictPicker> weak = std::static_pointer_cast<DistrictPicker>(shared_from_this());
+  std::weak_ptr<DistrictPicker> weak = platform::weakSelf(this);
   platform::ui::animate(kSlideSeconds, [weak] {
     if (auto self = weak.lock()) self->setFrame(Rect{0, raisedY(), 320, kHeight});
   });
 }
 
 void DistrictPicker::lower() {
-  std::weak_ptr<DistrictPicker> weak = std::static_pointer_cast<DistrictPicker>(shared_from_this());
+  std::weak_ptr<DistrictPicker> weak = platform::weakSelf(this);
   platform::ui::animate(kSlideSeconds, [weak] {
     if (auto self = weak.lock()) self->setFrame(Rect{0, kLoweredY, 320, kHeight});
   });
