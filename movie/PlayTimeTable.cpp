@@ -4,6 +4,7 @@
 #include "app/ui/LabelExt.h"
 #include "core/text/DateFormats.h"
 #include "pay/PayMoney.h"
+#include "platform/foundation/WeakSelf.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
@@ -61,7 +62,7 @@ void PlayTimeTable::sortByDate(const std::vector<std::string>& days, const std::
 void PlayTimeTable::addDateBtnsWithDates(const std::vector<std::string>& days) {
   for (const auto& button : allBtn_) button->removeFromSuperview();
   allBtn_.clear();
-  std::weak_ptr<PlayTimeTable> weak = std::static_pointer_cast<PlayTimeTable>(shared_from_this());
+  std::weak_ptr<PlayTimeTable> weak = platform::weakSelf(this);
   for (size_t i = 0; i < days.size(); ++i) {
     const int tag = kFirstTabTag + static_cast<int>(i);
     auto button = platform::ui::Button::create(Rect{8 + 87.0 * static_cast<double>(i), 0, 85, 30});
@@ -140,7 +141,7 @@ std::shared_ptr<platform::ui::TableViewCell> PlayTimeTable::cellForRow(platform:
     old->addSubview(line);
     content->addSubview(old);
   }
-  std::weak_ptr<PlayTimeTable> weak = std::static_pointer_cast<PlayTimeTable>(shared_from_this());
+  std::weak_ptr<PlayTimeTable> weak = platform::weakSelf(this);
   const int row = path.row;
   auto buy = ButtonExt::buttonWithFrame(Rect{248, 15, 50, 25}, "yp_buy.png", "yp_buy_on.png", this,
                                         [weak, row](platform::ui::Control&) {
