@@ -22,6 +22,12 @@
 #include "lottery/core/LotteryScreens.h"
 #include "lottery/ssq/ColorBallScreens.h"
 #include "lottery/threed/ThreeDScreens.h"
+#include "lottery/dlt/DaLeTouScreens.h"
+#include "lottery/football/FootballScreens.h"
+#include "lottery/schemes/SchemeScreens.h"
+#include "lottery/pick3/PickThreeScreens.h"
+#include "lottery/highfreq/HighFreqScreens.h"
+#include "lottery/elevenfive/ElevenFiveScreens.h"
 #include "mall/MallScreens.h"
 #include "movie/MovieModels.h"
 #include "movie/MovieScreens.h"
@@ -69,6 +75,12 @@ void registerModuleScreens() {
   lottery::registerScreens();
   lottery::ssq::registerScreens();
   lottery::threed::registerScreens();
+  lottery::dlt::registerScreens();
+  lottery::football::registerScreens();
+  lottery::schemes::registerScreens();
+  lottery::pick3::registerScreens();
+  lottery::highfreq::registerScreens();
+  lottery::elevenfive::registerScreens();
   traffic::registerScreens();
 }
 

@@ -60,9 +60,13 @@ FEATURE_EDGES = {
     "bills": ["lottery/core"],
     # A cinema's route is the outlet map's route page.
     "movie": ["records"],
+    # The super lotto's bet list is the double-colour ball's list family with its own traits.
+    "lottery/dlt": ["lottery/ssq"],
 }
 for feature, edges in FEATURE_EDGES.items():
-    GRAPH[feature] = GRAPH[feature] + edges
+    # A game folder stands on lottery/core like every game, plus its edges.
+    base = ["lottery/core"] if feature.startswith("lottery/") else GRAPH[feature]
+    GRAPH[feature] = base + edges
 TEST_FOLDERS = {"fuzz", "bench", "tools"}
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]')
 

@@ -1,0 +1,9 @@
+#include "lottery/elevenfive/ElevenFiveScreens.h"
+
+#include "core/shell/ScreenRegistry.h"
+
+namespace nvx::lottery::elevenfive {
+
+void registerScreens() {}
+
+}  // namespace nvx::lottery::elevenfive
