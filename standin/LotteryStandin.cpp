@@ -8,6 +8,7 @@
 #include "standin/lottery/ColorBallRules.h"
 #include "standin/lottery/LotteryHandlers.h"
 #include "standin/lottery/LotteryWire.h"
+#include "standin/lottery/SportsRoutes.h"
 
 namespace standin {
 
@@ -38,6 +39,8 @@ const std::map<int, std::vector<Kind>>& layouts() {
       {1206, {K::S1, K::S1, K::S1, K::S1, K::X1, K::X1, K::S1}},
       {1314, {K::S1, K::S1, K::U8, K::U8, K::U8, K::U16, K::S4}},
       {1336, {K::S1, K::S1, K::S4}},
+      {1350, {K::S1}},
+      {1351, {K::S1, K::S1, K::S1, K::S1, K::S1, K::U8, K::S1, K::S1, K::U8, K::U8}},
       {1505, {K::X1, K::X1, K::U8, K::S1, K::S1, K::S1, K::S1, K::S1, K::S1}},
       {1524, {K::S1, K::S1, K::S1, K::S4, K::S1, K::U8, K::S1, K::S1, K::S1, K::S4}},
   };
@@ -204,6 +207,7 @@ LotteryStandin::LotteryStandin(Settings settings)
   for (auto path : {kServicePath, kIosServicePath}) {
     http().route("POST", std::string(path), [this](const HttpStandin::Request& r) { return answer(r); });
   }
+  lottery::addSportsLogoRoute(http());
   for (const auto& path : lottery::lotteryHelpPagePaths()) {
     http().route("GET", path, [](const HttpStandin::Request& r) {
       HttpStandin::Reply reply;

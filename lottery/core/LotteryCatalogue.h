@@ -38,6 +38,8 @@ class LotteryCatalogue {
   static constexpr int kWithdrawalRecords = 1202;
   static constexpr int kPayServiceTopUp = 1208;
   static constexpr int kPhoneCardTopUp = 1207;
+  static constexpr int kFootballDays = 1350;
+  static constexpr int kFootballMatches = 1351;
 
   // Every message, by ascending code.
   static std::span<const LotteryMessageInfo> messages();

@@ -12,6 +12,7 @@
 // Each returns the stub: a screen keeps it and cancels it when it goes, so that a reply that
 // arrives later reaches nobody (the callback then runs once with a cancelled NotSent).
 #pragma once
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,13 +20,21 @@
 #include <vector>
 
 #include "lottery/core/LandInfo.h"
+#include "lottery/core/LotteryCatalogue.h"
 #include "lottery/core/LotteryReply.h"
+#include "lottery/core/LotteryServerConfig.h"
 #include "lottery/core/LotteryWithdrawal.h"
 #include "lottery/core/MStubBase.h"
 #include "net/Reply.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/net/HttpRequest.h"
 
 namespace nvx::lottery {
+
+// Reads a reply whose status is not 3000 into a message's data, or says why it cannot.
+template <class T>
+using LotteryReader = std::function<platform::Result<T>(std::string_view)>;
 
 // A bet order (1524) as a bet list states it. The amount is whole yuan, the product of the bet
 // count, the multiple, the periods and the price of a bet; chase and multiple are the picker's
@@ -121,6 +130,13 @@ class LotteryOperations {
   // money taken, so the caller shows it as unknown and never sends it again by itself.
   static std::shared_ptr<MStubBase> betOrder(const LotteryBetOrder& order, ReplyCallback<LotteryBetOrderResult> done);
 
+  // A message of a game's own (its request and reader beside the game): the body posted to the
+  // code's path through a new stub, the reply judged as above and, when it is neither empty nor
+  // 3000, read by read.
+  template <class T>
+  static std::shared_ptr<MStubBase> post(int code, platform::Result<Bytes> body, LotteryReader<T> read,
+                                         ReplyCallback<T> done);
+
   // The bytes of the requests, as they go out.
   static platform::Result<Bytes> hallRequest();
   static platform::Result<Bytes> drawResultsRequest();
@@ -134,5 +150,42 @@ class LotteryOperations {
   // For the lottery user of the session, read now.
   static platform::Result<Bytes> betOrderRequest(const LotteryBetOrder& order);
 };
+
+template <class T>
+std::shared_ptr<MStubBase> LotteryOperations::post(int code, platform::Result<Bytes> body, LotteryReader<T> read,
+                                                   ReplyCallback<T> done) {
+  auto stub = MStubBase::create();
+  if (!body) {
+    platform::log::warning("LotteryOperations", "message " + std::to_string(code) + " not built: " + body.error());
+    auto callback = std::make_shared<ReplyCallback<T>>(std::move(done));
+    platform::dispatchMain([callback] { std::move(*callback)(Reply<T>::notSent(kTimeoutText)); });
+    return stub;
+  }
+  stub->setCompletion([read = std::move(read), done = std::make_shared<ReplyCallback<T>>(std::move(done))](
+                          StubOutcome outcome, const Bytes& bytes) mutable {
+    auto judged = [&]() -> Reply<T> {
+      switch (outcome) {
+        case StubOutcome::Cancelled: return Reply<T>::notSent({}, true);
+        case StubOutcome::NotSent: return Reply<T>::notSent(kTimeoutText);
+        case StubOutcome::Finished: break;
+        default: return Reply<T>::outcomeUnknown(kTimeoutText);
+      }
+      LotteryReply reply(bytes);
+      if (reply.isEmpty()) return Reply<T>::outcomeUnknown(kTimeoutText);
+      if (reply.status() == LotteryReply::kRefused) {
+        return Reply<T>::refused(std::to_string(LotteryReply::kRefused), kRefusedText);
+      }
+      auto data = read(bytes);
+      if (!data) {
+        platform::log::warning("LotteryOperations", data.error());
+        return Reply<T>::outcomeUnknown(kTimeoutText);
+      }
+      return Reply<T>::ok(std::move(data.value()));
+    };
+    std::move(*done)(judged());
+  });
+  stub->requestnew(LotteryServerConfig::current().addressFor(code), body.value());
+  return stub;
+}
 
 }  // namespace nvx::lottery
