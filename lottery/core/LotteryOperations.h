@@ -21,6 +21,7 @@
 
 #include "lottery/core/LandInfo.h"
 #include "lottery/core/LotteryCatalogue.h"
+#include "lottery/core/LotteryChasePlans.h"
 #include "lottery/core/LotteryReply.h"
 #include "lottery/core/LotteryServerConfig.h"
 #include "lottery/core/LotteryWithdrawal.h"
@@ -130,6 +131,21 @@ class LotteryOperations {
   // money taken, so the caller shows it as unknown and never sends it again by itself.
   static std::shared_ptr<MStubBase> betOrder(const LotteryBetOrder& order, ReplyCallback<LotteryBetOrderResult> done);
 
+  // 1315: one page of the user's chase plans of every game and state (page 1 first), 15 a page.
+  static std::shared_ptr<MStubBase> chasePlans(const std::optional<std::string>& uid, int page,
+                                               ReplyCallback<LotteryChasePlansPage> done);
+  // 1317: one chase plan by its plan number, with its issues.
+  static std::shared_ptr<MStubBase> chasePlan(const std::optional<std::string>& uid, const std::string& programId,
+                                              ReplyCallback<LotteryChasePlan> done);
+  // 1335: cancels the one issue of a chase plan that the issue's own plan number names. An
+  // answer that cannot be judged says nothing of whether the issue was cancelled: the caller
+  // reads the plan again rather than sending the cancel twice.
+  static std::shared_ptr<MStubBase> cancelChaseIssue(const std::optional<std::string>& uid,
+                                                     const std::string& issueProgramId,
+                                                     ReplyCallback<LotteryChaseCancel> done);
+  // 1402: the announcements of the hall's notices, named by their keys joined by "#".
+  static std::shared_ptr<MStubBase> announcements(const std::string& noticeKeys, ReplyCallback<LotteryAnnouncements> done);
+
   // A message of a game's own (its request and reader beside the game): the body posted to the
   // code's path through a new stub, the reply judged as above and, when it is neither empty nor
   // 3000, read by read.
@@ -147,6 +163,11 @@ class LotteryOperations {
   static platform::Result<Bytes> payServiceTopUpRequest(const std::optional<std::string>& uid, const std::string& amountYuan);
   static platform::Result<Bytes> chasePeriodsRequest(const std::string& lotteryId,
                                                       const std::optional<std::string>& period);
+  static platform::Result<Bytes> chasePlansRequest(const std::optional<std::string>& uid, int page);
+  static platform::Result<Bytes> chasePlanRequest(const std::optional<std::string>& uid, const std::string& programId);
+  static platform::Result<Bytes> cancelChaseIssueRequest(const std::optional<std::string>& uid,
+                                                         const std::string& issueProgramId);
+  static platform::Result<Bytes> announcementsRequest(const std::string& noticeKeys);
   // For the lottery user of the session, read now.
   static platform::Result<Bytes> betOrderRequest(const LotteryBetOrder& order);
 };
