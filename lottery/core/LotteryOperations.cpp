@@ -20,8 +20,9 @@ template <class T>
 using ReplyReader = LotteryReader<T>;
 
 template <class T>
-std::shared_ptr<MStubBase> send(int code, platform::Result<Bytes> body, ReplyReader<T> read, ReplyCallback<T> done) {
-  return LotteryOperations::post<T>(code, std::move(body), std::move(read), std::move(done));
+std::shared_ptr<MStubBase> send(int code, platform::Result<Bytes> body, ReplyReader<T> read, ReplyCallback<T> done,
+                                std::optional<int> answerStatus = std::nullopt) {
+  return LotteryOperations::post<T>(code, std::move(body), std::move(read), std::move(done), answerStatus);
 }
 
 }  // namespace
@@ -133,7 +134,8 @@ std::shared_ptr<MStubBase> LotteryOperations::personalInfo(const Profile& profil
 platform::Result<Bytes> LotteryOperations::hallRequest() { return LotteryRequest(LotteryCatalogue::kHall).s1("000").seal(); }
 
 std::shared_ptr<MStubBase> LotteryOperations::hall(ReplyCallback<LotteryHallData> done) {
-  return send<LotteryHallData>(LotteryCatalogue::kHall, hallRequest(), &LotteryHallData::read, std::move(done));
+  return send<LotteryHallData>(LotteryCatalogue::kHall, hallRequest(), &LotteryHallData::read, std::move(done),
+                               LotteryHallData::kStatus);
 }
 
 platform::Result<Bytes> LotteryOperations::betRecordsRequest(const std::optional<std::string>& uid, int page) {

@@ -79,7 +79,8 @@ class LotteryOperations {
   // 1206: a withdrawal. Money: an unknown outcome is never a failure and is never resent.
   static std::shared_ptr<MStubBase> withdraw(const LotteryWithdrawal& withdrawal,
                                              ReplyCallback<LotteryWithdrawalResult> done);
-  // 1301: the hall's games and notices.
+  // 1301: the hall's games and notices. A reply of another status than 2301 is Refused with that
+  // status as its code.
   static std::shared_ptr<MStubBase> hall(ReplyCallback<LotteryHallData> done);
   // 1302: the latest draw of each game (any status but 2302 is no answer: "连接超时").
   static std::shared_ptr<MStubBase> drawResults(ReplyCallback<LotteryDrawResults> done);
@@ -148,10 +149,11 @@ class LotteryOperations {
 
   // A message of a game's own (its request and reader beside the game): the body posted to the
   // code's path through a new stub, the reply judged as above and, when it is neither empty nor
-  // 3000, read by read.
+  // 3000, read by read. answerStatus: when given, a readable reply of any other status is the
+  // server's refusal (its code the status), not a reply that cannot be judged.
   template <class T>
   static std::shared_ptr<MStubBase> post(int code, platform::Result<Bytes> body, LotteryReader<T> read,
-                                         ReplyCallback<T> done);
+                                         ReplyCallback<T> done, std::optional<int> answerStatus = std::nullopt);
 
   // The bytes of the requests, as they go out.
   static platform::Result<Bytes> hallRequest();
@@ -174,7 +176,7 @@ class LotteryOperations {
 
 template <class T>
 std::shared_ptr<MStubBase> LotteryOperations::post(int code, platform::Result<Bytes> body, LotteryReader<T> read,
-                                                   ReplyCallback<T> done) {
+                                                   ReplyCallback<T> done, std::optional<int> answerStatus) {
   auto stub = MStubBase::create();
   if (!body) {
     platform::log::warning("LotteryOperations", "message " + std::to_string(code) + " not built: " + body.error());
@@ -182,7 +184,7 @@ std::shared_ptr<MStubBase> LotteryOperations::post(int code, platform::Result<By
     platform::dispatchMain([callback] { std::move(*callback)(Reply<T>::notSent(kTimeoutText)); });
     return stub;
   }
-  stub->setCompletion([read = std::move(read), done = std::make_shared<ReplyCallback<T>>(std::move(done))](
+  stub->setCompletion([read = std::move(read), done = std::make_shared<ReplyCallback<T>>(std::move(done)), answerStatus](
                           StubOutcome outcome, const Bytes& bytes) mutable {
     auto judged = [&]() -> Reply<T> {
       switch (outcome) {
@@ -195,6 +197,9 @@ std::shared_ptr<MStubBase> LotteryOperations::post(int code, platform::Result<By
       if (reply.isEmpty()) return Reply<T>::outcomeUnknown(kTimeoutText);
       if (reply.status() == LotteryReply::kRefused) {
         return Reply<T>::refused(std::to_string(LotteryReply::kRefused), kRefusedText);
+      }
+      if (answerStatus && reply.status() && *reply.status() != *answerStatus) {
+        return Reply<T>::refused(std::to_string(*reply.status()), kRefusedText);
       }
       auto data = read(bytes);
       if (!data) {
