@@ -1,9 +1,10 @@
 #include "lottery/football/FootballScreens.h"
 
 #include "core/shell/ScreenRegistry.h"
+#include "lottery/football/AthleticsBetViewController.h"
 
 namespace nvx::lottery::football {
 
-void registerScreens() {}
+void registerScreens() { registerScreen<AthleticsBetViewController>(); }
 
 }  // namespace nvx::lottery::football
