@@ -105,13 +105,13 @@ void AthleticsBetViewController::viewDidLoad() {
   footer->addSubview(gxBtn_);
   const Color lightGrey = Color::gray(2.0 / 3);
   footer->addSubview(athleticsListLabel(Rect{30, 10, 110, 18}, Strings::localized("我已同意并阅读"), 15, lightGrey));
-  auto link = platform::ui::Button::create(Rect{120, 10, 150, 17});
-  link->setTitle(Strings::localized("《用户服务协议》"));
-  link->setTitleFont(platform::ui::Font::system(15));
-  link->setTitleColor(Color{0, 0, 1, 1});
-  link->setBackgroundColor(Color::clear());
-  link->addTarget(this, platform::ui::ControlEvent::TouchUpInside, on(&AthleticsBetViewController::xieyi));
-  footer->addSubview(link);
+  xyBtn_ = platform::ui::Button::create(Rect{120, 10, 150, 17});
+  xyBtn_->setTitle(Strings::localized("《用户服务协议》"));
+  xyBtn_->setTitleFont(platform::ui::Font::system(15));
+  xyBtn_->setTitleColor(Color{0, 0, 1, 1});
+  xyBtn_->setBackgroundColor(Color::clear());
+  xyBtn_->addTarget(this, platform::ui::ControlEvent::TouchUpInside, on(&AthleticsBetViewController::xieyi));
+  footer->addSubview(xyBtn_);
   auto provider = athleticsListLabel(Rect{10, 20, 280, 36}, Strings::localized("本平台彩票服务由岚峰阁网络科技有限公司提供"), 12,
                                      lightGrey);
   provider->setNumberOfLines(0);
@@ -247,6 +247,7 @@ void AthleticsBetViewController::popPicker() {}
 
 void AthleticsBetViewController::confirmIndex(int row) {
   if (!bets_.setMultiple(row + 1)) return;
+  datePickerRow_ = row;
   if (field_) field_->setText(std::to_string(row + 1) + "倍");
   moneyCount();
 }

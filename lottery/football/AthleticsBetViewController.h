@@ -103,6 +103,9 @@ class AthleticsBetViewController : public platform::ui::ViewController,
   const AthleticsBets& bets() const { return bets_; }
   int32_t danNum() const { return bets_.danNum(); }
   int32_t bei() const { return bets_.multiple(); }
+  // The bets as last counted (nothing when the count leaves 64 bits).
+  std::optional<int64_t> betCountNum() const { return bets_.betCount(); }
+  int datePickerRow() const { return datePickerRow_; }
   bool agreementTicked() const { return gxBtn_ && gxBtn_->isSelected(); }
   bool orderInFlight() const { return stub_ != nullptr; }
   const std::shared_ptr<platform::ui::Label>& selectNumLable() const { return selectNumLable_; }
@@ -140,6 +143,8 @@ class AthleticsBetViewController : public platform::ui::ViewController,
   std::shared_ptr<platform::ui::Label> betCountLabel_;
   std::shared_ptr<platform::ui::Label> field_;
   std::shared_ptr<platform::ui::Button> gxBtn_;
+  std::shared_ptr<platform::ui::Button> xyBtn_;
+  int datePickerRow_ = 0;
   std::vector<std::shared_ptr<platform::ui::ImageView>> chuanImageArray_;
   std::vector<std::shared_ptr<platform::ui::Label>> chuanLabels_;
   std::vector<std::shared_ptr<platform::ui::Button>> chuanButtons_;

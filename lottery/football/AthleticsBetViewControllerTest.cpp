@@ -7,6 +7,7 @@
 #include "lottery/core/LotteryOrderTimeOut.h"
 #include "lottery/core/LotteryWidgets.h"
 #include "lottery/core/StaticVariable.h"
+#include "lottery/core/XieYiWebViewController.h"
 #include "lottery/core/testing/LotteryScreenFixture.h"
 #include "lottery/core/testing/RecordingLotteryPayScreen.h"
 #include "lottery/football/AthleticsBetCell.h"
@@ -192,6 +193,13 @@ TEST_F(AthleticsBetViewControllerTest, BuyingChecksTheCeilingTheSessionTheAgreem
   EXPECT_EQ(alertText(), "请确认是否同意用户服务协议");
   platform::ui::AlertView::dismissAll();
   list->gouxuan();
+  // The agreement opens over the list and leaves it as it was.
+  tap("《用户服务协议》");
+  settle();
+  ASSERT_EQ(top()->className(), XieYiWebViewController::kClassName);
+  top()->dismissModal(false);
+  settle();
+  ASSERT_EQ(top(), list);
   tap("立即投注");
   settle();
   ASSERT_EQ(payScreens.size(), 1u);
@@ -328,6 +336,11 @@ TEST_F(AthleticsBetViewControllerTest, AListLeftWhileItsOrderRunsLeavesNothingBe
   ASSERT_TRUE(await([&] { return server->messages(1524).size() == 1; }));
   EXPECT_TRUE(inspector().containingText("加载中"));
   EXPECT_TRUE(list->orderInFlight());
+  // A second hand-back while the order is on its way orders nothing more.
+  list->confirmWithDictionary({{"series", "000002"}});
+  settle();
+  EXPECT_EQ(server->messages(1505).size(), 2u);
+  EXPECT_EQ(server->messages(1524).size(), 1u);
   std::weak_ptr<AthleticsBetViewController> gone = list;
   tap("返回修改");
   list.reset();
