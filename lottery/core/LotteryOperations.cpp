@@ -20,8 +20,11 @@ constexpr int kBetRecordsPerPage = 15;
 template <class T>
 using ReplyReader = std::function<platform::Result<T>(std::string_view)>;
 
+// answerStatus: when given, a readable reply of any other status is the server's refusal (its
+// code the status), not a reply that cannot be judged.
 template <class T>
-Reply<T> judge(StubOutcome outcome, const Bytes& bytes, const ReplyReader<T>& read) {
+Reply<T> judge(StubOutcome outcome, const Bytes& bytes, const ReplyReader<T>& read,
+               std::optional<int> answerStatus = std::nullopt) {
   switch (outcome) {
     case StubOutcome::Cancelled: return Reply<T>::notSent({}, true);
     case StubOutcome::NotSent: return Reply<T>::notSent(LotteryOperations::kTimeoutText);
@@ -33,6 +36,9 @@ Reply<T> judge(StubOutcome outcome, const Bytes& bytes, const ReplyReader<T>& re
   if (reply.status() == LotteryReply::kRefused) {
     return Reply<T>::refused(std::to_string(LotteryReply::kRefused), LotteryOperations::kRefusedText);
   }
+  if (answerStatus && reply.status() && *reply.status() != *answerStatus) {
+    return Reply<T>::refused(std::to_string(*reply.status()), LotteryOperations::kRefusedText);
+  }
   auto data = read(bytes);
   if (!data) {
     platform::log::warning(kLotteryOperationsLog, data.error());
@@ -42,7 +48,8 @@ Reply<T> judge(StubOutcome outcome, const Bytes& bytes, const ReplyReader<T>& re
 }
 
 template <class T>
-std::shared_ptr<MStubBase> send(int code, platform::Result<Bytes> body, ReplyReader<T> read, ReplyCallback<T> done) {
+std::shared_ptr<MStubBase> send(int code, platform::Result<Bytes> body, ReplyReader<T> read, ReplyCallback<T> done,
+                                std::optional<int> answerStatus = std::nullopt) {
   auto stub = MStubBase::create();
   if (!body) {
     platform::log::warning(kLotteryOperationsLog, "message " + std::to_string(code) + " not built: " + body.error());
@@ -50,9 +57,9 @@ std::shared_ptr<MStubBase> send(int code, platform::Result<Bytes> body, ReplyRea
     platform::dispatchMain([callback] { std::move(*callback)(Reply<T>::notSent(LotteryOperations::kTimeoutText)); });
     return stub;
   }
-  stub->setCompletion([read = std::move(read), done = std::make_shared<ReplyCallback<T>>(std::move(done))](
+  stub->setCompletion([read = std::move(read), done = std::make_shared<ReplyCallback<T>>(std::move(done)), answerStatus](
                           StubOutcome outcome, const Bytes& bytes) mutable {
-    std::move(*done)(judge<T>(outcome, bytes, read));
+    std::move(*done)(judge<T>(outcome, bytes, read, answerStatus));
   });
   stub->requestnew(LotteryServerConfig::current().addressFor(code), body.value());
   return stub;
@@ -167,7 +174,8 @@ std::shared_ptr<MStubBase> LotteryOperations::personalInfo(const Profile& profil
 platform::Result<Bytes> LotteryOperations::hallRequest() { return LotteryRequest(LotteryCatalogue::kHall).s1("000").seal(); }
 
 std::shared_ptr<MStubBase> LotteryOperations::hall(ReplyCallback<LotteryHallData> done) {
-  return send<LotteryHallData>(LotteryCatalogue::kHall, hallRequest(), &LotteryHallData::read, std::move(done));
+  return send<LotteryHallData>(LotteryCatalogue::kHall, hallRequest(), &LotteryHallData::read, std::move(done),
+                               LotteryHallData::kStatus);
 }
 
 platform::Result<Bytes> LotteryOperations::betRecordsRequest(const std::optional<std::string>& uid, int page) {
@@ -272,6 +280,58 @@ std::shared_ptr<MStubBase> LotteryOperations::betOrder(const LotteryBetOrder& or
                                                        ReplyCallback<LotteryBetOrderResult> done) {
   return send<LotteryBetOrderResult>(LotteryCatalogue::kBetOrder, betOrderRequest(order),
                                      &LotteryBetOrderResult::read, std::move(done));
+}
+
+platform::Result<Bytes> LotteryOperations::chasePlansRequest(const std::optional<std::string>& uid, int page) {
+  return LotteryRequest(LotteryCatalogue::kChasePlans)
+      .s1(uid.value_or(""))
+      .s1("000")   // every game
+      .u8(0)
+      .u8(0xFF)    // every state
+      .u8(kBetRecordsPerPage)
+      .u16(page)
+      .u32(0)
+      .seal();
+}
+
+std::shared_ptr<MStubBase> LotteryOperations::chasePlans(const std::optional<std::string>& uid, int page,
+                                                         ReplyCallback<LotteryChasePlansPage> done) {
+  return send<LotteryChasePlansPage>(LotteryCatalogue::kChasePlans, chasePlansRequest(uid, page),
+                                     &LotteryChasePlansPage::read, std::move(done));
+}
+
+platform::Result<Bytes> LotteryOperations::chasePlanRequest(const std::optional<std::string>& uid,
+                                                            const std::string& programId) {
+  return LotteryRequest(LotteryCatalogue::kChasePlan).s1(uid.value_or("")).s1(programId).s4("").seal();
+}
+
+std::shared_ptr<MStubBase> LotteryOperations::chasePlan(const std::optional<std::string>& uid,
+                                                        const std::string& programId,
+                                                        ReplyCallback<LotteryChasePlan> done) {
+  return send<LotteryChasePlan>(LotteryCatalogue::kChasePlan, chasePlanRequest(uid, programId),
+                                &LotteryChasePlan::read, std::move(done));
+}
+
+platform::Result<Bytes> LotteryOperations::cancelChaseIssueRequest(const std::optional<std::string>& uid,
+                                                                   const std::string& issueProgramId) {
+  return LotteryRequest(LotteryCatalogue::kChaseCancel).s1(uid.value_or("")).s1(issueProgramId).seal();
+}
+
+std::shared_ptr<MStubBase> LotteryOperations::cancelChaseIssue(const std::optional<std::string>& uid,
+                                                               const std::string& issueProgramId,
+                                                               ReplyCallback<LotteryChaseCancel> done) {
+  return send<LotteryChaseCancel>(LotteryCatalogue::kChaseCancel, cancelChaseIssueRequest(uid, issueProgramId),
+                                  &LotteryChaseCancel::read, std::move(done));
+}
+
+platform::Result<Bytes> LotteryOperations::announcementsRequest(const std::string& noticeKeys) {
+  return LotteryRequest(LotteryCatalogue::kAnnouncements).s1("1").s1(noticeKeys).s4("").seal();
+}
+
+std::shared_ptr<MStubBase> LotteryOperations::announcements(const std::string& noticeKeys,
+                                                            ReplyCallback<LotteryAnnouncements> done) {
+  return send<LotteryAnnouncements>(LotteryCatalogue::kAnnouncements, announcementsRequest(noticeKeys),
+                                    &LotteryAnnouncements::read, std::move(done));
 }
 
 }  // namespace nvx::lottery
