@@ -37,6 +37,7 @@ const std::map<int, std::vector<Kind>>& layouts() {
       {1208, {K::S1, K::U8, K::S1}},
       {1206, {K::S1, K::S1, K::S1, K::S1, K::X1, K::X1, K::S1}},
       {1314, {K::S1, K::S1, K::U8, K::U8, K::U8, K::U16, K::S4}},
+      {1318, {K::S1, K::S1, K::S4}},
       {1336, {K::S1, K::S1, K::S4}},
       {1505, {K::X1, K::X1, K::U8, K::S1, K::S1, K::S1, K::S1, K::S1, K::S1}},
       {1524, {K::S1, K::S1, K::S1, K::S4, K::S1, K::U8, K::S1, K::S1, K::S1, K::S4}},
@@ -200,6 +201,7 @@ LotteryStandin::LotteryStandin(Settings settings)
   state_->script.withdrawalRecords = lottery::defaultWithdrawalRecords();
   state_->script.statementRows = lottery::defaultStatementRows();
   state_->script.drawRows = defaultDrawRows();
+  state_->script.schemes = lottery::defaultSchemes(state_->script.betRecords);
   lottery::registerColorBallRules();
   for (auto path : {kServicePath, kIosServicePath}) {
     http().route("POST", std::string(path), [this](const HttpStandin::Request& r) { return answer(r); });

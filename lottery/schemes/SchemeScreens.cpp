@@ -1,9 +1,10 @@
 #include "lottery/schemes/SchemeScreens.h"
 
 #include "core/shell/ScreenRegistry.h"
+#include "lottery/schemes/BettingDetailViewController.h"
 
 namespace nvx::lottery::schemes {
 
-void registerScreens() {}
+void registerScreens() { registerScreen<BettingDetailViewController>(); }
 
 }  // namespace nvx::lottery::schemes
