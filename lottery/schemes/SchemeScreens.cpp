@@ -2,9 +2,13 @@
 
 #include "core/shell/ScreenRegistry.h"
 #include "lottery/schemes/BettingDetailViewController.h"
+#include "lottery/schemes/CatchNumViewController.h"
 
 namespace nvx::lottery::schemes {
 
-void registerScreens() { registerScreen<BettingDetailViewController>(); }
+void registerScreens() {
+  registerScreen<BettingDetailViewController>();
+  registerScreen<CatchNumViewController>();
+}
 
 }  // namespace nvx::lottery::schemes
