@@ -2,6 +2,7 @@
 
 #include "core/shell/ScreenRegistry.h"
 #include "lottery/schemes/BettingDetailViewController.h"
+#include "lottery/schemes/BroadCastViewController.h"
 #include "lottery/schemes/CatchNumViewController.h"
 
 namespace nvx::lottery::schemes {
@@ -9,6 +10,7 @@ namespace nvx::lottery::schemes {
 void registerScreens() {
   registerScreen<BettingDetailViewController>();
   registerScreen<CatchNumViewController>();
+  registerScreen<BroadCastViewController>();
 }
 
 }  // namespace nvx::lottery::schemes
