@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "standin/lottery/ColorBallRules.h"
+#include "standin/lottery/ThreeDRules.h"
 #include "standin/lottery/LotteryHandlers.h"
 #include "standin/lottery/LotteryWire.h"
 
@@ -201,6 +202,7 @@ LotteryStandin::LotteryStandin(Settings settings)
   state_->script.statementRows = lottery::defaultStatementRows();
   state_->script.drawRows = defaultDrawRows();
   lottery::registerColorBallRules();
+  lottery::registerThreeDRules();
   for (auto path : {kServicePath, kIosServicePath}) {
     http().route("POST", std::string(path), [this](const HttpStandin::Request& r) { return answer(r); });
   }
@@ -385,6 +387,7 @@ HttpStandin::Reply LotteryStandin::answer(const HttpStandin::Request& request) {
     case Fault::Refused: return binary(lottery::refusedReply("请求被拒绝"));
     case Fault::ErrorPage500: return errorPage(500);
     case Fault::GatewayTimeout: return errorPage(504);
+    case Fault::BadGateway: return errorPage(502);
     case Fault::Slow: (void)http().holdUntilStopped(slowDelay); break;
     case Fault::Held: (void)http().holdUntilReleased(); break;
     default: break;

@@ -15,7 +15,7 @@
 #include "lottery/core/MStubBase.h"
 #include "lottery/core/StaticVariable.h"
 #include "lottery/core/XieYiWebViewController.h"
-#include "lottery/ssq/ColorBallOrderTimeOut.h"
+#include "lottery/core/ColorBallOrderTimeOut.h"
 #include "lottery/ssq/ColorBallViewController.h"
 #include "net/DataStatistics.h"
 #include "platform/foundation/Strings.h"
@@ -589,12 +589,7 @@ void ColorBallBuyController::showOrderUnknown() {
 }
 
 void ColorBallBuyController::orderPlaced() {
-  // The purchase page of the lottery user, always over https.
-  std::string host = LotteryServerConfig::current().base();
-  if (auto scheme = host.find("://"); scheme != std::string::npos) host = host.substr(scheme + 3);
-  if (auto slash = host.rfind('/'); slash != std::string::npos) host = host.substr(slash + 1);
-  const std::string url =
-      "https://" + host + "/360/iosWeb?go=buy&uid=" + StaticVariable::shared().uid().value_or(std::string());
+  const std::string url = LotteryServerConfig::current().purchasePage(StaticVariable::shared().uid().value_or(std::string()));
   dismissModal(true);
   platform::ui::Application::shared().openURL(url);
 }

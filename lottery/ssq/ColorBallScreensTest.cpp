@@ -3,14 +3,13 @@
 // fields as the real one does.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 #include "core/shell/LotteryPayScreen.h"
 #include "lottery/core/BuyTicketViewController.h"
 #include "lottery/core/LotteryWidgets.h"
 #include "lottery/core/testing/LotteryScreenFixture.h"
+#include "lottery/core/testing/RecordingLotteryPayScreen.h"
 #include "lottery/ssq/ColorBallBuyController.h"
-#include "lottery/ssq/ColorBallOrderTimeOut.h"
+#include "lottery/core/ColorBallOrderTimeOut.h"
 #include "lottery/ssq/ColorBallScreens.h"
 #include "lottery/ssq/ColorBallViewController.h"
 #include "platform/device/UrlOpener.h"
@@ -23,42 +22,15 @@ namespace nvx::lottery::ssq {
 namespace {
 
 using Fault = standin::LotteryStandin::Fault;
-using platform::net::PostField;
 
-class RecordingPayScreen : public lottery::testing::NamedLotteryTestScreen, public LotteryPayScreen {
- public:
-  RecordingPayScreen() : NamedLotteryTestScreen(LotteryPayScreen::kClassName) {}
-  void setLotteryPayment(const LotteryPayment& p, std::weak_ptr<LotteryPayDelegate> d) override {
-    payment = p;
-    delegate = std::move(d);
-  }
-  // The user pays: the screen leaves and hands back the signed wallet fields.
-  void pay(const std::string& series) {
-    char amount[16];
-    std::snprintf(amount, sizeof amount, "%012lld", static_cast<long long>(payment.amountFen));
-    std::vector<PostField> fields{{"busid", payment.busid}, {"termid", "V000000000000042"}, {"pinkey", ""},
-                                  {"amount", amount},       {"type", "ZX"},                {"series", series},
-                                  {"tdtm", "261212200000"}, {"pan", ""},                   {"pan2", ""},
-                                  {"giftno", ""},           {"famount", ""},               {"mac", "0A1B2C3D"},
-                                  {"rnd", "00112233445566AA"}, {"ver", "28"},              {"custid", "42"},
-                                  {"custlev", "1"}};
-    if (auto navigation = navigationController()) navigation->pop(false);
-    if (auto d = delegate.lock()) d->confirmWithDictionary(fields);
-  }
-  LotteryPayment payment;
-  std::weak_ptr<LotteryPayDelegate> delegate;
-};
+using RecordingPayScreen = lottery::testing::RecordingLotteryPayScreen;
 
 class ColorBallScreensTest : public lottery::testing::LotteryScreenFixture {
  protected:
   void SetUp() override {
     LotteryScreenFixture::SetUp();
     ssq::registerScreens();
-    ScreenRegistry::shared().add(LotteryPayScreen::kClassName, [this] {
-      auto made = std::make_shared<RecordingPayScreen>();
-      payScreens.push_back(made);
-      return made;
-    });
+    RecordingPayScreen::registerInto(payScreens);
   }
 
   // The screens' transitions end. Replies are waited for by answered(): the short drain only takes

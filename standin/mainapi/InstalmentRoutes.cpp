@@ -17,7 +17,7 @@ namespace instalment_routes {
 using platform::Json;
 using Call = MainApiStandin::RouteContext;
 
-constexpr std::string_view kPinRefused = "0055";
+constexpr std::string_view kInstalmentPinRefused = "0055";
 constexpr std::string_view kNoSuchDeal = "3002";
 
 Json bank(const char* name, std::string_view code, const char* mustpay) {
@@ -154,11 +154,11 @@ HttpStandin::Reply choice(Call& call) {
   const std::string mustpay = b->value("mustpay", std::string());
   if (mustpay == "1") {
     if (call.field("verCode")) return call.error(MainApiStandin::kBadRequest, "不应发送验证码");
-    if (!codeBlockOk(call)) return call.error(kPinRefused, "密码错误");
+    if (!codeBlockOk(call)) return call.error(kInstalmentPinRefused, "密码错误");
   } else {
     if (call.field("pinkey")) return call.error(MainApiStandin::kBadRequest, "不应发送密码");
     const std::string code = call.fieldOr("verCode");
-    if (code.size() < 4 || code.size() > 6) return call.error(kPinRefused, "验证码错误");
+    if (code.size() < 4 || code.size() > 6) return call.error(kInstalmentPinRefused, "验证码错误");
   }
   const std::string installment = call.fieldOr("installment");
   const std::string desc = call.fieldOr("desc");
@@ -201,7 +201,7 @@ HttpStandin::Reply confirmation(Call& call) {
     return call.error(MainApiStandin::kBadRequest, "记录号错误");
   }
   if (auto refused = noticeRefused(call, true)) return *refused;
-  if (!codeBlockOk(call)) return call.error(kPinRefused, "密码错误");
+  if (!codeBlockOk(call)) return call.error(kInstalmentPinRefused, "密码错误");
   const std::string sid = "C" + std::to_string(state.confirmations.size() + 1);
   state.confirmations[sid] = {plan->second.card, state.priceFen};
   return call.ok(Json::object({{"sid", sid}, {"price", std::to_string(state.priceFen)}}));
@@ -231,7 +231,7 @@ Call::Refusal commit(Call& call, std::optional<int64_t>& fen) {
   if (card != call.fieldOr("billno")) return call.error(MainApiStandin::kBadRequest, "信用卡卡号与分期不符");
   if (!fen || *fen != due) return call.error(MainApiStandin::kBadRequest, "金额与分期不符");
   if (auto refused = noticeRefused(call, true)) return *refused;
-  if (!call.field("pinkey")) return call.error(kPinRefused, "密码错误");
+  if (!call.field("pinkey")) return call.error(kInstalmentPinRefused, "密码错误");
   return std::nullopt;
 }
 

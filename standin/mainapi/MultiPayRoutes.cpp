@@ -15,11 +15,11 @@ namespace {
 using platform::Json;
 using Call = MainApiStandin::RouteContext;
 
-constexpr std::string_view kPinRefused = "0055";
+constexpr std::string_view kMultiPayPinRefused = "0055";
 constexpr std::string_view kLowBalance = "0012";
 constexpr std::string_view kSeriesReused = "0094";
 
-std::string fen12(int64_t fen) {
+std::string multiPayFen12(int64_t fen) {
   std::string digits = std::to_string(fen);
   return std::string(12 - std::min<size_t>(12, digits.size()), '0') + digits;
 }
@@ -98,13 +98,13 @@ HttpStandin::Reply walletCommit(Call& call) {
   const auto& wallet = call.feature<WalletState>();
   if (auto pinkey = call.field("pinkey")) {
     auto pin = call.pinBlock(*pinkey, termid);
-    if (!pin.isOk()) return call.error(kPinRefused, "支付密码错误");
+    if (!pin.isOk()) return call.error(kMultiPayPinRefused, "支付密码错误");
     const bool matches = !wallet.payPassword || pin.value() == *wallet.payPassword;
     OPENSSL_cleanse(pin->data(), pin->size());
-    if (!matches) return call.error(kPinRefused, "支付密码错误");
+    if (!matches) return call.error(kMultiPayPinRefused, "支付密码错误");
     commit.withPin = true;
   } else if (wallet.payPassword && wallet.asksPayPassword) {
-    return call.error(kPinRefused, "请输入支付密码");
+    return call.error(kMultiPayPinRefused, "请输入支付密码");
   }
   // A series number is used once per terminal, whatever became of the call that carried it.
   if (!state.seenSeries[termid].insert(series).second) return call.error(kSeriesReused, "交易流水号重复");
@@ -122,7 +122,7 @@ HttpStandin::Reply walletCommit(Call& call) {
   data["sid"] = "S" + serial;
   data["price"] = std::to_string(*fen);
   data["pan"] = commit.pan;
-  data["famount"] = fen12(commit.famountFen);
+  data["famount"] = multiPayFen12(commit.famountFen);
   data["sytm"] = "20261211130000";
   return call.ok(std::move(data));
 }

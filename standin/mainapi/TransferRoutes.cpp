@@ -64,7 +64,7 @@ bool inOrder(const std::vector<std::string>& names) {
   return true;
 }
 
-std::string fen12(int64_t fen) {
+std::string transferFen12(int64_t fen) {
   std::string digits = std::to_string(fen);
   return std::string(12 - std::min<size_t>(12, digits.size()), '0') + digits;
 }
@@ -100,7 +100,7 @@ HttpStandin::Reply queryRemitTrans(Call& call) {
   bill.fieldNames = names;
   const std::string serial = std::to_string(state.bills.size() + 1);
   const std::string sid = "R" + serial;
-  bill.orderId = "O" + fen12(static_cast<int64_t>(state.bills.size() + 1));
+  bill.orderId = "O" + transferFen12(static_cast<int64_t>(state.bills.size() + 1));
   state.bills[sid] = bill;
   return call.ok(Json::object({{"sid", sid},
                                {"orderId", bill.orderId},

@@ -19,7 +19,7 @@ namespace {
 using platform::Json;
 using Call = MainApiStandin::RouteContext;
 
-constexpr std::string_view kPinRefused = "0055";
+constexpr std::string_view kWalletPinRefused = "0055";
 constexpr std::string_view kAlreadyActive = "0031";
 constexpr size_t kPageSize = 10;
 constexpr std::string_view kWalletPasswordWrong = "0099";
@@ -45,7 +45,7 @@ Call::Refusal authorisationRefused(Call& call, bool& withPayPassword) {
     auto clear = payPasswordOf(call, *pinkey);
     const bool matches = clear && wallet.payPassword && *clear == *wallet.payPassword;
     if (clear) OPENSSL_cleanse(clear->data(), clear->size());
-    if (!matches) return call.error(kPinRefused, "支付密码错误");
+    if (!matches) return call.error(kWalletPinRefused, "支付密码错误");
     withPayPassword = true;
     return std::nullopt;
   }
@@ -53,11 +53,11 @@ Call::Refusal authorisationRefused(Call& call, bool& withPayPassword) {
     auto clear = call.password(*sealed);
     const bool matches = clear.isOk() && clear.value() == fixture::kPassword;
     if (clear.isOk()) OPENSSL_cleanse(clear->data(), clear->size());
-    if (!matches) return call.error(kPinRefused, "登录密码错误");
+    if (!matches) return call.error(kWalletPinRefused, "登录密码错误");
     withPayPassword = false;
     return std::nullopt;
   }
-  return call.error(kPinRefused, "请输入密码");
+  return call.error(kWalletPinRefused, "请输入密码");
 }
 
 Json cardJson(const WalletState::Card& card) {
@@ -455,7 +455,7 @@ void addWalletRoutes(MainApiStandin& server) {
       auto clear = old ? payPasswordOf(call, *old) : std::nullopt;
       const bool matches = clear && *clear == *wallet.payPassword;
       if (clear) OPENSSL_cleanse(clear->data(), clear->size());
-      if (!matches) return call.error(kPinRefused, "原支付密码错误");
+      if (!matches) return call.error(kWalletPinRefused, "原支付密码错误");
     }
     auto fresh = call.field("newpinkey");
     auto clear = fresh ? payPasswordOf(call, *fresh) : std::nullopt;
@@ -471,7 +471,7 @@ void addWalletRoutes(MainApiStandin& server) {
     const auto& state = call.feature<MultiPayState>();
     if (call.field("wallet")) return call.error(MainApiStandin::kBadRequest, "参数错误");
     if (call.fieldOr("billno") != state.walletPan) return call.error(MainApiStandin::kBadRequest, "钱包账户错误");
-    if (!call.field("pinkey")) return call.error(kPinRefused, "缺少密码");
+    if (!call.field("pinkey")) return call.error(kWalletPinRefused, "缺少密码");
     if (!fen || *fen <= 0 || *fen > 500000) return call.error(MainApiStandin::kBadRequest, "充值金额错误");
     return std::nullopt;
   };

@@ -7,7 +7,7 @@
 
 #include "platform/ui/ViewController.h"
 
-namespace nvx::lottery::ssq {
+namespace nvx::lottery {
 
 class ColorBallOrderTimeOut : public platform::ui::ViewController {
  public:
@@ -24,4 +24,4 @@ class ColorBallOrderTimeOut : public platform::ui::ViewController {
   void openRecords();
 };
 
-}  // namespace nvx::lottery::ssq
+}  // namespace nvx::lottery

@@ -1,4 +1,4 @@
-#include "lottery/ssq/ColorBallOrderTimeOut.h"
+#include "lottery/core/ColorBallOrderTimeOut.h"
 
 #include "core/shell/ScreenRegistry.h"
 #include "lottery/core/LotteryWidgets.h"
@@ -9,7 +9,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 
-namespace nvx::lottery::ssq {
+namespace nvx::lottery {
 
 namespace {
 constexpr const char* kTimeOutRecordsScreen = "BuyRememberViewController";
@@ -47,4 +47,4 @@ void ColorBallOrderTimeOut::openRecords() {
   }
 }
 
-}  // namespace nvx::lottery::ssq
+}  // namespace nvx::lottery
