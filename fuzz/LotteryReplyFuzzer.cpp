@@ -1,5 +1,6 @@
 // Fuzzes the lottery reply reader over any bytes: the login reply, the top-up order, the hall's
-// games and notices (2301) and a page of bet records (1314) as the screens read them, and a walk
+// games and notices (2301), a page of bet records (1314), the chase plans (1315, 1317, 1335) and
+// the announcements (1402) as the screens read them, and a walk
 // of fields chosen by the input itself. No read may leave the
 // reply (the sanitizers catch it), the cursor never passes the end, and once a read has failed
 // every later read gives nothing and the cursor stays where it was.
@@ -12,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "lottery/core/LotteryChasePlans.h"
 #include "lottery/core/LotteryReply.h"
 #include "lottery/core/TopUpOrder.h"
 
@@ -83,6 +85,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (periods && (reply.size() < 3 || periods->zhuiQiShu() < 1)) fail("chase periods from a short reply, or none");
   auto betOrder = nvx::lottery::LotteryBetOrderResult::read(reply);
   if (betOrder && reply.size() < 4) fail("a bet order's result from fewer bytes than it has");
+
+  auto plans = nvx::lottery::LotteryChasePlansPage::read(reply);
+  if (plans && plans->rows.size() * 12 + 8 > reply.size()) fail("chase plans beyond the reply");
+  auto plan = nvx::lottery::LotteryChasePlan::read(reply);
+  if (plan && plan->issues.size() * 11 + 3 > reply.size()) fail("chase issues beyond the reply");
+  if (plan && !plan->answered() && !plan->issues.empty()) fail("issues of a plan that was not answered");
+  auto cancel = nvx::lottery::LotteryChaseCancel::read(reply);
+  if (cancel && cancel->cancelled() && reply.size() < 8) fail("a cancel from fewer bytes than its result");
+  auto announcements = nvx::lottery::LotteryAnnouncements::read(reply);
+  if (announcements && announcements->items.size() * 10 + 4 > reply.size()) fail("announcements beyond the reply");
 
   auto order = TopUpOrder::read(reply);
   if (order && (reply.size() < 2 || static_cast<unsigned char>(reply[0]) != 0x08 ||

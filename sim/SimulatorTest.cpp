@@ -993,7 +993,7 @@ TEST_F(SimulatorTest, ALotteryOrderLostAfterProcessingShowsOnlyTheTimeOutPage) {
   ASSERT_TRUE(runBundledScript(simulator, "lottery-bet.txt", passed, [&](const std::string&) {
     if (auto top = platform::ui::Inspector().topScreen()) last = top->className();
   }));
-  EXPECT_EQ(last, "ColorBallOrderTimeOut") << out.str();
+  EXPECT_EQ(last, "LotteryOrderTimeOut") << out.str();
   EXPECT_EQ(out.str().find("订单失败"), std::string::npos) << out.str();
   EXPECT_EQ(standins.lottery().messages(1524).size(), 1u);
   auto orders = standins.lottery().betOrders();

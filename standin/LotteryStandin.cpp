@@ -7,6 +7,7 @@
 
 #include "standin/lottery/ColorBallRules.h"
 #include "standin/lottery/ThreeDRules.h"
+#include "standin/lottery/FootballRules.h"
 #include "standin/lottery/LotteryHandlers.h"
 #include "standin/lottery/LotteryWire.h"
 
@@ -38,6 +39,10 @@ const std::map<int, std::vector<Kind>>& layouts() {
       {1208, {K::S1, K::U8, K::S1}},
       {1206, {K::S1, K::S1, K::S1, K::S1, K::X1, K::X1, K::S1}},
       {1314, {K::S1, K::S1, K::U8, K::U8, K::U8, K::U16, K::S4}},
+      {1315, {K::S1, K::S1, K::U8, K::U8, K::U8, K::U16, K::U32}},
+      {1317, {K::S1, K::S1, K::S4}},
+      {1335, {K::S1, K::S1}},
+      {1402, {K::S1, K::S1, K::S4}},
       {1336, {K::S1, K::S1, K::S4}},
       {1505, {K::X1, K::X1, K::U8, K::S1, K::S1, K::S1, K::S1, K::S1, K::S1}},
       {1524, {K::S1, K::S1, K::S1, K::S4, K::S1, K::U8, K::S1, K::S1, K::S1, K::S4}},
@@ -203,6 +208,7 @@ LotteryStandin::LotteryStandin(Settings settings)
   state_->script.drawRows = defaultDrawRows();
   lottery::registerColorBallRules();
   lottery::registerThreeDRules();
+  lottery::registerFootballRules();
   for (auto path : {kServicePath, kIosServicePath}) {
     http().route("POST", std::string(path), [this](const HttpStandin::Request& r) { return answer(r); });
   }

@@ -8,7 +8,8 @@
 //
 // One handler per message answers (standin/lottery/): 1505 (login: accepted when the password
 // is the lottery's fixed one and the script does not say otherwise), 1213 (top-up order), 1301
-// (the hall's games and notices), 1302 (the latest draws), 1110 (the user's profile), 1314 (bet records, 15 a page), 1336 (chaseable periods) and
+// (the hall's games and notices), 1302 (the latest draws), 1110 (the user's profile), 1314 (bet records, 15 a page),
+// 1315, 1317 and 1335 (chase plans, one plan, an issue's cancel), 1402 (announcements), 1336 (chaseable periods) and
 // 1524 (bet order); 1336 and 1524 go by the game's lottery id through LotteryIdRules, to which a
 // game adds its own answer. It serves its help pages too ("/360/daigou.html", "/360/account.html",
 // "/360/chongzhi.html", "/360/duijiang.html"). Tests script a fault per message (an empty reply, 3000, a reply cut
@@ -29,6 +30,11 @@
 #include "platform/foundation/Status.h"
 #include "standin/HttpStandin.h"
 #include "standin/TestCertificates.h"
+
+namespace standin::lottery {
+class ChaseBook;
+std::shared_ptr<ChaseBook> makeChaseBook();
+}  // namespace standin::lottery
 
 namespace standin {
 
@@ -232,6 +238,8 @@ class LotteryStandin final : public StandinServer {
     // order that passes every check (an order may chase at most that count).
     std::string threeDChaseText = "10";
     int threeDOrderResult = 1;
+    // 1524 of the football pool ("200"): the result byte of an order that passes every check.
+    int footballOrderResult = 1;
     // The MAC key (32 hex digits) the main API issued to a terminal, for the MAC of an order's
     // payment fields; unset or empty: the MAC is not checked (and the verdict says so).
     std::function<std::string(const std::string& termid)> terminalMacKey;
@@ -247,6 +255,9 @@ class LotteryStandin final : public StandinServer {
     // is recorded, also one answered by dropping the line.
     int withdrawalResult = -1;
     std::shared_ptr<WithdrawalBook> withdrawalBook = std::make_shared<WithdrawalBook>();
+    // 1315, 1317, 1335, 1402: the user's chase plans and the announcements
+    // (standin/lottery/LotteryChaseRoutes.h).
+    std::shared_ptr<lottery::ChaseBook> chaseBook = lottery::makeChaseBook();
   };
 
   struct Settings {

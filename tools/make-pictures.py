@@ -508,6 +508,14 @@ LOTTERY_COLOR_BALL = [
     ("little_sanjiao.png", 10, 10, (0, 110, 173), (0, 110, 173)),
 ]
 
+# The scheme rows and the bet detail: the rows' backgrounds, the detail's cards.
+LOTTERY_SCHEMES = [
+    ("cell_gd_bg.png", 290, 40, (255, 255, 255), (240, 240, 240)),
+    ("dfd-1_17_02.png", 293, 8, (255, 255, 255), (240, 240, 240)),
+    ("catchNumDetail_zhaitiao.png", 300, 65, (255, 255, 255), (246, 246, 246)),
+    ("catchNumDetail_kuantiao.png", 300, 158, (255, 255, 255), (246, 246, 246)),
+]
+
 # The fines' order and payment screens: the two-half tab control, the violation rows' index badge
 # and disabled tick, an address's edit button and a paid order's badge.
 FINES_ORDERS = [
@@ -590,7 +598,7 @@ def main():
     for name, w, h, bg, band in PICTURES + list(at_both_scales(CONTROLS)) + list(at_both_scales(WIDGETS)) + list(at_both_scales(MALL)) + list(at_both_scales(RECORDS)) + list(at_both_scales(LOANS)) + list(at_both_scales(SCREENS)) + list(at_both_scales(LOTTERY)) + list(at_both_scales(LOTTERY_FRAME)) + list(at_both_scales(LOTTERY_WIDGETS)) + list(at_both_scales(FINES_ORDERS)) + list(at_both_scales(MOVIE)):
         with open(os.path.join(OUT, name), "wb") as f:
             f.write(png(w, h, bg, band))
-    for name, w, h, bg, band in at_both_scales(LOTTERY_COLOR_BALL):
+    for name, w, h, bg, band in list(at_both_scales(LOTTERY_COLOR_BALL)) + list(at_both_scales(LOTTERY_SCHEMES)):
         with open(os.path.join(OUT, name), "wb") as f:
             f.write(png(w, h, bg, band))
     return 0

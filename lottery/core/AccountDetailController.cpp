@@ -67,21 +67,11 @@ void AccountDetailController::viewDidLoad() {
   all->setBackgroundColor(platform::ui::Color::clear());
   root->addSubview(all);
 
-  tableView_ = platform::ui::TableView::create({0, 30, 320, isTallScreen() ? 419.0 : 331.0});
-  tableView_->setBackgroundColor(platform::ui::Color::clear());
-  tableView_->setSeparatorStyle(platform::ui::TableViewCellSeparatorStyle::None);
-  tableView_->setRowHeight(64);
-  tableView_->setDataSource(platform::weakSelf(this));
-  tableView_->setDelegate(platform::weakSelf(this));
-  tableView_->setTableFooterView(loadMoreFooter([weak] {
-    if (auto self = weak.lock()) self->loadMore();
-  }));
-  watchPullToRefresh(*tableView_, [weak] {
-    auto self = weak.lock();
-    if (!self) return;
-    self->reloading_ = true;
-    self->loadData(true);
-  });
+  tableView_ = pagedRecordTable<AccountDetailController>({0, 30, 320, isTallScreen() ? 419.0 : 331.0}, *this,
+                                                         [](AccountDetailController& self) {
+                                                           self.reloading_ = true;
+                                                           self.loadData(true);
+                                                         });
   root->addSubview(tableView_);
 
   pages_ = {};

@@ -141,24 +141,14 @@ void BuyRememberViewController::viewDidLoad() {
   navigationItem().setLeftBarButtonItem(platform::ui::BarButtonItem::withCustomView(back));
 
   root->addSubview(betRecordsLabel({10, 5, 100, 20}, platform::Strings::localized("全部彩种"), 14));
-  tableView_ = platform::ui::TableView::create({0, 30, 320, isTallScreen() ? 469.0 : 381.0});
-  tableView_->setBackgroundColor(platform::ui::Color::clear());
-  tableView_->setSeparatorStyle(platform::ui::TableViewCellSeparatorStyle::None);
-  tableView_->setRowHeight(64);
-  tableView_->setDataSource(platform::weakSelf(this));
-  tableView_->setDelegate(platform::weakSelf(this));
-  tableView_->setTableFooterView(loadMoreFooter([weak] {
-    if (auto self = weak.lock()) self->loadMore();
-  }));
-  watchPullToRefresh(*tableView_, [weak] {
-    auto self = weak.lock();
-    if (!self) return;
-    self->reloading_ = true;
-    platform::dispatchAfter(platform::secs(3.0), [weak] {
-      if (auto me = weak.lock()) me->reloading_ = false;
-    });
-    self->loadData(true);
-  });
+  tableView_ = pagedRecordTable<BuyRememberViewController>(
+      {0, 30, 320, isTallScreen() ? 469.0 : 381.0}, *this, [weak](BuyRememberViewController& self) {
+        self.reloading_ = true;
+        platform::dispatchAfter(platform::secs(3.0), [weak] {
+          if (auto me = weak.lock()) me->reloading_ = false;
+        });
+        self.loadData(true);
+      });
   root->addSubview(tableView_);
 
   pages_ = {};

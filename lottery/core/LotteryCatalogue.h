@@ -38,6 +38,10 @@ class LotteryCatalogue {
   static constexpr int kWithdrawalRecords = 1202;
   static constexpr int kPayServiceTopUp = 1208;
   static constexpr int kPhoneCardTopUp = 1207;
+  static constexpr int kChasePlans = 1315;
+  static constexpr int kChasePlan = 1317;
+  static constexpr int kChaseCancel = 1335;
+  static constexpr int kAnnouncements = 1402;
 
   // Every message, by ascending code.
   static std::span<const LotteryMessageInfo> messages();

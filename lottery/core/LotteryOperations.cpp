@@ -274,4 +274,56 @@ std::shared_ptr<MStubBase> LotteryOperations::betOrder(const LotteryBetOrder& or
                                      &LotteryBetOrderResult::read, std::move(done));
 }
 
+platform::Result<Bytes> LotteryOperations::chasePlansRequest(const std::optional<std::string>& uid, int page) {
+  return LotteryRequest(LotteryCatalogue::kChasePlans)
+      .s1(uid.value_or(""))
+      .s1("000")   // every game
+      .u8(0)
+      .u8(0xFF)    // every state
+      .u8(kBetRecordsPerPage)
+      .u16(page)
+      .u32(0)
+      .seal();
+}
+
+std::shared_ptr<MStubBase> LotteryOperations::chasePlans(const std::optional<std::string>& uid, int page,
+                                                         ReplyCallback<LotteryChasePlansPage> done) {
+  return send<LotteryChasePlansPage>(LotteryCatalogue::kChasePlans, chasePlansRequest(uid, page),
+                                     &LotteryChasePlansPage::read, std::move(done));
+}
+
+platform::Result<Bytes> LotteryOperations::chasePlanRequest(const std::optional<std::string>& uid,
+                                                            const std::string& programId) {
+  return LotteryRequest(LotteryCatalogue::kChasePlan).s1(uid.value_or("")).s1(programId).s4("").seal();
+}
+
+std::shared_ptr<MStubBase> LotteryOperations::chasePlan(const std::optional<std::string>& uid,
+                                                        const std::string& programId,
+                                                        ReplyCallback<LotteryChasePlan> done) {
+  return send<LotteryChasePlan>(LotteryCatalogue::kChasePlan, chasePlanRequest(uid, programId),
+                                &LotteryChasePlan::read, std::move(done));
+}
+
+platform::Result<Bytes> LotteryOperations::cancelChaseIssueRequest(const std::optional<std::string>& uid,
+                                                                   const std::string& issueProgramId) {
+  return LotteryRequest(LotteryCatalogue::kChaseCancel).s1(uid.value_or("")).s1(issueProgramId).seal();
+}
+
+std::shared_ptr<MStubBase> LotteryOperations::cancelChaseIssue(const std::optional<std::string>& uid,
+                                                               const std::string& issueProgramId,
+                                                               ReplyCallback<LotteryChaseCancel> done) {
+  return send<LotteryChaseCancel>(LotteryCatalogue::kChaseCancel, cancelChaseIssueRequest(uid, issueProgramId),
+                                  &LotteryChaseCancel::read, std::move(done));
+}
+
+platform::Result<Bytes> LotteryOperations::announcementsRequest(const std::string& noticeKeys) {
+  return LotteryRequest(LotteryCatalogue::kAnnouncements).s1("1").s1(noticeKeys).s4("").seal();
+}
+
+std::shared_ptr<MStubBase> LotteryOperations::announcements(const std::string& noticeKeys,
+                                                            ReplyCallback<LotteryAnnouncements> done) {
+  return send<LotteryAnnouncements>(LotteryCatalogue::kAnnouncements, announcementsRequest(noticeKeys),
+                                    &LotteryAnnouncements::read, std::move(done));
+}
+
 }  // namespace nvx::lottery

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "lottery/core/LandInfo.h"
+#include "lottery/core/LotteryChasePlans.h"
 #include "lottery/core/LotteryReply.h"
 #include "lottery/core/LotteryWithdrawal.h"
 #include "lottery/core/MStubBase.h"
@@ -121,6 +122,21 @@ class LotteryOperations {
   // money taken, so the caller shows it as unknown and never sends it again by itself.
   static std::shared_ptr<MStubBase> betOrder(const LotteryBetOrder& order, ReplyCallback<LotteryBetOrderResult> done);
 
+  // 1315: one page of the user's chase plans of every game and state (page 1 first), 15 a page.
+  static std::shared_ptr<MStubBase> chasePlans(const std::optional<std::string>& uid, int page,
+                                               ReplyCallback<LotteryChasePlansPage> done);
+  // 1317: one chase plan by its plan number, with its issues.
+  static std::shared_ptr<MStubBase> chasePlan(const std::optional<std::string>& uid, const std::string& programId,
+                                              ReplyCallback<LotteryChasePlan> done);
+  // 1335: cancels the one issue of a chase plan that the issue's own plan number names. An
+  // answer that cannot be judged says nothing of whether the issue was cancelled: the caller
+  // reads the plan again rather than sending the cancel twice.
+  static std::shared_ptr<MStubBase> cancelChaseIssue(const std::optional<std::string>& uid,
+                                                     const std::string& issueProgramId,
+                                                     ReplyCallback<LotteryChaseCancel> done);
+  // 1402: the announcements of the hall's notices, named by their keys joined by "#".
+  static std::shared_ptr<MStubBase> announcements(const std::string& noticeKeys, ReplyCallback<LotteryAnnouncements> done);
+
   // The bytes of the requests, as they go out.
   static platform::Result<Bytes> hallRequest();
   static platform::Result<Bytes> drawResultsRequest();
@@ -131,6 +147,11 @@ class LotteryOperations {
   static platform::Result<Bytes> payServiceTopUpRequest(const std::optional<std::string>& uid, const std::string& amountYuan);
   static platform::Result<Bytes> chasePeriodsRequest(const std::string& lotteryId,
                                                       const std::optional<std::string>& period);
+  static platform::Result<Bytes> chasePlansRequest(const std::optional<std::string>& uid, int page);
+  static platform::Result<Bytes> chasePlanRequest(const std::optional<std::string>& uid, const std::string& programId);
+  static platform::Result<Bytes> cancelChaseIssueRequest(const std::optional<std::string>& uid,
+                                                         const std::string& issueProgramId);
+  static platform::Result<Bytes> announcementsRequest(const std::string& noticeKeys);
   // For the lottery user of the session, read now.
   static platform::Result<Bytes> betOrderRequest(const LotteryBetOrder& order);
 };

@@ -2,12 +2,15 @@
 // the pages the server has. A refresh asks for page 1 and replaces the rows; otherwise the next
 // page is added.
 #pragma once
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "lottery/core/LoadingView.h"
 #include "lottery/core/LotteryWidgets.h"
 #include "net/Reply.h"
+#include "platform/foundation/WeakSelf.h"
+#include "platform/ui/TableView.h"
 
 namespace nvx::lottery {
 
@@ -42,6 +45,28 @@ bool endPageWait(const Reply<T>& reply, std::shared_ptr<LoadingView>& overlay, b
   if (reply.isOk()) return true;
   showLotteryAlert(reply.text());
   return false;
+}
+
+// The table of a paged record list: clear, 64-point rows without separators, the screen as its
+// source and delegate, "查看更多..." running the screen's loadMore() and a pull past the
+// threshold running pulled, each only while the screen lives.
+template <class Screen>
+std::shared_ptr<platform::ui::TableView> pagedRecordTable(platform::ui::Rect frame, Screen& screen,
+                                                          std::function<void(Screen&)> pulled) {
+  const std::weak_ptr<Screen> weak = platform::weakSelf(&screen);
+  auto table = platform::ui::TableView::create(frame);
+  table->setBackgroundColor(platform::ui::Color::clear());
+  table->setSeparatorStyle(platform::ui::TableViewCellSeparatorStyle::None);
+  table->setRowHeight(64);
+  table->setDataSource(weak);
+  table->setDelegate(weak);
+  table->setTableFooterView(loadMoreFooter([weak] {
+    if (auto self = weak.lock()) self->loadMore();
+  }));
+  watchPullToRefresh(*table, [weak, pulled = std::move(pulled)] {
+    if (auto self = weak.lock()) pulled(*self);
+  });
+  return table;
 }
 
 }  // namespace nvx::lottery

@@ -1,7 +1,10 @@
 #include "lottery/core/LotteryPayOrder.h"
 
 #include "core/shell/ScreenRegistry.h"
+#include "lottery/core/LotteryServerConfig.h"
+#include "lottery/core/StaticVariable.h"
 #include "platform/foundation/Log.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ViewController.h"
 
@@ -31,6 +34,16 @@ bool openLotteryPayment(platform::ui::ViewController& from, const LotteryOrderSu
   pay->setLotteryPayment(summary.payment(), std::move(delegate));
   navigation->push(screen, true);
   return true;
+}
+
+void openLotteryPurchasePage(platform::ui::ViewController& from) {
+  std::string host = LotteryServerConfig::current().base();
+  if (auto scheme = host.find("://"); scheme != std::string::npos) host = host.substr(scheme + 3);
+  if (auto slash = host.rfind('/'); slash != std::string::npos) host = host.substr(slash + 1);
+  const std::string url =
+      "https://" + host + "/360/iosWeb?go=buy&uid=" + StaticVariable::shared().uid().value_or(std::string());
+  from.dismissModal(true);
+  platform::ui::Application::shared().openURL(url);
 }
 
 }  // namespace nvx::lottery

@@ -32,4 +32,9 @@ struct LotteryOrderSummary {
 bool openLotteryPayment(platform::ui::ViewController& from, const LotteryOrderSummary& summary,
                         std::weak_ptr<LotteryPayDelegate> delegate);
 
+// After an accepted order: the game screens (the lottery's modal navigation) close, animated,
+// and the system browser opens the lottery user's purchase page, always over https:
+// "https://<the lottery server's host>/360/iosWeb?go=buy&uid=<session uid>".
+void openLotteryPurchasePage(platform::ui::ViewController& from);
+
 }  // namespace nvx::lottery

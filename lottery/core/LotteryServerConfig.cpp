@@ -37,11 +37,4 @@ std::string LotteryServerConfig::addressFor(int code) const {
   return address(info && info->path == LotteryPath::IosService ? LotteryPath::IosService : LotteryPath::Service);
 }
 
-std::string LotteryServerConfig::purchasePage(const std::string& uid) const {
-  std::string host = base_;
-  if (auto scheme = host.find("://"); scheme != std::string::npos) host = host.substr(scheme + 3);
-  if (auto slash = host.rfind('/'); slash != std::string::npos) host = host.substr(slash + 1);
-  return "https://" + host + "/360/iosWeb?go=buy&uid=" + uid;
-}
-
 }  // namespace nvx::lottery

@@ -31,10 +31,6 @@ class LotteryServerConfig {
   std::string address(LotteryPath path) const;
   // The address of the message with this code (the query path for codes it does not know).
   std::string addressFor(int code) const;
-  // The purchase page of a lottery user, opened in the browser after an accepted order:
-  // "https://<host>/360/iosWeb?go=buy&uid=<uid>", the host being the base's last path component.
-  // Always HTTPS, whatever the base's scheme: the page belongs to the user's account.
-  std::string purchasePage(const std::string& uid) const;
   // The older interface's base address, without a trailing "/".
   const std::string& olderBase() const { return olderBase_; }
   void setOlderBase(std::string base);

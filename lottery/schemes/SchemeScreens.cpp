@@ -1,9 +1,10 @@
 #include "lottery/schemes/SchemeScreens.h"
 
 #include "core/shell/ScreenRegistry.h"
+#include "lottery/schemes/CatchNumViewController.h"
 
 namespace nvx::lottery::schemes {
 
-void registerScreens() {}
+void registerScreens() { registerScreen<CatchNumViewController>(); }
 
 }  // namespace nvx::lottery::schemes

@@ -10,18 +10,16 @@
 #include "lottery/core/LoadingView.h"
 #include "lottery/core/LotteryLogin.h"
 #include "lottery/core/LotteryPayOrder.h"
-#include "lottery/core/LotteryServerConfig.h"
 #include "lottery/core/LotteryWidgets.h"
 #include "lottery/core/MStubBase.h"
 #include "lottery/core/StaticVariable.h"
 #include "lottery/core/XieYiWebViewController.h"
-#include "lottery/core/ColorBallOrderTimeOut.h"
+#include "lottery/core/LotteryOrderTimeOut.h"
 #include "lottery/ssq/ColorBallViewController.h"
 #include "net/DataStatistics.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/WeakSelf.h"
 #include "platform/ui/Animation.h"
-#include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
@@ -584,15 +582,11 @@ void ColorBallBuyController::orderArrived(Reply<LotteryBetOrderResult> reply) {
 }
 
 void ColorBallBuyController::showOrderUnknown() {
-  auto page = ColorBallOrderTimeOut::create();
+  auto page = LotteryOrderTimeOut::create();
   if (auto navigation = navigationController()) navigation->push(page, true);
 }
 
-void ColorBallBuyController::orderPlaced() {
-  const std::string url = LotteryServerConfig::current().purchasePage(StaticVariable::shared().uid().value_or(std::string()));
-  dismissModal(true);
-  platform::ui::Application::shared().openURL(url);
-}
+void ColorBallBuyController::orderPlaced() { openLotteryPurchasePage(*this); }
 
 void ColorBallBuyController::alertViewClickedButtonAtIndex(platform::ui::AlertView& alert, int index) {
   switch (alert.tag()) {

@@ -9,7 +9,7 @@
 #include "lottery/core/testing/LotteryScreenFixture.h"
 #include "lottery/core/testing/RecordingLotteryPayScreen.h"
 #include "lottery/ssq/ColorBallBuyController.h"
-#include "lottery/core/ColorBallOrderTimeOut.h"
+#include "lottery/core/LotteryOrderTimeOut.h"
 #include "lottery/ssq/ColorBallScreens.h"
 #include "lottery/ssq/ColorBallViewController.h"
 #include "platform/device/UrlOpener.h"
@@ -427,8 +427,8 @@ TEST_F(ColorBallScreensTest, AnOrderOfUnknownOutcomeIsNeverShownFailedNorResent)
     buyAndPay(*list, "00000" + std::to_string(static_cast<int>(fault)));
     EXPECT_EQ(server->messages(1524).size(), before + 1);
     EXPECT_EQ(alertText(), "<none>");
-    ASSERT_TRUE(std::dynamic_pointer_cast<ColorBallOrderTimeOut>(top())) << top()->className();
-    EXPECT_TRUE(inspector().byText(ColorBallOrderTimeOut::kRecordsButton));
+    ASSERT_TRUE(std::dynamic_pointer_cast<LotteryOrderTimeOut>(top())) << top()->className();
+    EXPECT_TRUE(inspector().byText(LotteryOrderTimeOut::kRecordsButton));
     // The hand-back went with that order: nothing more is sent.
     list->buy();
     settle();

@@ -3,11 +3,10 @@
 #include <algorithm>
 
 #include "core/shell/AppServices.h"
-#include "lottery/core/ColorBallOrderTimeOut.h"
+#include "lottery/core/LotteryOrderTimeOut.h"
 #include "lottery/core/ColorBallTongYiCell.h"
 #include "lottery/core/LoadingView.h"
 #include "lottery/core/LotteryLogin.h"
-#include "lottery/core/LotteryServerConfig.h"
 #include "lottery/core/LotteryWidgets.h"
 #include "lottery/core/MStubBase.h"
 #include "lottery/core/StaticVariable.h"
@@ -18,7 +17,6 @@
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/WeakSelf.h"
 #include "platform/ui/Animation.h"
-#include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
@@ -596,14 +594,12 @@ void ThreeDBuyController::orderArrived(Reply<LotteryBetOrderResult> reply) {
 }
 
 void ThreeDBuyController::showOrderUnknown() {
-  auto page = ColorBallOrderTimeOut::create();
+  auto page = LotteryOrderTimeOut::create();
   if (auto navigation = navigationController()) navigation->push(page, true);
 }
 
 void ThreeDBuyController::orderPlaced() {
-  const std::string url = LotteryServerConfig::current().purchasePage(StaticVariable::shared().uid().value_or(std::string()));
-  dismissModal(true);
-  platform::ui::Application::shared().openURL(url);
+  openLotteryPurchasePage(*this);
 }
 
 void ThreeDBuyController::alertViewClickedButtonAtIndex(platform::ui::AlertView& alert, int index) {

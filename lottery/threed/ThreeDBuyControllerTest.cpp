@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "lottery/core/BuyTicketViewController.h"
-#include "lottery/core/ColorBallOrderTimeOut.h"
+#include "lottery/core/LotteryOrderTimeOut.h"
 #include "lottery/core/LoadingView.h"
 #include "lottery/core/testing/LotteryScreenFixture.h"
 #include "lottery/core/testing/RecordingLotteryPayScreen.h"
@@ -450,8 +450,8 @@ TEST_F(ThreeDBuyControllerTest, AnOrderOfUnknownOutcomeIsNeverShownFailedNorRese
     buyAndPay("00000" + std::to_string(++series));
     EXPECT_EQ(server->messages(1524).size(), before + 1);
     EXPECT_EQ(alertText(), "<none>");
-    ASSERT_TRUE(std::dynamic_pointer_cast<ColorBallOrderTimeOut>(top())) << top()->className();
-    EXPECT_TRUE(inspector().byText(ColorBallOrderTimeOut::kRecordsButton));
+    ASSERT_TRUE(std::dynamic_pointer_cast<LotteryOrderTimeOut>(top())) << top()->className();
+    EXPECT_TRUE(inspector().byText(LotteryOrderTimeOut::kRecordsButton));
     EXPECT_FALSE(overlayShown());
     list->buy();
     settle();

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "standin/lottery/LotteryIdRules.h"
-#include "standin/lottery/LotteryOrderJudge.h"
+#include "standin/lottery/LotteryOrderPayment.h"
 #include "standin/lottery/LotteryWire.h"
 
 namespace standin::lottery {
@@ -16,13 +16,15 @@ namespace standin::lottery {
 namespace {
 
 constexpr std::string_view kColorBallId = "001";
+constexpr int64_t kColorBallBetYuan = 2;
+constexpr int64_t kColorBallOrderCeilingYuan = 20000;
 
 // Two-digit numbers of 1 to highest, strictly ascending; their count, or nothing.
 std::optional<int64_t> colorBallBalls(std::string_view text, int highest) {
   int last = 0;
   int64_t count = 0;
-  for (const auto& ball : splitLotteryText(text, ',')) {
-    auto n = ball.size() == 2 ? lotteryDecimal(ball) : std::nullopt;
+  for (const auto& ball : lotteryOrderParts(text, ',')) {
+    auto n = ball.size() == 2 ? lotteryOrderNumber(ball) : std::nullopt;
     if (!n || *n <= last || *n > highest) return std::nullopt;
     last = static_cast<int>(*n);
     ++count;
@@ -38,15 +40,11 @@ int64_t colorBallCombinations(int64_t k, int64_t n) {
 }
 
 // The bets' count, or why the text is not a list of double-colour ball bets.
-std::optional<int64_t> colorBallBetCount(const std::string& play, const std::string& bets, std::string& why) {
-  if (play != "01") {
-    why = "unknown play " + play;
-    return std::nullopt;
-  }
+std::optional<int64_t> colorBallBetCount(std::string_view bets, std::string& why) {
   int64_t total = 0;
-  for (const auto& part : splitLotteryText(bets, 'a')) {
+  for (const auto& part : lotteryOrderParts(bets, 'a')) {
     const auto hash = part.find('#');
-    const auto fields = splitLotteryText(hash == std::string::npos ? std::string() : part.substr(hash + 1), '-');
+    const auto fields = lotteryOrderParts(hash == std::string::npos ? std::string() : part.substr(hash + 1), '-');
     if (hash == std::string::npos || fields.size() != 3) {
       why = "bet \"" + part + "\" is not red#blue-type-count";
       return std::nullopt;
@@ -63,7 +61,7 @@ std::optional<int64_t> colorBallBetCount(const std::string& play, const std::str
       return std::nullopt;
     }
     const int64_t count = colorBallCombinations(6, *red) * *blue;
-    if (lotteryDecimal(fields[2]) != count) {
+    if (lotteryOrderNumber(fields[2]) != count) {
       why = "bet \"" + part + "\" counts " + fields[2] + ", not " + std::to_string(count);
       return std::nullopt;
     }
@@ -72,10 +70,38 @@ std::optional<int64_t> colorBallBetCount(const std::string& play, const std::str
   return total;
 }
 
+std::string colorBallPeriodOf(const LotteryStandin::Script& script) {
+  for (const auto& game : script.hallGames) {
+    if (game.id == kColorBallId) return game.period;
+  }
+  return {};
+}
+
+// Why the order cannot be taken; empty when it can. Fills the record's payment part.
+std::string judgeColorBallOrder(const LotteryStandin::Message& m, const LotteryStandin::Script& script,
+                                LotteryStandin::BetOrder& order) {
+  // uid, game, play, bets, total, stop after win, chase, multiple, period, payment.
+  if (m.fields.size() != 10) return "the order's fields are wrong";
+  if (m.fields[0] != script.account.secondUid) return "unknown lottery user";
+  if (m.fields[2] != "01") return "unknown play " + m.fields[2];
+  std::string why;
+  auto count = colorBallBetCount(m.fields[3], why);
+  if (!count) return why;
+  auto multiple = lotteryOrderNumber(m.fields[7]);
+  auto chase = lotteryOrderNumber(m.fields[6]);
+  if (!multiple || *multiple < 1 || *multiple > 999 || !chase) return "bad multiple or chase";
+  if (m.fields[5] != "0" && m.fields[5] != "1") return "bad stop-after-win";
+  const int64_t total = *count * *multiple * (*chase + 1) * kColorBallBetYuan;
+  if (lotteryOrderNumber(m.fields[4]) != total) return "the total is not " + std::to_string(total);
+  if (total > kColorBallOrderCeilingYuan) return "the total is above the ceiling";
+  if (m.fields[8].empty() || m.fields[8] != colorBallPeriodOf(script)) return "not the current period";
+
+  return judgeLotteryOrderPayment(m.fields[9], total, script, order);
+}
+
 std::string answerColorBallOrder(const LotteryStandin::Message& m, const LotteryStandin::Script& script) {
-  return answerLotteryOrder(m, script,
-                            {.lotteryId = kColorBallId, .countBets = colorBallBetCount, .mostChase = std::nullopt,
-                             .betYuan = 2, .ceilingYuan = 20000, .acceptedResult = script.colorBallOrderResult});
+  return answerJudgedLotteryOrder(m, script, kColorBallId, script.colorBallOrderResult,
+                                  [&](LotteryStandin::BetOrder& order) { return judgeColorBallOrder(m, script, order); });
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "standin/lottery/LotteryIdRules.h"
-#include "standin/lottery/LotteryOrderJudge.h"
+#include "standin/lottery/LotteryOrderPayment.h"
 #include "standin/lottery/LotteryWire.h"
 
 namespace standin::lottery {
@@ -16,6 +16,8 @@ namespace {
 
 constexpr std::string_view kThreeDId = "002";
 constexpr std::string_view kPickThreeId = "108";
+constexpr int64_t kThreeDBetYuan = 2;
+constexpr int64_t kThreeDCeilingYuan = 20000;
 
 enum class ThreeDPlay { Direct, GroupThree, GroupSix };
 
@@ -31,7 +33,7 @@ std::optional<ThreeDPlay> threeDPlayOfCode(std::string_view game, std::string_vi
 std::optional<int64_t> threeDDigits(std::string_view text) {
   int last = -1;
   int64_t count = 0;
-  for (const auto& digit : splitLotteryText(text, ',')) {
+  for (const auto& digit : lotteryOrderParts(text, ',')) {
     if (digit.size() != 1 || digit[0] < '0' || digit[0] > '9' || digit[0] - '0' <= last) return std::nullopt;
     last = digit[0] - '0';
     ++count;
@@ -42,7 +44,7 @@ std::optional<int64_t> threeDDigits(std::string_view text) {
 // The bets of one row's numbers in the play, or nothing when they are not the play's.
 std::optional<int64_t> threeDRowBets(ThreeDPlay play, std::string_view numbers) {
   if (play == ThreeDPlay::Direct) {
-    const auto places = splitLotteryText(numbers, '#');
+    const auto places = lotteryOrderParts(numbers, '#');
     if (places.size() != 3) return std::nullopt;
     int64_t bets = 1;
     for (const auto& place : places) {
@@ -66,8 +68,8 @@ std::optional<int64_t> threeDBetCount(std::string_view game, const std::string& 
     return std::nullopt;
   }
   int64_t total = 0;
-  for (const auto& row : splitLotteryText(bets, 'a')) {
-    const auto fields = splitLotteryText(row, '-');
+  for (const auto& row : lotteryOrderParts(bets, 'a')) {
+    const auto fields = lotteryOrderParts(row, '-');
     auto count = fields.size() == 3 ? threeDRowBets(*play, fields[0]) : std::nullopt;
     if (!count) {
       why = "bet \"" + row + "\" is not a row of play " + code;
@@ -78,7 +80,7 @@ std::optional<int64_t> threeDBetCount(std::string_view game, const std::string& 
       why = "bet \"" + row + "\" has the wrong type";
       return std::nullopt;
     }
-    if (lotteryDecimal(fields[2]) != *count) {
+    if (lotteryOrderNumber(fields[2]) != *count) {
       why = "bet \"" + row + "\" counts " + fields[2] + ", not " + std::to_string(*count);
       return std::nullopt;
     }
@@ -87,15 +89,35 @@ std::optional<int64_t> threeDBetCount(std::string_view game, const std::string& 
   return total;
 }
 
+// Why the order cannot be taken; empty when it can.
+std::string judgeThreeDOrder(std::string_view game, const LotteryStandin::Message& m, const LotteryStandin::Script& script,
+                             LotteryStandin::BetOrder& order) {
+  if (m.fields.size() != 10) return "the order's fields are wrong";
+  order.play = m.fields[2];
+  if (m.fields[0] != script.account.secondUid) return "unknown lottery user";
+  std::string why;
+  auto count = threeDBetCount(game, m.fields[2], m.fields[3], why);
+  if (!count) return why;
+  auto multiple = lotteryOrderNumber(m.fields[7]);
+  auto chase = lotteryOrderNumber(m.fields[6]);
+  if (!multiple || *multiple < 1 || *multiple > 999 || !chase) return "bad multiple or chase";
+  // The periods the game's 1336 offers to chase.
+  if (*chase > lotteryOrderNumber(script.threeDChaseText).value_or(0)) return "more periods chased than can be";
+  if (m.fields[5] != "0" && m.fields[5] != "1") return "bad stop-after-win";
+  const int64_t total = *count * *multiple * (*chase + 1) * kThreeDBetYuan;
+  if (lotteryOrderNumber(m.fields[4]) != total) return "the total is not " + std::to_string(total);
+  if (total > kThreeDCeilingYuan) return "the total is above the ceiling";
+  std::string period;
+  for (const auto& g : script.hallGames) {
+    if (g.id == game) period = g.period;
+  }
+  if (m.fields[8].empty() || m.fields[8] != period) return "not the current period";
+  return judgeLotteryOrderPayment(m.fields[9], total, script, order);
+}
+
 std::string answerThreeDOrder(std::string_view game, const LotteryStandin::Message& m, const LotteryStandin::Script& script) {
-  LotteryOrderRules rules;
-  rules.lotteryId = game;
-  rules.countBets = [game](const std::string& code, const std::string& bets, std::string& why) {
-    return threeDBetCount(game, code, bets, why);
-  };
-  rules.mostChase = lotteryDecimal(script.threeDChaseText).value_or(0);
-  rules.acceptedResult = script.threeDOrderResult;
-  return answerLotteryOrder(m, script, rules);
+  return answerJudgedLotteryOrder(m, script, game, script.threeDOrderResult,
+                                  [&](LotteryStandin::BetOrder& order) { return judgeThreeDOrder(game, m, script, order); });
 }
 
 }  // namespace

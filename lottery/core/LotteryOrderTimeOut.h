@@ -9,14 +9,14 @@
 
 namespace nvx::lottery {
 
-class ColorBallOrderTimeOut : public platform::ui::ViewController {
+class LotteryOrderTimeOut : public platform::ui::ViewController {
  public:
-  static constexpr const char* kClassName = "ColorBallOrderTimeOut";
+  static constexpr const char* kClassName = "LotteryOrderTimeOut";
   static constexpr const char* kTitle = "交易超时";
   static constexpr const char* kText = "投注结果未知，订单可能已经成功，请勿重复购买。请到“投注记录”查看。";
   static constexpr const char* kRecordsButton = "投注记录";
 
-  static std::shared_ptr<ColorBallOrderTimeOut> create() { return std::make_shared<ColorBallOrderTimeOut>(); }
+  static std::shared_ptr<LotteryOrderTimeOut> create() { return std::make_shared<LotteryOrderTimeOut>(); }
   std::string className() const override { return kClassName; }
   void viewDidLoad() override;
 

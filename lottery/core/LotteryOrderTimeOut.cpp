@@ -1,4 +1,4 @@
-#include "lottery/core/ColorBallOrderTimeOut.h"
+#include "lottery/core/LotteryOrderTimeOut.h"
 
 #include "core/shell/ScreenRegistry.h"
 #include "lottery/core/LotteryWidgets.h"
@@ -12,14 +12,14 @@
 namespace nvx::lottery {
 
 namespace {
-constexpr const char* kTimeOutRecordsScreen = "BuyRememberViewController";
+constexpr const char* kOrderTimeOutRecordsScreen = "BuyRememberViewController";
 }
 
-void ColorBallOrderTimeOut::viewDidLoad() {
+void LotteryOrderTimeOut::viewDidLoad() {
   setTitle(platform::Strings::localized(kTitle));
   auto root = view();
   addLotteryBackground(*root);
-  const std::weak_ptr<ColorBallOrderTimeOut> weak = platform::weakSelf(this);
+  const std::weak_ptr<LotteryOrderTimeOut> weak = platform::weakSelf(this);
   auto back = JVQButtonCreater::backBarButton();
   back->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [weak](platform::ui::Control&) {
     auto self = weak.lock();
@@ -40,8 +40,8 @@ void ColorBallOrderTimeOut::viewDidLoad() {
   root->addSubview(records);
 }
 
-void ColorBallOrderTimeOut::openRecords() {
-  auto records = ScreenRegistry::shared().create(kTimeOutRecordsScreen);
+void LotteryOrderTimeOut::openRecords() {
+  auto records = ScreenRegistry::shared().create(kOrderTimeOutRecordsScreen);
   if (auto navigation = navigationController(); records && navigation) {
     navigation->presentModal(lotteryNavigation(records), true);
   }

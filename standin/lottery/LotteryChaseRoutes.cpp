@@ -1,0 +1,204 @@
+#include "standin/lottery/LotteryChaseRoutes.h"
+
+#include <algorithm>
+
+#include "standin/lottery/LotteryHandlers.h"
+#include "standin/lottery/LotteryWire.h"
+
+namespace standin::lottery {
+
+namespace {
+
+constexpr size_t kChasePlansPageSize = 15;
+constexpr const char* kChaseCancelled = "0000";
+constexpr const char* kChaseNotCancellable = "1001";
+constexpr const char* kChaseNoSuchIssue = "1002";
+
+bool cancellable(const ChaseIssue& issue) {
+  const bool drawn = !issue.drawNumbers.empty() && issue.drawNumbers != "_";
+  return !drawn && issue.saleState == "0" && (issue.orderState == "-1" || issue.orderState == "0") &&
+         issue.dispatchState == "0";
+}
+
+std::vector<ChaseIssue> planIssues(const std::string& programId, int total, int drawn) {
+  std::vector<ChaseIssue> issues;
+  for (int i = 0; i < total; ++i) {
+    ChaseIssue issue;
+    issue.programId = programId + "-" + std::to_string(i + 1);
+    issue.period = std::to_string(2024001 + i);
+    if (i < drawn) {
+      issue.drawNumbers = "02,08,11,19,25,33#05";
+      issue.saleState = "3";
+      issue.orderState = "0";
+      issue.dispatchState = "1";
+    } else {
+      issue.saleState = i == drawn ? "1" : "0";
+    }
+    issues.push_back(issue);
+  }
+  return issues;
+}
+
+}  // namespace
+
+std::vector<ChasePlan> defaultChasePlans() {
+  const char* ids[] = {"001", "113", "999", "108", "002", "109", "004", "110", "107",
+                       "114", "006", "017", "300", "303", "400", "200", "201", "016"};
+  std::vector<ChasePlan> plans;
+  int n = 0;
+  for (const char* id : ids) {
+    ChasePlan plan;
+    plan.lotteryId = id;
+    plan.programId = "ZH" + std::to_string(1000 + n);
+    plan.createTime = std::to_string(1704067200000LL + n * 3600000LL);
+    const int total = 10, drawn = n == 1 ? 10 : 3;
+    plan.catchedNumber = std::to_string(drawn);
+    plan.totalPeriod = std::to_string(total);
+    plan.catchedMoney = std::to_string(2 * drawn) + ".00";
+    plan.totalMoney = std::to_string(2 * total) + ".00";
+    plan.state = n == 1 ? "1" : n == 2 ? "5" : "0";
+    plan.chaseState = n == 1 ? "1" : "0";
+    plan.content = "01,02,03,04,05,06#07";
+    plan.issues = planIssues(plan.programId, std::min(total, 4), std::min(drawn, 4));
+    plans.push_back(plan);
+    ++n;
+  }
+  // The first plan: two bets and an issue of every kind the all-issues list tells apart.
+  ChasePlan& first = plans[0];
+  first.createTime = "1400000000999";
+  first.amount = "20.00";
+  first.betCount = "2";
+  first.afterTaxPrize = "5.00";
+  first.initiatorWinnings = "5.00";
+  first.initiatorWins = "1";
+  first.content = "01,02,03,04,05,06#07a04,05,06,07,08,09#10";
+  auto issue = [&first](int i, std::string drawn, std::string prize, std::string sale, std::string order,
+                        std::string dispatch) {
+    return ChaseIssue{first.programId + "-" + std::to_string(i), std::to_string(2024060 + i), std::move(drawn),
+                      std::move(prize), std::move(sale), std::move(order), std::move(dispatch)};
+  };
+  first.issues = {issue(1, "01,02,03,04,05,06#07", "5.00", "3", "0", "1"), issue(2, "_", "0.00", "1", "0", "0"),
+                  issue(3, "", "0.00", "0", "-1", "1"), issue(4, "", "0.00", "0", "-1", "0"),
+                  issue(5, "", "0.00", "0", "0", "0"), issue(6, "", "0.00", "0", "4", "0")};
+  // The pick-3 plan's drawn issue carries its digits without commas.
+  plans[3].playCode = "01";
+  plans[3].content = "1#2#3";
+  plans[3].issues[0].drawNumbers = "1#2#3";
+  return plans;
+}
+
+std::vector<Announcement> defaultAnnouncements() {
+  return {{"n1", "双色球奖池过亿", "1704067200999", "本期双色球奖池累计超过一亿元。", R"({"url":"https://pages.example/360/broad/n1.html"})"},
+          {"n2", "大乐透加奖", "1704153600000", "大乐透派送加奖奖金。", R"({"url":"https://pages.example/360/broad/n2.html"})"},
+          {"n3", "购彩须知", "1704240000000", "请理性购彩。", R"({"url":"https://pages.example/360/broad/n3.html"})"}};
+}
+
+ChaseBook::ChaseBook() : plans_(defaultChasePlans()), announcements_(defaultAnnouncements()) {}
+
+void ChaseBook::setPlans(std::vector<ChasePlan> plans) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  plans_ = std::move(plans);
+}
+
+std::vector<ChasePlan> ChaseBook::plans() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return plans_;
+}
+
+void ChaseBook::setAnnouncements(std::vector<Announcement> announcements) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  announcements_ = std::move(announcements);
+}
+
+std::vector<ChaseBook::Cancel> ChaseBook::cancels() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return cancels_;
+}
+
+std::string ChaseBook::plansPage(int page) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  const size_t total = plans_.size();
+  const size_t pages = (total + kChasePlansPageSize - 1) / kChasePlansPageSize;
+  const size_t first = page < 1 ? total : std::min(total, (static_cast<size_t>(page) - 1) * kChasePlansPageSize);
+  const size_t last = std::min(total, first + kChasePlansPageSize);
+  std::string out = be(2315, 2) + s1("成功") + be(pages, 2) + be(total, 2) + be(last - first, 1);
+  for (size_t i = first; i < last; ++i) {
+    const auto& p = plans_[i];
+    out += s1(p.lotteryId) + s1(p.createTime) + s1(p.catchedNumber) + s1(p.totalPeriod) + s1(p.catchedMoney) +
+           s1(p.totalMoney) + s1(p.state) + s1(p.programId) + s4("");
+  }
+  return out;
+}
+
+std::string ChaseBook::plan(const std::string& programId) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto found = std::find_if(plans_.begin(), plans_.end(), [&](const ChasePlan& p) { return p.programId == programId; });
+  if (found == plans_.end()) return refusedReply("方案不存在");
+  const ChasePlan& p = *found;
+  const std::string count = p.issueCountText.empty() ? std::to_string(p.issues.size()) : p.issueCountText;
+  std::string out = be(2317, 2) + s1("成功") + s1(p.lotteryId) + s1(p.programId) + s1(p.playName) + s1(p.playCode) +
+                    s1(p.createTime) + s1(p.initiator) + s1("") + s1(p.amount) + s1(p.betCount) + s1(p.multiple) +
+                    s1(p.chaseState) + s1(p.afterTaxPrize) + s1(p.initiatorWinnings) + s1(p.initiatorWins) +
+                    s4(p.content) + s1(count) + s4("");
+  for (const auto& issue : p.issues) {
+    out += s1(issue.programId) + s1(issue.period) + s1(issue.drawNumbers) + s1(issue.prize) + s1(issue.saleState) +
+           s1(issue.orderState) + s1(issue.dispatchState) + s4("");
+  }
+  return out;
+}
+
+std::string ChaseBook::cancelIssue(const std::string& issueProgramId) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::string result = kChaseNoSuchIssue;
+  for (auto& plan : plans_) {
+    for (auto& issue : plan.issues) {
+      if (issue.programId != issueProgramId) continue;
+      result = cancellable(issue) ? kChaseCancelled : kChaseNotCancellable;
+      if (result == kChaseCancelled) issue.orderState = "6";
+    }
+  }
+  cancels_.push_back({issueProgramId, result});
+  return be(2335, 2) + s1(result == kChaseCancelled ? "撤销成功" : "撤销失败") + s1(result) + s1("");
+}
+
+std::string ChaseBook::announcementsOf(const std::string& keys) const {
+  std::vector<std::string> asked;
+  for (size_t from = 0; from <= keys.size();) {
+    const size_t hash = std::min(keys.find('#', from), keys.size());
+    asked.push_back(keys.substr(from, hash - from));
+    from = hash + 1;
+  }
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::string items;
+  size_t count = 0;
+  for (const auto& a : announcements_) {
+    if (std::find(asked.begin(), asked.end(), a.key) == asked.end()) continue;
+    items += s1(a.title) + s1(a.time) + s4(a.text) + s4(a.link);
+    ++count;
+  }
+  return be(2402, 2) + s1("") + be(count, 1) + items;
+}
+
+std::shared_ptr<ChaseBook> makeChaseBook() { return std::make_shared<ChaseBook>(); }
+
+std::string answerChasePlans(const Message& m, const Script& script, std::string_view) {
+  // uid, game filter, 0, state filter, page size, page, 0.
+  if (m.fields.size() < 7 || m.fields[0].empty()) return refusedReply("未登录");
+  return script.chaseBook->plansPage(std::stoi(m.fields[5]));
+}
+
+std::string answerChasePlan(const Message& m, const Script& script, std::string_view) {
+  if (m.fields.size() < 2 || m.fields[0].empty()) return refusedReply("未登录");
+  return script.chaseBook->plan(m.fields[1]);
+}
+
+std::string answerChaseCancel(const Message& m, const Script& script, std::string_view) {
+  if (m.fields.size() < 2 || m.fields[0].empty()) return refusedReply("未登录");
+  return script.chaseBook->cancelIssue(m.fields[1]);
+}
+
+std::string answerAnnouncements(const Message& m, const Script& script, std::string_view) {
+  return script.chaseBook->announcementsOf(m.fields.size() > 1 ? m.fields[1] : std::string());
+}
+
+}  // namespace standin::lottery

@@ -1,0 +1,104 @@
+// The user's chase plans and the hall's announcements as the lottery server keeps them: 1315 (a
+// page of plans, 15 a page), 1317 (one plan with its issue records), 1335 (cancels one issue, and
+// only one not yet on sale, stored or waiting and not yet sent on: its order state becomes "6";
+// any other issue answers a result other than "0000") and 1402 (the announcements of the notice
+// keys asked for, in the book's order). The book is shared by every copy of the script, so a
+// cancel shows in the next 1317; tests change its plans and announcements.
+#pragma once
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "standin/lottery/LotteryHandlers.h"
+
+namespace standin::lottery {
+
+struct ChaseIssue {
+  std::string programId;  // the issue's own plan number
+  std::string period;
+  std::string drawNumbers;  // "" or "_" before the draw
+  std::string prize = "0.00";
+  std::string saleState = "0";
+  std::string orderState = "-1";
+  std::string dispatchState = "0";
+};
+
+struct ChasePlan {
+  // The list's fields.
+  std::string lotteryId = "001";
+  std::string createTime;
+  std::string catchedNumber = "0";
+  std::string totalPeriod = "0";
+  std::string catchedMoney = "0.00";
+  std::string totalMoney = "0.00";
+  std::string state = "0";
+  std::string programId;
+  // The detail's fields.
+  std::string playName = "普通投注";
+  std::string playCode = "01";
+  std::string initiator = "lottery-user";
+  std::string amount = "2.00";
+  std::string betCount = "1";
+  std::string multiple = "1";
+  std::string chaseState = "0";
+  std::string afterTaxPrize = "0.00";
+  std::string initiatorWinnings = "0.00";
+  std::string initiatorWins = "0";
+  std::string content;
+  std::vector<ChaseIssue> issues;
+  // The issue count as sent; empty: the number of issues.
+  std::string issueCountText;
+};
+
+struct Announcement {
+  std::string key;  // the notice key it belongs to
+  std::string title;
+  std::string time;  // milliseconds since 1970
+  std::string text;
+  std::string link;  // {"url":"https://host/path"}
+};
+
+class ChaseBook {
+ public:
+  ChaseBook();
+
+  // A cancel the server read: the issue named and the result it answered.
+  struct Cancel {
+    std::string issueProgramId;
+    std::string result;
+  };
+
+  void setPlans(std::vector<ChasePlan> plans);
+  std::vector<ChasePlan> plans() const;
+  void setAnnouncements(std::vector<Announcement> announcements);
+  std::vector<Cancel> cancels() const;
+
+  // The replies' bytes.
+  std::string plansPage(int page) const;
+  std::string plan(const std::string& programId) const;
+  std::string cancelIssue(const std::string& issueProgramId);
+  std::string announcementsOf(const std::string& keys) const;
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<ChasePlan> plans_;
+  std::vector<Announcement> announcements_;
+  std::vector<Cancel> cancels_;
+};
+
+// Eighteen plans (two pages): a running double-colour ball plan "ZH1000" with a drawn issue, one
+// on sale, three not on sale (one already sent on, two that can be cancelled) and one the system
+// cancelled; a finished plan, a plan of an unknown game and state, a pick-3 plan drawn "1#2#3",
+// and plans of the other games.
+std::vector<ChasePlan> defaultChasePlans();
+// One announcement for each default notice key (n1, n2, n3).
+std::vector<Announcement> defaultAnnouncements();
+
+std::string answerChasePlans(const Message& m, const Script& script, std::string_view key);    // 1315
+std::string answerChasePlan(const Message& m, const Script& script, std::string_view key);     // 1317
+std::string answerChaseCancel(const Message& m, const Script& script, std::string_view key);   // 1335
+std::string answerAnnouncements(const Message& m, const Script& script, std::string_view key); // 1402
+
+}  // namespace standin::lottery
