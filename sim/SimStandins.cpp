@@ -90,6 +90,8 @@ platform::Status SimStandins::start() {
   lotterySettings.tls = certificates.value();
   lottery_ = std::make_unique<standin::LotteryStandin>(std::move(lotterySettings));
   if (auto s = lottery_->start(); !s) return platform::Status::error("lottery stand-in: " + s.message());
+  olderLottery_ = std::make_unique<standin::LotteryOlderStandin>(certificates.value());
+  if (auto s = olderLottery_->start(); !s) return platform::Status::error("older lottery stand-in: " + s.message());
 
   // The service's own pages (help, rules, agreements, the mall's notes, the receipts' advert),
   // the businesses' descriptions and a marketing item on every receipt.
@@ -123,6 +125,7 @@ platform::Status SimStandins::start() {
   StatisticsServerConfig::current().setStatisticsBase(statistics_->statisticsBaseAddress());
   StatisticsServerConfig::current().setProbeBase(probe_->probeAddress());
   lottery::LotteryServerConfig::current().setBase(lottery_->baseAddress());
+  lottery::LotteryServerConfig::current().setOlderBase(olderLottery_->baseUrl());
   // The lottery server checks a bet order's wallet MAC under the key the main API issued to the
   // virtual terminal.
   lottery_->script([main = mainApi_.get()](standin::LotteryStandin::Script& s) {
@@ -197,6 +200,7 @@ void SimStandins::stop() {
   if (directions_) directions_->stop();
   if (box_) box_->stop();
   if (lottery_) lottery_->stop();
+  if (olderLottery_) olderLottery_->stop();
   if (mall_) mall_->stop();
   if (carRentalPages_) carRentalPages_->stop();
   if (securePages_) securePages_->stop();

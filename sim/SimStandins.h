@@ -15,6 +15,7 @@
 #include "standin/CarRentalPartner.h"
 #include "standin/MoviePartner.h"
 #include "standin/DirectionsStandin.h"
+#include "standin/LotteryOlderStandin.h"
 #include "standin/LotteryStandin.h"
 #include "standin/MainApiStandin.h"
 #include "standin/MallStandin.h"
@@ -62,6 +63,7 @@ class SimStandins {
   standin::StatisticsStandin& statistics() { return *statistics_; }
   standin::ProbeStandin& probe() { return *probe_; }
   standin::LotteryStandin& lottery() { return *lottery_; }
+  standin::LotteryOlderStandin& olderLottery() { return *olderLottery_; }
   standin::MallStandin& mall() { return *mall_; }
   standin::PageStandin& pages() { return *pages_; }
   standin::SimulatedWifiBox& box() { return *box_; }
@@ -76,6 +78,8 @@ class SimStandins {
   std::unique_ptr<standin::StatisticsStandin> statistics_;
   std::unique_ptr<standin::ProbeStandin> probe_;
   std::unique_ptr<standin::LotteryStandin> lottery_;
+  // The older lottery interface (its XML login and pick-3 pages), over HTTPS.
+  std::unique_ptr<standin::LotteryOlderStandin> olderLottery_;
   std::unique_ptr<standin::MallStandin> mall_;
   std::unique_ptr<standin::DirectionsStandin> directions_;
   std::unique_ptr<standin::SimulatedWifiBox> box_;

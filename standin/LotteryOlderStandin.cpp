@@ -1,10 +1,16 @@
 #include "standin/LotteryOlderStandin.h"
 
+#include <charconv>
+
 namespace standin {
 
 LotteryOlderStandin::LotteryOlderStandin(const std::optional<TestCertificates>& tls, Account account)
     : StandinServer(tls), account_(std::move(account)) {
   http().route("POST", std::string(kLoginPath), [this](const HttpStandin::Request& r) { return login(r); });
+  http().route("POST", std::string(kIssuePath), [this](const HttpStandin::Request& r) { return issue(r); });
+  for (const char* method : {"GET", "POST"}) {
+    http().route(method, std::string(kOrderPath), [this](const HttpStandin::Request& r) { return order(r); });
+  }
 }
 
 LotteryOlderStandin::LotteryOlderStandin(const std::optional<TestCertificates>& tls)
@@ -49,6 +55,115 @@ HttpStandin::Reply LotteryOlderStandin::login(const HttpStandin::Request& reques
                        : loginReply("", "", "用户名或密码错误");
       break;
   }
+  return reply;
+}
+
+void LotteryOlderStandin::setIssueAnswer(IssueAnswer answer) {
+  std::lock_guard lock(mutex_);
+  issueAnswer_ = answer;
+}
+
+void LotteryOlderStandin::setIssueId(std::string issueId) {
+  std::lock_guard lock(mutex_);
+  issueId_ = std::move(issueId);
+}
+
+size_t LotteryOlderStandin::issueQueries() const {
+  std::lock_guard lock(mutex_);
+  return issueQueries_;
+}
+
+std::vector<LotteryOlderStandin::Order> LotteryOlderStandin::orders() const {
+  std::lock_guard lock(mutex_);
+  return orders_;
+}
+
+std::string LotteryOlderStandin::Order::field(std::string_view name) const {
+  for (const auto& [key, value] : fields) {
+    if (key == name) return value;
+  }
+  return {};
+}
+
+std::string LotteryOlderStandin::orderReply(std::string_view success, std::string_view solutionMoney) {
+  return "<?xml version=\"1.0\" encoding=\"utf-8\"?><BuyResult><success>" + std::string(success) +
+         "</success><solutionMoney>" + std::string(solutionMoney) + "</solutionMoney></BuyResult>";
+}
+
+namespace {
+
+std::string olderStandinXmlText(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '&') out += "&amp;";
+    else if (c == '<') out += "&lt;";
+    else if (c == '>') out += "&gt;";
+    else out += c;
+  }
+  return out;
+}
+
+}  // namespace
+
+HttpStandin::Reply LotteryOlderStandin::issue(const HttpStandin::Request& request) {
+  std::lock_guard lock(mutex_);
+  ++issueQueries_;
+  HttpStandin::Reply reply;
+  reply.contentType = "text/xml; charset=utf-8";
+  if (request.formValue("lotid") != "2") return HttpStandin::Reply::text("unknown lotid", 400);
+  switch (issueAnswer_) {
+    case IssueAnswer::NotXml: reply.body = issueId_; break;
+    case IssueAnswer::NoIssue: reply.body = "<?xml version=\"1.0\"?><IssueInfor><lotid>2</lotid></IssueInfor>"; break;
+    case IssueAnswer::ServerError: return HttpStandin::Reply::text("bad gateway", 502);
+    case IssueAnswer::Normal:
+      reply.body = "<?xml version=\"1.0\" encoding=\"utf-8\"?><IssueInfor><issueid>" + olderStandinXmlText(issueId_) +
+                   "</issueid></IssueInfor>";
+      break;
+  }
+  return reply;
+}
+
+namespace {
+
+std::vector<std::string> olderStandinSplit(const std::string& text, char separator) {
+  std::vector<std::string> parts;
+  size_t from = 0;
+  for (size_t at; (at = text.find(separator, from)) != std::string::npos; from = at + 1) parts.push_back(text.substr(from, at - from));
+  parts.push_back(text.substr(from));
+  return parts;
+}
+
+std::optional<int64_t> olderStandinNumber(const std::string& text) {
+  int64_t value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < 1) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+HttpStandin::Reply LotteryOlderStandin::order(const HttpStandin::Request& request) {
+  Order order{.fields = request.queryFields};
+  const auto multiple = olderStandinNumber(order.field("multiNum"));
+  const auto numbers = olderStandinSplit(order.field("matches"), '/');
+  const auto types = olderStandinSplit(order.field("BetType"), ',');
+  const auto counts = olderStandinSplit(order.field("Count"), ',');
+  std::lock_guard lock(mutex_);
+  bool accepted = order.field("uid") == account_.uid && order.field("lotid") == "2" && order.field("playid") == "0" &&
+                  order.field("pushCash") == "0" && order.field("Mark") == "2" && order.field("issueId") == issueId_ &&
+                  multiple && *multiple <= 50 && types.size() == numbers.size() && counts.size() == numbers.size();
+  int64_t bets = 0;
+  for (const auto& count : counts) {
+    const auto n = olderStandinNumber(count);
+    if (!n || *n > 1000) accepted = false;
+    else bets += *n;
+  }
+  order.accepted = accepted;
+  order.yuan = accepted ? 2 * bets * *multiple : 0;
+  orders_.push_back(order);
+  HttpStandin::Reply reply;
+  reply.contentType = "text/xml; charset=utf-8";
+  reply.body = orderReply(accepted ? "True" : "False", std::to_string(order.yuan));
   return reply;
 }
 

@@ -5,6 +5,13 @@
 // message other than "登录成功", a text that is not XML, a document missing its elements.
 // A login whose name or password came in the address instead of the body is refused with 400:
 // they must never stand in a URL.
+//
+// Pick-3's pages: POST "/MobileInterface/GetIssueInfor.ashx" (form field lotid "2") answers the
+// current issue in "issueid"; "/interface/WebSitAndMobile.ashx" takes an order in its query
+// (uid, lotid 2, multiNum 1 to 50, matches joined by "/", playid 0, pushCash 0, BetType and Count
+// joined by ",", issueId, Mark 2), records it and answers "success" ("True" for an order it
+// accepts: the account's uid, the current issue, one type and count per bet) and
+// "solutionMoney" (2 yuan a bet times the multiple; 0 when refused).
 #pragma once
 #include <mutex>
 #include <optional>
@@ -39,6 +46,29 @@ class LotteryOlderStandin final : public StandinServer {
   ~LotteryOlderStandin() override;
 
   void setLoginAnswer(LoginAnswer answer);
+
+  static constexpr std::string_view kIssuePath = "/MobileInterface/GetIssueInfor.ashx";
+  static constexpr std::string_view kOrderPath = "/interface/WebSitAndMobile.ashx";
+  enum class IssueAnswer {
+    Normal,       // the current issue
+    NotXml,       // a text that is no XML document
+    NoIssue,      // a document without "issueid"
+    ServerError,  // a 502 page
+  };
+  void setIssueAnswer(IssueAnswer answer);
+  void setIssueId(std::string issueId);
+  size_t issueQueries() const;
+
+  // An order as the query carried it, decoded, and whether it was accepted.
+  struct Order {
+    std::vector<std::pair<std::string, std::string>> fields;
+    bool accepted = false;
+    int64_t yuan = 0;
+    // The first field of that name, or "".
+    std::string field(std::string_view name) const;
+  };
+  std::vector<Order> orders() const;
+  static std::string orderReply(std::string_view success, std::string_view solutionMoney);
   // The logins read so far (name, password), oldest first.
   struct Login {
     std::string name;
@@ -50,11 +80,17 @@ class LotteryOlderStandin final : public StandinServer {
 
  private:
   HttpStandin::Reply login(const HttpStandin::Request& request);
+  HttpStandin::Reply issue(const HttpStandin::Request& request);
+  HttpStandin::Reply order(const HttpStandin::Request& request);
 
   const Account account_;
   mutable std::mutex mutex_;
   LoginAnswer answer_ = LoginAnswer::Normal;
   std::vector<Login> logins_;
+  IssueAnswer issueAnswer_ = IssueAnswer::Normal;
+  std::string issueId_ = "2026338";
+  size_t issueQueries_ = 0;
+  std::vector<Order> orders_;
 };
 
 }  // namespace standin

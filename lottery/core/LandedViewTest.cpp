@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "lottery/core/testing/LotteryScreenFixture.h"
+#include "lottery/core/testing/OlderLotteryStandin.h"
 #include "standin/LotteryOlderStandin.h"
 
 namespace nvx::lottery {
@@ -14,12 +15,8 @@ class LandedViewTest : public testing::LotteryScreenFixture {
  protected:
   void SetUp() override {
     LotteryScreenFixture::SetUp();
-    auto certificates = standin::TestCertificates::create();
-    ASSERT_TRUE(certificates) << certificates.error();
-    platform::net::HttpRequest::setCaFile(certificates->caCertFile);
-    older = std::make_unique<LotteryOlderStandin>(certificates.value());
-    ASSERT_TRUE(older->start().isOk());
-    LotteryServerConfig::current().setOlderBase(older->baseUrl());
+    older = testing::startOlderLotteryStandin();
+    ASSERT_TRUE(older);
     auto& state = StaticVariable::shared();
     state.setUid(std::nullopt);
     state.setUserName(std::nullopt);

@@ -3,11 +3,14 @@
 // fields as the real one does.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "core/shell/LotteryPayScreen.h"
 #include "lottery/core/BuyTicketViewController.h"
 #include "lottery/core/LotteryWidgets.h"
 #include "lottery/core/testing/LotteryScreenFixture.h"
 #include "lottery/core/testing/RecordingLotteryPayScreen.h"
+#include "lottery/ssq/testing/TwoZoneScreenFixture.h"
 #include "lottery/ssq/ColorBallBuyController.h"
 #include "lottery/core/LotteryOrderTimeOut.h"
 #include "lottery/ssq/ColorBallScreens.h"
@@ -23,73 +26,17 @@ namespace {
 
 using Fault = standin::LotteryStandin::Fault;
 
-using RecordingPayScreen = lottery::testing::RecordingLotteryPayScreen;
-
-class ColorBallScreensTest : public lottery::testing::LotteryScreenFixture {
+class ColorBallScreensTest
+    : public lottery::testing::TwoZoneScreenFixture<ColorBallViewController, ColorBallBuyController, 1> {
  protected:
   void SetUp() override {
-    LotteryScreenFixture::SetUp();
+    TwoZoneScreenFixture::SetUp();
     ssq::registerScreens();
-    RecordingPayScreen::registerInto(payScreens);
-  }
-
-  // The screens' transitions end. Replies are waited for by answered(): the short drain only takes
-  // what is already there, instead of the fixture's longer wait after every tap.
-  static void settle() {
-    platform::RunLoop::main().drainIo(std::chrono::milliseconds(20));
-    platform::RunLoop::main().advance(0.5);
-  }
-  // From the hall, the picking screen with its chaseable periods read.
-  std::shared_ptr<ColorBallViewController> openPicker() {
-    root = enter();
-    EXPECT_TRUE(answered(1505, 1));
-    EXPECT_TRUE(answered(1301, 1));
-    const size_t asked = server->messages(1336).size();
-    if (root) root->buyTicketController()->pushLotteryViewControllerWithLotteryStyle(1);
-    EXPECT_TRUE(answered(1336, asked + 1));
-    settle();
-    return std::dynamic_pointer_cast<ColorBallViewController>(top());
-  }
-  void tapBalls(ColorBallViewController& screen, std::initializer_list<int> red, std::initializer_list<int> blue) {
-    for (int n : red) ASSERT_TRUE(inspector().tapControl(*screen.redButton(n - 1)).isOk()) << n;
-    for (int n : blue) ASSERT_TRUE(inspector().tapControl(*screen.blueButton(n - 1)).isOk()) << n;
-  }
-  // Picks and confirms: the bet list comes.
-  std::shared_ptr<ColorBallBuyController> addBet(ColorBallViewController& screen, std::initializer_list<int> red,
-                                                 std::initializer_list<int> blue) {
-    tapBalls(screen, red, blue);
-    screen.addRedBlue();
-    settle();
-    return std::dynamic_pointer_cast<ColorBallBuyController>(top());
-  }
-  // Multiple and chase through the picker panel.
-  void setMultipleAndChase(ColorBallBuyController& list, int multiple, int chase) {
-    list.popPicker();
-    ASSERT_TRUE(inspector().pick(*list.picker(), 0, multiple - 1).isOk());
-    ASSERT_TRUE(inspector().pick(*list.picker(), 1, chase).isOk());
-    settle();
-    tap("确定");
-    settle();
   }
   void chaseCount(const std::string& text) {
     server->script([&](standin::LotteryStandin::Script& s) { s.colorBallChaseText = text; });
   }
-  // "确认购买" up to the paid hand-back and the order's reply.
-  void buyAndPay(ColorBallBuyController& list, const std::string& series = "000001") {
-    const size_t orders = server->messages(1524).size();
-    list.addRedBlue();
-    settle();
-    ASSERT_FALSE(payScreens.empty());
-    ASSERT_EQ(top(), payScreens.back()) << alertText();
-    payScreens.back()->pay(series);
-    EXPECT_TRUE(answered(1505, 2));
-    answered(1524, orders + 1);
-    settle();
-  }
   std::string header(const platform::ui::Label& label) const { return label.text(); }
-
-  std::shared_ptr<TabBarController> root;
-  std::vector<std::shared_ptr<RecordingPayScreen>> payScreens;
 };
 
 TEST_F(ColorBallScreensTest, PickingCountsAndConfirmsInAscendingOrder) {

@@ -1,6 +1,5 @@
-// Test-only: a multi-pay screen ("NVXMultPayViewController") that records the lottery payment it
-// is given and, when the test pays, leaves and hands back the signed wallet fields as the real one
-// does (the amount in fen as twelve digits, a series the test names).
+// Test-only: a multi-pay screen that records the lottery payment a bet list states and, when the
+// test pays, leaves and hands back the signed wallet fields as the real screen does.
 #pragma once
 #include <cstdio>
 #include <memory>
@@ -8,7 +7,6 @@
 #include <vector>
 
 #include "core/shell/LotteryPayScreen.h"
-#include "core/shell/ScreenRegistry.h"
 #include "lottery/core/testing/LotteryScreenFixture.h"
 #include "platform/ui/NavigationController.h"
 
@@ -28,12 +26,12 @@ class RecordingLotteryPayScreen : public NamedLotteryTestScreen, public LotteryP
     std::vector<platform::net::PostField> fields{
         {"busid", payment.busid}, {"termid", "V000000000000042"}, {"pinkey", ""},  {"amount", amount},
         {"type", "ZX"},           {"series", series},             {"tdtm", "261212200000"}, {"pan", ""},
-        {"pan2", ""},             {"giftno", ""},                 {"famount", ""}, {"mac", "0A1B2C3D"},
+        {"pan2", ""},             {"giftno", ""},                 {"famount", ""},  {"mac", "0A1B2C3D"},
         {"rnd", "00112233445566AA"}, {"ver", "28"},               {"custid", "42"}, {"custlev", "1"}};
     if (auto navigation = navigationController()) navigation->pop(false);
     if (auto d = delegate.lock()) d->confirmWithDictionary(fields);
   }
-  // Registers the screen under its class name; every screen made is appended to made.
+  // Registers the screen as "NVXMultPayViewController"; every one made is kept in made.
   static void registerInto(std::vector<std::shared_ptr<RecordingLotteryPayScreen>>& made) {
     ScreenRegistry::shared().add(LotteryPayScreen::kClassName, [&made] {
       auto screen = std::make_shared<RecordingLotteryPayScreen>();
