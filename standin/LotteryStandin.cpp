@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "standin/lottery/ColorBallRules.h"
+#include "standin/lottery/ThreeDRules.h"
 #include "standin/lottery/DaLeTouRules.h"
 #include "standin/lottery/FootballRules.h"
 #include "standin/lottery/LotteryHandlers.h"
@@ -209,6 +210,7 @@ LotteryStandin::LotteryStandin(Settings settings)
   state_->script.drawRows = defaultDrawRows();
   state_->script.schemes = lottery::defaultSchemes(state_->script.betRecords);
   lottery::registerColorBallRules();
+  lottery::registerThreeDRules();
   lottery::registerDaLeTouRules();
   lottery::registerFootballRules();
   for (auto path : {kServicePath, kIosServicePath}) {
@@ -395,6 +397,7 @@ HttpStandin::Reply LotteryStandin::answer(const HttpStandin::Request& request) {
     case Fault::Refused: return binary(lottery::refusedReply("请求被拒绝"));
     case Fault::ErrorPage500: return errorPage(500);
     case Fault::GatewayTimeout: return errorPage(504);
+    case Fault::BadGateway: return errorPage(502);
     case Fault::Slow: (void)http().holdUntilStopped(slowDelay); break;
     case Fault::Held: (void)http().holdUntilReleased(); break;
     default: break;

@@ -176,6 +176,7 @@ class LotteryStandin final : public StandinServer {
     LyingLength,    // the normal reply with a count or length that claims more than follows
     ErrorPage500,   // an HTML error page with status 500
     GatewayTimeout, // an HTML error page with status 504
+    BadGateway,     // an HTML error page with status 502
     Drop,           // the connection breaks in the middle of the reply
     Slow,           // the normal reply after slowDelay of real time
     Held,           // the normal reply once the test calls http().releaseHeld()
@@ -186,6 +187,7 @@ class LotteryStandin final : public StandinServer {
   struct BetOrder {
     std::string lotteryId;
     std::string uid;
+    std::string play;
     std::string bets;
     std::string totalYuan;
     std::string period;
@@ -276,6 +278,10 @@ class LotteryStandin final : public StandinServer {
     std::string colorBallChaseText = "10";
     // 1524 of the double-colour ball: the result byte of an order that passes every check.
     int colorBallOrderResult = 1;
+    // 1336 of 3D and pick-3: the count of chaseable periods, as text; 1524: the result byte of an
+    // order that passes every check (an order may chase at most that count).
+    std::string threeDChaseText = "10";
+    int threeDOrderResult = 1;
     // 1336 and 1524 of the super lotto ("113"), as the two above.
     std::string daLeTouChaseText = "10";
     int daLeTouOrderResult = 1;
