@@ -40,6 +40,7 @@ const std::map<int, std::vector<Kind>>& layouts() {
       {1208, {K::S1, K::U8, K::S1}},
       {1206, {K::S1, K::S1, K::S1, K::S1, K::X1, K::X1, K::S1}},
       {1314, {K::S1, K::S1, K::U8, K::U8, K::U8, K::U16, K::S4}},
+      {1318, {K::S1, K::S1, K::S4}},
       {1315, {K::S1, K::S1, K::U8, K::U8, K::U8, K::U16, K::U32}},
       {1317, {K::S1, K::S1, K::S4}},
       {1335, {K::S1, K::S1}},
@@ -207,6 +208,7 @@ LotteryStandin::LotteryStandin(Settings settings)
   state_->script.withdrawalRecords = lottery::defaultWithdrawalRecords();
   state_->script.statementRows = lottery::defaultStatementRows();
   state_->script.drawRows = defaultDrawRows();
+  state_->script.schemes = lottery::defaultSchemes(state_->script.betRecords);
   lottery::registerColorBallRules();
   lottery::registerThreeDRules();
   lottery::registerDaLeTouRules();

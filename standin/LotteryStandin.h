@@ -130,6 +130,43 @@ class LotteryStandin final : public StandinServer {
     std::string numbers;
   };
 
+  // A match of a sports scheme as 1318 lists it: texts as sent; the odds go behind a 2-byte length.
+  struct SchemeMatch {
+    std::string matchNo;
+    std::string mainTeam;
+    std::string guestTeam;
+    std::string score;
+    std::string totalGoals;
+    std::string matchResult;
+    std::string choices;
+    std::string dan;
+    std::string odds;
+  };
+  // A scheme as 1318 answers it: texts as sent. Number games carry their bets (joined by "a") and
+  // the issue's draw; the sports games "200" and "201" their pass type and matches.
+  struct Scheme {
+    std::string lotteryId;
+    std::string issue;
+    std::string programId;
+    std::string createTime;
+    std::string initiator = "lottery-user";
+    std::string playName;
+    std::string amount;
+    std::string betCount = "1";
+    std::string multiple = "1";
+    std::string buyType = "0";
+    std::string orderState = "1";
+    std::string bonusAmount = "0.00";
+    std::string bonusState = "0";
+    std::string bonusTotal = "0.00";
+    std::string bonusCount = "0";
+    std::string playId = "01";
+    std::string bets;
+    std::string winNumber;
+    std::string passType;
+    std::vector<SchemeMatch> matches;
+  };
+
   // What a message answers besides its normal reply.
   enum class Fault {
     None,
@@ -225,6 +262,8 @@ class LotteryStandin final : public StandinServer {
     std::vector<WithdrawalRecord> withdrawalRecords;
     // 1200: every movement of the account in the server's order; each page holds 15.
     std::vector<StatementRow> statementRows;
+    // 1318: the user's schemes by scheme number (by default one for each default bet record).
+    std::map<std::string, Scheme> schemes;
     // 1208: the result (-1: 1 for a whole amount above 0, else 2); each order read is counted
     // in payServiceOrders, also one answered by dropping the line.
     int payServiceTopUpResult = -1;

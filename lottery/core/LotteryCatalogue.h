@@ -30,6 +30,7 @@ class LotteryCatalogue {
   static constexpr int kTopUpOrder = 1213;
   static constexpr int kNoFields = 1107;
   static constexpr int kBetRecords = 1314;
+  static constexpr int kSchemeDetail = 1318;
   static constexpr int kPeriod = 1336;
   static constexpr int kBindIdentity = 1115;
   static constexpr int kVerifyIdentity = 1116;

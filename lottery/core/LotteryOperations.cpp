@@ -196,6 +196,18 @@ std::shared_ptr<MStubBase> LotteryOperations::betRecords(const std::optional<std
                                      &LotteryBetRecordsPage::read, std::move(done));
 }
 
+platform::Result<Bytes> LotteryOperations::schemeDetailRequest(const std::optional<std::string>& uid,
+                                                               const std::string& programId) {
+  return LotteryRequest(LotteryCatalogue::kSchemeDetail).s1(uid.value_or("")).s1(programId).s4("").seal();
+}
+
+std::shared_ptr<MStubBase> LotteryOperations::schemeDetail(const std::optional<std::string>& uid,
+                                                           const std::string& programId,
+                                                           ReplyCallback<LotterySchemeDetail> done) {
+  return send<LotterySchemeDetail>(LotteryCatalogue::kSchemeDetail, schemeDetailRequest(uid, programId),
+                                   &LotterySchemeDetail::read, std::move(done));
+}
+
 platform::Result<Bytes> LotteryOperations::withdrawalRecordsRequest(const std::optional<std::string>& uid, int page) {
   return LotteryRequest(LotteryCatalogue::kWithdrawalRecords)
       .s1(uid.value_or(""))

@@ -88,6 +88,11 @@ class LotteryOperations {
   static std::shared_ptr<MStubBase> betRecords(const std::optional<std::string>& uid, int page,
                                                ReplyCallback<LotteryBetRecordsPage> done);
 
+  // 1318: one scheme of the user's, by its scheme number.
+  static std::shared_ptr<MStubBase> schemeDetail(const std::optional<std::string>& uid, const std::string& programId,
+                                                 ReplyCallback<LotterySchemeDetail> done);
+  static platform::Result<Bytes> schemeDetailRequest(const std::optional<std::string>& uid, const std::string& programId);
+
   // 1202: one page of the user's withdrawals (page 1 first), 15 a page.
   static std::shared_ptr<MStubBase> withdrawalRecords(const std::optional<std::string>& uid, int page,
                                                       ReplyCallback<LotteryWithdrawalRecordsPage> done);
