@@ -524,8 +524,6 @@ LOTTERY_FOOTBALL_BETS = [
     ("jvq_radio_bg_r.png", 25, 25, (255, 255, 255), (200, 200, 200)),
     ("jvq_radio_bg_s.png", 25, 25, (0, 110, 173), (255, 255, 255)),
     ("check_box_white.png", 25, 25, (240, 240, 240), (240, 240, 240)),
-    ("gp_playway_btn_n.png", 66, 40, (255, 255, 255), (226, 226, 226)),
-    ("gp_playway_btn_h.png", 66, 40, (220, 40, 40), (236, 90, 90)),
 ]
 
 # The lottery's announcements: the list's title picture, the page's title, background and back.
@@ -589,6 +587,17 @@ MOVIE = [
     ("yp_order_bg.png", 320, 14, (20, 20, 20), (60, 60, 60)),
 ]
 
+# The lottery's pop-ups: the play-way buttons and the shake hint bar.
+LOTTERY_PICKERS = [
+    ("gp_playway_btn_n.png", 66, 40, (255, 255, 255), (236, 236, 236)),
+    ("gp_playway_btn_h.png", 66, 40, (0, 110, 173), (20, 130, 193)),
+    ("shake.png", 235, 30, (255, 250, 230), (250, 240, 210)),
+    ("explain0.png", 70, 30, (255, 255, 255), (236, 236, 236)),
+    ("explain1.png", 70, 30, (226, 226, 226), (210, 210, 210)),
+    # The shake hint's moving picture is shown still: its first frame, PNG data under its name.
+    ("rock2.gif", 23, 23, (236, 120, 32), (255, 255, 255)),
+]
+
 
 def at_both_scales(table):
     for name, w, h, bg, band in table:
@@ -619,6 +628,9 @@ def main():
         with open(os.path.join(OUT, name), "wb") as f:
             f.write(png(w, h, bg, band))
     for name, w, h, bg, band in list(at_both_scales(LOTTERY_COLOR_BALL)) + list(at_both_scales(LOTTERY_SCHEMES)) + list(at_both_scales(LOTTERY_FOOTBALL_BETS)) + list(at_both_scales(LOTTERY_ANNOUNCEMENTS)):
+        with open(os.path.join(OUT, name), "wb") as f:
+            f.write(png(w, h, bg, band))
+    for name, w, h, bg, band in at_both_scales(LOTTERY_PICKERS):
         with open(os.path.join(OUT, name), "wb") as f:
             f.write(png(w, h, bg, band))
     return 0
