@@ -516,8 +516,7 @@ LOTTERY_SCHEMES = [
     ("catchNumDetail_kuantiao.png", 300, 158, (255, 255, 255), (246, 246, 246)),
 ]
 
-# The football bet list and its choice pop-up: the banker marks, the pass types' radio marks and
-# their locked look, the options' two backgrounds.
+# The football bet list: the banker marks, the pass types' radio marks and their locked look.
 LOTTERY_FOOTBALL_BETS = [
     ("huidan.png", 25, 25, (200, 200, 200), (255, 255, 255)),
     ("hongdan.png", 25, 25, (220, 40, 40), (255, 255, 255)),
