@@ -11,6 +11,7 @@
 #include "standin/lottery/FootballRules.h"
 #include "standin/lottery/LotteryHandlers.h"
 #include "standin/lottery/LotteryWire.h"
+#include "standin/lottery/SportsRoutes.h"
 
 namespace standin {
 
@@ -46,6 +47,8 @@ const std::map<int, std::vector<Kind>>& layouts() {
       {1335, {K::S1, K::S1}},
       {1402, {K::S1, K::S1, K::S4}},
       {1336, {K::S1, K::S1, K::S4}},
+      {1350, {K::S1}},
+      {1351, {K::S1, K::S1, K::S1, K::S1, K::S1, K::U8, K::S1, K::S1, K::U8, K::U8}},
       {1505, {K::X1, K::X1, K::U8, K::S1, K::S1, K::S1, K::S1, K::S1, K::S1}},
       {1524, {K::S1, K::S1, K::S1, K::S4, K::S1, K::U8, K::S1, K::S1, K::S1, K::S4}},
   };
@@ -216,6 +219,7 @@ LotteryStandin::LotteryStandin(Settings settings)
   for (auto path : {kServicePath, kIosServicePath}) {
     http().route("POST", std::string(path), [this](const HttpStandin::Request& r) { return answer(r); });
   }
+  lottery::addSportsLogoRoute(http());
   for (const auto& path : lottery::lotteryHelpPagePaths()) {
     http().route("GET", path, [](const HttpStandin::Request& r) {
       HttpStandin::Reply reply;

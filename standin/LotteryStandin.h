@@ -9,7 +9,8 @@
 // One handler per message answers (standin/lottery/): 1505 (login: accepted when the password
 // is the lottery's fixed one and the script does not say otherwise), 1213 (top-up order), 1301
 // (the hall's games and notices), 1302 (the latest draws), 1110 (the user's profile), 1314 (bet records, 15 a page),
-// 1315, 1317 and 1335 (chase plans, one plan, an issue's cancel), 1402 (announcements), 1336 (chaseable periods) and
+// 1315, 1317 and 1335 (chase plans, one plan, an issue's cancel), 1402 (announcements), 1336 (chaseable periods),
+// 1350 and 1351 (the football match days and matches: standin/lottery/SportsRoutes) and
 // 1524 (bet order); 1336 and 1524 go by the game's lottery id through LotteryIdRules, to which a
 // game adds its own answer. It serves its help pages too ("/360/daigou.html", "/360/account.html",
 // "/360/chongzhi.html", "/360/duijiang.html"). Tests script a fault per message (an empty reply, 3000, a reply cut
@@ -236,6 +237,21 @@ class LotteryStandin final : public StandinServer {
     std::string branch = "北京分行营业部";
   };
 
+  // The football lottery's match days (1350) and matches (1351), as standin/lottery/SportsRoutes
+  // makes them: each day's rows are made from the day, the play and the state asked for.
+  struct Sports {
+    // 1350: the day list as sent ("yyyyMMdd:count" joined by ";"), the count of matches on sale
+    // and the notices ("title#text").
+    std::string dayText = "20131105:12;20131106:3";
+    int matchesOnSale = 15;
+    std::vector<std::string> notices = {"g1#竞彩足球火热开售", "g2#周末联赛精彩不断"};
+    // 1351: the rows of a finished day; a day on sale has its count of the day list (none when
+    // the list lacks it).
+    int finishedMatches = 8;
+    // When set, 1351 names this day instead of the one asked for (its rows stay the asked day's).
+    std::optional<std::string> replyDay;
+  };
+
   // What the handlers answer with: the settings' account and order, and what tests script.
   struct Script {
     Account account;
@@ -305,6 +321,7 @@ class LotteryStandin final : public StandinServer {
     // 1315, 1317, 1335, 1402: the user's chase plans and the announcements
     // (standin/lottery/LotteryChaseRoutes.h).
     std::shared_ptr<lottery::ChaseBook> chaseBook = lottery::makeChaseBook();
+    Sports sports;
   };
 
   struct Settings {

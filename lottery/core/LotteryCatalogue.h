@@ -43,6 +43,8 @@ class LotteryCatalogue {
   static constexpr int kChasePlan = 1317;
   static constexpr int kChaseCancel = 1335;
   static constexpr int kAnnouncements = 1402;
+  static constexpr int kFootballDays = 1350;
+  static constexpr int kFootballMatches = 1351;
 
   // Every message, by ascending code.
   static std::span<const LotteryMessageInfo> messages();

@@ -4,6 +4,7 @@
 #include "standin/lottery/LotteryHandlers.h"
 #include "standin/lottery/LotteryIdRules.h"
 #include "standin/lottery/LotteryWire.h"
+#include "standin/lottery/SportsRoutes.h"
 
 namespace standin::lottery {
 
@@ -37,6 +38,7 @@ const std::map<int, Handler>& lotteryHandlers() {
       {1115, answerBindIdentity}, {1116, answerVerifyIdentity}, {1206, answerWithdrawal}, {1202, answerWithdrawalRecords}, {1200, answerStatement}, {1208, answerPayServiceTopUp}, {1207, answerPhoneCardTopUp},
       {1318, answerSchemeDetail},
       {1315, answerChasePlans}, {1317, answerChasePlan}, {1335, answerChaseCancel}, {1402, answerAnnouncements},
+      {1350, answerSportsDays}, {1351, answerSportsMatches},
   };
   return kLotteryHandlers;
 }
