@@ -208,6 +208,11 @@ class LotteryStandin final : public StandinServer {
     // 1301: the games (by default one of each hall game and "006") and the notices.
     std::vector<HallGame> hallGames;
     std::vector<std::string> notices;
+    // 1301: "006" answered as closed that many milliseconds ago (remaining time negative, its end
+    // moved back by as much on the server's clock the row implies); 0: as the games say.
+    int64_t highFrequencyOverdueMs = 0;
+    // 1301: the reply's status (another than 2301 answers no question the client asked).
+    int hallStatus = 2301;
     // 1110: the result of a profile change (1 changed, 2 to 7 refusals) and the uid sent after
     // an accepted one.
     int profileResult = 1;
@@ -234,6 +239,9 @@ class LotteryStandin final : public StandinServer {
     std::string colorBallChaseText = "10";
     // 1524 of the double-colour ball: the result byte of an order that passes every check.
     int colorBallOrderResult = 1;
+    // 1336 and 1524 of the super lotto ("113"), as the two above.
+    std::string daLeTouChaseText = "10";
+    int daLeTouOrderResult = 1;
     // 1524 of the football pool ("200"): the result byte of an order that passes every check.
     int footballOrderResult = 1;
     // The MAC key (32 hex digits) the main API issued to a terminal, for the MAC of an order's

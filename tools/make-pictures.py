@@ -516,6 +516,14 @@ LOTTERY_SCHEMES = [
     ("catchNumDetail_kuantiao.png", 300, 158, (255, 255, 255), (246, 246, 246)),
 ]
 
+# The lottery's announcements: the list's title picture, the page's title, background and back.
+LOTTERY_ANNOUNCEMENTS = [
+    ("broad.png", 42, 20, (0, 110, 173), (255, 255, 255)),
+    ("broadinfo.png", 86, 21, (0, 110, 173), (255, 255, 255)),
+    ("bg.png", 32, 32, (236, 236, 236), (226, 226, 226)),
+    ("back.png", 46, 21, (0, 110, 173), (58, 132, 198)),
+]
+
 # The fines' order and payment screens: the two-half tab control, the violation rows' index badge
 # and disabled tick, an address's edit button and a paid order's badge.
 FINES_ORDERS = [
@@ -598,7 +606,7 @@ def main():
     for name, w, h, bg, band in PICTURES + list(at_both_scales(CONTROLS)) + list(at_both_scales(WIDGETS)) + list(at_both_scales(MALL)) + list(at_both_scales(RECORDS)) + list(at_both_scales(LOANS)) + list(at_both_scales(SCREENS)) + list(at_both_scales(LOTTERY)) + list(at_both_scales(LOTTERY_FRAME)) + list(at_both_scales(LOTTERY_WIDGETS)) + list(at_both_scales(FINES_ORDERS)) + list(at_both_scales(MOVIE)):
         with open(os.path.join(OUT, name), "wb") as f:
             f.write(png(w, h, bg, band))
-    for name, w, h, bg, band in list(at_both_scales(LOTTERY_COLOR_BALL)) + list(at_both_scales(LOTTERY_SCHEMES)):
+    for name, w, h, bg, band in list(at_both_scales(LOTTERY_COLOR_BALL)) + list(at_both_scales(LOTTERY_SCHEMES)) + list(at_both_scales(LOTTERY_ANNOUNCEMENTS)):
         with open(os.path.join(OUT, name), "wb") as f:
             f.write(png(w, h, bg, band))
     return 0

@@ -26,7 +26,6 @@ namespace {
 
 constexpr const char* kHallLog = "BuyTicketViewController";
 constexpr double kHallNoticeSpeed = 23;  // points a second
-constexpr double kHighFrequencyPeriodMs = 600000;
 
 // The picking screen of each style the hall opens.
 const char* gameClassOfStyle(int style) {
@@ -176,8 +175,7 @@ void BuyTicketViewController::requestFinishedNew(Reply<LotteryHallData> reply) {
       const double remaining = hallNumber(game.remainingTime);
       if (remaining < 0) {
         // The period has closed and the next has not opened: the next one, ten minutes on.
-        game.currentPeriod = printed("%.0f", hallNumber(game.currentPeriod) + 1);
-        game.endTime = printed("%f", hallNumber(game.endTime) + kHighFrequencyPeriodMs);
+        game = LotteryHallData::storedRow(std::move(game));
         stopTimer(minuteTimer_);
         minuteDue_ = platform::clock().now() + platform::secs(60.0);
         minuteTimer_ = platform::RunLoop::main().after(platform::secs(60.0), reload);

@@ -20,8 +20,11 @@ constexpr int kBetRecordsPerPage = 15;
 template <class T>
 using ReplyReader = std::function<platform::Result<T>(std::string_view)>;
 
+// answerStatus: when given, a readable reply of any other status is the server's refusal (its
+// code the status), not a reply that cannot be judged.
 template <class T>
-Reply<T> judge(StubOutcome outcome, const Bytes& bytes, const ReplyReader<T>& read) {
+Reply<T> judge(StubOutcome outcome, const Bytes& bytes, const ReplyReader<T>& read,
+               std::optional<int> answerStatus = std::nullopt) {
   switch (outcome) {
     case StubOutcome::Cancelled: return Reply<T>::notSent({}, true);
     case StubOutcome::NotSent: return Reply<T>::notSent(LotteryOperations::kTimeoutText);
@@ -33,6 +36,9 @@ Reply<T> judge(StubOutcome outcome, const Bytes& bytes, const ReplyReader<T>& re
   if (reply.status() == LotteryReply::kRefused) {
     return Reply<T>::refused(std::to_string(LotteryReply::kRefused), LotteryOperations::kRefusedText);
   }
+  if (answerStatus && reply.status() && *reply.status() != *answerStatus) {
+    return Reply<T>::refused(std::to_string(*reply.status()), LotteryOperations::kRefusedText);
+  }
   auto data = read(bytes);
   if (!data) {
     platform::log::warning(kLotteryOperationsLog, data.error());
@@ -42,7 +48,8 @@ Reply<T> judge(StubOutcome outcome, const Bytes& bytes, const ReplyReader<T>& re
 }
 
 template <class T>
-std::shared_ptr<MStubBase> send(int code, platform::Result<Bytes> body, ReplyReader<T> read, ReplyCallback<T> done) {
+std::shared_ptr<MStubBase> send(int code, platform::Result<Bytes> body, ReplyReader<T> read, ReplyCallback<T> done,
+                                std::optional<int> answerStatus = std::nullopt) {
   auto stub = MStubBase::create();
   if (!body) {
     platform::log::warning(kLotteryOperationsLog, "message " + std::to_string(code) + " not built: " + body.error());
@@ -50,9 +57,9 @@ std::shared_ptr<MStubBase> send(int code, platform::Result<Bytes> body, ReplyRea
     platform::dispatchMain([callback] { std::move(*callback)(Reply<T>::notSent(LotteryOperations::kTimeoutText)); });
     return stub;
   }
-  stub->setCompletion([read = std::move(read), done = std::make_shared<ReplyCallback<T>>(std::move(done))](
+  stub->setCompletion([read = std::move(read), done = std::make_shared<ReplyCallback<T>>(std::move(done)), answerStatus](
                           StubOutcome outcome, const Bytes& bytes) mutable {
-    std::move(*done)(judge<T>(outcome, bytes, read));
+    std::move(*done)(judge<T>(outcome, bytes, read, answerStatus));
   });
   stub->requestnew(LotteryServerConfig::current().addressFor(code), body.value());
   return stub;
@@ -200,7 +207,8 @@ std::shared_ptr<MStubBase> LotteryOperations::personalInfo(const Profile& profil
 platform::Result<Bytes> LotteryOperations::hallRequest() { return LotteryRequest(LotteryCatalogue::kHall).s1("000").seal(); }
 
 std::shared_ptr<MStubBase> LotteryOperations::hall(ReplyCallback<LotteryHallData> done) {
-  return send<LotteryHallData>(LotteryCatalogue::kHall, hallRequest(), &LotteryHallData::read, std::move(done));
+  return send<LotteryHallData>(LotteryCatalogue::kHall, hallRequest(), &LotteryHallData::read, std::move(done),
+                               LotteryHallData::kStatus);
 }
 
 platform::Result<Bytes> LotteryOperations::betRecordsRequest(const std::optional<std::string>& uid, int page) {

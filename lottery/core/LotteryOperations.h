@@ -76,7 +76,8 @@ class LotteryOperations {
   // 1206: a withdrawal. Money: an unknown outcome is never a failure and is never resent.
   static std::shared_ptr<MStubBase> withdraw(const LotteryWithdrawal& withdrawal,
                                              ReplyCallback<LotteryWithdrawalResult> done);
-  // 1301: the hall's games and notices.
+  // 1301: the hall's games and notices. A reply of another status than 2301 is Refused with that
+  // status as its code.
   static std::shared_ptr<MStubBase> hall(ReplyCallback<LotteryHallData> done);
   // 1302: the latest draw of each game (any status but 2302 is no answer: "连接超时").
   static std::shared_ptr<MStubBase> drawResults(ReplyCallback<LotteryDrawResults> done);

@@ -1,6 +1,10 @@
 #include "lottery/core/LotteryReply.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
 
 namespace nvx::lottery {
 
@@ -143,6 +147,48 @@ platform::Result<LotteryHallData> LotteryHallData::read(std::string_view bytes) 
   }
   if (!reply.ok()) return platform::Status::error("hall reply: " + reply.error());
   return out;
+}
+
+namespace {
+
+constexpr const char* kStoredRowHighFrequencyId = "006";
+constexpr double kStoredRowNextPeriodMs = 600000;
+
+// A whole decimal number, all of the text; nothing for anything else.
+std::optional<int64_t> wholeNumberOf(const std::optional<std::string>& text) {
+  if (!text || text->empty()) return std::nullopt;
+  int64_t value = 0;
+  const char* end = text->data() + text->size();
+  auto [at, error] = std::from_chars(text->data(), end, value);
+  if (error != std::errc() || at != end) return std::nullopt;
+  return value;
+}
+
+// A finite decimal number (a fraction allowed), all of the text.
+std::optional<double> decimalOf(const std::optional<std::string>& text) {
+  if (!text || text->empty()) return std::nullopt;
+  double value = 0;
+  const char* end = text->data() + text->size();
+  auto [at, error] = std::from_chars(text->data(), end, value);
+  if (error != std::errc() || at != end || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+LotteryHallGame LotteryHallData::storedRow(LotteryHallGame row) {
+  if (row.lotteryId != kStoredRowHighFrequencyId) return row;
+  const auto remaining = decimalOf(row.remainingTime);
+  if (!remaining || *remaining >= 0) return row;
+  if (const auto period = wholeNumberOf(row.currentPeriod); period && *period < INT64_MAX) {
+    row.currentPeriod = std::to_string(*period + 1);
+  }
+  if (const auto end = decimalOf(row.endTime)) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%f", *end + kStoredRowNextPeriodMs);
+    row.endTime = text;
+  }
+  return row;
 }
 
 platform::Result<LotteryDrawResults> LotteryDrawResults::read(std::string_view bytes) {

@@ -106,6 +106,10 @@ struct LotteryHallData {
 
   // An error for an empty reply, another status, and a reply that ends before its counts say.
   static platform::Result<LotteryHallData> read(std::string_view bytes);
+  // A game row as the session stores it: a closed high-frequency ("006") period, whose remaining
+  // time is negative, gives way to the next one, ten minutes on ("%f"). A period or an end time
+  // that is not a number is kept as it came.
+  static LotteryHallGame storedRow(LotteryHallGame row);
 };
 
 // The latest draws (reply to 1302): per row the game id, the period and the drawn numbers as sent.

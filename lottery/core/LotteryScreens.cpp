@@ -13,6 +13,7 @@
 #include "lottery/core/LotteryViewController.h"
 #include "lottery/core/JVQMoreViewController.h"
 #include "lottery/core/MoreTwoViewController.h"
+#include "lottery/core/ProtocolViewController.h"
 #include "lottery/core/TelViewController.h"
 #include "lottery/core/TakeMoneyRecord.h"
 #include "lottery/core/AccountDetailController.h"
@@ -80,6 +81,7 @@ void registerScreens() {
   registerScreen<InternetBankViewController>();
   registerScreen<PhoneCardViewController>();
   registerScreen<XieYiWebViewController>();
+  registerScreen<ProtocolViewController>();
 }
 
 }  // namespace nvx::lottery

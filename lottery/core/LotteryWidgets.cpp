@@ -1,6 +1,7 @@
 #include "lottery/core/LotteryWidgets.h"
 
 #include "core/shell/AppServices.h"
+#include "lottery/core/MakeInterface.h"
 #include "lottery/core/StaticVariable.h"
 #include "net/DataStatistics.h"
 #include "platform/device/UrlOpener.h"
@@ -19,6 +20,22 @@ namespace nvx::lottery {
 
 using platform::Strings;
 using platform::ui::Rect;
+
+std::shared_ptr<platform::ui::AlertView> AlertManager::alertWithTitle(
+    const std::string& title, int tag, const std::string& message, std::weak_ptr<platform::ui::AlertViewDelegate> delegate,
+    const std::string& cancelButtonTitle, const std::optional<std::string>& otherButtonTitle) {
+  std::vector<std::string> others;
+  if (otherButtonTitle) others.push_back(*otherButtonTitle);
+  auto alert = platform::ui::AlertView::create(title, message, cancelButtonTitle, std::move(others));
+  alert->setTag(tag);
+  alert->setDelegate(std::move(delegate));
+  alert->show();
+  return alert;
+}
+
+std::shared_ptr<platform::ui::AlertView> AlertManager::alertNetworkError() {
+  return alertMessage("连接超时，请检查网络");
+}
 
 std::shared_ptr<platform::ui::AlertView> AlertManager::alertMessage(const std::string& message) {
   auto alert = platform::ui::AlertView::create("", Strings::localized(message), std::nullopt, {Strings::localized("确认")});
@@ -55,16 +72,8 @@ void watchPullToRefresh(platform::ui::ScrollView& table, std::function<void()> r
 }
 
 std::shared_ptr<platform::ui::View> loadMoreFooter(std::function<void()> loadMore) {
-  auto footer = platform::ui::View::create(Rect{0, 0, 320, 50});
-  footer->setBackgroundColor(platform::ui::Color::clear());
-  auto button = platform::ui::Button::create(Rect{8, 3, 304, 44});
-  button->setBackgroundImage(platform::ui::Image::named("Buy0.png"));
-  button->setTitle(Strings::localized("查看更多..."));
-  button->setTitleColor(platform::ui::Color::gray(0.4));
-  button->addTarget(nullptr, platform::ui::ControlEvent::TouchUpInside,
-                    [loadMore = std::move(loadMore)](platform::ui::Control&) { loadMore(); });
-  footer->addSubview(button);
-  return footer;
+  return MakeInterface::viewLoadMoreWithBtn(MakeInterface::buttonLoadMoreWithTarget(
+      nullptr, [loadMore = std::move(loadMore)](platform::ui::Control&) { loadMore(); }));
 }
 
 void showLotteryHotlineSheet(std::weak_ptr<platform::ui::ActionSheetDelegate> delegate) {

@@ -4,6 +4,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,8 +33,18 @@ inline constexpr double kPullToRefreshPoints = 65;
 // Tags of the alerts after which the user leaves the lottery.
 inline constexpr int kLeaveLotteryAlertTag = 999;
 
+// How the lottery screens raise their alerts: each is made, shown and then kept by the platform
+// until it is answered.
 class AlertManager {
  public:
+  // The title, the message, the tag, the delegate, the cancel button and, when given, one more.
+  static std::shared_ptr<platform::ui::AlertView> alertWithTitle(const std::string& title, int tag,
+                                                                 const std::string& message,
+                                                                 std::weak_ptr<platform::ui::AlertViewDelegate> delegate,
+                                                                 const std::string& cancelButtonTitle,
+                                                                 const std::optional<std::string>& otherButtonTitle);
+  // "连接超时，请检查网络" without title, the one button "确认", no delegate.
+  static std::shared_ptr<platform::ui::AlertView> alertNetworkError();
   // An alert without title, with the message and the one button "确认".
   static std::shared_ptr<platform::ui::AlertView> alertMessage(const std::string& message);
 };
@@ -61,7 +72,7 @@ std::shared_ptr<platform::ui::NavigationController> lotteryNavigation(std::share
 // calls refresh. The list's drag callbacks are the watch's from then on.
 void watchPullToRefresh(platform::ui::ScrollView& table, std::function<void()> refresh);
 
-// The footer of a paged list: the button "查看更多..." on the row panel, 320 x 50.
+// The footer of a paged list: MakeInterface's load-more button "查看更多..." on its 320 x 64 panel.
 std::shared_ptr<platform::ui::View> loadMoreFooter(std::function<void()> loadMore);
 
 // The sheet "是否拨打电话" over the key window: "取消" and "拨打电话：" with the host service's

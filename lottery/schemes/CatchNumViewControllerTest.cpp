@@ -5,39 +5,16 @@
 #include <gtest/gtest.h>
 
 #include "lottery/core/ChargeViewController.h"
-#include "lottery/core/LotteryWidgets.h"
-#include "lottery/core/testing/LotteryScreenFixture.h"
-#include "lottery/schemes/SchemeScreens.h"
-#include "platform/foundation/Calendar.h"
-#include "standin/lottery/LotteryChaseRoutes.h"
+#include "lottery/schemes/testing/ChaseScreenFixture.h"
 
 namespace nvx::lottery::schemes {
 namespace {
 
 using Fault = standin::LotteryStandin::Fault;
 
-class CatchNumViewControllerTest : public lottery::testing::LotteryScreenFixture {
+class CatchNumViewControllerTest : public testing::ChaseScreenFixture {
  protected:
-  void SetUp() override {
-    LotteryScreenFixture::SetUp();
-    schemes::registerScreens();
-    zone_ = platform::calendar::timeZone();
-    ASSERT_TRUE(platform::calendar::setTimeZone("Asia/Shanghai"));
-    StaticVariable::shared().setUid("70001");
-  }
-  void TearDown() override {
-    platform::calendar::setTimeZone(zone_);
-    LotteryScreenFixture::TearDown();
-  }
-  // The list presented modally over the host, as the account shows it; the first page not
-  // waited for.
-  std::shared_ptr<CatchNumViewController> open() {
-    auto list = std::dynamic_pointer_cast<CatchNumViewController>(
-        ScreenRegistry::shared().create(CatchNumViewController::kClassName));
-    EXPECT_TRUE(list);
-    if (list) host->home->presentModal(lotteryNavigation(list), false);
-    return list;
-  }
+  std::shared_ptr<CatchNumViewController> open() { return ChaseScreenFixture::open<CatchNumViewController>(); }
   std::shared_ptr<CatchNumViewController> present() {
     auto list = open();
     platform::RunLoop::main().advance(0.2);
@@ -55,8 +32,6 @@ class CatchNumViewControllerTest : public lottery::testing::LotteryScreenFixture
     table.setContentOffset({0, 0});
   }
   std::string page(size_t index) { return server->messages(1315).at(index).fields.at(5); }
-
-  std::string zone_;
 };
 
 TEST_F(CatchNumViewControllerTest, PagesComeFifteenAtATimeAndARefreshStartsOver) {
@@ -180,7 +155,7 @@ TEST_F(CatchNumViewControllerTest, FailuresAlertAndKeepTheRows) {
 }
 
 TEST_F(CatchNumViewControllerTest, AnEmptyFirstPageAndLoadMoreBeforeAnyReply) {
-  server->currentScript().chaseBook->setPlans({});
+  book().setPlans({});
   auto list = open();
   ASSERT_TRUE(list);
   // Before the first reply both counters are 0: there is nothing more.

@@ -19,3 +19,13 @@ std::string chaseFailureText(const Reply<T>& reply, const char* timeout) {
 }
 
 }  // namespace nvx::lottery::schemes
+
+namespace nvx::lottery::schemes {
+
+// A time in milliseconds since 1970 (decimal text, read as a 64-bit integer with the lenient
+// rules) in the device's time zone, the milliseconds dropped, not rounded: "yyyy-MM-dd" and
+// "yyyy-MM-dd HH:mm".
+std::string chaseDay(const std::string& milliseconds);
+std::string chaseMinute(const std::string& milliseconds);
+
+}  // namespace nvx::lottery::schemes
