@@ -243,7 +243,14 @@ void AthleticsBetViewController::moneyCount() {
                           (total ? std::to_string(*total) : std::string("--")) + "元");
 }
 
-void AthleticsBetViewController::popPicker() {}
+void AthleticsBetViewController::popPicker() {
+  auto picker = KGPickerView::initWithStyle(0, Strings::localized("选择倍数"), platform::sharedSelf(this));
+  std::vector<std::string> rows;
+  rows.reserve(kFootballMaxMultiple);
+  for (int32_t bei = 1; bei <= kFootballMaxMultiple; ++bei) rows.push_back(std::to_string(bei) + "倍");
+  picker->setFirstList(std::move(rows));
+  picker->showInView(view().get(), bets_.multiple() - 1);
+}
 
 void AthleticsBetViewController::confirmIndex(int row) {
   if (!bets_.setMultiple(row + 1)) return;

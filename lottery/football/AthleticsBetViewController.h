@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "core/shell/LotteryPayScreen.h"
+#include "lottery/core/KGPickerView.h"
 #include "lottery/core/LotteryOperations.h"
 #include "lottery/core/LotteryPayOrder.h"
 #include "lottery/core/LotteryReply.h"
@@ -46,6 +47,7 @@ class AthleticsBetViewController : public platform::ui::ViewController,
                                    public platform::ui::TableViewDataSource,
                                    public platform::ui::TableViewDelegate,
                                    public platform::ui::AlertViewDelegate,
+                                   public KGPickerViewDelegate,
                                    public LotteryPayDelegate {
  public:
   static constexpr const char* kClassName = "AthleticsBetViewController";
@@ -79,9 +81,10 @@ class AthleticsBetViewController : public platform::ui::ViewController,
   // A pass-type button (its number from 0: (i + 2)串1).
   void chuanSelect(int i);
   void moneyCount();
+  // The multiple: the one-wheel sheet "选择倍数" on the current multiple.
   void popPicker();
-  // The multiple picker's row (0 for 1倍).
-  void confirmIndex(int row);
+  // The sheet's row (0 for 1倍).
+  void confirmIndex(int row) override;
   void gouxuan();
   void xieyi();
   void back();

@@ -16,6 +16,7 @@
 #include "lottery/football/FootballScreens.h"
 #include "platform/device/UrlOpener.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ModalOverlay.h"
 
 namespace nvx::lottery::football {
 namespace {
@@ -46,6 +47,10 @@ class AthleticsBetViewControllerTest : public lottery::testing::LotteryScreenFix
     LotteryScreenFixture::SetUp();
     football::registerScreens();
     RecordingLotteryPayScreen::registerInto(payScreens);
+  }
+  void TearDown() override {
+    platform::ui::ModalOverlay::shared().hide(false);
+    LotteryScreenFixture::TearDown();
   }
   static void settle() {
     platform::RunLoop::main().drainIo(std::chrono::milliseconds(20));
@@ -173,8 +178,16 @@ TEST_F(AthleticsBetViewControllerTest, BuyingChecksTheCeilingTheSessionTheAgreem
   auto list = openList(0, {footbetMatch(0, "20131105", "001", "胜"), footbetMatch(0, "20131105", "002", "平"),
                            footbetMatch(0, "20131105", "003", "负"), footbetMatch(0, "20131106", "004", "胜")});
   ASSERT_TRUE(list);
-  list->confirmIndex(998);
+  // The multiple's sheet starts on 1倍 and takes 999倍.
+  tap("倍数");
+  platform::RunLoop::main().advance(0.5);
+  ASSERT_TRUE(platform::ui::ModalOverlay::shared().isShown());
+  ASSERT_TRUE(platform::ui::Inspector().pick(0, 998).isOk()) << platform::ui::Inspector().render();
+  ASSERT_TRUE(platform::ui::Inspector().tap("确定").isOk());
+  platform::RunLoop::main().advance(0.5);
+  EXPECT_FALSE(platform::ui::ModalOverlay::shared().isShown());
   EXPECT_EQ(list->field()->text(), "999倍");
+  EXPECT_EQ(list->datePickerRow(), 998);
   tap("立即投注");
   EXPECT_EQ(alertText(), "请选择过关串法");
   platform::ui::AlertView::dismissAll();

@@ -7,6 +7,7 @@
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/WeakSelf.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ModalOverlay.h"
 #include "platform/ui/ScrollView.h"
 
 namespace nvx::lottery::football {
@@ -136,8 +137,17 @@ void AthleticsSelectView::confirm() {
 
 void AthleticsSelectView::cancel() { hide(); }
 
-void AthleticsSelectView::showSelectView() {}
+void AthleticsSelectView::showSelectView() {
+  auto& overlay = platform::ui::ModalOverlay::shared();
+  overlay.setShowCloseButton(false);
+  overlay.setBackgroundDisplayStyle(platform::ui::ModalOverlay::BackgroundDisplayStyle::Solid);
+  kgView_ = &overlay;
+  overlay.showWithContentView(platform::sharedSelf(this));
+}
 
-void AthleticsSelectView::hide() { removeFromSuperview(); }
+void AthleticsSelectView::hide() {
+  if (kgView_) kgView_->hide();
+  kgView_ = nullptr;
+}
 
 }  // namespace nvx::lottery::football

@@ -13,6 +13,10 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/View.h"
 
+namespace platform::ui {
+class ModalOverlay;
+}
+
 namespace nvx::lottery::football {
 
 class FootBallModel;
@@ -47,6 +51,8 @@ class AthleticsSelectView : public platform::ui::View {
   // The ticked options' indexes, in the order they were ticked.
   const std::vector<int>& selectArray() const { return selectArray_; }
   const std::vector<std::shared_ptr<platform::ui::Button>>& optionButtons() const { return optionButtons_; }
+  // The overlay while the pop-up is shown (nothing before).
+  platform::ui::ModalOverlay* kgView() const { return kgView_; }
 
  private:
   void build();
@@ -54,6 +60,7 @@ class AthleticsSelectView : public platform::ui::View {
 
   std::weak_ptr<AthleticsSelectViewDelegate> athleticsDelegate_;
   std::shared_ptr<FootBallModel> football_;
+  platform::ui::ModalOverlay* kgView_ = nullptr;
   std::vector<int> selectArray_;
   std::vector<std::shared_ptr<platform::ui::Button>> optionButtons_;
 };

@@ -3,10 +3,19 @@
 #include <gtest/gtest.h>
 
 #include "lottery/football/FootBallModel.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/Inspector.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ModalOverlay.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
 
 namespace nvx::lottery::football {
 namespace {
+
+struct ChoiceHostScreen : platform::ui::ViewController {
+  std::string className() const override { return "ChoiceHostScreen"; }
+};
 
 struct RecordingMatchRow : AthleticsSelectViewDelegate {
   void selectAthletics(const std::string& choices) override { told.push_back(choices); }
@@ -73,6 +82,33 @@ TEST(AthleticsSelectViewTest, TotalGoalsShowEightOptionsInTwoRows) {
   view->tappedButton(*view->optionButtons()[0]);
   view->confirm();
   EXPECT_EQ(row->told, std::vector<std::string>{"0,7+"});
+}
+
+// Shown in the overlay, as the match row shows it: a tap outside tells nothing, as "取消" does.
+TEST(AthleticsSelectViewTest, TheOverlayShowsItAndATapOutsideTellsNothing) {
+  auto app = platform::ui::Window::create();
+  app->setRootViewController(std::make_shared<ChoiceHostScreen>());
+  app->makeKeyAndVisible();
+  auto row = std::make_shared<RecordingMatchRow>();
+  auto& overlay = platform::ui::ModalOverlay::shared();
+  AthleticsSelectView::initWithDelegate(row, choiceMatch(FootBallModel::kGoals, "2", ""))->showSelectView();
+  platform::RunLoop::main().advance(0.5);
+  ASSERT_TRUE(overlay.isShown());
+  EXPECT_FALSE(overlay.closeButton() && !overlay.closeButton()->isHidden());
+  const auto box = overlay.containerView()->frameInWindow();
+  ASSERT_TRUE(platform::ui::Inspector().tapAt({5, box.y - 5}).isOk());
+  platform::RunLoop::main().advance(0.5);
+  EXPECT_FALSE(overlay.isShown());
+  EXPECT_TRUE(row->told.empty());
+
+  AthleticsSelectView::initWithDelegate(row, choiceMatch(FootBallModel::kGoals, "2", ""))->showSelectView();
+  platform::RunLoop::main().advance(0.5);
+  ASSERT_TRUE(platform::ui::Inspector().tap("7+").isOk()) << platform::ui::Inspector().render();
+  ASSERT_TRUE(platform::ui::Inspector().tap("确认").isOk());
+  platform::RunLoop::main().advance(0.5);
+  EXPECT_FALSE(overlay.isShown());
+  EXPECT_EQ(row->told, std::vector<std::string>{"2,7+"});
+  overlay.hide(false);
 }
 
 }  // namespace
