@@ -14,7 +14,7 @@ using platform::Strings;
 
 namespace {
 
-constexpr const char* kTag = "utility";
+constexpr const char* kUtilityTag = "utility";
 
 // "<base>/<method>/<arguments>.json?uid=..&vercode=..&platType=2&debug=2": the base ends in "/"
 // already, so the address holds a doubled "/" before the method.
@@ -44,7 +44,7 @@ Reply<UtilityItems> UtilityOperations::readDescription(const ServerReply& receiv
     if (!data || !data->is_array()) return std::nullopt;
     auto read = UtilityDescription::items(*data);
     if (!read.isOk()) {
-      platform::log::warning(kTag, "form description refused: " + read.error());
+      platform::log::warning(kUtilityTag, "form description refused: " + read.error());
       return std::nullopt;
     }
     return std::move(read.value());
@@ -56,7 +56,7 @@ Reply<UtilityItems> UtilityOperations::readDescription(const ServerReply& receiv
   // The description is hand-written text: rewritten, then read by the one envelope reader.
   std::optional<std::string> text = UtilityDescription::toJsonText(received.body);
   if (!text) {
-    platform::log::warning(kTag, "form description that cannot be read");
+    platform::log::warning(kUtilityTag, "form description that cannot be read");
     return Reply<UtilityItems>::outcomeUnknown(unreadableDataText());
   }
   read = readReply<UtilityItems>(ServerReply::judge(received.httpStatus, std::nullopt, std::move(*text), std::nullopt), items);

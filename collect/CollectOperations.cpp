@@ -3,6 +3,7 @@
 #include "collect/CollectIdentityShapes.h"
 #include "core/session/User.h"
 #include "core/text/StringsTool.h"
+#include "net/ReplyReaders.h"
 #include "pay/PayMoney.h"
 #include "pay/TradeInquiryReturnData.h"
 
@@ -48,6 +49,17 @@ MainApiRequest form(MainApiRequest request) {
 }
 
 std::string number(int value) { return std::to_string(value); }
+
+// A scanned bill's inquiry: its serial number and a whole, non-negative fen price.
+std::optional<ScannedBill> readScannedBill(const ServerReply& reply) {
+  auto data = readRequiredData(reply);
+  if (!data || !data->is_object()) return std::nullopt;
+  auto inquiry = TradeInquiryReturnData::initWithDic(*data);
+  const platform::Json* price = platform::json::member(*data, "price");
+  auto priceFen = price ? PayMoney::fenFromWire(*price) : std::nullopt;
+  if (!priceFen || *priceFen < 0 || !inquiry.sid()) return std::nullopt;
+  return ScannedBill{.sid = *inquiry.sid(), .priceFen = *priceFen, .content = inquiry.content().value_or("")};
+}
 
 }  // namespace collect_operations
 
@@ -567,17 +579,7 @@ void CollectOperations::queryBill(const std::string& billno, const std::string& 
                                   ReplyCallback<ScannedBill> done) {
   billInquiryRequest(billno, amountYuan)
       .spinner()
-      .call<ScannedBill>(
-          [](const ServerReply& reply) -> std::optional<ScannedBill> {
-            auto data = readRequiredData(reply);
-            if (!data || !data->is_object()) return std::nullopt;
-            auto inquiry = TradeInquiryReturnData::initWithDic(*data);
-            const platform::Json* price = platform::json::member(*data, "price");
-            auto priceFen = price ? PayMoney::fenFromWire(*price) : std::nullopt;
-            if (!priceFen || *priceFen < 0 || !inquiry.sid()) return std::nullopt;
-            return ScannedBill{.sid = *inquiry.sid(), .priceFen = *priceFen, .content = inquiry.content().value_or("")};
-          },
-          std::move(done));
+      .call<ScannedBill>(readScannedBill, std::move(done));
 }
 
 MainApiRequest CollectOperations::billCommitRequest(const std::string& srcsid, const std::string& billno,
@@ -590,6 +592,18 @@ MainApiRequest CollectOperations::billCommitRequest(const std::string& srcsid, c
                      .field("issms", "1");
   request.keepAlive(false).timeout(kFormTimeout);
   return request;
+}
+
+void CollectOperations::registerReplyReaders() {
+  ReplyReaders::add<ReceivableItemList>("collect.readTemplates", readTemplates);
+  ReplyReaders::add<std::optional<BankAccount>>("collect.readAccount", readAccount);
+  ReplyReaders::add<NewReceivableGroup>("collect.readNewGroup", readNewGroup);
+  ReplyReaders::add<ReceivableItemList>("collect.readGroups", readGroups);
+  ReplyReaders::add<std::optional<std::vector<ReceivableEntry>>>("collect.readItems", readItems);
+  ReplyReaders::add<ReceivableEntry>("collect.readItem", readItem);
+  ReplyReaders::add<ItemBill>("collect.readItemBill", readItemBill);
+  ReplyReaders::add<std::string>("collect.readSmsContent", readSmsContent);
+  ReplyReaders::add<ScannedBill>("collect.readScannedBill", readScannedBill);
 }
 
 }  // namespace nvx

@@ -57,6 +57,9 @@ struct ItemBill {
 
 class CollectOperations {
  public:
+  // Adds the readers of these replies to ReplyReaders (the reply fuzzer reads through them).
+  static void registerReplyReaders();
+
   static constexpr const char* kBusinessCode = "B00002";
   static constexpr const char* kItemBusid = "M50011";
   static constexpr const char* kCommitBusid = "M80002";

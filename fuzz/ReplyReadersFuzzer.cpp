@@ -9,27 +9,33 @@
 #include <string>
 
 #include "account/AccountOperations.h"
+#include "app/ui/BusiDescOperations.h"
 #include "bills/BillsOperations.h"
 #include "bills/InsuranceOperations.h"
 #include "bills/LotteryTopUpOperations.h"
 #include "bills/SwipeVariantOperations.h"
 #include "bills/UtilityOperations.h"
+#include "collect/CollectOperations.h"
 #include "home/ClientVersionOperations.h"
 #include "home/HomeOperations.h"
 #include "home/HomeServiceOperations.h"
 #include "home/HomeShopOperations.h"
 #include "home/HomeThemeOperations.h"
 #include "mall/MallOperations.h"
+#include "movie/MovieOperations.h"
 #include "net/ReplyReaders.h"
+#include "pay/AppSchedullerOperations.h"
 #include "pay/PayOperations.h"
 #include "pay/ReceiptOperations.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
+#include "reader/ReaderOperations.h"
 #include "records/OutletOperations.h"
 #include "records/RecordsOperations.h"
 #include "repay/InstalmentOperations.h"
 #include "repay/LoanOperations.h"
 #include "repay/RepayOperations.h"
+#include "traffic/TrafficOperations.h"
 #include "transfer/TransferOperations.h"
 #include "wallet/WalletOperations.h"
 #include "wallet/core/WalletAccountOperations.h"
@@ -71,6 +77,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   nvx::ReceiptOperations::registerReplyReaders();
   nvx::WalletOperations::registerReplyReaders();
   nvx::WalletAccountOperations::registerReplyReaders();
+  nvx::CollectOperations::registerReplyReaders();
+  nvx::MovieOperations::registerReplyReaders();
+  nvx::TrafficOperations::registerReplyReaders();
+  nvx::AppSchedullerOperations::registerReplyReaders();
+  nvx::BusiDescOperations::registerReplyReaders();
+  nvx::reader::ReaderOperations::registerReplyReaders();
   return 0;
 }
 

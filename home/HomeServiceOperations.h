@@ -16,7 +16,7 @@
 namespace nvx {
 
 class ClientVersionEntity;
-class RequestSession;
+struct RequestSession;
 
 class HomeServiceOperations {
  public:

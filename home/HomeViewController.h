@@ -91,7 +91,7 @@ class HomeViewController : public NVXViewController,
   void gotoBusiness(const std::string& title);
   // Whether the box may open without a login.
   bool checkLogin(const HomeBoxData& box) const;
-  void theNextStep();
+  void theNextStep() override;
   // A clear label of the text, right-aligned, in the 16-point system font.
   static std::shared_ptr<platform::ui::Label> lableFrame(platform::ui::Rect frame, const std::string& title);
 

@@ -59,7 +59,7 @@ class MoreViewController : public NVXViewController,
   bool performAction(const std::string& name);
 
   void clientUpgradeAlert();
-  void theNextStep();
+  void theNextStep() override;
   // The answer of the reader-ownership question, on the main thread.
   // The login name the reader was opened for ("" for nobody), or why it is not known.
   void readerOwnerAnswered(const Reply<std::string>& owner);

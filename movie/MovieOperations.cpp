@@ -8,6 +8,7 @@
 #include "movie/MovieWebFlow.h"
 #include "platform/foundation/Strings.h"
 #include "net/MainApiRequest.h"
+#include "net/ReplyReaders.h"
 #include "pay/PayMoney.h"
 #include "pay/TradeInquiryReturnData.h"
 
@@ -69,6 +70,24 @@ std::optional<PayBillEntity> readBookedBill(const ServerReply& reply) {
   auto bill = readMovieModel<PayBillEntity>(reply);
   if (!bill || isBlankMovieText(bill->billno)) return std::nullopt;
   return bill;
+}
+
+// The user's ticket orders: none at all is an empty list, not a failure.
+std::optional<std::optional<std::vector<MyTicketsItemEntity>>> readMyTickets(const ServerReply& reply) {
+  using Orders = std::optional<std::vector<MyTicketsItemEntity>>;
+  const Json* data = reply.data();
+  if (!data || data->is_null()) return Orders{};
+  auto orders = readModelList<MyTicketsItemEntity>(reply);
+  if (!orders) return std::nullopt;
+  return Orders{std::move(*orders)};
+}
+
+// The seat page's address; a blank one cannot be opened.
+std::optional<std::string> readSeatPageUrl(const ServerReply& reply) {
+  const Json* data = reply.data();
+  auto url = data ? platform::json::textOnly(*data, "url") : std::nullopt;
+  if (!url || url->find_first_not_of(" \t\r\n") == std::string::npos) return std::nullopt;
+  return url;
 }
 
 std::string payLinkText(const Json& link, const char* key) { return platform::json::textOnly(link, key).value_or(""); }
@@ -154,15 +173,7 @@ void MovieOperations::getMyFilmTickets(ReplyCallback<std::optional<std::vector<M
   using Orders = std::optional<std::vector<MyTicketsItemEntity>>;
   MainApiRequest::get("getMyFilmTickets", MovieIdentityShapes::loginAsMobileNo())
       .spinner()
-      .call<Orders>(
-          [](const ServerReply& reply) -> std::optional<Orders> {
-            const Json* data = reply.data();
-            if (!data || data->is_null()) return Orders{};
-            auto orders = readModelList<MyTicketsItemEntity>(reply);
-            if (!orders) return std::nullopt;
-            return Orders{std::move(*orders)};
-          },
-          std::move(done));
+      .call<Orders>(readMyTickets, std::move(done));
 }
 
 void MovieOperations::cancelBookSeatsWithChannel(const std::string& channel, const std::string& snid,
@@ -187,14 +198,7 @@ void MovieOperations::interfaceLogin(const FilmTicketInfoEntity& show, ReplyCall
   moviePost("interfaceLogin")
       .field("channel", show.channel)
       .field("param", seatPageParam(show))
-      .call<std::string>(
-          [](const ServerReply& reply) -> std::optional<std::string> {
-            const Json* data = reply.data();
-            auto url = data ? platform::json::textOnly(*data, "url") : std::nullopt;
-            if (!url || url->find_first_not_of(" \t\r\n") == std::string::npos) return std::nullopt;
-            return url;
-          },
-          std::move(done));
+      .call<std::string>(readSeatPageUrl, std::move(done));
 }
 
 void MovieOperations::bookTicketInfoWithOrderInfo(const std::string& orderInfo, ReplyCallback<PayBillEntity> done) {
@@ -313,6 +317,20 @@ void MovieOperations::notifyMerchant(const Json& payLink, const std::string& acc
       .timeout(kMoviePostTimeout)
       .spinner()
       .call<Done>(readDone, std::move(done));
+}
+
+void MovieOperations::registerReplyReaders() {
+  ReplyReaders::add<FilmCityListEntity>("movie.readFilmCityList", readMovieModel<FilmCityListEntity>);
+  ReplyReaders::add<std::vector<DistrictListItemEntity>>("movie.readDistricts", readModelList<DistrictListItemEntity>);
+  ReplyReaders::add<FilmInfoListEntity>("movie.readFilmInfoList", readMovieModel<FilmInfoListEntity>);
+  ReplyReaders::add<FilmInfoEntity>("movie.readFilmInfo", readMovieModel<FilmInfoEntity>);
+  ReplyReaders::add<CinemasListEntity>("movie.readCinemasList", readMovieModel<CinemasListEntity>);
+  ReplyReaders::add<CinemaInfoEntity>("movie.readCinemaInfo", readMovieModel<CinemaInfoEntity>);
+  ReplyReaders::add<FilmShowTimeEntity>("movie.readFilmShowTime", readMovieModel<FilmShowTimeEntity>);
+  ReplyReaders::add<std::optional<std::vector<MyTicketsItemEntity>>>("movie.readMyTickets", readMyTickets);
+  ReplyReaders::add<std::string>("movie.readSeatPageUrl", readSeatPageUrl);
+  ReplyReaders::add<PayBillEntity>("movie.readBookedBill", readBookedBill);
+  ReplyReaders::add<MovieInquiry>("movie.readMovieInquiry", readMovieInquiry);
 }
 
 }  // namespace nvx

@@ -36,6 +36,9 @@ class MainApiRequest;
 
 class MovieOperations {
  public:
+  // Adds the readers of these replies to ReplyReaders (the reply fuzzer reads through them).
+  static void registerReplyReaders();
+
   // Paging: "pageSize" only when above 0, then "pageNo" when 0 or more; -1 and -1 ask for the
   // whole list.
   // "getFilmCitys": "cityName" (escaped) unless the name is blank.

@@ -2,6 +2,7 @@
 
 #include "core/text/UrlEscaping.h"
 #include "net/MainApiRequest.h"
+#include "net/ReplyReaders.h"
 #include "pay/TradeInquiryReturnData.h"
 #include "platform/foundation/Strings.h"
 
@@ -219,6 +220,12 @@ MainApiRequest AppSchedullerOperations::commitRequest(const std::string& srcsid,
   if (lpmercd) request.field("lpmercd", *lpmercd);
   request.timeout(kTimeout).keepAlive(false);
   return request;
+}
+
+void AppSchedullerOperations::registerReplyReaders() {
+  ReplyReaders::add<Json>("appscheduller.readObject", readObject);
+  ReplyReaders::add<Json>("appscheduller.readObjectOrNothing", readObjectOrNothing);
+  ReplyReaders::add<BindSearch>("appscheduller.readBinding", readBinding);
 }
 
 }  // namespace nvx

@@ -70,6 +70,9 @@ struct BindSearch {
 
 class AppSchedullerOperations {
  public:
+  // Adds the readers of these replies to ReplyReaders (the reply fuzzer reads through them).
+  static void registerReplyReaders();
+
   template <class T>
   using Completion = ReplyCallback<T>;
 

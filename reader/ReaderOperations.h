@@ -9,6 +9,9 @@ namespace nvx::reader {
 
 class ReaderOperations {
  public:
+  // Adds the readers of these replies to ReplyReaders (the reply fuzzer reads through them).
+  static void registerReplyReaders();
+
   // The reader models the server knows ("getUnitListNew"), with the window's spinner.
   static void queryUnitList(ReplyCallback<std::vector<Unit>> done);
 };

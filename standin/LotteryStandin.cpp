@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "standin/lottery/ColorBallRules.h"
+#include "standin/lottery/DaLeTouRules.h"
 #include "standin/lottery/FootballRules.h"
 #include "standin/lottery/LotteryHandlers.h"
 #include "standin/lottery/LotteryWire.h"
@@ -206,6 +207,7 @@ LotteryStandin::LotteryStandin(Settings settings)
   state_->script.statementRows = lottery::defaultStatementRows();
   state_->script.drawRows = defaultDrawRows();
   lottery::registerColorBallRules();
+  lottery::registerDaLeTouRules();
   lottery::registerFootballRules();
   for (auto path : {kServicePath, kIosServicePath}) {
     http().route("POST", std::string(path), [this](const HttpStandin::Request& r) { return answer(r); });

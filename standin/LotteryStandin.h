@@ -237,6 +237,9 @@ class LotteryStandin final : public StandinServer {
     std::string colorBallChaseText = "10";
     // 1524 of the double-colour ball: the result byte of an order that passes every check.
     int colorBallOrderResult = 1;
+    // 1336 and 1524 of the super lotto ("113"), as the two above.
+    std::string daLeTouChaseText = "10";
+    int daLeTouOrderResult = 1;
     // 1524 of the football pool ("200"): the result byte of an order that passes every check.
     int footballOrderResult = 1;
     // The MAC key (32 hex digits) the main API issued to a terminal, for the MAC of an order's

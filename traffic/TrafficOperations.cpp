@@ -4,6 +4,7 @@
 
 #include "app/ui/BusiDescOperations.h"
 #include "core/text/StringsTool.h"
+#include "net/ReplyReaders.h"
 #include "net/RequestSession.h"
 #include "pay/PayMoney.h"
 #include "platform/foundation/Log.h"
@@ -464,6 +465,22 @@ Started TrafficOperations::getOrderRules(ReplyCallback<std::optional<std::string
   return MainApiRequest::get("getBusiDesc", Identity::Plain)
       .query("busId", kRulesBusiness)
       .call<std::optional<std::string>>(BusiDescOperations::readBusiDesc, std::move(done));
+}
+
+void TrafficOperations::registerReplyReaders() {
+  ReplyReaders::add<std::vector<TrafficCity>>("traffic.cities", dataAs(trafficmodel::cities));
+  ReplyReaders::add<ViolationRules>("traffic.rules", dataAs(trafficmodel::rules));
+  ReplyReaders::add<std::vector<VoitureType>>("traffic.voitureTypes", dataAs(trafficmodel::voitureTypes));
+  ReplyReaders::add<std::vector<PlateType>>("traffic.plateTypes", dataAs(trafficmodel::plateTypes));
+  ReplyReaders::add<std::vector<TrafficProvince>>("traffic.provinces", dataAs(trafficmodel::provinces));
+  ReplyReaders::add<std::vector<TrafficCar>>("traffic.cars", dataAs(trafficmodel::cars));
+  ReplyReaders::add<std::vector<Violation>>("traffic.violations", dataAs(trafficmodel::violations));
+  ReplyReaders::add<ViolationFees>("traffic.fees", dataAs(trafficmodel::fees));
+  ReplyReaders::add<SavedFineBill>("traffic.savedBill", dataAs(trafficmodel::savedBill));
+  ReplyReaders::add<FineQuote>("traffic.quote", dataAs(trafficmodel::quote));
+  ReplyReaders::add<std::vector<MailAddress>>("traffic.addresses", dataAs(trafficmodel::addresses));
+  ReplyReaders::add<std::vector<FineOrderSummary>>("traffic.orders", dataAs(trafficmodel::orders));
+  ReplyReaders::add<FineOrderDetail>("traffic.orderDetail", dataAs(trafficmodel::orderDetail));
 }
 
 }  // namespace nvx

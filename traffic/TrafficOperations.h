@@ -24,6 +24,9 @@ namespace nvx {
 
 class TrafficOperations {
  public:
+  // Adds the readers of these replies to ReplyReaders (the reply fuzzer reads through them).
+  static void registerReplyReaders();
+
   using Started = std::shared_ptr<NetService>;
 
   static constexpr const char* kBusiness = "172";

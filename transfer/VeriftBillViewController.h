@@ -47,7 +47,7 @@ class VeriftBillViewController : public NVXViewController {
   // The total shown: amount plus fee, in yuan with two decimals.
   std::string totalText() const;
   // The confirm button: the reader gate, then the bill query.
-  void theNextStep();
+  void theNextStep() override;
   // The pay order of a queried bill (what the pay screen is handed).
   PaymentOrder paymentOrder(const RemitBill& bill) const;
 

@@ -1,6 +1,7 @@
 #include "app/ui/BusiDescOperations.h"
 
 #include "net/MainApiRequest.h"
+#include "net/ReplyReaders.h"
 
 namespace nvx {
 
@@ -21,6 +22,10 @@ void BusiDescOperations::queryBusiDesc(std::string busId, ReplyCallback<std::opt
       .query("busId", busId)
       .spinner()
       .call<std::optional<std::string>>(BusiDescOperations::readBusiDesc, std::move(done));
+}
+
+void BusiDescOperations::registerReplyReaders() {
+  ReplyReaders::add<std::optional<std::string>>("busidesc.readBusiDesc", readBusiDesc);
 }
 
 }  // namespace nvx

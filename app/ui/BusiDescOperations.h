@@ -10,6 +10,9 @@ namespace nvx {
 
 class BusiDescOperations {
  public:
+  // Adds the readers of these replies to ReplyReaders (the reply fuzzer reads through them).
+  static void registerReplyReaders();
+
   // "getBusiDesc" with "busId=<id>", with the window's spinner: the "aContent" HTML of the first
   // description, or nothing when the list is empty or its first entry has no such text.
   static void queryBusiDesc(std::string busId, ReplyCallback<std::optional<std::string>> done);

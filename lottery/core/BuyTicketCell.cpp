@@ -39,6 +39,12 @@ std::optional<platform::ui::Image> pictureOf(const std::optional<std::string>& n
   return name ? platform::ui::Image::named(*name) : std::nullopt;
 }
 
+std::optional<platform::ui::Image> stretchedRowPicture(const char* name, double leftCap, double topCap) {
+  auto picture = platform::ui::Image::named(name);
+  if (!picture) return picture;
+  return picture->stretchable(leftCap, topCap);
+}
+
 }  // namespace
 
 BuyTicketCell::BuyTicketCell() : TableViewCell(platform::ui::TableViewCellStyle::Default, kReuseIdentifier) {}
@@ -58,15 +64,15 @@ void BuyTicketCell::build() {
   bgView_ = platform::ui::View::create({8, 0, 304, 90});
   bgView_->setBackgroundColor(platform::ui::Color::clear());
   bgBtn_ = platform::ui::Button::create({0, 0, 304, 90});
-  bgBtn_->setBackgroundImage(platform::ui::Image::named("Buy0.png"));
-  bgBtn_->setBackgroundImage(platform::ui::Image::named("Buy1.png"), platform::ui::ControlState::Highlighted);
+  bgBtn_->setBackgroundImage(stretchedRowPicture("Buy0.png", 10, 10));
+  bgBtn_->setBackgroundImage(stretchedRowPicture("Buy1.png", 10, 10), platform::ui::ControlState::Highlighted);
   bgView_->addSubview(bgBtn_);
   logoImageView_ = platform::ui::ImageView::create(platform::ui::Rect{8, 20, 50, 50});
   textImageView_ = platform::ui::ImageView::create(platform::ui::Image::named("ssq_str.png"));
   textImageView_->setFrame({65, 35, 55, 19});
-  timeBgImageView_ = platform::ui::ImageView::create(platform::ui::Image::named("jieshitime.png"));
+  timeBgImageView_ = platform::ui::ImageView::create(stretchedRowPicture("jieshitime.png", 15, 10));
   timeBgImageView_->setFrame({135, 50, 155, 30});
-  countDownLabel_ = greyLabel({130, 50, 150, 30}, "-天--小时--分钟--秒");
+  countDownLabel_ = greyLabel({130, 50, 150, 30}, platform::Strings::localized("-天--小时--分钟--秒"));
   periodLabel_ = greyLabel({105, 20, 180, 20}, platform::Strings::localized("期号加载中..."));
   for (const auto& v : std::initializer_list<std::shared_ptr<platform::ui::View>>{
            logoImageView_, textImageView_, timeBgImageView_, countDownLabel_, periodLabel_}) {
@@ -77,6 +83,7 @@ void BuyTicketCell::build() {
 }
 
 void BuyTicketCell::initWithLottery(std::shared_ptr<LotteryModel> lottery) {
+  if (!lottery) return;
   lottery_ = std::move(lottery);
   logoImageView_->setImage(pictureOf(lottery_->lotteryBuyImageName()));
   textImageView_->setImage(pictureOf(lottery_->lotteryTextName()));

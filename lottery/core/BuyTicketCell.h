@@ -23,7 +23,9 @@ class BuyTicketCell : public platform::ui::TableViewCell {
   ~BuyTicketCell() override;
   static std::shared_ptr<BuyTicketCell> create();
 
-  // Fills the row for a game and (re)starts its one timer.
+  // Fills the row for a game and (re)starts its one timer; the hall calls it again on a row it
+  // shows again, and the row then shows the new game with still one timer. A row that goes stops
+  // its timer. No model: the row stays as it is.
   void initWithLottery(std::shared_ptr<LotteryModel> lottery);
   void timerStart();
   void onTimer();
@@ -31,6 +33,8 @@ class BuyTicketCell : public platform::ui::TableViewCell {
   const std::shared_ptr<platform::ui::Button>& bgBtn() const { return bgBtn_; }
   const std::shared_ptr<platform::ui::Label>& periodLabel() const { return periodLabel_; }
   const std::shared_ptr<platform::ui::Label>& countDownLabel() const { return countDownLabel_; }
+  const std::shared_ptr<platform::ui::ImageView>& logoImageView() const { return logoImageView_; }
+  const std::shared_ptr<platform::ui::ImageView>& textImageView() const { return textImageView_; }
   const std::shared_ptr<LotteryModel>& lottery() const { return lottery_; }
   std::string kind() const override { return "BuyTicketCell"; }
 

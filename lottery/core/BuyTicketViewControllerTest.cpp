@@ -202,6 +202,9 @@ TEST_F(BuyTicketViewControllerTest, BackLeavesTheLotteryAndTheHallHearsNoLaterRe
   hall->loadData();
   ASSERT_TRUE(await([&] { return server->http().heldCount() == 1; }));
   std::weak_ptr<BuyTicketViewController> weak = hall;
+  std::vector<std::weak_ptr<platform::ui::TableViewCell>> rows;
+  for (const auto& cell : hall->tableView()->visibleCells()) rows.push_back(cell);
+  ASSERT_EQ(rows.size(), 5u);
   hall.reset();
   tap("返回");
   settle();
@@ -210,6 +213,8 @@ TEST_F(BuyTicketViewControllerTest, BackLeavesTheLotteryAndTheHallHearsNoLaterRe
   root.reset();
   settle();
   EXPECT_TRUE(weak.expired());
+  // The rows went with the hall, and their timers with them.
+  for (const auto& row : rows) EXPECT_TRUE(row.expired());
   server->http().releaseHeld();
   settle();
   EXPECT_EQ(platform::ui::AlertView::top(), nullptr);

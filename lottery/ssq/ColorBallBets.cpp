@@ -28,16 +28,20 @@ std::optional<int64_t> timesChecked(int64_t a, int64_t b) {
 
 }  // namespace
 
-int64_t colorBallBetCount(int64_t red, int64_t blue) {
-  if (red < kMinRed || blue < kMinBlue) return 0;
-  return FBEncryptorAES::combinations(kMinRed, static_cast<int>(red)) * blue;
+int64_t twoZoneBetCount(const TwoZoneGame& game, int64_t front, int64_t back) {
+  if (front < game.minFront || back < game.minBack || front > game.frontBalls || back > game.backBalls) return 0;
+  // At most C(35, 5) x C(12, 2) for the games there are: far inside 64 bits.
+  return FBEncryptorAES::combinations(game.minFront, static_cast<int>(front)) *
+         FBEncryptorAES::combinations(game.minBack, static_cast<int>(back));
 }
 
-std::optional<int64_t> colorBallTotalYuan(int64_t count, int64_t multiple, int64_t chase) {
+int64_t colorBallBetCount(int64_t red, int64_t blue) { return twoZoneBetCount(kColorBallGame, red, blue); }
+
+std::optional<int64_t> colorBallTotalYuan(int64_t count, int64_t multiple, int64_t chase, int64_t betYuan) {
   const int64_t periods = chase < 0 ? 1 : chase + 1;
   auto total = timesChecked(std::max<int64_t>(count, 0), std::max<int64_t>(multiple, 0));
   if (total) total = timesChecked(*total, periods);
-  if (total) total = timesChecked(*total, kBetYuan);
+  if (total) total = timesChecked(*total, std::max<int64_t>(betYuan, 0));
   return total;
 }
 
@@ -78,10 +82,12 @@ std::vector<std::string> splitBalls(std::string_view text) {
   }
 }
 
-std::string colorBallCountLine(int64_t red, int64_t blue) {
-  const int64_t count = colorBallBetCount(red, blue);
-  return "摇晃手机 ，帮你机选一注！您选择了" + std::to_string(count) + "注,共" + std::to_string(count * kBetYuan) + "元";
+std::string twoZoneCountLine(const TwoZoneGame& game, int64_t front, int64_t back, int64_t betYuan) {
+  const int64_t count = twoZoneBetCount(game, front, back);
+  return "摇晃手机 ，帮你机选一注！您选择了" + std::to_string(count) + "注,共" + std::to_string(count * betYuan) + "元";
 }
+
+std::string colorBallCountLine(int64_t red, int64_t blue) { return twoZoneCountLine(kColorBallGame, red, blue, kBetYuan); }
 
 void ColorBallBets::append(std::string red, std::string blue, std::string count, std::string type) {
   red_array.push_back(std::move(red));
@@ -131,17 +137,19 @@ std::string ColorBallBets::betText() const {
   return out;
 }
 
-ColorBallConfirm confirmColorBall(const std::vector<std::string>& red, const std::vector<std::string>& blue) {
+ColorBallConfirm confirmTwoZone(const TwoZoneGame& game, const std::vector<std::string>& front,
+                                const std::vector<std::string>& back) {
   ColorBallConfirm out;
-  if (red.size() < static_cast<size_t>(kMinRed)) {
-    out.refusal = "红球至少选择6个";
+  if (front.size() < static_cast<size_t>(game.minFront)) {
+    out.refusal = game.frontTooFew;
     return out;
   }
-  if (blue.size() < static_cast<size_t>(kMinBlue)) {
-    out.refusal = "篮球至少选择1个";
+  if (back.size() < static_cast<size_t>(game.minBack)) {
+    out.refusal = game.backTooFew;
     return out;
   }
-  const int64_t count = colorBallBetCount(static_cast<int64_t>(red.size()), static_cast<int64_t>(blue.size()));
+  const int64_t count =
+      twoZoneBetCount(game, static_cast<int64_t>(front.size()), static_cast<int64_t>(back.size()));
   if (count * kBetYuan > kCeilingYuan) {
     out.refusal = "单注金额不能超过2万元";
     return out;
@@ -152,14 +160,19 @@ ColorBallConfirm confirmColorBall(const std::vector<std::string>& red, const std
     return twoDigitJoined(std::move(values));
   };
   ColorBallPick pick;
-  pick.red = numbers(red);
-  pick.blue = numbers(blue);
-  const bool single = red.size() == static_cast<size_t>(kMinRed) && blue.size() == static_cast<size_t>(kMinBlue);
+  pick.red = numbers(front);
+  pick.blue = numbers(back);
+  const bool single =
+      front.size() == static_cast<size_t>(game.minFront) && back.size() == static_cast<size_t>(game.minBack);
   pick.count = single ? 1 : count;
   pick.type = single ? kSingleBet : kMultipleBet;
   pick.line = std::string(single ? "单式:" : "复式:") + pick.red + "|" + pick.blue;
   out.pick = std::move(pick);
   return out;
+}
+
+ColorBallConfirm confirmColorBall(const std::vector<std::string>& red, const std::vector<std::string>& blue) {
+  return confirmTwoZone(kColorBallGame, red, blue);
 }
 
 bool ColorBallShake::sample(float x, float y, float z, double nowSeconds) {

@@ -23,11 +23,26 @@ inline constexpr int64_t kCeilingYuan = 20000;
 inline constexpr const char* kSingleBet = "01";
 inline constexpr const char* kMultipleBet = "02";
 
+// A game of two zones of balls, as its picking screen and bet list count it: f front (red) and b
+// back (blue) numbers make C(f, minFront) x C(b, minBack) bets; a selection needs the minimum
+// in each zone. The double-colour ball is one (C(r, 6) x b), the super lotto another.
+struct TwoZoneGame {
+  int frontBalls = kRedBalls;
+  int backBalls = kBlueBalls;
+  int minFront = kMinRed;
+  int minBack = kMinBlue;
+  const char* frontTooFew = "红球至少选择6个";
+  const char* backTooFew = "篮球至少选择1个";
+};
+inline constexpr TwoZoneGame kColorBallGame{};
+
+// The bets of f front and b back numbers; 0 below the minimum.
+int64_t twoZoneBetCount(const TwoZoneGame& game, int64_t front, int64_t back);
 // C(r, 6) x b; 0 below the minimum.
 int64_t colorBallBetCount(int64_t red, int64_t blue);
-// count x multiple x (chase + 1) x 2 yuan, or nothing when the product leaves 64 bits (far above
-// the ceiling anyway). Negative factors count as 0.
-std::optional<int64_t> colorBallTotalYuan(int64_t count, int64_t multiple, int64_t chase);
+// count x multiple x (chase + 1) x the price of a bet (2 yuan unless said), or nothing when the
+// product leaves 64 bits (far above the ceiling anyway). Negative factors count as 0.
+std::optional<int64_t> colorBallTotalYuan(int64_t count, int64_t multiple, int64_t chase, int64_t betYuan = kBetYuan);
 // Numbers ascending, each with two digits ("01" ... "09", then "10" ...), joined by ",".
 std::string twoDigitJoined(std::vector<int> numbers);
 // The integer value of a number text as the screens read it: leading blanks, a sign, digits;
@@ -37,6 +52,8 @@ int64_t leadingInteger(std::string_view text);
 // The parts of a numbers text, split at ",".
 std::vector<std::string> splitBalls(std::string_view text);
 
+// The count line of the picking screen for f front and b back numbers at betYuan a bet.
+std::string twoZoneCountLine(const TwoZoneGame& game, int64_t front, int64_t back, int64_t betYuan);
 // The count line of the picking screen for r red and b blue balls.
 std::string colorBallCountLine(int64_t red, int64_t blue);
 
@@ -72,7 +89,10 @@ struct ColorBallConfirm {
   std::optional<ColorBallPick> pick;
   std::string refusal;  // the alert when there is no pick
 };
-// Red and blue as the two-digit texts picked (in any order).
+// Front (red) and back (blue) as the two-digit texts picked (in any order). The ceiling counts 2
+// yuan a bet, whatever a bet costs.
+ColorBallConfirm confirmTwoZone(const TwoZoneGame& game, const std::vector<std::string>& front,
+                                const std::vector<std::string>& back);
 ColorBallConfirm confirmColorBall(const std::vector<std::string>& red, const std::vector<std::string>& blue);
 
 // Shake detection for the picking screens: five strong samples (|x| or |y| above 1.5 g, or |z|

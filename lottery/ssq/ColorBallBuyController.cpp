@@ -15,7 +15,6 @@
 #include "lottery/core/StaticVariable.h"
 #include "lottery/core/XieYiWebViewController.h"
 #include "lottery/core/LotteryOrderTimeOut.h"
-#include "lottery/ssq/ColorBallViewController.h"
 #include "net/DataStatistics.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/WeakSelf.h"
@@ -69,11 +68,17 @@ std::shared_ptr<ColorBallBets> ColorBallBuyController::bets() const {
   return screen ? screen->bets() : std::make_shared<ColorBallBets>();
 }
 
+void ColorBallBuyController::readOneBetMoney() {
+  auto screen = picking();
+  oneBetMoney_ = screen && screen->additionalBet() ? 3 : kBetYuan;
+}
+
 void ColorBallBuyController::viewDidLoad() {
   zhuiHaoInt_ = 0;
   nnnpp_ = true;
   popBool_ = false;
-  setTitle(Strings::localized("双色球投注列表"));
+  readOneBetMoney();
+  setTitle(Strings::localized(traits_.title));
   bei_Str_ = "1";
   qi_Str_ = "0";
   t_ = bets()->totalCount();
@@ -236,6 +241,7 @@ void ColorBallBuyController::viewWillAppear(bool animated) {
     bei_Str_ = "1";
     qi_Str_ = "0";
   }
+  readOneBetMoney();
   refreshTotals();
   popBool_P_ = false;
   tableView_->reloadData();
@@ -245,7 +251,7 @@ void ColorBallBuyController::viewWillAppear(bool animated) {
 // --- totals ----------------------------------------------------------------------------------------
 
 std::optional<int64_t> ColorBallBuyController::totalYuan() const {
-  return colorBallTotalYuan(t_, leadingInteger(bei_Str_), leadingInteger(qi_Str_));
+  return colorBallTotalYuan(t_, leadingInteger(bei_Str_), leadingInteger(qi_Str_), oneBetMoney_);
 }
 
 void ColorBallBuyController::suanZhuShu() { t_ = bets()->totalCount(); }
@@ -279,8 +285,7 @@ std::shared_ptr<platform::ui::TableViewCell> ColorBallBuyController::cellForRow(
         [weak] { if (auto self = weak.lock()) self->xieyi(); });
     return cell;
   }
-  auto cell = std::dynamic_pointer_cast<ColorBallBuyTableCell>(table.dequeueReusableCell(ColorBallBuyTableCell::kReuseIdentifier));
-  if (!cell) cell = ColorBallBuyTableCell::create();
+  auto cell = dequeueBetRow(table);
   // A reused row comes back disarmed.
   if (cell->isArmed()) cell->bian();
   cell->setSelectionStyle(platform::ui::TableViewCellSelectionStyle::None);
@@ -298,6 +303,11 @@ std::shared_ptr<platform::ui::TableViewCell> ColorBallBuyController::cellForRow(
   cell->imageView1()->setFrame(last ? Rect{-8.5, 53, 302, 7} : Rect{15, 53, 253, 1});
   cell->imageView1()->setImage(platform::ui::Image::named(last ? "dfd-1_17_03.png" : "content_line.png"));
   return cell;
+}
+
+std::shared_ptr<ColorBallBuyTableCell> ColorBallBuyController::dequeueBetRow(platform::ui::TableView& table) {
+  auto cell = std::dynamic_pointer_cast<ColorBallBuyTableCell>(table.dequeueReusableCell(ColorBallBuyTableCell::kReuseIdentifier));
+  return cell ? cell : ColorBallBuyTableCell::create();
 }
 
 void ColorBallBuyController::didSelectRow(platform::ui::TableView&, platform::ui::IndexPath path) {
@@ -325,7 +335,7 @@ void ColorBallBuyController::deleteCell(int row) {
 // --- controls --------------------------------------------------------------------------------------
 
 void ColorBallBuyController::handBackToPicking() {
-  if (auto screen = picking()) screen->set_colorBallBuyController1(platform::sharedSelf(this));
+  if (auto screen = picking()) screen->takeBackBuyList(platform::sharedSelf(this));
   if (auto navigation = navigationController()) navigation->pop(true);
 }
 
@@ -337,8 +347,9 @@ void ColorBallBuyController::popTo() {
 
 void ColorBallBuyController::randomChoiceOne() {
   DataStatistics::sharedDataStatistics().stepRecord("JVQ001_5");
-  const std::string red = twoDigitJoined(FBEncryptorAES::randomNumbersWithQuantity(kMinRed, kRedBalls, 1));
-  const std::string blue = twoDigitJoined(FBEncryptorAES::randomNumbersWithQuantity(1, kBlueBalls, 1));
+  const TwoZoneGame& game = traits_.game;
+  const std::string red = twoDigitJoined(FBEncryptorAES::randomNumbersWithQuantity(game.minFront, game.frontBalls, 1));
+  const std::string blue = twoDigitJoined(FBEncryptorAES::randomNumbersWithQuantity(game.minBack, game.backBalls, 1));
   bets()->append(red, blue, "1", kSingleBet);
   refreshTotals();
   tableView_->reloadData();
@@ -411,8 +422,10 @@ void ColorBallBuyController::chooseBox() {
 
 void ColorBallBuyController::xieyi() {
   xieYi_ = XieYiWebViewController::present(*this);
-  xieYi_->setColorBuy(platform::weakSelf(this));
+  ownAgreementPage(*xieYi_);
 }
+
+void ColorBallBuyController::ownAgreementPage(XieYiWebViewController& page) { page.setColorBuy(platform::weakSelf(this)); }
 
 void ColorBallBuyController::gouxuan() {
   if (gxBtn_) gxBtn_->setSelected(!gxBtn_->isSelected());
@@ -461,7 +474,7 @@ void ColorBallBuyController::addRedBlue() {
 
 LotteryOrderSummary ColorBallBuyController::makeBetDic() const {
   LotteryOrderSummary summary;
-  summary.lotteryName = "双色球";
+  summary.lotteryName = traits_.lotteryName;
   auto screen = picking();
   summary.issue = screen && screen->caiQiShu() ? *screen->caiQiShu() : std::string();
   summary.betNumSum = t_;
@@ -473,14 +486,15 @@ LotteryOrderSummary ColorBallBuyController::makeBetDic() const {
 
 LotteryBetOrder ColorBallBuyController::buyData() const {
   LotteryBetOrder order;
-  order.lotteryId = ColorBallViewController::kLotteryId;
-  order.play = kSingleBet;
+  order.lotteryId = traits_.lotteryId;
+  auto screen = picking();
+  // The play: "02" for the additional bet, read as the order is made.
+  order.play = screen && screen->additionalBet() ? "02" : "01";
   order.bets = bets()->betText();
   order.totalYuan = totalYuan().value_or(0);
   order.stopAfterWin = zhuiHaoInt_ == 1;
   order.chase = qi_Str_;
   order.multiple = bei_Str_;
-  auto screen = picking();
   order.period = screen && screen->caiQiShu() ? *screen->caiQiShu() : std::string();
   if (dicFromNotecaseView_) order.payment = *dicFromNotecaseView_;
   return order;
@@ -566,7 +580,8 @@ void ColorBallBuyController::orderArrived(Reply<LotteryBetOrderResult> reply) {
   stub_.reset();
   removeOverlay();
   if (reply.isRefused()) {
-    showLotteryAlert(kLoginExpired, kLeaveLotteryAlertTag, platform::weakSelf(this));
+    if (traits_.refusedOrderLeaves) showLotteryAlert(kLoginExpired, kLeaveLotteryAlertTag, platform::weakSelf(this));
+    else showLotteryAlert(kOrderRefused);
     return;
   }
   if (reply.isNotSent()) {

@@ -1,4 +1,5 @@
-// The double-colour ball's bet list ("ColorBallBuyController"): the bets of its picking screen,
+// The double-colour ball's bet list ("ColorBallBuyController"), the first of the two-zone games'
+// bet-list family (another game states its BetListTraits and derives): the bets of its picking screen,
 // newest on top, with random bets, changing and deleting a bet, clearing the list, the multiple,
 // the chase periods and stop-after-win, the user agreement, and the order that "确认购买" starts:
 // the host's multi-pay screen takes the wallet payment and hands the signed fields back, the
@@ -23,6 +24,7 @@
 #include "lottery/core/LotteryOperations.h"
 #include "lottery/core/LotteryPayOrder.h"
 #include "lottery/core/LotteryReply.h"
+#include "lottery/ssq/BetListPicking.h"
 #include "lottery/ssq/ColorBallBets.h"
 #include "net/Reply.h"
 #include "platform/ui/AlertView.h"
@@ -38,12 +40,11 @@ class MStubBase;
 }  // namespace nvx::lottery
 
 namespace nvx::lottery {
+class ColorBallBuyTableCell;
 class XieYiWebViewController;
-}
+}  // namespace nvx::lottery
 
 namespace nvx::lottery::ssq {
-
-class ColorBallViewController;
 
 class ColorBallBuyController : public platform::ui::ViewController,
                                public platform::ui::TableViewDataSource,
@@ -65,10 +66,12 @@ class ColorBallBuyController : public platform::ui::ViewController,
   static constexpr const char* kOrderFailed = "订单失败";
   static constexpr const char* kNoBetsToBuy = "您还没有投注";
   static constexpr const char* kNoPeriod = "获取当前期次失败，请刷新后重试";
+  static constexpr const char* kOrderRefused = "请求被拒绝";
   // Chasing more periods than this costs more than the ceiling with any bet: no such rows.
   static constexpr int32_t kMaxChaseRows = 10000;
 
   ColorBallBuyController() = default;
+  explicit ColorBallBuyController(BetListTraits traits) : traits_(traits) {}
   ~ColorBallBuyController() override;
   static std::shared_ptr<ColorBallBuyController> create();
   std::string className() const override { return kClassName; }
@@ -77,7 +80,7 @@ class ColorBallBuyController : public platform::ui::ViewController,
   void viewWillAppear(bool animated) override;
 
   // --- set and read by the picking screen ---
-  void set_colorBallController(std::weak_ptr<ColorBallViewController> picking) { picking_ = std::move(picking); }
+  void set_colorBallController(std::weak_ptr<BetListPicking> picking) { picking_ = std::move(picking); }
   bool popBool() const { return popBool_; }
   bool popBool_P() const { return popBool_P_; }
   const std::string& choiceBall_Str() const { return choiceBall_Str_; }
@@ -115,7 +118,10 @@ class ColorBallBuyController : public platform::ui::ViewController,
 
   // --- state, for the picking screen and tests ---
   int64_t t() const { return t_; }
-  // t x multiple x (chase + 1) x 2, or nothing when beyond 64 bits.
+  // The price of a bet in yuan: 3 with the picking screen's additional bet, else 2; read when the
+  // list is built and each time it comes on screen.
+  int64_t oneBetMoney() const { return oneBetMoney_; }
+  // t x multiple x (chase + 1) x the price of a bet, or nothing when beyond 64 bits.
   std::optional<int64_t> totalYuan() const;
   const std::string& bei_Str() const { return bei_Str_; }
   const std::string& qi_Str() const { return qi_Str_; }
@@ -141,8 +147,14 @@ class ColorBallBuyController : public platform::ui::ViewController,
   void didSelectRow(platform::ui::PickerView&, int row, int component) override;
   void alertViewClickedButtonAtIndex(platform::ui::AlertView& alert, int index) override;
 
+ protected:
+  // The game's row (its class and reuse identifier) and the agreement page's owner.
+  virtual std::shared_ptr<ColorBallBuyTableCell> dequeueBetRow(platform::ui::TableView& table);
+  virtual void ownAgreementPage(XieYiWebViewController& page);
+
  private:
-  std::shared_ptr<ColorBallViewController> picking() const { return picking_.lock(); }
+  std::shared_ptr<BetListPicking> picking() const { return picking_.lock(); }
+  void readOneBetMoney();
   std::shared_ptr<ColorBallBets> bets() const;
   int32_t chaseRows() const;
   void refreshTotals();
@@ -155,8 +167,10 @@ class ColorBallBuyController : public platform::ui::ViewController,
   void orderPlaced();
   void showOrderUnknown();
 
-  std::weak_ptr<ColorBallViewController> picking_;
+  BetListTraits traits_;
+  std::weak_ptr<BetListPicking> picking_;
   int64_t t_ = 0;
+  int64_t oneBetMoney_ = kBetYuan;
   std::string bei_Str_ = "1";
   std::string qi_Str_ = "0";
   int zhuiHaoInt_ = 0;

@@ -9,6 +9,8 @@
 #include "lottery/core/BuyTicketViewController.h"
 #include "lottery/core/LotteryWidgets.h"
 #include "lottery/core/testing/LotteryScreenFixture.h"
+#include "lottery/core/testing/RecordingLotteryPayScreen.h"
+#include "lottery/ssq/testing/TwoZoneScreenFixture.h"
 #include "lottery/ssq/ColorBallBuyController.h"
 #include "lottery/core/LotteryOrderTimeOut.h"
 #include "lottery/ssq/ColorBallScreens.h"
@@ -23,101 +25,18 @@ namespace nvx::lottery::ssq {
 namespace {
 
 using Fault = standin::LotteryStandin::Fault;
-using platform::net::PostField;
 
-class RecordingPayScreen : public lottery::testing::NamedLotteryTestScreen, public LotteryPayScreen {
- public:
-  RecordingPayScreen() : NamedLotteryTestScreen(LotteryPayScreen::kClassName) {}
-  void setLotteryPayment(const LotteryPayment& p, std::weak_ptr<LotteryPayDelegate> d) override {
-    payment = p;
-    delegate = std::move(d);
-  }
-  // The user pays: the screen leaves and hands back the signed wallet fields.
-  void pay(const std::string& series) {
-    char amount[16];
-    std::snprintf(amount, sizeof amount, "%012lld", static_cast<long long>(payment.amountFen));
-    std::vector<PostField> fields{{"busid", payment.busid}, {"termid", "V000000000000042"}, {"pinkey", ""},
-                                  {"amount", amount},       {"type", "ZX"},                {"series", series},
-                                  {"tdtm", "261212200000"}, {"pan", ""},                   {"pan2", ""},
-                                  {"giftno", ""},           {"famount", ""},               {"mac", "0A1B2C3D"},
-                                  {"rnd", "00112233445566AA"}, {"ver", "28"},              {"custid", "42"},
-                                  {"custlev", "1"}};
-    if (auto navigation = navigationController()) navigation->pop(false);
-    if (auto d = delegate.lock()) d->confirmWithDictionary(fields);
-  }
-  LotteryPayment payment;
-  std::weak_ptr<LotteryPayDelegate> delegate;
-};
-
-class ColorBallScreensTest : public lottery::testing::LotteryScreenFixture {
+class ColorBallScreensTest
+    : public lottery::testing::TwoZoneScreenFixture<ColorBallViewController, ColorBallBuyController, 1> {
  protected:
   void SetUp() override {
-    LotteryScreenFixture::SetUp();
+    TwoZoneScreenFixture::SetUp();
     ssq::registerScreens();
-    ScreenRegistry::shared().add(LotteryPayScreen::kClassName, [this] {
-      auto made = std::make_shared<RecordingPayScreen>();
-      payScreens.push_back(made);
-      return made;
-    });
-  }
-
-  // The screens' transitions end. Replies are waited for by answered(): the short drain only takes
-  // what is already there, instead of the fixture's longer wait after every tap.
-  static void settle() {
-    platform::RunLoop::main().drainIo(std::chrono::milliseconds(20));
-    platform::RunLoop::main().advance(0.5);
-  }
-  // From the hall, the picking screen with its chaseable periods read.
-  std::shared_ptr<ColorBallViewController> openPicker() {
-    root = enter();
-    EXPECT_TRUE(answered(1505, 1));
-    EXPECT_TRUE(answered(1301, 1));
-    const size_t asked = server->messages(1336).size();
-    if (root) root->buyTicketController()->pushLotteryViewControllerWithLotteryStyle(1);
-    EXPECT_TRUE(answered(1336, asked + 1));
-    settle();
-    return std::dynamic_pointer_cast<ColorBallViewController>(top());
-  }
-  void tapBalls(ColorBallViewController& screen, std::initializer_list<int> red, std::initializer_list<int> blue) {
-    for (int n : red) ASSERT_TRUE(inspector().tapControl(*screen.redButton(n - 1)).isOk()) << n;
-    for (int n : blue) ASSERT_TRUE(inspector().tapControl(*screen.blueButton(n - 1)).isOk()) << n;
-  }
-  // Picks and confirms: the bet list comes.
-  std::shared_ptr<ColorBallBuyController> addBet(ColorBallViewController& screen, std::initializer_list<int> red,
-                                                 std::initializer_list<int> blue) {
-    tapBalls(screen, red, blue);
-    screen.addRedBlue();
-    settle();
-    return std::dynamic_pointer_cast<ColorBallBuyController>(top());
-  }
-  // Multiple and chase through the picker panel.
-  void setMultipleAndChase(ColorBallBuyController& list, int multiple, int chase) {
-    list.popPicker();
-    ASSERT_TRUE(inspector().pick(*list.picker(), 0, multiple - 1).isOk());
-    ASSERT_TRUE(inspector().pick(*list.picker(), 1, chase).isOk());
-    settle();
-    tap("确定");
-    settle();
   }
   void chaseCount(const std::string& text) {
     server->script([&](standin::LotteryStandin::Script& s) { s.colorBallChaseText = text; });
   }
-  // "确认购买" up to the paid hand-back and the order's reply.
-  void buyAndPay(ColorBallBuyController& list, const std::string& series = "000001") {
-    const size_t orders = server->messages(1524).size();
-    list.addRedBlue();
-    settle();
-    ASSERT_FALSE(payScreens.empty());
-    ASSERT_EQ(top(), payScreens.back()) << alertText();
-    payScreens.back()->pay(series);
-    EXPECT_TRUE(answered(1505, 2));
-    answered(1524, orders + 1);
-    settle();
-  }
   std::string header(const platform::ui::Label& label) const { return label.text(); }
-
-  std::shared_ptr<TabBarController> root;
-  std::vector<std::shared_ptr<RecordingPayScreen>> payScreens;
 };
 
 TEST_F(ColorBallScreensTest, PickingCountsAndConfirmsInAscendingOrder) {

@@ -69,6 +69,8 @@ std::shared_ptr<platform::ui::Label> pickerLabel(Rect frame, const std::string& 
 
 ColorBallViewController::ColorBallViewController() = default;
 
+ColorBallViewController::ColorBallViewController(TwoZonePickerTraits traits) : traits_(traits) {}
+
 ColorBallViewController::~ColorBallViewController() {
   if (pmph_) platform::media::SystemSounds::shared().dispose(*pmph_);
   if (stub_) stub_->cancel();
@@ -80,10 +82,9 @@ std::shared_ptr<ColorBallViewController> ColorBallViewController::create() {
 }
 
 void ColorBallViewController::viewDidLoad() {
-  setTitle(Strings::localized("双色球"));
+  setTitle(Strings::localized(traits_.title));
   DataStatistics::sharedDataStatistics().stepRecord("JVQ001_1");
-  buyList_ = ColorBallBuyController::create();
-  buyList_->set_colorBallController(platform::weakSelf(this));
+  buyList_ = makeBuyList();
   if (auto click = platform::Bundle::main().resource("click", "mp3")) {
     pmph_ = platform::media::SystemSounds::shared().create(click->string());
   }
@@ -112,7 +113,7 @@ void ColorBallViewController::viewDidLoad() {
 
   scrollView_ = platform::ui::ScrollView::create(Rect{0, 0, 320, pickerTall(388, 476)});
   scrollView_->setBackgroundColor(Color::clear());
-  scrollView_->setContentSize({320, pickerTall(390, 478)});
+  scrollView_->setContentSize({320, pickerTall(traits_.contentHeight, traits_.contentHeight + 88)});
   root->addSubview(scrollView_);
   for (double y : {0.0, 190.0}) {
     auto line = platform::ui::ImageView::create(platform::ui::Image::named("content_line.png"));
@@ -120,28 +121,29 @@ void ColorBallViewController::viewDidLoad() {
     scrollView_->addSubview(line);
   }
   const Color grey = Color::gray(0.4);
-  redBall_ = pickerLabel(Rect{7, 10, 200, 20}, pickerFormat(kRedHeaderFormat, 0), 13, grey);
+  redBall_ = pickerLabel(Rect{7, 10, 200, 20}, pickerFormat(traits_.frontHeaderFormat, 0), 13, grey);
   scrollView_->addSubview(redBall_);
   auto randomRed = platform::ui::Button::create(Rect{245, 8, 70, 25});
   randomRed->setBackgroundImage(stretchedPicture("denglu.png", 8, 2));
   randomRed->setBackgroundImage(stretchedPicture("denglubtn.png", 8, 2),
                                 platform::ui::ControlState::Highlighted);
-  randomRed->setTitle(Strings::localized("机选红球"));
+  randomRed->setTitle(Strings::localized(traits_.frontRandom));
   randomRed->setTitleFont(platform::ui::Font::system(15));
   randomRed->addTarget(this, platform::ui::ControlEvent::TouchUpInside, on(&ColorBallViewController::popPicker));
   scrollView_->addSubview(randomRed);
-  layoutBalls(red_, kRedBalls, 35, true);
+  layoutBalls(red_, traits_.game.frontBalls, 35, true);
 
-  blueBall_ = pickerLabel(Rect{5, 200, 200, 20}, pickerFormat(kBlueHeaderFormat, 0), 13, grey);
+  const double backTop = traits_.backHeaderTop;
+  blueBall_ = pickerLabel(Rect{5, backTop, 200, 20}, pickerFormat(traits_.backHeaderFormat, 0), 13, grey);
   scrollView_->addSubview(blueBall_);
-  auto randomBlue = platform::ui::Button::create(Rect{245, 197, 70, 25});
+  auto randomBlue = platform::ui::Button::create(Rect{245, backTop - 3, 70, 25});
   randomBlue->setBackgroundImage(platform::ui::Image::named("blue_button.png"));
   randomBlue->setBackgroundImage(platform::ui::Image::named("blue_button_s.png"), platform::ui::ControlState::Highlighted);
-  randomBlue->setTitle(Strings::localized("机选蓝球"));
+  randomBlue->setTitle(Strings::localized(traits_.backRandom));
   randomBlue->setTitleFont(platform::ui::Font::system(15));
   randomBlue->addTarget(this, platform::ui::ControlEvent::TouchUpInside, on(&ColorBallViewController::popPickerBlue));
   scrollView_->addSubview(randomBlue);
-  layoutBalls(blue_, kBlueBalls, 225, false);
+  layoutBalls(blue_, traits_.game.backBalls, traits_.backBallsTop, false);
 
   const std::weak_ptr<ColorBallViewController> self = platform::weakSelf(this);
   auto act = [self](void (ColorBallViewController::*action)()) {
@@ -149,15 +151,15 @@ void ColorBallViewController::viewDidLoad() {
       if (auto screen = self.lock()) (screen.get()->*action)();
     };
   };
-  betCountStr_ = addPickerBars(*root, this, colorBallCountLine(0, 0),
+  betCountStr_ = addPickerBars(*root, this, twoZoneCountLine(traits_.game, 0, 0, linePrice()),
                             {{"return_img.png", "投注列表", 0, 65, act(&ColorBallViewController::deleteAll)},
                              {"shuangseqiu_random.png", "机选", 107, 38, act(&ColorBallViewController::randomChoiceOne)},
                              {"shuangseqiu_queren.png", "确认", 215, 30, act(&ColorBallViewController::addRedBlue)}});
 
-  betPickerViewRed_ = countPanel(Strings::localized("选择随机红球的个数"), true);
-  betPickerViewBlue_ = countPanel(Strings::localized("选择随机蓝球的个数"), false);
+  betPickerViewRed_ = countPanel(Strings::localized(traits_.frontPanelCaption), true);
+  betPickerViewBlue_ = countPanel(Strings::localized(traits_.backPanelCaption), false);
 
-  auto session = StaticVariable::shared().currentLotteryWithLotteryStyle(1);
+  auto session = StaticVariable::shared().currentLotteryWithLotteryStyle(traits_.lotteryStyle);
   if (session) caiQiShu_ = session->currentPeriod();
   zhuihaoqiciLoad();
 }
@@ -211,8 +213,8 @@ void ColorBallViewController::toggle(std::vector<Ball>& balls, std::vector<std::
       ball.selected = false;
     }
   }
-  if (red) redBall_->setText(pickerFormat(kRedHeaderFormat, static_cast<int64_t>(number_array_.size())));
-  else blueBall_->setText(pickerFormat(kBlueHeaderFormat, static_cast<int64_t>(number_arrayBlue_.size())));
+  if (red) redBall_->setText(pickerFormat(traits_.frontHeaderFormat, static_cast<int64_t>(number_array_.size())));
+  else blueBall_->setText(pickerFormat(traits_.backHeaderFormat, static_cast<int64_t>(number_arrayBlue_.size())));
   recount();
 }
 
@@ -224,8 +226,8 @@ void ColorBallViewController::recount() {
   const auto r = static_cast<int64_t>(number_array_.size());
   const auto b = static_cast<int64_t>(number_arrayBlue_.size());
   // The count is kept from the last selection that made bets; below the minimum it shows 0.
-  if (r >= kMinRed && b >= kMinBlue) countBet_ = colorBallBetCount(r, b);
-  betCountStr_->setText(colorBallCountLine(r, b));
+  if (r >= traits_.game.minFront && b >= traits_.game.minBack) countBet_ = twoZoneBetCount(traits_.game, r, b);
+  betCountStr_->setText(twoZoneCountLine(traits_.game, r, b, linePrice()));
 }
 
 void ColorBallViewController::resetBalls(std::vector<Ball>& balls, std::vector<std::string>& picked, bool red) {
@@ -238,15 +240,15 @@ void ColorBallViewController::resetBalls(std::vector<Ball>& balls, std::vector<s
 }
 
 void ColorBallViewController::clear() {
-  redBall_->setText(pickerFormat(kRedHeaderFormat, 0));
-  blueBall_->setText(pickerFormat(kBlueHeaderFormat, 0));
-  betCountStr_->setText(colorBallCountLine(0, 0));
+  redBall_->setText(pickerFormat(traits_.frontHeaderFormat, 0));
+  blueBall_->setText(pickerFormat(traits_.backHeaderFormat, 0));
+  betCountStr_->setText(twoZoneCountLine(traits_.game, 0, 0, linePrice()));
   resetBalls(red_, number_array_, true);
   resetBalls(blue_, number_arrayBlue_, false);
 }
 
 void ColorBallViewController::addRedBlue() {
-  const ColorBallConfirm confirmed = confirmColorBall(number_array_, number_arrayBlue_);
+  const ColorBallConfirm confirmed = confirmTwoZone(traits_.game, number_array_, number_arrayBlue_);
   if (!confirmed.pick) {
     showLotteryAlert(confirmed.refusal, 0, platform::weakSelf(this));
     return;
@@ -311,10 +313,20 @@ void ColorBallViewController::alertViewClickedButtonAtIndex(platform::ui::AlertV
   if (alert.tag() == kLeaveAlertTag && index == 1) leave();
 }
 
+std::shared_ptr<ColorBallBuyController> ColorBallViewController::makeBuyList() {
+  auto list = ColorBallBuyController::create();
+  list->set_colorBallController(platform::weakSelf(this));
+  return list;
+}
+
+void ColorBallViewController::giveHelpOpener(HelpsView& help) {
+  help.set_colorBallViewController(platform::sharedSelf(this));
+}
+
 void ColorBallViewController::popToWanFa() {
   auto help = HelpsView::create();
-  help->set_colorBallViewController(platform::sharedSelf(this));
-  zero_ = kHelpZero;
+  giveHelpOpener(*help);
+  zero_ = traits_.helpZero;
   // Shaking goes on: a shake behind the help page picks on this screen.
   if (auto navigation = navigationController()) navigation->push(help, true);
 }
@@ -379,13 +391,13 @@ void ColorBallViewController::cancel() {
 }
 
 void ColorBallViewController::choice() {
-  redNum_ = 6 + row_;
+  redNum_ = traits_.game.minFront + row_;
   choiceRed();
   slide(*betPickerViewRed_, pickerTall(414, 502));
 }
 
 void ColorBallViewController::choiceB() {
-  blueNum_ = 1 + rowBlue_;
+  blueNum_ = traits_.game.minBack + rowBlue_;
   choiceBlue();
   slide(*betPickerViewBlue_, pickerTall(414, 502));
 }
@@ -393,25 +405,27 @@ void ColorBallViewController::choiceB() {
 void ColorBallViewController::choiceRed() {
   if (redNum_ == -1) return;
   resetBalls(red_, number_array_, true);
-  for (int value : FBEncryptorAES::shotedNumbersArray(FBEncryptorAES::randomNumbersWithQuantity(redNum_, kRedBalls, 0))) {
+  for (int value : FBEncryptorAES::shotedNumbersArray(
+           FBEncryptorAES::randomNumbersWithQuantity(redNum_, traits_.game.frontBalls, 0))) {
     change(value);
   }
 }
 
 void ColorBallViewController::choiceBlue() {
   number_arrayBlue_.clear();
-  if (blueNum_ < 1 || blueNum_ > 6) return;
+  if (blueNum_ < traits_.game.minBack || blueNum_ >= traits_.game.minBack + traits_.backPanelRows) return;
   resetBalls(blue_, number_arrayBlue_, false);
   for (int value :
-       FBEncryptorAES::shotedNumbersArray(FBEncryptorAES::randomNumbersWithQuantity(blueNum_, kBlueBalls, 0))) {
+       FBEncryptorAES::shotedNumbersArray(FBEncryptorAES::randomNumbersWithQuantity(blueNum_, traits_.game.backBalls, 0))) {
     changeBlue(value);
   }
 }
 
 void ColorBallViewController::randomChoiceOne() {
   DataStatistics::sharedDataStatistics().stepRecord("JVQ001_2");
-  const std::string red = twoDigitJoined(FBEncryptorAES::randomNumbersWithQuantity(kMinRed, kRedBalls, 1));
-  const std::string blue = twoDigitJoined(FBEncryptorAES::randomNumbersWithQuantity(1, kBlueBalls, 1));
+  const TwoZoneGame& game = traits_.game;
+  const std::string red = twoDigitJoined(FBEncryptorAES::randomNumbersWithQuantity(game.minFront, game.frontBalls, 1));
+  const std::string blue = twoDigitJoined(FBEncryptorAES::randomNumbersWithQuantity(game.minBack, game.backBalls, 1));
   // Always a new bet, also while a bet of the list is being changed.
   bets_->append(red, blue, "1", kSingleBet);
   pushBuyList();
@@ -434,8 +448,8 @@ void ColorBallViewController::accelerometerDidAccelerate(platform::Accelerometer
                               now)) {
     return;
   }
-  blueNum_ = 1;
-  redNum_ = 6;
+  blueNum_ = traits_.game.minBack;
+  redNum_ = traits_.game.minFront;
   platform::media::SystemSounds::shared().play(platform::media::kSystemSoundVibrate);
   playSound();
   choiceRed();
@@ -448,11 +462,11 @@ void ColorBallViewController::playSound() {
 }
 
 int ColorBallViewController::numberOfRows(platform::ui::PickerView& picker, int) {
-  return &picker == picker_.get() ? 11 : 6;
+  return &picker == picker_.get() ? traits_.frontPanelRows : traits_.backPanelRows;
 }
 
 std::optional<std::string> ColorBallViewController::titleForRow(platform::ui::PickerView& picker, int row, int) {
-  return std::to_string(row + (&picker == picker_.get() ? 6 : 1));
+  return std::to_string(row + (&picker == picker_.get() ? traits_.game.minFront : traits_.game.minBack));
 }
 
 void ColorBallViewController::didSelectRow(platform::ui::PickerView& picker, int row, int) {
@@ -483,7 +497,7 @@ void ColorBallViewController::zhuihaoqiciLoad() {
   }
   if (stub_) stub_->cancel();
   const std::weak_ptr<ColorBallViewController> weak = platform::weakSelf(this);
-  stub_ = LotteryOperations::chasePeriods(kLotteryId, caiQiShu_, [weak](Reply<LotteryChasePeriods> reply) {
+  stub_ = LotteryOperations::chasePeriods(traits_.lotteryId, caiQiShu_, [weak](Reply<LotteryChasePeriods> reply) {
     if (auto self = weak.lock()) self->periodsArrived(std::move(reply));
   });
 }

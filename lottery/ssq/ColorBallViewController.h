@@ -1,4 +1,5 @@
-// The double-colour ball's picking screen ("ColorBallViewController", game "001"): 33 red and
+// The double-colour ball's picking screen ("ColorBallViewController", game "001"), the first of the
+// two-zone games' pickers (another game states its TwoZonePickerTraits and derives): 33 red and
 // 16 blue balls to tap, the count line, random picks of one colour (a count panel each), one
 // random single bet straight into the bet list, and a random pick when the phone is shaken. A
 // confirmed selection becomes one bet of the list (or replaces the bet being changed) and the bet
@@ -18,6 +19,7 @@
 #include "lottery/core/HelpsView.h"
 #include "lottery/core/LotteryGameScreens.h"
 #include "lottery/core/LotteryReply.h"
+#include "lottery/ssq/BetListPicking.h"
 #include "lottery/ssq/ColorBallBets.h"
 #include "net/Reply.h"
 #include "platform/device/Accelerometer.h"
@@ -39,7 +41,32 @@ namespace nvx::lottery::ssq {
 
 class ColorBallBuyController;
 
+// What a two-zone picking screen shows and does per game; the double-colour ball's by default.
+struct TwoZonePickerTraits {
+  TwoZoneGame game = kColorBallGame;
+  const char* lotteryId = "001";
+  // The hall's record the current period is read from.
+  int lotteryStyle = 1;
+  const char* title = "双色球";
+  int helpZero = 101;
+  const char* frontHeaderFormat = "已选择红球%d个,至少选择6个";
+  const char* backHeaderFormat = "已选择蓝球%d个,至少选择1个";
+  const char* frontRandom = "机选红球";
+  const char* backRandom = "机选蓝球";
+  const char* frontPanelCaption = "选择随机红球的个数";
+  const char* backPanelCaption = "选择随机蓝球的个数";
+  // The count panels offer game.minFront onward in frontPanelRows rows, game.minBack onward in
+  // backPanelRows rows.
+  int frontPanelRows = 11;
+  int backPanelRows = 6;
+  // The back zone's header and first row of balls.
+  double backHeaderTop = 200;
+  double backBallsTop = 225;
+  double contentHeight = 390;
+};
+
 class ColorBallViewController : public platform::ui::ViewController,
+                                public BetListPicking,
                                 public LotteryGameScreen,
                                 public platform::ui::AlertViewDelegate,
                                 public platform::ui::PickerViewDataSource,
@@ -48,16 +75,15 @@ class ColorBallViewController : public platform::ui::ViewController,
                                 public HelpOpener {
  public:
   static constexpr const char* kClassName = "ColorBallViewController";
-  static constexpr const char* kLotteryId = "001";
+  static constexpr const char* kLotteryId = TwoZonePickerTraits{}.lotteryId;
   static constexpr int kLeaveAlertTag = 2001;
   static constexpr const char* kLeaveQuestion = "您确定退出投注么？一旦退出，您的投注将被清空。";
   static constexpr const char* kNoBets = "您没有投注过";
-  static constexpr const char* kRedHeaderFormat = "已选择红球%d个,至少选择6个";
-  static constexpr const char* kBlueHeaderFormat = "已选择蓝球%d个,至少选择1个";
   // Set before the help page opens; the page shows the double-colour ball's rules for it.
-  static constexpr int kHelpZero = 101;
+  static constexpr int kHelpZero = TwoZonePickerTraits{}.helpZero;
 
   ColorBallViewController();
+  explicit ColorBallViewController(TwoZonePickerTraits traits);
   ~ColorBallViewController() override;
   static std::shared_ptr<ColorBallViewController> create();
   std::string className() const override { return kClassName; }
@@ -98,9 +124,10 @@ class ColorBallViewController : public platform::ui::ViewController,
   void zhuihaoqiciLoad();
 
   // --- what the bet list reads and changes ---
-  const std::shared_ptr<ColorBallBets>& bets() const { return bets_; }
-  const std::optional<std::string>& caiQiShu() const { return caiQiShu_; }
-  int32_t zhuiQiShu() const { return zhuiQiShu_; }
+  const std::shared_ptr<ColorBallBets>& bets() const override { return bets_; }
+  const std::optional<std::string>& caiQiShu() const override { return caiQiShu_; }
+  int32_t zhuiQiShu() const override { return zhuiQiShu_; }
+  void takeBackBuyList(std::shared_ptr<ColorBallBuyController> list) override { set_colorBallBuyController1(std::move(list)); }
   int zero() const override { return zero_; }
   std::shared_ptr<ColorBallBuyController> colorBallBuyController1() const { return buyList_; }
   void set_colorBallBuyController1(std::shared_ptr<ColorBallBuyController> list) { buyList_ = std::move(list); }
@@ -131,6 +158,18 @@ class ColorBallViewController : public platform::ui::ViewController,
   std::optional<std::string> titleForRow(platform::ui::PickerView& picker, int row, int component) override;
   void didSelectRow(platform::ui::PickerView& picker, int row, int component) override;
 
+ protected:
+  const TwoZonePickerTraits& traits() const { return traits_; }
+  // The game's bet list, made once with the screen.
+  virtual std::shared_ptr<ColorBallBuyController> makeBuyList();
+  // The help page is given its opener the game's way.
+  virtual void giveHelpOpener(HelpsView& help);
+  // The price of a bet on the count line.
+  virtual int64_t linePrice() const { return kBetYuan; }
+  const std::shared_ptr<platform::ui::ScrollView>& scrollView() const { return scrollView_; }
+  // Recounts the selection and shows the count line.
+  void recount();
+
  private:
   struct Ball {
     std::shared_ptr<platform::ui::ImageView> picture;
@@ -141,13 +180,13 @@ class ColorBallViewController : public platform::ui::ViewController,
   void layoutBalls(std::vector<Ball>& balls, int count, double top, bool red);
   void toggle(std::vector<Ball>& balls, std::vector<std::string>& picked, int tag, bool red);
   void resetBalls(std::vector<Ball>& balls, std::vector<std::string>& picked, bool red);
-  void recount();
   std::shared_ptr<platform::ui::View> countPanel(const std::string& caption, bool red);
   void slide(platform::ui::View& panel, double top);
   void pushBuyList();
   void leave();
   void periodsArrived(Reply<LotteryChasePeriods> reply);
 
+  TwoZonePickerTraits traits_;
   std::weak_ptr<BuyTicketViewController> hall_;
   std::shared_ptr<ColorBallBuyController> buyList_;
   std::shared_ptr<ColorBallBets> bets_ = std::make_shared<ColorBallBets>();

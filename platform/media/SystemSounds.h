@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+namespace platform {
+class Process;
+}  // namespace platform
+
 namespace platform::media {
 
 using SystemSoundID = uint32_t;
