@@ -81,6 +81,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto profile = nvx::lottery::LotteryProfileResult::read(reply);
   if (profile && reply.size() < 10) fail("a profile result from fewer bytes than its header");
 
+  auto scheme = nvx::lottery::LotterySchemeDetail::read(reply);
+  if (scheme && 26 + scheme->matches.size() * 17 > reply.size()) fail("a scheme or its matches beyond the reply");
+
   auto periods = nvx::lottery::LotteryChasePeriods::read(reply);
   if (periods && (reply.size() < 3 || periods->zhuiQiShu() < 1)) fail("chase periods from a short reply, or none");
   auto betOrder = nvx::lottery::LotteryBetOrderResult::read(reply);

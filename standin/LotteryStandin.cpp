@@ -6,10 +6,12 @@
 #include <thread>
 
 #include "standin/lottery/ColorBallRules.h"
+#include "standin/lottery/ThreeDRules.h"
 #include "standin/lottery/DaLeTouRules.h"
 #include "standin/lottery/FootballRules.h"
 #include "standin/lottery/LotteryHandlers.h"
 #include "standin/lottery/LotteryWire.h"
+#include "standin/lottery/SportsRoutes.h"
 
 namespace standin {
 
@@ -39,11 +41,14 @@ const std::map<int, std::vector<Kind>>& layouts() {
       {1208, {K::S1, K::U8, K::S1}},
       {1206, {K::S1, K::S1, K::S1, K::S1, K::X1, K::X1, K::S1}},
       {1314, {K::S1, K::S1, K::U8, K::U8, K::U8, K::U16, K::S4}},
+      {1318, {K::S1, K::S1, K::S4}},
       {1315, {K::S1, K::S1, K::U8, K::U8, K::U8, K::U16, K::U32}},
       {1317, {K::S1, K::S1, K::S4}},
       {1335, {K::S1, K::S1}},
       {1402, {K::S1, K::S1, K::S4}},
       {1336, {K::S1, K::S1, K::S4}},
+      {1350, {K::S1}},
+      {1351, {K::S1, K::S1, K::S1, K::S1, K::S1, K::U8, K::S1, K::S1, K::U8, K::U8}},
       {1505, {K::X1, K::X1, K::U8, K::S1, K::S1, K::S1, K::S1, K::S1, K::S1}},
       {1524, {K::S1, K::S1, K::S1, K::S4, K::S1, K::U8, K::S1, K::S1, K::S1, K::S4}},
   };
@@ -206,12 +211,15 @@ LotteryStandin::LotteryStandin(Settings settings)
   state_->script.withdrawalRecords = lottery::defaultWithdrawalRecords();
   state_->script.statementRows = lottery::defaultStatementRows();
   state_->script.drawRows = defaultDrawRows();
+  state_->script.schemes = lottery::defaultSchemes(state_->script.betRecords);
   lottery::registerColorBallRules();
+  lottery::registerThreeDRules();
   lottery::registerDaLeTouRules();
   lottery::registerFootballRules();
   for (auto path : {kServicePath, kIosServicePath}) {
     http().route("POST", std::string(path), [this](const HttpStandin::Request& r) { return answer(r); });
   }
+  lottery::addSportsLogoRoute(http());
   for (const auto& path : lottery::lotteryHelpPagePaths()) {
     http().route("GET", path, [](const HttpStandin::Request& r) {
       HttpStandin::Reply reply;
@@ -393,6 +401,7 @@ HttpStandin::Reply LotteryStandin::answer(const HttpStandin::Request& request) {
     case Fault::Refused: return binary(lottery::refusedReply("请求被拒绝"));
     case Fault::ErrorPage500: return errorPage(500);
     case Fault::GatewayTimeout: return errorPage(504);
+    case Fault::BadGateway: return errorPage(502);
     case Fault::Slow: (void)http().holdUntilStopped(slowDelay); break;
     case Fault::Held: (void)http().holdUntilReleased(); break;
     default: break;

@@ -9,7 +9,8 @@
 // One handler per message answers (standin/lottery/): 1505 (login: accepted when the password
 // is the lottery's fixed one and the script does not say otherwise), 1213 (top-up order), 1301
 // (the hall's games and notices), 1302 (the latest draws), 1110 (the user's profile), 1314 (bet records, 15 a page),
-// 1315, 1317 and 1335 (chase plans, one plan, an issue's cancel), 1402 (announcements), 1336 (chaseable periods) and
+// 1315, 1317 and 1335 (chase plans, one plan, an issue's cancel), 1402 (announcements), 1336 (chaseable periods),
+// 1350 and 1351 (the football match days and matches: standin/lottery/SportsRoutes) and
 // 1524 (bet order); 1336 and 1524 go by the game's lottery id through LotteryIdRules, to which a
 // game adds its own answer. It serves its help pages too ("/360/daigou.html", "/360/account.html",
 // "/360/chongzhi.html", "/360/duijiang.html"). Tests script a fault per message (an empty reply, 3000, a reply cut
@@ -130,6 +131,43 @@ class LotteryStandin final : public StandinServer {
     std::string numbers;
   };
 
+  // A match of a sports scheme as 1318 lists it: texts as sent; the odds go behind a 2-byte length.
+  struct SchemeMatch {
+    std::string matchNo;
+    std::string mainTeam;
+    std::string guestTeam;
+    std::string score;
+    std::string totalGoals;
+    std::string matchResult;
+    std::string choices;
+    std::string dan;
+    std::string odds;
+  };
+  // A scheme as 1318 answers it: texts as sent. Number games carry their bets (joined by "a") and
+  // the issue's draw; the sports games "200" and "201" their pass type and matches.
+  struct Scheme {
+    std::string lotteryId;
+    std::string issue;
+    std::string programId;
+    std::string createTime;
+    std::string initiator = "lottery-user";
+    std::string playName;
+    std::string amount;
+    std::string betCount = "1";
+    std::string multiple = "1";
+    std::string buyType = "0";
+    std::string orderState = "1";
+    std::string bonusAmount = "0.00";
+    std::string bonusState = "0";
+    std::string bonusTotal = "0.00";
+    std::string bonusCount = "0";
+    std::string playId = "01";
+    std::string bets;
+    std::string winNumber;
+    std::string passType;
+    std::vector<SchemeMatch> matches;
+  };
+
   // What a message answers besides its normal reply.
   enum class Fault {
     None,
@@ -139,6 +177,7 @@ class LotteryStandin final : public StandinServer {
     LyingLength,    // the normal reply with a count or length that claims more than follows
     ErrorPage500,   // an HTML error page with status 500
     GatewayTimeout, // an HTML error page with status 504
+    BadGateway,     // an HTML error page with status 502
     Drop,           // the connection breaks in the middle of the reply
     Slow,           // the normal reply after slowDelay of real time
     Held,           // the normal reply once the test calls http().releaseHeld()
@@ -149,6 +188,7 @@ class LotteryStandin final : public StandinServer {
   struct BetOrder {
     std::string lotteryId;
     std::string uid;
+    std::string play;
     std::string bets;
     std::string totalYuan;
     std::string period;
@@ -197,6 +237,21 @@ class LotteryStandin final : public StandinServer {
     std::string branch = "北京分行营业部";
   };
 
+  // The football lottery's match days (1350) and matches (1351), as standin/lottery/SportsRoutes
+  // makes them: each day's rows are made from the day, the play and the state asked for.
+  struct Sports {
+    // 1350: the day list as sent ("yyyyMMdd:count" joined by ";"), the count of matches on sale
+    // and the notices ("title#text").
+    std::string dayText = "20131105:12;20131106:3";
+    int matchesOnSale = 15;
+    std::vector<std::string> notices = {"g1#竞彩足球火热开售", "g2#周末联赛精彩不断"};
+    // 1351: the rows of a finished day; a day on sale has its count of the day list (none when
+    // the list lacks it).
+    int finishedMatches = 8;
+    // When set, 1351 names this day instead of the one asked for (its rows stay the asked day's).
+    std::optional<std::string> replyDay;
+  };
+
   // What the handlers answer with: the settings' account and order, and what tests script.
   struct Script {
     Account account;
@@ -223,6 +278,8 @@ class LotteryStandin final : public StandinServer {
     std::vector<WithdrawalRecord> withdrawalRecords;
     // 1200: every movement of the account in the server's order; each page holds 15.
     std::vector<StatementRow> statementRows;
+    // 1318: the user's schemes by scheme number (by default one for each default bet record).
+    std::map<std::string, Scheme> schemes;
     // 1208: the result (-1: 1 for a whole amount above 0, else 2); each order read is counted
     // in payServiceOrders, also one answered by dropping the line.
     int payServiceTopUpResult = -1;
@@ -237,6 +294,10 @@ class LotteryStandin final : public StandinServer {
     std::string colorBallChaseText = "10";
     // 1524 of the double-colour ball: the result byte of an order that passes every check.
     int colorBallOrderResult = 1;
+    // 1336 of 3D and pick-3: the count of chaseable periods, as text; 1524: the result byte of an
+    // order that passes every check (an order may chase at most that count).
+    std::string threeDChaseText = "10";
+    int threeDOrderResult = 1;
     // 1336 and 1524 of the super lotto ("113"), as the two above.
     std::string daLeTouChaseText = "10";
     int daLeTouOrderResult = 1;
@@ -260,6 +321,7 @@ class LotteryStandin final : public StandinServer {
     // 1315, 1317, 1335, 1402: the user's chase plans and the announcements
     // (standin/lottery/LotteryChaseRoutes.h).
     std::shared_ptr<lottery::ChaseBook> chaseBook = lottery::makeChaseBook();
+    Sports sports;
   };
 
   struct Settings {

@@ -154,6 +154,16 @@ TEST(FBEncryptorAESTest, ChasePeriodsRequestIsByteExact) {
   EXPECT_EQ(LotteryOperations::chasePeriodsRequest("113", "2026140")->size(), 2u + 12 + 4 + 8 + 4 + 17);
 }
 
+// 1318: the lottery user, the scheme number and an empty reserved field of four length bytes.
+TEST(FBEncryptorAESTest, SchemeDetailRequestIsByteExact) {
+  auto request = LotteryOperations::schemeDetailRequest(std::string("70001"), "P1000");
+  ASSERT_TRUE(request) << request.error();
+  EXPECT_EQ(*request, sealed(bytes({0x05, 0x26}) + lp1("00001000000") + lp1("70001") + lp1("P1000") + bytes({0, 0, 0, 0})));
+  auto noUser = LotteryOperations::schemeDetailRequest(std::nullopt, "P1000");
+  ASSERT_TRUE(noUser);
+  EXPECT_EQ(*noUser, sealed(bytes({0x05, 0x26}) + lp1("00001000000") + bytes({0x00}) + lp1("P1000") + bytes({0, 0, 0, 0})));
+}
+
 TEST(FBEncryptorAESTest, TopUpOrderRequestIsByteExact) {
   const std::string header = lp1("00001000000");
   struct Case {

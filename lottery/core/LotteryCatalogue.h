@@ -30,6 +30,7 @@ class LotteryCatalogue {
   static constexpr int kTopUpOrder = 1213;
   static constexpr int kNoFields = 1107;
   static constexpr int kBetRecords = 1314;
+  static constexpr int kSchemeDetail = 1318;
   static constexpr int kPeriod = 1336;
   static constexpr int kBindIdentity = 1115;
   static constexpr int kVerifyIdentity = 1116;
@@ -42,6 +43,8 @@ class LotteryCatalogue {
   static constexpr int kChasePlan = 1317;
   static constexpr int kChaseCancel = 1335;
   static constexpr int kAnnouncements = 1402;
+  static constexpr int kFootballDays = 1350;
+  static constexpr int kFootballMatches = 1351;
 
   // Every message, by ascending code.
   static std::span<const LotteryMessageInfo> messages();

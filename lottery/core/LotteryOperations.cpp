@@ -16,53 +16,13 @@ namespace {
 constexpr const char* kLotteryOperationsLog = "LotteryOperations";
 constexpr int kBetRecordsPerPage = 15;
 
-// Reads a reply whose status is not 3000 into the operation's data, or says why it cannot.
 template <class T>
-using ReplyReader = std::function<platform::Result<T>(std::string_view)>;
-
-// answerStatus: when given, a readable reply of any other status is the server's refusal (its
-// code the status), not a reply that cannot be judged.
-template <class T>
-Reply<T> judge(StubOutcome outcome, const Bytes& bytes, const ReplyReader<T>& read,
-               std::optional<int> answerStatus = std::nullopt) {
-  switch (outcome) {
-    case StubOutcome::Cancelled: return Reply<T>::notSent({}, true);
-    case StubOutcome::NotSent: return Reply<T>::notSent(LotteryOperations::kTimeoutText);
-    case StubOutcome::Finished: break;
-    default: return Reply<T>::outcomeUnknown(LotteryOperations::kTimeoutText);
-  }
-  LotteryReply reply(bytes);
-  if (reply.isEmpty()) return Reply<T>::outcomeUnknown(LotteryOperations::kTimeoutText);
-  if (reply.status() == LotteryReply::kRefused) {
-    return Reply<T>::refused(std::to_string(LotteryReply::kRefused), LotteryOperations::kRefusedText);
-  }
-  if (answerStatus && reply.status() && *reply.status() != *answerStatus) {
-    return Reply<T>::refused(std::to_string(*reply.status()), LotteryOperations::kRefusedText);
-  }
-  auto data = read(bytes);
-  if (!data) {
-    platform::log::warning(kLotteryOperationsLog, data.error());
-    return Reply<T>::outcomeUnknown(LotteryOperations::kTimeoutText);
-  }
-  return Reply<T>::ok(std::move(data.value()));
-}
+using ReplyReader = LotteryReader<T>;
 
 template <class T>
 std::shared_ptr<MStubBase> send(int code, platform::Result<Bytes> body, ReplyReader<T> read, ReplyCallback<T> done,
                                 std::optional<int> answerStatus = std::nullopt) {
-  auto stub = MStubBase::create();
-  if (!body) {
-    platform::log::warning(kLotteryOperationsLog, "message " + std::to_string(code) + " not built: " + body.error());
-    auto callback = std::make_shared<ReplyCallback<T>>(std::move(done));
-    platform::dispatchMain([callback] { std::move(*callback)(Reply<T>::notSent(LotteryOperations::kTimeoutText)); });
-    return stub;
-  }
-  stub->setCompletion([read = std::move(read), done = std::make_shared<ReplyCallback<T>>(std::move(done)), answerStatus](
-                          StubOutcome outcome, const Bytes& bytes) mutable {
-    std::move(*done)(judge<T>(outcome, bytes, read, answerStatus));
-  });
-  stub->requestnew(LotteryServerConfig::current().addressFor(code), body.value());
-  return stub;
+  return LotteryOperations::post<T>(code, std::move(body), std::move(read), std::move(done), answerStatus);
 }
 
 }  // namespace
@@ -194,6 +154,18 @@ std::shared_ptr<MStubBase> LotteryOperations::betRecords(const std::optional<std
                                                          ReplyCallback<LotteryBetRecordsPage> done) {
   return send<LotteryBetRecordsPage>(LotteryCatalogue::kBetRecords, betRecordsRequest(uid, page),
                                      &LotteryBetRecordsPage::read, std::move(done));
+}
+
+platform::Result<Bytes> LotteryOperations::schemeDetailRequest(const std::optional<std::string>& uid,
+                                                               const std::string& programId) {
+  return LotteryRequest(LotteryCatalogue::kSchemeDetail).s1(uid.value_or("")).s1(programId).s4("").seal();
+}
+
+std::shared_ptr<MStubBase> LotteryOperations::schemeDetail(const std::optional<std::string>& uid,
+                                                           const std::string& programId,
+                                                           ReplyCallback<LotterySchemeDetail> done) {
+  return send<LotterySchemeDetail>(LotteryCatalogue::kSchemeDetail, schemeDetailRequest(uid, programId),
+                                   &LotterySchemeDetail::read, std::move(done));
 }
 
 platform::Result<Bytes> LotteryOperations::withdrawalRecordsRequest(const std::optional<std::string>& uid, int page) {

@@ -12,6 +12,7 @@
 // Each returns the stub: a screen keeps it and cancels it when it goes, so that a reply that
 // arrives later reaches nobody (the callback then runs once with a cancelled NotSent).
 #pragma once
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,14 +20,22 @@
 #include <vector>
 
 #include "lottery/core/LandInfo.h"
+#include "lottery/core/LotteryCatalogue.h"
 #include "lottery/core/LotteryChasePlans.h"
 #include "lottery/core/LotteryReply.h"
+#include "lottery/core/LotteryServerConfig.h"
 #include "lottery/core/LotteryWithdrawal.h"
 #include "lottery/core/MStubBase.h"
 #include "net/Reply.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/net/HttpRequest.h"
 
 namespace nvx::lottery {
+
+// Reads a reply whose status is not 3000 into a message's data, or says why it cannot.
+template <class T>
+using LotteryReader = std::function<platform::Result<T>(std::string_view)>;
 
 // A bet order (1524) as a bet list states it. The amount is whole yuan, the product of the bet
 // count, the multiple, the periods and the price of a bet; chase and multiple are the picker's
@@ -88,6 +97,11 @@ class LotteryOperations {
   static std::shared_ptr<MStubBase> betRecords(const std::optional<std::string>& uid, int page,
                                                ReplyCallback<LotteryBetRecordsPage> done);
 
+  // 1318: one scheme of the user's, by its scheme number.
+  static std::shared_ptr<MStubBase> schemeDetail(const std::optional<std::string>& uid, const std::string& programId,
+                                                 ReplyCallback<LotterySchemeDetail> done);
+  static platform::Result<Bytes> schemeDetailRequest(const std::optional<std::string>& uid, const std::string& programId);
+
   // 1202: one page of the user's withdrawals (page 1 first), 15 a page.
   static std::shared_ptr<MStubBase> withdrawalRecords(const std::optional<std::string>& uid, int page,
                                                       ReplyCallback<LotteryWithdrawalRecordsPage> done);
@@ -138,6 +152,14 @@ class LotteryOperations {
   // 1402: the announcements of the hall's notices, named by their keys joined by "#".
   static std::shared_ptr<MStubBase> announcements(const std::string& noticeKeys, ReplyCallback<LotteryAnnouncements> done);
 
+  // A message of a game's own (its request and reader beside the game): the body posted to the
+  // code's path through a new stub, the reply judged as above and, when it is neither empty nor
+  // 3000, read by read. answerStatus: when given, a readable reply of any other status is the
+  // server's refusal (its code the status), not a reply that cannot be judged.
+  template <class T>
+  static std::shared_ptr<MStubBase> post(int code, platform::Result<Bytes> body, LotteryReader<T> read,
+                                         ReplyCallback<T> done, std::optional<int> answerStatus = std::nullopt);
+
   // The bytes of the requests, as they go out.
   static platform::Result<Bytes> hallRequest();
   static platform::Result<Bytes> drawResultsRequest();
@@ -156,5 +178,45 @@ class LotteryOperations {
   // For the lottery user of the session, read now.
   static platform::Result<Bytes> betOrderRequest(const LotteryBetOrder& order);
 };
+
+template <class T>
+std::shared_ptr<MStubBase> LotteryOperations::post(int code, platform::Result<Bytes> body, LotteryReader<T> read,
+                                                   ReplyCallback<T> done, std::optional<int> answerStatus) {
+  auto stub = MStubBase::create();
+  if (!body) {
+    platform::log::warning("LotteryOperations", "message " + std::to_string(code) + " not built: " + body.error());
+    auto callback = std::make_shared<ReplyCallback<T>>(std::move(done));
+    platform::dispatchMain([callback] { std::move(*callback)(Reply<T>::notSent(kTimeoutText)); });
+    return stub;
+  }
+  stub->setCompletion([read = std::move(read), done = std::make_shared<ReplyCallback<T>>(std::move(done)), answerStatus](
+                          StubOutcome outcome, const Bytes& bytes) mutable {
+    auto judged = [&]() -> Reply<T> {
+      switch (outcome) {
+        case StubOutcome::Cancelled: return Reply<T>::notSent({}, true);
+        case StubOutcome::NotSent: return Reply<T>::notSent(kTimeoutText);
+        case StubOutcome::Finished: break;
+        default: return Reply<T>::outcomeUnknown(kTimeoutText);
+      }
+      LotteryReply reply(bytes);
+      if (reply.isEmpty()) return Reply<T>::outcomeUnknown(kTimeoutText);
+      if (reply.status() == LotteryReply::kRefused) {
+        return Reply<T>::refused(std::to_string(LotteryReply::kRefused), kRefusedText);
+      }
+      if (answerStatus && reply.status() && *reply.status() != *answerStatus) {
+        return Reply<T>::refused(std::to_string(*reply.status()), kRefusedText);
+      }
+      auto data = read(bytes);
+      if (!data) {
+        platform::log::warning("LotteryOperations", data.error());
+        return Reply<T>::outcomeUnknown(kTimeoutText);
+      }
+      return Reply<T>::ok(std::move(data.value()));
+    };
+    std::move(*done)(judged());
+  });
+  stub->requestnew(LotteryServerConfig::current().addressFor(code), body.value());
+  return stub;
+}
 
 }  // namespace nvx::lottery

@@ -24,6 +24,11 @@ LotteryPayment LotteryOrderSummary::payment() const {
 
 bool openLotteryPayment(platform::ui::ViewController& from, const LotteryOrderSummary& summary,
                         std::weak_ptr<LotteryPayDelegate> delegate) {
+  return openLotteryPayment(from, summary.payment(), std::move(delegate));
+}
+
+bool openLotteryPayment(platform::ui::ViewController& from, const LotteryPayment& payment,
+                        std::weak_ptr<LotteryPayDelegate> delegate) {
   auto navigation = from.navigationController();
   auto screen = ScreenRegistry::shared().create(LotteryPayScreen::kClassName);
   auto* pay = dynamic_cast<LotteryPayScreen*>(screen.get());
@@ -31,17 +36,14 @@ bool openLotteryPayment(platform::ui::ViewController& from, const LotteryOrderSu
     platform::log::warning("LotteryPayOrder", "the multi-pay screen is not available");
     return false;
   }
-  pay->setLotteryPayment(summary.payment(), std::move(delegate));
+  pay->setLotteryPayment(payment, std::move(delegate));
   navigation->push(screen, true);
   return true;
 }
 
 void openLotteryPurchasePage(platform::ui::ViewController& from) {
-  std::string host = LotteryServerConfig::current().base();
-  if (auto scheme = host.find("://"); scheme != std::string::npos) host = host.substr(scheme + 3);
-  if (auto slash = host.rfind('/'); slash != std::string::npos) host = host.substr(slash + 1);
   const std::string url =
-      "https://" + host + "/360/iosWeb?go=buy&uid=" + StaticVariable::shared().uid().value_or(std::string());
+      "https://" + LotteryServerConfig::current().host() + "/360/iosWeb?go=buy&uid=" + StaticVariable::shared().uid().value_or(std::string());
   from.dismissModal(true);
   platform::ui::Application::shared().openURL(url);
 }

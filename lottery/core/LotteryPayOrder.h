@@ -31,6 +31,9 @@ struct LotteryOrderSummary {
 // navigation stack (animated). False when no such screen is registered or from has no stack.
 bool openLotteryPayment(platform::ui::ViewController& from, const LotteryOrderSummary& summary,
                         std::weak_ptr<LotteryPayDelegate> delegate);
+// The same with a payment stated whole (an amount that is not whole yuan, rows of its own).
+bool openLotteryPayment(platform::ui::ViewController& from, const LotteryPayment& payment,
+                        std::weak_ptr<LotteryPayDelegate> delegate);
 
 // After an accepted order: the game screens (the lottery's modal navigation) close, animated,
 // and the system browser opens the lottery user's purchase page, always over https:

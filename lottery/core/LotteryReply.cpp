@@ -346,6 +346,61 @@ platform::Result<LotteryBetRecordsPage> LotteryBetRecordsPage::read(std::string_
   return out;
 }
 
+platform::Result<LotterySchemeDetail> LotterySchemeDetail::read(std::string_view bytes) {
+  LotteryReply reply(bytes);
+  if (!reply.ok()) return platform::Status::error("scheme: " + reply.error());
+  if (reply.status() == LotteryReply::kRefused) return platform::Status::error("scheme: refused");
+  auto text = [&reply] { return reply.s1().value_or(""); };
+  LotterySchemeDetail out;
+  reply.s1();
+  out.lotteryId = text();
+  out.issue = text();
+  out.programId = text();
+  out.createTime = text();
+  out.initiator = text();
+  reply.s1();
+  out.playName = text();
+  out.amount = text();
+  out.betCount = text();
+  out.multiple = text();
+  out.buyType = text();
+  out.orderState = text();
+  out.bonusAmount = text();
+  out.bonusState = text();
+  out.bonusTotal = text();
+  out.bonusCount = text();
+  out.playId = text();
+  reply.s4();
+  if (isSportsLottery(out.lotteryId)) {
+    const int count = reply.u8();
+    out.passType = text();
+    for (int i = 0; i < count && reply.ok(); ++i) {
+      LotterySchemeMatch match;
+      match.matchNo = text();
+      match.mainTeam = text();
+      match.guestTeam = text();
+      reply.s1();
+      reply.s1();
+      match.score = text();
+      reply.s1();
+      match.totalGoals = text();
+      match.matchResult = text();
+      match.choices = text();
+      match.dan = text();
+      match.odds = reply.s2().value_or("");
+      reply.s4();
+      if (reply.ok()) out.matches.push_back(std::move(match));
+    }
+  } else {
+    out.bets = reply.s4();
+    out.winNumber = text();
+    reply.s1();
+    reply.s1();
+  }
+  if (!reply.ok()) return platform::Status::error("scheme: " + reply.error());
+  return out;
+}
+
 int32_t LotteryChasePeriods::zhuiQiShu() const {
   // The leading integer of the text, as the server's number texts are read elsewhere: blanks,
   // a sign, digits; anything after them is ignored.

@@ -230,6 +230,52 @@ struct LotteryBetRecordsPage {
   static platform::Result<LotteryBetRecordsPage> read(std::string_view bytes);
 };
 
+// One scheme of the user's (reply to 1318): its fields as sent, and by its game the number-game
+// tail (the bets and the issue's draw) or the sports tail (the pass type and the matches). Texts
+// that are not UTF-8 read as empty (the bets as absent).
+struct LotterySchemeMatch {
+  std::string matchNo;
+  std::string mainTeam;
+  std::string guestTeam;
+  std::string score;        // the final score
+  std::string totalGoals;
+  std::string matchResult;  // a result code, or a score text
+  std::string choices;      // the chosen outcomes, joined by ","
+  std::string dan;          // the banker flag
+  std::string odds;         // the odds of the chosen outcomes, joined by "#"
+};
+
+struct LotterySchemeDetail {
+  std::string lotteryId;
+  std::string issue;
+  std::string programId;
+  std::string createTime;   // milliseconds since 1970, decimal text
+  std::string initiator;
+  std::string playName;
+  std::string amount;       // the scheme's amount, yuan text as sent
+  std::string betCount;
+  std::string multiple;
+  std::string buyType;      // codes, compared by their integer value
+  std::string orderState;
+  std::string bonusAmount;  // after tax
+  std::string bonusState;
+  std::string bonusTotal;   // the initiator's winnings
+  std::string bonusCount;
+  std::string playId;
+  // Number games: the bets joined by "a", and the numbers drawn in the scheme's issue.
+  std::optional<std::string> bets;
+  std::string winNumber;
+  // Sports ("200", "201"): the pass type ("2*1,3*1") and the matches in reply order.
+  std::string passType;
+  std::vector<LotterySchemeMatch> matches;
+
+  static bool isSportsLottery(std::string_view lotteryId) { return lotteryId == "200" || lotteryId == "201"; }
+
+  // Any status but 3000 is a scheme. An error for an empty or refused reply and one that ends
+  // before its tail does: nothing of such a scheme is shown.
+  static platform::Result<LotterySchemeDetail> read(std::string_view bytes);
+};
+
 // The chaseable periods of a game (reply 2336 to 1336): a count as text.
 struct LotteryChasePeriods {
   std::optional<std::string> text;  // absent when the bytes were not UTF-8

@@ -28,6 +28,13 @@ void LotteryServerConfig::setBase(std::string base) { base_ = withoutTrailingSla
 
 void LotteryServerConfig::setOlderBase(std::string base) { olderBase_ = withoutTrailingSlash(std::move(base)); }
 
+std::string LotteryServerConfig::host() const {
+  std::string host = base_;
+  if (auto scheme = host.find("://"); scheme != std::string::npos) host = host.substr(scheme + 3);
+  if (auto slash = host.rfind('/'); slash != std::string::npos) host = host.substr(slash + 1);
+  return host;
+}
+
 std::string LotteryServerConfig::address(LotteryPath path) const {
   return base_ + std::string(LotteryCatalogue::pathText(path));
 }

@@ -27,6 +27,8 @@ class LotteryServerConfig {
   // The base address, without a trailing "/".
   const std::string& base() const { return base_; }
   void setBase(std::string base);
+  // The last path component of the base: its host (and port) when the base has no path.
+  std::string host() const;
   // The base followed by the path: "%@/360/service", "%@/360/iosService".
   std::string address(LotteryPath path) const;
   // The address of the message with this code (the query path for codes it does not know).

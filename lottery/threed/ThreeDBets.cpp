@@ -1,6 +1,7 @@
 #include "lottery/threed/ThreeDBets.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 
 #include "lottery/core/FBEncryptorAES.h"
@@ -87,6 +88,27 @@ ThreeDConfirm confirmThreeD(int32_t zuThree, const std::vector<std::string>& hun
           {}};
 }
 
+const char* threeDPlayCode(int32_t paiTh, int32_t zuThree) {
+  const bool pickThree = paiTh == kPickThreePaiTh;
+  if (zuThree == kGroupThree) return pickThree ? "03" : "02";
+  if (zuThree == kGroupSix) return pickThree ? "04" : "03";
+  return "01";
+}
+
+std::optional<int64_t> threeDTotalYuan(int64_t count, int64_t multiple, int64_t chase) {
+  int64_t total = kBetYuan;
+  for (int64_t factor : {count, multiple, chase < 0 ? 0 : chase + 1}) {
+    if (__builtin_mul_overflow(total, std::max<int64_t>(factor, 0), &total)) return std::nullopt;
+  }
+  return total;
+}
+
+int64_t threeDNumber(const std::string& text) {
+  errno = 0;
+  const long long value = std::strtoll(text.c_str(), nullptr, 10);
+  return errno == ERANGE ? 0 : static_cast<int64_t>(value);
+}
+
 ThreeDRow randomThreeDRow(int32_t zuThree) {
   if (zuThree == kGroupSix) return {"组六", joinedAscending(FBEncryptorAES::randomNumbersWithQuantity(3, 10, 0)), "01", 1};
   if (zuThree == kGroupThree) return {"组三", joinedAscending(FBEncryptorAES::randomNumbersWithQuantity(2, 10, 0)), "02", 2};
@@ -132,6 +154,22 @@ void ThreeDBets::clear() {
 
 ThreeDRow ThreeDBets::row(size_t i) const {
   return {_mutableArray.at(i), pin_Array.at(i), betType_Array.at(i), std::strtoll(zhushu_array.at(i).c_str(), nullptr, 10)};
+}
+
+int64_t ThreeDBets::totalCount() const {
+  int64_t total = 0;
+  for (const auto& count : zhushu_array) total += std::max<int64_t>(threeDNumber(count), 0);
+  return total;
+}
+
+std::string ThreeDBets::betText() const {
+  std::string out;
+  for (size_t i = 0; i < size(); ++i) {
+    std::string numbers = pin_Array[i];
+    for (size_t at; (at = numbers.find("| ")) != std::string::npos;) numbers.replace(at, 2, "#");
+    out += (i ? "a" : "") + numbers + "-" + betType_Array[i] + "-" + zhushu_array[i];
+  }
+  return out;
 }
 
 void ThreeDBets::put(const ThreeDRow& row, int32_t zuThree, bool popBool, int32_t zuHeNum, std::optional<size_t> edited) {

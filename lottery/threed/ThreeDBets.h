@@ -56,6 +56,17 @@ struct ThreeDConfirm {
 ThreeDConfirm confirmThreeD(int32_t zuThree, const std::vector<std::string>& hundreds,
                             const std::vector<std::string>& tens, const std::vector<std::string>& units);
 
+// The play code an order of rows of play zuThree carries: 3D 直选 "01", 组三 "02", 组六 "03";
+// pick-3 "01", "03", "04". A number that is no play counts as 直选.
+const char* threeDPlayCode(int32_t paiTh, int32_t zuThree);
+
+// count x multiple x (chase + 1) x 2 yuan, or nothing when the product leaves 64 bits (far above
+// any ceiling). Negative factors count as 0.
+std::optional<int64_t> threeDTotalYuan(int64_t count, int64_t multiple, int64_t chase);
+
+// The integer a decimal text starts with (after blanks and a sign), 0 for anything else.
+int64_t threeDNumber(const std::string& text);
+
 // A random row of the play (机选): 组六 three distinct digits, 组三 two, 直选 three independent.
 ThreeDRow randomThreeDRow(int32_t zuThree);
 
@@ -75,6 +86,11 @@ struct ThreeDBets {
   bool remove(size_t i);
   void clear();
   ThreeDRow row(size_t i) const;
+  // The sum of the rows' bets.
+  int64_t totalCount() const;
+  // The rows as an order lists them, the oldest first: "numbers-type-count" with each "| " of the
+  // numbers written "#", joined by "a" ("1,2#3#4-02-2a5#6#7-01-1").
+  std::string betText() const;
 
   // Where a new row of play zuThree goes, given what the bet list says: whether it held rows when
   // the user left it (popBool), the play of those rows (zuHeNum) and the row being edited, if

@@ -120,5 +120,36 @@ TEST(ThreeDBetsTest, NewRowsGoWhereTheListSays) {
   EXPECT_EQ(bets.pin_Array, std::vector<std::string>{"1| 3| 4"});
 }
 
+// What an order carries of the rows: their text oldest first, their bets, the play's code in
+// each game, and the amount as an exact 64-bit product.
+TEST(ThreeDBetsTest, TheOrdersRowsPlayCodesAndAmount) {
+  ThreeDBets bets;
+  EXPECT_EQ(bets.betText(), "");
+  EXPECT_EQ(bets.totalCount(), 0);
+  bets.append({"直选", "1,2| 3| 4", "02", 2});
+  bets.append({"直选", "5| 6| 7", "01", 1});
+  EXPECT_EQ(bets.betText(), "1,2#3#4-02-2a5#6#7-01-1");
+  EXPECT_EQ(bets.totalCount(), 3);
+
+  struct Code {
+    int32_t paiTh, play;
+    const char* code;
+  } codes[] = {{-1, kDirect, "01"}, {-1, kGroupThree, "02"}, {-1, kGroupSix, "03"}, {-1, 0, "01"},
+               {30, kDirect, "01"}, {30, kGroupThree, "03"}, {30, kGroupSix, "04"}, {30, 7, "01"}};
+  for (const auto& c : codes) EXPECT_STREQ(threeDPlayCode(c.paiTh, c.play), c.code) << c.paiTh << "/" << c.play;
+
+  EXPECT_EQ(threeDTotalYuan(3, 5, 2), 90);
+  EXPECT_EQ(threeDTotalYuan(100, 100, 0), 20000);
+  EXPECT_EQ(threeDTotalYuan(100, 101, 0), 20200);
+  EXPECT_EQ(threeDTotalYuan(0, 999, 9), 0);
+  EXPECT_EQ(threeDTotalYuan(3, -5, -2), 0);
+  // Far beyond 32 bits, and beyond 64: never wrapped below the ceiling.
+  EXPECT_EQ(threeDTotalYuan(1000000, 999, 9999), int64_t{1000000} * 999 * 10000 * 2);
+  EXPECT_EQ(threeDTotalYuan(INT64_MAX / 2, 3, 0), std::nullopt);
+  EXPECT_EQ(threeDNumber("12"), 12);
+  EXPECT_EQ(threeDNumber("x"), 0);
+  EXPECT_EQ(threeDNumber("99999999999999999999"), 0);
+}
+
 }  // namespace
 }  // namespace nvx::lottery::threed

@@ -7,6 +7,7 @@
 #include "lottery/core/LotteryModel.h"
 #include "lottery/core/testing/LotteryScreenFixture.h"
 #include "lottery/threed/ThreeDBetList.h"
+#include "lottery/threed/ThreeDBuyController.h"
 #include "lottery/threed/ThreeDScreens.h"
 #include "lottery/threed/ThreeDViewController.h"
 
@@ -135,6 +136,10 @@ TEST_F(ThreeDScreensTest, BallsCountPerPlayAndConfirmMakesTheRow) {
   EXPECT_FALSE(screen->ball(0, 7)->isSelectedAt(7));
   EXPECT_EQ(screen->countLabel()->text(), "您选择了0注，共0元");
 
+  // The bet list came; back to the balls.
+  ASSERT_TRUE(std::dynamic_pointer_cast<ThreeDBuyController>(top()));
+  tap("增加普通投注");
+  settle();
   // 组六 with all ten digits shows 120 bets and is refused.
   ASSERT_TRUE(inspector().tapSegment("组 六").isOk());
   tapBalls(*screen, 0, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
@@ -143,10 +148,10 @@ TEST_F(ThreeDScreensTest, BallsCountPerPlayAndConfirmMakesTheRow) {
   EXPECT_EQ(alertText(), "请最多选择9个号码");
   platform::ui::AlertView::dismissAll();
   EXPECT_EQ(screen->bets().size(), 1u);
-  // 机选 makes a row of the play shown.
+  // 机选 makes a row of the play shown, which takes the place of the list's rows of another play.
   screen->random();
   settle();
-  ASSERT_EQ(screen->bets().size(), 2u);
+  ASSERT_EQ(screen->bets().size(), 1u);
   EXPECT_EQ(screen->bets()._mutableArray.back(), "组六");
   EXPECT_EQ(screen->bets().betType_Array.back(), "01");
 }

@@ -34,6 +34,7 @@ std::string answerWithdrawalRecords(const Message& m, const Script& script, std:
 std::string answerStatement(const Message& m, const Script& script, std::string_view key);         // 1200
 std::string answerPayServiceTopUp(const Message& m, const Script& script, std::string_view key);  // 1208
 std::string answerPhoneCardTopUp(const Message& m, const Script& script, std::string_view key);   // 1207
+std::string answerSchemeDetail(const Message& m, const Script& script, std::string_view key);     // 1318
 
 // The banks a card may be bound at (name, code), as the main API lists them; 1206 takes no other code.
 const std::vector<std::pair<std::string, std::string>>& lotteryBanks();
@@ -48,6 +49,11 @@ std::string topUpReplyOf(const LotteryStandin::Order& o, std::string_view amount
 std::vector<LotteryStandin::WithdrawalRecord> defaultWithdrawalRecords();
 // Eighteen movements of the default account (two pages), one of them of type "004".
 std::vector<LotteryStandin::StatementRow> defaultStatementRows();
+
+// A scheme for each bet record: a bet of the record's game against a draw (a won record's scheme
+// drawn), football and basketball with three matches.
+std::map<std::string, LotteryStandin::Scheme> defaultSchemes(const std::vector<LotteryStandin::BetRecord>& records);
+std::string schemeReplyOf(const LotteryStandin::Scheme& scheme);
 
 // Every handler by its message code.
 const std::map<int, Handler>& lotteryHandlers();
