@@ -1001,6 +1001,46 @@ TEST_F(SimulatorTest, ALotteryOrderLostAfterProcessingShowsOnlyTheTimeOutPage) {
   EXPECT_EQ(orders[0].verdict, "ok");
 }
 
+// The bundled 3D and pick-3 script, as `scripts/demo lottery-3d` runs it: the picking screen, its
+// bet list, the real multi-pay screen paying from the wallet, the list's new login and the order,
+// which the lottery stand-in read row by row for its play and took; twice, one game each.
+TEST_F(SimulatorTest, TheBundledThreeDScriptOrdersBothGamesFromTheWallet) {
+  std::ostringstream out;
+  Simulator simulator(out, &standins);
+  simulator.setStopOnFailure(true);
+  std::vector<std::string> passed;
+  std::vector<std::string> shown;  // the screens on top, presented ones too
+  ASSERT_TRUE(runBundledScript(simulator, "lottery-3d.txt", passed, [&](const std::string&) {
+    auto top = platform::ui::Inspector().topScreen();
+    if (top && (shown.empty() || shown.back() != top->className())) shown.push_back(top->className());
+  }));
+  ASSERT_EQ(simulator.failures(), 0) << out.str();
+  EXPECT_EQ(shown, (std::vector<std::string>{"HomeViewController", "LoginViewController", "ActivationWalletViewController",
+                                             "TransferViewController", "HomeViewController", "TabBarController",
+                                             "ThreeDViewController", "ThreeDBuyController", "NVXMultPayViewController",
+                                             "TabBarController", "ThreeDViewController", "ThreeDBuyController",
+                                             "NVXMultPayViewController", "TabBarController"}))
+      << ::testing::PrintToString(shown);
+  auto orders = standins.lottery().betOrders();
+  ASSERT_EQ(orders.size(), 2u) << out.str();
+  EXPECT_EQ(orders[0].lotteryId, "002");
+  EXPECT_EQ(orders[0].play, "03");
+  EXPECT_EQ(orders[0].bets, "1,3,5,9-02-4");
+  EXPECT_EQ(orders[0].totalYuan, "8");
+  EXPECT_EQ(orders[1].lotteryId, "108");
+  EXPECT_EQ(orders[1].play, "03");
+  EXPECT_EQ(orders[1].bets, "2,7-02-2");
+  EXPECT_EQ(orders[1].totalYuan, "4");
+  for (const auto& order : orders) {
+    EXPECT_EQ(order.verdict, "ok");
+    EXPECT_EQ(order.result, 1);
+  }
+  EXPECT_EQ(standins.lottery().messages(1505).size(), 3u);
+  size_t opened = 0;
+  for (size_t at = 0; (at = out.str().find("* the client opened https://", at)) != std::string::npos; ++at) ++opened;
+  EXPECT_EQ(opened, 2u) << out.str();
+}
+
 // The bundled trade-record script, as `scripts/demo records` runs it: the login the box asks for,
 // the first page and the next ones scrolled and pulled up to the last (23 trades), the filter by
 // type, and a receipt's detail with the receiving account.
