@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "lottery/schemes/AllSchemeViewController.h"
 #include "lottery/schemes/CatchNumDetailSeeAllViewController.h"
 #include "lottery/schemes/CatchNumViewController.h"
 #include "lottery/schemes/SchemeCell.h"
@@ -89,6 +90,11 @@ TEST_F(CatchNumDetailViewControllerTest, ThePlanShowsItsFieldsFirstBetAndFirstIs
   ASSERT_EQ(row->balls().size(), 7u);
   EXPECT_EQ(row->balls().back()->frame().x, 160);
   EXPECT_TRUE(row->CXBtn()->isHidden());
+  // The bets' "查看全部" lists every bet of the content.
+  seeAll(CatchNumDetailViewController::kBetsTag);
+  auto bets = std::dynamic_pointer_cast<AllSchemeViewController>(top());
+  ASSERT_TRUE(bets);
+  EXPECT_EQ(bets->schemeArray(), detail->fangAnNeiRong());
 }
 
 TEST_F(CatchNumDetailViewControllerTest, IssueRowsShowStateButtonOrBalls) {
