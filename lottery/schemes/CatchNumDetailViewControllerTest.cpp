@@ -143,6 +143,16 @@ TEST_F(CatchNumDetailViewControllerTest, IssueRowsShowStateButtonOrBalls) {
   }
 }
 
+TEST(CatchNumDetailSeeAllTitleTest, TheTitleNamesTheGameItKnows) {
+  const std::pair<const char*, const char*> known[] = {
+      {"001", "双色球全部详情"}, {"107", "11选5全部详情"}, {"004", "七乐彩全部详情"}, {"113", "大乐透全部详情"},
+      {"108", "排列3全部详情"},  {"002", "福彩3D全部详情"}, {"109", "排列5全部详情"},
+  };
+  for (const auto& [id, title] : known) EXPECT_EQ(CatchNumDetailSeeAllViewController::titleOf(id), title) << id;
+  EXPECT_FALSE(CatchNumDetailSeeAllViewController::titleOf("006"));
+  EXPECT_FALSE(CatchNumDetailSeeAllViewController::titleOf(""));
+}
+
 TEST_F(CatchNumDetailViewControllerTest, AnUnknownChaseStateZeroIssuesAndSeeAllBeforeAnAnswer) {
   auto plans = standin::lottery::defaultChasePlans();
   plans[0].chaseState = "5";
