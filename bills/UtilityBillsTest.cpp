@@ -211,7 +211,7 @@ TEST_F(UtilityBillsTest, ADescriptionForAnAreaTheUserLeftIsDropped) {
   server->script("getBizConfig", Scripted::slow(std::chrono::milliseconds(300)), 1);
   screen->setSelectedCity(area("上海", "310000"));
   screen->setSelectedCity(area("北京", "110000"));
-  ASSERT_TRUE(pump([&] { return calls("getBizConfig") >= 3; }));
+  ASSERT_TRUE(awaitReply([&] { return calls("getBizConfig") >= 3; }));  // the slow reply is held back
   ASSERT_TRUE(pump([&] { return !screen->formState().inputForm.empty(); }));
   platform::RunLoop::main().drainIoUntil([] { return false; }, std::chrono::milliseconds(500));
   RunLoop::main().advance(1);

@@ -9,6 +9,7 @@
 #include "pay/SwipeViewController.h"
 #include "pay/testing/SwipeAndPin.h"
 #include "platform/foundation/Strings.h"
+#include "platform/testing/Settle.h"
 #include "repay/CCRepayInputViewController.h"
 #include "repay/CCRepayRemindPickerView.h"
 #include "repay/CardReminderManager.h"
@@ -368,7 +369,7 @@ TEST_F(CreditCardRepaymentRoadTest, ACommitLostAfterTheServerTookItShowsOnlyTheT
       << top()->className();
   EXPECT_TRUE(receipts_->empty());
   platform::RunLoop::main().advance(60);
-  platform::RunLoop::main().drainIoUntil([] { return false; }, std::chrono::milliseconds(300));
+  ASSERT_TRUE(platform::testing::settleIo());  // a resend on its way would be counted
   EXPECT_EQ(calls("commitTransaction"), 1u);
   EXPECT_EQ(payCommits().size(), 1u);
 }

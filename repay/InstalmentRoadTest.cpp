@@ -8,6 +8,7 @@
 #include "pay/SwipeTimeOutViewController.h"
 #include "pay/SwipeViewController.h"
 #include "pay/testing/SwipeAndPin.h"
+#include "platform/testing/Settle.h"
 #include "repay/BillBrigeViewControler.h"
 #include "repay/BillSelectItem.h"
 #include "repay/InstalmentViewController.h"
@@ -135,7 +136,7 @@ TEST_F(InstalmentRoadTest, ACommitLostAfterTheServerTookItShowsOnlyTheTimeOutPag
   ASSERT_TRUE(swipeAndPin(*swipe));
   ASSERT_TRUE(pump([&] { return topAs<SwipeTimeOutViewController>() != nullptr; }, 60)) << top()->className();
   platform::RunLoop::main().advance(60);
-  platform::RunLoop::main().drainIoUntil([] { return false; }, std::chrono::milliseconds(300));
+  ASSERT_TRUE(platform::testing::settleIo());  // a resend on its way would be counted
   EXPECT_EQ(calls("commitTransaction"), 1u);
   EXPECT_EQ(payCommits().size(), 1u);
   EXPECT_FALSE(topAs<SwipeResultViewController>());

@@ -11,6 +11,7 @@
 #include "pay/SwipeViewController.h"
 #include "pay/testing/SwipeAndPin.h"
 #include "platform/foundation/Strings.h"
+#include "platform/testing/Settle.h"
 #include "platform/ui/NavigationController.h"
 #include "repay/LoanPages.h"
 #include "repay/testing/LoanTestFixture.h"
@@ -157,7 +158,7 @@ TEST_F(LoanRoadTest, ACommitWhoseOutcomeIsUnknownShowsOnlyTheTimeOutPageAndIsSen
     ASSERT_TRUE(pump([&] { return topAs<SwipeTimeOutViewController>() != nullptr; }, 60)) << top()->className();
     EXPECT_FALSE(inspector().containingText("还贷成功"));
     platform::RunLoop::main().advance(60);
-    platform::RunLoop::main().drainIoUntil([] { return false; }, std::chrono::milliseconds(300));
+    ASSERT_TRUE(platform::testing::settleIo());  // a resend on its way would be counted
     EXPECT_EQ(calls("commitRemitTransaction"), sent + 1);
     EXPECT_EQ(payCommits().size(), before + 1);
     services->navigation->popToRoot(false);

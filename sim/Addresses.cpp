@@ -238,6 +238,8 @@ std::optional<std::string> addressOf(const View& view, const platform::ui::Inspe
   }
   if (dynamic_cast<const platform::ui::Control*>(&view)) {
     if (view.tag() != 0) return "tap #" + std::to_string(view.tag());
+    // A control that draws its own text (a digit ball): a user taps what it shows.
+    if (auto text = view.displayText(); text && !text->empty()) return "tap " + oneLine(*text);
     return std::nullopt;
   }
   if (auto cell = dynamic_cast<const platform::ui::TableViewCell*>(&view)) {

@@ -9,6 +9,7 @@
 #include "pay/SwipeViewController.h"
 #include "pay/testing/SwipeAndPin.h"
 #include "platform/foundation/Json.h"
+#include "platform/testing/Settle.h"
 #include "standin/mainapi/PayRoutes.h"
 #include "transfer/VeriftBillViewController.h"
 #include "transfer/testing/TransferTestFixture.h"
@@ -110,7 +111,7 @@ TEST_F(TransferPayRoadTest, ACommitLostAfterTheServerTookItShowsOnlyTheTimeOutPa
   EXPECT_EQ(transferCommits().size(), 1u);
   // Time passes on the time-out page: nothing goes out again.
   platform::RunLoop::main().advance(60);
-  platform::RunLoop::main().drainIoUntil([] { return false; }, std::chrono::milliseconds(300));
+  ASSERT_TRUE(platform::testing::settleIo());  // a resend on its way would be counted
   EXPECT_EQ(calls("commitRemitTransaction"), 1u);
   EXPECT_EQ(transferCommits().size(), 1u);
 }

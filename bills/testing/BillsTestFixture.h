@@ -23,6 +23,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Hud.h"
 #include "platform/ui/Inspector.h"
+#include "reader/testing/WexTestHarness.h"
 #include "standin/MainApiStandin.h"
 #include "standin/SimulatedWifiBox.h"
 #include "standin/mainapi/BillsRoutes.h"
@@ -103,24 +104,10 @@ class BillsTestFixture : public ::testing::Test {
     AppServices::install(nullptr);
   }
 
-  // Socket traffic and replies in real time between steps of virtual time, until pred holds or
-  // virtualSeconds have passed; then up to 5 s more of real time for replies still on their way
-  // (a loaded machine). A reply that lands in that last wait gets no more virtual time: what it
-  // sets off after a delay (a screen that closes once its prompt is gone) never comes. Wait for
-  // such a reply with awaitReply, then move the clock.
+  // Socket traffic in real time between steps of virtual time, until pred holds or virtualSeconds
+  // have passed: each step's replies (the server's, the box's) in before the clock moves on.
   static bool pump(const std::function<bool()>& pred, double virtualSeconds = 30.0) {
-    auto& loop = platform::RunLoop::main();
-    auto end = platform::clock().now() + platform::secs(virtualSeconds);
-    for (;;) {
-      if (loop.drainIoUntil(pred, std::chrono::milliseconds(5))) return true;
-      auto next = loop.nextDeadline();
-      auto now = platform::clock().now();
-      if (!next || *next > end) {
-        if (end > now) loop.advance(end - now);
-        return loop.drainIoUntil(pred, std::chrono::seconds(5));
-      }
-      loop.advance(std::max(*next - now, platform::Duration::zero()));
-    }
+    return reader::testing::pumpUntil(pred, virtualSeconds);
   }
 
   // The user's reader box on the network, bound to the user, seen by the hub.

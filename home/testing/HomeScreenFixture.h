@@ -20,6 +20,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/testing/Settle.h"
 #include "platform/ui/Inspector.h"
+#include "reader/testing/WexTestHarness.h"
 #include "standin/MainApiStandin.h"
 #include "standin/SimulatedWifiBox.h"
 #include "core/shell/BusinessScreens.h"
@@ -120,16 +121,10 @@ class HomeScreenFixture : public ::testing::Test {
     return nums;
   }
 
-  // Socket traffic in real time between short steps of virtual time (a reader box on the
-  // loopback network and the main API both answer in real time).
-  static bool pumpSockets(const std::function<bool()>& pred) {
-    auto& loop = platform::RunLoop::main();
-    for (int i = 0; i < 400; ++i) {
-      if (loop.drainIoUntil(pred, std::chrono::milliseconds(5))) return true;
-      loop.advance(0.05);
-    }
-    return pred();
-  }
+  // Socket traffic in real time between steps of virtual time (a reader box on the loopback
+  // network and the main API both answer in real time), each step's replies in before the clock
+  // moves on; at most 20 s of virtual time.
+  static bool pumpSockets(const std::function<bool()>& pred) { return reader::testing::pumpUntil(pred, 20.0); }
 
   // The logged-in user's Wi-Fi reader box, made with its ports on the loopback network: bound to
   // the user on the server, started, and seen by a new hub.

@@ -149,7 +149,8 @@ TEST_F(LotteryOperationsTest, ChasePeriodsAskForTheGameAndItsPeriod) {
 
 // An order whose reply cannot be judged may have been placed: it is never a failure.
 TEST_F(LotteryOperationsTest, BetOrderFaults) {
-  LotteryBetOrder order{.lotteryId = "113", .play = "01", .bets = "x", .totalYuan = 2, .chase = "0", .multiple = "1",
+  // A game whose orders the stand-in takes without rules of its own.
+  LotteryBetOrder order{.lotteryId = "110", .play = "01", .bets = "x", .totalYuan = 2, .chase = "0", .multiple = "1",
                         .period = "1", .payment = {{"busid", "17K"}, {"mac", "0011AABB"}}};
   struct Case {
     Fault fault;

@@ -154,9 +154,9 @@ TEST_F(MStubBaseTest, LoginAndBetOrderEndToEnd) {
   StaticVariable::shared().setUid("70001");
   platform::Json dic = platform::Json::object();
   dic["orderId"] = "P001";
-  // A game without rules of its own in the stand-in (the double-colour ball's orders are checked
-  // whole by its rules).
-  auto order = FBEncryptorAES::makeDataWithLottery("113", "01", "01,02,03,04,05#06,07-01-1", "2", 0, "0", "1",
+  // A game without rules of its own in the stand-in (the double-colour ball's and the super
+  // lotto's orders are checked whole by their rules).
+  auto order = FBEncryptorAES::makeDataWithLottery("110", "01", "01,02,03,04,05#06,07-01-1", "2", 0, "0", "1",
                                                    std::nullopt, dic);
   ASSERT_TRUE(order) << order.error();
   LotteryReply accepted(exchange(*order, LotteryPath::IosService));

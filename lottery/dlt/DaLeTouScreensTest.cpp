@@ -326,6 +326,11 @@ TEST_F(DaLeTouScreensTest, TheOrderCarriesTheGamePlayAndTotal) {
   EXPECT_EQ(f[4], "456");
   EXPECT_EQ(f[6], "3");
   EXPECT_EQ(f[7], "2");
+  // The stand-in took it at 3 yuan a bet.
+  auto judged = server->betOrders();
+  ASSERT_EQ(judged.size(), 1u);
+  EXPECT_EQ(judged[0].verdict, "ok");
+  EXPECT_EQ(judged[0].lotteryId, "113");
   EXPECT_EQ(top(), root);
   auto opened = platform::UrlOpener::shared().opened();
   ASSERT_EQ(opened.size(), 1u);
@@ -339,9 +344,13 @@ TEST_F(DaLeTouScreensTest, TheOrderCarriesTheGamePlayAndTotal) {
   ASSERT_EQ(orders.size(), 2u);
   EXPECT_EQ(orders[1].fields[2], "01");
   EXPECT_EQ(orders[1].fields[4], "2");
+  judged = server->betOrders();
+  ASSERT_EQ(judged.size(), 2u);
+  EXPECT_EQ(judged[1].verdict, "ok");
 }
 
-// 3000 on the order only says "请求被拒绝": the lottery is not left.
+// 3000 on the order only says "请求被拒绝": the lottery is not left. An order the server answered
+// with another result is "订单失败".
 TEST_F(DaLeTouScreensTest, ARefusedOrderIsOnlyTold) {
   auto screen = openPicker();
   ASSERT_TRUE(screen);
@@ -356,6 +365,11 @@ TEST_F(DaLeTouScreensTest, ARefusedOrderIsOnlyTold) {
   EXPECT_TRUE(host->businessCodes.empty());
   EXPECT_TRUE(StaticVariable::shared().uid());
 
+  // Another result than 1: "订单失败".
+  server->setFault(1524, Fault::None);
+  server->script([](standin::LotteryStandin::Script& s) { s.daLeTouOrderResult = 0; });
+  buyAndPay(*list, "000002");
+  EXPECT_EQ(alertText(), "订单失败");
 }
 
 // An order whose outcome is unknown may have been paid: only the time-out page, never "订单失败",
@@ -378,6 +392,9 @@ TEST_F(DaLeTouScreensTest, AnOrderOfUnknownOutcomeIsNeverShownFailedNorResent) {
     top()->navigationController()->pop(false);
     settle();
   }
+  // The drop came after processing: the server holds that order, taken.
+  ASSERT_GE(server->betOrders().size(), 1u);
+  EXPECT_EQ(server->betOrders()[0].verdict, "ok");
 }
 
 }  // namespace

@@ -90,9 +90,11 @@ struct RunLoop::Impl {
     (void)r;
     wakePending.exchange(false);
   }
+  // Work for the loop's thread: a posted task, or a timer already due (a worker may schedule one
+  // for now while the loop waits for workers: the audio engine waits for it in turn).
   bool hasPosted() const {
     std::lock_guard<std::mutex> lock(mutex);
-    return !posted.empty();
+    return !posted.empty() || (!queue.empty() && queue.begin()->first.first <= clock().now());
   }
   TimerId schedule(Duration delay, Task task, const void* target, bool repeating) {
     if (delay < Duration::zero()) delay = Duration::zero();

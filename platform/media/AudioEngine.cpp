@@ -1,6 +1,7 @@
 #include "platform/media/AudioEngine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <string>
@@ -31,12 +32,22 @@ std::string rateText(double rate) {
 
 // On the virtual clock, threads woken at the same instant run at once. So that a buffer comes out
 // the same way every run, the engine lets the others woken with it (and main-loop timers due now)
-// finish their step first: whatever a driver does at a buffer's end goes into that buffer. A
-// thread that never blocks on the clock is not waited for longer than a moment.
+// finish their step first: whatever a driver does at a buffer's end goes into that buffer. On a
+// starved machine a driver's step can take far longer than a moment of real time, and a buffer
+// taken before it ends would hold half of what the driver meant: the engine waits as long as the
+// run loop waits for a busy worker. A thread that never blocks on the clock is a fault, named once;
+// from then on the engine waits only a moment per buffer, as the run loop does.
+constexpr auto kOthersWait = std::chrono::seconds(5);
+constexpr auto kOthersWaitAfterWarning = std::chrono::milliseconds(200);
+std::atomic<bool> gWarnedOthers{false};
+
 void letOthersGoFirst() {
   VirtualClock* vc = virtualClock();
   if (!vc) return;
-  auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+  const bool warned = gWarnedOthers.load(std::memory_order_relaxed);
+  auto limit = std::chrono::steady_clock::now() +
+               (warned ? std::chrono::duration_cast<std::chrono::milliseconds>(kOthersWaitAfterWarning)
+                       : std::chrono::duration_cast<std::chrono::milliseconds>(kOthersWait));
   for (;;) {
     bool othersBusy = ThreadActivity::othersBusyInCurrentStep();
     bool timerDue = false;
@@ -44,7 +55,13 @@ void letOthersGoFirst() {
       auto due = main->nextDeadline();
       timerDue = due && *due <= vc->now();
     }
-    if ((!othersBusy && !timerDue) || Thread::stopping() || std::chrono::steady_clock::now() > limit) return;
+    if ((!othersBusy && !timerDue) || Thread::stopping()) return;
+    if (std::chrono::steady_clock::now() > limit) {
+      if (!warned && !gWarnedOthers.exchange(true)) {
+        log::warning("AudioEngine", "a thread stayed busy in the audio step without the clock; wrap such waits in Thread::Idle");
+      }
+      return;
+    }
     std::this_thread::yield();
   }
 }

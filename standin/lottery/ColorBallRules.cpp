@@ -16,7 +16,6 @@ namespace standin::lottery {
 namespace {
 
 constexpr std::string_view kColorBallId = "001";
-constexpr int64_t kColorBallBetYuan = 2;
 constexpr int64_t kColorBallOrderCeilingYuan = 20000;
 
 // Two-digit numbers of 1 to highest, strictly ascending; their count, or nothing.
@@ -39,8 +38,8 @@ int64_t colorBallCombinations(int64_t k, int64_t n) {
   return out;
 }
 
-// The bets' count, or why the text is not a list of double-colour ball bets.
-std::optional<int64_t> colorBallBetCount(std::string_view bets, std::string& why) {
+// The bets' count, or why the text is not a list of the game's bets.
+std::optional<int64_t> colorBallBetCount(const TwoZoneOrderRules& game, std::string_view bets, std::string& why) {
   int64_t total = 0;
   for (const auto& part : lotteryOrderParts(bets, 'a')) {
     const auto hash = part.find('#');
@@ -49,18 +48,18 @@ std::optional<int64_t> colorBallBetCount(std::string_view bets, std::string& why
       why = "bet \"" + part + "\" is not red#blue-type-count";
       return std::nullopt;
     }
-    auto red = colorBallBalls(std::string_view(part).substr(0, hash), 33);
-    auto blue = colorBallBalls(fields[0], 16);
-    if (!red || !blue || *red < 6 || *blue < 1) {
+    auto red = colorBallBalls(std::string_view(part).substr(0, hash), game.frontHighest);
+    auto blue = colorBallBalls(fields[0], game.backHighest);
+    if (!red || !blue || *red < game.minFront || *blue < game.minBack) {
       why = "bet \"" + part + "\" has wrong balls";
       return std::nullopt;
     }
-    const bool single = *red == 6 && *blue == 1;
+    const bool single = *red == game.minFront && *blue == game.minBack;
     if (fields[1] != (single ? "01" : "02")) {
       why = "bet \"" + part + "\" has the wrong type";
       return std::nullopt;
     }
-    const int64_t count = colorBallCombinations(6, *red) * *blue;
+    const int64_t count = colorBallCombinations(game.minFront, *red) * colorBallCombinations(game.minBack, *blue);
     if (lotteryOrderNumber(fields[2]) != count) {
       why = "bet \"" + part + "\" counts " + fields[2] + ", not " + std::to_string(count);
       return std::nullopt;
@@ -70,41 +69,44 @@ std::optional<int64_t> colorBallBetCount(std::string_view bets, std::string& why
   return total;
 }
 
-std::string colorBallPeriodOf(const LotteryStandin::Script& script) {
+std::string colorBallPeriodOf(std::string_view lotteryId, const LotteryStandin::Script& script) {
   for (const auto& game : script.hallGames) {
-    if (game.id == kColorBallId) return game.period;
+    if (game.id == lotteryId) return game.period;
   }
   return {};
 }
 
 // Why the order cannot be taken; empty when it can. Fills the record's payment part.
-std::string judgeColorBallOrder(const LotteryStandin::Message& m, const LotteryStandin::Script& script,
-                                LotteryStandin::BetOrder& order) {
+std::string judgeColorBallOrder(const TwoZoneOrderRules& game, const LotteryStandin::Message& m,
+                                const LotteryStandin::Script& script, LotteryStandin::BetOrder& order) {
   // uid, game, play, bets, total, stop after win, chase, multiple, period, payment.
   if (m.fields.size() != 10) return "the order's fields are wrong";
   if (m.fields[0] != script.account.secondUid) return "unknown lottery user";
-  if (m.fields[2] != "01") return "unknown play " + m.fields[2];
+  const auto play = game.yuanByPlay.find(m.fields[2]);
+  if (play == game.yuanByPlay.end()) return "unknown play " + m.fields[2];
   std::string why;
-  auto count = colorBallBetCount(m.fields[3], why);
+  auto count = colorBallBetCount(game, m.fields[3], why);
   if (!count) return why;
   auto multiple = lotteryOrderNumber(m.fields[7]);
   auto chase = lotteryOrderNumber(m.fields[6]);
-  if (!multiple || *multiple < 1 || *multiple > 999 || !chase) return "bad multiple or chase";
+  // A chase beyond 10,000 periods is above the ceiling with any bet (and would not stay in 64 bits).
+  if (!multiple || *multiple < 1 || *multiple > 999 || !chase || *chase > 10000) return "bad multiple or chase";
   if (m.fields[5] != "0" && m.fields[5] != "1") return "bad stop-after-win";
-  const int64_t total = *count * *multiple * (*chase + 1) * kColorBallBetYuan;
+  const int64_t total = *count * *multiple * (*chase + 1) * play->second;
   if (lotteryOrderNumber(m.fields[4]) != total) return "the total is not " + std::to_string(total);
   if (total > kColorBallOrderCeilingYuan) return "the total is above the ceiling";
-  if (m.fields[8].empty() || m.fields[8] != colorBallPeriodOf(script)) return "not the current period";
+  if (m.fields[8].empty() || m.fields[8] != colorBallPeriodOf(game.lotteryId, script)) return "not the current period";
 
   return judgeLotteryOrderPayment(m.fields[9], total, script, order);
 }
 
-std::string answerColorBallOrder(const LotteryStandin::Message& m, const LotteryStandin::Script& script) {
-  return answerJudgedLotteryOrder(m, script, kColorBallId, script.colorBallOrderResult,
-                                  [&](LotteryStandin::BetOrder& order) { return judgeColorBallOrder(m, script, order); });
-}
-
 }  // namespace
+
+std::string answerTwoZoneOrder(const TwoZoneOrderRules& game, const LotteryStandin::Message& m,
+                               const LotteryStandin::Script& script) {
+  return answerJudgedLotteryOrder(m, script, game.lotteryId, game.result ? game.result(script) : 1,
+                                  [&](LotteryStandin::BetOrder& order) { return judgeColorBallOrder(game, m, script, order); });
+}
 
 void registerColorBallRules() {
   static std::once_flag once;
@@ -113,7 +115,12 @@ void registerColorBallRules() {
     rules.periods[std::string(kColorBallId)] = [](const LotteryStandin::Message&, const LotteryStandin::Script& s) {
       return be(2336, 2) + s1(s.colorBallChaseText);
     };
-    rules.betOrders[std::string(kColorBallId)] = answerColorBallOrder;
+    TwoZoneOrderRules game;
+    game.lotteryId = std::string(kColorBallId);
+    game.result = [](const LotteryStandin::Script& s) { return s.colorBallOrderResult; };
+    rules.betOrders[game.lotteryId] = [game](const LotteryStandin::Message& m, const LotteryStandin::Script& s) {
+      return answerTwoZoneOrder(game, m, s);
+    };
   });
 }
 
