@@ -35,6 +35,8 @@
 namespace standin::lottery {
 class ChaseBook;
 std::shared_ptr<ChaseBook> makeChaseBook();
+class PhoneBindBook;
+std::shared_ptr<PhoneBindBook> makePhoneBindBook();
 }  // namespace standin::lottery
 
 namespace standin {
@@ -321,6 +323,11 @@ class LotteryStandin final : public StandinServer {
     // 1315, 1317, 1335, 1402: the user's chase plans and the announcements
     // (standin/lottery/LotteryChaseRoutes.h).
     std::shared_ptr<lottery::ChaseBook> chaseBook = lottery::makeChaseBook();
+    // 1117 and 1118: the results (-1: judged, standin/lottery/LotteryPhoneBindRoutes.h) and the
+    // numbers texted and bound.
+    int phoneCodeResult = -1;
+    int bindPhoneResult = -1;
+    std::shared_ptr<lottery::PhoneBindBook> phoneBindBook = lottery::makePhoneBindBook();
     Sports sports;
   };
 

@@ -577,6 +577,17 @@ MOVIE = [
     ("yp_order_bg.png", 320, 14, (20, 20, 20), (60, 60, 60)),
 ]
 
+# The lottery's pop-ups: the play-way buttons and the shake hint bar.
+LOTTERY_PICKERS = [
+    ("gp_playway_btn_n.png", 66, 40, (255, 255, 255), (236, 236, 236)),
+    ("gp_playway_btn_h.png", 66, 40, (0, 110, 173), (20, 130, 193)),
+    ("shake.png", 235, 30, (255, 250, 230), (250, 240, 210)),
+    ("explain0.png", 70, 30, (255, 255, 255), (236, 236, 236)),
+    ("explain1.png", 70, 30, (226, 226, 226), (210, 210, 210)),
+    # The shake hint's moving picture is shown still: its first frame, PNG data under its name.
+    ("rock2.gif", 23, 23, (236, 120, 32), (255, 255, 255)),
+]
+
 
 def at_both_scales(table):
     for name, w, h, bg, band in table:
@@ -607,6 +618,9 @@ def main():
         with open(os.path.join(OUT, name), "wb") as f:
             f.write(png(w, h, bg, band))
     for name, w, h, bg, band in list(at_both_scales(LOTTERY_COLOR_BALL)) + list(at_both_scales(LOTTERY_SCHEMES)) + list(at_both_scales(LOTTERY_ANNOUNCEMENTS)):
+        with open(os.path.join(OUT, name), "wb") as f:
+            f.write(png(w, h, bg, band))
+    for name, w, h, bg, band in at_both_scales(LOTTERY_PICKERS):
         with open(os.path.join(OUT, name), "wb") as f:
             f.write(png(w, h, bg, band))
     return 0

@@ -347,4 +347,26 @@ TEST(FBEncryptorAESTest, HexAndTheWiderCipher) {
 }
 
 }  // namespace
+TEST(FBEncryptorAESTest, BindingRequestsAreByteExactAndNeverCarryTheirTextsInTheClear) {
+  const std::string header = lp1("00001000000") + lp1("70001");
+  const struct {
+    const char* name;
+    platform::Result<Bytes> request;
+    std::string body;
+    std::string secret;
+  } cases[] = {
+      {"1117", LotteryOperations::phoneCodeRequest("70001", "13912345678"),
+       bytes({0x04, 0x5D}) + header + enc("13912345678"), "13912345678"},
+      {"1118", LotteryOperations::bindPhoneRequest("70001", "13912345678", "246810"),
+       bytes({0x04, 0x5E}) + header + enc("13912345678") + enc("246810"), "246810"},
+      {"1115", LotteryOperations::bindIdentityRequest("70001", "张三", "11010119900101123X"),
+       bytes({0x04, 0x5B}) + header + enc("张三") + enc("11010119900101123X"), "11010119900101123X"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(c.request) << c.name << ": " << c.request.error();
+    EXPECT_EQ(*c.request, sealed(c.body)) << c.name;
+    EXPECT_EQ(c.request->find(c.secret), std::string::npos) << c.name;
+  }
+}
+
 }  // namespace nvx::lottery

@@ -34,6 +34,8 @@ class LotteryCatalogue {
   static constexpr int kPeriod = 1336;
   static constexpr int kBindIdentity = 1115;
   static constexpr int kVerifyIdentity = 1116;
+  static constexpr int kPhoneCode = 1117;
+  static constexpr int kBindPhone = 1118;
   static constexpr int kWithdrawal = 1206;
   static constexpr int kStatement = 1200;
   static constexpr int kWithdrawalRecords = 1202;

@@ -66,11 +66,17 @@ std::shared_ptr<MStubBase> LotteryOperations::olderLogin(const std::string& name
 
 namespace {
 
-std::shared_ptr<MStubBase> sendIdentity(int code, const std::string& uid, const std::string& trueName,
-                                        const std::string& idNumber, ReplyCallback<LotteryIdentityResult> done) {
+// The user id and two enciphered texts: name and ID number (1115, 1116), number and code (1118).
+platform::Result<Bytes> identityRequest(int code, const std::string& uid, const std::string& first,
+                                        const std::string& second) {
+  return LotteryRequest(code).s1(uid).x1(first).x1(second).seal();
+}
+
+std::shared_ptr<MStubBase> sendIdentity(int code, const std::string& uid, const std::string& first,
+                                        const std::string& second, ReplyCallback<LotteryIdentityResult> done) {
   const bool withBank = code == LotteryCatalogue::kVerifyIdentity;
   return send<LotteryIdentityResult>(
-      code, LotteryRequest(code).s1(uid).x1(trueName).x1(idNumber).seal(),
+      code, identityRequest(code, uid, first, second),
       [withBank](std::string_view bytes) { return LotteryIdentityResult::read(bytes, withBank); }, std::move(done));
 }
 
@@ -80,6 +86,33 @@ std::shared_ptr<MStubBase> LotteryOperations::bindIdentity(const std::string& ui
                                                            const std::string& idNumber,
                                                            ReplyCallback<LotteryIdentityResult> done) {
   return sendIdentity(LotteryCatalogue::kBindIdentity, uid, trueName, idNumber, std::move(done));
+}
+
+platform::Result<Bytes> LotteryOperations::phoneCodeRequest(const std::string& uid, const std::string& phone) {
+  return LotteryRequest(LotteryCatalogue::kPhoneCode).s1(uid).x1(phone).seal();
+}
+
+platform::Result<Bytes> LotteryOperations::bindPhoneRequest(const std::string& uid, const std::string& phone,
+                                                            const std::string& code) {
+  return identityRequest(LotteryCatalogue::kBindPhone, uid, phone, code);
+}
+
+platform::Result<Bytes> LotteryOperations::bindIdentityRequest(const std::string& uid, const std::string& trueName,
+                                                               const std::string& idNumber) {
+  return identityRequest(LotteryCatalogue::kBindIdentity, uid, trueName, idNumber);
+}
+
+std::shared_ptr<MStubBase> LotteryOperations::phoneCode(const std::string& uid, const std::string& phone,
+                                                        ReplyCallback<LotteryIdentityResult> done) {
+  return send<LotteryIdentityResult>(
+      LotteryCatalogue::kPhoneCode, phoneCodeRequest(uid, phone),
+      [](std::string_view bytes) { return LotteryIdentityResult::read(bytes, false); }, std::move(done));
+}
+
+std::shared_ptr<MStubBase> LotteryOperations::bindPhone(const std::string& uid, const std::string& phone,
+                                                        const std::string& smsCode,
+                                                        ReplyCallback<LotteryIdentityResult> done) {
+  return sendIdentity(LotteryCatalogue::kBindPhone, uid, phone, smsCode, std::move(done));
 }
 
 std::shared_ptr<MStubBase> LotteryOperations::verifyIdentity(const std::string& uid, const std::string& trueName,

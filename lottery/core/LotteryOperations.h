@@ -73,6 +73,12 @@ class LotteryOperations {
   // 1115: binds the true name and ID number as typed to the account.
   static std::shared_ptr<MStubBase> bindIdentity(const std::string& uid, const std::string& trueName,
                                                  const std::string& idNumber, ReplyCallback<LotteryIdentityResult> done);
+  // 1117: asks the server to text a verification code to the number. 1118: binds the number with
+  // the code the user typed. Both answer a result byte (read as 1115's, without the card).
+  static std::shared_ptr<MStubBase> phoneCode(const std::string& uid, const std::string& phone,
+                                              ReplyCallback<LotteryIdentityResult> done);
+  static std::shared_ptr<MStubBase> bindPhone(const std::string& uid, const std::string& phone, const std::string& code,
+                                              ReplyCallback<LotteryIdentityResult> done);
   // 1116: verifies the true name against the stored ID number; the reply names the bound card.
   static std::shared_ptr<MStubBase> verifyIdentity(const std::string& uid, const std::string& trueName,
                                                    const std::string& storedId, ReplyCallback<LotteryIdentityResult> done);
@@ -127,6 +133,12 @@ class LotteryOperations {
   };
   static std::shared_ptr<MStubBase> phoneCardTopUp(const PhoneCardTopUp& order, ReplyCallback<LotteryPhoneCardResult> done);
   static platform::Result<Bytes> phoneCardTopUpRequest(const PhoneCardTopUp& order);
+  // The bytes of 1117, 1118 and 1115 as they go out.
+  static platform::Result<Bytes> phoneCodeRequest(const std::string& uid, const std::string& phone);
+  static platform::Result<Bytes> bindPhoneRequest(const std::string& uid, const std::string& phone,
+                                                  const std::string& code);
+  static platform::Result<Bytes> bindIdentityRequest(const std::string& uid, const std::string& trueName,
+                                                     const std::string& idNumber);
 
   // 1336: how many periods of the game can be chased from its current period. A game the hall
   // has no period for asks with an empty period (the single length byte 0).

@@ -1,5 +1,6 @@
 #include "lottery/core/AccountGetMoneyController.h"
 #include "lottery/core/AccountGetMoneyTwoController.h"
+#include "lottery/core/GetPhoneNumBerController.h"
 #include "lottery/core/LotteryScreens.h"
 
 #include <memory>
@@ -64,6 +65,7 @@ void registerScreens() {
   registerScreen<HelpsView>();
   registerScreen<AccountGetMoneyController>();
   registerScreen<AccountGetMoneyTwoController>();
+  registerScreen<GetPhoneNumBerController>();
   registerScreen<LotteryViewController>();
   registerScreen<MoreTwoViewController>();
   registerScreen<JVQMoreViewController>();

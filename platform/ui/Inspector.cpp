@@ -108,6 +108,20 @@ Status Inspector::tapControl(Control& control) {
   return Status::success();
 }
 
+Status Inspector::tapAt(Point screenPoint) {
+  layout();
+  auto hit = Window::hitTestScreen(screenPoint);
+  const std::string where = "(" + View::formatNumber(screenPoint.x) + "," + View::formatNumber(screenPoint.y) + ")";
+  for (auto v = hit; v; v = v->superview()) {
+    auto control = std::dynamic_pointer_cast<Control>(v);
+    if (!control) continue;
+    if (!control->isEnabled()) return Status::error(control->kind() + " at " + where + " is disabled");
+    if (!control->tap()) return Status::error(control->kind() + " at " + where + " did not take the tap");
+    return Status::success();
+  }
+  return Status::error("no control takes a touch at " + where + (hit ? ": it reaches " + hit->describe() : ""));
+}
+
 Status Inspector::tap(std::string_view title) {
   auto candidates = findAll([&](const View& v) {
     auto t = v.displayText();

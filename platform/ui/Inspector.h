@@ -109,6 +109,9 @@ class Inspector {
   Status tap(std::string_view title);
   Status tapTag(int tag);
   Status tapControl(Control& control);
+  // A tap at a point of the screen (as on a dimmed area around a panel): the control that takes
+  // the touch there, or holds the view that does, gets it. An error when no control is there.
+  Status tapAt(Point screenPoint);
 
   // --- typing (see above) ---
   // The visible text field with this placeholder (also once it holds text).

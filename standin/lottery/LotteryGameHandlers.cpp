@@ -3,6 +3,7 @@
 #include "standin/lottery/LotteryChaseRoutes.h"
 #include "standin/lottery/LotteryHandlers.h"
 #include "standin/lottery/LotteryIdRules.h"
+#include "standin/lottery/LotteryPhoneBindRoutes.h"
 #include "standin/lottery/LotteryWire.h"
 #include "standin/lottery/SportsRoutes.h"
 
@@ -36,6 +37,7 @@ const std::map<int, Handler>& lotteryHandlers() {
       {1110, answerPersonalInfo}, {1213, answerTopUpOrder}, {1301, answerHall},   {1302, answerDrawResults}, {1314, answerBetRecords},
       {1336, answerPeriod},     {1505, answerLogin},  {1524, answerBetOrder},
       {1115, answerBindIdentity}, {1116, answerVerifyIdentity}, {1206, answerWithdrawal}, {1202, answerWithdrawalRecords}, {1200, answerStatement}, {1208, answerPayServiceTopUp}, {1207, answerPhoneCardTopUp},
+      {1117, answerPhoneCode}, {1118, answerBindPhone},
       {1318, answerSchemeDetail},
       {1315, answerChasePlans}, {1317, answerChasePlan}, {1335, answerChaseCancel}, {1402, answerAnnouncements},
       {1350, answerSportsDays}, {1351, answerSportsMatches},
