@@ -37,6 +37,7 @@
 #include "platform/foundation/Random.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/media/Jack.h"
+#include "platform/net/HttpRequest.h"
 #include "platform/net/NetConfig.h"
 #include "reader/DHSwiperController.h"
 #include "sim/Addresses.h"
@@ -1083,6 +1084,18 @@ TEST_F(SimulatorTest, ALotteryBetIsBoughtAgainThroughTheMultiPayScreen) {
   EXPECT_EQ(opened[0].rfind("https://", 0), 0u) << opened[0];
   EXPECT_NE(opened[0].find("/360/repeatBuy?sid=00001000000&uid=70001&bianhao=P1000%26x%3D1&amount=2.00"), std::string::npos)
       << opened[0];
+  // The browser's request: the lottery server reads the scheme number and the amount whole.
+  auto page = platform::net::HttpRequest::make(opened[0]);
+  page->setTimeout(std::chrono::seconds(5));
+  page->startSynchronous();
+  EXPECT_EQ(page->statusCode(), 200) << page->responseData();
+  const auto rebought = standins.lottery().repeatBuys();
+  ASSERT_EQ(rebought.size(), 1u);
+  EXPECT_TRUE(rebought[0].https);
+  ASSERT_GE(rebought[0].query.size(), 4u);
+  EXPECT_EQ(std::vector(rebought[0].query.begin(), rebought[0].query.begin() + 4),
+            (std::vector<std::pair<std::string, std::string>>{
+                {"sid", "00001000000"}, {"uid", "70001"}, {"bianhao", "P1000&x=1"}, {"amount", "2.00"}}));
   // No order of the lottery's own: the repeat-buy page is where the scheme is bought.
   EXPECT_TRUE(standins.lottery().messages(1524).empty());
 }
