@@ -20,6 +20,7 @@
 #include "records/ReminderManager.h"
 #include "standin/ServicePages.h"
 #include "standin/StandinFixture.h"
+#include "standin/lottery/LotteryChaseRoutes.h"
 #include "standin/mainapi/Hex.h"
 #include "standin/mainapi/PayRoutes.h"
 #include "standin/mainapi/OwnCardRoutes.h"
@@ -944,6 +945,47 @@ TEST_F(SimulatorTest, TheBundledLotteryWithdrawScriptBooksOneWithdrawal) {
   EXPECT_EQ(booked[0].bankCode, "ICBC");
   EXPECT_TRUE(lottery::StaticVariable::shared().shuaxin());
   EXPECT_NE(out.str().find("提款提示"), std::string::npos) << "the menu's notice was shown";
+}
+
+// The bundled chase script, as `scripts/demo lottery-chase` runs it: the account's "我的追号", a
+// plan, its issues, and one issue cancelled: the lottery server cancelled exactly that issue once,
+// the plan was read again and the issue shows "用户撤销" without its button.
+TEST_F(SimulatorTest, TheBundledLotteryChaseScriptCancelsOneIssue) {
+  std::ostringstream out;
+  Simulator simulator(out, &standins);
+  simulator.setStopOnFailure(true);
+  std::vector<std::string> passed;
+  std::vector<std::string> shown;  // the screens on top, presented ones too
+  ASSERT_TRUE(runBundledScript(simulator, "lottery-chase.txt", passed, [&](const std::string&) {
+    auto top = platform::ui::Inspector().topScreen();
+    if (top && (shown.empty() || shown.back() != top->className())) shown.push_back(top->className());
+  }));
+  ASSERT_EQ(simulator.failures(), 0) << out.str();
+  expectPassedThrough(shown, {"CatchNumViewController", "CatchNumDetailViewController", "CatchNumDetailSeeAllViewController"},
+                      out.str());
+  auto& lottery = standins.lottery();
+  const auto pages = lottery.messages(1315);
+  ASSERT_EQ(pages.size(), 3u) << "the first page, the next, and the pull's first page again";
+  EXPECT_EQ(pages[1].fields[5], "2");
+  EXPECT_EQ(pages[2].fields[5], "1");
+  const auto cancels = lottery.messages(1335);
+  ASSERT_EQ(cancels.size(), 1u);
+  EXPECT_TRUE(cancels[0].digestOk && cancels[0].error.empty()) << cancels[0].error;
+  EXPECT_EQ(cancels[0].fields[1], "ZH1000-4");
+  const auto book = lottery.currentScript().chaseBook->cancels();
+  ASSERT_EQ(book.size(), 1u);
+  EXPECT_EQ(book[0].result, "0000");
+  EXPECT_EQ(lottery.messages(1317).size(), 2u) << "the plan, and again after the cancel";
+  EXPECT_NE(out.str().find("撤销成功"), std::string::npos) << out.str();
+  // The cancelled issue's row as the user sees it at the end.
+  auto row = platform::ui::Inspector().containingText("2024064期");
+  ASSERT_TRUE(row);
+  auto cell = row->superview();
+  ASSERT_TRUE(cell);
+  EXPECT_TRUE(platform::ui::Inspector().find([&](const platform::ui::View& v) {
+    return v.superview() == cell && v.displayText() == std::optional<std::string>("用户撤销");
+  }));
+  EXPECT_EQ(platform::ui::Inspector().byText("撤销") != nullptr, true) << "the other issue keeps its button";
 }
 
 // The bundled double-colour ball script, as `scripts/demo lottery-bet` runs it: the picking screen,
