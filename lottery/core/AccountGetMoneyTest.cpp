@@ -92,6 +92,30 @@ TEST_F(AccountGetMoneyTest, VerifiedCardWithdrawalIsCheckedByTheServerAndSetsThe
   EXPECT_EQ(booked[0].card, "6222020200001234567");
 }
 
+TEST_F(AccountGetMoneyTest, ABankListRefusalShowsTheServersTextOrAServerError) {
+  using Scripted = standin::MainApiStandin::Scripted;
+  const struct {
+    std::optional<std::string> errMsg;
+    const char* alert;
+  } cases[] = {{std::nullopt, "服务器请求错误"}, {"", "服务器请求错误"}, {"银行列表维护中", "银行列表维护中"}};
+  for (const auto& c : cases) {
+    Scripted refusal;
+    refusal.kind = Scripted::Kind::Envelope;
+    refusal.retCode = "9999";
+    refusal.errMsg = c.errMsg;
+    mainApi->script("getCardInfoAndBankList", refusal, 1);
+    const size_t before = mainApi->http().requests().size();
+    auto form = verifiedForm();
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(await([&] { return mainApi->http().requests().size() >= before + 2; }));
+    settle();
+    EXPECT_EQ(alertText(), c.alert) << c.errMsg.value_or("(none)");
+    platform::ui::AlertView::dismissAll();
+    host->navigation->popToRoot(false);
+    settle();
+  }
+}
+
 TEST_F(AccountGetMoneyTest, FormChecksComeInOrderAndNothingIsSentUntilTheyPass) {
   auto form = verifiedForm();
   ASSERT_TRUE(form);

@@ -139,7 +139,11 @@ void AccountGetMoneyThreeController::banklist() {
     auto self = weak.lock();
     if (!self) return;
     if (!reply.isOk()) {
-      AlertManager::alertMessage(reply.text().empty() ? Strings::localized("服务器请求错误") : reply.text());
+      // A refusal without a text of the server's own carries net's stand-in text; the bank list
+      // names it as a server error instead.
+      const bool serverSaidNothing =
+          reply.text().empty() || (reply.isRefused() && reply.text() == Strings::localized("Error_Unknown"));
+      AlertManager::alertMessage(serverSaidNothing ? Strings::localized("服务器请求错误") : reply.text());
       if (self->bankButton_) self->bankButton_->setTitle(Strings::localized("请选择银行"));
       return;
     }
