@@ -5,9 +5,11 @@
 #include "lottery/core/AccountGetMoneyController.h"
 #include "lottery/core/AccountGetMoneyThreeController.h"
 #include "lottery/core/AccountGetMoneyTwoController.h"
+#include "lottery/core/LoadingView.h"
 #include "lottery/core/testing/LotteryScreenFixture.h"
 #include "net/ServerConfig.h"
 #include "standin/MainApiStandin.h"
+#include "standin/PageStandin.h"
 
 namespace nvx::lottery {
 namespace {
@@ -114,6 +116,45 @@ TEST_F(AccountGetMoneyTest, ABankListRefusalShowsTheServersTextOrAServerError) {
     host->navigation->popToRoot(false);
     settle();
   }
+}
+
+TEST_F(AccountGetMoneyTest, TheBankPanelSlidesAndTheNoticeCoversTheFormUntilItsLoadEnds) {
+  // Bound by the typed ID: no bank known yet, so the form offers the bank list.
+  StaticVariable::shared().setPersonID("");
+  identityStep("张三", "11010119900101123X");
+  ASSERT_TRUE(answered(1115, 1));
+  settle();
+  auto form = std::dynamic_pointer_cast<AccountGetMoneyThreeController>(top());
+  ASSERT_TRUE(form);
+  ASSERT_TRUE(await([&] { return mainApi->http().requests().size() >= 2; }));
+  settle();
+  ASSERT_TRUE(form->bankButton());
+  EXPECT_EQ(form->bankButton()->currentTitle(), "中国工商银行");
+  EXPECT_EQ(inspector().first<LoadingView>(), nullptr);
+
+  const double bottom = form->view()->frame().height;
+  auto panel = form->picker()->superview();
+  ASSERT_TRUE(inspector().tapControl(*form->bankButton()).isOk());
+  EXPECT_EQ(panel->frame().y, bottom - 220);   // where it goes
+  platform::RunLoop::main().advance(0.35);
+  EXPECT_FALSE(panel->isHidden());
+  ASSERT_TRUE(inspector().pick(*form->picker(), 0, 1).isOk());
+  tap("确定");
+  platform::RunLoop::main().advance(0.35);
+  EXPECT_TRUE(panel->isHidden());
+  EXPECT_EQ(panel->frame().y, bottom);
+  EXPECT_EQ(form->bankButton()->currentTitle(), "中国建设银行");
+
+  // A notice page that cannot load: the overlay comes with the load and goes with its failure.
+  standin::PageStandin gone;
+  ASSERT_TRUE(gone.start().isOk());
+  const std::string address = gone.url("/notice");
+  gone.stop();
+  form->noticeView()->loadRequest(platform::ui::WebRequest{address});
+  ASSERT_TRUE(await([&] { return inspector().first<LoadingView>() != nullptr; }));
+  ASSERT_TRUE(await([&] { return !form->noticeView()->isLoading(); }));
+  settle();
+  EXPECT_EQ(inspector().first<LoadingView>(), nullptr);
 }
 
 TEST_F(AccountGetMoneyTest, FormChecksComeInOrderAndNothingIsSentUntilTheyPass) {
