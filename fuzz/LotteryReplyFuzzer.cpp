@@ -74,6 +74,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A reader never makes up more entries than the reply has bytes for.
   auto hall = nvx::lottery::LotteryHallData::read(reply);
   if (hall && hall->games.size() * 4 + hall->notices.size() * 2 + 5 > reply.size()) fail("hall entries beyond the reply");
+  // A stored row changes at most the period and the end of a closed high-frequency game.
+  for (const auto& game : hall ? hall->games : std::vector<nvx::lottery::LotteryHallGame>{}) {
+    const auto stored = nvx::lottery::LotteryHallData::storedRow(game);
+    if (stored.lotteryId != game.lotteryId || stored.remainingTime != game.remainingTime) fail("a stored row changed its game");
+    if (game.lotteryId != "006" && (stored.currentPeriod != game.currentPeriod || stored.endTime != game.endTime)) {
+      fail("a stored row of another game changed");
+    }
+  }
   auto page = nvx::lottery::LotteryBetRecordsPage::read(reply);
   if (page && page->records.size() * 13 + 9 > reply.size()) fail("records beyond the reply");
   auto draws = nvx::lottery::LotteryDrawResults::read(reply);

@@ -31,6 +31,7 @@
 #include "client/PushMessageOperations.h"
 #include "net/DataStatistics.h"
 #include "platform/device/Accelerometer.h"
+#include "platform/device/UrlOpener.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Random.h"
 #include "platform/foundation/Sandbox.h"
@@ -999,6 +1000,49 @@ TEST_F(SimulatorTest, ALotteryOrderLostAfterProcessingShowsOnlyTheTimeOutPage) {
   auto orders = standins.lottery().betOrders();
   ASSERT_EQ(orders.size(), 1u);
   EXPECT_EQ(orders[0].verdict, "ok");
+}
+
+// A past double-colour ball bet bought again, as a user does it: the wallet's pay password set on the
+// way, the lottery's account tab, 投注记录, the bet's detail, "再买一遍" and its confirmation, the
+// real multi-pay screen paying from the wallet, and the repeat-buy page opened over https with the
+// scheme number escaped as one value.
+TEST_F(SimulatorTest, ALotteryBetIsBoughtAgainThroughTheMultiPayScreen) {
+  standins.lottery().script([](standin::LotteryStandin::Script& s) {
+    s.betRecords[0].programId = "P1000&x=1";
+    auto scheme = s.schemes.at("P1000");
+    scheme.programId = "P1000&x=1";
+    s.schemes[scheme.programId] = scheme;
+  });
+  std::ostringstream out;
+  Simulator simulator(out, &standins);
+  simulator.setStopOnFailure(true);
+  std::vector<std::string> shown;  // the screens on top, presented ones too
+  for (const char* line : {"wait 3", "guide", "tap #10234", "wait 1", "tap 转账", "wait 1", "type 手机号码 = 13800000000",
+                           "type 登录密码 = Test1234", "tap 登录", "wait 3", "type 支付密码 = 123456", "tap 确定", "wait 3",
+                           "tap image:back_btn_normal.png", "wait 2", "tap #10233", "wait 1", "tap 彩票", "wait 3",
+                           "tap image:btn3_0.png", "wait 2", "tap 投注记录", "wait 2", "tap 双色球", "wait 2", "show",
+                           "tap 再买一遍", "show", "alert 确定", "wait 2", "show", "tap 确认付款", "wait 3", "show"}) {
+    ASSERT_TRUE(simulator.perform(line)) << line;
+    auto top = platform::ui::Inspector().topScreen();
+    if (top && (shown.empty() || shown.back() != top->className())) shown.push_back(top->className());
+  }
+  ASSERT_EQ(simulator.failures(), 0) << out.str();
+  const auto at = [&](const std::string& name) { return std::find(shown.begin(), shown.end(), name) - shown.begin(); };
+  EXPECT_LT(at("BuyRememberViewController"), at("BettingDetailViewController")) << ::testing::PrintToString(shown);
+  EXPECT_LT(at("BettingDetailViewController"), at("NVXMultPayViewController")) << ::testing::PrintToString(shown);
+  EXPECT_EQ(shown.back(), "BettingDetailViewController") << ::testing::PrintToString(shown);
+  const auto asked = standins.lottery().messages(1318);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_TRUE(asked[0].digestOk && asked[0].error.empty()) << asked[0].error;
+  EXPECT_EQ(asked[0].fields[1], "P1000&x=1");
+  EXPECT_NE(out.str().find("期次:2024001期\\n金额:￥2.00"), std::string::npos) << out.str();
+  const auto opened = platform::UrlOpener::shared().opened();
+  ASSERT_EQ(opened.size(), 1u) << out.str();
+  EXPECT_EQ(opened[0].rfind("https://", 0), 0u) << opened[0];
+  EXPECT_NE(opened[0].find("/360/repeatBuy?sid=00001000000&uid=70001&bianhao=P1000%26x%3D1&amount=2.00"), std::string::npos)
+      << opened[0];
+  // No order of the lottery's own: the repeat-buy page is where the scheme is bought.
+  EXPECT_TRUE(standins.lottery().messages(1524).empty());
 }
 
 // The bundled 3D and pick-3 script, as `scripts/demo lottery-3d` runs it: the picking screen, its

@@ -187,6 +187,29 @@ TEST_F(LotteryPopUpsTest, ThePlayWayGridRunsFourARowAndReportsTheTappedPlay) {
   EXPECT_TRUE(PlayWaySelectView::initWithDelegate(delegate, {})->buttons().empty());
 }
 
+TEST_F(LotteryPopUpsTest, AScreenThatWentBeforeTheChoiceHearsNothing) {
+  auto list = KGSelectView::create();
+  list->setListContent({"A", "B"});
+  list->showSelectViewWithDelegate(delegate);
+  list.reset();
+  run(0.3);
+  std::weak_ptr<RecordingPopUpDelegate> gone = delegate;
+  delegate.reset();
+  EXPECT_TRUE(gone.expired()) << "the list does not keep its delegate";
+  act(inspector().tapCellWithText("B"));
+  run(0.2);
+  EXPECT_FALSE(ModalOverlay::shared().isShown());
+
+  auto screen = std::make_shared<RecordingPopUpDelegate>();
+  auto grid = PlayWaySelectView::initWithDelegate(screen, {"玩法1"});
+  grid->showSelectView();
+  run(0.3);
+  screen.reset();
+  act(inspector().tap("玩法1"));
+  run(0.2);
+  EXPECT_FALSE(ModalOverlay::shared().isShown());
+}
+
 TEST_F(LotteryPopUpsTest, TheShakeHintBarExplainsThePlay) {
   int explained = 0;
   auto bar = ShakeDescriptionView::initWithPosition({0, 100}, nullptr, [&](platform::ui::Control&) { ++explained; });

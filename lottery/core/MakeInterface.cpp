@@ -1,5 +1,7 @@
 #include "lottery/core/MakeInterface.h"
 
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Sandbox.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/SegmentedControl.h"
 
@@ -106,6 +108,18 @@ std::shared_ptr<platform::ui::View> MakeInterface::viewLoadMoreWithBtn(std::shar
   footer->addSubview(panel);
   if (button) footer->addSubview(button);
   return footer;
+}
+
+std::optional<platform::ui::Image> MakeInterface::imageNoCache(const std::string& fileName) {
+  const auto dot = fileName.rfind('.');
+  const auto path = dot == std::string::npos
+                        ? platform::Bundle::main().resource(fileName, "")
+                        : platform::Bundle::main().resource(fileName.substr(0, dot), fileName.substr(dot + 1));
+  if (!path) return std::nullopt;
+  const auto bytes = platform::fs::read(*path);
+  if (!bytes) return std::nullopt;
+  const bool doubled = fileName.find("@2x") != std::string::npos;
+  return platform::ui::Image::fromBytes(*bytes, doubled ? 2.0 : 1.0);
 }
 
 std::optional<platform::ui::Image> MakeInterface::image(const std::string& name, double top, double left,

@@ -52,6 +52,9 @@ class MakeInterface {
   // The list's footer: 0,0 320 x 64, clear, the stretched "Buy0.png" (caps 10, 10) at 5,2
   // 310 x 60 and the given button on top.
   static std::shared_ptr<platform::ui::View> viewLoadMoreWithBtn(std::shared_ptr<platform::ui::Button> button);
+  // The bundle's picture of that file name (with its extension), made from the file's bytes each
+  // time, at one pixel a point ("@2x" in the name: two); nothing when there is no such picture.
+  static std::optional<platform::ui::Image> imageNoCache(const std::string& fileName);
   // The named picture with these caps (top, left, bottom, right) left unstretched.
   static std::optional<platform::ui::Image> image(const std::string& name, double top, double left, double bottom,
                                                   double right);

@@ -40,6 +40,26 @@ TEST(MakeInterfaceTest, ResizedButtonsStretchTheirPicturesAroundTheGivenOrTheDef
   }
 }
 
+TEST(MakeInterfaceTest, PicturesFromTheirFileOrWithCaps) {
+  struct Case {
+    const char* file;
+    bool found;
+    double width;
+  } cases[] = {{"Buy0.png", true, 304}, {"Buy0@2x.png", true, 304}, {"Buy0", false, 0}, {"nowhere.png", false, 0},
+               {"../Buy0.png", false, 0}};
+  for (const auto& c : cases) {
+    const auto picture = MakeInterface::imageNoCache(c.file);
+    EXPECT_EQ(picture.has_value(), c.found) << c.file;
+    if (picture) {
+      EXPECT_EQ(picture->size.width, c.width) << c.file;
+    }
+  }
+  const auto capped = MakeInterface::image("Buy0.png", 1, 2, 3, 4);
+  ASSERT_TRUE(capped);
+  EXPECT_EQ(capped->capInsets, (EdgeInsets{1, 2, 3, 4}));
+  EXPECT_FALSE(MakeInterface::image("nowhere", 1, 2, 3, 4));
+}
+
 TEST(MakeInterfaceTest, TheLoadMoreFooterIs64HighWithItsButtonFivePointsDown) {
   int loads = 0;
   auto footer = loadMoreFooter([&] { ++loads; });

@@ -9,6 +9,7 @@
 #include "lottery/core/MStubBase.h"
 #include "lottery/core/StaticVariable.h"
 #include "lottery/core/TakeMoneyRecord.h"
+#include "lottery/schemes/CatchNumDetailViewController.h"
 #include "lottery/schemes/ChaseTexts.h"
 #include "net/DataStatistics.h"
 #include "platform/foundation/RunLoop.h"
@@ -138,6 +139,11 @@ std::shared_ptr<platform::ui::TableViewCell> CatchNumViewController::cellForRow(
 
 void CatchNumViewController::didSelectRow(platform::ui::TableView& table, platform::ui::IndexPath path) {
   table.deselectRow(path, true);
+  if (path.row < 0 || static_cast<size_t>(path.row) >= pages_.rows.size()) return;
+  const CatchNumRow& row = pages_.rows[static_cast<size_t>(path.row)];
+  auto detail = CatchNumDetailViewController::initWithFangAnBianHao(row.programId);
+  detail->setTitle("追号详情-" + row.lotteryName);
+  if (auto navigation = navigationController()) navigation->push(detail, true);
 }
 
 void CatchNumViewController::backOne() {
