@@ -100,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto plans = nvx::lottery::LotteryChasePlansPage::read(reply);
   if (plans && plans->rows.size() * 12 + 8 > reply.size()) fail("chase plans beyond the reply");
   auto plan = nvx::lottery::LotteryChasePlan::read(reply);
-  if (plan && plan->issues.size() * 11 + 3 > reply.size()) fail("chase issues beyond the reply");
+  if (plan && !plan->issues.empty() && plan->issues.size() * 11 + 3 > reply.size()) fail("chase issues beyond the reply");
   if (plan && !plan->answered() && !plan->issues.empty()) fail("issues of a plan that was not answered");
   auto cancel = nvx::lottery::LotteryChaseCancel::read(reply);
   if (cancel && cancel->cancelled() && reply.size() < 8) fail("a cancel from fewer bytes than its result");

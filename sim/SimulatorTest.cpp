@@ -20,6 +20,7 @@
 #include "records/ReminderManager.h"
 #include "standin/ServicePages.h"
 #include "standin/StandinFixture.h"
+#include "standin/lottery/LotteryChaseRoutes.h"
 #include "standin/mainapi/Hex.h"
 #include "standin/mainapi/PayRoutes.h"
 #include "standin/mainapi/OwnCardRoutes.h"
@@ -36,6 +37,7 @@
 #include "platform/foundation/Random.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/media/Jack.h"
+#include "platform/net/HttpRequest.h"
 #include "platform/net/NetConfig.h"
 #include "reader/DHSwiperController.h"
 #include "sim/Addresses.h"
@@ -945,6 +947,47 @@ TEST_F(SimulatorTest, TheBundledLotteryWithdrawScriptBooksOneWithdrawal) {
   EXPECT_NE(out.str().find("提款提示"), std::string::npos) << "the menu's notice was shown";
 }
 
+// The bundled chase script, as `scripts/demo lottery-chase` runs it: the account's "我的追号", a
+// plan, its issues, and one issue cancelled: the lottery server cancelled exactly that issue once,
+// the plan was read again and the issue shows "用户撤销" without its button.
+TEST_F(SimulatorTest, TheBundledLotteryChaseScriptCancelsOneIssue) {
+  std::ostringstream out;
+  Simulator simulator(out, &standins);
+  simulator.setStopOnFailure(true);
+  std::vector<std::string> passed;
+  std::vector<std::string> shown;  // the screens on top, presented ones too
+  ASSERT_TRUE(runBundledScript(simulator, "lottery-chase.txt", passed, [&](const std::string&) {
+    auto top = platform::ui::Inspector().topScreen();
+    if (top && (shown.empty() || shown.back() != top->className())) shown.push_back(top->className());
+  }));
+  ASSERT_EQ(simulator.failures(), 0) << out.str();
+  expectPassedThrough(shown, {"CatchNumViewController", "CatchNumDetailViewController", "CatchNumDetailSeeAllViewController"},
+                      out.str());
+  auto& lottery = standins.lottery();
+  const auto pages = lottery.messages(1315);
+  ASSERT_EQ(pages.size(), 3u) << "the first page, the next, and the pull's first page again";
+  EXPECT_EQ(pages[1].fields[5], "2");
+  EXPECT_EQ(pages[2].fields[5], "1");
+  const auto cancels = lottery.messages(1335);
+  ASSERT_EQ(cancels.size(), 1u);
+  EXPECT_TRUE(cancels[0].digestOk && cancels[0].error.empty()) << cancels[0].error;
+  EXPECT_EQ(cancels[0].fields[1], "ZH1000-4");
+  const auto book = lottery.currentScript().chaseBook->cancels();
+  ASSERT_EQ(book.size(), 1u);
+  EXPECT_EQ(book[0].result, "0000");
+  EXPECT_EQ(lottery.messages(1317).size(), 2u) << "the plan, and again after the cancel";
+  EXPECT_NE(out.str().find("撤销成功"), std::string::npos) << out.str();
+  // The cancelled issue's row as the user sees it at the end.
+  auto row = platform::ui::Inspector().containingText("2024064期");
+  ASSERT_TRUE(row);
+  auto cell = row->superview();
+  ASSERT_TRUE(cell);
+  EXPECT_TRUE(platform::ui::Inspector().find([&](const platform::ui::View& v) {
+    return v.superview() == cell && v.displayText() == std::optional<std::string>("用户撤销");
+  }));
+  EXPECT_EQ(platform::ui::Inspector().byText("撤销") != nullptr, true) << "the other issue keeps its button";
+}
+
 // The bundled double-colour ball script, as `scripts/demo lottery-bet` runs it: the picking screen,
 // its bet list, the real multi-pay screen paying from the wallet, the list's new login and the
 // order, which the lottery stand-in checked whole (bets, amount, period, the payment's MAC under
@@ -1041,6 +1084,18 @@ TEST_F(SimulatorTest, ALotteryBetIsBoughtAgainThroughTheMultiPayScreen) {
   EXPECT_EQ(opened[0].rfind("https://", 0), 0u) << opened[0];
   EXPECT_NE(opened[0].find("/360/repeatBuy?sid=00001000000&uid=70001&bianhao=P1000%26x%3D1&amount=2.00"), std::string::npos)
       << opened[0];
+  // The browser's request: the lottery server reads the scheme number and the amount whole.
+  auto page = platform::net::HttpRequest::make(opened[0]);
+  page->setTimeout(std::chrono::seconds(5));
+  page->startSynchronous();
+  EXPECT_EQ(page->statusCode(), 200) << page->responseData();
+  const auto rebought = standins.lottery().repeatBuys();
+  ASSERT_EQ(rebought.size(), 1u);
+  EXPECT_TRUE(rebought[0].https);
+  ASSERT_GE(rebought[0].query.size(), 4u);
+  EXPECT_EQ(std::vector(rebought[0].query.begin(), rebought[0].query.begin() + 4),
+            (std::vector<std::pair<std::string, std::string>>{
+                {"sid", "00001000000"}, {"uid", "70001"}, {"bianhao", "P1000&x=1"}, {"amount", "2.00"}}));
   // No order of the lottery's own: the repeat-buy page is where the scheme is bought.
   EXPECT_TRUE(standins.lottery().messages(1524).empty());
 }

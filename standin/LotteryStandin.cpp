@@ -202,6 +202,7 @@ struct LotteryStandin::State {
   Script script;
   std::map<int, Fault> faults;
   std::vector<Message> messages;
+  std::vector<RepeatBuy> repeatBuys;
 };
 
 LotteryStandin::LotteryStandin(Settings settings)
@@ -222,6 +223,16 @@ LotteryStandin::LotteryStandin(Settings settings)
     http().route("POST", std::string(path), [this](const HttpStandin::Request& r) { return answer(r); });
   }
   lottery::addSportsLogoRoute(http());
+  http().route("GET", std::string(kRepeatBuyPath), [this](const HttpStandin::Request& r) {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    state_->repeatBuys.push_back({r.queryFields, r.isHttps});
+    HttpStandin::Reply reply;
+    reply.contentType = "text/html; charset=utf-8";
+    auto page = lottery::repeatBuyPage(r.queryFields, state_->script);
+    reply.status = page.first;
+    reply.body = std::move(page.second);
+    return reply;
+  });
   for (const auto& path : lottery::lotteryHelpPagePaths()) {
     http().route("GET", path, [](const HttpStandin::Request& r) {
       HttpStandin::Reply reply;
@@ -373,6 +384,11 @@ std::vector<LotteryStandin::Withdrawal> LotteryStandin::WithdrawalBook::withdraw
 std::vector<LotteryStandin::Withdrawal> LotteryStandin::withdrawals() const {
   auto book = currentScript().withdrawalBook;
   return book ? book->withdrawals() : std::vector<Withdrawal>{};
+}
+
+std::vector<LotteryStandin::RepeatBuy> LotteryStandin::repeatBuys() const {
+  std::lock_guard<std::mutex> lock(state_->mutex);
+  return state_->repeatBuys;
 }
 
 std::vector<LotteryStandin::BetOrder> LotteryStandin::betOrders() const {

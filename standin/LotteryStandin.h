@@ -9,11 +9,11 @@
 // One handler per message answers (standin/lottery/): 1505 (login: accepted when the password
 // is the lottery's fixed one and the script does not say otherwise), 1213 (top-up order), 1301
 // (the hall's games and notices), 1302 (the latest draws), 1110 (the user's profile), 1314 (bet records, 15 a page),
-// 1315, 1317 and 1335 (chase plans, one plan, an issue's cancel), 1402 (announcements), 1336 (chaseable periods),
+// 1318 (one scheme of the user's), 1315, 1317 and 1335 (chase plans, one plan, an issue's cancel), 1402 (announcements), 1336 (chaseable periods),
 // 1350 and 1351 (the football match days and matches: standin/lottery/SportsRoutes) and
 // 1524 (bet order); 1336 and 1524 go by the game's lottery id through LotteryIdRules, to which a
 // game adds its own answer. It serves its help pages too ("/360/daigou.html", "/360/account.html",
-// "/360/chongzhi.html", "/360/duijiang.html"). Tests script a fault per message (an empty reply, 3000, a reply cut
+// "/360/chongzhi.html", "/360/duijiang.html") and the repeat-buy page, which records what it was asked. Tests script a fault per message (an empty reply, 3000, a reply cut
 // short, a length that lies, an error page, a dropped connection, a slow or held reply).
 #pragma once
 #include <atomic>
@@ -51,6 +51,8 @@ class LotteryStandin final : public StandinServer {
   static constexpr std::string_view kHeader = "00001000000";
   static constexpr std::string_view kLotteryPassword = "390857";
   static constexpr int kRefused = 3000;
+  // The page where a scheme of the user's is bought again (opened in the browser).
+  static constexpr std::string_view kRepeatBuyPath = "/360/repeatBuy";
 
   // How the server answers a top-up order (1213).
   enum class TopUpAnswer {
@@ -360,6 +362,13 @@ class LotteryStandin final : public StandinServer {
   std::vector<Message> messages() const;
   // The bet orders the server judged, oldest first (also those it answered by dropping the line).
   std::vector<BetOrder> betOrders() const;
+  // The repeat-buy page's requests, oldest first: each query as the server decoded it, field by
+  // field, and whether it came over https.
+  struct RepeatBuy {
+    std::vector<std::pair<std::string, std::string>> query;
+    bool https = false;
+  };
+  std::vector<RepeatBuy> repeatBuys() const;
   // The withdrawals the server read, oldest first.
   std::vector<Withdrawal> withdrawals() const;
   // The messages of one code, oldest first.

@@ -517,6 +517,20 @@ LOTTERY_SCHEMES = [
 ]
 
 # The lottery's announcements: the list's title picture, the page's title, background and back.
+# The football match days and match selection: the three plays, the day headers
+# and their disclosure marks, a match row's logo placeholder and its outcome buttons.
+LOTTERY_FOOTBALL = [
+    ("bdrq.png", 80, 80, (0, 110, 173), (255, 255, 255)),
+    ("bdbf.png", 80, 80, (40, 150, 90), (255, 255, 255)),
+    ("bdjq.png", 80, 80, (236, 120, 32), (255, 255, 255)),
+    ("header_section_bg.png", 320, 31, (226, 232, 240), (210, 218, 228)),
+    ("section_close.png", 12, 12, (120, 120, 120), (255, 255, 255)),
+    ("section_open.png", 12, 12, (0, 110, 173), (255, 255, 255)),
+    ("placeholder.png", 40, 40, (230, 230, 230), (200, 200, 200)),
+    ("jc_select_item_result_bg_n.9.png", 65, 30, (255, 255, 255), (240, 240, 240)),
+    ("jc_select_item_result_bg_s.9.png", 65, 30, (220, 40, 40), (200, 30, 30)),
+]
+
 LOTTERY_ANNOUNCEMENTS = [
     ("broad.png", 42, 20, (0, 110, 173), (255, 255, 255)),
     ("broadinfo.png", 86, 21, (0, 110, 173), (255, 255, 255)),
@@ -621,6 +635,9 @@ def main():
         with open(os.path.join(OUT, name), "wb") as f:
             f.write(png(w, h, bg, band))
     for name, w, h, bg, band in at_both_scales(LOTTERY_PICKERS):
+        with open(os.path.join(OUT, name), "wb") as f:
+            f.write(png(w, h, bg, band))
+    for name, w, h, bg, band in at_both_scales(LOTTERY_FOOTBALL):
         with open(os.path.join(OUT, name), "wb") as f:
             f.write(png(w, h, bg, band))
     return 0

@@ -6,7 +6,7 @@
 
 #include "lottery/core/LotteryServerConfig.h"
 #include "lottery/core/testing/LotteryCipherOracle.h"
-#include "platform/foundation/Calendar.h"
+#include "lottery/football/testing/FootballScreenFixture.h"
 #include "platform/foundation/RunLoop.h"
 #include "standin/LotteryStandin.h"
 #include "standin/lottery/SportsRoutes.h"
@@ -33,19 +33,12 @@ std::string fb4(std::string_view text) {
   return footballBytes({int(n >> 24), int((n >> 16) & 255), int((n >> 8) & 255), int(n & 255)}) + std::string(text);
 }
 std::string footballSealed(const std::string& body) {
-  return body + footballBytes({16}) + testing::md5Raw(body + fb1(kFootballSalt));
+  return body + footballBytes({16}) + lottery::testing::md5Raw(body + fb1(kFootballSalt));
 }
 
 class FootballTimeZone : public ::testing::Test {
  protected:
-  void SetUp() override {
-    zone_ = platform::calendar::timeZone();
-    ASSERT_TRUE(platform::calendar::setTimeZone("Asia/Shanghai"));
-  }
-  void TearDown() override { platform::calendar::setTimeZone(zone_); }
-
- private:
-  std::string zone_;
+  testing::ShanghaiTime shanghai_;
 };
 
 TEST(FootballRequestTest, MatchDaysAndMatchesAreByteExact) {
@@ -184,7 +177,6 @@ TEST(FootballReaderTest, ShortRepliesAndEmptyLists) {
 class FootballOperationsTest : public FootballTimeZone {
  protected:
   void SetUp() override {
-    FootballTimeZone::SetUp();
     server = std::make_unique<LotteryStandin>();
     ASSERT_TRUE(server->start().isOk());
     LotteryServerConfig::current().setBase(server->baseAddress());

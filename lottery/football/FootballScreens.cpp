@@ -1,9 +1,10 @@
 #include "lottery/football/FootballScreens.h"
 
 #include "core/shell/ScreenRegistry.h"
+#include "lottery/football/FootBallController.h"
 
 namespace nvx::lottery::football {
 
-void registerScreens() {}
+void registerScreens() { registerScreen<FootBallController>(); }
 
 }  // namespace nvx::lottery::football

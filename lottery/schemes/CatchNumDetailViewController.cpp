@@ -9,6 +9,7 @@
 #include "lottery/core/LotteryWidgets.h"
 #include "lottery/core/MStubBase.h"
 #include "lottery/core/StaticVariable.h"
+#include "lottery/schemes/AllSchemeViewController.h"
 #include "lottery/schemes/CatchNumDetailSeeAllViewController.h"
 #include "lottery/schemes/ChaseTexts.h"
 #include "lottery/schemes/SchemeCell.h"
@@ -381,7 +382,16 @@ std::optional<double> CatchNumDetailViewController::heightForRow(platform::ui::T
 
 void CatchNumDetailViewController::pushChaKanQuanBuViewContrller(int tag) {
   if (!whichColorSeed_) return;
-  if (tag == kIssuesTag) pushSeeAllViewController("two");
+  if (tag == kIssuesTag) {
+    pushSeeAllViewController("two");
+    return;
+  }
+  auto bets = AllSchemeViewController::create();
+  bets->setSchemeArray(splitAt(fangAnNeiRongStr_, 'a'));
+  bets->setLotteryId(*whichColorSeed_);
+  bets->setPlayId(wanFaBianMaStr_);
+  bets->setWinNumber("");
+  if (auto navigation = navigationController()) navigation->push(bets, true);
 }
 
 void CatchNumDetailViewController::pushSeeAllViewController(const std::string& mode) {

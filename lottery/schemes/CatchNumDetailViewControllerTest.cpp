@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "lottery/schemes/AllSchemeViewController.h"
 #include "lottery/schemes/CatchNumDetailSeeAllViewController.h"
 #include "lottery/schemes/CatchNumViewController.h"
 #include "lottery/schemes/SchemeCell.h"
@@ -89,6 +90,11 @@ TEST_F(CatchNumDetailViewControllerTest, ThePlanShowsItsFieldsFirstBetAndFirstIs
   ASSERT_EQ(row->balls().size(), 7u);
   EXPECT_EQ(row->balls().back()->frame().x, 160);
   EXPECT_TRUE(row->CXBtn()->isHidden());
+  // The bets' "查看全部" lists every bet of the content.
+  seeAll(CatchNumDetailViewController::kBetsTag);
+  auto bets = std::dynamic_pointer_cast<AllSchemeViewController>(top());
+  ASSERT_TRUE(bets);
+  EXPECT_EQ(bets->schemeArray(), detail->fangAnNeiRong());
 }
 
 TEST_F(CatchNumDetailViewControllerTest, IssueRowsShowStateButtonOrBalls) {
@@ -135,6 +141,16 @@ TEST_F(CatchNumDetailViewControllerTest, IssueRowsShowStateButtonOrBalls) {
     for (const auto& ball : cell.balls()) xs.push_back(ball->frame().x);
     EXPECT_EQ(xs, c.ballXs) << c.name;
   }
+}
+
+TEST(CatchNumDetailSeeAllTitleTest, TheTitleNamesTheGameItKnows) {
+  const std::pair<const char*, const char*> known[] = {
+      {"001", "双色球全部详情"}, {"107", "11选5全部详情"}, {"004", "七乐彩全部详情"}, {"113", "大乐透全部详情"},
+      {"108", "排列3全部详情"},  {"002", "福彩3D全部详情"}, {"109", "排列5全部详情"},
+  };
+  for (const auto& [id, title] : known) EXPECT_EQ(CatchNumDetailSeeAllViewController::titleOf(id), title) << id;
+  EXPECT_FALSE(CatchNumDetailSeeAllViewController::titleOf("006"));
+  EXPECT_FALSE(CatchNumDetailSeeAllViewController::titleOf(""));
 }
 
 TEST_F(CatchNumDetailViewControllerTest, AnUnknownChaseStateZeroIssuesAndSeeAllBeforeAnAnswer) {

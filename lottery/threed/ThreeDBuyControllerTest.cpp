@@ -419,6 +419,30 @@ TEST_F(ThreeDBuyControllerTest, RefusedOrdersAndFailedLogins) {
   EXPECT_EQ(top(), host->home);
 }
 
+// A second hand-back while the first one's login runs is no second order.
+TEST_F(ThreeDBuyControllerTest, OneHandBackMakesOneOrder) {
+  auto screen = openPicker();
+  ASSERT_TRUE(screen);
+  ASSERT_TRUE(addRow(*screen, "直 选", {{1}, {2}, {3}}));
+  server->setFault(1505, Fault::Held);
+  buyButton();
+  settle();
+  ASSERT_EQ(payScreens.size(), 1u);
+  payScreens[0]->pay("000001");
+  ASSERT_TRUE(await([&] { return server->messages(1505).size() == 2; }));
+  payScreens[0]->pay("000002");
+  settle();
+  server->setFault(1505, Fault::None);
+  server->http().releaseHeld();
+  ASSERT_TRUE(answered(1524, 1));
+  settle();
+  EXPECT_EQ(server->messages(1505).size(), 2u);
+  EXPECT_EQ(server->messages(1524).size(), 1u);
+  ASSERT_EQ(server->betOrders().size(), 1u);
+  EXPECT_EQ(server->betOrders()[0].series, "000001");
+  EXPECT_EQ(platform::UrlOpener::shared().opened().size(), 1u);
+}
+
 // 3000 on the login before the order: no order, and the lottery is left through the host's login.
 TEST_F(ThreeDBuyControllerTest, ARefusedLoginSendsNoOrder) {
   auto screen = openPicker();

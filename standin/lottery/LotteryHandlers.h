@@ -54,6 +54,11 @@ std::vector<LotteryStandin::StatementRow> defaultStatementRows();
 // drawn), football and basketball with three matches.
 std::map<std::string, LotteryStandin::Scheme> defaultSchemes(const std::vector<LotteryStandin::BetRecord>& records);
 std::string schemeReplyOf(const LotteryStandin::Scheme& scheme);
+// The repeat-buy page for a query (status and HTML): 200 naming the scheme and the amount when the
+// query begins with the channel, the user, a scheme the script holds and its amount, none of them
+// again after; else 400.
+std::pair<int, std::string> repeatBuyPage(const std::vector<std::pair<std::string, std::string>>& query,
+                                          const Script& script);
 
 // Every handler by its message code.
 const std::map<int, Handler>& lotteryHandlers();

@@ -1,4 +1,6 @@
 // The user's schemes (1318): one scheme by its number, with the number-game or the sports tail.
+#include <algorithm>
+#include <iterator>
 #include <string_view>
 
 #include "standin/lottery/LotteryHandlers.h"
@@ -90,6 +92,42 @@ std::string schemeReplyOf(const LotteryStandin::Scheme& s) {
     return out;
   }
   return out + s4(s.bets) + s1(s.winNumber) + s1("") + s1("");
+}
+
+namespace {
+
+std::string htmlEscaped(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::pair<int, std::string> repeatBuyPage(const std::vector<std::pair<std::string, std::string>>& query,
+                                          const Script& script) {
+  // The page's own fields lead, in their order; what follows them is not the page's.
+  static constexpr std::string_view kKeys[] = {"sid", "uid", "bianhao", "amount"};
+  bool ok = query.size() >= std::size(kKeys);
+  for (size_t i = 0; ok && i < std::size(kKeys); ++i) ok = query[i].first == kKeys[i];
+  for (size_t i = std::size(kKeys); ok && i < query.size(); ++i) {
+    ok = std::find(std::begin(kKeys), std::end(kKeys), query[i].first) == std::end(kKeys);
+  }
+  if (ok) ok = query[0].second == "00001000000" && !query[1].second.empty();
+  auto scheme = ok ? script.schemes.find(query[2].second) : script.schemes.end();
+  if (scheme == script.schemes.end() || scheme->second.amount != query[3].second) {
+    return {400, "<html><head><title>再买一遍</title></head><body>方案有误</body></html>"};
+  }
+  return {200, "<html><head><title>再买一遍</title></head><body>方案 " + htmlEscaped(scheme->first) + " 金额 " +
+                   htmlEscaped(scheme->second.amount) + "</body></html>"};
 }
 
 std::string answerSchemeDetail(const Message& m, const Script& script, std::string_view) {
