@@ -91,7 +91,7 @@ struct LotteryAnnouncement {
   std::string title;
   std::string time;  // milliseconds since 1970, decimal text
   std::string text;
-  std::string link;  // {"key":"http://host/path"}
+  std::string link;  // {"key":"<web address>"}
 };
 
 struct LotteryAnnouncements {

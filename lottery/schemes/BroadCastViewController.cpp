@@ -164,9 +164,13 @@ void BroadCastViewController::requestFinishedNew(Reply<LotteryAnnouncements> rep
     AlertManager::alertMessage(kChaseListTimeout);
     return;
   }
-  for (const auto& item : reply.data().items) arrays_.push_back({item.title, item.time, item.text, item.link});
-  if (tabView_) tabView_->reloadData();
+  testLoadData(reply.data().items);
   pushBool_ = true;
+}
+
+void BroadCastViewController::testLoadData(const std::vector<LotteryAnnouncement>& items) {
+  for (const auto& item : items) arrays_.push_back({item.title, item.time, item.text, item.link});
+  if (tabView_) tabView_->reloadData();
 }
 
 std::shared_ptr<BroadCastTableViewCell> BroadCastViewController::laidOutCell(int row) const {

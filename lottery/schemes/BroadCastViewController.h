@@ -3,7 +3,7 @@
 // title ("一、" ... "十、", then "11、" on) with its text and day. A tapped row opens its page
 // (BroadWebViewController) in a presentation of its own; links on the page go to the browser.
 //
-// A row's link text is {"key":"http://host/path"}: without its braces it must split at ":" into
+// A row's link text is {"key":"<scheme>://host/path"}: without its braces it must split at ":" into
 // exactly three parts (an address with a port does not), and only an http or https address is
 // opened.
 #pragma once
@@ -94,6 +94,8 @@ class BroadCastViewController : public platform::ui::ViewController,
 
  private:
   void requestFinishedNew(Reply<LotteryAnnouncements> reply);
+  // The announcements of a reply become rows, in order, and the table shows them.
+  void testLoadData(const std::vector<LotteryAnnouncement>& items);
   std::shared_ptr<BroadCastTableViewCell> laidOutCell(int row) const;
 
   std::vector<Broadmodle> arrays_;

@@ -292,6 +292,32 @@ TEST_F(ThreeDBuyControllerTest, TheOrderFollowsTheRowsPlayNotThePickersPlay) {
   EXPECT_EQ(orders[0].verdict, "ok");
 }
 
+// A row chosen on the list comes back in its own play, whatever play the picking screen showed:
+// 确认 changes that row and keeps the others.
+TEST_F(ThreeDBuyControllerTest, ARowIsChangedInItsOwnPlay) {
+  auto screen = openPicker();
+  ASSERT_TRUE(screen);
+  auto list = addRow(*screen, "组 三", {{2, 7}});
+  addRow(*screen, "组 三", {{1, 4}});
+  tap("增加普通投注");
+  settle();
+  ASSERT_TRUE(inspector().tapSegment("组 六").isOk());
+  screen->deleteAll();
+  settle();
+  ASSERT_EQ(top(), list);
+  ASSERT_TRUE(inspector().tapCell(*list->tableView(), {0, 1}).isOk());
+  settle();
+  ASSERT_EQ(top(), screen);
+  EXPECT_EQ(screen->zuThree(), kGroupThree);
+  EXPECT_EQ(screen->segment()->selectedSegmentIndex(), 1);
+  EXPECT_EQ(screen->hundred_array(), (std::vector<std::string>{"2", "7"}));
+  ASSERT_TRUE(inspector().tapControl(*screen->ball(0, 9)).isOk());
+  screen->add();
+  settle();
+  EXPECT_EQ(screen->bets().pin_Array, (std::vector<std::string>{"2,7,9", "1,4"}));
+  EXPECT_EQ(screen->bets()._mutableArray, (std::vector<std::string>{"组三", "组三"}));
+}
+
 // 100 bets x 100 cost exactly 20,000 yuan and go to payment; x 101 are refused.
 TEST_F(ThreeDBuyControllerTest, TheCeilingIsTheExactProduct) {
   auto screen = openPicker();

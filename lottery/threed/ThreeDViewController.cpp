@@ -303,8 +303,16 @@ void ThreeDViewController::viewWillAppear(bool animated) {
   ViewController::viewWillAppear(animated);
   if (!buyList_ || !buyList_->popBool_P()) return;
   const std::string numbers = buyList_->choiceBall_Str();
+  // The row is changed in its own play: with another play shown, 确认 would count its digits by
+  // that play's rules and drop every row of the list's play.
+  const int32_t rowsPlay = buyList_->zuHeNum();
+  const int rowsSegment = rowsPlay == kGroupThree ? 1 : rowsPlay == kGroupSix ? 2 : 0;
+  if (kPlays[rowsSegment] != zuThree_) {
+    segment_->setSelectedSegmentIndex(rowsSegment);
+    show(rowsSegment);
+  }
   emptySelection();
-  if (buyList_->zuHeNum() == kGroupThree || buyList_->zuHeNum() == kGroupSix) {
+  if (rowsPlay == kGroupThree || rowsPlay == kGroupSix) {
     layoutRow(0);
     select(0, numbers, ",");
   } else {
