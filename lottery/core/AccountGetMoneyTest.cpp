@@ -145,13 +145,16 @@ TEST_F(AccountGetMoneyTest, TheBankPanelSlidesAndTheNoticeCoversTheFormUntilItsL
   EXPECT_EQ(panel->frame().y, bottom);
   EXPECT_EQ(form->bankButton()->currentTitle(), "中国建设银行");
 
-  // A notice page that cannot load: the overlay comes with the load and goes with its failure.
-  standin::PageStandin gone;
-  ASSERT_TRUE(gone.start().isOk());
-  const std::string address = gone.url("/notice");
-  gone.stop();
-  form->noticeView()->loadRequest(platform::ui::WebRequest{address});
-  ASSERT_TRUE(await([&] { return inspector().first<LoadingView>() != nullptr; }));
+  // A notice page held by its server covers the form while it loads; the server going away
+  // ends the load, and the overlay goes with it.
+  standin::PageStandin pages;
+  ASSERT_TRUE(pages.start().isOk());
+  pages.holdPage("/notice");
+  form->noticeView()->loadRequest(platform::ui::WebRequest{pages.url("/notice")});
+  ASSERT_TRUE(await([&] { return pages.waitingCount() == 1; }));
+  settle();
+  EXPECT_NE(inspector().first<LoadingView>(), nullptr);
+  pages.stop();
   ASSERT_TRUE(await([&] { return !form->noticeView()->isLoading(); }));
   settle();
   EXPECT_EQ(inspector().first<LoadingView>(), nullptr);
