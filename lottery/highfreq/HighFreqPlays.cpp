@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "lottery/highfreq/DigitalLotteryGames.h"
+
 namespace nvx::lottery::highfreq {
 
 namespace {
@@ -43,17 +45,6 @@ std::vector<std::vector<int32_t>> rowsOf(int32_t play, const std::set<int32_t>& 
     if (row >= 0 && row < static_cast<int32_t>(rows.size())) rows[static_cast<size_t>(row)].push_back(v % 100);
   }
   return rows;
-}
-
-std::vector<std::string> splitOn(const std::string& text, char separator) {
-  std::vector<std::string> parts;
-  size_t start = 0;
-  for (size_t at = text.find(separator); at != std::string::npos; at = text.find(separator, start)) {
-    parts.push_back(text.substr(start, at - start));
-    start = at + 1;
-  }
-  parts.push_back(text.substr(start));
-  return parts;
 }
 
 }  // namespace
@@ -124,9 +115,9 @@ std::set<int32_t> highFreqSelectionOfEntry(int32_t play, const std::string& entr
   if (!knownPlay(play)) return selection;
   const HighFreqPlayInfo& p = info(play);
   const int32_t shift = play == kBigSmallOddEven ? 1 : 0;
-  const auto rows = splitOn(entry.substr(0, entry.find('-')), '#');
+  const auto rows = splitDigitalText(entry.substr(0, entry.find('-')), '#');
   for (size_t r = 0; r < rows.size(); ++r) {
-    for (const auto& ball : splitOn(rows[r], ',')) {
+    for (const auto& ball : splitDigitalText(rows[r], ',')) {
       if (ball.size() != 1 || ball[0] < '0' || ball[0] > '9') continue;
       const int32_t b = ball[0] - '0' - shift;
       if (b < 0) continue;
