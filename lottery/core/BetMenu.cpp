@@ -29,8 +29,8 @@ std::shared_ptr<BetMenu> BetMenu::initWithStyles(int style, platform::ui::Point 
                                                  Action first, Action second) {
   auto menu = std::make_shared<BetMenu>(style, position);
   const bool list = style == 1;
-  menu->build(target, {{{list ? "返回修改" : "投注列表", 0, 160, "return_img.png", 35}, std::move(first)},
-                       {{list ? "立即投注" : "机选", 160, 160, "shuangseqiu_queren.png", 35}, std::move(second)}});
+  menu->build(target, {{{list ? "返回修改" : "投注列表", 0, 160, "return_img.png", 35, 20}, std::move(first)},
+                       {{list ? "立即投注" : "机选", 160, 160, "shuangseqiu_queren.png", 35, 20}, std::move(second)}});
   return menu;
 }
 
@@ -47,6 +47,7 @@ void BetMenu::build(const void* target, const std::vector<std::pair<Slot, Action
     icon->setFrame(platform::ui::Rect{slot.iconX, 10, 20, 25});
     icon->setUserInteractionEnabled(false);
     button->addSubview(icon);
+    if (slot.titleLeftInset > 0) button->setTitleEdgeInsets({0, slot.titleLeftInset, 0, 0});
     addSubview(button);
     buttons_.push_back(std::move(button));
   }

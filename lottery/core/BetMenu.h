@@ -39,6 +39,7 @@ class BetMenu : public platform::ui::View {
     double x, width;
     const char* icon;
     double iconX;
+    double titleLeftInset = 0;
   };
   void build(const void* target, const std::vector<std::pair<Slot, Action>>& slots);
 

@@ -15,7 +15,7 @@ namespace {
 
 using platform::ui::Rect;
 
-int64_t deviceNowMs() {
+int64_t rowTestNowMs() {
   using namespace std::chrono;
   return duration_cast<milliseconds>(platform::clock().wallNow().time_since_epoch()).count();
 }
@@ -24,10 +24,10 @@ int64_t deviceNowMs() {
 std::shared_ptr<LotteryModel> gameEndingIn(const std::string& id, std::optional<int64_t> ms,
                                            std::optional<std::string> period = "2024001") {
   constexpr int64_t kServerAhead = 3600000;
-  StaticVariable::shared().saveServerTime(std::to_string(deviceNowMs() + kServerAhead));
+  StaticVariable::shared().saveServerTime(std::to_string(rowTestNowMs() + kServerAhead));
   auto game = LotteryModel::initWithLotteryId(id);
   game->setCurrentPeriod(std::move(period));
-  if (ms) game->setEndTime(std::to_string(deviceNowMs() + kServerAhead + *ms));
+  if (ms) game->setEndTime(std::to_string(rowTestNowMs() + kServerAhead + *ms));
   return game;
 }
 

@@ -16,7 +16,7 @@ namespace nvx::lottery {
 
 namespace {
 
-double deviceSecondsNow() {
+double countdownDeviceSeconds() {
   return std::chrono::duration<double>(platform::clock().wallNow().time_since_epoch()).count();
 }
 
@@ -75,7 +75,7 @@ void CountdownView::timerFireMethod() {
   int64_t minutes = left.minutes;
   int64_t seconds = left.seconds;
   if (minutes < 0 || seconds < 0) {
-    const double now = deviceSecondsNow();
+    const double now = countdownDeviceSeconds();
     const double last = platform::UserDefaults::standard().real(StaticVariable::kRequestIntervalKey);
     if (now - last > kReloadIntervalSeconds) {
       loadData();

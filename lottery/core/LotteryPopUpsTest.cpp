@@ -38,7 +38,7 @@ struct RecordingPopUpDelegate : KGPickerViewDelegate, KGSelectViewDelegate, Play
   std::vector<std::string> heard;
 };
 
-std::vector<std::string> numbered(int count) {
+std::vector<std::string> popUpRows(int count) {
   std::vector<std::string> rows;
   for (int i = 1; i <= count; ++i) rows.push_back(std::to_string(i));
   return rows;
@@ -68,7 +68,7 @@ class LotteryPopUpsTest : public ::testing::Test {
 
 TEST_F(LotteryPopUpsTest, AnUntouchedWheelReportsItsPreselectedRowWhileTheSheetSlidesDown) {
   auto picker = KGPickerView::initWithStyle(0, "倍数", delegate);
-  picker->setFirstList(numbered(99));
+  picker->setFirstList(popUpRows(99));
   picker->showInView(nullptr, 4);
   picker.reset();   // the overlay holds the panel while it is shown
   run(0.3);
@@ -85,8 +85,8 @@ TEST_F(LotteryPopUpsTest, AnUntouchedWheelReportsItsPreselectedRowWhileTheSheetS
 
 TEST_F(LotteryPopUpsTest, TwoWheelsReportTheRowsTheyWereTurnedTo) {
   auto picker = KGPickerView::initWithStyle(1, "倍数和追号", delegate);
-  picker->setFirstList(numbered(99));
-  picker->setSecondList(numbered(30));
+  picker->setFirstList(popUpRows(99));
+  picker->setSecondList(popUpRows(30));
   picker->showInView(nullptr, 0);
   run(0.3);
   act(inspector().pick(0, 9));
@@ -94,8 +94,8 @@ TEST_F(LotteryPopUpsTest, TwoWheelsReportTheRowsTheyWereTurnedTo) {
   act(inspector().tap("确定"));
   // A sheet whose second wheel a subclass preselected and nobody turned reports that row.
   auto preset = KGPickerView::initWithStyle(2, "", delegate);
-  preset->setFirstList(numbered(10));
-  preset->setSecondList(numbered(10));
+  preset->setFirstList(popUpRows(10));
+  preset->setSecondList(popUpRows(10));
   preset->setSecondIndex(6);
   preset->showInView(nullptr, 2);
   run(0.3);
@@ -106,7 +106,7 @@ TEST_F(LotteryPopUpsTest, TwoWheelsReportTheRowsTheyWereTurnedTo) {
 TEST_F(LotteryPopUpsTest, CancelOrATapOnTheDimmedAreaClosesTheSheetAndTellsNothing) {
   for (bool tapOutside : {false, true}) {
     auto picker = KGPickerView::initWithStyle(0, "倍数", delegate);
-    picker->setFirstList(numbered(10));
+    picker->setFirstList(popUpRows(10));
     picker->showInView(nullptr, 1);
     run(0.3);
     act(inspector().pick(0, 7));
@@ -127,7 +127,7 @@ TEST_F(LotteryPopUpsTest, ListPopUpsAre220Or273HighAndAfterASheetPopOut) {
   } cases[] = {{3, 220, false}, {4, 273, false}, {5, 273, true}};
   for (const auto& c : cases) {
     auto list = KGSelectView::create();
-    list->setListContent(numbered(c.rows));
+    list->setListContent(popUpRows(c.rows));
     list->setKgTitle("选择");
     list->showSelectViewWithDelegate(delegate);
     auto panel = list->panel();
@@ -144,7 +144,7 @@ TEST_F(LotteryPopUpsTest, ListPopUpsAre220Or273HighAndAfterASheetPopOut) {
   }
   // After a sheet, a list's ordinary show clears the picker flag: it pops out instead of sliding.
   auto picker = KGPickerView::initWithStyle(0, "倍数", delegate);
-  picker->setFirstList(numbered(3));
+  picker->setFirstList(popUpRows(3));
   picker->showInView(nullptr, 0);
   run(0.3);
   act(inspector().tap("取消"));

@@ -155,7 +155,7 @@ constexpr const char* kStoredRowHighFrequencyId = "006";
 constexpr double kStoredRowNextPeriodMs = 600000;
 
 // A whole decimal number, all of the text; nothing for anything else.
-std::optional<int64_t> wholeNumberOf(const std::optional<std::string>& text) {
+std::optional<int64_t> storedRowWholeNumber(const std::optional<std::string>& text) {
   if (!text || text->empty()) return std::nullopt;
   int64_t value = 0;
   const char* end = text->data() + text->size();
@@ -165,7 +165,7 @@ std::optional<int64_t> wholeNumberOf(const std::optional<std::string>& text) {
 }
 
 // A finite decimal number (a fraction allowed), all of the text.
-std::optional<double> decimalOf(const std::optional<std::string>& text) {
+std::optional<double> storedRowDecimal(const std::optional<std::string>& text) {
   if (!text || text->empty()) return std::nullopt;
   double value = 0;
   const char* end = text->data() + text->size();
@@ -178,12 +178,12 @@ std::optional<double> decimalOf(const std::optional<std::string>& text) {
 
 LotteryHallGame LotteryHallData::storedRow(LotteryHallGame row) {
   if (row.lotteryId != kStoredRowHighFrequencyId) return row;
-  const auto remaining = decimalOf(row.remainingTime);
+  const auto remaining = storedRowDecimal(row.remainingTime);
   if (!remaining || *remaining >= 0) return row;
-  if (const auto period = wholeNumberOf(row.currentPeriod); period && *period < INT64_MAX) {
+  if (const auto period = storedRowWholeNumber(row.currentPeriod); period && *period < INT64_MAX) {
     row.currentPeriod = std::to_string(*period + 1);
   }
-  if (const auto end = decimalOf(row.endTime)) {
+  if (const auto end = storedRowDecimal(row.endTime)) {
     char text[64];
     std::snprintf(text, sizeof text, "%f", *end + kStoredRowNextPeriodMs);
     row.endTime = text;

@@ -34,12 +34,13 @@ std::shared_ptr<Label> factoryLabel(Rect frame, double size, Color colour, platf
   return label;
 }
 
-std::optional<platform::ui::Image> capped(std::optional<platform::ui::Image> picture, platform::ui::EdgeInsets caps) {
+std::optional<platform::ui::Image> makeInterfaceCapped(std::optional<platform::ui::Image> picture,
+                                                       platform::ui::EdgeInsets caps) {
   if (!picture) return picture;
   return picture->resizable(caps);
 }
 
-std::optional<platform::ui::Image> stretched(const char* name, double leftCap, double topCap) {
+std::optional<platform::ui::Image> makeInterfaceStretched(const char* name, double leftCap, double topCap) {
   auto picture = platform::ui::Image::named(name);
   if (!picture) return picture;
   return picture->stretchable(leftCap, topCap);
@@ -78,7 +79,7 @@ std::shared_ptr<Label> MakeInterface::labelBetPriceWithFrame(Rect frame) {
 }
 
 std::shared_ptr<platform::ui::ImageView> MakeInterface::imageViewBetPriceWithFrame(Rect frame) {
-  auto bar = platform::ui::ImageView::create(stretched("background_bluebar_640.png", 2, 1));
+  auto bar = platform::ui::ImageView::create(makeInterfaceStretched("background_bluebar_640.png", 2, 1));
   bar->setFrame(frame);
   return bar;
 }
@@ -102,7 +103,7 @@ std::shared_ptr<Button> MakeInterface::buttonLoadMoreWithTarget(const void* targ
 std::shared_ptr<platform::ui::View> MakeInterface::viewLoadMoreWithBtn(std::shared_ptr<Button> button) {
   auto footer = platform::ui::View::create(Rect{0, 0, 320, 64});
   footer->setBackgroundColor(Color::clear());
-  auto panel = platform::ui::ImageView::create(stretched("Buy0.png", 10, 10));
+  auto panel = platform::ui::ImageView::create(makeInterfaceStretched("Buy0.png", 10, 10));
   panel->setFrame(Rect{5, 2, 310, 60});
   panel->setUserInteractionEnabled(false);
   footer->addSubview(panel);
@@ -124,7 +125,7 @@ std::optional<platform::ui::Image> MakeInterface::imageNoCache(const std::string
 
 std::optional<platform::ui::Image> MakeInterface::image(const std::string& name, double top, double left,
                                                         double bottom, double right) {
-  return capped(platform::ui::Image::named(name), {top, left, bottom, right});
+  return makeInterfaceCapped(platform::ui::Image::named(name), {top, left, bottom, right});
 }
 
 std::shared_ptr<platform::ui::BarButtonItem> MakeInterface::barButtonForBackWithTarget(std::function<void()> action) {
@@ -152,8 +153,8 @@ std::shared_ptr<Button> MakeInterface::buttonResizedWithTitle(const std::string&
                                                               platform::ui::EdgeInsets insets) {
   if (insets == platform::ui::EdgeInsets{}) insets = {44, 6, 44, 6};
   auto button = factoryButton(title, target, std::move(action), frame);
-  button->setBackgroundImage(capped(platform::ui::Image::named(imageName), insets));
-  button->setBackgroundImage(capped(platform::ui::Image::named(imageSelectedName), insets),
+  button->setBackgroundImage(makeInterfaceCapped(platform::ui::Image::named(imageName), insets));
+  button->setBackgroundImage(makeInterfaceCapped(platform::ui::Image::named(imageSelectedName), insets),
                              platform::ui::ControlState::Highlighted);
   return button;
 }

@@ -112,6 +112,8 @@ TEST(MakeInterfaceTest, BetMenusOfEachFormAndStyle) {
       ASSERT_TRUE(icon && icon->image());
       EXPECT_EQ(icon->frame().width, 20);
       EXPECT_EQ(icon->frame().height, 25);
+      EXPECT_EQ(icon->frame().x, c.twoButtons ? 35 : 10);
+      EXPECT_EQ(button->titleEdgeInsets().left, c.twoButtons ? 20 : 0);
       EXPECT_TRUE(button->tap());
     }
     // The style-1 bar has no middle button: its buttons run the first and the third action.

@@ -15,7 +15,9 @@
 #include "lottery/schemes/SchemeCell.h"
 #include "lottery/schemes/SchemeScreens.h"
 #include "platform/device/UrlOpener.h"
+#include "net/DataStatistics.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/Sandbox.h"
 
 namespace nvx::lottery::schemes {
 namespace {
@@ -283,6 +285,14 @@ TEST_F(BettingDetailTest, BuyingAgainConfirmsPaysAndOpensTheRepeatBuyPage) {
   EXPECT_EQ(platform::UrlOpener::shared().opened().size(), 1u);
   EXPECT_FALSE(log.contains("77AA55CC77AA55CC"));
   EXPECT_FALSE(log.contains("0A1B2C3D"));
+  // Each "再买一遍" is a step of the usage statistics; the payment's secrets are never written.
+  platform::RunLoop::main().runUntilIdle();
+  const std::string steps =
+      platform::fs::read(platform::Sandbox::caches() / std::string(DataStatistics::kTempFile)).value_or("");
+  size_t counted = 0;
+  for (size_t at = steps.find(",JVQ001_17,"); at != std::string::npos; at = steps.find(",JVQ001_17,", at + 1)) ++counted;
+  EXPECT_EQ(counted, 2u) << steps;
+  EXPECT_EQ(steps.find("77AA55CC77AA55CC"), std::string::npos);
   EXPECT_EQ(server->messages(1318).size(), 1u);
 }
 

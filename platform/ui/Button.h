@@ -43,6 +43,9 @@ class Button : public Control {
   // Default: bold system font of 15 points.
   const Font& titleFont() const { return titleFont_; }
   void setTitleFont(Font font) { titleFont_ = font; }
+  // Moves the title in from the button's edges (kept for the look: nothing is drawn here).
+  const EdgeInsets& titleEdgeInsets() const { return titleInsets_; }
+  void setTitleEdgeInsets(EdgeInsets insets) { titleInsets_ = insets; }
 
   // Resizes to the content of the current state, keeping the origin: width = picture width +
   // title width (one line), height = the larger of picture height and title line height; at
@@ -72,6 +75,7 @@ class Button : public Control {
   ButtonType type_;
   std::array<Look, 4> looks_;
   Font titleFont_ = Font::boldSystem(15);
+  EdgeInsets titleInsets_;
 };
 
 }  // namespace platform::ui
