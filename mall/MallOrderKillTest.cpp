@@ -24,8 +24,8 @@ class MallOrderKillTest : public testing::MallOrderFixture {
 TEST_F(MallOrderKillTest, AnOrderCutOffByTheEndOfARunIsLookedUpAtTheNextTapAndMadeOnce) {
   mall->editCatalogue([](standin::MallCatalogue& c) { c.skus[kShirtId][1].vStore = 100000; });
   // The mall makes each order a moment before it answers: a window in which the order exists
-  // and the client knows nothing yet.
-  mall->scriptSlowAfterProcessing("createorder", std::chrono::milliseconds(3), -1);
+  // and the client knows nothing yet, wide enough that a loaded machine's kills still land in it.
+  mall->scriptSlowAfterProcessing("createorder", std::chrono::milliseconds(10), -1);
   CommitKillRounds rounds;
   int known = 0, foundAgain = 0, madeAfter = 0;
   Json members;

@@ -159,7 +159,7 @@ class CommitJournalKillTest : public standin::SignedInStandinTest {
 TEST_F(CommitJournalKillTest, EveryInDoubtCommitShowsItsTimeOutPageOnceAfterARestartAndNoJudgedOneDoes) {
   // The server holds each processed commit a moment before it answers: a window in which the
   // money may be taken and the client knows nothing yet.
-  server->script("commitTransaction", MainApiStandin::Scripted::slow(std::chrono::milliseconds(3)).processingFirst());
+  server->script("commitTransaction", MainApiStandin::Scripted::slow(std::chrono::milliseconds(10)).processingFirst());
   constexpr int kRounds = 200;
   std::mt19937 random(20261212);
   // How long a whole commit takes here, from the first rounds that are left to finish.

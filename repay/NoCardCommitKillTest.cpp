@@ -62,7 +62,7 @@ class NoCardCommitKillTest : public testing::RepayTestFixture {
 };
 
 TEST_F(NoCardCommitKillTest, EveryInDoubtRepaymentShowsItsTimeOutPageOnceAfterARestart) {
-  server->script("commitTransaction", standin::MainApiStandin::Scripted::slow(std::chrono::milliseconds(3)).processingFirst());
+  server->script("commitTransaction", standin::MainApiStandin::Scripted::slow(std::chrono::milliseconds(10)).processingFirst());
   CommitKillRounds rounds;
   int judged = 0, inDoubt = 0, pages = 0;
   std::vector<std::string> macs;

@@ -9,6 +9,7 @@
 #include "standin/lottery/ThreeDRules.h"
 #include "standin/lottery/DaLeTouRules.h"
 #include "standin/lottery/FootballRules.h"
+#include "standin/lottery/HighFreqRules.h"
 #include "standin/lottery/LotteryHandlers.h"
 #include "standin/lottery/LotteryWire.h"
 #include "standin/lottery/SportsRoutes.h"
@@ -219,6 +220,7 @@ LotteryStandin::LotteryStandin(Settings settings)
   lottery::registerThreeDRules();
   lottery::registerDaLeTouRules();
   lottery::registerFootballRules();
+  lottery::registerHighFreqRules();
   for (auto path : {kServicePath, kIosServicePath}) {
     http().route("POST", std::string(path), [this](const HttpStandin::Request& r) { return answer(r); });
   }

@@ -307,6 +307,8 @@ class LotteryStandin final : public StandinServer {
     int daLeTouOrderResult = 1;
     // 1524 of the football pool ("200"): the result byte of an order that passes every check.
     int footballOrderResult = 1;
+    // 1524 of the high-frequency game ("006"): the result byte of an order that passes every check.
+    int highFreqOrderResult = 1;
     // The MAC key (32 hex digits) the main API issued to a terminal, for the MAC of an order's
     // payment fields; unset or empty: the MAC is not checked (and the verdict says so).
     std::function<std::string(const std::string& termid)> terminalMacKey;

@@ -520,6 +520,15 @@ LOTTERY_SCHEMES = [
     ("catchNumDetail_kuantiao.png", 300, 158, (255, 255, 255), (246, 246, 246)),
 ]
 
+# The football bet list: the banker marks, the pass types' radio marks and their locked look.
+LOTTERY_FOOTBALL_BETS = [
+    ("huidan.png", 25, 25, (200, 200, 200), (255, 255, 255)),
+    ("hongdan.png", 25, 25, (220, 40, 40), (255, 255, 255)),
+    ("jvq_radio_bg_r.png", 25, 25, (255, 255, 255), (200, 200, 200)),
+    ("jvq_radio_bg_s.png", 25, 25, (0, 110, 173), (255, 255, 255)),
+    ("check_box_white.png", 25, 25, (240, 240, 240), (240, 240, 240)),
+]
+
 # The lottery's announcements: the list's title picture, the page's title, background and back.
 # The football match days and match selection: the three plays, the day headers
 # and their disclosure marks, a match row's logo placeholder and its outcome buttons.
@@ -635,7 +644,7 @@ def main():
     for name, w, h, bg, band in PICTURES + list(at_both_scales(CONTROLS)) + list(at_both_scales(WIDGETS)) + list(at_both_scales(MALL)) + list(at_both_scales(RECORDS)) + list(at_both_scales(LOANS)) + list(at_both_scales(SCREENS)) + list(at_both_scales(LOTTERY)) + list(at_both_scales(LOTTERY_FRAME)) + list(at_both_scales(LOTTERY_WIDGETS)) + list(at_both_scales(FINES_ORDERS)) + list(at_both_scales(MOVIE)):
         with open(os.path.join(OUT, name), "wb") as f:
             f.write(png(w, h, bg, band))
-    for name, w, h, bg, band in list(at_both_scales(LOTTERY_COLOR_BALL)) + list(at_both_scales(LOTTERY_SCHEMES)) + list(at_both_scales(LOTTERY_ANNOUNCEMENTS)):
+    for name, w, h, bg, band in list(at_both_scales(LOTTERY_COLOR_BALL)) + list(at_both_scales(LOTTERY_SCHEMES)) + list(at_both_scales(LOTTERY_FOOTBALL_BETS)) + list(at_both_scales(LOTTERY_ANNOUNCEMENTS)):
         with open(os.path.join(OUT, name), "wb") as f:
             f.write(png(w, h, bg, band))
     for name, w, h, bg, band in at_both_scales(LOTTERY_PICKERS):

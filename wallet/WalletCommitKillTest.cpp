@@ -66,9 +66,9 @@ class WalletCommitKillTest : public testing::WalletTransferFixture {
 };
 
 TEST_F(WalletCommitKillTest, EveryInDoubtTransferOrWithdrawalShowsItsTimeOutPageOnceAfterARestart) {
-  server->script("commitTransaction", standin::MainApiStandin::Scripted::slow(std::chrono::milliseconds(3)).processingFirst());
+  server->script("commitTransaction", standin::MainApiStandin::Scripted::slow(std::chrono::milliseconds(10)).processingFirst());
   server->script("commitRemitTransaction",
-                 standin::MainApiStandin::Scripted::slow(std::chrono::milliseconds(3)).processingFirst());
+                 standin::MainApiStandin::Scripted::slow(std::chrono::milliseconds(10)).processingFirst());
   CommitKillRounds rounds;
   std::vector<std::string> secrets;
   int judged = 0, inDoubt = 0, pages = 0;

@@ -263,7 +263,12 @@ void BetListController::rowsChanged() {
 void BetListController::refreshTotals() {
   suanZhuShu();
   if (!moneyLabel_) return;
-  moneyLabel_->setText("共" + std::to_string(t_) + "注,");
+  int64_t shown = t_;
+  if (showsBetsTimesMultiple() && __builtin_mul_overflow(t_, std::max<int64_t>(betListNumber(bei_Str_), 0), &shown)) {
+    moneyLabel_->setText("共--注,");
+  } else {
+    moneyLabel_->setText("共" + std::to_string(shown) + "注,");
+  }
   auto total = totalYuan();
   moneyLabel2_->setText("共" + (total ? std::to_string(*total) : std::string("--")) + "元");
 }

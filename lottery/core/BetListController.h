@@ -147,6 +147,8 @@ class BetListController : public platform::ui::ViewController,
   // false only says "请求被拒绝".
   virtual bool refusedOrderLeaves() const { return true; }
   virtual int64_t betYuan() const { return 2; }
+  // The count the totals bar shows: the rows' bets, or (true) the bets of every multiple.
+  virtual bool showsBetsTimesMultiple() const { return false; }
   // Before each showing, after the multiple and chase are reset: what the game reads anew.
   virtual void willShowList() {}
 

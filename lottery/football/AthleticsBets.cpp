@@ -29,15 +29,6 @@ int32_t footballPassTypes(int32_t playType) {
   }
 }
 
-std::string footballPlayCode(int32_t playType) {
-  switch (playType) {
-    case 0: return "01";
-    case 1: return "04";
-    case 2: return "02";
-    default: return {};
-  }
-}
-
 AthleticsBetModel AthleticsBetModel::initWithMatchNumStr(std::string matchNum, std::string period,
                                                          std::string homeTeam,
                                                          const std::optional<std::string>& against,

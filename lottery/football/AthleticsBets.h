@@ -25,8 +25,6 @@ inline constexpr int32_t kFootballMaxMultiple = 999;
 // The pass types of a play: 7 (让球胜平负), 3 (全场比分), 5 (总进球数); 0 for any other play.
 // Pass type i (from 0) is (i + 2)串1.
 int32_t footballPassTypes(int32_t playType);
-// The play's code in the order: "01", "04", "02"; empty for any other play.
-std::string footballPlayCode(int32_t playType);
 
 // One row of the list: a chosen match as the list shows it.
 struct AthleticsBetModel {

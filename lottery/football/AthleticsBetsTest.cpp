@@ -84,9 +84,6 @@ TEST(AthleticsBetsTest, PlaysOfferTheirPassTypesUpToTheRowsAndBankersLockThem) {
   EXPECT_EQ(footballPassTypes(1), 3);
   EXPECT_EQ(footballPassTypes(2), 5);
   EXPECT_EQ(footballPassTypes(3), 0);
-  EXPECT_EQ(footballPlayCode(0), "01");
-  EXPECT_EQ(footballPlayCode(1), "04");
-  EXPECT_EQ(footballPlayCode(2), "02");
 
   auto offered = [](int32_t play, int rows) {
     AthleticsBets bets(play);

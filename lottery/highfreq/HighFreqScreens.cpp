@@ -1,9 +1,12 @@
 #include "lottery/highfreq/HighFreqScreens.h"
 
 #include "core/shell/ScreenRegistry.h"
+#include "lottery/highfreq/DigitalLotteryBetViewController.h"
 
 namespace nvx::lottery::highfreq {
 
-void registerScreens() {}
+void registerScreens() {
+  registerScreen<DigitalLotteryBetViewController>();
+}
 
 }  // namespace nvx::lottery::highfreq

@@ -1,0 +1,370 @@
+// The football bet list from its rows to a placed order, against the lottery stand-in (which
+// counts every order's bets again and checks its payment), with a recording multi-pay screen that
+// hands back the payment fields as the real one does.
+#include <gtest/gtest.h>
+
+#include "lottery/core/LoadingView.h"
+#include "lottery/core/LotteryOrderTimeOut.h"
+#include "lottery/core/LotteryWidgets.h"
+#include "lottery/core/StaticVariable.h"
+#include "lottery/core/XieYiWebViewController.h"
+#include "lottery/core/testing/LotteryScreenFixture.h"
+#include "lottery/core/testing/RecordingLotteryPayScreen.h"
+#include "lottery/football/AthleticsBetCell.h"
+#include "lottery/football/AthleticsBetViewController.h"
+#include "lottery/football/FootBallModel.h"
+#include "lottery/football/FootballScreens.h"
+#include "platform/device/UrlOpener.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ModalOverlay.h"
+
+namespace nvx::lottery::football {
+namespace {
+
+using Fault = standin::LotteryStandin::Fault;
+using lottery::testing::RecordingLotteryPayScreen;
+
+// A match of a day, chosen with these outcomes: 胜/平/负 flags for play 0, the choice texts else.
+std::shared_ptr<FootBallModel> footbetMatch(int32_t play, const std::string& day, const std::string& number,
+                                            const std::string& choices) {
+  auto match = std::make_shared<FootBallModel>(day, number, "英超", std::nullopt, "主队" + number, "客队" + number,
+                                               "2013-11-05 19:00");
+  match->setStyle(play);
+  if (play == FootBallModel::kWinOrFail) {
+    match->setDataWithcurrentSP("1.5#3.2#4.1", "1.5#3.2#4.1", std::string("-1"), "", "", "");
+    match->setSelectWin(choices.find("胜") != std::string::npos);
+    match->setSelectDraw(choices.find("平") != std::string::npos);
+    match->setSelectFail(choices.find("负") != std::string::npos);
+  } else if (!choices.empty()) {
+    match->setSelectString(choices);
+  }
+  return match;
+}
+
+class AthleticsBetViewControllerTest : public lottery::testing::LotteryScreenFixture {
+ protected:
+  void SetUp() override {
+    LotteryScreenFixture::SetUp();
+    football::registerScreens();
+    RecordingLotteryPayScreen::registerInto(payScreens);
+  }
+  void TearDown() override {
+    platform::ui::ModalOverlay::shared().hide(false);
+    LotteryScreenFixture::TearDown();
+  }
+  static void settle() {
+    platform::RunLoop::main().drainIo(std::chrono::milliseconds(20));
+    platform::RunLoop::main().advance(0.5);
+  }
+  // The lottery entered, then the list opened over a selection screen as that screen opens it.
+  std::shared_ptr<AthleticsBetViewController> openList(int32_t play,
+                                                       const std::vector<std::shared_ptr<FootBallModel>>& matches) {
+    if (!root) {
+      root = enter();
+      EXPECT_TRUE(answered(1505, 1));
+      EXPECT_TRUE(answered(1301, 1));
+    }
+    auto selection = std::make_shared<lottery::testing::NamedLotteryTestScreen>("WinViewController");
+    host->navigation->presentModal(lotteryNavigation(selection), false);
+    auto list = std::dynamic_pointer_cast<AthleticsBetViewController>(
+        ScreenRegistry::shared().create(AthleticsBetViewController::kClassName));
+    EXPECT_TRUE(list);
+    if (!list) return nullptr;
+    list->setStyle(11);
+    list->setPlayType(play);
+    list->initBetAgainstInfoArray(matches);
+    selection->navigationController()->push(list, false);
+    settle();
+    return list;
+  }
+  // Rows of 2, 1 and 3 outcomes on two days, and a match not chosen.
+  std::shared_ptr<AthleticsBetViewController> openTwoOneThree() {
+    return openList(0, {footbetMatch(0, "20131105", "001", "胜,平"), footbetMatch(0, "20131105", "002", ""),
+                        footbetMatch(0, "20131105", "003", "负"), footbetMatch(0, "20131106", "004", "胜,平,负")});
+  }
+  std::shared_ptr<AthleticsBetCell> rowCell(AthleticsBetViewController& list, size_t r) {
+    auto cells = list.lotteryBetTableView()->visibleCells();
+    return r < cells.size() ? std::dynamic_pointer_cast<AthleticsBetCell>(cells[r]) : nullptr;
+  }
+  void tapPassType(AthleticsBetViewController& list, int i) {
+    ASSERT_TRUE(inspector().tapControl(*list.chuanButtons()[static_cast<size_t>(i)]).isOk()) << i;
+  }
+  void tapBanker(AthleticsBetViewController& list, size_t r) {
+    auto cell = rowCell(list, r);
+    ASSERT_TRUE(cell) << r;
+    ASSERT_TRUE(inspector().tapControl(*cell->danBtn()).isOk()) << r;
+  }
+  std::string markOf(const platform::ui::ImageView& view) const { return view.image() ? view.image()->name : "<none>"; }
+  // "立即投注" up to the paid hand-back and the order's reply.
+  void buyAndPay(const std::string& series) {
+    const size_t logins = server->messages(1505).size();
+    const size_t orders = server->messages(1524).size();
+    tap("立即投注");
+    settle();
+    ASSERT_FALSE(payScreens.empty());
+    ASSERT_EQ(top(), payScreens.back()) << alertText();
+    payScreens.back()->pay(series);
+    EXPECT_TRUE(answered(1505, logins + 1));
+    answered(1524, orders + 1);
+    settle();
+  }
+
+  std::shared_ptr<TabBarController> root;
+  std::vector<std::shared_ptr<RecordingLotteryPayScreen>> payScreens;
+};
+
+TEST_F(AthleticsBetViewControllerTest, PassTypesAndBankersCountTheBets) {
+  auto list = openTwoOneThree();
+  ASSERT_TRUE(list);
+  EXPECT_EQ(list->title(), "竞彩足球投注列表");
+  ASSERT_EQ(list->bets().size(), 3u);
+  EXPECT_EQ(list->selectNumLable()->text(), "您共选择了3场比赛，定胆0场");
+  EXPECT_EQ(list->betCountLabel()->text(), "您选择了0注，共0元");
+  EXPECT_EQ(rowCell(*list, 0)->againstInfoLabel()->text(), "主队001 -1 客队001");
+  EXPECT_EQ(rowCell(*list, 0)->betInfoLabel()->text(), "胜,平");
+  // Three rows fill 2串1 and 3串1 only.
+  ASSERT_EQ(list->chuanButtons().size(), 7u);
+  EXPECT_FALSE(list->chuanButtons()[1]->isHidden());
+  EXPECT_TRUE(list->chuanButtons()[2]->isHidden());
+  EXPECT_TRUE(inspector().byText("3串1"));
+  EXPECT_FALSE(inspector().byText("4串1"));
+
+  tapPassType(*list, 0);
+  EXPECT_EQ(list->betCountLabel()->text(), "您选择了11注，共22元");
+  EXPECT_EQ(markOf(*list->chuanImageArray()[0]), "jvq_radio_bg_s.png");
+  tapPassType(*list, 1);
+  EXPECT_EQ(list->betCountLabel()->text(), "您选择了17注，共34元");
+  tapBanker(*list, 0);
+  EXPECT_EQ(list->betCountLabel()->text(), "您选择了14注，共28元");
+  EXPECT_EQ(list->selectNumLable()->text(), "您共选择了3场比赛，定胆1场");
+  EXPECT_EQ(markOf(*rowCell(*list, 0)->danImageView()), "hongdan.png");
+  EXPECT_EQ(markOf(*rowCell(*list, 1)->danImageView()), "huidan.png");
+
+  // Two bankers lock 2串1: white mark, unchosen, taps ignored.
+  tapBanker(*list, 2);
+  EXPECT_EQ(markOf(*list->chuanImageArray()[0]), "check_box_white.png");
+  EXPECT_FALSE(list->bets().passTypeChosen(0));
+  tapPassType(*list, 0);
+  EXPECT_FALSE(list->bets().passTypeChosen(0));
+  EXPECT_EQ(list->betCountLabel()->text(), "您选择了6注，共12元");
+  // One banker less: 2串1 is offered again, still unchosen.
+  tapBanker(*list, 2);
+  EXPECT_EQ(markOf(*list->chuanImageArray()[0]), "jvq_radio_bg_r.png");
+  EXPECT_FALSE(list->bets().passTypeChosen(0));
+  EXPECT_EQ(list->betCountLabel()->text(), "您选择了6注，共12元");
+}
+
+TEST_F(AthleticsBetViewControllerTest, EachPlayOffersItsPassTypesUpToTheRows) {
+  struct Case {
+    int32_t play;
+    int rows;
+    int offered;
+  } cases[] = {{0, 2, 1}, {1, 6, 3}, {0, 8, 7}, {2, 8, 5}};
+  for (const auto& c : cases) {
+    std::vector<std::shared_ptr<FootBallModel>> matches;
+    for (int r = 0; r < c.rows; ++r) matches.push_back(footbetMatch(c.play, "20131105", "00" + std::to_string(r), c.play == 0 ? "胜" : "1"));
+    auto list = AthleticsBetViewController::create();
+    list->setPlayType(c.play);
+    list->initBetAgainstInfoArray(matches);
+    (void)list->view();
+    int shown = 0;
+    for (const auto& button : list->chuanButtons()) shown += button->isHidden() ? 0 : 1;
+    EXPECT_EQ(shown, c.offered) << c.play << " " << c.rows;
+  }
+}
+
+TEST_F(AthleticsBetViewControllerTest, BuyingChecksTheCeilingTheSessionTheAgreementAndAPassType) {
+  // Four matches of one outcome: 2串1, 3串1 and 4串1 make 6 + 4 + 1 bets.
+  auto list = openList(0, {footbetMatch(0, "20131105", "001", "胜"), footbetMatch(0, "20131105", "002", "平"),
+                           footbetMatch(0, "20131105", "003", "负"), footbetMatch(0, "20131106", "004", "胜")});
+  ASSERT_TRUE(list);
+  // The multiple's sheet starts on 1倍 and takes 999倍.
+  tap("倍数");
+  platform::RunLoop::main().advance(0.5);
+  ASSERT_TRUE(platform::ui::ModalOverlay::shared().isShown());
+  ASSERT_TRUE(platform::ui::Inspector().pick(0, 998).isOk()) << platform::ui::Inspector().render();
+  ASSERT_TRUE(platform::ui::Inspector().tap("确定").isOk());
+  platform::RunLoop::main().advance(0.5);
+  EXPECT_FALSE(platform::ui::ModalOverlay::shared().isShown());
+  EXPECT_EQ(list->field()->text(), "999倍");
+  EXPECT_EQ(list->datePickerRow(), 998);
+  tap("立即投注");
+  EXPECT_EQ(alertText(), "请选择过关串法");
+  platform::ui::AlertView::dismissAll();
+  for (int i : {0, 1, 2}) tapPassType(*list, i);
+  EXPECT_EQ(list->betCountLabel()->text(), "您选择了11注，共21978元");
+  tap("立即投注");
+  EXPECT_EQ(alertText(), "投注金额不能超过2万元");
+  platform::ui::AlertView::dismissAll();
+  EXPECT_TRUE(payScreens.empty());
+
+  // 10 bets at 999: 19,980 yuan passes once the agreement is ticked again.
+  tapPassType(*list, 2);
+  EXPECT_EQ(list->betCountLabel()->text(), "您选择了10注，共19980元");
+  list->gouxuan();
+  tap("立即投注");
+  EXPECT_EQ(alertText(), "请确认是否同意用户服务协议");
+  platform::ui::AlertView::dismissAll();
+  list->gouxuan();
+  // The agreement opens over the list and leaves it as it was.
+  tap("《用户服务协议》");
+  settle();
+  ASSERT_EQ(top()->className(), XieYiWebViewController::kClassName);
+  top()->dismissModal(false);
+  settle();
+  ASSERT_EQ(top(), list);
+  tap("立即投注");
+  settle();
+  ASSERT_EQ(payScreens.size(), 1u);
+  const auto& payment = payScreens[0]->payment;
+  EXPECT_EQ(payment.amountFen, 1998000);
+  EXPECT_EQ(payment.rows, (std::vector<std::pair<std::string, std::string>>{
+                              {"彩种名称", "竞彩足球"}, {"期次", "20131105"}, {"注数", "10"}, {"倍投数", "999"}}));
+  payScreens[0]->navigationController()->pop(false);
+  settle();
+
+  // Without a lottery user the session is lost.
+  StaticVariable::shared().setUid(std::nullopt);
+  tap("立即投注");
+  EXPECT_EQ(alertText(), "登录已超时");
+  EXPECT_EQ(platform::ui::AlertView::top()->tag(), kLeaveLotteryAlertTag);
+  EXPECT_EQ(payScreens.size(), 1u);
+}
+
+TEST_F(AthleticsBetViewControllerTest, APaidOrderIsCheckedAndOpensThePurchasePage) {
+  auto list = openTwoOneThree();
+  ASSERT_TRUE(list);
+  tapPassType(*list, 0);
+  tapPassType(*list, 1);
+  tapBanker(*list, 0);
+  list->confirmIndex(2);
+  buyAndPay("000001");
+
+  auto orders = server->messages(1524);
+  ASSERT_EQ(orders.size(), 1u);
+  const auto& f = orders[0].fields;
+  EXPECT_EQ(f[1], "200");
+  EXPECT_EQ(f[2], "01");
+  EXPECT_EQ(f[3], "20131105001:3,1:1;20131105003:0:0;20131106004:3,1,0:0|2*1,3*1-00-14");
+  EXPECT_EQ(f[4], "84");
+  EXPECT_EQ(f[5], "0");
+  EXPECT_EQ(f[6], "0");
+  EXPECT_EQ(f[7], "3");
+  EXPECT_EQ(f[8], "20131106");
+  auto judged = server->betOrders();
+  ASSERT_EQ(judged.size(), 1u);
+  EXPECT_EQ(judged[0].verdict, "ok");
+  // The football screens are gone; the purchase page opens over https for the session's user.
+  EXPECT_EQ(top(), root);
+  auto opened = platform::UrlOpener::shared().opened();
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0].rfind("https://", 0), 0u) << opened[0];
+  EXPECT_NE(opened[0].find("/360/iosWeb?go=buy&uid=70001"), std::string::npos) << opened[0];
+}
+
+TEST_F(AthleticsBetViewControllerTest, ScoresAndGoalsOrderTheirPlayCodes) {
+  struct Case {
+    int32_t play;
+    const char* first;
+    const char* second;
+    const char* code;
+    const char* bets;
+  } cases[] = {{1, "1:0,胜其他", "0:0,负其他", "04", "20131105001:10,90:0;20131106002:00,09:0|2*1-00-4"},
+               {2, "0,7+", "3", "02", "20131105001:0,7:0;20131106002:3:0|2*1-00-2"}};
+  int series = 0;
+  for (const auto& c : cases) {
+    auto list = openList(c.play, {footbetMatch(c.play, "20131105", "001", c.first),
+                                  footbetMatch(c.play, "20131106", "002", c.second)});
+    ASSERT_TRUE(list);
+    EXPECT_EQ(rowCell(*list, 0)->againstInfoLabel()->text(), "主队001 vs 客队001");
+    tapPassType(*list, 0);
+    buyAndPay("00000" + std::to_string(++series));
+    auto orders = server->messages(1524);
+    ASSERT_FALSE(orders.empty());
+    EXPECT_EQ(orders.back().fields[2], c.code);
+    EXPECT_EQ(orders.back().fields[3], c.bets);
+    EXPECT_EQ(server->betOrders().back().verdict, "ok") << c.code;
+  }
+}
+
+TEST_F(AthleticsBetViewControllerTest, RefusedAndFailedOrders) {
+  auto list = openTwoOneThree();
+  ASSERT_TRUE(list);
+  tapPassType(*list, 0);
+  server->script([](standin::LotteryStandin::Script& s) { s.footballOrderResult = 0; });
+  buyAndPay("000001");
+  EXPECT_EQ(alertText(), "支付失败");
+  platform::ui::AlertView::dismissAll();
+  EXPECT_EQ(top(), list);
+
+  // 3000: the lottery is left through the host's login.
+  server->setFault(1524, Fault::Refused);
+  buyAndPay("000002");
+  EXPECT_EQ(alertText(), "登录已超时");
+  ASSERT_TRUE(inspector().answerAlert("确定").isOk());
+  settle();
+  EXPECT_EQ(host->businessCodes, std::vector<std::string>{"B00013"});
+  EXPECT_EQ(top(), host->home);
+}
+
+// An order that went out and got no reply that can be judged may have been placed and paid: only
+// the time-out page shows, never "支付失败", and nothing is sent again.
+TEST_F(AthleticsBetViewControllerTest, AnOrderOfUnknownOutcomeIsNeverShownFailedNorResent) {
+  auto list = openTwoOneThree();
+  ASSERT_TRUE(list);
+  tapPassType(*list, 0);
+  int series = 0;
+  for (Fault fault : {Fault::Drop, Fault::Empty, Fault::GatewayTimeout, Fault::ErrorPage500, Fault::Cut,
+                      Fault::LyingLength}) {
+    server->setFault(1524, fault);
+    const size_t before = server->messages(1524).size();
+    buyAndPay("00000" + std::to_string(++series));
+    EXPECT_EQ(server->messages(1524).size(), before + 1);
+    EXPECT_EQ(alertText(), "<none>") << static_cast<int>(fault);
+    ASSERT_TRUE(std::dynamic_pointer_cast<LotteryOrderTimeOut>(top())) << top()->className();
+    // The hand-back went with that order: nothing more is sent.
+    list->loadData();
+    settle();
+    EXPECT_EQ(server->messages(1524).size(), before + 1);
+    top()->navigationController()->pop(false);
+    settle();
+  }
+  // The drop came after processing: the server holds that one order.
+  ASSERT_GE(server->betOrders().size(), 1u);
+  EXPECT_EQ(server->betOrders()[0].verdict, "ok");
+}
+
+// The list left while its order runs: the request is cancelled, the overlay goes, and the reply
+// released later reaches nobody.
+TEST_F(AthleticsBetViewControllerTest, AListLeftWhileItsOrderRunsLeavesNothingBehind) {
+  auto list = openTwoOneThree();
+  ASSERT_TRUE(list);
+  tapPassType(*list, 0);
+  server->setFault(1524, Fault::Held);
+  tap("立即投注");
+  settle();
+  ASSERT_EQ(payScreens.size(), 1u);
+  payScreens[0]->pay("000001");
+  ASSERT_TRUE(answered(1505, 2));
+  ASSERT_TRUE(await([&] { return server->messages(1524).size() == 1; }));
+  EXPECT_TRUE(inspector().containingText("加载中"));
+  EXPECT_TRUE(list->orderInFlight());
+  // A second hand-back while the order is on its way orders nothing more.
+  list->confirmWithDictionary({{"series", "000002"}});
+  settle();
+  EXPECT_EQ(server->messages(1505).size(), 2u);
+  EXPECT_EQ(server->messages(1524).size(), 1u);
+  std::weak_ptr<AthleticsBetViewController> gone = list;
+  tap("返回修改");
+  list.reset();
+  settle();
+  EXPECT_TRUE(gone.expired());
+  EXPECT_FALSE(inspector().containingText("加载中"));
+  server->http().releaseHeld();
+  settle();
+  EXPECT_EQ(alertText(), "<none>");
+  EXPECT_TRUE(platform::UrlOpener::shared().opened().empty());
+}
+
+}  // namespace
+}  // namespace nvx::lottery::football

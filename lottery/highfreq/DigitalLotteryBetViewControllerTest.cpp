@@ -1,0 +1,274 @@
+// The number-game bet list over a picking screen's entries, to a placed order against the lottery
+// stand-in (which reads every high-frequency entry for the order's play), with a recording
+// multi-pay screen that hands back the payment fields as the real one does.
+#include <gtest/gtest.h>
+
+#include "lottery/core/LoadingView.h"
+#include "lottery/core/LotteryModel.h"
+#include "lottery/core/LotteryOrderTimeOut.h"
+#include "lottery/core/StaticVariable.h"
+#include "lottery/core/testing/LotteryScreenFixture.h"
+#include "lottery/core/testing/RecordingLotteryPayScreen.h"
+#include "lottery/highfreq/DigitalLotteryBetCell.h"
+#include "lottery/highfreq/DigitalLotteryBetViewController.h"
+#include "lottery/highfreq/HighFreqScreens.h"
+#include "platform/device/UrlOpener.h"
+
+namespace nvx::lottery::highfreq {
+namespace {
+
+using Fault = standin::LotteryStandin::Fault;
+using PayScreen = lottery::testing::RecordingLotteryPayScreen;
+
+// The picking screen's side: what the list asked of it.
+class RecordingPicker : public DigitalLotteryBetDelegate {
+ public:
+  explicit RecordingPicker(std::shared_ptr<std::vector<std::string>> entries) : entries_(std::move(entries)) {}
+  void editLotteryWithIndex(int32_t index) override { edited.push_back(index); }
+  void addRandomLottery() override { entries_->insert(entries_->begin(), "7#8-01-1"); }
+  std::vector<int32_t> edited;
+
+ private:
+  std::shared_ptr<std::vector<std::string>> entries_;
+};
+
+class DigitalLotteryBetViewControllerTest : public lottery::testing::LotteryScreenFixture {
+ protected:
+  void SetUp() override {
+    LotteryScreenFixture::SetUp();
+    highfreq::registerScreens();
+    PayScreen::registerInto(payScreens);
+  }
+  // Logged in, the list opened by class name over the given entries.
+  std::shared_ptr<DigitalLotteryBetViewController> openList(std::vector<std::string> rows, int32_t play = 2,
+                                                            int32_t style = 8) {
+    root = enter();
+    EXPECT_TRUE(answered(1505, 1));
+    EXPECT_TRUE(answered(1301, 1));
+    *entries = std::move(rows);
+    auto list = std::dynamic_pointer_cast<DigitalLotteryBetViewController>(
+        ScreenRegistry::shared().create(DigitalLotteryBetViewController::kClassName));
+    EXPECT_TRUE(list);
+    if (!list) return nullptr;
+    list->setLotteryBetArray(entries);
+    list->setDelegate(picker);
+    list->setStyle(style);
+    list->setSubStateIndex(play);
+    host->navigation->push(list, false);
+    settle();
+    return list;
+  }
+  // The session's high-frequency game with the period the stand-in sells ("006" is not one of
+  // the hall's games, so nothing else gives it one).
+  static void giveHighFreqPeriod(const std::string& period) {
+    auto& games = StaticVariable::shared().lotteryArray();
+    ASSERT_FALSE(games.empty());
+    games.back()->setLotteryStyle(8);
+    games.back()->setCurrentPeriod(period);
+  }
+  void setMultipleAndChase(DigitalLotteryBetViewController& list, int multiple, int chase) {
+    list.popPicker();
+    ASSERT_TRUE(inspector().pick(*list.picker(), 0, multiple - 1).isOk());
+    ASSERT_TRUE(inspector().pick(*list.picker(), 1, chase).isOk());
+    settle();
+    tap("确定");
+    settle();
+  }
+  void buyButton() {
+    auto caption = inspector().byText("确认购买");
+    auto zone = caption ? std::dynamic_pointer_cast<platform::ui::Control>(caption->superview()) : nullptr;
+    ASSERT_TRUE(zone) << inspector().render();
+    ASSERT_TRUE(inspector().tapControl(*zone).isOk());
+    settle();
+  }
+  void buyAndPay(const std::string& series) {
+    const size_t orders = server->messages(1524).size();
+    buyButton();
+    ASSERT_FALSE(payScreens.empty()) << alertText();
+    ASSERT_EQ(top(), payScreens.back()) << alertText();
+    payScreens.back()->pay(series);
+    ASSERT_TRUE(answered(1524, orders + 1));
+    settle();
+  }
+  std::string cellText(DigitalLotteryBetViewController& list, int row) {
+    auto cell = std::dynamic_pointer_cast<DigitalLotteryBetCell>(list.tableView()->cellForRow({0, row}));
+    if (!cell) return "<none>";
+    return cell->redLabel()->text() + " " + cell->blueLabel()->text() + " " + cell->zhuShuLabel()->text();
+  }
+
+  std::shared_ptr<TabBarController> root;
+  std::shared_ptr<std::vector<std::string>> entries = std::make_shared<std::vector<std::string>>();
+  std::shared_ptr<RecordingPicker> picker = std::make_shared<RecordingPicker>(entries);
+  std::vector<std::shared_ptr<PayScreen>> payScreens;
+};
+
+// Rows in the picking screen's order, totals of every multiple and chase, and the order the
+// stand-in takes: the bets in list order, the total, chase, multiple and the current period.
+TEST_F(DigitalLotteryBetViewControllerTest, TwoStarDirectOrderIsTakenAsSent) {
+  auto list = openList({"1,2#3-02-2", "5#6-01-1"});
+  ASSERT_TRUE(list);
+  giveHighFreqPeriod("88");
+  EXPECT_EQ(list->title(), "时时彩投注列表");
+  EXPECT_EQ(cellText(*list, 0), "1 2｜3 二星直选 2注");
+  EXPECT_EQ(cellText(*list, 1), "5｜6 二星直选 1注");
+  setMultipleAndChase(*list, 3, 2);
+  EXPECT_EQ(list->moneyLabel()->text(), "共9注,");
+  EXPECT_EQ(list->moneyLabel2()->text(), "共54元");
+  EXPECT_EQ(list->makeBetDic().lotteryName, "时时彩");
+  EXPECT_EQ(list->makeBetDic().issue, "88");
+
+  buyAndPay("000001");
+  ASSERT_EQ(payScreens.size(), 1u);
+  EXPECT_EQ(payScreens[0]->payment.amountFen, 5400);
+  auto orders = server->messages(1524);
+  ASSERT_EQ(orders.size(), 1u);
+  const auto& f = orders[0].fields;
+  ASSERT_EQ(f.size(), 10u);
+  EXPECT_EQ(f[1], "006");
+  EXPECT_EQ(f[2], "02");
+  EXPECT_EQ(f[3], "1,2#3-02-2a5#6-01-1");
+  EXPECT_EQ(f[4], "54");
+  EXPECT_EQ(f[6], "2");
+  EXPECT_EQ(f[7], "3");
+  EXPECT_EQ(f[8], "88");
+  ASSERT_EQ(server->betOrders().size(), 1u);
+  EXPECT_EQ(server->betOrders()[0].verdict, "ok");
+  auto opened = platform::UrlOpener::shared().opened();
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0].rfind("https://", 0), 0u) << opened[0];
+}
+
+TEST_F(DigitalLotteryBetViewControllerTest, BigSmallOddEvenIsShownAsAttributesAndSentWithCommas) {
+  auto list = openList({"1#3-01-1"}, 0);
+  ASSERT_TRUE(list);
+  giveHighFreqPeriod("88");
+  EXPECT_EQ(cellText(*list, 0), "大｜单 大小单双 1注");
+  buyAndPay("000001");
+  auto orders = server->messages(1524);
+  ASSERT_EQ(orders.size(), 1u);
+  EXPECT_EQ(orders[0].fields[2], "30");
+  EXPECT_EQ(orders[0].fields[3], "1,3-01-1");
+  ASSERT_EQ(server->betOrders().size(), 1u);
+  EXPECT_EQ(server->betOrders()[0].verdict, "ok");
+  // The shared entries keep the picking screen's form.
+  EXPECT_EQ(*entries, std::vector<std::string>{"1#3-01-1"});
+}
+
+// 20,000 yuan is the most an order may cost; the picker offers 1 to 999 times and 0 to 99 periods.
+TEST_F(DigitalLotteryBetViewControllerTest, TheCeilingAndThePickersRange) {
+  auto list = openList({"1-01-1"}, 1);
+  ASSERT_TRUE(list);
+  EXPECT_EQ(list->picker()->numberOfRows(0), 999);
+  EXPECT_EQ(list->picker()->numberOfRows(1), 100);
+  EXPECT_EQ(list->titleForRow(*list->picker(), 998, 0), "999倍");
+  EXPECT_EQ(list->titleForRow(*list->picker(), 99, 1), "99期");
+  struct Case {
+    std::vector<std::string> rows;
+    int multiple, chase;
+    int64_t total;
+    bool passes;
+  } cases[] = {
+      {{"1-01-1"}, 999, 9, 19980, true},
+      {{"1-01-1"}, 999, 10, 21978, false},
+      {{"0,1,2,3,4-02-5"}, 100, 19, 20000, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.total);
+    *entries = c.rows;
+    setMultipleAndChase(*list, c.multiple, c.chase);
+    EXPECT_EQ(list->totalYuan(), c.total);
+    buyButton();
+    if (c.passes) {
+      // Past the ceiling the next check is the period this game has none of.
+      EXPECT_EQ(alertText(), BetListController::kNoPeriod);
+    } else {
+      EXPECT_EQ(alertText(), BetListController::kOverCeiling);
+    }
+    platform::ui::AlertView::dismissAll();
+    EXPECT_TRUE(payScreens.empty());
+  }
+}
+
+// Without a current period there is nothing to buy into: refused before the payment, every style.
+TEST_F(DigitalLotteryBetViewControllerTest, NoPeriodIsRefusedBeforeThePayScreen) {
+  for (int32_t style : {0, 4, 7, 8}) {
+    SCOPED_TRACE(style);
+    auto list = openList({"1-01-1"}, 0, style);
+    ASSERT_TRUE(list);
+    buyButton();
+    EXPECT_EQ(alertText(), "获取当前期次失败，请刷新后重试");
+    platform::ui::AlertView::dismissAll();
+    EXPECT_TRUE(payScreens.empty());
+    EXPECT_TRUE(server->messages(1524).empty());
+    host->navigation->popToRoot(false);
+    settle();
+  }
+}
+
+// A tapped row goes back to the picking screen by its index in the shared list; a random entry is
+// the picking screen's; "删除" removes the right entry.
+TEST_F(DigitalLotteryBetViewControllerTest, EditingRandomAndDeleteWorkOnTheSharedEntries) {
+  auto list = openList({"1#2-01-1", "3#4-01-1", "5#6-01-1"});
+  ASSERT_TRUE(list);
+  auto cell = std::dynamic_pointer_cast<DigitalLotteryBetCell>(list->tableView()->cellForRow({0, 0}));
+  ASSERT_TRUE(cell);
+  ASSERT_TRUE(inspector().tapControl(*cell->btn()).isOk());
+  ASSERT_TRUE(inspector().tapControl(*cell->btn1()).isOk());
+  EXPECT_EQ(*entries, (std::vector<std::string>{"3#4-01-1", "5#6-01-1"}));
+  EXPECT_EQ(cellText(*list, 1), "5｜6 二星直选 1注");
+
+  tap("增加机选号码");
+  EXPECT_EQ(entries->front(), "7#8-01-1");
+  EXPECT_EQ(list->moneyLabel()->text(), "共3注,");
+
+  ASSERT_TRUE(inspector().tapCell(*list->tableView(), {0, 2}).isOk());
+  settle();
+  EXPECT_EQ(picker->edited, std::vector<int32_t>{2});
+  EXPECT_NE(top(), list);
+}
+
+TEST_F(DigitalLotteryBetViewControllerTest, RefusedAndFailedOrders) {
+  auto list = openList({"1#2-01-1"});
+  ASSERT_TRUE(list);
+  giveHighFreqPeriod("88");
+  server->setFault(1524, Fault::Refused);
+  buyAndPay("000001");
+  EXPECT_EQ(alertText(), "请求被拒绝");
+  platform::ui::AlertView::dismissAll();
+  EXPECT_EQ(top(), list);
+  server->setFault(1524, Fault::None);
+
+  server->script([](standin::LotteryStandin::Script& s) { s.highFreqOrderResult = 0; });
+  buyAndPay("000002");
+  EXPECT_EQ(alertText(), "订单失败");
+  platform::ui::AlertView::dismissAll();
+  EXPECT_EQ(*entries, std::vector<std::string>{"1#2-01-1"});
+  EXPECT_TRUE(platform::UrlOpener::shared().opened().empty());
+}
+
+// An order whose outcome is unknown may have taken the money: only the time-out page, never
+// "订单失败", never sent again.
+TEST_F(DigitalLotteryBetViewControllerTest, AnOrderOfUnknownOutcomeIsNeverShownFailedNorResent) {
+  auto list = openList({"1#2-01-1"});
+  ASSERT_TRUE(list);
+  giveHighFreqPeriod("88");
+  int series = 0;
+  for (Fault fault : {Fault::Drop, Fault::GatewayTimeout, Fault::Cut}) {
+    SCOPED_TRACE(static_cast<int>(fault));
+    server->setFault(1524, fault);
+    const size_t before = server->messages(1524).size();
+    buyAndPay("00000" + std::to_string(++series));
+    EXPECT_EQ(server->messages(1524).size(), before + 1);
+    EXPECT_EQ(alertText(), "<none>");
+    ASSERT_TRUE(std::dynamic_pointer_cast<LotteryOrderTimeOut>(top())) << top()->className();
+    list->buy();
+    settle();
+    EXPECT_EQ(server->messages(1524).size(), before + 1);
+    top()->navigationController()->pop(false);
+    settle();
+  }
+  EXPECT_TRUE(platform::UrlOpener::shared().opened().empty());
+}
+
+}  // namespace
+}  // namespace nvx::lottery::highfreq
