@@ -9,6 +9,7 @@
 #include "lottery/core/LotteryWidgets.h"
 #include "lottery/core/MakeInterface.h"
 #include "lottery/core/MStubBase.h"
+#include "lottery/football/AthleticsBetViewController.h"
 #include "lottery/football/FootBallController.h"
 #include "net/DataStatistics.h"
 #include "platform/foundation/Log.h"
@@ -30,7 +31,6 @@ using platform::ui::Color;
 using platform::ui::Rect;
 
 constexpr const char* kWinLog = "WinViewController";
-constexpr const char* kAthleticsBetClass = "AthleticsBetViewController";
 
 // A day yyyyMMdd of the Gregorian calendar as days since 1970-01-01; nothing for a text that is
 // no such day.
@@ -284,7 +284,10 @@ void WinViewTableCell::buttonTapped(platform::ui::Button& button) {
   if (auto delegate = cellDelegate_.lock()) delegate->selectNumberChanged();
 }
 
-void WinViewTableCell::showSelectView() {}
+void WinViewTableCell::showSelectView() {
+  if (!football_) return;
+  AthleticsSelectView::initWithDelegate(platform::weakSelf(this), football_)->showSelectView();
+}
 
 void WinViewTableCell::selectAthletics(const std::string& choices) {
   if (!football_ || !selectBtn_) return;
@@ -626,9 +629,11 @@ void WinViewController::confirm() {
 }
 
 void WinViewController::handOver(const std::vector<std::shared_ptr<FootBallModel>>& matches) {
-  // The sports bet list is not in this build yet: nothing opens until it is.
-  platform::log::info(kWinLog, std::string(kAthleticsBetClass) + " is not in this build: " +
-                                   std::to_string(matches.size()) + " matches not handed over");
+  auto list = AthleticsBetViewController::create();
+  list->setStyle(11);
+  list->setPlayType(footballStyle_);
+  list->initBetAgainstInfoArray(matches);
+  if (auto navigation = navigationController()) navigation->push(list, true);
 }
 
 void WinViewController::back() {

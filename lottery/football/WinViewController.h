@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "lottery/core/HelpsView.h"
+#include "lottery/football/AthleticsSelectView.h"
 #include "lottery/football/FootballOperations.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
@@ -101,7 +102,7 @@ class FootBallCellDelegate {
 
 // The row of a match on sale: teams, league, logo, end of sales and average odds; play 0 chooses
 // win, draw and loss with three buttons, plays 1 and 2 open the choice pop-up.
-class WinViewTableCell : public platform::ui::TableViewCell {
+class WinViewTableCell : public platform::ui::TableViewCell, public AthleticsSelectViewDelegate {
  public:
   static constexpr const char* kChooseText = "请点击选择投注选项";
   WinViewTableCell(const std::string& reuseIdentifier);
@@ -113,7 +114,7 @@ class WinViewTableCell : public platform::ui::TableViewCell {
   // The choice pop-up of plays 1 and 2; its choices come back through selectAthletics.
   void showSelectView();
   // The chosen texts joined by ","; nothing or the empty text chooses nothing.
-  void selectAthletics(const std::string& choices);
+  void selectAthletics(const std::string& choices) override;
 
   void setCellDelegate(std::weak_ptr<FootBallCellDelegate> delegate) { cellDelegate_ = std::move(delegate); }
   const std::shared_ptr<FootBallModel>& football() const { return football_; }
