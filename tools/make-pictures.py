@@ -506,6 +506,10 @@ LOTTERY_COLOR_BALL = [
     ("check_box_unselected.png", 20, 20, (255, 255, 255), (200, 200, 200)),
     ("check_box_selected.png", 20, 20, (0, 110, 173), (255, 255, 255)),
     ("little_sanjiao.png", 10, 10, (0, 110, 173), (0, 110, 173)),
+    ("syxw_countdown_bg.9.png", 310, 75, (255, 255, 255), (226, 226, 226)),
+    ("syxw_newest_open_d.png", 60, 57, (236, 120, 32), (246, 150, 70)),
+    ("syxw_issue_bg.9.png", 90, 40, (240, 240, 240), (220, 220, 220)),
+    ("syxw_time_bg.9.png", 90, 50, (240, 240, 240), (220, 220, 220)),
 ]
 
 # The scheme rows and the bet detail: the rows' backgrounds, the detail's cards.

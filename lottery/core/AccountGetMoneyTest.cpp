@@ -5,9 +5,11 @@
 #include "lottery/core/AccountGetMoneyController.h"
 #include "lottery/core/AccountGetMoneyThreeController.h"
 #include "lottery/core/AccountGetMoneyTwoController.h"
+#include "lottery/core/LoadingView.h"
 #include "lottery/core/testing/LotteryScreenFixture.h"
 #include "net/ServerConfig.h"
 #include "standin/MainApiStandin.h"
+#include "standin/PageStandin.h"
 
 namespace nvx::lottery {
 namespace {
@@ -90,6 +92,72 @@ TEST_F(AccountGetMoneyTest, VerifiedCardWithdrawalIsCheckedByTheServerAndSetsThe
   EXPECT_EQ(booked[0].amount, "150.00");
   EXPECT_EQ(booked[0].bankCode, "ICBC");
   EXPECT_EQ(booked[0].card, "6222020200001234567");
+}
+
+TEST_F(AccountGetMoneyTest, ABankListRefusalShowsTheServersTextOrAServerError) {
+  using Scripted = standin::MainApiStandin::Scripted;
+  const struct {
+    std::optional<std::string> errMsg;
+    const char* alert;
+  } cases[] = {{std::nullopt, "服务器请求错误"}, {"", "服务器请求错误"}, {"银行列表维护中", "银行列表维护中"}};
+  for (const auto& c : cases) {
+    Scripted refusal;
+    refusal.kind = Scripted::Kind::Envelope;
+    refusal.retCode = "9999";
+    refusal.errMsg = c.errMsg;
+    mainApi->script("getCardInfoAndBankList", refusal, 1);
+    const size_t before = mainApi->http().requests().size();
+    auto form = verifiedForm();
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(await([&] { return mainApi->http().requests().size() >= before + 2; }));
+    settle();
+    EXPECT_EQ(alertText(), c.alert) << c.errMsg.value_or("(none)");
+    platform::ui::AlertView::dismissAll();
+    host->navigation->popToRoot(false);
+    settle();
+  }
+}
+
+TEST_F(AccountGetMoneyTest, TheBankPanelSlidesAndTheNoticeCoversTheFormUntilItsLoadEnds) {
+  // Bound by the typed ID: no bank known yet, so the form offers the bank list.
+  StaticVariable::shared().setPersonID("");
+  identityStep("张三", "11010119900101123X");
+  ASSERT_TRUE(answered(1115, 1));
+  settle();
+  auto form = std::dynamic_pointer_cast<AccountGetMoneyThreeController>(top());
+  ASSERT_TRUE(form);
+  ASSERT_TRUE(await([&] { return mainApi->http().requests().size() >= 2; }));
+  settle();
+  ASSERT_TRUE(form->bankButton());
+  EXPECT_EQ(form->bankButton()->currentTitle(), "中国工商银行");
+  EXPECT_EQ(inspector().first<LoadingView>(), nullptr);
+
+  const double bottom = form->view()->frame().height;
+  auto panel = form->picker()->superview();
+  ASSERT_TRUE(inspector().tapControl(*form->bankButton()).isOk());
+  EXPECT_EQ(panel->frame().y, bottom - 220);   // where it goes
+  platform::RunLoop::main().advance(0.35);
+  EXPECT_FALSE(panel->isHidden());
+  ASSERT_TRUE(inspector().pick(*form->picker(), 0, 1).isOk());
+  tap("确定");
+  platform::RunLoop::main().advance(0.35);
+  EXPECT_TRUE(panel->isHidden());
+  EXPECT_EQ(panel->frame().y, bottom);
+  EXPECT_EQ(form->bankButton()->currentTitle(), "中国建设银行");
+
+  // A notice page held by its server covers the form while it loads; the server going away
+  // ends the load, and the overlay goes with it.
+  standin::PageStandin pages;
+  ASSERT_TRUE(pages.start().isOk());
+  pages.holdPage("/notice");
+  form->noticeView()->loadRequest(platform::ui::WebRequest{pages.url("/notice")});
+  ASSERT_TRUE(await([&] { return pages.waitingCount() == 1; }));
+  settle();
+  EXPECT_NE(inspector().first<LoadingView>(), nullptr);
+  pages.stop();
+  ASSERT_TRUE(await([&] { return !form->noticeView()->isLoading(); }));
+  settle();
+  EXPECT_EQ(inspector().first<LoadingView>(), nullptr);
 }
 
 TEST_F(AccountGetMoneyTest, FormChecksComeInOrderAndNothingIsSentUntilTheyPass) {

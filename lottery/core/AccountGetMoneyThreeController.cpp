@@ -13,6 +13,7 @@
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/Text16.h"
 #include "platform/foundation/WeakSelf.h"
+#include "platform/ui/Animation.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Image.h"
@@ -139,7 +140,11 @@ void AccountGetMoneyThreeController::banklist() {
     auto self = weak.lock();
     if (!self) return;
     if (!reply.isOk()) {
-      AlertManager::alertMessage(reply.text().empty() ? Strings::localized("服务器请求错误") : reply.text());
+      // A refusal without a text of the server's own carries net's stand-in text; the bank list
+      // names it as a server error instead.
+      const bool serverSaidNothing =
+          reply.text().empty() || (reply.isRefused() && reply.text() == Strings::localized("Error_Unknown"));
+      AlertManager::alertMessage(serverSaidNothing ? Strings::localized("服务器请求错误") : reply.text());
       if (self->bankButton_) self->bankButton_->setTitle(Strings::localized("请选择银行"));
       return;
     }
@@ -153,11 +158,36 @@ void AccountGetMoneyThreeController::banklist() {
 
 void AccountGetMoneyThreeController::bankPopPicker() {
   shouKebord();
-  pickerPanel_->setFrame(Rect{0, view()->frame().height - 220, 320, 220});
-  pickerPanel_->setHidden(false);
+  slideBankPanel(true);
 }
 
-void AccountGetMoneyThreeController::bankCancel() { pickerPanel_->setHidden(true); }
+void AccountGetMoneyThreeController::bankCancel() { slideBankPanel(false); }
+
+void AccountGetMoneyThreeController::slideBankPanel(bool up) {
+  const double bottom = view()->frame().height;
+  if (up) {
+    pickerPanel_->setFrame(Rect{0, bottom, 320, 220});
+    pickerPanel_->setHidden(false);
+  }
+  const std::weak_ptr<platform::ui::View> panel = pickerPanel_;
+  platform::ui::animate(
+      0.3, [panel, bottom, up] {
+        if (auto p = panel.lock()) p->setFrame(Rect{0, up ? bottom - 220 : bottom, 320, 220});
+      },
+      [panel, up](bool) {
+        if (auto p = panel.lock(); p && !up) p->setHidden(true);
+      });
+}
+
+void AccountGetMoneyThreeController::webViewDidStartLoad(platform::ui::WebView&) {
+  removeNoticeLoading();
+  noticeLoading_ = LoadingView::loadingViewInView(*view(), "加载中...");
+}
+
+void AccountGetMoneyThreeController::removeNoticeLoading() {
+  if (noticeLoading_) noticeLoading_->removeView();
+  noticeLoading_.reset();
+}
 
 void AccountGetMoneyThreeController::bankChoice() {
   if (pickerRow_ >= 0 && pickerRow_ < static_cast<int>(banks_.size())) {

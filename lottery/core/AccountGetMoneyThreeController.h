@@ -77,12 +77,19 @@ class AccountGetMoneyThreeController : public platform::ui::ViewController,
   // A link tapped in the notice opens in the browser.
   bool webViewShouldStartLoad(platform::ui::WebView&, const platform::ui::WebRequest& request,
                               platform::ui::WebNavigationType type) override;
+  // While the notice loads, "加载中..." covers the form, until the load ends or fails.
+  void webViewDidStartLoad(platform::ui::WebView&) override;
+  void webViewDidFinishLoad(platform::ui::WebView&) override { removeNoticeLoading(); }
+  void webViewDidFailLoad(platform::ui::WebView&, const platform::ui::WebError&) override { removeNoticeLoading(); }
 
  private:
   bool boundBank() const;
   bool boundCard() const;
   std::optional<LotteryWithdrawal> checkedWithdrawal();
   void requestFinishedNew(Reply<LotteryWithdrawalResult> reply);
+  void removeNoticeLoading();
+  // The bank panel slides over 0.3 s: up from the bottom edge, or down and out of sight.
+  void slideBankPanel(bool up);
 
   std::shared_ptr<AccountGetMoneyTwoController> agt2c_;
   std::vector<LotteryBank> banks_;
@@ -96,6 +103,7 @@ class AccountGetMoneyThreeController : public platform::ui::ViewController,
   std::shared_ptr<platform::ui::PickerView> picker_;
   std::shared_ptr<platform::ui::WebView> noticeView_;
   std::shared_ptr<LoadingView> loadingView_;
+  std::shared_ptr<LoadingView> noticeLoading_;
   std::shared_ptr<MStubBase> stub_;
 };
 

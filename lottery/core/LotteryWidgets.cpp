@@ -136,6 +136,11 @@ void setBackAndSubmitButtons(platform::ui::ViewController& screen, std::function
 
 std::shared_ptr<platform::ui::Label> addPickerBars(platform::ui::View& root, const void* owner, const std::string& countText,
                                                    const std::vector<PickerBarZone>& zones) {
+  return addPickerBarsAt(root, owner, countText, zones, isTallScreen() ? 443 : 355, isTallScreen() ? 460 : 372);
+}
+
+std::shared_ptr<platform::ui::Label> addPickerBarsAt(platform::ui::View& root, const void* owner, const std::string& countText,
+                                                     const std::vector<PickerBarZone>& zones, double barY, double toolY) {
   auto whiteLabel = [](Rect frame, const std::string& text, double size) {
     auto label = platform::ui::Label::create(frame, text);
     label->setFont(platform::ui::Font::system(size));
@@ -144,7 +149,6 @@ std::shared_ptr<platform::ui::Label> addPickerBars(platform::ui::View& root, con
     label->setUserInteractionEnabled(false);
     return label;
   };
-  const double barY = isTallScreen() ? 443 : 355;
   auto barPicture = platform::ui::Image::named("background_bluebar_640.png");
   auto bar = platform::ui::ImageView::create(barPicture ? std::optional(barPicture->stretchable(2, 1)) : barPicture);
   bar->setFrame(Rect{0, barY, 320, 18});
@@ -153,7 +157,6 @@ std::shared_ptr<platform::ui::Label> addPickerBars(platform::ui::View& root, con
   countLabel->setTextAlignment(platform::ui::TextAlignment::Center);
   root.addSubview(countLabel);
 
-  const double toolY = isTallScreen() ? 460 : 372;
   auto toolbar = platform::ui::Toolbar::create(Rect{0, toolY, 320, 44});
   toolbar->setBarStyle(platform::ui::BarStyle::Black);
   toolbar->setTintColor(kLotteryBarTint);

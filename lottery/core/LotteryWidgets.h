@@ -104,4 +104,7 @@ struct PickerBarZone {
 // Returns the count line's label.
 std::shared_ptr<platform::ui::Label> addPickerBars(platform::ui::View& root, const void* owner, const std::string& countText,
                                                    const std::vector<PickerBarZone>& zones);
+// The same bars at given heights, for a screen that draws its own navigation bar.
+std::shared_ptr<platform::ui::Label> addPickerBarsAt(platform::ui::View& root, const void* owner, const std::string& countText,
+                                                     const std::vector<PickerBarZone>& zones, double barY, double toolY);
 }  // namespace nvx::lottery

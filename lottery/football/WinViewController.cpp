@@ -10,6 +10,7 @@
 #include "lottery/core/LotteryWidgets.h"
 #include "lottery/core/MakeInterface.h"
 #include "lottery/core/MStubBase.h"
+#include "lottery/football/AthleticsBetViewController.h"
 #include "lottery/football/FootBallController.h"
 #include "net/DataStatistics.h"
 #include "platform/foundation/Log.h"

@@ -138,9 +138,10 @@ TEST_F(WinViewControllerTest, ChoosingCountsMatchesAndConfirmingNeedsTwo) {
   EXPECT_EQ(screen->selectNumberLabel()->text(), "已选择2场");
   ASSERT_TRUE(inspector().tapImage("shuangseqiu_queren.png").isOk());
   settle();
-  EXPECT_EQ(alertText(), "<none>");
-  // Shown again, the rows show the choices the models keep.
-  screen->viewWillAppear(false);
+  EXPECT_EQ(top()->className(), "AthleticsBetViewController");
+  // Back on the selection the rows show the choices the models keep.
+  host->navigation->pop(false);
+  settle();
   EXPECT_TRUE(matchRow(*screen, 0, 0)->winBtn()->isSelected());
 }
 
@@ -154,7 +155,14 @@ TEST_F(WinViewControllerTest, ClearingAsksFirstAndClearsEveryPlaysChoices) {
   auto row = matchRow(*screen, 0, 1);
   EXPECT_EQ(row->letBallLabel()->text(), "vs");
   EXPECT_EQ(row->selectBtn()->currentTitle(), "请点击选择投注选项");
-  row->selectAthletics("1:0,胜其他");
+  ASSERT_TRUE(inspector().tapControl(*row->selectBtn()).isOk());
+  // The pop-up lies over the window in the shared overlay.
+  platform::RunLoop::main().advance(0.5);
+  for (const char* option : {"胜其他", "1:0", "确认"}) {
+    ASSERT_TRUE(platform::ui::Inspector().tap(option).isOk()) << platform::ui::Inspector().render();
+  }
+  platform::RunLoop::main().advance(0.5);
+  EXPECT_EQ(row->selectBtn()->currentTitle(), "1:0,胜其他");
   EXPECT_EQ(row->football()->getRequestSelectString(), std::optional<std::string>("10,90"));
   EXPECT_EQ(screen->selectNumberLabel()->text(), "已选择1场");
   ASSERT_TRUE(inspector().tapImage("shuangseqiu_delete.png").isOk());
