@@ -67,17 +67,6 @@ std::optional<DigitalPlay> digitalPlay(int32_t style, int32_t index) {
   }
 }
 
-std::vector<std::string> splitEntry(const std::string& text, char separator) {
-  std::vector<std::string> parts;
-  size_t start = 0;
-  for (size_t at = text.find(separator); at != std::string::npos; at = text.find(separator, start)) {
-    parts.push_back(text.substr(start, at - start));
-    start = at + 1;
-  }
-  parts.push_back(text.substr(start));
-  return parts;
-}
-
 std::string replaceAll(std::string text, char from, const std::string& to) {
   std::string out;
   for (char c : text) {
@@ -104,6 +93,17 @@ std::string attributesShown(const std::string& numbers) {
 
 }  // namespace
 
+std::vector<std::string> splitDigitalText(const std::string& text, char separator) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  for (size_t at = text.find(separator); at != std::string::npos; at = text.find(separator, start)) {
+    parts.push_back(text.substr(start, at - start));
+    start = at + 1;
+  }
+  parts.push_back(text.substr(start));
+  return parts;
+}
+
 std::optional<DigitalLotteryGame> digitalLotteryGame(int32_t style) {
   if (style < 0 || style >= static_cast<int32_t>(kDigitalGames.size())) return std::nullopt;
   return kDigitalGames[static_cast<size_t>(style)];
@@ -121,7 +121,7 @@ std::string digitalPlayName(int32_t style, int32_t subStateIndex) {
 }
 
 int64_t digitalEntryBets(const std::string& entry) {
-  const auto fields = splitEntry(entry, '-');
+  const auto fields = splitDigitalText(entry, '-');
   if (fields.size() != 3 || fields[2].empty() || fields[2].size() > 18) return 0;
   int64_t bets = 0;
   for (char c : fields[2]) {

@@ -33,6 +33,9 @@ std::string digitalPlayCode(int32_t style, int32_t subStateIndex);
 // The second line of a row: the play's (or for single-play games the game's) name.
 std::string digitalPlayName(int32_t style, int32_t subStateIndex);
 
+// The parts of a text between separators (an empty text is one empty part).
+std::vector<std::string> splitDigitalText(const std::string& text, char separator);
+
 // The bets of one entry (its third field), 0 when that is not a whole decimal number.
 int64_t digitalEntryBets(const std::string& entry);
 // The sum over all entries, saturating rather than wrapping.

@@ -69,16 +69,20 @@ inline bool httpAnswered() {
   return platform::net::HttpRequest::unsettledStarts() <= standin::HttpStandin::heldAnywhere();
 }
 
-// Runs the main loop until pred() holds or virtualSeconds of virtual time have passed: socket
+// Runs the main loop until wanted() holds or virtualSeconds of virtual time have passed: socket
 // traffic in real time between the steps of virtual time, timer by timer, each step's traffic
 // arrived before the next step. repliesIn tells when the replies the test waits for are in (by
 // default: every HTTP request answered but those held on purpose); each step waits for it too, in
 // real time, and for what the traffic set off, so that a loaded machine's late reply never lets
 // virtual time run past it.
-inline bool pumpUntil(const std::function<bool()>& pred, double virtualSeconds,
+inline bool pumpUntil(const std::function<bool()>& wanted, double virtualSeconds,
                       const std::function<bool()>& repliesIn = httpAnswered) {
   auto& loop = platform::RunLoop::main();
   auto& barrier = platform::Process::current().shared<LoopbackBarrier>();
+  // Once wanted() has held it is not asked again: a step that acts (a tap, a swipe) would act a
+  // second time, and the screen it changed may well say no then.
+  bool held = false;
+  const std::function<bool()> pred = [&] { return held || (held = wanted()); };
   auto settled = [&] {
     for (int round = 0; round < 8; ++round) {
       // A moment of real time for the threads no reply count covers (the box's).
