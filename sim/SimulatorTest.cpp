@@ -1140,6 +1140,39 @@ TEST_F(SimulatorTest, TheBundledThreeDScriptOrdersBothGamesFromTheWallet) {
   EXPECT_EQ(opened, 2u) << out.str();
 }
 
+// The bundled football script, as `scripts/demo lottery-football` runs it: the match days, the
+// selection with outcomes on two days, the bet list with a pass type and a banker, the real
+// multi-pay screen paying from the wallet, the list's new login and the order, which the lottery
+// stand-in counted again and took; the football screens close for the purchase page.
+TEST_F(SimulatorTest, TheBundledFootballScriptOrdersAPassTypeWithABanker) {
+  std::ostringstream out;
+  Simulator simulator(out, &standins);
+  simulator.setStopOnFailure(true);
+  std::vector<std::string> passed;
+  std::vector<std::string> shown;  // the screens on top, presented ones too
+  ASSERT_TRUE(runBundledScript(simulator, "lottery-football.txt", passed, [&](const std::string&) {
+    auto top = platform::ui::Inspector().topScreen();
+    if (top && (shown.empty() || shown.back() != top->className())) shown.push_back(top->className());
+  }));
+  ASSERT_EQ(simulator.failures(), 0) << out.str();
+  EXPECT_EQ(shown, (std::vector<std::string>{"HomeViewController", "LoginViewController", "ActivationWalletViewController",
+                                             "TransferViewController", "HomeViewController", "TabBarController",
+                                             "FootBallController", "WinViewController", "AthleticsBetViewController",
+                                             "NVXMultPayViewController", "TabBarController"}))
+      << ::testing::PrintToString(shown);
+  auto orders = standins.lottery().betOrders();
+  ASSERT_EQ(orders.size(), 1u) << out.str();
+  EXPECT_EQ(orders[0].lotteryId, "200");
+  EXPECT_EQ(orders[0].verdict, "ok");
+  EXPECT_EQ(orders[0].result, 1);
+  EXPECT_EQ(orders[0].totalYuan, "4");
+  EXPECT_EQ(orders[0].period, "20131106");
+  EXPECT_NE(orders[0].bets.find(":3,0:1|2*1-00-2"), std::string::npos) << orders[0].bets;
+  EXPECT_EQ(standins.lottery().messages(1505).size(), 2u);
+  EXPECT_NE(out.str().find("https://127.0.0.1"), std::string::npos);
+  EXPECT_NE(out.str().find("/360/iosWeb?go=buy&uid=70001"), std::string::npos) << out.str();
+}
+
 // The bundled trade-record script, as `scripts/demo records` runs it: the login the box asks for,
 // the first page and the next ones scrolled and pulled up to the last (23 trades), the filter by
 // type, and a receipt's detail with the receiving account.

@@ -42,6 +42,8 @@ ENDINGS = {
     "lottery-bet": {"seen": ["您选择了7注,共14元", "36.00", "/360/iosWeb?go=buy&uid=70001"], "end": ["购彩大厅"]},
     "lottery-3d": {"seen": ["您选择了4注，共8元", "3D投注列表", "8.00 元", "排列三投注列表", "4.00 元", "/360/iosWeb?go=buy&uid=70001"],
                    "end": ["购彩大厅"]},
+    "lottery-football": {"seen": ["您共选择了2场比赛，定胆1场", "您选择了2注，共4元", "4.00 元", "/360/iosWeb?go=buy&uid=70001"],
+                         "end": ["购彩大厅"]},
     "lottery-chase": {"seen": ["在追(3/10)", "追号详情-双色球", "撤销成功"], "end": ["双色球全部详情", "用户撤销"]},
 }
 # The README's example of one's own script: no such file is bundled, so the demo says so.

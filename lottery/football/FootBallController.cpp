@@ -93,6 +93,8 @@ void FootBallController::viewDidLoad() {
     bar->setBackgroundImage(picture->stretchable(10, 8), platform::ui::ControlState::Highlighted);
   }
   bar->setClipsToBounds(true);
+  // The bar only shows the notices: it takes no taps.
+  bar->setUserInteractionEnabled(false);
   showNews_ = platform::ui::Label::create(kGreetingFrame);
   showNews_->setFont(kNoticeFont);
   showNews_->setBackgroundColor(Color::clear());

@@ -1,3 +1,4 @@
+#include "lottery/football/AthleticsBetViewController.h"
 #include "lottery/football/WinViewController.h"
 
 #include <cstdio>
