@@ -1,0 +1,138 @@
+// The high-frequency picking screen as a user drives it: balls tapped per play, "确认" with its
+// checks, the bet list it opens over the shared entries (one play a list), and an entry brought
+// back from the list and replaced in place.
+#include <gtest/gtest.h>
+
+#include "lottery/core/testing/LotteryScreenFixture.h"
+#include "lottery/highfreq/ConstantlyLotteryViewController.h"
+#include "lottery/highfreq/DigitalLotteryBetViewController.h"
+#include "lottery/highfreq/HighFreqPlays.h"
+#include "lottery/highfreq/HighFreqScreens.h"
+
+namespace nvx::lottery::highfreq {
+namespace {
+
+class ConstantlyLotteryViewControllerTest : public lottery::testing::LotteryScreenFixture {
+ protected:
+  void SetUp() override {
+    LotteryScreenFixture::SetUp();
+    highfreq::registerScreens();
+    root = enter();
+    EXPECT_TRUE(answered(1505, 1));
+    screen = std::dynamic_pointer_cast<ConstantlyLotteryViewController>(
+        ScreenRegistry::shared().create(ConstantlyLotteryViewController::kClassName));
+    ASSERT_TRUE(screen);
+    host->navigation->push(screen, false);
+    settle();
+  }
+  void tapBall(TenBallView& row, int32_t ball) {
+    ASSERT_FALSE(row.isHidden());
+    auto status = inspector().tapControl(*row.buttonArray().at(static_cast<size_t>(ball)));
+    ASSERT_TRUE(status.isOk()) << status.message();
+  }
+  void tapDigits(int32_t row, std::initializer_list<int32_t> balls) {
+    for (int32_t b : balls) tapBall(*screen->digitRow(row), b);
+  }
+  void confirm() {
+    screen->comfirmSelectNumber();
+    settle();
+  }
+  void backToPicker() {
+    tap("增加普通投注");
+    settle();
+    ASSERT_EQ(top(), screen);
+  }
+
+  std::shared_ptr<TabBarController> root;
+  std::shared_ptr<ConstantlyLotteryViewController> screen;
+};
+
+TEST_F(ConstantlyLotteryViewControllerTest, ConfirmedSelectionsOpenTheListOnePlayAtATime) {
+  screen->selectPlayWay(kTwoStarDirect);
+  EXPECT_TRUE(screen->digitRow(2)->isHidden());
+  tapDigits(3, {2, 1});
+  tapDigits(4, {3});
+  EXPECT_EQ(screen->betCountLabel()->text(), "您选择了2注,共4元");
+  confirm();
+  auto list = std::dynamic_pointer_cast<DigitalLotteryBetViewController>(top());
+  ASSERT_TRUE(list);
+  EXPECT_EQ(list->title(), "时时彩投注列表");
+  EXPECT_EQ(list->subStateIndex(), kTwoStarDirect);
+  EXPECT_EQ(*screen->lotteryBetArray(), std::vector<std::string>{"1,2#3-02-2"});
+  EXPECT_TRUE(screen->selectNumberArray().empty());
+
+  // Another play's entry empties the list first.
+  backToPicker();
+  screen->selectPlayWay(kThreeStarDirect);
+  tapDigits(2, {1, 2});
+  tapDigits(3, {3});
+  tapDigits(4, {4});
+  confirm();
+  EXPECT_EQ(*screen->lotteryBetArray(), std::vector<std::string>{"1,2#3#4-02-2"});
+  EXPECT_EQ(std::dynamic_pointer_cast<DigitalLotteryBetViewController>(top())->subStateIndex(), kThreeStarDirect);
+}
+
+TEST_F(ConstantlyLotteryViewControllerTest, AttributeRowsKeepTheLastAttributeTapped) {
+  tapBall(*screen->attributeRow(0), 0);  // 大
+  tapBall(*screen->attributeRow(0), 1);  // 小
+  tapBall(*screen->attributeRow(1), 2);  // 单
+  EXPECT_FALSE(screen->attributeRow(0)->buttonArray()[0]->isSelected());
+  EXPECT_EQ(screen->attributeRow(0)->getSelectBallNumber(), 1);
+  confirm();
+  EXPECT_EQ(*screen->lotteryBetArray(), std::vector<std::string>{"2#3-01-1"});
+}
+
+// A refused selection changes neither the selection nor the list.
+TEST_F(ConstantlyLotteryViewControllerTest, RefusalsLeaveSelectionAndList) {
+  struct Case {
+    int32_t play;
+    std::vector<std::pair<int32_t, int32_t>> balls;  // row in the screen's numbering, ball
+    const char* alert;
+  } cases[] = {
+      {kTwoStarGroup, {{-1, 0}, {-1, 1}, {-1, 2}, {-1, 3}, {-1, 4}, {-1, 5}, {-1, 6}, {-1, 7}}, kTooManyTwoStarGroup},
+      {kFiveStarAll, {{0, 1}, {0, 2}, {1, 3}, {2, 4}, {3, 5}, {4, 6}}, kOneNumberEachPlace},
+      {kThreeStarGroupSix, {{-1, 1}, {-1, 2}}, kNoBetSelected},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.alert);
+    screen->selectPlayWay(c.play);
+    for (const auto& [row, ball] : c.balls) tapBall(row < 0 ? *screen->aloneBallsView() : *screen->digitRow(row), ball);
+    const auto before = screen->selectNumberArray();
+    confirm();
+    EXPECT_EQ(alertText(), c.alert);
+    platform::ui::AlertView::dismissAll();
+    EXPECT_EQ(top(), screen);
+    EXPECT_EQ(screen->selectNumberArray(), before);
+    EXPECT_TRUE(screen->lotteryBetArray()->empty());
+    screen->selectPlayWay(kOneStarDirect);
+  }
+  screen->pushBettingList();
+  EXPECT_EQ(alertText(), kNoBetsCollected);
+}
+
+// An entry tapped in the list comes back selected; "确认" replaces it where it was.
+TEST_F(ConstantlyLotteryViewControllerTest, AnEntryIsChangedInPlace) {
+  screen->setRandom([](int32_t) { return 5; });
+  screen->selectPlayWay(kTwoStarDirect);
+  tapDigits(3, {1});
+  tapDigits(4, {2});
+  confirm();
+  auto list = std::dynamic_pointer_cast<DigitalLotteryBetViewController>(top());
+  ASSERT_TRUE(list);
+  tap("增加机选号码");
+  EXPECT_EQ(*screen->lotteryBetArray(), (std::vector<std::string>{"5#6-01-1", "1#2-01-1"}));
+
+  ASSERT_TRUE(inspector().tapCell(*list->tableView(), {0, 1}).isOk());
+  settle();
+  ASSERT_EQ(top(), screen);
+  EXPECT_EQ(screen->editBetIndex(), 1);
+  EXPECT_EQ(screen->selectNumberArray(), (std::set<int32_t>{301, 402}));
+  EXPECT_TRUE(screen->digitRow(3)->buttonArray()[1]->isSelected());
+  tapDigits(4, {7});
+  confirm();
+  EXPECT_EQ(*screen->lotteryBetArray(), (std::vector<std::string>{"5#6-01-1", "1#2,7-02-2"}));
+  EXPECT_EQ(screen->editBetIndex(), ConstantlyLotteryViewController::kUnset);
+}
+
+}  // namespace
+}  // namespace nvx::lottery::highfreq
