@@ -30,7 +30,8 @@ class ChooseBankViewControllerTest : public testing::TransferTestFixture {
     push(chooser);
     EXPECT_TRUE(awaitReply([&] { return calls("getBankListForPay") > asked_; }));
     ++asked_;
-    platform::RunLoop::main().drainIoUntil([] { return false; }, std::chrono::milliseconds(50));
+    // The server has counted the request; its reply may still be on its way.
+    EXPECT_TRUE(platform::testing::settleIo());
     return chooser;
   }
   size_t asked_ = 0;

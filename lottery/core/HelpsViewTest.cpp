@@ -112,6 +112,13 @@ TEST_F(HelpsViewTest, ATappedLinkOpensTheSystemBrowserAndThePageStays) {
 
 // A screen that goes while its page is on the way leaves no spinner in the status bar.
 TEST_F(HelpsViewTest, LeavingBeforeThePageArrivesStopsTheNetworkSpinner) {
+  // The page is kept back until the screen has gone: a fast reply could otherwise be in before the
+  // first look.
+  auto& http = server->http();
+  http.route("GET", "/360/daigou.html", [&http](const standin::HttpStandin::Request&) {
+    (void)http.holdUntilReleased();
+    return standin::HttpStandin::Reply::text("<html><body>late</body></html>", 200);
+  });
   auto help = HelpsView::create();
   host->navigation->push(help, false);
   platform::RunLoop::main().runUntilIdle();
@@ -119,6 +126,7 @@ TEST_F(HelpsViewTest, LeavingBeforeThePageArrivesStopsTheNetworkSpinner) {
   EXPECT_TRUE(platform::ui::Application::shared().isNetworkActivityIndicatorVisible());
   help->popTo();
   help.reset();
+  http.releaseHeld();
   settle();
   EXPECT_FALSE(platform::ui::Application::shared().isNetworkActivityIndicatorVisible());
 }
