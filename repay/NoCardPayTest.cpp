@@ -376,7 +376,11 @@ TEST_F(NoCardPayTest, AFeeReplyArrivingAfterTheReaderWasPulledIsDroppedAndTheScr
   EXPECT_EQ(inspector().topAlert()->tag(), NVXNoCardPayViewController::kReaderAlertTag);
   ASSERT_TRUE(awaitReply([&] { return server->http().heldCount() == 1; }));
   server->http().releaseHeld();
-  ASSERT_TRUE(awaitReply([&] { return calls("queryTrans") >= 1 && !spinning(); }));
+  // The server counts the fee query before its reply leaves: the client has heard it only once
+  // every request has settled.
+  ASSERT_TRUE(awaitReply([&] { return calls("queryTrans") >= 1; }));
+  ASSERT_TRUE(platform::testing::settleIo());
+  ASSERT_TRUE(awaitReply([&] { return !spinning(); }));
   settle();
   // No fee alert over the reader's alert, and nothing committed.
   EXPECT_EQ(platform::ui::AlertView::visible().size(), 1u);
