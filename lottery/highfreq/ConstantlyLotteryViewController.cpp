@@ -4,9 +4,11 @@
 
 #include "lottery/core/BetMenu.h"
 #include "lottery/core/CountdownView.h"
+#include "lottery/core/HelpsView.h"
 #include "lottery/core/JVQButtonCreater.h"
 #include "lottery/core/LotteryWidgets.h"
 #include "lottery/core/MakeInterface.h"
+#include "lottery/core/StaticVariable.h"
 #include "lottery/highfreq/DigitalLotteryGames.h"
 #include "lottery/highfreq/HighFreqPlays.h"
 #include "net/DataStatistics.h"
@@ -114,6 +116,9 @@ void ConstantlyLotteryViewController::viewDidLoad() {
   auto backButton = JVQButtonCreater::backBarButton();
   backButton->addTarget(this, platform::ui::ControlEvent::TouchUpInside, on(&ConstantlyLotteryViewController::back));
   navigationItem().setLeftBarButtonItem(platform::ui::BarButtonItem::withCustomView(backButton));
+  auto help = JVQButtonCreater::barButtonWithText(Strings::localized("帮助"));
+  help->addTarget(this, platform::ui::ControlEvent::TouchUpInside, on(&ConstantlyLotteryViewController::popToWanFa));
+  navigationItem().setRightBarButtonItem(platform::ui::BarButtonItem::withCustomView(help));
   titleBtn_ = platform::ui::Button::create(Rect{0, 0, 160, 35});
   titleBtn_->setTitleFont(platform::ui::Font::boldSystem(20));
   titleBtn_->setImage(platform::ui::Image::named("togetBuy_title_triangle1"));
@@ -307,6 +312,13 @@ void ConstantlyLotteryViewController::editLotteryWithIndex(int32_t index) {
 void ConstantlyLotteryViewController::back() {
   if (countdownView_) countdownView_->cancel();
   dismissModal(true);
+}
+
+void ConstantlyLotteryViewController::popToWanFa() {
+  StaticVariable::shared().setZero(kHelpZero);
+  auto help = HelpsView::create();
+  help->setHelpIndex(kHelpIndex);
+  if (auto navigation = navigationController()) navigation->push(help, true);
 }
 
 }  // namespace nvx::lottery::highfreq

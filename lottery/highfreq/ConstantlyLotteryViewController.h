@@ -64,6 +64,9 @@ class ConstantlyLotteryViewController : public platform::ui::ViewController,
                                         public PlayWaySelectViewDelegate {
  public:
   static constexpr const char* kClassName = "ConstantlyLotteryViewController";
+  // The session's zero and the help index of the play rules "帮助" opens.
+  static constexpr int32_t kHelpZero = 6;
+  static constexpr int kHelpIndex = 106;
   static constexpr int32_t kUnset = std::numeric_limits<int32_t>::max();
 
   ConstantlyLotteryViewController() = default;
@@ -88,6 +91,8 @@ class ConstantlyLotteryViewController : public platform::ui::ViewController,
   void addRandomOneLottery();
   void pushBettingList();
   void back();
+  // "帮助": the high-frequency play rules.
+  void popToWanFa();
   void editLotteryWithIndex(int32_t index) override;
   void addRandomLottery() override;
 

@@ -3,6 +3,8 @@
 // back from the list and replaced in place.
 #include <gtest/gtest.h>
 
+#include "lottery/core/HelpsView.h"
+#include "lottery/core/StaticVariable.h"
 #include "lottery/core/testing/LotteryScreenFixture.h"
 #include "lottery/highfreq/ConstantlyLotteryViewController.h"
 #include "lottery/highfreq/DigitalLotteryBetViewController.h"
@@ -111,6 +113,29 @@ TEST_F(ConstantlyLotteryViewControllerTest, RefusalsLeaveSelectionAndList) {
 }
 
 // An entry tapped in the list comes back selected; "确认" replaces it where it was.
+// "帮助" shows the high-frequency play rules over the picker and sets the session's zero; the
+// help's back returns to the picker with its selection.
+TEST_F(ConstantlyLotteryViewControllerTest, HelpShowsTheHighFrequencyRules) {
+  screen->selectPlayWay(kTwoStarDirect);
+  tapDigits(3, {1});
+  const auto& item = screen->navigationItem().rightBarButtonItem();
+  auto button = item ? std::dynamic_pointer_cast<platform::ui::Button>(item->customView()) : nullptr;
+  ASSERT_TRUE(button);
+  EXPECT_EQ(button->title(platform::ui::ControlState::Normal), "帮助");
+  // The test host's navigation shows no bar: the bar button's action as a tap sends it.
+  button->sendActions(platform::ui::ControlEvent::TouchUpInside);
+  settle();
+  EXPECT_EQ(StaticVariable::shared().zero(), 6);
+  auto help = std::dynamic_pointer_cast<HelpsView>(top());
+  ASSERT_TRUE(help);
+  EXPECT_EQ(help->title(), "时时彩玩法帮助");
+  EXPECT_EQ(help->helpIndex(), 106);
+  help->popTo();
+  settle();
+  EXPECT_EQ(top(), screen);
+  EXPECT_EQ(screen->selectNumberArray().size(), 1u);
+}
+
 TEST_F(ConstantlyLotteryViewControllerTest, AnEntryIsChangedInPlace) {
   screen->setRandom([](int32_t) { return 5; });
   screen->selectPlayWay(kTwoStarDirect);
