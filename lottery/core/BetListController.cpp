@@ -350,12 +350,18 @@ void BetListController::randomChoiceOne() {
 
 void BetListController::deleteAll() {
   if (rowsEmpty()) {
-    showLotteryAlert("投注列表无投注信息");
+    showLotteryAlert(listAlerts().emptyList);
     return;
   }
-  auto alert = platform::ui::AlertView::create(Strings::localized("您确定要清空投注列表么？"), "", Strings::localized("取消"),
+  askQuestion("您确定要清空投注列表么？", listAlerts().clearTag);
+}
+
+void BetListController::askQuestion(const std::string& question, int tag) {
+  std::string text = Strings::localized(question);
+  const bool asTitle = listAlerts().questionAsTitle;
+  auto alert = platform::ui::AlertView::create(asTitle ? text : "", asTitle ? "" : text, Strings::localized("取消"),
                                                {Strings::localized("确定")});
-  alert->setTag(kClearAlertTag);
+  alert->setTag(tag);
   alert->setDelegate(platform::weakSelf(this));
   alert->show();
 }
@@ -367,11 +373,7 @@ void BetListController::popT() {
     if (auto navigation = navigationController()) navigation->pop(true);
     return;
   }
-  auto alert = platform::ui::AlertView::create(Strings::localized(leaveQuestion()), "", Strings::localized("取消"),
-                                               {Strings::localized("确定")});
-  alert->setTag(kBackAlertTag);
-  alert->setDelegate(platform::weakSelf(this));
-  alert->show();
+  askQuestion(leaveQuestion(), listAlerts().backTag);
 }
 
 int32_t BetListController::chaseRows() const {
@@ -594,28 +596,25 @@ void BetListController::orderPlaced() {
 }
 
 void BetListController::alertViewClickedButtonAtIndex(platform::ui::AlertView& alert, int index) {
-  switch (alert.tag()) {
-    case kBackAlertTag:
-      if (index != 1) return;
-      popBool_ = false;
-      clearRows();
-      if (auto navigation = navigationController()) navigation->pop(true);
-      return;
-    case kClearAlertTag:
-      if (index != 1) return;
-      clearRows();
-      refreshTotals();
-      moneyLabel_->setText("共0注");
-      moneyLabel2_->setText("共0元");
-      tableView_->reloadData();
-      if (auto navigation = navigationController()) navigation->popToRoot(true);
-      return;
-    case kLeaveLotteryAlertTag:
-      leaveLotteryForHostLogin(*this);
-      return;
-    default:
-      return;
+  const ListAlerts alerts = listAlerts();
+  if (alert.tag() == alerts.backTag) {
+    if (index != 1) return;
+    popBool_ = false;
+    clearRows();
+    if (auto navigation = navigationController()) navigation->pop(true);
+    return;
   }
+  if (alert.tag() == alerts.clearTag) {
+    if (index != 1) return;
+    clearRows();
+    refreshTotals();
+    moneyLabel_->setText("共0注");
+    moneyLabel2_->setText("共0元");
+    tableView_->reloadData();
+    if (auto navigation = navigationController()) navigation->popToRoot(true);
+    return;
+  }
+  if (alert.tag() == kLeaveLotteryAlertTag) leaveLotteryForHostLogin(*this);
 }
 
 }  // namespace nvx::lottery

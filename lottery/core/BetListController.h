@@ -135,6 +135,15 @@ class BetListController : public platform::ui::ViewController,
   BetListController() = default;
 
   // --- what a game's list says ---
+  // The tags of the back and clear questions, whether a question is the alert's title or its
+  // message (under an empty title), and the message of "清空列表" on an empty list.
+  struct ListAlerts {
+    int backTag = kBackAlertTag;
+    int clearTag = kClearAlertTag;
+    bool questionAsTitle = true;
+    const char* emptyList = "投注列表无投注信息";
+  };
+  virtual ListAlerts listAlerts() const { return {}; }
   virtual std::string listTitle() const = 0;
   // The game's name on the multi-pay screen.
   virtual std::string lotteryName() const = 0;
@@ -189,6 +198,7 @@ class BetListController : public platform::ui::ViewController,
   void handBackToPicking();
   void slidePicker(bool up);
   void showOverlay();
+  void askQuestion(const std::string& question, int tag);
   void removeOverlay();
   void loginArrived(Reply<LotteryLoginReply> reply);
   void orderArrived(Reply<LotteryBetOrderResult> reply);

@@ -32,6 +32,9 @@ class DigitalLotteryBetViewController : public BetListController {
  public:
   static constexpr const char* kClassName = "DigitalLotteryBetViewController";
   static constexpr const char* kLeaveQuestion = "您确定退出投注么？一旦退出，您的投注将被清空";
+  static constexpr int kBackAlertTag = 1001;
+  static constexpr int kClearAlertTag = 2001;
+  static constexpr const char* kEmptyList = "您的投注列表为空";
   // The chase column offers 0 to 99 periods.
   static constexpr int32_t kChaseChoices = 100;
 
@@ -53,6 +56,7 @@ class DigitalLotteryBetViewController : public BetListController {
   std::string listTitle() const override;
   std::string lotteryName() const override;
   std::string leaveQuestion() const override { return kLeaveQuestion; }
+  ListAlerts listAlerts() const override { return {kBackAlertTag, kClearAlertTag, false, kEmptyList}; }
   bool refusedOrderLeaves() const override { return false; }
   bool showsBetsTimesMultiple() const override { return true; }
 

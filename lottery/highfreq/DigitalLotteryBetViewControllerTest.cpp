@@ -74,8 +74,9 @@ class DigitalLotteryBetViewControllerTest : public lottery::testing::LotteryScre
     tap("确定");
     settle();
   }
-  void buyButton() {
-    auto caption = inspector().byText("确认购买");
+  void buyButton() { bottomButton("确认购买"); }
+  void bottomButton(std::string_view text) {
+    auto caption = inspector().byText(text);
     auto zone = caption ? std::dynamic_pointer_cast<platform::ui::Control>(caption->superview()) : nullptr;
     ASSERT_TRUE(zone) << inspector().render();
     ASSERT_TRUE(inspector().tapControl(*zone).isOk());
@@ -225,6 +226,55 @@ TEST_F(DigitalLotteryBetViewControllerTest, EditingRandomAndDeleteWorkOnTheShare
   settle();
   EXPECT_EQ(picker->edited, std::vector<int32_t>{2});
   EXPECT_NE(top(), list);
+}
+
+// The list's own questions: "清空列表" and the back button ask (in the message, under an empty
+// title) with their own tags and say
+// "您的投注列表为空" on an empty list; "取消" keeps the entries, "确定" empties the shared list
+// (the picker sees none) and closes the list.
+TEST_F(DigitalLotteryBetViewControllerTest, ClearAndBackAskWithTheListsOwnAlerts) {
+  auto list = openList({});
+  ASSERT_TRUE(list);
+  bottomButton("清空列表");
+  EXPECT_EQ(alertText(), "您的投注列表为空");
+  platform::ui::AlertView::dismissAll();
+  host->navigation->popToRoot(false);
+  settle();
+
+  struct Case {
+    const char* name;
+    bool clear;
+    int tag;
+    const char* question;
+  };
+  for (const Case& c : {Case{"clear", true, 2001, "您确定要清空投注列表么？"},
+                        Case{"back", false, 1001, DigitalLotteryBetViewController::kLeaveQuestion}}) {
+    SCOPED_TRACE(c.name);
+    list = openList({"1#2-01-1", "3#4-01-1"});
+    ASSERT_TRUE(list);
+    for (int button : {0, 1}) {
+      if (c.clear) {
+        bottomButton("清空列表");
+      } else {
+        list->popT();
+      }
+      auto alert = platform::ui::AlertView::top();
+      ASSERT_TRUE(alert);
+      EXPECT_EQ(alert->tag(), c.tag);
+      EXPECT_EQ(alert->title(), "");
+      EXPECT_EQ(alert->message(), c.question);
+      alert->dismissWithClickedButtonIndex(button, false);
+      settle();
+      if (button == 0) {
+        EXPECT_EQ(entries->size(), 2u);
+        EXPECT_EQ(top(), list);
+      }
+    }
+    EXPECT_TRUE(entries->empty());
+    EXPECT_NE(top(), list);
+    host->navigation->popToRoot(false);
+    settle();
+  }
 }
 
 TEST_F(DigitalLotteryBetViewControllerTest, RefusedAndFailedOrders) {
