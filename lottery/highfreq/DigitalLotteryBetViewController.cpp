@@ -79,4 +79,13 @@ LotteryBetOrder DigitalLotteryBetViewController::rowsOrder() const {
   return order;
 }
 
+bool DigitalLotteryBetViewController::commitEditing(platform::ui::TableView&,
+                                                    platform::ui::TableViewCellEditingStyle style,
+                                                    platform::ui::IndexPath path) {
+  if (style != platform::ui::TableViewCellEditingStyle::Delete) return false;
+  if (path.row < 0 || static_cast<size_t>(path.row) >= rowCount()) return false;
+  deleteCell(path.row);
+  return true;
+}
+
 }  // namespace nvx::lottery::highfreq

@@ -52,6 +52,13 @@ class DigitalLotteryBetViewController : public BetListController {
   int32_t style() const { return style_; }
   int32_t subStateIndex() const { return subStateIndex_; }
 
+  // A row swiped away and its "删除" confirmed goes like the row's own delete button.
+  bool commitEditing(platform::ui::TableView&, platform::ui::TableViewCellEditingStyle style,
+                     platform::ui::IndexPath path) override;
+  std::optional<std::string> titleForDeleteConfirmation(platform::ui::TableView&, platform::ui::IndexPath) override {
+    return "删除";
+  }
+
  protected:
   std::string listTitle() const override;
   std::string lotteryName() const override;

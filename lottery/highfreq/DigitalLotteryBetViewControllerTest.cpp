@@ -207,7 +207,7 @@ TEST_F(DigitalLotteryBetViewControllerTest, NoPeriodIsRefusedBeforeThePayScreen)
 }
 
 // A tapped row goes back to the picking screen by its index in the shared list; a random entry is
-// the picking screen's; "删除" removes the right entry.
+// the picking screen's; "删除" and a swipe remove the right entry.
 TEST_F(DigitalLotteryBetViewControllerTest, EditingRandomAndDeleteWorkOnTheSharedEntries) {
   auto list = openList({"1#2-01-1", "3#4-01-1", "5#6-01-1"});
   ASSERT_TRUE(list);
@@ -222,9 +222,15 @@ TEST_F(DigitalLotteryBetViewControllerTest, EditingRandomAndDeleteWorkOnTheShare
   EXPECT_EQ(entries->front(), "7#8-01-1");
   EXPECT_EQ(list->moneyLabel()->text(), "共3注,");
 
-  ASSERT_TRUE(inspector().tapCell(*list->tableView(), {0, 2}).isOk());
+  // A swipe deletes the row it crossed, and the totals follow.
+  EXPECT_TRUE(list->tableView()->swipeToDelete({0, 1}));
+  EXPECT_EQ(*entries, (std::vector<std::string>{"7#8-01-1", "5#6-01-1"}));
+  EXPECT_EQ(list->moneyLabel()->text(), "共2注,");
+  EXPECT_EQ(cellText(*list, 1), "5｜6 二星直选 1注");
+
+  ASSERT_TRUE(inspector().tapCell(*list->tableView(), {0, 1}).isOk());
   settle();
-  EXPECT_EQ(picker->edited, std::vector<int32_t>{2});
+  EXPECT_EQ(picker->edited, std::vector<int32_t>{1});
   EXPECT_NE(top(), list);
 }
 
