@@ -19,6 +19,7 @@
 #include "pay/SwipeViewController.h"
 #include "platform/device/UrlOpener.h"
 #include "platform/foundation/Strings.h"
+#include "platform/testing/Settle.h"
 #include "platform/ui/ActionSheet.h"
 #include "standin/mainapi/InsuranceRoutes.h"
 
@@ -572,7 +573,8 @@ TEST_F(InsuranceTest, ScreensLeftBeforeTheirRepliesOpenNothing) {
   RunLoop::main().advance(1);
   EXPECT_TRUE(gone.expired());
   server->http().releaseHeld();
-  RunLoop::main().drainIoUntil([] { return false; }, std::chrono::milliseconds(200));
+  // Every reply on its way has been handled, however late a loaded machine makes it.
+  EXPECT_TRUE(platform::testing::settleIo());
   RunLoop::main().advance(1);
   EXPECT_EQ(top(), services->navigation->stack().front());
 

@@ -15,6 +15,7 @@
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/media/Camera.h"
+#include "platform/testing/Settle.h"
 #include "standin/mainapi/UtilityRoutes.h"
 
 namespace nvx {
@@ -213,7 +214,8 @@ TEST_F(UtilityBillsTest, ADescriptionForAnAreaTheUserLeftIsDropped) {
   screen->setSelectedCity(area("北京", "110000"));
   ASSERT_TRUE(awaitReply([&] { return calls("getBizConfig") >= 3; }));  // the slow reply is held back
   ASSERT_TRUE(pump([&] { return !screen->formState().inputForm.empty(); }));
-  platform::RunLoop::main().drainIoUntil([] { return false; }, std::chrono::milliseconds(500));
+  // Every reply on its way has been handled, however late a loaded machine makes it.
+  EXPECT_TRUE(platform::testing::settleIo());
   RunLoop::main().advance(1);
   EXPECT_EQ(screen->formState().subbid, "BJWATER") << "the slow Shanghai reply came last and was dropped";
   EXPECT_FALSE(screen->noteInfo().has_value());

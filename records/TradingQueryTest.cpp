@@ -1,6 +1,7 @@
 // The trade history as a user pages and filters it, against the stand-in's test trades.
 #include <gtest/gtest.h>
 
+#include "platform/testing/Settle.h"
 #include "platform/ui/Inspector.h"
 #include "records/SearchTradingQueryViewController.h"
 #include "records/TradeQueryCell.h"
@@ -169,7 +170,8 @@ TEST_F(TradingQueryTest, APageOfThePreviousFilterIsDroppedAndTheNewOneAsked) {
   ASSERT_TRUE(await([&] { return historyCalls() == 2; }));
   list->returnDataWithStartDate("2013-05-29 00:00:00", "2013-06-01 10:00:00", "U16", "转账汇款");
   ASSERT_TRUE(settled([&] { return idle(*list) && historyCalls() == 3; }));
-  platform::RunLoop::main().drainIoUntil([] { return false; }, std::chrono::milliseconds(500));
+  // Every reply on its way has been handled, however late a loaded machine makes it.
+  EXPECT_TRUE(platform::testing::settleIo());
   platform::RunLoop::main().runUntilIdle();
   const auto& shown = list->list()->tradingRecordArray();
   ASSERT_EQ(shown.size(), 1u);
