@@ -8,10 +8,13 @@
 #include "lottery/core/JVQButtonCreater.h"
 #include "lottery/core/LotteryWidgets.h"
 #include "lottery/core/MakeInterface.h"
+#include "lottery/core/ShakeCounter.h"
 #include "lottery/core/StaticVariable.h"
 #include "lottery/highfreq/DigitalLotteryGames.h"
 #include "lottery/highfreq/HighFreqPlays.h"
 #include "net/DataStatistics.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Process.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/WeakSelf.h"
 #include "platform/ui/BarButtonItem.h"
@@ -105,6 +108,11 @@ int32_t TenBallView::getSelectBallNumber() const {
 void ConstantlyLotteryViewController::viewDidLoad() {
   DataStatistics::sharedDataStatistics().stepRecord("JVQ001_1");
   if (!random_) random_ = highFreqDrawBelow;
+  setShakeListener(true);
+  platform::Accelerometer::shared().setUpdateInterval(static_cast<double>(1.0f / 60.0f));
+  if (auto click = platform::Bundle::main().resource("click", "mp3")) {
+    pmph_ = platform::media::SystemSounds::shared().create(click->string());
+  }
   auto root = view();
   addLotteryBackground(*root);
   const std::weak_ptr<ConstantlyLotteryViewController> weak = platform::weakSelf(this);
@@ -169,6 +177,7 @@ void ConstantlyLotteryViewController::viewDidLoad() {
 
 void ConstantlyLotteryViewController::viewWillAppear(bool animated) {
   ViewController::viewWillAppear(animated);
+  setShakeListener(true);
   refreshBetCount();
 }
 
@@ -289,6 +298,7 @@ void ConstantlyLotteryViewController::pushBettingList() {
     showLotteryAlert(kNoBetsCollected);
     return;
   }
+  setShakeListener(false);
   clearSelection();
   editBetIndex_ = kUnset;
   refreshBetCount();
@@ -310,6 +320,7 @@ void ConstantlyLotteryViewController::editLotteryWithIndex(int32_t index) {
 }
 
 void ConstantlyLotteryViewController::back() {
+  setShakeListener(false);
   if (countdownView_) countdownView_->cancel();
   dismissModal(true);
 }
@@ -319,6 +330,37 @@ void ConstantlyLotteryViewController::popToWanFa() {
   auto help = HelpsView::create();
   help->setHelpIndex(kHelpIndex);
   if (auto navigation = navigationController()) navigation->push(help, true);
+}
+
+namespace {
+// One shake counter for every high-frequency picker of the program's run.
+struct HighFreqShakeState {
+  ShakeCounter counter;
+};
+}  // namespace
+
+bool ConstantlyLotteryViewController::isShakeListener() const {
+  return platform::Accelerometer::shared().delegate().get() == static_cast<const platform::AccelerometerDelegate*>(this);
+}
+
+void ConstantlyLotteryViewController::setShakeListener(bool on) {
+  auto& accelerometer = platform::Accelerometer::shared();
+  if (on) accelerometer.setDelegate(platform::weakSelf(this));
+  else if (isShakeListener()) accelerometer.setDelegate({});
+}
+
+void ConstantlyLotteryViewController::accelerometerDidAccelerate(platform::Accelerometer&,
+                                                                 const platform::Acceleration& sample) {
+  auto& counter = platform::Process::current().shared<HighFreqShakeState>().counter;
+  if (!counter.sample(static_cast<float>(sample.x), static_cast<float>(sample.y), static_cast<float>(sample.z),
+                      shakeSampleSeconds())) {
+    return;
+  }
+  platform::media::SystemSounds::shared().play(platform::media::kSystemSoundVibrate);
+  if (pmph_) platform::media::SystemSounds::shared().play(*pmph_);
+  clearSelection();
+  selection_ = highFreqRandomPick(subState_, random_ ? random_ : highFreqDrawBelow);
+  showSelection();
 }
 
 }  // namespace nvx::lottery::highfreq

@@ -9,12 +9,15 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "lottery/core/PlayWaySelectView.h"
 #include "lottery/highfreq/DigitalLotteryBetViewController.h"
+#include "platform/device/Accelerometer.h"
+#include "platform/media/SystemSounds.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
@@ -61,7 +64,8 @@ class TenBallView : public platform::ui::View {
 class ConstantlyLotteryViewController : public platform::ui::ViewController,
                                         public DigitalLotteryBetDelegate,
                                         public TenBallDelegate,
-                                        public PlayWaySelectViewDelegate {
+                                        public PlayWaySelectViewDelegate,
+                                        public platform::AccelerometerDelegate {
  public:
   static constexpr const char* kClassName = "ConstantlyLotteryViewController";
   // The session's zero and the help index of the play rules "帮助" opens.
@@ -91,6 +95,9 @@ class ConstantlyLotteryViewController : public platform::ui::ViewController,
   void addRandomOneLottery();
   void pushBettingList();
   void back();
+  // A shake (five strong samples inside two seconds) picks a random selection of the play.
+  void accelerometerDidAccelerate(platform::Accelerometer& accelerometer, const platform::Acceleration& sample) override;
+  bool isShakeListener() const;
   // "帮助": the high-frequency play rules.
   void popToWanFa();
   void editLotteryWithIndex(int32_t index) override;
@@ -118,6 +125,7 @@ class ConstantlyLotteryViewController : public platform::ui::ViewController,
   void clearSelection();
   void showSelection();
   void writeRandomEntry(int32_t play);
+  void setShakeListener(bool on);
 
   int32_t subState_ = 0;
   int32_t currentSubState_ = kUnset;
@@ -134,6 +142,7 @@ class ConstantlyLotteryViewController : public platform::ui::ViewController,
   std::shared_ptr<platform::ui::Button> titleBtn_;
   std::shared_ptr<PlayWaySelectView> playWays_;
   std::function<int32_t(int32_t)> random_;
+  std::optional<platform::media::SystemSoundID> pmph_;
 };
 
 }  // namespace nvx::lottery::highfreq

@@ -10,6 +10,7 @@
 #include "lottery/highfreq/DigitalLotteryBetViewController.h"
 #include "lottery/highfreq/HighFreqPlays.h"
 #include "lottery/highfreq/HighFreqScreens.h"
+#include "platform/device/Accelerometer.h"
 
 namespace nvx::lottery::highfreq {
 namespace {
@@ -134,6 +135,32 @@ TEST_F(ConstantlyLotteryViewControllerTest, HelpShowsTheHighFrequencyRules) {
   settle();
   EXPECT_EQ(top(), screen);
   EXPECT_EQ(screen->selectNumberArray().size(), 1u);
+}
+
+// A shake picks a random selection of the play on screen; four strong samples do nothing; the
+// list over the picker and leaving stop the listening.
+TEST_F(ConstantlyLotteryViewControllerTest, AShakePicksForThePlayOnScreen) {
+  auto& accelerometer = platform::Accelerometer::shared();
+  screen->selectPlayWay(kThreeStarDirect);
+  settle();
+  platform::RunLoop::main().advance(3);
+  accelerometer.shake(4);
+  settle();
+  EXPECT_TRUE(screen->selectNumberArray().empty());
+  platform::RunLoop::main().advance(3);
+  accelerometer.shake(5);
+  settle();
+  EXPECT_EQ(screen->selectNumberArray().size(), 3u);
+  EXPECT_EQ(screen->betCountLabel()->text(), "您选择了1注,共2元");
+
+  confirm();
+  ASSERT_TRUE(std::dynamic_pointer_cast<DigitalLotteryBetViewController>(top()));
+  EXPECT_FALSE(screen->isShakeListener());
+  backToPicker();
+  EXPECT_TRUE(screen->isShakeListener());
+  screen->back();
+  settle();
+  EXPECT_FALSE(screen->isShakeListener());
 }
 
 TEST_F(ConstantlyLotteryViewControllerTest, AnEntryIsChangedInPlace) {

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "lottery/core/FBEncryptorAES.h"
+#include "lottery/core/ShakeCounter.h"
 #include "platform/foundation/Process.h"
 
 namespace nvx::lottery::ssq {
@@ -14,8 +15,7 @@ namespace {
 
 // The program-wide shake counter and the start of its window.
 struct ColorBallShakeState {
-  int32_t count = 0;
-  std::optional<double> windowStart;
+  ShakeCounter counter;
 };
 
 ColorBallShakeState& shakeState() { return platform::Process::current().shared<ColorBallShakeState>(); }
@@ -176,17 +176,7 @@ ColorBallConfirm confirmColorBall(const std::vector<std::string>& red, const std
 }
 
 bool ColorBallShake::sample(float x, float y, float z, double nowSeconds) {
-  auto& state = shakeState();
-  if (!state.windowStart || nowSeconds > *state.windowStart + 2.0) {
-    state.count = 0;
-    state.windowStart = nowSeconds;
-  }
-  const bool strong = std::fabs(x) > 1.5f || std::fabs(y) > 1.5f || std::fabs(z) > 2.0f;
-  if (!strong) return false;
-  if (++state.count < 5) return false;
-  state.count = 0;
-  state.windowStart = nowSeconds;
-  return true;
+  return shakeState().counter.sample(x, y, z, nowSeconds);
 }
 
 void ColorBallShake::reset() { shakeState() = ColorBallShakeState{}; }

@@ -95,10 +95,8 @@ ColorBallConfirm confirmTwoZone(const TwoZoneGame& game, const std::vector<std::
                                 const std::vector<std::string>& back);
 ColorBallConfirm confirmColorBall(const std::vector<std::string>& red, const std::vector<std::string>& blue);
 
-// Shake detection for the picking screens: five strong samples (|x| or |y| above 1.5 g, or |z|
-// above 2.0 g, in single precision) within one 2-second window make one shake. The window starts
-// with the first sample after the last one ran out; a shake starts a new one. One counter for
-// the program's run, shared by every picking screen.
+// The two-zone picking screens' shake counter (lottery/core/ShakeCounter.h): one for the
+// program's run, shared by the double-colour ball and super lotto screens.
 class ColorBallShake {
  public:
   // True when this sample completes a shake.

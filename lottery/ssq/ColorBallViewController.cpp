@@ -10,6 +10,7 @@
 #include "lottery/core/LotteryOperations.h"
 #include "lottery/core/LotteryWidgets.h"
 #include "lottery/core/MStubBase.h"
+#include "lottery/core/ShakeCounter.h"
 #include "lottery/core/StaticVariable.h"
 #include "lottery/ssq/ColorBallBuyController.h"
 #include "net/DataStatistics.h"
@@ -443,9 +444,8 @@ void ColorBallViewController::setShakeListener(bool on) {
 }
 
 void ColorBallViewController::accelerometerDidAccelerate(platform::Accelerometer&, const platform::Acceleration& sample) {
-  const double now = std::chrono::duration<double>(platform::clock().now().time_since_epoch()).count();
   if (!ColorBallShake::sample(static_cast<float>(sample.x), static_cast<float>(sample.y), static_cast<float>(sample.z),
-                              now)) {
+                              shakeSampleSeconds())) {
     return;
   }
   blueNum_ = traits_.game.minBack;
