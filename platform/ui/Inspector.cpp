@@ -578,7 +578,10 @@ Status Inspector::drag(Drag kind) {
   if (list->willBeginDragging) list->willBeginDragging(*list);
   list->setContentOffset(past);
   if (list->didEndDragging) list->didEndDragging(*list, true);
-  list->setContentOffset(list->contentOffset().y < 0 ? Point{past.x, 0} : Point{past.x, end});
+  // Pulled down, it rests at its top inset (a list showing a loading header above its content keeps
+  // it in view).
+  list->setContentOffset(list->contentOffset().y < 0 ? Point{past.x, std::min(0.0, list->minContentOffset().y)}
+                                                     : Point{past.x, end});
   if (list->didEndDecelerating) list->didEndDecelerating(*list);
   return Status::success();
 }
