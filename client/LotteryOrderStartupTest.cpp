@@ -1,6 +1,6 @@
 // The client's start with the trace of a lottery bet order left behind by the last run: the
-// lottery's own time-out page over the home screen, once, without entering the lottery; a trace
-// that does not read is set aside and opens nothing.
+// lottery's own time-out page over the home screen, once, without entering the lottery (its
+// records button enters it); a trace that does not read is set aside and opens nothing.
 #include <gtest/gtest.h>
 
 #include "client/testing/StartupTestFixture.h"
@@ -18,8 +18,12 @@ using lottery::LotteryOrderTimeOut;
 using testing::StartupTest;
 
 TEST_F(StartupTest, ALotteryOrderLeftInDoubtOpensTheLotteryTimeOutPageOnceAtTheNextStart) {
-  ASSERT_TRUE(LotteryOrderJournal::write({"200", "20131105", 36, "2026-12-13T03:00:00Z"}));
+  // A run of this version before (its guide seen), which left the trace.
   launchAndStart();
+  ASSERT_TRUE(LotteryOrderJournal::write({"200", "20131105", 36, "2026-12-13T03:00:00Z"}));
+  restartClient();
+  launchAndStart();
+  platform::RunLoop::main().advance(1);
   auto nav = delegate->navigationController();
   ASSERT_TRUE(nav);
   ASSERT_EQ(nav->stack().size(), 2u);
@@ -29,6 +33,12 @@ TEST_F(StartupTest, ALotteryOrderLeftInDoubtOpensTheLotteryTimeOutPageOnceAtTheN
   EXPECT_TRUE(platform::ui::Inspector(delegate->window()).containingText(LotteryOrderTimeOut::kText));
   EXPECT_FALSE(lottery::StaticVariable::shared().uid()) << "the page needs no lottery session";
   EXPECT_FALSE(platform::fs::exists(LotteryOrderJournal::file()));
+  // Its "投注记录" needs the lottery's session: the home screen enters the lottery first.
+  auto tapped = platform::ui::Inspector(delegate->window()).tap(LotteryOrderTimeOut::kRecordsButton);
+  ASSERT_TRUE(tapped.isOk()) << tapped.message() << platform::ui::Inspector(delegate->window()).render();
+  platform::RunLoop::main().advance(0.5);
+  EXPECT_EQ(home()->opened, std::vector<std::string>{"B00013"});
+  EXPECT_EQ(nav->stack().size(), 1u);
 
   restartClient();
   launchAndStart();

@@ -9,6 +9,7 @@
 
 #include <regex>
 
+#include "core/session/User.h"
 #include "core/shell/FeatureRegistry.h"
 #include "core/shell/LotteryEntry.h"
 #include "lottery/core/LotteryOrderTimeOut.h"
@@ -180,6 +181,31 @@ TEST_F(LotteryOrderJournalRoadTest, TheTraceLastsUntilTheReplyIsJudgedAndStaysWh
   Sent refused = send();
   ASSERT_TRUE(await([&] { return *refused.answered; }));
   EXPECT_FALSE(platform::fs::exists(LotteryOrderJournal::file()));
+}
+
+// The page shown at start comes before any lottery login: its "投注记录" enters the lottery as the
+// home screen's box does (the host user stays logged in), since the records need the lottery's
+// session; with the session it opens the records.
+TEST_F(LotteryOrderJournalRoadTest, TheRecordsButtonOfThePageAtStartEntersTheLottery) {
+  StaticVariable::shared().setUid(std::nullopt);
+  ASSERT_TRUE(LotteryOrderJournal::write({"001", "2026144", 36, "2026-12-13T03:00:00Z"}));
+  ASSERT_TRUE(feature<LotteryEntry>()->showOrderLeftBehind(*host->navigation));
+  settle();
+  tap(LotteryOrderTimeOut::kRecordsButton);
+  settle();
+  EXPECT_EQ(host->businessCodes, std::vector<std::string>{"B00013"});
+  EXPECT_EQ(top(), host->home);
+  EXPECT_TRUE(User::currentUser().isLogined());
+  EXPECT_TRUE(server->messages(1314).empty());
+
+  StaticVariable::shared().setUid("70001");
+  host->navigation->push(LotteryOrderTimeOut::create(), false);
+  settle();
+  tap(LotteryOrderTimeOut::kRecordsButton);
+  settle();
+  EXPECT_TRUE(answered(1314, 1));
+  EXPECT_EQ(top()->className(), "BuyRememberViewController");
+  EXPECT_EQ(host->businessCodes.size(), 1u);
 }
 
 }  // namespace
