@@ -38,7 +38,11 @@ class LotteryOrderKillTest : public ::testing::Test {
   void SetUp() override {
     lottery::registerScreens();
     ASSERT_TRUE(server.start().isOk());
-    server.script([](LotteryStandin::Script& s) { s.hallGames = LotteryStandin::defaultHallGames(kServerNowMs); });
+    server.script([](LotteryStandin::Script& s) {
+      s.hallGames = LotteryStandin::defaultHallGames(kServerNowMs);
+      // Cash enough for every round's order, so that each is taken as it stands.
+      s.account.cash = "100000.00";
+    });
     lottery::LotteryServerConfig::current().setBase(server.baseAddress());
     lottery::StaticVariable::shared().setUid(server.currentScript().account.secondUid);
   }
