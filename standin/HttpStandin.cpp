@@ -493,6 +493,10 @@ class SlowReply {
 
 size_t HttpStandin::heldAnywhere() { return heldInProcess.load(); }
 
+void HttpStandin::countHeld(size_t replies) { heldInProcess += replies; }
+
+void HttpStandin::uncountHeld(size_t replies) { heldInProcess -= replies; }
+
 bool HttpStandin::holdUntilStopped(std::chrono::milliseconds limit) {
   SlowReply slow;
   std::unique_lock<std::mutex> lock(impl_->mutex);

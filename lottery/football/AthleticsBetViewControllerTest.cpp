@@ -52,10 +52,6 @@ class AthleticsBetViewControllerTest : public lottery::testing::LotteryScreenFix
     platform::ui::ModalOverlay::shared().hide(false);
     LotteryScreenFixture::TearDown();
   }
-  static void settle() {
-    platform::RunLoop::main().drainIo(std::chrono::milliseconds(20));
-    platform::RunLoop::main().advance(0.5);
-  }
   // The lottery entered, then the list opened over a selection screen as that screen opens it.
   std::shared_ptr<AthleticsBetViewController> openList(int32_t play,
                                                        const std::vector<std::shared_ptr<FootBallModel>>& matches) {

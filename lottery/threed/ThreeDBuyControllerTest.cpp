@@ -31,10 +31,6 @@ class ThreeDBuyControllerTest : public lottery::testing::LotteryScreenFixture {
     threed::registerScreens();
     PayScreen::registerInto(payScreens);
   }
-  static void settle() {
-    platform::RunLoop::main().drainIo(std::chrono::milliseconds(20));
-    platform::RunLoop::main().advance(0.5);
-  }
   std::shared_ptr<ThreeDViewController> openPicker(int style = kThreeDStyle) {
     root = enter();
     EXPECT_TRUE(answered(1505, 1));
