@@ -116,12 +116,29 @@ TEST_F(JVQChargeTwoViewControllerTest, ResultsAndASecondTapWhileOneRuns) {
     EXPECT_EQ(alertText(), c.alert) << c.result;
     platform::ui::AlertView::dismissAll();
   }
-  // No connection at all: nothing was ordered, so the user may try again.
+  // A refusal (3000) and no connection at all: nothing was ordered, so the user may try again.
   server->setFault(1208, Fault::Refused);
   submit(*form, "20");
   settle();
   EXPECT_EQ(alertText(), "请求被拒绝");
   EXPECT_FALSE(form->zfbRunning());
+  platform::ui::AlertView::dismissAll();
+  server->setFault(1208, Fault::None);
+  const size_t sent = server->messages(1208).size();
+  {
+    testing::NoLotteryServer nobody;
+    submit(*form, "20");
+    settle();
+    EXPECT_EQ(alertText(), "连接超时");
+    EXPECT_FALSE(form->zfbRunning());
+    EXPECT_EQ(top(), form) << "no pending page: nothing was sent";
+  }
+  platform::ui::AlertView::dismissAll();
+  EXPECT_EQ(server->messages(1208).size(), sent);
+  server->script([](auto& s) { s.payServiceTopUpResult = 1; });
+  submit(*form, "20");
+  ASSERT_TRUE(answered(1208, sent + 1));
+  EXPECT_EQ(alertText(), "<none>");
 }
 
 TEST_F(JVQChargeTwoViewControllerTest, AnUnknownOutcomeShowsOnlyThePendingPageAndIsNeverResent) {

@@ -22,6 +22,7 @@
 #include "lottery/core/StaticVariable.h"
 #include "lottery/core/TabBarController.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/net/testing/HeldPorts.h"
 #include "platform/testing/Settle.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Inspector.h"
@@ -61,6 +62,23 @@ class LotteryTestHost : public AppServices, public HomeNavigation {
   std::shared_ptr<platform::ui::NavigationController> navigation;
   std::shared_ptr<platform::ui::Window> mainWindow;
   std::vector<std::string> businessCodes;
+};
+
+// While it lives, the client's lottery server address is a port of loopback that nobody listens
+// on: every connection the client makes to its lottery server is refused, so nothing is sent.
+// Made while a reply is held, it lets that reply through and refuses what the client sends next.
+class NoLotteryServer {
+ public:
+  NoLotteryServer() : saved_(LotteryServerConfig::current().base()) {
+    LotteryServerConfig::current().setBase("http://127.0.0.1:" + std::to_string(port_.port()));
+  }
+  ~NoLotteryServer() { LotteryServerConfig::current().setBase(saved_); }
+  NoLotteryServer(const NoLotteryServer&) = delete;
+  NoLotteryServer& operator=(const NoLotteryServer&) = delete;
+
+ private:
+  platform::net::testing::HeldPort port_;  // bound, never listening
+  std::string saved_;
 };
 
 class LotteryScreenFixture : public ::testing::Test {
