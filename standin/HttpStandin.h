@@ -111,7 +111,8 @@ class HttpStandin {
   // For a handler whose reply waits for the test: waits until releaseHeld() or a stop. True when
   // it stopped.
   bool holdUntilReleased();
-  // Lets every reply waiting in holdUntilReleased go on.
+  // Lets every reply waiting in holdUntilReleased go on, and every request that has reached its
+  // handler by now and is yet to be held there.
   void releaseHeld();
   // The replies waiting in holdUntilReleased now.
   size_t heldCount() const;
