@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "lottery/core/LoadingView.h"
+#include "lottery/core/LotteryOrderJournal.h"
 #include "lottery/core/LotteryOrderTimeOut.h"
 #include "lottery/core/LotteryWidgets.h"
 #include "lottery/core/StaticVariable.h"
 #include "lottery/core/XieYiWebViewController.h"
+#include "lottery/core/testing/LotteryOrderTraces.h"
 #include "lottery/core/testing/LotteryScreenFixture.h"
 #include "lottery/core/testing/RecordingLotteryPayScreen.h"
 #include "lottery/football/AthleticsBetCell.h"
@@ -23,6 +25,8 @@ namespace {
 
 using Fault = standin::LotteryStandin::Fault;
 using lottery::testing::RecordingLotteryPayScreen;
+using lottery::testing::expectOrderTrace;
+using lottery::testing::lotteryOrderPageAtNextStart;
 
 // A match of a day, chosen with these outcomes: 胜/平/负 flags for play 0, the choice texts else.
 std::shared_ptr<FootBallModel> footbetMatch(int32_t play, const std::string& day, const std::string& number,
@@ -51,10 +55,6 @@ class AthleticsBetViewControllerTest : public lottery::testing::LotteryScreenFix
   void TearDown() override {
     platform::ui::ModalOverlay::shared().hide(false);
     LotteryScreenFixture::TearDown();
-  }
-  static void settle() {
-    platform::RunLoop::main().drainIo(std::chrono::milliseconds(20));
-    platform::RunLoop::main().advance(0.5);
   }
   // The lottery entered, then the list opened over a selection screen as that screen opens it.
   std::shared_ptr<AthleticsBetViewController> openList(int32_t play,
@@ -95,8 +95,8 @@ class AthleticsBetViewControllerTest : public lottery::testing::LotteryScreenFix
     ASSERT_TRUE(inspector().tapControl(*cell->danBtn()).isOk()) << r;
   }
   std::string markOf(const platform::ui::ImageView& view) const { return view.image() ? view.image()->name : "<none>"; }
-  // "立即投注" up to the paid hand-back and the order's reply.
-  void buyAndPay(const std::string& series) {
+  // "立即投注" up to the paid hand-back, the login and (unless the login fails) the order's reply.
+  void buyAndPay(const std::string& series, bool loginPasses = true) {
     const size_t logins = server->messages(1505).size();
     const size_t orders = server->messages(1524).size();
     tap("立即投注");
@@ -105,7 +105,7 @@ class AthleticsBetViewControllerTest : public lottery::testing::LotteryScreenFix
     ASSERT_EQ(top(), payScreens.back()) << alertText();
     payScreens.back()->pay(series);
     EXPECT_TRUE(answered(1505, logins + 1));
-    answered(1524, orders + 1);
+    if (loginPasses) answered(1524, orders + 1);
     settle();
   }
 
@@ -307,6 +307,67 @@ TEST_F(AthleticsBetViewControllerTest, RefusedAndFailedOrders) {
   EXPECT_EQ(top(), host->home);
 }
 
+// The login before the order fails: nothing is ordered and the payment goes with that login; an
+// empty reply and a refused password are only told, a refusal (3000) leaves the lottery through
+// the host's login.
+TEST_F(AthleticsBetViewControllerTest, AFailedLoginBeforeTheOrderOrdersNothing) {
+  auto list = openTwoOneThree();
+  ASSERT_TRUE(list);
+  tapPassType(*list, 0);
+  struct Case {
+    const char* name;
+    Fault fault;
+    int loginResult;
+    const char* alert;
+  };
+  int series = 0;
+  for (const Case& c : {Case{"empty reply", Fault::Empty, -1, "连接超时"},
+                        Case{"password refused", Fault::None, 0, "用户名或密码错误"},
+                        Case{"3000", Fault::Refused, -1, "登录已超时"}}) {
+    SCOPED_TRACE(c.name);
+    server->setFault(1505, c.fault);
+    server->script([&](standin::LotteryStandin::Script& s) { s.loginResult = c.loginResult; });
+    buyAndPay("00000" + std::to_string(++series), false);
+    EXPECT_EQ(alertText(), c.alert);
+    EXPECT_FALSE(inspector().containingText("加载中"));
+    EXPECT_FALSE(list->orderInFlight());
+    list->loadData();
+    settle();
+    EXPECT_TRUE(server->messages(1524).empty());
+    if (c.fault == Fault::Refused) break;
+    platform::ui::AlertView::dismissAll();
+    EXPECT_EQ(top(), list);
+  }
+  ASSERT_TRUE(inspector().answerAlert("确定").isOk());
+  settle();
+  EXPECT_EQ(host->businessCodes, std::vector<std::string>{"B00013"});
+  EXPECT_EQ(top(), host->home);
+}
+
+// The login passes but the order finds no server: nothing was ordered, so only the network is
+// blamed, without the time-out page.
+TEST_F(AthleticsBetViewControllerTest, AnOrderNeverSentIsToldAndTheListStays) {
+  auto list = openTwoOneThree();
+  ASSERT_TRUE(list);
+  tapPassType(*list, 0);
+  server->setFault(1505, Fault::Held);
+  tap("立即投注");
+  settle();
+  ASSERT_EQ(payScreens.size(), 1u);
+  payScreens[0]->pay("000001");
+  ASSERT_TRUE(await([&] { return server->http().heldCount() == 1; }));
+  server->setFault(1505, Fault::None);
+  {
+    lottery::testing::NoLotteryServer nobody;
+    server->http().releaseHeld();
+    settle();
+    EXPECT_EQ(alertText(), AthleticsBetViewController::kNetworkError);
+    EXPECT_FALSE(inspector().containingText("加载中"));
+    EXPECT_EQ(top(), list);
+  }
+  EXPECT_TRUE(server->messages(1524).empty());
+}
+
 // An order that went out and got no reply that can be judged may have been placed and paid: only
 // the time-out page shows, never "支付失败", and nothing is sent again.
 TEST_F(AthleticsBetViewControllerTest, AnOrderOfUnknownOutcomeIsNeverShownFailedNorResent) {
@@ -364,6 +425,59 @@ TEST_F(AthleticsBetViewControllerTest, AListLeftWhileItsOrderRunsLeavesNothingBe
   settle();
   EXPECT_EQ(alertText(), "<none>");
   EXPECT_TRUE(platform::UrlOpener::shared().opened().empty());
+}
+
+// The order leaves a trace until its reply is judged and its page shown: a run that ends while the
+// server may hold the order tells the user at the next start, once; one that saw its reply, of
+// whatever kind, says nothing more.
+TEST_F(AthleticsBetViewControllerTest, AnOrderIsTracedUntilItsPageAndOneNobodySawTheReplyOfShowsAtTheNextStart) {
+  auto list = openTwoOneThree();
+  ASSERT_TRUE(list);
+  tapPassType(*list, 0);
+  // Held at the server: the trace names the game, the order's period (the last row's day) and the
+  // total of 11 bets.
+  server->setFault(1524, Fault::Held);
+  buyAndPay("000001");
+  ASSERT_TRUE(await([&] { return server->http().heldCount() == 1; }));
+  ASSERT_NO_FATAL_FAILURE(expectOrderTrace("200", "20131106", 22));
+  server->http().releaseHeld();
+  ASSERT_TRUE(await([&] { return !platform::UrlOpener::shared().opened().empty(); }));
+  settle();
+  EXPECT_FALSE(platform::fs::exists(lottery::LotteryOrderJournal::file()));
+  EXPECT_FALSE(lotteryOrderPageAtNextStart());
+
+  // Refused ("支付失败") and of unknown outcome (the time-out page in this run): judged, no trace.
+  server->setFault(1524, Fault::None);
+  list = openTwoOneThree();
+  ASSERT_TRUE(list);
+  tapPassType(*list, 0);
+  server->script([](standin::LotteryStandin::Script& s) { s.footballOrderResult = 0; });
+  buyAndPay("000002");
+  EXPECT_EQ(alertText(), "支付失败");
+  platform::ui::AlertView::dismissAll();
+  EXPECT_FALSE(lotteryOrderPageAtNextStart());
+  server->setFault(1524, Fault::Drop);
+  buyAndPay("000003");
+  ASSERT_TRUE(std::dynamic_pointer_cast<LotteryOrderTimeOut>(top())) << top()->className();
+  EXPECT_FALSE(lotteryOrderPageAtNextStart()) << "one order, one page";
+  top()->navigationController()->pop(false);
+  settle();
+
+  // The list goes while the server holds its order: no reply is seen, the next start tells, once.
+  server->setFault(1524, Fault::Held);
+  buyAndPay("000004");
+  ASSERT_TRUE(await([&] { return server->http().heldCount() == 1; }));
+  std::weak_ptr<AthleticsBetViewController> gone = list;
+  tap("返回修改");
+  list.reset();
+  settle();
+  ASSERT_TRUE(gone.expired());
+  server->http().releaseHeld();
+  ASSERT_TRUE(await([&] { return server->betOrders().size() == 4; }));
+  settle();
+  EXPECT_TRUE(lotteryOrderPageAtNextStart());
+  EXPECT_FALSE(lotteryOrderPageAtNextStart()) << "once";
+  EXPECT_EQ(server->messages(1524).size(), 4u) << "one order a payment";
 }
 
 }  // namespace
