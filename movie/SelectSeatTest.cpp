@@ -2,6 +2,8 @@
 // back from it, the booking and the bill, the multi-pay screen by card and by wallet to the receipt.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "movie/MovieOperations.h"
 #include "movie/SelectSeatViewController.h"
 #include "movie/testing/MovieScreenFixture.h"
@@ -83,10 +85,13 @@ class SelectSeatTest : public testing::MovieScreenFixture {
     EXPECT_TRUE(awaitScreen([&] { return answered; }));
     return orders.value_or(std::vector<MyTicketsItemEntity>{});
   }
-  const standin::MovieState::Lock* onlyLock() {
+  // A copy taken under the stand-in's lock: its own thread marks the lock released when the
+  // client's cancel arrives, so a pointer read after the lock is let go races with that write.
+  std::optional<standin::MovieState::Lock> onlyLock() {
     auto hold = server->lock();
     const auto& locks = server->feature<standin::MovieState>().locks;
-    return locks.size() == 1 ? &locks.begin()->second : nullptr;
+    if (locks.size() != 1) return std::nullopt;
+    return locks.begin()->second;
   }
 };
 
@@ -98,7 +103,7 @@ TEST_F(SelectSeatTest, TheOrderPageAsksBeforeItGivesTheSeatsBack) {
   EXPECT_TRUE(DataStatistics::sharedDataStatistics().isPauseUpload());
   ASSERT_NO_FATAL_FAILURE(reachOrderPage(*screen));
   EXPECT_EQ(screen->title(), SelectSeatViewController::kOrderPageTitle);
-  const auto* lock = onlyLock();
+  const auto lock = onlyLock();
   ASSERT_TRUE(lock);
   EXPECT_EQ(lock->totalFen, 7000);
 

@@ -1,10 +1,14 @@
 #!/usr/bin/env python3
 """Checks what scripts/tsan-gate hands the test programs: the planted-race pass runs no test (its
 "--gtest_filter=-*" reaches the program as written), and the flags of NVX_TSAN_GTEST reach it split
-at spaces and unexpanded, whatever files the program's folder holds.
+at spaces and unexpanded, whatever files the program's folder holds. Without named programs, every
+program CTest lists gets its planted race (and only those: a check CTest runs with Python is not
+one) before CTest runs the suite.
 
-The gate runs in a copy of the tree with a stand-in `cmake` (nothing to build) and a stand-in test
-program that writes down its arguments and, when asked for the planted race, leaves a report."""
+The gate runs in a copy of the tree with a stand-in `cmake` (nothing to build), a stand-in `ctest`
+(listing one test program and one Python check, and running the program's one suite) and a
+stand-in test program that writes down its arguments and, when asked for the planted race, leaves
+a report."""
 import os
 import shutil
 import stat
@@ -31,15 +35,26 @@ fi
 printf '%s\n' "$@" >"$ARGS_DIR/$(basename "$0").$kind"
 """
 
+CTEST = r"""#!/usr/bin/env bash
+program=$(pwd)/build/tsan/x/x_tests
+if [ "$*" = "--test-dir build/tsan --show-only=json-v1" ]; then
+  printf '{"tests": [{"name": "Suite", "command": ["%s", "--gtest_filter=Suite.*"]},
+    {"name": "Check", "command": ["%s", "tools/check.py"]}]}' "$program" "$(command -v python3)"
+  exit 0
+fi
+cd build/tsan/x && "$program" '--gtest_filter=Suite.*'
+"""
+
 CASES = {
-    # name: (NVX_TSAN_GTEST, files in the program's folder, arguments of the tests' run)
-    "no extra flags": ("", [], []),
-    "a filter and a repeat": ("--gtest_filter=CSwiper* --gtest_repeat=100", [],
+    # name: (programs named, NVX_TSAN_GTEST, files in the program's folder, arguments of the tests' run)
+    "no extra flags": (["x_tests"], "", [], []),
+    "a filter and a repeat": (["x_tests"], "--gtest_filter=CSwiper* --gtest_repeat=100", [],
                               ["--gtest_filter=CSwiper*", "--gtest_repeat=100"]),
     # Unquoted, the words would name these files instead.
-    "files that look like the flags": ("--gtest_filter=CSwiper*",
+    "files that look like the flags": (["x_tests"], "--gtest_filter=CSwiper*",
                                        ["--gtest_filter=-old", "--gtest_filter=CSwiperOld"],
                                        ["--gtest_filter=CSwiper*"]),
+    "the whole suite": ([], "", ["--gtest_filter=-old"], ["--gtest_filter=Suite.*"]),
 }
 
 
@@ -50,7 +65,7 @@ def executable(path, text):
     os.chmod(path, os.stat(path).st_mode | stat.S_IXUSR | stat.S_IXGRP | stat.S_IXOTH)
 
 
-def run_case(tmp, flags, files):
+def run_case(tmp, programs, flags, files):
     root = os.path.join(tmp, "tree")
     shutil.rmtree(root, ignore_errors=True)
     for rel in ("scripts/tsan-gate", "tools/tsan-filter.py", "cmake/tsan-suppressions.txt"):
@@ -64,12 +79,13 @@ def run_case(tmp, flags, files):
         open(os.path.join(folder, name), "w").close()
     bin_dir = os.path.join(tmp, "bin")
     executable(os.path.join(bin_dir, "cmake"), "#!/bin/sh\nexit 0\n")
+    executable(os.path.join(bin_dir, "ctest"), CTEST)
     args_dir = os.path.join(tmp, "args")
     shutil.rmtree(args_dir, ignore_errors=True)
     os.makedirs(args_dir)
     env = dict(os.environ, PATH=bin_dir + os.pathsep + os.environ["PATH"], ARGS_DIR=args_dir,
                NVX_TSAN_GTEST=flags, NVX_JOBS="1")
-    gate = subprocess.run([os.path.join(root, "scripts/tsan-gate"), "x_tests"], env=env,
+    gate = subprocess.run([os.path.join(root, "scripts/tsan-gate")] + programs, env=env,
                           capture_output=True, text=True)
     seen = {}
     for kind in ("planted", "tests"):
@@ -81,8 +97,8 @@ def run_case(tmp, flags, files):
 def main():
     failures = []
     with tempfile.TemporaryDirectory() as tmp:
-        for name, (flags, files, expected) in CASES.items():
-            gate, seen = run_case(tmp, flags, files)
+        for name, (programs, flags, files, expected) in CASES.items():
+            gate, seen = run_case(tmp, programs, flags, files)
             # printf of no arguments still writes one empty line.
             tests = seen["tests"] and [a for a in seen["tests"] if a]
             if gate.returncode != 0:
