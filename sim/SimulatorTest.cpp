@@ -1024,6 +1024,17 @@ TEST_F(SimulatorTest, TheBundledLotteryBetScriptPaysAnOrderFromTheWallet) {
   EXPECT_NE(out.str().rfind("https://", out.str().find("/360/iosWeb")), std::string::npos);
   // The payment's PIN block and MAC never show.
   EXPECT_EQ(out.str().find(sent[0].fields[9]), std::string::npos);
+  // The 36.00 left the user's one wallet, whose records list it, and the lottery account's cash
+  // is that wallet.
+  {
+    auto lock = standins.mainApi().lock();
+    EXPECT_EQ(standins.mainApi().feature<standin::MultiPayState>().balanceFen, 6400);
+    const auto& commits = standins.mainApi().feature<standin::MultiPayState>().commits;
+    ASSERT_EQ(commits.size(), 1u);
+    EXPECT_EQ(commits[0].busid, "17K");
+    EXPECT_EQ(commits[0].amountFen, 3600);
+  }
+  EXPECT_EQ(standins.lottery().account().cash, "64.00");
 }
 
 // The same bet whose order reply is lost after the server took it: only the time-out page shows,

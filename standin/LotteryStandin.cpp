@@ -226,11 +226,15 @@ LotteryStandin::LotteryStandin(Settings settings)
   }
   lottery::addSportsLogoRoute(http());
   http().route("GET", std::string(kRepeatBuyPath), [this](const HttpStandin::Request& r) {
-    std::lock_guard<std::mutex> lock(state_->mutex);
-    state_->repeatBuys.push_back({r.queryFields, r.isHttps});
+    Script script;
+    {
+      std::lock_guard<std::mutex> lock(state_->mutex);
+      state_->repeatBuys.push_back({r.queryFields, r.isHttps});
+      script = state_->script;
+    }
     HttpStandin::Reply reply;
     reply.contentType = "text/html; charset=utf-8";
-    auto page = lottery::repeatBuyPage(r.queryFields, state_->script);
+    auto page = lottery::repeatBuyPage(r.queryFields, lottery::withBookings(std::move(script)));
     reply.status = page.first;
     reply.body = std::move(page.second);
     return reply;
@@ -350,11 +354,15 @@ std::string LotteryStandin::loginReply(bool accepted) const {
 
 std::string LotteryStandin::hallReply() const {
   Script script = currentScript();
-  if (script.hallGames.empty()) script.hallGames = defaultHallGames(script.nowMs);
+  if (script.hallGames.empty()) script.hallGames = defaultHallGames(lottery::lotteryNowMs(script));
   return lottery::hallReplyOf(script);
 }
 
-std::string LotteryStandin::betRecordsReply(int page) const { return lottery::betRecordsReplyOf(currentScript(), page); }
+std::string LotteryStandin::betRecordsReply(int page) const {
+  return lottery::betRecordsReplyOf(lottery::withBookings(currentScript()), page);
+}
+
+LotteryStandin::Account LotteryStandin::account() const { return lottery::withBookings(currentScript()).account; }
 
 void LotteryStandin::BetOrderBook::record(BetOrder order) {
   std::lock_guard<std::mutex> lock(mutex_);
@@ -409,13 +417,9 @@ HttpStandin::Reply LotteryStandin::answer(const HttpStandin::Request& request) {
     if (auto f = state_->faults.find(m.code); f != state_->faults.end()) fault = f->second;
   }
   if (!m.error.empty()) return binary(lottery::refusedReply(m.error));
-  if (script.hallGames.empty()) {
-    const int64_t now = script.nowMs != 0 ? script.nowMs
-                                          : std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                std::chrono::system_clock::now().time_since_epoch())
-                                                .count();
-    script.hallGames = defaultHallGames(now);
-  }
+  if (script.hallGames.empty()) script.hallGames = defaultHallGames(lottery::lotteryNowMs(script));
+  // Outside the stand-in's lock: a shared wallet answers under the main API's.
+  script = lottery::withBookings(std::move(script));
   switch (fault) {
     case Fault::Empty: return binary("");
     case Fault::Refused: return binary(lottery::refusedReply("请求被拒绝"));

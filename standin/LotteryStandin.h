@@ -30,6 +30,7 @@
 
 #include "platform/foundation/Status.h"
 #include "standin/HttpStandin.h"
+#include "standin/SharedWallet.h"
 #include "standin/TestCertificates.h"
 
 namespace standin::lottery {
@@ -73,7 +74,8 @@ class LotteryStandin final : public StandinServer {
     std::string randomNumber = "93847561";
   };
 
-  // The lottery account a login reply carries.
+  // The lottery account as the script wrote it: a login reply carries it with what was booked
+  // since (its balance, cash and withdrawable amount moved by the cash paid in and out).
   struct Account {
     std::string uid = "70001";
     std::string secondUid = "70001";  // the copy behind the result byte
@@ -199,6 +201,10 @@ class LotteryStandin final : public StandinServer {
     std::string series;
     std::string verdict;
     int result = 0;  // what the reply said
+    std::string multiple;
+    std::string chase;
+    int64_t timeMs = 0;   // when the server read it, on its clock
+    int64_t paidFen = 0;  // what an accepted order took from the account's own cash (no shared wallet)
   };
   // Every order the server read, shared by the copies of the script the handlers get.
   struct BetOrderBook {
@@ -223,6 +229,7 @@ class LotteryStandin final : public StandinServer {
     std::string trueName;
     std::string amount;
     int result = 0;
+    int64_t timeMs = 0;  // when the server read it, on its clock
   };
   struct WithdrawalBook {
     void record(Withdrawal withdrawal);
@@ -292,7 +299,8 @@ class LotteryStandin final : public StandinServer {
     // that is not the code's, else 1).
     int phoneCardResult = -1;
     std::shared_ptr<std::atomic<int>> payServiceOrders = std::make_shared<std::atomic<int>>(0);
-    // The server's clock (ms since 1970) the default games are timed from; 0: the real clock.
+    // The server's clock (ms since 1970), fixed; 0: the process clock's calendar time (the wall
+    // clock; a test's virtual clock). The default games are timed from it.
     int64_t nowMs = 0;
     // 1336 of the double-colour ball: the count of chaseable periods, as text.
     std::string colorBallChaseText = "10";
@@ -333,6 +341,10 @@ class LotteryStandin final : public StandinServer {
     int bindPhoneResult = -1;
     std::shared_ptr<lottery::PhoneBindBook> phoneBindBook = lottery::makePhoneBindBook();
     Sports sports;
+    // The user's wallet, when the main API's stand-in keeps it (sharedWalletOf): the account's
+    // cash is then the wallet's balance, orders are paid from it and withdrawals paid out of it.
+    // Unset: the account's own cash pays, as the account's texts and what was booked since say.
+    std::optional<SharedWallet> wallet;
   };
 
   struct Settings {
@@ -376,6 +388,8 @@ class LotteryStandin final : public StandinServer {
   // The messages of one code, oldest first.
   std::vector<Message> messages(int code) const;
 
+  // The account as a login now answers it: the script's texts moved by what was booked since.
+  Account account() const;
   // Changes what the handlers answer (under the stand-in's lock).
   void script(const std::function<void(Script&)>& change);
   Script currentScript() const;

@@ -12,6 +12,7 @@
 #include "platform/foundation/Text16.h"
 #include "standin/StandinFixture.h"
 #include "standin/mainapi/MainApiState.h"
+#include "standin/mainapi/MultiPayRoutes.h"
 
 namespace standin {
 
@@ -91,10 +92,11 @@ bool startsWith(const MainApiStandin::Fields& fields, std::initializer_list<std:
   return true;
 }
 
-Json profileOf(const State::User& user, const std::string& userToken) {
+// The wallet's accounts are the ones its payments must name (the stand-in keeps one wallet).
+Json profileOf(const State::User& user, const std::string& userToken, const MultiPayState& wallet) {
   return Json::object({{"hasPwd", "0"},
-                       {"pan", ""},
-                       {"giftno", ""},
+                       {"pan", wallet.walletPan},
+                       {"giftno", wallet.giftPan},
                        {"amount", 0},
                        {"limitAmount", "0"},
                        {"status", "0"},
@@ -155,7 +157,7 @@ void addAccountRoutes(MainApiStandin& server) {
     if (it->second.password != password.value()) return call.error(account::kWrongPassword, "密码错误");
     const std::string userToken = token();
     call.server().addSession(phone, userToken);
-    return call.ok(profileOf(it->second, userToken));
+    return call.ok(profileOf(it->second, userToken, call.feature<MultiPayState>()));
   });
 
   server.addRoute("getLoginNameState/", [](Call& call) {
