@@ -269,8 +269,12 @@ class LotteryStandin final : public StandinServer {
     Order order;
     TopUpAnswer topUp = TopUpAnswer::Normal;
     int loginResult = -1;  // the result byte of 1505; -1: 1 for the right password, else 0
-    // 1301: the games (by default one of each hall game and "006") and the notices.
+    // 1301: the games (none: the five hall games and "006" with their periods on the server's
+    // clock, standin/lottery/LotteryCalendar.h) and the notices.
     std::vector<HallGame> hallGames;
+    // 1301 without games of the script's: the fixed periods of defaultHallGames, timed from the
+    // server's clock, instead of the calendar's (for tests whose orders name those periods).
+    bool fixedPeriods = false;
     std::vector<std::string> notices;
     // 1301: "006" answered as closed that many milliseconds ago (remaining time negative, its end
     // moved back by as much on the server's clock the row implies); 0: as the games say.
@@ -281,8 +285,8 @@ class LotteryStandin final : public StandinServer {
     // an accepted one.
     int profileResult = 1;
     std::string profileUid = "70001";
-    // 1302: the rows in order (by default defaultDrawRows()).
-    std::vector<DrawRow> drawRows;
+    // 1302: the rows in order (unset: the latest draws on the server's clock).
+    std::optional<std::vector<DrawRow>> drawRows;
     // 1314: every record; each page holds 15.
     std::vector<BetRecord> betRecords;
     // 1202: every withdrawal record, the newest first; each page holds 15.
@@ -300,7 +304,7 @@ class LotteryStandin final : public StandinServer {
     int phoneCardResult = -1;
     std::shared_ptr<std::atomic<int>> payServiceOrders = std::make_shared<std::atomic<int>>(0);
     // The server's clock (ms since 1970), fixed; 0: the process clock's calendar time (the wall
-    // clock; a test's virtual clock). The default games are timed from it.
+    // clock; a test's virtual clock).
     int64_t nowMs = 0;
     // 1336 of the double-colour ball: the count of chaseable periods, as text.
     std::string colorBallChaseText = "10";
@@ -397,11 +401,13 @@ class LotteryStandin final : public StandinServer {
   void setFault(int code, Fault fault);
   std::chrono::milliseconds slowDelay{300};
 
-  // The default hall: the five hall games and "006", timed from nowMs, and three notices, one of
-  // them longer than 255 bytes.
+  // A fixed hall for tests that need periods of their own choosing whatever the clock says: the
+  // five hall games and "006" with fixed periods ("2024001", "24001", "2024101", "24101", "88"),
+  // timed from nowMs.
   static std::vector<HallGame> defaultHallGames(int64_t nowMs);
+  // The notices the hall scrolls ("key#text"), the third longer than 255 bytes.
   static std::vector<std::string> defaultNotices();
-  // The default draws: the four games the client shows, another game's row, and an earlier
+  // Fixed draws for tests: the four games the client shows, another game's row, and an earlier
   // double-colour ball row that the later one overwrites.
   static std::vector<DrawRow> defaultDrawRows();
   // The default bet records: one of every known game id and "999", with a won, a lost and an
