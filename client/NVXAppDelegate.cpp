@@ -168,6 +168,8 @@ void NVXAppDelegate::initApplicationWhenFinishLaunchingWithOptions(const platfor
     window_->setRootViewController(navigationController_);
     // A commit of the last run whose reply was never judged may have paid: its time-out page.
     CommitJournal::showLeftBehind(*navigationController_);
+    // So may a lottery bet order: the lottery's own time-out page, without entering the lottery.
+    feature<LotteryEntry>()->showOrderLeftBehind(*navigationController_);
   } else {
     platform::log::warning(kTag, "no home screen is registered: the splash stays");
   }

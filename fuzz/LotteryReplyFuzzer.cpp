@@ -1,7 +1,7 @@
-// Fuzzes the lottery reply reader over any bytes: the login reply, the top-up order, the hall's
-// games and notices (2301), a page of bet records (1314), the chase plans (1315, 1317, 1335) and
-// the announcements (1402) as the screens read them, and a walk
-// of fields chosen by the input itself. No read may leave the
+// Fuzzes the lottery reply reader over any bytes: every reader of a lottery message (the login
+// reply, the top-up order, the hall's games and notices, the draws, the records, the statement,
+// the chase plans, the announcements, the account's results and the withdrawal) as the screens
+// read them, the whole yuan of an amount text, and a walk of fields chosen by the input itself. No read may leave the
 // reply (the sanitizers catch it), the cursor never passes the end, and once a read has failed
 // every later read gives nothing and the cursor stays where it was.
 //
@@ -15,6 +15,7 @@
 
 #include "lottery/core/LotteryChasePlans.h"
 #include "lottery/core/LotteryReply.h"
+#include "lottery/core/LotteryWithdrawal.h"
 #include "lottery/core/TopUpOrder.h"
 
 namespace {
@@ -106,6 +107,42 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (cancel && cancel->cancelled() && reply.size() < 8) fail("a cancel from fewer bytes than its result");
   auto announcements = nvx::lottery::LotteryAnnouncements::read(reply);
   if (announcements && announcements->items.size() * 10 + 4 > reply.size()) fail("announcements beyond the reply");
+
+  // The account's answers: a status, a message and what follows it. None is read from fewer
+  // bytes than that, a page never holds more rows than its bytes can, and a refusal is no page.
+  const bool refused = reply.size() >= 2 && static_cast<unsigned char>(reply[0]) == 0x0B &&
+                       static_cast<unsigned char>(reply[1]) == 0xB8;
+  auto feedback = nvx::lottery::LotteryFeedbackResult::read(reply);
+  if (feedback && reply.size() < 4) fail("a feedback result from fewer bytes than it has");
+  auto phoneCard = nvx::lottery::LotteryPhoneCardResult::read(reply);
+  if (phoneCard.isOk() != feedback.isOk() || (phoneCard && phoneCard->result != feedback->result)) {
+    fail("a phone card's result read otherwise than the feedback's of the same shape");
+  }
+  auto gift = nvx::lottery::LotteryGiftResult::read(reply);
+  if (gift && (refused || reply.size() < 4)) fail("a gift's code from a refusal or a short reply");
+  if (gift && gift->given() && reply.size() < 8) fail("a gift given without its code");
+  auto withdrawals = nvx::lottery::LotteryWithdrawalRecordsPage::read(reply);
+  if (withdrawals && (refused || withdrawals->records.size() * 9 + 8 > reply.size())) fail("withdrawals beyond the reply");
+  auto statement = nvx::lottery::LotteryStatementPage::read(reply);
+  if (statement && (refused || statement->rows.size() * 8 + 9 > reply.size())) fail("statement rows beyond the reply");
+  auto topUp = nvx::lottery::LotteryPayServiceTopUp::read(reply);
+  if (topUp && (refused || reply.size() < 5)) fail("a top-up order from a refusal or a short reply");
+  if (topUp && topUp->orderNo.size() + 5 > reply.size()) fail("an order number beyond the reply");
+  for (bool withBank : {false, true}) {
+    auto identity = nvx::lottery::LotteryIdentityResult::read(reply, withBank);
+    if (!identity) continue;
+    const size_t card = identity->bank.size() + identity->province.size() + identity->city.size() +
+                        identity->card.size() + identity->branch.size();
+    if (reply.size() < 4 || (!withBank && card > 0)) fail("an identity result from a short reply, or a card from a binding");
+    if (withBank && card + 9 > reply.size()) fail("the bound card beyond the reply");
+  }
+  auto withdrawal = nvx::lottery::LotteryWithdrawalResult::read(reply);
+  if (withdrawal && reply.size() < 4) fail("a withdrawal's result from fewer bytes than it has");
+  if (withdrawal && nvx::lottery::withdrawalResultText(withdrawal->result).empty()) fail("a withdrawal result without a text");
+  // The withdrawable amount of a login reply: whole yuan of at most 15 digits, never negative.
+  auto yuan = nvx::lottery::wholeYuanOf(reply);
+  if (yuan && (*yuan < 0 || *yuan > 999'999'999'999'999)) fail("whole yuan out of range");
+  if (yuan && reply.find_first_not_of("0123456789.") != std::string::npos) fail("whole yuan of a text that is no amount");
 
   auto order = TopUpOrder::read(reply);
   if (order && (reply.size() < 2 || static_cast<unsigned char>(reply[0]) != 0x08 ||

@@ -21,6 +21,7 @@
 #include "home/HomeServiceOperations.h"
 #include "home/HomeShopOperations.h"
 #include "home/HomeThemeOperations.h"
+#include "lottery/core/LotteryAccountOperations.h"
 #include "mall/MallOperations.h"
 #include "movie/MovieOperations.h"
 #include "net/ReplyReaders.h"
@@ -83,6 +84,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   nvx::AppSchedullerOperations::registerReplyReaders();
   nvx::BusiDescOperations::registerReplyReaders();
   nvx::reader::ReaderOperations::registerReplyReaders();
+  nvx::lottery::LotteryAccountOperations::registerReplyReaders();
   return 0;
 }
 

@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "core/session/IOUtil.h"
+#include "fuzz/FuzzTempRoot.h"
 #include "platform/foundation/Sandbox.h"
 
 namespace {
@@ -38,12 +39,6 @@ nvx::IOUtil::UnzipLimits limits() {
 
 stdfs::path* gRoot = nullptr;
 
-void removeRoot() {
-  if (!gRoot) return;
-  std::error_code ec;
-  stdfs::remove_all(*gRoot, ec);
-}
-
 bool writeFile(const stdfs::path& path, const uint8_t* data, size_t size) {
   FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return false;
@@ -60,15 +55,7 @@ bool within(const stdfs::path& path, const stdfs::path& dir) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // Memory-backed when there is such a folder: every unpacked file is synced to disk.
-  std::error_code ec;
-  stdfs::path base = stdfs::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0
-                         ? stdfs::path("/dev/shm")
-                         : stdfs::temp_directory_path(ec);
-  std::string pattern = (base / "nvx-unzip-fuzz-XXXXXX").string();
-  if (!::mkdtemp(pattern.data())) fail("cannot make a temporary folder under " + base.string());
-  gRoot = new stdfs::path(pattern);
-  std::atexit(removeRoot);
+  gRoot = new stdfs::path(nvx::fuzz::makeTempRoot("nvx-unzip-fuzz-"));
   return 0;
 }
 

@@ -17,7 +17,7 @@ using State = HomeLongPress::State;
 HomeBoxList boxes(size_t n, uint32_t state = HomeBoxData::kRemovableState) {
   HomeBoxList out;
   for (size_t i = 0; i < n; ++i) {
-    out.push_back(HomeBoxData::boxDataWithTitle("b" + std::to_string(i), "", "", "icon.png", "C" + std::to_string(i),
+    out.push_back(HomeBoxData::boxDataWithTitle("b" + std::to_string(i), "", "", "home_icon_movie.png", "C" + std::to_string(i),
                                                 "", "SomeViewController", state));
   }
   return out;

@@ -298,6 +298,27 @@ TEST_F(HomeShopScreensTest, TheCouponAddressCarriesTheEncryptedUser) {
   EXPECT_EQ(engine->requested().back(), base);
 }
 
+// A login reply without a coupon address: the page loads nothing, logged in or not (the user's
+// parameters alone are no address), and the error picture covers it rather than a blank page.
+TEST_F(HomeShopScreensTest, WithoutAnAddressTheErrorPictureStaysUp) {
+  for (const bool loggedIn : {true, false}) {
+    SCOPED_TRACE(loggedIn);
+    if (!loggedIn) User::currentUser().outOfLogin();
+    ASSERT_EQ(User::currentUser().isLogined(), loggedIn);
+    const size_t asked = engine->requested().size();
+    auto screen = WalletCouponViewController::create();
+    screen->setTitle(WalletCouponViewController::kCouponTitle);
+    screen->setCouponUrl("");
+    services->navigation->push(screen, false);
+    platform::RunLoop::main().advance(0.5);
+    EXPECT_EQ(engine->requested().size(), asked);
+    EXPECT_TRUE(screen->isErrorViewShown());
+    EXPECT_NE(platform::ui::Inspector().render().find("image=" + std::string(WalletCouponViewController::kErrorPicture)),
+              std::string::npos);
+    services->navigation->pop(false);
+  }
+}
+
 TEST_F(HomeShopScreensTest, OnlyAnUninterruptedFailureShowsTheErrorPicture) {
   const std::pair<platform::ui::WebErrorCode, bool> cases[] = {
       {platform::ui::WebErrorCode::CannotConnect, true},

@@ -17,6 +17,7 @@
 #include "home/testing/ThemeZip.h"
 #include "net/ServerConfig.h"
 #include "platform/device/Device.h"
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/testing/Settle.h"
 #include "standin/FileStandin.h"
@@ -384,6 +385,7 @@ TEST_F(HomePicTest, ShortScreensGetThePlainSplashAndNoVariantMeansNoPicture) {
   platform::Device::screen().bounds = {320, 568};
   platform::Device::screen().currentMode = platform::ScreenSize{640, 1136};
   EXPECT_FALSE(ThemeImages::iphone5AdpatImageNamed("top_bg.png")) << "no 4-inch variant of it";
+  EXPECT_EQ(platform::Bundle::takeMissingPictures(), (std::vector<std::string>{"top_bg-568h.png"}));   // on purpose
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "app/ui/ButtonCreater.h"
 #include "core/session/User.h"
+#include "core/text/TextExt.h"
 #include "home/HomeIdentityShapes.h"
 #include "net/MainApiRequest.h"
 #include "platform/foundation/Log.h"
@@ -29,6 +30,12 @@ std::shared_ptr<WalletCouponViewController> WalletCouponViewController::create()
 }
 
 std::optional<std::string> WalletCouponViewController::addressFor(const std::string& couponUrl) {
+  // No address (a login reply without one): nothing to load, the error picture stays up; the
+  // user's parameters alone are no page.
+  if (text::isEmpty(couponUrl)) {
+    platform::log::warning(kCouponTag, "the page has no address; nothing is loaded");
+    return std::nullopt;
+  }
   if (!User::currentUser().isLogined()) return couponUrl;
   std::string address = MainApiRequest::get("", HomeIdentityShapes::couponPage()).atBase(couponUrl).ending("").url();
   // The sealed login is never empty: a page address that ends at its parameter's name carries

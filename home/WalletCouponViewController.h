@@ -46,8 +46,9 @@ class WalletCouponViewController : public NVXBaseWebViewController, public Coupo
   void webViewDidFailLoad(platform::ui::WebView& webView, const platform::ui::WebError& error) override;
 
   // The address to load: with a user logged in, couponUrl + "?encryptParams=" + the encrypted
-  // "login name|user token"; otherwise couponUrl. Nothing when the parameters cannot be
-  // encrypted (the page then stays unloaded rather than open without them).
+  // "login name|user token"; otherwise couponUrl. Nothing when couponUrl is empty (the error
+  // view then stays up) or the parameters cannot be encrypted (the page then stays unloaded
+  // rather than open without them).
   static std::optional<std::string> addressFor(const std::string& couponUrl);
 
   const std::string& couponUrl() const { return couponUrl_; }

@@ -9,6 +9,7 @@
 #include "mall/MallLook.h"
 #include "mall/MallOperations.h"
 #include "mall/MallOrderJournal.h"
+#include "mall/MallOrdersViewController.h"
 #include "mall/NeedSmsViewController.h"
 #include "net/DataStatistics.h"
 #include "pay/PayMoney.h"
@@ -350,11 +351,12 @@ void MallCreatBillViewController::createOrder() {
     return createBill();
   }
   if (!goodsAmountFen()) return showPrompt(Strings::localized("Error_Data"));
-  // One tap, one order: an order that may have been made is looked for before another is made,
-  // also one that a run which ended before its reply left behind.
+  // One intent, one order: an order that may have been made is looked for before another is made,
+  // also one that an earlier screen or run left on its way (unknown, or made and not yet billed).
   if (!orderOutcomeUnknown_) {
-    if (auto left = MallOrderJournal::leftBehind(); left && *left == orderMembers()) {
-      sentMembers_ = std::move(*left);
+    if (auto left = MallOrderJournal::find(orderMembers())) {
+      sentMembers_ = std::move(left->members);
+      recordedOrderNo_ = std::move(left->orderNo);
       orderOutcomeUnknown_ = true;
     }
   }
@@ -372,8 +374,8 @@ void MallCreatBillViewController::sendOrder() {
   std::weak_ptr<MallCreatBillViewController> weak = shared();
   sentMembers_ = orderMembers();
   orderRunning_ = true;
-  // On disk before the order can leave; it stays while the mall may have the order unknown to us.
-  MallOrderJournal::write(sentMembers_);
+  // On disk before the order can leave; it stays until the order's bill exists.
+  MallOrderJournal::sending(sentMembers_);
   MallOperations::createorder(sentMembers_, [weak](Reply<Json> reply) {
     auto self = weak.lock();
     if (!self) return;
@@ -381,7 +383,7 @@ void MallCreatBillViewController::sendOrder() {
     if (reply.isOutcomeUnknown()) return self->orderOutcomeUnknown(Strings::localized("MallOrderOutcomeUnknown"));
     if (!reply.isOk()) {
       // Refused or never sent: the mall made nothing.
-      if (!reply.wasCancelled()) MallOrderJournal::clear();
+      if (!reply.wasCancelled()) MallOrderJournal::refused(self->sentMembers_);
       if (reply.shouldPrompt()) self->showPrompt(reply.text(), kOrderPromptSeconds);
       return;
     }
@@ -404,7 +406,7 @@ void MallCreatBillViewController::lookUpOrder() {
   std::weak_ptr<MallCreatBillViewController> weak = shared();
   // The order looked for is the one sent, whatever the screen shows since.
   orderRunning_ = true;
-  MallOperations::customerOrders([weak, members = sentMembers_](Reply<Json> reply) {
+  MallOperations::customerOrders([weak, members = sentMembers_, number = recordedOrderNo_](Reply<Json> reply) {
     auto self = weak.lock();
     if (!self) return;
     self->orderRunning_ = false;
@@ -414,15 +416,21 @@ void MallCreatBillViewController::lookUpOrder() {
       return;
     }
     std::optional<Json> found =
-        reply.isOk() ? matchingOrder(reply.data(), members, ordersTaken().numbers) : std::nullopt;
+        reply.isOk() ? matchingOrder(reply.data(), members, ordersTaken().numbers, number) : std::nullopt;
     self->orderOutcomeUnknown_ = false;
-    if (!found) return self->sendOrder();
+    self->recordedOrderNo_.reset();
+    if (!found) {
+      // The order recorded is no longer one to pay (paid, cancelled, gone): this is a new one.
+      if (number) MallOrderJournal::settled(*number);
+      return self->sendOrder();
+    }
     self->orderKnown(std::move(*found));
   });
 }
 
 std::optional<Json> MallCreatBillViewController::matchingOrder(const Json& orders, const Json& members,
-                                                               const std::set<std::string>& taken) {
+                                                               const std::set<std::string>& taken,
+                                                               const std::optional<std::string>& orderNo) {
   if (!orders.is_array()) return std::nullopt;
   auto lines = [](const Json* items) {
     std::vector<std::pair<std::string, std::string>> out;
@@ -437,7 +445,10 @@ std::optional<Json> MallCreatBillViewController::matchingOrder(const Json& order
     const Json& order = *it;
     const Json* verify = platform::json::member(order, "verify");
     if (!verify || !verify->is_object() || mall::textOf(*verify, "orderNo").empty()) continue;
-    if (taken.count(mall::textOf(*verify, "orderNo"))) continue;
+    const std::string number = mall::textOf(*verify, "orderNo");
+    if (orderNo ? number != *orderNo : taken.count(number) > 0) continue;
+    // Only an order still waiting for its payment is billed: never a paid or cancelled one.
+    if (mall_order::statusOf(order) != mall_order::kToPay) continue;
     if (mall::textOf(order, "deliverAddress").find("|" + address + "|") == std::string::npos) continue;
     if (mall::intOf(order, "payMode", -1) != mall::intOf(members, "payMode", -2)) continue;
     if (mall::textOf(order, "orderAmount") != mall::textOf(members, "amount")) continue;
@@ -462,13 +473,20 @@ void MallCreatBillViewController::orderMade(Json order) {
 void MallCreatBillViewController::orderKnown(Json order) {
   // The ordered items leave the cart once the order is known, whatever becomes of its bill.
   if (isFromMallCart_) MallCartManagement::shareCart().removeSelectedItem();
-  ordersTaken().numbers.insert(mall::textOf(order, "orderNo"));
-  MallOrderJournal::clear();
+  const std::string number = mall::textOf(order, "orderNo");
+  ordersTaken().numbers.insert(number);
   // The pay mode the order was made with.
   const int mode = mall::intOf(sentMembers_, "payMode", payMode());
   order["payMode"] = mode;
   billDic_ = std::move(order);
-  if (mode == 0) return cashOnDelivery();
+  if (mode == 0) {
+    // Paid on delivery: nothing more is asked of the server, the order is done here.
+    MallOrderJournal::settled(number, &sentMembers_);
+    return cashOnDelivery();
+  }
+  // Until its bill exists the order stays on record: the next order of these members, in this
+  // run or the next, goes on with it.
+  MallOrderJournal::made(sentMembers_, number);
   createBill();
 }
 
@@ -511,6 +529,7 @@ void MallCreatBillViewController::createBill() {
       if (reply.shouldPrompt()) self->showPrompt(reply.text(), kPromptSeconds);
       return;
     }
+    MallOrderJournal::settled(mall::textOf(*self->billDic_, "orderNo"));
     self->realBillNo_ = mall::textOf(reply.data(), "billno");
     self->cnsName_ = mall::textOf(reply.data(), "cnSName");
     auto page = NeedSmsViewController::create();

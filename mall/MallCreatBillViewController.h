@@ -5,7 +5,9 @@
 //
 // Once the mall has made the order, the screen keeps it: another tap after a failed bill asks
 // for the bill of that order again and never makes a second order; the order's pay mode stays the
-// one it was made with (a change is refused with a prompt).
+// one it was made with (a change is refused with a prompt). An order made and not yet billed stays
+// on record (MallOrderJournal) across screens and runs: the next order of the same members goes
+// on with it.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -62,11 +64,13 @@ class MallCreatBillViewController : public NVXViewController,
   // The order last sent may exist at the mall without the client knowing it.
   bool isOrderOutcomeUnknown() const { return orderOutcomeUnknown_; }
   // Of the user's orders (the mall's "customerOrders" list), the newest one that is this order:
-  // same delivery address, pay mode, goods total and items (sku and number), and none the client
-  // has taken for an earlier order (`taken`, by order number); its bill fields and items as
-  // billDic holds them.
+  // waiting for its payment, same delivery address, pay mode, goods total and items (sku and
+  // number), and none the client has taken for an earlier order (`taken`, by order number), or,
+  // when the order's number is known (`orderNo`), the one of that number; its bill fields and
+  // items as billDic holds them.
   static std::optional<platform::Json> matchingOrder(const platform::Json& orders, const platform::Json& members,
-                                                     const std::set<std::string>& taken);
+                                                     const std::set<std::string>& taken,
+                                                     const std::optional<std::string>& orderNo = std::nullopt);
 
   // --- state, for the screens' tests ---
   const platform::Json& postDic() const { return postDic_; }
@@ -135,8 +139,10 @@ class MallCreatBillViewController : public NVXViewController,
   std::optional<platform::Json> billDic_;
   bool orderOutcomeUnknown_ = false;
   bool orderRunning_ = false;
-  // The members of the order last sent: the one a look-up looks for.
+  // The members of the order last sent: the one a look-up looks for; and its number, when an
+  // earlier screen or run recorded the order as made and not yet billed.
   platform::Json sentMembers_ = platform::Json::object();
+  std::optional<std::string> recordedOrderNo_;
   std::string realBillNo_;
   std::string cnsName_;
 

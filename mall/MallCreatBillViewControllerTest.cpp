@@ -2,6 +2,8 @@
 // where each pay mode leads.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "mall/MallCartManagement.h"
 #include "mall/MallOrderJournal.h"
 #include "mall/testing/MallOrderFixture.h"
@@ -181,6 +183,82 @@ TEST_F(MallCreatBillViewControllerTest, AFailedBillIsRetriedForTheSameOrderNever
   EXPECT_EQ(page->billDic()["orderNo"], order->billDic()->at("orderNo"));
 }
 
+// An order made and not yet billed stays on record until its bill exists: a refused bill leaves
+// it, so the next order screen of the same goods (the user came back, or the client started
+// again) goes on with that order, to its bill; while the bill is held the record still names the
+// order; once the bill exists the record goes and the same goods again are a new order.
+TEST_F(MallCreatBillViewControllerTest, AnOrderStaysOnRecordUntilItsBillExistsAndTheSameGoodsGoOnWithIt) {
+  mall->editCatalogue([](standin::MallCatalogue& c) { c.skus[kShirtId][1].vStore = 10; });
+  server->script("createBill", standin::MainApiStandin::Scripted::error("2003", "账单创建失败"), 1);
+  auto first = openOrder(buyNow(2));
+  tapPay();
+  EXPECT_EQ(prompt(), "账单创建失败");
+  ASSERT_TRUE(first->billDic());
+  const std::string number = first->billDic()->at("orderNo").get<std::string>();
+  auto record = MallOrderJournal::find(first->orderMembers());
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->orderNo, number);
+  services->navigation->popToRoot(false);
+  settle();
+
+  server->script("createBill", standin::MainApiStandin::Scripted::heldReply().processingFirst(), 1);
+  auto again = openOrder(buyNow(2));
+  tapOk("付款");
+  ASSERT_TRUE(awaitReply([&] { return server->http().heldCount() == 1; }));
+  EXPECT_EQ(mallCalls("createorder"), 1u) << "no second order";
+  EXPECT_EQ(MallOrderJournal::find(again->orderMembers())->orderNo, number) << "the bill exists, its reply not yet";
+  server->http().releaseHeld();
+  ASSERT_TRUE(awaitReply([&] { return std::dynamic_pointer_cast<NeedSmsViewController>(top()) != nullptr; }))
+      << prompt().value_or(top()->className());
+  EXPECT_EQ(std::dynamic_pointer_cast<NeedSmsViewController>(top())->billDic()["orderNo"], number);
+  EXPECT_EQ(ordersMade(), 1u);
+  EXPECT_TRUE(MallOrderJournal::records().empty());
+  services->navigation->popToRoot(false);
+  settle();
+
+  openOrder(buyNow(2));
+  tapPay();
+  EXPECT_EQ(ordersMade(), 2u) << "the same goods after the bill are another intent";
+  ASSERT_TRUE(std::dynamic_pointer_cast<NeedSmsViewController>(top()));
+  EXPECT_NE(std::dynamic_pointer_cast<NeedSmsViewController>(top())->billDic()["orderNo"], number);
+}
+
+// The record an earlier run left for an order that is no longer to be paid (cancelled on the
+// order list elsewhere) is dropped, and the same goods make a new order; a record that does not
+// read is set aside and the order goes its plain way.
+TEST_F(MallCreatBillViewControllerTest, ARecordOfAnOrderNoLongerToPayOrThatDoesNotReadLeadsToANewOrder) {
+  mall->editCatalogue([](standin::MallCatalogue& c) { c.skus[kShirtId][1].vStore = 10; });
+  server->script("createBill", standin::MainApiStandin::Scripted::error("2003", "账单创建失败"), 1);
+  auto first = openOrder(buyNow(1));
+  tapPay();
+  ASSERT_TRUE(first->billDic());
+  const std::string number = first->billDic()->at("orderNo").get<std::string>();
+  services->navigation->popToRoot(false);
+  settle();
+  mall->editOrders([&](standin::MallOrders& o) {
+    for (auto& order : o.customerOrders)
+      if (order.value("orderNo", "") == number) order["orderStatus"] = 3;
+  });
+  openOrder(buyNow(1));
+  tapPay();
+  EXPECT_EQ(ordersMade(), 2u);
+  auto page = std::dynamic_pointer_cast<NeedSmsViewController>(top());
+  ASSERT_TRUE(page) << prompt().value_or(top()->className());
+  EXPECT_NE(page->billDic()["orderNo"], number) << "a cancelled order is never billed";
+  EXPECT_TRUE(MallOrderJournal::records().empty());
+  services->navigation->popToRoot(false);
+  settle();
+
+  ASSERT_TRUE(platform::fs::writeAtomic(MallOrderJournal::file(), "{\"orders\": [{\"members\": 1}]}"));
+  openOrder(buyNow(3));
+  tapPay();
+  EXPECT_EQ(ordersMade(), 3u);
+  EXPECT_TRUE(std::dynamic_pointer_cast<NeedSmsViewController>(top())) << prompt().value_or(top()->className());
+  platform::Path aside = MallOrderJournal::file();
+  aside += ".damaged";
+  EXPECT_TRUE(platform::fs::exists(aside));
+}
+
 // An order whose reply is lost may have been made: the screen says so, keeps the cart, and the
 // next tap looks the user's orders up and bills the one found; only when none is there is the
 // order sent again. Every way ends with one order at the mall and one bill for it.
@@ -283,7 +361,7 @@ TEST_F(MallCreatBillViewControllerTest, AnOkWithoutAnOrderObjectEndsQuietlyAndTh
     EXPECT_EQ(mallCalls("customerOrders"), lookUps + 1) << "looked up before the second order";
     services->navigation->popToRoot(false);
     cart.removeSelectedItem();
-    MallOrderJournal::clear();  // the next case is another intent, not this order again
+    std::filesystem::remove(MallOrderJournal::file());  // the next case is another intent, not this order again
     settle();
   }
 }
@@ -330,27 +408,43 @@ TEST_F(MallCreatBillViewControllerTest, ThePayModeOfAnOrderThatMayExistIsNotChan
   EXPECT_TRUE(std::dynamic_pointer_cast<NeedSmsViewController>(top())) << prompt().value_or(top()->className());
 }
 
-// Of the user's orders, only one of the same address, pay mode, total and items, not billed for an
-// earlier intent, is this order.
+// Of the user's orders, only one waiting for its payment, of the same address, pay mode, total
+// and items, not billed for an earlier intent, is this order; once its number is on record, only
+// the order of that number.
 TEST_F(MallCreatBillViewControllerTest, TheLookUpTakesOnlyTheSameOrder) {
   const Json members = Json::object({{"deliverAddressId", "501"}, {"payMode", 1}, {"amount", 1980},
                                      {"items", Json::array({Json::object({{"skuId", "7"}, {"number", 2}})})}});
-  auto listed = [](const char* orderNo, const char* address, int payMode, int64_t goods, const char* number) {
+  auto listed = [](const char* orderNo, const char* address, int payMode, int64_t goods, const char* number,
+                   int status = 2) {
     return Json::object({{"orderNo", orderNo}, {"deliverAddress", std::string("|") + address + "|||"},
-                         {"payMode", payMode}, {"orderAmount", goods},
+                         {"payMode", payMode}, {"orderAmount", goods}, {"orderStatus", status},
                          {"items", Json::array({Json::object({{"skuId", "7"}, {"number", number}})})},
                          {"verify", Json::object({{"orderNo", orderNo}, {"amount", goods}})}});
   };
+  // Another address, pay mode, total, address id; a cancelled (3), an under-way (-1) and a
+  // complete (7) order of the same goods.
   const Json others = Json::array({listed("A", "502", 1, 1980, "2"), listed("B", "501", 0, 1980, "2"),
-                                   listed("C", "501", 1, 990, "1"), listed("D", "5011", 1, 1980, "2")});
+                                   listed("C", "501", 1, 990, "1"), listed("D", "5011", 1, 1980, "2"),
+                                   listed("F", "501", 1, 1980, "2", 3), listed("G", "501", 1, 1980, "2", -1),
+                                   listed("H", "501", 1, 1980, "2", 7)});
   EXPECT_FALSE(MallCreatBillViewController::matchingOrder(others, members, {}));
+  EXPECT_FALSE(MallCreatBillViewController::matchingOrder(others, members, {}, "F")) << "a cancelled order is never billed";
   Json withIt = others;
   withIt.push_back(listed("E", "501", 1, 1980, "2"));
+  withIt.push_back(listed("J", "501", 1, 1980, "2"));
   auto found = MallCreatBillViewController::matchingOrder(withIt, members, {});
   ASSERT_TRUE(found);
-  EXPECT_EQ((*found)["orderNo"], "E");
+  EXPECT_EQ((*found)["orderNo"], "J");
   // An order of an earlier intent that the client billed already is not this one.
-  EXPECT_FALSE(MallCreatBillViewController::matchingOrder(withIt, members, {"E"}));
+  found = MallCreatBillViewController::matchingOrder(withIt, members, {"J"});
+  ASSERT_TRUE(found);
+  EXPECT_EQ((*found)["orderNo"], "E");
+  EXPECT_FALSE(MallCreatBillViewController::matchingOrder(withIt, members, {"E", "J"}));
+  // The order on record, though not the newest and though this run took it already.
+  found = MallCreatBillViewController::matchingOrder(withIt, members, {"E", "J"}, "E");
+  ASSERT_TRUE(found);
+  EXPECT_EQ((*found)["orderNo"], "E");
+  EXPECT_FALSE(MallCreatBillViewController::matchingOrder(withIt, members, {}, "A")) << "not of these goods";
   EXPECT_FALSE(MallCreatBillViewController::matchingOrder(Json::object(), members, {}));
 }
 

@@ -4,6 +4,7 @@
 
 #include "mall/MallCartManagement.h"
 #include "mall/MallCoupons.h"
+#include "mall/MallOrderJournal.h"
 #include "mall/MallOrdersDisplayViewController.h"
 #include "mall/MallOrdersViewController.h"
 #include "mall/MallPersonalViewController.h"
@@ -220,19 +221,27 @@ TEST_F(MallMyOrdersTest, AnOrderWaitingForPaymentIsBilledAndPaidOrCancelledAndTh
   auto detail = openDetail(*list);
   ASSERT_TRUE(detail);
 
+  // The order as an order screen of an earlier run left it on record, made and not billed.
+  const Json goods = Json::object({{"deliverAddressId", "501"}, {"amount", 9990}});
+  ASSERT_TRUE(MallOrderJournal::made(goods, "1"));
+  ASSERT_TRUE(MallOrderJournal::made(Json::object({{"amount", 12800}}), "5"));
+
   // Pay: the order's bill on the main API from its "verify", then the payment page.
   settle();
   ASSERT_TRUE(inspector().tap(Strings::localized("Mall_Orders_ToPay")).isOk());
   auto payPage = awaitTop<NeedSmsViewController>();
   ASSERT_TRUE(payPage);
+  EXPECT_FALSE(MallOrderJournal::find(goods)) << "its bill exists: no order screen goes on with it";
+  EXPECT_EQ(MallOrderJournal::records().size(), 1u);
   const auto& bill = mainState<standin::MallMainState>().billRequests.back();
   EXPECT_EQ(bill.at("orderId"), "1");
   EXPECT_EQ(bill.at("amount"), "9990");
   EXPECT_EQ(payPage->amountFen(), 9990);
   EXPECT_EQ(payPage->billDic()["merId"], "898100000000026");
 
-  // Cancel: asked first, then gone from the list when it shows again.
+  // Cancel: asked first, then gone from the list and from the records when it shows again.
   services->navigation->pop(false);
+  ASSERT_TRUE(MallOrderJournal::made(goods, "1"));
   settle();
   ASSERT_TRUE(inspector().tap(Strings::localized("Mall_Cancel_Order")).isOk());
   ASSERT_TRUE(inspector().topAlert());
@@ -240,6 +249,8 @@ TEST_F(MallMyOrdersTest, AnOrderWaitingForPaymentIsBilledAndPaidOrCancelledAndTh
   ASSERT_TRUE(inspector().answerAlert("确定").isOk());
   ASSERT_TRUE(awaitReply([&] { return prompt() == Strings::localized("Mall_Cancel_Order_Success"); }));
   EXPECT_TRUE(list->needRefresh());
+  EXPECT_FALSE(MallOrderJournal::find(goods));
+  EXPECT_EQ(MallOrderJournal::records().size(), 1u) << "the other order's record stays";
   const size_t fetches = mallCalls("customerOrders");
   platform::RunLoop::main().advance(2);
   EXPECT_EQ(top(), list);

@@ -436,7 +436,7 @@ std::optional<Json> readCreatedMallBill(const ServerReply& reply) {
 
 }  // namespace
 
-void MallOperations::createBill(const Json& order, ReplyCallback<Json> done) {
+MainApiRequest MallOperations::createBillRequest(const Json& order) {
   auto request = MainApiRequest::get("createBill", IdentityShape::plainAfterFields());
   // The mall's values are escaped: a value holding "&" or "=" cannot add a field of its own.
   for (const auto& [name, key] : {std::pair{"merId", "merId"}, {"orderId", "orderNo"}, {"amount", "amount"},
@@ -444,7 +444,12 @@ void MallOperations::createBill(const Json& order, ReplyCallback<Json> done) {
                                   {"mac", "mac"}, {"ver", "ver"}}) {
     request.query(name, mall::textOf(order, key));
   }
-  request.keepAlive(false).spinner().call<Json>(readCreatedMallBill, std::move(done));
+  request.keepAlive(false);
+  return request;
+}
+
+void MallOperations::createBill(const Json& order, ReplyCallback<Json> done) {
+  createBillRequest(order).spinner().call<Json>(readCreatedMallBill, std::move(done));
 }
 
 void MallOperations::queryBill(const std::string& billno, const std::string& amountYuan, ReplyCallback<MallBill> done) {

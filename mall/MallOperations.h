@@ -119,6 +119,9 @@ class MallOperations {
   // fen, minCode, randnum, macType, mac, ver), each escaped, then uid and vercode; behind the
   // indicator. The answer is the bill ("billno", "cnSName"); a bill without "billno" is none.
   static void createBill(const platform::Json& order, ReplyCallback<platform::Json> done);
+  // The same request, unsent (createBill sends it behind the indicator): for a caller that must
+  // send it on its own thread, as a test of a run ended at any moment does.
+  static MainApiRequest createBillRequest(const platform::Json& order);
   // The bill inquiry M50005 of a mall bill (uid, vercode, busid, termid, mobile, billno, wallet
   // "100", amount in yuan, userToken), behind the indicator. The answer is the bill; one without a
   // serial number, or with a fee that is not whole fen, cannot be judged.

@@ -1,9 +1,13 @@
-// The mall's order killed at random moments while it is created: the restarted client's next tap
-// on the same order looks the user's orders up and goes on with the one the mall made, so each
-// intent makes one order; the trace holds the order's members and nothing of the user's identity.
+// The mall's order and its bill killed at random moments: before the order leaves, while the mall
+// holds the order, while the main API holds its bill, after the bill's reply. The restarted
+// client's next order of the same goods goes on with the order the mall made, to that order's bill
+// page, once; a second start finds nothing left to go on with; each intent makes one order; the
+// trace holds the order's members and nothing of the user's identity or the mall's signature.
 #include <gtest/gtest.h>
 
 #include "mall/MallIdentityShapes.h"
+#include "mall/MallLook.h"
+#include "mall/MallOperations.h"
 #include "mall/MallOrderJournal.h"
 #include "mall/testing/MallOrderFixture.h"
 #include "pay/testing/CommitKillRounds.h"
@@ -17,17 +21,49 @@ using testing::CommitKillRounds;
 
 class MallOrderKillTest : public testing::MallOrderFixture {
  protected:
+  // How far the child got: the order sent, its reply in hand, the bill's reply in hand, the
+  // record settled.
+  static constexpr int kSending = 0, kOrderInHand = 1, kBillInHand = 2, kSettled = 3;
+  static constexpr int kBatch = 32, kMostBatches = 4;
+
   // Round n orders n + 1 shirts: every round's order is told apart by its total.
   static Json roundOrder(int n) { return buyNow(n + 1); }
+
+  // The newest order the mall made (its numbers have a fixed width).
+  std::string newestOrder() {
+    std::string newest;
+    mall->editOrders([&](standin::MallOrders& o) {
+      if (!o.orders.empty()) newest = o.orders.rbegin()->first;
+    });
+    return newest;
+  }
+  size_t billsFor(const std::string& orderNo) {
+    auto lock = server->lock();
+    size_t n = 0;
+    for (const auto& [number, bill] : mainState<standin::MallMainState>().bills) n += bill.orderNo == orderNo;
+    return n;
+  }
+  // Both servers have taken every call that reached them.
+  size_t callsReceived() { return mallCalls("createorder") + mainCalls("createBill"); }
+  size_t callsTaken() {
+    size_t taken = 0;
+    mall->editOrders([&](standin::MallOrders& o) { taken = o.orderRequests.size(); });
+    auto lock = server->lock();
+    return taken + mainState<standin::MallMainState>().billRequests.size();
+  }
 };
 
-TEST_F(MallOrderKillTest, AnOrderCutOffByTheEndOfARunIsLookedUpAtTheNextTapAndMadeOnce) {
+TEST_F(MallOrderKillTest, AnOrderCutOffBeforeItsBillIsTakenUpOnceAtTheNextOrderOfTheSameGoods) {
   mall->editCatalogue([](standin::MallCatalogue& c) { c.skus[kShirtId][1].vStore = 100000; });
-  // The mall makes each order a moment before it answers: a window in which the order exists
-  // and the client knows nothing yet, wide enough that a loaded machine's kills still land in it.
+  // Each server makes what it was asked a moment before it answers: windows in which the order,
+  // or its bill, exists and the client knows nothing yet, wide enough that a loaded machine's
+  // kills still land in them (the bill's the wider: an order cut off there is the one at stake).
   mall->scriptSlowAfterProcessing("createorder", std::chrono::milliseconds(10), -1);
+  server->script("createBill",
+                 standin::MainApiStandin::Scripted::slow(std::chrono::milliseconds(50)).processingFirst(), -1);
   CommitKillRounds rounds;
-  int known = 0, foundAgain = 0, madeAfter = 0;
+  int beforeSend = 0, orderHeld = 0, billHeld = 0, afterReply = 0;
+  std::vector<std::string> signatures;
   Json members;
   std::optional<MainApiRequest> request;
   // The order as the screen sends it, built on the main thread before its child starts.
@@ -39,69 +75,109 @@ TEST_F(MallOrderKillTest, AnOrderCutOffByTheEndOfARunIsLookedUpAtTheNextTapAndMa
     request->ownBody().atBase(mall->mallAddress()).ending("").jsonBody(members);
   };
   prepare(0);
-  rounds.run(
-      40, 20261215,
-      [&](int) {
-        // The screen's order step: the trace, the order, and the trace gone once the order is known.
-        MallOrderJournal::write(members);
-        const Reply<Json> reply = readReply<Json>(request->sendSynchronously(), readData);
-        rounds.reached(CommitKillRounds::kReplyInHand);
-        if (reply.isOk() && reply.data().is_object()) MallOrderJournal::clear();
-        rounds.reached(CommitKillRounds::kJudged);
-      },
-      [&](const CommitKillRounds::Round& round) {
-        // A child killed just after it sent the order leaves it on its way to the mall; a phone
-        // takes far longer to start again than the mall to take it: the next start comes once
-        // the mall has taken every order that reached it and has been quiet for a while.
-        size_t received = mallCalls("createorder");
-        ASSERT_TRUE(round.exited || testing::quietFor(
-            [&] {
-              const size_t now = mallCalls("createorder");
-              size_t taken = 0;
-              mall->editOrders([&](standin::MallOrders& o) { taken = o.orderRequests.size(); });
-              const bool still = now == received && taken == now;
-              received = now;
-              return still;
-            },
-            std::chrono::milliseconds(25)));
-        const bool made = ordersMade() == static_cast<size_t>(round.n + 1);
-        ASSERT_LE(ordersMade(), static_cast<size_t>(round.n + 1));
-        if (round.exited) {
-          EXPECT_TRUE(made) << "an order that ran to its end was made";
-        }
-        const bool traced = MallOrderJournal::leftBehind().has_value();
-        if (made && !traced) {
-          // Known to the client: the trace goes only once the order's reply is in hand.
-          EXPECT_GE(round.stage, CommitKillRounds::kReplyInHand) << "an order made that the client has no trace of";
-          ++known;
-        } else {
-          // The restarted client: the same order again, one tap.
-          const size_t sent = mallCalls("createorder");
-          auto order = openOrder(roundOrder(round.n));
-          settle();
-          ASSERT_TRUE(inspector().tap("付款").isOk());
-          ASSERT_TRUE(awaitReply([&] { return std::dynamic_pointer_cast<NeedSmsViewController>(top()) != nullptr; }))
-              << prompt().value_or(top()->className());
-          EXPECT_EQ(ordersMade(), static_cast<size_t>(round.n + 1)) << "one order for the intent";
-          EXPECT_EQ(mallCalls("createorder"), sent + (made ? 0 : 1));
-          foundAgain += made;
-          madeAfter += !made;
-          EXPECT_FALSE(MallOrderJournal::leftBehind());
-          services->navigation->popToRoot(false);
-          settle();
-        }
-        prepare(round.n + 1);
-      });
-  EXPECT_GT(known, 0);
-  EXPECT_GT(foundAgain, 0);
-  EXPECT_GT(madeAfter, 0);
+  // Rounds in batches until each kind of round has been seen: a loaded machine stretches the
+  // measured whole and with it the moments drawn, so that fewer kills land in the servers' holds.
+  int base = 0;
+  for (int batch = 0; batch < kMostBatches && (batch == 0 || !beforeSend || !billHeld || !afterReply); ++batch) {
+    rounds.run(
+        kBatch, 20261216 + static_cast<unsigned>(batch),
+        [&](int) {
+          // The screen's road: the record, the order, the record naming it, the bill, the record gone.
+          MallOrderJournal::sending(members);
+          const Reply<Json> order = readReply<Json>(request->sendSynchronously(), readData);
+          rounds.reached(kOrderInHand);
+          if (!order.isOk() || !order.data().is_object()) return;
+          const std::string number = mall::textOf(order.data(), "orderNo");
+          MallOrderJournal::made(members, number);
+          const Reply<Json> billed = MallOperations::createBillRequest(order.data()).callSynchronously<Json>(readData);
+          rounds.reached(kBillInHand);
+          if (billed.isOk()) MallOrderJournal::settled(number);
+          rounds.reached(kSettled);
+        },
+        [&](const CommitKillRounds::Round& round) {
+          const int n = base + round.n;
+          // A phone takes far longer to start again than a server to take what reached it: the next
+          // start comes once both have taken every call and been quiet for a while.
+          size_t received = callsReceived();
+          ASSERT_TRUE(round.exited || testing::quietFor(
+                                          [&] {
+                                            const size_t now = callsReceived();
+                                            const bool still = now == received && callsTaken() == now;
+                                            received = now;
+                                            return still;
+                                          },
+                                          std::chrono::milliseconds(25)));
+          ASSERT_LE(ordersMade(), static_cast<size_t>(n + 1));
+          const bool made = ordersMade() == static_cast<size_t>(n + 1);
+          const std::string number = made ? newestOrder() : std::string();
+          const bool billed = made && billsFor(number) > 0;
+          if (made) {
+            mall->editOrders(
+                [&](standin::MallOrders& o) { signatures.push_back(mall::textOf(o.orders[number], "mac")); });
+          }
+          const auto record = MallOrderJournal::find(members);
+          if (round.exited) {
+            EXPECT_TRUE(billed) << "an order that ran to its end was billed";
+          }
+          if (made && !billed) {
+            ASSERT_TRUE(record) << "an order made and not billed that the client has no trace of";
+          }
+          if (record && record->orderNo) {
+            EXPECT_EQ(*record->orderNo, number);
+          }
+          if (!record) {
+            if (made) {
+              // Known to the client to its bill: the trace goes only once the bill's reply is in hand.
+              EXPECT_TRUE(billed);
+              EXPECT_GE(round.stage, kBillInHand) << "an order billed that the client has no trace of";
+              ++afterReply;
+            } else {
+              ++beforeSend;
+            }
+          } else {
+            (billed ? billHeld : made ? orderHeld : beforeSend) += 1;
+          }
+          if (!record && made) {
+            EXPECT_TRUE(MallOrderJournal::records().empty());
+          } else {
+            // The restarted client: the same order again, one tap, to the bill page of one order.
+            const size_t sent = mallCalls("createorder");
+            openOrder(roundOrder(n));
+            settle();
+            ASSERT_TRUE(inspector().tap("付款").isOk());
+            ASSERT_TRUE(awaitReply([&] { return std::dynamic_pointer_cast<NeedSmsViewController>(top()) != nullptr; }))
+                << prompt().value_or(top()->className());
+            const std::string paid =
+                mall::textOf(std::dynamic_pointer_cast<NeedSmsViewController>(top())->billDic(), "orderNo");
+            EXPECT_EQ(ordersMade(), static_cast<size_t>(n + 1)) << "one order for the intent";
+            EXPECT_EQ(mallCalls("createorder"), sent + (made ? 0 : 1));
+            if (made) {
+              EXPECT_EQ(paid, number);
+            }
+            EXPECT_EQ(billsFor(paid), 1u);
+            // Once: a second start finds nothing to go on with.
+            EXPECT_TRUE(MallOrderJournal::records().empty());
+            services->navigation->popToRoot(false);
+            settle();
+          }
+          prepare(n + 1);
+        });
+    if (::testing::Test::HasFatalFailure()) return;
+    base += kBatch;
+  }
+  EXPECT_GT(beforeSend, 0);
+  EXPECT_GT(billHeld, 0);
+  EXPECT_GT(afterReply, 0);
   for (const auto& [name, text] : testing::sandboxFileTexts()) {
-    if (name.find("Journal") != std::string::npos) {
-      EXPECT_EQ(text.find(std::string(standin::fixture::kUserToken)), std::string::npos) << name;
+    if (name.find("Journal") == std::string::npos) continue;
+    EXPECT_EQ(text.find(std::string(standin::fixture::kUserToken)), std::string::npos) << name;
+    for (const auto& mac : signatures) {
+      EXPECT_EQ(text.find(mac), std::string::npos) << name << " holds the mall's signature";
     }
   }
-  std::cout << "[          ] " << known << " known to the client, " << foundAgain << " found again after a restart, "
-            << madeAfter << " made after a restart\n";
+  std::cout << "[          ] " << base << " rounds: " << beforeSend << " killed before the mall took the order, "
+            << orderHeld << " with the order made and no bill, " << billHeld << " with the bill made and no reply, " << afterReply
+            << " after the bill's reply\n";
 }
 
 }  // namespace

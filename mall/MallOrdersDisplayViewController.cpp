@@ -7,6 +7,7 @@
 #include "mall/MallLabels.h"
 #include "mall/MallLook.h"
 #include "mall/MallOperations.h"
+#include "mall/MallOrderJournal.h"
 #include "mall/MallOrdersViewController.h"
 #include "mall/MallProductFetch.h"
 #include "mall/MallProductDetailViewController.h"
@@ -264,9 +265,19 @@ void MallOrdersDisplayViewController::theNextStep() {
   MallOperations::createBill(*verify, [weak](Reply<Json> reply) {
     auto self = weak.lock();
     if (!self) return;
-    if (reply.isOk()) return self->payBill(reply.data());
+    if (reply.isOk()) {
+      // The order's bill exists: an order screen of the same goods no longer goes on with it.
+      MallOrderJournal::settled(self->orderNumber());
+      return self->payBill(reply.data());
+    }
     if (reply.shouldPrompt()) HudExt::prompt(reply.text());
   });
+}
+
+std::string MallOrdersDisplayViewController::orderNumber() const {
+  const Json* verify = platform::json::member(billInfo_, "verify");
+  std::string number = verify ? mall::textOf(*verify, "orderNo") : std::string();
+  return number.empty() ? mall::textOf(billInfo_, "orderNo") : number;
 }
 
 void MallOrdersDisplayViewController::payBill(const Json& bill) {
@@ -302,6 +313,7 @@ void MallOrdersDisplayViewController::cancelOrder() {
       if (reply.shouldPrompt()) HudExt::prompt(reply.text());
       return;
     }
+    MallOrderJournal::settled(self->orderNumber());
     HudExt::prompt(Strings::localized("Mall_Cancel_Order_Success"));
     if (auto list = self->list_.lock()) list->setNeedRefresh(true);
     platform::dispatchAfter(platform::secs(kCancelledPopSeconds), [weak] {

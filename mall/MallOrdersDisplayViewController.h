@@ -64,6 +64,8 @@ class MallOrdersDisplayViewController : public NVXViewController,
  private:
   std::shared_ptr<MallOrdersDisplayViewController> shared();
   void payBill(const platform::Json& bill);
+  // The order's number as its bill fields name it.
+  std::string orderNumber() const;
 
   platform::Json billInfo_ = platform::Json::object();
   std::weak_ptr<MallOrdersViewController> list_;

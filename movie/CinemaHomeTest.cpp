@@ -5,6 +5,7 @@
 
 #include "movie/CinemaViewController.h"
 #include "movie/DetailMovieViewController.h"
+#include "movie/MovieTableViewController.h"
 #include "movie/SelectCinemaViewController.h"
 #include "movie/testing/MovieBrowseFixture.h"
 #include "platform/device/Device.h"
@@ -100,7 +101,7 @@ TEST_F(CinemaHomeTest, AFirstStartChoosesTheLocatedCityAndThenListsItsFilms) {
   EXPECT_FALSE(home->isPagerShown()) << "the list is the starting mode";
   EXPECT_TRUE(home->scrollTitleView()->isHidden());
   EXPECT_EQ(home->totalPageLabel()->text(), "2");
-  EXPECT_NE(inspector().byText("上映时间：2026-12-01"), nullptr) << "a date without a time stands as sent";
+  EXPECT_NE(inspector().byText("上映时间：2026年12月01日"), nullptr) << inspector().render();
 
   // Coming back to the home with the same city asks nothing again.
   const size_t asked = queriesOf("getFilms");
@@ -171,6 +172,10 @@ TEST_F(CinemaHomeTest, ThePagerGrowsOnePageAheadAndItsBuyAreaBuys) {
   EXPECT_EQ(lastPairs("getFilmInfo"), "filmId=F1002");
   EXPECT_EQ(detail->title(), "北京");
   EXPECT_EQ(detail->filmItem().director, "陈导");
+  // The server's forms as the page reads them: its date and time, names by "/", lines by "<br/>".
+  EXPECT_EQ(detail->showtimeLable()->text(), "2026-11-20");
+  EXPECT_EQ(detail->starringLable()->text(), "孙主演、钱主演");
+  EXPECT_EQ(detail->introductionView()->text(), "老城一条街的故事。\n一个夏天。");
   // The poster loads in the background: the page shows the default picture meanwhile.
   EXPECT_EQ(detail->movieView()->urlString(), "https://127.0.0.1:9/p/F1002-s.png");
   EXPECT_EQ(detail->movieView()->defaultImageName(), DetailMovieViewController::kDefaultPoster);
@@ -323,6 +328,9 @@ TEST(DetailMovieTexts, ActorsDatesAndSynopsisAreWrittenForThePage) {
   EXPECT_EQ(DetailMovieViewController::releaseDay("2026-12-01"), "");
   EXPECT_EQ(DetailMovieViewController::releaseDay(""), "");
   EXPECT_EQ(DetailMovieViewController::synopsis("一<br/>二&nbsp;三<br/>"), "一\n二三\n");
+  // The list writes the date in words; a date it cannot read stands as sent.
+  EXPECT_EQ(MovieCell::releaseDate("2026-12-01 00:00:00"), "2026年12月01日");
+  EXPECT_EQ(MovieCell::releaseDate("2026-12-01"), "2026-12-01");
 }
 
 }  // namespace

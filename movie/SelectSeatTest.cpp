@@ -2,6 +2,7 @@
 // back from it, the booking and the bill, the multi-pay screen by card and by wallet to the receipt.
 #include <gtest/gtest.h>
 
+#include "movie/MovieOperations.h"
 #include "movie/SelectSeatViewController.h"
 #include "movie/testing/MovieScreenFixture.h"
 #include "movie/testing/MovieTestFixture.h"
@@ -58,6 +59,29 @@ class SelectSeatTest : public testing::MovieScreenFixture {
     size_t n = 0;
     for (const auto& c : server->feature<standin::PayState>().commits) n += c.busid == "M20013";
     return n;
+  }
+  // The seats of a show picked, booked and paid from the wallet with the owner's pay password.
+  // Callers wrap it in ASSERT_NO_FATAL_FAILURE.
+  void payFromWallet(const std::string& showId, std::string_view seats) {
+    auto screen = openSeats(showId);
+    ASSERT_NO_FATAL_FAILURE(reachOrderPage(*screen, seats));
+    auto pay = book();
+    ASSERT_TRUE(pay) << prompt().value_or("no prompt");
+    ASSERT_TRUE(awaitScreen([&] { return pay->walletManager() && pay->walletManager()->isShowInitAmount(); }));
+    ASSERT_TRUE(pay->walletPayHeader()->tap());
+    pay->passwordTextField()->setText("135790");
+    ASSERT_NO_FATAL_FAILURE(done(*pay));
+  }
+  // The user's ticket orders as the server lists them now.
+  std::vector<MyTicketsItemEntity> myTickets() {
+    std::optional<std::vector<MyTicketsItemEntity>> orders;
+    bool answered = false;
+    MovieOperations::getMyFilmTickets([&](Reply<std::optional<std::vector<MyTicketsItemEntity>>> reply) {
+      answered = true;
+      if (reply.isOk()) orders = reply.data();
+    });
+    EXPECT_TRUE(awaitScreen([&] { return answered; }));
+    return orders.value_or(std::vector<MyTicketsItemEntity>{});
   }
   const standin::MovieState::Lock* onlyLock() {
     auto hold = server->lock();
@@ -295,6 +319,48 @@ TEST_F(SelectSeatTest, ATicketOfTheSecondPartnerPaidFromTheWallet) {
   EXPECT_NE(std::find(rows.begin(), rows.end(), Strings::localized("Seat_Number1") + "=1号厅 5排6座"), rows.end());
   EXPECT_NE(std::find(rows.begin(), rows.end(), "支付方式=钱包支付"), rows.end());
   EXPECT_EQ(rows.back(), Strings::localized("Film_PS") + "=" + Strings::localized("Film_PS2"));
+}
+
+// Each paid order becomes one of the user's tickets, the latest first, with its film, cinema,
+// show, seats and total, before the older ones; a booking not paid is none.
+TEST_F(SelectSeatTest, PaidOrdersAreTheUsersTicketsNewestFirst) {
+  {
+    auto hold = server->lock();
+    server->feature<standin::MultiPayState>().balanceFen = 50000;
+  }
+  standin::publishWalletData(*server);
+  ASSERT_NO_FATAL_FAILURE(payFromWallet("S3003", Partner::kOneSeat));
+  ASSERT_NO_FATAL_FAILURE(payFromWallet("S3001", Partner::kTwoSeats));
+  auto unpaid = openSeats("S3004");
+  ASSERT_NO_FATAL_FAILURE(reachOrderPage(*unpaid, Partner::kOneSeat));
+  ASSERT_TRUE(book());
+
+  const auto tickets = myTickets();
+  ASSERT_EQ(tickets.size(), 3u);
+  const struct {
+    const char* film;
+    const char* cinema;
+    const char* show;
+    const char* seats;
+    const char* count;
+    const char* total;
+  } expected[] = {
+      {"星河归途", "诺维萨影城(王府井店)", "2026-12-13 19:30", "1号厅 5排6座 5排7座", "2", "70.00"},
+      {"星河归途", "朝阳星光影院", "2026-12-13 18:00", "1号厅 5排6座", "1", "42.50"},
+      {"星河归途", "诺维萨影城(王府井店)", "2026-12-10 19:30", "1号厅 5排6座", "1", "35"},
+  };
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(tickets[i].filmName, expected[i].film);
+    EXPECT_EQ(tickets[i].cinemaName, expected[i].cinema);
+    EXPECT_EQ(tickets[i].showDateTime, expected[i].show);
+    EXPECT_EQ(tickets[i].seatsinfo, expected[i].seats);
+    EXPECT_EQ(tickets[i].ticketsNum, expected[i].count);
+    EXPECT_EQ(tickets[i].totalPrice, expected[i].total);
+    EXPECT_EQ(tickets[i].userMobile, "13800000000");
+    EXPECT_EQ(tickets[i].isPay, "1");
+  }
+  EXPECT_NE(tickets[0].orderId, tickets[1].orderId);
 }
 
 TEST_F(SelectSeatTest, ACommitWhoseAnswerIsLostShowsTheTimeOutPageAndIsNotSentAgain) {

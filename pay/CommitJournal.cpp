@@ -7,6 +7,7 @@
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Process.h"
+#include "platform/foundation/SetAside.h"
 #include "platform/ui/NavigationController.h"
 
 namespace nvx {
@@ -55,11 +56,7 @@ std::optional<CommitJournal::Record> parse(const std::string& bytes) {
 }
 
 void setAside(const platform::Path& file) {
-  platform::Path aside = file;
-  aside += ".damaged";
-  std::error_code error;
-  std::filesystem::rename(file, aside, error);
-  if (error) std::filesystem::remove(file, error);
+  platform::fs::setAside(file);
   platform::log::warning(kJournalTag, "a commit record that does not read was set aside: no page for it");
 }
 

@@ -40,38 +40,66 @@ std::string oneLine(const std::string& text) {
   return out;
 }
 
-// Whether a touch at the control's centre reaches it, as far as the screen shows it now: a
-// control a scroll view would first bring into view counts as reached (a tap scrolls to it).
-bool touchReaches(const platform::ui::Control& control) {
-  auto window = control.window();
-  if (!window) return false;
-  const platform::ui::Rect f = control.frameInWindow();
-  for (auto sup = control.superview(); sup; sup = sup->superview()) {
+// Where a user touches a view once it is in reach: a view a scroll view would first bring into
+// view (a tap scrolls to it) lies, after that scroll, this far from where it lies now; the scroll
+// view that moves (none when the view shows already).
+struct Reveal {
+  platform::ui::Point shift;
+  std::shared_ptr<platform::ui::ScrollView> scroll;
+};
+
+Reveal revealOf(const View& view) {
+  const platform::ui::Rect f = view.frameInWindow();
+  for (auto sup = view.superview(); sup; sup = sup->superview()) {
     auto scroll = std::dynamic_pointer_cast<platform::ui::ScrollView>(sup);
     if (!scroll || !scroll->isScrollEnabled()) continue;
     const platform::ui::Rect port = scroll->frameInWindow();
-    if (f.midX() < port.minX() || f.midX() > port.maxX() || f.midY() < port.minY() || f.midY() > port.maxY()) return true;
+    if (f.midX() >= port.minX() && f.midX() <= port.maxX() && f.midY() >= port.minY() && f.midY() <= port.maxY()) continue;
+    const platform::ui::Point o = scroll->contentOffset();
+    const platform::ui::Point next =
+        scroll->offsetRevealing(platform::ui::Rect{f.x - port.x + o.x, f.y - port.y + o.y, f.width, f.height});
+    return Reveal{platform::ui::Point{o.x - next.x, o.y - next.y}, scroll};
   }
-  auto hit = platform::ui::Window::hitTestScreen(
-      platform::ui::Point{window->frame().x + f.midX(), window->frame().y + f.midY()});
-  return hit && hit->isDescendantOf(control);
+  return {};
 }
 
-// Whether a touch on the row reaches the row itself (not a control laid over it) at one of the
-// places a user touches a row: its middle, then further left.
-bool rowTakesTouch(const platform::ui::TableViewCell& cell) {
-  auto window = cell.window();
+// Whether a touch at the point of the view (window coordinates, where the view lies now) reaches
+// it. A view that must first be scrolled into view is reached when nothing covers its scroll view
+// where it would then lie (a list laid over a pager covers every page); a control inside it takes
+// the touch unless allowControls.
+bool touchAt(const View& view, platform::ui::Point at, bool allowControls) {
+  auto window = view.window();
   if (!window) return false;
+  const Reveal reveal = revealOf(view);
+  const platform::ui::Point p{window->frame().x + at.x + reveal.shift.x, window->frame().y + at.y + reveal.shift.y};
+  auto hit = platform::ui::Window::hitTestScreen(p);
+  if (reveal.scroll) {
+    if (!hit || !hit->isDescendantOf(*reveal.scroll)) return false;
+    // What of the view itself takes the touch there once it shows.
+    const platform::ui::Rect f = view.frameInWindow();
+    const platform::ui::Point o = view.boundsOrigin();
+    hit = std::const_pointer_cast<View>(view.shared_from_this())->hitTest(platform::ui::Point{at.x - f.x + o.x, at.y - f.y + o.y});
+  }
+  if (!hit || !hit->isDescendantOf(view)) return false;
+  for (const View* v = hit.get(); !allowControls && v && v != &view; v = v->superview().get()) {
+    if (dynamic_cast<const platform::ui::Control*>(v)) return false;
+  }
+  return true;
+}
+
+// Whether a touch at the control's centre reaches it.
+bool touchReaches(const platform::ui::Control& control) {
+  const platform::ui::Rect f = control.frameInWindow();
+  return touchAt(control, platform::ui::Point{f.midX(), f.midY()}, true);
+}
+
+// Whether a touch on the row reaches the row itself (not a control laid over it, nor a keyboard,
+// an alert or a panel over the list) at one of the places a user touches a row: its middle, then
+// further left.
+bool rowTakesTouch(const platform::ui::TableViewCell& cell) {
   const platform::ui::Rect f = cell.frameInWindow();
   for (double at : {0.5, 0.25, 0.05}) {
-    const platform::ui::Point p{window->frame().x + f.x + f.width * at, window->frame().y + f.midY()};
-    auto hit = platform::ui::Window::hitTestScreen(p);
-    if (!hit || !hit->isDescendantOf(cell)) continue;
-    bool control = false;
-    for (const View* v = hit.get(); v && v != &cell; v = v->superview().get()) {
-      control = control || dynamic_cast<const platform::ui::Control*>(v) != nullptr;
-    }
-    if (!control) return true;
+    if (touchAt(cell, platform::ui::Point{f.x + f.width * at, f.midY()}, false)) return true;
   }
   return false;
 }
@@ -178,6 +206,26 @@ bool showsNothing(const platform::ui::Button& button) {
          button.tag() == 0 && !textUnder(button);
 }
 
+// The texts of a page's links a user can follow by their text, each once, in page order: not an
+// empty text, nor one that names links to different addresses.
+std::vector<std::string> followableLinks(const platform::ui::WebView& web) {
+  std::vector<std::string> texts;
+  std::map<std::string, std::string> hrefs;
+  std::map<std::string, bool> ambiguous;
+  for (const auto& link : web.links()) {
+    const std::string text = oneLine(link.text);
+    if (text.empty() || text != link.text) continue;   // a text no line can hold as it is
+    auto [at, fresh] = hrefs.emplace(text, link.href);
+    if (fresh) {
+      texts.push_back(text);
+    } else if (at->second != link.href) {
+      ambiguous[text] = true;
+    }
+  }
+  std::erase_if(texts, [&](const std::string& text) { return ambiguous.contains(text); });
+  return texts;
+}
+
 }  // namespace
 
 bool isActionable(const View& view) {
@@ -189,14 +237,19 @@ bool isActionable(const View& view) {
     return control->isEnabled() && control->acceptsTouches() && touchReaches(*control);
   }
   if (auto cell = dynamic_cast<const platform::ui::TableViewCell*>(&view)) {
-    if (!cell->isUserInteractionEnabled()) return false;
+    if (!cell->isUserInteractionEnabled() || !rowTakesTouch(*cell)) return false;
     if (cell->selectionStyle() != platform::ui::TableViewCellSelectionStyle::None) return true;
     // A row that does not light up still answers a tap when its table takes taps: one that
     // shows a text is marked by it.
     auto table = cell->tableView();
-    return table && table->allowsSelection() && firstTextIn(*cell).has_value() && rowTakesTouch(*cell);
+    return table && table->allowsSelection() && firstTextIn(*cell).has_value();
   }
-  if (auto web = dynamic_cast<const platform::ui::WebView*>(&view)) return !web->links().empty();
+  if (auto web = dynamic_cast<const platform::ui::WebView*>(&view)) {
+    // A link is followed by a touch on the page (its centre: a keyboard over it stops that).
+    const platform::ui::Rect f = web->frameInWindow();
+    return web->isUserInteractionEnabled() && !followableLinks(*web).empty() &&
+           touchAt(*web, platform::ui::Point{f.midX(), f.midY()}, true);
+  }
   return false;
 }
 
@@ -252,8 +305,9 @@ std::optional<std::string> addressOf(const View& view, const platform::ui::Inspe
     return std::nullopt;
   }
   if (auto web = dynamic_cast<const platform::ui::WebView*>(&view)) {
-    if (web->links().empty()) return std::nullopt;
-    return "link " + web->links().front().text;
+    auto links = followableLinks(*web);
+    if (links.empty()) return std::nullopt;
+    return "link " + links.front();
   }
   return std::nullopt;
 }
@@ -279,6 +333,14 @@ std::vector<std::pair<std::shared_ptr<View>, std::string>> addressedViews(const 
   std::vector<std::pair<std::shared_ptr<View>, std::string>> out;
   std::map<std::string, int> uses;
   for (const auto& view : inspector.findAll([](const View& v) { return isActionable(v); })) {
+    if (auto web = std::dynamic_pointer_cast<platform::ui::WebView>(view)) {
+      // A page: each link a user can follow by its text.
+      for (const auto& text : followableLinks(*web)) {
+        ++uses["link " + text];
+        out.emplace_back(view, "link " + text);
+      }
+      continue;
+    }
     std::string address = addressOf(*view, inspector).value_or("");
     if (!address.empty()) ++uses[address];
     out.emplace_back(view, std::move(address));
@@ -298,12 +360,14 @@ std::shared_ptr<View> viewOfAddress(const platform::ui::Inspector& inspector, co
 }
 
 std::string renderWithAddresses(const platform::ui::Inspector& inspector) {
-  std::map<const View*, std::string> addresses;
-  for (const auto& [view, address] : addressedViews(inspector)) addresses[view.get()] = address;
+  // A page's line carries a mark for each of its links.
+  std::map<const View*, std::string> notes;
+  for (const auto& [view, address] : addressedViews(inspector)) {
+    notes[view.get()] += address.empty() ? "  <- (no action reaches it)" : "  <- " + address;
+  }
   return inspector.render([&](const View& view) -> std::string {
-    auto it = addresses.find(&view);
-    if (it == addresses.end()) return {};
-    return it->second.empty() ? "  <- (no action reaches it)" : "  <- " + it->second;
+    auto it = notes.find(&view);
+    return it == notes.end() ? std::string() : it->second;
   });
 }
 

@@ -16,6 +16,7 @@
 #include "standin/TestCertificates.h"
 #include "standin/mainapi/Hex.h"
 #include "standin/mainapi/HomeServiceRoutes.h"
+#include "standin/mainapi/LotteryNotices.h"
 #include "standin/mainapi/MainApiState.h"
 #include "standin/mainapi/MallRoutes.h"
 #include "standin/mainapi/MultiPayRoutes.h"
@@ -104,6 +105,7 @@ platform::Status SimStandins::start() {
   if (auto s = securePages_->start(); !s) return platform::Status::error("secure pages: " + s.message());
   DownloadServerConfig::current().setHost(securePages_->host());
   mainApi_->setBusinessDescriptions(standin::businessDescription);
+  standin::setLotteryNoticeBase(*mainApi_, lottery_->baseAddress());
   {
     auto lock = mainApi_->lock();
     mainApi_->feature<standin::ReceiptState>().otherMarketing = platform::Json{

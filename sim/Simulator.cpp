@@ -32,7 +32,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Inspector.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TextView.h"
+#include "platform/ui/WebView.h"
 #include "reader/DHSwiperController.h"
 #include "sim/Addresses.h"
 #include "sim/CodePicture.h"
@@ -125,6 +127,16 @@ std::shared_ptr<platform::ui::TextField> fieldBesideLabel(platform::ui::Inspecto
   return best;
 }
 
+// The text of the page's link that a `link` line names: the line's text, or the text of a mark
+// numbered among the same links of other pages ("link 详情 #2").
+std::string linkText(const platform::ui::WebView& page, const std::string& named) {
+  for (const auto& link : page.links()) {
+    if (link.text == named) return named;
+  }
+  const auto hash = named.rfind(" #");
+  return hash == std::string::npos ? named : named.substr(0, hash);
+}
+
 }  // namespace
 
 platform::Result<std::string> readScript(const std::string& path) {
@@ -144,15 +156,17 @@ platform::Result<std::string> readScript(const std::string& path) {
 }
 
 std::string Simulator::typeInto(const std::string& arg) {
-  // "<field> =" alone (the line's end trimmed) types nothing: the field only begins editing.
-  const bool nothing = arg.size() > 2 && arg.compare(arg.size() - 2, 2, " =") == 0;
-  const auto eq = nothing ? arg.size() - 2 : arg.find(" = ");
-  if (eq == std::string::npos) return "type takes <field> = <text>";
-  const std::string name = trimmed(arg.substr(0, eq));
-  const std::string text = nothing ? std::string() : arg.substr(eq + 3);
-  platform::ui::Inspector inspector;
-  platform::RunLoop::main().runUntilIdle();
-  std::shared_ptr<platform::ui::TextField> field = inspector.fieldByPlaceholder(name);
+  // "<field> =" (the line's end trimmed) or "<field>" alone, as `show` marks a field, types
+  // nothing: the field only begins editing.
+  const bool endsAtEquals = arg.size() > 2 && arg.compare(arg.size() - 2, 2, " =") == 0;
+  const auto eq = endsAtEquals ? arg.size() - 2 : arg.find(" = ");
+  const std::string name = trimmed(eq == std::string::npos ? arg : arg.substr(0, eq));
+  const std::string text = endsAtEquals || eq == std::string::npos ? std::string() : arg.substr(eq + 3);
+  auto inspector = this->inspector();
+  settle();
+  // The field as `show` marks it ("type 卡号 #2" the second of two), else by placeholder or label.
+  auto field = std::dynamic_pointer_cast<platform::ui::TextField>(viewOfAddress(inspector, "type " + name));
+  if (!field) field = inspector.fieldByPlaceholder(name);
   if (!field) field = fieldBesideLabel(inspector, name);
   int tag = 0;
   if (!field && name.size() > 1 && name[0] == '#' &&
@@ -187,11 +201,13 @@ std::string Simulator::typeInto(const std::string& arg) {
   // The client's own keypad: the user taps the field, then the keys.
   if (!field->isEditing()) {
     if (auto status = inspector.tapControl(*field); !status) return status.message();
+  } else if (rehearsal_) {
+    rehearsal_->push_back(field);
   }
-  platform::RunLoop::main().runUntilIdle();
+  settle();
   for (char c : text) {
     if (auto error = pressKey(inspector, *input, std::string(1, c)); !error.empty()) return error;
-    platform::RunLoop::main().runUntilIdle();
+    settle();
   }
   return {};
 }
@@ -224,21 +240,21 @@ std::string Simulator::position(const std::string& verb, const std::string& arg)
 }
 
 std::string Simulator::press(const std::string& keys) {
-  platform::ui::Inspector inspector;
-  platform::RunLoop::main().runUntilIdle();
+  auto inspector = this->inspector();
+  settle();
   auto found = inspector.findAll(isKeypad);
   if (found.empty()) return "no keypad of the client is up";
   auto keypad = found.back();
   for (const auto& key : keyNames(keys)) {
     if (auto error = pressKey(inspector, *keypad, key); !error.empty()) return error;
-    platform::RunLoop::main().runUntilIdle();
+    settle();
   }
   return {};
 }
 
 std::string Simulator::pick(const std::string& title) {
-  platform::ui::Inspector inspector;
-  platform::RunLoop::main().runUntilIdle();
+  auto inspector = this->inspector();
+  settle();
   auto pickers = inspector.findAll(
       [](const platform::ui::View& v) { return dynamic_cast<const platform::ui::PickerView*>(&v) != nullptr; });
   // A date picker turns to a date or a time written as it shows it ("2013-06-05", "09:30").
@@ -258,29 +274,49 @@ std::string Simulator::pick(const std::string& title) {
   return "the picker has no row \"" + title + "\"";
 }
 
-std::string Simulator::checkMark(const std::string& mark, const platform::ui::View& marked) {
+void Simulator::settle() const {
+  if (!rehearsal_) platform::RunLoop::main().runUntilIdle();
+}
+
+platform::ui::Inspector Simulator::inspector() const {
   platform::ui::Inspector inspector;
-  const auto space = mark.find(' ');
-  const std::string verb = mark.substr(0, space);
-  const std::string arg = space == std::string::npos ? std::string() : mark.substr(space + 1);
-  if (verb == "type") {
-    // The field the typing goes to, looked up as `type` looks it up.
-    std::shared_ptr<platform::ui::View> field = inspector.fieldByPlaceholder(arg);
-    if (!field) field = fieldBesideLabel(inspector, arg);
-    int tag = 0;
-    if (!field && arg.size() > 1 && arg[0] == '#' &&
-        std::from_chars(arg.data() + 1, arg.data() + arg.size(), tag).ptr == arg.data() + arg.size()) {
-      field = inspector.byTag(tag);
-    }
-    return field.get() == &marked ? std::string() : "type " + arg + " reaches " + (field ? field->describe() : "nothing");
+  inspector.rehearse(rehearsal_);
+  return inspector;
+}
+
+std::string Simulator::rehearse(const std::string& mark, const platform::ui::View& marked) {
+  const std::string verb = mark.substr(0, mark.find(' '));
+  if (verb != "tap" && verb != "type" && verb != "toggle" && verb != "segment" && verb != "link" && verb != "callout") {
+    return mark + ": no mark of `show` starts so";
   }
-  if (verb != "tap" && verb != "toggle") return {};
-  // The line as a script holds it: trimmed at its ends, as perform() reads it.
-  const auto found = viewOfAddress(inspector, trimmed(mark));
-  if (found.get() != &marked) return mark + " reaches " + (found ? found->describe() : "nothing");
-  if (auto control = dynamic_cast<const platform::ui::Control*>(&marked); control && !control->isEnabled()) {
-    return mark + ": the control is disabled";
+  // A user scrolls a view into reach before touching it; the rehearsal scrolls back after.
+  std::vector<std::pair<std::shared_ptr<platform::ui::ScrollView>, platform::ui::Point>> offsets;
+  for (const auto& view : platform::ui::Inspector().findAll(
+           [](const platform::ui::View& v) { return dynamic_cast<const platform::ui::ScrollView*>(&v) != nullptr; })) {
+    auto scroll = std::static_pointer_cast<platform::ui::ScrollView>(view);
+    offsets.emplace_back(scroll, scroll->contentOffset());
   }
+  // A list scrolled to a row may show it in another cell: a row is the same by its place.
+  const auto rowOf = [](const platform::ui::View& view) -> std::optional<std::pair<const void*, platform::ui::IndexPath>> {
+    auto cell = dynamic_cast<const platform::ui::TableViewCell*>(&view);
+    if (!cell || !cell->tableView() || !cell->indexPath()) return std::nullopt;
+    return std::make_pair(static_cast<const void*>(cell->tableView().get()), *cell->indexPath());
+  };
+  const auto markedRow = rowOf(marked);
+  std::vector<std::shared_ptr<platform::ui::View>> acted;
+  rehearsal_ = &acted;
+  rehearsalError_.clear();
+  perform(mark);
+  rehearsal_ = nullptr;
+  const bool reachesMarked =
+      !acted.empty() && (acted.front().get() == &marked || (markedRow && rowOf(*acted.front()) == markedRow));
+  const std::string reached = acted.empty() ? std::string() : acted.front()->describe();
+  for (const auto& [scroll, offset] : offsets) {
+    if (scroll->contentOffset() != offset) scroll->scrollTo(offset);
+  }
+  if (!rehearsalError_.empty()) return mark + ": " + rehearsalError_;
+  if (acted.empty()) return mark + " acts on nothing";
+  if (!reachesMarked) return mark + " reaches " + reached;
   // A button whose tap runs nothing: the mark would print an action that does nothing.
   if (auto button = dynamic_cast<const platform::ui::Button*>(&marked);
       button && button->actionCount(platform::ui::ControlEvent::TouchDown | platform::ui::ControlEvent::TouchUpInside) == 0) {
@@ -290,11 +326,16 @@ std::string Simulator::checkMark(const std::string& mark, const platform::ui::Vi
 }
 
 void Simulator::fail(const std::string& message) {
+  if (rehearsal_) {
+    if (rehearsalError_.empty()) rehearsalError_ = message;
+    return;
+  }
   ++failures_;
   out_ << "! " << message << "\n";
 }
 
 void Simulator::watch() {
+  if (rehearsal_) return;   // nothing happened
   auto& loop = platform::RunLoop::main();
   // On the virtual clock (tests, NVX_SIM_CLOCK=virtual) socket traffic still takes real time: what
   // the client sent is answered before its time moves on, as a server answers at once next to a
@@ -374,17 +415,17 @@ bool Simulator::perform(const std::string& raw) {
   if (!chosen) return true;
   const std::string& line = *chosen;
   if (line.empty() || line[0] == '#') return true;
-  out_ << "> " << line << "\n";
+  if (!rehearsal_) out_ << "> " << line << "\n";
 
   const auto space = line.find(' ');
   const std::string verb = line.substr(0, space);
   const std::string arg = space == std::string::npos ? std::string() : trimmed(line.substr(space + 1));
-  platform::ui::Inspector inspector;
+  auto inspector = this->inspector();
   auto& loop = platform::RunLoop::main();
 
   if (verb == "quit") return false;
   if (verb == "show") {
-    loop.runUntilIdle();
+    settle();
     lastScreen_ = inspector.render();
     out_ << renderWithAddresses(inspector);
     return true;
@@ -413,7 +454,7 @@ bool Simulator::perform(const std::string& raw) {
       fail(verb + " needs a title");
       return true;
     }
-    loop.runUntilIdle();
+    settle();
     platform::Status status;
     int tag = 0;
     const bool byTag = verb == "tap" && arg.size() > 1 && arg[0] == '#' &&
@@ -429,8 +470,12 @@ bool Simulator::perform(const std::string& raw) {
     // The line as `show` marks a view ("tap 收款 #2", "tap      记住账号", "tap 有其他优惠券？\n马上去激活")
     // reaches that view; any other line is looked up as a title, a row's text, a tag or a picture.
     std::shared_ptr<platform::ui::View> marked;
-    if (verb == "tap" || verb == "toggle") marked = viewOfAddress(inspector, verb + " " + line.substr(space + 1));
-    if (marked) {
+    if (verb == "tap" || verb == "toggle" || verb == "link") {
+      marked = viewOfAddress(inspector, verb + " " + line.substr(space + 1));
+    }
+    if (auto page = std::dynamic_pointer_cast<platform::ui::WebView>(marked)) {
+      status = inspector.followLink(*page, linkText(*page, arg));
+    } else if (marked) {
       if (auto control = std::dynamic_pointer_cast<platform::ui::Control>(marked)) {
         status = inspector.tapControl(*control);
       } else if (auto cell = std::dynamic_pointer_cast<platform::ui::TableViewCell>(marked);
@@ -451,7 +496,7 @@ bool Simulator::perform(const std::string& raw) {
       } else {
         // A user scrolls the row into view first.
         table->scrollToRow(platform::ui::IndexPath{0, row - 1}, platform::ui::TableViewScrollPosition::Middle, false);
-        loop.runUntilIdle();
+        settle();
         status = inspector.tapCell(*table, platform::ui::IndexPath{0, row - 1});
       }
     } else if (verb == "tap" && arg.starts_with(kImage)) {
@@ -481,17 +526,17 @@ bool Simulator::perform(const std::string& raw) {
     return true;
   }
   if (verb == "locate" || verb == "heading" || verb == "location") {
-    loop.runUntilIdle();
+    settle();
     if (const std::string error = position(verb, arg); !error.empty()) {
       fail(error);
       return true;
     }
-    loop.runUntilIdle();
+    settle();
     watch();
     return true;
   }
   if (verb == "callout") {
-    loop.runUntilIdle();
+    settle();
     if (auto status = inspector.tapCallout(arg); !status) fail(status.message());
     watch();
     return true;
@@ -506,13 +551,13 @@ bool Simulator::perform(const std::string& raw) {
       fail("say scroll, pull down or pull up");
       return true;
     }
-    loop.runUntilIdle();
+    settle();
     if (auto status = inspector.drag(*drag); !status) fail(status.message());
     watch();
     return true;
   }
   if (verb == "guide") {
-    loop.runUntilIdle();
+    settle();
     auto guide = inspector.first<WizardView>();
     if (!guide || !guide->startButton()) {
       fail("no first-run guide is shown");
@@ -574,7 +619,7 @@ bool Simulator::perform(const std::string& raw) {
       fail(verb == "shake" ? "shake takes a number of samples (1 to 1000): " + arg : "seed takes a whole number: " + arg);
       return true;
     }
-    loop.runUntilIdle();
+    settle();
     if (verb == "seed") {
       platform::Random::seed(number);
       return true;
@@ -615,7 +660,7 @@ bool Simulator::perform(const std::string& raw) {
       fail(frame.error());
       return true;
     }
-    loop.runUntilIdle();
+    settle();
     if (auto status = platform::media::Camera::shared().show(std::move(frame.value())); !status) fail(status.message());
     watch();
     return true;

@@ -24,7 +24,8 @@
 //                     type into the text field with that placeholder, or the one beside the
 //                     label with that text ("金额" also finds "金额:" and "金额："), or with that
 //                     tag ("type #4101 = 2": a field that shows neither); a field that
-//                     takes its input from one of the client's own keypads is typed on its keys
+//                     takes its input from one of the client's own keypads is typed on its keys;
+//                     "type <field>" alone (as `show` marks a field) only begins editing it
 //   press <keys>      press keys of the client's keypad that is up (PIN pad, amount pad):
 //                     digits and "." one key each ("press 123456"), and the keys named "00",
 //                     "done", "delete", "clear" and "hide" ("press 12.5 hide")
@@ -53,14 +54,17 @@
 // its line number and the screen as it was.
 #pragma once
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/foundation/Status.h"
 
 namespace platform::ui {
+class Inspector;
 class View;
-}
+}  // namespace platform::ui
 
 namespace nvx::sim {
 
@@ -83,9 +87,11 @@ class Simulator {
   // Stop at the first failed action (scripts), instead of going on (a person at the prompt).
   void setStopOnFailure(bool on) { stopOnFailure_ = on; }
 
-  // Whether a mark as `show` prints it ("tap 收款 #2", "type 请输入账单号") names the view it marks
-  // and would reach it now, without acting: "" when so, else what is wrong.
-  std::string checkMark(const std::string& mark, const platform::ui::View& marked);
+  // Plays a mark back as `show` prints it ("tap 收款 #2", "type 请输入账单号", "link 选2张") in a
+  // rehearsal: the line is read and its view found as a script line is, and every check of a
+  // user's touch is made, but nothing is acted on. "" when it would act on the marked view, else
+  // what goes wrong.
+  std::string rehearse(const std::string& mark, const platform::ui::View& marked);
 
   // The audio reader model this session pays with, and the chooser's name for it ("" for the box).
   void setReader(std::string model, std::string name);
@@ -101,6 +107,11 @@ class Simulator {
 
  private:
   void fail(const std::string& message);
+  // An inspector for this session's actions: a rehearsing one during rehearse().
+  platform::ui::Inspector inspector() const;
+  // Runs what the client has to do now; nothing during a rehearsal, which must not let the
+  // client move on (a reader's event would change the screen under the mark).
+  void settle() const;
   // Prints the screen when it differs from the one printed last; notes reader presence changes.
   void watch();
   // Ends a search for the position that found none for kNoFixSeconds (error 0 to the client).
@@ -132,6 +143,9 @@ class Simulator {
   size_t missedSeen_ = 0;
   // How many of the URLs the client opened have been noted.
   size_t openedSeen_ = 0;
+  // During rehearse(): the views the line would act on, and its first failure.
+  std::vector<std::shared_ptr<platform::ui::View>>* rehearsal_ = nullptr;
+  std::string rehearsalError_;
 };
 
 }  // namespace nvx::sim

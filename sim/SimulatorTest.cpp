@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "core/shell/AppServices.h"
@@ -52,7 +53,9 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PickerView.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
 #include "platform/foundation/WeakSelf.h"
 
@@ -382,7 +385,6 @@ TEST_F(SimulatorForms, FormMistakesAreReported) {
   const int failed = run(
       "press 1\n"                  // no keypad up yet
       "type 不存在 = 1\n"
-      "type 请输入账单号\n"
       "type 请输入金额 = 1a\n"     // the amount pad has no key "a"
       "press 00 hide\n"
       "type 请输入密码 = 1\n"
@@ -390,9 +392,9 @@ TEST_F(SimulatorForms, FormMistakesAreReported) {
       "pick 深圳\n"
       "sheet 相册\n"
       "pick\n");
-  EXPECT_EQ(failed, 8) << out.str();
+  EXPECT_EQ(failed, 7) << out.str();
   for (const char* message : {"! no keypad of the client is up", "! no text field with the placeholder or label \"不存在\"",
-                              "! type takes <field> = <text>", "! the keypad has no key \"a\"",
+                              "! the keypad has no key \"a\"",
                               "! the keypad has no key \".\"", "! the picker has no row \"深圳\"", "! pick needs an argument"}) {
     EXPECT_NE(out.str().find(message), std::string::npos) << message << "\n" << out.str();
   }
@@ -506,9 +508,34 @@ void expectPassedThrough(const std::vector<std::string>& passed, std::initialize
   }
 }
 
+// The bundled scripts that a test of their own runs whole (through runBundledScript, which plays
+// back every mark on the way).
+const std::set<std::string> kScriptsRunByTheirTests = {
+    "collect.txt",      "fines.txt",         "loan.txt",          "lottery-3d.txt",       "lottery-bet.txt",
+    "lottery-chase.txt", "lottery-football.txt", "lottery-withdraw.txt", "lottery.txt", "mall.txt",
+    "movie.txt",        "outlets.txt",       "pay-bill.txt",      "pay-password.txt",     "receipt.txt",
+    "records.txt",      "reminders.txt",     "repay.txt",         "transfer.txt",         "wallet.txt"};
+
+// Every other bundled script (found in the scripts folder, so a new one is walked too).
+std::vector<std::string> scriptsWithoutTestsOfTheirOwn() {
+  std::vector<std::string> names;
+  for (const auto& name : platform::fs::list(bundledScriptsFolder())) {
+    if (name.ends_with(".txt") && !kScriptsRunByTheirTests.contains(name)) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(BundledScripts, EveryScriptATestRunsIsBundled) {
+  const auto bundled = platform::fs::list(bundledScriptsFolder());
+  for (const auto& name : kScriptsRunByTheirTests) {
+    EXPECT_NE(std::find(bundled.begin(), bundled.end(), name), bundled.end()) << name;
+  }
+}
+
 // The bundled scripts that no other test runs whole: each runs to its end, and every mark of every
-// screen on the way names its view and would reach it.
-class BundledScriptMarks : public SimulatorTest, public ::testing::WithParamInterface<const char*> {};
+// screen on the way, played back, acts on its view.
+class BundledScriptMarks : public SimulatorTest, public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(BundledScriptMarks, TheScriptRunsAndEveryMarkOnTheWayReachesItsView) {
   std::ostringstream out;
@@ -519,13 +546,11 @@ TEST_P(BundledScriptMarks, TheScriptRunsAndEveryMarkOnTheWayReachesItsView) {
   EXPECT_EQ(simulator.failures(), 0) << out.str();
 }
 
-INSTANTIATE_TEST_SUITE_P(Scripts, BundledScriptMarks,
-                         ::testing::Values("launch.txt", "bank-app.txt", "qr-bill.txt", "repay-signing.txt",
-                                           "wallet-transfer.txt"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
+INSTANTIATE_TEST_SUITE_P(Scripts, BundledScriptMarks, ::testing::ValuesIn(scriptsWithoutTestsOfTheirOwn()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
                            std::string name;
-                           for (const char* c = info.param; *c && *c != '.'; ++c) {
-                             if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+                           for (char c : info.param.substr(0, info.param.find('.'))) {
+                             if (std::isalnum(static_cast<unsigned char>(c))) name += c;
                            }
                            return name;
                          });
@@ -615,7 +640,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SimulatorTest, ShowMarksTheActionsAndReaderLinesFollowTheSession) {
   const std::string home = run("wait 3\nguide\ntap #10233\nwait 1\nshow\n");
   EXPECT_NE(home.find("<- tap #10233"), std::string::npos) << home;
-  EXPECT_NE(home.find("\"账单号付款\"  <- tap 账单号付款"), std::string::npos) << home;
+  EXPECT_NE(home.find("\"账单号付款\" background=home_icon_zdhfk  <- tap 账单号付款"), std::string::npos) << home;
   EXPECT_EQ(home.find("(no action reaches it)"), std::string::npos) << home;
 
   const std::string box = run("[reader] plug $reader\n[box] wait 0.1\n");
@@ -1293,12 +1318,19 @@ struct MarksScreen : platform::ui::ViewController {
   std::string className() const override { return "MarksScreen"; }
 };
 
-TEST(SimulatorMarks, EachMarkIsALineThatReachesItsView) {
+// A screen of the test's own views in a window of its own.
+class SimulatorMarks : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    window->setRootViewController(screen);
+    window->makeKeyAndVisible();
+  }
+  std::shared_ptr<MarksScreen> screen = std::make_shared<MarksScreen>();
+  std::shared_ptr<platform::ui::Window> window = platform::ui::Window::create();
+};
+
+TEST_F(SimulatorMarks, EachMarkIsALineThatReachesItsView) {
   using platform::ui::Rect;
-  auto screen = std::make_shared<MarksScreen>();
-  auto window = platform::ui::Window::create();
-  window->setRootViewController(screen);
-  window->makeKeyAndVisible();
   std::map<std::string, int> taps;
   const auto button = [&](double y, const std::string& title, const std::string& name) {
     auto b = platform::ui::Button::create(Rect{10, y, 300, 40});
@@ -1333,11 +1365,53 @@ TEST(SimulatorMarks, EachMarkIsALineThatReachesItsView) {
   auto dead = platform::ui::Button::create(Rect{10, 310, 300, 40});
   dead->setTitle("无响应");
   screen->view()->addSubview(dead);
-  EXPECT_NE(simulator.checkMark("tap 无响应", *dead).find("does nothing"), std::string::npos);
-  EXPECT_EQ(simulator.checkMark("tap 收款 #1", *platform::ui::Inspector().byText("收款")), "");
+  EXPECT_NE(simulator.rehearse("tap 无响应", *dead).find("does nothing"), std::string::npos);
+  EXPECT_EQ(simulator.rehearse("tap 收款 #1", *platform::ui::Inspector().byText("收款")), "");
+  EXPECT_EQ(simulator.rehearse("tap 收款 #1", *platform::ui::Inspector().byText("有其他优惠券？\n马上去激活")),
+            "tap 收款 #1 reaches Button (10,10,300,40) \"收款\"");
+  EXPECT_TRUE(taps.empty()) << "a rehearsal taps nothing";
   std::istringstream script("tap 收款 #2\ntap      记住账号\ntap 有其他优惠券？\\n马上去激活\ntap 查看手续费规则\n");
   EXPECT_EQ(simulator.run(script), 0) << out.str();
   EXPECT_EQ(taps, (std::map<std::string, int>{{"second", 1}, {"blanks", 1}, {"two lines", 1}, {"rule", 1}}));
+}
+
+// The marks of a field, of a page of two links and of a pager under a list play back as printed:
+// a field's mark begins editing it, each link is marked, and a page of the pager that a tap
+// would scroll under the list is not marked.
+TEST_F(SimulatorMarks, FieldsLinksAndCoveredPagesPlayBackAsPrinted) {
+  using platform::ui::Rect;
+  auto field = platform::ui::TextField::create(Rect{10, 10, 300, 30});
+  field->setPlaceholder("请输入账单号");
+  screen->view()->addSubview(field);
+  auto page = platform::ui::WebView::create(Rect{0, 50, 320, 100});
+  page->loadHTMLString("<p><a href='http://127.0.0.1:1/a'>选2张</a> <a href='http://127.0.0.1:1/b'>提交订单</a></p>", "");
+  screen->view()->addSubview(page);
+  auto pager = platform::ui::ScrollView::create(Rect{0, 200, 320, 200});
+  pager->setContentSize({640, 200});
+  for (int n = 0; n < 2; ++n) {
+    auto poster = platform::ui::Button::create(Rect{320.0 * n, 0, 320, 200});
+    poster->setTag(1000 + n);
+    poster->addTarget(screen.get(), platform::ui::ControlEvent::TouchUpInside, [](platform::ui::Control&) {});
+    pager->addSubview(poster);
+  }
+  screen->view()->addSubview(pager);
+  screen->view()->addSubview(platform::ui::View::create(Rect{0, 200, 320, 200}));   // the list over the pager
+  platform::RunLoop::main().runUntilIdle();
+
+  std::ostringstream out;
+  Simulator simulator(out);
+  std::istringstream show("show\n");
+  simulator.run(show);
+  EXPECT_NE(out.str().find("  <- link 选2张  <- link 提交订单\n"), std::string::npos) << out.str();
+  EXPECT_EQ(out.str().find("#100"), std::string::npos) << out.str();
+  platform::ui::Inspector inspector;
+  for (const auto& [view, mark] : addressedViews(inspector)) {
+    EXPECT_EQ(simulator.rehearse(mark, *view), "") << mark;
+  }
+  EXPECT_EQ(page->request()->url, "about:blank") << "a rehearsal follows no link";
+  std::istringstream typed("type 请输入账单号\n");
+  EXPECT_EQ(simulator.run(typed), 0) << out.str();
+  EXPECT_TRUE(field->isEditing());
 }
 
 // A script that cannot run is refused before the client starts, with the reason: a run of nothing

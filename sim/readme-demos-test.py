@@ -47,7 +47,10 @@ ENDINGS = {
     "lottery-chase": {"seen": ["在追(3/10)", "追号详情-双色球", "撤销成功"], "end": ["双色球全部详情", "用户撤销"]},
 }
 # The README's example of one's own script: no such file is bundled, so the demo says so.
-REFUSED = {"my-script.txt": "no script"}
+# A name that is neither bundled nor a file (a misspelt demo): the refusal lists the bundled demos.
+MISSPELT = "lotery"
+REFUSED = {"my-script.txt": ["no script"],
+           MISSPELT: ["no bundled demo is named lotery", "\n  lottery\n", "\n  pay-bill\n"]}
 
 # A command as written, not the usage line "scripts/demo [script or bundled name] [reader model]".
 COMMAND = re.compile(r"`scripts/demo((?: [^`\[]+)?)`")
@@ -81,7 +84,7 @@ def run(root, sim, args):
                           capture_output=True, text=True, timeout=300)
     problems = []
     if args in REFUSED:
-        if done.returncode == 0 or REFUSED[args] not in done.stderr:
+        if done.returncode == 0 or any(text not in done.stderr for text in REFUSED[args]):
             problems.append(f"not refused (exit {done.returncode}): {done.stderr.strip()}")
         return args, problems, done
     ending = ENDINGS.get(args.split(" ")[0])
@@ -105,6 +108,11 @@ def main():
         print(f"only {len(demos)} demos found in the READMEs: {demos}")
         return 1
     failed = 0
+    # A misspelt demo name is refused with the names there are, before anything is built or run.
+    args, problems, done = run(root, sim, MISSPELT)
+    if problems:
+        failed += 1
+        print(f"FAIL scripts/demo {MISSPELT}: " + "; ".join(problems))
     with ThreadPoolExecutor(max_workers=4) as pool:
         for args, problems, done in pool.map(lambda a: run(root, sim, a), demos):
             name = f"scripts/demo {args}".strip()

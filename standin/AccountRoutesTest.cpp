@@ -8,6 +8,7 @@
 #include "standin/MainApiStandin.h"
 #include "standin/StandinFixture.h"
 #include "standin/mainapi/AccountRoutes.h"
+#include "standin/mainapi/MultiPayRoutes.h"
 
 namespace standin {
 namespace {
@@ -100,6 +101,12 @@ TEST_F(AccountRoutesTest, LoginDeciphersTheUpperCaseHexPasswordAndOpensASession)
   EXPECT_EQ(data.value("psamNo", ""), std::string(fixture::kVirtualTermid));
   EXPECT_EQ(server->sessionToken(kUser), data.value("userToken", ""));
   EXPECT_FALSE(data.value("userId", "").empty());
+  // The wallet's accounts, activated or not: the ones its payments must name.
+  auto lock = server->lock();
+  const auto& wallet = server->feature<MultiPayState>();
+  EXPECT_EQ(data.value("status", ""), "0");
+  EXPECT_EQ(data.value("pan", ""), wallet.walletPan);
+  EXPECT_EQ(data.value("giftno", ""), wallet.giftPan);
 }
 
 TEST_F(AccountRoutesTest, RegistrationNeedsAConfirmedCodeAndItsFieldsInOrder) {

@@ -448,6 +448,7 @@ HttpStandin::Reply LotteryStandin::answer(const HttpStandin::Request& request) {
     case Fault::Cut: return binary(body.substr(0, body.size() / 2));
     case Fault::LyingLength: return binary(lying(std::move(body)));
     case Fault::Drop: return dropped(body);
+    case Fault::SlowProcessed: (void)http().holdUntilStopped(slowDelay); return binary(std::move(body));
     default: return binary(std::move(body));
   }
 }

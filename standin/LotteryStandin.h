@@ -187,6 +187,7 @@ class LotteryStandin final : public StandinServer {
     Drop,           // the connection breaks in the middle of the reply
     Slow,           // the normal reply after slowDelay of real time
     Held,           // the normal reply once the test calls http().releaseHeld()
+    SlowProcessed,  // the request handled first (an order taken), its normal reply after slowDelay
   };
 
   // A bet order (1524) as the server judged it. verdict: "ok", or why the order was refused

@@ -38,12 +38,6 @@ int64_t yuanTextFen(const std::string& text) {
   return std::atoll(whole.c_str()) * 100 + std::atoll(cents.c_str());
 }
 
-std::string yuanText(int64_t fen) {
-  std::string cents = std::to_string(fen % 100);
-  if (cents.size() < 2) cents = "0" + cents;
-  return std::to_string(fen / 100) + "." + cents;
-}
-
 const Json* findIn(const Json& list, const char* key, const std::string& value) {
   for (const auto& e : list) {
     if (e.value(key, std::string()) == value) return &e;
@@ -88,7 +82,7 @@ MoviePartner::MoviePartner(PageStandin& pages, MainApiStandin& api) : pages_(pag
     std::string seats;
     for (int i = 0; i < count; ++i) seats += (i ? " " : "") + std::string(kSeatNames[i]);
     const int64_t total = count * yuanTextFen(show->value("newPrice", std::string()));
-    const std::string sid = state.lock(showId, show->value("channel", std::string()), total, "1号厅 " + seats);
+    const std::string sid = state.lock(showId, show->value("channel", std::string()), total, "1号厅 " + seats, count);
     state.pageOrders[showId] = {sid, queryField(request, "mobile"), count};
     return PageStandin::html("<html><head><title>座位已锁定</title></head><body><p>座位已为您锁定：" + seats +
                              "</p><a href=\"" + std::string(kOrderPath) + percentEscaped(showId) + "\">" +
@@ -117,12 +111,12 @@ MoviePartner::MoviePartner(PageStandin& pages, MainApiStandin& api) : pages_(pag
                                          {"sid", order->second.sid},
                                          {"ticketsNum", std::to_string(order->second.count)},
                                          {"price", show->value("newPrice", std::string())},
-                                         {"totalPrice", yuanText(lock->totalFen)},
+                                         {"totalPrice", movieYuanText(lock->totalFen)},
                                          {"userMobile", order->second.mobile}});
     const std::string book = ownSchemeLink("book", Json::object({{"type", "1"}, {"params", seatsInfo}}).dump());
     const std::string cancel = ownSchemeLink("cancel", Json::object({{"type", "0"}, {"params", lock->snid}}).dump());
     return PageStandin::html("<html><head><title>确认订单</title></head><body><p>" + lock->seatsinfo + " 共" +
-                             yuanText(lock->totalFen) + "元</p><a href=\"" + book + "\">" + std::string(kPay) +
+                             movieYuanText(lock->totalFen) + "元</p><a href=\"" + book + "\">" + std::string(kPay) +
                              "</a><a href=\"" + cancel + "\" data-function=\"" + std::string(kCancelFunction) +
                              "\"></a></body></html>");
   };

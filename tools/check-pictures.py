@@ -4,7 +4,10 @@ two pixels per point), so that no screen shows an empty place where a picture be
 lacks the picture that names it. Usage: check-pictures.py <checkout>
 
 Names are literals ending in ".png" or ".jpg", and literals handed to `Image::named(...)` (where
-".png" may be left out). A literal starting with "_" is the end of a name made at run time."""
+".png" may be left out). A literal starting with "_" is the end of a name made at run time. Names
+made at run time, or kept in a table without their extension, are not seen here: the test programs
+fail on every picture their screens asked for and the resources lack (platform's picture loading
+notes them)."""
 import os
 import re
 import sys

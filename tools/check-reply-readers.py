@@ -1,14 +1,20 @@
 #!/usr/bin/env python3
-"""Every main-API reply reader is fuzzed: an operations file that reads replies registers its
-readers (`registerReplyReaders()`), the reply fuzzer calls that registration, and the file lies in
-a folder whose operations the fuzzer compiles in, instrumented.
+"""Every reader of a server's reply is fuzzed.
 
   tools/check-reply-readers.py ROOT
 
+Main-API replies: an operations file that reads replies registers its readers
+(`registerReplyReaders()`), the reply fuzzer calls that registration, and the file lies in a folder
+whose operations the fuzzer compiles in, instrumented.
+
+The lottery's own replies (its binary messages and the older interface's XML): every reader a
+lottery header declares, a static `read...(std::string_view ...)` of a class, is called by a fuzz
+target that compiles the file defining it in, instrumented.
+
 Exits non-zero and names each file that breaks one of those rules. Readers that go elsewhere:
-net/ (the generic readers; reply_envelope_fuzzer), the lottery (its own binary codec;
-lottery_reply_fuzzer), and files listed in EXEMPT with their reason.
+net/ (the generic readers; reply_envelope_fuzzer), and files listed in EXEMPT with their reason.
 """
+import glob
 import os
 import re
 import sys
@@ -23,41 +29,129 @@ EXEMPT = {
     "app/ui/DeviceCheckOperations.cpp",
     "client/PushMessageOperations.cpp",
 }
-SKIPPED_FOLDERS = ("net/", "lottery/", "standin/", "fuzz/", "build/")
+SKIPPED_FOLDERS = ("net/", "standin/", "fuzz/", "build/")
 READS = re.compile(r"\.call<")
 OWN_READER = re.compile(r"\(const ServerReply&")
 REGISTERS = re.compile(r"(\w+)::registerReplyReaders\(\)\s*\{")
+LOTTERY_READER = re.compile(r"\bstatic\s[^;{()]*?\b(read\w*)\(\s*std::string_view\b")
+OPENS_CLASS = re.compile(r"^\s*(?:struct|class)\s+(\w+)\b[^;]*$")
 
 
-def main(root):
-    fuzzer = open(os.path.join(root, FUZZER), encoding="utf-8").read()
-    cmake = open(os.path.join(root, FUZZ_CMAKE), encoding="utf-8").read()
+def production_files(root, folder, suffixes):
+    """Paths relative to root of the folder's files, tests and test support left out."""
+    for dirpath, dirnames, filenames in os.walk(os.path.join(root, folder)):
+        dirnames[:] = [d for d in dirnames if d not in ("testing", "build") and not d.startswith(".")]
+        for name in sorted(filenames):
+            if name.endswith(suffixes) and not name.endswith(("Test.cpp", "Bench.cpp")):
+                yield os.path.relpath(os.path.join(dirpath, name), root)
+
+
+def read(root, rel):
+    return open(os.path.join(root, rel), encoding="utf-8").read()
+
+
+def lottery_readers(text):
+    """(class, function) of each static reader declared in a header's classes."""
+    readers = []
+    stack = []    # (class name, brace depth inside which its members stand)
+    pending = None
+    depth = 0
+    for line in text.splitlines():
+        code = line.split("//", 1)[0]
+        opened = OPENS_CLASS.match(code)
+        if opened:
+            pending = opened.group(1)
+        match = LOTTERY_READER.search(code)
+        if match and stack and stack[-1][1] == depth:
+            readers.append((stack[-1][0], match.group(1)))
+        for c in code:
+            if c == "{":
+                depth += 1
+                if pending:
+                    stack.append((pending, depth))
+                    pending = None
+            elif c == "}":
+                if stack and stack[-1][1] == depth:
+                    stack.pop()
+                depth -= 1
+        if code.rstrip().endswith(";"):
+            pending = None
+    return readers
+
+
+def fuzz_targets(root, cmake):
+    """Each fuzz target's own files (fuzz/...) and the files it compiles in, relative to root."""
+    variables = {}
+    for name, patterns in re.findall(r"file\(GLOB (\w+) CONFIGURE_DEPENDS ([^)]*)\)", cmake):
+        found = []
+        for pattern in patterns.split():
+            pattern = pattern.replace("${PROJECT_SOURCE_DIR}", root)
+            if "$" not in pattern:
+                found += [os.path.relpath(p, root) for p in glob.glob(pattern)]
+        variables[name] = found
+    targets = {}
+    for name, body in re.findall(r"nvx_fuzzer\((\w+)\s+SOURCES\s+(.*?)(?:\s+DEPS\s[^)]*)?\)", cmake, re.S):
+        own, tested = [], []
+        for word in body.split():
+            if word.startswith("${PROJECT_SOURCE_DIR}/"):
+                tested.append(word[len("${PROJECT_SOURCE_DIR}/"):])
+            elif re.fullmatch(r"\$\{(\w+)\}", word):
+                tested += variables.get(word[2:-1], [])
+            else:
+                own.append(os.path.join("fuzz", word))
+        targets[name] = (own, set(tested))
+    return targets
+
+
+def main_api_problems(root):
+    fuzzer = read(root, FUZZER)
+    cmake = read(root, FUZZ_CMAKE)
     folders = re.search(r"foreach\(dir ([^)]*)\)\s*\n\s*file\(GLOB found CONFIGURE_DEPENDS \$\{PROJECT_SOURCE_DIR\}/\$\{dir\}/\*Operations\.cpp\)",
                         cmake)
     compiled = set(folders.group(1).split()) if folders else set()
     problems = []
-    for dirpath, dirnames, filenames in os.walk(root):
-        rel_dir = os.path.relpath(dirpath, root)
-        if rel_dir == ".":
-            dirnames[:] = [d for d in dirnames if not d.startswith(".") and d != "build"]
+    for rel in production_files(root, ".", (".cpp",)):
+        if rel.startswith(SKIPPED_FOLDERS):
             continue
-        for name in filenames:
-            if not name.endswith(".cpp") or name.endswith(("Test.cpp", "Bench.cpp")):
+        name = os.path.basename(rel)
+        text = read(root, rel)
+        registered = REGISTERS.findall(text)
+        reads_own = name.endswith("Operations.cpp") and READS.search(text) and OWN_READER.search(text)
+        if reads_own and not registered and rel not in EXEMPT:
+            problems.append(f"{rel}: reads replies but registers no reader (registerReplyReaders)")
+        for cls in registered:
+            if not re.search(r"\b" + cls + r"::registerReplyReaders\(\);", fuzzer):
+                problems.append(f"{rel}: {cls}::registerReplyReaders() is not called in {FUZZER}")
+            if os.path.dirname(rel) not in compiled:
+                problems.append(f"{rel}: its folder is not among the folders {FUZZ_CMAKE} compiles into "
+                                "reply_readers_fuzzer")
+    return problems
+
+
+def lottery_problems(root):
+    targets = fuzz_targets(root, read(root, FUZZ_CMAKE))
+    sources = {rel: read(root, rel) for rel in production_files(root, "lottery", (".cpp",))}
+    fuzzers = {name: "\n".join(read(root, f) for f in own if os.path.exists(os.path.join(root, f)))
+               for name, (own, _) in targets.items()}
+    problems = []
+    for header in production_files(root, "lottery", (".h",)):
+        for cls, function in lottery_readers(read(root, header)):
+            qualified = f"{cls}::{function}"
+            defined_in = [rel for rel, text in sources.items() if re.search(r"\b" + qualified + r"\(", text)
+                          and re.search(r"^\S.*\b" + qualified + r"\(std::string_view", text, re.M)]
+            callers = [name for name, text in fuzzers.items() if re.search(r"\b" + qualified + r"\(", text)]
+            if not callers:
+                problems.append(f"{header}: {qualified} is called by no fuzz target")
                 continue
-            rel = os.path.normpath(os.path.join(rel_dir, name))
-            if rel.startswith(SKIPPED_FOLDERS) or "testing" in rel.split(os.sep)[:-1]:
-                continue
-            text = open(os.path.join(dirpath, name), encoding="utf-8").read()
-            registered = REGISTERS.findall(text)
-            reads_own = name.endswith("Operations.cpp") and READS.search(text) and OWN_READER.search(text)
-            if reads_own and not registered and rel not in EXEMPT:
-                problems.append(f"{rel}: reads replies but registers no reader (registerReplyReaders)")
-            for cls in registered:
-                if not re.search(r"\b" + cls + r"::registerReplyReaders\(\);", fuzzer):
-                    problems.append(f"{rel}: {cls}::registerReplyReaders() is not called in {FUZZER}")
-                if registered and os.path.dirname(rel) not in compiled:
-                    problems.append(f"{rel}: its folder is not among the folders {FUZZ_CMAKE} compiles into "
-                                    "reply_readers_fuzzer")
+            compiling = [name for name in callers if all(rel in targets[name][1] for rel in defined_in)]
+            if not compiling:
+                problems.append(f"{header}: {qualified} is called by {', '.join(callers)}, which does not compile "
+                                f"{', '.join(defined_in)} in")
+    return problems
+
+
+def main(root):
+    problems = main_api_problems(root) + lottery_problems(root)
     for p in sorted(set(problems)):
         print(p)
     if problems:

@@ -181,6 +181,12 @@ SCREENS = [
     ("beijingnongshangyinhang.png", 40, 40, (30, 104, 172), (58, 132, 198)),
     ("beijingyinxing.png", 40, 40, (30, 104, 172), (58, 132, 198)),
     ("bg_tab_middle_gray.png", 40, 40, (240, 240, 240), (200, 200, 200)),
+    # The insurance detail's tabs: each place, chosen (blue) or not (grey).
+    ("bg_tab_middle_blue.png", 40, 40, (30, 104, 172), (58, 132, 198)),
+    ("bg_tab_left_gray.png", 40, 40, (240, 240, 240), (200, 200, 200)),
+    ("bg_tab_left_blue.png", 40, 40, (30, 104, 172), (58, 132, 198)),
+    ("bg_tab_right_gray.png", 40, 40, (240, 240, 240), (200, 200, 200)),
+    ("bg_tab_right_blue.png", 40, 40, (30, 104, 172), (58, 132, 198)),
     ("bg_wxts.png", 40, 40, (240, 240, 240), (200, 200, 200)),
     ("bill-border1.png", 30, 30, (30, 104, 172), (58, 132, 198)),
     ("blth_address.png", 30, 30, (30, 104, 172), (58, 132, 198)),
@@ -222,6 +228,16 @@ SCREENS = [
     ("home_bottom_more_login_selected.png", 80, 58, (14, 70, 124), (30, 92, 150)),
     ("home_bottom_more_logout.png", 80, 58, (30, 104, 172), (58, 132, 198)),
     ("home_bottom_more_logout_selected.png", 80, 58, (14, 70, 124), (30, 92, 150)),
+] + [("home_bottom_more_%s%s.png" % (item, look), 80, 58, background, band)
+     for item in ("information", "suggest", "update", "open", "follow", "about")
+     for look, background, band in (("", (30, 104, 172), (58, 132, 198)), ("_selected", (14, 70, 124), (30, 92, 150)))
+] + [
+    # The home screen's bars: the four tabs at the bottom and the four buttons at the top.
+] + [("%s_%s.png" % (name, look), 80, height, background, band)
+     for name, height in (("my_card", 58), ("tel_bank", 58), ("life_assistant", 58), ("my_wallet", 58),
+                          ("my_favorite", 40), ("nuvexa_mall", 40), ("message", 40), ("more", 40))
+     for look, background, band in (("normal", (30, 104, 172), (58, 132, 198)), ("selected", (14, 70, 124), (30, 92, 150)))
+] + [
     ("home_icon_add.png", 60, 60, (30, 104, 172), (58, 132, 198)),
     ("home_icon_bill_staging.png", 60, 60, (30, 104, 172), (58, 132, 198)),
     ("home_icon_card_payments.png", 60, 60, (30, 104, 172), (58, 132, 198)),
@@ -252,6 +268,7 @@ SCREENS = [
     ("home_icon_txf.png", 60, 60, (30, 104, 172), (58, 132, 198)),
     ("home_icon_txfu.png", 60, 60, (30, 104, 172), (58, 132, 198)),
     ("home_icon_yecx.png", 60, 60, (30, 104, 172), (58, 132, 198)),
+    ("home_icon_zdhfk.png", 60, 60, (30, 104, 172), (58, 132, 198)),
     ("home_icon_zfbfk.png", 60, 60, (30, 104, 172), (58, 132, 198)),
     ("huaqiyinxing.png", 40, 40, (30, 104, 172), (58, 132, 198)),
     ("huaxiayinxing.png", 40, 40, (30, 104, 172), (58, 132, 198)),
@@ -271,6 +288,7 @@ SCREENS = [
     ("icon_gas.png", 30, 30, (30, 104, 172), (58, 132, 198)),
     ("icon_my_account_balance.png", 30, 30, (30, 104, 172), (58, 132, 198)),
     ("icon_no_card.png", 30, 30, (240, 240, 240), (200, 200, 200)),
+    ("icon_no_card_selected.png", 30, 30, (200, 200, 200), (160, 160, 160)),
     ("icon_payment.png", 30, 30, (30, 104, 172), (58, 132, 198)),
     ("icon_payment_records.png", 30, 30, (30, 104, 172), (58, 132, 198)),
     ("icon_r.png", 30, 30, (30, 104, 172), (58, 132, 198)),
@@ -385,6 +403,9 @@ SCREENS = [
     ("w_payment_bonuses_lottery_bg.png", 40, 40, (240, 240, 240), (200, 200, 200)),
     ("w_payment_icon_bonus.png", 30, 30, (30, 104, 172), (58, 132, 198)),
     ("w_payment_icon_card.png", 30, 30, (30, 104, 172), (58, 132, 198)),
+    # The pay mode's header while its part is open: the same mark, darker.
+    ("w_payment_icon_bonus_selected.png", 30, 30, (14, 70, 124), (30, 92, 150)),
+    ("w_payment_icon_card_selected.png", 30, 30, (14, 70, 124), (30, 92, 150)),
     ("w_payment_wallet_arrow_normal.png", 30, 30, (30, 104, 172), (58, 132, 198)),
     ("w_payment_wallet_arrow_selected.png", 30, 30, (14, 70, 124), (30, 92, 150)),
     ("wenzhouyinxing.png", 40, 40, (30, 104, 172), (58, 132, 198)),

@@ -6,6 +6,7 @@
 #include "pay/SwipeViewController.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/UserDefaults.h"
+#include "traffic/TVMyOrdersViewController.h"
 #include "traffic/TVSelfManageViewController.h"
 #include "traffic/testing/TrafficTestFixture.h"
 
@@ -40,6 +41,20 @@ class TVSelfManageTest : public testing::TrafficTestFixture {
     auto typed = inspector().type(field, digits);
     EXPECT_TRUE(typed.isOk() || digits.size() > TVSelfManageViewController::kMaxNumberLength) << typed.message();
     field.resignFirstResponder();
+  }
+
+  // The orders' paid tab, as the user opens it.
+  std::vector<FineOrderSummary> paidOrders() {
+    auto orders = show(std::make_shared<TVMyOrdersViewController>());
+    EXPECT_TRUE(await([&] {
+      settle(0.5);
+      return orders->segControl() != nullptr;
+    })) << callLog();
+    const size_t fetched = calls("getMyJFOrderInfo");
+    orders->rightSelected();
+    EXPECT_TRUE(awaitCalls("getMyJFOrderInfo", fetched + 1)) << callLog();
+    settle(0.5);
+    return orders->myOrders();
   }
 
   // Next, then the prompt it shows.
@@ -85,6 +100,14 @@ TEST_F(TVSelfManageTest, EachVisitStartsWithoutACityAndAOneRowCityAsksOnlyTheDec
   ASSERT_TRUE(swipePinAndDone(*swipe)) << callLog();
   ASSERT_EQ(receipts.size(), 1u);
   EXPECT_EQ(receipts[0]->businessType, 25);
+
+  // What was paid is listed in the orders' paid tab, after the paid order the user had.
+  const auto paid = paidOrders();
+  ASSERT_EQ(paid.size(), 2u) << callLog();
+  EXPECT_EQ(paid[1].orderId, "123456789012345678");
+  EXPECT_EQ(TVMyOrdersViewController::amountText(paid[1]), "200.0元");
+  EXPECT_EQ(TVMyOrdersViewController::stateText(paid[1]), "已完成");
+  EXPECT_EQ(paid[1].cityid, "440100");
 }
 
 TEST_F(TVSelfManageTest, AFourRowCityChecksItsRowsInOrderAndStartsOnTheFourthAmount) {
@@ -128,6 +151,41 @@ TEST_F(TVSelfManageTest, AFourRowCityChecksItsRowsInOrderAndStartsOnTheFourthAmo
   EXPECT_EQ(swipe->paymentOrder()->commitField("pztype"), "2");
   EXPECT_EQ(swipe->paymentOrder()->commitField("amount"), "195.000000");
   EXPECT_EQ(swipe->info()->labelSource().front()->rightValue(), "粤B · 54321");
+}
+
+// A saved car's plate that does not pass the plate rule (the car list keeps whatever was saved)
+// is refused with the plate keyboard's prompt: no inquiry, no pay screen with a blank plate row.
+TEST_F(TVSelfManageTest, ASavedCarWhosePlateFailsThePlateRuleIsRefusedLikeATypedOne) {
+  signInReader();
+  auto form = formOf("深圳");
+  ASSERT_TRUE(form->citySetDic());
+  typeNumber(*form, "440300000000000123");
+  form->showPicker();
+  form->resetReminderTime();
+  form->didSelectedSuccess(PlateType{"2", "小型汽车号牌"});
+  const std::string wrong = platform::Strings::localized("TV_CardType_Input_Wrong");
+  for (const char* plate : {"粤B5😀21", "粤b54321", "B543210", "粤B543210", "粤B 5432", "粤粤54321"}) {
+    SCOPED_TRACE(plate);
+    TrafficCar car;
+    car.plateNo = plate;
+    form->didCarSelectedSuccess(car);
+    EXPECT_EQ(nextPrompt(*form), wrong);
+  }
+  EXPECT_EQ(calls("queryTrans"), 0u);
+  // The plate typed on the keyboard in its place goes on to the pay screen.
+  form->didCarNumInputSuccess("粤B12345");
+  settle(2);
+  form->theNextStep();
+  auto swipe = awaitTop<SwipeViewController>();
+  ASSERT_TRUE(swipe) << callLog();
+  EXPECT_EQ(swipe->paymentOrder()->commitField("carno"), "B12345");
+  EXPECT_EQ(swipe->info()->labelSource().front()->rightValue(), "粤B · 12345");
+  ASSERT_TRUE(swipePinAndDone(*swipe)) << callLog();
+  const auto paid = paidOrders();
+  ASSERT_FALSE(paid.empty());
+  EXPECT_EQ(paid.back().orderId, "440300000000000123");
+  EXPECT_EQ(paid.back().carNum, "粤B12345");
+  EXPECT_EQ(TVMyOrdersViewController::amountText(paid.back()), "200.0元");
 }
 
 TEST_F(TVSelfManageTest, AnInquiryWithoutASerialOpensNoPayScreen) {

@@ -3,6 +3,7 @@
 #include "app/ui/ButtonCreater.h"
 #include "app/ui/TransactionInfoLabelSource.h"
 #include "core/text/DateFormats.h"
+#include "core/text/StringsTool.h"
 #include "core/text/TextNumber.h"
 #include "pay/PayMoney.h"
 #include "platform/foundation/Text16.h"
@@ -306,6 +307,10 @@ std::vector<FormCheck> TVSelfManageViewController::formChecks() const {
                         }});
       if (cell.key == "licenseplatenumber") {
         checks.push_back({.prompt = traffic::fill(kChooseFormat, t2), .passes = [this] { return !plate().empty(); }});
+        // A saved car's plate reaches here unchecked (a typed one passed the plate keyboard): one
+        // that does not pass the plate rule is refused as the keyboard refuses it, never sent.
+        checks.push_back({.prompt = localized("TV_CardType_Input_Wrong"),
+                          .passes = [this] { return StringsTool::isCarPlateNumber(plate()); }});
       }
       if (cell.key == "vehicletype") {
         checks.push_back({.prompt = traffic::fill(kChooseFormat, t3), .passes = [this] { return !carSelType_.empty(); }});

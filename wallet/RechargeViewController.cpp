@@ -8,7 +8,6 @@
 #include "app/ui/FontExt.h"
 #include "core/session/User.h"
 #include "core/shell/ScreenRegistry.h"
-#include "core/text/UrlEscaping.h"
 #include "pay/PayMoney.h"
 #include "pay/ReceiptRows.h"
 #include "pay/PaymentOrder.h"
@@ -18,6 +17,7 @@
 #include "platform/foundation/Strings.h"
 #include "platform/ui/NavigationController.h"
 #include "wallet/OtherPaymengTypeView.h"
+#include "wallet/RechargeLink.h"
 #include "wallet/WalletOperations.h"
 #include "wallet/core/WalletAccountOperations.h"
 #include "platform/foundation/WeakSelf.h"
@@ -203,24 +203,14 @@ void RechargeViewController::initSwipeViewController() {
 
 bool RechargeViewController::webViewShouldStartLoad(platform::ui::WebView&, const platform::ui::WebRequest& request,
                                                     platform::ui::WebNavigationType) {
-  const std::string& link = request.url;
-  const size_t colon = link.find(':');
-  if (colon == std::string::npos || link.compare(0, 3, "nvx") != 0) return true;
-  // The client's own links never load; one of type "1" opens its page in the client.
-  const size_t at = link.find("params=");
-  if (at == std::string::npos) return false;
-  auto decoded = text::originalURLString(link.substr(at + 7));
-  if (!decoded || decoded->empty()) return false;
-  auto json = platform::json::parse(*decoded);
-  if (!json || !json->is_object()) return false;
-  if (platform::json::textOnly(*json, "type") != "1") return false;
-  auto suffix = platform::json::textOnly(*json, "url_suffix");
-  if (!suffix || suffix->empty()) return false;
-  auto weak = platform::weakSelf(this);
-  platform::dispatchMain([weak, address = *suffix] {
-    if (auto s = weak.lock()) s->goToDetail(address);
-  });
-  return false;
+  RechargeLink link = RechargeLink::read(request.url);
+  if (!link.detailAddress.empty()) {
+    auto weak = platform::weakSelf(this);
+    platform::dispatchMain([weak, address = std::move(link.detailAddress)] {
+      if (auto s = weak.lock()) s->goToDetail(address);
+    });
+  }
+  return link.load;
 }
 
 void RechargeViewController::goToDetail(const std::string& address) {

@@ -4,6 +4,7 @@
 
 #include "app/ui/PixelCanvas.h"
 #include "platform/device/Device.h"
+#include "platform/foundation/Bundle.h"
 
 namespace nvx {
 namespace {
@@ -86,6 +87,7 @@ TEST(ImageViewExtTest, FactoriesAndCaps) {
 
   auto missing = ImageViewExt::imageViewWithFrame(Rect{0, 0, 5, 5}, "no_such_picture.png");
   EXPECT_FALSE(missing->image());
+  EXPECT_EQ(platform::Bundle::takeMissingPictures(), (std::vector<std::string>{"no_such_picture.png"}));   // on purpose
   ImageViewExt::boundsCap(*missing, 3);
   EXPECT_FALSE(missing->image());
 }

@@ -4,6 +4,7 @@
 
 #include "core/session/NVXConfig.h"
 #include "core/session/ThemeUtil.h"
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/Sandbox.h"
 
 namespace nvx {
@@ -17,6 +18,7 @@ TEST(ThemeImagesTest, ImageNamedGivesTheApplicationsPictureWithoutATheme) {
   EXPECT_EQ(bar->name, "top_bg.png");
   EXPECT_EQ(bar->size, (Size{320, 44}));
   EXPECT_FALSE(ThemeImages::imageNamed("no_such_picture.png"));
+  EXPECT_EQ(platform::Bundle::takeMissingPictures(), (std::vector<std::string>{"no_such_picture.png"}));   // on purpose
 }
 
 // Puts a copy of a bundle picture into the theme save folder under another name.
@@ -50,6 +52,7 @@ TEST(ThemeImagesTest, ImageNamedPrefersTheThemesPictureWhileAThemeIsSet) {
   EXPECT_EQ(ThemeImages::imageNamed("back_btn_selected.png")->size, (Size{60, 30}));
   EXPECT_EQ(ThemeImages::imageNamed("action_btn_normal.png")->size, (Size{40, 30}));
   EXPECT_FALSE(ThemeImages::imageNamed("../NVXTISave/top_bg.png"));
+  EXPECT_EQ(platform::Bundle::takeMissingPictures(), (std::vector<std::string>{"../NVXTISave/top_bg.png"}));
 
   NVXConfig::sharedConfig().setTheme(0);
   EXPECT_EQ(ThemeImages::imageNamed("top_bg.png")->size, (Size{320, 44}));

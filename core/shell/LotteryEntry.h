@@ -1,5 +1,6 @@
 // What the host asks of the lottery sub-application: its session before its root screen is made,
-// the tab its root shows, and a refresh of its account screen after a top-up. The lottery
+// the tab its root shows, a refresh of its account screen after a top-up, and at start the page
+// of a bet order a run left in doubt. The lottery
 // registers it; until it does, nothing is handed over and no tab is chosen.
 #pragma once
 #include <string>
@@ -7,6 +8,7 @@
 #include "core/shell/FeatureRegistry.h"
 
 namespace platform::ui {
+class NavigationController;
 class ViewController;
 }
 
@@ -35,6 +37,9 @@ class LotteryEntry {
   // Marks the lottery's account screen for a refresh when it shows again (the lottery session's
   // setShuaxin:).
   virtual void setLotteryRefresh() {}
+  // At start-up, before the lottery is entered: a bet order of the last run whose reply was never
+  // judged opens the lottery's time-out page on navigation, once. Whether a page was shown.
+  virtual bool showOrderLeftBehind(platform::ui::NavigationController& /*navigation*/) { return false; }
 };
 
 }  // namespace nvx

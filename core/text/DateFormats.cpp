@@ -5,13 +5,17 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include <unicode/locid.h>
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
 #include <unicode/unistr.h>
+
+#include "platform/foundation/Process.h"
 
 namespace nvx {
 
@@ -26,15 +30,46 @@ icu::UnicodeString u16(std::string_view s) {
   return icu::UnicodeString::fromUTF8(icu::StringPiece(s.data(), int32_t(std::min<size_t>(s.size(), INT32_MAX))));
 }
 
-// A formatter in the default time zone (the ICU default at the time of the call).
-std::unique_ptr<icu::SimpleDateFormat> formatter(std::string_view pattern, std::string_view locale) {
-  UErrorCode status = U_ZERO_ERROR;
-  auto f = std::make_unique<icu::SimpleDateFormat>(
-      u16(pattern), icu::Locale(std::string(locale).c_str()), status);
-  if (U_FAILURE(status)) return nullptr;
-  f->setLenient(false);
-  return f;
-}
+// ICU's date formatters are costly to build (the locale's calendar, symbols and number formats
+// are loaded for each) and are not safe to use from two threads at once: one is kept per pattern
+// and locale, and used only under the lock. Every row of a record list formats a date, and the
+// statistics thread formats one for each record it writes.
+class DateFormatters {
+ public:
+  // use(formatter) under the lock, with the formatter of the pattern and locale set to the zone
+  // named (an ICU zone ID) or, without one, to the default zone of the moment; nullptr for a
+  // pattern ICU refuses.
+  template <class Use>
+  auto with(std::string_view pattern, std::string_view locale, std::string_view timeZone, Use use) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return use(formatterLocked(pattern, locale, timeZone));
+  }
+
+ private:
+  icu::SimpleDateFormat* formatterLocked(std::string_view pattern, std::string_view locale, std::string_view timeZone) {
+    std::string key(locale);
+    key.append(1, '\0').append(pattern);
+    auto it = byKey_.find(key);
+    if (it == byKey_.end()) {
+      UErrorCode status = U_ZERO_ERROR;
+      auto made = std::make_unique<icu::SimpleDateFormat>(u16(pattern), icu::Locale(std::string(locale).c_str()), status);
+      if (U_FAILURE(status)) return nullptr;
+      made->setLenient(false);
+      // The client's patterns are a handful; anything beyond is not kept for long.
+      if (byKey_.size() >= kMaxKept) byKey_.clear();
+      it = byKey_.emplace(std::move(key), std::move(made)).first;
+    }
+    it->second->adoptTimeZone(timeZone.empty() ? icu::TimeZone::createDefault()
+                                               : icu::TimeZone::createTimeZone(u16(timeZone)));
+    return it->second.get();
+  }
+
+  static constexpr size_t kMaxKept = 32;
+  std::mutex mutex_;
+  std::map<std::string, std::unique_ptr<icu::SimpleDateFormat>, std::less<>> byKey_;
+};
+
+DateFormatters& dateFormatters() { return platform::Process::current().shared<DateFormatters>(); }
 
 UDate toUDate(platform::WallTime t) {
   return static_cast<UDate>(
@@ -128,27 +163,26 @@ std::string standardCurrentDate() { return currentDate(0).value_or(std::string()
 std::string formatDate(platform::WallTime time, std::string_view pattern, std::string_view locale,
                        std::string_view timeZone) {
   if (auto digits = numericDate(time, pattern, locale, timeZone)) return std::move(*digits);
-  auto f = formatter(pattern, locale);
-  if (!f) return std::string();
-  if (!timeZone.empty()) f->adoptTimeZone(icu::TimeZone::createTimeZone(u16(timeZone)));
-  icu::UnicodeString out;
-  f->format(toUDate(time), out);
-  std::string utf8;
-  out.toUTF8String(utf8);
-  return utf8;
+  return dateFormatters().with(pattern, locale, timeZone, [time](icu::SimpleDateFormat* f) {
+    std::string utf8;
+    if (!f) return utf8;
+    icu::UnicodeString out;
+    f->format(toUDate(time), out);
+    out.toUTF8String(utf8);
+    return utf8;
+  });
 }
 
 std::optional<platform::WallTime> parseDate(std::string_view text, std::string_view pattern,
                                             std::string_view locale) {
-  auto f = formatter(pattern, locale);
-  if (!f) return std::nullopt;
-  icu::UnicodeString source = u16(text);
-  icu::ParsePosition pos(0);
-  UDate d = f->parse(source, pos);
-  if (pos.getErrorIndex() >= 0 || pos.getIndex() != source.length() || source.isEmpty()) {
-    return std::nullopt;
-  }
-  return fromUDate(d);
+  return dateFormatters().with(pattern, locale, {}, [text](icu::SimpleDateFormat* f) -> std::optional<platform::WallTime> {
+    if (!f) return std::nullopt;
+    icu::UnicodeString source = u16(text);
+    icu::ParsePosition pos(0);
+    UDate d = f->parse(source, pos);
+    if (pos.getErrorIndex() >= 0 || pos.getIndex() != source.length() || source.isEmpty()) return std::nullopt;
+    return fromUDate(d);
+  });
 }
 
 namespace text {

@@ -5,6 +5,8 @@
 #include <unicode/smpdtfmt.h>
 
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include "core/testing/TestTimeZone.h"
 #include "platform/foundation/Clock.h"
@@ -51,6 +53,38 @@ TEST_F(DateFormatsTest, ReformatsDateTextsStrictly) {
   EXPECT_EQ(text::CNDateFromYMD2YM("2013-06-01x"), std::nullopt);
   EXPECT_EQ(text::CNDateFromYMD2YM(""), std::nullopt);
   EXPECT_EQ(text::formatDateWithSrcFormat("2013-06-01", 1, 8), std::nullopt);
+}
+
+// One formatter is kept per pattern: each use still reads in the default zone of the moment, and
+// a zone named for one use does not stay for the next.
+TEST_F(DateFormatsTest, AKeptFormatterFollowsTheZoneOfEachUse) {
+  EXPECT_EQ(parseDate("2013-06-01 10:00", "yyyy-MM-dd HH:mm"), kJune1);
+  EXPECT_EQ(formatDate(kJune1, "HH:mm EEE", "zh_CN", "GMT"), "02:00 周六");
+  EXPECT_EQ(formatDate(kJune1, "HH:mm EEE"), "10:00 周六");
+  {
+    testing::ScopedTimeZone utc("UTC");
+    EXPECT_EQ(parseDate("2013-06-01 10:00", "yyyy-MM-dd HH:mm"), kJune1 + seconds(8 * 3600));
+    EXPECT_EQ(formatDate(kJune1, "HH:mm EEE"), "02:00 周六");
+  }
+  EXPECT_EQ(text::formatDateWithSrc("2013-06-01 10:00", "yyyy-MM-dd HH:mm", "HH:mm EEE"), "10:00 周六");
+}
+
+// The kept formatters are shared by every thread (the statistics thread writes dates too).
+TEST_F(DateFormatsTest, ThreadsReadAndWriteDatesAtOnce) {
+  const char* weekdays[] = {"周六", "周日", "周一", "周二"};
+  std::vector<std::thread> threads;
+  std::vector<int> wrong(4, 0);
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([t, &wrong, weekday = std::string(weekdays[t])] {
+      const std::string day = "2013-06-0" + std::to_string(t + 1);
+      for (int i = 0; i < 200; ++i) {
+        if (text::CNDateFromYMD2YM(day) != "06月0" + std::to_string(t + 1) + "日") ++wrong[t];
+        if (formatDate(kJune1 + seconds(t * 86400), "yyyy-MM-dd EEE") != day + " " + weekday) ++wrong[t];
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(wrong, std::vector<int>(4, 0));
 }
 
 TEST_F(DateFormatsTest, FormateDateReadsInTheLocalZone) {

@@ -8,7 +8,9 @@
 #include "lottery/core/LoadingView.h"
 #include "lottery/core/testing/LotteryScreenFixture.h"
 #include "net/ServerConfig.h"
+#include "platform/device/UrlOpener.h"
 #include "standin/MainApiStandin.h"
+#include "standin/mainapi/LotteryNotices.h"
 #include "standin/PageStandin.h"
 
 namespace nvx::lottery {
@@ -25,6 +27,7 @@ class AccountGetMoneyTest : public testing::LotteryScreenFixture {
     mainApi = std::make_unique<standin::MainApiStandin>(settings.value());
     ASSERT_TRUE(mainApi->start().isOk());
     ServerConfig::current().setMainApiBase(mainApi->apiBaseAddress());
+    standin::setLotteryNoticeBase(*mainApi, server->baseAddress());
     mainApi->addSession("m1", "host-token");
     server->script([](LotteryStandin::Script& s) { s.account.withdrawable = "20001.00"; });
     auto& state = StaticVariable::shared();
@@ -216,6 +219,11 @@ TEST_F(AccountGetMoneyTest, MenuShowsItsNoticeOpensTheIdentityStepAndBackRefresh
   settle();
   EXPECT_NE(menu->noticeView()->pageText().find("提款提示"), std::string::npos);
   EXPECT_NE(mainApi->http().lastRequest()->query.find("busId=B00013_2"), std::string::npos);
+  // Its "详情" opens the lottery server's account help outside, where the help tab loads it: on the
+  // configured base, port and all.
+  ASSERT_TRUE(inspector().followLink("详情").isOk()) << inspector().render();
+  settle();
+  EXPECT_EQ(platform::UrlOpener::shared().opened(), (std::vector<std::string>{server->baseAddress() + "/360/account.html"}));
   ASSERT_TRUE(inspector().tapCellWithText("立即提款").isOk());
   settle();
   ASSERT_TRUE(std::dynamic_pointer_cast<AccountGetMoneyTwoController>(top()));

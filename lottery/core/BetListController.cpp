@@ -9,6 +9,7 @@
 #include "lottery/core/ColorBallTongYiCell.h"
 #include "lottery/core/LoadingView.h"
 #include "lottery/core/LotteryLogin.h"
+#include "lottery/core/LotteryOrderJournal.h"
 #include "lottery/core/LotteryOrderTimeOut.h"
 #include "lottery/core/LotteryWidgets.h"
 #include "lottery/core/MStubBase.h"
@@ -560,7 +561,8 @@ void BetListController::buy() {
   dicFromNotecaseView_.reset();
   showOverlay();
   const std::weak_ptr<BetListController> weak = platform::weakSelf(this);
-  stub_ = LotteryOperations::betOrder(order, [weak](Reply<LotteryBetOrderResult> reply) {
+  // Journaled: a run that ends before the reply is judged shows the time-out page at its next start.
+  stub_ = LotteryOrderJournal::betOrder(order, [weak](Reply<LotteryBetOrderResult> reply) {
     if (auto self = weak.lock()) self->orderArrived(std::move(reply));
   });
 }

@@ -10,8 +10,10 @@
 // Money: one hand-back makes at most one order. An order whose outcome is unknown (an error page,
 // a drop after sending, a reply cut before its result) may have been placed and paid: the list
 // shows only the time-out page, which points to the bet records, never "订单失败", and sends
-// nothing again; a new order needs a new payment. The payment fields (with the PIN block and the
-// MAC) are never logged and are dropped once sent. Amounts are whole yuan in 64 bits: a large
+// nothing again; a new order needs a new payment. The order is journaled (LotteryOrderJournal):
+// a run that ends before its reply is judged shows the time-out page once at the next start. The
+// payment fields (with the PIN block and the MAC) are never logged, never written to a file and
+// are dropped once sent. Amounts are whole yuan in 64 bits: a large
 // count times a large multiple and chase is refused by the 20,000-yuan ceiling, never wrapped
 // under it. A list that goes while its login or order runs takes its overlay with it, and the
 // reply reaches nobody.

@@ -1,6 +1,7 @@
 #include "lottery/core/BuyTicketViewController.h"
 
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -26,6 +27,11 @@ namespace {
 
 constexpr const char* kHallLog = "BuyTicketViewController";
 constexpr double kHallNoticeSpeed = 23;  // points a second
+// The notice line enters from here (the strip's right, in its coordinates) and leaves at minus its
+// width, pass after pass; the timer moves it this often.
+constexpr double kNoticeEntryX = 320;
+constexpr double kNoticeTickSeconds = 0.1;
+constexpr double kNoticePasses = 999999;
 
 // The picking screen of each style the hall opens.
 const char* gameClassOfStyle(int style) {
@@ -57,6 +63,7 @@ BuyTicketViewController::~BuyTicketViewController() {
   for (auto& stub : stubs_) stub->cancel();
   stopTimer(minuteTimer_);
   stopTimer(nextPeriodTimer_);
+  stopTimer(noticeTimer_);
 }
 
 void BuyTicketViewController::viewDidLoad() {
@@ -113,28 +120,33 @@ void BuyTicketViewController::viewDidLoad() {
   session.setUpCurrentLottery();
   lotteryArray_ = session.lotteryArray();
 
-  watchPullToRefresh(*_tableView, [weak] {
-    if (auto self = weak.lock()) self->reloadTableViewDataSource();
+  _refreshHeaderView = addRefreshTableHeader(*_tableView, root->frame().width, platform::weakSelf(this), [weak] {
+    if (auto self = weak.lock()) self->loadData();
   });
   _tableView->reloadData();
   loadData();
 }
 
-void BuyTicketViewController::reloadTableViewDataSource() {
-  _reloading = true;
+void BuyTicketViewController::refreshTableHeaderDidTriggerRefresh() {
+  reloadTableViewDataSource();
   const std::weak_ptr<BuyTicketViewController> weak = platform::weakSelf(this);
   platform::dispatchAfter(platform::secs(3.0), [weak] {
     if (auto self = weak.lock()) self->doneLoadingTableViewData();
   });
-  loadData();
 }
 
-void BuyTicketViewController::doneLoadingTableViewData() { _reloading = false; }
+void BuyTicketViewController::doneLoadingTableViewData() {
+  _reloading = false;
+  if (_refreshHeaderView) _refreshHeaderView->scrollViewDataSourceDidFinishedLoading(*_tableView);
+}
 
 void BuyTicketViewController::viewWillAppear(bool) {
   noticeMove();
   DataStatistics::sharedDataStatistics().stepRecord(std::string("JVQ001_22"));
 }
+
+// Out of sight the line need not move; it starts over when the hall is back.
+void BuyTicketViewController::viewDidDisappear(bool) { stopTimer(noticeTimer_); }
 
 void BuyTicketViewController::setBackEnabled(bool enabled) {
   backEnabled_ = enabled;
@@ -219,9 +231,30 @@ void BuyTicketViewController::showNotices(const std::vector<std::string>& notice
 
 void BuyTicketViewController::noticeMove() {
   if (!noticeLable_) return;
-  // The line runs from x = 320 to -width at 23 points a second, over and over. This platform
-  // draws no frames in between, so the label rests at the strip's start where it can be read.
-  noticeSeconds_ = (noticeLable_->frame().width + 320) / kHallNoticeSpeed;
+  // The line runs from x = 320 to minus its width at 23 points a second, over and over, so a
+  // notice longer than its strip passes through it whole.
+  stopTimer(noticeTimer_);
+  auto frame = noticeLable_->frame();
+  frame.x = kNoticeEntryX;
+  noticeLable_->setFrame(frame);
+  noticeSeconds_ = (frame.width + kNoticeEntryX) / kHallNoticeSpeed;
+  noticeStart_ = platform::clock().now();
+  const std::weak_ptr<BuyTicketViewController> weak = platform::weakSelf(this);
+  noticeTimer_ = platform::RunLoop::main().every(platform::secs(kNoticeTickSeconds), [weak] {
+    if (auto self = weak.lock()) self->stepNotice();
+  });
+}
+
+void BuyTicketViewController::stepNotice() {
+  auto frame = noticeLable_->frame();
+  const double passes = std::chrono::duration<double>(platform::clock().now() - noticeStart_).count() / noticeSeconds_;
+  if (passes >= kNoticePasses) {
+    frame.x = -frame.width;
+    stopTimer(noticeTimer_);
+  } else {
+    frame.x = kNoticeEntryX - (passes - std::floor(passes)) * (frame.width + kNoticeEntryX);
+  }
+  noticeLable_->setFrame(frame);
 }
 
 int BuyTicketViewController::numberOfRows(platform::ui::TableView&, int) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "lottery/core/LotteryReply.h"
+#include "lottery/core/RefreshTableHeaderView.h"
 #include "net/Reply.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/BarButtonItem.h"
@@ -25,7 +26,8 @@ class MStubBase;
 
 class BuyTicketViewController : public platform::ui::ViewController,
                                 public platform::ui::TableViewDataSource,
-                                public platform::ui::TableViewDelegate {
+                                public platform::ui::TableViewDelegate,
+                                public RefreshTableHeaderDelegate {
  public:
   static constexpr const char* kClassName = "BuyTicketViewController";
   static constexpr const char* kHighFrequencyId = "006";
@@ -40,6 +42,7 @@ class BuyTicketViewController : public platform::ui::ViewController,
 
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
+  void viewDidDisappear(bool animated) override;
 
   // Sends 1301.
   void loadData();
@@ -51,10 +54,12 @@ class BuyTicketViewController : public platform::ui::ViewController,
   // A millisecond count as "%@天%@时%@分%@秒".
   static std::string makeString(const std::string& milliseconds);
 
-  // The pull-to-refresh steps: a pull marks the list as reloading and asks again; the mark goes
-  // 3 s later.
-  void reloadTableViewDataSource();
+  // The pull-to-refresh header: a drag let go beyond 65 points asks again (loadData); the header's
+  // trigger marks the list as reloading, and the mark and the header's loading display go 3 s later.
+  void reloadTableViewDataSource() { _reloading = true; }
   void doneLoadingTableViewData();
+  void refreshTableHeaderDidTriggerRefresh() override;
+  bool refreshTableHeaderDataSourceIsLoading() override { return _reloading; }
 
   // The root turns the back controls off while its login runs.
   void setBackEnabled(bool enabled);
@@ -76,6 +81,7 @@ class BuyTicketViewController : public platform::ui::ViewController,
   std::optional<double> minuteTimerSeconds() const;
   std::optional<double> nextPeriodTimerSeconds() const;
   bool reloading() const { return _reloading; }
+  const std::shared_ptr<RefreshTableHeaderView>& refreshHeaderView() const { return _refreshHeaderView; }
   // The high-frequency game as the last reply gave it to the session (a closed period already
   // replaced by the next); the session keeps no entry of its own for it.
   const std::optional<LotteryHallGame>& highFrequencyGame() const { return highFrequencyGame_; }
@@ -83,11 +89,13 @@ class BuyTicketViewController : public platform::ui::ViewController,
  private:
   void requestFinishedNew(Reply<LotteryHallData> reply);
   void showNotices(const std::vector<std::string>& notices);
+  void stepNotice();
   void stopTimer(std::optional<platform::TimerId>& timer);
   std::optional<double> secondsLeft(const std::optional<platform::TimerId>& timer,
                                     platform::TimePoint due) const;
 
   std::shared_ptr<platform::ui::TableView> _tableView;
+  std::shared_ptr<RefreshTableHeaderView> _refreshHeaderView;
   std::shared_ptr<platform::ui::Label> noticeLable_;
   std::shared_ptr<platform::ui::Button> leftbtn_;
   std::shared_ptr<platform::ui::BarButtonItem> leftBtnOne_;
@@ -102,7 +110,10 @@ class BuyTicketViewController : public platform::ui::ViewController,
   std::string stepIndentifer_;
   int msg_y_ = 15;
   bool _reloading = false;
+  // The notice line's run: its start on the clock, the seconds of one pass, the timer moving it.
+  platform::TimePoint noticeStart_{};
   double noticeSeconds_ = 0;
+  std::optional<platform::TimerId> noticeTimer_;
   std::optional<LotteryHallGame> highFrequencyGame_;
 };
 

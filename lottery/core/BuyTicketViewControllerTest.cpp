@@ -7,6 +7,7 @@
 #include "lottery/core/BuyTicketCell.h"
 #include "lottery/core/LotteryGameScreens.h"
 #include "lottery/core/LotteryModel.h"
+#include "core/text/DateFormats.h"
 #include "lottery/core/testing/LotteryScreenFixture.h"
 
 namespace nvx::lottery {
@@ -193,6 +194,79 @@ TEST_F(BuyTicketViewControllerTest, OnlyAPullPastSixtyFivePointsAsksAgain) {
   // And as a user drags it.
   ASSERT_TRUE(inspector().drag(platform::ui::Inspector::Drag::PullDown).isOk());
   ASSERT_TRUE(answered(1301, 3));
+}
+
+// Above the games, as high as their list: what a pull does, and when the hall was last brought up
+// to date. Let go beyond 65 points, the list rests 60 points down under "加载中..." for 3 s.
+TEST_F(BuyTicketViewControllerTest, ThePullHeaderShowsWhatAPullDoesAndTheLastUpdate) {
+  auto hall = enterHall();
+  ASSERT_TRUE(hall);
+  auto header = hall->refreshHeaderView();
+  ASSERT_TRUE(header);
+  auto& table = *hall->tableView();
+  const double height = table.frame().height;
+  EXPECT_EQ(header->superview().get(), &table);
+  EXPECT_EQ(header->frame(), (platform::ui::Rect{0, -height, hall->view()->frame().width, height}));
+  auto updated = [] { return "最后更新：" + formatDate(platform::clock().wallNow(), "yyyy-MM-dd HH:mm"); };
+  EXPECT_EQ(header->lastUpdatedLabel()->text(), updated());
+  const struct {
+    double y;
+    const char* status;
+  } pulls[] = {{-30, "下拉可以刷新..."}, {-65, "下拉可以刷新..."}, {-66, "松开即可刷新..."}, {-20, "下拉可以刷新..."}};
+  for (const auto& pull : pulls) {
+    table.setContentOffset({0, pull.y});
+    EXPECT_EQ(header->statusLabel()->text(), pull.status) << pull.y;
+  }
+  table.setContentOffset({0, 0});
+
+  platform::RunLoop::main().advance(120);
+  settle();
+  const size_t asked = server->messages(1301).size();
+  ASSERT_TRUE(inspector().drag(platform::ui::Inspector::Drag::PullDown).isOk());
+  ASSERT_TRUE(answered(1301, asked + 1));
+  EXPECT_EQ(header->statusLabel()->text(), "加载中...");
+  EXPECT_EQ(table.contentOffset().y, -RefreshTableHeaderView::kLoadingInset);
+  EXPECT_NE(inspector().render().find("\"加载中...\""), std::string::npos);
+  // A second pull while it loads asks the server again but starts no second loading display.
+  ASSERT_TRUE(inspector().drag(platform::ui::Inspector::Drag::PullDown).isOk());
+  ASSERT_TRUE(answered(1301, asked + 2));
+  EXPECT_EQ(header->statusLabel()->text(), "加载中...");
+  platform::RunLoop::main().advance(3.0);
+  EXPECT_FALSE(hall->reloading());
+  EXPECT_EQ(header->statusLabel()->text(), "下拉可以刷新...");
+  EXPECT_EQ(header->lastUpdatedLabel()->text(), updated());
+  EXPECT_EQ(table.contentOffset().y, 0);
+  EXPECT_EQ(table.contentInset().top, 0);
+}
+
+// The notice line runs in from the strip's right at 23 points a second and out past its left, pass
+// after pass, so a notice longer than the strip is read whole.
+TEST_F(BuyTicketViewControllerTest, ALongNoticeRunsThroughItsStrip) {
+  std::string text;
+  for (int i = 0; i < 8; ++i) text += "本期奖池滚存九亿元，";
+  hallAnswers({{"001", "1", at(1000), "1000"}}, {"k#" + text});
+  auto hall = enterHall();
+  ASSERT_TRUE(hall);
+  auto label = hall->noticeLable();
+  const double width = label->frame().width;
+  ASSERT_GT(width, 260) << "longer than its strip";
+  hall->noticeMove();
+  EXPECT_EQ(label->frame().x, 320);
+  const double pass = (width + 320) / 23;
+  constexpr double kTick = 2.4;  // the line moves a tenth of a second at a time
+  platform::RunLoop::main().advance(10);
+  EXPECT_NEAR(label->frame().x, 320 - 230, kTick);
+  platform::RunLoop::main().advance(pass - 10 - 0.5);
+  EXPECT_NEAR(label->frame().x, -width + 11.5, kTick) << "its end has gone past the strip's left edge";
+  platform::RunLoop::main().advance(1);
+  EXPECT_NEAR(label->frame().x, 320 - 11.5, kTick) << "the next pass begins at the right";
+  // Away from the hall it rests; back, it starts over from the right.
+  hall->viewDidDisappear(false);
+  const double resting = label->frame().x;
+  platform::RunLoop::main().advance(5);
+  EXPECT_EQ(label->frame().x, resting);
+  hall->viewWillAppear(false);
+  EXPECT_EQ(label->frame().x, 320);
 }
 
 TEST_F(BuyTicketViewControllerTest, BackLeavesTheLotteryAndTheHallHearsNoLaterReply) {

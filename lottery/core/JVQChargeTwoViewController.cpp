@@ -238,7 +238,9 @@ void JVQChargeTwoViewController::requestFinishedNew(Reply<LotteryPayServiceTopUp
   stub_.reset();
   zfbRunning_ = false;
   if (!reply.isOk()) {
-    showLotteryAlert(reply.text());
+    // The server's refusal (3000) carries no result, and every result but 1 and 2 reads "请重试";
+    // nothing was ordered, so the user may try again.
+    showLotteryAlert(reply.isRefused() ? "请重试" : reply.text());
     return;
   }
   orderNo_ = reply.data().orderNo;

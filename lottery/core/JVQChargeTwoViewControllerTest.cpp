@@ -7,7 +7,9 @@
 #include "lottery/core/ChargeViewController.h"
 #include "lottery/core/testing/LotteryScreenFixture.h"
 #include "net/ServerConfig.h"
+#include "platform/device/UrlOpener.h"
 #include "standin/MainApiStandin.h"
+#include "standin/mainapi/LotteryNotices.h"
 
 namespace nvx::lottery {
 namespace {
@@ -73,6 +75,20 @@ TEST_F(JVQChargeTwoViewControllerTest, AWholeAmountIsOrderedAndTheNoticeShown) {
   EXPECT_FALSE(form->zfbRunning());
 }
 
+// The notice's "充值说明" leads to the lottery server's top-up help on its configured base, port
+// included, the address the help tab loads.
+TEST_F(JVQChargeTwoViewControllerTest, TheNoticesLinkKeepsTheLotteryServersPort) {
+  standin::setLotteryNoticeBase(*mainApi, server->baseAddress());
+  auto form = open();
+  ASSERT_TRUE(form);
+  ASSERT_TRUE(await([&] { return form->remindPage()->hasPage(); }));
+  settle();
+  ASSERT_TRUE(inspector().followLink("充值说明").isOk()) << inspector().render();
+  settle();
+  EXPECT_EQ(platform::UrlOpener::shared().opened(), (std::vector<std::string>{server->baseAddress() + "/360/chongzhi.html"}));
+  EXPECT_EQ(top(), form);
+}
+
 TEST_F(JVQChargeTwoViewControllerTest, OnlyWholeAmountsAboveZeroAreSent) {
   auto form = open();
   ASSERT_TRUE(form);
@@ -116,11 +132,12 @@ TEST_F(JVQChargeTwoViewControllerTest, ResultsAndASecondTapWhileOneRuns) {
     EXPECT_EQ(alertText(), c.alert) << c.result;
     platform::ui::AlertView::dismissAll();
   }
-  // No connection at all: nothing was ordered, so the user may try again.
+  // The server refuses (3000, no result): nothing was ordered, and any result but 1 and 2 reads
+  // "请重试", so the user may try again.
   server->setFault(1208, Fault::Refused);
   submit(*form, "20");
   settle();
-  EXPECT_EQ(alertText(), "请求被拒绝");
+  EXPECT_EQ(alertText(), "请重试");
   EXPECT_FALSE(form->zfbRunning());
 }
 

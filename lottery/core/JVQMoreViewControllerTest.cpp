@@ -112,6 +112,23 @@ TEST_F(JVQMoreViewControllerTest, FeedbackSendsNothingItWouldHaveToMakeUp) {
   EXPECT_EQ(stack->topViewController(), feedback);
 }
 
+// Return closes the feedback's keyboard and puts the page in place; the line break is kept.
+TEST_F(JVQMoreViewControllerTest, FeedbackReturnClosesTheKeyboard) {
+  openMenu();
+  ASSERT_TRUE(inspector().tapCellWithText("问题反馈").isOk());
+  settle();
+  auto feedback = page();
+  ASSERT_TRUE(feedback);
+  auto input = feedback->questionInput();
+  ASSERT_TRUE(input->isFirstResponder());
+  ASSERT_TRUE(inspector().type(*input, "出票慢").isOk());
+  EXPECT_TRUE(input->isFirstResponder()) << "only Return closes it";
+  ASSERT_TRUE(inspector().type(*input, "\n").isOk());
+  EXPECT_FALSE(input->isFirstResponder());
+  EXPECT_EQ(input->text(), "出票慢\n");
+  EXPECT_EQ(feedback->view()->frame(), (platform::ui::Rect{0, 0, 320, 460}));
+}
+
 }  // namespace
 }  // namespace nvx::lottery
 

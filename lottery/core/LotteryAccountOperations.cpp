@@ -1,6 +1,24 @@
 #include "lottery/core/LotteryAccountOperations.h"
 
+#include "net/ReplyReaders.h"
+
 namespace nvx::lottery {
+
+namespace {
+
+// The notice of a reply to a request of that address (the page's base).
+std::optional<LotteryNotice> readNotice(const ServerReply& reply, std::string address) {
+  LotteryNotice notice{std::nullopt, std::move(address)};
+  const platform::Json* list = reply.data();
+  if (list && list->is_array() && !list->empty()) notice.html = platform::json::textOnly(list->front(), "aContent");
+  return notice;
+}
+
+std::optional<std::vector<LotteryBank>> readBankList(const ServerReply& reply) {
+  return LotteryAccountOperations::banksOf(reply.data());
+}
+
+}  // namespace
 
 MainApiRequest LotteryAccountOperations::noticeRequest(const std::string& busId) {
   auto request = MainApiRequest::get("getBusiDesc", IdentityShape::lotteryNotice());
@@ -12,13 +30,7 @@ void LotteryAccountOperations::notice(const std::string& busId, ReplyCallback<Lo
   auto request = noticeRequest(busId);
   std::string address = request.url();
   request.spinner().call<LotteryNotice>(
-      [address = std::move(address)](const ServerReply& reply) -> std::optional<LotteryNotice> {
-        LotteryNotice notice{std::nullopt, address};
-        const platform::Json* list = reply.data();
-        if (list && list->is_array() && !list->empty()) notice.html = platform::json::textOnly(list->front(), "aContent");
-        return notice;
-      },
-      std::move(done));
+      [address = std::move(address)](const ServerReply& reply) { return readNotice(reply, address); }, std::move(done));
 }
 
 std::vector<LotteryBank> LotteryAccountOperations::banksOf(const platform::Json* data) {
@@ -37,9 +49,13 @@ std::vector<LotteryBank> LotteryAccountOperations::banksOf(const platform::Json*
 void LotteryAccountOperations::bankList(ReplyCallback<std::vector<LotteryBank>> done) {
   auto request = MainApiRequest::get("getCardInfoAndBankList", IdentityShape::lotteryBankList());
   request.query("id", "100");
-  request.spinner().call<std::vector<LotteryBank>>(
-      [](const ServerReply& reply) -> std::optional<std::vector<LotteryBank>> { return banksOf(reply.data()); },
-      std::move(done));
+  request.spinner().call<std::vector<LotteryBank>>(readBankList, std::move(done));
+}
+
+void LotteryAccountOperations::registerReplyReaders() {
+  ReplyReaders::add<LotteryNotice>("lottery.readNotice",
+                                   [](const ServerReply& reply) { return readNotice(reply, std::string()); });
+  ReplyReaders::add<std::vector<LotteryBank>>("lottery.readBankList", readBankList);
 }
 
 }  // namespace nvx::lottery

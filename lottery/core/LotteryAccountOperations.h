@@ -35,6 +35,9 @@ class LotteryAccountOperations {
   // must never stand for an empty code); a missing or empty list is an empty one.
   static void bankList(ReplyCallback<std::vector<LotteryBank>> done);
   static std::vector<LotteryBank> banksOf(const platform::Json* data);
+
+  // Adds the readers of both calls to the reply fuzzer's list (net/ReplyReaders.h).
+  static void registerReplyReaders();
 };
 
 }  // namespace nvx::lottery

@@ -30,6 +30,10 @@ void storeLotteryLogin(const LotteryLoginReply& login) {
 void leaveLotteryForHostLogin(platform::ui::ViewController& screen) {
   User::currentUser().outOfLogin();
   if (screen.presentedViewController()) screen.dismissModal(false);
+  enterLotteryThroughHost();
+}
+
+void enterLotteryThroughHost() {
   auto host = AppServices::current().navigationController();
   if (host && host->presentedViewController()) host->dismissModal(false);
   if (host) host->popToRoot(false);

@@ -19,4 +19,9 @@ void storeLotteryLogin(const LotteryLoginReply& login);
 // box, so that the host's login comes first and the lottery opens again after it.
 void leaveLotteryForHostLogin(platform::ui::ViewController& screen);
 
+// The lottery entered as the home screen's box enters it (the host's stack back to its root
+// without animation first): for a screen shown without the lottery's session, which only the
+// entry's login makes.
+void enterLotteryThroughHost();
+
 }  // namespace nvx::lottery

@@ -1,7 +1,9 @@
 #include "lottery/core/LotteryOrderTimeOut.h"
 
 #include "core/shell/ScreenRegistry.h"
+#include "lottery/core/LotteryLogin.h"
 #include "lottery/core/LotteryWidgets.h"
+#include "lottery/core/StaticVariable.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/WeakSelf.h"
 #include "platform/ui/BarButtonItem.h"
@@ -41,6 +43,13 @@ void LotteryOrderTimeOut::viewDidLoad() {
 }
 
 void LotteryOrderTimeOut::openRecords() {
+  // The page of an order a past run left in doubt comes at start, before the lottery's login:
+  // without its session the records cannot be asked for, so the lottery is entered as its box
+  // enters it, and its account holds the records.
+  if (!StaticVariable::shared().uid()) {
+    enterLotteryThroughHost();
+    return;
+  }
   auto records = ScreenRegistry::shared().create(kOrderTimeOutRecordsScreen);
   if (auto navigation = navigationController(); records && navigation) {
     navigation->presentModal(lotteryNavigation(records), true);

@@ -20,7 +20,8 @@ class LotteryOrderTimeOut : public platform::ui::ViewController {
   std::string className() const override { return kClassName; }
   void viewDidLoad() override;
 
-  // The bet records, over the game screens.
+  // The bet records, over the game screens; without the lottery's session (the page shown at
+  // start for an order of a past run) the lottery entered through the host instead.
   void openRecords();
 };
 

@@ -1,6 +1,7 @@
 #include "lottery/core/LotteryPayOrder.h"
 
 #include "core/shell/ScreenRegistry.h"
+#include "core/text/UrlEscaping.h"
 #include "lottery/core/LotteryServerConfig.h"
 #include "lottery/core/StaticVariable.h"
 #include "platform/foundation/Log.h"
@@ -42,8 +43,9 @@ bool openLotteryPayment(platform::ui::ViewController& from, const LotteryPayment
 }
 
 void openLotteryPurchasePage(platform::ui::ViewController& from) {
-  const std::string url =
-      "https://" + LotteryServerConfig::current().host() + "/360/iosWeb?go=buy&uid=" + StaticVariable::shared().uid().value_or(std::string());
+  // The uid is escaped as any query value: a "&" or "#" in it must not end the parameter.
+  const std::string url = LotteryServerConfig::current().pageAddress(
+      "/360/iosWeb?go=buy&uid=" + text::encodeURLString(StaticVariable::shared().uid().value_or(std::string())));
   from.dismissModal(true);
   platform::ui::Application::shared().openURL(url);
 }

@@ -37,7 +37,7 @@ bool openLotteryPayment(platform::ui::ViewController& from, const LotteryPayment
 
 // After an accepted order: the game screens (the lottery's modal navigation) close, animated,
 // and the system browser opens the lottery user's purchase page, always over https:
-// "https://<the lottery server's host>/360/iosWeb?go=buy&uid=<session uid>".
+// "https://<the lottery server's host and port>/360/iosWeb?go=buy&uid=<session uid, escaped>".
 void openLotteryPurchasePage(platform::ui::ViewController& from);
 
 }  // namespace nvx::lottery

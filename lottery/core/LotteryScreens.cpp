@@ -10,6 +10,7 @@
 #include "lottery/core/BuyRememberViewController.h"
 #include "lottery/core/BuyTicketViewController.h"
 #include "lottery/core/HelpsView.h"
+#include "lottery/core/LotteryOrderJournal.h"
 #include "lottery/core/LotteryViewController.h"
 #include "lottery/core/JVQMoreViewController.h"
 #include "lottery/core/MoreTwoViewController.h"
@@ -53,6 +54,9 @@ class HostEntry : public LotteryEntry {
     return true;
   }
   void setLotteryRefresh() override { StaticVariable::shared().setShuaxin(true); }
+  bool showOrderLeftBehind(platform::ui::NavigationController& navigation) override {
+    return LotteryOrderJournal::showLeftBehind(navigation);
+  }
 };
 
 }  // namespace

@@ -39,6 +39,10 @@ std::string LotteryServerConfig::address(LotteryPath path) const {
   return base_ + std::string(LotteryCatalogue::pathText(path));
 }
 
+std::string LotteryServerConfig::pageAddress(std::string_view pathAndQuery) const {
+  return "https://" + host() + std::string(pathAndQuery);
+}
+
 std::string LotteryServerConfig::addressFor(int code) const {
   auto info = LotteryCatalogue::find(code);
   return address(info && info->path == LotteryPath::IosService ? LotteryPath::IosService : LotteryPath::Service);

@@ -7,6 +7,7 @@
 // server.
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "lottery/core/LotteryCatalogue.h"
 
@@ -33,6 +34,9 @@ class LotteryServerConfig {
   std::string address(LotteryPath path) const;
   // The address of the message with this code (the query path for codes it does not know).
   std::string addressFor(int code) const;
+  // A page of the server opened in the system browser: always over https, on host() (port kept),
+  // "https://<host>/360/iosWeb?go=buy&uid=..." for the path "/360/iosWeb?go=buy&uid=...".
+  std::string pageAddress(std::string_view pathAndQuery) const;
   // The older interface's base address, without a trailing "/".
   const std::string& olderBase() const { return olderBase_; }
   void setOlderBase(std::string base);

@@ -103,11 +103,8 @@ void LotteryViewController::viewDidLoad() {
   _scrollView = platform::ui::ScrollView::create(Rect{0, 0, 320, isTallScreen() ? 480.0 : 392.0});
   _scrollView->setContentSize({320, 450});
   root->addSubview(_scrollView);
-  watchPullToRefresh(*_scrollView, [weak] {
-    auto self = weak.lock();
-    if (!self) return;
-    self->loadData();
-    self->startReloading();
+  _refreshHeaderView = addRefreshTableHeader(*_scrollView, root->frame().width, platform::weakSelf(this), [weak] {
+    if (auto self = weak.lock()) self->loadData();
   });
   double y = 10;
   for (const auto& game : kDrawGames) {
@@ -181,23 +178,29 @@ void LotteryViewController::shuaxin() {
   _scrollView->setContentOffset({0, kDrawPullDown}, true);
   const std::weak_ptr<LotteryViewController> weak = platform::weakSelf(this);
   platform::dispatchAfter(platform::secs(0.4), [weak] {
-    auto self = weak.lock();
-    if (!self) return;
-    // The user asked for fresh draws: the refresh asks the server as a pull does.
-    self->loadData();
-    self->startReloading();
+    if (auto self = weak.lock()) self->doneManualRefresh();
   });
 }
 
-void LotteryViewController::startReloading() {
-  _reloading = true;
+void LotteryViewController::doneManualRefresh() {
+  // The user asked for fresh draws: the server is asked as after a pull, and the header shows its
+  // loading as if the list had been dragged there and let go.
+  loadData();
+  _refreshHeaderView->scrollViewDidScroll(*_scrollView);
+  _refreshHeaderView->scrollViewDidEndDragging(*_scrollView);
+}
+
+void LotteryViewController::refreshTableHeaderDidTriggerRefresh() {
+  reloadTableViewDataSource();
   const std::weak_ptr<LotteryViewController> weak = platform::weakSelf(this);
   platform::dispatchAfter(platform::secs(3.0), [weak] {
-    auto self = weak.lock();
-    if (!self) return;
-    self->_reloading = false;
-    if (self->_scrollView->contentOffset().y < 0) self->_scrollView->setContentOffset({0, 0}, true);
+    if (auto self = weak.lock()) self->doneLoadingTableViewData();
   });
+}
+
+void LotteryViewController::doneLoadingTableViewData() {
+  _reloading = false;
+  _refreshHeaderView->scrollViewDataSourceDidFinishedLoading(*_scrollView);
 }
 
 void LotteryViewController::backToNVX() { backToHost(true); }

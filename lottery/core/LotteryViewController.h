@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "lottery/core/LotteryReply.h"
+#include "lottery/core/RefreshTableHeaderView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/ViewController.h"
@@ -18,7 +19,7 @@ namespace nvx::lottery {
 
 class MStubBase;
 
-class LotteryViewController : public platform::ui::ViewController {
+class LotteryViewController : public platform::ui::ViewController, public RefreshTableHeaderDelegate {
  public:
   static constexpr const char* kClassName = "LotteryViewController";
   static constexpr const char* kLoadingText = "载入中...";
@@ -33,11 +34,19 @@ class LotteryViewController : public platform::ui::ViewController {
   void loadData();
   // "刷新": the list drawn down to -75 and, 0.4 s later, refreshed as after a pull.
   void shuaxin();
+  void doneManualRefresh();
   void backToNVX();
   void applyRow(const LotteryDrawRow& row);
 
+  // --- the pull-to-refresh header: its loading display lasts 3 s ---
+  void refreshTableHeaderDidTriggerRefresh() override;
+  bool refreshTableHeaderDataSourceIsLoading() override { return _reloading; }
+  void reloadTableViewDataSource() { _reloading = true; }
+  void doneLoadingTableViewData();
+
   bool isReloading() const { return _reloading; }
   const std::shared_ptr<platform::ui::ScrollView>& scrollView() const { return _scrollView; }
+  const std::shared_ptr<RefreshTableHeaderView>& refreshHeaderView() const { return _refreshHeaderView; }
   // A game's period line and ball labels ("001", "113", "002", "108").
   std::shared_ptr<platform::ui::Label> periodLabel(const std::string& lotteryId) const;
   std::vector<std::string> ballTexts(const std::string& lotteryId) const;
@@ -48,9 +57,9 @@ class LotteryViewController : public platform::ui::ViewController {
     std::vector<std::shared_ptr<platform::ui::Label>> balls;
   };
   void addPanel(const std::string& lotteryId, double y);
-  void startReloading();
 
   std::shared_ptr<platform::ui::ScrollView> _scrollView;
+  std::shared_ptr<RefreshTableHeaderView> _refreshHeaderView;
   std::map<std::string, DrawPanel> panels_;
   std::vector<std::shared_ptr<MStubBase>> stubs_;
   bool _reloading = false;

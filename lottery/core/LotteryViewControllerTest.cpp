@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "lottery/core/LotteryOperations.h"
+#include "core/text/DateFormats.h"
 #include "lottery/core/testing/LotteryScreenFixture.h"
 
 namespace nvx::lottery {
@@ -131,6 +132,38 @@ TEST_F(LotteryViewControllerTest, OnlyAPullBeyondSixtyFivePointsAsksAgain) {
   EXPECT_TRUE(panels->isReloading());
   platform::RunLoop::main().advance(3.0);
   EXPECT_FALSE(panels->isReloading());
+}
+
+// The header above the panels says what a pull does and when the draws were brought up to date;
+// "刷新" drives it as a pull would: drawn down, then its 3-second loading, then back at rest.
+TEST_F(LotteryViewControllerTest, TheRefreshHeaderShowsThePullAndTheLastUpdate) {
+  auto panels = openDraws();
+  ASSERT_TRUE(panels);
+  auto header = panels->refreshHeaderView();
+  ASSERT_TRUE(header);
+  auto& list = *panels->scrollView();
+  const double height = list.frame().height;
+  EXPECT_EQ(header->superview().get(), &list);
+  EXPECT_EQ(header->frame(), (platform::ui::Rect{0, -height, panels->view()->frame().width, height}));
+  EXPECT_EQ(header->statusLabel()->text(), "下拉可以刷新...");
+  auto updated = [] { return "最后更新：" + formatDate(platform::clock().wallNow(), "yyyy-MM-dd HH:mm"); };
+  EXPECT_EQ(header->lastUpdatedLabel()->text(), updated());
+  EXPECT_NE(inspector().render().find("\"下拉可以刷新...\""), std::string::npos);
+
+  platform::RunLoop::main().advance(120);
+  ASSERT_TRUE(inspector().tap("刷新").isOk());
+  EXPECT_EQ(header->statusLabel()->text(), "松开即可刷新...");
+  platform::RunLoop::main().advance(0.4);
+  ASSERT_TRUE(answered(1302, 2));
+  EXPECT_EQ(header->statusLabel()->text(), "加载中...");
+  EXPECT_TRUE(panels->isReloading());
+  EXPECT_LT(list.contentOffset().y, 0) << "the header stays in view while it loads";
+  platform::RunLoop::main().advance(3.0);
+  EXPECT_FALSE(panels->isReloading());
+  EXPECT_EQ(header->statusLabel()->text(), "下拉可以刷新...");
+  EXPECT_EQ(header->lastUpdatedLabel()->text(), updated());
+  EXPECT_EQ(list.contentOffset().y, 0);
+  EXPECT_EQ(list.contentInset().top, 0);
 }
 
 TEST_F(LotteryViewControllerTest, BackLeavesTheLotteryAndALateReplyReachesNobody) {

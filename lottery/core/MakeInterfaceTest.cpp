@@ -6,6 +6,7 @@
 #include "lottery/core/BetMenu.h"
 #include "lottery/core/LotteryWidgets.h"
 #include "lottery/core/ProtocolViewController.h"
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/ImageView.h"
@@ -58,6 +59,7 @@ TEST(MakeInterfaceTest, PicturesFromTheirFileOrWithCaps) {
   ASSERT_TRUE(capped);
   EXPECT_EQ(capped->capInsets, (EdgeInsets{1, 2, 3, 4}));
   EXPECT_FALSE(MakeInterface::image("nowhere", 1, 2, 3, 4));
+  EXPECT_EQ(platform::Bundle::takeMissingPictures(), (std::vector<std::string>{"nowhere"}));   // asked for on purpose
 }
 
 TEST(MakeInterfaceTest, TheLoadMoreFooterIs64HighWithItsButtonFivePointsDown) {

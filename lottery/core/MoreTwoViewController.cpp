@@ -276,6 +276,15 @@ std::optional<bool> MoreTwoViewController::shouldReturn(platform::ui::TextField&
   return true;
 }
 
+std::optional<bool> MoreTwoViewController::shouldChangeText(platform::ui::TextView& textView, platform::Range16,
+                                                            const std::string& replacement) {
+  if (replacement.find('\n') != std::string::npos) {
+    view()->setFrame(Rect{0, 0, 320, 460});
+    textView.resignFirstResponder();
+  }
+  return true;
+}
+
 void MoreTwoViewController::finish() {
   if (stub_) return;
   auto& session = StaticVariable::shared();
@@ -456,6 +465,7 @@ void MoreTwoViewController::buildFeedback() {
         showLotteryAlert(kNotOpenText);
       }));
   questionInput_ = platform::ui::TextView::create(Rect{0, 0, 320, 480});
+  questionInput_->setDelegate(platform::weakSelf(this));
   view()->addSubview(questionInput_);
 }
 

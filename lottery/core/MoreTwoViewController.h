@@ -70,6 +70,7 @@ class MoreTwoViewController : public platform::ui::ViewController,
                               public platform::ui::ActionSheetDelegate,
                               public platform::ui::AlertViewDelegate,
                               public platform::ui::TextFieldDelegate,
+                              public platform::ui::TextViewDelegate,
                               public platform::ui::PickerViewDataSource,
                               public platform::ui::PickerViewDelegate,
                               public HelpOpener {
@@ -106,6 +107,10 @@ class MoreTwoViewController : public platform::ui::ViewController,
   void didBeginEditing(platform::ui::TextField& field) override;
   void didEndEditing(platform::ui::TextField& field) override;
   std::optional<bool> shouldReturn(platform::ui::TextField& field) override;
+  // The feedback's text view: Return closes the keyboard and puts the page back in place; the
+  // line break is still written.
+  std::optional<bool> shouldChangeText(platform::ui::TextView& textView, platform::Range16 range,
+                                       const std::string& replacement) override;
   std::optional<bool> shouldChangeCharacters(platform::ui::TextField& field, platform::Range16 range,
                                              const std::string& replacement) override;
   int numberOfComponents(platform::ui::PickerView&) override { return 1; }

@@ -4,6 +4,7 @@
 #include "lottery/core/BetMenu.h"
 #include "lottery/core/LoadingView.h"
 #include "lottery/core/LotteryLogin.h"
+#include "lottery/core/LotteryOrderJournal.h"
 #include "lottery/core/LotteryOrderTimeOut.h"
 #include "lottery/core/LotteryWidgets.h"
 #include "lottery/core/MStubBase.h"
@@ -385,7 +386,8 @@ void AthleticsBetViewController::loadData() {
   dicFromNotecaseView_.reset();
   showOverlay();
   const std::weak_ptr<AthleticsBetViewController> weak = platform::weakSelf(this);
-  stub_ = LotteryOperations::betOrder(order, [weak](Reply<LotteryBetOrderResult> reply) {
+  // Journaled: a run that ends before the reply is judged shows the time-out page at its next start.
+  stub_ = LotteryOrderJournal::betOrder(order, [weak](Reply<LotteryBetOrderResult> reply) {
     if (auto self = weak.lock()) self->orderArrived(std::move(reply));
   });
 }

@@ -7,8 +7,10 @@
 // Money: one hand-back makes at most one order. An order whose outcome is unknown (an empty
 // reply, an error page, a drop after sending, a reply cut before its result) may have been placed
 // and paid: the list shows only the time-out page, which points to the bet records, never
-// "支付失败", and sends nothing again; a new order needs a new payment. The payment fields (with
-// the PIN block and the MAC) are never logged and are dropped once sent.
+// "支付失败", and sends nothing again; a new order needs a new payment. The order is journaled
+// (LotteryOrderJournal): a run that ends before its reply is judged shows the time-out page once
+// at the next start. The payment fields (with the PIN block and the MAC) are never logged, never
+// written to a file and are dropped once sent.
 //
 // The bet count and the total are exact 64-bit integers (AthleticsBets): a count that leaves 64
 // bits is refused like one above 20,000 yuan.

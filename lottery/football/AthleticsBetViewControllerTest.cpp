@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "lottery/core/LoadingView.h"
+#include "lottery/core/LotteryOrderJournal.h"
 #include "lottery/core/LotteryOrderTimeOut.h"
 #include "lottery/core/LotteryWidgets.h"
 #include "lottery/core/StaticVariable.h"
 #include "lottery/core/XieYiWebViewController.h"
+#include "lottery/core/testing/LotteryOrderTraces.h"
 #include "lottery/core/testing/LotteryScreenFixture.h"
 #include "lottery/core/testing/RecordingLotteryPayScreen.h"
 #include "lottery/football/AthleticsBetCell.h"
@@ -23,6 +25,8 @@ namespace {
 
 using Fault = standin::LotteryStandin::Fault;
 using lottery::testing::RecordingLotteryPayScreen;
+using lottery::testing::expectOrderTrace;
+using lottery::testing::lotteryOrderPageAtNextStart;
 
 // A match of a day, chosen with these outcomes: 胜/平/负 flags for play 0, the choice texts else.
 std::shared_ptr<FootBallModel> footbetMatch(int32_t play, const std::string& day, const std::string& number,
@@ -364,6 +368,59 @@ TEST_F(AthleticsBetViewControllerTest, AListLeftWhileItsOrderRunsLeavesNothingBe
   settle();
   EXPECT_EQ(alertText(), "<none>");
   EXPECT_TRUE(platform::UrlOpener::shared().opened().empty());
+}
+
+// The order leaves a trace until its reply is judged and its page shown: a run that ends while the
+// server may hold the order tells the user at the next start, once; one that saw its reply, of
+// whatever kind, says nothing more.
+TEST_F(AthleticsBetViewControllerTest, AnOrderIsTracedUntilItsPageAndOneNobodySawTheReplyOfShowsAtTheNextStart) {
+  auto list = openTwoOneThree();
+  ASSERT_TRUE(list);
+  tapPassType(*list, 0);
+  // Held at the server: the trace names the game, the order's period (the last row's day) and the
+  // total of 11 bets.
+  server->setFault(1524, Fault::Held);
+  buyAndPay("000001");
+  ASSERT_TRUE(await([&] { return server->http().heldCount() == 1; }));
+  ASSERT_NO_FATAL_FAILURE(expectOrderTrace("200", "20131106", 22));
+  server->http().releaseHeld();
+  ASSERT_TRUE(await([&] { return !platform::UrlOpener::shared().opened().empty(); }));
+  settle();
+  EXPECT_FALSE(platform::fs::exists(lottery::LotteryOrderJournal::file()));
+  EXPECT_FALSE(lotteryOrderPageAtNextStart());
+
+  // Refused ("支付失败") and of unknown outcome (the time-out page in this run): judged, no trace.
+  server->setFault(1524, Fault::None);
+  list = openTwoOneThree();
+  ASSERT_TRUE(list);
+  tapPassType(*list, 0);
+  server->script([](standin::LotteryStandin::Script& s) { s.footballOrderResult = 0; });
+  buyAndPay("000002");
+  EXPECT_EQ(alertText(), "支付失败");
+  platform::ui::AlertView::dismissAll();
+  EXPECT_FALSE(lotteryOrderPageAtNextStart());
+  server->setFault(1524, Fault::Drop);
+  buyAndPay("000003");
+  ASSERT_TRUE(std::dynamic_pointer_cast<LotteryOrderTimeOut>(top())) << top()->className();
+  EXPECT_FALSE(lotteryOrderPageAtNextStart()) << "one order, one page";
+  top()->navigationController()->pop(false);
+  settle();
+
+  // The list goes while the server holds its order: no reply is seen, the next start tells, once.
+  server->setFault(1524, Fault::Held);
+  buyAndPay("000004");
+  ASSERT_TRUE(await([&] { return server->http().heldCount() == 1; }));
+  std::weak_ptr<AthleticsBetViewController> gone = list;
+  tap("返回修改");
+  list.reset();
+  settle();
+  ASSERT_TRUE(gone.expired());
+  server->http().releaseHeld();
+  ASSERT_TRUE(await([&] { return server->betOrders().size() == 4; }));
+  settle();
+  EXPECT_TRUE(lotteryOrderPageAtNextStart());
+  EXPECT_FALSE(lotteryOrderPageAtNextStart()) << "once";
+  EXPECT_EQ(server->messages(1524).size(), 4u) << "one order a payment";
 }
 
 }  // namespace

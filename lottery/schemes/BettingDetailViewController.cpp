@@ -355,8 +355,8 @@ void BettingDetailViewController::confirmWithDictionary(const std::vector<platfo
 
 void BettingDetailViewController::buyTurn() {
   platform::ui::Application::shared().openURL(
-      repeatBuyAddress(LotteryServerConfig::current().host(), StaticVariable::shared().uid().value_or(""),
-                       programsOrderId_, programAmountLabel_->text()));
+      LotteryServerConfig::current().pageAddress(repeatBuyPath(StaticVariable::shared().uid().value_or(""),
+                                                               programsOrderId_, programAmountLabel_->text())));
 }
 
 void BettingDetailViewController::pushAllScheme() {

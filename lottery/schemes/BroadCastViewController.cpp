@@ -30,28 +30,6 @@ constexpr platform::ui::Font kBroadTitleFont = platform::ui::Font::boldSystem(17
 constexpr platform::ui::Font kBroadTextFont = platform::ui::Font::boldSystem(15);
 constexpr platform::ui::Color kBroadPageBarTint{0.863, 0.012, 0.008, 1};
 
-std::string withoutAny(std::string text, std::string_view characters) {
-  std::erase_if(text, [characters](char c) { return characters.find(c) != std::string_view::npos; });
-  return text;
-}
-
-std::vector<std::string> splitAtColons(const std::string& text) {
-  std::vector<std::string> parts;
-  size_t from = 0;
-  for (size_t colon = text.find(':'); colon != std::string::npos; colon = text.find(':', from)) {
-    parts.push_back(text.substr(from, colon - from));
-    from = colon + 1;
-  }
-  parts.push_back(text.substr(from));
-  return parts;
-}
-
-// http or https, in any case: the only addresses an announcement opens.
-bool isWebScheme(std::string scheme) {
-  std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
-  return scheme == "http" || scheme == "https";
-}
-
 // The image of a picture, or none when the bundle lacks it.
 std::shared_ptr<platform::ui::ImageView> broadPicture(const char* name, Rect frame) {
   auto picture = platform::ui::ImageView::create(platform::ui::Image::named(name));
@@ -106,16 +84,6 @@ void BroadCastTableViewCell::layout(const Broadmodle& model, int row, double wid
 }
 
 double BroadCastTableViewCell::rowHeight() const { return lbltitle_->frame().height + lblinformation_->frame().height + 15; }
-
-std::optional<BroadCastTableViewCell::PageAddress> BroadCastTableViewCell::pageAddress(const std::string& other) {
-  const auto parts = splitAtColons(withoutAny(other, "{}"));
-  if (parts.size() != 3) return std::nullopt;
-  // The scheme stands between the key's closing quote and the colon; nothing but a web page
-  // is opened from a link text.
-  const std::string scheme = withoutAny(parts[1], "\" ");
-  if (!isWebScheme(scheme)) return std::nullopt;
-  return PageAddress{scheme, withoutAny(parts[2], "\"")};
-}
 
 // --- the list ---
 
@@ -260,8 +228,7 @@ bool BroadWebViewController::webViewShouldStartLoad(platform::ui::WebView&, cons
   if (type != platform::ui::WebNavigationType::LinkClicked) return true;
   // A tapped link leaves the page as it is: a web address opens in the browser, anything else
   // (another application's scheme) is not opened.
-  const size_t colon = request.url.find(':');
-  if (colon != std::string::npos && isWebScheme(request.url.substr(0, colon))) platform::UrlOpener::shared().open(request.url);
+  if (opensInBrowser(request.url)) platform::UrlOpener::shared().open(request.url);
   return false;
 }
 

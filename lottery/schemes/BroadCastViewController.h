@@ -3,9 +3,7 @@
 // title ("一、" ... "十、", then "11、" on) with its text and day. A tapped row opens its page
 // (BroadWebViewController) in a presentation of its own; links on the page go to the browser.
 //
-// A row's link text is {"key":"<scheme>://host/path"}: without its braces it must split at ":" into
-// exactly three parts (an address with a port does not), and only an http or https address is
-// opened.
+// A row's link text and the page's links are read as AnnouncementLinks.h says.
 #pragma once
 #include <memory>
 #include <optional>
@@ -13,6 +11,7 @@
 #include <vector>
 
 #include "lottery/core/LotteryChasePlans.h"
+#include "lottery/schemes/AnnouncementLinks.h"
 #include "net/Reply.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -53,13 +52,9 @@ class BroadCastTableViewCell : public platform::ui::TableViewCell {
 
   // "一、" to "十、" for the first ten rows, then "11、", "12、" ...
   static std::string prefix(int row);
-  // The page address of a link text: "//host/path" and its scheme, or nothing when the text does
-  // not split into three parts at ":" or its address is not http or https.
-  struct PageAddress {
-    std::string scheme;
-    std::string address;
-  };
-  static std::optional<PageAddress> pageAddress(const std::string& other);
+  // The page address of a link text (AnnouncementLinks.h).
+  using PageAddress = AnnouncementPage;
+  static std::optional<PageAddress> pageAddress(const std::string& other) { return announcementPage(other); }
 
  private:
   std::shared_ptr<platform::ui::Label> lbltitle_, lblinformation_;

@@ -121,9 +121,8 @@ std::optional<int64_t> schemeAmountFen(std::string_view yuan) {
   return fen;
 }
 
-std::string repeatBuyAddress(std::string_view host, std::string_view uid, std::string_view programId,
-                             std::string_view amount) {
-  return "https://" + std::string(host) + "/360/repeatBuy?sid=00001000000&uid=" + text::encodeURLString(uid) +
+std::string repeatBuyPath(std::string_view uid, std::string_view programId, std::string_view amount) {
+  return "/360/repeatBuy?sid=00001000000&uid=" + text::encodeURLString(uid) +
          "&bianhao=" + text::encodeURLString(programId) + "&amount=" + text::encodeURLString(amount);
 }
 

@@ -38,9 +38,9 @@ AthleticsMatch athleticsMatchOf(const LotterySchemeMatch& match, std::string_vie
 // for 0 and for an amount too large to be a scheme's.
 std::optional<int64_t> schemeAmountFen(std::string_view yuan);
 
-// The lottery server's repeat-buy page of a scheme, always over https, each value escaped on its
-// own so that none can end early or add a parameter.
-std::string repeatBuyAddress(std::string_view host, std::string_view uid, std::string_view programId,
-                             std::string_view amount);
+// The lottery server's repeat-buy page of a scheme (its path and query, for
+// LotteryServerConfig::pageAddress), each value escaped on its own so that none can end early or
+// add a parameter.
+std::string repeatBuyPath(std::string_view uid, std::string_view programId, std::string_view amount);
 
 }  // namespace nvx::lottery::schemes

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "lottery/core/LotteryServerConfig.h"
 #include "standin/LotteryStandin.h"
 #include "standin/lottery/LotteryHandlers.h"
 
@@ -90,12 +91,15 @@ TEST(SchemeDetailTextsTest, AmountsAreDecimalYuan) {
   for (const auto& c : cases) EXPECT_EQ(schemeAmountFen(c.text), c.fen) << c.text;
 }
 
-// Always https; a value holding "&", "=" or "?" stays one value.
+// A value holding "&", "=" or "?" stays one value; the page is on the configured server, always
+// over https, port kept.
 TEST(SchemeDetailTextsTest, RepeatBuyAddressEscapesEveryValue) {
-  EXPECT_EQ(repeatBuyAddress("127.0.0.1:4443", "70001", "P1000", "12.00"),
+  EXPECT_EQ(repeatBuyPath("70001", "P1000", "12.00"), "/360/repeatBuy?sid=00001000000&uid=70001&bianhao=P1000&amount=12.00");
+  EXPECT_EQ(repeatBuyPath("7 0&1", "P1?uid=2", "12.00&x=1"),
+            "/360/repeatBuy?sid=00001000000&uid=7%200%261&bianhao=P1%3Fuid%3D2&amount=12.00%26x%3D1");
+  LotteryServerConfig::current().setBase("http://127.0.0.1:4443/");
+  EXPECT_EQ(LotteryServerConfig::current().pageAddress(repeatBuyPath("70001", "P1000", "12.00")),
             "https://127.0.0.1:4443/360/repeatBuy?sid=00001000000&uid=70001&bianhao=P1000&amount=12.00");
-  EXPECT_EQ(repeatBuyAddress("lottery.example", "7 0&1", "P1?uid=2", "12.00&x=1"),
-            "https://lottery.example/360/repeatBuy?sid=00001000000&uid=7%200%261&bianhao=P1%3Fuid%3D2&amount=12.00%26x%3D1");
 }
 
 TEST(SchemeDetailTextsTest, ReaderTakesEitherTailAndNothingOfAShortReply) {

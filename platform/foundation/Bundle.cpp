@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 #include <vector>
 
 #include "platform/foundation/Log.h"
@@ -12,6 +13,12 @@ namespace platform {
 namespace {
 
 constexpr const char* kInfoFile = "Info.json";
+// The folder of the application's own pictures: a bundle holding it is the application's.
+constexpr const char* kPicturesFolder = "pictures";
+
+// Outlives the process resets of the tests, which may change the bundle.
+std::mutex gMissingPicturesMutex;
+std::set<std::string, std::less<>> gMissingPictures;
 
 bool acceptableName(std::string_view name) {
   if (name.empty() || name == "." || name == "..") return false;
@@ -96,6 +103,19 @@ std::optional<PictureInfo> Bundle::picture(std::string_view name, double screenS
   auto files = pictureFiles(name, screenScale);
   if (files.empty()) return std::nullopt;
   return files.front();
+}
+
+void Bundle::noteMissingPicture(std::string_view name) const {
+  if (!fs::isDirectory(root() / kPicturesFolder)) return;
+  std::lock_guard<std::mutex> lock(gMissingPicturesMutex);
+  gMissingPictures.emplace(name);
+}
+
+std::vector<std::string> Bundle::takeMissingPictures() {
+  std::lock_guard<std::mutex> lock(gMissingPicturesMutex);
+  std::vector<std::string> names(gMissingPictures.begin(), gMissingPictures.end());
+  gMissingPictures.clear();
+  return names;
 }
 
 }  // namespace platform

@@ -40,6 +40,13 @@ class Bundle {
   // The first of them: whether the bundle has a picture of that name, and where.
   std::optional<PictureInfo> picture(std::string_view name, double screenScale = 2.0) const;
 
+  // A screen asked for a picture the bundle cannot give (no file of the name, or none that is a
+  // picture): it would show an empty place on a phone. Noted only for a bundle that holds the
+  // application's pictures (a "pictures" folder); test bundles of a few files are not judged.
+  void noteMissingPicture(std::string_view name) const;
+  // The pictures noted since the last call, each once; the test programs fail on any.
+  static std::vector<std::string> takeMissingPictures();
+
  private:
   friend class Process;
   Bundle() = default;

@@ -27,6 +27,9 @@ namespace {
 std::mutex gSandboxMutex;
 Path gRoot;
 Path gBundle;
+// The resources folder found beside the executable, once found: the executable does not move, and
+// every localized text would otherwise walk its parent folders again.
+Path gNearExecutable;
 
 std::atomic<uint64_t> gTempCounter{0};
 
@@ -120,11 +123,19 @@ Path Sandbox::bundle() {
 // its parent folders (a build tree sits inside the checkout). Found at run time, so that no
 // compile line carries the checkout's path and a second checkout shares the compiler cache.
 Path Sandbox::resourcesNearExecutable() {
+  {
+    std::lock_guard<std::mutex> lock(gSandboxMutex);
+    if (!gNearExecutable.empty()) return gNearExecutable;
+  }
   std::error_code ec;
   Path exe = stdfs::read_symlink("/proc/self/exe", ec);
   if (ec) return {};
   for (Path dir = exe.parent_path(); !dir.empty(); dir = dir.parent_path()) {
-    if (stdfs::exists(dir / "resources" / "zh-Hans.strings.json", ec)) return dir / "resources";
+    if (stdfs::exists(dir / "resources" / "zh-Hans.strings.json", ec)) {
+      std::lock_guard<std::mutex> lock(gSandboxMutex);
+      gNearExecutable = dir / "resources";
+      return gNearExecutable;
+    }
     if (dir == dir.root_path()) break;
   }
   return {};

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Process.h"
 #include "platform/foundation/RunLoop.h"
@@ -63,6 +64,8 @@ void bindMainLoop() {
 
 // Keys the string table lacks, looked up by a test's screens: the raw key would show on a phone.
 std::vector<std::string> gRawKeys;
+// Pictures the resources lack, asked for by a test's screens: an empty place on a phone.
+std::vector<std::string> gMissingPictures;
 
 class ResetListener : public ::testing::EmptyTestEventListener {
   void OnTestStart(const ::testing::TestInfo&) override {
@@ -73,6 +76,9 @@ class ResetListener : public ::testing::EmptyTestEventListener {
     Process::current().reset(ResetKind::Fresh);  // joins the test's threads, drops its objects
     for (const auto& key : Strings::takeMissingKeys()) {
       gRawKeys.push_back(std::string(test.test_suite_name()) + "." + test.name() + " looked up \"" + key + "\"");
+    }
+    for (const auto& name : Bundle::takeMissingPictures()) {
+      gMissingPictures.push_back(std::string(test.test_suite_name()) + "." + test.name() + " asked for \"" + name + "\"");
     }
   }
 };
@@ -149,6 +155,10 @@ int runAll(int argc, char** argv) {
   int rc = RUN_ALL_TESTS();
   if (!gRawKeys.empty()) {
     for (const auto& line : gRawKeys) std::fprintf(stderr, "string table lacks a key: %s\n", line.c_str());
+    rc = 1;
+  }
+  if (!gMissingPictures.empty()) {
+    for (const auto& line : gMissingPictures) std::fprintf(stderr, "resources lack a picture: %s\n", line.c_str());
     rc = 1;
   }
   Process::current().reset(ResetKind::Fresh);

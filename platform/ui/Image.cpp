@@ -68,6 +68,7 @@ std::optional<Image> Image::named(std::string_view name) {
     sizes.remember(std::move(key), image);
     return image;
   }
+  Bundle::main().noteMissingPicture(name);
   return std::nullopt;
 }
 

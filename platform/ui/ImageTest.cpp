@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Sandbox.h"
 
@@ -109,6 +110,34 @@ TEST(Image, NamedPictureSkipsAFileThatIsNotAPicture) {
   EXPECT_EQ(photo->scale, 2);
   EXPECT_EQ(photo->size, (Size{2.5, 1.5}));
   EXPECT_FALSE(Image::named("broken.png"));
+}
+
+// The application's bundle (one with a pictures folder) notes every picture a screen asks for and
+// cannot have, broken files too, each once; the test programs fail on them. A bundle a test
+// makes of a few files is not judged.
+TEST(Image, PicturesTheApplicationsBundleLacksAreNoted) {
+  Path bundle = Sandbox::root() / "bundle";
+  ASSERT_TRUE(fs::writeAtomic(bundle / "pictures" / "pic@2x.png", kPng));
+  ASSERT_TRUE(fs::writeAtomic(bundle / "pictures" / "broken.png", "not a picture"));
+  Sandbox::setBundle(bundle);
+  Bundle::takeMissingPictures();
+  ASSERT_TRUE(Image::named("pic.png"));
+  ASSERT_TRUE(Image::named("pic"));
+  EXPECT_TRUE(Bundle::takeMissingPictures().empty());
+  log::Capture capture;
+  EXPECT_FALSE(Image::named("lacking_selected.png"));
+  EXPECT_FALSE(Image::named("lacking_selected.png"));
+  EXPECT_FALSE(Image::named("home_icon_lacking"));
+  EXPECT_FALSE(Image::named("broken.png"));
+  EXPECT_EQ(Bundle::takeMissingPictures(),
+            (std::vector<std::string>{"broken.png", "home_icon_lacking", "lacking_selected.png"}));
+  EXPECT_TRUE(Bundle::takeMissingPictures().empty());
+
+  Path few = Sandbox::root() / "few";
+  ASSERT_TRUE(fs::writeAtomic(few / "pic.png", kPng));
+  Sandbox::setBundle(few);
+  EXPECT_FALSE(Image::named("lacking.png"));
+  EXPECT_TRUE(Bundle::takeMissingPictures().empty());
 }
 
 TEST(Image, PicturesMadeInCode) {

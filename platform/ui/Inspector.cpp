@@ -104,8 +104,15 @@ Status Inspector::tapControl(Control& control) {
   if (!hit || !hit->isDescendantOf(control)) {
     return Status::error(name + " is covered: a touch at its centre reaches " + (hit ? hit->describe() : "nothing"));
   }
+  if (rehearsed(control)) return Status::success();
   if (!control.tap()) return Status::error(name + " did not take the tap");
   return Status::success();
+}
+
+bool Inspector::rehearsed(View& view) {
+  if (!rehearsal_) return false;
+  rehearsal_->push_back(view.shared_from_this());
+  return true;
 }
 
 Status Inspector::tapAt(Point screenPoint) {
@@ -227,6 +234,7 @@ Status Inspector::followLink(WebView& webView, std::string_view text) {
   if (auto s = reaches(webView, Point{w->frame().x + f.midX(), w->frame().y + f.midY()}, name, true); !s.isOk()) {
     return s;
   }
+  if (rehearsed(webView)) return Status::success();
   if (!webView.followLink(*link)) return Status::error(name + " was not followed");
   return Status::success();
 }
@@ -315,9 +323,10 @@ Status Inspector::type(TextField& field, std::string_view text) {
   std::string name = "the text field " + quoteText(field.placeholder().empty() ? field.text() : field.placeholder());
   if (!isValidUtf8(text)) return Status::error("the text to type into " + name + " is not UTF-8");
   if (!field.isEditing()) {
-    if (auto s = tapControl(field); !s.isOk()) return s;
+    if (auto s = tapControl(field); !s.isOk() || rehearsal_) return s;
     if (!field.isEditing()) return Status::error(name + " did not begin editing");
   }
+  if (rehearsed(field)) return Status::success();
   size_t total = TextEditing::keystrokes(text)->size();
   size_t delivered = field.typeText(text);
   if (delivered < total) {
@@ -339,8 +348,10 @@ Status Inspector::type(TextView& view, std::string_view text) {
     if (auto s = reaches(view, Point{w->frame().x + f.midX(), w->frame().y + f.midY()}, "the text view", true); !s.isOk()) {
       return s;
     }
+    if (rehearsed(view)) return Status::success();
     if (!view.tap()) return Status::error("the text view did not begin editing");
   }
+  if (rehearsed(view)) return Status::success();
   size_t total = TextEditing::keystrokes(text)->size();
   size_t delivered = view.typeText(text);
   if (delivered < total) {
@@ -365,6 +376,9 @@ Status Inspector::tapCell(TableView& table, IndexPath path) {
   if (!cell) return Status::error("the table has no row " + std::to_string(path.row) + " in section " + std::to_string(path.section));
   if (!cell->isEffectivelyVisible()) return Status::error(name + " is hidden");
   reveal(*cell);
+  // Scrolling may have given the row another cell (cells of rows out of view are let go).
+  cell = table.cellForRow(path);
+  if (!cell) return Status::error(name + " is not shown after scrolling to it");
   auto w = cell->window();
   if (!w || !w->isVisible()) return Status::error(name + " is in no visible window");
   Rect f = cell->frameInWindow();
@@ -375,6 +389,7 @@ Status Inspector::tapCell(TableView& table, IndexPath path) {
     Point p{w->frame().x + f.x + f.width * at, w->frame().y + f.midY()};
     last = reaches(*cell, p, name, false);
     if (last.isOk()) {
+      if (rehearsed(*cell)) return Status::success();
       table.tapRow(path);
       return Status::success();
     }
@@ -427,6 +442,7 @@ Status Inspector::pick(PickerView& picker, int column, int row) {
   if (auto s = reaches(picker, Point{w->frame().x + f.midX(), w->frame().y + f.midY()}, "the picker", true); !s.isOk()) {
     return s;
   }
+  if (rehearsed(picker)) return Status::success();
   if (!picker.spinTo(row, column)) return Status::error("the picker takes no touches");
   return Status::success();
 }
@@ -446,6 +462,7 @@ Status Inspector::pickDate(std::string_view value) {
       !s.isOk()) {
     return s;
   }
+  if (rehearsed(picker)) return Status::success();
   if (!picker.spinTo(value)) return Status::error("the date picker cannot turn to " + quoteText(value));
   return Status::success();
 }
@@ -474,6 +491,7 @@ Status Inspector::tapSegment(std::string_view title) {
   Rect seg = control.segmentFrame(index);
   Point p{w->frame().x + f.x + seg.midX(), w->frame().y + f.y + seg.midY()};
   if (auto s = reaches(control, p, name, true); !s.isOk()) return s;
+  if (rehearsed(control)) return Status::success();
   if (!control.tapSegment(index)) return Status::error(name + " did not take the tap");
   return Status::success();
 }
@@ -502,6 +520,10 @@ Status Inspector::tapCallout(std::string_view pinTitle) {
   auto pin = std::static_pointer_cast<AnnotationView>(pins.front());
   auto map = std::dynamic_pointer_cast<MapView>(pin->superview());
   if (!map || !pin->acceptsTouches()) return Status::error("the pin " + quoteText(pinTitle) + " takes no touches");
+  if (rehearsal_ && (!pin->canShowCallout() || !pin->rightCalloutAccessoryView())) {
+    return Status::error("the pin " + quoteText(pinTitle) + " shows no callout button");
+  }
+  if (rehearsed(*pin)) return Status::success();
   // A pin among others is picked as a user picks it, zoomed in: it is selected, its callout up.
   map->selectAnnotation(*pin->annotation(), true);
   if (!pin->calloutView() || !pin->rightCalloutAccessoryView()) {
@@ -578,7 +600,10 @@ Status Inspector::drag(Drag kind) {
   if (list->willBeginDragging) list->willBeginDragging(*list);
   list->setContentOffset(past);
   if (list->didEndDragging) list->didEndDragging(*list, true);
-  list->setContentOffset(list->contentOffset().y < 0 ? Point{past.x, 0} : Point{past.x, end});
+  // Pulled down, it rests at its top inset (a list showing a loading header above its content keeps
+  // it in view).
+  list->setContentOffset(list->contentOffset().y < 0 ? Point{past.x, std::min(0.0, list->minContentOffset().y)}
+                                                     : Point{past.x, end});
   if (list->didEndDecelerating) list->didEndDecelerating(*list);
   return Status::success();
 }

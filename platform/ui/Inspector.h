@@ -86,6 +86,12 @@ class Inspector {
   Inspector() = default;
   explicit Inspector(std::shared_ptr<Window> window) : window_(std::move(window)) {}
 
+  // A rehearsal of the actions asked of this inspector from now on: each finds its view and makes
+  // every check of a user's touch (scrolling the view into reach as a user would), but does not
+  // act (no tap, keystroke, spin or link followed). Each view that would have been acted on is
+  // added to acted, which must outlive the rehearsal. The simulator checks its marks so.
+  void rehearse(std::vector<std::shared_ptr<View>>* acted) { rehearsal_ = acted; }
+
   // The window inspected (the key window when none was given).
   std::shared_ptr<Window> window() const;
   // The window inspected and the alert windows above it, bottom first.
@@ -183,7 +189,11 @@ class Inspector {
   // not a control, unless allowControls).
   static Status reaches(View& target, Point p, const std::string& name, bool allowControls);
 
+  // In a rehearsal, notes the view instead of acting on it: true when the act is to be left out.
+  bool rehearsed(View& view);
+
   std::shared_ptr<Window> window_;
+  std::vector<std::shared_ptr<View>>* rehearsal_ = nullptr;
 };
 
 }  // namespace platform::ui

@@ -113,6 +113,30 @@ TEST_F(InspectorTest, TapsOnlyWhatAUserCouldTap) {
   EXPECT_EQ(okTaps, 3);
 }
 
+// A rehearsal makes every check of a user's touch but does not act: it names what would have been
+// acted on and refuses what a real tap would refuse.
+TEST_F(InspectorTest, ARehearsalChecksWithoutActing) {
+  auto remind = Switch::create({200, 7, 0, 0});
+  form->addSubview(remind);
+  std::vector<std::shared_ptr<View>> acted;
+  inspector.rehearse(&acted);
+  EXPECT_TRUE(inspector.tap("确定").isOk());
+  EXPECT_TRUE(inspector.toggle("金额").isOk());
+  EXPECT_EQ(okTaps, 0);
+  EXPECT_FALSE(remind->isOn());
+  EXPECT_EQ(acted, (std::vector<std::shared_ptr<View>>{ok, remind}));
+
+  auto cover = View::create({0, 0, 320, 200});
+  form->addSubview(cover);
+  EXPECT_EQ(inspector.tap("确定").message(), "button \"确定\" is covered: a touch at its centre reaches View (0,0,320,200)");
+  EXPECT_EQ(acted.size(), 2u);
+  cover->removeFromSuperview();
+
+  inspector.rehearse(nullptr);
+  EXPECT_TRUE(inspector.tap("确定").isOk());
+  EXPECT_EQ(okTaps, 1);
+}
+
 // What has no title is still reachable: a button by its picture, a switch by its label, a list by
 // a user's drags past its ends.
 TEST_F(InspectorTest, UntitledControlsAndListsAreReachable) {

@@ -17,27 +17,42 @@
 
 namespace nvx::sim {
 
-// Runs a bundled script (found beside the checkout's resources folder) line by line, noting the
-// top screen's class each time it changes in passed and handing it to each after every line.
+// The folder of the bundled scripts, found beside the checkout's resources folder.
+inline platform::Path bundledScriptsFolder() {
+  return platform::Sandbox::resourcesNearExecutable().parent_path() / "sim" / "scripts";
+}
+
+// Runs a bundled script line by line, noting the top screen's class each time it changes in
+// passed and handing it to each after every line. After each line every mark of the screen then
+// shown is played back in a rehearsal (Simulator::rehearse): it must act on the view it marks.
 // False when the script cannot be read.
 inline bool runBundledScript(Simulator& simulator, const std::string& name, std::vector<std::string>& passed,
                              const std::function<void(const std::string& top)>& each = {}) {
-  const platform::Path path = platform::Sandbox::resourcesNearExecutable().parent_path() / "sim" / "scripts" / name;
-  std::ifstream script(path);
+  std::ifstream script(bundledScriptsFolder() / name);
   if (!script) return false;
   std::string line;
   int number = 0;
   std::vector<std::string> wrongMarks;
+  std::string played;   // the screen whose marks were played back last
   while (std::getline(script, line)) {
     ++number;
     const bool more = simulator.perform(line);
-    // Every mark of the screen now shown names its view and would reach it.
+    // Every mark of the screen now shown, played back, acts on the view it marks (a screen
+    // unchanged since the last line was played back then).
     platform::ui::Inspector inspector;
-    for (const auto& [view, mark] : addressedViews(inspector)) {
-      if (mark.empty()) continue;
-      if (const std::string wrong = simulator.checkMark(mark, *view); !wrong.empty()) {
-        wrongMarks.push_back(name + ":" + std::to_string(number) + ": " + wrong);
+    if (std::string screen = inspector.render(); screen != played) {
+      // Marked again before each mark: a rehearsal scrolls to its view and back, and a list may
+      // then hold other cells for its rows.
+      for (size_t at = 0;; ++at) {
+        const auto marks = addressedViews(inspector);
+        if (at >= marks.size()) break;
+        const auto& [view, mark] = marks[at];
+        if (mark.empty()) continue;
+        if (const std::string wrong = simulator.rehearse(mark, *view); !wrong.empty()) {
+          wrongMarks.push_back(name + ":" + std::to_string(number) + ": " + wrong);
+        }
       }
+      played = inspector.render();
     }
     auto nav = AppServices::current().navigationController();
     if (nav && nav->topViewController()) {

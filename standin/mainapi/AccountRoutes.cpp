@@ -92,7 +92,8 @@ bool startsWith(const MainApiStandin::Fields& fields, std::initializer_list<std:
   return true;
 }
 
-// The wallet's accounts are the ones its payments must name (the stand-in keeps one wallet).
+// The login's answer. The wallet's account and red-packet numbers exist from the registration on,
+// activated or not, and are the ones a wallet payment must name.
 Json profileOf(const State::User& user, const std::string& userToken, const MultiPayState& wallet) {
   return Json::object({{"hasPwd", "0"},
                        {"pan", wallet.walletPan},

@@ -7,18 +7,22 @@
 
 #include "platform/foundation/Json.h"
 #include "standin/mainapi/BusidRules.h"
+#include "standin/mainapi/LotteryNotices.h"
 #include "standin/mainapi/MainApiState.h"
 
 namespace standin {
 
 namespace {
 
-// The notices of the lottery account (withdrawal form, withdrawal menu, top-up form); nothing for
-// other businesses.
-std::optional<std::string> lotteryNotice(const std::string& busId) {
-  if (busId == "B00013_1") return "<p>提款须知：<a href=\"https://127.0.0.1/360/account.html\">提款说明</a></p>";
-  if (busId == "B00013_2") return "<p>提款提示：请核对银行卡信息。<a href=\"https://127.0.0.1/360/account.html\">详情</a></p>";
-  if (busId == "B00013_3") return "<p>充值提示：<a href=\"https://127.0.0.1/360/chongzhi.html\">充值说明</a></p>";
+// The notices of the lottery account (withdrawal form, withdrawal menu, top-up form), linking to the
+// lottery server's help pages under its base address (port included); nothing for other businesses.
+std::optional<std::string> lotteryNotice(const std::string& busId, const std::string& lotteryBase) {
+  auto link = [&](const char* page, const char* text) {
+    return "<a href=\"" + lotteryBase + "/360/" + page + "\">" + text + "</a>";
+  };
+  if (busId == "B00013_1") return "<p>提款须知：" + link("account.html", "提款说明") + "</p>";
+  if (busId == "B00013_2") return "<p>提款提示：请核对银行卡信息。" + link("account.html", "详情") + "</p>";
+  if (busId == "B00013_3") return "<p>充值提示：" + link("chongzhi.html", "充值说明") + "</p>";
   return std::nullopt;
 }
 
@@ -29,6 +33,12 @@ constexpr std::string_view kTermLoginBusid = "M10003";
 constexpr std::string_view kCheckinBusid = "M10002";
 
 }  // namespace
+
+void setLotteryNoticeBase(MainApiStandin& server, std::string base) {
+  while (!base.empty() && base.back() == '/') base.pop_back();
+  auto lock = server.lock();
+  server.feature<LotteryNotices>().lotteryBase = std::move(base);
+}
 
 namespace mainapi {
 
@@ -136,7 +146,7 @@ void addCoreRoutes(MainApiStandin& server) {
   server.addRoute("getBusiDesc", [state](Call& call) {
     const std::string busId = call.fieldOr("busId");
     if (busId.empty()) return call.error(MainApiStandin::kBadRequest, "参数错误");
-    const std::string text = lotteryNotice(busId).value_or(
+    const std::string text = lotteryNotice(busId, call.feature<LotteryNotices>().lotteryBase).value_or(
         state->describeBusiness ? state->describeBusiness(busId) : std::string(MainApiStandin::kBusiDesc));
     return call.ok(Json::array({Json::object({{"aContent", text}})}));
   });

@@ -1,10 +1,13 @@
 #include "standin/mainapi/MovieRoutes.h"
 
 #include <algorithm>
+#include <ctime>
 #include <regex>
 
+#include "platform/foundation/Clock.h"
 #include "standin/mainapi/BillsRoutes.h"
 #include "standin/mainapi/BusidRules.h"
+#include "standin/mainapi/PayRoutes.h"
 
 namespace standin {
 
@@ -34,6 +37,17 @@ Json movieFields(std::initializer_list<std::pair<const char*, const char*>> pair
   Json o = Json::object();
   for (const auto& [k, v] : pairs) o[k] = v;
   return o;
+}
+
+// The stand-in's local time now, "yyyy-MM-dd HH:mm:ss".
+std::string movieNow() {
+  const std::time_t now = std::chrono::system_clock::to_time_t(
+      std::chrono::time_point_cast<std::chrono::system_clock::duration>(platform::clock().wallNow()));
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+  return text;
 }
 
 // The caller's own pairs of the query: the segments after "uid" and "vercode" and before the
@@ -165,7 +179,7 @@ HttpStandin::Reply movieBookTicketInfo(Call& call) {
   if (lock == state.locks.end() || lock->second.released) return call.error(kNoSuchMovieLock, "座位未锁定或已释放");
   if (!lock->second.billno.empty()) return call.ok(Json::object({{"billno", lock->second.billno}, {"cnSName", state.cnSName}}));
   const std::string billno = "MB" + std::to_string(700000 + state.bills.size() + 1);
-  state.bills[billno] = {sid, call.fieldOr("mobileNo"), lock->second.totalFen};
+  state.bills[billno] = {sid, call.fieldOr("mobileNo"), lock->second.totalFen, movieNow()};
   lock->second.billno = billno;
   return call.ok(Json::object({{"billno", billno}, {"cnSName", state.cnSName}}));
 }
@@ -181,6 +195,65 @@ HttpStandin::Reply movieCancelBookSeats(Call& call) {
     }
   }
   return call.error(kNoSuchMovieLock, "锁座不存在");
+}
+
+// A paid bill as the user's ticket order: the show's film and cinema, the locked seats, the total.
+Json paidTicket(const MovieState& state, const std::string& billno, const MovieState::Bill& bill) {
+  const MovieState::Lock* lock = state.lockOf(bill.sid);
+  const Json* show = lock ? state.show(lock->showId) : nullptr;
+  if (!show) return nullptr;
+  const std::string filmId = show->value("filmId", std::string());
+  const std::string cinemaId = show->value("cinemaId", std::string());
+  const Json film = movieOneOf(state.films, "filmId", filmId);
+  const Json cinema = movieOneOf(state.cinemas, "cinemaId", cinemaId);
+  auto textOf = [](const Json& object, const char* key) {
+    return object.is_object() ? object.value(key, std::string()) : std::string();
+  };
+  const std::string date = bill.bookedAt.substr(0, 10);
+  const std::string time = bill.bookedAt.size() > 11 ? bill.bookedAt.substr(11) : std::string();
+  return Json::object({{"cinemaId", cinemaId},
+                       {"cinemaName", textOf(cinema, "cinemaName")},
+                       {"channel", lock->channel},
+                       {"filmId", filmId},
+                       {"filmName", textOf(film, "filmName")},
+                       {"seatsinfo", lock->seatsinfo},
+                       {"showDateTime", show->value("showDate", std::string()) + " " + show->value("showTime", std::string())},
+                       {"sid", bill.sid},
+                       {"ticketsNum", std::to_string(lock->count)},
+                       {"price", show->value("newPrice", std::string())},
+                       {"totalPrice", movieYuanText(bill.totalFen)},
+                       {"userMobile", bill.mobileNo},
+                       {"createDate", date},
+                       {"createTime", time},
+                       {"filmUrl", textOf(film, "sPhoto")},
+                       {"isPay", "1"},
+                       {"oldPrice", show->value("price", std::string())},
+                       {"orderId", billno},
+                       {"payDate", date},
+                       {"payNo", "PN" + billno},
+                       {"payTime", time},
+                       {"snid", lock->snid},
+                       {"userId", ""}});
+}
+
+// The user's orders: every movie bill of theirs a commit paid, card or wallet, the latest payment
+// first, then the older orders of the fixtures.
+Json myMovieTickets(Call& call, const std::string& mobileNo) {
+  const auto& state = call.feature<MovieState>();
+  const auto& inquiries = call.feature<BillsState>().inquiries;
+  const auto& commits = call.feature<PayState>().commits;
+  Json out = Json::array();
+  for (auto commit = commits.rbegin(); commit != commits.rend(); ++commit) {
+    if (commit->busid != kMovieCommit || !commit->srcsid) continue;
+    auto inquiry = inquiries.find(*commit->srcsid);
+    if (inquiry == inquiries.end()) continue;
+    auto bill = state.bills.find(inquiry->second.billno);
+    if (bill == state.bills.end() || bill->second.mobileNo != mobileNo) continue;
+    Json ticket = paidTicket(state, bill->first, bill->second);
+    if (!ticket.is_null()) out.push_back(std::move(ticket));
+  }
+  for (const auto& ticket : state.tickets) out.push_back(ticket);
+  return out;
 }
 
 }  // namespace
@@ -226,13 +299,13 @@ MovieState::MovieState() {
        {"310", Json::array({movieFields({{"cityId", "310"}, {"districtId", "31001"}, {"districtName", "黄浦区"}})})}});
   films = Json::array(
       {movieFields({{"cityId", "110"}, {"filmId", "F1001"}, {"filmName", "星河归途"}, {"filmNameEn", "Way Home"},
-               {"filmYear", "2026-12-01"}, {"lPhoto", "https://127.0.0.1:9/p/F1001-l.png"},
-               {"sPhoto", "https://127.0.0.1:9/p/F1001-s.png"}, {"filmDetailInfo", "一艘飞船的归途。<br>全家同看。"},
-               {"director", "李导"}, {"regisseur", "王主演、赵主演"}, {"duration", "118分钟"}, {"isShow", "1"}}),
+               {"filmYear", "2026-12-01 00:00:00"}, {"lPhoto", "https://127.0.0.1:9/p/F1001-l.png"},
+               {"sPhoto", "https://127.0.0.1:9/p/F1001-s.png"}, {"filmDetailInfo", "一艘飞船的归途。<br/>全家&nbsp;同看。"},
+               {"director", "李导"}, {"regisseur", "王主演/赵主演"}, {"duration", "118分钟"}, {"isShow", "1"}}),
        movieFields({{"cityId", "110"}, {"filmId", "F1002"}, {"filmName", "长街灯火"}, {"filmNameEn", "Long Street"},
-               {"filmYear", "2026-11-20"}, {"lPhoto", "https://127.0.0.1:9/p/F1002-l.png"},
-               {"sPhoto", "https://127.0.0.1:9/p/F1002-s.png"}, {"filmDetailInfo", "老城一条街的故事。"},
-               {"director", "陈导"}, {"regisseur", "孙主演"}, {"duration", "96分钟"}, {"isShow", "1"}})});
+               {"filmYear", "2026-11-20 00:00:00"}, {"lPhoto", "https://127.0.0.1:9/p/F1002-l.png"},
+               {"sPhoto", "https://127.0.0.1:9/p/F1002-s.png"}, {"filmDetailInfo", "老城一条街的故事。<br/>一个夏天。"},
+               {"director", "陈导"}, {"regisseur", "孙主演/钱主演"}, {"duration", "96分钟"}, {"isShow", "1"}})});
   cinemas = Json::array(
       {movieFields({{"cinemaId", "C2001"}, {"cinemaName", "诺维萨影城(王府井店)"}, {"cityId", "110"}, {"districtId", "11001"},
                {"distance", "1.2"}, {"lowPrice", "35"}, {"DistanceTrans", "1.2km"}, {"centx", "116.410"},
@@ -263,11 +336,17 @@ MovieState::MovieState() {
   addBrowsingFixtures(*this);
 }
 
-std::string MovieState::lock(std::string showId, std::string channel, int64_t totalFen, std::string seatsinfo) {
+std::string MovieState::lock(std::string showId, std::string channel, int64_t totalFen, std::string seatsinfo, int count) {
   const std::string number = std::to_string(locks.size() + 1);
   const std::string sid = "P" + number;
-  locks[sid] = {"L" + number, std::move(channel), std::move(showId), totalFen, std::move(seatsinfo), false, {}};
+  locks[sid] = {"L" + number, std::move(channel), std::move(showId), totalFen, std::move(seatsinfo), false, {}, count};
   return sid;
+}
+
+std::string movieYuanText(int64_t fen) {
+  std::string cents = std::to_string(fen % 100);
+  if (cents.size() < 2) cents = "0" + cents;
+  return std::to_string(fen / 100) + "." + cents;
 }
 
 const MovieState::Lock* MovieState::lockOf(std::string_view sid) const {
@@ -344,7 +423,7 @@ void addMovieRoutes(MainApiStandin& server) {
   server.addRoute("getMyFilmTickets", [](Call& call) {
     recordMovieQuery(call);
     if (!call.server().sessionToken(call.fieldOr("mobileNo"))) return call.error(MainApiStandin::kBadRequest, "用户不存在");
-    return call.ok(call.feature<MovieState>().tickets);
+    return call.ok(myMovieTickets(call, call.fieldOr("mobileNo")));
   });
   server.addRoute("cancelBookSeats", movieCancelBookSeats);
   server.addRoute("interfaceLogin", movieInterfaceLogin);

@@ -4,6 +4,8 @@
 // A booked bill is queried with the bill inquiry ("M50005") for exactly the seats' total and paid
 // with the bill commit ("M20013") at most once, by the serial number of its inquiry, for the
 // total, with the phone that receives the tickets; other bills keep the rules already in place.
+// The user's tickets are the orders paid so far (by card or from the wallet), newest first, each
+// with its film, cinema, show, seats and total, then the fixtures' older ones.
 #pragma once
 #include <cstdint>
 #include <map>
@@ -31,12 +33,14 @@ struct MovieState {
     std::string seatsinfo;
     bool released = false;
     std::string billno;        // once booked
+    int count = 1;             // seats
   };
   // A booked bill: the lock it pays.
   struct Bill {
     std::string sid;           // the lock's page order id
     std::string mobileNo;
     int64_t totalFen = 0;
+    std::string bookedAt;      // "yyyy-MM-dd HH:mm:ss", local time
   };
 
   std::vector<Query> queries;
@@ -48,7 +52,7 @@ struct MovieState {
   platform::Json films;        // every film (FilmInfoEntity fields)
   platform::Json cinemas;      // every cinema (CinemasListItemEntity and CinemaInfoEntity fields)
   platform::Json shows;        // every show (FilmTicketInfoEntity fields)
-  platform::Json tickets;      // the user's ticket orders
+  platform::Json tickets;      // the user's ticket orders before the paid ones
   // The partner's seat page: interfaceLogin answers seatPageBase + "seat?..." whose "BackUrl="
   // names seatPageBase + "order/<showId>". Empty: a page of no server ("https://127.0.0.1:9/").
   std::string seatPageBase;
@@ -71,11 +75,14 @@ struct MovieState {
   // The last query of a method, or nothing.
   std::optional<std::string> lastPairs(std::string_view method) const;
   // The partner locks seats of a show: the lock's page order id ("sid").
-  std::string lock(std::string showId, std::string channel, int64_t totalFen, std::string seatsinfo);
+  std::string lock(std::string showId, std::string channel, int64_t totalFen, std::string seatsinfo, int count = 1);
   // The lock of a page order id, or nullptr.
   const Lock* lockOf(std::string_view sid) const;
 };
 
 void addMovieRoutes(MainApiStandin& server);
+
+// Fen as the partner writes yuan: "70.00".
+std::string movieYuanText(int64_t fen);
 
 }  // namespace standin

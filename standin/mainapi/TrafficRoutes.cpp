@@ -444,7 +444,39 @@ Call::Refusal checkFineCommit(Call& call, std::optional<int64_t>& fen) {
   return std::nullopt;
 }
 
-// An accepted commit pays its bill once.
+// The self-service city of a sub-business: its city id and name (the stand-in's are Guangdong's).
+std::pair<std::string, std::string> selfServiceCity(std::string_view subbusid) {
+  if (subbusid == "JF4401") return {"440100", "广州"};
+  if (subbusid == "JF4403") return {"440300", "深圳"};
+  return {};
+}
+
+// A fine paid by its decision number joins the payer's orders, paid, as a fine order paid by card
+// does: its number the decision number, its amount what was paid, the plate as the form gave it
+// (the province character, not sent, is the city's).
+void decisionPaid(Call& call, TrafficState& state, const TrafficState::Inquiry& inquiry) {
+  const std::string login = call.fieldOr("mobile");
+  if (login.empty()) return;
+  const std::string carno = call.fieldOr("carno");
+  const std::string plate = carno.empty() ? std::string() : "粤" + carno;
+  const auto [cityId, cityName] = selfServiceCity(inquiry.subbusid);
+  Json order = orderOf(inquiry.billno, plate.c_str(), trafficYuan(inquiry.priceFen).c_str(), "1", "2",
+                       1765500000000 + ++state.serial);
+  order["cityid"] = cityId;
+  order["orderTime"] = call.fieldOr("jfdate", "20261212");
+  order["violations"] = Json::array({Json::object({{"shopSign", plate},
+                                                   {"provinceName", "广东"},
+                                                   {"cityName", cityName},
+                                                   {"areaName", ""},
+                                                   {"regulationName", "决定书号 " + inquiry.billno},
+                                                   {"fineAmount", trafficYuan(inquiry.priceFen - inquiry.feeFen)},
+                                                   {"payCharge", trafficYuan(inquiry.feeFen)},
+                                                   {"dealResult", "已缴纳"},
+                                                   {"zhouQi", "3"}})});
+  ordersOf(state, login).push_back(std::move(order));
+}
+
+// An accepted commit pays its bill once; the fine paid is listed among the payer's paid orders.
 void finePaid(Call& call) {
   auto& state = call.feature<TrafficState>();
   auto it = state.inquiries.find(call.fieldOr("srcsid"));
@@ -453,6 +485,8 @@ void finePaid(Call& call) {
   if (Json* order = findOrder(state, it->second.billno)) {
     (*order)["state"] = "1";
     (*order)["orderState"] = "2";
+  } else if (it->second.subbusid != kFineBusiness) {
+    decisionPaid(call, state, it->second);
   }
 }
 

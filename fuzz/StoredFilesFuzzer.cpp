@@ -1,0 +1,177 @@
+// Fuzzes what the client reads back from its own data folder, where a file may be cut short by a
+// crash, damaged or edited: the preferences (every typed read of every key, and the model objects
+// archived in them), the commit journal (the record and the amount its time-out page shows), the
+// mall order journal, and the archives of model objects of every class the client registers (each
+// decoded object archived again must decode to its class). Each input is written as each file in
+// turn. Whatever the bytes, nothing crashes, a file that does not read leaves nothing behind that
+// a later start would read again, and nothing read holds more text than the file.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include "core/models/BankCardEntity.h"
+#include "core/models/ClientVersionEntity.h"
+#include "core/models/FileListEntity.h"
+#include "core/models/HomePicEntity.h"
+#include "core/models/ServiceGroupEntity.h"
+#include "core/models/ThemeEntity.h"
+#include "core/session/UserDefaultsExt.h"
+#include "fuzz/FuzzTempRoot.h"
+#include "home/Advertising.h"
+#include "home/HomeBoxData.h"
+#include "mall/MallModels.h"
+#include "mall/MallOrderJournal.h"
+#include "mall/ThematicMallEntity.h"
+#include "movie/MovieModels.h"
+#include "net/PageResultEntity.h"
+#include "net/RetStatusEntity.h"
+#include "pay/CommitJournal.h"
+#include "pay/MarketingEntity.h"
+#include "pay/PayMoney.h"
+#include "platform/foundation/Archive.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/Sandbox.h"
+#include "platform/foundation/UserDefaults.h"
+#include "records/ReminderEntity.h"
+#include "wallet/core/WalletModels.h"
+
+namespace {
+
+namespace stdfs = std::filesystem;
+
+[[noreturn]] void fail(const std::string& what) {
+  std::fprintf(stderr, "stored_files_fuzzer: %s\n", what.c_str());
+  std::abort();
+}
+
+// The file as a crash or an editor may leave it: plainly written, without the client's fsync.
+void place(const platform::Path& file, std::string_view bytes) {
+  std::error_code ec;
+  stdfs::create_directories(file.parent_path(), ec);
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out) fail("cannot write " + file.string());
+}
+
+void removeAll(const platform::Path& file) {
+  std::error_code ec;
+  stdfs::remove(file, ec);
+  platform::Path aside = file;
+  aside += ".damaged";
+  stdfs::remove(aside, ec);
+}
+
+// The preferences: read at the next start, then every typed read of every key it holds.
+void readPreferences(std::string_view bytes) {
+  place(platform::UserDefaults::file(), bytes);
+  platform::UserDefaults::resetStandard();
+  auto& defaults = platform::UserDefaults::standard();
+  const auto parsed = platform::json::parse(bytes);
+  const bool object = parsed && parsed->is_object();
+  if (!object) {
+    if (defaults.contains("") || defaults.contains("nvx_theme")) fail("values from a file that is no object");
+    return;
+  }
+  for (const auto& [key, value] : parsed->items()) {
+    if (!defaults.contains(key)) fail("a stored key was lost");
+    (void)defaults.object(key);
+    if (auto text = defaults.string(key); text && value.is_string() && text->size() > bytes.size()) {
+      fail("a text longer than the file");
+    }
+    (void)defaults.array(key);
+    (void)defaults.dictionary(key);
+    if (auto data = defaults.data(key); data && data->size() > bytes.size()) fail("data longer than the file");
+    (void)defaults.boolean(key);
+    (void)defaults.integer(key);
+    (void)defaults.real(key);
+    (void)nvx::reverseForKey(key);
+  }
+}
+
+// The commit journal: a record, or nothing and no file left to read again.
+void readCommitJournal(std::string_view bytes) {
+  const platform::Path file = nvx::CommitJournal::file();
+  place(file, bytes);
+  auto record = nvx::CommitJournal::leftBehind();
+  if (!record && platform::fs::exists(file)) fail("a commit record that does not read stays to be read again");
+  if (record) {
+    if (!platform::fs::exists(file)) fail("a commit record that read was not kept until it is cleared");
+    if (record->busid.size() + record->amount.size() + record->time.size() > bytes.size()) fail("a record longer than its file");
+    // What its time-out page shows of the amount.
+    if (auto fen = nvx::PayMoney::fenFromYuanText(record->amount)) {
+      if (*fen < 0) fail("a negative amount on the time-out page");
+      (void)nvx::PayMoney::yuanFromFen(*fen);
+    }
+  }
+  nvx::CommitJournal::clear();
+  removeAll(file);
+}
+
+// The mall order journal: the members of an order, or nothing and no file.
+void readMallJournal(std::string_view bytes) {
+  const platform::Path file = nvx::MallOrderJournal::file();
+  place(file, bytes);
+  auto members = nvx::MallOrderJournal::leftBehind();
+  if (members && !members->is_object()) fail("order members that are no object");
+  if (!members && platform::fs::exists(file)) fail("an order record that does not read stays to be read again");
+  removeAll(file);
+}
+
+// An archive of one object or of a list, as the stored models and lists are read.
+void readArchives(std::string_view bytes) {
+  auto again = [&](const platform::Archivable& object) {
+    const std::string archived = platform::archive(object);
+    auto decoded = platform::unarchive(archived);
+    if (!decoded || decoded->archiveClass() != object.archiveClass()) {
+      fail("a decoded " + object.archiveClass() + " does not decode again once archived");
+    }
+  };
+  if (auto object = platform::unarchive(bytes)) again(*object);
+  if (auto list = platform::unarchiveList(bytes)) {
+    for (const auto& object : *list) {
+      if (!object) fail("a null object in a decoded list");
+      again(*object);
+    }
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  platform::log::setMinimumLevel(platform::log::Level::Error);
+  // A home folder of the fuzzer's own.
+  platform::Sandbox::init(nvx::fuzz::makeTempRoot("nvx-stored-fuzz-"));
+
+  // Every class the client archives.
+  nvx::ThemeEntity::registerArchiveClass();
+  nvx::RetStatusEntity::registerArchiveClass();
+  nvx::PageResultEntity::registerArchiveClass();
+  nvx::ClientVersionEntity::registerArchiveClass();
+  nvx::BankCardEntity::registerArchiveClass();
+  nvx::FileListEntity::registerArchiveClass();
+  nvx::MarketingEntity::registerArchiveClass();
+  nvx::HomePicEntity::registerArchiveClass();
+  nvx::ServiceGroupEntity::registerArchiveClass();
+  nvx::MovieModels::registerArchiveClasses();
+  nvx::HomeBoxData::registerArchiveClass();
+  nvx::Advertising::registerArchiveClass();
+  nvx::ReminderEntity::registerArchiveClasses();
+  nvx::ThematicMallEntity::registerArchiveClass();
+  nvx::PayModesEntity::registerArchiveClass();
+  nvx::registerWalletArchiveClasses();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // The bytes in a buffer of their own size, so that a read past them is caught.
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  readPreferences(bytes);
+  readCommitJournal(bytes);
+  readMallJournal(bytes);
+  readArchives(bytes);
+  return 0;
+}
