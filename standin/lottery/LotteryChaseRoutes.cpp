@@ -68,10 +68,10 @@ std::vector<ChaseIssue> planIssues(const std::string& programId, std::string_vie
 std::vector<ChasePlan> defaultChasePlans() {
   const int64_t now =
       std::chrono::duration_cast<std::chrono::milliseconds>(platform::clock().wallNow().time_since_epoch()).count();
-  // Two pages of plans, each game's twice over (the first page's first row the double-colour
-  // ball's, the fourth pick-3's).
+  // Two pages of plans, each game's twice over: the first page's first row the double-colour
+  // ball's (its only one: the second is the last plan), the fourth pick-3's.
   const char* ids[] = {"001", "113", "002", "108", "109", "004", "110", "107", "006",
-                       "001", "113", "002", "108", "109", "004", "110", "107", "006"};
+                       "113", "002", "108", "109", "004", "110", "107", "006", "001"};
   std::vector<ChasePlan> plans;
   int n = 0;
   for (const char* id : ids) {
