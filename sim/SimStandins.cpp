@@ -19,6 +19,7 @@
 #include "standin/mainapi/LotteryNotices.h"
 #include "standin/mainapi/MainApiState.h"
 #include "standin/mainapi/MallRoutes.h"
+#include "standin/mainapi/MultiPayRoutes.h"
 #include "standin/mainapi/ReceiptRoutes.h"
 #include "standin/mainapi/RepayRoutes.h"
 #include "standin/mainapi/UtilityRoutes.h"
@@ -129,12 +130,13 @@ platform::Status SimStandins::start() {
   lottery::LotteryServerConfig::current().setBase(lottery_->baseAddress());
   lottery::LotteryServerConfig::current().setOlderBase(olderLottery_->baseUrl());
   // The lottery server checks a bet order's wallet MAC under the key the main API issued to the
-  // virtual terminal.
+  // virtual terminal, and the lottery account's cash is the user's one wallet.
   lottery_->script([main = mainApi_.get()](standin::LotteryStandin::Script& s) {
     s.terminalMacKey = [main](const std::string& termid) {
       auto keys = main->issuedKeys(termid);
       return keys ? keys->mac : std::string();
     };
+    s.wallet = standin::sharedWalletOf(*main);
   });
   // The mall's address is the host the client is given (it adds "https://").
   ::setenv("NVX_MALL_HOST", mall_->baseUrl().substr(std::string_view("https://").size()).c_str(), 1);

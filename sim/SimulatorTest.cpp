@@ -911,7 +911,7 @@ TEST_F(SimulatorTest, TheBundledLotteryScriptEntersTheHallAndLeaves) {
   ASSERT_EQ(simulator.failures(), 0) << out.str();
   expectPassedThrough(passed, {"LoginViewController", "TabBarController", "HomeViewController"}, out.str());
   EXPECT_EQ(passed.back(), "HomeViewController") << out.str();
-  EXPECT_EQ(hallText, "距离2024001期结束还剩");
+  EXPECT_EQ(hallText, "距离2013066期结束还剩");  // Sunday's draw, on the clock of 2013-06-01
   // The lottery server read two logins with the host's identity and the fixed password (the root's
   // and the account's refresh), the hall's request twice (the first and the pull's) and the draw
   // results once, each with a digest it checked.
@@ -927,7 +927,7 @@ TEST_F(SimulatorTest, TheBundledLotteryScriptEntersTheHallAndLeaves) {
   auto draws = standins.lottery().messages(1302);
   ASSERT_EQ(draws.size(), 1u);
   EXPECT_TRUE(draws[0].digestOk && draws[0].error.empty()) << draws[0].error;
-  EXPECT_NE(out.str().find("第2013063期"), std::string::npos) << "the draw results were shown";
+  EXPECT_NE(out.str().find("第2013065期"), std::string::npos) << "the draw results were shown (Thursday's)";
   EXPECT_NE(out.str().find("¥ 120.50"), std::string::npos) << "the account's balance was shown";
   auto halls = standins.lottery().messages(1301);
   ASSERT_EQ(halls.size(), 2u) << out.str();
@@ -1043,6 +1043,17 @@ TEST_F(SimulatorTest, TheBundledLotteryBetScriptPaysAnOrderFromTheWallet) {
   EXPECT_NE(out.str().rfind("https://", out.str().find("/360/iosWeb")), std::string::npos);
   // The payment's PIN block and MAC never show.
   EXPECT_EQ(out.str().find(sent[0].fields[9]), std::string::npos);
+  // The 36.00 left the user's one wallet, whose records list it, and the lottery account's cash
+  // is that wallet.
+  {
+    auto lock = standins.mainApi().lock();
+    EXPECT_EQ(standins.mainApi().feature<standin::MultiPayState>().balanceFen, 6400);
+    const auto& commits = standins.mainApi().feature<standin::MultiPayState>().commits;
+    ASSERT_EQ(commits.size(), 1u);
+    EXPECT_EQ(commits[0].busid, "17K");
+    EXPECT_EQ(commits[0].amountFen, 3600);
+  }
+  EXPECT_EQ(standins.lottery().account().cash, "64.00");
 }
 
 // The same bet whose order reply is lost after the server took it: only the time-out page shows,
@@ -1097,7 +1108,7 @@ TEST_F(SimulatorTest, ALotteryBetIsBoughtAgainThroughTheMultiPayScreen) {
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_TRUE(asked[0].digestOk && asked[0].error.empty()) << asked[0].error;
   EXPECT_EQ(asked[0].fields[1], "P1000&x=1");
-  EXPECT_NE(out.str().find("期次:2024001期\\n金额:￥2.00"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("期次:2013066期\\n金额:￥2.00"), std::string::npos) << out.str();
   const auto opened = platform::UrlOpener::shared().opened();
   ASSERT_EQ(opened.size(), 1u) << out.str();
   EXPECT_EQ(opened[0].rfind("https://", 0), 0u) << opened[0];

@@ -10,6 +10,7 @@
 #include "standin/lottery/DaLeTouRules.h"
 #include "standin/lottery/FootballRules.h"
 #include "standin/lottery/HighFreqRules.h"
+#include "standin/lottery/LotteryCalendar.h"
 #include "standin/lottery/LotteryHandlers.h"
 #include "standin/lottery/LotteryWire.h"
 #include "standin/lottery/SportsRoutes.h"
@@ -214,7 +215,6 @@ LotteryStandin::LotteryStandin(Settings settings)
   state_->script.betRecords = defaultBetRecords();
   state_->script.withdrawalRecords = lottery::defaultWithdrawalRecords();
   state_->script.statementRows = lottery::defaultStatementRows();
-  state_->script.drawRows = defaultDrawRows();
   state_->script.schemes = lottery::defaultSchemes(state_->script.betRecords);
   lottery::registerColorBallRules();
   lottery::registerThreeDRules();
@@ -226,11 +226,15 @@ LotteryStandin::LotteryStandin(Settings settings)
   }
   lottery::addSportsLogoRoute(http());
   http().route("GET", std::string(kRepeatBuyPath), [this](const HttpStandin::Request& r) {
-    std::lock_guard<std::mutex> lock(state_->mutex);
-    state_->repeatBuys.push_back({r.queryFields, r.isHttps});
+    Script script;
+    {
+      std::lock_guard<std::mutex> lock(state_->mutex);
+      state_->repeatBuys.push_back({r.queryFields, r.isHttps});
+      script = state_->script;
+    }
     HttpStandin::Reply reply;
     reply.contentType = "text/html; charset=utf-8";
-    auto page = lottery::repeatBuyPage(r.queryFields, state_->script);
+    auto page = lottery::repeatBuyPage(r.queryFields, lottery::withBookings(std::move(script)));
     reply.status = page.first;
     reply.body = std::move(page.second);
     return reply;
@@ -299,9 +303,11 @@ std::vector<LotteryStandin::DrawRow> LotteryStandin::defaultDrawRows() {
 }
 
 std::vector<std::string> LotteryStandin::defaultNotices() {
-  std::string longText;
-  while (longText.size() <= 300) longText += "长公告文字";
-  return {"n1#双色球奖池过亿", "n2#大乐透加奖", "n3#" + longText};
+  // The third is longer than 255 bytes: its length takes both of its bytes.
+  return {"n1#双色球奖池过亿", "n2#大乐透加奖",
+          "n3#购彩须知：双色球每周二、四、日，大乐透每周一、三、六，福彩3D与排列3每日20:00截止当期销售；"
+          "高频彩每10分钟一期，全天销售。投注成功后可在“我的彩票—投注记录”查看方案，追号方案可在“我的追号”"
+          "中撤销尚未开售的期次。请理性购彩，未满18周岁者不得购买彩票。"};
 }
 
 std::vector<LotteryStandin::BetRecord> LotteryStandin::defaultBetRecords() {
@@ -350,11 +356,18 @@ std::string LotteryStandin::loginReply(bool accepted) const {
 
 std::string LotteryStandin::hallReply() const {
   Script script = currentScript();
-  if (script.hallGames.empty()) script.hallGames = defaultHallGames(script.nowMs);
+  if (script.hallGames.empty()) {
+    const int64_t now = lottery::lotteryNowMs(script);
+    script.hallGames = script.fixedPeriods ? defaultHallGames(now) : lottery::hallGamesAt(now);
+  }
   return lottery::hallReplyOf(script);
 }
 
-std::string LotteryStandin::betRecordsReply(int page) const { return lottery::betRecordsReplyOf(currentScript(), page); }
+std::string LotteryStandin::betRecordsReply(int page) const {
+  return lottery::betRecordsReplyOf(lottery::withBookings(currentScript()), page);
+}
+
+LotteryStandin::Account LotteryStandin::account() const { return lottery::withBookings(currentScript()).account; }
 
 void LotteryStandin::BetOrderBook::record(BetOrder order) {
   std::lock_guard<std::mutex> lock(mutex_);
@@ -409,13 +422,14 @@ HttpStandin::Reply LotteryStandin::answer(const HttpStandin::Request& request) {
     if (auto f = state_->faults.find(m.code); f != state_->faults.end()) fault = f->second;
   }
   if (!m.error.empty()) return binary(lottery::refusedReply(m.error));
+  // What the script leaves open follows the server's clock.
   if (script.hallGames.empty()) {
-    const int64_t now = script.nowMs != 0 ? script.nowMs
-                                          : std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                std::chrono::system_clock::now().time_since_epoch())
-                                                .count();
-    script.hallGames = defaultHallGames(now);
+    const int64_t now = lottery::lotteryNowMs(script);
+    script.hallGames = script.fixedPeriods ? defaultHallGames(now) : lottery::hallGamesAt(now);
   }
+  if (!script.drawRows) script.drawRows = lottery::drawRowsAt(lottery::lotteryNowMs(script));
+  // Outside the stand-in's lock: a shared wallet answers under the main API's.
+  script = lottery::withBookings(std::move(script));
   switch (fault) {
     case Fault::Empty: return binary("");
     case Fault::Refused: return binary(lottery::refusedReply("请求被拒绝"));

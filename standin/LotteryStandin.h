@@ -30,6 +30,7 @@
 
 #include "platform/foundation/Status.h"
 #include "standin/HttpStandin.h"
+#include "standin/SharedWallet.h"
 #include "standin/TestCertificates.h"
 
 namespace standin::lottery {
@@ -73,7 +74,8 @@ class LotteryStandin final : public StandinServer {
     std::string randomNumber = "93847561";
   };
 
-  // The lottery account a login reply carries.
+  // The lottery account as the script wrote it: a login reply carries it with what was booked
+  // since (its balance, cash and withdrawable amount moved by the cash paid in and out).
   struct Account {
     std::string uid = "70001";
     std::string secondUid = "70001";  // the copy behind the result byte
@@ -200,6 +202,10 @@ class LotteryStandin final : public StandinServer {
     std::string series;
     std::string verdict;
     int result = 0;  // what the reply said
+    std::string multiple;
+    std::string chase;
+    int64_t timeMs = 0;   // when the server read it, on its clock
+    int64_t paidFen = 0;  // what an accepted order took from the account's own cash (no shared wallet)
   };
   // Every order the server read, shared by the copies of the script the handlers get.
   struct BetOrderBook {
@@ -224,6 +230,7 @@ class LotteryStandin final : public StandinServer {
     std::string trueName;
     std::string amount;
     int result = 0;
+    int64_t timeMs = 0;  // when the server read it, on its clock
   };
   struct WithdrawalBook {
     void record(Withdrawal withdrawal);
@@ -263,8 +270,12 @@ class LotteryStandin final : public StandinServer {
     Order order;
     TopUpAnswer topUp = TopUpAnswer::Normal;
     int loginResult = -1;  // the result byte of 1505; -1: 1 for the right password, else 0
-    // 1301: the games (by default one of each hall game and "006") and the notices.
+    // 1301: the games (none: the five hall games and "006" with their periods on the server's
+    // clock, standin/lottery/LotteryCalendar.h) and the notices.
     std::vector<HallGame> hallGames;
+    // 1301 without games of the script's: the fixed periods of defaultHallGames, timed from the
+    // server's clock, instead of the calendar's (for tests whose orders name those periods).
+    bool fixedPeriods = false;
     std::vector<std::string> notices;
     // 1301: "006" answered as closed that many milliseconds ago (remaining time negative, its end
     // moved back by as much on the server's clock the row implies); 0: as the games say.
@@ -275,8 +286,8 @@ class LotteryStandin final : public StandinServer {
     // an accepted one.
     int profileResult = 1;
     std::string profileUid = "70001";
-    // 1302: the rows in order (by default defaultDrawRows()).
-    std::vector<DrawRow> drawRows;
+    // 1302: the rows in order (unset: the latest draws on the server's clock).
+    std::optional<std::vector<DrawRow>> drawRows;
     // 1314: every record; each page holds 15.
     std::vector<BetRecord> betRecords;
     // 1202: every withdrawal record, the newest first; each page holds 15.
@@ -293,7 +304,8 @@ class LotteryStandin final : public StandinServer {
     // that is not the code's, else 1).
     int phoneCardResult = -1;
     std::shared_ptr<std::atomic<int>> payServiceOrders = std::make_shared<std::atomic<int>>(0);
-    // The server's clock (ms since 1970) the default games are timed from; 0: the real clock.
+    // The server's clock (ms since 1970), fixed; 0: the process clock's calendar time (the wall
+    // clock; a test's virtual clock).
     int64_t nowMs = 0;
     // 1336 of the double-colour ball: the count of chaseable periods, as text.
     std::string colorBallChaseText = "10";
@@ -334,6 +346,10 @@ class LotteryStandin final : public StandinServer {
     int bindPhoneResult = -1;
     std::shared_ptr<lottery::PhoneBindBook> phoneBindBook = lottery::makePhoneBindBook();
     Sports sports;
+    // The user's wallet, when the main API's stand-in keeps it (sharedWalletOf): the account's
+    // cash is then the wallet's balance, orders are paid from it and withdrawals paid out of it.
+    // Unset: the account's own cash pays, as the account's texts and what was booked since say.
+    std::optional<SharedWallet> wallet;
   };
 
   struct Settings {
@@ -377,6 +393,8 @@ class LotteryStandin final : public StandinServer {
   // The messages of one code, oldest first.
   std::vector<Message> messages(int code) const;
 
+  // The account as a login now answers it: the script's texts moved by what was booked since.
+  Account account() const;
   // Changes what the handlers answer (under the stand-in's lock).
   void script(const std::function<void(Script&)>& change);
   Script currentScript() const;
@@ -384,11 +402,13 @@ class LotteryStandin final : public StandinServer {
   void setFault(int code, Fault fault);
   std::chrono::milliseconds slowDelay{300};
 
-  // The default hall: the five hall games and "006", timed from nowMs, and three notices, one of
-  // them longer than 255 bytes.
+  // A fixed hall for tests that need periods of their own choosing whatever the clock says: the
+  // five hall games and "006" with fixed periods ("2024001", "24001", "2024101", "24101", "88"),
+  // timed from nowMs.
   static std::vector<HallGame> defaultHallGames(int64_t nowMs);
+  // The notices the hall scrolls ("key#text"), the third longer than 255 bytes.
   static std::vector<std::string> defaultNotices();
-  // The default draws: the four games the client shows, another game's row, and an earlier
+  // Fixed draws for tests: the four games the client shows, another game's row, and an earlier
   // double-colour ball row that the later one overwrites.
   static std::vector<DrawRow> defaultDrawRows();
   // The default bet records: one of every known game id and "999", with a won, a lost and an

@@ -252,6 +252,10 @@ class MainApiStandin final : public StandinServer, public ServiceCodes {
   void addRoute(std::string method, Handler handler) { addRoute(std::move(method), std::move(handler), RouteOptions()); }
   // The names two built-in route files both registered (the later one won): none, always.
   std::vector<std::string> builtinRouteClashes() const;
+  // Answers a call made inside the process as one from the network is answered (and judged and
+  // logged): another stand-in's call to this server, such as the lottery server taking an order's
+  // payment from the wallet.
+  HttpStandin::Reply answerInProcess(const HttpStandin::Request& request) { return handle(request); }
 
   // The state one feature keeps across calls: one T per stand-in, made on first use. Inside a
   // handler the stand-in's lock is held; elsewhere hold lock() while requests may be in flight.

@@ -14,6 +14,11 @@ using Texts = std::vector<std::string>;
 
 class LotteryViewControllerTest : public testing::LotteryScreenFixture {
  protected:
+  void SetUp() override {
+    LotteryScreenFixture::SetUp();
+    // The fixed draws these cases read, whatever the server's clock says.
+    server->script([](standin::LotteryStandin::Script& s) { s.drawRows = standin::LotteryStandin::defaultDrawRows(); });
+  }
   // The lottery entered and its second tab shown: its 1302 answered.
   std::shared_ptr<LotteryViewController> openDraws(size_t replies = 1) {
     root = enter();

@@ -314,6 +314,8 @@ TEST_F(DaLeTouScreensTest, TheOrderCarriesTheGamePlayAndTotal) {
   settle();
   addBet(*screen, {1, 2, 3, 4, 5, 6}, {1, 2, 3});
   setMultipleAndChase(*list, 2, 3);
+  // An account whose cash covers the order.
+  server->script([](standin::LotteryStandin::Script& s) { s.account.cash = "1000.00"; });
   buyAndPay(*list, "000001");
   ASSERT_EQ(payScreens.size(), 1u);
   EXPECT_EQ(payScreens[0]->payment.amountFen, 19 * 3 * 2 * 4 * 100);

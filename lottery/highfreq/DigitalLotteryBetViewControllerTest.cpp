@@ -38,6 +38,8 @@ class DigitalLotteryBetViewControllerTest : public lottery::testing::LotteryScre
     LotteryScreenFixture::SetUp();
     highfreq::registerScreens();
     PayScreen::registerInto(payScreens);
+    // The hall's fixed periods: the stand-in sells "006" period 88, whatever its clock says.
+    server->script([](standin::LotteryStandin::Script& s) { s.fixedPeriods = true; });
   }
   // Logged in, the list opened by class name over the given entries.
   std::shared_ptr<DigitalLotteryBetViewController> openList(std::vector<std::string> rows, int32_t play = 2,

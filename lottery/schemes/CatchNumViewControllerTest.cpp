@@ -61,6 +61,12 @@ TEST_F(CatchNumViewControllerTest, PagesComeFifteenAtATimeAndARefreshStartsOver)
 }
 
 TEST_F(CatchNumViewControllerTest, RowsShowTheGameAmountsStateAndTheSecondOfCreation) {
+  // The second plan made on the hour, the third of a game and in a state the list does not know.
+  auto plans = standin::lottery::defaultChasePlans();
+  plans[1].createTime = "1704070800000";
+  plans[2].lotteryId = "999";
+  plans[2].state = "5";
+  book().setPlans(plans);
   auto list = present();
   ASSERT_TRUE(list);
   struct Case {

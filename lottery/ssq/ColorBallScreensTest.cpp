@@ -302,6 +302,8 @@ TEST_F(ColorBallScreensTest, TheOrderIsByteExactAndOpensThePurchasePage) {
   setMultipleAndChase(*list, 2, 3);
   list->chooseBox();
   EXPECT_EQ(list->makeBetDic().totalYuan, 15 * 2 * 4 * 2);
+  // An account whose cash covers the order.
+  server->script([](standin::LotteryStandin::Script& s) { s.account.cash = "1000.00"; });
   buyAndPay(*list);
 
   auto logins = server->messages(1505);

@@ -74,6 +74,7 @@ TEST(FootballRulesTest, TheServerCountsTheBetsAgainAndChecksEveryField) {
   int series = 0;
   for (const auto& c : cases) {
     LotteryStandin::Script script;
+    script.account.cash = "10000.00";  // enough for every order the rules accept
     const int64_t total = std::stoll(c.total);
     LotteryStandin::Message m;
     m.code = 1524;

@@ -1,7 +1,11 @@
 #include "standin/lottery/LotteryChaseRoutes.h"
 
 #include <algorithm>
+#include <chrono>
+#include <iterator>
 
+#include "platform/foundation/Clock.h"
+#include "standin/lottery/LotteryCalendar.h"
 #include "standin/lottery/LotteryHandlers.h"
 #include "standin/lottery/LotteryWire.h"
 
@@ -20,19 +24,39 @@ bool cancellable(const ChaseIssue& issue) {
          issue.dispatchState == "0";
 }
 
-std::vector<ChaseIssue> planIssues(const std::string& programId, int total, int drawn) {
+// A game's chase plan: its play and a bet of that game, as the scheme's content carries it.
+struct ChaseGame {
+  std::string_view id;
+  std::string_view playCode;
+  std::string_view playName;
+  std::string_view bet;
+};
+
+constexpr ChaseGame kChaseGames[] = {
+    {"001", "01", "普通投注", "01,02,03,04,05,06#07"}, {"113", "01", "普通投注", "01,02,03,04,05#06,07"},
+    {"002", "01", "直选", "1#2#3"},                    {"108", "01", "直选", "1#2#3"},
+    {"109", "01", "直选", "1#2#3#4#5"},                {"004", "01", "普通投注", "01,02,03,04,05,06,07"},
+    {"110", "01", "直选", "1#2#3#4#5#6#7"},            {"107", "12", "前二组选", "01,03,07"},
+    {"006", "01", "一星", "5"},
+};
+
+// The issues of a plan of game begun drawn periods before nowMs: the first (up to) four of total
+// periods in a row, the drawn ones with the game's own draw, the one on sale next.
+std::vector<ChaseIssue> planIssues(const std::string& programId, std::string_view game, int64_t nowMs, int total,
+                                   int drawn) {
   std::vector<ChaseIssue> issues;
-  for (int i = 0; i < total; ++i) {
+  const auto periods = periodsAround(game, nowMs, drawn, total);
+  for (size_t i = 0; i < periods.size() && i < 4; ++i) {
     ChaseIssue issue;
     issue.programId = programId + "-" + std::to_string(i + 1);
-    issue.period = std::to_string(2024001 + i);
-    if (i < drawn) {
-      issue.drawNumbers = "02,08,11,19,25,33#05";
+    issue.period = periods[i].period;
+    if (static_cast<int>(i) < drawn) {
+      issue.drawNumbers = drawnNumbers(game, issue.period);
       issue.saleState = "3";
       issue.orderState = "0";
       issue.dispatchState = "1";
     } else {
-      issue.saleState = i == drawn ? "1" : "0";
+      issue.saleState = static_cast<int>(i) == drawn ? "1" : "0";
     }
     issues.push_back(issue);
   }
@@ -42,24 +66,34 @@ std::vector<ChaseIssue> planIssues(const std::string& programId, int total, int 
 }  // namespace
 
 std::vector<ChasePlan> defaultChasePlans() {
-  const char* ids[] = {"001", "113", "999", "108", "002", "109", "004", "110", "107",
-                       "114", "006", "017", "300", "303", "400", "200", "201", "016"};
+  const int64_t now =
+      std::chrono::duration_cast<std::chrono::milliseconds>(platform::clock().wallNow().time_since_epoch()).count();
+  // Two pages of plans, each game's twice over: the first page's first row the double-colour
+  // ball's (its only one: the second is the last plan), the fourth pick-3's.
+  const char* ids[] = {"001", "113", "002", "108", "109", "004", "110", "107", "006",
+                       "113", "002", "108", "109", "004", "110", "107", "006", "001"};
   std::vector<ChasePlan> plans;
   int n = 0;
   for (const char* id : ids) {
+    const ChaseGame& game = *std::find_if(std::begin(kChaseGames), std::end(kChaseGames),
+                                          [&](const ChaseGame& g) { return g.id == id; });
     ChasePlan plan;
     plan.lotteryId = id;
     plan.programId = "ZH" + std::to_string(1000 + n);
-    plan.createTime = std::to_string(1704067200000LL + n * 3600000LL);
     const int total = 10, drawn = n == 1 ? 10 : 3;
+    plan.issues = planIssues(plan.programId, id, now, total, drawn);
+    // Made an hour before its first period closed.
+    plan.createTime = std::to_string(
+        (plan.issues.empty() ? now : periodsAround(id, now, drawn, total).front().endMs) - 3600000LL);
     plan.catchedNumber = std::to_string(drawn);
     plan.totalPeriod = std::to_string(total);
     plan.catchedMoney = std::to_string(2 * drawn) + ".00";
     plan.totalMoney = std::to_string(2 * total) + ".00";
-    plan.state = n == 1 ? "1" : n == 2 ? "5" : "0";
+    plan.state = n == 1 ? "1" : "0";
     plan.chaseState = n == 1 ? "1" : "0";
-    plan.content = "01,02,03,04,05,06#07";
-    plan.issues = planIssues(plan.programId, std::min(total, 4), std::min(drawn, 4));
+    plan.playCode = std::string(game.playCode);
+    plan.playName = std::string(game.playName);
+    plan.content = std::string(game.bet);
     plans.push_back(plan);
     ++n;
   }
@@ -80,10 +114,6 @@ std::vector<ChasePlan> defaultChasePlans() {
   first.issues = {issue(1, "01,02,03,04,05,06#07", "5.00", "3", "0", "1"), issue(2, "_", "0.00", "1", "0", "0"),
                   issue(3, "", "0.00", "0", "-1", "1"), issue(4, "", "0.00", "0", "-1", "0"),
                   issue(5, "", "0.00", "0", "0", "0"), issue(6, "", "0.00", "0", "4", "0")};
-  // The pick-3 plan's drawn issue carries its digits without commas.
-  plans[3].playCode = "01";
-  plans[3].content = "1#2#3";
-  plans[3].issues[0].drawNumbers = "1#2#3";
   return plans;
 }
 

@@ -88,10 +88,12 @@ class ChaseBook {
   std::vector<Cancel> cancels_;
 };
 
-// Eighteen plans (two pages): a running double-colour ball plan "ZH1000" with a drawn issue, one
-// on sale, three not on sale (one already sent on, two that can be cancelled) and one the system
-// cancelled; a finished plan, a plan of an unknown game and state, a pick-3 plan drawn "1#2#3",
-// and plans of the other games.
+// Eighteen plans (two pages), two of each number game that can be chased, each with a bet of its
+// game and its first issues in that game's periods on the server's clock (three drawn, with the
+// draws the results show, then the one on sale); the super lotto's first plan is finished. The
+// first plan, "ZH1000", is a running double-colour ball plan of two bets with an issue of every
+// kind: a drawn one, one on sale, three not on sale (one already sent on, two that can be
+// cancelled) and one the system cancelled.
 std::vector<ChasePlan> defaultChasePlans();
 // One announcement for each default notice key (n1, n2, n3).
 std::vector<Announcement> defaultAnnouncements();

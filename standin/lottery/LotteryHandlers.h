@@ -54,11 +54,26 @@ std::vector<LotteryStandin::StatementRow> defaultStatementRows();
 // drawn), football and basketball with three matches.
 std::map<std::string, LotteryStandin::Scheme> defaultSchemes(const std::vector<LotteryStandin::BetRecord>& records);
 std::string schemeReplyOf(const LotteryStandin::Scheme& scheme);
+// A record's scheme: its game, issue, number, time, amount and prize, one bet.
+LotteryStandin::Scheme schemeOfRecord(const LotteryStandin::BetRecord& record);
 // The repeat-buy page for a query (status and HTML): 200 naming the scheme and the amount when the
 // query begins with the channel, the user, a scheme the script holds and its amount, none of them
 // again after; else 400.
 std::pair<int, std::string> repeatBuyPage(const std::vector<std::pair<std::string, std::string>>& query,
                                           const Script& script);
+
+// The script as the handlers see it: with what the server booked since (standin/lottery/
+// LotteryAccountBook.cpp): the accepted orders lead the bet records (with their schemes), the
+// accepted withdrawals lead the withdrawal list, and the account's figures moved by its cash.
+Script withBookings(Script script);
+// Takes an order's payment of totalFen from the shared wallet, else from the account's cash (the
+// red packets' part excepted); empty when taken (order.paidFen says what the cash paid), else why not.
+std::string takeOrderPayment(const std::vector<HttpStandin::Field>& payment, int64_t totalFen, const Script& script,
+                             LotteryStandin::BetOrder& order);
+// Fen as yuan with two decimals ("120.50").
+std::string lotteryYuanText(int64_t fen);
+// The server's clock: the script's fixed nowMs, else the process clock's calendar time (ms since 1970).
+int64_t lotteryNowMs(const Script& script);
 
 // Every handler by its message code.
 const std::map<int, Handler>& lotteryHandlers();

@@ -4,6 +4,7 @@
 
 #include "platform/foundation/Json.h"
 #include "standin/MainApiStandin.h"
+#include "standin/lottery/LotteryHandlers.h"
 #include "standin/lottery/LotteryWire.h"
 
 namespace standin::lottery {
@@ -65,7 +66,7 @@ std::string judgeLotteryOrderPayment(std::string_view paymentJson, int64_t total
     if (field("mac").size() != 8 || field("mac") != mac.substr(0, 8)) return "the payment's MAC is wrong";
   }
   if (!script.betOrderBook || !script.betOrderBook->firstUseOfSeries(order.series)) return "the series was used before";
-  return {};
+  return takeOrderPayment(fields, totalYuan * 100, script, order);
 }
 
 std::string answerJudgedLotteryOrder(const LotteryStandin::Message& m, const LotteryStandin::Script& script,
@@ -74,9 +75,13 @@ std::string answerJudgedLotteryOrder(const LotteryStandin::Message& m, const Lot
   LotteryStandin::BetOrder order;
   order.lotteryId = std::string(lotteryId);
   order.uid = m.fields.empty() ? std::string() : m.fields[0];
+  order.timeMs = lotteryNowMs(script);
   if (m.fields.size() == 10) {
+    order.play = m.fields[2];
     order.bets = m.fields[3];
     order.totalYuan = m.fields[4];
+    order.chase = m.fields[6];
+    order.multiple = m.fields[7];
     order.period = m.fields[8];
   }
   const std::string why = judge(order);

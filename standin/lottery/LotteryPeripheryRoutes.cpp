@@ -60,8 +60,14 @@ std::string answerVerifyIdentity(const Message& m, const Script& script, std::st
 std::string answerWithdrawal(const Message& m, const Script& script, std::string_view) {
   if (m.fields.size() != 7 || !knownUid(m, script)) return refusedReply("withdrawal fields");
   LotteryStandin::Withdrawal w{m.fields[0], m.fields[1], m.fields[2], m.fields[3], m.fields[4], m.fields[5], m.fields[6]};
+  w.timeMs = lotteryNowMs(script);
   w.result = script.withdrawalResult >= 0 ? script.withdrawalResult : judgedWithdrawal(w, script);
   if (w.province != "中国") w.result = 2;
+  // The money leaves the account's cash: with a shared wallet, out of the wallet to the card.
+  if (w.result == 1 && script.wallet && script.wallet->withdraw &&
+      !script.wallet->withdraw(LotteryStandin::fenOfYuan(w.amount).value_or(0), "彩票账户提款").empty()) {
+    w.result = 8;
+  }
   const int result = w.result;
   if (script.withdrawalBook) script.withdrawalBook->record(std::move(w));
   return resultReply(1206, "提款", result);

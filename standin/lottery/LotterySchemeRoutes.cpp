@@ -45,22 +45,27 @@ LotteryStandin::Scheme sportsScheme(LotteryStandin::Scheme scheme) {
 
 }  // namespace
 
+LotteryStandin::Scheme schemeOfRecord(const LotteryStandin::BetRecord& record) {
+  LotteryStandin::Scheme scheme;
+  scheme.lotteryId = record.lotteryId;
+  scheme.issue = record.period;
+  scheme.programId = record.programId;
+  scheme.createTime = record.buyTime;
+  scheme.amount = record.orderAmount;
+  scheme.betCount = "1";
+  scheme.bonusAmount = record.bonusAmount;
+  scheme.bonusState = record.state == 1 ? "1" : record.state == 2 ? "2" : "0";
+  if (record.state == 1) {
+    scheme.bonusTotal = record.bonusAmount;
+    scheme.bonusCount = "1";
+  }
+  return scheme;
+}
+
 std::map<std::string, LotteryStandin::Scheme> defaultSchemes(const std::vector<LotteryStandin::BetRecord>& records) {
   std::map<std::string, LotteryStandin::Scheme> out;
   for (const auto& record : records) {
-    LotteryStandin::Scheme scheme;
-    scheme.lotteryId = record.lotteryId;
-    scheme.issue = record.period;
-    scheme.programId = record.programId;
-    scheme.createTime = record.buyTime;
-    scheme.amount = record.orderAmount;
-    scheme.betCount = "1";
-    scheme.bonusAmount = record.bonusAmount;
-    scheme.bonusState = record.state == 1 ? "1" : record.state == 2 ? "2" : "0";
-    if (record.state == 1) {
-      scheme.bonusTotal = record.bonusAmount;
-      scheme.bonusCount = "1";
-    }
+    LotteryStandin::Scheme scheme = schemeOfRecord(record);
     if (record.lotteryId == "200" || record.lotteryId == "201") {
       out[record.programId] = sportsScheme(std::move(scheme));
       continue;

@@ -6,6 +6,7 @@
 
 #include "platform/media/PictureEncoder.h"
 #include "standin/HttpStandin.h"
+#include "standin/lottery/LotteryCalendar.h"
 #include "standin/lottery/LotteryWire.h"
 
 namespace standin::lottery {
@@ -22,15 +23,8 @@ constexpr int kSportsGoalCount = 8;
 // yyyyMMdd to days since 1970-01-01 (civil calendar); nothing for another text.
 std::optional<int64_t> sportsDayNumber(std::string_view day) {
   if (day.size() != 8 || day.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
-  int64_t y = std::stoi(std::string(day.substr(0, 4)));
-  const int64_t m = std::stoi(std::string(day.substr(4, 2)));
-  const int64_t d = std::stoi(std::string(day.substr(6, 2)));
-  y -= m <= 2;
-  const int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const int64_t yoe = y - era * 400;
-  const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
+  return lotteryDaysOfCivil(std::stoi(std::string(day.substr(0, 4))), std::stoi(std::string(day.substr(4, 2))),
+                            std::stoi(std::string(day.substr(6, 2))));
 }
 
 // The count the day list gives the day; 0 when it lists none.

@@ -47,6 +47,11 @@ std::string threeDOrderRequest(const ThreeDOrder& o, int series) {
 TEST(ThreeDRulesTest, OrdersAreJudgedByTheirPlay) {
   LotteryStandin server;
   ASSERT_TRUE(server.start().isOk());
+  // The fixed periods the orders name, and cash enough for every order the rules accept.
+  server.script([](LotteryStandin::Script& s) {
+    s.fixedPeriods = true;
+    s.account.cash = "10000.00";
+  });
   struct Case {
     ThreeDOrder order;
     std::string verdict;  // the start of it

@@ -19,6 +19,7 @@
 
 #include "platform/foundation/Json.h"
 #include "standin/MainApiStandin.h"
+#include "standin/SharedWallet.h"
 
 namespace standin {
 
@@ -66,6 +67,11 @@ void addMultiPayRoutes(MainApiStandin& server);
 // The wallet's answers of the shared "queryTrans" (110001 balance, 130002 red packets) from
 // MultiPayState: call after a test changes the state (the commit route calls it itself).
 void publishWalletData(MainApiStandin& server);
+
+// The user's wallet as the lottery stand-in reaches it: its payments go through the route
+// "commitLotteryPayment" (judged as a wallet commit is, listed among the wallet's records), its
+// withdrawals are listed as transfers to a card.
+SharedWallet sharedWalletOf(MainApiStandin& server);
 
 // For the payment's commit route: a commit whose "type" is a wallet pay type.
 bool isWalletCommit(const MainApiStandin::RouteContext& call);
