@@ -88,6 +88,10 @@ inline bool pumpUntil(const std::function<bool()>& wanted, double virtualSeconds
       // A moment of real time for the threads no reply count covers (the box's).
       if (loop.drainIoUntil(pred, std::chrono::milliseconds(5))) return true;
       loop.drainIoUntil([&] { return pred() || repliesIn(); }, std::chrono::seconds(10));
+      // A worker with a reply in hand, or one yet to send its request, is busy rather than
+      // waiting for an answer: it does its step and what it posts runs, the clock held, before
+      // the replies count as in (the last step of virtual time has no advance to wait for it).
+      loop.runUntil([] { return true; }, platform::Duration::zero());
       if (pred() || barrier.settle(pred, std::chrono::seconds(2))) return true;
       if (repliesIn()) break;
     }
