@@ -1,7 +1,7 @@
 // Fuzzes what the client reads back from its own data folder, where a file may be cut short by a
 // crash, damaged or edited: the preferences (every typed read of every key, and the model objects
 // archived in them), the commit journal (the record and the amount its time-out page shows), the
-// mall order journal, and the archives of model objects of every class the client registers (each
+// mall and lottery order journals, and the archives of model objects of every class the client registers (each
 // decoded object archived again must decode to its class). Each input is written as each file in
 // turn. Whatever the bytes, nothing crashes, a file that does not read leaves nothing behind that
 // a later start would read again, and nothing read holds more text than the file.
@@ -23,6 +23,7 @@
 #include "fuzz/FuzzTempRoot.h"
 #include "home/Advertising.h"
 #include "home/HomeBoxData.h"
+#include "lottery/core/LotteryOrderJournal.h"
 #include "mall/MallModels.h"
 #include "mall/MallOrderJournal.h"
 #include "mall/ThematicMallEntity.h"
@@ -111,13 +112,36 @@ void readCommitJournal(std::string_view bytes) {
   removeAll(file);
 }
 
-// The mall order journal: the members of an order, or nothing and no file.
+// The mall order journal: its records (each an order's members, with the mall's number once it
+// made the order), and each found again by its members; or none and no file to read again.
 void readMallJournal(std::string_view bytes) {
   const platform::Path file = nvx::MallOrderJournal::file();
   place(file, bytes);
-  auto members = nvx::MallOrderJournal::leftBehind();
-  if (members && !members->is_object()) fail("order members that are no object");
-  if (!members && platform::fs::exists(file)) fail("an order record that does not read stays to be read again");
+  const auto records = nvx::MallOrderJournal::records();
+  if (records.empty() && platform::fs::exists(file) && !bytes.empty()) {
+    const auto parsed = platform::json::parse(bytes);
+    if (!parsed || !parsed->is_object()) fail("an order record that does not read stays to be read again");
+  }
+  for (const auto& record : records) {
+    if (!record.members.is_object()) fail("order members that are no object");
+    if (record.orderNo && (record.orderNo->empty() || record.orderNo->size() > bytes.size())) fail("an order number the file does not hold");
+    auto found = nvx::MallOrderJournal::find(record.members);
+    if (!found || found->members != record.members) fail("an order record not found by its members");
+  }
+  removeAll(file);
+}
+
+// The lottery's order journal: a bet order's record, or nothing and no file to read again.
+void readLotteryJournal(std::string_view bytes) {
+  using nvx::lottery::LotteryOrderJournal;
+  const platform::Path file = LotteryOrderJournal::file();
+  place(file, bytes);
+  auto record = LotteryOrderJournal::leftBehind();
+  if (!record && platform::fs::exists(file)) fail("a bet order record that does not read stays to be read again");
+  if (record && record->lotteryId.size() + record->period.size() + record->time.size() > bytes.size()) {
+    fail("a bet order record longer than its file");
+  }
+  LotteryOrderJournal::clear();
   removeAll(file);
 }
 
@@ -172,6 +196,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   readPreferences(bytes);
   readCommitJournal(bytes);
   readMallJournal(bytes);
+  readLotteryJournal(bytes);
   readArchives(bytes);
   return 0;
 }

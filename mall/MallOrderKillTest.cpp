@@ -24,6 +24,7 @@ class MallOrderKillTest : public testing::MallOrderFixture {
   // How far the child got: the order sent, its reply in hand, the bill's reply in hand, the
   // record settled.
   static constexpr int kSending = 0, kOrderInHand = 1, kBillInHand = 2, kSettled = 3;
+  static constexpr int kBatch = 32, kMostBatches = 4;
 
   // Round n orders n + 1 shirts: every round's order is told apart by its total.
   static Json roundOrder(int n) { return buyNow(n + 1); }
@@ -74,86 +75,96 @@ TEST_F(MallOrderKillTest, AnOrderCutOffBeforeItsBillIsTakenUpOnceAtTheNextOrderO
     request->ownBody().atBase(mall->mallAddress()).ending("").jsonBody(members);
   };
   prepare(0);
-  rounds.run(
-      32, 20261216,
-      [&](int) {
-        // The screen's road: the record, the order, the record naming it, the bill, the record gone.
-        MallOrderJournal::sending(members);
-        const Reply<Json> order = readReply<Json>(request->sendSynchronously(), readData);
-        rounds.reached(kOrderInHand);
-        if (!order.isOk() || !order.data().is_object()) return;
-        const std::string number = mall::textOf(order.data(), "orderNo");
-        MallOrderJournal::made(members, number);
-        const Reply<Json> billed = MallOperations::createBillRequest(order.data()).callSynchronously<Json>(readData);
-        rounds.reached(kBillInHand);
-        if (billed.isOk()) MallOrderJournal::settled(number);
-        rounds.reached(kSettled);
-      },
-      [&](const CommitKillRounds::Round& round) {
-        // A phone takes far longer to start again than a server to take what reached it: the next
-        // start comes once both have taken every call and been quiet for a while.
-        size_t received = callsReceived();
-        ASSERT_TRUE(round.exited || testing::quietFor(
-                                        [&] {
-                                          const size_t now = callsReceived();
-                                          const bool still = now == received && callsTaken() == now;
-                                          received = now;
-                                          return still;
-                                        },
-                                        std::chrono::milliseconds(25)));
-        ASSERT_LE(ordersMade(), static_cast<size_t>(round.n + 1));
-        const bool made = ordersMade() == static_cast<size_t>(round.n + 1);
-        const std::string number = made ? newestOrder() : std::string();
-        const bool billed = made && billsFor(number) > 0;
-        if (made) {
-          mall->editOrders([&](standin::MallOrders& o) { signatures.push_back(mall::textOf(o.orders[number], "mac")); });
-        }
-        const auto record = MallOrderJournal::find(members);
-        if (round.exited) {
-          EXPECT_TRUE(billed) << "an order that ran to its end was billed";
-        }
-        if (made && !billed) {
-          ASSERT_TRUE(record) << "an order made and not billed that the client has no trace of";
-        }
-        if (record && record->orderNo) {
-          EXPECT_EQ(*record->orderNo, number);
-        }
-        if (!record) {
+  // Rounds in batches until each kind of round has been seen: a loaded machine stretches the
+  // measured whole and with it the moments drawn, so that fewer kills land in the servers' holds.
+  int base = 0;
+  for (int batch = 0; batch < kMostBatches && (batch == 0 || !beforeSend || !billHeld || !afterReply); ++batch) {
+    rounds.run(
+        kBatch, 20261216 + static_cast<unsigned>(batch),
+        [&](int) {
+          // The screen's road: the record, the order, the record naming it, the bill, the record gone.
+          MallOrderJournal::sending(members);
+          const Reply<Json> order = readReply<Json>(request->sendSynchronously(), readData);
+          rounds.reached(kOrderInHand);
+          if (!order.isOk() || !order.data().is_object()) return;
+          const std::string number = mall::textOf(order.data(), "orderNo");
+          MallOrderJournal::made(members, number);
+          const Reply<Json> billed = MallOperations::createBillRequest(order.data()).callSynchronously<Json>(readData);
+          rounds.reached(kBillInHand);
+          if (billed.isOk()) MallOrderJournal::settled(number);
+          rounds.reached(kSettled);
+        },
+        [&](const CommitKillRounds::Round& round) {
+          const int n = base + round.n;
+          // A phone takes far longer to start again than a server to take what reached it: the next
+          // start comes once both have taken every call and been quiet for a while.
+          size_t received = callsReceived();
+          ASSERT_TRUE(round.exited || testing::quietFor(
+                                          [&] {
+                                            const size_t now = callsReceived();
+                                            const bool still = now == received && callsTaken() == now;
+                                            received = now;
+                                            return still;
+                                          },
+                                          std::chrono::milliseconds(25)));
+          ASSERT_LE(ordersMade(), static_cast<size_t>(n + 1));
+          const bool made = ordersMade() == static_cast<size_t>(n + 1);
+          const std::string number = made ? newestOrder() : std::string();
+          const bool billed = made && billsFor(number) > 0;
           if (made) {
-            // Known to the client to its bill: the trace goes only once the bill's reply is in hand.
-            EXPECT_TRUE(billed);
-            EXPECT_GE(round.stage, kBillInHand) << "an order billed that the client has no trace of";
-            ++afterReply;
+            mall->editOrders(
+                [&](standin::MallOrders& o) { signatures.push_back(mall::textOf(o.orders[number], "mac")); });
+          }
+          const auto record = MallOrderJournal::find(members);
+          if (round.exited) {
+            EXPECT_TRUE(billed) << "an order that ran to its end was billed";
+          }
+          if (made && !billed) {
+            ASSERT_TRUE(record) << "an order made and not billed that the client has no trace of";
+          }
+          if (record && record->orderNo) {
+            EXPECT_EQ(*record->orderNo, number);
+          }
+          if (!record) {
+            if (made) {
+              // Known to the client to its bill: the trace goes only once the bill's reply is in hand.
+              EXPECT_TRUE(billed);
+              EXPECT_GE(round.stage, kBillInHand) << "an order billed that the client has no trace of";
+              ++afterReply;
+            } else {
+              ++beforeSend;
+            }
           } else {
-            ++beforeSend;
+            (billed ? billHeld : made ? orderHeld : beforeSend) += 1;
           }
-        } else {
-          (billed ? billHeld : made ? orderHeld : beforeSend) += 1;
-        }
-        if (!record && made) {
-          EXPECT_TRUE(MallOrderJournal::records().empty());
-        } else {
-          // The restarted client: the same order again, one tap, to the bill page of one order.
-          const size_t sent = mallCalls("createorder");
-          openOrder(roundOrder(round.n));
-          settle();
-          ASSERT_TRUE(inspector().tap("付款").isOk());
-          ASSERT_TRUE(awaitReply([&] { return std::dynamic_pointer_cast<NeedSmsViewController>(top()) != nullptr; }))
-              << prompt().value_or(top()->className());
-          const std::string paid = mall::textOf(std::dynamic_pointer_cast<NeedSmsViewController>(top())->billDic(), "orderNo");
-          EXPECT_EQ(ordersMade(), static_cast<size_t>(round.n + 1)) << "one order for the intent";
-          EXPECT_EQ(mallCalls("createorder"), sent + (made ? 0 : 1));
-          if (made) {
-            EXPECT_EQ(paid, number);
+          if (!record && made) {
+            EXPECT_TRUE(MallOrderJournal::records().empty());
+          } else {
+            // The restarted client: the same order again, one tap, to the bill page of one order.
+            const size_t sent = mallCalls("createorder");
+            openOrder(roundOrder(n));
+            settle();
+            ASSERT_TRUE(inspector().tap("付款").isOk());
+            ASSERT_TRUE(awaitReply([&] { return std::dynamic_pointer_cast<NeedSmsViewController>(top()) != nullptr; }))
+                << prompt().value_or(top()->className());
+            const std::string paid =
+                mall::textOf(std::dynamic_pointer_cast<NeedSmsViewController>(top())->billDic(), "orderNo");
+            EXPECT_EQ(ordersMade(), static_cast<size_t>(n + 1)) << "one order for the intent";
+            EXPECT_EQ(mallCalls("createorder"), sent + (made ? 0 : 1));
+            if (made) {
+              EXPECT_EQ(paid, number);
+            }
+            EXPECT_EQ(billsFor(paid), 1u);
+            // Once: a second start finds nothing to go on with.
+            EXPECT_TRUE(MallOrderJournal::records().empty());
+            services->navigation->popToRoot(false);
+            settle();
           }
-          EXPECT_EQ(billsFor(paid), 1u);
-          // Once: a second start finds nothing to go on with.
-          EXPECT_TRUE(MallOrderJournal::records().empty());
-          services->navigation->popToRoot(false);
-          settle();
-        }
-        prepare(round.n + 1);
-      });
+          prepare(n + 1);
+        });
+    if (::testing::Test::HasFatalFailure()) return;
+    base += kBatch;
+  }
   EXPECT_GT(beforeSend, 0);
   EXPECT_GT(billHeld, 0);
   EXPECT_GT(afterReply, 0);
@@ -164,8 +175,8 @@ TEST_F(MallOrderKillTest, AnOrderCutOffBeforeItsBillIsTakenUpOnceAtTheNextOrderO
       EXPECT_EQ(text.find(mac), std::string::npos) << name << " holds the mall's signature";
     }
   }
-  std::cout << "[          ] " << beforeSend << " killed before the mall took the order, " << orderHeld
-            << " with the order made and no bill, " << billHeld << " with the bill made and no reply, " << afterReply
+  std::cout << "[          ] " << base << " rounds: " << beforeSend << " killed before the mall took the order, "
+            << orderHeld << " with the order made and no bill, " << billHeld << " with the bill made and no reply, " << afterReply
             << " after the bill's reply\n";
 }
 

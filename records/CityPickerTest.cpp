@@ -86,8 +86,7 @@ TEST_F(CityPickerTest, TheFullListIsEmptyWhenTheServerRefuses) {
   // The reply in real time with the virtual clock held: a prompt would still be up.
   ASSERT_TRUE(platform::RunLoop::main().drainIoUntil([&] { return calls("getMapCityList") >= 1; },
                                                      std::chrono::seconds(10)));
-  platform::RunLoop::main().drainIo(std::chrono::milliseconds(50));
-  platform::RunLoop::main().runUntilIdle();
+  ASSERT_TRUE(repliesIn());
   EXPECT_TRUE(more->charactorArray().empty());
   EXPECT_FALSE(prompt());
 }
@@ -106,8 +105,7 @@ TEST_F(CityPickerTest, AFullListClosedBeforeTheConnectionBrokePromptsNothing) {
   server->http().releaseHeld();
   ASSERT_TRUE(platform::RunLoop::main().drainIoUntil([&] { return calls("getMapCityList") >= 1; },
                                                      std::chrono::seconds(10)));
-  platform::RunLoop::main().drainIo(std::chrono::milliseconds(50));
-  platform::RunLoop::main().runUntilIdle();
+  ASSERT_TRUE(repliesIn());
   EXPECT_FALSE(prompt());
 }
 

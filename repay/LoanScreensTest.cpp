@@ -3,8 +3,10 @@
 // reminders, the bank chooser, the history and the logo cache.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/Strings.h"
 #include "app/ui/GHPickerView.h"
@@ -647,7 +649,11 @@ TEST_F(LoanScreensTest, TheLoanRowShowsNameBorrowerTheLastDigitsAndTheBanksLogo)
   EXPECT_EQ(cell->titleLabel()->text(), "房贷-张三");
   EXPECT_EQ(cell->bankNameLabel()->text(), "中国工商银行");
   EXPECT_EQ(cell->bankNoLabel()->text(), "**** 0123");
-  ASSERT_TRUE(pump([&] { return cell->bankImageView()->image().has_value(); }, 10));
+  // The logo comes from a worker of the operation queue (its download, decoding and storing),
+  // with no timer involved: the virtual clock stands still while it takes however long a loaded
+  // machine makes it, so that no step of virtual time runs past a worker still busy.
+  ASSERT_TRUE(platform::RunLoop::main().drainIoUntil([&] { return cell->bankImageView()->image().has_value(); },
+                                                     std::chrono::seconds(60)));
 }
 
 }  // namespace

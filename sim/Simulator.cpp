@@ -341,7 +341,7 @@ void Simulator::watch() {
   // the client sent is answered before its time moves on, as a server answers at once next to a
   // virtual second (on a busy machine a reply could otherwise come after the client's time-out).
   if (platform::virtualClock()) {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);  // a stuck server's bound
     loop.drainIo(std::chrono::milliseconds(5));
     while (platform::net::HttpRequest::unsettledStarts() > 0 && std::chrono::steady_clock::now() < limit) {
       loop.drainIo(std::chrono::milliseconds(10));

@@ -11,6 +11,7 @@
 
 #include "core/shell/AppServices.h"
 #include "reader/ReaderHost.h"
+#include "reader/testing/WexTestHarness.h"
 #include "core/shell/ScreenRegistry.h"
 #include "core/session/User.h"
 #include "lottery/core/StaticVariable.h"
@@ -68,16 +69,9 @@ size_t count(const std::string& text, const std::string& part) {
   return n;
 }
 
-// Virtual time in small steps, with the socket traffic of each step let in (real time).
-bool pumpUntil(const std::function<bool()>& pred, double seconds) {
-  auto& loop = platform::RunLoop::main();
-  for (double t = 0; t < seconds; t += 0.05) {
-    loop.drainIo(std::chrono::milliseconds(5));
-    if (pred()) return true;
-    loop.advance(0.05);
-  }
-  return pred();
-}
+// Virtual time step by step, each step's socket traffic (the servers' replies, the reader box's
+// datagrams) in before the clock moves on, however long a loaded machine takes.
+bool pumpUntil(const std::function<bool()>& pred, double seconds) { return reader::testing::pumpUntil(pred, seconds); }
 
 class SimulatorTest : public ::testing::Test {
  protected:

@@ -20,7 +20,18 @@ FileStandin::FileStandin() {
   http().route("GET", "/*", [this](const HttpStandin::Request& request) {
     std::unique_lock<std::mutex> lock(mutex_);
     ++hits_[request.path];
-    released_.wait_for(lock, std::chrono::seconds(10), [this] { return !held_; });
+    if (held_) {
+      // Counted as kept back on purpose until the release takes the count off (or, out of time,
+      // the request itself).
+      ++counted_;
+      HttpStandin::countHeld(1);
+      const uint64_t release = releases_;
+      released_.wait_for(lock, std::chrono::seconds(10), [&] { return releases_ != release; });
+      if (releases_ == release) {
+        --counted_;
+        HttpStandin::uncountHeld(1);
+      }
+    }
     auto it = files_.find(request.path);
     if (it == files_.end()) return HttpStandin::Reply::text("not found", 404);
     HttpStandin::Reply reply;
@@ -47,6 +58,9 @@ void FileStandin::release() {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     held_ = false;
+    ++releases_;
+    HttpStandin::uncountHeld(counted_);
+    counted_ = 0;
   }
   released_.notify_all();
 }

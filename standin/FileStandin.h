@@ -3,6 +3,7 @@
 // requests for each path, so a test can tell a cached picture from a fresh download.
 #pragma once
 #include <condition_variable>
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <string>
@@ -30,7 +31,8 @@ class FileStandin final : public StandinServer {
   void remove(const std::string& path);
 
   // While held, requests are counted and then wait for release() (or stop(), or 10 s) before
-  // they are answered: a test can act while a download is at the server.
+  // they are answered: a test can act while a download is at the server. They count as kept back
+  // on purpose (HttpStandin::heldAnywhere()) while they wait.
   void hold();
   void release();
 
@@ -47,6 +49,8 @@ class FileStandin final : public StandinServer {
   mutable std::mutex mutex_;
   std::condition_variable released_;
   bool held_ = false;
+  size_t counted_ = 0;     // requests waiting, counted in HttpStandin::heldAnywhere()
+  uint64_t releases_ = 0;  // release() calls so far
   std::map<std::string, File, std::less<>> files_;
   std::map<std::string, size_t, std::less<>> hits_;
 };

@@ -149,6 +149,12 @@ class OnDemandWorkers : public httplib::TaskQueue {
 
 }  // namespace
 
+namespace {
+// The request the calling server thread is handling: its stand-in and its place in arrival order.
+thread_local const HttpStandin::Impl* tServing = nullptr;
+thread_local uint64_t tArrival = 0;
+}  // namespace
+
 struct HttpStandin::Impl {
   Options options;
   std::unique_ptr<httplib::Server> server;
@@ -161,6 +167,8 @@ struct HttpStandin::Impl {
   size_t held = 0;         // replies waiting in holdUntilReleased
   std::function<void()> onHeld;
   uint64_t releases = 0;   // releaseHeld calls so far
+  uint64_t arrivals = 0;   // requests that reached a handler so far
+  uint64_t releasedUpTo = 0;  // the last arrival before the last releaseHeld
   std::vector<Route> routes;
   std::vector<Request> log;
 
@@ -188,6 +196,8 @@ struct HttpStandin::Impl {
     {
       std::lock_guard<std::mutex> lock(mutex);
       log.push_back(r);
+      tServing = this;
+      tArrival = ++arrivals;
       for (const auto& route : routes) {
         if (route.matches(r.method, r.path)) {
           handler = route.handler;
@@ -196,6 +206,7 @@ struct HttpStandin::Impl {
       }
     }
     Reply reply = handler ? handler(r) : Reply::text("no route for " + r.method + " " + r.path, 404);
+    tServing = nullptr;
     res.status = reply.status;
     for (const auto& [name, value] : reply.headers) res.set_header(name, value);
     if (reply.chunked) {
@@ -493,6 +504,10 @@ class SlowReply {
 
 size_t HttpStandin::heldAnywhere() { return heldInProcess.load(); }
 
+void HttpStandin::countHeld(size_t replies) { heldInProcess += replies; }
+
+void HttpStandin::uncountHeld(size_t replies) { heldInProcess -= replies; }
+
 bool HttpStandin::holdUntilStopped(std::chrono::milliseconds limit) {
   SlowReply slow;
   std::unique_lock<std::mutex> lock(impl_->mutex);
@@ -501,6 +516,10 @@ bool HttpStandin::holdUntilStopped(std::chrono::milliseconds limit) {
 
 bool HttpStandin::holdUntilReleased() {
   std::unique_lock<std::mutex> lock(impl_->mutex);
+  // A request that arrived before the last release is let go by it, even when its handler comes
+  // to hold it only afterwards: a test that saw the request arrive and released it does not leave
+  // its reply held for good.
+  if (tServing == impl_.get() && tArrival <= impl_->releasedUpTo) return impl_->stopping;
   const uint64_t release = impl_->releases;
   ++impl_->held;
   ++heldInProcess;
@@ -528,6 +547,7 @@ void HttpStandin::releaseHeld() {
     // and the next reply held is not mistaken for one of these.
     std::lock_guard<std::mutex> lock(impl_->mutex);
     ++impl_->releases;
+    impl_->releasedUpTo = impl_->arrivals;
     heldInProcess -= impl_->held;
     impl_->held = 0;
   }

@@ -111,14 +111,20 @@ class HttpStandin {
   // For a handler whose reply waits for the test: waits until releaseHeld() or a stop. True when
   // it stopped.
   bool holdUntilReleased();
-  // Lets every reply waiting in holdUntilReleased go on.
+  // Lets every reply waiting in holdUntilReleased go on, and every request that has reached its
+  // handler by now and is yet to be held there.
   void releaseHeld();
   // The replies waiting in holdUntilReleased now.
   size_t heldCount() const;
-  // The replies every stand-in of the process keeps back on purpose now (in holdUntilReleased or
-  // holdUntilStopped): a test that waits for the client's requests to be answered does not wait
-  // for these.
+  // The replies every stand-in of the process keeps back on purpose now (in holdUntilReleased,
+  // holdUntilStopped or a hold of the stand-in's own, such as a held page): a test that waits for
+  // the client's requests to be answered does not wait for these.
   static size_t heldAnywhere();
+  // For a stand-in that keeps replies back by a rule of its own: count replies as held in
+  // heldAnywhere() from now, or no longer (as soon as they are let go, not when their threads
+  // wake, so that a test waiting for answers after the release waits for these too).
+  static void countHeld(size_t replies);
+  static void uncountHeld(size_t replies);
   // Called on the server's thread each time a reply starts to wait in holdUntilReleased, so that
   // a test waiting for heldCount() is woken (e.g. by a task posted to its run loop) instead of
   // looking again after some interval. Set it before requests arrive; empty: nobody is told.

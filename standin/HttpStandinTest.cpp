@@ -122,5 +122,52 @@ TEST(HttpStandinTest, RequestsHeldAtOnceAreEachServedAndAStopEndsThem) {
   EXPECT_FALSE(server.isRunning());
 }
 
+// A test that saw a request arrive and released the held replies does not race the handler: a
+// request that arrived before the release is let go even when its handler comes to hold it only
+// afterwards; one that arrives after the release is held again.
+TEST(HttpStandinTest, AReleaseLetsGoARequestThatArrivedBeforeItsHold) {
+  HttpStandin server;
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool arrived = false;
+  bool go = false;
+  server.route("GET", "/late", [&](const HttpStandin::Request&) {
+    {
+      std::unique_lock<std::mutex> lock(mutex);
+      arrived = true;
+      changed.notify_all();
+      changed.wait(lock, [&] { return go; });
+    }
+    return HttpStandin::Reply::text(server.holdUntilReleased() ? "stopped" : "released");
+  });
+  ASSERT_TRUE(server.start().isOk());
+  std::string body;
+  std::thread client([&] {
+    auto r = platform::net::HttpRequest::make(server.baseUrl() + "/late");
+    r->startSynchronous();
+    body = r->error() ? "error" : r->responseString();
+  });
+  {
+    std::unique_lock<std::mutex> lock(mutex);
+    ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(20), [&] { return arrived; }));
+  }
+  server.releaseHeld();  // before its handler holds it
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    go = true;
+  }
+  changed.notify_all();
+  client.join();
+  EXPECT_EQ(body, "released");
+  EXPECT_EQ(server.heldCount(), 0u);
+
+  std::thread later([&] { platform::net::HttpRequest::make(server.baseUrl() + "/late")->startSynchronous(); });
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (server.heldCount() == 0 && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+  EXPECT_EQ(server.heldCount(), 1u) << "a request after the release is held";
+  server.stop();
+  later.join();
+}
+
 }  // namespace
 }  // namespace standin

@@ -49,6 +49,8 @@ void PageStandin::stop() {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     stopping_ = true;
+    for (auto& [path, count] : counted_) HttpStandin::uncountHeld(count);
+    counted_.clear();
   }
   changed_.notify_all();
   StandinServer::stop();
@@ -83,7 +85,13 @@ void PageStandin::holdPage(std::string path) {
 void PageStandin::releasePage(const std::string& path) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    held_.erase(normalise(path));
+    const std::string normalised = normalise(path);
+    held_.erase(normalised);
+    ++releases_[normalised];
+    if (auto counted = counted_.find(normalised); counted != counted_.end()) {
+      HttpStandin::uncountHeld(counted->second);
+      counted_.erase(counted);
+    }
   }
   changed_.notify_all();
 }
@@ -112,10 +120,19 @@ HttpStandin::Reply PageStandin::handle(const HttpStandin::Request& request) {
   std::unique_lock<std::mutex> lock(mutex_);
   requested_.push_back(path);
   if (held_.count(path)) {
-    ++waiting_;
-    changed_.wait_for(lock, kHoldLimit, [&] { return stopping_ || !held_.count(path); });
-    --waiting_;
     if (stopping_) return HttpStandin::Reply::text("stopped", 503);
+    ++waiting_;
+    ++counted_[path];
+    HttpStandin::countHeld(1);
+    const uint64_t release = releases_[path];
+    changed_.wait_for(lock, kHoldLimit, [&] { return stopping_ || releases_[path] != release; });
+    --waiting_;
+    if (stopping_) return HttpStandin::Reply::text("stopped", 503);  // stop() took the count off
+    if (releases_[path] == release) {
+      // Out of time: no release took its count off.
+      if (--counted_[path] == 0) counted_.erase(path);
+      HttpStandin::uncountHeld(1);
+    }
   }
   if (request.method != "GET" && request.method != "HEAD") return HttpStandin::Reply::text("method not allowed", 405);
   if (auto handler = handlers_.find(path); handler != handlers_.end()) return handler->second(request);

@@ -8,6 +8,7 @@
 // pages, and hold a page back to play a slow server.
 #pragma once
 #include <chrono>
+#include <cstdint>
 #include <condition_variable>
 #include <functional>
 #include <map>
@@ -52,7 +53,8 @@ class PageStandin final : public StandinServer {
   using PageHandler = std::function<HttpStandin::Reply(const HttpStandin::Request&)>;
   void setPageHandler(std::string path, PageHandler handler);
   static HttpStandin::Reply html(std::string html, int status = 200);
-  // Requests of the path wait until releasePage, stop() or kHoldLimit.
+  // Requests of the path wait until releasePage, stop() or kHoldLimit; while they wait they count
+  // as held on purpose (HttpStandin::heldAnywhere()).
   void holdPage(std::string path);
   void releasePage(const std::string& path);
   // Requests now waiting on held pages.
@@ -72,6 +74,10 @@ class PageStandin final : public StandinServer {
   std::map<std::string, HttpStandin::Reply> pages_;
   std::map<std::string, PageHandler> handlers_;
   std::set<std::string> held_;
+  // Per held path: the requests counted in heldAnywhere() while they wait, and the releases so far
+  // (a waiter released takes no count off itself: the release did).
+  std::map<std::string, size_t> counted_;
+  std::map<std::string, uint64_t> releases_;
   std::vector<std::string> requested_;
   size_t waiting_ = 0;
   bool stopping_ = false;

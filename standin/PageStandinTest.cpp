@@ -37,7 +37,11 @@ TEST(PageStandinTest, ServesPagesByPathWithSlashesFolded) {
                                                               "/gone.html", "/help/a.html"}));
 }
 
+// A held page counts as kept back on purpose while it waits, and no longer from the moment it is let
+// go: a test that waits for the client's requests to be answered neither waits for it while held
+// nor reads before its reply once released.
 TEST(PageStandinTest, AHeldPageWaitsForItsReleaseOrTheStop) {
+  const size_t heldBefore = HttpStandin::heldAnywhere();
   PageStandin pages;
   ASSERT_TRUE(pages.start().isOk());
   pages.setPage("/slow.html", "late");
@@ -47,7 +51,9 @@ TEST(PageStandinTest, AHeldPageWaitsForItsReleaseOrTheStop) {
   auto until = std::chrono::steady_clock::now() + 3s;
   while (pages.waitingCount() == 0 && std::chrono::steady_clock::now() < until) std::this_thread::yield();
   ASSERT_EQ(pages.waitingCount(), 1u);
+  EXPECT_EQ(HttpStandin::heldAnywhere(), heldBefore + 1);
   pages.releasePage("/slow.html");
+  EXPECT_EQ(HttpStandin::heldAnywhere(), heldBefore);
   client.join();
   EXPECT_EQ(first->responseData(), "late");
 
@@ -56,8 +62,10 @@ TEST(PageStandinTest, AHeldPageWaitsForItsReleaseOrTheStop) {
   std::thread stopped([&] { second = getPage(pages.url("/slow.html")); });
   until = std::chrono::steady_clock::now() + 3s;
   while (pages.waitingCount() == 0 && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+  EXPECT_EQ(HttpStandin::heldAnywhere(), heldBefore + 1);
   auto start = std::chrono::steady_clock::now();
   pages.stop();
+  EXPECT_EQ(HttpStandin::heldAnywhere(), heldBefore);
   stopped.join();
   EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
   EXPECT_NE(second->statusCode(), 200);

@@ -4,6 +4,8 @@
 #include <bit>
 #include <cmath>
 
+#include "platform/media/AudioEngine.h"
+
 namespace standin {
 
 namespace {
@@ -207,9 +209,13 @@ SimulatedReader0003::SimulatedReader0003(Config config) : config_(std::move(conf
 
 void SimulatedReader0003::hear(std::span<const float> left, std::span<const float> right, double rate) {
   std::lock_guard<std::mutex> lock(mutex_);
+  // The phone stopped playing for a while: the power is gone. A buffer brought late by a starved
+  // engine thread is no such gap: the phone played on.
   const platform::TimePoint now = platform::clock().now();
-  if (lastHeard_ && now - *lastHeard_ > kPowerLossGap) powerLost();
+  const uint64_t run = platform::media::AudioEngine::shared().runsStarted();
+  if (lastHeard_ && now - *lastHeard_ > kPowerLossGap && run != lastRun_) powerLost();
   lastHeard_ = now;
+  lastRun_ = run;
   rate_ = rate;
   for (float x : config_.wiredReversed ? right : left) sample(x, rate);
 }

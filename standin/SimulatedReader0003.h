@@ -162,6 +162,7 @@ class SimulatedReader0003 final : public platform::media::Peer {
   // hearing
   double rate_ = kRate;
   std::optional<platform::TimePoint> lastHeard_;
+  uint64_t lastRun_ = 0;  // the audio engine's run of that buffer
   int64_t clock_ = 0;         // samples heard
   size_t silentRun_ = 0;
   bool high_ = false;

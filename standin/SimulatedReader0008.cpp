@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/foundation/Clock.h"
+#include "platform/media/AudioEngine.h"
 
 namespace standin {
 
@@ -110,10 +111,13 @@ void SimulatedReader0008::hear(std::span<const float> left, std::span<const floa
   std::lock_guard<std::mutex> lock(mutex_);
   float power = 0;
   for (float x : right) power = std::max(power, std::fabs(x));
-  // The phone stopped playing for a while (nothing was heard at all): the power was gone too.
+  // The phone stopped playing for a while (nothing was heard at all): the power was gone too. A
+  // buffer brought late by a starved engine thread is no such gap: the phone played on.
   const platform::TimePoint now = platform::clock().now();
-  const bool gap = lastHeard_ && now - *lastHeard_ > kPowerGap;
+  const uint64_t run = platform::media::AudioEngine::shared().runsStarted();
+  const bool gap = lastHeard_ && now - *lastHeard_ > kPowerGap && run != lastRun_;
   lastHeard_ = now;
+  lastRun_ = run;
   const bool powered = power > kPowerThreshold && !gap;
   if (!powered) {
     if (powered_) {

@@ -125,6 +125,7 @@ class SimulatedReader0008 final : public platform::media::Peer {
   bool armed_ = false;
   bool powered_ = false;
   std::optional<platform::TimePoint> lastHeard_;
+  uint64_t lastRun_ = 0;  // the audio engine's run of that buffer
   std::optional<Bytes> nextFrame_;
   int corruptReplies_ = 0;
   bool shortenNext_ = false;

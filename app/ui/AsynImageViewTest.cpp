@@ -6,6 +6,7 @@
 #include "core/crypto/Digest.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/testing/HeldPorts.h"
+#include "platform/testing/Settle.h"
 #include "standin/FileStandin.h"
 
 namespace nvx {
@@ -46,10 +47,10 @@ class AsynImageViewTest : public ::testing::Test {
   void holdUntilAtServer(std::string_view path, size_t hits = 1) {
     EXPECT_TRUE(await([&] { return files_.hits(path) >= hits; }));
   }
-  // Lets the held replies go and gives them time to come back.
+  // Lets the held replies go and waits until every download still on its way has ended.
   void releaseAndSettle() {
     files_.release();
-    RunLoop::main().drainIo(200ms);
+    EXPECT_TRUE(platform::testing::settleIo(10s, &standin::HttpStandin::heldAnywhere));
   }
 
   std::string picture_;

@@ -16,8 +16,10 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/net/HttpRequest.h"
+#include "platform/testing/Settle.h"
 #include "platform/ui/Inspector.h"
 #include "platform/ui/testing/ScriptedWebEngine.h"
+#include "standin/HttpStandin.h"
 #include "standin/PageStandin.h"
 #include "standin/TestCertificates.h"
 
@@ -242,7 +244,7 @@ TEST_F(WebScreenTest, AScreenPoppedBeforeItsPageArrivesIsReleased) {
   settle();
   EXPECT_TRUE(weak.expired());
   pages.releasePage("/slow.html");
-  platform::RunLoop::main().drainIo(std::chrono::milliseconds(300));
+  EXPECT_TRUE(platform::testing::settleIo(std::chrono::seconds(10), &standin::HttpStandin::heldAnywhere));
   EXPECT_EQ(services->navigation->topViewController(), services->screen);
 }
 

@@ -86,6 +86,9 @@ TEST_F(CountdownViewTest, AnEndedPeriodReloadsOnceIn100SecondsAndTheReplyRestart
   EXPECT_EQ(view->timeLabel()->text(), "距离2024001期还剩 0分 0秒");
   tick(2);
   ASSERT_TRUE(answered(1301, 2));
+  // Both held at the server before the release: the client may have given the first up by now,
+  // and a release before the second is held would let only the first go.
+  ASSERT_TRUE(await([&] { return server->http().heldCount() == 2; }));
 
   server->setFault(1301, Fault::None);
   server->http().releaseHeld();

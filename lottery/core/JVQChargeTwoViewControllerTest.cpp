@@ -139,6 +139,24 @@ TEST_F(JVQChargeTwoViewControllerTest, ResultsAndASecondTapWhileOneRuns) {
   settle();
   EXPECT_EQ(alertText(), "请重试");
   EXPECT_FALSE(form->zfbRunning());
+  platform::ui::AlertView::dismissAll();
+  // No connection at all: nothing was sent, no pending page, and the form is free again.
+  server->setFault(1208, Fault::None);
+  const size_t sent = server->messages(1208).size();
+  {
+    testing::NoLotteryServer nobody;
+    submit(*form, "20");
+    settle();
+    EXPECT_EQ(alertText(), "连接超时");
+    EXPECT_FALSE(form->zfbRunning());
+    EXPECT_EQ(top(), form) << "no pending page: nothing was sent";
+  }
+  platform::ui::AlertView::dismissAll();
+  EXPECT_EQ(server->messages(1208).size(), sent);
+  server->script([](auto& s) { s.payServiceTopUpResult = 1; });
+  submit(*form, "20");
+  ASSERT_TRUE(answered(1208, sent + 1));
+  EXPECT_EQ(alertText(), "<none>");
 }
 
 TEST_F(JVQChargeTwoViewControllerTest, AnUnknownOutcomeShowsOnlyThePendingPageAndIsNeverResent) {

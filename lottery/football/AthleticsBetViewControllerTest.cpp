@@ -56,10 +56,6 @@ class AthleticsBetViewControllerTest : public lottery::testing::LotteryScreenFix
     platform::ui::ModalOverlay::shared().hide(false);
     LotteryScreenFixture::TearDown();
   }
-  static void settle() {
-    platform::RunLoop::main().drainIo(std::chrono::milliseconds(20));
-    platform::RunLoop::main().advance(0.5);
-  }
   // The lottery entered, then the list opened over a selection screen as that screen opens it.
   std::shared_ptr<AthleticsBetViewController> openList(int32_t play,
                                                        const std::vector<std::shared_ptr<FootBallModel>>& matches) {
@@ -99,8 +95,8 @@ class AthleticsBetViewControllerTest : public lottery::testing::LotteryScreenFix
     ASSERT_TRUE(inspector().tapControl(*cell->danBtn()).isOk()) << r;
   }
   std::string markOf(const platform::ui::ImageView& view) const { return view.image() ? view.image()->name : "<none>"; }
-  // "立即投注" up to the paid hand-back and the order's reply.
-  void buyAndPay(const std::string& series) {
+  // "立即投注" up to the paid hand-back, the login and (unless the login fails) the order's reply.
+  void buyAndPay(const std::string& series, bool loginPasses = true) {
     const size_t logins = server->messages(1505).size();
     const size_t orders = server->messages(1524).size();
     tap("立即投注");
@@ -109,7 +105,7 @@ class AthleticsBetViewControllerTest : public lottery::testing::LotteryScreenFix
     ASSERT_EQ(top(), payScreens.back()) << alertText();
     payScreens.back()->pay(series);
     EXPECT_TRUE(answered(1505, logins + 1));
-    answered(1524, orders + 1);
+    if (loginPasses) answered(1524, orders + 1);
     settle();
   }
 
@@ -309,6 +305,67 @@ TEST_F(AthleticsBetViewControllerTest, RefusedAndFailedOrders) {
   settle();
   EXPECT_EQ(host->businessCodes, std::vector<std::string>{"B00013"});
   EXPECT_EQ(top(), host->home);
+}
+
+// The login before the order fails: nothing is ordered and the payment goes with that login; an
+// empty reply and a refused password are only told, a refusal (3000) leaves the lottery through
+// the host's login.
+TEST_F(AthleticsBetViewControllerTest, AFailedLoginBeforeTheOrderOrdersNothing) {
+  auto list = openTwoOneThree();
+  ASSERT_TRUE(list);
+  tapPassType(*list, 0);
+  struct Case {
+    const char* name;
+    Fault fault;
+    int loginResult;
+    const char* alert;
+  };
+  int series = 0;
+  for (const Case& c : {Case{"empty reply", Fault::Empty, -1, "连接超时"},
+                        Case{"password refused", Fault::None, 0, "用户名或密码错误"},
+                        Case{"3000", Fault::Refused, -1, "登录已超时"}}) {
+    SCOPED_TRACE(c.name);
+    server->setFault(1505, c.fault);
+    server->script([&](standin::LotteryStandin::Script& s) { s.loginResult = c.loginResult; });
+    buyAndPay("00000" + std::to_string(++series), false);
+    EXPECT_EQ(alertText(), c.alert);
+    EXPECT_FALSE(inspector().containingText("加载中"));
+    EXPECT_FALSE(list->orderInFlight());
+    list->loadData();
+    settle();
+    EXPECT_TRUE(server->messages(1524).empty());
+    if (c.fault == Fault::Refused) break;
+    platform::ui::AlertView::dismissAll();
+    EXPECT_EQ(top(), list);
+  }
+  ASSERT_TRUE(inspector().answerAlert("确定").isOk());
+  settle();
+  EXPECT_EQ(host->businessCodes, std::vector<std::string>{"B00013"});
+  EXPECT_EQ(top(), host->home);
+}
+
+// The login passes but the order finds no server: nothing was ordered, so only the network is
+// blamed, without the time-out page.
+TEST_F(AthleticsBetViewControllerTest, AnOrderNeverSentIsToldAndTheListStays) {
+  auto list = openTwoOneThree();
+  ASSERT_TRUE(list);
+  tapPassType(*list, 0);
+  server->setFault(1505, Fault::Held);
+  tap("立即投注");
+  settle();
+  ASSERT_EQ(payScreens.size(), 1u);
+  payScreens[0]->pay("000001");
+  ASSERT_TRUE(await([&] { return server->http().heldCount() == 1; }));
+  server->setFault(1505, Fault::None);
+  {
+    lottery::testing::NoLotteryServer nobody;
+    server->http().releaseHeld();
+    settle();
+    EXPECT_EQ(alertText(), AthleticsBetViewController::kNetworkError);
+    EXPECT_FALSE(inspector().containingText("加载中"));
+    EXPECT_EQ(top(), list);
+  }
+  EXPECT_TRUE(server->messages(1524).empty());
 }
 
 // An order that went out and got no reply that can be judged may have been placed and paid: only

@@ -315,6 +315,10 @@ TEST_F(CatchNumDetailViewControllerTest, LeavingWhileACancelRunsTakesTheOverlayA
   EXPECT_EQ(server->messages(1335).size(), 1u);
   EXPECT_EQ(alertText(), "<none>");
   EXPECT_EQ(top(), detail);
+  // The client gave that cancel up when it left: nothing of the client's waits for the server's
+  // own work once the reply is let go, so the test waits for the booking itself.
+  ASSERT_TRUE(await([&] { return !book().cancels().empty(); }));
+  settle();
   EXPECT_EQ(book().cancels().size(), 1u) << "the one cancel sent reached the server once";
 }
 

@@ -31,10 +31,6 @@ class ThreeDBuyControllerTest : public lottery::testing::LotteryScreenFixture {
     threed::registerScreens();
     PayScreen::registerInto(payScreens);
   }
-  static void settle() {
-    platform::RunLoop::main().drainIo(std::chrono::milliseconds(20));
-    platform::RunLoop::main().advance(0.5);
-  }
   std::shared_ptr<ThreeDViewController> openPicker(int style = kThreeDStyle) {
     root = enter();
     EXPECT_TRUE(answered(1505, 1));
@@ -467,6 +463,36 @@ TEST_F(ThreeDBuyControllerTest, OneHandBackMakesOneOrder) {
   ASSERT_EQ(server->betOrders().size(), 1u);
   EXPECT_EQ(server->betOrders()[0].series, "000001");
   EXPECT_EQ(platform::UrlOpener::shared().opened().size(), 1u);
+}
+
+// The login passes but the order finds no server: nothing was ordered, so the list says so and
+// stays, without the time-out page, and the payment went with that order.
+TEST_F(ThreeDBuyControllerTest, AnOrderNeverSentIsToldAndTheListStays) {
+  auto screen = openPicker();
+  ASSERT_TRUE(screen);
+  auto list = addRow(*screen, "直 选", {{1}, {2}, {3}});
+  ASSERT_TRUE(list);
+  server->setFault(1505, Fault::Held);
+  buyButton();
+  settle();
+  ASSERT_EQ(payScreens.size(), 1u);
+  payScreens[0]->pay("000001");
+  ASSERT_TRUE(await([&] { return server->http().heldCount() == 1; }));
+  server->setFault(1505, Fault::None);
+  {
+    lottery::testing::NoLotteryServer nobody;  // the login's reply still comes; the order finds nobody
+    server->http().releaseHeld();
+    settle();
+    EXPECT_EQ(alertText(), "连接超时");
+    EXPECT_FALSE(overlayShown());
+    EXPECT_EQ(top(), list);
+  }
+  platform::ui::AlertView::dismissAll();
+  EXPECT_TRUE(server->messages(1524).empty());
+  list->buy();
+  settle();
+  EXPECT_TRUE(server->messages(1524).empty()) << "the payment is not kept for another order";
+  EXPECT_EQ(screen->bets().size(), 1u);
 }
 
 // 3000 on the login before the order: no order, and the lottery is left through the host's login.

@@ -80,6 +80,7 @@ struct AudioEngine::Impl {
   TimePoint start{};
   uint64_t step = 0;                               // buffers of this run processed
   std::atomic<uint64_t> processed{0};
+  std::atomic<uint64_t> runs{0};                   // runs started over the life of the process
 
   // The engine thread's own.
   std::vector<float> mic, left, right;
@@ -197,6 +198,7 @@ AudioStatus AudioEngine::start(std::shared_ptr<Stream> stream) {
       impl_->frames = std::max<size_t>(1, static_cast<size_t>(std::llround(rate * seconds)));
       impl_->start = clock().now();
       impl_->step = 0;
+      impl_->runs.fetch_add(1, std::memory_order_relaxed);
       startThread = !impl_->threadAlive;
       impl_->threadAlive = true;
     }
@@ -253,5 +255,7 @@ size_t AudioEngine::framesPerBuffer() const {
 }
 
 uint64_t AudioEngine::buffersProcessed() const { return impl_->processed.load(std::memory_order_relaxed); }
+
+uint64_t AudioEngine::runsStarted() const { return impl_->runs.load(std::memory_order_relaxed); }
 
 }  // namespace platform::media

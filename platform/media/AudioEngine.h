@@ -61,6 +61,10 @@ class AudioEngine {
   double rate() const;                  // the rate of the current (or last) run
   size_t framesPerBuffer() const;       // of the current (or last) run
   uint64_t buffersProcessed() const;    // over the life of the process run
+  // Runs begun over the life of the process run: a new one each time a stream starts while none
+  // runs. Between two buffers of one run the phone never stopped playing, however late a starved
+  // engine thread brings the second.
+  uint64_t runsStarted() const;
   static bool onEngineThread();
 
   struct Impl;

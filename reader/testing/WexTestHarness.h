@@ -88,25 +88,35 @@ inline bool pumpUntil(const std::function<bool()>& wanted, double virtualSeconds
       // A moment of real time for the threads no reply count covers (the box's).
       if (loop.drainIoUntil(pred, std::chrono::milliseconds(5))) return true;
       loop.drainIoUntil([&] { return pred() || repliesIn(); }, std::chrono::seconds(10));
-      // A worker with a reply in hand, or one yet to send its request, is busy rather than
-      // waiting for an answer: it does its step and what it posts runs, the clock held, before
-      // the replies count as in (the last step of virtual time has no advance to wait for it).
+      // Busy workers finish their step (one that has just had its reply has yet to hand it over)
+      // and what they posted runs.
       loop.runUntil([] { return true; }, platform::Duration::zero());
       if (pred() || barrier.settle(pred, std::chrono::seconds(2))) return true;
       if (repliesIn()) break;
     }
     return pred();
   };
+  // Virtual time moves by d but stops where a step sets off a request (a completion that sends the
+  // next one, a worker that starts it), so that its reply is waited for before time runs past it.
+  // A request already on its way that no reply ends (a server that hangs) does not hold time up.
+  auto step = [&](platform::Duration d) {
+    if (repliesIn()) {
+      loop.runUntil([&] { return pred() || !repliesIn(); }, d);
+    } else {
+      loop.advance(d);
+    }
+  };
   auto end = platform::clock().now() + platform::secs(virtualSeconds);
   for (;;) {
     if (settled()) return true;
     auto next = loop.nextDeadline();
     auto now = platform::clock().now();
+    if (now >= end) return pred();
     if (!next || *next > end) {
-      if (end > now) loop.advance(end - now);
-      return settled();
+      step(end - now);
+      continue;
     }
-    loop.advance(std::max(*next - now, platform::Duration::zero()));
+    step(std::max(*next - now, platform::Duration::zero()));
   }
 }
 

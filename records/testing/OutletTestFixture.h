@@ -26,6 +26,7 @@
 #include "platform/ui/Inspector.h"
 #include "records/MapRoute.h"
 #include "standin/DirectionsStandin.h"
+#include "standin/HttpStandin.h"
 #include "standin/MainApiStandin.h"
 #include "standin/TestCertificates.h"
 #include "standin/mainapi/OutletRoutes.h"
@@ -64,13 +65,17 @@ class OutletTestFixture : public ::testing::Test {
   static bool pump(const std::function<bool()>& pred, double virtualSeconds = 30.0) {
     return platform::testing::pumpUntil(pred, virtualSeconds);
   }
-  // Lets replies in flight arrive and the screens settle (2 s of virtual time).
+  // Every request the client has sent is answered and its reply handled (but those a stand-in
+  // keeps back on purpose), and nothing more is ready. Virtual time stands still meanwhile.
+  static bool repliesIn() {
+    return platform::testing::settleIo(std::chrono::seconds(10), &standin::HttpStandin::heldAnywhere);
+  }
+  // Lets replies in flight arrive and the screens settle (2 s of virtual time), and what they ask
+  // for meanwhile be answered.
   static void settle(double seconds = 2) {
-    auto& loop = platform::RunLoop::main();
-    for (int i = 0; i < 5; ++i) loop.drainIo(std::chrono::milliseconds(20));
-    loop.advance(seconds);
-    loop.drainIo(std::chrono::milliseconds(20));
-    loop.runUntilIdle();
+    repliesIn();
+    platform::RunLoop::main().advance(seconds);
+    repliesIn();
   }
 
   size_t calls(std::string_view method) const {

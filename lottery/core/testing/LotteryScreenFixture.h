@@ -22,11 +22,14 @@
 #include "lottery/core/StaticVariable.h"
 #include "lottery/core/TabBarController.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/net/testing/HeldPorts.h"
+#include "platform/testing/Settle.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Inspector.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "standin/HttpStandin.h"
 #include "standin/LotteryStandin.h"
 
 namespace nvx::lottery::testing {
@@ -59,6 +62,23 @@ class LotteryTestHost : public AppServices, public HomeNavigation {
   std::shared_ptr<platform::ui::NavigationController> navigation;
   std::shared_ptr<platform::ui::Window> mainWindow;
   std::vector<std::string> businessCodes;
+};
+
+// While it lives, the client's lottery server address is a port of loopback that nobody listens
+// on: every connection the client makes to its lottery server is refused, so nothing is sent.
+// Made while a reply is held, it lets that reply through and refuses what the client sends next.
+class NoLotteryServer {
+ public:
+  NoLotteryServer() : saved_(LotteryServerConfig::current().base()) {
+    LotteryServerConfig::current().setBase("http://127.0.0.1:" + std::to_string(port_.port()));
+  }
+  ~NoLotteryServer() { LotteryServerConfig::current().setBase(saved_); }
+  NoLotteryServer(const NoLotteryServer&) = delete;
+  NoLotteryServer& operator=(const NoLotteryServer&) = delete;
+
+ private:
+  platform::net::testing::HeldPort port_;  // bound, never listening
+  std::string saved_;
 };
 
 class LotteryScreenFixture : public ::testing::Test {
@@ -95,18 +115,24 @@ class LotteryScreenFixture : public ::testing::Test {
   static bool await(const std::function<bool()>& pred) {
     return platform::RunLoop::main().drainIoUntil(pred, std::chrono::seconds(10));
   }
+  // Every request the client has sent is answered and its reply handled (but those a stand-in
+  // keeps back on purpose, a held page's too), and nothing more is ready: what the screens wait
+  // for, however late a loaded machine brings it. Virtual time stands still meanwhile.
+  static bool repliesIn() {
+    return platform::testing::settleIo(std::chrono::seconds(10), &standin::HttpStandin::heldAnywhere);
+  }
   // Until the stand-in has answered count requests of that code and their replies have been read.
   // Virtual time stands still meanwhile.
   bool answered(int code, size_t count) {
     const bool ok = await([&] { return server->messages(code).size() >= count; });
-    platform::RunLoop::main().drainIo(std::chrono::milliseconds(200));
-    platform::RunLoop::main().runUntilIdle();
-    return ok;
+    return repliesIn() && ok;
   }
-  // Lets replies on their way arrive and the screens' transitions end.
+  // Lets replies on their way arrive and the screens' transitions end (and what they ask for be
+  // answered).
   static void settle() {
-    platform::RunLoop::main().drainIo(std::chrono::milliseconds(200));
+    repliesIn();
     platform::RunLoop::main().advance(0.5);
+    repliesIn();
   }
   platform::ui::Inspector inspector() const { return platform::ui::Inspector(host->mainWindow); }
   static std::string alertText() {

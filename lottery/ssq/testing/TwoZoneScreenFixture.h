@@ -27,12 +27,6 @@ class TwoZoneScreenFixture : public LotteryScreenFixture {
     RecordingLotteryPayScreen::registerInto(payScreens);
   }
 
-  // The screens' transitions end. Replies are waited for by answered(): the short drain only takes
-  // what is already there, instead of the fixture's longer wait after every tap.
-  static void settle() {
-    platform::RunLoop::main().drainIo(std::chrono::milliseconds(20));
-    platform::RunLoop::main().advance(0.5);
-  }
   // From the hall (the lottery entered once), the picking screen with its chaseable periods read.
   std::shared_ptr<Picker> openPicker() {
     if (!root) {
