@@ -314,11 +314,14 @@ TEST_F(BillRoadTest, AFormLeftWhileItsInquiryRunsOpensNoPayScreenAndStoresNothin
   startBox();
   auto form = open<BillNumberRemittanceVeiwController>();
   fill(*form, "123", "10");
-  server->script("queryTrans", Scripted::slow(std::chrono::milliseconds(300)), 1);
+  // The reply waits until the user has gone: a loaded machine could otherwise answer before the
+  // test leaves the form, however long a slow reply takes.
+  server->script("queryTrans", Scripted::heldReply(), 1);
   next(*form);
-  ASSERT_TRUE(pump([&] { return form->isInquiryRunning(); }));
+  ASSERT_TRUE(pump([&] { return form->isInquiryRunning() && server->http().heldCount() == 1; }));
   services->navigation->popToRoot(false);
-  ASSERT_TRUE(RunLoop::main().drainIoUntil([&] { return !form->isInquiryRunning(); }, std::chrono::seconds(5)));
+  server->http().releaseHeld();
+  ASSERT_TRUE(awaitReply([&] { return !form->isInquiryRunning(); }));
   RunLoop::main().advance(1);
   EXPECT_EQ(top(), services->root);
   EXPECT_FALSE(handedOrder());
