@@ -3,11 +3,11 @@
 #include <mutex>
 
 #include "pay/SwipeCommon.h"
-#include "platform/foundation/Clock.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Process.h"
 #include "platform/foundation/SetAside.h"
+#include "platform/foundation/UtcNow.h"
 #include "platform/ui/NavigationController.h"
 
 namespace nvx {
@@ -23,18 +23,6 @@ struct JournalLock {
   std::mutex mutex;
 };
 std::mutex& journalMutex() { return platform::Process::current().shared<JournalLock>().mutex; }
-
-std::string utcNow() {
-  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
-                           platform::clock().wallNow().time_since_epoch())
-                           .count();
-  const std::time_t t = static_cast<std::time_t>(seconds);
-  std::tm tm{};
-  gmtime_r(&t, &tm);
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", &tm);
-  return buf;
-}
 
 std::optional<std::string> textMember(const Json& json, const char* key) {
   const Json* value = platform::json::member(json, key);
@@ -66,7 +54,7 @@ platform::Path CommitJournal::file() { return platform::Sandbox::root() / "Libra
 
 CommitJournal::Record CommitJournal::recordOf(const std::vector<platform::net::PostField>& fields) {
   return Record{swipe::fieldValue(fields, "busid").value_or(""), swipe::fieldValue(fields, "amount").value_or(""),
-                swipe::fieldValue(fields, "srcsid"), utcNow()};
+                swipe::fieldValue(fields, "srcsid"), platform::utcNowText()};
 }
 
 bool CommitJournal::write(const Record& record) {

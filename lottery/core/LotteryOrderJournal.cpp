@@ -1,14 +1,13 @@
 #include "lottery/core/LotteryOrderJournal.h"
 
-#include <chrono>
-#include <ctime>
 #include <filesystem>
 
 #include "lottery/core/LotteryOrderTimeOut.h"
 #include "lottery/core/MStubBase.h"
-#include "platform/foundation/Clock.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/SetAside.h"
+#include "platform/foundation/UtcNow.h"
 #include "platform/ui/NavigationController.h"
 
 namespace nvx::lottery {
@@ -37,15 +36,7 @@ platform::Path LotteryOrderJournal::file() {
 }
 
 LotteryOrderJournal::Record LotteryOrderJournal::recordOf(const LotteryBetOrder& order) {
-  // The C library's UTC rather than a date formatter: the record is written on the way to the
-  // order, where a formatter's set-up would be time the order waits.
-  const std::time_t now = std::chrono::system_clock::to_time_t(
-      std::chrono::time_point_cast<std::chrono::system_clock::duration>(platform::clock().wallNow()));
-  std::tm utc{};
-  gmtime_r(&now, &utc);
-  char time[32];
-  std::strftime(time, sizeof time, "%Y-%m-%dT%H:%M:%SZ", &utc);
-  return Record{order.lotteryId, order.period, order.totalYuan, time};
+  return Record{order.lotteryId, order.period, order.totalYuan, platform::utcNowText()};
 }
 
 bool LotteryOrderJournal::write(const Record& record) {
@@ -70,11 +61,7 @@ std::optional<LotteryOrderJournal::Record> LotteryOrderJournal::leftBehind() {
   auto bytes = platform::fs::read(path);
   auto record = bytes ? readRecord(*bytes) : std::nullopt;
   if (record) return record;
-  platform::Path aside = path;
-  aside += ".damaged";
-  std::error_code error;
-  std::filesystem::rename(path, aside, error);
-  if (error) std::filesystem::remove(path, error);
+  platform::fs::setAside(path);
   platform::log::warning(kOrderJournalTag, "a bet order record that does not read was set aside: no page for it");
   return std::nullopt;
 }
