@@ -10,27 +10,20 @@
 #include "platform/foundation/Sandbox.h"
 #include "sim/SimStandins.h"
 #include "sim/Simulator.h"
+#include "sim/testing/BundledScript.h"
+#include "sim/testing/ClientOnStandinsTest.h"
 #include "standin/mainapi/MultiPayRoutes.h"
 
 namespace nvx::sim {
 namespace {
 
-class MovieWalletScriptTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(standins.start().isOk());
-    startClient(platform::Sandbox::root());
-  }
-  void TearDown() override { standins.stop(); }
-
-  SimStandins standins;
-};
+class MovieWalletScriptTest : public ClientOnStandinsTest {};
 
 TEST_F(MovieWalletScriptTest, TheFirstWalletPaymentAfterTheActivationBuysTheTickets) {
   std::ostringstream out;
   Simulator simulator(out, &standins);
   // The bundled demo's road to the multi-pay screen, then the wallet instead of the card.
-  std::ifstream demo(platform::Sandbox::resourcesNearExecutable().parent_path() / "sim" / "scripts" / "movie.txt");
+  std::ifstream demo(bundledScriptsFolder() / "movie.txt");
   ASSERT_TRUE(demo);
   std::string line;
   bool atPayScreen = false;

@@ -9,22 +9,14 @@
 #include "sim/SimStandins.h"
 #include "sim/Simulator.h"
 #include "sim/testing/BundledScript.h"
+#include "sim/testing/ClientOnStandinsTest.h"
 #include "standin/mainapi/MultiPayRoutes.h"
 #include "standin/mainapi/WalletRoutes.h"
 
 namespace nvx::sim {
 namespace {
 
-class PayPasswordScriptTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(standins.start().isOk());
-    startClient(platform::Sandbox::root());
-  }
-  void TearDown() override { standins.stop(); }
-
-  SimStandins standins;
-};
+class PayPasswordScriptTest : public ClientOnStandinsTest {};
 
 TEST_F(PayPasswordScriptTest, TheBundledScriptSetsThePasswordSwitchesItAndShowsTheRecords) {
   std::ostringstream out;

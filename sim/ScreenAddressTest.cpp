@@ -18,6 +18,7 @@
 #include "sim/Addresses.h"
 #include "sim/SimStandins.h"
 #include "sim/Simulator.h"
+#include "sim/testing/ClientOnStandinsTest.h"
 #include "standin/StandinFixture.h"
 
 namespace nvx::sim {
@@ -41,15 +42,7 @@ PaymentOrder sampleOrder() {
   return order;
 }
 
-class ScreenAddressTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(standins.start().isOk());
-    startClient(platform::Sandbox::root());
-  }
-  void TearDown() override { standins.stop(); }
-  SimStandins standins;
-};
+class ScreenAddressTest : public ClientOnStandinsTest {};
 
 TEST_F(ScreenAddressTest, EveryControlOfEveryRegisteredScreenHasASimulatorAddress) {
   std::ostringstream out;

@@ -14,6 +14,7 @@
 #include "platform/ui/Inspector.h"
 #include "sim/SimStandins.h"
 #include "sim/Simulator.h"
+#include "sim/testing/ClientOnStandinsTest.h"
 
 namespace nvx::sim {
 namespace {
@@ -63,16 +64,7 @@ wait 3
 show
 )";
 
-class SuperLottoScriptTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(standins.start().isOk());
-    startClient(platform::Sandbox::root());
-  }
-  void TearDown() override { standins.stop(); }
-
-  SimStandins standins;
-};
+class SuperLottoScriptTest : public ClientOnStandinsTest {};
 
 TEST_F(SuperLottoScriptTest, SixAndThreeWithTheAdditionalBetArePaidAndOrdered) {
   std::ostringstream out;
