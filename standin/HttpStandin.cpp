@@ -7,8 +7,6 @@
 
 #include "standin/HttpStandin.h"
 
-#include <openssl/pem.h>
-#include <openssl/x509.h>
 #include <sys/socket.h>
 
 #include <algorithm>
@@ -18,13 +16,12 @@
 #include <condition_variable>
 #include <deque>
 #include <fstream>
-#include <map>
 #include <mutex>
-#include <sstream>
 #include <thread>
 
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Log.h"
+#include "standin/ServerTls.h"
 
 namespace standin {
 
@@ -306,75 +303,14 @@ HttpStandin::HttpStandin(Options options) : impl_(std::make_unique<Impl>()) {
 
 HttpStandin::~HttpStandin() { stop(); }
 
-namespace {
-
-// A certificate and key as read from their files. Reading a PEM key costs OpenSSL 3 several
-// million instructions (its decoder search); a simulator starts five HTTPS stand-ins on one test
-// certificate, so each pair of files is read once per process.
-struct ParsedIdentity {
-  X509* cert = nullptr;
-  EVP_PKEY* key = nullptr;
-};
-
-std::string readFile(const platform::Path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
-ParsedIdentity parsedIdentity(const platform::Path& certFile, const platform::Path& keyFile) {
-  static std::mutex mutex;  // process-wide by nature: a cache of immutable file contents
-  // Never destroyed: its certificates and keys are kept for the process, and a map destroyed at
-  // exit would leave them unreachable, which the leak checker reports.
-  static auto& cache = *new std::map<std::string, ParsedIdentity>;
-  const std::string certText = readFile(certFile);
-  const std::string keyText = readFile(keyFile);
-  const std::string cacheKey = certText + '\0' + keyText;
-  std::lock_guard<std::mutex> lock(mutex);
-  if (auto it = cache.find(cacheKey); it != cache.end()) return it->second;
-  ParsedIdentity parsed;
-  if (BIO* bio = BIO_new_mem_buf(certText.data(), static_cast<int>(certText.size()))) {
-    parsed.cert = PEM_read_bio_X509(bio, nullptr, nullptr, nullptr);
-    BIO_free(bio);
-  }
-  if (BIO* bio = BIO_new_mem_buf(keyText.data(), static_cast<int>(keyText.size()))) {
-    parsed.key = PEM_read_bio_PrivateKey(bio, nullptr, nullptr, nullptr);
-    BIO_free(bio);
-  }
-  if (!parsed.cert || !parsed.key) {
-    X509_free(parsed.cert);
-    EVP_PKEY_free(parsed.key);
-    return {};
-  }
-  cache.emplace(cacheKey, parsed);  // kept for the process: the servers' contexts take their own references
-  return parsed;
-}
-
-}  // namespace
-
 platform::Status HttpStandin::start() {
   if (impl_->server) return platform::Status::error("the stand-in is already running");
   std::unique_ptr<httplib::Server> server;
   if (impl_->options.https) {
-    ParsedIdentity identity = parsedIdentity(impl_->options.certFile, impl_->options.keyFile);
-    if (!identity.cert) return platform::Status::error("the HTTPS stand-in cannot use its certificate or key");
-    const int level = impl_->options.securityLevel;
-    auto tls = level < 0 ? std::make_unique<httplib::SSLServer>(identity.cert, identity.key)
-                         : std::make_unique<httplib::SSLServer>([identity, level](SSL_CTX& ctx) {
-                             SSL_CTX_set_security_level(&ctx, level);
-                             return SSL_CTX_use_certificate(&ctx, identity.cert) == 1 &&
-                                    SSL_CTX_use_PrivateKey(&ctx, identity.key) == 1 &&
-                                    SSL_CTX_check_private_key(&ctx) == 1;
-                           });
-    if (!tls->is_valid()) return platform::Status::error("the HTTPS stand-in cannot use its certificate or key");
-    if (!impl_->options.onlyTls12Suites.empty()) {
-      SSL_CTX* ctx = tls->ssl_context();
-      if (SSL_CTX_set_max_proto_version(ctx, TLS1_2_VERSION) != 1 ||
-          SSL_CTX_set_cipher_list(ctx, impl_->options.onlyTls12Suites.c_str()) != 1)
-        return platform::Status::error("the HTTPS stand-in cannot offer the suites asked for");
-    }
-    server = std::move(tls);
+    const Options& o = impl_->options;
+    auto context = tls::serverContext({o.certFile, o.keyFile, o.securityLevel, o.onlyTls12Suites});
+    if (!context) return platform::Status::error(context.error());
+    server = tls::makeServer(context.value());
   } else {
     server = std::make_unique<httplib::Server>();
   }

@@ -1,13 +1,22 @@
 #include "standin/HttpStandin.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <openssl/ssl.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
+#include <memory>
 #include <mutex>
 #include <thread>
 
+#include "platform/foundation/Sandbox.h"
 #include "platform/net/HttpRequest.h"
+#include "standin/TestCertificates.h"
 
 namespace standin {
 namespace {
@@ -167,6 +176,82 @@ TEST(HttpStandinTest, AReleaseLetsGoARequestThatArrivedBeforeItsHold) {
   EXPECT_EQ(server.heldCount(), 1u) << "a request after the release is held";
   server.stop();
   later.join();
+}
+
+// What a TLS client trusting only caFile meets at the stand-in on port: the version it negotiated
+// and the reply to "GET /who" (version 0 and no reply when the handshake failed).
+struct TlsVisit {
+  int version = 0;
+  std::string reply;
+};
+
+TlsVisit visit(uint16_t port, const platform::Path& caFile) {
+  TlsVisit out;
+  std::unique_ptr<SSL_CTX, decltype(&SSL_CTX_free)> ctx(SSL_CTX_new(TLS_client_method()), SSL_CTX_free);
+  if (!ctx || SSL_CTX_load_verify_locations(ctx.get(), caFile.c_str(), nullptr) != 1) return out;
+  SSL_CTX_set_verify(ctx.get(), SSL_VERIFY_PEER, nullptr);
+  const int sock = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_port = htons(port);
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  std::unique_ptr<SSL, decltype(&SSL_free)> ssl(SSL_new(ctx.get()), SSL_free);
+  if (::connect(sock, reinterpret_cast<const sockaddr*>(&addr), sizeof(addr)) == 0 && ssl &&
+      SSL_set_fd(ssl.get(), sock) == 1 && SSL_set1_host(ssl.get(), "127.0.0.1") == 1 && SSL_connect(ssl.get()) == 1) {
+    out.version = SSL_version(ssl.get());
+    const std::string request = "GET /who HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+    SSL_write(ssl.get(), request.data(), static_cast<int>(request.size()));
+    char buffer[4096];
+    for (int n; (n = SSL_read(ssl.get(), buffer, sizeof(buffer))) > 0;) out.reply.append(buffer, static_cast<size_t>(n));
+    if (size_t end = out.reply.find("\r\n\r\n"); end != std::string::npos) out.reply.erase(0, end + 4);
+    SSL_shutdown(ssl.get());
+  }
+  ::close(sock);
+  return out;
+}
+
+// HTTPS stand-ins of one process on one certificate share their TLS set-up, yet each keeps its
+// own: a stand-in held to TLS 1.2 holds no other to it, one that stops leaves the others serving,
+// and new certificates written over the same files are served by a stand-in started on them while
+// one started before keeps its own.
+TEST(HttpStandinTest, HttpsStandinsOnOneCertificateKeepTheirOwnTlsSettings) {
+  const platform::Path dir = platform::Sandbox::tmp() / "shared-tls";
+  auto first = TestCertificates::create(dir, "same");
+  ASSERT_TRUE(first.isOk()) << first.error();
+  const platform::Path firstCa = dir / "first-ca.pem";
+  std::filesystem::copy_file(first->caCertFile, firstCa);
+  auto https = [](const TestCertificates& certs, const char* name, const char* suites = "") {
+    auto options = HttpStandin::Options::httpsWith(certs);
+    options.onlyTls12Suites = suites;
+    auto server = std::make_unique<HttpStandin>(options);
+    server->route("GET", "/who", [name](const HttpStandin::Request& r) {
+      return HttpStandin::Reply::text(std::string(name) + (r.isHttps ? " over TLS" : ""));
+    });
+    return server;
+  };
+  auto a = https(*first, "a");
+  auto b = https(*first, "b", "ECDHE-ECDSA-AES128-GCM-SHA256");
+  ASSERT_TRUE(a->start().isOk());
+  ASSERT_TRUE(b->start().isOk());
+  TlsVisit atA = visit(a->port(), firstCa), atB = visit(b->port(), firstCa);
+  EXPECT_EQ(atA.version, TLS1_3_VERSION);
+  EXPECT_EQ(atA.reply, "a over TLS");
+  EXPECT_EQ(atB.version, TLS1_2_VERSION);
+  EXPECT_EQ(atB.reply, "b over TLS");
+
+  a->stop();
+  auto c = https(*first, "c");
+  ASSERT_TRUE(c->start().isOk());
+  EXPECT_EQ(visit(b->port(), firstCa).reply, "b over TLS");
+  EXPECT_EQ(visit(c->port(), firstCa).version, TLS1_3_VERSION);
+
+  auto second = TestCertificates::create(dir, "same");
+  ASSERT_TRUE(second.isOk()) << second.error();
+  auto d = https(*second, "d");
+  ASSERT_TRUE(d->start().isOk());
+  EXPECT_EQ(visit(d->port(), second->caCertFile).reply, "d over TLS");
+  EXPECT_EQ(visit(d->port(), firstCa).version, 0) << "d serves the certificate written last";
+  EXPECT_EQ(visit(c->port(), firstCa).reply, "c over TLS") << "c keeps the one it started with";
 }
 
 }  // namespace

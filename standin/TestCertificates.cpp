@@ -15,6 +15,8 @@
 #include <cerrno>
 #include <memory>
 
+#include "standin/ServerTls.h"
+
 namespace standin {
 
 namespace {
@@ -158,6 +160,8 @@ platform::Result<TestCertificates> TestCertificates::create(const platform::Path
       !writeScratch(out.serverKeyFile, keyPem)) {
     return platform::Status::error("test certificates: cannot write to " + dir.string());
   }
+  // A stand-in serving these files takes the objects made here instead of parsing them again.
+  tls::rememberIdentity(serverPem, keyPem, serverCert.get(), serverKey.get());
   return out;
 }
 

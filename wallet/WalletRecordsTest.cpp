@@ -232,8 +232,8 @@ TEST_F(WalletRecordsTest, TheDetailShowsTheRowsOfItsCategory) {
       // The value stands on the title's line, to its right.
       auto titleView = inspector().byText(title);
       if (!titleView || value.empty()) continue;
-      auto onLine = inspector().find([&](const platform::ui::View& v) {
-        return v.displayText() == value && v.frameInWindow().y == titleView->frameInWindow().y;
+      auto onLine = inspector().find([&, &wanted = value](const platform::ui::View& v) {
+        return v.displayText() == wanted && v.frameInWindow().y == titleView->frameInWindow().y;
       });
       EXPECT_TRUE(onLine) << title << " " << value << "\n" << inspector().render();
     }

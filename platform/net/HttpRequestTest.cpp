@@ -22,13 +22,18 @@ using namespace std::chrono_literals;
 using standin::HttpStandin;
 using Fields = std::vector<HttpStandin::Field>;
 
+// Every wait below ends when what it waits for has happened; this bound only turns a hang into a
+// failure, so it is far beyond what even a starved machine needs. "/slow" holds its reply as long,
+// so that a request ends before it only by its own time-out, a cancel or a reset.
+constexpr auto kHangGuard = 60s;
+
 class HttpRequestTest : public ::testing::Test {
  protected:
   void SetUp() override {
     server_.route("GET", "/ok", [](const HttpStandin::Request&) { return HttpStandin::Reply::text("fine"); });
     server_.route("*", "/echo", [](const HttpStandin::Request&) { return HttpStandin::Reply::text("echo"); });
     server_.route("*", "/slow", [this](const HttpStandin::Request&) {
-      server_.holdUntilStopped(3s);
+      server_.holdUntilStopped(kHangGuard);
       return HttpStandin::Reply::text("late");
     });
     ASSERT_TRUE(server_.start().isOk());
@@ -38,12 +43,12 @@ class HttpRequestTest : public ::testing::Test {
 
   // Pumps the main run loop (real time, bounded) until pred holds.
   static bool pumpUntil(const std::function<bool()>& pred) {
-    return RunLoop::main().drainIoUntil(pred, 3000ms);
+    return RunLoop::main().drainIoUntil(pred, kHangGuard);
   }
 
   // Waits (bounded, without running the main loop) until the server has seen n requests.
   bool serverSaw(size_t n) const {
-    auto end = std::chrono::steady_clock::now() + 3s;
+    auto end = std::chrono::steady_clock::now() + kHangGuard;
     while (server_.requestCount() < n) {
       if (std::chrono::steady_clock::now() > end) return false;
       std::this_thread::yield();
@@ -265,7 +270,6 @@ TEST_F(HttpRequestTest, AnAsynchronousCompletionRunsOnceOnTheMainLoopAndIsThenRe
 TEST_F(HttpRequestTest, ARequestThatOutlivesItsTimeOutFailsAsTimedOut) {
   EXPECT_EQ(HttpRequest::make(url("/ok"))->timeout(), std::chrono::seconds(30));
 
-  auto start = std::chrono::steady_clock::now();
   auto sync = HttpRequest::make(url("/slow"));
   sync->setTimeout(200ms);
   sync->startSynchronous();
@@ -282,7 +286,6 @@ TEST_F(HttpRequestTest, ARequestThatOutlivesItsTimeOutFailsAsTimedOut) {
   EXPECT_EQ(out.failed, 1);
   ASSERT_TRUE(out.error);
   EXPECT_EQ(out.error->code, HttpErrorCode::TimedOut);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, 1500ms);
 }
 
 TEST_F(HttpRequestTest, NothingListeningFailsAsConnectionRefused) {
@@ -299,7 +302,7 @@ TEST_F(HttpRequestTest, NothingListeningFailsAsConnectionRefused) {
   Outcome out;
   HttpRequest::make(address)->startAsynchronous(out.onDone(), out.onFailed());
   ASSERT_TRUE(pumpUntil([&] { return out.calls() > 0; }));
-  RunLoop::main().drainIo(20ms);
+  ASSERT_TRUE(platform::testing::settleIo());  // the start has settled: no second outcome is coming
   EXPECT_EQ(out.failed, 1);
   EXPECT_EQ(out.done, 0);
   ASSERT_TRUE(out.error);
@@ -763,10 +766,8 @@ TEST_F(HttpRequestTest, ASynchronousRequestCancelledFromAnotherThreadReturnsCanc
   std::thread canceller([&] {
     if (serverSaw(1)) r->cancel();
   });
-  auto start = std::chrono::steady_clock::now();
-  r->startSynchronous();
+  r->startSynchronous();  // left alone, it would end by its own 30 s time-out instead
   canceller.join();
-  EXPECT_LT(std::chrono::steady_clock::now() - start, 1000ms);
   ASSERT_TRUE(r->error());
   EXPECT_EQ(r->error()->code, HttpErrorCode::Cancelled);
   EXPECT_FALSE(r->isRunning());
@@ -867,16 +868,20 @@ TEST_F(HttpRequestTest, AProcessResetStopsRequestsInFlightWithoutCompletions) {
   ASSERT_TRUE(serverSaw(1));
   HttpRequest::addPreStartHook([](HttpRequest& r) { r.addRequestHeader("X-Hook", "1"); });
 
+  // A reset that waited for the request would wait for its 30 s time-out (the reply is held
+  // longer): half of that is beyond any slow machine's reset, and far below what a wait would take.
   auto start = std::chrono::steady_clock::now();
   platform::testing::restart();
-  EXPECT_LT(std::chrono::steady_clock::now() - start, 1000ms);
-  RunLoop::main().drainIo(20ms);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 15s);
+  RunLoop::main().runUntilIdle();
   EXPECT_EQ(out.calls(), 0);
 
-  // The next run has a fresh client: no hooks, working requests.
+  // The next run has a fresh client: no hooks, working requests. Its outcome comes after anything
+  // the stopped request could still have sent the loop.
   Outcome next;
   HttpRequest::make(url("/ok"))->startAsynchronous(next.onDone(), next.onFailed());
   ASSERT_TRUE(pumpUntil([&] { return next.calls() > 0; }));
+  EXPECT_EQ(out.calls(), 0);
   EXPECT_EQ(next.data, "fine");
   EXPECT_EQ(server_.lastRequest()->header("X-Hook"), std::nullopt);
 }

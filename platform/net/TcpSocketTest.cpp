@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -14,16 +15,20 @@
 namespace platform::net {
 namespace {
 
-constexpr auto kIo = std::chrono::milliseconds(2000);
+// Every wait below ends when what it waits for has happened; this bound only turns a hang into a
+// failure, so it is far beyond what even a starved machine needs.
+constexpr auto kIo = std::chrono::seconds(60);
 
-// A listening socket that keeps every connection and what it receives.
+// A listening socket that keeps every connection, what it receives and the peers' closes.
 struct Server {
   TcpSocket listener;
   std::vector<std::unique_ptr<TcpSocket>> links;
   std::string received;
+  int peerCloses = 0;
   Server() {
     EXPECT_TRUE(listener.listen("127.0.0.1", 0, [this](std::unique_ptr<TcpSocket> link) {
       link->setDataHandler([this](const std::string& bytes) { received += bytes; });
+      link->setDisconnectHandler([this](const std::optional<NetError>&) { ++peerCloses; });
       links.push_back(std::move(link));
     }).isOk());
   }
@@ -36,11 +41,15 @@ struct Client {
   std::string received;
   std::vector<long> written;
   std::vector<std::optional<NetError>> disconnects;
+  std::string receivedBeforeDisconnect;  // what had arrived when the first disconnect came
   Client() {
     socket.setConnectHandler([this] { ++connects; });
     socket.setDataHandler([this](const std::string& bytes) { received += bytes; });
     socket.setWriteHandler([this](long tag) { written.push_back(tag); });
-    socket.setDisconnectHandler([this](const std::optional<NetError>& e) { disconnects.push_back(e); });
+    socket.setDisconnectHandler([this](const std::optional<NetError>& e) {
+      if (disconnects.empty()) receivedBeforeDisconnect = received;
+      disconnects.push_back(e);
+    });
   }
 };
 
@@ -71,7 +80,7 @@ TEST(TcpSocketTest, ALargeWriteArrivesWhole) {
   std::string big(4 << 20, 'x');
   for (size_t i = 0; i < big.size(); i += 4096) big[i] = static_cast<char>(i / 4096);
   client.socket.write(big, 7);
-  ASSERT_TRUE(RunLoop::main().drainIoUntil([&] { return server.received.size() == big.size(); }, std::chrono::milliseconds(10000)));
+  ASSERT_TRUE(RunLoop::main().drainIoUntil([&] { return server.received.size() == big.size(); }, kIo));
   EXPECT_EQ(server.received, big);
   ASSERT_TRUE(RunLoop::main().drainIoUntil([&] { return client.written.size() == 1; }, kIo));
 }
@@ -87,6 +96,15 @@ TEST(TcpSocketTest, ARefusedConnectionIsReportedAsADisconnectWithItsError) {
   EXPECT_EQ(client.connects, 0);
   RunLoop::main().advance(20.0);
   EXPECT_EQ(client.disconnects.size(), 1u);  // the connect timer went with it
+}
+
+// A listening descriptor's accept queue holds more than its backlog allows: the system answers no
+// further handshake until one is taken.
+bool acceptQueueFull(int listening) {
+  tcp_info info{};
+  socklen_t length = sizeof info;
+  if (::getsockopt(listening, IPPROTO_TCP, TCP_INFO, &info, &length) != 0) return false;
+  return info.tcpi_unacked > info.tcpi_sacked;  // on a listener: queued, and the backlog
 }
 
 TEST(TcpSocketTest, AConnectThatNobodyAnswersTimesOut) {
@@ -106,16 +124,18 @@ TEST(TcpSocketTest, AConnectThatNobodyAnswersTimesOut) {
     fillers.push_back(std::make_unique<Client>());
     ASSERT_TRUE(fillers.back()->socket.connect("127.0.0.1", port, Duration::zero()).isOk());
   }
-  RunLoop::main().drainIo(std::chrono::milliseconds(100));
+  if (!RunLoop::main().drainIoUntil([&] { return acceptQueueFull(fd); }, kIo)) {
+    ::close(fd);
+    GTEST_SKIP() << "the system queued no handshake on a listener of backlog 0";
+  }
   ASSERT_TRUE(client.socket.connect("127.0.0.1", port, secs(10)).isOk());
-  RunLoop::main().drainIo(std::chrono::milliseconds(100));
+  RunLoop::main().advance(9.9);
+  EXPECT_TRUE(client.disconnects.empty());
+  RunLoop::main().advance(0.1);
   if (client.connects) {
     ::close(fd);
     GTEST_SKIP() << "the system answered a handshake beyond the backlog";
   }
-  RunLoop::main().advance(9.9);
-  EXPECT_TRUE(client.disconnects.empty());
-  RunLoop::main().advance(0.1);
   ASSERT_EQ(client.disconnects.size(), 1u);
   ASSERT_TRUE(client.disconnects[0].has_value());
   EXPECT_EQ(client.disconnects[0]->code, ETIMEDOUT);
@@ -128,11 +148,10 @@ TEST(TcpSocketTest, ThePeerClosingIsAnErrorClosingItHereIsSilent) {
   Client client;
   ASSERT_TRUE(client.socket.connect("127.0.0.1", server.port(), secs(10)).isOk());
   ASSERT_TRUE(RunLoop::main().drainIoUntil([&] { return client.connects == 1 && server.links.size() == 1; }, kIo));
-  server.links[0]->write("last words", 0);
-  RunLoop::main().drainIo(std::chrono::milliseconds(50));
+  server.links[0]->write("last words", 0);  // handed to the system at once, the close after it
   server.links[0]->disconnect();
   ASSERT_TRUE(RunLoop::main().drainIoUntil([&] { return !client.disconnects.empty(); }, kIo));
-  EXPECT_EQ(client.received, "last words");  // what came before the close is delivered first
+  EXPECT_EQ(client.receivedBeforeDisconnect, "last words");  // what came before the close is delivered first
   ASSERT_TRUE(client.disconnects[0].has_value());
   EXPECT_EQ(client.disconnects[0]->description, "Socket closed by remote peer");
   EXPECT_FALSE(client.socket.isConnected());
@@ -142,7 +161,9 @@ TEST(TcpSocketTest, ThePeerClosingIsAnErrorClosingItHereIsSilent) {
   ASSERT_TRUE(RunLoop::main().drainIoUntil([&] { return second.connects == 1; }, kIo));
   second.socket.write("dropped?", 3);
   second.socket.disconnect();
-  RunLoop::main().drainIo(std::chrono::milliseconds(100));
+  // The server seeing the bytes and then the close is the last thing this connection does.
+  ASSERT_TRUE(RunLoop::main().drainIoUntil([&] { return server.peerCloses == 1; }, kIo));
+  EXPECT_EQ(server.received, "dropped?");
   RunLoop::main().advance(20.0);
   EXPECT_TRUE(second.disconnects.empty());
   EXPECT_TRUE(second.written.empty());  // no completion after the close either
@@ -173,7 +194,8 @@ TEST(TcpSocketTest, AHandlerMayDestroyItsSocket) {
   server.links[0]->write("one", 0);
   server.links[0]->disconnect();
   ASSERT_TRUE(RunLoop::main().drainIoUntil([&] { return calls == 1; }, kIo));
-  RunLoop::main().drainIo(std::chrono::milliseconds(50));
+  // Its descriptor is gone with it: only what was already posted could still run.
+  RunLoop::main().runUntilIdle();
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(client, nullptr);
 }

@@ -10,7 +10,9 @@
 namespace platform::net {
 namespace {
 
-constexpr auto kUdpIo = std::chrono::milliseconds(2000);
+// Every wait below ends when what it waits for has happened; this bound only turns a hang into a
+// failure, so it is far beyond what even a starved machine needs.
+constexpr auto kUdpIo = std::chrono::seconds(60);
 
 struct Inbox {
   std::vector<Datagram> datagrams;
@@ -50,14 +52,20 @@ TEST(UdpSocketTest, ADeclinedDatagramKeepsTheReceiveGoingATakenOneEndsIt) {
     ASSERT_TRUE(socket->receive().isOk());
     UdpSocket sender;
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(sender.sendTo(std::to_string(i), "127.0.0.2", socket->localPort()).isOk());
-    RunLoop::main().drainIoUntil([&] { return inbox.datagrams.size() == 3; }, std::chrono::milliseconds(take ? 100 : 2000));
-    EXPECT_EQ(inbox.datagrams.size(), take ? 1u : 3u) << take;
+    const size_t expected = take ? 1 : 3;
+    ASSERT_TRUE(RunLoop::main().drainIoUntil([&] { return inbox.datagrams.size() >= expected; }, kUdpIo));
+    RunLoop::main().runUntilIdle();
+    EXPECT_EQ(inbox.datagrams.size(), expected) << take;
     EXPECT_EQ(socket->isReceiving(), !take);
     if (take) {
-      // The others wait in the socket for the next receive.
-      ASSERT_TRUE(socket->receive().isOk());
-      ASSERT_TRUE(RunLoop::main().drainIoUntil([&] { return inbox.datagrams.size() == 2; }, kUdpIo));
-      EXPECT_EQ(inbox.datagrams[1].data, "1");
+      // The others wait in the socket, in their order, one for each receive.
+      for (size_t i = 1; i < 3; ++i) {
+        ASSERT_TRUE(socket->receive().isOk());
+        ASSERT_TRUE(RunLoop::main().drainIoUntil([&] { return inbox.datagrams.size() > i; }, kUdpIo));
+        RunLoop::main().runUntilIdle();
+        ASSERT_EQ(inbox.datagrams.size(), i + 1);
+        EXPECT_EQ(inbox.datagrams[i].data, std::to_string(i));
+      }
     }
   }
 }
@@ -147,8 +155,9 @@ TEST(UdpSocketTest, AHandlerMayCloseItsSocket) {
   ASSERT_TRUE(socket->receive().isOk());
   UdpSocket sender;
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(sender.sendTo("x", "127.0.0.2", port).isOk());
-  RunLoop::main().drainIo(std::chrono::milliseconds(200));
-  RunLoop::main().drainIo(std::chrono::milliseconds(50));
+  ASSERT_TRUE(RunLoop::main().drainIoUntil([&] { return !inbox.datagrams.empty(); }, kUdpIo));
+  // Its descriptor is gone with it: only what was already posted could still run.
+  RunLoop::main().runUntilIdle();
   EXPECT_EQ(inbox.datagrams.size(), 1u);
   EXPECT_EQ(socket, nullptr);
 }
