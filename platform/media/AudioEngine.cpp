@@ -36,8 +36,8 @@ std::string rateText(double rate) {
 // starved machine a driver's step can take far longer than a moment of real time, and a buffer
 // taken before it ends would hold half of what the driver meant: the engine waits as long as the
 // run loop waits for a busy worker. A thread that never blocks on the clock is a fault, named once;
-// from then on the engine waits only a moment per buffer, as the run loop does.
-constexpr auto kOthersWait = std::chrono::seconds(5);
+// from then on the engine waits only a moment per buffer.
+constexpr auto kOthersWait = std::chrono::seconds(120);
 constexpr auto kOthersWaitAfterWarning = std::chrono::milliseconds(200);
 std::atomic<bool> gWarnedOthers{false};
 
