@@ -156,6 +156,7 @@ struct HttpStandin::Impl {
   Options options;
   std::unique_ptr<httplib::Server> server;
   std::thread thread;
+  std::atomic<bool> listenEnded{false};  // the accept loop has returned
   uint16_t port = 0;
 
   mutable std::mutex mutex;
@@ -355,19 +356,14 @@ platform::Status HttpStandin::start() {
   impl_->port = static_cast<uint16_t>(port);
   impl_->server = std::move(server);
   httplib::Server* s = impl_->server.get();
-  impl_->thread = std::thread([s] { s->listen_after_bind(); });
-  // stop() only reaches a server that has entered its accept loop.
-  // The accept loop is usually entered within tens of microseconds: a millisecond's sleep per
-  // check cost each stand-in a millisecond at every start.
-  auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (!s->is_running() && std::chrono::steady_clock::now() < limit) {
-    std::this_thread::sleep_for(std::chrono::microseconds(20));
-  }
-  if (!s->is_running()) {
-    platform::log::error(kTag, "the stand-in did not start serving");
-    stop();
-    return platform::Status::error("the stand-in did not start serving");
-  }
+  impl_->listenEnded = false;
+  // Connections wait in the listening socket's backlog until the accept loop takes them, so the
+  // stand-in serves from here on without waiting for its thread to be scheduled (a wait that cost
+  // each of a simulator's stand-ins a sleep at every start, and far more on a busy machine).
+  impl_->thread = std::thread([s, impl = impl_.get()] {
+    s->listen_after_bind();
+    impl->listenEnded = true;
+  });
   return platform::Status::success();
 }
 
@@ -377,12 +373,20 @@ void HttpStandin::stop() {
     impl_->stopping = true;
   }
   impl_->released.notify_all();
-  if (impl_->server) impl_->server->stop();
+  if (impl_->server) {
+    // The library's stop reaches only an accept loop that has begun: a stop right after the start
+    // waits for it to begin (or to have ended on its own).
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!impl_->server->is_running() && !impl_->listenEnded && std::chrono::steady_clock::now() < limit) {
+      std::this_thread::sleep_for(std::chrono::microseconds(20));
+    }
+    impl_->server->stop();
+  }
   if (impl_->thread.joinable()) impl_->thread.join();
   impl_->server.reset();
 }
 
-bool HttpStandin::isRunning() const { return impl_->server && impl_->server->is_running(); }
+bool HttpStandin::isRunning() const { return impl_->server && !impl_->listenEnded; }
 
 uint16_t HttpStandin::port() const { return impl_->port; }
 

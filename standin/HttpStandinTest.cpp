@@ -178,6 +178,26 @@ TEST(HttpStandinTest, AReleaseLetsGoARequestThatArrivedBeforeItsHold) {
   later.join();
 }
 
+// A stand-in serves from the moment its start returns, before its thread has taken a connection,
+// and one stopped at once stops (the library's own stop reaches only an accept loop under way).
+TEST(HttpStandinTest, AStandInServesAsItsStartReturnsAndStopsRightAfter) {
+  for (int round = 0; round < 20; ++round) {
+    HttpStandin server;
+    server.route("GET", "/ping", [](const HttpStandin::Request&) { return HttpStandin::Reply::text("pong"); });
+    ASSERT_TRUE(server.start().isOk());
+    EXPECT_TRUE(server.isRunning());
+    if (round % 2 == 0) {
+      server.stop();
+    } else {
+      auto r = platform::net::HttpRequest::make(server.baseUrl() + "/ping");
+      r->startSynchronous();
+      EXPECT_EQ(r->error() ? "error" : r->responseString(), "pong");
+      server.stop();
+    }
+    EXPECT_FALSE(server.isRunning());
+  }
+}
+
 // What a TLS client trusting only caFile meets at the stand-in on port: the version it negotiated
 // and the reply to "GET /who" (version 0 and no reply when the handshake failed).
 struct TlsVisit {

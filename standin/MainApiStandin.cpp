@@ -453,11 +453,13 @@ void MainApiStandin::addRoute(std::string method, Handler handler, RouteOptions 
     state_->routes[std::move(method)] = std::move(route);
     return;
   }
+  // Longest first, and in the order added among names of one length: placed there as it comes
+  // (sorting the whole list again at each of some ninety cost every start 1.5 M instructions).
   auto& prefixes = state_->prefixRoutes;
   std::erase_if(prefixes, [&](const auto& entry) { return entry.first == method; });
-  prefixes.emplace_back(std::move(method), std::move(route));
-  std::stable_sort(prefixes.begin(), prefixes.end(),
-                   [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
+  auto shorter = std::find_if(prefixes.begin(), prefixes.end(),
+                              [&](const auto& entry) { return entry.first.size() < method.size(); });
+  prefixes.emplace(shorter, std::move(method), std::move(route));
 }
 
 std::vector<std::string> MainApiStandin::builtinRouteClashes() const {

@@ -1,6 +1,8 @@
 #include "standin/TestCertificates.h"
 
 #include <openssl/bio.h>
+#include <openssl/core_names.h>
+#include <openssl/objects.h>
 #include <openssl/bn.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
@@ -48,6 +50,27 @@ bool setRandomSerial(X509* cert) {
   return BN_to_ASN1_INTEGER(bn.get(), X509_get_serialNumber(cert)) != nullptr;
 }
 
+// The subject's public key into cert. X509_set_pubkey sends the key through OpenSSL 3's encoder
+// and decoder searches, four million instructions a certificate; an EC key's SubjectPublicKeyInfo
+// is only its curve's name and its point, written here directly. The certificate made so holds no
+// decoded copy of the key, which signing and writing it do not need.
+bool setPublicKey(X509* cert, EVP_PKEY* key) {
+  char curve[80] = {};
+  const int curveNid = EVP_PKEY_is_a(key, "EC") == 1 && EVP_PKEY_get_utf8_string_param(key, OSSL_PKEY_PARAM_GROUP_NAME,
+                                                                                           curve, sizeof(curve), nullptr) == 1
+                           ? OBJ_txt2nid(curve)
+                           : NID_undef;
+  if (curveNid == NID_undef) return X509_set_pubkey(cert, key) == 1;
+  unsigned char* point = nullptr;
+  const size_t length = EVP_PKEY_get1_encoded_public_key(key, &point);
+  if (length == 0 || X509_PUBKEY_set0_param(X509_get_X509_PUBKEY(cert), OBJ_nid2obj(NID_X9_62_id_ecPublicKey),
+                                            V_ASN1_OBJECT, OBJ_nid2obj(curveNid), point, static_cast<int>(length)) != 1) {
+    OPENSSL_free(point);
+    return false;
+  }
+  return true;
+}
+
 // Certificate fields beyond the key: names and validity window (the CA's are fixed).
 struct CertFields {
   std::string commonName;
@@ -78,7 +101,7 @@ Cert makeCert(const CertFields& f, EVP_PKEY* subjectKey, X509* issuer, EVP_PKEY*
       X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_UTF8,
                                  reinterpret_cast<const unsigned char*>(f.commonName.c_str()), -1, -1, 0) != 1 ||
       X509_set_issuer_name(c, issuer ? X509_get_subject_name(issuer) : name) != 1 ||
-      X509_set_pubkey(c, subjectKey) != 1) {
+      !setPublicKey(c, subjectKey)) {
     return nullptr;
   }
   X509* signer = issuer ? issuer : c;
@@ -161,7 +184,10 @@ platform::Result<TestCertificates> TestCertificates::create(const platform::Path
     return platform::Status::error("test certificates: cannot write to " + dir.string());
   }
   // A stand-in serving these files takes the objects made here instead of parsing them again.
-  tls::rememberIdentity(serverPem, keyPem, serverCert.get(), serverKey.get());
+  // (The certificate read back from its PEM holds its decoded key, which a server needs.)
+  std::unique_ptr<BIO, Free> serverBio(BIO_new_mem_buf(serverPem.data(), static_cast<int>(serverPem.size())));
+  Cert served(serverBio ? PEM_read_bio_X509(serverBio.get(), nullptr, nullptr, nullptr) : nullptr);
+  tls::rememberIdentity(serverPem, keyPem, served.get(), serverKey.get());
   return out;
 }
 
