@@ -109,7 +109,7 @@ function(nvx_module NAME)
     if(unity_tests)
       nvx_unity(${NAME}_tests)
     endif()
-    nvx_discover_test_suites(${NAME}_tests TIMEOUT 600 DISCOVERY_TIMEOUT 60)
+    nvx_discover_test_suites(${NAME}_tests TIMEOUT ${NVX_SUITE_TIMEOUT} DISCOVERY_TIMEOUT 60)
   endif()
 endfunction()
 

@@ -38,6 +38,13 @@ if(NVX_TSAN)
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
   add_link_options(-fsanitize=thread)
 endif()
+# A GoogleTest suite's limit: a hang ends as a failure instead of holding the run. ThreadSanitizer
+# makes the threaded suites five to fifteen times slower, and CI runs it on two busy cores.
+if(NVX_TSAN)
+  set(NVX_SUITE_TIMEOUT 1800)
+else()
+  set(NVX_SUITE_TIMEOUT 600)
+endif()
 
 # Test code is compiled for debugging (-Og) while the libraries keep the preset's flags: a test
 # file's assertions and fixtures cost more to optimise fully than they ever run, and -Og still

@@ -42,6 +42,7 @@ if [ "$*" = "--test-dir build/tsan --show-only=json-v1" ]; then
     {"name": "Check", "command": ["%s", "tools/check.py"]}]}' "$program" "$(command -v python3)"
   exit 0
 fi
+printf '%s\n' "$@" >"$ARGS_DIR/ctest.args"
 cd build/tsan/x && "$program" '--gtest_filter=Suite.*'
 """
 
@@ -55,6 +56,8 @@ CASES = {
                                        ["--gtest_filter=-old", "--gtest_filter=CSwiperOld"],
                                        ["--gtest_filter=CSwiper*"]),
     "the whole suite": ([], "", ["--gtest_filter=-old"], ["--gtest_filter=Suite.*"]),
+    # What scripts/test runs under the `tsan` preset: the words after "--" are CTest's.
+    "the whole suite with CTest's words": (["--", "-R", "Suite*"], "", ["Suite-old"], ["--gtest_filter=Suite.*"]),
 }
 
 
@@ -88,8 +91,8 @@ def run_case(tmp, programs, flags, files):
     gate = subprocess.run([os.path.join(root, "scripts/tsan-gate")] + programs, env=env,
                           capture_output=True, text=True)
     seen = {}
-    for kind in ("planted", "tests"):
-        path = os.path.join(args_dir, "x_tests." + kind)
+    for kind, file in (("planted", "x_tests.planted"), ("tests", "x_tests.tests"), ("ctest", "ctest.args")):
+        path = os.path.join(args_dir, file)
         seen[kind] = open(path).read().splitlines() if os.path.exists(path) else None
     return gate, seen
 
@@ -107,6 +110,10 @@ def main():
                 failures.append(f"{name}: the planted pass ran with {seen['planted']}, not with every test filtered out")
             if tests != expected:
                 failures.append(f"{name}: the tests ran with {tests}, expected {expected}")
+            if "--" in programs:
+                words = programs[programs.index("--") + 1:]
+                if (seen["ctest"] or [])[-len(words):] != words:
+                    failures.append(f"{name}: CTest ran with {seen['ctest']}, not ending in {words}")
     for f in failures:
         print("tsan-gate-test:", f)
     return 1 if failures else 0

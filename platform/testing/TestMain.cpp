@@ -121,6 +121,18 @@ void preferMemoryForTestFolders() {
   ::setenv("TMPDIR", kMemory, 1);
 }
 
+}  // namespace
+
+#if defined(__SANITIZE_THREAD__)
+// The kill tests fork this threaded process and let the child run the client's own asynchronous
+// road (the HTTP thread starts in the child) until it is killed. ThreadSanitizer refuses threads
+// after a threaded fork unless told otherwise; the child uses none of the parent's threads, and
+// the options of TSAN_OPTIONS still come after these.
+extern "C" const char* __tsan_default_options() { return "die_after_fork=0"; }
+#endif
+
+namespace {
+
 // The ThreadSanitizer gate's proof that it sees this program's races (scripts/tsan-gate runs each
 // program once with NVX_TSAN_PLANTED_RACE set and expects a report): two threads write one counter
 // without any order between them. Nothing happens unless asked.
