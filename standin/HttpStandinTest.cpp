@@ -178,8 +178,9 @@ TEST(HttpStandinTest, AReleaseLetsGoARequestThatArrivedBeforeItsHold) {
   later.join();
 }
 
-// A stand-in serves from the moment its start returns, before its thread has taken a connection,
-// and one stopped at once stops (the library's own stop reaches only an accept loop under way).
+// A stand-in serves from the moment its start returns, before any thread of its own takes a
+// connection, and one stopped at once stops: its port refuses connections whether its accept loop
+// began or not (the library's own stop reaches only a loop under way).
 TEST(HttpStandinTest, AStandInServesAsItsStartReturnsAndStopsRightAfter) {
   for (int round = 0; round < 20; ++round) {
     HttpStandin server;
@@ -187,7 +188,16 @@ TEST(HttpStandinTest, AStandInServesAsItsStartReturnsAndStopsRightAfter) {
     ASSERT_TRUE(server.start().isOk());
     EXPECT_TRUE(server.isRunning());
     if (round % 2 == 0) {
+      const uint16_t port = server.port();
       server.stop();
+      // No connection came, so its accept loop never began: the port is closed all the same.
+      const int sock = ::socket(AF_INET, SOCK_STREAM, 0);
+      sockaddr_in addr{};
+      addr.sin_family = AF_INET;
+      addr.sin_port = htons(port);
+      addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      EXPECT_NE(::connect(sock, reinterpret_cast<const sockaddr*>(&addr), sizeof(addr)), 0) << "port " << port;
+      ::close(sock);
     } else {
       auto r = platform::net::HttpRequest::make(server.baseUrl() + "/ping");
       r->startSynchronous();
