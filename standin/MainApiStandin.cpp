@@ -218,11 +218,12 @@ platform::Result<MainApiStandin::Settings> MainApiStandin::Settings::fromProject
   settings.vercodeSalt = salt.value();
   settings.transportKey = keyHex;
   // The private halves of the public keys the bundle's settings give the client.
+  RsaKeyPair::PemReader reader;
   auto privateKey = [&](const char* name) -> platform::Result<RsaKeyPair> {
     const platform::Path file = keyFile.parent_path() / name;
     auto pem = platform::fs::read(file);
     if (!pem) return platform::Status::error("cannot read " + file.string());
-    auto pair = RsaKeyPair::fromPrivatePem(*pem);
+    auto pair = reader.read(*pem);
     if (!pair) return platform::Status::error(pair.error() + ": " + file.string());
     return pair;
   };
