@@ -351,6 +351,9 @@ TEST_F(StartupTest, StatisticsUploadOnResignActiveAndInTheBackground) {
   ASSERT_TRUE(delegate->isSYT());
   LifecycleDriver::resignActive();
   settle();
+  // Resigning looked for records to upload on a thread of its own; the background's upload must
+  // not find that look still under way.
+  ASSERT_TRUE(await([&] { return !statistics.isUploading(); }));
   for (int i = 0; i < 8; ++i) statistics.stepRecord("M50001_2");
 
   LifecycleDriver::enterBackground();

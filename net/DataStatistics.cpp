@@ -692,9 +692,20 @@ void DataStatistics::uploadFile() {
     if (self->isPauseUpload()) return;
     auto* config = platform::Process::current().sharedIfExists<NVXConfig>();
     if (!config || !config->isNetValid()) return;
+    // One upload at a time, claimed here on the main thread: from this moment isUploading() says
+    // so, and a second ask (the app resigning, then going to the background) finds it under way
+    // instead of racing the thread that has not yet started.
+    uint64_t generation = 0;
+    {
+      std::lock_guard<std::mutex> lock(self->requestMutex_);
+      if (self->isUploading_.load()) return;
+      self->isUploading_.store(true);
+      generation = self->generation_;
+    }
     // The session and the device are read here, on the main thread; the file work runs on a
     // thread of its own.
-    platform::Thread::detach("DataStatistics.upload", [self, s = self->snapshot()] { self->runUpload(s); });
+    platform::Thread::detach("DataStatistics.upload",
+                             [self, s = self->snapshot(), generation] { self->runUpload(s, generation); });
   };
   if (platform::RunLoop::main().isMainThread()) {
     begin();
@@ -703,16 +714,9 @@ void DataStatistics::uploadFile() {
   }
 }
 
-void DataStatistics::runUpload(const Snapshot& s) {
-  uint64_t generation = 0;
-  {
-    std::lock_guard<std::mutex> lock(requestMutex_);
-    // While an upload is under way its file is not touched: later records wait in the
-    // temporary files, so a success cannot remove records that were not sent.
-    if (isUploading_.load()) return;
-    isUploading_.store(true);
-    generation = generation_;
-  }
+void DataStatistics::runUpload(const Snapshot& s, uint64_t generation) {
+  // While an upload is under way its file is not touched: later records wait in the temporary
+  // files, so a success cannot remove records that were not sent.
   prepareUploadFile(s);
   std::string text;
   {

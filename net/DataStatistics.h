@@ -207,7 +207,7 @@ class DataStatistics {
   void printHeader(std::string_view fileName, const std::string& header);
   void prepareUploadFile(const Snapshot& s);
   void mergeTemporaryFiles();
-  void runUpload(const Snapshot& s);
+  void runUpload(const Snapshot& s, uint64_t generation);
   void startUploadRequest(uint64_t generation);
   void finishUpload(platform::net::HttpRequest& request, bool delivered);
   bool removeRecord(std::string_view record, std::string_view fileName);
