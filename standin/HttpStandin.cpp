@@ -465,7 +465,9 @@ void HttpStandin::stop() {
   }
   impl_->released.notify_all();
   if (impl_->server && impl_->listening >= 0 && Doorkeeper::instance().forget(impl_->listening)) {
-    // No connection ever came, and no loop began: the socket is the stand-in's to close.
+    // No connection ever came, and no loop began: the socket is the stand-in's to close, shut down
+    // first as the library does, so that it stops listening also where a forked child holds a copy.
+    ::shutdown(impl_->listening, SHUT_RDWR);
     ::close(impl_->listening);
   } else if (impl_->server) {
     // The library's stop reaches only an accept loop that has begun: a stop right after the loop's

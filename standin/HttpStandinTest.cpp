@@ -5,9 +5,11 @@
 #include <netinet/in.h>
 #include <openssl/ssl.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <condition_variable>
 #include <filesystem>
 #include <memory>
@@ -206,6 +208,30 @@ TEST(HttpStandinTest, AStandInServesAsItsStartReturnsAndStopsRightAfter) {
     }
     EXPECT_FALSE(server.isRunning());
   }
+}
+
+// A forked child keeps copies of the parent's sockets: a stand-in stopped before any connection
+// stops listening all the same.
+TEST(HttpStandinTest, AStoppedStandInRefusesConnectionsWhileAForkedChildLives) {
+  HttpStandin server;
+  ASSERT_TRUE(server.start().isOk());
+  const uint16_t port = server.port();
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::pause();
+    ::_exit(0);
+  }
+  server.stop();
+  const int sock = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_port = htons(port);
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  EXPECT_NE(::connect(sock, reinterpret_cast<const sockaddr*>(&addr), sizeof(addr)), 0);
+  ::close(sock);
+  ::kill(child, SIGKILL);
+  ::waitpid(child, nullptr, 0);
 }
 
 // What a TLS client trusting only caFile meets at the stand-in on port: the version it negotiated
