@@ -13,6 +13,7 @@
 #include "bills/testing/BillsTestFixture.h"
 #include "pay/SwipeViewController.h"
 #include "platform/foundation/Strings.h"
+#include "platform/testing/HangGuard.h"
 
 namespace nvx {
 namespace {
@@ -304,7 +305,7 @@ TEST_F(BillRoadTest, TheInquiryRunsBehindTheSpinnerAndASecondNextWaitsForIt) {
   next(*form);
   // The reply comes in real time while the main loop runs.
   ASSERT_TRUE(RunLoop::main().drainIoUntil(
-      [&] { return std::dynamic_pointer_cast<SwipeViewController>(top()) != nullptr; }, std::chrono::seconds(5)));
+      [&] { return std::dynamic_pointer_cast<SwipeViewController>(top()) != nullptr; }, platform::testing::kHangGuard));
   EXPECT_EQ(calls("queryTrans"), 1u);
   RunLoop::main().advance(1);
   EXPECT_FALSE(spinnerShown());

@@ -20,6 +20,7 @@
 #include "lottery/core/testing/LotteryOrderTraces.h"
 #include "pay/testing/CommitKillRounds.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/testing/HangGuard.h"
 #include "standin/LotteryStandin.h"
 
 namespace nvx {
@@ -129,7 +130,8 @@ class LotteryOrderKillTest : public ::testing::Test {
             kill.reached(CommitKillRounds::kReplyInHand);
             answered = true;
           });
-          if (!platform::RunLoop::main().drainIoUntil([&] { return answered; }, std::chrono::seconds(10))) ::_exit(1);
+          if (!platform::RunLoop::main().drainIoUntil([&] { return answered; }, platform::testing::kHangGuard))
+            ::_exit(1);
           kill.reached(CommitKillRounds::kJudged);
         },
         [&](const CommitKillRounds::Round& round) {

@@ -12,6 +12,7 @@
 #include "net/DataStatistics.h"
 #include "pay/NVXMultPayViewController.h"
 #include "pay/SwipeTimeOutViewController.h"
+#include "platform/testing/HangGuard.h"
 #include "standin/mainapi/MultiPayRoutes.h"
 #include "pay/testing/PayTestSupport.h"
 #include "platform/foundation/Strings.h"
@@ -44,7 +45,8 @@ class SelectSeatTest : public testing::MovieScreenFixture {
   void done(NVXMultPayViewController& screen) {
     ASSERT_TRUE(screen.doneButton()->tap());
     ASSERT_TRUE(pump([&] { return !screen.isCommitRunning(); }, 120.0) ||
-                platform::RunLoop::main().drainIoUntil([&] { return !screen.isCommitRunning(); }, std::chrono::seconds(10)));
+                platform::RunLoop::main().drainIoUntil([&] { return !screen.isCommitRunning(); },
+                                                       platform::testing::kHangGuard));
     platform::RunLoop::main().advance(1);
   }
   static std::vector<std::string> labelsAndValues(const TransactionInfoSource::Rows& rows) {

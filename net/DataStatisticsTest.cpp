@@ -21,6 +21,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/testing/HangGuard.h"
 #include "platform/testing/Settle.h"
 #include "platform/testing/Testing.h"
 #include "standin/ProbeStandin.h"
@@ -509,7 +510,7 @@ class StatisticsUploadTest : public StatisticsRecordTest {
   }
 
   static bool await(const std::function<bool()>& pred) {
-    return platform::RunLoop::main().drainIoUntil(pred, std::chrono::seconds(10));
+    return platform::RunLoop::main().drainIoUntil(pred, platform::testing::kHangGuard);
   }
   // Runs an upload to its end; true when it reached the server.
   bool upload() {

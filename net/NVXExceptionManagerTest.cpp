@@ -11,6 +11,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/testing/HangGuard.h"
 #include "platform/testing/Settle.h"
 #include "standin/HttpStandin.h"
 #include "standin/MainApiStandin.h"
@@ -152,7 +153,7 @@ class UploadTest : public NVXExceptionManagerTest {
     manager->uploadExceptionFile();
     const platform::Path file = NVXExceptionManager::crashFilePath();
     ASSERT_TRUE(platform::RunLoop::main().drainIoUntil(
-        [&] { return read(file) == "" || log.contains("crash log kept"); }, std::chrono::seconds(10)));
+        [&] { return read(file) == "" || log.contains("crash log kept"); }, platform::testing::kHangGuard));
   }
 
   std::mutex mutex;

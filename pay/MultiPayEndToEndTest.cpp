@@ -20,6 +20,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/net/NetConfig.h"
+#include "platform/testing/HangGuard.h"
 #include "platform/ui/AlertView.h"
 #include "reader/testing/WexTestHarness.h"
 #include "standin/MainApiStandin.h"
@@ -74,7 +75,7 @@ class MultiPayEndToEndTest : public testing::PayStandinTest {
   void done(NVXMultPayViewController& screen) {
     ASSERT_TRUE(screen.doneButton()->tap());
     ASSERT_TRUE(pump([&] { return !screen.isCommitRunning(); }, 120.0) ||
-                RunLoop::main().drainIoUntil([&] { return !screen.isCommitRunning(); }, std::chrono::seconds(10)));
+                RunLoop::main().drainIoUntil([&] { return !screen.isCommitRunning(); }, platform::testing::kHangGuard));
     RunLoop::main().advance(1);
   }
   std::string topClass() const { return services->navigation->topViewController()->className(); }
@@ -97,7 +98,8 @@ TEST_F(MultiPayEndToEndTest, AMobileRechargePaidFromTheWalletWithARedPacketAndTh
   auto screen = open(/*wallet=*/true, 3000);
   // Nothing but the requests runs on the loop here: wait for their replies in real time.
   ASSERT_TRUE(RunLoop::main().drainIoUntil(
-      [&] { return screen->walletManager() && screen->walletManager()->isShowInitAmount(); }, std::chrono::seconds(10)));
+      [&] { return screen->walletManager() && screen->walletManager()->isShowInitAmount(); },
+      platform::testing::kHangGuard));
   EXPECT_TRUE(screen->walletManager()->hasRedPackets());
   EXPECT_EQ(user.amount(), "100.00");
   ASSERT_TRUE(screen->walletPayHeader()->tap());

@@ -33,6 +33,7 @@
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/Strings.h"
 #include "platform/net/NetConfig.h"
+#include "platform/testing/HangGuard.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Hud.h"
 #include "platform/ui/Inspector.h"
@@ -114,7 +115,7 @@ class PayEndToEndTest : public testing::PayStandinTest {
   // limit). The main loop sleeps until something reaches it: a reply, a worker's task, or the
   // stand-in telling it that it holds a reply (see SetUp).
   static bool arrives(const std::function<bool()>& pred,
-                      std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+                      std::chrono::milliseconds limit = platform::testing::kHangGuard) {
     return RunLoop::main().drainIoUntil(pred, limit);
   }
   // The stand-in took the last commit: the identity, MAC and PIN block checked, "0000".
@@ -207,7 +208,7 @@ TEST_F(PayEndToEndTest, WhileASlowCommitRunsBehindTheSpinnerTheMainLoopKeepsTheR
   screen->doneButtonPressed();
   EXPECT_FALSE(arrives([&] { return server->http().requestCount() > requests; }, std::chrono::milliseconds(100)));
   server->http().releaseHeld();
-  ASSERT_TRUE(RunLoop::main().drainIoUntil([&] { return !screen->isCommitRunning(); }, std::chrono::seconds(10)));
+  ASSERT_TRUE(RunLoop::main().drainIoUntil([&] { return !screen->isCommitRunning(); }, platform::testing::kHangGuard));
   RunLoop::main().advance(1);
   EXPECT_EQ(topClass(), PayResultScreen::kReceiptClassName);
   EXPECT_EQ(commitsRecorded(), 1u);

@@ -20,6 +20,7 @@
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/media/AudioSession.h"
+#include "platform/testing/HangGuard.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Hud.h"
 #include "platform/ui/Inspector.h"
@@ -475,7 +476,8 @@ TEST_F(SwipeScreenTest, TheSingleTransferLimitAlertTakesItsTextFromTheServerPara
     api.answer(commitMethod, testing::refusedWith("00E", "超限"));
     done(*screen);
     // The alert waits for the parameter's reply.
-    ASSERT_TRUE(RunLoop::main().drainIoUntil([] { return AlertView::top() != nullptr; }, std::chrono::seconds(5)));
+    ASSERT_TRUE(
+        RunLoop::main().drainIoUntil([] { return AlertView::top() != nullptr; }, platform::testing::kHangGuard));
     ASSERT_TRUE(AlertView::top());
     EXPECT_EQ(AlertView::top()->message(), c.message);
     auto asked = api.calls("getParameter");

@@ -21,6 +21,7 @@
 #include "pay/SwiperCommitFailViewController.h"
 #include "pay/testing/PayStandinTest.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/testing/HangGuard.h"
 #include "platform/ui/AlertView.h"
 #include "standin/MainApiStandin.h"
 #include "standin/StandinFixture.h"
@@ -78,7 +79,7 @@ class UnjudgedCommitTest : public testing::PayStandinTest {
   template <class Screen>
   void waitForCommit(Screen& screen) {
     ASSERT_TRUE(pump([&] { return !screen.isCommitRunning(); }, 120.0) ||
-                RunLoop::main().drainIoUntil([&] { return !screen.isCommitRunning(); }, std::chrono::seconds(10)));
+                RunLoop::main().drainIoUntil([&] { return !screen.isCommitRunning(); }, platform::testing::kHangGuard));
     RunLoop::main().advance(1);
   }
 
@@ -115,7 +116,7 @@ class UnjudgedCommitTest : public testing::PayStandinTest {
     if (wallet) {
       ASSERT_TRUE(RunLoop::main().drainIoUntil(
           [&] { return screen->walletManager() && screen->walletManager()->isShowInitAmount(); },
-          std::chrono::seconds(10)));
+          platform::testing::kHangGuard));
       ASSERT_TRUE(screen->walletPayHeader()->tap());
       screen->passwordTextField()->setText("135790");
     } else {

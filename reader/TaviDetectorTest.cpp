@@ -7,6 +7,7 @@
 #include "platform/net/NetConfig.h"
 #include "platform/net/testing/HeldPorts.h"
 #include "platform/net/testing/UdpSocketTesting.h"
+#include "platform/testing/HangGuard.h"
 #include "reader/testing/WexTestHarness.h"
 
 namespace nvx::reader {
@@ -37,7 +38,7 @@ class TaviDetectorTest : public ::testing::Test {
       ASSERT_TRUE(box_.sendTo("x", "127.0.0.2", platform::net::NetConfig::current().presencePort).isOk());
     auto expected = static_cast<uint8_t>(before + n);
     ASSERT_TRUE(platform::RunLoop::main().drainIoUntil([&] { return detector().detectCount() == expected; },
-                                                       std::chrono::milliseconds(2000)))
+                                                       platform::testing::kHangGuard))
         << n;
   }
   void idle(double seconds) { pumpUntil([] { return false; }, seconds); }
@@ -94,7 +95,7 @@ TEST_F(TaviDetectorTest, AReceiveErrorDisconnectsAndListeningResumesOnAFreshSock
   send(1);
   platform::net::testing::UdpSocketTesting::failReceive(platform::net::NetConfig::current().presencePort, EIO);
   ASSERT_TRUE(platform::RunLoop::main().drainIoUntil([&] { return !detector().isTaviConnected(); },
-                                                     std::chrono::milliseconds(2000)));
+                                                     platform::testing::kHangGuard));
   EXPECT_EQ(listener_->events, (std::vector<std::string>{"connected", "disconnected"}));
   send(1);
   EXPECT_TRUE(detector().isTaviConnected());

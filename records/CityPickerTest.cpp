@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/testing/HangGuard.h"
 #include "platform/ui/NavigationController.h"
 #include "records/CityListViewController.h"
 #include "records/MoreCitiesViewController.h"
@@ -85,7 +86,7 @@ TEST_F(CityPickerTest, TheFullListIsEmptyWhenTheServerRefuses) {
   services->root->presentModal(ui::NavigationController::create(more), false);
   // The reply in real time with the virtual clock held: a prompt would still be up.
   ASSERT_TRUE(platform::RunLoop::main().drainIoUntil([&] { return calls("getMapCityList") >= 1; },
-                                                     std::chrono::seconds(10)));
+                                                     platform::testing::kHangGuard));
   ASSERT_TRUE(repliesIn());
   EXPECT_TRUE(more->charactorArray().empty());
   EXPECT_FALSE(prompt());
@@ -96,7 +97,7 @@ TEST_F(CityPickerTest, AFullListClosedBeforeTheConnectionBrokePromptsNothing) {
   auto more = MoreCitiesViewController::create();
   services->root->presentModal(ui::NavigationController::create(more), false);
   ASSERT_TRUE(platform::RunLoop::main().drainIoUntil([&] { return server->http().heldCount() == 1; },
-                                                     std::chrono::seconds(10)));
+                                                     platform::testing::kHangGuard));
   services->root->dismissModal(false);
   settle();
   std::weak_ptr<MoreCitiesViewController> gone = more;
@@ -104,7 +105,7 @@ TEST_F(CityPickerTest, AFullListClosedBeforeTheConnectionBrokePromptsNothing) {
   ASSERT_TRUE(gone.expired());
   server->http().releaseHeld();
   ASSERT_TRUE(platform::RunLoop::main().drainIoUntil([&] { return calls("getMapCityList") >= 1; },
-                                                     std::chrono::seconds(10)));
+                                                     platform::testing::kHangGuard));
   ASSERT_TRUE(repliesIn());
   EXPECT_FALSE(prompt());
 }

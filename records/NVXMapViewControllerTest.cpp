@@ -5,6 +5,7 @@
 #include "platform/device/Device.h"
 #include "platform/device/UrlOpener.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/testing/HangGuard.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
@@ -155,7 +156,8 @@ TEST_F(OutletMapTest, AFailedFirstPageStopsTheListUntilAGoodPage) {
   server->script("getStoreInfos", standin::MainApiStandin::Scripted::error("9999", "网点查询失败"), 1);
   ASSERT_TRUE(inspector().tap(NVXMapViewController::kListMode).isOk());
   // The reply in real time with the virtual clock held: the prompt is still up.
-  ASSERT_TRUE(platform::RunLoop::main().drainIoUntil([&] { return prompt().has_value(); }, std::chrono::seconds(10)));
+  ASSERT_TRUE(
+      platform::RunLoop::main().drainIoUntil([&] { return prompt().has_value(); }, platform::testing::kHangGuard));
   EXPECT_EQ(prompt(), "网点查询失败");
   settle();
   EXPECT_EQ(caption(), " 0 个");

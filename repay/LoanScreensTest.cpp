@@ -11,6 +11,7 @@
 #include "platform/foundation/Strings.h"
 #include "app/ui/GHPickerView.h"
 #include "platform/media/PictureDecoder.h"
+#include "platform/testing/HangGuard.h"
 #include "platform/ui/NavigationController.h"
 #include "repay/LoanInfoCell.h"
 #include "repay/LoanPages.h"
@@ -653,7 +654,7 @@ TEST_F(LoanScreensTest, TheLoanRowShowsNameBorrowerTheLastDigitsAndTheBanksLogo)
   // with no timer involved: the virtual clock stands still while it takes however long a loaded
   // machine makes it, so that no step of virtual time runs past a worker still busy.
   ASSERT_TRUE(platform::RunLoop::main().drainIoUntil([&] { return cell->bankImageView()->image().has_value(); },
-                                                     std::chrono::seconds(60)));
+                                                     platform::testing::kHangGuard));
 }
 
 }  // namespace

@@ -29,10 +29,10 @@ namespace {
 void letTheScreenSettle(double seconds) {
   auto& loop = platform::RunLoop::main();
   for (double t = 0; t < seconds; t += 0.1) {
-    platform::testing::settleIo(std::chrono::seconds(5));
+    platform::testing::settleIo();
     loop.advance(0.1);
   }
-  platform::testing::settleIo(std::chrono::seconds(5));
+  platform::testing::settleIo();
 }
 
 PaymentOrder sampleOrder() {

@@ -340,11 +340,17 @@ void Simulator::watch() {
   // On the virtual clock (tests, NVX_SIM_CLOCK=virtual) socket traffic still takes real time: what
   // the client sent is answered before its time moves on, as a server answers at once next to a
   // virtual second (on a busy machine a reply could otherwise come after the client's time-out).
+  // The wait ends as soon as every reply is in; its bound only tells a stuck server from a slow
+  // machine (a sanitizer build on busy cores runs many times slower), so it is generous.
   if (platform::virtualClock()) {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);  // a stuck server's bound
+    constexpr auto kStuckServer = std::chrono::seconds(60);
+    const auto limit = std::chrono::steady_clock::now() + kStuckServer;
     loop.drainIo(std::chrono::milliseconds(5));
     while (platform::net::HttpRequest::unsettledStarts() > 0 && std::chrono::steady_clock::now() < limit) {
       loop.drainIo(std::chrono::milliseconds(10));
+    }
+    if (platform::net::HttpRequest::unsettledStarts() > 0) {
+      fail("a server has not answered in " + std::to_string(kStuckServer.count()) + " s of real time");
     }
   }
   loop.runUntilIdle();

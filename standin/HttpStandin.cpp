@@ -7,7 +7,10 @@
 
 #include "standin/HttpStandin.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -16,6 +19,7 @@
 #include <condition_variable>
 #include <deque>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <thread>
 
@@ -144,6 +148,84 @@ class OnDemandWorkers : public httplib::TaskQueue {
   bool stopping_ = false;
 };
 
+// The accept loops of a process's stand-ins begin when their first connection arrives: one thread
+// watches every listening socket whose loop has not begun. A simulator starts a dozen stand-ins and
+// a short run talks to two or three; a thread made at start for each cost a thread's making, its
+// first scheduling and its join, and on a busy machine every switch lets other work take the core.
+class Doorkeeper {
+ public:
+  static Doorkeeper& instance() {
+    static Doorkeeper& keeper = *new Doorkeeper;  // its thread watches for the whole process
+    return keeper;
+  }
+
+  // Calls open() on the watching thread once a connection waits on the listening socket fd (or
+  // the socket is shut down).
+  void watch(int fd, std::function<void()> open) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    watched_[fd] = std::move(open);
+    if (!watching_) {
+      watching_ = ::pipe2(wake_, O_CLOEXEC | O_NONBLOCK) == 0;
+      if (!watching_) {
+        // No pipe to wake a watcher with: open at once, as if a connection were waiting.
+        auto it = watched_.find(fd);
+        std::function<void()> now = std::move(it->second);
+        watched_.erase(it);
+        now();
+        return;
+      }
+      std::thread([this] { run(); }).detach();
+    }
+    wake();
+  }
+
+  // Stops watching fd. True when its open() has not run and now never will; false when it has run
+  // (and returned).
+  bool forget(int fd) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const bool waiting = watched_.erase(fd) > 0;
+    if (waiting) wake();
+    return waiting;
+  }
+
+ private:
+  void wake() {
+    const char byte = 1;
+    [[maybe_unused]] ssize_t n = ::write(wake_[1], &byte, 1);  // a full pipe wakes the watcher too
+  }
+
+  void run() {
+    std::vector<pollfd> fds;
+    for (;;) {
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        fds.assign(1, pollfd{wake_[0], POLLIN, 0});
+        for (const auto& entry : watched_) fds.push_back(pollfd{entry.first, POLLIN, 0});
+      }
+      if (::poll(fds.data(), fds.size(), -1) < 0) continue;
+      char drained[64];
+      while (::read(wake_[0], drained, sizeof(drained)) > 0) {
+      }
+      std::lock_guard<std::mutex> lock(mutex_);
+      for (size_t i = 1; i < fds.size(); ++i) {
+        if (fds[i].revents == 0) continue;
+        // (A socket closed since the poll began may have left its number to a new one: that one's
+        // loop then begins early, which is harmless.)
+        auto it = watched_.find(fds[i].fd);
+        if (it == watched_.end()) continue;
+        std::function<void()> open = std::move(it->second);
+        watched_.erase(it);
+        open();  // under the lock, so that forget() answering false means it has returned
+      }
+    }
+  }
+
+  std::mutex mutex_;
+  std::map<int, std::function<void()>> watched_;
+  bool watching_ = false;
+  int wake_[2] = {-1, -1};
+};
+
 }  // namespace
 
 namespace {
@@ -156,6 +238,8 @@ struct HttpStandin::Impl {
   Options options;
   std::unique_ptr<httplib::Server> server;
   std::thread thread;
+  std::atomic<bool> listenEnded{false};  // the accept loop has returned
+  int listening = -1;                     // the listening socket
   uint16_t port = 0;
 
   mutable std::mutex mutex;
@@ -355,18 +439,21 @@ platform::Status HttpStandin::start() {
   impl_->port = static_cast<uint16_t>(port);
   impl_->server = std::move(server);
   httplib::Server* s = impl_->server.get();
-  impl_->thread = std::thread([s] { s->listen_after_bind(); });
-  // stop() only reaches a server that has entered its accept loop.
-  // The accept loop is usually entered within tens of microseconds: a millisecond's sleep per
-  // check cost each stand-in a millisecond at every start.
-  auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (!s->is_running() && std::chrono::steady_clock::now() < limit) {
-    std::this_thread::sleep_for(std::chrono::microseconds(20));
-  }
-  if (!s->is_running()) {
-    platform::log::error(kTag, "the stand-in did not start serving");
-    stop();
-    return platform::Status::error("the stand-in did not start serving");
+  impl_->listenEnded = false;
+  impl_->listening = *listening;
+  // Connections wait in the listening socket's backlog until the accept loop takes them, so the
+  // stand-in serves from here on; its loop begins on a thread of its own when the first connection
+  // comes (without the socket, at once).
+  auto begin = [s, impl = impl_.get()] {
+    impl->thread = std::thread([s, impl] {
+      s->listen_after_bind();
+      impl->listenEnded = true;
+    });
+  };
+  if (impl_->listening >= 0) {
+    Doorkeeper::instance().watch(impl_->listening, std::move(begin));
+  } else {
+    begin();
   }
   return platform::Status::success();
 }
@@ -377,12 +464,26 @@ void HttpStandin::stop() {
     impl_->stopping = true;
   }
   impl_->released.notify_all();
-  if (impl_->server) impl_->server->stop();
+  if (impl_->server && impl_->listening >= 0 && Doorkeeper::instance().forget(impl_->listening)) {
+    // No connection ever came, and no loop began: the socket is the stand-in's to close, shut down
+    // first as the library does, so that it stops listening also where a forked child holds a copy.
+    ::shutdown(impl_->listening, SHUT_RDWR);
+    ::close(impl_->listening);
+  } else if (impl_->server) {
+    // The library's stop reaches only an accept loop that has begun: a stop right after the loop's
+    // thread was made waits for it to begin (or to have ended on its own).
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!impl_->server->is_running() && !impl_->listenEnded && std::chrono::steady_clock::now() < limit) {
+      std::this_thread::sleep_for(std::chrono::microseconds(20));
+    }
+    impl_->server->stop();
+  }
   if (impl_->thread.joinable()) impl_->thread.join();
   impl_->server.reset();
+  impl_->listening = -1;
 }
 
-bool HttpStandin::isRunning() const { return impl_->server && impl_->server->is_running(); }
+bool HttpStandin::isRunning() const { return impl_->server && !impl_->listenEnded; }
 
 uint16_t HttpStandin::port() const { return impl_->port; }
 

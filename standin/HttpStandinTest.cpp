@@ -5,9 +5,11 @@
 #include <netinet/in.h>
 #include <openssl/ssl.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <condition_variable>
 #include <filesystem>
 #include <memory>
@@ -176,6 +178,60 @@ TEST(HttpStandinTest, AReleaseLetsGoARequestThatArrivedBeforeItsHold) {
   EXPECT_EQ(server.heldCount(), 1u) << "a request after the release is held";
   server.stop();
   later.join();
+}
+
+// A stand-in serves from the moment its start returns, before any thread of its own takes a
+// connection, and one stopped at once stops: its port refuses connections whether its accept loop
+// began or not (the library's own stop reaches only a loop under way).
+TEST(HttpStandinTest, AStandInServesAsItsStartReturnsAndStopsRightAfter) {
+  for (int round = 0; round < 20; ++round) {
+    HttpStandin server;
+    server.route("GET", "/ping", [](const HttpStandin::Request&) { return HttpStandin::Reply::text("pong"); });
+    ASSERT_TRUE(server.start().isOk());
+    EXPECT_TRUE(server.isRunning());
+    if (round % 2 == 0) {
+      const uint16_t port = server.port();
+      server.stop();
+      // No connection came, so its accept loop never began: the port is closed all the same.
+      const int sock = ::socket(AF_INET, SOCK_STREAM, 0);
+      sockaddr_in addr{};
+      addr.sin_family = AF_INET;
+      addr.sin_port = htons(port);
+      addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      EXPECT_NE(::connect(sock, reinterpret_cast<const sockaddr*>(&addr), sizeof(addr)), 0) << "port " << port;
+      ::close(sock);
+    } else {
+      auto r = platform::net::HttpRequest::make(server.baseUrl() + "/ping");
+      r->startSynchronous();
+      EXPECT_EQ(r->error() ? "error" : r->responseString(), "pong");
+      server.stop();
+    }
+    EXPECT_FALSE(server.isRunning());
+  }
+}
+
+// A forked child keeps copies of the parent's sockets: a stand-in stopped before any connection
+// stops listening all the same.
+TEST(HttpStandinTest, AStoppedStandInRefusesConnectionsWhileAForkedChildLives) {
+  HttpStandin server;
+  ASSERT_TRUE(server.start().isOk());
+  const uint16_t port = server.port();
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::pause();
+    ::_exit(0);
+  }
+  server.stop();
+  const int sock = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_port = htons(port);
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  EXPECT_NE(::connect(sock, reinterpret_cast<const sockaddr*>(&addr), sizeof(addr)), 0);
+  ::close(sock);
+  ::kill(child, SIGKILL);
+  ::waitpid(child, nullptr, 0);
 }
 
 // What a TLS client trusting only caFile meets at the stand-in on port: the version it negotiated

@@ -218,11 +218,12 @@ platform::Result<MainApiStandin::Settings> MainApiStandin::Settings::fromProject
   settings.vercodeSalt = salt.value();
   settings.transportKey = keyHex;
   // The private halves of the public keys the bundle's settings give the client.
+  RsaKeyPair::PemReader reader;
   auto privateKey = [&](const char* name) -> platform::Result<RsaKeyPair> {
     const platform::Path file = keyFile.parent_path() / name;
     auto pem = platform::fs::read(file);
     if (!pem) return platform::Status::error("cannot read " + file.string());
-    auto pair = RsaKeyPair::fromPrivatePem(*pem);
+    auto pair = reader.read(*pem);
     if (!pair) return platform::Status::error(pair.error() + ": " + file.string());
     return pair;
   };
@@ -453,11 +454,13 @@ void MainApiStandin::addRoute(std::string method, Handler handler, RouteOptions 
     state_->routes[std::move(method)] = std::move(route);
     return;
   }
+  // Longest first, and in the order added among names of one length: placed there as it comes
+  // (sorting the whole list again at each of some ninety cost every start 1.5 M instructions).
   auto& prefixes = state_->prefixRoutes;
   std::erase_if(prefixes, [&](const auto& entry) { return entry.first == method; });
-  prefixes.emplace_back(std::move(method), std::move(route));
-  std::stable_sort(prefixes.begin(), prefixes.end(),
-                   [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
+  auto shorter = std::find_if(prefixes.begin(), prefixes.end(),
+                              [&](const auto& entry) { return entry.first.size() < method.size(); });
+  prefixes.emplace(shorter, std::move(method), std::move(route));
 }
 
 std::vector<std::string> MainApiStandin::builtinRouteClashes() const {

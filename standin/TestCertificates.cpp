@@ -1,7 +1,10 @@
 #include "standin/TestCertificates.h"
 
 #include <openssl/bio.h>
+#include <openssl/core_names.h>
+#include <openssl/objects.h>
 #include <openssl/bn.h>
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/rand.h>
@@ -14,6 +17,7 @@
 
 #include <cerrno>
 #include <memory>
+#include <vector>
 
 #include "standin/ServerTls.h"
 
@@ -48,6 +52,64 @@ bool setRandomSerial(X509* cert) {
   return BN_to_ASN1_INTEGER(bn.get(), X509_get_serialNumber(cert)) != nullptr;
 }
 
+// The named curve of an EC key, or NID_undef for any other key.
+int curveOf(EVP_PKEY* key) {
+  char curve[80] = {};
+  return EVP_PKEY_is_a(key, "EC") == 1 &&
+                 EVP_PKEY_get_utf8_string_param(key, OSSL_PKEY_PARAM_GROUP_NAME, curve, sizeof(curve), nullptr) == 1
+             ? OBJ_txt2nid(curve)
+             : NID_undef;
+}
+
+// The subject's public key into cert. X509_set_pubkey sends the key through OpenSSL 3's encoder
+// and decoder searches, four million instructions a certificate; an EC key's SubjectPublicKeyInfo
+// is only its curve's name and its point, written here directly. The certificate made so holds no
+// decoded copy of the key, which signing and writing it do not need.
+bool setPublicKey(X509* cert, EVP_PKEY* key) {
+  const int curve = curveOf(key);
+  if (curve == NID_undef) return X509_set_pubkey(cert, key) == 1;
+  unsigned char* point = nullptr;
+  const size_t length = EVP_PKEY_get1_encoded_public_key(key, &point);
+  if (length == 0 || X509_PUBKEY_set0_param(X509_get_X509_PUBKEY(cert), OBJ_nid2obj(NID_X9_62_id_ecPublicKey),
+                                            V_ASN1_OBJECT, OBJ_nid2obj(curve), point, static_cast<int>(length)) != 1) {
+    OPENSSL_free(point);
+    return false;
+  }
+  return true;
+}
+
+// The private key as PKCS#8 PEM ("PRIVATE KEY"), as PEM_write_bio_PrivateKey writes it. A P-256
+// key's DER is a fixed frame around its private scalar and its public point, written here
+// directly: OpenSSL 3 would first assemble every encoder it has, 3.5 M instructions that nothing
+// else in a simulator's start asks for.
+bool writePrivateKey(BIO* out, EVP_PKEY* key) {
+  if (curveOf(key) != NID_X9_62_prime256v1) {
+    return PEM_write_bio_PrivateKey(out, key, nullptr, nullptr, 0, nullptr, nullptr) == 1;
+  }
+  // PrivateKeyInfo { 0, { id-ecPublicKey, prime256v1 }, OCTET STRING { ECPrivateKey { 1, the
+  // scalar, [1] the point } } }.
+  std::vector<unsigned char> der = {0x30, 0x81, 0x87, 0x02, 0x01, 0x00, 0x30, 0x13, 0x06, 0x07, 0x2a, 0x86,
+                                    0x48, 0xce, 0x3d, 0x02, 0x01, 0x06, 0x08, 0x2a, 0x86, 0x48, 0xce, 0x3d,
+                                    0x03, 0x01, 0x07, 0x04, 0x6d, 0x30, 0x6b, 0x02, 0x01, 0x01, 0x04, 0x20};
+  const size_t scalarAt = der.size();
+  der.resize(scalarAt + 32);
+  BIGNUM* scalar = nullptr;
+  bool ok = EVP_PKEY_get_bn_param(key, OSSL_PKEY_PARAM_PRIV_KEY, &scalar) == 1 &&
+            BN_bn2binpad(scalar, der.data() + scalarAt, 32) == 32;
+  BN_clear_free(scalar);
+  unsigned char* point = nullptr;
+  const size_t pointLength = EVP_PKEY_get1_encoded_public_key(key, &point);
+  ok = ok && pointLength == 65;
+  if (ok) {
+    der.insert(der.end(), {0xa1, 0x44, 0x03, 0x42, 0x00});
+    der.insert(der.end(), point, point + pointLength);
+    ok = PEM_write_bio(out, "PRIVATE KEY", "", der.data(), static_cast<long>(der.size())) > 0;
+  }
+  OPENSSL_free(point);
+  OPENSSL_cleanse(der.data(), der.size());
+  return ok;
+}
+
 // Certificate fields beyond the key: names and validity window (the CA's are fixed).
 struct CertFields {
   std::string commonName;
@@ -78,7 +140,7 @@ Cert makeCert(const CertFields& f, EVP_PKEY* subjectKey, X509* issuer, EVP_PKEY*
       X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_UTF8,
                                  reinterpret_cast<const unsigned char*>(f.commonName.c_str()), -1, -1, 0) != 1 ||
       X509_set_issuer_name(c, issuer ? X509_get_subject_name(issuer) : name) != 1 ||
-      X509_set_pubkey(c, subjectKey) != 1) {
+      !setPublicKey(c, subjectKey)) {
     return nullptr;
   }
   X509* signer = issuer ? issuer : c;
@@ -145,9 +207,7 @@ platform::Result<TestCertificates> TestCertificates::create(const platform::Path
 
   std::string caPem = pem([&](BIO* b) { return PEM_write_bio_X509(b, ca.get()) == 1; });
   std::string serverPem = pem([&](BIO* b) { return PEM_write_bio_X509(b, serverCert.get()) == 1; });
-  std::string keyPem = pem([&](BIO* b) {
-    return PEM_write_bio_PrivateKey(b, serverKey.get(), nullptr, nullptr, 0, nullptr, nullptr) == 1;
-  });
+  std::string keyPem = pem([&](BIO* b) { return writePrivateKey(b, serverKey.get()); });
   if (caPem.empty() || serverPem.empty() || keyPem.empty())
     return platform::Status::error("test certificates: PEM encoding failed");
 
@@ -161,7 +221,10 @@ platform::Result<TestCertificates> TestCertificates::create(const platform::Path
     return platform::Status::error("test certificates: cannot write to " + dir.string());
   }
   // A stand-in serving these files takes the objects made here instead of parsing them again.
-  tls::rememberIdentity(serverPem, keyPem, serverCert.get(), serverKey.get());
+  // (The certificate read back from its PEM holds its decoded key, which a server needs.)
+  std::unique_ptr<BIO, Free> serverBio(BIO_new_mem_buf(serverPem.data(), static_cast<int>(serverPem.size())));
+  Cert served(serverBio ? PEM_read_bio_X509(serverBio.get(), nullptr, nullptr, nullptr) : nullptr);
+  tls::rememberIdentity(serverPem, keyPem, served.get(), serverKey.get());
   return out;
 }
 

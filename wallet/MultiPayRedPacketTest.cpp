@@ -2,6 +2,7 @@
 
 #include "pay/NVXMultPayViewController.h"
 #include "pay/PayTableHeaderView.h"
+#include "platform/testing/HangGuard.h"
 #include "wallet/ChooseRedPageViewController.h"
 #include "wallet/testing/WalletScreenFixture.h"
 
@@ -33,7 +34,8 @@ TEST_F(MultiPayRedPacketTest, AWalletPaymentWithARedPacketChosenOnTheChoiceScree
   services->navigation->push(screen, false);
   RunLoop::main().advance(1);
   ASSERT_TRUE(RunLoop::main().drainIoUntil(
-      [&] { return screen->walletManager() && screen->walletManager()->isShowInitAmount(); }, std::chrono::seconds(10)))
+      [&] { return screen->walletManager() && screen->walletManager()->isShowInitAmount(); },
+      platform::testing::kHangGuard))
       << callLog();
   ASSERT_TRUE(screen->walletManager()->hasRedPackets());
   ASSERT_TRUE(screen->walletPayHeader()->tap());
@@ -57,7 +59,7 @@ TEST_F(MultiPayRedPacketTest, AWalletPaymentWithARedPacketChosenOnTheChoiceScree
 
   screen->passwordTextField()->setText("135790");
   ASSERT_TRUE(screen->doneButton()->tap());
-  ASSERT_TRUE(RunLoop::main().drainIoUntil([&] { return !screen->isCommitRunning(); }, std::chrono::seconds(10)));
+  ASSERT_TRUE(RunLoop::main().drainIoUntil([&] { return !screen->isCommitRunning(); }, platform::testing::kHangGuard));
   RunLoop::main().advance(1);
 
   auto verdict = server->lastVerdict("commitTransaction");

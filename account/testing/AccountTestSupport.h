@@ -13,6 +13,7 @@
 
 #include "account/AccountScreens.h"
 #include "app/ui/testing/TestScreenServices.h"
+#include "platform/testing/HangGuard.h"
 #include "standin/mainapi/RsaKeyPair.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/RunLoop.h"
@@ -84,7 +85,8 @@ class AccountScreenFixture : public ::testing::Test {
     if (seconds > 0) platform::RunLoop::main().advance(seconds);
   }
   // Pumps the main loop (real time, bounded) until pred holds: replies from a server.
-  static bool await(const std::function<bool()>& pred, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+  static bool await(const std::function<bool()>& pred,
+                    std::chrono::milliseconds limit = platform::testing::kHangGuard) {
     return platform::RunLoop::main().drainIoUntil(pred, limit);
   }
 

@@ -6,6 +6,7 @@
 #include "core/crypto/Digest.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/testing/HeldPorts.h"
+#include "platform/testing/HangGuard.h"
 #include "platform/testing/Settle.h"
 #include "standin/FileStandin.h"
 
@@ -42,7 +43,9 @@ class AsynImageViewTest : public ::testing::Test {
     ASSERT_TRUE(files_.start().isOk());
   }
 
-  bool await(const std::function<bool()>& done) { return RunLoop::main().drainIoUntil(done, 5000ms); }
+  bool await(const std::function<bool()>& done) {
+    return RunLoop::main().drainIoUntil(done, platform::testing::kHangGuard);
+  }
   // Holds the server's replies until the request for path has arrived.
   void holdUntilAtServer(std::string_view path, size_t hits = 1) {
     EXPECT_TRUE(await([&] { return files_.hits(path) >= hits; }));
@@ -50,7 +53,7 @@ class AsynImageViewTest : public ::testing::Test {
   // Lets the held replies go and waits until every download still on its way has ended.
   void releaseAndSettle() {
     files_.release();
-    EXPECT_TRUE(platform::testing::settleIo(10s, &standin::HttpStandin::heldAnywhere));
+    EXPECT_TRUE(platform::testing::settleIo(platform::testing::kHangGuard, &standin::HttpStandin::heldAnywhere));
   }
 
   std::string picture_;

@@ -10,6 +10,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/net/testing/HeldPorts.h"
+#include "platform/testing/HangGuard.h"
 #include "standin/FileStandin.h"
 
 namespace nvx {
@@ -44,7 +45,7 @@ class CachedDownloadTest : public ::testing::Test {
 
   // Downloads take real time on the loopback network; the virtual clock does not move meanwhile.
   bool await(const std::function<bool()>& done) {
-    return RunLoop::main().drainIoUntil(done, std::chrono::milliseconds(5000));
+    return RunLoop::main().drainIoUntil(done, platform::testing::kHangGuard);
   }
 
   std::string picture_;

@@ -16,6 +16,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/net/HttpRequest.h"
+#include "platform/testing/HangGuard.h"
 #include "platform/testing/Settle.h"
 #include "platform/ui/Inspector.h"
 #include "platform/ui/testing/ScriptedWebEngine.h"
@@ -244,7 +245,7 @@ TEST_F(WebScreenTest, AScreenPoppedBeforeItsPageArrivesIsReleased) {
   settle();
   EXPECT_TRUE(weak.expired());
   pages.releasePage("/slow.html");
-  EXPECT_TRUE(platform::testing::settleIo(std::chrono::seconds(10), &standin::HttpStandin::heldAnywhere));
+  EXPECT_TRUE(platform::testing::settleIo(platform::testing::kHangGuard, &standin::HttpStandin::heldAnywhere));
   EXPECT_EQ(services->navigation->topViewController(), services->screen);
 }
 

@@ -18,6 +18,7 @@
 #include "platform/media/Jack.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/net/NetConfig.h"
+#include "platform/testing/HangGuard.h"
 #include "platform/testing/Settle.h"
 #include "platform/ui/Inspector.h"
 #include "reader/SwiperDriverFactory.h"
@@ -154,7 +155,7 @@ class ReaderGateTest : public ::testing::Test {
           if (server->http().heldCount() > 0) server->http().releaseHeld();
           return pred();
         },
-        std::chrono::seconds(10));
+        platform::testing::kHangGuard);
   }
 
   // The box on the network, and the hub (made at start-up) seeing it.
@@ -640,7 +641,7 @@ TEST_F(ReaderGateTest, AnUnplugOrAPoppedScreenWhileTheServerIsAskedEndsThePassAn
       ASSERT_TRUE(pump([&] { return !driver->calls.empty(); }, 2.0));
       driver->raise([&](auto& hub) { hub.onGetKsnCompleted(ksn); });
       ASSERT_TRUE(RunLoop::main().drainIoUntil(
-          [&] { return lastPathEndsWith("/" + std::string(c.slowMethod) + ".json"); }, std::chrono::seconds(5)));
+          [&] { return lastPathEndsWith("/" + std::string(c.slowMethod) + ".json"); }, platform::testing::kHangGuard));
       EXPECT_EQ(spinnerLabel(), std::string("身份识别中..."));
       if (c.popped) {
         services->navigation->pop(false);

@@ -22,6 +22,7 @@
 #include "platform/device/Device.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
+#include "platform/testing/HangGuard.h"
 #include "platform/ui/Inspector.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Toolbar.h"
@@ -223,7 +224,7 @@ TEST_F(NVXViewControllerTest, LoadingTheViewRecordsTheVisitAndSendsTheProbe) {
     if (!c.probe.empty()) {
       ++probes;
       ASSERT_TRUE(RunLoop::main().drainIoUntil([&] { return probeServer.probes().size() == probes; },
-                                               std::chrono::seconds(10)));
+                                               platform::testing::kHangGuard));
       ASSERT_TRUE(probeServer.probes().back().profile);
       EXPECT_EQ((*probeServer.probes().back().profile)["busid"], c.probe);
     }
@@ -353,7 +354,7 @@ TEST_F(NVXViewControllerTest, SpinnerRunsTheWorkOffTheMainThreadAndTheCompletion
 
   release.set_value();
   // The worker wakes in real time and posts the completion.
-  ASSERT_TRUE(RunLoop::main().drainIoUntil([&] { return completions > 0; }, std::chrono::seconds(5)));
+  ASSERT_TRUE(RunLoop::main().drainIoUntil([&] { return completions > 0; }, platform::testing::kHangGuard));
   RunLoop::main().advance(1);
   EXPECT_TRUE(workDone);
   EXPECT_FALSE(workOnMain);

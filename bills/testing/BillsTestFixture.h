@@ -20,6 +20,7 @@
 #include "pay/testing/PayTestSupport.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/NetConfig.h"
+#include "platform/testing/HangGuard.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Hud.h"
 #include "platform/ui/Inspector.h"
@@ -172,7 +173,7 @@ class BillsTestFixture : public ::testing::Test {
   // What the reply shows is still there when pred looks (a prompt lasts 1.4 s of virtual time,
   // which a step of pump can pass over whole), and what it sets off later waits for the test.
   static bool awaitReply(const std::function<bool()>& pred) {
-    return platform::RunLoop::main().drainIoUntil(pred, std::chrono::seconds(10));
+    return platform::RunLoop::main().drainIoUntil(pred, platform::testing::kHangGuard);
   }
 
   size_t calls(std::string_view method) const {

@@ -22,6 +22,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/net/NetConfig.h"
+#include "platform/testing/HangGuard.h"
 #include "platform/testing/Settle.h"
 #include "platform/net/testing/HeldPorts.h"
 #include "platform/testing/Testing.h"
@@ -135,12 +136,15 @@ class StartupTest : public ::testing::Test {
   std::shared_ptr<TestHomeScreen> home() const { return homeScreen.lock(); }
 
   // Pumps the main run loop (real time, bounded) until pred holds: replies arrive in real time.
-  static bool await(const std::function<bool()>& pred, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+  static bool await(const std::function<bool()>& pred,
+                    std::chrono::milliseconds limit = platform::testing::kHangGuard) {
     return platform::RunLoop::main().drainIoUntil(pred, limit);
   }
   // Lets replies that are on their way arrive, and the workers started finish (for checks that
   // nothing happened).
-  static void settle() { EXPECT_TRUE(platform::testing::settleIo()) << "still busy after 10 s"; }
+  static void settle() {
+    EXPECT_TRUE(platform::testing::settleIo()) << "still busy after " << platform::testing::kHangGuard.count() << " s";
+  }
 
   // The number of client-version requests the main API answered.
   size_t versionRequests() const {

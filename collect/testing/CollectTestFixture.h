@@ -10,6 +10,7 @@
 #include "collect/ReceivableViewController.h"
 #include "core/shell/BusinessScreens.h"
 #include "platform/foundation/Strings.h"
+#include "platform/testing/HangGuard.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
@@ -93,7 +94,7 @@ class CollectTestFixture : public TransferTestFixture {
   void idle(double seconds = 10) {
     pump([&] { return !spinnerShown(); }, seconds);
     // What the step sent answered (a request without a spinner too), the clock held.
-    platform::RunLoop::main().drainIoUntil(reader::testing::httpAnswered, std::chrono::seconds(10));
+    platform::RunLoop::main().drainIoUntil(reader::testing::httpAnswered, platform::testing::kHangGuard);
     pump([&] { return !spinnerShown(); }, seconds);
   }
 

@@ -14,6 +14,7 @@
 #include "home/HomeScreens.h"
 #include "home/testing/HomeScreenFixture.h"
 #include "platform/foundation/RunLoop.h"
+#include "reader/testing/WexTestHarness.h"
 #include "standin/MainApiStandin.h"
 #include "standin/MallStandin.h"
 #include "standin/mainapi/HomeServiceRoutes.h"
@@ -68,15 +69,10 @@ class HomePagesFixture : public HomeScreenFixture {
     if (server) server->stop();
   }
 
-  // Lets replies arrive (real time on loopback) and timers run (virtual time) until pred holds.
-  bool pump(const std::function<bool()>& pred) {
-    auto& loop = platform::RunLoop::main();
-    for (int i = 0; i < 200; ++i) {
-      if (loop.drainIoUntil(pred, std::chrono::milliseconds(10))) return true;
-      loop.advance(0.05);
-    }
-    return pred();
-  }
+  // Lets replies arrive (real time on loopback) and timers run (virtual time, 10 s at most) until
+  // pred holds: each step's replies are in before virtual time moves on, however late a loaded
+  // machine brings them.
+  static bool pump(const std::function<bool()>& pred) { return reader::testing::pumpUntil(pred, 10.0); }
   size_t callsOf(const std::string& method) const {
     size_t n = 0;
     for (const auto& v : server->verdicts()) n += v.method == method ? 1 : 0;

@@ -7,6 +7,7 @@
 #include "lottery/core/LotteryServerConfig.h"
 #include "lottery/core/StaticVariable.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/testing/HangGuard.h"
 #include "platform/testing/Settle.h"
 #include "standin/LotteryStandin.h"
 
@@ -25,7 +26,7 @@ class LotteryOperationsTest : public ::testing::Test {
   }
   template <class T>
   static std::optional<Reply<T>> await(std::optional<Reply<T>>& slot) {
-    platform::RunLoop::main().drainIoUntil([&] { return slot.has_value(); }, std::chrono::seconds(10));
+    platform::RunLoop::main().drainIoUntil([&] { return slot.has_value(); }, platform::testing::kHangGuard);
     return slot;
   }
   std::optional<Reply<LotteryLoginReply>> login(const std::string& password = "390857") {

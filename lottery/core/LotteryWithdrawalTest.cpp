@@ -7,6 +7,7 @@
 #include "lottery/core/LotteryOperations.h"
 #include "lottery/core/LotteryServerConfig.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/testing/HangGuard.h"
 #include "standin/LotteryStandin.h"
 
 namespace nvx::lottery {
@@ -48,7 +49,7 @@ class LotteryWithdrawalTest : public ::testing::Test {
   }
   template <class T>
   static Reply<T> await(std::optional<Reply<T>>& slot) {
-    platform::RunLoop::main().drainIoUntil([&] { return slot.has_value(); }, std::chrono::seconds(10));
+    platform::RunLoop::main().drainIoUntil([&] { return slot.has_value(); }, platform::testing::kHangGuard);
     EXPECT_TRUE(slot);
     return slot ? std::move(*slot) : Reply<T>::notSent("none");
   }

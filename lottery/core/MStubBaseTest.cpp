@@ -11,6 +11,7 @@
 #include "lottery/core/TopUpOrder.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/HttpRequest.h"
+#include "platform/testing/HangGuard.h"
 #include "platform/testing/Settle.h"
 #include "platform/testing/Testing.h"
 #include "standin/LotteryStandin.h"
@@ -80,7 +81,7 @@ class MStubBaseTest : public ::testing::Test {
 
   // Waits (real time: the server is real) until pred holds.
   static bool waitFor(const std::function<bool()>& pred) {
-    return platform::RunLoop::main().drainIoUntil(pred, std::chrono::seconds(10));
+    return platform::RunLoop::main().drainIoUntil(pred, platform::testing::kHangGuard);
   }
 
   // Sends a request through a stub and returns the raw reply.

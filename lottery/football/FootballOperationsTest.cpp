@@ -8,6 +8,7 @@
 #include "lottery/core/testing/LotteryCipherOracle.h"
 #include "lottery/football/testing/FootballScreenFixture.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/testing/HangGuard.h"
 #include "standin/LotteryStandin.h"
 #include "standin/lottery/SportsRoutes.h"
 
@@ -183,7 +184,7 @@ class FootballOperationsTest : public FootballTimeZone {
   }
   template <class T>
   static std::optional<Reply<T>> awaitFootball(std::optional<Reply<T>>& slot) {
-    platform::RunLoop::main().drainIoUntil([&] { return slot.has_value(); }, std::chrono::seconds(10));
+    platform::RunLoop::main().drainIoUntil([&] { return slot.has_value(); }, platform::testing::kHangGuard);
     return slot;
   }
   std::optional<Reply<FootballMatchList>> matches(const std::string& day, int32_t style, bool finished) {

@@ -15,6 +15,7 @@
 #include "pay/PaymentOrder.h"
 #include "pay/testing/PayStandinTest.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/testing/HangGuard.h"
 #include "platform/ui/Hud.h"
 #include "platform/ui/Inspector.h"
 #include "standin/MoviePartner.h"
@@ -65,7 +66,7 @@ class MovieScreenFixture : public PayStandinTest {
           platform::RunLoop::main().runUntilIdle();
           return pred();
         },
-        std::chrono::seconds(10));
+        platform::testing::kHangGuard);
   }
 
   // The seat screen of a fixture show, pushed above the show times (pushed first when needed), with

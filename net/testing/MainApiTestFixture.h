@@ -15,6 +15,7 @@
 #include "core/session/User.h"
 #include "net/ServerConfig.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/testing/HangGuard.h"
 #include "platform/ui/Hud.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ViewController.h"
@@ -87,7 +88,8 @@ class MainApiTestFixture : public ::testing::Test {
   }
 
   // Pumps the main run loop (and the HTTP thread's completions) until pred holds.
-  static bool await(const std::function<bool()>& pred, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+  static bool await(const std::function<bool()>& pred,
+                    std::chrono::milliseconds limit = platform::testing::kHangGuard) {
     return platform::RunLoop::main().drainIoUntil(pred, limit);
   }
 

@@ -12,6 +12,7 @@
 
 #include "net/ServerConfig.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/testing/HangGuard.h"
 #include "standin/HttpStandin.h"
 
 namespace nvx::testing {
@@ -58,7 +59,7 @@ class TestMainApi {
 
   // Pumps the main run loop (real time, bounded) until pred holds.
   static bool pumpUntil(const std::function<bool()>& pred,
-                        std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {
+                        std::chrono::milliseconds limit = platform::testing::kHangGuard) {
     return platform::RunLoop::main().drainIoUntil(pred, limit);
   }
 

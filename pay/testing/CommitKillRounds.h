@@ -25,6 +25,7 @@
 
 #include "pay/SwipeCommon.h"
 #include "platform/foundation/Sandbox.h"
+#include "platform/testing/HangGuard.h"
 
 namespace nvx::testing {
 
@@ -49,7 +50,7 @@ inline bool childEndsWithin(pid_t child, std::chrono::microseconds wait) {
 // may still be reading what a killed child sent is left to finish before the next start. The
 // children are real processes, so this wait is on the wall clock on purpose. True when quiet.
 inline bool quietFor(const std::function<bool()>& quiet, std::chrono::milliseconds hold,
-                     std::chrono::milliseconds limit = std::chrono::seconds(2)) {
+                     std::chrono::milliseconds limit = platform::testing::kHangGuard) {
   const auto end = std::chrono::steady_clock::now() + limit;
   auto since = std::chrono::steady_clock::now();
   while (std::chrono::steady_clock::now() < end) {

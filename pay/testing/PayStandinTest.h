@@ -28,6 +28,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/net/NetConfig.h"
+#include "platform/testing/HangGuard.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
@@ -160,7 +161,8 @@ class PayStandinTest : public ::testing::Test {
     platform::RunLoop::main().runUntilIdle();
     if (seconds > 0) platform::RunLoop::main().advance(seconds);
   }
-  static bool await(const std::function<bool()>& pred, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+  static bool await(const std::function<bool()>& pred,
+                    std::chrono::milliseconds limit = platform::testing::kHangGuard) {
     return platform::RunLoop::main().drainIoUntil(pred, limit);
   }
   // Waits (real time for replies, virtual time for the screens' delays) until T is on top.

@@ -16,6 +16,7 @@
 #include "pay/PayOperations.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/testing/HangGuard.h"
 #include "standin/HttpStandin.h"
 #include "standin/MainApiStandin.h"
 
@@ -87,7 +88,7 @@ class ScriptedMainApi {
 
   // Lets the loopback replies in until pred holds (the virtual clock stands still meanwhile).
   static bool waitFor(const std::function<bool()>& pred) {
-    return platform::RunLoop::main().drainIoUntil(pred, std::chrono::seconds(30));
+    return platform::RunLoop::main().drainIoUntil(pred, platform::testing::kHangGuard);
   }
 
   // An address where nothing listens: a request to it is never sent.

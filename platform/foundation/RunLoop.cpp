@@ -4,6 +4,7 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -19,9 +20,13 @@ namespace platform {
 
 namespace {
 
-// How long (real time) the virtual-time driver waits for busy workers before it gives up on
-// them and moves on. Only reached when a tracked thread blocks on something other than the clock.
-constexpr std::chrono::milliseconds kWorkerWait{5000};
+// The virtual-time driver waits for busy workers however long their step takes in real time (a
+// loaded machine under a sanitizer can take many seconds): time must not move, nor a test read
+// on, before they are done. Only when they have posted the loop nothing and not all finished for
+// this long is it a hang: a tracked thread blocked on something other than the clock outside a
+// Thread::Idle scope, or a step that never ends. The run then stops, naming the busy threads,
+// rather than going on with their work undone.
+constexpr std::chrono::milliseconds kWorkerHang{120000};
 // A bound on passes in runUntilIdle, against a task that posts itself forever.
 constexpr size_t kMaxIdlePasses = 1000000;
 // Repeating timers fire at most this often.
@@ -67,7 +72,9 @@ struct RunLoop::Impl {
   // only when there is something to read (a pass would otherwise cost two system calls more).
   std::atomic<bool> wakePending{false};
   std::atomic<bool> stopped{false};
-  bool warnedWorkers = false;
+  std::chrono::milliseconds hangLimit = kWorkerHang;
+  std::function<void(const std::string& report)> onHang;  // empty: log the report and abort
+  bool reportedHang = false;  // a test's onHang returned: this drive of the loop waits no more
 
   // Tells the loop's thread that work arrived: it may sleep in waitForIo (on the descriptor) or
   // in settle (on the thread registry). The loop's own thread sleeps in neither while it adds
@@ -131,21 +138,31 @@ struct RunLoop::Impl {
   // Virtual time: run what is ready, then wait for the workers that became busy since `epoch`
   // (woken by this step, or started by what ran) and run what they posted, until all is quiet.
   void settle(RunLoop& loop, uint64_t epoch, bool allWorkers) {
-    auto giveUp = std::chrono::steady_clock::now() + kWorkerWait;
+    auto progressed = std::chrono::steady_clock::now();
     for (;;) {
-      loop.runUntilIdle();
-      if (warnedWorkers) return;
+      if (loop.runUntilIdle() > 0) progressed = std::chrono::steady_clock::now();
+      if (reportedHang) return;
       uint64_t since = allWorkers ? 0 : epoch;
       if (ThreadRegistry::busySince(since) == 0 && !hasPosted()) return;
-      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(giveUp - std::chrono::steady_clock::now());
-      if (left.count() <= 0 ||
-          !ThreadRegistry::waitQuiet(since, [&] { return hasPosted(); }, left)) {
-        warnedWorkers = true;
-        log::warning("RunLoop",
-                     "a tracked thread stayed busy without the clock; wrap such waits in Thread::Idle");
-        return;
-      }
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(progressed + hangLimit -
+                                                                        std::chrono::steady_clock::now());
+      if (left.count() > 0 && ThreadRegistry::waitQuiet(since, [&] { return hasPosted(); }, left)) continue;
+      if (ThreadRegistry::busySince(since) == 0 || hasPosted()) continue;  // done just at the limit
+      reportHang(since);
+      return;
     }
+  }
+  void reportHang(uint64_t since) {
+    reportedHang = true;
+    std::string report = "tracked threads stayed busy for " + std::to_string(hangLimit.count()) +
+                         " ms of real time without the clock (hung, or waiting outside a Thread::Idle scope): " +
+                         ThreadRegistry::describeBusy(since);
+    if (onHang) {
+      onHang(report);
+      return;
+    }
+    log::error("RunLoop", report);
+    std::abort();
   }
 };
 
@@ -382,7 +399,7 @@ void RunLoop::advance(Duration d) {
     return;
   }
   if (d < Duration::zero()) d = Duration::zero();
-  impl_->warnedWorkers = false;
+  impl_->reportedHang = false;
   TimePoint end = vc->now() + d;
   impl_->settle(*this, ThreadRegistry::currentEpoch(), false);
   for (;;) {
@@ -413,7 +430,7 @@ bool RunLoop::runUntil(const std::function<bool()>& pred, Duration limit) {
       impl_->waitForIo(pollTimeoutMs(wait));
     }
   }
-  impl_->warnedWorkers = false;
+  impl_->reportedHang = false;
   TimePoint end = vc->now() + std::max(limit, Duration::zero());
   for (;;) {
     // Every busy worker gets to finish (or block on the clock) before time moves.
@@ -479,6 +496,11 @@ void RunLoop::run() {
     }
     impl_->waitForIo(next ? pollTimeoutMs(*next - clock().now()) : -1);
   }
+}
+
+void RunLoop::setHangGuard(std::chrono::milliseconds limit, std::function<void(const std::string& report)> onHang) {
+  impl_->hangLimit = limit;
+  impl_->onHang = std::move(onHang);
 }
 
 void RunLoop::stop() {

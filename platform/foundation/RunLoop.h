@@ -11,6 +11,10 @@
 
 namespace platform {
 
+namespace testing {
+class RunLoopTesting;
+}
+
 using Task = std::function<void()>;
 using TimerId = uint64_t;
 
@@ -53,7 +57,9 @@ class RunLoop {
   // (equal deadlines in scheduling order), with time set to each deadline as it fires; tasks
   // posted meanwhile run before time moves on. Worker threads sleeping on the clock wake at
   // their deadlines, and the loop waits (real time) for the workers each step woke or started
-  // until they block on the clock again or end. Real clock: runs the loop for d of real time.
+  // until they block on the clock again or end, however long that takes; workers that show no
+  // progress for two minutes are a hang, and the process stops naming them. Real clock: runs the
+  // loop for d of real time.
   void advance(Duration d);
   void advance(double seconds) { advance(secs(seconds)); }
   // Runs until pred() holds or limit has passed. On the virtual clock it first lets every busy
@@ -75,6 +81,11 @@ class RunLoop {
   size_t timerCount() const;
 
  private:
+  friend class testing::RunLoopTesting;
+  // How long busy workers may show no progress before the virtual-time driver calls it a hang, and
+  // what it does then (by default it logs which threads are busy and aborts the process).
+  void setHangGuard(std::chrono::milliseconds limit, std::function<void(const std::string& report)> onHang);
+
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
@@ -92,7 +103,8 @@ void dispatchGlobal(Task t);
 // On the virtual clock, RunLoop::advance and runUntil wait (in real time) for tracked threads
 // that are busy: a worker woken by the clock gets to do its step before time moves on. A tracked
 // thread is idle while it sleeps or waits on clock(); a thread that waits for anything else (a
-// socket, a pipe, a plain condition variable) for long should hold a Thread::Idle meanwhile.
+// socket, a pipe, a plain condition variable) for long must hold a Thread::Idle meanwhile, or the
+// loop takes it for a hung step.
 class Thread {
  public:
   static void detach(std::string name, Task t);

@@ -14,6 +14,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Process.h"
+#include "platform/testing/RunLoopTesting.h"
 
 namespace platform {
 namespace {
@@ -280,6 +281,31 @@ TEST(RunLoopTest, ThreadWaitingOutsideTheClockInAnIdleScopeDoesNotHoldTimeBack) 
   cv.notify_all();
   Process::current().reset(ResetKind::Fresh);  // joins it
   EXPECT_TRUE(ended);
+}
+
+TEST(RunLoopTest, AThreadThatMakesNoProgressOutsideTheClockIsReportedByName) {
+  auto& loop = RunLoop::main();
+  std::vector<std::string> reports;
+  testing::RunLoopTesting::setHangGuard(loop, std::chrono::milliseconds(50),
+                                        [&](const std::string& report) { reports.push_back(report); });
+  std::mutex m;
+  std::condition_variable cv;
+  bool go = false;
+  Thread::detach("stuck-reader", [&] {
+    std::unique_lock<std::mutex> lock(m);  // a plain wait: neither the clock nor an Idle scope
+    cv.wait(lock, [&] { return go; });
+  });
+  bool fired = false;
+  loop.after(secs(1), [&] { fired = true; });
+  EXPECT_TRUE(loop.runUntil([&] { return fired; }, secs(2)));
+  ASSERT_EQ(reports.size(), 1u);  // once, and the drive of the loop goes on without it
+  EXPECT_NE(reports[0].find("\"stuck-reader\" (thread "), std::string::npos) << reports[0];
+  {
+    std::lock_guard<std::mutex> lock(m);
+    go = true;
+  }
+  cv.notify_all();
+  Process::current().reset(ResetKind::Fresh);  // joins it
 }
 
 TEST(RunLoopTest, RunUntilStopsAtThePredicateOrAtTheLimit) {

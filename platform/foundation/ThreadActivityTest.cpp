@@ -11,6 +11,7 @@
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/ThreadRegistry.h"
+#include "platform/testing/HangGuard.h"
 #include "platform/testing/Testing.h"
 
 namespace platform {
@@ -64,7 +65,7 @@ TEST(ThreadActivityTest, LiveCountFollowsDetachedThreadsAndAResetLeavesNone) {
   });
   waitFor(started);
   // The short one stops counting once its body has returned; the long one counts until joined.
-  auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  auto limit = std::chrono::steady_clock::now() + testing::kHangGuard;
   while (ThreadActivity::liveCount() > 1 && std::chrono::steady_clock::now() < limit) std::this_thread::yield();
   EXPECT_EQ(ThreadActivity::liveCount(), 1);
   testing::restart();  // joins them both

@@ -1,6 +1,7 @@
 #include "platform/foundation/ThreadRegistry.h"
 
 #include <pthread.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -26,9 +27,17 @@ std::atomic<bool> gStopping{false};
 std::mutex gHandoffMutex;
 std::condition_variable gHandoff;
 
+// What a tracked thread shows of itself to a report of busy threads.
+struct Shown {
+  std::string name;
+  std::atomic<pid_t> tid{0};
+  std::atomic<uint64_t> busy{0};  // its busy unit's epoch, 0 while it holds none
+};
+
 struct Tracked {
   std::thread thread;
   std::shared_ptr<std::atomic<bool>> done;
+  std::shared_ptr<Shown> shown;
 };
 std::mutex gThreadsMutex;
 // Never destroyed: a std::thread still joinable when its vector is destroyed at exit ends the
@@ -67,6 +76,12 @@ std::once_flag gExitHook;
 
 thread_local bool tTracked = false;
 thread_local uint64_t tBusy = 0;
+thread_local Shown* tShown = nullptr;
+
+void setBusy(uint64_t unit) {
+  tBusy = unit;
+  if (tShown) tShown->busy.store(unit, std::memory_order_relaxed);
+}
 
 }  // namespace
 
@@ -74,6 +89,8 @@ void ThreadRegistry::start(std::string name, std::function<void()> body, bool bu
   std::call_once(gExitHook, [] { std::atexit(exitCleanly); });
   uint64_t unit = busy ? beginBusy() : 0;
   auto done = std::make_shared<std::atomic<bool>>(false);
+  auto shown = std::make_shared<Shown>();
+  shown->name = name;
   std::vector<std::thread> finished;
   {
     std::lock_guard<std::mutex> lock(gThreadsMutex);
@@ -86,18 +103,21 @@ void ThreadRegistry::start(std::string name, std::function<void()> body, bool bu
         ++it;
       }
     }
-    std::thread t([name = std::move(name), body = std::move(body), unit, done]() mutable {
+    std::thread t([name = std::move(name), body = std::move(body), unit, done, shown]() mutable {
       std::string shortName = name.substr(0, 15);  // the kernel keeps 15 characters
       pthread_setname_np(pthread_self(), shortName.c_str());
+      shown->tid.store(::gettid(), std::memory_order_relaxed);
       tTracked = true;
-      tBusy = unit;
+      tShown = shown.get();
+      setBusy(unit);
       body();
       body = nullptr;  // captures go while the thread still counts as busy
       if (tBusy) endBusy(tBusy);
-      tBusy = 0;
+      setBusy(0);
+      tShown = nullptr;
       done->store(true);
     });
-    gThreads.push_back(Tracked{std::move(t), done});
+    gThreads.push_back(Tracked{std::move(t), done, std::move(shown)});
   }
   for (auto& t : finished) t.join();
 }
@@ -152,7 +172,7 @@ bool ThreadRegistry::currentIsTracked() { return tTracked; }
 
 void ThreadRegistry::setCurrent(bool tracked, uint64_t busyEpoch) {
   tTracked = tracked;
-  tBusy = busyEpoch;
+  setBusy(busyEpoch);
 }
 
 uint64_t ThreadRegistry::currentBusy() { return tBusy; }
@@ -160,7 +180,7 @@ uint64_t ThreadRegistry::currentBusy() { return tBusy; }
 void ThreadRegistry::currentBlocks() {
   if (!tTracked || !tBusy) return;
   endBusy(tBusy);
-  tBusy = 0;
+  setBusy(0);
 }
 
 void ThreadRegistry::currentWakes(uint64_t adoptedEpoch) {
@@ -173,13 +193,31 @@ void ThreadRegistry::currentWakes(uint64_t adoptedEpoch) {
     if (adoptedEpoch) endBusy(adoptedEpoch);
     return;
   }
-  tBusy = adoptedEpoch ? adoptedEpoch : beginBusy();
+  setBusy(adoptedEpoch ? adoptedEpoch : beginBusy());
 }
 
 bool ThreadRegistry::waitQuiet(uint64_t epoch, const std::function<bool()>& extra,
                                std::chrono::milliseconds limit) {
   std::unique_lock<std::mutex> lock(gThreadRegistryMutex);
   return gChanged.wait_for(lock, limit, [&] { return busySinceLocked(epoch) == 0 || (extra && extra()); });
+}
+
+std::string ThreadRegistry::describeBusy(uint64_t epoch) {
+  std::string text;
+  int named = 0;
+  {
+    std::lock_guard<std::mutex> lock(gThreadsMutex);
+    for (const auto& t : gThreads) {
+      uint64_t busy = t.shown->busy.load(std::memory_order_relaxed);
+      if (t.done->load() || busy == 0 || busy < epoch) continue;
+      if (named++) text += ", ";
+      text += "\"" + t.shown->name + "\" (thread " + std::to_string(t.shown->tid.load(std::memory_order_relaxed)) + ")";
+    }
+  }
+  // The rest are jobs queued for the worker pool that no thread has taken yet.
+  int queued = busySince(epoch) - named;
+  if (queued > 0) text += (named ? ", and " : "") + std::to_string(queued) + " queued job(s) no worker has taken";
+  return text.empty() ? "none now" : text;
 }
 
 void ThreadRegistry::notifyAll() {

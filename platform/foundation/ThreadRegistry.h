@@ -47,6 +47,9 @@ class ThreadRegistry {
   static bool waitQuiet(uint64_t epoch, const std::function<bool()>& extra,
                         std::chrono::milliseconds limit);
   static void notifyAll();
+  // Names the tracked threads that hold a busy unit of epoch or later (with their kernel thread
+  // ids, for a debugger), and how many such units are queued jobs no thread has taken yet.
+  static std::string describeBusy(uint64_t epoch);
 
   // One lock and condition shared by the small hand-offs between tracked threads (worker-pool
   // queue, operation queue, postAndWait). stopAndJoin wakes it; waiters must check stopping().

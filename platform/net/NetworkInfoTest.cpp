@@ -104,7 +104,7 @@ TEST(NetworkInfoTest, HeldReaderPortsArePublishedAndKeptFromOthers) {
     gone = true;
   });
   ASSERT_TRUE(phone.connect(NetConfig::kLoopbackGateway, net.commandPort, secs(10)).isOk());
-  ASSERT_TRUE(RunLoop::main().drainIoUntil([&] { return gone; }, std::chrono::seconds(5)));
+  ASSERT_TRUE(RunLoop::main().drainIoUntil([&] { return gone; }, std::chrono::seconds(60)));  // a bound against a hang only
   ASSERT_TRUE(error);
   EXPECT_EQ(error->code, ECONNREFUSED);
 }

@@ -6,6 +6,7 @@
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/HttpRequest.h"
+#include "platform/testing/HangGuard.h"
 
 namespace platform::testing {
 
@@ -14,7 +15,7 @@ namespace platform::testing {
 // run on the loop (but keptBack() of them: replies a server keeps back on purpose), and nothing
 // more is ready; at most limit. For reading a screen once what it asked for is answered, and for
 // checks that nothing (more) happens after a step. Returns whether all became quiet within the
-// limit.
+// limit (a hang guard unless the caller means it to run out).
 inline bool settleIo(std::chrono::milliseconds limit, const std::function<size_t()>& keptBack) {
   auto& loop = RunLoop::main();
   const auto end = std::chrono::steady_clock::now() + limit;
@@ -26,13 +27,14 @@ inline bool settleIo(std::chrono::milliseconds limit, const std::function<size_t
     loop.drainIo(std::chrono::milliseconds(10));  // returns as soon as something has run
   }
 }
-inline bool settleIo(std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+inline bool settleIo(std::chrono::milliseconds limit = kHangGuard) {
   return settleIo(limit, [] { return size_t{0}; });
 }
 
 // Socket traffic in real time between steps of virtual time, until pred holds or virtualSeconds
-// of virtual time have passed (then a last real-time wait of up to 5 s). For flows where replies
-// arrive over loopback while the client's timers run on the virtual clock.
+// of virtual time have passed (then a last real-time wait, up to the hang guard: pred is expected
+// to hold). For flows where replies arrive over loopback while the client's timers run on the
+// virtual clock.
 inline bool pumpUntil(const std::function<bool()>& pred, double virtualSeconds = 30.0) {
   auto& loop = RunLoop::main();
   const auto end = clock().now() + secs(virtualSeconds);
@@ -42,7 +44,7 @@ inline bool pumpUntil(const std::function<bool()>& pred, double virtualSeconds =
     const auto now = clock().now();
     if (!next || *next > end) {
       if (end > now) loop.advance(end - now);
-      return loop.drainIoUntil(pred, std::chrono::seconds(5));
+      return loop.drainIoUntil(pred, kHangGuard);
     }
     loop.advance(std::max(*next - now, Duration::zero()));
   }

@@ -20,6 +20,7 @@
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/ThreadActivity.h"
+#include "platform/testing/HangGuard.h"
 #include "platform/testing/Testing.h"
 
 namespace platform::testing {
@@ -93,7 +94,7 @@ void restart() {
 Path sandboxRoot() { return Sandbox::root(); }
 
 bool noThreadLeft() {
-  auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  auto limit = std::chrono::steady_clock::now() + kHangGuard;
   while (ThreadActivity::liveCount() != 0) {
     if (std::chrono::steady_clock::now() > limit) return false;
     std::this_thread::yield();

@@ -19,8 +19,8 @@ void restart();
 Path sandboxRoot();
 
 // A tracked thread that has returned from its body is marked done a moment later: waits (yielding,
-// never sleeping, at most 5 s of real time) until the process has no live tracked thread. Returns
-// false if one was still alive at the limit.
+// never sleeping, at most kHangGuard of real time) until the process has no live tracked thread.
+// Returns false if one was still alive at the limit.
 [[nodiscard]] bool noThreadLeft();
 
 // Runs this test program again, in a process of its own, with only the tests of filter (a gtest

@@ -416,7 +416,9 @@ TEST_F(WebViewInspectorTest, RefusesWhatAUserCouldNotTap) {
 class HttpWebEngineTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(pages.start().isOk()); }
-  bool pumpUntil(const std::function<bool()>& pred) { return RunLoop::main().drainIoUntil(pred, 5000ms); }
+  bool pumpUntil(const std::function<bool()>& pred) {
+    return RunLoop::main().drainIoUntil(pred, platform::testing::kHangGuard);
+  }
 
   standin::PageStandin pages;
 };

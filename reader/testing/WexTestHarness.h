@@ -12,6 +12,7 @@
 #include "platform/net/NetConfig.h"
 #include "platform/net/UdpSocket.h"
 #include "platform/net/testing/HeldPorts.h"
+#include "platform/testing/HangGuard.h"
 #include "reader/testing/DriverEventRecorder.h"
 #include "reader/wifi/WexProtocol.h"
 #include "reader/wifi/WexSwiperController.h"
@@ -87,11 +88,11 @@ inline bool pumpUntil(const std::function<bool()>& wanted, double virtualSeconds
     for (int round = 0; round < 8; ++round) {
       // A moment of real time for the threads no reply count covers (the box's).
       if (loop.drainIoUntil(pred, std::chrono::milliseconds(5))) return true;
-      loop.drainIoUntil([&] { return pred() || repliesIn(); }, std::chrono::seconds(10));
+      loop.drainIoUntil([&] { return pred() || repliesIn(); }, platform::testing::kHangGuard);
       // Busy workers finish their step (one that has just had its reply has yet to hand it over)
       // and what they posted runs.
       loop.runUntil([] { return true; }, platform::Duration::zero());
-      if (pred() || barrier.settle(pred, std::chrono::seconds(2))) return true;
+      if (pred() || barrier.settle(pred, platform::testing::kHangGuard)) return true;
       if (repliesIn()) break;
     }
     return pred();

@@ -20,6 +20,7 @@
 #include "platform/foundation/Sandbox.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/net/NetConfig.h"
+#include "platform/testing/HangGuard.h"
 #include "platform/testing/Settle.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Hud.h"
@@ -68,7 +69,7 @@ class OutletTestFixture : public ::testing::Test {
   // Every request the client has sent is answered and its reply handled (but those a stand-in
   // keeps back on purpose), and nothing more is ready. Virtual time stands still meanwhile.
   static bool repliesIn() {
-    return platform::testing::settleIo(std::chrono::seconds(10), &standin::HttpStandin::heldAnywhere);
+    return platform::testing::settleIo(platform::testing::kHangGuard, &standin::HttpStandin::heldAnywhere);
   }
   // Lets replies in flight arrive and the screens settle (2 s of virtual time), and what they ask
   // for meanwhile be answered.

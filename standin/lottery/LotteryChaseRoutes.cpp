@@ -65,9 +65,15 @@ std::vector<ChaseIssue> planIssues(const std::string& programId, std::string_vie
 
 }  // namespace
 
-std::vector<ChasePlan> defaultChasePlans() {
-  const int64_t now =
-      std::chrono::duration_cast<std::chrono::milliseconds>(platform::clock().wallNow().time_since_epoch()).count();
+namespace {
+int64_t wallNowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(platform::clock().wallNow().time_since_epoch()).count();
+}
+}  // namespace
+
+std::vector<ChasePlan> defaultChasePlans() { return defaultChasePlansAt(wallNowMs()); }
+
+std::vector<ChasePlan> defaultChasePlansAt(int64_t now) {
   // Two pages of plans, each game's twice over: the first page's first row the double-colour
   // ball's (its only one: the second is the last plan), the fourth pick-3's.
   const char* ids[] = {"001", "113", "002", "108", "109", "004", "110", "107", "006",
@@ -123,7 +129,12 @@ std::vector<Announcement> defaultAnnouncements() {
           {"n3", "购彩须知", "1704240000000", "请理性购彩。", R"({"url":"https://pages.example/360/broad/n3.html"})"}};
 }
 
-ChaseBook::ChaseBook() : plans_(defaultChasePlans()), announcements_(defaultAnnouncements()) {}
+ChaseBook::ChaseBook() : madeAt_(wallNowMs()), announcements_(defaultAnnouncements()) {}
+
+std::vector<ChasePlan>& ChaseBook::plansLocked() const {
+  if (!plans_) plans_ = defaultChasePlansAt(madeAt_);
+  return *plans_;
+}
 
 void ChaseBook::setPlans(std::vector<ChasePlan> plans) {
   std::lock_guard<std::mutex> lock(mutex_);
@@ -132,7 +143,7 @@ void ChaseBook::setPlans(std::vector<ChasePlan> plans) {
 
 std::vector<ChasePlan> ChaseBook::plans() const {
   std::lock_guard<std::mutex> lock(mutex_);
-  return plans_;
+  return plansLocked();
 }
 
 void ChaseBook::setAnnouncements(std::vector<Announcement> announcements) {
@@ -147,13 +158,14 @@ std::vector<ChaseBook::Cancel> ChaseBook::cancels() const {
 
 std::string ChaseBook::plansPage(int page) const {
   std::lock_guard<std::mutex> lock(mutex_);
-  const size_t total = plans_.size();
+  const std::vector<ChasePlan>& plans = plansLocked();
+  const size_t total = plans.size();
   const size_t pages = (total + kChasePlansPageSize - 1) / kChasePlansPageSize;
   const size_t first = page < 1 ? total : std::min(total, (static_cast<size_t>(page) - 1) * kChasePlansPageSize);
   const size_t last = std::min(total, first + kChasePlansPageSize);
   std::string out = be(2315, 2) + s1("成功") + be(pages, 2) + be(total, 2) + be(last - first, 1);
   for (size_t i = first; i < last; ++i) {
-    const auto& p = plans_[i];
+    const auto& p = plans[i];
     out += s1(p.lotteryId) + s1(p.createTime) + s1(p.catchedNumber) + s1(p.totalPeriod) + s1(p.catchedMoney) +
            s1(p.totalMoney) + s1(p.state) + s1(p.programId) + s4("");
   }
@@ -162,8 +174,9 @@ std::string ChaseBook::plansPage(int page) const {
 
 std::string ChaseBook::plan(const std::string& programId) const {
   std::lock_guard<std::mutex> lock(mutex_);
-  auto found = std::find_if(plans_.begin(), plans_.end(), [&](const ChasePlan& p) { return p.programId == programId; });
-  if (found == plans_.end()) return refusedReply("方案不存在");
+  const std::vector<ChasePlan>& plans = plansLocked();
+  auto found = std::find_if(plans.begin(), plans.end(), [&](const ChasePlan& p) { return p.programId == programId; });
+  if (found == plans.end()) return refusedReply("方案不存在");
   const ChasePlan& p = *found;
   const std::string count = p.issueCountText.empty() ? std::to_string(p.issues.size()) : p.issueCountText;
   std::string out = be(2317, 2) + s1("成功") + s1(p.lotteryId) + s1(p.programId) + s1(p.playName) + s1(p.playCode) +
@@ -180,7 +193,7 @@ std::string ChaseBook::plan(const std::string& programId) const {
 std::string ChaseBook::cancelIssue(const std::string& issueProgramId) {
   std::lock_guard<std::mutex> lock(mutex_);
   std::string result = kChaseNoSuchIssue;
-  for (auto& plan : plans_) {
+  for (auto& plan : plansLocked()) {
     for (auto& issue : plan.issues) {
       if (issue.programId != issueProgramId) continue;
       result = cancellable(issue) ? kChaseCancelled : kChaseNotCancellable;

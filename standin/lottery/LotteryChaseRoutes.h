@@ -5,8 +5,10 @@
 // keys asked for, in the book's order). The book is shared by every copy of the script, so a
 // cancel shows in the next 1317; tests change its plans and announcements.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,6 +64,7 @@ struct Announcement {
 
 class ChaseBook {
  public:
+  // The default plans as of the server's clock now, and the default announcements.
   ChaseBook();
 
   // A cancel the server read: the issue named and the result it answered.
@@ -82,8 +85,12 @@ class ChaseBook {
   std::string announcementsOf(const std::string& keys) const;
 
  private:
+  // The plans, made from the defaults at madeAt_ when first asked for: most runs never list them.
+  std::vector<ChasePlan>& plansLocked() const;
+
   mutable std::mutex mutex_;
-  std::vector<ChasePlan> plans_;
+  int64_t madeAt_;  // the server's wall clock when the book was made, in ms
+  mutable std::optional<std::vector<ChasePlan>> plans_;
   std::vector<Announcement> announcements_;
   std::vector<Cancel> cancels_;
 };
@@ -95,6 +102,8 @@ class ChaseBook {
 // kind: a drawn one, one on sale, three not on sale (one already sent on, two that can be
 // cancelled) and one the system cancelled.
 std::vector<ChasePlan> defaultChasePlans();
+// The same as of now (ms since the epoch on the server's wall clock).
+std::vector<ChasePlan> defaultChasePlansAt(int64_t now);
 // One announcement for each default notice key (n1, n2, n3).
 std::vector<Announcement> defaultAnnouncements();
 

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
+#include "platform/foundation/Clock.h"
+
 namespace standin::lottery {
 namespace {
 
@@ -58,6 +62,35 @@ TEST(LotteryChaseRoutesTest, PagesHoldFifteenPlansAndAnnouncementsFollowTheKeys)
   EXPECT_EQ(announced("n2"), 1);
   EXPECT_EQ(announced("n"), 0);
   EXPECT_EQ(announced(""), 0);
+}
+
+// The book makes its default plans only when first asked for, yet as of the server's clock when
+// the book was made: a test that moves the clock before the first list sees the plans it would
+// have seen had they been made at once.
+TEST(LotteryChaseRoutesTest, TheDefaultPlansAreThoseOfTheClockWhenTheBookWasMade) {
+  platform::VirtualClock* clock = platform::virtualClock();
+  ASSERT_NE(clock, nullptr);
+  auto ms = [](platform::WallTime t) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count();
+  };
+  const int64_t madeAt = ms(clock->wallNow());
+  ChaseBook book;
+  clock->setWall(clock->wallNow() + std::chrono::hours(24 * 9));
+  const std::vector<ChasePlan> made = defaultChasePlansAt(madeAt), listed = book.plans();
+  const std::vector<ChasePlan> later = defaultChasePlansAt(ms(clock->wallNow()));
+  ASSERT_EQ(listed.size(), made.size());
+  ASSERT_EQ(later.size(), made.size());
+  EXPECT_NE(later[1].createTime, made[1].createTime) << "the plans depend on the clock";
+  for (size_t i = 0; i < made.size(); ++i) {
+    SCOPED_TRACE(made[i].programId);
+    EXPECT_EQ(listed[i].createTime, made[i].createTime);
+    ASSERT_EQ(listed[i].issues.size(), made[i].issues.size());
+    for (size_t j = 0; j < made[i].issues.size(); ++j) {
+      EXPECT_EQ(listed[i].issues[j].period, made[i].issues[j].period);
+      EXPECT_EQ(listed[i].issues[j].drawNumbers, made[i].issues[j].drawNumbers);
+      EXPECT_EQ(listed[i].issues[j].saleState, made[i].issues[j].saleState);
+    }
+  }
 }
 
 }  // namespace

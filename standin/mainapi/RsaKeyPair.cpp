@@ -9,6 +9,7 @@
 #include <openssl/x509.h>
 
 #include <cstdlib>
+#include <utility>
 
 #include "platform/foundation/Log.h"
 #include "standin/mainapi/Hex.h"
@@ -50,26 +51,37 @@ platform::Result<RsaKeyPair> RsaKeyPair::generate(unsigned bits) {
   return RsaKeyPair(std::make_shared<const Key>(key));
 }
 
-platform::Result<RsaKeyPair> RsaKeyPair::fromPrivatePem(std::string_view pem) {
-  // A decoder for PEM and RSA alone: asked for any key, OpenSSL 3 assembles every decoder it
-  // has first, three times the work, and the main API stand-in reads two keys at every start.
+// A decoder for PEM and RSA alone: asked for any key, OpenSSL 3 assembles every decoder it has
+// first, three times the work. It writes each key it decodes to `key`.
+struct RsaKeyPair::PemReader::Decoder {
   EVP_PKEY* key = nullptr;
-  OSSL_DECODER_CTX* decoder = OSSL_DECODER_CTX_new_for_pkey(&key, "PEM", nullptr, "RSA", OSSL_KEYMGMT_SELECT_KEYPAIR,
-                                                            nullptr, nullptr);
+  OSSL_DECODER_CTX* context =
+      OSSL_DECODER_CTX_new_for_pkey(&key, "PEM", nullptr, "RSA", OSSL_KEYMGMT_SELECT_KEYPAIR, nullptr, nullptr);
+  ~Decoder() { OSSL_DECODER_CTX_free(context); }
+};
+
+RsaKeyPair::PemReader::PemReader() : decoder_(std::make_unique<Decoder>()) {}
+RsaKeyPair::PemReader::~PemReader() = default;
+
+platform::Result<RsaKeyPair> RsaKeyPair::PemReader::read(std::string_view pem) {
+  EVP_PKEY*& key = decoder_->key;
+  key = nullptr;
   const auto* data = reinterpret_cast<const unsigned char*>(pem.data());
   size_t size = pem.size();
-  if (decoder == nullptr || OSSL_DECODER_from_data(decoder, &data, &size) != 1) {
+  if (decoder_->context == nullptr || OSSL_DECODER_from_data(decoder_->context, &data, &size) != 1) {
     EVP_PKEY_free(key);
     key = nullptr;
   }
-  OSSL_DECODER_CTX_free(decoder);
-  if (key == nullptr || EVP_PKEY_get_base_id(key) != EVP_PKEY_RSA) {
-    EVP_PKEY_free(key);
+  EVP_PKEY* read = std::exchange(key, nullptr);
+  if (read == nullptr || EVP_PKEY_get_base_id(read) != EVP_PKEY_RSA) {
+    EVP_PKEY_free(read);
     ERR_clear_error();
     return platform::Status::error("not a PEM RSA private key");
   }
-  return RsaKeyPair(std::make_shared<const Key>(key));
+  return RsaKeyPair(std::make_shared<const Key>(read));
 }
+
+platform::Result<RsaKeyPair> RsaKeyPair::fromPrivatePem(std::string_view pem) { return PemReader().read(pem); }
 
 const RsaKeyPair& RsaKeyPair::testPinKey() {
   static const RsaKeyPair& pair = generatedOrAbort("PIN");

@@ -17,6 +17,20 @@ class RsaKeyPair {
   static platform::Result<RsaKeyPair> generate(unsigned bits = 1024);
   // A PEM private key (PKCS#1 or PKCS#8).
   static platform::Result<RsaKeyPair> fromPrivatePem(std::string_view pem);
+  // Reads PEM private keys one after another with one decoder: making OpenSSL 3's decoder costs
+  // more than decoding a key with it.
+  class PemReader {
+   public:
+    PemReader();
+    ~PemReader();
+    PemReader(const PemReader&) = delete;
+    PemReader& operator=(const PemReader&) = delete;
+    platform::Result<RsaKeyPair> read(std::string_view pem);
+
+   private:
+    struct Decoder;
+    std::unique_ptr<Decoder> decoder_;
+  };
   // RSA-1024 pairs made once per process: generating one costs more than a test should pay
   // for each stand-in.
   static const RsaKeyPair& testPinKey();

@@ -46,5 +46,27 @@ TEST(RsaKeyPairTest, ReadsRsaKeysInEitherFormAndRefusesAnyOtherKey) {
   }
 }
 
+// One reader reads key after key, each its own, and goes on after a PEM it refused.
+TEST(RsaKeyPairTest, OneReaderReadsEachKeyOfASeries) {
+  std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> first(EVP_RSA_gen(1024), EVP_PKEY_free);
+  std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> second(EVP_RSA_gen(1024), EVP_PKEY_free);
+  ASSERT_TRUE(first && second);
+  auto pkcs8 = [](BIO* b, EVP_PKEY* k) { return PEM_write_bio_PrivateKey(b, k, nullptr, nullptr, 0, nullptr, nullptr); };
+  RsaKeyPair::PemReader reader;
+  auto a = reader.read(pemOf(first.get(), pkcs8));
+  EXPECT_FALSE(reader.read("not a key").isOk());
+  auto b = reader.read(pemOf(second.get(), pkcs8));
+  ASSERT_TRUE(a.isOk() && b.isOk());
+  EXPECT_NE(a->publicDer(), b->publicDer());
+  for (const RsaKeyPair* pair : {&a.value(), &b.value()}) {
+    auto cipher = pair->encryptHex("123456");
+    ASSERT_TRUE(cipher);
+    EXPECT_EQ(pair->decryptHex(*cipher), "123456");
+  }
+  auto cipher = a->encryptHex("123456");
+  ASSERT_TRUE(cipher);
+  EXPECT_NE(b->decryptHex(*cipher), std::optional<std::string>("123456"));
+}
+
 }  // namespace
 }  // namespace standin

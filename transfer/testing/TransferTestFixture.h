@@ -18,6 +18,7 @@
 #include "pay/testing/PayTestSupport.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/NetConfig.h"
+#include "platform/testing/HangGuard.h"
 #include "platform/testing/Settle.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Hud.h"
@@ -78,13 +79,13 @@ class TransferTestFixture : public ::testing::Test {
     auto& loop = platform::RunLoop::main();
     const auto end = platform::clock().now() + platform::secs(virtualSeconds);
     for (;;) {
-      platform::testing::settleIo(std::chrono::seconds(5));
+      platform::testing::settleIo();
       if (pred()) return true;
       const auto next = loop.nextDeadline();
       const auto now = platform::clock().now();
       if (!next || *next > end) {
         if (end > now) loop.advance(end - now);
-        platform::testing::settleIo(std::chrono::seconds(5));
+        platform::testing::settleIo();
         return pred();
       }
       loop.advance(std::max(*next - now, platform::Duration::zero()));
@@ -94,7 +95,7 @@ class TransferTestFixture : public ::testing::Test {
   static void pass(double virtualSeconds) { pumpUntilQuiet([] { return false; }, virtualSeconds); }
   // A reply in real time with the virtual clock held: what it shows is still there.
   static bool awaitReply(const std::function<bool()>& pred) {
-    return platform::RunLoop::main().drainIoUntil(pred, std::chrono::seconds(10));
+    return platform::RunLoop::main().drainIoUntil(pred, platform::testing::kHangGuard);
   }
   static void settle() { platform::RunLoop::main().advance(3); }
 

@@ -17,6 +17,7 @@
 #include "core/shell/LoginScreen.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/testing/HangGuard.h"
 #include "platform/ui/Hud.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ViewController.h"
@@ -184,7 +185,7 @@ inline std::vector<std::string> screensNotReleased(
     platform::RunLoop::main().advance(1.0);
     // A request the screen started holds it until its completion has run on the main loop.
     if (!weak.expired()) {
-      (void)platform::RunLoop::main().drainIoUntil([&] { return weak.expired(); }, std::chrono::seconds(5));
+      (void)platform::RunLoop::main().drainIoUntil([&] { return weak.expired(); }, platform::testing::kHangGuard);
     }
     if (!weak.expired()) kept.push_back(name);
   }

@@ -23,6 +23,7 @@
 #include "lottery/core/TabBarController.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/testing/HeldPorts.h"
+#include "platform/testing/HangGuard.h"
 #include "platform/testing/Settle.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Inspector.h"
@@ -113,13 +114,13 @@ class LotteryScreenFixture : public ::testing::Test {
   }
   // Waits (real time: the stand-in is real) until pred holds, running the main loop.
   static bool await(const std::function<bool()>& pred) {
-    return platform::RunLoop::main().drainIoUntil(pred, std::chrono::seconds(10));
+    return platform::RunLoop::main().drainIoUntil(pred, platform::testing::kHangGuard);
   }
   // Every request the client has sent is answered and its reply handled (but those a stand-in
   // keeps back on purpose, a held page's too), and nothing more is ready: what the screens wait
   // for, however late a loaded machine brings it. Virtual time stands still meanwhile.
   static bool repliesIn() {
-    return platform::testing::settleIo(std::chrono::seconds(10), &standin::HttpStandin::heldAnywhere);
+    return platform::testing::settleIo(platform::testing::kHangGuard, &standin::HttpStandin::heldAnywhere);
   }
   // Until the stand-in has answered count requests of that code and their replies have been read.
   // Virtual time stands still meanwhile.

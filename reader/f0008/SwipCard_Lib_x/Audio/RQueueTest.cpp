@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/testing/HangGuard.h"
 
 namespace nvx::reader::f0008 {
 namespace {
@@ -41,10 +42,10 @@ TEST(RQueueTest, AWaitingConsumerWakesForABlockAndForAnInterrupt) {
   EXPECT_EQ(*first, 0) << "it waits while the queue is empty";
   queue.EnterQueue(block(7));
   // The consumer wakes in real time, not on the clock.
-  ASSERT_TRUE(loop.drainIoUntil([&] { return *first != 0; }, std::chrono::seconds(5)));
+  ASSERT_TRUE(loop.drainIoUntil([&] { return *first != 0; }, platform::testing::kHangGuard));
   EXPECT_EQ(*first, 7);
   queue.Interrupt();
-  ASSERT_TRUE(loop.drainIoUntil([&] { return *second != 0; }, std::chrono::seconds(5)));
+  ASSERT_TRUE(loop.drainIoUntil([&] { return *second != 0; }, platform::testing::kHangGuard));
   EXPECT_EQ(*second, 1);
 }
 
