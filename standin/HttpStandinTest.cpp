@@ -25,6 +25,18 @@ namespace {
 
 using Fields = std::vector<HttpStandin::Field>;
 
+// Whether a connection to the loopback port is refused (nothing listens there any more).
+bool loopbackPortRefuses(uint16_t port) {
+  const int sock = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_port = htons(port);
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  const bool refused = ::connect(sock, reinterpret_cast<const sockaddr*>(&addr), sizeof(addr)) != 0;
+  ::close(sock);
+  return refused;
+}
+
 TEST(HttpStandinTest, UrlEncodedTextIsDecodedInOrder) {
   struct Case {
     const char* text;
@@ -193,13 +205,7 @@ TEST(HttpStandinTest, AStandInServesAsItsStartReturnsAndStopsRightAfter) {
       const uint16_t port = server.port();
       server.stop();
       // No connection came, so its accept loop never began: the port is closed all the same.
-      const int sock = ::socket(AF_INET, SOCK_STREAM, 0);
-      sockaddr_in addr{};
-      addr.sin_family = AF_INET;
-      addr.sin_port = htons(port);
-      addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-      EXPECT_NE(::connect(sock, reinterpret_cast<const sockaddr*>(&addr), sizeof(addr)), 0) << "port " << port;
-      ::close(sock);
+      EXPECT_TRUE(loopbackPortRefuses(port)) << "port " << port;
     } else {
       auto r = platform::net::HttpRequest::make(server.baseUrl() + "/ping");
       r->startSynchronous();
@@ -223,13 +229,7 @@ TEST(HttpStandinTest, AStoppedStandInRefusesConnectionsWhileAForkedChildLives) {
     ::_exit(0);
   }
   server.stop();
-  const int sock = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_port = htons(port);
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  EXPECT_NE(::connect(sock, reinterpret_cast<const sockaddr*>(&addr), sizeof(addr)), 0);
-  ::close(sock);
+  EXPECT_TRUE(loopbackPortRefuses(port)) << "port " << port;
   ::kill(child, SIGKILL);
   ::waitpid(child, nullptr, 0);
 }
