@@ -21,7 +21,11 @@ class RecordingChooserDelegate : public ChooseCreditCardViewControllerDelegate {
 
 class SavedCreditCardsTest : public testing::RepayTestFixture {
  protected:
-  void saveCards(std::vector<Json> cards) { repayState().savedCards[kLoginName] = std::move(cards); }
+  // Under the stand-in's lock: its server thread may still be answering the last round's list.
+  void saveCards(std::vector<Json> cards) {
+    auto lock = server->lock();
+    repayState().savedCards[kLoginName] = std::move(cards);
+  }
   std::shared_ptr<ChooseCreditCardViewController> openList() {
     const size_t before = calls("getUserCardRecordForXYKHK");
     auto list = push(ChooseCreditCardViewController::create());
