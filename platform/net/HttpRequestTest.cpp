@@ -12,6 +12,7 @@
 #include "platform/testing/Settle.h"
 #include "platform/net/testing/HeldPorts.h"
 #include "platform/testing/Testing.h"
+#include "platform/testing/HangGuard.h"
 #include "standin/HttpStandin.h"
 #include "standin/TestCertificates.h"
 
@@ -25,7 +26,7 @@ using Fields = std::vector<HttpStandin::Field>;
 // Every wait below ends when what it waits for has happened; this bound only turns a hang into a
 // failure, so it is far beyond what even a starved machine needs. "/slow" holds its reply as long,
 // so that a request ends before it only by its own time-out, a cancel or a reset.
-constexpr auto kHangGuard = 60s;
+using ::platform::testing::kHangGuard;
 
 class HttpRequestTest : public ::testing::Test {
  protected:

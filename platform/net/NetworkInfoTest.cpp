@@ -9,6 +9,7 @@
 #include "platform/net/TcpSocket.h"
 #include "platform/net/UdpSocket.h"
 #include "platform/net/testing/HeldPorts.h"
+#include "platform/testing/HangGuard.h"
 
 namespace platform::net {
 namespace {
@@ -104,7 +105,7 @@ TEST(NetworkInfoTest, HeldReaderPortsArePublishedAndKeptFromOthers) {
     gone = true;
   });
   ASSERT_TRUE(phone.connect(NetConfig::kLoopbackGateway, net.commandPort, secs(10)).isOk());
-  ASSERT_TRUE(RunLoop::main().drainIoUntil([&] { return gone; }, std::chrono::seconds(60)));  // a bound against a hang only
+  ASSERT_TRUE(RunLoop::main().drainIoUntil([&] { return gone; }, ::platform::testing::kHangGuard));
   ASSERT_TRUE(error);
   EXPECT_EQ(error->code, ECONNREFUSED);
 }

@@ -11,13 +11,14 @@
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/testing/HeldPorts.h"
+#include "platform/testing/HangGuard.h"
 
 namespace platform::net {
 namespace {
 
 // Every wait below ends when what it waits for has happened; this bound only turns a hang into a
 // failure, so it is far beyond what even a starved machine needs.
-constexpr auto kIo = std::chrono::seconds(60);
+constexpr auto kIo = ::platform::testing::kHangGuard;
 
 // A listening socket that keeps every connection, what it receives and the peers' closes.
 struct Server {

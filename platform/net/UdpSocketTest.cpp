@@ -6,13 +6,14 @@
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/testing/UdpSocketTesting.h"
+#include "platform/testing/HangGuard.h"
 
 namespace platform::net {
 namespace {
 
 // Every wait below ends when what it waits for has happened; this bound only turns a hang into a
 // failure, so it is far beyond what even a starved machine needs.
-constexpr auto kUdpIo = std::chrono::seconds(60);
+constexpr auto kUdpIo = ::platform::testing::kHangGuard;
 
 struct Inbox {
   std::vector<Datagram> datagrams;
