@@ -2,14 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
 #include <sys/mman.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
 #include <stdexcept>
-#include <thread>
 
 #include "core/testing/TestTimeZone.h"
 #include "core/session/User.h"
@@ -22,6 +23,14 @@ namespace {
 
 using platform::fs::read;
 
+// A child that lives on ends with the bare system call. Under ThreadSanitizer, `_exit` first runs the
+// sanitizer's end-of-process checks, and a forked child counts the parent's threads, which it never
+// had, as leaked: the child would end with the sanitizer's status instead of its own.
+[[noreturn]] void endChild(int code) {
+  ::syscall(SYS_exit_group, code);
+  __builtin_unreachable();
+}
+
 // Crashes happen in a forked child, so that the test process lives on. The child gets an alarm:
 // a handler that hangs ends it by SIGALRM instead of hanging the test.
 int inChild(const std::function<void()>& body) {
@@ -32,7 +41,7 @@ int inChild(const std::function<void()>& body) {
   if (pid == 0) {
     ::alarm(20);
     body();
-    ::_exit(0);
+    endChild(0);
   }
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
@@ -54,8 +63,31 @@ void segmentationFault() {
 
 void installCapture() { NVXExceptionManager::sharedManager()->installExceptionHandler(); }
 
-// ThreadSanitizer does not follow a process into a fork of a threaded parent (it reports reused
-// thread ids and leaks of the threads the child never had), so under it these tests do not run.
+// Runs `work` on a second thread of the child and waits for it. The thread gets a stack of its own:
+// in a forked child the C library hands a new thread the stack, and so the id, of one of the
+// parent's threads, which ThreadSanitizer still counts as alive and refuses to see born twice.
+// As on a std::thread, an exception that leaves the work ends the process.
+void runToTheEnd(void (*work)()) noexcept { work(); }
+
+void onAWorker(void (*work)()) {
+  constexpr size_t kStack = 1 << 20;
+  void* stack = ::mmap(nullptr, kStack, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (stack == MAP_FAILED) endChild(3);
+  pthread_attr_t attributes;
+  ::pthread_attr_init(&attributes);
+  ::pthread_attr_setstack(&attributes, stack, kStack);
+  pthread_t worker;
+  const auto start = +[](void* work) -> void* {
+    runToTheEnd(reinterpret_cast<void (*)()>(work));
+    return nullptr;
+  };
+  if (::pthread_create(&worker, &attributes, start, reinterpret_cast<void*>(work)) != 0) endChild(3);
+  ::pthread_join(worker, nullptr);
+}
+
+[[noreturn]] void throwNoDelegate() { throw std::logic_error("no delegate"); }
+[[noreturn]] void throwCardRejected() { throw std::runtime_error("card 6222021234567890123 rejected"); }
+
 #if defined(__SANITIZE_THREAD__)
 constexpr bool kUnderThreadSanitizer = true;
 #elif defined(__has_feature)
@@ -71,7 +103,6 @@ constexpr bool kUnderThreadSanitizer = false;
 class UncaughtExceptionHandlerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (kUnderThreadSanitizer) GTEST_SKIP() << "crashes are captured in forked children";
     User::currentUser().setLoginName("13800000000");
     file = NVXExceptionManager::crashFilePath();
     // The second line of every record: the device and the session.
@@ -115,6 +146,9 @@ TEST_F(UncaughtExceptionHandlerTest, AFatalSignalIsRecordedAndStillEndsTheProces
       {SIGTERM, [] { ::kill(::getpid(), SIGTERM); }},
   };
   for (const Case& c : cases) {
+    // ThreadSanitizer holds back an asynchronous signal until a point of its choosing, and in a
+    // child forked after the parent ran threads that point never comes: the child runs on.
+    if (kUnderThreadSanitizer && c.sig == SIGTERM) continue;
     SCOPED_TRACE("signal " + std::to_string(c.sig));
     platform::fs::removeTree(file);
     const int status = inChild([&] {
@@ -129,8 +163,7 @@ TEST_F(UncaughtExceptionHandlerTest, AFatalSignalIsRecordedAndStillEndsTheProces
 TEST_F(UncaughtExceptionHandlerTest, AFaultOnAWorkerIsRecordedWhileTheMainThreadWaitsForIt) {
   const int status = inChild([] {
     installCapture();
-    std::thread worker(segmentationFault);
-    worker.join();
+    onAWorker(segmentationFault);
   });
   ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV) << describe(status);
   expectSignalRecord(read(file).value_or(""), SIGSEGV);
@@ -143,7 +176,7 @@ TEST_F(UncaughtExceptionHandlerTest, AnUncaughtExceptionIsRecordedAndEndsTheProc
   };
   const std::vector<Case> cases = {
       // The main thread is blocked in join: nothing may wait for it.
-      {"a worker", [] { std::thread([] { throw std::runtime_error("card 6222021234567890123 rejected"); }).join(); }},
+      {"a worker", [] { onAWorker(throwCardRejected); }},
       {"the main thread",
        [] {
          try {
@@ -177,11 +210,11 @@ TEST_F(UncaughtExceptionHandlerTest, BrokenPipesStayHarmless) {
   const int status = inChild([] {
     installCapture();
     int fds[2];
-    if (::pipe(fds) != 0) ::_exit(2);
+    if (::pipe(fds) != 0) endChild(2);
     ::close(fds[0]);
     const bool failed = ::write(fds[1], "x", 1) < 0 && errno == EPIPE;
     ::raise(SIGPIPE);
-    ::_exit(failed ? 0 : 1);
+    endChild(failed ? 0 : 1);
   });
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << describe(status);
   EXPECT_FALSE(platform::fs::exists(file)) << "no crash, no record";
@@ -212,7 +245,7 @@ TEST_F(UncaughtExceptionHandlerTest, WithoutADelegateTheProcessOnlyEnds) {
     const int status = inChild([sig] {
       UncaughtExceptionHandler::installUncaughtExceptionHandlerWithDelegate({});
       if (sig == SIGSEGV) segmentationFault();
-      std::thread([] { throw std::logic_error("no delegate"); }).join();
+      onAWorker(throwNoDelegate);
     });
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << describe(status);
   }

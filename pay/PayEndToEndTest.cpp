@@ -349,18 +349,32 @@ TEST_F(PayEndToEndTest, AThousandCommitsLostAfterProcessingNeverShowAFailureNorG
   EXPECT_EQ(calls, static_cast<size_t>(kRuns));
 }
 
-// What the process holds: resident memory, open descriptors and threads.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+// Under a sanitizer most resident memory is the sanitizer's own (shadow, histories, quarantine)
+// and grows with the work; what a leak shows in is the bytes the program holds on the heap.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+long long memoryHeld() { return static_cast<long long>(__sanitizer_get_current_allocated_bytes()); }
+constexpr const char* kMemoryHeld = "heap";
+#else
+long long memoryHeld() {
+  long long pages = 0, resident = 0;
+  std::ifstream statm("/proc/self/statm");
+  return statm >> pages >> resident ? resident * ::sysconf(_SC_PAGESIZE) : 0;
+}
+constexpr const char* kMemoryHeld = "resident";
+#endif
+
+// What the process holds: memory (resident, or on the heap under a sanitizer), open descriptors
+// and threads.
 struct ProcessUse {
-  long long residentBytes = 0;
+  long long memoryBytes = 0;
   int descriptors = 0;
   int threads = 0;
 };
 
 ProcessUse processUse() {
   ProcessUse use;
-  long long pages = 0, resident = 0;
-  std::ifstream statm("/proc/self/statm");
-  if (statm >> pages >> resident) use.residentBytes = resident * ::sysconf(_SC_PAGESIZE);
+  use.memoryBytes = memoryHeld();
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++use.descriptors;
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) ++use.threads;
   return use;
@@ -373,15 +387,7 @@ ProcessUse processUse() {
 // within their cap.
 TEST_F(PayEndToEndTest, AThousandBillsPaidInOneSessionKeepMemoryAndDescriptorsFlat) {
   storeCommit("commitTransaction", "M20013", "100.00");
-#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
-  // A sanitizer's own memory (shadow, histories, quarantine) grows with the work, and the
-  // ThreadSanitizer gate's share of the build budget is small: fewer runs there, memory unjudged.
-  constexpr int kRuns = 200;
-  constexpr bool kJudgeMemory = false;
-#else
   constexpr int kRuns = 1000;
-  constexpr bool kJudgeMemory = true;
-#endif
   constexpr int kWarmUp = 100;
   ProcessUse warm;
   for (int run = 0; run < kRuns; ++run) {
@@ -399,13 +405,11 @@ TEST_F(PayEndToEndTest, AThousandBillsPaidInOneSessionKeepMemoryAndDescriptorsFl
     if (run + 1 == kWarmUp) warm = processUse();
   }
   const ProcessUse end = processUse();
-  std::printf("after %d bills: resident %.1f MB, %d descriptors, %d threads; after %d: %.1f MB, %d, %d\n", kWarmUp,
-              warm.residentBytes / 1048576.0, warm.descriptors, warm.threads, kRuns, end.residentBytes / 1048576.0,
-              end.descriptors, end.threads);
+  std::printf("after %d bills: %s %.1f MB, %d descriptors, %d threads; after %d: %.1f MB, %d, %d\n", kWarmUp,
+              kMemoryHeld, warm.memoryBytes / 1048576.0, warm.descriptors, warm.threads, kRuns,
+              end.memoryBytes / 1048576.0, end.descriptors, end.threads);
   // 900 payments in 4 MB: a leak of a screen, a request or a reply each time is far more.
-  if (kJudgeMemory) {
-    EXPECT_LE(end.residentBytes - warm.residentBytes, 4ll << 20);
-  }
+  EXPECT_LE(end.memoryBytes - warm.memoryBytes, 4ll << 20) << kMemoryHeld;
   // A connection or a worker may be on its way out at either count; a leak grows with the runs.
   EXPECT_LE(end.descriptors, warm.descriptors + 2);
   EXPECT_LE(end.threads, warm.threads + 2);
