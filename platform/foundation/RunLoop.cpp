@@ -23,10 +23,9 @@ namespace {
 // The virtual-time driver waits for busy workers however long their step takes in real time (a
 // loaded machine under a sanitizer can take many seconds): time must not move, nor a test read
 // on, before they are done. Only when they have posted the loop nothing and not all finished for
-// this long is it a hang: a tracked thread blocked on something other than the clock outside a
-// Thread::Idle scope, or a step that never ends. The run then stops, naming the busy threads,
+// kBusyWorkerHang is it a hang: a tracked thread blocked on something other than the clock outside
+// a Thread::Idle scope, or a step that never ends. The run then stops, naming the busy threads,
 // rather than going on with their work undone.
-constexpr std::chrono::milliseconds kWorkerHang{120000};
 // A bound on passes in runUntilIdle, against a task that posts itself forever.
 constexpr size_t kMaxIdlePasses = 1000000;
 // Repeating timers fire at most this often.
@@ -72,7 +71,7 @@ struct RunLoop::Impl {
   // only when there is something to read (a pass would otherwise cost two system calls more).
   std::atomic<bool> wakePending{false};
   std::atomic<bool> stopped{false};
-  std::chrono::milliseconds hangLimit = kWorkerHang;
+  std::chrono::milliseconds hangLimit = kBusyWorkerHang;
   std::function<void(const std::string& report)> onHang;  // empty: log the report and abort
   bool reportedHang = false;  // a test's onHang returned: this drive of the loop waits no more
 

@@ -18,6 +18,10 @@ class RunLoopTesting;
 using Task = std::function<void()>;
 using TimerId = uint64_t;
 
+// On the virtual clock, how long busy workers may show no progress before the wait for them is a
+// hang (RunLoop::advance, and anything that waits for a worker's step the same way).
+inline constexpr std::chrono::seconds kBusyWorkerHang{120};
+
 class RunLoop {
  public:
   // The loop of the main thread. The thread that first asks for it (after a reset) is the main
@@ -58,7 +62,7 @@ class RunLoop {
   // posted meanwhile run before time moves on. Worker threads sleeping on the clock wake at
   // their deadlines, and the loop waits (real time) for the workers each step woke or started
   // until they block on the clock again or end, however long that takes; workers that show no
-  // progress for two minutes are a hang, and the process stops naming them. Real clock: runs the
+  // progress for kBusyWorkerHang are a hang, and the process stops naming them. Real clock: runs the
   // loop for d of real time.
   void advance(Duration d);
   void advance(double seconds) { advance(secs(seconds)); }

@@ -37,7 +37,7 @@ std::string rateText(double rate) {
 // taken before it ends would hold half of what the driver meant: the engine waits as long as the
 // run loop waits for a busy worker. A thread that never blocks on the clock is a fault, named once;
 // from then on the engine waits only a moment per buffer.
-constexpr auto kOthersWait = std::chrono::seconds(120);
+constexpr auto kOthersWait = kBusyWorkerHang;
 constexpr auto kOthersWaitAfterWarning = std::chrono::milliseconds(200);
 std::atomic<bool> gWarnedOthers{false};
 
