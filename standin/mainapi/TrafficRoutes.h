@@ -18,7 +18,9 @@
 //     payer's orders, paid ("state" 1, "orderState" 2), numbered by the decision number, with
 //     the price paid and the plate sent (its province character "粤");
 //   - every user's orders start with one paid, one unpaid, one unpaid in handling ("orderState"
-//     4) and one of "state" 2; an order paid becomes paid ("state" 1, "orderState" 2).
+//     4) and one of "state" 2; an order paid becomes paid ("state" 1, "orderState" 2);
+//   - an order's violations carry its processing state as "dealResult": "1" unpaid, "2" paid and
+//     in hand, "3" done ("orderState" 2), "7" an order neither unpaid nor paid.
 // Failures are scripted per method (MainApiStandin::script).
 #pragma once
 #include <cstdint>

@@ -1,7 +1,8 @@
 // The fines' rules on the shared inquiry and commits: a saved order's bill and a decision number
 // are inquired under their sub-businesses, each commit must name its inquiry, its bill and the
-// price less the fee, and a bill is paid once; every other sub-business keeps the utility bills'
-// rules. An order is saved only with the request hook's protocol version.
+// price less the fee, and a bill is paid once; an order's violations follow its state; every other
+// sub-business keeps the utility bills' rules. An order is saved only with the request hook's
+// protocol version.
 #include "standin/mainapi/TrafficRoutes.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +41,12 @@ TEST_F(TrafficRoutesTest, AnOrderIsSavedWithTheProtocolsVersionAndItsBillPaidOnc
   const Json saved = saveOrder("28", "215");
   ASSERT_EQ(code(saved), "0000") << saved.dump();
   const std::string bill = saved["retData"]["billID"];
+  // Its violations wait for the payment ("1"); once paid the order is done and so are they ("3").
+  auto dealResult = [&] {
+    const Json detail = post("getOrderListInfo", {{"orderId", bill}});
+    return detail["retData"]["orderList"]["violationOrderInfoList"][0].value("dealResult", "");
+  };
+  EXPECT_EQ(dealResult(), "1");
 
   const Json inquiry = signedCall(
       "queryTrans", {{"busid", "M50020"}, {"subbusid", "172"}, {"billno", bill}, {"amount", "215"}}, false);
@@ -70,6 +77,7 @@ TEST_F(TrafficRoutesTest, AnOrderIsSavedWithTheProtocolsVersionAndItsBillPaidOnc
       EXPECT_NE(code(reply), "0000") << reply.dump();
     }
   }
+  EXPECT_EQ(dealResult(), "3");
   // The list shows the order paid.
   auto lock = server->lock();
   const auto& orders = server->feature<TrafficState>().orders.at(std::string(fixture::kLoginName));
