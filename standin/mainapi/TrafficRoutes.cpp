@@ -455,6 +455,9 @@ Call::Refusal checkFineCommit(Call& call, std::optional<int64_t>& fen) {
   }
   if (!fen || *fen != inquiry.priceFen - inquiry.feeFen) return call.error(MainApiStandin::kBadRequest, "金额错误");
   if (state.paidBills.count(inquiry.billno) > 0) return call.error(kFinePaidAlready, "订单已支付");
+  // A decision's fee is the payer's: the form sends the fine less the fee, while the card pays
+  // (and the reply names) the whole price the inquiry asked. A fine order's card pays what was sent.
+  if (inquiry.subbusid != kFineBusiness) fen = inquiry.priceFen;
   return std::nullopt;
 }
 
