@@ -5,7 +5,6 @@
 #include "lottery/core/LotteryCatalogue.h"
 #include "lottery/core/LotteryServerConfig.h"
 #include "core/text/UrlEscaping.h"
-#include "platform/foundation/Log.h"
 #include "platform/foundation/Text16.h"
 #include "platform/foundation/RunLoop.h"
 
@@ -13,7 +12,6 @@ namespace nvx::lottery {
 
 namespace {
 
-constexpr const char* kLotteryOperationsLog = "LotteryOperations";
 constexpr int kBetRecordsPerPage = 15;
 
 template <class T>
@@ -29,17 +27,10 @@ std::shared_ptr<MStubBase> send(int code, platform::Result<Bytes> body, ReplyRea
 
 std::shared_ptr<MStubBase> LotteryOperations::login(const std::string& loginName, const std::string& password,
                                                     const std::string& tokenid, ReplyCallback<LotteryLoginReply> done) {
-  ReplyReader<LotteryLoginReply> read = [](std::string_view bytes) -> platform::Result<LotteryLoginReply> {
-    auto login = LotteryLoginReply::read(bytes);
-    if (login) return login;
-    // A reply cut short is no login: the user sees the refusal and nothing of it is kept.
-    platform::log::warning(kLotteryOperationsLog, login.error());
-    LotteryLoginReply refused;
-    refused.status = LotteryReply(bytes).status().value_or(0);
-    return refused;
-  };
+  // A reply cut short is a connection that broke, not a wrong password: it reads as no answer
+  // ("连接超时") and nothing of it is kept.
   return send<LotteryLoginReply>(LotteryCatalogue::kLogin, FBEncryptorAES::dengluData(loginName, password, tokenid),
-                                 std::move(read), std::move(done));
+                                 &LotteryLoginReply::read, std::move(done));
 }
 
 std::shared_ptr<MStubBase> LotteryOperations::olderLogin(const std::string& name, const std::string& password,

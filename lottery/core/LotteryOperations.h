@@ -60,8 +60,8 @@ class LotteryOperations {
   static constexpr const char* kLoginRefusedText = "用户名或密码错误";
 
   // 1505 with the login name, the password and the host's token. A reply that ends before the
-  // fields it promises counts as a login the server did not accept (result 0): nothing of it is
-  // stored.
+  // fields it promises is OutcomeUnknown ("连接超时"), as a connection that broke: never a refused
+  // login, and nothing of it is stored.
   static std::shared_ptr<MStubBase> login(const std::string& loginName, const std::string& password,
                                           const std::string& tokenid, ReplyCallback<LotteryLoginReply> done);
   // The older interface's login (GetLandInfor): name and password POSTed as form fields over the

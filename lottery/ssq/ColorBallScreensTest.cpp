@@ -428,7 +428,7 @@ TEST_F(ColorBallScreensTest, AFailedLoginSendsNoOrder) {
   struct Case {
     Fault fault;
     const char* alert;
-  } cases[] = {{Fault::Empty, "连接超时"}, {Fault::Cut, "用户名或密码错误"}, {Fault::ErrorPage500, "连接超时"},
+  } cases[] = {{Fault::Empty, "连接超时"}, {Fault::Cut, "连接超时"}, {Fault::ErrorPage500, "连接超时"},
                {Fault::Drop, "连接超时"}};
   size_t logins = server->messages(1505).size();
   for (const auto& c : cases) {
