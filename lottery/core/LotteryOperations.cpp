@@ -4,6 +4,7 @@
 
 #include "lottery/core/LotteryCatalogue.h"
 #include "lottery/core/LotteryServerConfig.h"
+#include "lottery/core/StaticVariable.h"
 #include "core/text/UrlEscaping.h"
 #include "platform/foundation/Text16.h"
 #include "platform/foundation/RunLoop.h"
@@ -274,8 +275,16 @@ platform::Result<Bytes> LotteryOperations::betOrderRequest(const LotteryBetOrder
 
 std::shared_ptr<MStubBase> LotteryOperations::betOrder(const LotteryBetOrder& order,
                                                        ReplyCallback<LotteryBetOrderResult> done) {
-  return send<LotteryBetOrderResult>(LotteryCatalogue::kBetOrder, betOrderRequest(order),
-                                     &LotteryBetOrderResult::read, std::move(done));
+  return send<LotteryBetOrderResult>(
+      LotteryCatalogue::kBetOrder, betOrderRequest(order), &LotteryBetOrderResult::read,
+      [done = std::make_shared<ReplyCallback<LotteryBetOrderResult>>(std::move(done))](
+          Reply<LotteryBetOrderResult> reply) {
+        // An order that went out may have moved the account's money (paid from the wallet, or
+        // taken by a server whose reply was lost): the account logs in again when it next shows,
+        // as after a top-up. An order that never left moved nothing.
+        if (!reply.isNotSent() || reply.wasCancelled()) StaticVariable::shared().setShuaxin(true);
+        std::move(*done)(std::move(reply));
+      });
 }
 
 platform::Result<Bytes> LotteryOperations::chasePlansRequest(const std::optional<std::string>& uid, int page) {

@@ -146,7 +146,9 @@ class LotteryOperations {
                                                  ReplyCallback<LotteryChasePeriods> done);
   // 1524 to the order path. A reply that cannot be judged (empty, an error page, a drop after
   // sending, cut before its result) is OutcomeUnknown: the order may have been placed and the
-  // money taken, so the caller shows it as unknown and never sends it again by itself.
+  // money taken, so the caller shows it as unknown and never sends it again by itself. Every
+  // order that went out marks the lottery account for a new login when it next shows (the
+  // session's shuaxin), so that it shows the balance after the bet.
   static std::shared_ptr<MStubBase> betOrder(const LotteryBetOrder& order, ReplyCallback<LotteryBetOrderResult> done);
 
   // 1315: one page of the user's chase plans of every game and state (page 1 first), 15 a page.
