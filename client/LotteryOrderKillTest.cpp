@@ -91,12 +91,11 @@ struct LotteryKillOrders {
 TEST(LotteryOrderKillChild, SendsTheRoundsOrder) {
   const auto child = testing::KillRoundChild::ofThisProcess();
   if (!child) GTEST_SKIP() << "run by LotteryOrderKillTest";
-  const auto told = platform::json::parse(child->input());
-  ASSERT_TRUE(told && told->is_object());
+  const platform::Json told = child->told();
   lottery::registerScreens();
-  lottery::LotteryServerConfig::current().setBase(told->value("base", ""));
-  lottery::StaticVariable::shared().setUid(told->value("uid", ""));
-  const LotteryBetOrder order = LotteryKillOrders::of(told->value("game", ""), told->value("n", -1), told->value("period", ""));
+  lottery::LotteryServerConfig::current().setBase(told.value("base", ""));
+  lottery::StaticVariable::shared().setUid(told.value("uid", ""));
+  const LotteryBetOrder order = LotteryKillOrders::of(told.value("game", ""), told.value("n", -1), told.value("period", ""));
   bool answered = false;
   child->reached(CommitKillRounds::kSending);
   auto stub = LotteryOrderJournal::betOrder(order, [&](Reply<LotteryBetOrderResult>) {

@@ -65,19 +65,11 @@ class MallOrderKillChild : public testing::MallOrderFixture {
   void SetUp() override {
     child = testing::KillRoundChild::ofThisProcess();
     if (!child) GTEST_SKIP() << "run by MallOrderKillTest";
-    const auto told = platform::json::parse(child->input());
-    ASSERT_TRUE(told && told->is_object());
-    n = told->value("n", -1);
-    ServerConfig::current().setMainApiBase(told->value("base", ""));
-    ServerConfig::current().setCaFile(told->value("ca", ""));
-    services = std::make_shared<testing::AppWindowServices>();
-    AppServices::install(services);
-    User& user = User::currentUser();
-    user.setLoginName(kLoginName);
-    user.setUserToken(kUserToken);
-    user.setPsamId(kReaderTermid);
-    user.setPsamNo(kVirtualTermid);
-    user.setUserId(kCustomerId);
+    const Json told = child->told();
+    n = told.value("n", -1);
+    ServerConfig::current().setCaFile(told.value("ca", ""));
+    connectClient(told.value("base", ""));
+    User::currentUser().setUserId(kCustomerId);
     installNetUiHooks();
     ScreenRegistry::shared().add(MallCreatBillViewController::kClassName, [] { return MallCreatBillViewController::create(); });
   }

@@ -122,11 +122,12 @@ class CommitJournalKillTest : public standin::SignedInStandinTest {
 TEST(CommitJournalKillChild, SendsTheRoundsCommitAndJudgesItsReply) {
   const auto child = testing::KillRoundChild::ofThisProcess();
   if (!child) GTEST_SKIP() << "run by CommitJournalKillTest";
-  const auto told = platform::json::parse(child->input());
-  ASSERT_TRUE(told && told->is_object());
-  const std::string url = told->value("url", "");
+  const Json told = child->told();
+  const std::string url = told.value("url", "");
   std::vector<standin::HttpStandin::Field> fields;
-  for (const auto& field : (*told)["fields"]) fields.emplace_back(field[0].get<std::string>(), field[1].get<std::string>());
+  for (const auto& field : told.value("fields", Json::array())) {
+    fields.emplace_back(field[0].get<std::string>(), field[1].get<std::string>());
+  }
   PayOperations::Prepared prepared;
   for (const auto& [k, v] : fields) prepared.fields.push_back({k, v});
   prepared.send = [url, fields]() -> Reply<Committed> {

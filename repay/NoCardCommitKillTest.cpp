@@ -74,9 +74,7 @@ class NoCardCommitKillChild : public testing::RepayTestFixture {
   void SetUp() override {
     child = testing::KillRoundChild::ofThisProcess();
     if (!child) GTEST_SKIP() << "run by NoCardCommitKillTest";
-    const auto told = platform::json::parse(child->input());
-    ASSERT_TRUE(told && told->is_object());
-    ServerConfig::current().setMainApiBase(told->value("base", ""));
+    ServerConfig::current().setMainApiBase(child->told().value("base", ""));
     RequestHook::install();
     services = std::make_shared<testing::PayTestServices>();
     testing::TestScreenServices::install(services);

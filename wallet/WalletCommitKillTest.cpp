@@ -81,9 +81,7 @@ class WalletCommitKillChild : public testing::WalletTransferFixture {
   void SetUp() override {
     child = testing::KillRoundChild::ofThisProcess();
     if (!child) GTEST_SKIP() << "run by WalletCommitKillTest";
-    const auto told = platform::json::parse(child->input());
-    ASSERT_TRUE(told && told->is_object());
-    ServerConfig::current().setMainApiBase(told->value("base", ""));
+    ServerConfig::current().setMainApiBase(child->told().value("base", ""));
     RequestHook::install();
     User& user = User::currentUser();
     user.setLoginName(standin::fixture::kLoginName);

@@ -37,6 +37,7 @@
 
 #include "pay/SwipeCommon.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/Json.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/testing/HangGuard.h"
 
@@ -239,6 +240,11 @@ class KillRoundChild {
   int round() const { return round_; }
   // What the test wrote for this round (addresses, the round's order).
   const std::string& input() const { return input_; }
+  // The same, written as a JSON object (an empty one when it is not).
+  platform::Json told() const {
+    auto json = platform::json::parse(input_);
+    return json && json->is_object() ? *json : platform::Json::object();
+  }
   // The first stage starts the time within which the child may be killed.
   void reached(int stage) const {
     const char byte = static_cast<char>(stage);
