@@ -14,6 +14,7 @@
 #include "standin/ServicePages.h"
 #include "standin/StandinFixture.h"
 #include "standin/TestCertificates.h"
+#include "standin/lottery/LotteryChaseRoutes.h"
 #include "standin/mainapi/Hex.h"
 #include "standin/mainapi/HomeServiceRoutes.h"
 #include "standin/mainapi/LotteryNotices.h"
@@ -100,6 +101,9 @@ platform::Status SimStandins::start() {
   pages_ = std::make_unique<standin::PageStandin>();
   standin::stockServicePages(*pages_, standin::plainServicePages());
   if (auto s = pages_->start(); !s) return platform::Status::error("pages: " + s.message());
+  // The hall's notices link to their own host, which the phone's name service finds here.
+  if (auto s = standin::lottery::serveAnnouncementPages(*pages_); !s)
+    return platform::Status::error("notice pages: " + s.message());
   securePages_ = std::make_unique<standin::PageStandin>(certificates.value());
   standin::stockServicePages(*securePages_, standin::secureServicePages());
   if (auto s = securePages_->start(); !s) return platform::Status::error("secure pages: " + s.message());

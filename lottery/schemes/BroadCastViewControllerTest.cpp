@@ -8,6 +8,7 @@
 #include "platform/device/UrlOpener.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/testing/ScriptedWebEngine.h"
+#include "standin/PageStandin.h"
 
 namespace nvx::lottery::schemes {
 namespace {
@@ -129,6 +130,33 @@ TEST_F(BroadCastViewControllerTest, ARowOpensItsPageWhoseLinksGoToTheBrowser) {
   page->back();
   settle();
   EXPECT_EQ(top(), list);
+}
+
+// The stand-in's own notices, as the simulator shows them: each row's link names the notices' host,
+// which the phone's name service finds on the page stand-in, and the page shows the notice.
+TEST_F(BroadCastViewControllerTest, TheServersNoticesOpenTheirPagesFromTheWorld) {
+  platform::ui::WebView::setDefaultEngine(nullptr);
+  standin::PageStandin pages;
+  ASSERT_TRUE(pages.start().isOk());
+  ASSERT_TRUE(standin::lottery::serveAnnouncementPages(pages).isOk());
+  auto list = present();
+  ASSERT_TRUE(list);
+  const auto notices = standin::lottery::defaultAnnouncements();
+  ASSERT_EQ(list->arrays().size(), notices.size());
+  for (size_t i = 0; i < notices.size(); ++i) {
+    SCOPED_TRACE(notices[i].key);
+    ASSERT_TRUE(inspector().tapCell(0, static_cast<int>(i)).isOk());
+    settle();
+    auto page = std::dynamic_pointer_cast<BroadWebViewController>(top());
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(await([&] { return page->broadWebView()->hasPage() && !page->broadWebView()->isLoading(); }));
+    EXPECT_EQ(page->broadWebView()->pageTitle(), notices[i].title);
+    EXPECT_NE(page->broadWebView()->pageText().find(notices[i].text), std::string::npos) << page->broadWebView()->pageText();
+    EXPECT_EQ(pages.requestedPaths().back(), "/360/broad/" + notices[i].key + ".html");
+    page->back();
+    settle();
+    ASSERT_EQ(top(), list);
+  }
 }
 
 TEST_F(BroadCastViewControllerTest, WithoutAnAnswerTheRowsSayTheConnectionTimedOut) {

@@ -12,6 +12,7 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Process.h"
+#include "platform/net/HostTable.h"
 #include "platform/foundation/RunLoop.h"
 
 namespace platform::net {
@@ -67,6 +68,7 @@ bool startsWithHttps(std::string_view url) {
 struct Transfer {
   CURL* easy = nullptr;
   curl_slist* headers = nullptr;
+  curl_slist* connectTo = nullptr;
   curl_mime* mime = nullptr;
   std::string body;  // the bytes sent (curl reads them in place)
   std::string data;  // the bytes received
@@ -90,6 +92,7 @@ struct Transfer {
     if (easy) curl_easy_cleanup(easy);
     if (mime) curl_mime_free(mime);
     if (headers) curl_slist_free_all(headers);
+    if (connectTo) curl_slist_free_all(connectTo);
   }
 };
 
@@ -329,6 +332,16 @@ std::unique_ptr<Transfer> prepare(const HttpRequest& r, HttpRequest::Run* run) {
   curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, watchHeaders);
   curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
   curl_easy_setopt(e, CURLOPT_UNRESTRICTED_AUTH, 0L);
+  // Where the phone's network takes a host name (the certificate is still checked against it).
+  for (const std::string& entry : HostTable::current().connectTo()) {
+    curl_slist* next = curl_slist_append(t->connectTo, entry.c_str());
+    if (!next) {
+      fail(run, HttpErrorCode::ConnectionFailed, "the HTTP client could not start a transfer");
+      return nullptr;
+    }
+    t->connectTo = next;
+  }
+  if (t->connectTo) curl_easy_setopt(e, CURLOPT_CONNECT_TO, t->connectTo);
 
   // The client's own TLS floor, whatever the system allows: TLS 1.2 or later, and on TLS 1.2
   // only suites with ephemeral key exchange and AEAD ciphers (TLS 1.3 suites all are).

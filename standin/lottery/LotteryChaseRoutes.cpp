@@ -5,6 +5,9 @@
 #include <iterator>
 
 #include "platform/foundation/Clock.h"
+#include "platform/net/HostTable.h"
+#include "standin/PageStandin.h"
+#include "standin/ServicePages.h"
 #include "standin/lottery/LotteryCalendar.h"
 #include "standin/lottery/LotteryHandlers.h"
 #include "standin/lottery/LotteryWire.h"
@@ -123,10 +126,30 @@ std::vector<ChasePlan> defaultChasePlansAt(int64_t now) {
   return plans;
 }
 
+namespace {
+
+// The address of a notice's page on the notices' host, as the link gives it.
+std::string noticePath(std::string_view key) { return "/360/broad/" + std::string(key) + ".html"; }
+
+Announcement notice(std::string key, std::string title, std::string time, std::string text) {
+  std::string link = R"({"url":"http://)" + std::string(kNoticeHost) + noticePath(key) + R"("})";
+  return {std::move(key), std::move(title), std::move(time), std::move(text), std::move(link)};
+}
+
+}  // namespace
+
 std::vector<Announcement> defaultAnnouncements() {
-  return {{"n1", "双色球奖池过亿", "1704067200999", "本期双色球奖池累计超过一亿元。", R"({"url":"https://pages.example/360/broad/n1.html"})"},
-          {"n2", "大乐透加奖", "1704153600000", "大乐透派送加奖奖金。", R"({"url":"https://pages.example/360/broad/n2.html"})"},
-          {"n3", "购彩须知", "1704240000000", "请理性购彩。", R"({"url":"https://pages.example/360/broad/n3.html"})"}};
+  return {notice("n1", "双色球奖池过亿", "1704067200999", "本期双色球奖池累计超过一亿元。"),
+          notice("n2", "大乐透加奖", "1704153600000", "大乐透派送加奖奖金。"),
+          notice("n3", "购彩须知", "1704240000000", "请理性购彩。")};
+}
+
+platform::Status serveAnnouncementPages(PageStandin& pages) {
+  for (const Announcement& a : defaultAnnouncements()) {
+    const std::string path = noticePath(a.key);
+    pages.setPage(path, servicePageHtml({path, a.title, a.text}));
+  }
+  return platform::net::HostTable::current().route(std::string(kNoticeHost), 80, "127.0.0.1", pages.http().port());
 }
 
 ChaseBook::ChaseBook() : madeAt_(wallNowMs()), announcements_(defaultAnnouncements()) {}

@@ -13,7 +13,12 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/foundation/Status.h"
 #include "standin/lottery/LotteryHandlers.h"
+
+namespace standin {
+class PageStandin;
+}
 
 namespace standin::lottery {
 
@@ -59,7 +64,7 @@ struct Announcement {
   std::string title;
   std::string time;  // milliseconds since 1970
   std::string text;
-  std::string link;  // {"url":"https://host/path"}
+  std::string link;  // {"url":"http://host/path"}
 };
 
 class ChaseBook {
@@ -109,8 +114,15 @@ class ChaseBook {
 std::vector<ChasePlan> defaultChasePlans();
 // The same as of now (ms since the epoch on the server's wall clock).
 std::vector<ChasePlan> defaultChasePlansAt(int64_t now);
-// One announcement for each default notice key (n1, n2, n3).
+// The host of the notices' pages: a name of the simulated world, without a port (a link with a
+// port opens nothing in the client), which the phone's name service maps to a page stand-in.
+constexpr std::string_view kNoticeHost = "notices.example";
+// One announcement for each default notice key (n1, n2, n3), each linking to its page on the
+// notices' host.
 std::vector<Announcement> defaultAnnouncements();
+// Serves the default announcements' pages (title and text) on the page stand-in, which must be
+// started, and maps the notices' host (port 80) to it.
+platform::Status serveAnnouncementPages(PageStandin& pages);
 
 std::string answerChasePlans(const Message& m, const Script& script, std::string_view key);    // 1315
 std::string answerChasePlan(const Message& m, const Script& script, std::string_view key);     // 1317
