@@ -12,6 +12,7 @@
 #include "core/shell/AppServices.h"
 #include "home/BuyNuvexaViewController.h"
 #include "home/MoreView.h"
+#include "lottery/schemes/AnnouncementLinks.h"
 #include "movie/TicketHelpViewController.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Sandbox.h"
@@ -22,6 +23,7 @@
 #include "sim/SimStandins.h"
 #include "sim/Simulator.h"
 #include "standin/ServicePages.h"
+#include "standin/lottery/LotteryChaseRoutes.h"
 #include "standin/mainapi/ReceiptRoutes.h"
 #include "transfer/PhoneNumberRemittanceViewController.h"
 #include "transfer/TransferBigOpenManageViewController.h"
@@ -85,6 +87,19 @@ TEST_F(ServicePagesTest, EveryPageOfTheClientsOwnAddressesShowsItsTitle) {
     const std::string text = pageText(page.url);
     EXPECT_TRUE(text.starts_with(page.title)) << page.url << ": " << text;
     EXPECT_GT(text.size(), std::string(page.title).size() + 20) << page.url << ": " << text;
+  }
+}
+
+// The lottery server's notices link to a host of their own, without a port: the phone's network
+// finds it on the page stand-in, and each notice's page shows its text.
+TEST_F(ServicePagesTest, TheLotteryNoticesLinkToPagesThatAreServed) {
+  for (const auto& notice : standin::lottery::defaultAnnouncements()) {
+    SCOPED_TRACE(notice.link);
+    auto page = lottery::schemes::announcementPage(notice.link);
+    ASSERT_TRUE(page);
+    const std::string text = pageText(page->scheme + ":" + page->address);
+    EXPECT_NE(text.find(notice.title), std::string::npos) << text;
+    EXPECT_NE(text.find(notice.text), std::string::npos) << text;
   }
 }
 
