@@ -30,6 +30,32 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   add_compile_options(-Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread -Wno-restrict)
 endif()
 
+# Hardening, as the distribution builds its packages (hardening=+all): every program is position-
+# independent (address randomisation of the client's own code), the relocations are read-only
+# after start (full RELRO, bound now), the stack is protected against smashing and clashes, indirect
+# branches are checked where the processor can, and a format string that is not a literal fails the
+# build. This client holds PINs, tracks and keys in memory and parses bytes from servers and card
+# readers: hardening is never traded for start-up time.
+include(CheckPIESupported)
+check_pie_supported(LANGUAGES C CXX)
+add_compile_options(-fPIE -fstack-protector-strong -fstack-clash-protection -Wformat -Werror=format-security)
+add_link_options(-pie -Wl,-z,relro -Wl,-z,now)
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|AMD64|i.86")
+  add_compile_options(-fcf-protection)
+endif()
+# _FORTIFY_SOURCE checks the C library's buffer calls against the sizes the compiler knows; it needs
+# optimisation, which every preset has (the libraries at the preset's level, tests at -Og). Level 3
+# where the compiler can size dynamic objects (GCC 12), else 2. The sanitizer and fuzz builds leave
+# it out: their run-time libraries intercept the plain calls and check every access themselves, and
+# the fortified copies (__memcpy_chk, ...) would bypass part of that checking.
+if(NOT (NVX_SANITIZE OR NVX_TSAN OR NVX_FUZZ))
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12)
+    add_compile_options(-U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=3)
+  else()
+    add_compile_options(-U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=2)
+  endif()
+endif()
+
 if(NVX_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)

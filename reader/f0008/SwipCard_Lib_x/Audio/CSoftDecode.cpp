@@ -24,7 +24,11 @@ constexpr int32_t kLearnUntil = 100;
 template <class... Args>
 void trace(const char* format, Args... args) {
   char line[160];
-  std::snprintf(line, sizeof line, format, args...);
+  if constexpr (sizeof...(Args) == 0) {
+    std::snprintf(line, sizeof line, "%s", format);  // a bare text is never read as a format
+  } else {
+    std::snprintf(line, sizeof line, format, args...);
+  }
   platform::log::debug(kSoftDecodeTag, line);
 }
 
