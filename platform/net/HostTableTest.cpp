@@ -35,14 +35,11 @@ TEST(HostTableTest, AMappedNameReachesTheServerOnItsPortAndKeepsItsName) {
   int calls = 0;
   std::string body;
   auto async = HttpRequest::make("http://PAGES.example/page");
-  async->startAsynchronous([&](HttpRequest& r) {
+  auto record = [&](HttpRequest& r) {
     ++calls;
-    body = r.responseString();
-  },
-                           [&](HttpRequest& r) {
-    ++calls;
-    body = "failed: " + r.error()->message;
-  });
+    body = r.error() ? "failed: " + r.error()->message : r.responseString();
+  };
+  async->startAsynchronous(record, record);
   ASSERT_TRUE(RunLoop::main().drainIoUntil([&] { return calls > 0; }, ::platform::testing::kHangGuard));
   EXPECT_EQ(body, "PAGES.example");
   EXPECT_EQ(server.requestCount(), 2u);
