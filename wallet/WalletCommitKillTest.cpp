@@ -84,11 +84,12 @@ TEST_F(WalletCommitKillTest, EveryInDoubtTransferOrWithdrawalShowsItsTimeOutPage
       80, 20261213,
       [&](int) {
         // The screen's judgement: an unknown outcome is its time-out page, anything else ends it.
-        auto done = CommitJournal::journaled<Json>(*commit, [](Reply<Json>) {});
-        Reply<Json> reply = commit->callSynchronously<Json>(readData);
-        rounds.reached(CommitKillRounds::kReplyInHand);
-        std::move(done)(std::move(reply));
-        rounds.reached(CommitKillRounds::kJudged);
+        CommitJournal::journaled<Json>(*commit, [](Reply<Json>) {}, [&](ReplyCallback<Json> done) {
+          Reply<Json> reply = commit->callSynchronously<Json>(readData);
+          rounds.reached(CommitKillRounds::kReplyInHand);
+          std::move(done)(std::move(reply));
+          rounds.reached(CommitKillRounds::kJudged);
+        });
       },
       [&](const CommitKillRounds::Round& round) {
         auto nav = platform::ui::NavigationController::create(std::make_shared<WalletKillHome>());
