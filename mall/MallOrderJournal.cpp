@@ -1,11 +1,11 @@
 #include "mall/MallOrderJournal.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/SetAside.h"
+#include "platform/foundation/UtcNow.h"
 
 namespace nvx {
 
@@ -46,20 +46,6 @@ std::optional<WallTime> civilTime(std::string_view text, char separator, std::st
   const int h = number(11, 2), m = number(14, 2), s = number(17, 2);
   if (!day.ok() || h > 23 || m > 59 || s > 59) return std::nullopt;
   return time_point_cast<platform::Duration>(sys_days(day) + hours(h) + minutes(m) + seconds(s));
-}
-
-std::string utcText(WallTime time) {
-  using namespace std::chrono;
-  const auto whole = floor<seconds>(time);
-  const auto days = floor<std::chrono::days>(whole);
-  const year_month_day day{days};
-  const hh_mm_ss<seconds> clock{whole - days};
-  char text[32];
-  std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02dZ", static_cast<int>(day.year()),
-                static_cast<unsigned>(day.month()), static_cast<unsigned>(day.day()),
-                static_cast<int>(clock.hours().count()), static_cast<int>(clock.minutes().count()),
-                static_cast<int>(clock.seconds().count()));
-  return text;
 }
 
 std::optional<WallTime> utcTime(const Json* text) {
@@ -147,12 +133,12 @@ bool store(JournalFile file) {
   }
   Json orders = Json::array();
   for (const auto& record : file.orders) {
-    Json entry = Json::object({{"members", record.members}, {"sent", utcText(record.sent)}});
+    Json entry = Json::object({{"members", record.members}, {"sent", platform::utcText(record.sent)}});
     if (record.orderNo) entry["orderNo"] = *record.orderNo;
     orders.push_back(std::move(entry));
   }
   Json billed = Json::array();
-  for (const auto& b : file.billed) billed.push_back(Json::object({{"orderNo", b.orderNo}, {"sent", utcText(b.sent)}}));
+  for (const auto& b : file.billed) billed.push_back(Json::object({{"orderNo", b.orderNo}, {"sent", platform::utcText(b.sent)}}));
   if (platform::fs::writeAtomic(path, Json::object({{"orders", std::move(orders)}, {"billed", std::move(billed)}}).dump()))
     return true;
   platform::log::warning(kMallOrderJournalTag, "order record not written");

@@ -4,10 +4,10 @@
 
 #include <charconv>
 #include <chrono>
-#include <cstdio>
 #include <sstream>
 
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/UtcNow.h"
 #include "standin/mainapi/Hex.h"
 #include "standin/mall/CatalogueRoutes.h"
 
@@ -108,17 +108,7 @@ std::string orderCustomer(const HttpStandin::Request& r) {
 }  // namespace
 
 std::string mallTimeText(platform::WallTime time) {
-  using namespace std::chrono;
-  const auto local = floor<seconds>(time) + hours(8);
-  const auto days = floor<std::chrono::days>(local);
-  const year_month_day day{days};
-  const hh_mm_ss<seconds> ofDay{local - days};
-  char text[32];
-  std::snprintf(text, sizeof text, "%04d-%02u-%02u %02d:%02d:%02d", static_cast<int>(day.year()),
-                static_cast<unsigned>(day.month()), static_cast<unsigned>(day.day()),
-                static_cast<int>(ofDay.hours().count()), static_cast<int>(ofDay.minutes().count()),
-                static_cast<int>(ofDay.seconds().count()));
-  return text;
+  return platform::utcText(time + std::chrono::hours(8), "%Y-%m-%d %H:%M:%S");
 }
 
 namespace {
