@@ -260,6 +260,12 @@ bool removeTree(const Path& p) {
   return !ec && !stdfs::exists(stdfs::symlink_status(p, ec));
 }
 
+bool removeDurably(const Path& p) {
+  if (::unlink(p.c_str()) != 0) return errno == ENOENT;
+  fsyncDir(p.parent_path());
+  return true;
+}
+
 bool mkdirs(const Path& p) {
   std::error_code ec;
   stdfs::create_directories(p, ec);

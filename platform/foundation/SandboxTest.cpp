@@ -144,6 +144,20 @@ TEST(SandboxTest, ReadListCopyRemoveAndSize) {
   EXPECT_TRUE(fs::exists(d / "copy" / "a.txt"));
 }
 
+TEST(SandboxTest, RemoveDurablySaysWhetherTheFileIsGone) {
+  Path d = Sandbox::documents();
+  ASSERT_TRUE(fs::writeAtomic(d / "record.json", "{}"));
+  EXPECT_TRUE(fs::removeDurably(d / "record.json"));
+  EXPECT_FALSE(fs::exists(d / "record.json"));
+  EXPECT_TRUE(fs::removeDurably(d / "record.json")) << "none was there: none is left";
+  // What cannot be removed says so (also for root): a folder, and a path under a regular file.
+  ASSERT_TRUE(fs::writeAtomic(d / "folder" / "x", "x"));
+  EXPECT_FALSE(fs::removeDurably(d / "folder"));
+  EXPECT_TRUE(fs::exists(d / "folder" / "x"));
+  ASSERT_TRUE(fs::writeAtomic(d / "plain", "x"));
+  EXPECT_FALSE(fs::removeDurably(d / "plain" / "record.json"));
+}
+
 // The writer is killed at random moments while it replaces a large file again and again; the
 // file must always hold one whole version, never a mix or a cut.
 TEST(SandboxTest, WriteAtomicSurvivesTheWriterBeingKilled) {
