@@ -260,6 +260,14 @@ bool removeTree(const Path& p) {
   return !ec && !stdfs::exists(stdfs::symlink_status(p, ec));
 }
 
+bool removeSynced(const Path& p) {
+  std::error_code ec;
+  const bool removed = stdfs::remove(p, ec);
+  if (ec) return false;
+  if (removed) fsyncDir(p.parent_path());
+  return true;
+}
+
 bool mkdirs(const Path& p) {
   std::error_code ec;
   stdfs::create_directories(p, ec);

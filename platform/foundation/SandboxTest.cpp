@@ -101,6 +101,12 @@ TEST(SandboxTest, ReadListCopyRemoveAndSize) {
   EXPECT_EQ(fs::read(d / "other" / "a2.txt"), "a");
   EXPECT_FALSE(fs::copyEntry(d / "missing", d / "x"));
 
+  EXPECT_TRUE(fs::removeSynced(d / "other" / "a2.txt"));
+  EXPECT_FALSE(fs::exists(d / "other" / "a2.txt"));
+  EXPECT_TRUE(fs::removeSynced(d / "other" / "a2.txt"));  // already gone
+  EXPECT_FALSE(fs::removeSynced(d / "src")) << "a folder that holds files is no file to remove";
+  EXPECT_TRUE(fs::exists(d / "src" / "a.txt"));
+
   EXPECT_TRUE(fs::removeTree(d / "src"));
   EXPECT_FALSE(fs::exists(d / "src"));
   EXPECT_TRUE(fs::removeTree(d / "src"));  // already gone
