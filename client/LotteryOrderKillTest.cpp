@@ -171,9 +171,7 @@ class LotteryOrderKillTest : public ::testing::Test {
           keepSecrets(order);
           server.setFault(1524, round.n % 2 == 0 ? LotteryStandin::Fault::Drop : LotteryStandin::Fault::SlowProcessed);
         });
-    platform::Path aside = LotteryOrderJournal::file();
-    aside += ".damaged";
-    EXPECT_FALSE(platform::fs::exists(aside)) << "an atomically written trace was found damaged";
+    EXPECT_TRUE(lottery::testing::setAsideOrderTraces().empty()) << "an atomically written trace was found damaged";
     lottery::testing::expectNoFileHolds(secrets);
     std::cout << "[          ] " << judged << " judged, " << inDoubt << " in doubt, " << notTaken
               << " killed before the server took them, " << replyInHand << " with the reply in hand; " << pages
