@@ -3,6 +3,7 @@
 // without films and of a phone without Wi-Fi, the tool bar, and what the chooser stores.
 #include <gtest/gtest.h>
 
+#include "app/ui/AsynImageView.h"
 #include "movie/CinemaViewController.h"
 #include "movie/DetailMovieViewController.h"
 #include "movie/MovieTableViewController.h"
@@ -44,6 +45,36 @@ class CinemaHomeTest : public testing::MovieBrowseFixture {
       return shown && !shown->charactorArray().empty();
     })) << inspector().render();
     return shown;
+  }
+  // The picture view of the pager's page n, or nothing while that page is not built.
+  static std::shared_ptr<AsynImageView> pagePoster(const CinemaViewController& home, int page) {
+    for (const auto& view : home.movieScrol()->subviews()) {
+      auto poster = std::dynamic_pointer_cast<AsynImageView>(view);
+      if (poster && poster->tag() == page) return poster;
+    }
+    return nullptr;
+  }
+  static std::string posterOf(const std::string& filmId) { return "https://127.0.0.1:9/p/" + filmId + "-l.png"; }
+  // From now on the stand-in's film list is these films, made after its first one.
+  void showFilms(const std::vector<std::string>& ids) {
+    auto state = standinState<standin::MovieState>();
+    Json films = Json::array();
+    for (const auto& id : ids) {
+      Json film = state->films[0];
+      film["filmId"] = id;
+      film["filmName"] = "影片" + id;
+      film["lPhoto"] = posterOf(id);
+      films.push_back(film);
+    }
+    state->films = films;
+  }
+  // The stored city becomes cityId and the home, shown again, loads its films.
+  void changeCity(CinemaViewController& home, const std::string& cityId, const std::string& firstFilmId) {
+    MovieCityStore::store(fixtureCity(cityId));
+    home.viewWillAppear(false);
+    EXPECT_TRUE(settleUntil([&] { return !home.movieArray().empty() && home.movieArray()[0].filmId == firstFilmId; }))
+        << inspector().render();
+    settle(1);
   }
   static std::vector<std::string> sectionNames(const CinemaCitiesViewController& cities, const std::string& key) {
     std::vector<std::string> names;
@@ -187,6 +218,63 @@ TEST_F(CinemaHomeTest, ThePagerGrowsOnePageAheadAndItsBuyAreaBuys) {
   auto choice = std::dynamic_pointer_cast<SelectCinemaViewController>(top());
   ASSERT_TRUE(choice);
   EXPECT_EQ(choice->filmItem().filmId, "F1002");
+}
+
+// A load replaces every page of the pager: after a city change each page shows and buys the new
+// city's film, and a page is built (its poster asked for) only when the user reaches it.
+TEST_F(CinemaHomeTest, AfterACityChangeThePagerShowsAndBuysThatCitysFilms) {
+  auto home = homeIn("110");
+  home->changeMode();
+  settle(CinemaViewController::kSwitchSeconds);
+  ASSERT_TRUE(home->isPagerShown());
+  const double W = home->view()->frame().width;
+  ASSERT_TRUE(pagePoster(*home, 0));
+  EXPECT_EQ(pagePoster(*home, 0)->urlString(), posterOf("F1001"));
+  EXPECT_FALSE(pagePoster(*home, 1)) << "the second page waits until it is reached";
+  ASSERT_TRUE(home->movieScrol()->scrollTo({W, 0}));
+  ASSERT_TRUE(pagePoster(*home, 1));
+  EXPECT_EQ(pagePoster(*home, 1)->urlString(), posterOf("F1002"));
+
+  // Shanghai shows three other films.
+  showFilms({"F3101", "F3102", "F3103"});
+  changeCity(*home, "310", "F3101");
+  EXPECT_TRUE(home->isPagerShown()) << "a reload keeps the mode";
+  EXPECT_EQ(home->movieScrol()->contentOffset().x, 0);
+  EXPECT_EQ(home->totalPageLabel()->text(), "3");
+  EXPECT_EQ(home->currentPageLabel()->text(), "1");
+  EXPECT_EQ(home->titleLabel()->text(), "影片F3101");
+  ASSERT_TRUE(pagePoster(*home, 0));
+  EXPECT_EQ(pagePoster(*home, 0)->urlString(), posterOf("F3101"));
+  EXPECT_FALSE(pagePoster(*home, 1)) << "the last city's second page went with it";
+  for (int page = 1; page < 3; ++page) {
+    const std::string id = "F310" + std::to_string(page + 1);
+    ASSERT_TRUE(home->movieScrol()->scrollTo({W * page, 0}));
+    ASSERT_TRUE(pagePoster(*home, page)) << page;
+    EXPECT_EQ(pagePoster(*home, page)->urlString(), posterOf(id));
+    EXPECT_EQ(home->titleLabel()->text(), "影片" + id);
+  }
+  EXPECT_EQ(home->movieScrol()->contentSize().width, 3 * W) << "no page beyond the city's films";
+  // The page shown opens, and buys, its own film.
+  ASSERT_TRUE(inspector().tapTag(CinemaViewController::kPageButtonTag + 2).isOk()) << inspector().render();
+  ASSERT_TRUE(settleUntil([&] { return std::dynamic_pointer_cast<DetailMovieViewController>(top()) != nullptr; }));
+  EXPECT_EQ(lastPairs("getFilmInfo"), "filmId=F3103");
+  services->navigation->pop(false);
+  settle(1);
+  ASSERT_TRUE(inspector().tap(CinemaViewController::kBuyTitle).isOk()) << inspector().render();
+  auto choice = std::dynamic_pointer_cast<SelectCinemaViewController>(top());
+  ASSERT_TRUE(choice);
+  EXPECT_EQ(choice->filmItem().filmId, "F3103");
+  services->navigation->pop(false);
+  ASSERT_TRUE(settleUntil([&] { return !prompt(); }));
+
+  // Back in a city of one film: one page, nothing to drag to.
+  showFilms({"F1009"});
+  changeCity(*home, "110", "F1009");
+  EXPECT_EQ(home->movieScrol()->contentSize().width, W);
+  ASSERT_TRUE(pagePoster(*home, 0));
+  EXPECT_EQ(pagePoster(*home, 0)->urlString(), posterOf("F1009"));
+  for (int page = 1; page < 3; ++page) EXPECT_FALSE(pagePoster(*home, page)) << page;
+  EXPECT_FALSE(inspector().tapTag(CinemaViewController::kPageButtonTag + 1).isOk());
 }
 
 TEST_F(CinemaHomeTest, AHomeLeftBeforeItsFilmsCameHearsNothingOfThem) {

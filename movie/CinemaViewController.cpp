@@ -1,5 +1,6 @@
 #include "movie/CinemaViewController.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/ui/AsynImageView.h"
@@ -183,7 +184,7 @@ void CinemaViewController::updateViewsWhenNoDatas() {
   titleLabel_->setText("");
   scrollTitleView_->setHidden(true);
   movieScrol_->setContentSize({0, 0});
-  for (const auto& page : std::vector<std::shared_ptr<platform::ui::View>>(movieScrol_->subviews())) page->removeFromSuperview();
+  removePages();
   if (filmListViewController_) {
     filmListViewController_->setFilmTickets({});
     if (filmListViewController_->movieTable()) filmListViewController_->movieTable()->reloadData();
@@ -197,14 +198,11 @@ void CinemaViewController::updateViewsWhenLoadedDatas() {
   totalPageLabel_->setText(std::to_string(count));
   showMoviePage(0);
   scrollTitleView_->setHidden(!isPagerShown());
-  movieScrol_->setContentOffset({0, 0});
+  // Every page of the last load shows that load's film (and buys it): all of them go, and this
+  // load's pages are built as the user reaches them, from the first.
+  removePages();
   movieScrol_->setContentSize({W, H});
-  // The pages of the last city beyond this city's films go.
-  for (const auto& page : std::vector<std::shared_ptr<platform::ui::View>>(movieScrol_->subviews())) {
-    const int n = page->tag() >= kPageButtonTag ? page->tag() - kPageButtonTag : page->tag();
-    if (n >= count) page->removeFromSuperview();
-  }
-  scrollViewLoadImageViewWithPageNo(0);
+  movieScrol_->setContentOffset({0, 0});
   growPager();
   if (!filmListViewController_) {
     initFilmList();
@@ -263,16 +261,24 @@ void CinemaViewController::showMoviePage(int page) {
   titleLabel_->setText(page >= 0 && page < static_cast<int>(movieArray_.size()) ? movieArray_[page].filmName : "");
 }
 
-// Pages are built one ahead of the user: when the last built page shows, the next one is made.
+// Pages are built as the user reaches them: the pages in view are built, and the content reaches
+// one page beyond them, so that a drag can bring the next film in (its page is built as it comes
+// into view). A page never reached is never built and its poster never loaded.
 void CinemaViewController::growPager() {
   const double W = view()->frame().width;
   const double H = view()->frame().height;
-  const double offset = movieScrol_->contentOffset().x;
-  if (movieArray_.empty() || movieScrol_->contentSize().width - offset > W) return;
-  const int next = static_cast<int>(std::floor(offset / W)) + 1;
-  if (next >= static_cast<int>(movieArray_.size())) return;
-  movieScrol_->setContentSize({W * (next + 1), H});
-  scrollViewLoadImageViewWithPageNo(next);
+  const int count = static_cast<int>(movieArray_.size());
+  if (count == 0 || W <= 0) return;
+  const double offset = std::max(0.0, movieScrol_->contentOffset().x);
+  const int first = static_cast<int>(std::floor(offset / W));
+  const int last = std::min(count - 1, static_cast<int>(std::ceil(offset / W)));
+  for (int page = first; page <= last; ++page) scrollViewLoadImageViewWithPageNo(page);
+  const int reachable = std::min(count, last + 2);
+  if (movieScrol_->contentSize().width < W * reachable) movieScrol_->setContentSize({W * reachable, H});
+}
+
+void CinemaViewController::removePages() {
+  for (const auto& page : std::vector<std::shared_ptr<platform::ui::View>>(movieScrol_->subviews())) page->removeFromSuperview();
 }
 
 void CinemaViewController::selectMovie(platform::ui::Point point) {

@@ -78,6 +78,8 @@ class CinemaViewController : public NVXBaseViewController, public CinemaCitiesDe
   void updateViewsWhenNoDatas();
   void initFilmList();
   void growPager();
+  // Takes every page (its picture and its tap area) out of the pager.
+  void removePages();
   void setModeButton(const char* picture);
   void exchangeModes(const std::shared_ptr<platform::ui::View>& from, const std::shared_ptr<platform::ui::View>& to);
   std::shared_ptr<platform::ui::View> listView() const;

@@ -93,7 +93,9 @@ bool RecordFiles::recover() const {
   if (length >= 0) {
     const size_t nameEnd = note.find_first_of(" \n", blank + 1);
     const std::string name(note.substr(blank + 1, nameEnd == std::string_view::npos ? nameEnd : nameEnd - blank - 1));
-    if (!name.empty() && name.find('/') == std::string::npos && name != "." && name != "..") {
+    // A file of the folder, named as the append names it (a zero byte would end the name early).
+    if (!name.empty() && name.find_first_of(std::string_view("/\0", 2)) == std::string::npos && name != "." &&
+        name != "..") {
       const platform::Path file = path(name);
       struct stat st {};
       if (::stat(file.c_str(), &st) == 0 && st.st_size > length) {

@@ -101,6 +101,8 @@ TEST(RecordFilesTest, RecoverCutsBackOnlyTheAppendTheMarkerNotes) {
       {"a note that names no file of the folder", "3 ../f.txt", "a,1\nb", "a,1\nb"},
       {"not a note", "x f.txt", "a,1\nb", "a,1\nb"},
       {"a negative length", "-1 f.txt", "a,1\nb", "a,1\nb"},
+      // A damaged marker whose name holds a zero byte names another file than the one it starts with.
+      {"a name with a zero byte", std::string("3 f.txt\0.old", 11), "a,1\nb", "a,1\nb"},
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(platform::fs::writeAtomic(folder() / "f.txt", c.fileBefore));

@@ -19,6 +19,7 @@
 #include "standin/mainapi/CollectRoutes.h"
 #include "standin/mainapi/RepayRoutes.h"
 #include "standin/mainapi/LoanRoutes.h"
+#include "standin/mainapi/MovieRoutes.h"
 #include "records/ReminderManager.h"
 #include "standin/ServicePages.h"
 #include "standin/StandinFixture.h"
@@ -507,7 +508,7 @@ void expectPassedThrough(const std::vector<std::string>& passed, std::initialize
 const std::set<std::string> kScriptsRunByTheirTests = {
     "collect.txt",      "fines.txt",         "loan.txt",          "lottery-3d.txt",       "lottery-bet.txt",
     "lottery-chase.txt", "lottery-football.txt", "lottery-withdraw.txt", "lottery.txt", "mall.txt",
-    "movie.txt",        "outlets.txt",       "pay-bill.txt",      "pay-password.txt",     "receipt.txt",
+    "movie.txt",        "movie-cities.txt",  "outlets.txt",       "pay-bill.txt",      "pay-password.txt",     "receipt.txt",
     "records.txt",      "reminders.txt",     "repay.txt",         "transfer.txt",         "wallet.txt"};
 
 // Every other bundled script (found in the scripts folder, so a new one is walked too).
@@ -861,6 +862,39 @@ TEST_F(SimulatorTest, TheBundledMovieScriptBuysTwoTicketsEndToEnd) {
   EXPECT_EQ(log.find("\"123456\""), std::string::npos) << "the PIN never shows";
 }
 
+// The bundled movie script of the pager, as `scripts/demo movie-cities` runs it: the films of 北京
+// in the pager, then the city choice from the title and 上海, whose films the pager shows from its
+// first page; a tap on that page opens the film it shows.
+TEST_F(SimulatorTest, TheBundledMovieCitiesScriptShowsThePagerAfterACityChange) {
+  std::ostringstream out;
+  Simulator simulator(out, &standins);
+  simulator.setStopOnFailure(true);
+  std::vector<std::string> passed;
+  ASSERT_TRUE(runBundledScript(simulator, "movie-cities.txt", passed, {}));
+  ASSERT_EQ(simulator.failures(), 0) << out.str();
+  EXPECT_EQ(passed.back(), "DetailMovieViewController") << out.str();
+  std::vector<std::string> loads;
+  std::string opened;
+  {
+    auto& api = standins.mainApi();
+    auto lock = api.lock();
+    for (const auto& query : api.feature<standin::MovieState>().queries) {
+      if (query.method == "getFilms") loads.push_back(query.pairs);
+      if (query.method == "getFilmInfo") opened = query.pairs;
+    }
+  }
+  EXPECT_EQ(loads, (std::vector<std::string>{"cityId=110", "cityId=310"}));
+  EXPECT_EQ(opened, "filmId=F1001") << "the film of the page shown";
+  // The pager after the change: 上海 in the title, its first film on its first page.
+  const std::string log = out.str();
+  const std::string shanghai = log.substr(log.find("> tap 上海"));
+  const std::string pager = shanghai.substr(0, shanghai.find("> tap #1000"));
+  EXPECT_NE(pager.find("Label (0,0,124,34) \"上海\""), std::string::npos) << pager;
+  EXPECT_NE(pager.find("Label (60,0,180,40) \"星河归途\""), std::string::npos) << pager;
+  EXPECT_NE(pager.find("Label (5,-3,50,28) \"1\""), std::string::npos) << pager;
+  EXPECT_NE(pager.find("Button (240,0,80,40) \"   购票\""), std::string::npos) << pager;
+}
+
 // The bundled fines script, as `scripts/demo fines` runs it: the fines' menu behind the login, the
 // query (city picker, province keyboard, vehicle type), the violation list, the fine order mailed
 // to a new address and paid by card ("M80003"), then the user's orders and the unpaid one paid with
@@ -1035,7 +1069,8 @@ TEST_F(SimulatorTest, TheBundledLotteryBetScriptPaysAnOrderFromTheWallet) {
   EXPECT_EQ(orders[0].totalYuan, "36");
   // The picked bet first, then the shaken single and the random one, each of count 1.
   EXPECT_EQ(orders[0].bets.substr(0, 29), "01,02,03,04,05,06,07#01-02-7a");
-  EXPECT_EQ(standins.lottery().messages(1505).size(), 2u);
+  EXPECT_EQ(standins.lottery().messages(1505).size(), 4u)
+      << "the root's, the account's first showing, the list's before the order, the account's after it";
   auto sent = standins.lottery().messages(1524);
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].fields[7], "2");
@@ -1054,6 +1089,11 @@ TEST_F(SimulatorTest, TheBundledLotteryBetScriptPaysAnOrderFromTheWallet) {
     EXPECT_EQ(commits[0].amountFen, 3600);
   }
   EXPECT_EQ(standins.lottery().account().cash, "64.00");
+  // 我的彩票 showed the balance before the bet and, by itself, the balance after it.
+  const std::string log = out.str();
+  EXPECT_NE(log.find("\"¥ 120.50\""), std::string::npos) << log;
+  EXPECT_EQ(log.find("\"¥ 120.50\"", log.find("/360/iosWeb")), std::string::npos) << log;
+  EXPECT_NE(log.find("\"¥ 84.50\"", log.find("/360/iosWeb")), std::string::npos) << log;
 }
 
 // The same bet whose order reply is lost after the server took it: only the time-out page shows,

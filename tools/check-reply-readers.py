@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Every reader of a server's reply is fuzzed.
+"""Every reader of a server's reply, and of the client's own files, is fuzzed.
 
   tools/check-reply-readers.py ROOT
 
@@ -11,8 +11,15 @@ The lottery's own replies (its binary messages and the older interface's XML): e
 lottery header declares, a static `read...(std::string_view ...)` of a class, is called by a fuzz
 target that compiles the file defining it in, instrumented.
 
+The client's own files: a production file that names a folder of the data folder (a Sandbox
+folder or an AppDirs one) and reads a file (fs::read, the AppDirs readers, a stream or a database
+opened) is a reader of the data folder, where a file may be cut short, damaged or edited. A fuzz
+target compiles it in, instrumented, and the target's own file includes its header, so that the
+target calls it.
+
 Exits non-zero and names each file that breaks one of those rules. Readers that go elsewhere:
-net/ (the generic readers; reply_envelope_fuzzer), and files listed in EXEMPT with their reason.
+net/ (the generic readers; reply_envelope_fuzzer), and files listed in EXEMPT and
+EXEMPT_DATA_READERS with their reason.
 """
 import glob
 import os
@@ -29,7 +36,23 @@ EXEMPT = {
     "app/ui/DeviceCheckOperations.cpp",
     "client/PushMessageOperations.cpp",
 }
+# Files that name the data folder and read a file without a reader of its own to fuzz there.
+EXEMPT_DATA_READERS = {
+    "platform/foundation/Sandbox.cpp": "the folders and the file helpers themselves",
+    "core/session/AppDirs.cpp": "names the folders and reads for its callers, which are checked",
+    "core/session/ThemeUtil.cpp": "reads the bundle's default theme; the stored theme files are read by "
+                                  "ThemeFileList and IOUtil (theme_list_fuzzer, unzip_fuzzer)",
+    "app/ui/CachedDownload.cpp": "hands a cached download's bytes to its caller as the download's own",
+    "app/ui/AsynImageView.cpp": "cached pictures go to the picture decoder (camera_picture_fuzzer)",
+    "mall/MallPictureCache.cpp": "cached pictures go to the picture decoder (camera_picture_fuzzer)",
+    "repay/LoanInfoCell.cpp": "cached logos go to the picture decoder (camera_picture_fuzzer)",
+}
 SKIPPED_FOLDERS = ("net/", "standin/", "fuzz/", "build/")
+# Where the client's own files lie, and reading one.
+DATA_FOLDER = re.compile(r"\bSandbox::(?:root|documents|caches|tmp)\(\)|\bAppDirs::\w+\(")
+READS_FILE = re.compile(r"\bfs::read\(|\bAppDirs::local(?:DataInAppSubDir|CacheImageData)\(|\bifstream\b|\bfopen\(|"
+                        r"\bsqlite3_open|\.open\(")
+NOT_CLIENT_CODE = ("standin/", "fuzz/", "build/", "sim/", "bench/", "tools/")
 READS = re.compile(r"\.call<")
 OWN_READER = re.compile(r"\(const ServerReply&")
 REGISTERS = re.compile(r"(\w+)::registerReplyReaders\(\)\s*\{")
@@ -79,16 +102,38 @@ def lottery_readers(text):
     return readers
 
 
-def fuzz_targets(root, cmake):
-    """Each fuzz target's own files (fuzz/...) and the files it compiles in, relative to root."""
-    variables = {}
-    for name, patterns in re.findall(r"file\(GLOB (\w+) CONFIGURE_DEPENDS ([^)]*)\)", cmake):
+def cmake_variables(root, cmake):
+    """The source lists fuzz/CMakeLists.txt builds: file(GLOB ...) and lists appended in a foreach."""
+    def globbed(patterns):
         found = []
         for pattern in patterns.split():
             pattern = pattern.replace("${PROJECT_SOURCE_DIR}", root)
             if "$" not in pattern:
-                found += [os.path.relpath(p, root) for p in glob.glob(pattern)]
-        variables[name] = found
+                found += sorted(os.path.relpath(p, root) for p in glob.glob(pattern))
+        return found
+
+    variables = {}
+    for name, patterns in re.findall(r"^file\(GLOB (\w+) CONFIGURE_DEPENDS ([^)]*)\)", cmake, re.M):
+        variables[name] = globbed(patterns)
+    # foreach(x a b c) ... file(GLOB found ... ${x} ...) / list(APPEND var ...${x}... or ${found}) ... endforeach()
+    for item, values, body in re.findall(r"^foreach\((\w+) ([^)]*)\)(.*?)^endforeach\(\)", cmake, re.M | re.S):
+        for value in values.split():
+            local = {}
+            for name, patterns in re.findall(r"file\(GLOB (\w+) CONFIGURE_DEPENDS ([^)]*)\)", body):
+                local[name] = globbed(patterns.replace("${" + item + "}", value))
+            for name, words in re.findall(r"list\(APPEND (\w+) ([^)]*)\)", body):
+                for word in words.split():
+                    word = word.replace("${" + item + "}", value)
+                    if word.startswith("${PROJECT_SOURCE_DIR}/"):
+                        variables.setdefault(name, []).append(word[len("${PROJECT_SOURCE_DIR}/"):])
+                    elif re.fullmatch(r"\$\{(\w+)\}", word):
+                        variables.setdefault(name, []).extend(local.get(word[2:-1], []))
+    return variables
+
+
+def fuzz_targets(root, cmake):
+    """Each fuzz target's own files (fuzz/...) and the files it compiles in, relative to root."""
+    variables = cmake_variables(root, cmake)
     targets = {}
     for name, body in re.findall(r"nvx_fuzzer\((\w+)\s+SOURCES\s+(.*?)(?:\s+DEPS\s[^)]*)?\)", cmake, re.S):
         own, tested = [], []
@@ -150,13 +195,32 @@ def lottery_problems(root):
     return problems
 
 
+def data_reader_problems(root):
+    targets = fuzz_targets(root, read(root, FUZZ_CMAKE))
+    includes = {name: set(re.findall(r'^#include "([^"]+)"', "\n".join(
+        read(root, f) for f in own if os.path.exists(os.path.join(root, f))), re.M))
+        for name, (own, _) in targets.items()}
+    problems = []
+    for rel in production_files(root, ".", (".cpp",)):
+        if rel.startswith(NOT_CLIENT_CODE) or rel in EXEMPT_DATA_READERS:
+            continue
+        text = read(root, rel)
+        if not (DATA_FOLDER.search(text) and READS_FILE.search(text)):
+            continue
+        header = rel[:-len(".cpp")] + ".h"
+        if not any(rel in tested and header in includes[name] for name, (_, tested) in targets.items()):
+            problems.append(f"{rel}: reads a file of the data folder, and no fuzz target compiles it in and "
+                            f"includes {header}")
+    return problems
+
+
 def main(root):
-    problems = main_api_problems(root) + lottery_problems(root)
+    problems = main_api_problems(root) + lottery_problems(root) + data_reader_problems(root)
     for p in sorted(set(problems)):
         print(p)
     if problems:
         return 1
-    print("reply readers: every reader is registered and fuzzed")
+    print("readers: every reader of replies and of the data folder is fuzzed")
     return 0
 
 

@@ -91,6 +91,14 @@ TEST_F(TVMyOrdersTest, AnUnpaidOrderIsListedOnceAndPaidWithItsOwnCommit) {
   EXPECT_EQ(receipts[0]->businessType, 25);
 }
 
+TEST_F(TVMyOrdersTest, AnUnpaidOrderShowsItsViolationsProcessingState) {
+  auto detail = unpaidOrder();
+  ASSERT_TRUE(detail) << callLog();
+  const std::string screen = inspector().render();
+  EXPECT_NE(screen.find("\"状态\""), std::string::npos) << screen;
+  EXPECT_NE(screen.find("\"待处理\""), std::string::npos) << screen;
+}
+
 TEST_F(TVMyOrdersTest, OnlyAPaidOrderShowsItsErrorBadgeAndTimesAreReadInMilliseconds) {
   auto order = [](const char* id, const char* state, const char* errors) {
     return Json::object({{"orderId", id}, {"carNum", "粤A12345"}, {"createTime", "1764633600000"}, {"errors", errors},

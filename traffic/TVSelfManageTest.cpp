@@ -100,6 +100,8 @@ TEST_F(TVSelfManageTest, EachVisitStartsWithoutACityAndAOneRowCityAsksOnlyTheDec
   ASSERT_TRUE(swipePinAndDone(*swipe)) << callLog();
   ASSERT_EQ(receipts.size(), 1u);
   EXPECT_EQ(receipts[0]->businessType, 25);
+  // The receipt names what the card paid: the price the pay screen showed.
+  EXPECT_EQ(receipts[0]->retData.value("price", ""), "20000");
 
   // What was paid is listed in the orders' paid tab, after the paid order the user had.
   const auto paid = paidOrders();

@@ -3,6 +3,7 @@
 #include "account/AccountScreens.h"
 #include "account/LoginViewController.h"
 #include "platform/foundation/Strings.h"
+#include "standin/mainapi/AccountRoutes.h"
 #include "wallet/ActivationWalletViewController.h"
 #include "wallet/PayPwdViewController.h"
 #include "wallet/testing/WalletScreenFixture.h"
@@ -71,6 +72,8 @@ TEST_F(ActivationTest, ActivationWithAPasswordReturnsByItsTag) {
     {
       auto lock = server->lock();
       server->feature<standin::WalletState>() = {};
+      server->feature<standin::mainapi::AccountState>().users[std::string(standin::fixture::kLoginName)].walletActive =
+          false;
     }
     User::currentUser().setStatus(false);
     User::currentUser().setHasPwd(false);
@@ -114,6 +117,35 @@ TEST_F(ActivationTest, ContinuingWithoutAPasswordActivatesOnceAndKeepsThePasswor
   ASSERT_TRUE(inspector().answerAlert(Activation::kContinue).isOk());
   EXPECT_TRUE(prompted(Activation::kAlreadyActive));
   EXPECT_EQ(calls("activeEWallet"), 1u);
+}
+
+TEST_F(ActivationTest, ALaterLoginFindsTheWalletAsTheActivationLeftIt) {
+  account::registerScreens();
+  auto logIn = [&] {
+    User& user = User::currentUser();
+    user.setStatus(false);
+    user.setHasPwd(false);
+    user.setUserToken("");
+    auto login = show(LoginViewController::create());
+    ASSERT_TRUE(inspector().type(*login->phoneField(), standin::fixture::kLoginName).isOk());
+    ASSERT_TRUE(inspector().type(*login->passwordField(), standin::fixture::kPassword).isOk());
+    ASSERT_TRUE(inspector().tap(platform::Strings::localized("Login")).isOk());
+    ASSERT_TRUE(await([&] { return calls("getUserLoginState") > 0 && User::currentUser().isLogined(); })) << callLog();
+    settle(1);
+  };
+  logIn();
+  EXPECT_FALSE(User::currentUser().status());
+  EXPECT_FALSE(User::currentUser().hasPwd());
+
+  auto screen = openActivation("NVXMultPayViewController");
+  typeDigits(*screen, *screen->payTextFiled(), "123456");
+  tap("确定");
+  ASSERT_TRUE(prompted(Activation::kActivated)) << callLog();
+  settle(2.5);
+  // A new session: the login says the wallet is active and holds a pay password.
+  logIn();
+  EXPECT_TRUE(User::currentUser().status());
+  EXPECT_TRUE(User::currentUser().hasPwd());
 }
 
 class PayPwdTest : public testing::WalletScreenFixture {

@@ -38,7 +38,8 @@ class PayPasswordRoadTest : public testing::WalletScreenFixture {
     user.setGiftno("6288000000000099");
     {
       auto lock = server->lock();
-      server->feature<standin::WalletState>().activated = true;
+      server->feature<standin::mainapi::AccountState>().users[std::string(standin::fixture::kLoginName)].walletActive =
+          true;
     }
   }
   // A phone recharge of 30.00 paid from the wallet on the multi-pay screen, the pay password typed

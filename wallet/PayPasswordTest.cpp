@@ -36,7 +36,8 @@ class PayPasswordTest : public testing::WalletScreenFixture {
     {
       auto lock = server->lock();
       auto& state = server->feature<standin::WalletState>();
-      state.activated = true;
+      server->feature<standin::mainapi::AccountState>().users[std::string(standin::fixture::kLoginName)].walletActive =
+          true;
       state.payPassword = password;
       state.asksPayPassword = true;
     }

@@ -4,8 +4,13 @@
 #include <unicode/locid.h>
 #include <unicode/smpdtfmt.h>
 
+#include <cstdio>
 #include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "core/testing/TestTimeZone.h"
@@ -139,6 +144,103 @@ TEST_F(DateFormatsTest, WritesWhatIcuWritesInEveryZone) {
         EXPECT_EQ(formatDate(time, pattern, "zh_CN", "Asia/Kolkata"), icuFormat(time, pattern, "zh_CN", "Asia/Kolkata"));
         EXPECT_EQ(formatDate(time, pattern, "ar_EG"), icuFormat(time, pattern, "ar_EG", nullptr));
       }
+    }
+  }
+}
+
+// ICU's strict reading of the servers' pattern, written in the other: what the client gave before.
+std::optional<std::string> icuServerTime(const std::string& text, const char* destPattern) {
+  UErrorCode status = U_ZERO_ERROR;
+  icu::SimpleDateFormat read(icu::UnicodeString::fromUTF8("yyyyMMddHHmmss"), icu::Locale("zh_CN"), status);
+  icu::SimpleDateFormat write(icu::UnicodeString::fromUTF8(destPattern), icu::Locale("zh_CN"), status);
+  read.setLenient(false);
+  const icu::UnicodeString source = icu::UnicodeString::fromUTF8(text);
+  icu::ParsePosition pos(0);
+  const UDate date = read.parse(source, pos);
+  if (pos.getErrorIndex() >= 0 || pos.getIndex() != source.length() || source.isEmpty()) return std::nullopt;
+  icu::UnicodeString out;
+  write.format(date, out);
+  std::string utf8;
+  out.toUTF8String(utf8);
+  return utf8;
+}
+
+// The servers' times ("yyyyMMddHHmmss") are read without ICU's parser, which was most of the work
+// of a receipt: each text gives what ICU's strict reading and writing gave, in Shanghai. A year before
+// the Gregorian calendar, which the client turned into the clock's first day, is no date.
+TEST_F(DateFormatsTest, ServerTimesReadAsIcuReadThem) {
+  const std::pair<const char*, std::optional<std::string>> cases[] = {
+      {"20261211130000", "2026-12-11 13:00"},
+      {"20240229235959", "2024-02-29 23:59"},   // a leap day
+      {"20000229000000", "2000-02-29 00:00"},   // a leap century
+      {"99991231235959", "9999-12-31 23:59"},   // beyond the clock's years: read here, as ICU reads it
+      {"15830101000000", "1583-01-01 00:00"},   // the first Gregorian year read here
+      {"16770921081826", "1677-09-21 08:18"},
+      {"19860504013000", "1986-05-04 01:30"},   // the half hour before summer time began
+      {"19860504033000", "1986-05-04 03:30"},
+      {"19860914013000", "1986-09-14 01:30"},   // the hour summer time repeated
+      // Read by ICU, whose calendar is the Julian one then: no date the clock holds.
+      {"15000229120000", std::nullopt},
+      {"15821231235959", std::nullopt},
+      {"00000101000000", std::nullopt},
+      {"19860504023000", std::nullopt},         // the hour summer time skipped
+      {"20230229120000", std::nullopt},
+      {"19000229120000", std::nullopt},
+      {"20260431000000", std::nullopt},
+      {"20261301000000", std::nullopt},
+      {"20260001000000", std::nullopt},
+      {"20260100000000", std::nullopt},
+      {"20261211240000", std::nullopt},
+      {"20261211126000", std::nullopt},
+      {"20261211125960", std::nullopt},
+      {"2026121113000", std::nullopt},
+      {"202612111300000", std::nullopt},
+      {"020261211130000", std::nullopt},
+      {"", std::nullopt},
+      {"2026-12-11 13:00", std::nullopt},
+      {"2026121113000a", std::nullopt},
+      {" 20261211130000", "2026-12-11 13:00"},  // ICU reads past blanks and other digits
+      {"20261211130000 ", std::nullopt},
+      {"+20261211130000", std::nullopt},
+      {"-20261211130000", std::nullopt},
+      {"\xef\xbc\x92\xef\xbc\x90\xef\xbc\x92\xef\xbc\x96" "1211130000", "2026-12-11 13:00"},
+  };
+  for (const auto& [text, shown] : cases) {
+    EXPECT_EQ(text::formatDateWithSrc(text, "yyyyMMddHHmmss", "yyyy-MM-dd HH:mm"), shown) << text;
+    if (std::string_view(text).substr(0, 2) != "15") {
+      EXPECT_EQ(icuServerTime(text, "yyyy-MM-dd HH:mm"), shown) << "ICU read " << text << " otherwise";
+    }
+  }
+  EXPECT_EQ(text::formatDateWithSrcFormat("20261211130509", 4, 2), "2026-12-11 13:05:09");
+  EXPECT_EQ(text::formatDateWithSrcFormat("20261211130509", 4, 7), "2026年12月11日");
+}
+
+// Every day's ends and every field's limits, in zones with summer time, skipped days and offsets of
+// parts of an hour: the direct reading gives what ICU gave.
+TEST_F(DateFormatsTest, ServerTimesReadAsIcuReadsThemInEveryZone) {
+  const char* zones[] = {"Asia/Shanghai", "America/New_York", "Australia/Lord_Howe", "Pacific/Apia", "Asia/Kathmandu"};
+  std::vector<std::string> texts;
+  for (int year : {1583, 1900, 2000, 2011, 2013, 2023, 2024, 9999}) {
+    for (int month : {0, 1, 2, 3, 10, 11, 12, 13}) {
+      for (int day : {0, 1, 8, 28, 29, 30, 31, 32}) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%04d%02d%02d%s", year, month, day, "000000");
+        texts.emplace_back(text);
+      }
+    }
+  }
+  for (const char* time : {"000000", "015959", "020000", "023000", "030000", "120000", "235959", "240000", "006000",
+                           "000060", "999999"}) {
+    for (const char* date : {"20130310", "20131103", "20130406", "20131006", "20111229", "20111230", "20111231"}) {
+      texts.push_back(std::string(date) + time);
+    }
+  }
+  for (const char* zone : zones) {
+    testing::ScopedTimeZone inZone(zone);
+    for (const auto& text : texts) {
+      EXPECT_EQ(text::formatDateWithSrc(text, "yyyyMMddHHmmss", "yyyy-MM-dd HH:mm:ss"),
+                icuServerTime(text, "yyyy-MM-dd HH:mm:ss"))
+          << zone << " " << text;
     }
   }
 }

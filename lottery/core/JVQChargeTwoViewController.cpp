@@ -58,8 +58,7 @@ int JVQChargeTwoViewController::mode() const {
 
 bool JVQChargeTwoViewController::isWholeAmount(const std::string& text) {
   if (text.empty() || text.size() > 9) return false;
-  if (!std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) return false;
-  return text.find_first_not_of('0') != std::string::npos;
+  return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 int JVQChargeTwoViewController::cardCode(int mode, const std::string& cardType, const std::string& amountText) {
@@ -216,8 +215,10 @@ void JVQChargeTwoViewController::submit() {
     showLotteryAlert("请填写充值金额");
     return;
   }
+  // Digits go as typed, 0 included: the lottery server judges the amount, and an order of
+  // nothing moves no money. Only a text that is no whole number stays here.
   if (!isWholeAmount(amount)) {
-    showLotteryAlert("充值金额须为大于0的整数");
+    showLotteryAlert("充值金额请填写整数");
     return;
   }
   zfbRunning_ = true;

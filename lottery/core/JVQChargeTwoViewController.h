@@ -65,7 +65,7 @@ class JVQChargeTwoViewController : public platform::ui::ViewController,
   static std::string cardAmount(const std::string& amountText);
   static std::string phoneCardResultText(int result);
 
-  // Whole yuan above 0, digits only.
+  // Whole yuan as digits only, at most nine of them; "0" is one.
   static bool isWholeAmount(const std::string& text);
 
   bool zfbRunning() const { return zfbRunning_; }

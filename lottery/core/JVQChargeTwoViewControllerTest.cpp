@@ -89,22 +89,36 @@ TEST_F(JVQChargeTwoViewControllerTest, TheNoticesLinkKeepsTheLotteryServersPort)
   EXPECT_EQ(top(), form);
 }
 
-TEST_F(JVQChargeTwoViewControllerTest, OnlyWholeAmountsAboveZeroAreSent) {
+// Digits go as typed, 0 included, and the lottery server judges the amount; only a text that is
+// no whole number is refused on the form.
+TEST_F(JVQChargeTwoViewControllerTest, DigitsAreSentAsTypedAndTheServerJudgesThem) {
   auto form = open();
   ASSERT_TRUE(form);
-  struct Case {
+  struct Refused {
     const char* amount;
     const char* alert;
   };
-  for (const Case& c : {Case{"", "请填写充值金额"}, Case{"0", "充值金额须为大于0的整数"}, Case{"000", "充值金额须为大于0的整数"},
-                        Case{"10.5", "充值金额须为大于0的整数"}, Case{"-5", "充值金额须为大于0的整数"},
-                        Case{"1234567890", "充值金额须为大于0的整数"}}) {
+  for (const Refused& c : {Refused{"", "请填写充值金额"}, Refused{"10.5", "充值金额请填写整数"},
+                           Refused{"-5", "充值金额请填写整数"}, Refused{"1234567890", "充值金额请填写整数"}}) {
     submit(*form, c.amount);
     settle();
     EXPECT_EQ(alertText(), c.alert) << c.amount;
     platform::ui::AlertView::dismissAll();
   }
   EXPECT_TRUE(server->messages(1208).empty());
+
+  // The stand-in refuses an order of nothing as a server would: 订单处理失败.
+  size_t sent = 0;
+  for (const char* amount : {"0", "000"}) {
+    SCOPED_TRACE(amount);
+    submit(*form, amount);
+    ASSERT_TRUE(answered(1208, ++sent));
+    settle();
+    EXPECT_EQ(server->messages(1208).back().fields, (std::vector<std::string>{"70001", "3", amount}));
+    EXPECT_EQ(alertText(), "订单处理失败");
+    platform::ui::AlertView::dismissAll();
+    EXPECT_FALSE(form->zfbRunning());
+  }
 }
 
 TEST_F(JVQChargeTwoViewControllerTest, ResultsAndASecondTapWhileOneRuns) {

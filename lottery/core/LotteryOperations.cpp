@@ -4,8 +4,8 @@
 
 #include "lottery/core/LotteryCatalogue.h"
 #include "lottery/core/LotteryServerConfig.h"
+#include "lottery/core/StaticVariable.h"
 #include "core/text/UrlEscaping.h"
-#include "platform/foundation/Log.h"
 #include "platform/foundation/Text16.h"
 #include "platform/foundation/RunLoop.h"
 
@@ -13,7 +13,6 @@ namespace nvx::lottery {
 
 namespace {
 
-constexpr const char* kLotteryOperationsLog = "LotteryOperations";
 constexpr int kBetRecordsPerPage = 15;
 
 template <class T>
@@ -29,17 +28,10 @@ std::shared_ptr<MStubBase> send(int code, platform::Result<Bytes> body, ReplyRea
 
 std::shared_ptr<MStubBase> LotteryOperations::login(const std::string& loginName, const std::string& password,
                                                     const std::string& tokenid, ReplyCallback<LotteryLoginReply> done) {
-  ReplyReader<LotteryLoginReply> read = [](std::string_view bytes) -> platform::Result<LotteryLoginReply> {
-    auto login = LotteryLoginReply::read(bytes);
-    if (login) return login;
-    // A reply cut short is no login: the user sees the refusal and nothing of it is kept.
-    platform::log::warning(kLotteryOperationsLog, login.error());
-    LotteryLoginReply refused;
-    refused.status = LotteryReply(bytes).status().value_or(0);
-    return refused;
-  };
+  // A reply cut short is a connection that broke, not a wrong password: it reads as no answer
+  // ("连接超时") and nothing of it is kept.
   return send<LotteryLoginReply>(LotteryCatalogue::kLogin, FBEncryptorAES::dengluData(loginName, password, tokenid),
-                                 std::move(read), std::move(done));
+                                 &LotteryLoginReply::read, std::move(done));
 }
 
 std::shared_ptr<MStubBase> LotteryOperations::olderLogin(const std::string& name, const std::string& password,
@@ -283,8 +275,16 @@ platform::Result<Bytes> LotteryOperations::betOrderRequest(const LotteryBetOrder
 
 std::shared_ptr<MStubBase> LotteryOperations::betOrder(const LotteryBetOrder& order,
                                                        ReplyCallback<LotteryBetOrderResult> done) {
-  return send<LotteryBetOrderResult>(LotteryCatalogue::kBetOrder, betOrderRequest(order),
-                                     &LotteryBetOrderResult::read, std::move(done));
+  return send<LotteryBetOrderResult>(
+      LotteryCatalogue::kBetOrder, betOrderRequest(order), &LotteryBetOrderResult::read,
+      [done = std::make_shared<ReplyCallback<LotteryBetOrderResult>>(std::move(done))](
+          Reply<LotteryBetOrderResult> reply) {
+        // An order that went out may have moved the account's money (paid from the wallet, or
+        // taken by a server whose reply was lost): the account logs in again when it next shows,
+        // as after a top-up. An order that never left moved nothing.
+        if (!reply.isNotSent() || reply.wasCancelled()) StaticVariable::shared().setShuaxin(true);
+        std::move(*done)(std::move(reply));
+      });
 }
 
 platform::Result<Bytes> LotteryOperations::chasePlansRequest(const std::optional<std::string>& uid, int page) {

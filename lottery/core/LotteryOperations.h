@@ -60,8 +60,8 @@ class LotteryOperations {
   static constexpr const char* kLoginRefusedText = "用户名或密码错误";
 
   // 1505 with the login name, the password and the host's token. A reply that ends before the
-  // fields it promises counts as a login the server did not accept (result 0): nothing of it is
-  // stored.
+  // fields it promises is OutcomeUnknown ("连接超时"), as a connection that broke: never a refused
+  // login, and nothing of it is stored.
   static std::shared_ptr<MStubBase> login(const std::string& loginName, const std::string& password,
                                           const std::string& tokenid, ReplyCallback<LotteryLoginReply> done);
   // The older interface's login (GetLandInfor): name and password POSTed as form fields over the
@@ -146,7 +146,9 @@ class LotteryOperations {
                                                  ReplyCallback<LotteryChasePeriods> done);
   // 1524 to the order path. A reply that cannot be judged (empty, an error page, a drop after
   // sending, cut before its result) is OutcomeUnknown: the order may have been placed and the
-  // money taken, so the caller shows it as unknown and never sends it again by itself.
+  // money taken, so the caller shows it as unknown and never sends it again by itself. Every
+  // order that went out marks the lottery account for a new login when it next shows (the
+  // session's shuaxin), so that it shows the balance after the bet.
   static std::shared_ptr<MStubBase> betOrder(const LotteryBetOrder& order, ReplyCallback<LotteryBetOrderResult> done);
 
   // 1315: one page of the user's chase plans of every game and state (page 1 first), 15 a page.

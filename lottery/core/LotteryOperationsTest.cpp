@@ -60,8 +60,8 @@ TEST_F(LotteryOperationsTest, EveryFaultEndsInItsReply) {
       {"normal", Fault::None, ReplyKind::Ok, ReplyKind::Ok, ReplyKind::Ok, true},
       {"empty", Fault::Empty, ReplyKind::OutcomeUnknown, ReplyKind::OutcomeUnknown, ReplyKind::OutcomeUnknown, false},
       {"3000", Fault::Refused, ReplyKind::Refused, ReplyKind::Refused, ReplyKind::Refused, false},
-      // A reply cut short: no page, no hall; a login that cannot be read is no login.
-      {"cut", Fault::Cut, ReplyKind::OutcomeUnknown, ReplyKind::OutcomeUnknown, ReplyKind::Ok, false},
+      // A reply cut short: no page, no hall, no login; a connection that broke, never a refusal.
+      {"cut", Fault::Cut, ReplyKind::OutcomeUnknown, ReplyKind::OutcomeUnknown, ReplyKind::OutcomeUnknown, false},
       {"500 page", Fault::ErrorPage500, ReplyKind::OutcomeUnknown, ReplyKind::OutcomeUnknown, ReplyKind::OutcomeUnknown, false},
       {"504 page", Fault::GatewayTimeout, ReplyKind::OutcomeUnknown, ReplyKind::OutcomeUnknown, ReplyKind::OutcomeUnknown, false},
       {"dropped", Fault::Drop, ReplyKind::OutcomeUnknown, ReplyKind::OutcomeUnknown, ReplyKind::OutcomeUnknown, false},

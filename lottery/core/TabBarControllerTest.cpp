@@ -96,8 +96,8 @@ TEST_F(TabBarControllerTest, AFailedLoginLeadsBackThroughTheHostLogin) {
       {"refused", Fault::Refused, -1, "请求被拒绝", std::nullopt},
       {"no reply", Fault::Empty, -1, "连接超时", std::nullopt},
       {"wrong password", Fault::None, 0, "用户名或密码错误", "0"},
-      // A reply cut short is no login: nothing of it is stored.
-      {"cut short", Fault::Cut, -1, "用户名或密码错误", "0"},
+      // A reply cut short is a connection that broke, not a wrong password: nothing of it is stored.
+      {"cut short", Fault::Cut, -1, "连接超时", std::nullopt},
       // An error page is a failed connection, never read as a login.
       {"error page", Fault::ErrorPage500, -1, "连接超时", std::nullopt},
       {"gateway", Fault::GatewayTimeout, -1, "连接超时", std::nullopt},

@@ -101,7 +101,7 @@ TEST_F(UserHomeViewControllerTest, RefusedOrUnansweredRefreshesLeaveThroughTheHo
   struct Case {
     Fault fault;
     const char* alert;
-  } cases[] = {{Fault::Refused, "请重新登录"}, {Fault::Empty, "连接超时"}, {Fault::Drop, "连接超时"}};
+  } cases[] = {{Fault::Refused, "请重新登录"}, {Fault::Empty, "连接超时"}, {Fault::Drop, "连接超时"}, {Fault::Cut, "连接超时"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.alert);
     auto account = openAccount();

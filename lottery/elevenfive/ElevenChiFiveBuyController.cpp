@@ -138,9 +138,9 @@ void ElevenChiFiveBuyController::refresh() {
   if (auto picker = picker_.lock()) {
     for (const auto& count : picker->picks().zhushu_array) bets += pickBets(count);
   }
-  // The multiple is 1 and nothing is chased: the list's bets, 2 yuan each.
+  // The multiple is 1 and nothing is chased: the list's bets at the price of a bet.
   if (countLabel_) countLabel_->setText("共" + std::to_string(bets) + "注,");
-  if (moneyLabel_) moneyLabel_->setText("共" + std::to_string(bets * 2) + "元");
+  if (moneyLabel_) moneyLabel_->setText("共" + std::to_string(bets * kElevenFiveBetYuan) + "元");
   if (tableView_) tableView_->reloadData();
 }
 

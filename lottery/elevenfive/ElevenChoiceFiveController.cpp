@@ -89,7 +89,7 @@ void ElevenChoiceFiveController::viewDidLoad() {
       {"return_img.png", "投注列表", 0, 65, [] {}},
       {"shuangseqiu_random.png", "机选", 107, 38, act(&ElevenChoiceFiveController::randomChoiceOne)},
       {"shuangseqiu_queren.png", "确认", 215, 30, act(&ElevenChoiceFiveController::addRedBlue)}};
-  addPickerBarsAt(*root, this, Strings::localized("您选择了0注,共0元"), toolbarZones, 398, 416);
+  selectionCount_ = addPickerBarsAt(*root, this, elevenFiveSelectionText(zuThree_, selection_), toolbarZones, 398, 416);
 
   bar_ = std::make_shared<platform::ui::NavigationBar>(Rect{0, 0, 320, 44});
   bar_->setBackgroundColor(kLotteryBarTint);
@@ -127,6 +127,11 @@ void ElevenChoiceFiveController::layoutBalls() {
 void ElevenChoiceFiveController::emptySelection() {
   selection_.clear();
   layoutBalls();
+  showSelectionCount();
+}
+
+void ElevenChoiceFiveController::showSelectionCount() {
+  if (selectionCount_) selectionCount_->setText(elevenFiveSelectionText(zuThree_, selection_));
 }
 
 void ElevenChoiceFiveController::choicePlay() { playList_->setHidden(!playList_->isHidden()); }
@@ -154,6 +159,7 @@ void ElevenChoiceFiveController::clickView(ClickView& ball, int) {
   const int index = std::atoi(ball.btnViewid().c_str()) - 1;
   if (index < 0 || index >= kBallCount) return;
   ball.setbtnID(index, selection_);
+  showSelectionCount();
 }
 
 void ElevenChoiceFiveController::addRedBlue() {

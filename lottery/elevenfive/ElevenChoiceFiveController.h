@@ -57,11 +57,14 @@ class ElevenChoiceFiveController : public platform::ui::ViewController, public C
   const std::shared_ptr<platform::ui::NavigationBar>& bar() const { return bar_; }
   const std::shared_ptr<platform::ui::Label>& explanation() const { return explanation_; }
   const std::shared_ptr<platform::ui::Label>& prize() const { return prize_; }
+  // "您选择了<bets>注,共<yuan>元": the balls picked under the play shown.
+  const std::shared_ptr<platform::ui::Label>& selectionCount() const { return selectionCount_; }
   const std::shared_ptr<platform::ui::View>& ballRow() const { return ballRow_; }
 
  private:
   void layoutBalls();
   void emptySelection();
+  void showSelectionCount();
   void put(const ElevenFivePick& pick, bool fromBalls);
   void pushBuyList();
 
@@ -75,6 +78,7 @@ class ElevenChoiceFiveController : public platform::ui::ViewController, public C
   std::shared_ptr<platform::ui::ScrollView> scrollView_;
   std::shared_ptr<platform::ui::Label> explanation_;
   std::shared_ptr<platform::ui::Label> prize_;
+  std::shared_ptr<platform::ui::Label> selectionCount_;
   std::shared_ptr<platform::ui::View> ballRow_;
   std::shared_ptr<ElevenChoiceView> playList_;
 };

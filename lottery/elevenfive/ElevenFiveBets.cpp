@@ -72,6 +72,11 @@ int64_t elevenFiveBetCount(int play, int64_t balls) {
 
 std::string elevenFiveNumbers(const std::vector<std::string>& selection) { return joinedBalls(selectedBalls(selection)); }
 
+std::string elevenFiveSelectionText(int play, const std::vector<std::string>& selection) {
+  const int64_t bets = elevenFiveBetCount(play, static_cast<int64_t>(selectedBalls(selection).size()));
+  return "您选择了" + std::to_string(bets) + "注,共" + std::to_string(bets * kElevenFiveBetYuan) + "元";
+}
+
 ElevenFiveConfirm confirmElevenFive(int play, const std::vector<std::string>& selection) {
   const auto balls = selectedBalls(selection);
   const ElevenFivePlay& rules = elevenFivePlay(play);

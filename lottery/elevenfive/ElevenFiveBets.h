@@ -16,6 +16,8 @@ inline constexpr int kPlayCount = 8;
 inline constexpr int kBallCount = 11;
 // Every pick is written with this bet type.
 inline constexpr const char* kPickType = "02";
+// The price of a bet.
+inline constexpr int64_t kElevenFiveBetYuan = 2;
 
 struct ElevenFivePlay {
   const char* listRow;      // "前一:奖金13元"
@@ -33,6 +35,10 @@ bool elevenFiveTallExplanation(int play);
 
 // Bets of a selection of n distinct balls: 前一 n, 任选k C(n, k) (0 below k); 0 for n < 0.
 int64_t elevenFiveBetCount(int play, int64_t balls);
+
+// The picking screen's count of a selection of 0-based indices under a play, as the other
+// games' picking screens count theirs: "您选择了<bets>注,共<bets x price>元".
+std::string elevenFiveSelectionText(int play, const std::vector<std::string>& selection);
 
 // The numbers text of a selection of 0-based indices ("0" to "10"): ascending, two digits each,
 // joined by ","; duplicates and texts that are no ball are left out.

@@ -80,6 +80,43 @@ TEST_F(ElevenFiveScreensTest, BallElevenCountsAndTheFirstPickOpensTheList) {
   EXPECT_FALSE(picker->ball(10)->isSelectedAt(10));
 }
 
+// The count over the bottom bar follows each ball, as the other games' counts do: the bets the
+// balls make under the play shown, 2 yuan each. A ball tapped again leaves the count; another
+// play or a confirmed pick starts it again from nothing.
+TEST_F(ElevenFiveScreensTest, TheCountFollowsTheBallsUnderThePlayShown) {
+  struct Case {
+    const char* listRow;
+    std::vector<int> balls;
+    const char* count;
+    const char* withoutTheLast;
+  } cases[] = {{"前一:奖金13元", {2, 5, 8, 11}, "您选择了4注,共8元", "您选择了3注,共6元"},
+               {"任选二:奖金6元", {1, 2, 3}, "您选择了3注,共6元", "您选择了1注,共2元"},
+               {"任选五:奖金540元", {1, 2, 3, 4}, "您选择了0注,共0元", "您选择了0注,共0元"},
+               {"任选五:奖金540元", {1, 2, 3, 4, 5, 6}, "您选择了6注,共12元", "您选择了1注,共2元"},
+               {"任选八:奖金9元", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, "您选择了45注,共90元", "您选择了9注,共18元"}};
+  EXPECT_EQ(picker->selectionCount()->text(), "您选择了0注,共0元");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.listRow + (" " + std::string(c.count)));
+    tapBalls({1});
+    choosePlay(c.listRow);
+    EXPECT_EQ(picker->selectionCount()->text(), "您选择了0注,共0元") << "a new play starts again";
+    for (int n : c.balls) tapBalls({n});
+    EXPECT_TRUE(inspector().byText(c.count)) << inspector().render();
+    tapBalls({c.balls.back()});
+    EXPECT_EQ(picker->selectionCount()->text(), c.withoutTheLast);
+  }
+  // A confirmed pick empties the balls and the count.
+  choosePlay("前一:奖金13元");
+  tapBalls({2, 5, 8, 11});
+  tapZone("确认");
+  pass();
+  ASSERT_EQ(top(), list());
+  EXPECT_EQ(list()->moneyLabel()->text(), "共8元");
+  tap("返回");
+  pass();
+  EXPECT_EQ(picker->selectionCount()->text(), "您选择了0注,共0元");
+}
+
 TEST_F(ElevenFiveScreensTest, TooFewBallsAlertAndLeaveSelectionAndListAsTheyWere) {
   struct Case {
     const char* listRow;

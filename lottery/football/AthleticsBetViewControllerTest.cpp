@@ -322,6 +322,7 @@ TEST_F(AthleticsBetViewControllerTest, AFailedLoginBeforeTheOrderOrdersNothing) 
   };
   int series = 0;
   for (const Case& c : {Case{"empty reply", Fault::Empty, -1, "连接超时"},
+                        Case{"reply cut short", Fault::Cut, -1, "连接超时"},
                         Case{"password refused", Fault::None, 0, "用户名或密码错误"},
                         Case{"3000", Fault::Refused, -1, "登录已超时"}}) {
     SCOPED_TRACE(c.name);

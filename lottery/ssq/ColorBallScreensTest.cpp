@@ -8,6 +8,7 @@
 #include "core/shell/LotteryPayScreen.h"
 #include "lottery/core/BuyTicketViewController.h"
 #include "lottery/core/LotteryWidgets.h"
+#include "lottery/core/UserHomeViewController.h"
 #include "lottery/core/testing/LotteryScreenFixture.h"
 #include "lottery/core/testing/RecordingLotteryPayScreen.h"
 #include "lottery/ssq/testing/TwoZoneScreenFixture.h"
@@ -329,6 +330,54 @@ TEST_F(ColorBallScreensTest, TheOrderIsByteExactAndOpensThePurchasePage) {
   EXPECT_NE(opened[0].find("/360/iosWeb?go=buy&uid=70001"), std::string::npos) << opened[0];
 }
 
+// A bet paid from the wallet moves the account's money: 我的彩票 shows the balance after it by
+// itself the next time it shows, as after a top-up, without 刷新. So does an order whose reply
+// was lost after the server took it.
+TEST_F(ColorBallScreensTest, TheAccountShowsTheBalanceAfterABetWithoutARefreshTap) {
+  struct Case {
+    const char* name;
+    Fault fault;
+    const char* before;
+    const char* after;
+  } cases[] = {{"placed", Fault::None, "¥ 120.50", "¥ 118.50"}, {"reply lost", Fault::Drop, "¥ 118.50", "¥ 116.50"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!root) {
+      root = enter();
+      ASSERT_TRUE(answered(1505, 1));
+      ASSERT_TRUE(answered(1301, 1));
+    }
+    // The account shown once: its balance read, nothing more asked of it.
+    ASSERT_TRUE(inspector().tapControl(*root->tabButton(2)).isOk());
+    ASSERT_TRUE(answered(1505, server->messages(1505).size()));
+    settle();
+    auto account = std::dynamic_pointer_cast<UserHomeViewController>(root->itemArray()[2]->topViewController());
+    ASSERT_TRUE(account);
+    EXPECT_EQ(account->balanceBuyMoney()->text(), c.before);
+    ASSERT_TRUE(inspector().tapControl(*root->tabButton(0)).isOk());
+    settle();
+
+    auto screen = openPicker();
+    ASSERT_TRUE(screen);
+    auto list = addBet(*screen, {1, 2, 3, 4, 5, 6}, {7});
+    server->setFault(1524, c.fault);
+    buyAndPay(*list, std::string("00000") + (c.fault == Fault::None ? "1" : "2"));
+    server->setFault(1524, Fault::None);
+    if (top() != root) {
+      top()->dismissModal(false);   // the time-out page over the game
+      settle();
+    }
+    ASSERT_EQ(top(), root);
+    const size_t logins = server->messages(1505).size();
+    ASSERT_TRUE(inspector().tapControl(*root->tabButton(2)).isOk());
+    ASSERT_TRUE(answered(1505, logins + 1)) << "the account logs in again by itself";
+    settle();
+    EXPECT_EQ(account->balanceBuyMoney()->text(), c.after);
+    ASSERT_TRUE(inspector().tapControl(*root->tabButton(0)).isOk());
+    settle();
+  }
+}
+
 TEST_F(ColorBallScreensTest, OneSingleBetChasedSendsItsSettings) {
   auto screen = openPicker();
   ASSERT_TRUE(screen);
@@ -431,7 +480,7 @@ TEST_F(ColorBallScreensTest, AFailedLoginSendsNoOrder) {
   struct Case {
     Fault fault;
     const char* alert;
-  } cases[] = {{Fault::Empty, "连接超时"}, {Fault::Cut, "用户名或密码错误"}, {Fault::ErrorPage500, "连接超时"},
+  } cases[] = {{Fault::Empty, "连接超时"}, {Fault::Cut, "连接超时"}, {Fault::ErrorPage500, "连接超时"},
                {Fault::Drop, "连接超时"}};
   size_t logins = server->messages(1505).size();
   for (const auto& c : cases) {

@@ -412,7 +412,7 @@ TEST_F(ThreeDBuyControllerTest, RefusedOrdersAndFailedLogins) {
     Fault fault;
     const char* alert;
   } cases[] = {{1505, Fault::Empty, "连接超时"},
-               {1505, Fault::Cut, "用户名或密码错误"},
+               {1505, Fault::Cut, "连接超时"},
                {1505, Fault::ErrorPage500, "连接超时"}};
   int series = 0;
   for (const auto& c : cases) {

@@ -66,6 +66,8 @@ struct RunLoop::Impl {
   TimerId nextId = 1;
   uint64_t seq = 0;
   uint64_t fdGeneration = 0;
+  // A timer's task is running on the loop's thread (its key is already out of the queue).
+  bool timerRunning = false;
   int wakeFd = -1;
   // Set while the descriptor holds an unread wake-up: one write wakes the loop, and the loop reads
   // only when there is something to read (a pass would otherwise cost two system calls more).
@@ -243,27 +245,34 @@ TimerId RunLoop::every(Duration interval, Task task, const void* target) {
 
 void RunLoop::cancel(TimerId id) {
   std::shared_ptr<Task> dropped;  // destroyed outside the lock
-  std::lock_guard<std::mutex> lock(impl_->mutex);
-  auto it = impl_->timers.find(id);
-  if (it == impl_->timers.end()) return;
-  impl_->queue.erase(TimerKey{it->second.deadline, it->second.seq});
-  dropped = std::move(it->second.task);
-  impl_->timers.erase(it);
+  {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    auto it = impl_->timers.find(id);
+    if (it == impl_->timers.end()) return;
+    impl_->queue.erase(TimerKey{it->second.deadline, it->second.seq});
+    dropped = std::move(it->second.task);
+    impl_->timers.erase(it);
+  }
+  // Outside the loop's lock: the registry's lock is taken before it, never after.
+  ThreadRegistry::notifyAll();
 }
 
 void RunLoop::cancelAllFor(const void* target) {
   if (!target) return;
   std::vector<std::shared_ptr<Task>> dropped;
-  std::lock_guard<std::mutex> lock(impl_->mutex);
-  for (auto it = impl_->timers.begin(); it != impl_->timers.end();) {
-    if (it->second.target == target) {
-      impl_->queue.erase(TimerKey{it->second.deadline, it->second.seq});
-      dropped.push_back(std::move(it->second.task));
-      it = impl_->timers.erase(it);
-    } else {
-      ++it;
+  {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    for (auto it = impl_->timers.begin(); it != impl_->timers.end();) {
+      if (it->second.target == target) {
+        impl_->queue.erase(TimerKey{it->second.deadline, it->second.seq});
+        dropped.push_back(std::move(it->second.task));
+        it = impl_->timers.erase(it);
+      } else {
+        ++it;
+      }
     }
   }
+  if (!dropped.empty()) ThreadRegistry::notifyAll();
 }
 
 bool RunLoop::isScheduled(TimerId id) const {
@@ -332,9 +341,16 @@ size_t RunLoop::runPending() {
       } else {
         impl_->timers.erase(rit);
       }
+      impl_->timerRunning = true;
     }
     (*task)();
     ++count;
+    {
+      std::lock_guard<std::mutex> lock(impl_->mutex);
+      impl_->timerRunning = false;
+    }
+    // A worker may be waiting for the timers due now to have run (the audio engine).
+    ThreadRegistry::notifyAll();
   }
 
   // Ready descriptors.
@@ -511,6 +527,11 @@ std::optional<TimePoint> RunLoop::nextDeadline() const {
   std::lock_guard<std::mutex> lock(impl_->mutex);
   if (impl_->queue.empty()) return std::nullopt;
   return impl_->queue.begin()->first.first;
+}
+
+bool RunLoop::timerDueNow() const {
+  std::lock_guard<std::mutex> lock(impl_->mutex);
+  return impl_->timerRunning || (!impl_->queue.empty() && impl_->queue.begin()->first.first <= clock().now());
 }
 
 size_t RunLoop::timerCount() const {

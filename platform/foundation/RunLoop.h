@@ -81,6 +81,9 @@ class RunLoop {
   void stop();
   // The earliest pending timer deadline, if any.
   std::optional<TimePoint> nextDeadline() const;
+  // A timer is due now, or one is running. Any thread; it tells the workers that wait for the
+  // loop's timers of the moment (see ThreadActivity::waitForOthersInCurrentStep) when that ends.
+  bool timerDueNow() const;
   // Number of pending timers and delayed calls (tests).
   size_t timerCount() const;
 

@@ -27,9 +27,6 @@ namespace {
 std::mutex gSandboxMutex;
 Path gRoot;
 Path gBundle;
-// The resources folder found beside the executable, once found: the executable does not move, and
-// every localized text would otherwise walk its parent folders again.
-Path gNearExecutable;
 
 std::atomic<uint64_t> gTempCounter{0};
 
@@ -119,26 +116,29 @@ Path Sandbox::bundle() {
   return resourcesNearExecutable();
 }
 
+namespace {
+
 // The first "resources" folder holding the string table, beside the executable or beside one of
 // its parent folders (a build tree sits inside the checkout). Found at run time, so that no
 // compile line carries the checkout's path and a second checkout shares the compiler cache.
-Path Sandbox::resourcesNearExecutable() {
-  {
-    std::lock_guard<std::mutex> lock(gSandboxMutex);
-    if (!gNearExecutable.empty()) return gNearExecutable;
-  }
+Path searchResourcesNearExecutable() {
   std::error_code ec;
   Path exe = stdfs::read_symlink("/proc/self/exe", ec);
   if (ec) return {};
   for (Path dir = exe.parent_path(); !dir.empty(); dir = dir.parent_path()) {
-    if (stdfs::exists(dir / "resources" / "zh-Hans.strings.json", ec)) {
-      std::lock_guard<std::mutex> lock(gSandboxMutex);
-      gNearExecutable = dir / "resources";
-      return gNearExecutable;
-    }
+    if (stdfs::exists(dir / "resources" / "zh-Hans.strings.json", ec)) return dir / "resources";
     if (dir == dir.root_path()) break;
   }
   return {};
+}
+
+}  // namespace
+
+// Searched for once in the process, found or not: the executable does not move, and every
+// localized text asks for the bundle (a missing folder was searched for again at each).
+Path Sandbox::resourcesNearExecutable() {
+  static const Path found = searchResourcesNearExecutable();
+  return found;
 }
 
 void Sandbox::setBundle(const Path& p) {

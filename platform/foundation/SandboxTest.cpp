@@ -14,6 +14,9 @@
 #include <string>
 #include <thread>
 
+#include "platform/foundation/Strings.h"
+#include "platform/testing/Testing.h"
+
 namespace platform {
 namespace {
 
@@ -54,6 +57,40 @@ TEST(SandboxTest, BundleComesFromTheEnvironmentThenTheSettingThenTheBuild) {
   Sandbox::setBundle({});
   EXPECT_EQ(Sandbox::bundle(), built);
   if (saved) ::setenv("NVX_RESOURCES", keep.c_str(), 1);
+}
+
+// Every localized text asks for the bundle: a program with no resources folder near it searches
+// for one once, not at each text, and takes no string table from its working folder instead.
+TEST(SandboxTest, AMissingResourcesFolderIsSearchedForOnce) {
+  const Path moved = Sandbox::tmp() / "moved" / "bin" / "program";
+  ASSERT_TRUE(fs::mkdirs(moved.parent_path()));
+  std::error_code ec;
+  std::filesystem::copy_file("/proc/self/exe", moved, ec);
+  ASSERT_FALSE(ec) << ec.message();
+  std::filesystem::permissions(moved, std::filesystem::perms::owner_all, ec);
+  EXPECT_EQ(testing::runTestProgram(moved, "SandboxMovedProgram.*", {{"NVX_MOVED_PROGRAM", "1"}}), 0);
+}
+
+// The moved program's half of the test above; skipped on its own.
+TEST(SandboxMovedProgram, RemembersThatNoResourcesFolderIsNearIt) {
+  if (!std::getenv("NVX_MOVED_PROGRAM")) GTEST_SKIP() << "run by AMissingResourcesFolderIsSearchedForOnce";
+  ::unsetenv("NVX_RESOURCES");
+  Sandbox::setBundle({});
+  const std::string table = "{\"Cancel\": \"from a stray table\"}";
+  // A table in the working folder is no bundle.
+  const Path work = Sandbox::tmp() / "work";
+  ASSERT_TRUE(fs::writeAtomic(work / "zh-Hans.strings.json", table));
+  ASSERT_EQ(::chdir(work.c_str()), 0);
+  EXPECT_TRUE(Sandbox::resourcesNearExecutable().empty());
+  EXPECT_EQ(Strings::localized("Cancel"), "Cancel");
+  // A folder that turns up later is not searched for again.
+  std::error_code ec;
+  const Path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  ASSERT_FALSE(ec);
+  ASSERT_TRUE(fs::writeAtomic(exe.parent_path() / "resources" / "zh-Hans.strings.json", table));
+  EXPECT_TRUE(Sandbox::resourcesNearExecutable().empty());
+  EXPECT_TRUE(Sandbox::bundle().empty());
+  EXPECT_EQ(Strings::localized("Cancel"), "Cancel");
 }
 
 TEST(SandboxTest, WriteAtomicMakesParentsReplacesAndKeepsFilesPrivate) {

@@ -56,6 +56,11 @@ class StringTable {
     loaded_ = true;
     loadedFrom_ = bundle;
     table_ = Json::object();
+    if (bundle.empty()) {
+      // Without a bundle the texts are their keys; a table in the working folder is none.
+      log::warning("Strings", "no resources folder: texts are shown as their keys");
+      return;
+    }
     Path file = bundle / kTableFile;
     auto bytes = fs::read(file);
     if (!bytes) {

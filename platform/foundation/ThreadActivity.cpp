@@ -10,6 +10,11 @@ bool ThreadActivity::othersBusyInCurrentStep() {
   return mine != 0 && ThreadRegistry::busySince(mine) > 1;
 }
 
+bool ThreadActivity::waitForOthersInCurrentStep(const std::function<bool()>& alsoQuiet,
+                                                std::chrono::milliseconds limit) {
+  return ThreadRegistry::waitAlone(alsoQuiet, limit);
+}
+
 int ThreadActivity::liveCount() { return ThreadRegistry::liveThreads(); }
 
 }  // namespace platform

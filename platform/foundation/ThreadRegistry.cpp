@@ -202,6 +202,16 @@ bool ThreadRegistry::waitQuiet(uint64_t epoch, const std::function<bool()>& extr
   return gChanged.wait_for(lock, limit, [&] { return busySinceLocked(epoch) == 0 || (extra && extra()); });
 }
 
+bool ThreadRegistry::waitAlone(const std::function<bool()>& alsoQuiet, std::chrono::milliseconds limit) {
+  const uint64_t mine = tBusy;
+  std::unique_lock<std::mutex> lock(gThreadRegistryMutex);
+  return gChanged.wait_for(lock, limit, [&] {
+    if (gStopping.load(std::memory_order_acquire)) return true;
+    // The calling thread's own unit is among those counted.
+    return (mine == 0 || busySinceLocked(mine) <= 1) && (!alsoQuiet || alsoQuiet());
+  });
+}
+
 std::string ThreadRegistry::describeBusy(uint64_t epoch) {
   std::string text;
   int named = 0;

@@ -46,6 +46,11 @@ class ThreadRegistry {
   // to the loop). Returns false when the limit passed first.
   static bool waitQuiet(uint64_t epoch, const std::function<bool()>& extra,
                         std::chrono::milliseconds limit);
+  // Waits (real time, at most limit) until the calling thread's busy unit is the only one of its
+  // epoch or later and alsoQuiet() holds, or the threads are being stopped; false when the limit
+  // passed first. alsoQuiet runs under the registry's lock (it may only take the run loop's lock)
+  // and is looked at again whenever notifyAll() is called.
+  static bool waitAlone(const std::function<bool()>& alsoQuiet, std::chrono::milliseconds limit);
   static void notifyAll();
   // Names the tracked threads that hold a busy unit of epoch or later (with their kernel thread
   // ids, for a debugger), and how many such units are queued jobs no thread has taken yet.

@@ -5,7 +5,6 @@
 #include <chrono>
 #include <cmath>
 #include <string>
-#include <thread>
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
@@ -35,34 +34,24 @@ std::string rateText(double rate) {
 // finish their step first: whatever a driver does at a buffer's end goes into that buffer. On a
 // starved machine a driver's step can take far longer than a moment of real time, and a buffer
 // taken before it ends would hold half of what the driver meant: the engine waits as long as the
-// run loop waits for a busy worker. A thread that never blocks on the clock is a fault, named once;
-// from then on the engine waits only a moment per buffer.
+// run loop waits for a busy worker. It sleeps meanwhile, woken when one of them ends its step or
+// the loop has run its timers, so that the core stays with the threads it waits for. A thread
+// that never blocks on the clock is a fault, named once; from then on the engine waits only a
+// moment per buffer.
 constexpr auto kOthersWait = kBusyWorkerHang;
 constexpr auto kOthersWaitAfterWarning = std::chrono::milliseconds(200);
 std::atomic<bool> gWarnedOthers{false};
 
 void letOthersGoFirst() {
-  VirtualClock* vc = virtualClock();
-  if (!vc) return;
+  if (!virtualClock()) return;
   const bool warned = gWarnedOthers.load(std::memory_order_relaxed);
-  auto limit = std::chrono::steady_clock::now() +
-               (warned ? std::chrono::duration_cast<std::chrono::milliseconds>(kOthersWaitAfterWarning)
-                       : std::chrono::duration_cast<std::chrono::milliseconds>(kOthersWait));
-  for (;;) {
-    bool othersBusy = ThreadActivity::othersBusyInCurrentStep();
-    bool timerDue = false;
-    if (RunLoop* main = Process::current().sharedIfExists<RunLoop>()) {
-      auto due = main->nextDeadline();
-      timerDue = due && *due <= vc->now();
-    }
-    if ((!othersBusy && !timerDue) || Thread::stopping()) return;
-    if (std::chrono::steady_clock::now() > limit) {
-      if (!warned && !gWarnedOthers.exchange(true)) {
-        log::warning("AudioEngine", "a thread stayed busy in the audio step without the clock; wrap such waits in Thread::Idle");
-      }
-      return;
-    }
-    std::this_thread::yield();
+  const RunLoop* main = Process::current().sharedIfExists<RunLoop>();
+  const bool quiet = ThreadActivity::waitForOthersInCurrentStep(
+      [main] { return !main || !main->timerDueNow(); },
+      warned ? std::chrono::duration_cast<std::chrono::milliseconds>(kOthersWaitAfterWarning)
+             : std::chrono::duration_cast<std::chrono::milliseconds>(kOthersWait));
+  if (!quiet && !warned && !gWarnedOthers.exchange(true)) {
+    log::warning("AudioEngine", "a thread stayed busy in the audio step without the clock; wrap such waits in Thread::Idle");
   }
 }
 

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <time.h>
+
 #include <cmath>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
 #include <thread>
 
 #include "platform/foundation/Log.h"
@@ -70,28 +75,82 @@ TEST(AudioEngineTest, ALoopedBackToneReturnsOneBufferLateTheSameWayEveryRun) {
   EXPECT_EQ(first, second);
 }
 
-TEST(AudioEngineTest, WhatAWorkerDoesAtABuffersEndGoesIntoThatBuffer) {
-  // A driver thread wakes at the very instant a buffer ends (20 ms) and switches its signal on:
-  // the buffer processed then carries it, every time.
-  for (int run = 0; run < 10; ++run) {
-    std::atomic<bool> on{false};
-    size_t firstLoud = SIZE_MAX;
-    size_t frame = 0;
-    DuplexUnit unit(AudioFormat::s16(kReaderRate, 2), [&](int16_t*, size_t n) {
-      for (size_t i = 0; i < n; ++i, ++frame) {
-        if (on && firstLoud == SIZE_MAX) firstLoud = frame;
-      }
-    });
-    ASSERT_TRUE(unit.initialize());
-    ASSERT_TRUE(unit.start());
-    Thread::detach("driver", [&on] {
-      for (int k = 0; k < 4; ++k) clock().sleepFor(secs(0.005));
-      on = true;
-    });
-    RunLoop::main().advance(0.05);
-    ASSERT_TRUE(unit.stop());
-    EXPECT_EQ(firstLoud, kReaderBuffer) << "run " << run;
+TEST(AudioEngineTest, WhatAWorkerOrATimerDoesAtABuffersEndGoesIntoThatBuffer) {
+  // A driver thread, or a timer of the main loop, switches its signal on at the very instant a
+  // buffer ends (20 ms): the buffer processed then carries it, every time.
+  const std::pair<const char*, std::function<void(std::atomic<bool>&)>> switches[] = {
+      {"a driver thread",
+       [](std::atomic<bool>& on) {
+         Thread::detach("driver", [&on] {
+           for (int k = 0; k < 4; ++k) clock().sleepFor(secs(0.005));
+           on = true;
+         });
+       }},
+      {"a main-loop timer", [](std::atomic<bool>& on) { RunLoop::main().after(secs(0.02), [&on] { on = true; }); }},
+  };
+  for (const auto& [name, switchOn] : switches) {
+    SCOPED_TRACE(name);
+    for (int run = 0; run < 10; ++run) {
+      std::atomic<bool> on{false};
+      size_t firstLoud = SIZE_MAX;
+      size_t frame = 0;
+      DuplexUnit unit(AudioFormat::s16(kReaderRate, 2), [&](int16_t*, size_t n) {
+        for (size_t i = 0; i < n; ++i, ++frame) {
+          if (on && firstLoud == SIZE_MAX) firstLoud = frame;
+        }
+      });
+      ASSERT_TRUE(unit.initialize());
+      ASSERT_TRUE(unit.start());
+      switchOn(on);
+      RunLoop::main().advance(0.05);
+      ASSERT_TRUE(unit.stop());
+      EXPECT_EQ(firstLoud, kReaderBuffer) << "run " << run;
+    }
   }
+}
+
+TEST(AudioEngineTest, TheEngineWaitsForASlowWorkerWithoutTakingACore) {
+  // A driver woken at a buffer's end takes long in real time over its step (a starved machine):
+  // the engine waits for it asleep, leaving the core to the driver. While the driver is held,
+  // the process spends next to no processor time; an engine that looked again and again would
+  // spend about as much as the time held.
+  DuplexUnit unit(AudioFormat::s16(kReaderRate, 2), [](int16_t*, size_t) {});
+  ASSERT_TRUE(unit.initialize());
+  ASSERT_TRUE(unit.start());
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool held = false, released = false;
+  Thread::detach("driver", [&] {
+    clock().sleepFor(secs(0.02));
+    std::unique_lock<std::mutex> lock(mutex);
+    held = true;
+    changed.notify_all();
+    changed.wait(lock, [&] { return released; });
+  });
+  auto cpu = [] {
+    timespec t{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+  };
+  // The window is how long the driver is held: what is measured is what the process does in it.
+  constexpr auto kHeld = std::chrono::milliseconds(300);
+  std::chrono::nanoseconds spent{};
+  std::thread watcher([&] {
+    std::unique_lock<std::mutex> lock(mutex);
+    changed.wait(lock, [&] { return held; });
+    lock.unlock();
+    const auto before = cpu();
+    std::this_thread::sleep_for(kHeld);
+    spent = cpu() - before;
+    lock.lock();
+    released = true;
+    changed.notify_all();
+  });
+  RunLoop::main().advance(0.05);
+  watcher.join();
+  ASSERT_TRUE(unit.stop());
+  EXPECT_LT(spent, kHeld / 4) << "the process ran for " << std::chrono::duration_cast<std::chrono::milliseconds>(spent).count()
+                              << " ms of the " << kHeld.count() << " ms a driver's step was held";
 }
 
 TEST(AudioEngineTest, AudioTakesExactlyItsDurationOnTheVirtualClock) {

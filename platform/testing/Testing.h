@@ -27,5 +27,9 @@ Path sandboxRoot();
 // filter) and these variables added to the environment (for what a process reads once, such as
 // OpenSSL's configuration). Its exit status: 0 when every test it ran passed.
 int runThisTestProgram(const std::string& filter, const std::vector<std::pair<std::string, std::string>>& env);
+// The same with a copy of this test program at another place (for what a program finds beside
+// itself).
+int runTestProgram(const Path& program, const std::string& filter,
+                   const std::vector<std::pair<std::string, std::string>>& env);
 
 }  // namespace platform::testing

@@ -23,6 +23,13 @@ int64_t toMillis(WallTime t) {
 
 WallTime fromMillis(int64_t ms) { return WallTime(std::chrono::duration_cast<Duration>(std::chrono::milliseconds(ms))); }
 
+// A stored date the clock can hold, with room for the monthly moves after it (half its range each
+// way: 1823 to 2116). A damaged file's date beyond that is no date the centre was given.
+bool storableMillis(int64_t ms) {
+  constexpr int64_t kLimit = std::chrono::duration_cast<std::chrono::milliseconds>(Duration::max()).count() / 2;
+  return ms > -kLimit && ms < kLimit;
+}
+
 // The first monthly date of the notification that is still ahead of now (its own date when that is).
 std::optional<WallTime> firstMonthlyAhead(WallTime fireDate, WallTime now) {
   if (fireDate > now) return fireDate;
@@ -144,7 +151,13 @@ void LocalNotificationCenter::load() {
     auto id = json::integer(entry, "id");
     auto fire = json::integer(entry, "fireDate");
     auto next = json::integer(entry, "nextFireDate");
-    if (!id || *id <= 0 || !fire || !next) continue;
+    if (!id || *id <= 0 || !fire || !next || !storableMillis(*fire) || !storableMillis(*next)) continue;
+    // Ids find a notification when it fires or is cancelled: a repeated one (an edited file)
+    // would fire the other, so only the first is kept.
+    if (std::any_of(scheduled_.begin(), scheduled_.end(), [&](const auto& kept) { return kept.id == uint64_t(*id); })) {
+      log::warning(kTag, "a scheduled notification with the id of another is dropped");
+      continue;
+    }
     LocalNotification n;
     n.id = static_cast<uint64_t>(*id);
     n.fireDate = fromMillis(*fire);

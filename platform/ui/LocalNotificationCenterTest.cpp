@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <limits>
+#include <string>
+#include <vector>
+
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Sandbox.h"
 #include "platform/testing/Testing.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/testing/LocalNotificationRecorder.h"
@@ -95,6 +101,36 @@ TEST_F(LocalNotificationCenterTest, ScheduledNotificationsOutliveARestartAndFire
   RunLoop::main().advance(std::chrono::hours(24 * 28));
   EXPECT_EQ(firedDates(recorder), (std::vector<std::string>{"6-28 9:00"}));
   EXPECT_EQ(delegate->categories, (std::vector<std::string>{"还款"}));
+}
+
+// The file may be damaged or edited: a notification with a date the clock cannot hold, or with the
+// id of one read before it, is dropped, and the others fire as scheduled.
+TEST_F(LocalNotificationCenterTest, ADamagedFileKeepsTheNotificationsThatRead) {
+  setNow(at(2013, 6, 1, 10));
+  auto millis = [](WallTime t) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count();
+  };
+  auto entry = [](int64_t id, int64_t fire, const char* body, const char* repeat) {
+    return Json::object({{"id", id}, {"fireDate", fire}, {"nextFireDate", fire}, {"alertBody", body},
+                         {"repeat", repeat}, {"userInfo", Json::object({{"CategoryClock", body}})}});
+  };
+  const int64_t beyondTheClock = std::numeric_limits<int64_t>::max() / 1000;
+  const Json list = Json::array({entry(1, millis(at(2013, 6, 28)), "first", "none"),
+                                 entry(1, millis(at(2013, 6, 2)), "same id", "none"),
+                                 entry(2, beyondTheClock, "far ahead", "none"),
+                                 entry(3, -beyondTheClock, "far back", "month"),
+                                 entry(4, millis(at(2013, 6, 29)), "last", "month")});
+  ASSERT_TRUE(fs::writeAtomic(Sandbox::root() / "Library" / "LocalNotifications" / "scheduled.json", json::dump(list)));
+  platform::testing::restart();
+  Application::shared().setDelegate(delegate);
+  LifecycleDriver::launch();
+  testing::LocalNotificationRecorder recorder;
+  std::vector<std::string> bodies;
+  for (const auto& n : recorder.scheduled()) bodies.push_back(n.alertBody);
+  EXPECT_EQ(bodies, (std::vector<std::string>{"first", "last"}));
+  RunLoop::main().advance(std::chrono::hours(24 * 29));
+  EXPECT_EQ(firedDates(recorder), (std::vector<std::string>{"6-28 9:00", "6-29 9:00"}));
+  EXPECT_EQ(delegate->categories, (std::vector<std::string>{"first", "last"}));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "standin/StandinFixture.h"
 #include "standin/mainapi/MainApiState.h"
 #include "standin/mainapi/MultiPayRoutes.h"
+#include "standin/mainapi/WalletRoutes.h"
 
 namespace standin {
 
@@ -93,16 +94,20 @@ bool startsWith(const MainApiStandin::Fields& fields, std::initializer_list<std:
 }
 
 // The login's answer. The wallet's account and red-packet numbers exist from the registration on,
-// activated or not, and are the ones a wallet payment must name.
-Json profileOf(const State::User& user, const std::string& userToken, const MultiPayState& wallet) {
-  return Json::object({{"hasPwd", "0"},
+// activated or not, and are the ones a wallet payment must name; the wallet's state is as the user
+// left it: activated or not ("status"), with a pay password or not ("hasPwd"), asking for it or
+// not ("isAsk").
+Json profileOf(const State::User& user, const std::string& userToken, const MultiPayState& wallet,
+               const WalletState& walletState) {
+  auto flag = [](bool on) { return on ? "1" : "0"; };
+  return Json::object({{"hasPwd", flag(walletState.payPassword.has_value())},
                        {"pan", wallet.walletPan},
                        {"giftno", wallet.giftPan},
                        {"amount", 0},
                        {"limitAmount", "0"},
-                       {"status", "0"},
+                       {"status", flag(user.walletActive)},
                        {"psamNo", user.psamNo},
-                       {"isAsk", "0"},
+                       {"isAsk", flag(walletState.asksPayPassword)},
                        {"custlev", "1"},
                        {"couponUrl", ""},
                        {"userToken", userToken},
@@ -158,7 +163,7 @@ void addAccountRoutes(MainApiStandin& server) {
     if (it->second.password != password.value()) return call.error(account::kWrongPassword, "密码错误");
     const std::string userToken = token();
     call.server().addSession(phone, userToken);
-    return call.ok(profileOf(it->second, userToken, call.feature<MultiPayState>()));
+    return call.ok(profileOf(it->second, userToken, call.feature<MultiPayState>(), call.feature<WalletState>()));
   });
 
   server.addRoute("getLoginNameState/", [](Call& call) {

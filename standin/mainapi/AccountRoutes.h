@@ -20,6 +20,8 @@ struct AccountState {
     std::string password;
     std::string userId;
     std::string psamNo;
+    // The user's wallet was activated ("activeEWallet"), as the login's "status" says.
+    bool walletActive = false;
   };
   // A text-message code sent for a number, under the token the code request answered.
   struct SmsCode {

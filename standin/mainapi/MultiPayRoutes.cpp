@@ -54,8 +54,11 @@ namespace {
 // The wallet's part of a payment, judged as the wallet server judges it and taken when it passes:
 // the fields of its pay type, the user's own red packets and accounts, the pay password, a series
 // never used before by the terminal and a balance (with the chosen red packets) that covers the
-// amount. pinkey: the pay password's block, when the payment carries one.
-HttpStandin::Reply takeWalletPayment(Call& call, int64_t fen, const std::optional<std::string>& pinkey) {
+// amount. pinkey: the pay password's block, when the payment carries one. businessReply: the
+// commit's business adds its part to the reply (a commit of the phone's; the lottery server's
+// hand-over answers the payment alone).
+HttpStandin::Reply takeWalletPayment(Call& call, int64_t fen, const std::optional<std::string>& pinkey,
+                                     bool businessReply) {
   const std::string type = call.fieldOr("type");
   const std::string termid = call.fieldOr("termid");
   const std::string series = call.fieldOr("series");
@@ -123,6 +126,7 @@ HttpStandin::Reply takeWalletPayment(Call& call, int64_t fen, const std::optiona
   data["pan"] = commit.pan;
   data["famount"] = multiPayFen12(commit.famountFen);
   data["sytm"] = "20261211130000";
+  if (businessReply) businessCommitted(call, data);
   return call.ok(std::move(data));
 }
 
@@ -145,7 +149,11 @@ HttpStandin::Reply walletCommit(Call& call) {
   if (call.field("wallet")) return call.error(MainApiStandin::kBadRequest, "参数错误");
   if (auto refused = walletPaymentFormsRefused(call)) return *refused;
   if (call.fieldOr("lpmercd").empty()) return call.error(MainApiStandin::kBadRequest, "参数错误");
-  return takeWalletPayment(call, *Call::amount12(call.fieldOr("amount")), call.field("pinkey"));
+  // The business judges its bill as it judges one paid by card: the amount, the bill, once.
+  std::optional<int64_t> fen = Call::amount12(call.fieldOr("amount"));
+  if (auto refused = businessCommitRefused(call, fen)) return *refused;
+  if (!fen || *fen <= 0) return call.error(MainApiStandin::kBadRequest, "金额错误");
+  return takeWalletPayment(call, *fen, call.field("pinkey"), true);
 }
 
 void publishWalletData(MainApiStandin& server) {
@@ -203,7 +211,7 @@ void addMultiPayRoutes(MainApiStandin& server) {
         if (auto refused = walletPaymentFormsRefused(call)) return *refused;
         auto pinkey = call.field("pinkey");
         if (pinkey && pinkey->empty()) pinkey.reset();
-        return takeWalletPayment(call, *Call::amount12(call.fieldOr("amount")), pinkey);
+        return takeWalletPayment(call, *Call::amount12(call.fieldOr("amount")), pinkey, false);
       },
       MainApiStandin::RouteOptions{.identity = false});
   server.addRoute("queryPayType", [](Call& call) {

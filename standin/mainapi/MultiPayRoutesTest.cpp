@@ -1,11 +1,13 @@
 // The wallet commit path judges a commit as the real server would: the virtual terminal's MAC and
-// PIN key, the fields of its pay type, a series used once, and a balance that covers it.
+// PIN key, the fields of its pay type, a series used once, a balance that covers it, and the
+// business's own rules, as a card commit meets them.
 #include "standin/mainapi/MultiPayRoutes.h"
 
 #include <gtest/gtest.h>
 
 #include "standin/StandinFixture.h"
 #include "standin/mainapi/testing/SignedInStandinTest.h"
+#include "standin/mainapi/MovieRoutes.h"
 #include "standin/mainapi/PayRoutes.h"
 
 namespace standin {
@@ -44,6 +46,12 @@ class MultiPayRoutesTest : public SignedInStandinTest {
   }
   static std::string code(const Json& reply) { return reply["retStatus"].value("retCode", ""); }
 
+  // A call of the virtual terminal signed under its MAC key, without a card.
+  Json virtualCall(std::string_view method, Fields fields) {
+    const auto keys = server->issuedKeys(std::string(fixture::kVirtualTermid));
+    fields.emplace_back("mac", MainApiStandin::retailMac(MainApiStandin::macInputOf(fields, false), keys->mac).substr(0, 8));
+    return post(method, fields);
+  }
 };
 
 TEST_F(MultiPayRoutesTest, WalletCommitsByPayType) {
@@ -81,6 +89,41 @@ TEST_F(MultiPayRoutesTest, WalletCommitsByPayType) {
   ASSERT_EQ(commits.size(), 3u);
   EXPECT_TRUE(commits[0].withPin);
   EXPECT_EQ(server->feature<PayState>().commits.size(), 3u);
+}
+
+TEST_F(MultiPayRoutesTest, AMovieBillPaidFromTheWalletMeetsTheBillsOwnChecks) {
+  {
+    auto lock = server->lock();
+    server->feature<MovieState>().bills["MB1"] = {"S1", "13900000001", 3000, "2026-12-11 14:00:00"};
+  }
+  const Json inquiry = virtualCall("queryTrans", {{"busid", "M50005"},
+                                                  {"termid", std::string(fixture::kVirtualTermid)},
+                                                  {"mobile", std::string(fixture::kLoginName)},
+                                                  {"userToken", std::string(fixture::kUserToken)},
+                                                  {"billno", "MB1"},
+                                                  {"amount", "000000003000"}});
+  ASSERT_EQ(code(inquiry), "0000") << inquiry.dump();
+  const std::string sid = inquiry["retData"].value("sid", "");
+  const Fields bill = {{"srcsid", sid}, {"billno", "MB1"}, {"issms", "1"}, {"mobileno", "13900000001"},
+                       {"pan", "6288000000000001"}};
+  const struct {
+    const char* name;
+    std::string amount;
+    std::string series;
+    bool paid;
+    int64_t balanceAfter;
+  } cases[] = {
+      {"less than the bill", "000000002000", "000021", false, 5000},
+      {"the bill's total", "000000003000", "000022", true, 2000},
+      {"the same bill again", "000000003000", "000023", false, 2000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Json reply = post("commitTransaction", commit("ZX", c.amount, bill, c.series));
+    EXPECT_EQ(code(reply) == "0000", c.paid) << reply.dump();
+    auto lock = server->lock();
+    EXPECT_EQ(server->feature<MultiPayState>().balanceFen, c.balanceAfter);
+  }
 }
 
 TEST_F(MultiPayRoutesTest, ACommitSignedUnderAnotherKeyIsRefusedAndTheBalanceIsServed) {

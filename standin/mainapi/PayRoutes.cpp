@@ -101,12 +101,7 @@ HttpStandin::Reply commit(Call& call) {
   const bool card = call.field("otrack") && call.field("rnd");
   if (card && isReplay(call)) return call.error(kReplayRefused, "重复交易");
   std::optional<int64_t> fen = Call::amount12(call.fieldOr("amount"));
-  // A business with rules of its own judges its fields (and names the amount it charges when the
-  // commit carries none).
-  auto& rules = call.feature<BusidRules>().commits;
-  if (auto rule = rules.find(call.fieldOr("busid")); rule != rules.end()) {
-    if (auto refused = rule->second(call, fen)) return *refused;
-  }
+  if (auto refused = businessCommitRefused(call, fen)) return *refused;
   if (!fen) return call.error(MainApiStandin::kBadRequest, "金额错误");
   const std::string otrack = call.fieldOr("otrack");
   const std::string rnd = call.fieldOr("rnd");
@@ -129,12 +124,22 @@ HttpStandin::Reply commit(Call& call) {
   data["price"] = std::to_string(*fen);
   data["pan"] = "622202******0123";
   data["sytm"] = "20261211130000";
-  auto& replies = call.feature<BusidRules>().commitReplies;
-  if (auto reply = replies.find(call.fieldOr("busid")); reply != replies.end()) reply->second(call, data);
+  businessCommitted(call, data);
   return call.ok(std::move(data));
 }
 
 }  // namespace
+
+Call::Refusal businessCommitRefused(Call& call, std::optional<int64_t>& fen) {
+  auto& rules = call.feature<BusidRules>().commits;
+  if (auto rule = rules.find(call.fieldOr("busid")); rule != rules.end()) return rule->second(call, fen);
+  return std::nullopt;
+}
+
+void businessCommitted(Call& call, Json& data) {
+  auto& replies = call.feature<BusidRules>().commitReplies;
+  if (auto reply = replies.find(call.fieldOr("busid")); reply != replies.end()) reply->second(call, data);
+}
 
 void addPayRoutes(MainApiStandin& server) {
   server.addRoute("commitTransaction", commit);

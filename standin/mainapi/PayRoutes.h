@@ -32,4 +32,11 @@ struct PayState {
 
 void addPayRoutes(MainApiStandin& server);
 
+// A commit's business (its "busid") judged by the business's own rules (BusidRules), whatever pays
+// it, card or wallet: a refusal, or nothing; fen becomes the amount the business charges.
+MainApiStandin::RouteContext::Refusal businessCommitRefused(MainApiStandin::RouteContext& call,
+                                                            std::optional<int64_t>& fen);
+// What an accepted commit's business adds to the reply's data (and books on its side).
+void businessCommitted(MainApiStandin::RouteContext& call, platform::Json& data);
+
 }  // namespace standin

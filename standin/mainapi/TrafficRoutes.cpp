@@ -112,8 +112,35 @@ MainApiStandin::Handler listRoute(Json TrafficState::*list) {
   };
 }
 
+// The processing state of an order's violations, by the order's state and processing state: "1"
+// waiting (unpaid), "2" in hand, "3" done, "7" withdrawn (an order neither unpaid nor paid).
+std::string dealResultOf(const Json& order) {
+  const std::string state = order.value("state", "");
+  if (state == "0") return "1";
+  if (state != "1") return "7";
+  return order.value("orderState", "") == "2" ? "3" : "2";
+}
+
+// The violations follow their order's state.
+void markViolations(Json& order) {
+  const std::string deal = dealResultOf(order);
+  for (auto& v : order["violations"]) v["dealResult"] = deal;
+}
+
+Json orderViolation(const std::string& plate, const char* city, const std::string& area, const std::string& regulation,
+                    const std::string& fine, const std::string& charge) {
+  return Json::object({{"shopSign", plate},
+                       {"provinceName", "广东"},
+                       {"cityName", city},
+                       {"areaName", area},
+                       {"regulationName", regulation},
+                       {"fineAmount", fine},
+                       {"payCharge", charge},
+                       {"zhouQi", "3"}});
+}
+
 Json orderOf(const std::string& id, const char* plate, const char* amount, const char* state, const char* orderState,
-             int64_t createdMs) {
+             int64_t createdMs, Json violations = Json()) {
   Json order = Json::object({{"orderId", id}, {"carNum", plate}, {"createTime", createdMs}, {"errors", ""}});
   order["amount"] = amount;
   order["state"] = state;
@@ -122,15 +149,10 @@ Json orderOf(const std::string& id, const char* plate, const char* amount, const
   order["custID"] = "C" + id;
   order["orderTime"] = "20261201";
   order["postage"] = "0";
-  order["violations"] = Json::array({Json::object({{"shopSign", plate},
-                                                   {"provinceName", "广东"},
-                                                   {"cityName", "广州"},
-                                                   {"areaName", "天河区"},
-                                                   {"regulationName", "违反禁止标线指示"},
-                                                   {"fineAmount", "200"},
-                                                   {"payCharge", "15"},
-                                                   {"dealResult", "未处理"},
-                                                   {"zhouQi", "3"}})});
+  order["violations"] = violations.is_array()
+                            ? std::move(violations)
+                            : Json::array({orderViolation(plate, "广州", "天河区", "违反禁止标线指示", "200", "15")});
+  markViolations(order);
   return order;
 }
 
@@ -222,23 +244,15 @@ HttpStandin::Reply saveOrder(Call& call) {
   auto& state = call.feature<TrafficState>();
   const std::string id = "JF" + std::to_string(100 + ++state.serial);
   const auto plate = entries.front().count("voiture.ShopSign") ? entries.front().at("voiture.ShopSign") : std::string();
-  Json order = orderOf(id, plate.c_str(), amount.c_str(), "0", "1", 1765500000000 + state.serial);
-  order["cityid"] = call.fieldOr("cityid");
-  order["mailed"] = call.fieldOr("isNeedMailInvoice") == "1";
   Json violations = Json::array();
   for (const auto& entry : entries) {
     auto value = [&](const char* key) { return entry.count(key) ? entry.at(key) : std::string(); };
-    violations.push_back(Json::object({{"shopSign", value("voiture.ShopSign")},
-                                       {"provinceName", "广东"},
-                                       {"cityName", "广州"},
-                                       {"areaName", "天河区"},
-                                       {"regulationName", value("RegulationName")},
-                                       {"fineAmount", value("FineAmount")},
-                                       {"payCharge", value("PayCharge")},
-                                       {"dealResult", "未处理"},
-                                       {"zhouQi", "3"}}));
+    violations.push_back(orderViolation(value("voiture.ShopSign"), "广州", "天河区", value("RegulationName"),
+                                        value("FineAmount"), value("PayCharge")));
   }
-  order["violations"] = std::move(violations);
+  Json order = orderOf(id, plate.c_str(), amount.c_str(), "0", "1", 1765500000000 + state.serial, std::move(violations));
+  order["cityid"] = call.fieldOr("cityid");
+  order["mailed"] = call.fieldOr("isNeedMailInvoice") == "1";
   ordersOf(state, login).push_back(order);
   return call.ok(Json::object({{"billID", id}, {"amount", amount}, {"customerID", order["custID"]}}));
 }
@@ -441,6 +455,9 @@ Call::Refusal checkFineCommit(Call& call, std::optional<int64_t>& fen) {
   }
   if (!fen || *fen != inquiry.priceFen - inquiry.feeFen) return call.error(MainApiStandin::kBadRequest, "金额错误");
   if (state.paidBills.count(inquiry.billno) > 0) return call.error(kFinePaidAlready, "订单已支付");
+  // A decision's fee is the payer's: the form sends the fine less the fee, while the card pays
+  // (and the reply names) the whole price the inquiry asked. A fine order's card pays what was sent.
+  if (inquiry.subbusid != kFineBusiness) fen = inquiry.priceFen;
   return std::nullopt;
 }
 
@@ -461,18 +478,12 @@ void decisionPaid(Call& call, TrafficState& state, const TrafficState::Inquiry& 
   const std::string plate = carno.empty() ? std::string() : "粤" + carno;
   const auto [cityId, cityName] = selfServiceCity(inquiry.subbusid);
   Json order = orderOf(inquiry.billno, plate.c_str(), trafficYuan(inquiry.priceFen).c_str(), "1", "2",
-                       1765500000000 + ++state.serial);
+                       1765500000000 + ++state.serial,
+                       Json::array({orderViolation(plate, cityName.c_str(), "", "决定书号 " + inquiry.billno,
+                                                   trafficYuan(inquiry.priceFen - inquiry.feeFen),
+                                                   trafficYuan(inquiry.feeFen))}));
   order["cityid"] = cityId;
   order["orderTime"] = call.fieldOr("jfdate", "20261212");
-  order["violations"] = Json::array({Json::object({{"shopSign", plate},
-                                                   {"provinceName", "广东"},
-                                                   {"cityName", cityName},
-                                                   {"areaName", ""},
-                                                   {"regulationName", "决定书号 " + inquiry.billno},
-                                                   {"fineAmount", trafficYuan(inquiry.priceFen - inquiry.feeFen)},
-                                                   {"payCharge", trafficYuan(inquiry.feeFen)},
-                                                   {"dealResult", "已缴纳"},
-                                                   {"zhouQi", "3"}})});
   ordersOf(state, login).push_back(std::move(order));
 }
 
@@ -485,6 +496,7 @@ void finePaid(Call& call) {
   if (Json* order = findOrder(state, it->second.billno)) {
     (*order)["state"] = "1";
     (*order)["orderState"] = "2";
+    markViolations(*order);
   } else if (it->second.subbusid != kFineBusiness) {
     decisionPaid(call, state, it->second);
   }

@@ -1,12 +1,14 @@
 // The fines' rules on the shared inquiry and commits: a saved order's bill and a decision number
 // are inquired under their sub-businesses, each commit must name its inquiry, its bill and the
-// price less the fee, and a bill is paid once; every other sub-business keeps the utility bills'
-// rules. An order is saved only with the request hook's protocol version.
+// price less the fee (a decision's card then pays the whole price), and a bill is paid once; an
+// order's violations follow its state; every other sub-business keeps the utility bills' rules.
+// An order is saved only with the request hook's protocol version.
 #include "standin/mainapi/TrafficRoutes.h"
 
 #include <gtest/gtest.h>
 
 #include "standin/StandinFixture.h"
+#include "standin/mainapi/PayRoutes.h"
 #include "standin/mainapi/testing/SignedInStandinTest.h"
 
 namespace standin {
@@ -40,6 +42,12 @@ TEST_F(TrafficRoutesTest, AnOrderIsSavedWithTheProtocolsVersionAndItsBillPaidOnc
   const Json saved = saveOrder("28", "215");
   ASSERT_EQ(code(saved), "0000") << saved.dump();
   const std::string bill = saved["retData"]["billID"];
+  // Its violations wait for the payment ("1"); once paid the order is done and so are they ("3").
+  auto dealResult = [&] {
+    const Json detail = post("getOrderListInfo", {{"orderId", bill}});
+    return detail["retData"]["orderList"]["violationOrderInfoList"][0].value("dealResult", "");
+  };
+  EXPECT_EQ(dealResult(), "1");
 
   const Json inquiry = signedCall(
       "queryTrans", {{"busid", "M50020"}, {"subbusid", "172"}, {"billno", bill}, {"amount", "215"}}, false);
@@ -70,6 +78,7 @@ TEST_F(TrafficRoutesTest, AnOrderIsSavedWithTheProtocolsVersionAndItsBillPaidOnc
       EXPECT_NE(code(reply), "0000") << reply.dump();
     }
   }
+  EXPECT_EQ(dealResult(), "3");
   // The list shows the order paid.
   auto lock = server->lock();
   const auto& orders = server->feature<TrafficState>().orders.at(std::string(fixture::kLoginName));
@@ -86,7 +95,14 @@ TEST_F(TrafficRoutesTest, ADecisionNumberIsInquiredUnderItsCitysSubBusinessAndOt
   ASSERT_EQ(code(inquiry), "0000") << inquiry.dump();
   EXPECT_EQ(inquiry["retData"]["price"], "20000");
   EXPECT_EQ(inquiry["retData"]["fee"], "500");
-  EXPECT_EQ(code(commit("M80003", inquiry["retData"]["sid"], "JF4401", "440100000000000001", "000000019500")), "0000");
+  // The form sends the fine less the fee; the card pays the whole price, as the reply says.
+  const Json paid = commit("M80003", inquiry["retData"]["sid"], "JF4401", "440100000000000001", "000000019500");
+  ASSERT_EQ(code(paid), "0000") << paid.dump();
+  EXPECT_EQ(paid["retData"]["price"], "20000");
+  {
+    auto lock = server->lock();
+    EXPECT_EQ(server->feature<PayState>().commits.back().amountFen, 20000);
+  }
 
   // A sub-business of the utility bills: their inquiry knows no such bill.
   EXPECT_EQ(code(signedCall("queryTrans", {{"busid", "M50020"}, {"billno", "999"}, {"subbusid", "Q"}}, false)), "3001");

@@ -490,14 +490,17 @@ void addWalletRoutes(MainApiStandin& server) {
 
   server.addRoute("activeEWallet/", [](Call& call) {
     if (auto refused = call.mac(false)) return *refused;
+    auto& users = call.feature<mainapi::AccountState>().users;
+    auto user = users.find(walletPathArgument(call, 1));
+    if (user == users.end()) return call.error(MainApiStandin::kBadRequest, "用户不存在");
+    if (user->second.walletActive) return call.error(kAlreadyActive, "您的钱包已经激活");
     auto& wallet = call.feature<WalletState>();
-    if (wallet.activated) return call.error(kAlreadyActive, "您的钱包已经激活");
     if (auto field = call.field("payPwd")) {
       auto clear = payPasswordOf(call, *field);
       if (!clear) return call.error(MainApiStandin::kBadRequest, "支付密码格式错误");
       wallet.payPassword = std::move(*clear);
     }
-    wallet.activated = true;
+    user->second.walletActive = true;
     ++wallet.activations;
     return call.ok();
   });

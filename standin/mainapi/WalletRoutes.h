@@ -1,7 +1,8 @@
 // The wallet's routes of the main-API stand-in, on the one wallet per user that the multi-pay
 // routes keep (MultiPayState: accounts, balance, red packets):
 //   - "activeEWallet/<login>": the virtual terminal's MAC; "payPwd", when sent, is the pay
-//     password's block under the virtual terminal's PIK ("06", six digits, "FFFFFFFF").
+//     password's block under the virtual terminal's PIK ("06", six digits, "FFFFFFFF"); the
+//     login's wallet becomes active (once), as its later logins say.
 //   - "queryTrans" 110001 (the account), 130002 (the red packets, packed into "giftinfo", ten a
 //     page by "giftrowno", filtered by "giftType") and 110005 (the pay password: "pinkey" must be
 //     the one set, "newpinkey" replaces it).
@@ -44,7 +45,7 @@
 namespace standin {
 
 struct WalletState {
-  bool activated = false;
+  // (Whether a user's wallet is active is the user's own: mainapi::AccountState::User.)
   // The pay password, clear (the stand-in is the server: it must compare it).
   std::optional<std::string> payPassword;
   int activations = 0;
