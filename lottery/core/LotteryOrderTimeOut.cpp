@@ -36,7 +36,7 @@ std::string orderTimeOutLocalTime(const std::string& utc) {
   if (!end || *end != '\0') return utc;
   const std::time_t seconds = ::timegm(&tm);
   const auto local = platform::calendar::components(platform::WallTime(std::chrono::seconds(seconds)));
-  char text[32];
+  char text[80];
   std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", local.year, local.month, local.day, local.hour,
                 local.minute, local.second);
   return text;
