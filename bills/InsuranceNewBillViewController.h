@@ -38,7 +38,7 @@ class InsuranceNewBillViewController : public NVXViewController,
   void viewDidLoad() override;
 
   // The checks of the Next button, then the date screen.
-  void theNextStep();
+  void theNextStep() override;
   // The view back in its place, every keyboard closed.
   void settleView();
   // The telephone button: the call choice.

@@ -32,23 +32,8 @@ using lottery::LotteryOrderJournal;
 using standin::LotteryStandin;
 using testing::CommitKillRounds;
 
-class LotteryOrderKillTest : public ::testing::Test {
- protected:
-  static constexpr int64_t kServerNowMs = 1796000000000;
-
-  void SetUp() override {
-    lottery::registerScreens();
-    ASSERT_TRUE(server.start().isOk());
-    server.script([](LotteryStandin::Script& s) {
-      s.hallGames = LotteryStandin::defaultHallGames(kServerNowMs);
-      // Cash enough for every round's order, so that each is taken as it stands.
-      s.account.cash = "100000.00";
-    });
-    lottery::LotteryServerConfig::current().setBase(server.baseAddress());
-    lottery::StaticVariable::shared().setUid(server.currentScript().account.secondUid);
-  }
-  void TearDown() override { server.stop(); }
-
+// The orders of the rounds, the same in the test and in its children.
+struct LotteryKillOrders {
   static std::string seriesOf(int n) {
     char series[16];
     std::snprintf(series, sizeof series, "%06d", n + 1);
@@ -69,8 +54,9 @@ class LotteryOrderKillTest : public ::testing::Test {
   static std::string pinBlockOf(int n) { return "9F3C5A7E11D2" + std::to_string(4000 + n); }
   static std::string macOf(int n) { return "A1B2" + std::to_string(1000 + n); }
 
-  // Round n's order of the double-colour ball: one single bet at a multiple of n % 5 + 1.
-  LotteryBetOrder colorBallOrder(int n) const {
+  // Round n's order of the double-colour ball in the period on sale: one single bet at a
+  // multiple of n % 5 + 1.
+  static LotteryBetOrder colorBall(int n, const std::string& period) {
     LotteryBetOrder order;
     order.lotteryId = "001";
     order.play = "01";
@@ -78,14 +64,12 @@ class LotteryOrderKillTest : public ::testing::Test {
     order.multiple = std::to_string(n % 5 + 1);
     order.totalYuan = 2 * (n % 5 + 1);
     order.chase = "0";
-    for (const auto& game : server.currentScript().hallGames) {
-      if (game.id == "001") order.period = game.period;
-    }
+    order.period = period;
     order.payment = paymentOf(n, order.totalYuan);
     return order;
   }
   // Round n's football order: two matches (胜平 and 负), 2串1, at a multiple of n % 5 + 1.
-  static LotteryBetOrder footballOrder(int n) {
+  static LotteryBetOrder football(int n) {
     LotteryBetOrder order;
     order.lotteryId = "200";
     order.play = "01";
@@ -97,86 +81,142 @@ class LotteryOrderKillTest : public ::testing::Test {
     order.payment = paymentOf(n, order.totalYuan);
     return order;
   }
+  static LotteryBetOrder of(const std::string& game, int n, const std::string& period) {
+    return game == "football" ? football(n) : colorBall(n, period);
+  }
+};
+
+// The child of a round: the bet lists' road (the trace, the order, the reply judged and shown, the
+// trace gone) for the order the test names, against the test's server.
+TEST(LotteryOrderKillChild, SendsTheRoundsOrder) {
+  const auto child = testing::KillRoundChild::ofThisProcess();
+  if (!child) GTEST_SKIP() << "run by LotteryOrderKillTest";
+  const platform::Json told = child->told();
+  lottery::registerScreens();
+  lottery::LotteryServerConfig::current().setBase(told.value("base", ""));
+  lottery::StaticVariable::shared().setUid(told.value("uid", ""));
+  const LotteryBetOrder order = LotteryKillOrders::of(told.value("game", ""), told.value("n", -1), told.value("period", ""));
+  bool answered = false;
+  child->reached(CommitKillRounds::kSending);
+  auto stub = LotteryOrderJournal::betOrder(order, [&](Reply<LotteryBetOrderResult>) {
+    child->reached(CommitKillRounds::kReplyInHand);
+    answered = true;
+  });
+  ASSERT_TRUE(platform::RunLoop::main().drainIoUntil([&] { return answered; }, platform::testing::kHangGuard));
+  child->reached(CommitKillRounds::kJudged);
+}
+
+class LotteryOrderKillTest : public ::testing::Test {
+ protected:
+  static constexpr int64_t kServerNowMs = 1796000000000;
+  static constexpr int kBatch = 40, kMostBatches = 4;
+
+  void SetUp() override {
+    lottery::registerScreens();
+    ASSERT_TRUE(server.start().isOk());
+    server.script([](LotteryStandin::Script& s) {
+      s.hallGames = LotteryStandin::defaultHallGames(kServerNowMs);
+      // Cash enough for every round's order, so that each is taken as it stands.
+      s.account.cash = "100000.00";
+    });
+    lottery::LotteryServerConfig::current().setBase(server.baseAddress());
+    lottery::StaticVariable::shared().setUid(server.currentScript().account.secondUid);
+  }
+  void TearDown() override { server.stop(); }
+
+  std::string colorBallPeriod() const {
+    for (const auto& game : server.currentScript().hallGames) {
+      if (game.id == "001") return game.period;
+    }
+    return "";
+  }
 
   // The orders the server took in round n (by the round's series).
   size_t takenIn(int n) const {
     size_t taken = 0;
-    for (const auto& order : server.betOrders()) taken += order.series == seriesOf(n);
+    for (const auto& order : server.betOrders()) taken += order.series == LotteryKillOrders::seriesOf(n);
     return taken;
   }
 
-  // Rounds of orders made by orderOf, killed at random moments; even rounds are answered a moment
+  // Rounds of the game's orders, killed at random moments; even rounds are answered a moment
   // after the server took the order, odd ones lose their reply after it (an unknown outcome, whose
-  // page the run shows itself).
-  void killRounds(int rounds, unsigned seed, const std::function<LotteryBetOrder(int)>& orderOf) {
+  // page the run shows itself). Rounds go in batches until one was killed with its order in doubt:
+  // a loaded machine stretches the measured whole and with it the moments drawn, so that fewer
+  // kills land while the server holds the order.
+  void killRounds(unsigned seed, const std::string& game) {
     server.slowDelay = std::chrono::milliseconds(25);
-    CommitKillRounds kill;
-    int judged = 0, inDoubt = 0, notTaken = 0, replyInHand = 0, pages = 0;
-    LotteryBetOrder order = orderOf(0);
+    int judged = 0, inDoubt = 0, notTaken = 0, replyInHand = 0, pages = 0, base = 0;
+    const std::string period = colorBallPeriod();
     std::vector<std::string> secrets;
-    auto keepSecrets = [&secrets](const LotteryBetOrder& o) {
-      for (const auto& field : o.payment) {
+    auto keepSecrets = [&](int n) {
+      for (const auto& field : LotteryKillOrders::of(game, n, period).payment) {
         if (field.key == "pinkey" || field.key == "mac" || field.key == "pan") secrets.push_back(field.value);
       }
     };
-    keepSecrets(order);
     server.setFault(1524, LotteryStandin::Fault::SlowProcessed);
-    kill.run(
-        rounds, seed,
-        [&](int) {
-          // The bet lists' road: the trace, the order, the reply judged and shown, the trace gone.
-          bool answered = false;
-          auto stub = LotteryOrderJournal::betOrder(order, [&](Reply<LotteryBetOrderResult>) {
-            kill.reached(CommitKillRounds::kReplyInHand);
-            answered = true;
+    std::chrono::microseconds whole{0};
+    for (int batch = 0; batch < kMostBatches && (batch == 0 || !inDoubt); ++batch) {
+      CommitKillRounds kill;
+      kill.run(
+          kBatch, seed + static_cast<unsigned>(batch),
+          [&](int round) {
+            const int n = base + round;
+            keepSecrets(n);
+            return CommitKillRounds::Child{
+                "LotteryOrderKillChild.*",
+                platform::Json::object({{"n", n},
+                                        {"base", server.baseAddress()},
+                                        {"uid", server.currentScript().account.secondUid},
+                                        {"game", game},
+                                        {"period", period}})
+                    .dump()};
+          },
+          [&](const CommitKillRounds::Round& round) {
+            const int n = base + round.n;
+            // A phone takes far longer to start again than the server to take what reached it: the
+            // next start comes once the server has been quiet for a while.
+            auto seen = std::make_pair(server.messages(1524).size(), server.betOrders().size());
+            ASSERT_TRUE(round.exited || testing::quietFor(
+                                            [&] {
+                                              const auto now = std::make_pair(server.messages(1524).size(),
+                                                                              server.betOrders().size());
+                                              const bool still = now == seen;
+                                              seen = now;
+                                              return still;
+                                            },
+                                            std::chrono::milliseconds(25)));
+            const size_t taken = takenIn(n);
+            ASSERT_LE(taken, 1u) << "one order a payment";
+            if (round.exited) {
+              EXPECT_EQ(taken, 1u) << "an order that ran to its end was taken";
+            }
+            const bool page = lottery::testing::lotteryOrderPageAtNextStart();
+            pages += page;
+            if (round.judged()) {
+              ++judged;
+              EXPECT_FALSE(page) << "a trace survived a judged reply";
+            } else if (taken == 1 && round.stage == CommitKillRounds::kSending) {
+              ++inDoubt;
+              EXPECT_TRUE(page) << "the server took an order the restarted client knows nothing of";
+            } else {
+              // Killed before the server took it (it may have left or not), or with the reply in
+              // hand before its page was up: a page or none.
+              notTaken += taken == 0;
+              replyInHand += taken == 1;
+            }
+            EXPECT_FALSE(lottery::testing::lotteryOrderPageAtNextStart()) << "once";
+            server.setFault(1524, n % 2 == 0 ? LotteryStandin::Fault::Drop : LotteryStandin::Fault::SlowProcessed);
           });
-          if (!platform::RunLoop::main().drainIoUntil([&] { return answered; }, platform::testing::kHangGuard))
-            ::_exit(1);
-          kill.reached(CommitKillRounds::kJudged);
-        },
-        [&](const CommitKillRounds::Round& round) {
-          // A phone takes far longer to start again than the server to take what reached it: the
-          // next start comes once the server has been quiet for a while.
-          auto seen = std::make_pair(server.messages(1524).size(), server.betOrders().size());
-          ASSERT_TRUE(round.exited || testing::quietFor(
-                                          [&] {
-                                            const auto now = std::make_pair(server.messages(1524).size(),
-                                                                            server.betOrders().size());
-                                            const bool still = now == seen;
-                                            seen = now;
-                                            return still;
-                                          },
-                                          std::chrono::milliseconds(25)));
-          const size_t taken = takenIn(round.n);
-          ASSERT_LE(taken, 1u) << "one order a payment";
-          if (round.exited) {
-            EXPECT_EQ(taken, 1u) << "an order that ran to its end was taken";
-          }
-          const bool page = lottery::testing::lotteryOrderPageAtNextStart();
-          pages += page;
-          if (round.judged()) {
-            ++judged;
-            EXPECT_FALSE(page) << "a trace survived a judged reply";
-          } else if (taken == 1 && round.stage == CommitKillRounds::kSending) {
-            ++inDoubt;
-            EXPECT_TRUE(page) << "the server took an order the restarted client knows nothing of";
-          } else {
-            // Killed before the server took it (it may have left or not), or with the reply in hand
-            // before its page was up: a page or none.
-            notTaken += taken == 0;
-            replyInHand += taken == 1;
-          }
-          EXPECT_FALSE(lottery::testing::lotteryOrderPageAtNextStart()) << "once";
-          order = orderOf(round.n + 1);
-          keepSecrets(order);
-          server.setFault(1524, round.n % 2 == 0 ? LotteryStandin::Fault::Drop : LotteryStandin::Fault::SlowProcessed);
-        });
+      if (HasFatalFailure()) return;
+      whole = std::max(whole, kill.wholeCommit());
+      base += kBatch;
+    }
     EXPECT_TRUE(lottery::testing::setAsideOrderTraces().empty()) << "an atomically written trace was found damaged";
     lottery::testing::expectNoFileHolds(secrets);
-    std::cout << "[          ] " << judged << " judged, " << inDoubt << " in doubt, " << notTaken
+    std::cout << "[          ] " << base << " rounds: " << judged << " judged, " << inDoubt << " in doubt, " << notTaken
               << " killed before the server took them, " << replyInHand << " with the reply in hand; " << pages
-              << " time-out pages; " << server.betOrders().size() << " orders taken; a whole order "
-              << kill.wholeCommit().count() << " us\n";
+              << " time-out pages; " << server.betOrders().size() << " orders taken; a whole order " << whole.count()
+              << " us\n";
     EXPECT_GT(judged, 0);
     EXPECT_GT(inDoubt, 0);
     EXPECT_GT(notTaken, 0);
@@ -186,12 +226,12 @@ class LotteryOrderKillTest : public ::testing::Test {
 };
 
 TEST_F(LotteryOrderKillTest, ADoubleColourBallOrderInDoubtShowsItsPageOnceAfterARestart) {
-  killRounds(40, 20261213, [this](int n) { return colorBallOrder(n); });
+  killRounds(20261213, "colorball");
   for (const auto& order : server.betOrders()) EXPECT_EQ(order.verdict, "ok") << order.series;
 }
 
 TEST_F(LotteryOrderKillTest, AFootballOrderInDoubtShowsItsPageOnceAfterARestart) {
-  killRounds(40, 20261214, [](int n) { return footballOrder(n); });
+  killRounds(20261214, "football");
   for (const auto& order : server.betOrders()) EXPECT_EQ(order.verdict, "ok") << order.series;
 }
 

@@ -1,7 +1,7 @@
 # The sources of a unity build of TARGET, in OUT: SOURCES compiled in batches of 16, each batch a
 # generated file that includes its sources by their path in the source tree (so that a checkout
 # elsewhere compiles the same text: the same cache entries, the same __FILE__), and the sources
-# marked SKIP_UNITY_BUILD_INCLUSION on their own (only the fuzz build's web view, see platform/ui).
+# marked SKIP_UNITY_BUILD_INCLUSION on their own.
 function(nvx_unity_sources OUT TARGET)
   set(alone)
   set(batched)
@@ -71,6 +71,8 @@ function(nvx_module NAME)
     endif()
   endforeach()
 
+  # The fuzz build links these libraries as the `default` build made them (fuzz/CMakeLists.txt).
+  set_property(GLOBAL APPEND PROPERTY NVX_MODULE_LIBRARIES ${NAME})
   if(NOT lib_sources)
     # A folder whose first sources are still to come: an interface library keeps the graph whole.
     add_library(${NAME} INTERFACE)
@@ -121,4 +123,6 @@ function(nvx_bench NAME)
   endif()
   add_executable(${NAME} ${B_SOURCES})
   target_link_libraries(${NAME} PRIVATE ${B_DEPS} benchmark::benchmark)
+  # Read by the hardening check (tools/check-hardening.py) with the programs a user starts.
+  set_property(GLOBAL APPEND PROPERTY NVX_BENCH_PROGRAMS ${NAME})
 endfunction()

@@ -78,7 +78,7 @@ class MallChooseSizeViewController : public NVXViewController,
 
   // --- actions ---
   void addToCart();
-  void theNextStep();
+  void theNextStep() override;
 
   // --- the attribute buttons ---
   void clicksmallTypeId(MallCellView& from, int smallTypeId, int bigTypeId) override;

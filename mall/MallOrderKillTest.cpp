@@ -3,6 +3,7 @@
 // client's next order of the same goods goes on with the order the mall made, to that order's bill
 // page, once; a second start finds nothing left to go on with; each intent makes one order; the
 // trace holds the order's members and nothing of the user's identity or the mall's signature.
+// Each round's child is the order screen itself, tapped as a user taps it.
 #include <gtest/gtest.h>
 
 #include "mall/MallIdentityShapes.h"
@@ -10,6 +11,8 @@
 #include "mall/MallOperations.h"
 #include "mall/MallOrderJournal.h"
 #include "mall/testing/MallOrderFixture.h"
+#include "net/NetUiHooks.h"
+#include "platform/net/HttpRequest.h"
 #include "pay/testing/CommitKillRounds.h"
 #include "standin/StandinFixture.h"
 
@@ -20,7 +23,7 @@ using platform::Json;
 using testing::CommitKillRounds;
 
 class MallOrderKillTest : public testing::MallOrderFixture {
- protected:
+ public:
   // How far the child got: the order sent, its reply in hand, the bill's reply in hand, the
   // record settled.
   static constexpr int kSending = 0, kOrderInHand = 1, kBillInHand = 2, kSettled = 3;
@@ -28,6 +31,8 @@ class MallOrderKillTest : public testing::MallOrderFixture {
 
   // Round n orders n + 1 shirts: every round's order is told apart by its total.
   static Json roundOrder(int n) { return buyNow(n + 1); }
+
+ protected:
 
   // The newest order the mall made (its numbers have a fixed width).
   std::string newestOrder() {
@@ -53,6 +58,61 @@ class MallOrderKillTest : public testing::MallOrderFixture {
   }
 };
 
+// The client of a round's child: the test's user on the order screen, against the test's mall
+// and main API, with nothing of its own running.
+class MallOrderKillChild : public testing::MallOrderFixture {
+ protected:
+  void SetUp() override {
+    child = testing::KillRoundChild::ofThisProcess();
+    if (!child) GTEST_SKIP() << "run by MallOrderKillTest";
+    const Json told = child->told();
+    n = told.value("n", -1);
+    ServerConfig::current().setCaFile(told.value("ca", ""));
+    connectClient(told.value("base", ""));
+    User::currentUser().setUserId(kCustomerId);
+    installNetUiHooks();
+    ScreenRegistry::shared().add(MallCreatBillViewController::kClassName, [] { return MallCreatBillViewController::create(); });
+  }
+  void TearDown() override {
+    platform::ui::AlertView::dismissAll();
+    AppServices::install(nullptr);
+  }
+  std::optional<testing::KillRoundChild> child;
+  int n = -1;
+};
+
+// The screen's road from one tap on 付款: the record, the order, the record naming it, the bill,
+// the record gone, the bill's page. The request layer hides its spinner as each reply is handed
+// over, before the screen reads it: that is where the child says it has the order's, then the
+// bill's reply in hand.
+TEST_F(MallOrderKillChild, PaysTheRoundsOrderWithOneTap) {
+  auto screen = MallCreatBillViewController::create();
+  PayModesEntity modes;
+  modes.payModes = Json::array({0, 1});
+  modes.auoHuoDao = "送货上门后付款";
+  modes.auoNuvexa = "刷卡或钱包付款";
+  screen->setPayEntity(modes);
+  screen->setPostDic(MallOrderKillTest::roundOrder(n));
+  show(screen);
+  ASSERT_TRUE(awaitReply([&] {
+    return screen->privilegeMoneny() && !screen->addressId().empty() && !spinnerShown() &&
+           platform::net::HttpRequest::unsettledStarts() == 0;
+  }));
+  settle();
+  int replies = 0;
+  NetUiHooks hooks = NetUiHooks::current();
+  hooks.hideWindowSpinner = [&, hide = hooks.hideWindowSpinner] {
+    child->reached(++replies == 1 ? MallOrderKillTest::kOrderInHand : MallOrderKillTest::kBillInHand);
+    if (hide) hide();
+  };
+  NetUiHooks::install(std::move(hooks));
+  child->reached(MallOrderKillTest::kSending);
+  ASSERT_TRUE(inspector().tap("付款").isOk());
+  ASSERT_TRUE(awaitReply([&] { return std::dynamic_pointer_cast<NeedSmsViewController>(top()) != nullptr; }))
+      << prompt().value_or(top()->className());
+  child->reached(MallOrderKillTest::kSettled);
+}
+
 TEST_F(MallOrderKillTest, AnOrderCutOffBeforeItsBillIsTakenUpOnceAtTheNextOrderOfTheSameGoods) {
   mall->editCatalogue([](standin::MallCatalogue& c) { c.skus[kShirtId][1].vStore = 100000; });
   // Each server makes what it was asked a moment before it answers: windows in which the order,
@@ -65,14 +125,11 @@ TEST_F(MallOrderKillTest, AnOrderCutOffBeforeItsBillIsTakenUpOnceAtTheNextOrderO
   int beforeSend = 0, orderHeld = 0, billHeld = 0, afterReply = 0;
   std::vector<std::string> signatures;
   Json members;
-  std::optional<MainApiRequest> request;
-  // The order as the screen sends it, built on the main thread before its child starts.
+  // The members the screen sends for round n's order, to find its record by.
   auto prepare = [&](int n) {
     auto screen = openOrder(roundOrder(n));
     members = screen->orderMembers();
     services->navigation->popToRoot(false);
-    request = MainApiRequest::postForm("createorder", MallIdentityShapes::order());
-    request->ownBody().atBase(mall->mallAddress()).ending("").jsonBody(members);
   };
   prepare(0);
   // Rounds in batches until each kind of round has been seen: a loaded machine stretches the
@@ -81,18 +138,11 @@ TEST_F(MallOrderKillTest, AnOrderCutOffBeforeItsBillIsTakenUpOnceAtTheNextOrderO
   for (int batch = 0; batch < kMostBatches && (batch == 0 || !beforeSend || !billHeld || !afterReply); ++batch) {
     rounds.run(
         kBatch, 20261216 + static_cast<unsigned>(batch),
-        [&](int) {
-          // The screen's road: the record, the order, the record naming it, the bill, the record gone.
-          MallOrderJournal::sending(members);
-          const Reply<Json> order = readReply<Json>(request->sendSynchronously(), readData);
-          rounds.reached(kOrderInHand);
-          if (!order.isOk() || !order.data().is_object()) return;
-          const std::string number = mall::textOf(order.data(), "orderNo");
-          MallOrderJournal::made(members, number);
-          const Reply<Json> billed = MallOperations::createBillRequest(order.data()).callSynchronously<Json>(readData);
-          rounds.reached(kBillInHand);
-          if (billed.isOk()) MallOrderJournal::settled(number);
-          rounds.reached(kSettled);
+        [&](int round) {
+          return CommitKillRounds::Child{"MallOrderKillChild.*", Json::object({{"n", base + round},
+                                                                               {"base", server->apiBaseAddress()},
+                                                                               {"ca", ServerConfig::current().caFile()}})
+                                                                     .dump()};
         },
         [&](const CommitKillRounds::Round& round) {
           const int n = base + round.n;

@@ -55,19 +55,6 @@ class CinemaHomeTest : public testing::MovieBrowseFixture {
     return nullptr;
   }
   static std::string posterOf(const std::string& filmId) { return "https://127.0.0.1:9/p/" + filmId + "-l.png"; }
-  // From now on the stand-in's film list is these films, made after its first one.
-  void showFilms(const std::vector<std::string>& ids) {
-    auto state = standinState<standin::MovieState>();
-    Json films = Json::array();
-    for (const auto& id : ids) {
-      Json film = state->films[0];
-      film["filmId"] = id;
-      film["filmName"] = "影片" + id;
-      film["lPhoto"] = posterOf(id);
-      films.push_back(film);
-    }
-    state->films = films;
-  }
   // The stored city becomes cityId and the home, shown again, loads its films.
   void changeCity(CinemaViewController& home, const std::string& cityId, const std::string& firstFilmId) {
     MovieCityStore::store(fixtureCity(cityId));
@@ -235,46 +222,53 @@ TEST_F(CinemaHomeTest, AfterACityChangeThePagerShowsAndBuysThatCitysFilms) {
   ASSERT_TRUE(pagePoster(*home, 1));
   EXPECT_EQ(pagePoster(*home, 1)->urlString(), posterOf("F1002"));
 
-  // Shanghai shows three other films.
-  showFilms({"F3101", "F3102", "F3103"});
+  // 上海 shows three films: its own first, then 北京's first, then another of its own.
   changeCity(*home, "310", "F3101");
   EXPECT_TRUE(home->isPagerShown()) << "a reload keeps the mode";
   EXPECT_EQ(home->movieScrol()->contentOffset().x, 0);
   EXPECT_EQ(home->totalPageLabel()->text(), "3");
   EXPECT_EQ(home->currentPageLabel()->text(), "1");
-  EXPECT_EQ(home->titleLabel()->text(), "影片F3101");
+  EXPECT_EQ(home->titleLabel()->text(), "海上明月");
   ASSERT_TRUE(pagePoster(*home, 0));
   EXPECT_EQ(pagePoster(*home, 0)->urlString(), posterOf("F3101"));
   EXPECT_FALSE(pagePoster(*home, 1)) << "the last city's second page went with it";
+  const struct {
+    std::string filmId;
+    std::string name;
+  } shanghai[] = {{"F3101", "海上明月"}, {"F1001", "星河归途"}, {"F3102", "弄堂晨光"}};
   for (int page = 1; page < 3; ++page) {
-    const std::string id = "F310" + std::to_string(page + 1);
     ASSERT_TRUE(home->movieScrol()->scrollTo({W * page, 0}));
     ASSERT_TRUE(pagePoster(*home, page)) << page;
-    EXPECT_EQ(pagePoster(*home, page)->urlString(), posterOf(id));
-    EXPECT_EQ(home->titleLabel()->text(), "影片" + id);
+    EXPECT_EQ(pagePoster(*home, page)->urlString(), posterOf(shanghai[page].filmId));
+    EXPECT_EQ(home->titleLabel()->text(), shanghai[page].name);
   }
   EXPECT_EQ(home->movieScrol()->contentSize().width, 3 * W) << "no page beyond the city's films";
   // The page shown opens, and buys, its own film.
   ASSERT_TRUE(inspector().tapTag(CinemaViewController::kPageButtonTag + 2).isOk()) << inspector().render();
   ASSERT_TRUE(settleUntil([&] { return std::dynamic_pointer_cast<DetailMovieViewController>(top()) != nullptr; }));
-  EXPECT_EQ(lastPairs("getFilmInfo"), "filmId=F3103");
+  EXPECT_EQ(lastPairs("getFilmInfo"), "filmId=F3102");
   services->navigation->pop(false);
   settle(1);
   ASSERT_TRUE(inspector().tap(CinemaViewController::kBuyTitle).isOk()) << inspector().render();
   auto choice = std::dynamic_pointer_cast<SelectCinemaViewController>(top());
   ASSERT_TRUE(choice);
-  EXPECT_EQ(choice->filmItem().filmId, "F3103");
+  EXPECT_EQ(choice->filmItem().filmId, "F3102");
   services->navigation->pop(false);
   ASSERT_TRUE(settleUntil([&] { return !prompt(); }));
 
-  // Back in a city of one film: one page, nothing to drag to.
-  showFilms({"F1009"});
-  changeCity(*home, "110", "F1009");
-  EXPECT_EQ(home->movieScrol()->contentSize().width, W);
+  // Back in 北京, of fewer films: its first film on page 0, the third page gone, nothing to drag to
+  // beyond the second.
+  changeCity(*home, "110", "F1001");
+  EXPECT_EQ(home->totalPageLabel()->text(), "2");
   ASSERT_TRUE(pagePoster(*home, 0));
-  EXPECT_EQ(pagePoster(*home, 0)->urlString(), posterOf("F1009"));
+  EXPECT_EQ(pagePoster(*home, 0)->urlString(), posterOf("F1001"));
+  EXPECT_EQ(home->titleLabel()->text(), "星河归途");
   for (int page = 1; page < 3; ++page) EXPECT_FALSE(pagePoster(*home, page)) << page;
-  EXPECT_FALSE(inspector().tapTag(CinemaViewController::kPageButtonTag + 1).isOk());
+  EXPECT_FALSE(inspector().tapTag(CinemaViewController::kPageButtonTag + 2).isOk());
+  ASSERT_TRUE(home->movieScrol()->scrollTo({W, 0}));
+  ASSERT_TRUE(pagePoster(*home, 1));
+  EXPECT_EQ(pagePoster(*home, 1)->urlString(), posterOf("F1002"));
+  EXPECT_EQ(home->movieScrol()->contentSize().width, 2 * W);
 }
 
 TEST_F(CinemaHomeTest, AHomeLeftBeforeItsFilmsCameHearsNothingOfThem) {
@@ -380,7 +374,11 @@ TEST_F(CinemaHomeTest, LeavingWithoutACityStoresTheFirstHotOneOrNothing) {
   auto cities = awaitChooserList();
   ASSERT_TRUE(cities);
   cities->backButtonPressed();
-  ASSERT_TRUE(settleUntil([&] { return !chooser() && !home->movieArray().empty(); }));
+  // 广州 shows no films: the home asks for them and says so.
+  ASSERT_TRUE(settleUntil([&] { return !chooser() && prompt() == CinemaViewController::kNoFilms; }))
+      << inspector().render();
+  EXPECT_EQ(lastPairs("getFilms"), "cityId=440");
+  EXPECT_EQ(home->totalPageLabel()->text(), "0");
   EXPECT_EQ(MovieCityStore::storedCity()->cityName, "广州");
 }
 

@@ -4,13 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/mman.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
-#include <random>
 
 #include "pay/SwipeCommon.h"
 #include "pay/SwipeTimeOutViewController.h"
@@ -92,9 +86,6 @@ class CommitJournalKillTest : public standin::SignedInStandinTest {
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(signIn(fixture::kReaderTermid));
     pik = server->issuedKeys(std::string(fixture::kReaderTermid))->pik;
-    void* shared = ::mmap(nullptr, sizeof(int), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-    ASSERT_NE(shared, MAP_FAILED);
-    stage = static_cast<volatile int*>(shared);
   }
 
   // The fields of commit n, as sent (identity first, the MAC last).
@@ -115,30 +106,6 @@ class CommitJournalKillTest : public standin::SignedInStandinTest {
     return fields;
   }
 
-  // The child: the commit's journaled send, then the reply judged as the pay screens judge it.
-  [[noreturn]] void commitInChild(const Fields& fields) {
-    PayOperations::Prepared prepared;
-    for (const auto& [k, v] : fields) prepared.fields.push_back({k, v});
-    const std::string url = server->apiBaseAddress() + "commitTransaction.json";
-    prepared.send = [url, fields]() -> Reply<Committed> {
-      auto request = platform::net::HttpRequest::make(url, true);
-      for (const auto& [k, v] : fixture::identity()) request->addPostValue(k, v);
-      for (const auto& [k, v] : fields) request->addPostValue(k, v);
-      request->startSynchronous();
-      if (request->error()) return Reply<Committed>::outcomeUnknown({});
-      auto json = platform::json::parse(request->responseString());
-      if (!json || !json->is_object()) return Reply<Committed>::outcomeUnknown({});
-      const std::string code = (*json)["retStatus"].value("retCode", "");
-      if (code == "0000") return Reply<Committed>::ok(Committed{});
-      return Reply<Committed>::refused(code, "");
-    };
-    const Reply<Committed> reply = CommitJournal::journaled(std::move(prepared)).send();
-    *stage = kReplyInHand;
-    const int outcome = testing::routedOutcome(reply);
-    *stage = kJudged;
-    ::_exit(outcome);
-  }
-
   bool accepted(int n) {
     auto lock = server->lock();
     for (const auto& commit : server->feature<standin::PayState>().commits) {
@@ -147,73 +114,81 @@ class CommitJournalKillTest : public standin::SignedInStandinTest {
     return false;
   }
 
-  // How far the child got, in memory it shares with the test.
-  static constexpr int kSending = 0, kReplyInHand = 1, kJudged = 2;
-  void TearDown() override {
-    if (stage) ::munmap(const_cast<int*>(stage), sizeof(int));
-  }
-  volatile int* stage = nullptr;
   std::string pik;
 };
 
+// The child of a round: the commit's journaled send, then the reply judged as the pay screens
+// judge it. The test tells it the address and the fields; it says how far it got.
+TEST(CommitJournalKillChild, SendsTheRoundsCommitAndJudgesItsReply) {
+  const auto child = testing::KillRoundChild::ofThisProcess();
+  if (!child) GTEST_SKIP() << "run by CommitJournalKillTest";
+  const Json told = child->told();
+  const std::string url = told.value("url", "");
+  std::vector<standin::HttpStandin::Field> fields;
+  for (const auto& field : told.value("fields", Json::array())) {
+    fields.emplace_back(field[0].get<std::string>(), field[1].get<std::string>());
+  }
+  PayOperations::Prepared prepared;
+  for (const auto& [k, v] : fields) prepared.fields.push_back({k, v});
+  prepared.send = [url, fields]() -> Reply<Committed> {
+    auto request = platform::net::HttpRequest::make(url, true);
+    for (const auto& [k, v] : fixture::identity()) request->addPostValue(k, v);
+    for (const auto& [k, v] : fields) request->addPostValue(k, v);
+    request->startSynchronous();
+    if (request->error()) return Reply<Committed>::outcomeUnknown({});
+    auto json = platform::json::parse(request->responseString());
+    if (!json || !json->is_object()) return Reply<Committed>::outcomeUnknown({});
+    const std::string code = (*json)["retStatus"].value("retCode", "");
+    if (code == "0000") return Reply<Committed>::ok(Committed{});
+    return Reply<Committed>::refused(code, "");
+  };
+  child->reached(testing::CommitKillRounds::kSending);
+  const Reply<Committed> reply = CommitJournal::journaled(std::move(prepared)).send();
+  child->reached(testing::CommitKillRounds::kReplyInHand);
+  EXPECT_EQ(testing::routedOutcome(reply), 0) << "the receipt";
+  child->reached(testing::CommitKillRounds::kJudged);
+}
+
 TEST_F(CommitJournalKillTest, EveryInDoubtCommitShowsItsTimeOutPageOnceAfterARestartAndNoJudgedOneDoes) {
+  using testing::CommitKillRounds;
   // The server holds each processed commit a moment before it answers: a window in which the
   // money may be taken and the client knows nothing yet.
   server->script("commitTransaction", MainApiStandin::Scripted::slow(std::chrono::milliseconds(10)).processingFirst());
-  constexpr int kRounds = 200;
-  std::mt19937 random(20261212);
-  // How long a whole commit takes here, from the first rounds that are left to finish.
-  std::chrono::microseconds whole{0};
+  CommitKillRounds rounds;
   int finished = 0, inDoubt = 0, killedBefore = 0, pages = 0;
-  for (int n = 0; n < kRounds; ++n) {
-    SCOPED_TRACE("commit " + std::to_string(n));
-    const bool measure = n < 5;
-    const auto start = std::chrono::steady_clock::now();
-    const Fields fields = commitFields(n);
-    *stage = kSending;
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) commitInChild(fields);
-    if (!measure) {
-      const auto limit = std::max<int64_t>(1, whole.count() * 5 / 4);
-      // The child is a real process on real sockets, so the moment it dies is real time too: this
-      // wait is on the wall clock on purpose. A child that has ended before that moment has
-      // nothing left to kill.
-      if (!testing::childEndsWithin(child, std::chrono::microseconds(random() % limit))) ::kill(child, SIGKILL);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    if (measure) {
-      ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-      whole = std::max(whole, std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start));
-    }
-    const bool judged = WIFEXITED(status) || *stage == kJudged;
-    if (WIFEXITED(status)) {
-      EXPECT_EQ(WEXITSTATUS(status), 0);
-    }
-
-    // The next start.
-    auto nav = navigation();
-    const bool page = CommitJournal::showLeftBehind(*nav);
-    pages += page;
-    if (judged) {
-      ++finished;
-      EXPECT_FALSE(page) << "a record survived a judged reply";
-    } else if (accepted(n) && *stage == kSending) {
-      ++inDoubt;
-      ASSERT_TRUE(page) << "the server took a commit the restarted client knows nothing of";
-      EXPECT_EQ(timeOutPageQueryNumber(*nav), "Q" + std::to_string(n));
-    } else {
-      // Killed before the server took it (it may have left or not), or with the reply in hand
-      // before its page was up: a page or none.
-      ++killedBefore;
-      if (page) {
-        EXPECT_EQ(timeOutPageQueryNumber(*nav), "Q" + std::to_string(n));
-      }
-    }
-    // Once: a second start shows nothing.
-    EXPECT_FALSE(CommitJournal::showLeftBehind(*navigation()));
-  }
+  rounds.run(
+      200, 20261212,
+      [&](int n) {
+        Json fields = Json::array();
+        for (const auto& [k, v] : commitFields(n)) fields.push_back(Json::array({k, v}));
+        return CommitKillRounds::Child{
+            "CommitJournalKillChild.*",
+            Json::object({{"url", server->apiBaseAddress() + "commitTransaction.json"}, {"fields", fields}}).dump()};
+      },
+      [&](const CommitKillRounds::Round& round) {
+        const int n = round.n;
+        // The next start.
+        auto nav = navigation();
+        const bool page = CommitJournal::showLeftBehind(*nav);
+        pages += page;
+        if (round.judged()) {
+          ++finished;
+          EXPECT_FALSE(page) << "a record survived a judged reply";
+        } else if (accepted(n) && round.stage == CommitKillRounds::kSending) {
+          ++inDoubt;
+          ASSERT_TRUE(page) << "the server took a commit the restarted client knows nothing of";
+          EXPECT_EQ(timeOutPageQueryNumber(*nav), "Q" + std::to_string(n));
+        } else {
+          // Killed before the server took it (it may have left or not), or with the reply in hand
+          // before its page was up: a page or none.
+          ++killedBefore;
+          if (page) {
+            EXPECT_EQ(timeOutPageQueryNumber(*nav), "Q" + std::to_string(n));
+          }
+        }
+        // Once: a second start shows nothing.
+        EXPECT_FALSE(CommitJournal::showLeftBehind(*navigation()));
+      });
   platform::Path aside = CommitJournal::file();
   aside += ".damaged";
   EXPECT_FALSE(platform::fs::exists(aside)) << "an atomically written record was found damaged";
@@ -230,7 +205,7 @@ TEST_F(CommitJournalKillTest, EveryInDoubtCommitShowsItsTimeOutPageOnceAfterARes
   }
   std::cout << "[          ] " << finished << " judged, " << inDoubt << " in doubt, " << killedBefore
             << " killed before the server took them or with the reply in hand; " << pages << " time-out pages; a whole commit "
-            << whole.count() << " us\n";
+            << rounds.wholeCommit().count() << " us\n";
   EXPECT_GT(finished, 0);
   EXPECT_GT(inDoubt, 0);
   EXPECT_GT(killedBefore, 0);

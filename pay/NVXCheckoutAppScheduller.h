@@ -73,7 +73,7 @@ class NVXCheckoutViewController : public NVXViewController {
   std::string className() const override { return kClassName; }
 
   // The accepted means of payment, then the pay screen of the right class.
-  void theNextStep();
+  void theNextStep() override;
   // true when the merchant accepts the wallet or the gift balance.
   void walletPayValid(std::function<void(bool)> answer);
   // The bill inquiry, then the pay screen.

@@ -8,6 +8,8 @@
 #include "pay/SwipeCommon.h"
 #include "pay/SwipeTimeOutViewController.h"
 #include "pay/testing/CommitKillRounds.h"
+#include "net/RequestHook.h"
+#include "net/ServerConfig.h"
 #include "platform/ui/NavigationController.h"
 #include "repay/RepayOperations.h"
 #include "repay/testing/RepayTestFixture.h"
@@ -28,6 +30,17 @@ class NoCardKillHome : public platform::ui::ViewController {
   std::string className() const override { return "NoCardKillHome"; }
 };
 
+std::string noCardKillSerial(int n) { return "K" + std::to_string(n); }
+
+// Round n's commit as the pay screen prepares it, on the fee inquiry the server answered for it.
+PayOperations::Prepared noCardKillCommit(int n) {
+  auto request = RepayOperations::repayCommitTransaction(
+      Json::object({{"inpan", kKillCredit}, {"pan", kKillDebit}, {"amount", std::to_string(n + 1) + ".00"},
+                    {"custname", std::string(RepayState::kHolderName)}, {"srcsid", noCardKillSerial(n)}, {"issms", "0"}}));
+  EXPECT_TRUE(request);
+  return CommitJournal::journaled(PayOperations::prepareWith(std::move(*request), {}));
+}
+
 class NoCardCommitKillTest : public testing::RepayTestFixture {
  protected:
   void SetUp() override {
@@ -38,20 +51,13 @@ class NoCardCommitKillTest : public testing::RepayTestFixture {
     repayState().realname[kKillDebit] = "1";
     repayState().pairs[kLoginName].push_back({kKillDebit, kKillCredit, std::string(RepayState::kHolderName), "1"});
   }
-  static std::string serialOf(int n) { return "K" + std::to_string(n); }
+  static std::string serialOf(int n) { return noCardKillSerial(n); }
   static int64_t fenOf(int n) { return (n + 1) * 100; }
 
-  // Round n's commit as the pay screen prepares it, on the fee inquiry the server answered for it.
-  PayOperations::Prepared commitOf(int n) {
-    {
-      auto lock = server->lock();
-      repayState().noCardInquiries[serialOf(n)] = {kKillCredit, kKillDebit, fenOf(n), {}, serialOf(n)};
-    }
-    auto request = RepayOperations::repayCommitTransaction(
-        Json::object({{"inpan", kKillCredit}, {"pan", kKillDebit}, {"amount", std::to_string(n + 1) + ".00"},
-                      {"custname", std::string(RepayState::kHolderName)}, {"srcsid", serialOf(n)}, {"issms", "0"}}));
-    EXPECT_TRUE(request);
-    return CommitJournal::journaled(PayOperations::prepareWith(std::move(*request), {}));
+  // The fee inquiry the server answered for round n's commit.
+  void inquiryOf(int n) {
+    auto lock = server->lock();
+    repayState().noCardInquiries[serialOf(n)] = {kKillCredit, kKillDebit, fenOf(n), {}, serialOf(n)};
   }
   size_t taken(int n) {
     auto lock = server->lock();
@@ -61,20 +67,46 @@ class NoCardCommitKillTest : public testing::RepayTestFixture {
   }
 };
 
+// The client of a round's child: the test's user, the virtual terminal signed in against the
+// test's stand-in, with nothing of its own running.
+class NoCardCommitKillChild : public testing::RepayTestFixture {
+ protected:
+  void SetUp() override {
+    child = testing::KillRoundChild::ofThisProcess();
+    if (!child) GTEST_SKIP() << "run by NoCardCommitKillTest";
+    ServerConfig::current().setMainApiBase(child->told().value("base", ""));
+    RequestHook::install();
+    services = std::make_shared<testing::PayTestServices>();
+    testing::TestScreenServices::install(services);
+    User& user = User::currentUser();
+    user.setLoginName(kLoginName);
+    user.setUserToken(kUserToken);
+    user.setUserId("U42");
+    ASSERT_NO_FATAL_FAILURE(signInVirtualTerminal());
+  }
+  std::optional<testing::KillRoundChild> child;
+};
+
+// The pay screen's commit and its judgement of the reply.
+TEST_F(NoCardCommitKillChild, SendsTheRoundsRepayment) {
+  PayOperations::Prepared commit = noCardKillCommit(child->round());
+  child->reached(CommitKillRounds::kSending);
+  const Reply<Committed> reply = commit.send();
+  child->reached(CommitKillRounds::kReplyInHand);
+  EXPECT_EQ(testing::routedOutcome(reply), 0) << "the receipt";
+  child->reached(CommitKillRounds::kJudged);
+}
+
 TEST_F(NoCardCommitKillTest, EveryInDoubtRepaymentShowsItsTimeOutPageOnceAfterARestart) {
   server->script("commitTransaction", standin::MainApiStandin::Scripted::slow(std::chrono::milliseconds(10)).processingFirst());
   CommitKillRounds rounds;
   int judged = 0, inDoubt = 0, pages = 0;
-  std::vector<std::string> macs;
-  PayOperations::Prepared commit = commitOf(0);
   rounds.run(
       80, 20261214,
-      [&](int) {
-        const Reply<Committed> reply = commit.send();
-        rounds.reached(CommitKillRounds::kReplyInHand);
-        const int outcome = testing::routedOutcome(reply);
-        rounds.reached(CommitKillRounds::kJudged);
-        ::_exit(outcome);
+      [&](int n) {
+        inquiryOf(n);
+        return CommitKillRounds::Child{"NoCardCommitKillChild.*",
+                                       Json::object({{"base", server->apiBaseAddress()}}).dump()};
       },
       [&](const CommitKillRounds::Round& round) {
         auto nav = platform::ui::NavigationController::create(std::make_shared<NoCardKillHome>());
@@ -98,7 +130,6 @@ TEST_F(NoCardCommitKillTest, EveryInDoubtRepaymentShowsItsTimeOutPageOnceAfterAR
         EXPECT_FALSE(CommitJournal::showLeftBehind(*platform::ui::NavigationController::create(
             std::make_shared<NoCardKillHome>())))
             << "once";
-        commit = commitOf(round.n + 1);
       });
   EXPECT_GT(judged, 0);
   EXPECT_GT(inDoubt, 0);

@@ -863,8 +863,8 @@ TEST_F(SimulatorTest, TheBundledMovieScriptBuysTwoTicketsEndToEnd) {
 }
 
 // The bundled movie script of the pager, as `scripts/demo movie-cities` runs it: the films of 北京
-// in the pager, then the city choice from the title and 上海, whose films the pager shows from its
-// first page; a tap on that page opens the film it shows.
+// in the pager, then the city choice from the title and 上海, whose own films the pager shows from
+// its first page (海上明月, which 北京 does not show); a tap on that page opens that film.
 TEST_F(SimulatorTest, TheBundledMovieCitiesScriptShowsThePagerAfterACityChange) {
   std::ostringstream out;
   Simulator simulator(out, &standins);
@@ -884,13 +884,16 @@ TEST_F(SimulatorTest, TheBundledMovieCitiesScriptShowsThePagerAfterACityChange) 
     }
   }
   EXPECT_EQ(loads, (std::vector<std::string>{"cityId=110", "cityId=310"}));
-  EXPECT_EQ(opened, "filmId=F1001") << "the film of the page shown";
+  EXPECT_EQ(opened, "filmId=F3101") << "the film of the page shown";
   // The pager after the change: 上海 in the title, its first film on its first page.
   const std::string log = out.str();
+  const std::string beijing = log.substr(0, log.find("> tap 上海"));
+  EXPECT_NE(beijing.find("Label (60,0,180,40) \"星河归途\""), std::string::npos) << beijing;
+  EXPECT_EQ(beijing.find("海上明月"), std::string::npos) << "a film of 上海 only";
   const std::string shanghai = log.substr(log.find("> tap 上海"));
   const std::string pager = shanghai.substr(0, shanghai.find("> tap #1000"));
   EXPECT_NE(pager.find("Label (0,0,124,34) \"上海\""), std::string::npos) << pager;
-  EXPECT_NE(pager.find("Label (60,0,180,40) \"星河归途\""), std::string::npos) << pager;
+  EXPECT_NE(pager.find("Label (60,0,180,40) \"海上明月\""), std::string::npos) << pager;
   EXPECT_NE(pager.find("Label (5,-3,50,28) \"1\""), std::string::npos) << pager;
   EXPECT_NE(pager.find("Button (240,0,80,40) \"   购票\""), std::string::npos) << pager;
 }

@@ -1,5 +1,5 @@
-// The build passes cpp-httplib's own flags (TLS, zlib, brotli) with its pkg-config target; the
-// class layouts in the header must match the installed library, which is built with TLS.
+// The build passes cpp-httplib's own flags (TLS, zlib, brotli) with its target (nvx_httplib); the
+// class layouts in the header must match the library linked, which is built with TLS.
 #ifndef CPPHTTPLIB_OPENSSL_SUPPORT
 #define CPPHTTPLIB_OPENSSL_SUPPORT
 #endif
@@ -240,6 +240,14 @@ struct HttpStandin::Impl {
   std::thread thread;
   std::atomic<bool> listenEnded{false};  // the accept loop has returned
   int listening = -1;                     // the listening socket
+  // A descriptor of the stand-in's own for the listening socket: the accept loop closes the
+  // library's when it ends, and this one stays valid (never a number reused by another socket)
+  // until the stop has joined the loop's thread.
+  int listeningCopy = -1;
+  // Tests' hooks (HttpStandinTesting): on the loop's thread before its loop begins, and in stop()
+  // once it has told the loop to end, before it waits for the loop's thread.
+  std::function<void()> beforeLoopBegins;
+  std::function<void()> beforeJoin;
   uint16_t port = 0;
 
   mutable std::mutex mutex;
@@ -429,7 +437,14 @@ platform::Status HttpStandin::start() {
   int port = server->bind_to_any_port("127.0.0.1");
   server->set_socket_options(httplib::default_socket_options);
   if (port <= 0) return platform::Status::error("the stand-in cannot bind 127.0.0.1");
-  if (*listening >= 0 && ::listen(*listening, SOMAXCONN) != 0) {
+  const int listeningCopy = *listening >= 0 ? ::fcntl(*listening, F_DUPFD_CLOEXEC, 0) : -1;
+  if (listeningCopy < 0) {
+    // (The library makes its socket through the options callback; without it the stand-in could
+    // not be stopped for certain.)
+    if (*listening >= 0) ::close(*listening);
+    return platform::Status::error("the stand-in cannot keep hold of its listening socket");
+  }
+  if (::listen(*listening, SOMAXCONN) != 0) {
     platform::log::warning(kTag, "the stand-in keeps the library's short listen backlog");
   }
   {
@@ -441,20 +456,20 @@ platform::Status HttpStandin::start() {
   httplib::Server* s = impl_->server.get();
   impl_->listenEnded = false;
   impl_->listening = *listening;
+  impl_->listeningCopy = listeningCopy;
   // Connections wait in the listening socket's backlog until the accept loop takes them, so the
   // stand-in serves from here on; its loop begins on a thread of its own when the first connection
-  // comes (without the socket, at once).
+  // comes.
   auto begin = [s, impl = impl_.get()] {
     impl->thread = std::thread([s, impl] {
+      if (impl->beforeLoopBegins) impl->beforeLoopBegins();
       s->listen_after_bind();
+      // A loop that ended on its own (an accept error) leaves the socket listening no longer.
+      ::shutdown(impl->listeningCopy, SHUT_RDWR);
       impl->listenEnded = true;
     });
   };
-  if (impl_->listening >= 0) {
-    Doorkeeper::instance().watch(impl_->listening, std::move(begin));
-  } else {
-    begin();
-  }
+  Doorkeeper::instance().watch(impl_->listening, std::move(begin));
   return platform::Status::success();
 }
 
@@ -464,28 +479,37 @@ void HttpStandin::stop() {
     impl_->stopping = true;
   }
   impl_->released.notify_all();
-  if (impl_->server && impl_->listening >= 0 && Doorkeeper::instance().forget(impl_->listening)) {
-    // No connection ever came, and no loop began: the socket is the stand-in's to close, shut down
-    // first as the library does, so that it stops listening also where a forked child holds a copy.
-    ::shutdown(impl_->listening, SHUT_RDWR);
-    ::close(impl_->listening);
-  } else if (impl_->server) {
-    // The library's stop reaches only an accept loop that has begun: a stop right after the loop's
-    // thread was made waits for it to begin (or to have ended on its own).
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!impl_->server->is_running() && !impl_->listenEnded && std::chrono::steady_clock::now() < limit) {
-      std::this_thread::sleep_for(std::chrono::microseconds(20));
-    }
-    impl_->server->stop();
+  if (impl_->server) {
+    // True when no connection ever came and no loop will begin: the socket is then the stand-in's
+    // to close. Else the loop closes it as it ends.
+    const bool neverBegun = Doorkeeper::instance().forget(impl_->listening);
+    // Shut down, the listening socket listens no more, also where a forked child holds a copy: an
+    // accept loop under way wakes from its accept and ends, and one whose thread was made but that
+    // begins only later (a starved machine schedules the thread whenever it likes) finds its first
+    // accept failing and ends at once. The library's own stop reaches only a loop that has begun.
+    ::shutdown(impl_->listeningCopy, SHUT_RDWR);
+    if (neverBegun) ::close(impl_->listening);
   }
+  if (impl_->beforeJoin) impl_->beforeJoin();
   if (impl_->thread.joinable()) impl_->thread.join();
   impl_->server.reset();
+  if (impl_->listeningCopy >= 0) ::close(impl_->listeningCopy);
   impl_->listening = -1;
+  impl_->listeningCopy = -1;
 }
 
 bool HttpStandin::isRunning() const { return impl_->server && !impl_->listenEnded; }
 
 uint16_t HttpStandin::port() const { return impl_->port; }
+
+void HttpStandin::setTestHooks(std::function<void()> beforeLoopBegins, std::function<void()> beforeJoin) {
+  impl_->beforeLoopBegins = std::move(beforeLoopBegins);
+  impl_->beforeJoin = std::move(beforeJoin);
+}
+
+void HttpStandin::stopLoopAsTheLibraryDoes() {
+  if (impl_->server) impl_->server->stop();
+}
 
 std::string HttpStandin::baseUrl() const {
   return std::string(impl_->options.https ? "https" : "http") + "://127.0.0.1:" + std::to_string(impl_->port);

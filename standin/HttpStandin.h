@@ -21,6 +21,8 @@
 
 namespace standin {
 
+class HttpStandinTesting;
+
 class HttpStandin {
  public:
   using Field = std::pair<std::string, std::string>;
@@ -136,6 +138,11 @@ class HttpStandin {
   struct Impl;
 
  private:
+  friend class HttpStandinTesting;
+  // See HttpStandinTesting.
+  void setTestHooks(std::function<void()> beforeLoopBegins, std::function<void()> beforeJoin);
+  void stopLoopAsTheLibraryDoes();
+
   std::unique_ptr<Impl> impl_;
 };
 

@@ -12,13 +12,16 @@
 #include <csignal>
 #include <condition_variable>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <thread>
 
 #include "platform/foundation/Sandbox.h"
 #include "platform/net/HttpRequest.h"
+#include "platform/testing/HangGuard.h"
 #include "standin/TestCertificates.h"
+#include "standin/testing/HttpStandinTesting.h"
 
 namespace standin {
 namespace {
@@ -214,6 +217,49 @@ TEST(HttpStandinTest, AStandInServesAsItsStartReturnsAndStopsRightAfter) {
     }
     EXPECT_FALSE(server.isRunning());
   }
+}
+
+// A stop ends the accept loop however late the loop begins: here the first connection has made the
+// loop's thread, but the loop begins only once the stop has told it to end, as on a starved machine
+// that schedules the thread long after it was made.
+TEST(HttpStandinTest, AStopEndsAnAcceptLoopThatBeginsOnlyAfterIt) {
+  HttpStandin server;
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool threadMade = false;
+  bool toldToEnd = false;
+  HttpStandinTesting::setHooks(
+      server,
+      [&] {
+        std::unique_lock<std::mutex> lock(mutex);
+        threadMade = true;
+        changed.notify_all();
+        changed.wait(lock, [&] { return toldToEnd; });
+      },
+      [&] {
+        std::lock_guard<std::mutex> lock(mutex);
+        toldToEnd = true;
+        changed.notify_all();
+      });
+  ASSERT_TRUE(server.start().isOk());
+  const uint16_t port = server.port();
+  EXPECT_FALSE(loopbackPortRefuses(port));  // the connection that makes the loop's thread
+  {
+    std::unique_lock<std::mutex> lock(mutex);
+    ASSERT_TRUE(changed.wait_for(lock, platform::testing::kHangGuard, [&] { return threadMade; }));
+  }
+  std::promise<void> stopped;
+  std::thread stopper([&] {
+    server.stop();
+    stopped.set_value();
+  });
+  const bool stopReturned = stopped.get_future().wait_for(platform::testing::kHangGuard) == std::future_status::ready;
+  EXPECT_TRUE(stopReturned) << "the stop waits for an accept loop that began after it";
+  // The loop is under way by now: the library's own stop reaches it, and the test ends.
+  if (!stopReturned) HttpStandinTesting::stopLoopAsTheLibraryDoes(server);
+  stopper.join();
+  EXPECT_TRUE(loopbackPortRefuses(port)) << "port " << port;
+  EXPECT_FALSE(server.isRunning());
 }
 
 // A forked child keeps copies of the parent's sockets: a stand-in stopped before any connection

@@ -75,7 +75,8 @@ class LotteryStandin final : public StandinServer {
   };
 
   // The lottery account as the script wrote it: a login reply carries it with what was booked
-  // since (its balance, cash and withdrawable amount moved by the cash paid in and out).
+  // since (its balance, cash and withdrawable amount moved by the cash paid in and out, its
+  // balance and prize money by the prizes its bets won).
   struct Account {
     std::string uid = "70001";
     std::string secondUid = "70001";  // the copy behind the result byte

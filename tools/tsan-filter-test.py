@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Checks the ThreadSanitizer gate's filter: a report whose racing access runs through a file of the
 tree fails it whichever form the path has; a report wholly inside the system's libraries, or that
-meets the tree only where a thread was started or a block allocated, is ignored."""
+meets the tree only where a thread was started or a block allocated, is ignored; a report whose
+racing accesses are all made inside the uninstrumented HTTP library is ignored even with the
+stand-in's worker loop below them, and fails as soon as one access is made anywhere else."""
 import os
 import subprocess
 import sys
@@ -9,7 +11,7 @@ import tempfile
 
 FILTER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "tsan-filter.py")
 
-TREE = ["standin/mainapi/RecordsRoutes.cpp", "records/ManageReminderTest.cpp", "net/Http.cpp"]
+TREE = ["standin/mainapi/RecordsRoutes.cpp", "records/ManageReminderTest.cpp", "net/Http.cpp", "standin/HttpStandin.cpp"]
 
 
 def report(access, origin="    #0 pthread_create ../../../../src/libsanitizer/tsan/tsan_interceptors_posix.cpp:1022 (libtsan.so.2+0x5e686)"):
@@ -35,6 +37,72 @@ WARNING: ThreadSanitizer: data race (pid=4242)
 SUMMARY: ThreadSanitizer: data race /usr/include/c++/12/bits/stl_vector.h:1287 in std::vector<int>::push_back(int const&)
 ==================
 """
+
+
+# The stacks of a racing access made by the library on a stand-in's worker: the sanitizer's
+# interceptor, then the library (no frames of its own: Debian strips it), then the worker loop that
+# called it.
+def library_access(header, interceptor, offset, thread, module="libcpp-httplib.so.0.11"):
+    return f"""  {header} at 0x7b1000008071 by thread {thread}:
+    #0 {interceptor} ../../../../src/libsanitizer/sanitizer_common/sanitizer_common_interceptors.inc:891 (libtsan.so.2+0x63d04)
+    #1 {interceptor} ../../../../src/libsanitizer/sanitizer_common/sanitizer_common_interceptors.inc:887 (libtsan.so.2+0x63d04)
+    #2 <null> <null> ({module}+{offset})
+    #3 <null> <null> ({module}+0x7a1c3)
+    #4 std::function<void ()>::operator()() const /usr/include/c++/12/bits/std_function.h:591 (mall_tests+0x5d2e80)
+    #5 standin::(anonymous namespace)::OnDemandWorkers::work() ../../standin/HttpStandin.cpp:137 (mall_tests+0x5d2f1a)
+    #6 operator() ../../standin/HttpStandin.cpp:106 (mall_tests+0x5d31c4)
+    #7 std::thread::_State_impl<std::thread::_Invoker<std::tuple<standin::(anonymous namespace)::OnDemandWorkers::enqueue(std::function<void ()>)::{{lambda()#1}}> > >::_M_run() /usr/include/c++/12/bits/std_thread.h:244 (mall_tests+0x5d3201)
+    #8 <null> <null> (libstdc++.so.6+0xd44a2)
+"""
+
+
+# An access the stand-in makes itself, in its own code, on the same worker.
+STANDIN_ACCESS = """  Previous write of size 1 at 0x7b1000008071 by thread T37:
+    #0 memcpy ../../../../src/libsanitizer/sanitizer_common/sanitizer_common_interceptors.inc:827 (libtsan.so.2+0x5dda6)
+    #1 standin::HttpStandin::Impl::serve(httplib::Request const&, httplib::Response&, std::string, std::vector<standin::HttpStandin::Part>) ../../standin/HttpStandin.cpp:439 (mall_tests+0x5d4410)
+    #2 <null> <null> (libcpp-httplib.so.0.11+0x3c9b6)
+    #3 standin::(anonymous namespace)::OnDemandWorkers::work() ../../standin/HttpStandin.cpp:137 (mall_tests+0x5d2f1a)
+"""
+
+NO_STACK = """  Previous write of size 1 at 0x7b1000008071 by thread T37:
+    [failed to restore the stack]
+"""
+
+TAIL = """
+  Location is heap block of size 64 at 0x7b1000008040 allocated by thread T37:
+    #0 operator new(unsigned long) ../../../../src/libsanitizer/tsan/tsan_new_delete.cpp:64 (libtsan.so.2+0x87323)
+    #1 <null> <null> (libcpp-httplib.so.0.11+0x6f80b)
+
+  Thread T41 (tid=52399, running) created by thread T40 at:
+    #0 pthread_create ../../../../src/libsanitizer/tsan/tsan_interceptors_posix.cpp:1001 (libtsan.so.2+0x5e686)
+    #1 std::thread::_M_start_thread(std::unique_ptr<std::thread::_State, std::default_delete<std::thread::_State> >, void (*)()) <null> (libstdc++.so.6+0xd4578)
+    #2 standin::(anonymous namespace)::OnDemandWorkers::enqueue(std::function<void ()>) ../../standin/HttpStandin.cpp:106 (mall_tests+0x5d2b10)
+    #3 <null> <null> (libcpp-httplib.so.0.11+0x5a001)
+
+SUMMARY: ThreadSanitizer: data race (/lib/x86_64-linux-gnu/libcpp-httplib.so.0.11+0x6ead2)
+==================
+"""
+
+
+def recorded(*accesses):
+    return ("==================\nWARNING: ThreadSanitizer: data race (pid=52311)\n" + "\n".join(accesses) + TAIL)
+
+
+READ = library_access("Read of size 1", "memcmp", "0x6ead2", "T41")
+# The two reports mall_tests left on CI: the first request parsed in the process fills the library's
+# static set of method names (operator new, memcpy) on one server's worker; another server's worker
+# reads it (memcmp) through the static's guard, which the sanitizer does not see in the library.
+RECORDED = {
+    # name: (report texts of one file, fails the gate)
+    "both accesses inside the library (as recorded on CI)": (
+        [recorded(READ, library_access("Previous write of size 1", "memcpy", "0x6e4a3", "T37")),
+         recorded(READ, library_access("Previous write of size 8", "operator new(unsigned long)", "0x6f80b", "T37"))],
+        False),
+    "the other access made by the stand-in": ([recorded(READ, STANDIN_ACCESS)], True),
+    "the other access inside a library not named": (
+        [recorded(READ, library_access("Previous write of size 1", "memcpy", "0x1234", "T37", "libcurl.so.4"))], True),
+    "the other access's stack lost": ([recorded(READ, NO_STACK)], True),
+}
 
 
 def main():
@@ -72,6 +140,17 @@ def main():
                             capture_output=True, text=True).returncode
         if rc != 0:
             failures.append(f"project frame only where the thread started: exit {rc}, expected a pass")
+        for name, (texts, fails) in RECORDED.items():
+            with open(os.path.join(tmp, "recorded.1"), "w") as f:
+                f.write("".join(texts))
+            out = subprocess.run([sys.executable, FILTER, root, os.path.join(tmp, "recorded.1")],
+                                 capture_output=True, text=True)
+            if out.returncode != (1 if fails else 0):
+                failures.append(f"recorded, {name}: exit {out.returncode}, expected {'a failure' if fails else 'a pass'}"
+                                f"\n{out.stdout[-400:]}")
+            elif not fails and f"{len(texts)} report(s) with every racing access inside libcpp-httplib" not in out.stdout:
+                failures.append(f"recorded, {name}: not counted as the library's:\n{out.stdout[-400:]}")
+        os.remove(os.path.join(tmp, "recorded.1"))
         # Several report files, one failing: the gate fails and counts each.
         out = subprocess.run([sys.executable, FILTER, root, tmp], capture_output=True, text=True)
         if out.returncode != 1 or "0 report(s) with project frames" in out.stdout:

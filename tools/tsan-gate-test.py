@@ -1,14 +1,23 @@
 #!/usr/bin/env python3
-"""Checks what scripts/tsan-gate hands the test programs: the planted-race pass runs no test (its
-"--gtest_filter=-*" reaches the program as written), and the flags of NVX_TSAN_GTEST reach it split
-at spaces and unexpanded, whatever files the program's folder holds. Without named programs, every
-program CTest lists gets its planted race (and only those: a check CTest runs with Python is not
-one) before CTest runs the suite.
+"""Checks scripts/tsan-gate, named programs and the whole suite alike:
+
+- that it fails when it must: on a failing test; on a race report with a project frame that a test
+  process leaves where the sanitizer was told to write (every such report counted, however many
+  files they are spread over); on a program whose planted race goes unseen (and that the summary
+  counts only the programs whose planted race was seen); and that a report wholly inside the
+  uninstrumented HTTP library alone does not fail it;
+- what it hands the test programs: the planted-race pass runs no test (its "--gtest_filter=-*"
+  reaches the program as written), and the flags of NVX_TSAN_GTEST reach it split at spaces and
+  unexpanded, whatever files the program's folder holds. Without named programs, every program CTest
+  lists gets its planted race (and only those: a check CTest runs with Python is not one) before
+  CTest runs the suite.
 
 The gate runs in a copy of the tree with a stand-in `cmake` (nothing to build), a stand-in `ctest`
 (listing one test program and one Python check, and running the program's one suite) and a
-stand-in test program that writes down its arguments and, when asked for the planted race, leaves
-a report."""
+stand-in test program that writes down its arguments and behaves as the case asks: it leaves its
+planted race's report, fails its tests, or leaves race reports, always where TSAN_OPTIONS' log_path
+says (on its standard error without one, as the sanitizer does)."""
+import concurrent.futures
 import os
 import shutil
 import stat
@@ -20,19 +29,37 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 
 # Writes its arguments one per line to <name>.planted or <name>.tests beside the gate's reports, and
-# for the planted race a report with a frame of the tree where TSAN_OPTIONS' log_path says.
+# behaves as the case's environment asks (STANDIN_PLANT=0: no planted race; STANDIN_FAIL=1: its
+# tests fail; STANDIN_RACES=N: N report files with a project race; STANDIN_LIBRARY_RACE=1: a report
+# wholly inside the HTTP library).
 PROGRAM = r"""#!/usr/bin/env bash
 log=$(sed -n 's/.*log_path=\([^ ]*\).*/\1/p' <<<"$TSAN_OPTIONS")
+report() {  # the file's suffix, then the racing accesses' frames
+  local suffix=$1 text
+  shift
+  text=$(printf '%s\n' "WARNING: ThreadSanitizer: data race (pid=$$)" "$@" "==================")
+  if [ -n "$log" ]; then printf '%s\n' "$text" >"$log.$suffix"; else printf '%s\n' "$text" >&2; fi
+}
+own=("  Write of size 4 at 0x1 by thread T1:" "    #0 plantRaceIfAsked ../../platform/testing/TestMain.cpp:125 (x_tests+0x1)")
 if [ -n "${NVX_TSAN_PLANTED_RACE:-}" ]; then
   kind=planted
-  printf '%s\n' "WARNING: ThreadSanitizer: data race (pid=$$)" \
-    "  Write of size 4 at 0x1 by thread T1:" \
-    "    #0 plantRaceIfAsked ../../platform/testing/TestMain.cpp:125 (x_tests+0x1)" \
-    "==================" >"$log.$$"
+  [ "${STANDIN_PLANT:-1}" = 0 ] || report $$ "${own[@]}"
 else
   kind=tests
+  for i in $(seq "${STANDIN_RACES:-0}"); do report "$$$i" "${own[@]}"; done
+  if [ -n "${STANDIN_LIBRARY_RACE:-}" ]; then
+    report $$ "  Read of size 1 at 0x2 by thread T2:" \
+      "    #0 memcmp sanitizer_common_interceptors.inc:891 (libtsan.so.2+0x63d04)" \
+      "    #1 <null> <null> (libcpp-httplib.so.0.11+0x6ead2)" \
+      "    #2 operator() ../../platform/testing/TestMain.cpp:137 (x_tests+0x2)" "" \
+      "  Previous write of size 1 at 0x2 by thread T3:" \
+      "    #0 memcpy sanitizer_common_interceptors.inc:827 (libtsan.so.2+0x5dda6)" \
+      "    #1 <null> <null> (libcpp-httplib.so.0.11+0x6e4a3)" \
+      "    #2 operator() ../../platform/testing/TestMain.cpp:137 (x_tests+0x2)"
+  fi
 fi
 printf '%s\n' "$@" >"$ARGS_DIR/$(basename "$0").$kind"
+[ "$kind" = planted ] || exit "${STANDIN_FAIL:-0}"
 """
 
 CTEST = r"""#!/usr/bin/env bash
@@ -61,6 +88,18 @@ CASES = {
 }
 
 
+OUTCOMES = {
+    # name: (the stand-in program's behaviour, the gate's exit status, words its output must hold)
+    "all clean": ({}, 0, ["the planted race seen in 1 of 1 program(s)", "0 report(s) with project frames"]),
+    "failing tests": ({"STANDIN_FAIL": "1"}, 1, []),
+    "project races in two report files": ({"STANDIN_RACES": "2"}, 1, ["2 report(s) with project frames"]),
+    "a race wholly inside the HTTP library": (
+        {"STANDIN_LIBRARY_RACE": "1"}, 0, ["1 report(s) with every racing access inside libcpp-httplib.so.0.11"]),
+    "the planted race unseen": ({"STANDIN_PLANT": "0"}, 1, ["the planted race in x_tests was not seen",
+                                                            "the planted race seen in 0 of 1 program(s)"]),
+}
+
+
 def executable(path, text):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w") as f:
@@ -68,7 +107,7 @@ def executable(path, text):
     os.chmod(path, os.stat(path).st_mode | stat.S_IXUSR | stat.S_IXGRP | stat.S_IXOTH)
 
 
-def run_case(tmp, programs, flags, files):
+def run_case(tmp, programs, flags, files, behaviour=None):
     root = os.path.join(tmp, "tree")
     shutil.rmtree(root, ignore_errors=True)
     for rel in ("scripts/tsan-gate", "tools/tsan-filter.py", "cmake/tsan-suppressions.txt"):
@@ -87,7 +126,7 @@ def run_case(tmp, programs, flags, files):
     shutil.rmtree(args_dir, ignore_errors=True)
     os.makedirs(args_dir)
     env = dict(os.environ, PATH=bin_dir + os.pathsep + os.environ["PATH"], ARGS_DIR=args_dir,
-               NVX_TSAN_GTEST=flags, NVX_JOBS="1")
+               NVX_TSAN_GTEST=flags, NVX_JOBS="1", **(behaviour or {}))
     gate = subprocess.run([os.path.join(root, "scripts/tsan-gate")] + programs, env=env,
                           capture_output=True, text=True)
     seen = {}
@@ -97,23 +136,47 @@ def run_case(tmp, programs, flags, files):
     return gate, seen
 
 
-def main():
+def check_arguments(tmp, name, programs, flags, files, expected):
     failures = []
+    gate, seen = run_case(tmp, programs, flags, files)
+    # printf of no arguments still writes one empty line.
+    tests = seen["tests"] and [a for a in seen["tests"] if a]
+    if gate.returncode != 0:
+        failures.append(f"{name}: the gate failed (exit {gate.returncode}):\n{gate.stderr[-600:]}")
+    if seen["planted"] != ["--gtest_filter=-*"]:
+        failures.append(f"{name}: the planted pass ran with {seen['planted']}, not with every test filtered out")
+    if tests != expected:
+        failures.append(f"{name}: the tests ran with {tests}, expected {expected}")
+    if "--" in programs:
+        words = programs[programs.index("--") + 1:]
+        if (seen["ctest"] or [])[-len(words):] != words:
+            failures.append(f"{name}: CTest ran with {seen['ctest']}, not ending in {words}")
+    return failures
+
+
+def check_outcome(tmp, name, programs, behaviour, status, words):
+    failures = []
+    mode = "named" if programs else "the whole suite"
+    gate, _ = run_case(tmp, programs, "", [], behaviour)
+    output = gate.stdout + gate.stderr
+    if gate.returncode != status:
+        failures.append(f"{name} ({mode}): the gate exited {gate.returncode}, expected {status}:\n{output[-600:]}")
+    for w in words:
+        if w not in output:
+            failures.append(f"{name} ({mode}): the gate's output lacks {w!r}:\n{output[-600:]}")
+    return failures
+
+
+def main():
     with tempfile.TemporaryDirectory() as tmp:
-        for name, (programs, flags, files, expected) in CASES.items():
-            gate, seen = run_case(tmp, programs, flags, files)
-            # printf of no arguments still writes one empty line.
-            tests = seen["tests"] and [a for a in seen["tests"] if a]
-            if gate.returncode != 0:
-                failures.append(f"{name}: the gate failed (exit {gate.returncode}):\n{gate.stderr[-600:]}")
-            if seen["planted"] != ["--gtest_filter=-*"]:
-                failures.append(f"{name}: the planted pass ran with {seen['planted']}, not with every test filtered out")
-            if tests != expected:
-                failures.append(f"{name}: the tests ran with {tests}, expected {expected}")
-            if "--" in programs:
-                words = programs[programs.index("--") + 1:]
-                if (seen["ctest"] or [])[-len(words):] != words:
-                    failures.append(f"{name}: CTest ran with {seen['ctest']}, not ending in {words}")
+        checks = [(check_arguments, name, *case) for name, case in CASES.items()]
+        checks += [(check_outcome, name, programs, behaviour, status, words)
+                   for name, (behaviour, status, words) in OUTCOMES.items() for programs in (["x_tests"], [])]
+        # Each gate runs in a folder of its own, a few at once.
+        with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
+            results = pool.map(lambda numbered: numbered[1][0](os.path.join(tmp, str(numbered[0])), *numbered[1][1:]),
+                               enumerate(checks))
+            failures = [f for result in results for f in result]
     for f in failures:
         print("tsan-gate-test:", f)
     return 1 if failures else 0

@@ -91,12 +91,33 @@ TEST_F(TVMyOrdersTest, AnUnpaidOrderIsListedOnceAndPaidWithItsOwnCommit) {
   EXPECT_EQ(receipts[0]->businessType, 25);
 }
 
-TEST_F(TVMyOrdersTest, AnUnpaidOrderShowsItsViolationsProcessingState) {
+TEST_F(TVMyOrdersTest, OnlyAPaidOrdersViolationsShowTheirProcessingState) {
+  // An unpaid order's fine has not gone to be processed yet: no state line.
   auto detail = unpaidOrder();
   ASSERT_TRUE(detail) << callLog();
-  const std::string screen = inspector().render();
+  std::string screen = inspector().render();
+  EXPECT_EQ(screen.find("\"状态\""), std::string::npos) << screen;
+  // The paid order of the paid tab (done by the service) shows it, from its code.
+  auto orders = show(std::make_shared<TVMyOrdersViewController>());
+  ASSERT_TRUE(await([&] {
+    settle(0.5);
+    return !orders->unpayArray().empty();
+  })) << callLog();
+  orders->rightSelected();
+  ASSERT_TRUE(await([&] {
+    settle(0.5);
+    return orders->hasPay() && inspector().render().find("\"已完成\"") != std::string::npos;
+  })) << callLog();
+  settle(1);
+  EXPECT_TRUE(inspector().tapCell(*orders->ordersTableView(), {0, 0}).isOk());
+  auto paid = awaitTop<TVOrderDetailViewController>();
+  ASSERT_TRUE(paid && await([&] {
+    settle(0.5);
+    return paid->detailDic().has_value();
+  })) << callLog();
+  screen = inspector().render();
   EXPECT_NE(screen.find("\"状态\""), std::string::npos) << screen;
-  EXPECT_NE(screen.find("\"待处理\""), std::string::npos) << screen;
+  EXPECT_NE(screen.find("\"处理成功\""), std::string::npos) << screen;
 }
 
 TEST_F(TVMyOrdersTest, OnlyAPaidOrderShowsItsErrorBadgeAndTimesAreReadInMilliseconds) {

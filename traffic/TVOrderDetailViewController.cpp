@@ -97,7 +97,9 @@ std::shared_ptr<platform::ui::TableViewCell> TVOrderDetailViewController::cellFo
   auto cell = platform::ui::TableViewCell::create(platform::ui::TableViewCellStyle::Default, "Cell");
   cell->setSelectionStyle(platform::ui::TableViewCellSelectionStyle::None);
   if (!detailDic_ || path.row < 0 || path.row >= static_cast<int>(detailDic_->violations.size())) return cell;
-  auto row = TVDetailDisplayView::initWithFrameForMyOrders(Rect{}, detailDic_->violations[path.row], !hasPay_);
+  // The processing state (待处理 ... 已撤销) is what happens to a fine after it was paid: only a paid
+  // order's rows show it.
+  auto row = TVDetailDisplayView::initWithFrameForMyOrders(Rect{}, detailDic_->violations[path.row], hasPay_);
   row->setTag(TVDetailDisplayView::kRowTag);
   row->setIndex(path.row);
   cell->contentView()->addSubview(row);
@@ -108,7 +110,7 @@ std::optional<double> TVOrderDetailViewController::heightForRow(platform::ui::Ta
                                                                 platform::ui::IndexPath path) {
   if (&table != detailTableView_.get()) return PaymentForm::heightForRow(table, path);
   if (!detailDic_ || path.row < 0 || path.row >= static_cast<int>(detailDic_->violations.size())) return std::nullopt;
-  return TVDetailDisplayView::heightForMyOrders(detailDic_->violations[path.row], !hasPay_);
+  return TVDetailDisplayView::heightForMyOrders(detailDic_->violations[path.row], hasPay_);
 }
 
 // --- the payment ---------------------------------------------------------------------------------------

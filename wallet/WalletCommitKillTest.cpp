@@ -8,6 +8,8 @@
 #include "pay/SwipeTimeOutViewController.h"
 #include "pay/testing/CommitKillRounds.h"
 #include "platform/ui/NavigationController.h"
+#include "net/RequestHook.h"
+#include "net/ServerConfig.h"
 #include "wallet/WalletOperations.h"
 #include "wallet/testing/WalletTransferFixture.h"
 
@@ -22,73 +24,102 @@ class WalletKillHome : public platform::ui::ViewController {
   std::string className() const override { return "WalletKillHome"; }
 };
 
+// Round n's commit: a transfer of n + 1 yuan to a wallet, or a withdrawal of n + 1 yuan on a fee
+// bill issued for it.
+bool walletKillIsWithdrawal(int n) { return n % 2 == 1; }
+int64_t walletKillFen(int n) { return (n + 1) * 100; }
+std::string walletKillBill(int n) { return "W" + std::to_string(n); }
+
+// Round n's commit as the screens build it (the withdrawal's fee bill issued before).
+MainApiRequest walletKillCommit(int n) {
+  const std::string amount = std::to_string(n + 1) + ".00";
+  std::string refusal;
+  std::optional<MainApiRequest> commit =
+      walletKillIsWithdrawal(n)
+          ? WalletOperations::withdrawalCommit({{"pinkey", "123456"}, {"amount", amount}, {"srcsid", walletKillBill(n)},
+                                                {"billno", "6222000000000009"}, {"fee", "2.00"}},
+                                               refusal)
+          : WalletOperations::transferCommit({{"billno", "6288000000000002"}, {"amount", amount}, {"pinkey", "123456"},
+                                              {"mobileno", "13800000001"}},
+                                             refusal);
+  EXPECT_TRUE(commit) << refusal;
+  return commit ? *commit : MainApiRequest::postForm("none");
+}
+
 class WalletCommitKillTest : public testing::WalletTransferFixture {
  protected:
-  // Round n's commit: a transfer of n + 1 yuan to a wallet, or a withdrawal of n + 1 yuan on a fee
-  // bill issued for it.
-  static bool isWithdrawal(int n) { return n % 2 == 1; }
-  static int64_t fenOf(int n) { return (n + 1) * 100; }
-  static std::string billOf(int n) { return "W" + std::to_string(n); }
+  static bool isWithdrawal(int n) { return walletKillIsWithdrawal(n); }
+  static std::string billOf(int n) { return walletKillBill(n); }
 
+  // Round n's commit, its fee bill issued on the server first for a withdrawal.
   MainApiRequest commitOf(int n) {
-    const std::string amount = std::to_string(n + 1) + ".00";
-    std::string refusal;
-    std::optional<MainApiRequest> commit;
     if (isWithdrawal(n)) {
-      {
-        auto lock = server->lock();
-        standin::TransferState::Bill bill;
-        bill.busid = "300007";
-        bill.billno = "6222000000000009";
-        bill.amountFen = fenOf(n);
-        bill.feeFen = 200;
-        server->feature<standin::TransferState>().bills[billOf(n)] = bill;
-      }
-      commit = WalletOperations::withdrawalCommit({{"pinkey", "123456"}, {"amount", amount}, {"srcsid", billOf(n)},
-                                                   {"billno", "6222000000000009"}, {"fee", "2.00"}},
-                                                  refusal);
-    } else {
-      commit = WalletOperations::transferCommit({{"billno", "6288000000000002"}, {"amount", amount}, {"pinkey", "123456"},
-                                                 {"mobileno", "13800000001"}},
-                                                refusal);
+      auto lock = server->lock();
+      standin::TransferState::Bill bill;
+      bill.busid = "300007";
+      bill.billno = "6222000000000009";
+      bill.amountFen = walletKillFen(n);
+      bill.feeFen = 200;
+      server->feature<standin::TransferState>().bills[billOf(n)] = bill;
     }
-    EXPECT_TRUE(commit) << refusal;
-    return commit ? *commit : MainApiRequest::postForm("none");
+    return walletKillCommit(n);
   }
 
   bool accepted(int n) {
     auto lock = server->lock();
     for (const auto& m : server->feature<standin::WalletState>().movements) {
-      if (m.busid == (isWithdrawal(n) ? "800005" : "800004") && m.amountFen == fenOf(n)) return true;
+      if (m.busid == (isWithdrawal(n) ? "800005" : "800004") && m.amountFen == walletKillFen(n)) return true;
     }
     return false;
   }
 };
+
+// The client of a round's child: the user of the test's wallet, its virtual terminal signed in
+// against the test's stand-in, with nothing of its own running.
+class WalletCommitKillChild : public testing::WalletTransferFixture {
+ protected:
+  void SetUp() override {
+    child = testing::KillRoundChild::ofThisProcess();
+    if (!child) GTEST_SKIP() << "run by WalletCommitKillTest";
+    ServerConfig::current().setMainApiBase(child->told().value("base", ""));
+    RequestHook::install();
+    User& user = User::currentUser();
+    user.setLoginName(standin::fixture::kLoginName);
+    user.setUserToken(standin::fixture::kUserToken);
+    user.setUserId("U7");
+    user.setPsamNo(standin::fixture::kVirtualTermid);
+    user.setCustlev("1");
+    user.setStatus(true);
+    user.setHasPwd(true);
+    user.setPan("6288000000000001");
+    ASSERT_NO_FATAL_FAILURE(signInVirtual());
+  }
+  std::optional<testing::KillRoundChild> child;
+};
+
+// The screen's judgement: an unknown outcome is its time-out page, anything else ends it.
+TEST_F(WalletCommitKillChild, SendsTheRoundsCommit) {
+  MainApiRequest commit = walletKillCommit(child->round());
+  child->reached(CommitKillRounds::kSending);
+  auto done = CommitJournal::journaled<Json>(commit, [](Reply<Json>) {});
+  Reply<Json> reply = commit.callSynchronously<Json>(readData);
+  child->reached(CommitKillRounds::kReplyInHand);
+  std::move(done)(std::move(reply));
+  child->reached(CommitKillRounds::kJudged);
+}
 
 TEST_F(WalletCommitKillTest, EveryInDoubtTransferOrWithdrawalShowsItsTimeOutPageOnceAfterARestart) {
   server->script("commitTransaction", standin::MainApiStandin::Scripted::slow(std::chrono::milliseconds(10)).processingFirst());
   server->script("commitRemitTransaction",
                  standin::MainApiStandin::Scripted::slow(std::chrono::milliseconds(10)).processingFirst());
   CommitKillRounds rounds;
-  std::vector<std::string> secrets;
   int judged = 0, inDoubt = 0, pages = 0;
-  auto keepSecrets = [&secrets](const MainApiRequest& request) {
-    for (const auto& field : PayOperations::fieldsOf(request)) {
-      if (field.key == "pinkey" || field.key == "password") secrets.push_back(field.value);
-    }
-  };
-  // Each round's commit is built on the main thread before its child starts, as the screens build it.
-  std::optional<MainApiRequest> commit = commitOf(0);
-  keepSecrets(*commit);
   rounds.run(
       80, 20261213,
-      [&](int) {
-        // The screen's judgement: an unknown outcome is its time-out page, anything else ends it.
-        auto done = CommitJournal::journaled<Json>(*commit, [](Reply<Json>) {});
-        Reply<Json> reply = commit->callSynchronously<Json>(readData);
-        rounds.reached(CommitKillRounds::kReplyInHand);
-        std::move(done)(std::move(reply));
-        rounds.reached(CommitKillRounds::kJudged);
+      [&](int n) {
+        commitOf(n);  // the withdrawal's fee bill
+        return CommitKillRounds::Child{"WalletCommitKillChild.*",
+                                       Json::object({{"base", server->apiBaseAddress()}}).dump()};
       },
       [&](const CommitKillRounds::Round& round) {
         auto nav = platform::ui::NavigationController::create(std::make_shared<WalletKillHome>());
@@ -113,11 +144,17 @@ TEST_F(WalletCommitKillTest, EveryInDoubtTransferOrWithdrawalShowsItsTimeOutPage
         EXPECT_FALSE(CommitJournal::showLeftBehind(*platform::ui::NavigationController::create(
             std::make_shared<WalletKillHome>())))
             << "once";
-        commit = commitOf(round.n + 1);
-        keepSecrets(*commit);
       });
   EXPECT_GT(judged, 0);
   EXPECT_GT(inDoubt, 0);
+  // The password blocks as they reached the server: no file holds one.
+  std::vector<std::string> secrets;
+  for (const auto& request : server->http().requests()) {
+    for (const auto& [key, value] : request.formFields) {
+      if (key == "pinkey" || key == "password") secrets.push_back(value);
+    }
+  }
+  EXPECT_FALSE(secrets.empty());
   for (const auto& [name, text] : testing::sandboxFileTexts()) {
     for (const auto& secret : secrets) {
       EXPECT_EQ(text.find(secret), std::string::npos) << name << " holds a password block";

@@ -106,6 +106,10 @@ class MoreTwoViewController : public platform::ui::ViewController,
   void actionSheetClickedButtonAtIndex(platform::ui::ActionSheet& sheet, int index) override;
   void didBeginEditing(platform::ui::TextField& field) override;
   void didEndEditing(platform::ui::TextField& field) override;
+  // The feedback's text view keeps the delegate's begin and end (nothing to do): only the fields'
+  // are overridden, and the text view's stay callable beside them.
+  using platform::ui::TextViewDelegate::didBeginEditing;
+  using platform::ui::TextViewDelegate::didEndEditing;
   std::optional<bool> shouldReturn(platform::ui::TextField& field) override;
   // The feedback's text view: Return closes the keyboard and puts the page back in place; the
   // line break is still written.

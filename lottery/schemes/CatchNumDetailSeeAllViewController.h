@@ -58,6 +58,8 @@ class CatchNumDetailSeeAllViewController : public platform::ui::ViewController,
   static std::optional<std::string> titleOf(const std::string& lotteryId);
   const std::string& whichCaiZhong() const { return whichCaiZhong_; }
   int zhuiHaoTiaoShu() const { return zhuiHaoTiaoShu_; }
+  // The plan's bets per issue, as the plan's detail screen opened the list with.
+  int betCount() const { return betCount_; }
 
  private:
   void requestFinishedNew(Reply<LotteryChaseCancel> reply);

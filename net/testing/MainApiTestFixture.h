@@ -67,12 +67,16 @@ class MainApiTestFixture : public ::testing::Test {
     settings->tls = std::move(tls);
     server = std::make_unique<standin::MainApiStandin>(settings.value());
     ASSERT_TRUE(server->start().isOk());
-    ServerConfig::current().setMainApiBase(server->apiBaseAddress());
     server->addSession(kLoginName, kUserToken);
+    connectClient(server->apiBaseAddress());
+  }
 
+  // The client's half: pointed at the main API at apiBase, in the window, with the user logged in
+  // (also a client whose stand-in runs in another process).
+  void connectClient(const std::string& apiBase) {
+    ServerConfig::current().setMainApiBase(apiBase);
     services = std::make_shared<AppWindowServices>();
     AppServices::install(services);
-
     User& user = User::currentUser();
     user.setLoginName(kLoginName);
     user.setUserToken(kUserToken);

@@ -2,13 +2,22 @@
 // phone's power or the system may end a run at any point of a commit. The first rounds run to
 // their end and measure how long a whole commit takes; every later child is killed at a moment
 // drawn from a seeded generator within that time (a child that ended before has nothing left to
-// kill). The child says how far it got in memory it shares with the test.
+// kill).
+//
+// Each child is a fresh run of the test program (its own child test, chosen by a filter), never a
+// fork of the test's process: a fork of a threaded process may do only what is safe after a fork,
+// and a client run in such a copy can block for ever on a lock another thread held at the fork
+// (the allocator's, inside a library). The stand-ins stay in the test's process; the child is told
+// their addresses on its standard input, works in the test's sandbox with the test's resources, on
+// a virtual clock that goes on from the test's, and says how far it got on a pipe. Every wait for a child is bounded:
+// a child that hangs fails the round with the stacks of its threads, and is killed.
 #pragma once
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/mman.h>
+#include <spawn.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,7 +25,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -24,8 +36,12 @@
 #include <vector>
 
 #include "pay/SwipeCommon.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Json.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/testing/HangGuard.h"
+
+extern char** environ;
 
 namespace nvx::testing {
 
@@ -72,8 +88,8 @@ inline std::vector<std::pair<std::string, std::string>> sandboxFileTexts() {
   return files;
 }
 
-// The page the pay screens' judgement of a commit's reply leads to, as a child's exit code: 0 the
-// receipt, 3 the time-out page, 4 an expired login, 5 the failure page, 6 and 7 a limit's alert.
+// The page the pay screens' judgement of a commit's reply leads to: 0 the receipt, 3 the time-out
+// page, 4 an expired login, 5 the failure page, 6 and 7 a limit's alert.
 inline int routedOutcome(const Reply<Committed>& reply) {
   int outcome = 9;
   swipe::routeCommitReply(reply, {.timeOut = [&] { outcome = 3; },
@@ -86,75 +102,336 @@ inline int routedOutcome(const Reply<Committed>& reply) {
   return outcome;
 }
 
+namespace kill_rounds {
+
+// What the test's process tells its child, in the child's environment.
+inline constexpr const char* kRoundVariable = "NVX_KILL_ROUND";
+inline constexpr const char* kSandboxVariable = "NVX_KILL_SANDBOX";
+inline constexpr const char* kBundleVariable = "NVX_KILL_BUNDLE";
+inline constexpr const char* kWallVariable = "NVX_KILL_WALL_NS";
+// The child's end of the pipe on which it says how far it got (one byte a stage).
+inline constexpr int kStageDescriptor = 3;
+
+// Spawns program with argv and envp, its standard input, output and error and the stage pipe
+// where given (-1: /dev/null for the three standard ones, nothing for the stage). The process id,
+// or -1 with errno set.
+inline pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& env, int input, int output,
+                   int stage, bool searchPath = false) {
+  posix_spawn_file_actions_t actions;
+  ::posix_spawn_file_actions_init(&actions);
+  if (input >= 0) {
+    ::posix_spawn_file_actions_adddup2(&actions, input, 0);
+  } else {
+    ::posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  }
+  if (output >= 0) {
+    ::posix_spawn_file_actions_adddup2(&actions, output, 1);
+    ::posix_spawn_file_actions_adddup2(&actions, output, 2);
+  } else {
+    ::posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    ::posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  }
+  if (stage >= 0) ::posix_spawn_file_actions_adddup2(&actions, stage, kStageDescriptor);
+  std::vector<std::string> argTexts = args, envTexts = env;
+  std::vector<char*> argv, envp;
+  for (auto& a : argTexts) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  for (auto& e : envTexts) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  pid_t pid = -1;
+  const int failed = searchPath ? ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data())
+                                : ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+  ::posix_spawn_file_actions_destroy(&actions);
+  if (failed != 0) {
+    errno = failed;
+    return -1;
+  }
+  return pid;
+}
+
+// Waits for the process to end and reaps it, at most limit. Its wait status, or nothing.
+inline std::optional<int> reapWithin(pid_t pid, std::chrono::milliseconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+  for (;;) {
+    int status = 0;
+    const pid_t got = ::waitpid(pid, &status, WNOHANG);
+    if (got == pid) {
+      if (pidfd >= 0) ::close(pidfd);
+      return status;
+    }
+    if (got < 0 && errno != EINTR) break;
+    const auto left = end - std::chrono::steady_clock::now();
+    if (left <= std::chrono::steady_clock::duration::zero()) break;
+    // With a process descriptor the wait ends as the process does; without, it looks again each
+    // millisecond.
+    const auto step = pidfd >= 0 ? std::chrono::duration_cast<std::chrono::nanoseconds>(left)
+                                 : std::min<std::chrono::nanoseconds>(left, std::chrono::milliseconds(1));
+    const timespec wait{static_cast<time_t>(step.count() / 1000000000), static_cast<long>(step.count() % 1000000000)};
+    pollfd ended{pidfd, POLLIN, 0};
+    ::ppoll(pidfd >= 0 ? &ended : nullptr, pidfd >= 0 ? 1 : 0, &wait, nullptr);
+  }
+  if (pidfd >= 0) ::close(pidfd);
+  return std::nullopt;
+}
+
+// The stacks of every thread of a live process: a debugger's when the machine has one, else what
+// the kernel says each thread waits in.
+inline std::string stacksOf(pid_t pid, const platform::Path& folder) {
+  std::string text;
+  const platform::Path out = folder / "stacks.txt";
+  const int file = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (file >= 0) {
+    const pid_t gdb = spawn({"gdb", "-batch", "-nx", "-p", std::to_string(pid), "-ex", "thread apply all bt"},
+                            {"PATH=" + std::string(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin")}, -1,
+                            file, -1, /*searchPath=*/true);
+    ::close(file);
+    if (gdb > 0 && !reapWithin(gdb, platform::testing::kHangGuard)) {
+      ::kill(gdb, SIGKILL);
+      reapWithin(gdb, platform::testing::kHangGuard);
+    }
+    text = platform::fs::read(out).value_or("");
+  }
+  if (text.find("#0") != std::string::npos) return text;
+  const platform::Path tasks = platform::Path("/proc") / std::to_string(pid) / "task";
+  for (const auto& tid : platform::fs::list(tasks)) {
+    text += "thread " + tid + " (" + platform::fs::read(tasks / tid / "comm").value_or("?\n");
+    text.pop_back();
+    text += ") waits in " + platform::fs::read(tasks / tid / "wchan").value_or("?") + "\n";
+    if (auto stack = platform::fs::read(tasks / tid / "stack")) text += *stack;
+  }
+  return text;
+}
+
+inline std::string lastOf(const std::string& text, size_t most = 6000) {
+  return text.size() <= most ? text : "..." + text.substr(text.size() - most);
+}
+
+}  // namespace kill_rounds
+
+// The child's side: the round it runs, what the test told it and the stages it reaches.
+class KillRoundChild {
+ public:
+  // This process's round when a kill round started it, else nothing (its test then skips). It
+  // enters the test's sandbox and clock.
+  static std::optional<KillRoundChild> ofThisProcess() {
+    const char* round = std::getenv(kill_rounds::kRoundVariable);
+    const char* sandbox = std::getenv(kill_rounds::kSandboxVariable);
+    if (!round || !*round || !sandbox || !*sandbox) return std::nullopt;
+    KillRoundChild child;
+    child.round_ = std::atoi(round);
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(0, buffer, sizeof buffer)) != 0;) {
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) break;
+      child.input_.append(buffer, static_cast<size_t>(n));
+    }
+    platform::Sandbox::init(sandbox);
+    if (const char* bundle = std::getenv(kill_rounds::kBundleVariable); bundle && *bundle) {
+      platform::Sandbox::setBundle(bundle);
+    }
+    if (const char* wall = std::getenv(kill_rounds::kWallVariable); wall && *wall) {
+      if (platform::VirtualClock* clock = platform::virtualClock()) {
+        clock->setWall(platform::WallTime(platform::Duration(std::strtoll(wall, nullptr, 10))));
+      }
+    }
+    return child;
+  }
+  int round() const { return round_; }
+  // What the test wrote for this round (addresses, the round's order).
+  const std::string& input() const { return input_; }
+  // The same, written as a JSON object (an empty one when it is not).
+  platform::Json told() const {
+    auto json = platform::json::parse(input_);
+    return json && json->is_object() ? *json : platform::Json::object();
+  }
+  // The first stage starts the time within which the child may be killed.
+  void reached(int stage) const {
+    const char byte = static_cast<char>(stage);
+    while (::write(kill_rounds::kStageDescriptor, &byte, 1) < 0 && errno == EINTR) {
+    }
+  }
+
+ private:
+  int round_ = 0;
+  std::string input_;
+};
+
 class CommitKillRounds {
  public:
-  // How far the child got.
-  static constexpr int kSending = 0, kReplyInHand = 1, kJudged = 2;
+  // How far the child got (as it last said); kStarting: it said nothing yet.
+  static constexpr int kStarting = -1, kSending = 0, kReplyInHand = 1, kJudged = 2;
   struct Round {
     int n = 0;
     bool exited = false;   // ran to its end (exit code in exitCode)
     int exitCode = 0;
-    int stage = kSending;  // as the child last said
+    int stage = kStarting;
     bool judged() const { return exited || stage == kJudged; }
   };
+  // The child of a round: the child test to run (a gtest filter) and what it is told.
+  struct Child {
+    std::string test;
+    std::string input;
+  };
 
-  CommitKillRounds() {
-    void* shared = ::mmap(nullptr, sizeof(int), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-    if (shared != MAP_FAILED) stage_ = static_cast<volatile int*>(shared);
-  }
-  ~CommitKillRounds() {
-    if (stage_) ::munmap(const_cast<int*>(stage_), sizeof(int));
-  }
+  CommitKillRounds() : folder_(platform::Sandbox::makeTempRoot("nvx-kill-")) {}
+  ~CommitKillRounds() { platform::fs::removeTree(folder_); }
   CommitKillRounds(const CommitKillRounds&) = delete;
   CommitKillRounds& operator=(const CommitKillRounds&) = delete;
 
-  // In the child.
-  void reached(int stage) { *stage_ = stage; }
-
-  // Runs `rounds` commits: child(n) in a forked process (it ends with _exit(0) once judged);
-  // after(round) in the test's process. Assertion failures end the rounds.
-  void run(int rounds, unsigned seed, const std::function<void(int)>& child,
+  // Runs `rounds` commits: childOf(n) names the child of round n and what it is told; it says
+  // kSending as its commit starts and each later stage it reaches. after(round) runs in the
+  // test's process. Assertion failures end the rounds.
+  void run(int rounds, unsigned seed, const std::function<Child(int)>& childOf,
            const std::function<void(const Round&)>& after) {
-    ASSERT_TRUE(stage_);
     std::mt19937 random(seed);
     std::chrono::microseconds whole{0};
     for (int n = 0; n < rounds; ++n) {
       SCOPED_TRACE("round " + std::to_string(n));
-      const bool measure = n < kMeasured;
-      const auto start = std::chrono::steady_clock::now();
-      *stage_ = kSending;
-      const pid_t pid = ::fork();
-      ASSERT_GE(pid, 0);
-      if (pid == 0) {
-        child(n);
-        ::_exit(0);
-      }
-      if (!measure) {
-        const auto limit = std::max<int64_t>(1, whole.count() * 5 / 4);
-        // The child is a real process on real sockets, so the moment it dies is real time too.
-        if (!childEndsWithin(pid, std::chrono::microseconds(random() % limit))) ::kill(pid, SIGKILL);
-      }
-      int status = 0;
-      ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-      Round round{n, WIFEXITED(status), WIFEXITED(status) ? WEXITSTATUS(status) : -1, *stage_};
-      if (measure) {
-        ASSERT_TRUE(round.exited && round.exitCode == 0) << status;
-        whole = std::max(whole, std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start));
-      }
-      if (round.exited) {
-        EXPECT_EQ(round.exitCode, 0);
-      }
+      Round round;
+      round.n = n;
+      bool ran = false;
+      runOne(round, childOf(n), n < kMeasured, random, whole, ran);
+      if (!ran) return;
       after(round);
       if (::testing::Test::HasFatalFailure()) return;
     }
     wholeCommit_ = whole;
   }
   std::chrono::microseconds wholeCommit() const { return wholeCommit_; }
+  // How long a child may take to start its commit, and then to end (real time).
+  void setHangLimit(std::chrono::milliseconds limit) { hangLimit_ = limit; }
 
  private:
+  using Clock = std::chrono::steady_clock;
   static constexpr int kMeasured = 5;
-  volatile int* stage_ = nullptr;
+
+  struct Running {
+    pid_t pid = -1;
+    int pidfd = -1;
+    int stages = -1;   // the test's end of the stage pipe (-1 once the child closed it)
+    std::vector<std::pair<Clock::time_point, int>> said;
+    bool ended = false;
+  };
+
+  // Reads what the child says until it has ended (true), until `until` (false), or, with
+  // untilStarted, until it said its first stage (false).
+  static bool follow(Running& c, Clock::time_point until, bool untilStarted) {
+    for (;;) {
+      if (c.ended) return true;
+      if (untilStarted && !c.said.empty()) return false;
+      const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(until - Clock::now());
+      if (left.count() <= 0) return false;
+      pollfd fds[2] = {{c.stages, POLLIN, 0}, {c.pidfd, POLLIN, 0}};
+      const timespec wait{static_cast<time_t>(left.count() / 1000000000), static_cast<long>(left.count() % 1000000000)};
+      const int ready = ::ppoll(fds, 2, &wait, nullptr);
+      if (ready < 0 && errno != EINTR) return false;
+      if (fds[0].revents) {
+        unsigned char bytes[64];
+        const ssize_t got = ::read(c.stages, bytes, sizeof bytes);
+        const auto now = Clock::now();
+        for (ssize_t i = 0; i < got; ++i) c.said.emplace_back(now, bytes[i]);
+        if (got == 0) {
+          // Only the child held the other end: it has ended (or is ending).
+          ::close(c.stages);
+          c.stages = -1;
+          if (c.pidfd < 0) c.ended = true;
+        }
+      }
+      if (fds[1].revents) c.ended = true;
+    }
+  }
+
+  // ran: the round got to its end (no assertion ended it).
+  void runOne(Round& round, const Child& child, bool measure, std::mt19937& random, std::chrono::microseconds& whole,
+              bool& ran) {
+    int stagePipe[2], inputPipe[2];
+    ASSERT_EQ(::pipe2(stagePipe, O_CLOEXEC), 0);
+    ASSERT_EQ(::pipe2(inputPipe, O_CLOEXEC), 0);
+    const platform::Path outputFile = folder_ / "child-output.txt";
+    const int output = ::open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(output, 0);
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+      const std::string text(*e);
+      // GoogleTest's own settings (sharding, an output file) are the test's, not the child's.
+      if (text.rfind("GTEST_", 0) == 0 || text.rfind("NVX_KILL_", 0) == 0) continue;
+      env.push_back(text);
+    }
+    env.push_back(std::string(kill_rounds::kRoundVariable) + "=" + std::to_string(round.n));
+    env.push_back(std::string(kill_rounds::kSandboxVariable) + "=" + platform::Sandbox::root().string());
+    env.push_back(std::string(kill_rounds::kBundleVariable) + "=" + platform::Sandbox::bundle().string());
+    if (platform::VirtualClock* clock = platform::virtualClock()) {
+      env.push_back(std::string(kill_rounds::kWallVariable) + "=" +
+                    std::to_string(clock->wallNow().time_since_epoch().count()));
+    }
+    Running c;
+    c.pid = kill_rounds::spawn({"/proc/self/exe", "--gtest_filter=" + child.test}, env, inputPipe[0], output,
+                               stagePipe[1]);
+    const int spawnError = errno;
+    ::close(output);
+    ::close(inputPipe[0]);
+    ::close(stagePipe[1]);
+    c.stages = stagePipe[0];
+    ASSERT_GT(c.pid, 0) << "the child could not be started: " << std::strerror(spawnError);
+    c.pidfd = static_cast<int>(::syscall(SYS_pidfd_open, c.pid, 0));
+    for (size_t at = 0; at < child.input.size();) {
+      const ssize_t put = ::write(inputPipe[1], child.input.data() + at, child.input.size() - at);
+      if (put < 0 && errno == EINTR) continue;
+      if (put <= 0) break;  // the child is gone: what it says of itself tells why
+      at += static_cast<size_t>(put);
+    }
+    ::close(inputPipe[1]);
+
+    std::string failure;
+    // Its start (a fresh program, the client set up to the commit) is never killed: the moment is
+    // drawn within the commit.
+    const bool endedFirst = follow(c, Clock::now() + hangLimit_, /*untilStarted=*/true);
+    if (c.said.empty()) {
+      if (!endedFirst) failure = "the child did not start its commit within " + std::to_string(hangLimit_.count()) + " ms";
+    } else if (!c.ended && !measure) {
+      const auto limit = std::max<int64_t>(1, whole.count() * 5 / 4);
+      const auto start = c.said.front().first;
+      // The child is a real process on real sockets, so the moment it dies is real time too.
+      if (!follow(c, start + std::chrono::microseconds(random() % limit), false)) ::kill(c.pid, SIGKILL);
+    }
+    if (failure.empty() && !follow(c, Clock::now() + hangLimit_, false)) {
+      failure = "the child did not end within " + std::to_string(hangLimit_.count()) + " ms";
+    }
+    if (!failure.empty()) {
+      failure += " (stage " + std::to_string(c.said.empty() ? kStarting : c.said.back().second) + "); its threads:\n" +
+                 kill_rounds::stacksOf(c.pid, folder_);
+      ::kill(c.pid, SIGKILL);
+    }
+    const std::optional<int> status = kill_rounds::reapWithin(c.pid, platform::testing::kHangGuard);
+    if (c.pidfd >= 0) ::close(c.pidfd);
+    if (c.stages >= 0) {
+      follow(c, Clock::now(), false);  // what it said last
+      ::close(c.stages);
+    }
+    const std::string said = platform::fs::read(outputFile).value_or("");
+    ASSERT_TRUE(failure.empty()) << failure << "\nwhat it wrote:\n" << kill_rounds::lastOf(said);
+    ASSERT_FALSE(c.said.empty()) << "the child ended before it started its commit; what it wrote:\n"
+                                 << kill_rounds::lastOf(said);
+    ASSERT_TRUE(status) << "a killed child was not reaped";
+    round.exited = WIFEXITED(*status);
+    round.exitCode = round.exited ? WEXITSTATUS(*status) : -1;
+    round.stage = c.said.empty() ? kStarting : c.said.back().second;
+    if (round.exited) {
+      EXPECT_EQ(round.exitCode, 0) << "what it wrote:\n" << kill_rounds::lastOf(said);
+    }
+    if (measure) {
+      ASSERT_TRUE(round.exited && round.exitCode == 0) << *status;
+      // From the commit's start to the last stage the child said.
+      whole = std::max(whole, std::chrono::duration_cast<std::chrono::microseconds>(c.said.back().first -
+                                                                                   c.said.front().first));
+    }
+    ran = true;
+  }
+
+  platform::Path folder_;
   std::chrono::microseconds wholeCommit_{0};
+  std::chrono::milliseconds hangLimit_ = platform::testing::kHangGuard;
 };
 
 }  // namespace nvx::testing

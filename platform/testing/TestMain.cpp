@@ -125,10 +125,9 @@ void preferMemoryForTestFolders() {
 }  // namespace
 
 #if defined(__SANITIZE_THREAD__)
-// The kill tests fork this threaded process and let the child run the client's own asynchronous
-// road (the HTTP thread starts in the child) until it is killed. ThreadSanitizer refuses threads
-// after a threaded fork unless told otherwise; the child uses none of the parent's threads, and
-// the options of TSAN_OPTIONS still come after these.
+// The crash handler's tests fork this threaded process and let the child start threads of its
+// own. ThreadSanitizer refuses threads after a threaded fork unless told otherwise; the child uses
+// none of the parent's threads, and the options of TSAN_OPTIONS still come after these.
 extern "C" const char* __tsan_default_options() { return "die_after_fork=0"; }
 #endif
 

@@ -1,15 +1,19 @@
 // What the lottery server booked since the script was written, as every message sees it: the
-// accepted orders lead the bet records (with their schemes), the accepted withdrawals lead the
-// withdrawal list, and the account's balance, cash and withdrawable amount moved by the money
-// that left or reached its cash. With a shared wallet the cash is the wallet's balance.
+// accepted orders lead the bet records (with their schemes), judged once their period is drawn
+// (a prize won paid into the account's prize money); the accepted withdrawals lead the withdrawal
+// list; the bets, prizes, withdrawals and (with a shared wallet) the wallet's top-ups lead the
+// statement; and the account's balance, cash and withdrawable amount moved by the money that left
+// or reached its cash. With a shared wallet the cash is the wallet's balance.
 #include <algorithm>
 #include <chrono>
 #include <cinttypes>
 #include <cstdio>
 
 #include "platform/foundation/Clock.h"
+#include "standin/lottery/LotteryCalendar.h"
 #include "standin/lottery/LotteryHandlers.h"
 #include "standin/lottery/LotteryOrderPayment.h"
+#include "standin/lottery/LotteryPrizes.h"
 
 namespace standin::lottery {
 
@@ -42,10 +46,69 @@ void moveFigure(std::string& yuan, int64_t fen) {
   if (auto now = LotteryStandin::fenOfYuan(yuan)) yuan = lotteryYuanText(std::max<int64_t>(0, *now + fen));
 }
 
-// The bets of a number game's scheme from an order's bet text: each bet without its type and
-// count ("01,02,03,04,05,06#07-01-1" gives "01,02,03,04,05,06#07"), joined by "a"; the count is
-// the sum of the bets' counts.
-std::pair<std::string, int64_t> schemeBetsOf(const std::string& orderBets) {
+// The draw of a period once it was drawn on the server's clock; nothing before. A period the
+// hall still sells is not drawn, whatever the calendar says (a hall of fixed periods).
+std::optional<std::string> drawOfPeriod(const Script& script, const std::string& lotteryId, const std::string& period) {
+  for (const auto& game : script.hallGames) {
+    if (game.id == lotteryId && game.period == period) return std::nullopt;
+  }
+  const auto last = lastDrawnPeriod(lotteryId, lotteryNowMs(script));
+  if (period.empty() || !last || last->period.size() != period.size() || last->period < period) return std::nullopt;
+  return drawnNumbers(lotteryId, period);
+}
+
+// When the period on sale at timeMs was drawn (its sales' close): the time of its prizes.
+int64_t drawTimeOf(const std::string& lotteryId, int64_t timeMs) {
+  const auto period = periodOnSale(lotteryId, timeMs);
+  return period ? period->endMs : timeMs;
+}
+
+// A prize a booked bet won, paid when its period was drawn.
+struct PaidPrize {
+  int64_t timeMs;
+  int64_t fen;
+  std::string period;
+  std::string programId;
+};
+
+// A movement of the statement, with its time for the order.
+struct BookedMovement {
+  int64_t timeMs;
+  LotteryStandin::StatementRow row;
+};
+
+// The movements booked since the script was written, newest first (the earlier of equal times
+// after).
+std::vector<LotteryStandin::StatementRow> bookedMovements(const Script& script,
+                                                          const std::vector<LotteryStandin::BetRecord>& bets,
+                                                          const std::vector<PaidPrize>& prizes) {
+  std::vector<BookedMovement> movements;
+  auto add = [&](int64_t timeMs, const char* code, int64_t fen, std::string memo, std::string orderId) {
+    movements.push_back({timeMs, {std::to_string(timeMs), code, lotteryYuanText(fen), std::move(memo), std::move(orderId), "1"}});
+  };
+  for (const auto& bet : bets) {
+    const int64_t timeMs = std::stoll(bet.buyTime);
+    add(timeMs, "100", LotteryStandin::fenOfYuan(bet.orderAmount).value_or(0), "第" + bet.period + "期投注", bet.programId);
+  }
+  for (const auto& prize : prizes) add(prize.timeMs, "002", prize.fen, "第" + prize.period + "期奖金", prize.programId);
+  if (script.withdrawalBook) {
+    for (const auto& w : script.withdrawalBook->withdrawals()) {
+      if (w.result == 1) add(w.timeMs, "103", LotteryStandin::fenOfYuan(w.amount).value_or(0), "提款至" + w.bankName, "");
+    }
+  }
+  if (script.wallet && script.wallet->topUps) {
+    for (const auto& [timeMs, fen] : script.wallet->topUps()) add(timeMs, "000", fen, "钱包充值", "");
+  }
+  std::stable_sort(movements.begin(), movements.end(),
+                   [](const BookedMovement& a, const BookedMovement& b) { return a.timeMs > b.timeMs; });
+  std::vector<LotteryStandin::StatementRow> rows;
+  for (auto& m : movements) rows.push_back(std::move(m.row));
+  return rows;
+}
+
+}  // namespace
+
+std::pair<std::string, int64_t> lotterySchemeBets(const std::string& orderBets) {
   std::string bets;
   int64_t count = 0;
   for (const auto& part : lotteryOrderParts(orderBets, 'a')) {
@@ -56,8 +119,6 @@ std::pair<std::string, int64_t> schemeBetsOf(const std::string& orderBets) {
   }
   return {bets, count};
 }
-
-}  // namespace
 
 int64_t lotteryNowMs(const Script& script) {
   if (script.nowMs != 0) return script.nowMs;
@@ -80,6 +141,7 @@ Script withBookings(Script script) {
   }
 
   std::vector<LotteryStandin::BetRecord> booked;
+  std::vector<PaidPrize> prizes;
   int scheme = kFirstBookedScheme;
   for (const auto& order : script.betOrderBook ? script.betOrderBook->orders() : std::vector<LotteryStandin::BetOrder>{}) {
     if (order.verdict != "ok") continue;
@@ -91,16 +153,35 @@ Script withBookings(Script script) {
     record.orderAmount = order.totalYuan + ".00";
     record.bonusAmount = "0.00";
     record.state = 0;  // not drawn yet
+    // Once its period is drawn the bet won (1) or lost (2); a game not judged by a draw waits.
+    const std::string multiple = order.multiple.empty() ? "1" : order.multiple;
+    const auto draw = drawOfPeriod(script, order.lotteryId, order.period);
+    const auto prize = draw ? lotteryPrizeFen(order.lotteryId, order.play, order.bets, *draw,
+                                              lotteryOrderNumber(multiple).value_or(1))
+                            : std::nullopt;
+    if (prize) {
+      record.state = *prize > 0 ? 1 : 2;
+      record.bonusAmount = lotteryYuanText(*prize);
+      if (*prize > 0) prizes.push_back({drawTimeOf(order.lotteryId, order.timeMs), *prize, record.period, record.programId});
+    }
     LotteryStandin::Scheme s = schemeOfRecord(record);
-    s.multiple = order.multiple.empty() ? "1" : order.multiple;
+    s.multiple = multiple;
     s.playId = order.play.empty() ? "01" : order.play;
     s.playName = "普通投注";
-    auto [bets, count] = schemeBetsOf(order.bets);
+    auto [bets, count] = lotterySchemeBets(order.bets);
     s.bets = bets;
     s.betCount = std::to_string(count);
+    if (prize) s.winNumber = *draw;
     script.schemes[record.programId] = std::move(s);
     booked.insert(booked.begin(), std::move(record));
   }
+  // The prizes won are paid into the account's prize money.
+  int64_t wonFen = 0;
+  for (const auto& prize : prizes) wonFen += prize.fen;
+  moveFigure(script.account.balance, wonFen);
+  moveFigure(script.account.prize, wonFen);
+  const auto movements = bookedMovements(script, booked, prizes);
+  script.statementRows.insert(script.statementRows.begin(), movements.begin(), movements.end());
   script.betRecords.insert(script.betRecords.begin(), booked.begin(), booked.end());
 
   std::vector<LotteryStandin::WithdrawalRecord> paidOut;

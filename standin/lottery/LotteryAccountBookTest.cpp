@@ -1,16 +1,20 @@
 // The lottery account as the stand-in books it: an accepted order is paid from the account's cash
-// (from the user's one wallet when the main API's stand-in keeps it) and leads the bet records, an
-// order the cash does not cover is refused and moves nothing, and a withdrawal leaves the cash and
-// leads the withdrawal list.
+// (from the user's one wallet when the main API's stand-in keeps it) and leads the bet records,
+// judged once its period is drawn; a chased order makes its chase plan; an order the cash does not
+// cover is refused and moves nothing; a withdrawal leaves the cash and leads the withdrawal list;
+// and the statement leads with the bets, withdrawals and top-ups.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <set>
 
 #include "platform/net/HttpRequest.h"
 #include "standin/LotteryStandin.h"
 #include "standin/mainapi/MultiPayRoutes.h"
 #include "standin/mainapi/WalletRoutes.h"
 #include "standin/mainapi/testing/SignedInStandinTest.h"
+#include "standin/lottery/LotteryCalendar.h"
+#include "standin/lottery/LotteryChaseRoutes.h"
 #include "standin/lottery/LotteryHandlers.h"
 #include "standin/lottery/LotteryWire.h"
 
@@ -58,8 +62,15 @@ class LotteryAccountBookTest : public SignedInStandinTest {
   // A double-colour ball order of `bets` single bets, paid from the wallet as the multi-pay screen
   // signs it under the virtual terminal's MAC key. The reply's result byte.
   int order(int bets, const std::string& series) {
+    std::string betText;
+    for (int i = 0; i < bets; ++i) betText += (i ? "a" : "") + std::string("01,02,03,04,05,06#07-01-1");
+    return orderOf(betText, bets, 0, series, std::string(kPeriod));
+  }
+  // An order of the bet text (bets single bets) for the period and chase more periods after it.
+  int orderOf(const std::string& betText, int bets, int chase, const std::string& series, const std::string& period) {
+    const int totalYuan = 2 * bets * (chase + 1);
     char amount[16];
-    std::snprintf(amount, sizeof amount, "%012d", bets * 200);
+    std::snprintf(amount, sizeof amount, "%012d", totalYuan * 100);
     HttpStandin::Field fields[] = {{"busid", "17K"}, {"termid", std::string(fixture::kVirtualTermid)}, {"pinkey", ""},
                                    {"amount", amount}, {"type", "ZX"}, {"series", series},
                                    {"tdtm", "261213100000"}, {"pan", std::string(kWalletPan)}, {"pan2", ""},
@@ -72,12 +83,11 @@ class LotteryAccountBookTest : public SignedInStandinTest {
     std::string payment = "{";
     for (const auto& [k, v] : fields) payment += (payment.size() > 1 ? ",\"" : "\"") + k + "\":\"" + v + "\"";
     payment += "}";
-    std::string betText;
-    for (int i = 0; i < bets; ++i) betText += (i ? "a" : "") + std::string("01,02,03,04,05,06#07-01-1");
     const std::string reply =
         post(LotteryStandin::kIosServicePath,
              sealed(be(1524, 2) + s1(LotteryStandin::kHeader) + s1("70001") + s1("001") + s1("01") + s4(betText) +
-                    s1(std::to_string(2 * bets)) + be(0, 1) + s1("0") + s1("1") + s1(kPeriod) + s4(payment)));
+                    s1(std::to_string(totalYuan)) + be(0, 1) + s1(std::to_string(chase)) + s1("1") + s1(period) +
+                    s4(payment)));
     // 2524, the message, the result.
     return reply.size() > 3 ? static_cast<unsigned char>(reply.back()) : -1;
   }
@@ -181,6 +191,122 @@ TEST_F(LotteryAccountBookTest, TheSharedWalletPaysRefusesAndListsTheBet) {
   ASSERT_FALSE(records.empty());
   EXPECT_EQ(records.back().category, "D");
   EXPECT_EQ(records.back().amountFen, 5000);
+}
+
+// The server's clock at noon of Monday 3 June 2013 (Beijing): the ball's period on sale then, and
+// an hour after its sales closed, when it has been drawn.
+struct DrawnPeriod {
+  int64_t beforeMs;
+  int64_t afterMs;
+  std::string period;
+  std::string draw;
+};
+DrawnPeriod ballPeriod() {
+  const int64_t monday = 1370232000000;
+  const auto onSale = lottery::periodOnSale("001", monday);
+  if (!onSale) return {};
+  return {monday, onSale->endMs + 3600000, onSale->period, lottery::drawnNumbers("001", onSale->period)};
+}
+
+// A single bet of six reds the draw lacks and the blue given, as an order's bet text.
+std::string ballBetMissingTheReds(const std::string& draw, const std::string& blue) {
+  const std::string reds = draw.substr(0, draw.find('#'));
+  std::string bet;
+  int taken = 0;
+  for (int n = 1; n <= 33 && taken < 6; ++n) {
+    char ball[4];
+    std::snprintf(ball, sizeof ball, "%02d", n);
+    if (reds.find(ball) != std::string::npos) continue;
+    bet += (taken++ ? "," : "") + std::string(ball);
+  }
+  return bet + "#" + blue + "-01-1";
+}
+
+TEST_F(LotteryAccountBookTest, ABetIsJudgedOnceItsPeriodIsDrawn) {
+  const DrawnPeriod drawn = ballPeriod();
+  ASSERT_FALSE(drawn.period.empty());
+  const std::string blue = drawn.draw.substr(drawn.draw.find('#') + 1);
+  const std::string otherBlue = blue == "01" ? "02" : "01";
+  lottery.script([&](LotteryStandin::Script& s) {
+    s.nowMs = drawn.beforeMs;
+    s.hallGames = {{"001", drawn.period, "", ""}};
+  });
+  ASSERT_EQ(orderOf(ballBetMissingTheReds(drawn.draw, blue), 1, 0, "000001", drawn.period), 1);
+  ASSERT_EQ(orderOf(ballBetMissingTheReds(drawn.draw, otherBlue), 1, 0, "000002", drawn.period), 1);
+  auto records = [&] { return lottery::withBookings(lottery.currentScript()).betRecords; };
+  EXPECT_EQ(records()[0].state, 0);
+  EXPECT_EQ(records()[1].state, 0);
+
+  // Drawn: the bet with the blue won its 5.00, the other lost; each scheme shows the draw.
+  lottery.script([&](LotteryStandin::Script& s) {
+    s.nowMs = drawn.afterMs;
+    s.hallGames.clear();
+  });
+  const auto booked = lottery::withBookings(lottery.currentScript());
+  ASSERT_GE(booked.betRecords.size(), 2u);
+  EXPECT_EQ(booked.betRecords[0].programId, "P5002");
+  EXPECT_EQ(booked.betRecords[0].state, 2);
+  EXPECT_EQ(booked.betRecords[0].bonusAmount, "0.00");
+  EXPECT_EQ(booked.betRecords[1].state, 1);
+  EXPECT_EQ(booked.betRecords[1].bonusAmount, "5.00");
+  const auto& won = booked.schemes.at("P5001");
+  EXPECT_EQ(won.bonusState, "1");
+  EXPECT_EQ(won.bonusAmount, "5.00");
+  EXPECT_EQ(won.winNumber, drawn.draw);
+  EXPECT_EQ(booked.schemes.at("P5002").bonusState, "2");
+  // The prize is paid into the account's prize money, as the statement says.
+  EXPECT_EQ(booked.account.prize, "25.50");
+  EXPECT_EQ(booked.account.balance, "121.50");
+  EXPECT_EQ(booked.statementRows[0].eventCode, "002");
+  EXPECT_EQ(booked.statementRows[0].changeAmount, "5.00");
+}
+
+TEST_F(LotteryAccountBookTest, AChasedOrderMakesItsChasePlan) {
+  const DrawnPeriod drawn = ballPeriod();
+  lottery.script([&](LotteryStandin::Script& s) {
+    s.nowMs = drawn.beforeMs;
+    s.hallGames = {{"001", drawn.period, "", ""}};
+  });
+  const size_t before = lottery.currentScript().chaseBook->plans().size();
+  ASSERT_EQ(orderOf("01,02,03,04,05,06#07-01-1", 1, 0, "000001", drawn.period), 1);
+  EXPECT_EQ(lottery.currentScript().chaseBook->plans().size(), before) << "an order of one period chases nothing";
+
+  ASSERT_EQ(orderOf("01,02,03,04,05,06#07-01-1", 1, 2, "000002", drawn.period), 1);
+  const auto plans = lottery.currentScript().chaseBook->plans();
+  ASSERT_EQ(plans.size(), before + 1);
+  const auto& plan = plans.front();
+  EXPECT_EQ(plan.lotteryId, "001");
+  EXPECT_EQ(plan.totalPeriod, "3");
+  EXPECT_EQ(plan.totalMoney, "6.00");
+  EXPECT_EQ(plan.amount, "2.00");
+  EXPECT_EQ(plan.catchedNumber, "0");
+  EXPECT_EQ(plan.content, "01,02,03,04,05,06#07");
+  EXPECT_EQ(plan.createTime, std::to_string(drawn.beforeMs));
+  ASSERT_FALSE(plan.issues.empty());
+  EXPECT_EQ(plan.issues[0].period, drawn.period);
+  EXPECT_EQ(plan.issues[0].saleState, "1");
+}
+
+TEST_F(LotteryAccountBookTest, TheStatementLeadsWithTheBetsWithdrawalsAndTopUps) {
+  shareTheWallet(10000);
+  const auto scripted = lottery.currentScript().statementRows;
+  EXPECT_EQ(order(2, "000001"), 1);
+  withdraw("50");
+  ASSERT_EQ(lottery.withdrawals().back().result, 1);
+  {
+    auto lock = server->lock();
+    auto& wallet = server->feature<MultiPayState>();
+    wallet.balanceFen += 3000;
+    addWalletRecord(server->feature<WalletState>(),
+                    WalletState::Record{.category = "A", .transName = "充值", .traceDCFG = "D", .amountFen = 3000,
+                                        .balanceFen = wallet.balanceFen});
+  }
+  const auto rows = lottery::withBookings(lottery.currentScript()).statementRows;
+  ASSERT_EQ(rows.size(), scripted.size() + 3);
+  std::multiset<std::pair<std::string, std::string>> booked;
+  for (size_t i = 0; i < 3; ++i) booked.insert({rows[i].eventCode, rows[i].changeAmount});
+  EXPECT_EQ(booked, (std::multiset<std::pair<std::string, std::string>>{{"100", "4.00"}, {"103", "50.00"}, {"000", "30.00"}}));
+  EXPECT_EQ(rows[3].createTime, scripted[0].createTime);
 }
 
 TEST_F(LotteryAccountBookTest, TheWalletAsksForThePayPasswordItsOwnerWants) {

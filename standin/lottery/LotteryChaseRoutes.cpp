@@ -141,6 +141,30 @@ void ChaseBook::setPlans(std::vector<ChasePlan> plans) {
   plans_ = std::move(plans);
 }
 
+void ChaseBook::addPlanOf(const LotteryStandin::BetOrder& order, int64_t periods) {
+  if (periods < 1) return;
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::vector<ChasePlan>& plans = plansLocked();
+  ChasePlan plan;
+  plan.lotteryId = order.lotteryId;
+  plan.programId = "ZH" + std::to_string(5001 + plansOfOrders_++);
+  plan.createTime = std::to_string(order.timeMs);
+  plan.totalPeriod = std::to_string(periods);
+  const int64_t totalFen = LotteryStandin::fenOfYuan(order.totalYuan).value_or(0);
+  plan.totalMoney = lotteryYuanText(totalFen);
+  plan.amount = lotteryYuanText(totalFen / periods);
+  const auto [bets, count] = lotterySchemeBets(order.bets);
+  plan.content = bets;
+  plan.betCount = std::to_string(count);
+  plan.multiple = order.multiple.empty() ? "1" : order.multiple;
+  plan.playCode = order.play.empty() ? "01" : order.play;
+  for (const auto& game : kChaseGames) {
+    if (game.id == order.lotteryId && game.playCode == plan.playCode) plan.playName = std::string(game.playName);
+  }
+  plan.issues = planIssues(plan.programId, order.lotteryId, order.timeMs, static_cast<int>(periods), 0);
+  plans.insert(plans.begin(), std::move(plan));
+}
+
 std::vector<ChasePlan> ChaseBook::plans() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return plansLocked();

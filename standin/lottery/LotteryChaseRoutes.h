@@ -1,5 +1,5 @@
-// The user's chase plans and the hall's announcements as the lottery server keeps them: 1315 (a
-// page of plans, 15 a page), 1317 (one plan with its issue records), 1335 (cancels one issue, and
+// The user's chase plans and the hall's announcements as the lottery server keeps them (a chased
+// order adds its plan): 1315 (a page of plans, 15 a page), 1317 (one plan with its issue records), 1335 (cancels one issue, and
 // only one not yet on sale, stored or waiting and not yet sent on: its order state becomes "6";
 // any other issue answers a result other than "0000") and 1402 (the announcements of the notice
 // keys asked for, in the book's order). The book is shared by every copy of the script, so a
@@ -74,6 +74,10 @@ class ChaseBook {
   };
 
   void setPlans(std::vector<ChasePlan> plans);
+  // The plan an accepted order of periods periods (the order's own and those it chases) makes,
+  // first in the list: the order's game, play, bets, multiple and money, its issues the periods
+  // from the one on sale when the order came, none drawn yet.
+  void addPlanOf(const LotteryStandin::BetOrder& order, int64_t periods);
   std::vector<ChasePlan> plans() const;
   void setAnnouncements(std::vector<Announcement> announcements);
   std::vector<Cancel> cancels() const;
@@ -93,6 +97,7 @@ class ChaseBook {
   mutable std::optional<std::vector<ChasePlan>> plans_;
   std::vector<Announcement> announcements_;
   std::vector<Cancel> cancels_;
+  int plansOfOrders_ = 0;
 };
 
 // Eighteen plans (two pages), two of each number game that can be chased, each with a bet of its

@@ -1,11 +1,13 @@
 // The lottery stand-in's handlers, one per message: each takes the request as the server read it
 // and the script of the moment and answers the reply's bytes. LotteryStandin finds them by code.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "standin/LotteryStandin.h"
@@ -63,13 +65,19 @@ std::pair<int, std::string> repeatBuyPage(const std::vector<std::pair<std::strin
                                           const Script& script);
 
 // The script as the handlers see it: with what the server booked since (standin/lottery/
-// LotteryAccountBook.cpp): the accepted orders lead the bet records (with their schemes), the
-// accepted withdrawals lead the withdrawal list, and the account's figures moved by its cash.
+// LotteryAccountBook.cpp): the accepted orders lead the bet records (with their schemes), won or
+// lost once their period is drawn (standin/lottery/LotteryPrizes.h); the accepted withdrawals lead
+// the withdrawal list; the bets, withdrawals and the shared wallet's top-ups lead the statement;
+// and the account's figures moved by its cash.
 Script withBookings(Script script);
 // Takes an order's payment of totalFen from the shared wallet, else from the account's cash (the
 // red packets' part excepted); empty when taken (order.paidFen says what the cash paid), else why not.
 std::string takeOrderPayment(const std::vector<HttpStandin::Field>& payment, int64_t totalFen, const Script& script,
                              LotteryStandin::BetOrder& order);
+// The bets of a number game's scheme from an order's bet text: each bet without its type and
+// count ("01,02,03,04,05,06#07-01-1" gives "01,02,03,04,05,06#07"), joined by "a"; and the
+// count, the sum of the bets' counts.
+std::pair<std::string, int64_t> lotterySchemeBets(const std::string& orderBets);
 // Fen as yuan with two decimals ("120.50").
 std::string lotteryYuanText(int64_t fen);
 // The server's clock: the script's fixed nowMs, else the process clock's calendar time (ms since 1970).

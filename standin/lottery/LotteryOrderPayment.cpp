@@ -4,6 +4,7 @@
 
 #include "platform/foundation/Json.h"
 #include "standin/MainApiStandin.h"
+#include "standin/lottery/LotteryChaseRoutes.h"
 #include "standin/lottery/LotteryHandlers.h"
 #include "standin/lottery/LotteryWire.h"
 
@@ -88,6 +89,10 @@ std::string answerJudgedLotteryOrder(const LotteryStandin::Message& m, const Lot
   order.verdict = why.empty() ? "ok" : why;
   order.result = why.empty() ? acceptedResult : 0;
   const int result = order.result;
+  // An order that chases later periods makes its chase plan.
+  if (const auto chase = lotteryOrderNumber(order.chase); why.empty() && chase && *chase > 0 && script.chaseBook) {
+    script.chaseBook->addPlanOf(order, *chase + 1);
+  }
   if (script.betOrderBook) script.betOrderBook->record(std::move(order));
   return be(2524, 2) + s1(why.empty() ? "投注成功" : why) + be(static_cast<uint64_t>(result), 1);
 }

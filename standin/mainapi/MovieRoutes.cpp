@@ -305,7 +305,19 @@ MovieState::MovieState() {
        movieFields({{"cityId", "110"}, {"filmId", "F1002"}, {"filmName", "长街灯火"}, {"filmNameEn", "Long Street"},
                {"filmYear", "2026-11-20 00:00:00"}, {"lPhoto", "https://127.0.0.1:9/p/F1002-l.png"},
                {"sPhoto", "https://127.0.0.1:9/p/F1002-s.png"}, {"filmDetailInfo", "老城一条街的故事。<br/>一个夏天。"},
-               {"director", "陈导"}, {"regisseur", "孙主演/钱主演"}, {"duration", "96分钟"}, {"isShow", "1"}})});
+               {"director", "陈导"}, {"regisseur", "孙主演/钱主演"}, {"duration", "96分钟"}, {"isShow", "1"}}),
+       // 上海 shows a film of its own first, 星河归途 as 北京 does, then another of its own.
+       movieFields({{"cityId", "310"}, {"filmId", "F3101"}, {"filmName", "海上明月"}, {"filmNameEn", "Moon over the Sea"},
+               {"filmYear", "2026-12-05 00:00:00"}, {"lPhoto", "https://127.0.0.1:9/p/F3101-l.png"},
+               {"sPhoto", "https://127.0.0.1:9/p/F3101-s.png"}, {"filmDetailInfo", "江边小城的一段往事。<br/>一场重逢。"},
+               {"director", "吴导"}, {"regisseur", "郑主演/冯主演"}, {"duration", "105分钟"}, {"isShow", "1"}}),
+       movieFields({{"cityId", "310"}, {"filmId", "F3102"}, {"filmName", "弄堂晨光"}, {"filmNameEn", "Lane at Dawn"},
+               {"filmYear", "2026-11-28 00:00:00"}, {"lPhoto", "https://127.0.0.1:9/p/F3102-l.png"},
+               {"sPhoto", "https://127.0.0.1:9/p/F3102-s.png"}, {"filmDetailInfo", "一条弄堂里的三代人。<br/>一个早晨。"},
+               {"director", "何导"}, {"regisseur", "沈主演/韩主演"}, {"duration", "101分钟"}, {"isShow", "1"}})});
+  Json shownInShanghai = films[0];
+  shownInShanghai["cityId"] = "310";
+  films.insert(films.begin() + 3, shownInShanghai);
   cinemas = Json::array(
       {movieFields({{"cinemaId", "C2001"}, {"cinemaName", "诺维萨影城(王府井店)"}, {"cityId", "110"}, {"districtId", "11001"},
                {"distance", "1.2"}, {"lowPrice", "35"}, {"DistanceTrans", "1.2km"}, {"centx", "116.410"},
@@ -383,9 +395,21 @@ void addMovieRoutes(MainApiStandin& server) {
     recordMovieQuery(call);
     const auto& state = call.feature<MovieState>();
     const std::string cinemaId = call.fieldOr("cinemaId");
+    // A city lists the films showing there; a cinema, the films of its city it has shows of.
+    const std::string cityId = call.fieldOr("cityId");
+    const Json cinema = cinemaId.empty() ? Json() : movieOneOf(state.cinemas, "cinemaId", cinemaId);
+    const std::string cinemaCity = cinema.is_object() ? cinema.value("cityId", std::string()) : std::string();
     Json films = Json::array();
+    std::vector<std::string> listed;
     for (const auto& film : state.films) {
-      if (cinemaId.empty() || filmShowsIn(state, film.value("filmId", std::string()), cinemaId)) films.push_back(film);
+      const std::string filmId = film.value("filmId", std::string());
+      const std::string filmCity = film.value("cityId", std::string());
+      if (!cityId.empty() && filmCity != cityId) continue;
+      if (!cinemaId.empty() && (filmCity != cinemaCity || !filmShowsIn(state, filmId, cinemaId))) continue;
+      // A film shown in several cities has an entry in each: listed without a city, it comes once.
+      if (std::find(listed.begin(), listed.end(), filmId) != listed.end()) continue;
+      listed.push_back(filmId);
+      films.push_back(film);
     }
     return call.ok(moviePage(call, films, "filmResult"));
   });

@@ -49,7 +49,7 @@ struct MovieState {
   // The fixtures.
   platform::Json cities;       // getFilmCitys' retData
   platform::Json districts;    // by cityId
-  platform::Json films;        // every film (FilmInfoEntity fields)
+  platform::Json films;        // each city's films (FilmInfoEntity fields), an entry in every city a film shows in
   platform::Json cinemas;      // every cinema (CinemasListItemEntity and CinemaInfoEntity fields)
   platform::Json shows;        // every show (FilmTicketInfoEntity fields)
   platform::Json tickets;      // the user's ticket orders before the paid ones

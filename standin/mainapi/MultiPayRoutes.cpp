@@ -194,6 +194,14 @@ SharedWallet sharedWalletOf(MainApiStandin& server) {
     publishWalletData(server);
     return {};
   };
+  wallet.topUps = [&server] {
+    auto lock = server.lock();
+    std::vector<std::pair<int64_t, int64_t>> topUps;
+    for (const auto& record : server.feature<WalletState>().records) {
+      if (record.category == "A") topUps.emplace_back(record.timeMs, record.amountFen);
+    }
+    return topUps;
+  };
   return wallet;
 }
 

@@ -4,9 +4,11 @@
 #include <openssl/rand.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 
 #include "platform/foundation/Calendar.h"
+#include "platform/foundation/Clock.h"
 #include "standin/StandinFixture.h"
 #include "standin/mainapi/AccountRoutes.h"
 #include "standin/mainapi/BusidRules.h"
@@ -407,6 +409,8 @@ void addWalletRecord(WalletState& wallet, WalletState::Record record) {
   std::snprintf(time, sizeof time, "%02d%02d%02d", now.hour, now.minute, now.second);
   record.termDate = date;
   record.hostDate = time;
+  record.timeMs =
+      std::chrono::duration_cast<std::chrono::milliseconds>(platform::clock().wallNow().time_since_epoch()).count();
   const std::string serial = std::to_string(wallet.records.size() + 1);
   record.hostTrace = "LS" + std::string(10 - std::min<size_t>(10, serial.size()), '0') + serial;
   wallet.records.push_back(std::move(record));

@@ -116,6 +116,7 @@ struct WalletState {
     std::string traceSC01{};  // the red packet received ("F")
     std::string traceSC05{};  // the remark of a transfer
     std::string issueBank{};
+    int64_t timeMs = 0;  // when it was entered (ms since 1970)
   };
   std::vector<Record> records;
   // The wallet payments (MultiPayState::commits) already entered as records.
