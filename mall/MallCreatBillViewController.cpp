@@ -17,8 +17,8 @@
 #include "pay/ReceiptRows.h"
 #include "pay/ResultPages.h"
 #include "platform/foundation/Log.h"
-#include "platform/foundation/Process.h"
 #include "platform/foundation/Strings.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/View.h"
 #include "platform/foundation/WeakSelf.h"
@@ -56,6 +56,19 @@ std::optional<int64_t> codeOf(const Json& code) {
   const int64_t value = mall::intOf(wrapper, "v", sentinel);
   if (value == sentinel) return std::nullopt;
   return value;
+}
+
+// The numbers of the listed orders no longer waiting for their payment (paid, cancelled).
+std::vector<std::string> closedOrders(const Json& orders) {
+  std::vector<std::string> numbers;
+  if (!orders.is_array()) return numbers;
+  for (const auto& order : orders) {
+    const Json* verify = platform::json::member(order, "verify");
+    std::string number = verify ? mall::textOf(*verify, "orderNo") : std::string();
+    if (number.empty()) number = mall::textOf(order, "orderNo");
+    if (!number.empty() && mall_order::statusOf(order) != mall_order::kToPay) numbers.push_back(std::move(number));
+  }
+  return numbers;
 }
 
 }  // namespace
@@ -356,6 +369,7 @@ void MallCreatBillViewController::createOrder() {
   if (!orderOutcomeUnknown_) {
     if (auto left = MallOrderJournal::find(orderMembers())) {
       sentMembers_ = std::move(left->members);
+      sentAt_ = left->sent;
       recordedOrderNo_ = std::move(left->orderNo);
       orderOutcomeUnknown_ = true;
     }
@@ -364,18 +378,17 @@ void MallCreatBillViewController::createOrder() {
   sendOrder();
 }
 
-// The order numbers this run's order screens have billed or shown: an order looked up after a lost
-// reply is never one of an earlier intent.
-MallCreatBillViewController::TakenOrders& MallCreatBillViewController::ordersTaken() {
-  return platform::Process::current().shared<TakenOrders>();
-}
-
 void MallCreatBillViewController::sendOrder() {
   std::weak_ptr<MallCreatBillViewController> weak = shared();
   sentMembers_ = orderMembers();
+  sentAt_ = platform::clock().wallNow();
+  // On disk before the order can leave; it stays until the order's bill exists. Without it nothing
+  // goes: an order whose reply was lost would be made again at the next tap.
+  if (!MallOrderJournal::sending(sentMembers_, sentAt_)) {
+    platform::ui::AlertView::create("", Strings::localized("PaymentNotStarted"), "确定")->show();
+    return;
+  }
   orderRunning_ = true;
-  // On disk before the order can leave; it stays until the order's bill exists.
-  MallOrderJournal::sending(sentMembers_);
   MallOperations::createorder(sentMembers_, [weak](Reply<Json> reply) {
     auto self = weak.lock();
     if (!self) return;
@@ -406,7 +419,8 @@ void MallCreatBillViewController::lookUpOrder() {
   std::weak_ptr<MallCreatBillViewController> weak = shared();
   // The order looked for is the one sent, whatever the screen shows since.
   orderRunning_ = true;
-  MallOperations::customerOrders([weak, members = sentMembers_, number = recordedOrderNo_](Reply<Json> reply) {
+  MallOrderJournal::Record sought{sentMembers_, recordedOrderNo_, sentAt_};
+  MallOperations::customerOrders([weak, sought = std::move(sought)](Reply<Json> reply) {
     auto self = weak.lock();
     if (!self) return;
     self->orderRunning_ = false;
@@ -415,23 +429,29 @@ void MallCreatBillViewController::lookUpOrder() {
       if (reply.shouldPrompt()) self->showPrompt(reply.text(), kOrderPromptSeconds);
       return;
     }
-    std::optional<Json> found =
-        reply.isOk() ? matchingOrder(reply.data(), members, ordersTaken().numbers, number) : std::nullopt;
+    const auto& number = sought.orderNo;
+    std::optional<Json> found;
+    if (reply.isOk()) {
+      // The orders listed as paid or cancelled leave the records: none is in doubt any more.
+      MallOrderJournal::closed(closedOrders(reply.data()));
+      found = matchingOrder(reply.data(), sought, MallOrderJournal::billedOrders());
+    }
     self->orderOutcomeUnknown_ = false;
     self->recordedOrderNo_.reset();
     if (!found) {
       // The order recorded is no longer one to pay (paid, cancelled, gone): this is a new one.
-      if (number) MallOrderJournal::settled(*number);
+      if (number) MallOrderJournal::closed({*number});
       return self->sendOrder();
     }
     self->orderKnown(std::move(*found));
   });
 }
 
-std::optional<Json> MallCreatBillViewController::matchingOrder(const Json& orders, const Json& members,
-                                                               const std::set<std::string>& taken,
-                                                               const std::optional<std::string>& orderNo) {
+std::optional<Json> MallCreatBillViewController::matchingOrder(const Json& orders, const MallOrderJournal::Record& sought,
+                                                               const std::set<std::string>& billed) {
   if (!orders.is_array()) return std::nullopt;
+  const Json& members = sought.members;
+  const std::optional<std::string>& orderNo = sought.orderNo;
   auto lines = [](const Json* items) {
     std::vector<std::pair<std::string, std::string>> out;
     if (items && items->is_array())
@@ -446,7 +466,15 @@ std::optional<Json> MallCreatBillViewController::matchingOrder(const Json& order
     const Json* verify = platform::json::member(order, "verify");
     if (!verify || !verify->is_object() || mall::textOf(*verify, "orderNo").empty()) continue;
     const std::string number = mall::textOf(*verify, "orderNo");
-    if (orderNo ? number != *orderNo : taken.count(number) > 0) continue;
+    if (orderNo) {
+      if (number != *orderNo) continue;
+    } else {
+      // Without a number only an order made since the record, and never billed, can be its order:
+      // an older order of the same goods, billed and left unpaid, is another intent's.
+      if (billed.count(number) > 0) continue;
+      const auto made = MallOrderJournal::mallTime(mall::textOf(order, "orderTime"));
+      if (!made || *made < sought.sent - kClockAllowance) continue;
+    }
     // Only an order still waiting for its payment is billed: never a paid or cancelled one.
     if (mall_order::statusOf(order) != mall_order::kToPay) continue;
     if (mall::textOf(order, "deliverAddress").find("|" + address + "|") == std::string::npos) continue;
@@ -474,7 +502,6 @@ void MallCreatBillViewController::orderKnown(Json order) {
   // The ordered items leave the cart once the order is known, whatever becomes of its bill.
   if (isFromMallCart_) MallCartManagement::shareCart().removeSelectedItem();
   const std::string number = mall::textOf(order, "orderNo");
-  ordersTaken().numbers.insert(number);
   // The pay mode the order was made with.
   const int mode = mall::intOf(sentMembers_, "payMode", payMode());
   order["payMode"] = mode;

@@ -7,8 +7,10 @@
 // for the bill of that order again and never makes a second order; the order's pay mode stays the
 // one it was made with (a change is refused with a prompt). An order made and not yet billed stays
 // on record (MallOrderJournal) across screens and runs: the next order of the same members goes
-// on with it.
+// on with it. An order whose record cannot be written is not sent: an alert says the payment was
+// not started.
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -20,6 +22,7 @@
 #include "mall/MallCreatBillScreen.h"
 #include "mall/MallModels.h"
 #include "mall/MallOrderChoices.h"
+#include "mall/MallOrderJournal.h"
 #include "platform/foundation/Json.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -63,14 +66,16 @@ class MallCreatBillViewController : public NVXViewController,
   void createOrder();
   // The order last sent may exist at the mall without the client knowing it.
   bool isOrderOutcomeUnknown() const { return orderOutcomeUnknown_; }
-  // Of the user's orders (the mall's "customerOrders" list), the newest one that is this order:
-  // waiting for its payment, same delivery address, pay mode, goods total and items (sku and
-  // number), and none the client has taken for an earlier order (`taken`, by order number), or,
-  // when the order's number is known (`orderNo`), the one of that number; its bill fields and
-  // items as billDic holds them.
-  static std::optional<platform::Json> matchingOrder(const platform::Json& orders, const platform::Json& members,
-                                                     const std::set<std::string>& taken,
-                                                     const std::optional<std::string>& orderNo = std::nullopt);
+  // Of the user's orders (the mall's "customerOrders" list), the one the record sought names,
+  // when it holds a number; else the newest that is its order: made no earlier than the record
+  // was sent (less kClockAllowance), never billed (`billed`, by order number), and waiting for
+  // its payment with the same delivery address, pay mode, goods total and items (sku and number).
+  // Its bill fields and items as billDic holds them.
+  static std::optional<platform::Json> matchingOrder(const platform::Json& orders, const MallOrderJournal::Record& sought,
+                                                     const std::set<std::string>& billed);
+  // How far the mall's clock may be behind the phone's when an order's time is compared with its
+  // record's: a phone that sets its clock from the network is within seconds of the mall.
+  static constexpr std::chrono::minutes kClockAllowance{2};
 
   // --- state, for the screens' tests ---
   const platform::Json& postDic() const { return postDic_; }
@@ -109,10 +114,6 @@ class MallCreatBillViewController : public NVXViewController,
   void setAddress(const platform::Json& record);
   void showTotal(int64_t fen, bool bare);
   void chooseCoupon();
-  struct TakenOrders {
-    std::set<std::string> numbers;
-  };
-  static TakenOrders& ordersTaken();
   void sendOrder();
   void lookUpOrder();
   void orderMade(platform::Json order);
@@ -139,9 +140,10 @@ class MallCreatBillViewController : public NVXViewController,
   std::optional<platform::Json> billDic_;
   bool orderOutcomeUnknown_ = false;
   bool orderRunning_ = false;
-  // The members of the order last sent: the one a look-up looks for; and its number, when an
-  // earlier screen or run recorded the order as made and not yet billed.
+  // The members of the order last sent: the one a look-up looks for; when it was sent; and its
+  // number, when an earlier screen or run recorded the order as made and not yet billed.
   platform::Json sentMembers_ = platform::Json::object();
+  platform::WallTime sentAt_{};
   std::optional<std::string> recordedOrderNo_;
   std::string realBillNo_;
   std::string cnsName_;

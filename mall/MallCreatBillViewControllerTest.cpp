@@ -2,12 +2,15 @@
 // where each pay mode leads.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "mall/MallCartManagement.h"
 #include "mall/MallOrderJournal.h"
 #include "mall/testing/MallOrderFixture.h"
 #include "platform/foundation/Strings.h"
+#include "platform/testing/UnwritableFolder.h"
+#include "platform/ui/AlertView.h"
 
 namespace nvx {
 namespace {
@@ -409,15 +412,20 @@ TEST_F(MallCreatBillViewControllerTest, ThePayModeOfAnOrderThatMayExistIsNotChan
 }
 
 // Of the user's orders, only one waiting for its payment, of the same address, pay mode, total
-// and items, not billed for an earlier intent, is this order; once its number is on record, only
-// the order of that number.
+// and items, made since the record was sent (the mall's clock a little behind the phone's) and
+// never billed, is this order; once its number is on record, only the order of that number.
 TEST_F(MallCreatBillViewControllerTest, TheLookUpTakesOnlyTheSameOrder) {
   const Json members = Json::object({{"deliverAddressId", "501"}, {"payMode", 1}, {"amount", 1980},
                                      {"items", Json::array({Json::object({{"skuId", "7"}, {"number", 2}})})}});
+  // Sent at 10:00:00 by the mall's clock.
+  const platform::WallTime sent = *MallOrderJournal::mallTime("2026-12-12 10:00:00");
+  auto sought = [&](std::optional<std::string> orderNo = std::nullopt) {
+    return MallOrderJournal::Record{members, std::move(orderNo), sent};
+  };
   auto listed = [](const char* orderNo, const char* address, int payMode, int64_t goods, const char* number,
-                   int status = 2) {
+                   int status = 2, const char* time = "2026-12-12 10:00:01") {
     return Json::object({{"orderNo", orderNo}, {"deliverAddress", std::string("|") + address + "|||"},
-                         {"payMode", payMode}, {"orderAmount", goods}, {"orderStatus", status},
+                         {"payMode", payMode}, {"orderAmount", goods}, {"orderStatus", status}, {"orderTime", time},
                          {"items", Json::array({Json::object({{"skuId", "7"}, {"number", number}})})},
                          {"verify", Json::object({{"orderNo", orderNo}, {"amount", goods}})}});
   };
@@ -427,25 +435,129 @@ TEST_F(MallCreatBillViewControllerTest, TheLookUpTakesOnlyTheSameOrder) {
                                    listed("C", "501", 1, 990, "1"), listed("D", "5011", 1, 1980, "2"),
                                    listed("F", "501", 1, 1980, "2", 3), listed("G", "501", 1, 1980, "2", -1),
                                    listed("H", "501", 1, 1980, "2", 7)});
-  EXPECT_FALSE(MallCreatBillViewController::matchingOrder(others, members, {}));
-  EXPECT_FALSE(MallCreatBillViewController::matchingOrder(others, members, {}, "F")) << "a cancelled order is never billed";
+  EXPECT_FALSE(MallCreatBillViewController::matchingOrder(others, sought(), {}));
+  EXPECT_FALSE(MallCreatBillViewController::matchingOrder(others, sought("F"), {})) << "a cancelled order is never billed";
   Json withIt = others;
   withIt.push_back(listed("E", "501", 1, 1980, "2"));
   withIt.push_back(listed("J", "501", 1, 1980, "2"));
-  auto found = MallCreatBillViewController::matchingOrder(withIt, members, {});
+  auto found = MallCreatBillViewController::matchingOrder(withIt, sought(), {});
   ASSERT_TRUE(found);
   EXPECT_EQ((*found)["orderNo"], "J");
   // An order of an earlier intent that the client billed already is not this one.
-  found = MallCreatBillViewController::matchingOrder(withIt, members, {"J"});
+  found = MallCreatBillViewController::matchingOrder(withIt, sought(), {"J"});
   ASSERT_TRUE(found);
   EXPECT_EQ((*found)["orderNo"], "E");
-  EXPECT_FALSE(MallCreatBillViewController::matchingOrder(withIt, members, {"E", "J"}));
-  // The order on record, though not the newest and though this run took it already.
-  found = MallCreatBillViewController::matchingOrder(withIt, members, {"E", "J"}, "E");
+  EXPECT_FALSE(MallCreatBillViewController::matchingOrder(withIt, sought(), {"E", "J"}));
+  // The order on record, though not the newest and though billed already.
+  found = MallCreatBillViewController::matchingOrder(withIt, sought("E"), {"E", "J"});
   ASSERT_TRUE(found);
   EXPECT_EQ((*found)["orderNo"], "E");
-  EXPECT_FALSE(MallCreatBillViewController::matchingOrder(withIt, members, {}, "A")) << "not of these goods";
-  EXPECT_FALSE(MallCreatBillViewController::matchingOrder(Json::object(), members, {}));
+  EXPECT_FALSE(MallCreatBillViewController::matchingOrder(withIt, sought("A"), {})) << "not of these goods";
+  EXPECT_FALSE(MallCreatBillViewController::matchingOrder(Json::object(), sought(), {}));
+
+  // By the order's time: one made before the record, beyond what the clocks may differ, is
+  // another intent's, billed or not; one a minute before is within it; one whose time does not
+  // read cannot be told apart. The order the record names is taken whatever its time.
+  struct Timed {
+    const char* time;
+    bool taken;
+  };
+  for (const Timed& t : {Timed{"2026-12-12 09:57:59", false}, Timed{"2026-12-11 10:00:00", false},
+                         Timed{"2026-12-12 09:58:00", true}, Timed{"2026-12-12 09:59:00", true},
+                         Timed{"2026-12-13 00:00:00", true}, Timed{"", false}, Timed{"2026-12-12T10:00:01", false},
+                         Timed{"2026-13-12 10:00:01", false}, Timed{"2026-12-12 10:00", false}}) {
+    SCOPED_TRACE(t.time);
+    const Json one = Json::array({listed("K", "501", 1, 1980, "2", 2, t.time)});
+    EXPECT_EQ(MallCreatBillViewController::matchingOrder(one, sought(), {}).has_value(), t.taken);
+    EXPECT_TRUE(MallCreatBillViewController::matchingOrder(one, sought("K"), {}));
+  }
+}
+
+// The look-up for an order sent that never reached the mall, as after a restart: nothing of the
+// run decides, only what is on file. An older order of the same goods and total, waiting for its
+// payment, is not this one: billed and left unpaid a minute before (by the order list, here, or by
+// an earlier run), or made an hour before by another run or device and never billed. A new order
+// is made and billed, once.
+TEST_F(MallCreatBillViewControllerTest, TheLookUpTakesNoOlderOrderOfTheSameGoodsBilledOrNot) {
+  struct Case {
+    const char* name;
+    const char* orderNo;
+    std::chrono::minutes earlier;
+    bool billed;
+  };
+  const Case cases[] = {
+      {"billed and left unpaid a minute before", "20261211000091", std::chrono::minutes(1), true},
+      {"made an hour before, never billed", "20261211000092", std::chrono::minutes(60), false},
+  };
+  mall->editCatalogue([](standin::MallCatalogue& c) { c.skus[kShirtId][1].vStore = 100; });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The older order of two blue L shirts (1980 fen) to the same address, as the mall lists it.
+    const std::string number = c.orderNo;
+    const std::string mac = standin::mallBillMac(standin::MallOrders::kMerchantId, number, "1980", "R9");
+    const Json older = Json::object(
+        {{"orderId", number}, {"orderNo", number},
+         {"orderTime", standin::mallTimeText(platform::clock().wallNow() - c.earlier)}, {"amount", 1980},
+         {"orderStatus", 2}, {"payMode", 1}, {"invoiceType", -1}, {"deliverAddress", "|501|||"},
+         {"orderAmount", 1980}, {"customerId", kCustomerId},
+         {"items", Json::array({Json::object({{"id", kShirtId}, {"skuId", kBlueLSku}, {"number", "2"}, {"factPrice", "990"}})})},
+         {"verify", Json::object({{"merId", standin::MallOrders::kMerchantId}, {"orderNo", number}, {"amount", 1980},
+                                  {"minCode", "MALL"}, {"randnum", "R9"}, {"macType", "HMAC-SHA256"}, {"mac", mac},
+                                  {"ver", standin::MallOrders::kBillVersion}})}});
+    mall->editOrders([&](standin::MallOrders& o) { o.customerOrders.push_back(older); });
+    if (c.billed) MallOrderJournal::settled(number);
+
+    // The order sent never reaches the mall: its outcome is unknown, its record has no number.
+    const size_t made = ordersMade();
+    mall->scriptStatus("createorder", 504);
+    auto lost = openOrder(buyNow(2));
+    tapPay();
+    ASSERT_TRUE(lost->isOrderOutcomeUnknown());
+    ASSERT_EQ(ordersMade(), made);
+    services->navigation->popToRoot(false);
+    settle();
+
+    openOrder(buyNow(2));
+    tapPay();
+    EXPECT_EQ(ordersMade(), made + 1) << "the order looked for is not there: it is made now";
+    auto page = std::dynamic_pointer_cast<NeedSmsViewController>(top());
+    ASSERT_TRUE(page) << prompt().value_or(top()->className());
+    EXPECT_NE(page->billDic()["orderNo"], number);
+    EXPECT_TRUE(MallOrderJournal::records().empty());
+    services->navigation->popToRoot(false);
+    settle();
+  }
+}
+
+// An order whose record cannot be written is not sent: an alert says the payment was not started
+// and not made; nothing failed at the mall, the cart is as it was, and the same tap pays once the
+// record can be written.
+TEST_F(MallCreatBillViewControllerTest, AnOrderWhoseRecordCannotBeWrittenIsNotSent) {
+  auto& cart = MallCartManagement::shareCart();
+  ASSERT_TRUE(cart.addMallCart(Json::object({{"id", kShirtId}, {"title", "T恤"}, {"salePrice", 990}, {"costPrice", 1200}}),
+                               Json(kBlueLSku), 2, std::string("蓝 L"), Json::array({0, 1})));
+  cart.setAllItemSelected();
+  auto order = openOrder(buyNow(2), true);
+  {
+    platform::testing::UnwritableFolder journal(MallOrderJournal::file().parent_path());
+    ASSERT_TRUE(journal);
+    tapOk("付款");
+    platform::RunLoop::main().runUntilIdle();
+    auto alert = platform::ui::AlertView::top();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->message(), platform::Strings::localized("PaymentNotStarted"));
+    EXPECT_EQ(mallCalls("createorder"), 0u);
+    EXPECT_EQ(mallCalls("customerOrders"), 0u);
+    EXPECT_FALSE(order->isOrderOutcomeUnknown()) << "nothing left: no order can exist";
+    EXPECT_FALSE(order->billDic());
+    EXPECT_EQ(top(), order);
+    EXPECT_EQ(cart.count(), 1);
+    ASSERT_TRUE(inspector().answerAlert("确定").isOk());
+  }
+  tapPay();
+  EXPECT_EQ(mallCalls("createorder"), 1u);
+  EXPECT_EQ(ordersMade(), 1u);
+  EXPECT_TRUE(std::dynamic_pointer_cast<NeedSmsViewController>(top())) << prompt().value_or(top()->className());
 }
 
 // The bill's fields are the mall's, escaped: a value cannot add a field of its own, and a bill

@@ -5,72 +5,156 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/SetAside.h"
+#include "platform/foundation/UtcNow.h"
 
 namespace nvx {
 
 namespace {
 
 using platform::Json;
+using platform::WallTime;
 
 constexpr std::string_view kMallOrderJournalTag = "MallOrderJournal";
 
-// {"orders": [{"members": {...}, "orderNo": "..."}, ...]}; a run of an earlier version left the
-// members of its one order in flight as the whole file.
-std::optional<std::vector<MallOrderJournal::Record>> parse(const std::string& bytes) {
+// A billed order: its number and when it was sent, for its age.
+struct BilledOrder {
+  std::string orderNo;
+  WallTime sent;
+};
+
+struct JournalFile {
+  std::vector<MallOrderJournal::Record> orders;
+  std::vector<BilledOrder> billed;
+};
+
+// "yyyy-MM-dd<sep>HH:mm:ss" and exactly that, as a moment of UTC; nothing for anything else.
+std::optional<WallTime> civilTime(std::string_view text, char separator, std::string_view end) {
+  if (text.size() != 19 + end.size() || text.substr(19) != end) return std::nullopt;
+  const std::string_view shape = "dddd-dd-ddXdd:dd:dd";
+  for (size_t i = 0; i < shape.size(); ++i) {
+    const char c = text[i];
+    if (shape[i] == 'd' ? (c < '0' || c > '9') : c != (shape[i] == 'X' ? separator : shape[i])) return std::nullopt;
+  }
+  auto number = [&](size_t at, size_t length) {
+    int n = 0;
+    for (size_t i = at; i < at + length; ++i) n = n * 10 + (text[i] - '0');
+    return n;
+  };
+  using namespace std::chrono;
+  const year_month_day day{year(number(0, 4)), month(static_cast<unsigned>(number(5, 2))),
+                           std::chrono::day(static_cast<unsigned>(number(8, 2)))};
+  const int h = number(11, 2), m = number(14, 2), s = number(17, 2);
+  if (!day.ok() || h > 23 || m > 59 || s > 59) return std::nullopt;
+  return time_point_cast<platform::Duration>(sys_days(day) + hours(h) + minutes(m) + seconds(s));
+}
+
+std::optional<WallTime> utcTime(const Json* text) {
+  if (!text || !text->is_string()) return std::nullopt;
+  return civilTime(text->get_ref<const std::string&>(), 'T', "Z");
+}
+
+// When the file was last written: no earlier than the send of any order it holds. Now when it
+// cannot be told, which no order made before the record can pass either.
+WallTime fileTime(const platform::Path& path) {
+  std::error_code error;
+  const auto written = std::filesystem::last_write_time(path, error);
+  if (error) return platform::clock().wallNow();
+  return std::chrono::time_point_cast<platform::Duration>(std::chrono::file_clock::to_sys(written));
+}
+
+bool isNumber(const Json* orderNo) {
+  return orderNo && orderNo->is_string() && !orderNo->get_ref<const std::string&>().empty();
+}
+
+// {"orders": [{"members": {...}, "orderNo": "...", "sent": "yyyy-MM-ddTHH:mm:ssZ"}, ...],
+//  "billed": [{"orderNo": "...", "sent": "..."}, ...]}. An earlier version wrote no times and no
+// billed list; one before it the members of its one order in flight as the whole file.
+std::optional<JournalFile> parse(const std::string& bytes, WallTime written) {
   auto json = platform::json::parse(bytes);
   if (!json || !json->is_object()) return std::nullopt;
   const Json* orders = platform::json::member(*json, "orders");
-  if (!orders) return std::vector<MallOrderJournal::Record>{{*json, std::nullopt}};
+  if (!orders) return JournalFile{{{*json, std::nullopt, written}}, {}};
   if (!orders->is_array()) return std::nullopt;
-  std::vector<MallOrderJournal::Record> out;
+  JournalFile file;
   for (const auto& entry : *orders) {
     const Json* members = platform::json::member(entry, "members");
     const Json* orderNo = platform::json::member(entry, "orderNo");
-    if (!members || !members->is_object() || (orderNo && (!orderNo->is_string() || orderNo->get_ref<const std::string&>().empty())))
-      return std::nullopt;
-    out.push_back({*members, orderNo ? std::optional<std::string>(orderNo->get<std::string>()) : std::nullopt});
+    const Json* sent = platform::json::member(entry, "sent");
+    if (!members || !members->is_object() || (orderNo && !isNumber(orderNo))) return std::nullopt;
+    const auto time = utcTime(sent);
+    if (sent && !time) return std::nullopt;
+    file.orders.push_back({*members, orderNo ? std::optional<std::string>(orderNo->get<std::string>()) : std::nullopt,
+                           time.value_or(written)});
   }
-  return out;
+  if (const Json* billed = platform::json::member(*json, "billed")) {
+    if (!billed->is_array()) return std::nullopt;
+    for (const auto& entry : *billed) {
+      const Json* orderNo = platform::json::member(entry, "orderNo");
+      const auto time = utcTime(platform::json::member(entry, "sent"));
+      if (!isNumber(orderNo) || !time) return std::nullopt;
+      file.billed.push_back({orderNo->get<std::string>(), *time});
+    }
+  }
+  return file;
 }
 
-bool store(const std::vector<MallOrderJournal::Record>& records) {
+// Without what has aged past keeping, and without the oldest beyond the bounds.
+void prune(JournalFile& file) {
+  const WallTime oldest = platform::clock().wallNow() - MallOrderJournal::kKeptFor;
+  std::erase_if(file.orders, [&](const MallOrderJournal::Record& r) { return r.sent < oldest; });
+  std::erase_if(file.billed, [&](const BilledOrder& b) { return b.sent < oldest; });
+  if (file.orders.size() > MallOrderJournal::kMostOrders)
+    file.orders.erase(file.orders.begin(), file.orders.end() - MallOrderJournal::kMostOrders);
+  if (file.billed.size() > MallOrderJournal::kMostBilled)
+    file.billed.erase(file.billed.begin(), file.billed.end() - MallOrderJournal::kMostBilled);
+}
+
+JournalFile load() {
   const platform::Path path = MallOrderJournal::file();
-  if (records.empty()) {
-    std::error_code error;
-    std::filesystem::remove(path, error);
-    return !error;
+  if (!platform::fs::exists(path)) return {};
+  auto bytes = platform::fs::read(path);
+  auto file = bytes ? parse(*bytes, fileTime(path)) : std::nullopt;
+  if (file) {
+    prune(*file);
+    return std::move(*file);
+  }
+  platform::fs::setAside(path);
+  platform::log::warning(kMallOrderJournalTag, "an order record that does not read was set aside");
+  return {};
+}
+
+bool store(JournalFile file) {
+  prune(file);
+  const platform::Path path = MallOrderJournal::file();
+  if (file.orders.empty() && file.billed.empty()) {
+    if (platform::fs::removeDurably(path)) return true;
+    platform::log::warning(kMallOrderJournalTag, "order records not removed");
+    return false;
   }
   Json orders = Json::array();
-  for (const auto& record : records) {
-    Json entry = Json::object({{"members", record.members}});
+  for (const auto& record : file.orders) {
+    Json entry = Json::object({{"members", record.members}, {"sent", platform::utcText(record.sent)}});
     if (record.orderNo) entry["orderNo"] = *record.orderNo;
     orders.push_back(std::move(entry));
   }
-  if (platform::fs::writeAtomic(path, Json::object({{"orders", std::move(orders)}}).dump())) return true;
+  Json billed = Json::array();
+  for (const auto& b : file.billed) billed.push_back(Json::object({{"orderNo", b.orderNo}, {"sent", platform::utcText(b.sent)}}));
+  if (platform::fs::writeAtomic(path, Json::object({{"orders", std::move(orders)}, {"billed", std::move(billed)}}).dump()))
+    return true;
   platform::log::warning(kMallOrderJournalTag, "order record not written");
   return false;
-}
-
-// The records without those of these members.
-std::vector<MallOrderJournal::Record> without(const Json& members) {
-  auto records = MallOrderJournal::records();
-  std::erase_if(records, [&](const MallOrderJournal::Record& r) { return r.members == members; });
-  return records;
 }
 
 }  // namespace
 
 platform::Path MallOrderJournal::file() { return platform::Sandbox::root() / "Library" / "Journal" / "mallorder.json"; }
 
-std::vector<MallOrderJournal::Record> MallOrderJournal::records() {
-  const platform::Path path = file();
-  if (!platform::fs::exists(path)) return {};
-  auto bytes = platform::fs::read(path);
-  auto records = bytes ? parse(*bytes) : std::nullopt;
-  if (records) return *records;
-  platform::fs::setAside(path);
-  platform::log::warning(kMallOrderJournalTag, "an order record that does not read was set aside");
-  return {};
+std::vector<MallOrderJournal::Record> MallOrderJournal::records() { return load().orders; }
+
+std::set<std::string> MallOrderJournal::billedOrders() {
+  std::set<std::string> numbers;
+  for (auto& b : load().billed) numbers.insert(std::move(b.orderNo));
+  return numbers;
 }
 
 std::optional<MallOrderJournal::Record> MallOrderJournal::find(const Json& members) {
@@ -80,34 +164,64 @@ std::optional<MallOrderJournal::Record> MallOrderJournal::find(const Json& membe
   return std::nullopt;
 }
 
-bool MallOrderJournal::sending(const Json& members) {
-  auto records = without(members);
-  records.push_back({members, std::nullopt});
-  return store(records);
+bool MallOrderJournal::sending(const Json& members, WallTime sent) {
+  auto file = load();
+  std::erase_if(file.orders, [&](const Record& r) { return r.members == members; });
+  file.orders.push_back({members, std::nullopt, std::chrono::floor<std::chrono::seconds>(sent)});
+  return store(std::move(file));
 }
 
+bool MallOrderJournal::sending(const Json& members) { return sending(members, platform::clock().wallNow()); }
+
 bool MallOrderJournal::made(const Json& members, const std::string& orderNo) {
-  if (orderNo.empty()) return sending(members);
-  auto records = without(members);
-  std::erase_if(records, [&](const Record& r) { return r.orderNo == orderNo; });
-  records.push_back({members, orderNo});
-  return store(records);
+  auto file = load();
+  auto it = std::find_if(file.orders.begin(), file.orders.end(), [&](const Record& r) { return r.members == members; });
+  // The order left with its record; one without (a file set aside since) is as old as now.
+  const WallTime sent = it != file.orders.end() ? it->sent : std::chrono::floor<std::chrono::seconds>(platform::clock().wallNow());
+  if (orderNo.empty()) return it != file.orders.end() || sending(members, sent);
+  std::erase_if(file.orders, [&](const Record& r) { return r.members == members || r.orderNo == orderNo; });
+  file.orders.push_back({members, orderNo, sent});
+  return store(std::move(file));
 }
 
 void MallOrderJournal::refused(const Json& members) {
-  auto records = MallOrderJournal::records();
-  const auto before = records.size();
-  std::erase_if(records, [&](const Record& r) { return r.members == members && !r.orderNo; });
-  if (records.size() != before) store(records);
+  auto file = load();
+  const auto before = file.orders.size();
+  std::erase_if(file.orders, [&](const Record& r) { return r.members == members && !r.orderNo; });
+  if (file.orders.size() != before) store(std::move(file));
 }
 
 void MallOrderJournal::settled(const std::string& orderNo, const Json* members) {
-  auto records = MallOrderJournal::records();
-  const auto before = records.size();
-  std::erase_if(records, [&](const Record& r) {
-    return (!orderNo.empty() && r.orderNo == orderNo) || (members && r.members == *members);
+  auto file = load();
+  std::optional<WallTime> sent;
+  std::erase_if(file.orders, [&](const Record& r) {
+    const bool gone = (!orderNo.empty() && r.orderNo == orderNo) || (members && r.members == *members);
+    if (gone && (!sent || r.sent < *sent)) sent = r.sent;
+    return gone;
   });
-  if (records.size() != before) store(records);
+  const bool known = std::any_of(file.billed.begin(), file.billed.end(), [&](const BilledOrder& b) { return b.orderNo == orderNo; });
+  if (!orderNo.empty() && !known) {
+    file.billed.push_back({orderNo, sent.value_or(std::chrono::floor<std::chrono::seconds>(platform::clock().wallNow()))});
+  } else if (!sent) {
+    return;
+  }
+  store(std::move(file));
+}
+
+void MallOrderJournal::closed(const std::vector<std::string>& orderNos) {
+  auto file = load();
+  auto listed = [&](const std::string& number) { return std::find(orderNos.begin(), orderNos.end(), number) != orderNos.end(); };
+  const auto before = file.orders.size() + file.billed.size();
+  std::erase_if(file.orders, [&](const Record& r) { return r.orderNo && listed(*r.orderNo); });
+  std::erase_if(file.billed, [&](const BilledOrder& b) { return listed(b.orderNo); });
+  if (file.orders.size() + file.billed.size() != before) store(std::move(file));
+}
+
+std::optional<WallTime> MallOrderJournal::mallTime(std::string_view text) {
+  // The mall states its times in China Standard Time: UTC+8 all year.
+  auto time = civilTime(text, ' ', "");
+  if (!time) return std::nullopt;
+  return *time - std::chrono::hours(8);
 }
 
 }  // namespace nvx

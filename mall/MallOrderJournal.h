@@ -1,18 +1,33 @@
 // The trace of the user's mall orders on their way to a bill. The members of a "createorder"
-// (address id, pay mode, invoice, goods total, items, coupon; no identity, no card data) are
-// written atomically before the order leaves; once the mall has made it, the record holds the
-// order's number too, and it goes only once the order's bill exists (or the order is paid on
-// delivery, paid or cancelled). A run that dies on the way leaves the record behind: the next
-// order of the same members goes on with that order (looked up among the user's orders) rather
-// than making another.
+// (address id, pay mode, invoice, goods total, items, coupon; no identity, no card data) and the
+// time it was sent are written atomically before the order leaves: a record that cannot be
+// written stops the order. Once the mall has made it, the record holds the order's number too; it
+// leaves the orders on their way once the order's bill exists (or the order is paid on delivery).
+// A run that dies on the way leaves the record behind: the next order of the same members goes on
+// with that order (looked up among the user's orders) rather than making another.
+//
+// A look-up must never take another order for this one: it takes the order the record names, or,
+// without a number, only an order the mall made after the record's time that was never billed.
+// So the numbers of the orders billed stay on file too, until the order is paid or cancelled.
+//
+// Every trace ends when its order is paid or cancelled, or after kKeptFor (eight days): the mall
+// keeps an unpaid order payable until its bill's "expiredtime", the end of the seventh day after
+// the order, and the user's intent of a week ago is not the one a tap makes now. There are at most kMostOrders
+// records and kMostBilled billed numbers; the oldest go first.
 //
 // One record per members: an order of other members does not push an earlier one out. A file
-// that does not read is set aside beside the journal with a log line; it never opens anything.
+// that does not read is set aside beside the journal with a log line; it never opens anything. A
+// record of an earlier version has no time: the file's own time stands in for it, a time no
+// earlier than the order's send, so that no older order can be taken for it.
 #pragma once
+#include <chrono>
 #include <optional>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Sandbox.h"
 
@@ -20,27 +35,42 @@ namespace nvx {
 
 class MallOrderJournal {
  public:
+  static constexpr std::chrono::hours kKeptFor{8 * 24};
+  static constexpr size_t kMostOrders = 20;
+  static constexpr size_t kMostBilled = 50;
+
   struct Record {
     platform::Json members;
     // The mall's order number once it made the order; nothing while its outcome is unknown.
     std::optional<std::string> orderNo;
+    // When the order was sent (whole seconds).
+    platform::WallTime sent;
   };
 
-  // The order with these members is about to leave: its record, in place of any earlier one of
-  // the same members. False when it could not be written.
+  // The order with these members is about to leave at sent: its record, in place of any earlier
+  // one of the same members. False when it could not be written: then nothing may be sent.
+  static bool sending(const platform::Json& members, platform::WallTime sent);
   static bool sending(const platform::Json& members);
   // The mall made the order with these members: its record holds the number until the bill.
   static bool made(const platform::Json& members, const std::string& orderNo);
   // The mall refused the order with these members: its record, while it has no number, goes.
   static void refused(const platform::Json& members);
-  // The order's bill exists, or the order was paid or cancelled: its record goes (found by its
-  // number, or by its members when they are given).
+  // The order's bill exists, or it is paid on delivery: its record goes (found by its number, or
+  // by its members when they are given), and its number stays among the billed ones.
   static void settled(const std::string& orderNo, const platform::Json* members = nullptr);
+  // These orders are paid or cancelled (no longer waiting for payment): every trace of them goes.
+  static void closed(const std::vector<std::string>& orderNos);
   // The record of an order with these members, if any.
   static std::optional<Record> find(const platform::Json& members);
   // Every record, oldest first; none when the file does not read (then it is set aside).
   static std::vector<Record> records();
+  // The numbers of the orders billed and not known to be paid or cancelled.
+  static std::set<std::string> billedOrders();
   static platform::Path file();
+
+  // A time as the mall writes it ("yyyy-MM-dd HH:mm:ss", an order's "orderTime"); nothing for
+  // any other text.
+  static std::optional<platform::WallTime> mallTime(std::string_view text);
 };
 
 }  // namespace nvx

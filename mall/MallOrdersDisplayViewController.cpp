@@ -313,7 +313,7 @@ void MallOrdersDisplayViewController::cancelOrder() {
       if (reply.shouldPrompt()) HudExt::prompt(reply.text());
       return;
     }
-    MallOrderJournal::settled(self->orderNumber());
+    MallOrderJournal::closed({self->orderNumber()});
     HudExt::prompt(Strings::localized("Mall_Cancel_Order_Success"));
     if (auto list = self->list_.lock()) list->setNeedRefresh(true);
     platform::dispatchAfter(platform::secs(kCancelledPopSeconds), [weak] {

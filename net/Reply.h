@@ -14,7 +14,8 @@
 // Five outcomes and nothing else:
 //   Ok              "0000" and the data read as the operation says
 //   Refused         the server answered with another code: code() and text() are its own
-//   NotSent         no connection was made, or the caller cancelled: the server never acted
+//   NotSent         no connection was made, or the caller cancelled, or the client stopped a
+//                   payment whose record could not be saved before it left: the server never acted
 //   OutcomeUnknown  the request went out and no reply can be judged (time-out, 504, connection
 //                   lost, an HTTP error, a body that is not the envelope, a "0000" whose data
 //                   cannot be read): the server may have acted. A commit in this state is never
@@ -53,6 +54,13 @@ class Reply {
     r.cancelled_ = cancelled;
     return r;
   }
+  // A payment stopped before it could leave, because the record that must be on disk before it
+  // goes could not be written (full disk, a folder that cannot be written): nothing was sent.
+  static Reply notStarted(std::string text) {
+    Reply r(ReplyKind::NotSent, std::nullopt, {}, std::move(text));
+    r.notStarted_ = true;
+    return r;
+  }
   static Reply outcomeUnknown(std::string text) {
     return Reply(ReplyKind::OutcomeUnknown, std::nullopt, {}, std::move(text));
   }
@@ -66,6 +74,8 @@ class Reply {
   bool isExpired() const { return kind_ == ReplyKind::Expired; }
   // The caller stopped the request (NotSent): nobody waits for a prompt.
   bool wasCancelled() const { return cancelled_; }
+  // The payment was stopped before it could leave (NotSent): its record could not be written.
+  bool wasNotStarted() const { return notStarted_; }
   // Whether the user is told anything: not after an expiry or a cancellation.
   bool shouldPrompt() const { return !isOk() && !isExpired() && !cancelled_; }
 
@@ -93,7 +103,7 @@ class Reply {
     assert(!isOk());
     switch (kind_) {
       case ReplyKind::Refused: return Reply<U>::refused(code_, text_);
-      case ReplyKind::NotSent: return Reply<U>::notSent(text_, cancelled_);
+      case ReplyKind::NotSent: return notStarted_ ? Reply<U>::notStarted(text_) : Reply<U>::notSent(text_, cancelled_);
       case ReplyKind::Expired: return Reply<U>::expired(code_);
       default: return Reply<U>::outcomeUnknown(text_);
     }
@@ -107,6 +117,7 @@ class Reply {
   std::string code_;
   std::string text_;
   bool cancelled_ = false;
+  bool notStarted_ = false;
 };
 
 namespace reply_detail {

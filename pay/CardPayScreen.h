@@ -10,6 +10,8 @@
 // Money rules: a commit whose outcome is open (time-out, a lost connection after sending, an
 // HTTP error status, a reply that cannot be judged, "1030") shows only the time-out page: never
 // the failure page, and the screen never sends it again by itself.
+// A commit whose record could not be written never leaves: an alert says the payment was not
+// started and not made, and the screen stays for another try.
 #pragma once
 #include <memory>
 #include <optional>
@@ -492,6 +494,7 @@ class CardPayScreen : public Base,
                                            [weak, card] {
                                              if (auto s = weak.lock()) s->clearEntry(card, true);
                                            },
+                                       .notStarted = [this, card] { clearEntry(card, true); },
                                    });
   }
 

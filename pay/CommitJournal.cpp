@@ -7,6 +7,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Process.h"
 #include "platform/foundation/SetAside.h"
+#include "platform/foundation/Strings.h"
 #include "platform/foundation/UtcNow.h"
 #include "platform/ui/NavigationController.h"
 
@@ -71,9 +72,10 @@ bool CommitJournal::write(const Record& record) {
 
 void CommitJournal::clear() {
   std::lock_guard<std::mutex> guard(journalMutex());
-  std::error_code error;
-  std::filesystem::remove(file(), error);
+  if (!platform::fs::removeDurably(file())) platform::log::warning(kJournalTag, "commit record not removed");
 }
+
+std::string CommitJournal::notStartedText() { return platform::Strings::localized("PaymentNotStarted"); }
 
 std::optional<CommitJournal::Record> CommitJournal::leftBehind() {
   std::lock_guard<std::mutex> guard(journalMutex());
@@ -98,8 +100,9 @@ bool CommitJournal::showLeftBehind(platform::ui::NavigationController& navigatio
 
 PayOperations::Prepared CommitJournal::journaled(PayOperations::Prepared prepared) {
   prepared.send = [send = std::move(prepared.send), record = recordOf(prepared.fields)] {
-    // On disk before the request can leave: a run that dies from here on leaves the trace.
-    write(record);
+    // On disk before the request can leave: a run that dies from here on leaves the trace. Without
+    // it nothing goes: a commit whose reply was lost would leave no page at the next start.
+    if (!write(record)) return notStarted<Committed>();
     return send();
   };
   return prepared;

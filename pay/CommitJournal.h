@@ -4,12 +4,17 @@
 // (killed, crashed, out of power) leaves the record behind: the next start shows the time-out page
 // for it, once, as a lost reply does, because the server may have taken the money.
 //
+// A record that cannot be written (a full disk, a folder that cannot be written, an I/O error)
+// stops the commit: nothing is sent, and the reply is notStarted with the text that says the
+// payment was not started and not made.
+//
 // A record that does not read is set aside beside the journal with a log line; it never opens a
 // page, since nothing says which payment it was.
 #pragma once
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pay/PayOperations.h"
@@ -35,7 +40,7 @@ class CommitJournal {
   static Record recordOf(const std::vector<platform::net::PostField>& fields);
   // Written atomically (temp file, fsync, rename); false when it could not be written.
   static bool write(const Record& record);
-  // The reply was judged: the record goes. Any thread.
+  // The reply was judged: the record goes, its folder synced. Any thread.
   static void clear();
   // The record a run left behind; nothing when there is none or it does not read (then it is set
   // aside). The record stays until clear().
@@ -44,19 +49,28 @@ class CommitJournal {
   // on navigation, then is cleared. Whether a page was shown.
   static bool showLeftBehind(platform::ui::NavigationController& navigation);
 
-  // A prepared commit whose send writes the record before the request leaves.
+  // The reply of a commit whose record could not be written: nothing was sent.
+  template <class T>
+  static Reply<T> notStarted() {
+    return Reply<T>::notStarted(notStartedText());
+  }
+  static std::string notStartedText();
+
+  // A prepared commit whose send writes the record before the request leaves, and sends nothing
+  // (a notStarted reply) when it cannot.
   static PayOperations::Prepared journaled(PayOperations::Prepared prepared);
   // A commit sent on the asynchronous road (a wallet transfer or withdrawal): its record is
-  // written now, before the request can start, and the returned callback clears it once done
-  // has judged the reply and shown its page (a stopped run keeps it).
-  template <class T>
-  static ReplyCallback<T> journaled(const MainApiRequest& request, ReplyCallback<T> done) {
-    write(recordOf(PayOperations::fieldsOf(request)));
-    return [done = std::make_shared<ReplyCallback<T>>(std::move(done))](Reply<T> reply) {
+  // written now, and only then does start send the request, with a callback that clears the
+  // record once done has judged the reply and shown its page (a stopped run keeps it). A record
+  // that cannot be written starts nothing: done has the notStarted reply at once.
+  template <class T, class Start>
+  static void journaled(const MainApiRequest& request, ReplyCallback<T> done, Start&& start) {
+    if (!write(recordOf(PayOperations::fieldsOf(request)))) return std::move(done)(notStarted<T>());
+    std::forward<Start>(start)(ReplyCallback<T>([done = std::make_shared<ReplyCallback<T>>(std::move(done))](Reply<T> reply) {
       const bool stopped = reply.wasCancelled();
       std::move(*done)(std::move(reply));
       if (!stopped) clear();
-    };
+    }));
   }
 
   static platform::Path file();

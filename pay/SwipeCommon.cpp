@@ -219,6 +219,11 @@ void routeCommitReply(const Reply<Committed>& reply, const CommitRoutes& routes)
       return;
     case ReplyKind::NotSent:
       if (reply.wasCancelled()) return;
+      if (reply.wasNotStarted()) {
+        AlertView::create("", reply.text(), "确定")->show();
+        if (routes.notStarted) routes.notStarted();
+        return;
+      }
       routes.fail(reply.text().empty() ? Strings::localized("NetworkConnectionFailed") : reply.text());
       return;
     case ReplyKind::Ok:

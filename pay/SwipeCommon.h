@@ -124,10 +124,13 @@ struct CommitRoutes {
   std::function<void()> perLimit;
   // Clears the entry when the user cancels the large-amount alert.
   std::function<void()> clearAfterLimitCancel;
+  // The commit never left (its record could not be written), after its alert is up.
+  std::function<void()> notStarted;
 };
 // Routes a commit reply. An outcome that is open (time-out, lost connection, an HTTP error page, a
 // reply that is not the envelope or whose data cannot be read, "1030") leads only to the time-out
-// page: never the failure page, never a second send.
+// page: never the failure page, never a second send. A commit that never left because its record
+// could not be written shows its text in an alert, and no page: nothing failed at the server.
 void routeCommitReply(const Reply<Committed>& reply, const CommitRoutes& routes);
 
 }  // namespace swipe

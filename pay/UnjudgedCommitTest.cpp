@@ -3,7 +3,8 @@
 // screen, the card pay screen after a fee inquiry, the multi-pay screen by card and from the
 // wallet) and every kind of reply that cannot be judged, the stand-in processes the commit and
 // then answers badly: the user sees only the time-out page with the query number and the amount,
-// never the failure page, and nothing is sent again by itself.
+// never the failure page, and nothing is sent again by itself. Over the same roads, a commit whose
+// record cannot be written is never sent: an alert says the payment was not started.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include "core/session/User.h"
 #include "net/MainApiRequest.h"
 #include "net/TerminalManager.h"
+#include "pay/CommitJournal.h"
 #include "pay/NVXMultPayViewController.h"
 #include "pay/PaymentOrder.h"
 #include "pay/SwipeTimeOutViewController.h"
@@ -21,7 +23,9 @@
 #include "pay/SwiperCommitFailViewController.h"
 #include "pay/testing/PayStandinTest.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Strings.h"
 #include "platform/testing/HangGuard.h"
+#include "platform/testing/UnwritableFolder.h"
 #include "platform/ui/AlertView.h"
 #include "standin/MainApiStandin.h"
 #include "standin/StandinFixture.h"
@@ -197,6 +201,46 @@ TEST_F(UnjudgedCommitTest, EveryCommitRoadShowsOnlyTheTimeOutPageForAReplyThatCa
       RunLoop::main().advance(2);
     }
   }
+}
+
+TEST_F(UnjudgedCommitTest, ACommitWhoseRecordCannotBeWrittenIsNeverSentAndSaysThePaymentWasNotStarted) {
+  struct Road {
+    const char* name;
+    std::function<void()> pay;
+    bool wallet;
+  };
+  const Road roads[] = {
+      {"card pay screen", [this] { payOnTheSwipeScreen(); }, false},
+      {"after a fee inquiry", [this] { payAfterAFeeInquiry(); }, false},
+      {"multi-pay by card", [this] { payOnTheMultiPayScreen(false); }, false},
+      {"multi-pay from the wallet", [this] { payOnTheMultiPayScreen(true); }, true},
+  };
+  for (const auto& road : roads) {
+    SCOPED_TRACE(road.name);
+    platform::testing::UnwritableFolder journal(CommitJournal::file().parent_path());
+    ASSERT_TRUE(journal);
+    const size_t callsBefore = commitCalls();
+    const size_t processedBefore = commitsProcessed(road.wallet);
+    ASSERT_NO_FATAL_FAILURE(road.pay());
+    EXPECT_EQ(commitCalls(), callsBefore);
+    EXPECT_EQ(commitsProcessed(road.wallet), processedBefore);
+    auto alert = platform::ui::AlertView::top();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->message(), platform::Strings::localized("PaymentNotStarted"));
+    // Nothing failed at the server and nothing is in doubt: no failure page, no time-out page.
+    auto top = services->navigation->topViewController();
+    ASSERT_TRUE(top);
+    EXPECT_NE(top->className(), SwipeTimeOutViewController::kClassName);
+    EXPECT_FALSE(std::dynamic_pointer_cast<SwiperCommitFailViewController>(top));
+    EXPECT_NE(top.get(), gate.get());
+    platform::ui::AlertView::dismissAll();
+    services->navigation->popTo(*gate, false);
+    RunLoop::main().advance(2);
+  }
+  // With the folder writable again the same road pays.
+  const size_t processedBefore = commitsProcessed(false);
+  ASSERT_NO_FATAL_FAILURE(payOnTheSwipeScreen());
+  EXPECT_EQ(commitsProcessed(false), processedBefore + 1);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Strings.h"
 #include "platform/testing/Settle.h"
+#include "platform/testing/UnwritableFolder.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/testing/LocalNotificationRecorder.h"
 #include "repay/CCRepayInputViewController.h"
@@ -227,6 +228,25 @@ TEST_F(NoCardPayTest, AnUnknownOutcomeOfTheNoCardCommitShowsOnlyTheTimeOutPage) 
     EXPECT_EQ(sent("18M"), sentBefore + 1);
     EXPECT_EQ(repayments().size(), before + 1);
   }
+}
+
+// A no-card commit whose record cannot be written is not sent: an alert says the payment was not
+// started and not made, and no page says it failed or may have gone through.
+TEST_F(NoCardPayTest, ANoCardCommitWhoseRecordCannotBeWrittenIsNotSent) {
+  repayState().noCardFeeFen = 150;
+  auto pay = feeOffered();
+  ASSERT_TRUE(pay);
+  platform::testing::UnwritableFolder journal(CommitJournal::file().parent_path());
+  ASSERT_TRUE(journal);
+  ASSERT_TRUE(inspector().answerAlert(Strings::localized("Ok")).isOk());
+  ASSERT_TRUE(pump([&] { return !pay->isCommitRunning() && inspector().topAlert() != nullptr; }, 60));
+  EXPECT_EQ(inspector().topAlert()->message(), Strings::localized("PaymentNotStarted"));
+  EXPECT_EQ(sent("18M"), 0u);
+  EXPECT_TRUE(repayments().empty());
+  EXPECT_EQ(top(), pay);
+  EXPECT_FALSE(onStack<SwiperCommitFailViewController>());
+  EXPECT_FALSE(onStack<SwipeTimeOutViewController>());
+  EXPECT_TRUE(receipts_->empty());
 }
 
 // The commit's trace is on disk while the server holds it: a run that ended there would show the

@@ -101,11 +101,12 @@ class WalletCommitKillChild : public testing::WalletTransferFixture {
 TEST_F(WalletCommitKillChild, SendsTheRoundsCommit) {
   MainApiRequest commit = walletKillCommit(child->round());
   child->reached(CommitKillRounds::kSending);
-  auto done = CommitJournal::journaled<Json>(commit, [](Reply<Json>) {});
-  Reply<Json> reply = commit.callSynchronously<Json>(readData);
-  child->reached(CommitKillRounds::kReplyInHand);
-  std::move(done)(std::move(reply));
-  child->reached(CommitKillRounds::kJudged);
+  CommitJournal::journaled<Json>(commit, [](Reply<Json>) {}, [&](ReplyCallback<Json> done) {
+    Reply<Json> reply = commit.callSynchronously<Json>(readData);
+    child->reached(CommitKillRounds::kReplyInHand);
+    std::move(done)(std::move(reply));
+    child->reached(CommitKillRounds::kJudged);
+  });
 }
 
 TEST_F(WalletCommitKillTest, EveryInDoubtTransferOrWithdrawalShowsItsTimeOutPageOnceAfterARestart) {

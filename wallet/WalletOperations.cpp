@@ -196,9 +196,11 @@ void WalletOperations::exchangeAccount(const std::map<std::string, std::string>&
   std::string refusal;
   auto commit = transferCommit(info, refusal);
   if (!commit) return refuse(done, refusal);
-  walletrequest::callModel<ExchangeEntity>(
-      *commit, [](const Json& data) { return std::optional<ExchangeEntity>(ExchangeEntity::initWithJson(data)); },
-      CommitJournal::journaled(*commit, std::move(done)));
+  CommitJournal::journaled(*commit, std::move(done), [&](ReplyCallback<ExchangeEntity> judged) {
+    walletrequest::callModel<ExchangeEntity>(
+        *commit, [](const Json& data) { return std::optional<ExchangeEntity>(ExchangeEntity::initWithJson(data)); },
+        std::move(judged));
+  });
 }
 
 void WalletOperations::checkTakeFee(const std::map<std::string, std::string>& info,
@@ -247,8 +249,10 @@ void WalletOperations::takeCash(const std::map<std::string, std::string>& info, 
   std::string refusal;
   auto commit = withdrawalCommit(info, refusal);
   if (!commit) return refuse(done, refusal);
-  walletrequest::callModel<TakeCashEntity>(*commit, [](const Json& data) { return TakeCashEntity::initWithJson(data); },
-                                           CommitJournal::journaled(*commit, std::move(done)));
+  CommitJournal::journaled(*commit, std::move(done), [&](ReplyCallback<TakeCashEntity> judged) {
+    walletrequest::callModel<TakeCashEntity>(*commit, [](const Json& data) { return TakeCashEntity::initWithJson(data); },
+                                             std::move(judged));
+  });
 }
 
 namespace {

@@ -55,7 +55,8 @@ class WalletOperations {
   // login password typed in its place, RSA-enciphered, as "password". info holds billno, pan,
   // notesdesc, amount (yuan), mobileno, pinkey (the typed password), iacctname, issms.
   // Its commit is journaled (pay/CommitJournal.h): a run that dies before the reply is judged shows
-  // the time-out page at the next start; so is the withdrawal's.
+  // the time-out page at the next start; so is the withdrawal's. A record that cannot be written
+  // sends nothing: done has a notStarted reply, whose text the screen shows.
   static void exchangeAccount(const std::map<std::string, std::string>& info, ReplyCallback<ExchangeEntity> done);
   // The commits exchangeAccount and takeCash send, built now (main thread); nothing, with the text
   // to show in refusal, when the password cannot be enciphered or the serial is lost.

@@ -7,6 +7,9 @@
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/ContactPicker.h"
 
+#include "pay/CommitJournal.h"
+#include "platform/foundation/Strings.h"
+#include "platform/testing/UnwritableFolder.h"
 #include "wallet/testing/WalletTransferFixture.h"
 
 namespace nvx {
@@ -334,6 +337,30 @@ TEST_F(WalletTransferTest, AnOpenOutcomeShowsOnlyTheTimeOutPageAndIsNeverSentAga
     services->navigation->popTo(*screen, false);
     settle(0);
   }
+}
+
+// A transfer whose record cannot be written is not sent: a prompt says the payment was not
+// started; no time-out page, and the same confirmation sends it once the record can be written.
+TEST_F(WalletTransferTest, ATransferWhoseRecordCannotBeWrittenIsNotSent) {
+  auto screen = openTransfer(true);
+  auto detail = confirmation(*screen, "", false, "1.00");
+  ASSERT_TRUE(detail);
+  {
+    platform::testing::UnwritableFolder journal(CommitJournal::file().parent_path());
+    ASSERT_TRUE(journal);
+    detail->passwordTF()->setText("123456");
+    tap("确认转账");
+    EXPECT_TRUE(prompted(platform::Strings::localized("PaymentNotStarted")));
+    EXPECT_EQ(calls("commitTransaction"), 0u);
+    EXPECT_TRUE(movements().empty());
+    EXPECT_EQ(top(), detail);
+    EXPECT_FALSE(detail->isSending());
+    settle(2.5);
+  }
+  detail->passwordTF()->setText("123456");
+  tap("确认转账");
+  EXPECT_TRUE(awaitTop<WalletSucceedViewController>());
+  EXPECT_EQ(movements().size(), 1u);
 }
 
 TEST_F(WalletTransferTest, WithoutTheVirtualTerminalsKeysItIsSignedInFirstAndItsFailureSendsNothing) {

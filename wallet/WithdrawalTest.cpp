@@ -9,6 +9,8 @@
 #include "net/DataStatistics.h"
 #include "platform/foundation/Strings.h"
 #include "wallet/TransferAmounts.h"
+#include "pay/CommitJournal.h"
+#include "platform/testing/UnwritableFolder.h"
 #include "wallet/testing/WalletTransferFixture.h"
 
 namespace nvx {
@@ -231,6 +233,21 @@ TEST_F(WithdrawalTest, AnOpenOutcomeShowsTheTimeOutPageWithTheQueryNumberOnce) {
   settle(0);
   EXPECT_EQ(calls("commitRemitTransaction"), 1u);
   EXPECT_EQ(movements().size(), 1u);
+}
+
+TEST_F(WithdrawalTest, AWithdrawalWhoseRecordCannotBeWrittenIsNotSent) {
+  auto screen = openWithdrawalWithCard();
+  auto detail = confirmation(*screen, "100");
+  ASSERT_TRUE(detail);
+  platform::testing::UnwritableFolder journal(CommitJournal::file().parent_path());
+  ASSERT_TRUE(journal);
+  detail->passwordTF()->setText("123456");
+  tap("确认提现");
+  EXPECT_TRUE(prompted(platform::Strings::localized("PaymentNotStarted")));
+  EXPECT_EQ(calls("commitRemitTransaction"), 0u);
+  EXPECT_TRUE(movements().empty());
+  EXPECT_EQ(top(), detail);
+  EXPECT_FALSE(std::dynamic_pointer_cast<SwipeTimeOutViewController>(top()));
 }
 
 TEST_F(WithdrawalTest, WithoutASavedCardTheRowOpensTheAddScreenAndTheNewCardIsChosen) {

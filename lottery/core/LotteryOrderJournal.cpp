@@ -90,7 +90,7 @@ std::optional<platform::Path> LotteryOrderJournal::write(const Record& record) {
 }
 
 void LotteryOrderJournal::clear(const platform::Path& file) {
-  if (!platform::fs::removeSynced(file)) platform::log::warning(kOrderJournalTag, "a bet order record stays");
+  if (!platform::fs::removeDurably(file)) platform::log::warning(kOrderJournalTag, "a bet order record stays");
 }
 
 std::vector<LotteryOrderJournal::Entry> LotteryOrderJournal::leftBehind() {

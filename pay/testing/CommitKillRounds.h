@@ -89,7 +89,8 @@ inline std::vector<std::pair<std::string, std::string>> sandboxFileTexts() {
 }
 
 // The page the pay screens' judgement of a commit's reply leads to: 0 the receipt, 3 the time-out
-// page, 4 an expired login, 5 the failure page, 6 and 7 a limit's alert.
+// page, 4 an expired login, 5 the failure page, 6 and 7 a limit's alert, 8 the alert of a commit
+// whose record could not be written.
 inline int routedOutcome(const Reply<Committed>& reply) {
   int outcome = 9;
   swipe::routeCommitReply(reply, {.timeOut = [&] { outcome = 3; },
@@ -98,7 +99,8 @@ inline int routedOutcome(const Reply<Committed>& reply) {
                                   .succeed = [&] { outcome = 0; },
                                   .cardLimit = [&] { outcome = 6; },
                                   .perLimit = [&] { outcome = 7; },
-                                  .clearAfterLimitCancel = [] {}});
+                                  .clearAfterLimitCancel = [] {},
+                                  .notStarted = [&] { outcome = 8; }});
   return outcome;
 }
 

@@ -260,11 +260,9 @@ bool removeTree(const Path& p) {
   return !ec && !stdfs::exists(stdfs::symlink_status(p, ec));
 }
 
-bool removeSynced(const Path& p) {
-  std::error_code ec;
-  const bool removed = stdfs::remove(p, ec);
-  if (ec) return false;
-  if (removed) fsyncDir(p.parent_path());
+bool removeDurably(const Path& p) {
+  if (::unlink(p.c_str()) != 0) return errno == ENOENT;
+  fsyncDir(p.parent_path());
   return true;
 }
 

@@ -40,9 +40,10 @@ bool isDirectory(const Path& p);
 std::vector<std::string> list(const Path& dir, bool deep = false);
 bool copyEntry(const Path& from, const Path& to);
 bool removeTree(const Path& p);
-// Removes one file and syncs its folder, so that the removal outlasts a crash or a power loss as a
-// writeAtomic's rename does; true when the file is gone (also when it was never there).
-bool removeSynced(const Path& p);
+// Removes the file at p and syncs its folder, so that the removal outlives a power loss as a
+// writeAtomic does. True when it was removed or there was none; false when it could not be removed
+// (a folder, a path through a regular file, a folder that cannot be written).
+bool removeDurably(const Path& p);
 bool mkdirs(const Path& p);
 std::optional<uintmax_t> size(const Path& p);
 }  // namespace fs

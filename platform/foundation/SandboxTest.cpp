@@ -138,16 +138,24 @@ TEST(SandboxTest, ReadListCopyRemoveAndSize) {
   EXPECT_EQ(fs::read(d / "other" / "a2.txt"), "a");
   EXPECT_FALSE(fs::copyEntry(d / "missing", d / "x"));
 
-  EXPECT_TRUE(fs::removeSynced(d / "other" / "a2.txt"));
-  EXPECT_FALSE(fs::exists(d / "other" / "a2.txt"));
-  EXPECT_TRUE(fs::removeSynced(d / "other" / "a2.txt"));  // already gone
-  EXPECT_FALSE(fs::removeSynced(d / "src")) << "a folder that holds files is no file to remove";
-  EXPECT_TRUE(fs::exists(d / "src" / "a.txt"));
-
   EXPECT_TRUE(fs::removeTree(d / "src"));
   EXPECT_FALSE(fs::exists(d / "src"));
   EXPECT_TRUE(fs::removeTree(d / "src"));  // already gone
   EXPECT_TRUE(fs::exists(d / "copy" / "a.txt"));
+}
+
+TEST(SandboxTest, RemoveDurablySaysWhetherTheFileIsGone) {
+  Path d = Sandbox::documents();
+  ASSERT_TRUE(fs::writeAtomic(d / "record.json", "{}"));
+  EXPECT_TRUE(fs::removeDurably(d / "record.json"));
+  EXPECT_FALSE(fs::exists(d / "record.json"));
+  EXPECT_TRUE(fs::removeDurably(d / "record.json")) << "none was there: none is left";
+  // What cannot be removed says so (also for root): a folder, and a path under a regular file.
+  ASSERT_TRUE(fs::writeAtomic(d / "folder" / "x", "x"));
+  EXPECT_FALSE(fs::removeDurably(d / "folder"));
+  EXPECT_TRUE(fs::exists(d / "folder" / "x"));
+  ASSERT_TRUE(fs::writeAtomic(d / "plain", "x"));
+  EXPECT_FALSE(fs::removeDurably(d / "plain" / "record.json"));
 }
 
 // The writer is killed at random moments while it replaces a large file again and again; the

@@ -10,15 +10,17 @@
 
 namespace platform {
 
-inline std::string utcNowText() {
-  const auto seconds =
-      std::chrono::duration_cast<std::chrono::seconds>(clock().wallNow().time_since_epoch()).count();
+// A moment as UTC text in a strftime format, to the whole second below it.
+inline std::string utcText(WallTime time, const char* format = "%Y-%m-%dT%H:%M:%SZ") {
+  const auto seconds = std::chrono::floor<std::chrono::seconds>(time.time_since_epoch()).count();
   const std::time_t t = static_cast<std::time_t>(seconds);
   std::tm tm{};
   gmtime_r(&t, &tm);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &tm);
+  char text[64];
+  std::strftime(text, sizeof text, format, &tm);
   return text;
 }
+
+inline std::string utcNowText() { return utcText(clock().wallNow()); }
 
 }  // namespace platform

@@ -3,8 +3,11 @@
 #include <openssl/hmac.h>
 
 #include <charconv>
+#include <chrono>
 #include <sstream>
 
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/UtcNow.h"
 #include "standin/mainapi/Hex.h"
 #include "standin/mall/CatalogueRoutes.h"
 
@@ -102,7 +105,16 @@ std::string orderCustomer(const HttpStandin::Request& r) {
   return body && body->is_object() ? orderText(*body, "customerId") : std::string();
 }
 
-// The user's record of an order just made: waiting for payment, its bill fields under "verify".
+}  // namespace
+
+std::string mallTimeText(platform::WallTime time) {
+  return platform::utcText(time + std::chrono::hours(8), "%Y-%m-%d %H:%M:%S");
+}
+
+namespace {
+
+// The user's record of an order just made: waiting for payment, its bill fields under "verify",
+// stamped with the time the mall made it.
 Json customerOrderOf(const Json& body, const Json& order, int64_t goods) {
   Json verify = Json::object();
   for (const char* key : {"merId", "orderNo", "amount", "minCode", "randnum", "macType", "mac", "ver"})
@@ -113,8 +125,9 @@ Json customerOrderOf(const Json& body, const Json& order, int64_t goods) {
                                   {"number", orderText(item, "number")}, {"factPrice", orderText(item, "factPrice")},
                                   {"title", ""}}));
   const int64_t due = order.value("amount", int64_t{0});
-  return Json::object({{"orderId", order["orderNo"]}, {"orderNo", order["orderNo"]}, {"orderTime", "2026-12-12 09:30:00"},
-                       {"amount", due}, {"orderStatus", 2}, {"payMode", order["payMode"]},
+  return Json::object({{"orderId", order["orderNo"]}, {"orderNo", order["orderNo"]},
+                       {"orderTime", mallTimeText(platform::clock().wallNow())}, {"amount", due},
+                       {"orderStatus", 2}, {"payMode", order["payMode"]},
                        {"invoiceType", orderWhole(platform::json::valueOrNull(body, "invoiceType")).value_or(-1)},
                        {"deliverAddress", "|" + orderText(body, "deliverAddressId") + "|||"}, {"addressee", ""},
                        {"mobile", orderText(body, "mobile")}, {"zhifuMsg", ""}, {"pinMsg", orderText(body, "pin")},

@@ -3,7 +3,9 @@
 // "activateCoupon") and the order itself ("createorder", a JSON body). An order is judged as the
 // mall's server would: a live session, an address of the user's own, known SKUs in stock and an
 // amount that is the sum of number x unit price. Its answer carries the bill fields the main API
-// takes in "createBill", signed under a key the main-API stand-in shares (mallBillMac).
+// takes in "createBill", signed under a key the main-API stand-in shares (mallBillMac). The user's
+// record of the order carries the time it was made ("orderTime", China Standard Time, from the
+// process clock). An unpaid order stays waiting for its payment until it is cancelled.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -12,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/Json.h"
 #include "standin/MallStandin.h"
 
@@ -54,6 +57,9 @@ struct MallOrders {
 // key the mall and the main API share.
 std::string mallBillMac(std::string_view merId, std::string_view orderNo, std::string_view amountFen,
                         std::string_view randnum);
+
+// A moment as the mall writes its times: China Standard Time (UTC+8 all year), "yyyy-MM-dd HH:mm:ss".
+std::string mallTimeText(platform::WallTime time);
 
 void addOrderRoutes(MallStandin& mall, MallCatalogue& catalogue, MallOrders& orders);
 
