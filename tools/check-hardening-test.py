@@ -20,7 +20,8 @@ X86 = platform.machine() in ("x86_64", "AMD64")
 # what it could not read instead of failing.
 RECORDS = "clang" not in subprocess.run([CC, "--version"], stdout=subprocess.PIPE, text=True, check=False).stdout
 # The cases only a unit's compile record tells.
-FROM_RECORDS = {"one unit without stack protector", "one unit without stack clash protection", "one unit without CET"}
+FROM_RECORDS = {"one unit without stack protector", "one unit without stack clash protection", "one unit without CET",
+                "a foreign unit left out, ours judged"}
 
 MAIN = r"""
 #include <stdio.h>
@@ -77,6 +78,13 @@ CASES = {
                                           ["--skip", "fortify=the sanitizer checks those calls"], set()),
     "one unit without stack clash protection": (COMPILE, COMPILE + ["-fno-stack-clash-protection"], LINK, [],
                                                 {"stack clash protection"}),
+    # A unit that is not the project's (a sanitizer's start-up object) is left out by an option it
+    # was built with; the project's own units are still judged.
+    "a foreign unit left out": (COMPILE, COMPILE + ["-fno-stack-clash-protection", "-fno-common"], LINK,
+                                ["--ignore-units", "-fno-common=not ours"], set()),
+    "a foreign unit left out, ours judged": (COMPILE + ["-fno-stack-clash-protection"],
+                                            COMPILE + ["-fno-stack-clash-protection", "-fno-common"], LINK,
+                                            ["--ignore-units", "-fno-common=not ours"], {"stack clash protection"}),
 }
 if X86:
     CASES.update({
@@ -135,7 +143,7 @@ with tempfile.TemporaryDirectory() as folder:
         if found != expected or result.returncode != (1 if expected else 0):
             failures.append(f"{name}: expected {sorted(expected) or 'a pass'}, the check said (exit "
                             f"{result.returncode}):\n{result.stdout}")
-        if options and "not checked: the sanitizer checks those calls" not in result.stdout:
+        if "--skip" in options and "not checked: the sanitizer checks those calls" not in result.stdout:
             failures.append(f"{name}: the skipped protection's reason was not printed:\n{result.stdout}")
     # A shared library is no program; a file that is no ELF at all is an error, not a pass.
     library = os.path.join(folder, "libshared.so")

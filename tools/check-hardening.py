@@ -13,10 +13,12 @@ The last two are read from the compile records GCC keeps in the debug informatio
 a program without them, or built by a compiler that does not record its options, is reported as
 not checked for those two, and the check does not fail on that.
 
-Usage: check-hardening.py [--skip NAME=REASON]... PROGRAM...
+Usage: check-hardening.py [--skip NAME=REASON]... [--ignore-units OPTION=REASON]... PROGRAM...
   --skip fortify="why"  leaves a protection out, printing the reason (the sanitizer builds, whose
                         run-time libraries check those calls themselves). NAME is one of: pie,
                         relro, nx-stack, stack-protector, fortify, stack-clash, cet.
+  --ignore-units -fno-rtti="why"  leaves out the compile records of units built with that option: the
+                        toolchain's own objects a sanitizer links into every program.
 Exit status 1 when a protection is missing, 2 when a file cannot be read as a 64-bit ELF program.
 """
 import argparse
@@ -178,7 +180,7 @@ def compile_gaps(producers, x86):
     return gaps
 
 
-def check(path, skip):
+def check(path, skip, ignored=()):
     """Prints what the program has and lacks; returns the names of the protections it lacks."""
     name = os.path.basename(path)
     with open(path, "rb") as handle:
@@ -209,6 +211,7 @@ def check(path, skip):
             missing["fortify"] = "no checked call imported (no *_chk: compiled without _FORTIFY_SOURCE, or without optimisation)"
         x86 = elf.machine == EM_X86_64
         gnu, others = elf.producers()
+        gnu = {p for p in gnu if not any(option in p.split(" ") for option in ignored)}
         gaps = compile_gaps(gnu, x86)
         unchecked, remarks, labels = {}, [], dict(PROTECTIONS)
         if not gnu:
@@ -257,6 +260,8 @@ def check(path, skip):
 def main():
     parser = argparse.ArgumentParser(description="Fails when a program lacks a hardening protection.")
     parser.add_argument("--skip", action="append", default=[], metavar="NAME=REASON")
+    parser.add_argument("--ignore-units", action="append", default=[], metavar="OPTION=REASON",
+                        help="leave out the compile records of units built with OPTION (not the project's)")
     parser.add_argument("programs", nargs="+")
     args = parser.parse_args()
     skip = {}
@@ -267,13 +272,20 @@ def main():
         skip[key] = reason
     for key, reason in skip.items():
         print(f"check-hardening: {PROTECTIONS[key]} not checked: {reason}")
+    ignored = {}
+    for item in args.ignore_units:
+        option, _, reason = item.partition("=")
+        if not option.startswith("-") or not reason:
+            parser.error(f"--ignore-units {item}: OPTION=REASON")
+        ignored[option] = reason
+        print(f"check-hardening: units compiled with {option} not judged by their compile records: {reason}")
     status = 0
     for path in args.programs:
         if not os.path.isfile(path):
             print(f"check-hardening: {path}: no such program (build it first)", file=sys.stderr)
             status = 2
             continue
-        lacking = check(path, skip)
+        lacking = check(path, skip, tuple(ignored))
         if lacking is None:
             status = 2
         elif lacking and status == 0:
