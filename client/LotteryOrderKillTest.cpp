@@ -211,9 +211,7 @@ class LotteryOrderKillTest : public ::testing::Test {
       whole = std::max(whole, kill.wholeCommit());
       base += kBatch;
     }
-    platform::Path aside = LotteryOrderJournal::file();
-    aside += ".damaged";
-    EXPECT_FALSE(platform::fs::exists(aside)) << "an atomically written trace was found damaged";
+    EXPECT_TRUE(lottery::testing::setAsideOrderTraces().empty()) << "an atomically written trace was found damaged";
     lottery::testing::expectNoFileHolds(secrets);
     std::cout << "[          ] " << base << " rounds: " << judged << " judged, " << inDoubt << " in doubt, " << notTaken
               << " killed before the server took them, " << replyInHand << " with the reply in hand; " << pages

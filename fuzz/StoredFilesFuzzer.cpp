@@ -131,18 +131,25 @@ void readMallJournal(std::string_view bytes) {
   removeAll(file);
 }
 
-// The lottery's order journal: a bet order's record, or nothing and no file to read again.
+// The lottery's order journal: a bet order's record, or nothing and no file to read again; read
+// alike in a record file of this version and in the one file of an earlier version.
 void readLotteryJournal(std::string_view bytes) {
   using nvx::lottery::LotteryOrderJournal;
-  const platform::Path file = LotteryOrderJournal::file();
-  place(file, bytes);
-  auto record = LotteryOrderJournal::leftBehind();
-  if (!record && platform::fs::exists(file)) fail("a bet order record that does not read stays to be read again");
-  if (record && record->lotteryId.size() + record->period.size() + record->time.size() > bytes.size()) {
-    fail("a bet order record longer than its file");
+  for (const platform::Path& file :
+       {LotteryOrderJournal::folder() / "lotteryorder-0-0-0.json", LotteryOrderJournal::legacyFile()}) {
+    place(file, bytes);
+    auto records = LotteryOrderJournal::leftBehind();
+    if (records.empty() && platform::fs::exists(file)) fail("a bet order record that does not read stays to be read again");
+    if (records.size() > 1) fail("one file read as more than one bet order");
+    for (const auto& entry : records) {
+      const auto& record = entry.record;
+      if (record.lotteryId.size() + record.period.size() + record.time.size() > bytes.size()) {
+        fail("a bet order record longer than its file");
+      }
+      LotteryOrderJournal::clear(entry.file);
+    }
+    removeAll(file);
   }
-  LotteryOrderJournal::clear();
-  removeAll(file);
 }
 
 // An archive of one object or of a list, as the stored models and lists are read.

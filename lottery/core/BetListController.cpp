@@ -165,6 +165,10 @@ void BetListController::viewDidLoad() {
   root->addSubview(moneyLabel_);
   moneyLabel2_ = betListLabel(Rect{160, betListTall(355), 150, 18}, "", 13, Color{1, 0, 0, 1});
   root->addSubview(moneyLabel2_);
+  // Between the top buttons and the rows, once an order's outcome is unknown.
+  inDoubtNote_ = betListLabel(Rect{10, 35, 300, 13}, Strings::localized(kInDoubtNote), 11, Color{1, 0, 0, 1});
+  inDoubtNote_->setHidden(!inDoubt_);
+  root->addSubview(inDoubtNote_);
 
   const double toolY = betListTall(372);
   auto toolbar = platform::ui::Toolbar::create(Rect{0, toolY, 320, 44});
@@ -467,8 +471,29 @@ void BetListController::addRedBlue() {
     showLotteryAlert(kNoPeriod);
     return;
   }
+  // The same bets as an order that may have been placed and paid: a second order only when the
+  // user says so.
+  if (repeatsOrderInDoubt()) {
+    auto alert = platform::ui::AlertView::create(Strings::localized(kRepeatOrderTitle), Strings::localized(kRepeatOrderQuestion),
+                                                 Strings::localized("取消"), {Strings::localized(kRepeatOrderButton)});
+    alert->setTag(kRepeatOrderAlertTag);
+    alert->setDelegate(platform::weakSelf(this));
+    alert->show();
+    return;
+  }
+  startPayment();
+}
+
+void BetListController::startPayment() {
   nnnpp_ = false;
   openLotteryPayment(*this, makeBetDic(), platform::weakSelf(this));
+}
+
+bool BetListController::repeatsOrderInDoubt() const {
+  if (!inDoubt_) return false;
+  const LotteryBetOrder rows = rowsOrder();
+  const LotteryBetOrder& before = inDoubt_->bets;
+  return rows.lotteryId == before.lotteryId && rows.play == before.play && rows.bets == before.bets;
 }
 
 LotteryOrderSummary BetListController::makeBetDic() const {
@@ -559,6 +584,9 @@ void BetListController::buy() {
   LotteryBetOrder order = buyData();
   // The payment fields go with this order only.
   dicFromNotecaseView_.reset();
+  LotteryBetOrder bets = order;
+  bets.payment.clear();
+  sending_ = SentOrder{std::move(bets), LotteryOrderJournal::recordOf(order)};
   showOverlay();
   const std::weak_ptr<BetListController> weak = platform::weakSelf(this);
   // Journaled: a run that ends before the reply is judged shows the time-out page at its next start.
@@ -589,7 +617,14 @@ void BetListController::orderArrived(Reply<LotteryBetOrderResult> reply) {
 }
 
 void BetListController::showOrderUnknown() {
-  auto page = LotteryOrderTimeOut::create();
+  std::vector<LotteryOrderJournal::Record> named;
+  if (sending_) {
+    inDoubt_ = std::move(sending_);
+    sending_.reset();
+    named.push_back(inDoubt_->record);
+  }
+  if (inDoubtNote_) inDoubtNote_->setHidden(!inDoubt_);
+  auto page = LotteryOrderTimeOut::create(std::move(named));
   if (auto navigation = navigationController()) navigation->push(page, true);
 }
 
@@ -614,6 +649,10 @@ void BetListController::alertViewClickedButtonAtIndex(platform::ui::AlertView& a
     moneyLabel2_->setText("共0元");
     tableView_->reloadData();
     if (auto navigation = navigationController()) navigation->popToRoot(true);
+    return;
+  }
+  if (alert.tag() == kRepeatOrderAlertTag) {
+    if (index == 1) startPayment();
     return;
   }
   if (alert.tag() == kLeaveLotteryAlertTag) leaveLotteryForHostLogin(*this);

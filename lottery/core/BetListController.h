@@ -10,8 +10,10 @@
 // Money: one hand-back makes at most one order. An order whose outcome is unknown (an error page,
 // a drop after sending, a reply cut before its result) may have been placed and paid: the list
 // shows only the time-out page, which points to the bet records, never "订单失败", and sends
-// nothing again; a new order needs a new payment. The order is journaled (LotteryOrderJournal):
-// a run that ends before its reply is judged shows the time-out page once at the next start. The
+// nothing again; a new order needs a new payment. Back from that page the list says that its
+// order is in doubt, and "确认购买" of the same bets asks first whether to order them again. The
+// order is journaled (LotteryOrderJournal): a run that ends before its reply is judged shows the
+// time-out page once at the next start; a record that cannot be written stops the order. The
 // payment fields (with the PIN block and the MAC) are never logged, never written to a file and
 // are dropped once sent. Amounts are whole yuan in 64 bits: a large
 // count times a large multiple and chase is refused by the 20,000-yuan ceiling, never wrapped
@@ -26,6 +28,7 @@
 
 #include "core/shell/LotteryPayScreen.h"
 #include "lottery/core/LotteryOperations.h"
+#include "lottery/core/LotteryOrderJournal.h"
 #include "lottery/core/LotteryPayOrder.h"
 #include "lottery/core/LotteryReply.h"
 #include "net/Reply.h"
@@ -53,6 +56,7 @@ class BetListController : public platform::ui::ViewController,
  public:
   static constexpr int kBackAlertTag = 101;
   static constexpr int kClearAlertTag = 301;
+  static constexpr int kRepeatOrderAlertTag = 401;
   // The login stub's tag; the order's stub keeps 0.
   static constexpr int kLoginStubTag = 10000;
   static constexpr const char* kOverCeiling = "投注金额不能超过2万元";
@@ -62,6 +66,11 @@ class BetListController : public platform::ui::ViewController,
   static constexpr const char* kNoBetsToBuy = "您还没有投注";
   static constexpr const char* kNoPeriod = "获取当前期次失败，请刷新后重试";
   static constexpr const char* kOrderRefused = "请求被拒绝";
+  // The list's order is in doubt: its note, and the question before the same bets are ordered again.
+  static constexpr const char* kInDoubtNote = "上一笔订单结果未知，可能已经成功，请先到“投注记录”查看";
+  static constexpr const char* kRepeatOrderTitle = "上一笔订单结果未知";
+  static constexpr const char* kRepeatOrderQuestion = "相同的投注可能已经购买成功并已付款。确定要再次购买吗？";
+  static constexpr const char* kRepeatOrderButton = "再次购买";
   static constexpr int64_t kCeilingYuan = 20000;
   // Chasing more periods than this costs more than the ceiling with any bet: no such rows.
   static constexpr int32_t kMaxChaseRows = 10000;
@@ -114,6 +123,9 @@ class BetListController : public platform::ui::ViewController,
   int zhuiHaoInt() const { return zhuiHaoInt_; }
   bool agreementTicked() const { return gxBtn_ && gxBtn_->isSelected(); }
   bool orderInFlight() const { return stub_ != nullptr; }
+  // The last order's outcome is unknown (its time-out page was shown).
+  bool orderInDoubt() const { return inDoubt_.has_value(); }
+  const std::shared_ptr<platform::ui::Label>& inDoubtNote() const { return inDoubtNote_; }
   const std::shared_ptr<platform::ui::Label>& moneyLabel() const { return moneyLabel_; }
   const std::shared_ptr<platform::ui::Label>& moneyLabel2() const { return moneyLabel2_; }
   const std::shared_ptr<platform::ui::Label>& field() const { return field_; }
@@ -206,6 +218,10 @@ class BetListController : public platform::ui::ViewController,
   void orderArrived(Reply<LotteryBetOrderResult> reply);
   void orderPlaced();
   void showOrderUnknown();
+  // The multi-pay screen for the rows as they stand.
+  void startPayment();
+  // The rows would order the same bets as the order in doubt.
+  bool repeatsOrderInDoubt() const;
 
   int64_t t_ = 0;
   int64_t oneBetMoney_ = 2;
@@ -235,6 +251,15 @@ class BetListController : public platform::ui::ViewController,
   std::shared_ptr<platform::ui::PickerView> picker_;
   std::shared_ptr<LoadingView> loadingView_;
   std::shared_ptr<MStubBase> stub_;
+  // The order on its way and the last one whose outcome is unknown: game, play, bets and their
+  // record, never the payment.
+  struct SentOrder {
+    LotteryBetOrder bets;
+    LotteryOrderJournal::Record record;
+  };
+  std::optional<SentOrder> sending_;
+  std::optional<SentOrder> inDoubt_;
+  std::shared_ptr<platform::ui::Label> inDoubtNote_;
 };
 
 }  // namespace nvx::lottery

@@ -1,18 +1,26 @@
 // The trace of a bet order (1524) on its way. Before the order leaves, a small record (the game,
 // the period, the total in yuan, the time; never the payment fields, the PIN block or the MAC)
-// is written atomically in the client's data folder; it is cleared once the reply, of whatever
-// kind, has been judged and its page or alert shown. A run that dies in between (killed,
-// crashed, out of power) leaves the record behind: the lottery server may have taken the order
-// and its payment, so the next start opens the lottery's time-out page for it, once, before the
-// user can buy again. The page needs no lottery session: the host shows it through LotteryEntry.
+// is written atomically in a file of its own in the client's journal folder; it is removed once
+// the reply, of whatever kind, has been judged and its page or alert shown. A run that dies in
+// between (killed, crashed, out of power) leaves the record behind: the lottery server may have
+// taken the order and its payment, so the next start opens the lottery's time-out page naming it,
+// once, before the user can buy again. The page needs no lottery session: the host shows it
+// through LotteryEntry.
 //
-// A record that does not read is set aside beside the journal with a log line; it opens no page,
-// since nothing says which order it was.
+// Each order has its own file, so that an order whose reply nobody judged (the list went while it
+// ran) keeps its record when the user buys again in the same run; the next start shows every
+// order left so on one page. A record an earlier version kept in its single file is read as one
+// more order.
+//
+// A record that cannot be written stops the order: nothing is sent, and the caller hears that the
+// payment was not started. A record that does not read is set aside beside itself with a log line;
+// it opens no page, since nothing says which order it was.
 #pragma once
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "lottery/core/LotteryOperations.h"
 #include "lottery/core/LotteryReply.h"
@@ -37,26 +45,42 @@ class LotteryOrderJournal {
 
     bool operator==(const Record&) const = default;
   };
+  // A record on disk: its file, which names it for clear().
+  struct Entry {
+    platform::Path file;
+    Record record;
+  };
+
+  // The string-table key of what the user is told when the record could not be written, and its
+  // text: the text of the reply betOrder hands back then.
+  static constexpr const char* kNotStartedKey = "PaymentNotStarted";
+  static std::string notStartedText();
 
   // The record of this order, stamped now: nothing of its payment is taken.
   static Record recordOf(const LotteryBetOrder& order);
-  // Written atomically (temp file, fsync, rename, mode 0600); false when it could not be written.
-  static bool write(const Record& record);
-  // The reply was judged and shown: the record goes.
-  static void clear();
-  // The record a run left behind; nothing when there is none or it does not read (then it is set
-  // aside). The record stays until clear().
-  static std::optional<Record> leftBehind();
-  // At start-up: a record left behind opens the lottery's time-out page on navigation, then goes.
-  // Whether a page was shown.
+  // Written atomically (temp file, fsync, rename, mode 0600) in a new file of its own: that file,
+  // or nothing when the record could not be written.
+  static std::optional<platform::Path> write(const Record& record);
+  // The reply was judged and shown: the record in that file goes, and its folder is synced.
+  static void clear(const platform::Path& file);
+  // Every record runs left behind, the oldest first; none when there is none. A record that does
+  // not read is set aside and left out. The records stay until clear().
+  static std::vector<Entry> leftBehind();
+  // At start-up: records left behind open the lottery's time-out page naming their orders on
+  // navigation, then go. Whether a page was shown.
   static bool showLeftBehind(platform::ui::NavigationController& navigation);
 
   // The bet lists' order: its record is on disk before the request can leave, and goes once done
   // has judged the reply and shown what it leads to. A reply nobody waits for any more (the list
-  // went while the order ran) keeps the record: the next start shows the page.
+  // went while the order ran) keeps the record: the next start shows the page. When the record
+  // cannot be written nothing is sent, and done hears (on the main loop) a reply not sent whose
+  // text says that the payment was not started and not made.
   static std::shared_ptr<MStubBase> betOrder(const LotteryBetOrder& order, ReplyCallback<LotteryBetOrderResult> done);
 
-  static platform::Path file();
+  // The folder of the records: the client's journal folder, which other journals share.
+  static platform::Path folder();
+  // The one record file of an earlier version.
+  static platform::Path legacyFile();
 };
 
 }  // namespace nvx::lottery

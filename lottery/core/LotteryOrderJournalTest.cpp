@@ -1,6 +1,7 @@
-// The trace of a bet order on its way: written before the order leaves, gone once its reply is
-// judged, kept when nobody judges it; and at the next start, through the lottery's side of
-// LotteryEntry, the lottery's time-out page once for a trace a run left behind.
+// The trace of a bet order on its way: written before the order leaves (or the order does not
+// leave), gone once its reply is judged, kept when nobody judges it, one per order; and at the
+// next start, through the lottery's side of LotteryEntry, the lottery's time-out page once naming
+// every order a run left behind, with its title and a way back.
 #include "lottery/core/LotteryOrderJournal.h"
 
 #include <gtest/gtest.h>
@@ -18,8 +19,10 @@
 #include "lottery/core/StaticVariable.h"
 #include "lottery/core/testing/LotteryOrderTraces.h"
 #include "lottery/core/testing/LotteryScreenFixture.h"
+#include "platform/foundation/Calendar.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
+#include "platform/foundation/Strings.h"
 #include "platform/ui/NavigationController.h"
 #include "standin/LotteryStandin.h"
 
@@ -41,10 +44,11 @@ bool nextStart(platform::ui::NavigationController& navigation) {
   return feature<LotteryEntry>()->showOrderLeftBehind(navigation);
 }
 
-platform::Path asideFile() {
-  platform::Path aside = LotteryOrderJournal::file();
-  aside += ".damaged";
-  return aside;
+// The one file of a set-aside trace, and what it holds.
+std::string asideBytes() {
+  auto aside = lottery::testing::setAsideOrderTraces();
+  if (aside.size() != 1) return "<" + std::to_string(aside.size()) + " set aside>";
+  return platform::fs::read(LotteryOrderJournal::folder() / aside[0]).value_or("<unread>");
 }
 
 class LotteryOrderJournalTest : public ::testing::Test {
@@ -55,20 +59,26 @@ class LotteryOrderJournalTest : public ::testing::Test {
 TEST_F(LotteryOrderJournalTest, ARecordLeftBehindOpensTheTimeOutPageOnceAndADamagedOneNone) {
   EXPECT_FALSE(nextStart(*startNavigation())) << "no record, no page";
 
-  ASSERT_TRUE(LotteryOrderJournal::write({"001", "2026144", 36, "2026-12-13T03:00:00Z"}));
+  const LotteryOrderJournal::Record record{"001", "2026144", 36, "2026-12-13T03:00:00Z"};
+  auto file = LotteryOrderJournal::write(record);
+  ASSERT_TRUE(file);
+  EXPECT_EQ(file->parent_path(), LotteryOrderJournal::folder());
   struct stat info {};
-  ASSERT_EQ(::stat(LotteryOrderJournal::file().c_str(), &info), 0);
+  ASSERT_EQ(::stat(file->c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);
-  EXPECT_EQ(LotteryOrderJournal::leftBehind(),
-            (LotteryOrderJournal::Record{"001", "2026144", 36, "2026-12-13T03:00:00Z"}));
+  auto traces = LotteryOrderJournal::leftBehind();
+  ASSERT_EQ(traces.size(), 1u);
+  EXPECT_EQ(traces[0].file, *file);
+  EXPECT_EQ(traces[0].record, record);
   // Without the lottery's session: nobody has entered the lottery in this run.
   ASSERT_FALSE(StaticVariable::shared().uid());
   auto navigation = startNavigation();
   EXPECT_TRUE(nextStart(*navigation));
   auto page = std::dynamic_pointer_cast<LotteryOrderTimeOut>(navigation->topViewController());
   ASSERT_TRUE(page);
+  EXPECT_EQ(page->orders(), std::vector<LotteryOrderJournal::Record>{record});
   EXPECT_EQ(navigation->stack().size(), 2u);
-  EXPECT_FALSE(platform::fs::exists(LotteryOrderJournal::file()));
+  EXPECT_FALSE(platform::fs::exists(*file));
   auto again = startNavigation();
   EXPECT_FALSE(nextStart(*again)) << "once";
   EXPECT_EQ(again->stack().size(), 1u);
@@ -86,15 +96,81 @@ TEST_F(LotteryOrderJournalTest, ARecordLeftBehindOpensTheTimeOutPageOnceAndADama
                            R"({"lottery":"001","period":"2026144","totalYuan":36.5,"time":"t"})"};
   std::vector<std::string> cases(std::begin(damaged), std::end(damaged));
   for (size_t cut = 0; cut < good.size(); cut += 9) cases.push_back(good.substr(0, cut));
-  for (const auto& bytes : cases) {
-    SCOPED_TRACE(bytes);
-    ASSERT_TRUE(platform::fs::writeAtomic(LotteryOrderJournal::file(), bytes));
-    auto nav = startNavigation();
-    EXPECT_FALSE(nextStart(*nav));
-    EXPECT_EQ(nav->stack().size(), 1u);
-    EXPECT_FALSE(platform::fs::exists(LotteryOrderJournal::file()));
-    EXPECT_EQ(platform::fs::read(asideFile()).value_or("<none>"), bytes);
+  // In a record file of this version and in the one file of an earlier version alike.
+  for (const platform::Path& place :
+       {LotteryOrderJournal::folder() / "lotteryorder-1-2-3.json", LotteryOrderJournal::legacyFile()}) {
+    for (const auto& bytes : cases) {
+      SCOPED_TRACE(place.filename().string() + ": " + bytes);
+      ASSERT_TRUE(platform::fs::writeAtomic(place, bytes));
+      auto nav = startNavigation();
+      EXPECT_FALSE(nextStart(*nav));
+      EXPECT_EQ(nav->stack().size(), 1u);
+      EXPECT_FALSE(platform::fs::exists(place));
+      EXPECT_EQ(asideBytes(), bytes);
+      for (const auto& name : lottery::testing::setAsideOrderTraces()) {
+        platform::fs::removeTree(LotteryOrderJournal::folder() / name);
+      }
+    }
   }
+}
+
+// Two orders in doubt are two records, and the one file an earlier version kept is a third: the
+// next start names them all on one page, the oldest first, and then none again. What else lies in
+// the journal folder (another journal's record, a set-aside trace, a writer's temp file) is none.
+TEST_F(LotteryOrderJournalTest, EveryOrderLeftBehindIsNamedOnceOnOnePage) {
+  const LotteryOrderJournal::Record a{"001", "2026144", 36, "2026-12-13T03:00:00Z"};
+  const LotteryOrderJournal::Record b{"113", "26145", 6, "2026-12-13T03:00:05Z"};
+  const LotteryOrderJournal::Record old{"200", "20131105", 4, "2026-12-13T02:59:00Z"};
+  auto fileA = LotteryOrderJournal::write(a);
+  auto fileB = LotteryOrderJournal::write(b);
+  ASSERT_TRUE(fileA && fileB);
+  EXPECT_NE(*fileA, *fileB);
+  ASSERT_TRUE(platform::fs::writeAtomic(LotteryOrderJournal::legacyFile(),
+                                        R"({"lottery":"200","period":"20131105","totalYuan":4,"time":"2026-12-13T02:59:00Z"})"));
+  const platform::Path folder = LotteryOrderJournal::folder();
+  ASSERT_TRUE(platform::fs::writeAtomic(folder / "commit.json", R"({"busid":"M20010","amount":"1.00","time":"t"})"));
+  ASSERT_TRUE(platform::fs::writeAtomic(folder / "lotteryorder-9.json.damaged", "{"));
+  ASSERT_TRUE(platform::fs::writeAtomic(folder / ".lotteryorder-9.json.nvxtmp-1-1", "{"));
+
+  // Judging one order's reply takes only its own record.
+  LotteryOrderJournal::clear(*fileB);
+  auto traces = LotteryOrderJournal::leftBehind();
+  ASSERT_EQ(traces.size(), 2u);
+  EXPECT_EQ(traces[0].record, old);
+  EXPECT_EQ(traces[1].record, a);
+  ASSERT_TRUE(LotteryOrderJournal::write(b));
+
+  auto navigation = startNavigation();
+  ASSERT_TRUE(nextStart(*navigation));
+  auto page = std::dynamic_pointer_cast<LotteryOrderTimeOut>(navigation->topViewController());
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->orders(), (std::vector<LotteryOrderJournal::Record>{old, a, b}));
+  EXPECT_EQ(navigation->stack().size(), 2u) << "one page";
+  EXPECT_TRUE(LotteryOrderJournal::leftBehind().empty());
+  EXPECT_FALSE(nextStart(*startNavigation())) << "once";
+  EXPECT_TRUE(platform::fs::exists(folder / "commit.json"));
+  EXPECT_EQ(platform::fs::read(folder / "lotteryorder-9.json.damaged"), "{");
+}
+
+// The page names each order by its game, period, amount and the time it was sent, in the device's
+// time zone; a game the client does not know by its id, a time that does not read as it stands.
+TEST_F(LotteryOrderJournalTest, ThePageNamesEachOrdersGamePeriodAmountAndTime) {
+  const std::string zone = platform::calendar::timeZone();
+  ASSERT_TRUE(platform::calendar::setTimeZone("Asia/Shanghai"));
+  struct Case {
+    LotteryOrderJournal::Record record;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {{"001", "2026144", 36, "2026-12-13T03:00:00Z"}, {"彩种：双色球", "期次：2026144", "金额：36元", "时间：2026-12-13 11:00:00"}},
+      {{"200", "20131105", 20000, "2026-12-31T16:30:59Z"},
+       {"彩种：竞彩足球", "期次：20131105", "金额：20000元", "时间：2027-01-01 00:30:59"}},
+      {{"999", "1", 2, "yesterday"}, {"彩种：999", "期次：1", "金额：2元", "时间：yesterday"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.record.lotteryId);
+    EXPECT_EQ(LotteryOrderTimeOut::orderLines(c.record), c.lines);
+  }
+  platform::calendar::setTimeZone(zone);
 }
 
 // The operation the bet lists call, against the stand-in: the trace is on disk while the server
@@ -105,15 +181,15 @@ class LotteryOrderJournalRoadTest : public lottery::testing::LotteryScreenFixtur
     LotteryScreenFixture::SetUp();
     StaticVariable::shared().setUid("70001");
   }
-  static LotteryBetOrder order() {
+  static LotteryBetOrder order(const std::string& period = "20131105", int64_t totalYuan = 4) {
     LotteryBetOrder order;
     order.lotteryId = "200";
     order.play = "01";
     order.bets = "20131105001:3,1:0;20131105002:0:0|2*1-00-2";
-    order.totalYuan = 4;
+    order.totalYuan = totalYuan;
     order.chase = "0";
     order.multiple = "1";
-    order.period = "20131105";
+    order.period = period;
     order.payment = {{"busid", "17K"},  {"termid", "V000000000000042"}, {"pinkey", "9F3C5A7E11D2B4C6"},
                      {"amount", "000000000400"}, {"type", "ZX"}, {"series", "000001"},
                      {"tdtm", "261212200000"}, {"pan", "6222020200001234567"}, {"pan2", ""},
@@ -121,20 +197,24 @@ class LotteryOrderJournalRoadTest : public lottery::testing::LotteryScreenFixtur
                      {"ver", "28"}, {"custid", "42"}, {"custlev", "1"}};
     return order;
   }
-  // The order sent on the journaled road; done records whether it ran and the trace meanwhile.
+  // The order sent on the journaled road; done records the reply and whether a trace was on disk
+  // meanwhile.
   struct Sent {
     std::shared_ptr<MStubBase> stub;
     std::shared_ptr<bool> answered = std::make_shared<bool>(false);
     std::shared_ptr<bool> recordWhenAnswered = std::make_shared<bool>(false);
+    std::shared_ptr<std::optional<Reply<LotteryBetOrderResult>>> reply =
+        std::make_shared<std::optional<Reply<LotteryBetOrderResult>>>();
   };
-  static Sent send() {
-    Sent sent;
-    sent.stub = LotteryOrderJournal::betOrder(order(), [answered = sent.answered, record = sent.recordWhenAnswered](
-                                                           Reply<LotteryBetOrderResult> reply) {
-      *answered = !reply.wasCancelled();
-      *record = platform::fs::exists(LotteryOrderJournal::file());
-    });
-    return sent;
+  static Sent send(const LotteryBetOrder& sent = order()) {
+    Sent out;
+    out.stub = LotteryOrderJournal::betOrder(
+        sent, [answered = out.answered, record = out.recordWhenAnswered, got = out.reply](Reply<LotteryBetOrderResult> reply) {
+          *answered = !reply.wasCancelled();
+          *record = lottery::testing::anyOrderTrace();
+          got->emplace(std::move(reply));
+        });
+    return out;
   }
 };
 
@@ -148,7 +228,7 @@ TEST_F(LotteryOrderJournalRoadTest, TheTraceLastsUntilTheReplyIsJudgedAndStaysWh
     if (fault == Fault::Held) {
       ASSERT_TRUE(await([&] { return server->http().heldCount() == 1; }));
       ASSERT_NO_FATAL_FAILURE(expectOrderTrace("200", "20131105", 4));
-      const std::string time = LotteryOrderJournal::leftBehind()->time;
+      const std::string time = LotteryOrderJournal::leftBehind().back().record.time;
       EXPECT_TRUE(std::regex_match(time, std::regex(R"(20\d\d-[01]\d-[0-3]\dT[0-2]\d:[0-5]\d:[0-5]\dZ)"))) << time;
       std::vector<std::string> signedFields;
       for (const auto& field : order().payment) {
@@ -162,7 +242,7 @@ TEST_F(LotteryOrderJournalRoadTest, TheTraceLastsUntilTheReplyIsJudgedAndStaysWh
     ASSERT_TRUE(await([&] { return *sent.answered; }));
     EXPECT_EQ(server->messages(1524).size(), before + 1);
     EXPECT_TRUE(*sent.recordWhenAnswered) << "the trace lasts while the reply is judged";
-    EXPECT_FALSE(platform::fs::exists(LotteryOrderJournal::file()));
+    EXPECT_FALSE(lottery::testing::anyOrderTrace());
   }
 
   // Nobody waits any more (the list went while its order ran): the trace stays for the next start.
@@ -173,22 +253,85 @@ TEST_F(LotteryOrderJournalRoadTest, TheTraceLastsUntilTheReplyIsJudgedAndStaysWh
   server->http().releaseHeld();
   settle();
   EXPECT_FALSE(*gone.answered);
-  EXPECT_TRUE(LotteryOrderJournal::leftBehind());
+  EXPECT_TRUE(lottery::testing::anyOrderTrace());
   EXPECT_TRUE(lotteryOrderPageAtNextStart());
 
   // No connection at all: nothing was ordered, and the trace goes with the alert.
   server->stop();
   Sent refused = send();
   ASSERT_TRUE(await([&] { return *refused.answered; }));
-  EXPECT_FALSE(platform::fs::exists(LotteryOrderJournal::file()));
+  EXPECT_FALSE(lottery::testing::anyOrderTrace());
 }
 
-// The page shown at start comes before any lottery login: its "投注记录" enters the lottery as the
-// home screen's box does (the host user stays logged in), since the records need the lottery's
-// session; with the session it opens the records.
-TEST_F(LotteryOrderJournalRoadTest, TheRecordsButtonOfThePageAtStartEntersTheLottery) {
+// Two orders nobody judged in one run keep a record each: the next order, judged, takes only its
+// own, and the next start names both (the server may have taken both payments).
+TEST_F(LotteryOrderJournalRoadTest, TwoOrdersInDoubtInOneRunAreBothNamedAtTheNextStart) {
+  server->setFault(1524, Fault::Held);
+  Sent first = send(order("20131105", 4));
+  ASSERT_TRUE(await([&] { return server->http().heldCount() == 1; }));
+  first.stub->cancel();
+  Sent second = send(order("20131106", 8));
+  ASSERT_TRUE(await([&] { return server->http().heldCount() == 2; }));
+  second.stub->cancel();
+  server->http().releaseHeld();
+  settle();
+  server->setFault(1524, Fault::None);
+  Sent judged = send(order("20131107", 12));
+  ASSERT_TRUE(await([&] { return *judged.answered; }));
+  ASSERT_TRUE(judged.reply->has_value() && (*judged.reply)->isOk());
+  EXPECT_EQ(server->messages(1524).size(), 3u);
+
+  auto named = lottery::testing::lotteryOrderPageOrdersAtNextStart();
+  ASSERT_TRUE(named);
+  ASSERT_EQ(named->size(), 2u);
+  EXPECT_EQ(((*named)[0].period), "20131105");
+  EXPECT_EQ(((*named)[0].totalYuan), 4);
+  EXPECT_EQ(((*named)[1].period), "20131106");
+  EXPECT_EQ(((*named)[1].totalYuan), 8);
+  EXPECT_FALSE(lotteryOrderPageAtNextStart()) << "once";
+}
+
+// A trace that cannot be written stops the order: nothing reaches the server, and the caller
+// hears that the payment was not started (the list shows that text). A file where the journal
+// folder would be stops every writer, also one that runs as root.
+TEST_F(LotteryOrderJournalRoadTest, AnOrderWhoseTraceCannotBeWrittenIsNotSent) {
+  ASSERT_TRUE(platform::fs::removeTree(LotteryOrderJournal::folder()));
+  ASSERT_TRUE(platform::fs::writeAtomic(LotteryOrderJournal::folder(), "not a folder"));
+  const size_t before = server->messages(1524).size();
+  Sent sent = send();
+  ASSERT_TRUE(await([&] { return *sent.answered; }));
+  settle();
+  ASSERT_TRUE(sent.reply->has_value());
+  EXPECT_TRUE((*sent.reply)->isNotSent());
+  EXPECT_TRUE((*sent.reply)->shouldPrompt());
+  EXPECT_EQ((*sent.reply)->text(), platform::Strings::localized(LotteryOrderJournal::kNotStartedKey));
+  EXPECT_EQ(server->messages(1524).size(), before);
+  EXPECT_TRUE(server->betOrders().empty());
+  EXPECT_FALSE(lotteryOrderPageAtNextStart());
+}
+
+// The page shown at start comes before any lottery login, on the host's stack whose bar the home
+// screen hides: it shows its title, names the order and has a way back. Its "投注记录" enters the
+// lottery as the home screen's box does (the host's login first when it must) and the lottery's
+// root opens the records once its login is accepted; with the lottery's session it opens them at
+// once.
+TEST_F(LotteryOrderJournalRoadTest, ThePageAtStartCanBeReadAndLeftAndLeadsToTheRecords) {
   StaticVariable::shared().setUid(std::nullopt);
+  host->navigation->setNavigationBarHidden(true, false);
   ASSERT_TRUE(LotteryOrderJournal::write({"001", "2026144", 36, "2026-12-13T03:00:00Z"}));
+  ASSERT_TRUE(feature<LotteryEntry>()->showOrderLeftBehind(*host->navigation));
+  settle();
+  const std::string screen = inspector().render();
+  for (const char* shown : {LotteryOrderTimeOut::kTitle, LotteryOrderTimeOut::kBackButton, "彩种：双色球", "期次：2026144",
+                            "金额：36元", "时间：2026-12-13"}) {
+    EXPECT_NE(screen.find(shown), std::string::npos) << shown << " is not shown:\n" << screen;
+  }
+  tap(LotteryOrderTimeOut::kBackButton);
+  settle();
+  EXPECT_EQ(top(), host->home);
+
+  ASSERT_TRUE(LotteryOrderJournal::write({"001", "2026145", 6, "2026-12-13T03:00:00Z"}));
+  host->navigation->setNavigationBarHidden(true, false);
   ASSERT_TRUE(feature<LotteryEntry>()->showOrderLeftBehind(*host->navigation));
   settle();
   tap(LotteryOrderTimeOut::kRecordsButton);
@@ -197,13 +340,25 @@ TEST_F(LotteryOrderJournalRoadTest, TheRecordsButtonOfThePageAtStartEntersTheLot
   EXPECT_EQ(top(), host->home);
   EXPECT_TRUE(User::currentUser().isLogined());
   EXPECT_TRUE(server->messages(1314).empty());
+  // The home screen's box enters the lottery (after the host's login when it asks for one).
+  auto root = enter();
+  ASSERT_TRUE(root);
+  ASSERT_TRUE(answered(1505, 1));
+  settle();
+  ASSERT_TRUE(answered(1314, 1));
+  ASSERT_EQ(top()->className(), "BuyRememberViewController") << inspector().render();
+  EXPECT_EQ(root->selectedIndex(), 0);
+  EXPECT_FALSE(StaticVariable::shared().betRecordsAfterLogin());
+  tap("返回");
+  settle();
+  EXPECT_EQ(top(), root);
 
   StaticVariable::shared().setUid("70001");
   host->navigation->push(LotteryOrderTimeOut::create(), false);
   settle();
   tap(LotteryOrderTimeOut::kRecordsButton);
   settle();
-  EXPECT_TRUE(answered(1314, 1));
+  EXPECT_TRUE(answered(1314, 2));
   EXPECT_EQ(top()->className(), "BuyRememberViewController");
   EXPECT_EQ(host->businessCodes.size(), 1u);
 }

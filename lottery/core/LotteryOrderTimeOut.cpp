@@ -1,20 +1,70 @@
 #include "lottery/core/LotteryOrderTimeOut.h"
 
+#include <ctime>
+
 #include "core/shell/ScreenRegistry.h"
+#include "lottery/core/BuyRememberViewController.h"
+#include "lottery/core/JVQButtonCreater.h"
 #include "lottery/core/LotteryLogin.h"
 #include "lottery/core/LotteryWidgets.h"
 #include "lottery/core/StaticVariable.h"
+#include "platform/foundation/Calendar.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/WeakSelf.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ScrollView.h"
 
 namespace nvx::lottery {
 
 namespace {
+
 constexpr const char* kOrderTimeOutRecordsScreen = "BuyRememberViewController";
+constexpr double kOrderTimeOutLine = 20;
+constexpr double kOrderTimeOutGap = 10;
+// The orders' part of the page: the text above it, the records button below it.
+constexpr double kOrderTimeOutListTop = 110;
+constexpr double kOrderTimeOutListHeight = 200;
+
+// The record's UTC stamp in the device's time zone, "yyyy-MM-dd HH:mm:ss"; a stamp that does not
+// read is shown as it stands.
+std::string orderTimeOutLocalTime(const std::string& utc) {
+  std::tm tm{};
+  const char* end = ::strptime(utc.c_str(), "%Y-%m-%dT%H:%M:%SZ", &tm);
+  if (!end || *end != '\0') return utc;
+  const std::time_t seconds = ::timegm(&tm);
+  const auto local = platform::calendar::components(platform::WallTime(std::chrono::seconds(seconds)));
+  char text[80];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", local.year, local.month, local.day, local.hour,
+                local.minute, local.second);
+  return text;
+}
+
+std::shared_ptr<platform::ui::Label> orderTimeOutLabel(platform::ui::Rect frame, const std::string& text, double size) {
+  auto label = platform::ui::Label::create(frame, text);
+  label->setFont(platform::ui::Font::system(size));
+  label->setTextColor(platform::ui::Color::gray(0.4));
+  label->setBackgroundColor(platform::ui::Color::clear());
+  return label;
+}
+
+}  // namespace
+
+std::shared_ptr<LotteryOrderTimeOut> LotteryOrderTimeOut::create(std::vector<LotteryOrderJournal::Record> orders) {
+  auto page = std::make_shared<LotteryOrderTimeOut>();
+  page->orders_ = std::move(orders);
+  return page;
+}
+
+std::vector<std::string> LotteryOrderTimeOut::orderLines(const LotteryOrderJournal::Record& order) {
+  using platform::Strings;
+  std::string game = BuyRememberTableCell::lotteryName(order.lotteryId);
+  if (game == "...") game = order.lotteryId;
+  return {Strings::localized("彩种") + "：" + game, Strings::localized("期次") + "：" + order.period,
+          Strings::localized("金额") + "：" + std::to_string(order.totalYuan) + Strings::localized("元"),
+          Strings::localized("Time") + "：" + orderTimeOutLocalTime(order.time)};
 }
 
 void LotteryOrderTimeOut::viewDidLoad() {
@@ -22,31 +72,57 @@ void LotteryOrderTimeOut::viewDidLoad() {
   auto root = view();
   addLotteryBackground(*root);
   const std::weak_ptr<LotteryOrderTimeOut> weak = platform::weakSelf(this);
-  auto back = JVQButtonCreater::backBarButton();
+  auto back = JVQButtonCreater::backBarButtonWithText(platform::Strings::localized(kBackButton));
   back->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [weak](platform::ui::Control&) {
     auto self = weak.lock();
     if (auto navigation = self ? self->navigationController() : nullptr) navigation->pop(true);
   });
+  navigationItem().setHidesBackButton(true);
   navigationItem().setLeftBarButtonItem(platform::ui::BarButtonItem::withCustomView(back));
-  auto text = platform::ui::Label::create({20, 40, 280, 90}, platform::Strings::localized(kText));
+  auto text = orderTimeOutLabel({20, 20, 280, 80}, platform::Strings::localized(kText), 15);
   text->setNumberOfLines(0);
-  text->setFont(platform::ui::Font::system(15));
-  text->setTextColor(platform::ui::Color::gray(0.4));
-  text->setBackgroundColor(platform::ui::Color::clear());
   root->addSubview(text);
+
+  // Every order in doubt, one under another; more than fit scroll.
+  double listHeight = 0;
+  if (!orders_.empty()) {
+    auto list = platform::ui::ScrollView::create({20, kOrderTimeOutListTop, 280, kOrderTimeOutListHeight});
+    list->setBackgroundColor(platform::ui::Color::clear());
+    double y = 0;
+    for (const auto& order : orders_) {
+      for (const auto& line : orderLines(order)) {
+        list->addSubview(orderTimeOutLabel({0, y, 280, kOrderTimeOutLine}, line, 14));
+        y += kOrderTimeOutLine;
+      }
+      y += kOrderTimeOutGap;
+    }
+    listHeight = std::min(y, kOrderTimeOutListHeight);
+    list->setFrame({20, kOrderTimeOutListTop, 280, listHeight});
+    list->setContentSize({280, y});
+    root->addSubview(list);
+  }
   auto records = JVQButtonCreater::bigButtonWithText(platform::Strings::localized(kRecordsButton));
-  records->setFrame({9, 150, 302, 44});
+  records->setFrame({9, kOrderTimeOutListTop + listHeight + 10, 302, 44});
   records->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [weak](platform::ui::Control&) {
     if (auto self = weak.lock()) self->openRecords();
   });
   root->addSubview(records);
 }
 
+void LotteryOrderTimeOut::viewWillAppear(bool animated) {
+  ViewController::viewWillAppear(animated);
+  // The host's home screen hides its bar: at start this page is pushed there, and without the
+  // bar it would have neither its title nor a way back.
+  if (auto navigation = navigationController()) navigation->setNavigationBarHidden(false, false);
+}
+
 void LotteryOrderTimeOut::openRecords() {
   // The page of an order a past run left in doubt comes at start, before the lottery's login:
   // without its session the records cannot be asked for, so the lottery is entered as its box
-  // enters it, and its account holds the records.
+  // enters it (the host's login first when its user is out), and its root opens the records once
+  // its own login is accepted.
   if (!StaticVariable::shared().uid()) {
+    StaticVariable::shared().setBetRecordsAfterLogin(true);
     enterLotteryThroughHost();
     return;
   }

@@ -1,10 +1,15 @@
 // The page shown when a bet order's outcome is unknown (no reply, an error page, a drop after the
-// order went out, a reply cut before its result): the order may have been placed and paid. It
-// says so, asks the user not to buy again and points to the bet records; it sends nothing.
+// order went out, a reply cut before its result, or a run that ended before its reply was judged):
+// the order may have been placed and paid. It says so, names each such order (game, period,
+// amount, time), asks the user not to buy again and points to the bet records; it sends nothing.
+// Its title and 返回 show wherever it is pushed: over the lottery's game screens, or at start on
+// the host's stack, whose bar the home screen hides.
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "lottery/core/LotteryOrderJournal.h"
 #include "platform/ui/ViewController.h"
 
 namespace nvx::lottery {
@@ -15,14 +20,26 @@ class LotteryOrderTimeOut : public platform::ui::ViewController {
   static constexpr const char* kTitle = "交易超时";
   static constexpr const char* kText = "投注结果未知，订单可能已经成功，请勿重复购买。请到“投注记录”查看。";
   static constexpr const char* kRecordsButton = "投注记录";
+  static constexpr const char* kBackButton = "返回";
 
-  static std::shared_ptr<LotteryOrderTimeOut> create() { return std::make_shared<LotteryOrderTimeOut>(); }
+  // The page naming these orders (none: the page says only that an order's outcome is unknown).
+  static std::shared_ptr<LotteryOrderTimeOut> create(std::vector<LotteryOrderJournal::Record> orders = {});
   std::string className() const override { return kClassName; }
   void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
+
+  const std::vector<LotteryOrderJournal::Record>& orders() const { return orders_; }
+  // The lines that name one order: game, period, amount and the time it was sent (the device's
+  // time zone).
+  static std::vector<std::string> orderLines(const LotteryOrderJournal::Record& order);
 
   // The bet records, over the game screens; without the lottery's session (the page shown at
-  // start for an order of a past run) the lottery entered through the host instead.
+  // start for an order of a past run) the lottery is entered through the host, which logs in
+  // first when it must, and its account opens the records once the lottery's login is accepted.
   void openRecords();
+
+ private:
+  std::vector<LotteryOrderJournal::Record> orders_;
 };
 
 }  // namespace nvx::lottery

@@ -126,6 +126,10 @@ class StaticVariable {
   void setShuaxin(bool refresh) { shuaxin_ = refresh; }
   int32_t zero() const { return zero_; }
   void setZero(int32_t zero) { zero_ = zero; }
+  // The time-out page of an order in doubt asked for the bet records before the lottery's login:
+  // the root opens them once its login is accepted.
+  bool betRecordsAfterLogin() const { return betRecordsAfterLogin_; }
+  void setBetRecordsAfterLogin(bool open) { betRecordsAfterLogin_ = open; }
 
   // Current periods that nothing sets (the common bet list reads them, always absent).
   std::optional<std::string> caiQiShuColor, caiQiShuQLC, caiQiShuDLT, caiQiShuQXC, caiQiShu3D, caiQiShuPL3,
@@ -151,6 +155,7 @@ class StaticVariable {
   std::optional<std::string> broadString_, broadOther_;
   bool shuaxin_ = false;
   int32_t zero_ = 0;
+  bool betRecordsAfterLogin_ = false;
 };
 
 }  // namespace nvx::lottery

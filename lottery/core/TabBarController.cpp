@@ -24,6 +24,7 @@ namespace {
 
 constexpr double kTabBarHeight = 49;
 constexpr double kTabButtonWidth = 80;
+constexpr const char* kBetRecordsClass = "BuyRememberViewController";
 
 // The normal picture of a tab button: "_1" when its tab is the chosen one.
 std::optional<platform::ui::Image> tabPicture(int tab, bool chosen) {
@@ -173,6 +174,18 @@ void TabBarController::requestFinishedNew(Reply<LotteryLoginReply> reply) {
     session.setUid(login.loginUid);
   }
   store(login);
+  openBetRecordsIfAsked();
+}
+
+void TabBarController::openBetRecordsIfAsked() {
+  auto& session = StaticVariable::shared();
+  if (!session.betRecordsAfterLogin()) return;
+  session.setBetRecordsAfterLogin(false);
+  // Over the hall, as the account tab's row presents them; not through the account tab, whose
+  // appearance logs in again and takes the session's uid away while the records ask with it.
+  if (auto records = ScreenRegistry::shared().create(kBetRecordsClass)) {
+    presentModal(lotteryNavigation(std::move(records)), true);
+  }
 }
 
 void TabBarController::store(const LotteryLoginReply& login) {

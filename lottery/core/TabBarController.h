@@ -73,6 +73,8 @@ class TabBarController : public platform::ui::ViewController, public platform::u
  private:
   void requestFinishedNew(Reply<LotteryLoginReply> reply);
   void store(const LotteryLoginReply& reply);
+  // The bet records over the hall, when a time-out page asked for them before the login.
+  void openBetRecordsIfAsked();
   void showTab(int index);
 
   std::array<std::shared_ptr<platform::ui::Button>, 4> tabs_;

@@ -384,7 +384,9 @@ TEST_F(DaLeTouScreensTest, AnOrderOfUnknownOutcomeIsNeverShownFailedNorResent) {
   for (Fault fault : {Fault::Drop, Fault::GatewayTimeout, Fault::Cut}) {
     server->setFault(1524, fault);
     const size_t before = server->messages(1524).size();
-    buyAndPay(*list, "00000" + std::to_string(series++));
+    // After the first, the same bets again only once the user confirms the question.
+    const bool again = series > 1;
+    buyAndPay(*list, "00000" + std::to_string(series++), again);
     EXPECT_EQ(server->messages(1524).size(), before + 1);
     EXPECT_EQ(alertText(), "<none>");
     ASSERT_TRUE(std::dynamic_pointer_cast<LotteryOrderTimeOut>(top())) << top()->className();

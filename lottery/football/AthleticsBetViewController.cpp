@@ -400,9 +400,9 @@ void AthleticsBetViewController::orderArrived(Reply<LotteryBetOrderResult> reply
     sessionLost();
     return;
   }
-  // No connection was made: nothing was ordered.
+  // No connection was made, or the order's record could not be written: nothing was ordered.
   if (reply.isNotSent()) {
-    AlertManager::alertMessage(kNetworkError);
+    AlertManager::alertMessage(reply.text() == LotteryOrderJournal::notStartedText() ? reply.text() : kNetworkError);
     return;
   }
   // Sent, and no reply that can be judged: the order may have been placed and paid.

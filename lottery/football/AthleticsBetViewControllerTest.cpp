@@ -444,7 +444,7 @@ TEST_F(AthleticsBetViewControllerTest, AnOrderIsTracedUntilItsPageAndOneNobodySa
   server->http().releaseHeld();
   ASSERT_TRUE(await([&] { return !platform::UrlOpener::shared().opened().empty(); }));
   settle();
-  EXPECT_FALSE(platform::fs::exists(lottery::LotteryOrderJournal::file()));
+  EXPECT_FALSE(lottery::testing::anyOrderTrace());
   EXPECT_FALSE(lotteryOrderPageAtNextStart());
 
   // Refused ("支付失败") and of unknown outcome (the time-out page in this run): judged, no trace.
@@ -479,6 +479,22 @@ TEST_F(AthleticsBetViewControllerTest, AnOrderIsTracedUntilItsPageAndOneNobodySa
   EXPECT_TRUE(lotteryOrderPageAtNextStart());
   EXPECT_FALSE(lotteryOrderPageAtNextStart()) << "once";
   EXPECT_EQ(server->messages(1524).size(), 4u) << "one order a payment";
+}
+
+// An order whose trace cannot be written (a file where the journal folder would be, which stops
+// root too) is not sent: the user reads that the payment was not started, not that the network
+// failed.
+TEST_F(AthleticsBetViewControllerTest, AnOrderWhoseTraceCannotBeWrittenIsNotSent) {
+  auto list = openTwoOneThree();
+  ASSERT_TRUE(list);
+  tapPassType(*list, 0);
+  ASSERT_TRUE(platform::fs::removeTree(lottery::LotteryOrderJournal::folder()));
+  ASSERT_TRUE(platform::fs::writeAtomic(lottery::LotteryOrderJournal::folder(), "not a folder"));
+  buyAndPay("000001", false);
+  EXPECT_EQ(alertText(), lottery::LotteryOrderJournal::notStartedText());
+  EXPECT_TRUE(server->messages(1524).empty());
+  EXPECT_TRUE(server->betOrders().empty());
+  EXPECT_EQ(top(), list);
 }
 
 }  // namespace

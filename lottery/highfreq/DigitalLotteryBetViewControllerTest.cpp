@@ -84,9 +84,14 @@ class DigitalLotteryBetViewControllerTest : public lottery::testing::LotteryScre
     ASSERT_TRUE(inspector().tapControl(*zone).isOk());
     settle();
   }
-  void buyAndPay(const std::string& series) {
+  // again: the list's last order is in doubt, and the user confirms the same bets once more.
+  void buyAndPay(const std::string& series, bool again = false) {
     const size_t orders = server->messages(1524).size();
     buyButton();
+    if (again) {
+      ASSERT_TRUE(inspector().answerAlert(BetListController::kRepeatOrderButton).isOk()) << alertText();
+      settle();
+    }
     ASSERT_FALSE(payScreens.empty()) << alertText();
     ASSERT_EQ(top(), payScreens.back()) << alertText();
     payScreens.back()->pay(series);
@@ -315,7 +320,9 @@ TEST_F(DigitalLotteryBetViewControllerTest, AnOrderOfUnknownOutcomeIsNeverShownF
     SCOPED_TRACE(static_cast<int>(fault));
     server->setFault(1524, fault);
     const size_t before = server->messages(1524).size();
-    buyAndPay("00000" + std::to_string(++series));
+    // After the first, the same bets again only once the user confirms the question.
+    const bool again = series > 0;
+    buyAndPay("00000" + std::to_string(++series), again);
     EXPECT_EQ(server->messages(1524).size(), before + 1);
     EXPECT_EQ(alertText(), "<none>");
     ASSERT_TRUE(std::dynamic_pointer_cast<LotteryOrderTimeOut>(top())) << top()->className();

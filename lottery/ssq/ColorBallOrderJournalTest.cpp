@@ -12,6 +12,7 @@
 #include "lottery/ssq/ColorBallViewController.h"
 #include "lottery/ssq/testing/TwoZoneScreenFixture.h"
 #include "platform/device/UrlOpener.h"
+#include "platform/ui/AlertView.h"
 
 namespace nvx::lottery::ssq {
 namespace {
@@ -28,13 +29,21 @@ class ColorBallOrderJournalTest
     TwoZoneScreenFixture::SetUp();
     ssq::registerScreens();
   }
-  // "确认购买" and the payment, up to the order held by the server.
-  void payIntoAHeldOrder(ColorBallBuyController& list) {
+  // "确认购买" and the payment, up to the order held by the server; when the list's last order is
+  // in doubt, the user confirms that the same bets are to be bought again.
+  void payIntoAHeldOrder(ColorBallBuyController& list, bool again = false) {
     server->setFault(1524, Fault::Held);
     const size_t logins = server->messages(1505).size();
+    const size_t pays = payScreens.size();
     list.addRedBlue();
     settle();
-    ASSERT_FALSE(payScreens.empty());
+    if (again) {
+      ASSERT_EQ(alertText(), BetListController::kRepeatOrderTitle);
+      ASSERT_TRUE(inspector().answerAlert(BetListController::kRepeatOrderButton).isOk());
+      settle();
+    }
+    ASSERT_EQ(payScreens.size(), pays + 1);
+    ASSERT_EQ(top(), payScreens.back()) << alertText();
     payScreens.back()->pay("000001");
     ASSERT_TRUE(answered(1505, logins + 1));
     ASSERT_TRUE(await([&] { return server->http().heldCount() == 1; }));
@@ -42,6 +51,16 @@ class ColorBallOrderJournalTest
   // No file of the client holds the payment's signed fields (the recording pay screen's MAC and
   // random).
   static void expectNoPaymentSecretInAnyFile() { expectNoFileHolds({"0A1B2C3D", "00112233445566AA"}); }
+  // "确认购买" as a user taps it: the words over the list's bottom bar, whose clear area takes the
+  // touch.
+  void tapBuy() {
+    auto words = inspector().byText("确认购买");
+    ASSERT_TRUE(words) << inspector().render();
+    const platform::ui::Rect frame = words->frameInWindow();
+    auto tapped = inspector().tapAt({frame.x + frame.width / 2, frame.y + frame.height / 2});
+    ASSERT_TRUE(tapped.isOk()) << tapped.message();
+    settle();
+  }
 };
 
 TEST_F(ColorBallOrderJournalTest, TheTraceLastsWhileTheServerHoldsTheOrderAndGoesWithItsPage) {
@@ -59,7 +78,7 @@ TEST_F(ColorBallOrderJournalTest, TheTraceLastsWhileTheServerHoldsTheOrderAndGoe
   ASSERT_TRUE(await([&] { return !platform::UrlOpener::shared().opened().empty(); }));
   settle();
   EXPECT_EQ(top(), root) << "placed: the game screens are gone";
-  EXPECT_FALSE(platform::fs::exists(LotteryOrderJournal::file()));
+  EXPECT_FALSE(lottery::testing::anyOrderTrace());
   EXPECT_FALSE(lotteryOrderPageAtNextStart());
   EXPECT_EQ(server->betOrders().size(), 1u);
 }
@@ -81,7 +100,8 @@ TEST_F(ColorBallOrderJournalTest, OneOrderOnePageWhetherTheRunSawTheUnknownReply
   top()->navigationController()->pop(false);
   settle();
 
-  ASSERT_NO_FATAL_FAILURE(payIntoAHeldOrder(*list));
+  ASSERT_NO_FATAL_FAILURE(payIntoAHeldOrder(*list, true));
+  const std::string heldPeriod = list->makeBetDic().issue;
   // The lottery is left: the hall that keeps the game screens goes, and the list with them.
   std::weak_ptr<ColorBallBuyController> gone = list;
   list.reset();
@@ -95,9 +115,125 @@ TEST_F(ColorBallOrderJournalTest, OneOrderOnePageWhetherTheRunSawTheUnknownReply
   ASSERT_TRUE(await([&] { return server->betOrders().size() == 2; }));
   settle();
   EXPECT_TRUE(platform::UrlOpener::shared().opened().empty());
-  EXPECT_TRUE(lotteryOrderPageAtNextStart()) << "the server took an order nobody saw the reply of";
-  EXPECT_FALSE(lotteryOrderPageAtNextStart()) << "once";
   expectNoPaymentSecretInAnyFile();
+
+  // The user buys again in the same run, and that order is placed: the order nobody saw the
+  // reply of keeps its own record.
+  const size_t logins = server->messages(1505).size();
+  root = enter();
+  ASSERT_TRUE(root);
+  ASSERT_TRUE(answered(1505, logins + 1));
+  screen = openPicker();
+  ASSERT_TRUE(screen);
+  list = addBet(*screen, {2, 3, 4, 5, 6, 7}, {8});
+  ASSERT_TRUE(list);
+  server->setFault(1524, Fault::None);
+  buyAndPay(*list, "000003");
+  ASSERT_TRUE(await([&] { return !platform::UrlOpener::shared().opened().empty(); }));
+  settle();
+  ASSERT_EQ(server->betOrders().size(), 3u);
+  auto named = lottery::testing::lotteryOrderPageOrdersAtNextStart();
+  ASSERT_TRUE(named) << "the server took an order nobody saw the reply of";
+  ASSERT_EQ(named->size(), 1u);
+  EXPECT_EQ((*named)[0].lotteryId, "001");
+  EXPECT_EQ((*named)[0].period, heldPeriod);
+  EXPECT_EQ((*named)[0].totalYuan, 2);
+  EXPECT_FALSE(lotteryOrderPageAtNextStart()) << "once";
+}
+
+// The order's record cannot be written (a file stands where the journal folder would be, which
+// stops root too): nothing reaches the server, the user is told that the payment was not started
+// and not made, and the list keeps its bets.
+TEST_F(ColorBallOrderJournalTest, AnOrderWhoseRecordCannotBeWrittenIsNotSent) {
+  auto screen = openPicker();
+  ASSERT_TRUE(screen);
+  auto list = addBet(*screen, {1, 2, 3, 4, 5, 6}, {7});
+  ASSERT_TRUE(list);
+  ASSERT_TRUE(platform::fs::removeTree(LotteryOrderJournal::folder()));
+  ASSERT_TRUE(platform::fs::writeAtomic(LotteryOrderJournal::folder(), "not a folder"));
+  const size_t logins = server->messages(1505).size();
+  list->addRedBlue();
+  settle();
+  ASSERT_FALSE(payScreens.empty());
+  payScreens.back()->pay("000001");
+  ASSERT_TRUE(answered(1505, logins + 1));
+  settle();
+  EXPECT_EQ(alertText(), LotteryOrderJournal::notStartedText());
+  EXPECT_NE(alertText().find("未扣款"), std::string::npos) << alertText();
+  EXPECT_TRUE(server->messages(1524).empty());
+  EXPECT_TRUE(server->betOrders().empty());
+  EXPECT_EQ(top(), list);
+  EXPECT_EQ(list->t(), 1) << "the list keeps its bet";
+  EXPECT_FALSE(list->orderInFlight());
+  EXPECT_FALSE(list->orderInDoubt());
+  platform::ui::AlertView::dismissAll();
+  EXPECT_FALSE(lotteryOrderPageAtNextStart());
+}
+
+// Back from the time-out page the list says that its order is in doubt, and "确认购买" of the same
+// bets asks first: cancel keeps the list and orders nothing, confirm pays and places a new order.
+TEST_F(ColorBallOrderJournalTest, TheListAfterTheTimeOutPageAsksBeforeOrderingTheSameBetsAgain) {
+  auto screen = openPicker();
+  ASSERT_TRUE(screen);
+  auto list = addBet(*screen, {1, 2, 3, 4, 5, 6}, {7});
+  ASSERT_TRUE(list);
+  const std::string period = list->makeBetDic().issue;
+  EXPECT_FALSE(inspector().byText(BetListController::kInDoubtNote)) << "no order yet";
+  server->setFault(1524, Fault::Drop);
+  buyAndPay(*list, "000001");
+  auto page = std::dynamic_pointer_cast<LotteryOrderTimeOut>(top());
+  ASSERT_TRUE(page) << top()->className();
+  ASSERT_EQ(page->orders().size(), 1u);
+  EXPECT_EQ(page->orders()[0].period, period);
+  EXPECT_TRUE(inspector().byText("彩种：双色球")) << inspector().render();
+  tap(LotteryOrderTimeOut::kBackButton);
+  settle();
+  ASSERT_EQ(top(), list);
+  EXPECT_TRUE(list->orderInDoubt());
+  EXPECT_TRUE(inspector().byText(BetListController::kInDoubtNote)) << inspector().render();
+
+  const size_t pays = payScreens.size();
+  ASSERT_NO_FATAL_FAILURE(tapBuy());
+  ASSERT_EQ(alertText(), BetListController::kRepeatOrderTitle);
+  ASSERT_TRUE(inspector().answerAlert("取消").isOk());
+  settle();
+  EXPECT_EQ(top(), list);
+  EXPECT_EQ(payScreens.size(), pays) << "nothing to pay";
+  EXPECT_EQ(server->messages(1524).size(), 1u);
+
+  server->setFault(1524, Fault::None);
+  ASSERT_NO_FATAL_FAILURE(tapBuy());
+  ASSERT_EQ(alertText(), BetListController::kRepeatOrderTitle);
+  ASSERT_TRUE(inspector().answerAlert(BetListController::kRepeatOrderButton).isOk());
+  settle();
+  ASSERT_EQ(payScreens.size(), pays + 1);
+  ASSERT_EQ(top(), payScreens.back());
+  payScreens.back()->pay("000002");
+  ASSERT_TRUE(answered(1524, 2));
+  ASSERT_TRUE(await([&] { return !platform::UrlOpener::shared().opened().empty(); }));
+  EXPECT_EQ(server->betOrders().size(), 2u);
+}
+
+// Other bets are no repeat: they are bought without the question, and the note stays (the order
+// before is still in doubt).
+TEST_F(ColorBallOrderJournalTest, OtherBetsAfterAnOrderInDoubtAreBoughtWithoutTheQuestion) {
+  auto screen = openPicker();
+  ASSERT_TRUE(screen);
+  auto list = addBet(*screen, {1, 2, 3, 4, 5, 6}, {7});
+  ASSERT_TRUE(list);
+  server->setFault(1524, Fault::Drop);
+  buyAndPay(*list, "000001");
+  ASSERT_TRUE(std::dynamic_pointer_cast<LotteryOrderTimeOut>(top())) << top()->className();
+  tap(LotteryOrderTimeOut::kBackButton);
+  settle();
+  ASSERT_EQ(top(), list);
+  list->randomChoiceOne();
+  settle();
+  const size_t pays = payScreens.size();
+  ASSERT_NO_FATAL_FAILURE(tapBuy());
+  EXPECT_EQ(alertText(), "<none>");
+  EXPECT_EQ(payScreens.size(), pays + 1);
+  EXPECT_TRUE(list->orderInDoubt());
 }
 
 }  // namespace

@@ -419,10 +419,13 @@ TEST_F(ColorBallScreensTest, AnOrderOfUnknownOutcomeIsNeverShownFailedNorResent)
   auto screen = openPicker();
   ASSERT_TRUE(screen);
   auto list = addBet(*screen, {1, 2, 3, 4, 5, 6}, {7});
+  bool inDoubt = false;
   for (Fault fault : {Fault::Drop, Fault::GatewayTimeout, Fault::ErrorPage500, Fault::Cut, Fault::LyingLength}) {
     server->setFault(1524, fault);
     const size_t before = server->messages(1524).size();
-    buyAndPay(*list, "00000" + std::to_string(static_cast<int>(fault)));
+    // After the first, the same bets again only once the user confirms the question.
+    buyAndPay(*list, "00000" + std::to_string(static_cast<int>(fault)), inDoubt);
+    inDoubt = true;
     EXPECT_EQ(server->messages(1524).size(), before + 1);
     EXPECT_EQ(alertText(), "<none>");
     ASSERT_TRUE(std::dynamic_pointer_cast<LotteryOrderTimeOut>(top())) << top()->className();

@@ -67,12 +67,17 @@ class ThreeDBuyControllerTest : public lottery::testing::LotteryScreenFixture {
     tap("确定");
     settle();
   }
-  // "确认购买" up to the paid hand-back, the login and (unless the login fails) the order's reply.
-  void buyAndPay(const std::string& series = "000001", bool loginPasses = true) {
+  // "确认购买" up to the paid hand-back, the login and (unless the login fails) the order's reply;
+  // again: the list's last order is in doubt, and the user confirms the same bets once more.
+  void buyAndPay(const std::string& series = "000001", bool loginPasses = true, bool again = false) {
     const size_t logins = server->messages(1505).size();
     const size_t orders = server->messages(1524).size();
     buyButton();
     settle();
+    if (again) {
+      ASSERT_TRUE(inspector().answerAlert(BetListController::kRepeatOrderButton).isOk()) << alertText();
+      settle();
+    }
     ASSERT_FALSE(payScreens.empty()) << alertText();
     ASSERT_EQ(top(), payScreens.back()) << alertText();
     payScreens.back()->pay(series);
@@ -523,7 +528,9 @@ TEST_F(ThreeDBuyControllerTest, AnOrderOfUnknownOutcomeIsNeverShownFailedNorRese
     SCOPED_TRACE(static_cast<int>(fault));
     server->setFault(1524, fault);
     const size_t before = server->messages(1524).size();
-    buyAndPay("00000" + std::to_string(++series));
+    // After the first, the same bets again only once the user confirms the question.
+    const bool again = series > 0;
+    buyAndPay("00000" + std::to_string(++series), true, again);
     EXPECT_EQ(server->messages(1524).size(), before + 1);
     EXPECT_EQ(alertText(), "<none>");
     ASSERT_TRUE(std::dynamic_pointer_cast<LotteryOrderTimeOut>(top())) << top()->className();

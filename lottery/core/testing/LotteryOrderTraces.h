@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,23 +20,43 @@
 
 namespace nvx::lottery::testing {
 
-// The trace on disk now names this game, period and total.
+// The newest trace on disk names this game, period and total.
 inline void expectOrderTrace(const std::string& lotteryId, const std::string& period, int64_t totalYuan) {
-  auto record = LotteryOrderJournal::leftBehind();
-  ASSERT_TRUE(record) << "the server holds an order the client has no trace of";
-  EXPECT_EQ(record->lotteryId, lotteryId);
-  EXPECT_EQ(record->period, period);
-  EXPECT_EQ(record->totalYuan, totalYuan);
+  auto traces = LotteryOrderJournal::leftBehind();
+  ASSERT_FALSE(traces.empty()) << "the server holds an order the client has no trace of";
+  const auto& record = traces.back().record;
+  EXPECT_EQ(record.lotteryId, lotteryId);
+  EXPECT_EQ(record.period, period);
+  EXPECT_EQ(record.totalYuan, totalYuan);
 }
 
-// The next start of the client on a new stack over a plain home screen: whether the lottery's
-// time-out page opened for a trace left behind (it is then on top).
-inline bool lotteryOrderPageAtNextStart() {
+// Whether any trace of a bet order is on disk.
+inline bool anyOrderTrace() { return !LotteryOrderJournal::leftBehind().empty(); }
+
+// The traces that did not read and were set aside.
+inline std::vector<std::string> setAsideOrderTraces() {
+  std::vector<std::string> aside;
+  for (const auto& name : platform::fs::list(LotteryOrderJournal::folder())) {
+    if (name.starts_with("lotteryorder") && name.ends_with(".damaged")) aside.push_back(name);
+  }
+  return aside;
+}
+
+// The next start of the client on a new stack over a plain home screen: the orders the lottery's
+// time-out page named for the traces left behind (it is then on top), or nothing when no page
+// opened.
+inline std::optional<std::vector<LotteryOrderJournal::Record>> lotteryOrderPageOrdersAtNextStart() {
   auto navigation = platform::ui::NavigationController::create(std::make_shared<NamedLotteryTestScreen>("HomeViewController"));
   const bool shown = feature<LotteryEntry>()->showOrderLeftBehind(*navigation);
-  EXPECT_EQ(shown, std::dynamic_pointer_cast<LotteryOrderTimeOut>(navigation->topViewController()) != nullptr);
-  return shown;
+  auto page = std::dynamic_pointer_cast<LotteryOrderTimeOut>(navigation->topViewController());
+  EXPECT_EQ(shown, page != nullptr);
+  if (!page) return std::nullopt;
+  EXPECT_FALSE(page->orders().empty()) << "a page at start names its orders";
+  return page->orders();
 }
+
+// Whether the next start opened the lottery's time-out page.
+inline bool lotteryOrderPageAtNextStart() { return lotteryOrderPageOrdersAtNextStart().has_value(); }
 
 // No file below the client's data folder holds any of these texts.
 inline void expectNoFileHolds(const std::vector<std::string>& secrets) {

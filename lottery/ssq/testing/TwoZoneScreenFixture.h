@@ -61,12 +61,17 @@ class TwoZoneScreenFixture : public LotteryScreenFixture {
     tap("确定");
     settle();
   }
-  // "确认购买" up to the paid hand-back, the list's login and the order's reply.
-  void buyAndPay(ssq::ColorBallBuyController& list, const std::string& series = "000001") {
+  // "确认购买" up to the paid hand-back, the list's login and the order's reply; again: the list's
+  // last order is in doubt, and the user confirms that the same bets are to be bought again.
+  void buyAndPay(ssq::ColorBallBuyController& list, const std::string& series = "000001", bool again = false) {
     const size_t orders = server->messages(1524).size();
     const size_t logins = server->messages(1505).size();
     list.addRedBlue();
     settle();
+    if (again) {
+      ASSERT_TRUE(inspector().answerAlert(BetListController::kRepeatOrderButton).isOk()) << alertText();
+      settle();
+    }
     ASSERT_FALSE(payScreens.empty());
     ASSERT_EQ(top(), payScreens.back()) << alertText();
     payScreens.back()->pay(series);
