@@ -27,7 +27,9 @@ class MallOrderKillTest : public testing::MallOrderFixture {
   // How far the child got: the order sent, its reply in hand, the bill's reply in hand, the
   // record settled.
   static constexpr int kSending = 0, kOrderInHand = 1, kBillInHand = 2, kSettled = 3;
-  static constexpr int kBatch = 32, kMostBatches = 4;
+  // Up to eight batches: the real screen's window before the order reaches the mall is a small
+  // part of the measured commit, and on a loaded machine four batches once saw no kill land in it.
+  static constexpr int kBatch = 32, kMostBatches = 8;
 
   // Round n orders n + 1 shirts: every round's order is told apart by its total.
   static Json roundOrder(int n) { return buyNow(n + 1); }
