@@ -50,9 +50,9 @@ endif()
 # the fortified copies (__memcpy_chk, ...) would bypass part of that checking.
 if(NOT (NVX_SANITIZE OR NVX_TSAN OR NVX_FUZZ))
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12)
-    add_compile_options(-U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=3)
+    add_compile_options(-D_FORTIFY_SOURCE=3)
   else()
-    add_compile_options(-U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=2)
+    add_compile_options(-D_FORTIFY_SOURCE=2)
   endif()
 endif()
 
