@@ -91,6 +91,11 @@ platform::Status SimStandins::start() {
 
   standin::LotteryStandin::Settings lotterySettings;
   lotterySettings.tls = certificates.value();
+  // The bet orders the lottery server read, kept across runs of the simulator when a file is named:
+  // a bet whose reply a killed client never judged is still in the records after the restart.
+  if (const char* memory = std::getenv("NVX_STANDIN_LOTTERY_MEMORY"); memory && *memory) {
+    lotterySettings.orderMemoryFile = memory;
+  }
   lottery_ = std::make_unique<standin::LotteryStandin>(std::move(lotterySettings));
   if (auto s = lottery_->start(); !s) return platform::Status::error("lottery stand-in: " + s.message());
   olderLottery_ = std::make_unique<standin::LotteryOlderStandin>(certificates.value());

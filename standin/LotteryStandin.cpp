@@ -5,6 +5,9 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/foundation/Json.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/Sandbox.h"
 #include "standin/lottery/ColorBallRules.h"
 #include "standin/lottery/ThreeDRules.h"
 #include "standin/lottery/DaLeTouRules.h"
@@ -216,6 +219,9 @@ LotteryStandin::LotteryStandin(Settings settings)
   state_->script.withdrawalRecords = lottery::defaultWithdrawalRecords();
   state_->script.statementRows = lottery::defaultStatementRows();
   state_->script.schemes = lottery::defaultSchemes(state_->script.betRecords);
+  if (settings_.orderMemoryFile) {
+    state_->script.betOrderBook = std::make_shared<BetOrderBook>(*settings_.orderMemoryFile);
+  }
   lottery::registerColorBallRules();
   lottery::registerThreeDRules();
   lottery::registerDaLeTouRules();
@@ -369,9 +375,70 @@ std::string LotteryStandin::betRecordsReply(int page) const {
 
 LotteryStandin::Account LotteryStandin::account() const { return lottery::withBookings(currentScript()).account; }
 
+namespace {
+
+// The fields of a kept bet order, by their names in the memory file.
+template <typename Visit>
+void forEachOrderField(LotteryStandin::BetOrder& order, Visit visit) {
+  visit("lotteryId", order.lotteryId);
+  visit("uid", order.uid);
+  visit("play", order.play);
+  visit("bets", order.bets);
+  visit("totalYuan", order.totalYuan);
+  visit("period", order.period);
+  visit("series", order.series);
+  visit("verdict", order.verdict);
+  visit("multiple", order.multiple);
+  visit("chase", order.chase);
+}
+
+}  // namespace
+
+LotteryStandin::BetOrderBook::BetOrderBook(std::filesystem::path memoryFile) : memoryFile_(std::move(memoryFile)) {
+  const auto stored = platform::fs::read(*memoryFile_);
+  if (!stored) return;  // a first run
+  const auto json = platform::json::parse(*stored);
+  if (!json || !json->is_object() || !(*json)["orders"].is_array() || !(*json)["series"].is_array()) {
+    platform::log::warning("LotteryStandin", "order memory unreadable: starting empty");
+    return;
+  }
+  for (const auto& entry : (*json)["orders"]) {
+    if (!entry.is_object()) continue;
+    BetOrder order;
+    forEachOrderField(order, [&](std::string_view key, std::string& field) {
+      field = platform::json::textOnly(entry, key).value_or("");
+    });
+    order.result = static_cast<int>(platform::json::integer(entry, "result").value_or(0));
+    order.timeMs = platform::json::integer(entry, "timeMs").value_or(0);
+    order.paidFen = platform::json::integer(entry, "paidFen").value_or(0);
+    orders_.push_back(std::move(order));
+  }
+  for (const auto& entry : (*json)["series"]) {
+    if (entry.is_string()) series_.push_back(entry.get<std::string>());
+  }
+}
+
+void LotteryStandin::BetOrderBook::writeMemory() const {
+  if (!memoryFile_) return;
+  platform::Json orders = platform::Json::array();
+  for (auto order : orders_) {
+    platform::Json entry = platform::Json::object();
+    forEachOrderField(order, [&](std::string_view key, std::string& field) { entry[std::string(key)] = field; });
+    entry["result"] = order.result;
+    entry["timeMs"] = order.timeMs;
+    entry["paidFen"] = order.paidFen;
+    orders.push_back(std::move(entry));
+  }
+  const platform::Json memory{{"orders", std::move(orders)}, {"series", series_}};
+  if (!platform::fs::writeAtomic(*memoryFile_, memory.dump())) {
+    platform::log::warning("LotteryStandin", "order memory not written");
+  }
+}
+
 void LotteryStandin::BetOrderBook::record(BetOrder order) {
   std::lock_guard<std::mutex> lock(mutex_);
   orders_.push_back(std::move(order));
+  writeMemory();
 }
 
 std::vector<LotteryStandin::BetOrder> LotteryStandin::BetOrderBook::orders() const {
@@ -382,7 +449,10 @@ std::vector<LotteryStandin::BetOrder> LotteryStandin::BetOrderBook::orders() con
 bool LotteryStandin::BetOrderBook::firstUseOfSeries(const std::string& series) {
   std::lock_guard<std::mutex> lock(mutex_);
   const bool first = std::find(series_.begin(), series_.end(), series) == series_.end();
-  if (first) series_.push_back(series);
+  if (first) {
+    series_.push_back(series);
+    writeMemory();
+  }
   return first;
 }
 

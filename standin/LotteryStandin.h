@@ -19,6 +19,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -210,15 +211,23 @@ class LotteryStandin final : public StandinServer {
   };
   // Every order the server read, shared by the copies of the script the handlers get.
   struct BetOrderBook {
+    BetOrderBook() = default;
+    // A book kept in a file across runs (the simulator's server does not forget a bet because the
+    // phone or the process was killed): the orders and series it holds are read back, and every
+    // order read is written before its reply leaves.
+    explicit BetOrderBook(std::filesystem::path memoryFile);
     void record(BetOrder order);
     std::vector<BetOrder> orders() const;
     // False when the series was seen before (it is remembered either way).
     bool firstUseOfSeries(const std::string& series);
 
    private:
+    void writeMemory() const;  // under mutex_
+
     mutable std::mutex mutex_;
     std::vector<BetOrder> orders_;
     std::vector<std::string> series_;
+    std::optional<std::filesystem::path> memoryFile_;
   };
 
   // A withdrawal (1206) as the server judged it: result 1 accepted, else why not.
@@ -359,6 +368,8 @@ class LotteryStandin final : public StandinServer {
     std::optional<TestCertificates> tls;  // serve HTTPS with these when set
     Order order;
     Account account;
+    // The file the server's bet orders are kept in across runs; in memory only when unset.
+    std::optional<std::filesystem::path> orderMemoryFile;
   };
 
   // One request as the server read it.

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <set>
 
+#include "platform/foundation/Sandbox.h"
 #include "platform/net/HttpRequest.h"
 #include "standin/LotteryStandin.h"
 #include "standin/mainapi/MultiPayRoutes.h"
@@ -51,7 +52,7 @@ class LotteryAccountBookTest : public SignedInStandinTest {
     return body + "\x10" + lottery::md5(body + s1(LotteryStandin::kSalt));
   }
   std::string post(std::string_view path, const std::string& body) const {
-    auto r = platform::net::HttpRequest::make(lottery.baseAddress() + std::string(path));
+    auto r = platform::net::HttpRequest::make(target->baseAddress() + std::string(path));
     r->setMethod("POST");
     r->setBody(body, "");
     r->startSynchronous();
@@ -102,7 +103,7 @@ class LotteryAccountBookTest : public SignedInStandinTest {
 
   // The first record of the bet records' first page: its scheme number, game, period and state.
   std::vector<std::string> firstBetRecord() const {
-    const std::string reply = lottery.betRecordsReply(1);
+    const std::string reply = target->betRecordsReply(1);
     size_t at = 2;
     auto text = [&] {
       const size_t n = static_cast<unsigned char>(reply.at(at));
@@ -129,6 +130,7 @@ class LotteryAccountBookTest : public SignedInStandinTest {
   }
 
   LotteryStandin lottery;
+  LotteryStandin* target = &lottery;  // the server the orders go to and the records are read from
 };
 
 TEST_F(LotteryAccountBookTest, TheAccountsOwnCashPaysAndTheBetLeadsTheRecords) {
@@ -320,6 +322,40 @@ TEST_F(LotteryAccountBookTest, TheWalletAsksForThePayPasswordItsOwnerWants) {
   EXPECT_EQ(order(1, "000001"), 0);
   EXPECT_EQ(lottery.betOrders().back().verdict, "请输入支付密码");
   EXPECT_EQ(walletFen(), 1000);
+}
+
+// A server started again with its order memory still knows the bets it took before: the bet leads
+// the records, and an order carrying a series it read before is refused, not taken a second time.
+// A memory file that cannot be read starts the server empty instead of stopping it.
+TEST_F(LotteryAccountBookTest, TheOrderMemoryOutlivesARestartOfTheServer) {
+  const auto folder = platform::Sandbox::makeTempRoot("nvx-lottery-memory-");
+  LotteryStandin::Settings settings;
+  settings.orderMemoryFile = folder / "orders.json";
+  {
+    LotteryStandin before(settings);
+    ASSERT_TRUE(before.start().isOk());
+    before.script([](LotteryStandin::Script& s) { s.hallGames = {{"001", std::string(kPeriod), "", ""}}; });
+    target = &before;
+    EXPECT_EQ(order(3, "000001"), 1);
+    before.stop();
+  }
+  LotteryStandin after(settings);
+  ASSERT_TRUE(after.start().isOk());
+  after.script([](LotteryStandin::Script& s) { s.hallGames = {{"001", std::string(kPeriod), "", ""}}; });
+  target = &after;
+  ASSERT_EQ(after.betOrders().size(), 1u);
+  EXPECT_EQ(after.betOrders()[0].verdict, "ok");
+  EXPECT_EQ(firstBetRecord(), (std::vector<std::string>{"P5001", "001", std::string(kPeriod), "6.00", "0"}));
+  EXPECT_EQ(after.account().cash, "94.00");
+  EXPECT_EQ(order(3, "000001"), 0);
+  EXPECT_EQ(after.betOrders().back().verdict, "the series was used before");
+  after.stop();
+
+  ASSERT_TRUE(platform::fs::writeAtomic(*settings.orderMemoryFile, "{\"orders\": 5"));
+  LotteryStandin unreadable(settings);
+  EXPECT_TRUE(unreadable.betOrders().empty());
+  target = &lottery;
+  platform::fs::removeTree(folder);
 }
 
 }  // namespace
