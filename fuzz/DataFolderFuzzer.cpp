@@ -20,6 +20,7 @@
 #include "core/crypto/Digest.h"
 #include "core/session/NVXData.h"
 #include "core/text/SeriesCounter.h"
+#include "fuzz/FuzzFiles.h"
 #include "fuzz/FuzzTempRoot.h"
 #include "net/DataStatistics.h"
 #include "net/NVXExceptionManager.h"
@@ -38,19 +39,11 @@ namespace {
 
 namespace stdfs = std::filesystem;
 
-[[noreturn]] void fail(const std::string& what) {
-  std::fprintf(stderr, "data_folder_fuzzer: %s\n", what.c_str());
-  std::abort();
-}
+constexpr const char* kFuzzer = "data_folder_fuzzer";
 
-// The file as a crash or an editor may leave it: plainly written, without the client's fsync.
-void place(const platform::Path& file, std::string_view bytes) {
-  std::error_code ec;
-  stdfs::create_directories(file.parent_path(), ec);
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out) fail("cannot write " + file.string());
-}
+[[noreturn]] void fail(const std::string& what) { nvx::fuzz::failAs(kFuzzer, what); }
+// The file as a crash or an editor may leave it.
+void place(const platform::Path& file, std::string_view bytes) { nvx::fuzz::placeFile(file, bytes, kFuzzer); }
 
 void removeFile(const platform::Path& file) {
   std::error_code ec;
