@@ -27,30 +27,9 @@ struct JournalFile {
   std::vector<BilledOrder> billed;
 };
 
-// "yyyy-MM-dd<sep>HH:mm:ss" and exactly that, as a moment of UTC; nothing for anything else.
-std::optional<WallTime> civilTime(std::string_view text, char separator, std::string_view end) {
-  if (text.size() != 19 + end.size() || text.substr(19) != end) return std::nullopt;
-  const std::string_view shape = "dddd-dd-ddXdd:dd:dd";
-  for (size_t i = 0; i < shape.size(); ++i) {
-    const char c = text[i];
-    if (shape[i] == 'd' ? (c < '0' || c > '9') : c != (shape[i] == 'X' ? separator : shape[i])) return std::nullopt;
-  }
-  auto number = [&](size_t at, size_t length) {
-    int n = 0;
-    for (size_t i = at; i < at + length; ++i) n = n * 10 + (text[i] - '0');
-    return n;
-  };
-  using namespace std::chrono;
-  const year_month_day day{year(number(0, 4)), month(static_cast<unsigned>(number(5, 2))),
-                           std::chrono::day(static_cast<unsigned>(number(8, 2)))};
-  const int h = number(11, 2), m = number(14, 2), s = number(17, 2);
-  if (!day.ok() || h > 23 || m > 59 || s > 59) return std::nullopt;
-  return time_point_cast<platform::Duration>(sys_days(day) + hours(h) + minutes(m) + seconds(s));
-}
-
 std::optional<WallTime> utcTime(const Json* text) {
   if (!text || !text->is_string()) return std::nullopt;
-  return civilTime(text->get_ref<const std::string&>(), 'T', "Z");
+  return platform::utcTimeOf(text->get_ref<const std::string&>());
 }
 
 // When the file was last written: no earlier than the send of any order it holds. Now when it
@@ -219,7 +198,7 @@ void MallOrderJournal::closed(const std::vector<std::string>& orderNos) {
 
 std::optional<WallTime> MallOrderJournal::mallTime(std::string_view text) {
   // The mall states its times in China Standard Time: UTC+8 all year.
-  auto time = civilTime(text, ' ', "");
+  auto time = platform::civilTime(text, ' ', "");
   if (!time) return std::nullopt;
   return *time - std::chrono::hours(8);
 }

@@ -1,6 +1,6 @@
 #include "lottery/core/LotteryOrderTimeOut.h"
 
-#include <ctime>
+#include <cstdio>
 
 #include "core/shell/ScreenRegistry.h"
 #include "lottery/core/BuyRememberViewController.h"
@@ -10,6 +10,7 @@
 #include "lottery/core/StaticVariable.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/Strings.h"
+#include "platform/foundation/UtcNow.h"
 #include "platform/foundation/WeakSelf.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
@@ -31,11 +32,9 @@ constexpr double kOrderTimeOutListHeight = 200;
 // The record's UTC stamp in the device's time zone, "yyyy-MM-dd HH:mm:ss"; a stamp that does not
 // read is shown as it stands.
 std::string orderTimeOutLocalTime(const std::string& utc) {
-  std::tm tm{};
-  const char* end = ::strptime(utc.c_str(), "%Y-%m-%dT%H:%M:%SZ", &tm);
-  if (!end || *end != '\0') return utc;
-  const std::time_t seconds = ::timegm(&tm);
-  const auto local = platform::calendar::components(platform::WallTime(std::chrono::seconds(seconds)));
+  const auto time = platform::utcTimeOf(utc);
+  if (!time) return utc;
+  const auto local = platform::calendar::components(*time);
   char text[80];
   std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", local.year, local.month, local.day, local.hour,
                 local.minute, local.second);

@@ -51,6 +51,19 @@ class ColorBallOrderJournalTest
   // No file of the client holds the payment's signed fields (the recording pay screen's MAC and
   // random).
   static void expectNoPaymentSecretInAnyFile() { expectNoFileHolds({"0A1B2C3D", "00112233445566AA"}); }
+  // The picked bet of one double-colour ball line from the screen, bought and paid while the server drops its order's
+  // reply: the order is in doubt and its page is on top. The list, or nothing when a step failed.
+  std::shared_ptr<ColorBallBuyController> listWithAnOrderInDoubt(ColorBallViewController& screen) {
+    auto list = addBet(screen, {1, 2, 3, 4, 5, 6}, {7});
+    if (!list) return nullptr;
+    server->setFault(1524, Fault::Drop);
+    buyAndPay(*list, "000001");
+    if (!std::dynamic_pointer_cast<LotteryOrderTimeOut>(top())) {
+      ADD_FAILURE() << "no time-out page: " << top()->className();
+      return nullptr;
+    }
+    return list;
+  }
   // "确认购买" as a user taps it: the words over the list's bottom bar, whose clear area takes the
   // touch.
   void tapBuy() {
@@ -89,11 +102,8 @@ TEST_F(ColorBallOrderJournalTest, TheTraceLastsWhileTheServerHoldsTheOrderAndGoe
 TEST_F(ColorBallOrderJournalTest, OneOrderOnePageWhetherTheRunSawTheUnknownReplyOrNot) {
   auto screen = openPicker();
   ASSERT_TRUE(screen);
-  auto list = addBet(*screen, {1, 2, 3, 4, 5, 6}, {7});
+  auto list = listWithAnOrderInDoubt(*screen);
   ASSERT_TRUE(list);
-  server->setFault(1524, Fault::Drop);
-  buyAndPay(*list, "000001");
-  ASSERT_TRUE(std::dynamic_pointer_cast<LotteryOrderTimeOut>(top())) << top()->className();
   EXPECT_FALSE(lotteryOrderPageAtNextStart());
   ASSERT_EQ(server->betOrders().size(), 1u);
   EXPECT_EQ(server->betOrders()[0].verdict, "ok");
@@ -219,11 +229,8 @@ TEST_F(ColorBallOrderJournalTest, TheListAfterTheTimeOutPageAsksBeforeOrderingTh
 TEST_F(ColorBallOrderJournalTest, OtherBetsAfterAnOrderInDoubtAreBoughtWithoutTheQuestion) {
   auto screen = openPicker();
   ASSERT_TRUE(screen);
-  auto list = addBet(*screen, {1, 2, 3, 4, 5, 6}, {7});
+  auto list = listWithAnOrderInDoubt(*screen);
   ASSERT_TRUE(list);
-  server->setFault(1524, Fault::Drop);
-  buyAndPay(*list, "000001");
-  ASSERT_TRUE(std::dynamic_pointer_cast<LotteryOrderTimeOut>(top())) << top()->className();
   tap(LotteryOrderTimeOut::kBackButton);
   settle();
   ASSERT_EQ(top(), list);
