@@ -10,6 +10,7 @@
 #include "records/MapRoute.h"
 #include "platform/device/Location.h"
 #include "platform/media/Jack.h"
+#include "platform/net/HostTable.h"
 #include "platform/net/NetConfig.h"
 #include "standin/ServicePages.h"
 #include "standin/StandinFixture.h"
@@ -107,7 +108,10 @@ platform::Status SimStandins::start() {
   standin::stockServicePages(*pages_, standin::plainServicePages());
   if (auto s = pages_->start(); !s) return platform::Status::error("pages: " + s.message());
   // The hall's notices link to their own host, which the phone's name service finds here.
-  if (auto s = standin::lottery::serveAnnouncementPages(*pages_); !s)
+  standin::lottery::serveAnnouncementPages(*pages_);
+  if (auto s = platform::net::HostTable::current().route(std::string(standin::lottery::kNoticeHost), 80, "127.0.0.1",
+                                                         pages_->http().port());
+      !s)
     return platform::Status::error("notice pages: " + s.message());
   securePages_ = std::make_unique<standin::PageStandin>(certificates.value());
   standin::stockServicePages(*securePages_, standin::secureServicePages());
