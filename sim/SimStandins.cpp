@@ -113,6 +113,8 @@ platform::Status SimStandins::start() {
                                                          pages_->http().port());
       !s)
     return platform::Status::error("notice pages: " + s.message());
+  const std::string subject(kPushSubjectPath);
+  pages_->setPage(subject, standin::servicePageHtml({subject, kPushSubjectTitle, "本周末商城精选商品限时优惠。"}));
   securePages_ = std::make_unique<standin::PageStandin>(certificates.value());
   standin::stockServicePages(*securePages_, standin::secureServicePages());
   if (auto s = securePages_->start(); !s) return platform::Status::error("secure pages: " + s.message());
@@ -225,6 +227,21 @@ void SimStandins::stop() {
   if (probe_) probe_->stop();
   if (statistics_) statistics_->stop();
   if (mainApi_) mainApi_->stop();
+}
+
+std::string SimStandins::postPushMessage(int type) {
+  const std::string msgId = "SIM" + std::to_string(++pushMessages_);
+  standin::StatisticsStandin::PushMessage message;
+  if (type == 1) {
+    message.aContent = "<p>" + std::string(standin::StatisticsStandin::kPushMessageContent) + "</p>";
+    message.aUrl = pages_->url(standin::kReceiptAdvertPath);
+  } else if (type == 2) {
+    message.note = "B00014";
+  } else if (type == 5) {
+    message.aUrl = pages_->url(kPushSubjectPath) + "?title=" + std::string(kPushSubjectTitle) + "&pCode=P100";
+  }
+  statistics_->postPushMessage(msgId, std::move(message));
+  return msgId;
 }
 
 bool SimStandins::plugReader(std::string_view model) {
