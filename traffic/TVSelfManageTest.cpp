@@ -123,7 +123,10 @@ TEST_F(TVSelfManageTest, EachVisitStartsWithoutACityAndAOneRowCityAsksOnlyTheDec
   const int64_t made = std::atoll(paid[1].createTime.c_str());
   EXPECT_GE(made, before);
   EXPECT_LE(made, after);
-  EXPECT_TRUE(inspector().byText("123456789012345678")) << inspector().render();
+  EXPECT_TRUE(await([&] {
+    settle(0.5);
+    return inspector().byText("123456789012345678") != nullptr;
+  })) << inspector().render();
 }
 
 // The note under the form names the cities of the service; the cities the server offers are
