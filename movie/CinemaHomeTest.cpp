@@ -168,7 +168,11 @@ TEST_F(CinemaHomeTest, OfflineTheChooserDoesNotOpen) {
 }
 
 TEST_F(CinemaHomeTest, ThePagerGrowsOnePageAheadAndItsBuyAreaBuys) {
+  using Drag = platform::ui::Inspector::Drag;
   auto home = homeIn("110");
+  // In the list mode the list lies over the pager: a finger's sideways drag finds no page.
+  EXPECT_FALSE(inspector().drag(Drag::Left).isOk());
+  EXPECT_EQ(home->movieScrol()->contentOffset().x, 0);
   home->changeMode();
   EXPECT_TRUE(home->filmListViewController());
   // A second tap while the flip runs is ignored.
@@ -178,10 +182,20 @@ TEST_F(CinemaHomeTest, ThePagerGrowsOnePageAheadAndItsBuyAreaBuys) {
   EXPECT_FALSE(home->scrollTitleView()->isHidden());
   const double W = home->view()->frame().width;
   EXPECT_EQ(home->movieScrol()->contentSize().width, 2 * W) << "page 0 built and the next one ahead";
-  ASSERT_TRUE(home->movieScrol()->scrollTo({W, 0}));
+  EXPECT_FALSE(pagePoster(*home, 1));
+  // A user's drag to the left: the pager builds the page coming in and shows its film.
+  ASSERT_TRUE(inspector().drag(Drag::Left).isOk()) << inspector().render();
+  EXPECT_EQ(home->movieScrol()->contentOffset().x, W);
+  EXPECT_TRUE(pagePoster(*home, 1));
   EXPECT_EQ(home->currentPageLabel()->text(), "2");
   EXPECT_EQ(home->titleLabel()->text(), "长街灯火");
   EXPECT_EQ(home->movieScrol()->contentSize().width, 2 * W) << "no film beyond the second";
+  EXPECT_FALSE(inspector().drag(Drag::Left).isOk()) << "the last page";
+  ASSERT_TRUE(inspector().drag(Drag::Right).isOk());
+  EXPECT_EQ(home->currentPageLabel()->text(), "1");
+  EXPECT_EQ(home->titleLabel()->text(), "星河归途");
+  ASSERT_TRUE(inspector().drag(Drag::Left).isOk());
+  EXPECT_EQ(home->currentPageLabel()->text(), "2");
 
   // A tap on the page opens the film with its full details, titled as the home.
   ASSERT_TRUE(inspector().tapTag(CinemaViewController::kPageButtonTag + 1).isOk());

@@ -10,6 +10,7 @@
 #include "records/MapRoute.h"
 #include "platform/device/Location.h"
 #include "platform/media/Jack.h"
+#include "platform/net/HostTable.h"
 #include "platform/net/NetConfig.h"
 #include "standin/ServicePages.h"
 #include "standin/StandinFixture.h"
@@ -107,8 +108,13 @@ platform::Status SimStandins::start() {
   standin::stockServicePages(*pages_, standin::plainServicePages());
   if (auto s = pages_->start(); !s) return platform::Status::error("pages: " + s.message());
   // The hall's notices link to their own host, which the phone's name service finds here.
-  if (auto s = standin::lottery::serveAnnouncementPages(*pages_); !s)
+  standin::lottery::serveAnnouncementPages(*pages_);
+  if (auto s = platform::net::HostTable::current().route(std::string(standin::lottery::kNoticeHost), 80, "127.0.0.1",
+                                                         pages_->http().port());
+      !s)
     return platform::Status::error("notice pages: " + s.message());
+  const std::string subject(kPushSubjectPath);
+  pages_->setPage(subject, standin::servicePageHtml({subject, kPushSubjectTitle, "本周末商城精选商品限时优惠。"}));
   securePages_ = std::make_unique<standin::PageStandin>(certificates.value());
   standin::stockServicePages(*securePages_, standin::secureServicePages());
   if (auto s = securePages_->start(); !s) return platform::Status::error("secure pages: " + s.message());
@@ -221,6 +227,21 @@ void SimStandins::stop() {
   if (probe_) probe_->stop();
   if (statistics_) statistics_->stop();
   if (mainApi_) mainApi_->stop();
+}
+
+std::string SimStandins::postPushMessage(int type) {
+  const std::string msgId = "SIM" + std::to_string(++pushMessages_);
+  standin::StatisticsStandin::PushMessage message;
+  if (type == 1) {
+    message.aContent = "<p>" + std::string(standin::StatisticsStandin::kPushMessageContent) + "</p>";
+    message.aUrl = pages_->url(standin::kReceiptAdvertPath);
+  } else if (type == 2) {
+    message.note = "B00014";
+  } else if (type == 5) {
+    message.aUrl = pages_->url(kPushSubjectPath) + "?title=" + std::string(kPushSubjectTitle) + "&pCode=P100";
+  }
+  statistics_->postPushMessage(msgId, std::move(message));
+  return msgId;
 }
 
 bool SimStandins::plugReader(std::string_view model) {

@@ -59,6 +59,16 @@ class SimStandins {
   platform::Status setBoxOn(bool on);
   bool isBoxOn() const;
 
+  // --- the service's messages ---
+  // Posts a message of that push type on the statistics server, with what the client's handling
+  // of the type reads: 1 a notice and the service's activity page, 2 a business by its code (the
+  // movie tickets' "B00014"), 5 the mall's subject page (title and promotion in its address);
+  // other types no content. Returns its id, new each time, for the push that announces it.
+  std::string postPushMessage(int type);
+  // The mall subject page a type-5 message opens, and the title its address gives it.
+  static constexpr std::string_view kPushSubjectPath = "/mall/subject.html";
+  static constexpr std::string_view kPushSubjectTitle = "周末特惠";
+
   standin::MainApiStandin& mainApi() { return *mainApi_; }
   standin::StatisticsStandin& statistics() { return *statistics_; }
   standin::ProbeStandin& probe() { return *probe_; }
@@ -103,6 +113,7 @@ class SimStandins {
     std::function<bool()> swipe;
   };
   std::map<std::string, AudioReader, std::less<>> audioReaders_;
+  int pushMessages_ = 0;
 };
 
 }  // namespace nvx::sim

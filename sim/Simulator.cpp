@@ -23,6 +23,7 @@
 #include "platform/device/Location.h"
 #include "platform/device/UrlOpener.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/Json.h"
 #include "platform/foundation/Random.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/media/Camera.h"
@@ -547,14 +548,17 @@ bool Simulator::perform(const std::string& raw) {
     watch();
     return true;
   }
-  if (verb == "scroll" || verb == "pull") {
+  if (verb == "scroll" || verb == "pull" || verb == "drag") {
     using Drag = platform::ui::Inspector::Drag;
     std::optional<Drag> drag;
     if (verb == "scroll" && arg.empty()) drag = Drag::Scroll;
     if (verb == "pull" && arg == "down") drag = Drag::PullDown;
     if (verb == "pull" && arg == "up") drag = Drag::PullUp;
+    // Sideways, named by the way the finger moves: left brings the next page in.
+    if (verb == "drag" && arg == "left") drag = Drag::Left;
+    if (verb == "drag" && arg == "right") drag = Drag::Right;
     if (!drag) {
-      fail("say scroll, pull down or pull up");
+      fail("say scroll, pull down, pull up, drag left or drag right");
       return true;
     }
     settle();
@@ -668,6 +672,35 @@ bool Simulator::perform(const std::string& raw) {
     }
     settle();
     if (auto status = platform::media::Camera::shared().show(std::move(frame.value())); !status) fail(status.message());
+    watch();
+    return true;
+  }
+  if (verb == "push") {
+    // "push <type> [background]": the service posts a message of that type and sends its push;
+    // with "background" the user had left the client and opens the notification.
+    const auto space = arg.find(' ');
+    const std::string type = arg.substr(0, space);
+    const std::string where = space == std::string::npos ? std::string() : trimmed(arg.substr(space + 1));
+    int number = 0;
+    const bool isNumber = !type.empty() && std::from_chars(type.data(), type.data() + type.size(), number).ptr ==
+                                               type.data() + type.size();
+    if (!isNumber || (!where.empty() && where != "background")) {
+      fail("say push <type> or push <type> background");
+      return true;
+    }
+    if (!standins_) {
+      fail("push: no stand-ins in this session");
+      return true;
+    }
+    settle();
+    const std::string msgId = standins_->postPushMessage(number);
+    if (!where.empty()) {
+      platform::ui::LifecycleDriver::enterBackground();
+      out_ << "* the client is in the background; the user opens the notification\n";
+    }
+    platform::ui::LifecycleDriver::remotePush(
+        platform::Json{{"aps", {{"alert", kPushAlert}, {"msgId", msgId}, {"type", type}}}});
+    settle();
     watch();
     return true;
   }

@@ -12,6 +12,8 @@
 //   scroll            drag the screen's list one screen further
 //   pull down         pull the list down past its top (refresh)
 //   pull up           pull the list up past its end (the next page)
+//   drag left         drag the screen's pager (the largest view that scrolls sideways) one page
+//                     to the left: the next page comes in ("drag right": the page before)
 //   callout <title>   pick the map pin of that title and tap its callout's button
 //   locate <lat> <lon> [age]
 //                     the phone finds itself there (a fix taken age seconds ago, default 0)
@@ -42,6 +44,11 @@
 //   open <url>        another app opens the URL with the client
 //   installed <scheme>
 //                     an app that answers the scheme is installed (the client may open its URLs)
+//   push <type> [background]
+//                     the service posts a push message of that type (1 a notice, 2 a business,
+//                     3 the store page, 4 nothing, 5 a mall subject page) and sends its push: to
+//                     the client as it is (in front: it asks first), or with "background" after
+//                     the user left it, opening the notification
 //   quit              stop
 // Blank lines and lines starting with "#" are skipped. A session may be given the audio reader
 // it pays with (nvx-sim --reader MODEL): then lines starting "[reader]" are performed and lines
@@ -104,6 +111,8 @@ class Simulator {
   static constexpr double kNoFixSeconds = 10;
   // How long `swipe` waits for a reader to wait for a card.
   static constexpr double kSwipeWaitSeconds = 20;
+  // The text a push of `push` shows.
+  static constexpr const char* kPushAlert = "您有一条新消息";
 
  private:
   void fail(const std::string& message);

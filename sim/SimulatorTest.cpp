@@ -57,6 +57,7 @@
 #include "platform/ui/PickerView.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
 #include "platform/foundation/WeakSelf.h"
@@ -223,6 +224,50 @@ TEST_F(SimulatorTest, DescriptionsPushMessagesAndProbesReachTheirStandins) {
   ASSERT_TRUE(probe.profile) << probe.error;
   EXPECT_EQ(platform::json::text(*probe.profile, "busid"), "M50010_1");
   EXPECT_TRUE(probe.https);
+}
+
+// A push of each type the client handles, sent by a script over a screen in flight: in front the
+// client asks first and, on 确定, fetches the message the service posted and acts on it (1 the
+// notice's page, 2 the business, 3 the store page, 4 nothing, 5 the mall's subject page); from
+// the background it acts at once; a line that names no type is refused.
+TEST_F(SimulatorTest, APushOfEachTypeIsSentToTheScreenInFlightInFrontAndFromTheBackground) {
+  run("wait 3\nguide\n");
+  auto nav = AppServices::current().navigationController();
+  ASSERT_TRUE(nav);
+  const struct {
+    const char* line;
+    const char* top;        // the screen on top afterwards ("" for the one in flight)
+    const char* printed;    // a text the run prints ("" for none)
+  } cases[] = {{"push 1\nalert 确定\nwait 2\n", "AdvertisingWebViewController", ""},
+               {"push 2\nalert 确定\nwait 2\n", "LoginViewController", ""},
+               {"push 3\nalert 确定\nwait 2\n", "", "* the client opened "},
+               {"push 4\nalert 确定\nwait 2\n", "", ""},
+               {"push 5\nalert 确定\nwait 2\n", "MallThemeViewController", "周末特惠"},
+               {"push 2 background\nwait 2\n", "LoginViewController", "* the client is in the background"},
+               {"push 5 background\nwait 2\n", "MallThemeViewController", "周末特惠"}};
+  size_t asked = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    // A screen in flight: the reminders, which need no login.
+    nav->popToRoot(false);
+    run("tap #10233\nwait 1\ntap 提醒服务\nwait 1\n");
+    const auto inFlight = nav->topViewController();
+    ASSERT_TRUE(inFlight);
+    const std::string text = run(c.line);
+    EXPECT_EQ(standins.statistics().pushMessageIds().size(), ++asked) << "the message fetched once";
+    EXPECT_EQ(nav->topViewController()->className(), *c.top ? c.top : inFlight->className()) << text;
+    if (*c.printed) {
+      EXPECT_NE(text.find(c.printed), std::string::npos) << text;
+    }
+    EXPECT_EQ(std::string(c.line).find("background") == std::string::npos,
+              text.find(std::string("\"") + Simulator::kPushAlert + "\"") != std::string::npos)
+        << "asked first only in front:\n" << text;
+    EXPECT_EQ(platform::ui::Application::shared().state(), platform::ui::ApplicationState::Active);
+  }
+  for (const char* wrong : {"push\n", "push two\n", "push 2 later\n"}) {
+    EXPECT_NE(run(wrong, 1).find("! say push <type> or push <type> background"), std::string::npos) << wrong;
+  }
+  EXPECT_EQ(standins.statistics().pushMessageIds().size(), asked);
 }
 
 // A screen registered by its class name, as the feature modules register theirs.
@@ -864,7 +909,8 @@ TEST_F(SimulatorTest, TheBundledMovieScriptBuysTwoTicketsEndToEnd) {
 
 // The bundled movie script of the pager, as `scripts/demo movie-cities` runs it: the films of 北京
 // in the pager, then the city choice from the title and 上海, whose own films the pager shows from
-// its first page (海上明月, which 北京 does not show); a tap on that page opens that film.
+// its first page (海上明月, which 北京 does not show); a drag to the left turns to page 2, and a
+// tap on that page opens its film.
 TEST_F(SimulatorTest, TheBundledMovieCitiesScriptShowsThePagerAfterACityChange) {
   std::ostringstream out;
   Simulator simulator(out, &standins);
@@ -884,18 +930,24 @@ TEST_F(SimulatorTest, TheBundledMovieCitiesScriptShowsThePagerAfterACityChange) 
     }
   }
   EXPECT_EQ(loads, (std::vector<std::string>{"cityId=110", "cityId=310"}));
-  EXPECT_EQ(opened, "filmId=F3101") << "the film of the page shown";
+  EXPECT_EQ(opened, "filmId=F1001") << "the film of the page shown";
   // The pager after the change: 上海 in the title, its first film on its first page.
   const std::string log = out.str();
   const std::string beijing = log.substr(0, log.find("> tap 上海"));
   EXPECT_NE(beijing.find("Label (60,0,180,40) \"星河归途\""), std::string::npos) << beijing;
   EXPECT_EQ(beijing.find("海上明月"), std::string::npos) << "a film of 上海 only";
   const std::string shanghai = log.substr(log.find("> tap 上海"));
-  const std::string pager = shanghai.substr(0, shanghai.find("> tap #1000"));
+  const std::string pager = shanghai.substr(0, shanghai.find("> drag left"));
   EXPECT_NE(pager.find("Label (0,0,124,34) \"上海\""), std::string::npos) << pager;
   EXPECT_NE(pager.find("Label (60,0,180,40) \"海上明月\""), std::string::npos) << pager;
   EXPECT_NE(pager.find("Label (5,-3,50,28) \"1\""), std::string::npos) << pager;
   EXPECT_NE(pager.find("Button (240,0,80,40) \"   购票\""), std::string::npos) << pager;
+  // Page 2 after the drag: built as it came in, its film in the bar, its tap area marked.
+  const std::string second = shanghai.substr(shanghai.find("> drag left"));
+  const std::string turned = second.substr(0, second.find("> tap #1001"));
+  EXPECT_NE(turned.find("Label (60,0,180,40) \"星河归途\""), std::string::npos) << turned;
+  EXPECT_NE(turned.find("Label (5,-3,50,28) \"2\""), std::string::npos) << turned;
+  EXPECT_NE(turned.find("tag=1001 (320,0,"), std::string::npos) << turned;
 }
 
 // The bundled fines script, as `scripts/demo fines` runs it: the fines' menu behind the login, the

@@ -52,6 +52,7 @@ struct StatisticsStandin::State {
   std::vector<Info> infos;
   std::vector<DeviceToken> tokens;
   std::vector<std::string> pushMessageIds;
+  std::map<std::string, PushMessage, std::less<>> pushMessages;
   std::vector<std::string> accepted;
 };
 
@@ -144,6 +145,11 @@ std::vector<StatisticsStandin::Info> StatisticsStandin::infos() const {
 std::vector<StatisticsStandin::DeviceToken> StatisticsStandin::deviceTokens() const {
   std::lock_guard<std::mutex> lock(state_->mutex);
   return state_->tokens;
+}
+
+void StatisticsStandin::postPushMessage(std::string msgId, PushMessage message) {
+  std::lock_guard<std::mutex> lock(state_->mutex);
+  state_->pushMessages[std::move(msgId)] = std::move(message);
 }
 
 std::vector<std::string> StatisticsStandin::pushMessageIds() const {
@@ -255,14 +261,14 @@ HttpStandin::Reply StatisticsStandin::handle(const HttpStandin::Request& request
 
   if (method == "getIosPushMsg") {
     const std::string msgId = field("msgId").value_or(std::string());
+    PushMessage message{std::string(kPushMessageContent), "", ""};
     {
       std::lock_guard<std::mutex> lock(state_->mutex);
       state_->pushMessageIds.push_back(msgId);
+      if (auto posted = state_->pushMessages.find(msgId); posted != state_->pushMessages.end()) message = posted->second;
     }
-    const Json messages = Json::array({Json::object({{"msgId", msgId},
-                                                     {"aContent", std::string(kPushMessageContent)},
-                                                     {"aUrl", ""},
-                                                     {"note", ""}})});
+    const Json messages = Json::array({Json::object(
+        {{"msgId", msgId}, {"aContent", message.aContent}, {"aUrl", message.aUrl}, {"note", message.note}})});
     return reply(verdict(request.method == "GET" && !msgId.empty()), &messages);
   }
 

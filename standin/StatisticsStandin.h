@@ -7,7 +7,8 @@
 //  - "addIphoneToken": the device token ("deviceToken", "deviceId", "switchState"), the identity
 //    in the query;
 //  - "getIosPushMsg": a GET with "msgId" and the identity in the query, answered with a list of
-//    one message {"msgId", "aContent", "aUrl", "note"} (kPushMessageContent).
+//    one message {"msgId", "aContent", "aUrl", "note"}: the one the service posted under that id
+//    (postPushMessage), else kPushMessageContent with no address and no note.
 // Like the real server it checks the identity (the vercode computed with OpenSSL from the uid and
 // the salt) and the fields each method needs; every call is logged for tests. Tests script the
 // reply of a method (another code, a body that is not JSON) and can hold uploads until released.
@@ -28,8 +29,15 @@ namespace standin {
 class StatisticsStandin final : public StandinServer, public ServiceCodes {
  public:
   static constexpr std::string_view kBasePath = "/mobilestatics/iphone/";
-  // The "aContent" of the push message served for any id.
+  // The "aContent" of the push message served for an id the service never posted.
   static constexpr std::string_view kPushMessageContent = "诺维萨消息";
+
+  // A push message's content, as the service posts it before it sends the push.
+  struct PushMessage {
+    std::string aContent;
+    std::string aUrl;
+    std::string note;
+  };
 
   struct Settings {
     std::string vercodeSalt;
@@ -83,6 +91,8 @@ class StatisticsStandin final : public StandinServer, public ServiceCodes {
   std::string statisticsBaseAddress() const;
 
   void script(std::string method, Scripted scripted);
+  // The content "getIosPushMsg" serves for msgId from now on.
+  void postPushMessage(std::string msgId, PushMessage message);
   void clearScript(std::string method);
 
   // While held, uploads are received and logged but not answered until release() (or stop).

@@ -108,6 +108,7 @@ TEST_F(StatisticsStandinTest, PostedRecordsDeviceTokensAndScriptedReplies) {
   EXPECT_TRUE(server_->deviceTokens()[0].identityOk);
 }
 
+// A message the service posted is served under its id; any other id gets the default message.
 TEST_F(StatisticsStandinTest, PushMessagesAreServedAsAListOfOneForAnyId) {
   auto get = [&](const std::string& query) {
     auto r = HttpRequest::make(server_->statisticsBaseAddress() + "getIosPushMsg.json?" + query);
@@ -126,6 +127,10 @@ TEST_F(StatisticsStandinTest, PushMessagesAreServedAsAListOfOneForAnyId) {
   EXPECT_EQ(message["aContent"], StatisticsStandin::kPushMessageContent);
   EXPECT_EQ(message["aUrl"], "");
   EXPECT_EQ(message["note"], "");
+  server_->postPushMessage("m-2", {"<p>通知</p>", "http://127.0.0.1:9/notice", "B00014"});
+  const Json posted = get("msgId=m-2&" + identity())["retData"][0];
+  EXPECT_EQ(posted, Json({{"msgId", "m-2"}, {"aContent", "<p>通知</p>"}, {"aUrl", "http://127.0.0.1:9/notice"}, {"note", "B00014"}}));
+  EXPECT_EQ(get("msgId=m-3&" + identity())["retData"][0]["aContent"], StatisticsStandin::kPushMessageContent);
 
   // Refusals carry no message.
   const Json noId = get(identity());
@@ -137,7 +142,7 @@ TEST_F(StatisticsStandinTest, PushMessagesAreServedAsAListOfOneForAnyId) {
   server_->script("getIosPushMsg", StatisticsStandin::Scripted::error("3001", "忙"));
   EXPECT_EQ(codeOf(get("msgId=m-10&" + identity())), "3001");
 
-  EXPECT_EQ(server_->pushMessageIds(), (std::vector<std::string>{"m-9", "", "m-9", "m-10"}));
+  EXPECT_EQ(server_->pushMessageIds(), (std::vector<std::string>{"m-9", "m-2", "m-3", "", "m-9", "m-10"}));
 }
 
 TEST_F(StatisticsStandinTest, HeldUploadsWaitForTheReleaseOrTheStop) {

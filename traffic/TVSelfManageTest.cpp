@@ -3,7 +3,11 @@
 // and the price less the fee committed.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
+
 #include "pay/SwipeViewController.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/UserDefaults.h"
 #include "traffic/TVMyOrdersViewController.h"
@@ -97,7 +101,12 @@ TEST_F(TVSelfManageTest, EachVisitStartsWithoutACityAndAOneRowCityAsksOnlyTheDec
   EXPECT_EQ(swipe->paymentOrder()->commitField("amount"), "195.000000");
   EXPECT_EQ(swipe->paymentOrder()->commitField("busid"), "M80003");
   EXPECT_EQ(swipe->traits().businessType, 25);
+  const auto wallMs = [] {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(platform::clock().wallNow().time_since_epoch()).count();
+  };
+  const int64_t before = wallMs();
   ASSERT_TRUE(swipePinAndDone(*swipe)) << callLog();
+  const int64_t after = wallMs();
   ASSERT_EQ(receipts.size(), 1u);
   EXPECT_EQ(receipts[0]->businessType, 25);
   // The receipt names what the card paid: the price the pay screen showed.
@@ -110,30 +119,56 @@ TEST_F(TVSelfManageTest, EachVisitStartsWithoutACityAndAOneRowCityAsksOnlyTheDec
   EXPECT_EQ(TVMyOrdersViewController::amountText(paid[1]), "200.0元");
   EXPECT_EQ(TVMyOrdersViewController::stateText(paid[1]), "已完成");
   EXPECT_EQ(paid[1].cityid, "440100");
+  // Its row names it by its decision number, made when it was paid.
+  const int64_t made = std::atoll(paid[1].createTime.c_str());
+  EXPECT_GE(made, before);
+  EXPECT_LE(made, after);
+  EXPECT_TRUE(await([&] {
+    settle(0.5);
+    return inspector().byText("123456789012345678") != nullptr;
+  })) << inspector().render();
+}
+
+// The note under the form names the cities of the service; the cities the server offers are
+// those.
+TEST_F(TVSelfManageTest, TheCitiesOfferedAreTheOnesTheNoteNames) {
+  auto form = show(std::make_shared<TVSelfManageViewController>());
+  EXPECT_TRUE(inspector().byText(TVSelfManageViewController::kNote)) << inspector().render();
+  ASSERT_TRUE(inspector().tapCellWithText("违章区域").isOk()) << inspector().render();
+  auto list = awaitTop<TVCityListViewController>();
+  ASSERT_TRUE(list);
+  ASSERT_TRUE(await([&] {
+    settle(0.5);
+    return !list->cities().empty();
+  })) << callLog();
+  const std::string note = TVSelfManageViewController::kNote;
+  std::string cities;
+  for (const auto& city : list->cities()) cities += (cities.empty() ? "" : "、") + city.text + "市";
+  EXPECT_EQ("*业务开放地区：" + cities, note);
 }
 
 TEST_F(TVSelfManageTest, AFourRowCityChecksItsRowsInOrderAndStartsOnTheFourthAmount) {
   signInReader();
-  auto form = formOf("深圳");
+  auto form = formOf("杭州");
   ASSERT_TRUE(form->citySetDic());
   ASSERT_TRUE(form->amountChoice());
   EXPECT_EQ(form->amountChoice()->selectedSegmentIndex(), 3);
   EXPECT_EQ(form->amountSel(), "200");
   EXPECT_FALSE(form->chooseCarButton()->isHidden());
-  typeNumber(*form, "440300000000000123");
+  typeNumber(*form, "330100000000000123");
   EXPECT_EQ(nextPrompt(*form), "请选择处罚日期");
   form->showPicker();
   form->resetReminderTime();
   EXPECT_FALSE(form->timeString().empty());
   EXPECT_EQ(nextPrompt(*form), "请选择车牌号码");
   TrafficCar car;
-  car.plateNo = "粤B54321";
+  car.plateNo = "浙B54321";
   form->didCarSelectedSuccess(car);
-  EXPECT_EQ(form->plate(), "粤B54321");
-  form->didCarNumInputSuccess("粤B12345");
-  EXPECT_EQ(form->plate(), "粤B12345");
+  EXPECT_EQ(form->plate(), "浙B54321");
+  form->didCarNumInputSuccess("浙B12345");
+  EXPECT_EQ(form->plate(), "浙B12345");
   form->didCarSelectedSuccess(car);
-  EXPECT_EQ(form->plate(), "粤B54321");
+  EXPECT_EQ(form->plate(), "浙B54321");
   EXPECT_EQ(nextPrompt(*form), "请选择号牌种类");
   // Cancelling the date clears what the row shows, and the check asks for it again.
   form->showPicker();
@@ -152,16 +187,16 @@ TEST_F(TVSelfManageTest, AFourRowCityChecksItsRowsInOrderAndStartsOnTheFourthAmo
   EXPECT_EQ(swipe->paymentOrder()->commitField("carno"), "B54321");
   EXPECT_EQ(swipe->paymentOrder()->commitField("pztype"), "2");
   EXPECT_EQ(swipe->paymentOrder()->commitField("amount"), "195.000000");
-  EXPECT_EQ(swipe->info()->labelSource().front()->rightValue(), "粤B · 54321");
+  EXPECT_EQ(swipe->info()->labelSource().front()->rightValue(), "浙B · 54321");
 }
 
 // A saved car's plate that does not pass the plate rule (the car list keeps whatever was saved)
 // is refused with the plate keyboard's prompt: no inquiry, no pay screen with a blank plate row.
 TEST_F(TVSelfManageTest, ASavedCarWhosePlateFailsThePlateRuleIsRefusedLikeATypedOne) {
   signInReader();
-  auto form = formOf("深圳");
+  auto form = formOf("杭州");
   ASSERT_TRUE(form->citySetDic());
-  typeNumber(*form, "440300000000000123");
+  typeNumber(*form, "330100000000000123");
   form->showPicker();
   form->resetReminderTime();
   form->didSelectedSuccess(PlateType{"2", "小型汽车号牌"});
@@ -175,18 +210,18 @@ TEST_F(TVSelfManageTest, ASavedCarWhosePlateFailsThePlateRuleIsRefusedLikeATyped
   }
   EXPECT_EQ(calls("queryTrans"), 0u);
   // The plate typed on the keyboard in its place goes on to the pay screen.
-  form->didCarNumInputSuccess("粤B12345");
+  form->didCarNumInputSuccess("浙B12345");
   settle(2);
   form->theNextStep();
   auto swipe = awaitTop<SwipeViewController>();
   ASSERT_TRUE(swipe) << callLog();
   EXPECT_EQ(swipe->paymentOrder()->commitField("carno"), "B12345");
-  EXPECT_EQ(swipe->info()->labelSource().front()->rightValue(), "粤B · 12345");
+  EXPECT_EQ(swipe->info()->labelSource().front()->rightValue(), "浙B · 12345");
   ASSERT_TRUE(swipePinAndDone(*swipe)) << callLog();
   const auto paid = paidOrders();
   ASSERT_FALSE(paid.empty());
-  EXPECT_EQ(paid.back().orderId, "440300000000000123");
-  EXPECT_EQ(paid.back().carNum, "粤B12345");
+  EXPECT_EQ(paid.back().orderId, "330100000000000123");
+  EXPECT_EQ(paid.back().carNum, "浙B12345");
   EXPECT_EQ(TVMyOrdersViewController::amountText(paid.back()), "200.0元");
 }
 

@@ -149,11 +149,11 @@ TEST_F(TrafficOperationsTest, EachCallHasItsMethodAddressFieldOrderAndTimeout) {
        "deleteNotifyEmail/" + login + ".json", id + "&" + token + "&emailId=1", {}, 30},
       {"14 self-service cities", [&](auto& r) { return Ops::getServiceCities(once(std::vector<FineServiceCity>{}, r)); },
        "GET", "/getCityList/jiaofa.json", id + "&platType=2&debug=1", {}, 30},
-      {"15 self-service form", [&](auto& r) { return Ops::getServiceConfig("440300", once(FineServiceConfig{}, r)); },
-       "GET", "/getBizConfig/jiaofa/440300.json", id + "&platType=2&debug=1", {}, 30},
+      {"15 self-service form", [&](auto& r) { return Ops::getServiceConfig("330100", once(FineServiceConfig{}, r)); },
+       "GET", "/getBizConfig/jiaofa/330100.json", id + "&platType=2&debug=1", {}, 30},
       {"16 decision inquiry",
        [&](auto& r) {
-         return Ops::queryDecision({"JF4403", "440100000000000001", "粤A12345", "2", "20261201", "200"},
+         return Ops::queryDecision({"JF3301", "440100000000000001", "粤A12345", "2", "20261201", "200"},
                                    once(FineQuote{}, r));
        },
        "POST", "queryTrans.json", id,
@@ -233,7 +233,7 @@ TEST_F(TrafficOperationsTest, EachCallHasItsMethodAddressFieldOrderAndTimeout) {
   // the decision number's and the existing order's on the open one, identity after the business
   // and the user.
   const FineQuote quote{"Q1", 20000, 500};
-  const Ops::DecisionPayment withPlate{"JF4403", "440100000000000001", "粤A12345", "2", "20261201", "200"};
+  const Ops::DecisionPayment withPlate{"JF3301", "440100000000000001", "粤A12345", "2", "20261201", "200"};
   const Ops::DecisionPayment numberOnly{"JF4401", "440100000000000001", std::nullopt, std::nullopt, std::nullopt,
                                         std::nullopt};
   const std::vector<std::string> identityFirst = {"busid", "termid", "mobile", "userToken", "uid", "vercode", "srcsid",
@@ -256,12 +256,12 @@ TEST_F(TrafficOperationsTest, EachCallHasItsMethodAddressFieldOrderAndTimeout) {
        {{"busid", "M80003"}, {"amount", "195.000000"}, {"subbusid", "172"}, {"carno", "粤A12345"}}},
       {"17 decision with a plate", Ops::decisionCommit(withPlate, quote), "?",
        openTail({"subbusid", "jfdate", "carno", "pztype"}),
-       {{"busid", "M80003"}, {"amount", "195.000000"}, {"carno", "A12345"}, {"subbusid", "JF4403"}}},
+       {{"busid", "M80003"}, {"amount", "195.000000"}, {"carno", "A12345"}, {"subbusid", "JF3301"}}},
       {"17 decision number alone", Ops::decisionCommit(numberOnly, quote), "?", openTail({"subbusid"}),
        {{"amount", "195.000000"}}},
       // A province character outside the basic plane goes whole, not half of it.
       {"17 decision with a plate outside the basic plane",
-       Ops::decisionCommit({"JF4403", "440100000000000001", "\xF0\xA0\x80\x80" "A12345", "2", std::nullopt, std::nullopt},
+       Ops::decisionCommit({"JF3301", "440100000000000001", "\xF0\xA0\x80\x80" "A12345", "2", std::nullopt, std::nullopt},
                            quote),
        "?", openTail({"subbusid", "carno", "pztype"}), {{"carno", "A12345"}}},
       {"27 existing order", Ops::orderCommit(unpaid, quote, "440100"), "?",
@@ -354,14 +354,14 @@ TEST_F(TrafficOperationsTest, RepliesAreReadIntoRecordsAndWritesWithoutDataSucce
   EXPECT_TRUE(inserted->reply->isOk()) << inserted->reply->text();
 
   // The self-service form arrives without a status; a reply without "retData" is an empty form.
-  auto form = run<FineServiceConfig>([&](auto done) { Ops::getServiceConfig("440300", std::move(done)); });
+  auto form = run<FineServiceConfig>([&](auto done) { Ops::getServiceConfig("330100", std::move(done)); });
   ASSERT_TRUE(form->reply->isOk()) << form->reply->text();
   EXPECT_EQ(form->reply->data().cells.size(), 4u);
   EXPECT_EQ(form->reply->data().amounts.size(), 4u);
   EXPECT_EQ(form->reply->data().cells[0].maxLength, 18);
-  EXPECT_EQ(form->reply->data().provinceId, "19");
+  EXPECT_EQ(form->reply->data().provinceId, "11");
   server->script("getBizConfig", Scripted::rawBody(R"({"other":1})"), 1);
-  auto empty = run<FineServiceConfig>([&](auto done) { Ops::getServiceConfig("440300", std::move(done)); });
+  auto empty = run<FineServiceConfig>([&](auto done) { Ops::getServiceConfig("330100", std::move(done)); });
   ASSERT_TRUE(empty->reply->isOk()) << empty->reply->text();
   EXPECT_TRUE(empty->reply->data().cells.empty());
   server->script("getCityList", Scripted::rawBody(R"({"retData":[{"text":"广州","value":"440100"}]})"), 1);

@@ -8,7 +8,6 @@
 #include "platform/device/UrlOpener.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/testing/ScriptedWebEngine.h"
-#include "standin/PageStandin.h"
 
 namespace nvx::lottery::schemes {
 namespace {
@@ -136,9 +135,8 @@ TEST_F(BroadCastViewControllerTest, ARowOpensItsPageWhoseLinksGoToTheBrowser) {
 // which the phone's name service finds on the page stand-in, and the page shows the notice.
 TEST_F(BroadCastViewControllerTest, TheServersNoticesOpenTheirPagesFromTheWorld) {
   platform::ui::WebView::setDefaultEngine(nullptr);
-  standin::PageStandin pages;
-  ASSERT_TRUE(pages.start().isOk());
-  ASSERT_TRUE(standin::lottery::serveAnnouncementPages(pages).isOk());
+  auto pages = startNoticePages();
+  ASSERT_TRUE(pages);
   auto list = present();
   ASSERT_TRUE(list);
   const auto notices = standin::lottery::defaultAnnouncements();
@@ -152,7 +150,7 @@ TEST_F(BroadCastViewControllerTest, TheServersNoticesOpenTheirPagesFromTheWorld)
     ASSERT_TRUE(await([&] { return page->broadWebView()->hasPage() && !page->broadWebView()->isLoading(); }));
     EXPECT_EQ(page->broadWebView()->pageTitle(), notices[i].title);
     EXPECT_NE(page->broadWebView()->pageText().find(notices[i].text), std::string::npos) << page->broadWebView()->pageText();
-    EXPECT_EQ(pages.requestedPaths().back(), "/360/broad/" + notices[i].key + ".html");
+    EXPECT_EQ(pages->requestedPaths().back(), "/360/broad/" + notices[i].key + ".html");
     page->back();
     settle();
     ASSERT_EQ(top(), list);

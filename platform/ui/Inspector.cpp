@@ -1,5 +1,7 @@
 #include "platform/ui/Inspector.h"
 
+#include <algorithm>
+
 #include "platform/ui/Button.h"
 #include "platform/ui/MapView.h"
 #include "platform/ui/NavigationController.h"
@@ -574,7 +576,32 @@ Status Inspector::toggle(std::string_view label) {
   return tapControl(*chosen);
 }
 
+Status Inspector::dragSideways(bool towardsNext) {
+  std::shared_ptr<ScrollView> pager;
+  double largest = 0;
+  for (const auto& v : findAll([](const View& v) { return dynamic_cast<const ScrollView*>(&v) != nullptr; })) {
+    auto scroll = std::static_pointer_cast<ScrollView>(v);
+    if (!scroll->isScrollEnabled() || scroll->maxContentOffset().x <= scroll->minContentOffset().x) continue;
+    auto w = scroll->window();
+    const Rect f = scroll->frameInWindow();
+    if (!w || !reaches(*scroll, Point{w->frame().x + f.midX(), w->frame().y + f.midY()}, "", true)) continue;
+    if (!pager || f.width * f.height > largest) {
+      pager = scroll;
+      largest = f.width * f.height;
+    }
+  }
+  if (!pager) return Status::error("nothing on the screen scrolls sideways");
+  const double x = pager->contentOffset().x;
+  const double to = std::clamp(x + (towardsNext ? 1 : -1) * pager->frame().width, pager->minContentOffset().x,
+                               pager->maxContentOffset().x);
+  if (to == x) return Status::error(towardsNext ? "the view shows its last page" : "the view shows its first page");
+  if (rehearsed(*pager)) return Status::success();
+  if (!pager->scrollTo(Point{to, pager->contentOffset().y})) return Status::error("the view takes no drag");
+  return Status::success();
+}
+
 Status Inspector::drag(Drag kind) {
+  if (kind == Drag::Left || kind == Drag::Right) return dragSideways(kind == Drag::Left);
   std::shared_ptr<ScrollView> list;
   double largest = 0;
   for (const auto& v : findAll([](const View& v) { return dynamic_cast<const ScrollView*>(&v) != nullptr; })) {

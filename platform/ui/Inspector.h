@@ -154,7 +154,14 @@ class Inspector {
   // A user's drag of the screen's main list (its largest visible scroll view): past its top by
   // more than a refresh needs (down), past its end likewise (up), or one screen further (scroll).
   // The drag's callbacks run as on the phone; the list comes back to rest inside its content.
-  enum class Drag { PullDown, PullUp, Scroll };
+  //
+  // Sideways (Left, Right: the way the finger moves) it drags the largest visible view that
+  // scrolls sideways and that a touch at its centre reaches, by its own width: left brings the
+  // next page in from the right, right the one before. A paging view snaps to the page and tells
+  // its delegate as it does under a finger (willBeginDragging, didScroll, didEndDragging,
+  // didEndDecelerating). An error, and nothing dragged, when that view already shows its last
+  // (left) or first (right) page.
+  enum class Drag { PullDown, PullUp, Scroll, Left, Right };
   Status drag(Drag drag);
 
   // --- web views ---
@@ -188,6 +195,8 @@ class Inspector {
   // An error unless a touch at p (screen coordinates) reaches target (or a view inside it that is
   // not a control, unless allowControls).
   static Status reaches(View& target, Point p, const std::string& name, bool allowControls);
+  // Drag::Left (towardsNext) and Drag::Right.
+  Status dragSideways(bool towardsNext);
 
   // In a rehearsal, notes the view instead of acting on it: true when the act is to be left out.
   bool rehearsed(View& view);

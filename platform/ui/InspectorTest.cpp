@@ -175,6 +175,65 @@ TEST_F(InspectorTest, UntitledControlsAndListsAreReachable) {
   EXPECT_EQ(list->contentOffset().y, 300) << "the list comes back inside its content";
 }
 
+// A sideways drag turns the page of the view a finger can reach that scrolls sideways (not the
+// larger list that scrolls only down, not a pager under a cover), one page a drag, with the
+// delegate's events of a finger's drag; at either end it fails and tells the delegate nothing.
+TEST_F(InspectorTest, ASidewaysDragTurnsOnePageOfTheReachablePager) {
+  auto list = ScrollView::create({0, 0, 320, 548});
+  list->setContentSize({320, 2000});
+  form->addSubview(list);
+  EXPECT_EQ(inspector.drag(Inspector::Drag::Left).message(), "nothing on the screen scrolls sideways");
+
+  auto pager = ScrollView::create({0, 100, 320, 300});
+  pager->setPagingEnabled(true);
+  pager->setContentSize({960, 300});
+  std::vector<std::string> events;
+  pager->willBeginDragging = [&](ScrollView&) { events.push_back("begin"); };
+  pager->didScroll = [&](ScrollView& v) { events.push_back("scroll " + std::to_string(int(v.contentOffset().x))); };
+  pager->didEndDragging = [&](ScrollView&, bool decelerate) { events.push_back(decelerate ? "end, slowing" : "end"); };
+  pager->didEndDecelerating = [&](ScrollView& v) { events.push_back("rest " + std::to_string(int(v.contentOffset().x))); };
+  form->addSubview(pager);
+
+  struct Case {
+    Inspector::Drag drag;
+    double offset;         // where the pager rests after the drag
+    const char* error;     // "" when the drag turns a page
+  };
+  const Case cases[] = {{Inspector::Drag::Right, 0, "the view shows its first page"},
+                        {Inspector::Drag::Left, 320, ""},
+                        {Inspector::Drag::Left, 640, ""},
+                        {Inspector::Drag::Left, 640, "the view shows its last page"},
+                        {Inspector::Drag::Right, 320, ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(int(c.offset)) + " " + c.error);
+    events.clear();
+    const Status status = inspector.drag(c.drag);
+    EXPECT_EQ(status.isOk() ? "" : status.message(), c.error);
+    EXPECT_EQ(pager->contentOffset().x, c.offset);
+    EXPECT_EQ(pager->contentOffset().y, 0);
+    const std::string at = std::to_string(int(c.offset));
+    const std::vector<std::string> told =
+        *c.error ? std::vector<std::string>{} : std::vector<std::string>{"begin", "scroll " + at, "end, slowing", "rest " + at};
+    EXPECT_EQ(events, told);
+  }
+  EXPECT_EQ(list->contentOffset(), Point{}) << "the list that scrolls only down stays";
+
+  // A rehearsal finds the pager and turns nothing.
+  std::vector<std::shared_ptr<View>> acted;
+  inspector.rehearse(&acted);
+  events.clear();
+  EXPECT_TRUE(inspector.drag(Inspector::Drag::Left).isOk());
+  inspector.rehearse(nullptr);
+  EXPECT_EQ(acted, std::vector<std::shared_ptr<View>>{pager});
+  EXPECT_TRUE(events.empty());
+  EXPECT_EQ(pager->contentOffset().x, 320);
+
+  // Under a cover, a finger reaches no pager.
+  form->addSubview(View::create({0, 0, 320, 548}));
+  EXPECT_EQ(inspector.drag(Inspector::Drag::Left).message(), "nothing on the screen scrolls sideways");
+  EXPECT_EQ(pager->contentOffset().x, 320);
+}
+
 TEST_F(InspectorTest, TopScreenFollowsNavigationAndModalScreens) {
   auto second = Window::create();
   second->makeKeyAndVisible();

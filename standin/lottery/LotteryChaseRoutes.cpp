@@ -5,7 +5,6 @@
 #include <iterator>
 
 #include "platform/foundation/Clock.h"
-#include "platform/net/HostTable.h"
 #include "standin/PageStandin.h"
 #include "standin/ServicePages.h"
 #include "standin/lottery/LotteryCalendar.h"
@@ -144,12 +143,11 @@ std::vector<Announcement> defaultAnnouncements() {
           notice("n3", "购彩须知", "1704240000000", "请理性购彩。")};
 }
 
-platform::Status serveAnnouncementPages(PageStandin& pages) {
+void serveAnnouncementPages(PageStandin& pages) {
   for (const Announcement& a : defaultAnnouncements()) {
     const std::string path = noticePath(a.key);
     pages.setPage(path, servicePageHtml({path, a.title, a.text}));
   }
-  return platform::net::HostTable::current().route(std::string(kNoticeHost), 80, "127.0.0.1", pages.http().port());
 }
 
 ChaseBook::ChaseBook() : madeAt_(wallNowMs()), announcements_(defaultAnnouncements()) {}

@@ -120,9 +120,10 @@ constexpr std::string_view kNoticeHost = "notices.example";
 // One announcement for each default notice key (n1, n2, n3), each linking to its page on the
 // notices' host.
 std::vector<Announcement> defaultAnnouncements();
-// Serves the default announcements' pages (title and text) on the page stand-in, which must be
-// started, and maps the notices' host (port 80) to it.
-platform::Status serveAnnouncementPages(PageStandin& pages);
+// Puts the default announcements' pages (title and text) on the page stand-in. A stand-in only
+// serves: the world that starts it maps the notices' host (port 80) to it in the phone's name
+// service.
+void serveAnnouncementPages(PageStandin& pages);
 
 std::string answerChasePlans(const Message& m, const Script& script, std::string_view key);    // 1315
 std::string answerChasePlan(const Message& m, const Script& script, std::string_view key);     // 1317

@@ -1,7 +1,9 @@
 #include "standin/mainapi/TrafficRoutes.h"
 
 #include <algorithm>
+#include <chrono>
 
+#include "platform/foundation/Clock.h"
 #include "standin/mainapi/BusidRules.h"
 #include "standin/mainapi/UtilityRoutes.h"
 
@@ -19,6 +21,9 @@ constexpr int64_t kDecisionPrice = 20000;
 constexpr int64_t kPostageYuan = 15;
 constexpr std::string_view kFineNoSuchRecord = "2005";
 constexpr std::string_view kFinePaidAlready = "3003";
+// The self-service sub-businesses: decisions of 广州 and of 杭州.
+constexpr std::string_view kGuangzhouDecisions = "JF4401";
+constexpr std::string_view kHangzhouDecisions = "JF3301";
 
 Json trafficCity(const char* name, const char* desc, const char* id, const char* province, int provinceId,
                  const char* code = nullptr) {
@@ -69,6 +74,11 @@ int64_t amountFieldFen(const Call& call) {
   if (!text) return -1;
   if (auto fen = Call::amount12(*text)) return *fen;
   return trafficFen(*text);
+}
+
+// The server's time of the call, as an order's "createTime" (milliseconds since 1970).
+int64_t nowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(platform::clock().wallNow().time_since_epoch()).count();
 }
 
 std::string trafficYuan(int64_t fen) {
@@ -250,7 +260,7 @@ HttpStandin::Reply saveOrder(Call& call) {
     violations.push_back(orderViolation(value("voiture.ShopSign"), "广州", "天河区", value("RegulationName"),
                                         value("FineAmount"), value("PayCharge")));
   }
-  Json order = orderOf(id, plate.c_str(), amount.c_str(), "0", "1", 1765500000000 + state.serial, std::move(violations));
+  Json order = orderOf(id, plate.c_str(), amount.c_str(), "0", "1", nowMs(), std::move(violations));
   order["cityid"] = call.fieldOr("cityid");
   order["mailed"] = call.fieldOr("isNeedMailInvoice") == "1";
   ordersOf(state, login).push_back(order);
@@ -461,28 +471,33 @@ Call::Refusal checkFineCommit(Call& call, std::optional<int64_t>& fen) {
   return std::nullopt;
 }
 
-// The self-service city of a sub-business: its city id and name (the stand-in's are Guangdong's).
-std::pair<std::string, std::string> selfServiceCity(std::string_view subbusid) {
-  if (subbusid == "JF4401") return {"440100", "广州"};
-  if (subbusid == "JF4403") return {"440300", "深圳"};
+// The self-service city of a sub-business: its city id, its name and its plates' province
+// character (the cities the self-service screen's note names).
+struct SelfServiceCity {
+  std::string id;
+  std::string name;
+  std::string province;
+};
+SelfServiceCity selfServiceCity(std::string_view subbusid) {
+  if (subbusid == kGuangzhouDecisions) return {"440100", "广州", "粤"};
+  if (subbusid == kHangzhouDecisions) return {"330100", "杭州", "浙"};
   return {};
 }
 
 // A fine paid by its decision number joins the payer's orders, paid, as a fine order paid by card
-// does: its number the decision number, its amount what was paid, the plate as the form gave it
-// (the province character, not sent, is the city's).
+// does: its number the decision number, made at the time of the payment, its amount what was
+// paid, the plate as the form gave it (the province character, not sent, is the city's).
 void decisionPaid(Call& call, TrafficState& state, const TrafficState::Inquiry& inquiry) {
   const std::string login = call.fieldOr("mobile");
   if (login.empty()) return;
+  const SelfServiceCity city = selfServiceCity(inquiry.subbusid);
   const std::string carno = call.fieldOr("carno");
-  const std::string plate = carno.empty() ? std::string() : "粤" + carno;
-  const auto [cityId, cityName] = selfServiceCity(inquiry.subbusid);
-  Json order = orderOf(inquiry.billno, plate.c_str(), trafficYuan(inquiry.priceFen).c_str(), "1", "2",
-                       1765500000000 + ++state.serial,
-                       Json::array({orderViolation(plate, cityName.c_str(), "", "决定书号 " + inquiry.billno,
+  const std::string plate = carno.empty() ? std::string() : city.province + carno;
+  Json order = orderOf(inquiry.billno, plate.c_str(), trafficYuan(inquiry.priceFen).c_str(), "1", "2", nowMs(),
+                       Json::array({orderViolation(plate, city.name.c_str(), "", "决定书号 " + inquiry.billno,
                                                    trafficYuan(inquiry.priceFen - inquiry.feeFen),
                                                    trafficYuan(inquiry.feeFen))}));
-  order["cityid"] = cityId;
+  order["cityid"] = city.id;
   order["orderTime"] = call.fieldOr("jfdate", "20261212");
   ordersOf(state, login).push_back(std::move(order));
 }
@@ -527,7 +542,7 @@ void wrapBillRules(MainApiStandin& server) {
 void stockSelfService(MainApiStandin& server) {
   auto& utility = server.feature<UtilityState>();
   utility.cities["jiaofa"] = Json::array({Json::object({{"text", "广州"}, {"value", "440100"}}),
-                                          Json::object({{"text", "深圳"}, {"value", "440300"}})});
+                                          Json::object({{"text", "杭州"}, {"value", "330100"}})});
   Json decisionCell = Json::object({{"key", "juedingshuhao"},
                                     {"title", "决定书号"},
                                     {"hint", "请输入15-18位决定书号"},
@@ -535,21 +550,21 @@ void stockSelfService(MainApiStandin& server) {
                                     {"maxLength", "18"}});
   utility.jsonDescriptions["jiaofa/440100"] = Json::object({{"cells", Json::array({decisionCell})},
                                                              {"label", Json::object({{"value", "请核对决定书号后缴纳"}})},
-                                                             {"queryTrans", Json::object({{"value", "JF4401"}})},
+                                                             {"queryTrans", Json::object({{"value", std::string(kGuangzhouDecisions)}})},
                                                              {"provinceId", "19"}});
   Json amounts = Json::array();
   for (const char* yuan : {"50", "100", "150", "200"}) amounts.push_back(Json::object({{"value", yuan}}));
-  utility.jsonDescriptions["jiaofa/440300"] = Json::object(
+  utility.jsonDescriptions["jiaofa/330100"] = Json::object(
       {{"cells", Json::array({decisionCell,
                               Json::object({{"key", "chujushijian"}, {"title", "处罚日期"}}),
                               Json::object({{"key", "licenseplatenumber"}, {"title", "车牌号码"}}),
                               Json::object({{"key", "vehicletype"}, {"title", "号牌种类"}})})},
        {"radiogroup", Json::array({Json::object({{"title", "罚款金额"}, {"data", std::move(amounts)}})})},
        {"label", Json::object({{"value", "罚款金额以决定书为准"}})},
-       {"queryTrans", Json::object({{"value", "JF4403"}})},
-       {"provinceId", 19}});
+       {"queryTrans", Json::object({{"value", std::string(kHangzhouDecisions)}})},
+       {"provinceId", 11}});
   auto& state = server.feature<TrafficState>();
-  state.selfServiceSubbusids = {"JF4401", "JF4403"};
+  state.selfServiceSubbusids = {std::string(kGuangzhouDecisions), std::string(kHangzhouDecisions)};
 }
 
 std::string trafficDescription(std::string_view busId) {

@@ -12,12 +12,14 @@
 //   - pricing: each chosen fine plus a postage of 15 yuan ("totalAmount" 215 for both);
 //   - a saved order's inquiry: price = its amount in fen + 50, fee 50 (a bill of 215 yuan: price
 //     21550, commit 215.00);
-//   - self-service: "广州" one cell (decision numbers of 15 to 18 digits), "深圳" four cells with
-//     four amounts (limits 15 and 18); a decision's inquiry: price = the amount chosen (else
-//     200 yuan) in fen, fee 500 (a commit of 195.00 for 200 yuan, which charges the card and
-//     answers the whole 200 yuan); a decision paid joins the
-//     payer's orders, paid ("state" 1, "orderState" 2), numbered by the decision number, with
-//     the price paid and the plate sent (its province character "粤");
+//   - self-service in the cities the screen's note names: "广州" ("JF4401") one cell (decision
+//     numbers of 15 to 18 digits), "杭州" ("JF3301") four cells with four amounts (limits 15 and
+//     18); a decision's inquiry: price = the amount chosen (else 200 yuan) in fen, fee 500 (a
+//     commit of 195.00 for 200 yuan, which charges the card and answers the whole 200 yuan); a
+//     decision paid joins the payer's orders, paid ("state" 1, "orderState" 2), numbered by the
+//     decision number, made ("createTime") at the time of the payment, with the price paid and
+//     the plate sent (its province character the city's: "粤", "浙");
+//   - a fine order saved is made at the time of the call;
 //   - every user's orders start with one paid, one unpaid, one unpaid in handling ("orderState"
 //     4) and one of "state" 2; an order paid becomes paid ("state" 1, "orderState" 2);
 //   - an order's violations carry its processing state as "dealResult": "1" unpaid, "2" paid and

@@ -108,5 +108,50 @@ TEST_F(TrafficRoutesTest, ADecisionNumberIsInquiredUnderItsCitysSubBusinessAndOt
   EXPECT_EQ(code(signedCall("queryTrans", {{"busid", "M50020"}, {"billno", "999"}, {"subbusid", "Q"}}, false)), "3001");
 }
 
+// A decision paid joins the payer's orders as made when it was paid (the server's clock at the
+// commit, not a time of the stand-in's own), numbered by its decision number, in its own city,
+// its plate's province character the city's. The cities offered are those the screen's note
+// names.
+TEST_F(TrafficRoutesTest, ADecisionPaidIsListedAsPaidAtTheTimeOfThePaymentInItsCity) {
+  const Json cities = post("getCityList/jiaofa", {});
+  ASSERT_EQ(code(cities), "0000") << cities.dump();
+  std::vector<std::string> names;
+  for (const auto& city : cities["retData"]) names.push_back(city.value("text", ""));
+  EXPECT_EQ(names, (std::vector<std::string>{"广州", "杭州"}));
+
+  const struct {
+    const char* subbusid;
+    const char* billno;
+    const char* carno;       // as the form sends it, without the province character
+    const char* plate;       // as the order lists it
+    const char* cityid;
+    int hoursLater;          // the payment's time, after the one before
+  } cases[] = {{"JF4401", "440100000000000007", "", "", "440100", 26},
+               {"JF3301", "330100000000000008", "B12345", "浙B12345", "330100", 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.subbusid);
+    platform::virtualClock()->setWall(platform::clock().wallNow() + std::chrono::hours(c.hoursLater));
+    const int64_t paidAt =
+        std::chrono::duration_cast<std::chrono::milliseconds>(platform::clock().wallNow().time_since_epoch()).count();
+    const Json inquiry =
+        signedCall("queryTrans", {{"busid", "M50020"}, {"subbusid", c.subbusid}, {"billno", c.billno}}, false);
+    ASSERT_EQ(code(inquiry), "0000") << inquiry.dump();
+    Fields fields = {{"busid", "M80003"}, {"srcsid", inquiry["retData"]["sid"]}, {"billno", c.billno},
+                     {"amount", "000000019500"}, {"subbusid", c.subbusid}};
+    if (*c.carno) fields.emplace_back("carno", c.carno);
+    ASSERT_EQ(code(signedCall("commitTransaction", fields, true)), "0000");
+    const Json listed = post("getMyJFOrderInfo/" + std::string(fixture::kLoginName), {{"userToken", std::string(fixture::kUserToken)}});
+    const Json* order = nullptr;
+    for (const auto& o : listed["retData"]) {
+      if (o.value("orderId", "") == c.billno) order = &o;
+    }
+    ASSERT_TRUE(order) << listed.dump();
+    EXPECT_EQ((*order)["createTime"], paidAt);
+    EXPECT_EQ(order->value("state", ""), "1");
+    EXPECT_EQ(order->value("carNum", ""), c.plate);
+    EXPECT_EQ(order->value("cityid", ""), c.cityid);
+  }
+}
+
 }  // namespace
 }  // namespace standin

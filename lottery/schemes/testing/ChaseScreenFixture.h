@@ -6,11 +6,15 @@
 #include <memory>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "core/shell/ScreenRegistry.h"
 #include "lottery/core/LotteryWidgets.h"
 #include "lottery/core/testing/LotteryScreenFixture.h"
 #include "lottery/schemes/SchemeScreens.h"
 #include "platform/foundation/Calendar.h"
+#include "platform/net/HostTable.h"
+#include "standin/PageStandin.h"
 #include "standin/lottery/LotteryChaseRoutes.h"
 
 namespace nvx::lottery::schemes::testing {
@@ -37,6 +41,24 @@ class ChaseScreenFixture : public lottery::testing::LotteryScreenFixture {
     return screen;
   }
   standin::lottery::ChaseBook& book() { return *server->currentScript().chaseBook; }
+  // The notices' own pages as the simulated world serves them: a page stand-in started with the
+  // default announcements' pages, and the notices' host mapped to it in the phone's name service
+  // (the world's part: stand-ins only serve). Nothing when it cannot start.
+  std::unique_ptr<standin::PageStandin> startNoticePages() {
+    auto pages = std::make_unique<standin::PageStandin>();
+    if (auto started = pages->start(); !started) {
+      ADD_FAILURE() << "page stand-in: " << started.message();
+      return nullptr;
+    }
+    standin::lottery::serveAnnouncementPages(*pages);
+    if (auto routed = platform::net::HostTable::current().route(std::string(standin::lottery::kNoticeHost), 80,
+                                                                "127.0.0.1", pages->http().port());
+        !routed) {
+      ADD_FAILURE() << "the notices' host: " << routed.message();
+      return nullptr;
+    }
+    return pages;
+  }
 
  private:
   std::string zone_;
