@@ -95,8 +95,17 @@ void CinemaDetailViewController::filmShowsReplied(const std::string& filmId, con
     return;
   }
   playTimesDic_[filmId] = reply.data();
-  // A reply without dates has no key to be found by a day: it is kept under the film only.
-  if (!reply.data().showDate.empty()) timeDic_[reply.data().showDate.front() + filmInfo_.filmId] = reply.data();
+  // The film's first reply holds every day's shows: its first day's tab keeps that day's own, or
+  // coming back to the tab would list (and sell) the other days' shows under it. A reply without
+  // dates has no key to be found by a day: it is kept under the film only.
+  if (!reply.data().showDate.empty()) {
+    const std::string& firstDay = reply.data().showDate.front();
+    FilmShowTimeEntity ofFirstDay = reply.data();
+    ofFirstDay.show = PlayTimeTable::showsOf(firstDay, reply.data().show);
+    timeDic_[firstDay + filmId] = std::move(ofFirstDay);
+  }
+  // A reply of a film the pager has left is kept, not shown under the film now centred.
+  if (filmId != filmInfo_.filmId) return;
   filmShowTime_ = reply.data();
   showByDefault();
 }
@@ -104,6 +113,8 @@ void CinemaDetailViewController::filmShowsReplied(const std::string& filmId, con
 void CinemaDetailViewController::showByDefault() {
   playTabel_->sortByDate(filmShowTime_.showDate, filmShowTime_.show);
   relayout();
+  // Shows without a day have no tab to be listed under: nothing of this film can be bought.
+  if (filmShowTime_.showDate.empty()) showPrompt(kNoShows);
 }
 
 void CinemaDetailViewController::adaptScroller(int shows) {
