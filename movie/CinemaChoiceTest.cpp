@@ -401,6 +401,30 @@ TEST_F(CinemaPageTest, AFilmWhoseShowsComeWithoutDaysLeavesNoOtherFilmsShowToBuy
   EXPECT_FALSE(inspector().tap(PlayTimeTable::kBuy).isOk());
 }
 
+// The film left while its shows were on their way: they are kept for it, not listed (and sold)
+// under the film now centred.
+TEST_F(CinemaPageTest, ShowsOfAFilmThePagerLeftAreNotListedUnderTheNextOne) {
+  auto page = openPage("C2002");
+  ASSERT_TRUE(settleUntil([&] { return listedShows(*page) == std::vector<std::string>{"S3003"}; }));
+  server->script("getFilmShowTime", standin::MainApiStandin::Scripted::heldReply(), 1);
+  ASSERT_TRUE(page->movie()->hFlowView()->scrollTo({MovieScrollerView::kPageWidth, 0}));
+  ASSERT_TRUE(settleUntil([&] { return server->http().heldCount() == 1; }));
+  ASSERT_TRUE(page->movie()->hFlowView()->scrollTo({0, 0}));
+  settle(0);
+  EXPECT_EQ(page->filmInfo().filmId, "F1001");
+  const size_t asked = queriesOf("getFilmShowTime");
+  server->http().releaseHeld();
+  ASSERT_TRUE(settleUntil([&] { return queriesOf("getFilmShowTime") == asked + 1; }));
+  settle(1);
+  EXPECT_EQ(listedShows(*page), std::vector<std::string>{"S3003"}) << "not 长街灯火's show";
+  EXPECT_FALSE(prompt());
+
+  // Its shows were kept: centred again, it lists them without asking.
+  ASSERT_TRUE(page->movie()->hFlowView()->scrollTo({MovieScrollerView::kPageWidth, 0}));
+  ASSERT_TRUE(settleUntil([&] { return listedShows(*page) == std::vector<std::string>{"S3004"}; }));
+  EXPECT_EQ(queriesOf("getFilmShowTime"), asked + 1);
+}
+
 // The cinema block unfolds and folds back on each tap of its name; unfolded, its phone offers to
 // call the number the cinema's phone text begins with, never the text as it stands.
 TEST_F(CinemaPageTest, TheCinemaBlockFoldsBackAndItsPhoneOffersTheNumberOnly) {

@@ -84,7 +84,11 @@ void CinemaDetailViewController::getMoviePlayList(const FilmInfoEntity& film) {
 }
 
 void CinemaDetailViewController::filmShowsReplied(const std::string& filmId, const Reply<FilmShowTimeEntity>& reply) {
+  // A reply of a film the pager has left is kept, but neither shown nor told under the film now
+  // centred: its shows would be bought as that film's.
+  const bool centred = filmId == filmInfo_.filmId;
   if (!reply.isOk() || reply.data().show.empty()) {
+    if (!centred) return;
     playTabel_->reloadData();
     adaptScroller(0);
     if (!reply.isOk()) {
@@ -104,8 +108,7 @@ void CinemaDetailViewController::filmShowsReplied(const std::string& filmId, con
     ofFirstDay.show = PlayTimeTable::showsOf(firstDay, reply.data().show);
     timeDic_[firstDay + filmId] = std::move(ofFirstDay);
   }
-  // A reply of a film the pager has left is kept, not shown under the film now centred.
-  if (filmId != filmInfo_.filmId) return;
+  if (!centred) return;
   filmShowTime_ = reply.data();
   showByDefault();
 }
