@@ -38,6 +38,14 @@ class CinemaHomeTest : public testing::MovieBrowseFixture {
     settle(2);
     return home;
   }
+  // The home in the city with its films in the pager.
+  std::shared_ptr<CinemaViewController> pagerIn(const std::string& cityId) {
+    auto home = homeIn(cityId);
+    home->changeMode();
+    settle(CinemaViewController::kSwitchSeconds);
+    EXPECT_TRUE(home->isPagerShown());
+    return home;
+  }
   std::shared_ptr<CinemaCitiesViewController> awaitChooserList() {
     std::shared_ptr<CinemaCitiesViewController> shown;
     EXPECT_TRUE(settleUntil([&] {
@@ -227,9 +235,7 @@ TEST_F(CinemaHomeTest, ThePagerGrowsOnePageAheadAndItsBuyAreaBuys) {
 // A load replaces every page of the pager: after a city change each page shows and buys the new
 // city's film, and a page is built (its poster asked for) only when the user reaches it.
 TEST_F(CinemaHomeTest, AfterACityChangeThePagerShowsAndBuysThatCitysFilms) {
-  auto home = homeIn("110");
-  home->changeMode();
-  settle(CinemaViewController::kSwitchSeconds);
+  auto home = pagerIn("110");
   ASSERT_TRUE(home->isPagerShown());
   const double W = home->view()->frame().width;
   ASSERT_TRUE(pagePoster(*home, 0));
@@ -292,9 +298,7 @@ TEST_F(CinemaHomeTest, AfterACityChangeThePagerShowsAndBuysThatCitysFilms) {
 // change of city no page shows the last city's picture, and back in the first city its own come
 // back (from the picture cache).
 TEST_F(CinemaHomeTest, EachPageAndRowShowsItsOwnFilmsPosterAcrossCityChanges) {
-  auto home = homeIn("110");
-  home->changeMode();
-  settle(CinemaViewController::kSwitchSeconds);
+  auto home = pagerIn("110");
   ASSERT_TRUE(home->isPagerShown());
   const double W = home->view()->frame().width;
   EXPECT_TRUE(pageShows(*home, 0, "F1001")) << inspector().render();
