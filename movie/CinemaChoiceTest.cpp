@@ -147,6 +147,34 @@ TEST_F(CinemaChoiceTest, ACinemaOpensItsShowTimesForTheFilm) {
   EXPECT_EQ(play->play()->dateArray(), (std::vector<std::string>{"2026-12-13", "2026-12-14"}));
 }
 
+// Every city that lists films has cinemas showing them: a film of 上海 is bought there down to a
+// show's seat page.
+TEST_F(CinemaChoiceTest, AFilmOfAnotherCityReachesAShowOfThatCity) {
+  MovieCityStore::store(fixtureCity("310"));
+  FilmInfoEntity film;
+  {
+    auto state = standinState<standin::MovieState>();
+    for (const auto& f : state->films) {
+      if (f.value("filmId", std::string()) == "F3101") film = FilmInfoEntity::initWithJson(f);
+    }
+  }
+  auto screen = std::make_shared<SelectCinemaViewController>();
+  screen->setFilmItem(film);
+  services->navigation->push(screen, false);
+  ASSERT_TRUE(listed(*screen, 2)) << inspector().render();
+  EXPECT_NE(lastPairs("getCinemas").find("cityId=310&filmId=F3101"), std::string::npos) << lastPairs("getCinemas");
+  ASSERT_TRUE(inspector().tapCellWithText("申江影城(人民广场店)").isOk());
+  auto play = awaitTop<SelectPlayTimeViewController>();
+  ASSERT_TRUE(play);
+  EXPECT_EQ(play->play()->dateArray(), (std::vector<std::string>{"2026-12-13", "2026-12-14"}));
+  ASSERT_EQ(play->play()->tickets().size(), 1u);
+  ASSERT_TRUE(inspector().tap(PlayTimeTable::kBuy).isOk());
+  auto seats = awaitTop<SelectSeatViewController>();
+  ASSERT_TRUE(seats);
+  EXPECT_EQ(seats->ticketInfo().showId, "S3101");
+  EXPECT_EQ(seats->cinemaInfo().cinemaId, "C3001");
+}
+
 TEST_F(CinemaChoiceTest, TheCinemasTabOpensACinemasPageWithItsFilmsAndShows) {
   {
     auto state = standinState<standin::MovieState>();
