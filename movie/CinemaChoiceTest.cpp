@@ -442,7 +442,10 @@ TEST_F(CinemaPageTest, ShowsOfAFilmThePagerLeftAreNotListedUnderTheNextOne) {
   EXPECT_EQ(page->filmInfo().filmId, "F1001");
   const size_t asked = queriesOf("getFilmShowTime");
   server->http().releaseHeld();
-  ASSERT_TRUE(settleUntil([&] { return queriesOf("getFilmShowTime") == asked + 1; }));
+  // The server has answered and the page has had the answer: its progress indicator is gone.
+  ASSERT_TRUE(settleUntil([&] {
+    return queriesOf("getFilmShowTime") == asked + 1 && platform::ui::Hud::on(*services->mainWindow).empty();
+  }));
   settle(1);
   EXPECT_EQ(listedShows(*page), std::vector<std::string>{"S3003"}) << "not 长街灯火's show";
   EXPECT_FALSE(prompt());
