@@ -147,6 +147,34 @@ TEST_F(CinemaChoiceTest, ACinemaOpensItsShowTimesForTheFilm) {
   EXPECT_EQ(play->play()->dateArray(), (std::vector<std::string>{"2026-12-13", "2026-12-14"}));
 }
 
+// Every city that lists films has cinemas showing them: a film of 上海 is bought there down to a
+// show's seat page.
+TEST_F(CinemaChoiceTest, AFilmOfAnotherCityReachesAShowOfThatCity) {
+  MovieCityStore::store(fixtureCity("310"));
+  FilmInfoEntity film;
+  {
+    auto state = standinState<standin::MovieState>();
+    for (const auto& f : state->films) {
+      if (f.value("filmId", std::string()) == "F3101") film = FilmInfoEntity::initWithJson(f);
+    }
+  }
+  auto screen = std::make_shared<SelectCinemaViewController>();
+  screen->setFilmItem(film);
+  services->navigation->push(screen, false);
+  ASSERT_TRUE(listed(*screen, 2)) << inspector().render();
+  EXPECT_NE(lastPairs("getCinemas").find("cityId=310&filmId=F3101"), std::string::npos) << lastPairs("getCinemas");
+  ASSERT_TRUE(inspector().tapCellWithText("申江影城(人民广场店)").isOk());
+  auto play = awaitTop<SelectPlayTimeViewController>();
+  ASSERT_TRUE(play);
+  EXPECT_EQ(play->play()->dateArray(), (std::vector<std::string>{"2026-12-13", "2026-12-14"}));
+  ASSERT_EQ(play->play()->tickets().size(), 1u);
+  ASSERT_TRUE(inspector().tap(PlayTimeTable::kBuy).isOk());
+  auto seats = awaitTop<SelectSeatViewController>();
+  ASSERT_TRUE(seats);
+  EXPECT_EQ(seats->ticketInfo().showId, "S3101");
+  EXPECT_EQ(seats->cinemaInfo().cinemaId, "C3001");
+}
+
 TEST_F(CinemaChoiceTest, TheCinemasTabOpensACinemasPageWithItsFilmsAndShows) {
   {
     auto state = standinState<standin::MovieState>();
@@ -218,6 +246,29 @@ TEST_F(CinemaChoiceTest, ACinemaWithoutFilmsOpensNoPage) {
   EXPECT_EQ(top(), tab);
 }
 
+// The film page's 购票 opens the cinema choice for that film: the cinemas listed are those that
+// show it.
+TEST_F(CinemaChoiceTest, TheFilmPagesBuyButtonChoosesCinemasForItsFilm) {
+  FilmInfoEntity second;
+  {
+    auto state = standinState<standin::MovieState>();
+    second = FilmInfoEntity::initWithJson(state->films[1]);
+  }
+  ASSERT_EQ(second.filmId, "F1002");
+  auto detail = std::make_shared<DetailMovieViewController>();
+  detail->setFilmItem(second);
+  services->navigation->push(detail, false);
+  settle(0);
+  ASSERT_TRUE(inspector().tap(platform::Strings::localized("购票")).isOk()) << inspector().render();
+  auto choice = awaitTop<SelectCinemaViewController>();
+  ASSERT_TRUE(choice);
+  EXPECT_EQ(choice->filmItem().filmId, "F1002");
+  EXPECT_EQ(choice->title(), "长街灯火");
+  ASSERT_TRUE(listed(*choice, 1));
+  EXPECT_EQ(choice->cinemasListLoc()[0].cinemaId, "C2002") << "the one cinema showing it";
+  EXPECT_NE(lastPairs("getCinemas").find("&filmId=F1002"), std::string::npos) << lastPairs("getCinemas");
+}
+
 // The buying help is the same page under the same title from the film page and the cinema choice.
 TEST_F(CinemaChoiceTest, TheBuyingHelpIsOnePageFromTheFilmAndTheCinemaChoice) {
   std::vector<std::string> addresses;
@@ -268,7 +319,170 @@ class CinemaPageTest : public CinemaChoiceTest {
     services->navigation->push(page, false);
     return page;
   }
+  static std::vector<std::string> listedShows(const CinemaDetailViewController& page) {
+    std::vector<std::string> ids;
+    for (const auto& show : page.playTabel()->tickets()) ids.push_back(show.showId);
+    return ids;
+  }
+  // Taps a date tab and waits until the list has settled on ids.
+  bool tapDay(const CinemaDetailViewController& page, const char* tab, const std::vector<std::string>& ids) {
+    EXPECT_TRUE(inspector().tap(tab).isOk()) << inspector().render();
+    return settleUntil([&] { return listedShows(page) == ids; });
+  }
 };
+
+// Each tab lists its own day's shows, whether they came with the film's first reply (which holds
+// every day's), from the day's own reply or from what the page stored of either: a day already
+// seen is not asked again, and a show is bought under the day it is on.
+TEST_F(CinemaPageTest, EachDateTabListsItsOwnDaysShowsFromTheRepliesAndTheStore) {
+  auto page = openPage("C2001");
+  ASSERT_TRUE(settleUntil([&] { return listedShows(*page) == std::vector<std::string>{"S3001"}; }))
+      << inspector().render();
+  EXPECT_EQ(lastPairs("getFilmShowTime"), "filmId=F1001&cinemaId=C2001");
+  ASSERT_EQ(page->playTabel()->allBtn().size(), 2u);
+  const size_t asked = queriesOf("getFilmShowTime");
+
+  ASSERT_TRUE(tapDay(*page, "12月14日", {"S3002"}));
+  EXPECT_EQ(lastPairs("getFilmShowTime"), "filmId=F1001&cinemaId=C2001&showDate=2026-12-14");
+  ASSERT_TRUE(tapDay(*page, "12月13日", {"S3001"})) << "the first day's own shows, not the whole first reply";
+  ASSERT_TRUE(tapDay(*page, "12月14日", {"S3002"}));
+  settle(1);
+  EXPECT_EQ(queriesOf("getFilmShowTime"), asked + 1) << "each day asked once";
+  EXPECT_EQ(page->thirdRow(), 30 + 55.0);
+
+  // Back on the first day, its one show is bought as that day's.
+  ASSERT_TRUE(tapDay(*page, "12月13日", {"S3001"}));
+  ASSERT_TRUE(inspector().tap(PlayTimeTable::kBuy).isOk());
+  auto seats = awaitTop<SelectSeatViewController>();
+  ASSERT_TRUE(seats);
+  EXPECT_EQ(seats->ticketInfo().showId, "S3001");
+  EXPECT_EQ(seats->ticketInfo().showDate, "2026-12-13");
+}
+
+// A day whose shows cannot be had says why and keeps the tabs, so that the user can choose it
+// again (it is asked again) or another day; a film that cannot be had empties the list and its
+// tabs.
+TEST_F(CinemaPageTest, ADayThatFailsKeepsTheTabsAndIsAskedAgain) {
+  auto page = openPage("C2001");
+  ASSERT_TRUE(settleUntil([&] { return listedShows(*page) == std::vector<std::string>{"S3001"}; }));
+  const size_t asked = queriesOf("getFilmShowTime");
+  server->script("getFilmShowTime", standin::MainApiStandin::Scripted::error("9999", "查询失败"), 1);
+  ASSERT_TRUE(inspector().tap("12月14日").isOk());
+  ASSERT_TRUE(settleUntil([&] { return prompt() == "查询失败"; }, 0.1));
+  EXPECT_TRUE(page->playTabel()->tickets().empty());
+  EXPECT_EQ(page->playTabel()->allBtn().size(), 2u) << "the tabs stay";
+  EXPECT_FALSE(page->playTabel()->allBtn()[1]->isEnabled()) << "the day chosen";
+  settle(3);
+
+  // A day answered without shows says so, and keeps the tabs too.
+  server->script("getFilmShowTime", standin::MainApiStandin::Scripted::success(platform::Json::object(
+                                        {{"show", platform::Json::array()}, {"showDate", platform::Json::array()}})), 1);
+  ASSERT_TRUE(tapDay(*page, "12月13日", {"S3001"}));
+  ASSERT_TRUE(inspector().tap("12月14日").isOk());
+  ASSERT_TRUE(settleUntil([&] { return prompt() == CinemaDetailViewController::kNoShows; }, 0.1));
+  EXPECT_EQ(page->playTabel()->allBtn().size(), 2u);
+  settle(3);
+
+  // Neither was stored: the day is asked again and lists its show (the stand-in records only this
+  // last query: the scripted answers stood in for its route).
+  ASSERT_TRUE(tapDay(*page, "12月13日", {"S3001"}));
+  ASSERT_TRUE(tapDay(*page, "12月14日", {"S3002"}));
+  EXPECT_EQ(queriesOf("getFilmShowTime"), asked + 1);
+
+  // The next film's shows fail: no tabs, nothing listed.
+  server->script("getFilmShowTime", standin::MainApiStandin::Scripted::error("9999", "影片查询失败"), 1);
+  ASSERT_TRUE(page->movie()->hFlowView()->scrollTo({MovieScrollerView::kPageWidth, 0}));
+  ASSERT_TRUE(settleUntil([&] { return prompt() == "影片查询失败"; }, 0.1));
+  EXPECT_TRUE(page->playTabel()->tickets().empty());
+  EXPECT_TRUE(page->playTabel()->allBtn().empty());
+}
+
+// A film whose shows come without any day has no tab to list them under: the page says there are
+// no shows and leaves nothing to buy, not the last film's shows under the new film's poster.
+TEST_F(CinemaPageTest, AFilmWhoseShowsComeWithoutDaysLeavesNoOtherFilmsShowToBuy) {
+  auto page = openPage("C2001");
+  ASSERT_TRUE(settleUntil([&] { return listedShows(*page) == std::vector<std::string>{"S3001"}; }));
+  platform::Json undated;
+  {
+    auto state = standinState<standin::MovieState>();
+    undated = *state->show("S3004");
+  }
+  undated.erase("showDate");
+  server->script("getFilmShowTime", standin::MainApiStandin::Scripted::success(platform::Json::object(
+                                        {{"show", platform::Json::array({undated})}, {"showDate", platform::Json::array()}})), 1);
+  ASSERT_TRUE(page->movie()->hFlowView()->scrollTo({MovieScrollerView::kPageWidth, 0}));
+  ASSERT_TRUE(settleUntil([&] { return prompt() == CinemaDetailViewController::kNoShows; }, 0.1)) << inspector().render();
+  EXPECT_EQ(page->filmInfo().filmId, "F1002");
+  EXPECT_TRUE(page->playTabel()->tickets().empty()) << "not 星河归途's show";
+  EXPECT_TRUE(page->playTabel()->allBtn().empty());
+  settle(CinemaDetailViewController::kFoldSeconds);
+  EXPECT_EQ(page->thirdRow(), 30.0);
+  EXPECT_FALSE(inspector().tap(PlayTimeTable::kBuy).isOk()) << inspector().render();
+  settle(3);
+
+  // Back to the film and again to this one: each shows what it has, this one from its store.
+  ASSERT_TRUE(page->movie()->hFlowView()->scrollTo({0, 0}));
+  ASSERT_TRUE(settleUntil([&] { return listedShows(*page) == std::vector<std::string>{"S3001"}; }));
+  ASSERT_TRUE(page->movie()->hFlowView()->scrollTo({MovieScrollerView::kPageWidth, 0}));
+  ASSERT_TRUE(settleUntil([&] { return page->playTabel()->tickets().empty() && page->filmInfo().filmId == "F1002"; }));
+  EXPECT_EQ(prompt(), CinemaDetailViewController::kNoShows);
+  EXPECT_FALSE(inspector().tap(PlayTimeTable::kBuy).isOk());
+}
+
+// The film left while its shows were on their way: they are kept for it, not listed (and sold)
+// under the film now centred.
+TEST_F(CinemaPageTest, ShowsOfAFilmThePagerLeftAreNotListedUnderTheNextOne) {
+  auto page = openPage("C2002");
+  ASSERT_TRUE(settleUntil([&] { return listedShows(*page) == std::vector<std::string>{"S3003"}; }));
+  server->script("getFilmShowTime", standin::MainApiStandin::Scripted::heldReply(), 1);
+  ASSERT_TRUE(page->movie()->hFlowView()->scrollTo({MovieScrollerView::kPageWidth, 0}));
+  ASSERT_TRUE(settleUntil([&] { return server->http().heldCount() == 1; }));
+  ASSERT_TRUE(page->movie()->hFlowView()->scrollTo({0, 0}));
+  settle(0);
+  EXPECT_EQ(page->filmInfo().filmId, "F1001");
+  const size_t asked = queriesOf("getFilmShowTime");
+  server->http().releaseHeld();
+  // The server has answered and the page has had the answer: its progress indicator is gone.
+  ASSERT_TRUE(settleUntil([&] {
+    return queriesOf("getFilmShowTime") == asked + 1 && platform::ui::Hud::on(*services->mainWindow).empty();
+  }));
+  settle(1);
+  EXPECT_EQ(listedShows(*page), std::vector<std::string>{"S3003"}) << "not 长街灯火's show";
+  EXPECT_FALSE(prompt());
+
+  // Its shows were kept: centred again, it lists them without asking.
+  ASSERT_TRUE(page->movie()->hFlowView()->scrollTo({MovieScrollerView::kPageWidth, 0}));
+  ASSERT_TRUE(settleUntil([&] { return listedShows(*page) == std::vector<std::string>{"S3004"}; }));
+  EXPECT_EQ(queriesOf("getFilmShowTime"), asked + 1);
+}
+
+// The cinema block unfolds and folds back on each tap of its name; unfolded, its phone offers to
+// call the number the cinema's phone text begins with, never the text as it stands.
+TEST_F(CinemaPageTest, TheCinemaBlockFoldsBackAndItsPhoneOffersTheNumberOnly) {
+  {
+    auto state = standinState<standin::MovieState>();
+    for (auto& cinema : state->cinemas) {
+      if (cinema.value("cinemaId", std::string()) == "C2001") cinema["tel"] = "010-65000001/65000002 转售票处";
+    }
+  }
+  auto page = openPage("C2001");
+  ASSERT_TRUE(settleUntil([&] { return !page->playTabel()->tickets().empty(); }));
+  auto block = page->infoTable();
+  for (const bool unfolded : {true, false, true}) {
+    SCOPED_TRACE(unfolded);
+    ASSERT_TRUE(inspector().tapCell(*block->infoTable(), {0, 0}).isOk());
+    settle(CinemaDetailViewController::kFoldSeconds);
+    EXPECT_EQ(block->isDetail(), unfolded);
+    EXPECT_EQ(page->firstRow(), unfolded ? CinemaDetailViewController::kUnfoldedRow : CinemaDetailViewController::kFoldedRow);
+    EXPECT_EQ(block->infoTable()->numberOfRows(0), unfolded ? 2 : 1);
+    EXPECT_EQ(static_cast<bool>(inspector().byText("010-65000001/65000002 转售票处")), unfolded);
+  }
+  ASSERT_TRUE(inspector().tapTag(CinemaInfoTable::kPhoneButtonTag).isOk());
+  auto sheet = inspector().topSheet();
+  ASSERT_TRUE(sheet);
+  EXPECT_EQ(sheet->title(), "010-65000001");
+  ASSERT_TRUE(inspector().chooseInSheet("取消").isOk());
+}
 
 TEST_F(CinemaPageTest, TheShowListGrowsWithItsShowsAndAFilmWithoutShowsSaysSo) {
   {

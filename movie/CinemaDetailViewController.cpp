@@ -84,7 +84,11 @@ void CinemaDetailViewController::getMoviePlayList(const FilmInfoEntity& film) {
 }
 
 void CinemaDetailViewController::filmShowsReplied(const std::string& filmId, const Reply<FilmShowTimeEntity>& reply) {
+  // A reply of a film the pager has left is kept, but neither shown nor told under the film now
+  // centred: its shows would be bought as that film's.
+  const bool centred = filmId == filmInfo_.filmId;
   if (!reply.isOk() || reply.data().show.empty()) {
+    if (!centred) return;
     playTabel_->reloadData();
     adaptScroller(0);
     if (!reply.isOk()) {
@@ -95,8 +99,16 @@ void CinemaDetailViewController::filmShowsReplied(const std::string& filmId, con
     return;
   }
   playTimesDic_[filmId] = reply.data();
-  // A reply without dates has no key to be found by a day: it is kept under the film only.
-  if (!reply.data().showDate.empty()) timeDic_[reply.data().showDate.front() + filmInfo_.filmId] = reply.data();
+  // The film's first reply holds every day's shows: its first day's tab keeps that day's own, or
+  // coming back to the tab would list (and sell) the other days' shows under it. A reply without
+  // dates has no key to be found by a day: it is kept under the film only.
+  if (!reply.data().showDate.empty()) {
+    const std::string& firstDay = reply.data().showDate.front();
+    FilmShowTimeEntity ofFirstDay = reply.data();
+    ofFirstDay.show = PlayTimeTable::showsOf(firstDay, reply.data().show);
+    timeDic_[firstDay + filmId] = std::move(ofFirstDay);
+  }
+  if (!centred) return;
   filmShowTime_ = reply.data();
   showByDefault();
 }
@@ -104,6 +116,8 @@ void CinemaDetailViewController::filmShowsReplied(const std::string& filmId, con
 void CinemaDetailViewController::showByDefault() {
   playTabel_->sortByDate(filmShowTime_.showDate, filmShowTime_.show);
   relayout();
+  // Shows without a day have no tab to be listed under: nothing of this film can be bought.
+  if (filmShowTime_.showDate.empty()) showPrompt(kNoShows);
 }
 
 void CinemaDetailViewController::adaptScroller(int shows) {

@@ -38,6 +38,14 @@ class CinemaHomeTest : public testing::MovieBrowseFixture {
     settle(2);
     return home;
   }
+  // The home in the city with its films in the pager.
+  std::shared_ptr<CinemaViewController> pagerIn(const std::string& cityId) {
+    auto home = homeIn(cityId);
+    home->changeMode();
+    settle(CinemaViewController::kSwitchSeconds);
+    EXPECT_TRUE(home->isPagerShown());
+    return home;
+  }
   std::shared_ptr<CinemaCitiesViewController> awaitChooserList() {
     std::shared_ptr<CinemaCitiesViewController> shown;
     EXPECT_TRUE(settleUntil([&] {
@@ -54,7 +62,24 @@ class CinemaHomeTest : public testing::MovieBrowseFixture {
     }
     return nullptr;
   }
-  static std::string posterOf(const std::string& filmId) { return "https://127.0.0.1:9/p/" + filmId + "-l.png"; }
+  std::string posterOf(const std::string& filmId, bool large = true) const {
+    return server->apiBaseAddress() + standin::MovieState::posterPath(filmId, large);
+  }
+  // Whether the view shows the film's own poster as the stand-in serves it (each film's has a
+  // size of its own), not another film's nor the placeholder.
+  bool showsPosterOf(const AsynImageView& view, const std::string& filmId, bool large = true) {
+    const auto served = standinState<standin::MovieState>()->posterSize(filmId, large);
+    const auto& shown = view.image();
+    return served && shown && shown->name.empty() && shown->pixelWidth() == served->width &&
+           shown->pixelHeight() == served->height;
+  }
+  // The pager's page n shows the film's poster once it has loaded.
+  bool pageShows(const CinemaViewController& home, int page, const std::string& filmId) {
+    return settleUntil([&] {
+      auto poster = pagePoster(home, page);
+      return poster && showsPosterOf(*poster, filmId);
+    });
+  }
   // The stored city becomes cityId and the home, shown again, loads its films.
   void changeCity(CinemaViewController& home, const std::string& cityId, const std::string& firstFilmId) {
     MovieCityStore::store(fixtureCity(cityId));
@@ -209,7 +234,7 @@ TEST_F(CinemaHomeTest, ThePagerGrowsOnePageAheadAndItsBuyAreaBuys) {
   EXPECT_EQ(detail->starringLable()->text(), "孙主演、钱主演");
   EXPECT_EQ(detail->introductionView()->text(), "老城一条街的故事。\n一个夏天。");
   // The poster loads in the background: the page shows the default picture meanwhile.
-  EXPECT_EQ(detail->movieView()->urlString(), "https://127.0.0.1:9/p/F1002-s.png");
+  EXPECT_EQ(detail->movieView()->urlString(), posterOf("F1002", false));
   EXPECT_EQ(detail->movieView()->defaultImageName(), DetailMovieViewController::kDefaultPoster);
 
   // The title bar's buy area buys the film of the page shown.
@@ -224,9 +249,7 @@ TEST_F(CinemaHomeTest, ThePagerGrowsOnePageAheadAndItsBuyAreaBuys) {
 // A load replaces every page of the pager: after a city change each page shows and buys the new
 // city's film, and a page is built (its poster asked for) only when the user reaches it.
 TEST_F(CinemaHomeTest, AfterACityChangeThePagerShowsAndBuysThatCitysFilms) {
-  auto home = homeIn("110");
-  home->changeMode();
-  settle(CinemaViewController::kSwitchSeconds);
+  auto home = pagerIn("110");
   ASSERT_TRUE(home->isPagerShown());
   const double W = home->view()->frame().width;
   ASSERT_TRUE(pagePoster(*home, 0));
@@ -283,6 +306,40 @@ TEST_F(CinemaHomeTest, AfterACityChangeThePagerShowsAndBuysThatCitysFilms) {
   ASSERT_TRUE(pagePoster(*home, 1));
   EXPECT_EQ(pagePoster(*home, 1)->urlString(), posterOf("F1002"));
   EXPECT_EQ(home->movieScrol()->contentSize().width, 2 * W);
+}
+
+// What the pager and the list show is each film's own poster as the world serves it: after a
+// change of city no page shows the last city's picture, and back in the first city its own come
+// back (from the picture cache).
+TEST_F(CinemaHomeTest, EachPageAndRowShowsItsOwnFilmsPosterAcrossCityChanges) {
+  auto home = pagerIn("110");
+  ASSERT_TRUE(home->isPagerShown());
+  const double W = home->view()->frame().width;
+  EXPECT_TRUE(pageShows(*home, 0, "F1001")) << inspector().render();
+  ASSERT_TRUE(home->movieScrol()->scrollTo({W, 0}));
+  EXPECT_TRUE(pageShows(*home, 1, "F1002"));
+
+  changeCity(*home, "310", "F3101");
+  EXPECT_TRUE(pageShows(*home, 0, "F3101")) << "not 北京's first poster";
+  for (const auto& [page, filmId] : std::vector<std::pair<int, std::string>>{{1, "F1001"}, {2, "F3102"}}) {
+    ASSERT_TRUE(home->movieScrol()->scrollTo({W * page, 0}));
+    EXPECT_TRUE(pageShows(*home, page, filmId)) << page;
+  }
+  // The list's rows show the small posters of the same films, in the same order.
+  auto list = home->filmListViewController()->movieTable();
+  const std::vector<std::string> shanghai = {"F3101", "F1001", "F3102"};
+  EXPECT_TRUE(settleUntil([&] {
+    const auto cells = list->visibleCells();
+    if (cells.size() != shanghai.size()) return false;
+    for (size_t row = 0; row < cells.size(); ++row) {
+      auto cell = std::dynamic_pointer_cast<MovieCell>(cells[row]);
+      if (!cell || !showsPosterOf(*cell->picture(), shanghai[row], false)) return false;
+    }
+    return true;
+  })) << inspector().render();
+
+  changeCity(*home, "110", "F1001");
+  EXPECT_TRUE(pageShows(*home, 0, "F1001")) << "not 上海's first poster";
 }
 
 TEST_F(CinemaHomeTest, AHomeLeftBeforeItsFilmsCameHearsNothingOfThem) {

@@ -105,9 +105,10 @@ TEST_F(MovieOperationsTest, RepliesBecomeTheirModels) {
   auto mine = awaitReply(tickets);
   ASSERT_TRUE(mine.isOk());
   ASSERT_TRUE(mine.data());
-  ASSERT_EQ(mine.data()->size(), 1u);
+  ASSERT_EQ(mine.data()->size(), 2u);
   EXPECT_EQ((*mine.data())[0].snid, "L900");
   EXPECT_EQ((*mine.data())[0].seatsinfo, "1号厅 5排6座");
+  EXPECT_EQ((*mine.data())[1].isPay, "0");
 }
 
 TEST_F(MovieOperationsTest, CancellingWithoutDataFailsAndAServersRefusalKeepsItsText) {

@@ -1,5 +1,5 @@
 // The user's ticket orders as the tool bar's third tab shows them: asked at each appearance, the
-// price as sent, no list and an empty one, and the way back to the movie home.
+// price as sent, paid or not, no list and an empty one, and the way back to the movie home.
 #include <gtest/gtest.h>
 
 #include "movie/CinemaPriceViewController.h"
@@ -27,10 +27,21 @@ TEST_F(MyTicketsTest, OrdersAreAskedAtEachAppearanceWithTheirPriceAsSent) {
     state->tickets[0]["totalPrice"] = "70.5";
   }
   auto screen = openTickets();
-  ASSERT_TRUE(settleUntil([&] { return screen->arr().size() == 1; }));
+  ASSERT_TRUE(settleUntil([&] { return screen->arr().size() == 2; }));
   EXPECT_EQ(screen->title(), "我的影票");
   EXPECT_TRUE(inspector().byText("￥ 70.5     支付成功"));
   EXPECT_TRUE(inspector().byText("座位：1号厅 5排6座"));
+  // The order never paid is listed without claiming a payment.
+  EXPECT_TRUE(inspector().byText("座位：2号厅 3排4座"));
+  EXPECT_TRUE(inspector().byText("￥ 32     待支付")) << inspector().render();
+  EXPECT_FALSE(inspector().byText("￥ 32     支付成功"));
+  for (const auto& [isPay, line] : std::vector<std::pair<std::string, std::string>>{
+           {"1", "￥ 35     支付成功"}, {"0", "￥ 35     待支付"}, {"", "￥ 35     待支付"}, {"2", "￥ 35     待支付"}}) {
+    MyTicketsItemEntity order;
+    order.totalPrice = "35";
+    order.isPay = isPay;
+    EXPECT_EQ(MyTicketsCell::payResult(order), line) << isPay;
+  }
   EXPECT_EQ(lastPairs("getMyFilmTickets"), std::string("mobileNo=") + kLoginName);
   // Posters load in the background; an address of blanks is none.
   for (const auto& [url, loads] : std::vector<std::pair<std::string, bool>>{{"https://127.0.0.1:9/p/x.png", true}, {" \t", false}}) {
@@ -62,14 +73,14 @@ TEST_F(MyTicketsTest, NoListSaysSoUntilOrdersComeAndAnEmptyListIsAnEmptyTable) {
   EXPECT_TRUE(screen->noOrdersLabel()) << "an empty list is no order either";
 
   screen->getMyTickets();
-  ASSERT_TRUE(settleUntil([&] { return screen->arr().size() == 1; }));
+  ASSERT_TRUE(settleUntil([&] { return screen->arr().size() == 2; }));
   EXPECT_FALSE(inspector().byText(MyTicketsViewController::kNoOrders)) << "gone once orders come";
 
   // A failure keeps the rows shown.
   server->script("getMyFilmTickets", Scripted::error("9999", "查询失败"), 1);
   screen->getMyTickets();
   ASSERT_TRUE(settleUntil([&] { return prompt() == "查询失败"; }, 0.1));
-  EXPECT_EQ(screen->arr().size(), 1u);
+  EXPECT_EQ(screen->arr().size(), 2u);
 }
 
 TEST_F(MyTicketsTest, TheToolBarMovesBetweenTheTabsAndBackLeadsHome) {
@@ -81,7 +92,7 @@ TEST_F(MyTicketsTest, TheToolBarMovesBetweenTheTabsAndBackLeadsHome) {
   ASSERT_TRUE(inspector().tapImage("yp_ticket_my.png").isOk());
   auto tickets = std::dynamic_pointer_cast<MyTicketsViewController>(top());
   ASSERT_TRUE(tickets);
-  ASSERT_TRUE(settleUntil([&] { return tickets->arr().size() == 1; }));
+  ASSERT_TRUE(settleUntil([&] { return tickets->arr().size() == 2; }));
   settle(2);
   ASSERT_TRUE(inspector().tapImage("yp_ticket_cinema.png").isOk());
   auto cinemas = std::dynamic_pointer_cast<CinemaPriceViewController>(top());

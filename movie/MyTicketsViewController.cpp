@@ -43,7 +43,10 @@ std::shared_ptr<MyTicketsCell> MyTicketsCell::reuseIdentifierMyTicketsCell(const
   return cell;
 }
 
-std::string MyTicketsCell::payResult(const MyTicketsItemEntity& order) { return "￥ " + order.totalPrice + "     支付成功"; }
+std::string MyTicketsCell::payResult(const MyTicketsItemEntity& order) {
+  const std::string outcome = order.isPay == "1" ? kPaid : platform::Strings::localized(kUnpaidKey);
+  return "￥ " + order.totalPrice + "     " + outcome;
+}
 
 void MyTicketsCell::updateDatas(const MyTicketsItemEntity& order) {
   titleLb_->setText(order.filmName);

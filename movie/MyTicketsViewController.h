@@ -1,6 +1,7 @@
 // The user's ticket orders, the movie tool bar's third tab: asked for each time the screen is
 // about to show; each row the poster, film, cinema, show, seats, the receiving mobile and the
-// price as sent with "支付成功". Back returns to the movie home.
+// price as sent with "支付成功" for a paid order ("待支付" for one not paid). Back returns to the
+// movie home.
 #pragma once
 #include <memory>
 #include <string>
@@ -24,7 +25,10 @@ class MyTicketsCell : public platform::ui::TableViewCell {
 
   static std::shared_ptr<MyTicketsCell> reuseIdentifierMyTicketsCell(const std::string& identifier);
   void updateDatas(const MyTicketsItemEntity& order);
-  // "￥ <totalPrice as sent>     支付成功".
+  static constexpr const char* kPaid = "支付成功";
+  static constexpr const char* kUnpaidKey = "待支付";
+  // "￥ <totalPrice as sent>     支付成功" for a paid order ("isPay" "1"); an order not paid
+  // must not tell the user a payment succeeded: "￥ <totalPrice>     待支付".
   static std::string payResult(const MyTicketsItemEntity& order);
 
   const std::shared_ptr<AsynImageView>& poster() const { return poster_; }

@@ -44,19 +44,21 @@ std::shared_ptr<PlayTimeTable> PlayTimeTable::create(Rect frame) {
 
 void PlayTimeTable::sortByDate(const std::vector<std::string>& days, const std::vector<FilmTicketInfoEntity>& all) {
   dateArray_ = days;
-  if (days.empty()) return;
   allDateTic_.clear();
-  for (const std::string& day : days) {
-    std::vector<FilmTicketInfoEntity> ofDay;
-    for (const FilmTicketInfoEntity& show : all) {
-      if (show.showDate == day) ofDay.push_back(show);
-    }
-    allDateTic_.push_back(std::move(ofDay));
-  }
+  for (const std::string& day : days) allDateTic_.push_back(showsOf(day, all));
   addDateBtnsWithDates(days);
-  tickets_ = allDateTic_.front();
+  tickets_ = allDateTic_.empty() ? std::vector<FilmTicketInfoEntity>() : allDateTic_.front();
   if (auto delegate = playDelegate_.lock()) delegate->adaptScroller(static_cast<int>(tickets_.size()));
   playTable_->reloadData();
+}
+
+std::vector<FilmTicketInfoEntity> PlayTimeTable::showsOf(const std::string& day,
+                                                         const std::vector<FilmTicketInfoEntity>& all) {
+  std::vector<FilmTicketInfoEntity> ofDay;
+  for (const FilmTicketInfoEntity& show : all) {
+    if (show.showDate == day) ofDay.push_back(show);
+  }
+  return ofDay;
 }
 
 void PlayTimeTable::addDateBtnsWithDates(const std::vector<std::string>& days) {

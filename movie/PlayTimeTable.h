@@ -32,8 +32,11 @@ class PlayTimeTable : public platform::ui::View,
   static std::shared_ptr<PlayTimeTable> create(platform::ui::Rect frame);
   void setPlayDelegate(std::weak_ptr<PlayTimeTableDelegate> delegate) { playDelegate_ = std::move(delegate); }
 
-  // The days and, for the first, its shows among all; no day leaves everything as it is.
+  // The days and, for the first, its shows among all. No day empties the list and removes the
+  // tabs: a list kept from the last film would sell that film's shows under the new one.
   void sortByDate(const std::vector<std::string>& days, const std::vector<FilmTicketInfoEntity>& all);
+  // The shows of one day among all, in the order given.
+  static std::vector<FilmTicketInfoEntity> showsOf(const std::string& day, const std::vector<FilmTicketInfoEntity>& all);
   void addDateBtnsWithDates(const std::vector<std::string>& days);
   void timeChange(int tag);
   void setTickets(std::vector<FilmTicketInfoEntity> shows) { tickets_ = std::move(shows); }

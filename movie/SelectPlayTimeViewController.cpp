@@ -44,7 +44,8 @@ void SelectPlayTimeViewController::viewDidLoad() {
   play_->setPlayDelegate(std::weak_ptr<PlayTimeTableDelegate>(self));
   play_->sortByDate(dateArray_, ticketArray_);
   root->addSubview(play_);
-  if (!dateArray_.empty()) dateDic_[dateArray_.front()] = ticketArray_;
+  // The first reply holds every day's shows: the first day's tab keeps its own only.
+  if (!dateArray_.empty()) dateDic_[dateArray_.front()] = PlayTimeTable::showsOf(dateArray_.front(), ticketArray_);
   cinemainfoTb_ = CinemaInfoTable::create(Rect{0, 0, 320, CinemaInfoTable::kFoldedHeight}, cinemaInfo_);
   cinemainfoTb_->setCinemInfoDelegate(std::weak_ptr<CinemaInfoTableDelegate>(self));
   root->addSubview(cinemainfoTb_);

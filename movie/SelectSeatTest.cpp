@@ -343,7 +343,7 @@ TEST_F(SelectSeatTest, PaidOrdersAreTheUsersTicketsNewestFirst) {
   ASSERT_TRUE(book());
 
   const auto tickets = myTickets();
-  ASSERT_EQ(tickets.size(), 3u);
+  ASSERT_EQ(tickets.size(), 4u);
   const struct {
     const char* film;
     const char* cinema;
@@ -351,10 +351,12 @@ TEST_F(SelectSeatTest, PaidOrdersAreTheUsersTicketsNewestFirst) {
     const char* seats;
     const char* count;
     const char* total;
+    const char* isPay = "1";
   } expected[] = {
       {"星河归途", "诺维萨影城(王府井店)", "2026-12-13 19:30", "1号厅 5排6座 5排7座", "2", "70.00"},
       {"星河归途", "朝阳星光影院", "2026-12-13 18:00", "1号厅 5排6座", "1", "42.50"},
       {"星河归途", "诺维萨影城(王府井店)", "2026-12-10 19:30", "1号厅 5排6座", "1", "35"},
+      {"长街灯火", "朝阳星光影院", "2026-12-08 21:00", "2号厅 3排4座", "1", "32", "0"},
   };
   for (size_t i = 0; i < std::size(expected); ++i) {
     SCOPED_TRACE(i);
@@ -365,7 +367,7 @@ TEST_F(SelectSeatTest, PaidOrdersAreTheUsersTicketsNewestFirst) {
     EXPECT_EQ(tickets[i].ticketsNum, expected[i].count);
     EXPECT_EQ(tickets[i].totalPrice, expected[i].total);
     EXPECT_EQ(tickets[i].userMobile, "13800000000");
-    EXPECT_EQ(tickets[i].isPay, "1");
+    EXPECT_EQ(tickets[i].isPay, expected[i].isPay);
   }
   EXPECT_NE(tickets[0].orderId, tickets[1].orderId);
 }

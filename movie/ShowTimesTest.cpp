@@ -50,7 +50,7 @@ class ShowTimesTest : public testing::MovieBrowseFixture {
   }
 };
 
-TEST_F(ShowTimesTest, EachDayIsAskedOnceAndTheFirstTabKeepsTheWholeFirstReply) {
+TEST_F(ShowTimesTest, EachDayIsAskedOnceAndEachTabListsItsOwnDay) {
   {
     // Six days: tabs run off the screen's right edge.
     auto state = standinState<standin::MovieState>();
@@ -78,7 +78,8 @@ TEST_F(ShowTimesTest, EachDayIsAskedOnceAndTheFirstTabKeepsTheWholeFirstReply) {
   EXPECT_FALSE(tabs[1]->isEnabled());
 
   ASSERT_TRUE(inspector().tap("12月13日").isOk());
-  EXPECT_EQ(showIds(*screen->play()).size(), 6u) << "the whole first reply, as it was stored";
+  EXPECT_EQ(showIds(*screen->play()), std::vector<std::string>{"S3001"})
+      << "the first day's own shows, not the whole first reply with other days' shows to buy";
   ASSERT_TRUE(inspector().tap("12月14日").isOk());
   EXPECT_EQ(showIds(*screen->play()), std::vector<std::string>{"S3002"});
   settle(1);

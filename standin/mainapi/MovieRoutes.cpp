@@ -5,6 +5,7 @@
 #include <regex>
 
 #include "platform/foundation/Clock.h"
+#include "platform/media/PictureEncoder.h"
 #include "standin/mainapi/BillsRoutes.h"
 #include "standin/mainapi/BusidRules.h"
 #include "standin/mainapi/PayRoutes.h"
@@ -37,6 +38,87 @@ Json movieFields(std::initializer_list<std::pair<const char*, const char*>> pair
   Json o = Json::object();
   for (const auto& [k, v] : pairs) o[k] = v;
   return o;
+}
+
+// --- Posters ---------------------------------------------------------------------------------
+
+constexpr std::string_view kPosterFolder = "moviePoster/";
+
+// The film's place among the fixtures' films (a film shown in several cities counts once), which
+// chooses its poster's colours and height; -1 for a film the fixtures do not have.
+int posterIndexOf(const MovieState& state, const std::string& filmId) {
+  std::vector<std::string> seen;
+  for (const auto& film : state.films) {
+    const std::string id = film.value("filmId", std::string());
+    if (std::find(seen.begin(), seen.end(), id) != seen.end()) continue;
+    if (id == filmId) return static_cast<int>(seen.size());
+    seen.push_back(id);
+  }
+  return -1;
+}
+
+struct Rgb {
+  uint8_t r, g, b;
+};
+
+// A poster: a field of the film's colour framed in a lighter one, with a dark band low down where
+// a real poster has its title.
+std::string drawPoster(int index, MovieState::PosterSize size) {
+  static constexpr Rgb kFields[] = {{18, 92, 160}, {196, 64, 44}, {40, 150, 90}, {150, 60, 140}, {226, 160, 30}, {60, 60, 70}};
+  static constexpr Rgb kFrames[] = {{120, 180, 230}, {240, 170, 150}, {150, 220, 170}, {220, 160, 210}, {250, 220, 150}, {170, 170, 180}};
+  const size_t n = std::size(kFields);
+  const Rgb field = kFields[static_cast<size_t>(index) % n];
+  const Rgb frame = kFrames[static_cast<size_t>(index) % n];
+  const int border = std::max(2, size.width / 40);
+  std::vector<uint8_t> rgba(static_cast<size_t>(size.width) * size.height * 4);
+  for (int y = 0; y < size.height; ++y) {
+    for (int x = 0; x < size.width; ++x) {
+      const bool edge = x < border || y < border || x >= size.width - border || y >= size.height - border;
+      const bool band = y >= size.height * 7 / 10 && y < size.height * 17 / 20;
+      Rgb c = edge ? frame : field;
+      if (band && !edge) c = {static_cast<uint8_t>(field.r / 3), static_cast<uint8_t>(field.g / 3), static_cast<uint8_t>(field.b / 3)};
+      uint8_t* p = &rgba[(static_cast<size_t>(y) * size.width + x) * 4];
+      p[0] = c.r;
+      p[1] = c.g;
+      p[2] = c.b;
+      p[3] = 255;
+    }
+  }
+  auto png = platform::media::PictureEncoder::png(size.width, size.height, rgba);
+  return png.isOk() ? std::move(png.value()) : std::string();
+}
+
+// "moviePoster/<filmId>-l.png" or "-s.png": the film's poster, drawn here; anything else is not
+// found.
+HttpStandin::Reply moviePoster(Call& call) {
+  const std::string& path = call.request().path;
+  const size_t at = path.find(kPosterFolder);
+  const std::string name = at == std::string::npos ? std::string() : path.substr(at + kPosterFolder.size());
+  const bool large = name.ends_with("-l.png");
+  if (!large && !name.ends_with("-s.png")) return HttpStandin::Reply::text("no such picture", 404);
+  const std::string filmId = name.substr(0, name.size() - std::string_view("-l.png").size());
+  const auto& state = call.feature<MovieState>();
+  const auto size = state.posterSize(filmId, large);
+  if (!size) return HttpStandin::Reply::text("no such picture", 404);
+  std::string png = drawPoster(posterIndexOf(state, filmId), *size);
+  if (png.empty()) return HttpStandin::Reply::text("error", 500);
+  HttpStandin::Reply reply;
+  reply.body = std::move(png);
+  reply.contentType = "image/png";
+  return reply;
+}
+
+// The entry as a reply carries it: a picture field holding a poster's path becomes a link on this
+// server's own address.
+Json withPictureLinks(Call& call, Json entry) {
+  if (!entry.is_object()) return entry;
+  for (const char* key : {"lPhoto", "sPhoto", "filmUrl"}) {
+    auto it = entry.find(key);
+    if (it == entry.end() || !it->is_string()) continue;
+    const std::string value = it->get<std::string>();
+    if (value.starts_with(kPosterFolder)) *it = call.server().apiBaseAddress() + value;
+  }
+  return entry;
 }
 
 // The stand-in's local time now, "yyyy-MM-dd HH:mm:ss".
@@ -250,9 +332,9 @@ Json myMovieTickets(Call& call, const std::string& mobileNo) {
     auto bill = state.bills.find(inquiry->second.billno);
     if (bill == state.bills.end() || bill->second.mobileNo != mobileNo) continue;
     Json ticket = paidTicket(state, bill->first, bill->second);
-    if (!ticket.is_null()) out.push_back(std::move(ticket));
+    if (!ticket.is_null()) out.push_back(withPictureLinks(call, std::move(ticket)));
   }
-  for (const auto& ticket : state.tickets) out.push_back(ticket);
+  for (const auto& ticket : state.tickets) out.push_back(withPictureLinks(call, ticket));
   return out;
 }
 
@@ -296,24 +378,25 @@ MovieState::MovieState() {
   districts = Json::object(
       {{"110", Json::array({movieFields({{"cityId", "110"}, {"districtId", "11001"}, {"districtName", "东城区"}}),
                             movieFields({{"cityId", "110"}, {"districtId", "11002"}, {"districtName", "朝阳区"}})})},
-       {"310", Json::array({movieFields({{"cityId", "310"}, {"districtId", "31001"}, {"districtName", "黄浦区"}})})}});
+       {"310", Json::array({movieFields({{"cityId", "310"}, {"districtId", "31001"}, {"districtName", "黄浦区"}}),
+                            movieFields({{"cityId", "310"}, {"districtId", "31002"}, {"districtName", "浦东新区"}})})}});
   films = Json::array(
       {movieFields({{"cityId", "110"}, {"filmId", "F1001"}, {"filmName", "星河归途"}, {"filmNameEn", "Way Home"},
-               {"filmYear", "2026-12-01 00:00:00"}, {"lPhoto", "https://127.0.0.1:9/p/F1001-l.png"},
-               {"sPhoto", "https://127.0.0.1:9/p/F1001-s.png"}, {"filmDetailInfo", "一艘飞船的归途。<br/>全家&nbsp;同看。"},
+               {"filmYear", "2026-12-01 00:00:00"}, {"lPhoto", "moviePoster/F1001-l.png"},
+               {"sPhoto", "moviePoster/F1001-s.png"}, {"filmDetailInfo", "一艘飞船的归途。<br/>全家&nbsp;同看。"},
                {"director", "李导"}, {"regisseur", "王主演/赵主演"}, {"duration", "118分钟"}, {"isShow", "1"}}),
        movieFields({{"cityId", "110"}, {"filmId", "F1002"}, {"filmName", "长街灯火"}, {"filmNameEn", "Long Street"},
-               {"filmYear", "2026-11-20 00:00:00"}, {"lPhoto", "https://127.0.0.1:9/p/F1002-l.png"},
-               {"sPhoto", "https://127.0.0.1:9/p/F1002-s.png"}, {"filmDetailInfo", "老城一条街的故事。<br/>一个夏天。"},
+               {"filmYear", "2026-11-20 00:00:00"}, {"lPhoto", "moviePoster/F1002-l.png"},
+               {"sPhoto", "moviePoster/F1002-s.png"}, {"filmDetailInfo", "老城一条街的故事。<br/>一个夏天。"},
                {"director", "陈导"}, {"regisseur", "孙主演/钱主演"}, {"duration", "96分钟"}, {"isShow", "1"}}),
        // 上海 shows a film of its own first, 星河归途 as 北京 does, then another of its own.
        movieFields({{"cityId", "310"}, {"filmId", "F3101"}, {"filmName", "海上明月"}, {"filmNameEn", "Moon over the Sea"},
-               {"filmYear", "2026-12-05 00:00:00"}, {"lPhoto", "https://127.0.0.1:9/p/F3101-l.png"},
-               {"sPhoto", "https://127.0.0.1:9/p/F3101-s.png"}, {"filmDetailInfo", "江边小城的一段往事。<br/>一场重逢。"},
+               {"filmYear", "2026-12-05 00:00:00"}, {"lPhoto", "moviePoster/F3101-l.png"},
+               {"sPhoto", "moviePoster/F3101-s.png"}, {"filmDetailInfo", "江边小城的一段往事。<br/>一场重逢。"},
                {"director", "吴导"}, {"regisseur", "郑主演/冯主演"}, {"duration", "105分钟"}, {"isShow", "1"}}),
        movieFields({{"cityId", "310"}, {"filmId", "F3102"}, {"filmName", "弄堂晨光"}, {"filmNameEn", "Lane at Dawn"},
-               {"filmYear", "2026-11-28 00:00:00"}, {"lPhoto", "https://127.0.0.1:9/p/F3102-l.png"},
-               {"sPhoto", "https://127.0.0.1:9/p/F3102-s.png"}, {"filmDetailInfo", "一条弄堂里的三代人。<br/>一个早晨。"},
+               {"filmYear", "2026-11-28 00:00:00"}, {"lPhoto", "moviePoster/F3102-l.png"},
+               {"sPhoto", "moviePoster/F3102-s.png"}, {"filmDetailInfo", "一条弄堂里的三代人。<br/>一个早晨。"},
                {"director", "何导"}, {"regisseur", "沈主演/韩主演"}, {"duration", "101分钟"}, {"isShow", "1"}})});
   Json shownInShanghai = films[0];
   shownInShanghai["cityId"] = "310";
@@ -326,25 +409,48 @@ MovieState::MovieState() {
        movieFields({{"cinemaId", "C2002"}, {"cinemaName", "朝阳星光影院"}, {"cityId", "110"}, {"districtId", "11002"},
                {"distance", "5.6"}, {"lowPrice", "40"}, {"DistanceTrans", "5.6km"}, {"centx", "116.480"},
                {"centy", "39.920"}, {"address", "北京市朝阳区建国路8号"}, {"tel", "010-65000002"},
-               {"linkman", "周经理"}})});
+               {"linkman", "周经理"}}),
+       // 上海's cinemas: every film 上海 lists shows in one of them.
+       movieFields({{"cinemaId", "C3001"}, {"cinemaName", "申江影城(人民广场店)"}, {"cityId", "310"}, {"districtId", "31001"},
+               {"distance", "2.1"}, {"lowPrice", "38"}, {"DistanceTrans", "2.1km"}, {"centx", "121.475"},
+               {"centy", "31.232"}, {"address", "上海市黄浦区人民大道100号"}, {"tel", "021-63000001"},
+               {"linkman", "许经理"}}),
+       movieFields({{"cinemaId", "C3002"}, {"cinemaName", "浦江星光影院"}, {"cityId", "310"}, {"districtId", "31002"},
+               {"distance", "4.8"}, {"lowPrice", "30"}, {"DistanceTrans", "4.8km"}, {"centx", "121.505"},
+               {"centy", "31.240"}, {"address", "上海市浦东新区世纪大道200号"}, {"tel", "021-68000002"},
+               {"linkman", "蒋经理"}})});
   auto showOf = [](const char* id, const char* film, const char* cinema, const char* date, const char* time,
-                   const char* channel, const char* price, const char* newPrice) {
-    return movieFields({{"cityId", "110"}, {"cinemaId", cinema}, {"filmId", film}, {"lang", "国语"}, {"carrier", "数字"},
+                   const char* channel, const char* price, const char* newPrice, const char* city = "110") {
+    return movieFields({{"cityId", city}, {"cinemaId", cinema}, {"filmId", film}, {"lang", "国语"}, {"carrier", "数字"},
                    {"dimensional", "2D"}, {"showDate", date}, {"showTime", time}, {"showId", id}, {"hallId", "H1"},
                    {"seqNo", "1"}, {"price", price}, {"channel", channel}, {"newPrice", newPrice}});
   };
   shows = Json::array({showOf("S3001", "F1001", "C2001", "2026-12-13", "19:30", "1", "45", "35"),
                        showOf("S3002", "F1001", "C2001", "2026-12-14", "20:10", "1", "45", "35"),
                        showOf("S3003", "F1001", "C2002", "2026-12-13", "18:00", "2", "50", "42.5"),
-                       showOf("S3004", "F1002", "C2002", "2026-12-13", "21:00", "2", "40", "32")});
+                       showOf("S3004", "F1002", "C2002", "2026-12-13", "21:00", "2", "40", "32"),
+                       showOf("S3101", "F3101", "C3001", "2026-12-13", "19:00", "1", "45", "38", "310"),
+                       showOf("S3102", "F3101", "C3001", "2026-12-14", "14:30", "1", "45", "38", "310"),
+                       showOf("S3103", "F1001", "C3001", "2026-12-13", "21:15", "1", "45", "35", "310"),
+                       showOf("S3104", "F3102", "C3002", "2026-12-13", "20:00", "2", "40", "32", "310"),
+                       showOf("S3105", "F3101", "C3002", "2026-12-13", "16:40", "2", "40", "30", "310")});
   tickets = Json::array({movieFields({{"cinemaId", "C2001"}, {"cinemaName", "诺维萨影城(王府井店)"}, {"channel", "1"},
                                  {"filmId", "F1001"}, {"filmName", "星河归途"}, {"seatsinfo", "1号厅 5排6座"},
                                  {"showDateTime", "2026-12-10 19:30"}, {"sid", "P900"}, {"ticketsNum", "1"},
                                  {"price", "35"}, {"totalPrice", "35"}, {"userMobile", "13800000000"},
                                  {"createDate", "2026-12-09"}, {"createTime", "10:00:00"},
-                                 {"filmUrl", "https://127.0.0.1:9/p/F1001-s.png"}, {"isPay", "1"}, {"oldPrice", "45"},
+                                 {"filmUrl", "moviePoster/F1001-s.png"}, {"isPay", "1"}, {"oldPrice", "45"},
                                  {"orderId", "O900"}, {"payDate", "2026-12-09"}, {"payNo", "PN900"},
-                                 {"payTime", "10:01:00"}, {"snid", "L900"}, {"userId", "U1"}})});
+                                 {"payTime", "10:01:00"}, {"snid", "L900"}, {"userId", "U1"}}),
+                         // Seats booked and never paid: listed, but not as a payment.
+                         movieFields({{"cinemaId", "C2002"}, {"cinemaName", "朝阳星光影院"}, {"channel", "2"},
+                                 {"filmId", "F1002"}, {"filmName", "长街灯火"}, {"seatsinfo", "2号厅 3排4座"},
+                                 {"showDateTime", "2026-12-08 21:00"}, {"sid", "P899"}, {"ticketsNum", "1"},
+                                 {"price", "32"}, {"totalPrice", "32"}, {"userMobile", "13800000000"},
+                                 {"createDate", "2026-12-07"}, {"createTime", "18:20:00"},
+                                 {"filmUrl", "moviePoster/F1002-s.png"}, {"isPay", "0"}, {"oldPrice", "40"},
+                                 {"orderId", "O899"}, {"payDate", ""}, {"payNo", ""},
+                                 {"payTime", ""}, {"snid", "L899"}, {"userId", "U1"}})});
   addBrowsingFixtures(*this);
 }
 
@@ -353,6 +459,17 @@ std::string MovieState::lock(std::string showId, std::string channel, int64_t to
   const std::string sid = "P" + number;
   locks[sid] = {"L" + number, std::move(channel), std::move(showId), totalFen, std::move(seatsinfo), false, {}, count};
   return sid;
+}
+
+std::string MovieState::posterPath(const std::string& filmId, bool large) {
+  return std::string(kPosterFolder) + filmId + (large ? "-l.png" : "-s.png");
+}
+
+std::optional<MovieState::PosterSize> MovieState::posterSize(const std::string& filmId, bool large) const {
+  const int index = posterIndexOf(*this, filmId);
+  if (index < 0) return std::nullopt;
+  // The pager's page and the list's and film page's picture, each film a few pixels taller.
+  return large ? PosterSize{320, 440 + 4 * index} : PosterSize{210, 300 + 4 * index};
 }
 
 std::string movieYuanText(int64_t fen) {
@@ -409,14 +526,14 @@ void addMovieRoutes(MainApiStandin& server) {
       // A film shown in several cities has an entry in each: listed without a city, it comes once.
       if (std::find(listed.begin(), listed.end(), filmId) != listed.end()) continue;
       listed.push_back(filmId);
-      films.push_back(film);
+      films.push_back(withPictureLinks(call, film));
     }
     return call.ok(moviePage(call, films, "filmResult"));
   });
   server.addRoute("getFilmInfo", [](Call& call) {
     recordMovieQuery(call);
     Json film = movieOneOf(call.feature<MovieState>().films, "filmId", call.fieldOr("filmId"));
-    return film.is_null() ? call.error(kNoSuchMovieShow, "影片不存在") : call.ok(film);
+    return film.is_null() ? call.error(kNoSuchMovieShow, "影片不存在") : call.ok(withPictureLinks(call, film));
   });
   server.addRoute("getCinemas", [](Call& call) {
     recordMovieQuery(call);
@@ -449,6 +566,7 @@ void addMovieRoutes(MainApiStandin& server) {
     if (!call.server().sessionToken(call.fieldOr("mobileNo"))) return call.error(MainApiStandin::kBadRequest, "用户不存在");
     return call.ok(myMovieTickets(call, call.fieldOr("mobileNo")));
   });
+  server.addRoute(std::string(kPosterFolder), moviePoster, {.identity = false});
   server.addRoute("cancelBookSeats", movieCancelBookSeats);
   server.addRoute("interfaceLogin", movieInterfaceLogin);
   server.addRoute("bookTicketInfo", movieBookTicketInfo);

@@ -5,7 +5,11 @@
 // with the bill commit ("M20013") at most once, by the serial number of its inquiry, for the
 // total, with the phone that receives the tickets; other bills keep the rules already in place.
 // The user's tickets are the orders paid so far (by card or from the wallet), newest first, each
-// with its film, cinema, show, seats and total, then the fixtures' older ones.
+// with its film, cinema, show, seats and total, then the fixtures' older ones (one of them never
+// paid). Every city that lists films has cinemas showing them.
+// Each film has two posters of the stand-in's own drawing, served on its own address
+// ("moviePoster/<filmId>-l.png" and "-s.png" under the API): a fixture's picture field holds that
+// path, and a reply carries it as a full link.
 #pragma once
 #include <cstdint>
 #include <map>
@@ -68,6 +72,17 @@ struct MovieState {
   std::map<std::string, Bill, std::less<>> bills;
   // The names every booked bill answers with.
   std::string cnSName = "电影票";
+
+  // A poster's size in pixels: each film's posters have their own colours and a height of their
+  // own, so that a client that reads only a picture's size still tells one film's from another's.
+  struct PosterSize {
+    int width = 0;
+    int height = 0;
+  };
+  // The path under the API of a film's large ("l") or small ("s") poster.
+  static std::string posterPath(const std::string& filmId, bool large);
+  // The size of a film's poster; nothing for a film the fixtures do not have.
+  std::optional<PosterSize> posterSize(const std::string& filmId, bool large) const;
 
   MovieState();
   // The show with this id, or nullptr.
