@@ -35,6 +35,16 @@ std::shared_ptr<platform::ui::Label> SwipeTimeOutViewController::labelWithFrame(
   return label;
 }
 
+void SwipeTimeOutViewController::viewDidAppear(bool animated) {
+  NVXViewController::viewDidAppear(animated);
+  records_.appeared();
+}
+
+void SwipeTimeOutViewController::viewDidDisappear(bool animated) {
+  NVXViewController::viewDidDisappear(animated);
+  records_.left();
+}
+
 void SwipeTimeOutViewController::viewDidLoad() {
   NVXViewController::viewDidLoad();
   setTitle(kTitle);

@@ -236,7 +236,7 @@ TEST_F(NoCardPayTest, ANoCardCommitWhoseRecordCannotBeWrittenIsNotSent) {
   repayState().noCardFeeFen = 150;
   auto pay = feeOffered();
   ASSERT_TRUE(pay);
-  platform::testing::UnwritableFolder journal(CommitJournal::file().parent_path());
+  platform::testing::UnwritableFolder journal(CommitJournal::folder());
   ASSERT_TRUE(journal);
   ASSERT_TRUE(inspector().answerAlert(Strings::localized("Ok")).isOk());
   ASSERT_TRUE(pump([&] { return !pay->isCommitRunning() && inspector().topAlert() != nullptr; }, 60));

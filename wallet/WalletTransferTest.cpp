@@ -346,7 +346,7 @@ TEST_F(WalletTransferTest, ATransferWhoseRecordCannotBeWrittenIsNotSent) {
   auto detail = confirmation(*screen, "", false, "1.00");
   ASSERT_TRUE(detail);
   {
-    platform::testing::UnwritableFolder journal(CommitJournal::file().parent_path());
+    platform::testing::UnwritableFolder journal(CommitJournal::folder());
     ASSERT_TRUE(journal);
     detail->passwordTF()->setText("123456");
     tap("确认转账");

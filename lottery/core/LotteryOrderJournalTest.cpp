@@ -304,7 +304,8 @@ TEST_F(LotteryOrderJournalRoadTest, AnOrderWhoseTraceCannotBeWrittenIsNotSent) {
   ASSERT_TRUE(sent.reply->has_value());
   EXPECT_TRUE((*sent.reply)->isNotSent());
   EXPECT_TRUE((*sent.reply)->shouldPrompt());
-  EXPECT_EQ((*sent.reply)->text(), platform::Strings::localized(LotteryOrderJournal::kNotStartedKey));
+  EXPECT_TRUE((*sent.reply)->wasNotStarted()) << "the same reply as a card's or the mall's unwritten record";
+  EXPECT_EQ((*sent.reply)->text(), platform::Strings::localized(PaymentJournal::kNotStartedKey));
   EXPECT_EQ(server->messages(1524).size(), before);
   EXPECT_TRUE(server->betOrders().empty());
   EXPECT_FALSE(lotteryOrderPageAtNextStart());

@@ -108,6 +108,16 @@ void LotteryOrderTimeOut::viewDidLoad() {
   root->addSubview(records);
 }
 
+void LotteryOrderTimeOut::viewDidAppear(bool animated) {
+  ViewController::viewDidAppear(animated);
+  records_.appeared();
+}
+
+void LotteryOrderTimeOut::viewDidDisappear(bool animated) {
+  ViewController::viewDidDisappear(animated);
+  records_.left();
+}
+
 void LotteryOrderTimeOut::viewWillAppear(bool animated) {
   ViewController::viewWillAppear(animated);
   // The host's home screen hides its bar: at start this page is pushed there, and without the
