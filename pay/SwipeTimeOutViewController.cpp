@@ -6,6 +6,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Color.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
@@ -42,7 +43,12 @@ void SwipeTimeOutViewController::viewDidAppear(bool animated) {
 
 void SwipeTimeOutViewController::viewDidDisappear(bool animated) {
   NVXViewController::viewDidDisappear(animated);
-  records_.left();
+  // Left when it is off the stack; a screen pushed over it, or a modal, leaves it where it is.
+  bool onStack = false;
+  if (auto navigation = navigationController()) {
+    for (const auto& screen : navigation->stack()) onStack = onStack || screen.get() == this;
+  }
+  if (!onStack) records_.left();
 }
 
 void SwipeTimeOutViewController::viewDidLoad() {
