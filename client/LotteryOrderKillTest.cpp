@@ -98,8 +98,12 @@ TEST(LotteryOrderKillChild, SendsTheRoundsOrder) {
   const LotteryBetOrder order = LotteryKillOrders::of(told.value("game", ""), told.value("n", -1), told.value("period", ""));
   bool answered = false;
   child->reached(CommitKillRounds::kSending);
-  auto stub = LotteryOrderJournal::betOrder(order, [&](Reply<LotteryBetOrderResult>) {
+  auto stub = LotteryOrderJournal::betOrder(order, [&](Reply<LotteryBetOrderResult> reply) {
     child->reached(CommitKillRounds::kReplyInHand);
+    // An unknown outcome's page takes the trace; the user leaves it.
+    if (reply.isOutcomeUnknown()) {
+      if (auto taken = PaymentJournal::takeJudged()) PaymentJournal::remove(*taken);
+    }
     answered = true;
   });
   ASSERT_TRUE(platform::RunLoop::main().drainIoUntil([&] { return answered; }, platform::testing::kHangGuard));

@@ -8,6 +8,8 @@
 #include "lottery/core/LotteryOrderJournal.h"
 #include "lottery/core/LotteryOrderTimeOut.h"
 #include "lottery/core/StaticVariable.h"
+#include "pay/CommitJournal.h"
+#include "pay/SwipeTimeOutViewController.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/ui/NavigationController.h"
 
@@ -62,7 +64,16 @@ TEST_F(LotteryOrderStartupTest, LotteryOrdersLeftInDoubtOpenOneTimeOutPageOnceAt
     EXPECT_NE(shown.find(text), std::string::npos) << text << " is not shown:\n" << shown;
   }
   EXPECT_FALSE(lottery::StaticVariable::shared().uid()) << "the page needs no lottery session";
-  EXPECT_TRUE(LotteryOrderJournal::leftBehind().empty());
+  EXPECT_EQ(LotteryOrderJournal::leftBehind().size(), 2u) << "the traces stay until the page is left";
+
+  // The run ends with the page up (killed): the next start shows it again.
+  restartWithBarHidingHome();
+  nav = delegate->navigationController();
+  ASSERT_TRUE(nav);
+  ASSERT_EQ(nav->stack().size(), 2u);
+  page = std::dynamic_pointer_cast<LotteryOrderTimeOut>(nav->topViewController());
+  ASSERT_TRUE(page) << nav->topViewController()->className();
+  EXPECT_EQ(page->orders().size(), 2u);
   // 返回 leads home, whose bar is hidden again.
   auto back = tap(LotteryOrderTimeOut::kBackButton);
   ASSERT_TRUE(back.isOk()) << back.message() << screen();
@@ -70,9 +81,10 @@ TEST_F(LotteryOrderStartupTest, LotteryOrdersLeftInDoubtOpenOneTimeOutPageOnceAt
   EXPECT_EQ(nav->stack().size(), 1u);
   EXPECT_TRUE(nav->isNavigationBarHidden());
 
+  EXPECT_TRUE(LotteryOrderJournal::leftBehind().empty());
   restartWithBarHidingHome();
   ASSERT_TRUE(delegate->navigationController());
-  EXPECT_EQ(delegate->navigationController()->stack().size(), 1u) << "once";
+  EXPECT_EQ(delegate->navigationController()->stack().size(), 1u) << "once left, never again";
 
   // Its "投注记录" needs the lottery's session: the home screen enters the lottery first, whose
   // root opens the records after its login.
@@ -88,6 +100,8 @@ TEST_F(LotteryOrderStartupTest, LotteryOrdersLeftInDoubtOpenOneTimeOutPageOnceAt
   EXPECT_EQ(nav->stack().size(), 1u);
   EXPECT_TRUE(lottery::StaticVariable::shared().betRecordsAfterLogin());
 
+  EXPECT_TRUE(LotteryOrderJournal::leftBehind().empty()) << "its way to the records was taken";
+
   // A trace that does not read: no page, and it is kept aside.
   ASSERT_TRUE(platform::fs::writeAtomic(LotteryOrderJournal::legacyFile(), R"({"lottery":"200","period":)"));
   restartWithBarHidingHome();
@@ -96,6 +110,41 @@ TEST_F(LotteryOrderStartupTest, LotteryOrdersLeftInDoubtOpenOneTimeOutPageOnceAt
   platform::Path aside = LotteryOrderJournal::legacyFile();
   aside += ".damaged";
   EXPECT_TRUE(platform::fs::exists(aside));
+}
+
+// A card payment and a bet order left in doubt, each with its page at start (the bet's over the
+// card's): both come back after a run killed with them up, and each goes only once it is left.
+TEST_F(LotteryOrderStartupTest, PagesOfPaymentsInDoubtComeBackAtEachStartUntilTheUserLeavesThem) {
+  launchAndStart();
+  ASSERT_TRUE(CommitJournal::write({"M20013", "120.50", "Q2026", "2026-12-13T03:00:00Z"}));
+  ASSERT_TRUE(LotteryOrderJournal::write({"001", "2026144", 6, "2026-12-13T03:01:00Z"}));
+  auto pagesAtStart = [&] {
+    std::vector<std::string> classes;
+    for (const auto& screen : delegate->navigationController()->stack()) classes.push_back(screen->className());
+    return classes;
+  };
+  const std::vector<std::string> both = {HomeScreen::kClassName, SwipeTimeOutViewController::kClassName,
+                                         LotteryOrderTimeOut::kClassName};
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    restartWithBarHidingHome();
+    EXPECT_EQ(pagesAtStart(), both);
+    EXPECT_EQ(CommitJournal::leftBehind().size(), 1u);
+    EXPECT_EQ(LotteryOrderJournal::leftBehind().size(), 1u);
+  }
+  // The bet's page is left: the card payment's shows, and stays until it is left too.
+  ASSERT_TRUE(tap(LotteryOrderTimeOut::kBackButton).isOk()) << screen();
+  platform::RunLoop::main().advance(0.5);
+  EXPECT_TRUE(LotteryOrderJournal::leftBehind().empty());
+  EXPECT_EQ(CommitJournal::leftBehind().size(), 1u);
+  EXPECT_NE(screen().find("Q2026"), std::string::npos) << screen();
+  restartWithBarHidingHome();
+  EXPECT_EQ(pagesAtStart(), (std::vector<std::string>{HomeScreen::kClassName, SwipeTimeOutViewController::kClassName}));
+  delegate->navigationController()->popToRoot(true);
+  platform::RunLoop::main().advance(0.5);
+  EXPECT_TRUE(CommitJournal::leftBehind().empty());
+  restartWithBarHidingHome();
+  EXPECT_EQ(pagesAtStart(), std::vector<std::string>{HomeScreen::kClassName});
 }
 
 }  // namespace

@@ -30,6 +30,7 @@
 #include "mall/ThematicMallEntity.h"
 #include "movie/MovieModels.h"
 #include "net/PageResultEntity.h"
+#include "net/PaymentJournal.h"
 #include "net/RetStatusEntity.h"
 #include "pay/CommitJournal.h"
 #include "pay/MarketingEntity.h"
@@ -86,23 +87,28 @@ void readPreferences(std::string_view bytes) {
   }
 }
 
-// The commit journal: a record, or nothing and no file left to read again.
+// The commit journal: a record, or nothing and no file left to read again; read alike in a
+// record file of this version and in the one file of an earlier version.
 void readCommitJournal(std::string_view bytes) {
-  const platform::Path file = nvx::CommitJournal::file();
-  place(file, bytes);
-  auto record = nvx::CommitJournal::leftBehind();
-  if (!record && platform::fs::exists(file)) fail("a commit record that does not read stays to be read again");
-  if (record) {
-    if (!platform::fs::exists(file)) fail("a commit record that read was not kept until it is cleared");
-    if (record->busid.size() + record->amount.size() + record->time.size() > bytes.size()) fail("a record longer than its file");
-    // What its time-out page shows of the amount.
-    if (auto fen = nvx::PayMoney::fenFromYuanText(record->amount)) {
-      if (*fen < 0) fail("a negative amount on the time-out page");
-      (void)nvx::PayMoney::yuanFromFen(*fen);
+  for (const platform::Path& file :
+       {nvx::CommitJournal::folder() / "commit-0-0-0.json", nvx::CommitJournal::legacyFile()}) {
+    place(file, bytes);
+    auto records = nvx::CommitJournal::leftBehind();
+    if (records.empty() && platform::fs::exists(file)) fail("a commit record that does not read stays to be read again");
+    if (records.size() > 1) fail("one file read as more than one commit");
+    for (const auto& entry : records) {
+      if (!platform::fs::exists(entry.file)) fail("a commit record that read was not kept until it is cleared");
+      const auto& record = entry.record;
+      if (record.busid.size() + record.amount.size() + record.time.size() > bytes.size()) fail("a record longer than its file");
+      // What its time-out page shows of the amount.
+      if (auto fen = nvx::PayMoney::fenFromYuanText(record.amount)) {
+        if (*fen < 0) fail("a negative amount on the time-out page");
+        (void)nvx::PayMoney::yuanFromFen(*fen);
+      }
+      nvx::CommitJournal::clear(entry.file);
     }
+    removeAll(file);
   }
-  nvx::CommitJournal::clear();
-  removeAll(file);
 }
 
 // The mall order journal: its records (each an order's members, with the mall's number once it

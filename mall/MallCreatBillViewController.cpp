@@ -9,6 +9,7 @@
 #include "mall/MallLook.h"
 #include "mall/MallOperations.h"
 #include "mall/MallOrderJournal.h"
+#include "net/PaymentJournal.h"
 #include "mall/MallOrdersViewController.h"
 #include "mall/NeedSmsViewController.h"
 #include "net/DataStatistics.h"
@@ -385,7 +386,7 @@ void MallCreatBillViewController::sendOrder() {
   // On disk before the order can leave; it stays until the order's bill exists. Without it nothing
   // goes: an order whose reply was lost would be made again at the next tap.
   if (!MallOrderJournal::sending(sentMembers_, sentAt_)) {
-    platform::ui::AlertView::create("", Strings::localized("PaymentNotStarted"), "确定")->show();
+    platform::ui::AlertView::create("", PaymentJournal::notStartedText(), "确定")->show();
     return;
   }
   orderRunning_ = true;

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "platform/foundation/Log.h"
-#include "platform/foundation/SetAside.h"
+#include "net/PaymentJournal.h"
 #include "platform/foundation/UtcNow.h"
 
 namespace nvx {
@@ -13,8 +12,6 @@ namespace {
 
 using platform::Json;
 using platform::WallTime;
-
-constexpr std::string_view kMallOrderJournalTag = "MallOrderJournal";
 
 // A billed order: its number and when it was sent, for its age.
 struct BilledOrder {
@@ -97,8 +94,7 @@ JournalFile load() {
     prune(*file);
     return std::move(*file);
   }
-  platform::fs::setAside(path);
-  platform::log::warning(kMallOrderJournalTag, "an order record that does not read was set aside");
+  PaymentJournal::setAside(path, "a mall order record");
   return {};
 }
 
@@ -106,9 +102,7 @@ bool store(JournalFile file) {
   prune(file);
   const platform::Path path = MallOrderJournal::file();
   if (file.orders.empty() && file.billed.empty()) {
-    if (platform::fs::removeDurably(path)) return true;
-    platform::log::warning(kMallOrderJournalTag, "order records not removed");
-    return false;
+    return PaymentJournal::remove(path);
   }
   Json orders = Json::array();
   for (const auto& record : file.orders) {
@@ -118,15 +112,12 @@ bool store(JournalFile file) {
   }
   Json billed = Json::array();
   for (const auto& b : file.billed) billed.push_back(Json::object({{"orderNo", b.orderNo}, {"sent", platform::utcText(b.sent)}}));
-  if (platform::fs::writeAtomic(path, Json::object({{"orders", std::move(orders)}, {"billed", std::move(billed)}}).dump()))
-    return true;
-  platform::log::warning(kMallOrderJournalTag, "order record not written");
-  return false;
+  return PaymentJournal::replace(path, Json::object({{"orders", std::move(orders)}, {"billed", std::move(billed)}}));
 }
 
 }  // namespace
 
-platform::Path MallOrderJournal::file() { return platform::Sandbox::root() / "Library" / "Journal" / "mallorder.json"; }
+platform::Path MallOrderJournal::file() { return PaymentJournal::folder() / "mallorder.json"; }
 
 std::vector<MallOrderJournal::Record> MallOrderJournal::records() { return load().orders; }
 

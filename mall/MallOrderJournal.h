@@ -1,4 +1,6 @@
-// The trace of the user's mall orders on their way to a bill. The members of a "createorder"
+// The trace of the user's mall orders on their way to a bill, kept in the client's one payment
+// journal (net/PaymentJournal.h): its folder, its atomic writes and removals, its way of setting
+// aside a file that does not read and its text for an order that could not be recorded. The members of a "createorder"
 // (address id, pay mode, invoice, goods total, items, coupon; no identity, no card data) and the
 // time it was sent are written atomically before the order leaves: a record that cannot be
 // written stops the order. Once the mall has made it, the record holds the order's number too; it

@@ -23,8 +23,10 @@
 #include "app/ui/SwipeAnimationView.h"
 #include "app/ui/TransactionInfoSource.h"
 #include "app/ui/ViewTool.h"
+#include "core/shell/AppServices.h"
 #include "core/shell/FeatureRegistry.h"
 #include "net/DataStatistics.h"
+#include "net/PaymentJournal.h"
 #include "pay/CardSwipeStatusView.h"
 #include "pay/PayMoney.h"
 #include "pay/PayOperations.h"
@@ -278,10 +280,12 @@ class CardPayScreen : public Base,
     commitRunning_ = true;
     auto reply = std::make_shared<std::optional<Reply<Committed>>>();
     this->showSpinnerWhen([send = std::move(prepared.send), reply] { reply->emplace(send()); },
-                          [self = platform::sharedSelf(this), reply, sent = std::move(prepared.fields), card] {
+                          [self = platform::sharedSelf(this), reply, sent = std::move(prepared.fields), card,
+                           record = std::move(prepared.record)] {
                             self->commitRunning_ = false;
                             // No reply at all (the worker never ran): nothing says what the server did.
-                            self->routeCommit(*reply ? **reply : Reply<Committed>::outcomeUnknown({}), sent, card);
+                            self->routeCommit(*reply ? **reply : Reply<Committed>::outcomeUnknown({}), sent, card,
+                                              record ? *record : std::nullopt);
                           });
   }
   // The alerts every card pay screen answers the same way: the fee offer, the reader alert (the
@@ -382,9 +386,16 @@ class CardPayScreen : public Base,
     passwordTextField_->setInputView(
         NVXKeyboardView::numberPadWithDelegate(std::weak_ptr<NVXKeyboardViewDelegate>(self)));
   }
-  void pushScreen(const std::shared_ptr<platform::ui::ViewController>& screen) {
-    if (!screen) return;
-    if (auto navigation = this->navigationController()) navigation->push(screen, true);
+  // Shows the page a reply leads to: over this screen, or, when this screen has gone (the user
+  // left it, or another app's call or a link took the stack to the root), over wherever the user
+  // is now. Whether it was pushed.
+  bool pushScreen(const std::shared_ptr<platform::ui::ViewController>& screen) {
+    if (!screen) return false;
+    auto navigation = this->navigationController();
+    if (!navigation) navigation = AppServices::current().navigationController();
+    if (!navigation) return false;
+    navigation->push(screen, true);
+    return true;
   }
 
   // --- what a screen does differently with a reply ---
@@ -476,10 +487,14 @@ class CardPayScreen : public Base,
     feeAlert_->show();
   }
 
-  void routeCommit(const Reply<Committed>& reply, const std::vector<platform::net::PostField>& sent, bool card) {
+  void routeCommit(const Reply<Committed>& reply, const std::vector<platform::net::PostField>& sent, bool card,
+                   std::optional<platform::Path> record) {
     auto weak = platform::weakSelf(this);
     swipe::routeCommitReply(reply, {
-                                       .timeOut = [this, &sent] { pushScreen(swipe::timeOutPage(sent)); },
+                                       .timeOut =
+                                           [this, &sent] {
+                                             pushScreen(swipe::timeOutPage(sent, PaymentJournal::takeJudged()));
+                                           },
                                        .sessionExpired = [this] { expiredLogin(); },
                                        .fail =
                                            [this, card](const std::string& message) {
@@ -495,17 +510,21 @@ class CardPayScreen : public Base,
                                              if (auto s = weak.lock()) s->clearEntry(card, true);
                                            },
                                        .notStarted = [this, card] { clearEntry(card, true); },
-                                   });
+                                   },
+                            std::move(record));
   }
 
   void paid(const Committed& reply, const std::vector<platform::net::PostField>& sent) {
-    // A "0000" without data still paid: the receipt shows what it can, never a failure.
-    pushScreen(swipe::resultPage(traits_, {.transactionData = transactionData_,
-                                           .retData = reply.data,
-                                           .busid = swipe::fieldValue(sent, "busid").value_or(""),
-                                           .serverText = reply.serverText,
-                                           .creditCardNumber = creditCardNumber_,
-                                           .info = info_}));
+    // A "0000" without data still paid: the receipt shows what it can, never a failure. Once it is
+    // up the payment's record goes; a receipt that cannot be shown leaves it for the next start.
+    if (pushScreen(swipe::resultPage(traits_, {.transactionData = transactionData_,
+                                               .retData = reply.data,
+                                               .busid = swipe::fieldValue(sent, "busid").value_or(""),
+                                               .serverText = reply.serverText,
+                                               .creditCardNumber = creditCardNumber_,
+                                               .info = info_}))) {
+      if (auto record = PaymentJournal::takeJudged()) PaymentJournal::remove(*record);
+    }
     afterPaid();
     if (!traits_.isCheckout()) {
       platform::NotificationCenter::shared().post(swipe::kSucceedNotification, dynamic_cast<const void*>(this),

@@ -1,8 +1,12 @@
-// The trace of a commit in flight. Before a commit leaves, a small record (business code, amount,
-// query number, time; never card data, a PIN or a key) is written atomically; it is cleared once
-// the reply, of whatever kind, has been judged and its page shown. A run that dies in between
-// (killed, crashed, out of power) leaves the record behind: the next start shows the time-out page
-// for it, once, as a lost reply does, because the server may have taken the money.
+// The trace of a card, wallet, no-card or multi-pay commit in flight, in the client's one payment
+// journal (net/PaymentJournal.h). Before a commit leaves, a small record (business code, amount,
+// query number, time; never card data, a PIN or a key) is written in a file of its own; it goes
+// once the user has seen the page its reply led to (the page removes it when left), or at once
+// for a reply that moved no money (a refusal, an alert). A reply whose page could not be shown
+// keeps its record when the money may have moved. A run that dies before then (killed, crashed,
+// out of power) leaves the record behind: the next start shows the time-out page for it, as a
+// lost reply does, because the server may have taken the money; it shows it again after a run
+// that ended with that page up.
 //
 // A record that cannot be written (a full disk, a folder that cannot be written, an I/O error)
 // stops the commit: nothing is sent, and the reply is notStarted with the text that says the
@@ -17,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "net/PaymentJournal.h"
 #include "pay/PayOperations.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/net/HttpRequest.h"
@@ -35,45 +40,55 @@ class CommitJournal {
     std::optional<std::string> srcsid;  // the query number, when the commit carries one
     std::string time;                   // UTC, "yyyy-MM-dd'T'HH:mm:ss'Z'"
   };
+  // A record on disk: its file names it.
+  struct Entry {
+    platform::Path file;
+    Record record;
+  };
 
   // The record of a commit with these fields (as sent): only the fields above are taken.
   static Record recordOf(const std::vector<platform::net::PostField>& fields);
-  // Written atomically (temp file, fsync, rename); false when it could not be written.
-  static bool write(const Record& record);
-  // The reply was judged: the record goes, its folder synced. Any thread.
-  static void clear();
-  // The record a run left behind; nothing when there is none or it does not read (then it is set
-  // aside). The record stays until clear().
-  static std::optional<Record> leftBehind();
-  // At start-up: a record left behind opens the time-out page with its query number and amount
-  // on navigation, then is cleared. Whether a page was shown.
+  // Written atomically in a new file of its own: that file, or nothing when it could not be written.
+  static std::optional<platform::Path> write(const Record& record);
+  // The record in file goes, its folder synced. Any thread.
+  static void clear(const platform::Path& file);
+  // Every record runs left behind, the oldest first (a record of the earlier single file among
+  // them); a record that does not read is set aside and left out. They stay until cleared.
+  static std::vector<Entry> leftBehind();
+  // At start-up: each record left behind opens the time-out page with its query number and
+  // amount on navigation; the page removes it when the user leaves it. Whether a page was shown.
   static bool showLeftBehind(platform::ui::NavigationController& navigation);
 
   // The reply of a commit whose record could not be written: nothing was sent.
   template <class T>
   static Reply<T> notStarted() {
-    return Reply<T>::notStarted(notStartedText());
+    return PaymentJournal::notStarted<T>();
   }
   static std::string notStartedText();
 
-  // A prepared commit whose send writes the record before the request leaves, and sends nothing
-  // (a notStarted reply) when it cannot.
+  // A prepared commit whose send writes the record before the request leaves (its file in
+  // prepared.record), and sends nothing (a notStarted reply) when it cannot.
   static PayOperations::Prepared journaled(PayOperations::Prepared prepared);
   // A commit sent on the asynchronous road (a wallet transfer or withdrawal): its record is
-  // written now, and only then does start send the request, with a callback that clears the
-  // record once done has judged the reply and shown its page (a stopped run keeps it). A record
-  // that cannot be written starts nothing: done has the notStarted reply at once.
+  // written now, and only then does start send the request. done judges the reply with the
+  // record on offer (PaymentJournal::judge): the page done shows takes it; untaken, it stays for
+  // the next start when the money may have moved (the outcome is open, or the payment was made),
+  // else it goes; a stopped run keeps it. A record that cannot be written starts nothing: done
+  // has the notStarted reply at once.
   template <class T, class Start>
   static void journaled(const MainApiRequest& request, ReplyCallback<T> done, Start&& start) {
-    if (!write(recordOf(PayOperations::fieldsOf(request)))) return std::move(done)(notStarted<T>());
-    std::forward<Start>(start)(ReplyCallback<T>([done = std::make_shared<ReplyCallback<T>>(std::move(done))](Reply<T> reply) {
-      const bool stopped = reply.wasCancelled();
-      std::move(*done)(std::move(reply));
-      if (!stopped) clear();
-    }));
+    auto file = write(recordOf(PayOperations::fieldsOf(request)));
+    if (!file) return std::move(done)(notStarted<T>());
+    std::forward<Start>(start)(ReplyCallback<T>(
+        [done = std::make_shared<ReplyCallback<T>>(std::move(done)), file = *file](Reply<T> reply) {
+          const bool keep = reply.wasCancelled() || reply.isOk() || reply.isOutcomeUnknown();
+          PaymentJournal::judge(file, keep, [&] { std::move(*done)(std::move(reply)); });
+        }));
   }
 
-  static platform::Path file();
+  // The folder of the records, and the one record file of an earlier version.
+  static platform::Path folder();
+  static platform::Path legacyFile();
 };
 
 }  // namespace nvx

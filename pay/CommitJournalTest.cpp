@@ -1,5 +1,6 @@
 // The trace of a commit in flight: written before the commit leaves, gone once its reply is
-// judged, and after a run that died in between, the time-out page once at the next start.
+// judged and its page seen, and after a run that died in between, the time-out page at the next
+// start until the user has left it.
 #include "pay/CommitJournal.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include "pay/SwipeCommon.h"
 #include "pay/SwipeTimeOutViewController.h"
 #include "pay/testing/CommitKillRounds.h"
+#include "pay/testing/JournalPages.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/ui/NavigationController.h"
 #include "standin/StandinFixture.h"
@@ -40,41 +42,107 @@ std::optional<std::string> timeOutPageQueryNumber(platform::ui::NavigationContro
   return page->billNumber().value_or("");
 }
 
-TEST(CommitJournalTest, ARecordLeftBehindOpensTheTimeOutPageOnceAndADamagedOneNone) {
+// The pages a start shows for the records on its stack, top first: query number and amount.
+std::vector<std::pair<std::string, std::string>> timeOutPages(platform::ui::NavigationController& nav) {
+  std::vector<std::pair<std::string, std::string>> pages;
+  for (auto it = nav.stack().rbegin(); it != nav.stack().rend(); ++it) {
+    if (auto page = std::dynamic_pointer_cast<SwipeTimeOutViewController>(*it)) {
+      pages.emplace_back(page->billNumber().value_or(""), page->amount().value_or(""));
+    }
+  }
+  return pages;
+}
+
+size_t recordsLeft() { return CommitJournal::leftBehind().size(); }
+
+TEST(CommitJournalTest, ARecordLeftBehindShowsItsTimeOutPageAtEachStartUntilThePageIsLeft) {
   const CommitJournal::Record record{"M20013", "100.00", "Q2026", "2026-12-11T13:00:00Z"};
   ASSERT_TRUE(CommitJournal::write(record));
-  auto nav = navigation();
-  EXPECT_TRUE(CommitJournal::showLeftBehind(*nav));
-  EXPECT_EQ(timeOutPageQueryNumber(*nav), "Q2026");
-  auto page = std::dynamic_pointer_cast<SwipeTimeOutViewController>(nav->topViewController());
-  ASSERT_TRUE(page);
-  EXPECT_EQ(page->amount(), "100.00");
-  EXPECT_FALSE(platform::fs::exists(CommitJournal::file()));
-  auto again = navigation();
+  {
+    testing::JournalStartStack start;
+    EXPECT_TRUE(CommitJournal::showLeftBehind(*start));
+    EXPECT_EQ(timeOutPages(*start), (std::vector<std::pair<std::string, std::string>>{{"Q2026", "100.00"}}));
+    EXPECT_EQ(recordsLeft(), 1u) << "a page pushed is not yet a page seen and left";
+  }  // the run ends with the page up
+  {
+    testing::JournalStartStack start;
+    EXPECT_TRUE(CommitJournal::showLeftBehind(*start)) << "a run that ended with the page up shows it again";
+    EXPECT_EQ(timeOutPageQueryNumber(*start), "Q2026");
+    start.leavePages();
+  }
+  EXPECT_EQ(recordsLeft(), 0u);
+  testing::JournalStartStack again;
   EXPECT_FALSE(CommitJournal::showLeftBehind(*again));
   EXPECT_EQ(again->stack().size(), 1u);
 
-  // A commit without a query number still shows its page, without the row.
+  // A page on a stack that is not on screen is never seen: its record stays.
   ASSERT_TRUE(CommitJournal::write({"M10018", "12.00", std::nullopt, "2026-12-11T13:00:00Z"}));
-  auto bare = navigation();
-  EXPECT_TRUE(CommitJournal::showLeftBehind(*bare));
-  EXPECT_EQ(timeOutPageQueryNumber(*bare), "");
+  auto unseen = navigation();
+  EXPECT_TRUE(CommitJournal::showLeftBehind(*unseen));
+  EXPECT_EQ(timeOutPageQueryNumber(*unseen), "") << "a commit without a query number shows no row";
+  unseen->popToRoot(false);
+  EXPECT_EQ(recordsLeft(), 1u);
+}
 
+TEST(CommitJournalTest, EachCommitKeepsItsOwnRecordAndItsOwnPage) {
+  // Two commits in flight: neither record overwrites the other, and each goes only with its page.
+  auto first = CommitJournal::write({"800004", "20.00", std::nullopt, "2026-12-11T13:00:00Z"});
+  auto second = CommitJournal::write({"M20013", "100.00", "Q7", "2026-12-11T13:00:01Z"});
+  ASSERT_TRUE(first && second);
+  EXPECT_NE(*first, *second);
+  EXPECT_EQ(recordsLeft(), 2u);
+  CommitJournal::clear(*first);  // the first one's reply was judged and shown
+  auto left = CommitJournal::leftBehind();
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(left[0].record.srcsid, "Q7");
+
+  ASSERT_TRUE(CommitJournal::write({"800005", "5.00", std::nullopt, "2026-12-11T13:00:02Z"}));
+  testing::JournalStartStack start;
+  EXPECT_TRUE(CommitJournal::showLeftBehind(*start));
+  EXPECT_EQ(timeOutPages(*start), (std::vector<std::pair<std::string, std::string>>{{"", "5.00"}, {"Q7", "100.00"}}))
+      << "the newest on top, the one before under it";
+  start->pop(false);  // the user leaves the top page only
+  left = CommitJournal::leftBehind();
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(left[0].record.srcsid, "Q7");
+  start.leavePages();
+  EXPECT_EQ(recordsLeft(), 0u);
+}
+
+TEST(CommitJournalTest, TheEarlierSingleFileIsReadAsOneMoreCommit) {
+  ASSERT_TRUE(platform::fs::writeAtomic(
+      CommitJournal::legacyFile(), R"({"busid":"M20013","amount":"120.50","srcsid":"Q2025","time":"2026-12-10T09:00:00Z"})"));
+  ASSERT_TRUE(CommitJournal::write({"800004", "20.00", std::nullopt, "2026-12-11T13:00:00Z"}));
+  auto left = CommitJournal::leftBehind();
+  ASSERT_EQ(left.size(), 2u);
+  EXPECT_EQ(left[0].file, CommitJournal::legacyFile()) << "the earlier version's record first";
+  EXPECT_EQ(left[0].record.amount, "120.50");
+  testing::JournalStartStack start;
+  EXPECT_TRUE(CommitJournal::showLeftBehind(*start));
+  EXPECT_EQ(timeOutPages(*start), (std::vector<std::pair<std::string, std::string>>{{"", "20.00"}, {"Q2025", "120.50"}}));
+  start.leavePages();
+  EXPECT_FALSE(platform::fs::exists(CommitJournal::legacyFile()));
+  EXPECT_EQ(recordsLeft(), 0u);
+}
+
+TEST(CommitJournalTest, ADamagedRecordIsSetAsideAndOpensNoPage) {
   const std::string good = R"({"busid":"M20013","amount":"100.00","srcsid":"Q2026","time":"2026-12-11T13:00:00Z"})";
   const char* damaged[] = {"", "{", "null", "[]", R"({"busid":"M20013"})", R"({"busid":1,"amount":"1","time":"t"})",
                            R"({"busid":"M","amount":"1","time":"t","srcsid":7})", "\xff\xfe garbage"};
   std::vector<std::string> cases(std::begin(damaged), std::end(damaged));
   for (size_t cut = 0; cut < good.size(); cut += 9) cases.push_back(good.substr(0, cut));
-  for (const auto& bytes : cases) {
-    SCOPED_TRACE(bytes);
-    ASSERT_TRUE(platform::fs::writeAtomic(CommitJournal::file(), bytes));
-    auto nav = navigation();
-    EXPECT_FALSE(CommitJournal::showLeftBehind(*nav));
-    EXPECT_EQ(nav->stack().size(), 1u);
-    EXPECT_FALSE(platform::fs::exists(CommitJournal::file()));
-    platform::Path aside = CommitJournal::file();
-    aside += ".damaged";
-    EXPECT_EQ(fileText(aside), bytes);
+  for (const platform::Path& file : {CommitJournal::legacyFile(), CommitJournal::folder() / "commit-0-0-0.json"}) {
+    for (const auto& bytes : cases) {
+      SCOPED_TRACE(file.filename().string() + ": " + bytes);
+      ASSERT_TRUE(platform::fs::writeAtomic(file, bytes));
+      auto nav = navigation();
+      EXPECT_FALSE(CommitJournal::showLeftBehind(*nav));
+      EXPECT_EQ(nav->stack().size(), 1u);
+      EXPECT_FALSE(platform::fs::exists(file));
+      platform::Path aside = file;
+      aside += ".damaged";
+      EXPECT_EQ(fileText(aside), bytes);
+    }
   }
 }
 
@@ -143,9 +211,10 @@ TEST(CommitJournalKillChild, SendsTheRoundsCommitAndJudgesItsReply) {
     return Reply<Committed>::refused(code, "");
   };
   child->reached(testing::CommitKillRounds::kSending);
-  const Reply<Committed> reply = CommitJournal::journaled(std::move(prepared)).send();
+  auto journaled = CommitJournal::journaled(std::move(prepared));
+  const Reply<Committed> reply = journaled.send();
   child->reached(testing::CommitKillRounds::kReplyInHand);
-  EXPECT_EQ(testing::routedOutcome(reply), 0) << "the receipt";
+  EXPECT_EQ(testing::routedOutcome(reply, *journaled.record), 0) << "the receipt";
   child->reached(testing::CommitKillRounds::kJudged);
 }
 
@@ -168,7 +237,7 @@ TEST_F(CommitJournalKillTest, EveryInDoubtCommitShowsItsTimeOutPageOnceAfterARes
       [&](const CommitKillRounds::Round& round) {
         const int n = round.n;
         // The next start.
-        auto nav = navigation();
+        testing::JournalStartStack nav;
         const bool page = CommitJournal::showLeftBehind(*nav);
         pages += page;
         if (round.judged()) {
@@ -186,12 +255,13 @@ TEST_F(CommitJournalKillTest, EveryInDoubtCommitShowsItsTimeOutPageOnceAfterARes
             EXPECT_EQ(timeOutPageQueryNumber(*nav), "Q" + std::to_string(n));
           }
         }
-        // Once: a second start shows nothing.
+        // Once the page is left, a second start shows nothing.
+        nav.leavePages();
         EXPECT_FALSE(CommitJournal::showLeftBehind(*navigation()));
       });
-  platform::Path aside = CommitJournal::file();
-  aside += ".damaged";
-  EXPECT_FALSE(platform::fs::exists(aside)) << "an atomically written record was found damaged";
+  for (const auto& name : platform::fs::list(CommitJournal::folder())) {
+    EXPECT_FALSE(name.ends_with(".damaged")) << "an atomically written record was found damaged: " << name;
+  }
   // No file holds the card's tracks, the PIN block or the card number.
   const Fields sample = commitFields(0);
   for (const auto& [name, text] : testing::sandboxFileTexts()) {

@@ -22,6 +22,8 @@
 #include "net/NetService.h"
 #include "net/RequestHook.h"
 #include "net/ServerConfig.h"
+#include "pay/AppScheduller.h"
+#include "pay/CommitJournal.h"
 #include "pay/SwipeTimeOutViewController.h"
 #include "pay/SwipeViewController.h"
 #include "pay/SwiperCommitFailViewController.h"
@@ -310,6 +312,37 @@ TEST_F(PayEndToEndTest, ARepaymentAsksTheFeeFirstAndCommitsWithTheInquirysSerial
 // The server processes every commit and the connection then breaks, after a delay of virtual
 // time drawn from a seeded generator (the client's timers run meanwhile): a thousand times the
 // user sees only the time-out page, never the failure page, and every commit went out exactly once.
+// The partner bank's app calls the client while a card payment is held at the host: the stack
+// goes to the root with the pay screen. When the reply is lost after the host took the money, the
+// time-out page still names it, over wherever the user is, and its record stays until the user
+// leaves that page.
+TEST_F(PayEndToEndTest, ACardPaymentHeldWhileAnotherAppCallsIsNamedWhereverTheUserIsAndKeptUntilItsPageIsLeft) {
+  storeCommit("commitTransaction", "M20013", "120.50");
+  server->script("commitTransaction", MainApiStandin::Scripted::dropAfterProcessing().heldUntilReleased(), 1);
+  auto screen = openSwipe(2);
+  swipeResult();
+  typePin(*screen, standin::fixture::kCardPin);
+  ASSERT_TRUE(screen->doneButton()->tap());
+  ASSERT_TRUE(arrives([&] { return server->http().heldCount() == 1; }));
+  AppScheduller::sharedAppScheduller()->scheduling();
+  RunLoop::main().advance(1);
+  ASSERT_EQ(services->navigation->stack().size(), 1u) << "the call took the stack to the root";
+  ASSERT_EQ(CommitJournal::leftBehind().size(), 1u);
+
+  server->http().releaseHeld();
+  ASSERT_TRUE(pump([&] { return !screen->isCommitRunning(); }, 120.0));
+  RunLoop::main().advance(1);
+  auto page = std::dynamic_pointer_cast<SwipeTimeOutViewController>(services->navigation->topViewController());
+  ASSERT_TRUE(page) << "the held payment is named over wherever the user is: " << topClass();
+  EXPECT_EQ(page->amount(), "120.50");
+  EXPECT_EQ(page->billNumber(), "Q2026");
+  EXPECT_EQ(CommitJournal::leftBehind().size(), 1u) << "its page is up: a run that ended now shows it again";
+  services->navigation->popToRoot(true);
+  RunLoop::main().advance(1);
+  EXPECT_TRUE(CommitJournal::leftBehind().empty()) << "its page was left";
+  EXPECT_EQ(commitsRecorded(), 1u);
+}
+
 TEST_F(PayEndToEndTest, AThousandCommitsLostAfterProcessingNeverShowAFailureNorGoOutTwice) {
   storeCommit("commitTransaction", "M20013", "100.00");
   std::mt19937 random(20261211);

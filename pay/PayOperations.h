@@ -9,12 +9,14 @@
 // unknown outcome, as a time-out is. Tests run them against the main-API stand-in.
 #pragma once
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "net/MainApiRequest.h"
 #include "net/Reply.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/Sandbox.h"
 #include "platform/net/HttpRequest.h"
 
 namespace nvx {
@@ -51,6 +53,9 @@ class PayOperations {
     Send send;
     std::vector<platform::net::PostField> fields;
     platform::Duration timeout = kRequestTimeout;  // how long the request may take
+    // A journaled commit's record, its file set by send (on its worker) before the request leaves;
+    // the screen hands it to the page its reply leads to.
+    std::shared_ptr<std::optional<platform::Path>> record;
   };
 
   // How long a commit or a fee inquiry may take.

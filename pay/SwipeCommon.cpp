@@ -8,7 +8,7 @@
 #include "pay/PayResultScreen.h"
 #include "platform/foundation/Log.h"
 #include "pay/PayMoney.h"
-#include "pay/CommitJournal.h"
+#include "net/PaymentJournal.h"
 #include "pay/PinBlock.h"
 #include "pay/SwipeTimeOutViewController.h"
 #include "pay/SwiperCommitFailViewController.h"
@@ -156,12 +156,15 @@ std::optional<Fee> readFee(const Committed& reply) {
 
 void applyForMoreCards() { feature<ServiceUpgrade>()->gotoWhiteList(); }
 
-std::shared_ptr<platform::ui::ViewController> timeOutPage(const std::vector<platform::net::PostField>& fields) {
+std::shared_ptr<platform::ui::ViewController> timeOutPage(const std::vector<platform::net::PostField>& fields,
+                                                          std::optional<platform::Path> record) {
   std::optional<std::string> amount;
   if (auto sent = fieldValue(fields, "amount")) {
     if (auto fen = PayMoney::fenFromYuanText(*sent)) amount = PayMoney::yuanFromFen(*fen);
   }
-  return SwipeTimeOutViewController::create(fieldValue(fields, "srcsid"), amount);
+  auto page = SwipeTimeOutViewController::create(fieldValue(fields, "srcsid"), amount);
+  page->holdRecord(std::move(record));
+  return page;
 }
 
 std::shared_ptr<platform::ui::ViewController> failPage(const std::string& message, const PaymentTraits& traits,
@@ -201,14 +204,13 @@ std::shared_ptr<platform::ui::ViewController> resultPage(const PaymentTraits& tr
   return screen;
 }
 
-void routeCommitReply(const Reply<Committed>& reply, const CommitRoutes& routes) {
-  // Judged, and its page up once the routes ran: the commit's trace goes (a stopped run keeps it).
-  struct ClearJournal {
-    bool keep;
-    ~ClearJournal() {
-      if (!keep) CommitJournal::clear();
-    }
-  } clearJournal{reply.wasCancelled()};
+bool mayHavePaid(const Reply<Committed>& reply) {
+  return reply.isOk() || reply.isOutcomeUnknown() || (reply.isRefused() && reply.code() == "1030");
+}
+
+namespace {
+
+void route(const Reply<Committed>& reply, const CommitRoutes& routes) {
   switch (reply.kind()) {
     case ReplyKind::OutcomeUnknown:
       // The commit may have gone through: never the failure page, never a second send.
@@ -257,6 +259,12 @@ void routeCommitReply(const Reply<Committed>& reply, const CommitRoutes& routes)
     return;
   }
   routes.fail(message);
+}
+
+}  // namespace
+
+void routeCommitReply(const Reply<Committed>& reply, const CommitRoutes& routes, std::optional<platform::Path> record) {
+  PaymentJournal::judge(std::move(record), reply.wasCancelled() || mayHavePaid(reply), [&] { route(reply, routes); });
 }
 
 }  // namespace swipe

@@ -15,6 +15,7 @@
 #include "pay/PayOperations.h"
 #include "pay/PaymentOrder.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/Sandbox.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -96,8 +97,10 @@ std::optional<Fee> readFee(const Committed& reply);
 void applyForMoreCards();
 
 // --- the pages a commit leads to ---
-// The time-out page for the fields of a sent request (its amount as a yuan text when it has one).
-std::shared_ptr<platform::ui::ViewController> timeOutPage(const std::vector<platform::net::PostField>& fields);
+// The time-out page for the fields of a sent request (its amount as a yuan text when it has one),
+// holding the commit's journal record, which goes when the user leaves the page.
+std::shared_ptr<platform::ui::ViewController> timeOutPage(const std::vector<platform::net::PostField>& fields,
+                                                          std::optional<platform::Path> record = std::nullopt);
 std::shared_ptr<platform::ui::ViewController> failPage(const std::string& message, const PaymentTraits& traits,
                                                        const std::optional<std::string>& creditCardNumber,
                                                        const platform::Json& transactionData);
@@ -131,7 +134,14 @@ struct CommitRoutes {
 // reply that is not the envelope or whose data cannot be read, "1030") leads only to the time-out
 // page: never the failure page, never a second send. A commit that never left because its record
 // could not be written shows its text in an alert, and no page: nothing failed at the server.
-void routeCommitReply(const Reply<Committed>& reply, const CommitRoutes& routes);
+// The commit's journal record is on offer while the routes run (PaymentJournal::judge): the page
+// of a payment that may have moved money takes it (the time-out page until it is left, the
+// receipt once it is up); when no page took it, it stays for the next start. Any other reply's
+// record goes; a stopped run keeps it.
+void routeCommitReply(const Reply<Committed>& reply, const CommitRoutes& routes,
+                      std::optional<platform::Path> record = std::nullopt);
+// Whether the server may have taken the money of a commit with this reply (paid or not known).
+bool mayHavePaid(const Reply<Committed>& reply);
 
 }  // namespace swipe
 }  // namespace nvx

@@ -6,6 +6,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Color.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/foundation/WeakSelf.h"
 
 namespace nvx {
@@ -33,6 +34,21 @@ std::shared_ptr<platform::ui::Label> SwipeTimeOutViewController::labelWithFrame(
   label->setTextColor(Color::gray(0.408));
   label->setFont(Font::system(14));
   return label;
+}
+
+void SwipeTimeOutViewController::viewDidAppear(bool animated) {
+  NVXViewController::viewDidAppear(animated);
+  records_.appeared();
+}
+
+void SwipeTimeOutViewController::viewDidDisappear(bool animated) {
+  NVXViewController::viewDidDisappear(animated);
+  // Left when it is off the stack; a screen pushed over it, or a modal, leaves it where it is.
+  bool onStack = false;
+  if (auto navigation = navigationController()) {
+    for (const auto& screen : navigation->stack()) onStack = onStack || screen.get() == this;
+  }
+  if (!onStack) records_.left();
 }
 
 void SwipeTimeOutViewController::viewDidLoad() {

@@ -1,14 +1,17 @@
 // The page shown when the outcome of a card payment's commit is open: the server's gateway timed
 // out, the server answered "1030", or the answer never came after the request went out. It says
 // that the transaction timed out and shows the query number and the amount, so that the user can
-// ask about it later; it leads only home or to the service hotline and sends nothing.
+// ask about it later; it leads only home or to the service hotline and sends nothing. The commit's
+// record in the payment journal goes when the user leaves the page, not before.
 #pragma once
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/ui/NVXViewController.h"
+#include "net/PaymentJournal.h"
 #include "platform/ui/Label.h"
 
 namespace nvx {
@@ -26,6 +29,11 @@ class SwipeTimeOutViewController : public NVXViewController {
 
   std::string className() const override { return kClassName; }
   void viewDidLoad() override;
+  void viewDidAppear(bool animated) override;
+  void viewDidDisappear(bool animated) override;
+  // The journal record of the commit this page tells of: it goes when the user leaves the page.
+  void holdRecord(std::optional<platform::Path> file) { records_.hold(std::move(file)); }
+  const std::vector<platform::Path>& heldRecords() const { return records_.files(); }
 
   // Pops to the root screen (home).
   void doneButtonPressed();
@@ -42,6 +50,7 @@ class SwipeTimeOutViewController : public NVXViewController {
  private:
   std::optional<std::string> billNumber_;
   std::optional<std::string> amount_;
+  RecordsOnPage records_;
 };
 
 }  // namespace nvx

@@ -217,7 +217,7 @@ TEST_F(UnjudgedCommitTest, ACommitWhoseRecordCannotBeWrittenIsNeverSentAndSaysTh
   };
   for (const auto& road : roads) {
     SCOPED_TRACE(road.name);
-    platform::testing::UnwritableFolder journal(CommitJournal::file().parent_path());
+    platform::testing::UnwritableFolder journal(CommitJournal::folder());
     ASSERT_TRUE(journal);
     const size_t callsBefore = commitCalls();
     const size_t processedBefore = commitsProcessed(road.wallet);

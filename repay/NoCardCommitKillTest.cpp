@@ -8,6 +8,7 @@
 #include "pay/SwipeCommon.h"
 #include "pay/SwipeTimeOutViewController.h"
 #include "pay/testing/CommitKillRounds.h"
+#include "pay/testing/JournalPages.h"
 #include "net/RequestHook.h"
 #include "net/ServerConfig.h"
 #include "platform/ui/NavigationController.h"
@@ -93,7 +94,7 @@ TEST_F(NoCardCommitKillChild, SendsTheRoundsRepayment) {
   child->reached(CommitKillRounds::kSending);
   const Reply<Committed> reply = commit.send();
   child->reached(CommitKillRounds::kReplyInHand);
-  EXPECT_EQ(testing::routedOutcome(reply), 0) << "the receipt";
+  EXPECT_EQ(testing::routedOutcome(reply, commit.record ? *commit.record : std::nullopt), 0) << "the receipt";
   child->reached(CommitKillRounds::kJudged);
 }
 
@@ -109,7 +110,7 @@ TEST_F(NoCardCommitKillTest, EveryInDoubtRepaymentShowsItsTimeOutPageOnceAfterAR
                                        Json::object({{"base", server->apiBaseAddress()}}).dump()};
       },
       [&](const CommitKillRounds::Round& round) {
-        auto nav = platform::ui::NavigationController::create(std::make_shared<NoCardKillHome>());
+        testing::JournalStartStack nav;
         const bool page = CommitJournal::showLeftBehind(*nav);
         pages += page;
         EXPECT_LE(taken(round.n), 1u);
@@ -127,9 +128,10 @@ TEST_F(NoCardCommitKillTest, EveryInDoubtRepaymentShowsItsTimeOutPageOnceAfterAR
           EXPECT_EQ(shown->billNumber(), serialOf(round.n));
           EXPECT_EQ(shown->amount(), std::to_string(round.n + 1) + ".00");
         }
+        nav.leavePages();
         EXPECT_FALSE(CommitJournal::showLeftBehind(*platform::ui::NavigationController::create(
             std::make_shared<NoCardKillHome>())))
-            << "once";
+            << "once the page is left";
       });
   EXPECT_GT(judged, 0);
   EXPECT_GT(inDoubt, 0);

@@ -236,7 +236,7 @@ TEST_F(NoCardPayTest, ANoCardCommitWhoseRecordCannotBeWrittenIsNotSent) {
   repayState().noCardFeeFen = 150;
   auto pay = feeOffered();
   ASSERT_TRUE(pay);
-  platform::testing::UnwritableFolder journal(CommitJournal::file().parent_path());
+  platform::testing::UnwritableFolder journal(CommitJournal::folder());
   ASSERT_TRUE(journal);
   ASSERT_TRUE(inspector().answerAlert(Strings::localized("Ok")).isOk());
   ASSERT_TRUE(pump([&] { return !pay->isCommitRunning() && inspector().topAlert() != nullptr; }, 60));
@@ -249,23 +249,27 @@ TEST_F(NoCardPayTest, ANoCardCommitWhoseRecordCannotBeWrittenIsNotSent) {
   EXPECT_TRUE(receipts_->empty());
 }
 
-// The commit's trace is on disk while the server holds it: a run that ended there would show the
-// time-out page at its next start.
-TEST_F(NoCardPayTest, TheNoCardCommitKeepsItsTraceUntilItsReplyIsJudged) {
+// The commit's trace is on disk while the server holds it and while its time-out page is up: a
+// run that ended there would show the time-out page at its next start. Leaving the page ends it.
+TEST_F(NoCardPayTest, TheNoCardCommitKeepsItsTraceUntilItsTimeOutPageIsLeft) {
   repayState().noCardFeeFen = 150;
   auto pay = feeOffered();
   ASSERT_TRUE(pay);
-  EXPECT_FALSE(CommitJournal::leftBehind()) << "a fee inquiry moves no money: no trace";
+  EXPECT_TRUE(CommitJournal::leftBehind().empty()) << "a fee inquiry moves no money: no trace";
   server->script("commitTransaction", Scripted::dropAfterProcessing().heldUntilReleased(), 1);
   ASSERT_TRUE(inspector().answerAlert(Strings::localized("Ok")).isOk());
   ASSERT_TRUE(pump([&] { return server->http().heldCount() == 1; }, 30));
-  auto record = CommitJournal::leftBehind();
-  ASSERT_TRUE(record);
-  EXPECT_EQ(record->busid, "18M");
-  EXPECT_EQ(record->srcsid, pay->queryFeeSid());
+  auto records = CommitJournal::leftBehind();
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].record.busid, "18M");
+  EXPECT_EQ(records[0].record.srcsid, pay->queryFeeSid());
   server->http().releaseHeld();
   ASSERT_TRUE(pump([&] { return std::dynamic_pointer_cast<SwipeTimeOutViewController>(top()) != nullptr; }, 60));
-  EXPECT_FALSE(CommitJournal::leftBehind()) << "judged, and its page up";
+  settle();
+  EXPECT_EQ(CommitJournal::leftBehind().size(), 1u) << "its page is up, not yet seen and left";
+  services->navigation->popTo(*pay, true);
+  settle();
+  EXPECT_TRUE(CommitJournal::leftBehind().empty()) << "its page was left";
 }
 
 TEST_F(NoCardPayTest, TheSwipeSectionChecksReaderSwipeAndPinInThatOrder) {

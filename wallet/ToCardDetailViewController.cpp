@@ -59,11 +59,10 @@ void ToCardDetailViewController::nextStep() {
                                              {"orderId", feeEntity_.orderId},
                                              {"mobileno", userDic_.mobileno},
                                              {"issms", userDic_.mobileno.empty() ? "0" : "1"}};
-  auto weak = platform::weakSelf(this);
   const std::string queryNumber = feeEntity_.orderId.empty() ? feeEntity_.sid : feeEntity_.orderId;
-  WalletOperations::takeCash(info, [weak, amountYuan, queryNumber](Reply<TakeCashEntity> reply) {
-    auto self = weak.lock();
-    if (!self) return;
+  // The reply holds the screen: when the screen has left the stack (another app's call took it
+  // to the root), its page still shows, over wherever the user is.
+  WalletOperations::takeCash(info, [self = platform::sharedSelf(this), amountYuan, queryNumber](Reply<TakeCashEntity> reply) {
     if (!reply.isOk()) return self->commitFailed(reply, queryNumber, amountYuan);
     const auto& card = self->userDic_.card;
     auto result = TransferResultViewController::create();
@@ -75,7 +74,7 @@ void ToCardDetailViewController::nextStep() {
                           {"amount", self->userDic_.amount},
                           {"tip", self->userDic_.tip},
                           {"tranTypeName", self->userDic_.tranTypeName}});
-    if (auto navigation = self->navigationController()) navigation->push(result, true);
+    self->showPaid(result);
   });
 }
 

@@ -53,15 +53,14 @@ void ToWalletDetailViewController::nextStep() {
                                              {"pinkey", passwordTF()->text()},
                                              {"issms", value("issms")},
                                              {"iacctname", value("realname")}};
-  auto weak = platform::weakSelf(this);
-  WalletOperations::exchangeAccount(info, [weak, amountYuan](Reply<ExchangeEntity> reply) {
-    auto self = weak.lock();
-    if (!self) return;
+  // The reply holds the screen: when the screen has left the stack (another app's call took it
+  // to the root), its page still shows, over wherever the user is.
+  WalletOperations::exchangeAccount(info, [self = platform::sharedSelf(this), amountYuan](Reply<ExchangeEntity> reply) {
     if (!reply.isOk()) return self->commitFailed(reply, std::nullopt, amountYuan);
     auto result = WalletSucceedViewController::create();
     result->setExEntity(std::move(reply).data());
     result->setResultDic(self->userDic_);
-    if (auto navigation = self->navigationController()) navigation->push(result, true);
+    self->showPaid(result);
   });
 }
 

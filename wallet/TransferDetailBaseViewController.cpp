@@ -6,6 +6,8 @@
 #include "app/ui/TextFieldExt.h"
 #include "app/ui/ViewTool.h"
 #include "core/session/User.h"
+#include "core/shell/AppServices.h"
+#include "net/PaymentJournal.h"
 #include "pay/SwipeTimeOutViewController.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/AlertView.h"
@@ -131,10 +133,26 @@ bool TransferDetailBaseViewController::beginSending() {
 
 void TransferDetailBaseViewController::showOutcomeUnknown(std::optional<std::string> queryNumber,
                                                           const std::string& amountYuan) {
-  // The server may have moved the money: this confirmation never sends again.
+  // The server may have moved the money: this confirmation never sends again. The page keeps the
+  // commit's journal record until the user leaves it.
   outcomeOpen_ = true;
   auto page = SwipeTimeOutViewController::create(std::move(queryNumber), amountYuan);
-  if (auto navigation = navigationController()) navigation->push(page, true);
+  auto navigation = replyNavigation();
+  if (!navigation) return;
+  page->holdRecord(PaymentJournal::takeJudged());
+  navigation->push(page, true);
+}
+
+std::shared_ptr<platform::ui::NavigationController> TransferDetailBaseViewController::replyNavigation() const {
+  if (auto navigation = navigationController()) return navigation;
+  return AppServices::current().navigationController();
+}
+
+void TransferDetailBaseViewController::showPaid(std::shared_ptr<platform::ui::ViewController> page) {
+  auto navigation = replyNavigation();
+  if (!navigation) return;
+  navigation->push(std::move(page), true);
+  if (auto record = PaymentJournal::takeJudged()) PaymentJournal::remove(*record);
 }
 
 void TransferDetailBaseViewController::showFailure(bool passwordRefused, bool prompt, const std::string& text) {

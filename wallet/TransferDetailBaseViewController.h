@@ -71,8 +71,14 @@ class TransferDetailBaseViewController : public NVXViewController,
   template <class T>
   void commitFailed(const Reply<T>& reply, std::optional<std::string> queryNumber, const std::string& amountYuan);
   void closeKeyboard();
+  // The result page of a commit the server made: over this screen, or over wherever the user is
+  // when this screen has gone (another app's call or a link took the stack to the root). Once it
+  // is up the commit's journal record goes; a page that cannot be shown leaves it for the next start.
+  void showPaid(std::shared_ptr<platform::ui::ViewController> page);
 
  private:
+  // The navigation to show a reply's page on: this screen's, else the application's.
+  std::shared_ptr<platform::ui::NavigationController> replyNavigation() const;
   void showOutcomeUnknown(std::optional<std::string> queryNumber, const std::string& amountYuan);
   void showFailure(bool passwordRefused, bool prompt, const std::string& text);
 

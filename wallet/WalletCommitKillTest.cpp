@@ -7,6 +7,7 @@
 #include "pay/CommitJournal.h"
 #include "pay/SwipeTimeOutViewController.h"
 #include "pay/testing/CommitKillRounds.h"
+#include "pay/testing/JournalPages.h"
 #include "platform/ui/NavigationController.h"
 #include "net/RequestHook.h"
 #include "net/ServerConfig.h"
@@ -97,11 +98,16 @@ class WalletCommitKillChild : public testing::WalletTransferFixture {
   std::optional<testing::KillRoundChild> child;
 };
 
-// The screen's judgement: an unknown outcome is its time-out page, anything else ends it.
+// The screen's judgement: an unknown outcome is its time-out page, anything else ends it (the
+// result page up takes the record).
 TEST_F(WalletCommitKillChild, SendsTheRoundsCommit) {
   MainApiRequest commit = walletKillCommit(child->round());
   child->reached(CommitKillRounds::kSending);
-  CommitJournal::journaled<Json>(commit, [](Reply<Json>) {}, [&](ReplyCallback<Json> done) {
+  auto shown = [](Reply<Json> reply) {
+    if (!reply.isOk()) return;
+    if (auto record = PaymentJournal::takeJudged()) PaymentJournal::remove(*record);
+  };
+  CommitJournal::journaled<Json>(commit, shown, [&](ReplyCallback<Json> done) {
     Reply<Json> reply = commit.callSynchronously<Json>(readData);
     child->reached(CommitKillRounds::kReplyInHand);
     std::move(done)(std::move(reply));
@@ -123,7 +129,7 @@ TEST_F(WalletCommitKillTest, EveryInDoubtTransferOrWithdrawalShowsItsTimeOutPage
                                        Json::object({{"base", server->apiBaseAddress()}}).dump()};
       },
       [&](const CommitKillRounds::Round& round) {
-        auto nav = platform::ui::NavigationController::create(std::make_shared<WalletKillHome>());
+        testing::JournalStartStack nav;
         const bool page = CommitJournal::showLeftBehind(*nav);
         pages += page;
         auto shown = std::dynamic_pointer_cast<SwipeTimeOutViewController>(nav->topViewController());
@@ -142,9 +148,10 @@ TEST_F(WalletCommitKillTest, EveryInDoubtTransferOrWithdrawalShowsItsTimeOutPage
           EXPECT_EQ(shown->billNumber(), isWithdrawal(round.n) ? std::optional<std::string>(billOf(round.n))
                                                                : std::nullopt);
         }
+        nav.leavePages();
         EXPECT_FALSE(CommitJournal::showLeftBehind(*platform::ui::NavigationController::create(
             std::make_shared<WalletKillHome>())))
-            << "once";
+            << "once the page is left";
       });
   EXPECT_GT(judged, 0);
   EXPECT_GT(inDoubt, 0);
@@ -175,9 +182,10 @@ TEST_F(WalletCommitKillTest, TheTransferAndTheWithdrawalKeepTheirTraceWhileTheSe
     bool recordWhenAnswered = true;
     const std::string amount = std::to_string(n + 1) + ".00";
     auto done = [&](auto reply) {
-      (void)reply;
       answered = true;
-      recordWhenAnswered = platform::fs::exists(CommitJournal::file());
+      recordWhenAnswered = !CommitJournal::leftBehind().empty();
+      // Its result page up: the record goes.
+      if (auto record = PaymentJournal::takeJudged(); record && reply.isOk()) PaymentJournal::remove(*record);
     };
     if (isWithdrawal(n)) {
       commitOf(n);  // its fee bill
@@ -189,8 +197,9 @@ TEST_F(WalletCommitKillTest, TheTransferAndTheWithdrawalKeepTheirTraceWhileTheSe
                                         [&](Reply<ExchangeEntity> reply) { done(std::move(reply)); });
     }
     ASSERT_TRUE(await([&] { return server->http().heldCount() == 1; }));
-    auto record = CommitJournal::leftBehind();
-    ASSERT_TRUE(record);
+    auto records = CommitJournal::leftBehind();
+    ASSERT_EQ(records.size(), 1u);
+    const auto* record = &records[0].record;
     EXPECT_EQ(record->busid, isWithdrawal(n) ? "800005" : "800004");
     EXPECT_EQ(record->amount, amount);
     server->http().releaseHeld();
@@ -199,7 +208,7 @@ TEST_F(WalletCommitKillTest, TheTransferAndTheWithdrawalKeepTheirTraceWhileTheSe
       return answered;
     }));
     EXPECT_TRUE(recordWhenAnswered) << "the trace lasts until the screen has judged the reply";
-    EXPECT_FALSE(platform::fs::exists(CommitJournal::file()));
+    EXPECT_TRUE(CommitJournal::leftBehind().empty());
   }
 }
 

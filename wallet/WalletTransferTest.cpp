@@ -7,7 +7,9 @@
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/ContactPicker.h"
 
+#include "pay/AppScheduller.h"
 #include "pay/CommitJournal.h"
+#include "pay/SwipeTimeOutViewController.h"
 #include "platform/foundation/Strings.h"
 #include "platform/testing/UnwritableFolder.h"
 #include "wallet/testing/WalletTransferFixture.h"
@@ -346,7 +348,7 @@ TEST_F(WalletTransferTest, ATransferWhoseRecordCannotBeWrittenIsNotSent) {
   auto detail = confirmation(*screen, "", false, "1.00");
   ASSERT_TRUE(detail);
   {
-    platform::testing::UnwritableFolder journal(CommitJournal::file().parent_path());
+    platform::testing::UnwritableFolder journal(CommitJournal::folder());
     ASSERT_TRUE(journal);
     detail->passwordTF()->setText("123456");
     tap("确认转账");
@@ -361,6 +363,48 @@ TEST_F(WalletTransferTest, ATransferWhoseRecordCannotBeWrittenIsNotSent) {
   tap("确认转账");
   EXPECT_TRUE(awaitTop<WalletSucceedViewController>());
   EXPECT_EQ(movements().size(), 1u);
+}
+
+// The partner bank's app calls the client while a transfer is held at the host: the stack goes to
+// the root. Another transfer made meanwhile takes only its own record. When the held reply comes
+// (lost after the host took the money) its time-out page shows over wherever the user is, and
+// its record stays until the user leaves that page.
+TEST_F(WalletTransferTest, ATransferHeldWhileAnotherAppCallsIsNamedWhereverTheUserIsAndKeptUntilItsPageIsLeft) {
+  auto screen = openTransfer(true);
+  auto detail = confirmation(*screen, "", false, "20.00");
+  ASSERT_TRUE(detail);
+  detail->passwordTF()->setText("123456");
+  server->script("commitTransaction", Scripted::dropAfterProcessing().heldUntilReleased(), 1);
+  tap("确认转账");
+  ASSERT_TRUE(await([&] { return server->http().heldCount() == 1; }));
+  AppScheduller::sharedAppScheduller()->scheduling();
+  settle(0);
+  ASSERT_EQ(services->navigation->stack().size(), 1u) << "the call took the stack to the root";
+  detail.reset();
+  screen.reset();
+  ASSERT_EQ(CommitJournal::leftBehind().size(), 1u);
+
+  // A third commit, made and shown meanwhile, takes its own record only.
+  auto again = openTransfer(true);
+  auto second = confirmation(*again, "", false, "3.00");
+  ASSERT_TRUE(second);
+  second->passwordTF()->setText("123456");
+  tap("确认转账");
+  ASSERT_TRUE(awaitTop<WalletSucceedViewController>());
+  auto left = CommitJournal::leftBehind();
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(left[0].record.amount, "20.00");
+
+  server->http().releaseHeld();
+  auto page = awaitTop<SwipeTimeOutViewController>();
+  ASSERT_TRUE(page) << "the held transfer is named over wherever the user is";
+  EXPECT_EQ(page->amount(), "20.00");
+  settle(1);
+  EXPECT_EQ(CommitJournal::leftBehind().size(), 1u) << "its page is up: a run that ended now shows it again";
+  services->navigation->pop(true);
+  settle(1);
+  EXPECT_TRUE(CommitJournal::leftBehind().empty()) << "its page was left";
+  EXPECT_EQ(movements().size(), 2u);
 }
 
 TEST_F(WalletTransferTest, WithoutTheVirtualTerminalsKeysItIsSignedInFirstAndItsFailureSendsNothing) {

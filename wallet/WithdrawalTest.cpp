@@ -239,7 +239,7 @@ TEST_F(WithdrawalTest, AWithdrawalWhoseRecordCannotBeWrittenIsNotSent) {
   auto screen = openWithdrawalWithCard();
   auto detail = confirmation(*screen, "100");
   ASSERT_TRUE(detail);
-  platform::testing::UnwritableFolder journal(CommitJournal::file().parent_path());
+  platform::testing::UnwritableFolder journal(CommitJournal::folder());
   ASSERT_TRUE(journal);
   detail->passwordTF()->setText("123456");
   tap("确认提现");

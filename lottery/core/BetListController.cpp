@@ -625,7 +625,10 @@ void BetListController::showOrderUnknown() {
   }
   if (inDoubtNote_) inDoubtNote_->setHidden(!inDoubt_);
   auto page = LotteryOrderTimeOut::create(std::move(named));
-  if (auto navigation = navigationController()) navigation->push(page, true);
+  if (auto navigation = navigationController()) {
+    page->holdRecord(PaymentJournal::takeJudged());
+    navigation->push(page, true);
+  }
 }
 
 void BetListController::orderPlaced() {

@@ -1,20 +1,21 @@
-// The trace of a bet order (1524) on its way. Before the order leaves, a small record (the game,
-// the period, the total in yuan, the time; never the payment fields, the PIN block or the MAC)
-// is written atomically in a file of its own in the client's journal folder; it is removed once
-// the reply, of whatever kind, has been judged and its page or alert shown. A run that dies in
-// between (killed, crashed, out of power) leaves the record behind: the lottery server may have
-// taken the order and its payment, so the next start opens the lottery's time-out page naming it,
-// once, before the user can buy again. The page needs no lottery session: the host shows it
-// through LotteryEntry.
+// The trace of a bet order (1524) on its way, in the client's one payment journal
+// (net/PaymentJournal.h). Before the order leaves, a small record (the game, the period, the total
+// in yuan, the time; never the payment fields, the PIN block or the MAC) is written atomically in
+// a file of its own; it goes once the reply, of whatever kind, has been judged and shown, and a
+// time-out page that names the order removes it only when the user leaves the page. A run that
+// dies in between (killed, crashed, out of power) leaves the record behind: the lottery server
+// may have taken the order and its payment, so the next start opens the lottery's time-out page
+// naming it, before the user can buy again, and again at each start until the page is left. The
+// page needs no lottery session: the host shows it through LotteryEntry.
 //
 // Each order has its own file, so that an order whose reply nobody judged (the list went while it
 // ran) keeps its record when the user buys again in the same run; the next start shows every
 // order left so on one page. A record an earlier version kept in its single file is read as one
 // more order.
 //
-// A record that cannot be written stops the order: nothing is sent, and the caller hears that the
-// payment was not started. A record that does not read is set aside beside itself with a log line;
-// it opens no page, since nothing says which order it was.
+// A record that cannot be written stops the order: nothing is sent, and the caller hears the
+// journal's notStarted reply: the payment was not started. A record that does not read is set
+// aside beside itself with a log line; it opens no page, since nothing says which order it was.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -24,6 +25,7 @@
 
 #include "lottery/core/LotteryOperations.h"
 #include "lottery/core/LotteryReply.h"
+#include "net/PaymentJournal.h"
 #include "net/Reply.h"
 #include "platform/foundation/Sandbox.h"
 
@@ -51,9 +53,7 @@ class LotteryOrderJournal {
     Record record;
   };
 
-  // The string-table key of what the user is told when the record could not be written, and its
-  // text: the text of the reply betOrder hands back then.
-  static constexpr const char* kNotStartedKey = "PaymentNotStarted";
+  // The text of the reply betOrder hands back when the record could not be written.
   static std::string notStartedText();
 
   // The record of this order, stamped now: nothing of its payment is taken.
@@ -61,20 +61,21 @@ class LotteryOrderJournal {
   // Written atomically (temp file, fsync, rename, mode 0600) in a new file of its own: that file,
   // or nothing when the record could not be written.
   static std::optional<platform::Path> write(const Record& record);
-  // The reply was judged and shown: the record in that file goes, and its folder is synced.
+  // The record in that file goes, and its folder is synced.
   static void clear(const platform::Path& file);
   // Every record runs left behind, the oldest first; none when there is none. A record that does
   // not read is set aside and left out. The records stay until clear().
   static std::vector<Entry> leftBehind();
   // At start-up: records left behind open the lottery's time-out page naming their orders on
-  // navigation, then go. Whether a page was shown.
+  // navigation; the page removes them when the user leaves it. Whether a page was shown.
   static bool showLeftBehind(platform::ui::NavigationController& navigation);
 
-  // The bet lists' order: its record is on disk before the request can leave, and goes once done
-  // has judged the reply and shown what it leads to. A reply nobody waits for any more (the list
-  // went while the order ran) keeps the record: the next start shows the page. When the record
-  // cannot be written nothing is sent, and done hears (on the main loop) a reply not sent whose
-  // text says that the payment was not started and not made.
+  // The bet lists' order: its record is on disk before the request can leave. done judges the
+  // reply with the record on offer (PaymentJournal::judge): a time-out page it shows takes the
+  // record; otherwise the record goes once done has run, unless the order's outcome is open or
+  // nobody waits for the reply any more (the list went while the order ran): then the next start
+  // shows the page. When the record cannot be written nothing is sent, and done hears (on the
+  // main loop) the journal's notStarted reply.
   static std::shared_ptr<MStubBase> betOrder(const LotteryBetOrder& order, ReplyCallback<LotteryBetOrderResult> done);
 
   // The folder of the records: the client's journal folder, which other journals share.

@@ -24,6 +24,7 @@
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
 #include "standin/LotteryStandin.h"
 
 namespace nvx::lottery {
@@ -38,6 +39,16 @@ using lottery::testing::lotteryOrderPageAtNextStart;
 std::shared_ptr<platform::ui::NavigationController> startNavigation() {
   return platform::ui::NavigationController::create(std::make_shared<NamedLotteryTestScreen>("HomeViewController"));
 }
+
+// A stack on screen, as the client's is at start: its pages appear, and the user can leave them.
+struct StartStack {
+  std::shared_ptr<platform::ui::Window> window = platform::ui::Window::create();
+  std::shared_ptr<platform::ui::NavigationController> navigation = startNavigation();
+  StartStack() {
+    window->setRootViewController(navigation);
+    window->makeKeyAndVisible();
+  }
+};
 
 // The next start, as the client makes it: the lottery's side of LotteryEntry.
 bool nextStart(platform::ui::NavigationController& navigation) {
@@ -72,15 +83,18 @@ TEST_F(LotteryOrderJournalTest, ARecordLeftBehindOpensTheTimeOutPageOnceAndADama
   EXPECT_EQ(traces[0].record, record);
   // Without the lottery's session: nobody has entered the lottery in this run.
   ASSERT_FALSE(StaticVariable::shared().uid());
-  auto navigation = startNavigation();
-  EXPECT_TRUE(nextStart(*navigation));
-  auto page = std::dynamic_pointer_cast<LotteryOrderTimeOut>(navigation->topViewController());
+  StartStack start;
+  EXPECT_TRUE(nextStart(*start.navigation));
+  auto page = std::dynamic_pointer_cast<LotteryOrderTimeOut>(start.navigation->topViewController());
   ASSERT_TRUE(page);
   EXPECT_EQ(page->orders(), std::vector<LotteryOrderJournal::Record>{record});
-  EXPECT_EQ(navigation->stack().size(), 2u);
+  EXPECT_EQ(start.navigation->stack().size(), 2u);
+  EXPECT_TRUE(platform::fs::exists(*file)) << "the record stays until its page is left";
+  EXPECT_TRUE(lottery::testing::lotteryOrderPageOrdersAtNextStart(false)) << "a run that ended with the page up shows it again";
+  start.navigation->popToRoot(false);
   EXPECT_FALSE(platform::fs::exists(*file));
   auto again = startNavigation();
-  EXPECT_FALSE(nextStart(*again)) << "once";
+  EXPECT_FALSE(nextStart(*again)) << "once left, never again";
   EXPECT_EQ(again->stack().size(), 1u);
 
   const std::string good = R"({"lottery":"001","period":"2026144","totalYuan":36,"time":"2026-12-13T03:00:00Z"})";
@@ -140,14 +154,16 @@ TEST_F(LotteryOrderJournalTest, EveryOrderLeftBehindIsNamedOnceOnOnePage) {
   EXPECT_EQ(traces[1].record, a);
   ASSERT_TRUE(LotteryOrderJournal::write(b));
 
-  auto navigation = startNavigation();
-  ASSERT_TRUE(nextStart(*navigation));
-  auto page = std::dynamic_pointer_cast<LotteryOrderTimeOut>(navigation->topViewController());
+  StartStack start;
+  ASSERT_TRUE(nextStart(*start.navigation));
+  auto page = std::dynamic_pointer_cast<LotteryOrderTimeOut>(start.navigation->topViewController());
   ASSERT_TRUE(page);
   EXPECT_EQ(page->orders(), (std::vector<LotteryOrderJournal::Record>{old, a, b}));
-  EXPECT_EQ(navigation->stack().size(), 2u) << "one page";
+  EXPECT_EQ(start.navigation->stack().size(), 2u) << "one page";
+  EXPECT_EQ(LotteryOrderJournal::leftBehind().size(), 3u) << "until the page is left";
+  start.navigation->pop(false);
   EXPECT_TRUE(LotteryOrderJournal::leftBehind().empty());
-  EXPECT_FALSE(nextStart(*startNavigation())) << "once";
+  EXPECT_FALSE(nextStart(*startNavigation())) << "once left, never again";
   EXPECT_TRUE(platform::fs::exists(folder / "commit.json"));
   EXPECT_EQ(platform::fs::read(folder / "lotteryorder-9.json.damaged"), "{");
 }
@@ -198,7 +214,8 @@ class LotteryOrderJournalRoadTest : public lottery::testing::LotteryScreenFixtur
     return order;
   }
   // The order sent on the journaled road; done records the reply and whether a trace was on disk
-  // meanwhile.
+  // meanwhile. An unknown outcome's page takes the record (and the user leaves it at once) unless
+  // no page shows.
   struct Sent {
     std::shared_ptr<MStubBase> stub;
     std::shared_ptr<bool> answered = std::make_shared<bool>(false);
@@ -206,12 +223,16 @@ class LotteryOrderJournalRoadTest : public lottery::testing::LotteryScreenFixtur
     std::shared_ptr<std::optional<Reply<LotteryBetOrderResult>>> reply =
         std::make_shared<std::optional<Reply<LotteryBetOrderResult>>>();
   };
-  static Sent send(const LotteryBetOrder& sent = order()) {
+  static Sent send(const LotteryBetOrder& sent = order(), bool pageShown = true) {
     Sent out;
     out.stub = LotteryOrderJournal::betOrder(
-        sent, [answered = out.answered, record = out.recordWhenAnswered, got = out.reply](Reply<LotteryBetOrderResult> reply) {
+        sent, [answered = out.answered, record = out.recordWhenAnswered, got = out.reply,
+               pageShown](Reply<LotteryBetOrderResult> reply) {
           *answered = !reply.wasCancelled();
           *record = lottery::testing::anyOrderTrace();
+          if (pageShown && reply.isOutcomeUnknown()) {
+            if (auto taken = PaymentJournal::takeJudged()) PaymentJournal::remove(*taken);
+          }
           got->emplace(std::move(reply));
         });
     return out;
@@ -244,6 +265,14 @@ TEST_F(LotteryOrderJournalRoadTest, TheTraceLastsUntilTheReplyIsJudgedAndStaysWh
     EXPECT_TRUE(*sent.recordWhenAnswered) << "the trace lasts while the reply is judged";
     EXPECT_FALSE(lottery::testing::anyOrderTrace());
   }
+
+  // An unknown outcome no page told of: the trace stays for the next start.
+  server->setFault(1524, Fault::Cut);
+  Sent untold = send(order(), false);
+  ASSERT_TRUE(await([&] { return *untold.answered; }));
+  EXPECT_TRUE(lottery::testing::anyOrderTrace());
+  EXPECT_TRUE(lotteryOrderPageAtNextStart());
+  EXPECT_FALSE(lottery::testing::anyOrderTrace()) << "its page at the start was left";
 
   // Nobody waits any more (the list went while its order ran): the trace stays for the next start.
   server->setFault(1524, Fault::Held);
@@ -304,7 +333,8 @@ TEST_F(LotteryOrderJournalRoadTest, AnOrderWhoseTraceCannotBeWrittenIsNotSent) {
   ASSERT_TRUE(sent.reply->has_value());
   EXPECT_TRUE((*sent.reply)->isNotSent());
   EXPECT_TRUE((*sent.reply)->shouldPrompt());
-  EXPECT_EQ((*sent.reply)->text(), platform::Strings::localized(LotteryOrderJournal::kNotStartedKey));
+  EXPECT_TRUE((*sent.reply)->wasNotStarted()) << "the same reply as a card's or the mall's unwritten record";
+  EXPECT_EQ((*sent.reply)->text(), platform::Strings::localized(PaymentJournal::kNotStartedKey));
   EXPECT_EQ(server->messages(1524).size(), before);
   EXPECT_TRUE(server->betOrders().empty());
   EXPECT_FALSE(lotteryOrderPageAtNextStart());

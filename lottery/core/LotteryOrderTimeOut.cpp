@@ -108,6 +108,21 @@ void LotteryOrderTimeOut::viewDidLoad() {
   root->addSubview(records);
 }
 
+void LotteryOrderTimeOut::viewDidAppear(bool animated) {
+  ViewController::viewDidAppear(animated);
+  records_.appeared();
+}
+
+void LotteryOrderTimeOut::viewDidDisappear(bool animated) {
+  ViewController::viewDidDisappear(animated);
+  // Left when it is off the stack; a screen pushed over it, or a modal, leaves it where it is.
+  bool onStack = false;
+  if (auto navigation = navigationController()) {
+    for (const auto& screen : navigation->stack()) onStack = onStack || screen.get() == this;
+  }
+  if (!onStack) records_.left();
+}
+
 void LotteryOrderTimeOut::viewWillAppear(bool animated) {
   ViewController::viewWillAppear(animated);
   // The host's home screen hides its bar: at start this page is pushed there, and without the
@@ -116,6 +131,8 @@ void LotteryOrderTimeOut::viewWillAppear(bool animated) {
 }
 
 void LotteryOrderTimeOut::openRecords() {
+  // The user took the page's way to its orders: they are told of, whatever the records show.
+  records_.left();
   // The page of an order a past run left in doubt comes at start, before the lottery's login:
   // without its session the records cannot be asked for, so the lottery is entered as its box
   // enters it (the host's login first when its user is out), and its root opens the records once

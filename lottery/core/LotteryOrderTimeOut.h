@@ -3,13 +3,16 @@
 // the order may have been placed and paid. It says so, names each such order (game, period,
 // amount, time), asks the user not to buy again and points to the bet records; it sends nothing.
 // Its title and 返回 show wherever it is pushed: over the lottery's game screens, or at start on
-// the host's stack, whose bar the home screen hides.
+// the host's stack, whose bar the home screen hides. The records of the orders it names stay in
+// the journal until the user leaves it.
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "lottery/core/LotteryOrderJournal.h"
+#include "net/PaymentJournal.h"
 #include "platform/ui/ViewController.h"
 
 namespace nvx::lottery {
@@ -27,6 +30,10 @@ class LotteryOrderTimeOut : public platform::ui::ViewController {
   std::string className() const override { return kClassName; }
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
+  void viewDidAppear(bool animated) override;
+  void viewDidDisappear(bool animated) override;
+  // The journal record of an order this page names: it goes when the user leaves the page.
+  void holdRecord(std::optional<platform::Path> file) { records_.hold(std::move(file)); }
 
   const std::vector<LotteryOrderJournal::Record>& orders() const { return orders_; }
   // The lines that name one order: game, period, amount and the time it was sent (the device's
@@ -40,6 +47,7 @@ class LotteryOrderTimeOut : public platform::ui::ViewController {
 
  private:
   std::vector<LotteryOrderJournal::Record> orders_;
+  RecordsOnPage records_;
 };
 
 }  // namespace nvx::lottery

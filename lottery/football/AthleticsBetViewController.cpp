@@ -402,12 +402,16 @@ void AthleticsBetViewController::orderArrived(Reply<LotteryBetOrderResult> reply
   }
   // No connection was made, or the order's record could not be written: nothing was ordered.
   if (reply.isNotSent()) {
-    AlertManager::alertMessage(reply.text() == LotteryOrderJournal::notStartedText() ? reply.text() : kNetworkError);
+    AlertManager::alertMessage(reply.wasNotStarted() ? reply.text() : kNetworkError);
     return;
   }
   // Sent, and no reply that can be judged: the order may have been placed and paid.
   if (!reply.isOk()) {
-    if (auto navigation = navigationController()) navigation->push(LotteryOrderTimeOut::create(), true);
+    if (auto navigation = navigationController()) {
+      auto page = LotteryOrderTimeOut::create();
+      page->holdRecord(PaymentJournal::takeJudged());
+      navigation->push(page, true);
+    }
     return;
   }
   if (reply.data().placed()) openLotteryPurchasePage(*this);

@@ -447,7 +447,8 @@ TEST_F(AthleticsBetViewControllerTest, AnOrderIsTracedUntilItsPageAndOneNobodySa
   EXPECT_FALSE(lottery::testing::anyOrderTrace());
   EXPECT_FALSE(lotteryOrderPageAtNextStart());
 
-  // Refused ("支付失败") and of unknown outcome (the time-out page in this run): judged, no trace.
+  // Refused ("支付失败"): judged, no trace. Of unknown outcome: the time-out page in this run, which
+  // keeps the trace until it is left.
   server->setFault(1524, Fault::None);
   list = openTwoOneThree();
   ASSERT_TRUE(list);
@@ -460,9 +461,10 @@ TEST_F(AthleticsBetViewControllerTest, AnOrderIsTracedUntilItsPageAndOneNobodySa
   server->setFault(1524, Fault::Drop);
   buyAndPay("000003");
   ASSERT_TRUE(std::dynamic_pointer_cast<LotteryOrderTimeOut>(top())) << top()->className();
-  EXPECT_FALSE(lotteryOrderPageAtNextStart()) << "one order, one page";
+  EXPECT_TRUE(lottery::testing::anyOrderTrace()) << "its page is up: a run that ended now shows it again";
   top()->navigationController()->pop(false);
   settle();
+  EXPECT_FALSE(lotteryOrderPageAtNextStart()) << "one order, one page, once it is left";
 
   // The list goes while the server holds its order: no reply is seen, the next start tells, once.
   server->setFault(1524, Fault::Held);

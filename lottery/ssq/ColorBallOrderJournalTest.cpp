@@ -96,19 +96,20 @@ TEST_F(ColorBallOrderJournalTest, TheTraceLastsWhileTheServerHoldsTheOrderAndGoe
   EXPECT_EQ(server->betOrders().size(), 1u);
 }
 
-// An order whose reply cannot be judged shows its page in the run that sent it, and the next
-// start says nothing more: one order, one page. A list that goes while the server holds its order
+// An order whose reply cannot be judged shows its page in the run that sent it, and once the user
+// has left that page the next start says nothing more: one order, one page. A list that goes while the server holds its order
 // sees no reply: the next start shows the page, once.
 TEST_F(ColorBallOrderJournalTest, OneOrderOnePageWhetherTheRunSawTheUnknownReplyOrNot) {
   auto screen = openPicker();
   ASSERT_TRUE(screen);
   auto list = listWithAnOrderInDoubt(*screen);
   ASSERT_TRUE(list);
-  EXPECT_FALSE(lotteryOrderPageAtNextStart());
   ASSERT_EQ(server->betOrders().size(), 1u);
   EXPECT_EQ(server->betOrders()[0].verdict, "ok");
+  EXPECT_TRUE(lottery::testing::anyOrderTrace()) << "its page is up: a run that ended now shows it again";
   top()->navigationController()->pop(false);
   settle();
+  EXPECT_FALSE(lotteryOrderPageAtNextStart()) << "its page was left";
 
   ASSERT_NO_FATAL_FAILURE(payIntoAHeldOrder(*list, true));
   const std::string heldPeriod = list->makeBetDic().issue;

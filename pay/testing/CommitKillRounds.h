@@ -35,6 +35,7 @@
 #include <utility>
 #include <vector>
 
+#include "net/PaymentJournal.h"
 #include "pay/SwipeCommon.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Json.h"
@@ -90,17 +91,23 @@ inline std::vector<std::pair<std::string, std::string>> sandboxFileTexts() {
 
 // The page the pay screens' judgement of a commit's reply leads to: 0 the receipt, 3 the time-out
 // page, 4 an expired login, 5 the failure page, 6 and 7 a limit's alert, 8 the alert of a commit
-// whose record could not be written.
-inline int routedOutcome(const Reply<Committed>& reply) {
+// whose record could not be written. The commit's record goes as the pay screens let it go (the
+// receipt up takes it; a time-out page would keep it until left).
+inline int routedOutcome(const Reply<Committed>& reply, std::optional<platform::Path> record = std::nullopt) {
   int outcome = 9;
   swipe::routeCommitReply(reply, {.timeOut = [&] { outcome = 3; },
                                   .sessionExpired = [&] { outcome = 4; },
                                   .fail = [&](const std::string&) { outcome = 5; },
-                                  .succeed = [&] { outcome = 0; },
+                                  .succeed =
+                                      [&] {
+                                        outcome = 0;
+                                        if (auto taken = PaymentJournal::takeJudged()) PaymentJournal::remove(*taken);
+                                      },
                                   .cardLimit = [&] { outcome = 6; },
                                   .perLimit = [&] { outcome = 7; },
                                   .clearAfterLimitCancel = [] {},
-                                  .notStarted = [&] { outcome = 8; }});
+                                  .notStarted = [&] { outcome = 8; }},
+                          std::move(record));
   return outcome;
 }
 

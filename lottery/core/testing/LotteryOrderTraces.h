@@ -17,6 +17,7 @@
 #include "lottery/core/testing/LotteryScreenFixture.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
 
 namespace nvx::lottery::testing {
 
@@ -42,17 +43,23 @@ inline std::vector<std::string> setAsideOrderTraces() {
   return aside;
 }
 
-// The next start of the client on a new stack over a plain home screen: the orders the lottery's
-// time-out page named for the traces left behind (it is then on top), or nothing when no page
-// opened.
-inline std::optional<std::vector<LotteryOrderJournal::Record>> lotteryOrderPageOrdersAtNextStart() {
+// The next start of the client on a new stack over a plain home screen, on screen: the orders the
+// lottery's time-out page named for the traces left behind, or nothing when no page opened. The
+// user then leaves the page (which takes the traces away) unless leave is false: the run ends with
+// the page up.
+inline std::optional<std::vector<LotteryOrderJournal::Record>> lotteryOrderPageOrdersAtNextStart(bool leave = true) {
+  auto window = platform::ui::Window::create();
   auto navigation = platform::ui::NavigationController::create(std::make_shared<NamedLotteryTestScreen>("HomeViewController"));
+  window->setRootViewController(navigation);
+  window->makeKeyAndVisible();
   const bool shown = feature<LotteryEntry>()->showOrderLeftBehind(*navigation);
   auto page = std::dynamic_pointer_cast<LotteryOrderTimeOut>(navigation->topViewController());
   EXPECT_EQ(shown, page != nullptr);
   if (!page) return std::nullopt;
   EXPECT_FALSE(page->orders().empty()) << "a page at start names its orders";
-  return page->orders();
+  auto orders = page->orders();
+  if (leave) navigation->popToRoot(false);
+  return orders;
 }
 
 // Whether the next start opened the lottery's time-out page.
