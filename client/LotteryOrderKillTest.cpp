@@ -19,6 +19,7 @@
 #include "lottery/core/StaticVariable.h"
 #include "lottery/core/testing/LotteryOrderTraces.h"
 #include "pay/testing/CommitKillRounds.h"
+#include "pay/testing/StandinKillStages.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/testing/HangGuard.h"
 #include "standin/LotteryStandin.h"
@@ -148,7 +149,7 @@ class LotteryOrderKillTest : public ::testing::Test {
     const std::string period = colorBallPeriod();
     std::vector<std::string> secrets;
     CommitKillRounds kill;
-    kill.setSettled([&] { return server.http().awaitSettled(platform::testing::kHangGuard); });
+    kill.setSettled(testing::standinsSettled({&server.http()}));
     kill.runStaged(
         16,
         [&](int n) {
@@ -194,7 +195,7 @@ class LotteryOrderKillTest : public ::testing::Test {
     lottery::testing::expectNoFileHolds(secrets);
     std::cout << "[          ] staged rounds: " << counts.text() << "; " << pages << " time-out pages; "
               << server.betOrders().size() << " orders taken\n";
-    for (const Kill k : CommitKillRounds::kKills) EXPECT_EQ(counts[k], 4) << CommitKillRounds::nameOf(k);
+    counts.expectEach(4);
   }
 
   LotteryStandin server;

@@ -16,6 +16,7 @@
 #include "net/NetUiHooks.h"
 #include "platform/net/HttpRequest.h"
 #include "pay/testing/CommitKillRounds.h"
+#include "pay/testing/StandinKillStages.h"
 #include "platform/testing/HangGuard.h"
 #include "standin/StandinFixture.h"
 
@@ -154,10 +155,7 @@ TEST_F(MallOrderKillChild, PaysTheRoundsOrderWithOneTap) {
 TEST_F(MallOrderKillTest, AnOrderCutOffBeforeItsBillIsTakenUpOnceAtTheNextOrderOfTheSameGoods) {
   mall->editCatalogue([](standin::MallCatalogue& c) { c.skus[kShirtId][1].vStore = 100000; });
   CommitKillRounds rounds;
-  rounds.setSettled([&] {
-    return mall->http().awaitSettled(platform::testing::kHangGuard) &&
-           server->http().awaitSettled(platform::testing::kHangGuard);
-  });
+  rounds.setSettled(testing::standinsSettled({&mall->http(), &server->http()}));
   int counts[kKinds] = {};
   std::vector<std::string> signatures;
   Json members;

@@ -9,7 +9,7 @@
 #include "pay/SwipeCommon.h"
 #include "pay/SwipeTimeOutViewController.h"
 #include "pay/testing/CommitKillRounds.h"
-#include "pay/testing/MainApiKillStages.h"
+#include "pay/testing/StandinKillStages.h"
 #include "platform/testing/HangGuard.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/ui/NavigationController.h"
@@ -197,7 +197,7 @@ TEST_F(CommitJournalKillTest, EveryInDoubtCommitShowsItsTimeOutPageOnceAfterARes
   using testing::CommitKillRounds;
   using Kill = CommitKillRounds::Kill;
   CommitKillRounds rounds;
-  rounds.setSettled([&] { return server->http().awaitSettled(platform::testing::kHangGuard); });
+  rounds.setSettled(testing::standinsSettled({&server->http()}));
   CommitKillRounds::Counts counts;
   int pages = 0;
   rounds.runStaged(
@@ -214,7 +214,7 @@ TEST_F(CommitJournalKillTest, EveryInDoubtCommitShowsItsTimeOutPageOnceAfterARes
       });
   expectNothingSecretOnDisk();
   std::cout << "[          ] staged rounds: " << counts.text() << "; " << pages << " time-out pages\n";
-  for (const Kill kill : CommitKillRounds::kKills) EXPECT_EQ(counts[kill], 4) << CommitKillRounds::nameOf(kill);
+  counts.expectEach(4);
 }
 
 // Kills at random moments find what the stages leave out (a record cut off while written, a
@@ -224,7 +224,7 @@ TEST_F(CommitJournalKillTest, CommitsKilledAtRandomMomentsLeaveOneCommitAndAtMos
   // The server holds each processed commit a moment before it answers.
   server->script("commitTransaction", MainApiStandin::Scripted::slow(std::chrono::milliseconds(10)).processingFirst());
   CommitKillRounds rounds;
-  rounds.setSettled([&] { return server->http().awaitSettled(platform::testing::kHangGuard); });
+  rounds.setSettled(testing::standinsSettled({&server->http()}));
   int pages = 0, judged = 0;
   rounds.run(
       40, 20261212, [&](int n) { return childOf(n); },

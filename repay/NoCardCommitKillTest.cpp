@@ -9,7 +9,7 @@
 #include "pay/SwipeCommon.h"
 #include "pay/SwipeTimeOutViewController.h"
 #include "pay/testing/CommitKillRounds.h"
-#include "pay/testing/MainApiKillStages.h"
+#include "pay/testing/StandinKillStages.h"
 #include "platform/testing/HangGuard.h"
 #include "net/RequestHook.h"
 #include "net/ServerConfig.h"
@@ -103,7 +103,7 @@ TEST_F(NoCardCommitKillChild, SendsTheRoundsRepayment) {
 TEST_F(NoCardCommitKillTest, EveryInDoubtRepaymentShowsItsTimeOutPageOnceAfterARestart) {
   using Kill = CommitKillRounds::Kill;
   CommitKillRounds rounds;
-  rounds.setSettled([&] { return server->http().awaitSettled(platform::testing::kHangGuard); });
+  rounds.setSettled(testing::standinsSettled({&server->http()}));
   CommitKillRounds::Counts counts;
   int pages = 0;
   rounds.runStaged(
@@ -139,7 +139,7 @@ TEST_F(NoCardCommitKillTest, EveryInDoubtRepaymentShowsItsTimeOutPageOnceAfterAR
     EXPECT_EQ(text.find(kKillCredit), std::string::npos) << name;
   }
   std::cout << "[          ] staged rounds: " << counts.text() << "; " << pages << " time-out pages\n";
-  for (const Kill kill : CommitKillRounds::kKills) EXPECT_EQ(counts[kill], 3) << CommitKillRounds::nameOf(kill);
+  counts.expectEach(3);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "pay/CommitJournal.h"
 #include "pay/SwipeTimeOutViewController.h"
 #include "pay/testing/CommitKillRounds.h"
-#include "pay/testing/MainApiKillStages.h"
+#include "pay/testing/StandinKillStages.h"
 #include "platform/testing/HangGuard.h"
 #include "platform/ui/NavigationController.h"
 #include "net/RequestHook.h"
@@ -122,7 +122,7 @@ TEST_F(WalletCommitKillChild, SendsTheRoundsCommitAsTheDetailScreensDo) {
 TEST_F(WalletCommitKillTest, EveryInDoubtTransferOrWithdrawalShowsItsTimeOutPageOnceAfterARestart) {
   using Kill = CommitKillRounds::Kill;
   CommitKillRounds rounds;
-  rounds.setSettled([&] { return server->http().awaitSettled(platform::testing::kHangGuard); });
+  rounds.setSettled(testing::standinsSettled({&server->http()}));
   CommitKillRounds::Counts counts;
   int pages = 0;
   // Two rounds of each kind in turn: a transfer, then a withdrawal.
@@ -170,7 +170,7 @@ TEST_F(WalletCommitKillTest, EveryInDoubtTransferOrWithdrawalShowsItsTimeOutPage
     }
   }
   std::cout << "[          ] staged rounds: " << counts.text() << "; " << pages << " time-out pages\n";
-  for (const Kill kill : CommitKillRounds::kKills) EXPECT_EQ(counts[kill], 4) << CommitKillRounds::nameOf(kill);
+  counts.expectEach(4);
 }
 
 // The operations the screens call write the trace before their commit leaves and clear it once

@@ -285,6 +285,10 @@ class CommitKillRounds {
     int of[4] = {0, 0, 0, 0};
     void add(Kill kill) { ++of[static_cast<int>(kill)]; }
     int operator[](Kill kill) const { return of[static_cast<int>(kill)]; }
+    // Each kind ran `rounds` times.
+    void expectEach(int rounds) const {
+      for (const Kill kill : kKills) EXPECT_EQ((*this)[kill], rounds) << nameOf(kill);
+    }
     std::string text() const {
       std::string out;
       for (const Kill kill : kKills) out += (out.empty() ? "" : ", ") + std::to_string((*this)[kill]) + " " + nameOf(kill);
