@@ -1,10 +1,10 @@
-// The lottery's bet order (1524) killed at random moments, as a run may end while an order is on
-// its way: before its trace is written, before it leaves, while the lottery server holds the
-// order it has taken, with the reply in hand, after the reply was judged. The next start (the
-// lottery's side of LotteryEntry, as the client's start-up asks it) shows the lottery's time-out
-// page once for an order the server may have taken, never for one whose reply was judged, and
-// never again at the start after; the server holds at most one order a round; no file holds the
-// payment's signed fields.
+// The lottery's bet order (1524) killed at each stage in turn, as a run may end while an order is
+// on its way: while the lottery server holds the order unread (it is then dropped: not taken),
+// while the server holds the reply of the order it has taken (then released: in doubt), with the
+// reply in hand before it was judged, or not at all (judged). The next start (the lottery's side
+// of LotteryEntry, as the client's start-up asks it) shows the lottery's time-out page once for an
+// order whose trace is left, never for one whose reply was judged, and never again at the start
+// after; the server holds at most one order a round; no file holds the payment's signed fields.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -19,6 +19,7 @@
 #include "lottery/core/StaticVariable.h"
 #include "lottery/core/testing/LotteryOrderTraces.h"
 #include "pay/testing/CommitKillRounds.h"
+#include "pay/testing/StandinKillStages.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/testing/HangGuard.h"
 #include "standin/LotteryStandin.h"
@@ -113,7 +114,6 @@ TEST(LotteryOrderKillChild, SendsTheRoundsOrder) {
 class LotteryOrderKillTest : public ::testing::Test {
  protected:
   static constexpr int64_t kServerNowMs = 1796000000000;
-  static constexpr int kBatch = 40, kMostBatches = 4;
 
   void SetUp() override {
     lottery::registerScreens();
@@ -142,100 +142,76 @@ class LotteryOrderKillTest : public ::testing::Test {
     return taken;
   }
 
-  // Rounds of the game's orders, killed at random moments; even rounds are answered a moment
-  // after the server took the order, odd ones lose their reply after it (an unknown outcome, whose
-  // page the run shows itself). Rounds go in batches until one was killed with its order in doubt:
-  // a loaded machine stretches the measured whole and with it the moments drawn, so that fewer
-  // kills land while the server holds the order.
-  void killRounds(unsigned seed, const std::string& game) {
-    server.slowDelay = std::chrono::milliseconds(25);
-    int judged = 0, inDoubt = 0, notTaken = 0, replyInHand = 0, pages = 0, base = 0;
+  // Rounds of the game's orders, each kind of round in turn, twice: the second time a reply that
+  // reaches the client is lost after the server took the order (an unknown outcome, whose page
+  // the run shows itself).
+  void killRounds(const std::string& game) {
+    using Kill = CommitKillRounds::Kill;
+    auto killOf = [](int n) { return CommitKillRounds::killOf(n / 2); };
+    CommitKillRounds::Counts counts;
+    int pages = 0;
     const std::string period = colorBallPeriod();
     std::vector<std::string> secrets;
-    auto keepSecrets = [&](int n) {
-      for (const auto& field : LotteryKillOrders::of(game, n, period).payment) {
-        if (field.key == "pinkey" || field.key == "mac" || field.key == "pan") secrets.push_back(field.value);
-      }
-    };
-    server.setFault(1524, LotteryStandin::Fault::SlowProcessed);
-    std::chrono::microseconds whole{0};
-    for (int batch = 0; batch < kMostBatches && (batch == 0 || !inDoubt); ++batch) {
-      CommitKillRounds kill;
-      kill.run(
-          kBatch, seed + static_cast<unsigned>(batch),
-          [&](int round) {
-            const int n = base + round;
-            keepSecrets(n);
-            return CommitKillRounds::Child{
-                "LotteryOrderKillChild.*",
-                platform::Json::object({{"n", n},
-                                        {"base", server.baseAddress()},
-                                        {"uid", server.currentScript().account.secondUid},
-                                        {"game", game},
-                                        {"period", period}})
-                    .dump()};
-          },
-          [&](const CommitKillRounds::Round& round) {
-            const int n = base + round.n;
-            // A phone takes far longer to start again than the server to take what reached it: the
-            // next start comes once the server has been quiet for a while.
-            auto seen = std::make_pair(server.messages(1524).size(), server.betOrders().size());
-            ASSERT_TRUE(round.exited || testing::quietFor(
-                                            [&] {
-                                              const auto now = std::make_pair(server.messages(1524).size(),
-                                                                              server.betOrders().size());
-                                              const bool still = now == seen;
-                                              seen = now;
-                                              return still;
-                                            },
-                                            std::chrono::milliseconds(25)));
-            const size_t taken = takenIn(n);
-            ASSERT_LE(taken, 1u) << "one order a payment";
-            if (round.exited) {
-              EXPECT_EQ(taken, 1u) << "an order that ran to its end was taken";
-            }
-            const bool page = lottery::testing::lotteryOrderPageAtNextStart();
-            pages += page;
-            if (round.judged()) {
-              ++judged;
-              EXPECT_FALSE(page) << "a trace survived a judged reply";
-            } else if (taken == 1 && round.stage == CommitKillRounds::kSending) {
-              ++inDoubt;
-              EXPECT_TRUE(page) << "the server took an order the restarted client knows nothing of";
-            } else {
-              // Killed before the server took it (it may have left or not), or with the reply in
-              // hand before its page was up: a page or none.
-              notTaken += taken == 0;
-              replyInHand += taken == 1;
-            }
-            EXPECT_FALSE(lottery::testing::lotteryOrderPageAtNextStart()) << "once";
-            server.setFault(1524, n % 2 == 0 ? LotteryStandin::Fault::Drop : LotteryStandin::Fault::SlowProcessed);
-          });
-      if (HasFatalFailure()) return;
-      whole = std::max(whole, kill.wholeCommit());
-      base += kBatch;
-    }
+    CommitKillRounds kill;
+    kill.setSettled(testing::standinsSettled({&server.http()}));
+    kill.runStaged(
+        16,
+        [&](int n) {
+          for (const auto& field : LotteryKillOrders::of(game, n, period).payment) {
+            if (field.key == "pinkey" || field.key == "mac" || field.key == "pan") secrets.push_back(field.value);
+          }
+          CommitKillRounds::Staged staged{
+              {"LotteryOrderKillChild.*", platform::Json::object({{"n", n},
+                                                                  {"base", server.baseAddress()},
+                                                                  {"uid", server.currentScript().account.secondUid},
+                                                                  {"game", game},
+                                                                  {"period", period}})
+                                              .dump()},
+              std::nullopt,
+              {},
+              {}};
+          const Kill k = killOf(n);
+          LotteryStandin::Fault fault = n % 2 == 0 ? LotteryStandin::Fault::None : LotteryStandin::Fault::Drop;
+          if (k == Kill::NotTaken || k == Kill::InDoubt) {
+            fault = k == Kill::NotTaken ? LotteryStandin::Fault::Held : LotteryStandin::Fault::HeldProcessed;
+            staged.serverHolds = [&] { return server.http().awaitHeld(1, platform::testing::kHangGuard); };
+            staged.afterKill = [&, k] { k == Kill::NotTaken ? server.http().dropHeld() : server.http().releaseHeld(); };
+          } else if (k == Kill::ReplyInHand) {
+            staged.holdAt = CommitKillRounds::kReplyInHand;
+          }
+          server.setFault(1524, fault);
+          return staged;
+        },
+        [&](const CommitKillRounds::Round& round) {
+          const Kill k = killOf(round.n);
+          SCOPED_TRACE(CommitKillRounds::nameOf(k));
+          counts.add(k);
+          const size_t taken = takenIn(round.n);
+          EXPECT_EQ(taken, k == Kill::NotTaken ? 0u : 1u) << "one order a payment";
+          const bool page = lottery::testing::lotteryOrderPageAtNextStart();
+          pages += page;
+          // The trace is written before the order leaves and goes once its reply was judged.
+          EXPECT_EQ(page, k != Kill::Judged);
+          EXPECT_FALSE(lottery::testing::lotteryOrderPageAtNextStart()) << "once";
+        });
+    if (HasFatalFailure()) return;
     EXPECT_TRUE(lottery::testing::setAsideOrderTraces().empty()) << "an atomically written trace was found damaged";
     lottery::testing::expectNoFileHolds(secrets);
-    std::cout << "[          ] " << base << " rounds: " << judged << " judged, " << inDoubt << " in doubt, " << notTaken
-              << " killed before the server took them, " << replyInHand << " with the reply in hand; " << pages
-              << " time-out pages; " << server.betOrders().size() << " orders taken; a whole order " << whole.count()
-              << " us\n";
-    EXPECT_GT(judged, 0);
-    EXPECT_GT(inDoubt, 0);
-    EXPECT_GT(notTaken, 0);
+    std::cout << "[          ] staged rounds: " << counts.text() << "; " << pages << " time-out pages; "
+              << server.betOrders().size() << " orders taken\n";
+    counts.expectEach(4);
   }
 
   LotteryStandin server;
 };
 
 TEST_F(LotteryOrderKillTest, ADoubleColourBallOrderInDoubtShowsItsPageOnceAfterARestart) {
-  killRounds(20261213, "colorball");
+  killRounds("colorball");
   for (const auto& order : server.betOrders()) EXPECT_EQ(order.verdict, "ok") << order.series;
 }
 
 TEST_F(LotteryOrderKillTest, AFootballOrderInDoubtShowsItsPageOnceAfterARestart) {
-  killRounds(20261214, "football");
+  killRounds("football");
   for (const auto& order : server.betOrders()) EXPECT_EQ(order.verdict, "ok") << order.series;
 }
 

@@ -11,6 +11,8 @@
 #include "pay/SwipeTimeOutViewController.h"
 #include "pay/testing/CommitKillRounds.h"
 #include "pay/testing/JournalPages.h"
+#include "pay/testing/StandinKillStages.h"
+#include "platform/testing/HangGuard.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/ui/NavigationController.h"
 #include "standin/StandinFixture.h"
@@ -146,9 +148,10 @@ TEST(CommitJournalTest, ADamagedRecordIsSetAsideAndOpensNoPage) {
   }
 }
 
-// A commit of the reader terminal as the pay screens send it, in a child process that is killed
-// at a random moment: before its record, while writing it, on the way to the server, while the
-// server holds the processed commit, on the way back, or after the reply was judged.
+// A commit of the reader terminal as the pay screens send it, in a child process that is killed:
+// at a chosen stage (the server holding the commit unprocessed, or processed with its reply held;
+// the reply in hand, not judged) or run to its end, and at random moments besides (before its
+// record, while writing it, on the way to the server or back).
 class CommitJournalKillTest : public standin::SignedInStandinTest {
  protected:
   void SetUp() override {
@@ -174,12 +177,54 @@ class CommitJournalKillTest : public standin::SignedInStandinTest {
     return fields;
   }
 
-  bool accepted(int n) {
+  size_t accepted(int n) {
     auto lock = server->lock();
-    for (const auto& commit : server->feature<standin::PayState>().commits) {
-      if (commit.srcsid == "Q" + std::to_string(n)) return true;
+    size_t count = 0;
+    for (const auto& commit : server->feature<standin::PayState>().commits) count += commit.srcsid == "Q" + std::to_string(n);
+    return count;
+  }
+
+  testing::CommitKillRounds::Child childOf(int n) {
+    Json fields = Json::array();
+    for (const auto& [k, v] : commitFields(n)) fields.push_back(Json::array({k, v}));
+    return {"CommitJournalKillChild.*",
+            Json::object({{"url", server->apiBaseAddress() + "commitTransaction.json"}, {"fields", fields}}).dump()};
+  }
+
+  // What every round leaves, wherever it was killed: one commit at most, the page at the next
+  // start at most once, for this commit, and never after a judged reply. Whether it showed one.
+  bool nextStart(const testing::CommitKillRounds::Round& round) {
+    const int n = round.n;
+    testing::JournalStartStack nav;
+    const bool page = CommitJournal::showLeftBehind(*nav);
+    EXPECT_LE(accepted(n), 1u) << "one commit a payment";
+    if (round.judged()) {
+      EXPECT_FALSE(page) << "a record survived a judged reply";
     }
-    return false;
+    if (page) {
+      EXPECT_EQ(timeOutPageQueryNumber(*nav), "Q" + std::to_string(n));
+    }
+    // Once the page is left, a second start shows nothing.
+    nav.leavePages();
+    EXPECT_FALSE(CommitJournal::showLeftBehind(*navigation()));
+    return page;
+  }
+
+  void expectNothingSecretOnDisk() {
+    for (const auto& name : platform::fs::list(CommitJournal::folder())) {
+      EXPECT_FALSE(name.ends_with(".damaged")) << "an atomically written record was found damaged: " << name;
+    }
+    // No file holds the card's tracks, the PIN block or the card number.
+    const Fields sample = commitFields(0);
+    for (const auto& [name, text] : testing::sandboxFileTexts()) {
+      EXPECT_EQ(text.find(fixture::encryptedTracksHex("0007")), std::string::npos) << name;
+      EXPECT_EQ(text.find(std::string(fixture::kCardPan)), std::string::npos) << name;
+      for (const auto& [k, v] : sample) {
+        if (k == "pinkey" || k == "mac") {
+          EXPECT_EQ(text.find(v), std::string::npos) << name << " holds " << k;
+        }
+      }
+    }
   }
 
   std::string pik;
@@ -220,65 +265,46 @@ TEST(CommitJournalKillChild, SendsTheRoundsCommitAndJudgesItsReply) {
 
 TEST_F(CommitJournalKillTest, EveryInDoubtCommitShowsItsTimeOutPageOnceAfterARestartAndNoJudgedOneDoes) {
   using testing::CommitKillRounds;
-  // The server holds each processed commit a moment before it answers: a window in which the
-  // money may be taken and the client knows nothing yet.
+  using Kill = CommitKillRounds::Kill;
+  CommitKillRounds rounds;
+  rounds.setSettled(testing::standinsSettled({&server->http()}));
+  CommitKillRounds::Counts counts;
+  int pages = 0;
+  rounds.runStaged(
+      16, [&](int n) { return testing::mainApiStaged(*server, "commitTransaction", CommitKillRounds::killOf(n), childOf(n)); },
+      [&](const CommitKillRounds::Round& round) {
+        const Kill kill = CommitKillRounds::killOf(round.n);
+        counts.add(kill);
+        const size_t taken = accepted(round.n);
+        const bool page = nextStart(round);
+        pages += page;
+        // The record is written before the commit leaves and goes only once its reply is judged.
+        EXPECT_EQ(page, kill != Kill::Judged) << CommitKillRounds::nameOf(kill);
+        EXPECT_EQ(taken, kill == Kill::NotTaken ? 0u : 1u) << CommitKillRounds::nameOf(kill);
+      });
+  expectNothingSecretOnDisk();
+  std::cout << "[          ] staged rounds: " << counts.text() << "; " << pages << " time-out pages\n";
+  counts.expectEach(4);
+}
+
+// Kills at random moments find what the stages leave out (a record cut off while written, a
+// request cut off on its way); they assert only what holds wherever the kill lands.
+TEST_F(CommitJournalKillTest, CommitsKilledAtRandomMomentsLeaveOneCommitAndAtMostOnePage) {
+  using testing::CommitKillRounds;
+  // The server holds each processed commit a moment before it answers.
   server->script("commitTransaction", MainApiStandin::Scripted::slow(std::chrono::milliseconds(10)).processingFirst());
   CommitKillRounds rounds;
-  int finished = 0, inDoubt = 0, killedBefore = 0, pages = 0;
+  rounds.setSettled(testing::standinsSettled({&server->http()}));
+  int pages = 0, judged = 0;
   rounds.run(
-      200, 20261212,
-      [&](int n) {
-        Json fields = Json::array();
-        for (const auto& [k, v] : commitFields(n)) fields.push_back(Json::array({k, v}));
-        return CommitKillRounds::Child{
-            "CommitJournalKillChild.*",
-            Json::object({{"url", server->apiBaseAddress() + "commitTransaction.json"}, {"fields", fields}}).dump()};
-      },
+      40, 20261212, [&](int n) { return childOf(n); },
       [&](const CommitKillRounds::Round& round) {
-        const int n = round.n;
-        // The next start.
-        testing::JournalStartStack nav;
-        const bool page = CommitJournal::showLeftBehind(*nav);
-        pages += page;
-        if (round.judged()) {
-          ++finished;
-          EXPECT_FALSE(page) << "a record survived a judged reply";
-        } else if (accepted(n) && round.stage == CommitKillRounds::kSending) {
-          ++inDoubt;
-          ASSERT_TRUE(page) << "the server took a commit the restarted client knows nothing of";
-          EXPECT_EQ(timeOutPageQueryNumber(*nav), "Q" + std::to_string(n));
-        } else {
-          // Killed before the server took it (it may have left or not), or with the reply in hand
-          // before its page was up: a page or none.
-          ++killedBefore;
-          if (page) {
-            EXPECT_EQ(timeOutPageQueryNumber(*nav), "Q" + std::to_string(n));
-          }
-        }
-        // Once the page is left, a second start shows nothing.
-        nav.leavePages();
-        EXPECT_FALSE(CommitJournal::showLeftBehind(*navigation()));
+        judged += round.judged();
+        pages += nextStart(round);
       });
-  for (const auto& name : platform::fs::list(CommitJournal::folder())) {
-    EXPECT_FALSE(name.ends_with(".damaged")) << "an atomically written record was found damaged: " << name;
-  }
-  // No file holds the card's tracks, the PIN block or the card number.
-  const Fields sample = commitFields(0);
-  for (const auto& [name, text] : testing::sandboxFileTexts()) {
-    EXPECT_EQ(text.find(fixture::encryptedTracksHex("0007")), std::string::npos) << name;
-    EXPECT_EQ(text.find(std::string(fixture::kCardPan)), std::string::npos) << name;
-    for (const auto& [k, v] : sample) {
-      if (k == "pinkey" || k == "mac") {
-        EXPECT_EQ(text.find(v), std::string::npos) << name << " holds " << k;
-      }
-    }
-  }
-  std::cout << "[          ] " << finished << " judged, " << inDoubt << " in doubt, " << killedBefore
-            << " killed before the server took them or with the reply in hand; " << pages << " time-out pages; a whole commit "
+  expectNothingSecretOnDisk();
+  std::cout << "[          ] random rounds: 40 (" << judged << " judged); " << pages << " time-out pages; a whole commit "
             << rounds.wholeCommit().count() << " us\n";
-  EXPECT_GT(finished, 0);
-  EXPECT_GT(inDoubt, 0);
-  EXPECT_GT(killedBefore, 0);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
-// The repayment without a card (18M) killed at random moments during its commit: the next start
-// shows the time-out page once, with the fee inquiry's serial, for a commit the server may have
-// taken, never for one whose reply was judged; the commit is never sent again by itself and no
-// file holds a card number or the commit's MAC.
+// The repayment without a card (18M) killed during its commit at each stage in turn (the server
+// holding it unprocessed or processed with its reply held, the reply in hand, or run to its end):
+// the next start shows the time-out page once, with the fee inquiry's serial, for a commit the
+// server may have taken, never for one whose reply was judged; the commit is never sent again by
+// itself and no file holds a card number or the commit's MAC.
 #include <gtest/gtest.h>
 
 #include "pay/CommitJournal.h"
@@ -9,6 +10,8 @@
 #include "pay/SwipeTimeOutViewController.h"
 #include "pay/testing/CommitKillRounds.h"
 #include "pay/testing/JournalPages.h"
+#include "pay/testing/StandinKillStages.h"
+#include "platform/testing/HangGuard.h"
 #include "net/RequestHook.h"
 #include "net/ServerConfig.h"
 #include "platform/ui/NavigationController.h"
@@ -99,32 +102,32 @@ TEST_F(NoCardCommitKillChild, SendsTheRoundsRepayment) {
 }
 
 TEST_F(NoCardCommitKillTest, EveryInDoubtRepaymentShowsItsTimeOutPageOnceAfterARestart) {
-  server->script("commitTransaction", standin::MainApiStandin::Scripted::slow(std::chrono::milliseconds(10)).processingFirst());
+  using Kill = CommitKillRounds::Kill;
   CommitKillRounds rounds;
-  int judged = 0, inDoubt = 0, pages = 0;
-  rounds.run(
-      80, 20261214,
+  rounds.setSettled(testing::standinsSettled({&server->http()}));
+  CommitKillRounds::Counts counts;
+  int pages = 0;
+  rounds.runStaged(
+      12,
       [&](int n) {
         inquiryOf(n);
-        return CommitKillRounds::Child{"NoCardCommitKillChild.*",
-                                       Json::object({{"base", server->apiBaseAddress()}}).dump()};
+        return testing::mainApiStaged(
+            *server, "commitTransaction", CommitKillRounds::killOf(n),
+            {"NoCardCommitKillChild.*", Json::object({{"base", server->apiBaseAddress()}}).dump()});
       },
       [&](const CommitKillRounds::Round& round) {
+        const Kill kill = CommitKillRounds::killOf(round.n);
+        SCOPED_TRACE(CommitKillRounds::nameOf(kill));
+        counts.add(kill);
         testing::JournalStartStack nav;
         const bool page = CommitJournal::showLeftBehind(*nav);
         pages += page;
-        EXPECT_LE(taken(round.n), 1u);
-        if (round.exited) {
-          EXPECT_EQ(taken(round.n), 1u) << "a commit that ran to its end was taken";
-        }
-        if (round.judged()) {
-          ++judged;
-          EXPECT_FALSE(page) << "a record survived a judged reply";
-        } else if (taken(round.n) == 1 && round.stage == CommitKillRounds::kSending) {
-          ++inDoubt;
-          ASSERT_TRUE(page) << "the server took a repayment the restarted client knows nothing of";
-        }
-        if (auto shown = std::dynamic_pointer_cast<SwipeTimeOutViewController>(nav->topViewController())) {
+        // Only a judged reply clears the record written before the commit left.
+        EXPECT_EQ(page, kill != Kill::Judged);
+        EXPECT_EQ(taken(round.n), kill == Kill::NotTaken ? 0u : 1u) << "one repayment, never sent again";
+        if (page) {
+          auto shown = std::dynamic_pointer_cast<SwipeTimeOutViewController>(nav->topViewController());
+          ASSERT_TRUE(shown);
           EXPECT_EQ(shown->billNumber(), serialOf(round.n));
           EXPECT_EQ(shown->amount(), std::to_string(round.n + 1) + ".00");
         }
@@ -133,13 +136,12 @@ TEST_F(NoCardCommitKillTest, EveryInDoubtRepaymentShowsItsTimeOutPageOnceAfterAR
             std::make_shared<NoCardKillHome>())))
             << "once the page is left";
       });
-  EXPECT_GT(judged, 0);
-  EXPECT_GT(inDoubt, 0);
   for (const auto& [name, text] : testing::sandboxFileTexts()) {
     EXPECT_EQ(text.find(kKillDebit), std::string::npos) << name;
     EXPECT_EQ(text.find(kKillCredit), std::string::npos) << name;
   }
-  std::cout << "[          ] " << judged << " judged, " << inDoubt << " in doubt; " << pages << " time-out pages\n";
+  std::cout << "[          ] staged rounds: " << counts.text() << "; " << pages << " time-out pages\n";
+  counts.expectEach(3);
 }
 
 }  // namespace

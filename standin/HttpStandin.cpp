@@ -58,6 +58,7 @@ void appendToWireLog(const HttpStandin::Request& r) {
 }
 
 constexpr std::string_view kTag = "HttpStandin";
+constexpr const char* kSettledPath = "/nvx-standin-settled";
 
 bool sameName(std::string_view a, std::string_view b) {
   return a.size() == b.size() &&
@@ -93,12 +94,15 @@ struct Route {
 // test starts several stand-ins that mostly see a handful of requests, and a fixed pool made and
 // joined dozens of threads per process for nothing. At most `limit` connections are served at
 // once, the same ceiling the fixed pool had; the rest wait their turn.
+// Each job is one connection: counted(+1) as it is queued, counted(-1) once it is closed.
 class OnDemandWorkers : public httplib::TaskQueue {
  public:
-  explicit OnDemandWorkers(size_t limit) : limit_(std::max<size_t>(limit, 1)) {}
+  OnDemandWorkers(size_t limit, std::function<void(int)> counted)
+      : limit_(std::max<size_t>(limit, 1)), counted_(std::move(counted)) {}
   ~OnDemandWorkers() override { shutdown(); }
 
   void enqueue(std::function<void()> fn) override {
+    counted_(+1);
     std::lock_guard<std::mutex> lock(mutex_);
     jobs_.push_back(std::move(fn));
     // Idle workers not yet woken may already be spoken for by jobs queued before this one.
@@ -135,11 +139,14 @@ class OnDemandWorkers : public httplib::TaskQueue {
       jobs_.pop_front();
       lock.unlock();
       job();
+      job = nullptr;
+      counted_(-1);
       lock.lock();
     }
   }
 
   const size_t limit_;
+  const std::function<void(int)> counted_;
   std::mutex mutex_;
   std::condition_variable ready_;
   std::deque<std::function<void()>> jobs_;
@@ -252,8 +259,12 @@ struct HttpStandin::Impl {
 
   mutable std::mutex mutex;
   std::condition_variable released;
+  std::condition_variable changed;  // a reply began to wait, or a connection was closed
   bool stopping = false;
   size_t held = 0;         // replies waiting in holdUntilReleased
+  size_t connections = 0;  // accepted and not yet closed
+  uint64_t lastDrop = 0;      // the number of the last release that was a drop
+  uint64_t droppedUpTo = 0;   // the last arrival before the last dropHeld
   std::function<void()> onHeld;
   uint64_t releases = 0;   // releaseHeld calls so far
   uint64_t arrivals = 0;   // requests that reached a handler so far
@@ -384,6 +395,7 @@ HttpStandin::Options HttpStandin::Options::httpsWith(const TestCertificates& cer
   o.https = true;
   o.certFile = certificates.serverCertFile;
   o.keyFile = certificates.serverKeyFile;
+  o.caFile = certificates.caCertFile;
   return o;
 }
 
@@ -407,11 +419,19 @@ platform::Status HttpStandin::start() {
     server = std::make_unique<httplib::Server>();
   }
   server->set_keep_alive_max_count(1);
-  server->new_task_queue = [] {
-    const unsigned cores = std::thread::hardware_concurrency();
-    return new OnDemandWorkers(std::max(8u, cores > 0 ? cores - 1 : 0u));
-  };
   Impl* impl = impl_.get();
+  server->new_task_queue = [impl] {
+    const unsigned cores = std::thread::hardware_concurrency();
+    return new OnDemandWorkers(std::max(8u, cores > 0 ? cores - 1 : 0u), [impl](int change) {
+      {
+        std::lock_guard<std::mutex> lock(impl->mutex);
+        impl->connections += change;
+      }
+      impl->changed.notify_all();
+    });
+  };
+  // Answered before any route and never logged: the probe of awaitSettled().
+  server->Get(kSettledPath, [](const httplib::Request&, httplib::Response& res) { res.status = 204; });
   server->Get(".*", [impl](const httplib::Request& req, httplib::Response& res) {
     impl->serve(req, res, req.body, {});
   });
@@ -479,6 +499,7 @@ void HttpStandin::stop() {
     impl_->stopping = true;
   }
   impl_->released.notify_all();
+  impl_->changed.notify_all();
   if (impl_->server) {
     // True when no connection ever came and no loop will begin: the socket is then the stand-in's
     // to close. Else the loop closes it as it ends.
@@ -575,15 +596,18 @@ bool HttpStandin::holdUntilStopped(std::chrono::milliseconds limit) {
   return impl_->released.wait_for(lock, limit, [&] { return impl_->stopping; });
 }
 
-bool HttpStandin::holdUntilReleased() {
+HttpStandin::HoldEnd HttpStandin::holdUntilLetGo() {
   std::unique_lock<std::mutex> lock(impl_->mutex);
   // A request that arrived before the last release is let go by it, even when its handler comes
   // to hold it only afterwards: a test that saw the request arrive and released it does not leave
   // its reply held for good.
-  if (tServing == impl_.get() && tArrival <= impl_->releasedUpTo) return impl_->stopping;
+  if (impl_->stopping) return HoldEnd::Stopped;
+  if (tServing == impl_.get() && tArrival <= impl_->droppedUpTo) return HoldEnd::Dropped;
+  if (tServing == impl_.get() && tArrival <= impl_->releasedUpTo) return HoldEnd::Released;
   const uint64_t release = impl_->releases;
   ++impl_->held;
   ++heldInProcess;
+  impl_->changed.notify_all();
   if (impl_->onHeld) {
     // Told without the lock: the listener may take locks of its own (a run loop's). A release
     // meanwhile is seen through the count taken above.
@@ -597,8 +621,9 @@ bool HttpStandin::holdUntilReleased() {
     // Stopped: a release took the count off at once.
     --impl_->held;
     --heldInProcess;
+    return HoldEnd::Stopped;
   }
-  return impl_->stopping;
+  return impl_->lastDrop > release ? HoldEnd::Dropped : HoldEnd::Released;
 }
 
 void HttpStandin::releaseHeld() {
@@ -613,6 +638,44 @@ void HttpStandin::releaseHeld() {
     impl_->held = 0;
   }
   impl_->released.notify_all();
+}
+
+void HttpStandin::dropHeld() {
+  {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    impl_->lastDrop = impl_->releases + 1;
+    impl_->droppedUpTo = impl_->arrivals;
+  }
+  releaseHeld();
+}
+
+bool HttpStandin::awaitHeld(size_t count, std::chrono::milliseconds limit) {
+  std::unique_lock<std::mutex> lock(impl_->mutex);
+  return impl_->changed.wait_for(lock, limit, [&] { return impl_->stopping || impl_->held >= count; }) &&
+         !impl_->stopping;
+}
+
+bool HttpStandin::awaitSettled(std::chrono::milliseconds limit) {
+  if (!impl_->server) return true;
+  const auto end = std::chrono::steady_clock::now() + limit;
+  httplib::Client probe(baseUrl());
+  if (impl_->options.https) probe.set_ca_cert_path(impl_->options.caFile.string());
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(limit).count();
+  probe.set_connection_timeout(seconds);
+  probe.set_read_timeout(seconds);
+  probe.set_write_timeout(seconds);
+  const auto answered = probe.Get(kSettledPath);
+  if (!answered || answered->status != 204) {
+    platform::log::warning(kTag, "the stand-in did not answer its settling probe");
+    return false;
+  }
+  std::unique_lock<std::mutex> lock(impl_->mutex);
+  return impl_->changed.wait_until(lock, end, [&] { return impl_->connections == 0; });
+}
+
+size_t HttpStandin::connectionsInFlight() const {
+  std::lock_guard<std::mutex> lock(impl_->mutex);
+  return impl_->connections;
 }
 
 size_t HttpStandin::heldCount() const {

@@ -78,6 +78,8 @@ class HttpStandin {
     // 0 and up: the server's own OpenSSL security level, set before its certificate is taken (a
     // weak certificate a client must refuse needs a low one); -1: the system's.
     int securityLevel = -1;
+    // PEM: the authority that signed certFile, which awaitSettled() verifies the server with.
+    platform::Path caFile;
     static Options httpsWith(const TestCertificates& certificates);
   };
 
@@ -110,14 +112,31 @@ class HttpStandin {
   // For a handler that must not answer yet (a server that hangs): waits until the stand-in stops
   // or limit of real time passes. True when it stopped.
   bool holdUntilStopped(std::chrono::milliseconds limit);
-  // For a handler whose reply waits for the test: waits until releaseHeld() or a stop. True when
-  // it stopped.
-  bool holdUntilReleased();
+  // How a hold ended: the test let the reply go on, dropped the request (it is not to be
+  // processed and gets no reply), or the stand-in stopped.
+  enum class HoldEnd { Released, Dropped, Stopped };
+  // For a handler whose reply waits for the test: waits until releaseHeld(), dropHeld() or a stop.
+  HoldEnd holdUntilLetGo();
+  // The same; true when the reply is not to go out as it would (the stand-in stopped or the test
+  // dropped the request).
+  bool holdUntilReleased() { return holdUntilLetGo() != HoldEnd::Released; }
   // Lets every reply waiting in holdUntilReleased go on, and every request that has reached its
   // handler by now and is yet to be held there.
   void releaseHeld();
+  // The same, but the requests are dropped: a server that lost them before it took them.
+  void dropHeld();
   // The replies waiting in holdUntilReleased now.
   size_t heldCount() const;
+  // Waits until at least count replies wait in holdUntilReleased (or the stand-in stops), at most
+  // limit of real time. True when they do.
+  bool awaitHeld(size_t count, std::chrono::milliseconds limit);
+  // Waits until the server is done with every request sent to it before the call: a fresh
+  // connection is accepted and answered (connections are accepted first come, first served, so
+  // every earlier one was accepted before it) and then no connection is being served, at most
+  // limit of real time. A reply still held keeps it waiting. True when done.
+  bool awaitSettled(std::chrono::milliseconds limit);
+  // Connections accepted and not yet closed (being served or waiting for a worker).
+  size_t connectionsInFlight() const;
   // The replies every stand-in of the process keeps back on purpose now (in holdUntilReleased,
   // holdUntilStopped or a hold of the stand-in's own, such as a held page): a test that waits for
   // the client's requests to be answered does not wait for these.

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <condition_variable>
@@ -146,6 +147,48 @@ TEST(HttpStandinTest, RequestsHeldAtOnceAreEachServedAndAStopEndsThem) {
   server.stop();
   late.join();
   EXPECT_FALSE(server.isRunning());
+}
+
+// A held request is let go one of two ways: released, it is handled and answered; dropped, it is
+// never handled. Either way the stand-in then settles: a fresh connection answered (over TLS too),
+// none left in flight, and the probe never in the request log.
+TEST(HttpStandinTest, AHeldRequestReleasedIsHandledOneDroppedIsNotAndTheServerThenSettles) {
+  auto certs = TestCertificates::create(platform::Sandbox::tmp() / "settle-tls");
+  ASSERT_TRUE(certs.isOk()) << certs.error();
+  platform::net::HttpRequest::setCaFile(certs->caCertFile);
+  for (const bool https : {false, true}) {
+    SCOPED_TRACE(https ? "https" : "http");
+    HttpStandin server(https ? HttpStandin::Options::httpsWith(*certs) : HttpStandin::Options{});
+    std::atomic<int> handled{0};
+    server.route("GET", "/hold", [&](const HttpStandin::Request&) {
+      const HttpStandin::HoldEnd end = server.holdUntilLetGo();
+      if (end != HttpStandin::HoldEnd::Released) {
+        return HttpStandin::Reply::text(end == HttpStandin::HoldEnd::Dropped ? "dropped" : "stopped", 503);
+      }
+      ++handled;
+      return HttpStandin::Reply::text("handled");
+    });
+    ASSERT_TRUE(server.start().isOk());
+    for (const bool drop : {true, false}) {
+      std::string body;
+      std::thread client([&] {
+        auto r = platform::net::HttpRequest::make(server.baseUrl() + "/hold");
+        r->startSynchronous();
+        body = r->error() ? "error" : r->responseString();
+      });
+      ASSERT_TRUE(server.awaitHeld(1, platform::testing::kHangGuard));
+      drop ? server.dropHeld() : server.releaseHeld();
+      client.join();
+      EXPECT_EQ(body, drop ? "dropped" : "handled");
+      EXPECT_EQ(handled.load(), drop ? 0 : 1);
+      EXPECT_TRUE(server.awaitSettled(platform::testing::kHangGuard));
+      EXPECT_EQ(server.connectionsInFlight(), 0u);
+      EXPECT_EQ(server.heldCount(), 0u);
+    }
+    EXPECT_EQ(server.requestCount(), 2u) << "the probes are not logged";
+    server.stop();
+    EXPECT_FALSE(server.awaitHeld(1, platform::testing::kHangGuard)) << "a stopped server holds nothing";
+  }
 }
 
 // A test that saw a request arrive and released the held replies does not race the handler: a

@@ -507,7 +507,9 @@ HttpStandin::Reply LotteryStandin::answer(const HttpStandin::Request& request) {
     case Fault::GatewayTimeout: return errorPage(504);
     case Fault::BadGateway: return errorPage(502);
     case Fault::Slow: (void)http().holdUntilStopped(slowDelay); break;
-    case Fault::Held: (void)http().holdUntilReleased(); break;
+    case Fault::Held:
+      if (http().holdUntilLetGo() == HttpStandin::HoldEnd::Dropped) return dropped("");
+      break;
     default: break;
   }
   const auto& handlers = lottery::lotteryHandlers();
@@ -519,6 +521,7 @@ HttpStandin::Reply LotteryStandin::answer(const HttpStandin::Request& request) {
     case Fault::LyingLength: return binary(lying(std::move(body)));
     case Fault::Drop: return dropped(body);
     case Fault::SlowProcessed: (void)http().holdUntilStopped(slowDelay); return binary(std::move(body));
+    case Fault::HeldProcessed: (void)http().holdUntilReleased(); return binary(std::move(body));
     default: return binary(std::move(body));
   }
 }

@@ -188,8 +188,10 @@ class LotteryStandin final : public StandinServer {
     BadGateway,     // an HTML error page with status 502
     Drop,           // the connection breaks in the middle of the reply
     Slow,           // the normal reply after slowDelay of real time
-    Held,           // the normal reply once the test calls http().releaseHeld()
+    Held,           // the normal reply once the test calls http().releaseHeld(); http().dropHeld()
+                    // drops the request unhandled (nothing taken) with its connection
     SlowProcessed,  // the request handled first (an order taken), its normal reply after slowDelay
+    HeldProcessed,  // the request handled first, its normal reply once the test releases it
   };
 
   // A bet order (1524) as the server judged it. verdict: "ok", or why the order was refused

@@ -67,6 +67,7 @@ struct MallStandin::State {
   };
   std::map<std::string, ScriptedStatus, std::less<>> statuses;
   std::map<std::string, int, std::less<>> holds;
+  std::map<std::string, int, std::less<>> holdsAfter;  // held once processed
   // Calls answered only a while after their route has processed them (times, then the wait).
   std::map<std::string, std::pair<int, std::chrono::milliseconds>, std::less<>> slowAfter;
   HttpStandin* server = nullptr;
@@ -133,6 +134,12 @@ struct MallStandin::State {
     if (route == routes.end()) route = routes.find(name + "/");
     if (route == routes.end()) return HttpStandin::Reply::text("no such call", 404);
     HttpStandin::Reply reply = envelope(route->second(request));
+    if (auto h = holdsAfter.find(name); h != holdsAfter.end() && h->second > 0) {
+      --h->second;
+      lock.unlock();
+      if (server->holdUntilReleased()) return HttpStandin::Reply::text("stopped", 503);
+      return reply;
+    }
     if (auto slow = slowAfter.find(name); slow != slowAfter.end() && slow->second.first != 0) {
       if (slow->second.first > 0) --slow->second.first;
       const auto wait = slow->second.second;
@@ -221,6 +228,11 @@ void MallStandin::editOrders(const std::function<void(MallOrders&)>& edit) {
 void MallStandin::scriptHold(std::string name, int times) {
   std::lock_guard lock(state_->mutex);
   state_->holds[std::move(name)] = times;
+}
+
+void MallStandin::scriptHoldAfterProcessing(std::string name, int times) {
+  std::lock_guard lock(state_->mutex);
+  state_->holdsAfter[std::move(name)] = times;
 }
 
 void MallStandin::scriptStatus(std::string name, int status, int times) {

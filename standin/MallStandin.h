@@ -83,8 +83,10 @@ class MallStandin final : public StandinServer, public ServiceCodes {
   // the middle of the reply.
   void scriptStatusAfterProcessing(std::string name, int status, int times = 1);
   // The next `times` calls of name wait until releaseHeld() or the stand-in stops (a slow
-  // server); other calls are answered meanwhile.
+  // server); other calls are answered meanwhile. http().dropHeld() drops them unprocessed.
   void scriptHold(std::string name, int times = 1);
+  // The same, once the call is processed (an order made): its answer waits.
+  void scriptHoldAfterProcessing(std::string name, int times = 1);
   // The next `times` calls of name (every call for -1) are processed, then answered only after
   // wait of real time: a slow mall that has made the order before the client hears of it.
   void scriptSlowAfterProcessing(std::string name, std::chrono::milliseconds wait, int times = 1);

@@ -1,13 +1,17 @@
-// The wallet's transfer (800004) and withdrawal (800005) commits killed at random moments, as a
-// run may end during a commit: the next start shows the time-out page once for a commit the
-// server may have taken, never for one whose reply was judged, and no file holds the password's
-// block.
+// The wallet's transfer (800004) and withdrawal (800005) commits killed at each stage in turn, as
+// a run may end during a commit (the server holding the commit unprocessed or processed with its
+// reply held, the reply in hand before the screen judged it, or run to its end): the next start
+// shows the time-out page once for a commit the server may have taken, never for one whose reply
+// was judged, and no file holds the password's block. The child sends and judges on the detail
+// screens' own road: the wallet's operation, whose callback the screen judges.
 #include <gtest/gtest.h>
 
 #include "pay/CommitJournal.h"
 #include "pay/SwipeTimeOutViewController.h"
 #include "pay/testing/CommitKillRounds.h"
 #include "pay/testing/JournalPages.h"
+#include "pay/testing/StandinKillStages.h"
+#include "platform/testing/HangGuard.h"
 #include "platform/ui/NavigationController.h"
 #include "net/RequestHook.h"
 #include "net/ServerConfig.h"
@@ -31,20 +35,14 @@ bool walletKillIsWithdrawal(int n) { return n % 2 == 1; }
 int64_t walletKillFen(int n) { return (n + 1) * 100; }
 std::string walletKillBill(int n) { return "W" + std::to_string(n); }
 
-// Round n's commit as the screens build it (the withdrawal's fee bill issued before).
-MainApiRequest walletKillCommit(int n) {
+// What the detail screens hand the wallet's operation for round n's commit.
+std::map<std::string, std::string> walletKillInfo(int n) {
   const std::string amount = std::to_string(n + 1) + ".00";
-  std::string refusal;
-  std::optional<MainApiRequest> commit =
-      walletKillIsWithdrawal(n)
-          ? WalletOperations::withdrawalCommit({{"pinkey", "123456"}, {"amount", amount}, {"srcsid", walletKillBill(n)},
-                                                {"billno", "6222000000000009"}, {"fee", "2.00"}},
-                                               refusal)
-          : WalletOperations::transferCommit({{"billno", "6288000000000002"}, {"amount", amount}, {"pinkey", "123456"},
-                                              {"mobileno", "13800000001"}},
-                                             refusal);
-  EXPECT_TRUE(commit) << refusal;
-  return commit ? *commit : MainApiRequest::postForm("none");
+  if (walletKillIsWithdrawal(n)) {
+    return {{"pinkey", "123456"}, {"amount", amount}, {"srcsid", walletKillBill(n)}, {"billno", "6222000000000009"},
+            {"fee", "2.00"}};
+  }
+  return {{"billno", "6288000000000002"}, {"amount", amount}, {"pinkey", "123456"}, {"mobileno", "13800000001"}};
 }
 
 class WalletCommitKillTest : public testing::WalletTransferFixture {
@@ -52,8 +50,8 @@ class WalletCommitKillTest : public testing::WalletTransferFixture {
   static bool isWithdrawal(int n) { return walletKillIsWithdrawal(n); }
   static std::string billOf(int n) { return walletKillBill(n); }
 
-  // Round n's commit, its fee bill issued on the server first for a withdrawal.
-  MainApiRequest commitOf(int n) {
+  // Issues round n's fee bill on the server, for a withdrawal.
+  void commitOf(int n) {
     if (isWithdrawal(n)) {
       auto lock = server->lock();
       standin::TransferState::Bill bill;
@@ -63,15 +61,15 @@ class WalletCommitKillTest : public testing::WalletTransferFixture {
       bill.feeFen = 200;
       server->feature<standin::TransferState>().bills[billOf(n)] = bill;
     }
-    return walletKillCommit(n);
   }
 
-  bool accepted(int n) {
+  size_t accepted(int n) {
     auto lock = server->lock();
+    size_t count = 0;
     for (const auto& m : server->feature<standin::WalletState>().movements) {
-      if (m.busid == (isWithdrawal(n) ? "800005" : "800004") && m.amountFen == walletKillFen(n)) return true;
+      count += m.busid == (isWithdrawal(n) ? "800005" : "800004") && m.amountFen == walletKillFen(n);
     }
-    return false;
+    return count;
   }
 };
 
@@ -98,52 +96,61 @@ class WalletCommitKillChild : public testing::WalletTransferFixture {
   std::optional<testing::KillRoundChild> child;
 };
 
-// The screen's judgement: an unknown outcome is its time-out page, anything else ends it (the
-// result page up takes the record).
-TEST_F(WalletCommitKillChild, SendsTheRoundsCommit) {
-  MainApiRequest commit = walletKillCommit(child->round());
-  child->reached(CommitKillRounds::kSending);
-  auto shown = [](Reply<Json> reply) {
-    if (!reply.isOk()) return;
-    if (auto record = PaymentJournal::takeJudged()) PaymentJournal::remove(*record);
-  };
-  CommitJournal::journaled<Json>(commit, shown, [&](ReplyCallback<Json> done) {
-    Reply<Json> reply = commit.callSynchronously<Json>(readData);
+// The detail screens' road: the wallet's operation, its reply judged as the screen judges it (a
+// receipt for a reply that is ok; anything else is the screen's failure, the time-out page for an
+// unknown outcome). The receipt takes the record and lets it go; a record no page took stays for
+// the next start while the money may have moved.
+TEST_F(WalletCommitKillChild, SendsTheRoundsCommitAsTheDetailScreensDo) {
+  const int n = child->round();
+  bool answered = false;
+  auto judge = [&](const auto& reply) {
     child->reached(CommitKillRounds::kReplyInHand);
-    std::move(done)(std::move(reply));
-    child->reached(CommitKillRounds::kJudged);
-  });
+    EXPECT_TRUE(reply.isOk()) << "the receipt: " << reply.text();
+    if (auto record = PaymentJournal::takeJudged(); record && reply.isOk()) PaymentJournal::remove(*record);
+    answered = true;
+  };
+  child->reached(CommitKillRounds::kSending);
+  if (walletKillIsWithdrawal(n)) {
+    WalletOperations::takeCash(walletKillInfo(n), [&](Reply<TakeCashEntity> reply) { judge(reply); });
+  } else {
+    WalletOperations::exchangeAccount(walletKillInfo(n), [&](Reply<ExchangeEntity> reply) { judge(reply); });
+  }
+  ASSERT_TRUE(await([&] {
+    settle(0);
+    return answered;
+  }));
+  child->reached(CommitKillRounds::kJudged);
 }
 
 TEST_F(WalletCommitKillTest, EveryInDoubtTransferOrWithdrawalShowsItsTimeOutPageOnceAfterARestart) {
-  server->script("commitTransaction", standin::MainApiStandin::Scripted::slow(std::chrono::milliseconds(10)).processingFirst());
-  server->script("commitRemitTransaction",
-                 standin::MainApiStandin::Scripted::slow(std::chrono::milliseconds(10)).processingFirst());
+  using Kill = CommitKillRounds::Kill;
   CommitKillRounds rounds;
-  int judged = 0, inDoubt = 0, pages = 0;
-  rounds.run(
-      80, 20261213,
+  rounds.setSettled(testing::standinsSettled({&server->http()}));
+  CommitKillRounds::Counts counts;
+  int pages = 0;
+  // Two rounds of each kind in turn: a transfer, then a withdrawal.
+  auto killOf = [](int n) { return CommitKillRounds::killOf(n / 2); };
+  rounds.runStaged(
+      16,
       [&](int n) {
         commitOf(n);  // the withdrawal's fee bill
-        return CommitKillRounds::Child{"WalletCommitKillChild.*",
-                                       Json::object({{"base", server->apiBaseAddress()}}).dump()};
+        return testing::mainApiStaged(*server, isWithdrawal(n) ? "commitRemitTransaction" : "commitTransaction",
+                                      killOf(n),
+                                      {"WalletCommitKillChild.*", Json::object({{"base", server->apiBaseAddress()}}).dump()});
       },
       [&](const CommitKillRounds::Round& round) {
+        const Kill kill = killOf(round.n);
+        SCOPED_TRACE(std::string(CommitKillRounds::nameOf(kill)) + (isWithdrawal(round.n) ? ", withdrawal" : ", transfer"));
+        counts.add(kill);
         testing::JournalStartStack nav;
         const bool page = CommitJournal::showLeftBehind(*nav);
         pages += page;
-        auto shown = std::dynamic_pointer_cast<SwipeTimeOutViewController>(nav->topViewController());
-        if (round.exited) {
-          EXPECT_TRUE(accepted(round.n)) << "a commit that ran to its end was taken";
-        }
-        if (round.judged()) {
-          ++judged;
-          EXPECT_FALSE(page) << "a record survived a judged reply";
-        } else if (accepted(round.n) && round.stage == CommitKillRounds::kSending) {
-          ++inDoubt;
-          ASSERT_TRUE(page) << "the server took a commit the restarted client knows nothing of";
-        }
-        if (shown) {
+        // Only the screen's judgement clears the trace written before the commit left.
+        EXPECT_EQ(page, kill != Kill::Judged);
+        EXPECT_EQ(accepted(round.n), kill == Kill::NotTaken ? 0u : 1u) << "one commit, never sent again";
+        if (page) {
+          auto shown = std::dynamic_pointer_cast<SwipeTimeOutViewController>(nav->topViewController());
+          ASSERT_TRUE(shown);
           EXPECT_EQ(shown->amount(), std::to_string(round.n + 1) + ".00");
           EXPECT_EQ(shown->billNumber(), isWithdrawal(round.n) ? std::optional<std::string>(billOf(round.n))
                                                                : std::nullopt);
@@ -153,8 +160,6 @@ TEST_F(WalletCommitKillTest, EveryInDoubtTransferOrWithdrawalShowsItsTimeOutPage
             std::make_shared<WalletKillHome>())))
             << "once the page is left";
       });
-  EXPECT_GT(judged, 0);
-  EXPECT_GT(inDoubt, 0);
   // The password blocks as they reached the server: no file holds one.
   std::vector<std::string> secrets;
   for (const auto& request : server->http().requests()) {
@@ -168,7 +173,8 @@ TEST_F(WalletCommitKillTest, EveryInDoubtTransferOrWithdrawalShowsItsTimeOutPage
       EXPECT_EQ(text.find(secret), std::string::npos) << name << " holds a password block";
     }
   }
-  std::cout << "[          ] " << judged << " judged, " << inDoubt << " in doubt; " << pages << " time-out pages\n";
+  std::cout << "[          ] staged rounds: " << counts.text() << "; " << pages << " time-out pages\n";
+  counts.expectEach(4);
 }
 
 // The operations the screens call write the trace before their commit leaves and clear it once

@@ -1,8 +1,19 @@
-// Test-only: commits run in child processes that are killed (SIGKILL) at a random moment, as a
-// phone's power or the system may end a run at any point of a commit. The first rounds run to
-// their end and measure how long a whole commit takes; every later child is killed at a moment
-// drawn from a seeded generator within that time (a child that ended before has nothing left to
-// kill).
+// Test-only: commits run in child processes that are killed (SIGKILL), as a phone's power or the
+// system may end a run at any point of a commit.
+//
+// Staged rounds (runStaged) kill each child at a point the round chooses and the test sees come:
+// a server holding the request unprocessed (killed, then the request is dropped: not taken) or
+// holding its reply once processed (killed, then released: in doubt), the child at a stage it says
+// and then waits in (the reply in hand), or not at all (judged). Every kind of round a test counts
+// comes from these, never from chance.
+//
+// Random rounds (run) explore: the first rounds run to their end and measure how long a whole
+// commit takes; every later child is killed at a moment drawn from a seeded generator within that
+// time (a child that ended before has nothing left to kill). What such a round may assert holds
+// whatever the moment was.
+//
+// After each round, before the test looks at the servers, the rounds wait for the test's barrier
+// (setSettled): the servers are done with everything the child sent.
 //
 // Each child is a fresh run of the test program (its own child test, chosen by a filter), never a
 // fork of the test's process: a fork of a threaded process may do only what is safe after a fork,
@@ -31,7 +42,6 @@
 #include <optional>
 #include <random>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -45,39 +55,6 @@
 extern char** environ;
 
 namespace nvx::testing {
-
-// Waits until the child process has ended or wait has passed (real time). True when it ended.
-inline bool childEndsWithin(pid_t child, std::chrono::microseconds wait) {
-  const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, child, 0));
-  if (pidfd < 0) {
-    std::this_thread::sleep_for(wait);   // a kernel without process descriptors: wait it out
-    return false;
-  }
-  pollfd ended{pidfd, POLLIN, 0};
-  const timespec limit{static_cast<time_t>(wait.count() / 1000000), static_cast<long>(wait.count() % 1000000 * 1000)};
-  int ready;
-  do {
-    ready = ::ppoll(&ended, 1, &limit, nullptr);
-  } while (ready < 0 && errno == EINTR);
-  ::close(pidfd);
-  return ready > 0;
-}
-
-// Waits until quiet() has held for `quiet` of real time, at most `limit` in all: a server that
-// may still be reading what a killed child sent is left to finish before the next start. The
-// children are real processes, so this wait is on the wall clock on purpose. True when quiet.
-inline bool quietFor(const std::function<bool()>& quiet, std::chrono::milliseconds hold,
-                     std::chrono::milliseconds limit = platform::testing::kHangGuard) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  auto since = std::chrono::steady_clock::now();
-  while (std::chrono::steady_clock::now() < end) {
-    if (!quiet()) since = std::chrono::steady_clock::now();
-    if (std::chrono::steady_clock::now() - since >= hold) return true;
-    const timespec step{0, 1000000};  // a millisecond
-    ::ppoll(nullptr, 0, &step, nullptr);
-  }
-  return false;
-}
 
 // Every file of the sandbox, as text.
 inline std::vector<std::pair<std::string, std::string>> sandboxFileTexts() {
@@ -118,6 +95,8 @@ inline constexpr const char* kRoundVariable = "NVX_KILL_ROUND";
 inline constexpr const char* kSandboxVariable = "NVX_KILL_SANDBOX";
 inline constexpr const char* kBundleVariable = "NVX_KILL_BUNDLE";
 inline constexpr const char* kWallVariable = "NVX_KILL_WALL_NS";
+// The stage at which the child, once it has said it, waits to be killed.
+inline constexpr const char* kHoldAtVariable = "NVX_KILL_HOLD_AT";
 // The child's end of the pipe on which it says how far it got (one byte a stage).
 inline constexpr int kStageDescriptor = 3;
 
@@ -239,6 +218,7 @@ class KillRoundChild {
     if (const char* bundle = std::getenv(kill_rounds::kBundleVariable); bundle && *bundle) {
       platform::Sandbox::setBundle(bundle);
     }
+    if (const char* hold = std::getenv(kill_rounds::kHoldAtVariable); hold && *hold) child.holdAt_ = std::atoi(hold);
     if (const char* wall = std::getenv(kill_rounds::kWallVariable); wall && *wall) {
       if (platform::VirtualClock* clock = platform::virtualClock()) {
         clock->setWall(platform::WallTime(platform::Duration(std::strtoll(wall, nullptr, 10))));
@@ -254,27 +234,35 @@ class KillRoundChild {
     auto json = platform::json::parse(input_);
     return json && json->is_object() ? *json : platform::Json::object();
   }
-  // The first stage starts the time within which the child may be killed.
+  // Says the stage to the test. The first one starts the time within which a random round may
+  // kill the child; at the stage a staged round holds it at, the child waits here until killed.
   void reached(int stage) const {
     const char byte = static_cast<char>(stage);
     while (::write(kill_rounds::kStageDescriptor, &byte, 1) < 0 && errno == EINTR) {
+    }
+    if (holdAt_ && *holdAt_ == stage) {
+      for (;;) ::pause();
     }
   }
 
  private:
   int round_ = 0;
   std::string input_;
+  std::optional<int> holdAt_;
 };
 
 class CommitKillRounds {
  public:
-  // How far the child got (as it last said); kStarting: it said nothing yet.
-  static constexpr int kStarting = -1, kSending = 0, kReplyInHand = 1, kJudged = 2;
+  // How far the child got (as it last said); kStarting: it said nothing yet. kHanging: a child
+  // that says it is taken as hung at once, as one past the hang guard would be (for the rounds'
+  // own test of what a hang does).
+  static constexpr int kStarting = -1, kSending = 0, kReplyInHand = 1, kJudged = 2, kHanging = 127;
   struct Round {
     int n = 0;
     bool exited = false;   // ran to its end (exit code in exitCode)
     int exitCode = 0;
     int stage = kStarting;
+    bool killed = false;   // the rounds killed it (it had not ended)
     bool judged() const { return exited || stage == kJudged; }
   };
   // The child of a round: the child test to run (a gtest filter) and what it is told.
@@ -282,15 +270,61 @@ class CommitKillRounds {
     std::string test;
     std::string input;
   };
+  // The kinds of round a test counts, each made on purpose by a staged round: killed while a
+  // server holds the request unprocessed (then dropped), killed while a server holds the reply of
+  // the request it processed (then released), killed with the reply in hand before it was
+  // judged, or run to its end.
+  enum class Kill { NotTaken, InDoubt, ReplyInHand, Judged };
+  static constexpr Kill kKills[] = {Kill::NotTaken, Kill::InDoubt, Kill::ReplyInHand, Kill::Judged};
+  static const char* nameOf(Kill kill) {
+    switch (kill) {
+      case Kill::NotTaken: return "not taken";
+      case Kill::InDoubt: return "in doubt";
+      case Kill::ReplyInHand: return "reply in hand";
+      case Kill::Judged: return "judged";
+    }
+    return "?";
+  }
+  // Round n of rounds that take each kind in turn.
+  static Kill killOf(int n) { return kKills[n % 4]; }
+  // How many rounds of each kind a test ran, as it prints them.
+  struct Counts {
+    int of[4] = {0, 0, 0, 0};
+    void add(Kill kill) { ++of[static_cast<int>(kill)]; }
+    int operator[](Kill kill) const { return of[static_cast<int>(kill)]; }
+    // Each kind ran `rounds` times.
+    void expectEach(int rounds) const {
+      for (const Kill kill : kKills) EXPECT_EQ((*this)[kill], rounds) << nameOf(kill);
+    }
+    std::string text() const {
+      std::string out;
+      for (const Kill kill : kKills) out += (out.empty() ? "" : ", ") + std::to_string((*this)[kill]) + " " + nameOf(kill);
+      return out;
+    }
+  };
+  // A staged round: its child and where it is killed. With holdAt, the child waits once it has
+  // said that stage and is killed there. With serverHolds, the test's process waits (bounded)
+  // until a server holds what the child sent, the child is killed, then afterKill lets the server
+  // go on (drops the held request, or releases its reply). Neither: the child runs to its end.
+  struct Staged {
+    Child child;
+    std::optional<int> holdAt;
+    std::function<bool()> serverHolds;
+    std::function<void()> afterKill;
+  };
 
   CommitKillRounds() : folder_(platform::Sandbox::makeTempRoot("nvx-kill-")) {}
   ~CommitKillRounds() { platform::fs::removeTree(folder_); }
   CommitKillRounds(const CommitKillRounds&) = delete;
   CommitKillRounds& operator=(const CommitKillRounds&) = delete;
 
-  // Runs `rounds` commits: childOf(n) names the child of round n and what it is told; it says
-  // kSending as its commit starts and each later stage it reaches. after(round) runs in the
-  // test's process. Assertion failures end the rounds.
+  // The barrier after each round (the child reaped, a held request let go): true once the servers
+  // are done with everything the child sent. A round fails when it is false.
+  void setSettled(std::function<bool()> settled) { settled_ = std::move(settled); }
+
+  // Runs `rounds` commits killed at random moments: childOf(n) names the child of round n and what
+  // it is told; it says kSending as its commit starts and each later stage it reaches.
+  // after(round) runs in the test's process. Assertion failures end the rounds.
   void run(int rounds, unsigned seed, const std::function<Child(int)>& childOf,
            const std::function<void(const Round&)>& after) {
     std::mt19937 random(seed);
@@ -299,21 +333,56 @@ class CommitKillRounds {
       SCOPED_TRACE("round " + std::to_string(n));
       Round round;
       round.n = n;
-      bool ran = false;
-      runOne(round, childOf(n), n < kMeasured, random, whole, ran);
-      if (!ran) return;
+      Plan plan;
+      plan.measure = n < kMeasured;
+      plan.random = &random;
+      plan.whole = &whole;
+      if (!runOne(round, childOf(n), plan)) return;
       after(round);
       if (::testing::Test::HasFatalFailure()) return;
     }
     wholeCommit_ = whole;
   }
+
+  // Runs `rounds` staged commits: roundOf(n) says round n's child and where it is killed.
+  // after(round) runs in the test's process once the servers have settled. Assertion failures end
+  // the rounds.
+  void runStaged(int rounds, const std::function<Staged(int)>& roundOf, const std::function<void(const Round&)>& after) {
+    for (int n = 0; n < rounds; ++n) {
+      SCOPED_TRACE("round " + std::to_string(n));
+      Round round;
+      round.n = n;
+      const Staged staged = roundOf(n);
+      Plan plan;
+      plan.holdAt = staged.holdAt;
+      plan.serverHolds = staged.serverHolds;
+      plan.afterKill = staged.afterKill;
+      if (!runOne(round, staged.child, plan)) return;
+      if (staged.holdAt || staged.serverHolds) {
+        ASSERT_TRUE(round.killed) << "the child ran past the point it was to be killed at";
+      } else {
+        ASSERT_TRUE(round.exited && round.exitCode == 0) << "a round that runs to its end";
+      }
+      after(round);
+      if (::testing::Test::HasFatalFailure()) return;
+    }
+  }
   std::chrono::microseconds wholeCommit() const { return wholeCommit_; }
-  // How long a child may take to start its commit, and then to end (real time).
-  void setHangLimit(std::chrono::milliseconds limit) { hangLimit_ = limit; }
 
  private:
   using Clock = std::chrono::steady_clock;
   static constexpr int kMeasured = 5;
+
+  struct Plan {
+    // Random rounds: the first ones measure the whole commit, the later ones are killed within it.
+    bool measure = false;
+    std::mt19937* random = nullptr;
+    std::chrono::microseconds* whole = nullptr;
+    // Staged rounds.
+    std::optional<int> holdAt;
+    std::function<bool()> serverHolds;
+    std::function<void()> afterKill;
+  };
 
   struct Running {
     pid_t pid = -1;
@@ -321,14 +390,16 @@ class CommitKillRounds {
     int stages = -1;   // the test's end of the stage pipe (-1 once the child closed it)
     std::vector<std::pair<Clock::time_point, int>> said;
     bool ended = false;
+    bool saidStage(int stage) const {
+      return std::any_of(said.begin(), said.end(), [&](const auto& s) { return s.second == stage; });
+    }
   };
 
-  // Reads what the child says until it has ended (true), until `until` (false), or, with
-  // untilStarted, until it said its first stage (false).
-  static bool follow(Running& c, Clock::time_point until, bool untilStarted) {
+  // Reads what the child says until it has ended (true), until `until` or until enough() (false).
+  static bool follow(Running& c, Clock::time_point until, const std::function<bool()>& enough = {}) {
     for (;;) {
       if (c.ended) return true;
-      if (untilStarted && !c.said.empty()) return false;
+      if (c.saidStage(kHanging) || (enough && enough())) return false;
       const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(until - Clock::now());
       if (left.count() <= 0) return false;
       pollfd fds[2] = {{c.stages, POLLIN, 0}, {c.pidfd, POLLIN, 0}};
@@ -351,9 +422,18 @@ class CommitKillRounds {
     }
   }
 
-  // ran: the round got to its end (no assertion ended it).
-  void runOne(Round& round, const Child& child, bool measure, std::mt19937& random, std::chrono::microseconds& whole,
-              bool& ran) {
+  // False when an assertion ended the round.
+  bool runOne(Round& round, const Child& child, const Plan& plan) {
+    bool ran = false;
+    runChild(round, child, plan, ran);
+    if (ran && settled_ && !settled_()) {
+      ADD_FAILURE() << "the servers were not done with the round's requests within the hang guard";
+      return false;
+    }
+    return ran;
+  }
+
+  void runChild(Round& round, const Child& child, const Plan& plan, bool& ran) {
     int stagePipe[2], inputPipe[2];
     ASSERT_EQ(::pipe2(stagePipe, O_CLOEXEC), 0);
     ASSERT_EQ(::pipe2(inputPipe, O_CLOEXEC), 0);
@@ -370,6 +450,7 @@ class CommitKillRounds {
     env.push_back(std::string(kill_rounds::kRoundVariable) + "=" + std::to_string(round.n));
     env.push_back(std::string(kill_rounds::kSandboxVariable) + "=" + platform::Sandbox::root().string());
     env.push_back(std::string(kill_rounds::kBundleVariable) + "=" + platform::Sandbox::bundle().string());
+    if (plan.holdAt) env.push_back(std::string(kill_rounds::kHoldAtVariable) + "=" + std::to_string(*plan.holdAt));
     if (platform::VirtualClock* clock = platform::virtualClock()) {
       env.push_back(std::string(kill_rounds::kWallVariable) + "=" +
                     std::to_string(clock->wallNow().time_since_epoch().count()));
@@ -392,32 +473,52 @@ class CommitKillRounds {
     }
     ::close(inputPipe[1]);
 
+    const auto guard = platform::testing::kHangGuard;
     std::string failure;
-    // Its start (a fresh program, the client set up to the commit) is never killed: the moment is
-    // drawn within the commit.
-    const bool endedFirst = follow(c, Clock::now() + hangLimit_, /*untilStarted=*/true);
-    if (c.said.empty()) {
-      if (!endedFirst) failure = "the child did not start its commit within " + std::to_string(hangLimit_.count()) + " ms";
-    } else if (!c.ended && !measure) {
-      const auto limit = std::max<int64_t>(1, whole.count() * 5 / 4);
+    bool letGo = false;   // afterKill is due
+    // Its start (a fresh program, the client set up to the commit) is never killed.
+    follow(c, Clock::now() + guard, [&] { return !c.said.empty(); });
+    if (c.said.empty() || c.said.front().second == kHanging) {
+      if (!c.ended) failure = "the child did not start its commit";
+    } else if (!c.ended && plan.holdAt) {
+      const int stage = *plan.holdAt;
+      if (!follow(c, Clock::now() + guard, [&] { return c.saidStage(stage); }) && c.saidStage(stage)) {
+        round.killed = ::kill(c.pid, SIGKILL) == 0;
+      } else if (!c.ended) {
+        failure = "the child did not reach stage " + std::to_string(stage);
+      }
+    } else if (!c.ended && plan.serverHolds) {
+      // A server's wait of its own, bounded by the hang guard.
+      if (plan.serverHolds()) {
+        round.killed = ::kill(c.pid, SIGKILL) == 0;
+        letGo = true;
+      } else {
+        failure = "no server came to hold the child's request";
+      }
+    } else if (!c.ended && plan.random && !plan.measure) {
+      const auto limit = std::max<int64_t>(1, plan.whole->count() * 5 / 4);
       const auto start = c.said.front().first;
       // The child is a real process on real sockets, so the moment it dies is real time too.
-      if (!follow(c, start + std::chrono::microseconds(random() % limit), false)) ::kill(c.pid, SIGKILL);
+      if (!follow(c, start + std::chrono::microseconds((*plan.random)() % limit))) {
+        round.killed = ::kill(c.pid, SIGKILL) == 0;
+      }
     }
-    if (failure.empty() && !follow(c, Clock::now() + hangLimit_, false)) {
-      failure = "the child did not end within " + std::to_string(hangLimit_.count()) + " ms";
+    if (failure.empty() && !follow(c, Clock::now() + guard)) {
+      failure = "the child did not end";
     }
     if (!failure.empty()) {
       failure += " (stage " + std::to_string(c.said.empty() ? kStarting : c.said.back().second) + "); its threads:\n" +
                  kill_rounds::stacksOf(c.pid, folder_);
       ::kill(c.pid, SIGKILL);
     }
-    const std::optional<int> status = kill_rounds::reapWithin(c.pid, platform::testing::kHangGuard);
+    const std::optional<int> status = kill_rounds::reapWithin(c.pid, guard);
     if (c.pidfd >= 0) ::close(c.pidfd);
     if (c.stages >= 0) {
-      follow(c, Clock::now(), false);  // what it said last
+      follow(c, Clock::now());  // what it said last
       ::close(c.stages);
     }
+    // The child is gone: what a server held for it goes on now.
+    if (letGo && plan.afterKill) plan.afterKill();
     const std::string said = platform::fs::read(outputFile).value_or("");
     ASSERT_TRUE(failure.empty()) << failure << "\nwhat it wrote:\n" << kill_rounds::lastOf(said);
     ASSERT_FALSE(c.said.empty()) << "the child ended before it started its commit; what it wrote:\n"
@@ -425,22 +526,23 @@ class CommitKillRounds {
     ASSERT_TRUE(status) << "a killed child was not reaped";
     round.exited = WIFEXITED(*status);
     round.exitCode = round.exited ? WEXITSTATUS(*status) : -1;
-    round.stage = c.said.empty() ? kStarting : c.said.back().second;
+    if (round.exited) round.killed = false;
+    round.stage = c.said.back().second;
     if (round.exited) {
       EXPECT_EQ(round.exitCode, 0) << "what it wrote:\n" << kill_rounds::lastOf(said);
     }
-    if (measure) {
+    if (plan.measure) {
       ASSERT_TRUE(round.exited && round.exitCode == 0) << *status;
       // From the commit's start to the last stage the child said.
-      whole = std::max(whole, std::chrono::duration_cast<std::chrono::microseconds>(c.said.back().first -
-                                                                                   c.said.front().first));
+      *plan.whole = std::max(*plan.whole, std::chrono::duration_cast<std::chrono::microseconds>(
+                                              c.said.back().first - c.said.front().first));
     }
     ran = true;
   }
 
   platform::Path folder_;
   std::chrono::microseconds wholeCommit_{0};
-  std::chrono::milliseconds hangLimit_ = platform::testing::kHangGuard;
+  std::function<bool()> settled_;
 };
 
 }  // namespace nvx::testing
