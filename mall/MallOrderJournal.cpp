@@ -106,8 +106,9 @@ bool store(JournalFile file) {
   prune(file);
   const platform::Path path = MallOrderJournal::file();
   if (file.orders.empty() && file.billed.empty()) {
-    if (platform::fs::removeDurably(path)) return true;
-    platform::log::warning(kMallOrderJournalTag, "order records not removed");
+    const auto removed = platform::fs::removeDurably(path);
+    if (removed.isOk()) return true;
+    platform::log::warning(kMallOrderJournalTag, "order records not removed: " + removed.message());
     return false;
   }
   Json orders = Json::array();

@@ -72,7 +72,9 @@ bool CommitJournal::write(const Record& record) {
 
 void CommitJournal::clear() {
   std::lock_guard<std::mutex> guard(journalMutex());
-  if (!platform::fs::removeDurably(file())) platform::log::warning(kJournalTag, "commit record not removed");
+  if (const auto removed = platform::fs::removeDurably(file()); !removed.isOk()) {
+    platform::log::warning(kJournalTag, "commit record not removed: " + removed.message());
+  }
 }
 
 std::string CommitJournal::notStartedText() { return platform::Strings::localized("PaymentNotStarted"); }

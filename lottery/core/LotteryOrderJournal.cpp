@@ -90,7 +90,9 @@ std::optional<platform::Path> LotteryOrderJournal::write(const Record& record) {
 }
 
 void LotteryOrderJournal::clear(const platform::Path& file) {
-  if (!platform::fs::removeDurably(file)) platform::log::warning(kOrderJournalTag, "a bet order record stays");
+  if (const auto removed = platform::fs::removeDurably(file); !removed.isOk()) {
+    platform::log::warning(kOrderJournalTag, "a bet order record stays: " + removed.message());
+  }
 }
 
 std::vector<LotteryOrderJournal::Entry> LotteryOrderJournal::leftBehind() {
