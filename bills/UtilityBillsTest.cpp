@@ -209,13 +209,14 @@ TEST_F(UtilityBillsTest, AZeroBillGoesToTheAmountStepEvenWhenThePriceIsToBePaidE
 TEST_F(UtilityBillsTest, ADescriptionForAnAreaTheUserLeftIsDropped) {
   auto screen = openWater();
   ASSERT_TRUE(formArrives(*screen));
-  server->script("getBizConfig", Scripted::heldReply().processingFirst(), 1);
+  // The Shanghai reply is held back; Beijing is chosen once the server holds it (so the server
+  // cannot take Beijing's request first and hold that one instead).
+  server->script("getBizConfig", Scripted::heldReply(), 1);
   screen->setSelectedCity(area("上海", "310000"));
+  ASSERT_TRUE(awaitReply([&] { return server->http().heldCount() == 1; }));
   screen->setSelectedCity(area("北京", "110000"));
-  ASSERT_TRUE(awaitReply([&] { return calls("getBizConfig") >= 3; }));  // the Shanghai reply is held back
   ASSERT_TRUE(pump([&] { return !screen->formState().inputForm.empty(); }));
   // The Shanghai reply comes now, after Beijing's, however fast the machine.
-  ASSERT_TRUE(awaitReply([&] { return server->http().heldCount() == 1; }));
   server->http().releaseHeld();
   EXPECT_TRUE(platform::testing::settleIo());
   RunLoop::main().advance(1);
