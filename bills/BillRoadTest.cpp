@@ -298,12 +298,14 @@ TEST_F(BillRoadTest, TheInquiryRunsBehindTheSpinnerAndASecondNextWaitsForIt) {
   startBox();
   auto form = open<BillNumberRemittanceVeiwController>();
   fill(*form, "123", "10");
-  server->script("queryTrans", Scripted::slow(std::chrono::milliseconds(300)), 1);
+  server->script("queryTrans", Scripted::heldReply(), 1);
   next(*form);
   ASSERT_TRUE(pump([&] { return form->isInquiryRunning(); }));
   EXPECT_TRUE(spinnerShown());
   next(*form);
-  // The reply comes in real time while the main loop runs.
+  // The reply comes once the second Next has been tapped, in real time while the main loop runs.
+  ASSERT_TRUE(RunLoop::main().drainIoUntil([&] { return server->http().heldCount() == 1; }, platform::testing::kHangGuard));
+  server->http().releaseHeld();
   ASSERT_TRUE(RunLoop::main().drainIoUntil(
       [&] { return std::dynamic_pointer_cast<SwipeViewController>(top()) != nullptr; }, platform::testing::kHangGuard));
   EXPECT_EQ(calls("queryTrans"), 1u);

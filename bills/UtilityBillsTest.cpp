@@ -209,12 +209,15 @@ TEST_F(UtilityBillsTest, AZeroBillGoesToTheAmountStepEvenWhenThePriceIsToBePaidE
 TEST_F(UtilityBillsTest, ADescriptionForAnAreaTheUserLeftIsDropped) {
   auto screen = openWater();
   ASSERT_TRUE(formArrives(*screen));
-  server->script("getBizConfig", Scripted::slow(std::chrono::milliseconds(300)), 1);
+  // The Shanghai reply is held back; Beijing is chosen once the server holds it (so the server
+  // cannot take Beijing's request first and hold that one instead).
+  server->script("getBizConfig", Scripted::heldReply(), 1);
   screen->setSelectedCity(area("上海", "310000"));
+  ASSERT_TRUE(awaitReply([&] { return server->http().heldCount() == 1; }));
   screen->setSelectedCity(area("北京", "110000"));
-  ASSERT_TRUE(awaitReply([&] { return calls("getBizConfig") >= 3; }));  // the slow reply is held back
   ASSERT_TRUE(pump([&] { return !screen->formState().inputForm.empty(); }));
-  // Every reply on its way has been handled, however late a loaded machine makes it.
+  // The Shanghai reply comes now, after Beijing's, however fast the machine.
+  server->http().releaseHeld();
   EXPECT_TRUE(platform::testing::settleIo());
   RunLoop::main().advance(1);
   EXPECT_EQ(screen->formState().subbid, "BJWATER") << "the slow Shanghai reply came last and was dropped";

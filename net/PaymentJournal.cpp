@@ -68,8 +68,9 @@ bool PaymentJournal::replace(const platform::Path& file, const platform::Json& r
 }
 
 bool PaymentJournal::remove(const platform::Path& file) {
-  if (platform::fs::removeDurably(file)) return true;
-  platform::log::warning(kPaymentJournalTag, "a payment record stays: " + file.filename().string());
+  const platform::Status removed = platform::fs::removeDurably(file);
+  if (removed) return true;
+  platform::log::warning(kPaymentJournalTag, "a payment record stays: " + file.filename().string() + ": " + removed.message());
   return false;
 }
 

@@ -1,16 +1,16 @@
 #include "net/RecordFiles.h"
 
-#include <signal.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <random>
 
 #include <gtest/gtest.h>
 
 #include "platform/foundation/Sandbox.h"
+#include "platform/foundation/testing/WriterKills.h"
 
 namespace nvx {
 namespace {
@@ -114,9 +114,11 @@ TEST(RecordFilesTest, RecoverCutsBackOnlyTheAppendTheMarkerNotes) {
   }
 }
 
-// A writer appends large records and is cut off inside an append at a chosen byte (the file-size
-// limit kills it there, or the append gives up at it); after recover() the file holds the records
-// in order, each whole, and every record whose append had returned.
+// A writer appends large records and dies inside an append at a byte chosen on purpose (the
+// file-size limit kills it the moment a write reaches that byte): before the record's first byte,
+// after its line break alone, inside it, one byte short, then at seeded random bytes; and once the
+// limit leaves room for the whole record, so that the append returns. After recover() the file holds
+// the records in order, each whole, and every record whose append had returned.
 TEST(RecordFilesTest, AKilledWriterLeavesWholeRecordsAndLosesNoneItWrote) {
   const RecordFiles files(folder());
   // Record n: its number, then a filler of one letter long enough to span several pages, then
@@ -131,28 +133,41 @@ TEST(RecordFilesTest, AKilledWriterLeavesWholeRecordsAndLosesNoneItWrote) {
     const int n = std::atoi(std::string(line.substr(0, comma)).c_str());
     return line == record(n) ? n : -1;
   };
+  // Where the append of the next record dies: bytes past the file's end (its line break first).
+  using Cut = std::function<rlim_t(size_t recordSize)>;
+  struct Round {
+    std::string name;
+    Cut cut;
+    platform::testing::WriterEnd end;
+  };
+  using platform::testing::WriterEnd;
+  std::vector<Round> rounds = {
+      {"before the first byte", [](size_t) { return rlim_t{0}; }, WriterEnd::CutByFileLimit},
+      {"after the line break alone", [](size_t) { return rlim_t{1}; }, WriterEnd::CutByFileLimit},
+      {"inside the record", [](size_t size) { return rlim_t{1 + size / 2}; }, WriterEnd::CutByFileLimit},
+      {"one byte short", [](size_t size) { return rlim_t{size}; }, WriterEnd::CutByFileLimit},
+      {"room for the whole record", [](size_t size) { return rlim_t{1 + size}; }, WriterEnd::Finished},
+  };
   std::mt19937 random(20240611);
-  int written = 0;  // records whose append returned, over all rounds
-  for (int round = 0; round < 12; ++round) {
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      // One whole append, then one cut at a byte of its record (round 0: before its first byte).
-      if (!files.append("f.txt", record(written))) ::_exit(2);
-      const auto size = static_cast<rlim_t>(std::filesystem::file_size(folder() / "f.txt"));
-      const rlim_t cut = size + (round == 0 ? 0 : 1 + random() % (record(written + 1).size() + 1));
-      const rlimit noCore{0, 0};
-      const rlimit limit{cut, cut};
-      if (::setrlimit(RLIMIT_CORE, &noCore) != 0 || ::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(3);
-      ::_exit(files.append("f.txt", record(written + 1)) ? 4 : 5);
-    }
-    if (round != 0) (void)random();  // step as the child did, so each round cuts elsewhere
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ;
-    ASSERT_TRUE(killed || (WIFEXITED(status) && WEXITSTATUS(status) == 5))
-        << "round " << round << ": the writer was not cut inside its append (status " << status << ")";
-    const int last = written;  // the whole append returned
+  for (int i = 0; i < 8; ++i) {
+    const auto at = random();
+    rounds.push_back({"at a random byte", [at](size_t size) { return rlim_t{1 + at % size}; }, WriterEnd::CutByFileLimit});
+  }
+
+  int written = 0;  // records whose append returned
+  for (const auto& round : rounds) {
+    ASSERT_TRUE(files.append("f.txt", record(written))) << round.name;
+    const auto size = static_cast<rlim_t>(std::filesystem::file_size(folder() / "f.txt"));
+    const std::string next = record(written + 1);
+    ASSERT_EQ(platform::testing::cutWriterAt(size + round.cut(next.size()),
+                                             [&] {
+                                               if (files.append("f.txt", next)) ::_exit(0);
+                                               ::_exit(5);
+                                             }),
+              round.end)
+        << round.name;
+    const bool returned = round.end == WriterEnd::Finished;
+    const int last = written + (returned ? 1 : 0);  // the appends that returned, last one's number
 
     (void)files.recover();
     const std::string text = recordFileText("f.txt");
@@ -161,11 +176,11 @@ TEST(RecordFilesTest, AKilledWriterLeavesWholeRecordsAndLosesNoneItWrote) {
       size_t end = text.find('\n', at);
       if (end == std::string::npos) end = text.size();
       ASSERT_EQ(wholeRecordNumber(std::string_view(text).substr(at, end - at)), expected)
-          << "round " << round << ": a cut or missing record at byte " << at;
+          << round.name << ": a cut or missing record at byte " << at;
       ++expected;
       at = end + 1;
     }
-    ASSERT_GT(expected, last) << "round " << round << ": a record whose append returned is missing";
+    ASSERT_EQ(expected, last + 1) << round.name << ": a record whose append returned is missing, or one that did not stayed";
     written = expected;
   }
 }

@@ -165,12 +165,14 @@ TEST_F(TradingQueryTest, AFiltersValueArrivesWholeWhateverItHolds) {
 // list (and the new filter was never asked for while it was on its way).
 TEST_F(TradingQueryTest, APageOfThePreviousFilterIsDroppedAndTheNewOneAsked) {
   auto list = openList();
-  server->script("getTradeHisList", Scripted::slow(std::chrono::milliseconds(300)), 1);
+  server->script("getTradeHisList", Scripted::heldReply(), 1);
   ASSERT_TRUE(inspector().drag(platform::ui::Inspector::Drag::PullUp).isOk());
   ASSERT_TRUE(await([&] { return historyCalls() == 2; }));
   list->returnDataWithStartDate("2013-05-29 00:00:00", "2013-06-01 10:00:00", "U16", "转账汇款");
   ASSERT_TRUE(settled([&] { return idle(*list) && historyCalls() == 3; }));
-  // Every reply on its way has been handled, however late a loaded machine makes it.
+  // The previous filter's page comes now, after the new filter's, however fast the machine.
+  ASSERT_TRUE(await([&] { return server->http().heldCount() == 1; }));
+  server->http().releaseHeld();
   EXPECT_TRUE(platform::testing::settleIo());
   platform::RunLoop::main().runUntilIdle();
   const auto& shown = list->list()->tradingRecordArray();

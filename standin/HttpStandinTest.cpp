@@ -121,7 +121,7 @@ TEST(HttpStandinTest, RequestsHeldAtOnceAreEachServedAndAStopEndsThem) {
   });
   auto toldOf = [&](size_t wanted) {
     std::unique_lock<std::mutex> lock(toldMutex);
-    return told.wait_for(lock, std::chrono::seconds(20), [&] { return holds >= wanted; });
+    return told.wait_for(lock, platform::testing::kHangGuard, [&] { return holds >= wanted; });
   };
   ASSERT_TRUE(server.start().isOk());
   constexpr size_t kHeld = 8;  // the fewest connections a stand-in serves at once
@@ -218,7 +218,7 @@ TEST(HttpStandinTest, AReleaseLetsGoARequestThatArrivedBeforeItsHold) {
   });
   {
     std::unique_lock<std::mutex> lock(mutex);
-    ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(20), [&] { return arrived; }));
+    ASSERT_TRUE(changed.wait_for(lock, platform::testing::kHangGuard, [&] { return arrived; }));
   }
   server.releaseHeld();  // before its handler holds it
   {
@@ -231,7 +231,7 @@ TEST(HttpStandinTest, AReleaseLetsGoARequestThatArrivedBeforeItsHold) {
   EXPECT_EQ(server.heldCount(), 0u);
 
   std::thread later([&] { platform::net::HttpRequest::make(server.baseUrl() + "/late")->startSynchronous(); });
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  const auto until = std::chrono::steady_clock::now() + platform::testing::kHangGuard;
   while (server.heldCount() == 0 && std::chrono::steady_clock::now() < until) std::this_thread::yield();
   EXPECT_EQ(server.heldCount(), 1u) << "a request after the release is held";
   server.stop();

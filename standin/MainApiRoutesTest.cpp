@@ -8,10 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/net/HttpRequest.h"
+#include "platform/testing/HangGuard.h"
 #include "standin/MainApiStandin.h"
 #include "standin/StandinFixture.h"
 
@@ -351,15 +355,33 @@ TEST_F(MainApiRoutesTest, GatewayStatusTimeOutAndBadJsonComeBeforeOrAfterTheRout
   EXPECT_EQ(code(post("commitTest", commit(keys.mac))), "1030");
   EXPECT_EQ(commits(), 2);
 
-  // Processed, then so slow that the client gives up waiting.
-  server_->script("commitTest", Scripted::slow(std::chrono::milliseconds(400)).processingFirst(), 1);
+  // Processed, then so slow that the client gives up waiting: the reply is held from the moment
+  // the route has processed the commit (the server tells when), and the client gives up then.
+  std::mutex heldMutex;
+  std::condition_variable heldChanged;
+  bool held = false;
+  server_->http().setOnHeld([&] {
+    std::lock_guard<std::mutex> lock(heldMutex);
+    held = true;
+    heldChanged.notify_all();
+  });
+  server_->script("commitTest", Scripted::heldReply().processingFirst(), 1);
   auto late = HttpRequest::make(server_->apiBaseAddress() + "commitTest.json", true);
   for (const auto& [k, v] : fixture::identity()) late->addPostValue(k, v);
   for (const auto& [k, v] : commit(keys.mac)) late->addPostValue(k, v);
-  late->setTimeout(std::chrono::milliseconds(100));
-  late->startSynchronous();
+  late->setTimeout(platform::testing::kHangGuard);
+  std::thread client([&] { late->startSynchronous(); });
+  {
+    std::unique_lock<std::mutex> lock(heldMutex);
+    EXPECT_TRUE(heldChanged.wait_for(lock, platform::testing::kHangGuard, [&] { return held; }));
+  }
+  EXPECT_EQ(commits(), 3);
+  late->cancel();
+  client.join();
+  server_->http().setOnHeld({});
+  server_->http().releaseHeld();
   ASSERT_TRUE(late->error());
-  EXPECT_EQ(late->error()->code, platform::net::HttpErrorCode::TimedOut);
+  EXPECT_EQ(late->error()->code, platform::net::HttpErrorCode::Cancelled);
   EXPECT_EQ(commits(), 3);
 
   server_->script("commitTest", Scripted::badJson(), 2);

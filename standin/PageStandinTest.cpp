@@ -6,17 +6,27 @@
 #include <thread>
 
 #include "platform/net/HttpRequest.h"
+#include "platform/testing/HangGuard.h"
 
 namespace standin {
 namespace {
 
-using namespace std::chrono_literals;
-
 std::shared_ptr<platform::net::HttpRequest> getPage(const std::string& url) {
   auto request = platform::net::HttpRequest::make(url);
-  request->setTimeout(5s);
+  request->setTimeout(platform::testing::kHangGuard);  // a held page waits for the test's release
   request->startSynchronous();
   return request;
+}
+
+// Until the server's thread has come to hold a request: it comes however loaded the machine, so
+// only the hang guard bounds the wait.
+bool waitUntilWaiting(const PageStandin& pages, size_t count) {
+  const auto until = std::chrono::steady_clock::now() + platform::testing::kHangGuard;
+  while (pages.waitingCount() != count) {
+    if (std::chrono::steady_clock::now() >= until) return false;
+    std::this_thread::yield();
+  }
+  return true;
 }
 
 TEST(PageStandinTest, ServesPagesByPathWithSlashesFolded) {
@@ -39,7 +49,8 @@ TEST(PageStandinTest, ServesPagesByPathWithSlashesFolded) {
 
 // A held page counts as kept back on purpose while it waits, and no longer from the moment it is let
 // go: a test that waits for the client's requests to be answered neither waits for it while held
-// nor reads before its reply once released.
+// nor reads before its reply once released. A stop ends the hold with its own answer, not the
+// page: a hold that only its time limit ended would give the page.
 TEST(PageStandinTest, AHeldPageWaitsForItsReleaseOrTheStop) {
   const size_t heldBefore = HttpStandin::heldAnywhere();
   PageStandin pages;
@@ -48,9 +59,7 @@ TEST(PageStandinTest, AHeldPageWaitsForItsReleaseOrTheStop) {
   pages.holdPage("/slow.html");
   std::shared_ptr<platform::net::HttpRequest> first;
   std::thread client([&] { first = getPage(pages.url("/slow.html")); });
-  auto until = std::chrono::steady_clock::now() + 3s;
-  while (pages.waitingCount() == 0 && std::chrono::steady_clock::now() < until) std::this_thread::yield();
-  ASSERT_EQ(pages.waitingCount(), 1u);
+  ASSERT_TRUE(waitUntilWaiting(pages, 1));
   EXPECT_EQ(HttpStandin::heldAnywhere(), heldBefore + 1);
   pages.releasePage("/slow.html");
   EXPECT_EQ(HttpStandin::heldAnywhere(), heldBefore);
@@ -60,15 +69,13 @@ TEST(PageStandinTest, AHeldPageWaitsForItsReleaseOrTheStop) {
   pages.holdPage("/slow.html");
   std::shared_ptr<platform::net::HttpRequest> second;
   std::thread stopped([&] { second = getPage(pages.url("/slow.html")); });
-  until = std::chrono::steady_clock::now() + 3s;
-  while (pages.waitingCount() == 0 && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+  ASSERT_TRUE(waitUntilWaiting(pages, 1));
   EXPECT_EQ(HttpStandin::heldAnywhere(), heldBefore + 1);
-  auto start = std::chrono::steady_clock::now();
   pages.stop();
   EXPECT_EQ(HttpStandin::heldAnywhere(), heldBefore);
   stopped.join();
-  EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
   EXPECT_NE(second->statusCode(), 200);
+  EXPECT_NE(second->responseData(), "late");
 }
 
 }  // namespace

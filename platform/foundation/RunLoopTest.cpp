@@ -14,6 +14,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Process.h"
+#include "platform/testing/HangGuard.h"
 #include "platform/testing/RunLoopTesting.h"
 
 namespace platform {
@@ -249,7 +250,7 @@ TEST(RunLoopTest, TimedWaitOnTheVirtualClock) {
   }
   cv.notify_all();
   // Woken by this thread, not by the clock or the loop: wait for it in real time.
-  EXPECT_TRUE(loop.drainIoUntil([&] { return second != -1; }, std::chrono::milliseconds(5000)));
+  EXPECT_TRUE(loop.drainIoUntil([&] { return second != -1; }, testing::kHangGuard));
   EXPECT_EQ(second, 1);
 }
 
@@ -268,11 +269,14 @@ TEST(RunLoopTest, ThreadWaitingOutsideTheClockInAnIdleScopeDoesNotHoldTimeBack) 
     ended = true;
   });
   while (!waiting) std::this_thread::yield();
+  // Were it taken for a busy worker, the drive would wait for it until the guard reported it.
+  std::vector<std::string> reports;
+  testing::RunLoopTesting::setHangGuard(loop, testing::kHangGuard,
+                                        [&](const std::string& report) { reports.push_back(report); });
   bool fired = false;
   loop.after(secs(1), [&] { fired = true; });
-  auto realStart = std::chrono::steady_clock::now();
   EXPECT_TRUE(loop.runUntil([&] { return fired; }, secs(2)));
-  EXPECT_LT(std::chrono::steady_clock::now() - realStart, std::chrono::seconds(2));
+  EXPECT_EQ(reports, std::vector<std::string>{});
   EXPECT_FALSE(capture.contains("stayed busy"));
   {
     std::lock_guard<std::mutex> lock(m);
@@ -358,7 +362,7 @@ TEST(RunLoopTest, DescriptorCallbacksRunOnTheLoop) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     ASSERT_EQ(::write(fds[1], "cd", 2), 2);
   });
-  EXPECT_GE(loop.drainIo(std::chrono::milliseconds(2000)), 1u);
+  EXPECT_GE(loop.drainIo(testing::kHangGuard), 1u);
   writer.join();
   EXPECT_EQ(got, "abcd");
 

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <mutex>
 #include <sstream>
@@ -62,10 +63,20 @@ bool writeAll(int fd, std::string_view bytes) {
   return true;
 }
 
+// Tests only (platform/foundation/testing/WriterKills.h): told each stage a write reaches, and
+// syncing folders in place of fsync; null in the product.
+std::atomic<void (*)(fs::WriteStage)> gWriteStageHook{nullptr};
+std::atomic<int (*)(int fd)> gFolderSync{nullptr};
+
+void reached(fs::WriteStage stage) {
+  if (auto hook = gWriteStageHook.load()) hook(stage);
+}
+
 bool fsyncDir(const Path& dir) {
   int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return false;
-  bool ok = ::fsync(fd) == 0 || errno == EINVAL;  // some file systems cannot sync folders
+  auto sync = gFolderSync.load();
+  bool ok = (sync ? sync(fd) : ::fsync(fd)) == 0 || errno == EINVAL;  // some file systems cannot sync folders
   ::close(fd);
   return ok;
 }
@@ -190,12 +201,16 @@ bool writeAtomic(const Path& p, std::string_view bytes) {
   }
   bool ok = ::fchmod(fd, 0600) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;
-  if (ok) ok = ::rename(tmp.c_str(), p.c_str()) == 0;
+  if (ok) {
+    reached(WriteStage::TempWritten);
+    ok = ::rename(tmp.c_str(), p.c_str()) == 0;
+  }
   if (!ok) {
     ::unlink(tmp.c_str());
     log::warning("fs", "cannot write " + p.string());
     return false;
   }
+  reached(WriteStage::Renamed);
   fsyncDir(dir);
   return true;
 }
@@ -260,10 +275,19 @@ bool removeTree(const Path& p) {
   return !ec && !stdfs::exists(stdfs::symlink_status(p, ec));
 }
 
-bool removeDurably(const Path& p) {
-  if (::unlink(p.c_str()) != 0) return errno == ENOENT;
-  fsyncDir(p.parent_path());
-  return true;
+Status removeDurably(const Path& p) {
+  const Path dir = p.parent_path();
+  if (::unlink(p.c_str()) != 0) {
+    const int error = errno;
+    // None there: none is left once the folder is synced (an earlier removal may not be yet). A
+    // folder that is not there holds no file either.
+    if (error != ENOENT) return Status::error("cannot remove " + p.filename().string() + ": " + std::strerror(error));
+    if (!isDirectory(dir.empty() ? Path(".") : dir)) return Status::success();
+  }
+  if (!fsyncDir(dir)) {
+    return Status::error(p.filename().string() + " is removed, but its folder cannot be synced: it may come back");
+  }
+  return Status::success();
 }
 
 bool mkdirs(const Path& p) {
@@ -280,5 +304,13 @@ std::optional<uintmax_t> size(const Path& p) {
 }
 
 }  // namespace fs
+
+namespace testing {
+
+// Declared for tests in platform/foundation/testing/WriterKills.h.
+void setWriteStageHook(void (*hook)(fs::WriteStage stage)) { gWriteStageHook = hook; }
+void setFolderSync(int (*sync)(int fd)) { gFolderSync = sync; }
+
+}  // namespace testing
 
 }  // namespace platform

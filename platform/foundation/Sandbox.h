@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/foundation/Status.h"
+
 namespace platform {
 
 using Path = std::filesystem::path;
@@ -33,6 +35,9 @@ namespace fs {
 std::optional<std::string> read(const Path& p);
 // temp file in the same folder, fsync, rename; mode 0600; missing parents are made.
 bool writeAtomic(const Path& p, std::string_view bytes);
+// The stages writeAtomic goes through, in order: a writer that dies before Renamed leaves the old
+// file (and its temp file, which the next write of the same file clears), from Renamed on the new.
+enum class WriteStage { TempWritten, Renamed };
 bool append(const Path& p, std::string_view bytes);
 bool exists(const Path& p);
 bool isDirectory(const Path& p);
@@ -41,9 +46,11 @@ std::vector<std::string> list(const Path& dir, bool deep = false);
 bool copyEntry(const Path& from, const Path& to);
 bool removeTree(const Path& p);
 // Removes the file at p and syncs its folder, so that the removal outlives a power loss as a
-// writeAtomic does. True when it was removed or there was none; false when it could not be removed
-// (a folder, a path through a regular file, a folder that cannot be written).
-bool removeDurably(const Path& p);
+// writeAtomic does. Success when it is removed or there was none, and its folder is synced (so a
+// call after a failed one makes a removal that was not yet synced durable); an error when it could
+// not be removed (a folder, a path through a regular file, a folder that cannot be written) or its
+// folder could not be synced (the file is gone now but may come back after a power loss).
+Status removeDurably(const Path& p);
 bool mkdirs(const Path& p);
 std::optional<uintmax_t> size(const Path& p);
 }  // namespace fs

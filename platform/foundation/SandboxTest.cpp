@@ -10,11 +10,14 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <random>
 #include <string>
 #include <thread>
 
 #include "platform/foundation/Strings.h"
+#include "platform/foundation/testing/WriterKills.h"
 #include "platform/testing/Testing.h"
 
 namespace platform {
@@ -147,42 +150,109 @@ TEST(SandboxTest, ReadListCopyRemoveAndSize) {
 TEST(SandboxTest, RemoveDurablySaysWhetherTheFileIsGone) {
   Path d = Sandbox::documents();
   ASSERT_TRUE(fs::writeAtomic(d / "record.json", "{}"));
-  EXPECT_TRUE(fs::removeDurably(d / "record.json"));
+  EXPECT_TRUE(fs::removeDurably(d / "record.json").isOk());
   EXPECT_FALSE(fs::exists(d / "record.json"));
-  EXPECT_TRUE(fs::removeDurably(d / "record.json")) << "none was there: none is left";
+  EXPECT_TRUE(fs::removeDurably(d / "record.json").isOk()) << "none was there: none is left";
+  EXPECT_TRUE(fs::removeDurably(d / "no-folder" / "record.json").isOk()) << "no folder: no file in it";
   // What cannot be removed says so (also for root): a folder, and a path under a regular file.
   ASSERT_TRUE(fs::writeAtomic(d / "folder" / "x", "x"));
-  EXPECT_FALSE(fs::removeDurably(d / "folder"));
+  EXPECT_FALSE(fs::removeDurably(d / "folder").isOk());
   EXPECT_TRUE(fs::exists(d / "folder" / "x"));
   ASSERT_TRUE(fs::writeAtomic(d / "plain", "x"));
-  EXPECT_FALSE(fs::removeDurably(d / "plain" / "record.json"));
+  EXPECT_FALSE(fs::removeDurably(d / "plain" / "record.json").isOk());
 }
 
-// The writer is killed at random moments while it replaces a large file again and again; the
-// file must always hold one whole version, never a mix or a cut.
-TEST(SandboxTest, WriteAtomicSurvivesTheWriterBeingKilled) {
-  Path p = Sandbox::documents() / "defaults.json";
-  // Version n: a fixed-width header, then filler that differs between consecutive versions.
-  constexpr size_t kSize = 256 << 10;
-  std::string payload[2];
-  for (int i = 0; i < 2; ++i) payload[i] = std::string(kSize, i ? 'b' : 'a');
-  auto stamp = [&](int n) -> const std::string& {
-    std::string& s = payload[n % 2];
-    char header[32];
-    std::snprintf(header, sizeof header, "version %010d\n", n);
-    s.replace(0, 19, header);
-    return s;
-  };
-  auto versionOf = [&](const std::string& s) {  // -1: not a whole version
-    if (s.size() != kSize || s.rfind("version ", 0) != 0) return -1;
-    int n = std::atoi(s.c_str() + 8);
-    char fill = n % 2 ? 'b' : 'a';
-    return s.find_first_not_of(fill, 19) == std::string::npos ? n : -1;
-  };
-  ASSERT_TRUE(fs::writeAtomic(p, stamp(0)));
+// A removal whose folder cannot be synced may be undone by a power loss: it is no success, and the
+// call again (once the folder syncs) is what makes it one.
+TEST(SandboxTest, RemoveDurablySaysWhenTheRemovalIsNotOnDisk) {
+  const Path file = Sandbox::documents() / "record.json";
+  ASSERT_TRUE(fs::writeAtomic(file, "{}"));
+  {
+    testing::FailingFolderSync failing;
+    const Status removed = fs::removeDurably(file);
+    EXPECT_FALSE(removed.isOk());
+    EXPECT_NE(removed.message().find("record.json"), std::string::npos) << removed.message();
+    EXPECT_FALSE(fs::exists(file)) << "gone for now";
+    EXPECT_FALSE(fs::removeDurably(file).isOk()) << "gone, but still not on disk";
+  }
+  EXPECT_TRUE(fs::removeDurably(file).isOk());
+}
 
+namespace versions {
+
+// Version n of a large file: a fixed-width header, then filler that differs between consecutive
+// versions, so that a cut or a mix shows.
+constexpr size_t kSize = 256 << 10;
+
+std::string version(int n) {
+  char header[32];
+  std::snprintf(header, sizeof header, "version %010d\n", n);
+  return header + std::string(kSize - 19, n % 2 ? 'b' : 'a');
+}
+
+int versionOf(const std::string& s) {  // -1: not a whole version
+  if (s.size() != kSize || s.rfind("version ", 0) != 0) return -1;
+  const int n = std::atoi(s.c_str() + 8);
+  return s == version(n) ? n : -1;
+}
+
+// Every entry of the folder, temp files too.
+size_t entries(const Path& dir) {
+  size_t n = 0;
+  for (auto& e : std::filesystem::directory_iterator(dir)) {
+    (void)e;
+    ++n;
+  }
+  return n;
+}
+
+}  // namespace versions
+
+// The writer dies at each stage of a write in turn, on purpose: inside the temp file's bytes (the
+// file-size limit cuts it there; also before the first byte), with the temp file whole but not yet
+// renamed, and renamed but its folder not yet synced. The file holds the old version until the
+// rename and the new one from it, never a cut or a mix; a dead writer's temp file is not listed,
+// and the next write clears it.
+TEST(SandboxTest, WriteAtomicLeavesTheOldOrTheNewFileAtEachStageTheWriterDies) {
+  const Path p = Sandbox::documents() / "defaults.json";
+  ASSERT_TRUE(fs::writeAtomic(p, versions::version(0)));
+  struct Case {
+    const char* name;
+    std::function<testing::WriterEnd(const std::function<void()>&)> kill;
+    testing::WriterEnd end;
+    bool renamed;  // the new version is in place
+  };
+  auto cut = [](rlim_t bytes) { return [bytes](const std::function<void()>& w) { return testing::cutWriterAt(bytes, w); }; };
+  auto at = [](fs::WriteStage stage) { return [stage](const std::function<void()>& w) { return testing::killWriterAt(stage, w); }; };
+  const Case cases[] = {
+      {"before the temp file's first byte", cut(0), testing::WriterEnd::CutByFileLimit, false},
+      {"inside the temp file's bytes", cut(versions::kSize / 2 + 1), testing::WriterEnd::CutByFileLimit, false},
+      {"one byte short of the whole temp file", cut(versions::kSize - 1), testing::WriterEnd::CutByFileLimit, false},
+      {"the temp file whole, not renamed", at(fs::WriteStage::TempWritten), testing::WriterEnd::KilledAtStage, false},
+      {"renamed, its folder not synced", at(fs::WriteStage::Renamed), testing::WriterEnd::KilledAtStage, true},
+  };
+  int last = 0;
+  for (const auto& c : cases) {
+    const int next = last + 1;
+    ASSERT_EQ(c.kill([&] { (void)fs::writeAtomic(p, versions::version(next)); }), c.end) << c.name;
+    const auto content = fs::read(p);
+    ASSERT_TRUE(content.has_value()) << c.name;
+    EXPECT_EQ(versions::versionOf(*content), c.renamed ? next : last) << c.name << ": a file of " << content->size() << " bytes";
+    EXPECT_EQ(versions::entries(p.parent_path()), c.renamed ? 1u : 2u) << c.name << ": the dead writer's temp file";
+    EXPECT_EQ(fs::list(p.parent_path()), std::vector<std::string>{"defaults.json"}) << c.name;
+    if (c.renamed) last = next;
+    ASSERT_TRUE(fs::writeAtomic(p, versions::version(++last))) << c.name;
+    EXPECT_EQ(versions::entries(p.parent_path()), 1u) << c.name << ": the next write clears the temp file";
+  }
+}
+
+// The writer is killed at random moments while it replaces the file again and again, to explore
+// what the stages above may miss: whatever the moment, the file holds one whole version, never an
+// older one than a write that returned, and the next write leaves no temp file behind.
+TEST(SandboxTest, WriteAtomicSurvivesTheWriterBeingKilledAtRandomMoments) {
+  const Path p = Sandbox::documents() / "defaults.json";
+  ASSERT_TRUE(fs::writeAtomic(p, versions::version(0)));
   std::mt19937 rng(12345);
-  int midWrite = 0;
   int last = 0;
   for (int round = 0; round < 16; ++round) {
     int done[2];
@@ -192,7 +262,7 @@ TEST(SandboxTest, WriteAtomicSurvivesTheWriterBeingKilled) {
     if (child == 0) {
       ::close(done[0]);
       for (int n = last + 1;; ++n) {
-        if (fs::writeAtomic(p, stamp(n))) {
+        if (fs::writeAtomic(p, versions::version(n))) {
           char c = 1;
           if (::write(done[1], &c, 1) != 1) ::_exit(1);
         }
@@ -203,35 +273,22 @@ TEST(SandboxTest, WriteAtomicSurvivesTheWriterBeingKilled) {
     char c;
     ASSERT_EQ(::read(done[0], &c, 1), 1);
     auto t1 = std::chrono::steady_clock::now();
-    ASSERT_EQ(::read(done[0], &c, 1), 1);
+    ASSERT_EQ(::read(done[0], &c, 1), 1);  // two writes returned: a version past last is in place
     auto cycle = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t1);
     std::this_thread::sleep_for(std::chrono::microseconds(rng() % (cycle.count() + 1)));
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
     ::close(done[0]);
 
-    size_t entries = 0;
-    for (auto& e : std::filesystem::directory_iterator(p.parent_path())) {
-      (void)e;
-      ++entries;
-    }
-    if (entries > 1) ++midWrite;  // the dead writer's temp file is there
     auto content = fs::read(p);
     ASSERT_TRUE(content.has_value());
-    int v = versionOf(*content);
+    int v = versions::versionOf(*content);
     ASSERT_GT(v, last) << "round " << round << ": torn or old file of " << content->size() << " bytes";
     last = v;
+    EXPECT_EQ(fs::list(p.parent_path()), std::vector<std::string>{"defaults.json"}) << "round " << round;
   }
-  EXPECT_GT(midWrite, 0);
-  // The dead writers' temp files are not listed, and the next write clears them.
-  EXPECT_EQ(fs::list(p.parent_path()), std::vector<std::string>{"defaults.json"});
   ASSERT_TRUE(fs::writeAtomic(p, "after"));
-  size_t entries = 0;
-  for (auto& e : std::filesystem::directory_iterator(p.parent_path())) {
-    (void)e;
-    ++entries;
-  }
-  EXPECT_EQ(entries, 1u);
+  EXPECT_EQ(versions::entries(p.parent_path()), 1u);
   EXPECT_EQ(fs::read(p), "after");
 }
 

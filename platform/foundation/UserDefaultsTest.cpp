@@ -2,17 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <thread>
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Process.h"
+#include "platform/foundation/Sandbox.h"
+#include "platform/foundation/testing/WriterKills.h"
 #include "platform/testing/Testing.h"
 
 namespace platform {
@@ -163,10 +163,11 @@ TEST(UserDefaults, UnreadableFileStartsEmptyAndIsNotOverwrittenUntilAChange) {
   EXPECT_EQ(defaults().integer("fresh"), 1);
 }
 
-// The writer is killed again and again, each time at a seeded random byte inside a save of a
-// large file (a file-size limit stops the process the moment a write reaches it, so the cut lands
-// exactly where chosen, without timing); after each kill the next run must read one whole version,
-// the last saved one, never a cut or a mix (a writer that rewrote the file in place would leave it torn).
+// The writer dies inside a save of a large file, at each stage in turn and then at seeded random
+// bytes, each on purpose: a file-size limit kills it the moment a write reaches the byte chosen,
+// and at a stage it tells that it got there and waits to be killed. The next run reads one whole
+// version, the last saved one (the new one once the save has renamed its file), never a cut or a
+// mix (a writer that rewrote the file in place would leave it torn).
 TEST(UserDefaults, KilledWriterLeavesTheOldOrTheNewFile) {
   auto blob = [](int64_t generation) {
     return std::string(1000000 + static_cast<size_t>(generation % 7), char('a' + generation % 26));
@@ -175,44 +176,46 @@ TEST(UserDefaults, KilledWriterLeavesTheOldOrTheNewFile) {
   defaults().set("blob", blob(0));
   ASSERT_TRUE(defaults().synchronize());
 
+  using testing::WriterEnd;
+  struct Round {
+    std::string name;
+    std::function<WriterEnd(const std::function<void()>&)> kill;
+    WriterEnd end;
+    bool saved;  // the new version is in place
+  };
+  auto cut = [](rlim_t bytes) { return [bytes](const std::function<void()>& w) { return testing::cutWriterAt(bytes, w); }; };
+  auto at = [](fs::WriteStage stage) { return [stage](const std::function<void()>& w) { return testing::killWriterAt(stage, w); }; };
+  std::vector<Round> rounds = {
+      {"before the first byte", cut(0), WriterEnd::CutByFileLimit, false},
+      {"the new file whole, not renamed", at(fs::WriteStage::TempWritten), WriterEnd::KilledAtStage, false},
+      {"renamed, its folder not synced", at(fs::WriteStage::Renamed), WriterEnd::KilledAtStage, true},
+  };
+  // Bytes well inside the file whatever the generation (its size moves by a few bytes).
   std::mt19937 rng(20240517);
+  const auto size = std::filesystem::file_size(UserDefaults::file());
+  ASSERT_GT(size, 1000u);
+  for (int i = 0; i < 12; ++i) {
+    const rlim_t byte = 1 + static_cast<rlim_t>(rng() % (size - 100));
+    rounds.push_back({"at byte " + std::to_string(byte), cut(byte), WriterEnd::CutByFileLimit, false});
+  }
+
   int64_t last = 0;
-  int killedInWrite = 0;
-  for (int round = 0; round < 16; ++round) {
-    const auto size = std::filesystem::file_size(UserDefaults::file());
-    ASSERT_GT(size, 2u);
-    const rlim_t cut = 1 + static_cast<rlim_t>(rng() % (size - 1));
-    pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      // One whole save, then one that is cut at the chosen byte.
-      defaults().set("generation", last + 1);
-      defaults().set("blob", blob(last + 1));
-      if (!defaults().synchronize()) ::_exit(2);
-      defaults().set("generation", last + 2);
-      defaults().set("blob", blob(last + 2));
-      const rlimit noCore{0, 0};
-      const rlimit limit{cut, cut};
-      if (::setrlimit(RLIMIT_CORE, &noCore) != 0 || ::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(3);
-      // Killed by the limit, or the save gives up at it; a save that went through was not cut.
-      ::_exit(defaults().synchronize() ? 4 : 5);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ;
-    ASSERT_TRUE(killed || (WIFEXITED(status) && WEXITSTATUS(status) == 5))
-        << "round " << round << ": the writer was not cut at byte " << cut << " (status " << status << ")";
-    killedInWrite += killed;
+  for (const auto& round : rounds) {
+    const int64_t next = last + 1;
+    ASSERT_EQ(round.kill([&] {
+      defaults().set("generation", next);
+      defaults().set("blob", blob(next));
+      (void)defaults().synchronize();
+    }), round.end) << round.name;
 
     testing::restart();
     const int64_t g = defaults().integer("generation");
-    ASSERT_GT(g, last) << "round " << round << ": an old or unreadable file";
+    ASSERT_EQ(g, round.saved ? next : last) << round.name << ": an old, new or unreadable file";
     const std::optional<std::string> read = defaults().string("blob");
-    ASSERT_TRUE(read == blob(g)) << "round " << round << ": a blob of " << (read ? read->size() : 0)
+    ASSERT_TRUE(read == blob(g)) << round.name << ": a blob of " << (read ? read->size() : 0)
                                   << " bytes does not belong to generation " << g;
     last = g;
   }
-  EXPECT_GT(killedInWrite, 0) << "no kill landed inside a write";
 }
 
 TEST(UserDefaults, ConcurrentUseIsSafe) {

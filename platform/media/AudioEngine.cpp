@@ -1,5 +1,8 @@
 #include "platform/media/AudioEngine.h"
 
+#include <pthread.h>
+#include <time.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -70,6 +73,9 @@ struct AudioEngine::Impl {
   uint64_t step = 0;                               // buffers of this run processed
   std::atomic<uint64_t> processed{0};
   std::atomic<uint64_t> runs{0};                   // runs started over the life of the process
+  // The processor clock of the engine thread while one runs (what it costs, for tests).
+  std::atomic<bool> threadClockSet{false};
+  std::atomic<clockid_t> threadClock{};
 
   // The engine thread's own.
   std::vector<float> mic, left, right;
@@ -85,12 +91,17 @@ struct AudioEngine::Impl {
 
   static void run(const std::shared_ptr<Impl>& self) {
     tOnEngine = true;
+    if (clockid_t cpu{}; ::pthread_getcpuclockid(::pthread_self(), &cpu) == 0) {
+      self->threadClock = cpu;
+      self->threadClockSet = true;
+    }
     for (;;) {
       TimePoint deadline;
       {
         std::lock_guard<std::mutex> lock(self->mutex);
         if (self->streams.empty() || Thread::stopping()) {
           self->threadAlive = false;
+          self->threadClockSet = false;
           return;
         }
         deadline = self->deadlineLocked();
@@ -246,5 +257,13 @@ size_t AudioEngine::framesPerBuffer() const {
 uint64_t AudioEngine::buffersProcessed() const { return impl_->processed.load(std::memory_order_relaxed); }
 
 uint64_t AudioEngine::runsStarted() const { return impl_->runs.load(std::memory_order_relaxed); }
+
+std::optional<std::chrono::nanoseconds> AudioEngine::threadCpuTime() const {
+  std::lock_guard<std::mutex> lock(impl_->mutex);  // the thread ends only under it
+  if (!impl_->threadAlive || !impl_->threadClockSet) return std::nullopt;
+  timespec t{};
+  if (::clock_gettime(impl_->threadClock, &t) != 0) return std::nullopt;
+  return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+}
 
 }  // namespace platform::media

@@ -19,14 +19,20 @@
 // Streams (OutputQueue, InputQueue, DuplexUnit, MixerGraph) use this class; clients do not.
 #pragma once
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Process.h"
 #include "platform/media/AudioStatus.h"
+
+namespace platform::testing {
+class AudioEngineTesting;
+}
 
 namespace platform::media {
 
@@ -71,7 +77,11 @@ class AudioEngine {
 
  private:
   friend class platform::Process;
+  friend class platform::testing::AudioEngineTesting;
   AudioEngine();
+  // The processor time the engine thread of the current run has used; none when no such thread
+  // runs.
+  std::optional<std::chrono::nanoseconds> threadCpuTime() const;
   std::shared_ptr<Impl> impl_;
 };
 

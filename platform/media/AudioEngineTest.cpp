@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "platform/foundation/Log.h"
@@ -16,6 +17,7 @@
 #include "platform/media/AudioSession.h"
 #include "platform/media/DuplexUnit.h"
 #include "platform/media/Jack.h"
+#include "platform/media/testing/AudioEngineTesting.h"
 #include "platform/media/testing/LoopbackPeer.h"
 #include "platform/media/MediaVolume.h"
 #include "platform/media/OutputQueue.h"
@@ -111,9 +113,11 @@ TEST(AudioEngineTest, WhatAWorkerOrATimerDoesAtABuffersEndGoesIntoThatBuffer) {
 
 TEST(AudioEngineTest, TheEngineWaitsForASlowWorkerWithoutTakingACore) {
   // A driver woken at a buffer's end takes long in real time over its step (a starved machine):
-  // the engine waits for it asleep, leaving the core to the driver. While the driver is held,
-  // the process spends next to no processor time; an engine that looked again and again would
-  // spend about as much as the time held.
+  // the engine waits for it asleep, leaving the core to the driver. The engine thread's own
+  // processor clock tells: while the driver is held, another thread of the test runs for a while
+  // on the processor, and an engine that looked again and again would have run about as long as
+  // it (the scheduler shares the cores between the threads that want them, loaded or not), while
+  // an engine asleep runs next to nothing.
   DuplexUnit unit(AudioFormat::s16(kReaderRate, 2), [](int16_t*, size_t) {});
   ASSERT_TRUE(unit.initialize());
   ASSERT_TRUE(unit.start());
@@ -127,21 +131,22 @@ TEST(AudioEngineTest, TheEngineWaitsForASlowWorkerWithoutTakingACore) {
     changed.notify_all();
     changed.wait(lock, [&] { return released; });
   });
-  auto cpu = [] {
+  auto ownCpu = [] {
     timespec t{};
-    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
   };
-  // The window is how long the driver is held: what is measured is what the process does in it.
-  constexpr auto kHeld = std::chrono::milliseconds(300);
-  std::chrono::nanoseconds spent{};
+  // What the watcher spends, on its own processor clock, while the driver is held.
+  constexpr auto kYardstick = std::chrono::milliseconds(100);
+  std::optional<std::chrono::nanoseconds> before, after;
   std::thread watcher([&] {
     std::unique_lock<std::mutex> lock(mutex);
     changed.wait(lock, [&] { return held; });
     lock.unlock();
-    const auto before = cpu();
-    std::this_thread::sleep_for(kHeld);
-    spent = cpu() - before;
+    before = testing::AudioEngineTesting::threadCpuTime(AudioEngine::shared());
+    for (const auto start = ownCpu(); ownCpu() - start < kYardstick;) {
+    }
+    after = testing::AudioEngineTesting::threadCpuTime(AudioEngine::shared());
     lock.lock();
     released = true;
     changed.notify_all();
@@ -149,8 +154,10 @@ TEST(AudioEngineTest, TheEngineWaitsForASlowWorkerWithoutTakingACore) {
   RunLoop::main().advance(0.05);
   watcher.join();
   ASSERT_TRUE(unit.stop());
-  EXPECT_LT(spent, kHeld / 4) << "the process ran for " << std::chrono::duration_cast<std::chrono::milliseconds>(spent).count()
-                              << " ms of the " << kHeld.count() << " ms a driver's step was held";
+  ASSERT_TRUE(before && after) << "no engine thread ran while the driver was held";
+  const auto spent = *after - *before;
+  EXPECT_LT(spent, kYardstick / 10) << "the engine ran for " << std::chrono::duration_cast<std::chrono::microseconds>(spent).count()
+                                   << " us while another thread ran " << kYardstick.count() << " ms";
 }
 
 TEST(AudioEngineTest, AudioTakesExactlyItsDurationOnTheVirtualClock) {

@@ -865,15 +865,20 @@ TEST_F(HttpRequestTest, RequestsThatCannotBeSentSafelyFailWithoutReachingTheServ
 
 TEST_F(HttpRequestTest, AProcessResetStopsRequestsInFlightWithoutCompletions) {
   Outcome out;
-  HttpRequest::make(url("/slow"))->startAsynchronous(out.onDone(), out.onFailed());
-  ASSERT_TRUE(serverSaw(1));
+  const size_t heldBefore = HttpStandin::heldAnywhere();
+  auto slow = HttpRequest::make(url("/slow"));
+  slow->setTimeout(2 * kHangGuard);  // outlasts the server's hold
+  slow->startAsynchronous(out.onDone(), out.onFailed());
+  const auto end = std::chrono::steady_clock::now() + kHangGuard;
+  while (HttpStandin::heldAnywhere() == heldBefore && std::chrono::steady_clock::now() < end) std::this_thread::yield();
+  ASSERT_EQ(HttpStandin::heldAnywhere(), heldBefore + 1) << "the server holds the reply";
+  slow.reset();
   HttpRequest::addPreStartHook([](HttpRequest& r) { r.addRequestHeader("X-Hook", "1"); });
 
-  // A reset that waited for the request would wait for its 30 s time-out (the reply is held
-  // longer): half of that is beyond any slow machine's reset, and far below what a wait would take.
-  auto start = std::chrono::steady_clock::now();
+  // A reset that waited for the request would wait until the server stopped holding its reply:
+  // the reply still held when the reset returns shows that it did not.
   platform::testing::restart();
-  EXPECT_LT(std::chrono::steady_clock::now() - start, 15s);
+  EXPECT_EQ(HttpStandin::heldAnywhere(), heldBefore + 1) << "the reset waited for the request";
   RunLoop::main().runUntilIdle();
   EXPECT_EQ(out.calls(), 0);
 

@@ -64,7 +64,7 @@ class OutletTestFixture : public ::testing::Test {
   }
 
   static bool pump(const std::function<bool()>& pred, double virtualSeconds = 30.0) {
-    return platform::testing::pumpUntil(pred, virtualSeconds);
+    return platform::testing::pumpUntil(pred, virtualSeconds, &standin::HttpStandin::heldAnywhere);
   }
   // Every request the client has sent is answered and its reply handled (but those a stand-in
   // keeps back on purpose), and nothing more is ready. Virtual time stands still meanwhile.
