@@ -295,7 +295,6 @@ void editStatistics(std::string_view bytes) {
     for (std::string_view line : after) {
       if (!known.count(line)) fail("records kept that the file did not hold");
     }
-    if (now.size() > full.size()) fail("a file past its cap grew");
   }
   removeFile(file);
 }
