@@ -32,13 +32,20 @@ endif()
 
 # Hardening, as the distribution builds its packages (hardening=+all): every program is position-
 # independent (address randomisation of the client's own code), the relocations are read-only
-# after start (full RELRO, bound now), the stack is protected against smashing and clashes, indirect
-# branches are checked where the processor can, and a format string that is not a literal fails the
-# build. This client holds PINs, tracks and keys in memory and parses bytes from servers and card
-# readers: hardening is never traded for start-up time.
+# after start (full RELRO, bound now), the stack is protected against smashing and clashes, and a
+# format string that is not a literal fails the build (-Werror=format-nonliteral, with
+# -Werror=format-security for a format without arguments): a format the compiler cannot read is
+# one whose arguments it cannot check. A helper that formats for its callers is declared a printf
+# format function ([[gnu::format]], with vsnprintf inside), so each call's literal is checked.
+# On x86-64 the code is compiled with control-flow protection (-fcf-protection), but it is not in
+# force: a link keeps the IBT/SHSTK marking only when every input has it, Debian 12's C library
+# start files have none, and the kernel enforces the protection only in a marked program
+# (tools/check-hardening.py reports it). This client holds PINs, tracks and keys in memory and
+# parses bytes from servers and card readers: hardening is never traded for start-up time.
 include(CheckPIESupported)
 check_pie_supported(LANGUAGES C CXX)
-add_compile_options(-fPIE -fstack-protector-strong -fstack-clash-protection -Wformat -Werror=format-security)
+add_compile_options(-fPIE -fstack-protector-strong -fstack-clash-protection -Wformat -Werror=format-security
+  -Werror=format-nonliteral)
 add_link_options(-pie -Wl,-z,relro -Wl,-z,now)
 if(CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|AMD64|i.86")
   add_compile_options(-fcf-protection)

@@ -4,7 +4,8 @@
 // crash log a crash appends to, and the usage-statistics files the upload is prepared from. Each
 // input is written as each file in turn. Whatever the bytes, nothing crashes, nothing read holds
 // more text than the file, a damaged file costs no record it did not hold, and what the client
-// writes after reading it reads back.
+// writes after reading it reads back. The statistics' own edits of such a file (a record removed,
+// the oldest records dropped) keep every record they do not mean to take.
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -16,6 +17,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/crypto/Digest.h"
 #include "core/session/NVXData.h"
@@ -25,6 +27,7 @@
 #include "net/DataStatistics.h"
 #include "net/NVXExceptionManager.h"
 #include "net/RecordFiles.h"
+#include "net/testing/DataStatisticsTesting.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Log.h"
@@ -236,6 +239,66 @@ void prepareStatistics(std::string_view bytes) {
   for (auto name : {DataStatistics::kUploadFile, DataStatistics::kTempFile}) removeFile(caches / std::string(name));
 }
 
+// The lines of a text that hold more than blanks, each without the blanks around it.
+std::vector<std::string_view> recordLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  for (size_t at = 0; at <= text.size();) {
+    size_t end = text.find('\n', at);
+    if (end == std::string_view::npos) end = text.size();
+    if (const std::string_view line = trimmedText(text.substr(at, end - at)); !line.empty()) lines.push_back(line);
+    at = end + 1;
+  }
+  return lines;
+}
+
+// The statistics' own edits of a file of any content. A record's removal (after the server took
+// a push message's record) takes out that one record and keeps every other, in order; a record the
+// file does not hold changes nothing. A file past its cap keeps only records it held, the newest,
+// and then says how many went.
+void editStatistics(std::string_view bytes) {
+  using nvx::DataStatistics;
+  using nvx::testing::DataStatisticsTesting;
+  const platform::Path caches = platform::Sandbox::caches();
+  auto& statistics = DataStatistics::sharedDataStatistics();
+  waitForThreads();
+  const platform::Path push = caches / std::string(DataStatistics::kTempPushFile);
+  const std::vector<std::string_view> held = recordLines(bytes);
+  for (const bool heldRecord : {true, false}) {
+    place(push, bytes);
+    const std::string_view record = heldRecord && !held.empty() ? held.front() : "0009,not a record of the file";
+    const bool expected = std::find(held.begin(), held.end(), record) != held.end();
+    if (DataStatisticsTesting::removeRecord(statistics, record, DataStatistics::kTempPushFile) != expected) {
+      fail(expected ? "a record the file held was not removed" : "a record the file did not hold was removed");
+    }
+    const std::string now = platform::fs::read(push).value_or("");
+    std::vector<std::string_view> left = held;
+    if (expected) left.erase(std::find(left.begin(), left.end(), record));
+    if (expected ? recordLines(now) != left : now != bytes) fail("a record's removal changed other records");
+  }
+  removeFile(push);
+
+  // Past the cap: the bytes over and over, so that the records cut are the input's.
+  if (bytes.empty()) return;
+  const platform::Path file = caches / std::string(DataStatistics::kTempFile);
+  std::string full;
+  while (full.size() <= DataStatistics::kFileKeepBytes) full.append(bytes);
+  place(file, full);
+  DataStatisticsTesting::dropOldestRecords(statistics, DataStatistics::kTempFile);
+  waitForThreads();
+  const std::string now = platform::fs::read(file).value_or("");
+  if (now != full) {
+    const std::vector<std::string_view> before = recordLines(full);
+    const std::set<std::string_view> known(before.begin(), before.end());
+    std::vector<std::string_view> after = recordLines(now);
+    if (after.empty()) fail("the newest records were dropped with the oldest");
+    after.pop_back();  // the record of what was dropped
+    for (std::string_view line : after) {
+      if (!known.count(line)) fail("records kept that the file did not hold");
+    }
+  }
+  removeFile(file);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -254,5 +317,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   recoverRecordFiles(bytes);
   appendCrashRecord(bytes);
   prepareStatistics(bytes);
+  editStatistics(bytes);
   return 0;
 }

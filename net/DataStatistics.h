@@ -40,6 +40,10 @@ class HttpRequest;
 
 namespace nvx {
 
+namespace testing {
+class DataStatisticsTesting;
+}
+
 class DataStatistics {
  public:
   // The public host whose reachability is the network status.
@@ -199,6 +203,7 @@ class DataStatistics {
 
  private:
   friend class platform::Process;
+  friend class testing::DataStatisticsTesting;
   DataStatistics();
 
   struct Snapshot;

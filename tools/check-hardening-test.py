@@ -50,6 +50,15 @@ COMPILE = ["-g1", "-O1", "-fPIE", "-fstack-protector-strong", "-fstack-clash-pro
 LINK = ["-pie", "-Wl,-z,relro", "-Wl,-z,now"]
 
 
+# An object compiled without the CET marking and without debug information, linked in as an extra
+# input (the folder's path is filled in when it is built).
+UNMARKED = "{folder}/unmarked.o"
+UNMARKED_FLAGS = ["-g0", "-O1", "-fPIE"] + (["-fcf-protection=none"] if X86 else [])
+# Whether a passing program's CET is reported in force (in its "has" line) or not in force; the
+# hardened program linked with this machine's start files may be either.
+CET_IN_FORCE = {"marked, every input": True, "an unmarked input, as the start files": False}
+
+
 def without(flags, *dropped):
     return [f for f in flags if f not in dropped]
 
@@ -93,6 +102,11 @@ if X86:
         "one unit without CET": (COMPILE, COMPILE + ["-fcf-protection=none"], LINK, [], {"CET (IBT and SHSTK)"}),
         # Without the start files every input is marked and the link keeps the marking: it is read.
         "marked, every input": (COMPILE, COMPILE, LINK + ["-nostartfiles", "-Wl,-e,main"], [], set()),
+        # One input unmarked and without a compile record, as Debian 12's start files: the program is
+        # unmarked and the kernel enforces nothing; reported, not a failure, since our units are built
+        # with the protection.
+        "an unmarked input, as the start files": (COMPILE, COMPILE,
+                                                  LINK + ["-nostartfiles", "-Wl,-e,main", UNMARKED], [], set()),
         "marked without the shadow stack": (COMPILE, COMPILE + ["-fcf-protection=branch"],
                                             LINK + ["-nostartfiles", "-Wl,-e,main"], [], {"CET (IBT and SHSTK)"}),
     })
@@ -116,6 +130,7 @@ def build(folder, name, main_flags, helper_flags, link_flags):
                 sys.exit(f"check-hardening-test: cannot compile {name}: {result.stdout}")
         units.append(objects[key])
     program = os.path.join(folder, name.replace(" ", "-").replace(",", ""))
+    link_flags = [flag.format(folder=folder) for flag in link_flags]
     result = run([CC, *link_flags, *LINK_EXTRA, *units, "-o", program])
     if result.returncode != 0:
         sys.exit(f"check-hardening-test: cannot link {name}: {result.stdout}")
@@ -129,9 +144,11 @@ def lacking(output, program):
 
 failures = []
 with tempfile.TemporaryDirectory() as folder:
-    for unit, text in (("main", MAIN), ("helper", HELPER)):
+    for unit, text in (("main", MAIN), ("helper", HELPER), ("unmarked", "int unmarked_input;\n")):
         with open(os.path.join(folder, unit + ".c"), "w") as out:
             out.write(text)
+    if run([CC, *UNMARKED_FLAGS, "-c", os.path.join(folder, "unmarked.c"), "-o", UNMARKED.format(folder=folder)]).returncode:
+        sys.exit("check-hardening-test: cannot compile the unmarked input")
     for name, (main_flags, helper_flags, link_flags, options, expected) in CASES.items():
         program = build(folder, name, main_flags, helper_flags, link_flags)
         result = run([sys.executable, CHECK, *options, program])
@@ -143,6 +160,13 @@ with tempfile.TemporaryDirectory() as folder:
         if found != expected or result.returncode != (1 if expected else 0):
             failures.append(f"{name}: expected {sorted(expected) or 'a pass'}, the check said (exit "
                             f"{result.returncode}):\n{result.stdout}")
+        if name in CET_IN_FORCE:
+            has = next((line for line in result.stdout.splitlines()
+                        if line.startswith(f"check-hardening: {os.path.basename(program)} has ")), "")
+            in_force, reported = "CET (IBT and SHSTK)" in has, "CET (IBT and SHSTK) not in force" in result.stdout
+            if (in_force, reported) != (CET_IN_FORCE[name], not CET_IN_FORCE[name]):
+                failures.append(f"{name}: expected CET {'in force' if CET_IN_FORCE[name] else 'reported not in force'}, "
+                                f"the check said:\n{result.stdout}")
         if "--skip" in options and "not checked: the sanitizer checks those calls" not in result.stdout:
             failures.append(f"{name}: the skipped protection's reason was not printed:\n{result.stdout}")
     # A shared library is no program; a file that is no ELF at all is an error, not a pass.

@@ -7,11 +7,15 @@ protection, when one of these is missing:
   stack protector an import of __stack_chk_fail
   FORTIFY         an import of a checked C library call (__memcpy_chk, __snprintf_chk, ...)
   stack clash     every unit compiled with -fstack-clash-protection
-  CET (x86-64)    the linked IBT and SHSTK marking; where an input without the marking (such as a C
-                  library's start files) leaves it out, every unit compiled with -fcf-protection=full
-The last two are read from the compile records GCC keeps in the debug information (DW_AT_producer):
-a program without them, or built by a compiler that does not record its options, is reported as
-not checked for those two, and the check does not fail on that.
+  CET (x86-64)    the linked IBT and SHSTK marking (the kernel enforces the protection only in a marked
+                  program), and every unit compiled with -fcf-protection=full
+A link keeps the CET marking only when every input has it: one unmarked input (Debian 12's C library
+start files) leaves the program unmarked. Such a program is reported as lacking CET in force, and
+the check does not fail on that while every unit it can read was compiled with the protection; a
+marking without IBT or SHSTK, or a unit compiled without -fcf-protection, fails it.
+Stack clash and the units' CET flags are read from the compile records GCC keeps in the debug
+information (DW_AT_producer): a program without them, or built by a compiler that does not record
+its options, is reported as not checked for those, and the check does not fail on that.
 
 Usage: check-hardening.py [--skip NAME=REASON]... [--ignore-units OPTION=REASON]... PROGRAM...
   --skip fortify="why"  leaves a protection out, printing the reason (the sanitizer builds, whose
@@ -213,7 +217,7 @@ def check(path, skip, ignored=()):
         gnu, others = elf.producers()
         gnu = {p for p in gnu if not any(option in p.split(" ") for option in ignored)}
         gaps = compile_gaps(gnu, x86)
-        unchecked, remarks, labels = {}, [], dict(PROTECTIONS)
+        unchecked, absent, remarks = {}, {}, []
         if not gnu:
             unchecked["stack-clash"] = "no compile records (%s)" % (
                 "a compiler that does not record its options" if others else "no debug information")
@@ -232,11 +236,11 @@ def check(path, skip, ignored=()):
                     n for bit, n in ((X86_FEATURE_IBT, "IBT"), (X86_FEATURE_SHSTK, "SHSTK")) if not features & bit)
             elif "cet" in gaps:
                 missing["cet"] = "a unit compiled without -fcf-protection=full: " + gaps["cet"]
-            elif not gnu:
-                unchecked["cet"] = "no CET marking linked and " + unchecked["stack-clash"]
             else:
-                # Linking keeps the marking only when every input has it.
-                labels["cet"] = "CET compiled in (the link is unmarked: an input, such as the C library's start files, is)"
+                absent["cet"] = "the program carries no IBT/SHSTK marking, so the kernel does not enforce it (%s)" % (
+                    "its units are compiled with -fcf-protection; the link drops the marking when an input, "
+                    "such as the C library's start files, is unmarked" if gnu
+                    else "its units' compile flags not checked: " + unchecked["stack-clash"])
     except (NotAnElf, struct.error, IndexError, zlib.error) as error:
         print(f"check-hardening: {name}: cannot read it: {error}", file=sys.stderr)
         return None
@@ -248,11 +252,14 @@ def check(path, skip, ignored=()):
     for key, reason in unchecked.items():
         if key not in skip and key not in missing:
             print(f"check-hardening: {name}: {PROTECTIONS[key]} not checked: {reason}")
+    for key, reason in absent.items():
+        if key not in skip:
+            print(f"check-hardening: {name}: {PROTECTIONS[key]} not in force: {reason}")
     for remark in remarks:
         print(f"check-hardening: {name}: {remark}")
     if not lacking:
-        kept = [labels[key] for key in PROTECTIONS
-                if key not in skip and key not in unchecked and (x86 or key != "cet")]
+        kept = [PROTECTIONS[key] for key in PROTECTIONS
+                if key not in skip and key not in unchecked and key not in absent and (x86 or key != "cet")]
         print(f"check-hardening: {name} has {', '.join(kept)}")
     return lacking
 

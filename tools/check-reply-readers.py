@@ -12,10 +12,11 @@ lottery header declares, a static `read...(std::string_view ...)` of a class, is
 target that compiles the file defining it in, instrumented.
 
 The client's own files: a production file that names a folder of the data folder (a Sandbox
-folder or an AppDirs one) and reads a file (fs::read, the AppDirs readers, a stream or a database
+folder or an AppDirs one, or a helper of another file that returns a path there, such as
+`CommitJournal::file()`) and reads a file (fs::read, the AppDirs readers, a stream or a database
 opened) is a reader of the data folder, where a file may be cut short, damaged or edited. A fuzz
-target compiles it in, instrumented, and the target's own file includes its header, so that the
-target calls it.
+target compiles it in, instrumented, and the target's own file includes its header and calls a
+function the file defines.
 
 Exits non-zero and names each file that breaks one of those rules. Readers that go elsewhere:
 net/ (the generic readers; reply_envelope_fuzzer), and files listed in EXEMPT and
@@ -46,12 +47,21 @@ EXEMPT_DATA_READERS = {
     "app/ui/AsynImageView.cpp": "cached pictures go to the picture decoder (camera_picture_fuzzer)",
     "mall/MallPictureCache.cpp": "cached pictures go to the picture decoder (camera_picture_fuzzer)",
     "repay/LoanInfoCell.cpp": "cached logos go to the picture decoder (camera_picture_fuzzer)",
+    "app/ui/ThemeImages.cpp": "the theme's and the splash's stored pictures go to the picture decoder "
+                              "(camera_picture_fuzzer)",
+    "home/ThemeRefresh.cpp": "reads the unpacked theme's pictures only to hand them to the picture decoder "
+                             "(camera_picture_fuzzer)",
 }
 SKIPPED_FOLDERS = ("net/", "standin/", "fuzz/", "build/")
 # Where the client's own files lie, and reading one.
 DATA_FOLDER = re.compile(r"\bSandbox::(?:root|documents|caches|tmp)\(\)|\bAppDirs::\w+\(")
-READS_FILE = re.compile(r"\bfs::read\(|\bAppDirs::local(?:DataInAppSubDir|CacheImageData)\(|\bifstream\b|\bfopen\(|"
-                        r"\bsqlite3_open|\.open\(")
+READS_FILE = re.compile(r"\bfs::read\(|\bAppDirs::local(?:DataInAppSubDir|CacheImageData)\(|\b(?:basic_|w)?i?fstream\b|"
+                        r"\bfopen\(|\bsqlite3_open|\.open\(")
+# A function returning a path: "platform::Path CommitJournal::file() {".
+RETURNS_PATH = re.compile(r"^(?:static\s+|inline\s+)*(?:platform::|std::filesystem::|stdfs::|fs::)?(?:Path|path)\s*$")
+# The head of a block that holds definitions rather than being one.
+TRANSPARENT = re.compile(r"^\s*(?:namespace\b|extern\s+\"C\"|(?:template\s*<[^>]*>\s*)?(?:class|struct|union|enum)\b)")
+CALLED = re.compile(r"((?:\w+::)*~?\w+)\s*\(")
 NOT_CLIENT_CODE = ("standin/", "fuzz/", "build/", "sim/", "bench/", "tools/")
 READS = re.compile(r"\.call<")
 OWN_READER = re.compile(r"\(const ServerReply&")
@@ -195,22 +205,121 @@ def lottery_problems(root):
     return problems
 
 
+def code_only(text):
+    """The text with comments, preprocessor lines, string and character literals blanked (a string
+    left as its quotes; every length kept, so that places in it are places in the text)."""
+    def blank(m):
+        kept = m.group(0)
+        if kept.startswith('"'):
+            return '"' + re.sub(r"[^\n]", " ", kept[1:-1]) + '"'
+        return re.sub(r"[^\n]", " ", kept)
+    return re.sub(r'//[^\n]*|/\*.*?\*/|^[ \t]*#[^\n]*|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'',
+                  blank, text, flags=re.S | re.M)
+
+
+def definitions(text):
+    """The functions a source file defines: (name as written, e.g. "DataStatistics::removeRecord" or
+    "readText"; return type as written; body). Namespaces, classes and extern blocks are looked into."""
+    code = code_only(text)
+    found = []
+    stack = []  # for each open brace: True when it opens a block that holds definitions
+    head_start = 0
+    i = 0
+    while i < len(code):
+        c = code[i]
+        if c in ";":
+            head_start = i + 1
+        elif c == "{":
+            head = code[head_start:i]
+            if all(stack) and not TRANSPARENT.match(head) and "=" not in head.split("(")[0]:
+                call = CALLED.search(head)
+                if call and ")" in head[call.end():] + ")":
+                    depth, j = 1, i + 1
+                    while j < len(code) and depth:
+                        depth += {"{": 1, "}": -1}.get(code[j], 0)
+                        j += 1
+                    found.append((call.group(1), head[:call.start()].strip(), text[i:j]))
+                    i, head_start = j, j
+                    continue
+            stack.append(bool(TRANSPARENT.match(head)) and all(stack))
+            head_start = i + 1
+        elif c == "}":
+            if stack:
+                stack.pop()
+            head_start = i + 1
+        i += 1
+    return found
+
+
+def short(name):
+    return name.rsplit("::", 1)[-1]
+
+
+def names_same(call, name):
+    """Whether a call ("nvx::Journal::load", or "load" on an object) names the function NAME
+    ("Journal::load"): its qualified name ends in NAME's, or it names no class and the same function."""
+    parts, called = name.split("::"), call.split("::")
+    return called[-len(parts):] == parts or (len(called) == 1 and called[0] == parts[-1])
+
+
+def calls(body, name):
+    """Whether the body calls the function NAME ("Class::name" or "name"), not as another object's member."""
+    return re.search(r"(?<![\w.>:])" + re.escape(name) + r"\s*\(", body) is not None
+
+
+def path_helpers(files):
+    """Functions of the production files that return a path into the data folder, directly or through
+    another such helper: name as called from another file (Class::name, or a free function's name)
+    to the file that defines it."""
+    candidates = []
+    for rel, text in files.items():
+        for name, returns, body in definitions(text):
+            if RETURNS_PATH.match(returns) and not name.startswith("~"):
+                candidates.append((name, rel, body))
+    helpers = {}
+    grown = True
+    while grown:
+        grown = False
+        for name, rel, body in candidates:
+            # A helper of the same file may be called without its class.
+            if name not in helpers and (DATA_FOLDER.search(body) or any(
+                    calls(body, h) or (where == rel and calls(body, short(h))) for h, where in helpers.items())):
+                helpers[name] = rel
+                grown = True
+    return helpers
+
+
 def data_reader_problems(root):
     targets = fuzz_targets(root, read(root, FUZZ_CMAKE))
     includes = {name: set(re.findall(r'^#include "([^"]+)"', "\n".join(
         read(root, f) for f in own if os.path.exists(os.path.join(root, f))), re.M))
         for name, (own, _) in targets.items()}
+    own_text = {name: "\n".join(code_only(read(root, f)) for f in own if os.path.exists(os.path.join(root, f)))
+                for name, (own, _) in targets.items()}
+    files = {rel: read(root, rel) for rel in production_files(root, ".", (".cpp",))
+             if not rel.startswith(NOT_CLIENT_CODE)}
+    helpers = path_helpers(files)
     problems = []
-    for rel in production_files(root, ".", (".cpp",)):
-        if rel.startswith(NOT_CLIENT_CODE) or rel in EXEMPT_DATA_READERS:
+    for rel, text in files.items():
+        if rel in EXEMPT_DATA_READERS:
             continue
-        text = read(root, rel)
-        if not (DATA_FOLDER.search(text) and READS_FILE.search(text)):
+        code = code_only(text)
+        names_folder = DATA_FOLDER.search(code) or any(
+            defined_in != rel and calls(code, helper) for helper, defined_in in helpers.items())
+        if not (names_folder and READS_FILE.search(code)):
             continue
         header = rel[:-len(".cpp")] + ".h"
-        if not any(rel in tested and header in includes[name] for name, (_, tested) in targets.items()):
+        fuzzing = [name for name, (_, tested) in targets.items() if rel in tested and header in includes[name]]
+        if not fuzzing:
             problems.append(f"{rel}: reads a file of the data folder, and no fuzz target compiles it in and "
                             f"includes {header}")
+            continue
+        # Including the header is not calling the reader: some function the file defines is called.
+        defined = [name for name, _, _ in definitions(text)]
+        called = {n for name in fuzzing for n in CALLED.findall(own_text[name])}
+        if not any(names_same(call, name) for call in called for name in defined):
+            problems.append(f"{rel}: reads a file of the data folder, and {', '.join(fuzzing)} include(s) {header} "
+                            "but call(s) nothing the file defines")
     return problems
 
 

@@ -3,7 +3,8 @@
 
 - that it fails when it must: on a failing test; on a race report with a project frame that a test
   process leaves where the sanitizer was told to write (every such report counted, however many
-  files they are spread over); on a program whose planted race goes unseen (and that the summary
+  files they are spread over, and a report of an earlier process of the same id as a later one's:
+  ids wrap); on a program whose planted race goes unseen (and that the summary
   counts only the programs whose planted race was seen); and that a report wholly inside the
   uninstrumented HTTP library alone does not fail it;
 - what it hands the test programs: the planted-race pass runs no test (its "--gtest_filter=-*"
@@ -15,8 +16,9 @@
 The gate runs in a copy of the tree with a stand-in `cmake` (nothing to build), a stand-in `ctest`
 (listing one test program and one Python check, and running the program's one suite) and a
 stand-in test program that writes down its arguments and behaves as the case asks: it leaves its
-planted race's report, fails its tests, or leaves race reports, always where TSAN_OPTIONS' log_path
-says (on its standard error without one, as the sanitizer does)."""
+planted race's report, fails its tests, or leaves race reports, always where a real program would
+(a test program in a folder of its own in NVX_TSAN_REPORT_DIR, another program where TSAN_OPTIONS'
+log_path says, on its standard error without either, as the sanitizer does)."""
 import concurrent.futures
 import os
 import shutil
@@ -30,25 +32,33 @@ ROOT = os.path.dirname(HERE)
 
 # Writes its arguments one per line to <name>.planted or <name>.tests beside the gate's reports, and
 # behaves as the case's environment asks (STANDIN_PLANT=0: no planted race; STANDIN_FAIL=1: its
-# tests fail; STANDIN_RACES=N: N report files with a project race; STANDIN_LIBRARY_RACE=1: a report
-# wholly inside the HTTP library).
+# tests fail; STANDIN_RACES=N: N processes, all of one id, each leaving a report of a project race;
+# STANDIN_OTHER_RACE=1: a program that is no test program leaves one; STANDIN_LIBRARY_RACE=1: a
+# report wholly inside the HTTP library). Each process writes as the real ones do: a test program
+# in a folder it makes in NVX_TSAN_REPORT_DIR, any other program at TSAN_OPTIONS' log_path, the
+# sanitizer adding the id and truncating the file it opens.
 PROGRAM = r"""#!/usr/bin/env bash
 log=$(sed -n 's/.*log_path=\([^ ]*\).*/\1/p' <<<"$TSAN_OPTIONS")
-report() {  # the file's suffix, then the racing accesses' frames
-  local suffix=$1 text
+id=4242
+report() {  # the kind of program (test or other), then the racing accesses' frames
+  local kind=$1 prefix=$log text
   shift
-  text=$(printf '%s\n' "WARNING: ThreadSanitizer: data race (pid=$$)" "$@" "==================")
-  if [ -n "$log" ]; then printf '%s\n' "$text" >"$log.$suffix"; else printf '%s\n' "$text" >&2; fi
+  if [ "$kind" = test ] && [ -n "${NVX_TSAN_REPORT_DIR:-}" ]; then
+    prefix=$(mktemp -d "$NVX_TSAN_REPORT_DIR/x_tests-XXXXXX")/tsan
+  fi
+  text=$(printf '%s\n' "WARNING: ThreadSanitizer: data race (pid=$id)" "$@" "==================")
+  if [ -n "$prefix" ]; then printf '%s\n' "$text" >"$prefix.$id"; else printf '%s\n' "$text" >&2; fi
 }
 own=("  Write of size 4 at 0x1 by thread T1:" "    #0 plantRaceIfAsked ../../platform/testing/TestMain.cpp:125 (x_tests+0x1)")
 if [ -n "${NVX_TSAN_PLANTED_RACE:-}" ]; then
   kind=planted
-  [ "${STANDIN_PLANT:-1}" = 0 ] || report $$ "${own[@]}"
+  [ "${STANDIN_PLANT:-1}" = 0 ] || report test "${own[@]}"
 else
   kind=tests
-  for i in $(seq "${STANDIN_RACES:-0}"); do report "$$$i" "${own[@]}"; done
+  for _ in $(seq "${STANDIN_RACES:-0}"); do report test "${own[@]}"; done
+  [ -z "${STANDIN_OTHER_RACE:-}" ] || report other "${own[@]}"
   if [ -n "${STANDIN_LIBRARY_RACE:-}" ]; then
-    report $$ "  Read of size 1 at 0x2 by thread T2:" \
+    report test "  Read of size 1 at 0x2 by thread T2:" \
       "    #0 memcmp sanitizer_common_interceptors.inc:891 (libtsan.so.2+0x63d04)" \
       "    #1 <null> <null> (libcpp-httplib.so.0.11+0x6ead2)" \
       "    #2 operator() ../../platform/testing/TestMain.cpp:137 (x_tests+0x2)" "" \
@@ -92,7 +102,10 @@ OUTCOMES = {
     # name: (the stand-in program's behaviour, the gate's exit status, words its output must hold)
     "all clean": ({}, 0, ["the planted race seen in 1 of 1 program(s)", "0 report(s) with project frames"]),
     "failing tests": ({"STANDIN_FAIL": "1"}, 1, []),
-    "project races in two report files": ({"STANDIN_RACES": "2"}, 1, ["2 report(s) with project frames"]),
+    # Ids wrap: a later process of the same id must not overwrite an earlier one's report.
+    "project races from two processes of one id": ({"STANDIN_RACES": "2"}, 1, ["2 report(s) with project frames"]),
+    "a project race in a program that is no test program": (
+        {"STANDIN_OTHER_RACE": "1"}, 1, ["1 report(s) with project frames"]),
     "a race wholly inside the HTTP library": (
         {"STANDIN_LIBRARY_RACE": "1"}, 0, ["1 report(s) with every racing access inside libcpp-httplib.so.0.11"]),
     "the planted race unseen": ({"STANDIN_PLANT": "0"}, 1, ["the planted race in x_tests was not seen",
@@ -107,9 +120,11 @@ def executable(path, text):
     os.chmod(path, os.stat(path).st_mode | stat.S_IXUSR | stat.S_IXGRP | stat.S_IXOTH)
 
 
-def run_case(tmp, programs, flags, files, behaviour=None):
+def make_tree(tmp, files):
+    """The case's copy of the tree and its stand-in programs. Every tree is written before any gate
+    runs: a script still open for writing in one thread while another thread forks to run its gate
+    is held open in that child too, and running it then fails with "Text file busy"."""
     root = os.path.join(tmp, "tree")
-    shutil.rmtree(root, ignore_errors=True)
     for rel in ("scripts/tsan-gate", "tools/tsan-filter.py", "cmake/tsan-suppressions.txt"):
         os.makedirs(os.path.dirname(os.path.join(root, rel)), exist_ok=True)
         shutil.copy2(os.path.join(ROOT, rel), os.path.join(root, rel))
@@ -122,9 +137,13 @@ def run_case(tmp, programs, flags, files, behaviour=None):
     bin_dir = os.path.join(tmp, "bin")
     executable(os.path.join(bin_dir, "cmake"), "#!/bin/sh\nexit 0\n")
     executable(os.path.join(bin_dir, "ctest"), CTEST)
+    os.makedirs(os.path.join(tmp, "args"))
+
+
+def run_case(tmp, programs, flags, behaviour=None):
+    root = os.path.join(tmp, "tree")
+    bin_dir = os.path.join(tmp, "bin")
     args_dir = os.path.join(tmp, "args")
-    shutil.rmtree(args_dir, ignore_errors=True)
-    os.makedirs(args_dir)
     env = dict(os.environ, PATH=bin_dir + os.pathsep + os.environ["PATH"], ARGS_DIR=args_dir,
                NVX_TSAN_GTEST=flags, NVX_JOBS="1", **(behaviour or {}))
     gate = subprocess.run([os.path.join(root, "scripts/tsan-gate")] + programs, env=env,
@@ -136,9 +155,9 @@ def run_case(tmp, programs, flags, files, behaviour=None):
     return gate, seen
 
 
-def check_arguments(tmp, name, programs, flags, files, expected):
+def check_arguments(tmp, name, programs, flags, expected):
     failures = []
-    gate, seen = run_case(tmp, programs, flags, files)
+    gate, seen = run_case(tmp, programs, flags)
     # printf of no arguments still writes one empty line.
     tests = seen["tests"] and [a for a in seen["tests"] if a]
     if gate.returncode != 0:
@@ -157,7 +176,7 @@ def check_arguments(tmp, name, programs, flags, files, expected):
 def check_outcome(tmp, name, programs, behaviour, status, words):
     failures = []
     mode = "named" if programs else "the whole suite"
-    gate, _ = run_case(tmp, programs, "", [], behaviour)
+    gate, _ = run_case(tmp, programs, "", behaviour)
     output = gate.stdout + gate.stderr
     if gate.returncode != status:
         failures.append(f"{name} ({mode}): the gate exited {gate.returncode}, expected {status}:\n{output[-600:]}")
@@ -169,13 +188,17 @@ def check_outcome(tmp, name, programs, behaviour, status, words):
 
 def main():
     with tempfile.TemporaryDirectory() as tmp:
-        checks = [(check_arguments, name, *case) for name, case in CASES.items()]
-        checks += [(check_outcome, name, programs, behaviour, status, words)
+        # (function, files in the program's folder, the function's arguments after its folder)
+        checks = [(check_arguments, files, name, programs, flags, expected)
+                  for name, (programs, flags, files, expected) in CASES.items()]
+        checks += [(check_outcome, [], name, programs, behaviour, status, words)
                    for name, (behaviour, status, words) in OUTCOMES.items() for programs in (["x_tests"], [])]
+        folders = [os.path.join(tmp, str(number)) for number in range(len(checks))]
+        for folder, (_, files, *_) in zip(folders, checks):
+            make_tree(folder, files)
         # Each gate runs in a folder of its own, a few at once.
         with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
-            results = pool.map(lambda numbered: numbered[1][0](os.path.join(tmp, str(numbered[0])), *numbered[1][1:]),
-                               enumerate(checks))
+            results = pool.map(lambda folder, check: check[0](folder, *check[2:]), folders, checks)
             failures = [f for result in results for f in result]
     for f in failures:
         print("tsan-gate-test:", f)

@@ -50,9 +50,10 @@ double hallNumber(const std::optional<std::string>& text) {
   return text ? std::strtod(text->c_str(), nullptr) : 0;
 }
 
-std::string printed(const char* format, double value) {
+// As printf's "%f" writes it (six decimals).
+std::string sixDecimals(double value) {
   char buffer[64];
-  std::snprintf(buffer, sizeof buffer, format, value);
+  std::snprintf(buffer, sizeof buffer, "%f", value);
   return buffer;
 }
 
@@ -182,7 +183,7 @@ void BuyTicketViewController::requestFinishedNew(Reply<LotteryHallData> reply) {
   for (size_t i = 0; i < games.size(); ++i) {
     LotteryHallGame game = games[i];
     // The server's now: the first game's end less its remaining time, as received.
-    if (i == 0) session.saveServerTime(printed("%f", hallNumber(game.endTime) - hallNumber(game.remainingTime)));
+    if (i == 0) session.saveServerTime(sixDecimals(hallNumber(game.endTime) - hallNumber(game.remainingTime)));
     if (game.lotteryId == kHighFrequencyId) {
       const double remaining = hallNumber(game.remainingTime);
       if (remaining < 0) {

@@ -37,9 +37,16 @@ constexpr Color kPickerRedText = Color{1, 0, 0, 1};
 constexpr Color kPickerBlueText = Color{0, 0, 1, 1};
 constexpr double kPickerPanelHeight = 220;
 
+// The localized text with its count ("%d" or "%i") filled in. The text comes from the string
+// table, so it is never handed to printf as a format: a stray directive there would read
+// arguments that were never passed.
 std::string pickerFormat(const char* format, int64_t value) {
-  char text[128];
-  std::snprintf(text, sizeof text, Strings::localized(format).c_str(), static_cast<int>(value));
+  std::string text = Strings::localized(format);
+  for (std::string_view directive : {"%d", "%i"}) {
+    if (const auto at = text.find(directive); at != std::string::npos) {
+      return text.replace(at, directive.size(), std::to_string(value));
+    }
+  }
   return text;
 }
 

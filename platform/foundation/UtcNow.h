@@ -12,15 +12,18 @@
 
 namespace platform {
 
-// A moment as UTC text in a strftime format, to the whole second below it.
-inline std::string utcText(WallTime time, const char* format = "%Y-%m-%dT%H:%M:%SZ") {
+// A moment as UTC text, "yyyy-MM-dd<separator>HH:mm:ss<end>", to the whole second below it (what
+// civilTime below reads back).
+inline std::string utcText(WallTime time, char separator = 'T', std::string_view end = "Z") {
   const auto seconds = std::chrono::floor<std::chrono::seconds>(time.time_since_epoch()).count();
   const std::time_t t = static_cast<std::time_t>(seconds);
   std::tm tm{};
   gmtime_r(&t, &tm);
-  char text[64];
-  std::strftime(text, sizeof text, format, &tm);
-  return text;
+  char day[32];
+  char hour[32];
+  std::strftime(day, sizeof day, "%Y-%m-%d", &tm);
+  std::strftime(hour, sizeof hour, "%H:%M:%S", &tm);
+  return std::string(day) + separator + hour + std::string(end);
 }
 
 inline std::string utcNowText() { return utcText(clock().wallNow()); }

@@ -5,6 +5,7 @@
 #include <openssl/x509.h>
 #include <openssl/x509_vfy.h>
 
+#include <cstdarg>
 #include <cstdio>
 #include <string>
 
@@ -19,9 +20,13 @@ namespace {
 constexpr const char* kMyRsaTag = "MyRSA";
 constexpr size_t kPaddingReserve = 12;
 
-std::string rsaFormat(const char* pattern, long a, long b = 0) {
+// The format is a literal at each call, where the compiler checks it against its arguments.
+[[gnu::format(printf, 1, 2)]] std::string rsaFormat(const char* pattern, ...) {
   char text[128];
-  std::snprintf(text, sizeof text, pattern, a, b);
+  va_list args;
+  va_start(args, pattern);
+  std::vsnprintf(text, sizeof text, pattern, args);
+  va_end(args);
   return text;
 }
 
@@ -63,12 +68,12 @@ std::unique_ptr<MyRSA> MyRSA::fromCertificate(std::span<const uint8_t> der) {
   std::unique_ptr<X509_STORE, decltype(&X509_STORE_free)> store(X509_STORE_new(), X509_STORE_free);
   std::unique_ptr<X509_STORE_CTX, decltype(&X509_STORE_CTX_free)> trust(X509_STORE_CTX_new(), X509_STORE_CTX_free);
   if (!store || !trust || X509_STORE_CTX_init(trust.get(), store.get(), cert.get(), nullptr) != 1) {
-    platform::log::warning(kMyRsaTag, rsaFormat("SecTrustCreateWithCertificates fail. Error Code: %ld", -1));
+    platform::log::warning(kMyRsaTag, rsaFormat("SecTrustCreateWithCertificates fail. Error Code: %ld", -1L));
     return nullptr;
   }
   if (X509_verify_cert(trust.get()) < 0) {
     platform::log::warning(kMyRsaTag,
-                           rsaFormat("SecTrustEvaluate fail. Error Code: %ld", X509_STORE_CTX_get_error(trust.get())));
+                           rsaFormat("SecTrustEvaluate fail. Error Code: %ld", static_cast<long>(X509_STORE_CTX_get_error(trust.get()))));
     return nullptr;
   }
 
@@ -98,7 +103,7 @@ std::optional<std::vector<uint8_t>> MyRSA::encryptWithData(std::span<const uint8
   std::vector<uint8_t> out(size);
   if (!ctx || EVP_PKEY_encrypt_init(ctx.get()) != 1 || EVP_PKEY_CTX_set_rsa_padding(ctx.get(), RSA_PKCS1_PADDING) != 1 ||
       EVP_PKEY_encrypt(ctx.get(), out.data(), &size, plain.data(), plain.size()) != 1) {
-    platform::log::warning(kMyRsaTag, rsaFormat("SecKeyEncrypt fail. Error Code: %ld", -1));
+    platform::log::warning(kMyRsaTag, rsaFormat("SecKeyEncrypt fail. Error Code: %ld", -1L));
     return std::nullopt;
   }
   out.resize(size);

@@ -108,7 +108,7 @@ std::string orderCustomer(const HttpStandin::Request& r) {
 }  // namespace
 
 std::string mallTimeText(platform::WallTime time) {
-  return platform::utcText(time + std::chrono::hours(8), "%Y-%m-%d %H:%M:%S");
+  return platform::utcText(time + std::chrono::hours(8), ' ', "");
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #include "reader/f0008/SwipCard_Lib_x/Audio/CSoftDecode.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 
@@ -21,14 +22,13 @@ constexpr int32_t kAssembled = 5;
 constexpr int32_t kLearnFrom = 50;   // intervals 51 to 100 are learnt from
 constexpr int32_t kLearnUntil = 100;
 
-template <class... Args>
-void trace(const char* format, Args... args) {
+// The format is a literal at each call, where the compiler checks it against its arguments.
+[[gnu::format(printf, 1, 2)]] void trace(const char* format, ...) {
   char line[160];
-  if constexpr (sizeof...(Args) == 0) {
-    std::snprintf(line, sizeof line, "%s", format);  // a bare text is never read as a format
-  } else {
-    std::snprintf(line, sizeof line, format, args...);
-  }
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(line, sizeof line, format, args);
+  va_end(args);
   platform::log::debug(kSoftDecodeTag, line);
 }
 

@@ -1,6 +1,7 @@
 #include "reader/f0008/SwipCard_Lib_x/Audio/RemoteIOPlayer.h"
 
 #include <algorithm>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -17,22 +18,29 @@ namespace {
 
 constexpr const char* kRemoteIOPlayerTag = "RemoteIOPlayer";
 
-template <class... Args>
-std::string playerFormat(const char* pattern, Args... args) {
+// Formats are literals at each call, where the compiler checks them against their arguments.
+[[gnu::format(printf, 1, 2)]] std::string playerFormat(const char* pattern, ...) {
   char line[256];
-  std::snprintf(line, sizeof line, pattern, args...);
+  va_list args;
+  va_start(args, pattern);
+  std::vsnprintf(line, sizeof line, pattern, args);
+  va_end(args);
   return line;
 }
 
-// A status as the audio services print it: decimal, hexadecimal and four characters.
-std::string statusText(const char* pattern, int32_t code) {
+// "<what> result <status>", the status as the audio services print it: decimal, hexadecimal (in
+// upper or lower case) and four characters.
+std::string statusText(const char* what, int32_t code, bool upperHex = false) {
   char four[5];
   for (int i = 0; i < 4; ++i) {
     const char c = static_cast<char>((static_cast<uint32_t>(code) >> (24 - 8 * i)) & 0xFF);
     four[i] = c >= 0x20 && c < 0x7F ? c : '?';
   }
   four[4] = '\0';
-  return playerFormat(pattern, static_cast<long>(code), static_cast<unsigned long>(static_cast<uint32_t>(code)), four);
+  const long decimal = code;
+  const unsigned long hex = static_cast<uint32_t>(code);
+  return upperHex ? playerFormat("%s result %ld %08lX %4.4s", what, decimal, hex, four)
+                  : playerFormat("%s result %ld %08lx %4.4s", what, decimal, hex, four);
 }
 
 }  // namespace
@@ -81,7 +89,7 @@ platform::Status RemoteIOPlayer::intialiseAudio() {
     platform::log::debug(kRemoteIOPlayerTag, "set kAudioUnitProperty_SetRenderCallback");
     const media::AudioStatus status = graph->setRender(
         input, [this, input](int16_t* left, int16_t* right, size_t frames) { render(input, left, right, frames); });
-    if (!status) return fail(statusText("AUGraphSetNodeInputCallback result %ld %08lX %4.4s", status.code()));
+    if (!status) return fail(statusText("AUGraphSetNodeInputCallback", status.code(), true));
   }
   if (!graph->setMicCallback([this](const int16_t* mono, size_t frames) { recorded(mono, frames); })) {
     return fail("Set output's input callback fail!");
@@ -141,7 +149,7 @@ void RemoteIOPlayer::enableInput(int input, float isOn) {
   if (!status) {
     platform::log::warning(
         kRemoteIOPlayerTag,
-        statusText("AudioUnitSetParameter kMultiChannelMixerParam_Enable result %ld %08lx %4.4s", status.code()));
+        statusText("AudioUnitSetParameter kMultiChannelMixerParam_Enable", status.code()));
   }
 }
 
@@ -152,9 +160,7 @@ void RemoteIOPlayer::setInputVolume(int input, float value) {
             : platform::media::AudioStatus(platform::media::AudioStatus::kUninitialized);
   if (!status) {
     platform::log::warning(kRemoteIOPlayerTag,
-                           statusText("AudioUnitSetParameter kMultiChannelMixerParam_Volume Input result %ld "
-                                      "%08lx %4.4s",
-                                      status.code()));
+                           statusText("AudioUnitSetParameter kMultiChannelMixerParam_Volume Input", status.code()));
   }
 }
 
@@ -165,9 +171,7 @@ void RemoteIOPlayer::setOutputVolume(float value) {
             : platform::media::AudioStatus(platform::media::AudioStatus::kUninitialized);
   if (!status) {
     platform::log::warning(kRemoteIOPlayerTag,
-                           statusText("AudioUnitSetParameter kMultiChannelMixerParam_Volume Output result %ld "
-                                      "%08lx %4.4s",
-                                      status.code()));
+                           statusText("AudioUnitSetParameter kMultiChannelMixerParam_Volume Output", status.code()));
   }
 }
 
