@@ -507,7 +507,8 @@ HttpStandin::Reply LotteryStandin::answer(const HttpStandin::Request& request) {
     case Fault::GatewayTimeout: return errorPage(504);
     case Fault::BadGateway: return errorPage(502);
     case Fault::Slow: (void)http().holdUntilStopped(slowDelay); break;
-    case Fault::Held: (void)http().holdUntilReleased(); break;
+    case Fault::Held:
+    case Fault::HeldThenDrop: (void)http().holdUntilReleased(); break;
     default: break;
   }
   const auto& handlers = lottery::lotteryHandlers();
@@ -517,7 +518,8 @@ HttpStandin::Reply LotteryStandin::answer(const HttpStandin::Request& request) {
   switch (fault) {
     case Fault::Cut: return binary(body.substr(0, body.size() / 2));
     case Fault::LyingLength: return binary(lying(std::move(body)));
-    case Fault::Drop: return dropped(body);
+    case Fault::Drop:
+    case Fault::HeldThenDrop: return dropped(body);
     case Fault::SlowProcessed: (void)http().holdUntilStopped(slowDelay); return binary(std::move(body));
     default: return binary(std::move(body));
   }

@@ -189,6 +189,7 @@ class LotteryStandin final : public StandinServer {
     Drop,           // the connection breaks in the middle of the reply
     Slow,           // the normal reply after slowDelay of real time
     Held,           // the normal reply once the test calls http().releaseHeld()
+    HeldThenDrop,   // the request handled once the test calls http().releaseHeld(), its reply broken as Drop
     SlowProcessed,  // the request handled first (an order taken), its normal reply after slowDelay
   };
 
