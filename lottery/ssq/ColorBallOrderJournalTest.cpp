@@ -29,10 +29,10 @@ class ColorBallOrderJournalTest
     TwoZoneScreenFixture::SetUp();
     ssq::registerScreens();
   }
-  // "确认购买" and the payment, up to the order held by the server; when the list's last order is
-  // in doubt, the user confirms that the same bets are to be bought again.
-  void payIntoAHeldOrder(ColorBallBuyController& list, bool again = false) {
-    server->setFault(1524, Fault::Held);
+  // "确认购买" and the payment, up to the order held by the server (held with that fault); when the
+  // list's last order is in doubt, the user confirms that the same bets are to be bought again.
+  void payIntoAHeldOrder(ColorBallBuyController& list, bool again = false, Fault held = Fault::Held) {
+    server->setFault(1524, held);
     const size_t logins = server->messages(1505).size();
     const size_t pays = payScreens.size();
     list.addRedBlue();
@@ -261,8 +261,7 @@ TEST_F(ColorBallOrderJournalTest, LeavingTheListWhileItsOrderIsHeldTakesItsOverl
     ASSERT_TRUE(screen);
     auto list = addBet(*screen, {1, 2, 3, 4, 5, 6}, {7});
     ASSERT_TRUE(list);
-    ASSERT_NO_FATAL_FAILURE(payIntoAHeldOrder(*list));
-    server->setFault(1524, c.fault);
+    ASSERT_NO_FATAL_FAILURE(payIntoAHeldOrder(*list, false, c.fault));
     ASSERT_TRUE(inspector().byText("加载中...")) << "the order runs under the list's overlay";
 
     list->popT();
