@@ -402,13 +402,10 @@ void MallCreatBillViewController::createOrder() {
   sendOrder();
 }
 
-void MallCreatBillViewController::sendOrder() {
+void MallCreatBillViewController::listOrders(std::function<void(MallCreatBillViewController&, const Json&)> then) {
   std::weak_ptr<MallCreatBillViewController> weak = shared();
-  sentMembers_ = orderMembers();
-  // The account's orders as they stand before this one: the order the mall makes of it is the one
-  // that was not among them, whatever the phone's clock says.
   orderRunning_ = true;
-  MallOperations::customerOrders([weak](Reply<Json> reply) {
+  MallOperations::customerOrders([weak, then = std::move(then)](Reply<Json> reply) {
     auto self = weak.lock();
     if (!self) return;
     self->orderRunning_ = false;
@@ -417,7 +414,16 @@ void MallCreatBillViewController::sendOrder() {
       if (reply.shouldPrompt()) self->showPrompt(reply.text(), kOrderPromptSeconds);
       return;
     }
-    self->sendOrder(reply.isOk() ? ordersOf(reply.data(), self->sentMembers_) : std::set<std::string>());
+    then(*self, reply.isOk() ? reply.data() : Json::array());
+  });
+}
+
+void MallCreatBillViewController::sendOrder() {
+  sentMembers_ = orderMembers();
+  // The account's orders as they stand before this one: the order the mall makes of it is the one
+  // that was not among them, whatever the phone's clock says.
+  listOrders([](MallCreatBillViewController& self, const Json& orders) {
+    self.sendOrder(ordersOf(orders, self.sentMembers_));
   });
 }
 
@@ -459,36 +465,22 @@ void MallCreatBillViewController::orderOutcomeUnknown(const std::string& text) {
 }
 
 void MallCreatBillViewController::lookUpOrder() {
-  std::weak_ptr<MallCreatBillViewController> weak = shared();
   // The order looked for is the one sent, whatever the screen shows since.
-  orderRunning_ = true;
   MallOrderJournal::Record sought{sentMembers_, recordedOrderNo_, sentAt_, ordersBefore_};
-  MallOperations::customerOrders([weak, sought = std::move(sought)](Reply<Json> reply) {
-    auto self = weak.lock();
-    if (!self) return;
-    self->orderRunning_ = false;
-    // The mall answers a refusal ("没有订单") when the user has none.
-    if (!reply.isOk() && !reply.isRefused()) {
-      if (reply.shouldPrompt()) self->showPrompt(reply.text(), kOrderPromptSeconds);
-      return;
-    }
-    const auto& number = sought.orderNo;
-    std::optional<Json> found;
-    if (reply.isOk()) {
-      // The orders listed as paid or cancelled leave the records: none is in doubt any more.
-      MallOrderJournal::closed(closedOrders(reply.data()));
-      found = matchingOrder(reply.data(), sought, MallOrderJournal::billedOrders());
-    }
-    self->orderOutcomeUnknown_ = false;
-    self->recordedOrderNo_.reset();
-    self->ordersBefore_.reset();
+  listOrders([sought = std::move(sought)](MallCreatBillViewController& self, const Json& orders) {
+    // The orders listed as paid or cancelled leave the records: none is in doubt any more.
+    MallOrderJournal::closed(closedOrders(orders));
+    std::optional<Json> found = matchingOrder(orders, sought, MallOrderJournal::billedOrders());
+    self.orderOutcomeUnknown_ = false;
+    self.recordedOrderNo_.reset();
+    self.ordersBefore_.reset();
     if (!found) {
       // The order recorded is no longer one to pay (paid, cancelled, gone): this is a new one, and
       // the orders just listed are those before it.
-      if (number) MallOrderJournal::closed({*number});
-      return self->sendOrder(reply.isOk() ? ordersOf(reply.data(), self->sentMembers_) : std::set<std::string>());
+      if (sought.orderNo) MallOrderJournal::closed({*sought.orderNo});
+      return self.sendOrder(ordersOf(orders, self.sentMembers_));
     }
-    self->orderKnown(std::move(*found));
+    self.orderKnown(std::move(*found));
   });
 }
 

@@ -12,6 +12,7 @@
 #pragma once
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -117,6 +118,9 @@ class MallCreatBillViewController : public NVXViewController,
   void setAddress(const platform::Json& record);
   void showTotal(int64_t fen, bool bare);
   void chooseCoupon();
+  // The account's orders, behind the spinner, handed to then (none when the mall says the user has
+  // none); a failure only prompts.
+  void listOrders(std::function<void(MallCreatBillViewController&, const platform::Json& orders)> then);
   // Lists the account's orders, then sends the order.
   void sendOrder();
   // Sends the order, the orders of its members listed just before it known.

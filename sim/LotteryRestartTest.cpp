@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "client/ClientMain.h"
+#include "lottery/core/LotteryOrderJournal.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/testing/HangGuard.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/Inspector.h"
 #include "sim/SimStandins.h"
 #include "sim/Simulator.h"
+#include "sim/testing/LotteryHallScript.h"
 
 namespace nvx::sim {
 namespace {
@@ -29,28 +31,9 @@ namespace {
 constexpr const char* kFirstRunHome = "NVX_SIM_FIRST_RUN_HOME";
 constexpr const char* kMemoryVariable = "NVX_STANDIN_LOTTERY_MEMORY";
 
-// The wallet logged in and activated on the way (as the bundled lottery scripts do), then the
-// hall's double-colour ball: six red balls and one blue, one bet of 2 yuan, paid from the wallet.
-constexpr const char* kBetScript = R"(wait 3
-guide
-tap #10234
-wait 1
-tap 转账
-wait 1
-type 手机号码 = 13800000000
-type 登录密码 = Test1234
-tap 登录
-wait 3
-type 支付密码 = 123456
-tap 确定
-wait 3
-tap image:back_btn_normal.png
-wait 2
-tap #10233
-wait 1
-tap 彩票
-wait 3
-tap image:Buy0.png
+// After the hall (sim/testing/LotteryHallScript.h), the double-colour ball: six red balls and
+// one blue, one bet of 2 yuan, up to the wallet's "确认付款".
+constexpr const char* kBetScript = R"(tap image:Buy0.png
 wait 2
 tap 01 #1
 tap #1 #1
@@ -63,7 +46,6 @@ tap 确认
 wait 2
 tap 确认购买
 wait 3
-tap 确认付款
 )";
 
 // Runs the lines of a script; false at the first that fails (the simulator's output says which).
@@ -91,10 +73,14 @@ TEST(LotteryRestartFirstRun, BetsAndEndsWhileTheServerHoldsTheReply) {
   std::ostringstream out;
   Simulator simulator(out, &standins);
   simulator.setStopOnFailure(true);
-  ASSERT_TRUE(runScript(simulator, kBetScript)) << out.str();
+  ASSERT_TRUE(runScript(simulator, std::string(kWalletThenLotteryHall) + kBetScript)) << out.str();
+  // Paid, the list's login and the order; the client's time stands still from here, so that
+  // nothing of the client's own (its request's time-out) judges the order before the run ends.
+  ASSERT_TRUE(platform::ui::Inspector().tap("确认付款").isOk()) << out.str();
   ASSERT_TRUE(platform::RunLoop::main().drainIoUntil([&] { return standins.lottery().betOrders().size() == 1; },
                                                      platform::testing::kHangGuard))
       << out.str();
+  ASSERT_EQ(lottery::LotteryOrderJournal::leftBehind().size(), 1u) << "the order's record is on disk";
   std::_Exit(0);
 }
 
@@ -130,16 +116,23 @@ TEST_F(LotteryRestartTest, AfterARunEndedDuringAHeldBetThePageComesFirstAndTheRe
   ASSERT_TRUE(top) << out.str();
   EXPECT_EQ(top->className(), "LotteryOrderTimeOut") << out.str();
   const std::string page = platform::ui::Inspector().render();
-  for (const char* shown : {"交易超时", "彩种：双色球", "金额：2元"}) {
+  for (const std::string& shown : {std::string("交易超时"), std::string("彩种：双色球"), "期次：" + kept[0].period,
+                                   std::string("金额：2元")}) {
     EXPECT_NE(page.find(shown), std::string::npos) << shown << " is not shown:\n" << page;
   }
 
-  ASSERT_TRUE(runScript(simulator, "tap 投注记录\nwait 3\nshow\n")) << out.str();
+  // The records need the lottery's login, which needs the host's: a new run is logged out.
+  ASSERT_TRUE(runScript(simulator,
+                        "tap 投注记录\nwait 1\ntype 手机号码 = 13800000000\ntype 登录密码 = Test1234\ntap 登录\nwait 3\nshow\n"))
+      << out.str();
   top = platform::ui::Inspector().topScreen();
   ASSERT_TRUE(top) << out.str();
   EXPECT_EQ(top->className(), "BuyRememberViewController") << out.str();
   const std::string records = platform::ui::Inspector().render();
-  EXPECT_NE(records.find("双色球"), std::string::npos) << records;
+  // The bet of the run that ended, as the server took it: its period, then its amount.
+  const auto row = records.find(kept[0].period + "期");
+  ASSERT_NE(row, std::string::npos) << records;
+  EXPECT_NE(records.find("¥2.00", row), std::string::npos) << records;
   EXPECT_EQ(standins.lottery().betOrders().size(), 1u) << "nothing was ordered again";
   standins.stop();
 }
