@@ -267,7 +267,7 @@ void AccountOperations::idCardImageUpload(std::string_view loginName, std::optio
   if (frontJpeg) request->addFile("positiveImage", front, "application/x-www-form-urlencoded");
   if (backJpeg) request->addFile("nagativeImage", back, "application/x-www-form-urlencoded");
   auto shared = std::make_shared<ReplyCallback<Done>>(std::move(done));
-  request->setHidesSpinnerOnReply(true);
+  request->setSpinnerHiddenOnReply(NetService::showWindowIndicator());
   request->startAsynchronous(OnceCompletion<void(ServerReply)>(
       [shared, folder](ServerReply reply) {
         // The photos are not kept on disk once they are sent (or could not be).
@@ -275,7 +275,6 @@ void AccountOperations::idCardImageUpload(std::string_view loginName, std::optio
         std::move(*shared)(readReply<Done>(reply, readDone));
       },
       "idCardImageUpload"));
-  NetService::showWindowIndicator();
 }
 
 void AccountOperations::securityLevelUpQuery(std::string_view loginName, ReplyCallback<Json> done) {

@@ -59,17 +59,40 @@ std::optional<int64_t> codeOf(const Json& code) {
   return value;
 }
 
+// A listed order's number: its bill fields', else its own.
+std::string listedNumber(const Json& order) {
+  const Json* verify = platform::json::member(order, "verify");
+  std::string number = verify ? mall::textOf(*verify, "orderNo") : std::string();
+  if (number.empty()) number = mall::textOf(order, "orderNo");
+  return number;
+}
+
 // The numbers of the listed orders no longer waiting for their payment (paid, cancelled).
 std::vector<std::string> closedOrders(const Json& orders) {
   std::vector<std::string> numbers;
   if (!orders.is_array()) return numbers;
   for (const auto& order : orders) {
-    const Json* verify = platform::json::member(order, "verify");
-    std::string number = verify ? mall::textOf(*verify, "orderNo") : std::string();
-    if (number.empty()) number = mall::textOf(order, "orderNo");
+    std::string number = listedNumber(order);
     if (!number.empty() && mall_order::statusOf(order) != mall_order::kToPay) numbers.push_back(std::move(number));
   }
   return numbers;
+}
+
+// The listed order is one of these members: the same delivery address, pay mode, goods total and
+// items (sku and number).
+bool isOrderOf(const Json& order, const Json& members) {
+  auto lines = [](const Json* items) {
+    std::vector<std::pair<std::string, std::string>> out;
+    if (items && items->is_array())
+      for (const auto& item : *items) out.emplace_back(mall::textOf(item, "skuId"), mall::textOf(item, "number"));
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  const std::string address = mall::textOf(members, "deliverAddressId");
+  return mall::textOf(order, "deliverAddress").find("|" + address + "|") != std::string::npos &&
+         mall::intOf(order, "payMode", -1) == mall::intOf(members, "payMode", -2) &&
+         mall::textOf(order, "orderAmount") == mall::textOf(members, "amount") &&
+         lines(platform::json::member(order, "items")) == lines(platform::json::member(members, "items"));
 }
 
 }  // namespace
@@ -372,6 +395,7 @@ void MallCreatBillViewController::createOrder() {
       sentMembers_ = std::move(left->members);
       sentAt_ = left->sent;
       recordedOrderNo_ = std::move(left->orderNo);
+      ordersBefore_ = std::move(left->ordersBefore);
       orderOutcomeUnknown_ = true;
     }
   }
@@ -379,16 +403,41 @@ void MallCreatBillViewController::createOrder() {
   sendOrder();
 }
 
-void MallCreatBillViewController::sendOrder() {
+void MallCreatBillViewController::listOrders(std::function<void(MallCreatBillViewController&, const Json&)> then) {
   std::weak_ptr<MallCreatBillViewController> weak = shared();
+  orderRunning_ = true;
+  MallOperations::customerOrders([weak, then = std::move(then)](Reply<Json> reply) {
+    auto self = weak.lock();
+    if (!self) return;
+    self->orderRunning_ = false;
+    // The mall answers a refusal ("没有订单") when the user has none.
+    if (!reply.isOk() && !reply.isRefused()) {
+      if (reply.shouldPrompt()) self->showPrompt(reply.text(), kOrderPromptSeconds);
+      return;
+    }
+    then(*self, reply.isOk() ? reply.data() : Json::array());
+  });
+}
+
+void MallCreatBillViewController::sendOrder() {
   sentMembers_ = orderMembers();
+  // The account's orders as they stand before this one: the order the mall makes of it is the one
+  // that was not among them, whatever the phone's clock says.
+  listOrders([](MallCreatBillViewController& self, const Json& orders) {
+    self.sendOrder(ordersOf(orders, self.sentMembers_));
+  });
+}
+
+void MallCreatBillViewController::sendOrder(std::set<std::string> ordersBefore) {
+  std::weak_ptr<MallCreatBillViewController> weak = shared();
   sentAt_ = platform::clock().wallNow();
   // On disk before the order can leave; it stays until the order's bill exists. Without it nothing
   // goes: an order whose reply was lost would be made again at the next tap.
-  if (!MallOrderJournal::sending(sentMembers_, sentAt_)) {
+  if (!MallOrderJournal::sending(sentMembers_, sentAt_, ordersBefore)) {
     platform::ui::AlertView::create("", PaymentJournal::notStartedText(), "确定")->show();
     return;
   }
+  ordersBefore_ = std::move(ordersBefore);
   orderRunning_ = true;
   MallOperations::createorder(sentMembers_, [weak](Reply<Json> reply) {
     auto self = weak.lock();
@@ -417,51 +466,29 @@ void MallCreatBillViewController::orderOutcomeUnknown(const std::string& text) {
 }
 
 void MallCreatBillViewController::lookUpOrder() {
-  std::weak_ptr<MallCreatBillViewController> weak = shared();
   // The order looked for is the one sent, whatever the screen shows since.
-  orderRunning_ = true;
-  MallOrderJournal::Record sought{sentMembers_, recordedOrderNo_, sentAt_};
-  MallOperations::customerOrders([weak, sought = std::move(sought)](Reply<Json> reply) {
-    auto self = weak.lock();
-    if (!self) return;
-    self->orderRunning_ = false;
-    // The mall answers a refusal ("没有订单") when the user has none.
-    if (!reply.isOk() && !reply.isRefused()) {
-      if (reply.shouldPrompt()) self->showPrompt(reply.text(), kOrderPromptSeconds);
-      return;
-    }
-    const auto& number = sought.orderNo;
-    std::optional<Json> found;
-    if (reply.isOk()) {
-      // The orders listed as paid or cancelled leave the records: none is in doubt any more.
-      MallOrderJournal::closed(closedOrders(reply.data()));
-      found = matchingOrder(reply.data(), sought, MallOrderJournal::billedOrders());
-    }
-    self->orderOutcomeUnknown_ = false;
-    self->recordedOrderNo_.reset();
+  MallOrderJournal::Record sought{sentMembers_, recordedOrderNo_, sentAt_, ordersBefore_};
+  listOrders([sought = std::move(sought)](MallCreatBillViewController& self, const Json& orders) {
+    // The orders listed as paid or cancelled leave the records: none is in doubt any more.
+    MallOrderJournal::closed(closedOrders(orders));
+    std::optional<Json> found = matchingOrder(orders, sought, MallOrderJournal::billedOrders());
+    self.orderOutcomeUnknown_ = false;
+    self.recordedOrderNo_.reset();
+    self.ordersBefore_.reset();
     if (!found) {
-      // The order recorded is no longer one to pay (paid, cancelled, gone): this is a new one.
-      if (number) MallOrderJournal::closed({*number});
-      return self->sendOrder();
+      // The order recorded is no longer one to pay (paid, cancelled, gone): this is a new one, and
+      // the orders just listed are those before it.
+      if (sought.orderNo) MallOrderJournal::closed({*sought.orderNo});
+      return self.sendOrder(ordersOf(orders, self.sentMembers_));
     }
-    self->orderKnown(std::move(*found));
+    self.orderKnown(std::move(*found));
   });
 }
 
 std::optional<Json> MallCreatBillViewController::matchingOrder(const Json& orders, const MallOrderJournal::Record& sought,
                                                                const std::set<std::string>& billed) {
   if (!orders.is_array()) return std::nullopt;
-  const Json& members = sought.members;
   const std::optional<std::string>& orderNo = sought.orderNo;
-  auto lines = [](const Json* items) {
-    std::vector<std::pair<std::string, std::string>> out;
-    if (items && items->is_array())
-      for (const auto& item : *items) out.emplace_back(mall::textOf(item, "skuId"), mall::textOf(item, "number"));
-    std::sort(out.begin(), out.end());
-    return out;
-  };
-  const auto wanted = lines(platform::json::member(members, "items"));
-  const std::string address = mall::textOf(members, "deliverAddressId");
   for (auto it = orders.rbegin(); it != orders.rend(); ++it) {
     const Json& order = *it;
     const Json* verify = platform::json::member(order, "verify");
@@ -470,23 +497,36 @@ std::optional<Json> MallCreatBillViewController::matchingOrder(const Json& order
     if (orderNo) {
       if (number != *orderNo) continue;
     } else {
-      // Without a number only an order made since the record, and never billed, can be its order:
-      // an older order of the same goods, billed and left unpaid, is another intent's.
+      // Without a number only an order that was not there before the record, and never billed,
+      // can be its order: an older order of the same goods, billed and left unpaid, or made on
+      // another phone, is another intent's.
       if (billed.count(number) > 0) continue;
-      const auto made = MallOrderJournal::mallTime(mall::textOf(order, "orderTime"));
-      if (!made || *made < sought.sent - kClockAllowance) continue;
+      if (sought.ordersBefore) {
+        if (sought.ordersBefore->count(number) > 0) continue;
+      } else {
+        // A record of an earlier version knows only when it was sent, by the phone's clock.
+        const auto made = MallOrderJournal::mallTime(mall::textOf(order, "orderTime"));
+        if (!made || *made < sought.sent - kClockAllowance) continue;
+      }
     }
     // Only an order still waiting for its payment is billed: never a paid or cancelled one.
     if (mall_order::statusOf(order) != mall_order::kToPay) continue;
-    if (mall::textOf(order, "deliverAddress").find("|" + address + "|") == std::string::npos) continue;
-    if (mall::intOf(order, "payMode", -1) != mall::intOf(members, "payMode", -2)) continue;
-    if (mall::textOf(order, "orderAmount") != mall::textOf(members, "amount")) continue;
-    if (lines(platform::json::member(order, "items")) != wanted) continue;
+    if (!isOrderOf(order, sought.members)) continue;
     Json bill = *verify;
     bill["items"] = platform::json::valueOrNull(order, "items");
     return bill;
   }
   return std::nullopt;
+}
+
+std::set<std::string> MallCreatBillViewController::ordersOf(const Json& orders, const Json& members) {
+  std::set<std::string> numbers;
+  if (!orders.is_array()) return numbers;
+  for (const auto& order : orders) {
+    std::string number = listedNumber(order);
+    if (!number.empty() && isOrderOf(order, members)) numbers.insert(std::move(number));
+  }
+  return numbers;
 }
 
 void MallCreatBillViewController::orderMade(Json order) {

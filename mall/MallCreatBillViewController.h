@@ -12,6 +12,7 @@
 #pragma once
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -67,14 +68,17 @@ class MallCreatBillViewController : public NVXViewController,
   // The order last sent may exist at the mall without the client knowing it.
   bool isOrderOutcomeUnknown() const { return orderOutcomeUnknown_; }
   // Of the user's orders (the mall's "customerOrders" list), the one the record sought names,
-  // when it holds a number; else the newest that is its order: made no earlier than the record
-  // was sent (less kClockAllowance), never billed (`billed`, by order number), and waiting for
-  // its payment with the same delivery address, pay mode, goods total and items (sku and number).
-  // Its bill fields and items as billDic holds them.
+  // when it holds a number; else the newest that is its order: not among the orders listed before
+  // it was sent (`ordersBefore`), never billed (`billed`, by order number), and waiting for its
+  // payment with the same delivery address, pay mode, goods total and items (sku and number).
+  // Its bill fields and items as billDic holds them. A record of an earlier version, without the
+  // orders before it, takes only an order made no earlier than it was sent (less kClockAllowance).
   static std::optional<platform::Json> matchingOrder(const platform::Json& orders, const MallOrderJournal::Record& sought,
                                                      const std::set<std::string>& billed);
-  // How far the mall's clock may be behind the phone's when an order's time is compared with its
-  // record's: a phone that sets its clock from the network is within seconds of the mall.
+  // The numbers of the listed orders of these members, whatever their status.
+  static std::set<std::string> ordersOf(const platform::Json& orders, const platform::Json& members);
+  // How far the mall's clock may be behind the phone's when an order's time is compared with the
+  // time of a record of an earlier version.
   static constexpr std::chrono::minutes kClockAllowance{2};
 
   // --- state, for the screens' tests ---
@@ -114,7 +118,13 @@ class MallCreatBillViewController : public NVXViewController,
   void setAddress(const platform::Json& record);
   void showTotal(int64_t fen, bool bare);
   void chooseCoupon();
+  // The account's orders, behind the spinner, handed to then (none when the mall says the user has
+  // none); a failure only prompts.
+  void listOrders(std::function<void(MallCreatBillViewController&, const platform::Json& orders)> then);
+  // Lists the account's orders, then sends the order.
   void sendOrder();
+  // Sends the order, the orders of its members listed just before it known.
+  void sendOrder(std::set<std::string> ordersBefore);
   void lookUpOrder();
   void orderMade(platform::Json order);
   void orderKnown(platform::Json order);
@@ -145,6 +155,8 @@ class MallCreatBillViewController : public NVXViewController,
   platform::Json sentMembers_ = platform::Json::object();
   platform::WallTime sentAt_{};
   std::optional<std::string> recordedOrderNo_;
+  // The orders of those members listed before it was sent (nothing for a record of an earlier version).
+  std::optional<std::set<std::string>> ordersBefore_;
   std::string realBillNo_;
   std::string cnsName_;
 

@@ -27,6 +27,21 @@ class MallCreatBillViewControllerTest : public testing::MallOrderFixture {
     ASSERT_TRUE(awaitReply([&] { return !spinnerShown() && (top() != before || prompt()); }));
     platform::RunLoop::main().runUntilIdle();
   }
+
+  // An order of two blue L shirts (1980 fen) to the default address, waiting for its payment, as
+  // the mall lists it: one made on another install or by an earlier intent, at `made` by the
+  // mall's clock. Its bill fields are sound, so that taking it would bill it.
+  static Json listedOrder(const std::string& number, platform::WallTime made) {
+    const std::string mac = standin::mallBillMac(standin::MallOrders::kMerchantId, number, "1980", "R9");
+    return Json::object(
+        {{"orderId", number}, {"orderNo", number}, {"orderTime", standin::mallTimeText(made)}, {"amount", 1980},
+         {"orderStatus", 2}, {"payMode", 1}, {"invoiceType", -1}, {"deliverAddress", "|501|||"},
+         {"orderAmount", 1980}, {"customerId", kCustomerId},
+         {"items", Json::array({Json::object({{"id", kShirtId}, {"skuId", kBlueLSku}, {"number", "2"}, {"factPrice", "990"}})})},
+         {"verify", Json::object({{"merId", standin::MallOrders::kMerchantId}, {"orderNo", number}, {"amount", 1980},
+                                  {"minCode", "MALL"}, {"randnum", "R9"}, {"macType", "HMAC-SHA256"}, {"mac", mac},
+                                  {"ver", standin::MallOrders::kBillVersion}})}});
+  }
 };
 
 TEST_F(MallCreatBillViewControllerTest, OpensWithTheDefaultAddressTheMallsPriceAndTheOnlyPayModeOffered) {
@@ -347,12 +362,12 @@ TEST_F(MallCreatBillViewControllerTest, AnOkWithoutAnOrderObjectEndsQuietlyAndTh
     mall->addRoute("createorder", [data](const standin::HttpStandin::Request&) {
       return standin::MallStandin::Answer::ok(data);
     });
-    const size_t lookUps = mallCalls("customerOrders");
     const size_t sent = mallCalls("createorder");
     auto order = openOrder(buyNow(2), true);
     tapOk("付款");
     ASSERT_TRUE(awaitReply([&] { return mallCalls("createorder") == sent + 1 && !spinnerShown(); }));
     platform::RunLoop::main().runUntilIdle();
+    const size_t lookUps = mallCalls("customerOrders");
     EXPECT_FALSE(prompt());
     EXPECT_EQ(top(), order);
     EXPECT_FALSE(order->billDic());
@@ -420,7 +435,7 @@ TEST_F(MallCreatBillViewControllerTest, TheLookUpTakesOnlyTheSameOrder) {
   // Sent at 10:00:00 by the mall's clock.
   const platform::WallTime sent = *MallOrderJournal::mallTime("2026-12-12 10:00:00");
   auto sought = [&](std::optional<std::string> orderNo = std::nullopt) {
-    return MallOrderJournal::Record{members, std::move(orderNo), sent};
+    return MallOrderJournal::Record{members, std::move(orderNo), sent, std::nullopt};
   };
   auto listed = [](const char* orderNo, const char* address, int payMode, int64_t goods, const char* number,
                    int status = 2, const char* time = "2026-12-12 10:00:01") {
@@ -471,6 +486,25 @@ TEST_F(MallCreatBillViewControllerTest, TheLookUpTakesOnlyTheSameOrder) {
     EXPECT_EQ(MallCreatBillViewController::matchingOrder(one, sought(), {}).has_value(), t.taken);
     EXPECT_TRUE(MallCreatBillViewController::matchingOrder(one, sought("K"), {}));
   }
+
+  // A record that knows the orders listed before it was sent goes by them alone: an order among
+  // them is another intent's whatever its time, one not among them is this one whatever its time.
+  auto knowing = [&](std::set<std::string> before) {
+    MallOrderJournal::Record record = sought();
+    record.ordersBefore = std::move(before);
+    return record;
+  };
+  for (const char* time : {"2026-12-11 10:00:00", "2026-12-12 10:00:01", "2026-12-13 10:00:00", ""}) {
+    SCOPED_TRACE(time);
+    const Json both = Json::array({listed("L", "501", 1, 1980, "2", 2, time), listed("M", "501", 1, 1980, "2", 2, time)});
+    found = MallCreatBillViewController::matchingOrder(both, knowing({"M"}), {});
+    ASSERT_TRUE(found);
+    EXPECT_EQ((*found)["orderNo"], "L");
+    EXPECT_FALSE(MallCreatBillViewController::matchingOrder(both, knowing({"L", "M"}), {}));
+    EXPECT_FALSE(MallCreatBillViewController::matchingOrder(both, knowing({}), {"L", "M"})) << "billed";
+  }
+  EXPECT_EQ(MallCreatBillViewController::ordersOf(withIt, members), (std::set<std::string>{"E", "F", "G", "H", "J"}))
+      << "of these goods, whatever their status";
 }
 
 // The look-up for an order sent that never reached the mall, as after a restart: nothing of the
@@ -494,16 +528,7 @@ TEST_F(MallCreatBillViewControllerTest, TheLookUpTakesNoOlderOrderOfTheSameGoods
     SCOPED_TRACE(c.name);
     // The older order of two blue L shirts (1980 fen) to the same address, as the mall lists it.
     const std::string number = c.orderNo;
-    const std::string mac = standin::mallBillMac(standin::MallOrders::kMerchantId, number, "1980", "R9");
-    const Json older = Json::object(
-        {{"orderId", number}, {"orderNo", number},
-         {"orderTime", standin::mallTimeText(platform::clock().wallNow() - c.earlier)}, {"amount", 1980},
-         {"orderStatus", 2}, {"payMode", 1}, {"invoiceType", -1}, {"deliverAddress", "|501|||"},
-         {"orderAmount", 1980}, {"customerId", kCustomerId},
-         {"items", Json::array({Json::object({{"id", kShirtId}, {"skuId", kBlueLSku}, {"number", "2"}, {"factPrice", "990"}})})},
-         {"verify", Json::object({{"merId", standin::MallOrders::kMerchantId}, {"orderNo", number}, {"amount", 1980},
-                                  {"minCode", "MALL"}, {"randnum", "R9"}, {"macType", "HMAC-SHA256"}, {"mac", mac},
-                                  {"ver", standin::MallOrders::kBillVersion}})}});
+    const Json older = listedOrder(number, platform::clock().wallNow() - c.earlier);
     mall->editOrders([&](standin::MallOrders& o) { o.customerOrders.push_back(older); });
     if (c.billed) MallOrderJournal::settled(number);
 
@@ -529,6 +554,71 @@ TEST_F(MallCreatBillViewControllerTest, TheLookUpTakesNoOlderOrderOfTheSameGoods
   }
 }
 
+// Which order is the one sent does not hang on the phone's clock: the order whose reply was lost
+// is billed and none is made, with the phone's clock an hour ahead of the mall's or an hour
+// behind; and an order of the same goods that another install of the user made 30 s before, and
+// left unpaid, is never taken for it, whether this order reached the mall or not. The screen that
+// looks it up is a new one, as after a restart: only what is on file decides.
+TEST_F(MallCreatBillViewControllerTest, TheLookUpTakesTheOrderSentWhateverThePhonesClockSays) {
+  struct Case {
+    const char* name;
+    std::chrono::minutes phoneAhead;  // how far the phone's clock runs ahead of the mall's
+    bool reached;                     // the order reached the mall, which made it, before its reply was lost
+  };
+  const Case cases[] = {
+      {"the phone an hour fast", std::chrono::minutes(60), true},
+      {"the phone an hour slow", std::chrono::minutes(-60), true},
+      {"the phone an hour slow, the order lost on its way", std::chrono::minutes(-60), false},
+      {"the phone an hour fast, the order lost on its way", std::chrono::minutes(60), false},
+      {"the clocks agree, the order lost on its way", std::chrono::minutes(0), false},
+  };
+  mall->editCatalogue([](standin::MallCatalogue& c) { c.skus[kShirtId][1].vStore = 100; });
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto mallNow = [&] { return platform::clock().wallNow() - c.phoneAhead; };
+    const std::string other = "2026121100008" + std::to_string(++n);
+    mall->editOrders([&](standin::MallOrders& o) {
+      o.customerOrders.push_back(listedOrder(other, mallNow() - std::chrono::seconds(30)));
+    });
+
+    const size_t made = ordersMade();
+    if (c.reached) {
+      mall->scriptStatusAfterProcessing("createorder", 504);
+    } else {
+      mall->scriptStatus("createorder", 504);
+    }
+    auto lost = openOrder(buyNow(2));
+    tapPay();
+    ASSERT_TRUE(lost->isOrderOutcomeUnknown());
+    ASSERT_EQ(ordersMade(), made + (c.reached ? 1 : 0));
+    // The mall stamped the order it made by its own clock.
+    std::string sent;
+    if (c.reached) {
+      mall->editOrders([&](standin::MallOrders& o) {
+        auto& order = o.customerOrders.back();
+        order["orderTime"] = standin::mallTimeText(mallNow());
+        sent = order["orderNo"].get<std::string>();
+      });
+    }
+    services->navigation->popToRoot(false);
+    settle();
+
+    openOrder(buyNow(2));
+    tapPay();
+    EXPECT_EQ(ordersMade(), made + 1) << "one order for the one intent";
+    auto page = std::dynamic_pointer_cast<NeedSmsViewController>(top());
+    ASSERT_TRUE(page) << prompt().value_or(top()->className());
+    EXPECT_NE(page->billDic()["orderNo"], other) << "another install's order is never taken";
+    if (c.reached) {
+      EXPECT_EQ(page->billDic()["orderNo"], sent);
+    }
+    EXPECT_TRUE(MallOrderJournal::records().empty());
+    services->navigation->popToRoot(false);
+    settle();
+  }
+}
+
 // An order whose record cannot be written is not sent: an alert says the payment was not started
 // and not made; nothing failed at the mall, the cart is as it was, and the same tap pays once the
 // record can be written.
@@ -542,12 +632,12 @@ TEST_F(MallCreatBillViewControllerTest, AnOrderWhoseRecordCannotBeWrittenIsNotSe
     platform::testing::UnwritableFolder journal(MallOrderJournal::file().parent_path());
     ASSERT_TRUE(journal);
     tapOk("付款");
-    platform::RunLoop::main().runUntilIdle();
+    // The account's orders are listed first: the record is written with them.
+    ASSERT_TRUE(awaitReply([] { return platform::ui::AlertView::top() != nullptr; }));
     auto alert = platform::ui::AlertView::top();
     ASSERT_TRUE(alert);
     EXPECT_EQ(alert->message(), platform::Strings::localized("PaymentNotStarted"));
     EXPECT_EQ(mallCalls("createorder"), 0u);
-    EXPECT_EQ(mallCalls("customerOrders"), 0u);
     EXPECT_FALSE(order->isOrderOutcomeUnknown()) << "nothing left: no order can exist";
     EXPECT_FALSE(order->billDic());
     EXPECT_EQ(top(), order);

@@ -42,9 +42,11 @@ bool isNumber(const Json* orderNo) {
   return orderNo && orderNo->is_string() && !orderNo->get_ref<const std::string&>().empty();
 }
 
-// {"orders": [{"members": {...}, "orderNo": "...", "sent": "yyyy-MM-ddTHH:mm:ssZ"}, ...],
-//  "billed": [{"orderNo": "...", "sent": "..."}, ...]}. An earlier version wrote no times and no
-// billed list; one before it the members of its one order in flight as the whole file.
+// {"orders": [{"members": {...}, "orderNo": "...", "sent": "yyyy-MM-ddTHH:mm:ssZ",
+//              "before": ["...", ...]}, ...],
+//  "billed": [{"orderNo": "...", "sent": "..."}, ...]}. An earlier version wrote no "before"; one
+// before it no times and no billed list; one before that the members of its one order in flight
+// as the whole file.
 std::optional<JournalFile> parse(const std::string& bytes, WallTime written) {
   auto json = platform::json::parse(bytes);
   if (!json || !json->is_object()) return std::nullopt;
@@ -59,8 +61,17 @@ std::optional<JournalFile> parse(const std::string& bytes, WallTime written) {
     if (!members || !members->is_object() || (orderNo && !isNumber(orderNo))) return std::nullopt;
     const auto time = utcTime(sent);
     if (sent && !time) return std::nullopt;
+    std::optional<std::set<std::string>> ordersBefore;
+    if (const Json* before = platform::json::member(entry, "before")) {
+      if (!before->is_array()) return std::nullopt;
+      ordersBefore.emplace();
+      for (const auto& number : *before) {
+        if (!isNumber(&number)) return std::nullopt;
+        ordersBefore->insert(number.get<std::string>());
+      }
+    }
     file.orders.push_back({*members, orderNo ? std::optional<std::string>(orderNo->get<std::string>()) : std::nullopt,
-                           time.value_or(written)});
+                           time.value_or(written), std::move(ordersBefore)});
   }
   if (const Json* billed = platform::json::member(*json, "billed")) {
     if (!billed->is_array()) return std::nullopt;
@@ -108,6 +119,11 @@ bool store(JournalFile file) {
   for (const auto& record : file.orders) {
     Json entry = Json::object({{"members", record.members}, {"sent", platform::utcText(record.sent)}});
     if (record.orderNo) entry["orderNo"] = *record.orderNo;
+    if (record.ordersBefore) {
+      Json before = Json::array();
+      for (const auto& number : *record.ordersBefore) before.push_back(number);
+      entry["before"] = std::move(before);
+    }
     orders.push_back(std::move(entry));
   }
   Json billed = Json::array();
@@ -134,14 +150,24 @@ std::optional<MallOrderJournal::Record> MallOrderJournal::find(const Json& membe
   return std::nullopt;
 }
 
-bool MallOrderJournal::sending(const Json& members, WallTime sent) {
+namespace {
+
+bool writeSending(const Json& members, WallTime sent, std::optional<std::set<std::string>> ordersBefore) {
   auto file = load();
-  std::erase_if(file.orders, [&](const Record& r) { return r.members == members; });
-  file.orders.push_back({members, std::nullopt, std::chrono::floor<std::chrono::seconds>(sent)});
+  std::erase_if(file.orders, [&](const MallOrderJournal::Record& r) { return r.members == members; });
+  file.orders.push_back({members, std::nullopt, std::chrono::floor<std::chrono::seconds>(sent), std::move(ordersBefore)});
   return store(std::move(file));
 }
 
+}  // namespace
+
+bool MallOrderJournal::sending(const Json& members, WallTime sent) { return writeSending(members, sent, std::nullopt); }
+
 bool MallOrderJournal::sending(const Json& members) { return sending(members, platform::clock().wallNow()); }
+
+bool MallOrderJournal::sending(const Json& members, WallTime sent, std::set<std::string> ordersBefore) {
+  return writeSending(members, sent, std::move(ordersBefore));
+}
 
 bool MallOrderJournal::made(const Json& members, const std::string& orderNo) {
   auto file = load();
@@ -149,8 +175,9 @@ bool MallOrderJournal::made(const Json& members, const std::string& orderNo) {
   // The order left with its record; one without (a file set aside since) is as old as now.
   const WallTime sent = it != file.orders.end() ? it->sent : std::chrono::floor<std::chrono::seconds>(platform::clock().wallNow());
   if (orderNo.empty()) return it != file.orders.end() || sending(members, sent);
+  auto ordersBefore = it != file.orders.end() ? it->ordersBefore : std::nullopt;
   std::erase_if(file.orders, [&](const Record& r) { return r.members == members || r.orderNo == orderNo; });
-  file.orders.push_back({members, orderNo, sent});
+  file.orders.push_back({members, orderNo, sent, std::move(ordersBefore)});
   return store(std::move(file));
 }
 

@@ -17,10 +17,15 @@
 // the order, and the user's intent of a week ago is not the one a tap makes now. There are at most kMostOrders
 // records and kMostBilled billed numbers; the oldest go first.
 //
+// Which order is this one must not hang on the phone's clock, which may be hours off the mall's:
+// the record keeps the numbers of the account's orders of the same goods that the mall listed just
+// before the order left, and a look-up takes only an order that is not among them.
+//
 // One record per members: an order of other members does not push an earlier one out. A file
 // that does not read is set aside beside the journal with a log line; it never opens anything. A
 // record of an earlier version has no time: the file's own time stands in for it, a time no
-// earlier than the order's send, so that no older order can be taken for it.
+// earlier than the order's send, so that no older order can be taken for it. Nor has it the
+// orders listed before: its look-up goes by its time, as it did when it was written.
 #pragma once
 #include <chrono>
 #include <optional>
@@ -47,12 +52,17 @@ class MallOrderJournal {
     std::optional<std::string> orderNo;
     // When the order was sent (whole seconds).
     platform::WallTime sent;
+    // The numbers of the account's orders of these members the mall listed before the order
+    // left; nothing in a record of an earlier version.
+    std::optional<std::set<std::string>> ordersBefore;
   };
 
   // The order with these members is about to leave at sent: its record, in place of any earlier
   // one of the same members. False when it could not be written: then nothing may be sent.
   static bool sending(const platform::Json& members, platform::WallTime sent);
   static bool sending(const platform::Json& members);
+  // The same, with the orders of these members the mall listed before this one left.
+  static bool sending(const platform::Json& members, platform::WallTime sent, std::set<std::string> ordersBefore);
   // The mall made the order with these members: its record holds the number until the bill.
   static bool made(const platform::Json& members, const std::string& orderNo);
   // The mall refused the order with these members: its record, while it has no number, goes.

@@ -91,6 +91,23 @@ TEST(MallOrderJournalTest, ARecordKeepsItsSendTimeAndEndsWhenItsOrderIsClosedOrT
   EXPECT_TRUE(MallOrderJournal::billedOrders().empty()) << "a billed order ages from its send too";
 }
 
+// The orders the mall listed before an order left stay with its record through its making; a
+// record without them (an earlier version's, or one sent without a list) reads as not knowing them.
+TEST(MallOrderJournalTest, TheOrdersListedBeforeTheSendStayWithTheRecord) {
+  const platform::WallTime now = platform::clock().wallNow();
+  ASSERT_TRUE(MallOrderJournal::sending(goods(1), now, {"20261212000001", "20261212000002"}));
+  ASSERT_TRUE(MallOrderJournal::sending(goods(2), now, {}));
+  ASSERT_TRUE(MallOrderJournal::sending(goods(3)));
+  const std::set<std::string> before{"20261212000001", "20261212000002"};
+  EXPECT_EQ(MallOrderJournal::find(goods(1))->ordersBefore, before);
+  EXPECT_EQ(MallOrderJournal::find(goods(2))->ordersBefore, std::set<std::string>()) << "none before is known, not unknown";
+  EXPECT_FALSE(MallOrderJournal::find(goods(3))->ordersBefore);
+  ASSERT_TRUE(MallOrderJournal::made(goods(1), "20261212000003"));
+  EXPECT_EQ(MallOrderJournal::find(goods(1))->ordersBefore, before) << "made: still the orders before it";
+  ASSERT_TRUE(MallOrderJournal::made(goods(3), "20261212000004"));
+  EXPECT_FALSE(MallOrderJournal::find(goods(3))->ordersBefore);
+}
+
 TEST(MallOrderJournalTest, TheRecordsAndTheBilledNumbersAreBoundedTheOldestGoingFirst) {
   for (int n = 1; n <= static_cast<int>(MallOrderJournal::kMostOrders) + 5; ++n) ASSERT_TRUE(MallOrderJournal::sending(goods(n)));
   auto records = MallOrderJournal::records();
@@ -149,6 +166,9 @@ TEST(MallOrderJournalTest, AFileThatDoesNotReadIsSetAsideAndNothingIsFound) {
       "{\"orders\": [{\"members\": {}, \"orderNo\": \"\"}]}",
       "{\"orders\": [{\"members\": {}, \"sent\": \"yesterday\"}]}",
       "{\"orders\": [{\"members\": {}, \"sent\": \"2026-02-30T10:00:00Z\"}]}",
+      "{\"orders\": [{\"members\": {}, \"before\": \"A1\"}]}",
+      "{\"orders\": [{\"members\": {}, \"before\": [\"A1\", 2]}]}",
+      "{\"orders\": [{\"members\": {}, \"before\": [\"\"]}]}",
       "{\"orders\": [], \"billed\": 5}",
       "{\"orders\": [], \"billed\": [{\"orderNo\": \"A\"}]}",
       "{\"orders\": [], \"billed\": [{\"orderNo\": 5, \"sent\": \"2026-12-12T10:00:00Z\"}]}",

@@ -138,11 +138,12 @@ TEST_F(MallOrderKillChild, PaysTheRoundsOrderWithOneTap) {
            platform::net::HttpRequest::unsettledStarts() == 0;
   }));
   settle();
+  // The account's orders are listed before the order leaves: its reply is the first one handed over.
   int replies = 0;
   NetUiHooks hooks = NetUiHooks::current();
-  hooks.hideWindowSpinner = [&, hide = hooks.hideWindowSpinner] {
-    child->reached(++replies == 1 ? MallOrderKillTest::kOrderInHand : MallOrderKillTest::kBillInHand);
-    if (hide) hide();
+  hooks.hideWindowSpinner = [&, hide = hooks.hideWindowSpinner](NetUiHooks::SpinnerToken token) {
+    if (++replies > 1) child->reached(replies == 2 ? MallOrderKillTest::kOrderInHand : MallOrderKillTest::kBillInHand);
+    if (hide) hide(token);
   };
   NetUiHooks::install(std::move(hooks));
   child->reached(MallOrderKillTest::kSending);

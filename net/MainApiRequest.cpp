@@ -416,17 +416,20 @@ std::string MainApiRequest::identityQuery(Identity identity, const RequestSessio
 
 std::shared_ptr<NetService> MainApiRequest::start(OnceCompletion<void(ServerReply)> completion) const {
   auto request = build();
-  request->setHidesSpinnerOnReply(spinner_);
+  if (spinner_) request->setSpinnerHiddenOnReply(NetService::showWindowIndicator());
   request->startAsynchronous(std::move(completion));
-  if (spinner_) NetService::showWindowIndicator();
   return request;
 }
 
 ServerReply MainApiRequest::sendSynchronously() const {
   auto request = build();
-  if (spinner_) NetService::showWindowIndicator();
+  if (!spinner_) {
+    request->startSynchronous();
+    return request->reply();
+  }
+  const NetUiHooks::SpinnerToken spinner = NetService::showWindowIndicator();
   request->startSynchronous();
-  if (spinner_) NetService::hideWindowIndicator();
+  NetService::hideWindowIndicator(spinner);
   return request->reply();
 }
 

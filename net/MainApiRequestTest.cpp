@@ -213,8 +213,15 @@ TEST_F(MainApiRequestTest, AsynchronousCompletionRunsOnceOnTheMainLoopWithTheKin
   int shown = 0;
   int hidden = 0;
   NetUiHooks hooks;
-  hooks.showWindowSpinner = [&] { ++shown; };
-  hooks.hideWindowSpinner = [&] { ++hidden; };
+  std::vector<NetUiHooks::SpinnerToken> tokens;
+  hooks.showWindowSpinner = [&](NetUiHooks::SpinnerToken token) {
+    ++shown;
+    tokens.push_back(token);
+  };
+  hooks.hideWindowSpinner = [&](NetUiHooks::SpinnerToken token) {
+    ++hidden;
+    tokens.push_back(token);
+  };
   NetUiHooks::install(std::move(hooks));
   api_.onJson("expired", R"({"retStatus":{"retCode":"1012"}})");
 
@@ -232,6 +239,8 @@ TEST_F(MainApiRequestTest, AsynchronousCompletionRunsOnceOnTheMainLoopWithTheKin
   ASSERT_EQ(replies.size(), 2u);
   EXPECT_TRUE(onMain);
   EXPECT_EQ(hidden, 1);
+  ASSERT_EQ(tokens.size(), 2u);
+  EXPECT_EQ(tokens[0], tokens[1]) << "the spinner hidden is the one its request showed";
   int ok = 0;
   int expired = 0;
   for (const auto& r : replies) {

@@ -26,9 +26,9 @@ std::string serviceText(std::string_view key) { return Strings::localized(key); 
 }  // namespace
 
 // The window's progress indicator (the application's spinner over its window).
-void NetService::showWindowIndicator() { NetUiHooks::showSpinner(); }
+NetUiHooks::SpinnerToken NetService::showWindowIndicator() { return NetUiHooks::showSpinner(); }
 
-void NetService::hideWindowIndicator() { NetUiHooks::hideSpinner(); }
+void NetService::hideWindowIndicator(NetUiHooks::SpinnerToken token) { NetUiHooks::hideSpinner(token); }
 
 namespace {
 
@@ -208,9 +208,9 @@ void NetService::requestFailed() {
 }
 
 void NetService::deliver(ServerReply reply) {
-  if (hidesSpinner_) {
-    hidesSpinner_ = false;
-    hideWindowIndicator();
+  if (spinner_) {
+    hideWindowIndicator(*spinner_);
+    spinner_.reset();
   }
   if (reply.kind == FailureKind::SessionExpired) {
     reply.takenOver = NetUiHooks::expiredLoginTakenOver();

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "net/NetResult.h"
+#include "net/NetUiHooks.h"
 #include "net/OnceCompletion.h"
 #include "net/Reply.h"
 #include "net/RequestSession.h"
@@ -110,12 +111,14 @@ class NetService : public platform::net::HttpRequest {
   // the hook takes RequestSession::forRequestStart().
   const std::optional<RequestSession>& session() const { return session_; }
   void setSession(RequestSession session) { session_ = std::move(session); }
-  // The window's spinner: shown by the starter, hidden before the completion runs.
-  void setHidesSpinnerOnReply(bool on) { hidesSpinner_ = on; }
+  // The window's spinner the starter showed for this request (showWindowIndicator's token):
+  // hidden before the completion runs.
+  void setSpinnerHiddenOnReply(NetUiHooks::SpinnerToken token) { spinner_ = token; }
 
-  // The window's spinner through the installed hooks (main thread or not).
-  static void showWindowIndicator();
-  static void hideWindowIndicator();
+  // The window's spinner through the installed hooks (main thread or not): each shown has its
+  // token, and only that token hides it.
+  static NetUiHooks::SpinnerToken showWindowIndicator();
+  static void hideWindowIndicator(NetUiHooks::SpinnerToken token);
 
   // The finished request judged by the ladder (the synchronous road; no expired-login handling).
   ServerReply reply() const;
@@ -139,7 +142,7 @@ class NetService : public platform::net::HttpRequest {
   std::optional<EntityClass> entityClass_;
   std::optional<RequestSession> session_;
   OnceCompletion<void(ServerReply)> completion_;
-  bool hidesSpinner_ = false;
+  std::optional<NetUiHooks::SpinnerToken> spinner_;
 };
 
 }  // namespace nvx

@@ -1,5 +1,7 @@
 #include "net/NetUiHooks.h"
 
+#include <atomic>
+
 #include "core/shell/MainThread.h"
 #include "net/ServerReply.h"
 #include "platform/foundation/Log.h"
@@ -13,6 +15,12 @@ namespace {
 
 struct HooksState {
   NetUiHooks hooks;
+};
+
+// Spinner tokens are never reused in a run: a late hide cannot reach a later request's spinner.
+// Any thread takes one.
+struct SpinnerTokens {
+  std::atomic<NetUiHooks::SpinnerToken> last{0};
 };
 
 NetUiHooks& installed() { return platform::Process::current().shared<HooksState>().hooks; }
@@ -34,15 +42,17 @@ void NetUiHooks::install(NetUiHooks hooks) {
   installed() = std::move(hooks);
 }
 
-void NetUiHooks::showSpinner() {
-  onMain([] {
-    if (const auto& hook = installed().showWindowSpinner) hook();
+NetUiHooks::SpinnerToken NetUiHooks::showSpinner() {
+  const SpinnerToken token = ++platform::Process::current().shared<SpinnerTokens>().last;
+  onMain([token] {
+    if (const auto& hook = installed().showWindowSpinner) hook(token);
   });
+  return token;
 }
 
-void NetUiHooks::hideSpinner() {
-  onMain([] {
-    if (const auto& hook = installed().hideWindowSpinner) hook();
+void NetUiHooks::hideSpinner(SpinnerToken token) {
+  onMain([token] {
+    if (const auto& hook = installed().hideWindowSpinner) hook(token);
   });
 }
 

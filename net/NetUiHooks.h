@@ -2,7 +2,12 @@
 // the window's spinner and the expired-login handling (the re-login alert). Without an
 // installed hook the spinner is a no-op and an expired login is not taken over (the caller
 // gets the error). Main thread.
+//
+// Each request's spinner is its own: shown under a token of its own and hidden only by that
+// token, so that one request's reply never takes down the spinner of another still running (a
+// pay screen's back button stays covered while its commit is out).
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,8 +23,10 @@ class LoginViewControllerDelegate;
 struct ServerReply;
 
 struct NetUiHooks {
-  std::function<void()> showWindowSpinner;
-  std::function<void()> hideWindowSpinner;
+  using SpinnerToken = uint64_t;
+  // A spinner for the request that holds the token; hidden by the same token only.
+  std::function<void(SpinnerToken)> showWindowSpinner;
+  std::function<void(SpinnerToken)> hideWindowSpinner;
   // true: the expired login is being handled (alert or login screen); the reply is taken over.
   std::function<bool()> handleExpiredLogin;
   // The synchronous road's expired login, on the screen that read the reply: code "1012" pushes
@@ -34,9 +41,10 @@ struct NetUiHooks {
   static void install(NetUiHooks hooks);
 
   // Calls of the installed hooks (no-ops / false without them). Any thread: the spinner calls
-  // are sent to the main loop when made elsewhere.
-  static void showSpinner();
-  static void hideSpinner();
+  // are sent to the main loop when made elsewhere, in the order they are made. showSpinner gives
+  // the new spinner's token, which its request hands to hideSpinner once.
+  static SpinnerToken showSpinner();
+  static void hideSpinner(SpinnerToken token);
   static bool expiredLoginTakenOver();
   // true without an installed hook (nothing to show, the caller stops all the same).
   static bool expiredLoginShownOn(std::string_view code, const std::string& message,

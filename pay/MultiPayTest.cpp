@@ -125,13 +125,13 @@ class MultiPayStandin {
         {.identity = false});
     // The request layer's spinner marks each query from its start to its reply.
     NetUiHooks hooks = NetUiHooks::current();
-    hooks.showWindowSpinner = [this, show = hooks.showWindowSpinner] {
+    hooks.showWindowSpinner = [this, show = hooks.showWindowSpinner](NetUiHooks::SpinnerToken token) {
       ++spinnersShown;
-      if (show) show();
+      if (show) show(token);
     };
-    hooks.hideWindowSpinner = [this, hide = hooks.hideWindowSpinner] {
+    hooks.hideWindowSpinner = [this, hide = hooks.hideWindowSpinner](NetUiHooks::SpinnerToken token) {
       ++spinnersHidden;
-      if (hide) hide();
+      if (hide) hide(token);
     };
     NetUiHooks::install(std::move(hooks));
   }

@@ -15,32 +15,13 @@
 #include "sim/SimStandins.h"
 #include "sim/Simulator.h"
 #include "sim/testing/ClientOnStandinsTest.h"
+#include "sim/testing/LotteryHallScript.h"
 
 namespace nvx::sim {
 namespace {
 
-// The wallet logged in and activated on the way (as the bundled lottery scripts do), then the
-// lottery's hall and its second row, the super lotto.
-constexpr const char* kSuperLottoScript = R"(wait 3
-guide
-tap #10234
-wait 1
-tap 转账
-wait 1
-type 手机号码 = 13800000000
-type 登录密码 = Test1234
-tap 登录
-wait 3
-type 支付密码 = 123456
-tap 确定
-wait 3
-tap image:back_btn_normal.png
-wait 2
-tap #10233
-wait 1
-tap 彩票
-wait 3
-tap #1 #1
+// After the hall (sim/testing/LotteryHallScript.h), its second row, the super lotto.
+constexpr const char* kSuperLottoScript = R"(tap #1 #1
 wait 2
 tap 01 #1
 tap #1 #1
@@ -71,7 +52,7 @@ TEST_F(SuperLottoScriptTest, SixAndThreeWithTheAdditionalBetArePaidAndOrdered) {
   Simulator simulator(out, &standins);
   simulator.setStopOnFailure(true);
   std::vector<std::string> shown;  // the screens on top, presented ones too
-  std::istringstream script(kSuperLottoScript);
+  std::istringstream script(std::string(kWalletThenLotteryHall) + kSuperLottoScript);
   for (std::string line; std::getline(script, line);) {
     if (!simulator.perform(line)) break;
     auto top = platform::ui::Inspector().topScreen();

@@ -510,6 +510,9 @@ HttpStandin::Reply LotteryStandin::answer(const HttpStandin::Request& request) {
     case Fault::Held:
       if (http().holdUntilLetGo() == HttpStandin::HoldEnd::Dropped) return dropped("");
       break;
+    case Fault::HeldThenDrop:
+      if (http().holdUntilLetGo() == HttpStandin::HoldEnd::Dropped) return dropped("");
+      break;
     default: break;
   }
   const auto& handlers = lottery::lotteryHandlers();
@@ -519,7 +522,8 @@ HttpStandin::Reply LotteryStandin::answer(const HttpStandin::Request& request) {
   switch (fault) {
     case Fault::Cut: return binary(body.substr(0, body.size() / 2));
     case Fault::LyingLength: return binary(lying(std::move(body)));
-    case Fault::Drop: return dropped(body);
+    case Fault::Drop:
+    case Fault::HeldThenDrop: return dropped(body);
     case Fault::SlowProcessed: (void)http().holdUntilStopped(slowDelay); return binary(std::move(body));
     case Fault::HeldProcessed: (void)http().holdUntilReleased(); return binary(std::move(body));
     default: return binary(std::move(body));

@@ -190,6 +190,7 @@ class LotteryStandin final : public StandinServer {
     Slow,           // the normal reply after slowDelay of real time
     Held,           // the normal reply once the test calls http().releaseHeld(); http().dropHeld()
                     // drops the request unhandled (nothing taken) with its connection
+    HeldThenDrop,   // the request handled once the test calls http().releaseHeld(), its reply broken as Drop
     SlowProcessed,  // the request handled first (an order taken), its normal reply after slowDelay
     HeldProcessed,  // the request handled first, its normal reply once the test releases it
   };

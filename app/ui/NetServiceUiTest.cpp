@@ -91,9 +91,9 @@ TEST_F(NetServiceUiTest, ASpinnerRequestHidesTheIndicatorBeforeItsCompletion) {
   EXPECT_TRUE(delivered->isOk());
 }
 
-// Two requests of one screen end in either order: the one that ends last takes its spinner away,
-// not the prompt the other one's reply put up.
-TEST_F(NetServiceUiTest, ARequestEndingTakesTheSpinnersAwayButNotAPromptOnTheWindow) {
+// Two requests with spinners end in either order: each reply takes away its own spinner, never the
+// other's while that one still runs, nor the prompt the other one's reply put up.
+TEST_F(NetServiceUiTest, EachRequestEndingTakesItsOwnSpinnerAwayAndNothingElse) {
   const std::string ok = R"({"retStatus":{"retCode":"0000"},"retData":[{"aContent":"t"}]})";
   api_.onJson("getBusiDesc", ok);
   // The second request's reply waits at the server until the first one's prompt is up.
@@ -113,6 +113,10 @@ TEST_F(NetServiceUiTest, ARequestEndingTakesTheSpinnersAwayButNotAPromptOnTheWin
       readData, [&](Reply<platform::Json>) { secondDelivered = true; });
   EXPECT_EQ(platform::ui::Hud::on(window).size(), 2u);
   ASSERT_TRUE(testing::TestMainApi::pumpUntil([&] { return prompt && api_.server().heldCount() == 1; }));
+  const auto huds = platform::ui::Hud::on(window);
+  ASSERT_EQ(huds.size(), 2u) << "the second request's spinner stays while it runs";
+  EXPECT_EQ(huds[0]->mode(), platform::ui::Hud::Mode::Spinner);
+  EXPECT_EQ(huds[1], prompt);
   api_.server().releaseHeld();
   ASSERT_TRUE(testing::TestMainApi::pumpUntil([&] { return secondDelivered; }));
   EXPECT_EQ(platform::ui::Hud::on(window), std::vector<std::shared_ptr<platform::ui::Hud>>{prompt});

@@ -1,10 +1,13 @@
 #include "app/ui/NetUiBridge.h"
 
+#include <map>
+
 #include "app/ui/NVXResponseErrorHandler.h"
 #include "core/shell/AppServices.h"
 #include "core/shell/LoginScreen.h"
 #include "net/NetUiHooks.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/Process.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Hud.h"
 #include "platform/ui/NavigationController.h"
@@ -18,18 +21,28 @@ constexpr std::string_view kNetUiBridgeTag = "NetUiBridge";
 
 using platform::ui::ViewController;
 
-void showWindowSpinner() {
-  if (auto window = AppServices::current().window()) platform::ui::Hud::showOn(*window, true);
-}
+// The spinners shown for requests still running, by their tokens.
+struct RequestSpinners {
+  std::map<NetUiHooks::SpinnerToken, std::weak_ptr<platform::ui::Hud>> shown;
+};
 
-// Only the spinners: a text prompt on the window was put there by a reply already handled (two
-// requests of one screen end in either order), and its own timer takes it away.
-void hideWindowSpinner() {
+RequestSpinners& requestSpinners() { return platform::Process::current().shared<RequestSpinners>(); }
+
+void showWindowSpinner(NetUiHooks::SpinnerToken token) {
   auto window = AppServices::current().window();
   if (!window) return;
-  for (const auto& hud : platform::ui::Hud::on(*window)) {
-    if (hud->mode() != platform::ui::Hud::Mode::Text) hud->hide(true);
-  }
+  requestSpinners().shown[token] = platform::ui::Hud::showOn(*window, true);
+}
+
+// Only the request's own spinner: another request's is still running, and a text prompt on the
+// window was put there by a reply already handled, whose own timer takes it away.
+void hideWindowSpinner(NetUiHooks::SpinnerToken token) {
+  auto& shown = requestSpinners().shown;
+  auto it = shown.find(token);
+  if (it == shown.end()) return;
+  auto hud = it->second.lock();
+  shown.erase(it);
+  if (hud) hud->hide(true);
 }
 
 // "1012": the login screen at once on the screen's navigation stack.

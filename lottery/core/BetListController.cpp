@@ -16,6 +16,7 @@
 #include "lottery/core/StaticVariable.h"
 #include "lottery/core/XieYiWebViewController.h"
 #include "net/DataStatistics.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/WeakSelf.h"
 #include "platform/ui/Animation.h"
@@ -233,6 +234,9 @@ void BetListController::viewDidLoad() {
 
 void BetListController::viewWillAppear(bool animated) {
   ViewController::viewWillAppear(animated);
+  // Back while its order still runs: the list is covered again until the reply.
+  if (away_ && stub_) showOverlay();
+  away_ = false;
   if (nnnpp_) {
     field_->setText("1倍");
     fieldZhui_->setText("0期");
@@ -245,6 +249,28 @@ void BetListController::viewWillAppear(bool animated) {
   popBool_P_ = false;
   tableView_->reloadData();
   nnnpp_ = true;
+}
+
+void BetListController::viewDidDisappear(bool animated) {
+  ViewController::viewDidDisappear(animated);
+  // Covered by a screen of its own road (the payment, the agreement, the time-out page), the list
+  // is still there; popped off its stack, the user has left it.
+  auto navigation = navigationController();
+  const bool onStack = navigation && std::any_of(navigation->stack().begin(), navigation->stack().end(),
+                                                 [this](const auto& screen) { return screen.get() == this; });
+  if (!onStack && (stub_ || loadingView_)) leftWhileRunning();
+}
+
+void BetListController::leftWhileRunning() {
+  removeOverlay();
+  if (stub_ && stub_->tag() == kLoginStubTag) {
+    // Nothing is ordered yet: the login stops, and the payment fields go with it.
+    auto login = std::move(stub_);
+    dicFromNotecaseView_.reset();
+    login->cancel();
+    return;
+  }
+  if (stub_) away_ = true;
 }
 
 // --- totals ----------------------------------------------------------------------------------------
@@ -599,6 +625,7 @@ void BetListController::orderArrived(Reply<LotteryBetOrderResult> reply) {
   if (reply.wasCancelled()) return;
   stub_.reset();
   removeOverlay();
+  if (away_) return orderArrivedAway(reply);
   if (reply.isRefused()) {
     if (refusedOrderLeaves()) showLotteryAlert(kLoginExpired, kLeaveLotteryAlertTag, platform::weakSelf(this));
     else showLotteryAlert(kOrderRefused);
@@ -614,6 +641,31 @@ void BetListController::orderArrived(Reply<LotteryBetOrderResult> reply) {
   }
   if (reply.data().placed()) orderPlaced();
   else showLotteryAlert(kOrderFailed);
+}
+
+void BetListController::orderArrivedAway(const Reply<LotteryBetOrderResult>& reply) {
+  away_ = false;
+  // Placed (the bets are the user's in the records), refused or never sent: nothing more is due,
+  // and the purchase page or an alert would land over wherever the user went.
+  if (reply.isOk() || reply.isRefused() || reply.isNotSent()) {
+    sending_.reset();
+    return;
+  }
+  if (!sending_) return;
+  // In doubt: the time-out page is due, and not over another screen. The order's record is kept
+  // for the next start, which shows it; a copy is written before the journal lets go of the
+  // record the order left with, and dropped again if that record is still there after it.
+  inDoubt_ = std::move(sending_);
+  sending_.reset();
+  if (inDoubtNote_) inDoubtNote_->setHidden(false);
+  const LotteryOrderJournal::Record record = inDoubt_->record;
+  auto copy = LotteryOrderJournal::write(record);
+  if (!copy) return;
+  platform::dispatchMain([record, copy = *copy] {
+    size_t kept = 0;
+    for (const auto& entry : LotteryOrderJournal::leftBehind()) kept += entry.record == record;
+    if (kept > 1) LotteryOrderJournal::clear(copy);
+  });
 }
 
 void BetListController::showOrderUnknown() {

@@ -19,6 +19,14 @@
 // count times a large multiple and chase is refused by the 20,000-yuan ceiling, never wrapped
 // under it. A list that goes while its login or order runs takes its overlay with it, and the
 // reply reaches nobody.
+//
+// The picking screen keeps its list alive, so a list the user leaves (back to the picking screen,
+// and on to the hall, after "您的投注将被清空") does not go: leaving takes the overlay with it all
+// the same, and stops a login still running (nothing is ordered yet, the payment fields go). An
+// order already sent is still judged when its reply comes, but opens nothing over the screen the
+// user went to: placed, refused or not sent, nothing more is due; in doubt, its record is kept for
+// the next start, which shows its time-out page. Back on screen before the reply, the list shows
+// its overlay again.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -79,6 +87,7 @@ class BetListController : public platform::ui::ViewController,
 
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
+  void viewDidDisappear(bool animated) override;
 
   // --- read by the picking screen ---
   bool popBool() const { return popBool_; }
@@ -216,6 +225,10 @@ class BetListController : public platform::ui::ViewController,
   void removeOverlay();
   void loginArrived(Reply<LotteryLoginReply> reply);
   void orderArrived(Reply<LotteryBetOrderResult> reply);
+  // The user left the list (it is no longer on its navigation stack) while its login or order ran.
+  void leftWhileRunning();
+  // The order's reply after the user left the list: judged, and nothing shown.
+  void orderArrivedAway(const Reply<LotteryBetOrderResult>& reply);
   void orderPlaced();
   void showOrderUnknown();
   // The multi-pay screen for the rows as they stand.
@@ -251,6 +264,8 @@ class BetListController : public platform::ui::ViewController,
   std::shared_ptr<platform::ui::PickerView> picker_;
   std::shared_ptr<LoadingView> loadingView_;
   std::shared_ptr<MStubBase> stub_;
+  // The user left the list while its order ran, and has not come back to it.
+  bool away_ = false;
   // The order on its way and the last one whose outcome is unknown: game, play, bets and their
   // record, never the payment.
   struct SentOrder {

@@ -393,5 +393,62 @@ TEST_F(LotteryOrderJournalRoadTest, ThePageAtStartCanBeReadAndLeftAndLeadsToTheR
   EXPECT_EQ(host->businessCodes.size(), 1u);
 }
 
+// The records the page asked for wait for the next lottery login and for no other: when that login
+// is refused, or its root goes before it ends, the request ends with it, and a later lottery login
+// that goes well opens the hall, not the records.
+TEST_F(LotteryOrderJournalRoadTest, TheRecordsAskedForEndWithTheLoginTheyWaitedFor) {
+  struct Case {
+    const char* name;
+    Fault fault;       // the login's
+    bool rootLeaves;   // the root goes while its login is held
+  };
+  for (const Case& c : {Case{"the login refused", Fault::Refused, false}, Case{"the login failing", Fault::ErrorPage500, false},
+                        Case{"the root gone during its login", Fault::Held, true}}) {
+    SCOPED_TRACE(c.name);
+    StaticVariable::shared().setUid(std::nullopt);
+    host->navigation->push(LotteryOrderTimeOut::create(), false);
+    settle();
+    tap(LotteryOrderTimeOut::kRecordsButton);
+    settle();
+    ASSERT_TRUE(StaticVariable::shared().betRecordsAfterLogin());
+
+    server->setFault(1505, c.fault);
+    const size_t logins = server->messages(1505).size();
+    std::weak_ptr<TabBarController> gone;
+    {
+      auto root = enter();
+      ASSERT_TRUE(root);
+      gone = root;
+      if (c.rootLeaves) {
+        ASSERT_TRUE(await([&] { return server->http().heldCount() == 1; }));
+        host->navigation->popToRoot(false);
+      } else {
+        ASSERT_TRUE(answered(1505, logins + 1));
+        settle();
+      }
+    }
+    platform::ui::AlertView::dismissAll();
+    host->navigation->popToRoot(false);
+    settle();
+    server->setFault(1505, Fault::None);
+    server->http().releaseHeld();
+    settle();
+    ASSERT_TRUE(gone.expired());
+    EXPECT_FALSE(StaticVariable::shared().betRecordsAfterLogin());
+
+    // Later, the lottery entered for something else.
+    const size_t records = server->messages(1314).size();
+    const size_t before = server->messages(1505).size();
+    auto later = enter();
+    ASSERT_TRUE(later);
+    ASSERT_TRUE(answered(1505, before + 1));
+    settle();
+    EXPECT_EQ(top(), later) << inspector().render();
+    EXPECT_EQ(server->messages(1314).size(), records) << "no records asked for";
+    host->navigation->popToRoot(false);
+    settle();
+  }
+}
+
 }  // namespace
 }  // namespace nvx::lottery

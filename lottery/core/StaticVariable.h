@@ -127,7 +127,7 @@ class StaticVariable {
   int32_t zero() const { return zero_; }
   void setZero(int32_t zero) { zero_ = zero; }
   // The time-out page of an order in doubt asked for the bet records before the lottery's login:
-  // the root opens them once its login is accepted.
+  // the next root's login takes the request, and opens them once accepted.
   bool betRecordsAfterLogin() const { return betRecordsAfterLogin_; }
   void setBetRecordsAfterLogin(bool open) { betRecordsAfterLogin_ = open; }
 

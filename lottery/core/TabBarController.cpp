@@ -1,5 +1,7 @@
 #include "lottery/core/TabBarController.h"
 
+#include <utility>
+
 #include "core/session/User.h"
 #include "core/shell/AppServices.h"
 #include "core/shell/FeatureRegistry.h"
@@ -142,6 +144,12 @@ void TabBarController::landed() {
     loadingView_ = LoadingView::loadingViewInView4(*window, "登录中...");
   }
   if (stub_) stub_->cancel();
+  // A request for the records waits for this login, and for no other.
+  auto& session = StaticVariable::shared();
+  if (session.betRecordsAfterLogin()) {
+    betRecordsAfterLogin_ = true;
+    session.setBetRecordsAfterLogin(false);
+  }
   const std::weak_ptr<TabBarController> weak = platform::weakSelf(this);
   stub_ = LotteryOperations::login(userNames_, passWords_, tokenid_, [weak](Reply<LotteryLoginReply> reply) {
     if (auto self = weak.lock()) self->requestFinishedNew(std::move(reply));
@@ -157,6 +165,8 @@ void TabBarController::requestFinishedNew(Reply<LotteryLoginReply> reply) {
     loadingView_.reset();
   }
   const std::weak_ptr<platform::ui::AlertViewDelegate> delegate = platform::weakSelf(this);
+  // The login the records waited for is over: they open now or not at all.
+  const bool openRecords = std::exchange(betRecordsAfterLogin_, false);
   if (!reply.isOk()) {
     showLotteryAlert(reply.text(), kLeaveLotteryAlertTag, delegate);
     return;
@@ -174,13 +184,10 @@ void TabBarController::requestFinishedNew(Reply<LotteryLoginReply> reply) {
     session.setUid(login.loginUid);
   }
   store(login);
-  openBetRecordsIfAsked();
+  if (openRecords) openBetRecords();
 }
 
-void TabBarController::openBetRecordsIfAsked() {
-  auto& session = StaticVariable::shared();
-  if (!session.betRecordsAfterLogin()) return;
-  session.setBetRecordsAfterLogin(false);
+void TabBarController::openBetRecords() {
   // Over the hall, as the account tab's row presents them; not through the account tab, whose
   // appearance logs in again and takes the session's uid away while the records ask with it.
   if (auto records = ScreenRegistry::shared().create(kBetRecordsClass)) {

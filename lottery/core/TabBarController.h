@@ -4,6 +4,10 @@
 // once (1505 under the loading overlay on the window) and fills the lottery session from the
 // reply. A refused or failed login ends, after its alert, in the host's logout and the host's login
 // screen on the way back into the lottery.
+//
+// The bet records a time-out page asked for before the lottery's login are this root's to open:
+// its login takes the request, opens them once accepted, and ends the request when it fails, is
+// refused, or the root goes before it ends. No later login of another root opens them.
 #pragma once
 #include <array>
 #include <memory>
@@ -73,8 +77,8 @@ class TabBarController : public platform::ui::ViewController, public platform::u
  private:
   void requestFinishedNew(Reply<LotteryLoginReply> reply);
   void store(const LotteryLoginReply& reply);
-  // The bet records over the hall, when a time-out page asked for them before the login.
-  void openBetRecordsIfAsked();
+  // The bet records over the hall, which a time-out page asked for before the login.
+  void openBetRecords();
   void showTab(int index);
 
   std::array<std::shared_ptr<platform::ui::Button>, 4> tabs_;
@@ -84,6 +88,8 @@ class TabBarController : public platform::ui::ViewController, public platform::u
   std::shared_ptr<platform::ui::ViewController> _userHomeViewController;
   std::shared_ptr<LoadingView> loadingView_;
   std::shared_ptr<MStubBase> stub_;
+  // The bet records are to open once the login on its way is accepted.
+  bool betRecordsAfterLogin_ = false;
   int selectedIndex_ = 0;
   std::string mobelStr_, userid_, firstUser_, finalUser_, userNames_, passWords_, tokenid_;
   // The root's own copies of the balances and the ID number of the login reply.

@@ -29,10 +29,10 @@ class ColorBallOrderJournalTest
     TwoZoneScreenFixture::SetUp();
     ssq::registerScreens();
   }
-  // "确认购买" and the payment, up to the order held by the server; when the list's last order is
-  // in doubt, the user confirms that the same bets are to be bought again.
-  void payIntoAHeldOrder(ColorBallBuyController& list, bool again = false) {
-    server->setFault(1524, Fault::Held);
+  // "确认购买" and the payment, up to the order held by the server (held with that fault); when the
+  // list's last order is in doubt, the user confirms that the same bets are to be bought again.
+  void payIntoAHeldOrder(ColorBallBuyController& list, bool again = false, Fault held = Fault::Held) {
+    server->setFault(1524, held);
     const size_t logins = server->messages(1505).size();
     const size_t pays = payScreens.size();
     list.addRedBlue();
@@ -242,6 +242,88 @@ TEST_F(ColorBallOrderJournalTest, OtherBetsAfterAnOrderInDoubtAreBoughtWithoutTh
   EXPECT_EQ(alertText(), "<none>");
   EXPECT_EQ(payScreens.size(), pays + 1);
   EXPECT_TRUE(list->orderInDoubt());
+}
+
+// Leaving the list while the server holds its order ("您的投注将被清空" confirmed), and the game
+// after it: the list's overlay goes with it, so the picking screen and the hall are not covered.
+// The reply that comes later is judged and opens nothing over the hall: placed, its record goes
+// and no purchase page opens; in doubt, no time-out page lands there and the record is kept for
+// the next start's page, once.
+TEST_F(ColorBallOrderJournalTest, LeavingTheListWhileItsOrderIsHeldTakesItsOverlayAndTheReplyOpensNothingThere) {
+  struct Case {
+    const char* name;
+    Fault fault;
+    bool inDoubt;
+  };
+  for (const Case& c : {Case{"placed", Fault::Held, false}, Case{"in doubt", Fault::HeldThenDrop, true}}) {
+    SCOPED_TRACE(c.name);
+    const size_t orders = server->betOrders().size();
+    auto screen = openPicker();
+    ASSERT_TRUE(screen);
+    auto list = addBet(*screen, {1, 2, 3, 4, 5, 6}, {7});
+    ASSERT_TRUE(list);
+    ASSERT_NO_FATAL_FAILURE(payIntoAHeldOrder(*list, false, c.fault));
+    ASSERT_TRUE(inspector().byText("加载中...")) << "the order runs under the list's overlay";
+
+    list->popT();
+    ASSERT_EQ(alertText(), ColorBallBuyController::kLeaveQuestion);
+    ASSERT_TRUE(inspector().answerAlert("确定").isOk());
+    settle();
+    ASSERT_EQ(top(), screen);
+    EXPECT_FALSE(inspector().byText("加载中...")) << inspector().render();
+    screen->cancelOne();
+    settle();
+    const auto hall = top();
+    ASSERT_NE(hall, screen);
+    EXPECT_FALSE(inspector().byText("加载中...")) << inspector().render();
+
+    server->http().releaseHeld();
+    ASSERT_TRUE(await([&] { return server->betOrders().size() == orders + 1; }));
+    settle();
+    EXPECT_EQ(top(), hall) << "nothing opens over the hall";
+    EXPECT_FALSE(std::dynamic_pointer_cast<LotteryOrderTimeOut>(top()));
+    EXPECT_TRUE(platform::UrlOpener::shared().opened().empty()) << "no purchase page";
+    EXPECT_TRUE(platform::ui::AlertView::visible().empty()) << alertText();
+    EXPECT_FALSE(inspector().byText("加载中..."));
+    EXPECT_FALSE(list->orderInFlight());
+    if (c.inDoubt) {
+      auto named = lottery::testing::lotteryOrderPageOrdersAtNextStart();
+      ASSERT_TRUE(named) << "an order in doubt whose page nobody saw";
+      EXPECT_EQ(named->size(), 1u);
+    }
+    EXPECT_FALSE(lotteryOrderPageAtNextStart()) << "once, or none for an order placed";
+    EXPECT_FALSE(lottery::testing::anyOrderTrace());
+    server->setFault(1524, Fault::None);
+  }
+}
+
+// Leaving the list while its login runs, before any order: the login stops, the payment goes, and
+// nothing is ordered when the login's reply would have come.
+TEST_F(ColorBallOrderJournalTest, LeavingTheListWhileItsLoginRunsOrdersNothing) {
+  auto screen = openPicker();
+  ASSERT_TRUE(screen);
+  auto list = addBet(*screen, {1, 2, 3, 4, 5, 6}, {7});
+  ASSERT_TRUE(list);
+  server->setFault(1505, Fault::Held);
+  const size_t logins = server->messages(1505).size();
+  list->addRedBlue();
+  settle();
+  ASSERT_FALSE(payScreens.empty());
+  payScreens.back()->pay("000001");
+  ASSERT_TRUE(await([&] { return server->http().heldCount() == 1; }));
+  ASSERT_TRUE(list->orderInFlight());
+  list->popT();
+  ASSERT_TRUE(inspector().answerAlert("确定").isOk());
+  settle();
+  EXPECT_FALSE(inspector().byText("加载中...")) << inspector().render();
+  EXPECT_FALSE(list->orderInFlight());
+  server->setFault(1505, Fault::None);
+  server->http().releaseHeld();
+  ASSERT_TRUE(answered(1505, logins + 1));
+  settle();
+  EXPECT_TRUE(server->messages(1524).empty());
+  EXPECT_TRUE(platform::ui::AlertView::visible().empty()) << alertText();
+  EXPECT_FALSE(lottery::testing::anyOrderTrace());
 }
 
 }  // namespace
