@@ -226,17 +226,24 @@ def run(builders, root, runner, out=sys.stdout):
                 started = time.monotonic()
                 with open(full, "w", encoding="utf-8") as fh:
                     fh.write(mutated(original.decode("utf-8"), c))
-                built, log = runner.build(library, c["tests"])
-                if not built:
-                    broken += 1
-                    verdict = "DOES NOT COMPILE"
-                    say(log)
-                elif all(runner.passes(t) for t in c["tests"]):
+                # The tests one at a time: the first that fails kills the change, and the programs
+                # after it need no build.
+                verdict = "SURVIVED"
+                for test in c["tests"]:
+                    built, log = runner.build(library, [test])
+                    if not built:
+                        verdict = "DOES NOT COMPILE"
+                        say(log)
+                        break
+                    if not runner.passes(test):
+                        verdict = f"killed by {os.path.basename(test[0])} {test[1]}"
+                        break
+                if verdict == "SURVIVED":
                     survivors += 1
-                    verdict = "SURVIVED"
+                elif verdict == "DOES NOT COMPILE":
+                    broken += 1
                 else:
                     killed += 1
-                    verdict = "killed"
                 say(f"{name}: {c['kind']}: {verdict} ({time.monotonic() - started:.0f} s)")
         except KeyboardInterrupt:
             interrupted = True
