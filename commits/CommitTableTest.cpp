@@ -65,7 +65,7 @@ struct CommitRow {
   Road road;                  // the screens that lead to its pay screen
   std::string payee;          // what the user enters or chooses as the payee
   std::string amount;         // what the user types as the amount
-  const char* amountLabel;    // the pay screen's row of that amount
+  const char* amountLabel;    // the pay screen's row of that amount (a text key or the text)
   const char* priceLabel;     // the pay screen's row of what the card pays
   bool sendsFee;              // whether the commit carries the fee
   std::map<std::string, std::string> payeeFields;  // the wire's payee fields, as the user gave them
@@ -160,6 +160,17 @@ class CommitTable : public testing::PayStandinTest, public ::testing::WithParamI
 
 // --- the roads ---------------------------------------------------------------------------------
 
+// Next on a screen with a bill, until the card pay screen is up: the bill and what it showed.
+template <class Screen>
+Reached nextToSwipe(CommitTable& t, Screen& screen, platform::ui::Button& next) {
+  t.services->mainWindow->endEditing(true);
+  t.settle();
+  next.tap();
+  auto swipe = t.awaitPayScreen<SwipeViewController>();
+  if (!swipe || !screen.bill() || !swipe->paymentOrder()) return {};
+  return {swipe, screen.bill()->sid, screen.bill()->feeFen, CommitTable::rowsOf(*swipe->paymentOrder())};
+}
+
 // A form of the bill-number road: number, amount (the phone row keeps the login name), Next, the
 // card pay screen.
 template <class Form>
@@ -167,10 +178,7 @@ Reached billRoad(CommitTable& t, const CommitRow& row) {
   auto form = t.open(std::make_shared<Form>());
   t.type(*form->paymentNumberField(), row.payee);
   t.type(*form->payMoneysField(), row.amount);
-  form->theNextButton()->tap();
-  auto swipe = t.awaitPayScreen<SwipeViewController>();
-  if (!swipe || !form->bill() || !swipe->paymentOrder()) return {};
-  return {swipe, form->bill()->sid, form->bill()->feeFen, CommitTable::rowsOf(*swipe->paymentOrder())};
+  return nextToSwipe(t, *form, *form->theNextButton());
 }
 
 // The recharge code bought for a mobile number: amount, the number that receives the code, Next,
@@ -179,12 +187,7 @@ Reached rechargeCode(CommitTable& t, const CommitRow& row) {
   auto form = t.open(std::make_shared<ZhiFubaoRechargeViewController>());
   t.type(*form->moneyField(), row.amount);
   t.type(*form->phoneField(), row.payee);
-  form->closeKeyboards();
-  t.settle();
-  form->nextButton()->tap();
-  auto swipe = t.awaitPayScreen<SwipeViewController>();
-  if (!swipe || !form->bill() || !swipe->paymentOrder()) return {};
-  return {swipe, form->bill()->sid, form->bill()->feeFen, CommitTable::rowsOf(*swipe->paymentOrder())};
+  return nextToSwipe(t, *form, *form->nextButton());
 }
 
 // A receiving card's QR code scanned by another user: its detail, "我要付款", the payer's name and
@@ -203,12 +206,7 @@ Reached scannedCard(CommitTable& t, const CommitRow& row) {
   if (!form) return {};
   t.type(*form->nameField()->textField(), "王五");
   t.type(*form->amountField()->textField(), row.amount);
-  form->closeKeyboards();
-  t.settle();
-  form->nextButton()->tap();
-  auto swipe = t.awaitPayScreen<SwipeViewController>();
-  if (!swipe || !form->bill() || !swipe->paymentOrder()) return {};
-  return {swipe, form->bill()->sid, form->bill()->feeFen, CommitTable::rowsOf(*swipe->paymentOrder())};
+  return nextToSwipe(t, *form, *form->nextButton());
 }
 
 // A remittance to a mobile number: the number twice, the amount within the server's limits,
@@ -246,38 +244,28 @@ Reached confirmedTransfer(CommitTable& t, const CommitRow& row) {
   order.tranType = "1";
   order.remark = "房租";
   auto page = t.open(VeriftBillViewController::initWithInfo(order));
-  page->theNextButton()->tap();
-  auto swipe = t.awaitPayScreen<SwipeViewController>();
-  if (!swipe || !page->bill() || !swipe->paymentOrder()) return {};
-  return {swipe, page->bill()->sid, page->bill()->feeFen, CommitTable::rowsOf(*swipe->paymentOrder())};
+  return nextToSwipe(t, *page, *page->theNextButton());
 }
 
 // --- the table ---------------------------------------------------------------------------------
 
-const char* L(const char* key) {
-  static std::map<std::string, std::string> texts;
-  auto [it, added] = texts.emplace(key, "");
-  if (added) it->second = Strings::localized(key);
-  return it->second.c_str();
-}
-
 std::vector<CommitRow> rows() {
   return {
       {"M20013", "commitTransaction", billRoad<BillNumberRemittanceVeiwController>, "88001234", "120.50",
-       L("PaymentAmount"), L("PayCardAmount"), false, {{"billno", "88001234"}, {"mobileno", kLogin}}, "BillNumber"},
+       "PaymentAmount", "PayCardAmount", false, {{"billno", "88001234"}, {"mobileno", kLogin}}, "BillNumber"},
       {"M20010", "commitTransaction", billRoad<TaobaoPaymentViewController>, "2026121300017", "88.80",
-       L("PaymentAmount"), L("PayCardAmount"), false, {{"billno", "2026121300017"}}, "TradeNumber"},
-      {"M20011", "commitTransaction", rechargeCode, "13700001111", "100.00", L("RechargeAmount"), L("PayCardAmount"),
+       "PaymentAmount", "PayCardAmount", false, {{"billno", "2026121300017"}}, "TradeNumber"},
+      {"M20011", "commitTransaction", rechargeCode, "13700001111", "100.00", "RechargeAmount", "PayCardAmount",
        false, {{"mobileno", "13700001111"}}, "RechargeCode"},
       {"M20012", "commitTransaction", billRoad<CaiFutongRechargeViewController>, "778899001", "50.00",
-       L("RechargeAmount"), L("PayCardAmount"), false, {{"billno", "778899001"}}, "TenpayAccount"},
+       "RechargeAmount", "PayCardAmount", false, {{"billno", "778899001"}}, "TenpayAccount"},
       {"M20014", "commitTransaction", billRoad<AccountDirectChargeViewController>, "4200000042", "30.01",
-       L("RechargeAmount"), L("PayCardAmount"), false, {{"billno", "4200000042"}}, "DirectCharge"},
-      {"17M", "commitRemitTransaction", scannedCard, "6222020200005555", "2000.00", "付款金额", L("PayCardAmount"),
+       "RechargeAmount", "PayCardAmount", false, {{"billno", "4200000042"}}, "DirectCharge"},
+      {"17M", "commitRemitTransaction", scannedCard, "6222020200005555", "2000.00", "付款金额", "PayCardAmount",
        true, {{"billno", "6222020200005555"}, {"savMark", "1"}}, "ScannedCard"},
-      {"M80001", "commitRemitTransaction", confirmedTransfer, "6227001234567890123", "1000.00", L("TransferAmount"),
-       L("PayCardAmount"), true, {{"billno", "6227001234567890123"}, {"savMark", "1"}}, "Transfer"},
-      {"19A", "commitTransaction", phoneRemittance, "13912345678", "5000.00", "汇款金额", L("PayCardAmount"), false,
+      {"M80001", "commitRemitTransaction", confirmedTransfer, "6227001234567890123", "1000.00", "TransferAmount",
+       "PayCardAmount", true, {{"billno", "6227001234567890123"}, {"savMark", "1"}}, "Transfer"},
+      {"19A", "commitTransaction", phoneRemittance, "13912345678", "5000.00", "汇款金额", "PayCardAmount", false,
        {{"billno", "31020013912345678"}, {"mobileno", "13912345678"}}, "PhoneNumber"},
   };
 }
@@ -299,8 +287,8 @@ TEST_P(CommitTable, TheWireCarriesTheAmountShownTheServersFeeAndThePayeeEntered)
   const auto typedFen = fenOf(row.amount);
   ASSERT_TRUE(typedFen);
   ASSERT_TRUE(reached.feeFen && *reached.feeFen > 0) << "the fixture's fee must not be zero";
-  const ShownRow* amount = shown(reached, row.amountLabel);
-  const ShownRow* price = shown(reached, row.priceLabel);
+  const ShownRow* amount = shown(reached, Strings::localized(row.amountLabel));
+  const ShownRow* price = shown(reached, Strings::localized(row.priceLabel));
   ASSERT_TRUE(amount && price);
   EXPECT_EQ(amount->amount, *typedFen);
   EXPECT_EQ(price->amount, *typedFen + *reached.feeFen);
