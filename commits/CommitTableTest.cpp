@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -17,6 +18,8 @@
 #include "bills/AccountDirectChargeViewController.h"
 #include "bills/BillNumberRemittanceVeiwController.h"
 #include "bills/CaiFutongRechargeViewController.h"
+#include "bills/DonationItemViewController.h"
+#include "bills/PublicDonationViewController.h"
 #include "bills/TaobaoPaymentViewController.h"
 #include "bills/ZhiFubaoRechargeViewController.h"
 #include "collect/QRCodeGoPayViewController.h"
@@ -171,6 +174,29 @@ Reached nextToSwipe(CommitTable& t, Screen& screen, platform::ui::Button& next) 
   return {swipe, screen.bill()->sid, screen.bill()->feeFen, CommitTable::rowsOf(*swipe->paymentOrder())};
 }
 
+// The wallet's virtual terminal signed in, as the wallet's requests need.
+bool signInVirtualTerminal(CommitTable& t) {
+  User::currentUser().setPsamNo(std::string(standin::fixture::kVirtualTermid));
+  TerminalManager signer;
+  return signer.virtualTermSignWithViewController(t.services->root, {});
+}
+
+// Next on a form, until the multi-pay screen is up with the card's section open.
+template <class Form>
+Reached nextToMultiPay(CommitTable& t, Form& form, const std::function<void()>& next) {
+  t.services->mainWindow->endEditing(true);
+  t.settle();
+  next();
+  auto multi = t.awaitPayScreen<NVXMultPayViewController>();
+  if (!multi || !form.bill() || !multi->paymentOrder()) return {};
+  // Where the wallet is offered beside the card, the user opens the card's section.
+  if (multi->isDoublePayModel() && !multi->isSwipeExpand()) {
+    multi->swipePayHeader()->tap();
+    t.settle();
+  }
+  return {multi, form.bill()->sid, form.bill()->feeFen, CommitTable::rowsOf(*multi->paymentOrder())};
+}
+
 // A form of the bill-number road: number, amount (the phone row keeps the login name), Next, the
 // card pay screen.
 template <class Form>
@@ -188,6 +214,29 @@ Reached rechargeCode(CommitTable& t, const CommitRow& row) {
   t.type(*form->moneyField(), row.amount);
   t.type(*form->phoneField(), row.payee);
   return nextToSwipe(t, *form, *form->nextButton());
+}
+
+// A donation: the agency and the project chosen from the server's lists (the row's payee is the
+// project's name), the amount, Next, the multi-pay screen, paid by card.
+Reached donation(CommitTable& t, const CommitRow& row) {
+  if (!signInVirtualTerminal(t)) return {};
+  auto form = t.open(std::make_shared<PublicDonationViewController>());
+  auto choose = [&](int row, const std::string& name) {
+    form->didSelectRow(*form->tableView(), {0, row});
+    t.settle();
+    auto picker = std::dynamic_pointer_cast<DonationItemViewController>(t.top());
+    if (!picker || !t.pump([&] { return !picker->items().empty(); }, 10)) return false;
+    for (size_t i = 0; i < picker->items().size(); ++i) {
+      if (picker->items()[i].name != name) continue;
+      picker->didSelectRow(*picker->itemTableView(), {0, static_cast<int>(i)});
+      t.settle();
+      return true;
+    }
+    return false;
+  };
+  if (!choose(0, "希望工程基金会") || !choose(1, row.payee)) return {};
+  t.type(*form->donationMoneysField(), row.amount);
+  return nextToMultiPay(t, *form, [&] { form->nextButton()->tap(); });
 }
 
 // A receiving card's QR code scanned by another user: its detail, "我要付款", the payer's name and
@@ -213,23 +262,13 @@ Reached scannedCard(CommitTable& t, const CommitRow& row) {
 // Next, the multi-pay screen, paid by card.
 Reached phoneRemittance(CommitTable& t, const CommitRow& row) {
   t.server->setParameter("MNHK0", "0001", Json::array({Json::object({{"dictValue", "说明|1|5000"}})}));
-  User::currentUser().setPsamNo(std::string(standin::fixture::kVirtualTermid));
-  TerminalManager signer;
-  if (!signer.virtualTermSignWithViewController(t.services->root, {})) return {};
+  if (!signInVirtualTerminal(t)) return {};
   auto form = t.open(PhoneNumberRemittanceViewController::create());
   if (!t.pump([&] { return form->limits().has_value(); }, 10)) return {};
   t.type(*form->phoneTf(), row.payee);
   t.type(*form->rePhoneTf(), row.payee);
   t.type(*form->moneyTf(), row.amount);
-  form->theNextStep();
-  auto multi = t.awaitPayScreen<NVXMultPayViewController>();
-  if (!multi || !form->bill() || !multi->paymentOrder()) return {};
-  // Where the wallet is offered beside the card, the user opens the card's section.
-  if (multi->isDoublePayModel() && !multi->isSwipeExpand()) {
-    multi->swipePayHeader()->tap();
-    t.settle();
-  }
-  return {multi, form->bill()->sid, form->bill()->feeFen, CommitTable::rowsOf(*multi->paymentOrder())};
+  return nextToMultiPay(t, *form, [&] { form->theNextStep(); });
 }
 
 // A transfer to a bank card as its form hands it to the confirmation page (the payee's card, bank
@@ -261,6 +300,8 @@ std::vector<CommitRow> rows() {
        "RechargeAmount", "PayCardAmount", false, {{"billno", "778899001"}}, "TenpayAccount"},
       {"M20014", "commitTransaction", billRoad<AccountDirectChargeViewController>, "4200000042", "30.01",
        "RechargeAmount", "PayCardAmount", false, {{"billno", "4200000042"}}, "DirectCharge"},
+      {"M20016", "commitTransaction", donation, "山区小学图书角", "20.00", "DonationAmount", "PayCardAmount", false,
+       {{"billno", "P11"}}, "Donation"},
       {"17M", "commitRemitTransaction", scannedCard, "6222020200005555", "2000.00", "付款金额", "PayCardAmount",
        true, {{"billno", "6222020200005555"}, {"savMark", "1"}}, "ScannedCard"},
       {"M80001", "commitRemitTransaction", confirmedTransfer, "6227001234567890123", "1000.00", "TransferAmount",

@@ -76,6 +76,14 @@ BUILDERS = {
     ]),
     "tenpay account (M20012)": bill_road_form("M20012", "CaiFutongRechargeViewController",
                                               [("billno", "paymentNumber()")]),
+    "donation (M20016)": ("bills", "bills/PublicDonationViewController.cpp", [
+        change("amount -> price", "PublicDonationViewController::paymentOrder", '.field("amount", donationMoneys())',
+               f'.field("amount", {PRICE})', [table("M20016")]),
+        change("srcsid dropped", "PublicDonationViewController::paymentOrder", '.field("srcsid", bill.sid)', "",
+               [table("M20016")]),
+        change("billno blanked", "PublicDonationViewController::paymentOrder", '.field("billno", donationProjectId())',
+               '.field("billno", "")', [table("M20016")]),
+    ]),
     "direct charge (M20014)": bill_road_form("M20014", "AccountDirectChargeViewController",
                                              [("billno", "paymentNumber()")]),
     "transfer (M80001)": ("transfer", "transfer/TransferOperations.cpp", [
