@@ -44,11 +44,12 @@ QR_FORM = ("collect/collect_tests", "QRCardPayTest.*")
 PHONE_REMIT_FORM = ("transfer/transfer_tests", "PhoneNumberRemittanceTest.*")
 
 
-def bill_road_form(busid, form, payee_fields):
-    """A form of the bill-number road: its amount is the typed text, its payee the typed number."""
+def bill_form(busid, form, payee_fields, amount="payMoneys()"):
+    """A bills form whose order is built in its paymentOrder: the amount as typed, the bill's query
+    number and the payee fields (name, expression) as the user gave them."""
     anchor = f"{form}::paymentOrder"
     row = [table(busid)]
-    changes = [change("amount -> price", anchor, '.field("amount", payMoneys())', f'.field("amount", {PRICE})', row,
+    changes = [change("amount -> price", anchor, f'.field("amount", {amount})', f'.field("amount", {PRICE})', row,
                       include=PAY_MONEY),
                change("srcsid dropped", anchor, '.field("srcsid", bill.sid)', "", row)]
     for name, value in payee_fields:
@@ -63,28 +64,16 @@ PHONE_FORM = "PhoneNumberRemittanceViewController::formChecks"
 
 # name -> (library target, source file, changes)
 BUILDERS = {
-    "bill number (M20013)": bill_road_form("M20013", "BillNumberRemittanceVeiwController",
+    "bill number (M20013)": bill_form("M20013", "BillNumberRemittanceVeiwController",
                                            [("billno", "paymentNumber()"), ("mobileno", "phoneNumber()")]),
-    "trade number (M20010)": bill_road_form("M20010", "TaobaoPaymentViewController", [("billno", "paymentNumber()")]),
-    "recharge code (M20011)": ("bills", "bills/ZhiFubaoRechargeViewController.cpp", [
-        change("amount -> price", "ZhiFubaoRechargeViewController::paymentOrder", '.field("amount", money())',
-               f'.field("amount", {PRICE})', [table("M20011")]),
-        change("srcsid dropped", "ZhiFubaoRechargeViewController::paymentOrder", '.field("srcsid", bill.sid)', "",
-               [table("M20011")]),
-        change("mobileno blanked", "ZhiFubaoRechargeViewController::paymentOrder", '.field("mobileno", phone())',
-               '.field("mobileno", "")', [table("M20011")]),
-    ]),
-    "tenpay account (M20012)": bill_road_form("M20012", "CaiFutongRechargeViewController",
+    "trade number (M20010)": bill_form("M20010", "TaobaoPaymentViewController", [("billno", "paymentNumber()")]),
+    "recharge code (M20011)": bill_form("M20011", "ZhiFubaoRechargeViewController", [("mobileno", "phone()")],
+                                        amount="money()"),
+    "tenpay account (M20012)": bill_form("M20012", "CaiFutongRechargeViewController",
                                               [("billno", "paymentNumber()")]),
-    "donation (M20016)": ("bills", "bills/PublicDonationViewController.cpp", [
-        change("amount -> price", "PublicDonationViewController::paymentOrder", '.field("amount", donationMoneys())',
-               f'.field("amount", {PRICE})', [table("M20016")]),
-        change("srcsid dropped", "PublicDonationViewController::paymentOrder", '.field("srcsid", bill.sid)', "",
-               [table("M20016")]),
-        change("billno blanked", "PublicDonationViewController::paymentOrder", '.field("billno", donationProjectId())',
-               '.field("billno", "")', [table("M20016")]),
-    ]),
-    "direct charge (M20014)": bill_road_form("M20014", "AccountDirectChargeViewController",
+    "donation (M20016)": bill_form("M20016", "PublicDonationViewController", [("billno", "donationProjectId()")],
+                                   amount="donationMoneys()"),
+    "direct charge (M20014)": bill_form("M20014", "AccountDirectChargeViewController",
                                              [("billno", "paymentNumber()")]),
     "transfer (M80001)": ("transfer", "transfer/TransferOperations.cpp", [
         change("amount -> price", TRANSFER, '.field("amount", PayMoney::yuanFromFen(order.amountFen))',
@@ -118,6 +107,8 @@ BUILDERS = {
                'request.field("fee", "").field("orderId", orderId)', [table("17M"), QR_FORM]),
         change("orderId blanked", OWN_CARD, 'request.field("fee", fee).field("orderId", orderId)',
                'request.field("fee", fee).field("orderId", "")', [table("17M"), QR_FORM]),
+        change("orderId before fee", OWN_CARD, 'request.field("fee", fee).field("orderId", orderId)',
+               'request.field("orderId", orderId).field("fee", fee)', [QR_FORM]),
     ]),
     "QR payment to a card limits": ("collect", "collect/QRCodeGoPayViewController.h", [
         change("maximum one fen lower", "class QRCodeGoPayViewController", "kMaxFen = 2000000", "kMaxFen = 1999999",
