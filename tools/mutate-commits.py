@@ -12,8 +12,8 @@ the code), when a change does not compile, or when the tree as it stands does no
 
 Usage: mutate-commits.py [--build-dir DIR] [--only NAME ...] [--list] [--jobs N]
 
-The tests this runs are those of a commit table program and of the forms' own test programs; one
-change costs one library build and one link, about a minute on two cores.
+The tests this runs are the commit table's rows (commits/) and the forms' own tests, one program at
+a time; a change costs one library build and a link, one to two minutes on a busy machine.
 """
 import argparse
 import os
