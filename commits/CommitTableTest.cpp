@@ -34,6 +34,7 @@
 #include "standin/mainapi/TransferRoutes.h"
 #include "transfer/PhoneNumberRemittanceViewController.h"
 #include "transfer/VeriftBillViewController.h"
+#include "wallet/RechargeViewController.h"
 
 namespace nvx {
 namespace {
@@ -71,6 +72,7 @@ struct CommitRow {
   const char* amountLabel;    // the pay screen's row of that amount (a text key or the text)
   const char* priceLabel;     // the pay screen's row of what the card pays
   bool sendsFee;              // whether the commit carries the fee
+  bool billed;                // whether a bill the server priced (with its fee) comes before the commit
   std::map<std::string, std::string> payeeFields;  // the wire's payee fields, as the user gave them
   std::string name;           // for the test's name
 };
@@ -286,28 +288,49 @@ Reached confirmedTransfer(CommitTable& t, const CommitRow& row) {
   return nextToSwipe(t, *page, *page->theNextButton());
 }
 
+// The wallet's recharge by card: the wallet's own account, the amount within the level's limit,
+// "下一步", the card pay screen. No bill comes first and the card pays no fee.
+Reached walletRecharge(CommitTable& t, const CommitRow& row) {
+  User& user = User::currentUser();
+  user.setUserId("U7");
+  user.setStatus(true);
+  user.setPan(row.payee);
+  if (!signInVirtualTerminal(t)) return {};
+  auto screen = t.open(RechargeViewController::create());
+  if (!t.pump([&] { return screen->maxArray().size() == 2; }, 10)) return {};
+  t.type(*screen->moneyTf(), row.amount);
+  t.services->mainWindow->endEditing(true);
+  t.settle();
+  if (!t.inspector().tap("下一步").isOk()) return {};
+  auto swipe = t.awaitPayScreen<SwipeViewController>();
+  if (!swipe || !swipe->paymentOrder()) return {};
+  return {swipe, "", std::nullopt, CommitTable::rowsOf(*swipe->paymentOrder())};
+}
+
 // --- the table ---------------------------------------------------------------------------------
 
 std::vector<CommitRow> rows() {
   return {
       {"M20013", "commitTransaction", billRoad<BillNumberRemittanceVeiwController>, "88001234", "120.50",
-       "PaymentAmount", "PayCardAmount", false, {{"billno", "88001234"}, {"mobileno", kLogin}}, "BillNumber"},
+       "PaymentAmount", "PayCardAmount", false, true, {{"billno", "88001234"}, {"mobileno", kLogin}}, "BillNumber"},
       {"M20010", "commitTransaction", billRoad<TaobaoPaymentViewController>, "2026121300017", "88.80",
-       "PaymentAmount", "PayCardAmount", false, {{"billno", "2026121300017"}}, "TradeNumber"},
+       "PaymentAmount", "PayCardAmount", false, true, {{"billno", "2026121300017"}}, "TradeNumber"},
       {"M20011", "commitTransaction", rechargeCode, "13700001111", "100.00", "RechargeAmount", "PayCardAmount",
-       false, {{"mobileno", "13700001111"}}, "RechargeCode"},
+       false, true, {{"mobileno", "13700001111"}}, "RechargeCode"},
       {"M20012", "commitTransaction", billRoad<CaiFutongRechargeViewController>, "778899001", "50.00",
-       "RechargeAmount", "PayCardAmount", false, {{"billno", "778899001"}}, "TenpayAccount"},
+       "RechargeAmount", "PayCardAmount", false, true, {{"billno", "778899001"}}, "TenpayAccount"},
       {"M20014", "commitTransaction", billRoad<AccountDirectChargeViewController>, "4200000042", "30.01",
-       "RechargeAmount", "PayCardAmount", false, {{"billno", "4200000042"}}, "DirectCharge"},
-      {"M20016", "commitTransaction", donation, "山区小学图书角", "20.00", "DonationAmount", "PayCardAmount", false,
+       "RechargeAmount", "PayCardAmount", false, true, {{"billno", "4200000042"}}, "DirectCharge"},
+      {"M20016", "commitTransaction", donation, "山区小学图书角", "20.00", "DonationAmount", "PayCardAmount", false, true,
        {{"billno", "P11"}}, "Donation"},
       {"17M", "commitRemitTransaction", scannedCard, "6222020200005555", "2000.00", "付款金额", "PayCardAmount",
-       true, {{"billno", "6222020200005555"}, {"savMark", "1"}}, "ScannedCard"},
+       true, true, {{"billno", "6222020200005555"}, {"savMark", "1"}}, "ScannedCard"},
       {"M80001", "commitRemitTransaction", confirmedTransfer, "6227001234567890123", "1000.00", "TransferAmount",
-       "PayCardAmount", true, {{"billno", "6227001234567890123"}, {"savMark", "1"}}, "Transfer"},
-      {"19A", "commitTransaction", phoneRemittance, "13912345678", "5000.00", "汇款金额", "PayCardAmount", false,
+       "PayCardAmount", true, true, {{"billno", "6227001234567890123"}, {"savMark", "1"}}, "Transfer"},
+      {"19A", "commitTransaction", phoneRemittance, "13912345678", "5000.00", "汇款金额", "PayCardAmount", false, true,
        {{"billno", "31020013912345678"}, {"mobileno", "13912345678"}}, "PhoneNumber"},
+      {"800003", "commitTransaction", walletRecharge, "6288000000000001", "300.00", "RechargeAmount", "PayCardAmount",
+       false, false, {{"billno", "6288000000000001"}}, "WalletRecharge"},
   };
 }
 
@@ -327,12 +350,15 @@ TEST_P(CommitTable, TheWireCarriesTheAmountShownTheServersFeeAndThePayeeEntered)
   // What the pay screen showed: the amount typed, and the price with the server's fee.
   const auto typedFen = fenOf(row.amount);
   ASSERT_TRUE(typedFen);
-  ASSERT_TRUE(reached.feeFen && *reached.feeFen > 0) << "the fixture's fee must not be zero";
+  const int64_t feeFen = reached.feeFen.value_or(0);
+  if (row.billed) {
+    ASSERT_GT(feeFen, 0) << "the fixture's fee must not be zero";
+  }
   const ShownRow* amount = shown(reached, Strings::localized(row.amountLabel));
   const ShownRow* price = shown(reached, Strings::localized(row.priceLabel));
   ASSERT_TRUE(amount && price);
   EXPECT_EQ(amount->amount, *typedFen);
-  EXPECT_EQ(price->amount, *typedFen + *reached.feeFen);
+  EXPECT_EQ(price->amount, *typedFen + feeFen);
 
   // The card, its PIN, Done: the server takes the commit.
   bool judged = false;
@@ -355,9 +381,9 @@ TEST_P(CommitTable, TheWireCarriesTheAmountShownTheServersFeeAndThePayeeEntered)
   };
   EXPECT_EQ(on("busid"), row.busid);
   EXPECT_EQ(on("amount"), amount12(amount->amount)) << "the amount shown, not the price";
-  EXPECT_EQ(on("srcsid"), reached.sid) << "the bill's query number";
+  EXPECT_EQ(on("srcsid"), row.billed ? reached.sid : "<absent>") << "the bill's query number";
   if (row.sendsFee) {
-    EXPECT_EQ(on("fee"), amount12(*reached.feeFen)) << "the server's fee";
+    EXPECT_EQ(on("fee"), amount12(feeFen)) << "the server's fee";
   } else {
     EXPECT_EQ(on("fee"), "<absent>");
   }

@@ -97,6 +97,12 @@ BUILDERS = {
         change("maximum one fen lower", PHONE_FORM, "*fen <= maxFen", "*fen <= maxFen - 1", [PHONE_REMIT_FORM]),
         change("minimum one fen higher", PHONE_FORM, "*fen >= minFen", "*fen >= minFen + 1", [PHONE_REMIT_FORM]),
     ]),
+    "wallet recharge (800003)": ("wallet", "wallet/WalletOperations.cpp", [
+        change("amount blanked", "WalletOperations::rechargeCommit", '.field("amount", std::move(amountYuan))',
+               '.field("amount", "")', [table("800003")]),
+        change("billno blanked", "WalletOperations::rechargeCommit", '.field("billno", std::move(billno))',
+               '.field("billno", "")', [table("800003")]),
+    ]),
     "QR payment to a card (17M)": ("collect", "collect/OwnCardOperations.cpp", [
         change("amount -> price", OWN_CARD, '.field("amount", amountYuan)',
                '.field("amount", PayMoney::yuanFromFen(bill.priceFen))', [table("17M"), QR_FORM]),
