@@ -62,10 +62,11 @@ MainApiRequest OwnCardOperations::commitRequest(const RemitBill& bill, const std
       .field("billno", bill.data.billno().value_or(""))
       .field("srcsid", bill.sid)
       .field("amount", amountYuan);
-  if (kind == CommitKind::NewCard) {
-    request.field("savMark", "8").field("fee", fee).field("orderId", orderId);
+  request.field("savMark", kind == CommitKind::NewCard ? "8" : "1");
+  if (kind == CommitKind::SavedCard) {
+    request.field("orderId", orderId).field("fee", fee);
   } else {
-    request.field("savMark", "1").field("orderId", orderId).field("fee", fee);
+    request.field("fee", fee).field("orderId", orderId);
   }
   request.timeout(TransferOperations::kTimeout).keepAlive(false);
   return request;

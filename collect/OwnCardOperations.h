@@ -65,8 +65,9 @@ class OwnCardOperations {
   static MainApiRequest inquiryRequest(const Receipt& receipt);
   static void queryReceipt(const Receipt& receipt, ReplyCallback<RemitBill> done);
   // The commit of a queried receipt for the pay screen. A new card ("8": the server keeps it as a
-  // receiving card) sends its fee before the order id; a saved or scanned card ("1") after it.
-  enum class CommitKind { NewCard, KnownCard };
+  // receiving card) and a scanned one ("1") send the fee before the order id; the user's saved card
+  // ("1") after it.
+  enum class CommitKind { NewCard, SavedCard, ScannedCard };
   static MainApiRequest commitRequest(const RemitBill& bill, const std::string& amountYuan, CommitKind kind);
 
   // The address of a receiving card's QR picture: its code's business id "17L", then holder,

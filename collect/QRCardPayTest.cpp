@@ -10,6 +10,7 @@
 #include "collect/ReceiptRecoderViewController.h"
 #include "collect/Scan2DCodeViewController.h"
 #include "collect/testing/OwnCardTestFixture.h"
+#include "pay/PayMoney.h"
 #include "pay/SwipeResultViewController.h"
 #include "platform/media/Camera.h"
 #include "platform/ui/AttributedLabel.h"
@@ -113,6 +114,48 @@ TEST_F(QRCardPayTest, TheFormChecksNameAndAmountAndShowsTheFeeWithinItsBounds) {
     EXPECT_EQ(prompt(), std::optional<std::string>(c.prompt)) << c.name << " " << c.amount;
   }
   EXPECT_EQ(calls("queryRemitTrans"), 0u);
+}
+
+TEST_F(QRCardPayTest, TheBoundsAreTheLastAmountsAcceptedAndTheCommitCarriesTheBillsFeeThenOrder) {
+  ASSERT_NO_FATAL_FAILURE(startBox());
+  auto form = openForm();
+  ASSERT_TRUE(form);
+  type(*form->nameField(), "王五");
+  // One fen above the minimum and the maximum itself reach the pay screen; the amounts one fen
+  // beyond are refused by the checks above.
+  for (auto [amount, wire] : {std::pair{"1.01", "000000000101"}, std::pair{"20000.00", "000002000000"}}) {
+    SCOPED_TRACE(amount);
+    type(*form->amountField(), amount);
+    form->closeKeyboards();
+    const size_t before = calls("queryRemitTrans");
+    ASSERT_NO_FATAL_FAILURE(next(*form));
+    auto swipe = awaitSwipe();
+    ASSERT_TRUE(swipe) << top()->className() << prompt().value_or("");
+    EXPECT_EQ(calls("queryRemitTrans"), before + 1);
+    EXPECT_EQ(valueOf(lastForm("queryRemitTrans"), "amount"), wire);
+    if (std::string_view(amount) == "20000.00") {
+      ASSERT_TRUE(swipe->paymentOrder());
+      Fields prepared;
+      const auto built = swipe->paymentOrder()->commit.build();
+      for (const auto& f : built->postFields()) prepared.emplace_back(f.key, f.value);
+      EXPECT_EQ(namesOf(prepared), (std::vector<std::string>{"uid", "vercode", "busid", "termid", "mobile", "userToken",
+                                                             "billno", "srcsid", "savMark", "fee", "orderId"}));
+      auto lock = server->lock();
+      auto bill = ownCards().bills.find(valueOf(prepared, "srcsid"));
+      ASSERT_NE(bill, ownCards().bills.end());
+      EXPECT_EQ(valueOf(prepared, "busid"), "17M");
+      EXPECT_EQ(valueOf(prepared, "billno"), "6222020200009876");
+      EXPECT_EQ(valueOf(prepared, "amount"), "20000.00");
+      EXPECT_EQ(valueOf(prepared, "savMark"), "1");
+      // The server's fee: amount and price differ by it.
+      ASSERT_GT(bill->second.feeFen, 0);
+      EXPECT_EQ(valueOf(prepared, "fee"), PayMoney::yuanFromFen(bill->second.feeFen));
+      EXPECT_EQ(swipe->paymentOrder()->amountFen, 2000000 + bill->second.feeFen);
+      EXPECT_EQ(valueOf(prepared, "orderId"), bill->second.orderId);
+    }
+    services->navigation->popTo(*form, false);
+    settle();
+  }
 }
 
 TEST_F(QRCardPayTest, ACardsQrCodeScannedIsPaidByACardWithoutPinAndBothReceiptsAreListed) {

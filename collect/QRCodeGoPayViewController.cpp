@@ -175,7 +175,7 @@ void QRCodeGoPayViewController::sendInquiry(ReplyCallback<RemitBill> done) {
 PaymentOrder QRCodeGoPayViewController::paymentOrder(const RemitBill& bill) {
   using Row = TransactionInfoLabelSource;
   const auto paid = receipt();
-  PaymentOrder order(OwnCardOperations::commitRequest(bill, paid.amountYuan, OwnCardOperations::CommitKind::KnownCard));
+  PaymentOrder order(OwnCardOperations::commitRequest(bill, paid.amountYuan, OwnCardOperations::CommitKind::ScannedCard));
   order.amountFen = bill.priceFen;
   order.summary = {
       Row::sourceWithLeftValue(localized("收款人姓名"), paid.holder),

@@ -74,7 +74,7 @@ OwnCardOperations::Receipt QuickReceiptViewController::receipt() const {
 }
 
 PaymentOrder QuickReceiptViewController::paymentOrder(const RemitBill& bill) {
-  PaymentOrder order = receiptOrder(bill, OwnCardOperations::CommitKind::KnownCard, "收款金额", kBusinessType);
+  PaymentOrder order = receiptOrder(bill, OwnCardOperations::CommitKind::SavedCard, "收款金额", kBusinessType);
   ReceiptRows::payeeTransfer(order.traits);
   order.display = Json::object(
       {{"K_TRANSACTION_TARGET", userCard_.cardNo},

@@ -4,8 +4,8 @@
 A module may include its own headers and those of the modules it depends on (directly or through
 them); the platform folders are modules too (foundation below device, net and media, all of them
 below ui), and neither core nor net nor reader includes platform/ui. Test-only code is what lies in
-a testing/ folder and the test sources (*Test.cpp; *Bench.cpp for benchmarks; the fuzz/, bench/
-and tools/ folders): it may also drive the stand-ins, and outside platform/ it may use every
+a testing/ folder and the test sources (*Test.cpp; *Bench.cpp for benchmarks; the fuzz/, bench/,
+tools/ and commits/ folders): it may also drive the stand-ins, and outside platform/ it may use every
 platform folder. Production code never includes test-only code. standin/ never includes client
 code.
 
@@ -43,6 +43,8 @@ GRAPH = {
     "lottery/core": ["core", "net", "platform/ui"],
     "standin": [FOUNDATION, "platform/net", "platform/media"],
     "client": ["*"],
+    # The table of every commit: tests only, across the features.
+    "commits": ["*"],
     "sim": ["*"],
     "fuzz": ["*"],
     "bench": ["*"],
@@ -67,7 +69,7 @@ for feature, edges in FEATURE_EDGES.items():
     # A game folder stands on lottery/core like every game, plus its edges.
     base = ["lottery/core"] if feature.startswith("lottery/") else GRAPH[feature]
     GRAPH[feature] = base + edges
-TEST_FOLDERS = {"fuzz", "bench", "tools"}
+TEST_FOLDERS = {"fuzz", "bench", "tools", "commits"}
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]')
 
 

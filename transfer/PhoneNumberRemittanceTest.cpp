@@ -2,6 +2,8 @@
 // checks in their order, the picked contact, and the bill and commit handed to the multi-pay screen.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "app/ui/NVXBaseProtocolViewController.h"
 #include "pay/testing/PayTestSupport.h"
 #include "platform/foundation/Strings.h"
@@ -216,10 +218,25 @@ TEST_F(PhoneNumberRemittanceTest, LimitsAreInclusiveAndTheBillAndCommitGoToTheMu
   EXPECT_EQ(order.display.value("K_TRANSACTION_AMOUNT", ""), "5000.00");
   EXPECT_EQ(order.display.value("K_TRANSACTION_INFO", ""), "汇款至手机号13912345678");
   std::vector<std::string> names;
+  std::map<std::string, std::string> values;
   auto commit = order.commit.build();
-  for (const auto& f : commit->postFields()) names.push_back(f.key);
+  for (const auto& f : commit->postFields()) {
+    names.push_back(f.key);
+    values[f.key] = f.value;
+  }
   EXPECT_EQ(names, (Names{"wallet", "uid", "vercode", "busid", "termid", "mobile", "userToken", "srcsid", "billno",
                           "amount", "issms", "mobileno"}));
+  // The amount is what the user remits, not the price the card pays (amount + fee); the bill
+  // number is the inquiry's, the payee's phone behind its prefix.
+  EXPECT_EQ(values["busid"], "19A");
+  EXPECT_EQ(values["amount"], "5000.00");
+  EXPECT_EQ(values["billno"], "31020013912345678");
+  EXPECT_EQ(values["mobileno"], "13912345678");
+  auto lock = server->lock();
+  const auto bill = transferState().bills.find(values["srcsid"]);
+  ASSERT_NE(bill, transferState().bills.end()) << values["srcsid"];
+  EXPECT_EQ(bill->second.billno, values["billno"]);
+  EXPECT_EQ(bill->second.amountFen, 500000);
 }
 
 TEST_F(PhoneNumberRemittanceTest, AFailedInquiryPromptsAndTheFormKeepsItsValues) {

@@ -1,0 +1,406 @@
+// Every commit the client sends, paid through its own screens against the stand-ins and judged on
+// the wire: the amount the pay screen showed (and the receipt shows) is the amount sent, not the
+// price the card pays; the fee is the server's; the payee fields are what the user entered or
+// chose; the query number is the bill's. The server charges a fee in every row, so amount and
+// price differ. One row per business code, one driver per road to its pay screen
+// (tools/mutate-commits.py changes each commit builder and expects a row to fail).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "bills/AccountDirectChargeViewController.h"
+#include "bills/BillNumberRemittanceVeiwController.h"
+#include "bills/CaiFutongRechargeViewController.h"
+#include "bills/DonationItemViewController.h"
+#include "bills/PublicDonationViewController.h"
+#include "bills/TaobaoPaymentViewController.h"
+#include "bills/ZhiFubaoRechargeViewController.h"
+#include "collect/QRCodeGoPayViewController.h"
+#include "collect/QRCodePayDetailViewController.h"
+#include "pay/NVXMultPayViewController.h"
+#include "pay/PayScreens.h"
+#include "pay/SwipeViewController.h"
+#include "pay/testing/PayStandinTest.h"
+#include "platform/foundation/Strings.h"
+#include "standin/mainapi/BillsRoutes.h"
+#include "standin/mainapi/OwnCardRoutes.h"
+#include "standin/mainapi/TransferRoutes.h"
+#include "transfer/PhoneNumberRemittanceViewController.h"
+#include "transfer/VeriftBillViewController.h"
+#include "wallet/RechargeViewController.h"
+
+namespace nvx {
+namespace {
+
+using platform::Json;
+using platform::Strings;
+
+constexpr int64_t kBillFeeFen = 150;
+constexpr int64_t kRemitFeeFen = 250;
+const std::string kLogin(standin::fixture::kLoginName);
+
+// What a pay screen showed as one row: its left text and amount.
+struct ShownRow {
+  std::string label;
+  int64_t amount = 0;
+};
+
+// Where a road left the user: its pay screen, the bill the form read and what it showed.
+struct Reached {
+  std::shared_ptr<platform::ui::ViewController> payScreen;
+  std::string sid;            // the bill's query number, as the client read it
+  std::optional<int64_t> feeFen;  // the bill's fee, as the client read it
+  std::vector<ShownRow> rows; // the summary above the card
+};
+
+class CommitTable;
+using Road = Reached (*)(CommitTable&, const struct CommitRow&);
+
+struct CommitRow {
+  const char* busid;          // the commit's business code
+  const char* method;         // "commitTransaction" or "commitRemitTransaction"
+  Road road;                  // the screens that lead to its pay screen
+  std::string payee;          // what the user enters or chooses as the payee
+  std::string amount;         // what the user types as the amount
+  const char* amountLabel;    // the pay screen's row of that amount (a text key or the text)
+  const char* priceLabel;     // the pay screen's row of what the card pays
+  bool sendsFee;              // whether the commit carries the fee
+  bool billed;                // whether a bill the server priced (with its fee) comes before the commit
+  std::map<std::string, std::string> payeeFields;  // the wire's payee fields, as the user gave them
+  std::string name;           // for the test's name
+};
+
+std::string amount12(int64_t fen) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%012lld", static_cast<long long>(fen));
+  return text;
+}
+
+// "120.5", "120.50", "12.500000" in fen; nothing for a text that is not a yuan amount.
+std::optional<int64_t> fenOf(const std::string& yuan) {
+  const auto dot = yuan.find('.');
+  const std::string whole = yuan.substr(0, dot);
+  std::string cents = dot == std::string::npos ? "" : yuan.substr(dot + 1);
+  auto digits = [](const std::string& t) { return t.find_first_not_of("0123456789") == std::string::npos; };
+  if (whole.empty() || whole.size() > 12 || !digits(whole) || !digits(cents)) return std::nullopt;
+  if (cents.find_first_not_of('0', 2) != std::string::npos) return std::nullopt;  // below one fen
+  cents.resize(2, '0');
+  return std::stoll(whole) * 100 + std::stoll(cents);
+}
+
+class CommitTable : public testing::PayStandinTest, public ::testing::WithParamInterface<CommitRow> {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(startStandin(false));
+    pay::registerScreens();
+    recordReceipts();
+    {
+      auto lock = server->lock();
+      server->feature<standin::BillsState>().feeFen = kBillFeeFen;
+      server->feature<standin::BillsState>().requireInquiry = true;
+      server->feature<standin::TransferState>().remitFeeFen = kRemitFeeFen;
+    }
+    ASSERT_TRUE(box->start().isOk());
+    services->makeHub();
+    ASSERT_TRUE(pump([&] { return services->hub->isTaviPresent(); }, 10.0));
+  }
+
+ public:
+  // What the roads use of the pay screens' fixture.
+  using PayStandinTest::inspector;
+  using PayStandinTest::pump;
+  using PayStandinTest::server;
+  using PayStandinTest::services;
+  using PayStandinTest::settle;
+  using PayStandinTest::top;
+
+  // The field as a user types it: the field's keyboard, each character through its delegate.
+  void type(platform::ui::TextField& field, const std::string& text) {
+    services->mainWindow->endEditing(true);  // no keyboard of the field before covers this one
+    field.setText("");
+    auto typed = inspector().type(field, text);
+    ASSERT_TRUE(typed.isOk()) << typed.message();
+  }
+  template <class Screen>
+  std::shared_ptr<Screen> open(std::shared_ptr<Screen> screen) {
+    services->navigation->push(screen, false);
+    settle();
+    return screen;
+  }
+  template <class PayScreen>
+  std::shared_ptr<PayScreen> awaitPayScreen() {
+    pump([&] { return std::dynamic_pointer_cast<PayScreen>(top()) != nullptr; }, 30);
+    settle();
+    return std::dynamic_pointer_cast<PayScreen>(top());
+  }
+  static std::vector<ShownRow> rowsOf(const PaymentOrder& order) {
+    std::vector<ShownRow> rows;
+    for (const auto& row : order.summary) {
+      // A row shows an amount in fen, or the amount as the user typed it.
+      const auto typed = row->rightValue() ? fenOf(*row->rightValue()) : std::nullopt;
+      rows.push_back({row->leftValue(), row->amount() != 0 ? row->amount() : typed.value_or(0)});
+    }
+    return rows;
+  }
+
+  // The last request to the method as the server received it, by name.
+  std::map<std::string, std::string> lastSent(std::string_view method) const {
+    std::map<std::string, std::string> fields;
+    for (const auto& r : server->http().requests()) {
+      if (!r.path.ends_with(std::string(method) + ".json")) continue;
+      fields.clear();
+      for (const auto& [k, v] : r.formFields) fields.emplace(k, v);
+    }
+    return fields;
+  }
+  size_t sent(std::string_view method) const { return calls(method); }
+};
+
+// --- the roads ---------------------------------------------------------------------------------
+
+// Next on a screen with a bill, until the card pay screen is up: the bill and what it showed.
+template <class Screen>
+Reached nextToSwipe(CommitTable& t, Screen& screen, platform::ui::Button& next) {
+  t.services->mainWindow->endEditing(true);
+  t.settle();
+  next.tap();
+  auto swipe = t.awaitPayScreen<SwipeViewController>();
+  if (!swipe || !screen.bill() || !swipe->paymentOrder()) return {};
+  return {swipe, screen.bill()->sid, screen.bill()->feeFen, CommitTable::rowsOf(*swipe->paymentOrder())};
+}
+
+// The wallet's virtual terminal signed in, as the wallet's requests need.
+bool signInVirtualTerminal(CommitTable& t) {
+  User::currentUser().setPsamNo(std::string(standin::fixture::kVirtualTermid));
+  TerminalManager signer;
+  return signer.virtualTermSignWithViewController(t.services->root, {});
+}
+
+// Next on a form, until the multi-pay screen is up with the card's section open.
+template <class Form>
+Reached nextToMultiPay(CommitTable& t, Form& form, const std::function<void()>& next) {
+  t.services->mainWindow->endEditing(true);
+  t.settle();
+  next();
+  auto multi = t.awaitPayScreen<NVXMultPayViewController>();
+  if (!multi || !form.bill() || !multi->paymentOrder()) return {};
+  // Where the wallet is offered beside the card, the user opens the card's section.
+  if (multi->isDoublePayModel() && !multi->isSwipeExpand()) {
+    multi->swipePayHeader()->tap();
+    t.settle();
+  }
+  return {multi, form.bill()->sid, form.bill()->feeFen, CommitTable::rowsOf(*multi->paymentOrder())};
+}
+
+// A form of the bill-number road: number, amount (the phone row keeps the login name), Next, the
+// card pay screen.
+template <class Form>
+Reached billRoad(CommitTable& t, const CommitRow& row) {
+  auto form = t.open(std::make_shared<Form>());
+  t.type(*form->paymentNumberField(), row.payee);
+  t.type(*form->payMoneysField(), row.amount);
+  return nextToSwipe(t, *form, *form->theNextButton());
+}
+
+// The recharge code bought for a mobile number: amount, the number that receives the code, Next,
+// the card pay screen.
+Reached rechargeCode(CommitTable& t, const CommitRow& row) {
+  auto form = t.open(std::make_shared<ZhiFubaoRechargeViewController>());
+  t.type(*form->moneyField(), row.amount);
+  t.type(*form->phoneField(), row.payee);
+  return nextToSwipe(t, *form, *form->nextButton());
+}
+
+// A donation: the agency and the project chosen from the server's lists (the row's payee is the
+// project's name), the amount, Next, the multi-pay screen, paid by card.
+Reached donation(CommitTable& t, const CommitRow& row) {
+  if (!signInVirtualTerminal(t)) return {};
+  auto form = t.open(std::make_shared<PublicDonationViewController>());
+  auto choose = [&](int row, const std::string& name) {
+    form->didSelectRow(*form->tableView(), {0, row});
+    t.settle();
+    auto picker = std::dynamic_pointer_cast<DonationItemViewController>(t.top());
+    if (!picker || !t.pump([&] { return !picker->items().empty(); }, 10)) return false;
+    for (size_t i = 0; i < picker->items().size(); ++i) {
+      if (picker->items()[i].name != name) continue;
+      picker->didSelectRow(*picker->itemTableView(), {0, static_cast<int>(i)});
+      t.settle();
+      return true;
+    }
+    return false;
+  };
+  if (!choose(0, "希望工程基金会") || !choose(1, row.payee)) return {};
+  t.type(*form->donationMoneysField(), row.amount);
+  return nextToMultiPay(t, *form, [&] { form->nextButton()->tap(); });
+}
+
+// A receiving card's QR code scanned by another user: its detail, "我要付款", the payer's name and
+// the amount (the first arrival mode), Next, the card pay screen.
+Reached scannedCard(CommitTable& t, const CommitRow& row) {
+  {
+    auto lock = t.server->lock();
+    t.server->feature<standin::OwnCardState>().addCard("13900000009", "李四", "中国工商银行", row.payee, "01020000");
+  }
+  auto detail = QRCodePayDetailViewController::create();
+  detail->setDataDic(Json::object({{"bid", "17L"}, {"un", "李四"}, {"ba", "中国工商银行"}, {"cn", row.payee},
+                                   {"bc", "01020000"}, {"mo", "13900000009"}}));
+  t.open(detail);
+  if (!t.inspector().tap("我要付款").isOk()) return {};
+  auto form = t.awaitPayScreen<QRCodeGoPayViewController>();
+  if (!form) return {};
+  t.type(*form->nameField()->textField(), "王五");
+  t.type(*form->amountField()->textField(), row.amount);
+  return nextToSwipe(t, *form, *form->nextButton());
+}
+
+// A remittance to a mobile number: the number twice, the amount within the server's limits,
+// Next, the multi-pay screen, paid by card.
+Reached phoneRemittance(CommitTable& t, const CommitRow& row) {
+  t.server->setParameter("MNHK0", "0001", Json::array({Json::object({{"dictValue", "说明|1|5000"}})}));
+  if (!signInVirtualTerminal(t)) return {};
+  auto form = t.open(PhoneNumberRemittanceViewController::create());
+  if (!t.pump([&] { return form->limits().has_value(); }, 10)) return {};
+  t.type(*form->phoneTf(), row.payee);
+  t.type(*form->rePhoneTf(), row.payee);
+  t.type(*form->moneyTf(), row.amount);
+  return nextToMultiPay(t, *form, [&] { form->theNextStep(); });
+}
+
+// A transfer to a bank card as its form hands it to the confirmation page (the payee's card, bank
+// and name, the amount, the arrival mode), confirmed there, the card pay screen.
+Reached confirmedTransfer(CommitTable& t, const CommitRow& row) {
+  TransferOrder order;
+  order.billno = row.payee;
+  order.amountFen = fenOf(row.amount).value_or(0);
+  order.bankName = "中国建设银行";
+  order.bankCode = "01050000";
+  order.payeeName = "张三";
+  order.tranType = "1";
+  order.remark = "房租";
+  auto page = t.open(VeriftBillViewController::initWithInfo(order));
+  return nextToSwipe(t, *page, *page->theNextButton());
+}
+
+// The wallet's recharge by card: the wallet's own account, the amount within the level's limit,
+// "下一步", the card pay screen. No bill comes first and the card pays no fee.
+Reached walletRecharge(CommitTable& t, const CommitRow& row) {
+  User& user = User::currentUser();
+  user.setUserId("U7");
+  user.setStatus(true);
+  user.setPan(row.payee);
+  if (!signInVirtualTerminal(t)) return {};
+  auto screen = t.open(RechargeViewController::create());
+  if (!t.pump([&] { return screen->maxArray().size() == 2; }, 10)) return {};
+  t.type(*screen->moneyTf(), row.amount);
+  t.services->mainWindow->endEditing(true);
+  t.settle();
+  if (!t.inspector().tap("下一步").isOk()) return {};
+  auto swipe = t.awaitPayScreen<SwipeViewController>();
+  if (!swipe || !swipe->paymentOrder()) return {};
+  return {swipe, "", std::nullopt, CommitTable::rowsOf(*swipe->paymentOrder())};
+}
+
+// --- the table ---------------------------------------------------------------------------------
+
+std::vector<CommitRow> rows() {
+  return {
+      {"M20013", "commitTransaction", billRoad<BillNumberRemittanceVeiwController>, "88001234", "120.50",
+       "PaymentAmount", "PayCardAmount", false, true, {{"billno", "88001234"}, {"mobileno", kLogin}}, "BillNumber"},
+      {"M20010", "commitTransaction", billRoad<TaobaoPaymentViewController>, "2026121300017", "88.80",
+       "PaymentAmount", "PayCardAmount", false, true, {{"billno", "2026121300017"}}, "TradeNumber"},
+      {"M20011", "commitTransaction", rechargeCode, "13700001111", "100.00", "RechargeAmount", "PayCardAmount",
+       false, true, {{"mobileno", "13700001111"}}, "RechargeCode"},
+      {"M20012", "commitTransaction", billRoad<CaiFutongRechargeViewController>, "778899001", "50.00",
+       "RechargeAmount", "PayCardAmount", false, true, {{"billno", "778899001"}}, "TenpayAccount"},
+      {"M20014", "commitTransaction", billRoad<AccountDirectChargeViewController>, "4200000042", "30.01",
+       "RechargeAmount", "PayCardAmount", false, true, {{"billno", "4200000042"}}, "DirectCharge"},
+      {"M20016", "commitTransaction", donation, "山区小学图书角", "20.00", "DonationAmount", "PayCardAmount", false, true,
+       {{"billno", "P11"}}, "Donation"},
+      {"17M", "commitRemitTransaction", scannedCard, "6222020200005555", "2000.00", "付款金额", "PayCardAmount",
+       true, true, {{"billno", "6222020200005555"}, {"savMark", "1"}}, "ScannedCard"},
+      {"M80001", "commitRemitTransaction", confirmedTransfer, "6227001234567890123", "1000.00", "TransferAmount",
+       "PayCardAmount", true, true, {{"billno", "6227001234567890123"}, {"savMark", "1"}}, "Transfer"},
+      {"19A", "commitTransaction", phoneRemittance, "13912345678", "5000.00", "汇款金额", "PayCardAmount", false, true,
+       {{"billno", "31020013912345678"}, {"mobileno", "13912345678"}}, "PhoneNumber"},
+      {"800003", "commitTransaction", walletRecharge, "6288000000000001", "300.00", "RechargeAmount", "PayCardAmount",
+       false, false, {{"billno", "6288000000000001"}}, "WalletRecharge"},
+  };
+}
+
+const ShownRow* shown(const Reached& reached, const std::string& label) {
+  for (const auto& row : reached.rows) {
+    if (row.label == label) return &row;
+  }
+  return nullptr;
+}
+
+TEST_P(CommitTable, TheWireCarriesTheAmountShownTheServersFeeAndThePayeeEntered) {
+  const CommitRow& row = GetParam();
+  const Reached reached = row.road(*this, row);
+  ASSERT_TRUE(reached.payScreen) << "on top: " << top()->className() << " " << prompt().value_or("") << callLog();
+  ASSERT_EQ(sent(row.method), 0u);
+
+  // What the pay screen showed: the amount typed, and the price with the server's fee.
+  const auto typedFen = fenOf(row.amount);
+  ASSERT_TRUE(typedFen);
+  const int64_t feeFen = reached.feeFen.value_or(0);
+  if (row.billed) {
+    ASSERT_GT(feeFen, 0) << "the fixture's fee must not be zero";
+  }
+  const ShownRow* amount = shown(reached, Strings::localized(row.amountLabel));
+  const ShownRow* price = shown(reached, Strings::localized(row.priceLabel));
+  ASSERT_TRUE(amount && price);
+  EXPECT_EQ(amount->amount, *typedFen);
+  EXPECT_EQ(price->amount, *typedFen + feeFen);
+
+  // The card, its PIN, Done: the server takes the commit.
+  bool judged = false;
+  if (auto swipe = std::dynamic_pointer_cast<SwipeViewController>(reached.payScreen)) {
+    judged = swipePinAndDone(*swipe, standin::fixture::kCardPin);
+  } else if (auto multi = std::dynamic_pointer_cast<NVXMultPayViewController>(reached.payScreen)) {
+    judged = swipePinAndDone(*multi, standin::fixture::kCardPin);
+  }
+  ASSERT_TRUE(judged) << callLog();
+  ASSERT_EQ(sent(row.method), 1u) << callLog();
+  auto verdict = server->lastVerdict(row.method);
+  ASSERT_TRUE(verdict);
+  EXPECT_EQ(verdict->retCode, "0000") << callLog();
+
+  // The wire.
+  const auto wire = lastSent(row.method);
+  auto on = [&](const std::string& name) {
+    auto it = wire.find(name);
+    return it == wire.end() ? std::string("<absent>") : it->second;
+  };
+  EXPECT_EQ(on("busid"), row.busid);
+  EXPECT_EQ(on("amount"), amount12(amount->amount)) << "the amount shown, not the price";
+  EXPECT_EQ(on("srcsid"), row.billed ? reached.sid : "<absent>") << "the bill's query number";
+  if (row.sendsFee) {
+    EXPECT_EQ(on("fee"), amount12(feeFen)) << "the server's fee";
+  } else {
+    EXPECT_EQ(on("fee"), "<absent>");
+  }
+  for (const auto& [name, value] : row.payeeFields) EXPECT_EQ(on(name), value) << name;
+
+  // The receipt shows the same amount.
+  ASSERT_FALSE(receipts.empty());
+  EXPECT_EQ(fenOf(receipts.back()->transactionData.value("K_TRANSACTION_AMOUNT", "")), *typedFen)
+      << receipts.back()->transactionData.dump();
+}
+
+void PrintTo(const CommitRow& row, std::ostream* os) { *os << row.busid << " " << row.name; }
+
+INSTANTIATE_TEST_SUITE_P(EveryCommit, CommitTable, ::testing::ValuesIn(rows()),
+                         [](const ::testing::TestParamInfo<CommitRow>& info) {
+                           return std::string(info.param.busid) + "_" + info.param.name;
+                         });
+
+}  // namespace
+}  // namespace nvx

@@ -1,0 +1,293 @@
+#!/usr/bin/env python3
+"""Proves that the commit table can fail: every listed change of a commit builder fails a test.
+
+Each builder is a source file that builds what a payment sends, with the changes it knows: the
+amount swapped for the price (amount + fee), a payee field dropped or blanked, an amount limit's
+bound moved by one fen. For each change the tool edits the source, rebuilds the builder's library
+and the test programs that guard it in a build folder of its own (build/mutate: build/default is
+never touched), runs those tests and puts the source back byte for byte. A change whose tests still
+pass has survived. The tool prints the count per builder and fails when a change survived, when a
+change's text is no longer found exactly once where the list says (the list is out of step with
+the code), when a change does not compile, or when the tree as it stands does not pass its tests.
+
+Usage: mutate-commits.py [--build-dir DIR] [--only NAME ...] [--list] [--jobs N]
+
+The tests this runs are the commit table's rows (commits/) and the forms' own tests, one program at
+a time; a change costs one library build and a link, one to two minutes on a busy machine.
+"""
+import argparse
+import os
+import signal
+import subprocess
+import sys
+import time
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+
+
+
+def table(busid):
+    """The row of the commit table (commits/CommitTableTest.cpp) that pays this business."""
+    return ("commits/commit_table_tests", f"EveryCommit/CommitTable.*/{busid}_*")
+
+
+def change(kind, anchor, old, new, tests, include=None):
+    """A change of a builder's source: within the function that starts at `anchor` (up to the next
+    line that is a lone "}"), the one occurrence of `old` becomes `new`. `include` is a header the
+    new text needs; `tests` are the (program, gtest filter) pairs of which one must fail."""
+    return {"kind": kind, "anchor": anchor, "old": old, "new": new, "tests": tests, "include": include}
+
+
+PRICE = "nvx::PayMoney::yuanFromFen(bill.priceFen)"
+PAY_MONEY = "pay/PayMoney.h"
+QR_FORM = ("collect/collect_tests", "QRCardPayTest.*")
+PHONE_REMIT_FORM = ("transfer/transfer_tests", "PhoneNumberRemittanceTest.*")
+
+
+def bill_form(busid, form, payee_fields, amount="payMoneys()"):
+    """A bills form whose order is built in its paymentOrder: the amount as typed, the bill's query
+    number and the payee fields (name, expression) as the user gave them."""
+    anchor = f"{form}::paymentOrder"
+    row = [table(busid)]
+    changes = [change("amount -> price", anchor, f'.field("amount", {amount})', f'.field("amount", {PRICE})', row,
+                      include=PAY_MONEY),
+               change("srcsid dropped", anchor, '.field("srcsid", bill.sid)', "", row)]
+    for name, value in payee_fields:
+        changes.append(change(f"{name} blanked", anchor, f'.field("{name}", {value})', f'.field("{name}", "")', row))
+    return ("bills", f"bills/{form}.cpp", changes)
+
+
+REMIT = "TransferOperations::phoneRemitCommitRequest"
+TRANSFER = "TransferOperations::remitCommitRequest"
+OWN_CARD = "OwnCardOperations::commitRequest"
+PHONE_FORM = "PhoneNumberRemittanceViewController::formChecks"
+
+# name -> (library target, source file, changes)
+BUILDERS = {
+    "bill number (M20013)": bill_form("M20013", "BillNumberRemittanceVeiwController",
+                                           [("billno", "paymentNumber()"), ("mobileno", "phoneNumber()")]),
+    "trade number (M20010)": bill_form("M20010", "TaobaoPaymentViewController", [("billno", "paymentNumber()")]),
+    "recharge code (M20011)": bill_form("M20011", "ZhiFubaoRechargeViewController", [("mobileno", "phone()")],
+                                        amount="money()"),
+    "tenpay account (M20012)": bill_form("M20012", "CaiFutongRechargeViewController",
+                                              [("billno", "paymentNumber()")]),
+    "donation (M20016)": bill_form("M20016", "PublicDonationViewController", [("billno", "donationProjectId()")],
+                                   amount="donationMoneys()"),
+    "direct charge (M20014)": bill_form("M20014", "AccountDirectChargeViewController",
+                                             [("billno", "paymentNumber()")]),
+    "transfer (M80001)": ("transfer", "transfer/TransferOperations.cpp", [
+        change("amount -> price", TRANSFER, '.field("amount", PayMoney::yuanFromFen(order.amountFen))',
+               '.field("amount", PayMoney::yuanFromFen(bill.priceFen))', [table("M80001")]),
+        change("billno blanked", TRANSFER, '.field("billno", bill.data.billno().value_or(""))', '.field("billno", "")',
+               [table("M80001")]),
+        change("srcsid dropped", TRANSFER, '.field("srcsid", bill.sid)', "", [table("M80001")]),
+        change("fee blanked", TRANSFER, '.field("fee", PayMoney::yuanFromFen(bill.feeFen))', '.field("fee", "")',
+               [table("M80001")]),
+    ]),
+    "phone-number remittance (19A)": ("transfer", "transfer/TransferOperations.cpp", [
+        change("amount -> price", REMIT, '.field("amount", PayMoney::yuanFromFen(amountFen))',
+               '.field("amount", PayMoney::yuanFromFen(bill.priceFen))', [table("19A"), PHONE_REMIT_FORM]),
+        change("billno without its prefix", REMIT, '.field("billno", kRemitBillPrefix + phoneNumber)',
+               '.field("billno", phoneNumber)', [table("19A"), PHONE_REMIT_FORM]),
+        change("mobileno blanked", REMIT, '.field("mobileno", phoneNumber)', '.field("mobileno", "")',
+               [table("19A"), PHONE_REMIT_FORM]),
+        change("srcsid dropped", REMIT, '.field("srcsid", bill.sid)', "", [table("19A"), PHONE_REMIT_FORM]),
+    ]),
+    "phone-number remittance limits": ("transfer", "transfer/PhoneNumberRemittanceViewController.cpp", [
+        change("maximum one fen lower", PHONE_FORM, "*fen <= maxFen", "*fen <= maxFen - 1", [PHONE_REMIT_FORM]),
+        change("minimum one fen higher", PHONE_FORM, "*fen >= minFen", "*fen >= minFen + 1", [PHONE_REMIT_FORM]),
+    ]),
+    "wallet recharge (800003)": ("wallet", "wallet/WalletOperations.cpp", [
+        change("amount blanked", "WalletOperations::rechargeCommit", '.field("amount", std::move(amountYuan))',
+               '.field("amount", "")', [table("800003")]),
+        change("billno blanked", "WalletOperations::rechargeCommit", '.field("billno", std::move(billno))',
+               '.field("billno", "")', [table("800003")]),
+    ]),
+    "QR payment to a card (17M)": ("collect", "collect/OwnCardOperations.cpp", [
+        change("amount -> price", OWN_CARD, '.field("amount", amountYuan)',
+               '.field("amount", PayMoney::yuanFromFen(bill.priceFen))', [table("17M"), QR_FORM]),
+        change("billno blanked", OWN_CARD, '.field("billno", bill.data.billno().value_or(""))', '.field("billno", "")',
+               [table("17M"), QR_FORM]),
+        change("srcsid dropped", OWN_CARD, '.field("srcsid", bill.sid)', "", [table("17M"), QR_FORM]),
+        change("fee blanked", OWN_CARD, 'request.field("fee", fee).field("orderId", orderId)',
+               'request.field("fee", "").field("orderId", orderId)', [table("17M"), QR_FORM]),
+        change("orderId blanked", OWN_CARD, 'request.field("fee", fee).field("orderId", orderId)',
+               'request.field("fee", fee).field("orderId", "")', [table("17M"), QR_FORM]),
+        change("orderId before fee", OWN_CARD, 'request.field("fee", fee).field("orderId", orderId)',
+               'request.field("orderId", orderId).field("fee", fee)', [QR_FORM]),
+    ]),
+    "QR payment to a card limits": ("collect", "collect/QRCodeGoPayViewController.h", [
+        change("maximum one fen lower", "class QRCodeGoPayViewController", "kMaxFen = 2000000", "kMaxFen = 1999999",
+               [QR_FORM]),
+        change("minimum one fen higher", "class QRCodeGoPayViewController", "kMinFen = 100", "kMinFen = 101",
+               [QR_FORM]),
+    ]),
+}
+
+
+class ListError(Exception):
+    """The list is out of step with the code."""
+
+
+def mutated(text, c):
+    """The source with the change made; ListError when it cannot be made exactly once."""
+    at = text.find(c["anchor"])
+    if at < 0:
+        raise ListError(f"anchor {c['anchor']!r} not found")
+    end = text.find("\n}\n", at)
+    end = len(text) if end < 0 else end
+    region = text[at:end]
+    if region.count(c["old"]) != 1:
+        raise ListError(f"{c['old']!r} found {region.count(c['old'])} times after {c['anchor']!r}")
+    out = text[:at] + region.replace(c["old"], c["new"]) + text[end:]
+    if c.get("include"):
+        line = f'#include "{c["include"]}"\n'
+        if line not in out:
+            first = out.find("#include")
+            out = out[:first] + line + out[first:] if first >= 0 else line + out
+    return out
+
+
+class Runner:
+    """Builds and runs with CMake in a build folder of its own."""
+
+    def __init__(self, root, build_dir, jobs):
+        self.root = root
+        self.build_dir = build_dir
+        self.jobs = jobs
+
+    def configure(self):
+        if os.path.exists(os.path.join(self.build_dir, "CMakeCache.txt")):
+            return True
+        return subprocess.call(["cmake", "--preset", "default", "-B", self.build_dir], cwd=self.root,
+                               stdout=subprocess.DEVNULL) == 0
+
+    def build(self, library, tests):
+        targets = [library] + sorted({os.path.basename(program) for program, _ in tests})
+        result = subprocess.run(["cmake", "--build", self.build_dir, "-j", str(self.jobs), "--target", *targets],
+                                cwd=self.root, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        return result.returncode == 0, result.stdout[-4000:]
+
+    def passes(self, test):
+        program, gtest_filter = test
+        try:
+            result = subprocess.run([os.path.join(self.build_dir, program), f"--gtest_filter={gtest_filter}"],
+                                    cwd=self.root, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=900)
+        except subprocess.TimeoutExpired:
+            return False
+        return result.returncode == 0
+
+
+def run(builders, root, runner, out=sys.stdout):
+    """Runs every change of every builder; returns the exit status. `builders` as BUILDERS."""
+    def say(text):
+        print(text, file=out, flush=True)
+
+    # Every change applies to the tree as it stands before anything is built.
+    errors = []
+    for name, (_, path, changes) in builders.items():
+        with open(os.path.join(root, path), encoding="utf-8") as fh:
+            text = fh.read()
+        for c in changes:
+            try:
+                mutated(text, c)
+            except ListError as e:
+                errors.append(f"{name}: {path}: {c['kind']}: {e}")
+    if errors:
+        for e in errors:
+            say(f"LIST {e}")
+        return 2
+    if not runner.configure():
+        say("could not configure the build folder")
+        return 2
+
+    # The unchanged tree passes every test the changes use.
+    by_library = {}
+    for _, (library, _, changes) in builders.items():
+        tests = by_library.setdefault(library, set())
+        for c in changes:
+            tests.update(c["tests"])
+    for library, tests in by_library.items():
+        built, log = runner.build(library, tests)
+        if not built:
+            say(f"the unchanged tree does not build {library}:\n{log}")
+            return 2
+        for test in sorted(tests):
+            if not runner.passes(test):
+                say(f"the unchanged tree fails {test[0]} {test[1]}")
+                return 2
+
+    survivors = 0
+    broken = 0
+    counts = []
+    interrupted = False
+    for name, (library, path, changes) in builders.items():
+        full = os.path.join(root, path)
+        with open(full, "rb") as fh:
+            original = fh.read()
+        killed = 0
+        try:
+            for c in changes:
+                started = time.monotonic()
+                with open(full, "w", encoding="utf-8") as fh:
+                    fh.write(mutated(original.decode("utf-8"), c))
+                # The tests one at a time: the first that fails kills the change, and the programs
+                # after it need no build.
+                verdict = "SURVIVED"
+                for test in c["tests"]:
+                    built, log = runner.build(library, [test])
+                    if not built:
+                        verdict = "DOES NOT COMPILE"
+                        say(log)
+                        break
+                    if not runner.passes(test):
+                        verdict = f"killed by {os.path.basename(test[0])} {test[1]}"
+                        break
+                if verdict == "SURVIVED":
+                    survivors += 1
+                elif verdict == "DOES NOT COMPILE":
+                    broken += 1
+                else:
+                    killed += 1
+                say(f"{name}: {c['kind']}: {verdict} ({time.monotonic() - started:.0f} s)")
+        except KeyboardInterrupt:
+            interrupted = True
+        finally:
+            with open(full, "wb") as fh:
+                fh.write(original)
+        counts.append((name, len(changes), killed))
+        if interrupted:
+            break
+
+    say("")
+    for name, total, killed in counts:
+        say(f"{name}: {total} mutations, {killed} killed, {total - killed} not killed")
+    say(f"survived: {survivors}, did not compile: {broken}")
+    if interrupted:
+        return 130
+    return 1 if survivors or broken else 0
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--build-dir", default=os.path.join(ROOT, "build", "mutate"))
+    parser.add_argument("--only", nargs="*", help="builders whose name contains one of these texts")
+    parser.add_argument("--list", action="store_true", help="print the builders and their changes")
+    parser.add_argument("--jobs", type=int, default=2)
+    args = parser.parse_args()
+    builders = BUILDERS
+    if args.only:
+        builders = {k: v for k, v in BUILDERS.items() if any(o in k for o in args.only)}
+    if args.list:
+        for name, (library, path, changes) in builders.items():
+            print(f"{name} ({library}, {path})")
+            for c in changes:
+                print(f"  {c['kind']}")
+        return 0
+    # A stop from outside restores the source like Ctrl-C does.
+    signal.signal(signal.SIGTERM, signal.default_int_handler)
+    return run(builders, ROOT, Runner(ROOT, os.path.abspath(args.build_dir), args.jobs))
+
+
+if __name__ == "__main__":
+    sys.exit(main())
