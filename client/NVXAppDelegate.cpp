@@ -39,6 +39,7 @@
 #include "platform/foundation/Text16.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/HttpRequest.h"
+#include "platform/ui/Hud.h"
 #include "platform/ui/ImageView.h"
 #include "platform/foundation/WeakSelf.h"
 
@@ -500,6 +501,8 @@ std::optional<std::string> NVXAppDelegate::boxTitleOfScreenClass(const std::stri
 
 void NVXAppDelegate::popToRoot() {
   if (navigationController_) navigationController_->popToRoot(false);
+  // The spinners of the screens just left go with them; their requests still end and are judged.
+  if (window_) platform::ui::Hud::hideAll(*window_, false);
 }
 
 void NVXAppDelegate::openAdvert(const std::string& notice, const std::string& adURL) {

@@ -87,6 +87,22 @@ void readPreferences(std::string_view bytes) {
   }
 }
 
+// The payment journal's own reading, under every business's: a record of its kind that reads,
+// or its file set aside, never a record that is not what the kind accepts.
+void readPaymentJournal(std::string_view bytes) {
+  const platform::Path file = nvx::PaymentJournal::folder() / "probe-0-0-0.json";
+  place(file, bytes);
+  const auto records =
+      nvx::PaymentJournal::records("probe", {}, [](const platform::Json& record) { return record.is_object(); });
+  if (records.size() > 1) fail("one file read as more than one payment record");
+  if (records.empty() && platform::fs::exists(file)) fail("a payment record that does not read stays under its name");
+  for (const auto& stored : records) {
+    if (!stored.record.is_object()) fail("a payment record its kind refuses was read");
+    if (!nvx::PaymentJournal::remove(stored.file)) fail("a payment record that read could not be removed");
+  }
+  removeAll(file);
+}
+
 // The commit journal: a record, or nothing and no file left to read again; read alike in a
 // record file of this version and in the one file of an earlier version.
 void readCommitJournal(std::string_view bytes) {
@@ -200,6 +216,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The bytes in a buffer of their own size, so that a read past them is caught.
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   readPreferences(bytes);
+  readPaymentJournal(bytes);
   readCommitJournal(bytes);
   readMallJournal(bytes);
   readLotteryJournal(bytes);

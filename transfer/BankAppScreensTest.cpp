@@ -249,7 +249,7 @@ TEST_F(BankAppScreensTest, AnOverLimitTransferOffersTheOpeningAndIsPaidOnceTheCa
   ASSERT_TRUE(call(function("2")));
   auto form = awaitTop<CMBTransferViewController>();
   ASSERT_TRUE(form);
-  ASSERT_TRUE(awaitReply([&] { return form->checkRuleArray().size() == 2u; }));
+  ASSERT_TRUE(awaitReply([&] { return form->checkRuleArray().size() == 2u && !spinnerShown(); }));
   BankInfos bank;
   bank.setBankName("中国建设银行");
   bank.setBankCode("01050000");

@@ -173,9 +173,11 @@ TEST_F(PayPasswordRoadTest, TheWalletTabsRecordsShowARechargeAndAPaymentAndFilte
   signInVirtual();
   // A recharge of 50.00 by card.
   auto recharge = show(RechargeViewController::create());
+  // Its limits and every other request it opened with have answered: no spinner of theirs covers
+  // the form.
   ASSERT_TRUE(await([&] {
     settle(0);
-    return recharge->maxArray().size() == 2;
+    return recharge->maxArray().size() == 2 && !spinnerShown();
   }));
   settle(0);
   inspector().render();

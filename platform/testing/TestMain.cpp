@@ -149,8 +149,9 @@ namespace {
 // without a new program under a name of its own in its parent's folder (a spawned child runs this
 // main again and makes its own folder).
 char gReportPrefix[PATH_MAX];
-// Made ready before each fork: the child may call little more than the sanitizer itself.
-char gForkPrefix[PATH_MAX];
+// Made ready before each fork: the child may call little more than the sanitizer itself. Room
+// for the parent's prefix, ".fork" and the count.
+char gForkPrefix[PATH_MAX + 32];
 unsigned gForks = 0;
 
 void prepareForkReports() {
@@ -158,7 +159,8 @@ void prepareForkReports() {
 }
 
 void forkedChildReports() {
-  std::memcpy(gReportPrefix, gForkPrefix, sizeof gReportPrefix);
+  std::memcpy(gReportPrefix, gForkPrefix, sizeof gReportPrefix - 1);
+  gReportPrefix[sizeof gReportPrefix - 1] = '\0';
   __sanitizer_set_report_path(gReportPrefix);
 }
 

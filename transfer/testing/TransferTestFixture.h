@@ -128,6 +128,13 @@ class TransferTestFixture : public ::testing::Test {
     }
     return std::nullopt;
   }
+  // A request's spinner covers the window until that request has its reply.
+  bool spinnerShown() const {
+    for (const auto& hud : platform::ui::Hud::on(*services->mainWindow)) {
+      if (hud->mode() != platform::ui::Hud::Mode::Text) return true;
+    }
+    return false;
+  }
   size_t calls(std::string_view method) const {
     size_t n = 0;
     for (const auto& v : server->verdicts()) n += v.method == method;
