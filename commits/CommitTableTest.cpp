@@ -18,8 +18,12 @@
 #include "bills/AccountDirectChargeViewController.h"
 #include "bills/BillNumberRemittanceVeiwController.h"
 #include "bills/CaiFutongRechargeViewController.h"
-#include "bills/DonationItemViewController.h"
+#include "app/ui/BusinessFormViewController.h"
+#include "bills/BillItemPickerViewController.h"
+#include "bills/GameCardRechargeViewController.h"
+#include "bills/MobileRechargeViewController.h"
 #include "bills/PublicDonationViewController.h"
+#include "bills/RechargeMoneyAmountViewController.h"
 #include "bills/TaobaoPaymentViewController.h"
 #include "bills/ZhiFubaoRechargeViewController.h"
 #include "collect/QRCodeGoPayViewController.h"
@@ -31,6 +35,7 @@
 #include "platform/foundation/Strings.h"
 #include "standin/mainapi/BillsRoutes.h"
 #include "standin/mainapi/OwnCardRoutes.h"
+#include "standin/mainapi/PayRoutes.h"
 #include "standin/mainapi/TransferRoutes.h"
 #include "transfer/PhoneNumberRemittanceViewController.h"
 #include "transfer/VeriftBillViewController.h"
@@ -75,6 +80,12 @@ struct CommitRow {
   bool billed;                // whether a bill the server priced (with its fee) comes before the commit
   std::map<std::string, std::string> payeeFields;  // the wire's payee fields, as the user gave them
   std::string name;           // for the test's name
+  // Whether the amount shown and sent is the server's price (the face value chosen plus the fee);
+  // the receipt still shows the face value.
+  bool feeInAmount = false;
+  // Whether the commit names its amount; one that does not names what the server prices (the
+  // bill's serial number or the denomination's code), and the server charges the amount shown.
+  bool sendsAmount = true;
 };
 
 std::string amount12(int64_t fen) {
@@ -183,20 +194,44 @@ bool signInVirtualTerminal(CommitTable& t) {
   return signer.virtualTermSignWithViewController(t.services->root, {});
 }
 
-// Next on a form, until the multi-pay screen is up with the card's section open.
-template <class Form>
-Reached nextToMultiPay(CommitTable& t, Form& form, const std::function<void()>& next) {
+// Next, until the multi-pay screen is up with the card's section open (no bill read yet).
+Reached nextToMultiPay(CommitTable& t, const std::function<void()>& next) {
   t.services->mainWindow->endEditing(true);
   t.settle();
   next();
   auto multi = t.awaitPayScreen<NVXMultPayViewController>();
-  if (!multi || !form.bill() || !multi->paymentOrder()) return {};
+  if (!multi || !multi->paymentOrder()) return {};
   // Where the wallet is offered beside the card, the user opens the card's section.
   if (multi->isDoublePayModel() && !multi->isSwipeExpand()) {
     multi->swipePayHeader()->tap();
     t.settle();
   }
-  return {multi, form.bill()->sid, form.bill()->feeFen, CommitTable::rowsOf(*multi->paymentOrder())};
+  return {multi, "", std::nullopt, CommitTable::rowsOf(*multi->paymentOrder())};
+}
+
+// Next on a form with a bill, until the multi-pay screen is up: the bill and what it showed.
+template <class Form>
+Reached nextToMultiPay(CommitTable& t, Form& form, const std::function<void()>& next) {
+  Reached reached = nextToMultiPay(t, next);
+  if (!reached.payScreen || !form.bill()) return {};
+  reached.sid = form.bill()->sid;
+  reached.feeFen = form.bill()->feeFen;
+  return reached;
+}
+
+// The entry of that name chosen from the list the form's row opens, once the server has sent it.
+bool pick(CommitTable& t, BusinessFormViewController& form, int row, const std::string& name) {
+  form.didSelectRow(*form.tableView(), {0, row});
+  t.settle();
+  auto picker = std::dynamic_pointer_cast<BillItemPickerViewController>(t.top());
+  if (!picker || !t.pump([&] { return !picker->items().empty(); }, 10)) return false;
+  for (size_t i = 0; i < picker->items().size(); ++i) {
+    if (picker->items()[i].name != name) continue;
+    picker->didSelectRow(*picker->itemTableView(), {0, static_cast<int>(i)});
+    t.settle();
+    return true;
+  }
+  return false;
 }
 
 // A form of the bill-number road: number, amount (the phone row keeps the login name), Next, the
@@ -223,22 +258,38 @@ Reached rechargeCode(CommitTable& t, const CommitRow& row) {
 Reached donation(CommitTable& t, const CommitRow& row) {
   if (!signInVirtualTerminal(t)) return {};
   auto form = t.open(std::make_shared<PublicDonationViewController>());
-  auto choose = [&](int row, const std::string& name) {
-    form->didSelectRow(*form->tableView(), {0, row});
-    t.settle();
-    auto picker = std::dynamic_pointer_cast<DonationItemViewController>(t.top());
-    if (!picker || !t.pump([&] { return !picker->items().empty(); }, 10)) return false;
-    for (size_t i = 0; i < picker->items().size(); ++i) {
-      if (picker->items()[i].name != name) continue;
-      picker->didSelectRow(*picker->itemTableView(), {0, static_cast<int>(i)});
-      t.settle();
-      return true;
-    }
-    return false;
-  };
-  if (!choose(0, "希望工程基金会") || !choose(1, row.payee)) return {};
+  if (!pick(t, *form, 0, "希望工程基金会") || !pick(t, *form, 1, row.payee)) return {};
   t.type(*form->donationMoneysField(), row.amount);
   return nextToMultiPay(t, *form, [&] { form->nextButton()->tap(); });
+}
+
+// A game card for a mobile number: the card's type and its face value (the row's amount) chosen from
+// the server's lists, the number that receives it (the row's payee), Next, the multi-pay screen,
+// paid by card.
+Reached gameCard(CommitTable& t, const CommitRow& row) {
+  if (!signInVirtualTerminal(t)) return {};
+  auto form = t.open(std::make_shared<GameCardRechargeViewController>());
+  if (!pick(t, *form, 0, "网易一卡通") || !pick(t, *form, 1, row.amount)) return {};
+  t.type(*form->phoneNumberField(), row.payee);
+  return nextToMultiPay(t, *form, [&] { form->nextButton()->tap(); });
+}
+
+// A mobile recharge: a new number and its confirmation (the row's payee), Next, the denomination
+// (the row's amount) chosen from the server's list, Next, the multi-pay screen, paid by card. No
+// bill comes first and the card pays the denomination.
+Reached mobileRecharge(CommitTable& t, const CommitRow& row) {
+  if (!signInVirtualTerminal(t)) return {};
+  auto number = t.open(std::make_shared<MobileRechargeViewController>());
+  t.type(*number->phoneField(), row.payee);
+  t.type(*number->donePhoneField(), row.payee);
+  t.services->mainWindow->endEditing(true);
+  t.settle();
+  number->nextStepButton()->tap();
+  t.settle();
+  auto amount = std::dynamic_pointer_cast<RechargeMoneyAmountViewController>(t.top());
+  if (!amount || !t.pump([&] { return !amount->nextButton()->isHidden(); }, 10)) return {};
+  if (!t.inspector().tapSegment(row.amount).isOk()) return {};
+  return nextToMultiPay(t, [&] { amount->nextButton()->tap(); });
 }
 
 // A receiving card's QR code scanned by another user: its detail, "我要付款", the payer's name and
@@ -331,6 +382,12 @@ std::vector<CommitRow> rows() {
        {{"billno", "31020013912345678"}, {"mobileno", "13912345678"}}, "PhoneNumber"},
       {"800003", "commitTransaction", walletRecharge, "6288000000000001", "300.00", "RechargeAmount", "PayCardAmount",
        false, false, {{"billno", "6288000000000001"}}, "WalletRecharge"},
+      {"M20015", "commitTransaction", gameCard, "13912345678", "100", "PaymentAmount", "PayCardAmount", false, true,
+       {{"billno", "G2-100"}, {"mobileno", "13912345678"}, {"issms", "1"}}, "GameCard",
+       /*feeInAmount=*/true, /*sendsAmount=*/false},
+      {"M20020", "commitTransaction", mobileRecharge, "13912345678", "50", "RechargeDenomination", "PayCardAmount",
+       false, false, {{"mobileno", "13912345678"}, {"mobileno2", "13912345678"}, {"chgtype", "CZ50"}},
+       "MobileRecharge", /*feeInAmount=*/false, /*sendsAmount=*/false},
   };
 }
 
@@ -357,7 +414,7 @@ TEST_P(CommitTable, TheWireCarriesTheAmountShownTheServersFeeAndThePayeeEntered)
   const ShownRow* amount = shown(reached, Strings::localized(row.amountLabel));
   const ShownRow* price = shown(reached, Strings::localized(row.priceLabel));
   ASSERT_TRUE(amount && price);
-  EXPECT_EQ(amount->amount, *typedFen);
+  EXPECT_EQ(amount->amount, *typedFen + (row.feeInAmount ? feeFen : 0));
   EXPECT_EQ(price->amount, *typedFen + feeFen);
 
   // The card, its PIN, Done: the server takes the commit.
@@ -380,7 +437,15 @@ TEST_P(CommitTable, TheWireCarriesTheAmountShownTheServersFeeAndThePayeeEntered)
     return it == wire.end() ? std::string("<absent>") : it->second;
   };
   EXPECT_EQ(on("busid"), row.busid);
-  EXPECT_EQ(on("amount"), amount12(amount->amount)) << "the amount shown, not the price";
+  if (row.sendsAmount) {
+    EXPECT_EQ(on("amount"), amount12(amount->amount)) << "the amount shown, not the price";
+  } else {
+    EXPECT_EQ(on("amount"), "<absent>");
+    auto lock = server->lock();
+    const auto& charged = server->feature<standin::PayState>().commits;
+    ASSERT_FALSE(charged.empty());
+    EXPECT_EQ(charged.back().amountFen, amount->amount) << "the server charged the amount shown";
+  }
   EXPECT_EQ(on("srcsid"), row.billed ? reached.sid : "<absent>") << "the bill's query number";
   if (row.sendsFee) {
     EXPECT_EQ(on("fee"), amount12(feeFen)) << "the server's fee";
