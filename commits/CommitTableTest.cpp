@@ -23,6 +23,7 @@
 #include "bills/GameCardRechargeViewController.h"
 #include "bills/MobileRechargeViewController.h"
 #include "bills/PublicDonationViewController.h"
+#include "bills/PublicServiceViewController.h"
 #include "bills/RechargeMoneyAmountViewController.h"
 #include "bills/TaobaoPaymentViewController.h"
 #include "bills/ZhiFubaoRechargeViewController.h"
@@ -292,6 +293,23 @@ Reached mobileRecharge(CommitTable& t, const CommitRow& row) {
   return nextToMultiPay(t, [&] { amount->nextButton()->tap(); });
 }
 
+// A water bill paid without an inquiry: the default area's form, the account number (the row's
+// payee) and the amount typed into its rows, Next, the multi-pay screen, paid by card.
+Reached utilityBill(CommitTable& t, const CommitRow& row) {
+  if (!signInVirtualTerminal(t)) return {};
+  auto screen = PublicServiceViewController::create();
+  screen->initWithServiceType(0);
+  t.open(screen);
+  if (!t.pump([&] { return screen->formState().inputForm.size() == 3; }, 10)) return {};
+  for (const auto& [at, text] : {std::pair<size_t, std::string>{1, row.payee}, {2, row.amount}}) {
+    t.settle();
+    auto field = screen->fieldOfRow(at);
+    if (!field) return {};
+    t.type(*field->internalTextField(), text);
+  }
+  return nextToMultiPay(t, [&] { screen->theNextStep(); });
+}
+
 // A receiving card's QR code scanned by another user: its detail, "我要付款", the payer's name and
 // the amount (the first arrival mode), Next, the card pay screen.
 Reached scannedCard(CommitTable& t, const CommitRow& row) {
@@ -388,6 +406,8 @@ std::vector<CommitRow> rows() {
       {"M20020", "commitTransaction", mobileRecharge, "13912345678", "50", "RechargeDenomination", "PayCardAmount",
        false, false, {{"mobileno", "13912345678"}, {"mobileno2", "13912345678"}, {"chgtype", "CZ50"}},
        "MobileRecharge", /*feeInAmount=*/false, /*sendsAmount=*/false},
+      {"M80004", "commitTransaction", utilityBill, "0571202306010042", "50.50", "PSPayAmount", "PSPayAmount", false,
+       false, {{"billno", "0571202306010042"}, {"subbusid", "BJWATER"}}, "UtilityBill"},
   };
 }
 
