@@ -20,6 +20,7 @@
 #include "bills/CaiFutongRechargeViewController.h"
 #include "app/ui/BusinessFormViewController.h"
 #include "bills/BillItemPickerViewController.h"
+#include "bills/CityChooseViewController.h"
 #include "bills/GameCardRechargeViewController.h"
 #include "bills/MobileRechargeViewController.h"
 #include "bills/PublicDonationViewController.h"
@@ -38,6 +39,7 @@
 #include "standin/mainapi/OwnCardRoutes.h"
 #include "standin/mainapi/PayRoutes.h"
 #include "standin/mainapi/TransferRoutes.h"
+#include "standin/mainapi/UtilityRoutes.h"
 #include "transfer/PhoneNumberRemittanceViewController.h"
 #include "transfer/VeriftBillViewController.h"
 #include "wallet/RechargeViewController.h"
@@ -87,6 +89,8 @@ struct CommitRow {
   // Whether the commit names its amount; one that does not names what the server prices (the
   // bill's serial number or the denomination's code), and the server charges the amount shown.
   bool sendsAmount = true;
+  // Whether the business charges no fee at all (its bill names none): the card pays the bill.
+  bool feeless = false;
 };
 
 std::string amount12(int64_t fen) {
@@ -136,6 +140,8 @@ class CommitTable : public testing::PayStandinTest, public ::testing::WithParamI
   // The field as a user types it: the field's keyboard, each character through its delegate.
   void type(platform::ui::TextField& field, const std::string& text) {
     services->mainWindow->endEditing(true);  // no keyboard of the field before covers this one
+    // A user types once the screen's requests are answered and their spinner is gone.
+    ASSERT_TRUE(pump([&] { return !spinnerShown(); }, 10)) << "the spinner stays";
     field.setText("");
     auto typed = inspector().type(field, text);
     ASSERT_TRUE(typed.isOk()) << typed.message();
@@ -293,14 +299,21 @@ Reached mobileRecharge(CommitTable& t, const CommitRow& row) {
   return nextToMultiPay(t, [&] { amount->nextButton()->tap(); });
 }
 
-// A water bill paid without an inquiry: the default area's form, the account number (the row's
-// payee) and the amount typed into its rows, Next, the multi-pay screen, paid by card.
-Reached utilityBill(CommitTable& t, const CommitRow& row) {
-  if (!signInVirtualTerminal(t)) return {};
+// The water bills' screen with its default area's form.
+std::shared_ptr<PublicServiceViewController> waterBills(CommitTable& t) {
+  if (!signInVirtualTerminal(t)) return nullptr;
   auto screen = PublicServiceViewController::create();
   screen->initWithServiceType(0);
   t.open(screen);
-  if (!t.pump([&] { return screen->formState().inputForm.size() == 3; }, 10)) return {};
+  if (!t.pump([&] { return screen->formState().inputForm.size() == 3; }, 10)) return nullptr;
+  return screen;
+}
+
+// A water bill paid without an inquiry: the default area's form, the account number (the row's
+// payee) and the amount typed into its rows, Next, the multi-pay screen, paid by card.
+Reached utilityBill(CommitTable& t, const CommitRow& row) {
+  auto screen = waterBills(t);
+  if (!screen) return {};
   for (const auto& [at, text] : {std::pair<size_t, std::string>{1, row.payee}, {2, row.amount}}) {
     t.settle();
     auto field = screen->fieldOfRow(at);
@@ -308,6 +321,31 @@ Reached utilityBill(CommitTable& t, const CommitRow& row) {
     t.type(*field->internalTextField(), text);
   }
   return nextToMultiPay(t, [&] { screen->theNextStep(); });
+}
+
+// A water bill the server looks up: the other area chosen, the account number (the row's payee),
+// Next, the bill's amount on the multi-pay screen, paid by card.
+Reached inquiredUtilityBill(CommitTable& t, const CommitRow& row) {
+  auto screen = waterBills(t);
+  if (!screen) return {};
+  if (!t.inspector().tapCell(*screen->paymentTableView(), platform::ui::IndexPath{0, 0}).isOk()) return {};
+  t.settle();
+  auto chooser = std::dynamic_pointer_cast<CityChooseViewController>(t.top());
+  if (!chooser) return {};
+  (void)t.inspector().render();
+  if (!t.inspector().tapCell(*chooser->citiListView(), platform::ui::IndexPath{0, 0}).isOk()) return {};
+  t.settle();
+  if (!t.pump([&] { return screen->formState().subbid == "SHWATER"; }, 10)) return {};
+  t.settle();
+  auto field = screen->fieldOfRow(0);
+  if (!field) return {};
+  t.type(*field->internalTextField(), row.payee);
+  Reached reached = nextToMultiPay(t, [&] { screen->theNextStep(); });
+  auto lock = t.server->lock();
+  const auto& inquiries = t.server->feature<standin::UtilityState>().inquiries;
+  if (inquiries.size() != 1) return {};
+  reached.sid = inquiries.begin()->first;
+  return reached;
 }
 
 // A receiving card's QR code scanned by another user: its detail, "我要付款", the payer's name and
@@ -408,6 +446,9 @@ std::vector<CommitRow> rows() {
        "MobileRecharge", /*feeInAmount=*/false, /*sendsAmount=*/false},
       {"M80004", "commitTransaction", utilityBill, "0571202306010042", "50.50", "PSPayAmount", "PSPayAmount", false,
        false, {{"billno", "0571202306010042"}, {"subbusid", "BJWATER"}}, "UtilityBill"},
+      {"M80003", "commitTransaction", inquiredUtilityBill, "0571000001", "123.45", "PSPayAmount", "ArrearsAmount",
+       false, true, {{"billno", "0571000001"}, {"subbusid", "SHWATER"}, {"jfdate", "202612"}}, "InquiredUtilityBill",
+       /*feeInAmount=*/false, /*sendsAmount=*/true, /*feeless=*/true},
   };
 }
 
@@ -428,7 +469,7 @@ TEST_P(CommitTable, TheWireCarriesTheAmountShownTheServersFeeAndThePayeeEntered)
   const auto typedFen = fenOf(row.amount);
   ASSERT_TRUE(typedFen);
   const int64_t feeFen = reached.feeFen.value_or(0);
-  if (row.billed) {
+  if (row.billed && !row.feeless) {
     ASSERT_GT(feeFen, 0) << "the fixture's fee must not be zero";
   }
   const ShownRow* amount = shown(reached, Strings::localized(row.amountLabel));
