@@ -18,8 +18,14 @@
 #include "bills/AccountDirectChargeViewController.h"
 #include "bills/BillNumberRemittanceVeiwController.h"
 #include "bills/CaiFutongRechargeViewController.h"
-#include "bills/DonationItemViewController.h"
+#include "app/ui/BusinessFormViewController.h"
+#include "bills/BillItemPickerViewController.h"
+#include "bills/CityChooseViewController.h"
+#include "bills/GameCardRechargeViewController.h"
+#include "bills/MobileRechargeViewController.h"
 #include "bills/PublicDonationViewController.h"
+#include "bills/PublicServiceViewController.h"
+#include "bills/RechargeMoneyAmountViewController.h"
 #include "bills/TaobaoPaymentViewController.h"
 #include "bills/ZhiFubaoRechargeViewController.h"
 #include "collect/QRCodeGoPayViewController.h"
@@ -31,7 +37,9 @@
 #include "platform/foundation/Strings.h"
 #include "standin/mainapi/BillsRoutes.h"
 #include "standin/mainapi/OwnCardRoutes.h"
+#include "standin/mainapi/PayRoutes.h"
 #include "standin/mainapi/TransferRoutes.h"
+#include "standin/mainapi/UtilityRoutes.h"
 #include "transfer/PhoneNumberRemittanceViewController.h"
 #include "transfer/VeriftBillViewController.h"
 #include "wallet/RechargeViewController.h"
@@ -75,6 +83,14 @@ struct CommitRow {
   bool billed;                // whether a bill the server priced (with its fee) comes before the commit
   std::map<std::string, std::string> payeeFields;  // the wire's payee fields, as the user gave them
   std::string name;           // for the test's name
+  // Whether the amount shown and sent is the server's price (the face value chosen plus the fee);
+  // the receipt still shows the face value.
+  bool feeInAmount = false;
+  // Whether the commit names its amount; one that does not names what the server prices (the
+  // bill's serial number or the denomination's code), and the server charges the amount shown.
+  bool sendsAmount = true;
+  // Whether the business charges no fee at all (its bill names none): the card pays the bill.
+  bool feeless = false;
 };
 
 std::string amount12(int64_t fen) {
@@ -124,6 +140,8 @@ class CommitTable : public testing::PayStandinTest, public ::testing::WithParamI
   // The field as a user types it: the field's keyboard, each character through its delegate.
   void type(platform::ui::TextField& field, const std::string& text) {
     services->mainWindow->endEditing(true);  // no keyboard of the field before covers this one
+    // A user types once the screen's requests are answered and their spinner is gone.
+    ASSERT_TRUE(pump([&] { return !spinnerShown(); }, 10)) << "the spinner stays";
     field.setText("");
     auto typed = inspector().type(field, text);
     ASSERT_TRUE(typed.isOk()) << typed.message();
@@ -183,20 +201,44 @@ bool signInVirtualTerminal(CommitTable& t) {
   return signer.virtualTermSignWithViewController(t.services->root, {});
 }
 
-// Next on a form, until the multi-pay screen is up with the card's section open.
-template <class Form>
-Reached nextToMultiPay(CommitTable& t, Form& form, const std::function<void()>& next) {
+// Next, until the multi-pay screen is up with the card's section open (no bill read yet).
+Reached nextToMultiPay(CommitTable& t, const std::function<void()>& next) {
   t.services->mainWindow->endEditing(true);
   t.settle();
   next();
   auto multi = t.awaitPayScreen<NVXMultPayViewController>();
-  if (!multi || !form.bill() || !multi->paymentOrder()) return {};
+  if (!multi || !multi->paymentOrder()) return {};
   // Where the wallet is offered beside the card, the user opens the card's section.
   if (multi->isDoublePayModel() && !multi->isSwipeExpand()) {
     multi->swipePayHeader()->tap();
     t.settle();
   }
-  return {multi, form.bill()->sid, form.bill()->feeFen, CommitTable::rowsOf(*multi->paymentOrder())};
+  return {multi, "", std::nullopt, CommitTable::rowsOf(*multi->paymentOrder())};
+}
+
+// Next on a form with a bill, until the multi-pay screen is up: the bill and what it showed.
+template <class Form>
+Reached nextToMultiPay(CommitTable& t, Form& form, const std::function<void()>& next) {
+  Reached reached = nextToMultiPay(t, next);
+  if (!reached.payScreen || !form.bill()) return {};
+  reached.sid = form.bill()->sid;
+  reached.feeFen = form.bill()->feeFen;
+  return reached;
+}
+
+// The entry of that name chosen from the list the form's row opens, once the server has sent it.
+bool pick(CommitTable& t, BusinessFormViewController& form, int row, const std::string& name) {
+  form.didSelectRow(*form.tableView(), {0, row});
+  t.settle();
+  auto picker = std::dynamic_pointer_cast<BillItemPickerViewController>(t.top());
+  if (!picker || !t.pump([&] { return !picker->items().empty(); }, 10)) return false;
+  for (size_t i = 0; i < picker->items().size(); ++i) {
+    if (picker->items()[i].name != name) continue;
+    picker->didSelectRow(*picker->itemTableView(), {0, static_cast<int>(i)});
+    t.settle();
+    return true;
+  }
+  return false;
 }
 
 // A form of the bill-number road: number, amount (the phone row keeps the login name), Next, the
@@ -223,22 +265,87 @@ Reached rechargeCode(CommitTable& t, const CommitRow& row) {
 Reached donation(CommitTable& t, const CommitRow& row) {
   if (!signInVirtualTerminal(t)) return {};
   auto form = t.open(std::make_shared<PublicDonationViewController>());
-  auto choose = [&](int row, const std::string& name) {
-    form->didSelectRow(*form->tableView(), {0, row});
-    t.settle();
-    auto picker = std::dynamic_pointer_cast<DonationItemViewController>(t.top());
-    if (!picker || !t.pump([&] { return !picker->items().empty(); }, 10)) return false;
-    for (size_t i = 0; i < picker->items().size(); ++i) {
-      if (picker->items()[i].name != name) continue;
-      picker->didSelectRow(*picker->itemTableView(), {0, static_cast<int>(i)});
-      t.settle();
-      return true;
-    }
-    return false;
-  };
-  if (!choose(0, "希望工程基金会") || !choose(1, row.payee)) return {};
+  if (!pick(t, *form, 0, "希望工程基金会") || !pick(t, *form, 1, row.payee)) return {};
   t.type(*form->donationMoneysField(), row.amount);
   return nextToMultiPay(t, *form, [&] { form->nextButton()->tap(); });
+}
+
+// A game card for a mobile number: the card's type and its face value (the row's amount) chosen from
+// the server's lists, the number that receives it (the row's payee), Next, the multi-pay screen,
+// paid by card.
+Reached gameCard(CommitTable& t, const CommitRow& row) {
+  if (!signInVirtualTerminal(t)) return {};
+  auto form = t.open(std::make_shared<GameCardRechargeViewController>());
+  if (!pick(t, *form, 0, "网易一卡通") || !pick(t, *form, 1, row.amount)) return {};
+  t.type(*form->phoneNumberField(), row.payee);
+  return nextToMultiPay(t, *form, [&] { form->nextButton()->tap(); });
+}
+
+// A mobile recharge: a new number and its confirmation (the row's payee), Next, the denomination
+// (the row's amount) chosen from the server's list, Next, the multi-pay screen, paid by card. No
+// bill comes first and the card pays the denomination.
+Reached mobileRecharge(CommitTable& t, const CommitRow& row) {
+  if (!signInVirtualTerminal(t)) return {};
+  auto number = t.open(std::make_shared<MobileRechargeViewController>());
+  t.type(*number->phoneField(), row.payee);
+  t.type(*number->donePhoneField(), row.payee);
+  t.services->mainWindow->endEditing(true);
+  t.settle();
+  number->nextStepButton()->tap();
+  t.settle();
+  auto amount = std::dynamic_pointer_cast<RechargeMoneyAmountViewController>(t.top());
+  if (!amount || !t.pump([&] { return !amount->nextButton()->isHidden(); }, 10)) return {};
+  if (!t.inspector().tapSegment(row.amount).isOk()) return {};
+  return nextToMultiPay(t, [&] { amount->nextButton()->tap(); });
+}
+
+// The water bills' screen with its default area's form.
+std::shared_ptr<PublicServiceViewController> waterBills(CommitTable& t) {
+  if (!signInVirtualTerminal(t)) return nullptr;
+  auto screen = PublicServiceViewController::create();
+  screen->initWithServiceType(0);
+  t.open(screen);
+  if (!t.pump([&] { return screen->formState().inputForm.size() == 3; }, 10)) return nullptr;
+  return screen;
+}
+
+// A water bill paid without an inquiry: the default area's form, the account number (the row's
+// payee) and the amount typed into its rows, Next, the multi-pay screen, paid by card.
+Reached utilityBill(CommitTable& t, const CommitRow& row) {
+  auto screen = waterBills(t);
+  if (!screen) return {};
+  for (const auto& [at, text] : {std::pair<size_t, std::string>{1, row.payee}, {2, row.amount}}) {
+    t.settle();
+    auto field = screen->fieldOfRow(at);
+    if (!field) return {};
+    t.type(*field->internalTextField(), text);
+  }
+  return nextToMultiPay(t, [&] { screen->theNextStep(); });
+}
+
+// A water bill the server looks up: the other area chosen, the account number (the row's payee),
+// Next, the bill's amount on the multi-pay screen, paid by card.
+Reached inquiredUtilityBill(CommitTable& t, const CommitRow& row) {
+  auto screen = waterBills(t);
+  if (!screen) return {};
+  if (!t.inspector().tapCell(*screen->paymentTableView(), platform::ui::IndexPath{0, 0}).isOk()) return {};
+  t.settle();
+  auto chooser = std::dynamic_pointer_cast<CityChooseViewController>(t.top());
+  if (!chooser) return {};
+  (void)t.inspector().render();
+  if (!t.inspector().tapCell(*chooser->citiListView(), platform::ui::IndexPath{0, 0}).isOk()) return {};
+  t.settle();
+  if (!t.pump([&] { return screen->formState().subbid == "SHWATER"; }, 10)) return {};
+  t.settle();
+  auto field = screen->fieldOfRow(0);
+  if (!field) return {};
+  t.type(*field->internalTextField(), row.payee);
+  Reached reached = nextToMultiPay(t, [&] { screen->theNextStep(); });
+  auto lock = t.server->lock();
+  const auto& inquiries = t.server->feature<standin::UtilityState>().inquiries;
+  if (inquiries.size() != 1) return {};
+  reached.sid = inquiries.begin()->first;
+  return reached;
 }
 
 // A receiving card's QR code scanned by another user: its detail, "我要付款", the payer's name and
@@ -331,6 +438,17 @@ std::vector<CommitRow> rows() {
        {{"billno", "31020013912345678"}, {"mobileno", "13912345678"}}, "PhoneNumber"},
       {"800003", "commitTransaction", walletRecharge, "6288000000000001", "300.00", "RechargeAmount", "PayCardAmount",
        false, false, {{"billno", "6288000000000001"}}, "WalletRecharge"},
+      {"M20015", "commitTransaction", gameCard, "13912345678", "100", "PaymentAmount", "PayCardAmount", false, true,
+       {{"billno", "G2-100"}, {"mobileno", "13912345678"}, {"issms", "1"}}, "GameCard",
+       /*feeInAmount=*/true, /*sendsAmount=*/false},
+      {"M20020", "commitTransaction", mobileRecharge, "13912345678", "50", "RechargeDenomination", "PayCardAmount",
+       false, false, {{"mobileno", "13912345678"}, {"mobileno2", "13912345678"}, {"chgtype", "CZ50"}},
+       "MobileRecharge", /*feeInAmount=*/false, /*sendsAmount=*/false},
+      {"M80004", "commitTransaction", utilityBill, "0571202306010042", "50.50", "PSPayAmount", "PSPayAmount", false,
+       false, {{"billno", "0571202306010042"}, {"subbusid", "BJWATER"}}, "UtilityBill"},
+      {"M80003", "commitTransaction", inquiredUtilityBill, "0571000001", "123.45", "PSPayAmount", "ArrearsAmount",
+       false, true, {{"billno", "0571000001"}, {"subbusid", "SHWATER"}, {"jfdate", "202612"}}, "InquiredUtilityBill",
+       /*feeInAmount=*/false, /*sendsAmount=*/true, /*feeless=*/true},
   };
 }
 
@@ -351,13 +469,13 @@ TEST_P(CommitTable, TheWireCarriesTheAmountShownTheServersFeeAndThePayeeEntered)
   const auto typedFen = fenOf(row.amount);
   ASSERT_TRUE(typedFen);
   const int64_t feeFen = reached.feeFen.value_or(0);
-  if (row.billed) {
+  if (row.billed && !row.feeless) {
     ASSERT_GT(feeFen, 0) << "the fixture's fee must not be zero";
   }
   const ShownRow* amount = shown(reached, Strings::localized(row.amountLabel));
   const ShownRow* price = shown(reached, Strings::localized(row.priceLabel));
   ASSERT_TRUE(amount && price);
-  EXPECT_EQ(amount->amount, *typedFen);
+  EXPECT_EQ(amount->amount, *typedFen + (row.feeInAmount ? feeFen : 0));
   EXPECT_EQ(price->amount, *typedFen + feeFen);
 
   // The card, its PIN, Done: the server takes the commit.
@@ -380,7 +498,15 @@ TEST_P(CommitTable, TheWireCarriesTheAmountShownTheServersFeeAndThePayeeEntered)
     return it == wire.end() ? std::string("<absent>") : it->second;
   };
   EXPECT_EQ(on("busid"), row.busid);
-  EXPECT_EQ(on("amount"), amount12(amount->amount)) << "the amount shown, not the price";
+  if (row.sendsAmount) {
+    EXPECT_EQ(on("amount"), amount12(amount->amount)) << "the amount shown, not the price";
+  } else {
+    EXPECT_EQ(on("amount"), "<absent>");
+    auto lock = server->lock();
+    const auto& charged = server->feature<standin::PayState>().commits;
+    ASSERT_FALSE(charged.empty());
+    EXPECT_EQ(charged.back().amountFen, amount->amount) << "the server charged the amount shown";
+  }
   EXPECT_EQ(on("srcsid"), row.billed ? reached.sid : "<absent>") << "the bill's query number";
   if (row.sendsFee) {
     EXPECT_EQ(on("fee"), amount12(feeFen)) << "the server's fee";

@@ -57,6 +57,10 @@ def bill_form(busid, form, payee_fields, amount="payMoneys()"):
     return ("bills", f"bills/{form}.cpp", changes)
 
 
+GAME_CARD = "GameCardRechargeViewController::paymentOrder"
+MOBILE_RECHARGE = "RechargeMoneyAmountViewController::initPayViewControllerWithClass"
+UTILITY = "UtilityOperations::commitRequest"
+
 REMIT = "TransferOperations::phoneRemitCommitRequest"
 TRANSFER = "TransferOperations::remitCommitRequest"
 OWN_CARD = "OwnCardOperations::commitRequest"
@@ -75,6 +79,44 @@ BUILDERS = {
                                    amount="donationMoneys()"),
     "direct charge (M20014)": bill_form("M20014", "AccountDirectChargeViewController",
                                              [("billno", "paymentNumber()")]),
+    # The game card's and the mobile recharge's commits name no amount: the server prices the
+    # inquiry's serial number or the denomination's code, so the amount they can get wrong is the
+    # one the pay screen shows.
+    "game card (M20015)": ("bills", "bills/GameCardRechargeViewController.cpp", [
+        change("amount shown one fen lower", GAME_CARD, '"PaymentAmount"), bill.priceFen)',
+               '"PaymentAmount"), bill.priceFen - 1)', [table("M20015")]),
+        change("srcsid dropped", GAME_CARD, '.field("srcsid", bill.sid)', "", [table("M20015")]),
+        change("billno blanked", GAME_CARD, '.field("billno", rechargeCardCode())', '.field("billno", "")',
+               [table("M20015")]),
+        change("mobileno blanked", GAME_CARD, '.field("mobileno", phoneNumber())', '.field("mobileno", "")',
+               [table("M20015")]),
+    ]),
+    "mobile recharge (M20020)": ("bills", "bills/RechargeMoneyAmountViewController.cpp", [
+        change("card amount shown one fen higher", MOBILE_RECHARGE, '"PayCardAmount"), *fen, true)',
+               '"PayCardAmount"), *fen + 1, true)', [table("M20020")]),
+        change("mobileno blanked", MOBILE_RECHARGE, '.field("mobileno", phone_)', '.field("mobileno", "")',
+               [table("M20020")]),
+        change("mobileno2 blanked", MOBILE_RECHARGE, '.field("mobileno2", phone_)', '.field("mobileno2", "")',
+               [table("M20020")]),
+        change("chgtype blanked", MOBILE_RECHARGE, '.field("chgtype", *cardInfo_->cardCode)', '.field("chgtype", "")',
+               [table("M20020")]),
+    ]),
+    "utility bill (M80003, M80004)": ("bills", "bills/UtilityOperations.cpp", [
+        change("amount blanked", UTILITY, 'request.field("amount", amountText)', 'request.field("amount", "")',
+               [table("M80004"), table("M80003")]),
+        change("billno blanked", UTILITY, 'request.field("billno", formText(form, "billno").value_or(""))',
+               'request.field("billno", "")', [table("M80004"), table("M80003")]),
+        change("subbusid blanked", UTILITY, 'request.field("subbusid", formText(form, "subbusid").value_or(""))',
+               'request.field("subbusid", "")', [table("M80004"), table("M80003")]),
+        change("srcsid blanked", UTILITY, 'std::optional(formText(form, "sid").value_or(""))',
+               "std::optional(std::string())", [table("M80003")]),
+    ]),
+    "utility bill shown (M80003, M80004)": ("bills", "bills/UtilityHandOver.cpp", [
+        change("amount shown one fen higher", "UtilityHandOver::order", '"PSPayAmount"), payFen)',
+               '"PSPayAmount"), payFen + 1)', [table("M80004"), table("M80003")]),
+        change("bill shown one fen higher", "UtilityHandOver::order", '"ArrearsAmount"), *priceFen)',
+               '"ArrearsAmount"), *priceFen + 1)', [table("M80003")]),
+    ]),
     "transfer (M80001)": ("transfer", "transfer/TransferOperations.cpp", [
         change("amount -> price", TRANSFER, '.field("amount", PayMoney::yuanFromFen(order.amountFen))',
                '.field("amount", PayMoney::yuanFromFen(bill.priceFen))', [table("M80001")]),
