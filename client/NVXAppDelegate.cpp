@@ -4,6 +4,7 @@
 
 #include "core/session/UIScreen.h"
 #include "core/models/ClientVersionEntity.h"
+#include "app/ui/NetUiBridge.h"
 #include "app/ui/CustomNavigationConroller.h"
 #include "core/shell/ScreenRegistry.h"
 #include "core/shell/LotteryEntry.h"
@@ -39,7 +40,6 @@
 #include "platform/foundation/Text16.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/HttpRequest.h"
-#include "platform/ui/Hud.h"
 #include "platform/ui/ImageView.h"
 #include "platform/foundation/WeakSelf.h"
 
@@ -501,8 +501,7 @@ std::optional<std::string> NVXAppDelegate::boxTitleOfScreenClass(const std::stri
 
 void NVXAppDelegate::popToRoot() {
   if (navigationController_) navigationController_->popToRoot(false);
-  // The spinners of the screens just left go with them; their requests still end and are judged.
-  if (window_) platform::ui::Hud::hideAll(*window_, false);
+  hideSpinnersOfLeftScreens();
 }
 
 void NVXAppDelegate::openAdvert(const std::string& notice, const std::string& adURL) {

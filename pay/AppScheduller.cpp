@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "app/ui/CMExecutor.h"
+#include "app/ui/NetUiBridge.h"
 #include "app/ui/NVXViewController.h"
 #include "core/session/User.h"
 #include "core/shell/AppServices.h"
@@ -15,8 +16,6 @@
 #include "platform/foundation/Process.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/Hud.h"
-#include "platform/ui/Window.h"
 #include "platform/ui/NavigationController.h"
 
 namespace nvx {
@@ -91,9 +90,8 @@ std::string AppScheduller::trimUrlWithSpecailCharset(std::string_view text) cons
 
 void AppScheduller::popHome(bool animated) {
   if (auto navigation = AppServices::current().navigationController()) navigation->popToRoot(animated);
-  // The spinners of the screens just left go with them: the calling app's road starts on a free
-  // screen. Their requests still end and are judged, and a payment in doubt still gets its page.
-  if (auto window = AppServices::current().window()) platform::ui::Hud::hideAll(*window, false);
+  // The calling app's road starts on a free screen.
+  hideSpinnersOfLeftScreens();
 }
 
 void AppScheduller::scheduling() {

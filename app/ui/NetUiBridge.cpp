@@ -91,4 +91,13 @@ void installNetUiHooks() {
   NetUiHooks::install(std::move(hooks));
 }
 
+void hideSpinnersOfLeftScreens() {
+  requestSpinners().shown.clear();
+  auto window = AppServices::current().window();
+  if (!window) return;
+  for (const auto& hud : platform::ui::Hud::on(*window)) {
+    if (hud->mode() != platform::ui::Hud::Mode::Text) hud->hide(false);
+  }
+}
+
 }  // namespace nvx

@@ -9,4 +9,9 @@ namespace nvx {
 // Installs the request layer's UI hooks (NetUiHooks). Main thread.
 void installNetUiHooks();
 
+// Takes the window's spinners away, not its text prompts: the screens that put them up were just
+// left for another road (a calling app, a push). Their requests still end and are judged, and a
+// payment in doubt still gets its page. Main thread.
+void hideSpinnersOfLeftScreens();
+
 }  // namespace nvx
