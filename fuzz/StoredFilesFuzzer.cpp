@@ -128,22 +128,23 @@ void readCommitJournal(std::string_view bytes) {
 }
 
 // The mall order journal: its records (each an order's members, with the mall's number once it
-// made the order), and each found again by its members; or none and no file to read again.
+// made the order), and each found again by its members; or none and no file to read again; read
+// alike in a record file of this version and in the one list file of an earlier version.
 void readMallJournal(std::string_view bytes) {
-  const platform::Path file = nvx::MallOrderJournal::file();
-  place(file, bytes);
-  const auto records = nvx::MallOrderJournal::records();
-  if (records.empty() && platform::fs::exists(file) && !bytes.empty()) {
-    const auto parsed = platform::json::parse(bytes);
-    if (!parsed || !parsed->is_object()) fail("an order record that does not read stays to be read again");
+  for (const platform::Path& file : {nvx::PaymentJournal::folder() / "mallorder-0-0-0.json", nvx::MallOrderJournal::legacyFile()}) {
+    place(file, bytes);
+    const auto records = nvx::MallOrderJournal::records();
+    if (file == nvx::MallOrderJournal::legacyFile() && platform::fs::exists(file)) fail("an order list that was read stays to be read again");
+    for (const auto& record : records) {
+      if (!record.members.is_object()) fail("order members that are no object");
+      if (record.orderNo && (record.orderNo->empty() || record.orderNo->size() > bytes.size())) fail("an order number the file does not hold");
+      auto found = nvx::MallOrderJournal::find(record.members);
+      if (!found || found->members != record.members) fail("an order record not found by its members");
+    }
+    for (const auto& name : platform::fs::list(nvx::PaymentJournal::folder())) {
+      if (name.starts_with("mall")) removeAll(nvx::PaymentJournal::folder() / name);
+    }
   }
-  for (const auto& record : records) {
-    if (!record.members.is_object()) fail("order members that are no object");
-    if (record.orderNo && (record.orderNo->empty() || record.orderNo->size() > bytes.size())) fail("an order number the file does not hold");
-    auto found = nvx::MallOrderJournal::find(record.members);
-    if (!found || found->members != record.members) fail("an order record not found by its members");
-  }
-  removeAll(file);
 }
 
 // The lottery's order journal: a bet order's record, or nothing and no file to read again; read

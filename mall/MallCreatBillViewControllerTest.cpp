@@ -8,6 +8,7 @@
 #include "mall/MallCartManagement.h"
 #include "mall/MallOrderJournal.h"
 #include "mall/testing/MallOrderFixture.h"
+#include "net/PaymentJournal.h"
 #include "platform/foundation/Strings.h"
 #include "platform/testing/UnwritableFolder.h"
 #include "platform/ui/AlertView.h"
@@ -267,12 +268,12 @@ TEST_F(MallCreatBillViewControllerTest, ARecordOfAnOrderNoLongerToPayOrThatDoesN
   services->navigation->popToRoot(false);
   settle();
 
-  ASSERT_TRUE(platform::fs::writeAtomic(MallOrderJournal::file(), "{\"orders\": [{\"members\": 1}]}"));
+  ASSERT_TRUE(platform::fs::writeAtomic(MallOrderJournal::legacyFile(), "{\"orders\": [{\"members\": 1}]}"));
   openOrder(buyNow(3));
   tapPay();
   EXPECT_EQ(ordersMade(), 3u);
   EXPECT_TRUE(std::dynamic_pointer_cast<NeedSmsViewController>(top())) << prompt().value_or(top()->className());
-  platform::Path aside = MallOrderJournal::file();
+  platform::Path aside = MallOrderJournal::legacyFile();
   aside += ".damaged";
   EXPECT_TRUE(platform::fs::exists(aside));
 }
@@ -379,7 +380,10 @@ TEST_F(MallCreatBillViewControllerTest, AnOkWithoutAnOrderObjectEndsQuietlyAndTh
     EXPECT_EQ(mallCalls("customerOrders"), lookUps + 1) << "looked up before the second order";
     services->navigation->popToRoot(false);
     cart.removeSelectedItem();
-    std::filesystem::remove(MallOrderJournal::file());  // the next case is another intent, not this order again
+    // The next case is another intent, not this order again.
+    for (const auto& name : platform::fs::list(PaymentJournal::folder())) {
+      if (name.starts_with("mallorder-")) std::filesystem::remove(PaymentJournal::folder() / name);
+    }
     settle();
   }
 }
@@ -629,7 +633,7 @@ TEST_F(MallCreatBillViewControllerTest, AnOrderWhoseRecordCannotBeWrittenIsNotSe
   cart.setAllItemSelected();
   auto order = openOrder(buyNow(2), true);
   {
-    platform::testing::UnwritableFolder journal(MallOrderJournal::file().parent_path());
+    platform::testing::UnwritableFolder journal(PaymentJournal::folder());
     ASSERT_TRUE(journal);
     tapOk("付款");
     // The account's orders are listed first: the record is written with them.

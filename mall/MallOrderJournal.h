@@ -21,9 +21,15 @@
 // the record keeps the numbers of the account's orders of the same goods that the mall listed just
 // before the order left, and a look-up takes only an order that is not among them.
 //
-// One record per members: an order of other members does not push an earlier one out. A file
-// that does not read is set aside beside the journal with a log line; it never opens anything. A
-// record of an earlier version has no time: the file's own time stands in for it, a time no
+// One record per members, each in a file of its own in the journal's folder, and one file per
+// billed number: an order's write or removal never touches another order's record, so two orders
+// in flight keep theirs whatever the other's reply does. A file that does not read is set aside
+// beside itself with a log line; it never opens anything.
+//
+// An earlier version kept every record in one list file (legacyFile()). It is read once: its
+// records and billed numbers move into files of their own, each with the time it was read as,
+// and the list goes; while they cannot be written the list stays and is read in place. A record
+// of an earlier version still has no time: the list file's own time stands in for it, a time no
 // earlier than the order's send, so that no older order can be taken for it. Nor has it the
 // orders listed before: its look-up goes by its time, as it did when it was written.
 #pragma once
@@ -78,7 +84,8 @@ class MallOrderJournal {
   static std::vector<Record> records();
   // The numbers of the orders billed and not known to be paid or cancelled.
   static std::set<std::string> billedOrders();
-  static platform::Path file();
+  // The one list file of an earlier version.
+  static platform::Path legacyFile();
 
   // A time as the mall writes it ("yyyy-MM-dd HH:mm:ss", an order's "orderTime"); nothing for
   // any other text.

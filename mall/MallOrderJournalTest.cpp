@@ -1,14 +1,17 @@
 // The mall's order records: one per goods, each kept from before the order leaves until its bill
 // exists, then its number among the billed until the order is paid or cancelled; each with the
 // time its order was sent, and none kept past its age or beyond the bounds; an earlier version's
-// record still reads; a file that does not read is set aside.
+// record still reads; each order's record is a file of its own; a file that does not read is set
+// aside.
 #include "mall/MallOrderJournal.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
+#include "net/PaymentJournal.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/UtcNow.h"
 
 namespace nvx {
 namespace {
@@ -18,6 +21,19 @@ using platform::Json;
 Json goods(int shirts) {
   return Json::object({{"deliverAddressId", "501"}, {"payMode", 1}, {"amount", 990 * shirts},
                        {"items", Json::array({Json::object({{"skuId", "7"}, {"number", std::to_string(shirts)}})})}});
+}
+
+// The mall's files in the journal's folder (records, billed numbers, the earlier list, set aside).
+std::vector<std::string> mallFiles() {
+  std::vector<std::string> names;
+  for (auto& name : platform::fs::list(PaymentJournal::folder())) {
+    if (name.starts_with("mall")) names.push_back(std::move(name));
+  }
+  return names;
+}
+
+void forgetAll() {
+  for (const auto& name : mallFiles()) std::filesystem::remove(PaymentJournal::folder() / name);
 }
 
 std::optional<std::string> numberOf(const Json& members) {
@@ -59,7 +75,7 @@ TEST(MallOrderJournalTest, EachGoodsKeepsItsRecordFromTheSendUntilItsOrderIsSett
   EXPECT_EQ(MallOrderJournal::billedOrders(), (std::set<std::string>{"A3", "A9"}));
   MallOrderJournal::closed({"A9", "A3"});
   EXPECT_TRUE(MallOrderJournal::billedOrders().empty());
-  EXPECT_FALSE(platform::fs::exists(MallOrderJournal::file())) << "no file is left for no order";
+  EXPECT_TRUE(mallFiles().empty()) << "no file is left for no order";
 }
 
 TEST(MallOrderJournalTest, ARecordKeepsItsSendTimeAndEndsWhenItsOrderIsClosedOrTooOld) {
@@ -123,14 +139,59 @@ TEST(MallOrderJournalTest, TheRecordsAndTheBilledNumbersAreBoundedTheOldestGoing
   EXPECT_EQ(MallOrderJournal::records().size(), MallOrderJournal::kMostOrders) << "billed numbers push no record out";
 }
 
-// Records of the earlier versions have no time: the file's own time stands in, no earlier than
-// their send, and ages them.
-TEST(MallOrderJournalTest, RecordsOfTheEarlierFormsReadAsSentWhenTheFileWasWritten) {
+// Two orders in flight at once: each record is a file of its own, and nothing one order's
+// making, refusal or settling writes or removes touches the other's file.
+TEST(MallOrderJournalTest, TwoOrdersInFlightEachKeepTheirOwnRecord) {
+  const platform::WallTime now = platform::clock().wallNow();
+  ASSERT_TRUE(MallOrderJournal::sending(goods(1), now, {"20261212000001"}));
+  ASSERT_TRUE(MallOrderJournal::sending(goods(2), now, {"20261212000001"}));
+  const auto files = mallFiles();
+  ASSERT_EQ(files.size(), 2u);
+  auto bytesOf = [](const std::string& name) { return platform::fs::read(PaymentJournal::folder() / name); };
+  const auto second = bytesOf(files[1]);
+  ASSERT_TRUE(second);
+
+  ASSERT_TRUE(MallOrderJournal::made(goods(1), "20261212000002"));
+  EXPECT_EQ(mallFiles(), files) << "made: its record rewritten in its own file";
+  EXPECT_EQ(bytesOf(files[1]), second) << "the other order's record is not rewritten";
+  MallOrderJournal::settled("20261212000002");
+  EXPECT_EQ(bytesOf(files[1]), second);
+  EXPECT_FALSE(MallOrderJournal::find(goods(1)));
+
+  // The first goods sent again while the second is still in flight; then the second is refused.
+  ASSERT_TRUE(MallOrderJournal::sending(goods(1), now, {"20261212000001", "20261212000002"}));
+  const auto again = MallOrderJournal::find(goods(1));
+  MallOrderJournal::refused(goods(2));
+  EXPECT_FALSE(MallOrderJournal::find(goods(2)));
+  ASSERT_TRUE(MallOrderJournal::find(goods(1)));
+  EXPECT_FALSE(MallOrderJournal::find(goods(1))->orderNo);
+  EXPECT_EQ(MallOrderJournal::find(goods(1))->ordersBefore, again->ordersBefore);
+  EXPECT_EQ(MallOrderJournal::billedOrders(), (std::set<std::string>{"20261212000002"}));
+
+  // A record that no longer reads is set aside alone: the other order's stays.
+  ASSERT_TRUE(MallOrderJournal::sending(goods(2)));
+  std::string damaged;
+  for (const auto& name : mallFiles()) {
+    auto json = platform::json::parse(bytesOf(name).value_or(""));
+    const Json* members = json ? platform::json::member(*json, "members") : nullptr;
+    if (members && *members == goods(1)) damaged = name;
+  }
+  ASSERT_FALSE(damaged.empty());
+  ASSERT_TRUE(platform::fs::writeAtomic(PaymentJournal::folder() / damaged, "{\"members\": "));
+  EXPECT_FALSE(MallOrderJournal::find(goods(1)));
+  EXPECT_TRUE(MallOrderJournal::find(goods(2)));
+  EXPECT_TRUE(platform::fs::exists(PaymentJournal::folder() / (damaged + ".damaged")));
+}
+
+// The earlier version's list file: its records and billed numbers move into files of their own
+// once, with the time they were read as, and the list goes. Records of the forms before it have
+// no time: the list file's own time stands in, no earlier than their send, and ages them.
+TEST(MallOrderJournalTest, TheEarlierListIsReadOnceIntoRecordsOfTheirOwn) {
   const platform::WallTime hourAgo = std::chrono::floor<std::chrono::seconds>(platform::clock().wallNow()) - std::chrono::hours(1);
   auto writeDated = [](const std::string& bytes, platform::WallTime time) {
-    ASSERT_TRUE(platform::fs::writeAtomic(MallOrderJournal::file(), bytes));
+    ASSERT_TRUE(platform::fs::writeAtomic(MallOrderJournal::legacyFile(), bytes));
     std::filesystem::last_write_time(
-        MallOrderJournal::file(),
+        MallOrderJournal::legacyFile(),
         std::chrono::file_clock::from_sys(std::chrono::time_point_cast<std::chrono::system_clock::duration>(time)));
   };
   writeDated(goods(3).dump(), hourAgo);
@@ -138,21 +199,43 @@ TEST(MallOrderJournalTest, RecordsOfTheEarlierFormsReadAsSentWhenTheFileWasWritt
   ASSERT_TRUE(record);
   EXPECT_FALSE(record->orderNo);
   EXPECT_EQ(record->sent, hourAgo);
+  EXPECT_FALSE(platform::fs::exists(MallOrderJournal::legacyFile()));
   ASSERT_TRUE(MallOrderJournal::made(goods(3), "B1"));
   EXPECT_EQ(numberOf(goods(3)), "B1");
-  EXPECT_EQ(MallOrderJournal::find(goods(3))->sent, hourAgo) << "its time is written now";
+  EXPECT_EQ(MallOrderJournal::find(goods(3))->sent, hourAgo) << "its time stays what it was read as";
+  forgetAll();
 
-  const std::string listed = Json::object({{"orders", Json::array({Json::object({{"members", goods(1)}, {"orderNo", "C1"}}),
-                                                                  Json::object({{"members", goods(2)}})})}}).dump();
-  writeDated(listed, hourAgo);
-  ASSERT_EQ(MallOrderJournal::records().size(), 2u);
+  const platform::WallTime sent = hourAgo - std::chrono::hours(2);
+  const Json list = Json::object(
+      {{"orders", Json::array({Json::object({{"members", goods(1)}, {"orderNo", "C1"}}), Json::object({{"members", goods(2)}}),
+                               Json::object({{"members", goods(4)}, {"sent", platform::utcText(sent)}, {"before", Json::array({"C0"})}})})},
+       {"billed", Json::array({Json::object({{"orderNo", "C0"}, {"sent", platform::utcText(sent)}})})}});
+  writeDated(list.dump(), hourAgo);
+  auto records = MallOrderJournal::records();
+  ASSERT_EQ(records.size(), 3u);
+  EXPECT_EQ(records[0].members, goods(1)) << "in the list's order";
   EXPECT_EQ(numberOf(goods(1)), "C1");
   EXPECT_EQ(MallOrderJournal::find(goods(2))->sent, hourAgo);
-  writeDated(listed, platform::clock().wallNow() - MallOrderJournal::kKeptFor - std::chrono::hours(1));
-  EXPECT_TRUE(MallOrderJournal::records().empty()) << "left longer ago than an order is kept";
+  EXPECT_EQ(MallOrderJournal::find(goods(4))->sent, sent);
+  EXPECT_EQ(MallOrderJournal::find(goods(4))->ordersBefore, std::set<std::string>{"C0"});
+  EXPECT_EQ(MallOrderJournal::billedOrders(), std::set<std::string>{"C0"});
+  EXPECT_EQ(mallFiles().size(), 4u) << "one file per record and per billed number, and no list";
+  // Later writes move no time of the list's records.
+  platform::RunLoop::main().advance(600);
+  MallOrderJournal::refused(goods(2));
+  ASSERT_TRUE(MallOrderJournal::made(goods(1), "C1"));
+  EXPECT_EQ(MallOrderJournal::find(goods(1))->sent, hourAgo);
+  forgetAll();
+
+  writeDated(list.dump(), platform::clock().wallNow() - MallOrderJournal::kKeptFor - std::chrono::hours(1));
+  EXPECT_FALSE(MallOrderJournal::find(goods(1))) << "left longer ago than an order is kept";
+  EXPECT_FALSE(MallOrderJournal::find(goods(2)));
+  EXPECT_TRUE(MallOrderJournal::find(goods(4))) << "its own time, not the file's";
+  EXPECT_EQ(MallOrderJournal::billedOrders(), std::set<std::string>{"C0"});
 }
 
 TEST(MallOrderJournalTest, AFileThatDoesNotReadIsSetAsideAndNothingIsFound) {
+  // The earlier list, and a record of its own (each case without its list around it).
   const char* cases[] = {
       "",
       "{\"orders\": [",
@@ -174,19 +257,33 @@ TEST(MallOrderJournalTest, AFileThatDoesNotReadIsSetAsideAndNothingIsFound) {
       "{\"orders\": [], \"billed\": [{\"orderNo\": 5, \"sent\": \"2026-12-12T10:00:00Z\"}]}",
       "\xff\xfe{}",
   };
-  platform::Path aside = MallOrderJournal::file();
-  aside += ".damaged";
-  for (const char* bytes : cases) {
-    SCOPED_TRACE(bytes);
-    ASSERT_TRUE(platform::fs::writeAtomic(MallOrderJournal::file(), bytes));
+  const char* recordCases[] = {
+      "",
+      "[]",
+      "{\"members\": {}}",
+      "{\"members\": 1, \"sent\": \"2026-12-12T10:00:00Z\"}",
+      "{\"members\": {}, \"sent\": \"2026-12-12T10:00:00Z\", \"orderNo\": \"\"}",
+      "{\"members\": {}, \"sent\": \"2026-12-12T10:00:00Z\", \"before\": [5]}",
+      "{\"members\": {}, \"sent\": \"yesterday\"}",
+  };
+  const char* billedCases[] = {"{}", "{\"orderNo\": \"A\"}", "{\"orderNo\": \"\", \"sent\": \"2026-12-12T10:00:00Z\"}"};
+  auto check = [](const platform::Path& file, const char* bytes) {
+    SCOPED_TRACE(file.filename().string() + ": " + bytes);
+    ASSERT_TRUE(platform::fs::writeAtomic(file, bytes));
     EXPECT_FALSE(MallOrderJournal::find(goods(1)));
-    EXPECT_FALSE(platform::fs::exists(MallOrderJournal::file()));
+    EXPECT_TRUE(MallOrderJournal::billedOrders().empty());
+    EXPECT_FALSE(platform::fs::exists(file));
+    platform::Path aside = file;
+    aside += ".damaged";
     EXPECT_EQ(platform::fs::read(aside), std::optional<std::string>(bytes));
     // The journal goes on as new.
     ASSERT_TRUE(MallOrderJournal::sending(goods(1)));
     EXPECT_EQ(MallOrderJournal::records().size(), 1u);
-    std::filesystem::remove(MallOrderJournal::file());
-  }
+    forgetAll();
+  };
+  for (const char* bytes : cases) check(MallOrderJournal::legacyFile(), bytes);
+  for (const char* bytes : recordCases) check(PaymentJournal::folder() / "mallorder-0000000000000-1-00000000.json", bytes);
+  for (const char* bytes : billedCases) check(PaymentJournal::folder() / "mallbilled-0000000000000-1-00000000.json", bytes);
 }
 
 }  // namespace
