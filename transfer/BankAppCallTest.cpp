@@ -60,15 +60,16 @@ TEST_F(BankAppCallTest, ABoundCustomersTransferIsPaidInTheBanksChannelAndDoneRet
   EXPECT_EQ(StringsTool::clearCardNumber(form->accountField()->textField()->text()), "6225880000000001");
   EXPECT_EQ(form->nameField()->textField()->text(), "王五");
   EXPECT_FALSE(inspector().fieldByPlaceholder(Strings::localized("再次确认卡号")));
-  // The fee rules of the bank app's fee channel.
-  ASSERT_TRUE(awaitReply([&] { return form->checkRuleArray().size() == 2u; }));
+  // The fee rules of the bank app's fee channel, and every other request the form opened with
+  // answered (each keeps its spinner over the form until its own reply).
+  ASSERT_TRUE(awaitReply([&] { return form->checkRuleArray().size() == 2u && !spinnerShown(); }));
   EXPECT_NE(lastRequestTo("getFee")->query.find("channel=90CNMB"), std::string::npos);
 
   // The payee bank from the bank app's list; the account and name stay.
   ASSERT_TRUE(inspector().tapCellWithText(Strings::localized("OpenBank")).isOk());
   auto chooser = awaitTop<ChooseBankViewController>();
   ASSERT_TRUE(chooser);
-  ASSERT_TRUE(awaitReply([&] { return !chooser->banks().empty(); }));
+  ASSERT_TRUE(awaitReply([&] { return !chooser->banks().empty() && !spinnerShown(); }));
   settle();
   ASSERT_TRUE(inspector().tapCellWithText("中国建设银行").isOk());
   ASSERT_TRUE(pump([&] { return top() == form; }, 2));

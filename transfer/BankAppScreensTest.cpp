@@ -75,7 +75,7 @@ TEST_F(BankAppScreensTest, ReceivingPaysIntoTheChosenOwnAccountAtTheBank) {
   ASSERT_TRUE(call(function("3")));
   auto form = awaitTop<CMBSwipeTransferViewController>();
   ASSERT_TRUE(form);
-  ASSERT_TRUE(awaitReply([&] { return form->isSelectBank(); }));
+  ASSERT_TRUE(awaitReply([&] { return form->isSelectBank() && !spinnerShown(); }));
   settle();
   // The bank "308" of 17Q's list; its modes show.
   EXPECT_EQ(form->bankInfos()->bankCode(), "308");
@@ -301,7 +301,7 @@ TEST_F(BankAppScreensTest, TheRegionalBanksOwnAccountTransferHandsOverTheFullCho
   auto screen = DYTransferViewController::create();
   screen->setParamsEntity(regionalCall(Json::array({"6222020000000001", "6222020000000002"})));
   push(screen);
-  ASSERT_TRUE(awaitReply([&] { return screen->isSelectBank(); }));
+  ASSERT_TRUE(awaitReply([&] { return screen->isSelectBank() && !spinnerShown(); }));
   settle();
   EXPECT_EQ(screen->bankInfos()->bankCode(), "04986580");
   EXPECT_EQ(queryValue("getBankListForPay", "busId"), "M50010_1");
@@ -332,7 +332,7 @@ TEST_F(BankAppScreensTest, TheRegionalTransferNamesTheCallersChannelOnlyForAVeri
     auto form = DYTransferRemittanceViewController::create();
     if (c.verified) form->setParamsEntity(regionalCall(Json::array()));
     push(form);
-    ASSERT_TRUE(awaitReply([&] { return form->checkRuleArray().size() == 3u; }));
+    ASSERT_TRUE(awaitReply([&] { return form->checkRuleArray().size() == 3u && !spinnerShown(); }));
     BankInfos bank;
     bank.setBankName("中国建设银行");
     bank.setBankCode("01050000");
