@@ -652,20 +652,11 @@ void BetListController::orderArrivedAway(const Reply<LotteryBetOrderResult>& rep
     return;
   }
   if (!sending_) return;
-  // In doubt: the time-out page is due, and not over another screen. The order's record is kept
-  // for the next start, which shows it; a copy is written before the journal lets go of the
-  // record the order left with, and dropped again if that record is still there after it.
+  // In doubt: the time-out page is due, and not over another screen. No page takes the order's
+  // record here, so the journal keeps it for the next start, which shows it.
   inDoubt_ = std::move(sending_);
   sending_.reset();
   if (inDoubtNote_) inDoubtNote_->setHidden(false);
-  const LotteryOrderJournal::Record record = inDoubt_->record;
-  auto copy = LotteryOrderJournal::write(record);
-  if (!copy) return;
-  platform::dispatchMain([record, copy = *copy] {
-    size_t kept = 0;
-    for (const auto& entry : LotteryOrderJournal::leftBehind()) kept += entry.record == record;
-    if (kept > 1) LotteryOrderJournal::clear(copy);
-  });
 }
 
 void BetListController::showOrderUnknown() {

@@ -116,11 +116,7 @@ void LotteryOrderTimeOut::viewDidAppear(bool animated) {
 void LotteryOrderTimeOut::viewDidDisappear(bool animated) {
   ViewController::viewDidDisappear(animated);
   // Left when it is off the stack; a screen pushed over it, or a modal, leaves it where it is.
-  bool onStack = false;
-  if (auto navigation = navigationController()) {
-    for (const auto& screen : navigation->stack()) onStack = onStack || screen.get() == this;
-  }
-  if (!onStack) records_.left();
+  if (!isOnNavigationStack()) records_.left();
 }
 
 void LotteryOrderTimeOut::viewWillAppear(bool animated) {

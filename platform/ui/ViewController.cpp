@@ -69,6 +69,15 @@ std::shared_ptr<NavigationController> ViewController::navigationController() con
   return nullptr;
 }
 
+bool ViewController::isOnNavigationStack() const {
+  auto navigation = navigationController();
+  if (!navigation) return false;
+  for (const auto& screen : navigation->stack()) {
+    if (screen.get() == this) return true;
+  }
+  return false;
+}
+
 std::shared_ptr<ViewController> ViewController::hostController() {
   std::shared_ptr<ViewController> c = weak_from_this().lock();
   if (!c) return nullptr;

@@ -75,6 +75,9 @@ class ViewController : public std::enable_shared_from_this<ViewController> {
   const NavigationItem& navigationItem() const { return navigationItem_; }
   // The nearest navigation controller among the ancestors, or nothing.
   std::shared_ptr<NavigationController> navigationController() const;
+  // Whether a navigation stack still holds this screen: after viewDidDisappear, false when it was
+  // popped, true when another screen or a modal only covers it.
+  bool isOnNavigationStack() const;
   std::shared_ptr<ViewController> parentViewController() const { return parent_.lock(); }
 
   // --- modal screens (full screen, one at a time per presenting screen) ---
