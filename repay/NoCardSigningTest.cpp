@@ -553,7 +553,10 @@ TEST_F(NoCardSigningTest, RoadBSignsFromTheListThenThePassedCardIsManagedAndUnbo
   settle();
   auto manage = topAs<CCRepayManageViewController>();
   ASSERT_TRUE(manage);
-  ASSERT_TRUE(awaitReply([&] { return manage->inquiryData() && manage->inquiryData()->info.size() == 1; }));
+  // The screen opens with two requests (the bindings and the limit), each under its own spinner:
+  // the user can edit once both have answered, in whichever order they come.
+  ASSERT_TRUE(awaitReply(
+      [&] { return manage->inquiryData() && manage->inquiryData()->info.size() == 1 && !spinnerShown(); }));
   settle();
   ASSERT_TRUE(inspector().tap("编辑").isOk());
   ASSERT_TRUE(inspector().tap(Strings::localized("删除")).isOk());
