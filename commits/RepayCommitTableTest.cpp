@@ -70,6 +70,9 @@ enum class FeeShown {
   kAlert,    // an alert after the card (or the signed card) is confirmed, before the commit
 };
 
+// What pays on the pay screen of a card with an agreement: the signed debit card, or a swipe.
+enum class Section { kSwipe, kSignedCard };
+
 struct ShownRow {
   std::string label;
   int64_t amount = 0;
@@ -98,6 +101,7 @@ struct RepayRow {
   Issued (*issued)(RepayCommitTable&);          // the bill the server issued
   std::map<std::string, std::string> payeeFields;  // the wire's payee fields, as the user gave them
   std::string name;
+  Section section = Section::kSwipe;
 };
 
 std::string amount12(int64_t fen) {
@@ -232,7 +236,8 @@ std::shared_ptr<platform::ui::ViewController> swipedRepayment(RepayCommitTable& 
   return repaymentForm<SwipeViewController>(t, row, "13912345678");
 }
 
-std::shared_ptr<platform::ui::ViewController> noCardRepayment(RepayCommitTable& t, const RepayRow& row) {
+// A card with an agreement: the pay screen that offers the signed debit card beside a swipe.
+std::shared_ptr<platform::ui::ViewController> agreementRepayment(RepayCommitTable& t, const RepayRow& row) {
   return repaymentForm<NVXNoCardPayViewController>(t, row, "");
 }
 
@@ -410,13 +415,15 @@ std::vector<RepayRow> rows() {
       {"M90000", "commitTransaction", callingAppRepayment, kOtherCreditCard, "250.05", "RepaymentAmount",
        "PayCardAmount", FeeShown::kAlert, swipeRepayBill, {{"inpan", kOtherCreditCard}, {"issms", "0"}},
        "CallingAppRepayment"},
-      {"18M", "commitTransaction", noCardRepayment, kCreditCard, "500.20", "RepaymentAmount", "PayCardAmount",
+      {"M90000", "commitTransaction", agreementRepayment, kCreditCard, "730.40", "RepaymentAmount", "PayCardAmount",
+       FeeShown::kAlert, swipeRepayBill, {{"inpan", kCreditCard}, {"issms", "0"}}, "AgreementCardSwiped"},
+      {"18M", "commitTransaction", agreementRepayment, kCreditCard, "500.20", "RepaymentAmount", "PayCardAmount",
        FeeShown::kAlert, noCardRepayBill,
        {{"inpan", kCreditCard},
         {"pan", std::string(standin::fixture::kCardPan)},
         {"custname", std::string(RepayState::kHolderName)},
         {"issms", "0"}},
-       "NoCardRepayment"},
+       "NoCardRepayment", Section::kSignedCard},
       {"16X", "commitTransaction", instalmentCurrentPeriod, kCreditCard, "1234.56", "Pay_For_Now", nullptr,
        FeeShown::kNone, instalmentPlan, {{"billno", kCreditCard}}, "InstalmentCurrentPeriod"},
       {"16X", "commitTransaction", instalmentRest, kCreditCard, "1234.56", "RepaymentAmount", "PayCardAmount",
@@ -467,14 +474,19 @@ TEST_P(RepayCommitTable, TheWireCarriesTheAmountShownAndThePayeeAgainstTheServer
   if (auto swipe = std::dynamic_pointer_cast<SwipeViewController>(payScreen)) {
     ASSERT_TRUE(testing::swipeTypePinAndTapDone(*box, *swipe, pump, standin::fixture::kCardPin));
   } else if (auto noCard = std::dynamic_pointer_cast<NVXNoCardPayViewController>(payScreen)) {
-    auto header = inspector().find([](const platform::ui::View& v) {
+    const bool signedCard = row.section == Section::kSignedCard;
+    auto header = inspector().find([signedCard](const platform::ui::View& v) {
       auto h = dynamic_cast<const PayTableHeaderView*>(&v);
-      return h && h->isNoCardRePay();
+      return h && (signedCard ? h->isNoCardRePay() : h->isSwipeRePay());
     });
     ASSERT_TRUE(header);
     ASSERT_TRUE(inspector().tapControl(static_cast<platform::ui::Control&>(*header)).isOk());
     settle();
-    ASSERT_TRUE(noCard->doneButton()->tap());
+    if (signedCard) {
+      ASSERT_TRUE(noCard->doneButton()->tap());
+    } else {
+      ASSERT_TRUE(testing::swipeTypePinAndTapDone(*box, *noCard, pump, standin::fixture::kCardPin));
+    }
   } else {
     FAIL() << "no pay screen of a known kind: " << payScreen->className();
   }

@@ -26,9 +26,10 @@ ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)),
 
 
 
-def table(busid):
-    """The row of the commit table (commits/CommitTableTest.cpp) that pays this business."""
-    return ("commits/commit_table_tests", f"EveryCommit/CommitTable.*/{busid}_*")
+def table(busid, suite="CommitTable"):
+    """The rows of the commit table that pay this business: commits/CommitTableTest.cpp, or the
+    file of the suite named (commits/<Name>CommitTableTest.cpp for commits of another shape)."""
+    return ("commits/commit_table_tests", f"EveryCommit/{suite}.*/{busid}_*")
 
 
 def change(kind, anchor, old, new, tests, include=None):
@@ -65,6 +66,18 @@ REMIT = "TransferOperations::phoneRemitCommitRequest"
 TRANSFER = "TransferOperations::remitCommitRequest"
 OWN_CARD = "OwnCardOperations::commitRequest"
 PHONE_FORM = "PhoneNumberRemittanceViewController::formChecks"
+
+REPAY = "RepayCommitTable"
+SWIPE_REPAY = "RepayOperations::swipeRepayCommit"
+NO_CARD_REPAY = "RepayOperations::repayCommitTransaction"
+REPAY_FORM = "CCRepayInputViewController::paymentOrder"
+CALLING_REPAY_FORM = "CreditCardRepaymentViewController::paymentOrder"
+CURRENT_PERIOD = "InstalmentOperations::currentPeriodCommit"
+REST = "InstalmentOperations::restCommit"
+LOAN = "LoanOperations::commitRequest"
+LOAN_FORM = "RepayloanViewController::paymentOrder"
+LOAN_CHECKS = "RepayloanViewController::formChecks"
+LOAN_FORM_TESTS = ("repay/repay_tests", "LoanScreensTest.*:LoanInquiryTest.*")
 
 # name -> (library target, source file, changes)
 BUILDERS = {
@@ -163,6 +176,107 @@ BUILDERS = {
                [QR_FORM]),
         change("minimum one fen higher", "class QRCodeGoPayViewController", "kMinFen = 100", "kMinFen = 101",
                [QR_FORM]),
+    ]),
+    # The repayments (commits/RepayCommitTableTest.cpp): a repayment's fee comes after the card is
+    # read, an instalment pays what its plan states, a loan echoes the bill the server issued.
+    "swiped repayment (M90000)": ("repay", "repay/RepayOperations.cpp", [
+        change("amount blanked", SWIPE_REPAY, '.field("amount", amountYuan)', '.field("amount", "")',
+               [table("M90000", REPAY)]),
+        change("inpan blanked", SWIPE_REPAY, '.field("inpan", cardNo)', '.field("inpan", "")', [table("M90000", REPAY)]),
+        change("notice's mobileno blanked", "void addNotice", 'request.field("mobileno", *smsPhone)',
+               'request.field("mobileno", "")', [table("M90000", REPAY)]),
+    ]),
+    "swiped repayment form (M90000)": ("repay", "repay/CCRepayInputViewController.cpp", [
+        change("amount shown one fen higher", REPAY_FORM, 'localized("RepaymentAmount"), fen)',
+               'localized("RepaymentAmount"), fen + 1)', [table("M90000", REPAY)]),
+        change("notice's number dropped", REPAY_FORM, "swipeRepayCommit(account_, amount, smsPhone)",
+               "swipeRepayCommit(account_, amount, std::nullopt)", [table("M90000", REPAY)]),
+    ]),
+    "calling app's repayment form (M90000)": ("repay", "repay/CreditCardRepaymentViewController.cpp", [
+        change("amount shown one fen higher", CALLING_REPAY_FORM, 'localized("RepaymentAmount"), fen)',
+               'localized("RepaymentAmount"), fen + 1)', [table("M90000", REPAY)]),
+        change("amount sent one fen higher", CALLING_REPAY_FORM, "swipeRepayCommit(card, amount, smsPhone)",
+               "swipeRepayCommit(card, PayMoney::yuanFromFen(PayMoney::fenFromYuanText(amount).value_or(0) + 1), "
+               "smsPhone)", [table("M90000", REPAY)]),
+    ]),
+    "no-card repayment (18M)": ("repay", "repay/RepayOperations.cpp", [
+        change("amount dropped", NO_CARD_REPAY, '{"inpan", "pan", "amount", "custname", "srcsid", "issms"}',
+               '{"inpan", "pan", "custname", "srcsid", "issms"}', [table("18M", REPAY)]),
+        change("pan dropped", NO_CARD_REPAY, '{"inpan", "pan", "amount", "custname", "srcsid", "issms"}',
+               '{"inpan", "amount", "custname", "srcsid", "issms"}', [table("18M", REPAY)]),
+        change("custname dropped", NO_CARD_REPAY, '{"inpan", "pan", "amount", "custname", "srcsid", "issms"}',
+               '{"inpan", "pan", "amount", "srcsid", "issms"}', [table("18M", REPAY)]),
+    ]),
+    "repayment pay screen (18M, M90000)": ("repay", "repay/NVXNoCardPayViewController.cpp", [
+        change("amount one fen higher", "NVXNoCardPayViewController::amountYuan", "order_->amountFen : 0",
+               "order_->amountFen + 1 : 0", [table("18M", REPAY)]),
+        change("swipe's srcsid blanked", "NVXNoCardPayViewController::feeServed", 'order_->commit.field("srcsid", sid)',
+               'order_->commit.field("srcsid", "")', [table("M90000", REPAY)]),
+        change("signed card's srcsid changed", "NVXNoCardPayViewController::feeServed", "queryFeeSid_ = sid;",
+               'queryFeeSid_ = sid + "0";', [table("18M", REPAY)]),
+        change("custname blanked", "NVXNoCardPayViewController::submit(bool", '{"custname", cardManager_->custname()}',
+               '{"custname", ""}', [table("18M", REPAY)]),
+    ]),
+    "instalment (16X)": ("repay", "repay/InstalmentOperations.cpp", [
+        change("current period's amount blanked", CURRENT_PERIOD, '.field("amount", amountYuan)', '.field("amount", "")',
+               [table("16X", REPAY)]),
+        change("current period's billno blanked", CURRENT_PERIOD, '.field("billno", cardNo)', '.field("billno", "")',
+               [table("16X", REPAY)]),
+        change("current period's srcsid blanked", CURRENT_PERIOD,
+               '.field("srcsid", platform::json::text(plan, "sid").value_or(""))', '.field("srcsid", "")',
+               [table("16X", REPAY)]),
+        change("current period's recordid dropped", CURRENT_PERIOD, 'request.field("recordid", *recordid)',
+               "(void)recordid", [table("16X", REPAY)]),
+        change("rest's amount blanked", REST, '.field("amount", amountYuan)', '.field("amount", "")',
+               [table("16X", REPAY)]),
+        change("rest's billno blanked", REST, '.field("billno", cardNo)', '.field("billno", "")', [table("16X", REPAY)]),
+        change("rest's srcsid blanked", REST, '.field("srcsid", platform::json::text(plan, "sid").value_or(""))',
+               '.field("srcsid", "")', [table("16X", REPAY)]),
+    ]),
+    "instalment current period (16X)": ("repay", "repay/BillChooseViewController.cpp", [
+        change("each period's amount paid instead of the due", "BillChooseViewController::payRequest",
+               'swipeValueDictionary_["dqamt"]', 'swipeValueDictionary_["mqamt"]', [table("16X", REPAY)]),
+        change("amount shown one fen higher", "BillChooseViewController::payRequest",
+               '"Pay_For_Now"), (*amounts)[3])', '"Pay_For_Now"), (*amounts)[3] + 1)', [table("16X", REPAY)]),
+    ]),
+    "instalment rest (16X)": ("repay", "repay/BillBrigeViewControler.cpp", [
+        change("amount shown one fen higher", "BillBrigeViewControler::paymentOrder", '"RepaymentAmount"), *fen)',
+               '"RepaymentAmount"), *fen + 1)', [table("16X", REPAY)]),
+        change("amount sent one fen higher", "BillBrigeViewControler::paymentOrder",
+               "PayMoney::yuanFromFen(*fen)", "PayMoney::yuanFromFen(*fen + 1)", [table("16X", REPAY)]),
+    ]),
+    "loan repayment (169)": ("repay", "repay/LoanOperations.cpp", [
+        change("amount -> price", LOAN, '.field("amount", amountYuan)',
+               '.field("amount", PayMoney::yuanFromFen(inquiry.priceFen.value_or(0)))', [table("169", REPAY)]),
+        change("billno blanked", LOAN, '.field("billno", billno)', '.field("billno", "")', [table("169", REPAY)]),
+        change("srcsid dropped", LOAN, '.field("srcsid", inquiry.sid)', "", [table("169", REPAY)]),
+        change("itemId blanked", LOAN, '.field("itemId", groupId)', '.field("itemId", "")', [table("169", REPAY)]),
+        change("orderId blanked", LOAN, '.field("orderId", inquiry.orderId)', '.field("orderId", "")',
+               [table("169", REPAY)]),
+    ]),
+    "loan repayment shown (169)": ("repay", "repay/LoanRepayViewController.cpp", [
+        change("amount shown one fen higher", LOAN_FORM, 'sourceWithLeftValue("还款金额", *amountFen)',
+               'sourceWithLeftValue("还款金额", *amountFen + 1)', [table("169", REPAY)]),
+        change("fee shown one fen higher", LOAN_FORM, 'sourceWithLeftValue("手续费", *inquiry.feeFen)',
+               'sourceWithLeftValue("手续费", *inquiry.feeFen + 1)', [table("169", REPAY)]),
+        change("price shown one fen higher", LOAN_FORM, '"刷卡金额", *inquiry.priceFen, true)',
+               '"刷卡金额", *inquiry.priceFen + 1, true)', [table("169", REPAY)]),
+    ]),
+    "loan repayment limits": ("repay", "repay/LoanRepayViewController.cpp", [
+        change("minimum one fen higher", LOAN_CHECKS, "*amountFen() > minFen()", "*amountFen() > minFen() + 1",
+               [LOAN_FORM_TESTS]),
+        change("minimum accepted", LOAN_CHECKS, "*amountFen() > minFen()", "*amountFen() >= minFen()",
+               [LOAN_FORM_TESTS]),
+        change("maximum one fen lower", LOAN_CHECKS, "*amountFen() <= maxFen()", "*amountFen() <= maxFen() - 1",
+               [LOAN_FORM_TESTS]),
+        change("maximum one fen higher", LOAN_CHECKS, "*amountFen() <= maxFen()", "*amountFen() <= maxFen() + 1",
+               [LOAN_FORM_TESTS]),
+    ]),
+    "loan repayment default limits": ("repay", "repay/LoanModels.h", [
+        change("default minimum one fen higher", "namespace loan", "kDefaultMinFen = 100", "kDefaultMinFen = 101",
+               [LOAN_FORM_TESTS]),
+        change("default maximum one fen lower", "namespace loan", "kDefaultMaxFen = 2'000'000",
+               "kDefaultMaxFen = 1'999'999", [LOAN_FORM_TESTS]),
     ]),
 }
 
