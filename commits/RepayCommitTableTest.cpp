@@ -356,21 +356,18 @@ const typename Bills::mapped_type* onlyBill(const Bills& bills, std::string& sid
   return &bills.begin()->second;
 }
 
-Issued swipeRepayBill(RepayCommitTable& t) {
+// A repayment's inquiry, answered after the card (or the signed card) is confirmed, and the fee the
+// server charges for it.
+template <auto kInquiries, auto kFee>
+Issued repaymentInquiry(RepayCommitTable& t) {
   auto lock = t.server->lock();
   const auto& state = t.state<RepayState>();
   Issued issued;
-  issued.feeFen = state.swipeFeeFen;
-  return onlyBill(state.inquiries, issued.sid) ? issued : Issued{};
+  issued.feeFen = state.*kFee;
+  return onlyBill(state.*kInquiries, issued.sid) ? issued : Issued{};
 }
-
-Issued noCardRepayBill(RepayCommitTable& t) {
-  auto lock = t.server->lock();
-  const auto& state = t.state<RepayState>();
-  Issued issued;
-  issued.feeFen = state.noCardFeeFen;
-  return onlyBill(state.noCardInquiries, issued.sid) ? issued : Issued{};
-}
+constexpr auto swipeRepayBill = repaymentInquiry<&RepayState::inquiries, &RepayState::swipeFeeFen>;
+constexpr auto noCardRepayBill = repaymentInquiry<&RepayState::noCardInquiries, &RepayState::noCardFeeFen>;
 
 // The plan the option choice issued; instalments charge no fee.
 Issued instalmentPlan(RepayCommitTable& t) {
