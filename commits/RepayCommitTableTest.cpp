@@ -96,7 +96,9 @@ struct RepayRow {
   std::string payee;         // the card or account the user enters
   std::string amount;        // the amount the user types, or the one the server's plan states
   const char* amountLabel;   // the pay screen's row of that amount (a text key or the text)
-  const char* priceLabel;    // the row of what the card pays before the fee is known; nullptr: none
+  // The row of what the card pays, where the summary states it with the fee (or, without a fee,
+  // equal to the amount); nullptr where it shows none or the fee comes later in an alert.
+  const char* priceLabel;
   FeeShown fee;
   Issued (*issued)(RepayCommitTable&);          // the bill the server issued
   std::map<std::string, std::string> payeeFields;  // the wire's payee fields, as the user gave them
@@ -407,20 +409,22 @@ Issued loanBill(RepayCommitTable& t) {
 std::vector<RepayRow> rows() {
   return {
       {"M90000", "commitTransaction", swipedRepayment, kOtherCreditCard, "1000.10", "RepaymentAmount",
-       "PayCardAmount", FeeShown::kAlert, swipeRepayBill,
+       nullptr, FeeShown::kAlert, swipeRepayBill,
        {{"inpan", kOtherCreditCard}, {"issms", "1"}, {"mobileno", "13912345678"}}, "SwipedRepayment"},
       {"M90000", "commitTransaction", callingAppRepayment, kOtherCreditCard, "250.05", "RepaymentAmount",
-       "PayCardAmount", FeeShown::kAlert, swipeRepayBill, {{"inpan", kOtherCreditCard}, {"issms", "0"}},
+       nullptr, FeeShown::kAlert, swipeRepayBill, {{"inpan", kOtherCreditCard}, {"issms", "0"}},
        "CallingAppRepayment"},
-      {"M90000", "commitTransaction", agreementRepayment, kCreditCard, "730.40", "RepaymentAmount", "PayCardAmount",
+      {"M90000", "commitTransaction", agreementRepayment, kCreditCard, "730.40", "RepaymentAmount", nullptr,
        FeeShown::kAlert, swipeRepayBill, {{"inpan", kCreditCard}, {"issms", "0"}}, "AgreementCardSwiped"},
-      {"18M", "commitTransaction", agreementRepayment, kCreditCard, "500.20", "RepaymentAmount", "PayCardAmount",
+      {"18M", "commitTransaction", agreementRepayment, kCreditCard, "500.20", "RepaymentAmount", nullptr,
        FeeShown::kAlert, noCardRepayBill,
        {{"inpan", kCreditCard},
         {"pan", std::string(standin::fixture::kCardPan)},
         {"custname", std::string(RepayState::kHolderName)},
         {"issms", "0"}},
        "NoCardRepayment", Section::kSignedCard},
+      // Instalments charge no fee: the card pays what the plan states, and the current period's pay
+      // screen shows no other price.
       {"16X", "commitTransaction", instalmentCurrentPeriod, kCreditCard, "1234.56", "Pay_For_Now", nullptr,
        FeeShown::kNone, instalmentPlan, {{"billno", kCreditCard}}, "InstalmentCurrentPeriod"},
       {"16X", "commitTransaction", instalmentRest, kCreditCard, "1234.56", "RepaymentAmount", "PayCardAmount",
