@@ -176,5 +176,76 @@ TEST_F(AccountFlowTest, AForgottenPasswordIsRetrievedWithThePictureAndTheTextMes
   ASSERT_TRUE(loggedInAs(kTestUser));
 }
 
+// A login screen tells whoever waits for its login, once, when it is left without one: by its back
+// button, or by a pop past it (another app calling the client pops to the root). A screen of its
+// own over it (registration) leaves it waiting; a login that goes through tells nothing, also when
+// the screen goes afterwards.
+TEST_F(AccountFlowTest, ALoginScreenLeftWithoutALoginTellsItsWaiterOnce) {
+  class BoxOpener : public LoginViewControllerDelegate {
+   public:
+    void gotoViewOfBoxTitle(const std::string& title) override { boxes.push_back(title); }
+    std::vector<std::string> boxes;
+  };
+  struct Case {
+    const char* name;
+    // Leaves the login screen, or logs in on it and then leaves it.
+    std::function<void(LoginViewController&)> leave;
+    int told;
+  };
+  const Case cases[] = {
+      {"its back button", [&](LoginViewController& login) { login.backButtonPressed(); }, 1},
+      {"popped past", [&](LoginViewController&) { navigation().popToRoot(false); }, 1},
+      {"registration over it, then back to it and back",
+       [&](LoginViewController& login) {
+         tap(Strings::localized("Register"));
+         ASSERT_TRUE(awaitTop<RegisterViewController>());
+         navigation().pop(false);
+         settle(1);
+         ASSERT_EQ(top().get(), &login);
+         login.backButtonPressed();
+       },
+       1},
+      {"logged in for a box",
+       [&](LoginViewController& login) {
+         auto opener = std::make_shared<BoxOpener>();
+         login.setBoxTitle("彩票");
+         login.setDelegate(opener);
+         logIn(login, kTestUser, testing::kTestPassword);
+         ASSERT_TRUE(loggedInAs(kTestUser)) << callLog();
+         ASSERT_TRUE(await([&] { return opener->boxes.size() == 1; }));
+         settle(1);
+         EXPECT_NE(top().get(), &login) << "the screen popped itself";
+       },
+       0},
+      {"logged in for its own action, popped later",
+       [&](LoginViewController& login) {
+         bool done = false;
+         login.setCustomSuccessExecutor([&] { done = true; });
+         logIn(login, kTestUser, testing::kTestPassword);
+         ASSERT_TRUE(await([&] { return done; })) << callLog();
+         navigation().popToRoot(false);
+       },
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    User::currentUser().outOfLogin();
+    navigation().popToRoot(false);
+    settle(1);
+    int told = 0;
+    {
+      auto login = openLogin();
+      ASSERT_TRUE(login);
+      login->setAbandonedAction([&] { ++told; });
+      c.leave(*login);
+      settle(1);
+    }
+    EXPECT_EQ(told, c.told);
+    navigation().popToRoot(false);
+    settle(1);
+    EXPECT_EQ(told, c.told) << "told once at most";
+  }
+}
+
 }  // namespace
 }  // namespace nvx

@@ -1,5 +1,7 @@
 #include "account/LoginViewController.h"
 
+#include <utility>
+
 #include "account/AccountForm.h"
 #include "account/AccountOperations.h"
 #include "account/RetrievePasswordViewController.h"
@@ -63,6 +65,13 @@ void LoginViewController::viewDidLoad() {
                      Rect{9, 170, 148, 44}, me, &LoginViewController::gotoRegisterView);
   account::addButton(*table_, ButtonCreater::halfButtonWithText(Strings::localized("Login"), 0),
                      Rect{163, 170, 148, 44}, me, &LoginViewController::checkMobilePhoneNumber);
+}
+
+void LoginViewController::viewDidDisappear(bool animated) {
+  NVXViewController::viewDidDisappear(animated);
+  // A screen pushed over it (registration, password retrieval) leaves the login where it is.
+  if (isOnNavigationStack()) return;
+  if (auto abandoned = std::exchange(abandonedAction_, nullptr)) abandoned();
 }
 
 // --- the form ---------------------------------------------------------------------------------------
@@ -279,6 +288,7 @@ void LoginViewController::loginReplied(const Reply<LoginAnswer>& reply) {
 }
 
 void LoginViewController::gotoOherView() {
+  abandonedAction_ = nullptr;
   DataStatistics::sharedDataStatistics().uploadFile();
   if (customSuccessExecutor_) {
     auto action = customSuccessExecutor_;

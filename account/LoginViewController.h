@@ -53,12 +53,15 @@ class LoginViewController : public NVXViewController,
   void setBoxTitle(std::string title) override { boxTitle_ = std::move(title); }
   void setDelegate(std::weak_ptr<LoginViewControllerDelegate> delegate) override { delegate_ = std::move(delegate); }
   void setCustomSuccessExecutor(std::function<void()> action) override { customSuccessExecutor_ = std::move(action); }
+  void setAbandonedAction(std::function<void()> action) override { abandonedAction_ = std::move(action); }
   // Called after a successful login when no executor is set.
   void setSuccessCallback(std::function<void()> callback) { successCallback_ = std::move(callback); }
   const std::optional<std::string>& boxTitle() const { return boxTitle_; }
 
   // --- life cycle ---
   void viewDidLoad() override;
+  // Off its navigation stack without a login: the abandoned action.
+  void viewDidDisappear(bool animated) override;
 
   // --- actions ---
   // Login: checks the number and sends the login request.
@@ -106,6 +109,9 @@ class LoginViewController : public NVXViewController,
   std::weak_ptr<LoginViewControllerDelegate> delegate_;
   std::function<void()> customSuccessExecutor_;
   std::function<void()> successCallback_;
+  // Dropped once a login succeeds here: a screen that stays after it, or pops itself, abandoned
+  // nothing.
+  std::function<void()> abandonedAction_;
 
   std::shared_ptr<CustomTableView> table_;
   std::shared_ptr<platform::ui::TextField> phoneField_;

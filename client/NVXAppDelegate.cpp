@@ -472,12 +472,15 @@ void NVXAppDelegate::selectedCommonView() {
   if (navigationController_) navigationController_->popToRoot(true);
 }
 
-void NVXAppDelegate::gotoFunctionView(const std::string& businessCode) {
+void NVXAppDelegate::gotoFunctionView(const std::string& businessCode) { gotoFunctionViewOrElse(businessCode, {}); }
+
+void NVXAppDelegate::gotoFunctionViewOrElse(const std::string& businessCode, std::function<void()> ifNotOpened) {
   if (auto* home = homeScreen()) {
-    home->gotoFunctionView(businessCode);
-  } else {
-    platform::log::info(kTag, "no home screen to open " + businessCode);
+    home->gotoFunctionViewOrElse(businessCode, std::move(ifNotOpened));
+    return;
   }
+  platform::log::info(kTag, "no home screen to open " + businessCode);
+  if (ifNotOpened) ifNotOpened();
 }
 
 std::optional<std::string> NVXAppDelegate::businessClassOfCode(const std::string& busid) {

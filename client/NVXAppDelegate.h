@@ -139,6 +139,7 @@ class NVXAppDelegate : public platform::ui::ApplicationDelegate,
   void gotoNewBusiness(const std::optional<std::string>& title) override;
   void selectedCommonView() override;
   void gotoFunctionView(const std::string& businessCode) override;
+  void gotoFunctionViewOrElse(const std::string& businessCode, std::function<void()> ifNotOpened) override;
   // The home tables: a business code's screen class, a screen class's box title.
   std::optional<std::string> businessClassOfCode(const std::string& busid) override;
   std::optional<std::string> boxTitleOfScreenClass(const std::string& screenClass) override;

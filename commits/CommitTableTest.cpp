@@ -6,6 +6,7 @@
 // (tools/mutate-commits.py changes each commit builder and expects a row to fail).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -22,6 +23,11 @@
 #include "bills/BillItemPickerViewController.h"
 #include "bills/CityChooseViewController.h"
 #include "bills/GameCardRechargeViewController.h"
+#include "bills/CitySelectViewController.h"
+#include "bills/InsuranceDetailViewController.h"
+#include "bills/InsuranceListViewController.h"
+#include "bills/InsuranceNewBillViewController.h"
+#include "bills/InsurancePickDateViewController.h"
 #include "bills/MobileRechargeViewController.h"
 #include "bills/PublicDonationViewController.h"
 #include "bills/PublicServiceViewController.h"
@@ -32,14 +38,22 @@
 #include "collect/QRCodePayDetailViewController.h"
 #include "pay/NVXMultPayViewController.h"
 #include "pay/PayScreens.h"
+#include "pay/ReceiptRows.h"
 #include "pay/SwipeViewController.h"
 #include "pay/testing/PayStandinTest.h"
 #include "platform/foundation/Strings.h"
+#include "standin/mainapi/AccountRoutes.h"
+#include "standin/mainapi/BankAppRoutes.h"
 #include "standin/mainapi/BillsRoutes.h"
 #include "standin/mainapi/OwnCardRoutes.h"
+#include "standin/mainapi/PartnerRoutes.h"
 #include "standin/mainapi/PayRoutes.h"
 #include "standin/mainapi/TransferRoutes.h"
 #include "standin/mainapi/UtilityRoutes.h"
+#include "transfer/CMBChooseBankAccountViewController.h"
+#include "transfer/CMBSwipeTransferViewController.h"
+#include "transfer/CMBTransferViewController.h"
+#include "transfer/ChooseBankViewController.h"
 #include "transfer/PhoneNumberRemittanceViewController.h"
 #include "transfer/VeriftBillViewController.h"
 #include "wallet/RechargeViewController.h"
@@ -91,6 +105,9 @@ struct CommitRow {
   bool sendsAmount = true;
   // Whether the business charges no fee at all (its bill names none): the card pays the bill.
   bool feeless = false;
+  // Whether the receipt shows what the server says it charged (the reply's "price") rather than
+  // the amount the form handed over.
+  bool receiptFromReply = false;
 };
 
 std::string amount12(int64_t fen) {
@@ -135,6 +152,7 @@ class CommitTable : public testing::PayStandinTest, public ::testing::WithParamI
   using PayStandinTest::server;
   using PayStandinTest::services;
   using PayStandinTest::settle;
+  using PayStandinTest::spinnerShown;
   using PayStandinTest::top;
 
   // The field as a user types it: the field's keyboard, each character through its delegate.
@@ -414,6 +432,114 @@ Reached walletRecharge(CommitTable& t, const CommitRow& row) {
   return {swipe, "", std::nullopt, CommitTable::rowsOf(*swipe->paymentOrder())};
 }
 
+// A policy: the product of that id (the row's payee) chosen from the plain list, bought from its
+// detail, the insured person's form as the user's record filled it with the phone and e-mail typed
+// over, the area and the destination country chosen, the rules accepted, Next, the card pay screen.
+// The price is the product's; the business has no fee.
+Reached insurance(CommitTable& t, const CommitRow& row) {
+  {
+    auto lock = t.server->lock();
+    auto& record = t.server->feature<standin::mainapi::AccountState>().identities[kLogin];
+    record.realName = "张三";
+    record.idCardId = "11010519491231002X";
+    record.email = "old@example.cn";
+  }
+  auto list = t.open(InsuranceListViewController::initWithIsPromotion(false));
+  if (!t.pump([&] { return list->insuranceList().size() > 1 && !t.spinnerShown(); }, 10)) return {};
+  int at = -1;
+  for (size_t i = 0; i < list->insuranceList().size(); ++i) {
+    if (list->insuranceList()[i].value("isanceId", "") == row.payee) at = static_cast<int>(i);
+  }
+  if (at < 0 || !t.inspector().tapCell(*list->tableView(), {0, at}).isOk()) return {};
+  auto detail = t.awaitPayScreen<InsuranceDetailViewController>();
+  if (!detail || !detail->buyButton()->tap()) return {};
+  auto form = t.awaitPayScreen<InsuranceNewBillViewController>();
+  if (!form || !t.pump([&] { return form->nameField()->text() == "张三" && !t.spinnerShown(); }, 10)) return {};
+  t.type(*form->phoneField(), "13912345678");
+  t.type(*form->emailField(), "zs@example.cn");
+  t.services->mainWindow->endEditing(true);
+  for (const auto& [rowAt, entry] : {std::pair{4, "广州"}, std::pair{5, "日本"}}) {
+    t.settle();
+    if (!t.inspector().tapCell(*form->tableView(), {0, rowAt}).isOk()) return {};
+    auto picker = t.awaitPayScreen<CitySelectViewController>();
+    if (!picker || !t.pump([&] { return !picker->charactorArray().empty(); }, 10)) return {};
+    if (!t.inspector().tapCellWithText(entry).isOk() || !t.pump([&] { return t.top() == form; }, 5)) return {};
+  }
+  t.settle();
+  if (!form->nextButton()->tap()) return {};
+  auto dates = t.awaitPayScreen<InsurancePickDateViewController>();
+  if (!dates || !dates->checkButton()->tap()) return {};
+  t.settle();
+  dates->nextButton()->tap();
+  auto swipe = t.awaitPayScreen<SwipeViewController>();
+  if (!swipe || !swipe->paymentOrder() || dates->sid().empty()) return {};
+  return {swipe, dates->sid(), std::nullopt, CommitTable::rowsOf(*swipe->paymentOrder())};
+}
+
+// The bank app's customer as its call hands them to its transfer screens: bound to the login,
+// with two accounts at the bank.
+CMBBodyBody bankAppCustomer(CommitTable& t) {
+  {
+    auto lock = t.server->lock();
+    t.server->feature<standin::PartnerState>().bindings["CMBU001"] = kLogin;
+  }
+  return CMBBodyBody::parseParam("<UserID>CMBU001</UserID><UserType>02</UserType>"
+                                 "<UserAccount>6225880000000001|6225880000000002</UserAccount><UserName>王五</UserName>");
+}
+
+// The amount typed on a bank-app transfer form, Next, the confirmation page, confirmed there, the
+// card pay screen.
+Reached bankAppConfirmed(CommitTable& t, TransferRemittanceViewController& form, const CommitRow& row) {
+  t.type(*form.amountField()->textField(), row.amount);
+  form.closeKeyboards();
+  t.settle();
+  if (!form.nextButton()->tap()) return {};
+  auto page = t.awaitPayScreen<VeriftBillViewController>();
+  if (!page) return {};
+  return nextToSwipe(t, *page, *page->theNextButton());
+}
+
+// The bank app's card-swipe transfer: the payee bank chosen from the bank app's list, the payee's
+// card (the row's payee) typed over the customer's own, the amount, Next, confirmed, the card pay
+// screen. The bank's channel charges no fee.
+Reached bankAppTransfer(CommitTable& t, const CommitRow& row) {
+  auto form = CMBTransferViewController::create();
+  form->setBusinessBody(bankAppCustomer(t));
+  t.open(form);
+  if (!t.pump([&] { return form->checkRuleArray().size() == 2u && !t.spinnerShown(); }, 10)) return {};
+  if (!t.inspector().tapCellWithText(Strings::localized("OpenBank")).isOk()) return {};
+  auto chooser = t.awaitPayScreen<ChooseBankViewController>();
+  if (!chooser || !t.pump([&] { return !chooser->banks().empty() && !t.spinnerShown(); }, 10)) return {};
+  t.settle();
+  if (!t.inspector().tapCellWithText("中国建设银行").isOk() || !t.pump([&] { return t.top() == form; }, 5)) return {};
+  t.type(*form->accountField()->textField(), row.payee);
+  return bankAppConfirmed(t, *form, row);
+}
+
+// The bank app's receiving: the bank fixed from the server's list, the customer's account (the
+// row's payee) chosen from their accounts, the amount, Next, confirmed, the card pay screen. The
+// bank's channel charges no fee.
+Reached bankAppReceiving(CommitTable& t, const CommitRow& row) {
+  const CMBBodyBody body = bankAppCustomer(t);
+  auto form = CMBSwipeTransferViewController::create();
+  form->setBusinessBody(body);
+  t.open(form);
+  if (!t.pump([&] { return form->isSelectBank() && form->checkRuleArray().size() == 2u && !t.spinnerShown(); }, 10)) {
+    return {};
+  }
+  t.settle();
+  const auto accounts = body.userAccounts().value_or(std::vector<std::string>{});
+  const auto chosen = std::find(accounts.begin(), accounts.end(), row.payee);
+  if (chosen == accounts.end() || !t.inspector().tapCellWithText("卡号").isOk()) return {};
+  auto list = t.awaitPayScreen<CMBChooseBankAccountViewController>();
+  if (!list) return {};
+  const int at = static_cast<int>(chosen - accounts.begin());
+  if (!t.inspector().tapCell(*list->tableView(), {0, at}).isOk() || !t.pump([&] { return t.top() == form; }, 5)) {
+    return {};
+  }
+  return bankAppConfirmed(t, *form, row);
+}
+
 // --- the table ---------------------------------------------------------------------------------
 
 std::vector<CommitRow> rows() {
@@ -449,6 +575,18 @@ std::vector<CommitRow> rows() {
       {"M80003", "commitTransaction", inquiredUtilityBill, "0571000001", "123.45", "PSPayAmount", "ArrearsAmount",
        false, true, {{"billno", "0571000001"}, {"subbusid", "SHWATER"}, {"jfdate", "202612"}}, "InquiredUtilityBill",
        /*feeInAmount=*/false, /*sendsAmount=*/true, /*feeless=*/true},
+      {"173", "commitTransaction", insurance, "INS002", "128.50", "Ins_Swipe_Amount", "Ins_Swipe_Amount", false, true,
+       {{"billno", "INS002"}, {"idnumber", "11010519491231002X"}, {"mobileno", "13912345678"},
+        {"addpad", "2013-06-02|2013-07-01|张三|zs@example.cn|广东|广州|Japan|JP|"}},
+       "Insurance", /*feeInAmount=*/false, /*sendsAmount=*/true, /*feeless=*/true, /*receiptFromReply=*/true},
+      {"17P", "commitRemitTransaction", bankAppTransfer, "6227001234567890123", "1234.56", "TransferAmount",
+       "PayCardAmount", false, true,
+       {{"billno", "6227001234567890123"}, {"chncode", "9002MB"}, {"bkcustid", "CMBU001"}, {"bkcustlev", "02"}},
+       "BankAppTransfer", /*feeInAmount=*/false, /*sendsAmount=*/true, /*feeless=*/true},
+      {"17R", "commitRemitTransaction", bankAppReceiving, "6225880000000002", "50.05", "TransferAmount",
+       "PayCardAmount", false, true,
+       {{"billno", "6225880000000002"}, {"chncode", "9002MB"}, {"bkcustid", "CMBU001"}, {"bkcustlev", "02"}},
+       "BankAppReceiving", /*feeInAmount=*/false, /*sendsAmount=*/true, /*feeless=*/true},
   };
 }
 
@@ -477,6 +615,10 @@ TEST_P(CommitTable, TheWireCarriesTheAmountShownTheServersFeeAndThePayeeEntered)
   ASSERT_TRUE(amount && price);
   EXPECT_EQ(amount->amount, *typedFen + (row.feeInAmount ? feeFen : 0));
   EXPECT_EQ(price->amount, *typedFen + feeFen);
+  if (row.feeless) {
+    EXPECT_EQ(feeFen, 0) << "the business charges no fee";
+    EXPECT_EQ(price->amount, amount->amount) << "without a fee the card pays the amount";
+  }
 
   // The card, its PIN, Done: the server takes the commit.
   bool judged = false;
@@ -517,8 +659,12 @@ TEST_P(CommitTable, TheWireCarriesTheAmountShownTheServersFeeAndThePayeeEntered)
 
   // The receipt shows the same amount.
   ASSERT_FALSE(receipts.empty());
-  EXPECT_EQ(fenOf(receipts.back()->transactionData.value("K_TRANSACTION_AMOUNT", "")), *typedFen)
-      << receipts.back()->transactionData.dump();
+  if (row.receiptFromReply) {
+    EXPECT_EQ(ReceiptRows::replyAmountFen(receipts.back()->retData, "price"), *typedFen) << receipts.back()->retData.dump();
+  } else {
+    EXPECT_EQ(fenOf(receipts.back()->transactionData.value("K_TRANSACTION_AMOUNT", "")), *typedFen)
+        << receipts.back()->transactionData.dump();
+  }
 }
 
 void PrintTo(const CommitRow& row, std::ostream* os) { *os << row.busid << " " << row.name; }

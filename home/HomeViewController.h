@@ -5,6 +5,7 @@
 // promotion tips and the unread count, and opens every business: from a tapped box, by business
 // code, by title, or after a login it asked for (the dispatch, HomeViewControllerDispatch.cpp).
 #pragma once
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -74,6 +75,7 @@ class HomeViewController : public NVXViewController,
   // --- HomeScreen (the application delegate's calls) ---
   std::vector<std::shared_ptr<HomeBox>> getAllBusiness() override;
   void gotoFunctionView(const std::string& businessCode) override;
+  void gotoFunctionViewOrElse(const std::string& businessCode, std::function<void()> ifNotOpened) override;
   void pushToAdvertiseMent(std::shared_ptr<platform::ui::ViewController> screen) override;
   void handleUrlForTicket(const std::string& url) override;
 
@@ -172,7 +174,9 @@ class HomeViewController : public NVXViewController,
   std::shared_ptr<HomeBottomTabBar> bottomBar() const;
   // Selects the tab on the bottom bar and shows its page, as a tap would.
   void switchToTab(int tag);
-  void pushLogin(const std::string& boxTitle);
+  // The login gate: the login screen for the box, with the home screen as its delegate; abandoned
+  // runs if the user leaves it without logging in.
+  void pushLogin(const std::string& boxTitle, std::function<void()> abandoned = {});
   void push(const std::shared_ptr<platform::ui::ViewController>& screen);
   // Creates the screen of that class and pushes it; logged when the class is not built.
   void pushScreen(const std::string& className);

@@ -106,12 +106,16 @@ void HomeViewController::pushScreen(const std::string& className) {
   push(screen);
 }
 
-void HomeViewController::pushLogin(const std::string& boxTitle) {
+void HomeViewController::pushLogin(const std::string& boxTitle, std::function<void()> abandoned) {
   auto login = LoginScreen::create();
-  if (!login) return;
+  if (!login) {
+    if (abandoned) abandoned();   // no login to wait for
+    return;
+  }
   if (auto* configurable = dynamic_cast<LoginScreen*>(login.get())) {
     configurable->setBoxTitle(boxTitle);
     configurable->setDelegate(std::static_pointer_cast<LoginViewControllerDelegate>(self()));
+    configurable->setAbandonedAction(std::move(abandoned));
   }
   push(login);
 }
@@ -172,18 +176,22 @@ void HomeViewController::gotoBusiness(const std::string& title) {
   platform::log::info(kDispatchLog, "no business is named \"" + title + "\": nothing opened");
 }
 
-void HomeViewController::gotoFunctionView(const std::string& businessCode) {
+void HomeViewController::gotoFunctionView(const std::string& businessCode) { gotoFunctionViewOrElse(businessCode, {}); }
+
+void HomeViewController::gotoFunctionViewOrElse(const std::string& businessCode, std::function<void()> ifNotOpened) {
   auto found = std::find_if(boxDataArray_.begin(), boxDataArray_.end(),
                             [&](const auto& box) { return box->pushIdentifier() == businessCode; });
   if (found == boxDataArray_.end()) {
     platform::log::info(kDispatchLog, "no box has the business code \"" + businessCode + "\": nothing opened");
+    if (ifNotOpened) ifNotOpened();
     return;
   }
   const auto box = *found;
   if (checkLogin(*box)) {
     gotoBusiness(box->title());
   } else {
-    pushLogin(box->title());
+    // The caller waits for this login: when the user leaves it, the box will not open.
+    pushLogin(box->title(), std::move(ifNotOpened));
   }
 }
 

@@ -226,6 +226,40 @@ TEST_F(HomeDispatchTest, TheLotteryCopiesTheSessionAndALinkSelectsItsTab) {
   EXPECT_EQ(services->lotteryTabs.size(), 1u);
 }
 
+// A caller that waits for a box behind the login gate (the lottery's way to its records) hears
+// when the box will not open for it: the user abandons the login, or no box has the code. Once the
+// box opens, at once or after the login, it hears nothing.
+TEST_F(HomeDispatchTest, ACallerWaitingBehindTheLoginGateHearsWhenTheBoxWillNotOpen) {
+  int notOpened = 0;
+  auto waiter = [&] { ++notOpened; };
+  User::currentUser().outOfLogin();
+  home->gotoFunctionViewOrElse(HomeViewController::kLotteryCode, waiter);
+  settle();
+  expectLoginFor("彩票");
+  EXPECT_EQ(notOpened, 0) << "the login is still on its way";
+  ASSERT_TRUE(lastLogin.lock());
+  lastLogin.lock()->abandon();
+  EXPECT_EQ(notOpened, 1);
+
+  home_();
+  home->gotoFunctionViewOrElse(HomeViewController::kLotteryCode, waiter);
+  settle();
+  expectLoginFor("彩票");
+  finishLogin();
+  EXPECT_EQ(topName(), "TabBarController");
+  home_();
+  home->gotoFunctionViewOrElse(HomeViewController::kLotteryCode, waiter);
+  settle();
+  EXPECT_EQ(topName(), "TabBarController") << "logged in, at once";
+  EXPECT_EQ(notOpened, 1);
+
+  home_();
+  home->gotoFunctionViewOrElse("B99999", waiter);
+  settle();
+  EXPECT_EQ(notOpened, 2) << "no box has the code";
+  EXPECT_EQ(services->navigation->stack().size(), 1u);
+}
+
 TEST_F(HomeDispatchTest, BalanceInquiryConfiguresItsSwipeScreen) {
   logIn();
   home->selectTag(10232);

@@ -58,6 +58,9 @@ std::string PaymentJournal::notStartedText() { return platform::Strings::localiz
 std::optional<platform::Path> PaymentJournal::add(std::string_view kind, const platform::Json& record) {
   platform::Path file = newRecordFile(kind);
   if (replace(file, record)) return file;
+  // A record that may not outlive a power loss stops the payment before it is sent; one left in
+  // the folder would name at the next start a payment that never left.
+  (void)platform::fs::removeDurably(file);
   return std::nullopt;
 }
 

@@ -14,6 +14,7 @@
 #include "pay/testing/StandinKillStages.h"
 #include "platform/testing/HangGuard.h"
 #include "platform/foundation/Sandbox.h"
+#include "platform/foundation/testing/WriterKills.h"
 #include "platform/ui/NavigationController.h"
 #include "standin/StandinFixture.h"
 #include "standin/mainapi/PayRoutes.h"
@@ -109,6 +110,17 @@ TEST(CommitJournalTest, EachCommitKeepsItsOwnRecordAndItsOwnPage) {
   EXPECT_EQ(left[0].record.srcsid, "Q7");
   start.leavePages();
   EXPECT_EQ(recordsLeft(), 0u);
+}
+
+// A record whose folder cannot be synced may be gone after a power loss: the commit does not
+// leave, and no record stays behind to name at the next start a payment that never left.
+TEST(CommitJournalTest, ARecordNotOnDiskStopsTheCommitAndLeavesNoRecord) {
+  {
+    platform::testing::FailingFolderSync failing;
+    EXPECT_FALSE(CommitJournal::write({"M20013", "100.00", "Q2026", "2026-12-11T13:00:00Z"}));
+  }
+  EXPECT_EQ(recordsLeft(), 0u);
+  EXPECT_TRUE(platform::fs::list(CommitJournal::folder()).empty());
 }
 
 TEST(CommitJournalTest, TheEarlierSingleFileIsReadAsOneMoreCommit) {

@@ -170,7 +170,7 @@ TEST_F(NoCardSigningTest, AStateOtherThanPassedIsToldAndLeavesTheUserAnExitWitho
 TEST_F(NoCardSigningTest, RoadCWithoutThePayScreenEndsOnTheSignedCardListNotTheManagement) {
   signPair("1");
   auto list = push(NCCRepayManageViewController::create());
-  ASSERT_TRUE(awaitReply([&] { return list->inquiryData().has_value(); }));
+  ASSERT_TRUE(awaitReply([&] { return list->inquiryData().has_value() && !spinnerShown(); }));
   auto manage = CCRepayManageViewController::create();
   manage->setDebitCardInfo(list->inquiryData()->info.at(0));
   push(manage);
@@ -353,7 +353,7 @@ TEST_F(NoCardSigningTest, EachCardFormsBankRowOpensItsOwnChooserAndTheDebitCardS
 
 TEST_F(NoCardSigningTest, TheSignedCardListShowsEachStateAndOnlyAPassedCardOpensItsManagement) {
   auto list = push(NCCRepayManageViewController::create());
-  ASSERT_TRUE(awaitReply([&] { return list->inquiryData().has_value() && list->maxDebitCardNum() == 3; }));
+  ASSERT_TRUE(awaitReply([&] { return list->inquiryData().has_value() && list->maxDebitCardNum() == 3 && !spinnerShown(); }));
   settle();
   // No card: the picture and the big button; the note stays.
   EXPECT_FALSE(list->noCardImage()->isHidden());
@@ -374,7 +374,7 @@ TEST_F(NoCardSigningTest, TheSignedCardListShowsEachStateAndOnlyAPassedCardOpens
       repayState().pairs[kLoginName] = {{kSignDebit, kSignCredit, "张三", c.status}};
     }
     auto cards = push(NCCRepayManageViewController::create());
-    ASSERT_TRUE(awaitReply([&] { return cards->inquiryData().has_value(); }));
+    ASSERT_TRUE(awaitReply([&] { return cards->inquiryData().has_value() && !spinnerShown(); }));
     settle();
     EXPECT_TRUE(cards->noCardImage()->isHidden());
     EXPECT_FALSE(cards->addBackground()->isHidden());
@@ -512,7 +512,7 @@ TEST_F(NoCardSigningTest, TheBoundCardManagerEndsEveryCycleAndShowsTheLineItsSta
 
 TEST_F(NoCardSigningTest, RoadBSignsFromTheListThenThePassedCardIsManagedAndUnbound) {
   auto list = push(NCCRepayManageViewController::create());
-  ASSERT_TRUE(awaitReply([&] { return list->inquiryData().has_value(); }));
+  ASSERT_TRUE(awaitReply([&] { return list->inquiryData().has_value() && !spinnerShown(); }));
   settle();
   ASSERT_TRUE(inspector().tap(NCCRepayManageViewController::kAddCard).isOk());
   settle();
@@ -547,7 +547,7 @@ TEST_F(NoCardSigningTest, RoadBSignsFromTheListThenThePassedCardIsManagedAndUnbo
   // The test passes the pair; the list shows "管理" the next time it shows.
   ASSERT_TRUE(repayState().setPairStatus(kLoginName, kSignDebit, kSignCredit, "1"));
   list->viewWillAppear(false);
-  ASSERT_TRUE(awaitReply([&] { return inspector().byText("管理") != nullptr; }));
+  ASSERT_TRUE(awaitReply([&] { return inspector().byText("管理") != nullptr && !spinnerShown(); }));
   settle();
   ASSERT_TRUE(inspector().tapCell(0, 0).isOk());
   settle();

@@ -14,6 +14,8 @@
 #include "reader/testing/WexTestHarness.h"
 #include "core/shell/ScreenRegistry.h"
 #include "core/session/User.h"
+#include "core/shell/LotteryEntry.h"
+#include "lottery/core/LotteryOrderJournal.h"
 #include "lottery/core/StaticVariable.h"
 #include "lottery/core/TabBarController.h"
 #include "standin/mainapi/CollectRoutes.h"
@@ -528,6 +530,52 @@ TEST_F(SimulatorTest, ARefusedLotteryLoginGoesBackThroughTheHostLoginIntoANewRoo
   EXPECT_EQ(nav->topViewController()->className(), "TabBarController");
   EXPECT_NE(nav->topViewController(), firstRoot);
   EXPECT_EQ(standins.lottery().messages(1505).size(), 2u);
+}
+
+// The page of a bet order in doubt at start: its 投注记录 needs the host's login first, and the user
+// backs out of it. The request ends there: entering the lottery later by its box, after the host's
+// login, shows the hall and asks for no records. The road whose login goes through still ends in
+// the records.
+TEST_F(SimulatorTest, TheRecordsThePageAsksForEndWhenTheHostsLoginIsLeft) {
+  const std::string login = std::string("type 手机号码 = ") + std::string(standin::fixture::kLoginName) +
+                            "\ntype 登录密码 = " + std::string(standin::fixture::kPassword) + "\ntap 登录\nwait 3\n";
+  run("wait 3\nguide\n");
+  auto nav = AppServices::current().navigationController();
+  ASSERT_TRUE(nav);
+  auto& server = standins.lottery();
+  auto& session = lottery::StaticVariable::shared();
+  auto top = [] {
+    auto screen = platform::ui::Inspector().topScreen();
+    return screen ? screen->className() : std::string("(none)");
+  };
+  // The page as the start shows it, over the home screen.
+  auto showPage = [&] {
+    ASSERT_TRUE(lottery::LotteryOrderJournal::write({"001", "2026144", 2, "2026-12-13T03:00:00Z"}));
+    ASSERT_TRUE(feature<LotteryEntry>()->showOrderLeftBehind(*nav));
+    run("wait 1\n");
+    ASSERT_EQ(top(), "LotteryOrderTimeOut");
+  };
+  showPage();
+  run("tap 投注记录\nwait 1\n");
+  ASSERT_EQ(top(), "LoginViewController");
+  run("tap 返回\nwait 1\n");
+  EXPECT_EQ(nav->stack().size(), 1u);
+  EXPECT_FALSE(session.betRecordsAfterLogin());
+
+  run("tap #10233\nwait 1\ntap 彩票\nwait 1\n" + login);
+  ASSERT_TRUE(pumpUntil([&] { return session.uid().has_value(); }, 10));
+  run("wait 2\n");
+  EXPECT_EQ(top(), "TabBarController");
+  EXPECT_TRUE(server.messages(1314).empty()) << "no records asked for";
+
+  // As at a new run's start: logged out of both, the page up again.
+  nav->popToRoot(false);
+  User::currentUser().outOfLogin();
+  session.setUid(std::nullopt);
+  showPage();
+  run("tap 投注记录\nwait 1\n" + login);
+  ASSERT_TRUE(pumpUntil([&] { return top() == "BuyRememberViewController"; }, 10));
+  EXPECT_EQ(server.messages(1314).size(), 1u);
 }
 
 // The stand-in checked the last commit on the route and took it: its identity, MAC and PIN block, "0000".

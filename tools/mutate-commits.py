@@ -27,8 +27,8 @@ ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)),
 
 
 def table(busid, suite="CommitTable"):
-    """The rows of the commit table that pay this business: commits/CommitTableTest.cpp, or the
-    file of the suite named (commits/<Name>CommitTableTest.cpp for commits of another shape)."""
+    """The row of the commit table (commits/CommitTableTest.cpp, or the suite of another row shape
+    in commits/) that pays this business."""
     return ("commits/commit_table_tests", f"EveryCommit/{suite}.*/{busid}_*")
 
 
@@ -66,6 +66,10 @@ REMIT = "TransferOperations::phoneRemitCommitRequest"
 TRANSFER = "TransferOperations::remitCommitRequest"
 OWN_CARD = "OwnCardOperations::commitRequest"
 PHONE_FORM = "PhoneNumberRemittanceViewController::formChecks"
+POINTS_INQUIRY = "SwipeVariantOperations::pointsInquiry"
+POINTS_COMMIT = "SwipeVariantOperations::pointsCommit"
+POINTS_ROW = table("17E", suite="PointsCommitTable")
+INSURANCE = "InsuranceOperations::commitRequest"
 
 REPAY = "RepayCommitTable"
 SWIPE_REPAY = "RepayOperations::swipeRepayCommit"
@@ -176,6 +180,89 @@ BUILDERS = {
                [QR_FORM]),
         change("minimum one fen higher", "class QRCodeGoPayViewController", "kMinFen = 100", "kMinFen = 101",
                [QR_FORM]),
+    ]),
+    "points card (17E)": ("bills", "bills/SwipeVariantOperations.cpp", [
+        change("quantity blanked", POINTS_INQUIRY, '.field("amount", form.chargeMoney)', '.field("amount", "")',
+               [POINTS_ROW]),
+        change("billno blanked", POINTS_INQUIRY, '.field("billno", form.account)', '.field("billno", "")',
+               [POINTS_ROW]),
+        change("blname blanked", POINTS_INQUIRY, '.field("blname", form.accountName)', '.field("blname", "")',
+               [POINTS_ROW]),
+        change("mobileno blanked", POINTS_INQUIRY, '.field("mobileno", form.smsPhone)', '.field("mobileno", "")',
+               [POINTS_ROW]),
+        change("commit without the quantity", POINTS_COMMIT, "request.field(f.key, f.value);",
+               'if (f.key != "amount") request.field(f.key, f.value);', [POINTS_ROW]),
+        change("commit without the account", POINTS_COMMIT, "request.field(f.key, f.value);",
+               'if (f.key != "billno") request.field(f.key, f.value);', [POINTS_ROW]),
+        change("commit without the message number", POINTS_COMMIT, "request.field(f.key, f.value);",
+               'if (f.key != "mobileno") request.field(f.key, f.value);', [POINTS_ROW]),
+    ]),
+    "points card confirmation (17E)": ("bills", "bills/TradeDetailViewController.cpp", [
+        change("commit of the swiped points", "TradeDetailViewController::commit", "commitPoints(postDatas_,",
+               "commitPoints([&] { auto f = postDatas_; for (auto& p : f) if (p.key == \"amount\") "
+               "p.value = PayMoney::yuanFromFen(replyPoints(retData_, \"price\")); return f; }(),", [POINTS_ROW]),
+        change("quantity shown one hundredth higher", "TradeDetailViewController::viewDidLoad",
+               "formatPoints(PayMoney::fenFromYuanText(chargeMoney_).value_or(0))",
+               "formatPoints(PayMoney::fenFromYuanText(chargeMoney_).value_or(0) + 1)", [POINTS_ROW]),
+        change("service points shown as the quantity", "TradeDetailViewController::viewDidLoad",
+               'formatPoints(replyPoints(retData_, "fee"))', 'formatPoints(replyPoints(retData_, "amount"))',
+               [POINTS_ROW]),
+        change("swiped points shown as the quantity", "TradeDetailViewController::viewDidLoad",
+               'formatPoints(replyPoints(retData_, "price"))', 'formatPoints(replyPoints(retData_, "amount"))',
+               [POINTS_ROW]),
+    ]),
+    "insurance (173)": ("bills", "bills/InsuranceOperations.cpp", [
+        change("amount blanked", INSURANCE, '.field("amount", text(order.product, "isancePrice"))',
+               '.field("amount", "")', [table("173")]),
+        change("srcsid dropped", INSURANCE, 'request.field("srcsid", sid)', "request", [table("173")]),
+        change("billno blanked", INSURANCE, '.field("billno", text(order.product, "isanceId"))', '.field("billno", "")',
+               [table("173")]),
+        change("idnumber blanked", INSURANCE, '.field("idnumber", order.identityCard)', '.field("idnumber", "")',
+               [table("173")]),
+        change("mobileno blanked", INSURANCE, '.field("mobileno", order.phone)', '.field("mobileno", "")',
+               [table("173")]),
+        change("addpad blanked", INSURANCE, '.field("addpad", order.policyText())', '.field("addpad", "")',
+               [table("173")]),
+    ]),
+    "insurance shown (173)": ("bills", "bills/InsurancePickDateViewController.cpp", [
+        change("amount shown one fen higher", "InsurancePickDateViewController::paymentOrder",
+               '"Ins_Swipe_Amount"), pay.amountFen, true)', '"Ins_Swipe_Amount"), pay.amountFen + 1, true)',
+               [table("173")]),
+    ]),
+    # The bank's channel charges no fee: its bill's price is its amount, so swapping the amount for
+    # the price changes nothing there (the plain transfer's row catches that swap).
+    "bank app transfer (17P, 17R)": ("transfer", "transfer/TransferOperations.cpp", [
+        change("amount one fen higher", TRANSFER, '.field("amount", PayMoney::yuanFromFen(order.amountFen))',
+               '.field("amount", PayMoney::yuanFromFen(order.amountFen + 1))', [table("17P"), table("17R")]),
+        change("billno blanked", TRANSFER, '.field("billno", bill.data.billno().value_or(""))', '.field("billno", "")',
+               [table("17P"), table("17R")]),
+        change("srcsid dropped", TRANSFER, '.field("srcsid", bill.sid)', "", [table("17P"), table("17R")]),
+        change("chncode blanked", TRANSFER, 'request.field("chncode", *order.chncode);', 'request.field("chncode", "");',
+               [table("17P"), table("17R")]),
+        change("fee sent in the partner's channel", TRANSFER, 'request.field("chncode", *order.chncode);',
+               'request.field("chncode", *order.chncode).field("fee", PayMoney::yuanFromFen(bill.feeFen));',
+               [table("17P"), table("17R")]),
+        change("bkcustid -> the user", TRANSFER, 'request.field("bkcustid", order.bkcustid.value_or(userId));',
+               'request.field("bkcustid", userId);', [table("17P"), table("17R")]),
+        change("bkcustlev dropped", TRANSFER, 'if (order.bkcustlev) request.field("bkcustlev", *order.bkcustlev);', "",
+               [table("17P"), table("17R")]),
+    ]),
+    "bank app hand-off (17P, 17R)": ("transfer", "transfer/CMBTransferViewController.cpp", [
+        change("commit code of the plain transfer", "void addPartnerKeys", "order.commitBusid = submitBusid;",
+               "order.commitBusid = std::nullopt;", [table("17P"), table("17R")]),
+        change("no channel", "void addPartnerKeys", "order.chncode = TransferOperations::kPartnerChannel;",
+               "order.chncode = std::nullopt;", [table("17P"), table("17R")]),
+        change("bkcustid blanked", "void addPartnerKeys", 'order.bkcustid = body.userID.value_or("");',
+               'order.bkcustid = "";', [table("17P"), table("17R")]),
+        change("bkcustlev blanked", "void addPartnerKeys", 'order.bkcustlev = body.userType.value_or("");',
+               'order.bkcustlev = "";', [table("17P"), table("17R")]),
+    ]),
+    "bank app receiving account (17R)": ("transfer", "transfer/CMBSwipeTransferViewController.cpp", [
+        change("the first account instead of the chosen", "CMBSwipeTransferViewController::selectedBankAccountIndex",
+               "bankAccount_ = accounts[at];", "bankAccount_ = accounts[0];", [table("17R")]),
+        change("billno of the customer's first account", "CMBSwipeTransferViewController::updatePushDic",
+               'order.billno = bankAccount_.value_or("");', 'order.billno = businessBody_.firstAccount().value_or("");',
+               [table("17R")]),
     ]),
     # The repayments (commits/RepayCommitTableTest.cpp): a repayment's fee comes after the card is
     # read, an instalment pays what its plan states, a loan echoes the bill the server issued.

@@ -164,7 +164,7 @@ TEST_F(RechargeTest, ARechargeByCardCreditsTheWalletAndReturnsToTheMultiPayScree
   services->navigation->push(screen, false);
   ASSERT_TRUE(await([&] {
     settle(0);
-    return screen->maxArray().size() == 2;
+    return screen->maxArray().size() == 2 && !spinnerShown();
   }));
   settle(0);
   inspector().render();

@@ -415,7 +415,7 @@ TEST_F(WithdrawalTest, TheCardListReloadsOnEachShowingAndDeletesOnTheServer) {
   ASSERT_TRUE(list);
   ASSERT_TRUE(await([&] {
     settle(0);
-    return list->bankArray().size() == 2u;
+    return list->bankArray().size() == 2u && !spinnerShown();
   }));
   ASSERT_TRUE(inspector().tapCell(list->tableview().operator*(), {1, 0}).isOk());
   ASSERT_TRUE(await([&] {

@@ -6,6 +6,7 @@
 //
 // The home screen removes the window's splash view (tag 50785) 0.5 s after it is first shown.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +39,12 @@ class HomeScreen {
   // Opens the box of that business code behind the login gate: at once when the box needs no
   // login or the user is logged in, otherwise after the login screen.
   virtual void gotoFunctionView(const std::string& businessCode) = 0;
+  // gotoFunctionView for a caller that waits for the box: ifNotOpened runs once when it will not
+  // open for this call (no box has the code, or the user abandons the login the gate asks for
+  // first), and never once it has opened. A home screen without it only opens.
+  virtual void gotoFunctionViewOrElse(const std::string& businessCode, std::function<void()> /*ifNotOpened*/) {
+    gotoFunctionView(businessCode);
+  }
   // Pushes the screen, animated, on the home screen's navigation controller.
   virtual void pushToAdvertiseMent(std::shared_ptr<platform::ui::ViewController> screen) = 0;
   // Opens the lottery entry at the page the link names after "page".

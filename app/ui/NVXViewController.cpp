@@ -155,12 +155,12 @@ void NVXViewController::showSpinnerWhen(std::function<void()> work, std::functio
 
 void NVXViewController::showSpinnerInView(const std::shared_ptr<platform::ui::View>& /*view*/,
                                           std::function<void()> work, std::function<void()> completion) {
+  // Its own spinner beside whatever else the window shows: another request's spinner stays until
+  // that request ends (a screen whose commit is held keeps its back button locked), and a text
+  // prompt goes on its own timer. Only this spinner goes at the end.
   auto window = AppServices::current().window();
   std::shared_ptr<Hud> spinner;
-  if (window) {
-    Hud::hideAll(*window, false);
-    spinner = Hud::showOn(*window, true);
-  }
+  if (window) spinner = Hud::showOn(*window, true);
   // The screen, the callables and the spinner go back to the main thread with the completion,
   // so that whatever they hold is let go there.
   platform::dispatchGlobal([keep = self(), work = std::move(work), completion = std::move(completion),

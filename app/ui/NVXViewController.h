@@ -113,7 +113,8 @@ class NVXViewController : public platform::ui::ViewController,
   // nothing happens and neither callback runs.
   void showSpinnerWhen(std::function<void()> work, std::function<void()> completion);
   // A spinner over the application window while work runs on a worker thread; then, on the main
-  // thread, the spinner goes and completion runs (exactly once). The screen stays alive until
+  // thread, that spinner (and no other) goes and completion runs (exactly once). Spinners and
+  // prompts already on the window stay. The screen stays alive until
   // then. The view is not used. Synchronous requests belong in the work, reading their results in
   // the completion; the work must not touch screens or the session.
   void showSpinnerInView(const std::shared_ptr<platform::ui::View>& view, std::function<void()> work,

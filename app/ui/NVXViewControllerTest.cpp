@@ -17,6 +17,7 @@
 #include "net/DataStatistics.h"
 #include "app/ui/NVXResponseErrorHandler.h"
 #include "net/DataStatisticsMap.h"
+#include "net/NetUiHooks.h"
 #include "net/StatisticsServerConfig.h"
 #include "platform/device/AddressBook.h"
 #include "platform/device/Device.h"
@@ -74,6 +75,11 @@ class NVXViewControllerTest : public ::testing::Test {
   static void settle(double seconds = 1.0) { RunLoop::main().advance(seconds); }
 
   std::vector<std::shared_ptr<Hud>> overlays() const { return Hud::on(*services->mainWindow); }
+  size_t spinners() const {
+    size_t shown = 0;
+    for (const auto& hud : overlays()) shown += hud->mode() == Hud::Mode::Spinner ? 1 : 0;
+    return shown;
+  }
   std::optional<std::string> promptShown() const {
     for (const auto& hud : overlays()) {
       if (hud->mode() == Hud::Mode::Text) return hud->label();
@@ -338,11 +344,11 @@ TEST_F(NVXViewControllerTest, SpinnerRunsTheWorkOffTheMainThreadAndTheCompletion
       [&] {
         ++completions;
         completionOnMain = RunLoop::main().isMainThread();
-        spinnerGoneAtCompletion = overlays().empty();
+        spinnerGoneAtCompletion = spinners() == 0;
       });
-  // The old prompt went at once; the spinner covers the window while the work runs.
-  ASSERT_EQ(overlays().size(), 1u);
-  EXPECT_EQ(overlays()[0]->mode(), Hud::Mode::Spinner);
+  // The spinner covers the window while the work runs; the old prompt goes on its own timer.
+  EXPECT_EQ(spinners(), 1u);
+  EXPECT_EQ(promptShown(), "旧的提示");
 
   // The screen is popped meanwhile: it stays alive for its completion, then goes.
   std::weak_ptr<TestScreen> weak = screen;
@@ -362,6 +368,53 @@ TEST_F(NVXViewControllerTest, SpinnerRunsTheWorkOffTheMainThreadAndTheCompletion
   EXPECT_TRUE(completionOnMain);
   EXPECT_TRUE(spinnerGoneAtCompletion);
   EXPECT_TRUE(weak.expired());
+}
+
+// Each spinner is its work's own: a request's and two screens' spinners are up together, and each
+// end takes down only its own, whatever the order; while any is up the screen's back is refused.
+TEST_F(NVXViewControllerTest, ASpinnerGoesWithItsOwnWorkAndLeavesTheOthersUp) {
+  auto first = pushed();
+  auto second = pushed();
+  settle();
+  std::promise<void> releaseFirst;
+  std::promise<void> releaseSecond;
+  auto waitFor = [](std::shared_future<void> released) {
+    return [released] {
+      platform::Thread::Idle idle;  // waits for the test, not for the clock
+      released.wait();
+    };
+  };
+  int firstDone = 0;
+  int secondDone = 0;
+  first->showSpinnerWhen(waitFor(releaseFirst.get_future().share()), [&] { ++firstDone; });
+  const auto request = NetUiHooks::showSpinner();
+  second->showSpinnerWhen(waitFor(releaseSecond.get_future().share()), [&] { ++secondDone; });
+  settle();
+  ASSERT_EQ(spinners(), 3u);
+
+  releaseFirst.set_value();
+  ASSERT_TRUE(RunLoop::main().drainIoUntil([&] { return firstDone > 0; }, platform::testing::kHangGuard));
+  settle();
+  EXPECT_EQ(spinners(), 2u) << "the request's and the second screen's stay";
+  EXPECT_FALSE(Inspector().tapControl(*backButtonOf(*second)).isOk()) << "the window is covered";
+  settle();
+  EXPECT_EQ(services->navigation->topViewController(), second);
+
+  NetUiHooks::hideSpinner(request);
+  settle();
+  EXPECT_EQ(spinners(), 1u) << "the second screen's stays";
+  EXPECT_EQ(secondDone, 0);
+
+  releaseSecond.set_value();
+  ASSERT_TRUE(RunLoop::main().drainIoUntil([&] { return secondDone > 0; }, platform::testing::kHangGuard));
+  settle();
+  EXPECT_EQ(spinners(), 0u);
+  EXPECT_EQ(firstDone, 1);
+  EXPECT_EQ(secondDone, 1);
+  const auto back = Inspector().tapControl(*backButtonOf(*second));
+  ASSERT_TRUE(back.isOk()) << back.message();
+  settle();
+  EXPECT_EQ(services->navigation->topViewController(), first);
 }
 
 // --- contact picker -------------------------------------------------------------------------------

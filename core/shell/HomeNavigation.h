@@ -3,6 +3,7 @@
 // answers (it holds the home screen and the navigation stack); until it registers, nothing opens
 // and the tables know no business.
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -19,6 +20,12 @@ class HomeNavigation {
   virtual void gotoNewBusiness(const std::optional<std::string>& /*title*/) {}
   // Opens the home box of a business code behind the login gate (gotoFunctionView:).
   virtual void gotoFunctionView(const std::string& /*businessCode*/) {}
+  // The same for a caller that waits for the box: ifNotOpened runs once when it will not open for
+  // this call (no box has the code, or the user abandons the login the gate asks for first), and
+  // never once it has opened. Until the home screen answers, only gotoFunctionView.
+  virtual void gotoFunctionViewOrElse(const std::string& businessCode, std::function<void()> /*ifNotOpened*/) {
+    gotoFunctionView(businessCode);
+  }
   // The business-code table's value for a code: a screen class name, a label or an empty text;
   // nothing for a code the table lacks.
   virtual std::optional<std::string> businessClassOfCode(const std::string& /*busid*/) { return std::nullopt; }

@@ -40,6 +40,10 @@ class LoginScreen {
   // Performed after a successful login in place of the screen's own continuation (the screen
   // then stays on the stack).
   virtual void setCustomSuccessExecutor(std::function<void()> action) = 0;
+  // Performed once when the screen leaves its navigation stack before a login succeeded on it (its
+  // back button, or the stack popped past it): whoever waits for this login hears that it was
+  // abandoned. A login screen that does not answer it never tells.
+  virtual void setAbandonedAction(std::function<void()> /*action*/) {}
 
   // A new login screen from the registry, or nothing (logged) when none is registered.
   static std::shared_ptr<platform::ui::ViewController> create();

@@ -33,11 +33,11 @@ void leaveLotteryForHostLogin(platform::ui::ViewController& screen) {
   enterLotteryThroughHost();
 }
 
-void enterLotteryThroughHost() {
+void enterLotteryThroughHost(std::function<void()> ifNotEntered) {
   auto host = AppServices::current().navigationController();
   if (host && host->presentedViewController()) host->dismissModal(false);
   if (host) host->popToRoot(false);
-  feature<HomeNavigation>()->gotoFunctionView(kLotteryBoxCode);
+  feature<HomeNavigation>()->gotoFunctionViewOrElse(kLotteryBoxCode, std::move(ifNotEntered));
 }
 
 }  // namespace nvx::lottery

@@ -1,6 +1,7 @@
 // What every lottery login leaves in the session and how a failed one leaves the lottery: the
 // root's login on entry and the account's refresh share them.
 #pragma once
+#include <functional>
 
 #include "lottery/core/LotteryReply.h"
 
@@ -21,7 +22,8 @@ void leaveLotteryForHostLogin(platform::ui::ViewController& screen);
 
 // The lottery entered as the home screen's box enters it (the host's stack back to its root
 // without animation first): for a screen shown without the lottery's session, which only the
-// entry's login makes.
-void enterLotteryThroughHost();
+// entry's login makes. ifNotEntered runs once if the box does not open: the host's login it asks
+// for first abandoned.
+void enterLotteryThroughHost(std::function<void()> ifNotEntered = {});
 
 }  // namespace nvx::lottery

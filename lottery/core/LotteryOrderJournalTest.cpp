@@ -450,5 +450,52 @@ TEST_F(LotteryOrderJournalRoadTest, TheRecordsAskedForEndWithTheLoginTheyWaitedF
   }
 }
 
+// Without the lottery's session the records wait for the host's login first: when the user
+// abandons that login, the request ends there, and a lottery login made later for something else
+// opens the hall, not the records. The end of a request never ends one asked for since (a second
+// 投注记录 pops the first one's login away).
+TEST_F(LotteryOrderJournalRoadTest, TheRecordsAskedForEndWhenTheHostsLoginTheyWaitForIsAbandoned) {
+  auto askForRecords = [&] {
+    StaticVariable::shared().setUid(std::nullopt);
+    host->navigation->push(LotteryOrderTimeOut::create(), false);
+    settle();
+    tap(LotteryOrderTimeOut::kRecordsButton);
+    settle();
+  };
+  askForRecords();
+  ASSERT_TRUE(StaticVariable::shared().betRecordsAfterLogin());
+  ASSERT_EQ(host->loginWaiters.size(), 1u);
+  host->abandonLogin();
+  EXPECT_FALSE(StaticVariable::shared().betRecordsAfterLogin());
+
+  const size_t records = server->messages(1314).size();
+  size_t logins = server->messages(1505).size();
+  auto later = enter();
+  ASSERT_TRUE(later);
+  ASSERT_TRUE(answered(1505, ++logins));
+  settle();
+  EXPECT_EQ(top(), later) << inspector().render();
+  EXPECT_EQ(server->messages(1314).size(), records) << "no records asked for";
+  host->navigation->popToRoot(false);
+  settle();
+
+  askForRecords();
+  ASSERT_EQ(host->loginWaiters.size(), 1u);
+  auto firstEnds = std::move(host->loginWaiters.back());
+  host->loginWaiters.clear();
+  askForRecords();
+  ASSERT_TRUE(firstEnds);
+  firstEnds();
+  EXPECT_TRUE(StaticVariable::shared().betRecordsAfterLogin()) << "the second request still waits";
+  // Its login completes: the records open.
+  auto root = enter();
+  ASSERT_TRUE(root);
+  ASSERT_TRUE(answered(1505, ++logins));
+  settle();
+  ASSERT_TRUE(answered(1314, records + 1));
+  EXPECT_EQ(top()->className(), "BuyRememberViewController") << inspector().render();
+  EXPECT_FALSE(StaticVariable::shared().betRecordsAfterLogin());
+}
+
 }  // namespace
 }  // namespace nvx::lottery

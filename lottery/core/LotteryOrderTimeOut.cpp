@@ -133,9 +133,11 @@ void LotteryOrderTimeOut::openRecords() {
   // without its session the records cannot be asked for, so the lottery is entered as its box
   // enters it (the host's login first when its user is out), and its root opens the records once
   // its own login is accepted.
+  // When the host's login it needs first is abandoned, the request ends there: it must not open
+  // the records at some later lottery login the user made for something else.
   if (!StaticVariable::shared().uid()) {
-    StaticVariable::shared().setBetRecordsAfterLogin(true);
-    enterLotteryThroughHost();
+    const uint64_t request = StaticVariable::shared().askBetRecordsAfterLogin();
+    enterLotteryThroughHost([request] { StaticVariable::shared().endBetRecordsAfterLogin(request); });
     return;
   }
   auto records = ScreenRegistry::shared().create(kOrderTimeOutRecordsScreen);

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/foundation/Clock.h"
@@ -127,9 +128,17 @@ class StaticVariable {
   int32_t zero() const { return zero_; }
   void setZero(int32_t zero) { zero_ = zero; }
   // The time-out page of an order in doubt asked for the bet records before the lottery's login:
-  // the next root's login takes the request, and opens them once accepted.
-  bool betRecordsAfterLogin() const { return betRecordsAfterLogin_; }
-  void setBetRecordsAfterLogin(bool open) { betRecordsAfterLogin_ = open; }
+  // the next root's login takes the request, and opens them once accepted. Each request has a
+  // number of its own, so that the end of one (the host's login it waited for, abandoned) never
+  // ends a later one.
+  bool betRecordsAfterLogin() const { return betRecordsRequest_ != 0; }
+  uint64_t askBetRecordsAfterLogin() { return betRecordsRequest_ = ++betRecordsRequests_; }
+  // Whether a request was waiting; none is afterwards.
+  bool takeBetRecordsAfterLogin() { return std::exchange(betRecordsRequest_, 0) != 0; }
+  // Ends that request, if it is still the one waiting.
+  void endBetRecordsAfterLogin(uint64_t request) {
+    if (betRecordsRequest_ == request) betRecordsRequest_ = 0;
+  }
 
   // Current periods that nothing sets (the common bet list reads them, always absent).
   std::optional<std::string> caiQiShuColor, caiQiShuQLC, caiQiShuDLT, caiQiShuQXC, caiQiShu3D, caiQiShuPL3,
@@ -155,7 +164,8 @@ class StaticVariable {
   std::optional<std::string> broadString_, broadOther_;
   bool shuaxin_ = false;
   int32_t zero_ = 0;
-  bool betRecordsAfterLogin_ = false;
+  uint64_t betRecordsRequest_ = 0;    // 0: none waits
+  uint64_t betRecordsRequests_ = 0;   // numbers given
 };
 
 }  // namespace nvx::lottery

@@ -145,11 +145,7 @@ void TabBarController::landed() {
   }
   if (stub_) stub_->cancel();
   // A request for the records waits for this login, and for no other.
-  auto& session = StaticVariable::shared();
-  if (session.betRecordsAfterLogin()) {
-    betRecordsAfterLogin_ = true;
-    session.setBetRecordsAfterLogin(false);
-  }
+  if (StaticVariable::shared().takeBetRecordsAfterLogin()) betRecordsAfterLogin_ = true;
   const std::weak_ptr<TabBarController> weak = platform::weakSelf(this);
   stub_ = LotteryOperations::login(userNames_, passWords_, tokenid_, [weak](Reply<LotteryLoginReply> reply) {
     if (auto self = weak.lock()) self->requestFinishedNew(std::move(reply));

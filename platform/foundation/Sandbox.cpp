@@ -211,7 +211,12 @@ bool writeAtomic(const Path& p, std::string_view bytes) {
     return false;
   }
   reached(WriteStage::Renamed);
-  fsyncDir(dir);
+  // The new content is in place, but until its folder is on disk a power loss can bring back the
+  // old file: a write a caller relies on (a payment's record) is not done yet.
+  if (!fsyncDir(dir)) {
+    log::warning("fs", "written, but its folder cannot be synced: " + p.string());
+    return false;
+  }
   return true;
 }
 

@@ -33,7 +33,9 @@ class Sandbox {
 
 namespace fs {
 std::optional<std::string> read(const Path& p);
-// temp file in the same folder, fsync, rename; mode 0600; missing parents are made.
+// temp file in the same folder, fsync, rename, folder fsync; mode 0600; missing parents are made.
+// False when any step failed, also when only the folder could not be synced: the new content is
+// then in place, but a power loss may bring back the old file.
 bool writeAtomic(const Path& p, std::string_view bytes);
 // The stages writeAtomic goes through, in order: a writer that dies before Renamed leaves the old
 // file (and its temp file, which the next write of the same file clears), from Renamed on the new.

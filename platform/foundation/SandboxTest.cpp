@@ -178,6 +178,18 @@ TEST(SandboxTest, RemoveDurablySaysWhenTheRemovalIsNotOnDisk) {
   EXPECT_TRUE(fs::removeDurably(file).isOk());
 }
 
+// The same for a write: renamed into place but not yet on disk is no success.
+TEST(SandboxTest, WriteAtomicSaysWhenTheNewContentIsNotOnDisk) {
+  const Path file = Sandbox::documents() / "record.json";
+  ASSERT_TRUE(fs::writeAtomic(file, "old"));
+  {
+    testing::FailingFolderSync failing;
+    EXPECT_FALSE(fs::writeAtomic(file, "new"));
+    EXPECT_EQ(fs::read(file), "new") << "in place for now";
+  }
+  EXPECT_TRUE(fs::writeAtomic(file, "new"));
+}
+
 namespace versions {
 
 // Version n of a large file: a fixed-width header, then filler that differs between consecutive

@@ -161,6 +161,8 @@ void addBankAppRoutes(MainApiStandin& server) {
   server.addRoute("zhaoHangVerify", zhaoHangVerify);
   auto lock = server.lock();
   auto& transfers = server.feature<TransferState>();
+  // The bank's channel charges no fee: its bills say so, as its fee rules and its commits do.
+  transfers.feeFreeChannels.insert(kBankAppChannel);
   transfers.feeRulesByChannel[kBankAppFeeChannel] =
       Json::array({Json{{"feeId", 1}, {"isfixed", "0"}, {"minFee", 0}, {"maxFee", 0}, {"chargeRate", 0},
                         {"fixFee", "0"}, {"transName", "普通到账"}},

@@ -7,8 +7,9 @@
 //     and "userId"; always with "param", the fields. The binding is the partner bindings' (bound
 //     by "thirdPartyRediectRegiste", released by "thirdPartyUnbind").
 //   - the bank app's businesses: fee rules of the fee channel "90CNMB", the bank lists of 17O and
-//     17Q (with the bank "308"), the regional bank "04986580" found by its code; the commits 17P
-//     and 17R of bills queried with 17O and 17Q, in the channel "9002MB" for the bound customer
+//     17Q (with the bank "308"), the regional bank "04986580" found by its code; the bills of 17O
+//     and 17Q in the channel "9002MB" carry no fee; the commits 17P and 17R of bills queried with
+//     17O and 17Q, in the channel "9002MB" for the bound customer
 //     ("bkcustid", "bkcustlev"), without a fee, refused above the large-transfer threshold
 //     unless the paying card (the test card) is opened in the customer's channel;
 //   - the large-transfer cards of the channel "9002MB" (GET "queryTrans" M50030, M20021, M30030)

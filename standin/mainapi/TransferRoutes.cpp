@@ -93,7 +93,7 @@ HttpStandin::Reply queryRemitTrans(Call& call) {
   bill.busid = call.fieldOr("busid");
   bill.billno = call.fieldOr("billno");
   bill.amountFen = *fen;
-  bill.feeFen = state.transferFeeFen(*fen);
+  bill.feeFen = state.feeFreeChannels.count(call.fieldOr("chncode")) > 0 ? 0 : state.transferFeeFen(*fen);
   bill.blname = call.fieldOr("blname");
   bill.bankname = call.fieldOr("bankname");
   bill.qscode = call.fieldOr("qscode");

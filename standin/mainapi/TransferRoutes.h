@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,8 @@ struct TransferState {
   int64_t maxFeeFen = 2500;
   // The remittance's fee in fen.
   int64_t remitFeeFen = 0;
+  // The channels ("chncode") whose transfer bills carry no fee: a partner's channel charges none.
+  std::set<std::string> feeFreeChannels;
 
   std::map<std::string, Bill> bills;  // by serial number
   std::vector<Commit> commits;

@@ -4,8 +4,10 @@
 // delegate's reader-event handling before it forwards an event (the KSN stored as the reader id,
 // the keys cleared on plug and unplug), and the checkout and other-app flags.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/ui/NetUiBridge.h"
@@ -45,6 +47,11 @@ class TestLoginScreen : public NamedTestScreen, public LoginScreen {
   void setBoxTitle(std::string title) override { boxTitle = std::move(title); }
   void setDelegate(std::weak_ptr<LoginViewControllerDelegate> d) override { delegate = std::move(d); }
   void setCustomSuccessExecutor(std::function<void()> action) override { success = std::move(action); }
+  void setAbandonedAction(std::function<void()> action) override { abandoned = std::move(action); }
+  // The user leaves the screen without logging in.
+  void abandon() {
+    if (auto action = std::exchange(abandoned, nullptr)) action();
+  }
   // The user logs in.
   void logIn(const std::string& loginName, const std::string& token) {
     User::currentUser().setLoginName(loginName);
@@ -55,6 +62,7 @@ class TestLoginScreen : public NamedTestScreen, public LoginScreen {
   std::string boxTitle;
   std::weak_ptr<LoginViewControllerDelegate> delegate;
   std::function<void()> success;
+  std::function<void()> abandoned;
 };
 
 class TestScreenServices : public AppServices,

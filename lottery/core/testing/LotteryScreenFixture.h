@@ -58,11 +58,25 @@ class LotteryTestHost : public AppServices, public HomeNavigation {
   std::shared_ptr<platform::ui::Window> window() override { return mainWindow; }
   std::shared_ptr<platform::ui::ViewController> homeViewController() override { return home; }
   void gotoFunctionView(const std::string& code) override { businessCodes.push_back(code); }
+  // The box's way in, its login still to come: the caller hears of its end through
+  // abandonLogin().
+  void gotoFunctionViewOrElse(const std::string& code, std::function<void()> ifNotOpened) override {
+    businessCodes.push_back(code);
+    loginWaiters.push_back(std::move(ifNotOpened));
+  }
+  // The user leaves the host's login that the last way in asked for.
+  void abandonLogin() {
+    if (loginWaiters.empty()) return;
+    auto waiter = std::move(loginWaiters.back());
+    loginWaiters.pop_back();
+    if (waiter) waiter();
+  }
 
   std::shared_ptr<NamedLotteryTestScreen> home;
   std::shared_ptr<platform::ui::NavigationController> navigation;
   std::shared_ptr<platform::ui::Window> mainWindow;
   std::vector<std::string> businessCodes;
+  std::vector<std::function<void()>> loginWaiters;
 };
 
 // While it lives, the client's lottery server address is a port of loopback that nobody listens
