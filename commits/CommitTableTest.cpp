@@ -28,19 +28,26 @@
 #include "bills/RechargeMoneyAmountViewController.h"
 #include "bills/TaobaoPaymentViewController.h"
 #include "bills/ZhiFubaoRechargeViewController.h"
+#include "collect/CollectScreens.h"
 #include "collect/QRCodeGoPayViewController.h"
 #include "collect/QRCodePayDetailViewController.h"
+#include "collect/ReceivableInfoViewController.h"
+#include "collect/ReceivableViewController.h"
+#include "core/shell/BusinessScreens.h"
+#include "core/shell/FeatureRegistry.h"
 #include "pay/NVXMultPayViewController.h"
 #include "pay/PayScreens.h"
 #include "pay/SwipeViewController.h"
 #include "pay/testing/PayStandinTest.h"
 #include "platform/foundation/Strings.h"
 #include "standin/mainapi/BillsRoutes.h"
+#include "standin/mainapi/CollectRoutes.h"
 #include "standin/mainapi/OwnCardRoutes.h"
 #include "standin/mainapi/PayRoutes.h"
 #include "standin/mainapi/TransferRoutes.h"
 #include "standin/mainapi/UtilityRoutes.h"
 #include "transfer/PhoneNumberRemittanceViewController.h"
+#include "transfer/TransferScreens.h"
 #include "transfer/VeriftBillViewController.h"
 #include "wallet/RechargeViewController.h"
 
@@ -66,6 +73,8 @@ struct Reached {
   std::string sid;            // the bill's query number, as the client read it
   std::optional<int64_t> feeFen;  // the bill's fee, as the client read it
   std::vector<ShownRow> rows; // the summary above the card
+  // Payee fields only the screens know (what the server made of the user's choice), name to value.
+  std::map<std::string, std::string> chosen = {};
 };
 
 class CommitTable;
@@ -132,6 +141,8 @@ class CommitTable : public testing::PayStandinTest, public ::testing::WithParamI
   // What the roads use of the pay screens' fixture.
   using PayStandinTest::inspector;
   using PayStandinTest::pump;
+  using PayStandinTest::recordReceipts;
+  using PayStandinTest::spinnerShown;
   using PayStandinTest::server;
   using PayStandinTest::services;
   using PayStandinTest::settle;
@@ -414,6 +425,58 @@ Reached walletRecharge(CommitTable& t, const CommitRow& row) {
   return {swipe, "", std::nullopt, CommitTable::rowsOf(*swipe->paymentOrder())};
 }
 
+// A payer's item of a new collection paid by card on the collector's phone: the total (the row's
+// amount) for one payer on the start screen, the item's sheet, the card mode saved, the item's
+// order, the card pay screen. The card pays into the collection account (the row's payee); the
+// commit names the item the user chose and the order the server made of it.
+Reached collectionItem(CommitTable& t, const CommitRow& row) {
+  constexpr int64_t kItemFeeFen = 180;
+  {
+    auto lock = t.server->lock();
+    t.server->feature<standin::CollectState>().itemFeeFen = kItemFeeFen;
+  }
+  transfer::registerScreens();
+  collect::registerScreens();
+  t.recordReceipts();
+  auto start = std::dynamic_pointer_cast<ReceivableInfoViewController>(
+      ScreenRegistry::shared().create(ReceivableInfoViewController::kClassName));
+  if (!start || !feature<ReceivableScreens>()->setReceivableItem(*start, Strings::localized("AA-Receivables"), "258", 0, 1)) {
+    return {};
+  }
+  t.open(start);
+  if (!t.pump([&] { return t.sent("getKTWAccounts") > 0 && t.sent("getBusMaxAmount") > 0; }, 10)) return {};
+  t.type(*start->amountField(), row.amount);
+  t.type(*start->payersField(), "1");
+  t.services->mainWindow->endEditing(true);
+  if (!t.inspector().tap(Strings::localized("StartReceive")).isOk()) return {};
+  std::shared_ptr<ReceivableViewController> group;
+  t.pump([&] {
+    group = std::dynamic_pointer_cast<ReceivableViewController>(t.top());
+    return group && t.sent("getKTWItems") > 0 && !t.spinnerShown();
+  }, 10);
+  t.settle();
+  if (!group || group->entries().size() != 1) return {};
+  const auto item = group->entries()[0];
+  std::shared_ptr<platform::ui::Control> detail;
+  for (const auto& view : t.inspector().findAll([](const platform::ui::View& v) {
+         return v.kind() == "Button" && v.tag() == ReceivableGroupViewController::kDetailButtonTag;
+       })) {
+    detail = std::dynamic_pointer_cast<platform::ui::Control>(view);
+  }
+  if (!detail || !detail->tap()) return {};
+  if (!t.inspector().chooseInSheet(Strings::localized("SwipeReceivable")).isOk()) return {};
+  if (!t.pump([&] { return group->chooser() && group->chooser()->alert(); }, 10)) return {};
+  if (!t.inspector().tap(Strings::localized("Save")).isOk()) return {};
+  auto swipe = t.awaitPayScreen<SwipeViewController>();
+  if (!swipe || !swipe->paymentOrder()) return {};
+  auto lock = t.server->lock();
+  const auto& orders = t.server->feature<standin::CollectState>().orders;
+  if (orders.size() != 1) return {};
+  const auto& [sid, order] = *orders.begin();
+  return {swipe, sid, order.feeFen, CommitTable::rowsOf(*swipe->paymentOrder()),
+          {{"itemId", item->itemId}, {"orderId", order.orderId}}};
+}
+
 // --- the table ---------------------------------------------------------------------------------
 
 std::vector<CommitRow> rows() {
@@ -449,6 +512,8 @@ std::vector<CommitRow> rows() {
       {"M80003", "commitTransaction", inquiredUtilityBill, "0571000001", "123.45", "PSPayAmount", "ArrearsAmount",
        false, true, {{"billno", "0571000001"}, {"subbusid", "SHWATER"}, {"jfdate", "202612"}}, "InquiredUtilityBill",
        /*feeInAmount=*/false, /*sendsAmount=*/true, /*feeless=*/true},
+      {"M80002", "commitRemitTransaction", collectionItem, "6222021234567890123", "88.80", "MoneysOfReceivable",
+       "PayCardAmount", false, true, {{"billno", "6222021234567890123"}, {"savMark", "1"}}, "CollectionItem"},
   };
 }
 
@@ -514,6 +579,7 @@ TEST_P(CommitTable, TheWireCarriesTheAmountShownTheServersFeeAndThePayeeEntered)
     EXPECT_EQ(on("fee"), "<absent>");
   }
   for (const auto& [name, value] : row.payeeFields) EXPECT_EQ(on(name), value) << name;
+  for (const auto& [name, value] : reached.chosen) EXPECT_EQ(on(name), value) << name;
 
   // The receipt shows the same amount.
   ASSERT_FALSE(receipts.empty());
