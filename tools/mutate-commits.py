@@ -65,6 +65,10 @@ REMIT = "TransferOperations::phoneRemitCommitRequest"
 TRANSFER = "TransferOperations::remitCommitRequest"
 OWN_CARD = "OwnCardOperations::commitRequest"
 PHONE_FORM = "PhoneNumberRemittanceViewController::formChecks"
+COLLECT_ITEM = "CollectOperations::itemCommitRequest"
+COLLECT_ORDER = "ReceivableGroupViewController::paymentOrder"
+COLLECT_START = "ReceivableInfoViewController::begin"
+COLLECT_FORM = ("collect/collect_tests", "ReceivableInfoViewControllerTest.*")
 
 # name -> (library target, source file, changes)
 BUILDERS = {
@@ -163,6 +167,36 @@ BUILDERS = {
                [QR_FORM]),
         change("minimum one fen higher", "class QRCodeGoPayViewController", "kMinFen = 100", "kMinFen = 101",
                [QR_FORM]),
+    ]),
+    "collection item (M80002)": ("collect", "collect/CollectOperations.cpp", [
+        change("amount one fen higher", COLLECT_ITEM, "PayMoney::yuanFromFen(amountFen, 6)",
+               "PayMoney::yuanFromFen(amountFen + 1, 6)", [table("M80002")]),
+        change("billno blanked", COLLECT_ITEM, '.field("billno", billno)', '.field("billno", "")', [table("M80002")]),
+        change("srcsid dropped", COLLECT_ITEM, '.field("srcsid", srcsid)', "", [table("M80002")]),
+        change("itemId blanked", COLLECT_ITEM, '.field("itemId", entry.itemId)', '.field("itemId", "")',
+               [table("M80002")]),
+        change("orderId blanked", COLLECT_ITEM, '.field("orderId", orderId)', '.field("orderId", "")',
+               [table("M80002")]),
+        change("savMark always 0", COLLECT_ITEM, '? "0" : "1"', '? "0" : "0"', [table("M80002")]),
+    ]),
+    "collection item shown (M80002)": ("collect", "collect/ReceivableViewController.cpp", [
+        change("amount -> price", COLLECT_ORDER, "bill.sid, currentEntry_->amountFen", "bill.sid, bill.priceFen",
+               [table("M80002")]),
+        change("amount shown one fen higher", COLLECT_ORDER, 'groupText("MoneysOfReceivable"), currentEntry_->amountFen)',
+               'groupText("MoneysOfReceivable"), currentEntry_->amountFen + 1)', [table("M80002")]),
+        change("card amount shown one fen lower", COLLECT_ORDER, 'groupText("PayCardAmount"), bill.priceFen, true)',
+               'groupText("PayCardAmount"), bill.priceFen - 1, true)', [table("M80002")]),
+        change("receipt shows the price", COLLECT_ORDER,
+               '{"K_TRANSACTION_AMOUNT", PayMoney::yuanFromFen(currentEntry_->amountFen, 6)}',
+               '{"K_TRANSACTION_AMOUNT", PayMoney::yuanFromFen(bill.priceFen, 6)}', [table("M80002")]),
+    ]),
+    "collection limits": ("collect", "collect/ReceivableInfoViewController.cpp", [
+        change("maximum one fen higher", COLLECT_START, "totalFen > maxFen * payers", "totalFen > maxFen * payers + 1",
+               [COLLECT_FORM]),
+        change("maximum one fen lower", COLLECT_START, "totalFen > maxFen * payers", "totalFen > maxFen * payers - 1",
+               [COLLECT_FORM]),
+        change("minimum one fen higher", COLLECT_START, "shareFen <= minFen", "shareFen <= minFen + 1", [COLLECT_FORM]),
+        change("minimum one fen lower", COLLECT_START, "shareFen <= minFen", "shareFen <= minFen - 1", [COLLECT_FORM]),
     ]),
 }
 
