@@ -33,6 +33,7 @@
 #include "collect/QRCodePayDetailViewController.h"
 #include "collect/ReceivableInfoViewController.h"
 #include "collect/ReceivableViewController.h"
+#include "commits/testing/CommitAmounts.h"
 #include "core/shell/BusinessScreens.h"
 #include "core/shell/FeatureRegistry.h"
 #include "pay/NVXMultPayViewController.h"
@@ -56,6 +57,8 @@ namespace {
 
 using platform::Json;
 using platform::Strings;
+using testing::amount12;
+using testing::fenOf;
 
 constexpr int64_t kBillFeeFen = 150;
 constexpr int64_t kRemitFeeFen = 250;
@@ -101,24 +104,6 @@ struct CommitRow {
   // Whether the business charges no fee at all (its bill names none): the card pays the bill.
   bool feeless = false;
 };
-
-std::string amount12(int64_t fen) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%012lld", static_cast<long long>(fen));
-  return text;
-}
-
-// "120.5", "120.50", "12.500000" in fen; nothing for a text that is not a yuan amount.
-std::optional<int64_t> fenOf(const std::string& yuan) {
-  const auto dot = yuan.find('.');
-  const std::string whole = yuan.substr(0, dot);
-  std::string cents = dot == std::string::npos ? "" : yuan.substr(dot + 1);
-  auto digits = [](const std::string& t) { return t.find_first_not_of("0123456789") == std::string::npos; };
-  if (whole.empty() || whole.size() > 12 || !digits(whole) || !digits(cents)) return std::nullopt;
-  if (cents.find_first_not_of('0', 2) != std::string::npos) return std::nullopt;  // below one fen
-  cents.resize(2, '0');
-  return std::stoll(whole) * 100 + std::stoll(cents);
-}
 
 class CommitTable : public testing::PayStandinTest, public ::testing::WithParamInterface<CommitRow> {
  protected:
