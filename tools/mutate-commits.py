@@ -26,9 +26,10 @@ ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)),
 
 
 
-def table(busid):
-    """The row of the commit table (commits/CommitTableTest.cpp) that pays this business."""
-    return ("commits/commit_table_tests", f"EveryCommit/CommitTable.*/{busid}_*")
+def table(busid, suite="CommitTable"):
+    """The row of a commit table (commits/*CommitTableTest.cpp, the card commits' CommitTable unless
+    another suite is named) that pays this business."""
+    return ("commits/commit_table_tests", f"EveryCommit/{suite}.*/{busid}_*")
 
 
 def change(kind, anchor, old, new, tests, include=None):
@@ -69,6 +70,16 @@ COLLECT_ITEM = "CollectOperations::itemCommitRequest"
 COLLECT_ORDER = "ReceivableGroupViewController::paymentOrder"
 COLLECT_START = "ReceivableInfoViewController::begin"
 COLLECT_FORM = ("collect/collect_tests", "ReceivableInfoViewControllerTest.*")
+TO_WALLET = "WalletOperations::transferCommit"
+TO_CARD = "WalletOperations::withdrawalCommit"
+TO_WALLET_PAGE = "ToWalletDetailViewController::nextStep"
+TO_CARD_PAGE = "ToCardDetailViewController::nextStep"
+TO_WALLET_FORM = ("wallet/wallet_tests", "WalletTransferTest.*")
+TO_CARD_FORM = ("wallet/wallet_tests", "WithdrawalTest.*")
+
+
+def wallet_table(busid):
+    return table(busid, "WalletCommitTable")
 
 # name -> (library target, source file, changes)
 BUILDERS = {
@@ -197,6 +208,57 @@ BUILDERS = {
                [COLLECT_FORM]),
         change("minimum one fen higher", COLLECT_START, "shareFen <= minFen", "shareFen <= minFen + 1", [COLLECT_FORM]),
         change("minimum one fen lower", COLLECT_START, "shareFen <= minFen", "shareFen <= minFen - 1", [COLLECT_FORM]),
+    ]),
+    "wallet transfer (800004)": ("wallet", "wallet/WalletOperations.cpp", [
+        change(f"{name} blanked", TO_WALLET, f'.field("{name}", value("{name}"))', f'.field("{name}", "")',
+               [wallet_table("800004")])
+        for name in ("billno", "pan", "amount", "mobileno", "iacctname", "notesdesc")
+    ]),
+    "wallet transfer confirmed (800004)": ("wallet", "wallet/ToWalletDetailViewController.cpp", [
+        change("amount one fen higher", TO_WALLET_PAGE, "transferamounts::yuan(*fen)", "transferamounts::yuan(*fen + 1)",
+               [wallet_table("800004")]),
+        change("billno the payer's wallet", TO_WALLET_PAGE, '{{"billno", value("pan")}',
+               '{{"billno", winfo_ ? winfo_->pan : std::string()}', [wallet_table("800004")]),
+    ]),
+    "wallet transfer limits": ("wallet", "wallet/TransferToWalletView.cpp", [
+        change("minimum one fen higher", "TransferToWalletView::firstRefusal", "*fen < 100", "*fen < 101",
+               [TO_WALLET_FORM]),
+        change("minimum one fen lower", "TransferToWalletView::firstRefusal", "*fen < 100", "*fen < 99",
+               [TO_WALLET_FORM]),
+        change("maximum one fen lower", "TransferToWalletView::firstRefusal", "*fen > transferamounts::maxFen(maxArray_)",
+               "*fen > transferamounts::maxFen(maxArray_) - 1", [TO_WALLET_FORM]),
+        change("maximum one fen higher", "TransferToWalletView::firstRefusal", "*fen > transferamounts::maxFen(maxArray_)",
+               "*fen > transferamounts::maxFen(maxArray_) + 1", [TO_WALLET_FORM]),
+    ]),
+    "wallet withdrawal (800005)": ("wallet", "wallet/WalletOperations.cpp", [
+        change("billno dropped", TO_CARD, '{"billno", "blname",', '{"blname",', [wallet_table("800005")]),
+        change("blname dropped", TO_CARD, '"billno", "blname", "ebkcode"', '"billno", "ebkcode"', [wallet_table("800005")]),
+        change("amount dropped", TO_CARD, '"tranType", "amount"}', '"tranType"}', [wallet_table("800005")]),
+        change("fee dropped", TO_CARD, '"issms", "fee", "srcsid"', '"issms", "srcsid"', [wallet_table("800005")]),
+        change("srcsid dropped", TO_CARD, '"fee", "srcsid", "orderId"', '"fee", "orderId"', [wallet_table("800005")]),
+        change("orderId dropped", TO_CARD, '"srcsid", "orderId"}', '"srcsid"}', [wallet_table("800005")]),
+        change("pan blanked", TO_CARD, '.field("pan", valueIn(info, "pan"))', '.field("pan", "")',
+               [wallet_table("800005")]),
+    ]),
+    "wallet withdrawal confirmed (800005)": ("wallet", "wallet/ToCardDetailViewController.cpp", [
+        change("amount one fen higher", TO_CARD_PAGE, "transferamounts::yuan(*fen)", "transferamounts::yuan(*fen + 1)",
+               [wallet_table("800005")]),
+        change("fee blanked", TO_CARD_PAGE, '{"fee", feeEntity_.fee}', '{"fee", ""}', [wallet_table("800005")]),
+        change("srcsid blanked", TO_CARD_PAGE, '{"srcsid", feeEntity_.sid}', '{"srcsid", ""}', [wallet_table("800005")]),
+        change("orderId blanked", TO_CARD_PAGE, '{"orderId", feeEntity_.orderId}', '{"orderId", ""}',
+               [wallet_table("800005")]),
+        change("billno blanked", TO_CARD_PAGE, '{"billno", card.cardNo}', '{"billno", ""}', [wallet_table("800005")]),
+        change("result shows the amount plus one fen", TO_CARD_PAGE, '{"amount", self->userDic_.amount}',
+               '{"amount", transferamounts::yuan(*transferamounts::typedFen(self->userDic_.amount) + 1)}',
+               [wallet_table("800005")]),
+    ]),
+    "wallet withdrawal limits": ("wallet", "wallet/TransferToCardView.cpp", [
+        change("minimum one fen higher", "TransferToCardView::firstRefusal", "*fen < 100", "*fen < 101", [TO_CARD_FORM]),
+        change("minimum one fen lower", "TransferToCardView::firstRefusal", "*fen < 100", "*fen < 99", [TO_CARD_FORM]),
+        change("maximum one fen lower", "TransferToCardView::firstRefusal", "*fen > transferamounts::maxFen(maxArray_)",
+               "*fen > transferamounts::maxFen(maxArray_) - 1", [TO_CARD_FORM]),
+        change("maximum one fen higher", "TransferToCardView::firstRefusal", "*fen > transferamounts::maxFen(maxArray_)",
+               "*fen > transferamounts::maxFen(maxArray_) + 1", [TO_CARD_FORM]),
     ]),
 }
 
