@@ -81,6 +81,12 @@ TO_CARD_FORM = ("wallet/wallet_tests", "WithdrawalTest.*")
 def wallet_table(busid):
     return table(busid, "WalletCommitTable")
 
+
+LOTTERY_PAYMENT = "LotteryPayment LotteryOrderSummary::payment"
+LOTTERY_ORDER = "LotteryBetOrder BetListController::buyData"
+LOTTERY_PAY_SCREEN = "PaymentOrder NVXMultPayViewController::lotteryOrder"
+LOTTERY_ROW = table("17K", "LotteryCommitTable")
+
 # name -> (library target, source file, changes)
 BUILDERS = {
     "bill number (M20013)": bill_form("M20013", "BillNumberRemittanceVeiwController",
@@ -259,6 +265,37 @@ BUILDERS = {
                "*fen > transferamounts::maxFen(maxArray_) - 1", [TO_CARD_FORM]),
         change("maximum one fen higher", "TransferToCardView::firstRefusal", "*fen > transferamounts::maxFen(maxArray_)",
                "*fen > transferamounts::maxFen(maxArray_) + 1", [TO_CARD_FORM]),
+    ]),
+    "lottery payment (17K)": ("lottery_core", "lottery/core/LotteryPayOrder.cpp", [
+        change("amount one fen higher", LOTTERY_PAYMENT, "out.amountFen = totalYuan * 100;",
+               "out.amountFen = totalYuan * 100 + 1;", [LOTTERY_ROW]),
+        change("period shown blank", LOTTERY_PAYMENT, 'out.rows.emplace_back("期次", issue);',
+               'out.rows.emplace_back("期次", "");', [LOTTERY_ROW]),
+        change("multiple shown blank", LOTTERY_PAYMENT, 'out.rows.emplace_back("倍投数", multiple);',
+               'out.rows.emplace_back("倍投数", "");', [LOTTERY_ROW]),
+    ]),
+    "lottery bet order (17K)": ("lottery_core", "lottery/core/BetListController.cpp", [
+        change("amount to pay one yuan higher", "LotteryOrderSummary BetListController::makeBetDic",
+               "summary.totalYuan = totalYuan().value_or(0);", "summary.totalYuan = totalYuan().value_or(0) + 1;",
+               [LOTTERY_ROW]),
+        change("order's total one yuan higher", LOTTERY_ORDER, "order.totalYuan = totalYuan().value_or(0);",
+               "order.totalYuan = totalYuan().value_or(0) + 1;", [LOTTERY_ROW]),
+        change("multiple blanked", LOTTERY_ORDER, "order.multiple = bei_Str_;", 'order.multiple = "";', [LOTTERY_ROW]),
+        change("period blanked", LOTTERY_ORDER, "order.period = currentPeriod().value_or(std::string());",
+               "order.period = std::string();", [LOTTERY_ROW]),
+        change("payment dropped", LOTTERY_ORDER, "if (dicFromNotecaseView_) order.payment = *dicFromNotecaseView_;", "",
+               [LOTTERY_ROW]),
+    ]),
+    "lottery wallet payment (17K)": ("pay", "pay/NVXMultPayViewController.cpp", [
+        change("amount shown one fen higher", LOTTERY_PAY_SCREEN,
+               'Row::sourceWithLeftValue(Strings::localized("PayCardAmount"), fen)',
+               'Row::sourceWithLeftValue(Strings::localized("PayCardAmount"), fen + 1)', [LOTTERY_ROW]),
+        change("amount paid one fen higher", LOTTERY_PAY_SCREEN, "payment.amountFen = fen;",
+               "payment.amountFen = fen + 1;", [LOTTERY_ROW]),
+        change("busid blanked", LOTTERY_PAY_SCREEN, "commit.busid(lottery.busid)", 'commit.busid("")', [LOTTERY_ROW]),
+        change("wallet amount one fen higher", "NVXMultPayViewController::adaptPayRequest",
+               'fields.push_back({"amount", PayMoney::yuanFromFen(payAmount_)});',
+               'fields.push_back({"amount", PayMoney::yuanFromFen(payAmount_ + 1)});', [LOTTERY_ROW]),
     ]),
 }
 
