@@ -60,6 +60,7 @@ class WalletCommitTable : public testing::WalletTransferFixture,
   using WalletTransferFixture::saveCard;
   using WalletTransferFixture::server;
   using WalletTransferFixture::settle;
+  using WalletTransferFixture::spinnerShown;
   using WalletTransferFixture::tap;
 
   int64_t balanceFen() {
@@ -68,12 +69,18 @@ class WalletCommitTable : public testing::WalletTransferFixture,
   }
 };
 
-// The confirmation once it is on top, with the bill (if any) the way there asked for.
+// Next on the form once the requests the screen opened with are answered and their spinners gone,
+// until the confirmation is up.
 template <class Confirmation>
-WalletReached confirmed(WalletCommitTable& t) {
-  auto page = t.awaitTop<Confirmation>();
-  if (!page) return {};
-  return {page, std::nullopt, ""};
+std::shared_ptr<Confirmation> next(WalletCommitTable& t) {
+  if (!t.await([&] {
+        t.settle(0);
+        return !t.spinnerShown();
+      })) {
+    return nullptr;
+  }
+  t.tap("下一步");
+  return t.awaitTop<Confirmation>();
 }
 
 // A transfer to another user's wallet: the payee's number (the row's payee, grouped as the form
@@ -84,8 +91,7 @@ WalletReached toWallet(WalletCommitTable& t, const WalletCommitRow& row) {
   pane.payeeTF()->setText(row.payee);
   pane.monenyTF()->setText(row.amount);
   pane.tipTF()->setText("房租");
-  t.tap("下一步");
-  return confirmed<ToWalletDetailViewController>(t);
+  return {next<ToWalletDetailViewController>(t), std::nullopt, ""};
 }
 
 // A withdrawal to the saved card (the row's payee, the screen's first), the amount, a note, a text
@@ -98,8 +104,7 @@ WalletReached toCard(WalletCommitTable& t, const WalletCommitRow& row) {
   pane.tipTF()->setText("生活费");
   pane.smsSwitch()->setOn(true);
   pane.phoneNumTF()->setText("13912345678");
-  t.tap("下一步");
-  WalletReached reached = confirmed<ToCardDetailViewController>(t);
+  WalletReached reached{next<ToCardDetailViewController>(t), std::nullopt, ""};
   auto lock = t.server->lock();
   const auto& bills = t.server->feature<standin::TransferState>().bills;
   if (!reached.confirmation || bills.size() != 1) return {};
