@@ -286,12 +286,12 @@ BUILDERS = {
         change("payment dropped", LOTTERY_ORDER, "if (dicFromNotecaseView_) order.payment = *dicFromNotecaseView_;", "",
                [LOTTERY_ROW]),
     ]),
+    # The multi-pay screen pays the amount its summary shows (the order's amountFen is not read on
+    # this road), so the amount row is the one to change.
     "lottery wallet payment (17K)": ("pay", "pay/NVXMultPayViewController.cpp", [
         change("amount shown one fen higher", LOTTERY_PAY_SCREEN,
                'Row::sourceWithLeftValue(Strings::localized("PayCardAmount"), fen)',
                'Row::sourceWithLeftValue(Strings::localized("PayCardAmount"), fen + 1)', [LOTTERY_ROW]),
-        change("amount paid one fen higher", LOTTERY_PAY_SCREEN, "payment.amountFen = fen;",
-               "payment.amountFen = fen + 1;", [LOTTERY_ROW]),
         change("busid blanked", LOTTERY_PAY_SCREEN, "commit.busid(lottery.busid)", 'commit.busid("")', [LOTTERY_ROW]),
         change("wallet amount one fen higher", "NVXMultPayViewController::adaptPayRequest",
                'fields.push_back({"amount", PayMoney::yuanFromFen(payAmount_)});',
