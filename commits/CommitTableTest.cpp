@@ -34,8 +34,14 @@
 #include "bills/RechargeMoneyAmountViewController.h"
 #include "bills/TaobaoPaymentViewController.h"
 #include "bills/ZhiFubaoRechargeViewController.h"
+#include "collect/CollectScreens.h"
 #include "collect/QRCodeGoPayViewController.h"
 #include "collect/QRCodePayDetailViewController.h"
+#include "collect/ReceivableInfoViewController.h"
+#include "collect/ReceivableViewController.h"
+#include "commits/testing/CommitAmounts.h"
+#include "core/shell/BusinessScreens.h"
+#include "core/shell/FeatureRegistry.h"
 #include "pay/NVXMultPayViewController.h"
 #include "pay/PayScreens.h"
 #include "pay/ReceiptRows.h"
@@ -45,6 +51,7 @@
 #include "standin/mainapi/AccountRoutes.h"
 #include "standin/mainapi/BankAppRoutes.h"
 #include "standin/mainapi/BillsRoutes.h"
+#include "standin/mainapi/CollectRoutes.h"
 #include "standin/mainapi/OwnCardRoutes.h"
 #include "standin/mainapi/PartnerRoutes.h"
 #include "standin/mainapi/PayRoutes.h"
@@ -55,6 +62,7 @@
 #include "transfer/CMBTransferViewController.h"
 #include "transfer/ChooseBankViewController.h"
 #include "transfer/PhoneNumberRemittanceViewController.h"
+#include "transfer/TransferScreens.h"
 #include "transfer/VeriftBillViewController.h"
 #include "wallet/RechargeViewController.h"
 
@@ -63,6 +71,8 @@ namespace {
 
 using platform::Json;
 using platform::Strings;
+using testing::amount12;
+using testing::fenOf;
 
 constexpr int64_t kBillFeeFen = 150;
 constexpr int64_t kRemitFeeFen = 250;
@@ -80,6 +90,8 @@ struct Reached {
   std::string sid;            // the bill's query number, as the client read it
   std::optional<int64_t> feeFen;  // the bill's fee, as the client read it
   std::vector<ShownRow> rows; // the summary above the card
+  // Payee fields only the screens know (what the server made of the user's choice), name to value.
+  std::map<std::string, std::string> chosen = {};
 };
 
 class CommitTable;
@@ -110,24 +122,6 @@ struct CommitRow {
   bool receiptFromReply = false;
 };
 
-std::string amount12(int64_t fen) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%012lld", static_cast<long long>(fen));
-  return text;
-}
-
-// "120.5", "120.50", "12.500000" in fen; nothing for a text that is not a yuan amount.
-std::optional<int64_t> fenOf(const std::string& yuan) {
-  const auto dot = yuan.find('.');
-  const std::string whole = yuan.substr(0, dot);
-  std::string cents = dot == std::string::npos ? "" : yuan.substr(dot + 1);
-  auto digits = [](const std::string& t) { return t.find_first_not_of("0123456789") == std::string::npos; };
-  if (whole.empty() || whole.size() > 12 || !digits(whole) || !digits(cents)) return std::nullopt;
-  if (cents.find_first_not_of('0', 2) != std::string::npos) return std::nullopt;  // below one fen
-  cents.resize(2, '0');
-  return std::stoll(whole) * 100 + std::stoll(cents);
-}
-
 class CommitTable : public testing::PayStandinTest, public ::testing::WithParamInterface<CommitRow> {
  protected:
   void SetUp() override {
@@ -149,6 +143,7 @@ class CommitTable : public testing::PayStandinTest, public ::testing::WithParamI
   // What the roads use of the pay screens' fixture.
   using PayStandinTest::inspector;
   using PayStandinTest::pump;
+  using PayStandinTest::recordReceipts;
   using PayStandinTest::server;
   using PayStandinTest::services;
   using PayStandinTest::settle;
@@ -188,13 +183,7 @@ class CommitTable : public testing::PayStandinTest, public ::testing::WithParamI
 
   // The last request to the method as the server received it, by name.
   std::map<std::string, std::string> lastSent(std::string_view method) const {
-    std::map<std::string, std::string> fields;
-    for (const auto& r : server->http().requests()) {
-      if (!r.path.ends_with(std::string(method) + ".json")) continue;
-      fields.clear();
-      for (const auto& [k, v] : r.formFields) fields.emplace(k, v);
-    }
-    return fields;
+    return testing::lastSent(server->http(), method);
   }
   size_t sent(std::string_view method) const { return calls(method); }
 };
@@ -540,6 +529,58 @@ Reached bankAppReceiving(CommitTable& t, const CommitRow& row) {
   return bankAppConfirmed(t, *form, row);
 }
 
+// A payer's item of a new collection paid by card on the collector's phone: the total (the row's
+// amount) for one payer on the start screen, the item's sheet, the card mode saved, the item's
+// order, the card pay screen. The card pays into the collection account (the row's payee); the
+// commit names the item the user chose and the order the server made of it.
+Reached collectionItem(CommitTable& t, const CommitRow& row) {
+  constexpr int64_t kItemFeeFen = 180;
+  {
+    auto lock = t.server->lock();
+    t.server->feature<standin::CollectState>().itemFeeFen = kItemFeeFen;
+  }
+  transfer::registerScreens();
+  collect::registerScreens();
+  t.recordReceipts();
+  auto start = std::dynamic_pointer_cast<ReceivableInfoViewController>(
+      ScreenRegistry::shared().create(ReceivableInfoViewController::kClassName));
+  if (!start || !feature<ReceivableScreens>()->setReceivableItem(*start, Strings::localized("AA-Receivables"), "258", 0, 1)) {
+    return {};
+  }
+  t.open(start);
+  if (!t.pump([&] { return t.sent("getKTWAccounts") > 0 && t.sent("getBusMaxAmount") > 0; }, 10)) return {};
+  t.type(*start->amountField(), row.amount);
+  t.type(*start->payersField(), "1");
+  t.services->mainWindow->endEditing(true);
+  if (!t.inspector().tap(Strings::localized("StartReceive")).isOk()) return {};
+  std::shared_ptr<ReceivableViewController> group;
+  t.pump([&] {
+    group = std::dynamic_pointer_cast<ReceivableViewController>(t.top());
+    return group && t.sent("getKTWItems") > 0 && !t.spinnerShown();
+  }, 10);
+  t.settle();
+  if (!group || group->entries().size() != 1) return {};
+  const auto item = group->entries()[0];
+  std::shared_ptr<platform::ui::Control> detail;
+  for (const auto& view : t.inspector().findAll([](const platform::ui::View& v) {
+         return v.kind() == "Button" && v.tag() == ReceivableGroupViewController::kDetailButtonTag;
+       })) {
+    detail = std::dynamic_pointer_cast<platform::ui::Control>(view);
+  }
+  if (!detail || !detail->tap()) return {};
+  if (!t.inspector().chooseInSheet(Strings::localized("SwipeReceivable")).isOk()) return {};
+  if (!t.pump([&] { return group->chooser() && group->chooser()->alert(); }, 10)) return {};
+  if (!t.inspector().tap(Strings::localized("Save")).isOk()) return {};
+  auto swipe = t.awaitPayScreen<SwipeViewController>();
+  if (!swipe || !swipe->paymentOrder()) return {};
+  auto lock = t.server->lock();
+  const auto& orders = t.server->feature<standin::CollectState>().orders;
+  if (orders.size() != 1) return {};
+  const auto& [sid, order] = *orders.begin();
+  return {swipe, sid, order.feeFen, CommitTable::rowsOf(*swipe->paymentOrder()),
+          {{"itemId", item->itemId}, {"orderId", order.orderId}}};
+}
+
 // --- the table ---------------------------------------------------------------------------------
 
 std::vector<CommitRow> rows() {
@@ -587,6 +628,8 @@ std::vector<CommitRow> rows() {
        "PayCardAmount", false, true,
        {{"billno", "6225880000000002"}, {"chncode", "9002MB"}, {"bkcustid", "CMBU001"}, {"bkcustlev", "02"}},
        "BankAppReceiving", /*feeInAmount=*/false, /*sendsAmount=*/true, /*feeless=*/true},
+      {"M80002", "commitRemitTransaction", collectionItem, "6222021234567890123", "88.80", "MoneysOfReceivable",
+       "PayCardAmount", false, true, {{"billno", "6222021234567890123"}, {"savMark", "1"}}, "CollectionItem"},
   };
 }
 
@@ -656,6 +699,7 @@ TEST_P(CommitTable, TheWireCarriesTheAmountShownTheServersFeeAndThePayeeEntered)
     EXPECT_EQ(on("fee"), "<absent>");
   }
   for (const auto& [name, value] : row.payeeFields) EXPECT_EQ(on(name), value) << name;
+  for (const auto& [name, value] : reached.chosen) EXPECT_EQ(on(name), value) << name;
 
   // The receipt shows the same amount.
   ASSERT_FALSE(receipts.empty());

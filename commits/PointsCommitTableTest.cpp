@@ -16,6 +16,7 @@
 #include "bills/MemberCardInputViewController.h"
 #include "bills/TradeDetailViewController.h"
 #include "bills/TradeResultViewController.h"
+#include "commits/testing/CommitAmounts.h"
 #include "pay/PayMoney.h"
 #include "pay/PayScreens.h"
 #include "pay/testing/PayStandinTest.h"
@@ -38,11 +39,7 @@ struct PointsRow {
   std::string name;      // for the test's name
 };
 
-std::string amount12(int64_t hundredths) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%012lld", static_cast<long long>(hundredths));
-  return text;
-}
+using testing::amount12;
 
 class PointsCommitTable : public testing::PayStandinTest, public ::testing::WithParamInterface<PointsRow> {
  protected:
@@ -69,13 +66,7 @@ class PointsCommitTable : public testing::PayStandinTest, public ::testing::With
   }
   // The last request to the method as the server received it, by name.
   std::map<std::string, std::string> lastSent(std::string_view method) const {
-    std::map<std::string, std::string> fields;
-    for (const auto& r : server->http().requests()) {
-      if (!r.path.ends_with(std::string(method) + ".json")) continue;
-      fields.clear();
-      for (const auto& [k, v] : r.formFields) fields.emplace(k, v);
-    }
-    return fields;
+    return testing::lastSent(server->http(), method);
   }
 };
 

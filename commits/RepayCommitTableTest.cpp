@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "commits/testing/CommitAmounts.h"
 #include "pay/CardPayScreen.h"
 #include "pay/PayMoney.h"
 #include "pay/PayScreens.h"
@@ -106,11 +107,7 @@ struct RepayRow {
   Section section = Section::kSwipe;
 };
 
-std::string amount12(int64_t fen) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%012lld", static_cast<long long>(fen));
-  return text;
-}
+using testing::amount12;
 
 class RepayCommitTable : public testing::PayStandinTest, public ::testing::WithParamInterface<RepayRow> {
  protected:

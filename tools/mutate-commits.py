@@ -83,6 +83,27 @@ LOAN_FORM = "RepayloanViewController::paymentOrder"
 LOAN_CHECKS = "RepayloanViewController::formChecks"
 LOAN_FORM_TESTS = ("repay/repay_tests", "LoanScreensTest.*:LoanInquiryTest.*")
 
+COLLECT_ITEM = "CollectOperations::itemCommitRequest"
+COLLECT_ORDER = "ReceivableGroupViewController::paymentOrder"
+COLLECT_START = "ReceivableInfoViewController::begin"
+COLLECT_FORM = ("collect/collect_tests", "ReceivableInfoViewControllerTest.*")
+TO_WALLET = "WalletOperations::transferCommit"
+TO_CARD = "WalletOperations::withdrawalCommit"
+TO_WALLET_PAGE = "ToWalletDetailViewController::nextStep"
+TO_CARD_PAGE = "ToCardDetailViewController::nextStep"
+TO_WALLET_FORM = ("wallet/wallet_tests", "WalletTransferTest.*")
+TO_CARD_FORM = ("wallet/wallet_tests", "WithdrawalTest.*")
+
+
+def wallet_table(busid):
+    return table(busid, "WalletCommitTable")
+
+
+LOTTERY_PAYMENT = "LotteryPayment LotteryOrderSummary::payment"
+LOTTERY_ORDER = "LotteryBetOrder BetListController::buyData"
+LOTTERY_PAY_SCREEN = "PaymentOrder NVXMultPayViewController::lotteryOrder"
+LOTTERY_ROW = table("17K", "LotteryCommitTable")
+
 # name -> (library target, source file, changes)
 BUILDERS = {
     "bill number (M20013)": bill_form("M20013", "BillNumberRemittanceVeiwController",
@@ -364,6 +385,118 @@ BUILDERS = {
                [LOAN_FORM_TESTS]),
         change("default maximum one fen lower", "namespace loan", "kDefaultMaxFen = 2'000'000",
                "kDefaultMaxFen = 1'999'999", [LOAN_FORM_TESTS]),
+    ]),
+    "collection item (M80002)": ("collect", "collect/CollectOperations.cpp", [
+        change("amount one fen higher", COLLECT_ITEM, "PayMoney::yuanFromFen(amountFen, 6)",
+               "PayMoney::yuanFromFen(amountFen + 1, 6)", [table("M80002")]),
+        change("billno blanked", COLLECT_ITEM, '.field("billno", billno)', '.field("billno", "")', [table("M80002")]),
+        change("srcsid dropped", COLLECT_ITEM, '.field("srcsid", srcsid)', "", [table("M80002")]),
+        change("itemId blanked", COLLECT_ITEM, '.field("itemId", entry.itemId)', '.field("itemId", "")',
+               [table("M80002")]),
+        change("orderId blanked", COLLECT_ITEM, '.field("orderId", orderId)', '.field("orderId", "")',
+               [table("M80002")]),
+        change("savMark always 0", COLLECT_ITEM, '? "0" : "1"', '? "0" : "0"', [table("M80002")]),
+    ]),
+    "collection item shown (M80002)": ("collect", "collect/ReceivableViewController.cpp", [
+        change("amount -> price", COLLECT_ORDER, "bill.sid, currentEntry_->amountFen", "bill.sid, bill.priceFen",
+               [table("M80002")]),
+        change("amount shown one fen higher", COLLECT_ORDER, 'groupText("MoneysOfReceivable"), currentEntry_->amountFen)',
+               'groupText("MoneysOfReceivable"), currentEntry_->amountFen + 1)', [table("M80002")]),
+        change("card amount shown one fen lower", COLLECT_ORDER, 'groupText("PayCardAmount"), bill.priceFen, true)',
+               'groupText("PayCardAmount"), bill.priceFen - 1, true)', [table("M80002")]),
+        change("receipt shows the price", COLLECT_ORDER,
+               '{"K_TRANSACTION_AMOUNT", PayMoney::yuanFromFen(currentEntry_->amountFen, 6)}',
+               '{"K_TRANSACTION_AMOUNT", PayMoney::yuanFromFen(bill.priceFen, 6)}', [table("M80002")]),
+    ]),
+    "collection limits": ("collect", "collect/ReceivableInfoViewController.cpp", [
+        change("maximum one fen higher", COLLECT_START, "totalFen > maxFen * payers", "totalFen > maxFen * payers + 1",
+               [COLLECT_FORM]),
+        change("maximum one fen lower", COLLECT_START, "totalFen > maxFen * payers", "totalFen > maxFen * payers - 1",
+               [COLLECT_FORM]),
+        change("minimum one fen higher", COLLECT_START, "shareFen <= minFen", "shareFen <= minFen + 1", [COLLECT_FORM]),
+        change("minimum one fen lower", COLLECT_START, "shareFen <= minFen", "shareFen <= minFen - 1", [COLLECT_FORM]),
+    ]),
+    "wallet transfer (800004)": ("wallet", "wallet/WalletOperations.cpp", [
+        change(f"{name} blanked", TO_WALLET, f'.field("{name}", value("{name}"))', f'.field("{name}", "")',
+               [wallet_table("800004")])
+        for name in ("billno", "pan", "amount", "mobileno", "iacctname", "notesdesc")
+    ]),
+    "wallet transfer confirmed (800004)": ("wallet", "wallet/ToWalletDetailViewController.cpp", [
+        change("amount one fen higher", TO_WALLET_PAGE, "transferamounts::yuan(*fen)", "transferamounts::yuan(*fen + 1)",
+               [wallet_table("800004")]),
+        change("billno the payer's wallet", TO_WALLET_PAGE, '{{"billno", value("pan")}',
+               '{{"billno", winfo_ ? winfo_->pan : std::string()}', [wallet_table("800004")]),
+    ]),
+    "wallet transfer limits": ("wallet", "wallet/TransferToWalletView.cpp", [
+        change("minimum one fen higher", "TransferToWalletView::firstRefusal", "*fen < 100", "*fen < 101",
+               [TO_WALLET_FORM]),
+        change("minimum one fen lower", "TransferToWalletView::firstRefusal", "*fen < 100", "*fen < 99",
+               [TO_WALLET_FORM]),
+        change("maximum one fen lower", "TransferToWalletView::firstRefusal", "*fen > transferamounts::maxFen(maxArray_)",
+               "*fen > transferamounts::maxFen(maxArray_) - 1", [TO_WALLET_FORM]),
+        change("maximum one fen higher", "TransferToWalletView::firstRefusal", "*fen > transferamounts::maxFen(maxArray_)",
+               "*fen > transferamounts::maxFen(maxArray_) + 1", [TO_WALLET_FORM]),
+    ]),
+    "wallet withdrawal (800005)": ("wallet", "wallet/WalletOperations.cpp", [
+        change("billno dropped", TO_CARD, '{"billno", "blname",', '{"blname",', [wallet_table("800005")]),
+        change("blname dropped", TO_CARD, '"billno", "blname", "ebkcode"', '"billno", "ebkcode"', [wallet_table("800005")]),
+        change("amount dropped", TO_CARD, '"tranType", "amount"}', '"tranType"}', [wallet_table("800005")]),
+        change("fee dropped", TO_CARD, '"issms", "fee", "srcsid"', '"issms", "srcsid"', [wallet_table("800005")]),
+        change("srcsid dropped", TO_CARD, '"fee", "srcsid", "orderId"', '"fee", "orderId"', [wallet_table("800005")]),
+        change("orderId dropped", TO_CARD, '"srcsid", "orderId"}', '"srcsid"}', [wallet_table("800005")]),
+        change("pan blanked", TO_CARD, '.field("pan", valueIn(info, "pan"))', '.field("pan", "")',
+               [wallet_table("800005")]),
+    ]),
+    "wallet withdrawal confirmed (800005)": ("wallet", "wallet/ToCardDetailViewController.cpp", [
+        change("amount one fen higher", TO_CARD_PAGE, "transferamounts::yuan(*fen)", "transferamounts::yuan(*fen + 1)",
+               [wallet_table("800005")]),
+        change("fee blanked", TO_CARD_PAGE, '{"fee", feeEntity_.fee}', '{"fee", ""}', [wallet_table("800005")]),
+        change("srcsid blanked", TO_CARD_PAGE, '{"srcsid", feeEntity_.sid}', '{"srcsid", ""}', [wallet_table("800005")]),
+        change("orderId blanked", TO_CARD_PAGE, '{"orderId", feeEntity_.orderId}', '{"orderId", ""}',
+               [wallet_table("800005")]),
+        change("billno blanked", TO_CARD_PAGE, '{"billno", card.cardNo}', '{"billno", ""}', [wallet_table("800005")]),
+        change("result shows the amount plus one fen", TO_CARD_PAGE, '{"amount", self->userDic_.amount}',
+               '{"amount", transferamounts::yuan(*transferamounts::typedFen(self->userDic_.amount) + 1)}',
+               [wallet_table("800005")]),
+    ]),
+    "wallet withdrawal limits": ("wallet", "wallet/TransferToCardView.cpp", [
+        change("minimum one fen higher", "TransferToCardView::firstRefusal", "*fen < 100", "*fen < 101", [TO_CARD_FORM]),
+        change("minimum one fen lower", "TransferToCardView::firstRefusal", "*fen < 100", "*fen < 99", [TO_CARD_FORM]),
+        change("maximum one fen lower", "TransferToCardView::firstRefusal", "*fen > transferamounts::maxFen(maxArray_)",
+               "*fen > transferamounts::maxFen(maxArray_) - 1", [TO_CARD_FORM]),
+        change("maximum one fen higher", "TransferToCardView::firstRefusal", "*fen > transferamounts::maxFen(maxArray_)",
+               "*fen > transferamounts::maxFen(maxArray_) + 1", [TO_CARD_FORM]),
+    ]),
+    "lottery payment (17K)": ("lottery_core", "lottery/core/LotteryPayOrder.cpp", [
+        change("amount one fen higher", LOTTERY_PAYMENT, "out.amountFen = totalYuan * 100;",
+               "out.amountFen = totalYuan * 100 + 1;", [LOTTERY_ROW]),
+        change("period shown blank", LOTTERY_PAYMENT, 'out.rows.emplace_back("期次", issue);',
+               'out.rows.emplace_back("期次", "");', [LOTTERY_ROW]),
+        change("multiple shown blank", LOTTERY_PAYMENT, 'out.rows.emplace_back("倍投数", multiple);',
+               'out.rows.emplace_back("倍投数", "");', [LOTTERY_ROW]),
+    ]),
+    "lottery bet order (17K)": ("lottery_core", "lottery/core/BetListController.cpp", [
+        change("amount to pay one yuan higher", "LotteryOrderSummary BetListController::makeBetDic",
+               "summary.totalYuan = totalYuan().value_or(0);", "summary.totalYuan = totalYuan().value_or(0) + 1;",
+               [LOTTERY_ROW]),
+        change("order's total one yuan higher", LOTTERY_ORDER, "order.totalYuan = totalYuan().value_or(0);",
+               "order.totalYuan = totalYuan().value_or(0) + 1;", [LOTTERY_ROW]),
+        change("multiple blanked", LOTTERY_ORDER, "order.multiple = bei_Str_;", 'order.multiple = "";', [LOTTERY_ROW]),
+        change("period blanked", LOTTERY_ORDER, "order.period = currentPeriod().value_or(std::string());",
+               "order.period = std::string();", [LOTTERY_ROW]),
+        change("payment dropped", LOTTERY_ORDER, "if (dicFromNotecaseView_) order.payment = *dicFromNotecaseView_;", "",
+               [LOTTERY_ROW]),
+    ]),
+    # The multi-pay screen pays the amount its summary shows (the order's amountFen is not read on
+    # this road), so the amount row is the one to change.
+    "lottery wallet payment (17K)": ("pay", "pay/NVXMultPayViewController.cpp", [
+        change("amount shown one fen higher", LOTTERY_PAY_SCREEN,
+               'Row::sourceWithLeftValue(Strings::localized("PayCardAmount"), fen)',
+               'Row::sourceWithLeftValue(Strings::localized("PayCardAmount"), fen + 1)', [LOTTERY_ROW]),
+        change("busid blanked", LOTTERY_PAY_SCREEN, "commit.busid(lottery.busid)", 'commit.busid("")', [LOTTERY_ROW]),
+        change("wallet amount one fen higher", "NVXMultPayViewController::adaptPayRequest",
+               'fields.push_back({"amount", PayMoney::yuanFromFen(payAmount_)});',
+               'fields.push_back({"amount", PayMoney::yuanFromFen(payAmount_ + 1)});', [LOTTERY_ROW]),
     ]),
 }
 

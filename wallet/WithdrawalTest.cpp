@@ -151,6 +151,19 @@ TEST_F(WithdrawalTest, TheChecksRunInOrderAndTheShownFeeCountsAgainstTheBalance)
   EXPECT_EQ(fee->formValue("ebkcode"), "01020000");
 }
 
+// The limits' own edges pass: one yuan and the maximum itself (one fen beyond each is refused above).
+TEST_F(WithdrawalTest, OneYuanAndTheMaximumItselfReachTheConfirmation) {
+  auto screen = openWithdrawalWithCard();
+  for (const char* amount : {"1.00", "5000.00"}) {
+    SCOPED_TRACE(amount);
+    auto detail = confirmation(*screen, amount);
+    ASSERT_TRUE(detail) << callLog();
+    EXPECT_EQ(detail->userDic().amount, amount);
+    services->navigation->popTo(*screen, false);
+    settle(0);
+  }
+}
+
 TEST_F(WithdrawalTest, TheConfirmationSendsTheServersFeeAndTheResultShowsIt) {
   auto screen = openWithdrawalWithCard();
   auto& pane = *screen->toCardView();

@@ -1,0 +1,46 @@
+// Test-only: the amounts of the commit tables, read from what the screens show and written as the
+// wire carries them, independently of the client's own money code (which the tables judge), and
+// the fields a commit carried on the wire.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "standin/HttpStandin.h"
+
+namespace nvx::testing {
+
+// Fen as the wire carries an amount: twelve digits.
+inline std::string amount12(int64_t fen) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%012lld", static_cast<long long>(fen));
+  return text;
+}
+
+// "120.5", "120.50", "12.500000" in fen; nothing for a text that is not a yuan amount.
+inline std::optional<int64_t> fenOf(const std::string& yuan) {
+  const auto dot = yuan.find('.');
+  const std::string whole = yuan.substr(0, dot);
+  std::string cents = dot == std::string::npos ? "" : yuan.substr(dot + 1);
+  auto digits = [](const std::string& t) { return t.find_first_not_of("0123456789") == std::string::npos; };
+  if (whole.empty() || whole.size() > 12 || !digits(whole) || !digits(cents)) return std::nullopt;
+  if (cents.find_first_not_of('0', 2) != std::string::npos) return std::nullopt;  // below one fen
+  cents.resize(2, '0');
+  return std::stoll(whole) * 100 + std::stoll(cents);
+}
+
+// The last request to the method as the server received it, by field name.
+inline std::map<std::string, std::string> lastSent(const standin::HttpStandin& http, std::string_view method) {
+  std::map<std::string, std::string> fields;
+  for (const auto& r : http.requests()) {
+    if (!r.path.ends_with(std::string(method) + ".json")) continue;
+    fields.clear();
+    for (const auto& [k, v] : r.formFields) fields.emplace(k, v);
+  }
+  return fields;
+}
+
+}  // namespace nvx::testing
