@@ -104,6 +104,17 @@ LOTTERY_ORDER = "LotteryBetOrder BetListController::buyData"
 LOTTERY_PAY_SCREEN = "PaymentOrder NVXMultPayViewController::lotteryOrder"
 LOTTERY_ROW = table("17K", "LotteryCommitTable")
 
+
+MULTI_PAY_ROW = table("M20013", "MultiPayCommitTable")
+MALL_COMMIT = "MainApiRequest MallOperations::billCommit"
+MALL_PAGE = "void NeedSmsViewController::handOff"
+MOVIE_SEATS_COMMIT = "MainApiRequest MovieOperations::billCommit"
+MOVIE_SEATS_ORDER = "PaymentOrder SelectSeatViewController::paymentOrder"
+MOVIE_MERCHANT_COMMIT = "MainApiRequest MovieOperations::merchantCommit"
+MOVIE_MERCHANT_ORDER = "PaymentOrder MovieInfoViewController::paymentOrder"
+CHECKOUT_COMMIT = "MainApiRequest AppSchedullerOperations::commitRequest"
+CHECKOUT_ORDER = "CheckoutPayScreen::open"
+
 # name -> (library target, source file, changes)
 BUILDERS = {
     "bill number (M20013)": bill_form("M20013", "BillNumberRemittanceVeiwController",
@@ -497,6 +508,74 @@ BUILDERS = {
         change("wallet amount one fen higher", "NVXMultPayViewController::adaptPayRequest",
                'fields.push_back({"amount", PayMoney::yuanFromFen(payAmount_)});',
                'fields.push_back({"amount", PayMoney::yuanFromFen(payAmount_ + 1)});', [LOTTERY_ROW]),
+    ]),
+    # The bills behind an inquiry (commits/MultiPayCommitTableTest.cpp): the commit carries the
+    # bill's amount and the pay screen shows what the card pays, the bill plus the server's fee
+    # (the mall's); the movie tickets' and the merchants' inquiries answer no fee, so their amount
+    # is moved by one fen where the mall's is swapped for the price.
+    "mall bill (M20013)": ("mall", "mall/MallOperations.cpp", [
+        change(f"{name} blanked", MALL_COMMIT, f'.field("{name}", {value})', f'.field("{name}", "")', [MULTI_PAY_ROW])
+        for name, value in (("srcsid", "srcsid"), ("billno", "billno"), ("amount", "amountYuan"))
+    ]),
+    "mall bill shown (M20013)": ("mall", "mall/NeedSmsViewController.cpp", [
+        change("amount -> price", MALL_PAGE, "billCommit(bill.sid, realBillNo_, amountText())",
+               "billCommit(bill.sid, realBillNo_, total)", [MULTI_PAY_ROW]),
+        change("fee left out of the price", MALL_PAGE, "const int64_t totalFen = *amount + bill.feeFen;",
+               "const int64_t totalFen = *amount;", [MULTI_PAY_ROW]),
+        change("price shown one fen higher", MALL_PAGE, 'sourceWithLeftValue("付款金额", totalFen, true)',
+               'sourceWithLeftValue("付款金额", totalFen + 1, true)', [MULTI_PAY_ROW]),
+        change("receipt shows the bill without its fee", MALL_PAGE, '{"K_TRANSACTION_AMOUNT", total}',
+               '{"K_TRANSACTION_AMOUNT", amountText()}', [MULTI_PAY_ROW]),
+    ]),
+    "movie seats (M20013)": ("movie", "movie/MovieOperations.cpp", [
+        change(f"{name} blanked", MOVIE_SEATS_COMMIT, f'.field("{name}", {value})', f'.field("{name}", "")',
+               [MULTI_PAY_ROW])
+        for name, value in (("srcsid", "srcsid"), ("billno", "billno"), ("amount", "amountYuan"),
+                            ("mobileno", "ticketMobile"), ("issms", '"1"'))
+    ]),
+    "movie seats shown (M20013)": ("movie", "movie/SelectSeatViewController.cpp", [
+        change("amount one fen higher", MOVIE_SEATS_ORDER, "PayMoney::yuanFromFen(priceFen), seats.userMobile)",
+               "PayMoney::yuanFromFen(priceFen + 1), seats.userMobile)", [MULTI_PAY_ROW]),
+        change("card amount shown one fen higher", MOVIE_SEATS_ORDER, 'localized("PayCardAmount"), priceFen, true)',
+               'localized("PayCardAmount"), priceFen + 1, true)', [MULTI_PAY_ROW]),
+        change("total shown one fen higher", MOVIE_SEATS_ORDER, 'sourceWithLeftValue("总价", bill.totalFen)',
+               'sourceWithLeftValue("总价", bill.totalFen + 1)', [MULTI_PAY_ROW]),
+        change("receipt one fen higher", MOVIE_SEATS_ORDER, '{"K_TRANSACTION_AMOUNT", amount}',
+               '{"K_TRANSACTION_AMOUNT", PayMoney::yuanFromFen(priceFen + 1)}', [MULTI_PAY_ROW]),
+    ]),
+    "movie merchant order (M20013)": ("movie", "movie/MovieOperations.cpp", [
+        change(f"{name} blanked", MOVIE_MERCHANT_COMMIT, f'.field("{name}", {value})', f'.field("{name}", "")',
+               [MULTI_PAY_ROW])
+        for name, value in (("srcsid", "srcsid"), ("billno", "billno"), ("amount", "amountYuan"), ("issms", '"1"'))
+    ]),
+    "movie merchant order shown (M20013)": ("movie", "movie/MovieInfoViewController.cpp", [
+        change("amount one fen higher", MOVIE_MERCHANT_ORDER, "bill.bill.billno, yuan)",
+               "bill.bill.billno, PayMoney::yuanFromFen(fen + 1))", [MULTI_PAY_ROW]),
+        change("amount shown one fen higher", "TransactionInfoSource::Rows MovieInfoViewController::rows",
+               'localized("Film_Swipe_Amount"), fen, true)', 'localized("Film_Swipe_Amount"), fen + 1, true)',
+               [MULTI_PAY_ROW]),
+        change("receipt one fen higher", MOVIE_MERCHANT_ORDER, '{"amount", yuan}',
+               '{"amount", PayMoney::yuanFromFen(fen + 1)}', [MULTI_PAY_ROW]),
+    ]),
+    "checkout (M20013)": ("pay", "pay/AppSchedullerOperations.cpp", [
+        change(f"{name} blanked", CHECKOUT_COMMIT, f'.field("{name}", {value})', f'.field("{name}", "")',
+               [MULTI_PAY_ROW])
+        for name, value in (("srcsid", "srcsid"), ("billno", "billno"), ("amount", "amountYuan"), ("issms", '"1"'))
+    ] + [
+        change("lpmercd dropped", CHECKOUT_COMMIT, 'if (lpmercd) request.field("lpmercd", *lpmercd);', "",
+               [MULTI_PAY_ROW]),
+    ]),
+    "checkout shown (M20013)": ("pay", "pay/CheckoutData.cpp", [
+        change("amount one fen higher", CHECKOUT_ORDER, "billno, order.amountYuan(), lpmercd)",
+               "billno, PayMoney::yuanFromFen(order.amountFen().value_or(0) + 1), lpmercd)", [MULTI_PAY_ROW]),
+        change("amount due shown one fen higher", CHECKOUT_ORDER,
+               'localized("AmountDue"), order.amountFen().value_or(0), true)',
+               'localized("AmountDue"), order.amountFen().value_or(0) + 1, true)', [MULTI_PAY_ROW]),
+        change("receipt one fen higher", CHECKOUT_ORDER, 'summary[transaction_keys::kAmount] = order.amount.value_or("");',
+               "summary[transaction_keys::kAmount] = PayMoney::yuanFromFen(order.amountFen().value_or(0) + 1);",
+               [MULTI_PAY_ROW]),
+        change("merchant's code dropped", CHECKOUT_ORDER, "order.amountYuan(), lpmercd)",
+               "order.amountYuan(), std::nullopt)", [MULTI_PAY_ROW]),
     ]),
 }
 
