@@ -115,6 +115,12 @@ MOVIE_MERCHANT_ORDER = "PaymentOrder MovieInfoViewController::paymentOrder"
 CHECKOUT_COMMIT = "MainApiRequest AppSchedullerOperations::commitRequest"
 CHECKOUT_ORDER = "CheckoutPayScreen::open"
 
+
+def blanked(anchor, fields, tests):
+    """Each field (name, expression) of the builder that starts at `anchor` sent blank."""
+    return [change(f"{name} blanked", anchor, f'.field("{name}", {value})', f'.field("{name}", "")', tests)
+            for name, value in fields]
+
 # name -> (library target, source file, changes)
 BUILDERS = {
     "bill number (M20013)": bill_form("M20013", "BillNumberRemittanceVeiwController",
@@ -513,10 +519,8 @@ BUILDERS = {
     # bill's amount and the pay screen shows what the card pays, the bill plus the server's fee
     # (the mall's); the movie tickets' and the merchants' inquiries answer no fee, so their amount
     # is moved by one fen where the mall's is swapped for the price.
-    "mall bill (M20013)": ("mall", "mall/MallOperations.cpp", [
-        change(f"{name} blanked", MALL_COMMIT, f'.field("{name}", {value})', f'.field("{name}", "")', [MULTI_PAY_ROW])
-        for name, value in (("srcsid", "srcsid"), ("billno", "billno"), ("amount", "amountYuan"))
-    ]),
+    "mall bill (M20013)": ("mall", "mall/MallOperations.cpp", blanked(
+        MALL_COMMIT, [("srcsid", "srcsid"), ("billno", "billno"), ("amount", "amountYuan")], [MULTI_PAY_ROW])),
     "mall bill shown (M20013)": ("mall", "mall/NeedSmsViewController.cpp", [
         change("amount -> price", MALL_PAGE, "billCommit(bill.sid, realBillNo_, amountText())",
                "billCommit(bill.sid, realBillNo_, total)", [MULTI_PAY_ROW]),
@@ -527,12 +531,9 @@ BUILDERS = {
         change("receipt shows the bill without its fee", MALL_PAGE, '{"K_TRANSACTION_AMOUNT", total}',
                '{"K_TRANSACTION_AMOUNT", amountText()}', [MULTI_PAY_ROW]),
     ]),
-    "movie seats (M20013)": ("movie", "movie/MovieOperations.cpp", [
-        change(f"{name} blanked", MOVIE_SEATS_COMMIT, f'.field("{name}", {value})', f'.field("{name}", "")',
-               [MULTI_PAY_ROW])
-        for name, value in (("srcsid", "srcsid"), ("billno", "billno"), ("amount", "amountYuan"),
-                            ("mobileno", "ticketMobile"), ("issms", '"1"'))
-    ]),
+    "movie seats (M20013)": ("movie", "movie/MovieOperations.cpp", blanked(
+        MOVIE_SEATS_COMMIT, [("srcsid", "srcsid"), ("billno", "billno"), ("amount", "amountYuan"),
+                             ("mobileno", "ticketMobile"), ("issms", '"1"')], [MULTI_PAY_ROW])),
     "movie seats shown (M20013)": ("movie", "movie/SelectSeatViewController.cpp", [
         change("amount one fen higher", MOVIE_SEATS_ORDER, "PayMoney::yuanFromFen(priceFen), seats.userMobile)",
                "PayMoney::yuanFromFen(priceFen + 1), seats.userMobile)", [MULTI_PAY_ROW]),
@@ -543,11 +544,9 @@ BUILDERS = {
         change("receipt one fen higher", MOVIE_SEATS_ORDER, '{"K_TRANSACTION_AMOUNT", amount}',
                '{"K_TRANSACTION_AMOUNT", PayMoney::yuanFromFen(priceFen + 1)}', [MULTI_PAY_ROW]),
     ]),
-    "movie merchant order (M20013)": ("movie", "movie/MovieOperations.cpp", [
-        change(f"{name} blanked", MOVIE_MERCHANT_COMMIT, f'.field("{name}", {value})', f'.field("{name}", "")',
-               [MULTI_PAY_ROW])
-        for name, value in (("srcsid", "srcsid"), ("billno", "billno"), ("amount", "amountYuan"), ("issms", '"1"'))
-    ]),
+    "movie merchant order (M20013)": ("movie", "movie/MovieOperations.cpp", blanked(
+        MOVIE_MERCHANT_COMMIT, [("srcsid", "srcsid"), ("billno", "billno"), ("amount", "amountYuan"),
+                                ("issms", '"1"')], [MULTI_PAY_ROW])),
     "movie merchant order shown (M20013)": ("movie", "movie/MovieInfoViewController.cpp", [
         change("amount one fen higher", MOVIE_MERCHANT_ORDER, "bill.bill.billno, yuan)",
                "bill.bill.billno, PayMoney::yuanFromFen(fen + 1))", [MULTI_PAY_ROW]),
@@ -557,11 +556,9 @@ BUILDERS = {
         change("receipt one fen higher", MOVIE_MERCHANT_ORDER, '{"amount", yuan}',
                '{"amount", PayMoney::yuanFromFen(fen + 1)}', [MULTI_PAY_ROW]),
     ]),
-    "checkout (M20013)": ("pay", "pay/AppSchedullerOperations.cpp", [
-        change(f"{name} blanked", CHECKOUT_COMMIT, f'.field("{name}", {value})', f'.field("{name}", "")',
-               [MULTI_PAY_ROW])
-        for name, value in (("srcsid", "srcsid"), ("billno", "billno"), ("amount", "amountYuan"), ("issms", '"1"'))
-    ] + [
+    "checkout (M20013)": ("pay", "pay/AppSchedullerOperations.cpp", blanked(
+        CHECKOUT_COMMIT, [("srcsid", "srcsid"), ("billno", "billno"), ("amount", "amountYuan"), ("issms", '"1"')],
+        [MULTI_PAY_ROW]) + [
         change("lpmercd dropped", CHECKOUT_COMMIT, 'if (lpmercd) request.field("lpmercd", *lpmercd);', "",
                [MULTI_PAY_ROW]),
     ]),
