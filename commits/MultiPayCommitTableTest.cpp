@@ -1,6 +1,6 @@
 // The bill commits that follow a bill the server issued and its inquiry, in the table of every
 // commit: a mall order's bill, a movie ticket's booked seats and its partner's older merchant
-// order, and a calling app's checkout. Each is driven through its own screens against the
+// order, and a calling app's checkout (and an older merchant app's). Each is driven through its own screens against the
 // stand-ins, paid by card (on the multi-pay screen where the wallet is offered beside it) and
 // judged on the wire: the amount sent is the bill's amount as its page showed it, never the price;
 // the pay screen shows what the card pays, the bill plus the server's fee, and the server charges
@@ -22,7 +22,9 @@
 #include "movie/MovieWebFlow.h"
 #include "movie/testing/MovieScreenFixture.h"
 #include "pay/AppScheduller.h"
+#include "pay/CheckoutData.h"
 #include "pay/CheckoutResultPages.h"
+#include "pay/CheckoutVerification.h"
 #include "pay/NVXCheckoutAppScheduller.h"
 #include "pay/NVXMultPayViewController.h"
 #include "pay/PayMoney.h"
@@ -153,6 +155,9 @@ class MultiPayCommitTable : public testing::MovieScreenFixture, public ::testing
     reached.payee["billno"] = billno;
     return true;
   }
+
+  // The older checkout's coordinator, which the application keeps while its order is served.
+  std::shared_ptr<CheckoutVerification> coordinator;
 };
 
 // --- the roads ---------------------------------------------------------------------------------
@@ -248,6 +253,22 @@ Reached checkout(MultiPayCommitTable& t, const MultiPayRow&) {
   return reached;
 }
 
+// A merchant app of the older kind hands over its order's seven fields: the coordinator the
+// application keeps creates the bill, asks its inquiry and, once the reader is ready, opens the
+// card pay screen. It names no merchant code, so the commit carries none.
+Reached olderCheckout(MultiPayCommitTable& t, const MultiPayRow&) {
+  t.coordinator = CheckoutVerification::initWithCheckoutData(CheckoutData::initWithDictionary(
+      Json::object({{"merId", "M001"}, {"orderId", "O4712"}, {"amount", "88.80"}, {"mac", "ABCDEF"},
+                    {"minCode", "9"}, {"redirectURL", "shopapp"}, {"randnum", "1234"}, {"macType", "2"}})));
+  auto swipe = t.awaitPayScreen<SwipeViewController>();
+  if (!swipe || !swipe->paymentOrder()) return {};
+  Reached reached{swipe, MultiPayCommitTable::rowsOf(*swipe->paymentOrder())};
+  if (!t.merchantBill(reached)) return {};
+  reached.payee["lpmercd"] = "<absent>";
+  reached.payee["issms"] = "1";
+  return reached;
+}
+
 // --- the table ---------------------------------------------------------------------------------
 
 std::vector<MultiPayRow> rows() {
@@ -256,6 +277,7 @@ std::vector<MultiPayRow> rows() {
       {"M20013", movieSeats, "总价", "PayCardAmount", "K_TRANSACTION_AMOUNT", false, true, "MovieSeats"},
       {"M20013", movieMerchantOrder, "", "Film_Swipe_Amount", "amount", false, true, "MovieMerchantOrder"},
       {"M20013", checkout, "", "AmountDue", "K_TRANSACTION_AMOUNT", false, true, "Checkout"},
+      {"M20013", olderCheckout, "", "AmountDue", "K_TRANSACTION_AMOUNT", false, true, "OlderCheckout"},
   };
 }
 

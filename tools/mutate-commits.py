@@ -561,6 +561,9 @@ BUILDERS = {
         [MULTI_PAY_ROW]) + [
         change("lpmercd dropped", CHECKOUT_COMMIT, 'if (lpmercd) request.field("lpmercd", *lpmercd);', "",
                [MULTI_PAY_ROW]),
+        change("lpmercd sent blank when the order names none", CHECKOUT_COMMIT,
+               'if (lpmercd) request.field("lpmercd", *lpmercd);', 'request.field("lpmercd", lpmercd.value_or(""));',
+               [MULTI_PAY_ROW]),
     ]),
     "checkout shown (M20013)": ("pay", "pay/CheckoutData.cpp", [
         change("amount one fen higher", CHECKOUT_ORDER, "billno, order.amountYuan(), lpmercd)",
