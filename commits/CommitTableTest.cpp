@@ -78,11 +78,7 @@ constexpr int64_t kBillFeeFen = 150;
 constexpr int64_t kRemitFeeFen = 250;
 const std::string kLogin(standin::fixture::kLoginName);
 
-// What a pay screen showed as one row: its left text and amount.
-struct ShownRow {
-  std::string label;
-  int64_t amount = 0;
-};
+using testing::ShownRow;
 
 // Where a road left the user: its pay screen, the bill the form read and what it showed.
 struct Reached {
@@ -633,12 +629,7 @@ std::vector<CommitRow> rows() {
   };
 }
 
-const ShownRow* shown(const Reached& reached, const std::string& label) {
-  for (const auto& row : reached.rows) {
-    if (row.label == label) return &row;
-  }
-  return nullptr;
-}
+const ShownRow* shown(const Reached& reached, const std::string& label) { return testing::shown(reached.rows, label); }
 
 TEST_P(CommitTable, TheWireCarriesTheAmountShownTheServersFeeAndThePayeeEntered) {
   const CommitRow& row = GetParam();

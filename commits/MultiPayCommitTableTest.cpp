@@ -48,11 +48,7 @@ using testing::fenOf;
 // The fee the main API adds to a mall bill's inquiry.
 constexpr int64_t kMallFeeFen = 150;
 
-// What a pay screen showed as one row: its left text and amount.
-struct ShownRow {
-  std::string label;
-  int64_t amount = 0;
-};
+using testing::ShownRow;
 
 // Where a road left the user: the pay screen, what it showed and the bill as the server holds it.
 struct Reached {
@@ -281,12 +277,7 @@ std::vector<MultiPayRow> rows() {
   };
 }
 
-const ShownRow* shown(const Reached& reached, const std::string& label) {
-  for (const auto& row : reached.rows) {
-    if (row.label == label) return &row;
-  }
-  return nullptr;
-}
+const ShownRow* shown(const Reached& reached, const std::string& label) { return testing::shown(reached.rows, label); }
 
 TEST_P(MultiPayCommitTable, TheWireCarriesTheBillsAmountItsQueryNumberAndTheCardPaysWhatWasShown) {
   const MultiPayRow& row = GetParam();

@@ -74,10 +74,7 @@ enum class FeeShown {
 // What pays on the pay screen of a card with an agreement: the signed debit card, or a swipe.
 enum class Section { kSwipe, kSignedCard };
 
-struct ShownRow {
-  std::string label;
-  int64_t amount = 0;
-};
+using testing::ShownRow;
 
 // What the server issued for the payment's bill, read from the stand-in after the commit.
 struct Issued {
@@ -451,12 +448,7 @@ std::vector<ShownRow> summaryOf(const platform::ui::ViewController& screen) {
   return rows;
 }
 
-const ShownRow* shown(const std::vector<ShownRow>& rows, const std::string& label) {
-  for (const auto& row : rows) {
-    if (row.label == label) return &row;
-  }
-  return nullptr;
-}
+using testing::shown;
 
 TEST_P(RepayCommitTable, TheWireCarriesTheAmountShownAndThePayeeAgainstTheServersBill) {
   const RepayRow& row = GetParam();

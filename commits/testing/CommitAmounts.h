@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "standin/HttpStandin.h"
 
@@ -30,6 +31,20 @@ inline std::optional<int64_t> fenOf(const std::string& yuan) {
   if (cents.find_first_not_of('0', 2) != std::string::npos) return std::nullopt;  // below one fen
   cents.resize(2, '0');
   return std::stoll(whole) * 100 + std::stoll(cents);
+}
+
+// What a pay screen showed as one row: its left text and amount.
+struct ShownRow {
+  std::string label;
+  int64_t amount = 0;
+};
+
+// The row of that left text, if the screen showed one.
+inline const ShownRow* shown(const std::vector<ShownRow>& rows, const std::string& label) {
+  for (const auto& row : rows) {
+    if (row.label == label) return &row;
+  }
+  return nullptr;
 }
 
 // The last request to the method as the server received it, by field name.
