@@ -86,6 +86,7 @@ struct FineRow {
   bool receiptShowsCard;    // the receipt shows what the card paid (else the business's amount)
   std::string name;
   const char* priceLabel = nullptr;  // the summary's row of the server's price, where it shows one
+  const char* feeLabel = nullptr;    // the summary's row of the server's fee, where it shows one
   std::string pin = std::string(standin::fixture::kCardPin);
 };
 
@@ -326,9 +327,10 @@ std::vector<FineRow> rows() {
        "TV_Pay_Money"},
       {"M80003", decision, "付款金额", "PayCardAmount", Fee::InAmount, true, "Decision"},
       {"M80004", savedFineOrder, "PaymentAmount", "PayCardAmount", Fee::OfThePrice, true, "SavedFineOrder"},
-      {"M20013", scannedBill, "订单金额", "PayCardAmount", Fee::OnTop, false, "ScannedBill", nullptr,
+      {"M20013", scannedBill, "订单金额", "PayCardAmount", Fee::OnTop, false, "ScannedBill", nullptr, nullptr,
        /*pin=*/""},
-      {"M20013", lotteryTopUp, "充值金额", "刷卡金额", Fee::OnTop, false, "LotteryTopUp"},
+      {"M20013", lotteryTopUp, "充值金额", "刷卡金额", Fee::OnTop, false, "LotteryTopUp", nullptr,
+       "手续费"},
   };
 }
 
@@ -351,6 +353,11 @@ TEST_P(FinesCommitTable, TheWireCarriesTheAmountShownTheServersFeeAndThePayeeEnt
     const auto price = reached.shown.find(Strings::localized(row.priceLabel));
     ASSERT_TRUE(price != reached.shown.end());
     EXPECT_EQ(price->second, amountFen + reached.feeFen) << "the server's price: the amount and the fee";
+  }
+  if (row.feeLabel) {
+    const auto fee = reached.shown.find(Strings::localized(row.feeLabel));
+    ASSERT_TRUE(fee != reached.shown.end());
+    EXPECT_EQ(fee->second, reached.feeFen) << "the server's fee";
   }
 
   // The card, its PIN, Done: the server takes the commit.
