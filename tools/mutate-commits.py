@@ -580,6 +580,119 @@ BUILDERS = {
 }
 
 
+NEW_FINE = "TrafficOperations::newBillCommit"
+DECISION = "TrafficOperations::decisionCommit"
+FINE_ORDER = "TrafficOperations::orderCommit"
+SCANNED_BILL = "CollectOperations::billCommitRequest"
+SCANNED_ORDER = "QRCodeBillPayViewController::paymentOrder"
+TOP_UP = "LotteryTopUpOperations::commitRequest"
+TOP_UP_ORDER = "TicketRechargeViewController::paymentOrder"
+NEW_FINE_ORDER = "TVBillCreateViewController::paymentOrder"
+DECISION_ORDER = "TVSelfManageViewController::paymentOrder"
+FINE_ORDER_SHOWN = "TVOrderDetailViewController::paymentOrder"
+
+
+def fines_table(busid):
+    return table(busid, "FinesCommitTable")
+
+
+def blanked(anchor, name, value, tests, lead="."):
+    """The payee field `name` (sent as `value`) sent blank."""
+    return change(f"{name} blanked", anchor, f'{lead}field("{name}", {value})', f'{lead}field("{name}", "")', tests)
+
+
+def shown_higher(what, anchor, row, tests):
+    """The summary's row `row` (its text up to the amount, the amount last) one fen higher."""
+    label, amount = row
+    return change(f"{what} shown one fen higher", anchor, f"{label}, {amount}", f"{label}, {amount} + 1", tests)
+
+
+FINES_BUILDERS = {
+    "fines' new order (M80003)": ("traffic", "traffic/TrafficOperations.cpp", [
+        change("amount -> price", NEW_FINE, '.field("amount", PayMoney::yuanFromFen(quote.commitFen(), 6))',
+               '.field("amount", PayMoney::yuanFromFen(quote.priceFen, 6))', [fines_table("M80003")]),
+        change("srcsid dropped", NEW_FINE, '.field("srcsid", quote.sid)', "", [fines_table("M80003")]),
+        blanked(NEW_FINE, "billno", "bill.billID", [fines_table("M80003")]),
+        blanked(NEW_FINE, "custid", "bill.customerID", [fines_table("M80003")]),
+        blanked(NEW_FINE, "carno", "order.car.plate", [fines_table("M80003")]),
+        blanked(NEW_FINE, "pztype", "order.car.carType", [fines_table("M80003")]),
+        blanked(NEW_FINE, "productid", "order.cityID", [fines_table("M80003")]),
+        blanked(NEW_FINE, "cityid", "order.cityID", [fines_table("M80003")]),
+        blanked(NEW_FINE, "subbusid", "kBusiness", [fines_table("M80003")]),
+    ]),
+    "fines' new order shown (M80003)": ("traffic", "traffic/TVBillCreateViewController.cpp", [
+        shown_higher("price", NEW_FINE_ORDER, ('localized("TV_Pay_Money")', "bill.quote.priceFen"),
+                     [fines_table("M80003")]),
+        shown_higher("card amount", NEW_FINE_ORDER, ('localized("PayCardAmount")', "bill.quote.commitFen()"),
+                     [fines_table("M80003")]),
+    ]),
+    "fines' decision (M80003)": ("traffic", "traffic/TrafficOperations.cpp", [
+        change("amount -> price", DECISION, '.field("amount", PayMoney::yuanFromFen(quote.commitFen(), 6))',
+               '.field("amount", PayMoney::yuanFromFen(quote.priceFen, 6))', [fines_table("M80003")]),
+        change("srcsid dropped", DECISION, '.field("srcsid", quote.sid)', "", [fines_table("M80003")]),
+        blanked(DECISION, "billno", "payment.decisionNumber", [fines_table("M80003")]),
+        blanked(DECISION, "carno", "plateWithoutProvince(*payment.plate)", [fines_table("M80003")], lead="request."),
+        blanked(DECISION, "jfdate", "*payment.date", [fines_table("M80003")], lead="request."),
+        blanked(DECISION, "pztype", "*payment.plateType", [fines_table("M80003")], lead="request."),
+        blanked(DECISION, "subbusid", "payment.subbusid", [fines_table("M80003")]),
+    ]),
+    "fines' decision shown (M80003)": ("traffic", "traffic/TVSelfManageViewController.cpp", [
+        shown_higher("amount", DECISION_ORDER, ('"付款金额"', "quote.priceFen"), [fines_table("M80003")]),
+        shown_higher("card amount", DECISION_ORDER, ('localized("PayCardAmount")', "quote.priceFen"),
+                     [fines_table("M80003")]),
+    ]),
+    "fines' saved order (M80004)": ("traffic", "traffic/TrafficOperations.cpp", [
+        change("amount -> price", FINE_ORDER, '.field("amount", order.amount)',
+               '.field("amount", PayMoney::yuanFromFen(quote.priceFen, 6))', [fines_table("M80004")]),
+        change("srcsid dropped", FINE_ORDER, '.field("srcsid", quote.sid)', "", [fines_table("M80004")]),
+        blanked(FINE_ORDER, "billno", "order.violateOrderID", [fines_table("M80004")]),
+        blanked(FINE_ORDER, "custID", "order.custID", [fines_table("M80004")]),
+        blanked(FINE_ORDER, "cityid", "cityId", [fines_table("M80004")]),
+        blanked(FINE_ORDER, "productid", "cityId", [fines_table("M80004")]),
+        blanked(FINE_ORDER, "carno", "order.violations.empty() ? std::string() : order.violations.front().shopSign",
+                [fines_table("M80004")]),
+    ]),
+    "fines' saved order shown (M80004)": ("traffic", "traffic/TVOrderDetailViewController.cpp", [
+        shown_higher("amount", FINE_ORDER_SHOWN, ('localized("PaymentAmount")', "order.amountFen"),
+                     [fines_table("M80004")]),
+        shown_higher("card amount", FINE_ORDER_SHOWN, ('localized("PayCardAmount")', "order.amountFen"),
+                     [fines_table("M80004")]),
+    ]),
+    "scanned bill (M20013)": ("collect", "collect/CollectOperations.cpp", [
+        blanked(SCANNED_BILL, "amount", "amountYuan", [fines_table("M20013")]),
+        change("srcsid dropped", SCANNED_BILL, '.field("srcsid", srcsid)', "", [fines_table("M20013")]),
+        blanked(SCANNED_BILL, "billno", "billno", [fines_table("M20013")]),
+        blanked(SCANNED_BILL, "issms", '"1"', [fines_table("M20013")]),
+    ]),
+    "scanned bill shown (M20013)": ("collect", "collect/QRCodeBillPayViewController.cpp", [
+        change("amount -> price", SCANNED_ORDER, 'billCommitRequest(bill.sid, field("bn"), amountYuan)',
+               'billCommitRequest(bill.sid, field("bn"), PayMoney::yuanFromFen(bill.priceFen))', [fines_table("M20013")]),
+        shown_higher("amount", SCANNED_ORDER, ('billText("订单金额")', "amount"), [fines_table("M20013")]),
+        shown_higher("card amount", SCANNED_ORDER, ('billText("PayCardAmount")', "bill.priceFen"),
+                     [fines_table("M20013")]),
+        change("receipt shows the price", SCANNED_ORDER, '{"K_TRANSACTION_AMOUNT", amountYuan}',
+               '{"K_TRANSACTION_AMOUNT", PayMoney::yuanFromFen(bill.priceFen)}', [fines_table("M20013")]),
+    ]),
+    "lottery top-up (M20013)": ("bills", "bills/LotteryTopUpOperations.cpp", [
+        blanked(TOP_UP, "amount", "amountYuan", [fines_table("M20013")]),
+        change("srcsid dropped", TOP_UP, '.field("srcsid", srcsid)', "", [fines_table("M20013")]),
+        blanked(TOP_UP, "billno", "billNo", [fines_table("M20013")]),
+    ]),
+    "lottery top-up shown (M20013)": ("bills", "bills/TicketRechargeViewController.cpp", [
+        change("amount -> price", TOP_UP_ORDER, "commitRequest(bill.inquiry.sid, bill.billNo, amountYuan)",
+               "commitRequest(bill.inquiry.sid, bill.billNo, PayMoney::yuanFromFen(bill.amountFen + feeFen))",
+               [fines_table("M20013")]),
+        shown_higher("amount", TOP_UP_ORDER, ('"充值金额"', "bill.amountFen"), [fines_table("M20013")]),
+        shown_higher("fee", TOP_UP_ORDER, ('"手续费"', "feeFen"), [fines_table("M20013")]),
+        change("card amount shown one fen higher", TOP_UP_ORDER, "bill.amountFen + feeFen, true)",
+               "bill.amountFen + feeFen + 1, true)", [fines_table("M20013")]),
+        change("receipt shows the card amount", TOP_UP_ORDER, '{"K_TRANSACTION_AMOUNT", amountYuan}',
+               '{"K_TRANSACTION_AMOUNT", PayMoney::yuanFromFen(bill.amountFen + feeFen)}', [fines_table("M20013")]),
+    ]),
+}
+BUILDERS.update(FINES_BUILDERS)
+
+
 class ListError(Exception):
     """The list is out of step with the code."""
 
