@@ -669,10 +669,7 @@ TEST_P(CommitTable, TheWireCarriesTheAmountShownTheServersFeeAndThePayeeEntered)
 
   // The wire.
   const auto wire = lastSent(row.method);
-  auto on = [&](const std::string& name) {
-    auto it = wire.find(name);
-    return it == wire.end() ? std::string("<absent>") : it->second;
-  };
+  auto on = [&](const std::string& name) { return testing::fieldOf(wire, name); };
   EXPECT_EQ(on("busid"), row.busid);
   if (row.sendsAmount) {
     EXPECT_EQ(on("amount"), amount12(amount->amount)) << "the amount shown, not the price";
@@ -705,9 +702,7 @@ TEST_P(CommitTable, TheWireCarriesTheAmountShownTheServersFeeAndThePayeeEntered)
 void PrintTo(const CommitRow& row, std::ostream* os) { *os << row.busid << " " << row.name; }
 
 INSTANTIATE_TEST_SUITE_P(EveryCommit, CommitTable, ::testing::ValuesIn(rows()),
-                         [](const ::testing::TestParamInfo<CommitRow>& info) {
-                           return std::string(info.param.busid) + "_" + info.param.name;
-                         });
+                         testing::rowName<CommitRow>);
 
 }  // namespace
 }  // namespace nvx

@@ -369,10 +369,7 @@ TEST_P(FinesCommitTable, TheWireCarriesTheAmountShownTheServersFeeAndThePayeeEnt
 
   // The wire.
   const auto wire = lastSent("commitTransaction");
-  auto on = [&](const std::string& name) {
-    auto it = wire.find(name);
-    return it == wire.end() ? std::string("<absent>") : it->second;
-  };
+  auto on = [&](const std::string& name) { return testing::fieldOf(wire, name); };
   EXPECT_EQ(on("busid"), row.busid);
   const int64_t sentFen = amountFen - (row.fee == Fee::InAmount ? reached.feeFen : 0);
   EXPECT_EQ(on("amount"), amount12(sentFen)) << "the amount shown, not the price";
@@ -400,9 +397,7 @@ TEST_P(FinesCommitTable, TheWireCarriesTheAmountShownTheServersFeeAndThePayeeEnt
 void PrintTo(const FineRow& row, std::ostream* os) { *os << row.busid << " " << row.name; }
 
 INSTANTIATE_TEST_SUITE_P(EveryCommit, FinesCommitTable, ::testing::ValuesIn(rows()),
-                         [](const ::testing::TestParamInfo<FineRow>& info) {
-                           return std::string(info.param.busid) + "_" + info.param.name;
-                         });
+                         testing::rowName<FineRow>);
 
 }  // namespace
 }  // namespace nvx

@@ -247,9 +247,7 @@ void PrintTo(const LotteryCommitRow& row, std::ostream* os) { *os << row.busid <
 INSTANTIATE_TEST_SUITE_P(EveryCommit, LotteryCommitTable,
                          ::testing::Values(LotteryCommitRow{"17K", 1, {1, 2, 3, 4, 5, 6, 7}, {1}, 3, 42, "001",
                                                             "01,02,03,04,05,06,07#01-02-7", "ColorBall"}),
-                         [](const ::testing::TestParamInfo<LotteryCommitRow>& info) {
-                           return std::string(info.param.busid) + "_" + info.param.name;
-                         });
+                         testing::rowName<LotteryCommitRow>);
 
 }  // namespace
 }  // namespace nvx

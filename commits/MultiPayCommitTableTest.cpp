@@ -321,10 +321,7 @@ TEST_P(MultiPayCommitTable, TheWireCarriesTheBillsAmountItsQueryNumberAndTheCard
 
   // The wire.
   const auto wire = testing::lastSent(server->http(), "commitTransaction");
-  auto on = [&](const std::string& name) {
-    auto it = wire.find(name);
-    return it == wire.end() ? std::string("<absent>") : it->second;
-  };
+  auto on = [&](const std::string& name) { return testing::fieldOf(wire, name); };
   EXPECT_EQ(on("busid"), row.busid);
   EXPECT_EQ(on("amount"), amount12(reached.billFen)) << "the bill's amount, not the price";
   EXPECT_EQ(on("srcsid"), reached.sid) << "the bill's query number";
@@ -350,9 +347,7 @@ TEST_P(MultiPayCommitTable, TheWireCarriesTheBillsAmountItsQueryNumberAndTheCard
 void PrintTo(const MultiPayRow& row, std::ostream* os) { *os << row.busid << " " << row.name; }
 
 INSTANTIATE_TEST_SUITE_P(EveryCommit, MultiPayCommitTable, ::testing::ValuesIn(rows()),
-                         [](const ::testing::TestParamInfo<MultiPayRow>& info) {
-                           return std::string(info.param.busid) + "_" + info.param.name;
-                         });
+                         testing::rowName<MultiPayRow>);
 
 }  // namespace
 }  // namespace nvx

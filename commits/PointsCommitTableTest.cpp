@@ -118,10 +118,7 @@ TEST_P(PointsCommitTable, TheWireCarriesTheQuantityShownAndTheFieldsEntered) {
 
   // The wire.
   const auto wire = lastSent("commitTransaction");
-  auto on = [&](const std::string& name) {
-    auto it = wire.find(name);
-    return it == wire.end() ? std::string("<absent>") : it->second;
-  };
+  auto on = [&](const std::string& name) { return testing::fieldOf(wire, name); };
   EXPECT_EQ(on("busid"), row.busid);
   EXPECT_EQ(on("amount"), amount12(*quantity)) << "the quantity shown, not the points swiped";
   EXPECT_EQ(on("fee"), "<absent>");
@@ -153,9 +150,7 @@ std::vector<PointsRow> rows() {
 void PrintTo(const PointsRow& row, std::ostream* os) { *os << row.busid << " " << row.name; }
 
 INSTANTIATE_TEST_SUITE_P(EveryCommit, PointsCommitTable, ::testing::ValuesIn(rows()),
-                         [](const ::testing::TestParamInfo<PointsRow>& info) {
-                           return std::string(info.param.busid) + "_" + info.param.name;
-                         });
+                         testing::rowName<PointsRow>);
 
 }  // namespace
 }  // namespace nvx

@@ -525,10 +525,7 @@ TEST_P(RepayCommitTable, TheWireCarriesTheAmountShownAndThePayeeAgainstTheServer
 
   // The wire.
   const auto& wire = commits.front();
-  auto on = [&](const std::string& name) {
-    auto it = wire.find(name);
-    return it == wire.end() ? std::string("<absent>") : it->second;
-  };
+  auto on = [&](const std::string& name) { return testing::fieldOf(wire, name); };
   EXPECT_EQ(on("amount"), amount12(amount->amount)) << "the amount shown, not the price";
   EXPECT_EQ(on("srcsid"), bill.sid) << "the bill's query number";
   EXPECT_EQ(on("fee"), "<absent>") << "the server keeps the fee it issued";
@@ -543,9 +540,7 @@ TEST_P(RepayCommitTable, TheWireCarriesTheAmountShownAndThePayeeAgainstTheServer
 void PrintTo(const RepayRow& row, std::ostream* os) { *os << row.busid << " " << row.name; }
 
 INSTANTIATE_TEST_SUITE_P(EveryCommit, RepayCommitTable, ::testing::ValuesIn(rows()),
-                         [](const ::testing::TestParamInfo<RepayRow>& info) {
-                           return std::string(info.param.busid) + "_" + info.param.name;
-                         });
+                         testing::rowName<RepayRow>);
 
 }  // namespace
 }  // namespace nvx

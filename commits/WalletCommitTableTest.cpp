@@ -209,9 +209,7 @@ TEST_P(WalletCommitTable, TheWireCarriesTheAmountConfirmedTheServersFeeAndThePay
 void PrintTo(const WalletCommitRow& row, std::ostream* os) { *os << row.busid << " " << row.name; }
 
 INSTANTIATE_TEST_SUITE_P(EveryCommit, WalletCommitTable, ::testing::ValuesIn(rows()),
-                         [](const ::testing::TestParamInfo<WalletCommitRow>& info) {
-                           return std::string(info.param.busid) + "_" + info.param.name;
-                         });
+                         testing::rowName<WalletCommitRow>);
 
 }  // namespace
 }  // namespace nvx

@@ -2,6 +2,8 @@
 // wire carries them, independently of the client's own money code (which the tables judge), and
 // the fields a commit carried on the wire.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -56,6 +58,18 @@ inline std::map<std::string, std::string> lastSent(const standin::HttpStandin& h
     for (const auto& [k, v] : r.formFields) fields.emplace(k, v);
   }
   return fields;
+}
+
+// A field of those, or "<absent>" when the request did not carry it.
+inline std::string fieldOf(const std::map<std::string, std::string>& fields, const std::string& name) {
+  auto it = fields.find(name);
+  return it == fields.end() ? std::string("<absent>") : it->second;
+}
+
+// A row's test name: its business code and its road.
+template <class Row>
+std::string rowName(const ::testing::TestParamInfo<Row>& info) {
+  return std::string(info.param.busid) + "_" + info.param.name;
 }
 
 }  // namespace nvx::testing
