@@ -15,9 +15,11 @@
 #include "core/session/User.h"
 #include "net/TerminalManager.h"
 #include "pay/CommitJournal.h"
+#include "pay/NVXMultPayViewController.h"
 #include "pay/SwipeTimeOutViewController.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Hud.h"
 #include "platform/ui/Switch.h"
 #include "standin/StandinFixture.h"
 #include "standin/mainapi/MultiPayRoutes.h"
@@ -80,6 +82,12 @@ class HeldTransferTest : public StartupTest {
     await([&] { return (found = std::dynamic_pointer_cast<T>(top())) != nullptr; });
     return found;
   }
+  bool spinnerShown() const {
+    for (const auto& hud : platform::ui::Hud::on(*delegate->window())) {
+      if (hud->mode() == platform::ui::Hud::Mode::Spinner) return true;
+    }
+    return false;
+  }
   size_t commits() const {
     size_t n = 0;
     for (const auto& v : api->verdicts()) n += v.method == "commitTransaction";
@@ -140,7 +148,15 @@ TEST_F(HeldTransferTest, ATransferHeldWhileAPushOrACheckoutLinkOpensTheClientIsN
       {"push type 1", openPush("m1", 1)},
       {"push type 2", openPush("m2", 2)},
       {"push type 5", openPush("m5", 5)},
-      {"checkout link", [] { ASSERT_TRUE(LifecycleDriver::openURL(kHeldCheckoutLink)); }},
+      // The link opens its pay screen only after three replies (the bill, the pay types, the
+      // inquiry); the held reply is let go once that screen is up and done asking, so the page
+      // comes over it, as it would over any screen the user is on.
+      {"checkout link",
+       [this] {
+         ASSERT_TRUE(LifecycleDriver::openURL(kHeldCheckoutLink));
+         ASSERT_TRUE(await([&] { return std::dynamic_pointer_cast<NVXMultPayViewController>(top()) && !spinnerShown(); }))
+             << callLog() << inspector.render();
+       }},
   };
   auto navigation = delegate->navigationController();
   size_t sent = 0;
