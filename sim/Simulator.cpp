@@ -346,12 +346,18 @@ void Simulator::watch() {
   if (platform::virtualClock()) {
     constexpr auto kStuckServer = std::chrono::seconds(60);
     const auto limit = std::chrono::steady_clock::now() + kStuckServer;
+    // A worker may send one request after another: it gets to finish its step (or wait on its
+    // next request) before the count is read, so the moment between two of its requests is not
+    // taken for the end. Only a wait that ran out of time is a stuck server.
     loop.drainIo(std::chrono::milliseconds(5));
-    while (platform::net::HttpRequest::unsettledStarts() > 0 && std::chrono::steady_clock::now() < limit) {
+    for (;;) {
+      loop.runUntil([] { return true; }, platform::Duration::zero());
+      if (platform::net::HttpRequest::unsettledStarts() == 0) break;
+      if (std::chrono::steady_clock::now() >= limit) {
+        fail("a server has not answered in " + std::to_string(kStuckServer.count()) + " s of real time");
+        break;
+      }
       loop.drainIo(std::chrono::milliseconds(10));
-    }
-    if (platform::net::HttpRequest::unsettledStarts() > 0) {
-      fail("a server has not answered in " + std::to_string(kStuckServer.count()) + " s of real time");
     }
   }
   loop.runUntilIdle();

@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include "core/shell/AppServices.h"
 #include "reader/ReaderHost.h"
@@ -23,6 +24,7 @@
 #include "standin/mainapi/LoanRoutes.h"
 #include "standin/mainapi/MovieRoutes.h"
 #include "records/ReminderManager.h"
+#include "standin/HttpStandin.h"
 #include "standin/ServicePages.h"
 #include "standin/StandinFixture.h"
 #include "standin/lottery/LotteryChaseRoutes.h"
@@ -40,6 +42,7 @@
 #include "platform/device/UrlOpener.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Random.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/media/Jack.h"
 #include "platform/net/HttpRequest.h"
@@ -1549,6 +1552,40 @@ TEST_F(SimulatorMarks, FieldsLinksAndCoveredPagesPlayBackAsPrinted) {
   std::istringstream typed("type 请输入账单号\n");
   EXPECT_EQ(simulator.run(typed), 0) << out.str();
   EXPECT_TRUE(field->isEditing());
+}
+
+// A tap whose work goes to a worker that sends its request only after some work of its own (a
+// payment's worker builds and signs first): the simulator waits for the worker and the reply before
+// it prints the screen, and a worker yet to send is not taken for a server that did not answer.
+TEST_F(SimulatorMarks, AWorkersRequestAfterATapIsWaitedForAndNotTakenForAStuckServer) {
+  using platform::ui::Rect;
+  standin::HttpStandin server;
+  server.route("GET", "/late", [](const standin::HttpStandin::Request&) { return standin::HttpStandin::Reply::text("ok"); });
+  ASSERT_TRUE(server.start().isOk());
+  auto label = platform::ui::Label::create(Rect{10, 60, 300, 30}, "等待");
+  screen->view()->addSubview(label);
+  auto button = platform::ui::Button::create(Rect{10, 10, 300, 40});
+  button->setTitle("发送");
+  std::weak_ptr<platform::ui::Label> shown = label;
+  button->addTarget(screen.get(), platform::ui::ControlEvent::TouchUpInside,
+                    [url = server.baseUrl() + "/late", shown](platform::ui::Control&) {
+                      platform::dispatchGlobal([url, shown] {
+                        // Long past the simulator's first look at the requests in flight.
+                        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                        auto request = platform::net::HttpRequest::make(url);
+                        request->startSynchronous();
+                        const bool answered = request->statusCode() == 200;
+                        platform::dispatchMain([shown, answered] {
+                          if (auto l = shown.lock()) l->setText(answered ? "已答复" : "失败");
+                        });
+                      });
+                    });
+  screen->view()->addSubview(button);
+  std::ostringstream out;
+  Simulator simulator(out);
+  std::istringstream script("tap 发送\n");
+  EXPECT_EQ(simulator.run(script), 0) << out.str();
+  EXPECT_NE(out.str().find("\"已答复\""), std::string::npos) << out.str();
 }
 
 // A script that cannot run is refused before the client starts, with the reason: a run of nothing
