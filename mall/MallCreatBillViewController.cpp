@@ -471,52 +471,68 @@ void MallCreatBillViewController::lookUpOrder() {
   listOrders([sought = std::move(sought)](MallCreatBillViewController& self, const Json& orders) {
     // The orders listed as paid or cancelled leave the records: none is in doubt any more.
     MallOrderJournal::closed(closedOrders(orders));
-    std::optional<Json> found = matchingOrder(orders, sought, MallOrderJournal::billedOrders());
+    OrderMatch match = matchingOrder(orders, sought, MallOrderJournal::billedOrders());
     self.orderOutcomeUnknown_ = false;
     self.recordedOrderNo_.reset();
     self.ordersBefore_.reset();
-    if (!found) {
-      // The order recorded is no longer one to pay (paid, cancelled, gone): this is a new one, and
-      // the orders just listed are those before it.
-      if (sought.orderNo) MallOrderJournal::closed({*sought.orderNo});
-      return self.sendOrder(ordersOf(orders, self.sentMembers_));
-    }
-    self.orderKnown(std::move(*found));
+    if (match.bill) return self.orderKnown(std::move(*match.bill));
+    if (match.undecided) return self.askWhichOrder(orders);
+    // The order recorded is no longer one to pay (paid, cancelled, gone): this is a new one, and
+    // the orders just listed are those before it.
+    if (sought.orderNo) MallOrderJournal::closed({*sought.orderNo});
+    self.sendOrder(ordersOf(orders, self.sentMembers_));
   });
 }
 
-std::optional<Json> MallCreatBillViewController::matchingOrder(const Json& orders, const MallOrderJournal::Record& sought,
-                                                               const std::set<std::string>& billed) {
-  if (!orders.is_array()) return std::nullopt;
-  const std::optional<std::string>& orderNo = sought.orderNo;
-  for (auto it = orders.rbegin(); it != orders.rend(); ++it) {
-    const Json& order = *it;
+void MallCreatBillViewController::askWhichOrder(const Json& orders) {
+  // The record stays, undecided: every later tap asks again while an order of these goods waits
+  // for its payment, and none takes the order the user left unpaid for the other phone's. This
+  // screen's order may still exist: its pay mode stays, and its next tap looks again.
+  if (!MallOrderJournal::undecided(sentMembers_)) {
+    platform::log::warning(kOrderLog, "an undecided order's record could not be rewritten");
+  }
+  orderOutcomeUnknown_ = true;
+  auto list = MallOrdersViewController::create();
+  list->setNeedRefresh(false);
+  list->setTitleStr(mall_order::kToPayTitle);
+  list->setShowArray(mall_order::Lists::of(orders).needPayOrderArray);
+  if (auto navigation = navigationController()) navigation->push(list, true);
+  platform::ui::AlertView::create("", Strings::localized("MallOrderChooseToPay"), "确定")->show();
+}
+
+MallCreatBillViewController::OrderMatch MallCreatBillViewController::matchingOrder(
+    const Json& orders, const MallOrderJournal::Record& sought, const std::set<std::string>& billed) {
+  if (!orders.is_array()) return {};
+  // Only an order still waiting for its payment is billed: never a paid or cancelled one.
+  auto billOf = [&](const Json& order) -> std::optional<Json> {
     const Json* verify = platform::json::member(order, "verify");
-    if (!verify || !verify->is_object() || mall::textOf(*verify, "orderNo").empty()) continue;
-    const std::string number = mall::textOf(*verify, "orderNo");
-    if (orderNo) {
-      if (number != *orderNo) continue;
-    } else {
-      // Without a number only an order that was not there before the record, and never billed,
-      // can be its order: an older order of the same goods, billed and left unpaid, or made on
-      // another phone, is another intent's.
-      if (billed.count(number) > 0) continue;
-      if (sought.ordersBefore) {
-        if (sought.ordersBefore->count(number) > 0) continue;
-      } else {
-        // A record of an earlier version knows only when it was sent, by the phone's clock.
-        const auto made = MallOrderJournal::mallTime(mall::textOf(order, "orderTime"));
-        if (!made || *made < sought.sent - kClockAllowance) continue;
-      }
-    }
-    // Only an order still waiting for its payment is billed: never a paid or cancelled one.
-    if (mall_order::statusOf(order) != mall_order::kToPay) continue;
-    if (!isOrderOf(order, sought.members)) continue;
+    if (!verify || !verify->is_object() || mall::textOf(*verify, "orderNo").empty()) return std::nullopt;
+    if (mall_order::statusOf(order) != mall_order::kToPay) return std::nullopt;
     Json bill = *verify;
     bill["items"] = platform::json::valueOrNull(order, "items");
     return bill;
+  };
+  if (sought.orderNo) {
+    for (const auto& order : orders) {
+      if (listedNumber(order) == *sought.orderNo && isOrderOf(order, sought.members)) return {billOf(order), false};
+    }
+    return {};
   }
-  return std::nullopt;
+  // Without a number, the orders of these goods that were not there before the record, and never
+  // billed here, may be its order: an older order of the same goods, billed and left unpaid, or
+  // listed before it was sent, is another intent's.
+  std::vector<const Json*> mayBeIt;
+  for (const auto& order : orders) {
+    const std::string number = listedNumber(order);
+    if (number.empty() || billed.count(number) > 0 || !isOrderOf(order, sought.members)) continue;
+    if (sought.ordersBefore && sought.ordersBefore->count(number) > 0) continue;
+    mayBeIt.push_back(&order);
+  }
+  if (sought.ordersBefore && mayBeIt.size() == 1) return {billOf(*mayBeIt.front()), false};
+  // None waiting for its payment: nothing is left to bill, whichever was this one.
+  const bool waiting = std::any_of(mayBeIt.begin(), mayBeIt.end(),
+                                   [](const Json* order) { return mall_order::statusOf(*order) == mall_order::kToPay; });
+  return {std::nullopt, waiting};
 }
 
 std::set<std::string> MallCreatBillViewController::ordersOf(const Json& orders, const Json& members) {

@@ -7,8 +7,10 @@
 // for the bill of that order again and never makes a second order; the order's pay mode stays the
 // one it was made with (a change is refused with a prompt). An order made and not yet billed stays
 // on record (MallOrderJournal) across screens and runs: the next order of the same members goes
-// on with it. An order whose record cannot be written is not sent: an alert says the payment was
-// not started.
+// on with it, unless it cannot be told from another of the same goods (the user's other phone
+// ordered them meanwhile): then nothing is billed, an alert says so and the orders waiting for
+// their payment open for the user to choose. An order whose record cannot be written is not sent:
+// an alert says the payment was not started.
 #pragma once
 #include <chrono>
 #include <cstdint>
@@ -67,19 +69,26 @@ class MallCreatBillViewController : public NVXViewController,
   void createOrder();
   // The order last sent may exist at the mall without the client knowing it.
   bool isOrderOutcomeUnknown() const { return orderOutcomeUnknown_; }
-  // Of the user's orders (the mall's "customerOrders" list), the one the record sought names,
-  // when it holds a number; else the newest that is its order: not among the orders listed before
-  // it was sent (`ordersBefore`), never billed (`billed`, by order number), and waiting for its
-  // payment with the same delivery address, pay mode, goods total and items (sku and number).
-  // Its bill fields and items as billDic holds them. A record of an earlier version, without the
-  // orders before it, takes only an order made no earlier than it was sent (less kClockAllowance).
-  static std::optional<platform::Json> matchingOrder(const platform::Json& orders, const MallOrderJournal::Record& sought,
-                                                     const std::set<std::string>& billed);
+  // What the user's orders (the mall's "customerOrders" list) tell of the order a record sought.
+  struct OrderMatch {
+    // The order's bill fields and items as billDic holds them, when one order is surely the one.
+    std::optional<platform::Json> bill;
+    // Orders that may be the one sought cannot be told apart: the user chooses, nothing is billed.
+    bool undecided = false;
+  };
+  // The order the record sought names, when it holds a number (waiting for its payment, of its
+  // members). Else the orders of its members (the same delivery address, pay mode, goods total and
+  // items: sku and number), never billed here (`billed`, by order number) and not among the orders
+  // listed before it was sent (`ordersBefore`), whatever their status, are those that may be its
+  // order: one alone is it (billed only while waiting for its payment); two or more (another phone
+  // of the user ordered the same goods meanwhile), or any for a record that does not know the
+  // orders listed before it, leave it undecided when one of them waits for its payment. Which is
+  // older says nothing: the other phone's order may be older or newer, and the phone's clock may
+  // be hours off the mall's.
+  static OrderMatch matchingOrder(const platform::Json& orders, const MallOrderJournal::Record& sought,
+                                  const std::set<std::string>& billed);
   // The numbers of the listed orders of these members, whatever their status.
   static std::set<std::string> ordersOf(const platform::Json& orders, const platform::Json& members);
-  // How far the mall's clock may be behind the phone's when an order's time is compared with the
-  // time of a record of an earlier version.
-  static constexpr std::chrono::minutes kClockAllowance{2};
 
   // --- state, for the screens' tests ---
   const platform::Json& postDic() const { return postDic_; }
@@ -128,6 +137,9 @@ class MallCreatBillViewController : public NVXViewController,
   void lookUpOrder();
   void orderMade(platform::Json order);
   void orderKnown(platform::Json order);
+  // The order sent cannot be told from another phone's: the user is told so and shown the orders
+  // waiting for their payment, to choose one.
+  void askWhichOrder(const platform::Json& orders);
   void orderOutcomeUnknown(const std::string& text);
   // The mall has made the order, or may have: its pay mode is no longer the user's to change.
   bool orderMayExist() const;

@@ -6,10 +6,13 @@
 #include <filesystem>
 
 #include "mall/MallCartManagement.h"
+#include "mall/MallLook.h"
 #include "mall/MallOrderJournal.h"
+#include "mall/MallOrdersViewController.h"
 #include "mall/testing/MallOrderFixture.h"
 #include "net/PaymentJournal.h"
 #include "platform/foundation/Strings.h"
+#include "platform/foundation/UtcNow.h"
 #include "platform/testing/UnwritableFolder.h"
 #include "platform/ui/AlertView.h"
 
@@ -29,19 +32,98 @@ class MallCreatBillViewControllerTest : public testing::MallOrderFixture {
     platform::RunLoop::main().runUntilIdle();
   }
 
-  // An order of two blue L shirts (1980 fen) to the default address, waiting for its payment, as
-  // the mall lists it: one made on another install or by an earlier intent, at `made` by the
-  // mall's clock. Its bill fields are sound, so that taking it would bill it.
-  static Json listedOrder(const std::string& number, platform::WallTime made) {
-    const std::string mac = standin::mallBillMac(standin::MallOrders::kMerchantId, number, "1980", "R9");
+  // An order of blue L shirts (two by default: 1980 fen) to the default address, waiting for its
+  // payment, as the mall lists it: one made on another install or by an earlier intent, at `made`
+  // by the mall's clock. Its bill fields are sound, so that taking it would bill it.
+  static Json listedOrder(const std::string& number, platform::WallTime made, int shirts = 2) {
+    const std::string fen = std::to_string(990 * shirts);
+    const std::string mac = standin::mallBillMac(standin::MallOrders::kMerchantId, number, fen, "R9");
     return Json::object(
-        {{"orderId", number}, {"orderNo", number}, {"orderTime", standin::mallTimeText(made)}, {"amount", 1980},
+        {{"orderId", number}, {"orderNo", number}, {"orderTime", standin::mallTimeText(made)}, {"amount", 990 * shirts},
          {"orderStatus", 2}, {"payMode", 1}, {"invoiceType", -1}, {"deliverAddress", "|501|||"},
-         {"orderAmount", 1980}, {"customerId", kCustomerId},
-         {"items", Json::array({Json::object({{"id", kShirtId}, {"skuId", kBlueLSku}, {"number", "2"}, {"factPrice", "990"}})})},
-         {"verify", Json::object({{"merId", standin::MallOrders::kMerchantId}, {"orderNo", number}, {"amount", 1980},
+         {"orderAmount", 990 * shirts}, {"customerId", kCustomerId},
+         {"items", Json::array({Json::object({{"id", kShirtId}, {"skuId", kBlueLSku}, {"number", std::to_string(shirts)},
+                                              {"factPrice", "990"}})})},
+         {"verify", Json::object({{"merId", standin::MallOrders::kMerchantId}, {"orderNo", number}, {"amount", 990 * shirts},
                                   {"minCode", "MALL"}, {"randnum", "R9"}, {"macType", "HMAC-SHA256"}, {"mac", mac},
                                   {"ver", standin::MallOrders::kBillVersion}})}});
+  }
+
+  // An order of the user's that the mall made at `made` (by its clock) for another client: the
+  // user's other phone, or an earlier version of this one. It is numbered as the mall numbers its
+  // orders; the other phone opened its bill on the main API while it waits for its payment.
+  std::string madeElsewhere(platform::WallTime made, int shirts, int status = mall_order::kToPay) {
+    std::string number;
+    mall->editOrders([&](standin::MallOrders& o) {
+      const std::string serial = std::to_string(++o.issued);
+      number = "20261212" + std::string(6 - std::min<size_t>(6, serial.size()), '0') + serial;
+      Json order = listedOrder(number, made, shirts);
+      order["orderStatus"] = status;
+      o.customerOrders.push_back(std::move(order));
+    });
+    if (status == mall_order::kToPay) {
+      auto lock = server->lock();
+      auto& state = mainState<standin::MallMainState>();
+      standin::MallMainState::Bill bill;
+      bill.orderNo = number;
+      bill.merId = standin::MallOrders::kMerchantId;
+      bill.amountFen = 990 * shirts;
+      state.bills["MB-other-" + number] = bill;
+    }
+    return number;
+  }
+  void setStatus(const std::string& number, int status) {
+    mall->editOrders([&](standin::MallOrders& o) {
+      for (auto& order : o.customerOrders)
+        if (order["orderNo"] == number) order["orderStatus"] = status;
+    });
+  }
+
+  // The bills this client asked the main API to make of the order.
+  size_t billRequestsFor(const std::string& number) {
+    auto lock = server->lock();
+    size_t n = 0;
+    for (const auto& request : mainState<standin::MallMainState>().billRequests) n += request.at("orderId") == number;
+    return n;
+  }
+
+  // The order of `shirts` shirts sent from a new order screen: the mall makes it, stamped `made`
+  // by its clock, and its reply is lost; the run ends there. Its number.
+  std::string orderReachesTheMallAndItsReplyIsLost(int shirts, platform::WallTime made) {
+    const size_t before = ordersMade();
+    mall->scriptStatusAfterProcessing("createorder", 504);
+    auto lost = openOrder(buyNow(shirts));
+    tapPay();
+    EXPECT_TRUE(lost->isOrderOutcomeUnknown());
+    EXPECT_EQ(ordersMade(), before + 1);
+    std::string number;
+    mall->editOrders([&](standin::MallOrders& o) {
+      auto& order = o.customerOrders.back();
+      order["orderTime"] = standin::mallTimeText(made);
+      number = order["orderNo"].get<std::string>();
+    });
+    services->navigation->popToRoot(false);
+    settle();
+    return number;
+  }
+
+  // After the tap: nothing billed on a guess; the user is told so over the orders waiting for
+  // their payment, which hold these. The alert is answered.
+  void expectAsked(const std::vector<std::string>& listed) {
+    auto alert = platform::ui::AlertView::top();
+    ASSERT_TRUE(alert) << prompt().value_or(top()->className());
+    EXPECT_EQ(alert->message(), platform::Strings::localized("MallOrderChooseToPay"));
+    auto list = std::dynamic_pointer_cast<MallOrdersViewController>(top());
+    ASSERT_TRUE(list) << top()->className();
+    EXPECT_EQ(list->titleStr(), mall_order::kToPayTitle);
+    std::set<std::string> shown;
+    for (const auto& order : list->showArray()) shown.insert(mall::textOf(order, "orderNo"));
+    for (const auto& number : listed) {
+      EXPECT_EQ(shown.count(number), 1u) << number << " is not among the orders to choose from";
+      EXPECT_EQ(billRequestsFor(number), 0u) << number << " billed on a guess";
+    }
+    EXPECT_FALSE(std::dynamic_pointer_cast<NeedSmsViewController>(top()));
+    ASSERT_TRUE(inspector().answerAlert("确定").isOk());
   }
 };
 
@@ -430,84 +512,83 @@ TEST_F(MallCreatBillViewControllerTest, ThePayModeOfAnOrderThatMayExistIsNotChan
   EXPECT_TRUE(std::dynamic_pointer_cast<NeedSmsViewController>(top())) << prompt().value_or(top()->className());
 }
 
-// Of the user's orders, only one waiting for its payment, of the same address, pay mode, total
-// and items, made since the record was sent (the mall's clock a little behind the phone's) and
-// never billed, is this order; once its number is on record, only the order of that number.
-TEST_F(MallCreatBillViewControllerTest, TheLookUpTakesOnlyTheSameOrder) {
+// Of the user's orders, only orders of the same address, pay mode, total and items, not listed
+// before the record was sent and never billed here, may be the one sent: one alone is it (billed
+// only while it waits for its payment); two or more, or any for a record that does not know the
+// orders listed before it, are the user's to choose among while one of them waits. Neither the
+// orders' times nor their place in the list decide. Once its number is on record, only the order
+// of that number is taken.
+TEST_F(MallCreatBillViewControllerTest, TheLookUpTakesOnlyTheOneOrderThatMayBeTheOneSent) {
   const Json members = Json::object({{"deliverAddressId", "501"}, {"payMode", 1}, {"amount", 1980},
                                      {"items", Json::array({Json::object({{"skuId", "7"}, {"number", 2}})})}});
-  // Sent at 10:00:00 by the mall's clock.
-  const platform::WallTime sent = *MallOrderJournal::mallTime("2026-12-12 10:00:00");
-  auto sought = [&](std::optional<std::string> orderNo = std::nullopt) {
-    return MallOrderJournal::Record{members, std::move(orderNo), sent, std::nullopt};
-  };
-  auto listed = [](const char* orderNo, const char* address, int payMode, int64_t goods, const char* number,
-                   int status = 2, const char* time = "2026-12-12 10:00:01") {
+  auto listed = [](const char* orderNo, const char* address = "501", int payMode = 1, int64_t goods = 1980,
+                   const char* number = "2", int status = 2, const char* time = "2026-12-12 10:00:01") {
     return Json::object({{"orderNo", orderNo}, {"deliverAddress", std::string("|") + address + "|||"},
                          {"payMode", payMode}, {"orderAmount", goods}, {"orderStatus", status}, {"orderTime", time},
                          {"items", Json::array({Json::object({{"skuId", "7"}, {"number", number}})})},
                          {"verify", Json::object({{"orderNo", orderNo}, {"amount", goods}})}});
   };
-  // Another address, pay mode, total, address id; a cancelled (3), an under-way (-1) and a
-  // complete (7) order of the same goods.
-  const Json others = Json::array({listed("A", "502", 1, 1980, "2"), listed("B", "501", 0, 1980, "2"),
-                                   listed("C", "501", 1, 990, "1"), listed("D", "5011", 1, 1980, "2"),
-                                   listed("F", "501", 1, 1980, "2", 3), listed("G", "501", 1, 1980, "2", -1),
-                                   listed("H", "501", 1, 1980, "2", 7)});
-  EXPECT_FALSE(MallCreatBillViewController::matchingOrder(others, sought(), {}));
-  EXPECT_FALSE(MallCreatBillViewController::matchingOrder(others, sought("F"), {})) << "a cancelled order is never billed";
-  Json withIt = others;
-  withIt.push_back(listed("E", "501", 1, 1980, "2"));
-  withIt.push_back(listed("J", "501", 1, 1980, "2"));
-  auto found = MallCreatBillViewController::matchingOrder(withIt, sought(), {});
-  ASSERT_TRUE(found);
-  EXPECT_EQ((*found)["orderNo"], "J");
-  // An order of an earlier intent that the client billed already is not this one.
-  found = MallCreatBillViewController::matchingOrder(withIt, sought(), {"J"});
-  ASSERT_TRUE(found);
-  EXPECT_EQ((*found)["orderNo"], "E");
-  EXPECT_FALSE(MallCreatBillViewController::matchingOrder(withIt, sought(), {"E", "J"}));
-  // The order on record, though not the newest and though billed already.
-  found = MallCreatBillViewController::matchingOrder(withIt, sought("E"), {"E", "J"});
-  ASSERT_TRUE(found);
-  EXPECT_EQ((*found)["orderNo"], "E");
-  EXPECT_FALSE(MallCreatBillViewController::matchingOrder(withIt, sought("A"), {})) << "not of these goods";
-  EXPECT_FALSE(MallCreatBillViewController::matchingOrder(Json::object(), sought(), {}));
-
-  // By the order's time: one made before the record, beyond what the clocks may differ, is
-  // another intent's, billed or not; one a minute before is within it; one whose time does not
-  // read cannot be told apart. The order the record names is taken whatever its time.
-  struct Timed {
-    const char* time;
-    bool taken;
+  // Another address, pay mode, total, address id: never these goods.
+  const std::vector<Json> others = {listed("A", "502"), listed("B", "501", 0), listed("C", "501", 1, 990, "1"),
+                                    listed("D", "5011")};
+  constexpr int kCancelled = 3;
+  enum Verdict { kNone, kUndecided, kTakes };
+  struct Case {
+    const char* name;
+    std::vector<Json> orders;
+    std::optional<std::set<std::string>> before;  // nothing: a record that does not know them
+    std::set<std::string> billed;
+    std::optional<std::string> orderNo;
+    Verdict verdict;
+    const char* taken;
   };
-  for (const Timed& t : {Timed{"2026-12-12 09:57:59", false}, Timed{"2026-12-11 10:00:00", false},
-                         Timed{"2026-12-12 09:58:00", true}, Timed{"2026-12-12 09:59:00", true},
-                         Timed{"2026-12-13 00:00:00", true}, Timed{"", false}, Timed{"2026-12-12T10:00:01", false},
-                         Timed{"2026-13-12 10:00:01", false}, Timed{"2026-12-12 10:00", false}}) {
-    SCOPED_TRACE(t.time);
-    const Json one = Json::array({listed("K", "501", 1, 1980, "2", 2, t.time)});
-    EXPECT_EQ(MallCreatBillViewController::matchingOrder(one, sought(), {}).has_value(), t.taken);
-    EXPECT_TRUE(MallCreatBillViewController::matchingOrder(one, sought("K"), {}));
-  }
-
-  // A record that knows the orders listed before it was sent goes by them alone: an order among
-  // them is another intent's whatever its time, one not among them is this one whatever its time.
-  auto knowing = [&](std::set<std::string> before) {
-    MallOrderJournal::Record record = sought();
-    record.ordersBefore = std::move(before);
-    return record;
+  const std::set<std::string> none;
+  const Case cases[] = {
+      {"only other goods", others, none, {}, {}, kNone, ""},
+      {"one new order, the others listed before", {listed("E"), listed("J")}, std::set<std::string>{"E"}, {}, {}, kTakes, "J"},
+      {"one new order, older than those before", {listed("J", "501", 1, 1980, "2", 2, "2026-12-11 10:00:00"), listed("E")},
+       std::set<std::string>{"E"}, {}, {}, kTakes, "J"},
+      {"one new order with a time that does not read", {listed("J", "501", 1, 1980, "2", 2, "")}, none, {}, {}, kTakes, "J"},
+      {"the other one billed here", {listed("E"), listed("J")}, none, {"J"}, {}, kTakes, "E"},
+      {"two new orders", {listed("E"), listed("J")}, none, {}, {}, kUndecided, ""},
+      {"two new orders, the newer paid", {listed("E"), listed("J", "501", 1, 1980, "2", 7)}, none, {}, {}, kUndecided, ""},
+      {"two new orders, the older under way", {listed("E", "501", 1, 1980, "2", -1), listed("J")}, none, {}, {},
+       kUndecided, ""},
+      {"two new orders, neither waits", {listed("E", "501", 1, 1980, "2", -1), listed("J", "501", 1, 1980, "2", kCancelled)},
+       none, {}, {}, kNone, ""},
+      {"the one new order cancelled", {listed("F", "501", 1, 1980, "2", kCancelled)}, none, {}, {}, kNone, ""},
+      {"every order listed before", {listed("E"), listed("J")}, std::set<std::string>{"E", "J"}, {}, {}, kNone, ""},
+      {"every order billed here", {listed("E"), listed("J")}, none, {"E", "J"}, {}, kNone, ""},
+      {"an earlier version's record, one order", {listed("J")}, std::nullopt, {}, {}, kUndecided, ""},
+      {"an earlier version's record, one made a day before", {listed("J", "501", 1, 1980, "2", 2, "2026-12-11 10:00:00")},
+       std::nullopt, {}, {}, kUndecided, ""},
+      {"an earlier version's record, nothing waits", {listed("J", "501", 1, 1980, "2", 7)}, std::nullopt, {}, {}, kNone, ""},
+      {"the order on record, billed and listed before", {listed("E"), listed("J")}, std::set<std::string>{"E"}, {"E"},
+       "E", kTakes, "E"},
+      {"the order on record, an earlier version's", {listed("E"), listed("J")}, std::nullopt, {}, "E", kTakes, "E"},
+      {"the order on record, cancelled", {listed("F", "501", 1, 1980, "2", kCancelled), listed("J")}, none, {}, "F",
+       kNone, ""},
+      {"the order on record, of other goods", others, none, {}, "A", kNone, ""},
   };
-  for (const char* time : {"2026-12-11 10:00:00", "2026-12-12 10:00:01", "2026-12-13 10:00:00", ""}) {
-    SCOPED_TRACE(time);
-    const Json both = Json::array({listed("L", "501", 1, 1980, "2", 2, time), listed("M", "501", 1, 1980, "2", 2, time)});
-    found = MallCreatBillViewController::matchingOrder(both, knowing({"M"}), {});
-    ASSERT_TRUE(found);
-    EXPECT_EQ((*found)["orderNo"], "L");
-    EXPECT_FALSE(MallCreatBillViewController::matchingOrder(both, knowing({"L", "M"}), {}));
-    EXPECT_FALSE(MallCreatBillViewController::matchingOrder(both, knowing({}), {"L", "M"})) << "billed";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Json orders = Json::array();
+    for (const auto& order : others) orders.push_back(order);
+    for (const auto& order : c.orders) orders.push_back(order);
+    const MallOrderJournal::Record sought{members, c.orderNo, platform::clock().wallNow(), c.before};
+    const auto match = MallCreatBillViewController::matchingOrder(orders, sought, c.billed);
+    EXPECT_EQ(match.undecided, c.verdict == kUndecided);
+    ASSERT_EQ(match.bill.has_value(), c.verdict == kTakes);
+    if (match.bill) {
+      EXPECT_EQ((*match.bill)["orderNo"], c.taken);
+      EXPECT_EQ((*match.bill)["items"], Json::array({Json::object({{"skuId", "7"}, {"number", "2"}})}));
+    }
   }
-  EXPECT_EQ(MallCreatBillViewController::ordersOf(withIt, members), (std::set<std::string>{"E", "F", "G", "H", "J"}))
+  const auto nothing = MallCreatBillViewController::matchingOrder(Json::object(), {members, std::nullopt, {}, none}, {});
+  EXPECT_FALSE(nothing.bill || nothing.undecided);
+  Json withIt = Json::array({listed("A", "502"), listed("E"), listed("F", "501", 1, 1980, "2", kCancelled),
+                             listed("G", "501", 1, 1980, "2", -1)});
+  EXPECT_EQ(MallCreatBillViewController::ordersOf(withIt, members), (std::set<std::string>{"E", "F", "G"}))
       << "of these goods, whatever their status";
 }
 
@@ -621,6 +702,180 @@ TEST_F(MallCreatBillViewControllerTest, TheLookUpTakesTheOrderSentWhateverThePho
     services->navigation->popToRoot(false);
     settle();
   }
+}
+
+// One user, two phones. Phone B's order reaches the mall and B is killed before the reply; then
+// phone A orders the same goods and opens its bill. B's restart never bills A's order, whatever
+// B's clock says: A's order (waiting, or paid since) may be B's own as far as the list tells, so
+// nothing is billed and the user chooses among the orders waiting for payment. An order A made
+// before B sent was listed then: B tells it apart and bills its own.
+TEST_F(MallCreatBillViewControllerTest, ARestartNeverBillsTheOrderTheUsersOtherPhoneMadeOfTheSameGoods) {
+  using std::chrono::minutes;
+  using std::chrono::seconds;
+  struct Case {
+    const char* name;
+    minutes phoneAhead;  // how far B's clock runs ahead of the mall's
+    seconds aAfterB;     // when A's order was made, after B's order reached the mall
+    int aStatus;
+    bool asks;           // else B bills its own
+  };
+  const Case cases[] = {
+      {"A's order 30 s after, waiting; the clocks agree", minutes(0), seconds(30), mall_order::kToPay, true},
+      {"A's order 30 s after, waiting; the phone an hour fast", minutes(60), seconds(30), mall_order::kToPay, true},
+      {"A's order 30 s after, waiting; the phone an hour slow", minutes(-60), seconds(30), mall_order::kToPay, true},
+      {"A's order 65 s after, paid since; the phone an hour slow", minutes(-60), seconds(65), mall_order::kComplete, true},
+      {"A's order 30 s before B sent, waiting; the phone an hour slow", minutes(-60), seconds(-30), mall_order::kToPay, false},
+  };
+  mall->editCatalogue([](standin::MallCatalogue& c) { c.skus[kShirtId][1].vStore = 100; });
+  int shirts = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ++shirts;  // each case's goods are its own
+    auto mallNow = [&] { return platform::clock().wallNow() - c.phoneAhead; };
+    std::string other;
+    if (c.aAfterB < seconds(0)) other = madeElsewhere(mallNow() + c.aAfterB, shirts, c.aStatus);
+    const size_t sent = mallCalls("createorder");
+    const std::string own = orderReachesTheMallAndItsReplyIsLost(shirts, mallNow());
+    if (c.aAfterB > seconds(0)) other = madeElsewhere(mallNow() + c.aAfterB, shirts, c.aStatus);
+
+    // B's restart: the same goods, one tap.
+    const Json members = openOrder(buyNow(shirts))->orderMembers();
+    tapPay();
+    EXPECT_EQ(mallCalls("createorder"), sent + 1) << "one order for the one intent";
+    EXPECT_EQ(billRequestsFor(other), 0u) << "A's order is never billed by B";
+    if (c.asks) {
+      expectAsked(c.aStatus == mall_order::kToPay ? std::vector<std::string>{own, other} : std::vector<std::string>{own});
+    } else {
+      auto page = std::dynamic_pointer_cast<NeedSmsViewController>(top());
+      ASSERT_TRUE(page) << prompt().value_or(top()->className());
+      EXPECT_EQ(page->billDic()["orderNo"], own);
+      EXPECT_FALSE(MallOrderJournal::find(members));
+    }
+    services->navigation->popToRoot(false);
+    settle();
+  }
+}
+
+// A record an earlier version wrote (in its one list file, without the orders listed before the
+// order left) is still read, and never guessed from: the order it names is billed; without a
+// number, any order of its goods waiting for payment may be another phone's, made before or after
+// it by a clock an hour off the phone's, so the user chooses; with none waiting, the order is made
+// now, once.
+TEST_F(MallCreatBillViewControllerTest, ARecordOfAnEarlierVersionIsReadButNeverGuessedFrom) {
+  using std::chrono::minutes;
+  using std::chrono::seconds;
+  enum Outcome { kAsks, kBillsOwn, kMakesIt };
+  struct Case {
+    const char* name;
+    minutes phoneAhead;
+    bool ownReached;     // the order the earlier version sent was made by the mall
+    bool namesIt;        // its record holds that order's number
+    seconds otherAfter;  // when A's order was made, after the record's send by the mall's clock
+    int otherStatus;
+    Outcome outcome;
+  };
+  const Case cases[] = {
+      {"its own lost, A's 65 s before; the phone an hour slow", minutes(-60), false, false, seconds(-65),
+       mall_order::kToPay, kAsks},
+      {"its own lost, A's 30 s after; the phone an hour fast", minutes(60), false, false, seconds(30),
+       mall_order::kToPay, kAsks},
+      {"its own and A's 30 s after; the clocks agree", minutes(0), true, false, seconds(30), mall_order::kToPay, kAsks},
+      {"its own named, A's 30 s after; the phone an hour slow", minutes(-60), true, true, seconds(30),
+       mall_order::kToPay, kBillsOwn},
+      {"its own lost, A's paid", minutes(-60), false, false, seconds(30), mall_order::kComplete, kMakesIt},
+  };
+  mall->editCatalogue([](standin::MallCatalogue& c) { c.skus[kShirtId][1].vStore = 100; });
+  int shirts = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ++shirts;
+    auto mallNow = [&] { return platform::clock().wallNow() - c.phoneAhead; };
+    auto screen = openOrder(buyNow(shirts));
+    const Json members = screen->orderMembers();
+    services->navigation->popToRoot(false);
+    settle();
+    const std::string own = c.ownReached ? madeElsewhere(mallNow(), shirts) : std::string();
+    const std::string other = madeElsewhere(mallNow() + c.otherAfter, shirts, c.otherStatus);
+    Json record = Json::object({{"members", members},
+                                {"sent", platform::utcText(std::chrono::floor<seconds>(platform::clock().wallNow()))}});
+    if (c.namesIt) record["orderNo"] = own;
+    ASSERT_TRUE(platform::fs::writeAtomic(
+        MallOrderJournal::legacyFile(),
+        Json::object({{"orders", Json::array({record})}, {"billed", Json::array()}}).dump()));
+
+    const size_t sent = mallCalls("createorder");
+    openOrder(buyNow(shirts));
+    tapPay();
+    EXPECT_EQ(billRequestsFor(other), 0u) << "A's order is never billed";
+    EXPECT_EQ(mallCalls("createorder"), sent + (c.outcome == kMakesIt ? 1 : 0));
+    if (c.outcome == kAsks) {
+      expectAsked(c.ownReached ? std::vector<std::string>{own, other} : std::vector<std::string>{other});
+    } else {
+      auto page = std::dynamic_pointer_cast<NeedSmsViewController>(top());
+      ASSERT_TRUE(page) << prompt().value_or(top()->className());
+      if (c.outcome == kBillsOwn) {
+        EXPECT_EQ(page->billDic()["orderNo"], own);
+      }
+      EXPECT_NE(page->billDic()["orderNo"], other);
+      EXPECT_FALSE(MallOrderJournal::find(members));
+    }
+    services->navigation->popToRoot(false);
+    settle();
+  }
+}
+
+// Two orders that could be the one sent, its own and the other phone's, both waiting: nothing is
+// billed, the user is told and the orders waiting for payment open to choose from. The record
+// stays undecided: the next tap asks again, also once the user has paid one of them from that
+// list (the other is never taken for it); once none waits, the next tap makes the new order.
+TEST_F(MallCreatBillViewControllerTest, TwoOrdersThatMayBeTheOneSentAreLeftForTheUserToChoose) {
+  mall->editCatalogue([](standin::MallCatalogue& c) { c.skus[kShirtId][1].vStore = 100; });
+  auto mallNow = [] { return platform::clock().wallNow() + std::chrono::minutes(60); };  // the phone an hour slow
+  const std::string own = orderReachesTheMallAndItsReplyIsLost(2, mallNow());
+  const std::string other = madeElsewhere(mallNow() + std::chrono::seconds(30), 2);
+  const size_t sent = mallCalls("createorder");
+  auto tapAgain = [&] {
+    auto screen = openOrder(buyNow(2));
+    tapPay();
+    return screen;
+  };
+
+  auto screen = tapAgain();
+  expectAsked({own, other});
+  EXPECT_TRUE(screen->isOrderOutcomeUnknown()) << "its order may exist: its pay mode stays, its next tap looks again";
+  screen.reset();
+  // The user pays its own from the list: its detail, its bill, the payment page.
+  auto list = std::dynamic_pointer_cast<MallOrdersViewController>(top());
+  ASSERT_TRUE(list);
+  settle();
+  const auto& shown = list->showArray();
+  const auto row = std::find_if(shown.begin(), shown.end(), [&](const Json& o) { return o["orderNo"] == own; });
+  ASSERT_NE(row, shown.end());
+  ASSERT_TRUE(inspector().tapCell(*list->tableView(), {static_cast<int>(row - shown.begin()), 0}).isOk());
+  ASSERT_TRUE(awaitReply([&] { return top() != list && !spinnerShown(); }));
+  settle();
+  ASSERT_TRUE(inspector().tap(platform::Strings::localized("Mall_Orders_ToPay")).isOk());
+  ASSERT_TRUE(awaitReply([&] { return std::dynamic_pointer_cast<NeedSmsViewController>(top()) != nullptr; }));
+  EXPECT_EQ(billRequestsFor(own), 1u);
+  services->navigation->popToRoot(false);
+  settle();
+
+  tapAgain();
+  expectAsked({other});
+  services->navigation->popToRoot(false);
+  settle();
+  EXPECT_EQ(mallCalls("createorder"), sent) << "nothing made while the user chooses";
+
+  // Both paid: nothing waits any more, and the next tap is a new order.
+  setStatus(own, mall_order::kComplete);
+  setStatus(other, mall_order::kComplete);
+  tapAgain();
+  auto page = std::dynamic_pointer_cast<NeedSmsViewController>(top());
+  ASSERT_TRUE(page) << prompt().value_or(top()->className());
+  EXPECT_EQ(mallCalls("createorder"), sent + 1);
+  EXPECT_NE(page->billDic()["orderNo"], own);
+  EXPECT_NE(page->billDic()["orderNo"], other);
+  EXPECT_EQ(billRequestsFor(other), 0u);
 }
 
 // An order whose record cannot be written is not sent: an alert says the payment was not started

@@ -266,6 +266,18 @@ bool MallOrderJournal::made(const Json& members, const std::string& orderNo) {
   return writeRecord(std::move(record));
 }
 
+bool MallOrderJournal::undecided(const Json& members) {
+  auto journal = load();
+  auto it = std::find_if(journal.orders.begin(), journal.orders.end(),
+                         [&](const StoredOrder& o) { return o.record.members == members && !o.record.orderNo; });
+  if (it == journal.orders.end() || !it->record.ordersBefore) return true;
+  // One read in place from the earlier list cannot be rewritten alone (that list could not be).
+  if (it->file.empty()) return false;
+  Record record = it->record;
+  record.ordersBefore.reset();
+  return PaymentJournal::replace(it->file, orderJson(record));
+}
+
 void MallOrderJournal::refused(const Json& members) {
   auto journal = load();
   removeOrders(journal, [&](const Record& r) { return r.members == members && !r.orderNo; });
@@ -293,13 +305,6 @@ void MallOrderJournal::closed(const std::vector<std::string>& orderNos) {
   for (const auto& b : journal.billed) {
     if (listed(b.billed.orderNo)) removeStored(b.file);
   }
-}
-
-std::optional<WallTime> MallOrderJournal::mallTime(std::string_view text) {
-  // The mall states its times in China Standard Time: UTC+8 all year.
-  auto time = platform::civilTime(text, ' ', "");
-  if (!time) return std::nullopt;
-  return *time - std::chrono::hours(8);
 }
 
 }  // namespace nvx

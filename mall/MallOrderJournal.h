@@ -9,8 +9,9 @@
 // with that order (looked up among the user's orders) rather than making another.
 //
 // A look-up must never take another order for this one: it takes the order the record names, or,
-// without a number, only an order the mall made after the record's time that was never billed.
-// So the numbers of the orders billed stay on file too, until the order is paid or cancelled.
+// without a number, only the one order of the same goods the mall made since the record was sent
+// and that was never billed here. So the numbers of the orders billed stay on file too, until the
+// order is paid or cancelled.
 //
 // Every trace ends when its order is paid or cancelled, or after kKeptFor (eight days): the mall
 // keeps an unpaid order payable until its bill's "expiredtime", the end of the seventh day after
@@ -19,7 +20,10 @@
 //
 // Which order is this one must not hang on the phone's clock, which may be hours off the mall's:
 // the record keeps the numbers of the account's orders of the same goods that the mall listed just
-// before the order left, and a look-up takes only an order that is not among them.
+// before the order left, and a look-up takes only an order that is not among them. When two or
+// more are not (the user's other phone ordered the same goods meanwhile), the record cannot tell
+// its own: the user is asked to choose, and from then on the record is undecided, as one without
+// those numbers is, so that no later look-up takes the one the user left.
 //
 // One record per members, each in a file of its own in the journal's folder, and one file per
 // billed number: an order's write or removal never touches another order's record, so two orders
@@ -30,14 +34,14 @@
 // records and billed numbers move into files of their own, each with the time it was read as,
 // and the list goes; while they cannot be written the list stays and is read in place. A record
 // of an earlier version still has no time: the list file's own time stands in for it, a time no
-// earlier than the order's send, so that no older order can be taken for it. Nor has it the
-// orders listed before: its look-up goes by its time, as it did when it was written.
+// earlier than the order's send. Nor has it the orders listed before: it cannot tell its order
+// from another of the same goods, so its look-up takes only the order it names, never one by
+// its time (the phone's clock may be an hour off the mall's).
 #pragma once
 #include <chrono>
 #include <optional>
 #include <set>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "platform/foundation/Clock.h"
@@ -59,7 +63,7 @@ class MallOrderJournal {
     // When the order was sent (whole seconds).
     platform::WallTime sent;
     // The numbers of the account's orders of these members the mall listed before the order
-    // left; nothing in a record of an earlier version.
+    // left; nothing in a record of an earlier version, or once it is undecided.
     std::optional<std::set<std::string>> ordersBefore;
   };
 
@@ -71,6 +75,10 @@ class MallOrderJournal {
   static bool sending(const platform::Json& members, platform::WallTime sent, std::set<std::string> ordersBefore);
   // The mall made the order with these members: its record holds the number until the bill.
   static bool made(const platform::Json& members, const std::string& orderNo);
+  // The record of the order with these members, while it has no number, cannot tell its order
+  // from another of the same goods (the user was asked to choose): it forgets the orders listed
+  // before it. False when it could not be written.
+  static bool undecided(const platform::Json& members);
   // The mall refused the order with these members: its record, while it has no number, goes.
   static void refused(const platform::Json& members);
   // The order's bill exists, or it is paid on delivery: its record goes (found by its number, or
@@ -86,10 +94,6 @@ class MallOrderJournal {
   static std::set<std::string> billedOrders();
   // The one list file of an earlier version.
   static platform::Path legacyFile();
-
-  // A time as the mall writes it ("yyyy-MM-dd HH:mm:ss", an order's "orderTime"); nothing for
-  // any other text.
-  static std::optional<platform::WallTime> mallTime(std::string_view text);
 };
 
 }  // namespace nvx

@@ -122,6 +122,22 @@ TEST(MallOrderJournalTest, TheOrdersListedBeforeTheSendStayWithTheRecord) {
   EXPECT_EQ(MallOrderJournal::find(goods(1))->ordersBefore, before) << "made: still the orders before it";
   ASSERT_TRUE(MallOrderJournal::made(goods(3), "20261212000004"));
   EXPECT_FALSE(MallOrderJournal::find(goods(3))->ordersBefore);
+
+  // Undecided (the user was asked to choose its order): a record without a number forgets the
+  // orders before it, in its own file, and keeps its time; a made one, or none, is left as it is.
+  ASSERT_TRUE(MallOrderJournal::sending(goods(5), now - std::chrono::seconds(30), before));
+  const auto files = platform::fs::list(PaymentJournal::folder()).size();
+  ASSERT_TRUE(MallOrderJournal::undecided(goods(5)));
+  const auto undecided = MallOrderJournal::find(goods(5));
+  ASSERT_TRUE(undecided);
+  EXPECT_FALSE(undecided->ordersBefore);
+  EXPECT_FALSE(undecided->orderNo);
+  EXPECT_EQ(undecided->sent, std::chrono::floor<std::chrono::seconds>(now - std::chrono::seconds(30)));
+  EXPECT_EQ(platform::fs::list(PaymentJournal::folder()).size(), files) << "rewritten in place";
+  ASSERT_TRUE(MallOrderJournal::undecided(goods(1)));
+  EXPECT_EQ(MallOrderJournal::find(goods(1))->ordersBefore, before) << "a made order is its number's";
+  EXPECT_TRUE(MallOrderJournal::undecided(goods(9)));
+  EXPECT_FALSE(MallOrderJournal::find(goods(9)));
 }
 
 TEST(MallOrderJournalTest, TheRecordsAndTheBilledNumbersAreBoundedTheOldestGoingFirst) {
