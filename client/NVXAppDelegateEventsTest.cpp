@@ -356,11 +356,24 @@ TEST_F(StartupTest, StatisticsUploadOnResignActiveAndInTheBackground) {
   ASSERT_TRUE(await([&] { return !statistics.isUploading(); }));
   for (int i = 0; i < 8; ++i) statistics.stepRecord("M50001_2");
 
+  // Resigning uploaded what it found (the header and the activation's record); the background's
+  // upload is the next one, with the records since, whenever it reaches the server.
+  const size_t uploads = statisticsRequests("uploadCsvFile").size();
   LifecycleDriver::enterBackground();
   EXPECT_FALSE(delegate->isSYT());
   EXPECT_FALSE(delegate->swiper()->checkoutDelegate().lock());
   EXPECT_EQ(app.backgroundTasks().size(), 1u) << "no background task around the upload";
-  ASSERT_TRUE(await([&] { return statisticsRequests("uploadCsvFile").size() == 2 && app.backgroundTasks().empty(); }));
+  ASSERT_TRUE(await([&] { return statisticsRequests("uploadCsvFile").size() > uploads && app.backgroundTasks().empty(); }));
+  settle();
+  const auto sent = statisticsRequests("uploadCsvFile");
+  ASSERT_EQ(sent.size(), uploads + 1) << "the background's records went in more than one upload";
+  std::string logdata;
+  for (const auto& part : sent.back().parts) {
+    if (part.name == "logdata") logdata = part.content;
+  }
+  size_t records = 0;
+  for (size_t at = logdata.find("M50001_2"); at != std::string::npos; at = logdata.find("M50001_2", at + 1)) ++records;
+  EXPECT_EQ(records, 8u) << logdata;
 }
 
 TEST_F(StartupTest, BackgroundTaskEndsWhenItsTimeRunsOut) {
