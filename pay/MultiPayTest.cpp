@@ -9,9 +9,11 @@
 #include "core/crypto/EncryptTool.h"
 #include "core/session/User.h"
 #include "core/shell/ScreenRegistry.h"
+#include "core/text/SeriesCounter.h"
 #include "core/testing/CipherTestOracle.h"
 #include "net/DataStatisticsMap.h"
 #include "net/NetUiHooks.h"
+#include "net/PaymentJournal.h"
 #include "net/ServerConfig.h"
 #include "pay/NVXMultPayViewController.h"
 #include "pay/PayScreens.h"
@@ -26,6 +28,7 @@
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/media/AudioSession.h"
+#include "platform/testing/FullDisk.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Hud.h"
 #include "platform/ui/Inspector.h"
@@ -706,6 +709,85 @@ TEST_F(MultiPayScreenTest, TheLotteryHandsBackSixteenSignedFieldsAndSendsNothing
   ASSERT_EQ(mac.size(), 8u);
   EXPECT_EQ(mac.find_first_not_of("0123456789ABCDEFabcdef"), std::string::npos);
   EXPECT_NE(topClass(), NVXMultPayViewController::kClassName);
+}
+
+// A wallet payment takes its serial before its record: with the disk full the serial is the file
+// that cannot be written, and the payment stops with the alert every payment shows when its record
+// cannot be written, whether it is a business's commit or the lottery's signed fields. Nothing is
+// sent or handed over, the screen stays, and once space is free the same Done goes on. A counter
+// lost in every copy keeps its own alert: only a terminal sign-in mends that.
+TEST_F(MultiPayScreenTest, AFullDiskStopsAWalletPaymentAndALotteryBetWithTheStorageAlert) {
+  struct Case {
+    const char* name;
+    bool lottery;
+    bool lostCounter;  // else the disk is full
+  };
+  const Case cases[] = {
+      {"a bill, disk full", false, false},
+      {"a lottery bet, disk full", true, false},
+      {"a bill, counter lost", false, true},
+      {"a lottery bet, counter lost", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto lottery = std::make_shared<RecordingLottery>();
+    std::shared_ptr<NVXMultPayViewController> screen;
+    if (c.lottery) {
+      screen = NVXMultPayViewController::create();
+      screen->setLotteryPayment({.rows = {{"彩种名称", "双色球"}}, .amountFen = 400}, lottery);
+      services->navigation->push(screen, false);
+      RunLoop::main().advance(1);
+      ops.settle();
+    } else {
+      screen = open(testing::walletBusiness());
+      ASSERT_TRUE(screen->walletPayHeader()->tap());
+    }
+    ASSERT_TRUE(screen->isWalletPayExpand());
+    const size_t sent = ops.commits().size();
+    if (c.lostCounter) {
+      for (const auto& path : {SeriesCounter::file(), SeriesCounter::copyFile()}) {
+        ASSERT_TRUE(platform::fs::writeAtomic(path, "damaged"));
+      }
+      platform::UserDefaults::standard().remove("series");
+      ASSERT_TRUE(SeriesCounter::isLost());
+    }
+    {
+      std::optional<platform::testing::FullDisk> disk;
+      if (!c.lostCounter) {
+        ASSERT_TRUE(disk.emplace());
+      }
+      ASSERT_TRUE(screen->doneButton()->tap());
+      RunLoop::main().advance(1);
+    }
+    ASSERT_TRUE(AlertView::top()) << prompt().value_or("no prompt either");
+    EXPECT_EQ(AlertView::top()->message(),
+              c.lostCounter ? Strings::localized("Error_SeriesLost") : PaymentJournal::notStartedText());
+    EXPECT_FALSE(prompt());
+    EXPECT_EQ(ops.commits().size(), sent);
+    EXPECT_TRUE(lottery->received.empty());
+    EXPECT_EQ(topClass(), NVXMultPayViewController::kClassName);
+    AlertView::dismissAll();
+    RunLoop::main().advance(1);
+    if (c.lostCounter) {
+      SeriesCounter::terminalSignedIn();
+      services->navigation->popToRoot(false);
+      RunLoop::main().advance(1);
+      continue;
+    }
+    // Space again: the same screen pays.
+    EXPECT_EQ(topClass(), NVXMultPayViewController::kClassName);
+    if (c.lottery) {
+      ASSERT_TRUE(screen->doneButton()->tap());
+      RunLoop::main().advance(1);
+      EXPECT_EQ(lottery->received.size(), 1u);
+    } else {
+      ops.api.answer("commitTransaction", testing::paid());
+      done(*screen);
+      EXPECT_EQ(ops.commits().size(), sent + 1);
+    }
+    services->navigation->popToRoot(false);
+    RunLoop::main().advance(1);
+  }
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "net/DataStatistics.h"
 #include "net/DataStatisticsMap.h"
 #include "net/NetService.h"
+#include "net/PaymentJournal.h"
 #include "net/RandomUtil.h"
 #include "net/RequestHook.h"
 #include "pay/PayIdentityShapes.h"
@@ -516,7 +517,8 @@ void NVXMultPayViewController::beginTransaction() {
   submit();
 }
 
-std::optional<std::vector<PostField>> NVXMultPayViewController::adaptPayRequest() {
+std::optional<std::vector<PostField>> NVXMultPayViewController::adaptPayRequest(
+    std::optional<SeriesCounter::Failure>& noSerial) {
   const std::string type = payType();
   transactionData_["famount"] = "";
   transactionData_["paytype"] = type;
@@ -560,9 +562,12 @@ std::optional<std::vector<PostField>> NVXMultPayViewController::adaptPayRequest(
   fields.push_back({"lpmercd", redPacketType()});
   fields.push_back({"type", type});
   // The counter is on disk before the request can carry it: a crash never reuses a series. A lost
-  // counter issues none until the terminal is signed in again.
-  auto series = StringsTool::getSeries();
-  if (!series) return std::nullopt;
+  // counter issues none until the terminal is signed in again, a full disk none at all.
+  const auto series = SeriesCounter::take();
+  if (!series) {
+    noSerial = series.failure;
+    return std::nullopt;
+  }
   fields.push_back({"series", *series});
   fields.push_back({"wallet", "100"});
   appendTerminal(fields, IdentityShape::walletPayTerminal());
@@ -586,18 +591,20 @@ void NVXMultPayViewController::submit() {
     showReaderAlertWith("Error_SeriesLost");
     return;
   }
+  std::optional<SeriesCounter::Failure> noSerial;
   if (traits_.handsOverSigned) {
-    auto dictionary = lotteryTicketTransacationDic();
+    auto dictionary = lotteryTicketTransacationDic(noSerial);
     if (dictionary.empty()) {
-      showReaderAlertWith("SwipeNotRead");
+      if (!refusedForSerial(noSerial)) showReaderAlertWith("SwipeNotRead");
       return;
     }
     traits_.handsOverSigned(dictionary);
     pop();
     return;
   }
-  auto fields = adaptPayRequest();
+  auto fields = adaptPayRequest(noSerial);
   if (!fields) {
+    if (refusedForSerial(noSerial)) return;
     // No PIN key for the terminal: the PIN cannot be sent safely.
     wantToDisappear_ = true;
     showReaderAlertWith("SwipeNotRead");
@@ -609,6 +616,21 @@ void NVXMultPayViewController::submit() {
     return;
   }
   sendCommit(MultiPayOperations::commit(order_->commit, *fields), isSwipeModel());
+}
+
+bool NVXMultPayViewController::refusedForSerial(std::optional<SeriesCounter::Failure> noSerial) {
+  if (!noSerial) return false;
+  if (*noSerial == SeriesCounter::Failure::Lost) {
+    wantToDisappear_ = true;
+    showReaderAlertWith("Error_SeriesLost");
+    return true;
+  }
+  // The serial is the first file a wallet payment writes, before its record: a full disk stops it
+  // with the alert of every payment whose record cannot be written, and the screen stays for a
+  // try once there is space again.
+  AlertView::create("", PaymentJournal::notStartedText(), "确定")->show();
+  clearEntry(isSwipeModel(), true);
+  return true;
 }
 
 void NVXMultPayViewController::pitchIdentifier(const std::string& suffix) {
@@ -696,8 +718,9 @@ const std::vector<std::string>& NVXMultPayViewController::lotteryTicketTransacti
   return keys;
 }
 
-std::vector<PostField> NVXMultPayViewController::lotteryTicketTransacationDic() {
-  auto fields = adaptPayRequest();
+std::vector<PostField> NVXMultPayViewController::lotteryTicketTransacationDic(
+    std::optional<SeriesCounter::Failure>& noSerial) {
+  auto fields = adaptPayRequest(noSerial);
   if (!fields || !order_) return {};
   // Stamped and signed from the session of now, as the request hook signs a sent wallet commit,
   // without sending it.

@@ -25,6 +25,7 @@
 #include "app/ui/TransactionInfoSource.h"
 #include "app/ui/TransactionInfoView.h"
 #include "core/shell/LotteryPayScreen.h"
+#include "core/text/SeriesCounter.h"
 #include "pay/CardPayScreen.h"
 #include "pay/CardSwipeStatusView.h"
 #include "pay/MultiPayOperations.h"
@@ -89,8 +90,9 @@ class NVXMultPayViewController : public CardPayScreen<NVXBasePayViewController>,
   void setLotteryPayment(const LotteryPayment& payment, std::weak_ptr<LotteryPayDelegate> delegate) override;
   // The payment the lottery states, as an order of this screen: the wallet commit it signs.
   static PaymentOrder lotteryOrder(const LotteryPayment& payment, std::weak_ptr<LotteryPayDelegate> delegate);
-  // The 16 fields of a freshly completed and signed request (empty texts for those it lacks).
-  std::vector<platform::net::PostField> lotteryTicketTransacationDic();
+  // The 16 fields of a freshly completed and signed request (empty texts for those it lacks);
+  // nothing when it cannot be built, with the reason in noSerial when no serial was issued.
+  std::vector<platform::net::PostField> lotteryTicketTransacationDic(std::optional<SeriesCounter::Failure>& noSerial);
   static const std::vector<std::string>& lotteryTicketTransactionKeys();
 
   // --- life cycle ---
@@ -111,8 +113,9 @@ class NVXMultPayViewController : public CardPayScreen<NVXBasePayViewController>,
   void submit();
   void cancelButtonPressed() override;
   // The screen's fields of the commit for the current pay type (card or wallet); nothing when a
-  // PIN block cannot be made. Also sets "paytype"/"famount" of the display data.
-  std::optional<std::vector<platform::net::PostField>> adaptPayRequest();
+  // PIN block cannot be made or, with the reason in noSerial, when no serial can be issued. Also
+  // sets "paytype"/"famount" of the display data.
+  std::optional<std::vector<platform::net::PostField>> adaptPayRequest(std::optional<SeriesCounter::Failure>& noSerial);
   // The PIN block of the PIN field (card: the reader's PIK; wallet: the virtual terminal's).
   std::optional<std::string> encryptPassword() const;
   // The statistics step of a wallet payment: the screen's identifier with the pay kind's suffix
@@ -179,6 +182,8 @@ class NVXMultPayViewController : public CardPayScreen<NVXBasePayViewController>,
   void hideProgress() override { hideIndicators(); }
   void updateDoneEnabled();
   void expiredLogin() override { PayOperations::handleExpiredLogin(); }
+  // Tells why a commit got no serial; false when it did not fail for that.
+  bool refusedForSerial(std::optional<SeriesCounter::Failure> noSerial);
   void pop();
   std::shared_ptr<platform::ui::TableViewCell> cellWith(const std::shared_ptr<platform::ui::View>& content,
                                                         bool disclosure = false);

@@ -11,6 +11,7 @@
 #include "core/shell/ServiceUpgrade.h"
 #include "core/text/TextExt.h"
 #include "net/DataStatistics.h"
+#include "net/NoSerialReply.h"
 #include "pay/PayMoney.h"
 #include "pay/PayResultScreen.h"
 #include "pay/CommitJournal.h"
@@ -327,9 +328,11 @@ void NVXNoCardPayViewController::beginTransaction() {
   if (noCard) {
     const auto& debit = cardManager_->dcInfo();
     if (!debit || creditCardInfo_.cardcode.empty()) return showPrompt(kChooseDebitCard);
+    SeriesCounter::Failure noSerial = SeriesCounter::Failure::Lost;
     auto request = RepayOperations::feeInquiryQueryTrans(
-        Json::object({{"inpan", creditCardInfo_.cardcode}, {"pan", debit->ocardNo}, {"amount", amountYuan()}}));
-    if (!request) return showPrompt(Strings::localized("Error_Unknown"));
+        Json::object({{"inpan", creditCardInfo_.cardcode}, {"pan", debit->ocardNo}, {"amount", amountYuan()}}),
+        &noSerial);
+    if (!request) return refuseWithoutSerial(noSerial);
     prepared = PayOperations::prepareWith(std::move(*request), {});
   } else {
     auto card = cardFields();
@@ -340,6 +343,14 @@ void NVXNoCardPayViewController::beginTransaction() {
     prepared = PayOperations::feeInquiry(*traits_.feeInquiry, *card);
   }
   sendFeeInquiry(std::move(*prepared), !noCard);
+}
+
+void NVXNoCardPayViewController::refuseWithoutSerial(SeriesCounter::Failure failure) {
+  // The serial is the first file a no-card repayment writes: a full disk stops it with the alert
+  // of every payment whose record cannot be written.
+  const Reply<Json> reply = noSerialReply<Json>(failure);
+  if (!reply.wasNotStarted()) return showPrompt(reply.text());
+  AlertView::create("", reply.text(), "确定")->show();
 }
 
 void NVXNoCardPayViewController::feeServed(const std::string& sid, bool card) {
@@ -358,13 +369,15 @@ void NVXNoCardPayViewController::submit(bool noCard) {
   if (noCard) {
     const auto& debit = cardManager_->dcInfo();
     if (!debit || queryFeeSid_.empty()) return showPrompt(kChooseDebitCard);
+    SeriesCounter::Failure noSerial = SeriesCounter::Failure::Lost;
     auto request = RepayOperations::repayCommitTransaction(Json::object({{"inpan", creditCardInfo_.cardcode},
                                                                          {"pan", debit->ocardNo},
                                                                          {"amount", amountYuan()},
                                                                          {"custname", cardManager_->custname()},
                                                                          {"srcsid", queryFeeSid_},
-                                                                         {"issms", "0"}}));
-    if (!request) return showPrompt(Strings::localized("Error_Unknown"));
+                                                                         {"issms", "0"}}),
+                                                           &noSerial);
+    if (!request) return refuseWithoutSerial(noSerial);
     prepared = CommitJournal::journaled(PayOperations::prepareWith(std::move(*request), {}));
   } else {
     auto card = cardFields();

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/ui/NVXViewController.h"
+#include "core/text/SeriesCounter.h"
 #include "pay/CardPayScreen.h"
 #include "pay/PayOperations.h"
 #include "pay/PayTableHeaderView.h"
@@ -120,6 +121,8 @@ class NVXNoCardPayViewController : public CardPayScreen<NVXViewController>,
   void clearInfo();
   void validDeviceToStartCSwiper();
   void showPopAlert(const char* key);
+  // A request that got no serial, told as its reason says (net/NoSerialReply.h).
+  void refuseWithoutSerial(SeriesCounter::Failure failure);
   // The card fields of the swipe with a freshly enciphered PIN block; nothing without a PIN key.
   std::optional<CardFields> cardFields() const;
   std::string amountYuan() const;

@@ -14,6 +14,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Strings.h"
 #include "platform/testing/Settle.h"
+#include "platform/testing/FullDisk.h"
 #include "platform/testing/UnwritableFolder.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/testing/LocalNotificationRecorder.h"
@@ -247,6 +248,39 @@ TEST_F(NoCardPayTest, ANoCardCommitWhoseRecordCannotBeWrittenIsNotSent) {
   EXPECT_FALSE(onStack<SwiperCommitFailViewController>());
   EXPECT_FALSE(onStack<SwipeTimeOutViewController>());
   EXPECT_TRUE(receipts_->empty());
+}
+
+// With the disk full the no-card repayment stops at the first file it cannot write, the serial of
+// its fee inquiry on Done or of its commit once the fee is accepted: the alert every payment shows
+// when its record cannot be written, nothing more sent, the screen stays.
+TEST_F(NoCardPayTest, AFullDiskStopsTheNoCardRepaymentWithTheStorageAlert) {
+  repayState().noCardFeeFen = 150;
+  for (const bool atCommit : {false, true}) {
+    SCOPED_TRACE(atCommit ? "the commit" : "the fee inquiry");
+    auto pay = atCommit ? feeOffered() : openPayScreen();
+    ASSERT_TRUE(pay);
+    if (!atCommit) openSection(true);
+    const size_t inquiries = sent("18L");
+    {
+      platform::testing::FullDisk disk;
+      ASSERT_TRUE(disk);
+      if (atCommit) {
+        ASSERT_TRUE(inspector().answerAlert(Strings::localized("Ok")).isOk());
+      } else {
+        ASSERT_TRUE(pay->doneButton()->tap());
+      }
+      ASSERT_TRUE(pump([&] { return !pay->isCommitRunning() && inspector().topAlert() != nullptr; }, 60));
+    }
+    EXPECT_EQ(inspector().topAlert()->message(), Strings::localized("PaymentNotStarted"));
+    EXPECT_EQ(sent("18L"), inquiries);
+    EXPECT_EQ(sent("18M"), 0u);
+    EXPECT_TRUE(repayments().empty());
+    EXPECT_EQ(top(), pay);
+    EXPECT_FALSE(onStack<SwiperCommitFailViewController>());
+    platform::ui::AlertView::dismissAll();
+    services->navigation->popToRoot(false);
+    settle();
+  }
 }
 
 // The commit's trace is on disk while the server holds it and while its time-out page is up: a

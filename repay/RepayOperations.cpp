@@ -2,6 +2,7 @@
 
 #include "core/session/User.h"
 #include "core/text/StringsTool.h"
+#include "net/NoSerialReply.h"
 #include "net/RandomUtil.h"
 #include "net/ReplyReaders.h"
 #include "platform/foundation/Strings.h"
@@ -23,17 +24,13 @@ std::string dicText(const Json& dic, const char* key) {
   return platform::json::asText(*value).value_or("");
 }
 
-// Nothing sent without a serial: the counter is lost until the terminal signs in again.
-template <class T>
-void seriesLost(ReplyCallback<T> done) {
-  std::move(done)(Reply<T>::notSent(platform::Strings::localized("Error_SeriesLost")));
-}
-
+// Nothing sent without a serial (net/NoSerialReply.h).
 template <class T, class Build>
 void sendNoCard(const char* path, const char* busid, Build build, DataReader<T> read, bool spinner,
                 ReplyCallback<T> done) {
-  auto request = RepayOperations::setCusParam(path, busid);
-  if (!request) return seriesLost(std::move(done));
+  SeriesCounter::Failure noSerial = SeriesCounter::Failure::Lost;
+  auto request = RepayOperations::setCusParam(path, busid, &noSerial);
+  if (!request) return std::move(done)(noSerialReply<T>(noSerial));
   build(*request);
   request->spinner(spinner).call<T>(std::move(read), std::move(done));
 }
@@ -176,11 +173,15 @@ MainApiRequest RepayOperations::swipeRepayFeeInquiry(const std::string& cardNo, 
 
 // --- repayment without a card --------------------------------------------------------------------------
 
-std::optional<MainApiRequest> RepayOperations::setCusParam(std::string path, std::string busid) {
+std::optional<MainApiRequest> RepayOperations::setCusParam(std::string path, std::string busid,
+                                                          SeriesCounter::Failure* noSerial) {
   // The serial is on disk before the request can carry it: it is used up whether or not the
   // request goes out.
-  auto series = StringsTool::getSeries();
-  if (!series) return std::nullopt;
+  const auto series = SeriesCounter::take();
+  if (!series) {
+    if (noSerial) *noSerial = series.failure;
+    return std::nullopt;
+  }
   auto request = MainApiRequest::postForm(std::move(path), RepayIdentityShapes::noCardRepay(*series));
   request.busid(std::move(busid)).timeout(kNoCardTimeout).keepAlive(false);
   return request;
@@ -247,15 +248,15 @@ void RepayOperations::relievingCommitTransaction(const Json& dic, ReplyCallback<
       readRelieving, true, std::move(done));
 }
 
-std::optional<MainApiRequest> RepayOperations::feeInquiryQueryTrans(const Json& dic) {
-  auto request = setCusParam("commitTransaction", "18L");
+std::optional<MainApiRequest> RepayOperations::feeInquiryQueryTrans(const Json& dic, SeriesCounter::Failure* noSerial) {
+  auto request = setCusParam("commitTransaction", "18L", noSerial);
   if (!request) return std::nullopt;
   for (const char* key : {"inpan", "pan", "amount", "ipaddr", "instcode"}) request->field(key, dicText(dic, key));
   return request;
 }
 
-std::optional<MainApiRequest> RepayOperations::repayCommitTransaction(const Json& dic) {
-  auto request = setCusParam("commitTransaction", "18M");
+std::optional<MainApiRequest> RepayOperations::repayCommitTransaction(const Json& dic, SeriesCounter::Failure* noSerial) {
+  auto request = setCusParam("commitTransaction", "18M", noSerial);
   if (!request) return std::nullopt;
   for (const char* key : {"inpan", "pan", "amount", "custname", "srcsid", "issms"}) request->field(key, dicText(dic, key));
   request->field("rnd", RandomUtil::random16Hexs());

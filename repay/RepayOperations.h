@@ -20,6 +20,7 @@
 
 #include "core/models/BankCardEntity.h"
 #include "core/models/MaxNum.h"
+#include "core/text/SeriesCounter.h"
 #include "net/MainApiRequest.h"
 #include "net/Reply.h"
 #include "platform/foundation/Json.h"
@@ -78,8 +79,10 @@ class RepayOperations {
                                              const std::optional<std::string>& smsPhone);
 
   // --- repayment without a card ---
-  // The common fields of a no-card request to path; nothing when no serial can be issued.
-  static std::optional<MainApiRequest> setCusParam(std::string path, std::string busid);
+  // The common fields of a no-card request to path; nothing when no serial can be issued, with
+  // why in noSerial when given (a lost counter, or a full disk).
+  static std::optional<MainApiRequest> setCusParam(std::string path, std::string busid,
+                                                   SeriesCounter::Failure* noSerial = nullptr);
   static void realnameAuthCommitTransaction(const SigningParams& params, ReplyCallback<SigningEntity> done);
   static void realnameAuthQueryTrans(const CCRepaySignQueueParams& params, ReplyCallback<SigningEntity> done);
   static void signingCommitTransaction(const SigningParams& params, ReplyCallback<SigningEntity> done);
@@ -88,9 +91,11 @@ class RepayOperations {
   static void inquiryQueryTrans(const CCRepaySignQueueParams& params, bool spinner, ReplyCallback<InquiryEntity> done);
   // dic: "inpan", "pan", "ipaddr", "instcode" (texts or numbers; missing ones are sent empty).
   static void relievingCommitTransaction(const platform::Json& dic, ReplyCallback<repayEntity> done);
-  // Prepared, not started: the pay screen sends them.
-  static std::optional<MainApiRequest> feeInquiryQueryTrans(const platform::Json& dic);
-  static std::optional<MainApiRequest> repayCommitTransaction(const platform::Json& dic);
+  // Prepared, not started: the pay screen sends them. Nothing as setCusParam.
+  static std::optional<MainApiRequest> feeInquiryQueryTrans(const platform::Json& dic,
+                                                            SeriesCounter::Failure* noSerial = nullptr);
+  static std::optional<MainApiRequest> repayCommitTransaction(const platform::Json& dic,
+                                                              SeriesCounter::Failure* noSerial = nullptr);
   // The operations' own field lists (after the common fields), for the signing calls.
   static MainApiRequest& addSigningFields(MainApiRequest& request, const SigningParams& params);
 

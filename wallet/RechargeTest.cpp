@@ -2,9 +2,11 @@
 
 #include "app/ui/NVXBaseProtocolViewController.h"
 #include "core/text/UrlEscaping.h"
+#include "net/PaymentJournal.h"
 #include "platform/foundation/Strings.h"
 #include "pay/SwipeTimeOutViewController.h"
 #include "pay/SwipeViewController.h"
+#include "platform/testing/FullDisk.h"
 #include "wallet/ActivationWalletViewController.h"
 #include "wallet/RechargeViewController.h"
 #include "wallet/testing/WalletScreenFixture.h"
@@ -186,6 +188,27 @@ TEST_F(RechargeTest, ARechargeByCardCreditsTheWalletAndReturnsToTheMultiPayScree
   EXPECT_EQ(wallet().recharges, std::vector<int64_t>{500000});
   auto lock = server->lock();
   EXPECT_EQ(server->feature<standin::MultiPayState>().balanceFen, 10000 + 500000);
+}
+
+// The recharge takes its serial before the pay screen opens: with the disk full it stops there
+// with the alert every payment shows when its record cannot be written, not a prompt to sign in
+// again; no pay screen opens and nothing is sent.
+TEST_F(RechargeTest, AFullDiskStopsTheRechargeWithTheStorageAlert) {
+  ASSERT_NO_FATAL_FAILURE(startBox());
+  auto screen = openRecharge();
+  screen->moneyTf()->setText("100.00");
+  {
+    platform::testing::FullDisk disk;
+    ASSERT_TRUE(disk);
+    tap("下一步");
+    // Through the reader gate, up to the commit's serial.
+    EXPECT_TRUE(pump([&] { return alert() || prompt() || top() != screen; }, 20));
+  }
+  ASSERT_TRUE(alert()) << prompt().value_or("no prompt either");
+  EXPECT_EQ(alert()->message(), PaymentJournal::notStartedText());
+  EXPECT_FALSE(prompt());
+  EXPECT_EQ(top(), screen);
+  EXPECT_EQ(calls("commitTransaction"), 0u);
 }
 
 TEST_F(RechargeTest, ARechargeLostAfterTheServerTookItShowsOnlyTheTimeOutPageAndGoesOutOnce) {

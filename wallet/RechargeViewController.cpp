@@ -15,6 +15,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Strings.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/NavigationController.h"
 #include "wallet/OtherPaymengTypeView.h"
 #include "wallet/RechargeLink.h"
@@ -180,9 +181,15 @@ void RechargeViewController::sendInquiry(ReplyCallback<WalletInfo> done) {
 void RechargeViewController::initSwipeViewController() {
   const int64_t fen = amountFen();
   const std::string yuan = PayMoney::yuanFromFen(fen);
-  auto commit = WalletOperations::rechargeCommit(User::currentUser().pan(), yuan);
+  std::optional<Reply<Json>> refusal;
+  auto commit = WalletOperations::rechargeCommit(User::currentUser().pan(), yuan, refusal);
   if (!commit) {
-    showPrompt(Strings::localized("Error_SeriesLost"));
+    // A full disk stops the recharge as every payment is stopped whose record cannot be written.
+    if (refusal->wasNotStarted()) {
+      platform::ui::AlertView::create("", refusal->text(), "确定")->show();
+    } else {
+      showPrompt(refusal->text());
+    }
     return;
   }
   PaymentOrder order(std::move(*commit));

@@ -67,7 +67,7 @@ class TransferDetailBaseViewController : public NVXViewController,
   // True when a commit may go out now: none running, none whose outcome is open.
   bool beginSending();
   // A failed commit: the time-out page for an open outcome (with the query number, when there is
-  // one); the alert for a refused password; a prompt for anything else.
+  // one); an alert for a refused password or a commit not started; a prompt for anything else.
   template <class T>
   void commitFailed(const Reply<T>& reply, std::optional<std::string> queryNumber, const std::string& amountYuan);
   void closeKeyboard();
@@ -96,7 +96,9 @@ void TransferDetailBaseViewController::commitFailed(const Reply<T>& reply, std::
   sending_ = false;
   if (reply.isOutcomeUnknown()) return showOutcomeUnknown(std::move(queryNumber), amountYuan);
   const bool passwordRefused = reply.isRefused() && (reply.code() == "0055" || reply.code() == "0099");
-  showFailure(passwordRefused, reply.shouldPrompt(), reply.text());
+  // A commit stopped before it left (its serial or record could not be written) is told by the
+  // alert every payment shows, as a refused password is.
+  showFailure(passwordRefused || reply.wasNotStarted(), reply.shouldPrompt(), reply.text());
 }
 
 }  // namespace nvx

@@ -12,6 +12,7 @@
 #include "core/text/StringsTool.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/Text16.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/NavigationController.h"
 #include "wallet/ToCardDetailViewController.h"
@@ -362,7 +363,13 @@ void TransferToCardView::getFeeRequest(int mode) {
     self->asking_ = false;
     if (!reply.isOk()) {
       self->fee_.reset();
-      if (reply.shouldPrompt()) HudExt::prompt(reply.text());
+      // The inquiry's serial is the withdrawal's first file: one that cannot be written (a full
+      // disk) stops it with the alert every payment shows.
+      if (reply.wasNotStarted()) {
+        platform::ui::AlertView::create("", reply.text(), "确定")->show();
+      } else if (reply.shouldPrompt()) {
+        HudExt::prompt(reply.text());
+      }
       return;
     }
     self->fee_ = reply.data();

@@ -2,7 +2,9 @@
 
 #include "core/crypto/EncryptTool.h"
 #include "core/session/User.h"
+#include "core/text/SeriesCounter.h"
 #include "core/text/StringsTool.h"
+#include "net/NoSerialReply.h"
 #include "net/RandomUtil.h"
 #include "net/ReplyReaders.h"
 #include "net/RequestSession.h"
@@ -63,8 +65,8 @@ void WalletOperations::activeEWallet(std::string payPwd, ReplyCallback<Json> don
     if (!made.value) return refuse(done, made.error);
     field = std::move(made.value);
   }
-  const auto series = StringsTool::getSeries();
-  if (!series) return walletrequest::seriesLost(std::move(done));
+  const auto series = SeriesCounter::take();
+  if (!series) return walletrequest::noSerial(series.failure, std::move(done));
   auto request = MainApiRequest::postForm("activeEWallet/" + loginSegment(), WalletIdentityShapes::activation());
   if (field) request.field("payPwd", *field);
   request.field("idCardId", "").field("realName", "").field("email", "").field("wallet", "100");
@@ -83,8 +85,8 @@ void WalletOperations::resetWalletPassword(std::string newPassword, std::optiona
   }
   auto fresh = encryptPassWord(newPassword);
   if (!fresh.value) return refuse(done, fresh.error);
-  const auto series = StringsTool::getSeries();
-  if (!series) return walletrequest::seriesLost(std::move(done));
+  const auto series = SeriesCounter::take();
+  if (!series) return walletrequest::noSerial(series.failure, std::move(done));
   auto request = MainApiRequest::postForm("queryTrans",
                                           WalletIdentityShapes::customer({{"rnd", RandomUtil::random16Hexs()}}));
   request.field("busid", "110005");
@@ -132,8 +134,8 @@ void WalletOperations::pwdSwitchHasPwd(bool ask, std::string payPassword, ReplyC
     // request takes the session, so that the request carries the terminal's fresh MAC key.
     auto made = encryptPassWord(payPassword);
     if (!made.value) return refuse(done, made.error);
-    const auto series = StringsTool::getSeries();
-    if (!series) return walletrequest::seriesLost(std::move(done));
+    const auto series = SeriesCounter::take();
+    if (!series) return walletrequest::noSerial(series.failure, std::move(done));
     auto request = MainApiRequest::postForm("payPwdSwitch/" + loginSegment(), Identity::Plain);
     request.field("isAsk", "0").field("wallet", "100").field("busid", "110005").field("series", *series);
     request.field("tdtm", StringsTool::getTime()).field("rnd", RandomUtil::random16Hexs()).field("pinkey", *made.value);
@@ -152,36 +154,40 @@ std::string valueIn(const std::map<std::string, std::string>& info, const char* 
 // place, under the password key.
 std::optional<std::pair<std::string, std::string>> payAuthorisation(const std::string& payPassword,
                                                                     const std::string& loginPassword,
-                                                                    std::string& error) {
+                                                                    std::optional<Reply<Json>>& refusal) {
   if (User::currentUser().hasPwd()) {
     auto made = WalletOperations::encryptPassWord(payPassword);
     if (!made.value) {
-      error = made.error;
+      refusal = Reply<Json>::notSent(made.error);
       return std::nullopt;
     }
     return std::make_pair(std::string("pinkey"), std::move(*made.value));
   }
   auto sealed = EncryptTool::getRSAEncryptionKeyFromString(loginPassword);
   if (!sealed) {
-    error = Strings::localized("Error_Data");
+    refusal = Reply<Json>::notSent(Strings::localized("Error_Data"));
     return std::nullopt;
   }
   return std::make_pair(std::string("password"), std::move(*sealed));
 }
 
+// The serial of a commit; nothing, with the reply that stops it in refusal, when none is issued.
+SeriesCounter::Taken takeSerial(std::optional<Reply<Json>>& refusal) {
+  SeriesCounter::Taken series = SeriesCounter::take();
+  if (!series) refusal = noSerialReply<Json>(series.failure);
+  return series;
+}
+
 }  // namespace
 
 std::optional<MainApiRequest> WalletOperations::transferCommit(const std::map<std::string, std::string>& info,
-                                                              std::string& refusal) {
+                                                              std::optional<Reply<Json>>& refusal) {
   auto value = [&](const char* key) { return valueIn(info, key); };
   // The login password stands in the pay password's place for a user without one.
   auto secret = payAuthorisation(value("pinkey"), value("pinkey"), refusal);
   if (!secret) return std::nullopt;
-  const auto series = StringsTool::getSeries();
-  if (!series) {
-    refusal = platform::Strings::localized("Error_SeriesLost");
-    return std::nullopt;
-  }
+  const auto series = takeSerial(refusal);
+  if (!series) return std::nullopt;
   auto request = MainApiRequest::postForm(
       "commitTransaction", WalletIdentityShapes::withLevel(WalletIdentityShapes::customer({{"rnd", RandomUtil::random16Hexs()}}),
                                                            {{"issms", value("issms")}}));
@@ -193,9 +199,9 @@ std::optional<MainApiRequest> WalletOperations::transferCommit(const std::map<st
 }
 
 void WalletOperations::exchangeAccount(const std::map<std::string, std::string>& info, ReplyCallback<ExchangeEntity> done) {
-  std::string refusal;
+  std::optional<Reply<Json>> refusal;
   auto commit = transferCommit(info, refusal);
-  if (!commit) return refuse(done, refusal);
+  if (!commit) return std::move(done)(refusal->failureAs<ExchangeEntity>());
   CommitJournal::journaled(*commit, std::move(done), [&](ReplyCallback<ExchangeEntity> judged) {
     walletrequest::callModel<ExchangeEntity>(
         *commit, [](const Json& data) { return std::optional<ExchangeEntity>(ExchangeEntity::initWithJson(data)); },
@@ -205,8 +211,8 @@ void WalletOperations::exchangeAccount(const std::map<std::string, std::string>&
 
 void WalletOperations::checkTakeFee(const std::map<std::string, std::string>& info,
                                     ReplyCallback<TakeCashFeeEntity> done) {
-  const auto series = StringsTool::getSeries();
-  if (!series) return walletrequest::seriesLost(std::move(done));
+  const auto series = SeriesCounter::take();
+  if (!series) return walletrequest::noSerial(series.failure, std::move(done));
   auto request = MainApiRequest::postForm("queryRemitTrans",
                                           WalletIdentityShapes::withdrawalFee({{"rnd", RandomUtil::random16Hexs()}}));
   for (const char* key : {"tranType", "amount", "ebkcode", "qscode", "ebkname", "billno", "blname", "bankname"}) {
@@ -226,14 +232,11 @@ void WalletOperations::queryWithdrawalFeeRules(std::string type, ReplyCallback<s
 }
 
 std::optional<MainApiRequest> WalletOperations::withdrawalCommit(const std::map<std::string, std::string>& info,
-                                                                std::string& refusal) {
+                                                                std::optional<Reply<Json>>& refusal) {
   auto secret = payAuthorisation(valueIn(info, "pinkey"), valueIn(info, "password"), refusal);
   if (!secret) return std::nullopt;
-  const auto series = StringsTool::getSeries();
-  if (!series) {
-    refusal = platform::Strings::localized("Error_SeriesLost");
-    return std::nullopt;
-  }
+  const auto series = takeSerial(refusal);
+  if (!series) return std::nullopt;
   auto request = MainApiRequest::postForm(
       "commitRemitTransaction", WalletIdentityShapes::withLevel(WalletIdentityShapes::user({{"rnd", RandomUtil::random16Hexs()}})));
   request.field("busid", "800005").field("custid", User::currentUser().userId()).field("pan", valueIn(info, "pan"));
@@ -246,9 +249,9 @@ std::optional<MainApiRequest> WalletOperations::withdrawalCommit(const std::map<
 }
 
 void WalletOperations::takeCash(const std::map<std::string, std::string>& info, ReplyCallback<TakeCashEntity> done) {
-  std::string refusal;
+  std::optional<Reply<Json>> refusal;
   auto commit = withdrawalCommit(info, refusal);
-  if (!commit) return refuse(done, refusal);
+  if (!commit) return std::move(done)(refusal->failureAs<TakeCashEntity>());
   CommitJournal::journaled(*commit, std::move(done), [&](ReplyCallback<TakeCashEntity> judged) {
     walletrequest::callModel<TakeCashEntity>(*commit, [](const Json& data) { return TakeCashEntity::initWithJson(data); },
                                              std::move(judged));
@@ -277,8 +280,8 @@ void WalletOperations::verifyIdCard(std::string imageCode, std::string mobile, s
 void WalletOperations::resetPayPwd(std::string newPassword, std::string random, ReplyCallback<Json> done) {
   auto made = encryptPassWord(newPassword);
   if (!made.value) return refuse(done, made.error);
-  const auto series = StringsTool::getSeries();
-  if (!series) return walletrequest::seriesLost(std::move(done));
+  const auto series = SeriesCounter::take();
+  if (!series) return walletrequest::noSerial(series.failure, std::move(done));
   auto request = MainApiRequest::postForm("resetPayPwd/" + loginSegment(), IdentityShape::plainAfterFields());
   request.field("wallet", "100").field("payPwd", *made.value).field("busid", "110005").field("series", *series);
   request.field("tdtm", StringsTool::getTime()).field("rnd", RandomUtil::random16Hexs()).field("random", random);
@@ -296,8 +299,9 @@ void WalletOperations::chargeAccount(std::string billno, std::string pinkey, std
                                                 std::move(done));
 }
 
-std::optional<MainApiRequest> WalletOperations::rechargeCommit(std::string billno, std::string amountYuan) {
-  const auto series = StringsTool::getSeries();
+std::optional<MainApiRequest> WalletOperations::rechargeCommit(std::string billno, std::string amountYuan,
+                                                              std::optional<Reply<Json>>& refusal) {
+  const auto series = takeSerial(refusal);
   if (!series) return std::nullopt;
   auto request = MainApiRequest::postForm("commitTransaction", WalletIdentityShapes::recharge());
   request.busid("800003").field("billno", std::move(billno)).field("amount", std::move(amountYuan));

@@ -55,15 +55,17 @@ class WalletOperations {
   // login password typed in its place, RSA-enciphered, as "password". info holds billno, pan,
   // notesdesc, amount (yuan), mobileno, pinkey (the typed password), iacctname, issms.
   // Its commit is journaled (pay/CommitJournal.h): a run that dies before the reply is judged shows
-  // the time-out page at the next start; so is the withdrawal's. A record that cannot be written
-  // sends nothing: done has a notStarted reply, whose text the screen shows.
+  // the time-out page at the next start; so is the withdrawal's. A record that cannot be written,
+  // the serial's first (a full disk), sends nothing: done has a notStarted reply, whose text the
+  // screen shows as every payment does.
   static void exchangeAccount(const std::map<std::string, std::string>& info, ReplyCallback<ExchangeEntity> done);
-  // The commits exchangeAccount and takeCash send, built now (main thread); nothing, with the text
-  // to show in refusal, when the password cannot be enciphered or the serial is lost.
+  // The commits exchangeAccount and takeCash send, built now (main thread); nothing, with the
+  // reply that stops it in refusal (nothing sent), when the password cannot be enciphered or no
+  // serial can be issued.
   static std::optional<MainApiRequest> transferCommit(const std::map<std::string, std::string>& info,
-                                                      std::string& refusal);
+                                                      std::optional<Reply<platform::Json>>& refusal);
   static std::optional<MainApiRequest> withdrawalCommit(const std::map<std::string, std::string>& info,
-                                                        std::string& refusal);
+                                                        std::optional<Reply<platform::Json>>& refusal);
 
   // 300007 on "queryRemitTrans": busid, custlev, tranType, amount (yuan), ebkcode, qscode, ebkname,
   // billno, blname, bankname (from info), series, tdtm, the customer fields.
@@ -86,8 +88,9 @@ class WalletOperations {
 
   // The recharge's card commit (800003), prepared for the pay screen: busid, uid, vercode, termid
   // (the reader), userToken, mobile, custid, billno (the wallet account), amount (yuan), series,
-  // tdtm. Nothing when the series counter is lost.
-  static std::optional<MainApiRequest> rechargeCommit(std::string billno, std::string amountYuan);
+  // tdtm. Nothing when no serial can be issued, with the reply that says why in refusal.
+  static std::optional<MainApiRequest> rechargeCommit(std::string billno, std::string amountYuan,
+                                                      std::optional<Reply<platform::Json>>& refusal);
 };
 
 }  // namespace nvx

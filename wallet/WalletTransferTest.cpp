@@ -10,7 +10,9 @@
 #include "pay/AppScheduller.h"
 #include "pay/CommitJournal.h"
 #include "pay/SwipeTimeOutViewController.h"
+#include "net/PaymentJournal.h"
 #include "platform/foundation/Strings.h"
+#include "platform/testing/FullDisk.h"
 #include "platform/testing/UnwritableFolder.h"
 #include "wallet/testing/WalletTransferFixture.h"
 
@@ -341,8 +343,9 @@ TEST_F(WalletTransferTest, AnOpenOutcomeShowsOnlyTheTimeOutPageAndIsNeverSentAga
   }
 }
 
-// A transfer whose record cannot be written is not sent: a prompt says the payment was not
-// started; no time-out page, and the same confirmation sends it once the record can be written.
+// A transfer whose record cannot be written is not sent: the alert every payment shows says the
+// payment was not started; no time-out page, and the same confirmation sends it once the record
+// can be written.
 TEST_F(WalletTransferTest, ATransferWhoseRecordCannotBeWrittenIsNotSent) {
   auto screen = openTransfer(true);
   auto detail = confirmation(*screen, "", false, "1.00");
@@ -352,17 +355,91 @@ TEST_F(WalletTransferTest, ATransferWhoseRecordCannotBeWrittenIsNotSent) {
     ASSERT_TRUE(journal);
     detail->passwordTF()->setText("123456");
     tap("确认转账");
-    EXPECT_TRUE(prompted(platform::Strings::localized("PaymentNotStarted")));
+    settle(0);
+    ASSERT_TRUE(alert()) << prompt().value_or("no prompt either");
+    EXPECT_EQ(alert()->message(), PaymentJournal::notStartedText());
     EXPECT_EQ(calls("commitTransaction"), 0u);
     EXPECT_TRUE(movements().empty());
     EXPECT_EQ(top(), detail);
     EXPECT_FALSE(detail->isSending());
-    settle(2.5);
+    ASSERT_TRUE(inspector().answerAlert("确定").isOk());
   }
   detail->passwordTF()->setText("123456");
   tap("确认转账");
   EXPECT_TRUE(awaitTop<WalletSucceedViewController>());
   EXPECT_EQ(movements().size(), 1u);
+}
+
+// With the disk full, each commit of the wallet stops at the first file it cannot write: the
+// serial of the withdrawal's fee inquiry on its form, else the serial of the commit on its
+// confirmation (written before the commit's record). The user sees the one storage alert every
+// payment shows, never the prompt to sign in again; nothing reaches the server and the screen
+// stays. Once space is free the same tap goes on.
+TEST_F(WalletTransferTest, AFullDiskStopsEveryWalletCommitWithTheStorageAlert) {
+  struct Case {
+    const char* name;
+    // Up to the tap that writes first; the screen it is on.
+    std::function<std::shared_ptr<platform::ui::ViewController>()> reach;
+    const char* button;
+    const char* method;  // what the tap sends once the disk has room
+  };
+  saveCard("6222021234567890123");
+  auto withdrawalForm = [this]() -> std::shared_ptr<platform::ui::ViewController> {
+    auto screen = openWithdrawalWithCard();
+    screen->toCardView()->monenyTF()->setText("100");
+    return screen;
+  };
+  const std::vector<Case> cases{
+      {"transfer",
+       [this]() -> std::shared_ptr<platform::ui::ViewController> {
+         auto detail = confirmation(*openTransfer(true), "", false, "1.00");
+         if (detail) detail->passwordTF()->setText("123456");
+         return detail;
+       },
+       "确认转账", "commitTransaction"},
+      {"withdrawal's fee inquiry", withdrawalForm, "下一步", "queryRemitTrans"},
+      {"withdrawal",
+       [&]() -> std::shared_ptr<platform::ui::ViewController> {
+         if (!withdrawalForm()) return nullptr;
+         tap("下一步");
+         auto detail = awaitTop<ToCardDetailViewController>();
+         if (detail) detail->passwordTF()->setText("123456");
+         return detail;
+       },
+       "确认提现", "commitRemitTransaction"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto screen = c.reach();
+    ASSERT_TRUE(screen);
+    const size_t queries = calls("queryRemitTrans");
+    const size_t commits = calls("commitTransaction") + calls("commitRemitTransaction");
+    const size_t moved = movements().size();
+    {
+      platform::testing::FullDisk disk;
+      ASSERT_TRUE(disk);
+      tap(c.button);
+      settle(0);
+      ASSERT_TRUE(alert()) << prompt().value_or("no prompt either");
+      EXPECT_EQ(alert()->message(), PaymentJournal::notStartedText());
+      EXPECT_FALSE(prompt());
+      EXPECT_EQ(calls("commitTransaction") + calls("commitRemitTransaction"), commits);
+      EXPECT_EQ(calls("queryRemitTrans"), queries);
+      EXPECT_EQ(movements().size(), moved);
+      EXPECT_EQ(top(), screen);
+      ASSERT_TRUE(inspector().answerAlert("确定").isOk());
+      settle(0);
+    }
+    const size_t before = calls(c.method);
+    tap(c.button);
+    EXPECT_TRUE(await([&] {
+      settle(0.5);
+      return calls(c.method) == before + 1;
+    })) << callLog();
+    settle(3);
+    services->navigation->popToRoot(false);
+    settle(0);
+  }
 }
 
 // The partner bank's app calls the client while a transfer is held at the host: the stack goes to

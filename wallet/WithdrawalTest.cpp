@@ -256,7 +256,9 @@ TEST_F(WithdrawalTest, AWithdrawalWhoseRecordCannotBeWrittenIsNotSent) {
   ASSERT_TRUE(journal);
   detail->passwordTF()->setText("123456");
   tap("确认提现");
-  EXPECT_TRUE(prompted(platform::Strings::localized("PaymentNotStarted")));
+  settle(0);
+  ASSERT_TRUE(alert()) << prompt().value_or("no prompt either");
+  EXPECT_EQ(alert()->message(), platform::Strings::localized("PaymentNotStarted"));
   EXPECT_EQ(calls("commitRemitTransaction"), 0u);
   EXPECT_TRUE(movements().empty());
   EXPECT_EQ(top(), detail);

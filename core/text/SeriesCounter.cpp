@@ -141,18 +141,18 @@ platform::Path SeriesCounter::copyFile() {
   return platform::Sandbox::root() / "Library" / "Counters" / "series.copy";
 }
 
-std::optional<std::string> SeriesCounter::next() {
+SeriesCounter::Taken SeriesCounter::take() {
   auto& lock = platform::Process::current().shared<SeriesLock>();
   std::lock_guard<std::mutex> guard(lock.mutex);
   const std::optional<int64_t> issued = currentLocked();
   if (!issued) {
     platform::log::warning(kTag, "counter unreadable: no serial until the terminal is signed in again");
-    return std::nullopt;
+    return {.serial = std::nullopt, .failure = Failure::Lost};
   }
   const int64_t count = *issued + 1;
   // On disk before any request carries it: a crash must not hand out the same serial again.
-  if (!writeLocked(count)) return std::nullopt;
-  return serialText(count);
+  if (!writeLocked(count)) return {.serial = std::nullopt, .failure = Failure::NotWritten};
+  return {.serial = serialText(count)};
 }
 
 void SeriesCounter::terminalSignedIn() {

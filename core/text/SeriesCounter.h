@@ -8,7 +8,9 @@
 //
 // When no copy reads, the counter is lost: no serial is issued until a terminal sign-in, after
 // which it resumes at a random point of the range (never at 000001, where it most likely was
-// before). A counter kept in the user defaults by earlier versions is moved into the file once, so
+// before). When the counter reads but none of its copies can be written (a full or unwritable
+// home), no serial is issued either; that is a storage failure, which a sign-in does not mend, and
+// callers tell the user so rather than send them to sign in again. A counter kept in the user defaults by earlier versions is moved into the file once, so
 // an upgrade continues where it stood.
 //
 // The files hold the number of serials ever issued; the serial is that number modulo 1,000,000
@@ -24,9 +26,23 @@ namespace nvx {
 
 class SeriesCounter {
  public:
-  // The next serial ("000001", ...), on disk before it is returned; nothing while the counter is
-  // lost (until the next terminal sign-in) or when it cannot be written. Any thread.
-  static std::optional<std::string> next();
+  // Why no serial was issued.
+  enum class Failure {
+    Lost,        // no copy reads: none until the next terminal sign-in
+    NotWritten,  // no copy of the next count could be written: the home is full or unwritable
+  };
+  // A serial, or why there is none.
+  struct Taken {
+    std::optional<std::string> serial;
+    Failure failure = Failure::Lost;  // when there is no serial
+    explicit operator bool() const { return serial.has_value(); }
+    const std::string& operator*() const { return *serial; }
+  };
+  // The next serial ("000001", ...), on disk before it is returned, or why there is none. Any
+  // thread.
+  static Taken take();
+  // The same without the reason.
+  static std::optional<std::string> next() { return take().serial; }
   // A terminal sign-in succeeded: a lost counter resumes at a random point. A readable counter is
   // untouched.
   static void terminalSignedIn();

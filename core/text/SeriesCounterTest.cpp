@@ -10,6 +10,7 @@
 #include "platform/foundation/Process.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/testing/FullDisk.h"
 #include "platform/testing/Testing.h"
 
 namespace nvx {
@@ -152,6 +153,37 @@ TEST(SeriesCounterTest, BothFilesLostContinueFromTheDefaultsAndNoCopyMeansARando
     SeriesCounter::terminalSignedIn();
     EXPECT_EQ(serialValue(StringsTool::getSeries()), ++last);
   }
+}
+
+// A full disk and a lost counter both issue no serial, for different reasons: a full disk keeps
+// the counter readable and a sign-in mends nothing (the user must free space), a lost one waits
+// for the sign-in. After the full disk the serials carry on past every one issued.
+TEST(SeriesCounterTest, AFullDiskIsToldApartFromALostCounter) {
+  ASSERT_EQ(StringsTool::getSeries(), "000001");
+  ASSERT_EQ(StringsTool::getSeries(), "000002");
+  {
+    platform::testing::FullDisk disk;
+    ASSERT_TRUE(disk);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      const SeriesCounter::Taken taken = SeriesCounter::take();
+      EXPECT_FALSE(taken);
+      EXPECT_EQ(taken.failure, SeriesCounter::Failure::NotWritten);
+      EXPECT_FALSE(SeriesCounter::isLost()) << "the counter still reads";
+    }
+    SeriesCounter::terminalSignedIn();
+    EXPECT_EQ(SeriesCounter::take().failure, SeriesCounter::Failure::NotWritten) << "a sign-in mends nothing";
+  }
+  EXPECT_GT(serialValue(StringsTool::getSeries()), 2);
+
+  // Every copy unreadable: lost, whether or not the disk is full.
+  ASSERT_TRUE(platform::fs::writeAtomic(SeriesCounter::file(), "x"));
+  ASSERT_TRUE(platform::fs::writeAtomic(SeriesCounter::copyFile(), "x"));
+  ASSERT_TRUE(platform::fs::writeAtomic(platform::UserDefaults::file(), "{"));
+  platform::testing::restart();
+  EXPECT_EQ(SeriesCounter::take().failure, SeriesCounter::Failure::Lost);
+  platform::testing::FullDisk disk;
+  ASSERT_TRUE(disk);
+  EXPECT_EQ(SeriesCounter::take().failure, SeriesCounter::Failure::Lost);
 }
 
 // Fifty runs, each ending with one, two or all three copies of the counter damaged at random

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "core/text/SeriesCounter.h"
 #include "core/text/StringsTool.h"
 #include "core/text/UrlEscaping.h"
 #include "net/MainApiRequest.h"
@@ -16,8 +17,8 @@ namespace nvx {
 using platform::Json;
 
 void WalletAccountOperations::getWalletInfoIsNeedMPBHOD(bool showIndicator, ReplyCallback<WalletInfo> done) {
-  const auto series = StringsTool::getSeries();
-  if (!series) return walletrequest::seriesLost(std::move(done));
+  const auto series = SeriesCounter::take();
+  if (!series) return walletrequest::noSerial(series.failure, std::move(done));
   auto request = MainApiRequest::postForm("queryTrans", WalletIdentityShapes::customer(
                                                             {{"rnd", RandomUtil::random16Hexs()}, {"series", *series}}));
   request.field("busid", "110001").field("tdtm", StringsTool::getTime());
@@ -27,8 +28,8 @@ void WalletAccountOperations::getWalletInfoIsNeedMPBHOD(bool showIndicator, Repl
 
 void WalletAccountOperations::getGifMessageType(std::optional<std::string> giftType, std::optional<std::string> giftrowno,
                                                 bool showIndicator, ReplyCallback<RedPagerEntity> done) {
-  const auto series = StringsTool::getSeries();
-  if (!series) return walletrequest::seriesLost(std::move(done));
+  const auto series = SeriesCounter::take();
+  if (!series) return walletrequest::noSerial(series.failure, std::move(done));
   auto request = MainApiRequest::postForm("queryTrans",
                                           WalletIdentityShapes::customer({{"rnd", RandomUtil::random16Hexs()}}));
   if (giftrowno) request.field("giftrowno", *giftrowno);

@@ -1,5 +1,5 @@
 // What every wallet operation shares: the transaction settings (no persistent connection, 30 s),
-// the one reading of a model reply and the refusal when the series counter is lost.
+// the one reading of a model reply and the refusal when no serial can be issued.
 #pragma once
 #include <functional>
 #include <memory>
@@ -8,7 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "core/text/SeriesCounter.h"
 #include "net/MainApiRequest.h"
+#include "net/NoSerialReply.h"
 #include "net/Reply.h"
 #include "net/ReplyReaders.h"
 #include "platform/foundation/Json.h"
@@ -22,11 +24,11 @@ inline MainApiRequest transaction(MainApiRequest request, bool spinner) {
   return request;
 }
 
-// No request without a serial: the counter is lost until the terminal is signed in again, and
-// nothing was sent.
+// No request without a serial, and nothing was sent: the counter is lost until the terminal is
+// signed in again, or could not be written (net/NoSerialReply.h).
 template <class T>
-void seriesLost(ReplyCallback<T> done) {
-  std::move(done)(Reply<T>::notSent(platform::Strings::localized("Error_SeriesLost")));
+void noSerial(SeriesCounter::Failure failure, ReplyCallback<T> done) {
+  std::move(done)(noSerialReply<T>(failure));
 }
 
 // The model of a wallet reply: a "0000" without data is unjudged with the "ReturnDataIsNil" text,
