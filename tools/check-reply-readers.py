@@ -378,8 +378,6 @@ EXEMPT_REPLY_READS = {
                                          "order's bill to its screen",
     "mall/MallPersonalViewController.cpp": "hands the order lists to the orders screen",
     "mall/MallProductFetch.cpp": "hands the product object to the product screen",
-    "pay/SwipeViewController.cpp": "shows the large-transfer offer's text (dictValue of the first parameter), the "
-                                   "client's own when it cannot be read",
     "records/MoreCitiesViewController.cpp": "keeps the outlet cities for its table",
     "records/NVXMapViewController.cpp": "keeps the map's city list",
     "repay/InstalmentViewController.cpp": "keeps the instalment records for its list",
