@@ -36,6 +36,38 @@ std::optional<Json> readObject(const ServerReply& reply) {
   return *data;
 }
 
+// The identity data of the profile query's "retData" object.
+std::optional<account::UserIdentityInfo> readUserIdentity(const ServerReply& reply) {
+  auto object = readObject(reply);
+  if (!object) return std::nullopt;
+  return account::UserIdentityInfo::fromJson(*object);
+}
+
+// The new session's ids of the registration's "retData" object.
+std::optional<WalletregisterEntity> readRegistration(const ServerReply& reply) {
+  auto object = readObject(reply);
+  if (!object) return std::nullopt;
+  return WalletregisterEntity::initWithJson(*object);
+}
+
+// The upgrade state of the query's reply as it came: a "0000" without data says so, data of
+// another shape cannot be read.
+Reply<WhiteListQuery> upgradeStateOf(Reply<Json> reply) {
+  if (!reply.isOk()) return reply.failureAs<WhiteListQuery>();
+  const Json& data = reply.data();
+  if (!data.is_object()) {
+    return Reply<WhiteListQuery>::outcomeUnknown(
+        Strings::localized(data.is_null() || data.is_string() ? "ReturnDataIsNil" : "Error_Data"));
+  }
+  auto query = WhiteListQuery::initWithJson(data);
+  if (!query) return Reply<WhiteListQuery>::outcomeUnknown(unreadableDataText());
+  return Reply<WhiteListQuery>::ok(std::move(*query));
+}
+
+Reply<WhiteListQuery> readUpgradeState(const ServerReply& reply) {
+  return upgradeStateOf(readReply<Json>(reply, readData));
+}
+
 // The reply of one type handed on as a reply of another, through map.
 template <class From, class To, class Map>
 ReplyCallback<From> mapped(ReplyCallback<To> done, Map map) {
@@ -162,10 +194,10 @@ void AccountOperations::updateUserPwd(std::string_view loginName, std::string_vi
       .call<Done>(readDone, std::move(done));
 }
 
-void AccountOperations::newRegister(const WalletRegistration& form, ReplyCallback<Json> done) {
+void AccountOperations::newRegister(const WalletRegistration& form, ReplyCallback<WalletregisterEntity> done) {
   const auto series = StringsTool::getSeries();
   if (!series) {
-    std::move(done)(Reply<Json>::notSent(platform::Strings::localized("Error_SeriesLost")));
+    std::move(done)(Reply<WalletregisterEntity>::notSent(platform::Strings::localized("Error_SeriesLost")));
     return;
   }
   MainApiRequest::postForm("walletregister/" + segment(form.loginName), IdentityShape::plainAfterFields())
@@ -179,18 +211,18 @@ void AccountOperations::newRegister(const WalletRegistration& form, ReplyCallbac
       .field("email", form.email)
       .field("series", *series)
       .spinner()
-      .call<Json>(readObject, std::move(done));
+      .call<WalletregisterEntity>(readRegistration, std::move(done));
 }
 
 void AccountOperations::insertRegisterRecord(std::string_view infoStr, ReplyCallback<Done> done) {
   StatisticsOperations::insertStaticesInfo(std::string(infoStr), std::move(done));
 }
 
-void AccountOperations::getUserInfo(std::string_view loginName, ReplyCallback<Json> done) {
+void AccountOperations::getUserInfo(std::string_view loginName, ReplyCallback<account::UserIdentityInfo> done) {
   MainApiRequest::get("getUserInfo/" + segment(loginName), IdentityShape::tokenBeforeFields())
       .query("verifyType", "1")
       .spinner()
-      .call<Json>(readObject, std::move(done));
+      .call<account::UserIdentityInfo>(readUserIdentity, std::move(done));
 }
 
 void AccountOperations::getUserIdCardImages(NVXViewController& screen, std::string_view loginName,
@@ -277,11 +309,11 @@ void AccountOperations::idCardImageUpload(std::string_view loginName, std::optio
       "idCardImageUpload"));
 }
 
-void AccountOperations::securityLevelUpQuery(std::string_view loginName, ReplyCallback<Json> done) {
+void AccountOperations::securityLevelUpQuery(std::string_view loginName, ReplyCallback<WhiteListQuery> done) {
   MainApiRequest::putForm("securityLevelUpQuery/" + segment(loginName), IdentityShape::tokenAfterFields())
       .timeout(std::chrono::seconds(60))
       .spinner()
-      .call<Json>(readData, std::move(done));
+      .call<Json>(readData, mapped<Json, WhiteListQuery>(std::move(done), upgradeStateOf));
 }
 
 void AccountOperations::securityLevelUpApply(std::string_view loginName, std::string_view reason,
@@ -297,6 +329,9 @@ void AccountOperations::securityLevelUpApply(std::string_view loginName, std::st
 void AccountOperations::registerReplyReaders() {
   ReplyReaders::add<Json>("account.readObject", readObject);
   ReplyReaders::add<std::string>("account.readVerifyCodeToken", readVerifyCodeToken);
+  ReplyReaders::add<account::UserIdentityInfo>("account.readUserIdentity", readUserIdentity);
+  ReplyReaders::add<WalletregisterEntity>("account.readRegistration", readRegistration);
+  ReplyReaders::addReplyReader<WhiteListQuery>("account.readUpgradeState", readUpgradeState);
 }
 
 }  // namespace nvx

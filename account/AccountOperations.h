@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "account/IdentityData.h"
+#include "core/models/WalletregisterEntity.h"
 #include "net/Reply.h"
 #include "platform/foundation/Json.h"
 
@@ -90,8 +92,9 @@ class AccountOperations {
   static void updateUserPwd(std::string_view loginName, std::string_view password, std::string_view newPassword,
                             std::string_view pwdSecLevel, ReplyCallback<Done> done);
   // Registration: POST form to "walletregister/<login name>": password, pwdSecLevel, realName,
-  // idCardType, idCardId, email, series, uid, vercode. Ok: the "retData" object.
-  static void newRegister(const WalletRegistration& form, ReplyCallback<platform::Json> done);
+  // idCardType, idCardId, email, series, uid, vercode. Ok: the new session's ids read from the
+  // "retData" object (a "0000" with anything else cannot be read).
+  static void newRegister(const WalletRegistration& form, ReplyCallback<WalletregisterEntity> done);
 
   // The registration record: POST form to the statistics server's "insertStaticesInfo" with
   // infoStr, imei, uid and vercode.
@@ -99,8 +102,9 @@ class AccountOperations {
 
   // --- identity data, reader binding and service level ---
   // The user's data: GET "getUserInfo/<login name>" with userToken, verifyType "1", then uid and
-  // vercode. Ok: the "retData" object (a "0000" with anything else cannot be read).
-  static void getUserInfo(std::string_view loginName, ReplyCallback<platform::Json> done);
+  // vercode. Ok: the identity data read from the "retData" object (a "0000" with anything else
+  // cannot be read).
+  static void getUserInfo(std::string_view loginName, ReplyCallback<account::UserIdentityInfo> done);
   // The identity-card photos: GET "getUserIdCardImage/<login name>.do" with uid, vercode,
   // userToken and idCardImageName (escaped), one request per name in order (at most two), on a
   // worker behind the window's spinner. Always Ok: one entry per name fetched, the body when it is
@@ -126,10 +130,11 @@ class AccountOperations {
   static void idCardImageUpload(std::string_view loginName, std::optional<std::string> frontJpeg,
                                 std::optional<std::string> backJpeg, ReplyCallback<Done> done);
   // The service-level upgrade, 60 s each: the state query, PUT form "securityLevelUpQuery/<login
-  // name>" with userToken, uid, vercode (Ok: "retData" as it came, null without); the
+  // name>" with userToken, uid, vercode (Ok: the state read from "retData"; a "0000" without
+  // data cannot be read, with the "ReturnDataIsNil" text, nor one of another shape); the
   // application, PUT form "securityLevelUpApply/<login name>" with levelCode "S01", applyReason,
   // userToken, uid, vercode.
-  static void securityLevelUpQuery(std::string_view loginName, ReplyCallback<platform::Json> done);
+  static void securityLevelUpQuery(std::string_view loginName, ReplyCallback<WhiteListQuery> done);
   static void securityLevelUpApply(std::string_view loginName, std::string_view reason, ReplyCallback<Done> done);
 };
 

@@ -84,3 +84,29 @@ std::string handelAccountWhere(std::string_view email) {
 }
 
 }  // namespace nvx::account
+
+namespace nvx {
+
+std::optional<WhiteListQuery> WhiteListQuery::initWithJson(const platform::Json& json) {
+  WhiteListQuery query;
+  if (!json.is_object() || !json.contains("status") || json["status"].is_null()) return query;
+  if (!json["status"].is_string()) return std::nullopt;
+  query.status = json["status"].get<std::string>();
+  return query;
+}
+
+platform::Json WhiteListQuery::archive() const {
+  platform::Json json = platform::Json::object();
+  if (status) json[kArchiveKey] = *status;
+  return json;
+}
+
+WhiteListQuery WhiteListQuery::unarchive(const platform::Json& archived) {
+  WhiteListQuery query;
+  if (archived.is_object() && archived.contains(kArchiveKey) && archived[kArchiveKey].is_string()) {
+    query.status = archived[kArchiveKey].get<std::string>();
+  }
+  return query;
+}
+
+}  // namespace nvx

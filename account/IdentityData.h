@@ -52,3 +52,21 @@ std::string handelAccount(std::string_view number);
 std::string handelAccountWhere(std::string_view email);
 
 }  // namespace nvx::account
+
+namespace nvx {
+
+// The upgrade-state query's reply: "PASS" granted, "APPLY" waiting for review; anything else
+// (or nothing) means the user may apply.
+struct WhiteListQuery {
+  static constexpr const char* kArchiveKey = "nvx_status";
+  std::optional<std::string> status;
+
+  // Nothing when "status" is there but is not text (a number, a list): the reply is of the
+  // wrong shape.
+  static std::optional<WhiteListQuery> initWithJson(const platform::Json& json);
+  platform::Json archive() const;
+  static WhiteListQuery unarchive(const platform::Json& archived);
+  std::string description() const { return "status : " + status.value_or(""); }
+};
+
+}  // namespace nvx

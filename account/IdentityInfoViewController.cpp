@@ -110,7 +110,7 @@ std::optional<bool> IdentityInfoViewController::shouldChangeCharacters(TextField
 
 void IdentityInfoViewController::getUserInfomation() {
   auto weak = platform::weakSelf(this);
-  AccountOperations::getUserInfo(User::currentUser().loginName(), [weak](Reply<platform::Json> reply) {
+  AccountOperations::getUserInfo(User::currentUser().loginName(), [weak](Reply<account::UserIdentityInfo> reply) {
     auto self = weak.lock();
     if (!self) return;
     if (account::loginAgainIfExpired(*self, reply)) return;
@@ -118,7 +118,7 @@ void IdentityInfoViewController::getUserInfomation() {
       if (reply.shouldPrompt()) self->showPrompt(reply.text());
       return;
     }
-    auto info = account::UserIdentityInfo::fromJson(reply.data());
+    auto info = std::move(reply).data();
     self->name_->setValue(info.realName.value_or(""));
     self->email_->setValue(info.email.value_or(""));
     self->number_->setValue(info.idCardId.value_or(""));

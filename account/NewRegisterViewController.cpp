@@ -141,13 +141,13 @@ void NewRegisterViewController::nextStep() {
   form.password = password;
   form.pwdSecLevel = PasswordLevelChecker().checkPassword(password).value_or("");
   auto me = platform::sharedSelf(this);
-  AccountOperations::newRegister(form, [me](Reply<platform::Json> reply) {
+  AccountOperations::newRegister(form, [me](Reply<WalletregisterEntity> reply) {
     HudExt::hide();
     if (!reply.isOk()) {
       if (reply.shouldPrompt()) HudExt::prompt(reply.text());
       return;
     }
-    me->registered(WalletregisterEntity::initWithJson(reply.data()));
+    me->registered(reply.data());
   });
 }
 

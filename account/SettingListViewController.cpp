@@ -21,28 +21,6 @@ namespace nvx {
 using platform::Strings;
 using platform::ui::Rect;
 
-std::optional<WhiteListQuery> WhiteListQuery::initWithJson(const platform::Json& json) {
-  WhiteListQuery query;
-  if (!json.is_object() || !json.contains("status") || json["status"].is_null()) return query;
-  if (!json["status"].is_string()) return std::nullopt;
-  query.status = json["status"].get<std::string>();
-  return query;
-}
-
-platform::Json WhiteListQuery::archive() const {
-  platform::Json json = platform::Json::object();
-  if (status) json[kArchiveKey] = *status;
-  return json;
-}
-
-WhiteListQuery WhiteListQuery::unarchive(const platform::Json& archived) {
-  WhiteListQuery query;
-  if (archived.is_object() && archived.contains(kArchiveKey) && archived[kArchiveKey].is_string()) {
-    query.status = archived[kArchiveKey].get<std::string>();
-  }
-  return query;
-}
-
 std::shared_ptr<SettingListViewController> SettingListViewController::create() {
   return std::make_shared<SettingListViewController>();
 }
@@ -122,7 +100,7 @@ void SettingListViewController::gotoWhiteList() {
 void SettingListViewController::loadIdentityState() {
   auto self = me();
   keepAlive_ = self;
-  AccountOperations::getUserInfo(User::currentUser().loginName(), [self](Reply<platform::Json> reply) {
+  AccountOperations::getUserInfo(User::currentUser().loginName(), [self](Reply<account::UserIdentityInfo> reply) {
     if (account::loginAgainIfExpired(*self, reply)) return;
     if (!reply.isOk()) {
       self->keepAlive_.reset();
@@ -130,7 +108,7 @@ void SettingListViewController::loadIdentityState() {
       else if (reply.shouldPrompt()) self->showPrompt(reply.text());
       return;
     }
-    const std::string state = account::UserIdentityInfo::fromJson(reply.data()).authStatus;
+    const std::string& state = reply.data().authStatus;
     if (state == "PASS" || state == "APPLY") {
       self->queryUpgradeState();
       return;
@@ -159,25 +137,14 @@ void SettingListViewController::alertViewClickedButtonAtIndex(platform::ui::Aler
 
 void SettingListViewController::queryUpgradeState() {
   auto self = me();
-  AccountOperations::securityLevelUpQuery(User::currentUser().loginName(), [self](Reply<platform::Json> reply) {
+  AccountOperations::securityLevelUpQuery(User::currentUser().loginName(), [self](Reply<WhiteListQuery> reply) {
     if (account::loginAgainIfExpired(*self, reply)) return;
     self->keepAlive_.reset();
     if (!reply.isOk()) {
       if (reply.shouldPrompt()) HudExt::prompt(reply.text());
       return;
     }
-    // "0000" without data: the reply reader's "no data" text.
-    const platform::Json& data = reply.data();
-    if (!data.is_object()) {
-      HudExt::prompt(Strings::localized(data.is_null() || data.is_string() ? "ReturnDataIsNil" : "Error_Data"));
-      return;
-    }
-    auto query = WhiteListQuery::initWithJson(data);
-    if (!query) {
-      HudExt::prompt(Strings::localized("Error_Data"));
-      return;
-    }
-    const std::string status = query->status.value_or("");
+    const std::string status = reply.data().status.value_or("");
     if (status == "PASS" || status == "APPLY") {
       platform::ui::AlertView::create("提示", status == "PASS" ? kGranted : kWaiting, std::string(kUnderstood))->show();
       return;

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "account/IdentityData.h"
 #include "app/ui/CustomTableView.h"
 #include "app/ui/NVXViewController.h"
 #include "core/shell/LoginScreen.h"
@@ -17,20 +18,6 @@
 #include "platform/ui/TableView.h"
 
 namespace nvx {
-
-// The upgrade-state query's reply: "PASS" granted, "APPLY" waiting for review; anything else
-// (or nothing) means the user may apply.
-struct WhiteListQuery {
-  static constexpr const char* kArchiveKey = "nvx_status";
-  std::optional<std::string> status;
-
-  // Nothing when "status" is there but is not text (a number, a list): the reply is of the
-  // wrong shape.
-  static std::optional<WhiteListQuery> initWithJson(const platform::Json& json);
-  platform::Json archive() const;
-  static WhiteListQuery unarchive(const platform::Json& archived);
-  std::string description() const { return "status : " + status.value_or(""); }
-};
 
 class SettingListViewController : public NVXViewController,
                                   public LoginViewControllerDelegate,

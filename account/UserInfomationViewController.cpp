@@ -148,7 +148,7 @@ std::optional<bool> UserInfomationViewController::shouldReturn(TextField&) {
 
 void UserInfomationViewController::getUserInfomation() {
   auto weak = platform::weakSelf(this);
-  AccountOperations::getUserInfo(User::currentUser().loginName(), [weak](Reply<platform::Json> reply) {
+  AccountOperations::getUserInfo(User::currentUser().loginName(), [weak](Reply<account::UserIdentityInfo> reply) {
     auto self = weak.lock();
     if (!self) return;
     if (account::loginAgainIfExpired(*self, reply)) return;
@@ -157,7 +157,7 @@ void UserInfomationViewController::getUserInfomation() {
       if (self->promptsOnWindow() && reply.shouldPrompt()) HudExt::prompt(reply.text());
       return;
     }
-    auto info = account::UserIdentityInfo::fromJson(reply.data());
+    auto info = std::move(reply).data();
     self->realNameStr_ = info.realName.value_or("");
     self->cardNumStr_ = info.idCardId.value_or("");
     self->emailStr_ = info.email.value_or("");

@@ -42,6 +42,31 @@ std::optional<BindSearch> readBinding(const ServerReply& reply) {
   return BindSearch::fromJson(*data);
 }
 
+std::optional<AppSchedullerOperations::BankAppVerification> readBankAppVerification(const ServerReply& reply) {
+  auto data = readObject(reply);
+  if (!data) return std::nullopt;
+  auto text = [&data](std::string_view key) { return platform::json::textOnly(*data, key).value_or(""); };
+  return AppSchedullerOperations::BankAppVerification{text("param"), text("retCode"), text("userToken"),
+                                                      text("loginName"), text("userId")};
+}
+
+// A merchant's bill: a bill without any of its data cannot be paid.
+std::optional<AppSchedullerOperations::CheckoutBill> readCheckoutBill(const ServerReply& reply) {
+  auto data = readObject(reply);
+  if (!data || data->empty()) return std::nullopt;
+  return AppSchedullerOperations::CheckoutBill{replyText(*data, "billno").value_or(""),
+                                               replyText(*data, "cnSName").value_or("")};
+}
+
+// The bill's inquiry: a bill without its serial number cannot be committed, nothing to pay.
+std::optional<TradeInquiryReturnData> readBillInquiry(const ServerReply& reply) {
+  auto data = readObject(reply);
+  if (!data) return std::nullopt;
+  auto inquiry = TradeInquiryReturnData::initWithDic(*data);
+  if (!inquiry.sid()) return std::nullopt;
+  return inquiry;
+}
+
 // A safe query of the partner family: uid, vercode, then orgId and the escaped orgUserId.
 MainApiRequest bindingQuery(std::string path, const std::string& orgId, const std::string& orgUserId,
                             std::optional<RequestSession> session = std::nullopt) {
@@ -159,10 +184,12 @@ void AppSchedullerOperations::unbind(const std::string& orgId, const std::string
 }
 
 void AppSchedullerOperations::zhaoHangVerify(const std::string& responseXml, const std::string& cryptType,
-                                             Completion<Json> completion) {
+                                             Completion<BankAppVerification> completion) {
   auto request = MainApiRequest::postForm("zhaoHangVerify", Identity::Plain);
-  request.field("sResponseXml", responseXml).field("cryptType", cryptType).spinner().call<Json>(readObject,
-                                                                                             std::move(completion));
+  request.field("sResponseXml", responseXml)
+      .field("cryptType", cryptType)
+      .spinner()
+      .call<BankAppVerification>(readBankAppVerification, std::move(completion));
 }
 
 // --- merchant checkout ----------------------------------------------------------------------------
@@ -177,35 +204,21 @@ std::string AppSchedullerOperations::billQuery(const Pairs& pairs) {
 }
 
 std::shared_ptr<NetService> AppSchedullerOperations::createBill(const Pairs& pairs, bool identityFirst,
-                                                                Completion<Json> completion) {
+                                                                Completion<CheckoutBill> completion) {
   auto request = identityFirst ? MainApiRequest::get("createBill", Identity::Plain)
                                : MainApiRequest::get("createBill", IdentityShape::billCreation(kBillVersion));
   for (const auto& [name, value] : pairs) request.query(name, value);
   request.timeout(kTimeout).keepAlive(false).spinner();
-  // A bill without any of its data cannot be paid.
-  return request.call<Json>(
-      [](const ServerReply& reply) {
-        auto data = readObject(reply);
-        if (data && data->empty()) data.reset();
-        return data;
-      },
-      std::move(completion));
+  return request.call<CheckoutBill>(readCheckoutBill, std::move(completion));
 }
 
 void AppSchedullerOperations::queryBill(const std::string& billno, const std::string& amountYuan, bool wallet,
-                                        Completion<Json> completion) {
+                                        Completion<TradeInquiryReturnData> completion) {
   auto request = MainApiRequest::postForm("queryTrans",
                                           wallet ? IdentityShape::billInquiryForWallet() : IdentityShape::billInquiry());
   request.busid("M50005").field("billno", billno).field("amount", amountYuan);
   request.timeout(kTimeout).keepAlive(false).spinner();
-  // A bill without its serial number cannot be committed: nothing to pay.
-  request.call<Json>(
-      [](const ServerReply& reply) {
-        auto data = readObject(reply);
-        if (data && !TradeInquiryReturnData::initWithDic(*data).sid()) data.reset();
-        return data;
-      },
-      std::move(completion));
+  request.call<TradeInquiryReturnData>(readBillInquiry, std::move(completion));
 }
 
 MainApiRequest AppSchedullerOperations::commitRequest(const std::string& srcsid, const std::string& billno,
@@ -226,6 +239,9 @@ void AppSchedullerOperations::registerReplyReaders() {
   ReplyReaders::add<Json>("appscheduller.readObject", readObject);
   ReplyReaders::add<Json>("appscheduller.readObjectOrNothing", readObjectOrNothing);
   ReplyReaders::add<BindSearch>("appscheduller.readBinding", readBinding);
+  ReplyReaders::add<BankAppVerification>("appscheduller.readBankAppVerification", readBankAppVerification);
+  ReplyReaders::add<CheckoutBill>("appscheduller.readCheckoutBill", readCheckoutBill);
+  ReplyReaders::add<TradeInquiryReturnData>("appscheduller.readBillInquiry", readBillInquiry);
 }
 
 }  // namespace nvx

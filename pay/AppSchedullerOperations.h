@@ -19,6 +19,7 @@
 #include "net/MainApiRequest.h"
 #include "net/NetService.h"
 #include "net/Reply.h"
+#include "pay/TradeInquiryReturnData.h"
 #include "platform/foundation/Json.h"
 
 namespace nvx {
@@ -91,22 +92,39 @@ class AppSchedullerOperations {
                              Completion<platform::Json> completion);
   static void verifyBind(const std::string& orgId, const std::string& orgUserId, Completion<BindSearch> completion);
   static void unbind(const std::string& orgId, const std::string& orgUserId, Completion<platform::Json> completion);
+  // The bank app's message checked: POST form "zhaoHangVerify" with sResponseXml and cryptType.
+  // Ok: the answer's "param", "retCode" (whether the caller's account is bound) and the bound
+  // account's "userToken", "loginName" and "userId", each empty when missing or not text (an
+  // answer that is no object cannot be read).
+  struct BankAppVerification {
+    std::string param;
+    std::string retCode;
+    std::string userToken;
+    std::string loginName;
+    std::string userId;
+  };
   static void zhaoHangVerify(const std::string& responseXml, const std::string& cryptType,
-                             Completion<platform::Json> completion);
+                             Completion<BankAppVerification> completion);
 
   // --- merchant checkout ---
   // The bill: a GET of "createBill" whose query is the pairs in order, every value escaped, and
   // the session's uid and vercode placed first (identityFirst) or after the pairs (then with the
-  // bill version). The answer is the reply's data object, which must not be empty. The request is returned so that a newer bill can cancel it.
+  // bill version). The answer is the bill's number and the merchant's short name read from the
+  // reply's data object, which must not be empty (a missing one reads as empty). The request is
+  // returned so that a newer bill can cancel it.
   using Pairs = std::vector<std::pair<std::string, std::string>>;
+  struct CheckoutBill {
+    std::string billno;
+    std::string cnSName;
+  };
   static std::shared_ptr<NetService> createBill(const Pairs& pairs, bool identityFirst,
-                                                Completion<platform::Json> completion);
+                                                Completion<CheckoutBill> completion);
   // The query text of the bill creation's pairs: "name=value" joined by "&", values escaped.
   static std::string billQuery(const Pairs& pairs);
   // The bill inquiry M50005 behind the spinner; with wallet the marker "wallet" = "100". The
-  // answer is the inquiry object when it carries a serial number ("sid").
+  // answer is the inquiry read from the reply's data object when it carries a serial number ("sid").
   static void queryBill(const std::string& billno, const std::string& amountYuan, bool wallet,
-                        Completion<platform::Json> completion);
+                        Completion<TradeInquiryReturnData> completion);
   // The commit M20013 the checkout's payment order carries (nothing is sent). lpmercd is left
   // out when missing.
   static MainApiRequest commitRequest(const std::string& srcsid, const std::string& billno,

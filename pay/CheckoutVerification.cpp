@@ -47,7 +47,8 @@ void CheckoutVerification::valid(const CheckoutData& order) {
 void CheckoutVerification::httpRequest() {
   if (request_) request_->cancelRequest();
   std::weak_ptr<NVXViewController> weak = weakSelf();
-  request_ = AppSchedullerOperations::createBill(checkoutData_.billPairs(), false, [weak](Reply<Json> answer) {
+  request_ = AppSchedullerOperations::createBill(checkoutData_.billPairs(), false,
+                                                 [weak](Reply<AppSchedullerOperations::CheckoutBill> answer) {
     auto self = std::static_pointer_cast<CheckoutVerification>(weak.lock());
     if (!self) return;
     self->request_.reset();
@@ -69,8 +70,8 @@ void CheckoutVerification::httpRequest() {
           });
       return;
     }
-    self->billno_ = replyText(answer.data(), "billno").value_or("");
-    self->cnSName_ = replyText(answer.data(), "cnSName").value_or("");
+    self->billno_ = answer.data().billno;
+    self->cnSName_ = answer.data().cnSName;
     self->success_ = true;
     self->passGate(&CheckoutVerification::swiperView);
   });
@@ -110,7 +111,8 @@ void CheckoutVerification::passGate(void (CheckoutVerification::*next)()) {
 
 void CheckoutVerification::swiperView() {
   std::weak_ptr<NVXViewController> weak = weakSelf();
-  AppSchedullerOperations::queryBill(billno_, checkoutData_.amountYuan(), false, [weak](Reply<Json> answer) {
+  AppSchedullerOperations::queryBill(billno_, checkoutData_.amountYuan(), false,
+                                     [weak](Reply<TradeInquiryReturnData> answer) {
     auto self = std::static_pointer_cast<CheckoutVerification>(weak.lock());
     if (!self) return;
     if (!answer.isOk()) {
@@ -120,7 +122,7 @@ void CheckoutVerification::swiperView() {
       self->redirect(false);
       return;
     }
-    self->inquiry_ = TradeInquiryReturnData::initWithDic(answer.data());
+    self->inquiry_ = std::move(answer).data();
     self->initWithSwiper();
   });
 }

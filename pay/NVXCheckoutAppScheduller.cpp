@@ -79,14 +79,13 @@ void NVXCheckoutAppScheduller::createBill() {
   if (billRequest_) billRequest_->cancelRequest();
   std::weak_ptr<AppScheduller> weak = self();
   billRequest_ = AppSchedullerOperations::createBill(
-      checkoutBean_->checkoutBillPairs(), true, [weak](Reply<Json> answer) {
+      checkoutBean_->checkoutBillPairs(), true, [weak](Reply<AppSchedullerOperations::CheckoutBill> answer) {
         auto handler = std::static_pointer_cast<NVXCheckoutAppScheduller>(weak.lock());
         if (!handler || !handler->isCurrent()) return;
         handler->billRequest_.reset();
         if (answer.isOk()) {
           handler->checkoutCtrl_ = NVXCheckoutViewController::create(
-              *handler->checkoutBean_, replyText(answer.data(), "billno").value_or(""),
-              replyText(answer.data(), "cnSName").value_or(""));
+              *handler->checkoutBean_, answer.data().billno, answer.data().cnSName);
           handler->checkoutCtrl_->theNextStep();
           return;
         }
@@ -169,7 +168,7 @@ void NVXCheckoutViewController::swiperViewWithClass(const std::string& payScreen
   }
   std::weak_ptr<NVXViewController> weak = weakSelf();
   AppSchedullerOperations::queryBill(
-      billno_, checkoutBean_.amountYuan(), wallet, [weak, hud, payScreenClass](Reply<Json> answer) {
+      billno_, checkoutBean_.amountYuan(), wallet, [weak, hud, payScreenClass](Reply<TradeInquiryReturnData> answer) {
         if (hud) hud->hide(true);
         auto self = std::static_pointer_cast<NVXCheckoutViewController>(weak.lock());
         if (!self) return;
@@ -180,7 +179,7 @@ void NVXCheckoutViewController::swiperViewWithClass(const std::string& payScreen
           self->redirect(false);
           return;
         }
-        self->inquiry_ = TradeInquiryReturnData::initWithDic(answer.data());
+        self->inquiry_ = std::move(answer).data();
         self->initWithSwiperWithClass(payScreenClass);
       });
 }

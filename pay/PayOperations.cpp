@@ -4,10 +4,24 @@
 #include "net/NetUiHooks.h"
 #include "net/ReplyReaders.h"
 #include "pay/CommitJournal.h"
+#include "pay/TradeInquiryReturnData.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Strings.h"
 
 namespace nvx {
+
+namespace {
+
+// Any "0000" reply gives the parameter's value or nothing: the caller has its own text to fall back on.
+std::optional<std::optional<std::string>> readParameterValue(const ServerReply& reply) {
+  const platform::Json* entries = reply.data();
+  if (!entries || !entries->is_array() || entries->empty()) return std::optional<std::string>();
+  const platform::Json& first = (*entries)[0];
+  if (!first.is_object() || first.empty()) return std::optional<std::string>();
+  return replyText(first, "dictValue");
+}
+
+}  // namespace
 
 std::optional<Committed> Committed::read(const ServerReply& reply) {
   Committed committed;
@@ -53,18 +67,20 @@ PayOperations::Prepared PayOperations::feeInquiry(const MainApiRequest& inquiry,
   return prepareWith(inquiry, cardFieldList(card));
 }
 
-void PayOperations::getParameter(std::string key, std::string dictCode, ReplyCallback<platform::Json> done) {
+void PayOperations::getParameter(std::string key, std::string dictCode,
+                                 ReplyCallback<std::optional<std::string>> done) {
   MainApiRequest::get("getParameter", Identity::Plain)
       .query("key", key)
       .query("dictCode", dictCode)
       .spinner()
-      .call<platform::Json>(readData, std::move(done));
+      .call<std::optional<std::string>>(readParameterValue, std::move(done));
 }
 
 void PayOperations::handleExpiredLogin() { NetUiHooks::expiredLoginTakenOver(); }
 
 void PayOperations::registerReplyReaders() {
   ReplyReaders::add<Committed>("pay.readCommitted", Committed::read);
+  ReplyReaders::add<std::optional<std::string>>("pay.readParameterValue", readParameterValue);
 }
 
 }  // namespace nvx

@@ -73,9 +73,10 @@ class PayOperations {
   static Prepared commit(const MainApiRequest& prepared, const CardFields& card);
   // The order's fee inquiry with the card fields (main thread).
   static Prepared feeInquiry(const MainApiRequest& inquiry, const CardFields& card);
-  // A server parameter's entries ("retData" of a "0000" reply); the callback runs once on the
-  // main loop.
-  static void getParameter(std::string key, std::string dictCode, ReplyCallback<platform::Json> done);
+  // A server parameter's value: "dictValue" of the first entry of "retData" (a "0000" reply), nothing
+  // when the entries are no list or the first is no object, is empty or has no value; the callback
+  // runs once on the main loop.
+  static void getParameter(std::string key, std::string dictCode, ReplyCallback<std::optional<std::string>> done);
   // A synchronous request met an expired login ("1012" / "1023"): the login screen or the
   // re-login alert takes over (main thread).
   static void handleExpiredLogin();

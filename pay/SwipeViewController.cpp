@@ -261,25 +261,22 @@ void SwipeViewController::handleWalletTransferCardNumLimit() {
 
 void SwipeViewController::handleTransferPerLimit() {
   std::weak_ptr<SwipeViewController> weak = selfSwipe();
-  PayOperations::getParameter("DEZZXE0", "0001", [weak](Reply<Json> reply) {
+  PayOperations::getParameter("DEZZXE0", "0001", [weak](Reply<std::optional<std::string>> reply) {
     auto self = weak.lock();
     if (!self) return;
     // Without the server's own text the client's stands: the offer is made either way.
     std::string message = "转账金额超过2万元，付款银行卡需开通大额转账功能，开通后单笔转账金额提升至5万，是否开通？";
-    const Json* entries = reply.isOk() ? &reply.data() : nullptr;
-    if (entries && entries->is_array() && !entries->empty() && (*entries)[0].is_object() && !(*entries)[0].empty()) {
-      auto value = replyText((*entries)[0], "dictValue");
-      if (value) {
-        std::vector<std::string> parts;
-        size_t at = 0;
-        for (;;) {
-          size_t bar = value->find('|', at);
-          parts.push_back(value->substr(at, bar == std::string::npos ? std::string::npos : bar - at));
-          if (bar == std::string::npos) break;
-          at = bar + 1;
-        }
-        if (parts.size() >= 3) message = parts[0];
+    if (reply.isOk() && reply.data()) {
+      const std::string& value = *reply.data();
+      std::vector<std::string> parts;
+      size_t at = 0;
+      for (;;) {
+        size_t bar = value.find('|', at);
+        parts.push_back(value.substr(at, bar == std::string::npos ? std::string::npos : bar - at));
+        if (bar == std::string::npos) break;
+        at = bar + 1;
       }
+      if (parts.size() >= 3) message = parts[0];
     }
     auto alert = AlertView::create("", message, std::nullopt, {"取消", "立即开通"});
     alert->setButtonCallback(1, [weak] {

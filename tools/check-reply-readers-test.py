@@ -2,7 +2,13 @@
 """Checks the readers check on the client's own files: in a small tree, a new reader of the data
 folder that no fuzz target calls fails it (one that reads through a std::fstream, one that takes
 its path from another file's helper, one whose header a target includes without calling it), and
-passes once a target compiles it in and calls it."""
+passes once a target compiles it in and calls it.
+
+And on replies read outside the operations files: a screen that picks a field of a Reply<Json>'s
+data, walks it through a name bound to it or keeps it fails the check, and so does the model file
+whose parser a screen hands the whole data to; a screen taking a typed reply, an operations file
+and a listed file do not. The screen passes once its read moves into a reader of the operations
+file, the model once the reply fuzzer compiles it in and a reader there calls it."""
 import os
 import runpy
 import sys
@@ -11,6 +17,7 @@ import tempfile
 # The check is a script with a dash in its name: load its functions by path.
 check = runpy.run_path(os.path.join(os.path.dirname(os.path.abspath(__file__)), "check-reply-readers.py"))
 data_reader_problems = check["data_reader_problems"]
+reply_read_problems = check["reply_read_problems"]
 
 FUZZ_CMAKE = """
 set(stored_sources)
@@ -100,6 +107,93 @@ with tempfile.TemporaryDirectory() as root:
     found = offenders(root)
     if found:
         failures.append(f"still named {sorted(found)} once every reader is fuzzed")
+
+REPLY_CMAKE = """
+set(reply_reader_sources)
+foreach(dir account wallet)
+  file(GLOB found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*Operations.cpp)
+  list(APPEND reply_reader_sources ${found})
+endforeach()
+nvx_fuzzer(reply_readers_fuzzer
+  SOURCES ReplyReadersFuzzer.cpp ${reply_reader_sources}
+  DEPS account wallet)
+"""
+
+
+def screen(cls, body, reply="Reply<platform::Json> reply"):
+    """A screen whose one operation's callback does BODY with the reply."""
+    return (f"namespace nvx {{\n\nvoid {cls}::load() {{\n  auto weak = weakSelf();\n"
+            f"  AccountOperations::query([weak]({reply}) {{\n    auto self = weak.lock();\n"
+            f"    if (!self || !reply.isOk()) return;\n    {body}\n  }});\n}}\n\n}}  // namespace nvx\n")
+
+
+MODEL = ("namespace nvx {\n\nUserInfo UserInfo::fromJson(const platform::Json& data) {\n"
+         '  return UserInfo{platform::json::text(data, "realName").value_or("")};\n}\n\n}  // namespace nvx\n')
+OPERATIONS = ("namespace nvx {\n\nstd::optional<Json> readObject(const ServerReply& reply) {\n"
+              "  const Json* data = reply.data();\n  return data ? std::optional<Json>(*data) : std::nullopt;\n}\n\n"
+              "// An operation may map its own reply.\n"
+              "Reply<Upgrade> upgradeOf(Reply<Json> reply) {\n"
+              '  return Reply<Upgrade>::ok(Upgrade{reply.data()["status"].get<std::string>()});\n}\n\n'
+              "void AccountOperations::query(ReplyCallback<Json> done) {\n"
+              '  MainApiRequest::get("q", Identity::Plain).call<Json>(readObject, std::move(done));\n}\n\n'
+              "}  // namespace nvx\n")
+REPLY_TREE = {
+    "fuzz/CMakeLists.txt": REPLY_CMAKE,
+    "fuzz/ReplyReadersFuzzer.cpp": "void f() { nvx::AccountOperations::registerReplyReaders(); }\n",
+    "account/AccountOperations.cpp": OPERATIONS,
+    # Picks a field; walks the data through a name bound to it; keeps it for later.
+    "account/Profile.cpp": screen("Profile", 'self->show(reply.data()["realName"]);'),
+    "wallet/Banks.cpp": screen("Banks", "const platform::Json& list = reply.data();\n"
+                                        "    for (const auto& bank : list) self->add(bank);"),
+    "wallet/Stash.cpp": screen("Stash", "self->kept_ = std::move(reply).data();"),
+    # Hands the whole data to a model's parser: the model reads it.
+    "account/Settings.cpp": screen("Settings", "self->show(UserInfo::fromJson(reply.data()));"),
+    "account/UserInfo.cpp": MODEL,
+    "account/Upgrade.cpp": screen("Upgrade", "const auto& data = reply.data();\n"
+                                             "    self->show(UserInfo::fromJson(data));"),
+    # Hands the data to another file's helper with a key: the screen picks the field.
+    "wallet/Pick.cpp": screen("Pick", 'self->show(replyText(reply.data(), "realName"));'),
+    "wallet/ReplyText.cpp": 'std::optional<std::string> replyText(const Json& data, const char* key) {\n'
+                            "  return platform::json::text(data, key);\n}\n",
+    # Typed replies, a data of another reply in the same file, the listed file: no reads.
+    "wallet/Typed.cpp": screen("Typed", "self->show(reply.data().realName);", "Reply<UserInfo> reply"),
+    "wallet/Done.cpp": screen("Done", "self->close();") +
+                       "void Done::other(Reply<Banks> reply) { self->show(reply.data()); }\n",
+    "client/NVXAppDelegate.cpp": screen("NVXAppDelegate", 'self->show(reply.data()["aUrl"]);'),
+    # A test reads replies freely.
+    "wallet/StashTest.cpp": screen("StashTest", "self->kept_ = reply.data();"),
+}
+REPLY_EXPECTED = {"account/Profile.cpp", "wallet/Banks.cpp", "wallet/Stash.cpp", "wallet/Pick.cpp", "account/UserInfo.cpp"}
+
+with tempfile.TemporaryDirectory() as root:
+    for path, text in REPLY_TREE.items():
+        write(root, path, text)
+    found = {problem.split(":", 1)[0] for problem in reply_read_problems(root)}
+    if found != REPLY_EXPECTED:
+        failures.append(f"reply reads: named {sorted(found)}, expected {sorted(REPLY_EXPECTED)}")
+    # The model compiled into the reply fuzzer but called by nothing there is not reached.
+    write(root, "fuzz/CMakeLists.txt", REPLY_CMAKE.replace(
+        "SOURCES ReplyReadersFuzzer.cpp ${reply_reader_sources}",
+        "SOURCES ReplyReadersFuzzer.cpp ${reply_reader_sources} ${PROJECT_SOURCE_DIR}/account/UserInfo.cpp"))
+    found = {problem.split(":", 1)[0] for problem in reply_read_problems(root)}
+    if "account/UserInfo.cpp" not in found:
+        failures.append("reply reads: a model compiled in that no reader calls passed")
+    # The screens' reads move into typed readers of the operations file, which calls the model's parser.
+    write(root, "account/AccountOperations.cpp", OPERATIONS.replace(
+        "void AccountOperations::query",
+        "std::optional<UserInfo> readUserInfo(const ServerReply& reply) {\n"
+        "  auto object = readObject(reply);\n  if (!object) return std::nullopt;\n  return UserInfo::fromJson(*object);\n}\n\n"
+        "void AccountOperations::query"))
+    write(root, "account/Profile.cpp", screen("Profile", "self->show(reply.data().realName);", "Reply<UserInfo> reply"))
+    write(root, "wallet/Banks.cpp", screen("Banks", "for (const auto& bank : reply.data()) self->add(bank);",
+                                           "Reply<std::vector<Bank>> reply"))
+    write(root, "wallet/Stash.cpp", screen("Stash", "self->kept_ = std::move(reply).data();", "Reply<Stashed> reply"))
+    write(root, "account/Settings.cpp", screen("Settings", "self->show(reply.data());", "const Reply<UserInfo>& reply"))
+    write(root, "account/Upgrade.cpp", screen("Upgrade", "self->show(reply.data());", "Reply<UserInfo> reply"))
+    write(root, "wallet/Pick.cpp", screen("Pick", "self->show(reply.data().realName);", "Reply<UserInfo> reply"))
+    found = {problem.split(":", 1)[0] for problem in reply_read_problems(root)}
+    if found:
+        failures.append(f"reply reads: still named {sorted(found)} once the reads moved and the model is fuzzed")
 
 for failure in failures:
     print("check-reply-readers-test:", failure)

@@ -18,6 +18,15 @@ opened) is a reader of the data folder, where a file may be cut short, damaged o
 target compiles it in, instrumented, and the target's own file includes its header and calls a
 function the file defines.
 
+Replies read outside the operations files: a production file that takes a `Reply<Json>` and uses its
+data (picks a field, walks it, keeps it, hands it to a function of its own or with other arguments)
+reads the server's bytes where no registered reader does; so does the file defining a function of
+another file that the whole Json is handed to alone (`UserIdentityInfo::fromJson(reply.data())`). The
+reading file is compiled into a fuzz target that calls a function it defines (from the target's own
+file, or from another file compiled in, such as an operation's reader calling a model's parser), or
+is listed in EXEMPT_REPLY_READS with its reason. The preferred cure is a named reader in the
+operations file returning a typed result: the screen then takes no `Reply<Json>`.
+
 Exits non-zero and names each file that breaks one of those rules. Readers that go elsewhere:
 net/ (the generic readers; reply_envelope_fuzzer), and files listed in EXEMPT and
 EXEMPT_DATA_READERS with their reason.
@@ -323,8 +332,192 @@ def data_reader_problems(root):
     return problems
 
 
+# A reply's Json leaving its Reply: "Reply<Json> reply" / "const Reply<platform::Json>& reply" as a
+# parameter (a callback's or a function's), and then its .data().
+TAKES_JSON_REPLY = re.compile(r"\bReply<\s*(?:platform::|nlohmann::)?Json\s*>\s*(?:const\s*)?&{0,2}\s*(\w+)\s*[,)]")
+# A name bound to the data: "const platform::Json& list = reply.data();", "auto data = std::move(reply).data();".
+BINDS = re.compile(r"(?:auto|Json|platform::Json)\s*(?:const\s*)?&{0,2}\s*(\w+)\s*=\s*$")
+CONTROL = {"if", "for", "while", "switch", "return", "sizeof", "catch"}
+# Files outside the operations files that take a reply's Json and read it, with the reason that no
+# reader of an operations file reads it for them.
+EXEMPT_REPLY_READS = {
+    # Owned by other changes under way: their reads move with them.
+    "client/NVXAppDelegate.cpp": "the push message's content (aContent, aUrl) is read by the push payload's "
+                                 "parser, fuzzed by push_payload_fuzzer",
+    "mall/MallCreatBillViewController.cpp": "the order's bill, freight and address replies; its operations move "
+                                            "with the order screen's own rework",
+    "wallet/ActivationWalletViewController.cpp": "keeps the activation's answer whole for its caller (openwallet()); "
+                                                 "its operation is in wallet/WalletOperations, reworked elsewhere",
+    # A reply's whole list or object kept as the screen's model: every row, picker or page reads its
+    # fields where it shows them, so a typed reader is a rework of the screen's data source.
+    "bills/BillItemPickerViewController.cpp": "walks the item list into the picker's rows (itemOf)",
+    "bills/CitySelectViewController.cpp": "files the insurance cities under their first letter for the index",
+    "bills/InsuranceNewBillViewController.cpp": "fills the insured-person form from the user record (realName, "
+                                                "idCardInfo.idCardId, mobileNum, email)",
+    "bills/InsuranceRullViewController.cpp": "shows the rules page's HTML (aContent of the first entry)",
+    "bills/InsuranceScreenParts.cpp": "hands the insurance screens the reply's data after their refusal prompt",
+    "bills/MemberCardInputViewController.cpp": "hands the inquiry's data to the bill detail screen (setRetData), "
+                                              "which shows and commits it",
+    "bills/MobileUsedViewController.cpp": "keeps the recharge history for its table",
+    "bills/PublicServiceViewController.cpp": "keeps the utility cities and the inquiry's data for the bill form, "
+                                             "which reads them per business (UtilityBill)",
+    "bills/RechargeMoneyAmountViewController.cpp": "walks the amount list into GameCardAmountParse entries",
+    "bills/TradeDetailViewController.cpp": "hands the commit's data to the result screen (setRetData)",
+    "collect/Scan2DCodeViewController.cpp": "sorts the scanned code's answer (ScannedText::kindOf) and hands it to "
+                                            "the screen of its kind",
+    "home/AdvertisingManager.cpp": "keeps the adverts list (NVXData) and shows it",
+    "home/BuyNuvexaViewController.cpp": "finds the product asked for in the mall's product list (id)",
+    "home/HomeViewController.cpp": "reads the promotion tips (tipsFromPromotion) onto the home grid",
+    "home/MessageCenterView.cpp": "shows one message's detail object",
+    "mall/MallAddressListViewController.cpp": "keeps the delivery addresses for its table",
+    "mall/MallAddressNewAndEditViewController.cpp": "keeps the provinces, cities and districts for the pickers",
+    "mall/MallChooseSizeViewController.cpp": "keeps the chosen size's stock-keeping unit (skuId, stock) for the order",
+    "mall/MallIndexViewController.cpp": "keeps the product list for its grid",
+    "mall/MallOrdersDisplayViewController.cpp": "hands the order's bill to the pay step (payBill)",
+    "mall/MallOrdersViewController.cpp": "sorts the orders into their lists (mall_order::Lists) and hands one "
+                                         "order's bill to its screen",
+    "mall/MallPersonalViewController.cpp": "hands the order lists to the orders screen",
+    "mall/MallProductFetch.cpp": "hands the product object to the product screen",
+    "records/MoreCitiesViewController.cpp": "keeps the outlet cities for its table",
+    "records/NVXMapViewController.cpp": "keeps the map's city list",
+    "repay/InstalmentViewController.cpp": "keeps the instalment records for its list",
+    "repay/LoanModels.cpp": "keeps the loan banks (BankCenter::setBanks) for the loan pages",
+    "wallet/TransferToWalletView.cpp": "checks the payee's wallet state and hands the payee object, with the form's "
+                                       "amount, to the confirmation screen",
+    # "0000" judged by whether data came: success is a reply without data.
+    "app/ui/NVXViewControllerGate.cpp": "the reader check's state (1 ready, else the prompt of that state)",
+    "collect/ReceivableEntryScreens.cpp": "a payer's message and collection are done when the reply has no data",
+    "collect/ReceivableViewController.cpp": "a group's member removal and completion are done when the reply has "
+                                            "no data",
+}
+
+
+def block_after(code, start):
+    """(begin, end) of the brace block that opens first after START (a function's or a lambda's
+    body after its parameters), or None when a ';' comes first (a declaration)."""
+    depth, i = 0, start
+    while i < len(code):
+        c = code[i]
+        if c == "(":
+            depth += 1
+        elif c == ")":
+            depth -= 1
+        elif c == ";" and depth <= 0:
+            return None
+        elif c == "{" and depth <= 0:
+            level, j = 1, i + 1
+            while j < len(code) and level:
+                level += {"{": 1, "}": -1}.get(code[j], 0)
+                j += 1
+            return i, j
+        i += 1
+    return None
+
+
+def callee_of(code, pos):
+    """The function whose sole argument starts at POS, as written ("Model::fromJson", "self->show"),
+    or None when the expression is not a call's sole argument."""
+    before = code[:pos].rstrip()
+    if not before.endswith("("):
+        return None
+    name = re.search(r"((?:\w+\s*(?:::|->|\.)\s*)*~?\w+)\s*$", before[:-1])
+    return re.sub(r"\s+", "", name.group(1)) if name else None
+
+
+def data_uses(code, name, begin, end):
+    """Where NAME's data is used in code[begin:end]: (position, what follows, callee) for each
+    NAME.data() and each use of a name bound to it."""
+    uses = []
+    for m in re.finditer(r"(?<![\w.>:])(?:std::move\(\s*" + name + r"\s*\)|" + name + r")\s*\.\s*data\(\)",
+                         code[begin:end]):
+        at, after = begin + m.start(), begin + m.end()
+        bound = BINDS.search(code[begin:at])
+        if bound and code[after:].lstrip().startswith(";"):
+            # Uses of the bound name, up to the end of the block it is declared in.
+            scope = block_after(code, begin - 1)
+            for alias in re.finditer(r"(?<![\w.>:])" + bound.group(1) + r"\b(?!\s*=[^=])", code[after:end]):
+                uses.append((after + alias.start(), code[after + alias.end():].lstrip()[:1],
+                             callee_of(code, after + alias.start())))
+            continue
+        uses.append((at, code[after:].lstrip()[:1], callee_of(code, at)))
+    return uses
+
+
+def reply_reads(text):
+    """Where a file reads a reply's Json: (line, callee) for each use of the data, callee being the
+    function of another file the whole Json is handed to, or None when the file itself reads it
+    (picks a field, walks it, keeps it, or hands it to a function of its own or with other arguments)."""
+    code = code_only(text)
+    reads = []
+    for param in TAKES_JSON_REPLY.finditer(code):
+        body = block_after(code, param.end())
+        if not body:
+            continue
+        for at, follows, callee in data_uses(code, param.group(1), *body):
+            sole = callee and follows == ")"
+            own = callee and ("->" in callee or "." in callee or callee in CONTROL)
+            reads.append((code.count("\n", 0, at) + 1, callee if sole and not own else None))
+    return reads
+
+
+def reaching_targets(rel, text, targets, own_text, compiled_text):
+    """The fuzz targets that compile REL in and call a function it defines: from their own file or
+    from another file they compile in (an operation's reader calling a model's parser)."""
+    defined = [name for name, _, _ in definitions(text)]
+    found = []
+    for target, (_, tested) in targets.items():
+        if rel not in tested:
+            continue
+        callers = own_text[target] + "\n".join(compiled_text(f) for f in sorted(tested) if f != rel)
+        called = set(CALLED.findall(callers))
+        if any(names_same(call, name) for call in called for name in defined):
+            found.append(target)
+    return found
+
+
+def reply_read_problems(root):
+    """A production file outside net/ and the operations files that reads a reply's Json, itself or
+    through a function of another file it hands the Json to, is read there by no registered reader:
+    the file that reads is compiled into a fuzz target that reaches it, or listed with its reason."""
+    targets = fuzz_targets(root, read(root, FUZZ_CMAKE))
+    own_text = {name: "\n".join(code_only(read(root, f)) for f in own if os.path.exists(os.path.join(root, f)))
+                for name, (own, _) in targets.items()}
+    files = {rel: read(root, rel) for rel in production_files(root, ".", (".cpp",))
+             if not rel.startswith(SKIPPED_FOLDERS + NOT_CLIENT_CODE)}
+    cache = {}
+
+    def compiled_text(rel):
+        if rel not in cache:
+            cache[rel] = code_only(read(root, rel)) if os.path.exists(os.path.join(root, rel)) else ""
+        return cache[rel]
+
+    defined_in = {}
+    for rel, text in files.items():
+        for name, _, _ in definitions(text):
+            defined_in.setdefault(short(name), []).append((name, rel))
+    readers = {}   # file that reads a reply's Json -> where the Json comes from
+    for rel, text in files.items():
+        if os.path.basename(rel).endswith("Operations.cpp"):
+            continue
+        for line, callee in reply_reads(text):
+            where = [r for name, r in defined_in.get(short(callee), []) if names_same(callee, name)] if callee else []
+            if callee and where and rel not in where:
+                for model in where:
+                    readers.setdefault(model, set()).add(f"handed by {rel}:{line}")
+            else:
+                readers.setdefault(rel, set()).add(f"{rel}:{line}")
+    problems = []
+    for rel, places in sorted(readers.items()):
+        if rel in EXEMPT_REPLY_READS or reaching_targets(rel, files[rel], targets, own_text, compiled_text):
+            continue
+        problems.append(f"{rel}: reads a reply's data outside an operations file ({', '.join(sorted(places))}), "
+                        "and no fuzz target compiles it in and calls it")
+    return problems
+
+
 def main(root):
-    problems = main_api_problems(root) + lottery_problems(root) + data_reader_problems(root)
+    problems = (main_api_problems(root) + lottery_problems(root) + data_reader_problems(root) +
+                reply_read_problems(root))
     for p in sorted(set(problems)):
         print(p)
     if problems:

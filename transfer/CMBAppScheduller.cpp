@@ -27,10 +27,6 @@ std::string reasonOf(const Reply<T>& reply) {
   return reply.text().empty() ? platform::Strings::localized("Error_Data") : reply.text();
 }
 
-std::string nonEmptyText(const Json& data, std::string_view key) {
-  return platform::json::textOnly(data, key).value_or("");
-}
-
 std::shared_ptr<CMBAppScheduller> current(const std::weak_ptr<AppScheduller>& weak) {
   auto handler = std::dynamic_pointer_cast<CMBAppScheduller>(weak.lock());
   if (!handler || handler != AppScheduller::sharedAppScheduller()) return nullptr;
@@ -83,19 +79,20 @@ void CMBAppScheduller::schedulForNetWork() {
   const CMBRoot root = CMBRoot::parse(*message);
   std::weak_ptr<AppScheduller> weak = self();
   AppSchedullerOperations::zhaoHangVerify(root.response.body.value_or(""),
-                                          root.response.head.cryptType.value_or(""), [weak](Reply<Json> answer) {
+                                          root.response.head.cryptType.value_or(""),
+                                          [weak](Reply<AppSchedullerOperations::BankAppVerification> answer) {
                                             if (auto handler = current(weak)) handler->verified(std::move(answer));
                                           });
 }
 
-void CMBAppScheduller::verified(Reply<Json> answer) {
+void CMBAppScheduller::verified(Reply<AppSchedullerOperations::BankAppVerification> answer) {
   if (!answer.isOk()) {
     giveUp(reasonOf(answer));
     return;
   }
-  const Json& data = answer.data();
-  body_ = CMBBodyBody::parseParam(nonEmptyText(data, "param"));
-  const std::string code = nonEmptyText(data, "retCode");
+  const AppSchedullerOperations::BankAppVerification& data = answer.data();
+  body_ = CMBBodyBody::parseParam(data.param);
+  const std::string& code = data.retCode;
   if (code == kNotBoundCode) {
     HudExt::prompt(kNotBoundPrompt);
     std::weak_ptr<AppScheduller> weak = self();
@@ -116,14 +113,14 @@ void CMBAppScheduller::verified(Reply<Json> answer) {
   }
   const std::string funcNo = body_.funcNo.value_or("");
   if (funcNo != kNoUserFuncNo) {
-    const std::string token = nonEmptyText(data, "userToken");
-    const std::string loginName = nonEmptyText(data, "loginName");
+    const std::string& token = data.userToken;
+    const std::string& loginName = data.loginName;
     if (token.empty() || loginName.empty()) {
       giveUp(platform::Strings::localized("Error_Data"));
       return;
     }
     User& user = User::currentUser();
-    user.setUserId(nonEmptyText(data, "userId"));
+    user.setUserId(data.userId);
     user.setUserToken(token);
     user.setLoginName(loginName);
     user.setPreLoginName(loginName);

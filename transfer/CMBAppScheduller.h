@@ -16,6 +16,7 @@
 
 #include "net/Reply.h"
 #include "pay/AppScheduller.h"
+#include "pay/AppSchedullerOperations.h"
 #include "platform/foundation/Json.h"
 #include "transfer/CMBBodyBody.h"
 
@@ -63,7 +64,7 @@ class CMBAppScheduller : public AppScheduller {
   static void registerHandler();
 
  private:
-  void verified(Reply<platform::Json> answer);
+  void verified(Reply<AppSchedullerOperations::BankAppVerification> answer);
   void giveUp(const std::string& reason) { alertSchedullingRequestError(reason); }
 
   CMBBodyBody body_;
