@@ -174,6 +174,7 @@ TEST_F(HeldTransferTest, ATransferHeldWhileAPushOrACheckoutLinkOpensTheClientIsN
     ASSERT_TRUE(page) << "the held transfer is named over wherever the user is";
     EXPECT_EQ(page->amount(), "20.00");
     settle();
+    platform::RunLoop::main().advance(1);  // the page has come in and is up for the user to read
     EXPECT_EQ(CommitJournal::leftBehind().size(), 1u) << "its page is up: a run that ended now shows it again";
     EXPECT_EQ(commits(), ++sent) << "never sent again";
     // The user leaves the page (what the link opened meanwhile may stand over it).

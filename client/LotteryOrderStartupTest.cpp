@@ -11,6 +11,7 @@
 #include "pay/CommitJournal.h"
 #include "pay/SwipeTimeOutViewController.h"
 #include "platform/foundation/Sandbox.h"
+#include "platform/foundation/Strings.h"
 #include "platform/ui/NavigationController.h"
 
 namespace nvx {
@@ -112,8 +113,9 @@ TEST_F(LotteryOrderStartupTest, LotteryOrdersLeftInDoubtOpenOneTimeOutPageOnceAt
   EXPECT_TRUE(platform::fs::exists(aside));
 }
 
-// A card payment and a bet order left in doubt, each with its page at start (the bet's over the
-// card's): both come back after a run killed with them up, and each goes only once it is left.
+// A card payment and a bet order left in doubt, each with its page at start (the card's over the
+// bet's): both come back after a run killed with them up, each goes only once it is left, and
+// 返回首页 on the card's shows the bet's before it leads home.
 TEST_F(LotteryOrderStartupTest, PagesOfPaymentsInDoubtComeBackAtEachStartUntilTheUserLeavesThem) {
   launchAndStart();
   ASSERT_TRUE(CommitJournal::write({"M20013", "120.50", "Q2026", "2026-12-13T03:00:00Z"}));
@@ -123,8 +125,8 @@ TEST_F(LotteryOrderStartupTest, PagesOfPaymentsInDoubtComeBackAtEachStartUntilTh
     for (const auto& screen : delegate->navigationController()->stack()) classes.push_back(screen->className());
     return classes;
   };
-  const std::vector<std::string> both = {HomeScreen::kClassName, SwipeTimeOutViewController::kClassName,
-                                         LotteryOrderTimeOut::kClassName};
+  const std::vector<std::string> both = {HomeScreen::kClassName, LotteryOrderTimeOut::kClassName,
+                                         SwipeTimeOutViewController::kClassName};
   for (int run = 0; run < 2; ++run) {
     SCOPED_TRACE(run);
     restartWithBarHidingHome();
@@ -132,17 +134,18 @@ TEST_F(LotteryOrderStartupTest, PagesOfPaymentsInDoubtComeBackAtEachStartUntilTh
     EXPECT_EQ(CommitJournal::leftBehind().size(), 1u);
     EXPECT_EQ(LotteryOrderJournal::leftBehind().size(), 1u);
   }
-  // The bet's page is left: the card payment's shows, and stays until it is left too.
+  // The card payment's page is left by 返回首页: the bet's shows, and stays until it is left too.
+  ASSERT_TRUE(tap(platform::Strings::localized("PO_Back")).isOk()) << screen();
+  platform::RunLoop::main().advance(0.5);
+  EXPECT_TRUE(CommitJournal::leftBehind().empty());
+  EXPECT_EQ(LotteryOrderJournal::leftBehind().size(), 1u);
+  EXPECT_EQ(pagesAtStart(), (std::vector<std::string>{HomeScreen::kClassName, LotteryOrderTimeOut::kClassName}));
+  EXPECT_NE(screen().find("期次：2026144"), std::string::npos) << screen();
+  restartWithBarHidingHome();
+  EXPECT_EQ(pagesAtStart(), (std::vector<std::string>{HomeScreen::kClassName, LotteryOrderTimeOut::kClassName}));
   ASSERT_TRUE(tap(LotteryOrderTimeOut::kBackButton).isOk()) << screen();
   platform::RunLoop::main().advance(0.5);
   EXPECT_TRUE(LotteryOrderJournal::leftBehind().empty());
-  EXPECT_EQ(CommitJournal::leftBehind().size(), 1u);
-  EXPECT_NE(screen().find("Q2026"), std::string::npos) << screen();
-  restartWithBarHidingHome();
-  EXPECT_EQ(pagesAtStart(), (std::vector<std::string>{HomeScreen::kClassName, SwipeTimeOutViewController::kClassName}));
-  delegate->navigationController()->popToRoot(true);
-  platform::RunLoop::main().advance(0.5);
-  EXPECT_TRUE(CommitJournal::leftBehind().empty());
   restartWithBarHidingHome();
   EXPECT_EQ(pagesAtStart(), std::vector<std::string>{HomeScreen::kClassName});
 }

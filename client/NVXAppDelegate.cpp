@@ -167,10 +167,12 @@ void NVXAppDelegate::initApplicationWhenFinishLaunchingWithOptions(const platfor
     home_ = home;
     navigationController_ = CustomNavigationConroller::create(home);
     window_->setRootViewController(navigationController_);
-    // A commit of the last run whose reply was never judged may have paid: its time-out page.
-    CommitJournal::showLeftBehind(*navigationController_);
-    // So may a lottery bet order: the lottery's own time-out page, without entering the lottery.
+    // A lottery bet order of the last run whose reply was never judged may have paid: the
+    // lottery's own time-out page, without entering the lottery. So may a commit: its time-out
+    // page, or the page of a payment made whose result page the user never saw. Each shows in
+    // turn: the commits' pages over the bet's, whose 返回首页 leads to the page under it.
     feature<LotteryEntry>()->showOrderLeftBehind(*navigationController_);
+    CommitJournal::showLeftBehind(*navigationController_);
   } else {
     platform::log::warning(kTag, "no home screen is registered: the splash stays");
   }

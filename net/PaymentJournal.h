@@ -6,14 +6,20 @@
 // set aside beside itself (".damaged") and never opens anything.
 //
 // A record stays until the page that tells the user of its commit has been seen: the page takes
-// the record while the reply is judged, and removes it when the user leaves it. A reply whose
-// page nobody showed (its screen was gone) leaves the record when the payment may have been
-// made, so the next start shows it; a run that dies with the page up shows it again.
+// the record while the reply is judged, and removes it when the user leaves it. Every such page
+// alike (the time-out page, the result page, the receipt) keeps it so. A reply whose page nobody
+// showed (its screen was gone, or the page lies under another screen when the run ends) leaves
+// the record when the payment may have been made, so the next start shows it; a run that dies
+// with the page up shows it again. A record whose reply said the payment was made is marked so
+// (markPaid) before its page is shown: the next start then tells of a payment made, not of one
+// in doubt. A record without the mark (an earlier version's, or one whose mark could not be
+// written) is a payment in doubt.
 //
 // A record that cannot be written stops the commit: nothing is sent, and every business answers
 // with the same reply (notStarted) and the same text.
 #pragma once
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,6 +51,13 @@ class PaymentJournal {
   static bool replace(const platform::Path& file, const platform::Json& record);
   // The record in file goes and its folder is synced; false (logged) when it stays.
   static bool remove(const platform::Path& file);
+  // The record in file is marked as a payment the server confirmed (its member kPaidKey true),
+  // replaced atomically; false (logged) when it could not be, and the record keeps saying that
+  // the payment is in doubt.
+  static constexpr const char* kPaidKey = "paid";
+  static bool markPaid(const platform::Path& file);
+  // Whether a record read from its file carries the mark.
+  static bool isMarkedPaid(const platform::Json& record);
 
   struct Stored {
     platform::Path file;
@@ -67,19 +80,29 @@ class PaymentJournal {
   static std::optional<platform::Path> takeJudged();
 };
 
-// The records a page tells of: they go when the user leaves the page after it has been on screen
-// (backs out of it, or takes one of its buttons to another screen), never when the run ends with
-// the page up. The page calls appeared() and left() from its appearance callbacks.
+// The records a page tells of: they go when the user leaves the page after having seen it (backs
+// out of it, or takes one of its buttons to another screen), never when the run ends with the page
+// up or under another screen. Seen means on screen, on top, beyond the turn of the main loop in
+// which it appeared: a page pushed under a screen that covers the app never appears, and one that
+// the next transition takes away at once (a link's screens arriving just after it, which end its
+// appearance and remove it in one turn) was never there for the user to read; both keep their
+// records for the next start. The page calls appeared() and disappeared() from its appearance
+// callbacks, and left() when one of its own ways on is taken while it is still up.
 class RecordsOnPage {
  public:
+  RecordsOnPage();
   void hold(std::optional<platform::Path> file);
-  void appeared() { seen_ = true; }
+  void appeared();
+  // offStack: the page left its navigation stack; else another screen or a modal covers it.
+  void disappeared(bool offStack);
   void left();
   const std::vector<platform::Path>& files() const { return files_; }
+  bool seen() const;
 
  private:
+  struct Shown;
   std::vector<platform::Path> files_;
-  bool seen_ = false;
+  std::shared_ptr<Shown> shown_;
 };
 
 }  // namespace nvx

@@ -31,6 +31,7 @@
 #include "pay/PayMoney.h"
 #include "pay/PayOperations.h"
 #include "pay/PaymentOrder.h"
+#include "pay/PaymentRecordPage.h"
 #include "pay/SwipeCommon.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
@@ -515,16 +516,18 @@ class CardPayScreen : public Base,
   }
 
   void paid(const Committed& reply, const std::vector<platform::net::PostField>& sent) {
-    // A "0000" without data still paid: the receipt shows what it can, never a failure. Once it is
-    // up the payment's record goes; a receipt that cannot be shown leaves it for the next start.
-    if (pushScreen(swipe::resultPage(traits_, {.transactionData = transactionData_,
-                                               .retData = reply.data,
-                                               .busid = swipe::fieldValue(sent, "busid").value_or(""),
-                                               .serverText = reply.serverText,
-                                               .creditCardNumber = creditCardNumber_,
-                                               .info = info_}))) {
-      if (auto record = PaymentJournal::takeJudged()) PaymentJournal::remove(*record);
-    }
+    // A "0000" without data still paid: the receipt shows what it can, never a failure. The
+    // payment's record (marked paid) goes with the receipt once the user has seen and left it; a
+    // receipt that cannot be shown, or that the run leaves unseen under another screen, leaves it
+    // for the next start, which tells of the payment as made.
+    auto page = swipe::resultPage(traits_, {.transactionData = transactionData_,
+                                            .retData = reply.data,
+                                            .busid = swipe::fieldValue(sent, "busid").value_or(""),
+                                            .serverText = reply.serverText,
+                                            .creditCardNumber = creditCardNumber_,
+                                            .info = info_});
+    if (page) PaymentRecordHolder::handJudgedRecord(*page);
+    pushScreen(page);
     afterPaid();
     if (!traits_.isCheckout()) {
       platform::NotificationCenter::shared().post(swipe::kSucceedNotification, dynamic_cast<const void*>(this),

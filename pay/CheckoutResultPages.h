@@ -1,7 +1,8 @@
 // The result pages of a merchant checkout, shown by the pay screens after a successful commit:
 // the summary box, a white card with the outcome ("支付成功" with the card, amount, time and
 // reference rows, or "服务器错误" when the reply carried no data) and the "Redirect" button that
-// answers the merchant "Completion" and leads home.
+// answers the merchant "Completion" and leads home. The payment's journal record stays until the
+// user has seen the page and left it.
 //
 // NVXCheckoutResultViewController follows the wallet road (business type 35),
 // CheckoutResultViewControllerViewController the card road (business type 14) of both checkouts.
@@ -13,12 +14,13 @@
 #include "app/ui/NVXViewController.h"
 #include "app/ui/TransactionInfoSource.h"
 #include "pay/PayResultScreen.h"
+#include "pay/PaymentRecordPage.h"
 #include "platform/foundation/Json.h"
 #include "platform/ui/Button.h"
 
 namespace nvx {
 
-class CheckoutResultPage : public NVXViewController, public PayResultScreen {
+class CheckoutResultPage : public PaymentRecordPage<NVXViewController>, public PayResultScreen {
  public:
   static constexpr const char* kSucceeded = "支付成功";
   static constexpr const char* kServerError = "服务器错误";

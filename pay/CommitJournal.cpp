@@ -1,6 +1,7 @@
 #include "pay/CommitJournal.h"
 
 #include "pay/SwipeCommon.h"
+#include "pay/SwipeTimeOutViewController.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UtcNow.h"
@@ -15,6 +16,7 @@ constexpr std::string_view kJournalTag = "CommitJournal";
 // record in "commit.json".
 constexpr std::string_view kCommitKind = "commit";
 constexpr const char* kLegacyName = "commit.json";
+constexpr const char* kQueryKey = "query";
 
 using platform::Json;
 
@@ -32,7 +34,10 @@ std::optional<CommitJournal::Record> readRecord(const Json& json) {
   if (!busid || !amount || !time) return std::nullopt;
   const Json* srcsid = platform::json::member(json, "srcsid");
   if (srcsid && !srcsid->is_string()) return std::nullopt;
-  return CommitJournal::Record{*busid, *amount, textMember(json, "srcsid"), *time};
+  // The members a later version added are read leniently: without them (or unreadable) the record
+  // keeps the meaning it had, a payment in doubt named by its srcsid.
+  return CommitJournal::Record{*busid, *amount, textMember(json, "srcsid"), *time, textMember(json, kQueryKey),
+                               PaymentJournal::isMarkedPaid(json)};
 }
 
 }  // namespace
@@ -41,9 +46,10 @@ platform::Path CommitJournal::folder() { return PaymentJournal::folder(); }
 
 platform::Path CommitJournal::legacyFile() { return folder() / kLegacyName; }
 
-CommitJournal::Record CommitJournal::recordOf(const std::vector<platform::net::PostField>& fields) {
+CommitJournal::Record CommitJournal::recordOf(const std::vector<platform::net::PostField>& fields,
+                                              std::optional<std::string> queryNumber) {
   return Record{swipe::fieldValue(fields, "busid").value_or(""), swipe::fieldValue(fields, "amount").value_or(""),
-                swipe::fieldValue(fields, "srcsid"), platform::utcNowText()};
+                swipe::fieldValue(fields, "srcsid"), platform::utcNowText(), std::move(queryNumber)};
 }
 
 std::optional<platform::Path> CommitJournal::write(const Record& record) {
@@ -52,6 +58,8 @@ std::optional<platform::Path> CommitJournal::write(const Record& record) {
   json["amount"] = record.amount;
   if (record.srcsid) json["srcsid"] = *record.srcsid;
   json["time"] = record.time;
+  if (record.queryNumber) json[kQueryKey] = *record.queryNumber;
+  if (record.paid) json[PaymentJournal::kPaidKey] = true;
   return PaymentJournal::add(kCommitKind, json);
 }
 
@@ -70,12 +78,21 @@ std::vector<CommitJournal::Entry> CommitJournal::leftBehind() {
 
 bool CommitJournal::showLeftBehind(platform::ui::NavigationController& navigation) {
   auto entries = leftBehind();
+  // What 返回首页 on the lowest page shows next: a page already over the root (another journal's).
+  std::shared_ptr<platform::ui::ViewController> below;
+  if (navigation.stack().size() > 1) below = navigation.topViewController();
   for (auto& entry : entries) {
-    platform::log::info(kJournalTag, "a commit of the last run had no judged reply: its time-out page opens");
+    const bool made = entry.record.paid;
+    platform::log::info(kJournalTag, made ? "a payment of the last run was made and its page not seen: its page opens"
+                                          : "a commit of the last run had no judged reply: its time-out page opens");
     std::vector<platform::net::PostField> fields{{"amount", entry.record.amount}};
-    if (entry.record.srcsid) fields.push_back({"srcsid", *entry.record.srcsid});
-    // The newest ends on top; leaving it shows the one before.
-    navigation.push(swipe::timeOutPage(fields, std::move(entry.file)), false);
+    if (const auto& query = entry.record.shownQueryNumber()) fields.push_back({"srcsid", *query});
+    auto page = std::static_pointer_cast<SwipeTimeOutViewController>(swipe::timeOutPage(fields, std::move(entry.file)));
+    page->setPaymentMade(made);
+    page->setNextPage(below);
+    // The newest ends on top; 返回首页 on it shows the one before.
+    navigation.push(page, false);
+    below = page;
   }
   return !entries.empty();
 }

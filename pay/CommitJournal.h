@@ -2,11 +2,13 @@
 // journal (net/PaymentJournal.h). Before a commit leaves, a small record (business code, amount,
 // query number, time; never card data, a PIN or a key) is written in a file of its own; it goes
 // once the user has seen the page its reply led to (the page removes it when left), or at once
-// for a reply that moved no money (a refusal, an alert). A reply whose page could not be shown
-// keeps its record when the money may have moved. A run that dies before then (killed, crashed,
-// out of power) leaves the record behind: the next start shows the time-out page for it, as a
-// lost reply does, because the server may have taken the money; it shows it again after a run
-// that ended with that page up.
+// for a reply that moved no money (a refusal, an alert). A reply whose page could not be shown,
+// or was not seen, keeps its record when the money may have moved. A run that dies before then
+// (killed, crashed, out of power) leaves the record behind: the next start shows the time-out
+// page for it, as a lost reply does, because the server may have taken the money, or, for a
+// record marked paid (the server confirmed the payment), the same page saying the payment was
+// made; it shows it again after a run that ended with that page up. The page names the query
+// number the run's pages named.
 //
 // A record that cannot be written (a full disk, a folder that cannot be written, an I/O error)
 // stops the commit: nothing is sent, and the reply is notStarted with the text that says the
@@ -39,6 +41,14 @@ class CommitJournal {
     std::string amount;                 // the "amount" field as sent
     std::optional<std::string> srcsid;  // the query number, when the commit carries one
     std::string time;                   // UTC, "yyyy-MM-dd'T'HH:mm:ss'Z'"
+    // The query number the payment's pages name, when it is not srcsid ("query"; a record of an
+    // earlier version has none and names srcsid).
+    std::optional<std::string> queryNumber = std::nullopt;
+    // The server confirmed the payment (PaymentJournal::kPaidKey; absent in an earlier record).
+    bool paid = false;
+
+    // The query number the pages name: queryNumber, else srcsid.
+    const std::optional<std::string>& shownQueryNumber() const { return queryNumber ? queryNumber : srcsid; }
   };
   // A record on disk: its file names it.
   struct Entry {
@@ -47,7 +57,9 @@ class CommitJournal {
   };
 
   // The record of a commit with these fields (as sent): only the fields above are taken.
-  static Record recordOf(const std::vector<platform::net::PostField>& fields);
+  // queryNumber: the number the commit's pages name, when it is not the srcsid field.
+  static Record recordOf(const std::vector<platform::net::PostField>& fields,
+                         std::optional<std::string> queryNumber = std::nullopt);
   // Written atomically in a new file of its own: that file, or nothing when it could not be written.
   static std::optional<platform::Path> write(const Record& record);
   // The record in file goes, its folder synced. Any thread.
@@ -55,8 +67,12 @@ class CommitJournal {
   // Every record runs left behind, the oldest first (a record of the earlier single file among
   // them); a record that does not read is set aside and left out. They stay until cleared.
   static std::vector<Entry> leftBehind();
-  // At start-up: each record left behind opens the time-out page with its query number and
-  // amount on navigation; the page removes it when the user leaves it. Whether a page was shown.
+  // At start-up: each record left behind opens its page on navigation, the oldest first, so that
+  // the newest is on top: the time-out page with its query number and amount, or, for a record
+  // marked paid, the same page saying the payment was made. The page removes the record when the
+  // user has seen and left it. 返回首页 on each page shows the page under it (one of these, or
+  // a page that was on top of navigation before them); the last leads home. Whether a page was
+  // shown.
   static bool showLeftBehind(platform::ui::NavigationController& navigation);
 
   // The reply of a commit whose record could not be written: nothing was sent.
@@ -72,15 +88,18 @@ class CommitJournal {
   // A commit sent on the asynchronous road (a wallet transfer or withdrawal): its record is
   // written now, and only then does start send the request. done judges the reply with the
   // record on offer (PaymentJournal::judge): the page done shows takes it; untaken, it stays for
-  // the next start when the money may have moved (the outcome is open, or the payment was made),
-  // else it goes; a stopped run keeps it. A record that cannot be written starts nothing: done
-  // has the notStarted reply at once.
+  // the next start when the money may have moved (the outcome is open, or the payment was made,
+  // the record then marked paid first), else it goes; a stopped run keeps it. A record that
+  // cannot be written starts nothing: done has the notStarted reply at once. queryNumber: the
+  // number the commit's pages name, when it is not its srcsid field.
   template <class T, class Start>
-  static void journaled(const MainApiRequest& request, ReplyCallback<T> done, Start&& start) {
-    auto file = write(recordOf(PayOperations::fieldsOf(request)));
+  static void journaled(const MainApiRequest& request, ReplyCallback<T> done, Start&& start,
+                        std::optional<std::string> queryNumber = std::nullopt) {
+    auto file = write(recordOf(PayOperations::fieldsOf(request), std::move(queryNumber)));
     if (!file) return std::move(done)(notStarted<T>());
     std::forward<Start>(start)(ReplyCallback<T>(
         [done = std::make_shared<ReplyCallback<T>>(std::move(done)), file = *file](Reply<T> reply) {
+          if (reply.isOk()) PaymentJournal::markPaid(file);
           const bool keep = reply.wasCancelled() || reply.isOk() || reply.isOutcomeUnknown();
           PaymentJournal::judge(file, keep, [&] { std::move(*done)(std::move(reply)); });
         }));

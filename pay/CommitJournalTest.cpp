@@ -15,6 +15,9 @@
 #include "platform/testing/HangGuard.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/testing/WriterKills.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Strings.h"
+#include "platform/ui/Inspector.h"
 #include "platform/ui/NavigationController.h"
 #include "standin/StandinFixture.h"
 #include "standin/mainapi/PayRoutes.h"
@@ -100,16 +103,100 @@ TEST(CommitJournalTest, EachCommitKeepsItsOwnRecordAndItsOwnPage) {
   EXPECT_EQ(left[0].record.srcsid, "Q7");
 
   ASSERT_TRUE(CommitJournal::write({"800005", "5.00", std::nullopt, "2026-12-11T13:00:02Z"}));
+  ASSERT_TRUE(CommitJournal::write({"M20011", "7.00", "Q8", "2026-12-11T13:00:03Z"}));
   testing::JournalStartStack start;
   EXPECT_TRUE(CommitJournal::showLeftBehind(*start));
-  EXPECT_EQ(timeOutPages(*start), (std::vector<std::pair<std::string, std::string>>{{"", "5.00"}, {"Q7", "100.00"}}))
-      << "the newest on top, the one before under it";
-  start->pop(false);  // the user leaves the top page only
-  left = CommitJournal::leftBehind();
-  ASSERT_EQ(left.size(), 1u);
-  EXPECT_EQ(left[0].record.srcsid, "Q7");
-  start.leavePages();
+  EXPECT_EQ(timeOutPages(*start), (std::vector<std::pair<std::string, std::string>>{
+                                      {"Q8", "7.00"}, {"", "5.00"}, {"Q7", "100.00"}}))
+      << "the newest on top, the ones before under it";
+  // 返回首页 on each page shows the one under it, and takes only its own record; the last leads
+  // home: every page is seen, none skipped.
+  platform::ui::Inspector inspector(start.window());
+  for (const char* next : std::initializer_list<const char*>{"", "Q7", nullptr}) {
+    platform::RunLoop::main().runUntilIdle();
+    const size_t before = recordsLeft();
+    ASSERT_TRUE(inspector.tap(platform::Strings::localized("PO_Back")).isOk()) << inspector.render();
+    platform::RunLoop::main().advance(1);
+    EXPECT_EQ(recordsLeft(), before - 1);
+    if (next) {
+      EXPECT_EQ(timeOutPageQueryNumber(*start), next) << inspector.render();
+    } else {
+      EXPECT_EQ(start->stack().size(), 1u) << "home after the last";
+    }
+  }
   EXPECT_EQ(recordsLeft(), 0u);
+}
+
+// A paid reply marks its record: a run that ends before the user has seen the payment's page
+// shows the payment as made at the next start, never as timed out; a record without the mark (an
+// earlier version's, or one whose reply never came) keeps meaning a payment in doubt. The page
+// names the query number the record keeps, else its srcsid.
+TEST(CommitJournalTest, ARecordMarkedPaidShowsThePaymentAsMadeAndOneWithoutTheMarkAsInDoubt) {
+  const std::string made = platform::Strings::localized(SwipeTimeOutViewController::kMadeTitleKey);
+  const std::string madeNote = platform::Strings::localized(SwipeTimeOutViewController::kMadeNoteKey);
+  const std::string openNote = platform::Strings::localized("PO_Note");
+  struct Case {
+    const char* name;
+    std::string bytes;  // the record as on disk
+    bool markPaid;      // the paid reply is judged
+    std::string title, note, number;
+  };
+  const Case cases[] = {
+      {"in doubt", R"({"busid":"M20013","amount":"100.00","srcsid":"Q1","time":"t"})", false,
+       SwipeTimeOutViewController::kTitle, openNote, "Q1"},
+      {"paid", R"({"busid":"M20013","amount":"100.00","srcsid":"Q1","time":"t"})", true, made, madeNote, "Q1"},
+      {"written paid", R"({"busid":"M20013","amount":"100.00","srcsid":"Q1","time":"t","paid":true})", false, made,
+       madeNote, "Q1"},
+      {"an unreadable mark", R"({"busid":"M20013","amount":"100.00","srcsid":"Q1","time":"t","paid":"1"})", false,
+       SwipeTimeOutViewController::kTitle, openNote, "Q1"},
+      {"its own query number", R"({"busid":"800005","amount":"1.00","srcsid":"W1","query":"WO1","time":"t"})", true,
+       made, madeNote, "WO1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const platform::Path file = CommitJournal::folder() / "commit-0-0-0.json";
+    ASSERT_TRUE(platform::fs::writeAtomic(file, c.bytes));
+    if (c.markPaid) {
+      ASSERT_TRUE(PaymentJournal::markPaid(file));
+    }
+    testing::JournalStartStack start;
+    ASSERT_TRUE(CommitJournal::showLeftBehind(*start));
+    auto page = std::dynamic_pointer_cast<SwipeTimeOutViewController>(start->topViewController());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->title(), c.title);
+    EXPECT_EQ(page->billNumber(), c.number);
+    const std::string shown = platform::ui::Inspector(start.window()).render();
+    EXPECT_NE(shown.find(c.note), std::string::npos) << shown;
+    start.leavePages();
+    EXPECT_EQ(recordsLeft(), 0u);
+  }
+}
+
+// A page counts as seen once it has stayed on top past the turn it appeared in: one pushed under
+// a screen that covers the app, or taken away in the turn it came (a link's screens arriving at
+// once), keeps its record for the next start; one uncovered and left goes with its record.
+TEST(CommitJournalTest, APageUnderACoverOrTakenAwayAtOnceKeepsItsRecord) {
+  auto covered = CommitJournal::write({"M20013", "100.00", "Q1", "2026-12-11T13:00:00Z"});
+  auto flashed = CommitJournal::write({"M20013", "100.00", "Q2", "2026-12-11T13:00:01Z"});
+  ASSERT_TRUE(covered && flashed);
+  testing::JournalStartStack run;
+  auto cover = std::make_shared<HomeStandIn>();
+  run->presentModal(cover, false);
+  auto page = swipe::timeOutPage({{"srcsid", "Q1"}}, covered);
+  run->push(page, true);
+  platform::RunLoop::main().advance(5);
+  EXPECT_EQ(recordsLeft(), 2u) << "under the cover: not seen";
+
+  auto second = swipe::timeOutPage({{"srcsid", "Q2"}}, flashed);
+  cover->dismissModal(false);
+  run->push(second, true);
+  run->popTo(*page, false);  // taken away in the turn it came
+  platform::RunLoop::main().advance(5);
+  EXPECT_EQ(recordsLeft(), 2u) << "taken away at once: not seen";
+  run.leavePages();
+  auto left = CommitJournal::leftBehind();
+  ASSERT_EQ(left.size(), 1u) << "the uncovered page, seen and left, took its record";
+  EXPECT_EQ(left[0].record.srcsid, "Q2");
 }
 
 // A record whose folder cannot be synced may be gone after a power loss: the commit does not

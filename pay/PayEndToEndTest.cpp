@@ -28,6 +28,7 @@
 #include "pay/SwipeViewController.h"
 #include "pay/SwiperCommitFailViewController.h"
 #include "pay/PaymentOrder.h"
+#include "pay/testing/JournalPages.h"
 #include "pay/testing/PayStandinTest.h"
 #include "pay/testing/PayTestSupport.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -340,6 +341,39 @@ TEST_F(PayEndToEndTest, ACardPaymentHeldWhileAnotherAppCallsIsNamedWhereverTheUs
   services->navigation->popToRoot(true);
   RunLoop::main().advance(1);
   EXPECT_TRUE(CommitJournal::leftBehind().empty()) << "its page was left";
+  EXPECT_EQ(commitsRecorded(), 1u);
+}
+
+// A card bill held at the host while a screen opened over the app covers it (a push message's
+// screen presented over everything): the server answers paid and the receipt lands under the
+// cover. Nobody has seen it, so its record stays, marked paid: a run that ends with the cover up
+// shows the payment as made at the next start, never as timed out. Uncovered, seen and left, the
+// receipt takes its record.
+TEST_F(PayEndToEndTest, APaidReceiptUnderACoverKeepsItsRecordAndTheNextStartShowsThePaymentAsMade) {
+  storeCommit("commitTransaction", "M20013", "120.50");
+  server->script("commitTransaction", MainApiStandin::Scripted::heldReply(), 1);
+  auto screen = openSwipe(2);
+  swipeResult();
+  typePin(*screen, standin::fixture::kCardPin);
+  ASSERT_TRUE(screen->doneButton()->tap());
+  ASSERT_TRUE(arrives([&] { return server->http().heldCount() == 1; }));
+  auto cover = std::make_shared<BusinessScreen>();
+  services->navigation->presentModal(cover, true);
+  RunLoop::main().advance(1);
+
+  server->http().releaseHeld();
+  ASSERT_TRUE(pump([&] { return !screen->isCommitRunning(); }, 120.0));
+  RunLoop::main().advance(1);
+  ASSERT_EQ(topClass(), PayResultScreen::kReceiptClassName) << "the receipt, under the cover";
+  EXPECT_EQ(services->navigation->presentedViewController(), cover);
+  // The run ends with the cover up.
+  ASSERT_NO_FATAL_FAILURE(testing::expectMadeAtNextStart("120.50", "Q2026"));
+  cover->dismissModal(true);
+  RunLoop::main().advance(1);
+  EXPECT_EQ(CommitJournal::leftBehind().size(), 1u) << "the receipt is up: a run that ended now shows it again";
+  services->navigation->popToRoot(true);
+  RunLoop::main().advance(1);
+  EXPECT_TRUE(CommitJournal::leftBehind().empty()) << "the receipt was seen and left";
   EXPECT_EQ(commitsRecorded(), 1u);
 }
 

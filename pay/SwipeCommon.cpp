@@ -264,6 +264,9 @@ void route(const Reply<Committed>& reply, const CommitRoutes& routes) {
 }  // namespace
 
 void routeCommitReply(const Reply<Committed>& reply, const CommitRoutes& routes, std::optional<platform::Path> record) {
+  // Marked before any page is shown: a run that ends before the user has seen the receipt tells
+  // of a payment made at the next start.
+  if (record && reply.isOk()) PaymentJournal::markPaid(*record);
   PaymentJournal::judge(std::move(record), reply.wasCancelled() || mayHavePaid(reply), [&] { route(reply, routes); });
 }
 

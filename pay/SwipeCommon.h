@@ -135,9 +135,10 @@ struct CommitRoutes {
 // page: never the failure page, never a second send. A commit that never left because its record
 // could not be written shows its text in an alert, and no page: nothing failed at the server.
 // The commit's journal record is on offer while the routes run (PaymentJournal::judge): the page
-// of a payment that may have moved money takes it (the time-out page until it is left, the
-// receipt once it is up); when no page took it, it stays for the next start. Any other reply's
-// record goes; a stopped run keeps it.
+// of a payment that may have moved money takes it and keeps it until it has been seen and left
+// (the time-out page, the receipt); when no page took it, it stays for the next start. The record
+// of a paid reply is marked so first (PaymentJournal::markPaid). Any other reply's record goes; a
+// stopped run keeps it.
 void routeCommitReply(const Reply<Committed>& reply, const CommitRoutes& routes,
                       std::optional<platform::Path> record = std::nullopt);
 // Whether the server may have taken the money of a commit with this reply (paid or not known).

@@ -6,7 +6,8 @@
 // commits the reminder its form prepared). The page never asks which business it shows: what
 // differs is in the order's PaymentTraits.
 //
-// The page is left only through its own buttons. Nothing that happens after the payment (the
+// The page is left only through its own buttons; the payment's journal record stays until the
+// user has seen the page and left it (pay/PaymentRecordPage.h). Nothing that happens after the payment (the
 // marketing request, a tap on the marketing box, the reminder) changes what the page says about
 // the payment: a failed marketing request is a prompt, the rows stay.
 #pragma once
@@ -19,6 +20,7 @@
 #include "app/ui/TransactionInfoSource.h"
 #include "pay/MarketingEntity.h"
 #include "pay/PayResultScreen.h"
+#include "pay/PaymentRecordPage.h"
 #include "pay/ReceiptOperations.h"
 #include "platform/foundation/Json.h"
 #include "platform/ui/Label.h"
@@ -26,7 +28,9 @@
 
 namespace nvx {
 
-class SwipeResultViewController : public NVXViewController, public BusinessTypeScreen, public PayResultScreen {
+class SwipeResultViewController : public PaymentRecordPage<NVXViewController>,
+                                  public BusinessTypeScreen,
+                                  public PayResultScreen {
  public:
   static constexpr const char* kClassName = PayResultScreen::kReceiptClassName;
   // The business code of the mall, opened when no mall screen is on the stack.

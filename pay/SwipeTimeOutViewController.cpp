@@ -1,5 +1,7 @@
 #include "pay/SwipeTimeOutViewController.h"
 
+#include <algorithm>
+
 #include "app/ui/ButtonExt.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/AlertView.h"
@@ -36,20 +38,9 @@ std::shared_ptr<platform::ui::Label> SwipeTimeOutViewController::labelWithFrame(
   return label;
 }
 
-void SwipeTimeOutViewController::viewDidAppear(bool animated) {
-  NVXViewController::viewDidAppear(animated);
-  records_.appeared();
-}
-
-void SwipeTimeOutViewController::viewDidDisappear(bool animated) {
-  NVXViewController::viewDidDisappear(animated);
-  // Left when it is off the stack; a screen pushed over it, or a modal, leaves it where it is.
-  if (!isOnNavigationStack()) records_.left();
-}
-
 void SwipeTimeOutViewController::viewDidLoad() {
   NVXViewController::viewDidLoad();
-  setTitle(kTitle);
+  setTitle(paymentMade_ ? Strings::localized(kMadeTitleKey) : std::string(kTitle));
   navigationItem().setLeftBarButtonItem(nullptr);
   navigationItem().setHidesBackButton(true);
 
@@ -66,7 +57,7 @@ void SwipeTimeOutViewController::viewDidLoad() {
   box->setClipsToBounds(true);
   root->addSubview(box);
 
-  auto note = platform::ui::Label::create(Rect{30, 14, 240, 60}, Strings::localized("PO_Note"));
+  auto note = platform::ui::Label::create(Rect{30, 14, 240, 60}, Strings::localized(paymentMade_ ? kMadeNoteKey : "PO_Note"));
   note->setNumberOfLines(0);
   note->setFont(Font::boldSystem(17));
   note->setTextColor(Color::gray(0.2));
@@ -121,7 +112,16 @@ void SwipeTimeOutViewController::viewDidLoad() {
 }
 
 void SwipeTimeOutViewController::doneButtonPressed() {
-  if (auto navigation = navigationController()) navigation->popToRoot(true);
+  auto navigation = navigationController();
+  if (!navigation) return;
+  if (auto next = nextPage_.lock()) {
+    const auto& stack = navigation->stack();
+    if (std::find(stack.begin(), stack.end(), next) != stack.end()) {
+      navigation->popTo(*next, true);
+      return;
+    }
+  }
+  navigation->popToRoot(true);
 }
 
 void SwipeTimeOutViewController::makePhoneCall() {

@@ -2,7 +2,12 @@
 // out, the server answered "1030", or the answer never came after the request went out. It says
 // that the transaction timed out and shows the query number and the amount, so that the user can
 // ask about it later; it leads only home or to the service hotline and sends nothing. The commit's
-// record in the payment journal goes when the user leaves the page, not before.
+// record in the payment journal goes when the user has seen the page and left it, not before.
+//
+// At start the same page tells of each payment the last run left in the journal: in doubt (as
+// above), or made, when the server had confirmed it and its result page was never seen; a made
+// payment is titled as made and never as timed out. Several such pages stand one over another,
+// and 返回首页 on one shows the page under it before it leads home.
 #pragma once
 #include <memory>
 #include <optional>
@@ -11,16 +16,19 @@
 #include <vector>
 
 #include "app/ui/NVXViewController.h"
-#include "net/PaymentJournal.h"
+#include "pay/PaymentRecordPage.h"
 #include "platform/ui/Label.h"
 
 namespace nvx {
 
-class SwipeTimeOutViewController : public NVXViewController {
+class SwipeTimeOutViewController : public PaymentRecordPage<NVXViewController> {
  public:
   static constexpr const char* kClassName = "SwipeTimeOutViewController";
   static constexpr const char* kTitle = "交易超时";
   static constexpr const char* kQueryNumberLabel = "交易查询号";
+  // The title and note of a payment the server confirmed (string-table keys).
+  static constexpr const char* kMadeTitleKey = "TransationSuccess";
+  static constexpr const char* kMadeNoteKey = "PO_Paid_Note";
 
   // initWithBillNo:andAmount: (query number, amount text with two decimals); a missing value
   // shows no row.
@@ -29,13 +37,16 @@ class SwipeTimeOutViewController : public NVXViewController {
 
   std::string className() const override { return kClassName; }
   void viewDidLoad() override;
-  void viewDidAppear(bool animated) override;
-  void viewDidDisappear(bool animated) override;
-  // The journal record of the commit this page tells of: it goes when the user leaves the page.
-  void holdRecord(std::optional<platform::Path> file) { records_.hold(std::move(file)); }
-  const std::vector<platform::Path>& heldRecords() const { return records_.files(); }
 
-  // Pops to the root screen (home).
+  // The payment was made (the server confirmed it): the page says so instead of the time-out.
+  // Set before the page shows.
+  void setPaymentMade(bool made) { paymentMade_ = made; }
+  bool paymentMade() const { return paymentMade_; }
+  // The page 返回首页 shows next, when it is still on the stack under this one (the page of
+  // another payment the last run left behind); without one it leads home.
+  void setNextPage(std::weak_ptr<platform::ui::ViewController> next) { nextPage_ = std::move(next); }
+
+  // Pops to the next page, else to the root screen (home).
   void doneButtonPressed();
   // "tel:" + the hotline; an alert when the device cannot call.
   void makePhoneCall();
@@ -50,7 +61,8 @@ class SwipeTimeOutViewController : public NVXViewController {
  private:
   std::optional<std::string> billNumber_;
   std::optional<std::string> amount_;
-  RecordsOnPage records_;
+  bool paymentMade_ = false;
+  std::weak_ptr<platform::ui::ViewController> nextPage_;
 };
 
 }  // namespace nvx

@@ -59,7 +59,7 @@ void ToCardDetailViewController::nextStep() {
                                              {"orderId", feeEntity_.orderId},
                                              {"mobileno", userDic_.mobileno},
                                              {"issms", userDic_.mobileno.empty() ? "0" : "1"}};
-  const std::string queryNumber = feeEntity_.orderId.empty() ? feeEntity_.sid : feeEntity_.orderId;
+  const std::string queryNumber = WalletOperations::withdrawalQueryNumber(info);
   // The reply holds the screen: when the screen has left the stack (another app's call took it
   // to the root), its page still shows, over wherever the user is.
   WalletOperations::takeCash(info, [self = platform::sharedSelf(this), amountYuan, queryNumber](Reply<TakeCashEntity> reply) {

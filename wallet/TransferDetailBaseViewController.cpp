@@ -8,6 +8,7 @@
 #include "core/session/User.h"
 #include "core/shell/AppServices.h"
 #include "net/PaymentJournal.h"
+#include "pay/PaymentRecordPage.h"
 #include "pay/SwipeTimeOutViewController.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/AlertView.h"
@@ -150,9 +151,9 @@ std::shared_ptr<platform::ui::NavigationController> TransferDetailBaseViewContro
 
 void TransferDetailBaseViewController::showPaid(std::shared_ptr<platform::ui::ViewController> page) {
   auto navigation = replyNavigation();
-  if (!navigation) return;
+  if (!navigation || !page) return;
+  PaymentRecordHolder::handJudgedRecord(*page);
   navigation->push(std::move(page), true);
-  if (auto record = PaymentJournal::takeJudged()) PaymentJournal::remove(*record);
 }
 
 void TransferDetailBaseViewController::showFailure(bool passwordRefused, bool prompt, const std::string& text) {

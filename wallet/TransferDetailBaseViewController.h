@@ -72,8 +72,10 @@ class TransferDetailBaseViewController : public NVXViewController,
   void commitFailed(const Reply<T>& reply, std::optional<std::string> queryNumber, const std::string& amountYuan);
   void closeKeyboard();
   // The result page of a commit the server made: over this screen, or over wherever the user is
-  // when this screen has gone (another app's call or a link took the stack to the root). Once it
-  // is up the commit's journal record goes; a page that cannot be shown leaves it for the next start.
+  // when this screen has gone (another app's call or a link took the stack to the root). The page
+  // holds the commit's journal record (marked paid) until the user has seen and left it; a page
+  // that cannot be shown, or is not seen before the run ends (it lies under a screen that covers
+  // the app), leaves it for the next start, which tells of the payment as made.
   void showPaid(std::shared_ptr<platform::ui::ViewController> page);
 
  private:

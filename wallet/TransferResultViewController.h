@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/ui/NVXViewController.h"
+#include "pay/PaymentRecordPage.h"
 #include "wallet/core/WalletModels.h"
 
 namespace nvx {
@@ -23,7 +24,7 @@ std::shared_ptr<platform::ui::View> resultBox(const std::string& headline, const
 std::string yuanWithUnit(const std::string& yuanText);
 }  // namespace walletui
 
-class TransferResultViewController : public NVXViewController {
+class TransferResultViewController : public PaymentRecordPage<NVXViewController> {
  public:
   static constexpr const char* kClassName = "TransferResultViewController";
   static constexpr const char* kTitle = "交易成功";

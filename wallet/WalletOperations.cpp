@@ -252,10 +252,18 @@ void WalletOperations::takeCash(const std::map<std::string, std::string>& info, 
   std::optional<Reply<Json>> refusal;
   auto commit = withdrawalCommit(info, refusal);
   if (!commit) return std::move(done)(refusal->failureAs<TakeCashEntity>());
-  CommitJournal::journaled(*commit, std::move(done), [&](ReplyCallback<TakeCashEntity> judged) {
-    walletrequest::callModel<TakeCashEntity>(*commit, [](const Json& data) { return TakeCashEntity::initWithJson(data); },
-                                             std::move(judged));
-  });
+  CommitJournal::journaled(
+      *commit, std::move(done),
+      [&](ReplyCallback<TakeCashEntity> judged) {
+        walletrequest::callModel<TakeCashEntity>(
+            *commit, [](const Json& data) { return TakeCashEntity::initWithJson(data); }, std::move(judged));
+      },
+      withdrawalQueryNumber(info));
+}
+
+std::string WalletOperations::withdrawalQueryNumber(const std::map<std::string, std::string>& info) {
+  const std::string orderId = valueIn(info, "orderId");
+  return orderId.empty() ? valueIn(info, "srcsid") : orderId;
 }
 
 namespace {

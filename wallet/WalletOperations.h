@@ -76,6 +76,9 @@ class WalletOperations {
   // 800005 on "commitRemitTransaction": the pay password as "pinkey" for a user who has one, else
   // info's "password" (the login password) RSA-enciphered; the user fields.
   static void takeCash(const std::map<std::string, std::string>& info, ReplyCallback<TakeCashEntity> done);
+  // The query number every page of a withdrawal names (in the run and at the next start): the fee
+  // reply's orderId, else its sid (info's "orderId" and "srcsid").
+  static std::string withdrawalQueryNumber(const std::map<std::string, std::string>& info);
   // "verifyIdCard/<login>": imageCode, mobile, token, uid, vercode. "0000" alone is success.
   static void verifyIdCard(std::string imageCode, std::string mobile, std::string token,
                            ReplyCallback<std::optional<VerifyIdCard>> done);

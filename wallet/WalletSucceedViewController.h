@@ -8,12 +8,13 @@
 #include <vector>
 
 #include "app/ui/NVXViewController.h"
+#include "pay/PaymentRecordPage.h"
 #include "platform/foundation/Json.h"
 #include "wallet/core/WalletModels.h"
 
 namespace nvx {
 
-class WalletSucceedViewController : public NVXViewController {
+class WalletSucceedViewController : public PaymentRecordPage<NVXViewController> {
  public:
   static constexpr const char* kClassName = "WalletSucceedViewController";
   static constexpr const char* kHeadline = "成功转账 ";

@@ -11,8 +11,10 @@
 #include "pay/CommitJournal.h"
 #include "pay/SwipeTimeOutViewController.h"
 #include "net/PaymentJournal.h"
+#include "pay/testing/JournalPages.h"
 #include "platform/foundation/Strings.h"
 #include "platform/testing/FullDisk.h"
+#include "platform/testing/Settle.h"
 #include "platform/testing/UnwritableFolder.h"
 #include "wallet/testing/WalletTransferFixture.h"
 
@@ -436,6 +438,8 @@ TEST_F(WalletTransferTest, AFullDiskStopsEveryWalletCommitWithTheStorageAlert) {
       settle(0.5);
       return calls(c.method) == before + 1;
     })) << callLog();
+    // The server has the request; its reply and the page it leads to come before the next case.
+    EXPECT_TRUE(platform::testing::settleIo());
     settle(3);
     services->navigation->popToRoot(false);
     settle(0);
@@ -461,27 +465,71 @@ TEST_F(WalletTransferTest, ATransferHeldWhileAnotherAppCallsIsNamedWhereverTheUs
   screen.reset();
   ASSERT_EQ(CommitJournal::leftBehind().size(), 1u);
 
-  // A third commit, made and shown meanwhile, takes its own record only.
+  // A third commit, made and shown meanwhile, has its own record, marked paid and held by its
+  // result page; the held one's stays in doubt.
   auto again = openTransfer(true);
   auto second = confirmation(*again, "", false, "3.00");
   ASSERT_TRUE(second);
   second->passwordTF()->setText("123456");
   tap("确认转账");
-  ASSERT_TRUE(awaitTop<WalletSucceedViewController>());
+  auto made = awaitTop<WalletSucceedViewController>();
+  ASSERT_TRUE(made);
   auto left = CommitJournal::leftBehind();
-  ASSERT_EQ(left.size(), 1u);
+  ASSERT_EQ(left.size(), 2u);
   EXPECT_EQ(left[0].record.amount, "20.00");
+  EXPECT_FALSE(left[0].record.paid);
+  EXPECT_EQ(left[1].record.amount, "3.00");
+  EXPECT_TRUE(left[1].record.paid);
+  EXPECT_EQ(made->heldRecords(), std::vector<platform::Path>{left[1].file});
 
   server->http().releaseHeld();
   auto page = awaitTop<SwipeTimeOutViewController>();
   ASSERT_TRUE(page) << "the held transfer is named over wherever the user is";
   EXPECT_EQ(page->amount(), "20.00");
   settle(1);
-  EXPECT_EQ(CommitJournal::leftBehind().size(), 1u) << "its page is up: a run that ended now shows it again";
+  EXPECT_EQ(CommitJournal::leftBehind().size(), 2u) << "its page is up: a run that ended now shows it again";
   services->navigation->pop(true);
   settle(1);
-  EXPECT_TRUE(CommitJournal::leftBehind().empty()) << "its page was left";
+  left = CommitJournal::leftBehind();
+  ASSERT_EQ(left.size(), 1u) << "its page was left";
+  EXPECT_EQ(left[0].record.amount, "3.00") << "the result page under it is up again";
+  services->navigation->popToRoot(true);
+  settle(1);
+  EXPECT_TRUE(CommitJournal::leftBehind().empty());
   EXPECT_EQ(movements().size(), 2u);
+}
+
+// A transfer held at the host while a screen opened over the app covers it (a push message's
+// screen presented over everything); the host answers paid and the result page lands under the
+// cover. Nobody has seen it: its record stays, marked paid, and a run that ends now shows the
+// transfer as made at the next start, never as timed out. Uncovered, seen and left, the result
+// page takes its record.
+TEST_F(WalletTransferTest, APaidResultUnderACoverKeepsItsRecordAndTheNextStartShowsTheTransferAsMade) {
+  auto screen = openTransfer(true);
+  auto detail = confirmation(*screen, "", false, "20.00");
+  ASSERT_TRUE(detail);
+  detail->passwordTF()->setText("123456");
+  server->script("commitTransaction", Scripted::heldReply(), 1);
+  tap("确认转账");
+  ASSERT_TRUE(await([&] { return server->http().heldCount() == 1; }));
+  auto cover = std::make_shared<testing::NamedTestScreen>("CinemaCitiesViewController");
+  services->navigation->presentModal(cover, true);
+  settle(1);
+
+  server->http().releaseHeld();
+  auto result = awaitTop<WalletSucceedViewController>();
+  ASSERT_TRUE(result) << "the result page, under the cover";
+  settle(1);
+  EXPECT_EQ(services->navigation->presentedViewController(), cover);
+  // The run ends with the cover up.
+  ASSERT_NO_FATAL_FAILURE(testing::expectMadeAtNextStart("20.00", std::nullopt));
+  cover->dismissModal(true);
+  settle(1);
+  EXPECT_EQ(CommitJournal::leftBehind().size(), 1u) << "the result page is up: a run that ended now shows it again";
+  tap(WalletSucceedViewController::kHome);
+  settle(1);
+  EXPECT_TRUE(CommitJournal::leftBehind().empty()) << "the result page was seen and left";
+  EXPECT_EQ(movements().size(), 1u);
 }
 
 TEST_F(WalletTransferTest, WithoutTheVirtualTerminalsKeysItIsSignedInFirstAndItsFailureSendsNothing) {

@@ -10,6 +10,8 @@
 #include "platform/foundation/Strings.h"
 #include "wallet/TransferAmounts.h"
 #include "pay/CommitJournal.h"
+#include "pay/SwipeTimeOutViewController.h"
+#include "pay/testing/JournalPages.h"
 #include "platform/testing/UnwritableFolder.h"
 #include "wallet/testing/WalletTransferFixture.h"
 
@@ -230,7 +232,9 @@ TEST_F(WithdrawalTest, AWithdrawalWithoutATextMessageSendsIssmsZeroAndNoNoteRowO
   EXPECT_EQ(result->rows().size(), 7u);
 }
 
-TEST_F(WithdrawalTest, AnOpenOutcomeShowsTheTimeOutPageWithTheQueryNumberOnce) {
+// The page names the fee reply's order number ("WO..."), not its serial ("W1"), and so does the
+// page the next start shows for the same withdrawal.
+TEST_F(WithdrawalTest, AnOpenOutcomeShowsTheTimeOutPageWithTheQueryNumberOnceAndTheSameAtTheNextStart) {
   auto screen = openWithdrawalWithCard();
   auto detail = confirmation(*screen, "100");
   ASSERT_TRUE(detail);
@@ -241,11 +245,19 @@ TEST_F(WithdrawalTest, AnOpenOutcomeShowsTheTimeOutPageWithTheQueryNumberOnce) {
   auto page = awaitTop<SwipeTimeOutViewController>();
   ASSERT_TRUE(page);
   EXPECT_EQ(page->billNumber(), detail->feeEntity().orderId);
+  EXPECT_NE(detail->feeEntity().orderId, detail->feeEntity().sid);
   EXPECT_EQ(page->amount(), "100.00");
   detail->nextStep();
   settle(0);
   EXPECT_EQ(calls("commitRemitTransaction"), 1u);
   EXPECT_EQ(movements().size(), 1u);
+
+  testing::JournalStartStack nextStart;  // the run ends with the page up
+  ASSERT_TRUE(CommitJournal::showLeftBehind(*nextStart));
+  auto again = std::dynamic_pointer_cast<SwipeTimeOutViewController>(nextStart->topViewController());
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->billNumber(), page->billNumber());
+  EXPECT_EQ(again->amount(), "100.00");
 }
 
 TEST_F(WithdrawalTest, AWithdrawalWhoseRecordCannotBeWrittenIsNotSent) {

@@ -91,6 +91,7 @@ TEST_F(LotteryOrderJournalTest, ARecordLeftBehindOpensTheTimeOutPageOnceAndADama
   EXPECT_EQ(start.navigation->stack().size(), 2u);
   EXPECT_TRUE(platform::fs::exists(*file)) << "the record stays until its page is left";
   EXPECT_TRUE(lottery::testing::lotteryOrderPageOrdersAtNextStart(false)) << "a run that ended with the page up shows it again";
+  platform::RunLoop::main().runUntilIdle();  // the page has been up for the user to read
   start.navigation->popToRoot(false);
   EXPECT_FALSE(platform::fs::exists(*file));
   auto again = startNavigation();
@@ -161,6 +162,7 @@ TEST_F(LotteryOrderJournalTest, EveryOrderLeftBehindIsNamedOnceOnOnePage) {
   EXPECT_EQ(page->orders(), (std::vector<LotteryOrderJournal::Record>{old, a, b}));
   EXPECT_EQ(start.navigation->stack().size(), 2u) << "one page";
   EXPECT_EQ(LotteryOrderJournal::leftBehind().size(), 3u) << "until the page is left";
+  platform::RunLoop::main().runUntilIdle();  // the page has been up for the user to read
   start.navigation->pop(false);
   EXPECT_TRUE(LotteryOrderJournal::leftBehind().empty());
   EXPECT_FALSE(nextStart(*startNavigation())) << "once left, never again";

@@ -2,9 +2,18 @@
 // behind are pushed on a navigation stack that is on screen, as the client's own is at start, so
 // that they appear (and the user can leave them, which takes their records away).
 #pragma once
+#include <gtest/gtest.h>
+
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "pay/CommitJournal.h"
+#include "pay/SwipeTimeOutViewController.h"
+#include "platform/foundation/Strings.h"
+#include "platform/ui/Inspector.h"
+
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
@@ -21,10 +30,14 @@ class JournalStartStack {
   platform::ui::NavigationController& operator*() const { return *navigation_; }
   platform::ui::NavigationController* operator->() const { return navigation_.get(); }
   const std::shared_ptr<platform::ui::NavigationController>& navigation() const { return navigation_; }
+  const std::shared_ptr<platform::ui::Window>& window() const { return window_; }
 
-  // The user backs out of every page above the root, one at a time.
+  // The user backs out of every page above the root, one at a time, each after it has been up.
   void leavePages() const {
-    while (navigation_->stack().size() > 1) navigation_->pop(false);
+    while (navigation_->stack().size() > 1) {
+      platform::RunLoop::main().runUntilIdle();
+      navigation_->pop(false);
+    }
   }
 
  private:
@@ -36,5 +49,25 @@ class JournalStartStack {
   std::shared_ptr<platform::ui::Window> window_;
   std::shared_ptr<platform::ui::NavigationController> navigation_;
 };
+
+// The next start after a run that ended with one payment's record left, marked paid: its page
+// shows the payment as made (never as timed out), with its amount and query number. The run's
+// record stays as it was.
+inline void expectMadeAtNextStart(const std::string& amount, const std::optional<std::string>& queryNumber) {
+  auto left = CommitJournal::leftBehind();
+  ASSERT_EQ(left.size(), 1u) << "nobody has seen the payment's page";
+  EXPECT_TRUE(left[0].record.paid);
+  JournalStartStack nextStart;
+  ASSERT_TRUE(CommitJournal::showLeftBehind(*nextStart));
+  auto page = std::dynamic_pointer_cast<SwipeTimeOutViewController>(nextStart->topViewController());
+  ASSERT_TRUE(page);
+  EXPECT_TRUE(page->paymentMade());
+  EXPECT_EQ(page->billNumber(), queryNumber);
+  EXPECT_EQ(page->amount(), amount);
+  const std::string shown = platform::ui::Inspector(nextStart.window()).render();
+  EXPECT_EQ(shown.find(SwipeTimeOutViewController::kTitle), std::string::npos) << shown;
+  EXPECT_NE(shown.find(platform::Strings::localized(SwipeTimeOutViewController::kMadeTitleKey)), std::string::npos)
+      << shown;
+}
 
 }  // namespace nvx::testing

@@ -12,6 +12,7 @@
 #include "core/shell/ServiceUpgrade.h"
 #include "pay/PayOperations.h"
 #include "pay/PayResultScreen.h"
+#include "pay/PaymentRecordPage.h"
 #include "pay/PaymentOrder.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Strings.h"
@@ -32,10 +33,11 @@ inline MainApiRequest preparedRequest(const std::string& url, const std::vector<
   return request;
 }
 
-// The receipt or the checkout result as a recording screen.
-class RecordingResultScreen : public NamedTestScreen, public PayResultScreen {
+// The receipt or the checkout result as a recording screen; it holds the payment's record as
+// the real pages do.
+class RecordingResultScreen : public PaymentRecordPage<NamedTestScreen>, public PayResultScreen {
  public:
-  explicit RecordingResultScreen(std::string name) : NamedTestScreen(std::move(name)) {}
+  explicit RecordingResultScreen(std::string name) : PaymentRecordPage<NamedTestScreen>(std::move(name)) {}
   void setBusinessType(int type) override { businessType = type; }
   void setTransactionData(platform::Json data) override { transactionData = std::move(data); }
   void setRetData(platform::Json data) override { retData = std::move(data); }

@@ -15,6 +15,7 @@
 #include "lottery/core/LotteryOrderJournal.h"
 #include "lottery/core/LotteryOrderTimeOut.h"
 #include "lottery/core/testing/LotteryScreenFixture.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
@@ -45,8 +46,8 @@ inline std::vector<std::string> setAsideOrderTraces() {
 
 // The next start of the client on a new stack over a plain home screen, on screen: the orders the
 // lottery's time-out page named for the traces left behind, or nothing when no page opened. The
-// user then leaves the page (which takes the traces away) unless leave is false: the run ends with
-// the page up.
+// user then leaves the page once it has been up (which takes the traces away) unless leave is
+// false: the run ends with the page up.
 inline std::optional<std::vector<LotteryOrderJournal::Record>> lotteryOrderPageOrdersAtNextStart(bool leave = true) {
   auto window = platform::ui::Window::create();
   auto navigation = platform::ui::NavigationController::create(std::make_shared<NamedLotteryTestScreen>("HomeViewController"));
@@ -58,7 +59,10 @@ inline std::optional<std::vector<LotteryOrderJournal::Record>> lotteryOrderPageO
   if (!page) return std::nullopt;
   EXPECT_FALSE(page->orders().empty()) << "a page at start names its orders";
   auto orders = page->orders();
-  if (leave) navigation->popToRoot(false);
+  if (leave) {
+    platform::RunLoop::main().runUntilIdle();
+    navigation->popToRoot(false);
+  }
   return orders;
 }
 
