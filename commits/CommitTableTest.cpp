@@ -2,8 +2,10 @@
 // the wire: the amount the pay screen showed (and the receipt shows) is the amount sent, not the
 // price the card pays; the fee is the server's; the payee fields are what the user entered or
 // chose; the query number is the bill's. The server charges a fee in every row, so amount and
-// price differ. One row per business code, one driver per road to its pay screen
-// (tools/mutate-commits.py changes each commit builder and expects a row to fail).
+// price differ. Every money row of the pay screen (amount, fee, what the card pays) is judged
+// against the bill as the server issued it, and a money row the table does not name fails the row.
+// One row per business code, one driver per road to its pay screen (tools/mutate-commits.py
+// changes each commit builder and expects a row to fail).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -51,6 +53,7 @@
 #include "standin/mainapi/AccountRoutes.h"
 #include "standin/mainapi/BankAppRoutes.h"
 #include "standin/mainapi/BillsRoutes.h"
+#include "standin/mainapi/InsuranceRoutes.h"
 #include "standin/mainapi/CollectRoutes.h"
 #include "standin/mainapi/OwnCardRoutes.h"
 #include "standin/mainapi/PartnerRoutes.h"
@@ -62,6 +65,7 @@
 #include "transfer/CMBTransferViewController.h"
 #include "transfer/ChooseBankViewController.h"
 #include "transfer/PhoneNumberRemittanceViewController.h"
+#include "transfer/TransferRemittanceViewController.h"
 #include "transfer/TransferScreens.h"
 #include "transfer/VeriftBillViewController.h"
 #include "wallet/RechargeViewController.h"
@@ -88,10 +92,19 @@ struct Reached {
   std::vector<ShownRow> rows; // the summary above the card
   // Payee fields only the screens know (what the server made of the user's choice), name to value.
   std::map<std::string, std::string> chosen = {};
+  // The fee a form worked out by its own rule and handed on, where one does.
+  std::optional<int64_t> formFeeFen = {};
+};
+
+// A bill as the server issued it under a query number: its amount and its fee.
+struct ServerBill {
+  int64_t amountFen = 0;
+  int64_t feeFen = 0;
 };
 
 class CommitTable;
 using Road = Reached (*)(CommitTable&, const struct CommitRow&);
+using IssuedBill = std::optional<ServerBill> (*)(CommitTable&, const std::string& sid);
 
 struct CommitRow {
   const char* busid;          // the commit's business code
@@ -100,9 +113,12 @@ struct CommitRow {
   std::string payee;          // what the user enters or chooses as the payee
   std::string amount;         // what the user types as the amount
   const char* amountLabel;    // the pay screen's row of that amount (a text key or the text)
+  const char* feeLabel;       // the pay screen's row of the fee; nullptr where it shows none
   const char* priceLabel;     // the pay screen's row of what the card pays
   bool sendsFee;              // whether the commit carries the fee
-  bool billed;                // whether a bill the server priced (with its fee) comes before the commit
+  // The bill the server priced (with its fee) before the commit, read from the stand-in by its
+  // query number; nullptr where no bill comes first.
+  IssuedBill billed;
   std::map<std::string, std::string> payeeFields;  // the wire's payee fields, as the user gave them
   std::string name;           // for the test's name
   // Whether the amount shown and sent is the server's price (the face value chosen plus the fee);
@@ -172,9 +188,16 @@ class CommitTable : public testing::PayStandinTest, public ::testing::WithParamI
     for (const auto& row : order.summary) {
       // A row shows an amount in fen, or the amount as the user typed it.
       const auto typed = row->rightValue() ? fenOf(*row->rightValue()) : std::nullopt;
-      rows.push_back({row->leftValue(), row->amount() != 0 ? row->amount() : typed.value_or(0)});
+      rows.push_back({row->leftValue(), row->isNumber() ? row->amount() : typed.value_or(0), row->isNumber()});
     }
     return rows;
+  }
+
+  // The server's state of that kind, under its lock.
+  template <class State>
+  State state() const {
+    auto lock = server->lock();
+    return server->feature<State>();
   }
 
   // The last request to the method as the server received it, by name.
@@ -383,19 +406,33 @@ Reached phoneRemittance(CommitTable& t, const CommitRow& row) {
   return nextToMultiPay(t, *form, [&] { form->theNextStep(); });
 }
 
-// A transfer to a bank card as its form hands it to the confirmation page (the payee's card, bank
-// and name, the amount, the arrival mode), confirmed there, the card pay screen.
-Reached confirmedTransfer(CommitTable& t, const CommitRow& row) {
-  TransferOrder order;
-  order.billno = row.payee;
-  order.amountFen = fenOf(row.amount).value_or(0);
-  order.bankName = "中国建设银行";
-  order.bankCode = "01050000";
-  order.payeeName = "张三";
-  order.tranType = "1";
-  order.remark = "房租";
-  auto page = t.open(VeriftBillViewController::initWithInfo(order));
-  return nextToSwipe(t, *page, *page->theNextButton());
+// A transfer to a bank card as a user makes it on the transfer form: the payee bank from the
+// chooser, the card (the row's payee) twice, the name, the amount (the form shows the fee of the
+// bank's first mode by the listed rule), a note, Next, the confirmation page with the form's
+// hand-off, confirmed there, the card pay screen.
+Reached transferForm(CommitTable& t, const CommitRow& row) {
+  auto form = t.open(TransferRemittanceViewController::create());
+  if (!t.pump([&] { return form->checkRuleArray().size() == 3u && !t.spinnerShown(); }, 10)) return {};
+  t.settle();
+  if (!t.inspector().tapCellWithText(Strings::localized("OpenBank")).isOk()) return {};
+  auto chooser = t.awaitPayScreen<ChooseBankViewController>();
+  if (!chooser || !t.pump([&] { return !chooser->banks().empty() && !t.spinnerShown(); }, 10)) return {};
+  t.settle();
+  if (!t.inspector().tapCellWithText("中国建设银行").isOk() || !t.pump([&] { return t.top() == form; }, 5)) return {};
+  t.type(*form->accountField()->textField(), row.payee);
+  t.type(*form->reAccountField()->textField(), row.payee);
+  t.type(*form->nameField()->textField(), "张三");
+  t.type(*form->amountField()->textField(), row.amount);
+  t.type(*form->noteField()->textField(), "房租");
+  form->closeKeyboards();
+  t.settle();
+  if (!form->nextButton()->tap()) return {};
+  auto page = t.awaitPayScreen<VeriftBillViewController>();
+  if (!page) return {};
+  const int64_t formFeeFen = page->initInfo().feeFen;
+  Reached reached = nextToSwipe(t, *page, *page->theNextButton());
+  reached.formFeeFen = formFeeFen;
+  return reached;
 }
 
 // The wallet's recharge by card: the wallet's own account, the amount within the level's limit,
@@ -577,55 +614,106 @@ Reached collectionItem(CommitTable& t, const CommitRow& row) {
           {{"itemId", item->itemId}, {"orderId", order.orderId}}};
 }
 
+// --- the bills as the server issued them -------------------------------------------------------
+
+std::optional<ServerBill> billsInquiry(CommitTable& t, const std::string& sid) {
+  const auto inquiries = t.state<standin::BillsState>().inquiries;
+  const auto it = inquiries.find(sid);
+  if (it == inquiries.end()) return std::nullopt;
+  return ServerBill{it->second.amountFen, it->second.priceFen - it->second.amountFen};
+}
+
+// A transfer's, a remittance's or a partner's transfer bill.
+std::optional<ServerBill> transferBill(CommitTable& t, const std::string& sid) {
+  const auto bills = t.state<standin::TransferState>().bills;
+  const auto it = bills.find(sid);
+  if (it == bills.end()) return std::nullopt;
+  return ServerBill{it->second.amountFen, it->second.feeFen};
+}
+
+std::optional<ServerBill> ownCardBill(CommitTable& t, const std::string& sid) {
+  const auto bills = t.state<standin::OwnCardState>().bills;
+  const auto it = bills.find(sid);
+  if (it == bills.end()) return std::nullopt;
+  return ServerBill{it->second.amountFen, it->second.feeFen};
+}
+
+std::optional<ServerBill> collectOrder(CommitTable& t, const std::string& sid) {
+  const auto orders = t.state<standin::CollectState>().orders;
+  const auto it = orders.find(sid);
+  if (it == orders.end()) return std::nullopt;
+  return ServerBill{it->second.amountFen, it->second.feeFen};
+}
+
+// A utility bill looked up: the bill the inquiry found; utilities charge no fee.
+std::optional<ServerBill> utilityInquiry(CommitTable& t, const std::string& sid) {
+  const auto utility = t.state<standin::UtilityState>();
+  const auto inquiry = utility.inquiries.find(sid);
+  if (inquiry == utility.inquiries.end()) return std::nullopt;
+  const auto bill = utility.bills.find(inquiry->second.billno);
+  if (bill == utility.bills.end()) return std::nullopt;
+  return ServerBill{bill->second.priceFen, 0};
+}
+
+// A policy's bill: the product's price; insurance charges no fee.
+std::optional<ServerBill> insuranceInquiry(CommitTable& t, const std::string& sid) {
+  const auto inquiries = t.state<standin::InsuranceState>().inquiries;
+  const auto it = inquiries.find(sid);
+  if (it == inquiries.end()) return std::nullopt;
+  return ServerBill{it->second.amountFen, 0};
+}
+
 // --- the table ---------------------------------------------------------------------------------
 
 std::vector<CommitRow> rows() {
   return {
       {"M20013", "commitTransaction", billRoad<BillNumberRemittanceVeiwController>, "88001234", "120.50",
-       "PaymentAmount", "PayCardAmount", false, true, {{"billno", "88001234"}, {"mobileno", kLogin}}, "BillNumber"},
+       "PaymentAmount", nullptr, "PayCardAmount", false, billsInquiry, {{"billno", "88001234"}, {"mobileno", kLogin}},
+       "BillNumber"},
       {"M20010", "commitTransaction", billRoad<TaobaoPaymentViewController>, "2026121300017", "88.80",
-       "PaymentAmount", "PayCardAmount", false, true, {{"billno", "2026121300017"}}, "TradeNumber"},
-      {"M20011", "commitTransaction", rechargeCode, "13700001111", "100.00", "RechargeAmount", "PayCardAmount",
-       false, true, {{"mobileno", "13700001111"}}, "RechargeCode"},
+       "PaymentAmount", "Fee", "PayCardAmount", false, billsInquiry, {{"billno", "2026121300017"}}, "TradeNumber"},
+      {"M20011", "commitTransaction", rechargeCode, "13700001111", "100.00", "RechargeAmount", "Fee", "PayCardAmount",
+       false, billsInquiry, {{"mobileno", "13700001111"}}, "RechargeCode"},
       {"M20012", "commitTransaction", billRoad<CaiFutongRechargeViewController>, "778899001", "50.00",
-       "RechargeAmount", "PayCardAmount", false, true, {{"billno", "778899001"}}, "TenpayAccount"},
+       "RechargeAmount", "Fee", "PayCardAmount", false, billsInquiry, {{"billno", "778899001"}}, "TenpayAccount"},
       {"M20014", "commitTransaction", billRoad<AccountDirectChargeViewController>, "4200000042", "30.01",
-       "RechargeAmount", "PayCardAmount", false, true, {{"billno", "4200000042"}}, "DirectCharge"},
-      {"M20016", "commitTransaction", donation, "山区小学图书角", "20.00", "DonationAmount", "PayCardAmount", false, true,
-       {{"billno", "P11"}}, "Donation"},
-      {"17M", "commitRemitTransaction", scannedCard, "6222020200005555", "2000.00", "付款金额", "PayCardAmount",
-       true, true, {{"billno", "6222020200005555"}, {"savMark", "1"}}, "ScannedCard"},
-      {"M80001", "commitRemitTransaction", confirmedTransfer, "6227001234567890123", "1000.00", "TransferAmount",
-       "PayCardAmount", true, true, {{"billno", "6227001234567890123"}, {"savMark", "1"}}, "Transfer"},
-      {"19A", "commitTransaction", phoneRemittance, "13912345678", "5000.00", "汇款金额", "PayCardAmount", false, true,
-       {{"billno", "31020013912345678"}, {"mobileno", "13912345678"}}, "PhoneNumber"},
-      {"800003", "commitTransaction", walletRecharge, "6288000000000001", "300.00", "RechargeAmount", "PayCardAmount",
-       false, false, {{"billno", "6288000000000001"}}, "WalletRecharge"},
-      {"M20015", "commitTransaction", gameCard, "13912345678", "100", "PaymentAmount", "PayCardAmount", false, true,
-       {{"billno", "G2-100"}, {"mobileno", "13912345678"}, {"issms", "1"}}, "GameCard",
+       "RechargeAmount", nullptr, "PayCardAmount", false, billsInquiry, {{"billno", "4200000042"}}, "DirectCharge"},
+      {"M20016", "commitTransaction", donation, "山区小学图书角", "20.00", "DonationAmount", nullptr, "PayCardAmount",
+       false, billsInquiry, {{"billno", "P11"}}, "Donation"},
+      {"17M", "commitRemitTransaction", scannedCard, "6222020200005555", "2000.00", "付款金额", "Fee", "PayCardAmount",
+       true, ownCardBill, {{"billno", "6222020200005555"}, {"savMark", "1"}}, "ScannedCard"},
+      {"M80001", "commitRemitTransaction", transferForm, "6227001234567890123", "1000.00", "TransferAmount", "Fee",
+       "PayCardAmount", true, transferBill, {{"billno", "6227001234567890123"}, {"savMark", "1"}}, "Transfer"},
+      {"19A", "commitTransaction", phoneRemittance, "13912345678", "5000.00", "汇款金额", "手续费", "PayCardAmount",
+       false, transferBill, {{"billno", "31020013912345678"}, {"mobileno", "13912345678"}}, "PhoneNumber"},
+      {"800003", "commitTransaction", walletRecharge, "6288000000000001", "300.00", "RechargeAmount", nullptr,
+       "PayCardAmount", false, nullptr, {{"billno", "6288000000000001"}}, "WalletRecharge"},
+      {"M20015", "commitTransaction", gameCard, "13912345678", "100", "PaymentAmount", nullptr, "PayCardAmount", false,
+       billsInquiry, {{"billno", "G2-100"}, {"mobileno", "13912345678"}, {"issms", "1"}}, "GameCard",
        /*feeInAmount=*/true, /*sendsAmount=*/false},
-      {"M20020", "commitTransaction", mobileRecharge, "13912345678", "50", "RechargeDenomination", "PayCardAmount",
-       false, false, {{"mobileno", "13912345678"}, {"mobileno2", "13912345678"}, {"chgtype", "CZ50"}},
+      {"M20020", "commitTransaction", mobileRecharge, "13912345678", "50", "RechargeDenomination", nullptr,
+       "PayCardAmount", false, nullptr, {{"mobileno", "13912345678"}, {"mobileno2", "13912345678"}, {"chgtype", "CZ50"}},
        "MobileRecharge", /*feeInAmount=*/false, /*sendsAmount=*/false},
-      {"M80004", "commitTransaction", utilityBill, "0571202306010042", "50.50", "PSPayAmount", "PSPayAmount", false,
-       false, {{"billno", "0571202306010042"}, {"subbusid", "BJWATER"}}, "UtilityBill"},
-      {"M80003", "commitTransaction", inquiredUtilityBill, "0571000001", "123.45", "PSPayAmount", "ArrearsAmount",
-       false, true, {{"billno", "0571000001"}, {"subbusid", "SHWATER"}, {"jfdate", "202612"}}, "InquiredUtilityBill",
-       /*feeInAmount=*/false, /*sendsAmount=*/true, /*feeless=*/true},
-      {"173", "commitTransaction", insurance, "INS002", "128.50", "Ins_Swipe_Amount", "Ins_Swipe_Amount", false, true,
+      {"M80004", "commitTransaction", utilityBill, "0571202306010042", "50.50", "PSPayAmount", nullptr, "PSPayAmount",
+       false, nullptr, {{"billno", "0571202306010042"}, {"subbusid", "BJWATER"}}, "UtilityBill"},
+      {"M80003", "commitTransaction", inquiredUtilityBill, "0571000001", "123.45", "PSPayAmount", nullptr,
+       "ArrearsAmount", false, utilityInquiry, {{"billno", "0571000001"}, {"subbusid", "SHWATER"}, {"jfdate", "202612"}},
+       "InquiredUtilityBill", /*feeInAmount=*/false, /*sendsAmount=*/true, /*feeless=*/true},
+      {"173", "commitTransaction", insurance, "INS002", "128.50", "Ins_Swipe_Amount", nullptr, "Ins_Swipe_Amount", false,
+       insuranceInquiry,
        {{"billno", "INS002"}, {"idnumber", "11010519491231002X"}, {"mobileno", "13912345678"},
         {"addpad", "2013-06-02|2013-07-01|张三|zs@example.cn|广东|广州|Japan|JP|"}},
        "Insurance", /*feeInAmount=*/false, /*sendsAmount=*/true, /*feeless=*/true, /*receiptFromReply=*/true},
-      {"17P", "commitRemitTransaction", bankAppTransfer, "6227001234567890123", "1234.56", "TransferAmount",
-       "PayCardAmount", false, true,
+      {"17P", "commitRemitTransaction", bankAppTransfer, "6227001234567890123", "1234.56", "TransferAmount", "Fee",
+       "PayCardAmount", false, transferBill,
        {{"billno", "6227001234567890123"}, {"chncode", "9002MB"}, {"bkcustid", "CMBU001"}, {"bkcustlev", "02"}},
        "BankAppTransfer", /*feeInAmount=*/false, /*sendsAmount=*/true, /*feeless=*/true},
-      {"17R", "commitRemitTransaction", bankAppReceiving, "6225880000000002", "50.05", "TransferAmount",
-       "PayCardAmount", false, true,
+      {"17R", "commitRemitTransaction", bankAppReceiving, "6225880000000002", "50.05", "TransferAmount", "Fee",
+       "PayCardAmount", false, transferBill,
        {{"billno", "6225880000000002"}, {"chncode", "9002MB"}, {"bkcustid", "CMBU001"}, {"bkcustlev", "02"}},
        "BankAppReceiving", /*feeInAmount=*/false, /*sendsAmount=*/true, /*feeless=*/true},
-      {"M80002", "commitRemitTransaction", collectionItem, "6222021234567890123", "88.80", "MoneysOfReceivable",
-       "PayCardAmount", false, true, {{"billno", "6222021234567890123"}, {"savMark", "1"}}, "CollectionItem"},
+      {"M80002", "commitRemitTransaction", collectionItem, "6222021234567890123", "88.80", "MoneysOfReceivable", "Fee",
+       "PayCardAmount", false, collectOrder, {{"billno", "6222021234567890123"}, {"savMark", "1"}}, "CollectionItem"},
   };
 }
 
@@ -637,22 +725,45 @@ TEST_P(CommitTable, TheWireCarriesTheAmountShownTheServersFeeAndThePayeeEntered)
   ASSERT_TRUE(reached.payScreen) << "on top: " << top()->className() << " " << prompt().value_or("") << callLog();
   ASSERT_EQ(sent(row.method), 0u);
 
-  // What the pay screen showed: the amount typed, and the price with the server's fee.
+  // The bill as the server issued it under the query number the client read: for the amount the
+  // user typed or chose, with the server's fee (no bill: the amount typed, no fee).
   const auto typedFen = fenOf(row.amount);
   ASSERT_TRUE(typedFen);
-  const int64_t feeFen = reached.feeFen.value_or(0);
-  if (row.billed && !row.feeless) {
-    ASSERT_GT(feeFen, 0) << "the fixture's fee must not be zero";
+  ServerBill bill{*typedFen, 0};
+  if (row.billed) {
+    const auto issued = row.billed(*this, reached.sid);
+    ASSERT_TRUE(issued) << "the server issued no bill " << reached.sid;
+    bill = *issued;
+    EXPECT_EQ(bill.amountFen, *typedFen) << "the bill is for the amount the user gave";
   }
+  if (row.feeless) {
+    EXPECT_EQ(bill.feeFen, 0) << "the business charges no fee";
+  } else if (row.billed) {
+    ASSERT_GT(bill.feeFen, 0) << "the fixture's fee must not be zero";
+  }
+  if (reached.feeFen) {
+    EXPECT_EQ(*reached.feeFen, bill.feeFen) << "the fee the client read";
+  }
+  if (reached.formFeeFen) {
+    ASSERT_NE(*reached.formFeeFen, bill.feeFen) << "the fixture's fee must differ from what the form's own rule makes";
+  }
+  const int64_t feeFen = bill.feeFen;
+
+  // Every money row the pay screen showed, against that bill: the amount, the fee, what the card pays.
   const ShownRow* amount = shown(reached, Strings::localized(row.amountLabel));
   const ShownRow* price = shown(reached, Strings::localized(row.priceLabel));
   ASSERT_TRUE(amount && price);
-  EXPECT_EQ(amount->amount, *typedFen + (row.feeInAmount ? feeFen : 0));
-  EXPECT_EQ(price->amount, *typedFen + feeFen);
-  if (row.feeless) {
-    EXPECT_EQ(feeFen, 0) << "the business charges no fee";
-    EXPECT_EQ(price->amount, amount->amount) << "without a fee the card pays the amount";
+  EXPECT_EQ(amount->amount, bill.amountFen + (row.feeInAmount ? feeFen : 0)) << "the amount shown";
+  EXPECT_EQ(price->amount, bill.amountFen + feeFen) << "what the card pays: the amount and the server's fee";
+  std::vector<std::string> moneyRows = {amount->label, price->label};
+  if (row.feeLabel) {
+    const ShownRow* fee = shown(reached, Strings::localized(row.feeLabel));
+    ASSERT_TRUE(fee);
+    EXPECT_EQ(fee->amount, feeFen) << "the server's fee";
+    moneyRows.push_back(fee->label);
   }
+  EXPECT_EQ(testing::unjudgedMoneyRows(reached.rows, moneyRows), std::vector<std::string>{})
+      << "money rows the table does not judge";
 
   // The card, its PIN, Done: the server takes the commit.
   bool judged = false;
@@ -680,7 +791,7 @@ TEST_P(CommitTable, TheWireCarriesTheAmountShownTheServersFeeAndThePayeeEntered)
     ASSERT_FALSE(charged.empty());
     EXPECT_EQ(charged.back().amountFen, amount->amount) << "the server charged the amount shown";
   }
-  EXPECT_EQ(on("srcsid"), row.billed ? reached.sid : "<absent>") << "the bill's query number";
+  EXPECT_EQ(on("srcsid"), row.billed ? reached.sid : std::string("<absent>")) << "the bill's query number";
   if (row.sendsFee) {
     EXPECT_EQ(on("fee"), amount12(feeFen)) << "the server's fee";
   } else {

@@ -8,9 +8,11 @@
 //     carries it less the fee (the server charges the whole price);
 //   - a bill of the service: the card pays the amount and the server's fee, the commit carries the
 //     amount.
-// Every business here has a fee in the fixture; the query number is the server's serial for the
-// bill; the payee fields are what the user entered or chose (tools/mutate-commits.py changes each
-// commit builder and expects a row to fail).
+// Every business here has a fee in the fixture; every money row the pay screen shows is one of the
+// bill's figures as the server issued it (its price, its fee, the price less the fee), and a money
+// row a row does not name fails it; the query number is the server's serial for the bill; the payee
+// fields are what the user entered or chose (tools/mutate-commits.py changes each commit builder
+// and expects a row to fail).
 #include <gtest/gtest.h>
 
 #include <map>
@@ -65,13 +67,38 @@ enum class Fee {
   InAmount,    // the amount shown and charged holds the fee; the commit carries it less the fee
 };
 
+// The bill's inquiry as the server answered it.
+struct Issued {
+  std::string sid;       // the server's serial of the bill's inquiry
+  int64_t priceFen = 0;  // the server's price
+  int64_t feeFen = 0;    // the server's fee, within the price
+};
+
+// A figure of that bill, as a pay screen's money row shows it.
+enum class Figure {
+  kPrice,
+  kFee,
+  kAmount,  // the price less the fee: the business's amount
+};
+
+int64_t figureOf(const Issued& bill, Figure figure) {
+  switch (figure) {
+    case Figure::kPrice:
+      return bill.priceFen;
+    case Figure::kFee:
+      return bill.feeFen;
+    case Figure::kAmount:
+      break;
+  }
+  return bill.priceFen - bill.feeFen;
+}
+
 // Where a road left the user: the card pay screen, what it showed, the bill as the server issued
 // it and the payee fields as the user entered or chose them.
 struct FineReached {
   std::shared_ptr<SwipeViewController> swipe;
   std::map<std::string, int64_t> shown;  // the summary's amounts by label
-  std::string sid;                       // the server's serial of the bill's inquiry
-  int64_t feeFen = 0;                    // the server's fee for it
+  Issued bill;
   std::map<std::string, std::string> payeeFields;
 };
 
@@ -80,13 +107,15 @@ class FinesCommitTable;
 struct FineRow {
   const char* busid;
   FineReached (*road)(FinesCommitTable&);
-  const char* amountLabel;  // the summary's row of the business's amount
-  const char* cardLabel;    // the summary's row of what the card pays
+  // Every money row of the summary (a text key or the text) and the bill's figure it shows.
+  std::vector<std::pair<const char*, Figure>> money;
+  const char* cardLabel;    // which of them the card pays
   Fee fee;
+  // What the user's order is worth as the test made it: the price where the fee is in the amount,
+  // else the price less the fee.
+  int64_t orderedFen;
   bool receiptShowsCard;    // the receipt shows what the card paid (else the business's amount)
   std::string name;
-  const char* priceLabel = nullptr;  // the summary's row of the server's price, where it shows one
-  const char* feeLabel = nullptr;    // the summary's row of the server's fee, where it shows one
   std::string pin = std::string(standin::fixture::kCardPin);
 };
 
@@ -138,17 +167,17 @@ class FinesCommitTable : public testing::PayStandinTest, public ::testing::WithP
     return server->feature<standin::TrafficState>();
   }
   // The fines' inquiry the server answered for the bill or decision number.
-  std::pair<std::string, int64_t> fineInquiry(const std::string& billno) const {
+  Issued fineInquiry(const std::string& billno) const {
     for (const auto& [sid, inquiry] : traffic().inquiries) {
-      if (inquiry.billno == billno) return {sid, inquiry.feeFen};
+      if (inquiry.billno == billno) return {sid, inquiry.priceFen, inquiry.feeFen};
     }
     return {};
   }
-  // The bills' inquiry the server answered for the bill number, and its fee.
-  std::pair<std::string, int64_t> billInquiry(const std::string& billno) const {
+  // The bills' inquiry the server answered for the bill number.
+  Issued billInquiry(const std::string& billno) const {
     auto lock = server->lock();
     for (const auto& [sid, inquiry] : server->feature<standin::BillsState>().inquiries) {
-      if (inquiry.billno == billno) return {sid, inquiry.priceFen - inquiry.amountFen};
+      if (inquiry.billno == billno) return {sid, inquiry.priceFen, inquiry.priceFen - inquiry.amountFen};
     }
     return {};
   }
@@ -192,8 +221,7 @@ FineReached newFineOrder(FinesCommitTable& t) {
   auto swipe = t.awaitTop<SwipeViewController>();
   if (!swipe || !order->savedBill()) return {};
   const SavedFineBill bill = *order->savedBill();
-  const auto [sid, fee] = t.fineInquiry(bill.billID);
-  return {swipe, shownAmounts(*swipe), sid, fee,
+  return {swipe, shownAmounts(*swipe), t.fineInquiry(bill.billID),
           {{"billno", bill.billID}, {"custid", bill.customerID}, {"carno", plate}, {"pztype", "2"},
            {"productid", "440100"}, {"cityid", "440100"}, {"subbusid", "172"}}};
 }
@@ -230,8 +258,7 @@ FineReached decision(FinesCommitTable& t) {
   form->theNextStep();
   auto swipe = t.awaitTop<SwipeViewController>();
   if (!swipe) return {};
-  const auto [sid, fee] = t.fineInquiry(number);
-  return {swipe, shownAmounts(*swipe), sid, fee,
+  return {swipe, shownAmounts(*swipe), t.fineInquiry(number),
           {{"billno", number}, {"carno", "B54321"}, {"pztype", "2"}, {"jfdate", date}, {"subbusid", "JF3301"}}};
 }
 
@@ -268,8 +295,7 @@ FineReached savedFineOrder(FinesCommitTable& t) {
   t.tap("缴纳罚金");
   auto swipe = t.awaitTop<SwipeViewController>();
   if (!swipe) return {};
-  const auto [sid, fee] = t.fineInquiry("JFU7788");
-  return {swipe, shownAmounts(*swipe), sid, fee,
+  return {swipe, shownAmounts(*swipe), t.fineInquiry("JFU7788"),
           {{"billno", "JFU7788"}, {"custID", "CUST7788"}, {"carno", plate}, {"pztype", "1"},
            {"productid", "440300"}, {"cityid", "440300"}, {"subbusid", "172"}}};
 }
@@ -294,8 +320,7 @@ FineReached scannedBill(FinesCommitTable& t) {
   if (!t.inspector().tap("下一步").isOk()) return {};
   auto swipe = t.awaitTop<SwipeViewController>();
   if (!swipe) return {};
-  const auto [sid, fee] = t.billInquiry(billno);
-  return {swipe, shownAmounts(*swipe), sid, fee, {{"billno", billno}, {"issms", "1"}}};
+  return {swipe, shownAmounts(*swipe), t.billInquiry(billno), {{"billno", billno}, {"issms", "1"}}};
 }
 
 // The lottery account topped up: the amount typed on the top-up form, Next (the lottery server's
@@ -315,22 +340,29 @@ FineReached lotteryTopUp(FinesCommitTable& t) {
   if (!form->nextButton()->tap()) return {};
   auto swipe = t.awaitTop<SwipeViewController>();
   if (!swipe || form->billNo().empty()) return {};
-  const auto [sid, fee] = t.billInquiry(form->billNo());
-  return {swipe, shownAmounts(*swipe), sid, fee, {{"billno", form->billNo()}}};
+  return {swipe, shownAmounts(*swipe), t.billInquiry(form->billNo()), {{"billno", form->billNo()}}};
 }
 
 // --- the table ---------------------------------------------------------------------------------
 
 std::vector<FineRow> rows() {
+  using enum Figure;
   return {
-      {"M80003", newFineOrder, "PayCardAmount", "PayCardAmount", Fee::OfThePrice, true, "NewFineOrder",
-       "TV_Pay_Money"},
-      {"M80003", decision, "付款金额", "PayCardAmount", Fee::InAmount, true, "Decision"},
-      {"M80004", savedFineOrder, "PaymentAmount", "PayCardAmount", Fee::OfThePrice, true, "SavedFineOrder"},
-      {"M20013", scannedBill, "订单金额", "PayCardAmount", Fee::OnTop, false, "ScannedBill", nullptr, nullptr,
-       /*pin=*/""},
-      {"M20013", lotteryTopUp, "充值金额", "刷卡金额", Fee::OnTop, false, "LotteryTopUp", nullptr,
-       "手续费"},
+      // The new order's price holds its fee; the card pays the two fines of 100.00.
+      {"M80003", newFineOrder, {{"TV_Pay_Money", kPrice}, {"PayCardAmount", kAmount}}, "PayCardAmount",
+       Fee::OfThePrice, 20000, true, "NewFineOrder"},
+      // The decision's amount chosen (150.00) is the price, fee within.
+      {"M80003", decision, {{"付款金额", kPrice}, {"PayCardAmount", kPrice}}, "PayCardAmount", Fee::InAmount, 15000,
+       true, "Decision"},
+      // The saved order of 158.50.
+      {"M80004", savedFineOrder, {{"PaymentAmount", kAmount}, {"PayCardAmount", kAmount}}, "PayCardAmount",
+       Fee::OfThePrice, 15850, true, "SavedFineOrder"},
+      // The scanned bill of 43.21.
+      {"M20013", scannedBill, {{"订单金额", kAmount}, {"PayCardAmount", kPrice}}, "PayCardAmount", Fee::OnTop, 4321,
+       false, "ScannedBill", /*pin=*/""},
+      // The 88.80 typed.
+      {"M20013", lotteryTopUp, {{"充值金额", kAmount}, {"手续费", kFee}, {"刷卡金额", kPrice}}, "刷卡金额", Fee::OnTop,
+       8880, false, "LotteryTopUp"},
   };
 }
 
@@ -339,26 +371,21 @@ TEST_P(FinesCommitTable, TheWireCarriesTheAmountShownTheServersFeeAndThePayeeEnt
   const FineReached reached = row.road(*this);
   ASSERT_TRUE(reached.swipe) << "on top: " << top()->className() << " " << prompt().value_or("") << callLog();
   ASSERT_EQ(calls("commitTransaction"), 0u);
-  ASSERT_FALSE(reached.sid.empty()) << "the server issued no bill" << callLog();
-  ASSERT_GT(reached.feeFen, 0) << "the fixture's fee must not be zero";
+  const Issued& bill = reached.bill;
+  ASSERT_FALSE(bill.sid.empty()) << "the server issued no bill" << callLog();
+  ASSERT_GT(bill.feeFen, 0) << "the fixture's fee must not be zero";
+  EXPECT_EQ(figureOf(bill, row.fee == Fee::InAmount ? Figure::kPrice : Figure::kAmount), row.orderedFen)
+      << "the bill is for the user's order";
 
-  // What the pay screen showed: the business's amount and what the card pays, with the fee where
-  // the business puts it.
-  const auto amount = reached.shown.find(Strings::localized(row.amountLabel));
+  // Every money row the pay screen showed is the bill's figure it names, and no other shows.
+  std::map<std::string, int64_t> expected;
+  for (const auto& [label, figure] : row.money) expected[Strings::localized(label)] = figureOf(bill, figure);
+  EXPECT_EQ(reached.shown, expected) << "the money rows shown, by label";
   const auto card = reached.shown.find(Strings::localized(row.cardLabel));
-  ASSERT_TRUE(amount != reached.shown.end() && card != reached.shown.end()) << reached.swipe->paymentOrder()->summary.size();
-  const int64_t amountFen = amount->second;
-  EXPECT_EQ(card->second, amountFen + (row.fee == Fee::OnTop ? reached.feeFen : 0)) << "what the card pays";
-  if (row.priceLabel) {
-    const auto price = reached.shown.find(Strings::localized(row.priceLabel));
-    ASSERT_TRUE(price != reached.shown.end());
-    EXPECT_EQ(price->second, amountFen + reached.feeFen) << "the server's price: the amount and the fee";
-  }
-  if (row.feeLabel) {
-    const auto fee = reached.shown.find(Strings::localized(row.feeLabel));
-    ASSERT_TRUE(fee != reached.shown.end());
-    EXPECT_EQ(fee->second, reached.feeFen) << "the server's fee";
-  }
+  ASSERT_TRUE(card != reached.shown.end()) << reached.swipe->paymentOrder()->summary.size();
+  EXPECT_EQ(card->second, figureOf(bill, row.fee == Fee::OfThePrice ? Figure::kAmount : Figure::kPrice))
+      << "what the card pays";
+  const int64_t amountFen = figureOf(bill, Figure::kAmount);
 
   // The card, its PIN, Done: the server takes the commit.
   ASSERT_TRUE(swipePinAndDone(*reached.swipe, row.pin)) << callLog();
@@ -371,9 +398,8 @@ TEST_P(FinesCommitTable, TheWireCarriesTheAmountShownTheServersFeeAndThePayeeEnt
   const auto wire = lastSent("commitTransaction");
   auto on = [&](const std::string& name) { return testing::fieldOf(wire, name); };
   EXPECT_EQ(on("busid"), row.busid);
-  const int64_t sentFen = amountFen - (row.fee == Fee::InAmount ? reached.feeFen : 0);
-  EXPECT_EQ(on("amount"), amount12(sentFen)) << "the amount shown, not the price";
-  EXPECT_EQ(on("srcsid"), reached.sid) << "the bill's query number";
+  EXPECT_EQ(on("amount"), amount12(amountFen)) << "the bill's amount, not the price";
+  EXPECT_EQ(on("srcsid"), bill.sid) << "the bill's query number";
   EXPECT_EQ(on("fee"), "<absent>") << "the server keeps the fee of its bill";
   for (const auto& [name, value] : reached.payeeFields) EXPECT_EQ(on(name), value) << name;
   {

@@ -191,6 +191,10 @@ TEST_P(LotteryCommitTable, TheWalletFieldsAndTheOrderCarryTheAmountShownAndTheBe
   const auto amount = shownAmount(*pay, Strings::localized("PayCardAmount"));
   ASSERT_TRUE(amount);
   EXPECT_EQ(*amount, row.totalYuan * 100);
+  std::vector<testing::ShownRow> rows;
+  for (const auto& r : pay->info()->labelSource()) rows.push_back({r->leftValue(), r->amount(), r->isNumber()});
+  EXPECT_EQ(testing::unjudgedMoneyRows(rows, {Strings::localized("PayCardAmount")}), std::vector<std::string>{})
+      << "money rows the table does not judge";
   EXPECT_EQ(shownText(*pay, "倍投数"), std::to_string(row.multiple));
   const auto period = shownText(*pay, "期次");
   ASSERT_TRUE(period && !period->empty());

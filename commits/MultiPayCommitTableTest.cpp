@@ -127,7 +127,9 @@ class MultiPayCommitTable : public testing::MovieScreenFixture, public ::testing
   }
   static std::vector<ShownRow> rowsOf(const PaymentOrder& order) {
     std::vector<ShownRow> rows;
-    for (const auto& row : order.summary) rows.push_back({row->leftValue(), row->isNumber() ? row->amount() : 0});
+    for (const auto& row : order.summary) {
+      rows.push_back({row->leftValue(), row->isNumber() ? row->amount() : 0, row->isNumber()});
+    }
     return rows;
   }
   // The multi-pay screen with its card section open, as the user opens it beside the wallet.
@@ -300,11 +302,15 @@ TEST_P(MultiPayCommitTable, TheWireCarriesTheBillsAmountItsQueryNumberAndTheCard
   const ShownRow* price = shown(reached, Strings::localized(row.priceLabel));
   ASSERT_TRUE(price);
   EXPECT_EQ(price->amount, reached.billFen + reached.feeFen);
+  std::vector<std::string> moneyRows = {price->label};
   if (*row.amountLabel) {
     const ShownRow* amount = shown(reached, Strings::localized(row.amountLabel));
     ASSERT_TRUE(amount);
     EXPECT_EQ(amount->amount, reached.billFen);
+    moneyRows.push_back(amount->label);
   }
+  EXPECT_EQ(testing::unjudgedMoneyRows(reached.rows, moneyRows), std::vector<std::string>{})
+      << "money rows the table does not judge";
 
   // The card, its PIN, Done: the server takes the commit.
   bool judged = false;

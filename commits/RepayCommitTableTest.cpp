@@ -81,6 +81,8 @@ struct Issued {
   std::string sid;                            // the query number the commit must name
   int64_t feeFen = 0;                         // the server's fee
   std::map<std::string, std::string> fields;  // what the commit must echo of the bill (order, record)
+  // The server's figures of the pay screen's other money rows (the plan's), by text key.
+  std::map<std::string, int64_t> figures = {};
 };
 
 class RepayCommitTable;
@@ -94,8 +96,9 @@ struct RepayRow {
   std::string payee;         // the card or account the user enters
   std::string amount;        // the amount the user types, or the one the server's plan states
   const char* amountLabel;   // the pay screen's row of that amount (a text key or the text)
-  // The row of what the card pays, where the summary states it with the fee (or, without a fee,
-  // equal to the amount); nullptr where it shows none or the fee comes later in an alert.
+  // The row of what the card pays as the summary states it: with the fee where the summary shows
+  // it, the amount where there is none or the fee comes later in an alert; nullptr where it shows
+  // none.
   const char* priceLabel;
   FeeShown fee;
   Issued (*issued)(RepayCommitTable&);          // the bill the server issued
@@ -345,6 +348,13 @@ std::shared_ptr<platform::ui::ViewController> loanRepayment(RepayCommitTable& t,
 
 // --- what the server issued --------------------------------------------------------------------
 
+// "120.5", "120.50", "1,234.56" in fen; nothing for a text that is not a yuan amount.
+std::optional<int64_t> fenOf(std::string yuan) {
+  std::erase(yuan, ',');
+  return loan::fenOfYuanText(yuan);
+}
+
+
 template <class Bills>
 const typename Bills::mapped_type* onlyBill(const Bills& bills, std::string& sid) {
   if (bills.size() != 1) return nullptr;
@@ -372,6 +382,24 @@ Issued instalmentPlan(RepayCommitTable& t) {
   const auto* plan = onlyBill(t.state<standin::InstalmentState>().plans, issued.sid);
   if (!plan) return {};
   issued.fields = {{"recordid", plan->recordid}, {"mustpay", plan->mustpay}};
+  return issued;
+}
+
+// The plan the option choice issued, and the figures its pay screen shows: the bill, what may be
+// taken in instalments and what each period costs (as the plan's reply stated it).
+Issued instalmentCurrentPlan(RepayCommitTable& t) {
+  Issued issued = instalmentPlan(t);
+  std::shared_ptr<BillChooseViewController> choice;
+  for (const auto& screen : t.services->navigation->stack()) {
+    if (auto found = std::dynamic_pointer_cast<BillChooseViewController>(screen)) choice = found;
+  }
+  const auto perPeriod = choice ? platform::json::asText(choice->swipeValueDictionary().value("mqamt", Json()))
+                                : std::nullopt;
+  auto lock = t.server->lock();
+  const auto& plans = t.state<standin::InstalmentState>();
+  issued.figures = {{"Bill_Total_Amount", plans.billFen},
+                    {"Pay_Available", plans.instalableFen},
+                    {"Pay_For_Month", fenOf(perPeriod.value_or("")).value_or(-1)}};
   return issued;
 }
 
@@ -403,14 +431,14 @@ Issued loanBill(RepayCommitTable& t) {
 std::vector<RepayRow> rows() {
   return {
       {"M90000", "commitTransaction", swipedRepayment, kOtherCreditCard, "1000.10", "RepaymentAmount",
-       nullptr, FeeShown::kAlert, swipeRepayBill,
+       "PayCardAmount", FeeShown::kAlert, swipeRepayBill,
        {{"inpan", kOtherCreditCard}, {"issms", "1"}, {"mobileno", "13912345678"}}, "SwipedRepayment"},
       {"M90000", "commitTransaction", callingAppRepayment, kOtherCreditCard, "250.05", "RepaymentAmount",
-       nullptr, FeeShown::kAlert, swipeRepayBill, {{"inpan", kOtherCreditCard}, {"issms", "0"}},
+       "PayCardAmount", FeeShown::kAlert, swipeRepayBill, {{"inpan", kOtherCreditCard}, {"issms", "0"}},
        "CallingAppRepayment"},
-      {"M90000", "commitTransaction", agreementRepayment, kCreditCard, "730.40", "RepaymentAmount", nullptr,
-       FeeShown::kAlert, swipeRepayBill, {{"inpan", kCreditCard}, {"issms", "0"}}, "AgreementCardSwiped"},
-      {"18M", "commitTransaction", agreementRepayment, kCreditCard, "500.20", "RepaymentAmount", nullptr,
+      {"M90000", "commitTransaction", agreementRepayment, kCreditCard, "730.40", "RepaymentAmount",
+       "PayCardAmount", FeeShown::kAlert, swipeRepayBill, {{"inpan", kCreditCard}, {"issms", "0"}}, "AgreementCardSwiped"},
+      {"18M", "commitTransaction", agreementRepayment, kCreditCard, "500.20", "RepaymentAmount", "PayCardAmount",
        FeeShown::kAlert, noCardRepayBill,
        {{"inpan", kCreditCard},
         {"pan", std::string(standin::fixture::kCardPan)},
@@ -420,7 +448,7 @@ std::vector<RepayRow> rows() {
       // Instalments charge no fee: the card pays what the plan states, and the current period's pay
       // screen shows no other price.
       {"16X", "commitTransaction", instalmentCurrentPeriod, kCreditCard, "1234.56", "Pay_For_Now", nullptr,
-       FeeShown::kNone, instalmentPlan, {{"billno", kCreditCard}}, "InstalmentCurrentPeriod"},
+       FeeShown::kNone, instalmentCurrentPlan, {{"billno", kCreditCard}}, "InstalmentCurrentPeriod"},
       {"16X", "commitTransaction", instalmentRest, kCreditCard, "1234.56", "RepaymentAmount", "PayCardAmount",
        FeeShown::kNone, instalmentRestPlan, {{"billno", kCreditCard}}, "InstalmentRest"},
       {"16X", "commitTransaction", instalmentConfirmed, kCreditCard, "654.32", "RepaymentAmount", "PayCardAmount",
@@ -430,12 +458,6 @@ std::vector<RepayRow> rows() {
   };
 }
 
-// "120.5", "120.50", "1,234.56" in fen; nothing for a text that is not a yuan amount.
-std::optional<int64_t> fenOf(std::string yuan) {
-  std::erase(yuan, ',');
-  return loan::fenOfYuanText(yuan);
-}
-
 // The summary above the card, each row's amount in fen (or the amount as its text shows it).
 std::vector<ShownRow> summaryOf(const platform::ui::ViewController& screen) {
   std::vector<ShownRow> rows;
@@ -443,7 +465,7 @@ std::vector<ShownRow> summaryOf(const platform::ui::ViewController& screen) {
   if (!pay || !pay->paymentOrder()) return rows;
   for (const auto& row : pay->paymentOrder()->summary) {
     const auto typed = row->rightValue() ? fenOf(*row->rightValue()) : std::nullopt;
-    rows.push_back({row->leftValue(), row->amount() != 0 ? row->amount() : typed.value_or(0)});
+    rows.push_back({row->leftValue(), row->isNumber() ? row->amount() : typed.value_or(0), row->isNumber()});
   }
   return rows;
 }
@@ -496,10 +518,22 @@ TEST_P(RepayCommitTable, TheWireCarriesTheAmountShownAndThePayeeAgainstTheServer
   const Issued bill = row.issued(*this);
   ASSERT_FALSE(bill.sid.empty()) << "the server issued one bill";
 
-  // What the pay screen showed: the amount, and the server's fee where it shows one.
+  // What the pay screen showed: the amount, the server's fee where it shows one, what the card
+  // pays, and the plan's figures; no other money row.
   const ShownRow* amount = shown(summary, Strings::localized(row.amountLabel));
   ASSERT_TRUE(amount);
   EXPECT_EQ(amount->amount, *typedFen);
+  std::vector<std::string> moneyRows = {amount->label};
+  if (row.priceLabel) moneyRows.push_back(Strings::localized(row.priceLabel));
+  if (row.fee == FeeShown::kSummary) moneyRows.push_back("手续费");
+  for (const auto& [key, fen] : bill.figures) {
+    const ShownRow* figure = shown(summary, Strings::localized(key));
+    ASSERT_TRUE(figure) << key;
+    EXPECT_EQ(figure->amount, fen) << key << ", the server's";
+    moneyRows.push_back(figure->label);
+  }
+  EXPECT_EQ(testing::unjudgedMoneyRows(summary, moneyRows), std::vector<std::string>{})
+      << "money rows the table does not judge";
   switch (row.fee) {
     case FeeShown::kNone:
       EXPECT_EQ(bill.feeFen, 0);
@@ -519,6 +553,11 @@ TEST_P(RepayCommitTable, TheWireCarriesTheAmountShownAndThePayeeAgainstTheServer
     }
     case FeeShown::kAlert:
       ASSERT_GT(bill.feeFen, 0) << "the fixture's fee must not be zero";
+      if (row.priceLabel) {
+        ASSERT_TRUE(shown(summary, Strings::localized(row.priceLabel)));
+        EXPECT_EQ(shown(summary, Strings::localized(row.priceLabel))->amount, *typedFen)
+            << "before the fee is known the card pays the amount";
+      }
       EXPECT_NE(feeAlert.find(": " + PayMoney::yuanFromFen(bill.feeFen) + "元"), std::string::npos) << feeAlert;
       break;
   }

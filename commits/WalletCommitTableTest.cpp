@@ -3,7 +3,8 @@
 // judged on the wire, as the card commits' table judges them: the amount the confirmation showed
 // (and the result page shows) is the amount sent; the fee is the server's, and the wallet pays the
 // amount and that fee; the payee fields are what the user typed or chose, and what the server
-// answered for that choice; the query number is the fee bill's.
+// answered for that choice; those the confirmation shows go as it shows them, and those it holds
+// unshown (the bank's code, the paying wallet) as it holds them; the query number is the fee bill's.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -37,6 +38,14 @@ struct WalletReached {
 
 class WalletCommitTable;
 
+// A payee field the confirmation shows: the wire's name, the confirmation's line (a text key or
+// the text) and what the user gave, which the line must show.
+struct ShownField {
+  const char* name;
+  const char* line;
+  std::string given;
+};
+
 struct WalletCommitRow {
   const char* busid;
   const char* method;
@@ -48,6 +57,7 @@ struct WalletCommitRow {
   const char* confirmTitle;  // the confirmation's button
   std::map<std::string, std::string> payeeFields;  // the wire's payee fields, as the user gave them
   std::string name;          // for the test's name
+  std::vector<ShownField> shownFields = {};  // the payee fields the confirmation shows
 };
 
 class WalletCommitTable : public testing::WalletTransferFixture,
@@ -104,14 +114,16 @@ WalletReached toCard(WalletCommitTable& t, const WalletCommitRow& row) {
   pane.tipTF()->setText("生活费");
   pane.smsSwitch()->setOn(true);
   pane.phoneNumTF()->setText("13912345678");
-  WalletReached reached{next<ToCardDetailViewController>(t), std::nullopt, ""};
+  auto page = next<ToCardDetailViewController>(t);
+  WalletReached reached{page, std::nullopt, ""};
   auto lock = t.server->lock();
   const auto& bills = t.server->feature<standin::TransferState>().bills;
-  if (!reached.confirmation || bills.size() != 1) return {};
+  if (!page || !page->winfo() || bills.size() != 1) return {};
   const auto& [sid, bill] = *bills.begin();
   reached.sid = sid;
   reached.feeFen = bill.feeFen;
-  reached.chosen = {{"orderId", bill.orderId}};
+  // What the confirmation holds and does not show: the card's bank code and the paying wallet.
+  reached.chosen = {{"orderId", bill.orderId}, {"ebkcode", page->userDic().card.bankCode}, {"pan", page->winfo()->pan}};
   return reached;
 }
 
@@ -138,11 +150,13 @@ std::vector<WalletCommitRow> rows() {
        "ToWallet"},
       {"800005", "commitRemitTransaction", toCard, "6222021234567890123", "3333.33", "提现金额:", "手续费:",
        ToCardDetailViewController::kConfirm,
-       {{"billno", "6222021234567890123"}, {"blname", "张三"}, {"ebkcode", "01020000"}, {"ebkname", "中国工商银行"},
-        {"pan", "6288000000000001"}, {"remark", "生活费"}, {"issms", "1"},
+       {{"issms", "1"}, {"ebkcode", "01020000"}, {"pan", "6288000000000001"}}, "ToCard",
+       {{"billno", "收款人借记卡:", "6222021234567890123"},
+        {"blname", "收款人姓名:", "张三"},
+        {"ebkname", "收款人银行:", "中国工商银行"},
+        {"remark", "备注:", "生活费"},
         // The text-message number goes as the confirmation shows it, grouped.
-        {"mobileno", "139-1234-5678"}},
-       "ToCard"},
+        {"mobileno", "短信通知号码:", "139-1234-5678"}}},
   };
 }
 
@@ -171,6 +185,14 @@ TEST_P(WalletCommitTable, TheWireCarriesTheAmountConfirmedTheServersFeeAndThePay
   } else {
     EXPECT_FALSE(reached.feeFen) << "this business has no fee";
   }
+  // The payee as the confirmation shows it: what the user gave.
+  std::map<std::string, std::string> shownFields;
+  for (const auto& field : row.shownFields) {
+    const auto value = line(shown, Strings::localized(field.line));
+    ASSERT_TRUE(value) << field.line;
+    EXPECT_EQ(*value, field.given) << field.line;
+    shownFields[field.name] = *value;
+  }
 
   // The pay password (the fixture's, on the server) on the page's keypad, its button: the server takes it.
   typePassword(*reached.confirmation, "123456");
@@ -194,6 +216,7 @@ TEST_P(WalletCommitTable, TheWireCarriesTheAmountConfirmedTheServersFeeAndThePay
   EXPECT_EQ(on("srcsid"), row.feeLabel ? reached.sid : "<absent>") << "the fee bill's query number";
   for (const auto& [name, value] : row.payeeFields) EXPECT_EQ(on(name), value) << name;
   for (const auto& [name, value] : reached.chosen) EXPECT_EQ(on(name), value) << name;
+  for (const auto& [name, value] : shownFields) EXPECT_EQ(on(name), value) << name << ", as the confirmation shows it";
 
   // The wallet paid the amount and the fee: no more (a business without a fee, the amount alone).
   EXPECT_EQ(before - balanceFen(), *typedFen + feeFen);

@@ -774,7 +774,8 @@ TEST_F(SimulatorTest, TheBundledTransferScriptTransfersToABankCardEndToEnd) {
     EXPECT_EQ(transfers.commits[0].busid, "M80001");
     EXPECT_EQ(transfers.commits[0].amountFen, 10000);
     EXPECT_EQ(transfers.commits[0].savMark, "1");
-    EXPECT_EQ(transfers.commits[0].feeFen, 200);
+    // The fee of the server's bill, not the form's estimate by the listed rule.
+    EXPECT_EQ(transfers.commits[0].feeFen, transfers.transferBillFeeFen(10000));
   }
   // The next visit's list offers the payee.
   EXPECT_NE(out.str().find("张三—中国建设银行"), std::string::npos) << out.str();

@@ -66,6 +66,8 @@ REMIT = "TransferOperations::phoneRemitCommitRequest"
 TRANSFER = "TransferOperations::remitCommitRequest"
 OWN_CARD = "OwnCardOperations::commitRequest"
 PHONE_FORM = "PhoneNumberRemittanceViewController::formChecks"
+PHONE_ORDER = "PhoneNumberRemittanceViewController::paymentOrder"
+TRANSFER_ORDER = "VeriftBillViewController::paymentOrder"
 POINTS_INQUIRY = "SwipeVariantOperations::pointsInquiry"
 POINTS_COMMIT = "SwipeVariantOperations::pointsCommit"
 POINTS_ROW = table("17E", suite="PointsCommitTable")
@@ -180,6 +182,19 @@ BUILDERS = {
         change("srcsid dropped", TRANSFER, '.field("srcsid", bill.sid)', "", [table("M80001")]),
         change("fee blanked", TRANSFER, '.field("fee", PayMoney::yuanFromFen(bill.feeFen))', '.field("fee", "")',
                [table("M80001")]),
+        # The form works out a fee by the rule it lists; the server's bill charges its own.
+        change("fee -> the form's", TRANSFER, '.field("fee", PayMoney::yuanFromFen(bill.feeFen))',
+               '.field("fee", PayMoney::yuanFromFen(order.feeFen))', [table("M80001")]),
+    ]),
+    "transfer shown (M80001)": ("transfer", "transfer/VeriftBillViewController.cpp", [
+        change("fee shown one fen higher", TRANSFER_ORDER, 'localized("Fee"), bill.feeFen)',
+               'localized("Fee"), bill.feeFen + 1)', [table("M80001")]),
+        change("fee shown as the form's", TRANSFER_ORDER, 'localized("Fee"), bill.feeFen)',
+               'localized("Fee"), initInfo_.feeFen)', [table("M80001")]),
+        change("amount shown one fen higher", TRANSFER_ORDER, 'localized("TransferAmount"), initInfo_.amountFen)',
+               'localized("TransferAmount"), initInfo_.amountFen + 1)', [table("M80001")]),
+        change("card amount shown one fen higher", TRANSFER_ORDER, 'localized("PayCardAmount"), bill.priceFen, true)',
+               'localized("PayCardAmount"), bill.priceFen + 1, true)', [table("M80001")]),
     ]),
     "phone-number remittance (19A)": ("transfer", "transfer/TransferOperations.cpp", [
         change("amount -> price", REMIT, '.field("amount", PayMoney::yuanFromFen(amountFen))',
@@ -189,6 +204,14 @@ BUILDERS = {
         change("mobileno blanked", REMIT, '.field("mobileno", phoneNumber)', '.field("mobileno", "")',
                [table("19A"), PHONE_REMIT_FORM]),
         change("srcsid dropped", REMIT, '.field("srcsid", bill.sid)', "", [table("19A"), PHONE_REMIT_FORM]),
+    ]),
+    "phone-number remittance shown (19A)": ("transfer", "transfer/PhoneNumberRemittanceViewController.cpp", [
+        change("fee shown one fen higher", PHONE_ORDER, 'localized("手续费"), bill.feeFen)',
+               'localized("手续费"), bill.feeFen + 1)', [table("19A")]),
+        change("amount shown one fen higher", PHONE_ORDER, 'localized("汇款金额"), amountFen_)',
+               'localized("汇款金额"), amountFen_ + 1)', [table("19A")]),
+        change("card amount shown one fen higher", PHONE_ORDER, 'localized("PayCardAmount"), bill.priceFen, true)',
+               'localized("PayCardAmount"), bill.priceFen + 1, true)', [table("19A")]),
     ]),
     "phone-number remittance limits": ("transfer", "transfer/PhoneNumberRemittanceViewController.cpp", [
         change("maximum one fen lower", PHONE_FORM, "*fen <= maxFen", "*fen <= maxFen - 1", [PHONE_REMIT_FORM]),

@@ -256,7 +256,12 @@ TEST_F(LargeTransferScreensTest, AboveTheThresholdTheUserOpensTheCardAndTheTrans
   auto page = std::dynamic_pointer_cast<VeriftBillViewController>(top());
   ASSERT_TRUE(page->theNextButton()->tap());
   ASSERT_TRUE(pump([&] { return *swipe && (*swipe)->order.has_value(); }, 30));
-  EXPECT_EQ((*swipe)->order->amountFen, 2000100 + 2000);
+  int64_t billFeeFen = 0;
+  {
+    auto lock = server->lock();
+    billFeeFen = transferState().transferBillFeeFen(2000100);
+  }
+  EXPECT_EQ((*swipe)->order->amountFen, 2000100 + billFeeFen) << "the amount and the server's fee";
   EXPECT_EQ((*swipe)->order->commitField("savMark"), "1");
 }
 

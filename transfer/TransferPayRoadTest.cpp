@@ -73,9 +73,14 @@ TEST_F(TransferPayRoadTest, AConfirmedTransferIsPaidByCardAndTheServerTakesItsBi
   EXPECT_EQ(receipts_->back()->businessType, 10);
   EXPECT_EQ(receipts_->back()->transactionBusId, "M80001");
   EXPECT_EQ(server->lastVerdict("commitRemitTransaction")->retCode, "0000");
-  // The receipt's fee and total are the confirmation page's.
-  EXPECT_EQ(receipts_->back()->retData.value("fee", ""), "200");
-  EXPECT_EQ(receipts_->back()->retData.value("price", ""), "100200");
+  // The receipt's fee and total are the server's bill's.
+  int64_t billFeeFen = 0;
+  {
+    auto lock = server->lock();
+    billFeeFen = transferState().transferBillFeeFen(100000);
+  }
+  EXPECT_EQ(receipts_->back()->retData.value("fee", ""), std::to_string(billFeeFen));
+  EXPECT_EQ(receipts_->back()->retData.value("price", ""), std::to_string(100000 + billFeeFen));
 
   // The shared checks (MAC, PIN block) and the transfer's own: the bill that was issued, for the
   // amount plus the fee, the payee kept, the service's own channel with its fee.
@@ -91,7 +96,7 @@ TEST_F(TransferPayRoadTest, AConfirmedTransferIsPaidByCardAndTheServerTakesItsBi
   EXPECT_EQ(transfers[0].amountFen, 100000);  // the bill's amount; the fee goes apart
   EXPECT_EQ(transfers[0].savMark, "1");
   EXPECT_EQ(transfers[0].chncode, "NUVEXA");
-  EXPECT_EQ(transfers[0].feeFen, std::optional<int64_t>(200));
+  EXPECT_EQ(transfers[0].feeFen, std::optional<int64_t>(billFeeFen));
 }
 
 TEST_F(TransferPayRoadTest, ACommitLostAfterTheServerTookItShowsOnlyTheTimeOutPageAndIsNotSentAgain) {

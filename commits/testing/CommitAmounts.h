@@ -39,6 +39,8 @@ inline std::optional<int64_t> fenOf(const std::string& yuan) {
 struct ShownRow {
   std::string label;
   int64_t amount = 0;
+  // Whether the row is an amount row (a money row by its kind; a text row may show money too).
+  bool money = false;
 };
 
 // The row of that left text, if the screen showed one.
@@ -47,6 +49,19 @@ inline const ShownRow* shown(const std::vector<ShownRow>& rows, const std::strin
     if (row.label == label) return &row;
   }
   return nullptr;
+}
+
+// The amount rows shown whose labels are not among those a table judges: a money row the table
+// does not name would go unchecked, so a table expects none.
+inline std::vector<std::string> unjudgedMoneyRows(const std::vector<ShownRow>& rows,
+                                                  const std::vector<std::string>& judged) {
+  std::vector<std::string> left;
+  for (const auto& row : rows) {
+    bool named = false;
+    for (const auto& label : judged) named = named || row.label == label;
+    if (row.money && !named) left.push_back(row.label);
+  }
+  return left;
 }
 
 // The last request to the method as the server received it, by field name.

@@ -93,7 +93,7 @@ HttpStandin::Reply queryRemitTrans(Call& call) {
   bill.busid = call.fieldOr("busid");
   bill.billno = call.fieldOr("billno");
   bill.amountFen = *fen;
-  bill.feeFen = state.feeFreeChannels.count(call.fieldOr("chncode")) > 0 ? 0 : state.transferFeeFen(*fen);
+  bill.feeFen = state.feeFreeChannels.count(call.fieldOr("chncode")) > 0 ? 0 : state.transferBillFeeFen(*fen);
   bill.blname = call.fieldOr("blname");
   bill.bankname = call.fieldOr("bankname");
   bill.qscode = call.fieldOr("qscode");
@@ -311,10 +311,22 @@ TransferState::TransferState() {
                                         {"subName", "中国工商银行北京分行营业部"}, {"bankName", "中国工商银行"}})});
 }
 
+namespace {
+
+// amount x rate per `per`, rounded half up to the fen, within the bounds.
+int64_t scheduledFeeFen(int64_t amountFen, int64_t rate, int64_t per, int64_t minFen, int64_t maxFen) {
+  const int64_t fee = (amountFen * rate + per / 2) / per;
+  return std::clamp(fee, minFen, maxFen);
+}
+
+}  // namespace
+
 int64_t TransferState::transferFeeFen(int64_t amountFen) const {
-  // amount x rate in thousandths of a fen, rounded half up.
-  const int64_t fee = (amountFen * ratePerMille + 500) / 1000;
-  return std::clamp(fee, minFeeFen, maxFeeFen);
+  return scheduledFeeFen(amountFen, ratePerMille, 1000, minFeeFen, maxFeeFen);
+}
+
+int64_t TransferState::transferBillFeeFen(int64_t amountFen) const {
+  return scheduledFeeFen(amountFen, billRatePer10k, 10000, billMinFeeFen, billMaxFeeFen);
 }
 
 // A logo kept on this server ("bankimg" a path from "/") is served with this server's address.

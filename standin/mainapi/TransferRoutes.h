@@ -64,10 +64,16 @@ struct TransferState {
   std::map<std::string, platform::Json> feeRulesByType;
   // Banks found only by their code (a partner's own bank), whatever the business.
   platform::Json banksByCodeOnly = platform::Json::array();
-  // The fee of a transfer bill, computed by the common rule: rate per mille, bounds in fen.
+  // The common rule's fee (the withdrawal's bill): rate per mille, bounds in fen.
   int64_t ratePerMille = 1;
   int64_t minFeeFen = 200;
   int64_t maxFeeFen = 2500;
+  // The transfer bill's fee ("queryRemitTrans" M50010): the server's own schedule, rate per ten
+  // thousand and bounds in fen, which is none of the rules it lists. The form shows its estimate by
+  // the listed rule of the mode; the bill's fee is what the card pays and the commit must name.
+  int64_t billRatePer10k = 12;
+  int64_t billMinFeeFen = 250;
+  int64_t billMaxFeeFen = 3000;
   // The remittance's fee in fen.
   int64_t remitFeeFen = 0;
   // The channels ("chncode") whose transfer bills carry no fee: a partner's channel charges none.
@@ -96,7 +102,10 @@ struct TransferState {
   std::vector<std::string> searchedKeywords;
 
   TransferState();
+  // The common rule's fee of an amount.
   int64_t transferFeeFen(int64_t amountFen) const;
+  // The transfer bill's fee of an amount.
+  int64_t transferBillFeeFen(int64_t amountFen) const;
 };
 
 void addTransferRoutes(MainApiStandin& server);

@@ -49,18 +49,25 @@ class TransferRoutesTest : public SignedInStandinTest {
   }
 };
 
-TEST_F(TransferRoutesTest, ATransferBillIsIssuedForFieldsInOrderWithTheFeeOfTheCommonRule) {
+// The bill's fee is the server's own schedule (1.2 per mille, 2.50 to 30.00), never what the listed
+// common rule (1 per mille, 2.00 to 25.00) works out: at the lower bound, on the rate and at the
+// upper bound.
+TEST_F(TransferRoutesTest, ATransferBillIsIssuedForFieldsInOrderWithTheServersOwnFee) {
   EXPECT_EQ(code(queryBill("000000100000", true)), "2003");
   EXPECT_EQ(code(queryBill("100000")), "2003");
   struct Case {
     const char* amount;
     const char* fee;
-  } cases[] = {{"000000100000", "200"}, {"000000500000", "500"}, {"000003000000", "2500"}};
+    const char* listedRulesFee;
+  } cases[] = {{"000000100000", "250", "200"}, {"000000500000", "600", "500"}, {"000003000000", "3000", "2500"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.amount);
     Json bill = queryBill(c.amount);
     ASSERT_EQ(code(bill), "0000") << bill.dump();
     EXPECT_EQ(bill["retData"]["fee"], c.fee);
+    auto lock = server->lock();
+    EXPECT_EQ(std::to_string(server->feature<TransferState>().transferFeeFen(std::stoll(c.amount))),
+              c.listedRulesFee);
     EXPECT_FALSE(bill["retData"].value("sid", "").empty());
     EXPECT_FALSE(bill["retData"].value("orderId", "").empty());
   }
@@ -79,12 +86,13 @@ TEST_F(TransferRoutesTest, ATransferCommitNamesItsBillAmountChannelAndFee) {
     f.emplace_back("bkcustid", "U1");
     return code(ordered("commitRemitTransaction", f, true));
   };
-  EXPECT_EQ(commit("R99", "000000100000", "000000000200", "1", "NUVEXA"), "3002");
-  EXPECT_EQ(commit(sid, "000000100001", "000000000200", "1", "NUVEXA"), "2003");
-  EXPECT_EQ(commit(sid, "000000100000", "000000000100", "1", "NUVEXA"), "2003");
+  EXPECT_EQ(commit("R99", "000000100000", "000000000250", "1", "NUVEXA"), "3002");
+  EXPECT_EQ(commit(sid, "000000100001", "000000000250", "1", "NUVEXA"), "2003");
+  // A fee other than the bill's, such as the listed rule's, is refused.
+  EXPECT_EQ(commit(sid, "000000100000", "000000000200", "1", "NUVEXA"), "2003");
   EXPECT_EQ(commit(sid, "000000100000", std::nullopt, "1", "NUVEXA"), "2003");
   EXPECT_EQ(commits(), 0u);
-  EXPECT_EQ(commit(sid, "000000100000", "000000000200", "0", "NUVEXA"), "0000");
+  EXPECT_EQ(commit(sid, "000000100000", "000000000250", "0", "NUVEXA"), "0000");
   // A partner's channel goes without the fee; "savMark" "1" keeps the payee.
   EXPECT_EQ(commit(sid, "000000100000", std::nullopt, "1", "9002MB"), "0000");
   auto lock = server->lock();
