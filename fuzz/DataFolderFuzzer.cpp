@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstddef>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -277,24 +278,32 @@ void editStatistics(std::string_view bytes) {
   }
   removeFile(push);
 
-  // Past the cap: the bytes over and over, so that the records cut are the input's.
+  // Past the cap: the bytes over and over, so that the records cut are the input's. The rule of
+  // what is kept is the same at any keep size, so the input's last byte sets one of 0 to 4,080
+  // bytes (less than one record to many): the file passes it at a few kilobytes, where the
+  // client's own keep size would take megabytes written and read back for every input.
   if (bytes.empty()) return;
+  const uint64_t keep = uint64_t{static_cast<unsigned char>(bytes.back())} * 16;
   const platform::Path file = caches / std::string(DataStatistics::kTempFile);
   std::string full;
-  while (full.size() <= DataStatistics::kFileKeepBytes) full.append(bytes);
+  while (full.size() <= keep) full.append(bytes);
   place(file, full);
-  DataStatisticsTesting::dropOldestRecords(statistics, DataStatistics::kTempFile);
+  DataStatisticsTesting::dropOldestRecords(statistics, DataStatistics::kTempFile, keep);
   waitForThreads();
   const std::string now = platform::fs::read(file).value_or("");
   if (now != full) {
     const std::vector<std::string_view> before = recordLines(full);
-    const std::set<std::string_view> known(before.begin(), before.end());
     std::vector<std::string_view> after = recordLines(now);
+    if (after.empty() || after.back().rfind("9999,", 0) != 0) fail("records dropped without a record of how many");
+    after.pop_back();
     if (after.empty()) fail("the newest records were dropped with the oldest");
-    after.pop_back();  // the record of what was dropped
-    for (std::string_view line : after) {
-      if (!known.count(line)) fail("records kept that the file did not hold");
+    if (after.size() > before.size() || !std::equal(after.begin(), after.end(), before.end() - static_cast<std::ptrdiff_t>(after.size()))) {
+      fail("records kept other than the file's newest, in order");
     }
+    // Within the keep size, each kept record with its line end, unless the newest alone is over it.
+    size_t keptBytes = 0;
+    for (std::string_view line : after) keptBytes += line.size() + 1;
+    if (after.size() > 1 && keptBytes > keep) fail("more records kept than the keep size holds");
   }
   removeFile(file);
 }

@@ -8,11 +8,13 @@
 #include <string>
 
 #include "core/session/NVXData.h"
+#include "fuzz/FuzzTempRoot.h"
 #include "mall/MallCartManagement.h"
 #include "mall/MallLook.h"
 #include "mall/MallModels.h"
 #include "mall/ThematicMallEntity.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/Sandbox.h"
 
 namespace {
 
@@ -23,6 +25,13 @@ void check(bool ok, const char* what) {
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  // The application data that holds the cart lives in a home folder of the fuzzer's own, removed
+  // when it exits.
+  platform::Sandbox::init(nvx::fuzz::makeTempRoot("nvx-mall-fuzz-"));
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);

@@ -25,6 +25,33 @@ void check(bool ok, const char* what) {
   std::abort();
 }
 
+// Every business's traits, with the common receipt's first (it states no kind). Made once: they are
+// the same for every input, and some thirty traits with their functions, made again per input,
+// were most of what an input allocated.
+const std::vector<nvx::PaymentTraits>& receiptKinds() {
+  using nvx::ReceiptRows;
+  static const std::vector<nvx::PaymentTraits> kinds = [] {
+    std::vector<nvx::PaymentTraits> made(1);
+    for (auto kind : {ReceiptRows::balanceInquiry, ReceiptRows::creditCardRepayment, ReceiptRows::billNumberPayment,
+                      ReceiptRows::alipayPayment, ReceiptRows::gameCard, ReceiptRows::donation,
+                      ReceiptRows::mobileRecharge, ReceiptRows::tenpayRecharge, ReceiptRows::accountRecharge,
+                      ReceiptRows::alipayCode, ReceiptRows::transfer, ReceiptRows::collection, ReceiptRows::utilityBill,
+                      ReceiptRows::loanRepayment, ReceiptRows::lotteryAccountTopUp, ReceiptRows::insurance,
+                      nvx::MovieReceipt::ticket, nvx::TrafficReceipts::fine, nvx::TrafficReceipts::fineOrder,
+                      ReceiptRows::mallOrderPaid, ReceiptRows::mallCashOnDelivery, ReceiptRows::mallTextedBill,
+                      ReceiptRows::memberPoints, ReceiptRows::walletRecharge, ReceiptRows::collectionIntoOwnCard,
+                      ReceiptRows::payeeTransfer, ReceiptRows::scannedPayee, ReceiptRows::scannedBill,
+                      ReceiptRows::remittance}) {
+      kind(made.emplace_back());
+    }
+    for (auto kind : {ReceiptRows::billInstalment, ReceiptRows::instalmentRepayment}) {
+      kind(made.emplace_back(), std::string("4367****1111"));
+    }
+    return made;
+  }();
+  return kinds;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -37,23 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const platform::Json form = platform::json::parse(formText).value_or(platform::Json());
 
   using nvx::ReceiptRows;
-  std::vector<nvx::PaymentTraits> kinds(1);  // the first states no kind: the common receipt
-  for (auto kind : {ReceiptRows::balanceInquiry, ReceiptRows::creditCardRepayment, ReceiptRows::billNumberPayment,
-                    ReceiptRows::alipayPayment, ReceiptRows::gameCard, ReceiptRows::donation,
-                    ReceiptRows::mobileRecharge, ReceiptRows::tenpayRecharge, ReceiptRows::accountRecharge,
-                    ReceiptRows::alipayCode, ReceiptRows::transfer, ReceiptRows::collection, ReceiptRows::utilityBill,
-                    ReceiptRows::loanRepayment, ReceiptRows::lotteryAccountTopUp, ReceiptRows::insurance,
-                    nvx::MovieReceipt::ticket, nvx::TrafficReceipts::fine, nvx::TrafficReceipts::fineOrder,
-                    ReceiptRows::mallOrderPaid, ReceiptRows::mallCashOnDelivery, ReceiptRows::mallTextedBill,
-                    ReceiptRows::memberPoints, ReceiptRows::walletRecharge, ReceiptRows::collectionIntoOwnCard,
-                    ReceiptRows::payeeTransfer, ReceiptRows::scannedPayee, ReceiptRows::scannedBill,
-                    ReceiptRows::remittance}) {
-    kind(kinds.emplace_back());
-  }
-  for (auto kind : {ReceiptRows::billInstalment, ReceiptRows::instalmentRepayment}) {
-    kind(kinds.emplace_back(), std::string("4367****1111"));
-  }
-  for (const nvx::PaymentTraits& traits : kinds) {
+  for (const nvx::PaymentTraits& traits : receiptKinds()) {
     nvx::ReceiptContent content =
         traits.receipt ? traits.receipt(form, reply) : ReceiptRows::commonReceipt(form, reply);
     nvx::ReceiptContent failure = traits.failReceipt ? traits.failReceipt(form) : ReceiptRows::commonFailure(form);

@@ -525,11 +525,11 @@ void DataStatistics::writeFile(std::string_view record, std::string_view fileNam
   syncSoon(fileName);
 }
 
-void DataStatistics::dropOldestRecords(std::string_view fileName) {
+void DataStatistics::dropOldestRecords(std::string_view fileName, uint64_t keepBytes) {
   std::lock_guard<std::recursive_mutex> lock(lock_);
   const std::string text = readText(fileName);
   const size_t header = fileName == kUploadFile && beginsWithHeader(text) ? std::size(kHeaderRecords) : 0;
-  const RecordFiles::Kept kept = RecordFiles::keepNewest(text, header, kFileKeepBytes);
+  const RecordFiles::Kept kept = RecordFiles::keepNewest(text, header, keepBytes);
   if (kept.dropped == 0) return;
   writeText(fileName, kept.text);
   platform::log::warning(kTag, std::string(fileName) + " is full: dropped its " + std::to_string(kept.dropped) +

@@ -216,7 +216,9 @@ class DataStatistics {
   void startUploadRequest(uint64_t generation);
   void finishUpload(platform::net::HttpRequest& request, bool delivered);
   bool removeRecord(std::string_view record, std::string_view fileName);
-  void dropOldestRecords(std::string_view fileName);
+  // Keeps kFileKeepBytes; a smaller keep size only through DataStatisticsTesting, so that a
+  // fuzzer's input need not be grown to megabytes to pass it.
+  void dropOldestRecords(std::string_view fileName, uint64_t keepBytes = kFileKeepBytes);
   void syncSoon(std::string_view fileName);
   void syncFiles();
 

@@ -4,9 +4,11 @@
 - that it fails when it must: on a failing test; on a race report with a project frame that a test
   process leaves where the sanitizer was told to write (every such report counted, however many
   files they are spread over, and a report of an earlier process of the same id as a later one's:
-  ids wrap); on a program whose planted race goes unseen (and that the summary
-  counts only the programs whose planted race was seen); and that a report wholly inside the
-  uninstrumented HTTP library alone does not fail it;
+  ids wrap, for test programs and for the programs a test starts alike, such as the simulator); on
+  a report that a program which places no reports of its own leaves where every process of its id
+  writes (whatever the report holds); on a program whose planted race goes unseen (and that the
+  summary counts only the programs whose planted race was seen); and that a report wholly inside
+  the uninstrumented HTTP library alone does not fail it;
 - what it hands the test programs: the planted-race pass runs no test (its "--gtest_filter=-*"
   reaches the program as written), and the flags of NVX_TSAN_GTEST reach it split at spaces and
   unexpanded, whatever files the program's folder holds. Without named programs, every program CTest
@@ -17,8 +19,9 @@ The gate runs in a copy of the tree with a stand-in `cmake` (nothing to build), 
 (listing one test program and one Python check, and running the program's one suite) and a
 stand-in test program that writes down its arguments and behaves as the case asks: it leaves its
 planted race's report, fails its tests, or leaves race reports, always where a real program would
-(a test program in a folder of its own in NVX_TSAN_REPORT_DIR, another program where TSAN_OPTIONS'
-log_path says, on its standard error without either, as the sanitizer does)."""
+(a program of ours in a folder of its own in NVX_TSAN_REPORT_DIR, as platform/foundation's
+SanitizerReports places them; one that places none where TSAN_OPTIONS' log_path says, on its
+standard error without either, as the sanitizer does)."""
 import concurrent.futures
 import os
 import shutil
@@ -32,19 +35,21 @@ ROOT = os.path.dirname(HERE)
 
 # Writes its arguments one per line to <name>.planted or <name>.tests beside the gate's reports, and
 # behaves as the case's environment asks (STANDIN_PLANT=0: no planted race; STANDIN_FAIL=1: its
-# tests fail; STANDIN_RACES=N: N processes, all of one id, each leaving a report of a project race;
-# STANDIN_OTHER_RACE=1: a program that is no test program leaves one; STANDIN_LIBRARY_RACE=1: a
-# report wholly inside the HTTP library). Each process writes as the real ones do: a test program
-# in a folder it makes in NVX_TSAN_REPORT_DIR, any other program at TSAN_OPTIONS' log_path, the
-# sanitizer adding the id and truncating the file it opens.
+# tests fail; STANDIN_RACES=N: N test processes, all of one id, each leaving a report of a project
+# race; STANDIN_OTHER_RACES=N: as many processes of that id of a program that is no test program,
+# such as the simulator a test starts; STANDIN_LIBRARY_RACE=1: a report wholly inside the HTTP
+# library; STANDIN_UNPLACED=1: that report from a program that places no reports). Each process
+# writes as the real ones do: a program of ours in a folder it makes in NVX_TSAN_REPORT_DIR, named
+# after the program, any other at TSAN_OPTIONS' log_path, the sanitizer adding the id and truncating
+# the file it opens.
 PROGRAM = r"""#!/usr/bin/env bash
 log=$(sed -n 's/.*log_path=\([^ ]*\).*/\1/p' <<<"$TSAN_OPTIONS")
 id=4242
-report() {  # the kind of program (test or other), then the racing accesses' frames
-  local kind=$1 prefix=$log text
+report() {  # the program (x_tests, nvx-sim, or unplaced: one that places none), then the racing accesses' frames
+  local program=$1 prefix=$log text
   shift
-  if [ "$kind" = test ] && [ -n "${NVX_TSAN_REPORT_DIR:-}" ]; then
-    prefix=$(mktemp -d "$NVX_TSAN_REPORT_DIR/x_tests-XXXXXX")/tsan
+  if [ "$program" != unplaced ] && [ -n "${NVX_TSAN_REPORT_DIR:-}" ]; then
+    prefix=$(mktemp -d "$NVX_TSAN_REPORT_DIR/$program-XXXXXX")/tsan
   fi
   text=$(printf '%s\n' "WARNING: ThreadSanitizer: data race (pid=$id)" "$@" "==================")
   if [ -n "$prefix" ]; then printf '%s\n' "$text" >"$prefix.$id"; else printf '%s\n' "$text" >&2; fi
@@ -52,13 +57,14 @@ report() {  # the kind of program (test or other), then the racing accesses' fra
 own=("  Write of size 4 at 0x1 by thread T1:" "    #0 plantRaceIfAsked ../../platform/testing/TestMain.cpp:125 (x_tests+0x1)")
 if [ -n "${NVX_TSAN_PLANTED_RACE:-}" ]; then
   kind=planted
-  [ "${STANDIN_PLANT:-1}" = 0 ] || report test "${own[@]}"
+  [ "${STANDIN_PLANT:-1}" = 0 ] || report x_tests "${own[@]}"
 else
   kind=tests
-  for _ in $(seq "${STANDIN_RACES:-0}"); do report test "${own[@]}"; done
-  [ -z "${STANDIN_OTHER_RACE:-}" ] || report other "${own[@]}"
+  for _ in $(seq "${STANDIN_RACES:-0}"); do report x_tests "${own[@]}"; done
+  for _ in $(seq "${STANDIN_OTHER_RACES:-0}"); do report nvx-sim "${own[@]}"; done
   if [ -n "${STANDIN_LIBRARY_RACE:-}" ]; then
-    report test "  Read of size 1 at 0x2 by thread T2:" \
+    report "$([ -n "${STANDIN_UNPLACED:-}" ] && echo unplaced || echo x_tests)" \
+      "  Read of size 1 at 0x2 by thread T2:" \
       "    #0 memcmp sanitizer_common_interceptors.inc:891 (libtsan.so.2+0x63d04)" \
       "    #1 <null> <null> (libcpp-httplib.so.0.11+0x6ead2)" \
       "    #2 operator() ../../platform/testing/TestMain.cpp:137 (x_tests+0x2)" "" \
@@ -104,10 +110,15 @@ OUTCOMES = {
     "failing tests": ({"STANDIN_FAIL": "1"}, 1, []),
     # Ids wrap: a later process of the same id must not overwrite an earlier one's report.
     "project races from two processes of one id": ({"STANDIN_RACES": "2"}, 1, ["2 report(s) with project frames"]),
-    "a project race in a program that is no test program": (
-        {"STANDIN_OTHER_RACE": "1"}, 1, ["1 report(s) with project frames"]),
+    # The same for a program that is no test program (the simulator the demos' test starts).
+    "project races from two processes of one id of a program that is no test program": (
+        {"STANDIN_OTHER_RACES": "2"}, 1, ["2 report(s) with project frames"]),
     "a race wholly inside the HTTP library": (
         {"STANDIN_LIBRARY_RACE": "1"}, 0, ["1 report(s) with every racing access inside libcpp-httplib.so.0.11"]),
+    # Not a project race, but a later process of its id could have emptied another's report there.
+    "a report of a program that places none": (
+        {"STANDIN_LIBRARY_RACE": "1", "STANDIN_UNPLACED": "1"}, 1,
+        ["1 report(s) written where any process of the same id writes", "other/tsan.4242 (x_tests)"]),
     "the planted race unseen": ({"STANDIN_PLANT": "0"}, 1, ["the planted race in x_tests was not seen",
                                                             "the planted race seen in 0 of 1 program(s)"]),
 }

@@ -3,20 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <limits.h>
-#include <pthread.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
-#if defined(__SANITIZE_THREAD__)
-#include <sanitizer/common_interface_defs.h>
-#endif
-
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,6 +18,7 @@
 #include "platform/foundation/Process.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
+#include "platform/foundation/SanitizerReports.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/ThreadActivity.h"
 #include "platform/testing/HangGuard.h"
@@ -141,44 +134,9 @@ extern "C" const char* __tsan_default_options() { return "die_after_fork=0"; }
 
 namespace {
 
-#if defined(__SANITIZE_THREAD__)
-// ThreadSanitizer names a report file after the process id alone and truncates it on opening.
-// Ids wrap, and a suite starts hundreds of processes, so under one shared name a later process
-// could overwrite an earlier one's report and the gate would never see it. Under the gate
-// (NVX_TSAN_REPORT_DIR), each process writes in a folder it makes for itself, and a child forked
-// without a new program under a name of its own in its parent's folder (a spawned child runs this
-// main again and makes its own folder).
-char gReportPrefix[PATH_MAX];
-// Made ready before each fork: the child may call little more than the sanitizer itself. Room
-// for the parent's prefix, ".fork" and the count.
-char gForkPrefix[PATH_MAX + 32];
-unsigned gForks = 0;
-
-void prepareForkReports() {
-  std::snprintf(gForkPrefix, sizeof gForkPrefix, "%s.fork%u", gReportPrefix, gForks++);
-}
-
-void forkedChildReports() {
-  std::memcpy(gReportPrefix, gForkPrefix, sizeof gReportPrefix - 1);
-  gReportPrefix[sizeof gReportPrefix - 1] = '\0';
-  __sanitizer_set_report_path(gReportPrefix);
-}
-
-void placeSanitizerReportsIfAsked() {
-  const char* dir = std::getenv("NVX_TSAN_REPORT_DIR");
-  if (!dir || !*dir) return;
-  std::string folder = std::string(dir) + "/" + program_invocation_short_name + "-XXXXXX";
-  if (!::mkdtemp(folder.data())) {
-    std::fprintf(stderr, "cannot make a folder for ThreadSanitizer's reports in %s\n", dir);
-    std::exit(1);
-  }
-  std::snprintf(gReportPrefix, sizeof gReportPrefix, "%s/tsan", folder.c_str());
-  __sanitizer_set_report_path(gReportPrefix);
-  ::pthread_atfork(prepareForkReports, nullptr, forkedChildReports);
-}
-#else
-void placeSanitizerReportsIfAsked() {}
-#endif
+// Under the ThreadSanitizer gate, this process's reports go to a folder of its own from before
+// any other constructor of the program runs (one could start a thread that races).
+[[gnu::constructor(101)]] void placeReportsFirst() { placeSanitizerReports(); }
 
 // The ThreadSanitizer gate's proof that it sees this program's races (scripts/tsan-gate runs each
 // program once with NVX_TSAN_PLANTED_RACE set and expects a report): two threads write one counter
@@ -193,7 +151,6 @@ void plantRaceIfAsked() {
 }
 
 int runAll(int argc, char** argv) {
-  placeSanitizerReportsIfAsked();
   plantRaceIfAsked();
   ::testing::InitGoogleMock(&argc, argv);
   ignoreSigpipe();

@@ -12,10 +12,15 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Process.h"
 #include "platform/foundation/Sandbox.h"
+#include "platform/foundation/SanitizerReports.h"
 #include "sim/SimStandins.h"
 #include "sim/Simulator.h"
 
 namespace {
+
+// Under the ThreadSanitizer gate (the README demos' test runs the simulator), its reports go to a
+// folder of its own, as a test program's do, from before any other constructor runs.
+[[gnu::constructor(101)]] void placeReportsFirst() { platform::placeSanitizerReports(); }
 
 int usage() {
   std::cerr << "usage: nvx-sim [--sandbox DIR] [--script FILE] [--reader MODEL]\n";
