@@ -3,6 +3,8 @@
 // the way back.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "pay/testing/PayTestSupport.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/Label.h"
@@ -132,10 +134,13 @@ TEST_F(VeriftBillViewControllerTest, TheBillIsQueriedInOrderAndItsCommitHandedTo
   EXPECT_EQ(order.summary[1]->rightValue(), "6227 0012 3456 7890 123");
   EXPECT_EQ(order.summary[3]->rightValue(), "普通到账");
   EXPECT_EQ(order.summary[4]->amount(), 100000);
-  EXPECT_EQ(order.summary[5]->amount(), 200);   // the bill's fee, as the server computed it
-  EXPECT_EQ(order.summary[6]->amount(), 100200);
+  // The bill's fee, as the server computed it: not the form's estimate the order came with.
+  const int64_t billFee = transferState().transferBillFeeFen(100000);
+  ASSERT_NE(billFee, testing::transferToPay().feeFen);
+  EXPECT_EQ(order.summary[5]->amount(), billFee);
+  EXPECT_EQ(order.summary[6]->amount(), 100000 + billFee);
   EXPECT_TRUE(order.summary[6]->isRed());
-  EXPECT_EQ(order.amountFen, 100200);
+  EXPECT_EQ(order.amountFen, 100000 + billFee);
   EXPECT_EQ(order.texts.swipeHeader, "付款借记卡及密码");
   EXPECT_EQ(order.display.value("K_TRANSACTION_TARGET", ""), "6227001234567890123");
   EXPECT_EQ(order.display.value("K_TRANSACTION_AMOUNT", ""), "1000.00");
@@ -147,7 +152,10 @@ TEST_F(VeriftBillViewControllerTest, TheBillIsQueriedInOrderAndItsCommitHandedTo
   EXPECT_EQ(value(fields, "srcsid"), page->bill()->sid);
   EXPECT_EQ(value(fields, "savMark"), "1");
   EXPECT_EQ(value(fields, "chncode"), "NUVEXA");
-  EXPECT_EQ(value(fields, "fee"), "2.00");
+  char feeText[32];
+  std::snprintf(feeText, sizeof feeText, "%lld.%02lld", static_cast<long long>(billFee / 100),
+                static_cast<long long>(billFee % 100));
+  EXPECT_EQ(value(fields, "fee"), feeText);
   EXPECT_EQ(value(fields, "bkcustid"), User::currentUser().userId());
   EXPECT_EQ(order.commit.url().find("commitRemitTransaction.json") != std::string::npos, true);
 }
