@@ -147,6 +147,83 @@ TEST_F(CinemaChoiceTest, ACinemaOpensItsShowTimesForTheFilm) {
   EXPECT_EQ(play->play()->dateArray(), (std::vector<std::string>{"2026-12-13", "2026-12-14"}));
 }
 
+// A film the cinema has nothing of to sell opens its show times with the cinema page's prompt, not
+// an empty page: shows that come without any day (no tab to list them under), no shows at all, or
+// days none of whose shows fall on the first.
+TEST_F(CinemaChoiceTest, ACinemaWithNothingOfTheFilmToBuySaysSoOnItsShowTimes) {
+  platform::Json undated;
+  {
+    auto state = standinState<standin::MovieState>();
+    undated = *state->show("S3001");
+  }
+  undated.erase("showDate");
+  platform::Json ofAnotherDay = undated;
+  ofAnotherDay["showDate"] = "2026-12-14";
+  const struct {
+    const char* name;
+    platform::Json shows;
+    platform::Json days;
+    size_t tabs;
+  } kCases[] = {
+      {"shows without days", platform::Json::array({undated}), platform::Json::array(), 0},
+      {"no shows", platform::Json::array(), platform::Json::array(), 0},
+      {"days without a show of the first", platform::Json::array({ofAnotherDay}),
+       platform::Json::array({"2026-12-13", "2026-12-14"}), 2},
+  };
+  auto screen = openChoice();
+  ASSERT_TRUE(listed(*screen, 10));
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    server->script("getFilmShowTime", standin::MainApiStandin::Scripted::success(platform::Json::object(
+                                          {{"show", c.shows}, {"showDate", c.days}})), 1);
+    ASSERT_TRUE(inspector().tapCellWithText("诺维萨影城(王府井店)").isOk());
+    auto play = awaitTop<SelectPlayTimeViewController>();
+    ASSERT_TRUE(play);
+    ASSERT_TRUE(settleUntil([&] { return prompt() == SelectPlayTimeViewController::kNoShows; }, 0.1))
+        << inspector().render();
+    EXPECT_EQ(play->play()->allBtn().size(), c.tabs);
+    EXPECT_TRUE(play->play()->tickets().empty());
+    EXPECT_FALSE(inspector().tap(PlayTimeTable::kBuy).isOk()) << inspector().render();
+    services->navigation->pop(false);
+    settle(3);   // the prompt goes
+  }
+  // A film with shows on its first day says nothing.
+  ASSERT_TRUE(inspector().tapCellWithText("诺维萨影城(王府井店)").isOk());
+  auto play = awaitTop<SelectPlayTimeViewController>();
+  ASSERT_TRUE(play);
+  settle(0.5);
+  EXPECT_EQ(play->play()->tickets().size(), 1u);
+  EXPECT_FALSE(prompt());
+}
+
+// A day answered without shows says so as the cinema page does, and is asked again when chosen
+// again rather than kept empty.
+TEST_F(CinemaChoiceTest, ADayAnsweredWithoutShowsSaysSoAndIsAskedAgain) {
+  auto screen = openChoice();
+  ASSERT_TRUE(listed(*screen, 10));
+  ASSERT_TRUE(inspector().tapCellWithText("诺维萨影城(王府井店)").isOk());
+  auto play = awaitTop<SelectPlayTimeViewController>();
+  ASSERT_TRUE(play);
+  ASSERT_TRUE(settleUntil([&] { return play->play()->tickets().size() == 1; }));
+  EXPECT_FALSE(prompt());
+  server->script("getFilmShowTime", standin::MainApiStandin::Scripted::success(platform::Json::object(
+                                        {{"show", platform::Json::array()}, {"showDate", platform::Json::array()}})), 1);
+  ASSERT_TRUE(inspector().tap("12月14日").isOk());
+  ASSERT_TRUE(settleUntil([&] { return prompt() == SelectPlayTimeViewController::kNoShows; }, 0.1))
+      << inspector().render();
+  EXPECT_TRUE(play->play()->tickets().empty());
+  EXPECT_EQ(play->play()->allBtn().size(), 2u) << "the tabs stay";
+  settle(3);
+
+  ASSERT_TRUE(inspector().tap("12月13日").isOk());
+  EXPECT_EQ(play->play()->tickets().size(), 1u);
+  EXPECT_FALSE(prompt()) << "the first day has its show";
+  ASSERT_TRUE(inspector().tap("12月14日").isOk());
+  ASSERT_TRUE(settleUntil([&] { return play->play()->tickets().size() == 1; }));
+  EXPECT_EQ(play->play()->tickets().front().showId, "S3002");
+  EXPECT_FALSE(prompt());
+}
+
 // Every city that lists films has cinemas showing them: a film of 上海 is bought there down to a
 // show's seat page.
 TEST_F(CinemaChoiceTest, AFilmOfAnotherCityReachesAShowOfThatCity) {

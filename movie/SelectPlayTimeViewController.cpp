@@ -44,11 +44,20 @@ void SelectPlayTimeViewController::viewDidLoad() {
   play_->setPlayDelegate(std::weak_ptr<PlayTimeTableDelegate>(self));
   play_->sortByDate(dateArray_, ticketArray_);
   root->addSubview(play_);
-  // The first reply holds every day's shows: the first day's tab keeps its own only.
-  if (!dateArray_.empty()) dateDic_[dateArray_.front()] = PlayTimeTable::showsOf(dateArray_.front(), ticketArray_);
   cinemainfoTb_ = CinemaInfoTable::create(Rect{0, 0, 320, CinemaInfoTable::kFoldedHeight}, cinemaInfo_);
   cinemainfoTb_->setCinemInfoDelegate(std::weak_ptr<CinemaInfoTableDelegate>(self));
   root->addSubview(cinemainfoTb_);
+  // The first reply holds every day's shows: the first day's tab keeps its own only. Shows without
+  // a day have no tab to be listed under, and a first day without shows lists nothing: either way
+  // nothing can be bought, which the page says as the cinema page does; an empty day is not kept,
+  // so that choosing it again asks again.
+  const auto firstDay = dateArray_.empty() ? std::vector<FilmTicketInfoEntity>{}
+                                           : PlayTimeTable::showsOf(dateArray_.front(), ticketArray_);
+  if (firstDay.empty()) {
+    showPrompt(kNoShows);
+  } else {
+    dateDic_[dateArray_.front()] = firstDay;
+  }
 }
 
 void SelectPlayTimeViewController::getPlayTimeWithDate(const std::string& day) {
@@ -71,9 +80,13 @@ void SelectPlayTimeViewController::showsReplied(const std::string& day, const Re
     if (reply.shouldPrompt()) HudExt::prompt(reply.text());
     return;
   }
-  dateDic_[day] = reply.data().show;
   play_->setTickets(reply.data().show);
   play_->resetPlayTime();
+  if (reply.data().show.empty()) {
+    showPrompt(kNoShows);
+    return;
+  }
+  dateDic_[day] = reply.data().show;
 }
 
 void SelectPlayTimeViewController::buyTickets(const FilmTicketInfoEntity& show) {

@@ -1,6 +1,8 @@
 // The shows of one film in one cinema: the days it is on as tabs and the chosen day's shows, each
-// day asked once per visit (the first reply stands for the first day), under the fold-out cinema
-// block whose address opens the route to the cinema. A show's buy button opens its seat page.
+// day with shows asked once per visit (the first reply stands for the first day), under the
+// fold-out cinema block whose address opens the route to the cinema. A show's buy button opens its
+// seat page. A day with nothing to buy (none in the first reply, or a day answered empty) says
+// kNoShows, as the cinema page does.
 #pragma once
 #include <map>
 #include <memory>

@@ -3,6 +3,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -285,17 +286,33 @@ platform::ui::Inspector Simulator::inspector() const {
   return inspector;
 }
 
-std::string Simulator::rehearse(const std::string& mark, const platform::ui::View& marked) {
-  const std::string verb = mark.substr(0, mark.find(' '));
-  if (verb != "tap" && verb != "type" && verb != "toggle" && verb != "segment" && verb != "link" && verb != "callout") {
-    return mark + ": no mark of `show` starts so";
-  }
+std::string Simulator::rehearseLine(const std::string& line, std::vector<std::shared_ptr<platform::ui::View>>& acted,
+                                    const std::function<void()>& beforeScrollingBack) {
   // A user scrolls a view into reach before touching it; the rehearsal scrolls back after.
   std::vector<std::pair<std::shared_ptr<platform::ui::ScrollView>, platform::ui::Point>> offsets;
   for (const auto& view : platform::ui::Inspector().findAll(
            [](const platform::ui::View& v) { return dynamic_cast<const platform::ui::ScrollView*>(&v) != nullptr; })) {
     auto scroll = std::static_pointer_cast<platform::ui::ScrollView>(view);
     offsets.emplace_back(scroll, scroll->contentOffset());
+  }
+  rehearsal_ = &acted;
+  rehearsalError_.clear();
+  perform(line);
+  rehearsal_ = nullptr;
+  // Scrolled back, a list may hand the cells acted on to other rows.
+  if (beforeScrollingBack) beforeScrollingBack();
+  for (const auto& [scroll, offset] : offsets) {
+    if (scroll->contentOffset() != offset) scroll->scrollTo(offset);
+  }
+  if (!rehearsalError_.empty()) return rehearsalError_;
+  if (acted.empty()) return "it acts on nothing";
+  return {};
+}
+
+std::string Simulator::rehearse(const std::string& mark, const platform::ui::View& marked) {
+  const std::string verb = mark.substr(0, mark.find(' '));
+  if (verb != "tap" && verb != "type" && verb != "toggle" && verb != "segment" && verb != "link" && verb != "callout") {
+    return mark + ": no mark of `show` starts so";
   }
   // A list scrolled to a row may show it in another cell: a row is the same by its place.
   const auto rowOf = [](const platform::ui::View& view) -> std::optional<std::pair<const void*, platform::ui::IndexPath>> {
@@ -305,16 +322,13 @@ std::string Simulator::rehearse(const std::string& mark, const platform::ui::Vie
   };
   const auto markedRow = rowOf(marked);
   std::vector<std::shared_ptr<platform::ui::View>> acted;
-  rehearsal_ = &acted;
-  rehearsalError_.clear();
-  perform(mark);
-  rehearsal_ = nullptr;
-  const bool reachesMarked =
-      !acted.empty() && (acted.front().get() == &marked || (markedRow && rowOf(*acted.front()) == markedRow));
-  const std::string reached = acted.empty() ? std::string() : acted.front()->describe();
-  for (const auto& [scroll, offset] : offsets) {
-    if (scroll->contentOffset() != offset) scroll->scrollTo(offset);
-  }
+  bool reachesMarked = false;
+  std::string reached;
+  (void)rehearseLine(mark, acted, [&] {
+    reachesMarked =
+        !acted.empty() && (acted.front().get() == &marked || (markedRow && rowOf(*acted.front()) == markedRow));
+    if (!acted.empty()) reached = acted.front()->describe();
+  });
   if (!rehearsalError_.empty()) return mark + ": " + rehearsalError_;
   if (acted.empty()) return mark + " acts on nothing";
   if (!reachesMarked) return mark + " reaches " + reached;
@@ -441,6 +455,10 @@ bool Simulator::perform(const std::string& raw) {
     settle();
     lastScreen_ = inspector.render();
     out_ << renderWithAddresses(inspector);
+    return true;
+  }
+  if (verb == "wait" && arg.starts_with("for ")) {
+    waitFor(trimmed(arg.substr(4)));
     return true;
   }
   if (verb == "wait") {
@@ -761,6 +779,41 @@ bool Simulator::perform(const std::string& raw) {
   }
   fail("unknown action: " + verb);
   return true;
+}
+
+void Simulator::waitFor(const std::string& action) {
+  const std::string verb = action.substr(0, action.find(' '));
+  // "wait for text <text>": a page that loads behind an indicator that takes no touches (its
+  // controls reachable before its content came) is waited for by a text of its content.
+  constexpr std::string_view kText = "text ";
+  const bool byText = action.starts_with(kText) && action.size() > kText.size();
+  static constexpr std::string_view kWaitable[] = {"tap",  "type",   "press",   "pick",    "alert", "sheet",
+                                                   "link", "toggle", "segment", "callout", "guide"};
+  if (!byText && std::find(std::begin(kWaitable), std::end(kWaitable), verb) == std::end(kWaitable)) {
+    fail("wait for takes an action on the screen (tap, type, press, pick, alert, sheet, link, toggle, segment, "
+         "callout, guide) or text <text>: " + action);
+    return;
+  }
+  // The action is rehearsed after every step: the wait ends as soon as it could be done (what it
+  // acts on is shown and a touch reaches it), without doing it.
+  auto& loop = platform::RunLoop::main();
+  std::string why;
+  for (double waited = 0;; waited += kWatchStep) {
+    if (byText) {
+      const std::string text = action.substr(kText.size());
+      why = platform::ui::Inspector().byText(text) ? std::string() : "nothing on the screen shows \"" + text + "\"";
+    } else {
+      std::vector<std::shared_ptr<platform::ui::View>> acted;
+      why = rehearseLine(action, acted);
+    }
+    if (why.empty()) return;
+    if (waited >= kWaitForSeconds) break;
+    loop.advance(kWatchStep);
+    watch();
+  }
+  std::ostringstream limit;
+  limit << kWaitForSeconds;
+  fail("after " + limit.str() + " s `" + action + "` still cannot be done: " + why);
 }
 
 int Simulator::run(std::istream& in) {

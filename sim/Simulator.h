@@ -33,6 +33,13 @@
 //                     "done", "delete", "clear" and "hide" ("press 12.5 hide")
 //   pick <title>      spin the picker on the screen to the row with that title
 //   wait <seconds>    let the client run for that long
+//   wait for <action> let the client run until the action (tap, type, press, pick, alert, sheet,
+//                     link, toggle, segment, callout, guide) could be done, without doing it: what it
+//                     names is on screen and a touch reaches it (no prompt, spinner or alert over
+//                     it); a failure when it cannot be done after kWaitForSeconds
+//   wait for text <text>
+//                     likewise until a view on screen shows exactly that text (a page whose
+//                     controls take touches before its content has come)
 //   show              print the screen as text, each line a simulator action can reach ending
 //                     with "  <- <that action>" (an actionable view no action names is marked
 //                     "(no action reaches it)")
@@ -60,6 +67,7 @@
 // A script (stopOnFailure) stops at the first action that fails or names nothing on screen, with
 // its line number and the screen as it was.
 #pragma once
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -110,7 +118,10 @@ class Simulator {
   // on along its no-location road instead of waiting for ever.
   static constexpr double kNoFixSeconds = 10;
   // How long `swipe` waits for a reader to wait for a card.
-  static constexpr double kSwipeWaitSeconds = 20;
+  static constexpr double kSwipeWaitSeconds = 60;
+  // How long `wait for <action>` waits for the action to become possible: far more than any screen
+  // of a bundled script takes on a busy machine, so that only one that never comes fails.
+  static constexpr double kWaitForSeconds = 60;
   // The text a push of `push` shows.
   static constexpr const char* kPushAlert = "您有一条新消息";
 
@@ -125,6 +136,13 @@ class Simulator {
   void watch();
   // Ends a search for the position that found none for kNoFixSeconds (error 0 to the client).
   void watchPositionSearch();
+  // Plays line in a rehearsal (nothing acted on; scroll views put back as they were, after
+  // beforeScrollingBack), adding the views it would act on to acted: "" when it could be done,
+  // else why not.
+  std::string rehearseLine(const std::string& line, std::vector<std::shared_ptr<platform::ui::View>>& acted,
+                           const std::function<void()>& beforeScrollingBack = {});
+  // "wait for <action>": lets the client run until the action could be done.
+  void waitFor(const std::string& action);
   // The form actions; an empty text when they succeeded, else what went wrong.
   std::string typeInto(const std::string& arg);
   std::string press(const std::string& keys);

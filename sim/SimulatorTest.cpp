@@ -40,6 +40,9 @@
 #include "net/DataStatistics.h"
 #include "platform/device/Accelerometer.h"
 #include "platform/device/UrlOpener.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/Hud.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Random.h"
 #include "platform/foundation/RunLoop.h"
@@ -424,6 +427,38 @@ TEST_F(SimulatorForms, AFieldByItsTagAndAClearButtonByTheTextUnderIt) {
   EXPECT_EQ(form->textTaps, 1);
   EXPECT_NE(out.str().find("tag=4101 (200,170,40,30) \"3\" [editing]  <- type #4101"), std::string::npos) << out.str();
   EXPECT_NE(out.str().find("Button (10,220,300,30)  <- tap 查看活动详情"), std::string::npos) << out.str();
+}
+
+// A message over the form for 2 s: a line acting on the field under it fails, and `wait for` that
+// line lets the client run until the message has gone (not a fixed time), then the line acts.
+// What never comes fails the wait after its bound, naming why; a text is waited for as shown.
+TEST_F(SimulatorForms, WaitForLetsTheClientRunUntilTheActionCanBeDone) {
+  const auto now = [] { return platform::toSecs(platform::clock().now().time_since_epoch()); };
+  platform::ui::Hud::showOn(*window, false)->hide(false, 2.0);
+  const double start = now();
+  EXPECT_EQ(run("type 手机号码 = 1\n"), 1) << out.str();
+  EXPECT_NE(out.str().find("covered"), std::string::npos) << out.str();
+  EXPECT_EQ(run("wait for type 手机号码\ntype 手机号码 = 138\n"), 1) << out.str();
+  EXPECT_EQ(form->phone->text(), "138");
+  EXPECT_GE(now() - start, 2.0);
+  EXPECT_LT(now() - start, 2.0 + 2 * Simulator::kWatchStep) << "it ends with the message";
+
+  platform::dispatchAfter(platform::secs(5), [this] {
+    form->view()->addSubview(platform::ui::Label::create(platform::ui::Rect{10, 400, 300, 30}, "加载完成"));
+  });
+  const double beforeText = now();
+  EXPECT_EQ(run("wait for text 加载完成\n"), 1) << out.str();
+  EXPECT_GE(now() - beforeText, 5.0);
+  EXPECT_LT(now() - beforeText, 5.0 + 2 * Simulator::kWatchStep);
+
+  const double beforeNever = now();
+  EXPECT_EQ(run("wait for tap 不存在\n"), 2) << out.str();
+  EXPECT_GE(now() - beforeNever, Simulator::kWaitForSeconds);
+  EXPECT_NE(out.str().find("! after 60 s `tap 不存在` still cannot be done: no button \"不存在\""), std::string::npos)
+      << out.str();
+  EXPECT_EQ(run("wait for swipe\nwait for text 不存在\n"), 4) << out.str();
+  EXPECT_NE(out.str().find("! wait for takes an action on the screen"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("nothing on the screen shows \"不存在\""), std::string::npos) << out.str();
 }
 
 TEST_F(SimulatorForms, FormMistakesAreReported) {

@@ -13,7 +13,6 @@
 #include "platform/ui/Window.h"
 #include "traffic/NVXRullDisplayViewController.h"
 #include "traffic/TVAddEmailViewController.h"
-#include "traffic/TrafficMoney.h"
 #include "traffic/TrafficReceipts.h"
 #include "traffic/TrafficTexts.h"
 
@@ -115,12 +114,9 @@ void TVBillCreateViewController::rightSelected() {
 }
 
 void TVBillCreateViewController::showTotals(bool mailed) {
-  std::string total = trafficmodel::yuanText(fees_.totalFen);
-  std::string postage = trafficmodel::yuanText(fees_.postageFen);
-  if (!mailed) {
-    total = TrafficMoney::wholeYuan(fees_.totalFen - fees_.postageFen);
-    postage = "0";
-  }
+  // The total is the order's amount as it is sent, never rounded: the label and the order agree.
+  const std::string total = trafficmodel::yuanText(fees_.orderFen(mailed));
+  const std::string postage = mailed ? trafficmodel::yuanText(fees_.postageFen) : "0";
   billInfoView_->setTotalNumber(total, postage);
   emailInfoView_->setTotalNumber(total, postage);
 }

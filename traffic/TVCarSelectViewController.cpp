@@ -1,7 +1,6 @@
 #include "traffic/TVCarSelectViewController.h"
 
 #include "app/ui/ButtonCreater.h"
-#include "core/text/StringsTool.h"
 #include "platform/device/Device.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/WeakSelf.h"
@@ -13,6 +12,7 @@
 #include "traffic/TVCarEditAndNewViewController.h"
 #include "traffic/TrafficInput.h"
 #include "traffic/TrafficOperations.h"
+#include "traffic/TrafficTexts.h"
 
 namespace nvx {
 
@@ -46,7 +46,7 @@ void TVCarNumberItem::build() {
   setStyle(Blue);
 }
 
-void TVCarNumberItem::setInfo(const TrafficCar& car) { label_->setText(StringsTool::fomattedCardNumber(car.plateNo)); }
+void TVCarNumberItem::setInfo(const TrafficCar& car) { label_->setText(traffic::plateDisplay(car.plateNo)); }
 
 void TVCarNumberItem::setStyle(Style style) {
   style_ = style;

@@ -1,7 +1,6 @@
 #include "traffic/TVEmailInfoView.h"
 
 #include "app/ui/ButtonCreater.h"
-#include "core/text/StringsTool.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/WeakSelf.h"
 #include "platform/ui/AlertView.h"
@@ -25,7 +24,7 @@ std::shared_ptr<TVEmailInfoView> TVEmailInfoView::initWithCarNumber(const std::s
 }
 
 void TVEmailInfoView::build(const std::string& plate) {
-  auto plateLabel = platform::ui::Label::create(Rect{10, 0, 140, 50}, StringsTool::fomattedCardNumber(plate));
+  auto plateLabel = platform::ui::Label::create(Rect{10, 0, 140, 50}, traffic::plateDisplay(plate));
   plateLabel->setFont(platform::ui::Font::system(20));
   plateLabel->setBackgroundColor(Color::clear());
   addSubview(plateLabel);

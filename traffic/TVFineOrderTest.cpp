@@ -263,6 +263,40 @@ TEST_F(TVFineOrderTest, AMailedOrderSendsTheAddressAndTheWholeTotalAndMakesTheAd
   EXPECT_EQ(fieldOf(traffic().callsTo("updateNotifyEmail").front().fields, "emailId"), "12");
 }
 
+// Fines of 100.25 yuan: a total of 200.50 without the mail, 215.50 with it. The bill tab's total is
+// the amount the order is saved with, not that amount rounded to the yuan.
+TEST_F(TVFineOrderTest, ANonWholeTotalOnTheBillTabIsTheAmountTheOrderIsSavedWith) {
+  withTraffic([](standin::TrafficState& state) {
+    for (auto& v : state.violations) v["fineAmount"] = "100.25";
+    state.addresses[std::string(kLogin)] = Json::array(
+        {Json::object({{"id", "11"}, {"receiver", "张三"}, {"mobile", "13900000001"}, {"cityCode", "020"},
+                       {"cityName", "广州"}, {"mailAddress", "天河路1号"}, {"zipCode", "510000"}, {"isDefault", "1"}})});
+  });
+  signInReader();
+  const struct {
+    bool mailed;
+    const char* total;
+    const char* postage;
+  } kCases[] = {{false, "200.50", "0"}, {true, "215.50", "15"}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.mailed ? "mailed" : "not mailed");
+    auto order = stockOrder();
+    ASSERT_TRUE(order);
+    ASSERT_TRUE(await([&] {
+      settle(0.5);
+      return order->emailArray().size() == 1;
+    })) << callLog();
+    if (c.mailed) order->emailInfoView()->checkButtonClick();
+    const std::string label = order->billInfoView()->totalLabel()->text();
+    EXPECT_EQ(label, traffic::fill(traffic::fill(L("TV_Money_Calulate"), c.total), c.postage));
+    EXPECT_EQ(order->emailInfoView()->totalLabel()->text(), label) << "both tabs show one total";
+    order->theNextStep();
+    ASSERT_TRUE(awaitTop<SwipeViewController>()) << callLog();
+    const auto save = traffic().callsTo("violationsOrderSave").back().fields;
+    EXPECT_EQ(label, traffic::fill(traffic::fill(L("TV_Money_Calulate"), fieldOf(save, "amount")), c.postage));
+  }
+}
+
 TEST_F(TVFineOrderTest, ASaveWhoseOutcomeIsUnknownIsNeverSentAgain) {
   signInReader();
   auto order = stockOrder();

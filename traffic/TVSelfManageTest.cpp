@@ -3,6 +3,7 @@
 // and the price less the fee committed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 
@@ -11,6 +12,7 @@
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/UserDefaults.h"
 #include "traffic/TVMyOrdersViewController.h"
+#include "traffic/TVOrderDetailViewController.h"
 #include "traffic/TVSelfManageViewController.h"
 #include "traffic/testing/TrafficTestFixture.h"
 
@@ -48,7 +50,7 @@ class TVSelfManageTest : public testing::TrafficTestFixture {
   }
 
   // The orders' paid tab, as the user opens it.
-  std::vector<FineOrderSummary> paidOrders() {
+  std::shared_ptr<TVMyOrdersViewController> paidTab() {
     auto orders = show(std::make_shared<TVMyOrdersViewController>());
     EXPECT_TRUE(await([&] {
       settle(0.5);
@@ -58,7 +60,18 @@ class TVSelfManageTest : public testing::TrafficTestFixture {
     orders->rightSelected();
     EXPECT_TRUE(awaitCalls("getMyJFOrderInfo", fetched + 1)) << callLog();
     settle(0.5);
-    return orders->myOrders();
+    return orders;
+  }
+  std::vector<FineOrderSummary> paidOrders() { return paidTab()->myOrders(); }
+
+  // The texts of the labels in view, depth first.
+  static std::vector<std::string> labelTexts(const platform::ui::View& view) {
+    std::vector<std::string> texts;
+    if (auto label = dynamic_cast<const platform::ui::Label*>(&view)) texts.push_back(label->text());
+    for (const auto& sub : view.subviews()) {
+      for (auto& text : labelTexts(*sub)) texts.push_back(std::move(text));
+    }
+    return texts;
   }
 
   // Next, then the prompt it shows.
@@ -223,6 +236,61 @@ TEST_F(TVSelfManageTest, ASavedCarWhosePlateFailsThePlateRuleIsRefusedLikeATyped
   EXPECT_EQ(paid.back().orderId, "330100000000000123");
   EXPECT_EQ(paid.back().carNum, "浙B12345");
   EXPECT_EQ(TVMyOrdersViewController::amountText(paid.back()), "200.0元");
+}
+
+// A decision paid is listed among the paid orders with its city's own province, and with its plate
+// only when the form had one: a 广州 decision has no plate, and its row and its page show none
+// (not a lone " · ").
+TEST_F(TVSelfManageTest, APaidDecisionShowsItsCitysProvinceAndAPlateOnlyWhenItHasOne) {
+  signInReader();
+  const struct {
+    const char* city;
+    const char* number;
+    const char* plate;   // typed on the plate keyboard; nullptr: the form asks none
+    const char* shownPlate;
+    const char* place;
+  } kCases[] = {{"广州", "440100000000000077", nullptr, "", "广东广州"},
+                {"杭州", "330100000000000123", "浙B12345", "浙B · 12345", "浙江杭州"}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.city);
+    auto form = formOf(c.city);
+    ASSERT_TRUE(form->citySetDic());
+    typeNumber(*form, c.number);
+    if (c.plate) {
+      form->showPicker();
+      form->resetReminderTime();
+      form->didCarNumInputSuccess(c.plate);
+      form->didSelectedSuccess(PlateType{"2", "小型汽车号牌"});
+    }
+    settle(2);
+    form->theNextStep();
+    auto swipe = awaitTop<SwipeViewController>();
+    ASSERT_TRUE(swipe) << callLog();
+    ASSERT_TRUE(swipePinAndDone(*swipe)) << callLog();
+
+    auto orders = paidTab();
+    const auto& paid = orders->myOrders();
+    const auto at = std::find_if(paid.begin(), paid.end(), [&](const auto& o) { return o.orderId == c.number; });
+    ASSERT_NE(at, paid.end()) << callLog();
+    const platform::ui::IndexPath row{0, static_cast<int>(at - paid.begin())};
+    const auto rowTexts = labelTexts(*orders->cellForRow(*orders->ordersTableView(), row));
+    ASSERT_FALSE(rowTexts.empty());
+    EXPECT_EQ(rowTexts.front(), c.shownPlate) << "the row's plate";
+
+    ASSERT_TRUE(inspector().tapCell(*orders->ordersTableView(), row).isOk());
+    auto detail = awaitTop<TVOrderDetailViewController>();
+    ASSERT_TRUE(detail && await([&] {
+      settle(0.5);
+      return detail->detailDic().has_value();
+    })) << callLog();
+    ASSERT_TRUE(detail->detailTableView()->tableHeaderView());
+    const auto headerTexts = labelTexts(*detail->detailTableView()->tableHeaderView());
+    ASSERT_FALSE(headerTexts.empty());
+    EXPECT_EQ(headerTexts.front(), c.shownPlate) << "the page's plate";
+    EXPECT_TRUE(inspector().byText(c.place)) << inspector().render();
+    services->navigation->popToRoot(false);
+    settle(3);
+  }
 }
 
 TEST_F(TVSelfManageTest, AnInquiryWithoutASerialOpensNoPayScreen) {

@@ -103,6 +103,10 @@ struct ViolationFees {
   int64_t totalFen = 0;
   int64_t postageFen = 0;
   std::vector<ViolationFeeLine> lines;
+
+  // The amount of the order made of them: without the mail the postage is not charged. The bill
+  // tab shows it as the order sends it.
+  int64_t orderFen(bool mailed) const { return mailed ? totalFen : totalFen - postageFen; }
 };
 
 // A fine order saved on the server, before its bill is inquired.

@@ -6,7 +6,7 @@ namespace nvx {
 
 namespace {
 
-// fen / unit rounded to the nearest whole, a half to the even one; unit is 100 or 10.
+// fen / unit rounded to the nearest whole, a half to the even one.
 int64_t roundedDivision(int64_t fen, int64_t unit) {
   const bool negative = fen < 0;
   const uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(fen) : static_cast<uint64_t>(fen);
@@ -19,8 +19,6 @@ int64_t roundedDivision(int64_t fen, int64_t unit) {
 }
 
 }  // namespace
-
-std::string TrafficMoney::wholeYuan(int64_t fen) { return std::to_string(roundedDivision(fen, 100)); }
 
 std::string TrafficMoney::yuanOneDecimal(int64_t fen) {
   const int64_t tenths = roundedDivision(fen, 10);

@@ -10,8 +10,6 @@ class TrafficMoney {
  public:
   TrafficMoney() = delete;
 
-  // Whole yuan, the nearer one, a half going to the even one ("215", "-3"; 21550 fen is "216").
-  static std::string wholeYuan(int64_t fen);
   // Yuan with one decimal, the nearer tenth, a half going to the even one ("215.0", "215.5").
   static std::string yuanOneDecimal(int64_t fen);
 };

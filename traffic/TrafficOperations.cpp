@@ -208,9 +208,7 @@ Started TrafficOperations::violationsOrderSave(const FineOrder& order, ReplyCall
                                               {"invoiceTitle", address.billTitle}};
   auto request =
       MainApiRequest::postForm("violationsOrderSave", TrafficIdentityShapes::orderSave(beforeMobile, beforeTerminal));
-  // Without the mail the postage is not charged.
-  const int64_t amountFen = mailed ? order.fees.totalFen : order.fees.totalFen - order.fees.postageFen;
-  request.field("amount", trafficmodel::yuanText(amountFen));
+  request.field("amount", trafficmodel::yuanText(order.fees.orderFen(mailed)));
   for (size_t i = 0; i < order.chosen.size(); ++i) {
     const Violation& v = order.chosen[i];
     const ViolationFeeLine& line = order.fees.lines[i];

@@ -2,6 +2,7 @@
 #include "traffic/TVProvinceDisplayView.h"
 #include "traffic/TVTypeListViewController.h"
 #include "traffic/TrafficInput.h"
+#include "traffic/TrafficTexts.h"
 #include "traffic/testing/TrafficTestFixture.h"
 
 namespace nvx {
@@ -9,6 +10,17 @@ namespace {
 
 using Scripted = standin::MainApiStandin::Scripted;
 using platform::Strings;
+
+// A plate is shown split after its province and letter; a text the plate rule cannot split (none
+// at all, as a fine paid by its decision number has, or a plate of another form) as it stands,
+// never as a lone separator.
+TEST(TrafficPlateDisplayTest, OnlyAPlateOfTheRuleIsSplit) {
+  const std::pair<const char*, const char*> kCases[] = {
+      {"粤A12345", "粤A · 12345"}, {"浙B1234X", "浙B · 1234X"}, {"", ""},
+      {"粤AD12345", "粤AD12345"},   {"A12345", "A12345"},
+  };
+  for (const auto& [plate, shown] : kCases) EXPECT_EQ(traffic::plateDisplay(plate), shown) << plate;
+}
 
 class TrafficPlateTest : public testing::TrafficTestFixture {
  protected:

@@ -137,11 +137,20 @@ void markViolations(Json& order) {
   for (auto& v : order["violations"]) v["dealResult"] = deal;
 }
 
-Json orderViolation(const std::string& plate, const char* city, const std::string& area, const std::string& regulation,
+// A violation of an order, in a city of a province (its "provinceName" and "cityName" together
+// name the place: "广东广州", "浙江杭州").
+struct FinePlace {
+  const char* province;
+  const char* city;
+};
+constexpr FinePlace kGuangzhou{"广东", "广州"};
+constexpr FinePlace kHangzhou{"浙江", "杭州"};
+
+Json orderViolation(const std::string& plate, FinePlace place, const std::string& area, const std::string& regulation,
                     const std::string& fine, const std::string& charge) {
   return Json::object({{"shopSign", plate},
-                       {"provinceName", "广东"},
-                       {"cityName", city},
+                       {"provinceName", place.province},
+                       {"cityName", place.city},
                        {"areaName", area},
                        {"regulationName", regulation},
                        {"fineAmount", fine},
@@ -161,7 +170,7 @@ Json orderOf(const std::string& id, const char* plate, const char* amount, const
   order["postage"] = "0";
   order["violations"] = violations.is_array()
                             ? std::move(violations)
-                            : Json::array({orderViolation(plate, "广州", "天河区", "违反禁止标线指示", "200", "15")});
+                            : Json::array({orderViolation(plate, kGuangzhou, "天河区", "违反禁止标线指示", "200", "15")});
   markViolations(order);
   return order;
 }
@@ -257,7 +266,7 @@ HttpStandin::Reply saveOrder(Call& call) {
   Json violations = Json::array();
   for (const auto& entry : entries) {
     auto value = [&](const char* key) { return entry.count(key) ? entry.at(key) : std::string(); };
-    violations.push_back(orderViolation(value("voiture.ShopSign"), "广州", "天河区", value("RegulationName"),
+    violations.push_back(orderViolation(value("voiture.ShopSign"), kGuangzhou, "天河区", value("RegulationName"),
                                         value("FineAmount"), value("PayCharge")));
   }
   Json order = orderOf(id, plate.c_str(), amount.c_str(), "0", "1", nowMs(), std::move(violations));
@@ -471,16 +480,16 @@ Call::Refusal checkFineCommit(Call& call, std::optional<int64_t>& fen) {
   return std::nullopt;
 }
 
-// The self-service city of a sub-business: its city id, its name and its plates' province
+// The self-service city of a sub-business: its city id, its place and its plates' province
 // character (the cities the self-service screen's note names).
 struct SelfServiceCity {
   std::string id;
-  std::string name;
+  FinePlace place{"", ""};
   std::string province;
 };
 SelfServiceCity selfServiceCity(std::string_view subbusid) {
-  if (subbusid == kGuangzhouDecisions) return {"440100", "广州", "粤"};
-  if (subbusid == kHangzhouDecisions) return {"330100", "杭州", "浙"};
+  if (subbusid == kGuangzhouDecisions) return {"440100", kGuangzhou, "粤"};
+  if (subbusid == kHangzhouDecisions) return {"330100", kHangzhou, "浙"};
   return {};
 }
 
@@ -494,7 +503,7 @@ void decisionPaid(Call& call, TrafficState& state, const TrafficState::Inquiry& 
   const std::string carno = call.fieldOr("carno");
   const std::string plate = carno.empty() ? std::string() : city.province + carno;
   Json order = orderOf(inquiry.billno, plate.c_str(), trafficYuan(inquiry.priceFen).c_str(), "1", "2", nowMs(),
-                       Json::array({orderViolation(plate, city.name.c_str(), "", "决定书号 " + inquiry.billno,
+                       Json::array({orderViolation(plate, city.place, "", "决定书号 " + inquiry.billno,
                                                    trafficYuan(inquiry.priceFen - inquiry.feeFen),
                                                    trafficYuan(inquiry.feeFen))}));
   order["cityid"] = city.id;

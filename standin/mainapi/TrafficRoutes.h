@@ -18,7 +18,8 @@
 //     commit of 195.00 for 200 yuan, which charges the card and answers the whole 200 yuan); a
 //     decision paid joins the payer's orders, paid ("state" 1, "orderState" 2), numbered by the
 //     decision number, made ("createTime") at the time of the payment, with the price paid and
-//     the plate sent (its province character the city's: "粤", "浙");
+//     the plate sent (its province character the city's: "粤", "浙"; none when none was sent), its
+//     violation's place the city's own ("广东广州", "浙江杭州");
 //   - a fine order saved is made at the time of the call;
 //   - every user's orders start with one paid, one unpaid, one unpaid in handling ("orderState"
 //     4) and one of "state" 2; an order paid becomes paid ("state" 1, "orderState" 2);
