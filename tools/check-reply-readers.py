@@ -344,8 +344,6 @@ EXEMPT_REPLY_READS = {
     # Owned by other changes under way: their reads move with them.
     "client/NVXAppDelegate.cpp": "the push message's content (aContent, aUrl) is read by the push payload's "
                                  "parser, fuzzed by push_payload_fuzzer",
-    "mall/MallCreatBillViewController.cpp": "the order's bill, freight and address replies; its operations move "
-                                            "with the order screen's own rework",
     "wallet/ActivationWalletViewController.cpp": "keeps the activation's answer whole for its caller (openwallet()); "
                                                  "its operation is in wallet/WalletOperations, reworked elsewhere",
     # A reply's whole list or object kept as the screen's model: every row, picker or page reads its
@@ -373,7 +371,6 @@ EXEMPT_REPLY_READS = {
     "mall/MallAddressNewAndEditViewController.cpp": "keeps the provinces, cities and districts for the pickers",
     "mall/MallChooseSizeViewController.cpp": "keeps the chosen size's stock-keeping unit (skuId, stock) for the order",
     "mall/MallIndexViewController.cpp": "keeps the product list for its grid",
-    "mall/MallOrdersDisplayViewController.cpp": "hands the order's bill to the pay step (payBill)",
     "mall/MallOrdersViewController.cpp": "sorts the orders into their lists (mall_order::Lists) and hands one "
                                          "order's bill to its screen",
     "mall/MallPersonalViewController.cpp": "hands the order lists to the orders screen",
