@@ -344,8 +344,6 @@ EXEMPT_REPLY_READS = {
     # Owned by other changes under way: their reads move with them.
     "client/NVXAppDelegate.cpp": "the push message's content (aContent, aUrl) is read by the push payload's "
                                  "parser, fuzzed by push_payload_fuzzer",
-    "wallet/ActivationWalletViewController.cpp": "keeps the activation's answer whole for its caller (openwallet()); "
-                                                 "its operation is in wallet/WalletOperations, reworked elsewhere",
     # A reply's whole list or object kept as the screen's model: every row, picker or page reads its
     # fields where it shows them, so a typed reader is a rework of the screen's data source.
     "bills/BillItemPickerViewController.cpp": "walks the item list into the picker's rows (itemOf)",
