@@ -350,8 +350,6 @@ EXEMPT_REPLY_READS = {
     # fields where it shows them, so a typed reader is a rework of the screen's data source.
     "bills/BillItemPickerViewController.cpp": "walks the item list into the picker's rows (itemOf)",
     "bills/CitySelectViewController.cpp": "files the insurance cities under their first letter for the index",
-    "bills/InsuranceNewBillViewController.cpp": "fills the insured-person form from the user record (realName, "
-                                                "idCardInfo.idCardId, mobileNum, email)",
     "bills/InsuranceRullViewController.cpp": "shows the rules page's HTML (aContent of the first entry)",
     "bills/InsuranceScreenParts.cpp": "hands the insurance screens the reply's data after their refusal prompt",
     "bills/MemberCardInputViewController.cpp": "hands the inquiry's data to the bill detail screen (setRetData), "
