@@ -357,7 +357,6 @@ EXEMPT_REPLY_READS = {
     "bills/MobileUsedViewController.cpp": "keeps the recharge history for its table",
     "bills/PublicServiceViewController.cpp": "keeps the utility cities and the inquiry's data for the bill form, "
                                              "which reads them per business (UtilityBill)",
-    "bills/RechargeMoneyAmountViewController.cpp": "walks the amount list into GameCardAmountParse entries",
     "bills/TradeDetailViewController.cpp": "hands the commit's data to the result screen (setRetData)",
     "collect/Scan2DCodeViewController.cpp": "sorts the scanned code's answer (ScannedText::kindOf) and hands it to "
                                             "the screen of its kind",
