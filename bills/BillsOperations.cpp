@@ -87,6 +87,27 @@ std::optional<std::string> BillsOperations::listPrompt(const Reply<Json>& reply)
   return reply.text().empty() ? Strings::localized("Error_Unknown") : reply.text();
 }
 
+namespace {
+
+std::optional<std::optional<std::vector<GameCardAmountParse>>> readRechargeAmounts(const ServerReply& reply) {
+  auto list = BillsOperations::readList(reply);
+  if (!list) return std::nullopt;
+  if (list->is_null()) return std::optional<std::vector<GameCardAmountParse>>();
+  std::vector<GameCardAmountParse> amounts;
+  for (const Json& entry : *list) {
+    if (entry.is_object()) amounts.push_back(GameCardAmountParse::initWithDic(entry));
+  }
+  return std::optional<std::vector<GameCardAmountParse>>(std::move(amounts));
+}
+
+}  // namespace
+
+void BillsOperations::rechargeAmounts(ReplyCallback<std::optional<std::vector<GameCardAmountParse>>> done) {
+  getRequest("getRechargeAmount", {})
+      .spinner()
+      .call<std::optional<std::vector<GameCardAmountParse>>>(readRechargeAmounts, std::move(done));
+}
+
 void BillsOperations::confirm(std::string path, std::vector<std::pair<std::string, std::string>> query,
                               ReplyCallback<Done> done) {
   getRequest(std::move(path), query).spinner().call<Done>(readDone, std::move(done));
@@ -95,6 +116,7 @@ void BillsOperations::confirm(std::string path, std::vector<std::pair<std::strin
 void BillsOperations::registerReplyReaders() {
   ReplyReaders::add<InquiredBill>("bills.readInquiry", readInquiry);
   ReplyReaders::add<Json>("bills.readList", readList);
+  ReplyReaders::add<std::optional<std::vector<GameCardAmountParse>>>("bills.readRechargeAmounts", readRechargeAmounts);
 }
 
 }  // namespace nvx

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "net/MainApiRequest.h"
+#include "bills/GameCardAmountParse.h"
 #include "bills/InquiredBill.h"
 #include "net/ServerReply.h"
 #include "platform/foundation/Json.h"
@@ -51,6 +52,9 @@ class BillsOperations {
   // What a list screen shows for a reply that is not a list: the reply's text, "ReturnDataIsNil"
   // for a list the server did not send; nothing for a list, an expired login or a cancellation.
   static std::optional<std::string> listPrompt(const Reply<platform::Json>& reply);
+  // "getRechargeAmount", as getList asks it: the mobile recharge's denominations, one for each
+  // object of the list (other elements skipped); nothing when the reply carried no list.
+  static void rechargeAmounts(ReplyCallback<std::optional<std::vector<GameCardAmountParse>>> done);
 
   // A GET that only confirms (update and delete of the number history), with or without data.
   static void confirm(std::string path, std::vector<std::pair<std::string, std::string>> query,

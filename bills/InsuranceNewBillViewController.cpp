@@ -123,7 +123,7 @@ std::shared_ptr<platform::ui::View> InsuranceNewBillViewController::makeFooter()
 void InsuranceNewBillViewController::requestUserInfo() {
   auto self = platform::sharedSelf(this);
   std::weak_ptr<InsuranceNewBillViewController> weak = self;
-  prefill_ = InsuranceOperations::getUserInfo([weak](Reply<Json> reply) {
+  prefill_ = InsuranceOperations::getUserInfo([weak](Reply<InsuredPerson> reply) {
     if (auto screen = weak.lock()) screen->userInfoReplied(reply);
   });
   insurance::showIndicatorSoon(self, [weak] {
@@ -132,12 +132,12 @@ void InsuranceNewBillViewController::requestUserInfo() {
   }, true);
 }
 
-void InsuranceNewBillViewController::userInfoReplied(const Reply<Json>& reply) {
+void InsuranceNewBillViewController::userInfoReplied(const Reply<InsuredPerson>& reply) {
   prefill_.reset();
   insurance::hideIndicators(*this, true);
   if (!reply.isOk()) {
     if (!reply.shouldPrompt()) return;
-    if (reply.isRefused()) return showPrompt(insurance::refusalText(reply));
+    if (reply.isRefused()) return showPrompt(insurance::refusalText(reply.failureAs<Json>()));
     auto weak = platform::weakSelf(this);
     showPrompt(kPrefillFailed, [weak] {
       auto screen = weak.lock();
@@ -147,14 +147,11 @@ void InsuranceNewBillViewController::userInfoReplied(const Reply<Json>& reply) {
     });
     return;
   }
-  const Json& user = reply.data();
-  nameField_->setText(InsuranceOperations::text(user, "realName"));
-  if (user.is_object() && user.contains("idCardInfo")) {
-    identityField_->setText(InsuranceOperations::text(user["idCardInfo"], "idCardId"));
-  }
-  const std::string mobile = InsuranceOperations::text(user, "mobileNum");
-  phoneField_->setText(mobile.empty() ? std::string() : StringsTool::handlePhoneNumber(mobile));
-  emailField_->setText(InsuranceOperations::text(user, "email"));
+  const InsuredPerson& user = reply.data();
+  nameField_->setText(user.name);
+  if (user.identityCard) identityField_->setText(*user.identityCard);
+  phoneField_->setText(user.mobile.empty() ? std::string() : StringsTool::handlePhoneNumber(user.mobile));
+  emailField_->setText(user.email);
 }
 
 // --- checks --------------------------------------------------------------------------------------

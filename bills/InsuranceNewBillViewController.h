@@ -76,7 +76,7 @@ class InsuranceNewBillViewController : public NVXViewController,
   std::shared_ptr<platform::ui::TextField> makeField(const char* placeholderKey, int tag);
   std::shared_ptr<platform::ui::View> makeFooter();
   void requestUserInfo();
-  void userInfoReplied(const Reply<platform::Json>& reply);
+  void userInfoReplied(const Reply<InsuredPerson>& reply);
   void pushPicker(const char* titleKey, MainApiRequest request, int tag, int type);
   void callChosen(int index);
 

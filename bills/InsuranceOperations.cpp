@@ -68,12 +68,26 @@ std::shared_ptr<NetService> InsuranceOperations::getInsuranceInfo(const std::str
   return start(getRequest("getInsuranceInfo/" + text::encodeURLString(isanceId)), std::move(done));
 }
 
-std::shared_ptr<NetService> InsuranceOperations::getUserInfo(Completion done) {
+namespace {
+
+std::optional<InsuredPerson> readInsuredPerson(const ServerReply& reply) {
+  auto data = readData(reply);
+  if (!data) return std::nullopt;
+  using T = InsuranceOperations;
+  InsuredPerson person{.name = T::text(*data, "realName"), .mobile = T::text(*data, "mobileNum"),
+                       .email = T::text(*data, "email")};
+  if (const Json* card = platform::json::member(*data, "idCardInfo")) person.identityCard = T::text(*card, "idCardId");
+  return person;
+}
+
+}  // namespace
+
+std::shared_ptr<NetService> InsuranceOperations::getUserInfo(ReplyCallback<InsuredPerson> done) {
   const RequestSession session = RequestSession::capture();
   auto request = MainApiRequest::get("getUserInfo/" + text::encodeURLString(session.loginName),
                                      IdentityShape::tokenBeforeFields(), session);
   request.query("verifyType", "1");
-  return start(request, std::move(done));
+  return request.call<InsuredPerson>(readInsuredPerson, std::move(done));
 }
 
 MainApiRequest InsuranceOperations::cityListRequest() { return getRequest("getCityListOfProvince/0000"); }
@@ -166,6 +180,7 @@ std::string InsuranceOperations::text(const Json& record, std::string_view key) 
 
 void InsuranceOperations::registerReplyReaders() {
   ReplyReaders::add<InquiredPolicy>("bills.insurance.readPolicyInquiry", readPolicyInquiry);
+  ReplyReaders::add<InsuredPerson>("bills.insurance.readInsuredPerson", readInsuredPerson);
 }
 
 }  // namespace nvx

@@ -47,6 +47,15 @@ struct InquiredPolicy {
   std::string sid;
 };
 
+// The user's own record as it fills the insured-person form: each field empty when the record
+// has none; the identity card nothing when the record holds no card at all.
+struct InsuredPerson {
+  std::string name;
+  std::optional<std::string> identityCard;
+  std::string mobile;
+  std::string email;
+};
+
 class InsuranceOperations {
  public:
   // Adds the readers of these replies to ReplyReaders (the reply fuzzer reads through them).
@@ -65,7 +74,7 @@ class InsuranceOperations {
   // plain one).
   static std::shared_ptr<NetService> getInsuranceList(const std::string& willNotpromotion, Completion done);
   static std::shared_ptr<NetService> getInsuranceInfo(const std::string& isanceId, Completion done);
-  static std::shared_ptr<NetService> getUserInfo(Completion done);
+  static std::shared_ptr<NetService> getUserInfo(ReplyCallback<InsuredPerson> done);
   // The pickers' lists: the areas of every province, and the countries.
   static MainApiRequest cityListRequest();
   static MainApiRequest countryListRequest();

@@ -170,6 +170,45 @@ TEST_F(MobileRechargeTest, DenominationsComeFiveToARowWithOneChoiceAcrossRows) {
   }
 }
 
+// A reply without a list says why and leaves no rows, but Next, which then asks for an amount;
+// elements of the list that are no denomination are skipped.
+TEST_F(MobileRechargeTest, ADenominationReplyWithoutAListShowsWhyAndNextAsksForAnAmount) {
+  struct Case {
+    const char* name;
+    Scripted reply;
+    std::string prompt;
+    size_t segments;
+  };
+  const Case cases[] = {
+      {"0000 alone", Scripted::successWithoutData(), key("ReturnDataIsNil"), 0},
+      {"refused", Scripted::error("2001", "暂停充值"), "暂停充值", 0},
+      {"a list with other elements", Scripted::success(Json::array({1, "100", Json::object({{"cardName", "50"},
+                                                                                          {"cardCode", "C0"}})})),
+       "", 1},
+  };
+  auto number = open<MobileRechargeViewController>();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    server->script("getRechargeAmount", c.reply, 1);
+    ASSERT_TRUE(number->nextStepButton()->tap());
+    auto amount = std::dynamic_pointer_cast<RechargeMoneyAmountViewController>(top());
+    ASSERT_TRUE(amount);
+    ASSERT_TRUE(pump([&] { return !spinnerShown() && !amount->nextButton()->isHidden(); }));
+    EXPECT_EQ(prompt().value_or(""), c.prompt);
+    size_t segments = 0;
+    for (const auto& row : amount->amountRows()) segments += static_cast<size_t>(row->numberOfSegments());
+    EXPECT_EQ(segments, c.segments);
+    if (c.segments == 0) {
+      settle();   // the reply's prompt goes
+      ASSERT_TRUE(amount->nextButton()->tap());
+      EXPECT_EQ(prompt(), key("MobileRechargeMessage2"));
+    }
+    settle();
+    services->navigation->pop(false);
+    RunLoop::main().advance(1);
+  }
+}
+
 TEST_F(MobileRechargeTest, AFailedDenominationRequestLeavesNoRowsAndNoNext) {
   server->script("getRechargeAmount", Scripted::dropConnection(), 1);
   auto number = open<MobileRechargeViewController>();

@@ -44,30 +44,25 @@ void RechargeMoneyAmountViewController::viewDidLoad() {
 
 void RechargeMoneyAmountViewController::httpRequestGetCharge() {
   auto weak = platform::weakSelf(this);
-  BillsOperations::getList("getRechargeAmount", {}, [weak](Reply<Json> reply) {
+  BillsOperations::rechargeAmounts([weak](Reply<std::optional<std::vector<GameCardAmountParse>>> reply) {
     auto self = weak.lock();
     if (!self) return;
-    auto prompt = BillsOperations::listPrompt(reply);
-    if (!prompt) {
-      // A list, or an expired login (its handling took over).
-      if (reply.isOk()) self->answered(reply.data());
-      return;
-    }
+    if (reply.isOk() && reply.data()) return self->answered(*reply.data());
+    // No list: "0000" without one, or a failure; an expired login shows nothing (its handling took over).
+    auto prompt = reply.isOk() ? Strings::localized("ReturnDataIsNil") : BillsOperations::listPrompt(reply.failureAs<Json>());
+    if (!prompt) return;
     self->showPrompt(*prompt);
     // A failed exchange leaves the screen without amounts and without Next; a refusal shows Next,
     // which then asks for an amount.
-    if (*prompt != Strings::localized("NetworkConnectionFailed")) self->answered(Json::array());
+    if (*prompt != Strings::localized("NetworkConnectionFailed")) self->answered({});
   });
 }
 
-void RechargeMoneyAmountViewController::answered(const std::optional<Json>& list) {
+void RechargeMoneyAmountViewController::answered(const std::vector<GameCardAmountParse>& amounts) {
   size_t position = 0;
-  if (list) {
-    for (const Json& e : *list) {
-      if (!e.is_object()) continue;
-      moneyInfos_.push_back(GameCardAmountParse::initWithDic(e));
-      if (moneyInfos_.back().cardName == "100") position = moneyInfos_.size() - 1;
-    }
+  for (const auto& amount : amounts) {
+    moneyInfos_.push_back(amount);
+    if (amount.cardName == "100") position = moneyInfos_.size() - 1;
   }
   layoutAmounts(position);
 }

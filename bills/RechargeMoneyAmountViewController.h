@@ -48,7 +48,7 @@ class RechargeMoneyAmountViewController : public BusinessFormViewController {
   void handOff() override;
 
  private:
-  void answered(const std::optional<platform::Json>& list);
+  void answered(const std::vector<GameCardAmountParse>& amounts);
   void layoutAmounts(size_t defaultPosition);
 
   std::string phone_;

@@ -59,40 +59,26 @@ std::optional<int64_t> codeOf(const Json& code) {
   return value;
 }
 
-// A listed order's number: its bill fields', else its own.
-std::string listedNumber(const Json& order) {
-  const Json* verify = platform::json::member(order, "verify");
-  std::string number = verify ? mall::textOf(*verify, "orderNo") : std::string();
-  if (number.empty()) number = mall::textOf(order, "orderNo");
-  return number;
-}
-
 // The numbers of the listed orders no longer waiting for their payment (paid, cancelled).
-std::vector<std::string> closedOrders(const Json& orders) {
+std::vector<std::string> closedOrders(const std::vector<MallListedOrder>& orders) {
   std::vector<std::string> numbers;
-  if (!orders.is_array()) return numbers;
   for (const auto& order : orders) {
-    std::string number = listedNumber(order);
-    if (!number.empty() && mall_order::statusOf(order) != mall_order::kToPay) numbers.push_back(std::move(number));
+    if (!order.number.empty() && order.status != mall_order::kToPay) numbers.push_back(order.number);
   }
   return numbers;
 }
 
 // The listed order is one of these members: the same delivery address, pay mode, goods total and
 // items (sku and number).
-bool isOrderOf(const Json& order, const Json& members) {
-  auto lines = [](const Json* items) {
-    std::vector<std::pair<std::string, std::string>> out;
-    if (items && items->is_array())
-      for (const auto& item : *items) out.emplace_back(mall::textOf(item, "skuId"), mall::textOf(item, "number"));
-    std::sort(out.begin(), out.end());
-    return out;
-  };
+bool isOrderOf(const MallListedOrder& order, const Json& members) {
+  std::vector<std::pair<std::string, std::string>> lines;
+  if (const Json* items = platform::json::member(members, "items"); items && items->is_array())
+    for (const auto& item : *items) lines.emplace_back(mall::textOf(item, "skuId"), mall::textOf(item, "number"));
+  std::sort(lines.begin(), lines.end());
   const std::string address = mall::textOf(members, "deliverAddressId");
-  return mall::textOf(order, "deliverAddress").find("|" + address + "|") != std::string::npos &&
-         mall::intOf(order, "payMode", -1) == mall::intOf(members, "payMode", -2) &&
-         mall::textOf(order, "orderAmount") == mall::textOf(members, "amount") &&
-         lines(platform::json::member(order, "items")) == lines(platform::json::member(members, "items"));
+  return order.deliverAddress.find("|" + address + "|") != std::string::npos &&
+         order.payMode == mall::intOf(members, "payMode", -2) && order.orderAmount == mall::textOf(members, "amount") &&
+         order.items == lines;
 }
 
 }  // namespace
@@ -219,18 +205,16 @@ void MallCreatBillViewController::showTotal(int64_t fen, bool bare) {
 void MallCreatBillViewController::askPrice() {
   std::weak_ptr<MallCreatBillViewController> weak = shared();
   const Json* items = platform::json::member(postDic_, "items");
-  MallOperations::activityPriceWithPayModel(payMode(), items ? *items : Json::array(), [weak](Reply<Json> reply) {
+  MallOperations::activityPriceWithPayModel(payMode(), items ? *items : Json::array(), [weak](Reply<int64_t> reply) {
     auto self = weak.lock();
     if (!self) return;
+    // A price that does not read is a reply that cannot be judged: its prompt says so.
     if (!reply.isOk()) {
       if (reply.shouldPrompt()) self->showPrompt(reply.text(), kPromptSeconds);
       return;
     }
-    const Json* total = platform::json::member(reply.data(), "totalMoney");
-    auto fen = total ? PayMoney::fenFromWire(*total) : std::nullopt;
-    if (!fen) return self->showPrompt(Strings::localized("Error_Data"), kPromptSeconds);
-    self->privilegeMoneny_ = *fen;
-    self->showTotal(*fen - self->couponFen(), false);
+    self->privilegeMoneny_ = reply.data();
+    self->showTotal(reply.data() - self->couponFen(), false);
   });
 }
 
@@ -255,13 +239,12 @@ void MallCreatBillViewController::askCouponCount() {
 
 void MallCreatBillViewController::askDefaultAddress() {
   std::weak_ptr<MallCreatBillViewController> weak = shared();
-  MallOperations::getUseAddressInfo([weak](Reply<Json> reply) {
+  MallOperations::getUseAddressInfo([weak](Reply<std::optional<MallAddress>> reply) {
     auto self = weak.lock();
     if (!self) return;
     if (reply.isOk()) {
-      const Json& list = reply.data();
-      if (!list.is_array() || list.empty() || !list[0].is_object()) return;
-      if (!self->isFromAdChoose_) self->setAddress(list[0]);
+      if (!reply.data()) return;
+      if (!self->isFromAdChoose_) self->setAddress(*reply.data());
     } else if (reply.isExpired() || reply.wasCancelled()) {
       return;
     } else {
@@ -273,18 +256,17 @@ void MallCreatBillViewController::askDefaultAddress() {
   });
 }
 
-void MallCreatBillViewController::setAddress(const Json& record) {
-  addressId_ = mall::textOf(record, "id");
-  addressLines_ = {mall::textOf(record, "province") + mall::textOf(record, "city") + mall::textOf(record, "area"),
-                   mall::textOf(record, "address"),
-                   mall::textOf(record, "perName") + "  " + mall::textOf(record, "mobile")};
+void MallCreatBillViewController::setAddress(const MallAddress& address) {
+  addressId_ = address.id;
+  addressLines_ = {address.province + address.city + address.area, address.address,
+                   address.perName + "  " + address.mobile};
 }
 
 // --- the choosers ------------------------------------------------------------------------------------
 
 void MallCreatBillViewController::didAddressSelected(platform::ui::ViewController& list, const Json& record) {
   isFromAdChoose_ = true;
-  setAddress(record);
+  setAddress(MallAddress::of(record));
   if (tableView_) tableView_->reloadData();
   if (auto navigation = navigationController(); navigation && navigation->topViewController().get() == &list)
     navigation->pop(true);
@@ -403,10 +385,11 @@ void MallCreatBillViewController::createOrder() {
   sendOrder();
 }
 
-void MallCreatBillViewController::listOrders(std::function<void(MallCreatBillViewController&, const Json&)> then) {
+void MallCreatBillViewController::listOrders(
+    std::function<void(MallCreatBillViewController&, const std::vector<MallListedOrder>&)> then) {
   std::weak_ptr<MallCreatBillViewController> weak = shared();
   orderRunning_ = true;
-  MallOperations::customerOrders([weak, then = std::move(then)](Reply<Json> reply) {
+  MallOperations::listedOrders([weak, then = std::move(then)](Reply<std::vector<MallListedOrder>> reply) {
     auto self = weak.lock();
     if (!self) return;
     self->orderRunning_ = false;
@@ -415,7 +398,7 @@ void MallCreatBillViewController::listOrders(std::function<void(MallCreatBillVie
       if (reply.shouldPrompt()) self->showPrompt(reply.text(), kOrderPromptSeconds);
       return;
     }
-    then(*self, reply.isOk() ? reply.data() : Json::array());
+    then(*self, reply.isOk() ? reply.data() : std::vector<MallListedOrder>());
   });
 }
 
@@ -423,7 +406,7 @@ void MallCreatBillViewController::sendOrder() {
   sentMembers_ = orderMembers();
   // The account's orders as they stand before this one: the order the mall makes of it is the one
   // that was not among them, whatever the phone's clock says.
-  listOrders([](MallCreatBillViewController& self, const Json& orders) {
+  listOrders([](MallCreatBillViewController& self, const std::vector<MallListedOrder>& orders) {
     self.sendOrder(ordersOf(orders, self.sentMembers_));
   });
 }
@@ -439,7 +422,7 @@ void MallCreatBillViewController::sendOrder(std::set<std::string> ordersBefore) 
   }
   ordersBefore_ = std::move(ordersBefore);
   orderRunning_ = true;
-  MallOperations::createorder(sentMembers_, [weak](Reply<Json> reply) {
+  MallOperations::createorder(sentMembers_, [weak](Reply<MallCreatedOrder> reply) {
     auto self = weak.lock();
     if (!self) return;
     self->orderRunning_ = false;
@@ -452,11 +435,14 @@ void MallCreatBillViewController::sendOrder(std::set<std::string> ordersBefore) 
     }
     // "OK" without an order object ends here, quietly, the cart as it was; as the mall did answer
     // OK, the next tap looks the order up before making another.
-    if (!reply.data().is_object()) {
+    if (!reply.data().isObject) {
       self->orderOutcomeUnknown_ = true;
       return;
     }
-    self->orderMade(std::move(reply).data());
+    // An order the client cannot bill (no number, no whole amount) goes no further now; the mall
+    // has it, so the next tap looks it up rather than making another.
+    if (!reply.data().order) return self->orderOutcomeUnknown(Strings::localized("Error_Data"));
+    self->orderKnown(std::move(*reply.data().order));
   });
 }
 
@@ -468,7 +454,7 @@ void MallCreatBillViewController::orderOutcomeUnknown(const std::string& text) {
 void MallCreatBillViewController::lookUpOrder() {
   // The order looked for is the one sent, whatever the screen shows since.
   MallOrderJournal::Record sought{sentMembers_, recordedOrderNo_, sentAt_, ordersBefore_};
-  listOrders([sought = std::move(sought)](MallCreatBillViewController& self, const Json& orders) {
+  listOrders([sought = std::move(sought)](MallCreatBillViewController& self, const std::vector<MallListedOrder>& orders) {
     // The orders listed as paid or cancelled leave the records: none is in doubt any more.
     MallOrderJournal::closed(closedOrders(orders));
     OrderMatch match = matchingOrder(orders, sought, MallOrderJournal::billedOrders());
@@ -484,7 +470,7 @@ void MallCreatBillViewController::lookUpOrder() {
   });
 }
 
-void MallCreatBillViewController::askWhichOrder(const Json& orders) {
+void MallCreatBillViewController::askWhichOrder(const std::vector<MallListedOrder>& orders) {
   // The record stays, undecided: every later tap asks again while an order of these goods waits
   // for its payment, and none takes the order the user left unpaid for the other phone's. This
   // screen's order may still exist: its pay mode stays, and its next tap looks again.
@@ -495,35 +481,33 @@ void MallCreatBillViewController::askWhichOrder(const Json& orders) {
   auto list = MallOrdersViewController::create();
   list->setNeedRefresh(false);
   list->setTitleStr(mall_order::kToPayTitle);
-  list->setShowArray(mall_order::Lists::of(orders).needPayOrderArray);
+  Json records = Json::array();
+  for (const auto& order : orders) records.push_back(order.record);
+  list->setShowArray(mall_order::Lists::of(records).needPayOrderArray);
   if (auto navigation = navigationController()) navigation->push(list, true);
   platform::ui::AlertView::create("", Strings::localized("MallOrderChooseToPay"), "确定")->show();
 }
 
 MallCreatBillViewController::OrderMatch MallCreatBillViewController::matchingOrder(
-    const Json& orders, const MallOrderJournal::Record& sought, const std::set<std::string>& billed) {
-  if (!orders.is_array()) return {};
+    const std::vector<MallListedOrder>& orders, const MallOrderJournal::Record& sought,
+    const std::set<std::string>& billed) {
   // Only an order still waiting for its payment is billed: never a paid or cancelled one.
-  auto billOf = [&](const Json& order) -> std::optional<Json> {
-    const Json* verify = platform::json::member(order, "verify");
-    if (!verify || !verify->is_object() || mall::textOf(*verify, "orderNo").empty()) return std::nullopt;
-    if (mall_order::statusOf(order) != mall_order::kToPay) return std::nullopt;
-    Json bill = *verify;
-    bill["items"] = platform::json::valueOrNull(order, "items");
-    return bill;
+  auto billOf = [&](const MallListedOrder& order) -> std::optional<Json> {
+    if (order.status != mall_order::kToPay) return std::nullopt;
+    return order.bill;
   };
   if (sought.orderNo) {
     for (const auto& order : orders) {
-      if (listedNumber(order) == *sought.orderNo && isOrderOf(order, sought.members)) return {billOf(order), false};
+      if (order.number == *sought.orderNo && isOrderOf(order, sought.members)) return {billOf(order), false};
     }
     return {};
   }
   // Without a number, the orders of these goods that were not there before the record, and never
   // billed here, may be its order: an older order of the same goods, billed and left unpaid, or
   // listed before it was sent, is another intent's.
-  std::vector<const Json*> mayBeIt;
+  std::vector<const MallListedOrder*> mayBeIt;
   for (const auto& order : orders) {
-    const std::string number = listedNumber(order);
+    const std::string& number = order.number;
     if (number.empty() || billed.count(number) > 0 || !isOrderOf(order, sought.members)) continue;
     if (sought.ordersBefore && sought.ordersBefore->count(number) > 0) continue;
     mayBeIt.push_back(&order);
@@ -531,28 +515,17 @@ MallCreatBillViewController::OrderMatch MallCreatBillViewController::matchingOrd
   if (sought.ordersBefore && mayBeIt.size() == 1) return {billOf(*mayBeIt.front()), false};
   // None waiting for its payment: nothing is left to bill, whichever was this one.
   const bool waiting = std::any_of(mayBeIt.begin(), mayBeIt.end(),
-                                   [](const Json* order) { return mall_order::statusOf(*order) == mall_order::kToPay; });
+                                   [](const MallListedOrder* order) { return order->status == mall_order::kToPay; });
   return {std::nullopt, waiting};
 }
 
-std::set<std::string> MallCreatBillViewController::ordersOf(const Json& orders, const Json& members) {
+std::set<std::string> MallCreatBillViewController::ordersOf(const std::vector<MallListedOrder>& orders,
+                                                            const Json& members) {
   std::set<std::string> numbers;
-  if (!orders.is_array()) return numbers;
   for (const auto& order : orders) {
-    std::string number = listedNumber(order);
-    if (!number.empty() && isOrderOf(order, members)) numbers.insert(std::move(number));
+    if (!order.number.empty() && isOrderOf(order, members)) numbers.insert(order.number);
   }
   return numbers;
-}
-
-void MallCreatBillViewController::orderMade(Json order) {
-  // An order the client cannot bill (no number, no whole amount) goes no further now; the mall has
-  // it, so the next tap looks it up rather than making another.
-  const Json* amount = platform::json::member(order, "amount");
-  if (mall::textOf(order, "orderNo").empty() || !amount || !PayMoney::fenFromWire(*amount)) {
-    return orderOutcomeUnknown(Strings::localized("Error_Data"));
-  }
-  orderKnown(std::move(order));
 }
 
 void MallCreatBillViewController::orderKnown(Json order) {
@@ -605,7 +578,7 @@ void MallCreatBillViewController::cashOnDelivery() {
 void MallCreatBillViewController::createBill() {
   if (!billDic_) return;
   std::weak_ptr<MallCreatBillViewController> weak = shared();
-  MallOperations::createBill(*billDic_, [weak](Reply<Json> reply) {
+  MallOperations::createBill(*billDic_, [weak](Reply<MallCreatedBill> reply) {
     auto self = weak.lock();
     if (!self) return;
     if (!reply.isOk()) {
@@ -614,8 +587,8 @@ void MallCreatBillViewController::createBill() {
       return;
     }
     MallOrderJournal::settled(mall::textOf(*self->billDic_, "orderNo"));
-    self->realBillNo_ = mall::textOf(reply.data(), "billno");
-    self->cnsName_ = mall::textOf(reply.data(), "cnSName");
+    self->realBillNo_ = reply.data().billno;
+    self->cnsName_ = reply.data().cnsName;
     auto page = NeedSmsViewController::create();
     page->setRealBillNo(self->realBillNo_);
     page->setCnsName(self->cnsName_);

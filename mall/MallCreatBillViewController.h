@@ -24,6 +24,7 @@
 #include "app/ui/NVXViewController.h"
 #include "mall/MallCreatBillScreen.h"
 #include "mall/MallModels.h"
+#include "mall/MallOperations.h"
 #include "mall/MallOrderChoices.h"
 #include "mall/MallOrderJournal.h"
 #include "platform/foundation/Json.h"
@@ -85,10 +86,10 @@ class MallCreatBillViewController : public NVXViewController,
   // orders listed before it, leave it undecided when one of them waits for its payment. Which is
   // older says nothing: the other phone's order may be older or newer, and the phone's clock may
   // be hours off the mall's.
-  static OrderMatch matchingOrder(const platform::Json& orders, const MallOrderJournal::Record& sought,
+  static OrderMatch matchingOrder(const std::vector<MallListedOrder>& orders, const MallOrderJournal::Record& sought,
                                   const std::set<std::string>& billed);
   // The numbers of the listed orders of these members, whatever their status.
-  static std::set<std::string> ordersOf(const platform::Json& orders, const platform::Json& members);
+  static std::set<std::string> ordersOf(const std::vector<MallListedOrder>& orders, const platform::Json& members);
 
   // --- state, for the screens' tests ---
   const platform::Json& postDic() const { return postDic_; }
@@ -124,22 +125,21 @@ class MallCreatBillViewController : public NVXViewController,
   void askPrice();
   void askCouponCount();
   void askDefaultAddress();
-  void setAddress(const platform::Json& record);
+  void setAddress(const MallAddress& address);
   void showTotal(int64_t fen, bool bare);
   void chooseCoupon();
   // The account's orders, behind the spinner, handed to then (none when the mall says the user has
   // none); a failure only prompts.
-  void listOrders(std::function<void(MallCreatBillViewController&, const platform::Json& orders)> then);
+  void listOrders(std::function<void(MallCreatBillViewController&, const std::vector<MallListedOrder>& orders)> then);
   // Lists the account's orders, then sends the order.
   void sendOrder();
   // Sends the order, the orders of its members listed just before it known.
   void sendOrder(std::set<std::string> ordersBefore);
   void lookUpOrder();
-  void orderMade(platform::Json order);
   void orderKnown(platform::Json order);
   // The order sent cannot be told from another phone's: the user is told so and shown the orders
   // waiting for their payment, to choose one.
-  void askWhichOrder(const platform::Json& orders);
+  void askWhichOrder(const std::vector<MallListedOrder>& orders);
   void orderOutcomeUnknown(const std::string& text);
   // The mall has made the order, or may have: its pay mode is no longer the user's to change.
   bool orderMayExist() const;

@@ -572,9 +572,9 @@ TEST_F(MallCreatBillViewControllerTest, TheLookUpTakesOnlyTheOneOrderThatMayBeTh
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Json orders = Json::array();
-    for (const auto& order : others) orders.push_back(order);
-    for (const auto& order : c.orders) orders.push_back(order);
+    std::vector<MallListedOrder> orders;
+    for (const auto& order : others) orders.push_back(MallListedOrder::of(order));
+    for (const auto& order : c.orders) orders.push_back(MallListedOrder::of(order));
     const MallOrderJournal::Record sought{members, c.orderNo, platform::clock().wallNow(), c.before};
     const auto match = MallCreatBillViewController::matchingOrder(orders, sought, c.billed);
     EXPECT_EQ(match.undecided, c.verdict == kUndecided);
@@ -584,10 +584,12 @@ TEST_F(MallCreatBillViewControllerTest, TheLookUpTakesOnlyTheOneOrderThatMayBeTh
       EXPECT_EQ((*match.bill)["items"], Json::array({Json::object({{"skuId", "7"}, {"number", "2"}})}));
     }
   }
-  const auto nothing = MallCreatBillViewController::matchingOrder(Json::object(), {members, std::nullopt, {}, none}, {});
+  const auto nothing = MallCreatBillViewController::matchingOrder({}, {members, std::nullopt, {}, none}, {});
   EXPECT_FALSE(nothing.bill || nothing.undecided);
-  Json withIt = Json::array({listed("A", "502"), listed("E"), listed("F", "501", 1, 1980, "2", kCancelled),
-                             listed("G", "501", 1, 1980, "2", -1)});
+  std::vector<MallListedOrder> withIt;
+  for (const Json& order : {listed("A", "502"), listed("E"), listed("F", "501", 1, 1980, "2", kCancelled),
+                            listed("G", "501", 1, 1980, "2", -1)})
+    withIt.push_back(MallListedOrder::of(order));
   EXPECT_EQ(MallCreatBillViewController::ordersOf(withIt, members), (std::set<std::string>{"E", "F", "G"}))
       << "of these goods, whatever their status";
 }

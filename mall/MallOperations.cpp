@@ -3,12 +3,14 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "core/text/StringsTool.h"
 #include "core/text/UrlEscaping.h"
 #include "mall/MallIdentityShapes.h"
 #include "mall/MallLook.h"
+#include "mall/MallOrdersViewController.h"
 #include "net/MainApiRequest.h"
 #include "net/ReplyReaders.h"
 #include "pay/PayMoney.h"
@@ -160,6 +162,40 @@ std::optional<Json> readList(const ServerReply& reply) {
   return data;
 }
 
+std::optional<int64_t> readActivityPrice(const ServerReply& reply) {
+  auto data = readObject(reply);
+  const Json* total = data ? platform::json::member(*data, "totalMoney") : nullptr;
+  if (!total) return std::nullopt;
+  return PayMoney::fenFromWire(*total);
+}
+
+std::optional<std::vector<MallListedOrder>> readListedOrders(const ServerReply& reply) {
+  auto list = readList(reply);
+  if (!list) return std::nullopt;
+  std::vector<MallListedOrder> orders;
+  for (const auto& order : *list) orders.push_back(MallListedOrder::of(order));
+  return orders;
+}
+
+std::optional<MallCreatedOrder> readCreatedOrder(const ServerReply& reply) {
+  auto data = readData(reply);
+  if (!data) return std::nullopt;
+  MallCreatedOrder created;
+  created.isObject = data->is_object();
+  const Json* amount = platform::json::member(*data, "amount");
+  if (created.isObject && !mall::textOf(*data, "orderNo").empty() && amount && PayMoney::fenFromWire(*amount)) {
+    created.order = std::move(*data);
+  }
+  return created;
+}
+
+std::optional<std::optional<MallAddress>> readDefaultAddress(const ServerReply& reply) {
+  auto list = readList(reply);
+  if (!list) return std::nullopt;
+  if (list->empty() || !(*list)[0].is_object()) return std::optional<MallAddress>();
+  return std::optional<MallAddress>(MallAddress::of((*list)[0]));
+}
+
 void homeList(int pageType, int page, int pageSize, ReplyCallback<std::vector<HomeListEntity>> done) {
   send<std::vector<HomeListEntity>>(StringsTool::secondServerAddress(),
                                     mallGet("pageHomeList")
@@ -171,6 +207,34 @@ void homeList(int pageType, int page, int pageSize, ReplyCallback<std::vector<Ho
 }
 
 }  // namespace
+
+MallAddress MallAddress::of(const Json& record) {
+  return {mall::textOf(record, "id"),      mall::textOf(record, "province"), mall::textOf(record, "city"),
+          mall::textOf(record, "area"),    mall::textOf(record, "address"),  mall::textOf(record, "perName"),
+          mall::textOf(record, "mobile")};
+}
+
+MallListedOrder MallListedOrder::of(const Json& order) {
+  MallListedOrder listed;
+  const Json* verify = platform::json::member(order, "verify");
+  const std::string billNumber = verify ? mall::textOf(*verify, "orderNo") : std::string();
+  listed.number = billNumber.empty() ? mall::textOf(order, "orderNo") : billNumber;
+  listed.status = mall_order::statusOf(order);
+  listed.deliverAddress = mall::textOf(order, "deliverAddress");
+  listed.payMode = mall::intOf(order, "payMode", -1);
+  listed.orderAmount = mall::textOf(order, "orderAmount");
+  if (const Json* items = platform::json::member(order, "items"); items && items->is_array()) {
+    for (const auto& item : *items) listed.items.emplace_back(mall::textOf(item, "skuId"), mall::textOf(item, "number"));
+  }
+  std::sort(listed.items.begin(), listed.items.end());
+  if (verify && verify->is_object() && !billNumber.empty()) {
+    Json bill = *verify;
+    bill["items"] = platform::json::valueOrNull(order, "items");
+    listed.bill = std::move(bill);
+  }
+  listed.record = order;
+  return listed;
+}
 
 std::optional<std::string> MallOperations::checkedBase(const std::string& base) {
   if (base.starts_with("https://")) return base;
@@ -205,7 +269,7 @@ void MallOperations::paymodesWithProductid(const std::vector<std::string>& produ
                        std::move(done));
 }
 
-void MallOperations::activityPriceWithPayModel(int payMode, const Json& items, ReplyCallback<Json> done) {
+void MallOperations::activityPriceWithPayModel(int payMode, const Json& items, ReplyCallback<int64_t> done) {
   auto request = mallPost("activityPrice", MallIdentityShapes::activityPrice(payMode));
   if (items.is_array()) {
     for (size_t i = 0; i < items.size(); ++i) {
@@ -215,7 +279,7 @@ void MallOperations::activityPriceWithPayModel(int payMode, const Json& items, R
     }
   }
   request.rawFormBody().spinner();
-  send<Json>(StringsTool::mallServerAddress(), std::move(request), readObject, std::move(done));
+  send<int64_t>(StringsTool::mallServerAddress(), std::move(request), readActivityPrice, std::move(done));
 }
 
 void MallOperations::everyWeekPrivilegeType(int pageType, int page, ReplyCallback<std::vector<HomeListEntity>> done) {
@@ -325,14 +389,25 @@ void MallOperations::getValue(const std::string& key, ReplyCallback<std::string>
                     std::move(done));
 }
 
+namespace {
+
+MainApiRequest customerOrdersRequest() {
+  return std::move(MainApiRequest::get("customerOrders", MallIdentityShapes::orders(true))
+                       .query("orderStatus", "0")
+                       .query("timeRange", "1200")
+                       .query("screenSpecs", std::to_string(MallOperations::kScreenSpecs))
+                       .spinner());
+}
+
+}  // namespace
+
 void MallOperations::customerOrders(ReplyCallback<Json> done) {
-  send<Json>(StringsTool::mallServerAddress(),
-             MainApiRequest::get("customerOrders", MallIdentityShapes::orders(true))
-                 .query("orderStatus", "0")
-                 .query("timeRange", "1200")
-                 .query("screenSpecs", std::to_string(kScreenSpecs))
-                 .spinner(),
-             readList, std::move(done));
+  send<Json>(StringsTool::mallServerAddress(), customerOrdersRequest(), readList, std::move(done));
+}
+
+void MallOperations::listedOrders(ReplyCallback<std::vector<MallListedOrder>> done) {
+  send<std::vector<MallListedOrder>>(StringsTool::mallServerAddress(), customerOrdersRequest(), readListedOrders,
+                                     std::move(done));
 }
 
 void MallOperations::order(const std::string& orderId, ReplyCallback<Json> done) {
@@ -353,20 +428,20 @@ void MallOperations::cancelorder(const std::string& orderId, ReplyCallback<Done>
              std::move(done));
 }
 
-void MallOperations::createorder(Json members, ReplyCallback<Json> done) {
+void MallOperations::createorder(Json members, ReplyCallback<MallCreatedOrder> done) {
   auto request = mallPost("createorder", MallIdentityShapes::order());
   request.jsonBody(std::move(members)).spinner();
-  send<Json>(StringsTool::mallServerAddress(), std::move(request), readData, std::move(done));
+  send<MallCreatedOrder>(StringsTool::mallServerAddress(), std::move(request), readCreatedOrder, std::move(done));
 }
 
-void MallOperations::getUseAddressInfo(ReplyCallback<Json> done) {
+void MallOperations::getUseAddressInfo(ReplyCallback<std::optional<MallAddress>> done) {
   // The address's segment is the login name of the same session that stamps the request.
   RequestSession session = RequestSession::capture();
   const std::string path = "getUseAddressInfo/" + text::encodeURLString(session.loginName);
   MainApiRequest::get(path, IdentityShape::tokenAfterFields(), std::move(session))
       .query("defaultFlag", "0")
       .spinner()
-      .call<Json>(readList, std::move(done));
+      .call<std::optional<MallAddress>>(readDefaultAddress, std::move(done));
 }
 
 namespace {
@@ -428,10 +503,10 @@ void MallOperations::saveAddress(bool change, const std::vector<std::pair<std::s
 
 namespace {
 
-std::optional<Json> readCreatedMallBill(const ServerReply& reply) {
+std::optional<MallCreatedBill> readCreatedMallBill(const ServerReply& reply) {
   auto data = readObject(reply);
   if (!data || mall::textOf(*data, "billno").empty()) return std::nullopt;
-  return data;
+  return MallCreatedBill{mall::textOf(*data, "billno"), mall::textOf(*data, "cnSName")};
 }
 
 }  // namespace
@@ -448,8 +523,8 @@ MainApiRequest MallOperations::createBillRequest(const Json& order) {
   return request;
 }
 
-void MallOperations::createBill(const Json& order, ReplyCallback<Json> done) {
-  createBillRequest(order).spinner().call<Json>(readCreatedMallBill, std::move(done));
+void MallOperations::createBill(const Json& order, ReplyCallback<MallCreatedBill> done) {
+  createBillRequest(order).spinner().call<MallCreatedBill>(readCreatedMallBill, std::move(done));
 }
 
 void MallOperations::queryBill(const std::string& billno, const std::string& amountYuan, ReplyCallback<MallBill> done) {
@@ -493,7 +568,11 @@ void MallOperations::registerReplyReaders() {
   ReplyReaders::add<Json>("mall.readList", readList);
   ReplyReaders::add<Json>("mall.readSku", readSku);
   ReplyReaders::add<std::string>("mall.readMallValue", readMallValue);
-  ReplyReaders::add<Json>("mall.readCreatedMallBill", readCreatedMallBill);
+  ReplyReaders::add<MallCreatedBill>("mall.readCreatedMallBill", readCreatedMallBill);
+  ReplyReaders::add<int64_t>("mall.readActivityPrice", readActivityPrice);
+  ReplyReaders::add<std::vector<MallListedOrder>>("mall.readListedOrders", readListedOrders);
+  ReplyReaders::add<MallCreatedOrder>("mall.readCreatedOrder", readCreatedOrder);
+  ReplyReaders::add<std::optional<MallAddress>>("mall.readDefaultAddress", readDefaultAddress);
 }
 
 }  // namespace nvx

@@ -34,6 +34,57 @@ struct MallBill {
   std::string content;
 };
 
+// A delivery address of the user's, as the order screen shows it.
+struct MallAddress {
+  std::string id;
+  std::string province;
+  std::string city;
+  std::string area;
+  std::string address;
+  std::string perName;
+  std::string mobile;
+  // An address record of the server's (one of getUseAddressInfo's, or the one the address list
+  // hands back).
+  static MallAddress of(const platform::Json& record);
+};
+
+// What the mall answered "0000" to an order with. An answer without an order object leaves it
+// unknown whether the mall made the order; an order without a number or an amount in whole fen
+// cannot be billed.
+struct MallCreatedOrder {
+  bool isObject = false;
+  // The order object ("orderNo", "amount" in fen, the bill fields "merId" ... "ver", "items") as
+  // the mall sent it, when it can be billed: the bill and the pay page take its fields.
+  std::optional<platform::Json> order;
+};
+
+// One of the user's orders as the mall lists them (customerOrders), read for the order screen's
+// look-up of an order it sent.
+struct MallListedOrder {
+  // Its bill fields' order number, else its own.
+  std::string number;
+  // Its status, when it is a whole number (mall_order::kToPay ...).
+  std::optional<int> status;
+  std::string deliverAddress;
+  // -1 when it is none.
+  int64_t payMode = -1;
+  std::string orderAmount;
+  // Its items' (skuId, number), sorted.
+  std::vector<std::pair<std::string, std::string>> items;
+  // Its bill fields with its items, as a bill takes them, when the bill fields are an object with
+  // an order number.
+  std::optional<platform::Json> bill;
+  // The order as listed, for the order list a user chooses from.
+  platform::Json record;
+  static MallListedOrder of(const platform::Json& order);
+};
+
+// The bill the main API made of a mall order (createBill).
+struct MallCreatedBill {
+  std::string billno;
+  std::string cnsName;
+};
+
 class MallOperations {
  public:
   // Adds the readers of these replies to ReplyReaders (the reply fuzzer reads through them).
@@ -56,8 +107,9 @@ class MallOperations {
   // "payModes?productIds=" with the ids joined by "," in order.
   static void paymodesWithProductid(const std::vector<std::string>& productIds, ReplyCallback<PayModesEntity> done);
   // POST "activityPrice", raw body "payMode=..&userToken=..&items[i].skuId=..&items[i].number=..".
-  // items: objects with "skuId" and "number". The reply's data ({"totalMoney"} in fen).
-  static void activityPriceWithPayModel(int payMode, const platform::Json& items, ReplyCallback<platform::Json> done);
+  // items: objects with "skuId" and "number". The price, in fen ("totalMoney"); an answer without
+  // a price in whole fen cannot be read.
+  static void activityPriceWithPayModel(int payMode, const platform::Json& items, ReplyCallback<int64_t> done);
   // Second base "pageHomeList?pageType=&pageIndex=&pageSize=" with 8 (weekly specials, member
   // zone) or 30 (getProducts) a page.
   static void everyWeekPrivilegeType(int pageType, int page, ReplyCallback<std::vector<HomeListEntity>> done);
@@ -86,18 +138,20 @@ class MallOperations {
   // The user's orders, behind the indicator: "customerOrders" (status "0", range "1200") and one
   // "order"; "cancelorder" succeeds also without data.
   static void customerOrders(ReplyCallback<platform::Json> done);
+  // The same list, each order read for the order screen's look-up.
+  static void listedOrders(ReplyCallback<std::vector<MallListedOrder>> done);
   static void order(const std::string& orderId, ReplyCallback<platform::Json> done);
   static void cancelorder(const std::string& orderId, ReplyCallback<Done> done);
 
   // --- the order and its bill ---
   // POST "createorder": the order's members as a JSON body behind the user's identity (uid,
   // vercode, termid, mobile, userToken, customerId first), 30 s, behind the indicator. The answer
-  // is the order object ("orderNo", "amount" in fen, the bill fields "merId" ... "ver", "items"),
-  // handed over as it came: a "0000" without an object is the caller's to judge.
-  static void createorder(platform::Json members, ReplyCallback<platform::Json> done);
+  // is the order object, a "0000" without one the caller's to judge (MallCreatedOrder).
+  static void createorder(platform::Json members, ReplyCallback<MallCreatedOrder> done);
   // Main API "getUseAddressInfo/<login name>.json?defaultFlag=0&userToken=&uid=&vercode=": the
-  // user's default address records (a list).
-  static void getUseAddressInfo(ReplyCallback<platform::Json> done);
+  // user's default address, the first of the records listed (nothing when the list is empty or
+  // its first is no record); an answer that is not a list cannot be read.
+  static void getUseAddressInfo(ReplyCallback<std::optional<MallAddress>> done);
   // --- the delivery addresses on the main API (uid, vercode, the fields, userToken) ---
   // "getUseAddressInfo/<login name>": every address of the user; "retData" as it came (a list,
   // or nothing when the server holds none), behind the indicator.
@@ -118,7 +172,7 @@ class MallOperations {
   // Main API "createBill": the order's bill fields in order (merId, orderId = orderNo, amount in
   // fen, minCode, randnum, macType, mac, ver), each escaped, then uid and vercode; behind the
   // indicator. The answer is the bill ("billno", "cnSName"); a bill without "billno" is none.
-  static void createBill(const platform::Json& order, ReplyCallback<platform::Json> done);
+  static void createBill(const platform::Json& order, ReplyCallback<MallCreatedBill> done);
   // The same request, unsent (createBill sends it behind the indicator): for a caller that must
   // send it on its own thread, as a test of a run ended at any moment does.
   static MainApiRequest createBillRequest(const platform::Json& order);

@@ -104,11 +104,11 @@ TEST_F(MallOperationsTest, PostsCarryTheirOwnBodyAndNothingFromTheHook) {
                                           Json::object({{"skuId", "32"}, {"number", "1"}})}),
                              "payMode=1&" + token + "&items[0].skuId=31&items[0].number=2&items[1].skuId=32&items[1].number=1"},
                         Case{Json::array(), "payMode=1&" + token}}) {
-    Outcome<Json> price;
+    Outcome<int64_t> price;
     MallOperations::activityPriceWithPayModel(1, c.items, price.callback());
     auto reply = await(price);
     ASSERT_TRUE(reply.isOk()) << reply.text();
-    EXPECT_EQ(reply.data()["totalMoney"], 2970);
+    EXPECT_EQ(reply.data(), 2970);
     const auto sent = lastMallRequest();
     EXPECT_EQ(sent.method, "POST");
     EXPECT_EQ(sent.body, c.body);
@@ -161,7 +161,7 @@ TEST_F(MallOperationsTest, APlainBaseOnAnotherHostSendsNothing) {
                            "http://127.attacker.example", "http://127.0.0.1.attacker.example:8080", "http://[::2]",
                            "http://localhost.attacker.example"}) {
     ::setenv("NVX_MALL_HOST", host, 1);
-    Outcome<Json> price;
+    Outcome<int64_t> price;
     MallOperations::activityPriceWithPayModel(1, Json::array(), price.callback());
     auto reply = await(price);
     EXPECT_TRUE(reply.isNotSent()) << host;

@@ -262,7 +262,7 @@ void MallOrdersDisplayViewController::theNextStep() {
     return;
   }
   std::weak_ptr<MallOrdersDisplayViewController> weak = shared();
-  MallOperations::createBill(*verify, [weak](Reply<Json> reply) {
+  MallOperations::createBill(*verify, [weak](Reply<MallCreatedBill> reply) {
     auto self = weak.lock();
     if (!self) return;
     if (reply.isOk()) {
@@ -280,10 +280,10 @@ std::string MallOrdersDisplayViewController::orderNumber() const {
   return number.empty() ? mall::textOf(billInfo_, "orderNo") : number;
 }
 
-void MallOrdersDisplayViewController::payBill(const Json& bill) {
+void MallOrdersDisplayViewController::payBill(const MallCreatedBill& bill) {
   auto page = NeedSmsViewController::create();
-  page->setRealBillNo(mall::textOf(bill, "billno"));
-  page->setCnsName(mall::textOf(bill, "cnSName"));
+  page->setRealBillNo(bill.billno);
+  page->setCnsName(bill.cnsName);
   // The payment page reads the bill's own fields (merchant, amount) beside the order's.
   Json order = billInfo_;
   if (const Json* verify = platform::json::member(billInfo_, "verify"); verify && verify->is_object())

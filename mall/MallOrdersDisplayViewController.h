@@ -9,6 +9,7 @@
 
 #include "app/ui/NVXViewController.h"
 #include "mall/MallCartInfoView.h"
+#include "mall/MallOperations.h"
 #include "platform/foundation/Json.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -63,7 +64,7 @@ class MallOrdersDisplayViewController : public NVXViewController,
 
  private:
   std::shared_ptr<MallOrdersDisplayViewController> shared();
-  void payBill(const platform::Json& bill);
+  void payBill(const MallCreatedBill& bill);
   // The order's number as its bill fields name it.
   std::string orderNumber() const;
 

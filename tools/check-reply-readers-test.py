@@ -8,7 +8,8 @@ And on replies read outside the operations files: a screen that picks a field of
 data, walks it through a name bound to it or keeps it fails the check, and so does the model file
 whose parser a screen hands the whole data to; a screen taking a typed reply, an operations file
 and a listed file do not. The screen passes once its read moves into a reader of the operations
-file, the model once the reply fuzzer compiles it in and a reader there calls it."""
+file, the model once the reply fuzzer compiles it in and a reader there calls it. A listed file
+that no longer exists or reads no reply fails it, and so does a listed file once its read moved."""
 import os
 import runpy
 import sys
@@ -164,18 +165,24 @@ REPLY_TREE = {
     "wallet/StashTest.cpp": screen("StashTest", "self->kept_ = reply.data();"),
 }
 REPLY_EXPECTED = {"account/Profile.cpp", "wallet/Banks.cpp", "wallet/Stash.cpp", "wallet/Pick.cpp", "account/UserInfo.cpp"}
+# The files listed with a reason: one that reads (the push message's), one whose read will move (its
+# entry goes stale then), one that takes only typed replies and one that is gone (stale now).
+REPLY_EXEMPT = {"client/NVXAppDelegate.cpp": "the push message's content", "home/Adverts.cpp": "keeps the list",
+                "wallet/Typed.cpp": "took its reply's data once", "bills/Gone.cpp": "a screen since removed"}
+STALE = {"wallet/Typed.cpp", "bills/Gone.cpp"}
+REPLY_TREE["home/Adverts.cpp"] = screen("Adverts", "self->adverts_ = reply.data();")
 
 with tempfile.TemporaryDirectory() as root:
     for path, text in REPLY_TREE.items():
         write(root, path, text)
-    found = {problem.split(":", 1)[0] for problem in reply_read_problems(root)}
-    if found != REPLY_EXPECTED:
-        failures.append(f"reply reads: named {sorted(found)}, expected {sorted(REPLY_EXPECTED)}")
+    found = {problem.split(":", 1)[0] for problem in reply_read_problems(root, REPLY_EXEMPT)}
+    if found != REPLY_EXPECTED | STALE:
+        failures.append(f"reply reads: named {sorted(found)}, expected {sorted(REPLY_EXPECTED | STALE)}")
     # The model compiled into the reply fuzzer but called by nothing there is not reached.
     write(root, "fuzz/CMakeLists.txt", REPLY_CMAKE.replace(
         "SOURCES ReplyReadersFuzzer.cpp ${reply_reader_sources}",
         "SOURCES ReplyReadersFuzzer.cpp ${reply_reader_sources} ${PROJECT_SOURCE_DIR}/account/UserInfo.cpp"))
-    found = {problem.split(":", 1)[0] for problem in reply_read_problems(root)}
+    found = {problem.split(":", 1)[0] for problem in reply_read_problems(root, REPLY_EXEMPT)}
     if "account/UserInfo.cpp" not in found:
         failures.append("reply reads: a model compiled in that no reader calls passed")
     # The screens' reads move into typed readers of the operations file, which calls the model's parser.
@@ -191,9 +198,16 @@ with tempfile.TemporaryDirectory() as root:
     write(root, "account/Settings.cpp", screen("Settings", "self->show(reply.data());", "const Reply<UserInfo>& reply"))
     write(root, "account/Upgrade.cpp", screen("Upgrade", "self->show(reply.data());", "Reply<UserInfo> reply"))
     write(root, "wallet/Pick.cpp", screen("Pick", "self->show(reply.data().realName);", "Reply<UserInfo> reply"))
-    found = {problem.split(":", 1)[0] for problem in reply_read_problems(root)}
+    write(root, "home/Adverts.cpp", screen("Adverts", "self->adverts_ = reply.data();", "Reply<std::vector<Advert>> reply"))
+    found = {problem.split(":", 1)[0] for problem in reply_read_problems(root, REPLY_EXEMPT)}
+    if found != STALE | {"home/Adverts.cpp"}:
+        failures.append(f"reply reads: named {sorted(found)} once the reads moved and the model is fuzzed, expected "
+                        f"only the stale entries {sorted(STALE | {'home/Adverts.cpp'})}")
+    # The stale entries taken off the list: nothing left to name.
+    current = {rel: why for rel, why in REPLY_EXEMPT.items() if rel not in STALE | {"home/Adverts.cpp"}}
+    found = {problem.split(":", 1)[0] for problem in reply_read_problems(root, current)}
     if found:
-        failures.append(f"reply reads: still named {sorted(found)} once the reads moved and the model is fuzzed")
+        failures.append(f"reply reads: still named {sorted(found)} once the stale entries are off the list")
 
 for failure in failures:
     print("check-reply-readers-test:", failure)

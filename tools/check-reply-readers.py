@@ -25,7 +25,9 @@ another file that the whole Json is handed to alone (`UserIdentityInfo::fromJson
 reading file is compiled into a fuzz target that calls a function it defines (from the target's own
 file, or from another file compiled in, such as an operation's reader calling a model's parser), or
 is listed in EXEMPT_REPLY_READS with its reason. The preferred cure is a named reader in the
-operations file returning a typed result: the screen then takes no `Reply<Json>`.
+operations file returning a typed result: the screen then takes no `Reply<Json>`, and its entry goes:
+an entry naming a file that no longer exists or no longer reads a reply's data fails the check, so
+that the list never excuses a read added later to a file whose reads were moved.
 
 Exits non-zero and names each file that breaks one of those rules. Readers that go elsewhere:
 net/ (the generic readers; reply_envelope_fuzzer), and files listed in EXEMPT and
@@ -341,19 +343,13 @@ CONTROL = {"if", "for", "while", "switch", "return", "sizeof", "catch"}
 # Files outside the operations files that take a reply's Json and read it, with the reason that no
 # reader of an operations file reads it for them.
 EXEMPT_REPLY_READS = {
-    # Owned by other changes under way: their reads move with them.
+    # Until the push payload's parser, which another change makes, has its fuzz target.
     "client/NVXAppDelegate.cpp": "the push message's content (aContent, aUrl) is read by the push payload's "
                                  "parser, fuzzed by push_payload_fuzzer",
-    "mall/MallCreatBillViewController.cpp": "the order's bill, freight and address replies; its operations move "
-                                            "with the order screen's own rework",
-    "wallet/ActivationWalletViewController.cpp": "keeps the activation's answer whole for its caller (openwallet()); "
-                                                 "its operation is in wallet/WalletOperations, reworked elsewhere",
     # A reply's whole list or object kept as the screen's model: every row, picker or page reads its
     # fields where it shows them, so a typed reader is a rework of the screen's data source.
     "bills/BillItemPickerViewController.cpp": "walks the item list into the picker's rows (itemOf)",
     "bills/CitySelectViewController.cpp": "files the insurance cities under their first letter for the index",
-    "bills/InsuranceNewBillViewController.cpp": "fills the insured-person form from the user record (realName, "
-                                                "idCardInfo.idCardId, mobileNum, email)",
     "bills/InsuranceRullViewController.cpp": "shows the rules page's HTML (aContent of the first entry)",
     "bills/InsuranceScreenParts.cpp": "hands the insurance screens the reply's data after their refusal prompt",
     "bills/MemberCardInputViewController.cpp": "hands the inquiry's data to the bill detail screen (setRetData), "
@@ -361,7 +357,6 @@ EXEMPT_REPLY_READS = {
     "bills/MobileUsedViewController.cpp": "keeps the recharge history for its table",
     "bills/PublicServiceViewController.cpp": "keeps the utility cities and the inquiry's data for the bill form, "
                                              "which reads them per business (UtilityBill)",
-    "bills/RechargeMoneyAmountViewController.cpp": "walks the amount list into GameCardAmountParse entries",
     "bills/TradeDetailViewController.cpp": "hands the commit's data to the result screen (setRetData)",
     "collect/Scan2DCodeViewController.cpp": "sorts the scanned code's answer (ScannedText::kindOf) and hands it to "
                                             "the screen of its kind",
@@ -373,7 +368,6 @@ EXEMPT_REPLY_READS = {
     "mall/MallAddressNewAndEditViewController.cpp": "keeps the provinces, cities and districts for the pickers",
     "mall/MallChooseSizeViewController.cpp": "keeps the chosen size's stock-keeping unit (skuId, stock) for the order",
     "mall/MallIndexViewController.cpp": "keeps the product list for its grid",
-    "mall/MallOrdersDisplayViewController.cpp": "hands the order's bill to the pay step (payBill)",
     "mall/MallOrdersViewController.cpp": "sorts the orders into their lists (mall_order::Lists) and hands one "
                                          "order's bill to its screen",
     "mall/MallPersonalViewController.cpp": "hands the order lists to the orders screen",
@@ -475,10 +469,13 @@ def reaching_targets(rel, text, targets, own_text, compiled_text):
     return found
 
 
-def reply_read_problems(root):
+def reply_read_problems(root, exempt=None):
     """A production file outside net/ and the operations files that reads a reply's Json, itself or
     through a function of another file it hands the Json to, is read there by no registered reader:
-    the file that reads is compiled into a fuzz target that reaches it, or listed with its reason."""
+    the file that reads is compiled into a fuzz target that reaches it, or listed with its reason
+    (EXEMPT_REPLY_READS, or EXEMPT when given). A listed file that is gone or reads no reply's data
+    is a stale entry."""
+    exempt = EXEMPT_REPLY_READS if exempt is None else exempt
     targets = fuzz_targets(root, read(root, FUZZ_CMAKE))
     own_text = {name: "\n".join(code_only(read(root, f)) for f in own if os.path.exists(os.path.join(root, f)))
                 for name, (own, _) in targets.items()}
@@ -507,8 +504,14 @@ def reply_read_problems(root):
             else:
                 readers.setdefault(rel, set()).add(f"{rel}:{line}")
     problems = []
+    for rel in sorted(exempt):
+        if not os.path.exists(os.path.join(root, rel)):
+            problems.append(f"{rel}: listed in EXEMPT_REPLY_READS but no longer exists; take its entry off")
+        elif rel not in readers:
+            problems.append(f"{rel}: listed in EXEMPT_REPLY_READS but reads no reply's data any more; take its "
+                            "entry off")
     for rel, places in sorted(readers.items()):
-        if rel in EXEMPT_REPLY_READS or reaching_targets(rel, files[rel], targets, own_text, compiled_text):
+        if rel in exempt or reaching_targets(rel, files[rel], targets, own_text, compiled_text):
             continue
         problems.append(f"{rel}: reads a reply's data outside an operations file ({', '.join(sorted(places))}), "
                         "and no fuzz target compiles it in and calls it")

@@ -139,7 +139,7 @@ void ActivationWalletViewController::activate(std::string password, bool fromAle
   sending_ = true;
   const bool withPassword = !password.empty();
   auto weak = platform::weakSelf(this);
-  WalletOperations::activeEWallet(std::move(password), [weak, withPassword, fromAlert](Reply<platform::Json> reply) {
+  WalletOperations::activeEWallet(std::move(password), [weak, withPassword, fromAlert](Reply<Done> reply) {
     // The session and the statistics take the server's answer even when the screen has gone
     // meanwhile; only a screen still there shows it.
     if (fromAlert) DataStatistics::sharedDataStatistics().stepRecord(reply.isOk() ? "QBJH_4" : "QBJH_5");
@@ -155,7 +155,6 @@ void ActivationWalletViewController::activate(std::string password, bool fromAle
       if (reply.shouldPrompt()) HudExt::prompt(reply.text());
       return;
     }
-    self->openwallet_ = reply.data();
     HudExt::prompt(kActivated);
     platform::dispatchAfter(kBackDelay, [weak] {
       if (auto s = weak.lock()) s->popBack();

@@ -61,8 +61,6 @@ class ActivationWalletViewController : public NVXTableViewController,
 
   const std::shared_ptr<platform::ui::TextField>& payTextFiled() const { return payTextFiled_; }
   bool isAgree() const { return isAgree_; }
-  // The activation's reply, kept.
-  const platform::Json& openwallet() const { return openwallet_; }
 
  private:
   void activate(std::string password, bool fromAlert);
@@ -76,7 +74,6 @@ class ActivationWalletViewController : public NVXTableViewController,
   bool isAgree_ = true;
   bool isShowPW_ = false;
   bool sending_ = false;
-  platform::Json openwallet_;
 };
 
 }  // namespace nvx

@@ -57,7 +57,7 @@ WalletOperations::PasswordField WalletOperations::encryptPassWord(std::string_vi
   return {std::move(block), {}};
 }
 
-void WalletOperations::activeEWallet(std::string payPwd, ReplyCallback<Json> done) {
+void WalletOperations::activeEWallet(std::string payPwd, ReplyCallback<Done> done) {
   if (auto error = signVirtualTerminalIn()) return refuse(done, std::move(*error));
   std::optional<std::string> field;
   if (!payPwd.empty()) {
@@ -72,7 +72,7 @@ void WalletOperations::activeEWallet(std::string payPwd, ReplyCallback<Json> don
   request.field("idCardId", "").field("realName", "").field("email", "").field("wallet", "100");
   request.field("series", *series).field("tdtm", StringsTool::getTime()).field("rnd", RandomUtil::random16Hexs());
   request.busid("110005");
-  walletrequest::callDone(walletrequest::transaction(std::move(request), true), std::move(done));
+  walletrequest::transaction(std::move(request), true).call<Done>(readDone, std::move(done));
 }
 
 void WalletOperations::resetWalletPassword(std::string newPassword, std::optional<std::string> oldPassword,

@@ -39,8 +39,9 @@ class WalletOperations {
   static std::optional<std::string> signVirtualTerminalIn();
 
   // "activeEWallet/<login>": payPwd (only for a typed password), idCardId, realName, email, wallet,
-  // series, tdtm, rnd, termid, busid "110005", uid, vercode. "0000" alone is success.
-  static void activeEWallet(std::string payPwd, ReplyCallback<platform::Json> done);
+  // series, tdtm, rnd, termid, busid "110005", uid, vercode. "0000" is success, with or without
+  // data: nothing of the answer is read.
+  static void activeEWallet(std::string payPwd, ReplyCallback<Done> done);
   // 110005: busid, pinkey (only with an old password), newpinkey, instcode, series, tdtm, the
   // customer fields.
   static void resetWalletPassword(std::string newPassword, std::optional<std::string> oldPassword,

@@ -23,7 +23,7 @@ class WalletOperationsTest : public testing::WalletTestFixture {
 
 TEST_F(WalletOperationsTest, ThePayPasswordReachesTheServerOnlyAsTheVirtualTerminalsBlock) {
   signIn();
-  Outcome<Json> activation;
+  Outcome<Done> activation;
   WalletOperations::activeEWallet("123456", activation.callback());
   ASSERT_TRUE(await(activation).isOk());
   auto sent = last();
@@ -65,7 +65,7 @@ TEST_F(WalletOperationsTest, ThePayPasswordReachesTheServerOnlyAsTheVirtualTermi
 
 TEST_F(WalletOperationsTest, WithoutTheVirtualTerminalsKeyItIsSignedInFirstAndAFailedSignInSendsNothing) {
   // No key yet: the operation signs the virtual terminal in, then sends.
-  Outcome<Json> activation;
+  Outcome<Done> activation;
   WalletOperations::activeEWallet("123456", activation.callback());
   ASSERT_TRUE(await(activation).isOk());
   EXPECT_TRUE(server->issuedKeys(kVirtualTermid));
@@ -201,7 +201,7 @@ TEST_F(WalletOperationsTest, EachTransactionSendsItsFieldsInItsOrder) {
        },
        with({"busid", "pinkey", "newpinkey", "instcode", "series", "tdtm"}, setCusParam)},
       {"activeEWallet", "activeEWallet/",
-       [](auto answered) { WalletOperations::activeEWallet("123456", [answered](Reply<Json>) { answered(); }); },
+       [](auto answered) { WalletOperations::activeEWallet("123456", [answered](Reply<Done>) { answered(); }); },
        {"payPwd", "idCardId", "realName", "email", "series", "tdtm", "rnd", "busid", "uid", "vercode"}},
       {"resetPayPwd", "resetPayPwd/",
        [](auto answered) { WalletOperations::resetPayPwd("111111", "RND", [answered](Reply<Json>) { answered(); }); },
