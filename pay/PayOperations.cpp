@@ -42,7 +42,7 @@ PayOperations::Prepared PayOperations::prepareWith(MainApiRequest prepared,
   prepared.timeout(timeout).keepAlive(false);
   std::vector<platform::net::PostField> fields = fieldsOf(prepared);
   return {[request = std::move(prepared)] { return request.callSynchronously<Committed>(Committed::read); },
-          std::move(fields), timeout};
+          std::move(fields), timeout, nullptr};
 }
 
 PayOperations::Prepared PayOperations::commit(const MainApiRequest& prepared, const CardFields& card) {
