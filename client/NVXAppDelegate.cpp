@@ -8,6 +8,7 @@
 #include "app/ui/CustomNavigationConroller.h"
 #include "core/shell/ScreenRegistry.h"
 #include "core/shell/LotteryEntry.h"
+#include "core/shell/LotteryTicketLink.h"
 #include "app/ui/ThemeImages.h"
 #include "core/text/UrlEscaping.h"
 #include "core/session/User.h"
@@ -242,7 +243,7 @@ bool NVXAppDelegate::applicationHandleOpenURL(platform::ui::Application&, const 
 }
 
 bool NVXAppDelegate::schedulaLotteryTicket(const std::string& url) {
-  if (url.find("lotteryTicket") == std::string::npos) return false;
+  if (!isLotteryTicketLink(url)) return false;
   lottery::StaticVariable::shared().setShuaxin(true);
   auto top = navigationController_ ? navigationController_->topViewController() : nullptr;
   if (auto* home = dynamic_cast<HomeScreen*>(top.get())) {
@@ -256,32 +257,8 @@ bool NVXAppDelegate::schedulaLotteryTicket(const std::string& url) {
   return true;
 }
 
-std::optional<platform::Json> NVXAppDelegate::oldCheckoutDictionary(std::string_view url) {
-  const auto schemeEnd = url.find("://");
-  if (schemeEnd == std::string_view::npos) return std::nullopt;
-  std::string_view rest = url.substr(schemeEnd + 3);
-  // The piece between the first "://" and the next one.
-  if (auto next = rest.find("://"); next != std::string_view::npos) rest = rest.substr(0, next);
-
-  std::vector<std::string> fields;
-  size_t start = 0;
-  for (;;) {
-    const auto semicolon = rest.find(';', start);
-    fields.emplace_back(rest.substr(start, semicolon == std::string_view::npos ? std::string_view::npos : semicolon - start));
-    if (semicolon == std::string_view::npos) break;
-    start = semicolon + 1;
-  }
-  if (fields.size() < 7) return std::nullopt;
-
-  static constexpr const char* kKeys[] = {"merId", "orderId", "amount", "mac", "minCode", "redirectURL", "randnum"};
-  platform::Json data = platform::Json::object();
-  for (size_t i = 0; i < 7; ++i) data[kKeys[i]] = fields[i];
-  data["macType"] = "2";
-  return data;
-}
-
 bool NVXAppDelegate::schedulaOldCheckout(const std::string& url) {
-  auto data = oldCheckoutDictionary(url);
+  auto data = CheckoutData::oldCheckoutDictionary(url);
   if (!data) return false;
   // One coordinator for the run: a later order replaces the earlier one's.
   const CheckoutData order = CheckoutData::initWithDictionary(*data);

@@ -155,9 +155,6 @@ class NVXAppDelegate : public platform::ui::ApplicationDelegate,
   static bool isBigUpdate();
   // The short version of the application ("CFBundleShortVersionString").
   static std::string shortVersion();
-  // The fields of an older merchant checkout URL ("scheme://merId;orderId;amount;mac;minCode;
-  // redirectURL;randnum"), keyed, with "macType" = "2"; nothing for fewer than 7 fields.
-  static std::optional<platform::Json> oldCheckoutDictionary(std::string_view url);
   // The device token as the platform writes data ("<0a1b2c3d 4e5f...>": lower-case hexadecimal,
   // a space after every 4 bytes but the last, in angle brackets).
   static std::string deviceTokenDescription(const std::vector<uint8_t>& token);
