@@ -36,6 +36,7 @@
 namespace nvx {
 
 class CheckoutVerification;
+struct PushContent;
 
 class NVXAppDelegate : public platform::ui::ApplicationDelegate,
                        public AppServices,
@@ -248,7 +249,7 @@ class NVXAppDelegate : public platform::ui::ApplicationDelegate,
   // Shows an alert of this delegate with the tag.
   void showOwnAlert(const std::shared_ptr<platform::ui::AlertView>& alert, int tag);
   void offerUpgrade(int64_t mustup, const std::string& title, const std::string& message);
-  void showPushContent(int type, const platform::Json& content);
+  void showPushContent(int type, const PushContent& content);
   void openAdvert(const std::string& notice, const std::string& adURL);
   void openBusiness(const std::string& code);
   // A push message of type 5: pops to the home screen (not animated), then as a marketing entry.
