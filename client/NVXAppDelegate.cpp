@@ -8,8 +8,8 @@
 #include "app/ui/CustomNavigationConroller.h"
 #include "core/shell/ScreenRegistry.h"
 #include "core/shell/LotteryEntry.h"
+#include "core/shell/LotteryTicketLink.h"
 #include "app/ui/ThemeImages.h"
-#include "core/text/UrlEscaping.h"
 #include "core/session/User.h"
 #include "app/ui/AdvertisingWebViewController.h"
 #include "app/ui/AlertViewExt.h"
@@ -27,6 +27,7 @@
 #include "pay/CommitJournal.h"
 #include "pay/NVXCheckoutAppScheduller.h"
 #include "client/PushMessageOperations.h"
+#include "client/PushPayload.h"
 #include "home/ClientVersionOperations.h"
 #include "net/DataStatistics.h"
 #include "net/MainApiRequest.h"
@@ -77,23 +78,6 @@ int pushAlertTag(int type) {
 }
 
 bool isPushAlertTag(int tag) { return tag >= NVXAppDelegate::kPushAppStoreTag && tag <= NVXAppDelegate::kPushMallThemeTag; }
-
-// A text's integer value as the system reads it: its integer prefix, 0 when there is none.
-int64_t intValue(std::string_view text) { return platform::json::asInt(platform::Json(std::string(text))).value_or(0); }
-
-// A push payload's "aps" member as text ("" when it is absent or not a text or number).
-std::string apsText(const platform::Json& payload, std::string_view key) {
-  const platform::Json* aps = platform::json::member(payload, "aps");
-  if (!aps) return {};
-  const platform::Json* value = platform::json::member(*aps, key);
-  return value ? platform::json::asText(*value).value_or("") : std::string();
-}
-
-// A message's statistics verdict: whether its type is one the client knows.
-bool isKnownPushType(std::string_view type) {
-  const int64_t t = intValue(type);
-  return t >= 0 && t <= 5;
-}
 
 }  // namespace
 
@@ -196,7 +180,8 @@ void NVXAppDelegate::initApplicationWhenFinishLaunchingWithOptions(const platfor
                                      platform::ui::RemoteNotificationType::Alert);
 
   if (options.remotePayload) {
-    getNotificationContentWithMsgId(apsText(*options.remotePayload, "msgId"), apsText(*options.remotePayload, "type"));
+    const PushNotice notice = PushNotice::of(*options.remotePayload);
+    getNotificationContentWithMsgId(notice.msgId, notice.type);
   }
 
   if (!schedullerCenterAdpat(options.url) && options.url) schedulaOldCheckout(*options.url);
@@ -244,7 +229,7 @@ bool NVXAppDelegate::applicationHandleOpenURL(platform::ui::Application&, const 
 }
 
 bool NVXAppDelegate::schedulaLotteryTicket(const std::string& url) {
-  if (url.find("lotteryTicket") == std::string::npos) return false;
+  if (!isLotteryTicketLink(url)) return false;
   lottery::StaticVariable::shared().setShuaxin(true);
   auto top = navigationController_ ? navigationController_->topViewController() : nullptr;
   if (auto* home = dynamic_cast<HomeScreen*>(top.get())) {
@@ -258,32 +243,8 @@ bool NVXAppDelegate::schedulaLotteryTicket(const std::string& url) {
   return true;
 }
 
-std::optional<platform::Json> NVXAppDelegate::oldCheckoutDictionary(std::string_view url) {
-  const auto schemeEnd = url.find("://");
-  if (schemeEnd == std::string_view::npos) return std::nullopt;
-  std::string_view rest = url.substr(schemeEnd + 3);
-  // The piece between the first "://" and the next one.
-  if (auto next = rest.find("://"); next != std::string_view::npos) rest = rest.substr(0, next);
-
-  std::vector<std::string> fields;
-  size_t start = 0;
-  for (;;) {
-    const auto semicolon = rest.find(';', start);
-    fields.emplace_back(rest.substr(start, semicolon == std::string_view::npos ? std::string_view::npos : semicolon - start));
-    if (semicolon == std::string_view::npos) break;
-    start = semicolon + 1;
-  }
-  if (fields.size() < 7) return std::nullopt;
-
-  static constexpr const char* kKeys[] = {"merId", "orderId", "amount", "mac", "minCode", "redirectURL", "randnum"};
-  platform::Json data = platform::Json::object();
-  for (size_t i = 0; i < 7; ++i) data[kKeys[i]] = fields[i];
-  data["macType"] = "2";
-  return data;
-}
-
 bool NVXAppDelegate::schedulaOldCheckout(const std::string& url) {
-  auto data = oldCheckoutDictionary(url);
+  auto data = CheckoutData::oldCheckoutDictionary(url);
   if (!data) return false;
   // One coordinator for the run: a later order replaces the earlier one's.
   const CheckoutData order = CheckoutData::initWithDictionary(*data);
@@ -371,7 +332,8 @@ void NVXAppDelegate::alertViewClickedButtonAtIndex(platform::ui::AlertView& aler
     recordTime_ = platform::clock().wallNow();
   }
   if (buttonIndex == 1 && isPushAlertTag(tag) && remotePushDic_) {
-    getNotificationContentWithMsgId(apsText(*remotePushDic_, "msgId"), apsText(*remotePushDic_, "type"));
+    const PushNotice notice = PushNotice::of(*remotePushDic_);
+    getNotificationContentWithMsgId(notice.msgId, notice.type);
   }
 }
 
@@ -386,52 +348,45 @@ void NVXAppDelegate::openAppStorePage() {
 void NVXAppDelegate::applicationDidReceiveRemoteNotification(platform::ui::Application& application,
                                                            const platform::Json& userInfo) {
   remotePushDic_ = userInfo;
-  const std::string msgId = apsText(userInfo, "msgId");
-  const std::string type = apsText(userInfo, "type");
+  const PushNotice notice = PushNotice::of(userInfo);
   if (application.state() != platform::ui::ApplicationState::Active) {
     // The user opened the notification.
-    getNotificationContentWithMsgId(msgId, type);
+    getNotificationContentWithMsgId(notice.msgId, notice.type);
     return;
   }
-  DataStatistics::sharedDataStatistics().notificationRecord(isKnownPushType(type), msgId);
-  const int tag = pushAlertTag(static_cast<int>(intValue(type)));
+  DataStatistics::sharedDataStatistics().notificationRecord(isKnownPushType(notice.type), notice.msgId);
+  const int tag = pushAlertTag(pushType(notice.type));
   if (tag == 0) return;
-  showOwnAlert(AlertViewExt::alertTitle("", apsText(userInfo, "alert"), kCancelButton, {kOkButton}), tag);
+  showOwnAlert(AlertViewExt::alertTitle("", notice.alert, kCancelButton, {kOkButton}), tag);
 }
 
-void NVXAppDelegate::getNotificationContentWithMsgId(const std::string& msgId, const std::string& type) {
-  DataStatistics::sharedDataStatistics().notificationRecord(isKnownPushType(type), msgId);
-  const int pushType = static_cast<int>(intValue(type));
+void NVXAppDelegate::getNotificationContentWithMsgId(const std::string& msgId, const std::string& typeText) {
+  DataStatistics::sharedDataStatistics().notificationRecord(isKnownPushType(typeText), msgId);
+  const int type = pushType(typeText);
   std::weak_ptr<NVXAppDelegate> weak = weak_from_this();
-  PushMessageOperations::queryPushMessage(msgId, [weak, pushType](Reply<platform::Json> reply) {
+  PushMessageOperations::queryPushMessage(msgId, [weak, type](Reply<platform::Json> reply) {
     auto self = weak.lock();
     if (!self || !reply.isOk()) return;
-    const platform::Json& list = reply.data();
-    if (!list.is_array() || list.empty() || !list.front().is_object()) return;
-    self->showPushContent(pushType, list.front());
+    if (auto content = PushContent::fromList(reply.data())) self->showPushContent(type, *content);
   });
 }
 
-void NVXAppDelegate::showPushContent(int type, const platform::Json& content) {
-  const std::string aContent = platform::json::text(content, "aContent").value_or("");
-  const std::string aUrl = platform::json::text(content, "aUrl").value_or("");
+void NVXAppDelegate::showPushContent(int type, const PushContent& content) {
   switch (type) {
     case 1:
       popToRoot();
-      if (!aContent.empty() && !aUrl.empty()) openAdvert(aContent, aUrl);
+      if (!content.aContent.empty() && !content.aUrl.empty()) openAdvert(content.aContent, content.aUrl);
       break;
-    case 2: {
-      const std::string note = platform::json::text(content, "note").value_or("");
-      if (note.empty()) break;
+    case 2:
+      if (content.note.empty()) break;
       popToRoot();
-      openBusiness(note);
+      openBusiness(content.note);
       break;
-    }
     case 3:
       openAppStorePage();
       break;
     case 5:
-      notifyOpenMallThemeViewController(aUrl);
+      notifyOpenMallThemeViewController(content.aUrl);
       break;
     default:
       break;
@@ -441,7 +396,7 @@ void NVXAppDelegate::showPushContent(int type, const platform::Json& content) {
 void NVXAppDelegate::marketingSchedulling(const std::string& aType, const std::string& note, const std::string& content,
                                           const std::string& aUrl) {
   popToRoot();
-  switch (intValue(aType)) {
+  switch (pushType(aType)) {
     case 1:
       openAdvert(content, aUrl);
       break;
@@ -541,7 +496,7 @@ void NVXAppDelegate::notifyOpenMallThemeViewController(const std::string& url) {
 }
 
 void NVXAppDelegate::marketingOpenMallThemeViewController(const std::string& url) {
-  MallCartManagement::shareCart().setMallSourceId(platform::json::text(text::paramsOfUrl(url), "pCode"));
+  MallCartManagement::shareCart().setMallSourceId(mallSourceOfPage(url));
   ThematicMallEntity entity;
   entity.setUrl(url);
   auto page = MallThemeViewController::create();

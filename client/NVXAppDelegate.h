@@ -36,6 +36,7 @@
 namespace nvx {
 
 class CheckoutVerification;
+struct PushContent;
 
 class NVXAppDelegate : public platform::ui::ApplicationDelegate,
                        public AppServices,
@@ -155,9 +156,6 @@ class NVXAppDelegate : public platform::ui::ApplicationDelegate,
   static bool isBigUpdate();
   // The short version of the application ("CFBundleShortVersionString").
   static std::string shortVersion();
-  // The fields of an older merchant checkout URL ("scheme://merId;orderId;amount;mac;minCode;
-  // redirectURL;randnum"), keyed, with "macType" = "2"; nothing for fewer than 7 fields.
-  static std::optional<platform::Json> oldCheckoutDictionary(std::string_view url);
   // The device token as the platform writes data ("<0a1b2c3d 4e5f...>": lower-case hexadecimal,
   // a space after every 4 bytes but the last, in angle brackets).
   static std::string deviceTokenDescription(const std::vector<uint8_t>& token);
@@ -251,7 +249,7 @@ class NVXAppDelegate : public platform::ui::ApplicationDelegate,
   // Shows an alert of this delegate with the tag.
   void showOwnAlert(const std::shared_ptr<platform::ui::AlertView>& alert, int tag);
   void offerUpgrade(int64_t mustup, const std::string& title, const std::string& message);
-  void showPushContent(int type, const platform::Json& content);
+  void showPushContent(int type, const PushContent& content);
   void openAdvert(const std::string& notice, const std::string& adURL);
   void openBusiness(const std::string& code);
   // A push message of type 5: pops to the home screen (not animated), then as a marketing entry.

@@ -201,6 +201,8 @@ TEST_F(StartupTest, UnknownPushTypesAskNothingAndUnknownBusinessesOpenNothing) {
   launchAndStart();
   LifecycleDriver::remotePush(push("m0", 0));
   LifecycleDriver::remotePush(push("m6", 6));
+  // A type that would wrap to 1 as an int is no advert.
+  LifecycleDriver::remotePush(push("m8", "4294967297"));
   EXPECT_TRUE(platform::ui::AlertView::visible().empty());
   ASSERT_TRUE(await([&] { return statisticsRequests("insertStaticesInfo").size() >= 3; }));
   bool sawUnknown = false;

@@ -252,27 +252,6 @@ TEST_F(StartupTest, LotteryLinksAreTakenBeforeAndAfterTheSecondStage) {
   EXPECT_FALSE(platform::ui::LifecycleDriver::openURL("nvx://pay?message=abc"));
 }
 
-TEST(NVXAppDelegateRules, OlderCheckoutUrlNeedsSevenFields) {
-  auto data = NVXAppDelegate::oldCheckoutDictionary("shop://M001;O42;12.00;ABCDEF;9;shopapp;1234");
-  ASSERT_TRUE(data);
-  EXPECT_EQ(*data, (platform::Json{{"merId", "M001"},
-                                   {"orderId", "O42"},
-                                   {"amount", "12.00"},
-                                   {"mac", "ABCDEF"},
-                                   {"minCode", "9"},
-                                   {"redirectURL", "shopapp"},
-                                   {"randnum", "1234"},
-                                   {"macType", "2"}}));
-  // Extra fields are ignored; empty fields count.
-  EXPECT_TRUE(NVXAppDelegate::oldCheckoutDictionary("shop://a;b;c;d;e;f;g;h"));
-  EXPECT_TRUE(NVXAppDelegate::oldCheckoutDictionary("shop://;;;;;;"));
-  for (const char* declined : {"shop://a;b;c;d;e;f", "shop:a;b;c;d;e;f;g", "", "shop://", "a;b;c://d;e;f;g"}) {
-    EXPECT_FALSE(NVXAppDelegate::oldCheckoutDictionary(declined)) << declined;
-  }
-  // Only the piece between the first "://" and the next counts.
-  EXPECT_FALSE(NVXAppDelegate::oldCheckoutDictionary("shop://a;b;c://d;e;f;g"));
-}
-
 TEST_F(StartupTest, LocalReminderAtLaunchAndWhileRunning) {
   platform::ui::LaunchOptions options;
   options.localNotificationUserInfo =

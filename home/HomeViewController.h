@@ -128,8 +128,6 @@ class HomeViewController : public NVXViewController,
   // The address an advert of type 3 opens: the user's token and login name are added only for
   // the service's own HTTPS host (the main API's), never for another or a plain-HTTP address.
   static std::string advertAddress(const std::string& adUrl, const std::string& ownBaseAddress);
-  // The lottery tab named by "page=" in a link: 0 when missing, not a digit, or above 4.
-  static int ticketTab(const std::string& url);
 
   // --- state (the tests read it) ---
   const HomeBoxList& commonArray() const { return commonArray_; }

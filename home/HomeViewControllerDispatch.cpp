@@ -8,7 +8,6 @@
 // "充值") open their own screens also when they come by business code or after a login.
 #include <algorithm>
 #include <array>
-#include <cctype>
 
 #include "core/session/User.h"
 #include "core/shell/BusinessScreens.h"
@@ -20,6 +19,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/ui/Label.h"
 #include "core/shell/LotteryEntry.h"
+#include "core/shell/LotteryTicketLink.h"
 
 namespace nvx {
 
@@ -300,17 +300,8 @@ std::shared_ptr<platform::ui::Label> HomeViewController::lableFrame(Rect frame, 
   return label;
 }
 
-int HomeViewController::ticketTab(const std::string& url) {
-  const auto at = url.find("page=");
-  if (at == std::string::npos || at + 5 >= url.size()) return 0;
-  const char c = url[at + 5];
-  if (!std::isdigit(static_cast<unsigned char>(c))) return 0;
-  const int tab = c - '0';
-  return tab > 4 ? 0 : tab;
-}
-
 void HomeViewController::handleUrlForTicket(const std::string& url) {
-  const int tab = ticketTab(url);
+  const int tab = lotteryTicketTab(url);
   const auto before = ticketController_.lock();
   gotoFunctionView(kLotteryCode);
   const auto after = ticketController_.lock();

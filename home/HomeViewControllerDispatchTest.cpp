@@ -212,11 +212,6 @@ TEST_F(HomeDispatchTest, TheLotteryCopiesTheSessionAndALinkSelectsItsTab) {
   home->handleUrlForTicket("nvx://lotteryTicket?page=3");
   settle();
   EXPECT_EQ(services->lotteryTabs, (std::vector<int>{3}));
-  for (const auto& [url, tab] : std::vector<std::pair<std::string, int>>{
-           {"nvx://lotteryTicket?page=7", 0}, {"nvx://lotteryTicket", 0}, {"nvx://lotteryTicket?page=", 0},
-           {"a?page=4&page=2", 4}, {"a?page=x", 0}}) {
-    EXPECT_EQ(HomeViewController::ticketTab(url), tab) << url;
-  }
   // Logged out, the link asks for a login; no frame is pushed, so no tab is selected.
   User::currentUser().outOfLogin();
   home_();

@@ -45,5 +45,26 @@ TEST(AppSchedullerRules, AnOrderTakesItsDefaultsAndItsAmountTravelsWithoutLoss) 
   }
 }
 
+TEST(AppSchedullerRules, OlderCheckoutUrlNeedsSevenFields) {
+  auto data = CheckoutData::oldCheckoutDictionary("shop://M001;O42;12.00;ABCDEF;9;shopapp;1234");
+  ASSERT_TRUE(data);
+  EXPECT_EQ(*data, (platform::Json{{"merId", "M001"},
+                                   {"orderId", "O42"},
+                                   {"amount", "12.00"},
+                                   {"mac", "ABCDEF"},
+                                   {"minCode", "9"},
+                                   {"redirectURL", "shopapp"},
+                                   {"randnum", "1234"},
+                                   {"macType", "2"}}));
+  // Extra fields are ignored; empty fields count.
+  EXPECT_TRUE(CheckoutData::oldCheckoutDictionary("shop://a;b;c;d;e;f;g;h"));
+  EXPECT_TRUE(CheckoutData::oldCheckoutDictionary("shop://;;;;;;"));
+  for (const char* declined : {"shop://a;b;c;d;e;f", "shop:a;b;c;d;e;f;g", "", "shop://", "a;b;c://d;e;f;g"}) {
+    EXPECT_FALSE(CheckoutData::oldCheckoutDictionary(declined)) << declined;
+  }
+  // Only the piece between the first "://" and the next counts.
+  EXPECT_FALSE(CheckoutData::oldCheckoutDictionary("shop://a;b;c://d;e;f;g"));
+}
+
 }  // namespace
 }  // namespace nvx

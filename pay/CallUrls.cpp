@@ -1,10 +1,12 @@
 // The rules of the URLs other apps open the client with, apart from the screens that serve them
 // (so that url_router_fuzzer compiles them with the sanitizers): the call's key-value pairs, the
-// return address, the partner message and its callback text, and a merchant's order.
+// return address, the partner message and its callback text, a merchant's order and the older
+// checkout's link.
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/crypto/Base64.h"
 #include "core/text/UrlEscaping.h"
@@ -103,6 +105,30 @@ CheckoutData CheckoutData::initWithDictionary(const platform::Json& dictionary) 
   for (const auto& key : allKeys()) {
     if (auto value = replyText(dictionary, key.c_str())) *data.memberNamed(key) = *value;
   }
+  return data;
+}
+
+std::optional<platform::Json> CheckoutData::oldCheckoutDictionary(std::string_view url) {
+  const auto schemeEnd = url.find("://");
+  if (schemeEnd == std::string_view::npos) return std::nullopt;
+  std::string_view rest = url.substr(schemeEnd + 3);
+  // The piece between the first "://" and the next one.
+  if (auto next = rest.find("://"); next != std::string_view::npos) rest = rest.substr(0, next);
+
+  std::vector<std::string> fields;
+  size_t start = 0;
+  for (;;) {
+    const auto semicolon = rest.find(';', start);
+    fields.emplace_back(rest.substr(start, semicolon == std::string_view::npos ? std::string_view::npos : semicolon - start));
+    if (semicolon == std::string_view::npos) break;
+    start = semicolon + 1;
+  }
+  if (fields.size() < 7) return std::nullopt;
+
+  static constexpr const char* kKeys[] = {"merId", "orderId", "amount", "mac", "minCode", "redirectURL", "randnum"};
+  platform::Json data = platform::Json::object();
+  for (size_t i = 0; i < 7; ++i) data[kKeys[i]] = fields[i];
+  data["macType"] = "2";
   return data;
 }
 

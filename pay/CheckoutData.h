@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/ui/NVXViewController.h"
@@ -40,6 +41,9 @@ struct CheckoutData {
 
   // Every key of the dictionary that names a member sets it (texts; numbers in digits).
   static CheckoutData initWithDictionary(const platform::Json& dictionary);
+  // The fields of an older merchant checkout URL ("scheme://merId;orderId;amount;mac;minCode;
+  // redirectURL;randnum"), keyed, with "macType" = "2"; nothing for fewer than 7 fields.
+  static std::optional<platform::Json> oldCheckoutDictionary(std::string_view url);
   // The twelve member names, in order.
   static const std::vector<std::string>& allKeys();
   std::optional<std::string>* memberNamed(const std::string& name);

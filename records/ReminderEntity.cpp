@@ -1,6 +1,7 @@
 #include "records/ReminderEntity.h"
 
 #include <chrono>
+#include <cstdint>
 
 namespace nvx {
 
@@ -19,10 +20,14 @@ ReminderEntity::ReminderEntity(const platform::Unarchiver& coder)
       isOpenReminder(coder.boolean("isOpenReminder")),
       customContent(coder.text("customContent")),
       isOpenCustomInput(coder.boolean("isOpenCustomInput")) {
-  // The moment is kept as milliseconds since 1970.
+  // The moment is kept as milliseconds since 1970. One the clock cannot hold (a damaged file: more
+  // than about 292 years from 1970) reads as none, and the reminder is kept without a moment.
+  constexpr int64_t kLimit = std::chrono::duration_cast<std::chrono::milliseconds>(platform::Duration::max()).count();
   if (coder.contains("reminderTime")) {
-    reminderTime = platform::WallTime(std::chrono::duration_cast<platform::Duration>(
-        std::chrono::milliseconds(coder.integer("reminderTime"))));
+    const int64_t milliseconds = coder.integer("reminderTime");
+    if (milliseconds >= -kLimit && milliseconds <= kLimit) {
+      reminderTime = platform::WallTime(std::chrono::duration_cast<platform::Duration>(std::chrono::milliseconds(milliseconds)));
+    }
   }
 }
 

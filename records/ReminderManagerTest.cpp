@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdint>
+#include <string>
+
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
@@ -185,6 +189,28 @@ TEST_F(ReminderManagerTest, AListMixesBothKindsAndADamagedOneReadsAsEmpty) {
   EXPECT_EQ(read->bankName, "招商银行");
   EXPECT_FALSE(read->bankImage);
   EXPECT_TRUE(read->reminderTime == at(2013, 6, 28));
+
+  // A moment the clock cannot hold (a damaged file) reads as none; the reminder stays.
+  const int64_t limit = std::chrono::duration_cast<std::chrono::milliseconds>(platform::Duration::max()).count();
+  for (const int64_t milliseconds : {limit + 1, -limit - 1, int64_t{13860000000000}, INT64_MIN}) {
+    platform::UserDefaults::standard().setData(
+        ReminderManager::kListKey, "[{\"$class\":\"ReminderEntity\",\"reminderID\":\"far\",\"reminderTime\":" +
+                                       std::to_string(milliseconds) + ",\"isRepeat\":true}]");
+    list = ReminderManager::reminders();
+    ASSERT_EQ(list.size(), 1u) << milliseconds;
+    EXPECT_EQ(list[0]->reminderID, "far");
+    EXPECT_FALSE(list[0]->reminderTime) << milliseconds;
+  }
+  for (const int64_t milliseconds : {limit, -limit}) {
+    platform::UserDefaults::standard().setData(
+        ReminderManager::kListKey,
+        "[{\"$class\":\"ReminderEntity\",\"reminderTime\":" + std::to_string(milliseconds) + "}]");
+    list = ReminderManager::reminders();
+    ASSERT_EQ(list.size(), 1u);
+    ASSERT_TRUE(list[0]->reminderTime);
+    EXPECT_EQ(std::chrono::duration_cast<std::chrono::milliseconds>(list[0]->reminderTime->time_since_epoch()).count(),
+              milliseconds);
+  }
 
   platform::UserDefaults::standard().setData(ReminderManager::kListKey, "{\"not\": an archive");
   EXPECT_TRUE(ReminderManager::reminders().empty());

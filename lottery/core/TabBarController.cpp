@@ -6,6 +6,7 @@
 #include "core/shell/AppServices.h"
 #include "core/shell/FeatureRegistry.h"
 #include "core/shell/HomeNavigation.h"
+#include "core/shell/LotteryTicketLink.h"
 #include "core/shell/ScreenRegistry.h"
 #include "lottery/core/BuyTicketViewController.h"
 #include "lottery/core/LoadingView.h"
@@ -222,14 +223,8 @@ void TabBarController::tabWasSelected(int index) {
 }
 
 void TabBarController::handleUrlForTicket(const std::string& url) {
-  int tab = 0;
-  const auto at = url.find("page=");
-  if (at != std::string::npos && at + 5 < url.size()) {
-    const char c = url[at + 5];
-    tab = c >= '0' && c <= '9' ? c - '0' : 0;
-  }
+  const int tab = lotteryTicketTab(url);
   if (tab == 4) return;
-  if (tab > 4) tab = 0;
   auto button = platform::ui::Button::create();
   button->setTag(tab);
   touchButton(*button);
