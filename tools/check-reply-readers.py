@@ -343,9 +343,6 @@ CONTROL = {"if", "for", "while", "switch", "return", "sizeof", "catch"}
 # Files outside the operations files that take a reply's Json and read it, with the reason that no
 # reader of an operations file reads it for them.
 EXEMPT_REPLY_READS = {
-    # Until the push payload's parser, which another change makes, has its fuzz target.
-    "client/NVXAppDelegate.cpp": "the push message's content (aContent, aUrl) is read by the push payload's "
-                                 "parser, fuzzed by push_payload_fuzzer",
     # A reply's whole list or object kept as the screen's model: every row, picker or page reads its
     # fields where it shows them, so a typed reader is a rework of the screen's data source.
     "bills/BillItemPickerViewController.cpp": "walks the item list into the picker's rows (itemOf)",
