@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "core/session/IOUtil.h"
@@ -85,7 +86,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       const auto st = it->symlink_status(ec);
       if (ec) fail("cannot look at " + it->path().string());
       if (!within(it->path().lexically_normal(), dest.lexically_normal())) fail("outside: " + it->path().string());
-      if (it->path().filename().string().rfind(".nvx-unzip-", 0) == 0) fail("staging folder left behind");
+      // The staging folder's name, unless the archive itself holds an entry of that name (entry
+      // names stand uncompressed in a zip's headers).
+      const std::string name = it->path().filename().string();
+      if (name.rfind(".nvx-unzip-", 0) == 0 &&
+          std::string_view(reinterpret_cast<const char*>(data), size).find(name) == std::string_view::npos) {
+        fail("staging folder left behind");
+      }
       if (stdfs::is_directory(st)) continue;
       if (!stdfs::is_regular_file(st)) fail("neither a file nor a folder: " + it->path().string());
       ++files;
