@@ -623,26 +623,25 @@ std::optional<ServerBill> billsInquiry(CommitTable& t, const std::string& sid) {
   return ServerBill{it->second.amountFen, it->second.priceFen - it->second.amountFen};
 }
 
+// A bill or order the stand-in keeps by its serial number with its amount and fee.
+template <class Kept>
+std::optional<ServerBill> amountAndFee(const Kept& kept, const std::string& sid) {
+  const auto it = kept.find(sid);
+  if (it == kept.end()) return std::nullopt;
+  return ServerBill{it->second.amountFen, it->second.feeFen};
+}
+
 // A transfer's, a remittance's or a partner's transfer bill.
 std::optional<ServerBill> transferBill(CommitTable& t, const std::string& sid) {
-  const auto bills = t.state<standin::TransferState>().bills;
-  const auto it = bills.find(sid);
-  if (it == bills.end()) return std::nullopt;
-  return ServerBill{it->second.amountFen, it->second.feeFen};
+  return amountAndFee(t.state<standin::TransferState>().bills, sid);
 }
 
 std::optional<ServerBill> ownCardBill(CommitTable& t, const std::string& sid) {
-  const auto bills = t.state<standin::OwnCardState>().bills;
-  const auto it = bills.find(sid);
-  if (it == bills.end()) return std::nullopt;
-  return ServerBill{it->second.amountFen, it->second.feeFen};
+  return amountAndFee(t.state<standin::OwnCardState>().bills, sid);
 }
 
 std::optional<ServerBill> collectOrder(CommitTable& t, const std::string& sid) {
-  const auto orders = t.state<standin::CollectState>().orders;
-  const auto it = orders.find(sid);
-  if (it == orders.end()) return std::nullopt;
-  return ServerBill{it->second.amountFen, it->second.feeFen};
+  return amountAndFee(t.state<standin::CollectState>().orders, sid);
 }
 
 // A utility bill looked up: the bill the inquiry found; utilities charge no fee.
