@@ -37,6 +37,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/WebView.h"
+#include "platform/ui/Window.h"
 #include "reader/DHSwiperController.h"
 #include "sim/Addresses.h"
 #include "sim/CodePicture.h"
@@ -781,6 +782,32 @@ bool Simulator::perform(const std::string& raw) {
   return true;
 }
 
+namespace {
+
+// The screen of the window that is still coming in or going (a push, pop or modal transition that
+// has not ended), or null: until then a user's touch does not reach the screen.
+std::shared_ptr<platform::ui::ViewController> screenInTransition() {
+  using platform::ui::ViewController;
+  std::vector<std::shared_ptr<ViewController>> screens;
+  for (const auto& window : platform::ui::Window::all()) {
+    if (window->rootViewController()) screens.push_back(window->rootViewController());
+  }
+  for (size_t i = 0; i < screens.size(); ++i) {
+    const auto screen = screens[i];
+    const auto appearance = screen->appearance();
+    if (appearance == ViewController::Appearance::Appearing || appearance == ViewController::Appearance::Disappearing) {
+      return screen;
+    }
+    if (auto nav = std::dynamic_pointer_cast<platform::ui::NavigationController>(screen); nav && !nav->stack().empty()) {
+      screens.push_back(nav->stack().back());
+    }
+    if (auto presented = screen->presentedViewController()) screens.push_back(presented);
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 void Simulator::waitFor(const std::string& action) {
   const std::string verb = action.substr(0, action.find(' '));
   // "wait for text <text>": a page that loads behind an indicator that takes no touches (its
@@ -805,6 +832,9 @@ void Simulator::waitFor(const std::string& action) {
     } else {
       std::vector<std::shared_ptr<platform::ui::View>> acted;
       why = rehearseLine(action, acted);
+      if (why.empty()) {
+        if (auto moving = screenInTransition()) why = moving->className() + " is still on its way in or out";
+      }
     }
     if (why.empty()) return;
     if (waited >= kWaitForSeconds) break;

@@ -461,6 +461,28 @@ TEST_F(SimulatorForms, WaitForLetsTheClientRunUntilTheActionCanBeDone) {
   EXPECT_NE(out.str().find("nothing on the screen shows \"不存在\""), std::string::npos) << out.str();
 }
 
+// A screen still sliding in takes no touch yet (the platform's screens ignore touches while a
+// transition runs): `wait for` an action on it ends when its transition has ended, not before.
+TEST(SimulatorTransitions, WaitForEndsWhenTheScreenHasComeIn) {
+  const auto now = [] { return platform::toSecs(platform::clock().now().time_since_epoch()); };
+  auto first = std::make_shared<FormScreen>();
+  auto nav = platform::ui::NavigationController::create(first);
+  auto window = platform::ui::Window::create();
+  window->setRootViewController(nav);
+  window->makeKeyAndVisible();
+  platform::RunLoop::main().runUntilIdle();
+  auto second = std::make_shared<FormScreen>();
+  nav->push(second, /*animated=*/true);
+  std::ostringstream out;
+  Simulator simulator{out};
+  std::istringstream script("wait for type 手机号码\n");
+  const double start = now();
+  EXPECT_EQ(simulator.run(script), 0) << out.str();
+  EXPECT_EQ(second->appearance(), platform::ui::ViewController::Appearance::Appeared);
+  EXPECT_GE(now() - start, platform::ui::ViewController::kTransitionSeconds);
+  EXPECT_LT(now() - start, platform::ui::ViewController::kTransitionSeconds + 2 * Simulator::kWatchStep);
+}
+
 TEST_F(SimulatorForms, FormMistakesAreReported) {
   const int failed = run(
       "press 1\n"                  // no keypad up yet
