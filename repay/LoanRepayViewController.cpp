@@ -78,6 +78,12 @@ void RepayloanViewController::viewDidLoad() {
   reloadForm();
 }
 
+void RepayloanViewController::viewWillAppear(bool animated) {
+  InquiryForm<LoanInquiry>::viewWillAppear(animated);
+  // Asked at each appearance until they came: a failed request is tried again when the form shows.
+  loadFeeRules();
+}
+
 // --- the group -----------------------------------------------------------------------------------
 
 void RepayloanViewController::setRepayGroup(std::optional<LoanGroup> group) {
@@ -130,6 +136,23 @@ void RepayloanViewController::getReceiveItemMaxMoneys() {
 }
 
 // --- modes and fee -------------------------------------------------------------------------------
+
+void RepayloanViewController::loadFeeRules() {
+  // The entry hands over the rules it has: none when their request failed or the start button was
+  // tapped before it asked. The modes are named and priced by them, so the form asks itself.
+  if (!feeRules_.empty() || feeRulesLoading_) return;
+  feeRulesLoading_ = true;
+  std::weak_ptr<RepayloanViewController> weak = self();
+  LoanOperations::queryFeeRules([weak](Reply<std::vector<CheckRule>> reply) {
+    auto me = weak.lock();
+    if (!me) return;
+    me->feeRulesLoading_ = false;
+    if (!reply.isOk() || reply.data().empty() || !me->feeRules_.empty()) return;
+    me->feeRules_ = std::move(reply).data();
+    me->reloadForm();
+    me->updateFee();
+  });
+}
 
 std::vector<std::string> RepayloanViewController::modeCodes() const {
   if (!repayGroup_) return {};

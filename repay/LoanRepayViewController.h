@@ -36,6 +36,7 @@ class RepayloanViewController : public InquiryForm<LoanInquiry> {
   static std::shared_ptr<RepayloanViewController> create();
   std::string className() const override { return kClassName; }
   void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
 
   const std::vector<LoanGroup>& repayGroups() const { return repayGroups_; }
   void setRepayGroups(std::vector<LoanGroup> groups) { repayGroups_ = std::move(groups); }
@@ -89,6 +90,8 @@ class RepayloanViewController : public InquiryForm<LoanInquiry> {
   void loadHistery();
   void getReceiveItemMaxMoneys();
   void updateFee();
+  // Asks for the fee rules when the form has none (once at a time).
+  void loadFeeRules();
   void openGroupList();
   void openHistory();
   std::shared_ptr<RepayloanViewController> self();
@@ -106,6 +109,7 @@ class RepayloanViewController : public InquiryForm<LoanInquiry> {
   std::shared_ptr<platform::ui::View> footer_;
   // Tells a stale history or limit reply from the chosen group's.
   uint64_t groupLoad_ = 0;
+  bool feeRulesLoading_ = false;
 };
 
 }  // namespace nvx

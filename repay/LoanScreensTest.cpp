@@ -131,6 +131,47 @@ TEST_F(LoanScreensTest, ATapDuringTheWaitAdvancesOnceAndTheTimerThenDoesNothing)
   EXPECT_EQ(services->navigation->stack().size(), depth);
 }
 
+// The entry leaves at the start button whatever it has: a form left without the fee rules asks for
+// them itself, so its modes get their names and their fee rather than blank rows and 0.00.
+TEST_F(LoanScreensTest, AFormLeftWithoutTheFeeRulesAsksForThemAndNamesItsModes) {
+  struct Case {
+    const char* name;
+    bool tapWhileComingIn;  // the start tapped while the entry still slides in, before it asks
+    bool feeFails;          // the entry's request for the rules fails
+  };
+  for (const Case& c : {Case{"tapped while coming in", true, false}, Case{"the entry's request failed", false, true}}) {
+    SCOPED_TRACE(c.name);
+    services->navigation->setViewControllers({services->navigation->stack().front()}, false);
+    if (c.feeFails) server->script("getFee", Scripted::dropConnection(), 1);
+    auto entry = LoanLoadingViewController::create();
+    services->navigation->push(entry, /*animated=*/c.tapWhileComingIn);
+    if (!c.tapWhileComingIn) awaitEntry(*entry);
+    ASSERT_TRUE(entry->startButton()->tap());
+    settle();
+    // No group yet: the new loan above the repayment screen; its save hands the group over.
+    const auto stack = services->navigation->stack();
+    ASSERT_EQ(stack.size(), 3u);
+    auto pay = std::dynamic_pointer_cast<RepayloanViewController>(stack[1]);
+    ASSERT_TRUE(pay);
+    preloadBanks();
+    addIcbcGroup();
+    pay->setRepayGroups(serverGroups());
+    pay->setRepayGroup(serverGroups().front());
+    ASSERT_TRUE(awaitReply([&] { return pay->tranTypeWithCode("2") != nullptr; }));
+    services->navigation->setViewControllers({stack.front(), pay}, false);
+    settle();
+    EXPECT_TRUE(inspector().byText("次日到账"));
+    EXPECT_TRUE(inspector().byText("普通到账"));
+    typeInto(*pay->amountField(), "1000");
+    ASSERT_TRUE(inspector().tapCellWithText("次日到账").isOk());
+    EXPECT_EQ(pay->feeField()->textField()->text(), "1.50元");
+    {
+      auto lock = server->lock();
+      loans().groups[kLoginName].clear();
+    }
+  }
+}
+
 // --- the repayment form --------------------------------------------------------------------------
 
 TEST_F(LoanScreensTest, ModesFollowTheBankFlagsAndTheFeeFollowsTheChosenMode) {

@@ -8,10 +8,12 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <istream>
 #include <ostream>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include "client/WizardView.h"
@@ -37,6 +39,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/WebView.h"
+#include "platform/ui/Window.h"
 #include "reader/DHSwiperController.h"
 #include "sim/Addresses.h"
 #include "sim/CodePicture.h"
@@ -288,12 +291,24 @@ platform::ui::Inspector Simulator::inspector() const {
 
 std::string Simulator::rehearseLine(const std::string& line, std::vector<std::shared_ptr<platform::ui::View>>& acted,
                                     const std::function<void()>& beforeScrollingBack) {
-  // A user scrolls a view into reach before touching it; the rehearsal scrolls back after.
-  std::vector<std::pair<std::shared_ptr<platform::ui::ScrollView>, platform::ui::Point>> offsets;
+  // A user scrolls a view into reach before touching it; the rehearsal scrolls back after. The
+  // client hears of neither: its lists' drag callbacks are muted meanwhile (a drag to a list's end
+  // would load its next page, a pager's would turn it), as a rehearsal does nothing.
+  struct Muted {
+    std::shared_ptr<platform::ui::ScrollView> scroll;
+    platform::ui::Point offset;
+    std::function<void(platform::ui::ScrollView&)> didScroll, willBeginDragging, didEndDecelerating,
+        didEndScrollingAnimation;
+    std::function<void(platform::ui::ScrollView&, bool)> didEndDragging;
+  };
+  std::vector<Muted> offsets;
   for (const auto& view : platform::ui::Inspector().findAll(
            [](const platform::ui::View& v) { return dynamic_cast<const platform::ui::ScrollView*>(&v) != nullptr; })) {
     auto scroll = std::static_pointer_cast<platform::ui::ScrollView>(view);
-    offsets.emplace_back(scroll, scroll->contentOffset());
+    offsets.push_back({scroll, scroll->contentOffset(), std::exchange(scroll->didScroll, nullptr),
+                       std::exchange(scroll->willBeginDragging, nullptr), std::exchange(scroll->didEndDecelerating, nullptr),
+                       std::exchange(scroll->didEndScrollingAnimation, nullptr),
+                       std::exchange(scroll->didEndDragging, nullptr)});
   }
   rehearsal_ = &acted;
   rehearsalError_.clear();
@@ -301,8 +316,13 @@ std::string Simulator::rehearseLine(const std::string& line, std::vector<std::sh
   rehearsal_ = nullptr;
   // Scrolled back, a list may hand the cells acted on to other rows.
   if (beforeScrollingBack) beforeScrollingBack();
-  for (const auto& [scroll, offset] : offsets) {
-    if (scroll->contentOffset() != offset) scroll->scrollTo(offset);
+  for (auto& muted : offsets) {
+    if (muted.scroll->contentOffset() != muted.offset) muted.scroll->scrollTo(muted.offset);
+    muted.scroll->didScroll = std::move(muted.didScroll);
+    muted.scroll->willBeginDragging = std::move(muted.willBeginDragging);
+    muted.scroll->didEndDecelerating = std::move(muted.didEndDecelerating);
+    muted.scroll->didEndScrollingAnimation = std::move(muted.didEndScrollingAnimation);
+    muted.scroll->didEndDragging = std::move(muted.didEndDragging);
   }
   if (!rehearsalError_.empty()) return rehearsalError_;
   if (acted.empty()) return "it acts on nothing";
@@ -781,6 +801,32 @@ bool Simulator::perform(const std::string& raw) {
   return true;
 }
 
+namespace {
+
+// The screen of the window that is still coming in or going (a push, pop or modal transition that
+// has not ended), or null: until then a user's touch does not reach the screen.
+std::shared_ptr<platform::ui::ViewController> screenInTransition() {
+  using platform::ui::ViewController;
+  std::vector<std::shared_ptr<ViewController>> screens;
+  for (const auto& window : platform::ui::Window::all()) {
+    if (window->rootViewController()) screens.push_back(window->rootViewController());
+  }
+  for (size_t i = 0; i < screens.size(); ++i) {
+    const auto screen = screens[i];
+    const auto appearance = screen->appearance();
+    if (appearance == ViewController::Appearance::Appearing || appearance == ViewController::Appearance::Disappearing) {
+      return screen;
+    }
+    if (auto nav = std::dynamic_pointer_cast<platform::ui::NavigationController>(screen); nav && !nav->stack().empty()) {
+      screens.push_back(nav->stack().back());
+    }
+    if (auto presented = screen->presentedViewController()) screens.push_back(presented);
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 void Simulator::waitFor(const std::string& action) {
   const std::string verb = action.substr(0, action.find(' '));
   // "wait for text <text>": a page that loads behind an indicator that takes no touches (its
@@ -805,6 +851,9 @@ void Simulator::waitFor(const std::string& action) {
     } else {
       std::vector<std::shared_ptr<platform::ui::View>> acted;
       why = rehearseLine(action, acted);
+      if (why.empty()) {
+        if (auto moving = screenInTransition()) why = moving->className() + " is still on its way in or out";
+      }
     }
     if (why.empty()) return;
     if (waited >= kWaitForSeconds) break;

@@ -36,7 +36,7 @@
 //   wait for <action> let the client run until the action (tap, type, press, pick, alert, sheet,
 //                     link, toggle, segment, callout, guide) could be done, without doing it: what it
 //                     names is on screen and a touch reaches it (no prompt, spinner or alert over
-//                     it); a failure when it cannot be done after kWaitForSeconds
+//                     it, no screen still in its transition); a failure when it cannot be done after kWaitForSeconds
 //   wait for text <text>
 //                     likewise until a view on screen shows exactly that text (a page whose
 //                     controls take touches before its content has come)

@@ -461,6 +461,64 @@ TEST_F(SimulatorForms, WaitForLetsTheClientRunUntilTheActionCanBeDone) {
   EXPECT_NE(out.str().find("nothing on the screen shows \"不存在\""), std::string::npos) << out.str();
 }
 
+// A screen still sliding in takes no touch yet (the platform's screens ignore touches while a
+// transition runs): `wait for` an action on it ends when its transition has ended, not before.
+TEST(SimulatorTransitions, WaitForEndsWhenTheScreenHasComeIn) {
+  const auto now = [] { return platform::toSecs(platform::clock().now().time_since_epoch()); };
+  auto first = std::make_shared<FormScreen>();
+  auto nav = platform::ui::NavigationController::create(first);
+  auto window = platform::ui::Window::create();
+  window->setRootViewController(nav);
+  window->makeKeyAndVisible();
+  platform::RunLoop::main().runUntilIdle();
+  auto second = std::make_shared<FormScreen>();
+  nav->push(second, /*animated=*/true);
+  std::ostringstream out;
+  Simulator simulator{out};
+  std::istringstream script("wait for type 手机号码\n");
+  const double start = now();
+  EXPECT_EQ(simulator.run(script), 0) << out.str();
+  EXPECT_EQ(second->appearance(), platform::ui::ViewController::Appearance::Appeared);
+  EXPECT_GE(now() - start, platform::ui::ViewController::kTransitionSeconds);
+  EXPECT_LT(now() - start, platform::ui::ViewController::kTransitionSeconds + 2 * Simulator::kWatchStep);
+}
+
+// A button below the fold of a list: a user drags the list to reach it. `wait for` only asks
+// whether that could be done; the client must not see a drag (a list that loads its next page at
+// the end of a drag would load it, and the wait runs this every step).
+TEST(SimulatorRehearsal, WaitForDragsNoListOfTheClient) {
+  using platform::ui::Rect;
+  auto screen = std::make_shared<NamedScreen>("ListScreen");
+  auto window = platform::ui::Window::create();
+  window->setRootViewController(screen);
+  window->makeKeyAndVisible();
+  auto list = platform::ui::ScrollView::create(Rect{0, 0, 320, 400});
+  list->setContentSize({320, 2000});
+  auto button = platform::ui::Button::create(Rect{10, 1500, 300, 44});
+  button->setTitle("底部按钮");
+  int taps = 0;
+  button->addTarget(screen.get(), platform::ui::ControlEvent::TouchUpInside, [&taps](platform::ui::Control&) { ++taps; });
+  list->addSubview(button);
+  screen->view()->addSubview(list);
+  int drags = 0;
+  list->willBeginDragging = [&drags](platform::ui::ScrollView&) { ++drags; };
+  list->didEndDragging = [&drags](platform::ui::ScrollView&, bool) { ++drags; };
+  list->didScroll = [&drags](platform::ui::ScrollView&) { ++drags; };
+  list->didEndDecelerating = [&drags](platform::ui::ScrollView&) { ++drags; };
+  std::ostringstream out;
+  Simulator simulator{out};
+  std::istringstream wait("wait for tap 底部按钮\n");
+  EXPECT_EQ(simulator.run(wait), 0) << out.str();
+  EXPECT_EQ(drags, 0);
+  EXPECT_EQ(list->contentOffset().y, 0);
+  EXPECT_EQ(taps, 0);
+  // The tap itself reaches the button as a user does, dragging the list to it.
+  std::istringstream tap("tap 底部按钮\n");
+  EXPECT_EQ(simulator.run(tap), 0) << out.str();
+  EXPECT_EQ(taps, 1);
+  EXPECT_GT(drags, 0);
+}
+
 TEST_F(SimulatorForms, FormMistakesAreReported) {
   const int failed = run(
       "press 1\n"                  // no keypad up yet
