@@ -378,6 +378,56 @@ TEST_F(CinemaHomeTest, OnMobileDataTheWifiQuestionComesOncePerProcess) {
   EXPECT_TRUE(home->isPagerShown()) << "a reload keeps the mode";
 }
 
+// A city chosen while the mode switch still runs, its films coming before the switch has ended:
+// once it has ended the title bar is the one of the mode it ended in, shown over the pager with
+// the new city's first film and count, hidden over the list.
+TEST_F(CinemaHomeTest, FilmsThatComeDuringAModeSwitchShowTheBarOfTheModeItEndsIn) {
+  // Runs what is ready and the replies of the network as they come, the clock standing still.
+  const auto soon = [&](const std::function<bool()>& pred) {
+    return await([&] {
+      platform::RunLoop::main().runUntilIdle();
+      return pred();
+    });
+  };
+  for (const bool toPager : {true, false}) {
+    SCOPED_TRACE(toPager ? "to the pager" : "to the list");
+    auto home = toPager ? homeIn("110") : pagerIn("110");
+    const auto switchStarted = platform::clock().now();
+    ASSERT_TRUE(inspector().tapImage(toPager ? "yp_mode_view.png" : "yp_mode_list.png").isOk()) << inspector().render();
+    // The title, 北京, opens the city choice.
+    ASSERT_TRUE(inspector().tapControl(*home->nav()->titleButton()).isOk()) << inspector().render();
+    ASSERT_TRUE(soon([&] { return chooser() && !chooser()->charactorArray().empty(); })) << inspector().render();
+    settle(platform::ui::ViewController::kTransitionSeconds);
+    ASSERT_TRUE(inspector().tapCellWithText("上海").isOk()) << inspector().render();
+    ASSERT_TRUE(soon([&] { return !home->movieArray().empty() && home->movieArray()[0].filmId == "F3101"; }))
+        << inspector().render();
+    ASSERT_LT(platform::clock().now() - switchStarted, platform::secs(CinemaViewController::kSwitchSeconds))
+        << "the films came while the switch ran";
+
+    settle(CinemaViewController::kSwitchSeconds);
+    ASSERT_FALSE(chooser());
+    EXPECT_EQ(home->isPagerShown(), toPager);
+    EXPECT_EQ(home->scrollTitleView()->isHidden(), !toPager);
+    if (toPager) {
+      EXPECT_NE(inspector().byText("3"), nullptr) << inspector().render();
+      EXPECT_EQ(home->titleLabel()->text(), "海上明月");
+      EXPECT_EQ(home->currentPageLabel()->text(), "1");
+      ASSERT_TRUE(inspector().tap(CinemaViewController::kBuyTitle).isOk()) << inspector().render();
+      auto choice = std::dynamic_pointer_cast<SelectCinemaViewController>(top());
+      ASSERT_TRUE(choice);
+      EXPECT_EQ(choice->filmItem().filmId, "F3101");
+      // The cinemas it asked for come before the next case starts.
+      EXPECT_TRUE(soon([&] { return platform::ui::Hud::on(*services->mainWindow).empty(); }));
+    } else {
+      EXPECT_EQ(inspector().byText("3"), nullptr) << inspector().render();
+      EXPECT_FALSE(inspector().tap(CinemaViewController::kBuyTitle).isOk()) << "no buy button over the list";
+    }
+    services->navigation->popTo(*home, false);
+    services->navigation->pop(false);
+    settle(1);
+  }
+}
+
 TEST_F(CinemaHomeTest, TheToolBarsShownTabDoesNothingAndAStackedTabIsPoppedTo) {
   auto home = homeIn("110");
   const size_t depth = services->navigation->stack().size();

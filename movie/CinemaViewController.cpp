@@ -387,7 +387,12 @@ void CinemaViewController::changeMode() {
       },
       [weak, to](bool) {
         homeFlags().switchRunning = false;
-        if (auto self = weak.lock()) self->visibleView_ = to;
+        auto self = weak.lock();
+        if (!self) return;
+        self->visibleView_ = to;
+        // Films that came while the switch ran set the bar by the mode being left: it is the
+        // bar of the mode now shown, over the films now loaded.
+        self->scrollTitleView_->setHidden(!self->isPagerShown() || self->movieArray_.empty());
       });
 }
 
