@@ -204,13 +204,18 @@ TEST_F(StartupTest, UnknownPushTypesAskNothingAndUnknownBusinessesOpenNothing) {
   // A type that would wrap to 1 as an int is no advert.
   LifecycleDriver::remotePush(push("m8", "4294967297"));
   EXPECT_TRUE(platform::ui::AlertView::visible().empty());
-  ASSERT_TRUE(await([&] { return statisticsRequests("insertStaticesInfo").size() >= 3; }));
-  bool sawUnknown = false;
-  for (const auto& r : statisticsRequests("insertStaticesInfo")) {
-    const std::string info = r.formValue("infoStr").value_or("");
-    if (info.rfind("0017,", 0) == 0 && info.find(",m6,") != std::string::npos) sawUnknown = info.back() == '0';
+  // Each message's record (0017) reaches the server on its own request, in no set order.
+  auto pushRecord = [&](const std::string& msgId) -> std::optional<std::string> {
+    for (const auto& r : statisticsRequests("insertStaticesInfo")) {
+      const std::string info = r.formValue("infoStr").value_or("");
+      if (info.rfind("0017,", 0) == 0 && info.find("," + msgId + ",") != std::string::npos) return info;
+    }
+    return std::nullopt;
+  };
+  ASSERT_TRUE(await([&] { return pushRecord("m0") && pushRecord("m6") && pushRecord("m8"); }));
+  for (const char* msgId : {"m6", "m8"}) {
+    EXPECT_EQ(pushRecord(msgId)->back(), '0') << msgId << " recorded as known: " << *pushRecord(msgId);
   }
-  EXPECT_TRUE(sawUnknown) << "type 6 recorded as unknown";
 
   setPushMessage("m7", Json{{"note", "NOSUCHBOX"}});
   LifecycleDriver::remotePush(push("m7", 2));
