@@ -92,6 +92,7 @@ COLLECT_FORM = ("collect/collect_tests", "ReceivableInfoViewControllerTest.*")
 TO_WALLET = "WalletOperations::transferCommit"
 TO_CARD = "WalletOperations::withdrawalCommit"
 TO_WALLET_PAGE = "ToWalletDetailViewController::nextStep"
+TO_WALLET_ROWS = "ToWalletDetailViewController::detailRows"
 TO_CARD_PAGE = "ToCardDetailViewController::nextStep"
 TO_WALLET_FORM = ("wallet/wallet_tests", "WalletTransferTest.*")
 TO_CARD_FORM = ("wallet/wallet_tests", "WithdrawalTest.*")
@@ -466,6 +467,22 @@ BUILDERS = {
                [wallet_table("800004")]),
         change("billno the payer's wallet", TO_WALLET_PAGE, '{{"billno", value("pan")}',
                '{{"billno", winfo_ ? winfo_->pan : std::string()}', [wallet_table("800004")]),
+        change("pan blanked", TO_WALLET_PAGE, '{"pan", winfo_ ? winfo_->pan : std::string()}', '{"pan", ""}',
+               [wallet_table("800004")]),
+    ] + [
+        change(f"{name} blanked", TO_WALLET_PAGE, f'{{"{name}", value("{key}")}}', f'{{"{name}", ""}}',
+               [wallet_table("800004")])
+        for name, key in (("notesdesc", "tip"), ("mobileno", "mobileno"), ("issms", "issms"), ("iacctname", "realname"))
+    ] + [
+        # The page shows other than it sends: a payee field shown blank, the amount one fen higher.
+        change(f"{what} shown blank", TO_WALLET_ROWS, f'localized("{label}"), value("{key}")', f'localized("{label}"), ""',
+               [wallet_table("800004")])
+        for what, label, key in (("payee", "收款人:", "mobileno"), ("name", "收款人姓名:", "realname"),
+                                 ("note", "备注", "tip"), ("text-message number", "短信通知号码:", "mobileno"))
+    ] + [
+        change("amount shown one fen higher", TO_WALLET_ROWS, 'localized("转账金额:"), value("amount")',
+               'localized("转账金额:"), transferamounts::yuan(*transferamounts::typedFen(value("amount")) + 1)',
+               [wallet_table("800004")]),
     ]),
     "wallet transfer limits": ("wallet", "wallet/TransferToWalletView.cpp", [
         change("minimum one fen higher", "TransferToWalletView::firstRefusal", "*fen < 100", "*fen < 101",
