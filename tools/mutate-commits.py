@@ -45,9 +45,10 @@ QR_FORM = ("collect/collect_tests", "QRCardPayTest.*")
 PHONE_REMIT_FORM = ("transfer/transfer_tests", "PhoneNumberRemittanceTest.*")
 
 
-def bill_form(busid, form, payee_fields, amount="payMoneys()"):
+def bill_form(busid, form, payee_fields, amount="payMoneys()", fee_shown=False):
     """A bills form whose order is built in its paymentOrder: the amount as typed, the bill's query
-    number and the payee fields (name, expression) as the user gave them."""
+    number and the payee fields (name, expression) as the user gave them; with `fee_shown`, the pay
+    screen's fee row, the bill's fee."""
     anchor = f"{form}::paymentOrder"
     row = [table(busid)]
     changes = [change("amount -> price", anchor, f'.field("amount", {amount})', f'.field("amount", {PRICE})', row,
@@ -55,6 +56,9 @@ def bill_form(busid, form, payee_fields, amount="payMoneys()"):
                change("srcsid dropped", anchor, '.field("srcsid", bill.sid)', "", row)]
     for name, value in payee_fields:
         changes.append(change(f"{name} blanked", anchor, f'.field("{name}", {value})', f'.field("{name}", "")', row))
+    if fee_shown:
+        changes.append(change("fee shown one fen higher", anchor, 'localized("Fee"), bill.feeFen.value_or(0))',
+                              'localized("Fee"), bill.feeFen.value_or(0) + 1)', row))
     return ("bills", f"bills/{form}.cpp", changes)
 
 
@@ -128,11 +132,12 @@ def blanked(anchor, fields, tests):
 BUILDERS = {
     "bill number (M20013)": bill_form("M20013", "BillNumberRemittanceVeiwController",
                                            [("billno", "paymentNumber()"), ("mobileno", "phoneNumber()")]),
-    "trade number (M20010)": bill_form("M20010", "TaobaoPaymentViewController", [("billno", "paymentNumber()")]),
+    "trade number (M20010)": bill_form("M20010", "TaobaoPaymentViewController", [("billno", "paymentNumber()")],
+                                       fee_shown=True),
     "recharge code (M20011)": bill_form("M20011", "ZhiFubaoRechargeViewController", [("mobileno", "phone()")],
-                                        amount="money()"),
+                                        amount="money()", fee_shown=True),
     "tenpay account (M20012)": bill_form("M20012", "CaiFutongRechargeViewController",
-                                              [("billno", "paymentNumber()")]),
+                                              [("billno", "paymentNumber()")], fee_shown=True),
     "donation (M20016)": bill_form("M20016", "PublicDonationViewController", [("billno", "donationProjectId()")],
                                    amount="donationMoneys()"),
     "direct charge (M20014)": bill_form("M20014", "AccountDirectChargeViewController",
@@ -236,6 +241,10 @@ BUILDERS = {
                'request.field("fee", fee).field("orderId", "")', [table("17M"), QR_FORM]),
         change("orderId before fee", OWN_CARD, 'request.field("fee", fee).field("orderId", orderId)',
                'request.field("orderId", orderId).field("fee", fee)', [QR_FORM]),
+    ]),
+    "QR payment to a card shown (17M)": ("collect", "collect/QRCodeGoPayViewController.cpp", [
+        change("fee shown one fen higher", "QRCodeGoPayViewController::paymentOrder", 'localized("Fee"), bill.feeFen)',
+               'localized("Fee"), bill.feeFen + 1)', [table("17M")]),
     ]),
     "QR payment to a card limits": ("collect", "collect/QRCodeGoPayViewController.h", [
         change("maximum one fen lower", "class QRCodeGoPayViewController", "kMaxFen = 2000000", "kMaxFen = 1999999",
@@ -445,6 +454,8 @@ BUILDERS = {
                'groupText("MoneysOfReceivable"), currentEntry_->amountFen + 1)', [table("M80002")]),
         change("card amount shown one fen lower", COLLECT_ORDER, 'groupText("PayCardAmount"), bill.priceFen, true)',
                'groupText("PayCardAmount"), bill.priceFen - 1, true)', [table("M80002")]),
+        change("fee shown one fen higher", COLLECT_ORDER, 'groupText("Fee"), bill.feeFen)',
+               'groupText("Fee"), bill.feeFen + 1)', [table("M80002")]),
         change("receipt shows the price", COLLECT_ORDER,
                '{"K_TRANSACTION_AMOUNT", PayMoney::yuanFromFen(currentEntry_->amountFen, 6)}',
                '{"K_TRANSACTION_AMOUNT", PayMoney::yuanFromFen(bill.priceFen, 6)}', [table("M80002")]),
