@@ -3,8 +3,10 @@
 // judged on the wire, as the card commits' table judges them: the amount the confirmation showed
 // (and the result page shows) is the amount sent; the fee is the server's, and the wallet pays the
 // amount and that fee; the payee fields are what the user typed or chose, and what the server
-// answered for that choice; those the confirmation shows go as it shows them, and those it holds
-// unshown (the bank's code, the paying wallet) as it holds them; the query number is the fee bill's.
+// answered for that choice; those the confirmation shows go as it shows them (a number the wire
+// carries as digits, without the grouping it may show), and those it holds unshown (the payee's
+// wallet, the bank's code, the paying wallet) as the server gave them; the query number is the fee
+// bill's.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -18,6 +20,7 @@
 #include "platform/foundation/Strings.h"
 #include "standin/mainapi/MultiPayRoutes.h"
 #include "standin/mainapi/TransferRoutes.h"
+#include "standin/mainapi/WalletRoutes.h"
 #include "wallet/testing/WalletTransferFixture.h"
 
 namespace nvx {
@@ -39,12 +42,21 @@ struct WalletReached {
 class WalletCommitTable;
 
 // A payee field the confirmation shows: the wire's name, the confirmation's line (a text key or
-// the text) and what the user gave, which the line must show.
+// the text) and what the user gave (or the server answered for it), which the line must show.
+// A number the wire carries as bare digits may be shown grouped: the line shows the digits given,
+// and the wire carries the line's digits.
 struct ShownField {
   const char* name;
   const char* line;
   std::string given;
+  bool digits = false;
 };
+
+// A number without the grouping a screen adds ("138-0000-0001", "138 0000 0001").
+std::string ungrouped(std::string text) {
+  std::erase_if(text, [](char c) { return c == '-' || c == ' '; });
+  return text;
+}
 
 struct WalletCommitRow {
   const char* busid;
@@ -94,14 +106,26 @@ std::shared_ptr<Confirmation> next(WalletCommitTable& t) {
 }
 
 // A transfer to another user's wallet: the payee's number (the row's payee, grouped as the form
-// shows it) and the amount, a note, "下一步", the payee looked up, the confirmation. No fee.
+// shows it) and the amount, a note, a text message to the payee, "下一步", the payee looked up,
+// the confirmation. No fee.
 WalletReached toWallet(WalletCommitTable& t, const WalletCommitRow& row) {
   auto screen = t.openTransfer(true);
   auto& pane = *screen->toWalletView();
   pane.payeeTF()->setText(row.payee);
   pane.monenyTF()->setText(row.amount);
   pane.tipTF()->setText("房租");
-  return {next<ToWalletDetailViewController>(t), std::nullopt, ""};
+  pane.smsSwitch()->setOn(true);
+  auto page = next<ToWalletDetailViewController>(t);
+  if (!page || !page->winfo()) return {};
+  WalletReached reached{page, std::nullopt, ""};
+  auto lock = t.server->lock();
+  const auto& payees = t.server->feature<standin::WalletState>().payees;
+  const auto payee = payees.find(ungrouped(row.payee));
+  if (payee == payees.end()) return {};
+  // What the confirmation holds and does not show: the wallet the server holds for the number
+  // typed, and the paying wallet.
+  reached.chosen = {{"billno", payee->second.pan}, {"pan", page->winfo()->pan}};
+  return reached;
 }
 
 // A withdrawal to the saved card (the row's payee, the screen's first), the amount, a note, a text
@@ -145,9 +169,13 @@ std::vector<WalletCommitRow> rows() {
   return {
       {"800004", "commitTransaction", toWallet, "138-0000-0001", "123.45", "转账金额:", nullptr,
        ToWalletDetailViewController::kConfirm,
-       {{"billno", "6288000000000002"}, {"mobileno", "13800000001"}, {"iacctname", "李四"}, {"notesdesc", "房租"},
-        {"pan", "6288000000000001"}},
-       "ToWallet"},
+       {{"issms", "1"}},
+       "ToWallet",
+       // The number goes as bare digits; the name is the one the server holds for it.
+       {{"mobileno", "收款人:", "138-0000-0001", true},
+        {"iacctname", "收款人姓名:", "李四"},
+        {"notesdesc", "备注", "房租"},
+        {"mobileno", "短信通知号码:", "138-0000-0001", true}}},
       {"800005", "commitRemitTransaction", toCard, "6222021234567890123", "3333.33", "提现金额:", "手续费:",
        ToCardDetailViewController::kConfirm,
        {{"issms", "1"}, {"ebkcode", "01020000"}, {"pan", "6288000000000001"}}, "ToCard",
@@ -186,12 +214,17 @@ TEST_P(WalletCommitTable, TheWireCarriesTheAmountConfirmedTheServersFeeAndThePay
     EXPECT_FALSE(reached.feeFen) << "this business has no fee";
   }
   // The payee as the confirmation shows it: what the user gave.
-  std::map<std::string, std::string> shownFields;
+  Lines shownFields;
   for (const auto& field : row.shownFields) {
     const auto value = line(shown, Strings::localized(field.line));
     ASSERT_TRUE(value) << field.line;
-    EXPECT_EQ(*value, field.given) << field.line;
-    shownFields[field.name] = *value;
+    if (field.digits) {
+      EXPECT_EQ(ungrouped(*value), ungrouped(field.given)) << field.line << ": " << *value;
+      shownFields.emplace_back(field.name, ungrouped(*value));
+    } else {
+      EXPECT_EQ(*value, field.given) << field.line;
+      shownFields.emplace_back(field.name, *value);
+    }
   }
 
   // The pay password (the fixture's, on the server) on the page's keypad, its button: the server takes it.

@@ -45,9 +45,10 @@ QR_FORM = ("collect/collect_tests", "QRCardPayTest.*")
 PHONE_REMIT_FORM = ("transfer/transfer_tests", "PhoneNumberRemittanceTest.*")
 
 
-def bill_form(busid, form, payee_fields, amount="payMoneys()"):
+def bill_form(busid, form, payee_fields, amount="payMoneys()", fee_shown=False):
     """A bills form whose order is built in its paymentOrder: the amount as typed, the bill's query
-    number and the payee fields (name, expression) as the user gave them."""
+    number and the payee fields (name, expression) as the user gave them; with `fee_shown`, the pay
+    screen's fee row, the bill's fee."""
     anchor = f"{form}::paymentOrder"
     row = [table(busid)]
     changes = [change("amount -> price", anchor, f'.field("amount", {amount})', f'.field("amount", {PRICE})', row,
@@ -55,6 +56,9 @@ def bill_form(busid, form, payee_fields, amount="payMoneys()"):
                change("srcsid dropped", anchor, '.field("srcsid", bill.sid)', "", row)]
     for name, value in payee_fields:
         changes.append(change(f"{name} blanked", anchor, f'.field("{name}", {value})', f'.field("{name}", "")', row))
+    if fee_shown:
+        changes.append(change("fee shown one fen higher", anchor, 'localized("Fee"), bill.feeFen.value_or(0))',
+                              'localized("Fee"), bill.feeFen.value_or(0) + 1)', row))
     return ("bills", f"bills/{form}.cpp", changes)
 
 
@@ -92,6 +96,7 @@ COLLECT_FORM = ("collect/collect_tests", "ReceivableInfoViewControllerTest.*")
 TO_WALLET = "WalletOperations::transferCommit"
 TO_CARD = "WalletOperations::withdrawalCommit"
 TO_WALLET_PAGE = "ToWalletDetailViewController::nextStep"
+TO_WALLET_ROWS = "ToWalletDetailViewController::detailRows"
 TO_CARD_PAGE = "ToCardDetailViewController::nextStep"
 TO_WALLET_FORM = ("wallet/wallet_tests", "WalletTransferTest.*")
 TO_CARD_FORM = ("wallet/wallet_tests", "WithdrawalTest.*")
@@ -127,11 +132,12 @@ def blanked(anchor, fields, tests):
 BUILDERS = {
     "bill number (M20013)": bill_form("M20013", "BillNumberRemittanceVeiwController",
                                            [("billno", "paymentNumber()"), ("mobileno", "phoneNumber()")]),
-    "trade number (M20010)": bill_form("M20010", "TaobaoPaymentViewController", [("billno", "paymentNumber()")]),
+    "trade number (M20010)": bill_form("M20010", "TaobaoPaymentViewController", [("billno", "paymentNumber()")],
+                                       fee_shown=True),
     "recharge code (M20011)": bill_form("M20011", "ZhiFubaoRechargeViewController", [("mobileno", "phone()")],
-                                        amount="money()"),
+                                        amount="money()", fee_shown=True),
     "tenpay account (M20012)": bill_form("M20012", "CaiFutongRechargeViewController",
-                                              [("billno", "paymentNumber()")]),
+                                              [("billno", "paymentNumber()")], fee_shown=True),
     "donation (M20016)": bill_form("M20016", "PublicDonationViewController", [("billno", "donationProjectId()")],
                                    amount="donationMoneys()"),
     "direct charge (M20014)": bill_form("M20014", "AccountDirectChargeViewController",
@@ -235,6 +241,10 @@ BUILDERS = {
                'request.field("fee", fee).field("orderId", "")', [table("17M"), QR_FORM]),
         change("orderId before fee", OWN_CARD, 'request.field("fee", fee).field("orderId", orderId)',
                'request.field("orderId", orderId).field("fee", fee)', [QR_FORM]),
+    ]),
+    "QR payment to a card shown (17M)": ("collect", "collect/QRCodeGoPayViewController.cpp", [
+        change("fee shown one fen higher", "QRCodeGoPayViewController::paymentOrder", 'localized("Fee"), bill.feeFen)',
+               'localized("Fee"), bill.feeFen + 1)', [table("17M")]),
     ]),
     "QR payment to a card limits": ("collect", "collect/QRCodeGoPayViewController.h", [
         change("maximum one fen lower", "class QRCodeGoPayViewController", "kMaxFen = 2000000", "kMaxFen = 1999999",
@@ -444,6 +454,8 @@ BUILDERS = {
                'groupText("MoneysOfReceivable"), currentEntry_->amountFen + 1)', [table("M80002")]),
         change("card amount shown one fen lower", COLLECT_ORDER, 'groupText("PayCardAmount"), bill.priceFen, true)',
                'groupText("PayCardAmount"), bill.priceFen - 1, true)', [table("M80002")]),
+        change("fee shown one fen higher", COLLECT_ORDER, 'groupText("Fee"), bill.feeFen)',
+               'groupText("Fee"), bill.feeFen + 1)', [table("M80002")]),
         change("receipt shows the price", COLLECT_ORDER,
                '{"K_TRANSACTION_AMOUNT", PayMoney::yuanFromFen(currentEntry_->amountFen, 6)}',
                '{"K_TRANSACTION_AMOUNT", PayMoney::yuanFromFen(bill.priceFen, 6)}', [table("M80002")]),
@@ -466,6 +478,22 @@ BUILDERS = {
                [wallet_table("800004")]),
         change("billno the payer's wallet", TO_WALLET_PAGE, '{{"billno", value("pan")}',
                '{{"billno", winfo_ ? winfo_->pan : std::string()}', [wallet_table("800004")]),
+        change("pan blanked", TO_WALLET_PAGE, '{"pan", winfo_ ? winfo_->pan : std::string()}', '{"pan", ""}',
+               [wallet_table("800004")]),
+    ] + [
+        change(f"{name} blanked", TO_WALLET_PAGE, f'{{"{name}", value("{key}")}}', f'{{"{name}", ""}}',
+               [wallet_table("800004")])
+        for name, key in (("notesdesc", "tip"), ("mobileno", "mobileno"), ("issms", "issms"), ("iacctname", "realname"))
+    ] + [
+        # The page shows other than it sends: a payee field shown blank, the amount one fen higher.
+        change(f"{what} shown blank", TO_WALLET_ROWS, f'localized("{label}"), value("{key}")', f'localized("{label}"), ""',
+               [wallet_table("800004")])
+        for what, label, key in (("payee", "收款人:", "mobileno"), ("name", "收款人姓名:", "realname"),
+                                 ("note", "备注", "tip"), ("text-message number", "短信通知号码:", "mobileno"))
+    ] + [
+        change("amount shown one fen higher", TO_WALLET_ROWS, 'localized("转账金额:"), value("amount")',
+               'localized("转账金额:"), transferamounts::yuan(*transferamounts::typedFen(value("amount")) + 1)',
+               [wallet_table("800004")]),
     ]),
     "wallet transfer limits": ("wallet", "wallet/TransferToWalletView.cpp", [
         change("minimum one fen higher", "TransferToWalletView::firstRefusal", "*fen < 100", "*fen < 101",
