@@ -647,7 +647,7 @@ def fines_table(busid):
     return table(busid, "FinesCommitTable")
 
 
-def blanked(anchor, name, value, tests, lead="."):
+def field_blanked(anchor, name, value, tests, lead="."):
     """The payee field `name` (sent as `value`) sent blank."""
     return change(f"{name} blanked", anchor, f'{lead}field("{name}", {value})', f'{lead}field("{name}", "")', tests)
 
@@ -663,13 +663,13 @@ FINES_BUILDERS = {
         change("amount -> price", NEW_FINE, '.field("amount", PayMoney::yuanFromFen(quote.commitFen(), 6))',
                '.field("amount", PayMoney::yuanFromFen(quote.priceFen, 6))', [fines_table("M80003")]),
         change("srcsid dropped", NEW_FINE, '.field("srcsid", quote.sid)', "", [fines_table("M80003")]),
-        blanked(NEW_FINE, "billno", "bill.billID", [fines_table("M80003")]),
-        blanked(NEW_FINE, "custid", "bill.customerID", [fines_table("M80003")]),
-        blanked(NEW_FINE, "carno", "order.car.plate", [fines_table("M80003")]),
-        blanked(NEW_FINE, "pztype", "order.car.carType", [fines_table("M80003")]),
-        blanked(NEW_FINE, "productid", "order.cityID", [fines_table("M80003")]),
-        blanked(NEW_FINE, "cityid", "order.cityID", [fines_table("M80003")]),
-        blanked(NEW_FINE, "subbusid", "kBusiness", [fines_table("M80003")]),
+        field_blanked(NEW_FINE, "billno", "bill.billID", [fines_table("M80003")]),
+        field_blanked(NEW_FINE, "custid", "bill.customerID", [fines_table("M80003")]),
+        field_blanked(NEW_FINE, "carno", "order.car.plate", [fines_table("M80003")]),
+        field_blanked(NEW_FINE, "pztype", "order.car.carType", [fines_table("M80003")]),
+        field_blanked(NEW_FINE, "productid", "order.cityID", [fines_table("M80003")]),
+        field_blanked(NEW_FINE, "cityid", "order.cityID", [fines_table("M80003")]),
+        field_blanked(NEW_FINE, "subbusid", "kBusiness", [fines_table("M80003")]),
     ]),
     "fines' new order shown (M80003)": ("traffic", "traffic/TVBillCreateViewController.cpp", [
         shown_higher("price", NEW_FINE_ORDER, ('localized("TV_Pay_Money")', "bill.quote.priceFen"),
@@ -681,11 +681,11 @@ FINES_BUILDERS = {
         change("amount -> price", DECISION, '.field("amount", PayMoney::yuanFromFen(quote.commitFen(), 6))',
                '.field("amount", PayMoney::yuanFromFen(quote.priceFen, 6))', [fines_table("M80003")]),
         change("srcsid dropped", DECISION, '.field("srcsid", quote.sid)', "", [fines_table("M80003")]),
-        blanked(DECISION, "billno", "payment.decisionNumber", [fines_table("M80003")]),
-        blanked(DECISION, "carno", "plateWithoutProvince(*payment.plate)", [fines_table("M80003")], lead="request."),
-        blanked(DECISION, "jfdate", "*payment.date", [fines_table("M80003")], lead="request."),
-        blanked(DECISION, "pztype", "*payment.plateType", [fines_table("M80003")], lead="request."),
-        blanked(DECISION, "subbusid", "payment.subbusid", [fines_table("M80003")]),
+        field_blanked(DECISION, "billno", "payment.decisionNumber", [fines_table("M80003")]),
+        field_blanked(DECISION, "carno", "plateWithoutProvince(*payment.plate)", [fines_table("M80003")], lead="request."),
+        field_blanked(DECISION, "jfdate", "*payment.date", [fines_table("M80003")], lead="request."),
+        field_blanked(DECISION, "pztype", "*payment.plateType", [fines_table("M80003")], lead="request."),
+        field_blanked(DECISION, "subbusid", "payment.subbusid", [fines_table("M80003")]),
     ]),
     "fines' decision shown (M80003)": ("traffic", "traffic/TVSelfManageViewController.cpp", [
         shown_higher("amount", DECISION_ORDER, ('"付款金额"', "quote.priceFen"), [fines_table("M80003")]),
@@ -696,11 +696,11 @@ FINES_BUILDERS = {
         change("amount -> price", FINE_ORDER, '.field("amount", order.amount)',
                '.field("amount", PayMoney::yuanFromFen(quote.priceFen, 6))', [fines_table("M80004")]),
         change("srcsid dropped", FINE_ORDER, '.field("srcsid", quote.sid)', "", [fines_table("M80004")]),
-        blanked(FINE_ORDER, "billno", "order.violateOrderID", [fines_table("M80004")]),
-        blanked(FINE_ORDER, "custID", "order.custID", [fines_table("M80004")]),
-        blanked(FINE_ORDER, "cityid", "cityId", [fines_table("M80004")]),
-        blanked(FINE_ORDER, "productid", "cityId", [fines_table("M80004")]),
-        blanked(FINE_ORDER, "carno", "order.violations.empty() ? std::string() : order.violations.front().shopSign",
+        field_blanked(FINE_ORDER, "billno", "order.violateOrderID", [fines_table("M80004")]),
+        field_blanked(FINE_ORDER, "custID", "order.custID", [fines_table("M80004")]),
+        field_blanked(FINE_ORDER, "cityid", "cityId", [fines_table("M80004")]),
+        field_blanked(FINE_ORDER, "productid", "cityId", [fines_table("M80004")]),
+        field_blanked(FINE_ORDER, "carno", "order.violations.empty() ? std::string() : order.violations.front().shopSign",
                 [fines_table("M80004")]),
     ]),
     "fines' saved order shown (M80004)": ("traffic", "traffic/TVOrderDetailViewController.cpp", [
@@ -710,10 +710,10 @@ FINES_BUILDERS = {
                      [fines_table("M80004")]),
     ]),
     "scanned bill (M20013)": ("collect", "collect/CollectOperations.cpp", [
-        blanked(SCANNED_BILL, "amount", "amountYuan", [fines_table("M20013")]),
+        field_blanked(SCANNED_BILL, "amount", "amountYuan", [fines_table("M20013")]),
         change("srcsid dropped", SCANNED_BILL, '.field("srcsid", srcsid)', "", [fines_table("M20013")]),
-        blanked(SCANNED_BILL, "billno", "billno", [fines_table("M20013")]),
-        blanked(SCANNED_BILL, "issms", '"1"', [fines_table("M20013")]),
+        field_blanked(SCANNED_BILL, "billno", "billno", [fines_table("M20013")]),
+        field_blanked(SCANNED_BILL, "issms", '"1"', [fines_table("M20013")]),
     ]),
     "scanned bill shown (M20013)": ("collect", "collect/QRCodeBillPayViewController.cpp", [
         change("amount -> price", SCANNED_ORDER, 'billCommitRequest(bill.sid, field("bn"), amountYuan)',
@@ -725,9 +725,9 @@ FINES_BUILDERS = {
                '{"K_TRANSACTION_AMOUNT", PayMoney::yuanFromFen(bill.priceFen)}', [fines_table("M20013")]),
     ]),
     "lottery top-up (M20013)": ("bills", "bills/LotteryTopUpOperations.cpp", [
-        blanked(TOP_UP, "amount", "amountYuan", [fines_table("M20013")]),
+        field_blanked(TOP_UP, "amount", "amountYuan", [fines_table("M20013")]),
         change("srcsid dropped", TOP_UP, '.field("srcsid", srcsid)', "", [fines_table("M20013")]),
-        blanked(TOP_UP, "billno", "billNo", [fines_table("M20013")]),
+        field_blanked(TOP_UP, "billno", "billNo", [fines_table("M20013")]),
     ]),
     "lottery top-up shown (M20013)": ("bills", "bills/TicketRechargeViewController.cpp", [
         change("amount -> price", TOP_UP_ORDER, "commitRequest(bill.inquiry.sid, bill.billNo, amountYuan)",
