@@ -22,11 +22,15 @@ inline void removeTempRoot() {
 }
 }  // namespace detail
 
-// Made once, at the fuzzer's initialisation; a fuzzer that cannot have one stops.
+// Made once, at the fuzzer's initialisation; a fuzzer that cannot have one stops. NVX_FUZZ_TMP,
+// when set, is the folder to make it in: a run that ends in a crash or a time-out never reaches the
+// removal at exit, so whoever started it removes that folder instead (scripts/fuzz does).
 inline std::filesystem::path makeTempRoot(const char* prefix) {
   namespace stdfs = std::filesystem;
   std::error_code ec;
-  stdfs::path base = stdfs::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0
+  const char* given = std::getenv("NVX_FUZZ_TMP");
+  stdfs::path base = given && *given ? stdfs::path(given)
+                     : stdfs::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0
                          ? stdfs::path("/dev/shm")
                          : stdfs::temp_directory_path(ec);
   std::string pattern = (base / (std::string(prefix) + "XXXXXX")).string();
