@@ -190,6 +190,12 @@ class ReaderGateTest : public ::testing::Test {
     auto last = server->http().lastRequest();
     return last && last->path.ends_with(tail);
   }
+  // How many requests the server received at that address, whatever came after them.
+  size_t received(std::string_view tail) const {
+    size_t n = 0;
+    for (const auto& r : server->http().requests()) n += r.path.ends_with(tail);
+    return n;
+  }
   std::vector<std::shared_ptr<Hud>> overlays() const { return Hud::on(*services->mainWindow); }
   std::optional<std::string> spinnerLabel() const {
     for (const auto& hud : overlays()) {
@@ -634,14 +640,22 @@ TEST_F(ReaderGateTest, AnUnplugOrAPoppedScreenWhileTheServerIsAskedEndsThePassAn
     std::shared_ptr<std::vector<bool>> answers;
     std::weak_ptr<PayScreen> weak;
     {
+      const std::string slowPath = "/" + std::string(c.slowMethod) + ".json";
+      const size_t slowBefore = received(slowPath);
       auto screen = pushScreen();
       answers = screen->answers;
       weak = screen;
       screen->ask();
       ASSERT_TRUE(pump([&] { return !driver->calls.empty(); }, 2.0));
       driver->raise([&](auto& hub) { hub.onGetKsnCompleted(ksn); });
-      ASSERT_TRUE(RunLoop::main().drainIoUntil(
-          [&] { return lastPathEndsWith("/" + std::string(c.slowMethod) + ".json"); }, platform::testing::kHangGuard));
+      // The slow request has reached the server (another may have come after it).
+      ASSERT_TRUE(RunLoop::main().drainIoUntil([&] { return received(slowPath) > slowBefore; },
+                                               platform::testing::kHangGuard))
+          << "requests: " << [&] {
+               std::string paths;
+               for (const auto& r : server->http().requests()) paths += r.path + " ";
+               return paths;
+             }();
       EXPECT_EQ(spinnerLabel(), std::string("身份识别中..."));
       if (c.popped) {
         services->navigation->pop(false);
