@@ -11,6 +11,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/testing/Settle.h"
 #include "traffic/TVMyOrdersViewController.h"
 #include "traffic/TVOrderDetailViewController.h"
 #include "traffic/TVSelfManageViewController.h"
@@ -59,6 +60,8 @@ class TVSelfManageTest : public testing::TrafficTestFixture {
     const size_t fetched = calls("getMyJFOrderInfo");
     orders->rightSelected();
     EXPECT_TRUE(awaitCalls("getMyJFOrderInfo", fetched + 1)) << callLog();
+    // The server has the request; its reply lands (and its spinner goes) before the tab is read.
+    EXPECT_TRUE(platform::testing::settleIo());
     settle(0.5);
     return orders;
   }
@@ -277,7 +280,8 @@ TEST_F(TVSelfManageTest, APaidDecisionShowsItsCitysProvinceAndAPlateOnlyWhenItHa
     ASSERT_FALSE(rowTexts.empty());
     EXPECT_EQ(rowTexts.front(), c.shownPlate) << "the row's plate";
 
-    ASSERT_TRUE(inspector().tapCell(*orders->ordersTableView(), row).isOk());
+    const auto tapped = inspector().tapCell(*orders->ordersTableView(), row);
+    ASSERT_TRUE(tapped.isOk()) << tapped.message() << "\n" << inspector().render();
     auto detail = awaitTop<TVOrderDetailViewController>();
     ASSERT_TRUE(detail && await([&] {
       settle(0.5);
