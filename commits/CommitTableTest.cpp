@@ -406,6 +406,16 @@ Reached phoneRemittance(CommitTable& t, const CommitRow& row) {
   return nextToMultiPay(t, *form, [&] { form->theNextStep(); });
 }
 
+// The payee bank taken from the form's bank chooser, back on the form.
+template <class Form>
+bool chooseBank(CommitTable& t, const std::shared_ptr<Form>& form) {
+  if (!t.inspector().tapCellWithText(Strings::localized("OpenBank")).isOk()) return false;
+  auto chooser = t.awaitPayScreen<ChooseBankViewController>();
+  if (!chooser || !t.pump([&] { return !chooser->banks().empty() && !t.spinnerShown(); }, 10)) return false;
+  t.settle();
+  return t.inspector().tapCellWithText("中国建设银行").isOk() && t.pump([&] { return t.top() == form; }, 5);
+}
+
 // A transfer to a bank card as a user makes it on the transfer form: the payee bank from the
 // chooser, the card (the row's payee) twice, the name, the amount (the form shows the fee of the
 // bank's first mode by the listed rule), a note, Next, the confirmation page with the form's
@@ -414,11 +424,7 @@ Reached transferForm(CommitTable& t, const CommitRow& row) {
   auto form = t.open(TransferRemittanceViewController::create());
   if (!t.pump([&] { return form->checkRuleArray().size() == 3u && !t.spinnerShown(); }, 10)) return {};
   t.settle();
-  if (!t.inspector().tapCellWithText(Strings::localized("OpenBank")).isOk()) return {};
-  auto chooser = t.awaitPayScreen<ChooseBankViewController>();
-  if (!chooser || !t.pump([&] { return !chooser->banks().empty() && !t.spinnerShown(); }, 10)) return {};
-  t.settle();
-  if (!t.inspector().tapCellWithText("中国建设银行").isOk() || !t.pump([&] { return t.top() == form; }, 5)) return {};
+  if (!chooseBank(t, form)) return {};
   t.type(*form->accountField()->textField(), row.payee);
   t.type(*form->reAccountField()->textField(), row.payee);
   t.type(*form->nameField()->textField(), "张三");
@@ -529,11 +535,7 @@ Reached bankAppTransfer(CommitTable& t, const CommitRow& row) {
   form->setBusinessBody(bankAppCustomer(t));
   t.open(form);
   if (!t.pump([&] { return form->checkRuleArray().size() == 2u && !t.spinnerShown(); }, 10)) return {};
-  if (!t.inspector().tapCellWithText(Strings::localized("OpenBank")).isOk()) return {};
-  auto chooser = t.awaitPayScreen<ChooseBankViewController>();
-  if (!chooser || !t.pump([&] { return !chooser->banks().empty() && !t.spinnerShown(); }, 10)) return {};
-  t.settle();
-  if (!t.inspector().tapCellWithText("中国建设银行").isOk() || !t.pump([&] { return t.top() == form; }, 5)) return {};
+  if (!chooseBank(t, form)) return {};
   t.type(*form->accountField()->textField(), row.payee);
   return bankAppConfirmed(t, *form, row);
 }

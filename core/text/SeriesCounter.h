@@ -10,8 +10,8 @@
 // which it resumes at a random point of the range (never at 000001, where it most likely was
 // before). When the counter reads but none of its copies can be written (a full or unwritable
 // home), no serial is issued either; that is a storage failure, which a sign-in does not mend, and
-// callers tell the user so rather than send them to sign in again. A counter kept in the user defaults by earlier versions is moved into the file once, so
-// an upgrade continues where it stood.
+// callers tell the user so rather than send them to sign in again. A counter kept in the user
+// defaults by earlier versions is moved into the file once, so an upgrade continues where it stood.
 //
 // The files hold the number of serials ever issued; the serial is that number modulo 1,000,000
 // (999999 is followed by 000000).

@@ -154,7 +154,8 @@ class StringsTool {
   // Now as "YYMMddhhmmss" (week-based year, 12-hour clock hour): the transaction time tdtm.
   static std::string getTime();
   // The next 6-digit request serial, on disk before it is returned; nothing while the counter is
-  // lost, until a terminal sign-in starts it again (core/text/SeriesCounter.h).
+  // lost (until a terminal sign-in starts it again) or cannot be written. SeriesCounter::take()
+  // says which, for a caller that tells the user.
   static std::optional<std::string> getSeries();
   // The lower-case hex MD5 of now's description ("yyyy-MM-dd HH:mm:ss +0000").
   static std::string randomString();
