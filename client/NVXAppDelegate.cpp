@@ -488,7 +488,8 @@ std::shared_ptr<HomeBox> NVXAppDelegate::homeData(const std::string& code) {
 }
 
 void NVXAppDelegate::openBusiness(const std::string& code) {
-  if (!homeData(code)) return;
+  // An entry that names no business opens none, not a box that happens to carry no code.
+  if (code.empty() || !homeData(code)) return;
   if (auto* home = homeScreen()) home->gotoFunctionView(code);
 }
 
