@@ -11,7 +11,6 @@
 #include "net/testing/IdentityShapeTest.h"
 #include "net/testing/TestMainApi.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/foundation/Strings.h"
 
 namespace nvx {
 namespace {
@@ -250,10 +249,9 @@ TEST_F(MainApiRequestTest, AsynchronousCompletionRunsOnceOnTheMainLoopWithTheKin
       ASSERT_TRUE(r.data());
       EXPECT_EQ(*r.data(), platform::Json({{"v", 1}}));
     }
-    if (r.status.retCode() == "1012") {
+    if (r.kind == FailureKind::SessionExpired) {
       ++expired;
-      EXPECT_EQ(r.kind, FailureKind::Server) << "no screen took the expired login over: the caller reports it";
-      EXPECT_EQ(r.message(), platform::Strings::localized("Error_Token_Effectiveness"));
+      EXPECT_FALSE(r.takenOver) << "no screen took the expired login over";
     }
   }
   EXPECT_EQ(ok, 1);
