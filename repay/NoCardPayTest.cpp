@@ -137,6 +137,9 @@ class NoCardPayTest : public testing::RepayTestFixture {
 TEST_F(NoCardPayTest, OneSectionIsOpenAtATimeAndDoneFollowsIt) {
   auto pay = openPayScreen();
   ASSERT_TRUE(pay);
+  // The summary names what the repayment takes as the amount due.
+  EXPECT_TRUE(inspector().byText("应付金额:"));
+  EXPECT_FALSE(inspector().byText(Strings::localized("PayCardAmount") + ":"));
   EXPECT_FALSE(pay->doneButton()->isEnabled());
   openSection(true);
   EXPECT_TRUE(pay->isNoCardPayExpand());
