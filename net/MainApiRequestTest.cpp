@@ -11,6 +11,7 @@
 #include "net/testing/IdentityShapeTest.h"
 #include "net/testing/TestMainApi.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Strings.h"
 
 namespace nvx {
 namespace {
@@ -249,9 +250,10 @@ TEST_F(MainApiRequestTest, AsynchronousCompletionRunsOnceOnTheMainLoopWithTheKin
       ASSERT_TRUE(r.data());
       EXPECT_EQ(*r.data(), platform::Json({{"v", 1}}));
     }
-    if (r.kind == FailureKind::SessionExpired) {
+    if (r.status.retCode() == "1012") {
       ++expired;
-      EXPECT_FALSE(r.takenOver) << "no screen took the expired login over";
+      EXPECT_EQ(r.kind, FailureKind::Server) << "no screen took the expired login over: the caller reports it";
+      EXPECT_EQ(r.message(), platform::Strings::localized("Error_Token_Effectiveness"));
     }
   }
   EXPECT_EQ(ok, 1);

@@ -214,6 +214,10 @@ void NetService::deliver(ServerReply reply) {
   }
   if (reply.kind == FailureKind::SessionExpired) {
     reply.takenOver = NetUiHooks::expiredLoginTakenOver();
+    // Nobody could show the re-login (no screen with a navigation stack to show it on, e.g. once
+    // the screen on top was released): the caller reports the expiry as a refusal with its text,
+    // rather than leaving the user with a request that silently ended.
+    if (!reply.takenOver) reply.kind = FailureKind::Server;
   }
   if (!completion_) return;
   auto completion = std::move(completion_);

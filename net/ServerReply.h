@@ -54,7 +54,8 @@ struct ServerReply {
 
   // The error ladder, without side effects: the reply to an exchange that ended with this HTTP
   // status, transport error and body, with "retData" mapped into entity. SessionExpired comes
-  // back with takenOver false (the asynchronous road then asks the expired-login handling).
+  // back with takenOver false (the asynchronous road then asks the expired-login handling, and
+  // turns a reply it could not take over into a Server refusal that the caller reports).
   static ServerReply judge(int httpStatus, const std::optional<platform::net::HttpError>& error, std::string body,
                            const std::optional<EntityClass>& entity);
   // The kind of a transport failure.

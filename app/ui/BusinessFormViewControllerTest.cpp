@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/ui/NVXContext.h"
 #include "app/ui/testing/TestScreenServices.h"
 #include "core/session/User.h"
 #include "core/text/StringsTool.h"
@@ -285,6 +286,7 @@ TEST_F(BusinessFormViewControllerTest, AnInquiryThatCannotBeUsedIsPromptedAndHan
       {"expired login", R"({"retStatus":{"retCode":"1012"}})", 200, std::nullopt},
   };
   auto form = open();
+  NVXContext::sharedContext().setVisibleViewController(form);  // as the client's screen tracking does
   fillAll(*form);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -161,6 +161,33 @@ TEST_F(NetServiceUiTest, ExpiredLoginForConcurrentRepliesShowsOneAlertAndReturns
   EXPECT_EQ(NVXContext::sharedContext().visibleViewController(), second);
 }
 
+// The screen whose view was loaded last is forgotten when any screen is released: after the user
+// came back from a screen, an expired reply finds nobody to show the re-login on. The caller then
+// reports the expiry with its text, rather than ending the request in silence.
+TEST_F(NetServiceUiTest, AnExpiredLoginNoScreenCanTakeOverIsReportedWithItsText) {
+  installRuntimeHooks();
+  auto second = std::make_shared<PlainScreen>();
+  nav_->push(second, false);
+  second->view();
+  EXPECT_EQ(NVXContext::sharedContext().visibleViewController(), second);
+  nav_->pop(false);
+  second.reset();
+  ASSERT_FALSE(NVXContext::sharedContext().visibleViewController());
+
+  for (const char* body : {R"({"retStatus":{"retCode":"1012"}})", R"({"retStatus":{"retCode":"1023","errMsg":"x"}})"}) {
+    api_.onJson("a", body);
+    std::optional<Reply<platform::Json>> delivered;
+    MainApiRequest::get("a", Identity::Plain).call<platform::Json>(readData, [&](Reply<platform::Json> reply) {
+      delivered = std::move(reply);
+    });
+    ASSERT_TRUE(testing::TestMainApi::pumpUntil([&] { return delivered.has_value(); })) << body;
+    EXPECT_TRUE(delivered->isRefused()) << body << ": " << replyKindName(delivered->kind());
+    EXPECT_TRUE(delivered->shouldPrompt()) << body;
+    EXPECT_EQ(delivered->text(), netUiText("Error_Token_Effectiveness")) << body;
+    EXPECT_TRUE(reloginAlerts().empty()) << body;
+  }
+}
+
 TEST_F(NetServiceUiTest, HandlerAnswersNoWithoutANavigationStack) {
   auto loose = std::make_shared<PlainScreen>();
   auto& handler = NVXResponseErrorHandler::sharedHandler();
