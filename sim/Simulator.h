@@ -56,6 +56,7 @@
 //                     3 the store page, 4 nothing, 5 a mall subject page) and sends its push: to
 //                     the client as it is (in front: it asks first), or with "background" after
 //                     the user left it, opening the notification
+//   background        the user leaves the client for another app ("foreground": comes back)
 //   quit              stop
 // Blank lines and lines starting with "#" are skipped. A session may be given the audio reader
 // it pays with (nvx-sim --reader MODEL): then lines starting "[reader]" are performed and lines
