@@ -89,6 +89,13 @@ std::string readFile(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// The registered screens and those seen, one a line ("registered X", "reached X").
+void writeReach(const std::string& path, const ScreensSeen& seen) {
+  std::ofstream out(path);
+  for (const auto& name : ScreenRegistry::shared().names()) out << "registered " << name << "\n";
+  for (const auto& name : seen.names()) out << "reached " << name << "\n";
+}
+
 // --- the child commands --------------------------------------------------------------------------------
 
 // One walk: its lines go to trace as they are chosen (with "# on <screen>" before each), the
@@ -103,12 +110,7 @@ int exploreOne(uint64_t seed, int steps, const std::string& tracePath, const std
       const auto front = screensInFront();
       trace << "# on " << (front.empty() ? std::string("(none)") : front.back()) << "\n" << line << std::endl;
     });
-    const Reach reach = explorer.reach();
-    std::ofstream out(reachPath);
-    out << "steps " << explorer.stepsTaken() << "\n";
-    for (const auto& name : reach.registered) out << "registered " << name << "\n";
-    for (const auto& name : reach.reached) out << "reached " << name << "\n";
-    out.close();
+    writeReach(reachPath, explorer.seen());
     if (finding) {
       printFinding(*finding);
       return 3;
@@ -117,7 +119,7 @@ int exploreOne(uint64_t seed, int steps, const std::string& tracePath, const std
   });
 }
 
-int check(const std::string& path, const std::string& tracePath, bool verbose) {
+int check(const std::string& path, const std::string& tracePath, const std::string& reachPath, bool verbose) {
   auto text = readScript(path);
   if (!text) {
     std::cerr << "nvx-sim: " << text.error() << "\n";
@@ -129,11 +131,15 @@ int check(const std::string& path, const std::string& tracePath, bool verbose) {
   return withClient(verbose ? std::cout : quiet, [&](Simulator& simulator, SimStandins& standins) {
     std::ofstream trace;
     if (!tracePath.empty()) trace.open(tracePath);
+    ScreensSeen seen;
     const auto finding = ExploreChecks::replay(simulator, standins, lines, [&](const std::string& line) {
+      seen.note();
       if (!trace.is_open()) return;
       const auto front = screensInFront();
       trace << "# on " << (front.empty() ? std::string("(none)") : front.back()) << "\n" << line << std::endl;
     });
+    seen.note();
+    if (!reachPath.empty()) writeReach(reachPath, seen);
     if (finding) {
       printFinding(*finding);
       return 3;
@@ -441,7 +447,7 @@ int exploreMain(int argc, char** argv) {
   }
   if (command == "--check") {
     if (script.empty()) return usage();
-    return check(script, trace, verbose);
+    return check(script, trace, reach, verbose);
   }
   return explore(options);
 }

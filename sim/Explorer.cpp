@@ -153,8 +153,9 @@ bool allowedWord(std::string word) {
 }
 
 // The first Latin word of three or more letters in the text that a Chinese screen should not
-// show, or "". A run of letters and digits is a code (an order number "JFU1", a serial
-// "SEQ100001"), and a short word in capitals a name of its own ("ATM", "CVN"): neither is English.
+// show, or "". A run of letters with digits or joiners is a code or a name (an order number
+// "JFU1", a serial "SEQ100001", a login "lottery-user"), and a short word in capitals a name of its
+// own ("ATM", "CVN"): neither is English.
 std::string englishWord(const std::string& text) {
   std::string word;
   bool digits = false;
@@ -164,9 +165,10 @@ std::string englishWord(const std::string& text) {
     return !(capitals && word.size() <= 5);
   };
   for (char c : text) {
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) {
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+        c == '@') {
       word += c;
-      digits = digits || (c >= '0' && c <= '9');
+      digits = digits || !((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'));
       continue;
     }
     if (judge()) return word;
@@ -279,8 +281,8 @@ std::optional<Finding> ExploreChecks::afterStep(const std::string& line) {
     return found("empty-page", "nothing is shown");
   }
 
-  // A spinner that outlives every time-out of the client.
-  if (anySpinner()) {
+  // A spinner that outlives every time-out of the client (while no alert waits for the user).
+  if (anySpinner() && platform::ui::AlertView::visible().empty()) {
     const double now = virtualNow();
     if (!s.spinnerSince) s.spinnerSince = now;
     if (now - *s.spinnerSince > kSpinnerLimit) {
@@ -317,9 +319,13 @@ std::optional<Finding> ExploreChecks::afterStep(const std::string& line) {
         if (!fen || *fen == 0) continue;
         const std::string yuan = yuanText(*fen);
         const std::string whole = std::to_string(*fen / 100);
+        // "1,000.00": thousands apart, as some pages write them.
+        std::string grouped = whole;
+        for (int at = static_cast<int>(grouped.size()) - 3; at > 0; at -= 3) grouped.insert(static_cast<size_t>(at), ",");
+        const std::string groupedYuan = grouped + yuan.substr(yuan.find('.'));
         const bool shown = std::any_of(s.recentTexts.begin(), s.recentTexts.end(), [&](const auto& screenTexts) {
           return std::any_of(screenTexts.begin(), screenTexts.end(), [&](const std::string& t) {
-            return t.find(yuan) != std::string::npos ||
+            return t.find(yuan) != std::string::npos || t.find(groupedYuan) != std::string::npos ||
                    (*fen % 100 == 0 && (t == whole || t.find(whole + "元") != std::string::npos ||
                                         t.find(whole + ".0") != std::string::npos));
           });
@@ -489,6 +495,19 @@ std::string actionOf(const std::string& line) {
 
 }  // namespace
 
+ScreensSeen::ScreensSeen() : loaded_(watchLoadedScreens()) {}
+
+void ScreensSeen::note() {
+  for (const auto& name : screensInFront()) names_.insert(name);
+  auto list = std::static_pointer_cast<LoadedScreens>(loaded_);
+  std::erase_if(list->screens, [&](const std::weak_ptr<platform::ui::ViewController>& weak) {
+    auto screen = weak.lock();
+    if (!screen) return true;
+    if (screen->appearance() == platform::ui::ViewController::Appearance::Appeared) names_.insert(screen->className());
+    return false;
+  });
+}
+
 struct Explorer::Choice {
   std::string line;
   double weight = 1;
@@ -496,13 +515,15 @@ struct Explorer::Choice {
 
 Explorer::Explorer(Simulator& simulator, SimStandins& standins, uint64_t seed)
     : simulator_(simulator), standins_(standins), random_(seed), checks_(standins) {
-  loaded_ = watchLoadedScreens();
-  // Half the walks begin on the road of a bundled script, left at a point of the seed's choosing:
-  // deep screens (a receipt, the lottery's bet list) are then reached within a short walk.
+  // Most walks begin on the road of a bundled script, left at a point of the seed's choosing in
+  // its second half: deep screens (a receipt, the lottery's bet list) are then reached within a
+  // short walk. The first seeds take the scripts in turn, so that a few seeds start on every road.
   const auto& all = scripts().scripts;
-  if (!all.empty() && random_.percent(50)) {
-    const auto& script = all[random_.below(all.size())];
-    const size_t cut = 1 + random_.below(script.size());
+  const bool inTurn = seed >= 1 && seed <= all.size();
+  if (!all.empty() && (inTurn || random_.percent(75))) {
+    const auto& script = all[inTurn ? seed - 1 : random_.below(all.size())];
+    const size_t half = script.size() / 2;
+    const size_t cut = half + 1 + random_.below(script.size() - half);
     prelude_.assign(script.begin(), script.begin() + static_cast<std::ptrdiff_t>(cut));
   }
   // The client's own random picks repeat for the seed.
@@ -646,17 +667,6 @@ std::vector<Explorer::Choice> Explorer::candidates() {
   return out;
 }
 
-void Explorer::noteScreens() {
-  for (const auto& name : screensInFront()) reached_.insert(name);
-  auto list = std::static_pointer_cast<LoadedScreens>(loaded_);
-  std::erase_if(list->screens, [&](const std::weak_ptr<platform::ui::ViewController>& weak) {
-    auto screen = weak.lock();
-    if (!screen) return true;
-    if (screen->appearance() == platform::ui::ViewController::Appearance::Appeared) reached_.insert(screen->className());
-    return false;
-  });
-}
-
 bool Explorer::step() {
   if (finding_) return false;
   std::string line;
@@ -705,7 +715,7 @@ bool Explorer::step() {
     finding_ = Finding{"hang", screen, "the step took " + std::to_string(static_cast<int>(took)) + " s of real time"};
     return false;
   }
-  noteScreens();
+  seen_.note();
   const auto after = screensInFront();
   const std::string now = after.empty() ? std::string("(none)") : after.back();
   ledTo_[screen + "|" + actionOf(line)] = now;
@@ -725,7 +735,7 @@ std::optional<Finding> Explorer::walk(int steps, const std::function<void(const 
 Reach Explorer::reach() const {
   Reach reach;
   for (const auto& name : ScreenRegistry::shared().names()) reach.registered.insert(name);
-  reach.reached = reached_;
+  reach.reached = seen_.names();
   return reach;
 }
 

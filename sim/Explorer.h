@@ -85,6 +85,20 @@ class ExploreChecks {
   std::unique_ptr<State> state_;
 };
 
+// The screens shown on top so far: those in front after each step, and every screen whose view
+// was loaded while it is on screen (a tab's page shows inside its host, where no stack names it).
+class ScreensSeen {
+ public:
+  ScreensSeen();
+  // Notes the screens on screen now.
+  void note();
+  const std::set<std::string>& names() const { return names_; }
+
+ private:
+  std::shared_ptr<void> loaded_;
+  std::set<std::string> names_;
+};
+
 // What the walk reached and what it could not.
 struct Reach {
   std::set<std::string> registered;   // every screen the registry names
@@ -111,12 +125,12 @@ class Explorer {
   // Reach so far; registered filled from the screen registry.
   Reach reach() const;
   int stepsTaken() const { return static_cast<int>(trace_.size()); }
+  const ScreensSeen& seen() const { return seen_; }
 
  private:
   struct Choice;
   std::vector<Choice> candidates();
   std::string typedValue(const std::string& field, bool keypad);
-  void noteScreens();
 
   Simulator& simulator_;
   SimStandins& standins_;
@@ -124,7 +138,7 @@ class Explorer {
   ExploreChecks checks_;
   std::vector<std::string> trace_;
   std::optional<Finding> finding_;
-  std::set<std::string> reached_;
+  ScreensSeen seen_;
   // How often each action was taken on each screen ("<screen>|<action>").
   std::map<std::string, int> taken_;
   // How often each screen was in front after a step.
@@ -134,9 +148,6 @@ class Explorer {
   // The lines of a bundled script the walk begins with (a road into the client it then leaves).
   std::vector<std::string> prelude_;
   size_t preludeAt_ = 0;
-  // The screens whose views were loaded (a tab's page shows inside its host, where no stack
-  // names it): those on screen after a step are reached too.
-  std::shared_ptr<void> loaded_;
   // The screen in front before the last step, and for how many steps it has been.
   std::string lastScreen_;
   int sameScreenSteps_ = 0;
