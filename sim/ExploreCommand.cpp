@@ -157,6 +157,7 @@ std::string self() {
 }
 
 struct ChildEnd {
+  bool started = true;
   bool signaled = false;
   int code = 0;
   int signal = 0;
@@ -179,7 +180,7 @@ ChildEnd runChild(const std::vector<std::string>& arguments, const fs::path& fol
   ChildEnd end;
   if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
     posix_spawn_file_actions_destroy(&actions);
-    end.code = 127;
+    end.started = false;
     return end;
   }
   posix_spawn_file_actions_destroy(&actions);
@@ -266,12 +267,76 @@ std::map<std::string, std::string> unreachedReasons() {
   return reasons;
 }
 
-std::string fileNameOf(const Finding& finding, uint64_t seed) {
-  std::string name = finding.kind + "-" + finding.screen + "-seed" + std::to_string(seed);
+std::string fileNameOf(const Finding& finding, const std::string& origin) {
+  std::string name = finding.kind + "-" + finding.screen + "-" + origin;
   for (auto& c : name) {
     if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-') c = '_';
   }
   return name + ".txt";
+}
+
+// The shortest list of the lines that still finds the same kind on the same screen, replayed
+// each in a process of its own for at most seconds; with the count of replays.
+std::pair<std::vector<std::string>, int> cutToShortest(const std::vector<std::string>& lines, const Finding& finding,
+                                                       const fs::path& work, double seconds) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  const fs::path candidate = work / "candidate.txt";
+  const fs::path candidateTrace = work / "candidate-trace.txt";
+  int runs = 0;
+  const auto stillFails = [&](const std::vector<std::string>& tried) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    ++runs;
+    std::ofstream out(candidate);
+    for (const auto& line : tried) out << line << "\n";
+    out.close();
+    std::error_code ec;
+    fs::remove(candidateTrace, ec);
+    const ChildEnd again = runChild({self(), "--check", candidate.string(), "--trace", candidateTrace.string()}, work);
+    if (!again.started) return false;
+    const auto refound = judge(again, readFile(candidateTrace));
+    return refound && refound->signature() == finding.signature();
+  };
+  auto shortest = stillFails(lines) ? shortestFailing(lines, stillFails) : lines;
+  return {std::move(shortest), runs};
+}
+
+void saveFinding(const fs::path& path, const Finding& finding, const std::vector<std::string>& lines,
+                 const std::string& origin) {
+  std::ofstream out(path);
+  out << "# finding: " << finding.kind << " on " << finding.screen << "\n# " << finding.detail << "\n# open\n"
+      << "# found by " << origin << "\n";
+  for (const auto& line : lines) out << line << "\n";
+}
+
+// "--minimize SCRIPT": what the script finds, cut to the shortest script that still finds it.
+int minimize(const std::string& path, const std::string& into, double seconds) {
+  auto text = readScript(path);
+  if (!text) {
+    std::cerr << "nvx-sim: " << text.error() << "\n";
+    return 2;
+  }
+  const auto lines = scriptLines(*text);
+  const fs::path work = platform::Sandbox::makeTempRoot("nvx-explore-cut-");
+  const fs::path trace = work / "trace.txt";
+  const ChildEnd end = runChild({self(), "--check", path, "--trace", trace.string()}, work);
+  const auto finding = judge(end, readFile(trace));
+  int status = 0;
+  if (!finding) {
+    std::cout << "the script finds nothing" << std::endl;
+  } else {
+    const auto [shortest, runs] = cutToShortest(lines, *finding, work, seconds);
+    fs::create_directories(into);
+    const fs::path saved = fs::path(into) / fileNameOf(*finding, fs::path(path).stem().string());
+    saveFinding(saved, *finding, shortest,
+                fs::path(path).filename().string() + "; cut from " + std::to_string(lines.size()) + " to " +
+                    std::to_string(shortest.size()) + " lines in " + std::to_string(runs) + " replays");
+    std::cout << "found " << finding->kind << " on " << finding->screen << ": " << finding->detail << "\n  written to "
+              << saved.string() << " (" << shortest.size() << " lines)" << std::endl;
+    status = 1;
+  }
+  std::error_code ec;
+  fs::remove_all(work, ec);
+  return status;
 }
 
 struct Options {
@@ -286,6 +351,7 @@ struct Options {
 
 int explore(const Options& options) {
   const fs::path work = platform::Sandbox::makeTempRoot("nvx-explore-run-");
+  std::error_code ec;
   const auto known = knownFindings(options.known);
   std::set<std::string> registered;
   std::set<std::string> reached;
@@ -296,10 +362,16 @@ int explore(const Options& options) {
   for (uint64_t seed = options.firstSeed; seed <= options.lastSeed; ++seed) {
     const fs::path trace = work / "trace.txt";
     const fs::path reach = work / "reach.txt";
+    fs::remove(trace, ec);
+    fs::remove(reach, ec);
     const auto started = std::chrono::steady_clock::now();
     const ChildEnd end = runChild({self(), "--explore-one", "--seed", std::to_string(seed), "--steps",
                                    std::to_string(options.steps), "--trace", trace.string(), "--reach", reach.string()},
                                   work);
+    if (!end.started) {
+      std::cerr << "nvx-sim: cannot start " << self() << "\n";
+      return 2;
+    }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     const std::string traceText = readFile(trace);
     auto lines = scriptLines(traceText);
@@ -327,32 +399,15 @@ int explore(const Options& options) {
     }
     std::cout << std::endl;
     ++newFindings;
-    // Cut to the shortest script that still finds the same kind on the same screen.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(options.minimizeSeconds);
-    const fs::path candidate = work / "candidate.txt";
-    const fs::path candidateTrace = work / "candidate-trace.txt";
-    int runs = 0;
-    const auto stillFails = [&](const std::vector<std::string>& tried) {
-      if (std::chrono::steady_clock::now() > until) return false;
-      ++runs;
-      std::ofstream out(candidate);
-      for (const auto& line : tried) out << line << "\n";
-      out.close();
-      const ChildEnd again = runChild({self(), "--check", candidate.string(), "--trace", candidateTrace.string()}, work);
-      const auto refound = judge(again, readFile(candidateTrace));
-      return refound && refound->signature() == finding->signature();
-    };
-    std::vector<std::string> shortest = stillFails(lines) ? shortestFailing(lines, stillFails) : lines;
+    const auto [shortest, runs] = cutToShortest(lines, *finding, work, options.minimizeSeconds);
     fs::create_directories(options.findings);
-    const fs::path saved = fs::path(options.findings) / fileNameOf(*finding, seed);
-    std::ofstream out(saved);
-    out << "# finding: " << finding->kind << " on " << finding->screen << "\n# " << finding->detail << "\n# open\n"
-        << "# found by nvx-sim --explore --seed " << seed << " --steps " << options.steps << "; cut from "
-        << lines.size() << " to " << shortest.size() << " lines in " << runs << " replays\n";
-    for (const auto& line : shortest) out << line << "\n";
+    const fs::path saved = fs::path(options.findings) / fileNameOf(*finding, "seed" + std::to_string(seed));
+    saveFinding(saved, *finding, shortest,
+                "nvx-sim --explore --seed " + std::to_string(seed) + " --steps " + std::to_string(options.steps) +
+                    "; cut from " + std::to_string(lines.size()) + " to " + std::to_string(shortest.size()) +
+                    " lines in " + std::to_string(runs) + " replays");
     std::cout << "  written to " << saved.string() << " (" << shortest.size() << " lines)" << std::endl;
   }
-  std::error_code ec;
   fs::remove_all(work, ec);
 
   Reach all{registered, reached};
@@ -387,7 +442,7 @@ bool number(const char* text, uint64_t& value) {
 int usage() {
   std::cerr << "usage: nvx-sim --explore [--seed N | --seeds A-B] [--steps K] [--findings DIR] [--known DIR]...\n"
                "                         [--min-reach PERCENT] [--minimize-seconds S]\n"
-               "       nvx-sim --check SCRIPT [--verbose]\n";
+               "       nvx-sim --check SCRIPT [--verbose] | --minimize SCRIPT [--findings DIR] [--minimize-seconds S]\n";
   return 2;
 }
 
@@ -395,7 +450,7 @@ int usage() {
 
 bool isExploreCommand(const char* argument) {
   const std::string_view a(argument);
-  return a == "--explore" || a == "--explore-one" || a == "--check";
+  return a == "--explore" || a == "--explore-one" || a == "--check" || a == "--minimize";
 }
 
 int exploreMain(int argc, char** argv) {
@@ -435,7 +490,7 @@ int exploreMain(int argc, char** argv) {
       reach = argv[++i];
     } else if (arg == "--verbose") {
       verbose = true;
-    } else if (command == "--check" && script.empty() && arg[0] != '-') {
+    } else if ((command == "--check" || command == "--minimize") && script.empty() && arg[0] != '-') {
       script = arg;
     } else {
       return usage();
@@ -444,6 +499,10 @@ int exploreMain(int argc, char** argv) {
   if (command == "--explore-one") {
     if (trace.empty() || reach.empty()) return usage();
     return exploreOne(options.firstSeed, options.steps, trace, reach);
+  }
+  if (command == "--minimize") {
+    if (script.empty()) return usage();
+    return minimize(script, options.findings, options.minimizeSeconds);
   }
   if (command == "--check") {
     if (script.empty()) return usage();

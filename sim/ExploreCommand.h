@@ -11,6 +11,9 @@
 //   nvx-sim --check SCRIPT
 //       replays a script with the explorer's checks after every line: exits 0 when nothing is
 //       found, 3 with the finding printed ("finding<TAB>kind<TAB>screen<TAB>detail").
+//   nvx-sim --minimize SCRIPT [--findings DIR] [--minimize-seconds S]
+//       cuts a script that finds a fault (one written by hand, say) to the shortest that still
+//       finds the same kind on the same screen, written to DIR; exits 1 when it finds one.
 //
 // A finding's script begins with comment lines: "# finding: <kind> on <screen>", its detail, and
 // "# open" while the fault is not mended (the suite then expects the script to find it still).
