@@ -423,6 +423,22 @@ TEST_F(AppRouterTest, AnOlderCheckoutBillsInFenCommitsInYuanAndItsCancelAnswersF
   EXPECT_EQ(opened(), std::vector<std::string>{"shopapp://Failed"});
 }
 
+TEST_F(AppRouterTest, AnOlderCheckoutStartsFromTheHomeScreenNotOverTheScreenInFront) {
+  logIn();
+  ASSERT_NO_FATAL_FAILURE(signTerminals());
+  passReaderGate();
+  auto navigation = delegate->navigationController();
+  navigation->push(std::make_shared<OtherScreen>(), false);
+  navigation->push(std::make_shared<OtherScreen>(), false);
+  settle();
+
+  ASSERT_TRUE(LifecycleDriver::openURL("merchant://M001;O42;12.34;ABCDEF;9;shopapp;1234"));
+  auto swipe = awaitTop<SwipeViewController>();
+  ASSERT_TRUE(swipe);
+  ASSERT_EQ(navigation->stack().size(), 2u) << "the screens the user was on are left for the checkout";
+  EXPECT_EQ(navigation->stack().front(), delegate->home());
+}
+
 TEST_F(AppRouterTest, ALoggedOutOlderCheckoutAsksForItsBillOnceAfterTheLogin) {
   passReaderGate();
   ASSERT_TRUE(LifecycleDriver::openURL("merchant://M001;O42;12.34;ABCDEF;9;shopapp;1234"));

@@ -246,6 +246,8 @@ bool NVXAppDelegate::schedulaLotteryTicket(const std::string& url) {
 bool NVXAppDelegate::schedulaOldCheckout(const std::string& url) {
   auto data = CheckoutData::oldCheckoutDictionary(url);
   if (!data) return false;
+  // The merchant's order starts from the home screen, not over whatever the user had open.
+  popToRoot();
   // One coordinator for the run: a later order replaces the earlier one's.
   const CheckoutData order = CheckoutData::initWithDictionary(*data);
   if (checkout_) {
@@ -486,7 +488,8 @@ std::shared_ptr<HomeBox> NVXAppDelegate::homeData(const std::string& code) {
 }
 
 void NVXAppDelegate::openBusiness(const std::string& code) {
-  if (!homeData(code)) return;
+  // An entry that names no business opens none, not a box that happens to carry no code.
+  if (code.empty() || !homeData(code)) return;
   if (auto* home = homeScreen()) home->gotoFunctionView(code);
 }
 

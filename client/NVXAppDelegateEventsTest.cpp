@@ -279,6 +279,9 @@ TEST_F(StartupTest, MarketingEntriesOpenByType) {
 
   delegate->marketingSchedulling("4", "B00002", "", "");
   delegate->marketingSchedulling("9", "B00002", "", "");
+  // An entry without a business code opens nothing, even beside a box stored without one.
+  home()->codes.push_back("");
+  delegate->marketingSchedulling("2", "", "", "");
   EXPECT_EQ(nav->stack().size(), 1u);
   EXPECT_EQ(home()->opened.size(), 1u);
   EXPECT_FALSE(appStoreOpened());

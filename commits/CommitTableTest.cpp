@@ -45,11 +45,13 @@
 #include "core/shell/BusinessScreens.h"
 #include "core/shell/FeatureRegistry.h"
 #include "pay/NVXMultPayViewController.h"
+#include "pay/PayMoney.h"
 #include "pay/PayScreens.h"
 #include "pay/ReceiptRows.h"
 #include "pay/SwipeViewController.h"
 #include "pay/testing/PayStandinTest.h"
 #include "platform/foundation/Strings.h"
+#include "platform/ui/AlertView.h"
 #include "standin/mainapi/AccountRoutes.h"
 #include "standin/mainapi/BankAppRoutes.h"
 #include "standin/mainapi/BillsRoutes.h"
@@ -94,6 +96,9 @@ struct Reached {
   std::map<std::string, std::string> chosen = {};
   // The fee a form worked out by its own rule and handed on, where one does.
   std::optional<int64_t> formFeeFen = {};
+  // What the alert of a bill charging other than the confirmation showed told the user, who
+  // accepted it.
+  std::optional<std::string> told = {};
 };
 
 // A bill as the server issued it under a query number: its amount and its fee.
@@ -209,15 +214,26 @@ class CommitTable : public testing::PayStandinTest, public ::testing::WithParamI
 
 // --- the roads ---------------------------------------------------------------------------------
 
-// Next on a screen with a bill, until the card pay screen is up: the bill and what it showed.
+// Next on a screen with a bill, until the card pay screen is up: the bill and what it showed. With
+// `accept`, an alert on the way is answered with that button and what it said kept.
 template <class Screen>
-Reached nextToSwipe(CommitTable& t, Screen& screen, platform::ui::Button& next) {
+Reached nextToSwipe(CommitTable& t, Screen& screen, platform::ui::Button& next, const char* accept = nullptr) {
   t.services->mainWindow->endEditing(true);
   t.settle();
   next.tap();
+  std::optional<std::string> told;
+  if (accept) {
+    t.pump([&] { return platform::ui::AlertView::top() || std::dynamic_pointer_cast<SwipeViewController>(t.top()); }, 30);
+    if (auto alert = platform::ui::AlertView::top()) {
+      told = alert->message();
+      if (!t.inspector().answerAlert(accept).isOk()) return {};
+    }
+  }
   auto swipe = t.awaitPayScreen<SwipeViewController>();
   if (!swipe || !screen.bill() || !swipe->paymentOrder()) return {};
-  return {swipe, screen.bill()->sid, screen.bill()->feeFen, CommitTable::rowsOf(*swipe->paymentOrder())};
+  Reached reached{swipe, screen.bill()->sid, screen.bill()->feeFen, CommitTable::rowsOf(*swipe->paymentOrder())};
+  reached.told = told;
+  return reached;
 }
 
 // The wallet's virtual terminal signed in, as the wallet's requests need.
@@ -419,7 +435,7 @@ bool chooseBank(CommitTable& t, const std::shared_ptr<Form>& form) {
 // A transfer to a bank card as a user makes it on the transfer form: the payee bank from the
 // chooser, the card (the row's payee) twice, the name, the amount (the form shows the fee of the
 // bank's first mode by the listed rule), a note, Next, the confirmation page with the form's
-// hand-off, confirmed there, the card pay screen.
+// hand-off, confirmed there, the server's fee accepted, the card pay screen.
 Reached transferForm(CommitTable& t, const CommitRow& row) {
   auto form = t.open(TransferRemittanceViewController::create());
   if (!t.pump([&] { return form->checkRuleArray().size() == 3u && !t.spinnerShown(); }, 10)) return {};
@@ -436,7 +452,7 @@ Reached transferForm(CommitTable& t, const CommitRow& row) {
   auto page = t.awaitPayScreen<VeriftBillViewController>();
   if (!page) return {};
   const int64_t formFeeFen = page->initInfo().feeFen;
-  Reached reached = nextToSwipe(t, *page, *page->theNextButton());
+  Reached reached = nextToSwipe(t, *page, *page->theNextButton(), VeriftBillViewController::kFeeChangedGoOn);
   reached.formFeeFen = formFeeFen;
   return reached;
 }
@@ -524,7 +540,7 @@ Reached bankAppConfirmed(CommitTable& t, TransferRemittanceViewController& form,
   if (!form.nextButton()->tap()) return {};
   auto page = t.awaitPayScreen<VeriftBillViewController>();
   if (!page) return {};
-  return nextToSwipe(t, *page, *page->theNextButton());
+  return nextToSwipe(t, *page, *page->theNextButton(), VeriftBillViewController::kFeeChangedGoOn);
 }
 
 // The bank app's card-swipe transfer: the payee bank chosen from the bank app's list, the payee's
@@ -747,6 +763,11 @@ TEST_P(CommitTable, TheWireCarriesTheAmountShownTheServersFeeAndThePayeeEntered)
   }
   if (reached.formFeeFen) {
     ASSERT_NE(*reached.formFeeFen, bill.feeFen) << "the fixture's fee must differ from what the form's own rule makes";
+    // The user confirmed the form's fee: the bill's was asked for, with what the card pays, first.
+    ASSERT_TRUE(reached.told) << "a fee other than the confirmed one charged without asking";
+    const std::string charged = "实际手续费为" + PayMoney::yuanFromFen(bill.feeFen) + "元，刷卡金额" +
+                                PayMoney::yuanFromFen(bill.amountFen + bill.feeFen) + "元";
+    EXPECT_NE(reached.told->find(charged), std::string::npos) << *reached.told;
   }
   const int64_t feeFen = bill.feeFen;
 

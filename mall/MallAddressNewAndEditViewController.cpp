@@ -68,9 +68,10 @@ void MallAddressNewAndEditViewController::viewDidLoad() {
   for (auto* field : {&nameField_, &phoneField_, &detailField_}) (*field)->setDelegate(asFieldDelegate);
 
   auto bounds = view()->bounds();
-  tableView_ = platform::ui::TableView::create(bounds, platform::ui::TableViewStyle::Grouped);
+  tableView_ = std::make_shared<CustomTableView>(bounds, platform::ui::TableViewStyle::Grouped);
   tableView_->setDataSource(std::static_pointer_cast<platform::ui::TableViewDataSource>(self));
   tableView_->setDelegate(std::static_pointer_cast<platform::ui::TableViewDelegate>(self));
+  tableView_->setTouchUpInsideDelegate(std::static_pointer_cast<CustomTableViewDelegate>(self));
   view()->addSubview(tableView_);
 
   auto done = ButtonCreater::barButtonWithText(Strings::localized("Mall_Complete_Short"));
@@ -269,6 +270,11 @@ void MallAddressNewAndEditViewController::didSelectRow(platform::ui::TableView& 
   if (path.row != 2) return;
   endEditing();
   showPicker(!pickerShown_);
+}
+
+void MallAddressNewAndEditViewController::touchUpInsideEndedCustomTableView(CustomTableView&) {
+  endEditing();
+  showPicker(false);
 }
 
 void MallAddressNewAndEditViewController::endEditing() {

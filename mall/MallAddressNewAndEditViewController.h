@@ -1,13 +1,15 @@
 // The form of one delivery address, new or changed: receiver's name, mobile, the district chosen
 // on a province / city / district picker, and the street. The picker's city and district lists
 // are fetched once per province and city while the form lives. Saving checks the name, the
-// mobile, the district and the street's length in that order, and tells the list to reload.
+// mobile, the district and the street's length in that order, and tells the list to reload. A
+// touch that ends on the table closes the keyboards and the picker.
 #pragma once
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "app/ui/CustomTableView.h"
 #include "app/ui/NVXViewController.h"
 #include "net/Reply.h"
 #include "platform/foundation/Json.h"
@@ -23,6 +25,7 @@ class MallAddressListViewController;
 class MallAddressNewAndEditViewController : public NVXViewController,
                                             public platform::ui::TableViewDataSource,
                                             public platform::ui::TableViewDelegate,
+                                            public CustomTableViewDelegate,
                                             public platform::ui::TextFieldDelegate,
                                             public platform::ui::PickerViewDataSource,
                                             public platform::ui::PickerViewDelegate {
@@ -59,7 +62,7 @@ class MallAddressNewAndEditViewController : public NVXViewController,
   const std::shared_ptr<platform::ui::TextField>& nameField() const { return nameField_; }
   const std::shared_ptr<platform::ui::TextField>& phoneField() const { return phoneField_; }
   const std::shared_ptr<platform::ui::TextField>& detailField() const { return detailField_; }
-  const std::shared_ptr<platform::ui::TableView>& tableView() const { return tableView_; }
+  const std::shared_ptr<CustomTableView>& tableView() const { return tableView_; }
   // "%@%@" of the chosen city and district.
   std::string areaText() const;
 
@@ -67,6 +70,7 @@ class MallAddressNewAndEditViewController : public NVXViewController,
   int numberOfRows(platform::ui::TableView&, int) override { return 4; }
   std::shared_ptr<platform::ui::TableViewCell> cellForRow(platform::ui::TableView&, platform::ui::IndexPath path) override;
   void didSelectRow(platform::ui::TableView& table, platform::ui::IndexPath path) override;
+  void touchUpInsideEndedCustomTableView(CustomTableView& table) override;
 
   // --- the fields ---
   void didBeginEditing(platform::ui::TextField& field) override;
@@ -115,7 +119,7 @@ class MallAddressNewAndEditViewController : public NVXViewController,
   bool viewRaised_ = false;
   std::weak_ptr<MallAddressListViewController> list_;
 
-  std::shared_ptr<platform::ui::TableView> tableView_;
+  std::shared_ptr<CustomTableView> tableView_;
   std::shared_ptr<platform::ui::TextField> nameField_;
   std::shared_ptr<platform::ui::TextField> phoneField_;
   std::shared_ptr<platform::ui::TextField> detailField_;

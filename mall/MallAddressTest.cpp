@@ -281,6 +281,38 @@ TEST_F(MallAddressTest, TheNameTakesLettersOrChineseButNotDigitsOrAMixAndTheStre
   EXPECT_EQ(form->shouldChangeCharacters(street, {49, 1}, ""), true);
 }
 
+// A touch that ends on the form's table, not on a row, closes the keyboard of any field and the
+// region picker; a drag across the table closes neither.
+TEST_F(MallAddressTest, ATouchOnTheFormsTableClosesTheKeyboardsAndThePicker) {
+  openList();
+  settle();
+  ASSERT_TRUE(inspector().tap(Strings::localized("Mall_Address_Add")).isOk());
+  platform::RunLoop::main().advance(1);
+  auto form = formOnTop();
+  ASSERT_TRUE(form);
+  auto touch = [&](platform::ui::Point from, platform::ui::Point to) {
+    form->tableView()->touchesBegan(from);
+    if (from != to) form->tableView()->touchesMoved(to);
+    form->tableView()->touchesEnded(to);
+    platform::RunLoop::main().advance(1);
+  };
+  const platform::ui::Point below{160, 400};  // under the four rows
+  for (auto* field : {&form->nameField(), &form->phoneField(), &form->detailField()}) {
+    ASSERT_TRUE((*field)->becomeFirstResponder());
+    touch(below, {160, 300});
+    EXPECT_TRUE((*field)->isFirstResponder()) << "a drag leaves the keyboard up";
+    touch(below, below);
+    EXPECT_FALSE((*field)->isFirstResponder()) << (*field)->placeholder();
+  }
+  ASSERT_TRUE(inspector().tapCellWithText(form->areaText()).isOk());
+  platform::RunLoop::main().advance(1);
+  ASSERT_TRUE(form->pickerShown());
+  touch(below, {160, 300});
+  EXPECT_TRUE(form->pickerShown());
+  touch(below, below);
+  EXPECT_FALSE(form->pickerShown());
+}
+
 TEST(NVXExpandViewTest, TheViewIsAsTallAsItsLabelsAndTheirGapsAndNewItemsReplaceTheOld) {
   const platform::ui::Font font = platform::ui::Font::system(16);
   const std::string longLine(40, 'x');  // wider than 288 points: two lines

@@ -68,6 +68,11 @@ std::vector<std::string> closedOrders(const std::vector<MallListedOrder>& orders
   return numbers;
 }
 
+// The order is paid: under way to the user (the mall's status after the payment) or complete.
+bool isPaid(const MallListedOrder& order) {
+  return order.status == mall_order::kUnderWay || order.status == mall_order::kComplete;
+}
+
 // The listed order is one of these members: the same delivery address, pay mode, goods total and
 // items (sku and number).
 bool isOrderOf(const MallListedOrder& order, const Json& members) {
@@ -242,6 +247,8 @@ void MallCreatBillViewController::askDefaultAddress() {
   MallOperations::getUseAddressInfo([weak](Reply<std::optional<MallAddress>> reply) {
     auto self = weak.lock();
     if (!self) return;
+    // The order made (or that may be) goes to the address it was sent with: the row keeps showing it.
+    if (self->orderMayExist()) return;
     if (reply.isOk()) {
       if (!reply.data()) return;
       if (!self->isFromAdChoose_) self->setAddress(*reply.data());
@@ -265,9 +272,11 @@ void MallCreatBillViewController::setAddress(const MallAddress& address) {
 // --- the choosers ------------------------------------------------------------------------------------
 
 void MallCreatBillViewController::didAddressSelected(platform::ui::ViewController& list, const Json& record) {
-  isFromAdChoose_ = true;
-  setAddress(MallAddress::of(record));
-  if (tableView_) tableView_->reloadData();
+  if (!refusedOnceOrdered(kAddressFixed)) {
+    isFromAdChoose_ = true;
+    setAddress(MallAddress::of(record));
+    if (tableView_) tableView_->reloadData();
+  }
   if (auto navigation = navigationController(); navigation && navigation->topViewController().get() == &list)
     navigation->pop(true);
 }
@@ -275,10 +284,8 @@ void MallCreatBillViewController::didAddressSelected(platform::ui::ViewControlle
 void MallCreatBillViewController::fromWithPayModeNum(platform::ui::ViewController&, const Json& code) {
   const int newMode = static_cast<int>(codeOf(code).value_or(1));
   // The mall's order keeps the pay mode it was made with; the screen does not pretend otherwise.
-  if (orderMayExist()) {
-    if (newMode != payMode()) HudExt::prompt(Strings::localized("MallOrderPayModeFixed"));
-    return;
-  }
+  if (newMode != payMode() && refusedOnceOrdered(kPayModeFixed)) return;
+  if (orderMayExist()) return;
   if (payButton_) payButton_->setTitle(mall::textOf(Json::object({{"c", code}}), "c") == "0" ? "确定" : "付款");
   if (numPrivilege_ != 0 && newMode != payMode()) {
     privilegeMsg_ = couponCountText(numPrivilege_);
@@ -292,12 +299,14 @@ void MallCreatBillViewController::fromWithPayModeNum(platform::ui::ViewControlle
 
 void MallCreatBillViewController::fromWithInvoiceType(platform::ui::ViewController&, const std::string& type,
                                                       const std::string& title) {
+  if (refusedOnceOrdered(kInvoiceFixed)) return;
   postDic_["invoiceType"] = type;
   postDic_["invoiceTitle"] = title;
   if (tableView_) tableView_->reloadData();
 }
 
 void MallCreatBillViewController::getQueryCuoponEntity(const QueryCouponEntity& chosen) {
+  if (refusedOnceOrdered(kCouponFixed)) return;
   const bool same = coupon_ && platform::json::asText(coupon_->pin) == platform::json::asText(chosen.pin);
   if (same) {
     coupon_.reset();
@@ -359,6 +368,12 @@ Json MallCreatBillViewController::orderMembers() const {
 }
 
 bool MallCreatBillViewController::orderMayExist() const { return billDic_ || orderOutcomeUnknown_; }
+
+bool MallCreatBillViewController::refusedOnceOrdered(const char* textKey) const {
+  if (!orderMayExist()) return false;
+  HudExt::prompt(Strings::localized(textKey));
+  return true;
+}
 
 void MallCreatBillViewController::createOrder() {
   // A tap while the order is on its way sends nothing more.
@@ -455,19 +470,47 @@ void MallCreatBillViewController::lookUpOrder() {
   // The order looked for is the one sent, whatever the screen shows since.
   MallOrderJournal::Record sought{sentMembers_, recordedOrderNo_, sentAt_, ordersBefore_};
   listOrders([sought = std::move(sought)](MallCreatBillViewController& self, const std::vector<MallListedOrder>& orders) {
-    // The orders listed as paid or cancelled leave the records: none is in doubt any more.
+    // The orders billed here are read before those listed as paid or cancelled leave the records
+    // (none is in doubt any more): an order this phone billed and paid is still not the one sought.
+    const std::set<std::string> billed = MallOrderJournal::billedOrders();
     MallOrderJournal::closed(closedOrders(orders));
-    OrderMatch match = matchingOrder(orders, sought, MallOrderJournal::billedOrders());
+    OrderMatch match = matchingOrder(orders, sought, billed);
     self.orderOutcomeUnknown_ = false;
     self.recordedOrderNo_.reset();
     self.ordersBefore_.reset();
     if (match.bill) return self.orderKnown(std::move(*match.bill));
     if (match.undecided) return self.askWhichOrder(orders);
-    // The order recorded is no longer one to pay (paid, cancelled, gone): this is a new one, and
-    // the orders just listed are those before it.
+    // The order recorded is no longer one to pay (paid, cancelled, gone): its record goes.
     if (sought.orderNo) MallOrderJournal::closed({*sought.orderNo});
+    if (match.paid) {
+      MallOrderJournal::refused(sought.members);
+      return self.tellPaid(*match.paid, orders);
+    }
+    // Cancelled, or certainly never made (nothing of these goods since): this is a new one, and
+    // the orders just listed are those before it.
     self.sendOrder(ordersOf(orders, self.sentMembers_));
   });
+}
+
+void MallCreatBillViewController::showOrders(const std::string& title, const std::vector<MallListedOrder>& orders,
+                                             const std::string& textKey) {
+  auto list = MallOrdersViewController::create();
+  list->setNeedRefresh(false);
+  list->setTitleStr(title);
+  Json records = Json::array();
+  for (const auto& order : orders) records.push_back(order.record);
+  const auto lists = mall_order::Lists::of(records);
+  if (const auto* shown = lists.byTitle(title)) list->setShowArray(*shown);
+  if (auto navigation = navigationController()) navigation->push(list, true);
+  platform::ui::AlertView::create("", Strings::localized(textKey), "确定")->show();
+}
+
+void MallCreatBillViewController::tellPaid(const MallListedOrder& paid, const std::vector<MallListedOrder>& orders) {
+  // The order this page may have made is paid, very likely on the user's other phone: none is
+  // made in its place unasked. The record is gone, so the next tap is the user's own new order.
+  orderOutcomeUnknown_ = false;
+  showOrders(paid.status == mall_order::kComplete ? mall_order::kCompleteTitle : mall_order::kUnderWayTitle, orders,
+             "MallOrderPaidElsewhere");
 }
 
 void MallCreatBillViewController::askWhichOrder(const std::vector<MallListedOrder>& orders) {
@@ -478,27 +521,22 @@ void MallCreatBillViewController::askWhichOrder(const std::vector<MallListedOrde
     platform::log::warning(kOrderLog, "an undecided order's record could not be rewritten");
   }
   orderOutcomeUnknown_ = true;
-  auto list = MallOrdersViewController::create();
-  list->setNeedRefresh(false);
-  list->setTitleStr(mall_order::kToPayTitle);
-  Json records = Json::array();
-  for (const auto& order : orders) records.push_back(order.record);
-  list->setShowArray(mall_order::Lists::of(records).needPayOrderArray);
-  if (auto navigation = navigationController()) navigation->push(list, true);
-  platform::ui::AlertView::create("", Strings::localized("MallOrderChooseToPay"), "确定")->show();
+  showOrders(mall_order::kToPayTitle, orders, "MallOrderChooseToPay");
 }
 
 MallCreatBillViewController::OrderMatch MallCreatBillViewController::matchingOrder(
     const std::vector<MallListedOrder>& orders, const MallOrderJournal::Record& sought,
     const std::set<std::string>& billed) {
   // Only an order still waiting for its payment is billed: never a paid or cancelled one.
-  auto billOf = [&](const MallListedOrder& order) -> std::optional<Json> {
-    if (order.status != mall_order::kToPay) return std::nullopt;
-    return order.bill;
+  // A paid one is the user's to look at: whether it was this order or not, no other is made unasked.
+  auto verdictOf = [&](const MallListedOrder& order) -> OrderMatch {
+    if (order.status == mall_order::kToPay) return {order.bill, false, std::nullopt};
+    if (isPaid(order)) return {std::nullopt, false, order};
+    return {};
   };
   if (sought.orderNo) {
     for (const auto& order : orders) {
-      if (order.number == *sought.orderNo && isOrderOf(order, sought.members)) return {billOf(order), false};
+      if (order.number == *sought.orderNo && isOrderOf(order, sought.members)) return verdictOf(order);
     }
     return {};
   }
@@ -512,11 +550,15 @@ MallCreatBillViewController::OrderMatch MallCreatBillViewController::matchingOrd
     if (sought.ordersBefore && sought.ordersBefore->count(number) > 0) continue;
     mayBeIt.push_back(&order);
   }
-  if (sought.ordersBefore && mayBeIt.size() == 1) return {billOf(*mayBeIt.front()), false};
-  // None waiting for its payment: nothing is left to bill, whichever was this one.
+  if (sought.ordersBefore && mayBeIt.size() == 1) return verdictOf(*mayBeIt.front());
+  // Which of them was this one cannot be told: one waiting for its payment is the user's to
+  // choose; else a paid one is the user's to look at; else (cancelled) nothing is left of it.
   const bool waiting = std::any_of(mayBeIt.begin(), mayBeIt.end(),
                                    [](const MallListedOrder* order) { return order->status == mall_order::kToPay; });
-  return {std::nullopt, waiting};
+  if (waiting) return {std::nullopt, true, std::nullopt};
+  for (const auto* order : mayBeIt)
+    if (isPaid(*order)) return {std::nullopt, false, *order};
+  return {};
 }
 
 std::set<std::string> MallCreatBillViewController::ordersOf(const std::vector<MallListedOrder>& orders,
@@ -674,21 +716,18 @@ std::shared_ptr<platform::ui::TableViewCell> MallCreatBillViewController::cellFo
 void MallCreatBillViewController::didSelectRow(platform::ui::TableView& table, platform::ui::IndexPath path) {
   table.deselectRow(path, true);
   if (path.row != 1) return;
+  // The order the mall has (or may have) is billed as it was made: once it exists, no row opens
+  // a chooser whose choice the bill would not carry.
+  static constexpr const char* kFixed[] = {kAddressFixed, kPayModeFixed, kInvoiceFixed, kCouponFixed};
+  if (path.section > 3 || refusedOnceOrdered(kFixed[path.section])) return;
   switch (path.section) {
     case 0:
       isFromAdChoose_ = false;
       openChooser(kAddressListClass);
       break;
-    case 1:
-      if (orderMayExist()) {
-        HudExt::prompt(Strings::localized("MallOrderPayModeFixed"));
-        break;
-      }
-      openChooser(kPayModeClass);
-      break;
+    case 1: openChooser(kPayModeClass); break;
     case 2: openChooser(kInvoiceClass); break;
-    case 3: chooseCoupon(); break;
-    default: break;
+    default: chooseCoupon(); break;
   }
 }
 

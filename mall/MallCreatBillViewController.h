@@ -4,12 +4,15 @@
 // receipt (27), any other becomes a bill of the main API ("createBill") paid on the payment page.
 //
 // Once the mall has made the order, the screen keeps it: another tap after a failed bill asks
-// for the bill of that order again and never makes a second order; the order's pay mode stays the
-// one it was made with (a change is refused with a prompt). An order made and not yet billed stays
+// for the bill of that order again and never makes a second order; the order's address, pay mode,
+// invoice and coupon stay the ones it was made with (a change is refused with a prompt, so that
+// the page shows what the bill carries). An order made and not yet billed stays
 // on record (MallOrderJournal) across screens and runs: the next order of the same members goes
 // on with it, unless it cannot be told from another of the same goods (the user's other phone
 // ordered them meanwhile): then nothing is billed, an alert says so and the orders waiting for
-// their payment open for the user to choose. An order whose record cannot be written is not sent:
+// their payment open for the user to choose. When the order it may be is paid (the other phone
+// paid it), no order is made in its place: an alert says so over the paid orders, and the next tap
+// orders again. An order whose record cannot be written is not sent:
 // an alert says the payment was not started.
 #pragma once
 #include <chrono>
@@ -46,6 +49,11 @@ class MallCreatBillViewController : public NVXViewController,
   static constexpr const char* kPayModeClass = "MallPayModeViewController";
   static constexpr const char* kInvoiceClass = "MallInvoiceViewController";
   static constexpr const char* kCouponClass = "ChooseCouponViewController";
+  // The prompts of a change refused once the order exists, by text key.
+  static constexpr const char* kAddressFixed = "MallOrderAddressFixed";
+  static constexpr const char* kPayModeFixed = "MallOrderPayModeFixed";
+  static constexpr const char* kInvoiceFixed = "MallOrderInvoiceFixed";
+  static constexpr const char* kCouponFixed = "MallOrderCouponFixed";
 
   static std::shared_ptr<MallCreatBillViewController> create();
   std::string className() const override { return kClassName; }
@@ -76,6 +84,9 @@ class MallCreatBillViewController : public NVXViewController,
     std::optional<platform::Json> bill;
     // Orders that may be the one sought cannot be told apart: the user chooses, nothing is billed.
     bool undecided = false;
+    // An order that may be the one sought is paid (perhaps on the user's other phone): none is
+    // billed or made in its place unasked; the user is told and may order again.
+    std::optional<MallListedOrder> paid;
   };
   // The order the record sought names, when it holds a number (waiting for its payment, of its
   // members). Else the orders of its members (the same delivery address, pay mode, goods total and
@@ -83,9 +94,12 @@ class MallCreatBillViewController : public NVXViewController,
   // listed before it was sent (`ordersBefore`), whatever their status, are those that may be its
   // order: one alone is it (billed only while waiting for its payment); two or more (another phone
   // of the user ordered the same goods meanwhile), or any for a record that does not know the
-  // orders listed before it, leave it undecided when one of them waits for its payment. Which is
-  // older says nothing: the other phone's order may be older or newer, and the phone's clock may
-  // be hours off the mall's.
+  // orders listed before it, leave it undecided when one of them waits for its payment. An order
+  // that may be its own and is paid (under way or complete; the named one, the one alone, or one
+  // of several of which none waits) is `paid`: the other phone may have paid it, so no order is
+  // made in its place unasked. Only when none may be its own, or those that may are cancelled, is
+  // there nothing: the order is made (again). Which is older says nothing: the other phone's order
+  // may be older or newer, and the phone's clock may be hours off the mall's.
   static OrderMatch matchingOrder(const std::vector<MallListedOrder>& orders, const MallOrderJournal::Record& sought,
                                   const std::set<std::string>& billed);
   // The numbers of the listed orders of these members, whatever their status.
@@ -140,9 +154,17 @@ class MallCreatBillViewController : public NVXViewController,
   // The order sent cannot be told from another phone's: the user is told so and shown the orders
   // waiting for their payment, to choose one.
   void askWhichOrder(const std::vector<MallListedOrder>& orders);
+  // The order sent may be this paid one: the user is told so and shown the paid orders; the next
+  // tap makes a new order.
+  void tellPaid(const MallListedOrder& paid, const std::vector<MallListedOrder>& orders);
+  // The user's orders of the list with that title, pushed, under an alert of that text key.
+  void showOrders(const std::string& title, const std::vector<MallListedOrder>& orders, const std::string& textKey);
   void orderOutcomeUnknown(const std::string& text);
-  // The mall has made the order, or may have: its pay mode is no longer the user's to change.
+  // The mall has made the order, or may have: its address, pay mode, invoice and coupon are no
+  // longer the user's to change.
   bool orderMayExist() const;
+  // While the order may exist, a change is refused with the prompt of that text key: true then.
+  bool refusedOnceOrdered(const char* textKey) const;
   void cashOnDelivery();
   void createBill();
   void openChooser(const char* className);

@@ -125,6 +125,33 @@ class MallCreatBillViewControllerTest : public testing::MallOrderFixture {
     EXPECT_FALSE(std::dynamic_pointer_cast<NeedSmsViewController>(top()));
     ASSERT_TRUE(inspector().answerAlert("确定").isOk());
   }
+
+  // After the tap: no order made and nothing billed; the user is told that the order sent may be
+  // this paid one, over the list of paid orders (of that title) that holds it. The alert is answered.
+  void expectToldPaid(const std::string& paid, const char* title = mall_order::kUnderWayTitle) {
+    auto alert = platform::ui::AlertView::top();
+    ASSERT_TRUE(alert) << prompt().value_or(top()->className());
+    EXPECT_EQ(alert->message(), platform::Strings::localized("MallOrderPaidElsewhere"));
+    auto list = std::dynamic_pointer_cast<MallOrdersViewController>(top());
+    ASSERT_TRUE(list) << top()->className();
+    EXPECT_EQ(list->titleStr(), title);
+    std::set<std::string> shown;
+    for (const auto& order : list->showArray()) shown.insert(mall::textOf(order, "orderNo"));
+    EXPECT_EQ(shown.count(paid), 1u) << paid << " is not shown";
+    EXPECT_EQ(billRequestsFor(paid), 0u) << "a paid order billed again";
+    ASSERT_TRUE(inspector().answerAlert("确定").isOk());
+  }
+
+  // The user's other phone paid the order: its bill, made there, is paid at the main API.
+  void paidElsewhere(const std::string& number, int64_t fen) {
+    auto lock = server->lock();
+    standin::MallMainState::Bill bill;
+    bill.orderNo = number;
+    bill.merId = standin::MallOrders::kMerchantId;
+    bill.amountFen = fen;
+    bill.paid = true;
+    mainState<standin::MallMainState>().bills["MB-other-paid-" + number] = bill;
+  }
 };
 
 TEST_F(MallCreatBillViewControllerTest, OpensWithTheDefaultAddressTheMallsPriceAndTheOnlyPayModeOffered) {
@@ -512,6 +539,102 @@ TEST_F(MallCreatBillViewControllerTest, ThePayModeOfAnOrderThatMayExistIsNotChan
   EXPECT_TRUE(std::dynamic_pointer_cast<NeedSmsViewController>(top())) << prompt().value_or(top()->className());
 }
 
+// Once the order exists (its bill refused), the page bills that order as it was made: a change of
+// address, invoice or coupon is refused with a prompt, whether the row is tapped or a chooser left
+// open reports a choice, and the page goes on showing what the order carries. The bill asked for
+// again is the same order's; the address stays when the default one changes behind the pay page.
+TEST_F(MallCreatBillViewControllerTest, OnceTheOrderExistsItsAddressInvoiceAndCouponAreNotChanged) {
+  struct Case {
+    const char* kind;
+    const char* row;      // the row's text before the change
+    const char* textKey;  // the prompt
+    std::function<void(MallCreatBillViewController&)> choose;
+  };
+  const Json otherAddress = Json::object({{"id", "502"}, {"perName", "李四"}, {"mobile", "13900000000"},
+                                          {"province", "上海市"}, {"pid", "2"}, {"city", "上海市"}, {"cid", "201"},
+                                          {"area", "徐汇区"}, {"aid", "20102"}, {"address", "漕溪北路1号"},
+                                          {"zipcode", "200000"}, {"defaultFlag", "1"}});
+  const QueryCouponEntity fiveYuan = QueryCouponEntity::initWithJson(
+      Json::parse(R"({"couponType": 1, "faceValue": 500, "minConsume": 0, "pin": "C100", "usable": true})"));
+  const Case cases[] = {
+      {"address", "建国路88号", "MallOrderAddressFixed",
+       [&](MallCreatBillViewController& page) {
+         testing::NamedTestScreen list(MallCreatBillViewController::kAddressListClass);
+         page.didAddressSelected(list, otherAddress);
+       }},
+      {"invoice", "无需发票", "MallOrderInvoiceFixed",
+       [](MallCreatBillViewController& page) { page.fromWithInvoiceType(page, "0", "诺维萨科技有限公司"); }},
+      {"coupon", "您有1张优惠劵", "MallOrderCouponFixed",
+       [&](MallCreatBillViewController& page) { page.getQueryCuoponEntity(fiveYuan); }},
+  };
+  mall->editCatalogue([](standin::MallCatalogue& c) { c.skus[kShirtId][1].vStore = 10; });
+  mall->editOrders([](standin::MallOrders& o) { o.coupons.push_back(coupon("C100", 1, 500, 0)); });
+  {
+    auto lock = server->lock();
+    mainState<standin::MallMainState>().addresses[kLoginName].push_back(otherAddress);
+  }
+  int shirts = 0;
+  // Each kind on its own goods; a kind that fails leaves the others their verdict.
+  auto changeRefused = [&](const Case& c) {
+    ++shirts;
+    server->script("createBill", standin::MainApiStandin::Scripted::error("2003", "账单创建失败"), 1);
+    auto page = openOrder(buyNow(shirts));
+    ASSERT_TRUE(awaitReply([&] { return page->numPrivilege() == 1; }));
+    tapPay();
+    ASSERT_EQ(prompt(), "账单创建失败");
+    ASSERT_TRUE(page->billDic());
+    const Json made = orderBodies().back();
+    const std::string total = page->totalLabel()->text();
+    settle();
+
+    const std::string fixed = platform::Strings::localized(c.textKey);
+    ASSERT_TRUE(inspector().tapCellWithText(c.row).isOk());
+    platform::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(prompt(), fixed);
+    EXPECT_EQ(top(), page) << "no chooser opens";
+    settle();
+    c.choose(*page);
+    EXPECT_EQ(prompt(), fixed);
+    Json members = made;
+    for (const char* identity : {"uid", "vercode", "termid", "mobile", "userToken", "customerId", "userName", "loginUserName"})
+      members.erase(identity);
+    EXPECT_EQ(page->orderMembers(), members) << "the page shows the order it made";
+    EXPECT_EQ(page->addressLines(), (std::vector<std::string>{"北京市北京市朝阳区", "建国路88号", "张三  13800000000"}));
+    EXPECT_EQ(page->totalLabel()->text(), total);
+    EXPECT_FALSE(page->coupon());
+    EXPECT_TRUE(inspector().byText(c.row)) << "the row still shows the order's choice";
+
+    // The bill asked for again is the same order's; back from its page, the address stays though
+    // the user's default address is now another.
+    tapPay();
+    EXPECT_EQ(ordersMade(), static_cast<size_t>(shirts));
+    auto billPage = std::dynamic_pointer_cast<NeedSmsViewController>(top());
+    ASSERT_TRUE(billPage) << prompt().value_or(top()->className());
+    EXPECT_EQ(billPage->billDic()["orderNo"], page->billDic()->at("orderNo"));
+    {
+      auto lock = server->lock();
+      for (auto& record : mainState<standin::MallMainState>().addresses[kLoginName])
+        record["defaultFlag"] = record["id"] == "502" ? "0" : "1";
+    }
+    const size_t addressesAsked = addressCalls();
+    services->navigation->pop(false);
+    ASSERT_TRUE(awaitReply([&] { return addressCalls() > addressesAsked && !spinnerShown(); }));
+    platform::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(page->addressId(), "501");
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    changeRefused(c);
+    {
+      auto lock = server->lock();
+      for (auto& record : mainState<standin::MallMainState>().addresses[kLoginName])
+        record["defaultFlag"] = record["id"] == "501" ? "0" : "1";
+    }
+    services->navigation->popToRoot(false);
+    settle();
+  }
+}
+
 // Of the user's orders, only orders of the same address, pay mode, total and items, not listed
 // before the record was sent and never billed here, may be the one sent: one alone is it (billed
 // only while it waits for its payment); two or more, or any for a record that does not know the
@@ -532,7 +655,7 @@ TEST_F(MallCreatBillViewControllerTest, TheLookUpTakesOnlyTheOneOrderThatMayBeTh
   const std::vector<Json> others = {listed("A", "502"), listed("B", "501", 0), listed("C", "501", 1, 990, "1"),
                                     listed("D", "5011")};
   constexpr int kCancelled = 3;
-  enum Verdict { kNone, kUndecided, kTakes };
+  enum Verdict { kNone, kUndecided, kTakes, kPaid };
   struct Case {
     const char* name;
     std::vector<Json> orders;
@@ -554,20 +677,30 @@ TEST_F(MallCreatBillViewControllerTest, TheLookUpTakesOnlyTheOneOrderThatMayBeTh
       {"two new orders, the newer paid", {listed("E"), listed("J", "501", 1, 1980, "2", 7)}, none, {}, {}, kUndecided, ""},
       {"two new orders, the older under way", {listed("E", "501", 1, 1980, "2", -1), listed("J")}, none, {}, {},
        kUndecided, ""},
-      {"two new orders, neither waits", {listed("E", "501", 1, 1980, "2", -1), listed("J", "501", 1, 1980, "2", kCancelled)},
-       none, {}, {}, kNone, ""},
+      {"two new orders, neither waits, one under way",
+       {listed("E", "501", 1, 1980, "2", -1), listed("J", "501", 1, 1980, "2", kCancelled)}, none, {}, {}, kPaid, "E"},
+      {"two new orders, both cancelled",
+       {listed("E", "501", 1, 1980, "2", kCancelled), listed("J", "501", 1, 1980, "2", kCancelled)}, none, {}, {}, kNone, ""},
       {"the one new order cancelled", {listed("F", "501", 1, 1980, "2", kCancelled)}, none, {}, {}, kNone, ""},
+      {"the one new order under way", {listed("E"), listed("J", "501", 1, 1980, "2", -1)}, std::set<std::string>{"E"}, {},
+       {}, kPaid, "J"},
+      {"the one new order complete", {listed("J", "501", 1, 1980, "2", 7)}, none, {}, {}, kPaid, "J"},
+      {"the one new order paid, billed here", {listed("J", "501", 1, 1980, "2", -1)}, none, {"J"}, {}, kNone, ""},
       {"every order listed before", {listed("E"), listed("J")}, std::set<std::string>{"E", "J"}, {}, {}, kNone, ""},
       {"every order billed here", {listed("E"), listed("J")}, none, {"E", "J"}, {}, kNone, ""},
       {"an earlier version's record, one order", {listed("J")}, std::nullopt, {}, {}, kUndecided, ""},
       {"an earlier version's record, one made a day before", {listed("J", "501", 1, 1980, "2", 2, "2026-12-11 10:00:00")},
        std::nullopt, {}, {}, kUndecided, ""},
-      {"an earlier version's record, nothing waits", {listed("J", "501", 1, 1980, "2", 7)}, std::nullopt, {}, {}, kNone, ""},
+      {"an earlier version's record, nothing waits", {listed("J", "501", 1, 1980, "2", 7)}, std::nullopt, {}, {}, kPaid, "J"},
+      {"an earlier version's record, only a cancelled one", {listed("J", "501", 1, 1980, "2", kCancelled)}, std::nullopt,
+       {}, {}, kNone, ""},
       {"the order on record, billed and listed before", {listed("E"), listed("J")}, std::set<std::string>{"E"}, {"E"},
        "E", kTakes, "E"},
       {"the order on record, an earlier version's", {listed("E"), listed("J")}, std::nullopt, {}, "E", kTakes, "E"},
       {"the order on record, cancelled", {listed("F", "501", 1, 1980, "2", kCancelled), listed("J")}, none, {}, "F",
        kNone, ""},
+      {"the order on record, paid elsewhere", {listed("F", "501", 1, 1980, "2", -1), listed("J")}, none, {}, "F", kPaid,
+       "F"},
       {"the order on record, of other goods", others, none, {}, "A", kNone, ""},
   };
   for (const Case& c : cases) {
@@ -578,6 +711,10 @@ TEST_F(MallCreatBillViewControllerTest, TheLookUpTakesOnlyTheOneOrderThatMayBeTh
     const MallOrderJournal::Record sought{members, c.orderNo, platform::clock().wallNow(), c.before};
     const auto match = MallCreatBillViewController::matchingOrder(orders, sought, c.billed);
     EXPECT_EQ(match.undecided, c.verdict == kUndecided);
+    ASSERT_EQ(match.paid.has_value(), c.verdict == kPaid);
+    if (match.paid) {
+      EXPECT_EQ(match.paid->number, c.taken);
+    }
     ASSERT_EQ(match.bill.has_value(), c.verdict == kTakes);
     if (match.bill) {
       EXPECT_EQ((*match.bill)["orderNo"], c.taken);
@@ -585,7 +722,7 @@ TEST_F(MallCreatBillViewControllerTest, TheLookUpTakesOnlyTheOneOrderThatMayBeTh
     }
   }
   const auto nothing = MallCreatBillViewController::matchingOrder({}, {members, std::nullopt, {}, none}, {});
-  EXPECT_FALSE(nothing.bill || nothing.undecided);
+  EXPECT_FALSE(nothing.bill || nothing.undecided || nothing.paid);
   std::vector<MallListedOrder> withIt;
   for (const Json& order : {listed("A", "502"), listed("E"), listed("F", "501", 1, 1980, "2", kCancelled),
                             listed("G", "501", 1, 1980, "2", -1)})
@@ -758,15 +895,86 @@ TEST_F(MallCreatBillViewControllerTest, ARestartNeverBillsTheOrderTheUsersOtherP
   }
 }
 
+// One user on phones A and B: B's order reaches the mall and B never learns of it (its reply
+// lost, or its bill never made); A pays that order from its list of orders to pay. B's restart,
+// the same goods, one tap: B's only candidate is paid, so B makes no order of its own accord and
+// bills nothing; it tells the user over the paid orders, and the user's next tap orders again,
+// once. An order that never reached the mall is certainly lost: it is made at the restart, once.
+TEST_F(MallCreatBillViewControllerTest, ARestartAfterTheOtherPhonePaidItsOrderAsksAndOrdersNothingItself) {
+  enum Lost { kReplyLost, kBillNotMade, kNeverReached };
+  struct Case {
+    const char* name;
+    Lost lost;
+  };
+  const Case cases[] = {
+      {"B's reply lost, A paid B's order", kReplyLost},
+      {"B's bill never made, A paid B's order", kBillNotMade},
+      {"B's order never reached the mall", kNeverReached},
+  };
+  mall->editCatalogue([](standin::MallCatalogue& c) { c.skus[kShirtId][1].vStore = 100; });
+  int shirts = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ++shirts;  // each case's goods are its own
+    const size_t made = ordersMade();
+    std::string own;
+    if (c.lost == kReplyLost) {
+      own = orderReachesTheMallAndItsReplyIsLost(shirts, platform::clock().wallNow());
+    } else {
+      if (c.lost == kBillNotMade) {
+        server->script("createBill", standin::MainApiStandin::Scripted::error("2003", "账单创建失败"), 1);
+      } else {
+        mall->scriptStatus("createorder", 504);
+      }
+      auto first = openOrder(buyNow(shirts));
+      tapPay();
+      if (first->billDic()) own = first->billDic()->at("orderNo").get<std::string>();
+      services->navigation->popToRoot(false);
+      settle();
+    }
+    ASSERT_EQ(own.empty(), c.lost == kNeverReached);
+    ASSERT_EQ(ordersMade(), made + (own.empty() ? 0 : 1));
+    if (!own.empty()) paidElsewhere(own, 990 * shirts);
+    const size_t billsAsked = own.empty() ? 0 : billRequestsFor(own);
+
+    // B's restart: the same goods, one tap.
+    const size_t sent = mallCalls("createorder");
+    const Json members = openOrder(buyNow(shirts))->orderMembers();
+    tapPay();
+    if (c.lost == kNeverReached) {
+      EXPECT_EQ(ordersMade(), made + 1) << "the order lost on its way is made now, once";
+      EXPECT_TRUE(std::dynamic_pointer_cast<NeedSmsViewController>(top())) << prompt().value_or(top()->className());
+    } else {
+      EXPECT_EQ(mallCalls("createorder"), sent) << "no second order unasked";
+      expectToldPaid(own);
+      EXPECT_FALSE(MallOrderJournal::find(members));
+      // The user orders again: one new order, billed.
+      const size_t addressesAsked = addressCalls();
+      services->navigation->pop(false);
+      ASSERT_TRUE(awaitReply([&] { return addressCalls() > addressesAsked && !spinnerShown(); }));
+      tapPay();
+      EXPECT_EQ(ordersMade(), made + 2);
+      auto page = std::dynamic_pointer_cast<NeedSmsViewController>(top());
+      ASSERT_TRUE(page) << prompt().value_or(top()->className());
+      EXPECT_NE(page->billDic()["orderNo"], own);
+    }
+    if (!own.empty()) {
+      EXPECT_EQ(billRequestsFor(own), billsAsked) << "B bills A's paid order";
+    }
+    services->navigation->popToRoot(false);
+    settle();
+  }
+}
+
 // A record an earlier version wrote (in its one list file, without the orders listed before the
 // order left) is still read, and never guessed from: the order it names is billed; without a
 // number, any order of its goods waiting for payment may be another phone's, made before or after
-// it by a clock an hour off the phone's, so the user chooses; with none waiting, the order is made
-// now, once.
+// it by a clock an hour off the phone's, so the user chooses; with none waiting and one paid, the
+// user is told and nothing is made; with only a cancelled one, the order is made now, once.
 TEST_F(MallCreatBillViewControllerTest, ARecordOfAnEarlierVersionIsReadButNeverGuessedFrom) {
   using std::chrono::minutes;
   using std::chrono::seconds;
-  enum Outcome { kAsks, kBillsOwn, kMakesIt };
+  enum Outcome { kAsks, kBillsOwn, kMakesIt, kTellsPaid };
   struct Case {
     const char* name;
     minutes phoneAhead;
@@ -784,7 +992,8 @@ TEST_F(MallCreatBillViewControllerTest, ARecordOfAnEarlierVersionIsReadButNeverG
       {"its own and A's 30 s after; the clocks agree", minutes(0), true, false, seconds(30), mall_order::kToPay, kAsks},
       {"its own named, A's 30 s after; the phone an hour slow", minutes(-60), true, true, seconds(30),
        mall_order::kToPay, kBillsOwn},
-      {"its own lost, A's paid", minutes(-60), false, false, seconds(30), mall_order::kComplete, kMakesIt},
+      {"its own lost, A's paid", minutes(-60), false, false, seconds(30), mall_order::kComplete, kTellsPaid},
+      {"its own lost, A's cancelled", minutes(-60), false, false, seconds(30), 3, kMakesIt},
   };
   mall->editCatalogue([](standin::MallCatalogue& c) { c.skus[kShirtId][1].vStore = 100; });
   int shirts = 0;
@@ -812,6 +1021,9 @@ TEST_F(MallCreatBillViewControllerTest, ARecordOfAnEarlierVersionIsReadButNeverG
     EXPECT_EQ(mallCalls("createorder"), sent + (c.outcome == kMakesIt ? 1 : 0));
     if (c.outcome == kAsks) {
       expectAsked(c.ownReached ? std::vector<std::string>{own, other} : std::vector<std::string>{other});
+    } else if (c.outcome == kTellsPaid) {
+      expectToldPaid(other, mall_order::kCompleteTitle);
+      EXPECT_FALSE(MallOrderJournal::find(members)) << "the next tap is the user's new order";
     } else {
       auto page = std::dynamic_pointer_cast<NeedSmsViewController>(top());
       ASSERT_TRUE(page) << prompt().value_or(top()->className());
@@ -829,7 +1041,8 @@ TEST_F(MallCreatBillViewControllerTest, ARecordOfAnEarlierVersionIsReadButNeverG
 // Two orders that could be the one sent, its own and the other phone's, both waiting: nothing is
 // billed, the user is told and the orders waiting for payment open to choose from. The record
 // stays undecided: the next tap asks again, also once the user has paid one of them from that
-// list (the other is never taken for it); once none waits, the next tap makes the new order.
+// list (the other is never taken for it); once none waits, the next tap tells the user that the
+// other phone's is paid, and the one after makes the new order.
 TEST_F(MallCreatBillViewControllerTest, TwoOrdersThatMayBeTheOneSentAreLeftForTheUserToChoose) {
   mall->editCatalogue([](standin::MallCatalogue& c) { c.skus[kShirtId][1].vStore = 100; });
   auto mallNow = [] { return platform::clock().wallNow() + std::chrono::minutes(60); };  // the phone an hour slow
@@ -868,9 +1081,15 @@ TEST_F(MallCreatBillViewControllerTest, TwoOrdersThatMayBeTheOneSentAreLeftForTh
   settle();
   EXPECT_EQ(mallCalls("createorder"), sent) << "nothing made while the user chooses";
 
-  // Both paid: nothing waits any more, and the next tap is a new order.
+  // Both paid: nothing waits any more. The other phone's may have been this one: the user is told
+  // so, and the tap after that is a new order.
   setStatus(own, mall_order::kComplete);
   setStatus(other, mall_order::kComplete);
+  tapAgain();
+  expectToldPaid(other, mall_order::kCompleteTitle);
+  services->navigation->popToRoot(false);
+  settle();
+  EXPECT_EQ(mallCalls("createorder"), sent);
   tapAgain();
   auto page = std::dynamic_pointer_cast<NeedSmsViewController>(top());
   ASSERT_TRUE(page) << prompt().value_or(top()->className());

@@ -258,5 +258,45 @@ TEST_F(MallMyOrdersTest, AnOrderWaitingForPaymentIsBilledAndPaidOrCancelledAndTh
   EXPECT_EQ(list->showArray()[0]["orderId"], "5");
 }
 
+// An order paid through its bill (the main API took the payment) is listed as the mall lists a
+// paid order: under way, with its status, no longer among the orders to pay, and its detail offers
+// no payment.
+TEST_F(MallMyOrdersTest, AnOrderWhoseBillIsPaidIsListedUnderWayAndNoLongerToPay) {
+  giveOrders({order("1", 2, 9990), order("5", 2, 12800)});
+  auto list = openList(mall_order::kToPayTitle);
+  ASSERT_TRUE(list);
+  auto detail = openDetail(*list);
+  ASSERT_TRUE(detail);
+  settle();
+  ASSERT_TRUE(inspector().tap(Strings::localized("Mall_Orders_ToPay")).isOk());
+  ASSERT_TRUE(awaitTop<NeedSmsViewController>());
+  {
+    // The payment page's commit was accepted: the bill is paid.
+    auto lock = server->lock();
+    auto& bills = mainState<standin::MallMainState>().bills;
+    ASSERT_EQ(bills.size(), 1u);
+    EXPECT_EQ(bills.begin()->second.orderNo, "1");
+    bills.begin()->second.paid = true;
+  }
+  services->navigation->popToRoot(false);
+
+  list = openList(mall_order::kUnderWayTitle);
+  ASSERT_TRUE(list);
+  ASSERT_EQ(list->showArray().size(), 1u);
+  EXPECT_EQ(list->showArray()[0]["orderId"], "1");
+  auto cell = std::dynamic_pointer_cast<MallOrderCell>(list->tableView()->cellForRow({0, 0}));
+  ASSERT_TRUE(cell);
+  EXPECT_EQ(cell->statusLabel()->text(), Strings::localized("Mall_OnTheWay"));
+  detail = openDetail(*list);
+  ASSERT_TRUE(detail);
+  EXPECT_FALSE(inspector().byText(Strings::localized("Mall_Orders_ToPay"))) << "a paid order is not paid again";
+  services->navigation->popToRoot(false);
+
+  list = openList(mall_order::kToPayTitle);
+  ASSERT_TRUE(list);
+  ASSERT_EQ(list->showArray().size(), 1u);
+  EXPECT_EQ(list->showArray()[0]["orderId"], "5");
+}
+
 }  // namespace
 }  // namespace nvx

@@ -81,6 +81,26 @@ class CCRepayInputTest : public testing::RepayTestFixture {
     pump([&] { return !form.isInquiryRunning() && (prompt() || opened_->size() > opened || top() != before); }, 10);
     return prompt();
   }
+  // A stored monthly reminder of the card, on that day at nine.
+  static std::shared_ptr<CreadCardReminderEntity> storeReminder(const std::string& card, int day) {
+    auto stored = std::make_shared<CreadCardReminderEntity>();
+    stored->cardNum = card;
+    stored->category = "信用卡还款";
+    stored->isRepeat = true;
+    stored->isOpenReminder = true;
+    stored->reminderTime = platform::calendar::date({.year = 2013, .month = 6, .day = day, .hour = 9});
+    CardReminderManager::addReminderEntity(stored);
+    return stored;
+  }
+  // The saved card picked from "历史", back on the form.
+  void pickSavedCard(CCRepayInputViewController& form, const std::string& shown) {
+    form.onChooseHistory();
+    ASSERT_TRUE(awaitReply([&] { return inspector().byText(shown) != nullptr; }));
+    settle();
+    ASSERT_TRUE(inspector().tapCellWithText(shown).isOk());
+    settle();
+    ASSERT_EQ(top().get(), &form);
+  }
   void signPair(const std::string& status) {
     auto lock = server->lock();
     repayState().realname[kDebit] = "1";
@@ -269,13 +289,7 @@ TEST_F(CCRepayInputTest, AChosenDayIsPreparedAndStoredOnlyWhenTheReceiptCommitsI
   ASSERT_NO_FATAL_FAILURE(startBox());
   platform::ui::testing::LocalNotificationRecorder recorder;
   // An earlier reminder of the card, on the 5th.
-  auto stored = std::make_shared<CreadCardReminderEntity>();
-  stored->cardNum = kCredit;
-  stored->category = "信用卡还款";
-  stored->isRepeat = true;
-  stored->isOpenReminder = true;
-  stored->reminderTime = platform::calendar::date({.year = 2013, .month = 6, .day = 5, .hour = 9});
-  CardReminderManager::addReminderEntity(stored);
+  storeReminder(kCredit, 5);
 
   auto form = openForm();
   fill(*form, kCredit, kCredit, "500");
@@ -322,23 +336,12 @@ TEST_F(CCRepayInputTest, AChosenDayIsPreparedAndStoredOnlyWhenTheReceiptCommitsI
 
 TEST_F(CCRepayInputTest, ASavedCardShowsItsStoredDayAndConfirmingWithoutANewDayKeepsIt) {
   ASSERT_NO_FATAL_FAILURE(startBox());
-  auto stored = std::make_shared<CreadCardReminderEntity>();
-  stored->cardNum = kOtherCredit;
-  stored->category = "信用卡还款";
-  stored->isRepeat = true;
-  stored->isOpenReminder = true;
-  stored->reminderTime = platform::calendar::date({.year = 2013, .month = 6, .day = 12, .hour = 9});
-  CardReminderManager::addReminderEntity(stored);
+  auto stored = storeReminder(kOtherCredit, 12);
   CardReminderManager::prepareAddReminderEntity(stored);  // left over from an abandoned payment
   repayState().savedCards[kLoginName] = {Json::object({{"cardId", "1"}, {"cardNo", kOtherCredit}, {"cardMemo", ""}})};
 
   auto form = openForm();
-  form->onChooseHistory();
-  ASSERT_TRUE(awaitReply([&] { return inspector().byText("4367 4200 0000 0009") != nullptr; }));
-  settle();
-  ASSERT_TRUE(inspector().tapCellWithText("4367 4200 0000 0009").isOk());
-  settle();
-  ASSERT_EQ(top(), form);
+  ASSERT_NO_FATAL_FAILURE(pickSavedCard(*form, "4367 4200 0000 0009"));
   EXPECT_TRUE(form->isFromHistory());
   EXPECT_EQ(form->dateLabel()->text(), "每月12号");
   EXPECT_TRUE(form->repayNotifySwitch()->isOn());
@@ -362,6 +365,65 @@ TEST_F(CCRepayInputTest, ASavedCardShowsItsStoredDayAndConfirmingWithoutANewDayK
   EXPECT_EQ(confirm(*other), std::nullopt);
   EXPECT_FALSE(other->repayNotifySwitch()->isOn());
   EXPECT_FALSE(CardReminderManager::preparedReminder());
+}
+
+// A saved card whose stored reminder the form shows, confirmed; then the form again after each way
+// back to it (the reader gate refused, back from the pay screen), confirmed again, its switches and
+// a field used: each confirmation goes as far as the first, and the card's stored reminder stays as
+// it was with nothing pending.
+TEST_F(CCRepayInputTest, ASavedCardWithItsReminderConfirmsAgainAfterEveryWayBackToTheForm) {
+  storeReminder(kOtherCredit, 12);
+  repayState().savedCards[kLoginName] = {Json::object({{"cardId", "1"}, {"cardNo", kOtherCredit}, {"cardMemo", ""}})};
+  auto storedKept = [] {
+    EXPECT_FALSE(CardReminderManager::preparedReminder());
+    const auto all = CardReminderManager::allReminders();
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(platform::calendar::components(*all[0]->reminderTime).day, 12);
+  };
+
+  auto form = openForm();
+  auto backToForm = [&] {
+    platform::ui::AlertView::dismissAll();
+    if (top() != form) services->navigation->popTo(*form, false);
+    settle();
+    ASSERT_EQ(top(), form);
+  };
+  const struct {
+    const char* name;
+    bool reader;  // without one the gate refuses and the form stays
+  } ways[] = {{"the reader gate refused", false}, {"back from the pay screen", true}};
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.name);
+    if (way.reader) ASSERT_NO_FATAL_FAILURE(startBox());
+    ASSERT_NO_FATAL_FAILURE(pickSavedCard(*form, "4367 4200 0000 0009"));
+    EXPECT_EQ(form->dateLabel()->text(), "每月12号");
+    EXPECT_TRUE(form->repayNotifySwitch()->isOn());
+    type(*form->amountField(), "10");
+    const size_t opened = opened_->size();
+    const size_t perConfirm = way.reader ? 1 : 0;
+    EXPECT_EQ(confirm(*form), std::nullopt);
+    EXPECT_EQ(opened_->size(), opened + perConfirm);
+    ASSERT_NO_FATAL_FAILURE(backToForm());
+
+    EXPECT_EQ(confirm(*form), std::nullopt);
+    EXPECT_EQ(opened_->size(), opened + 2 * perConfirm);
+    ASSERT_NO_FATAL_FAILURE(backToForm());
+    storedKept();
+    ASSERT_TRUE(inspector().toggle(CCRepayInputViewController::kSmsLabel).isOk());
+    EXPECT_TRUE(form->isNoticeSMS());
+    type(*form->amountField(), "20");
+    form->closeKeyboards();
+    EXPECT_EQ(form->dateLabel()->text(), "每月12号");
+    ASSERT_TRUE(inspector().toggle(CCRepayInputViewController::kReminderLabel).isOk());
+    EXPECT_FALSE(form->repayNotifySwitch()->isOn());
+    EXPECT_EQ(form->dateLabel()->text(), "");
+    EXPECT_EQ(confirm(*form), std::nullopt);
+    EXPECT_EQ(opened_->size(), opened + 3 * perConfirm);
+    if (way.reader) EXPECT_EQ(opened_->back()->order->commitField("amount"), "20.00");
+    ASSERT_NO_FATAL_FAILURE(backToForm());
+    storedKept();
+    ASSERT_TRUE(inspector().toggle(CCRepayInputViewController::kSmsLabel).isOk());
+  }
 }
 
 }  // namespace

@@ -54,7 +54,6 @@ void CCRepayInputViewController::viewDidLoad() {
   navigationItem().setRightBarButtonItem(platform::ui::BarButtonItem::withTitle(kHistory, [weak](auto&&...) {
     if (auto s = weak.lock()) s->onChooseHistory();
   }));
-  reminder_ = std::make_shared<CreadCardReminderEntity>();
   dateLabel_ = platform::ui::Label::create(Rect{150, 12, 90, 20});
   dateLabel_->setTextColor(platform::ui::Color::rgb255(0, 0, 255));
   dateLabel_->setFont(platform::ui::Font::system(16));
@@ -85,7 +84,7 @@ void CCRepayInputViewController::viewDidLoad() {
 
 std::shared_ptr<platform::ui::View> CCRepayInputViewController::dateHeader() const {
   auto header = platform::ui::View::create(Rect{0, 0, 320, 50});
-  auto box = platform::ui::Label::create(Rect{10, 10, 300, 30}, repayDate_.value_or(""));
+  auto box = platform::ui::Label::create(Rect{10, 10, 300, 30}, state_.repayDate.value_or(""));
   box->setBackgroundColor(platform::ui::Color::rgb255(255, 250, 214));
   box->setTextColor(platform::ui::Color::rgb255(113, 54, 11));
   box->setFont(platform::ui::Font::boldSystem(12));
@@ -98,11 +97,11 @@ std::vector<FormSection> CCRepayInputViewController::formSections() {
   if (!card_) return {};
   FormSection cards{.headerHeight = 10, .footerHeight = 10};
   cards.rows.push_back({.label = Strings::localized(kCardLabel), .field = card_});
-  if (!isFromHistory_) cards.rows.push_back({.label = Strings::localized(kCardLabel), .field = cardAgain_});
+  if (!state_.isFromHistory) cards.rows.push_back({.label = Strings::localized(kCardLabel), .field = cardAgain_});
   cards.rows.push_back({.label = Strings::localized(kAmountLabel), .field = amount_});
 
-  FormSection reminder{.headerHeight = repayDate_ ? 50.0 : 10.0, .footerHeight = 10};
-  if (repayDate_) reminder.headerView = dateHeader();
+  FormSection reminder{.headerHeight = state_.repayDate ? 50.0 : 10.0, .footerHeight = 10};
+  if (state_.repayDate) reminder.headerView = dateHeader();
   auto accessory = platform::ui::View::create(Rect{0, 0, 180, 27});
   dateLabel_->setFrame(Rect{0, 4, 90, 20});
   repayNotifySwitch_->setFrame(Rect{100, 0, 79, 27});
@@ -155,11 +154,17 @@ std::optional<bool> CCRepayInputViewController::shouldChangeCharacters(platform:
 }
 
 void CCRepayInputViewController::setAccount(const std::string& digits) {
-  if (digits == account_) return;
-  account_ = digits;
-  // What the server said of another card is not this card's.
-  repayProperties_.reset();
-  repayDate_.reset();
+  if (digits == state_.account) return;
+  holdCard(CardState{.account = digits});
+}
+
+void CCRepayInputViewController::holdCard(CardState state) {
+  // Nothing of another card is this card's: what the server said of it, its reminder, the day
+  // chosen for it and the reminder prepared for its payment.
+  state_ = std::move(state);
+  const auto& time = state_.reminder->reminderTime;
+  repayNotifySwitch_->setOn(time.has_value());
+  setDayLabel(time ? std::optional<int>(platform::calendar::components(*time).day) : std::nullopt);
 }
 
 void CCRepayInputViewController::fieldEnded(FormField& field) {
@@ -167,38 +172,37 @@ void CCRepayInputViewController::fieldEnded(FormField& field) {
     const std::string digits = cardOf(field);
     showCard(field, digits);
     // Another number than the saved card's: the card is typed again, twice.
-    if (isFromHistory_ && digits != account_) isFromHistory_ = false;
-    if (!isFromHistory_) {
+    if (!state_.isFromHistory || digits != state_.account) {
       setAccount(digits);
       if (isInputCardLength(digits)) updateRepayDateInfos();
     }
   } else if (&field == cardAgain_.get()) {
     showCard(field, cardOf(field));
   }
-  if (!isInputCardLength(cardOf(*card_))) repayDate_.reset();
+  if (!isInputCardLength(cardOf(*card_))) state_.repayDate.reset();
   reloadForm();
 }
 
 // --- the repay date ----------------------------------------------------------------------------------
 
 void CCRepayInputViewController::updateRepayDateInfos() {
-  const std::string card = account_;
+  const std::string card = state_.account;
   std::weak_ptr<CCRepayInputViewController> weak = self();
   RepayOperations::getBankInfoWithCreditCardNumber(card, /*spinner=*/false, [weak, card](Reply<CCRepayDateEntity> r) {
     auto s = weak.lock();
     // A reply for a card the form no longer holds says nothing of this one.
-    if (!s || s->account_ != card) return;
+    if (!s || s->state_.account != card) return;
     if (r.isOk()) {
-      s->repayProperties_ = r.data();
+      s->state_.repayProperties = r.data();
       const auto& date = r.data().repaydate;
       if (date && !date->empty()) {
-        s->repayDate_ = fillDate(Strings::localized(kDatePrompt), *date);
+        s->state_.repayDate = fillDate(Strings::localized(kDatePrompt), *date);
       } else {
-        s->repayDate_.reset();
+        s->state_.repayDate.reset();
       }
     } else {
-      s->repayProperties_.reset();
-      s->repayDate_.reset();
+      s->state_.repayProperties.reset();
+      s->state_.repayDate.reset();
     }
     // A field being typed in keeps its keyboard: the table shows the date when its editing ends.
     if (!s->isEditing()) s->reloadForm();
@@ -224,24 +228,14 @@ void CCRepayInputViewController::onChooseHistory() {
 
 void CCRepayInputViewController::cccvd(ChooseCreditCardViewController&, const std::shared_ptr<CreditCard>& card) {
   if (!card) return;
-  isFromHistory_ = true;
-  // The day shown is the saved card's; a day chosen for another card is not carried over.
-  reminderDate_.reset();
-  const std::string digits = StringsTool::clearCardNumber(card->cardNo);
-  setAccount(digits);
-  showCard(*card_, digits);
-  if (auto stored = CardReminderManager::reminderForCardNo(account_)) {
-    reminder_ = stored;
-    repayNotifySwitch_->setOn(true);
-    setDayLabel(stored->reminderTime ? std::optional<int>(platform::calendar::components(*stored->reminderTime).day)
-                                     : std::nullopt);
-  } else {
-    reminder_ = std::make_shared<CreadCardReminderEntity>();
-    repayNotifySwitch_->setOn(false);
-    setDayLabel(std::nullopt);
-  }
+  // A card picked is a card changed, even the one the form held: the day shown is its stored
+  // reminder's, and a day chosen before is not carried over.
+  CardState picked{.account = StringsTool::clearCardNumber(card->cardNo), .isFromHistory = true};
+  if (auto stored = CardReminderManager::reminderForCardNo(picked.account)) picked.reminder = stored;
+  holdCard(std::move(picked));
+  showCard(*card_, state_.account);
   reloadForm();
-  if (isInputCardLength(account_)) updateRepayDateInfos();
+  if (isInputCardLength(state_.account)) updateRepayDateInfos();
 }
 
 // --- the reminder day ----------------------------------------------------------------------------------
@@ -263,26 +257,26 @@ void CCRepayInputViewController::onRepayNotifyStatusChange() {
     return;
   }
   remindPicker_->setHidden(true);
-  reminder_->isOpenReminder = false;
+  state_.reminder->isOpenReminder = false;
   setDayLabel(std::nullopt);
-  reminderDate_.reset();
+  state_.reminderDate.reset();
   reloadForm();
 }
 
 void CCRepayInputViewController::chooseDate(const std::string& day) {
-  reminderDate_ = day;
+  state_.reminderDate = day;
   repayNotifySwitch_->setOn(true);
   setDayLabel(std::atoi(day.c_str()));
 }
 
 void CCRepayInputViewController::cancelSelect() {
   setDayLabel(std::nullopt);
-  reminderDate_.reset();
+  state_.reminderDate.reset();
   repayNotifySwitch_->setOn(false);
 }
 
 void CCRepayInputViewController::hiddenReminderPicker() {
-  reminder_->isOpenReminder = false;
+  state_.reminder->isOpenReminder = false;
   repayNotifySwitch_->setOn(!dateLabel_->text().empty(), true);
   remindPicker_->setHidden(true);
 }
@@ -304,7 +298,7 @@ void CCRepayInputViewController::theNextStep() {
 std::vector<FormCheck> CCRepayInputViewController::formChecks() const {
   std::vector<FormCheck> checks;
   checks.push_back({Strings::localized(kErrorCard), [this] { return isInputCardLength(cardOf(*card_)); }});
-  if (!isFromHistory_) {
+  if (!state_.isFromHistory) {
     checks.push_back({Strings::localized(kErrorCardAgain), [this] { return isInputCardLength(cardOf(*cardAgain_)); }});
     checks.push_back({Strings::localized(kErrorCardsDiffer), [this] { return cardOf(*cardAgain_) == cardOf(*card_); }});
   }
@@ -318,25 +312,25 @@ std::vector<FormCheck> CCRepayInputViewController::formChecks() const {
 void CCRepayInputViewController::sendInquiry(ReplyCallback<CCRepayDateEntity> done) {
   // The number paid is the one the card field shows now.
   setAccount(cardOf(*card_));
-  if (repayDate_) return afterRepayDate(std::move(done));
-  const std::string card = account_;
+  if (state_.repayDate) return afterRepayDate(std::move(done));
+  const std::string card = state_.account;
   auto shared = std::make_shared<ReplyCallback<CCRepayDateEntity>>(std::move(done));
   RepayOperations::getBankInfoWithCreditCardNumber(card, /*spinner=*/true, [me = self(), card, shared](Reply<CCRepayDateEntity> r) {
-    if (me->account_ != card) return std::move(*shared)(Reply<CCRepayDateEntity>::notSent({}, /*cancelled=*/true));
+    if (me->state_.account != card) return std::move(*shared)(Reply<CCRepayDateEntity>::notSent({}, /*cancelled=*/true));
     if (!r.isOk()) {
-      me->repayProperties_.reset();
-      me->repayDate_.reset();
+      me->state_.repayProperties.reset();
+      me->state_.repayDate.reset();
       me->reloadForm();
       return std::move(*shared)(std::move(r));
     }
-    me->repayProperties_ = r.data();
+    me->state_.repayProperties = r.data();
     const auto& date = r.data().repaydate;
     if (!date || date->empty()) {
       // Without the date the payment cannot start.
       me->reloadForm();
       return std::move(*shared)(Reply<CCRepayDateEntity>::refused({}, Strings::localized("Error_Data")));
     }
-    me->repayDate_ = fillDate(Strings::localized(kDatePrompt), *date);
+    me->state_.repayDate = fillDate(Strings::localized(kDatePrompt), *date);
     me->reloadForm();
     me->afterRepayDate(std::move(*shared));
   });
@@ -347,20 +341,21 @@ void CCRepayInputViewController::afterRepayDate(ReplyCallback<CCRepayDateEntity>
     return std::move(done)(Reply<CCRepayDateEntity>::refused({}, Strings::localized(kErrorSmsPhone)));
   }
   // The card's properties found with its date (kept while the card stays).
-  auto properties = repayProperties_.value_or(CCRepayDateEntity{});
+  auto properties = state_.repayProperties.value_or(CCRepayDateEntity{});
   if (!repayNotifySwitch_->isOn()) {
     CardReminderManager::clearPrepareReminder();
+    state_.prepared.reset();
     return std::move(done)(Reply<CCRepayDateEntity>::ok(std::move(properties)));
   }
   // The reminder names the card's bank when the lookup gives it.
-  const std::string card = account_;
+  const std::string card = state_.account;
   auto shared = std::make_shared<ReplyCallback<CCRepayDateEntity>>(std::move(done));
   RepayOperations::getbankByCardNoWithCardNo(card, [me = self(), card, shared, properties](Reply<BankCardEntity> bank) {
     if (bank.isExpired()) return std::move(*shared)(Reply<CCRepayDateEntity>::expired());
-    if (me->account_ != card) return std::move(*shared)(Reply<CCRepayDateEntity>::notSent({}, /*cancelled=*/true));
+    if (me->state_.account != card) return std::move(*shared)(Reply<CCRepayDateEntity>::notSent({}, /*cancelled=*/true));
     std::optional<std::string> bankName;
     if (bank.isOk() && !bank.data().bankName().empty()) bankName = bank.data().bankName();
-    me->prepareReminder(me->reminderDate_, bankName);
+    me->prepareReminder(me->state_.reminderDate, bankName);
     std::move(*shared)(Reply<CCRepayDateEntity>::ok(properties));
   });
 }
@@ -369,13 +364,13 @@ void CCRepayInputViewController::prepareReminder(const std::optional<std::string
                                                  const std::optional<std::string>& bankName) {
   const int dayOfMonth = day ? std::atoi(day->c_str()) : 0;
   // No new day chosen: nothing is pending, and the card's stored reminder stays as it is.
-  if (account_.empty() || dayOfMonth <= 0) {
+  if (state_.account.empty() || dayOfMonth <= 0) {
     CardReminderManager::clearPrepareReminder();
-    reminder_.reset();
+    state_.prepared.reset();
     return;
   }
   auto pending = std::make_shared<CreadCardReminderEntity>();
-  pending->cardNum = account_;
+  pending->cardNum = state_.account;
   pending->bankName = bankName;
   auto now = platform::calendar::components(platform::clock().wallNow());
   now.day = dayOfMonth;
@@ -390,7 +385,7 @@ void CCRepayInputViewController::prepareReminder(const std::optional<std::string
   pending->customContent = kReminderContent;
   // Kept apart until the receipt commits it: the card's stored reminder is replaced only then.
   CardReminderManager::prepareAddReminderEntity(pending);
-  reminder_ = pending;
+  state_.prepared = pending;
 }
 
 void CCRepayInputViewController::handOff(const CCRepayDateEntity& properties) {
@@ -401,7 +396,7 @@ void CCRepayInputViewController::initSwipeViewController(bool agreement) {
   if (agreement) {
     auto pay = NVXNoCardPayViewController::create();
     pay->setPaymentOrder(paymentOrder());
-    pay->setCreditCardInfo(CCRepayCreditCardEntity{.cardcode = account_});
+    pay->setCreditCardInfo(CCRepayCreditCardEntity{.cardcode = state_.account});
     if (auto navigation = navigationController(); navigation && navigation->topViewController().get() == this) {
       navigation->push(pay, true);
     }
@@ -422,30 +417,31 @@ PaymentOrder CCRepayInputViewController::paymentOrder() const {
   const std::string amount = amount_->value();
   std::optional<std::string> smsPhone;
   if (isNoticeSMS()) smsPhone = phone_->value();
-  PaymentOrder order(RepayOperations::swipeRepayCommit(account_, amount, smsPhone));
+  const std::string& account = state_.account;
+  PaymentOrder order(RepayOperations::swipeRepayCommit(account, amount, smsPhone));
   const int64_t fen = PayMoney::fenFromYuanText(amount).value_or(0);
   order.amountFen = fen;
   using Row = TransactionInfoLabelSource;
-  order.summary = {Row::sourceWithLeftValue(localized("RepaymentCreditCard"), account_),
+  order.summary = {Row::sourceWithLeftValue(localized("RepaymentCreditCard"), account),
                    Row::sourceWithLeftValue(localized("RepaymentAmount"), fen),
                    Row::sourceWithLeftValue(localized("PayCardAmount"), fen, true)};
   if (smsPhone) order.summary.push_back(Row::sourceWithLeftValue(Strings::localized(kNoticePhoneLabel), *smsPhone));
-  order.prompt = repayDate_;
+  order.prompt = state_.repayDate;
   order.texts = PaymentTexts::card(Strings::localized("付款借记卡及密码"), /*debitCard=*/true, Strings::localized("确定还款"));
   order.traits.businessType = kBusinessType;
   ReceiptRows::creditCardRepayment(order.traits);
-  order.setRequestSearchFeeInfo(RepayOperations::swipeRepayFeeInquiry(account_, amount, smsPhone));
+  order.setRequestSearchFeeInfo(RepayOperations::swipeRepayFeeInquiry(account, amount, smsPhone));
   order.traits.resultButtons = {PaymentTraits::ResultButton::popTo("继续还款", kClassName),
                                 PaymentTraits::ResultButton{"返回首页", {}}};
   // The receipt of the repaid card keeps the reminder this form prepared for this payment (an
   // abandoned payment's reminder goes with it).
-  order.traits.afterReceipt = [reminder = reminder_](const Json& display) {
+  order.traits.afterReceipt = [reminder = state_.prepared](const Json& display) {
     if (auto card = platform::json::textOnly(display, "K_TRANSACTION_TARGET")) {
       CardReminderManager::commitReminderForCardnum(reminder, *card);
     }
   };
   order.payScreen = PaymentOrder::kSwipeScreen;
-  order.display = Json::object({{"K_TRANSACTION_TARGET", account_}, {"K_TRANSACTION_AMOUNT", amount}});
+  order.display = Json::object({{"K_TRANSACTION_TARGET", account}, {"K_TRANSACTION_AMOUNT", amount}});
   return order;
 }
 

@@ -6,8 +6,10 @@
 // receipt of the payment commits it) and opens the pay screen the agreement chooses: the
 // repayment pay screen with its no-card section, or the reader gate and the swipe screen.
 //
-// Replies for a card the form no longer holds are dropped, and one confirmation runs at a time:
-// repeated taps open one pay screen.
+// What the form holds of the card it pays is one value, replaced whole when the card changes (a
+// saved card picked, another number typed), so nothing of an earlier card is left behind. Replies
+// for a card the form no longer holds are dropped, and one confirmation runs at a time: repeated
+// taps open one pay screen.
 #pragma once
 #include <memory>
 #include <optional>
@@ -17,6 +19,7 @@
 #include "app/ui/BusinessFormViewController.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Switch.h"
+#include "records/ReminderEntity.h"
 #include "repay/CCRepayDateEntity.h"
 #include "repay/CCRepayRemindPickerView.h"
 #include "repay/ChooseCreditCardViewController.h"
@@ -24,7 +27,6 @@
 namespace nvx {
 
 struct PaymentOrder;
-class CreadCardReminderEntity;
 
 class CCRepayInputViewController : public InquiryForm<CCRepayDateEntity>,
                                    public ChooseCreditCardViewControllerDelegate,
@@ -69,17 +71,17 @@ class CCRepayInputViewController : public InquiryForm<CCRepayDateEntity>,
   void hiddenReminderPicker();
 
   // --- what the form holds ---
-  const std::string& account() const { return account_; }
-  const std::optional<std::string>& repayDate() const { return repayDate_; }
-  const std::optional<CCRepayDateEntity>& repayProperties() const { return repayProperties_; }
-  const std::optional<std::string>& reminderDate() const { return reminderDate_; }
-  bool isFromHistory() const { return isFromHistory_; }
+  const std::string& account() const { return state_.account; }
+  const std::optional<std::string>& repayDate() const { return state_.repayDate; }
+  const std::optional<CCRepayDateEntity>& repayProperties() const { return state_.repayProperties; }
+  const std::optional<std::string>& reminderDate() const { return state_.reminderDate; }
+  bool isFromHistory() const { return state_.isFromHistory; }
   bool isNoticeSMS() const { return smsNotifySwitch_ && smsNotifySwitch_->isOn(); }
   const std::shared_ptr<platform::ui::Label>& dateLabel() const { return dateLabel_; }
   const std::shared_ptr<platform::ui::Switch>& repayNotifySwitch() const { return repayNotifySwitch_; }
   const std::shared_ptr<platform::ui::Switch>& smsNotifySwitch() const { return smsNotifySwitch_; }
   const std::shared_ptr<CCRepayRemindPickerView>& remindPicker() const { return remindPicker_; }
-  const std::shared_ptr<CreadCardReminderEntity>& reminder() const { return reminder_; }
+  const std::shared_ptr<CreadCardReminderEntity>& reminder() const { return state_.reminder; }
   const std::shared_ptr<FormField>& cardField() const { return card_; }
   const std::shared_ptr<FormField>& cardAgainField() const { return cardAgain_; }
   const std::shared_ptr<FormField>& amountField() const { return amount_; }
@@ -106,12 +108,32 @@ class CCRepayInputViewController : public InquiryForm<CCRepayDateEntity>,
   void fieldEnded(FormField& field) override;
 
  private:
+  // What the form holds of the card it pays. Every member has its default here, so that a state
+  // written with designated initializers names only what it sets.
+  struct CardState {
+    // Digits only.
+    std::string account{};
+    bool isFromHistory = false;
+    // The server's expected credit date as the prompt shows it, and the card's properties.
+    std::optional<std::string> repayDate{};
+    std::optional<CCRepayDateEntity> repayProperties{};
+    // The card's reminder as the form shows it: its stored one, or a new empty one.
+    std::shared_ptr<CreadCardReminderEntity> reminder = std::make_shared<CreadCardReminderEntity>();
+    // The day chosen in the picker ("01" to "28").
+    std::optional<std::string> reminderDate{};
+    // The reminder the coming payment's receipt stores; none when no new day was chosen.
+    std::shared_ptr<CreadCardReminderEntity> prepared{};
+  };
+
   std::shared_ptr<CCRepayInputViewController> self();
   bool isCardField(const platform::ui::TextField& field) const;
   std::string cardOf(const FormField& field) const;
   void showCard(FormField& field, const std::string& digits);
-  // The card the form holds from now on: another one drops the last card's date and agreement.
+  // The card the form holds from now on: another one replaces the whole card state (its date,
+  // agreement and reminder) and the reminder's day shown.
   void setAccount(const std::string& digits);
+  // Holds the state of a card from now on, and shows its reminder's day (or none).
+  void holdCard(CardState state);
   void updateRepayDateInfos();
   bool isEditing() const;
   void afterRepayDate(ReplyCallback<CCRepayDateEntity> done);
@@ -129,12 +151,7 @@ class CCRepayInputViewController : public InquiryForm<CCRepayDateEntity>,
   std::shared_ptr<platform::ui::Switch> smsNotifySwitch_;
   std::shared_ptr<platform::ui::Label> dateLabel_;
   std::shared_ptr<CCRepayRemindPickerView> remindPicker_;
-  std::string account_;
-  std::optional<std::string> repayDate_;
-  std::optional<CCRepayDateEntity> repayProperties_;
-  std::shared_ptr<CreadCardReminderEntity> reminder_;
-  std::optional<std::string> reminderDate_;
-  bool isFromHistory_ = false;
+  CardState state_;
 };
 
 }  // namespace nvx

@@ -203,15 +203,7 @@ void SimStandins::stockMall() {
   // The weekly specials and the member zone: fifteen entries each (a subject, an offer still to
   // come, the shirt and the reader, the outlet map, a notes page).
   standin::stockMallArea(*mall_, {"7", readerId}, pages_->url(standin::kMallNotesPath));
-  standin::MainApiStandin* main = mainApi_.get();
-  mall_->editOrders([main](standin::MallOrders& orders) {
-    orders.sessionOk = [main](const std::string& mobile, const std::string& token) {
-      return main->sessionToken(mobile) == token;
-    };
-    orders.addressOwned = [main](const std::string& mobile, const std::string& id) {
-      return standin::ownsMallAddress(*main, mobile, id);
-    };
-  });
+  standin::linkMallToMainApi(*mall_, *mainApi_);
 }
 
 void SimStandins::stop() {

@@ -29,6 +29,7 @@
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Random.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Text16.h"
 #include "platform/media/Camera.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/ui/Application.h"
@@ -46,6 +47,7 @@
 #include "standin/mainapi/CollectRoutes.h"
 #include "sim/SimStandins.h"
 #include "standin/mainapi/BankAppRoutes.h"
+#include "standin/ServiceRefusals.h"
 
 namespace nvx::sim {
 namespace {
@@ -160,6 +162,38 @@ platform::Result<std::string> readScript(const std::string& path) {
   return platform::Status::error("the script " + path + " holds no action");
 }
 
+namespace {
+
+// The field a `type` or `clear` line names: as `show` marks it ("type 卡号 #2" the second of two),
+// else the text field by placeholder or label, or by tag (a text field, or a multi-line text view),
+// else a text view by the placeholder label inside it. Null when none.
+std::shared_ptr<platform::ui::View> editableNamed(platform::ui::Inspector& inspector, const std::string& name) {
+  std::shared_ptr<platform::ui::View> field =
+      std::dynamic_pointer_cast<platform::ui::TextField>(viewOfAddress(inspector, "type " + name));
+  if (!field) field = inspector.fieldByPlaceholder(name);
+  if (!field) field = fieldBesideLabel(inspector, name);
+  int tag = 0;
+  if (!field && name.size() > 1 && name[0] == '#' &&
+      std::from_chars(name.data() + 1, name.data() + name.size(), tag).ptr == name.data() + name.size()) {
+    auto tagged = inspector.byTag(tag);
+    if (std::dynamic_pointer_cast<platform::ui::TextField>(tagged) || std::dynamic_pointer_cast<platform::ui::TextView>(tagged)) {
+      field = tagged;
+    }
+  }
+  if (!field) {
+    field = inspector.find([&](const platform::ui::View& v) {
+      if (v.kind() != "TextView") return false;
+      for (const auto& sub : v.subviews()) {
+        if (sub->kind() == "Label" && sub->displayText() == name) return true;
+      }
+      return false;
+    });
+  }
+  return field;
+}
+
+}  // namespace
+
 std::string Simulator::typeInto(const std::string& arg) {
   // "<field> =" (the line's end trimmed) or "<field>" alone, as `show` marks a field, types
   // nothing: the field only begins editing.
@@ -169,34 +203,13 @@ std::string Simulator::typeInto(const std::string& arg) {
   const std::string text = endsAtEquals || eq == std::string::npos ? std::string() : arg.substr(eq + 3);
   auto inspector = this->inspector();
   settle();
-  // The field as `show` marks it ("type 卡号 #2" the second of two), else by placeholder or label.
-  auto field = std::dynamic_pointer_cast<platform::ui::TextField>(viewOfAddress(inspector, "type " + name));
-  if (!field) field = inspector.fieldByPlaceholder(name);
-  if (!field) field = fieldBesideLabel(inspector, name);
-  int tag = 0;
-  if (!field && name.size() > 1 && name[0] == '#' &&
-      std::from_chars(name.data() + 1, name.data() + name.size(), tag).ptr == name.data() + name.size()) {
-    field = std::dynamic_pointer_cast<platform::ui::TextField>(inspector.byTag(tag));
-    // A multi-line text view, named by its tag.
-    if (auto view = std::dynamic_pointer_cast<platform::ui::TextView>(inspector.byTag(tag)); !field && view) {
-      auto status = inspector.type(*view, text);
-      return status ? std::string() : status.message();
-    }
+  auto named = editableNamed(inspector, name);
+  // A multi-line text view.
+  if (auto view = std::dynamic_pointer_cast<platform::ui::TextView>(named)) {
+    auto status = inspector.type(*view, text);
+    return status ? std::string() : status.message();
   }
-  if (!field) {
-    // A text view (a remark, a suggestion) by the placeholder label inside it.
-    auto view = inspector.find([&](const platform::ui::View& v) {
-      if (v.kind() != "TextView") return false;
-      for (const auto& sub : v.subviews()) {
-        if (sub->kind() == "Label" && sub->displayText() == name) return true;
-      }
-      return false;
-    });
-    if (auto textView = std::dynamic_pointer_cast<platform::ui::TextView>(view)) {
-      auto status = inspector.type(*textView, text);
-      return status ? std::string() : status.message();
-    }
-  }
+  auto field = std::dynamic_pointer_cast<platform::ui::TextField>(named);
   if (!field) return "no text field with the placeholder or label \"" + name + "\"";
   auto input = field->inputView();
   if (!input || !isKeypad(*input)) {
@@ -213,6 +226,47 @@ std::string Simulator::typeInto(const std::string& arg) {
   for (char c : text) {
     if (auto error = pressKey(inspector, *input, std::string(1, c)); !error.empty()) return error;
     settle();
+  }
+  return {};
+}
+
+std::string Simulator::clearField(const std::string& name) {
+  // As a user empties a field: taps it (the caret goes to its end) and deletes character by
+  // character, on the client's own keypad where the field takes its input from one; each delete a
+  // keystroke the screen may refuse.
+  auto inspector = this->inspector();
+  settle();
+  auto named = editableNamed(inspector, name);
+  if (!named) return "no text field with the placeholder or label \"" + name + "\"";
+  auto field = std::dynamic_pointer_cast<platform::ui::TextField>(named);
+  auto view = std::dynamic_pointer_cast<platform::ui::TextView>(named);
+  auto textOf = [&] { return field ? field->text() : view->text(); };
+  auto keypad = field ? field->inputView() : nullptr;
+  if (keypad && !isKeypad(*keypad)) keypad.reset();
+  if (keypad) {
+    if (!field->isEditing()) {
+      if (auto status = inspector.tapControl(*field); !status) return status.message();
+    } else if (rehearsal_) {
+      rehearsal_->push_back(field);
+    }
+  } else if (auto status = field ? inspector.type(*field, "") : inspector.type(*view, ""); !status) {
+    return status.message();
+  }
+  if (rehearsal_) return {};
+  settle();
+  while (!textOf().empty()) {
+    const std::string before = textOf();
+    if (keypad) {
+      if (auto error = pressKey(inspector, *keypad, "delete"); !error.empty()) return error;
+    } else {
+      auto& editable = field ? static_cast<platform::ui::EditableText&>(*field) : static_cast<platform::ui::EditableText&>(*view);
+      if (editable.isEditing()) editable.setCaret16(platform::u16len(editable.text()));
+      if (!editable.isEditing() || !editable.deleteBackward()) {
+        return "the field \"" + name + "\" took no more deletes and still holds \"" + before + "\"";
+      }
+    }
+    settle();
+    if (textOf() == before) return "the field \"" + name + "\" refused the delete and still holds \"" + before + "\"";
   }
   return {};
 }
@@ -622,14 +676,33 @@ bool Simulator::perform(const std::string& raw) {
     watch();
     return true;
   }
-  if (verb == "type" || verb == "press" || verb == "pick") {
+  if (verb == "type" || verb == "press" || verb == "pick" || verb == "clear") {
     if (arg.empty()) {
       fail(verb + " needs an argument");
       return true;
     }
-    const std::string error = verb == "type" ? typeInto(arg) : verb == "press" ? press(arg) : pick(arg);
+    const std::string error = verb == "type"    ? typeInto(arg)
+                              : verb == "press" ? press(arg)
+                              : verb == "clear" ? clearField(arg)
+                                                : pick(arg);
     if (!error.empty()) fail(error);
     watch();
+    return true;
+  }
+  if (verb == "refuse") {
+    // "refuse next <method> <refusal> [text]": the next reply of that main-API method carries one
+    // of the service's refusals (standin/ServiceRefusals.h).
+    std::istringstream words(arg);
+    std::string next, method, name, text;
+    words >> next >> method >> name;
+    std::getline(words, text);
+    if (next != "next" || name.empty()) {
+      fail("say refuse next <method> <refusal> [text]: " + arg);
+    } else if (!standins_) {
+      fail("refuse: no stand-ins in this session");
+    } else if (auto status = standin::refuseNext(standins_->mainApi(), method, name, trimmed(text)); !status) {
+      fail(status.message());
+    }
     return true;
   }
   if (verb == "plug" || verb == "unplug" || verb == "swipe") {

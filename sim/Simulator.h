@@ -28,6 +28,8 @@
 //                     tag ("type #4101 = 2": a field that shows neither); a field that
 //                     takes its input from one of the client's own keypads is typed on its keys;
 //                     "type <field>" alone (as `show` marks a field) only begins editing it
+//   clear <field>     empty the field (named as for type) as a user does: tap it, then delete
+//                     character by character (on the client's keypad where it has one)
 //   press <keys>      press keys of the client's keypad that is up (PIN pad, amount pad):
 //                     digits and "." one key each ("press 123456"), and the keys named "00",
 //                     "done", "delete", "clear" and "hide" ("press 12.5 hide")
@@ -57,6 +59,9 @@
 //                     the client as it is (in front: it asks first), or with "background" after
 //                     the user left it, opening the notification
 //   background        the user leaves the client for another app ("foreground": comes back)
+//   refuse next <method> <refusal> [text]
+//                     the next reply of that main-API method carries one of the service's
+//                     refusals (standin/ServiceRefusals.h: 1012, 0055, 00P4, bill, 504, drop ...)
 //   quit              stop
 // Blank lines and lines starting with "#" are skipped. A session may be given the audio reader
 // it pays with (nvx-sim --reader MODEL): then lines starting "[reader]" are performed and lines
@@ -146,6 +151,7 @@ class Simulator {
   void waitFor(const std::string& action);
   // The form actions; an empty text when they succeeded, else what went wrong.
   std::string typeInto(const std::string& arg);
+  std::string clearField(const std::string& name);
   std::string press(const std::string& keys);
   std::string pick(const std::string& title);
   // The phone's position: "locate <lat> <lon> [age]", "heading <deg>", "location denied|allowed".

@@ -697,7 +697,7 @@ void expectPassedThrough(const std::vector<std::string>& passed, std::initialize
 const std::set<std::string> kScriptsRunByTheirTests = {
     "collect.txt",      "fines.txt",         "loan.txt",          "lottery-3d.txt",       "lottery-bet.txt",
     "lottery-chase.txt", "lottery-football.txt", "lottery-withdraw.txt", "lottery.txt", "mall.txt",
-    "movie.txt",        "movie-cities.txt",  "outlets.txt",       "pay-bill.txt",      "pay-password.txt",     "receipt.txt",
+    "movie.txt",        "movie-cities.txt",  "outlets.txt",       "pay-bill.txt",      "pay-bill-retry.txt",   "pay-password.txt",     "receipt.txt",
     "records.txt",      "reminders.txt",     "repay.txt",         "transfer.txt",         "wallet.txt"};
 
 // Every other bundled script (found in the scripts folder, so a new one is walked too).

@@ -19,6 +19,7 @@ from concurrent.futures import ThreadPoolExecutor
 ENDINGS = {
     "": {"end": ["提醒服务", "网点地图"]},  # the life-services tab
     "pay-bill": {"seen": ["账单号付款成功", "120.50 元"], "end": ["网点地图"]},
+    "pay-bill-retry": {"seen": ["\"密码错误\"", "账单号付款成功", "120.50 元"], "end": ["网点地图"]},
     "transfer": {"end": ["常用收款人", "张三—中国建设银行"]},
     "wallet": {"end": ["账户余额", "200.00元"]},
     "pay-password": {"end": ["收支记录", "+100.00元", "筛选"]},

@@ -72,6 +72,8 @@ OWN_CARD = "OwnCardOperations::commitRequest"
 PHONE_FORM = "PhoneNumberRemittanceViewController::formChecks"
 PHONE_ORDER = "PhoneNumberRemittanceViewController::paymentOrder"
 TRANSFER_ORDER = "VeriftBillViewController::paymentOrder"
+TRANSFER_PAGE = "VeriftBillViewController::viewDidLoad"
+TRANSFER_PAGE_TESTS = ("transfer/transfer_tests", "VeriftBillViewControllerTest.*")
 POINTS_INQUIRY = "SwipeVariantOperations::pointsInquiry"
 POINTS_COMMIT = "SwipeVariantOperations::pointsCommit"
 POINTS_ROW = table("17E", suite="PointsCommitTable")
@@ -201,6 +203,15 @@ BUILDERS = {
                'localized("TransferAmount"), initInfo_.amountFen + 1)', [table("M80001")]),
         change("card amount shown one fen higher", TRANSFER_ORDER, 'localized("PayCardAmount"), bill.priceFen, true)',
                'localized("PayCardAmount"), bill.priceFen + 1, true)', [table("M80001")]),
+        # What the user confirms on the page, and the bill that charges otherwise asked for first.
+        change("confirmed amount one fen higher", TRANSFER_PAGE, "PayMoney::yuanFromFen(initInfo_.amountFen) + yuan",
+               "PayMoney::yuanFromFen(initInfo_.amountFen + 1) + yuan", [TRANSFER_PAGE_TESTS]),
+        change("confirmed fee one fen higher", TRANSFER_PAGE, "PayMoney::yuanFromFen(initInfo_.feeFen) + yuan",
+               "PayMoney::yuanFromFen(initInfo_.feeFen + 1) + yuan", [TRANSFER_PAGE_TESTS]),
+        change("another fee charged unasked", "void VeriftBillViewController::offerBill", "if (!message) return",
+               "if (true) return", [table("M80001"), TRANSFER_PAGE_TESTS]),
+        change("another total charged unasked", "VeriftBillViewController::feeChangedMessage",
+               " && bill.priceFen == shownTotalFen", "", [TRANSFER_PAGE_TESTS]),
     ]),
     "phone-number remittance (19A)": ("transfer", "transfer/TransferOperations.cpp", [
         change("amount -> price", REMIT, '.field("amount", PayMoney::yuanFromFen(amountFen))',

@@ -27,17 +27,31 @@ class TVSelfManageTest : public testing::TrafficTestFixture {
   // The screen with the city chosen and its form loaded.
   std::shared_ptr<TVSelfManageViewController> formOf(const char* city) {
     auto form = show(std::make_shared<TVSelfManageViewController>());
+    chooseCity(form, city);
+    return form;
+  }
+  // The city chosen from the list the city row opens, back on the form once the server has given the
+  // city's form (a form loaded before may still be shown while its reply lands).
+  void chooseCity(const std::shared_ptr<TVSelfManageViewController>& form, const char* city) {
+    const size_t loaded = calls("getBizConfig");
     EXPECT_TRUE(inspector().tapCellWithText("违章区域").isOk()) << inspector().render();
-    if (!awaitTop<TVCityListViewController>()) return form;
+    if (!awaitTop<TVCityListViewController>()) return;
     EXPECT_TRUE(await([&] {
       settle(0.5);
       return inspector().tapCellWithText(city).isOk();
     })) << inspector().render();
     EXPECT_TRUE(await([&] {
       settle(0.5);
-      return form->citySetDic().has_value() && top() == form;
+      return calls("getBizConfig") > loaded && form->citySetDic().has_value() && top() == form;
     })) << callLog();
-    return form;
+  }
+  // A four-row city's decision: the number, the date of the picker, the plate type 小型汽车号牌 (the
+  // plate is the test's).
+  void fillDecision(TVSelfManageViewController& form, const std::string& number) {
+    typeNumber(form, number);
+    form.showPicker();
+    form.resetReminderTime();
+    form.didSelectedSuccess(PlateType{"2", "小型汽车号牌"});
   }
 
   // Types the digits into the emptied field (the keyboard closes at the 18th), then leaves it.
@@ -212,10 +226,7 @@ TEST_F(TVSelfManageTest, ASavedCarWhosePlateFailsThePlateRuleIsRefusedLikeATyped
   signInReader();
   auto form = formOf("杭州");
   ASSERT_TRUE(form->citySetDic());
-  typeNumber(*form, "330100000000000123");
-  form->showPicker();
-  form->resetReminderTime();
-  form->didSelectedSuccess(PlateType{"2", "小型汽车号牌"});
+  fillDecision(*form, "330100000000000123");
   const std::string wrong = platform::Strings::localized("TV_CardType_Input_Wrong");
   for (const char* plate : {"粤B5😀21", "粤b54321", "B543210", "粤B543210", "粤B 5432", "粤粤54321"}) {
     SCOPED_TRACE(plate);
@@ -260,10 +271,8 @@ TEST_F(TVSelfManageTest, APaidDecisionShowsItsCitysProvinceAndAPlateOnlyWhenItHa
     ASSERT_TRUE(form->citySetDic());
     typeNumber(*form, c.number);
     if (c.plate) {
-      form->showPicker();
-      form->resetReminderTime();
+      fillDecision(*form, c.number);
       form->didCarNumInputSuccess(c.plate);
-      form->didSelectedSuccess(PlateType{"2", "小型汽车号牌"});
     }
     settle(2);
     form->theNextStep();
@@ -294,6 +303,56 @@ TEST_F(TVSelfManageTest, APaidDecisionShowsItsCitysProvinceAndAPlateOnlyWhenItHa
     EXPECT_TRUE(inspector().byText(c.place)) << inspector().render();
     services->navigation->popToRoot(false);
     settle(3);
+  }
+}
+
+// A 杭州 decision filled and taken to the pay screen, then back on the form and the city changed to
+// 广州, whose form asks only the decision number: what reaches the server for the 广州 fine, its
+// inquiry and its commit, carries none of the 杭州 form's fields, as a 广州 payment alone does.
+TEST_F(TVSelfManageTest, AFineOfAnotherCityAfterAReturnSendsNoneOfTheFirstCitysFields) {
+  signInReader();
+  auto form = formOf("杭州");
+  ASSERT_TRUE(form->citySetDic());
+  fillDecision(*form, "330100000000000123");
+  TrafficCar car;
+  car.plateNo = "浙B54321";
+  form->didCarSelectedSuccess(car);
+  settle(2);
+  form->theNextStep();
+  auto first = awaitTop<SwipeViewController>();
+  ASSERT_TRUE(first) << callLog();
+  EXPECT_EQ(first->paymentOrder()->commitField("pztype"), "2");
+
+  services->navigation->popTo(*form, false);
+  settle(2);
+  ASSERT_NO_FATAL_FAILURE(chooseCity(form, "广州"));
+  ASSERT_TRUE(await([&] {
+    settle(0.5);
+    return form->citySetDic()->cells.size() == 1;
+  })) << callLog();
+  EXPECT_EQ(form->timeString(), "");
+  EXPECT_EQ(form->plate(), "");
+  EXPECT_EQ(form->amountSel(), std::nullopt);
+  typeNumber(*form, "440100000000000077");
+  const size_t inquiries = calls("queryTrans");
+  settle(2);
+  form->theNextStep();
+  auto swipe = awaitTop<SwipeViewController>();
+  ASSERT_TRUE(swipe && swipe != first) << callLog();
+  ASSERT_TRUE(swipePinAndDone(*swipe)) << callLog();
+  EXPECT_EQ(calls("queryTrans"), inquiries + 1);
+
+  // On the wire: the last inquiry and the last commit, both of the 广州 decision.
+  auto lock = server->lock();
+  for (const char* method : {"queryTrans", "commitTransaction"}) {
+    SCOPED_TRACE(method);
+    std::optional<standin::HttpStandin::Request> sent;
+    for (const auto& request : server->http().requests()) {
+      if (request.path.find(method) != std::string::npos) sent = request;
+    }
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->formValue("billno"), "440100000000000077");
+    for (const char* field : {"carno", "pztype", "jfdate"}) EXPECT_EQ(sent->formValue(field), std::nullopt) << field;
   }
 }
 

@@ -83,9 +83,11 @@ std::string TVSelfManageViewController::cellTitle(size_t index) const {
 }
 
 std::string TVSelfManageViewController::plate() const {
-  if (carNumIsFromInput_) return carNoFromInput_;
-  return carNumber_ ? carNumber_->plateNo : std::string();
+  if (form_.carNumIsFromInput) return form_.carNoFromInput;
+  return form_.carNumber ? form_.carNumber->plateNo : std::string();
 }
+
+bool TVSelfManageViewController::asksForTheCar() const { return config_ && config_->cells.size() >= 4; }
 
 std::vector<FormSection> TVSelfManageViewController::formSections() {
   auto weak = platform::weakSelf(this);
@@ -105,10 +107,10 @@ std::vector<FormSection> TVSelfManageViewController::formSections() {
     number_->textField()->setPlaceholder(config_->cells[0].hint);
     section.rows.push_back({.label = cellTitle(0), .labelFrame = titleFrame, .field = number_});
   }
-  if (cells >= 4) {
-    date_->choose(timeString_, timePostStr_);
+  if (asksForTheCar()) {
+    date_->choose(form_.timeString, form_.timePostStr);
     plate_->choose(plate(), plate());
-    plateType_->choose(carSelTypeName_, carSelType_);
+    plateType_->choose(form_.carSelTypeName, form_.carSelType);
     section.rows.push_back({.label = cellTitle(1), .labelFrame = titleFrame, .field = date_,
                             .onSelect = [weak] {
                               if (auto self = weak.lock()) self->showPicker();
@@ -153,11 +155,9 @@ void TVSelfManageViewController::configReplied(const Reply<FineServiceConfig>& r
     if (reply.shouldPrompt()) showPrompt(traffic::failureText(reply, "NetworkConnectionFailed"));
     return;
   }
+  // Another city's form: nothing the user gave the last one is carried over.
   number_->clear();
-  carNumber_.reset();
-  timeString_.clear();
-  carNoFromInput_.clear();
-  amountSel_.reset();
+  form_ = {};
   config_ = reply.data();
   note_->setHidden(true);
   layOutChoices();
@@ -184,14 +184,14 @@ void TVSelfManageViewController::layOutChoices() {
   amountChoice_ = platform::ui::SegmentedControl::create(
       Rect{10, 300, 75.0 * static_cast<double>(segArray.size()), 44}, segArray);
   amountChoice_->setSelectedSegmentIndex(3);
-  amountSel_ = segArray[3];
+  form_.amountSel = segArray[3];
   auto weak = platform::weakSelf(this);
   amountChoice_->addTarget(this, platform::ui::ControlEvent::ValueChanged, [weak](platform::ui::Control&) {
     auto self = weak.lock();
     if (!self) return;
     const int index = self->amountChoice_->selectedSegmentIndex();
     if (index >= 0 && index < static_cast<int>(self->config_->amounts.size())) {
-      self->amountSel_ = self->config_->amounts[index].value;
+      self->form_.amountSel = self->config_->amounts[index].value;
     }
   });
   caption_ = formLabel(Rect{25, 274, 300, 20}, config_->amountTitle, 16);
@@ -206,20 +206,20 @@ void TVSelfManageViewController::layOutChoices() {
 }
 
 void TVSelfManageViewController::didCarSelectedSuccess(const TrafficCar& car) {
-  carNumber_ = car;
-  carNumIsFromInput_ = false;
+  form_.carNumber = car;
+  form_.carNumIsFromInput = false;
   reloadForm();
 }
 
 void TVSelfManageViewController::didCarNumInputSuccess(const std::string& plate) {
-  carNoFromInput_ = plate;
-  carNumIsFromInput_ = true;
+  form_.carNoFromInput = plate;
+  form_.carNumIsFromInput = true;
   reloadForm();
 }
 
 void TVSelfManageViewController::didSelectedSuccess(const PlateType& type) {
-  carSelType_ = type.carTypeId;
-  carSelTypeName_ = type.carTypeName;
+  form_.carSelType = type.carTypeId;
+  form_.carSelTypeName = type.carTypeName;
   reloadForm();
 }
 
@@ -261,8 +261,8 @@ void TVSelfManageViewController::showPicker() {
 }
 
 void TVSelfManageViewController::setNewTime() {
-  timeString_ = formatDate(datePicker_->date(), "yyyy-MM-dd");
-  timePostStr_ = formatDate(datePicker_->date(), "yyyyMMdd");
+  form_.timeString = formatDate(datePicker_->date(), "yyyy-MM-dd");
+  form_.timePostStr = formatDate(datePicker_->date(), "yyyyMMdd");
   reloadForm();
 }
 
@@ -270,7 +270,7 @@ void TVSelfManageViewController::resetReminderTime() { pickerPanel_->setHidden(t
 
 void TVSelfManageViewController::hidePickerView() {
   pickerPanel_->setHidden(true);
-  timeString_.clear();
+  form_.timeString.clear();
   reloadForm();
 }
 
@@ -303,7 +303,7 @@ std::vector<FormCheck> TVSelfManageViewController::formChecks() const {
     const std::string t1 = cellTitle(1), t2 = cellTitle(2), t3 = cellTitle(3);
     for (const auto& cell : config_->cells) {
       checks.push_back({.prompt = traffic::fill(kChooseFormat, t1), .passes = [this, key = cell.key] {
-                          return !timeString_.empty() && (key != "chujushijian" || !timePostStr_.empty());
+                          return !form_.timeString.empty() && (key != "chujushijian" || !form_.timePostStr.empty());
                         }});
       if (cell.key == "licenseplatenumber") {
         checks.push_back({.prompt = traffic::fill(kChooseFormat, t2), .passes = [this] { return !plate().empty(); }});
@@ -313,13 +313,13 @@ std::vector<FormCheck> TVSelfManageViewController::formChecks() const {
                           .passes = [this] { return StringsTool::isCarPlateNumber(plate()); }});
       }
       if (cell.key == "vehicletype") {
-        checks.push_back({.prompt = traffic::fill(kChooseFormat, t3), .passes = [this] { return !carSelType_.empty(); }});
+        checks.push_back({.prompt = traffic::fill(kChooseFormat, t3), .passes = [this] { return !form_.carSelType.empty(); }});
       }
     }
   }
   if (config_ && !config_->amounts.empty()) {
     checks.push_back({.prompt = traffic::fill(kChooseFormat, config_->amountTitle),
-                      .passes = [this] { return amountSel_.has_value(); }});
+                      .passes = [this] { return form_.amountSel.has_value(); }});
   }
   return checks;
 }
@@ -327,10 +327,12 @@ std::vector<FormCheck> TVSelfManageViewController::formChecks() const {
 TrafficOperations::DecisionPayment TVSelfManageViewController::decisionPayment() const {
   TrafficOperations::DecisionPayment payment{.subbusid = config_ ? config_->subbusid : std::string(),
                                              .decisionNumber = number_->value()};
+  // A form of the decision number alone sends nothing else, whatever is held.
+  if (!asksForTheCar()) return payment;
   if (!plate().empty()) payment.plate = plate();
-  if (!carSelType_.empty()) payment.plateType = carSelType_;
-  if (!timePostStr_.empty()) payment.date = timePostStr_;
-  payment.amount = amountSel_;
+  if (!form_.carSelType.empty()) payment.plateType = form_.carSelType;
+  if (!form_.timePostStr.empty()) payment.date = form_.timePostStr;
+  payment.amount = form_.amountSel;
   return payment;
 }
 

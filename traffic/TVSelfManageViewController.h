@@ -5,6 +5,9 @@
 // the commit (business type 25): the screen shows the whole price, the commit sends the price less
 // the fee. A configuration the screen cannot lay out is refused as a data error by its reader, so
 // nothing is read past its lists; an inquiry without a serial opens no pay screen.
+//
+// What the user gave a city's form is one value, replaced whole when another city's form arrives,
+// and the inquiry and the commit carry only the fields of the rows the city's form asks for.
 #pragma once
 #include <memory>
 #include <optional>
@@ -52,8 +55,8 @@ class TVSelfManageViewController : public PaymentForm<FineQuote>, public TVCityL
   void resetReminderTime();
 
   const std::optional<FineServiceConfig>& citySetDic() const { return config_; }
-  const std::optional<std::string>& amountSel() const { return amountSel_; }
-  const std::string& timeString() const { return timeString_; }
+  const std::optional<std::string>& amountSel() const { return form_.amountSel; }
+  const std::string& timeString() const { return form_.timeString; }
   // The plate in force: the typed one, or the picked car's.
   std::string plate() const;
   const std::shared_ptr<FormField>& numberField() const { return number_; }
@@ -75,6 +78,24 @@ class TVSelfManageViewController : public PaymentForm<FineQuote>, public TVCityL
   PaymentOrder paymentOrder(const FineQuote& quote) override;
 
  private:
+  // What the user gave the city's form beside the decision number.
+  struct DecisionForm {
+    // The date as shown ("yyyy-MM-dd") and as sent ("yyyyMMdd").
+    std::string timeString{};
+    std::string timePostStr{};
+    // The saved car picked, the plate typed, and which of the two is in force.
+    std::optional<TrafficCar> carNumber{};
+    std::string carNoFromInput{};
+    bool carNumIsFromInput = false;
+    // The plate type's id and name.
+    std::string carSelType{};
+    std::string carSelTypeName{};
+    std::optional<std::string> amountSel{};
+  };
+
+  // Whether the city's form has the rows of the date, the plate and the plate type (and the
+  // choice of amounts under them).
+  bool asksForTheCar() const;
   void configReplied(const Reply<FineServiceConfig>& reply);
   void layOutChoices();
   void creatPicker();
@@ -84,14 +105,7 @@ class TVSelfManageViewController : public PaymentForm<FineQuote>, public TVCityL
   void push(const std::shared_ptr<platform::ui::ViewController>& screen);
 
   std::optional<FineServiceConfig> config_;
-  std::string timeString_;
-  std::string timePostStr_;
-  std::optional<TrafficCar> carNumber_;
-  std::string carNoFromInput_;
-  bool carNumIsFromInput_ = false;
-  std::string carSelType_;
-  std::string carSelTypeName_;
-  std::optional<std::string> amountSel_;
+  DecisionForm form_;
   std::shared_ptr<FormField> city_;
   std::shared_ptr<FormField> number_;
   std::shared_ptr<FormField> date_;

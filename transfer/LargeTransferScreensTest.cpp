@@ -255,6 +255,9 @@ TEST_F(LargeTransferScreensTest, AboveTheThresholdTheUserOpensTheCardAndTheTrans
   ASSERT_TRUE(pump([&] { return std::dynamic_pointer_cast<VeriftBillViewController>(top()) != nullptr; }, 5));
   auto page = std::dynamic_pointer_cast<VeriftBillViewController>(top());
   ASSERT_TRUE(page->theNextButton()->tap());
+  // The server's fee is not the one the page showed: the user accepts it.
+  ASSERT_TRUE(pump([&] { return inspector().topAlert() != nullptr; }, 30));
+  ASSERT_TRUE(inspector().answerAlert(VeriftBillViewController::kFeeChangedGoOn).isOk());
   ASSERT_TRUE(pump([&] { return *swipe && (*swipe)->order.has_value(); }, 30));
   int64_t billFeeFen = 0;
   {

@@ -1,6 +1,7 @@
 // A transfer paid by card from its confirmation page to the receipt, with the real card pay screen,
 // the simulated reader box and the stand-in judging the commit (MAC, PIN block, the bill's serial
-// number, the amount and the payee mark); and the same commit lost after the server took it.
+// number, the amount and the payee mark); the bill's fee, not the page's, asked for before any card
+// is read; and the same commit lost after the server took it.
 #include <gtest/gtest.h>
 
 #include "app/ui/NVXKeyboardView.h"
@@ -10,6 +11,7 @@
 #include "pay/testing/SwipeAndPin.h"
 #include "platform/foundation/Json.h"
 #include "platform/testing/Settle.h"
+#include "platform/ui/AlertView.h"
 #include "standin/mainapi/PayRoutes.h"
 #include "transfer/VeriftBillViewController.h"
 #include "transfer/testing/TransferTestFixture.h"
@@ -34,14 +36,25 @@ class TransferPayRoadTest : public testing::TransferTestFixture {
     });
   }
 
-  // The confirmation page, its gate and bill, up to the card pay screen.
+  // The confirmation page, its gate and bill, the server's fee (not the page's) accepted, up to the
+  // card pay screen.
   std::shared_ptr<SwipeViewController> confirmToSwipe() {
     auto page = push(VeriftBillViewController::initWithInfo(testing::transferToPay()));
     page_ = page;
-    if (!page->theNextButton()->tap()) return nullptr;
+    if (!askedForTheBillsFee(*page)) return nullptr;
+    if (!inspector().answerAlert(VeriftBillViewController::kFeeChangedGoOn).isOk()) return nullptr;
     pump([&] { return std::dynamic_pointer_cast<SwipeViewController>(top()) != nullptr; });
     platform::RunLoop::main().advance(1);
     return std::dynamic_pointer_cast<SwipeViewController>(top());
+  }
+  // Confirmed on the page: the alert of the bill's fee is up, with the page still on top and the
+  // reader not asked for a card.
+  bool askedForTheBillsFee(VeriftBillViewController& page) {
+    if (!page.theNextButton()->tap()) return false;
+    pump([&] { return platform::ui::AlertView::top() != nullptr || top().get() != &page; });
+    auto alert = platform::ui::AlertView::top();
+    return alert && alert->title() == VeriftBillViewController::kFeeChangedTitle && top().get() == &page &&
+           !box->isArmed();
   }
   // The box's swipe, PIN 123456 and Done; true once the commit's reply has been judged.
   bool swipePinAndDone(SwipeViewController& swipe) {
@@ -97,6 +110,27 @@ TEST_F(TransferPayRoadTest, AConfirmedTransferIsPaidByCardAndTheServerTakesItsBi
   EXPECT_EQ(transfers[0].savMark, "1");
   EXPECT_EQ(transfers[0].chncode, "NUVEXA");
   EXPECT_EQ(transfers[0].feeFen, std::optional<int64_t>(billFeeFen));
+}
+
+// The server's bill charges 2.50 where the page showed the form's 2.00: the user is asked with both
+// figures before the pay screen opens, so no card is read first. Declined: the page stays, no pay
+// screen opens, the reader is never asked for a card, and no commit is sent.
+TEST_F(TransferPayRoadTest, ABillWhoseFeeIsNotThePagesIsAskedForBeforeAnyCardIsReadAndDeclinedSendsNothing) {
+  ASSERT_NO_FATAL_FAILURE(startBox());
+  auto page = push(VeriftBillViewController::initWithInfo(testing::transferToPay()));
+  ASSERT_TRUE(askedForTheBillsFee(*page));
+  EXPECT_EQ(platform::ui::AlertView::top()->message(),
+            "您确认的手续费为2.00元，刷卡金额1002.00元；本次转账实际手续费为2.50元，刷卡金额1002.50元。是否继续转账？");
+  ASSERT_TRUE(inspector().answerAlert(VeriftBillViewController::kFeeChangedCancel).isOk());
+  pass(10);
+  EXPECT_EQ(top(), page);
+  EXPECT_FALSE(box->isArmed());
+  for (const auto& screen : services->navigation->stack()) {
+    EXPECT_FALSE(std::dynamic_pointer_cast<SwipeViewController>(screen)) << "a pay screen was opened";
+  }
+  EXPECT_EQ(calls("queryRemitTrans"), 1u);
+  EXPECT_EQ(calls("commitRemitTransaction"), 0u);
+  EXPECT_TRUE(payCommits().empty());
 }
 
 TEST_F(TransferPayRoadTest, ACommitLostAfterTheServerTookItShowsOnlyTheTimeOutPageAndIsNotSentAgain) {

@@ -10,6 +10,7 @@
 #include "pay/ReceiptRows.h"
 #include "pay/ResultPages.h"
 #include "platform/foundation/Strings.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
@@ -83,15 +84,17 @@ void VeriftBillViewController::viewDidLoad() {
     captionLabel->setTextColor(kGrey);
     captionLabel->setTextAlignment(platform::ui::TextAlignment::Right);
     root->addSubview(captionLabel);
-    root->addSubview(label(Rect{120, y, 200, 40}, std::move(value)));
+    auto valueLabel = label(Rect{120, y, 200, 40}, std::move(value));
+    root->addSubview(valueLabel);
+    return valueLabel;
   };
   const std::string yuan = " " + Strings::localized("元");
   row(70, "收款银行：", initInfo_.bankName);
   row(105, "收款账号：", StringsTool::handleCardNumber(initInfo_.billno));
   row(140, "收款人姓名：", initInfo_.payeeName);
-  row(175, "转账金额：", PayMoney::yuanFromFen(initInfo_.amountFen) + yuan);
+  amountLabel_ = row(175, "转账金额：", PayMoney::yuanFromFen(initInfo_.amountFen) + yuan);
   row(210, "到账模式：", modeName());
-  row(250, "手续费：", PayMoney::yuanFromFen(initInfo_.feeFen) + yuan);
+  feeLabel_ = row(250, "手续费：", PayMoney::yuanFromFen(initInfo_.feeFen) + yuan);
 
   auto totalCaption = label(Rect{0, 290, 110, 40}, Strings::localized(kTotalCaption));
   totalCaption->setTextColor(kGrey);
@@ -129,7 +132,7 @@ void VeriftBillViewController::queryBill() {
     if (!self) return;
     if (reply.isOk()) {
       self->bill_ = std::move(reply).data();
-      self->initWithSwiper();
+      self->offerBill();
     } else if (reply.shouldPrompt()) {
       HudExt::prompt(reply.text());
     }
@@ -166,6 +169,35 @@ PaymentOrder VeriftBillViewController::paymentOrder(const RemitBill& bill) const
   order.display = Json::object({{"K_TRANSACTION_TARGET", StringsTool::clearCardNumber(initInfo_.billno)},
                                 {"K_TRANSACTION_AMOUNT", PayMoney::yuanFromFen(initInfo_.amountFen)}});
   return order;
+}
+
+std::optional<std::string> VeriftBillViewController::feeChangedMessage(const RemitBill& bill) const {
+  const int64_t shownTotalFen = initInfo_.amountFen + initInfo_.feeFen;
+  if (bill.feeFen == initInfo_.feeFen && bill.priceFen == shownTotalFen) return std::nullopt;
+  std::string message = Strings::localized(kFeeChangedMessage);
+  for (const int64_t fen : {initInfo_.feeFen, shownTotalFen, bill.feeFen, bill.priceFen}) {
+    if (auto at = message.find("%@"); at != std::string::npos) message.replace(at, 2, PayMoney::yuanFromFen(fen));
+  }
+  return message;
+}
+
+void VeriftBillViewController::offerBill() {
+  if (!bill_) return;
+  auto message = feeChangedMessage(*bill_);
+  if (!message) return initWithSwiper();
+  // The user confirmed the page's figures: another charge is asked for before any card is read.
+  auto alert = platform::ui::AlertView::create(Strings::localized(kFeeChangedTitle), *message,
+                                               Strings::localized(kFeeChangedCancel), {Strings::localized(kFeeChangedGoOn)});
+  auto weak = platform::weakSelf(this);
+  alert->setButtonCallback(1, [weak, sid = bill_->sid] {
+    auto self = weak.lock();
+    // The bill the user accepted, on the page the user accepted it on.
+    if (!self || !self->bill_ || self->bill_->sid != sid) return;
+    if (auto navigation = self->navigationController(); navigation && navigation->topViewController() == self) {
+      self->initWithSwiper();
+    }
+  });
+  alert->show();
 }
 
 void VeriftBillViewController::initWithSwiper() {

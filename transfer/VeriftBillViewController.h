@@ -6,6 +6,11 @@
 // The hand-off is the form's TransferOrder (amount and fee in fen), with what derived openers add
 // (the partner's business codes, channel and customer); the transfer's operations read it once
 // for the bill and once for the commit.
+//
+// The page shows the fee the form worked out by its listed rule; the card is charged the server's
+// bill. A bill whose fee or total differs from what the page showed is told, with both figures,
+// before the pay screen opens (so before any card is read): the user goes on to pay the bill's
+// figure or stays on the page, and nothing is sent.
 #pragma once
 #include <memory>
 #include <optional>
@@ -30,6 +35,11 @@ class VeriftBillViewController : public NVXViewController {
       "温馨提示：请仔细核实转入方姓名、卡号与金额，切勿将款项转入假冒公安、电信、银行等工作人员提供的所谓安全账户，以防被骗！";
   static constexpr const char* kTotalCaption = "刷卡金额：";
   static constexpr const char* kPayHeader = "付款借记卡及密码";
+  static constexpr const char* kFeeChangedTitle = "手续费变更";
+  // The fee and total the page showed, then the bill's, each "%@" in yuan with two decimals.
+  static constexpr const char* kFeeChangedMessage = "您确认的手续费为%@元，刷卡金额%@元；本次转账实际手续费为%@元，刷卡金额%@元。是否继续转账？";
+  static constexpr const char* kFeeChangedCancel = "取消";
+  static constexpr const char* kFeeChangedGoOn = "继续转账";
   static constexpr int kBusinessType = 10;
 
   static std::shared_ptr<VeriftBillViewController> initWithInfo(TransferOrder info);
@@ -50,21 +60,32 @@ class VeriftBillViewController : public NVXViewController {
   void theNextStep() override;
   // The pay order of a queried bill (what the pay screen is handed).
   PaymentOrder paymentOrder(const RemitBill& bill) const;
+  // The alert's text for a bill that charges other than the page showed; nothing when it charges
+  // the same.
+  std::optional<std::string> feeChangedMessage(const RemitBill& bill) const;
 
   void backButtonPressed() override;
   void alertViewClickedButtonAtIndex(platform::ui::AlertView& alertView, int index) override;
 
   const std::shared_ptr<platform::ui::Button>& theNextButton() const { return theNextButton_; }
+  // The values of the rows "转账金额：" and "手续费：", and the total.
+  const std::shared_ptr<platform::ui::Label>& amountLabel() const { return amountLabel_; }
+  const std::shared_ptr<platform::ui::Label>& feeLabel() const { return feeLabel_; }
   const std::shared_ptr<platform::ui::Label>& totalLabel() const { return totalLabel_; }
 
  private:
   void queryBill();
+  // The bill's figures against the page's: the pay screen at once when they agree, else after the
+  // user accepts the bill's.
+  void offerBill();
   void initWithSwiper();
 
   TransferOrder initInfo_;
   std::vector<CheckRule> ruleArray_;
   std::optional<RemitBill> bill_;
   std::shared_ptr<platform::ui::Button> theNextButton_;
+  std::shared_ptr<platform::ui::Label> amountLabel_;
+  std::shared_ptr<platform::ui::Label> feeLabel_;
   std::shared_ptr<platform::ui::Label> totalLabel_;
 };
 

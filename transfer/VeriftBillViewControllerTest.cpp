@@ -1,12 +1,14 @@
 // The transfer confirmation page against the main-API stand-in and the simulated reader box: the
-// page, the gate, the bill query in its field order, the order handed to the card pay screen and
-// the way back.
+// page, the gate, the bill query in its field order, a bill charging other than the page showed
+// asked for first, the order handed to the card pay screen and the way back.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 
+#include "pay/PayMoney.h"
 #include "pay/testing/PayTestSupport.h"
 #include "platform/foundation/Strings.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Label.h"
 #include "transfer/TransferFormScreen.h"
 #include "transfer/VeriftBillViewController.h"
@@ -69,11 +71,20 @@ class VeriftBillViewControllerTest : public testing::TransferTestFixture {
     page->setRuleArray(rules());
     return push(page);
   }
-  // Confirm, and the way to the pay screen: the gate, the bill.
-  std::shared_ptr<RecordingOrderScreen> confirm(VeriftBillViewController& page) {
+  // Confirm, and the way to the pay screen: the gate, the bill, and the alert of a bill charging
+  // other than the page showed (its text kept in feeAlert_) answered with `answer`.
+  std::shared_ptr<RecordingOrderScreen> confirm(VeriftBillViewController& page,
+                                                const char* answer = VeriftBillViewController::kFeeChangedGoOn) {
     const size_t before = opened_->size();
+    feeAlert_.reset();
     EXPECT_TRUE(page.theNextButton()->tap());
-    EXPECT_TRUE(pump([&] { return opened_->size() > before; }));
+    EXPECT_TRUE(pump([&] { return opened_->size() > before || platform::ui::AlertView::top() != nullptr; }));
+    if (auto alert = platform::ui::AlertView::top()) {
+      feeAlert_ = alert->message();
+      EXPECT_EQ(alert->title(), VeriftBillViewController::kFeeChangedTitle);
+      EXPECT_TRUE(inspector().answerAlert(answer).isOk());
+      pass(2);
+    }
     return opened_->size() > before ? opened_->back() : nullptr;
   }
   std::vector<platform::net::PostField> commitFields(const PaymentOrder& order) {
@@ -81,6 +92,7 @@ class VeriftBillViewControllerTest : public testing::TransferTestFixture {
   }
   std::shared_ptr<std::vector<std::shared_ptr<RecordingOrderScreen>>> opened_ =
       std::make_shared<std::vector<std::shared_ptr<RecordingOrderScreen>>>();
+  std::optional<std::string> feeAlert_;
 };
 
 TEST_F(VeriftBillViewControllerTest, ThePageShowsTheHandOffAndTheExactTotal) {
@@ -90,6 +102,9 @@ TEST_F(VeriftBillViewControllerTest, ThePageShowsTheHandOffAndTheExactTotal) {
   EXPECT_TRUE(in.byText("6227 0012 3456 7890 123"));
   EXPECT_TRUE(in.byText("张三"));
   EXPECT_TRUE(in.byText("普通到账"));
+  // The figures the user confirms: the amount and the fee the form handed over, and their sum.
+  EXPECT_EQ(page->amountLabel()->text(), "1000.00 元");
+  EXPECT_EQ(page->feeLabel()->text(), "2.00 元");
   EXPECT_EQ(page->totalLabel()->text(), "1002.00");
   // Amount plus fee exactly: no binary fractions (0.10 + 0.20 is 0.30).
   TransferOrder small = testing::transferToPay();
@@ -125,6 +140,8 @@ TEST_F(VeriftBillViewControllerTest, TheBillIsQueriedInOrderAndItsCommitHandedTo
   EXPECT_FALSE(inquiry->formValue("savMark"));
   EXPECT_FALSE(inquiry->formValue("saveMark"));
 
+  // The bill's fee is not the form's: the user accepted it first.
+  EXPECT_TRUE(feeAlert_);
   const PaymentOrder& order = *pay->order;
   EXPECT_EQ(order.traits.businessType, 10);
   EXPECT_EQ(testing::describeTraits(order.traits), "large-transfer server-text button:继续转账 button:返回首页");
@@ -189,6 +206,46 @@ TEST_F(VeriftBillViewControllerTest, DerivedOpenersNameTheirBusinessesChannelAnd
   EXPECT_EQ(value(fields, "chncode"), "9002MB");
   EXPECT_EQ(value(fields, "savMark"), "0");   // the form's choice, not always "1"
   EXPECT_EQ(value(fields, "bkcustid"), "CMB001");
+}
+
+// The card is charged the bill; the user confirmed the page. A bill whose fee or total is not the
+// page's is told with both figures before the pay screen opens (before any card is read):
+// declined, the page stays and nothing is opened; accepted, the pay screen charges the bill's.
+TEST_F(VeriftBillViewControllerTest, ABillChargingOtherThanThePageShowedIsAskedForBeforeThePayScreenOpens) {
+  ASSERT_NO_FATAL_FAILURE(startBox());
+  const struct {
+    const char* name;
+    const char* fee;
+    const char* price;
+    const char* told;  // nullptr: the pay screen opens at once
+  } cases[] = {
+      {"the page's figures", "200", "100200", nullptr},
+      {"a higher fee", "250", "100250", "您确认的手续费为2.00元，刷卡金额1002.00元；本次转账实际手续费为2.50元，刷卡金额1002.50元。是否继续转账？"},
+      {"a lower fee", "199", "100199", "您确认的手续费为2.00元，刷卡金额1002.00元；本次转账实际手续费为1.99元，刷卡金额1001.99元。是否继续转账？"},
+      {"the page's fee, another total", "200", "100201", "您确认的手续费为2.00元，刷卡金额1002.00元；本次转账实际手续费为2.00元，刷卡金额1002.01元。是否继续转账？"},
+  };
+  auto page = openPage(testing::transferToPay());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto bill = Scripted::success(Json::object({{"sid", "R9"}, {"price", c.price}, {"fee", c.fee}}));
+    if (c.told) {
+      server->script("queryRemitTrans", bill, 1);
+      EXPECT_FALSE(confirm(*page, VeriftBillViewController::kFeeChangedCancel));
+      EXPECT_EQ(feeAlert_, c.told);
+      EXPECT_EQ(top(), page);
+      EXPECT_TRUE(opened_->empty());
+    }
+    server->script("queryRemitTrans", bill, 1);
+    auto pay = confirm(*page);
+    ASSERT_TRUE(pay && pay->order);
+    EXPECT_EQ(feeAlert_, c.told ? std::optional<std::string>(c.told) : std::nullopt);
+    EXPECT_EQ(pay->order->amountFen, std::stoll(c.price));
+    EXPECT_EQ(value(commitFields(*pay->order), "fee"), PayMoney::yuanFromFen(std::stoll(c.fee)));
+    services->navigation->popTo(*page, false);
+    opened_->clear();
+    settle();
+  }
+  EXPECT_EQ(calls("commitRemitTransaction"), 0u);
 }
 
 TEST_F(VeriftBillViewControllerTest, AFailedOrUnreadableBillPromptsAndOpensNothing) {

@@ -36,6 +36,10 @@ class AccountGetMoneyTest : public testing::LotteryScreenFixture {
     state.setPersonID("110101199001011234");
     state.setTrueName(std::nullopt);
     state.setShuaxin(false);
+    // What the lottery's entry kept for its logins.
+    state.setFinalUserName("m1");
+    state.setFinalPassWord(std::string(LotteryStandin::kLotteryPassword));
+    state.setFinalTokenid("host-token");
   }
   void TearDown() override {
     if (mainApi) mainApi->stop();
@@ -208,6 +212,58 @@ TEST_F(AccountGetMoneyTest, ADropAfterBookingShowsOnlyThePendingPageAndIsNotRese
   settle();
   EXPECT_EQ(server->messages(1206).size(), 1u);
   EXPECT_FALSE(StaticVariable::shared().shuaxin());
+}
+
+// The form shows and checks what the account holds now, not what the session's last login said:
+// after a withdrawal the form opened again shows what is left, refuses a figure above it (less the
+// fee reserve) without asking the server, and takes one within it.
+TEST_F(AccountGetMoneyTest, TheFormShowsAndChecksTheAmountTheAccountHoldsNow) {
+  auto form = verifiedForm();
+  ASSERT_TRUE(form);
+  ASSERT_TRUE(answered(1505, 1));
+  settle();
+  EXPECT_EQ(form->withdrawableLabel()->text(), "￥20001.00");
+  withdraw("19000");
+  ASSERT_TRUE(answered(1206, 1));
+  settle();
+  ASSERT_TRUE(inspector().answerAlert("确定").isOk());
+  settle();
+
+  // The login held: the amount is on its way, and "提交" waits for it.
+  server->setFault(1505, LotteryStandin::Fault::Held);
+  form = verifiedForm();
+  ASSERT_TRUE(form);
+  EXPECT_TRUE(inspector().first<LoadingView>());
+  tap("提交");
+  settle();
+  server->setFault(1505, LotteryStandin::Fault::None);
+  server->http().releaseHeld();
+  ASSERT_TRUE(answered(1505, 2));
+  settle();
+  EXPECT_EQ(alertText(), "<none>") << "nothing is judged before the amount has come";
+  EXPECT_EQ(form->withdrawableLabel()->text(), "￥1001.00");
+  EXPECT_EQ(StaticVariable::shared().keTiMoney(), "1001.00");
+  withdraw("1000");
+  EXPECT_EQ(alertText(), "可提金额不足,需预留手续费");
+  platform::ui::AlertView::dismissAll();
+  EXPECT_EQ(server->messages(1206).size(), 1u);
+  form->amountField()->setText("");
+  withdraw("999");
+  ASSERT_TRUE(answered(1206, 2));
+  settle();
+  EXPECT_EQ(alertText(), "您的提现请求提交成功，我们将在3个工作日内处理您的请求。");
+}
+
+// A login that fails leaves the last amount known, and says why.
+TEST_F(AccountGetMoneyTest, AFailedLoginOfTheFormSaysSoAndKeepsTheLastAmount) {
+  server->script([](LotteryStandin::Script& s) { s.loginResult = 0; });
+  auto form = verifiedForm();
+  ASSERT_TRUE(form);
+  ASSERT_TRUE(answered(1505, 1));
+  settle();
+  EXPECT_EQ(alertText(), "用户名或密码错误");
+  EXPECT_EQ(form->withdrawableLabel()->text(), "￥20001.00");
+  EXPECT_EQ(inspector().first<LoadingView>(), nullptr);
 }
 
 TEST_F(AccountGetMoneyTest, MenuShowsItsNoticeOpensTheIdentityStepAndBackRefreshes) {

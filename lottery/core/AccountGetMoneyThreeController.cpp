@@ -5,6 +5,7 @@
 #include "lottery/core/AccountGetMoneyTwoController.h"
 #include "lottery/core/JVQButtonCreater.h"
 #include "lottery/core/LoadingView.h"
+#include "lottery/core/LotteryLogin.h"
 #include "lottery/core/LotteryOperations.h"
 #include "lottery/core/LotteryWidgets.h"
 #include "lottery/core/MStubBase.h"
@@ -30,6 +31,7 @@ AccountGetMoneyThreeController::AccountGetMoneyThreeController(std::shared_ptr<A
 
 AccountGetMoneyThreeController::~AccountGetMoneyThreeController() {
   if (stub_) stub_->cancel();
+  if (accountStub_) accountStub_->cancel();
 }
 
 bool AccountGetMoneyThreeController::boundBank() const { return agt2c_ && platform::u16len(agt2c_->bankStr()) > 3; }
@@ -46,9 +48,9 @@ void AccountGetMoneyThreeController::viewDidLoad() {
 
   const auto& state = StaticVariable::shared();
   view()->addSubview(clearCaption(Rect{15, 15, 80, 30}, Strings::localized("可提金额")));
-  auto money = clearCaption(Rect{100, 15, 200, 30}, "￥" + state.keTiMoney().value_or("null"));
-  money->setTextColor(platform::ui::Color::gray(0.5));
-  view()->addSubview(money);
+  withdrawableLabel_ = clearCaption(Rect{100, 15, 200, 30}, "");
+  withdrawableLabel_->setTextColor(platform::ui::Color::gray(0.5));
+  view()->addSubview(withdrawableLabel_);
   view()->addSubview(clearCaption(Rect{15, 55, 80, 30}, Strings::localized("提款金额")));
   amountField_ = accountFormField(*view(), 55, "请填写提款金额", platform::weakSelf(this));
   amountField_->setKeyboardType(platform::ui::KeyboardType::NumberPad);
@@ -110,7 +112,47 @@ void AccountGetMoneyThreeController::viewDidLoad() {
   pickerPanel_->setHidden(true);
   view()->addSubview(pickerPanel_);
 
-  if (state.uid()) send();
+  if (state.uid()) {
+    refreshAccount();
+    send();
+  } else {
+    showWithdrawable();
+  }
+}
+
+void AccountGetMoneyThreeController::showWithdrawable() {
+  withdrawableLabel_->setText("￥" + StaticVariable::shared().keTiMoney().value_or("null"));
+}
+
+void AccountGetMoneyThreeController::refreshAccount() {
+  accountLoading_ = LoadingView::loadingViewInView(*view(), "加载中...");
+  const auto& session = StaticVariable::shared();
+  const std::weak_ptr<AccountGetMoneyThreeController> weak = platform::weakSelf(this);
+  accountStub_ = LotteryOperations::login(session.finalUserName().value_or(""), session.finalPassWord().value_or(""),
+                                          session.finalTokenid(), [weak](Reply<LotteryLoginReply> reply) {
+                                            if (auto self = weak.lock()) self->accountArrived(std::move(reply));
+                                          });
+}
+
+void AccountGetMoneyThreeController::accountArrived(Reply<LotteryLoginReply> reply) {
+  if (reply.wasCancelled()) return;
+  accountStub_.reset();
+  if (accountLoading_) {
+    accountLoading_->removeView();
+    accountLoading_.reset();
+  }
+  if (!reply.isOk()) {
+    showLotteryAlert(reply.text());
+  } else if (!reply.data().accepted()) {
+    showLotteryAlert(LotteryOperations::kLoginRefusedText);
+  } else {
+    const LotteryLoginReply& login = reply.data();
+    auto& session = StaticVariable::shared();
+    if (!session.uid()) session.setUid(login.loginUid);
+    if (login.accountUid) session.setUid(login.accountUid);
+    storeLotteryLogin(login);
+  }
+  showWithdrawable();
 }
 
 void AccountGetMoneyThreeController::send() {
@@ -238,7 +280,8 @@ std::optional<LotteryWithdrawal> AccountGetMoneyThreeController::checkedWithdraw
 }
 
 void AccountGetMoneyThreeController::submit() {
-  if (stub_) return;
+  // A withdrawal is judged against the account's amount now: not before it has come.
+  if (stub_ || accountStub_) return;
   DataStatistics::sharedDataStatistics().stepRecord(std::string("JVQ001_9"));
   shouKebord();
   auto withdrawal = checkedWithdrawal();

@@ -1,5 +1,8 @@
 // The withdrawal form ("立即提款"): the withdrawable amount, the amount in whole yuan, the bank and
-// the card. A card the identity step's verification named (more than 9 characters) and its bank
+// the card. The withdrawable amount is the account's now: with a lottery session the form logs in
+// anew when it opens ("加载中..." over it, "提交" waiting) and shows and checks the amount that
+// login answers, not the one of the session's last login, which a withdrawal or an order since
+// has made stale; a login that fails says so and leaves the last amount known. A card the identity step's verification named (more than 9 characters) and its bank
 // (more than 3) are shown fixed; otherwise the user picks a bank from the main API's list and types
 // the card twice. "提交" checks in order: an amount, above 0, the fee reserve, then the card for
 // every amount, then a bank code from the list (a bound bank the list does not hold is refused
@@ -14,6 +17,7 @@
 #include <vector>
 
 #include "lottery/core/LotteryAccountOperations.h"
+#include "lottery/core/LotteryReply.h"
 #include "lottery/core/LotteryWithdrawal.h"
 #include "net/Reply.h"
 #include "platform/ui/ActionSheet.h"
@@ -49,6 +53,8 @@ class AccountGetMoneyThreeController : public platform::ui::ViewController,
 
   // Loads the form notice (B00013_1), then the bank list.
   void send();
+  // Asks the lottery server for the account's figures now (a login, as the account tab refreshes).
+  void refreshAccount();
   void banklist();
   void bankPopPicker();
   void bankCancel();
@@ -73,6 +79,7 @@ class AccountGetMoneyThreeController : public platform::ui::ViewController,
   const std::shared_ptr<platform::ui::Button>& bankButton() const { return bankButton_; }
   const std::shared_ptr<platform::ui::PickerView>& picker() const { return picker_; }
   const std::shared_ptr<platform::ui::WebView>& noticeView() const { return noticeView_; }
+  const std::shared_ptr<platform::ui::Label>& withdrawableLabel() const { return withdrawableLabel_; }
 
   // A link tapped in the notice opens in the browser.
   bool webViewShouldStartLoad(platform::ui::WebView&, const platform::ui::WebRequest& request,
@@ -87,6 +94,8 @@ class AccountGetMoneyThreeController : public platform::ui::ViewController,
   bool boundCard() const;
   std::optional<LotteryWithdrawal> checkedWithdrawal();
   void requestFinishedNew(Reply<LotteryWithdrawalResult> reply);
+  void accountArrived(Reply<LotteryLoginReply> reply);
+  void showWithdrawable();
   void removeNoticeLoading();
   // The bank panel slides over 0.3 s: up from the bottom edge, or down and out of sight.
   void slideBankPanel(bool up);
@@ -102,9 +111,13 @@ class AccountGetMoneyThreeController : public platform::ui::ViewController,
   std::shared_ptr<platform::ui::View> pickerPanel_;
   std::shared_ptr<platform::ui::PickerView> picker_;
   std::shared_ptr<platform::ui::WebView> noticeView_;
+  std::shared_ptr<platform::ui::Label> withdrawableLabel_;
   std::shared_ptr<LoadingView> loadingView_;
   std::shared_ptr<LoadingView> noticeLoading_;
+  std::shared_ptr<LoadingView> accountLoading_;
   std::shared_ptr<MStubBase> stub_;
+  // The login that fetches the account's figures, while it runs.
+  std::shared_ptr<MStubBase> accountStub_;
 };
 
 // Shown for a withdrawal whose outcome is unknown: the request may have been booked, so the user

@@ -65,15 +65,7 @@ class MallOrderFixture : public MallScreenFixture {
       return screen;
     });
     registerFeature<HomeNavigation>(home);
-    standin::MainApiStandin* main = server.get();
-    mall->editOrders([main](standin::MallOrders& orders) {
-      orders.sessionOk = [main](const std::string& mobile, const std::string& token) {
-        return main->sessionToken(mobile) == token;
-      };
-      orders.addressOwned = [main](const std::string& mobile, const std::string& id) {
-        return standin::ownsMallAddress(*main, mobile, id);
-      };
-    });
+    standin::linkMallToMainApi(*mall, *server);
     mall->editCatalogue([](standin::MallCatalogue& c) {
       for (const auto& sku : c.skus[kShirtId]) c.skuPrices[sku.skuId] = 990;
     });

@@ -14,6 +14,12 @@ using Call = MainApiStandin::RouteContext;
 
 constexpr std::string_view kNoSuchBill = "3001";
 constexpr std::string_view kNoSuchInquiry = "3002";
+constexpr std::string_view kPaidBefore = "3003";
+// A trade of the partner's shop is paid once: its number, inquired or committed again after a
+// payment the server took, is refused.
+constexpr std::string_view kTradeInquiry = "M50002";
+constexpr std::string_view kTradeCommit = "M20010";
+constexpr std::string_view kTradePaidText = "交易已支付";
 
 bool isMobile(const std::string& text) {
   static const std::regex kMobile("^1[0-9]{10}$");
@@ -66,6 +72,9 @@ HttpStandin::Reply inquire(Call& call, const InquiryKind& kind) {
   inquiry.billno = call.fieldOr("billno");
   inquiry.mobileno = call.fieldOr("mobileno");
   if (kind.billno && inquiry.billno.empty()) return call.error(MainApiStandin::kBadRequest, "缺少账单号");
+  if (kind.busid == kTradeInquiry && isBillCommitted(call, inquiry.billno, kTradeCommit)) {
+    return call.error(kPaidBefore, std::string(kTradePaidText));
+  }
   if (kind.mobileno && !isMobile(inquiry.mobileno)) return call.error(MainApiStandin::kBadRequest, "手机号码错误");
   if (kind.amount) {
     auto fen = Call::amount12(call.fieldOr("amount"));
@@ -99,6 +108,9 @@ Call::Refusal checkCommit(Call& call, std::optional<int64_t>& fen, const CommitK
   }
   const BillsState::Inquiry& inquiry = it->second;
   if (call.fieldOr("billno") != inquiry.billno) return call.error(MainApiStandin::kBadRequest, "账单号不符");
+  if (kind.busid == kTradeCommit && isBillCommitted(call, inquiry.billno, kTradeCommit)) {
+    return call.error(kPaidBefore, std::string(kTradePaidText));
+  }
   // The card pays what the inquiry priced; the amount typed is what the business receives.
   if (fen && *fen != inquiry.amountFen && *fen != inquiry.priceFen) {
     return call.error(MainApiStandin::kBadRequest, "金额不符");

@@ -87,5 +87,34 @@ TEST_F(BillsRoutesTest, TheMobileRechargeIsChargedItsDenominationAndJoinsTheHist
   EXPECT_EQ(used[0].mobileNo, "13912345678");
 }
 
+// A partner shop's trade is paid once: after the server took its payment, its number is refused
+// by the inquiry and by a commit of an inquiry made before, with the service's code and text; a
+// commit the server refused paid nothing, and another trade passes.
+TEST_F(BillsRoutesTest, ATradeNumberPaidBeforeIsRefused) {
+  auto inquire = [&](const char* trade) {
+    return signedCall("queryTrans", {{"busid", "M50002"}, {"billno", trade}, {"amount", "000000005000"}}, false);
+  };
+  auto pay = [&](const Json& inquiry, const char* trade, const char* amount) {
+    return signedCall("commitTransaction",
+                      {{"busid", "M20010"}, {"srcsid", inquiry["retData"].value("sid", "")}, {"billno", trade},
+                       {"amount", amount}, {"issms", "0"}},
+                      true);
+  };
+  const Json first = inquire("2026121400001");
+  const Json second = inquire("2026121400001");
+  ASSERT_EQ(code(first), "0000") << first.dump();
+  ASSERT_EQ(code(second), "0000") << second.dump();
+  EXPECT_EQ(code(pay(first, "2026121400001", "000000004999")), "2003") << "refused: nothing paid";
+  EXPECT_EQ(code(pay(first, "2026121400001", "000000005000")), "0000");
+
+  for (const Json& refused : {pay(second, "2026121400001", "000000005000"), inquire("2026121400001")}) {
+    EXPECT_EQ(code(refused), "3003") << refused.dump();
+    EXPECT_EQ(refused["retStatus"].value("errMsg", ""), "交易已支付");
+  }
+  EXPECT_EQ(recorded(), 1u);
+  const Json other = inquire("2026121400002");
+  EXPECT_EQ(code(pay(other, "2026121400002", "000000005000")), "0000");
+}
+
 }  // namespace
 }  // namespace standin

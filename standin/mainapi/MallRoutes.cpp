@@ -79,10 +79,21 @@ void judgeMallBills(MainApiStandin& server) {
     auto amount = Call::amount12(call.fieldOr("amount"));
     if (!amount || *amount != bill->second.amountFen) return call.error(MainApiStandin::kBadRequest, "金额不符");
     if (bill->second.paid) return call.error(kMallPaid, "订单已支付");
-    bill->second.paid = true;
     // The card is charged the bill and the inquiry's fee.
     fen = *amount + state.inquiryFeeFen;
     return std::nullopt;
+  };
+  // The bill is paid only once the commit is accepted: one refused after the bill's checks (a
+  // wrong PIN, a low balance) leaves it to pay.
+  BusidRules::CommitReply replyBefore = rules.commitReplies["M20013"];
+  rules.commitReplies["M20013"] = [replyBefore](Call& call, Json& data) {
+    auto& state = call.feature<MallMainState>();
+    auto bill = state.bills.find(call.fieldOr("billno"));
+    if (bill == state.bills.end()) {
+      if (replyBefore) replyBefore(call, data);
+      return;
+    }
+    bill->second.paid = true;
   };
 }
 
@@ -187,6 +198,26 @@ HttpStandin::Reply mallCities(Call& call) {
   auto list = state.cities.find(mallSegment(call));
   if (list == state.cities.end()) return call.error(MainApiStandin::kNotFound, "省份不存在");
   return call.ok(Json(list->second));
+}
+
+bool mallOrderPaid(MainApiStandin& server, const std::string& orderNo) {
+  auto lock = server.lock();
+  for (const auto& [number, bill] : server.feature<MallMainState>().bills)
+    if (bill.orderNo == orderNo && bill.paid) return true;
+  return false;
+}
+
+void linkMallToMainApi(MallStandin& mall, MainApiStandin& main) {
+  MainApiStandin* server = &main;
+  mall.editOrders([server](MallOrders& orders) {
+    orders.sessionOk = [server](const std::string& mobile, const std::string& token) {
+      return server->sessionToken(mobile) == token;
+    };
+    orders.addressOwned = [server](const std::string& mobile, const std::string& id) {
+      return ownsMallAddress(*server, mobile, id);
+    };
+    orders.billPaid = [server](const std::string& orderNo) { return mallOrderPaid(*server, orderNo); };
+  });
 }
 
 bool ownsMallAddress(MainApiStandin& server, const std::string& loginName, const std::string& addressId) {

@@ -5,8 +5,8 @@
 //   - the bill of a mall order ("createBill" with the mall's merchant id): its mac must be the
 //     mall's (the key the mall stand-in signs with), its amount whole fen; the bill inquiry M50005
 //     and the commit M20013 of such a bill (amounts as the request hook writes them, the inquiry's fee
-//     on top of the bill,
-//     one payment per bill);
+//     on top of the bill, one payment per bill; the bill is paid once the commit is accepted, and
+//     the mall then lists its order as paid, see linkMallToMainApi);
 //   - "sendSMSmsgInfo/<login name>": the bill number sent by text message, its MD5 MAC checked;
 //   - the address book: "delAddressMsg/<login name>" (by "id"), "modifyDefaultMsg/<login name>"
 //     (by "id"; the one default of the user), "addOrModifyAddress/<login name>" (a form: a new
@@ -23,6 +23,8 @@
 #include "standin/MainApiStandin.h"
 
 namespace standin {
+
+class MallStandin;
 
 struct MallMainState {
   struct Bill {
@@ -68,6 +70,11 @@ bool isMallBill(MainApiStandin::RouteContext& call);
 HttpStandin::Reply createMallBill(MainApiStandin::RouteContext& call);
 // Whether addressId is one of loginName's addresses.
 bool ownsMallAddress(MainApiStandin& server, const std::string& loginName, const std::string& addressId);
+// Whether the bill of the mall order of that number is paid.
+bool mallOrderPaid(MainApiStandin& server, const std::string& orderNo);
+// The mall stand-in asks the main API's for what the main API keeps: the user's session, the
+// delivery addresses and whether an order's bill is paid (so that a paid order is listed as paid).
+void linkMallToMainApi(MallStandin& mall, MainApiStandin& main);
 
 // "getCityListOfProvince/<province id>": a province's cities for the address form.
 HttpStandin::Reply mallCities(MainApiStandin::RouteContext& call);

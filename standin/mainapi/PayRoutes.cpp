@@ -11,6 +11,7 @@
 #include "platform/foundation/Sandbox.h"
 #include "standin/mainapi/Hex.h"
 
+#include "standin/StandinFixture.h"
 #include "standin/mainapi/BusidRules.h"
 #include "standin/mainapi/MultiPayRoutes.h"
 
@@ -21,7 +22,6 @@ namespace {
 using platform::Json;
 using Call = MainApiStandin::RouteContext;
 
-constexpr std::string_view kPayPinRefused = "0055";
 constexpr std::string_view kReplayRefused = "0094";
 
 // The card commits accepted today, as a real server keeps them: a second commit with the same
@@ -107,13 +107,8 @@ HttpStandin::Reply commit(Call& call) {
   const std::string rnd = call.fieldOr("rnd");
   if (otrack.empty() || rnd.empty()) return call.error(MainApiStandin::kBadRequest, "缺少磁道信息");
   const std::string termid = call.fieldOr("termid");
-  bool withPin = false;
-  if (auto pinkey = call.field("pinkey")) {
-    auto pin = call.pinBlock(*pinkey, termid);
-    if (!pin.isOk()) return call.error(kPayPinRefused, "密码错误");
-    OPENSSL_cleanse(pin->data(), pin->size());
-    withPin = true;
-  }
+  const bool withPin = call.field("pinkey").has_value();
+  if (auto refused = cardPinRefused(call)) return *refused;
   if (card) rememberCommit(call);
   auto& pay = call.feature<PayState>();
   pay.commits.push_back({call.method(), call.fieldOr("busid"), termid, *fen, call.field("srcsid"), withPin});
@@ -129,6 +124,16 @@ HttpStandin::Reply commit(Call& call) {
 }
 
 }  // namespace
+
+Call::Refusal cardPinRefused(Call& call) {
+  auto pinkey = call.field("pinkey");
+  if (!pinkey) return std::nullopt;
+  auto pin = call.pinBlock(*pinkey, call.fieldOr("termid"));
+  const bool right = pin.isOk() && pin.value() == fixture::kCardPin;
+  if (pin.isOk()) OPENSSL_cleanse(pin->data(), pin->size());
+  if (!right) return call.error(kCardPinRefused, std::string(kCardPinRefusedText));
+  return std::nullopt;
+}
 
 Call::Refusal businessCommitRefused(Call& call, std::optional<int64_t>& fen) {
   auto& rules = call.feature<BusidRules>().commits;

@@ -39,4 +39,13 @@ MainApiStandin::RouteContext::Refusal businessCommitRefused(MainApiStandin::Rout
 // What an accepted commit's business adds to the reply's data (and books on its side).
 void businessCommitted(MainApiStandin::RouteContext& call, platform::Json& data);
 
+// How the service refuses a card's PIN that is not the card's: the code the pay screens answer
+// with an alert of the text, the swipe and PIN kept for another try.
+inline constexpr std::string_view kCardPinRefused = "0055";
+inline constexpr std::string_view kCardPinRefusedText = "密码错误";
+// A call's PIN block ("pinkey") judged as the card's bank judges it: nothing when the call carries
+// none or one of the test card's PIN (standin/StandinFixture.h), else the service's refusal. A
+// block that does not decipher is refused alike: the bank cannot tell it from a wrong PIN.
+MainApiStandin::RouteContext::Refusal cardPinRefused(MainApiStandin::RouteContext& call);
+
 }  // namespace standin

@@ -21,7 +21,8 @@ class PayRoutesTest : public SignedInStandinTest {
   }
 
   // A commit as the client sends it, signed under the issued MAC key.
-  Fields commit(std::string amount, std::string pik, bool withTracks = true) {
+  Fields commit(std::string amount, std::string pik, bool withTracks = true,
+                std::string_view pin = fixture::kCardPin) {
     Fields fields = {{"busid", "M20013"},
                      {"termid", std::string(fixture::kReaderTermid)},
                      {"mobile", std::string(fixture::kLoginName)},
@@ -32,7 +33,7 @@ class PayRoutesTest : public SignedInStandinTest {
       fields.emplace_back("otrack", fixture::encryptedTracksHex("0007"));
       fields.emplace_back("rnd", nextRandom());
     }
-    fields.emplace_back("pinkey", fixture::pinkeyFor(fixture::kCardPin, pik, server->pinKey()));
+    fields.emplace_back("pinkey", fixture::pinkeyFor(pin, pik, server->pinKey()));
     const auto keys = server->issuedKeys(std::string(fixture::kReaderTermid));
     fields.emplace_back("mac", MainApiStandin::retailMac(MainApiStandin::macInputOf(fields, true), keys->mac).substr(0, 8));
     return fields;
@@ -55,6 +56,7 @@ TEST_F(PayRoutesTest, ASoundCommitIsAnsweredAndRecordedAndAFlawedOneRefusedAndFo
   const Case cases[] = {
       {"sound", commit("000000010000", pik), "0000"},
       {"PIN block under another key", commit("000000010000", "0123456789ABCDEF0123456789ABCDEF"), "0055"},
+      {"another PIN than the card's", commit("000000010000", pik, true, "111111"), "0055"},
       {"amount not in fen", commit("100.00", pik), std::string(MainApiStandin::kBadRequest)},
       {"no tracks", commit("000000010000", pik, false), std::string(MainApiStandin::kBadRequest)},
   };
@@ -70,6 +72,25 @@ TEST_F(PayRoutesTest, ASoundCommitIsAnsweredAndRecordedAndAFlawedOneRefusedAndFo
   EXPECT_EQ(first.amountFen, 10000);
   EXPECT_EQ(first.srcsid, "Q1");
   EXPECT_TRUE(first.withPin);
+}
+
+// A wrong PIN is refused with the service's code and text, and the same swipe with the card's PIN
+// then pays: a refused commit is no replay (the pay screen keeps the swipe for another try).
+TEST_F(PayRoutesTest, AWrongPinIsRefusedAndTheSameSwipeWithTheRightPinPays) {
+  const std::string pik = server->issuedKeys(std::string(fixture::kReaderTermid))->pik;
+  Fields wrong = commit("000000010000", pik, true, "654321");
+  Json refused = post("commitTransaction", wrong);
+  EXPECT_EQ(code(refused), kCardPinRefused);
+  EXPECT_EQ(refused["retStatus"].value("errMsg", ""), kCardPinRefusedText);
+  EXPECT_EQ(server->lastVerdict("commitTransaction")->pinOk, true) << "well formed, but not the card's";
+  EXPECT_EQ(recorded(), 0u);
+
+  std::erase_if(wrong, [](const auto& f) { return f.first == "mac" || f.first == "pinkey"; });
+  wrong.emplace_back("pinkey", fixture::pinkeyFor(fixture::kCardPin, pik, server->pinKey()));
+  const auto keys = server->issuedKeys(std::string(fixture::kReaderTermid));
+  wrong.emplace_back("mac", MainApiStandin::retailMac(MainApiStandin::macInputOf(wrong, true), keys->mac).substr(0, 8));
+  EXPECT_EQ(code(post("commitTransaction", wrong)), "0000");
+  EXPECT_EQ(recorded(), 1u);
 }
 
 // A server refuses a second commit with the terminal, random value and track of one it took that

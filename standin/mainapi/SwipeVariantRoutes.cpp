@@ -1,11 +1,10 @@
 #include "standin/mainapi/SwipeVariantRoutes.h"
 
-#include <openssl/crypto.h>
-
 #include <algorithm>
 #include <regex>
 
 #include "standin/mainapi/BusidRules.h"
+#include "standin/mainapi/PayRoutes.h"
 
 namespace standin {
 
@@ -18,17 +17,6 @@ constexpr std::string_view kSwipePinRefused = "0055";
 constexpr std::string_view kSwipeNoSuchInquiry = "3002";
 constexpr std::string_view kCollectedAlready = "0094";
 
-// The PIN block of the call, when it carries one: true when it deciphers to a PIN, false when
-// it does not, nothing without one.
-std::optional<bool> pinOf(Call& call) {
-  auto pinkey = call.field("pinkey");
-  if (!pinkey) return std::nullopt;
-  auto pin = call.pinBlock(*pinkey, call.fieldOr("termid"));
-  if (!pin.isOk()) return false;
-  OPENSSL_cleanse(pin->data(), pin->size());
-  return true;
-}
-
 Call::Refusal cardRefusal(Call& call) {
   if (call.fieldOr("otrack").empty() || call.fieldOr("rnd").empty()) {
     return call.error(MainApiStandin::kBadRequest, "缺少磁道信息");
@@ -40,9 +28,8 @@ std::string hundredths(int64_t value) { return std::to_string(value); }
 
 HttpStandin::Reply balance(Call& call) {
   if (auto refused = cardRefusal(call)) return *refused;
-  auto pin = pinOf(call);
-  if (!pin) return call.error(kSwipePinRefused, "请输入密码");
-  if (!*pin) return call.error(kSwipePinRefused, "密码错误");
+  if (!call.field("pinkey")) return call.error(kSwipePinRefused, "请输入密码");
+  if (auto refused = cardPinRefused(call)) return *refused;
   auto& state = call.feature<SwipeVariantState>();
   state.balances.push_back({call.fieldOr("termid"), true});
   return call.ok(Json{{"pan", state.pan}, {"sytm", "20261211130000"}, {"amount", std::to_string(state.balanceFen)}});
@@ -67,9 +54,8 @@ HttpStandin::Reply pointsInquiry(Call& call) {
                           : points.issms != "0" || call.field("mobileno")) {
     return call.error(MainApiStandin::kBadRequest, "短信参数错误");
   }
-  auto pin = pinOf(call);
-  if (pin && !*pin) return call.error(kSwipePinRefused, "密码错误");
-  points.withPin = pin.value_or(false);
+  if (auto refused = cardPinRefused(call)) return *refused;
+  points.withPin = call.field("pinkey").has_value();
   auto& state = call.feature<SwipeVariantState>();
   points.sid = "P" + std::to_string(state.inquiries.size() + 1);
   state.inquiries.push_back(points);

@@ -72,6 +72,7 @@ void addMyMallRoutes(MallStandin& mall, MallOrders& orders) {
     Answer refused;
     auto customer = myCustomer(r, *o, refused);
     if (!customer) return refused;
+    markPaidOrders(*o);
     Json list = Json::array();
     for (const auto& order : o->customerOrders)
       if (myText(order, "customerId") == *customer) list.push_back(order);
@@ -83,6 +84,7 @@ void addMyMallRoutes(MallStandin& mall, MallOrders& orders) {
     Answer refused;
     auto customer = myCustomer(r, *o, refused);
     if (!customer) return refused;
+    markPaidOrders(*o);
     Json* order = myOrder(*o, *customer, myQuery(r, "orderId").value_or(""));
     if (!order) return Answer::error(kRefused, "订单不存在");
     return Answer::ok(*order);
@@ -92,6 +94,7 @@ void addMyMallRoutes(MallStandin& mall, MallOrders& orders) {
     Answer refused;
     auto customer = myCustomer(r, *o, refused);
     if (!customer) return refused;
+    markPaidOrders(*o);
     Json* order = myOrder(*o, *customer, myQuery(r, "orderId").value_or(""));
     if (!order) return Answer::error(kRefused, "订单不存在");
     const int status = order->value("orderStatus", 0);

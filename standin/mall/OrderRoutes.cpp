@@ -148,6 +148,16 @@ std::string mallBillMac(std::string_view merId, std::string_view orderNo, std::s
   return mainapi::lowerHex(mac, size);
 }
 
+void markPaidOrders(MallOrders& orders) {
+  if (!orders.billPaid) return;
+  for (auto& order : orders.customerOrders) {
+    if (orderWhole(platform::json::valueOrNull(order, "orderStatus")) != 2) continue;
+    // The bill is made out to the number of its "verify" fields.
+    const std::string number = orderText(platform::json::valueOrNull(order, "verify"), "orderNo");
+    if (orders.billPaid(number.empty() ? orderText(order, "orderNo") : number)) order["orderStatus"] = -1;
+  }
+}
+
 void addOrderRoutes(MallStandin& mall, MallCatalogue& catalogue, MallOrders& orders) {
   MallCatalogue* c = &catalogue;
   MallOrders* o = &orders;

@@ -5,7 +5,9 @@
 // amount that is the sum of number x unit price. Its answer carries the bill fields the main API
 // takes in "createBill", signed under a key the main-API stand-in shares (mallBillMac). The user's
 // record of the order carries the time it was made ("orderTime", China Standard Time, from the
-// process clock). An unpaid order stays waiting for its payment until it is cancelled.
+// process clock). An order waits for its payment until it is cancelled or its bill is paid: then
+// it is under way to the user (status -1), as the mall's server marks an order once the main API
+// has taken its payment.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -42,6 +44,9 @@ struct MallOrders {
   // (the main API keeps both); by default any non-empty value passes.
   std::function<bool(const std::string& mobile, const std::string& token)> sessionOk;
   std::function<bool(const std::string& mobile, const std::string& addressId)> addressOwned;
+  // Whether the bill of the order of that number is paid (the main API keeps the bills); by
+  // default none is.
+  std::function<bool(const std::string& orderNo)> billPaid;
 
   std::vector<Coupon> coupons;
   // The users' orders as "customerOrders" and "order" answer them (mall/MyMallRoutes.h), each
@@ -60,6 +65,10 @@ std::string mallBillMac(std::string_view merId, std::string_view orderNo, std::s
 
 // A moment as the mall writes its times: China Standard Time (UTC+8 all year), "yyyy-MM-dd HH:mm:ss".
 std::string mallTimeText(platform::WallTime time);
+
+// Every order waiting for its payment whose bill is paid becomes under way (-1), before the
+// orders are read.
+void markPaidOrders(MallOrders& orders);
 
 void addOrderRoutes(MallStandin& mall, MallCatalogue& catalogue, MallOrders& orders);
 
