@@ -36,6 +36,7 @@
 #include "sim/Addresses.h"
 #include "sim/SimStandins.h"
 #include "sim/Simulator.h"
+#include "standin/ServiceRefusals.h"
 #include "standin/StandinFixture.h"
 
 namespace nvx::sim {
@@ -109,6 +110,25 @@ bool spinnerShown(const View& view) {
   }
   for (const auto& sub : view.subviews()) {
     if (spinnerShown(*sub)) return true;
+  }
+  return false;
+}
+
+bool textShown(const View& view) {
+  if (!view.isEffectivelyVisible()) return false;
+  if (auto hud = dynamic_cast<const platform::ui::Hud*>(&view); hud && hud->mode() == platform::ui::Hud::Mode::Text) {
+    return true;
+  }
+  for (const auto& sub : view.subviews()) {
+    if (textShown(*sub)) return true;
+  }
+  return false;
+}
+
+// A prompt (a text overlay) on any window.
+bool textPromptShown() {
+  for (const auto& window : platform::ui::Inspector().windows()) {
+    if (textShown(*window)) return true;
   }
   return false;
 }
@@ -227,6 +247,17 @@ std::vector<std::string> screensInFront() {
 
 struct ExploreChecks::State {
   SimStandins& standins;
+  // A refusal the server was made to give, until the user sees a text of it: the screen in front
+  // before it and the steps left to show it.
+  struct Refused {
+    std::string method;
+    std::string before;
+    int stepsLeft = 0;
+  };
+  std::optional<Refused> refused;
+  size_t verdictsSeen = 0;
+  size_t verdictRequests = 0;
+  std::string lastFront;
   std::optional<double> spinnerSince;
   size_t requestsSeen = 0;
   std::set<std::string> commitsSent;
@@ -238,6 +269,8 @@ struct ExploreChecks::State {
 
 ExploreChecks::ExploreChecks(SimStandins& standins) : state_(std::make_unique<State>(standins)) {
   state_->requestsSeen = standins.mainApi().http().requestCount();
+  state_->verdictRequests = state_->requestsSeen;
+  state_->verdictsSeen = standins.mainApi().verdicts().size();
 }
 
 ExploreChecks::~ExploreChecks() = default;
@@ -280,6 +313,28 @@ std::optional<Finding> ExploreChecks::afterStep(const std::string& line) {
       window && !front.empty() && platform::ui::AlertView::visible().empty() && !showsAnything(*window)) {
     return found("empty-page", "nothing is shown");
   }
+
+  // A refusal the server gave ends in a text the user sees: an alert, a prompt or another page.
+  const size_t requestCount = s.standins.mainApi().http().requestCount();
+  const auto verdicts = requestCount != s.verdictRequests ? s.standins.mainApi().verdicts()
+                                                          : std::vector<standin::MainApiStandin::Verdict>();
+  s.verdictRequests = requestCount;
+  for (size_t i = std::min(s.verdictsSeen, verdicts.size()); i < verdicts.size(); ++i) {
+    if (verdicts[i].scripted && !s.refused) s.refused = State::Refused{verdicts[i].method, s.lastFront, 3};
+  }
+  if (!verdicts.empty()) s.verdictsSeen = verdicts.size();
+  if (s.refused) {
+    const bool told = !platform::ui::AlertView::visible().empty() || textPromptShown() || screen != s.refused->before;
+    if (told) {
+      s.refused.reset();
+    } else if (--s.refused->stepsLeft <= 0) {
+      const std::string method = s.refused->method;
+      s.refused.reset();
+      s.lastFront = screen;
+      return found("silent-refusal", "the refused " + method + " ended with nothing the user sees");
+    }
+  }
+  s.lastFront = screen;
 
   // A spinner that outlives every time-out of the client (while no alert waits for the user).
   if (anySpinner() && platform::ui::AlertView::visible().empty()) {
@@ -489,6 +544,10 @@ const Scripts& scripts() {
 
 // The action of a line without what it types: the same action whatever the value.
 std::string actionOf(const std::string& line) {
+  // A phone or server event is one action whatever its details.
+  for (const char* event : {"refuse ", "push ", "open ", "plug ", "bankapp "}) {
+    if (line.starts_with(event)) return std::string(event);
+  }
   const auto eq = line.find(" = ");
   return line.starts_with("type ") && eq != std::string::npos ? line.substr(0, eq) : line;
 }
@@ -598,9 +657,11 @@ std::vector<Explorer::Choice> Explorer::candidates() {
       auto textField = std::dynamic_pointer_cast<platform::ui::TextField>(view);
       const bool keypad = textField && textField->inputView() && isKeypadView(*textField->inputView());
       const std::string value = typedValue(field, keypad);
-      // Typing appends: a field that holds a text already is seldom typed into again.
+      // Typing appends: a field that holds a text is emptied first, as a user does, or now and
+      // then typed on.
       const bool holdsText = textField && !textField->text().empty();
-      out.push_back({value.empty() ? mark + " =" : mark + " = " + value, holdsText ? 0.2 : 2.0});
+      out.push_back({value.empty() ? mark + " =" : mark + " = " + value, holdsText ? 0.3 : 2.0});
+      if (holdsText) out.push_back({"clear " + field, 1.5});
     } else {
       out.push_back({mark, 3});
     }
@@ -664,6 +725,13 @@ std::vector<Explorer::Choice> Explorer::candidates() {
   out.push_back({std::string("bankapp ") + kBankCalls[random_.below(4)], 0.02});
   out.push_back({"open shop://M001;O" + std::to_string(random_.below(100)) + ";12.00;ABCDEF;9;shopapp;1234", 0.02});
   out.push_back({"background", 0.1});
+  // Now and then the server refuses what the user asks next: one of the service's refusals for a
+  // method the user's own actions called.
+  if (!userMethods_.empty()) {
+    const auto& refusals = standin::serviceRefusals();
+    const std::string method = userMethods_[random_.below(userMethods_.size())];
+    out.push_back({"refuse next " + method + " " + refusals[random_.below(refusals.size())].name, 0.2});
+  }
   return out;
 }
 
@@ -716,6 +784,26 @@ bool Explorer::step() {
     return false;
   }
   seen_.note();
+  // The methods a user's action called: those the server may be made to refuse next time.
+  const auto& http = standins_.mainApi().http();
+  if (const size_t count = http.requestCount(); count != requestsSeen_) {
+    const bool userAction = line.starts_with("tap ") || line.starts_with("alert ") || line.starts_with("sheet ") ||
+                            line.starts_with("link ") || line.starts_with("toggle ") || line.starts_with("segment ");
+    if (userAction) {
+      const auto requests = http.requests();
+      for (size_t i = std::min(requestsSeen_, requests.size()); i < requests.size(); ++i) {
+        // "/iphone/<method>.json" or "/iphone/<method>/<more>.json".
+        std::string method = requests[i].path;
+        if (const auto at = method.find("/iphone/"); at != std::string::npos) method = method.substr(at + 8);
+        method = method.substr(0, method.find('/'));
+        if (method.ends_with(".json")) method.resize(method.size() - 5);
+        if (!method.empty() && std::find(userMethods_.begin(), userMethods_.end(), method) == userMethods_.end()) {
+          userMethods_.push_back(method);
+        }
+      }
+    }
+    requestsSeen_ = count;
+  }
   const auto after = screensInFront();
   const std::string now = after.empty() ? std::string("(none)") : after.back();
   ledTo_[screen + "|" + actionOf(line)] = now;

@@ -145,6 +145,10 @@ class Explorer {
   std::map<std::string, int> visits_;
   // The screen each action led to the last time it was taken ("<screen>|<action>").
   std::map<std::string, std::string> ledTo_;
+  // The main-API methods the user's actions called, in the order first called, and how many
+  // requests the server had had after the last step.
+  std::vector<std::string> userMethods_;
+  size_t requestsSeen_ = 0;
   // The lines of a bundled script the walk begins with (a road into the client it then leaves).
   std::vector<std::string> prelude_;
   size_t preludeAt_ = 0;
