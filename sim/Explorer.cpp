@@ -103,42 +103,27 @@ bool showsAnything(const View& view) {
   return false;
 }
 
-bool spinnerShown(const View& view) {
+// Whether an overlay of that mode (a spinner, a prompt's text) is up on the view or inside it.
+bool hudShown(const View& view, platform::ui::Hud::Mode mode) {
   if (!view.isEffectivelyVisible()) return false;
-  if (auto hud = dynamic_cast<const platform::ui::Hud*>(&view); hud && hud->mode() == platform::ui::Hud::Mode::Spinner) {
-    return true;
-  }
+  if (auto hud = dynamic_cast<const platform::ui::Hud*>(&view); hud && hud->mode() == mode) return true;
   for (const auto& sub : view.subviews()) {
-    if (spinnerShown(*sub)) return true;
+    if (hudShown(*sub, mode)) return true;
   }
   return false;
 }
 
-bool textShown(const View& view) {
-  if (!view.isEffectivelyVisible()) return false;
-  if (auto hud = dynamic_cast<const platform::ui::Hud*>(&view); hud && hud->mode() == platform::ui::Hud::Mode::Text) {
-    return true;
-  }
-  for (const auto& sub : view.subviews()) {
-    if (textShown(*sub)) return true;
+bool hudOnAnyWindow(platform::ui::Hud::Mode mode) {
+  for (const auto& window : platform::ui::Inspector().windows()) {
+    if (hudShown(*window, mode)) return true;
   }
   return false;
 }
 
 // A prompt (a text overlay) on any window.
-bool textPromptShown() {
-  for (const auto& window : platform::ui::Inspector().windows()) {
-    if (textShown(*window)) return true;
-  }
-  return false;
-}
+bool textPromptShown() { return hudOnAnyWindow(platform::ui::Hud::Mode::Text); }
 
-bool anySpinner() {
-  for (const auto& window : platform::ui::Inspector().windows()) {
-    if (spinnerShown(*window)) return true;
-  }
-  return false;
-}
+bool anySpinner() { return hudOnAnyWindow(platform::ui::Hud::Mode::Spinner); }
 
 // A text that is a key of the string table shown as itself: a Latin identifier with capitals
 // inside ("PaymentAmount") or of capitals and underscores ("K_TRANSACTION_AMOUNT").
