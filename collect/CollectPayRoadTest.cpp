@@ -12,6 +12,7 @@
 #include "pay/SwipeResultViewController.h"
 #include "pay/SwipeTimeOutViewController.h"
 #include "pay/SwipeViewController.h"
+#include "pay/SwiperCommitFailViewController.h"
 #include "pay/testing/SwipeAndPin.h"
 #include "platform/media/Camera.h"
 #include "standin/mainapi/BillsRoutes.h"
@@ -253,6 +254,23 @@ TEST_F(CollectPayRoadTest, ACommitLostAfterTheServerTookItShowsTheTimeOutPageAnd
   pump([&] { return calls("getKTWItems") > reads && paid->state == ReceivableEntry::kCollected; });
   EXPECT_EQ(paid->state, ReceivableEntry::kCollected);
   EXPECT_EQ(calls("commitRemitTransaction"), 1u);
+}
+
+TEST_F(CollectPayRoadTest, ARefusedItemPaymentsFailurePageLeadsBackToTheGroupEitherWay) {
+  ASSERT_NO_FATAL_FAILURE(startBox());
+  for (const char* button : {"重新交易", "返回首页"}) {
+    auto group = startGroup("25.00", "2");
+    ASSERT_TRUE(group);
+    ASSERT_NO_FATAL_FAILURE(swipeReceivable(*group, 0));
+    auto swipe = awaitSwipe();
+    ASSERT_TRUE(swipe);
+    server->script("commitRemitTransaction", Scripted::error("0001", "余额不足"), 1);
+    ASSERT_TRUE(payOn(*swipe));
+    ASSERT_TRUE(std::dynamic_pointer_cast<SwiperCommitFailViewController>(top())) << top()->className();
+    ASSERT_TRUE(inspector().tap(button).isOk()) << inspector().render();
+    settle();
+    EXPECT_EQ(top(), group) << button;
+  }
 }
 
 TEST_F(CollectPayRoadTest, AScannedBillIsPaidByCardAfterLoggingInWithoutASecondTap) {
