@@ -45,6 +45,8 @@ ReceiptContent paidTicket(const Json& data, const Json& retData) {
 
 void MovieReceipt::ticket(PaymentTraits& traits) {
   traits.receipt = paidTicket;
+  // The partner's remark on collecting the tickets is long: its row takes three lines.
+  traits.tallResultRows = true;
   traits.failReceipt = [](const Json& data) -> ReceiptContent {
     if (!data.is_object()) return {{}, ReceiptRows::kServerError, {}};
     return {{},
