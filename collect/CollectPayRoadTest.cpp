@@ -13,6 +13,7 @@
 #include "pay/SwipeTimeOutViewController.h"
 #include "pay/SwipeViewController.h"
 #include "pay/SwiperCommitFailViewController.h"
+#include "pay/testing/PayTestSupport.h"
 #include "pay/testing/SwipeAndPin.h"
 #include "platform/media/Camera.h"
 #include "standin/mainapi/BillsRoutes.h"
@@ -306,6 +307,10 @@ TEST_F(CollectPayRoadTest, AScannedBillIsPaidByCardAfterLoggingInWithoutASecondT
   login->delegate.lock()->gotoViewOfBoxTitle(login->boxTitle);
   auto swipe = awaitSwipe();
   ASSERT_TRUE(swipe) << top()->className();
+  ASSERT_TRUE(swipe->paymentOrder());
+  // The receipt's two buttons stand on their own line; Done leads home.
+  EXPECT_EQ(testing::describeTraits(swipe->paymentOrder()->traits),
+            "pin:optional button:返回 button:返回首页 buttons-line way-back");
   auto inquiry = lastForm("queryTrans");
   EXPECT_EQ(valueOf(inquiry, "busid"), "M50005");
   EXPECT_EQ(valueOf(inquiry, "billno"), "8800123");
