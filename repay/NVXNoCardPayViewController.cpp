@@ -65,7 +65,7 @@ void NVXNoCardPayViewController::viewDidLoad() {
   tableView_->setBackgroundColor(Color::rgb255(247, 247, 247));
   auto summary = TransactionInfoView::create(Rect{10, 0, 320, 0}, info_);
   // What the repayment will take: the amount due, whichever way it is paid.
-  summary->changePayAmountLeftLabel("应付金额");
+  if (summary) summary->changePayAmountLeftLabel("应付金额");
   infoView_ = summary;
   tableView_->setTableHeaderView(infoView_);
   view()->addSubview(tableView_);

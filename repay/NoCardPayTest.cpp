@@ -303,8 +303,8 @@ TEST_F(NoCardPayTest, TheNoCardCommitKeepsItsTraceUntilItsTimeOutPageIsLeft) {
   server->http().releaseHeld();
   ASSERT_TRUE(pump([&] { return std::dynamic_pointer_cast<SwipeTimeOutViewController>(top()) != nullptr; }, 60));
   settle();
-  EXPECT_EQ(CommitJournal::leftBehind().size(), 1u) << "its page is up, not yet seen and left";
-  services->navigation->popTo(*pay, true);
+  EXPECT_EQ(CommitJournal::leftBehind().size(), 1u) << "its page is up, not yet left";
+  ASSERT_TRUE(inspector().tap(Strings::localized("PO_Back")).isOk()) << inspector().render();
   settle();
   EXPECT_TRUE(CommitJournal::leftBehind().empty()) << "its page was left";
 }
