@@ -181,7 +181,7 @@ void InsuranceNewBillViewController::theNextStep() {
     refusal = "Ins_Error_Identity";
   } else if (!StringsTool::isPhoneNumber(phone)) {
     refusal = "Ins_Error_CellPhone";
-  } else if (!StringsTool::isEmailAddress(email)) {
+  } else if (!StringsTool::isEmailAddress(email) || !PolicyOrder::fitsPolicyText(email)) {
     refusal = "Ins_Error_Email";
   } else if (InsuranceOperations::text(insuranceInfo_, "city").empty() ||
              InsuranceOperations::text(insuranceInfo_, "province").empty()) {

@@ -40,6 +40,8 @@ struct PolicyOrder {
   // "start|end|name|e-mail|province|city", then "|<English country name>|<country code>|" when a
   // country was chosen.
   std::string policyText() const;
+  // What the user types into a field of the policy text may not hold its separator.
+  static bool fitsPolicyText(std::string_view typed) { return typed.find('|') == std::string_view::npos; }
 };
 
 // What the policy inquiry answers: the serial number the commit names (empty when the reply named

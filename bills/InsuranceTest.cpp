@@ -306,10 +306,16 @@ TEST_F(InsuranceTest, TheFormIsFilledFromTheUsersRecordAndItsChecksStopInOrder) 
   EXPECT_EQ(prompt(), key("Ins_Error_CellPhone"));
   settle();
   form->phoneField()->setText("139-1234-5678");
-  form->emailField()->setText("zs at example");
-  ASSERT_TRUE(form->nextButton()->tap());
-  EXPECT_EQ(prompt(), key("Ins_Error_Email"));
-  settle();
+  // An address is found anywhere in the text, but the policy text joins its fields with bars: a
+  // bar in the e-mail would shift the insured area into the wrong fields.
+  for (const char* email : {"zs at example", "zs|x@example.cn", "广东|广州|zs@example.cn"}) {
+    SCOPED_TRACE(email);
+    form->emailField()->setText(email);
+    ASSERT_TRUE(form->nextButton()->tap());
+    EXPECT_EQ(prompt(), key("Ins_Error_Email"));
+    EXPECT_EQ(top(), form);
+    settle();
+  }
   form->emailField()->setText("zs@example.cn");
 
   // The area: twice, the last one counts.
