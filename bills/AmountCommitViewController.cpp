@@ -22,6 +22,9 @@ using platform::ui::Rect;
 std::shared_ptr<AmountCommitViewController> AmountCommitViewController::initwithForm(Json form, UtilityItems inputForm) {
   auto screen = std::make_shared<AmountCommitViewController>();
   screen->payForm_ = std::move(form);
+  // What is paid is what is typed here: an amount the form already holds (the inquiry's, in fen,
+  // or one typed on the bill's form) is not in the empty field and must not be paid unseen.
+  screen->payForm_.erase("amount");
   screen->inputForm_ = std::move(inputForm);
   return screen;
 }

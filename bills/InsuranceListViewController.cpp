@@ -48,22 +48,22 @@ void InsuranceListViewController::viewDidLoad() {
   view()->addSubview(tableView_);
 
   std::weak_ptr<InsuranceListViewController> weak = self;
-  listRequest_ = InsuranceOperations::getInsuranceList(willNotpromotion_, [weak](Reply<Json> reply) {
-    if (auto screen = weak.lock()) screen->listReplied(reply);
-  });
+  listRequest_ = InsuranceOperations::getInsuranceList(
+      willNotpromotion_, [weak](Reply<std::vector<InsuranceProduct>> reply) {
+        if (auto screen = weak.lock()) screen->listReplied(reply);
+      });
   insurance::showIndicatorSoon(self, [weak] {
     auto screen = weak.lock();
     return screen && screen->listRequest_;
   }, false);
 }
 
-void InsuranceListViewController::listReplied(const Reply<Json>& reply) {
+void InsuranceListViewController::listReplied(const Reply<std::vector<InsuranceProduct>>& reply) {
   listRequest_.reset();
   insurance::hideIndicators(*this, false);
   // Only a list with products replaces the one shown.
-  const Json* data = insurance::dataOrPrompt(*this, reply);
-  if (data && data->is_array() && !data->empty()) {
-    insuranceList_ = *data;
+  if (insurance::okOrPrompt(*this, reply) && !reply.data().empty()) {
+    insuranceList_ = reply.data();
     tableView_->reloadData();
   }
 }
@@ -88,17 +88,16 @@ std::shared_ptr<platform::ui::TableViewCell> InsuranceListViewController::cellFo
                                                                                      platform::ui::IndexPath path) {
   auto cell = platform::ui::TableViewCell::create();
   cell->setBackgroundColor(platform::ui::Color::white());
-  const Json& entry = insuranceList_.at(static_cast<size_t>(path.row));
+  const InsuranceProduct& product = insuranceList_.at(static_cast<size_t>(path.row));
   const bool last = path.row + 1 == static_cast<int>(insuranceList_.size());
   auto row = InsuranceDisplayView::initWithWillShowLine(!last, isPromotion_);
-  auto text = [&](const char* key) { return InsuranceOperations::text(entry, key); };
-  row->setDescription(text("longDescription"));
-  row->setTitle(text("isanceName"));
-  row->setPrice(text("isancePrice"));
-  row->setImageUrl(text("isanceSrc"));
-  row->setInsuranceId(text("isanceId"));
-  row->setOriginPrice(text("oldPrice"));
-  row->setPromoteDescription(text("shortDescription"));
+  row->setDescription(product.longDescription);
+  row->setTitle(product.name);
+  row->setPrice(product.price);
+  row->setImageUrl(product.pictureUrl);
+  row->setInsuranceId(product.id);
+  row->setOriginPrice(product.oldPrice);
+  row->setPromoteDescription(product.shortDescription);
   cell->contentView()->addSubview(row);
   return cell;
 }
@@ -117,7 +116,7 @@ void InsuranceListViewController::didSelectRow(platform::ui::TableView& table, p
   auto weak = platform::weakSelf(this);
   insurance::showIndicator(*this, false);
   detailRequest_ = InsuranceOperations::getInsuranceInfo(
-      InsuranceOperations::text(insuranceList_.at(static_cast<size_t>(path.row)), "isanceId"),
+      insuranceList_.at(static_cast<size_t>(path.row)).id,
       [weak, touch](Reply<Json> reply) {
         auto screen = weak.lock();
         if (screen && screen->detailTouch_ == touch) screen->detailReplied(reply);

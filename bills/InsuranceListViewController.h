@@ -4,6 +4,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/ui/CustomTableView.h"
 #include "app/ui/NVXViewController.h"
@@ -31,7 +32,7 @@ class InsuranceListViewController : public NVXViewController,
 
   bool isPromotion() const { return isPromotion_; }
   const std::string& willNotpromotion() const { return willNotpromotion_; }
-  const platform::Json& insuranceList() const { return insuranceList_; }
+  const std::vector<InsuranceProduct>& insuranceList() const { return insuranceList_; }
   const std::shared_ptr<CustomTableView>& tableView() const { return tableView_; }
 
   int numberOfRows(platform::ui::TableView& table, int section) override;
@@ -41,12 +42,12 @@ class InsuranceListViewController : public NVXViewController,
   void didSelectRow(platform::ui::TableView& table, platform::ui::IndexPath path) override;
 
  private:
-  void listReplied(const Reply<platform::Json>& reply);
+  void listReplied(const Reply<std::vector<InsuranceProduct>>& reply);
   void detailReplied(const Reply<platform::Json>& reply);
 
   bool isPromotion_ = false;
   std::string willNotpromotion_ = "1";
-  platform::Json insuranceList_ = platform::Json::array();
+  std::vector<InsuranceProduct> insuranceList_;
   std::shared_ptr<CustomTableView> tableView_;
   std::shared_ptr<NetService> listRequest_;
   std::shared_ptr<NetService> detailRequest_;

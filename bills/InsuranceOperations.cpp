@@ -56,11 +56,32 @@ std::string PolicyOrder::policyText() const {
   return out;
 }
 
+namespace {
+
+std::optional<std::vector<InsuranceProduct>> readProducts(const ServerReply& reply) {
+  std::vector<InsuranceProduct> products;
+  auto data = readData(reply);
+  if (!data || !data->is_array()) return products;
+  using T = InsuranceOperations;
+  for (const Json& entry : *data) {
+    products.push_back({.id = T::text(entry, "isanceId"),
+                        .name = T::text(entry, "isanceName"),
+                        .price = T::text(entry, "isancePrice"),
+                        .oldPrice = T::text(entry, "oldPrice"),
+                        .pictureUrl = T::text(entry, "isanceSrc"),
+                        .longDescription = T::text(entry, "longDescription"),
+                        .shortDescription = T::text(entry, "shortDescription")});
+  }
+  return products;
+}
+
+}  // namespace
+
 std::shared_ptr<NetService> InsuranceOperations::getInsuranceList(const std::string& willNotpromotion,
-                                                                  Completion done) {
+                                                                  ReplyCallback<std::vector<InsuranceProduct>> done) {
   auto request = getRequest("getInsuranceList");
   request.query("isPromotion", willNotpromotion);
-  return start(request, std::move(done));
+  return request.call<std::vector<InsuranceProduct>>(readProducts, std::move(done));
 }
 
 std::shared_ptr<NetService> InsuranceOperations::getInsuranceInfo(const std::string& isanceId, Completion done) {
@@ -181,6 +202,7 @@ std::string InsuranceOperations::text(const Json& record, std::string_view key) 
 void InsuranceOperations::registerReplyReaders() {
   ReplyReaders::add<InquiredPolicy>("bills.insurance.readPolicyInquiry", readPolicyInquiry);
   ReplyReaders::add<InsuredPerson>("bills.insurance.readInsuredPerson", readInsuredPerson);
+  ReplyReaders::add<std::vector<InsuranceProduct>>("bills.insurance.readProducts", readProducts);
 }
 
 }  // namespace nvx

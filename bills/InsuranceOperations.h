@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "net/MainApiRequest.h"
 #include "net/NetService.h"
@@ -56,6 +57,18 @@ struct InsuredPerson {
   std::string email;
 };
 
+// A product of the list as its row shows it: each text empty when the entry has none (or is no
+// record at all, which still takes its row).
+struct InsuranceProduct {
+  std::string id;
+  std::string name;
+  std::string price;
+  std::string oldPrice;
+  std::string pictureUrl;
+  std::string longDescription;
+  std::string shortDescription;
+};
+
 class InsuranceOperations {
  public:
   // Adds the readers of these replies to ReplyReaders (the reply fuzzer reads through them).
@@ -72,7 +85,9 @@ class InsuranceOperations {
   // --- requests (main thread); done runs once on the main loop ---
   // The list asks with isPromotion = willNotpromotion ("0" for the promotion list, "1" for the
   // plain one).
-  static std::shared_ptr<NetService> getInsuranceList(const std::string& willNotpromotion, Completion done);
+  // Its products, in the reply's order; none for a reply whose data is no list.
+  static std::shared_ptr<NetService> getInsuranceList(const std::string& willNotpromotion,
+                                                      ReplyCallback<std::vector<InsuranceProduct>> done);
   static std::shared_ptr<NetService> getInsuranceInfo(const std::string& isanceId, Completion done);
   static std::shared_ptr<NetService> getUserInfo(ReplyCallback<InsuredPerson> done);
   // The pickers' lists: the areas of every province, and the countries.

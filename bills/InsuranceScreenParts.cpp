@@ -12,8 +12,10 @@ const platform::Json* dataOrPrompt(NVXViewController& screen, const Reply<platfo
   return reply.isOk() ? &reply.data() : nullptr;
 }
 
-std::string refusalText(const Reply<platform::Json>& reply) {
-  return reply.text().empty() ? platform::Strings::localized("Error_Unknown") : reply.text();
+std::string refusalText(const Reply<platform::Json>& reply) { return refusalText(reply.text()); }
+
+std::string refusalText(const std::string& serverText) {
+  return serverText.empty() ? platform::Strings::localized("Error_Unknown") : serverText;
 }
 
 void promptFailure(NVXViewController& screen, const Reply<platform::Json>& reply) {

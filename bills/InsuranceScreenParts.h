@@ -18,6 +18,13 @@ namespace nvx::insurance {
 const platform::Json* dataOrPrompt(NVXViewController& screen, const Reply<platform::Json>& reply);
 // A refusal's text (the server's, else "Error_Unknown").
 std::string refusalText(const Reply<platform::Json>& reply);
+std::string refusalText(const std::string& serverText);
+// Whether the server answered "0000", for a typed reply; a refusal is shown as dataOrPrompt shows it.
+template <class T>
+bool okOrPrompt(NVXViewController& screen, const Reply<T>& reply) {
+  if (reply.isRefused()) screen.showPrompt(refusalText(reply.text()));
+  return reply.isOk();
+}
 // A failed reply shown on the screen: a refusal's text, "NetWord_Failed" when no answer came;
 // nothing after an expired login or a cancellation.
 void promptFailure(NVXViewController& screen, const Reply<platform::Json>& reply);

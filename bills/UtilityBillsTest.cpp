@@ -57,6 +57,23 @@ class UtilityBillsTest : public testing::BillsTestFixture {
     state.descriptions[std::string("shuifei/") + value] = std::move(description);
   }
   static Json area(const char* text, const char* value) { return Json{{"text", text}, {"value", value}}; }
+  // Guangzhou's water form (a bill number, then an amount of at least the arrears) up to its
+  // amount step; nothing when the step did not open.
+  std::shared_ptr<AmountCommitViewController> toGuangzhouAmountStep() {
+    signInVirtualTerminal();
+    addArea("广州", "440000", R"([{type:'hidden', key:'subbusid', value:'GZ'}, {type:'hidden', key:'queryTrans', value:'GZQ'},
+        {type:'text', key:'billno', title:'户号'},
+        {type:'hidden', key:'showInput2', equal:false, childs:[{hint:'金额', compare:[['price','>=']]}]}])");
+    auto screen = openWater();
+    if (!formArrives(*screen)) return nullptr;
+    screen->setSelectedCity(area("广州", "440000"));
+    if (!pump([&] { return screen->formState().subbid == "GZ"; })) return nullptr;
+    typeRow(*screen, 0, "0571000001");
+    screen->theNextStep();
+    if (!pump([&] { return std::dynamic_pointer_cast<AmountCommitViewController>(top()) != nullptr; })) return nullptr;
+    RunLoop::main().advance(1);
+    return std::dynamic_pointer_cast<AmountCommitViewController>(top());
+  }
 };
 
 TEST_F(UtilityBillsTest, BeijingIsTheDefaultAreaAndAFormWithoutInquiryCommitsM80004) {
@@ -149,19 +166,8 @@ TEST_F(UtilityBillsTest, TheInquiredBillIsCommittedWithItsSerialNumberInYuan) {
 }
 
 TEST_F(UtilityBillsTest, TheAmountStepChecksTheOperatorOnWholeFen) {
-  signInVirtualTerminal();
-  addArea("广州", "440000", R"([{type:'hidden', key:'subbusid', value:'GZ'}, {type:'hidden', key:'queryTrans', value:'GZQ'},
-      {type:'text', key:'billno', title:'户号'},
-      {type:'hidden', key:'showInput2', equal:false, childs:[{hint:'金额', compare:[['price','>=']]}]}])");
-  auto screen = openWater();
-  ASSERT_TRUE(formArrives(*screen));
-  screen->setSelectedCity(area("广州", "440000"));
-  ASSERT_TRUE(pump([&] { return screen->formState().subbid == "GZ"; }));
-  typeRow(*screen, 0, "0571000001");
-  screen->theNextStep();
-  ASSERT_TRUE(pump([&] { return std::dynamic_pointer_cast<AmountCommitViewController>(top()) != nullptr; }));
-  auto step = std::dynamic_pointer_cast<AmountCommitViewController>(top());
-  RunLoop::main().advance(1);
+  auto step = toGuangzhouAmountStep();
+  ASSERT_TRUE(step);
   EXPECT_EQ(step->amountField()->placeHolder(), "金额");
 
   for (const char* refused : {"123.44", "0"}) {
@@ -178,6 +184,23 @@ TEST_F(UtilityBillsTest, TheAmountStepChecksTheOperatorOnWholeFen) {
   EXPECT_EQ(stored("busid"), "M80003");
   EXPECT_EQ(stored("amount"), "123.45");
   EXPECT_EQ(multPays[0]->texts[5], Strings::localized("OkPayment"));
+}
+
+// The amount step pays what is typed on it: an "amount" already in the form (the inquiry's, in fen)
+// is neither shown in its empty field nor paid as if typed.
+TEST_F(UtilityBillsTest, TheAmountStepPaysOnlyTheAmountTypedOnIt) {
+  server->script("queryTrans", Scripted::success(Json{{"sid", "U9"}, {"price", "12345"}, {"amount", "12345"}}), 1);
+  auto step = toGuangzhouAmountStep();
+  ASSERT_TRUE(step);
+  EXPECT_EQ(step->amountField()->text(), "");
+  step->theNextStep();
+  EXPECT_EQ(prompt(), "缴费金额不能为空");
+  EXPECT_TRUE(multPays.empty()) << "12345 yuan would have been asked";
+  settle();
+  step->amountField()->setText("123.45");
+  step->theNextStep();
+  ASSERT_EQ(multPays.size(), 1u) << prompt().value_or("");
+  EXPECT_EQ(stored("amount"), "123.45");
 }
 
 TEST_F(UtilityBillsTest, AZeroBillGoesToTheAmountStepEvenWhenThePriceIsToBePaidExactly) {

@@ -492,7 +492,7 @@ Reached insurance(CommitTable& t, const CommitRow& row) {
   if (!t.pump([&] { return list->insuranceList().size() > 1 && !t.spinnerShown(); }, 10)) return {};
   int at = -1;
   for (size_t i = 0; i < list->insuranceList().size(); ++i) {
-    if (list->insuranceList()[i].value("isanceId", "") == row.payee) at = static_cast<int>(i);
+    if (list->insuranceList()[i].id == row.payee) at = static_cast<int>(i);
   }
   if (at < 0 || !t.inspector().tapCell(*list->tableView(), {0, at}).isOk()) return {};
   auto detail = t.awaitPayScreen<InsuranceDetailViewController>();

@@ -10,6 +10,7 @@
 
 #include "transfer/CMBBodyBody.h"
 #include "transfer/CMBRoot.h"
+#include "fuzz/FuzzInput.h"
 
 namespace {
 
@@ -26,7 +27,8 @@ void checkBounded(const std::optional<std::string>& text, size_t size, const cha
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  const nvx::fuzz::ExactBytes inputBytes(data, size);
+  const std::string_view input = inputBytes;
   if (auto message = nvx::CMBRoot::launchMessageOfUrl(input)) {
     const nvx::CMBRoot root = nvx::CMBRoot::parse(*message);
     checkBounded(root.response.body, message->size(), "the body");

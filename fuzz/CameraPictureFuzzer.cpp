@@ -14,6 +14,7 @@
 #include "app/ui/ZBarImageScanner.h"
 #include "platform/media/Camera.h"
 #include "platform/media/PictureDecoder.h"
+#include "fuzz/FuzzInput.h"
 
 namespace {
 
@@ -39,7 +40,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
-  const std::string_view rest(reinterpret_cast<const char*>(data) + 1, size - 1);
+  const nvx::fuzz::ExactBytes restBytes(data + 1, size - 1);
+  const std::string_view rest = restBytes;
   if (data[0] % 2 == 0) {
     const auto header = platform::media::PictureDecoder::size(rest);
     if (header) require(header->width > 0 && header->height > 0);

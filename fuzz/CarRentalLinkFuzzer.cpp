@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "bills/CarRentalLink.h"
+#include "fuzz/FuzzInput.h"
 
 namespace {
 
@@ -27,13 +28,13 @@ bool ownScheme(std::string_view url) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  // The text in a buffer of its own size, so that a read past it is caught.
-  const std::string url(reinterpret_cast<const char*>(data), size);
+  const nvx::fuzz::ExactBytes input(data, size);
+  const std::string_view url = input;
   const CarRentalLink link = CarRentalLink::read(url);
   if (!ownScheme(url) && link.kind != CarRentalLink::Kind::Load) fail("another scheme did not load");
   if (link.kind == CarRentalLink::Kind::Call) {
     if (!CarRentalLink::isDiallable(link.mobile)) fail("a call offered for a text that is not a number");
-    if (url.find("params=") == std::string::npos) fail("a call without parameters");
+    if (url.find("params=") == std::string_view::npos) fail("a call without parameters");
   } else if (!link.mobile.empty()) {
     fail("a number without a call");
   }

@@ -9,6 +9,7 @@
 
 #include "platform/foundation/Json.h"
 #include "traffic/TrafficModels.h"
+#include "fuzz/FuzzInput.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ void check(bool ok, const char* what) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string body(reinterpret_cast<const char*>(data), size);
+  const nvx::fuzz::ExactBytes body(data, size);
   auto json = platform::json::parseDroppingNulls(body);
   if (!json) return 0;
   auto config = nvx::FineServiceConfig::read(*json);

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "lottery/football/FootballOperations.h"
+#include "fuzz/FuzzInput.h"
 
 namespace {
 
@@ -26,8 +27,8 @@ constexpr std::string_view kBase = "https://lottery.example/logo";
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const int32_t style = data[0] % 12;
-  // The reply in a buffer of its own size, so that a read past it is caught.
-  const std::string reply(reinterpret_cast<const char*>(data) + 1, size - 1);
+  const nvx::fuzz::ExactBytes input(data + 1, size - 1);
+  const std::string_view reply = input;
 
   auto days = FootballMatchDays::read(reply);
   if (days && days->days.size() + days->notices.size() > reply.size()) fail("match days beyond the reply");

@@ -12,6 +12,7 @@
 
 #include "lottery/core/LandInfo.h"
 #include "lottery/pick3/ArrangeThreeOperations.h"
+#include "fuzz/FuzzInput.h"
 
 namespace {
 
@@ -36,7 +37,8 @@ bool declaresType(std::string_view input) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  const nvx::fuzz::ExactBytes inputBytes(data, size);
+  const std::string_view input = inputBytes;
   const nvx::lottery::LandInfo info = nvx::lottery::LandInfo::read(input);
   // Character references may shrink or keep a text, never make it longer than the input.
   if (info.vmoney.size() + info.uid.size() + info.msg.size() > size) fail("fields hold more text than the reply");

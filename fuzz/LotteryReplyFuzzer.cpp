@@ -17,6 +17,7 @@
 #include "lottery/core/LotteryReply.h"
 #include "lottery/core/LotteryWithdrawal.h"
 #include "lottery/core/TopUpOrder.h"
+#include "fuzz/FuzzInput.h"
 
 namespace {
 
@@ -64,8 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const size_t steps = std::min<size_t>(data[0] % 16, size - 1);
   const std::string script(reinterpret_cast<const char*>(data) + 1, steps);
-  // The reply in a buffer of its own size, so that a read past it is caught.
-  const std::string reply(reinterpret_cast<const char*>(data) + 1 + steps, size - 1 - steps);
+  // The reply in an exact block of its own (after the script's bytes), so that a read past it is caught.
+  const nvx::fuzz::ExactBytes input(data + 1 + steps, size - 1 - steps);
+  const std::string_view reply = input;
   walk(script, reply);
 
   auto login = LotteryLoginReply::read(reply);
@@ -142,7 +144,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The withdrawable amount of a login reply: whole yuan of at most 15 digits, never negative.
   auto yuan = nvx::lottery::wholeYuanOf(reply);
   if (yuan && (*yuan < 0 || *yuan > 999'999'999'999'999)) fail("whole yuan out of range");
-  if (yuan && reply.find_first_not_of("0123456789.") != std::string::npos) fail("whole yuan of a text that is no amount");
+  if (yuan && reply.find_first_not_of("0123456789.") != std::string_view::npos) fail("whole yuan of a text that is no amount");
 
   auto order = TopUpOrder::read(reply);
   if (order && (reply.size() < 2 || static_cast<unsigned char>(reply[0]) != 0x08 ||

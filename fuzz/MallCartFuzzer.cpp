@@ -15,6 +15,7 @@
 #include "mall/ThematicMallEntity.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Sandbox.h"
+#include "fuzz/FuzzInput.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string text(reinterpret_cast<const char*>(data), size);
+  const nvx::fuzz::ExactBytes text(data, size);
   auto json = platform::json::parseDroppingNulls(text);
   if (!json) return 0;
 

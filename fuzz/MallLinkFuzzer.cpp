@@ -8,6 +8,7 @@
 
 #include "core/text/UrlEscaping.h"
 #include "mall/MallLink.h"
+#include "fuzz/FuzzInput.h"
 
 namespace {
 
@@ -28,8 +29,8 @@ bool isWebScheme(const std::string& address) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  // The text in a buffer of its own size, so that a read past it is caught.
-  const std::string url(reinterpret_cast<const char*>(data), size);
+  const nvx::fuzz::ExactBytes input(data, size);
+  const std::string_view url = input;
   const MallLink link = MallLink::read(url);
   const bool own = MallLink::isOwnScheme(url);
   if (own == (link.kind == MallLink::Kind::Load)) fail("the client's scheme loaded, or another scheme did not");
@@ -37,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!link.params.empty() || link.withSuffix || link.pCode) fail("nothing asked, yet parameters kept");
     return 0;
   }
-  if (url.find("params=") == std::string::npos) fail("an action without parameters");
+  if (url.find("params=") == std::string_view::npos) fail("an action without parameters");
   if (link.kind != MallLink::Kind::Product && (link.withSuffix || link.pCode)) fail("a promotion without a product");
   if (link.pCode && !link.withSuffix) fail("a promotion code without promotion data");
   if (link.kind == MallLink::Kind::Advert) {

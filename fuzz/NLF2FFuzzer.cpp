@@ -14,6 +14,7 @@
 
 #include "reader/f0003/NLF2FDecoder.h"
 #include "reader/f0003/NLRawTrack.h"
+#include "fuzz/FuzzInput.h"
 
 namespace {
 
@@ -35,8 +36,11 @@ void checkCardFields(std::string_view track) {
   require(card.maskedPAN().size() == 6 + 1 + static_cast<size_t>(card.panlen - 10) + 1 + 4);
 }
 
-void checkTrack(const std::string& track) {
-  if (track.empty()) return;
+// The track in an exact block of its own, as the card fields' reader gets the reader's track.
+void checkTrack(std::string_view decoded) {
+  if (decoded.empty()) return;
+  const nvx::fuzz::ExactBytes copy(decoded);
+  const std::string_view track = copy;
   require(track.size() <= nvx::reader::f2f::kMaxCharacters);
   require(track.front() == ';' && track.back() == '?');
   checkCardFields(track);
@@ -54,12 +58,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   require(n >= -1);
   if (n >= 0) {
     require(static_cast<size_t>(n) < outputSize && output[static_cast<size_t>(n)] == 0);
-    checkTrack(std::string(output.data(), static_cast<size_t>(n)));
+    checkTrack(std::string_view(output.data(), static_cast<size_t>(n)));
   }
 
   std::string bits;
   for (size_t i = 1; i < size; ++i) bits += (data[i] & 1) ? '1' : '0';
-  checkTrack(nvx::reader::f2f::track2FromBits(bits));
-  checkCardFields(std::string_view(reinterpret_cast<const char*>(data), size));
+  checkTrack(nvx::reader::f2f::track2FromBits(nvx::fuzz::ExactBytes(bits)));
+  checkCardFields(nvx::fuzz::ExactBytes(data, size));
   return 0;
 }

@@ -12,6 +12,7 @@
 
 #include "lottery/schemes/AnnouncementLinks.h"
 #include "wallet/RechargeLink.h"
+#include "fuzz/FuzzInput.h"
 
 namespace {
 
@@ -20,23 +21,24 @@ namespace {
   std::abort();
 }
 
-std::string lower(std::string text) {
+std::string lower(std::string_view view) {
+  std::string text(view);
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return text;
 }
 
-bool isWebScheme(const std::string& scheme) { return lower(scheme) == "http" || lower(scheme) == "https"; }
+bool isWebScheme(std::string_view scheme) { return lower(scheme) == "http" || lower(scheme) == "https"; }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  // The text in a buffer of its own size, so that a read past it is caught.
-  const std::string url(reinterpret_cast<const char*>(data), size);
+  const nvx::fuzz::ExactBytes input(data, size);
+  const std::string_view url = input;
 
   const nvx::RechargeLink recharge = nvx::RechargeLink::read(url);
-  const bool own = url.rfind("nvx", 0) == 0 && url.find(':') != std::string::npos;
+  const bool own = url.rfind("nvx", 0) == 0 && url.find(':') != std::string_view::npos;
   if (recharge.load == own) fail("a recharge page link of the client's scheme loaded, or another did not");
-  if (!recharge.detailAddress.empty() && (recharge.load || url.find("params=") == std::string::npos)) {
+  if (!recharge.detailAddress.empty() && (recharge.load || url.find("params=") == std::string_view::npos)) {
     fail("a page to open from a link without parameters");
   }
 
@@ -47,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (page->scheme.size() + page->address.size() > size) fail("an announcement address longer than its text");
   }
   const size_t colon = url.find(':');
-  if (opensInBrowser(url) && (colon == std::string::npos || !isWebScheme(url.substr(0, colon)))) {
+  if (opensInBrowser(url) && (colon == std::string_view::npos || !isWebScheme(url.substr(0, colon)))) {
     fail("a tapped link that is no web address opened in the browser");
   }
   return 0;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "records/MapRoute.h"
+#include "fuzz/FuzzInput.h"
 
 namespace {
 
@@ -19,13 +20,14 @@ namespace {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  // The text in a buffer of its own size, so that a read past it is caught.
-  const std::string reply(reinterpret_cast<const char*>(data), size);
+  const nvx::fuzz::ExactBytes input(data, size);
+  const std::string_view reply = input;
   auto captured = nvx::MapRoute::capturePoints(reply);
   if (captured && captured->find('"') != std::string::npos) fail("the capture ran past its closing quote");
-  const std::string text = nvx::MapRoute::unescapeBackslashes(reply);
+  // The unescaped text in an exact block of its own too: the decoder reads it as it reads a reply.
+  const nvx::fuzz::ExactBytes text(nvx::MapRoute::unescapeBackslashes(reply));
   if (text.size() > reply.size()) fail("the backslash rule made the text longer");
-  for (const std::string& encoded : {reply, text}) {
+  for (const std::string_view encoded : {reply, text.view()}) {
     const auto points = nvx::MapRoute::decodePolyLine(encoded);
     if (points.size() > encoded.size() / 2) fail("more points than the text holds");
     for (const auto& p : points) {

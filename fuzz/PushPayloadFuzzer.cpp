@@ -11,6 +11,7 @@
 
 #include "client/PushPayload.h"
 #include "platform/foundation/Json.h"
+#include "fuzz/FuzzInput.h"
 
 namespace {
 
@@ -39,7 +40,8 @@ void readContent(const platform::Json& list) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  const nvx::fuzz::ExactBytes textBytes(data, size);
+  const std::string_view text = textBytes;
   if (auto payload = platform::json::parse(text)) {
     readNotice(*payload);
     readContent(*payload);

@@ -16,6 +16,7 @@
 #include "platform/foundation/Json.h"
 #include "movie/MovieReceipt.h"
 #include "traffic/TrafficReceipts.h"
+#include "fuzz/FuzzInput.h"
 
 namespace {
 
@@ -56,10 +57,11 @@ const std::vector<nvx::PaymentTraits>& receiptKinds() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The input is the reply's data, then after the first zero byte the display data.
-  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  // Each part in an exact block of its own, so that a read past the first is caught.
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const size_t split = bytes.find('\0');
-  const std::string replyText = bytes.substr(0, split);
-  const std::string formText = split == std::string::npos ? std::string() : bytes.substr(split + 1);
+  const nvx::fuzz::ExactBytes replyText(bytes.substr(0, split));
+  const nvx::fuzz::ExactBytes formText(split == std::string_view::npos ? std::string_view() : bytes.substr(split + 1));
   const platform::Json reply = platform::json::parse(replyText).value_or(platform::Json());
   const platform::Json form = platform::json::parse(formText).value_or(platform::Json());
 

@@ -8,10 +8,12 @@
 
 #include "core/models/ClientVersionEntity.h"
 #include "net/Reply.h"
+#include "net/ReplyEnvelope.h"
 #include "net/ServerReply.h"
 #include "platform/foundation/Process.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Strings.h"
+#include "fuzz/FuzzInput.h"
 
 namespace {
 
@@ -31,10 +33,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  // A buffer of the input's own size, so that a read past the body is caught.
-  const std::string body(reinterpret_cast<const char*>(data), size);
+  // The envelope's reader over an exact block of the input, so that a read past the body is caught
+  // (the judgement keeps the body as the reply's text, a std::string, whose last byte is followed
+  // by a readable NUL); both read it alike.
+  const nvx::fuzz::ExactBytes input(data, size);
+  const std::string body(input.view());
+  const bool envelope = static_cast<bool>(nvx::ReplyEnvelope::parse(input));
 
   const nvx::ServerReply raw = nvx::ServerReply::judge(200, std::nullopt, body, std::nullopt);
+  check(envelope == raw.envelope.has_value(), "the judgement and the envelope's reader disagree");
   const bool isErr = raw.isErr();
   check(isErr == raw.result.isNothing(), "error flag and result disagree");
   if (!isErr) {

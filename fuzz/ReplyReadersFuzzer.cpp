@@ -89,7 +89,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  // A buffer of the input's own size, so that a read past the body is caught.
+  // The reply keeps its body as a std::string, as the request layer hands it on: the readers read it
+  // through the JSON reader (platform::json, whose own scan reply_envelope_fuzzer runs over an exact
+  // block) and the utility forms' tolerant reader (utility_description_fuzzer, likewise).
   const nvx::ServerReply reply = nvx::ReplyReaders::judge(std::string(reinterpret_cast<const char*>(data), size));
   for (const auto& reader : nvx::ReplyReaders::all()) {
     const nvx::ReplyReaders::Outcome outcome = reader.read(reply);

@@ -12,6 +12,7 @@
 #include "collect/ScannedText.h"
 #include "pay/PayMoney.h"
 #include "platform/foundation/Json.h"
+#include "fuzz/FuzzInput.h"
 
 namespace {
 
@@ -33,24 +34,26 @@ bool escapedOnly(const std::string& text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  // The scanned text, then after the first zero byte the verification reply: each part in an exact
+  // block of its own, so that a read past the text is caught rather than landing on the zero byte.
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const size_t split = bytes.find('\0');
-  const std::string text = bytes.substr(0, split);
-  const std::string replyText = split == std::string::npos ? std::string() : bytes.substr(split + 1);
+  const nvx::fuzz::ExactBytes text(bytes.substr(0, split));
+  const nvx::fuzz::ExactBytes replyText(split == std::string_view::npos ? std::string_view() : bytes.substr(split + 1));
 
-  const auto lines = nvx::ScannedText::lines(text);
+  const auto lines = nvx::ScannedText::lines(text.view());
   check(lines.size() <= nvx::ScannedText::kServiceLines, "more lines kept than read");
   for (const auto& line : lines) check(line.find('\r') == std::string::npos, "a carriage return kept");
-  const auto code = nvx::ScannedText::serviceCode(text);
+  const auto code = nvx::ScannedText::serviceCode(text.view());
   check(code.has_value() == (lines.size() == nvx::ScannedText::kServiceLines), "a code from fewer than six lines");
   if (code) {
     const std::string once = nvx::ScannedText::escaped(code->data);
     check(escapedOnly(once), "an escape outside the allowed set");
     check(escapedOnly(nvx::ScannedText::escaped(once)), "a second escape outside the allowed set");
   }
-  if (auto link = nvx::ScannedText::firstLink(text)) check(link->rfind("htt", 0) == 0, "a link that is no link");
+  if (auto link = nvx::ScannedText::firstLink(text.view())) check(link->rfind("htt", 0) == 0, "a link that is no link");
 
-  const platform::Json reply = platform::json::parse(replyText).value_or(platform::Json());
+  const platform::Json reply = platform::json::parse(replyText.view()).value_or(platform::Json());
   (void)nvx::ScannedText::kindOf(reply);
   if (code) {
     const platform::Json bill = nvx::ScannedText::billData(reply, *code);

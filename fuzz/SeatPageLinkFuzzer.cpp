@@ -12,6 +12,7 @@
 #include "core/text/UrlEscaping.h"
 #include "movie/MovieWebFlow.h"
 #include "movie/SeatPageLink.h"
+#include "fuzz/FuzzInput.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ bool allDigits(std::string_view text) { return text.find_first_not_of("012345678
 
 // The home page's link as the movie screen reads it: its parameters, its host and, for "pay", the
 // summary's fields.
-void readPartnerLink(const std::string& url) {
+void readPartnerLink(std::string_view url) {
   const platform::Json parameters = MovieWebFlow::dictionaryFromQuery(url);
   if (!parameters.is_object()) fail("link parameters that are no object");
   const size_t pieces = static_cast<size_t>(std::count(url.begin(), url.end(), '='));
@@ -41,17 +42,19 @@ void readPartnerLink(const std::string& url) {
     if (!value.is_string() || key.size() > url.size() || value.get<std::string>().size() > url.size()) {
       fail("a parameter longer than the link");
     }
-    const std::string text = value.get<std::string>();
+    // Each value in an exact block of its own, as the readers below get it.
+    const nvx::fuzz::ExactBytes value_text(value.get<std::string>());
+    const std::string_view text = value_text;
     const std::string day = MovieWebFlow::accountDate(2024, text);
     if (!day.empty() && (day.size() != 8 || !allDigits(day))) fail("an accounting date that is not yyyyMMdd");
     const int seats = MovieWebFlow::seatCount(text);
     if (seats < 1 || static_cast<size_t>(seats) > text.size() + 1) fail("a seat count the text does not hold");
     const std::string mobile = MovieWebFlow::searchMobileNumber(text);
-    if (!mobile.empty() && (text.find(mobile) == std::string::npos || mobile.find_first_of("&=") != std::string::npos)) {
+    if (!mobile.empty() && (text.find(mobile) == std::string_view::npos || mobile.find_first_of("&=") != std::string::npos)) {
       fail("a buyer's number that is not one value of the address");
     }
   }
-  if (MovieWebFlow::isServerErrorPage(url) && url.find("HTTP Status") == std::string::npos) {
+  if (MovieWebFlow::isServerErrorPage(url) && url.find("HTTP Status") == std::string_view::npos) {
     fail("an error page without its status line");
   }
 }
@@ -59,7 +62,8 @@ void readPartnerLink(const std::string& url) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string url(reinterpret_cast<const char*>(data), size);
+  const nvx::fuzz::ExactBytes input(data, size);
+  const std::string_view url = input;
   const SeatPageLink link = SeatPageLink::read(url);
   const bool own = nvx::text::isClientSchemeLink(url);
   if (own == (link.kind == SeatPageLink::Kind::Load)) fail("a link of the client's scheme loaded, or a page did not");

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "app/ui/ServiceAgreement.h"
+#include "fuzz/FuzzInput.h"
 
 namespace {
 
@@ -20,7 +21,8 @@ namespace {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The input's own buffer: a read past the document is caught.
-  const std::string_view xml(reinterpret_cast<const char*>(data), size);
+  const nvx::fuzz::ExactBytes xmlBytes(data, size);
+  const std::string_view xml = xmlBytes;
   auto entries = nvx::ServiceAgreement::parseStringDictionary(xml);
   if (!entries) return 0;
   // Every key and text comes from the document's own characters, each used once: together they

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "reader/f0002/SpeedPlist.h"
+#include "fuzz/FuzzInput.h"
 
 namespace {
 
@@ -21,7 +22,8 @@ namespace {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The input's own buffer: a read past the file is caught.
-  const std::string_view xml(reinterpret_cast<const char*>(data), size);
+  const nvx::fuzz::ExactBytes xmlBytes(data, size);
+  const std::string_view xml = xmlBytes;
   auto text = nvx::reader::SpeedPlist::firstString(xml);
   if (!text) return 0;
   // The text comes from the file's own characters, each used once: at most three bytes of UTF-8

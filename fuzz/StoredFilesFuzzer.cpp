@@ -41,6 +41,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "records/ReminderEntity.h"
 #include "wallet/core/WalletModels.h"
+#include "fuzz/FuzzInput.h"
 
 namespace {
 
@@ -214,8 +215,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  // The bytes in a buffer of their own size, so that a read past them is caught.
-  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  // The bytes in an exact block of their own, so that a read past them is caught.
+  const nvx::fuzz::ExactBytes input(data, size);
+  const std::string_view bytes = input;
   readPreferences(bytes);
   readPaymentJournal(bytes);
   readCommitJournal(bytes);

@@ -14,6 +14,7 @@
 #include "core/session/ThemeUtil.h"
 #include "platform/foundation/Archive.h"
 #include "platform/foundation/Json.h"
+#include "fuzz/FuzzInput.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return true;
   }();
   (void)registered;
-  auto json = platform::json::parseDroppingNulls(std::string_view(reinterpret_cast<const char*>(data), size));
+  auto json = platform::json::parseDroppingNulls(nvx::fuzz::ExactBytes(data, size));
   if (!json) return 0;
   // A pair [stored, server] compares two themes; anything else is the server's theme against
   // itself.

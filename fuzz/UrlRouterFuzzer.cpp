@@ -17,6 +17,7 @@
 #include "pay/CheckoutData.h"
 #include "pay/PayMoney.h"
 #include "pay/ThirdPartyAppScheduller.h"
+#include "fuzz/FuzzInput.h"
 
 namespace {
 
@@ -28,7 +29,8 @@ namespace {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string url(reinterpret_cast<const char*>(data), size);
+  const nvx::fuzz::ExactBytes input(data, size);
+  const std::string_view url = input;
   auto raw = nvx::AppScheduller::callPairs(url, false);
   auto decoded = nvx::AppScheduller::callPairs(url, true);
   if (decoded.size() > raw.size() + 1 && raw.empty()) fail("decoding made pairs out of nothing");

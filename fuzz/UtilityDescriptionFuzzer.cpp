@@ -9,6 +9,7 @@
 
 #include "bills/UtilityForm.h"
 #include "platform/foundation/Json.h"
+#include "fuzz/FuzzInput.h"
 
 namespace {
 
@@ -21,10 +22,11 @@ void check(bool ok, const char* what) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string body(reinterpret_cast<const char*>(data), size);
+  const nvx::fuzz::ExactBytes bodyBytes(data, size);
+  const std::string_view body = bodyBytes;
   auto text = nvx::UtilityDescription::toJsonText(body);
   // (The JSON reader ends a text at a NUL byte; what follows is not JSON it has judged.)
-  if (auto strict = platform::json::parse(body); strict && text && body.find('\0') == std::string::npos) {
+  if (auto strict = platform::json::parse(body); strict && text && body.find('\0') == std::string_view::npos) {
     check(*text == body, "JSON text rewritten");
   }
   if (!text) return 0;

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/ui/WebView.h"
+#include "fuzz/FuzzInput.h"
 
 namespace {
 
@@ -38,8 +39,8 @@ void check(const WebView::Page& page, std::string_view url) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  // The input's own buffer: a read past the page is caught.
-  const std::string_view html(reinterpret_cast<const char*>(data), size);
+  const nvx::fuzz::ExactBytes input(data, size);
+  const std::string_view html = input;
 
   constexpr std::string_view kUrl = "https://m.nuvexa.test/pages/help/index.html?from=app#top";
   check(WebView::parsePage(html, kUrl), kUrl);

@@ -11,7 +11,6 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Process.h"
-#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/SetAside.h"
 #include "platform/foundation/Strings.h"
 
@@ -123,7 +122,7 @@ void PaymentJournal::judge(std::optional<platform::Path> record, bool keepUntake
 
 std::optional<platform::Path> PaymentJournal::takeJudged() { return std::exchange(journalState().judged, std::nullopt); }
 
-bool PaymentJournal::markPaid(const platform::Path& file) {
+bool PaymentJournal::markPaid(const platform::Path& file, const std::optional<std::string>& serial) {
   auto bytes = platform::fs::read(file);
   auto record = bytes ? platform::json::parse(*bytes) : std::nullopt;
   if (!record || !record->is_object()) {
@@ -131,7 +130,14 @@ bool PaymentJournal::markPaid(const platform::Path& file) {
     return false;
   }
   (*record)[kPaidKey] = true;
+  if (serial && !serial->empty()) (*record)[kSerialKey] = *serial;
   return replace(file, *record);
+}
+
+std::optional<std::string> PaymentJournal::paidSerial(const platform::Json& record) {
+  auto serial = platform::json::textOnly(record, kSerialKey);
+  if (!serial || serial->empty()) return std::nullopt;
+  return serial;
 }
 
 bool PaymentJournal::isMarkedPaid(const platform::Json& record) {
@@ -139,38 +145,11 @@ bool PaymentJournal::isMarkedPaid(const platform::Json& record) {
   return paid && paid->is_boolean() && paid->get<bool>();
 }
 
-// Whether the page is up now, and whether it has stayed up past the turn it appeared in.
-struct RecordsOnPage::Shown {
-  bool up = false;
-  bool seen = false;
-  uint64_t appearances = 0;
-};
-
-RecordsOnPage::RecordsOnPage() : shown_(std::make_shared<Shown>()) {}
-
 void RecordsOnPage::hold(std::optional<platform::Path> file) {
   if (file) files_.push_back(std::move(*file));
 }
 
-void RecordsOnPage::appeared() {
-  shown_->up = true;
-  const uint64_t appearance = ++shown_->appearances;
-  platform::dispatchMain([weak = std::weak_ptr<Shown>(shown_), appearance] {
-    auto shown = weak.lock();
-    if (shown && shown->up && shown->appearances == appearance) shown->seen = true;
-  });
-}
-
-void RecordsOnPage::disappeared(bool offStack) {
-  if (offStack) return left();
-  shown_->up = false;
-}
-
-bool RecordsOnPage::seen() const { return shown_->seen; }
-
 void RecordsOnPage::left() {
-  shown_->up = false;
-  if (!shown_->seen) return;
   for (const auto& file : std::exchange(files_, {})) PaymentJournal::remove(file);
 }
 

@@ -5,12 +5,12 @@
 // way (temp file, fsync, rename, mode 0600, the folder synced), and a record that does not read is
 // set aside beside itself (".damaged") and never opens anything.
 //
-// A record stays until the page that tells the user of its commit has been seen: the page takes
-// the record while the reply is judged, and removes it when the user leaves it. Every such page
-// alike (the time-out page, the result page, the receipt) keeps it so. A reply whose page nobody
-// showed (its screen was gone, or the page lies under another screen when the run ends) leaves
-// the record when the payment may have been made, so the next start shows it; a run that dies
-// with the page up shows it again. A record whose reply said the payment was made is marked so
+// A record stays until the user has left the page that tells of its commit by one of the page's
+// own ways: the page takes the record while the reply is judged, and removes it then. Every such
+// page alike (the time-out page, the result page, the receipt, the start-up pages) keeps it so.
+// A reply whose page nobody showed (its screen was gone) leaves the record when the payment may
+// have been made, and so does a page another app, a link, a push or the run's end took away: the
+// next start shows it. A record whose reply said the payment was made is marked so
 // (markPaid) before its page is shown: the next start then tells of a payment made, not of one
 // in doubt. A record without the mark (an earlier version's, or one whose mark could not be
 // written) is a payment in doubt.
@@ -19,7 +19,6 @@
 // with the same reply (notStarted) and the same text.
 #pragma once
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -52,12 +51,16 @@ class PaymentJournal {
   // The record in file goes and its folder is synced; false (logged) when it stays.
   static bool remove(const platform::Path& file);
   // The record in file is marked as a payment the server confirmed (its member kPaidKey true),
-  // replaced atomically; false (logged) when it could not be, and the record keeps saying that
-  // the payment is in doubt.
+  // with the serial the paid reply carried (kSerialKey, the 交易流水号 its page shows) when it
+  // carried one, replaced atomically; false (logged) when it could not be, and the record keeps
+  // saying that the payment is in doubt.
   static constexpr const char* kPaidKey = "paid";
-  static bool markPaid(const platform::Path& file);
+  static constexpr const char* kSerialKey = "sysref";
+  static bool markPaid(const platform::Path& file, const std::optional<std::string>& serial = std::nullopt);
   // Whether a record read from its file carries the mark.
   static bool isMarkedPaid(const platform::Json& record);
+  // The serial a paid reply carried, as markPaid kept it (nothing, or a member that does not read).
+  static std::optional<std::string> paidSerial(const platform::Json& record);
 
   struct Stored {
     platform::Path file;
@@ -71,38 +74,30 @@ class PaymentJournal {
   // A record that does not read, set aside with a log line saying what it was.
   static void setAside(const platform::Path& file, std::string_view what);
 
-  // --- a record until its page has been seen (main thread) ---
+  // --- a record until the user leaves its page (main thread) ---
   // Runs judge, the code that shows a reply, with the reply's record on offer: the page that
-  // shows the reply takes it (takeJudged) and removes it when the user leaves. A record no page
+  // shows the reply takes it (takeJudged) and removes it when the user leaves it (RecordsOnPage). A record no page
   // took stays when keepUntaken (the payment may have been made and nobody was told), else goes.
   static void judge(std::optional<platform::Path> record, bool keepUntaken, const std::function<void()>& judge);
   // The record of the reply being judged, once; nothing outside judge or when taken already.
   static std::optional<platform::Path> takeJudged();
 };
 
-// The records a page tells of: they go when the user leaves the page after having seen it (backs
-// out of it, or takes one of its buttons to another screen), never when the run ends with the page
-// up or under another screen. Seen means on screen, on top, beyond the turn of the main loop in
-// which it appeared: a page pushed under a screen that covers the app never appears, and one that
-// the next transition takes away at once (a link's screens arriving just after it, which end its
-// appearance and remove it in one turn) was never there for the user to read; both keep their
-// records for the next start. The page calls appeared() and disappeared() from its appearance
-// callbacks, and left() when one of its own ways on is taken while it is still up.
+// The records a page tells of. They go only when the user leaves the page by one of its own ways
+// (its back, 返回首页, 继续…, a button that opens another screen): each of those calls left() before
+// it goes. Nothing else lets them go: a page taken away by a pop to the root, covered by a modal or
+// by a screen another app's call, a link or a push opened, removed by the start-up sequence or a
+// time-out, or up when the run ends, keeps them, so that the payment is named again (at the next
+// start, when the page itself is gone). A page that merely disappears was not necessarily read.
 class RecordsOnPage {
  public:
-  RecordsOnPage();
   void hold(std::optional<platform::Path> file);
-  void appeared();
-  // offStack: the page left its navigation stack; else another screen or a modal covers it.
-  void disappeared(bool offStack);
+  // The user took one of the page's own ways on: its records go.
   void left();
   const std::vector<platform::Path>& files() const { return files_; }
-  bool seen() const;
 
  private:
-  struct Shown;
   std::vector<platform::Path> files_;
-  std::shared_ptr<Shown> shown_;
 };
 
 }  // namespace nvx

@@ -100,7 +100,7 @@ class AppScheduller : public platform::ui::AlertViewDelegate, public std::enable
 
   // The return URL: scheme "://" and the percent-escaped message (nothing behind "://" when the
   // message is empty).
-  static std::string returnUrl(const std::string& scheme, const std::string& message);
+  static std::string returnUrl(std::string_view scheme, std::string_view message);
 
   void alertViewClickedButtonAtIndex(platform::ui::AlertView& alertView, int buttonIndex) override;
 

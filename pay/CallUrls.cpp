@@ -55,18 +55,18 @@ std::map<std::string, std::string> AppScheduller::callPairs(std::string_view url
   return pairs;
 }
 
-std::string AppScheduller::returnUrl(const std::string& scheme, const std::string& message) {
-  std::string url = scheme + "://";
+std::string AppScheduller::returnUrl(std::string_view scheme, std::string_view message) {
+  std::string url = std::string(scheme) + "://";
   if (!message.empty()) url += text::escapesUTF8Url(message).value_or("");
   return url;
 }
 
-std::string ThirdPartyAppScheduller::callbackMsgOf(const std::string& callbackUrl) {
+std::string ThirdPartyAppScheduller::callbackMsgOf(std::string_view callbackUrl) {
   const size_t first = callbackUrl.find("://");
-  if (first == std::string::npos) return {};
+  if (first == std::string_view::npos) return {};
   const size_t from = first + 3;
   const size_t next = callbackUrl.find("://", from);
-  return callbackUrl.substr(from, next == std::string::npos ? std::string::npos : next - from);
+  return std::string(callbackUrl.substr(from, next == std::string_view::npos ? std::string_view::npos : next - from));
 }
 
 TPMessageEntity TPMessageEntity::fromUrlValue(std::string_view escapedBase64) {

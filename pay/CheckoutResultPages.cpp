@@ -92,6 +92,7 @@ void CheckoutResultPage::viewDidLoad() {
 }
 
 void CheckoutResultPage::doneButtonPressed() {
+  leave();
   // The checkout served through the router is answered by its handler; otherwise the older
   // checkout of the application.
   if (!NVXCheckoutAppScheduller::answerServedCheckout(true)) feature<CallingApp>()->redirectCheckout(true);

@@ -2,7 +2,7 @@
 // the summary box, a white card with the outcome ("支付成功" with the card, amount, time and
 // reference rows, or "服务器错误" when the reply carried no data) and the "Redirect" button that
 // answers the merchant "Completion" and leads home. The payment's journal record stays until the
-// user has seen the page and left it.
+// user takes that button, the page's one way on.
 //
 // NVXCheckoutResultViewController follows the wallet road (business type 35),
 // CheckoutResultViewControllerViewController the card road (business type 14) of both checkouts.

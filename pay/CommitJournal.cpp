@@ -17,6 +17,7 @@ constexpr std::string_view kJournalTag = "CommitJournal";
 constexpr std::string_view kCommitKind = "commit";
 constexpr const char* kLegacyName = "commit.json";
 constexpr const char* kQueryKey = "query";
+constexpr const char* kSeriesKey = "series";
 
 using platform::Json;
 
@@ -36,11 +37,30 @@ std::optional<CommitJournal::Record> readRecord(const Json& json) {
   if (srcsid && !srcsid->is_string()) return std::nullopt;
   // The members a later version added are read leniently: without them (or unreadable) the record
   // keeps the meaning it had, a payment in doubt named by its srcsid.
-  return CommitJournal::Record{*busid, *amount, textMember(json, "srcsid"), *time, textMember(json, kQueryKey),
-                               PaymentJournal::isMarkedPaid(json)};
+  return CommitJournal::Record{*busid,
+                               *amount,
+                               textMember(json, "srcsid"),
+                               *time,
+                               textMember(json, kQueryKey),
+                               PaymentJournal::isMarkedPaid(json),
+                               textMember(json, kSeriesKey),
+                               PaymentJournal::paidSerial(json)};
 }
 
 }  // namespace
+
+std::optional<std::string> CommitJournal::Record::shownQueryNumber() const {
+  if (queryNumber) return queryNumber;
+  if (srcsid) return srcsid;
+  if (sysref) return std::nullopt;
+  return series;
+}
+
+std::optional<CommitJournal::Record> CommitJournal::read(const platform::Path& file) {
+  auto bytes = platform::fs::read(file);
+  auto json = bytes ? platform::json::parse(*bytes) : std::nullopt;
+  return json ? readRecord(*json) : std::nullopt;
+}
 
 platform::Path CommitJournal::folder() { return PaymentJournal::folder(); }
 
@@ -48,8 +68,13 @@ platform::Path CommitJournal::legacyFile() { return folder() / kLegacyName; }
 
 CommitJournal::Record CommitJournal::recordOf(const std::vector<platform::net::PostField>& fields,
                                               std::optional<std::string> queryNumber) {
-  return Record{swipe::fieldValue(fields, "busid").value_or(""), swipe::fieldValue(fields, "amount").value_or(""),
-                swipe::fieldValue(fields, "srcsid"), platform::utcNowText(), std::move(queryNumber)};
+  return Record{swipe::fieldValue(fields, "busid").value_or(""),
+                swipe::fieldValue(fields, "amount").value_or(""),
+                swipe::fieldValue(fields, "srcsid"),
+                platform::utcNowText(),
+                std::move(queryNumber),
+                false,
+                swipe::fieldValue(fields, kSeriesKey)};
 }
 
 std::optional<platform::Path> CommitJournal::write(const Record& record) {
@@ -60,6 +85,8 @@ std::optional<platform::Path> CommitJournal::write(const Record& record) {
   json["time"] = record.time;
   if (record.queryNumber) json[kQueryKey] = *record.queryNumber;
   if (record.paid) json[PaymentJournal::kPaidKey] = true;
+  if (record.series) json[kSeriesKey] = *record.series;
+  if (record.sysref) json[PaymentJournal::kSerialKey] = *record.sysref;
   return PaymentJournal::add(kCommitKind, json);
 }
 
@@ -86,9 +113,10 @@ bool CommitJournal::showLeftBehind(platform::ui::NavigationController& navigatio
     platform::log::info(kJournalTag, made ? "a payment of the last run was made and its page not seen: its page opens"
                                           : "a commit of the last run had no judged reply: its time-out page opens");
     std::vector<platform::net::PostField> fields{{"amount", entry.record.amount}};
-    if (const auto& query = entry.record.shownQueryNumber()) fields.push_back({"srcsid", *query});
+    if (const auto query = entry.record.shownQueryNumber()) fields.push_back({"srcsid", *query});
     auto page = std::static_pointer_cast<SwipeTimeOutViewController>(swipe::timeOutPage(fields, std::move(entry.file)));
     page->setPaymentMade(made);
+    if (made) page->setSerialNumber(entry.record.sysref);
     page->setNextPage(below);
     // The newest ends on top; 返回首页 on it shows the one before.
     navigation.push(page, false);

@@ -46,9 +46,15 @@ class CommitJournal {
     std::optional<std::string> queryNumber = std::nullopt;
     // The server confirmed the payment (PaymentJournal::kPaidKey; absent in an earlier record).
     bool paid = false;
+    // The commit's request serial ("series"), when it carries one.
+    std::optional<std::string> series = std::nullopt;
+    // The serial the paid reply carried (its 交易流水号, PaymentJournal::kSerialKey).
+    std::optional<std::string> sysref = std::nullopt;
 
-    // The query number the pages name: queryNumber, else srcsid.
-    const std::optional<std::string>& shownQueryNumber() const { return queryNumber ? queryNumber : srcsid; }
+    // The number the payment's pages give the user to ask with, as 交易查询号: queryNumber, else
+    // srcsid; for a commit that has neither, its request serial, unless the paid reply's own
+    // serial names it (then shown as the 交易流水号, as its receipt showed it).
+    std::optional<std::string> shownQueryNumber() const;
   };
   // A record on disk: its file names it.
   struct Entry {
@@ -56,7 +62,9 @@ class CommitJournal {
     Record record;
   };
 
-  // The record of a commit with these fields (as sent): only the fields above are taken.
+  // The record of a commit with these fields (as sent): only the fields above are taken. A page
+  // of the run names the query number of the record of its fields, so that it names what the page
+  // of the next start would.
   // queryNumber: the number the commit's pages name, when it is not the srcsid field.
   static Record recordOf(const std::vector<platform::net::PostField>& fields,
                          std::optional<std::string> queryNumber = std::nullopt);
@@ -99,11 +107,23 @@ class CommitJournal {
     if (!file) return std::move(done)(notStarted<T>());
     std::forward<Start>(start)(ReplyCallback<T>(
         [done = std::make_shared<ReplyCallback<T>>(std::move(done)), file = *file](Reply<T> reply) {
-          if (reply.isOk()) PaymentJournal::markPaid(file);
+          if (reply.isOk()) PaymentJournal::markPaid(file, paidSerialOf(reply.data()));
           const bool keep = reply.wasCancelled() || reply.isOk() || reply.isOutcomeUnknown();
           PaymentJournal::judge(file, keep, [&] { std::move(*done)(std::move(reply)); });
         }));
   }
+
+  // The serial (sysref, the 交易流水号 its result page shows) of a paid reply's model that has one.
+  template <class T>
+  static std::optional<std::string> paidSerialOf(const T& data) {
+    if constexpr (requires(const T& model) { std::string(model.sysref); }) {
+      return std::string(data.sysref);
+    } else {
+      return std::nullopt;
+    }
+  }
+  // The record in file, when it reads.
+  static std::optional<Record> read(const platform::Path& file);
 
   // The folder of the records, and the one record file of an earlier version.
   static platform::Path folder();

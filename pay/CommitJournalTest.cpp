@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 
 #include "pay/SwipeCommon.h"
 #include "pay/SwipeTimeOutViewController.h"
@@ -17,6 +18,7 @@
 #include "platform/foundation/testing/WriterKills.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Strings.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Inspector.h"
 #include "platform/ui/NavigationController.h"
 #include "standin/StandinFixture.h"
@@ -127,37 +129,53 @@ TEST(CommitJournalTest, EachCommitKeepsItsOwnRecordAndItsOwnPage) {
   EXPECT_EQ(recordsLeft(), 0u);
 }
 
-// A paid reply marks its record: a run that ends before the user has seen the payment's page
+// A paid reply marks its record: a run that ends before the user has left the payment's page
 // shows the payment as made at the next start, never as timed out; a record without the mark (an
 // earlier version's, or one whose reply never came) keeps meaning a payment in doubt. The page
-// names the query number the record keeps, else its srcsid.
+// names the query number the record keeps, else its srcsid, else (a commit without either, such
+// as a wallet transfer) its request serial; a made payment also shows the serial its paid reply
+// carried (the 交易流水号 its receipt showed), which stands alone when nothing else names it.
 TEST(CommitJournalTest, ARecordMarkedPaidShowsThePaymentAsMadeAndOneWithoutTheMarkAsInDoubt) {
   const std::string made = platform::Strings::localized(SwipeTimeOutViewController::kMadeTitleKey);
   const std::string madeNote = platform::Strings::localized(SwipeTimeOutViewController::kMadeNoteKey);
+  const std::string serialNote = platform::Strings::localized(SwipeTimeOutViewController::kMadeSerialNoteKey);
   const std::string openNote = platform::Strings::localized("PO_Note");
+  using Number = std::optional<std::string>;
   struct Case {
     const char* name;
     std::string bytes;  // the record as on disk
     bool markPaid;      // the paid reply is judged
-    std::string title, note, number;
+    Number replySerial;  // the serial that reply carried
+    std::string title, note;
+    Number number, serial;  // shown as 交易查询号 and 交易流水号
   };
   const Case cases[] = {
-      {"in doubt", R"({"busid":"M20013","amount":"100.00","srcsid":"Q1","time":"t"})", false,
-       SwipeTimeOutViewController::kTitle, openNote, "Q1"},
-      {"paid", R"({"busid":"M20013","amount":"100.00","srcsid":"Q1","time":"t"})", true, made, madeNote, "Q1"},
-      {"written paid", R"({"busid":"M20013","amount":"100.00","srcsid":"Q1","time":"t","paid":true})", false, made,
-       madeNote, "Q1"},
-      {"an unreadable mark", R"({"busid":"M20013","amount":"100.00","srcsid":"Q1","time":"t","paid":"1"})", false,
-       SwipeTimeOutViewController::kTitle, openNote, "Q1"},
+      {"in doubt", R"({"busid":"M20013","amount":"100.00","srcsid":"Q1","time":"t"})", false, {},
+       SwipeTimeOutViewController::kTitle, openNote, "Q1", {}},
+      {"paid", R"({"busid":"M20013","amount":"100.00","srcsid":"Q1","time":"t"})", true, {}, made, madeNote, "Q1", {}},
+      {"paid with its serial", R"({"busid":"M20013","amount":"100.00","srcsid":"Q1","time":"t"})", true, "SR1", made,
+       madeNote, "Q1", "SR1"},
+      {"written paid", R"({"busid":"M20013","amount":"100.00","srcsid":"Q1","time":"t","paid":true})", false, {}, made,
+       madeNote, "Q1", {}},
+      {"an unreadable mark", R"({"busid":"M20013","amount":"100.00","srcsid":"Q1","time":"t","paid":"1"})", false, {},
+       SwipeTimeOutViewController::kTitle, openNote, "Q1", {}},
       {"its own query number", R"({"busid":"800005","amount":"1.00","srcsid":"W1","query":"WO1","time":"t"})", true,
-       made, madeNote, "WO1"},
+       "TX1", made, madeNote, "WO1", "TX1"},
+      {"a transfer in doubt", R"({"busid":"800004","amount":"20.00","series":"000007","time":"t"})", false, {},
+       SwipeTimeOutViewController::kTitle, openNote, "000007", {}},
+      {"a transfer paid", R"({"busid":"800004","amount":"20.00","series":"000007","time":"t"})", true, "ZZ1", made,
+       serialNote, {}, "ZZ1"},
+      {"a transfer paid without a serial", R"({"busid":"800004","amount":"20.00","series":"000007","time":"t"})", true,
+       {}, made, madeNote, "000007", {}},
+      {"an unreadable serial", R"({"busid":"800004","amount":"20.00","series":"000007","time":"t","paid":true,"sysref":7})",
+       false, {}, made, madeNote, "000007", {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const platform::Path file = CommitJournal::folder() / "commit-0-0-0.json";
     ASSERT_TRUE(platform::fs::writeAtomic(file, c.bytes));
     if (c.markPaid) {
-      ASSERT_TRUE(PaymentJournal::markPaid(file));
+      ASSERT_TRUE(PaymentJournal::markPaid(file, c.replySerial));
     }
     testing::JournalStartStack start;
     ASSERT_TRUE(CommitJournal::showLeftBehind(*start));
@@ -165,38 +183,88 @@ TEST(CommitJournalTest, ARecordMarkedPaidShowsThePaymentAsMadeAndOneWithoutTheMa
     ASSERT_TRUE(page);
     EXPECT_EQ(page->title(), c.title);
     EXPECT_EQ(page->billNumber(), c.number);
+    EXPECT_EQ(page->serialNumber(), c.serial);
     const std::string shown = platform::ui::Inspector(start.window()).render();
     EXPECT_NE(shown.find(c.note), std::string::npos) << shown;
+    for (const Number& number : {c.number, c.serial}) {
+      if (number) {
+        EXPECT_NE(shown.find(*number), std::string::npos) << shown;
+      }
+    }
     start.leavePages();
     EXPECT_EQ(recordsLeft(), 0u);
   }
 }
 
-// A page counts as seen once it has stayed on top past the turn it appeared in: one pushed under
-// a screen that covers the app, or taken away in the turn it came (a link's screens arriving at
-// once), keeps its record for the next start; one uncovered and left goes with its record.
-TEST(CommitJournalTest, APageUnderACoverOrTakenAwayAtOnceKeepsItsRecord) {
-  auto covered = CommitJournal::write({"M20013", "100.00", "Q1", "2026-12-11T13:00:00Z"});
-  auto flashed = CommitJournal::write({"M20013", "100.00", "Q2", "2026-12-11T13:00:01Z"});
-  ASSERT_TRUE(covered && flashed);
+// A time-out page keeps its record until the user takes 返回首页; nothing else that takes it off
+// the screen lets the record go (a pop to the root by another app's call, a link or a push, a
+// modal or a screen over it, a page pushed under a cover, the 咨询客服 button that only calls).
+// 返回首页 shows the page under it that still tells of a payment before it leads home.
+TEST(CommitJournalTest, ATimeOutPageKeepsItsRecordUntilTheUserTakesItsOwnWay) {
   testing::JournalStartStack run;
+  platform::ui::Inspector inspector(run.window());
+  using Takes = std::function<void(platform::ui::ViewController& page)>;
+  const std::pair<const char*, Takes> notLeft[] = {
+      {"a pop to the root", [&](platform::ui::ViewController&) { run->popToRoot(true); }},
+      {"a pop of the page", [&](platform::ui::ViewController&) { run->pop(false); }},
+      {"a modal over it", [&](platform::ui::ViewController&) { run->presentModal(std::make_shared<HomeStandIn>(), true); }},
+      {"a screen pushed over it", [&](platform::ui::ViewController&) { run->push(std::make_shared<HomeStandIn>(), true); }},
+      {"咨询客服",
+       [&](platform::ui::ViewController&) {
+         ASSERT_TRUE(inspector.tap(platform::Strings::localized("PO_Ask_Note")).isOk()) << inspector.render();
+         platform::ui::AlertView::dismissAll();
+       }},
+  };
+  for (const auto& [name, take] : notLeft) {
+    SCOPED_TRACE(name);
+    auto record = CommitJournal::write({"M20013", "100.00", "Q1", "2026-12-11T13:00:00Z"});
+    ASSERT_TRUE(record);
+    auto page = swipe::timeOutPage({{"srcsid", "Q1"}}, record);
+    run->push(page, true);
+    platform::RunLoop::main().advance(5);
+    take(*page);
+    platform::RunLoop::main().advance(1);
+    run->dismissModal(false);
+    run->popToRoot(false);
+    page.reset();
+    platform::RunLoop::main().advance(1);
+    EXPECT_EQ(recordsLeft(), 1u) << "taken away, not left";
+    CommitJournal::clear(*record);
+  }
+
+  // Pushed under a cover, then uncovered and left by 返回首页.
+  auto covered = CommitJournal::write({"M20013", "100.00", "Q2", "2026-12-11T13:00:01Z"});
+  ASSERT_TRUE(covered);
   auto cover = std::make_shared<HomeStandIn>();
   run->presentModal(cover, false);
-  auto page = swipe::timeOutPage({{"srcsid", "Q1"}}, covered);
-  run->push(page, true);
+  run->push(swipe::timeOutPage({{"srcsid", "Q2"}}, covered), true);
   platform::RunLoop::main().advance(5);
-  EXPECT_EQ(recordsLeft(), 2u) << "under the cover: not seen";
-
-  auto second = swipe::timeOutPage({{"srcsid", "Q2"}}, flashed);
+  EXPECT_EQ(recordsLeft(), 1u) << "under the cover";
   cover->dismissModal(false);
-  run->push(second, true);
-  run->popTo(*page, false);  // taken away in the turn it came
-  platform::RunLoop::main().advance(5);
-  EXPECT_EQ(recordsLeft(), 2u) << "taken away at once: not seen";
-  run.leavePages();
+  platform::RunLoop::main().advance(1);
+  ASSERT_TRUE(inspector.tap(platform::Strings::localized("PO_Back")).isOk()) << inspector.render();
+  platform::RunLoop::main().advance(1);
+  EXPECT_EQ(recordsLeft(), 0u) << "left by its own way";
+  EXPECT_EQ(run->stack().size(), 1u);
+
+  // A time-out page that came over another page of a payment (a held reply landing over a
+  // receipt): 返回首页 takes only its own record and shows the page under it.
+  auto under = CommitJournal::write({"M20013", "7.00", "Q3", "2026-12-11T13:00:02Z"});
+  auto over = CommitJournal::write({"M20013", "8.00", "Q4", "2026-12-11T13:00:03Z"});
+  ASSERT_TRUE(under && over);
+  auto first = swipe::timeOutPage({{"srcsid", "Q3"}}, under);
+  run->push(first, false);
+  run->push(std::make_shared<HomeStandIn>(), false);
+  run->push(swipe::timeOutPage({{"srcsid", "Q4"}}, over), false);
+  platform::RunLoop::main().advance(1);
+  ASSERT_TRUE(inspector.tap(platform::Strings::localized("PO_Back")).isOk()) << inspector.render();
+  platform::RunLoop::main().advance(1);
+  EXPECT_EQ(run->topViewController(), first);
   auto left = CommitJournal::leftBehind();
-  ASSERT_EQ(left.size(), 1u) << "the uncovered page, seen and left, took its record";
-  EXPECT_EQ(left[0].record.srcsid, "Q2");
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(left[0].record.srcsid, "Q3");
+  run.leavePages();
+  EXPECT_EQ(recordsLeft(), 0u);
 }
 
 // A record whose folder cannot be synced may be gone after a power loss: the commit does not

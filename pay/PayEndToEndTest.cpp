@@ -316,7 +316,8 @@ TEST_F(PayEndToEndTest, ARepaymentAsksTheFeeFirstAndCommitsWithTheInquirysSerial
 // The partner bank's app calls the client while a card payment is held at the host: the stack
 // goes to the root with the pay screen. When the reply is lost after the host took the money, the
 // time-out page still names it, over wherever the user is, and its record stays until the user
-// leaves that page.
+// leaves that page by its own way: another call of the bank's app taking the page away is not
+// leaving it, and the next start names the payment again.
 TEST_F(PayEndToEndTest, ACardPaymentHeldWhileAnotherAppCallsIsNamedWhereverTheUserIsAndKeptUntilItsPageIsLeft) {
   storeCommit("commitTransaction", "M20013", "120.50");
   server->script("commitTransaction", MainApiStandin::Scripted::dropAfterProcessing().heldUntilReleased(), 1);
@@ -338,17 +339,31 @@ TEST_F(PayEndToEndTest, ACardPaymentHeldWhileAnotherAppCallsIsNamedWhereverTheUs
   EXPECT_EQ(page->amount(), "120.50");
   EXPECT_EQ(page->billNumber(), "Q2026");
   EXPECT_EQ(CommitJournal::leftBehind().size(), 1u) << "its page is up: a run that ended now shows it again";
-  services->navigation->popToRoot(true);
+  RunLoop::main().advance(4);  // up for seconds
+  AppScheduller::sharedAppScheduller()->scheduling();
   RunLoop::main().advance(1);
+  ASSERT_EQ(services->navigation->stack().size(), 1u) << "the call took the page away";
+  ASSERT_EQ(CommitJournal::leftBehind().size(), 1u) << "a page taken away was not left";
+  {
+    testing::JournalStartStack nextStart;
+    ASSERT_TRUE(CommitJournal::showLeftBehind(*nextStart));
+    auto again = std::dynamic_pointer_cast<SwipeTimeOutViewController>(nextStart->topViewController());
+    ASSERT_TRUE(again);
+    EXPECT_FALSE(again->paymentMade());
+    EXPECT_EQ(again->billNumber(), "Q2026");
+    EXPECT_EQ(again->amount(), "120.50");
+    nextStart.leavePages();
+  }
   EXPECT_TRUE(CommitJournal::leftBehind().empty()) << "its page was left";
   EXPECT_EQ(commitsRecorded(), 1u);
 }
 
 // A card bill held at the host while a screen opened over the app covers it (a push message's
 // screen presented over everything): the server answers paid and the receipt lands under the
-// cover. Nobody has seen it, so its record stays, marked paid: a run that ends with the cover up
-// shows the payment as made at the next start, never as timed out. Uncovered, seen and left, the
-// receipt takes its record.
+// cover. Its record stays, marked paid with the reply's serial: a run that ends with the cover up
+// shows the payment as made at the next start, never as timed out, with the number the receipt
+// shows. Uncovered and up for seconds, the receipt still keeps its record when the partner bank's
+// app takes it away; only the receipt's own way on lets the record go.
 TEST_F(PayEndToEndTest, APaidReceiptUnderACoverKeepsItsRecordAndTheNextStartShowsThePaymentAsMade) {
   storeCommit("commitTransaction", "M20013", "120.50");
   server->script("commitTransaction", MainApiStandin::Scripted::heldReply(), 1);
@@ -366,14 +381,26 @@ TEST_F(PayEndToEndTest, APaidReceiptUnderACoverKeepsItsRecordAndTheNextStartShow
   RunLoop::main().advance(1);
   ASSERT_EQ(topClass(), PayResultScreen::kReceiptClassName) << "the receipt, under the cover";
   EXPECT_EQ(services->navigation->presentedViewController(), cover);
+  const std::string serial = platform::json::textOnly(receipts.back()->retData, "sysref").value_or("");
+  ASSERT_FALSE(serial.empty()) << receipts.back()->retData.dump();
   // The run ends with the cover up.
-  ASSERT_NO_FATAL_FAILURE(testing::expectMadeAtNextStart("120.50", "Q2026"));
+  ASSERT_NO_FATAL_FAILURE(testing::expectMadeAtNextStart("120.50", "Q2026", serial));
   cover->dismissModal(true);
-  RunLoop::main().advance(1);
+  RunLoop::main().advance(4);
   EXPECT_EQ(CommitJournal::leftBehind().size(), 1u) << "the receipt is up: a run that ended now shows it again";
+  auto receipt = receipts.back();
+  AppScheduller::sharedAppScheduller()->scheduling();
+  RunLoop::main().advance(1);
+  ASSERT_EQ(services->navigation->stack().size(), 1u) << "the call took the receipt away";
+  ASSERT_NO_FATAL_FAILURE(testing::expectMadeAtNextStart("120.50", "Q2026", serial));
+
+  // The same receipt, up again and left by one of its own ways (as its buttons do).
+  services->navigation->push(receipt, false);
+  RunLoop::main().advance(1);
+  receipt->leave();
   services->navigation->popToRoot(true);
   RunLoop::main().advance(1);
-  EXPECT_TRUE(CommitJournal::leftBehind().empty()) << "the receipt was seen and left";
+  EXPECT_TRUE(CommitJournal::leftBehind().empty()) << "the receipt was left by its own way";
   EXPECT_EQ(commitsRecorded(), 1u);
 }
 

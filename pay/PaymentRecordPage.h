@@ -1,8 +1,11 @@
-// A page that tells the user of a payment (the time-out page, the receipt, a result page) holds
-// the payment's journal record until the user has seen it and left it (net/PaymentJournal.h's
-// RecordsOnPage): the screen that shows the page hands it the record it took from the judged
-// reply, and a page that never came to be seen (pushed under a screen that covers the app, or
-// taken away at once) leaves the record for the next start.
+// A page that tells the user of a payment (the time-out page, the receipt, a result page, a page
+// shown at start for a payment of an earlier run) holds the payment's journal record until the
+// user leaves it by one of its own ways (net/PaymentJournal.h's RecordsOnPage): the screen that
+// shows the page hands it the record it took from the judged reply, and each of the page's ways
+// on (its buttons, the navigation bar's back) calls leave() as it is taken. A page that only
+// disappears (popped to the root or covered by another app's call, a link or a push, taken away
+// by the start-up sequence or a time-out, up when the run ends) keeps the record for the next
+// start.
 #pragma once
 #include <memory>
 #include <optional>
@@ -15,12 +18,14 @@
 
 namespace nvx {
 
-// What a screen that opens such a page asks of it, whatever the page's class.
+// What a screen that opens such a page, or another such page, asks of it, whatever its class.
 class PaymentRecordHolder {
  public:
   virtual ~PaymentRecordHolder() = default;
   virtual void holdRecord(std::optional<platform::Path> file) = 0;
   virtual const std::vector<platform::Path>& heldRecords() const = 0;
+  // The user takes one of the page's own ways on: the records it tells of have been told and go.
+  virtual void leave() = 0;
 
   // Hands page the record of the reply being judged (PaymentJournal::takeJudged) when the page
   // can hold it; a page that cannot leaves it untaken (it stays for the next start when the
@@ -28,27 +33,48 @@ class PaymentRecordHolder {
   static void handJudgedRecord(platform::ui::ViewController& page) {
     if (auto* holder = dynamic_cast<PaymentRecordHolder*>(&page)) holder->holdRecord(PaymentJournal::takeJudged());
   }
+  // Whether screen is such a page and still tells of a payment.
+  static bool holdsRecords(const platform::ui::ViewController& screen) {
+    auto* holder = dynamic_cast<const PaymentRecordHolder*>(&screen);
+    return holder && !holder->heldRecords().empty();
+  }
 };
 
-// Base is the page's screen class; the page's own appearance callbacks call these.
+namespace record_page {
+// A base with the navigation bar's back button (NVXViewController's): that back is one of the
+// page's own ways out, and lets its records go as it is taken.
 template <class Base>
-class PaymentRecordPage : public Base, public PaymentRecordHolder {
- public:
-  void holdRecord(std::optional<platform::Path> file) override { records_.hold(std::move(file)); }
-  const std::vector<platform::Path>& heldRecords() const override { return records_.files(); }
+concept HasBarBack = requires(Base& base) { base.backButtonPressed(); };
 
-  void viewDidAppear(bool animated) override {
-    Base::viewDidAppear(animated);
-    records_.appeared();
-  }
-  void viewDidDisappear(bool animated) override {
-    Base::viewDidDisappear(animated);
-    // Left when it is off the stack; a screen pushed over it, or a modal, leaves it where it is.
-    records_.disappeared(!this->isOnNavigationStack());
+template <class Base, bool = HasBarBack<Base>>
+class BarBack : public Base {
+ protected:
+  using Base::Base;
+};
+
+template <class Base>
+class BarBack<Base, true> : public Base {
+ public:
+  void backButtonPressed() override {
+    if (auto* holder = dynamic_cast<PaymentRecordHolder*>(this)) holder->leave();
+    Base::backButtonPressed();
   }
 
  protected:
   using Base::Base;
+};
+}  // namespace record_page
+
+// Base is the page's screen class.
+template <class Base>
+class PaymentRecordPage : public record_page::BarBack<Base>, public PaymentRecordHolder {
+ public:
+  void holdRecord(std::optional<platform::Path> file) override { records_.hold(std::move(file)); }
+  const std::vector<platform::Path>& heldRecords() const override { return records_.files(); }
+  void leave() override { records_.left(); }
+
+ protected:
+  using record_page::BarBack<Base>::BarBack;
 
  private:
   RecordsOnPage records_;

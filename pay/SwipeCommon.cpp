@@ -5,7 +5,9 @@
 #include "core/shell/CallingApp.h"
 #include "core/shell/ServiceUpgrade.h"
 #include "core/shell/ScreenRegistry.h"
+#include "pay/CommitJournal.h"
 #include "pay/PayResultScreen.h"
+#include "pay/ResultRows.h"
 #include "platform/foundation/Log.h"
 #include "pay/PayMoney.h"
 #include "net/PaymentJournal.h"
@@ -162,7 +164,8 @@ std::shared_ptr<platform::ui::ViewController> timeOutPage(const std::vector<plat
   if (auto sent = fieldValue(fields, "amount")) {
     if (auto fen = PayMoney::fenFromYuanText(*sent)) amount = PayMoney::yuanFromFen(*fen);
   }
-  auto page = SwipeTimeOutViewController::create(fieldValue(fields, "srcsid"), amount);
+  // The number the page of the next start would name for this commit's record.
+  auto page = SwipeTimeOutViewController::create(CommitJournal::recordOf(fields).shownQueryNumber(), amount);
   page->holdRecord(std::move(record));
   return page;
 }
@@ -264,9 +267,9 @@ void route(const Reply<Committed>& reply, const CommitRoutes& routes) {
 }  // namespace
 
 void routeCommitReply(const Reply<Committed>& reply, const CommitRoutes& routes, std::optional<platform::Path> record) {
-  // Marked before any page is shown: a run that ends before the user has seen the receipt tells
-  // of a payment made at the next start.
-  if (record && reply.isOk()) PaymentJournal::markPaid(*record);
+  // Marked before any page is shown: a run whose receipt the user never left tells of a payment
+  // made at the next start, with the serial the receipt shows.
+  if (record && reply.isOk()) PaymentJournal::markPaid(*record, ResultRows::text(reply.data().data, "sysref"));
   PaymentJournal::judge(std::move(record), reply.wasCancelled() || mayHavePaid(reply), [&] { route(reply, routes); });
 }
 

@@ -117,7 +117,11 @@ void SwipeResultViewController::viewDidLoad() {
   auto marketingButton = Button::create(Rect{20, y + 195, 280, 70});
   auto weak = platform::weakSelf(this);
   marketingButton->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [weak](platform::ui::Control&) {
-    if (auto self = weak.lock()) self->marketingOpen();
+    auto self = weak.lock();
+    if (!self) return;
+    // The item opens another screen (or home): the user leaves the receipt.
+    self->leave();
+    self->marketingOpen();
   });
   scrollView_->addSubview(marketingButton);
   const std::optional<double> fixedHeight = traits_.resultPanel ? traits_.resultPanel->contentHeight : std::nullopt;
@@ -141,6 +145,8 @@ double SwipeResultViewController::layoutButtons(View& content, double y) {
     made->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [weak, action = button.action](platform::ui::Control&) {
       auto self = weak.lock();
       if (!self) return;
+      // Every button of the receipt leads away from it: the user has read of the payment.
+      self->leave();
       if (action) {
         action(*self);
       } else {

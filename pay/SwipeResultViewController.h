@@ -6,8 +6,8 @@
 // commits the reminder its form prepared). The page never asks which business it shows: what
 // differs is in the order's PaymentTraits.
 //
-// The page is left only through its own buttons; the payment's journal record stays until the
-// user has seen the page and left it (pay/PaymentRecordPage.h). Nothing that happens after the payment (the
+// The page is left only through its own buttons (and its marketing box); the payment's journal
+// record stays until the user takes one of them (pay/PaymentRecordPage.h). Nothing that happens after the payment (the
 // marketing request, a tap on the marketing box, the reminder) changes what the page says about
 // the payment: a failed marketing request is a prompt, the rows stay.
 #pragma once

@@ -8,10 +8,12 @@
 #include "app/ui/testing/TestPictureBundle.h"
 #include "app/ui/testing/TestScreenServices.h"
 #include "core/shell/ScreenRegistry.h"
+#include "pay/CommitJournal.h"
 #include "pay/PayScreens.h"
 #include "pay/ReceiptRows.h"
 #include "pay/testing/ScriptedMainApi.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Sandbox.h"
 #include "platform/ui/Hud.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -409,6 +411,92 @@ TEST_F(SwipeResultViewControllerTest, ButtonsByType) {
     EXPECT_EQ(found, c.buttons) << c.type;
     services->navigation->popToRoot(false);
   }
+}
+
+// The payment's record goes when the user takes one of the receipt's own ways (each button of
+// each kind of receipt, the marketing box), and only then: the receipt taken away by a pop to the
+// root (another app's call, a link, a push), covered by a modal or by a screen pushed over it, or
+// popped by anything but its own buttons keeps it for the next start.
+TEST_F(SwipeResultViewControllerTest, TheRecordGoesWithTheReceiptsOwnWaysAndStaysWhenTheReceiptIsOnlyTakenAway) {
+  auto heldBy = [&](SwipeResultViewController& receipt) {
+    auto record = CommitJournal::write({"M20011", "100.00", "Q1", "2026-12-14T10:00:00Z"});
+    EXPECT_TRUE(record);
+    receipt.holdRecord(record);
+    return record.value_or(platform::Path());
+  };
+  struct Way {
+    int type;
+    std::string button;  // empty: the marketing box
+  };
+  for (const Way& way : {Way{0, "继续查询"}, Way{0, "返回首页"}, Way{21, "继续充值>>"}, Way{4, "继续购买"},
+                         Way{10, "继续转账"}, Way{37, "继续汇款"}, Way{27, "继续购物"}, Way{11, "返回"},
+                         Way{31, "返回首页"}, Way{2, ""}}) {
+    SCOPED_TRACE(std::to_string(way.type) + " " + way.button);
+    auto receipt = show(way.type);
+    const platform::Path record = heldBy(*receipt);
+    RunLoop::main().advance(3);
+    Inspector inspector;
+    if (way.button.empty()) {
+      ASSERT_TRUE(inspector.tapControl(*std::dynamic_pointer_cast<platform::ui::Control>(receipt->scrollView()->subviews().back())));
+    } else {
+      ASSERT_TRUE(inspector.tap(way.button)) << inspector.render();
+    }
+    RunLoop::main().advance(1);
+    EXPECT_FALSE(platform::fs::exists(record)) << "left by its own way";
+    services->navigation->dismissModal(false);
+    services->navigation->popToRoot(false);
+  }
+
+  using Takes = std::function<void(SwipeResultViewController&)>;
+  const std::pair<const char*, Takes> takenAway[] = {
+      {"a pop to the root", [&](SwipeResultViewController&) { services->navigation->popToRoot(true); }},
+      {"a pop of the page", [&](SwipeResultViewController&) { services->navigation->pop(false); }},
+      {"a modal over it",
+       [&](SwipeResultViewController&) { services->navigation->presentModal(std::make_shared<NamedTestScreen>("Cover"), true); }},
+      {"a screen pushed over it",
+       [&](SwipeResultViewController&) { services->navigation->push(std::make_shared<NamedTestScreen>("Pushed"), true); }},
+      {"a modal, then a pop to the root under it",
+       [&](SwipeResultViewController&) {
+         services->navigation->presentModal(std::make_shared<NamedTestScreen>("Cover"), false);
+         services->navigation->popToRoot(false);
+       }},
+  };
+  for (const auto& [name, take] : takenAway) {
+    SCOPED_TRACE(name);
+    auto receipt = show(2);
+    const platform::Path record = heldBy(*receipt);
+    RunLoop::main().advance(3);
+    take(*receipt);
+    RunLoop::main().advance(1);
+    services->navigation->dismissModal(false);
+    RunLoop::main().advance(1);
+    receipt.reset();
+    services->navigation->popToRoot(false);
+    RunLoop::main().advance(1);
+    EXPECT_TRUE(platform::fs::exists(record)) << "taken away, not left: the next start names the payment";
+    PaymentJournal::remove(record);
+  }
+}
+
+// A page of a payment whose screen keeps the navigation bar's back button: that back is one of
+// the page's own ways, and lets the record go as it pops the page.
+TEST_F(SwipeResultViewControllerTest, TheBarsBackOfAPageOfAPaymentIsOneOfItsOwnWays) {
+  class BarBackPage : public PaymentRecordPage<NVXViewController> {
+   public:
+    std::string className() const override { return "BarBackPage"; }
+  };
+  services->navigation->push(std::make_shared<NamedTestScreen>("BusinessForm"), false);
+  auto page = std::make_shared<BarBackPage>();
+  auto record = CommitJournal::write({"M20011", "100.00", "Q1", "2026-12-14T10:00:00Z"});
+  ASSERT_TRUE(record);
+  page->holdRecord(record);
+  services->navigation->push(page, false);
+  RunLoop::main().advance(3);
+  ASSERT_TRUE(page->navigationItem().leftBarButtonItem()) << "the page keeps the bar's back";
+  page->backButtonPressed();
+  RunLoop::main().advance(1);
+  EXPECT_EQ(top(), "BusinessForm");
+  EXPECT_FALSE(platform::fs::exists(*record));
 }
 
 TEST_F(SwipeResultViewControllerTest, ContinueButtonsFindTheirScreens) {

@@ -46,10 +46,13 @@ void SwipeTimeOutViewController::viewDidLoad() {
 
   const std::pair<std::string, const std::optional<std::string>*> rows[] = {
       {kQueryNumberLabel, &billNumber_},
+      {Strings::localized(kSerialNumberLabelKey), &serialNumber_},
       {Strings::localized("PO_SwipeValue"), &amount_},
   };
   auto root = view();
-  auto box = platform::ui::View::create(Rect{10, 20, 300, 40.0 * std::size(rows) + 80});
+  // Room for two rows at least (the query number and the amount), as the page has always had.
+  const auto shown = std::count_if(std::begin(rows), std::end(rows), [](const auto& row) { return row.second->has_value(); });
+  auto box = platform::ui::View::create(Rect{10, 20, 300, 40.0 * std::max<std::ptrdiff_t>(2, shown) + 80});
   box->setBackgroundColor(Color::white());
   box->layer().borderWidth = 1;
   box->layer().borderColor = kBorder;
@@ -57,7 +60,8 @@ void SwipeTimeOutViewController::viewDidLoad() {
   box->setClipsToBounds(true);
   root->addSubview(box);
 
-  auto note = platform::ui::Label::create(Rect{30, 14, 240, 60}, Strings::localized(paymentMade_ ? kMadeNoteKey : "PO_Note"));
+  const char* noteKey = !paymentMade_ ? "PO_Note" : !billNumber_ && serialNumber_ ? kMadeSerialNoteKey : kMadeNoteKey;
+  auto note = platform::ui::Label::create(Rect{30, 14, 240, 60}, Strings::localized(noteKey));
   note->setNumberOfLines(0);
   note->setFont(Font::boldSystem(17));
   note->setTextColor(Color::gray(0.2));
@@ -112,12 +116,23 @@ void SwipeTimeOutViewController::viewDidLoad() {
 }
 
 void SwipeTimeOutViewController::doneButtonPressed() {
+  leave();
   auto navigation = navigationController();
   if (!navigation) return;
+  const auto& stack = navigation->stack();
   if (auto next = nextPage_.lock()) {
-    const auto& stack = navigation->stack();
     if (std::find(stack.begin(), stack.end(), next) != stack.end()) {
       navigation->popTo(*next, true);
+      return;
+    }
+  }
+  // A page under this one that still tells of a payment (one shown before this page came over
+  // it) is shown again rather than taken away unread.
+  const auto self = std::find_if(stack.begin(), stack.end(), [this](const auto& screen) { return screen.get() == this; });
+  for (auto below = self; below != stack.begin();) {
+    --below;
+    if (*below && PaymentRecordHolder::holdsRecords(**below)) {
+      navigation->popTo(**below, true);
       return;
     }
   }

@@ -2,7 +2,7 @@
 // out, the server answered "1030", or the answer never came after the request went out. It says
 // that the transaction timed out and shows the query number and the amount, so that the user can
 // ask about it later; it leads only home or to the service hotline and sends nothing. The commit's
-// record in the payment journal goes when the user has seen the page and left it, not before.
+// record in the payment journal goes when the user takes 返回首页, not before.
 //
 // At start the same page tells of each payment the last run left in the journal: in doubt (as
 // above), or made, when the server had confirmed it and its result page was never seen; a made
@@ -26,9 +26,12 @@ class SwipeTimeOutViewController : public PaymentRecordPage<NVXViewController> {
   static constexpr const char* kClassName = "SwipeTimeOutViewController";
   static constexpr const char* kTitle = "交易超时";
   static constexpr const char* kQueryNumberLabel = "交易查询号";
-  // The title and note of a payment the server confirmed (string-table keys).
+  // The title and note of a payment the server confirmed (string-table keys); the note names the
+  // 交易流水号 when that is the only number shown.
   static constexpr const char* kMadeTitleKey = "TransationSuccess";
   static constexpr const char* kMadeNoteKey = "PO_Paid_Note";
+  static constexpr const char* kMadeSerialNoteKey = "PO_Paid_Serial_Note";
+  static constexpr const char* kSerialNumberLabelKey = "TransationSerialNumber";
 
   // initWithBillNo:andAmount: (query number, amount text with two decimals); a missing value
   // shows no row.
@@ -46,7 +49,8 @@ class SwipeTimeOutViewController : public PaymentRecordPage<NVXViewController> {
   // another payment the last run left behind); without one it leads home.
   void setNextPage(std::weak_ptr<platform::ui::ViewController> next) { nextPage_ = std::move(next); }
 
-  // Pops to the next page, else to the root screen (home).
+  // Lets the page's record go and pops to the next page, else to the nearest page under this one
+  // that still tells of a payment, else to the root screen (home).
   void doneButtonPressed();
   // "tel:" + the hotline; an alert when the device cannot call.
   void makePhoneCall();
@@ -57,10 +61,15 @@ class SwipeTimeOutViewController : public PaymentRecordPage<NVXViewController> {
   void setBillNumber(std::optional<std::string> v) { billNumber_ = std::move(v); }
   const std::optional<std::string>& amount() const { return amount_; }
   void setAmount(std::optional<std::string> v) { amount_ = std::move(v); }
+  // The serial a paid reply carried (交易流水号), shown under the query number. Set before the
+  // page shows.
+  const std::optional<std::string>& serialNumber() const { return serialNumber_; }
+  void setSerialNumber(std::optional<std::string> v) { serialNumber_ = std::move(v); }
 
  private:
   std::optional<std::string> billNumber_;
   std::optional<std::string> amount_;
+  std::optional<std::string> serialNumber_;
   bool paymentMade_ = false;
   std::weak_ptr<platform::ui::ViewController> nextPage_;
 };

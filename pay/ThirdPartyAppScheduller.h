@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "pay/AppScheduller.h"
 #include "pay/AppSchedullerOperations.h"
@@ -51,7 +52,7 @@ class ThirdPartyAppScheduller : public AppScheduller {
 
   // The return text of a verified callbackUrl: what stands between its first "://" and the next
   // one; empty without "://".
-  static std::string callbackMsgOf(const std::string& callbackUrl);
+  static std::string callbackMsgOf(std::string_view callbackUrl);
 
  protected:
   std::string sourceAppIdentifier_;

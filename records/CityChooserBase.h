@@ -66,7 +66,6 @@ class CityChooserBase : public NVXViewController,
   std::shared_ptr<CustomTableView> searchTable_;
   std::shared_ptr<platform::ui::TextField> citySearch_;
   std::string searchText_;
-  std::vector<platform::Json> searchCity_;
 };
 
 }  // namespace nvx

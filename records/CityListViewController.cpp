@@ -10,7 +10,6 @@
 
 namespace nvx {
 
-using platform::Json;
 namespace ui = platform::ui;
 
 namespace {
@@ -30,15 +29,15 @@ void CityListViewController::viewDidLoad() {
 
 void CityListViewController::getAllCity() {
   auto weak = platform::weakSelf(this);
-  auto result = std::make_shared<std::optional<Reply<Json>>>();
+  auto result = std::make_shared<std::optional<Reply<std::vector<std::string>>>>();
   const RequestSession session = RequestSession::capture();
   // Waited for on a worker behind the blocking spinner: the main loop never stops for it.
   showSpinnerInView(
-      view(), [session, result] { *result = OutletOperations::getMapCityListSynchronously(session); },
+      view(), [session, result] { *result = OutletOperations::getCityNamesSynchronously(session); },
       [weak, result] {
         auto self = weak.lock();
         if (!self) return;
-        if (*result && (*result)->isOk()) self->cityObjects_ = (*result)->data();
+        if (*result && (*result)->isOk()) self->cityNames_ = std::move(**result).data();
         if (self->searchTable_ && !self->searchText_.empty()) {
           self->search(self->searchText_);
           self->searchTable_->reloadData();
@@ -46,12 +45,12 @@ void CityListViewController::getAllCity() {
       });
 }
 
-std::vector<Json> CityListViewController::startingWith(const Json& cities, const std::string& text) {
+std::vector<std::string> CityListViewController::startingWith(const std::vector<std::string>& cities,
+                                                              const std::string& text) {
   const std::string key = platform::u16substr(text, 0, 2);
-  std::vector<Json> out;
-  if (!cities.is_array()) return out;
-  for (const auto& entry : cities) {
-    if (entry.is_object() && outlet_cities::name(entry).rfind(key, 0) == 0) out.push_back(entry);
+  std::vector<std::string> out;
+  for (const auto& name : cities) {
+    if (name.rfind(key, 0) == 0) out.push_back(name);
   }
   return out;
 }
@@ -61,7 +60,7 @@ std::string CityListViewController::gpsCity() const {
   return platform::UserDefaults::standard().string("GPS_CITY").value_or("");
 }
 
-void CityListViewController::search(const std::string& text) { searchCity_ = startingWith(cityObjects_, text); }
+void CityListViewController::search(const std::string& text) { foundCities_ = startingWith(cityNames_, text); }
 
 std::optional<int> CityListViewController::numberOfSections(ui::TableView& table) {
   return &table == searchTable_.get() ? 1 : 2;
@@ -73,20 +72,21 @@ std::optional<std::string> CityListViewController::titleForHeader(ui::TableView&
 }
 
 int CityListViewController::numberOfRows(ui::TableView& table, int section) {
-  if (&table == searchTable_.get()) return searchCity_.empty() ? 1 : static_cast<int>(searchCity_.size());
+  if (&table == searchTable_.get()) return foundCities_.empty() ? 1 : static_cast<int>(foundCities_.size());
   // Without a city from the opener the stored GPS city stands; with none at all, no row.
   if (section == 0) return gpsCity().empty() ? 0 : 1;
   return static_cast<int>(keyCities().size()) + 1;
 }
 
 std::optional<double> CityListViewController::heightForRow(ui::TableView& table, ui::IndexPath) {
-  if (&table == searchTable_.get() && searchCity_.empty()) return kEmptyRowHeight;
+  if (&table == searchTable_.get() && foundCities_.empty()) return kEmptyRowHeight;
   return 44.0;
 }
 
 std::shared_ptr<ui::TableViewCell> CityListViewController::cellForRow(ui::TableView& table, ui::IndexPath path) {
   if (&table == searchTable_.get()) {
-    return cityCell(searchCity_.empty() ? std::string() : outlet_cities::name(searchCity_[static_cast<size_t>(path.row)]));
+    const auto row = static_cast<size_t>(path.row);
+    return cityCell(row < foundCities_.size() ? foundCities_[row] : std::string());
   }
   if (path.section == 0) return cityCell(gpsCity());
   const auto row = static_cast<size_t>(path.row);
@@ -97,7 +97,7 @@ void CityListViewController::didSelectRow(ui::TableView& table, ui::IndexPath pa
   table.deselectRow(path, false);
   const auto row = static_cast<size_t>(path.row);
   if (&table == searchTable_.get()) {
-    if (row < searchCity_.size()) chosen(outlet_cities::name(searchCity_[row]));
+    if (row < foundCities_.size()) chosen(foundCities_[row]);
     return;
   }
   if (path.section == 0) {

@@ -25,7 +25,7 @@ class CityListViewController : public CityChooserBase, public MoreCitiesDelegate
   void getAllCity();
   static std::vector<std::string> keyCities();
   // Cities of the list whose name begins with the first two characters of text.
-  static std::vector<platform::Json> startingWith(const platform::Json& cities, const std::string& text);
+  static std::vector<std::string> startingWith(const std::vector<std::string>& cities, const std::string& text);
 
   std::optional<int> numberOfSections(platform::ui::TableView& table) override;
   std::optional<std::string> titleForHeader(platform::ui::TableView& table, int section) override;
@@ -45,7 +45,8 @@ class CityListViewController : public CityChooserBase, public MoreCitiesDelegate
   std::string gpsCity() const;
 
   std::string GPSCity_;
-  platform::Json cityObjects_ = platform::Json::array();
+  std::vector<std::string> cityNames_;
+  std::vector<std::string> foundCities_;
   std::weak_ptr<CityListDelegate> delegate_;
 };
 

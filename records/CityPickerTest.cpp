@@ -31,15 +31,9 @@ TEST(CityGroupsTest, ByTheFirstLetterInReplyOrderWithoutSpellingLast) {
 }
 
 TEST(CityGroupsTest, TheShortListSearchesByTheFirstTwoCharacters) {
-  const Json cities = Json::array({city("北京", "beijing"), city("北京西", "x"), city("北海", "beihai"), city("南京", "n")});
-  auto names = [](const std::vector<Json>& found) {
-    std::vector<std::string> out;
-    for (const auto& c : found) out.push_back(outlet_cities::name(c));
-    return out;
-  };
-  EXPECT_EQ(names(CityListViewController::startingWith(cities, "北京市")), (std::vector<std::string>{"北京", "北京西"}));
-  EXPECT_EQ(names(CityListViewController::startingWith(cities, "北")),
-            (std::vector<std::string>{"北京", "北京西", "北海"}));
+  const std::vector<std::string> cities{"北京", "北京西", "北海", "南京"};
+  EXPECT_EQ(CityListViewController::startingWith(cities, "北京市"), (std::vector<std::string>{"北京", "北京西"}));
+  EXPECT_EQ(CityListViewController::startingWith(cities, "北"), (std::vector<std::string>{"北京", "北京西", "北海"}));
   EXPECT_TRUE(CityListViewController::startingWith(cities, "上海").empty());
 }
 

@@ -47,6 +47,7 @@ class MoreCitiesViewController : public CityChooserBase {
   platform::Json objectCity_ = platform::Json::array();
   std::map<std::string, std::vector<platform::Json>> cityDic_;
   std::vector<std::string> charactorArray_;
+  std::vector<platform::Json> searchCity_;
   std::string gpsNoFound_;
   std::weak_ptr<MoreCitiesDelegate> delegate_;
 };

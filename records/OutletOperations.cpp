@@ -30,6 +30,16 @@ std::optional<Json> readCityList(const ServerReply& reply) {
   return *data;
 }
 
+std::optional<std::vector<std::string>> readCityNames(const ServerReply& reply) {
+  std::vector<std::string> names;
+  const Json* data = reply.data();
+  if (!data || !data->is_array()) return names;
+  for (const auto& entry : *data) {
+    if (entry.is_object()) names.push_back(outlet_cities::name(entry));
+  }
+  return names;
+}
+
 MainApiRequest cityListRequest(std::optional<RequestSession> session = std::nullopt) {
   auto request = session ? MainApiRequest::get("getMapCityList", IdentityShape::plainAfterFields(), *session)
                          : MainApiRequest::get("getMapCityList", IdentityShape::plainAfterFields());
@@ -102,13 +112,14 @@ void OutletOperations::getCityList(ReplyCallback<Json> done) {
   cityListRequest().spinner().timeout(kCityListTimeout).call<Json>(readCityList, std::move(done));
 }
 
-Reply<Json> OutletOperations::getMapCityListSynchronously(const RequestSession& session) {
-  return cityListRequest(session).callSynchronously<Json>(readCityList);
+Reply<std::vector<std::string>> OutletOperations::getCityNamesSynchronously(const RequestSession& session) {
+  return cityListRequest(session).callSynchronously<std::vector<std::string>>(readCityNames);
 }
 
 void OutletOperations::registerReplyReaders() {
   ReplyReaders::add<OutletPage>("records.readOutletPage", readOutletPage);
   ReplyReaders::add<Json>("records.readCityList", readCityList);
+  ReplyReaders::add<std::vector<std::string>>("records.readCityNames", readCityNames);
 }
 
 }  // namespace nvx

@@ -61,8 +61,10 @@ class OutletOperations {
   static void getMapCityList(ReplyCallback<platform::Json> done);
   // The same for the full city list: behind the window's spinner, 20 s.
   static void getCityList(ReplyCallback<platform::Json> done);
-  // The same on the calling thread (a worker; the session captured on the main thread).
-  static Reply<platform::Json> getMapCityListSynchronously(const RequestSession& session);
+  // The names of the cities of that table (every entry that is an object, in the reply's order; none
+  // for a reply that is no list), on the calling thread (a worker; the session captured on the main
+  // thread).
+  static Reply<std::vector<std::string>> getCityNamesSynchronously(const RequestSession& session);
 };
 
 }  // namespace nvx

@@ -374,6 +374,22 @@ TEST_F(InstalmentScreensTest, TheConfirmingBankShowsThePlanAndPaysTheConfirmedPr
   EXPECT_EQ(VerifyStageViewController::yuanText(Json::object({{"a", "250000"}}), "a"), "2500.00 元");
   EXPECT_EQ(VerifyStageViewController::yuanText(Json::object({{"a", 5}}), "a"), "0.05 元");
 
+  // Refused, the server's words; no connection, the client's own; the page stays for another try.
+  const struct {
+    const char* name;
+    Scripted scripted;
+    std::string prompt;
+  } failures[] = {{"refused", Scripted::error("5001", "系统繁忙"), "系统繁忙"},
+                  {"no connection", Scripted::dropConnection(), Strings::localized("NetWord_Failed")}};
+  for (const auto& failure : failures) {
+    SCOPED_TRACE(failure.name);
+    server->script("queryTrans", failure.scripted, 1);
+    verify->okButton()->tap();
+    ASSERT_TRUE(pump([&] { return prompt().has_value(); }, 10));
+    EXPECT_EQ(prompt(), failure.prompt);
+    EXPECT_EQ(top(), verify);
+    settle();
+  }
   verify->okButton()->tap();
   auto result = awaitTop<BillBrigeViewControler>();
   ASSERT_TRUE(result);

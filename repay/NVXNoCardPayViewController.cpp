@@ -63,7 +63,10 @@ void NVXNoCardPayViewController::viewDidLoad() {
   auto me = self();
   std::weak_ptr<NVXNoCardPayViewController> weak = me;
   tableView_->setBackgroundColor(Color::rgb255(247, 247, 247));
-  infoView_ = TransactionInfoView::create(Rect{10, 0, 320, 0}, info_);
+  auto summary = TransactionInfoView::create(Rect{10, 0, 320, 0}, info_);
+  // What the repayment will take: the amount due, whichever way it is paid.
+  if (summary) summary->changePayAmountLeftLabel("应付金额");
+  infoView_ = summary;
   tableView_->setTableHeaderView(infoView_);
   view()->addSubview(tableView_);
 

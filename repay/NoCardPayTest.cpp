@@ -137,6 +137,9 @@ class NoCardPayTest : public testing::RepayTestFixture {
 TEST_F(NoCardPayTest, OneSectionIsOpenAtATimeAndDoneFollowsIt) {
   auto pay = openPayScreen();
   ASSERT_TRUE(pay);
+  // The summary names what the repayment takes as the amount due.
+  EXPECT_TRUE(inspector().byText("应付金额:"));
+  EXPECT_FALSE(inspector().byText(Strings::localized("PayCardAmount") + ":"));
   EXPECT_FALSE(pay->doneButton()->isEnabled());
   openSection(true);
   EXPECT_TRUE(pay->isNoCardPayExpand());
@@ -300,8 +303,8 @@ TEST_F(NoCardPayTest, TheNoCardCommitKeepsItsTraceUntilItsTimeOutPageIsLeft) {
   server->http().releaseHeld();
   ASSERT_TRUE(pump([&] { return std::dynamic_pointer_cast<SwipeTimeOutViewController>(top()) != nullptr; }, 60));
   settle();
-  EXPECT_EQ(CommitJournal::leftBehind().size(), 1u) << "its page is up, not yet seen and left";
-  services->navigation->popTo(*pay, true);
+  EXPECT_EQ(CommitJournal::leftBehind().size(), 1u) << "its page is up, not yet left";
+  ASSERT_TRUE(inspector().tap(Strings::localized("PO_Back")).isOk()) << inspector().render();
   settle();
   EXPECT_TRUE(CommitJournal::leftBehind().empty()) << "its page was left";
 }

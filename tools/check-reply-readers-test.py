@@ -9,7 +9,12 @@ data, walks it through a name bound to it or keeps it fails the check, and so do
 whose parser a screen hands the whole data to; a screen taking a typed reply, an operations file
 and a listed file do not. The screen passes once its read moves into a reader of the operations
 file, the model once the reply fuzzer compiles it in and a reader there calls it. A listed file
-that no longer exists or reads no reply fails it, and so does a listed file once its read moved."""
+that no longer exists or reads no reply fails it, and so does a listed file once its read moved.
+The reply reaches the read however it is written: a generic lambda `(auto reply)` given to an
+operation whose callback takes a Reply<Json> (not one given to a typed operation), another name for
+the reply (`const auto& answer = reply`), a reply kept in a std::optional (behind a shared pointer, as
+a reply waited for on a worker is), and the data a helper hands back from the reply
+(`const Json* data = parts::dataOrPrompt(*this, reply)`)."""
 import os
 import runpy
 import sys
@@ -138,8 +143,21 @@ OPERATIONS = ("namespace nvx {\n\nstd::optional<Json> readObject(const ServerRep
               "void AccountOperations::query(ReplyCallback<Json> done) {\n"
               '  MainApiRequest::get("q", Identity::Plain).call<Json>(readObject, std::move(done));\n}\n\n'
               "}  // namespace nvx\n")
+# A helper of the screens: the reply's data once a refusal is shown (listed: it hands the data on).
+PARTS = ("namespace nvx::parts {\n\nconst platform::Json* dataOrPrompt(Screen& screen, const Reply<platform::Json>& reply) {\n"
+         "  if (reply.isRefused()) screen.showPrompt(reply.text());\n  return reply.isOk() ? &reply.data() : nullptr;\n}\n\n"
+         "}  // namespace nvx::parts\n")
+# A reply waited for on a worker, kept in an optional behind a shared pointer.
+WAITED = ("namespace nvx {\n\nvoid Waited::load() {\n  auto weak = weakSelf();\n"
+          "  auto result = std::make_shared<std::optional<Reply<Json>>>();\n"
+          "  runOnWorker([result] { *result = AccountOperations::querySynchronously(); },\n"
+          "              [weak, result] {\n    auto self = weak.lock();\n"
+          "    if (self && *result && (*result)->isOk()) self->kept_ = (*result)->data();\n  });\n}\n\n}  // namespace nvx\n")
 REPLY_TREE = {
     "fuzz/CMakeLists.txt": REPLY_CMAKE,
+    "account/AccountOperations.h": ("class AccountOperations {\n public:\n  static void query(ReplyCallback<Json> done);\n"
+                                    "  static void typed(ReplyCallback<UserInfo> done);\n"
+                                    "  static Reply<Json> querySynchronously();\n};\n"),
     "fuzz/ReplyReadersFuzzer.cpp": "void f() { nvx::AccountOperations::registerReplyReaders(); }\n",
     "account/AccountOperations.cpp": OPERATIONS,
     # Picks a field; walks the data through a name bound to it; keeps it for later.
@@ -161,13 +179,28 @@ REPLY_TREE = {
     "wallet/Done.cpp": screen("Done", "self->close();") +
                        "void Done::other(Reply<Banks> reply) { self->show(reply.data()); }\n",
     "client/NVXAppDelegate.cpp": screen("NVXAppDelegate", 'self->show(reply.data()["aUrl"]);'),
+    # The same reads written otherwise: a generic lambda, another name for the reply, an optional
+    # reply, the data a helper hands back.
+    "wallet/Generic.cpp": screen("Generic", 'self->show(reply.data()["realName"]);', "auto reply"),
+    "wallet/GenericRef.cpp": screen("GenericRef", "self->kept_ = reply.data();", "const auto& reply"),
+    "account/Alias.cpp": screen("Alias", "const auto& answer = reply;\n    self->show(answer.data()[\"realName\"]);"),
+    "records/Waited.cpp": WAITED,
+    "bills/Parts.cpp": PARTS,
+    "bills/Listed.cpp": screen("Listed", "const platform::Json* data = parts::dataOrPrompt(*self, reply);\n"
+                                         "    if (data && data->is_array()) self->list_ = *data;"),
+    # A generic lambda given to a typed operation reads no Json.
+    "wallet/GenericTyped.cpp": screen("GenericTyped", "self->show(reply.data().realName);", "auto reply").replace(
+        "AccountOperations::query(", "AccountOperations::typed("),
     # A test reads replies freely.
     "wallet/StashTest.cpp": screen("StashTest", "self->kept_ = reply.data();"),
 }
-REPLY_EXPECTED = {"account/Profile.cpp", "wallet/Banks.cpp", "wallet/Stash.cpp", "wallet/Pick.cpp", "account/UserInfo.cpp"}
+REPLY_EXPECTED = {"account/Profile.cpp", "wallet/Banks.cpp", "wallet/Stash.cpp", "wallet/Pick.cpp", "account/UserInfo.cpp",
+                  "wallet/Generic.cpp", "wallet/GenericRef.cpp", "account/Alias.cpp", "records/Waited.cpp",
+                  "bills/Listed.cpp"}
 # The files listed with a reason: one that reads (the push message's), one whose read will move (its
 # entry goes stale then), one that takes only typed replies and one that is gone (stale now).
 REPLY_EXEMPT = {"client/NVXAppDelegate.cpp": "the push message's content", "home/Adverts.cpp": "keeps the list",
+                "bills/Parts.cpp": "hands the screens the data after the refusal prompt",
                 "wallet/Typed.cpp": "took its reply's data once", "bills/Gone.cpp": "a screen since removed"}
 STALE = {"wallet/Typed.cpp", "bills/Gone.cpp"}
 REPLY_TREE["home/Adverts.cpp"] = screen("Adverts", "self->adverts_ = reply.data();")
@@ -199,6 +232,11 @@ with tempfile.TemporaryDirectory() as root:
     write(root, "account/Upgrade.cpp", screen("Upgrade", "self->show(reply.data());", "Reply<UserInfo> reply"))
     write(root, "wallet/Pick.cpp", screen("Pick", "self->show(reply.data().realName);", "Reply<UserInfo> reply"))
     write(root, "home/Adverts.cpp", screen("Adverts", "self->adverts_ = reply.data();", "Reply<std::vector<Advert>> reply"))
+    for moved in ("wallet/Generic.cpp", "wallet/GenericRef.cpp", "account/Alias.cpp"):
+        write(root, moved, screen("Moved", "self->show(reply.data().realName);", "Reply<UserInfo> reply"))
+    write(root, "records/Waited.cpp", WAITED.replace("Reply<Json>", "Reply<std::vector<City>>"))
+    write(root, "bills/Listed.cpp", screen("Listed", "if (auto list = parts::listOrPrompt(*self, reply)) self->list_ = *list;",
+                                           "const Reply<std::vector<Product>>& reply"))
     found = {problem.split(":", 1)[0] for problem in reply_read_problems(root, REPLY_EXEMPT)}
     if found != STALE | {"home/Adverts.cpp"}:
         failures.append(f"reply reads: named {sorted(found)} once the reads moved and the model is fuzzed, expected "

@@ -22,6 +22,11 @@ Replies read outside the operations files: a production file that takes a `Reply
 data (picks a field, walks it, keeps it, hands it to a function of its own or with other arguments)
 reads the server's bytes where no registered reader does; so does the file defining a function of
 another file that the whole Json is handed to alone (`UserIdentityInfo::fromJson(reply.data())`). The
+reply is followed however it is held: a parameter `Reply<Json>`, a generic lambda's `(auto reply)`
+given to a function whose callback gets a `Reply<Json>`, another name for it (`const auto& answer =
+reply`), a `std::optional<Reply<Json>>` (also behind a shared pointer), and its data is followed
+when a helper hands it back (a function taking a `Reply<Json>` and returning Json, such as
+`insurance::dataOrPrompt`: its caller reads what it returns). The
 reading file is compiled into a fuzz target that calls a function it defines (from the target's own
 file, or from another file compiled in, such as an operation's reader calling a model's parser), or
 is listed in EXEMPT_REPLY_READS with its reason. The preferred cure is a named reader in the
@@ -336,9 +341,23 @@ def data_reader_problems(root):
 
 # A reply's Json leaving its Reply: "Reply<Json> reply" / "const Reply<platform::Json>& reply" as a
 # parameter (a callback's or a function's), and then its .data().
-TAKES_JSON_REPLY = re.compile(r"\bReply<\s*(?:platform::|nlohmann::)?Json\s*>\s*(?:const\s*)?&{0,2}\s*(\w+)\s*[,)]")
-# A name bound to the data: "const platform::Json& list = reply.data();", "auto data = std::move(reply).data();".
-BINDS = re.compile(r"(?:auto|Json|platform::Json)\s*(?:const\s*)?&{0,2}\s*(\w+)\s*=\s*$")
+JSON_REPLY = r"\bReply<\s*(?:platform::|nlohmann::)?Json\s*>"
+TAKES_JSON_REPLY = re.compile(JSON_REPLY + r"\s*(?:const\s*)?&{0,2}\s*(\w+)\s*[,)]")
+# A generic lambda's parameter, "[weak](auto reply) {" or "(const auto& reply)": a reply of the type
+# of the operation it is handed to.
+TAKES_AUTO = re.compile(r"\]\s*\(\s*(?:const\s+)?auto\s*(?:const\s*)?&{0,2}\s*(\w+)\s*\)")
+# A parameter of an operation (or any function) whose callback gets a Reply<Json>: "static void
+# query(ReplyCallback<Json> done);", "std::function<void(Reply<Json>)> done".
+JSON_CALLBACK = re.compile(r"\bReplyCallback<\s*(?:platform::|nlohmann::)?Json\s*>|"
+                           r"\bstd::function<\s*void\s*\(\s*(?:const\s*)?" + JSON_REPLY)
+# Another name for the reply: "const auto& answer = reply;", "Reply<Json> kept = std::move(reply);".
+ALIAS = r"(?:auto|" + JSON_REPLY + r")\s*(?:const\s*)?&{0,2}\s*(\w+)\s*(?:=\s*(?:std::move\(\s*)?NAME\s*\)?|\{\s*NAME\s*\})\s*;"
+# A reply kept in an optional, itself perhaps behind a shared pointer: the optional's name.
+OPTIONAL_REPLY = re.compile(r"\bstd::optional<\s*" + JSON_REPLY + r"\s*>\s*>?\s*>?\s*(?:const\s*)?&{0,2}\s*(\w+)\s*[=;,){]|"
+                            r"\b(\w+)\s*=\s*std::make_(?:shared|unique)<\s*std::optional<\s*" + JSON_REPLY)
+# A name bound to the data: "const platform::Json& list = reply.data();", "auto data = std::move(reply).data();",
+# "const Json* data = parts::dataOrPrompt(*this, reply);".
+BINDS = re.compile(r"(?:auto|Json|platform::Json)\s*(?:const\s*)?[&*]{0,2}\s*(\w+)\s*=\s*$")
 CONTROL = {"if", "for", "while", "switch", "return", "sizeof", "catch"}
 # Files outside the operations files that take a reply's Json and read it, with the reason that no
 # reader of an operations file reads it for them.
@@ -347,6 +366,10 @@ EXEMPT_REPLY_READS = {
     # fields where it shows them, so a typed reader is a rework of the screen's data source.
     "bills/BillItemPickerViewController.cpp": "walks the item list into the picker's rows (itemOf)",
     "bills/CitySelectViewController.cpp": "files the insurance cities under their first letter for the index",
+    "bills/InsuranceListViewController.cpp": "hands a product's record (an object) to the detail screen, which "
+                                             "carries it whole through the policy forms into the commit "
+                                             "(PolicyOrder::product); the list itself is read by "
+                                             "bills.insurance.readProducts",
     "bills/InsuranceRullViewController.cpp": "shows the rules page's HTML (aContent of the first entry)",
     "bills/InsuranceScreenParts.cpp": "hands the insurance screens the reply's data after their refusal prompt",
     "bills/MemberCardInputViewController.cpp": "hands the inquiry's data to the bill detail screen (setRetData), "
@@ -415,13 +438,42 @@ def callee_of(code, pos):
     return re.sub(r"\s+", "", name.group(1)) if name else None
 
 
-def data_uses(code, name, begin, end):
+def closing(code, opening):
+    """The position after the parenthesis that closes the one at OPENING."""
+    depth, i = 0, opening
+    while i < len(code):
+        depth += {"(": 1, ")": -1}.get(code[i], 0)
+        i += 1
+        if depth == 0:
+            break
+    return i
+
+
+def data_places(code, name, begin, end, helpers, optional=False):
+    """(start, end) of each expression in code[begin:end] that is NAME's data: NAME.data(), or for an
+    optional reply (*NAME)->data(), NAME->data(), NAME->value().data(); and each call of a data helper
+    that NAME is handed to."""
+    if optional:
+        reply = (r"(?<![\w.>:])(?:\(\s*\*\s*" + name + r"\s*\)\s*->|\(\s*\*\*\s*" + name + r"\s*\)\s*\.|"
+                 + name + r"\s*(?:->|\.)\s*value\(\)\s*\.|\(\s*\*\s*" + name + r"\s*\)\s*\.\s*value\(\)\s*\.|"
+                 + name + r"\s*->)\s*data\(\)")
+    else:
+        reply = r"(?<![\w.>:])(?:std::move\(\s*" + name + r"\s*\)|" + name + r")\s*\.\s*data\(\)"
+    places = [(begin + m.start(), begin + m.end()) for m in re.finditer(reply, code[begin:end])]
+    for helper in helpers:
+        for m in re.finditer(r"(?<![\w.>])(?:\w+::)*" + re.escape(helper) + r"\s*\(", code[begin:end]):
+            at = begin + m.start()
+            after = closing(code, begin + m.end() - 1)
+            if re.search(r"(?<![\w.>:])\**" + name + r"\b", code[begin + m.end():after - 1]):
+                places.append((at, after))
+    return sorted(places)
+
+
+def data_uses(code, name, begin, end, helpers=(), optional=False):
     """Where NAME's data is used in code[begin:end]: (position, what follows, callee) for each
-    NAME.data() and each use of a name bound to it."""
+    NAME.data() (or a data helper's call given NAME) and each use of a name bound to it."""
     uses = []
-    for m in re.finditer(r"(?<![\w.>:])(?:std::move\(\s*" + name + r"\s*\)|" + name + r")\s*\.\s*data\(\)",
-                         code[begin:end]):
-        at, after = begin + m.start(), begin + m.end()
+    for at, after in data_places(code, name, begin, end, helpers, optional):
         bound = BINDS.search(code[begin:at])
         if bound and code[after:].lstrip().startswith(";"):
             # Uses of the bound name, up to the end of the block it is declared in.
@@ -434,21 +486,108 @@ def data_uses(code, name, begin, end):
     return uses
 
 
-def reply_reads(text):
-    """Where a file reads a reply's Json: (line, callee) for each use of the data, callee being the
-    function of another file the whole Json is handed to, or None when the file itself reads it
-    (picks a field, walks it, keeps it, or hands it to a function of its own or with other arguments)."""
-    code = code_only(text)
-    reads = []
+def opening_paren(code, pos):
+    """The position of the parenthesis whose list holds POS, or None (POS inside braces or brackets first)."""
+    depth = 0
+    for i in range(pos - 1, -1, -1):
+        c = code[i]
+        if c in ")]}":
+            depth += 1
+        elif c in "([{":
+            if depth == 0:
+                return i if c == "(" else None
+            depth -= 1
+    return None
+
+
+def enclosing_call(code, pos):
+    """The function whose argument list holds POS ("AccountOperations::query"), or None."""
+    paren = opening_paren(code, pos)
+    if paren is None:
+        return None
+    name = re.search(r"((?:\w+\s*::\s*)*\w+)\s*$", code[max(0, paren - 200):paren])
+    return re.sub(r"\s+", "", name.group(1)) if name else None
+
+
+def json_callbacks_and_helpers(code):
+    """The functions a file declares or defines whose callbacks get a Reply<Json>, and those that hand
+    back a reply's data: that take a Reply<Json> and return Json (a pointer, a reference, a copy or
+    an optional one), "const Json* dataOrPrompt(Screen& screen, const Reply<Json>& reply) {"."""
+    callbacks, helpers = set(), set()
+    for m in JSON_CALLBACK.finditer(code):
+        name = enclosing_call(code, m.start())
+        if name:
+            callbacks.add(short(name))
+    for m in re.finditer(JSON_REPLY, code):
+        paren = opening_paren(code, m.start())
+        if paren is None:
+            continue
+        head = code[max(code.rfind(c, 0, paren) for c in ";{}") + 1:paren]
+        named = re.search(r"(.*?)\b((?:\w+::)*\w+)\s*$", head, re.S)
+        if named and re.search(r"\bJson\b", named.group(1)) and \
+                re.match(r"\s*(?:const\s*)?\{", code[closing(code, paren):]):
+            helpers.add(short(named.group(2)))
+    return callbacks, helpers
+
+
+def scope_end(code, pos):
+    """The end of the brace block that holds POS."""
+    depth = 0
+    for i in range(pos, len(code)):
+        if code[i] == "{":
+            depth += 1
+        elif code[i] == "}":
+            if depth == 0:
+                return i
+            depth -= 1
+    return len(code)
+
+
+def reply_sources(code, json_callbacks):
+    """The places a file holds a reply of Json: (name, begin, end, optional) for each Reply<Json>
+    parameter, each generic lambda's parameter given to a function whose callback gets a Reply<Json>,
+    each other name bound to such a reply, and each optional (or pointer to one) holding one."""
+    sources = []
     for param in TAKES_JSON_REPLY.finditer(code):
         body = block_after(code, param.end())
-        if not body:
+        if body:
+            sources.append((param.group(1), *body, False))
+    for param in TAKES_AUTO.finditer(code):
+        callee = enclosing_call(code, code.rfind("[", 0, param.start()))
+        body = block_after(code, param.end())
+        if body and callee and any(names_same(callee, f) or short(callee) == short(f) for f in json_callbacks):
+            sources.append((param.group(1), *body, False))
+    for held in OPTIONAL_REPLY.finditer(code):
+        name = held.group(1) or held.group(2)
+        sources.append((name, held.end(), scope_end(code, held.end()), True))
+    # Other names for a reply, within the block that holds the reply.
+    grown = list(sources)
+    while grown:
+        name, begin, end, optional = grown.pop()
+        if optional:
             continue
-        for at, follows, callee in data_uses(code, param.group(1), *body):
+        for alias in re.finditer(ALIAS.replace("NAME", name), code[begin:end]):
+            found = (alias.group(1), begin + alias.end(), scope_end(code, begin + alias.end()), False)
+            if found not in sources:
+                sources.append(found)
+                grown.append(found)
+    return sources
+
+
+def reply_reads(text, json_callbacks=(), helpers=()):
+    """Where a file reads a reply's Json: (line, callee) for each use of the data, callee being the
+    function of another file the whole Json is handed to, or None when the file itself reads it
+    (picks a field, walks it, keeps it, or hands it to a function of its own or with other arguments).
+    JSON_CALLBACKS names the functions whose callbacks get a Reply<Json> (for generic lambdas),
+    HELPERS the functions that hand back a reply's data."""
+    code = code_only(text)
+    reads = []
+    for name, begin, end, optional in reply_sources(code, json_callbacks):
+        for at, follows, callee in data_uses(code, name, begin, end, helpers, optional):
             sole = callee and follows == ")"
             own = callee and ("->" in callee or "." in callee or callee in CONTROL)
             reads.append((code.count("\n", 0, at) + 1, callee if sole and not own else None))
-    return reads
+    return sorted(set(reads), key=lambda r: (r[0], r[1] or ""))
 
 
 def reaching_targets(rel, text, targets, own_text, compiled_text):
@@ -489,11 +628,22 @@ def reply_read_problems(root, exempt=None):
     for rel, text in files.items():
         for name, _, _ in definitions(text):
             defined_in.setdefault(short(name), []).append((name, rel))
+    # The functions whose callbacks get a Reply<Json>, as the headers and sources declare them, and
+    # the helpers that hand back a reply's data.
+    json_callbacks, helpers = set(), set()
+    for rel in production_files(root, ".", (".h", ".cpp")):
+        if rel.startswith(("build/", "fuzz/", "standin/")):
+            continue
+        text = read(root, rel)
+        if "Reply" in text and "Json" in text:
+            callbacks, handing = json_callbacks_and_helpers(code_only(text))
+            json_callbacks |= callbacks
+            helpers |= handing
     readers = {}   # file that reads a reply's Json -> where the Json comes from
     for rel, text in files.items():
         if os.path.basename(rel).endswith("Operations.cpp"):
             continue
-        for line, callee in reply_reads(text):
+        for line, callee in reply_reads(text, json_callbacks, helpers):
             where = [r for name, r in defined_in.get(short(callee), []) if names_same(callee, name)] if callee else []
             if callee and where and rel not in where:
                 for model in where:

@@ -358,8 +358,8 @@ BUILDERS = {
     "swiped repayment form (M90000)": ("repay", "repay/CCRepayInputViewController.cpp", [
         change("amount shown one fen higher", REPAY_FORM, 'localized("RepaymentAmount"), fen)',
                'localized("RepaymentAmount"), fen + 1)', [table("M90000", REPAY)]),
-        change("notice's number dropped", REPAY_FORM, "swipeRepayCommit(account_, amount, smsPhone)",
-               "swipeRepayCommit(account_, amount, std::nullopt)", [table("M90000", REPAY)]),
+        change("notice's number dropped", REPAY_FORM, "swipeRepayCommit(account, amount, smsPhone)",
+               "swipeRepayCommit(account, amount, std::nullopt)", [table("M90000", REPAY)]),
     ]),
     "calling app's repayment form (M90000)": ("repay", "repay/CreditCardRepaymentViewController.cpp", [
         change("amount shown one fen higher", CALLING_REPAY_FORM, 'localized("RepaymentAmount"), fen)',

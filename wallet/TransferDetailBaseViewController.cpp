@@ -8,6 +8,7 @@
 #include "core/session/User.h"
 #include "core/shell/AppServices.h"
 #include "net/PaymentJournal.h"
+#include "pay/CommitJournal.h"
 #include "pay/PaymentRecordPage.h"
 #include "pay/SwipeTimeOutViewController.h"
 #include "platform/foundation/Strings.h"
@@ -137,10 +138,16 @@ void TransferDetailBaseViewController::showOutcomeUnknown(std::optional<std::str
   // The server may have moved the money: this confirmation never sends again. The page keeps the
   // commit's journal record until the user leaves it.
   outcomeOpen_ = true;
-  auto page = SwipeTimeOutViewController::create(std::move(queryNumber), amountYuan);
   auto navigation = replyNavigation();
   if (!navigation) return;
-  page->holdRecord(PaymentJournal::takeJudged());
+  auto record = PaymentJournal::takeJudged();
+  // Without a query number of its own the commit is named as its record names it (its request
+  // serial), the same number the page of the next start shows.
+  if (!queryNumber && record) {
+    if (auto kept = CommitJournal::read(*record)) queryNumber = kept->shownQueryNumber();
+  }
+  auto page = SwipeTimeOutViewController::create(std::move(queryNumber), amountYuan);
+  page->holdRecord(std::move(record));
   navigation->push(page, true);
 }
 

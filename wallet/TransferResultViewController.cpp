@@ -109,6 +109,7 @@ void TransferResultViewController::viewDidLoad() {
 }
 
 void TransferResultViewController::doneAction() {
+  leave();
   if (auto navigation = navigationController()) navigation->popToRoot(true);
 }
 

@@ -152,8 +152,22 @@ TEST_F(WalletCommitKillTest, EveryInDoubtTransferOrWithdrawalShowsItsTimeOutPage
           auto shown = std::dynamic_pointer_cast<SwipeTimeOutViewController>(nav->topViewController());
           ASSERT_TRUE(shown);
           EXPECT_EQ(shown->amount(), std::to_string(round.n + 1) + ".00");
-          EXPECT_EQ(shown->billNumber(), isWithdrawal(round.n) ? std::optional<std::string>(billOf(round.n))
-                                                               : std::nullopt);
+          // A withdrawal is named by its order number; a transfer, which has none, by the serial
+          // it was sent with.
+          const auto left = CommitJournal::leftBehind();
+          ASSERT_EQ(left.size(), 1u);
+          if (isWithdrawal(round.n)) {
+            EXPECT_EQ(shown->billNumber(), billOf(round.n));
+          } else if (left[0].record.paid) {
+            // Killed with the paid reply in hand: named by the serial that reply carried.
+            ASSERT_TRUE(left[0].record.sysref);
+            EXPECT_EQ(shown->serialNumber(), left[0].record.sysref);
+            EXPECT_FALSE(shown->billNumber());
+          } else {
+            ASSERT_TRUE(left[0].record.series);
+            EXPECT_EQ(left[0].record.series->size(), 6u);
+            EXPECT_EQ(shown->billNumber(), left[0].record.series);
+          }
         }
         nav.leavePages();
         EXPECT_FALSE(CommitJournal::showLeftBehind(*platform::ui::NavigationController::create(

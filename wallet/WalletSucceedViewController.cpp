@@ -61,6 +61,7 @@ void WalletSucceedViewController::viewDidLoad() {
 }
 
 void WalletSucceedViewController::doneAction() {
+  leave();
   if (auto navigation = navigationController()) navigation->popToRoot(true);
 }
 
@@ -86,6 +87,8 @@ void WalletSucceedViewController::continuetrans() {
     User::currentUser().setAmount(reply.data().amount);
     transfer->toWalletView()->clearFields();
     transfer->setWalletinfo(std::move(reply).data());
+    // The user goes on to the next transfer: this one has been told of.
+    self->leave();
     if (auto navigation = self->navigationController()) navigation->popTo(*transfer, true);
   });
 }

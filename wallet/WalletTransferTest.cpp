@@ -488,12 +488,13 @@ TEST_F(WalletTransferTest, ATransferHeldWhileAnotherAppCallsIsNamedWhereverTheUs
   EXPECT_EQ(page->amount(), "20.00");
   settle(1);
   EXPECT_EQ(CommitJournal::leftBehind().size(), 2u) << "its page is up: a run that ended now shows it again";
-  services->navigation->pop(true);
+  tap(platform::Strings::localized("PO_Back"));
   settle(1);
   left = CommitJournal::leftBehind();
   ASSERT_EQ(left.size(), 1u) << "its page was left";
-  EXPECT_EQ(left[0].record.amount, "3.00") << "the result page under it is up again";
-  services->navigation->popToRoot(true);
+  EXPECT_EQ(left[0].record.amount, "3.00");
+  EXPECT_EQ(top(), made) << "the result page under it, which still tells of its transfer, is up again";
+  tap(WalletSucceedViewController::kHome);
   settle(1);
   EXPECT_TRUE(CommitJournal::leftBehind().empty());
   EXPECT_EQ(movements().size(), 2u);
@@ -521,8 +522,10 @@ TEST_F(WalletTransferTest, APaidResultUnderACoverKeepsItsRecordAndTheNextStartSh
   ASSERT_TRUE(result) << "the result page, under the cover";
   settle(1);
   EXPECT_EQ(services->navigation->presentedViewController(), cover);
-  // The run ends with the cover up.
-  ASSERT_NO_FATAL_FAILURE(testing::expectMadeAtNextStart("20.00", std::nullopt));
+  // The run ends with the cover up: the next start names the transfer by the serial its result
+  // page shows.
+  ASSERT_FALSE(result->exEntity().sysref.empty());
+  ASSERT_NO_FATAL_FAILURE(testing::expectMadeAtNextStart("20.00", std::nullopt, result->exEntity().sysref));
   cover->dismissModal(true);
   settle(1);
   EXPECT_EQ(CommitJournal::leftBehind().size(), 1u) << "the result page is up: a run that ended now shows it again";

@@ -23,6 +23,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/Strings.h"
+#include "platform/ui/Inspector.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
 #include "standin/LotteryStandin.h"
@@ -92,7 +93,10 @@ TEST_F(LotteryOrderJournalTest, ARecordLeftBehindOpensTheTimeOutPageOnceAndADama
   EXPECT_TRUE(platform::fs::exists(*file)) << "the record stays until its page is left";
   EXPECT_TRUE(lottery::testing::lotteryOrderPageOrdersAtNextStart(false)) << "a run that ended with the page up shows it again";
   platform::RunLoop::main().runUntilIdle();  // the page has been up for the user to read
-  start.navigation->popToRoot(false);
+  start.window->makeKeyAndVisible();
+  platform::ui::Inspector inspector(start.window);
+  ASSERT_TRUE(inspector.tap(LotteryOrderTimeOut::kBackButton).isOk()) << inspector.render();
+  platform::RunLoop::main().advance(1);
   EXPECT_FALSE(platform::fs::exists(*file));
   auto again = startNavigation();
   EXPECT_FALSE(nextStart(*again)) << "once left, never again";
@@ -162,8 +166,18 @@ TEST_F(LotteryOrderJournalTest, EveryOrderLeftBehindIsNamedOnceOnOnePage) {
   EXPECT_EQ(page->orders(), (std::vector<LotteryOrderJournal::Record>{old, a, b}));
   EXPECT_EQ(start.navigation->stack().size(), 2u) << "one page";
   EXPECT_EQ(LotteryOrderJournal::leftBehind().size(), 3u) << "until the page is left";
-  platform::RunLoop::main().runUntilIdle();  // the page has been up for the user to read
-  start.navigation->pop(false);
+  platform::RunLoop::main().advance(3);  // the page has been up for the user to read
+  // Taken away (another app's call takes the stack to the root): not left.
+  start.navigation->popToRoot(true);
+  platform::RunLoop::main().advance(1);
+  page.reset();
+  EXPECT_EQ(LotteryOrderJournal::leftBehind().size(), 3u) << "a page taken away was not left";
+  ASSERT_TRUE(nextStart(*start.navigation));
+  platform::RunLoop::main().advance(1);
+  // The user backs out of it by its own 返回.
+  platform::ui::Inspector inspector(start.window);
+  ASSERT_TRUE(inspector.tap(LotteryOrderTimeOut::kBackButton).isOk()) << inspector.render();
+  platform::RunLoop::main().advance(1);
   EXPECT_TRUE(LotteryOrderJournal::leftBehind().empty());
   EXPECT_FALSE(nextStart(*startNavigation())) << "once left, never again";
   EXPECT_TRUE(platform::fs::exists(folder / "commit.json"));

@@ -74,7 +74,10 @@ void LotteryOrderTimeOut::viewDidLoad() {
   auto back = JVQButtonCreater::backBarButtonWithText(platform::Strings::localized(kBackButton));
   back->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [weak](platform::ui::Control&) {
     auto self = weak.lock();
-    if (auto navigation = self ? self->navigationController() : nullptr) navigation->pop(true);
+    if (!self) return;
+    // The user backs out of the page: the orders have been told of.
+    self->records_.left();
+    if (auto navigation = self->navigationController()) navigation->pop(true);
   });
   navigationItem().setHidesBackButton(true);
   navigationItem().setLeftBarButtonItem(platform::ui::BarButtonItem::withCustomView(back));
@@ -106,17 +109,6 @@ void LotteryOrderTimeOut::viewDidLoad() {
     if (auto self = weak.lock()) self->openRecords();
   });
   root->addSubview(records);
-}
-
-void LotteryOrderTimeOut::viewDidAppear(bool animated) {
-  ViewController::viewDidAppear(animated);
-  records_.appeared();
-}
-
-void LotteryOrderTimeOut::viewDidDisappear(bool animated) {
-  ViewController::viewDidDisappear(animated);
-  // Left when it is off the stack; a screen pushed over it, or a modal, leaves it where it is.
-  if (!isOnNavigationStack()) records_.left();
 }
 
 void LotteryOrderTimeOut::viewWillAppear(bool animated) {

@@ -4,7 +4,7 @@
 // amount, time), asks the user not to buy again and points to the bet records; it sends nothing.
 // Its title and 返回 show wherever it is pushed: over the lottery's game screens, or at start on
 // the host's stack, whose bar the home screen hides. The records of the orders it names stay in
-// the journal until the user leaves it.
+// the journal until the user takes 返回 or 投注记录.
 #pragma once
 #include <memory>
 #include <optional>
@@ -30,9 +30,8 @@ class LotteryOrderTimeOut : public platform::ui::ViewController {
   std::string className() const override { return kClassName; }
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
-  void viewDidAppear(bool animated) override;
-  void viewDidDisappear(bool animated) override;
-  // The journal record of an order this page names: it goes when the user leaves the page.
+  // The journal record of an order this page names: it goes when the user leaves the page by one
+  // of its own ways (返回, 投注记录), never when the page is only taken away (RecordsOnPage).
   void holdRecord(std::optional<platform::Path> file) { records_.hold(std::move(file)); }
 
   const std::vector<LotteryOrderJournal::Record>& orders() const { return orders_; }

@@ -32,8 +32,8 @@ bool isWebScheme(std::string scheme) {
 
 }  // namespace
 
-std::optional<AnnouncementPage> announcementPage(const std::string& other) {
-  const auto parts = splitAtColons(withoutAny(other, "{}"));
+std::optional<AnnouncementPage> announcementPage(std::string_view other) {
+  const auto parts = splitAtColons(withoutAny(std::string(other), "{}"));
   if (parts.size() != 3) return std::nullopt;
   // The scheme stands between the key's closing quote and the colon.
   const std::string scheme = withoutAny(parts[1], "\" ");

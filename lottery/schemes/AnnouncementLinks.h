@@ -15,7 +15,7 @@ struct AnnouncementPage {
   std::string scheme;
   std::string address;
 };
-std::optional<AnnouncementPage> announcementPage(const std::string& other);
+std::optional<AnnouncementPage> announcementPage(std::string_view other);
 
 // Whether a link tapped on an announcement's page opens in the browser.
 bool opensInBrowser(std::string_view url);

@@ -1,6 +1,6 @@
 // Test-only: a start of the client as far as its payment journal goes. The pages a run left
 // behind are pushed on a navigation stack that is on screen, as the client's own is at start, so
-// that they appear (and the user can leave them, which takes their records away).
+// that they appear (and the user can leave them by their own ways, which takes their records away).
 #pragma once
 #include <gtest/gtest.h>
 
@@ -32,11 +32,17 @@ class JournalStartStack {
   const std::shared_ptr<platform::ui::NavigationController>& navigation() const { return navigation_; }
   const std::shared_ptr<platform::ui::Window>& window() const { return window_; }
 
-  // The user backs out of every page above the root, one at a time, each after it has been up.
+  // The user leaves every page above the root by its own way, one at a time, each after it has
+  // been up: 返回首页 of a time-out page (which shows the page under it, if any, or goes home).
   void leavePages() const {
+    platform::ui::Inspector inspector(window_);
     while (navigation_->stack().size() > 1) {
       platform::RunLoop::main().runUntilIdle();
-      navigation_->pop(false);
+      ASSERT_TRUE(std::dynamic_pointer_cast<SwipeTimeOutViewController>(navigation_->topViewController()))
+          << "not a page of the journal: " << inspector.render();
+      const auto left = inspector.tap(platform::Strings::localized("PO_Back"));
+      ASSERT_TRUE(left.isOk()) << left.message() << "\n" << inspector.render();
+      platform::RunLoop::main().advance(1);
     }
   }
 
@@ -51,9 +57,10 @@ class JournalStartStack {
 };
 
 // The next start after a run that ended with one payment's record left, marked paid: its page
-// shows the payment as made (never as timed out), with its amount and query number. The run's
-// record stays as it was.
-inline void expectMadeAtNextStart(const std::string& amount, const std::optional<std::string>& queryNumber) {
+// shows the payment as made (never as timed out), with its amount, its query number and the
+// serial the paid reply carried (each shown when there is one). The run's record stays as it was.
+inline void expectMadeAtNextStart(const std::string& amount, const std::optional<std::string>& queryNumber,
+                                  const std::optional<std::string>& serial) {
   auto left = CommitJournal::leftBehind();
   ASSERT_EQ(left.size(), 1u) << "nobody has seen the payment's page";
   EXPECT_TRUE(left[0].record.paid);
@@ -63,8 +70,15 @@ inline void expectMadeAtNextStart(const std::string& amount, const std::optional
   ASSERT_TRUE(page);
   EXPECT_TRUE(page->paymentMade());
   EXPECT_EQ(page->billNumber(), queryNumber);
+  EXPECT_EQ(page->serialNumber(), serial);
   EXPECT_EQ(page->amount(), amount);
   const std::string shown = platform::ui::Inspector(nextStart.window()).render();
+  for (const auto& number : {queryNumber, serial}) {
+    if (number) {
+      EXPECT_NE(shown.find(*number), std::string::npos) << *number << " is not shown:\n" << shown;
+    }
+  }
+  EXPECT_TRUE(queryNumber || serial) << "the page gives the user no number to ask with";
   EXPECT_EQ(shown.find(SwipeTimeOutViewController::kTitle), std::string::npos) << shown;
   EXPECT_NE(shown.find(platform::Strings::localized(SwipeTimeOutViewController::kMadeTitleKey)), std::string::npos)
       << shown;

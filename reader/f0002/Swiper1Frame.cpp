@@ -21,7 +21,9 @@ std::vector<uint8_t> Swiper1Frame::wrap(std::span<const uint8_t> payload) {
 }
 
 std::optional<std::span<const uint8_t>> Swiper1Frame::payload(std::span<const uint8_t> frame) {
-  if (frame.size() < kOverhead || frame[0] != kStart) return std::nullopt;
+  // The reader's first byte is its own (not necessarily the 00 the phone sends); the check byte
+  // covers it all the same.
+  if (frame.size() < kOverhead) return std::nullopt;
   size_t length = (static_cast<size_t>(frame[1]) << 8) | frame[2];
   // A frame without payload is no reply (the caller would read it as nothing heard in time).
   if (length == 0 || frame.size() != length + kOverhead) return std::nullopt;

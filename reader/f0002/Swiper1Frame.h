@@ -23,9 +23,9 @@ class Swiper1Frame {
   static uint8_t check(std::span<const uint8_t> bytes);
   // The frame around a payload of 1 to kMaxPayload bytes; empty for any other length.
   static std::vector<uint8_t> wrap(std::span<const uint8_t> payload);
-  // The payload of a frame the reader sent, or nothing when the frame is not valid: it does not
-  // start with 00, it carries no payload, its length is not the length field + 4, or its last
-  // byte is not the XOR of the others.
+  // The payload of a frame the reader sent, or nothing when the frame is not valid: it carries
+  // no payload, its length is not the length field + 4, or its last byte is not the XOR of the
+  // others. Its first byte may be anything.
   static std::optional<std::span<const uint8_t>> payload(std::span<const uint8_t> frame);
 };
 

@@ -28,13 +28,23 @@ TEST(Swiper1FrameTest, AcceptsOnlyAFrameWhoseLengthAndCheckAgree) {
   ASSERT_TRUE(payload);
   EXPECT_EQ(Bytes(payload->begin(), payload->end()), (Bytes{0xCB, 0xC3, 0x01, 0x90, 0x00}));
 
+  // The reader's first byte is not necessarily the 00 the phone sends: a reply whose length and
+  // check byte agree is taken whatever it starts with.
+  for (uint8_t start : {uint8_t{0x01}, uint8_t{0x7F}, uint8_t{0xFF}}) {
+    Bytes otherStart = good;
+    otherStart[0] = start;
+    otherStart.back() ^= start;
+    auto taken = Swiper1Frame::payload(otherStart);
+    ASSERT_TRUE(taken) << "start byte " << int(start);
+    EXPECT_EQ(Bytes(taken->begin(), taken->end()), (Bytes{0xCB, 0xC3, 0x01, 0x90, 0x00}));
+  }
+
   struct Case {
     const char* name;
     Bytes frame;
   };
-  Bytes otherStart = good;  // its check byte agrees, but a frame starts with 00
-  otherStart[0] = 0x7F;
-  otherStart.back() ^= 0x7F;
+  Bytes otherStartBadCheck = good;  // the first byte is covered by the check byte
+  otherStartBadCheck[0] = 0x7F;
   Bytes badCheck = good;
   badCheck.back() ^= 0x01;
   Bytes longer = good;
@@ -43,7 +53,7 @@ TEST(Swiper1FrameTest, AcceptsOnlyAFrameWhoseLengthAndCheckAgree) {
   shorter.erase(shorter.end() - 2);
   shorter.back() = Swiper1Frame::check(std::span<const uint8_t>(shorter).first(shorter.size() - 1));
   const Case cases[] = {
-      {"another start byte", otherStart},
+      {"another start byte that the check byte does not cover", otherStartBadCheck},
       {"no payload", Bytes{0x00, 0x00, 0x00, 0x00}},  // else read as nothing heard in time
       {"wrong check byte", badCheck},
       {"a byte more than its length", longer},

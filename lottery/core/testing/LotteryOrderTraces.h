@@ -17,6 +17,7 @@
 #include "lottery/core/testing/LotteryScreenFixture.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
+#include "platform/ui/Inspector.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
 
@@ -46,8 +47,8 @@ inline std::vector<std::string> setAsideOrderTraces() {
 
 // The next start of the client on a new stack over a plain home screen, on screen: the orders the
 // lottery's time-out page named for the traces left behind, or nothing when no page opened. The
-// user then leaves the page once it has been up (which takes the traces away) unless leave is
-// false: the run ends with the page up.
+// user then leaves the page by its 返回 once it has been up (which takes the traces away) unless
+// leave is false: the run ends with the page up.
 inline std::optional<std::vector<LotteryOrderJournal::Record>> lotteryOrderPageOrdersAtNextStart(bool leave = true) {
   auto window = platform::ui::Window::create();
   auto navigation = platform::ui::NavigationController::create(std::make_shared<NamedLotteryTestScreen>("HomeViewController"));
@@ -60,8 +61,11 @@ inline std::optional<std::vector<LotteryOrderJournal::Record>> lotteryOrderPageO
   EXPECT_FALSE(page->orders().empty()) << "a page at start names its orders";
   auto orders = page->orders();
   if (leave) {
+    // The user backs out of it by its own 返回.
     platform::RunLoop::main().runUntilIdle();
-    navigation->popToRoot(false);
+    platform::ui::Inspector inspector(window);
+    EXPECT_TRUE(inspector.tap(LotteryOrderTimeOut::kBackButton).isOk()) << inspector.render();
+    platform::RunLoop::main().advance(1);
   }
   return orders;
 }
