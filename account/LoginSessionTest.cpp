@@ -200,7 +200,8 @@ TEST_F(ModifyPasswordTest, AnExpiredLoginOpensTheLoginScreenWithoutAPrompt) {
   tap(Strings::localized("Ok"));
   auto login = awaitTop<LoginViewController>();
   ASSERT_TRUE(login);
-  EXPECT_NE(prompt(), std::string(ModifyPasswordViewController::kChanged));
+  // The screen handles the expiry itself: no prompt, not even the expiry's own text.
+  EXPECT_EQ(prompt(), std::nullopt);
   EXPECT_EQ(passwordOf(kTestUser), kTestPassword);
 }
 

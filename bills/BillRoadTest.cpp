@@ -10,6 +10,7 @@
 #include "bills/TaobaoPaymentViewController.h"
 #include "net/DataStatisticsMap.h"
 #include "pay/PayMoney.h"
+#include "app/ui/NVXContext.h"
 #include "bills/testing/BillsTestFixture.h"
 #include "pay/SwipeViewController.h"
 #include "platform/foundation/Strings.h"
@@ -348,6 +349,7 @@ TEST_F(BillRoadTest, ASecondNextAfterComingBackHandsANewOrderWithTheNewSerialNum
 TEST_F(BillRoadTest, AnExpiredLoginStopsTheFormSilently) {
   startBox();
   auto form = open<BillNumberRemittanceVeiwController>();
+  NVXContext::sharedContext().setVisibleViewController(form);  // as the client's screen tracking does
   fill(*form, "123", "10");
   server->script("queryTrans", Scripted::tokenExpired(), 1);
   next(*form);

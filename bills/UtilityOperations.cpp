@@ -2,7 +2,6 @@
 
 #include "bills/BillsIdentityShapes.h"
 #include "net/MainApiRequest.h"
-#include "net/NetUiHooks.h"
 #include "net/ReplyReaders.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Strings.h"
@@ -59,10 +58,10 @@ Reply<UtilityItems> UtilityOperations::readDescription(const ServerReply& receiv
     platform::log::warning(kUtilityTag, "form description that cannot be read");
     return Reply<UtilityItems>::outcomeUnknown(unreadableDataText());
   }
-  read = readReply<UtilityItems>(ServerReply::judge(received.httpStatus, std::nullopt, std::move(*text), std::nullopt), items);
+  ServerReply rewritten = ServerReply::judge(received.httpStatus, std::nullopt, std::move(*text), std::nullopt);
   // Unreadable before the rewrite, so nobody has handled the expired login yet.
-  if (read.isExpired()) NetUiHooks::expiredLoginTakenOver();
-  return read;
+  rewritten.claimExpiredLogin();
+  return readReply<UtilityItems>(rewritten, items);
 }
 
 namespace {

@@ -237,7 +237,8 @@ class MainApiRequest {
   // The request, stamped and carrying the session, not started.
   std::shared_ptr<NetService> build() const;
   // Starts on the asynchronous road; the completion runs on the main loop exactly once (an
-  // expired login included: kind SessionExpired, takenOver when the handling took it over).
+  // expired login included: kind SessionExpired, takenOver when the handling took it over, else
+  // unclaimed with the "Error_Token_Effectiveness" text for the caller to report).
   // The request is returned for cancelRequest(). Main thread.
   std::shared_ptr<NetService> start(OnceCompletion<void(ServerReply)> completion) const;
   // The one way operations ask the server: starts on the asynchronous road and hands the done

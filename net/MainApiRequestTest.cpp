@@ -11,6 +11,7 @@
 #include "net/testing/IdentityShapeTest.h"
 #include "net/testing/TestMainApi.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Strings.h"
 
 namespace nvx {
 namespace {
@@ -252,6 +253,8 @@ TEST_F(MainApiRequestTest, AsynchronousCompletionRunsOnceOnTheMainLoopWithTheKin
     if (r.kind == FailureKind::SessionExpired) {
       ++expired;
       EXPECT_FALSE(r.takenOver) << "no screen took the expired login over";
+      EXPECT_TRUE(r.unclaimed) << "so the caller reports it";
+      EXPECT_EQ(r.message(), platform::Strings::localized("Error_Token_Effectiveness"));
     }
   }
   EXPECT_EQ(ok, 1);

@@ -212,9 +212,7 @@ void NetService::deliver(ServerReply reply) {
     hideWindowIndicator(*spinner_);
     spinner_.reset();
   }
-  if (reply.kind == FailureKind::SessionExpired) {
-    reply.takenOver = NetUiHooks::expiredLoginTakenOver();
-  }
+  reply.claimExpiredLogin();
   if (!completion_) return;
   auto completion = std::move(completion_);
   completion_ = {};

@@ -56,10 +56,10 @@ void NetUiHooks::hideSpinner(SpinnerToken token) {
   });
 }
 
-bool NetUiHooks::expiredLoginTakenOver() {
+bool NetUiHooks::expiredLoginTakenOver(const std::shared_ptr<platform::ui::ViewController>& screen) {
   assertMainThread("NetUiHooks::expiredLoginTakenOver");
   const auto& hook = installed().handleExpiredLogin;
-  return hook ? hook() : false;
+  return hook ? hook(screen) : false;
 }
 
 bool NetUiHooks::expiredLoginShownOn(std::string_view code, const std::string& message,

@@ -27,8 +27,9 @@ struct NetUiHooks {
   // A spinner for the request that holds the token; hidden by the same token only.
   std::function<void(SpinnerToken)> showWindowSpinner;
   std::function<void(SpinnerToken)> hideWindowSpinner;
-  // true: the expired login is being handled (alert or login screen); the reply is taken over.
-  std::function<bool()> handleExpiredLogin;
+  // true: the expired login is being handled (alert or login screen) on the given screen, or on
+  // the visible one when none is given or the given one cannot show it; the reply is taken over.
+  std::function<bool(const std::shared_ptr<platform::ui::ViewController>& screen)> handleExpiredLogin;
   // The synchronous road's expired login, on the screen that read the reply: code "1012" pushes
   // the login screen at once (with the delegate), "1023" shows the re-login alert with the
   // message. false: nothing was done because a re-login alert is already up.
@@ -45,7 +46,7 @@ struct NetUiHooks {
   // the new spinner's token, which its request hands to hideSpinner once.
   static SpinnerToken showSpinner();
   static void hideSpinner(SpinnerToken token);
-  static bool expiredLoginTakenOver();
+  static bool expiredLoginTakenOver(const std::shared_ptr<platform::ui::ViewController>& screen = nullptr);
   // true without an installed hook (nothing to show, the caller stops all the same).
   static bool expiredLoginShownOn(std::string_view code, const std::string& message,
                                   const std::shared_ptr<platform::ui::ViewController>& screen,

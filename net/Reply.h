@@ -20,8 +20,11 @@
 //                   lost, an HTTP error, a body that is not the envelope, a "0000" whose data
 //                   cannot be read): the server may have acted. A commit in this state is never
 //                   shown as failed and never resent blindly; an inquiry shows text().
-//   Expired         "1012"/"1023": the expired-login handling has taken over; show nothing. code()
-//                   says which, for a worker's reply whose screen shows the expiry itself.
+//   Expired         "1012"/"1023": code() says which. Normally the expired-login handling has
+//                   taken over and nothing is shown; when no screen could take it over
+//                   (wasClaimed() false) shouldPrompt() is true and text() is the client's
+//                   "Error_Token_Effectiveness", so that the user is told. A screen that handles
+//                   an expiry itself (its own login screen) checks isExpired() first.
 #pragma once
 #include <cassert>
 #include <functional>
@@ -65,6 +68,12 @@ class Reply {
     return Reply(ReplyKind::OutcomeUnknown, std::nullopt, {}, std::move(text));
   }
   static Reply expired(std::string code = {}) { return Reply(ReplyKind::Expired, std::nullopt, std::move(code), {}); }
+  // An expiry that no screen could take over: the caller reports it with this text.
+  static Reply unclaimedExpiry(std::string code, std::string text) {
+    Reply r(ReplyKind::Expired, std::nullopt, std::move(code), std::move(text));
+    r.unclaimed_ = true;
+    return r;
+  }
 
   ReplyKind kind() const { return kind_; }
   bool isOk() const { return kind_ == ReplyKind::Ok; }
@@ -76,8 +85,11 @@ class Reply {
   bool wasCancelled() const { return cancelled_; }
   // The payment was stopped before it could leave (NotSent): its record could not be written.
   bool wasNotStarted() const { return notStarted_; }
-  // Whether the user is told anything: not after an expiry or a cancellation.
-  bool shouldPrompt() const { return !isOk() && !isExpired() && !cancelled_; }
+  // Expired only: false when no screen could take the expired login over.
+  bool wasClaimed() const { return isExpired() && !unclaimed_; }
+  // Whether the user is told anything: not after a cancellation, nor after an expiry that the
+  // expired-login handling took over.
+  bool shouldPrompt() const { return !isOk() && !wasClaimed() && !cancelled_; }
 
   // Ok only.
   const T& data() const& {
@@ -104,7 +116,7 @@ class Reply {
     switch (kind_) {
       case ReplyKind::Refused: return Reply<U>::refused(code_, text_);
       case ReplyKind::NotSent: return notStarted_ ? Reply<U>::notStarted(text_) : Reply<U>::notSent(text_, cancelled_);
-      case ReplyKind::Expired: return Reply<U>::expired(code_);
+      case ReplyKind::Expired: return unclaimed_ ? Reply<U>::unclaimedExpiry(code_, text_) : Reply<U>::expired(code_);
       default: return Reply<U>::outcomeUnknown(text_);
     }
   }
@@ -118,6 +130,7 @@ class Reply {
   std::string text_;
   bool cancelled_ = false;
   bool notStarted_ = false;
+  bool unclaimed_ = false;
 };
 
 namespace reply_detail {
@@ -193,7 +206,9 @@ Reply<T> readReply(const ServerReply& reply, const DataReader<T>& read) {
     }
     case ReplyKind::Refused: return Reply<T>::refused(reply.status.retCode(), reply.message());
     case ReplyKind::NotSent: return Reply<T>::notSent(reply.message(), reply.kind == FailureKind::Cancelled);
-    case ReplyKind::Expired: return Reply<T>::expired(reply.status.retCode());
+    case ReplyKind::Expired:
+      if (reply.unclaimed) return Reply<T>::unclaimedExpiry(reply.status.retCode(), reply.message());
+      return Reply<T>::expired(reply.status.retCode());
     case ReplyKind::OutcomeUnknown: break;
   }
   return Reply<T>::outcomeUnknown(reply.message());

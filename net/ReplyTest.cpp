@@ -76,6 +76,14 @@ TEST(ReplyTest, AFailureKeepsItsKindAcrossDataTypes) {
   auto expired = Reply<int>::expired("1023").failureAs<Done>();
   EXPECT_TRUE(expired.isExpired());
   EXPECT_EQ(expired.code(), "1023");
+  EXPECT_FALSE(expired.shouldPrompt());
+  // An expiry nobody could take over stays one, and still asks to be told, on any data type.
+  auto unclaimed = Reply<int>::unclaimedExpiry("1012", "t").failureAs<Done>();
+  EXPECT_TRUE(unclaimed.isExpired());
+  EXPECT_FALSE(unclaimed.wasClaimed());
+  EXPECT_EQ(unclaimed.code(), "1012");
+  EXPECT_EQ(unclaimed.text(), "t");
+  EXPECT_TRUE(unclaimed.shouldPrompt());
 }
 
 TEST(ReplyTest, ACallbackRunsOnceAndADroppedOneIsReported) {

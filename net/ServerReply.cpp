@@ -1,5 +1,6 @@
 #include "net/ServerReply.h"
 
+#include "net/NetUiHooks.h"
 #include "platform/foundation/Strings.h"
 
 namespace nvx {
@@ -129,6 +130,15 @@ ServerReply ServerReply::judge(int httpStatus, const std::optional<platform::net
   }
   if (httpStatus == 504) r.kind = FailureKind::OutcomeUnknown;
   return r;
+}
+
+void ServerReply::claimExpiredLogin(const std::shared_ptr<platform::ui::ViewController>& screen) {
+  if (kind != FailureKind::SessionExpired) return;
+  takenOver = NetUiHooks::expiredLoginTakenOver(screen);
+  unclaimed = !takenOver;
+  // Nobody shows the re-login: the caller reports the expiry, rather than the request ending in
+  // silence.
+  if (unclaimed) status.setErrMsg(platform::Strings::localized("Error_Token_Effectiveness"));
 }
 
 }  // namespace nvx

@@ -2,6 +2,7 @@
 // HTTP status, the envelope when there was one, the status the error ladder gives (with its
 // localized message) and the raw body. Callers decide on the kind, never on a message text.
 #pragma once
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,6 +11,10 @@
 #include "net/ReplyEnvelope.h"
 #include "net/RetStatusEntity.h"
 #include "platform/net/HttpRequest.h"
+
+namespace platform::ui {
+class ViewController;
+}
 
 namespace nvx {
 
@@ -43,6 +48,9 @@ struct ServerReply {
   // SessionExpired only: the expired-login handler took the reply over (alert or login screen
   // shown); the caller shows nothing.
   bool takenOver = false;
+  // SessionExpired only: the handling was asked and no screen could take the reply over; the
+  // status then carries the "Error_Token_Effectiveness" text, for the caller to report.
+  bool unclaimed = false;
 
   bool ok() const { return kind == FailureKind::None; }
   // "retData" of a successful reply, else nullptr.
@@ -54,9 +62,14 @@ struct ServerReply {
 
   // The error ladder, without side effects: the reply to an exchange that ended with this HTTP
   // status, transport error and body, with "retData" mapped into entity. SessionExpired comes
-  // back with takenOver false (the asynchronous road then asks the expired-login handling).
+  // back with takenOver false (the asynchronous road then asks the expired-login handling, see
+  // claimExpiredLogin).
   static ServerReply judge(int httpStatus, const std::optional<platform::net::HttpError>& error, std::string body,
                            const std::optional<EntityClass>& entity);
+  // An expired login: asks the expired-login handling to take it over (on the given screen, else
+  // the visible one). When nobody can, the reply stays SessionExpired, marked unclaimed, with
+  // the "Error_Token_Effectiveness" text. Anything else is left as it is. Main thread.
+  void claimExpiredLogin(const std::shared_ptr<platform::ui::ViewController>& screen = nullptr);
   // The kind of a transport failure.
   static FailureKind kindOf(platform::net::HttpErrorCode code);
 };

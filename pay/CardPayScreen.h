@@ -402,8 +402,13 @@ class CardPayScreen : public Base,
   // --- what a screen does differently with a reply ---
   // Cancel of a checkout (the reader alert of a checkout cancels it before leaving).
   virtual void cancelButtonPressed() {}
-  // A synchronous request met an expired login.
-  virtual void expiredLogin() = 0;
+  // A synchronous request (fee inquiry, commit) met an expired login: the re-login road on this
+  // very screen (the screen tracked as visible may be gone by now); when even this screen cannot
+  // show it, the user is told.
+  virtual void expiredLogin() {
+    if (PayOperations::handleExpiredLogin(this->shared_from_this())) return;
+    this->showPrompt(platform::Strings::localized("Error_Token_Effectiveness"));
+  }
   // The fee reply's serial: the order's commit carries it as "srcsid".
   virtual void feeServed(const std::string& sid, bool /*card*/) {
     if (order_) order_->commit.field("srcsid", sid);

@@ -53,7 +53,7 @@ void CheckoutVerification::httpRequest() {
     if (!self) return;
     self->request_.reset();
     if (answer.wasCancelled()) return;
-    if (answer.isExpired()) {
+    if (answer.wasClaimed()) {
       // The re-login handling takes over.
       self->success_ = false;
       return;
@@ -116,7 +116,7 @@ void CheckoutVerification::swiperView() {
     auto self = std::static_pointer_cast<CheckoutVerification>(weak.lock());
     if (!self) return;
     if (!answer.isOk()) {
-      if (answer.isExpired()) return;
+      if (answer.wasClaimed()) return;
       self->showErrorMessage(answer.text());
       // The merchant hears that this checkout has ended.
       self->redirect(false);

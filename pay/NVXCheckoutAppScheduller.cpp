@@ -173,7 +173,7 @@ void NVXCheckoutViewController::swiperViewWithClass(const std::string& payScreen
         auto self = std::static_pointer_cast<NVXCheckoutViewController>(weak.lock());
         if (!self) return;
         if (!answer.isOk()) {
-          if (answer.isExpired()) return;
+          if (answer.wasClaimed()) return;
           HudExt::prompt(answer.text());
           // The merchant hears that this checkout has ended.
           self->redirect(false);

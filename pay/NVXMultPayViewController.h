@@ -181,7 +181,6 @@ class NVXMultPayViewController : public CardPayScreen<NVXBasePayViewController>,
   void hideIndicators();
   void hideProgress() override { hideIndicators(); }
   void updateDoneEnabled();
-  void expiredLogin() override { PayOperations::handleExpiredLogin(); }
   // Tells why a commit got no serial; false when it did not fail for that.
   bool refusedForSerial(std::optional<SeriesCounter::Failure> noSerial);
   void pop();

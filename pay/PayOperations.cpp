@@ -76,7 +76,9 @@ void PayOperations::getParameter(std::string key, std::string dictCode,
       .call<std::optional<std::string>>(readParameterValue, std::move(done));
 }
 
-void PayOperations::handleExpiredLogin() { NetUiHooks::expiredLoginTakenOver(); }
+bool PayOperations::handleExpiredLogin(const std::shared_ptr<platform::ui::ViewController>& screen) {
+  return NetUiHooks::expiredLoginTakenOver(screen);
+}
 
 void PayOperations::registerReplyReaders() {
   ReplyReaders::add<Committed>("pay.readCommitted", Committed::read);

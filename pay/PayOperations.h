@@ -19,6 +19,10 @@
 #include "platform/foundation/Sandbox.h"
 #include "platform/net/HttpRequest.h"
 
+namespace platform::ui {
+class ViewController;
+}
+
 namespace nvx {
 
 // The card fields a pay screen adds to the prepared request.
@@ -77,9 +81,10 @@ class PayOperations {
   // when the entries are no list or the first is no object, is empty or has no value; the callback
   // runs once on the main loop.
   static void getParameter(std::string key, std::string dictCode, ReplyCallback<std::optional<std::string>> done);
-  // A synchronous request met an expired login ("1012" / "1023"): the login screen or the
-  // re-login alert takes over (main thread).
-  static void handleExpiredLogin();
+  // A synchronous request met an expired login ("1012" / "1023") on this screen: the re-login
+  // alert takes over there (or on the visible screen when this one has no navigation stack).
+  // false: nobody could take it over; the caller tells the user (main thread).
+  static bool handleExpiredLogin(const std::shared_ptr<platform::ui::ViewController>& screen);
 };
 
 }  // namespace nvx

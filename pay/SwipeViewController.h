@@ -146,7 +146,6 @@ class SwipeViewController : public CardPayScreen<NVXViewController>,
   // Starts the reader when one is present and idle; else the reader alert or the prompt.
   void startReaderIfPresent();
   // The commit path's hooks (pay/CardPayScreen.h).
-  void expiredLogin() override { PayOperations::handleExpiredLogin(); }
   void commitAfterFee(bool) override { submit(); }
   void cardLimitRefused() override { handleWalletTransferCardNumLimit(); }
   std::function<void()> perLimitWay() override;

@@ -3,6 +3,9 @@
 // routing of every kind of commit outcome.
 #include <gtest/gtest.h>
 
+#include "app/ui/NVXContext.h"
+#include "app/ui/NVXResponseErrorHandler.h"
+#include "app/ui/NetUiBridge.h"
 #include "core/crypto/EncryptTool.h"
 #include "core/session/User.h"
 #include "core/shell/ScreenRegistry.h"
@@ -63,8 +66,9 @@ class SwipeScreenTest : public testing::PayScreenTest {
     commitUrl = api.url(commitMethod);
     // The expired login is counted where the client would show the login screen.
     NetUiHooks hooks = NetUiHooks::current();
-    hooks.handleExpiredLogin = [this] {
+    hooks.handleExpiredLogin = [this](const std::shared_ptr<platform::ui::ViewController>& screen) {
       ++expiredLogins;
+      expiredLoginScreens.push_back(screen);
       return true;
     };
     NetUiHooks::install(std::move(hooks));
@@ -132,6 +136,8 @@ class SwipeScreenTest : public testing::PayScreenTest {
 
   ScriptedMainApi api;
   int expiredLogins = 0;
+  // The screen each expired login was handed to the handling with.
+  std::vector<std::shared_ptr<platform::ui::ViewController>> expiredLoginScreens;
   // The order's prepared commit and fee inquiry.
   std::string commitMethod = "commitTransaction";
   std::string commitUrl;
@@ -361,6 +367,8 @@ TEST_F(SwipeScreenTest, EveryOutcomeGoesWhereItsKindLeads) {
   }
   EXPECT_EQ(commits().size(), std::size(cases) - 1);
   EXPECT_EQ(expiredLogins, 1);
+  ASSERT_EQ(expiredLoginScreens.size(), 1u);
+  EXPECT_EQ(expiredLoginScreens[0]->className(), SwipeViewController::kClassName) << "the pay screen itself";
 }
 
 TEST_F(SwipeScreenTest, TheTimeOutPageShowsTheQueryNumberAndTheSentAmount) {
@@ -637,6 +645,54 @@ TEST_F(RepaymentTest, AnUnusableInquiryReplyIsPromptedAndTheSwipeStartsAgainWith
     EXPECT_EQ(screen->feeAlert(), nullptr);
     services->navigation->popToRoot(false);
     RunLoop::main().advance(3);
+  }
+}
+
+// The user came back to the pay screen from a screen of its own (its help page, say): the screen
+// the client last tracked is gone. An expired login on the fee inquiry or on the commit still
+// opens the re-login road, on the pay screen, and nothing is sent again.
+TEST_F(RepaymentTest, AnExpiredLoginOnTheInquiryOrTheCommitOpensTheReloginRoadOnThePayScreen) {
+  installNetUiHooks();   // the client's own expired-login handling, not the counter
+  installRuntimeHooks();
+  struct Case {
+    const char* name;
+    testing::Scripted inquiry;
+    std::optional<testing::Scripted> commit;
+    size_t commits;
+  };
+  const Case cases[] = {
+      {"expired fee inquiry", testing::Scripted::tokenExpired(), std::nullopt, 0},
+      {"expired commit", testing::paid(Json{{"sid", "S80"}, {"fee", 0}}), testing::Scripted::tokenExpired(), 1},
+  };
+  size_t sent = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    api.answer("queryTrans", c.inquiry);
+    if (c.commit) api.answer(commitMethod, *c.commit);
+    auto screen = open(1);
+    auto help = std::make_shared<testing::NamedTestScreen>("HelpViewController");
+    services->navigation->push(help, false);
+    help->view();
+    services->navigation->pop(false);
+    help.reset();
+    RunLoop::main().advance(1);
+    ASSERT_FALSE(NVXContext::sharedContext().visibleViewController());
+    swipe();
+    typePin(*screen, "123456");
+
+    done(*screen);
+    sent += c.commits;
+    auto alert = AlertView::top();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->tag(), NVXResponseErrorHandler::kReloginAlertTag);
+    EXPECT_EQ(alert->message(), Strings::localized("Error_Token_Effectiveness"));
+    EXPECT_EQ(NVXContext::sharedContext().visibleViewController(), screen) << "the login returns to the pay screen";
+    EXPECT_EQ(topClass(), SwipeViewController::kClassName);
+    RunLoop::main().advance(65);
+    EXPECT_EQ(commits().size(), sent);
+    AlertView::dismissAll();
+    services->navigation->popToRoot(false);
+    RunLoop::main().advance(2);
   }
 }
 

@@ -626,7 +626,7 @@ TEST_F(DHSwiperControllerTest, AnExpiredLoginDuringTheListRequestIsLeftToTheExpi
   startServer();
   int handled = 0;
   NetUiHooks hooks;
-  hooks.handleExpiredLogin = [&handled] {
+  hooks.handleExpiredLogin = [&handled](const std::shared_ptr<platform::ui::ViewController>&) {
     ++handled;
     return true;
   };

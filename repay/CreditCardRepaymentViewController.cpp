@@ -155,7 +155,7 @@ void CreditCardRepaymentViewController::sendInquiry(ReplyCallback<CCRepayDateEnt
   RepayOperations::getbankByCardNoWithCardNo(creditCardNumber(), [weak, shared](Reply<BankCardEntity> bank) {
     auto self = weak.lock();
     if (!self) return;
-    if (bank.isExpired()) return std::move(*shared)(Reply<CCRepayDateEntity>::expired());
+    if (bank.isExpired()) return std::move(*shared)(bank.failureAs<CCRepayDateEntity>());
     // Only a credit card is repaid; a lookup that gives nothing refuses as well.
     if (!bank.isOk() || !bank.data().isCreditCard()) {
       return std::move(*shared)(
@@ -173,7 +173,7 @@ void CreditCardRepaymentViewController::afterIssuerCheck(ReplyCallback<CCRepayDa
     if (!self) return;
     if (!ready) return std::move(*shared)(Reply<CCRepayDateEntity>::notSent({}, /*cancelled=*/true));
     RepayOperations::getBankInfoWithCreditCardNumber(self->creditCardNumber(), [shared](Reply<CCRepayDateEntity> date) {
-      if (date.isExpired()) return std::move(*shared)(Reply<CCRepayDateEntity>::expired());
+      if (date.isExpired()) return std::move(*shared)(date.failureAs<CCRepayDateEntity>());
       // Without a date the payment goes on without its line.
       std::move(*shared)(Reply<CCRepayDateEntity>::ok(date.isOk() ? std::move(date).data() : CCRepayDateEntity{}));
     });

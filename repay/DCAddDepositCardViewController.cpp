@@ -62,8 +62,11 @@ void validateSigningForm(NVXViewController& form, const std::vector<FormCheck>& 
     *running = false;
     auto me = weak.lock();
     if (!me) return;
-    // An expired login: the request layer takes over.
-    if (bank.isExpired()) return answer(false);
+    // An expired login: the request layer takes over, or the user is told that nobody could.
+    if (bank.isExpired()) {
+      if (bank.shouldPrompt()) me->showPrompt(bank.text());
+      return answer(false);
+    }
     if (!bank.isOk() || bank.data().cardType() != type) {
       me->showPrompt(typePrompt);
       return answer(false);

@@ -129,7 +129,6 @@ class NVXNoCardPayViewController : public CardPayScreen<NVXViewController>,
   void submit(bool noCard);
   void updateDoneButton();
   // The commit path's hooks (pay/CardPayScreen.h): card is false for the no-card way.
-  void expiredLogin() override { PayOperations::handleExpiredLogin(); }
   void feeServed(const std::string& sid, bool card) override;
   void commitAfterFee(bool card) override { submit(!card); }
   void cardLimitRefused() override;

@@ -2,6 +2,7 @@
 // rows with their logos, the choice handed over, and the failures.
 #include <gtest/gtest.h>
 
+#include "app/ui/NVXContext.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/Image.h"
 #include "transfer/BankDescriptionCell.h"
@@ -25,6 +26,7 @@ class ChooseBankViewControllerTest : public testing::TransferTestFixture {
   std::shared_ptr<ChooseBankViewController> openChooser(std::optional<std::string> busId,
                                                          std::optional<std::string> title = std::nullopt) {
     auto chooser = ChooseBankViewController::create();
+    NVXContext::sharedContext().setVisibleViewController(chooser);  // as the client's screen tracking does
     chooser->setBusId(std::move(busId));
     if (title) chooser->setTitle(*title);
     push(chooser);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/ui/NVXContext.h"
 #include "app/ui/testing/TestScreenServices.h"
 #include "core/session/User.h"
 #include "core/text/StringsTool.h"
@@ -277,17 +278,23 @@ TEST_F(BusinessFormViewControllerTest, AnInquiryThatCannotBeUsedIsPromptedAndHan
     std::string body;
     int status;
     std::optional<std::string> prompt;
+    bool tracked = true;   // the form is the screen the expired-login handling shows the re-login on
   } cases[] = {
       {"refused", R"({"retStatus":{"retCode":"3001","errMsg":"账单不存在"}})", 200, "账单不存在"},
       {"unreadable data", R"({"retStatus":{"retCode":"0000"},"retData":{"price":1}})", 200, key("Error_Data")},
       {"not the envelope", "<html>", 200, key("Error_Data")},
       {"a server error", "", 503, key("NetworkConnectionFailed")},
       {"expired login", R"({"retStatus":{"retCode":"1012"}})", 200, std::nullopt},
+      // Nobody can show the re-login: the user is told, rather than the form going quiet.
+      {"expired login, no screen to take it over", R"({"retStatus":{"retCode":"1012"}})", 200,
+       key("Error_Token_Effectiveness"), false},
   };
   auto form = open();
   fillAll(*form);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    // As the client's screen tracking does, or as after the tracked screen was released.
+    NVXContext::sharedContext().setVisibleViewController(c.tracked ? form : nullptr);
     api.onJson("queryX", c.body, c.status);
     const size_t before = inquiries();
     ASSERT_TRUE(form->nextButton()->tap());

@@ -27,9 +27,12 @@ void NVXContext::installScreenTracking() {
     sharedContext().visible_ = screen.weak_from_this();
   });
   platform::ui::ViewController::addReleasedHook([](const platform::ui::ViewController*) {
-    // Whichever screen goes, the visible one is forgotten. No context is made for this: a screen
+    // Only the visible screen's own release forgets it (its weak reference has run out by now):
+    // a screen released elsewhere, e.g. one made and dropped without being shown, leaves the
+    // screen on top to the expired-login handling. No context is made for this: a screen
     // released while the run is torn down finds none.
-    if (auto* context = platform::Process::current().sharedIfExists<NVXContext>()) context->visible_.reset();
+    auto* context = platform::Process::current().sharedIfExists<NVXContext>();
+    if (context && context->visible_.expired()) context->visible_.reset();
   });
 }
 

@@ -29,7 +29,7 @@ class NVXContext {
   }
 
   // Starts tracking screens for this run: every screen whose view is loaded becomes the visible
-  // one (before its viewDidLoad runs), and the release of any screen clears it. Called once at
+  // one (before its viewDidLoad runs), and its own release clears it (not another screen's). Called once at
   // start by installRuntimeHooks(); calling it again changes nothing.
   static void installScreenTracking();
 

@@ -37,22 +37,27 @@ TEST_F(NVXContextTest, TracksTheScreenWhoseViewWasLoadedLast) {
   EXPECT_EQ(visible(), b);
 }
 
-TEST_F(NVXContextTest, ReleasingAnyScreenClearsTheVisibleOne) {
+// Another screen's release (one below, or one made and dropped without being shown) leaves the
+// screen on top tracked for the expired-login handling; only its own release forgets it.
+TEST_F(NVXContextTest, OnlyTheVisibleScreensOwnReleaseForgetsIt) {
   auto a = std::make_shared<Screen>();
   auto b = std::make_shared<Screen>();
   a->view();
   b->view();
   ASSERT_EQ(visible(), b);
-  a.reset();   // not the visible one
-  EXPECT_EQ(visible(), nullptr);
-
-  // A screen whose view was never loaded counts as well.
+  a.reset();
+  EXPECT_EQ(visible(), b);
   auto never = std::make_shared<Screen>();
-  auto d = std::make_shared<Screen>();
-  d->view();
-  ASSERT_EQ(visible(), d);
   never.reset();
+  EXPECT_EQ(visible(), b);
+
+  b.reset();
   EXPECT_EQ(visible(), nullptr);
+  // Nothing is tracked again until a view is loaded.
+  auto c = std::make_shared<Screen>();
+  EXPECT_EQ(visible(), nullptr);
+  c->view();
+  EXPECT_EQ(visible(), c);
 }
 
 TEST(NVXContext, ScreensAreNotOwnedAndNotTrackedUntilInstalled) {

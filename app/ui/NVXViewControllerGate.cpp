@@ -275,8 +275,10 @@ void NVXViewController::bindingCheckStep(const std::string& /*ksn*/) {
     if (!screen || reply.wasCancelled()) return;
     screen->bindCheck_.reset();
     if (reply.isExpired()) {
-      // The expired-login handling has the screen now (the re-login alert, the login screen).
+      // The expired-login handling has the screen now (the re-login alert, the login screen), or
+      // nobody could take it over and the user is told.
       screen->hideIdentifying(true);
+      if (reply.shouldPrompt()) screen->showPrompt(reply.text());
       return;
     }
     std::string message;

@@ -161,6 +161,56 @@ TEST_F(NetServiceUiTest, ExpiredLoginForConcurrentRepliesShowsOneAlertAndReturns
   EXPECT_EQ(NVXContext::sharedContext().visibleViewController(), second);
 }
 
+// The screen on top is gone (the user came back from it) and no other screen's view was loaded
+// since: an expired reply finds nobody to show the re-login on. It stays an expiry, so that a
+// screen handling one itself still does, but the caller is asked to report it with its text
+// rather than ending the request in silence.
+TEST_F(NetServiceUiTest, AnExpiredLoginNoScreenCanTakeOverIsReportedWithItsText) {
+  installRuntimeHooks();
+  auto second = std::make_shared<PlainScreen>();
+  nav_->push(second, false);
+  second->view();
+  EXPECT_EQ(NVXContext::sharedContext().visibleViewController(), second);
+  nav_->pop(false);
+  second.reset();
+  ASSERT_FALSE(NVXContext::sharedContext().visibleViewController());
+
+  for (const char* body : {R"({"retStatus":{"retCode":"1012"}})", R"({"retStatus":{"retCode":"1023","errMsg":"x"}})"}) {
+    api_.onJson("a", body);
+    std::optional<Reply<platform::Json>> delivered;
+    MainApiRequest::get("a", Identity::Plain).call<platform::Json>(readData, [&](Reply<platform::Json> reply) {
+      delivered = std::move(reply);
+    });
+    ASSERT_TRUE(testing::TestMainApi::pumpUntil([&] { return delivered.has_value(); })) << body;
+    EXPECT_TRUE(delivered->isExpired()) << body << ": " << replyKindName(delivered->kind());
+    EXPECT_FALSE(delivered->wasClaimed()) << body;
+    EXPECT_TRUE(delivered->shouldPrompt()) << body;
+    EXPECT_EQ(delivered->text(), netUiText("Error_Token_Effectiveness")) << body;
+    EXPECT_TRUE(reloginAlerts().empty()) << body;
+  }
+}
+
+// A screen released below the one on top (or made and dropped unseen) does not take the re-login
+// away from the screen on top.
+TEST_F(NetServiceUiTest, AnotherScreensReleaseLeavesTheReloginToTheScreenOnTop) {
+  installRuntimeHooks();
+  auto second = std::make_shared<PlainScreen>();
+  nav_->push(second, false);
+  second->view();
+  std::make_shared<PlainScreen>().reset();
+  ASSERT_EQ(NVXContext::sharedContext().visibleViewController(), second);
+
+  api_.onJson("a", R"({"retStatus":{"retCode":"1012"}})");
+  std::optional<Reply<platform::Json>> delivered;
+  MainApiRequest::get("a", Identity::Plain).call<platform::Json>(readData, [&](Reply<platform::Json> reply) {
+    delivered = std::move(reply);
+  });
+  ASSERT_TRUE(testing::TestMainApi::pumpUntil([&] { return delivered.has_value(); }));
+  EXPECT_TRUE(delivered->wasClaimed());
+  EXPECT_FALSE(delivered->shouldPrompt());
+  EXPECT_EQ(reloginAlerts().size(), 1u);
+}
+
 TEST_F(NetServiceUiTest, HandlerAnswersNoWithoutANavigationStack) {
   auto loose = std::make_shared<PlainScreen>();
   auto& handler = NVXResponseErrorHandler::sharedHandler();

@@ -78,7 +78,11 @@ void installNetUiHooks() {
   NetUiHooks hooks;
   hooks.showWindowSpinner = showWindowSpinner;
   hooks.hideWindowSpinner = hideWindowSpinner;
-  hooks.handleExpiredLogin = [] { return NVXResponseErrorHandler::sharedHandler().handleUserTokenError(); };
+  hooks.handleExpiredLogin = [](const std::shared_ptr<ViewController>& screen) {
+    auto& handler = NVXResponseErrorHandler::sharedHandler();
+    if (screen && handler.handleUserTokenErrorWithReloginViewController(screen)) return true;
+    return handler.handleUserTokenError();
+  };
   hooks.expiredLoginOnScreen = [](std::string_view code, const std::string& message,
                                   const std::shared_ptr<ViewController>& screen,
                                   std::weak_ptr<LoginViewControllerDelegate> delegate) {
