@@ -394,7 +394,9 @@ TEST_F(CCRepayInputTest, ASavedCardWithItsReminderConfirmsAgainAfterEveryWayBack
   } ways[] = {{"the reader gate refused", false}, {"back from the pay screen", true}};
   for (const auto& way : ways) {
     SCOPED_TRACE(way.name);
-    if (way.reader) ASSERT_NO_FATAL_FAILURE(startBox());
+    if (way.reader) {
+      ASSERT_NO_FATAL_FAILURE(startBox());
+    }
     ASSERT_NO_FATAL_FAILURE(pickSavedCard(*form, "4367 4200 0000 0009"));
     EXPECT_EQ(form->dateLabel()->text(), "每月12号");
     EXPECT_TRUE(form->repayNotifySwitch()->isOn());
@@ -419,7 +421,9 @@ TEST_F(CCRepayInputTest, ASavedCardWithItsReminderConfirmsAgainAfterEveryWayBack
     EXPECT_EQ(form->dateLabel()->text(), "");
     EXPECT_EQ(confirm(*form), std::nullopt);
     EXPECT_EQ(opened_->size(), opened + 3 * perConfirm);
-    if (way.reader) EXPECT_EQ(opened_->back()->order->commitField("amount"), "20.00");
+    if (way.reader) {
+      EXPECT_EQ(opened_->back()->order->commitField("amount"), "20.00");
+    }
     ASSERT_NO_FATAL_FAILURE(backToForm());
     storedKept();
     ASSERT_TRUE(inspector().toggle(CCRepayInputViewController::kSmsLabel).isOk());

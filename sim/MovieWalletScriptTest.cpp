@@ -34,7 +34,7 @@ TEST_F(MovieWalletScriptTest, TheFirstWalletPaymentAfterTheActivationBuysTheTick
   ASSERT_TRUE(atPayScreen);
   for (const char* step : {"wait 5", "tap 钱包支付", "wait 3", "tap 确认付款", "wait 2", "alert 激活钱包", "wait 2",
                            "type 支付密码 = 123456", "tap 确定", "wait 4", "tap 确认付款", "wait 5", "show",
-                           "tap 返回", "wait 3", "tap 电影票", "wait 3", "tap image:yp_ticket_my.png", "wait 3", "show"}) {
+                           "tap 返回首页", "wait 3", "tap #10233", "wait 2", "tap 电影票", "wait 3", "tap image:yp_ticket_my.png", "wait 3", "show"}) {
     ASSERT_TRUE(simulator.perform(step)) << step << "\n" << out.str();
   }
   ASSERT_EQ(simulator.failures(), 0) << out.str();
