@@ -12,6 +12,8 @@
 #include "pay/SwipeResultViewController.h"
 #include "pay/SwipeTimeOutViewController.h"
 #include "pay/SwipeViewController.h"
+#include "pay/SwiperCommitFailViewController.h"
+#include "pay/testing/PayTestSupport.h"
 #include "pay/testing/SwipeAndPin.h"
 #include "platform/media/Camera.h"
 #include "standin/mainapi/BillsRoutes.h"
@@ -255,6 +257,23 @@ TEST_F(CollectPayRoadTest, ACommitLostAfterTheServerTookItShowsTheTimeOutPageAnd
   EXPECT_EQ(calls("commitRemitTransaction"), 1u);
 }
 
+TEST_F(CollectPayRoadTest, ARefusedItemPaymentsFailurePageLeadsBackToTheGroupEitherWay) {
+  ASSERT_NO_FATAL_FAILURE(startBox());
+  for (const char* button : {"重新交易", "返回首页"}) {
+    auto group = startGroup("25.00", "2");
+    ASSERT_TRUE(group);
+    ASSERT_NO_FATAL_FAILURE(swipeReceivable(*group, 0));
+    auto swipe = awaitSwipe();
+    ASSERT_TRUE(swipe);
+    server->script("commitRemitTransaction", Scripted::error("0001", "余额不足"), 1);
+    ASSERT_TRUE(payOn(*swipe));
+    ASSERT_TRUE(std::dynamic_pointer_cast<SwiperCommitFailViewController>(top())) << top()->className();
+    ASSERT_TRUE(inspector().tap(button).isOk()) << inspector().render();
+    settle();
+    EXPECT_EQ(top(), group) << button;
+  }
+}
+
 TEST_F(CollectPayRoadTest, AScannedBillIsPaidByCardAfterLoggingInWithoutASecondTap) {
   ASSERT_NO_FATAL_FAILURE(startBox());
   const std::string code = standin::makeBillCode(*server, "8800123", 1999);
@@ -288,6 +307,10 @@ TEST_F(CollectPayRoadTest, AScannedBillIsPaidByCardAfterLoggingInWithoutASecondT
   login->delegate.lock()->gotoViewOfBoxTitle(login->boxTitle);
   auto swipe = awaitSwipe();
   ASSERT_TRUE(swipe) << top()->className();
+  ASSERT_TRUE(swipe->paymentOrder());
+  // The receipt's two buttons stand on their own line; Done leads home.
+  EXPECT_EQ(testing::describeTraits(swipe->paymentOrder()->traits),
+            "pin:optional button:返回 button:返回首页 buttons-line way-back");
   auto inquiry = lastForm("queryTrans");
   EXPECT_EQ(valueOf(inquiry, "busid"), "M50005");
   EXPECT_EQ(valueOf(inquiry, "billno"), "8800123");

@@ -6,6 +6,7 @@
 #include "collect/ReceiptCardViewController.h"
 #include "collect/testing/OwnCardTestFixture.h"
 #include "pay/SwipeResultViewController.h"
+#include "pay/testing/PayTestSupport.h"
 #include "pay/SwipeTimeOutViewController.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/Text16.h"
@@ -328,6 +329,9 @@ TEST_F(OwnCardReceiptTest, ASavedCardChecksOnlyTheAmountAndPaysWithoutSavingAgai
   ASSERT_NO_FATAL_FAILURE(next(*form));
   auto swipe = awaitSwipe();
   ASSERT_TRUE(swipe) << prompt().value_or("");
+  ASSERT_TRUE(swipe->paymentOrder());
+  EXPECT_EQ(testing::describeTraits(swipe->paymentOrder()->traits), "pin:optional button:返回首页")
+      << "the quick receipt's only way on is home";
   auto bill = lastForm("queryRemitTrans");
   EXPECT_EQ(valueOf(bill, "remark"), "");
   EXPECT_EQ(valueOf(bill, "blname"), "张三");

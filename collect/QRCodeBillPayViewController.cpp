@@ -8,6 +8,7 @@
 #include "core/text/DateFormats.h"
 #include "pay/PayMoney.h"
 #include "pay/ReceiptRows.h"
+#include "pay/ResultPages.h"
 #include "pay/PaymentOrder.h"
 #include "platform/device/Device.h"
 #include "platform/foundation/Strings.h"
@@ -175,6 +176,7 @@ PaymentOrder QRCodeBillPayViewController::paymentOrder(const ScannedBill& bill) 
   order.texts = PaymentTexts::card(billText("付款银行卡及密码"), /*debitCard=*/false);
   order.traits.businessType = kBusinessType;
   ReceiptRows::scannedBill(order.traits);
+  result_pages::scannedBill(order.traits);
   // A bill of the service may be paid by a card without a PIN; a PIN given is checked.
   order.traits.pin = PaymentTraits::PinRule::DebitCardOnly;
   order.display = Json::object({{"K_TRANSACTION_TARGET", field("bn")},

@@ -4,6 +4,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "pay/ReceiptRows.h"
+#include "pay/ResultPages.h"
 
 namespace nvx {
 
@@ -76,6 +77,7 @@ OwnCardOperations::Receipt QuickReceiptViewController::receipt() const {
 PaymentOrder QuickReceiptViewController::paymentOrder(const RemitBill& bill) {
   PaymentOrder order = receiptOrder(bill, OwnCardOperations::CommitKind::SavedCard, "收款金额", kBusinessType);
   ReceiptRows::payeeTransfer(order.traits);
+  result_pages::homeOnly(order.traits);
   order.display = Json::object(
       {{"K_TRANSACTION_TARGET", userCard_.cardNo},
        {"K_TRANSACTION_AMOUNT", amountText()},

@@ -12,6 +12,7 @@
 #include "core/text/StringsTool.h"
 #include "pay/PayMoney.h"
 #include "pay/ReceiptRows.h"
+#include "pay/ResultPages.h"
 #include "pay/PaymentOrder.h"
 #include "platform/device/Device.h"
 #include "platform/foundation/Strings.h"
@@ -684,6 +685,8 @@ PaymentOrder ReceivableGroupViewController::paymentOrder(const ItemBill& bill) {
   order.texts = PaymentTexts::card(std::nullopt, /*debitCard=*/true);
   order.traits.businessType = kBusinessType;
   ReceiptRows::collection(order.traits);
+  // A refused payment's page leads back to this group, by either of its buttons.
+  result_pages::collectionItem(order.traits);
   // Done of the receipt comes back to this group.
   std::weak_ptr<ReceivableGroupViewController> weak = me();
   order.traits.wayBack = [weak](platform::ui::ViewController& receipt) {

@@ -256,6 +256,8 @@ void NeedSmsViewController::handOff(const MallBill& bill) {
   order.payScreen = PaymentOrder::kMultiPayScreen;
   order.texts = PaymentTexts::card("付款借记卡及密码", /*debitCard=*/false, Strings::localized("立即付款"), "交易详情");
   order.traits.businessType = kBusinessType;
+  // A card without a PIN may pay too: the server judges the card.
+  order.traits.pin = PaymentTraits::PinRule::DebitCardOnly;
   ReceiptRows::mallOrderPaid(order.traits);
   result_pages::mallOrder(order.traits);
   // The wallet is offered beside the card, with the mall's red packets.

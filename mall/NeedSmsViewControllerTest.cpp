@@ -76,6 +76,7 @@ TEST_F(NeedSmsViewControllerTest, TheOrdersFenAreShownAndSentAsYuanAndThePayScre
   ASSERT_TRUE(page->bill());
   EXPECT_EQ(order->commitField("srcsid"), page->bill()->sid);
   EXPECT_EQ(order->traits.businessType, 26);
+  EXPECT_EQ(order->traits.pin, PaymentTraits::PinRule::DebitCardOnly) << "a card without a PIN may pay";
   ASSERT_TRUE(order->traits.wallet);
   EXPECT_EQ(order->traits.wallet->redPacketCode, "0201");
   EXPECT_EQ(order->payScreen, PaymentOrder::kMultiPayScreen);

@@ -110,6 +110,8 @@ PaymentOrder MovieInfoViewController::paymentOrder(const MovieMerchantBill& bill
                              .tips = std::nullopt,
                              .doneButtonTitle = Strings::localized("OkPayment_R")};
   order.traits.businessType = kBusinessType;
+  // A card without a PIN may pay too: the server judges the card.
+  order.traits.pin = PaymentTraits::PinRule::DebitCardOnly;
   MovieReceipt::ticket(order.traits);
   order.display = Json::object({{"filmName", info("filmName")},
                                 {"filmTime", info("filmTime")},

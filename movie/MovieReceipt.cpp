@@ -4,6 +4,7 @@
 
 #include "app/ui/TransactionInfoLabelSource.h"
 #include "pay/ReceiptRows.h"
+#include "pay/ResultPages.h"
 #include "pay/ResultRows.h"
 #include "platform/foundation/Strings.h"
 
@@ -45,6 +46,10 @@ ReceiptContent paidTicket(const Json& data, const Json& retData) {
 
 void MovieReceipt::ticket(PaymentTraits& traits) {
   traits.receipt = paidTicket;
+  // The partner's remark on collecting the tickets is long: its row takes three lines.
+  traits.tallResultRows = true;
+  // A ticket bought leaves one way on: home.
+  result_pages::homeOnly(traits);
   traits.failReceipt = [](const Json& data) -> ReceiptContent {
     if (!data.is_object()) return {{}, ReceiptRows::kServerError, {}};
     return {{},

@@ -191,6 +191,8 @@ TEST_F(MovieWebFlowScreensTest, TheOrderIsBilledInFenAndQueriedAndCommittedInYua
   EXPECT_EQ(order.commitField("issms"), "1");
   EXPECT_EQ(order.amountFen, 3500);
   EXPECT_EQ(order.traits.businessType, 23);
+  EXPECT_EQ(order.traits.pin, PaymentTraits::PinRule::DebitCardOnly) << "a card without a PIN may pay";
+  EXPECT_TRUE(order.traits.tallResultRows) << "the partner's remark takes three lines";
   EXPECT_EQ(order.display["filmCount"], "2");
   EXPECT_EQ(order.display["amount"], "35.00");
   EXPECT_EQ(order.summary.back()->amount(), 3500);

@@ -212,7 +212,7 @@ TEST_F(SelectSeatTest, BookedSeatsArePaidByCardOnTheMultiPayScreenToTheReceipt) 
   EXPECT_EQ(order->commitField("mobileno"), "13800000000");
   EXPECT_EQ(order->texts.navTitle, SelectSeatViewController::kPayTitle);
   EXPECT_EQ(order->traits.businessType, 23);
-  EXPECT_EQ(testing::describeTraits(order->traits), "wallet:0301");
+  EXPECT_EQ(testing::describeTraits(order->traits), "pin:optional wallet:0301 tall button:返回首页");
   EXPECT_EQ(order->display["seatsinfo"], "1号厅 5排6座 5排7座");
   EXPECT_EQ(order->display["channel"], "1");
   std::vector<std::string> names;
@@ -306,7 +306,7 @@ TEST_F(SelectSeatTest, ATicketOfTheSecondPartnerPaidFromTheWallet) {
   auto pay = book();
   ASSERT_TRUE(pay) << prompt().value_or("no prompt");
   EXPECT_EQ(pay->paymentOrder()->amountFen, 4250);
-  EXPECT_EQ(testing::describeTraits(pay->paymentOrder()->traits), "wallet:0302");
+  EXPECT_EQ(testing::describeTraits(pay->paymentOrder()->traits), "pin:optional wallet:0302 tall button:返回首页");
 
   ASSERT_TRUE(awaitScreen([&] { return pay->walletManager() && pay->walletManager()->isShowInitAmount(); }));
   ASSERT_TRUE(pay->walletPayHeader()->tap());

@@ -188,6 +188,8 @@ PaymentOrder SelectSeatViewController::paymentOrder(const MovieTicketBill& bill)
                    Row::sourceWithLeftValue(Strings::localized("PayCardAmount"), priceFen, true)};
   order.texts = PaymentTexts::card(std::nullopt, /*debitCard=*/true, std::nullopt, std::string(kPayTitle));
   order.traits.businessType = kBusinessType;
+  // A card without a PIN may pay too: the server judges the card.
+  order.traits.pin = PaymentTraits::PinRule::DebitCardOnly;
   MovieReceipt::ticket(order.traits);
   // The wallet pays too, with the red packets of the ticket's partner.
   const bool partnerOne = std::atoi(seats.channel.c_str()) == 1;

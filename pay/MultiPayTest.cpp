@@ -15,6 +15,7 @@
 #include "net/NetUiHooks.h"
 #include "net/PaymentJournal.h"
 #include "net/ServerConfig.h"
+#include "pay/CheckoutData.h"
 #include "pay/NVXMultPayViewController.h"
 #include "pay/PayScreens.h"
 #include "pay/PayTableHeaderView.h"
@@ -464,6 +465,44 @@ TEST_F(MultiPayScreenTest, CardAndWalletGiveTwoClosedSectionsAndDoneWaitsForOne)
   EXPECT_EQ(screen->payType(), "PR");
   ASSERT_TRUE(screen->swipePayHeader()->tap());
   EXPECT_FALSE(screen->doneButton()->isEnabled());
+}
+
+TEST_F(MultiPayScreenTest, BeforeThePayMethodsAreKnownDoneWaitsEvenWithABalanceAndNoPassword) {
+  // A balance read in an earlier payment and password-free wallet payment: a Done that went now
+  // would pay from the wallet although the user opened no section.
+  User::currentUser().setAmount("100.00");
+  User::currentUser().setHasPwd(true);
+  User::currentUser().setIsAsk(false);
+  auto screen = NVXMultPayViewController::create();
+  screen->setPaymentOrder(order(testing::walletBusiness()));
+  services->navigation->push(screen, false);
+  ASSERT_TRUE(screen->isViewLoaded());
+  ASSERT_TRUE(screen->doneButton());
+  EXPECT_FALSE(screen->doneButton()->isEnabled());
+  EXPECT_FALSE(screen->doneButton()->tap());
+  ops.settle();
+  EXPECT_TRUE(ops.commits().empty());
+  EXPECT_FALSE(screen->doneButton()->isEnabled());
+
+  // The lottery has only the wallet: its Done is there from the start.
+  auto lottery = NVXMultPayViewController::create();
+  lottery->setLotteryPayment(LotteryPayment{}, {});
+  services->navigation->push(lottery, false);
+  EXPECT_TRUE(lottery->doneButton()->isEnabled());
+  ops.settle();
+}
+
+TEST_F(MultiPayScreenTest, ACheckoutWhosePayMethodsCannotBeReadTellsTheMerchantItFailed) {
+  ops.answer([](MultiPayAnswers& a) { a.payTypes = MultiPayAnswers::failure("系统繁忙"); });
+  auto checkout = open(CheckoutPayScreen::walletTraits(std::string("M001")));
+  EXPECT_EQ(services->returns, std::vector<bool>{true});
+  EXPECT_NE(services->navigation->topViewController(), checkout);
+
+  // A payment of this app's own only closes the screen: nobody waits for an answer.
+  services->returns.clear();
+  auto own = open(testing::walletBusiness());
+  EXPECT_TRUE(services->returns.empty());
+  EXPECT_NE(services->navigation->topViewController(), own);
 }
 
 TEST_F(MultiPayScreenTest, TheReaderFollowsTheCardSectionOnly) {

@@ -154,6 +154,9 @@ void NVXMultPayViewController::viewDidLoad() {
     walletManager_->queryPayInfosWithBusid(order_ ? order_->commitField("busid").value_or("") : "", redPacketType());
     if (infoView_) infoView_->changePayAmountLeftLabel("应付金额");
   }
+  // Until the server has said how this business may be paid, no way to pay is chosen: Done waits
+  // for the answer, so that nothing leaves the wallet on a way the user has not opened.
+  updateDoneEnabled();
   reloadTable();
 }
 
@@ -178,7 +181,11 @@ void NVXMultPayViewController::updateDoneEnabled() {
 
 // --- answers of the wallet manager -------------------------------------------------------------------
 
-void NVXMultPayViewController::onQueryPayInfosFailed() { pop(); }
+void NVXMultPayViewController::onQueryPayInfosFailed() {
+  pop();
+  // A checkout another app opened ends here: its merchant hears that it failed.
+  if (traits_.checkout == PaymentTraits::Checkout::ReturnToCaller) feature<CallingApp>()->returnToCallingApp(true);
+}
 
 void NVXMultPayViewController::onOnlySwipePay() {
   isDoublePayModel_ = false;

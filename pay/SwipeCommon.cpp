@@ -201,7 +201,10 @@ std::shared_ptr<platform::ui::ViewController> resultPage(const PaymentTraits& tr
     result->setInfo(paid.info);
   } else {
     result->setTransactionBusId(paid.busid);
-    if (traits.receiptShowsServerText && paid.serverText) result->setServerText(*paid.serverText);
+    // Without the server's own words the receipt keeps its own success line.
+    if (traits.receiptShowsServerText && paid.serverText && !paid.serverText->empty()) {
+      result->setServerText(*paid.serverText);
+    }
     result->setCreditCardNumber(paid.creditCardNumber);
   }
   return screen;

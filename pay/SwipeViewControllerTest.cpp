@@ -411,6 +411,17 @@ TEST_F(SwipeScreenTest, SuccessOpensTheReceiptTellsTheDelegateAndPostsTheNotific
   EXPECT_EQ(notes, (std::vector<Json>{Json{{"kBusinessType", 10}}}));
 }
 
+TEST_F(SwipeScreenTest, ATransferPaidWithoutTheServersWordsKeepsItsOwnSuccessLine) {
+  auto screen = open(transfer());
+  swipe();
+  typePin(*screen, "123456");
+  api.answer(commitMethod, testing::paid(Json{{"sysref", "R1"}}, ""));
+  done(*screen);
+
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_EQ(results[0]->serverText, std::nullopt);
+}
+
 TEST_F(SwipeScreenTest, AMerchantCheckoutsSuccessOpensItsResultPageWithoutTheNotification) {
   int notes = 0;
   auto observation = platform::NotificationCenter::shared().observe(

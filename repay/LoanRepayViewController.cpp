@@ -351,6 +351,8 @@ RepayloanViewController::OrderOrPrompt RepayloanViewController::paymentOrder(con
   if (inquiry.priceFen) order.summary.push_back(Row::sourceWithLeftValue("刷卡金额", *inquiry.priceFen, true));
   order.texts = PaymentTexts::card(platform::Strings::localized("付款借记卡及密码"), /*debitCard=*/true, localized("LoanPayCommit"));
   order.traits.businessType = loan::kBusinessType;
+  // A card without a PIN may repay too: the server judges the card.
+  order.traits.pin = PaymentTraits::PinRule::DebitCardOnly;
   ReceiptRows::loanRepayment(order.traits);
   order.traits.resultButtons = {PaymentTraits::ResultButton::popTo("继续还贷", kClassName),
                                 PaymentTraits::ResultButton{"返回首页", {}}};

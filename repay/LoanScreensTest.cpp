@@ -328,6 +328,7 @@ TEST_F(LoanInquiryTest, TheInquirySendsItsFieldsInOrderAndTheOrderShowsFeeAndPri
                                       "maxAmount", "minAmount"}));
   const PaymentOrder& order = *orders_->back()->order;
   EXPECT_EQ(order.traits.businessType, 13);
+  EXPECT_EQ(order.traits.pin, PaymentTraits::PinRule::DebitCardOnly) << "a card without a PIN may repay";
   EXPECT_EQ(order.commitField("busid"), "169");
   EXPECT_EQ(order.commitField("billno"), kCcbDebit);
   EXPECT_EQ(order.commitField("srcsid"), "L1");

@@ -857,6 +857,17 @@ bool Simulator::perform(const std::string& raw) {
     watch();
     return true;
   }
+  if (verb == "background" || verb == "foreground") {
+    // The user leaves the client for another app (the home button) and comes back to it.
+    settle();
+    if (verb == "background") {
+      platform::ui::LifecycleDriver::enterBackground();
+    } else {
+      platform::ui::LifecycleDriver::enterForeground();
+    }
+    watch();
+    return true;
+  }
   if (verb == "open" || verb == "installed") {
     if (arg.empty()) {
       fail(verb + " needs " + (verb == "open" ? "a URL" : "a scheme"));

@@ -58,6 +58,7 @@
 //                     3 the store page, 4 nothing, 5 a mall subject page) and sends its push: to
 //                     the client as it is (in front: it asks first), or with "background" after
 //                     the user left it, opening the notification
+//   background        the user leaves the client for another app ("foreground": comes back)
 //   refuse next <method> <refusal> [text]
 //                     the next reply of that main-API method carries one of the service's
 //                     refusals (standin/ServiceRefusals.h: 1012, 0055, 00P4, bill, 504, drop ...)

@@ -462,7 +462,8 @@ TEST_F(AthleticsBetViewControllerTest, AnOrderIsTracedUntilItsPageAndOneNobodySa
   buyAndPay("000003");
   ASSERT_TRUE(std::dynamic_pointer_cast<LotteryOrderTimeOut>(top())) << top()->className();
   EXPECT_TRUE(lottery::testing::anyOrderTrace()) << "its page is up: a run that ended now shows it again";
-  top()->navigationController()->pop(false);
+  // The user leaves it by its own 返回.
+  ASSERT_TRUE(inspector().tap(LotteryOrderTimeOut::kBackButton).isOk()) << inspector().render();
   settle();
   EXPECT_FALSE(lotteryOrderPageAtNextStart()) << "one order, one page, once it is left";
 

@@ -107,7 +107,8 @@ TEST_F(ColorBallOrderJournalTest, OneOrderOnePageWhetherTheRunSawTheUnknownReply
   ASSERT_EQ(server->betOrders().size(), 1u);
   EXPECT_EQ(server->betOrders()[0].verdict, "ok");
   EXPECT_TRUE(lottery::testing::anyOrderTrace()) << "its page is up: a run that ended now shows it again";
-  top()->navigationController()->pop(false);
+  // The user leaves it by its own 返回.
+  ASSERT_TRUE(inspector().tap(LotteryOrderTimeOut::kBackButton).isOk()) << inspector().render();
   settle();
   EXPECT_FALSE(lotteryOrderPageAtNextStart()) << "its page was left";
 

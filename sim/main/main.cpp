@@ -13,6 +13,7 @@
 #include "platform/foundation/Process.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/SanitizerReports.h"
+#include "sim/ExploreCommand.h"
 #include "sim/SimStandins.h"
 #include "sim/Simulator.h"
 
@@ -23,13 +24,16 @@ namespace {
 [[gnu::constructor(101)]] void placeReportsFirst() { platform::placeSanitizerReports(); }
 
 int usage() {
-  std::cerr << "usage: nvx-sim [--sandbox DIR] [--script FILE] [--reader MODEL]\n";
+  std::cerr << "usage: nvx-sim [--sandbox DIR] [--script FILE] [--reader MODEL]\n"
+               "       nvx-sim --explore ... | --check SCRIPT (sim/ExploreCommand.h)\n";
   return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The explorer and the replay of its findings set up their own sessions.
+  if (argc > 1 && nvx::sim::isExploreCommand(argv[1])) return nvx::sim::exploreMain(argc, argv);
   std::string sandbox;
   std::string script;
   std::string reader;   // the audio reader the session pays with; the Wi-Fi box when none

@@ -1,0 +1,514 @@
+#include "sim/ExploreCommand.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <charconv>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "client/ClientMain.h"
+#include "core/shell/ScreenRegistry.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Process.h"
+#include "platform/foundation/Sandbox.h"
+#include "sim/Explorer.h"
+#include "sim/SimStandins.h"
+#include "sim/Simulator.h"
+
+extern char** environ;
+
+namespace nvx::sim {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A stream that keeps nothing: the walk needs no printed screens.
+class NullBuffer : public std::streambuf {
+ protected:
+  int overflow(int c) override { return c == EOF ? 0 : c; }
+  std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+};
+
+// Runs fn with a fresh client on the virtual clock, in a temporary home beside fresh stand-ins.
+int withClient(std::ostream& out, const std::function<int(Simulator&, SimStandins&)>& fn) {
+  platform::installClock(std::make_shared<platform::VirtualClock>());
+  const platform::Path home = platform::Sandbox::makeTempRoot("nvx-explore-");
+  platform::Sandbox::init(home);
+  int status = 0;
+  {
+    SimStandins standins;
+    if (auto started = standins.start(); !started) {
+      std::cerr << "nvx-sim: " << started.message() << "\n";
+      status = 2;
+    } else {
+      startClient(home);
+      Simulator simulator(out, &standins);
+      status = fn(simulator, standins);
+    }
+  }
+  platform::Process::current().reset(platform::ResetKind::Restart);
+  std::error_code ec;
+  fs::remove_all(home, ec);
+  return status;
+}
+
+void printFinding(const Finding& finding) {
+  std::cout << "finding\t" << finding.kind << "\t" << finding.screen << "\t" << finding.detail << std::endl;
+}
+
+// The lines of a script to replay: every line but blank ones and comments.
+std::vector<std::string> scriptLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The registered screens and those seen, one a line ("registered X", "reached X").
+void writeReach(const std::string& path, const ScreensSeen& seen) {
+  std::ofstream out(path);
+  for (const auto& name : ScreenRegistry::shared().names()) out << "registered " << name << "\n";
+  for (const auto& name : seen.names()) out << "reached " << name << "\n";
+}
+
+// --- the child commands --------------------------------------------------------------------------------
+
+// One walk: its lines go to trace as they are chosen (with "# on <screen>" before each), the
+// screens reached and registered to reach at its end.
+int exploreOne(uint64_t seed, int steps, const std::string& tracePath, const std::string& reachPath) {
+  NullBuffer nothing;
+  std::ostream quiet(&nothing);
+  return withClient(quiet, [&](Simulator& simulator, SimStandins& standins) {
+    std::ofstream trace(tracePath);
+    Explorer explorer(simulator, standins, seed);
+    const auto finding = explorer.walk(steps, [&](const std::string& line) {
+      const auto front = screensInFront();
+      trace << "# on " << (front.empty() ? std::string("(none)") : front.back()) << "\n" << line << std::endl;
+    });
+    writeReach(reachPath, explorer.seen());
+    if (finding) {
+      printFinding(*finding);
+      return 3;
+    }
+    return 0;
+  });
+}
+
+int check(const std::string& path, const std::string& tracePath, const std::string& reachPath, bool verbose) {
+  auto text = readScript(path);
+  if (!text) {
+    std::cerr << "nvx-sim: " << text.error() << "\n";
+    return 2;
+  }
+  const auto lines = scriptLines(*text);
+  NullBuffer nothing;
+  std::ostream quiet(&nothing);
+  return withClient(verbose ? std::cout : quiet, [&](Simulator& simulator, SimStandins& standins) {
+    std::ofstream trace;
+    if (!tracePath.empty()) trace.open(tracePath);
+    ScreensSeen seen;
+    const auto finding = ExploreChecks::replay(simulator, standins, lines, [&](const std::string& line) {
+      seen.note();
+      if (!trace.is_open()) return;
+      const auto front = screensInFront();
+      trace << "# on " << (front.empty() ? std::string("(none)") : front.back()) << "\n" << line << std::endl;
+    });
+    seen.note();
+    if (!reachPath.empty()) writeReach(reachPath, seen);
+    if (finding) {
+      printFinding(*finding);
+      return 3;
+    }
+    return 0;
+  });
+}
+
+// --- the supervisor ------------------------------------------------------------------------------------
+
+std::string self() {
+  std::error_code ec;
+  auto path = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string("nvx-sim") : path.string();
+}
+
+struct ChildEnd {
+  bool started = true;
+  bool signaled = false;
+  int code = 0;
+  int signal = 0;
+  std::string out;
+  std::string err;
+};
+
+ChildEnd runChild(const std::vector<std::string>& arguments, const fs::path& folder) {
+  const fs::path outPath = folder / "child.out";
+  const fs::path errPath = folder / "child.err";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  std::vector<char*> argv;
+  for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  ChildEnd end;
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
+    posix_spawn_file_actions_destroy(&actions);
+    end.started = false;
+    return end;
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (WIFSIGNALED(status)) {
+    end.signaled = true;
+    end.signal = WTERMSIG(status);
+  } else {
+    end.code = WEXITSTATUS(status);
+  }
+  end.out = readFile(outPath);
+  end.err = readFile(errPath);
+  return end;
+}
+
+// The last screen a trace names ("# on <screen>").
+std::string lastScreenOf(const std::string& trace) {
+  std::string screen = "(none)";
+  std::istringstream in(trace);
+  for (std::string line; std::getline(in, line);) {
+    if (line.starts_with("# on ")) screen = line.substr(5);
+  }
+  return screen;
+}
+
+// What ended a child: its finding, a sanitizer's report, a crash; nothing for a sound end.
+std::optional<Finding> judge(const ChildEnd& end, const std::string& trace) {
+  if (end.code == 3 && !end.signaled) {
+    std::istringstream in(end.out);
+    for (std::string line; std::getline(in, line);) {
+      if (!line.starts_with("finding\t")) continue;
+      Finding finding;
+      std::istringstream fields(line.substr(8));
+      std::getline(fields, finding.kind, '\t');
+      std::getline(fields, finding.screen, '\t');
+      std::getline(fields, finding.detail);
+      return finding;
+    }
+  }
+  const std::string screen = lastScreenOf(trace);
+  for (const char* report : {"ERROR: AddressSanitizer", "runtime error:", "ERROR: LeakSanitizer"}) {
+    const auto at = end.err.find(report);
+    if (at == std::string::npos) continue;
+    const auto lineEnd = end.err.find('\n', at);
+    return Finding{"sanitizer", screen, end.err.substr(at, lineEnd == std::string::npos ? std::string::npos : lineEnd - at)};
+  }
+  if (end.signaled) return Finding{"crash", screen, std::string("signal ") + strsignal(end.signal)};
+  if (end.code != 0 && end.code != 3) return Finding{"crash", screen, "exit status " + std::to_string(end.code)};
+  return std::nullopt;
+}
+
+// The signatures of the saved findings in a folder: "kind screen" from their first line.
+std::map<std::string, std::string> knownFindings(const std::vector<std::string>& folders) {
+  std::map<std::string, std::string> known;
+  for (const auto& folder : folders) {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+      if (entry.path().extension() != ".txt") continue;
+      std::ifstream in(entry.path());
+      std::string first;
+      std::getline(in, first);
+      constexpr std::string_view kHead = "# finding: ";
+      if (!first.starts_with(kHead)) continue;
+      const std::string rest = first.substr(kHead.size());
+      const auto on = rest.find(" on ");
+      if (on == std::string::npos) continue;
+      known[rest.substr(0, on) + " " + rest.substr(on + 4)] = entry.path().filename().string();
+    }
+  }
+  return known;
+}
+
+// The reasons screens are never reached, from sim/explorer-unreached.txt ("Screen: reason").
+std::map<std::string, std::string> unreachedReasons() {
+  std::map<std::string, std::string> reasons;
+  std::ifstream in(platform::Sandbox::resourcesNearExecutable().parent_path() / "sim" / "explorer-unreached.txt");
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    const auto colon = line.find(": ");
+    if (colon != std::string::npos) reasons[line.substr(0, colon)] = line.substr(colon + 2);
+  }
+  return reasons;
+}
+
+std::string fileNameOf(const Finding& finding, const std::string& origin) {
+  std::string name = finding.kind + "-" + finding.screen + "-" + origin;
+  for (auto& c : name) {
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-') c = '_';
+  }
+  return name + ".txt";
+}
+
+// The shortest list of the lines that still finds the same kind on the same screen, replayed
+// each in a process of its own for at most seconds; with the count of replays.
+std::pair<std::vector<std::string>, int> cutToShortest(const std::vector<std::string>& lines, const Finding& finding,
+                                                       const fs::path& work, double seconds) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  const fs::path candidate = work / "candidate.txt";
+  const fs::path candidateTrace = work / "candidate-trace.txt";
+  int runs = 0;
+  const auto stillFails = [&](const std::vector<std::string>& tried) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    ++runs;
+    std::ofstream out(candidate);
+    for (const auto& line : tried) out << line << "\n";
+    out.close();
+    std::error_code ec;
+    fs::remove(candidateTrace, ec);
+    const ChildEnd again = runChild({self(), "--check", candidate.string(), "--trace", candidateTrace.string()}, work);
+    if (!again.started) return false;
+    const auto refound = judge(again, readFile(candidateTrace));
+    return refound && refound->signature() == finding.signature();
+  };
+  auto shortest = stillFails(lines) ? shortestFailing(lines, stillFails) : lines;
+  return {std::move(shortest), runs};
+}
+
+void saveFinding(const fs::path& path, const Finding& finding, const std::vector<std::string>& lines,
+                 const std::string& origin) {
+  std::ofstream out(path);
+  out << "# finding: " << finding.kind << " on " << finding.screen << "\n# " << finding.detail << "\n# open\n"
+      << "# found by " << origin << "\n";
+  for (const auto& line : lines) out << line << "\n";
+}
+
+// "--minimize SCRIPT": what the script finds, cut to the shortest script that still finds it.
+int minimize(const std::string& path, const std::string& into, double seconds) {
+  auto text = readScript(path);
+  if (!text) {
+    std::cerr << "nvx-sim: " << text.error() << "\n";
+    return 2;
+  }
+  const auto lines = scriptLines(*text);
+  const fs::path work = platform::Sandbox::makeTempRoot("nvx-explore-cut-");
+  const fs::path trace = work / "trace.txt";
+  const ChildEnd end = runChild({self(), "--check", path, "--trace", trace.string()}, work);
+  const auto finding = judge(end, readFile(trace));
+  int status = 0;
+  if (!finding) {
+    std::cout << "the script finds nothing" << std::endl;
+  } else {
+    const auto [shortest, runs] = cutToShortest(lines, *finding, work, seconds);
+    fs::create_directories(into);
+    const fs::path saved = fs::path(into) / fileNameOf(*finding, fs::path(path).stem().string());
+    saveFinding(saved, *finding, shortest,
+                fs::path(path).filename().string() + "; cut from " + std::to_string(lines.size()) + " to " +
+                    std::to_string(shortest.size()) + " lines in " + std::to_string(runs) + " replays");
+    std::cout << "found " << finding->kind << " on " << finding->screen << ": " << finding->detail << "\n  written to "
+              << saved.string() << " (" << shortest.size() << " lines)" << std::endl;
+    status = 1;
+  }
+  std::error_code ec;
+  fs::remove_all(work, ec);
+  return status;
+}
+
+struct Options {
+  uint64_t firstSeed = 1;
+  uint64_t lastSeed = 1;
+  int steps = 300;
+  std::string findings = "explorer-findings";
+  std::vector<std::string> known;
+  double minReach = 0;
+  double minimizeSeconds = 120;
+};
+
+int explore(const Options& options) {
+  const fs::path work = platform::Sandbox::makeTempRoot("nvx-explore-run-");
+  std::error_code ec;
+  const auto known = knownFindings(options.known);
+  std::set<std::string> registered;
+  std::set<std::string> reached;
+  int newFindings = 0;
+  std::map<std::string, int> byKind;
+  long totalSteps = 0;
+  double totalSeconds = 0;
+  for (uint64_t seed = options.firstSeed; seed <= options.lastSeed; ++seed) {
+    const fs::path trace = work / "trace.txt";
+    const fs::path reach = work / "reach.txt";
+    fs::remove(trace, ec);
+    fs::remove(reach, ec);
+    const auto started = std::chrono::steady_clock::now();
+    const ChildEnd end = runChild({self(), "--explore-one", "--seed", std::to_string(seed), "--steps",
+                                   std::to_string(options.steps), "--trace", trace.string(), "--reach", reach.string()},
+                                  work);
+    if (!end.started) {
+      std::cerr << "nvx-sim: cannot start " << self() << "\n";
+      return 2;
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const std::string traceText = readFile(trace);
+    auto lines = scriptLines(traceText);
+    int steps = static_cast<int>(lines.size());
+    std::ifstream reachIn(reach);
+    for (std::string line; std::getline(reachIn, line);) {
+      if (line.starts_with("registered ")) registered.insert(line.substr(11));
+      if (line.starts_with("reached ")) reached.insert(line.substr(8));
+    }
+    fs::remove(reach);
+    totalSteps += steps;
+    totalSeconds += seconds;
+    std::cout << "seed " << seed << ": " << steps << " steps in " << static_cast<int>(seconds * 10) / 10.0 << " s ("
+              << static_cast<int>(steps / std::max(seconds, 0.001)) << " steps/s)";
+    const auto finding = judge(end, traceText);
+    if (!finding) {
+      std::cout << std::endl;
+      continue;
+    }
+    ++byKind[finding->kind];
+    std::cout << ", found " << finding->kind << " on " << finding->screen << ": " << finding->detail;
+    if (auto it = known.find(finding->signature()); it != known.end()) {
+      std::cout << " (known: " << it->second << ")" << std::endl;
+      continue;
+    }
+    std::cout << std::endl;
+    ++newFindings;
+    const auto [shortest, runs] = cutToShortest(lines, *finding, work, options.minimizeSeconds);
+    fs::create_directories(options.findings);
+    const fs::path saved = fs::path(options.findings) / fileNameOf(*finding, "seed" + std::to_string(seed));
+    saveFinding(saved, *finding, shortest,
+                "nvx-sim --explore --seed " + std::to_string(seed) + " --steps " + std::to_string(options.steps) +
+                    "; cut from " + std::to_string(lines.size()) + " to " + std::to_string(shortest.size()) +
+                    " lines in " + std::to_string(runs) + " replays");
+    std::cout << "  written to " << saved.string() << " (" << shortest.size() << " lines)" << std::endl;
+  }
+  fs::remove_all(work, ec);
+
+  Reach all{registered, reached};
+  std::cout << "steps: " << totalSteps << " in " << static_cast<int>(totalSeconds) << " s ("
+            << static_cast<int>(totalSteps / std::max(totalSeconds, 0.001)) << " steps/s)\n";
+  std::cout << "reach: " << (registered.size() - all.unreached().size()) << " of " << registered.size()
+            << " registered screens (" << static_cast<int>(all.percent() * 10) / 10.0 << " %)\n";
+  const auto reasons = unreachedReasons();
+  for (const auto& name : all.unreached()) {
+    auto it = reasons.find(name);
+    std::cout << "  never reached: " << name << (it == reasons.end() ? "" : ": " + it->second) << "\n";
+  }
+  for (const auto& name : all.unregistered()) std::cout << "  reached, not registered: " << name << "\n";
+  std::cout << "findings:";
+  if (byKind.empty()) std::cout << " none";
+  for (const auto& [kind, count] : byKind) std::cout << " " << kind << " " << count;
+  std::cout << " (" << newFindings << " new)" << std::endl;
+  if (newFindings > 0) return 1;
+  if (all.percent() < options.minReach) {
+    std::cout << "reach below " << options.minReach << " %" << std::endl;
+    return 1;
+  }
+  return 0;
+}
+
+bool number(const char* text, uint64_t& value) {
+  const char* end = text + std::strlen(text);
+  auto [ptr, ec] = std::from_chars(text, end, value);
+  return ec == std::errc() && ptr == end;
+}
+
+int usage() {
+  std::cerr << "usage: nvx-sim --explore [--seed N | --seeds A-B] [--steps K] [--findings DIR] [--known DIR]...\n"
+               "                         [--min-reach PERCENT] [--minimize-seconds S]\n"
+               "       nvx-sim --check SCRIPT [--verbose] | --minimize SCRIPT [--findings DIR] [--minimize-seconds S]\n";
+  return 2;
+}
+
+}  // namespace
+
+bool isExploreCommand(const char* argument) {
+  const std::string_view a(argument);
+  return a == "--explore" || a == "--explore-one" || a == "--check" || a == "--minimize";
+}
+
+int exploreMain(int argc, char** argv) {
+  const std::string command = argv[1];
+  Options options;
+  std::string script, trace, reach;
+  bool verbose = false;
+  for (int i = 2; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const bool hasValue = i + 1 < argc;
+    uint64_t value = 0;
+    if (arg == "--seed" && hasValue && number(argv[++i], value)) {
+      options.firstSeed = options.lastSeed = value;
+    } else if (arg == "--seeds" && hasValue) {
+      const std::string range = argv[++i];
+      const auto dash = range.find('-');
+      uint64_t first = 0, last = 0;
+      if (dash == std::string::npos || !number(range.substr(0, dash).c_str(), first) ||
+          !number(range.substr(dash + 1).c_str(), last) || last < first) {
+        return usage();
+      }
+      options.firstSeed = first;
+      options.lastSeed = last;
+    } else if (arg == "--steps" && hasValue && number(argv[++i], value) && value > 0) {
+      options.steps = static_cast<int>(value);
+    } else if (arg == "--findings" && hasValue) {
+      options.findings = argv[++i];
+    } else if (arg == "--known" && hasValue) {
+      options.known.push_back(argv[++i]);
+    } else if (arg == "--min-reach" && hasValue && number(argv[++i], value)) {
+      options.minReach = static_cast<double>(value);
+    } else if (arg == "--minimize-seconds" && hasValue && number(argv[++i], value)) {
+      options.minimizeSeconds = static_cast<double>(value);
+    } else if (arg == "--trace" && hasValue) {
+      trace = argv[++i];
+    } else if (arg == "--reach" && hasValue) {
+      reach = argv[++i];
+    } else if (arg == "--verbose") {
+      verbose = true;
+    } else if ((command == "--check" || command == "--minimize") && script.empty() && arg[0] != '-') {
+      script = arg;
+    } else {
+      return usage();
+    }
+  }
+  if (command == "--explore-one") {
+    if (trace.empty() || reach.empty()) return usage();
+    return exploreOne(options.firstSeed, options.steps, trace, reach);
+  }
+  if (command == "--minimize") {
+    if (script.empty()) return usage();
+    return minimize(script, options.findings, options.minimizeSeconds);
+  }
+  if (command == "--check") {
+    if (script.empty()) return usage();
+    return check(script, trace, reach, verbose);
+  }
+  return explore(options);
+}
+
+}  // namespace nvx::sim

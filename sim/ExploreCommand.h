@@ -1,0 +1,29 @@
+// nvx-sim's explorer commands:
+//
+//   nvx-sim --explore [--seed N | --seeds A-B] [--steps K] [--findings DIR] [--known DIR]
+//           [--min-reach PERCENT] [--minimize-seconds S]
+//       walks the client on its own, one process per seed (a crash ends only that walk), on the
+//       virtual clock. A finding is cut to the shortest script that still finds it and written
+//       to DIR (unless a script in the known folders already finds the same kind on the same
+//       screen). Prints a line per seed with its steps per second, then the screens reached
+//       and those never reached, with the reason where one is known. Exits 1 on a new finding
+//       or a reach below PERCENT.
+//   nvx-sim --check SCRIPT
+//       replays a script with the explorer's checks after every line: exits 0 when nothing is
+//       found, 3 with the finding printed ("finding<TAB>kind<TAB>screen<TAB>detail").
+//   nvx-sim --minimize SCRIPT [--findings DIR] [--minimize-seconds S]
+//       cuts a script that finds a fault (one written by hand, say) to the shortest that still
+//       finds the same kind on the same screen, written to DIR; exits 1 when it finds one.
+//
+// A finding's script begins with comment lines: "# finding: <kind> on <screen>", its detail, and
+// "# open" while the fault is not mended (the suite then expects the script to find it still).
+#pragma once
+
+namespace nvx::sim {
+
+// Whether the first argument names an explorer command.
+bool isExploreCommand(const char* argument);
+// Runs the command; the process's exit status.
+int exploreMain(int argc, char** argv);
+
+}  // namespace nvx::sim

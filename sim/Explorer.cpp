@@ -1,0 +1,846 @@
+#include "sim/Explorer.h"
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <filesystem>
+#include <cstdio>
+#include <deque>
+#include <fstream>
+#include <sstream>
+#include <utility>
+
+#include "core/shell/ScreenRegistry.h"
+#include "lottery/core/TabBarController.h"
+#include "app/ui/NVXKeyboardView.h"
+#include "app/ui/NVXSafeKeyboardView.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Sandbox.h"
+#include "platform/foundation/Strings.h"
+#include "platform/media/Jack.h"
+#include "platform/ui/ActionSheet.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Hud.h"
+#include "platform/ui/Inspector.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/PickerView.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
+#include "platform/ui/WebView.h"
+#include "platform/ui/Window.h"
+#include "sim/Addresses.h"
+#include "sim/SimStandins.h"
+#include "sim/Simulator.h"
+#include "standin/ServiceRefusals.h"
+#include "standin/StandinFixture.h"
+
+namespace nvx::sim {
+
+// --- the generator ---------------------------------------------------------------------------------
+
+uint64_t ExploreRandom::next() {
+  uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return z ^ (z >> 31);
+}
+
+size_t ExploreRandom::below(size_t n) { return n == 0 ? 0 : static_cast<size_t>(next() % n); }
+
+namespace {
+
+using platform::ui::View;
+
+std::string trimmedLine(const std::string& s) {
+  const auto first = s.find_first_not_of(" \t\r");
+  if (first == std::string::npos) return {};
+  const auto last = s.find_last_not_of(" \t\r");
+  return s.substr(first, last - first + 1);
+}
+
+double virtualNow() { return platform::toSecs(platform::clock().now().time_since_epoch()); }
+
+bool isKeypadView(const View& v) {
+  return dynamic_cast<const NVXKeyboardView*>(&v) != nullptr || dynamic_cast<const NVXSafeKeyboardView*>(&v) != nullptr;
+}
+
+// The texts a user reads on the screen: labels, titles of buttons, the spinner's words; not what
+// a field or a text view holds (the user's own typing) nor a web page (the partner's).
+void visibleTexts(const View& view, std::vector<std::string>& out) {
+  if (!view.isEffectivelyVisible()) return;
+  if (dynamic_cast<const platform::ui::TextField*>(&view) || dynamic_cast<const platform::ui::TextView*>(&view) ||
+      dynamic_cast<const platform::ui::WebView*>(&view) || dynamic_cast<const platform::ui::PickerView*>(&view)) {
+    return;
+  }
+  if (auto text = view.displayText(); text && !text->empty()) out.push_back(*text);
+  for (const auto& sub : view.subviews()) visibleTexts(*sub, out);
+}
+
+std::vector<std::string> screenTexts() {
+  std::vector<std::string> out;
+  for (const auto& window : platform::ui::Inspector().windows()) visibleTexts(*window, out);
+  return out;
+}
+
+// Whether the screen shows anything at all: a text or a picture in a visible view.
+bool showsAnything(const View& view) {
+  if (!view.isEffectivelyVisible()) return false;
+  if (auto text = view.displayText(); text && !text->empty()) return true;
+  const std::string kind = view.kind();
+  if (kind == "ImageView" || kind == "WebView" || kind == "MapView" || kind == "TextField" || kind == "TextView") return true;
+  if (auto button = dynamic_cast<const platform::ui::Button*>(&view);
+      button && (button->currentImage() || button->currentBackgroundImage())) {
+    return true;
+  }
+  for (const auto& sub : view.subviews()) {
+    if (showsAnything(*sub)) return true;
+  }
+  return false;
+}
+
+// Whether an overlay of that mode (a spinner, a prompt's text) is up on the view or inside it.
+bool hudShown(const View& view, platform::ui::Hud::Mode mode) {
+  if (!view.isEffectivelyVisible()) return false;
+  if (auto hud = dynamic_cast<const platform::ui::Hud*>(&view); hud && hud->mode() == mode) return true;
+  for (const auto& sub : view.subviews()) {
+    if (hudShown(*sub, mode)) return true;
+  }
+  return false;
+}
+
+bool hudOnAnyWindow(platform::ui::Hud::Mode mode) {
+  for (const auto& window : platform::ui::Inspector().windows()) {
+    if (hudShown(*window, mode)) return true;
+  }
+  return false;
+}
+
+// A prompt (a text overlay) on any window.
+bool textPromptShown() { return hudOnAnyWindow(platform::ui::Hud::Mode::Text); }
+
+bool anySpinner() { return hudOnAnyWindow(platform::ui::Hud::Mode::Spinner); }
+
+// A text that is a key of the string table shown as itself: a Latin identifier with capitals
+// inside ("PaymentAmount") or of capitals and underscores ("K_TRANSACTION_AMOUNT").
+bool looksLikeKey(const std::string& text) {
+  if (text.size() < 4) return false;
+  bool upperInside = false;
+  bool lower = false;
+  bool underscore = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_')) return false;
+    if (c >= 'a' && c <= 'z') lower = true;
+    if (c == '_') underscore = true;
+    if (i > 0 && c >= 'A' && c <= 'Z' && text[i - 1] >= 'a' && text[i - 1] <= 'z') upperInside = true;
+  }
+  if (!(text[0] >= 'A' && text[0] <= 'Z')) return false;
+  return (lower && upperInside) || (!lower && underscore);
+}
+
+// Latin words a Chinese screen legitimately shows: names of things that have no other name here.
+bool allowedWord(std::string word) {
+  for (auto& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  static const char* const kAllowed[] = {
+      "wifi", "wi", "fi", "vip", "app", "iphone", "ipad", "qq", "pin", "sim", "id", "ic", "aa", "pos", "atm",
+      "sms", "http", "https", "www", "com", "cn", "html", "url", "tavi", "nvx", "gps", "cvn", "cvv", "no",
+      "ok", "mb", "kb", "gb", "am", "pm", "vs", "ssl", "usb", "wap", "nfc", "pc", "tv", "mm", "dd", "yyyy",
+  };
+  for (const char* allowed : kAllowed) {
+    if (word == allowed) return true;
+  }
+  return false;
+}
+
+// The first Latin word of three or more letters in the text that a Chinese screen should not
+// show, or "". A run of letters with digits or joiners is a code or a name (an order number
+// "JFU1", a serial "SEQ100001", a login "lottery-user"), and a short word in capitals a name of its
+// own ("ATM", "CVN"): neither is English.
+std::string englishWord(const std::string& text) {
+  std::string word;
+  bool digits = false;
+  auto judge = [&]() -> bool {
+    if (word.size() < 3 || digits || allowedWord(word)) return false;
+    const bool capitals = std::all_of(word.begin(), word.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+    return !(capitals && word.size() <= 5);
+  };
+  for (char c : text) {
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+        c == '@') {
+      word += c;
+      digits = digits || !((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'));
+      continue;
+    }
+    if (judge()) return word;
+    word.clear();
+    digits = false;
+  }
+  return judge() ? word : std::string();
+}
+
+// "12345" fen as the screens write yuan: "123.45".
+std::string yuanText(int64_t fen) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%lld.%02lld", static_cast<long long>(fen / 100), static_cast<long long>(fen % 100));
+  return text;
+}
+
+std::optional<int64_t> fenOfWire(const std::string& twelve) {
+  if (twelve.empty() || twelve.size() > 12 || twelve.find_first_not_of("0123456789") != std::string::npos) {
+    return std::nullopt;
+  }
+  return std::stoll(twelve);
+}
+
+bool isCommitPath(const std::string& path) {
+  return path.ends_with("/commitTransaction.json") || path.ends_with("/commitRemitTransaction.json");
+}
+
+}  // namespace
+
+// --- the screens in front ------------------------------------------------------------------------------
+
+std::vector<std::string> screensInFront() {
+  using platform::ui::ViewController;
+  std::vector<std::string> names;
+  auto window = platform::ui::Inspector().window();
+  if (!window || !window->rootViewController()) return names;
+  std::shared_ptr<ViewController> screen = window->rootViewController();
+  for (int depth = 0; screen && depth < 32; ++depth) {
+    names.push_back(screen->className());
+    if (auto presented = screen->presentedViewController()) {
+      screen = presented;
+    } else if (auto nav = std::dynamic_pointer_cast<platform::ui::NavigationController>(screen)) {
+      screen = nav->stack().empty() ? nullptr : nav->stack().back();
+    } else if (auto lottery = std::dynamic_pointer_cast<nvx::lottery::TabBarController>(screen)) {
+      const auto& tabs = lottery->itemArray();
+      const auto index = static_cast<size_t>(lottery->selectedIndex());
+      screen = index < tabs.size() ? std::static_pointer_cast<ViewController>(tabs[index]) : nullptr;
+    } else {
+      screen = nullptr;
+    }
+  }
+  return names;
+}
+
+// --- the checks ----------------------------------------------------------------------------------------
+
+struct ExploreChecks::State {
+  SimStandins& standins;
+  // A refusal the server was made to give, until the user sees a text of it: the screen in front
+  // before it and the steps left to show it.
+  struct Refused {
+    std::string method;
+    std::string before;
+    int stepsLeft = 0;
+  };
+  std::optional<Refused> refused;
+  size_t verdictsSeen = 0;
+  size_t verdictRequests = 0;
+  std::string lastFront;
+  std::optional<double> spinnerSince;
+  size_t requestsSeen = 0;
+  std::set<std::string> commitsSent;
+  std::set<std::string> typed;
+  // The texts of the screens of the last steps, newest last: a commit's amount was confirmed on one.
+  std::deque<std::vector<std::string>> recentTexts;
+  explicit State(SimStandins& s) : standins(s) {}
+};
+
+ExploreChecks::ExploreChecks(SimStandins& standins) : state_(std::make_unique<State>(standins)) {
+  state_->requestsSeen = standins.mainApi().http().requestCount();
+  state_->verdictRequests = state_->requestsSeen;
+  state_->verdictsSeen = standins.mainApi().verdicts().size();
+}
+
+ExploreChecks::~ExploreChecks() = default;
+
+void ExploreChecks::noteTyped(const std::string& text) {
+  if (!text.empty()) state_->typed.insert(text);
+}
+
+std::optional<Finding> ExploreChecks::afterStep(const std::string& line) {
+  auto& s = *state_;
+  const auto front = screensInFront();
+  const std::string screen = front.empty() ? std::string("(none)") : front.back();
+  auto found = [&](std::string kind, std::string detail) {
+    return Finding{std::move(kind), screen, std::move(detail)};
+  };
+  if (const auto eq = line.find(" = "); line.starts_with("type ") && eq != std::string::npos) {
+    noteTyped(line.substr(eq + 3));
+  }
+
+  // A key of the string table the client looked up and had no text for.
+  if (auto missing = platform::Strings::takeMissingKeys(); !missing.empty()) {
+    return found("raw-key", "the string table has no text for " + missing.front());
+  }
+
+  const auto texts = screenTexts();
+  for (const auto& text : texts) {
+    if (looksLikeKey(text)) return found("raw-key", "the screen shows \"" + text + "\"");
+  }
+  for (const auto& text : texts) {
+    const std::string word = englishWord(text);
+    if (word.empty()) continue;
+    const bool typedBack = std::any_of(s.typed.begin(), s.typed.end(), [&](const std::string& typed) {
+      return typed.find(word) != std::string::npos || text.find(typed) != std::string::npos;
+    });
+    if (!typedBack) return found("english", "the screen shows \"" + text + "\"");
+  }
+
+  // A page with nothing on it, once it has settled (no spinner over it, no alert).
+  if (auto window = platform::ui::Inspector().window();
+      window && !front.empty() && platform::ui::AlertView::visible().empty() && !showsAnything(*window)) {
+    return found("empty-page", "nothing is shown");
+  }
+
+  // A refusal the server gave ends in a text the user sees: an alert, a prompt or another page.
+  const size_t requestCount = s.standins.mainApi().http().requestCount();
+  const auto verdicts = requestCount != s.verdictRequests ? s.standins.mainApi().verdicts()
+                                                          : std::vector<standin::MainApiStandin::Verdict>();
+  s.verdictRequests = requestCount;
+  for (size_t i = std::min(s.verdictsSeen, verdicts.size()); i < verdicts.size(); ++i) {
+    if (verdicts[i].scripted && !s.refused) s.refused = State::Refused{verdicts[i].method, s.lastFront, 3};
+  }
+  if (!verdicts.empty()) s.verdictsSeen = verdicts.size();
+  if (s.refused) {
+    const bool told = !platform::ui::AlertView::visible().empty() || textPromptShown() || screen != s.refused->before;
+    if (told) {
+      s.refused.reset();
+    } else if (--s.refused->stepsLeft <= 0) {
+      const std::string method = s.refused->method;
+      s.refused.reset();
+      s.lastFront = screen;
+      return found("silent-refusal", "the refused " + method + " ended with nothing the user sees");
+    }
+  }
+  s.lastFront = screen;
+
+  // A spinner that outlives every time-out of the client (while no alert waits for the user).
+  if (anySpinner() && platform::ui::AlertView::visible().empty()) {
+    const double now = virtualNow();
+    if (!s.spinnerSince) s.spinnerSince = now;
+    if (now - *s.spinnerSince > kSpinnerLimit) {
+      return found("spinner", "a spinner has been up for " + std::to_string(static_cast<int>(now - *s.spinnerSince)) + " s");
+    }
+  } else {
+    s.spinnerSince.reset();
+  }
+
+  // What the main API was sent since the last step: each commit once, with what was confirmed.
+  s.recentTexts.push_back(texts);
+  while (s.recentTexts.size() > 24) s.recentTexts.pop_front();
+  auto& http = s.standins.mainApi().http();
+  if (http.requestCount() != s.requestsSeen) {
+    const auto requests = http.requests();
+    for (size_t i = std::min(s.requestsSeen, requests.size()); i < requests.size(); ++i) {
+      const auto& request = requests[i];
+      if (!isCommitPath(request.path)) continue;
+      std::map<std::string, std::string> fields;
+      std::string key;
+      for (const auto& [name, value] : request.formFields) {
+        fields.emplace(name, value);
+        if (name != "mac") key += name + "=" + value + "&";
+      }
+      if (fields.count("otrack") && fields.count("rnd")) key = fields["otrack"] + "|" + fields["rnd"];
+      if (!s.commitsSent.insert(key).second) {
+        s.requestsSeen = requests.size();
+        return found("double-commit", "the same commit was sent twice (busid " + fields["busid"] + ")");
+      }
+      for (const char* money : {"amount", "fee"}) {
+        auto it = fields.find(money);
+        if (it == fields.end()) continue;
+        const auto fen = fenOfWire(it->second);
+        if (!fen || *fen == 0) continue;
+        const std::string yuan = yuanText(*fen);
+        const std::string whole = std::to_string(*fen / 100);
+        // "1,000.00": thousands apart, as some pages write them.
+        std::string grouped = whole;
+        for (int at = static_cast<int>(grouped.size()) - 3; at > 0; at -= 3) grouped.insert(static_cast<size_t>(at), ",");
+        const std::string groupedYuan = grouped + yuan.substr(yuan.find('.'));
+        const bool shown = std::any_of(s.recentTexts.begin(), s.recentTexts.end(), [&](const auto& screenTexts) {
+          return std::any_of(screenTexts.begin(), screenTexts.end(), [&](const std::string& t) {
+            return t.find(yuan) != std::string::npos || t.find(groupedYuan) != std::string::npos ||
+                   (*fen % 100 == 0 && (t == whole || t.find(whole + "元") != std::string::npos ||
+                                        t.find(whole + ".0") != std::string::npos));
+          });
+        });
+        if (!shown) {
+          s.requestsSeen = requests.size();
+          return found("amount", std::string("the commit's ") + money + " " + yuan + " (busid " + fields["busid"] +
+                                     ") was shown on none of the screens before it");
+        }
+      }
+    }
+    s.requestsSeen = requests.size();
+  }
+  return std::nullopt;
+}
+
+std::optional<Finding> ExploreChecks::replay(Simulator& simulator, SimStandins& standins,
+                                             const std::vector<std::string>& lines,
+                                             const std::function<void(const std::string&)>& each) {
+  ExploreChecks checks(standins);
+  for (const auto& line : lines) {
+    if (each) each(line);
+    const auto started = std::chrono::steady_clock::now();
+    if (!simulator.perform(line)) break;
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    if (took > kStepRealLimit) {
+      const auto front = screensInFront();
+      return Finding{"hang", front.empty() ? "(none)" : front.back(),
+                     "the step took " + std::to_string(static_cast<int>(took)) + " s of real time"};
+    }
+    if (auto finding = checks.afterStep(trimmedLine(line))) return finding;
+  }
+  return std::nullopt;
+}
+
+// --- reach -------------------------------------------------------------------------------------------
+
+double Reach::percent() const {
+  if (registered.empty()) return 100;
+  size_t hit = 0;
+  for (const auto& name : registered) hit += reached.count(name);
+  return 100.0 * static_cast<double>(hit) / static_cast<double>(registered.size());
+}
+
+std::vector<std::string> Reach::unreached() const {
+  std::vector<std::string> out;
+  for (const auto& name : registered) {
+    if (!reached.count(name)) out.push_back(name);
+  }
+  return out;
+}
+
+std::vector<std::string> Reach::unregistered() const {
+  std::vector<std::string> out;
+  for (const auto& name : reached) {
+    if (!registered.count(name)) out.push_back(name);
+  }
+  return out;
+}
+
+// --- the explorer --------------------------------------------------------------------------------------
+
+namespace {
+
+// The screens whose views were loaded, to see which of them come on screen (a tab's page shows
+// inside its host, where no stack names it).
+struct LoadedScreens {
+  std::vector<std::weak_ptr<platform::ui::ViewController>> screens;
+};
+
+std::shared_ptr<LoadedScreens> watchLoadedScreens() {
+  auto loaded = std::make_shared<LoadedScreens>();
+  platform::ui::ViewController::addViewLoadedHook([weak = std::weak_ptr<LoadedScreens>(loaded)](platform::ui::ViewController& screen) {
+    if (auto list = weak.lock()) list->screens.push_back(screen.weak_from_this());
+  });
+  return loaded;
+}
+
+// The values a user types, by the kind of field its name says it is. The first of each kind is
+// the one that gets a user through; the rest are what a user may also type.
+struct FieldKind {
+  std::vector<std::string> names;   // parts of the field's name
+  std::vector<std::string> values;
+};
+
+const std::vector<FieldKind>& fieldKinds() {
+  static const std::vector<FieldKind> kinds = {
+      {{"密码"}, {"123456", std::string(standin::fixture::kPassword), "1", "abc", "😀😀"}},
+      {{"金额", "元", "总额", "数量", "提款"}, {"100.00", "0.01", "1", "99999999.99", "0", "-1", "abc", "12.345"}},
+      {{"手机", "电话"}, {std::string(standin::fixture::kLoginName), "13900000001", "1380000", "abc", "😀"}},
+      {{"卡号", "账号", "卡"}, {std::string(standin::fixture::kCardPan), "4367420000000009", "6225880000000001", "1234", "abc"}},
+      {{"验证码"}, {"123456", "000000", "12"}},
+      {{"身份证", "证件"}, {"11010519491231002X", "123", "abc"}},
+      {{"姓名", "户名", "名字", "持卡人", "收件人"}, {"张三", "abc", "😀", std::string(120, 'x')}},
+      {{"账单", "单号", "编号"}, {"88001234", "0571000001", "0", "abc"}},
+      {{"邮编", "邮政"}, {"510000", "1"}},
+      {{"邮箱", "mail"}, {"a@b.cn", "abc"}},
+  };
+  return kinds;
+}
+
+const std::vector<std::string>& anyText() {
+  static const std::vector<std::string> values = {
+      "张三", "测试", "100", "abc", "😀🎉", std::string(60, '9'),
+      "很长的文字很长的文字很长的文字很长的文字很长的文字很长的文字很长的文字很长的文字很长的文字很长的文字"};
+  return values;
+}
+
+// The values the bundled scripts type, by field: a road through each form as its author took it.
+std::map<std::string, std::vector<std::string>> scriptedValues(const std::vector<std::vector<std::string>>& scripts) {
+  std::map<std::string, std::vector<std::string>> values;
+  for (const auto& script : scripts) {
+    for (std::string line : script) {
+      for (std::string_view prefix : {"[reader] ", "[box] "}) {
+        if (line.starts_with(prefix)) line = line.substr(prefix.size());
+      }
+      if (!line.starts_with("type ")) continue;
+      const auto eq = line.find(" = ");
+      if (eq == std::string::npos) continue;
+      auto& list = values[line.substr(5, eq - 5)];
+      const std::string value = line.substr(eq + 3);
+      if (std::find(list.begin(), list.end(), value) == list.end()) list.push_back(value);
+    }
+  }
+  return values;
+}
+
+// The bundled scripts (sim/scripts beside the resources), each as its lines, in name order.
+std::vector<std::vector<std::string>> bundledScripts() {
+  std::vector<std::vector<std::string>> scripts;
+  const auto folder = platform::Sandbox::resourcesNearExecutable().parent_path() / "sim" / "scripts";
+  std::error_code ec;
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    if (entry.path().extension() == ".txt") files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  for (const auto& file : files) {
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+      line = trimmedLine(line);
+      if (line.empty() || line[0] == '#' || line == "show" || line == "quit") continue;
+      lines.push_back(line);
+    }
+    if (!lines.empty()) scripts.push_back(std::move(lines));
+  }
+  return scripts;
+}
+
+// What the explorer knows of the bundled scripts, read once.
+struct Scripts {
+  std::vector<std::vector<std::string>> scripts = bundledScripts();
+  std::map<std::string, std::vector<std::string>> values = scriptedValues(scripts);
+};
+
+const Scripts& scripts() {
+  static const Scripts kScripts;
+  return kScripts;
+}
+
+// The action of a line without what it types: the same action whatever the value.
+std::string actionOf(const std::string& line) {
+  // A phone or server event is one action whatever its details.
+  for (const char* event : {"refuse ", "push ", "open ", "plug ", "bankapp "}) {
+    if (line.starts_with(event)) return std::string(event);
+  }
+  const auto eq = line.find(" = ");
+  return line.starts_with("type ") && eq != std::string::npos ? line.substr(0, eq) : line;
+}
+
+}  // namespace
+
+ScreensSeen::ScreensSeen() : loaded_(watchLoadedScreens()) {}
+
+void ScreensSeen::note() {
+  for (const auto& name : screensInFront()) names_.insert(name);
+  auto list = std::static_pointer_cast<LoadedScreens>(loaded_);
+  std::erase_if(list->screens, [&](const std::weak_ptr<platform::ui::ViewController>& weak) {
+    auto screen = weak.lock();
+    if (!screen) return true;
+    if (screen->appearance() == platform::ui::ViewController::Appearance::Appeared) names_.insert(screen->className());
+    return false;
+  });
+}
+
+struct Explorer::Choice {
+  std::string line;
+  double weight = 1;
+};
+
+Explorer::Explorer(Simulator& simulator, SimStandins& standins, uint64_t seed)
+    : simulator_(simulator), standins_(standins), random_(seed), checks_(standins) {
+  // Most walks begin on the road of a bundled script, left at a point of the seed's choosing in
+  // its second half: deep screens (a receipt, the lottery's bet list) are then reached within a
+  // short walk. The first seeds take the scripts in turn, so that a few seeds start on every road.
+  const auto& all = scripts().scripts;
+  const bool inTurn = seed >= 1 && seed <= all.size();
+  if (!all.empty() && (inTurn || random_.percent(75))) {
+    const auto& script = all[inTurn ? seed - 1 : random_.below(all.size())];
+    const size_t half = script.size() / 2;
+    const size_t cut = half + 1 + random_.below(script.size() - half);
+    prelude_.assign(script.begin(), script.begin() + static_cast<std::ptrdiff_t>(cut));
+  }
+  // The client's own random picks repeat for the seed.
+  prelude_.insert(prelude_.begin(), "seed " + std::to_string(seed));
+}
+
+Explorer::~Explorer() = default;
+
+std::string Explorer::typedValue(const std::string& field, bool keypad) {
+  std::vector<std::string> values;
+  const auto& known = scripts().values;
+  if (auto it = known.find(field); it != known.end() && random_.percent(60)) values = it->second;
+  if (values.empty()) {
+    for (const auto& kind : fieldKinds()) {
+      if (std::any_of(kind.names.begin(), kind.names.end(),
+                      [&](const std::string& part) { return field.find(part) != std::string::npos; })) {
+        // The value that gets a user through, more often than the others.
+        values = random_.percent(50) ? std::vector<std::string>{kind.values.front()} : kind.values;
+        break;
+      }
+    }
+  }
+  if (values.empty()) values = anyText();
+  if (keypad) {
+    // The client's keypad has digits and a point only.
+    std::erase_if(values, [](const std::string& v) { return v.find_first_not_of("0123456789.") != std::string::npos; });
+    if (values.empty()) values = {"123456", "100", "0.01"};
+  }
+  // Now and then nothing at all: the field is only tapped.
+  if (random_.percent(5)) return {};
+  return values[random_.below(values.size())];
+}
+
+std::vector<Explorer::Choice> Explorer::candidates() {
+  std::vector<Choice> out;
+  platform::ui::Inspector inspector;
+  // An alert or a sheet is answered before anything else.
+  if (auto alert = platform::ui::AlertView::top()) {
+    for (int i = 0; i < alert->numberOfButtons(); ++i) {
+      const std::string title = alert->buttonTitleAtIndex(i);
+      if (!title.empty()) out.push_back({"alert " + title, 1});
+    }
+    if (!out.empty()) return out;
+  }
+  if (auto sheets = platform::ui::ActionSheet::visible(); !sheets.empty()) {
+    const auto& sheet = sheets.back();
+    for (int i = 0; i < sheet->numberOfButtons(); ++i) {
+      const std::string title = sheet->buttonTitleAtIndex(i);
+      if (!title.empty()) out.push_back({"sheet " + title, 1});
+    }
+    if (!out.empty()) return out;
+  }
+  // The way back (the bar's left button): the likelier the longer the walk has stayed here.
+  std::vector<std::shared_ptr<View>> backButtons;
+  for (const auto& bar : inspector.byKind("NavigationBar")) {
+    if (auto left = static_cast<const platform::ui::NavigationBar&>(*bar).leftView()) backButtons.push_back(left);
+  }
+  const auto isBack = [&](const std::shared_ptr<View>& view) {
+    return std::any_of(backButtons.begin(), backButtons.end(),
+                       [&](const std::shared_ptr<View>& back) { return view == back || view->isDescendantOf(*back); });
+  };
+  for (const auto& [view, mark] : addressedViews(inspector)) {
+    if (mark.empty()) continue;
+    if (isBack(view)) {
+      const auto front = screensInFront();
+      const int visits = front.empty() ? 0 : visits_[front.back()];
+      out.push_back({mark, 1.0 + std::min(12.0, sameScreenSteps_ / 3.0 + visits / 15.0)});
+      continue;
+    }
+    if (mark.starts_with("type ")) {
+      const std::string field = mark.substr(5);
+      auto textField = std::dynamic_pointer_cast<platform::ui::TextField>(view);
+      const bool keypad = textField && textField->inputView() && isKeypadView(*textField->inputView());
+      const std::string value = typedValue(field, keypad);
+      // Typing appends: a field that holds a text is emptied first, as a user does, or now and
+      // then typed on.
+      const bool holdsText = textField && !textField->text().empty();
+      out.push_back({value.empty() ? mark + " =" : mark + " = " + value, holdsText ? 0.3 : 2.0});
+      if (holdsText) out.push_back({"clear " + field, 1.5});
+    } else {
+      out.push_back({mark, 3});
+    }
+  }
+  // A picker on the screen turns to one of its rows.
+  for (const auto& view : inspector.findAll([](const View& v) { return dynamic_cast<const platform::ui::PickerView*>(&v); })) {
+    auto& picker = static_cast<platform::ui::PickerView&>(*view);
+    const int components = picker.numberOfComponents();
+    if (components <= 0) continue;
+    const int component = static_cast<int>(random_.below(static_cast<size_t>(components)));
+    const int rows = picker.numberOfRows(component);
+    if (rows <= 0) continue;
+    const std::string title = picker.titleForRow(static_cast<int>(random_.below(static_cast<size_t>(rows))), component);
+    if (!title.empty()) out.push_back({"pick " + title, 2});
+    break;   // `pick` wants the one picker on the screen
+  }
+  // Lists and pagers are dragged.
+  bool vertical = false;
+  bool sideways = false;
+  for (const auto& view : inspector.findAll([](const View& v) { return dynamic_cast<const platform::ui::ScrollView*>(&v); })) {
+    auto& scroll = static_cast<const platform::ui::ScrollView&>(*view);
+    if (!scroll.isScrollEnabled()) continue;
+    if (scroll.contentSize().width > scroll.bounds().width + 1) sideways = true;
+    vertical = true;
+  }
+  if (vertical) {
+    out.push_back({"scroll", 0.5});
+    out.push_back({"pull down", 0.3});
+    out.push_back({"pull up", 0.3});
+  }
+  if (sideways) {
+    out.push_back({"drag left", 0.5});
+    out.push_back({"drag right", 0.3});
+  }
+  // The user waits, the more so under a spinner.
+  if (anySpinner()) {
+    out.push_back({"wait 5", 20});
+  } else {
+    out.push_back({"wait 1", 0.3});
+  }
+  // A card where a reader waits for one: the box, the "0002" reader (both tell), another audio
+  // reader on a screen that reads cards.
+  const auto plugged = platform::media::Jack::shared().peer();
+  const auto front = screensInFront();
+  const bool readingScreen = !front.empty() && (front.back().find("Swipe") != std::string::npos ||
+                                                front.back().find("Swip") != std::string::npos);
+  const bool cardAwaited =
+      standins_.box().isArmed() ||
+      (plugged && (plugged.get() == static_cast<platform::media::Peer*>(&standins_.reader()) ? standins_.reader().isArmed()
+                                                                                             : readingScreen));
+  if (cardAwaited) out.push_back({"swipe", 6.0});
+  // Now and then the phone does something of its own.
+  if (standins_.isReaderPlugged()) {
+    out.push_back({"unplug", 0.2});
+  } else {
+    static const char* const kModels[] = {"0002", "0001", "0003", "0008"};
+    out.push_back({std::string("plug ") + kModels[random_.below(4)], 0.15});
+  }
+  out.push_back({"push " + std::to_string(1 + random_.below(5)) + (random_.percent(50) ? " background" : ""), 0.05});
+  static const char* const kBankCalls[] = {"2", "3", "11", "12"};
+  out.push_back({std::string("bankapp ") + kBankCalls[random_.below(4)], 0.02});
+  out.push_back({"open shop://M001;O" + std::to_string(random_.below(100)) + ";12.00;ABCDEF;9;shopapp;1234", 0.02});
+  out.push_back({"background", 0.1});
+  // Now and then the server refuses what the user asks next: one of the service's refusals for a
+  // method the user's own actions called.
+  if (!userMethods_.empty()) {
+    const auto& refusals = standin::serviceRefusals();
+    const std::string method = userMethods_[random_.below(userMethods_.size())];
+    out.push_back({"refuse next " + method + " " + refusals[random_.below(refusals.size())].name, 0.2});
+  }
+  return out;
+}
+
+bool Explorer::step() {
+  if (finding_) return false;
+  std::string line;
+  while (preludeAt_ < prelude_.size() && line.empty()) line = prelude_[preludeAt_++];
+  const auto front = screensInFront();
+  const std::string screen = front.empty() ? std::string("(none)") : front.back();
+  sameScreenSteps_ = screen == lastScreen_ ? sameScreenSteps_ + 1 : 0;
+  lastScreen_ = screen;
+  if (line.empty()) {
+    // Back in the foreground before anything else: a user returns to the client.
+    if (platform::ui::Application::shared().state() == platform::ui::ApplicationState::Background) {
+      line = "foreground";
+    } else {
+      auto choices = candidates();
+      double total = 0;
+      for (auto& choice : choices) {
+        // The less an action was taken on this screen, the likelier it is now; an action never
+        // taken here the likeliest, and one that led to a screen seldom seen likelier than one
+        // that led back to a well-known one.
+        const std::string key = screen + "|" + actionOf(choice.line);
+        const int times = taken_[key];
+        choice.weight /= (1.0 + 2.0 * times);
+        if (times == 0) choice.weight *= 3;
+        if (auto led = ledTo_.find(key); led != ledTo_.end() && led->second != screen) {
+          choice.weight /= 1.0 + visits_[led->second] / 20.0;
+        }
+        total += choice.weight;
+      }
+      double at = static_cast<double>(random_.below(1'000'000)) / 1'000'000.0 * total;
+      for (const auto& choice : choices) {
+        at -= choice.weight;
+        if (at <= 0 || &choice == &choices.back()) {
+          line = choice.line;
+          break;
+        }
+      }
+    }
+  }
+  ++taken_[screen + "|" + actionOf(line)];
+  trace_.push_back(line);
+  if (each_) each_(line);
+  const auto started = std::chrono::steady_clock::now();
+  simulator_.perform(line);
+  const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  if (took > ExploreChecks::kStepRealLimit) {
+    finding_ = Finding{"hang", screen, "the step took " + std::to_string(static_cast<int>(took)) + " s of real time"};
+    return false;
+  }
+  seen_.note();
+  // The methods a user's action called: those the server may be made to refuse next time.
+  const auto& http = standins_.mainApi().http();
+  if (const size_t count = http.requestCount(); count != requestsSeen_) {
+    const bool userAction = line.starts_with("tap ") || line.starts_with("alert ") || line.starts_with("sheet ") ||
+                            line.starts_with("link ") || line.starts_with("toggle ") || line.starts_with("segment ");
+    if (userAction) {
+      const auto requests = http.requests();
+      for (size_t i = std::min(requestsSeen_, requests.size()); i < requests.size(); ++i) {
+        // "/iphone/<method>.json" or "/iphone/<method>/<more>.json".
+        std::string method = requests[i].path;
+        if (const auto at = method.find("/iphone/"); at != std::string::npos) method = method.substr(at + 8);
+        method = method.substr(0, method.find('/'));
+        if (method.ends_with(".json")) method.resize(method.size() - 5);
+        if (!method.empty() && std::find(userMethods_.begin(), userMethods_.end(), method) == userMethods_.end()) {
+          userMethods_.push_back(method);
+        }
+      }
+    }
+    requestsSeen_ = count;
+  }
+  const auto after = screensInFront();
+  const std::string now = after.empty() ? std::string("(none)") : after.back();
+  ledTo_[screen + "|" + actionOf(line)] = now;
+  ++visits_[now];
+  finding_ = checks_.afterStep(line);
+  return !finding_;
+}
+
+std::optional<Finding> Explorer::walk(int steps, const std::function<void(const std::string&)>& each) {
+  each_ = each;
+  for (int i = 0; i < steps && step(); ++i) {
+  }
+  each_ = nullptr;
+  return finding_;
+}
+
+Reach Explorer::reach() const {
+  Reach reach;
+  for (const auto& name : ScreenRegistry::shared().names()) reach.registered.insert(name);
+  reach.reached = seen_.names();
+  return reach;
+}
+
+// --- the shortest failing script ---------------------------------------------------------------------
+
+std::vector<std::string> shortestFailing(std::vector<std::string> lines,
+                                         const std::function<bool(const std::vector<std::string>&)>& fails,
+                                         int budget) {
+  // Zeller's ddmin on complements: cut the list in n chunks, keep any list without one chunk that
+  // still fails (then fewer chunks), else cut finer; ends at single lines.
+  size_t n = 2;
+  while (lines.size() >= 2 && budget > 0) {
+    const size_t chunk = (lines.size() + n - 1) / n;
+    bool reduced = false;
+    for (size_t start = 0; start < lines.size() && budget > 0; start += chunk) {
+      std::vector<std::string> without(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(start));
+      without.insert(without.end(), lines.begin() + static_cast<std::ptrdiff_t>(std::min(lines.size(), start + chunk)),
+                     lines.end());
+      if (without.empty()) continue;
+      --budget;
+      if (fails(without)) {
+        lines = std::move(without);
+        n = std::max<size_t>(n - 1, 2);
+        reduced = true;
+        break;
+      }
+    }
+    if (reduced) continue;
+    if (chunk <= 1) break;
+    n = std::min(lines.size(), n * 2);
+  }
+  return lines;
+}
+
+}  // namespace nvx::sim

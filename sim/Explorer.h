@@ -1,0 +1,168 @@
+// The screen explorer: the simulator walks the client on its own as a user does, from the launch,
+// beside the stand-ins and the simulated readers. Each step is one line of the simulator's own
+// script language: an action that `show` marks on the screen in front (tap, type, toggle, segment,
+// link, callout), an answer to the alert or sheet that is up, a pick, a scroll or a drag, a key of
+// the client's keypad, a wait, and now and then a phone event (a swipe where a reader waits, plug
+// and unplug, a push, the bank app's call, a checkout link, the client sent to the background and
+// back). It favours the actions and screens it has taken least, and now and then goes back and
+// does the same again. Its choices come from its own generator seeded by the run's seed and from
+// what the screen shows, on the virtual clock: a seed walks the same road every time.
+//
+// After every step it checks what a user would call a fault (ExploreChecks); the first one it
+// meets ends the walk, and the lines walked so far replay it (ExploreChecks::replay).
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace nvx::sim {
+
+class Simulator;
+class SimStandins;
+
+// A small generator of our own (splitmix64): the same numbers for a seed on every machine and
+// standard library.
+class ExploreRandom {
+ public:
+  explicit ExploreRandom(uint64_t seed) : state_(seed) {}
+  uint64_t next();
+  // A number in [0, n); 0 when n is 0.
+  size_t below(size_t n);
+  // True with the chance percent in 100.
+  bool percent(int chance) { return below(100) < static_cast<size_t>(chance); }
+
+ private:
+  uint64_t state_;
+};
+
+// What the explorer found: its kind ("crash", "sanitizer", "hang", "spinner", "raw-key",
+// "english", "empty-page", "double-commit", "amount", "unnamed-record", "silent-refusal"), the
+// screen in front and what was seen.
+struct Finding {
+  std::string kind;
+  std::string screen;
+  std::string detail;
+  // The same fault met again: the kind and screen, not the detail (which may name the step).
+  std::string signature() const { return kind + " " + screen; }
+};
+
+// The screens on top now: the front screen of every window's stack, presentation and tab, by
+// class name (the container screens too), in order from the root.
+std::vector<std::string> screensInFront();
+
+// The checks made after every step of a walk or a replay. Each reads what the user sees and what
+// the stand-ins were sent since the last step.
+class ExploreChecks {
+ public:
+  explicit ExploreChecks(SimStandins& standins);
+  ~ExploreChecks();
+
+  // The line performed (for what it typed); a finding, or nothing when the step was sound.
+  std::optional<Finding> afterStep(const std::string& line);
+  // Texts the user typed: a screen may show them back, whatever their letters.
+  void noteTyped(const std::string& text);
+
+  // Performs the lines one by one with the checks after each: the first finding, or nothing. A
+  // line that cannot be done (what it names has gone) is not a finding: the walk goes on.
+  // each (if given) hears every line before it is performed (a crash leaves what it wrote).
+  static std::optional<Finding> replay(Simulator& simulator, SimStandins& standins,
+                                       const std::vector<std::string>& lines,
+                                       const std::function<void(const std::string& line)>& each = {});
+
+  // How long a spinner may stay up, in virtual seconds: longer than the client's longest time-out
+  // of a request, with the time the stand-ins take.
+  static constexpr double kSpinnerLimit = 150;
+  // How long one step may take in real time before the run loop counts as stuck.
+  static constexpr double kStepRealLimit = 120;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+// The screens shown on top so far: those in front after each step, and every screen whose view
+// was loaded while it is on screen (a tab's page shows inside its host, where no stack names it).
+class ScreensSeen {
+ public:
+  ScreensSeen();
+  // Notes the screens on screen now.
+  void note();
+  const std::set<std::string>& names() const { return names_; }
+
+ private:
+  std::shared_ptr<void> loaded_;
+  std::set<std::string> names_;
+};
+
+// What the walk reached and what it could not.
+struct Reach {
+  std::set<std::string> registered;   // every screen the registry names
+  std::set<std::string> reached;      // every screen shown on top (registered or not)
+  double percent() const;
+  std::vector<std::string> unreached() const;
+  std::vector<std::string> unregistered() const;   // reached, not in the registry
+};
+
+class Explorer {
+ public:
+  Explorer(Simulator& simulator, SimStandins& standins, uint64_t seed);
+  ~Explorer();
+
+  // Takes one step: chooses a line, performs it and checks the client. False once a finding ends
+  // the walk.
+  bool step();
+  // Up to steps steps; the finding that ended the walk, if one did. each (if given) hears every
+  // line as it is chosen, before it is performed (a crash leaves the lines written so far).
+  std::optional<Finding> walk(int steps, const std::function<void(const std::string& line)>& each = {});
+
+  const std::vector<std::string>& trace() const { return trace_; }
+  const std::optional<Finding>& finding() const { return finding_; }
+  // Reach so far; registered filled from the screen registry.
+  Reach reach() const;
+  int stepsTaken() const { return static_cast<int>(trace_.size()); }
+  const ScreensSeen& seen() const { return seen_; }
+
+ private:
+  struct Choice;
+  std::vector<Choice> candidates();
+  std::string typedValue(const std::string& field, bool keypad);
+
+  Simulator& simulator_;
+  SimStandins& standins_;
+  ExploreRandom random_;
+  ExploreChecks checks_;
+  std::vector<std::string> trace_;
+  std::optional<Finding> finding_;
+  ScreensSeen seen_;
+  // How often each action was taken on each screen ("<screen>|<action>").
+  std::map<std::string, int> taken_;
+  // How often each screen was in front after a step.
+  std::map<std::string, int> visits_;
+  // The screen each action led to the last time it was taken ("<screen>|<action>").
+  std::map<std::string, std::string> ledTo_;
+  // The main-API methods the user's actions called, in the order first called, and how many
+  // requests the server had had after the last step.
+  std::vector<std::string> userMethods_;
+  size_t requestsSeen_ = 0;
+  // The lines of a bundled script the walk begins with (a road into the client it then leaves).
+  std::vector<std::string> prelude_;
+  size_t preludeAt_ = 0;
+  // The screen in front before the last step, and for how many steps it has been.
+  std::string lastScreen_;
+  int sameScreenSteps_ = 0;
+  std::function<void(const std::string& line)> each_;
+};
+
+// Delta debugging over a list of lines: the shortest list still found whose every removal of a
+// chunk (and finally of each single line) no longer fails. fails must hold for lines itself;
+// at most budget calls of fails are made.
+std::vector<std::string> shortestFailing(std::vector<std::string> lines,
+                                         const std::function<bool(const std::vector<std::string>&)>& fails,
+                                         int budget = 400);
+
+}  // namespace nvx::sim

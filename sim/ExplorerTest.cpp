@@ -1,0 +1,239 @@
+// The screen explorer: its cut of a failing script to the lines the fault needs, the checks it
+// makes after every step (each shown on a screen made to fail it), a walk that repeats itself for
+// its seed, and every finding saved under sim/findings replayed through the simulator.
+#include "sim/Explorer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/shell/AppServices.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Sandbox.h"
+#include "platform/foundation/Strings.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Hud.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ViewController.h"
+#include "sim/SimStandins.h"
+#include "sim/Simulator.h"
+#include "sim/testing/ClientOnStandinsTest.h"
+
+namespace nvx::sim {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(ShortestFailing, KeepsOnlyTheLinesTheFaultNeeds) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < 60; ++i) lines.push_back("line " + std::to_string(i));
+  const auto has = [](const std::vector<std::string>& tried, const std::string& line) {
+    return std::find(tried.begin(), tried.end(), line) != tried.end();
+  };
+  struct Case {
+    const char* name;
+    std::function<bool(const std::vector<std::string>&)> fails;
+    std::vector<std::string> shortest;
+  };
+  const std::vector<Case> cases = {
+      {"one line", [&](const auto& t) { return has(t, "line 41"); }, {"line 41"}},
+      {"two lines far apart", [&](const auto& t) { return has(t, "line 3") && has(t, "line 57"); }, {"line 3", "line 57"}},
+      {"three neighbours", [&](const auto& t) { return has(t, "line 20") && has(t, "line 21") && has(t, "line 22"); },
+       {"line 20", "line 21", "line 22"}},
+      // A confirm twice after a return: the same line twice, and the return between them.
+      {"a line twice", [&](const auto& t) {
+         int confirms = 0;
+         for (const auto& line : t) confirms += line == "line 10" || line == "line 30";
+         return confirms == 2 && has(t, "line 12");
+       }, {"line 10", "line 12", "line 30"}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(shortestFailing(lines, c.fails), c.shortest) << c.name;
+  }
+  // The budget of replays bounds the work, whatever is left.
+  int calls = 0;
+  shortestFailing(lines, [&](const auto& t) { ++calls; return has(t, "line 5") && has(t, "line 50"); }, 10);
+  EXPECT_LE(calls, 10);
+}
+
+TEST(ExploreRandom, RepeatsItsNumbersForASeed) {
+  ExploreRandom a(42), b(42), c(43);
+  bool differs = false;
+  for (int i = 0; i < 100; ++i) {
+    const auto x = a.next();
+    EXPECT_EQ(x, b.next());
+    differs = differs || x != c.next();
+    const auto below = a.below(7);
+    EXPECT_LT(below, 7u);
+    EXPECT_EQ(below, b.below(7));
+  }
+  EXPECT_TRUE(differs);
+  EXPECT_EQ(a.below(0), 0u);
+}
+
+// A screen of the test's own, showing what the check is to see.
+class ShownScreen : public platform::ui::ViewController {
+ public:
+  explicit ShownScreen(std::function<void(platform::ui::View&)> fill) : fill_(std::move(fill)) {}
+  std::string className() const override { return "ShownScreen"; }
+  void viewDidLoad() override {
+    if (fill_) fill_(*view());
+  }
+
+ private:
+  std::function<void(platform::ui::View&)> fill_;
+};
+
+class ExploreChecksTest : public ClientOnStandinsTest {
+ protected:
+  void SetUp() override {
+    ClientOnStandinsTest::SetUp();
+    std::ostringstream out;
+    Simulator simulator(out, &standins);
+    std::istringstream launch("wait 3\nguide\n");
+    ASSERT_EQ(simulator.run(launch), 0) << out.str();
+  }
+
+  // Shows a screen filled by fill on top of the home screen, settled.
+  void show(std::function<void(platform::ui::View&)> fill) {
+    auto nav = AppServices::current().navigationController();
+    ASSERT_TRUE(nav);
+    nav->push(std::make_shared<ShownScreen>(std::move(fill)), false);
+    platform::RunLoop::main().advance(1);
+  }
+
+  static std::shared_ptr<platform::ui::Label> label(const std::string& text) {
+    auto label = std::make_shared<platform::ui::Label>(platform::ui::Rect{10, 80, 300, 20});
+    label->setText(text);
+    return label;
+  }
+};
+
+TEST_F(ExploreChecksTest, ASoundScreenPassesEveryCheck) {
+  ExploreChecks checks(standins);
+  EXPECT_FALSE(checks.afterStep("wait 1"));
+  // Latin words a Chinese screen legitimately shows, and what the user typed shown back.
+  checks.noteTyped("abcdef");
+  show([](platform::ui::View& view) {
+    view.addSubview(label("请打开Wi-Fi后使用VIP服务，卡号6222021234567890123"));
+    view.addSubview(label("收款人：abcdef"));
+  });
+  EXPECT_FALSE(checks.afterStep("type 收款人 = abcdef"));
+}
+
+TEST_F(ExploreChecksTest, EachFaultAUserWouldSeeIsFound) {
+  struct Case {
+    const char* kind;
+    std::function<void(platform::ui::View&)> fill;
+  };
+  const std::vector<Case> cases = {
+      {"raw-key", [](platform::ui::View& view) { view.addSubview(label("EnterPaymentAmount")); }},
+      {"raw-key", [](platform::ui::View& view) { view.addSubview(label(platform::Strings::localized("NoSuchTextAnywhere"))); }},
+      {"english", [](platform::ui::View& view) { view.addSubview(label("Network error, please retry")); }},
+      {"empty-page", [](platform::ui::View&) {}},
+  };
+  for (const auto& c : cases) {
+    ExploreChecks checks(standins);
+    show(c.fill);
+    const auto finding = checks.afterStep("tap 下一步");
+    ASSERT_TRUE(finding) << c.kind;
+    EXPECT_EQ(finding->kind, c.kind);
+    EXPECT_EQ(finding->screen, "ShownScreen");
+    AppServices::current().navigationController()->popToRoot(false);
+    platform::RunLoop::main().advance(1);
+  }
+}
+
+TEST_F(ExploreChecksTest, ASpinnerIsFoundOnceItOutlivesTheClientsTimeOuts) {
+  ExploreChecks checks(standins);
+  std::shared_ptr<platform::ui::Hud> hud;
+  show([&](platform::ui::View& view) {
+    view.addSubview(label("正在加载"));
+    hud = platform::ui::Hud::showOn(view, false);
+  });
+  EXPECT_FALSE(checks.afterStep("tap 下一步"));
+  platform::RunLoop::main().advance(ExploreChecks::kSpinnerLimit - 10);
+  EXPECT_FALSE(checks.afterStep("wait 3"));
+  platform::RunLoop::main().advance(20);
+  const auto finding = checks.afterStep("wait 3");
+  ASSERT_TRUE(finding);
+  EXPECT_EQ(finding->kind, "spinner");
+}
+
+// The simulator beside this test program, and the findings folder of the checkout.
+fs::path simulatorProgram() {
+  std::error_code ec;
+  return fs::read_symlink("/proc/self/exe", ec).parent_path() / "nvx-sim";
+}
+
+fs::path findingsFolder() { return platform::Sandbox::resourcesNearExecutable().parent_path() / "sim" / "findings"; }
+
+// Runs nvx-sim with the arguments; its exit status and what it printed.
+std::pair<int, std::string> runSimulator(const std::string& arguments) {
+  const fs::path out = platform::Sandbox::root() / "sim-out.txt";
+  const std::string command = simulatorProgram().string() + " " + arguments + " > " + out.string() + " 2>&1";
+  const int status = std::system(command.c_str());
+  std::ifstream in(out);
+  std::string text(std::istreambuf_iterator<char>(in), {});
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), text};
+}
+
+TEST(ExplorerWalk, RepeatsItsRoadForItsSeed) {
+  ASSERT_TRUE(fs::exists(simulatorProgram()));
+  std::string traces[2];
+  for (auto& trace : traces) {
+    const fs::path file = platform::Sandbox::root() / "trace.txt";
+    const fs::path reach = platform::Sandbox::root() / "reach.txt";
+    const auto [status, out] =
+        runSimulator("--explore-one --seed 7 --steps 60 --trace " + file.string() + " --reach " + reach.string());
+    EXPECT_TRUE(status == 0 || status == 3) << out;
+    std::ifstream in(file);
+    trace.assign(std::istreambuf_iterator<char>(in), {});
+    EXPECT_GT(std::count(trace.begin(), trace.end(), '\n'), 60) << trace;
+  }
+  EXPECT_EQ(traces[0], traces[1]);
+}
+
+// Every saved finding replays through the simulator: one still open finds its fault again (its
+// kind on its screen); once mended (its "# open" line removed) it finds nothing.
+TEST(ExplorerFindings, EverySavedScriptReplaysAsItsStatusSays) {
+  ASSERT_TRUE(fs::exists(simulatorProgram()));
+  std::vector<fs::path> scripts;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(findingsFolder(), ec)) {
+    if (entry.path().extension() == ".txt") scripts.push_back(entry.path());
+  }
+  std::sort(scripts.begin(), scripts.end());
+  for (const auto& script : scripts) {
+    std::ifstream in(script);
+    std::string head;
+    std::getline(in, head);
+    bool open = false;
+    for (std::string line; std::getline(in, line) && line.starts_with("#");) open = open || line == "# open";
+    ASSERT_TRUE(head.starts_with("# finding: ")) << script;
+    const std::string found = head.substr(std::string_view("# finding: ").size());
+    const auto [status, out] = runSimulator("--check " + script.string());
+    if (open) {
+      const auto on = found.find(" on ");
+      ASSERT_NE(on, std::string::npos) << script;
+      const std::string kind = found.substr(0, on);
+      if (kind == "crash" || kind == "sanitizer") {
+        EXPECT_NE(status, 0) << script.filename() << " no longer fails: mended? remove its \"# open\" line\n" << out;
+      } else {
+        EXPECT_NE(out.find("finding\t" + kind + "\t" + found.substr(on + 4) + "\t"), std::string::npos)
+            << script.filename() << " no longer finds " << found << ": mended? remove its \"# open\" line\n" << out;
+      }
+    } else {
+      EXPECT_EQ(status, 0) << script.filename() << " finds its fault again:\n" << out;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace nvx::sim
