@@ -4,6 +4,7 @@
 
 #include "account/LoginViewController.h"
 #include "app/ui/NVXResponseErrorHandler.h"
+#include "core/shell/AppServices.h"
 #include "core/text/StringsTool.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/Text16.h"
@@ -64,7 +65,10 @@ void requestSmsCode(NVXViewController& screen, const std::string& phone, std::st
 
 void loginAgain(NVXViewController& screen) {
   if (NVXResponseErrorHandler::isReloginAlertShown()) return;
+  // A screen on no stack (the upgrade entry that a pay screen's card-limit alert starts) logs in
+  // on the application's stack, rather than leaving the user with nothing.
   auto navigation = screen.navigationController();
+  if (!navigation) navigation = AppServices::current().navigationController();
   if (!navigation) return;
   navigation->push(LoginViewController::create(), true);
 }

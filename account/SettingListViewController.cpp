@@ -101,7 +101,7 @@ void SettingListViewController::loadIdentityState() {
   auto self = me();
   keepAlive_ = self;
   AccountOperations::getUserInfo(User::currentUser().loginName(), [self](Reply<account::UserIdentityInfo> reply) {
-    if (account::loginAgainIfExpired(*self, reply)) return;
+    if (account::loginAgainIfExpired(*self, reply)) return self->keepAlive_.reset();
     if (!reply.isOk()) {
       self->keepAlive_.reset();
       if (reply.isNotSent() || reply.isOutcomeUnknown()) self->showPrompt(kFetchFailed);
@@ -138,8 +138,8 @@ void SettingListViewController::alertViewClickedButtonAtIndex(platform::ui::Aler
 void SettingListViewController::queryUpgradeState() {
   auto self = me();
   AccountOperations::securityLevelUpQuery(User::currentUser().loginName(), [self](Reply<WhiteListQuery> reply) {
-    if (account::loginAgainIfExpired(*self, reply)) return;
     self->keepAlive_.reset();
+    if (account::loginAgainIfExpired(*self, reply)) return;
     if (!reply.isOk()) {
       if (reply.shouldPrompt()) HudExt::prompt(reply.text());
       return;

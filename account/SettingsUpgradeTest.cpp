@@ -2,10 +2,12 @@
 // alert starts it: on a settings object that is never shown.
 #include <gtest/gtest.h>
 
+#include "account/LoginViewController.h"
 #include "account/SettingListViewController.h"
 #include "account/UserInfomationViewController.h"
 #include "account/WhiteListViewController.h"
 #include "account/testing/AccountStandinFixture.h"
+#include "app/ui/NVXContext.h"
 #include "core/session/User.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/AlertView.h"
@@ -87,6 +89,18 @@ TEST_F(SettingsUpgradeTest, TheIdentityStateDecidesBetweenTheAlertAndTheQuery) {
     }
     settle(1);
   }
+}
+
+// The login expired and no screen is tracked for the re-login alert: the entry, on an object that
+// is on no stack, still leads the user to the login screen, on the application's stack.
+TEST_F(SettingsUpgradeTest, AnExpiredLoginNobodyTookOverLeadsToTheLoginScreen) {
+  setStates("PASS", "");
+  NVXContext::sharedContext().setVisibleViewController(nullptr);
+  server->expireSession(testing::kTestUser);
+  startUpgrade();
+  EXPECT_TRUE(std::dynamic_pointer_cast<LoginViewController>(top()));
+  EXPECT_FALSE(alert());
+  EXPECT_EQ(calls("securityLevelUpQuery"), 0u);
 }
 
 TEST_F(SettingsUpgradeTest, IncompleteDataLeadsToTheProfile) {
