@@ -41,7 +41,7 @@ class ExploreRandom {
 };
 
 // What the explorer found: its kind ("crash", "sanitizer", "hang", "spinner", "raw-key",
-// "english", "empty-page", "double-commit", "amount", "unnamed-record", "silent-refusal"), the
+// "english", "empty-page", "double-commit", "amount", "record-lost", "silent-refusal"), the
 // screen in front and what was seen.
 struct Finding {
   std::string kind;
@@ -62,6 +62,9 @@ class ExploreChecks {
   explicit ExploreChecks(SimStandins& standins);
   ~ExploreChecks();
 
+  // The line about to be performed: a restart notes the payments the journal holds, each to be
+  // named at the next start ("record-lost" when one is not).
+  void beforeStep(const std::string& line);
   // The line performed (for what it typed); a finding, or nothing when the step was sound.
   std::optional<Finding> afterStep(const std::string& line);
   // Texts the user typed: a screen may show them back, whatever their letters.
@@ -96,6 +99,7 @@ class ScreensSeen {
 
  private:
   std::shared_ptr<void> loaded_;
+  int watchedAt_ = 0;   // the count of process resets when loaded_ began watching
   std::set<std::string> names_;
 };
 

@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+#include "client/ClientMain.h"
+#include "client/NVXAppDelegate.h"
 #include "client/WizardView.h"
 #include "core/shell/ScreenRegistry.h"
 #include "lottery/core/TabBarController.h"
@@ -27,6 +29,8 @@
 #include "platform/device/UrlOpener.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/Process.h"
+#include "platform/foundation/Sandbox.h"
 #include "platform/foundation/Random.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Text16.h"
@@ -857,6 +861,14 @@ bool Simulator::perform(const std::string& raw) {
     watch();
     return true;
   }
+  if (verb == "restart") {
+    if (!standins_) {
+      fail("restart: no stand-ins in this session");
+      return true;
+    }
+    restart();
+    return true;
+  }
   if (verb == "background" || verb == "foreground") {
     // The user leaves the client for another app (the home button) and comes back to it.
     settle();
@@ -883,6 +895,49 @@ bool Simulator::perform(const std::string& raw) {
   }
   fail("unknown action: " + verb);
   return true;
+}
+
+void Simulator::restart() {
+  namespace fs = std::filesystem;
+  // The phone ends the client at once, as a kill does: the home keeps exactly what was on disk at
+  // that moment. The client's objects are then dropped (their ends may still write, which a killed
+  // process never does), so the home is put back as it was.
+  const platform::Path home = platform::Sandbox::root();
+  const platform::Path copy = platform::Sandbox::makeTempRoot("nvx-sim-kill-");
+  std::error_code ec;
+  fs::remove_all(copy, ec);
+  fs::copy(home, copy, fs::copy_options::recursive | fs::copy_options::copy_symlinks, ec);
+  if (ec) {
+    fail("restart: the home cannot be kept: " + ec.message());
+    return;
+  }
+  standins_->clientStopping();
+  platform::Process::current().reset(platform::ResetKind::Restart);
+  for (const auto& entry : fs::directory_iterator(home, ec)) fs::remove_all(entry.path(), ec);
+  fs::copy(copy, home, fs::copy_options::recursive | fs::copy_options::copy_symlinks | fs::copy_options::overwrite_existing,
+           ec);
+  fs::remove_all(copy, ec);
+  platform::Sandbox::init(home);
+  if (auto status = standins_->configureClient(); !status) {
+    fail("restart: " + status.message());
+    return;
+  }
+  if (whileOff_) whileOff_(home);
+  out_ << "* the client was ended and starts again on the same home\n";
+  lastScreen_.clear();
+  boxPresent_.reset();
+  searchingSince_.reset();
+  searchFailed_ = false;
+  missedSeen_ = 0;
+  openedSeen_ = 0;
+  startClient(home);
+  standins_->clientStarted();
+  // Up to the end of the client's start-up: what it shows first is on screen.
+  auto& loop = platform::RunLoop::main();
+  for (double waited = 0; waited < NVXAppDelegate::kSecondStageDelay + kWatchStep; waited += kWatchStep) {
+    loop.advance(kWatchStep);
+    watch();
+  }
 }
 
 namespace {

@@ -73,6 +73,7 @@
 // A script (stopOnFailure) stops at the first action that fails or names nothing on screen, with
 // its line number and the screen as it was.
 #pragma once
+#include <filesystem>
 #include <functional>
 #include <iosfwd>
 #include <memory>
@@ -114,6 +115,10 @@ class Simulator {
   // what goes wrong.
   std::string rehearse(const std::string& mark, const platform::ui::View& marked);
 
+  // What happens to the phone's files while the client is not running, in a restart (tests: a
+  // record removed behind the client's back); it hears the home folder.
+  void setWhileOff(std::function<void(const std::filesystem::path& home)> whileOff) { whileOff_ = std::move(whileOff); }
+
   // The audio reader model this session pays with, and the chooser's name for it ("" for the box).
   void setReader(std::string model, std::string name);
 
@@ -133,6 +138,9 @@ class Simulator {
 
  private:
   void fail(const std::string& message);
+  // "restart": the client ended as a kill ends it and started again on the same home, beside
+  // the same servers; the reader in the jack stays.
+  void restart();
   // An inspector for this session's actions: a rehearsing one during rehearse().
   platform::ui::Inspector inspector() const;
   // Runs what the client has to do now; nothing during a rehearsal, which must not let the
@@ -180,6 +188,7 @@ class Simulator {
   // During rehearse(): the views the line would act on, and its first failure.
   std::vector<std::shared_ptr<platform::ui::View>>* rehearsal_ = nullptr;
   std::string rehearsalError_;
+  std::function<void(const std::filesystem::path&)> whileOff_;
 };
 
 }  // namespace nvx::sim
