@@ -369,7 +369,7 @@ void ExploreChecks::beforeStep(const std::string& line) {
   state_->restarting = true;
 }
 
-std::optional<Finding> ExploreChecks::afterStep(const std::string& line) {
+std::optional<Finding> ExploreChecks::afterStep(const std::string& line, bool toldMeanwhile) {
   auto& s = *state_;
   const auto front = screensInFront();
   const std::string screen = front.empty() ? std::string("(none)") : front.back();
@@ -440,7 +440,8 @@ std::optional<Finding> ExploreChecks::afterStep(const std::string& line) {
   }
   if (!verdicts.empty()) s.verdictsSeen = verdicts.size();
   if (s.refused) {
-    const bool told = !platform::ui::AlertView::visible().empty() || textPromptShown() || screen != s.refused->before;
+    const bool told = toldMeanwhile || !platform::ui::AlertView::visible().empty() || textPromptShown() ||
+                      screen != s.refused->before;
     if (told) {
       s.refused.reset();
     } else if (--s.refused->stepsLeft <= 0) {
@@ -518,7 +519,7 @@ std::optional<Finding> ExploreChecks::replay(Simulator& simulator, SimStandins& 
       return Finding{"hang", front.empty() ? "(none)" : front.back(),
                      "the step took " + std::to_string(static_cast<int>(took)) + " s of real time"};
     }
-    if (auto finding = checks.afterStep(trimmedLine(line))) return finding;
+    if (auto finding = checks.afterStep(trimmedLine(line), simulator.takeTold())) return finding;
   }
   return std::nullopt;
 }
@@ -686,16 +687,33 @@ struct Explorer::Choice {
 
 Explorer::Explorer(Simulator& simulator, SimStandins& standins, uint64_t seed)
     : simulator_(simulator), standins_(standins), random_(seed), checks_(standins) {
-  // Most walks begin on the road of a bundled script, left at a point of the seed's choosing in
+  // Many walks begin on the road of a bundled script, left at a point of the seed's choosing in
   // its second half: deep screens (a receipt, the lottery's bet list) are then reached within a
-  // short walk. The first seeds take the scripts in turn, so that a few seeds start on every road.
+  // short walk. The first seeds take the scripts in turn, so that a few seeds start on every
+  // road; the next as many seeds start from the home screen's entries instead, each from one
+  // tab's entry of the seed's choosing, half of them logged in as the test user first; later
+  // seeds do either.
   const auto& all = scripts().scripts;
   const bool inTurn = seed >= 1 && seed <= all.size();
-  if (!all.empty() && (inTurn || random_.percent(75))) {
+  const bool entryInTurn = !inTurn && seed <= 2 * all.size();
+  if (!all.empty() && (inTurn || (!entryInTurn && random_.percent(50)))) {
     const auto& script = all[inTurn ? seed - 1 : random_.below(all.size())];
     const size_t half = script.size() / 2;
     const size_t cut = half + 1 + random_.below(script.size() - half);
     prelude_.assign(script.begin(), script.begin() + static_cast<std::ptrdiff_t>(cut));
+  } else {
+    prelude_ = {"wait for guide", "wait 1", "guide"};
+    if (random_.percent(50)) {
+      for (const char* line : {"tap #10238", "wait for tap 登录", "tap 登录", "wait for type 手机号码"}) prelude_.push_back(line);
+      prelude_.push_back("type 手机号码 = " + std::string(standin::fixture::kLoginName));
+      prelude_.push_back("type 登录密码 = " + std::string(standin::fixture::kPassword));
+      prelude_.push_back("tap 登录");
+      prelude_.push_back("wait 2");
+    }
+    // The home screen's tabs: the bottom four and the top bar's four.
+    prelude_.push_back("tap #" + std::to_string(10231 + (seed - 1) % 8));
+    prelude_.push_back("wait 1");
+    entryPick_ = random_.next();
   }
   // The client's own random picks repeat for the seed.
   prelude_.insert(prelude_.begin(), "seed " + std::to_string(seed));
@@ -843,9 +861,18 @@ std::vector<Explorer::Choice> Explorer::candidates() {
   // Now and then the server refuses what the user asks next: one of the service's refusals for a
   // method the user's own actions called.
   if (!userMethods_.empty()) {
-    const auto& refusals = standin::serviceRefusals();
     const std::string method = userMethods_[random_.below(userMethods_.size())];
-    out.push_back({"refuse next " + method + " " + refusals[random_.below(refusals.size())].name, 0.2});
+    // A method whose reply is a bare body (a picture) never carries the service's envelope: the
+    // transport's faults are the refusals it can meet.
+    std::vector<const standin::ServiceRefusal*> refusals;
+    for (const auto& refusal : standin::serviceRefusals()) {
+      if (!bareMethods_.count(method) || refusal.answer.kind != standin::MainApiStandin::Scripted::Kind::Envelope) {
+        refusals.push_back(&refusal);
+      }
+    }
+    if (!refusals.empty()) {
+      out.push_back({"refuse next " + method + " " + refusals[random_.below(refusals.size())]->name, 0.2});
+    }
   }
   return out;
 }
@@ -864,6 +891,15 @@ bool Explorer::step() {
       line = "foreground";
     } else {
       auto choices = candidates();
+      if (entryPick_) {
+        // The entry this walk starts from: one of the tab's own (none of the tabs themselves).
+        std::vector<Choice> entries;
+        for (const auto& choice : choices) {
+          if (choice.line.starts_with("tap ") && !choice.line.starts_with("tap #1023")) entries.push_back(choice);
+        }
+        if (!entries.empty()) choices = {entries[*entryPick_ % entries.size()]};
+        entryPick_.reset();
+      }
       double total = 0;
       for (auto& choice : choices) {
         // The less an action was taken on this screen, the likelier it is now; an action never
@@ -913,6 +949,7 @@ bool Explorer::step() {
         if (const auto at = method.find("/iphone/"); at != std::string::npos) method = method.substr(at + 8);
         method = method.substr(0, method.find('/'));
         if (method.ends_with(".json")) method.resize(method.size() - 5);
+        if (requests[i].path.ends_with(".do")) bareMethods_.insert(method);
         if (!method.empty() && std::find(userMethods_.begin(), userMethods_.end(), method) == userMethods_.end()) {
           userMethods_.push_back(method);
         }
@@ -924,7 +961,7 @@ bool Explorer::step() {
   const std::string now = after.empty() ? std::string("(none)") : after.back();
   ledTo_[screen + "|" + actionOf(line)] = now;
   ++visits_[now];
-  finding_ = checks_.afterStep(line);
+  finding_ = checks_.afterStep(line, simulator_.takeTold());
   return !finding_;
 }
 

@@ -66,7 +66,8 @@ class ExploreChecks {
   // named at the next start ("record-lost" when one is not).
   void beforeStep(const std::string& line);
   // The line performed (for what it typed); a finding, or nothing when the step was sound.
-  std::optional<Finding> afterStep(const std::string& line);
+  // toldMeanwhile: an alert or a prompt was on screen during the step (a prompt may be gone).
+  std::optional<Finding> afterStep(const std::string& line, bool toldMeanwhile = false);
   // Texts the user typed: a screen may show them back, whatever their letters.
   void noteTyped(const std::string& text);
 
@@ -152,10 +153,15 @@ class Explorer {
   // The main-API methods the user's actions called, in the order first called, and how many
   // requests the server had had after the last step.
   std::vector<std::string> userMethods_;
+  // Those of them whose reply is a bare body (a picture), without the service's envelope.
+  std::set<std::string> bareMethods_;
   size_t requestsSeen_ = 0;
   // The lines of a bundled script the walk begins with (a road into the client it then leaves).
   std::vector<std::string> prelude_;
   size_t preludeAt_ = 0;
+  // After the prelude of a walk that starts from an entry of the home screen: which of the
+  // entries on screen the first step takes (modulo their count).
+  std::optional<uint64_t> entryPick_;
   // The screen in front before the last step, and for how many steps it has been.
   std::string lastScreen_;
   int sameScreenSteps_ = 0;

@@ -36,9 +36,11 @@
 #include "platform/foundation/Text16.h"
 #include "platform/media/Camera.h"
 #include "platform/net/HttpRequest.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Hud.h"
 #include "platform/ui/Inspector.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
@@ -438,10 +440,13 @@ void Simulator::watch() {
   if (platform::virtualClock()) {
     constexpr auto kStuckServer = std::chrono::seconds(60);
     const auto limit = std::chrono::steady_clock::now() + kStuckServer;
-    // A worker may send one request after another: it gets to finish its step (or wait on its
-    // next request) before the count is read, so the moment between two of its requests is not
-    // taken for the end. Only a wait that ran out of time is a stuck server.
-    loop.drainIo(std::chrono::milliseconds(5));
+    // A worker may send one request after another: every busy worker first gets to finish its
+    // step (or to block on its next request, then unsettled) before the count is read, so the
+    // moment between two of its requests is not taken for the end. With nothing unsettled then,
+    // no reply is on its way and the watch waits for none in real time. Only a wait that ran out
+    // of time is a stuck server.
+    loop.runUntil([] { return true; }, platform::Duration::zero());
+    if (platform::net::HttpRequest::unsettledStarts() != 0) loop.drainIo(std::chrono::milliseconds(5));
     for (;;) {
       loop.runUntil([] { return true; }, platform::Duration::zero());
       if (platform::net::HttpRequest::unsettledStarts() == 0) break;
@@ -471,6 +476,12 @@ void Simulator::watch() {
   if (screen == lastScreen_) return;
   lastScreen_ = screen;
   out_ << "= screen\n" << screen;
+  // A text put before the user: an alert, or a prompt (which goes by itself a moment later).
+  if (!platform::ui::AlertView::visible().empty()) told_ = true;
+  for (const auto& view : platform::ui::Inspector().byKind("Hud")) {
+    const auto& hud = static_cast<const platform::ui::Hud&>(*view);
+    told_ = told_ || (hud.isEffectivelyVisible() && hud.mode() == platform::ui::Hud::Mode::Text);
+  }
 }
 
 void Simulator::watchPositionSearch() {

@@ -79,6 +79,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/foundation/Status.h"
@@ -118,6 +119,10 @@ class Simulator {
   // What happens to the phone's files while the client is not running, in a restart (tests: a
   // record removed behind the client's back); it hears the home folder.
   void setWhileOff(std::function<void(const std::filesystem::path& home)> whileOff) { whileOff_ = std::move(whileOff); }
+
+  // Whether an alert or a prompt was on screen at some moment since the last call (a prompt goes
+  // by itself, maybe within the step that showed it).
+  bool takeTold() { return std::exchange(told_, false); }
 
   // The audio reader model this session pays with, and the chooser's name for it ("" for the box).
   void setReader(std::string model, std::string name);
@@ -189,6 +194,7 @@ class Simulator {
   std::vector<std::shared_ptr<platform::ui::View>>* rehearsal_ = nullptr;
   std::string rehearsalError_;
   std::function<void(const std::filesystem::path&)> whileOff_;
+  bool told_ = false;
 };
 
 }  // namespace nvx::sim
