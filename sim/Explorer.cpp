@@ -219,6 +219,13 @@ bool isCommitPath(const std::string& path) {
   return path.ends_with("/commitTransaction.json") || path.ends_with("/commitRemitTransaction.json");
 }
 
+// "commitTransaction" of ".../commitTransaction.json".
+std::string commitMethod(const std::string& path) {
+  const auto slash = path.rfind('/');
+  std::string method = path.substr(slash == std::string::npos ? 0 : slash + 1);
+  return method.substr(0, method.find('.'));
+}
+
 // Whether one of the texts shows the sum of fen as the screens write money: "123.45", "1,000.00",
 // and a sum of whole yuan as "1000", "1000元" or "1000.0".
 bool amountAmong(const std::vector<std::string>& texts, int64_t fen) {
@@ -339,7 +346,10 @@ struct ExploreChecks::State {
   std::string lastFront;
   std::optional<double> spinnerSince;
   size_t requestsSeen = 0;
-  std::set<std::string> commitsSent;
+  // Each commit sent, by what identifies it (the card's swipe), and whether it may have moved
+  // money (the server took it, or its outcome is open); the commits judged, by method.
+  std::map<std::string, bool> commitsSent;
+  std::map<std::string, size_t> commitsJudged;
   std::set<std::string> typed;
   // The texts of the screens of the last steps, newest last: a commit's amount was confirmed on one.
   std::deque<std::vector<std::string>> recentTexts;
@@ -369,7 +379,7 @@ void ExploreChecks::beforeStep(const std::string& line) {
   state_->restarting = true;
 }
 
-std::optional<Finding> ExploreChecks::afterStep(const std::string& line, bool toldMeanwhile) {
+std::optional<Finding> ExploreChecks::afterStep(const std::string& line, Simulator::Seen meanwhile) {
   auto& s = *state_;
   const auto front = screensInFront();
   const std::string screen = front.empty() ? std::string("(none)") : front.back();
@@ -430,17 +440,21 @@ std::optional<Finding> ExploreChecks::afterStep(const std::string& line, bool to
     return found("empty-page", "nothing is shown");
   }
 
-  // A refusal the server gave ends in a text the user sees: an alert, a prompt or another page.
+  // A refusal the server gave to a request the user waited on (a spinner was up) ends in a text
+  // the user sees: an alert, a prompt or another page. One the client asked in the background
+  // (the messages' count) may pass in silence.
   const size_t requestCount = s.standins.mainApi().http().requestCount();
   const auto verdicts = requestCount != s.verdictRequests ? s.standins.mainApi().verdicts()
                                                           : std::vector<standin::MainApiStandin::Verdict>();
   s.verdictRequests = requestCount;
   for (size_t i = std::min(s.verdictsSeen, verdicts.size()); i < verdicts.size(); ++i) {
-    if (verdicts[i].scripted && !s.refused) s.refused = State::Refused{verdicts[i].method, s.lastFront, 3};
+    if (verdicts[i].scripted && !s.refused && (meanwhile.spinner || anySpinner())) {
+      s.refused = State::Refused{verdicts[i].method, s.lastFront, 3};
+    }
   }
   if (!verdicts.empty()) s.verdictsSeen = verdicts.size();
   if (s.refused) {
-    const bool told = toldMeanwhile || !platform::ui::AlertView::visible().empty() || textPromptShown() ||
+    const bool told = meanwhile.told || !platform::ui::AlertView::visible().empty() || textPromptShown() ||
                       screen != s.refused->before;
     if (told) {
       s.refused.reset();
@@ -480,10 +494,24 @@ std::optional<Finding> ExploreChecks::afterStep(const std::string& line, bool to
         if (name != "mac") key += name + "=" + value + "&";
       }
       if (fields.count("otrack") && fields.count("rnd")) key = fields["otrack"] + "|" + fields["rnd"];
-      if (!s.commitsSent.insert(key).second) {
+      // Sent again after the server refused it outright (a wrong PIN): the user confirmed anew,
+      // as the swipe screen lets them. Sent again when it may have been taken: a double.
+      if (auto sent = s.commitsSent.find(key); sent != s.commitsSent.end() && sent->second) {
         s.requestsSeen = requests.size();
         return found("double-commit", "the same commit was sent twice (busid " + fields["busid"] + ")");
       }
+      const std::string method = commitMethod(request.path);
+      const auto allVerdicts = s.standins.mainApi().verdicts();
+      size_t nth = s.commitsJudged[method]++;
+      std::optional<standin::MainApiStandin::Verdict> verdict;
+      for (const auto& v : allVerdicts) {
+        if (v.method == method && nth-- == 0) {
+          verdict = v;
+          break;
+        }
+      }
+      s.commitsSent[key] = !verdict || verdict->retCode.empty() || verdict->retCode == "0000" ||
+                           verdict->retCode == "1030";
       for (const char* money : {"amount", "fee"}) {
         auto it = fields.find(money);
         if (it == fields.end()) continue;
@@ -519,7 +547,7 @@ std::optional<Finding> ExploreChecks::replay(Simulator& simulator, SimStandins& 
       return Finding{"hang", front.empty() ? "(none)" : front.back(),
                      "the step took " + std::to_string(static_cast<int>(took)) + " s of real time"};
     }
-    if (auto finding = checks.afterStep(trimmedLine(line), simulator.takeTold())) return finding;
+    if (auto finding = checks.afterStep(trimmedLine(line), simulator.takeSeen())) return finding;
   }
   return std::nullopt;
 }
@@ -961,7 +989,7 @@ bool Explorer::step() {
   const std::string now = after.empty() ? std::string("(none)") : after.back();
   ledTo_[screen + "|" + actionOf(line)] = now;
   ++visits_[now];
-  finding_ = checks_.afterStep(line, simulator_.takeTold());
+  finding_ = checks_.afterStep(line, simulator_.takeSeen());
   return !finding_;
 }
 

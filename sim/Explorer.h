@@ -20,9 +20,10 @@
 #include <string>
 #include <vector>
 
+#include "sim/Simulator.h"
+
 namespace nvx::sim {
 
-class Simulator;
 class SimStandins;
 
 // A small generator of our own (splitmix64): the same numbers for a seed on every machine and
@@ -66,8 +67,8 @@ class ExploreChecks {
   // named at the next start ("record-lost" when one is not).
   void beforeStep(const std::string& line);
   // The line performed (for what it typed); a finding, or nothing when the step was sound.
-  // toldMeanwhile: an alert or a prompt was on screen during the step (a prompt may be gone).
-  std::optional<Finding> afterStep(const std::string& line, bool toldMeanwhile = false);
+  // meanwhile: what was on screen during the step and may be gone (a prompt, a spinner).
+  std::optional<Finding> afterStep(const std::string& line, Simulator::Seen meanwhile = {});
   // Texts the user typed: a screen may show them back, whatever their letters.
   void noteTyped(const std::string& text);
 

@@ -171,6 +171,26 @@ TEST_F(ExploreChecksTest, ASpinnerIsFoundOnceItOutlivesTheClientsTimeOuts) {
   EXPECT_EQ(finding->kind, "spinner");
 }
 
+// A wrong PIN refused outright, then the same swipe confirmed again with the PIN typed anew (as
+// pay-bill-retry.txt does): a confirm of the user's, not a commit sent twice.
+class CommitCheckTest : public ClientOnStandinsTest {
+ protected:
+  std::ostringstream out;
+};
+
+TEST_F(CommitCheckTest, ACommitConfirmedAgainAfterARefusalIsNoDouble) {
+  std::string road = kToTheSwipeScreen;
+  road.replace(road.find("press 123456"), std::string("press 123456").size(), "press 111111");
+  std::istringstream in(road + "tap 确认付款\nwait for alert 确定\nalert 确定\nclear 请输入银行卡密码\npress 123456\n"
+                               "tap 确认付款\nwait for tap 返回首页\n");
+  std::vector<std::string> walk;
+  for (std::string line; std::getline(in, line);) walk.push_back(line);
+  Simulator simulator(out, &standins);
+  const auto finding = ExploreChecks::replay(simulator, standins, walk);
+  EXPECT_FALSE(finding) << finding->kind << " " << finding->detail << "\n" << out.str();
+  EXPECT_EQ(simulator.failures(), 0) << out.str();
+}
+
 // A run ended as a kill ends it while the time-out page of a bill the server took is up (its reply
 // lost after the server booked it): the journal holds the payment's record, and the next start on
 // the same home must name it. The check finds a start that does not: a record removed, or changed

@@ -431,6 +431,7 @@ void Simulator::fail(const std::string& message) {
 
 void Simulator::watch() {
   if (rehearsal_) return;   // nothing happened
+  noteSeen();   // a spinner the action put up, which its request's end may take down at once
   auto& loop = platform::RunLoop::main();
   // On the virtual clock (tests, NVX_SIM_CLOCK=virtual) socket traffic still takes real time: what
   // the client sent is answered before its time moves on, as a server answers at once next to a
@@ -476,11 +477,18 @@ void Simulator::watch() {
   if (screen == lastScreen_) return;
   lastScreen_ = screen;
   out_ << "= screen\n" << screen;
-  // A text put before the user: an alert, or a prompt (which goes by itself a moment later).
-  if (!platform::ui::AlertView::visible().empty()) told_ = true;
+  noteSeen();
+}
+
+void Simulator::noteSeen() {
+  // A text put before the user: an alert, or a prompt (which goes by itself a moment later); and
+  // a spinner, the user waiting.
+  if (!platform::ui::AlertView::visible().empty()) seen_.told = true;
   for (const auto& view : platform::ui::Inspector().byKind("Hud")) {
     const auto& hud = static_cast<const platform::ui::Hud&>(*view);
-    told_ = told_ || (hud.isEffectivelyVisible() && hud.mode() == platform::ui::Hud::Mode::Text);
+    if (!hud.isEffectivelyVisible()) continue;
+    seen_.told = seen_.told || hud.mode() == platform::ui::Hud::Mode::Text;
+    seen_.spinner = seen_.spinner || hud.mode() == platform::ui::Hud::Mode::Spinner;
   }
 }
 

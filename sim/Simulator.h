@@ -120,9 +120,13 @@ class Simulator {
   // record removed behind the client's back); it hears the home folder.
   void setWhileOff(std::function<void(const std::filesystem::path& home)> whileOff) { whileOff_ = std::move(whileOff); }
 
-  // Whether an alert or a prompt was on screen at some moment since the last call (a prompt goes
-  // by itself, maybe within the step that showed it).
-  bool takeTold() { return std::exchange(told_, false); }
+  // What was on screen at some moment since the last call, though it may be gone now: an alert
+  // or a prompt (which goes by itself, maybe within the step that showed it), a spinner.
+  struct Seen {
+    bool told = false;
+    bool spinner = false;
+  };
+  Seen takeSeen() { return std::exchange(seen_, Seen{}); }
 
   // The audio reader model this session pays with, and the chooser's name for it ("" for the box).
   void setReader(std::string model, std::string name);
@@ -153,6 +157,8 @@ class Simulator {
   void settle() const;
   // Prints the screen when it differs from the one printed last; notes reader presence changes.
   void watch();
+  // Notes what the screen shows now that a check may ask about later (takeSeen).
+  void noteSeen();
   // Ends a search for the position that found none for kNoFixSeconds (error 0 to the client).
   void watchPositionSearch();
   // Plays line in a rehearsal (nothing acted on; scroll views put back as they were, after
@@ -194,7 +200,7 @@ class Simulator {
   std::vector<std::shared_ptr<platform::ui::View>>* rehearsal_ = nullptr;
   std::string rehearsalError_;
   std::function<void(const std::filesystem::path&)> whileOff_;
-  bool told_ = false;
+  Seen seen_;
 };
 
 }  // namespace nvx::sim
