@@ -37,7 +37,7 @@ std::shared_ptr<NVXMapViewController> NVXMapViewController::create() { return st
 void NVXMapViewController::viewDidLoad() {
   NVXViewController::viewDidLoad();
   outletsInfo_.clear();
-  if (auto nav = navigationController()) ui::Hud::showOn(*nav->view(), true);
+  showSpinner();
   auto& defaults = platform::UserDefaults::standard();
   if (!defaults.string(NVXMapView::kGpsCityKey)) defaults.set(NVXMapView::kGpsCityKey, kDefaultCity);
   isFromCityList_ = false;
@@ -104,11 +104,27 @@ void NVXMapViewController::showWaitingAnimationAsyn() {
   auto nav = navigationController();
   if (!nav) return;
   ui::Hud::hideAll(*nav->view(), false);
-  ui::Hud::showOn(*nav->view(), true);
+  showSpinner();
+}
+
+void NVXMapViewController::showSpinner() {
+  if (auto nav = navigationController()) spinners_.push_back(ui::Hud::showOn(*nav->view(), true));
 }
 
 void NVXMapViewController::hideWaiting(bool animated) {
   if (auto nav = navigationController()) ui::Hud::hideAll(*nav->view(), animated);
+  for (const auto& weak : spinners_) {
+    if (auto spinner = weak.lock()) spinner->hide(animated);
+  }
+  spinners_.clear();
+}
+
+NVXMapViewController::~NVXMapViewController() {
+  // A screen gone while it waited (taken off the stack by a push or a link) takes its spinner
+  // with it: over the navigation it would stop every touch.
+  for (const auto& weak : spinners_) {
+    if (auto spinner = weak.lock()) spinner->hide(false);
+  }
 }
 
 Coordinate NVXMapViewController::here() {
@@ -348,7 +364,7 @@ void NVXMapViewController::scrollViewDidEndDragging() {
   if (offset - kLoadMoreDrag <= contentHeight() - NVXScrollView_->frame().height) return;
   const std::string city = currentCity();
   if (city == gpsCity()) {
-    if (auto nav = navigationController()) ui::Hud::showOn(*nav->view(), true);
+    showSpinner();
     const Coordinate at = here();
     getOutletsInfos(scorllPage_, at.longitude, at.latitude, false, true);
     hideWaiting(true);

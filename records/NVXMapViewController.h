@@ -46,6 +46,7 @@ class NVXMapViewController : public NVXViewController,
   static constexpr double kLoadMoreDrag = 50;
 
   static std::shared_ptr<NVXMapViewController> create();
+  ~NVXMapViewController() override;
   std::string className() const override { return kClassName; }
   void viewDidLoad() override;
 
@@ -88,6 +89,9 @@ class NVXMapViewController : public NVXViewController,
  private:
   void onPage(Reply<OutletPage> reply, int pageStart, std::optional<platform::Location> requestLocation);
   void setToolbarActions(std::optional<platform::Location> requestLocation);
+  // The spinner over the navigation while the screen waits; hideWaiting takes it down, wherever the
+  // navigation has gone meanwhile (a push or a link may have taken the user off this screen).
+  void showSpinner();
   void hideWaiting(bool animated);
   void setCityTitle(const std::string& city);
   platform::Coordinate centreOf(const std::string& city);
@@ -107,6 +111,7 @@ class NVXMapViewController : public NVXViewController,
   int scorllPage_ = 2;
   std::shared_ptr<ToolbarView> toolbarView_;
   int tabBarHeight_ = 0;
+  std::vector<std::weak_ptr<platform::ui::Hud>> spinners_;
 };
 
 }  // namespace nvx
