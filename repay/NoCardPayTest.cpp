@@ -108,6 +108,12 @@ class NoCardPayTest : public testing::RepayTestFixture {
     ASSERT_TRUE(tapped.isOk()) << tapped.message();
     settle();
   }
+  // One more debit card signed for the repaid credit card, after the fixture's.
+  void signDebitCard(const std::string& card) {
+    auto lock = server->lock();
+    repayState().realname[card] = "1";
+    repayState().pairs[kLoginName].push_back({card, kPayCredit, std::string(RepayState::kHolderName), "1"});
+  }
   std::vector<RepayState::NoCardRepayment> repayments() {
     auto lock = server->lock();
     return repayState().noCardRepayments;
@@ -159,13 +165,8 @@ TEST_F(NoCardPayTest, OneSectionIsOpenAtATimeAndDoneFollowsIt) {
 TEST_F(NoCardPayTest, TheCardPickedAmongLookAlikesIsTheOneThatPays) {
   const std::string first = "6217000000000006";
   const std::string lookAlike = "6217001111110006";
-  {
-    auto lock = server->lock();
-    for (const auto& card : {first, lookAlike}) {
-      repayState().realname[card] = "1";
-      repayState().pairs[kLoginName].push_back({card, kPayCredit, std::string(RepayState::kHolderName), "1"});
-    }
-  }
+  signDebitCard(first);
+  signDebitCard(lookAlike);
   auto pay = openPayScreen();
   ASSERT_TRUE(pay);
   openSection(true);
@@ -401,11 +402,7 @@ TEST_F(NoCardPayTest, AnInactiveWalletIsOfferedItsActivationAndNothingIsSent) {
 
 TEST_F(NoCardPayTest, TheChangeSheetListsTheOtherCardsAndAtTheLimitAddingOffersTheManagement) {
   const std::string second = "6217000000000006";
-  {
-    auto lock = server->lock();
-    repayState().realname[second] = "1";
-    repayState().pairs[kLoginName].push_back({second, kPayCredit, std::string(RepayState::kHolderName), "1"});
-  }
+  signDebitCard(second);
   server->setParameter("XYBDCX0", "0002", Json::object({{"maxnum", "2"}}));
   auto pay = openPayScreen();
   ASSERT_TRUE(pay);
