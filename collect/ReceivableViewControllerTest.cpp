@@ -2,6 +2,8 @@
 // the item's sheet, deleting, finishing a new group, and leaving a group of the history.
 #include <gtest/gtest.h>
 
+#include "app/ui/NVXContext.h"
+#include "app/ui/NVXResponseErrorHandler.h"
 #include "collect/testing/CollectTestFixture.h"
 
 namespace nvx {
@@ -216,6 +218,43 @@ TEST_F(ReceivableViewControllerTest, LeavingAFinishedGroupSendsNothingAndAnUnfin
   settle();
   EXPECT_EQ(services->navigation->stack().size(), 1u);
   EXPECT_EQ(history->edited, std::vector<std::string>{open});
+}
+
+// An expired login that no screen could take over (the screen the client tracks is gone) is said,
+// rather than the step ending in silence: asking whether phone receiving is open, and
+// synchronising a group of the history as it is left. One the re-login alert took over says
+// nothing more.
+TEST_F(ReceivableViewControllerTest, AnExpiredLoginNobodyTookOverIsSaidAndOneTakenOverIsNot) {
+  const std::string expired = L("Error_Token_Effectiveness");
+  auto groupId = makeGroup({10000, 20000});
+  auto group = openHistory(groupId, 30000, 2, false);
+  NVXContext::sharedContext().setVisibleViewController(nullptr);
+
+  server->script("checkMobilePayAcct", Scripted::tokenExpired(), 1);
+  auto detail = detailButton(*group, 0);
+  ASSERT_TRUE(detail && detail->tap());
+  ASSERT_TRUE(inspector().chooseInSheet(L("SendSMSReceivable")).isOk());
+  EXPECT_EQ(outcome(group), expired);
+  EXPECT_EQ(top(), group);
+
+  server->script("completeKTWGroup", Scripted::tokenExpired("1023"), 1);
+  settle();
+  ASSERT_NO_FATAL_FAILURE(tapBack(*group));
+  EXPECT_EQ(outcome(group), expired);
+  EXPECT_FALSE(platform::ui::AlertView::top());  // not the failed synchronisation's retry
+  EXPECT_EQ(top(), group);
+  EXPECT_EQ(calls("completeKTWGroup"), 1u);
+
+  // Taken over: the re-login alert alone.
+  settle();
+  NVXContext::sharedContext().setVisibleViewController(group);
+  server->script("completeKTWGroup", Scripted::tokenExpired(), 1);
+  ASSERT_NO_FATAL_FAILURE(tapBack(*group));
+  idle();
+  EXPECT_EQ(prompt(), std::nullopt);
+  auto alert = platform::ui::AlertView::top();
+  ASSERT_TRUE(alert);
+  EXPECT_EQ(alert->tag(), NVXResponseErrorHandler::kReloginAlertTag);
 }
 
 }  // namespace
