@@ -394,6 +394,13 @@ void ReceivableGroupViewController::addButtonPressed() {
     self->showHeader();
     self->entries_->push_back(std::make_shared<ReceivableEntry>(reply.data()));
     self->reload();
+    // The new item is the last row: the list shows its end.
+    if (auto& table = self->tableView_) {
+      const double visible = table->frame().height;
+      if (table->contentOffset().y + visible < table->contentSize().height) {
+        table->setContentOffset({0, table->contentSize().height - visible});
+      }
+    }
   });
 }
 

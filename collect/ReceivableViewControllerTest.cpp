@@ -105,6 +105,10 @@ TEST_F(ReceivableViewControllerTest, ANewGroupAddsItemsUpToTenAndAnEmptyItemOffe
   ASSERT_EQ(group->entries().size(), 10u);
   EXPECT_EQ(group->item().count, 10);
   EXPECT_EQ(group->entries()[9]->amountFen, 0);
+  // The list shows its end, where the new item is.
+  const auto& table = *group->tableView();
+  EXPECT_GT(table.contentSize().height, table.frame().height);
+  EXPECT_DOUBLE_EQ(table.contentOffset().y + table.frame().height, table.contentSize().height);
   ASSERT_TRUE(inspector().tap(L("添加")).isOk());
   EXPECT_EQ(prompt(), L("Error_PeopleCouts"));
   idle();
