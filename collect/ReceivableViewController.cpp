@@ -537,8 +537,9 @@ void ReceivableGroupViewController::synchroItems() {
     if (!self) return;
     if (reply.isOk() && reply.data().is_null()) return self->leave();
     if (reply.wasClaimed()) return;
-    // Nobody could ask for the login again: the user is told, and leaving again retries.
-    if (reply.isExpired()) return self->showPrompt(reply.text());
+    // Nobody could ask for the login again: the user is told so, and still offered the retry or
+    // leaving without saving, so that the group can always be left.
+    if (reply.isExpired()) self->showPrompt(reply.text());
     auto alert = platform::ui::AlertView::create(groupText(kSyncFailedTitle), groupText(kSyncFailedMessage),
                                                  groupText(kGiveUp), {groupText(kRetry)});
     alert->setTag(kFinishAlertTag);

@@ -226,7 +226,8 @@ TEST_F(ReceivableViewControllerTest, LeavingAFinishedGroupSendsNothingAndAnUnfin
 
 // An expired login that no screen could take over (the screen the client tracks is gone) is said,
 // rather than the step ending in silence: asking whether phone receiving is open, and
-// synchronising a group of the history as it is left. One the re-login alert took over says
+// synchronising a group of the history as it is left (which still offers the retry or leaving, so
+// the group is never a screen the user cannot leave). One the re-login alert took over says
 // nothing more.
 TEST_F(ReceivableViewControllerTest, AnExpiredLoginNobodyTookOverIsSaidAndOneTakenOverIsNot) {
   const std::string expired = L("Error_Token_Effectiveness");
@@ -245,16 +246,19 @@ TEST_F(ReceivableViewControllerTest, AnExpiredLoginNobodyTookOverIsSaidAndOneTak
   settle();
   ASSERT_NO_FATAL_FAILURE(tapBack(*group));
   EXPECT_EQ(outcome(group), expired);
-  EXPECT_FALSE(platform::ui::AlertView::top());  // not the failed synchronisation's retry
+  // The group can still be left: the retry or giving up is offered as after any failed synchronisation.
+  auto retry = platform::ui::AlertView::top();
+  ASSERT_TRUE(retry);
+  EXPECT_EQ(retry->title(), "收账信息同步失败");
   EXPECT_EQ(top(), group);
-  EXPECT_EQ(calls("completeKTWGroup"), 1u);
 
   // Taken over: the re-login alert alone.
-  settle();
+  settle();  // the prompt goes
   NVXContext::sharedContext().setVisibleViewController(group);
   server->script("completeKTWGroup", Scripted::tokenExpired(), 1);
-  ASSERT_NO_FATAL_FAILURE(tapBack(*group));
+  ASSERT_TRUE(inspector().answerAlert("重试").isOk());
   idle();
+  EXPECT_EQ(calls("completeKTWGroup"), 2u);
   EXPECT_EQ(prompt(), std::nullopt);
   auto alert = platform::ui::AlertView::top();
   ASSERT_TRUE(alert);
