@@ -280,5 +280,42 @@ TEST_F(MallBrowseTest, TheMallHomeShowsSubjectsAndProductsPageByPageAndOpensAPro
   EXPECT_EQ(MallCartManagement::shareCart().mallSourceId(), "401");
 }
 
+
+// A page of products that does not arrive is asked for again by the next pull, not passed over:
+// its products would otherwise never show while the user stays in the mall.
+TEST_F(MallBrowseTest, TheMallHomeAsksAgainForAPageThatFailed) {
+  std::vector<Json> products;
+  for (int i = 0; i < 12; ++i) products.push_back(standin::MallStandin::makeProduct(std::to_string(300 + i), "商品", 100 + i));
+  mall->setProducts(products);
+  mall->editCatalogue([&](standin::MallCatalogue& c) {
+    c.subjects = {Json::object({{"id", "301"}, {"type", "1"}, {"image", pic("50x20.png")}, {"title", "A"}})};
+  });
+  auto home = show(MallIndexViewController::create());
+  ASSERT_TRUE(awaitReply([&] { return home->productArray().size() == 8u && !spinnerShown(); }));
+  auto& table = *home->mallTableView();
+  auto pull = [&] {
+    const size_t asked = mallCalls("productList");
+    home->scrollViewWillBeginDragging();
+    table.setContentOffset({0, table.contentSize().height - table.frame().height + 60});
+    home->scrollViewDidEndDragging();
+    ASSERT_TRUE(awaitReply([&] { return mallCalls("productList") > asked && !spinnerShown(); }));
+    platform::RunLoop::main().runUntilIdle();
+  };
+
+  for (const bool lost : {false, true}) {
+    if (lost) mall->scriptStatus("productList", 503);
+    else mall->scriptError("productList", "9999", "忙");
+    pull();
+    EXPECT_NE(lastMallRequest().query.find("pageIndex=2&pageSize=8"), std::string::npos) << lastMallRequest().query;
+    EXPECT_TRUE(prompt()) << lost;
+    EXPECT_EQ(home->productArray().size(), 8u);
+    settle();
+  }
+  pull();
+  EXPECT_NE(lastMallRequest().query.find("pageIndex=2&pageSize=8"), std::string::npos)
+      << "the failed page again, not the one after it: " << lastMallRequest().query;
+  EXPECT_EQ(home->productArray().size(), 12u);
+}
+
 }  // namespace
 }  // namespace nvx
