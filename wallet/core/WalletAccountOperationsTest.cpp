@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/foundation/Strings.h"
 #include "wallet/core/testing/WalletTestFixture.h"
 
@@ -147,6 +149,36 @@ TEST_F(WalletAccountOperationsTest, RecordQueryValuesArriveWholeWhateverTheyHold
   }
 }
 
+
+// A collection account or card number in the address stays one segment of it: a "/" cannot reach
+// another address, and a "?" or "#" cannot start the query or cut the identity off.
+TEST_F(WalletAccountOperationsTest, AnAccountOrCardInTheAddressStaysOneSegment) {
+  const std::string value = "13800/../x?y=1#z";
+  struct Case {
+    const char* path;
+    std::function<void()> send;
+  };
+  const Case cases[] = {
+      {"getAccountInfo/", [&] { WalletAccountOperations::getAccountInfo(value, [](Reply<AccountInfo>) {}); }},
+      {"getbankByCardNo/",
+       [&] { WalletAccountOperations::getbankByCardNo(value, "0105", [](Reply<QuertDetailReport>) {}); }},
+      {"getbankByCardNo/",
+       [&] { WalletAccountOperations::verifyWithAccount(value, "0105", [](Reply<VerifyBankEntity>) {}); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const size_t before = server->http().requestCount();
+    c.send();
+    ASSERT_TRUE(MainApiTestFixture::await([&] { return server->http().requestCount() > before; }));
+    const auto request = *server->http().lastRequest();
+    EXPECT_EQ(request.path, "/iphone/" + std::string(c.path) + value + ".json");
+    std::vector<std::string> names;
+    for (const auto& field : request.queryFields) names.push_back(field.first);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "uid"), 1) << request.query;
+    EXPECT_EQ(std::count(names.begin(), names.end(), "y"), 0) << request.query;
+    platform::RunLoop::main().runUntilIdle();
+  }
+}
 TEST_F(WalletAccountOperationsTest, SavedCardsCarryTheirFieldsAndADeletionWithoutDataSucceeds) {
   server->script("getUserCard", standin::MainApiStandin::Scripted::success(
                                     Json::array({Json{{"cardId", "C1"}, {"cardNo", "6222"}, {"cardMemo", "工资卡"}}})),
