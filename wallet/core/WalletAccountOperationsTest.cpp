@@ -21,6 +21,13 @@ class WalletAccountOperationsTest : public testing::WalletTestFixture {
     signIn();
   }
   std::optional<std::string> sent(std::string_view key) const { return last()->formValue(key); }
+  // The request that send starts, as the server received it; nothing when none arrived.
+  auto requestOf(const std::function<void()>& send) {
+    const size_t before = server->http().requestCount();
+    send();
+    const bool arrived = MainApiTestFixture::await([&] { return server->http().requestCount() > before; });
+    return arrived ? server->http().lastRequest() : decltype(server->http().lastRequest())();
+  }
 };
 
 TEST_F(WalletAccountOperationsTest, AccountAndRedPacketsGoOutInTheirFieldOrderOnTheVirtualTerminal) {
@@ -135,10 +142,9 @@ TEST_F(WalletAccountOperationsTest, RecordQueryValuesArriveWholeWhateverTheyHold
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.method);
-    const size_t before = server->http().requestCount();
-    c.send();
-    ASSERT_TRUE(MainApiTestFixture::await([&] { return server->http().requestCount() > before; }));
-    const auto request = *server->http().lastRequest();
+    const auto sent = requestOf(c.send);
+    ASSERT_TRUE(sent);
+    const auto& request = *sent;
     std::vector<std::string> named;
     for (const auto& [name, got] : request.queryFields) {
       if (name == c.key) named.push_back(got);
@@ -167,10 +173,9 @@ TEST_F(WalletAccountOperationsTest, AnAccountOrCardInTheAddressStaysOneSegment) 
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
-    const size_t before = server->http().requestCount();
-    c.send();
-    ASSERT_TRUE(MainApiTestFixture::await([&] { return server->http().requestCount() > before; }));
-    const auto request = *server->http().lastRequest();
+    const auto sent = requestOf(c.send);
+    ASSERT_TRUE(sent);
+    const auto& request = *sent;
     EXPECT_EQ(request.path, "/iphone/" + std::string(c.path) + value + ".json");
     std::vector<std::string> names;
     for (const auto& field : request.queryFields) names.push_back(field.first);
