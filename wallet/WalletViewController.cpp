@@ -123,19 +123,27 @@ void WalletViewController::getRequest() {
     self->redPageLb_->setText(User::currentUser().isLogined() && !giftnum.empty() ? giftnum + "个" : "");
     self->reload();
   });
-  WalletAccountOperations::getWalletInfoIsNeedMPBHOD(false, [weak](Reply<WalletInfo> reply) {
+  const std::string owner = User::currentUser().loginName();
+  WalletAccountOperations::getWalletInfoIsNeedMPBHOD(false, [weak, owner](Reply<WalletInfo> reply) {
     auto self = weak.lock();
     if (!self) return;
     self->subpsView_->setHidden(true);
     self->activityView_->stopAnimating();
     if (!reply.isOk()) return handleNetError(reply);
-    self->walletInfo_ = std::move(reply).data();
-    User::currentUser().setAmount(self->walletInfo_->amount);
+    // The account of a user who has logged out meanwhile is not shown to the next.
+    if (owner != User::currentUser().loginName()) return;
+    self->keepWalletInfo(std::move(reply).data(), owner);
     // The amount is exact yuan text with two decimals already.
     self->amountLb_->setText(self->walletInfo_->amount + "元");
     self->reload();
   });
   reload();
+}
+
+void WalletViewController::keepWalletInfo(WalletInfo info, std::string owner) {
+  walletInfo_ = std::move(info);
+  walletInfoOwner_ = std::move(owner);
+  User::currentUser().setAmount(walletInfo_->amount);
 }
 
 void WalletViewController::push(std::shared_ptr<platform::ui::ViewController> screen) {
@@ -211,7 +219,7 @@ void WalletViewController::openTransfer(const std::string& tag) {
     toActivation(tag);
     return;
   }
-  if (!walletInfo_) {
+  if (!walletInfo_ || walletInfoOwner_ != User::currentUser().loginName()) {
     getWalletRequest(tag);
     return;
   }
@@ -230,12 +238,13 @@ void WalletViewController::getCash() { openTransfer("transToCard"); }
 
 void WalletViewController::getWalletRequest(const std::string& tag) {
   auto weak = platform::weakSelf(this);
-  WalletAccountOperations::getWalletInfoIsNeedMPBHOD(true, [weak, tag](Reply<WalletInfo> reply) {
+  const std::string owner = User::currentUser().loginName();
+  WalletAccountOperations::getWalletInfoIsNeedMPBHOD(true, [weak, tag, owner](Reply<WalletInfo> reply) {
     auto self = weak.lock();
     if (!self) return;
     if (!reply.isOk()) return handleNetError(reply);
-    self->walletInfo_ = std::move(reply).data();
-    User::currentUser().setAmount(self->walletInfo_->amount);
+    if (owner != User::currentUser().loginName()) return;
+    self->keepWalletInfo(std::move(reply).data(), owner);
     if (tag == "transToCard") {
       self->getCash();
     } else {
