@@ -157,6 +157,30 @@ TEST_F(WalletHomeTest, AnotherUsersTransferNeverOpensWithThePreviousUsersWallet)
   EXPECT_FALSE(transfer && transfer->walletinfo() && transfer->walletinfo()->pan == previousPan);
 }
 
+// A refresh answered after its user has logged out shows nothing to the next user: neither the
+// balance nor the red packets (the home screen cleared those at the logout).
+TEST_F(WalletHomeTest, ARefreshAnsweredAfterALogoutShowsTheNextUserNothing) {
+  signInVirtual();
+  User::currentUser().setStatus(true);
+  server->script("queryTrans", Scripted::heldReply(), 2);
+  page->getRequest();
+  ASSERT_TRUE(await([&] { return server->http().heldCount() == 2; })) << callLog();
+
+  User::currentUser().setLoginName(standin::fixture::kOtherLoginName);
+  User::currentUser().setUserToken(standin::fixture::kOtherUserToken);
+  page->clearRedPager();
+  server->http().releaseHeld();
+  ASSERT_TRUE(await([&] {
+    settle(0);
+    return !page->isLoadingRedPackets() && !page->isLoadingBalance();
+  })) << callLog();
+  settle(1);
+  EXPECT_FALSE(page->redPager());
+  EXPECT_EQ(page->redPageLb()->text(), "");
+  EXPECT_EQ(page->amountLb()->text(), "");
+  EXPECT_FALSE(page->walletInfo());
+}
+
 TEST_F(WalletHomeTest, TheRedPacketRowOpensTheListWithThePacketsItHolds) {
   signInVirtual();
   refresh();

@@ -112,18 +112,20 @@ void WalletViewController::getRequest() {
   amountLb_->setText("");
   redPageLb_->setText("");
   auto weak = platform::weakSelf(this);
-  WalletAccountOperations::getGifMessageType(std::nullopt, "0", false, [weak](Reply<RedPagerEntity> reply) {
+  // Both replies are the account of the login they were asked for.
+  const std::string owner = User::currentUser().loginName();
+  WalletAccountOperations::getGifMessageType(std::nullopt, "0", false, [weak, owner](Reply<RedPagerEntity> reply) {
     auto self = weak.lock();
     if (!self) return;
     self->redPageActivityView_->stopAnimating();
     self->psView_->setHidden(true);
     if (!reply.isOk()) return handleNetError(reply);
-    self->redPager_ = std::move(reply).data();
+    if (owner != User::currentUser().loginName()) return;
+    self->keepRedPager(std::move(reply).data(), owner);
     const std::string& giftnum = self->redPager_->giftnum;
     self->redPageLb_->setText(User::currentUser().isLogined() && !giftnum.empty() ? giftnum + "个" : "");
     self->reload();
   });
-  const std::string owner = User::currentUser().loginName();
   WalletAccountOperations::getWalletInfoIsNeedMPBHOD(false, [weak, owner](Reply<WalletInfo> reply) {
     auto self = weak.lock();
     if (!self) return;
@@ -138,6 +140,11 @@ void WalletViewController::getRequest() {
     self->reload();
   });
   reload();
+}
+
+void WalletViewController::keepRedPager(RedPagerEntity packets, std::string owner) {
+  redPager_ = std::move(packets);
+  redPagerOwner_ = std::move(owner);
 }
 
 void WalletViewController::keepWalletInfo(WalletInfo info, std::string owner) {
@@ -255,16 +262,18 @@ void WalletViewController::getWalletRequest(const std::string& tag) {
 
 void WalletViewController::getRedPageRequest() {
   if (!isLogin("redPage")) return;
-  if (redPager_) {
+  if (redPager_ && redPagerOwner_ == User::currentUser().loginName()) {
     toRedPageView();
     return;
   }
   auto weak = platform::weakSelf(this);
-  WalletAccountOperations::getGifMessageType(std::nullopt, "0", true, [weak](Reply<RedPagerEntity> reply) {
+  const std::string owner = User::currentUser().loginName();
+  WalletAccountOperations::getGifMessageType(std::nullopt, "0", true, [weak, owner](Reply<RedPagerEntity> reply) {
     auto self = weak.lock();
     if (!self) return;
     if (!reply.isOk()) return handleNetError(reply);
-    self->redPager_ = std::move(reply).data();
+    if (owner != User::currentUser().loginName()) return;
+    self->keepRedPager(std::move(reply).data(), owner);
     self->toRedPageView();
   });
 }
