@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <numbers>
+
 #include "platform/device/Device.h"
 #include "platform/device/UrlOpener.h"
 #include "platform/foundation/UserDefaults.h"
@@ -152,6 +154,22 @@ TEST_F(OutletMapTest, DeniedLocationOpensTheCityListWithItsLine) {
   EXPECT_EQ(lastQuery("centx"), "0.000000");
   ASSERT_TRUE(presented());
   EXPECT_TRUE(inspector().byText(NVXMapViewController::kLocationFailed));
+}
+
+// The compass often answers before the position: that is no failure to find the phone.
+TEST_F(OutletMapTest, ACompassReadingBeforeThePositionWaitsForIt) {
+  LocationSimulator::clearFix();
+  open();
+  LocationSimulator::heading(90);
+  settle();
+  EXPECT_FALSE(presented());
+  EXPECT_EQ(calls("getStoreInfos"), 0u);
+  LocationSimulator::fix({39.9, 116.4});
+  pages(1);
+  EXPECT_FALSE(presented());
+  EXPECT_EQ(lastQuery("centx"), "116.400000");
+  EXPECT_TRUE(screen->outletsList()->showDistance());
+  EXPECT_FLOAT_EQ(screen->outletsList()->compassAngle(), -std::numbers::pi_v<float> / 2);
 }
 
 TEST_F(OutletMapTest, AFailedFirstPageStopsTheListUntilAGoodPage) {
