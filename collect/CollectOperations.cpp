@@ -162,8 +162,9 @@ void CollectOperations::queryBankCodeOfCard(const std::string& cardNo, ReplyCall
       [](const ServerReply& reply) -> std::optional<std::string> {
         auto data = readData(reply);
         if (!data || !data->is_object()) return std::nullopt;
+        // A bank the server does not name is an empty code: no bank a user can choose.
         const Json* code = platform::json::member(*data, "bankCode");
-        if (!code || !code->is_string() || code->get<std::string>().empty()) return std::nullopt;
+        if (!code || !code->is_string()) return std::string();
         return code->get<std::string>();
       },
       std::move(done));

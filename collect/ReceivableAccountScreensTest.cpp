@@ -172,7 +172,8 @@ TEST_F(ReceivableAccountScreensTest, ACardBankReplyWithoutABankCodeSavesNothing)
   auto screen = openAccount(testUsersAccount());
   server->script("getbankByCardNo", Scripted::success(Json::object({{"bankName", "中国工商银行"}})), 1);
   ASSERT_NO_FATAL_FAILURE(typeInto(screen->nameField(), "张三"));
-  EXPECT_TRUE(save().has_value());
+  // A bank the server does not name is not the chosen one.
+  EXPECT_EQ(save(), L("卡号与所选银行不匹配"));
   EXPECT_EQ(calls("updateKTWAccount"), 0u);
   EXPECT_EQ(top(), screen);
 }
