@@ -4,6 +4,7 @@
 // receipt, the item read again); and a scanned bill paid by card ("M50005", "M20013").
 #include <gtest/gtest.h>
 
+#include "app/ui/NVXContext.h"
 #include "app/ui/testing/BarcodeTestFrame.h"
 #include "collect/QRCodeBillPayViewController.h"
 #include "collect/Scan2DCodeViewController.h"
@@ -152,6 +153,22 @@ TEST_F(CollectPayRoadTest, TheAmountCheckStopsThePaymentBeforeTheItemIsTouched) 
   idle();
   EXPECT_FALSE(prompt());
   EXPECT_EQ(calls("updateKTWItem"), 0u);
+}
+
+// The day's amount check answered by an expired login that no screen could take over (the screen
+// the client tracks is gone): the user is told, and the item is not touched.
+TEST_F(CollectPayRoadTest, AnExpiredLoginAtTheAmountCheckNobodyTookOverIsSaid) {
+  ASSERT_NO_FATAL_FAILURE(startBox());
+  auto group = startGroup("25.00", "2");
+  ASSERT_TRUE(group);
+  NVXContext::sharedContext().setVisibleViewController(nullptr);
+  server->script("checkAmountLimit", Scripted::tokenExpired(), 1);
+  ASSERT_NO_FATAL_FAILURE(swipeReceivable(*group, 0));
+  ASSERT_TRUE(pump([&] { return calls("checkAmountLimit") == 1 && prompt().has_value(); }, 20));
+  EXPECT_EQ(prompt(), L("Error_Token_Effectiveness"));
+  idle();
+  EXPECT_EQ(calls("updateKTWItem"), 0u);
+  EXPECT_EQ(top(), group);
 }
 
 TEST_F(CollectPayRoadTest, AnItemsOrderWithoutItsSerialNumberOrWithAmountsThatAreNoMoneyIsNeverPaid) {

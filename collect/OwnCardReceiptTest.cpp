@@ -10,6 +10,7 @@
 #include "pay/SwipeTimeOutViewController.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/Text16.h"
+#include "platform/ui/AlertView.h"
 #include "transfer/ChooseBankViewController.h"
 
 namespace nvx {
@@ -299,6 +300,54 @@ TEST_F(OwnCardReceiptTest, AFormLeftDuringTheLargeTransferCheckAsksNoBill) {
   EXPECT_EQ(calls("queryRemitTrans"), 0u);
   EXPECT_FALSE(inspector().topAlert());
   EXPECT_EQ(top(), services->navigation->stack().front());
+}
+
+// The form showed the fee beside the amount; the card is charged the bill. A bill charging another
+// fee or total is told with both figures before the pay screen opens (before any card is read):
+// declined, the form stays and nothing is sent; accepted, the pay screen charges the bill's.
+TEST_F(OwnCardReceiptTest, ABillChargingOtherThanTheFormShowedIsAskedForBeforeThePayScreenOpens) {
+  ASSERT_NO_FATAL_FAILURE(startBox());
+  const struct {
+    const char* name;
+    const char* fee;
+    const char* price;
+    const char* told;  // nullptr: the pay screen opens at once
+  } cases[] = {
+      {"the form's figures", "200", "10200", nullptr},
+      {"a higher fee", "250", "10250",
+       "您确认的手续费为2.00元，刷卡金额102.00元；本次实际手续费为2.50元，刷卡金额102.50元。是否继续付款？"},
+      {"another fee, the form's total", "250", "10200",
+       "您确认的手续费为2.00元，刷卡金额102.00元；本次实际手续费为2.50元，刷卡金额102.00元。是否继续付款？"},
+      {"the form's fee, another total", "200", "10300",
+       "您确认的手续费为2.00元，刷卡金额102.00元；本次实际手续费为2.00元，刷卡金额103.00元。是否继续付款？"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto form = openForm(NewReceiptViewController::create());
+    fill(*form);
+    ASSERT_EQ(form->feeText(), "2.00");
+    const auto bill = Scripted::success(Json::object({{"sid", "R9"}, {"price", c.price}, {"fee", c.fee}}));
+    if (c.told) {
+      server->script("queryRemitTrans", bill, 1);
+      ASSERT_NO_FATAL_FAILURE(next(*form));
+      auto alert = platform::ui::AlertView::top();
+      ASSERT_TRUE(alert);
+      EXPECT_EQ(alert->title(), ConfirmedCharge::kTitle);
+      EXPECT_EQ(alert->message(), c.told);
+      ASSERT_TRUE(inspector().answerAlert(ConfirmedCharge::kCancel).isOk());
+      settle();
+      EXPECT_EQ(top(), form) << "no pay screen";
+    }
+    server->script("queryRemitTrans", bill, 1);
+    ASSERT_NO_FATAL_FAILURE(next(*form));
+    if (c.told) ASSERT_TRUE(inspector().answerAlert(ConfirmedCharge::kGoOn).isOk());
+    auto swipe = awaitSwipe();
+    ASSERT_TRUE(swipe && swipe->paymentOrder()) << top()->className();
+    EXPECT_EQ(swipe->paymentOrder()->amountFen, std::stoll(c.price));
+    services->navigation->popToRoot(false);
+    settle();
+  }
+  EXPECT_EQ(calls("commitRemitTransaction"), 0u);
 }
 
 TEST_F(OwnCardReceiptTest, ASavedCardChecksOnlyTheAmountAndPaysWithoutSavingAgain) {

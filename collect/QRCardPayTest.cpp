@@ -3,6 +3,7 @@
 // the real pay screen; end to end from the card's saved QR picture shown to the camera.
 #include <gtest/gtest.h>
 
+#include "platform/ui/AlertView.h"
 #include "app/ui/testing/BarcodeTestFrame.h"
 #include "collect/QRCodeGoPayViewController.h"
 #include "collect/QRCodePayDetailViewController.h"
@@ -13,6 +14,7 @@
 #include "pay/PayMoney.h"
 #include "pay/SwipeResultViewController.h"
 #include "platform/media/Camera.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/AttributedLabel.h"
 #include "platform/ui/SavedPhotosAlbum.h"
 
@@ -129,6 +131,14 @@ TEST_F(QRCardPayTest, TheBoundsAreTheLastAmountsAcceptedAndTheCommitCarriesTheBi
     form->closeKeyboards();
     const size_t before = calls("queryRemitTrans");
     ASSERT_NO_FATAL_FAILURE(next(*form));
+    if (std::string_view(amount) == "20000.00") {
+      // The form shows the scanned card's rule (25.00 at most); this bill charges the arrival
+      // mode's (20.00): the user is asked before the pay screen opens.
+      auto alert = platform::ui::AlertView::top();
+      ASSERT_TRUE(alert);
+      EXPECT_EQ(alert->message(), "您确认的手续费为25.00元，刷卡金额20025.00元；本次实际手续费为20.00元，刷卡金额20020.00元。是否继续付款？");
+      ASSERT_TRUE(inspector().answerAlert(ConfirmedCharge::kGoOn).isOk());
+    }
     auto swipe = awaitSwipe();
     ASSERT_TRUE(swipe) << top()->className() << prompt().value_or("");
     EXPECT_EQ(calls("queryRemitTrans"), before + 1);

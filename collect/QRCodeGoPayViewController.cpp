@@ -172,6 +172,12 @@ void QRCodeGoPayViewController::sendInquiry(ReplyCallback<RemitBill> done) {
   OwnCardOperations::queryReceipt(receipt(), std::move(done));
 }
 
+std::optional<ConfirmedCharge> QRCodeGoPayViewController::confirmedCharge() const {
+  const int64_t feeFen = transfer_money::signedFenOfYuan(feeText()).value_or(0);
+  return ConfirmedCharge{.feeFen = feeFen,
+                         .totalFen = transfer_money::signedFenOfYuan(amount_->textField()->text()).value_or(0) + feeFen};
+}
+
 PaymentOrder QRCodeGoPayViewController::paymentOrder(const RemitBill& bill) {
   using Row = TransactionInfoLabelSource;
   const auto paid = receipt();

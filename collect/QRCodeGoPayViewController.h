@@ -57,6 +57,8 @@ class QRCodeGoPayViewController : public PaymentForm<RemitBill> {
   std::vector<FormCheck> formChecks() const override;
   void sendInquiry(ReplyCallback<RemitBill> done) override;
   PaymentOrder paymentOrder(const RemitBill& bill) override;
+  // The fee shown beside the amount and their sum: a bill charging otherwise is asked about first.
+  std::optional<ConfirmedCharge> confirmedCharge() const override;
   void fieldEnded(FormField& field) override;
 
  private:

@@ -180,6 +180,11 @@ void ReceiptFormViewController::sendInquiry(ReplyCallback<RemitBill> done) {
   OwnCardOperations::queryReceipt(receipt(), std::move(done));
 }
 
+std::optional<ConfirmedCharge> ReceiptFormViewController::confirmedCharge() const {
+  const int64_t feeFen = transfer_money::signedFenOfYuan(feeText()).value_or(0);
+  return ConfirmedCharge{.feeFen = feeFen, .totalFen = transfer_money::signedFenOfYuan(amountText()).value_or(0) + feeFen};
+}
+
 PaymentOrder ReceiptFormViewController::receiptOrder(const RemitBill& bill, OwnCardOperations::CommitKind kind,
                                                      const char* amountLabel, int businessType) const {
   using Row = TransactionInfoLabelSource;

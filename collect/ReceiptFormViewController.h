@@ -51,6 +51,8 @@ class ReceiptFormViewController : public PaymentForm<RemitBill, TransferFormLaye
   void getReceiveItemMaxMoneys() override;
   std::optional<std::string> feeLabelFor(std::string_view amountYuan, const CheckRule* rule) const override;
   void sendInquiry(ReplyCallback<RemitBill> done) override;
+  // The fee beside the amount and their sum: a bill charging otherwise is asked about first.
+  std::optional<ConfirmedCharge> confirmedCharge() const override;
 
   // --- what a receipt form says ---
   // Up to the next fen between the fee's bounds (else half up).

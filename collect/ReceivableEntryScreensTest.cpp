@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/ui/NVXContext.h"
 #include "collect/testing/CollectTestFixture.h"
 #include "platform/device/AddressBook.h"
 #include "platform/ui/Switch.h"
@@ -120,6 +121,21 @@ TEST_F(ReceivableEntryScreensTest, TheMessageNamesTheHolderEverywhereAndAFailedT
     EXPECT_TRUE(again->needsReload());
     EXPECT_EQ(again->messageView()->text(), L("ReloadSMS"));
   }
+}
+
+// The template answered by an expired login that no screen could take over (the screen the client
+// tracks is gone): the user is told so, not that the template failed, and a tap loads it again.
+TEST_F(ReceivableEntryScreensTest, AnExpiredLoginAtTheTemplateNobodyTookOverIsSaid) {
+  const auto group = makeGroup({1230});
+  NVXContext::sharedContext().setVisibleViewController(nullptr);
+  server->script("getKTWSMSTemplate", Scripted::tokenExpired(), 1);
+  auto screen = openMessage(group);
+  EXPECT_EQ(prompt(), L("Error_Token_Effectiveness"));
+  EXPECT_EQ(screen->messageView()->text(), L("ReloadSMS"));
+  settle();
+  ASSERT_TRUE(inspector().tapCell(1, 0).isOk());
+  idle();
+  EXPECT_EQ(screen->messageView()->text(), "您好，张三发起了AA收账，请向张三支付12.30元。");
 }
 
 TEST_F(ReceivableEntryScreensTest, SendingChecksNumberMessageAndHolderInOrderAndRecordsTheItemInTwelveDigitFen) {

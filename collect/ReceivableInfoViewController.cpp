@@ -73,7 +73,9 @@ void ReceivableInfoViewController::viewDidLoad() {
   auto self = me();
   std::weak_ptr<ReceivableInfoViewController> weak = self;
   const auto& screen = platform::Device::screen().bounds;
-  table_ = ViewTool::myGroupedTableViewWithFrame(Rect{0, 0, screen.width, screen.height - kBarsHeight});
+  auto table = ViewTool::myGroupedTableViewWithFrame(Rect{0, 0, screen.width, screen.height - kBarsHeight});
+  table->setTouchUpInsideDelegate(std::weak_ptr<CustomTableViewDelegate>(self));
+  table_ = table;
   table_->setDelegate(std::weak_ptr<platform::ui::TableViewDelegate>(self));
   table_->setDataSource(std::weak_ptr<platform::ui::TableViewDataSource>(self));
   view()->addSubview(table_);
@@ -299,6 +301,11 @@ std::optional<bool> ReceivableInfoViewController::shouldChangeCharacters(platfor
   }
   if (auto fen = collect_money::fenOfYuanText(result); fen && *fen > kMaxTypedFen) return false;
   return StringsTool::isMoneyField(field.text(), range, replacement);
+}
+
+void ReceivableInfoViewController::touchUpInsideEndedCustomTableView(CustomTableView&) {
+  amountField_->resignFirstResponder();
+  payersField_->resignFirstResponder();
 }
 
 void ReceivableInfoViewController::didEndEditing(platform::ui::TextField& field) {

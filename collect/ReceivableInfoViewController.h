@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "app/ui/CustomTableView.h"
 #include "app/ui/NVXViewController.h"
 #include "collect/CollectOperations.h"
 #include "collect/ReceivableAccountScreens.h"
@@ -22,6 +23,7 @@ class ReceivableInfoViewController : public NVXViewController,
                                      public platform::ui::TableViewDataSource,
                                      public platform::ui::TableViewDelegate,
                                      public platform::ui::TextFieldDelegate,
+                                     public CustomTableViewDelegate,
                                      public ReceivableAccountDelegate {
  public:
   static constexpr const char* kClassName = "ReceivableInfoViewController";
@@ -64,6 +66,8 @@ class ReceivableInfoViewController : public NVXViewController,
   std::optional<bool> shouldChangeCharacters(platform::ui::TextField& field, platform::Range16 range,
                                              const std::string& replacement) override;
   void didEndEditing(platform::ui::TextField& field) override;
+  // A touch on the table closes both keyboards.
+  void touchUpInsideEndedCustomTableView(CustomTableView&) override;
   void alertViewClickedButtonAtIndex(platform::ui::AlertView& alert, int index) override;
   // The account screen saved: shown at once (the server's is read again on showing).
   void receivableAccountSaved(const BankAccount& account) override;

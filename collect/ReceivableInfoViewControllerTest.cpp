@@ -2,6 +2,7 @@
 // checks of Start in their order against the server's limits, up to the new group.
 #include <gtest/gtest.h>
 
+#include "app/ui/CustomTableView.h"
 #include "collect/testing/CollectTestFixture.h"
 
 namespace nvx {
@@ -109,6 +110,21 @@ TEST_F(ReceivableInfoViewControllerTest, WithoutAnAccountEveryShowingAsksAndStar
   idle();
   ASSERT_TRUE(platform::ui::AlertView::top());
   EXPECT_EQ(platform::ui::AlertView::top()->message(), L("SettingAccountTip"));
+}
+
+TEST_F(ReceivableInfoViewControllerTest, ATouchOnTheFormClosesEitherKeyboard) {
+  auto start = openStart();
+  ASSERT_TRUE(start);
+  const auto tables = inspector().findAll(
+      [](const platform::ui::View& view) { return dynamic_cast<const CustomTableView*>(&view) != nullptr; });
+  ASSERT_EQ(tables.size(), 1u);
+  auto table = std::static_pointer_cast<CustomTableView>(tables.front());
+  for (const auto& field : {start->amountField(), start->payersField()}) {
+    ASSERT_TRUE(field->becomeFirstResponder());
+    table->touchesBegan({160, 300});
+    table->touchesEnded({160, 300});
+    EXPECT_FALSE(field->isFirstResponder()) << field->placeholder();
+  }
 }
 
 TEST_F(ReceivableInfoViewControllerTest, ThePayersFieldHoldsOneToTen) {

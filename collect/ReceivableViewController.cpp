@@ -394,6 +394,13 @@ void ReceivableGroupViewController::addButtonPressed() {
     self->showHeader();
     self->entries_->push_back(std::make_shared<ReceivableEntry>(reply.data()));
     self->reload();
+    // The new item is the last row: the list shows its end.
+    if (auto& table = self->tableView_) {
+      const double visible = table->frame().height;
+      if (table->contentOffset().y + visible < table->contentSize().height) {
+        table->setContentOffset({0, table->contentSize().height - visible});
+      }
+    }
   });
 }
 
@@ -436,7 +443,8 @@ void ReceivableGroupViewController::checkMobilePayAcct() {
   CollectOperations::checkMobilePayAcct([weak](Reply<Json> reply) {
     auto self = weak.lock();
     if (!self) return;
-    if (reply.isExpired() || reply.wasCancelled()) return;
+    // An expiry the re-login took over says nothing more; one nobody could take over is said.
+    if (reply.wasClaimed() || reply.wasCancelled()) return;
     const std::string message = reply.isOk() ? groupText(reply.data().is_null() ? "ReturnDataIsNil" : "OK") : reply.text();
     if (message == groupText("UserNotExistence")) {
       auto alert = platform::ui::AlertView::create("", groupText("PhoneReceivableTip"), groupText("Cancel"),
@@ -528,7 +536,10 @@ void ReceivableGroupViewController::synchroItems() {
     auto self = weak.lock();
     if (!self) return;
     if (reply.isOk() && reply.data().is_null()) return self->leave();
-    if (reply.isExpired()) return;
+    if (reply.wasClaimed()) return;
+    // Nobody could ask for the login again: the user is told so, and still offered the retry or
+    // leaving without saving, so that the group can always be left.
+    if (reply.isExpired()) self->showPrompt(reply.text());
     auto alert = platform::ui::AlertView::create(groupText(kSyncFailedTitle), groupText(kSyncFailedMessage),
                                                  groupText(kGiveUp), {groupText(kRetry)});
     alert->setTag(kFinishAlertTag);
@@ -635,7 +646,8 @@ void ReceivableGroupViewController::amountChecked(const Reply<Done>& reply) {
       if (!reply.text().empty()) showPrompt(reply.text());
       return;
     case ReplyKind::Expired:
-      // The expired-login handling has taken over.
+      // The expired-login handling has taken over, or the user is told that nobody could.
+      if (reply.shouldPrompt()) showPrompt(reply.text());
       return;
     case ReplyKind::OutcomeUnknown:
       // A reply that cannot be read stops without a word.

@@ -2,6 +2,8 @@
 // the item's sheet, deleting, finishing a new group, and leaving a group of the history.
 #include <gtest/gtest.h>
 
+#include "app/ui/NVXContext.h"
+#include "app/ui/NVXResponseErrorHandler.h"
 #include "collect/testing/CollectTestFixture.h"
 
 namespace nvx {
@@ -103,6 +105,10 @@ TEST_F(ReceivableViewControllerTest, ANewGroupAddsItemsUpToTenAndAnEmptyItemOffe
   ASSERT_EQ(group->entries().size(), 10u);
   EXPECT_EQ(group->item().count, 10);
   EXPECT_EQ(group->entries()[9]->amountFen, 0);
+  // The list shows its end, where the new item is.
+  const auto& table = *group->tableView();
+  EXPECT_GT(table.contentSize().height, table.frame().height);
+  EXPECT_DOUBLE_EQ(table.contentOffset().y + table.frame().height, table.contentSize().height);
   ASSERT_TRUE(inspector().tap(L("添加")).isOk());
   EXPECT_EQ(prompt(), L("Error_PeopleCouts"));
   idle();
@@ -216,6 +222,47 @@ TEST_F(ReceivableViewControllerTest, LeavingAFinishedGroupSendsNothingAndAnUnfin
   settle();
   EXPECT_EQ(services->navigation->stack().size(), 1u);
   EXPECT_EQ(history->edited, std::vector<std::string>{open});
+}
+
+// An expired login that no screen could take over (the screen the client tracks is gone) is said,
+// rather than the step ending in silence: asking whether phone receiving is open, and
+// synchronising a group of the history as it is left (which still offers the retry or leaving, so
+// the group is never a screen the user cannot leave). One the re-login alert took over says
+// nothing more.
+TEST_F(ReceivableViewControllerTest, AnExpiredLoginNobodyTookOverIsSaidAndOneTakenOverIsNot) {
+  const std::string expired = L("Error_Token_Effectiveness");
+  auto groupId = makeGroup({10000, 20000});
+  auto group = openHistory(groupId, 30000, 2, false);
+  NVXContext::sharedContext().setVisibleViewController(nullptr);
+
+  server->script("checkMobilePayAcct", Scripted::tokenExpired(), 1);
+  auto detail = detailButton(*group, 0);
+  ASSERT_TRUE(detail && detail->tap());
+  ASSERT_TRUE(inspector().chooseInSheet(L("SendSMSReceivable")).isOk());
+  EXPECT_EQ(outcome(group), expired);
+  EXPECT_EQ(top(), group);
+
+  server->script("completeKTWGroup", Scripted::tokenExpired("1023"), 1);
+  settle();
+  ASSERT_NO_FATAL_FAILURE(tapBack(*group));
+  EXPECT_EQ(outcome(group), expired);
+  // The group can still be left: the retry or giving up is offered as after any failed synchronisation.
+  auto retry = platform::ui::AlertView::top();
+  ASSERT_TRUE(retry);
+  EXPECT_EQ(retry->title(), "收账信息同步失败");
+  EXPECT_EQ(top(), group);
+
+  // Taken over: the re-login alert alone.
+  settle();  // the prompt goes
+  NVXContext::sharedContext().setVisibleViewController(group);
+  server->script("completeKTWGroup", Scripted::tokenExpired(), 1);
+  ASSERT_TRUE(inspector().answerAlert("重试").isOk());
+  idle();
+  EXPECT_EQ(calls("completeKTWGroup"), 2u);
+  EXPECT_EQ(prompt(), std::nullopt);
+  auto alert = platform::ui::AlertView::top();
+  ASSERT_TRUE(alert);
+  EXPECT_EQ(alert->tag(), NVXResponseErrorHandler::kReloginAlertTag);
 }
 
 }  // namespace

@@ -38,6 +38,7 @@
 #include "bills/ZhiFubaoRechargeViewController.h"
 #include "collect/CollectScreens.h"
 #include "collect/QRCodeGoPayViewController.h"
+#include "pay/ChargeQuestion.h"
 #include "collect/QRCodePayDetailViewController.h"
 #include "collect/ReceivableInfoViewController.h"
 #include "collect/ReceivableViewController.h"
@@ -406,7 +407,13 @@ Reached scannedCard(CommitTable& t, const CommitRow& row) {
   if (!form) return {};
   t.type(*form->nameField()->textField(), "王五");
   t.type(*form->amountField()->textField(), row.amount);
-  return nextToSwipe(t, *form, *form->nextButton());
+  t.services->mainWindow->endEditing(true);
+  t.settle();
+  // The form shows the scanned card's rule; the bill charges the arrival mode's.
+  const auto formFeeFen = transfer_money::signedFenOfYuan(form->feeText());
+  Reached reached = nextToSwipe(t, *form, *form->nextButton(), ConfirmedCharge::kGoOn);
+  reached.formFeeFen = formFeeFen;
+  return reached;
 }
 
 // A remittance to a mobile number: the number twice, the amount within the server's limits,

@@ -7,12 +7,14 @@
 #include "mall/MallCartManagement.h"
 #include "mall/MallChooseSizeViewController.h"
 #include "mall/MallIndexViewController.h"
+#include "mall/MallLook.h"
 #include "mall/MallPictureCache.h"
 #include "mall/MallProductDetailViewController.h"
 #include "mall/MallScrollView.h"
 #include "mall/testing/MallScreenFixture.h"
 #include "platform/foundation/Strings.h"
 #include "platform/media/PictureEncoder.h"
+#include "platform/ui/AttributedLabel.h"
 #include "platform/testing/Testing.h"
 
 namespace nvx {
@@ -172,6 +174,9 @@ TEST_F(MallProductPageTest, TheDefaultPictureLeadsAndThePriceRowFollowsTheOfferA
   EXPECT_EQ(widths(page->imagesArray()), (std::vector<double>{20, 10, 30}));
   EXPECT_EQ(widths(page->showPicArray()), (std::vector<double>{21, 11})) << "a picture that cannot be had is left out";
   EXPECT_EQ(page->cartDic()["cuXiaoYu"], "[特价]");
+  auto titleLine = std::dynamic_pointer_cast<platform::ui::AttributedLabel>(inspector().byText("[特价]T恤纯棉"));
+  ASSERT_TRUE(titleLine);
+  EXPECT_EQ(titleLine->partsIn(mall::kRed), (std::vector<std::string>{"[特价]", "纯棉"}));
 
   struct Case {
     int sale;
@@ -217,6 +222,37 @@ TEST_F(MallProductPageTest, TheGallerySwipesWithoutWrappingAndTheButtonsOpenTheS
   choice = std::dynamic_pointer_cast<MallChooseSizeViewController>(top());
   ASSERT_TRUE(choice);
   EXPECT_FALSE(choice->isFromCart());
+}
+
+// A user's sideways drag on the gallery is its swipe: one picture on, centred and unmasked, never
+// past either end.
+TEST_F(MallProductPageTest, ADragOnTheGalleryMovesOnePictureAndCentresIt) {
+  auto page = open(product(990, 1200));
+  auto gallery = std::dynamic_pointer_cast<platform::ui::ScrollView>(page->detailTableView()->tableHeaderView());
+  ASSERT_TRUE(gallery);
+  EXPECT_FALSE(inspector().drag(platform::ui::Inspector::Drag::Right).isOk()) << "the first picture shows";
+  struct Step {
+    platform::ui::Inspector::Drag drag;
+    int page;
+  };
+  for (const auto& step : {Step{platform::ui::Inspector::Drag::Left, 1}, Step{platform::ui::Inspector::Drag::Left, 2},
+                           Step{platform::ui::Inspector::Drag::Right, 1}}) {
+    ASSERT_TRUE(inspector().drag(step.drag).isOk());
+    settle();
+    EXPECT_EQ(page->currentPage(), step.page);
+    EXPECT_EQ(gallery->contentOffset().x, 215.0 * step.page);
+    // The box in the middle is the one without its mask.
+    for (int box = 0; box < 3; ++box) {
+      const auto& views = gallery->subviews()[static_cast<size_t>(box)]->subviews();
+      EXPECT_EQ(views.back()->isHidden(), box == step.page) << "box " << box << " at picture " << step.page;
+    }
+  }
+  ASSERT_TRUE(inspector().drag(platform::ui::Inspector::Drag::Left).isOk());
+  settle();
+  ASSERT_TRUE(inspector().drag(platform::ui::Inspector::Drag::Left).isOk()) << "the content reaches past the last box";
+  settle();
+  EXPECT_EQ(page->currentPage(), 2) << "no wrap";
+  EXPECT_EQ(gallery->contentOffset().x, 430.0);
 }
 
 TEST_F(MallProductPageTest, TheDescriptionGrowsItsRowOrPromptsWhenItCannotBeLoaded) {
@@ -278,6 +314,43 @@ TEST_F(MallBrowseTest, TheMallHomeShowsSubjectsAndProductsPageByPageAndOpensAPro
   EXPECT_EQ(page->cartDic()["id"], "303");
   EXPECT_EQ(page->cartDic()["salePrice"], 103);
   EXPECT_EQ(MallCartManagement::shareCart().mallSourceId(), "401");
+}
+
+
+// A page of products that does not arrive is asked for again by the next pull, not passed over:
+// its products would otherwise never show while the user stays in the mall.
+TEST_F(MallBrowseTest, TheMallHomeAsksAgainForAPageThatFailed) {
+  std::vector<Json> products;
+  for (int i = 0; i < 12; ++i) products.push_back(standin::MallStandin::makeProduct(std::to_string(300 + i), "商品", 100 + i));
+  mall->setProducts(products);
+  mall->editCatalogue([&](standin::MallCatalogue& c) {
+    c.subjects = {Json::object({{"id", "301"}, {"type", "1"}, {"image", pic("50x20.png")}, {"title", "A"}})};
+  });
+  auto home = show(MallIndexViewController::create());
+  ASSERT_TRUE(awaitReply([&] { return home->productArray().size() == 8u && !spinnerShown(); }));
+  auto& table = *home->mallTableView();
+  auto pull = [&] {
+    const size_t asked = mallCalls("productList");
+    home->scrollViewWillBeginDragging();
+    table.setContentOffset({0, table.contentSize().height - table.frame().height + 60});
+    home->scrollViewDidEndDragging();
+    ASSERT_TRUE(awaitReply([&] { return mallCalls("productList") > asked && !spinnerShown(); }));
+    platform::RunLoop::main().runUntilIdle();
+  };
+
+  for (const bool lost : {false, true}) {
+    if (lost) mall->scriptStatus("productList", 503);
+    else mall->scriptError("productList", "9999", "忙");
+    pull();
+    EXPECT_NE(lastMallRequest().query.find("pageIndex=2&pageSize=8"), std::string::npos) << lastMallRequest().query;
+    EXPECT_TRUE(prompt()) << lost;
+    EXPECT_EQ(home->productArray().size(), 8u);
+    settle();
+  }
+  pull();
+  EXPECT_NE(lastMallRequest().query.find("pageIndex=2&pageSize=8"), std::string::npos)
+      << "the failed page again, not the one after it: " << lastMallRequest().query;
+  EXPECT_EQ(home->productArray().size(), 12u);
 }
 
 }  // namespace

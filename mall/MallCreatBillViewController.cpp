@@ -253,6 +253,8 @@ void MallCreatBillViewController::askDefaultAddress() {
       if (!reply.data()) return;
       if (!self->isFromAdChoose_) self->setAddress(*reply.data());
     } else if (reply.isExpired() || reply.wasCancelled()) {
+      // An expiry the re-login took over says nothing more; one nobody could take over is told.
+      if (reply.shouldPrompt()) self->showPrompt(reply.text(), kPromptSeconds);
       return;
     } else {
       // The user has no address (or it cannot be read): the order waits for one.

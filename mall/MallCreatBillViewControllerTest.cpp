@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "app/ui/NVXContext.h"
 #include "mall/MallCartManagement.h"
 #include "mall/MallLook.h"
 #include "mall/MallOrderJournal.h"
@@ -283,6 +284,40 @@ TEST_F(MallCreatBillViewControllerTest, WithoutAnAddressNothingIsSent) {
   tapOk("付款");
   EXPECT_EQ(prompt(), "请设置收货地址");
   EXPECT_EQ(mallCalls("createorder"), 0u);
+}
+
+// The default address asked for as the screen opens finds the login expired. When the screen on
+// top takes the re-login over, it asks for it and nothing else is said; when no screen can, the
+// user is told the login has lapsed rather than left on an order with no address and no word.
+TEST_F(MallCreatBillViewControllerTest, AnExpiredLoginOnTheDefaultAddressIsNeverMetWithSilence) {
+  const std::string lapsed = platform::Strings::localized("Error_Token_Effectiveness");
+  for (const bool tracked : {false, true}) {
+    server->script("getUseAddressInfo", standin::MainApiStandin::Scripted::tokenExpired(), 1);
+    auto order = MallCreatBillViewController::create();
+    if (tracked) NVXContext::sharedContext().setVisibleViewController(order);  // as the client's screen tracking does
+    PayModesEntity modes;
+    modes.payModes = Json::array({0, 1});
+    order->setPayEntity(modes);
+    order->setPostDic(buyNow(1));
+    const size_t before = addressCalls();
+    show(order);
+    ASSERT_TRUE(awaitReply([&] { return addressCalls() > before && !spinnerShown(); })) << tracked;
+    platform::RunLoop::main().runUntilIdle();
+    EXPECT_TRUE(order->addressId().empty()) << tracked;
+    auto alert = platform::ui::AlertView::top();
+    if (tracked) {
+      ASSERT_TRUE(alert);
+      EXPECT_EQ(alert->message(), lapsed);
+      EXPECT_NE(prompt(), lapsed);
+    } else {
+      EXPECT_FALSE(alert) << alert->message();
+      EXPECT_EQ(prompt(), lapsed);
+    }
+    platform::ui::AlertView::dismissAll();
+    NVXContext::sharedContext().setVisibleViewController(nullptr);
+    services->navigation->popToRoot(false);
+    settle();
+  }
 }
 
 // After the mall made the order, a failed bill is asked for again on the next tap: one order,

@@ -154,6 +154,8 @@ void MallIndexViewController::getProductList() {
     auto self = weak.lock();
     if (!self) return;
     if (!reply.isOk()) {
+      // The page that did not arrive is the one the next pull asks for.
+      --self->startPage_;
       if (reply.isNotSent() && !reply.wasCancelled()) {
         self->showPrompt(platform::Strings::localized("NetworkConnectionFailed"));
       } else if (reply.shouldPrompt()) {

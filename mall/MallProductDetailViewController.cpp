@@ -11,6 +11,8 @@
 #include "mall/MallPictureCache.h"
 #include "net/DataStatistics.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/Text16.h"
+#include "platform/ui/AttributedLabel.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -161,6 +163,29 @@ void MallProductDetailViewController::viewDidLoad() {
   view()->addSubview(detailTableView_);
   scrollView_->setContentSize({270.0 * static_cast<double>(imagesArray_.size()), 210});
   builScrollView();
+  followDrags();
+}
+
+// The gallery moves only by code: a sideways drag of two or more pictures is a swipe to the next
+// or the previous one, which then stands centred; one picture does not move.
+void MallProductDetailViewController::followDrags() {
+  if (imagesArray_.size() < 2) {
+    scrollView_->setScrollEnabled(false);
+    return;
+  }
+  std::weak_ptr<MallProductDetailViewController> weak = shared();
+  scrollView_->willBeginDragging = [weak](platform::ui::ScrollView& gallery) {
+    if (auto self = weak.lock()) self->dragStartX_ = gallery.contentOffset().x;
+  };
+  scrollView_->didEndDragging = [weak](platform::ui::ScrollView& gallery, bool) {
+    auto self = weak.lock();
+    if (!self) return;
+    const double x = gallery.contentOffset().x;
+    if (x > self->dragStartX_) self->handleSwipe(Swipe::Left);
+    else if (x < self->dragStartX_) self->handleSwipe(Swipe::Right);
+    const double centred = kGalleryStep * self->currentPage_;
+    if (gallery.contentOffset().x != centred) gallery.setContentOffset({centred, 0});
+  };
 }
 
 void MallProductDetailViewController::viewWillAppear(bool animated) {
@@ -301,13 +326,27 @@ std::shared_ptr<platform::ui::TableViewCell> MallProductDetailViewController::ce
   if (path.row != 0) cell->setSelectionStyle(platform::ui::TableViewCellSelectionStyle::None);
   switch (path.row) {
     case 0: {
-      std::string title = mall::textOf(detailDic_, "cuXiaoYu") + mall::textOf(detailDic_, "title") +
-                          mall::textOf(detailDic_, "subtitle");
+      const std::string word = mall::textOf(detailDic_, "cuXiaoYu");
+      const std::string name = mall::textOf(detailDic_, "title");
+      const std::string subtitle = mall::textOf(detailDic_, "subtitle");
+      std::string title = word + name + subtitle;
       // A product without any title still names the page this row opens.
       if (title.empty()) title = "商品图文详情";
-      auto line = productLabel({10, 10, 274, 40}, title, 16);
+      auto line = platform::ui::AttributedLabel::create({10, 10, 274, 40});
+      line->setFont(platform::ui::Font::system(16));
+      line->setBackgroundColor(Color::clear());
       line->setNumberOfLines(0);
+      line->setParagraphSpacing(8);
+      line->setLineSpacing(3);
+      line->setText(title);
+      // The promotion word and the subtitle stand out in red.
+      const size_t wordLength = platform::u16len(word);
+      if (wordLength > 0) line->addColor(mall::kRed, {0, wordLength});
+      if (!subtitle.empty()) line->addColor(mall::kRed, {wordLength + platform::u16len(name), platform::u16len(subtitle)});
       content.addSubview(line);
+      auto separator = platform::ui::ImageView::create(platform::ui::Image::named("line.png"));
+      separator->setFrame({0, 55, 320, 1});
+      content.addSubview(separator);
       cell->setAccessoryType(platform::ui::TableViewCellAccessoryType::DisclosureIndicator);
       break;
     }
@@ -333,6 +372,9 @@ std::shared_ptr<platform::ui::TableViewCell> MallProductDetailViewController::ce
         if (auto self = weak.lock()) self->buyNow();
       });
       content.addSubview(buy);
+      auto separator = platform::ui::ImageView::create(platform::ui::Image::named("line.png"));
+      separator->setFrame({0, 50, 320, 1});
+      content.addSubview(separator);
       break;
     }
     default: content.addSubview(webView_); break;

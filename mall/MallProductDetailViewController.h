@@ -60,6 +60,7 @@ class MallProductDetailViewController : public NVXViewController,
   // wrap); a tap opens the viewer at the picture.
   enum class Swipe { Left, Right };
   void handleSwipe(Swipe direction);
+  void followDrags();
   void handleTap(int index);
   int currentPage() const { return currentPage_; }
   const std::vector<platform::ui::Image>& imagesArray() const { return imagesArray_; }
@@ -95,6 +96,7 @@ class MallProductDetailViewController : public NVXViewController,
   std::vector<platform::ui::Image> imagesArray_;
   std::vector<platform::ui::Image> showPicArray_;
   int currentPage_ = 0;
+  double dragStartX_ = 0;
   double webHeight_ = 1;
   std::shared_ptr<CMTimerLabel> timerLabel_;
   std::shared_ptr<platform::ui::ScrollView> scrollView_;

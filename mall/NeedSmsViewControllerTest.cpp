@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "core/session/User.h"
+#include "core/shell/ScreenRegistry.h"
+#include "pay/NVXMultPayViewController.h"
 #include "mall/testing/MallOrderFixture.h"
 #include "platform/foundation/Strings.h"
+#include "platform/testing/HangGuard.h"
 #include "platform/ui/AlertView.h"
+#include "standin/mainapi/MultiPayRoutes.h"
 
 namespace nvx {
 namespace {
@@ -82,6 +86,44 @@ TEST_F(NeedSmsViewControllerTest, TheOrdersFenAreShownAndSentAsYuanAndThePayScre
   EXPECT_EQ(order->payScreen, PaymentOrder::kMultiPayScreen);
   EXPECT_EQ(pays()[0]->order->commitField("srcsid") == order->commitField("srcsid"), false);
   ASSERT_EQ(order->summary.size(), 3u);
+}
+
+// The same bill paid from the wallet on the real multi-pay screen: the wallet's commit names the
+// total the screen showed (the bill and the inquiry's fee) and the wallet gives exactly that.
+TEST_F(NeedSmsViewControllerTest, FromTheWalletTheBillAndItsFeeLeaveTheWalletAsThePayScreenShowedThem) {
+  {
+    auto lock = server->lock();
+    mainState<standin::MallMainState>().inquiryFeeFen = 150;
+  }
+  ScreenRegistry::shared().add(PaymentOrder::kMultiPayScreen, [] { return NVXMultPayViewController::create(); });
+  User& user = User::currentUser();
+  user.setStatus(true);
+  user.setHasPwd(false);
+  user.setIsAsk(false);
+  user.setPan("6288000000000001");
+  user.setGiftno("6288000000000099");
+  openPage(3000);
+  tapAndWait("立即支付", [&] { return std::dynamic_pointer_cast<NVXMultPayViewController>(top()) != nullptr; });
+  auto multi = std::dynamic_pointer_cast<NVXMultPayViewController>(top());
+  ASSERT_TRUE(multi);
+  ASSERT_TRUE(platform::RunLoop::main().drainIoUntil(
+      [&] { return multi->walletManager() && multi->walletManager()->isShowInitAmount(); }, platform::testing::kHangGuard));
+  EXPECT_EQ(multi->payAmount(), 3150) << "what the screen shows to pay";
+  ASSERT_TRUE(multi->walletPayHeader()->tap());
+  settle();
+  ASSERT_TRUE(multi->doneButton()->tap());
+  ASSERT_TRUE(platform::RunLoop::main().drainIoUntil([&] { return !multi->isCommitRunning(); }, platform::testing::kHangGuard));
+  platform::RunLoop::main().runUntilIdle();
+
+  auto verdict = server->lastVerdict("commitTransaction");
+  ASSERT_TRUE(verdict);
+  EXPECT_EQ(verdict->retCode, "0000");
+  auto lock = server->lock();
+  const auto& wallet = mainState<standin::MultiPayState>();
+  ASSERT_EQ(wallet.commits.size(), 1u);
+  EXPECT_EQ(wallet.commits[0].amountFen, 3150);
+  EXPECT_EQ(wallet.balanceFen, 10000 - 3150);
+  EXPECT_TRUE(mainState<standin::MallMainState>().bills[billno].paid);
 }
 
 TEST_F(NeedSmsViewControllerTest, AnInquiryTheClientCannotJudgeOpensNoPayScreen) {

@@ -123,7 +123,9 @@ void CinemaCitiesViewController::getCityList(const std::string& cityName) {
 void CinemaCitiesViewController::citiesReplied(const Reply<FilmCityListEntity>& reply, const std::string& locatedName) {
   if (auto navigation = navigationController()) platform::ui::Hud::hideAll(*navigation->view(), true);
   if (!reply.isOk() || reply.data().cityList.empty()) {
-    if (reply.isExpired() || reply.wasCancelled()) return;
+    // An expiry the re-login handling took over has told the user already; one it could not take
+    // over is told here like any failure.
+    if (reply.wasClaimed() || reply.wasCancelled()) return;
     if (!reply.text().empty()) showPrompt(reply.text());
     handleFirstEnterCinemaLoadCitysFailedWithErrorMsg({});
     return;

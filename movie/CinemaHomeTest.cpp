@@ -10,6 +10,7 @@
 #include "movie/SelectCinemaViewController.h"
 #include "movie/testing/MovieBrowseFixture.h"
 #include "platform/device/Device.h"
+#include "platform/foundation/Strings.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/TextMetrics.h"
@@ -527,6 +528,17 @@ TEST_F(CinemaHomeTest, AFailedFirstListLeadsBackToTheApplicationsHome) {
   ASSERT_TRUE(inspector().answerAlert(CinemaCitiesViewController::kKnow).isOk());
   ASSERT_TRUE(settleUntil([&] { return !chooser(); }));
   EXPECT_EQ(services->navigation->stack().size(), 1u);
+}
+
+// An expired login that no screen took over is told, and the first start still leads back home.
+TEST_F(CinemaHomeTest, AnExpiredLoginOnTheFirstListIsToldBeforeLeadingBackHome) {
+  server->script("getFilmCitys", standin::MainApiStandin::Scripted::tokenExpired());
+  openHome();
+  ASSERT_TRUE(settleUntil([&] { return alert() != nullptr; })) << inspector().render();
+  EXPECT_EQ(prompt(), platform::Strings::localized("Error_Token_Effectiveness"));
+  EXPECT_EQ(alert()->message(), CinemaCitiesViewController::kListFailed);
+  ASSERT_TRUE(inspector().answerAlert(CinemaCitiesViewController::kKnow).isOk());
+  ASSERT_TRUE(settleUntil([&] { return !chooser(); }));
 }
 
 TEST(DetailMovieTexts, ActorsDatesAndSynopsisAreWrittenForThePage) {

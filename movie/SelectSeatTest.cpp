@@ -287,17 +287,24 @@ TEST_F(SelectSeatTest, ARefusedBookingKeepsTheOrderPage) {
   EXPECT_TRUE(screen->seatWeb()->pageUrl().ends_with("/movie/order/S3001"));
 }
 
+// A refusal, and an expired login that no screen took over (nothing else tells the user), both
+// leave the seats locked: the user hears of it over the previous screen.
 TEST_F(SelectSeatTest, ACancelThatFailsStillLeavesAndSaysSoOverThePreviousScreen) {
-  server->script("cancelBookSeats", Scripted::error("3102", "锁座不存在"), 1);
-  auto screen = openSeats();
-  ASSERT_NO_FATAL_FAILURE(reachOrderPage(*screen));
-  screen->backButtonPressed();
-  ASSERT_TRUE(inspector().answerAlert("确认").isOk());
-  EXPECT_EQ(top(), showTimes);
-  ASSERT_TRUE(awaitScreen([&] { return alertTagged(SelectSeatViewController::kCancelFailedAlertTag) != nullptr; }));
-  EXPECT_EQ(AlertView::top()->message(), SelectSeatViewController::kCancelFailedMessage);
-  ASSERT_TRUE(inspector().answerAlert("确认").isOk());
-  EXPECT_EQ(top(), showTimes);
+  const std::pair<const char*, Scripted> cases[] = {{"refused", Scripted::error("3102", "锁座不存在")},
+                                                    {"expired login", Scripted::tokenExpired()}};
+  for (const auto& [name, answer] : cases) {
+    SCOPED_TRACE(name);
+    server->script("cancelBookSeats", answer, 1);
+    auto screen = openSeats();
+    ASSERT_NO_FATAL_FAILURE(reachOrderPage(*screen));
+    screen->backButtonPressed();
+    ASSERT_TRUE(inspector().answerAlert("确认").isOk());
+    EXPECT_EQ(top(), showTimes);
+    ASSERT_TRUE(awaitScreen([&] { return alertTagged(SelectSeatViewController::kCancelFailedAlertTag) != nullptr; }));
+    EXPECT_EQ(AlertView::top()->message(), SelectSeatViewController::kCancelFailedMessage);
+    ASSERT_TRUE(inspector().answerAlert("确认").isOk());
+    EXPECT_EQ(top(), showTimes);
+  }
 }
 
 TEST_F(SelectSeatTest, ATicketOfTheSecondPartnerPaidFromTheWallet) {

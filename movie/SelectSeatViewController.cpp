@@ -225,7 +225,8 @@ void SelectSeatViewController::backButtonPressed() {
 void SelectSeatViewController::cancelTicket(const std::string& lockId) {
   auto weak = platform::weakSelf(this);
   MovieOperations::cancelBookSeatsWithChannel(ticketInfo_.channel, lockId, [weak](Reply<Json> reply) {
-    if (reply.isOk() || reply.isExpired()) return;
+    // An expiry nobody took over left the seats locked as any failure does: the user hears of it.
+    if (reply.isOk() || reply.wasClaimed()) return;
     // The screen has gone already; "确认" leaves it too should it still be there.
     auto alert = platform::ui::AlertView::create(kAlertTitle, kCancelFailedMessage, std::string("取消"), {"确认"});
     alert->setTag(kCancelFailedAlertTag);

@@ -18,9 +18,19 @@
 // PaymentForm<void> is a paying form without an inquiry: Next's checks and gate, then its order.
 // Base is the form base or a layer on it (PaymentBaseViewController: the three fields of the simple
 // card-paid forms).
+//
+// A form that shows a fee before the bill names what it showed (confirmedCharge); a bill that
+// carries a fee and a total ("feeFen", "priceFen") other than those is asked about before its pay
+// screen opens, and opened only when the user accepts, on the form, with the bill still its last.
 #pragma once
+#include <concepts>
+#include <cstdint>
+
 #include "app/ui/BusinessFormViewController.h"
+#include "pay/ChargeQuestion.h"
 #include "pay/PaymentOrder.h"
+#include "platform/foundation/WeakSelf.h"
+#include "platform/ui/NavigationController.h"
 
 namespace nvx {
 
@@ -29,9 +39,35 @@ class PaymentForm : public InquiryForm<Bill, Base> {
  protected:
   // The order the bill is paid with: the prepared commit, the summary, texts and traits.
   virtual PaymentOrder paymentOrder(const Bill& bill) = 0;
+  // The fee and total the form showed when the user confirmed; none for a form that shows no fee.
+  virtual std::optional<ConfirmedCharge> confirmedCharge() const { return std::nullopt; }
 
  private:
-  void handOff(const Bill& bill) final { paymentOrder(bill).open(*this); }
+  void handOff(const Bill& bill) final {
+    const uint64_t handOff = ++handOffs_;
+    std::optional<std::string> question;
+    if constexpr (requires {
+                    { bill.feeFen } -> std::convertible_to<int64_t>;
+                    { bill.priceFen } -> std::convertible_to<int64_t>;
+                  }) {
+      if (auto confirmed = confirmedCharge()) question = chargeChangedMessage(*confirmed, bill.feeFen, bill.priceFen);
+    }
+    if (!question) {
+      paymentOrder(bill).open(*this);
+      return;
+    }
+    auto weak = platform::weakSelf(this);
+    askChargeChange(*confirmedCharge(), *question, [weak, handOff] {
+      auto self = weak.lock();
+      // The bill the user was asked about, still the form's last, on the form on top.
+      if (!self || self->handOffs_ != handOff || !self->bill()) return;
+      if (auto navigation = self->navigationController(); navigation && navigation->topViewController() == self) {
+        self->paymentOrder(*self->bill()).open(*self);
+      }
+    });
+  }
+
+  uint64_t handOffs_ = 0;
 };
 
 template <class Base>

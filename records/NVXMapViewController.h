@@ -18,6 +18,7 @@
 #include "net/Reply.h"
 #include "platform/foundation/Json.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Hud.h"
 #include "platform/ui/Label.h"
 #include "records/MoreCitiesViewController.h"
 #include "records/NVXMapView.h"
@@ -49,6 +50,7 @@ class NVXMapViewController : public NVXViewController,
   ~NVXMapViewController() override;
   std::string className() const override { return kClassName; }
   void viewDidLoad() override;
+  void viewDidDisappear(bool animated) override;
 
   // One page query around (lon, lat); the rectangle by the flags (OutletOperations).
   void getOutletsInfos(int pageStart, double lon, double lat, bool isRefresh = false, bool isToList = false);
@@ -59,6 +61,9 @@ class NVXMapViewController : public NVXViewController,
   void changeMode();
   std::shared_ptr<platform::ui::View> buildNavTitleView();
   void showWaitingAnimationAsyn();
+  // The progress indicator over the navigation stack, taken down with the screen if its reply
+  // never comes (the screen left the stack meanwhile).
+  void showWaiting();
 
   int tabBarHeight() const { return tabBarHeight_; }
   void setTabBarHeight(int height) { tabBarHeight_ = height; }
@@ -89,10 +94,8 @@ class NVXMapViewController : public NVXViewController,
  private:
   void onPage(Reply<OutletPage> reply, int pageStart, std::optional<platform::Location> requestLocation);
   void setToolbarActions(std::optional<platform::Location> requestLocation);
-  // The spinner over the navigation while the screen waits; hideWaiting takes it down, wherever the
-  // navigation has gone meanwhile (a push or a link may have taken the user off this screen).
-  void showSpinner();
   void hideWaiting(bool animated);
+  void hideOwnSpinners();
   void setCityTitle(const std::string& city);
   platform::Coordinate centreOf(const std::string& city);
   platform::Coordinate here();
@@ -111,6 +114,7 @@ class NVXMapViewController : public NVXViewController,
   int scorllPage_ = 2;
   std::shared_ptr<ToolbarView> toolbarView_;
   int tabBarHeight_ = 0;
+  // The indicators this screen put over the navigation stack.
   std::vector<std::weak_ptr<platform::ui::Hud>> spinners_;
 };
 

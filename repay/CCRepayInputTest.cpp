@@ -3,6 +3,7 @@
 // screen the card's agreement chooses, and the reminder it prepares.
 #include <gtest/gtest.h>
 
+#include "app/ui/NVXContext.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/Strings.h"
 #include "platform/testing/Settle.h"
@@ -332,6 +333,23 @@ TEST_F(CCRepayInputTest, AChosenDayIsPreparedAndStoredOnlyWhenTheReceiptCommitsI
   EXPECT_EQ((std::vector<int>{fires.month, fires.day, fires.hour, fires.minute, fires.second}),
             (std::vector<int>{6, 28, 9, 0, 0}));
   EXPECT_EQ(recorder.scheduled()[0].alertBody, "信用卡还款\n您有信用卡还款提醒");
+}
+
+// The bank lookup that names the reminder's bank finds the login expired and no screen to show the
+// re-login on: the user is told, the form stays, and nothing is prepared or opened.
+TEST_F(CCRepayInputTest, AnExpiredLoginOnTheReminderBankLookupNobodyTookOverIsPrompted) {
+  ASSERT_NO_FATAL_FAILURE(startBox());
+  auto form = openForm();
+  fill(*form, kCredit, kCredit, "500");
+  ASSERT_TRUE(inspector().toggle(CCRepayInputViewController::kReminderLabel).isOk());
+  ASSERT_TRUE(inspector().pick(1, 27).isOk());
+  ASSERT_TRUE(inspector().tap(CCRepayRemindPickerView::kSave).isOk());
+  NVXContext::sharedContext().setVisibleViewController(nullptr);  // the tracked screen was released
+  server->script("getbankByCardNo", Scripted::tokenExpired(), 1);
+  EXPECT_EQ(confirm(*form), platform::Strings::localized("Error_Token_Effectiveness"));
+  EXPECT_TRUE(opened_->empty());
+  EXPECT_EQ(top().get(), form.get());
+  EXPECT_FALSE(CardReminderManager::preparedReminder());
 }
 
 TEST_F(CCRepayInputTest, ASavedCardShowsItsStoredDayAndConfirmingWithoutANewDayKeepsIt) {

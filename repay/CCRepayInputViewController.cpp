@@ -351,7 +351,7 @@ void CCRepayInputViewController::afterRepayDate(ReplyCallback<CCRepayDateEntity>
   const std::string card = state_.account;
   auto shared = std::make_shared<ReplyCallback<CCRepayDateEntity>>(std::move(done));
   RepayOperations::getbankByCardNoWithCardNo(card, [me = self(), card, shared, properties](Reply<BankCardEntity> bank) {
-    if (bank.isExpired()) return std::move(*shared)(Reply<CCRepayDateEntity>::expired());
+    if (bank.isExpired()) return std::move(*shared)(bank.failureAs<CCRepayDateEntity>());
     if (me->state_.account != card) return std::move(*shared)(Reply<CCRepayDateEntity>::notSent({}, /*cancelled=*/true));
     std::optional<std::string> bankName;
     if (bank.isOk() && !bank.data().bankName().empty()) bankName = bank.data().bankName();

@@ -190,28 +190,30 @@ void NVXNoCardPayViewController::onQueryBindCardInfosCompleted() {
 void NVXNoCardPayViewController::onChoosenDebitCard() {
   const auto& chosen = cardManager_->dcInfo();
   std::vector<std::string> titles;
-  std::vector<std::string> masked;
+  // The card behind each offered button, in button order: two cards of one bank may show the same
+  // masked number, so a pick is never matched back by its title.
+  std::vector<std::string> offered;
   for (const auto& pair : cardManager_->bindCards()) {
     if (chosen && pair.ocardNo == chosen->ocardNo) continue;
     const std::string number = text::cardNum64format(pair.ocardNo).value_or(pair.ocardNo);
     titles.push_back(pair.obankname + "  " + number);
-    masked.push_back(number);
+    offered.push_back(pair.ocardNo);
   }
   auto sheet = platform::ui::ActionSheet::create("", Strings::localized("取消"), Strings::localized(kOtherDebitCard), titles);
   std::weak_ptr<NVXNoCardPayViewController> weak = self();
-  sheet->setOnDismissed([weak](platform::ui::ActionSheet& s, int index) {
+  sheet->setOnDismissed([weak, offered](platform::ui::ActionSheet& s, int index) {
     auto me = weak.lock();
     if (!me) return;
     if (index == s.destructiveButtonIndex()) return me->onOpenBindDebitCard();
     if (index == s.cancelButtonIndex() || index < 0) return;
-    const std::string title = s.buttonTitleAtIndex(index);
+    const int at = index - (s.destructiveButtonIndex() >= 0 ? 1 : 0);
+    if (at < 0 || static_cast<size_t>(at) >= offered.size()) return;
+    // The list may have been asked again meanwhile: the pick stands only while its card is signed.
     for (const auto& pair : me->cardManager_->bindCards()) {
-      const std::string number = text::cardNum64format(pair.ocardNo).value_or(pair.ocardNo);
-      if (title.size() >= number.size() && title.compare(title.size() - number.size(), number.size(), number) == 0) {
-        me->cardManager_->setDcInfo(pair);
-        me->tableView_->reloadData();
-        return;
-      }
+      if (pair.ocardNo != offered[static_cast<size_t>(at)]) continue;
+      me->cardManager_->setDcInfo(pair);
+      me->tableView_->reloadData();
+      return;
     }
   });
   sheet->showIn(*view());

@@ -108,6 +108,12 @@ class NoCardPayTest : public testing::RepayTestFixture {
     ASSERT_TRUE(tapped.isOk()) << tapped.message();
     settle();
   }
+  // One more debit card signed for the repaid credit card, after the fixture's.
+  void signDebitCard(const std::string& card) {
+    auto lock = server->lock();
+    repayState().realname[card] = "1";
+    repayState().pairs[kLoginName].push_back({card, kPayCredit, std::string(RepayState::kHolderName), "1"});
+  }
   std::vector<RepayState::NoCardRepayment> repayments() {
     auto lock = server->lock();
     return repayState().noCardRepayments;
@@ -152,6 +158,33 @@ TEST_F(NoCardPayTest, OneSectionIsOpenAtATimeAndDoneFollowsIt) {
   openSection(false);  // closed again
   EXPECT_FALSE(pay->isSwipeExpand());
   EXPECT_FALSE(pay->doneButton()->isEnabled());
+}
+
+// Two signed cards of one bank may show the same masked number: the card the user picks in the
+// sheet is the one that pays, not the first that looks like it.
+TEST_F(NoCardPayTest, TheCardPickedAmongLookAlikesIsTheOneThatPays) {
+  const std::string first = "6217000000000006";
+  const std::string lookAlike = "6217001111110006";
+  signDebitCard(first);
+  signDebitCard(lookAlike);
+  auto pay = openPayScreen();
+  ASSERT_TRUE(pay);
+  openSection(true);
+  ASSERT_TRUE(inspector().tap(NoCardManager::kChange).isOk());
+  auto sheet = inspector().topSheet();
+  ASSERT_TRUE(sheet);
+  ASSERT_EQ(sheet->numberOfButtons(), 4);  // the other card, the two look-alikes, cancel
+  ASSERT_EQ(sheet->buttonTitleAtIndex(1), sheet->buttonTitleAtIndex(2));
+  sheet->tap(2);
+  settle();
+  ASSERT_TRUE(pay->cardManager()->dcInfo());
+  EXPECT_EQ(pay->cardManager()->dcInfo()->ocardNo, lookAlike);
+
+  ASSERT_TRUE(pay->doneButton()->tap());
+  ASSERT_TRUE(pump([&] { return !receipts_->empty(); }, 60));
+  auto paid = repayments();
+  ASSERT_EQ(paid.size(), 1u);
+  EXPECT_EQ(paid[0].pan, lookAlike);
 }
 
 TEST_F(NoCardPayTest, ASignedCardPaysWithoutASwipeFeeZeroGoesStraightToTheCommit) {
@@ -369,11 +402,7 @@ TEST_F(NoCardPayTest, AnInactiveWalletIsOfferedItsActivationAndNothingIsSent) {
 
 TEST_F(NoCardPayTest, TheChangeSheetListsTheOtherCardsAndAtTheLimitAddingOffersTheManagement) {
   const std::string second = "6217000000000006";
-  {
-    auto lock = server->lock();
-    repayState().realname[second] = "1";
-    repayState().pairs[kLoginName].push_back({second, kPayCredit, std::string(RepayState::kHolderName), "1"});
-  }
+  signDebitCard(second);
   server->setParameter("XYBDCX0", "0002", Json::object({{"maxnum", "2"}}));
   auto pay = openPayScreen();
   ASSERT_TRUE(pay);

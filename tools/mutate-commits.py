@@ -42,6 +42,7 @@ def change(kind, anchor, old, new, tests, include=None):
 PRICE = "nvx::PayMoney::yuanFromFen(bill.priceFen)"
 PAY_MONEY = "pay/PayMoney.h"
 QR_FORM = ("collect/collect_tests", "QRCardPayTest.*")
+RECEIPT_FORM_TESTS = ("collect/collect_tests", "OwnCardReceiptTest.*")
 PHONE_REMIT_FORM = ("transfer/transfer_tests", "PhoneNumberRemittanceTest.*")
 
 
@@ -210,8 +211,16 @@ BUILDERS = {
                "PayMoney::yuanFromFen(initInfo_.feeFen + 1) + yuan", [TRANSFER_PAGE_TESTS]),
         change("another fee charged unasked", "void VeriftBillViewController::offerBill", "if (!message) return",
                "if (true) return", [table("M80001"), TRANSFER_PAGE_TESTS]),
-        change("another total charged unasked", "VeriftBillViewController::feeChangedMessage",
-               " && bill.priceFen == shownTotalFen", "", [TRANSFER_PAGE_TESTS]),
+    ]),
+    "the question of another charge": ("pay", "pay/ChargeQuestion.cpp", [
+        change("another total charged unasked", "std::optional<std::string> chargeChangedMessage",
+               " && billTotalFen == confirmed.totalFen", "", [TRANSFER_PAGE_TESTS, RECEIPT_FORM_TESTS]),
+        change("another fee charged unasked", "std::optional<std::string> chargeChangedMessage",
+               "billFeeFen == confirmed.feeFen && ", "", [TRANSFER_PAGE_TESTS, RECEIPT_FORM_TESTS]),
+    ]),
+    "receipt forms' confirmed charge": ("collect", "collect/ReceiptFormViewController.cpp", [
+        change("confirmed total without the fee", "std::optional<ConfirmedCharge> ReceiptFormViewController::confirmedCharge",
+               ".value_or(0) + feeFen}", ".value_or(0)}", [RECEIPT_FORM_TESTS]),
     ]),
     "phone-number remittance (19A)": ("transfer", "transfer/TransferOperations.cpp", [
         change("amount -> price", REMIT, '.field("amount", PayMoney::yuanFromFen(amountFen))',

@@ -161,6 +161,20 @@ TEST_F(TVMyOrdersTest, AnOrderCommitWhoseOutcomeIsUnknownShowsTheTimeOutPageAndI
   EXPECT_TRUE(receipts.empty());
 }
 
+// A user without orders, whether the server answers an empty list or no list at all, is told so
+// ("暂无订单"), not that the answer could not be read.
+TEST_F(TVMyOrdersTest, NoListAtAllIsNoOrders) {
+  server->script("getMyJFOrderInfo", standin::MainApiStandin::Scripted::successWithoutData(), 1);
+  auto orders = show(std::make_shared<TVMyOrdersViewController>());
+  ASSERT_TRUE(await([&] {
+    settle(0.5);
+    return inspector().render().find(TVMyOrdersViewController::kNoOrders) != std::string::npos;
+  })) << inspector().render();
+  EXPECT_NE(prompt(), platform::Strings::localized("Error_Data"));
+  EXPECT_FALSE(orders->segControl());
+  EXPECT_TRUE(orders->unpayArray().empty());
+}
+
 TEST_F(TVMyOrdersTest, AnOrderWithoutViolationsIsNeitherShownNorPaid) {
   withTraffic([](standin::TrafficState& state) {
     state.orders[std::string(kLogin)] =

@@ -115,6 +115,14 @@ std::string plateWithoutProvince(const std::string& plate) {
   return platform::fromUtf16(units.substr(first));
 }
 
+// The user's fine orders. A user without orders may be answered with no list at all: that is no
+// orders, not a reply that cannot be read.
+std::optional<std::vector<FineOrderSummary>> readOrders(const ServerReply& reply) {
+  const Json* data = reply.data();
+  if (!data || data->is_null()) return std::vector<FineOrderSummary>{};
+  return trafficmodel::orders(*data);
+}
+
 }  // namespace
 
 // --- the query and the violations ---
@@ -401,7 +409,7 @@ Started TrafficOperations::getMyJFOrderInfo(ReplyCallback<std::vector<FineOrderS
   return MainApiRequest::get(loginPath("getMyJFOrderInfo"), IdentityShape::tokenFirstInAddress())
       .timeout(kServiceTimeout)
       .spinner()
-      .call<std::vector<FineOrderSummary>>(dataAs(trafficmodel::orders), std::move(done));
+      .call<std::vector<FineOrderSummary>>(readOrders, std::move(done));
 }
 
 Started TrafficOperations::getOrderListInfo(const std::string& orderId, ReplyCallback<FineOrderDetail> done) {
@@ -477,7 +485,7 @@ void TrafficOperations::registerReplyReaders() {
   ReplyReaders::add<SavedFineBill>("traffic.savedBill", dataAs(trafficmodel::savedBill));
   ReplyReaders::add<FineQuote>("traffic.quote", dataAs(trafficmodel::quote));
   ReplyReaders::add<std::vector<MailAddress>>("traffic.addresses", dataAs(trafficmodel::addresses));
-  ReplyReaders::add<std::vector<FineOrderSummary>>("traffic.orders", dataAs(trafficmodel::orders));
+  ReplyReaders::add<std::vector<FineOrderSummary>>("traffic.orders", readOrders);
   ReplyReaders::add<FineOrderDetail>("traffic.orderDetail", dataAs(trafficmodel::orderDetail));
 }
 

@@ -102,6 +102,36 @@ TEST_F(BankAppScreensTest, ReceivingPaysIntoTheChosenOwnAccountAtTheBank) {
   EXPECT_EQ(info.bkcustlev, "02");
 }
 
+// The receiving page's two account rows say that another account can be chosen only when the
+// customer has another; the list opens either way.
+TEST_F(BankAppScreensTest, TheAccountRowsShowTheChoiceOnlyForACustomerOfSeveralAccounts) {
+  bindCustomer();
+  const struct {
+    const char* accounts;
+    platform::ui::TableViewCellAccessoryType mark;
+  } cases[] = {
+      {"6225880000000001|6225880000000002", platform::ui::TableViewCellAccessoryType::DisclosureIndicator},
+      {"6225880000000001", platform::ui::TableViewCellAccessoryType::None},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.accounts);
+    auto bankCall = function("3");
+    bankCall.userAccount = c.accounts;
+    ASSERT_TRUE(call(bankCall));
+    auto form = awaitTop<CMBSwipeTransferViewController>();
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(awaitReply([&] { return form->isSelectBank() && !spinnerShown(); }));
+    settle();
+    auto& table = *form->tableView();
+    for (int row : {0, 1}) {
+      auto cell = form->cellForRow(table, {0, row});
+      EXPECT_EQ(cell->accessoryType(), c.mark) << "row " << row;
+    }
+    ASSERT_TRUE(inspector().tapCellWithText("卡号").isOk());
+    ASSERT_TRUE(awaitTop<CMBChooseBankAccountViewController>());
+  }
+}
+
 TEST_F(BankAppScreensTest, WithoutTheBanksOwnBankInTheListTheCallReturnsToTheBank) {
   bindCustomer();
   {

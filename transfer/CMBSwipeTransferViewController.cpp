@@ -88,7 +88,7 @@ std::vector<FormSection> CMBSwipeTransferViewController::formSections() {
   };
   for (auto& section : sections) {
     if (holds(section, accountField())) {
-      section.rows = {{.label = bankName_, .labelFrame = {20, 7, 120, 30}, .accessory = accountNameLb_, .onSelect = choose},
+      section.rows = {{.label = bankName_, .labelFrame = {20, 7, 120, 30}, .onSelect = choose, .views = {accountNameLb_}},
                       {.label = "卡号", .labelFrame = {20, 7, 120, 30}, .field = accountField(), .onSelect = choose}};
       continue;
     }
@@ -103,6 +103,19 @@ std::vector<FormSection> CMBSwipeTransferViewController::formSections() {
     }
   }
   return sections;
+}
+
+std::shared_ptr<platform::ui::TableViewCell> CMBSwipeTransferViewController::cellForRow(platform::ui::TableView& table,
+                                                                                     platform::ui::IndexPath path) {
+  auto cell = TransferRemittanceViewController::cellForRow(table, path);
+  auto holdsHere = [&cell](const std::shared_ptr<platform::ui::View>& view) {
+    return view && view->superview() == cell->contentView();
+  };
+  const bool accountRow = holdsHere(accountNameLb_) || holdsHere(accountField()->textField());
+  if (accountRow && businessBody_.userAccounts().value_or(std::vector<std::string>{}).size() <= 1) {
+    cell->setAccessoryType(platform::ui::TableViewCellAccessoryType::None);
+  }
+  return cell;
 }
 
 void CMBSwipeTransferViewController::updatePushDic(TransferOrder& order) const {

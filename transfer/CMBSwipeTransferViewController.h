@@ -39,6 +39,9 @@ class CMBSwipeTransferViewController : public TransferRemittanceViewController, 
   // The account list's choice: the row index as text.
   void selectedBankAccountIndex(const std::string& index);
   void chooseAccount();
+  // The two account rows mark the choice only for a customer of several accounts.
+  std::shared_ptr<platform::ui::TableViewCell> cellForRow(platform::ui::TableView& table,
+                                                          platform::ui::IndexPath path) override;
 
  protected:
   std::string formTitle() const override { return kTitle; }

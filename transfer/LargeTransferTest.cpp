@@ -158,6 +158,35 @@ TEST_F(LargeTransferServiceTest, TheOwnChannelsCallsSendTheirParametersInOrder) 
   EXPECT_TRUE(transferState().largeCards[kLoginName].empty());
 }
 
+// The bank app's channel writes only the fields that hold something, and the card number only
+// where a card is opened or closed.
+TEST_F(LargeTransferServiceTest, ThePartnerChannelLeavesBlankFieldsOutAndSendsTheCardOnlyToOpenOrClose) {
+  QueryTransParams params;
+  params.chncode = "9002MB";
+  params.bkcustid = "C1";
+  params.bkcustlev = " ";
+  params.ebkname = "%E6%8B%9B%E5%95%86";
+  params.ebkcode = "";
+  params.blname = "  ";
+  params.pan = "6222021234567890123";
+  const struct {
+    const char* busid;
+    std::vector<std::string> present;
+    std::vector<std::string> absent;
+  } cases[] = {
+      {"M20021", {"&ebkname=%E6%8B%9B%E5%95%86", "&pan=6222021234567890123"}, {"ebkcode", "blname", "bkcustlev", "rownum"}},
+      {"M30030", {"&pan=6222021234567890123"}, {"ebkname", "ebkcode", "blname", "bkcustlev", "rownum"}},
+      {"M50030", {"&rownum=0"}, {"pan=", "ebkname", "bkcustlev"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.busid);
+    const std::string url = TransferOperations::partnerRequest(c.busid, params).url();
+    EXPECT_NE(url.find("&chncode=9002MB&bkcustid=C1&"), std::string::npos) << url;
+    for (const auto& text : c.present) EXPECT_NE(url.find(text), std::string::npos) << text << " in " << url;
+    for (const auto& text : c.absent) EXPECT_EQ(url.find(text), std::string::npos) << text << " in " << url;
+  }
+}
+
 TEST_F(LargeTransferServiceTest, PagesFollowThePositionOfTheLastReply) {
   {
     auto lock = server->lock();

@@ -328,14 +328,23 @@ MainApiRequest TransferOperations::partnerRequest(const std::string& busid, cons
                                                         StringsTool::encodeURL(params.bkcustid.value_or("")),
                                                         params.bkcustlev.value_or("")));
   request.busid(busid);
+  // The channel's fields are written only when they hold something.
+  auto put = [&request](const char* name, const std::optional<std::string>& value, bool escaped = false) {
+    if (!value || value->find_first_not_of(" \t\r\n") == std::string::npos) return;
+    if (escaped) {
+      request.escapedQuery(name, *value);
+    } else {
+      request.query(name, *value);
+    }
+  };
   if (busid == kLargeOpenBusid) {
     // The caller escapes the two names once, as the bank's channel reads them.
-    request.escapedQuery("ebkname", params.ebkname.value_or(""))
-        .query("ebkcode", params.ebkcode.value_or(""))
-        .escapedQuery("blname", params.blname.value_or(""))
-        .query("pan", params.pan.value_or(""));
+    put("ebkname", params.ebkname, true);
+    put("ebkcode", params.ebkcode);
+    put("blname", params.blname, true);
+    put("pan", params.pan);
   } else if (busid == kLargeDeleteBusid) {
-    request.query("pan", params.pan.value_or(""));
+    put("pan", params.pan);
   } else if (busid == kLargeListBusid) {
     request.query("rownum", params.rownum.value_or("0"));
   }

@@ -148,9 +148,9 @@ class TransferOperations {
   static constexpr const char* kPartnerChannel = "9002MB";
   static constexpr const char* kPartnerFeeChannel = "90CNMB";
   // The large-transfer calls of a partner channel ("queryTrans" as a GET): params' chncode,
-  // bkcustid (escaped here), bkcustlev, blank ones left out; for M20021 ebkname, ebkcode, blname
-  // and pan as given (the caller escapes the names), for M30030 pan, for M50030 rownum ("0"
-  // without one).
+  // bkcustid (escaped here), bkcustlev; for M20021 ebkname, ebkcode, blname and pan as given (the
+  // caller escapes the names), for M30030 pan; blank ones of these left out; for M50030 rownum
+  // ("0" without one).
   static MainApiRequest partnerRequest(const std::string& busid, const QueryTransParams& params);
   static void queryTransWithBusid(const std::string& busid, const QueryTransParams& params,
                                   ReplyCallback<PartnerAnswer> done);

@@ -171,14 +171,15 @@ PaymentOrder VeriftBillViewController::paymentOrder(const RemitBill& bill) const
   return order;
 }
 
+ConfirmedCharge VeriftBillViewController::confirmedCharge() const {
+  return {.feeFen = initInfo_.feeFen,
+          .totalFen = initInfo_.amountFen + initInfo_.feeFen,
+          .messageKey = kFeeChangedMessage,
+          .goOnKey = kFeeChangedGoOn};
+}
+
 std::optional<std::string> VeriftBillViewController::feeChangedMessage(const RemitBill& bill) const {
-  const int64_t shownTotalFen = initInfo_.amountFen + initInfo_.feeFen;
-  if (bill.feeFen == initInfo_.feeFen && bill.priceFen == shownTotalFen) return std::nullopt;
-  std::string message = Strings::localized(kFeeChangedMessage);
-  for (const int64_t fen : {initInfo_.feeFen, shownTotalFen, bill.feeFen, bill.priceFen}) {
-    if (auto at = message.find("%@"); at != std::string::npos) message.replace(at, 2, PayMoney::yuanFromFen(fen));
-  }
-  return message;
+  return chargeChangedMessage(confirmedCharge(), bill.feeFen, bill.priceFen);
 }
 
 void VeriftBillViewController::offerBill() {
@@ -186,10 +187,8 @@ void VeriftBillViewController::offerBill() {
   auto message = feeChangedMessage(*bill_);
   if (!message) return initWithSwiper();
   // The user confirmed the page's figures: another charge is asked for before any card is read.
-  auto alert = platform::ui::AlertView::create(Strings::localized(kFeeChangedTitle), *message,
-                                               Strings::localized(kFeeChangedCancel), {Strings::localized(kFeeChangedGoOn)});
   auto weak = platform::weakSelf(this);
-  alert->setButtonCallback(1, [weak, sid = bill_->sid] {
+  askChargeChange(confirmedCharge(), *message, [weak, sid = bill_->sid] {
     auto self = weak.lock();
     // The bill the user accepted, on the page the user accepted it on.
     if (!self || !self->bill_ || self->bill_->sid != sid) return;
@@ -197,7 +196,6 @@ void VeriftBillViewController::offerBill() {
       self->initWithSwiper();
     }
   });
-  alert->show();
 }
 
 void VeriftBillViewController::initWithSwiper() {

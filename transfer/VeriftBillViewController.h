@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/ui/NVXViewController.h"
+#include "pay/ChargeQuestion.h"
 #include "pay/PaymentOrder.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -35,10 +36,10 @@ class VeriftBillViewController : public NVXViewController {
       "温馨提示：请仔细核实转入方姓名、卡号与金额，切勿将款项转入假冒公安、电信、银行等工作人员提供的所谓安全账户，以防被骗！";
   static constexpr const char* kTotalCaption = "刷卡金额：";
   static constexpr const char* kPayHeader = "付款借记卡及密码";
-  static constexpr const char* kFeeChangedTitle = "手续费变更";
+  static constexpr const char* kFeeChangedTitle = ConfirmedCharge::kTitle;
   // The fee and total the page showed, then the bill's, each "%@" in yuan with two decimals.
   static constexpr const char* kFeeChangedMessage = "您确认的手续费为%@元，刷卡金额%@元；本次转账实际手续费为%@元，刷卡金额%@元。是否继续转账？";
-  static constexpr const char* kFeeChangedCancel = "取消";
+  static constexpr const char* kFeeChangedCancel = ConfirmedCharge::kCancel;
   static constexpr const char* kFeeChangedGoOn = "继续转账";
   static constexpr int kBusinessType = 10;
 
@@ -63,6 +64,8 @@ class VeriftBillViewController : public NVXViewController {
   // The alert's text for a bill that charges other than the page showed; nothing when it charges
   // the same.
   std::optional<std::string> feeChangedMessage(const RemitBill& bill) const;
+  // The fee and total the page showed, with its question's texts.
+  ConfirmedCharge confirmedCharge() const;
 
   void backButtonPressed() override;
   void alertViewClickedButtonAtIndex(platform::ui::AlertView& alertView, int index) override;

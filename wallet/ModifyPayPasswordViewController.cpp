@@ -112,13 +112,14 @@ void ModifyPayPasswordViewController::nextStep() {
   auto weak = platform::weakSelf(this);
   WalletOperations::resetWalletPassword(modifyPasswordTF_->text(), std::move(current),
                                         [weak](Reply<ModifyPasswordEntity> reply) {
+                                          // The session takes the new password even when the
+                                          // screen has gone meanwhile.
+                                          const bool had = User::currentUser().hasPwd();
+                                          if (reply.isOk()) User::currentUser().setHasPwd(true);
                                           auto self = weak.lock();
                                           if (!self) return;
                                           self->sending_ = false;
                                           if (!reply.isOk()) return walletui::showPasswordFailure(reply);
-                                          User& user = User::currentUser();
-                                          const bool had = user.hasPwd();
-                                          user.setHasPwd(true);
                                           auto alert = platform::ui::AlertView::create("", had ? kChanged : kSet,
                                                                                        std::nullopt, {kOk});
                                           alert->setDelegate(std::weak_ptr<platform::ui::AlertViewDelegate>(self));

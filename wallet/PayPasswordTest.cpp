@@ -304,6 +304,31 @@ TEST_F(PayPasswordTest, ASwitchAnsweredAfterTheScreenLeftPromptsNothingAndKeepsT
   }
 }
 
+// The server set the password while the user had already left the screen: the session knows the
+// wallet has a password (the management screen offers its change, not a first setting), and
+// nothing is shown over the screen the user went to.
+TEST_F(PayPasswordTest, APasswordSetAfterTheScreenLeftIsKeptInTheSession) {
+  User::currentUser().setHasPwd(false);
+  auto modify = show(Modify::create());
+  ASSERT_FALSE(modify->changeMode());
+  enter(*modify, *modify->modifyPasswordTF(), "123456");
+  enter(*modify, *modify->surePasswordTF(), "123456");
+  server->script("queryTrans", MainApiStandin::Scripted::heldReply().heldUntilReleased(), 1);
+  tap(Modify::kOk);
+  ASSERT_TRUE(await([&] { return server->http().heldCount() == 1; })) << callLog();
+  services->navigation->popToRoot(false);
+  std::weak_ptr<Modify> gone = modify;
+  modify.reset();
+  settle(1);
+  ASSERT_TRUE(gone.expired());
+  server->http().releaseHeld();
+  ASSERT_TRUE(await([&] { return !spinnerShown() && User::currentUser().hasPwd(); })) << callLog();
+  EXPECT_EQ(wallet().payPassword, "123456");
+  settle(0);
+  EXPECT_FALSE(alert());
+  EXPECT_FALSE(prompt());
+}
+
 TEST_F(PayPasswordTest, TheRowsLeadByLoginAndWalletState) {
   withPayPassword("123456");
   auto manage = openManage();

@@ -69,7 +69,8 @@ void AccountGetMoneyController::send() {
     auto self = weak.lock();
     if (!self) return;
     if (!reply.isOk()) {
-      AlertManager::alertMessage(reply.text());
+      // An expired login the re-login handling took over has been told already.
+      if (reply.shouldPrompt()) AlertManager::alertMessage(reply.text());
       return;
     }
     if (reply.data().html) self->noticeView_->loadHTMLString(*reply.data().html, reply.data().address);

@@ -7,6 +7,7 @@
 #include "lottery/core/AccountGetMoneyTwoController.h"
 #include "lottery/core/LoadingView.h"
 #include "lottery/core/testing/LotteryScreenFixture.h"
+#include "net/NetUiHooks.h"
 #include "net/ServerConfig.h"
 #include "platform/device/UrlOpener.h"
 #include "standin/MainApiStandin.h"
@@ -264,6 +265,39 @@ TEST_F(AccountGetMoneyTest, AFailedLoginOfTheFormSaysSoAndKeepsTheLastAmount) {
   EXPECT_EQ(alertText(), "用户名或密码错误");
   EXPECT_EQ(form->withdrawableLabel()->text(), "￥20001.00");
   EXPECT_EQ(inspector().first<LoadingView>(), nullptr);
+}
+
+// An expired host login on the notices and the bank list is the re-login handling's to tell: the
+// menu and the form add no alert of their own (an empty one, or "服务器请求错误"), and the form asks
+// nothing more once its notice found the login expired.
+TEST_F(AccountGetMoneyTest, AnExpiredHostLoginTakenOverAddsNoAlertOfTheScreensOwn) {
+  using Scripted = standin::MainApiStandin::Scripted;
+  int takenOver = 0;
+  NetUiHooks hooks;
+  hooks.handleExpiredLogin = [&takenOver](const std::shared_ptr<platform::ui::ViewController>&) {
+    ++takenOver;
+    return true;
+  };
+  NetUiHooks::install(hooks);
+  struct Uninstall {
+    ~Uninstall() { NetUiHooks::install({}); }
+  } uninstall;
+  mainApi->script("getBusiDesc", Scripted::tokenExpired());
+  mainApi->script("getCardInfoAndBankList", Scripted::tokenExpired());
+
+  auto menu = ScreenRegistry::shared().create(AccountGetMoneyController::kClassName);
+  ASSERT_TRUE(menu);
+  host->navigation->push(menu, false);
+  ASSERT_TRUE(await([&] { return takenOver == 1; }));
+  settle();
+  EXPECT_TRUE(platform::ui::AlertView::visible().empty()) << alertText();
+
+  auto form = verifiedForm();
+  ASSERT_TRUE(form);
+  ASSERT_TRUE(await([&] { return takenOver == 2; }));
+  settle();
+  EXPECT_TRUE(platform::ui::AlertView::visible().empty()) << alertText();
+  EXPECT_EQ(takenOver, 2);
 }
 
 TEST_F(AccountGetMoneyTest, MenuShowsItsNoticeOpensTheIdentityStepAndBackRefreshes) {

@@ -160,6 +160,9 @@ void AccountGetMoneyThreeController::send() {
   LotteryAccountOperations::notice(LotteryAccountOperations::kWithdrawalFormNotice, [weak](Reply<LotteryNotice> reply) {
     auto self = weak.lock();
     if (!self) return;
+    // An expired login the re-login handling took over has been told already, and the bank list
+    // would only find it expired again.
+    if (reply.wasClaimed()) return;
     if (!reply.isOk()) {
       AlertManager::alertMessage(reply.text());
     } else if (reply.data().html) {
@@ -181,6 +184,7 @@ void AccountGetMoneyThreeController::banklist() {
   LotteryAccountOperations::bankList([weak](Reply<std::vector<LotteryBank>> reply) {
     auto self = weak.lock();
     if (!self) return;
+    if (reply.wasClaimed()) return;
     if (!reply.isOk()) {
       // A refusal without a text of the server's own carries net's stand-in text; the bank list
       // names it as a server error instead.

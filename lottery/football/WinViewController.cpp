@@ -323,7 +323,7 @@ WinViewTwoTableCell::WinViewTwoTableCell(const std::string& reuseIdentifier)
 
 WinViewController::~WinViewController() {
   // A day asked for reaches nobody once the screen has gone, and its overlay goes with it.
-  if (stub_) stub_->cancel();
+  cancelLoads();
   if (loadingView_) loadingView_->removeView();
 }
 
@@ -447,17 +447,28 @@ SectionInfo* WinViewController::currentSectionInfoWithIndex(int32_t index) {
 void WinViewController::loadDataWithIndex(int32_t index) {
   const auto& days = viewState_ == 1 ? completePeriodArray_ : *periodArray_;
   if (index < 0 || static_cast<size_t>(index) >= days.size()) return;
+  const DayLoad load{viewState_, index};
+  // Already on its way: its reply opens the section.
+  if (loads_.count(load)) return;
   const std::string day = days[static_cast<size_t>(index)].substr(0, 8);
-  if (auto window = AppServices::current().window()) {
-    if (loadingView_) loadingView_->removeView();
-    loadingView_ = LoadingView::loadingViewInView4(*window, "加载中...");
+  if (!loadingView_) {
+    if (auto window = AppServices::current().window()) loadingView_ = LoadingView::loadingViewInView4(*window, "加载中...");
   }
-  if (stub_) stub_->cancel();
   const std::weak_ptr<WinViewController> weak = platform::weakSelf(this);
-  const int32_t state = viewState_;
-  stub_ = FootballOperations::matches(day, footballStyle_, state == 1, [weak, state](Reply<FootballMatchList> reply) {
-    if (auto self = weak.lock()) self->requestFinishedNew(state, std::move(reply));
+  loads_[load];
+  auto stub = FootballOperations::matches(day, footballStyle_, load.first == 1, [weak, load](Reply<FootballMatchList> reply) {
+    if (auto self = weak.lock()) self->requestFinishedNew(load, std::move(reply));
   });
+  // Kept unless its reply has already come.
+  if (auto at = loads_.find(load); at != loads_.end()) at->second = std::move(stub);
+}
+
+void WinViewController::cancelLoads() {
+  auto running = std::move(loads_);
+  loads_.clear();
+  for (auto& [load, stub] : running) {
+    if (stub) stub->cancel();
+  }
 }
 
 void WinViewController::removeOverlay() {
@@ -466,10 +477,11 @@ void WinViewController::removeOverlay() {
   loadingView_.reset();
 }
 
-void WinViewController::requestFinishedNew(int32_t state, Reply<FootballMatchList> reply) {
+void WinViewController::requestFinishedNew(DayLoad load, Reply<FootballMatchList> reply) {
   if (reply.wasCancelled()) return;
-  stub_.reset();
-  removeOverlay();
+  loads_.erase(load);
+  if (loads_.empty()) removeOverlay();
+  const int32_t state = load.first;
   if (reply.isRefused()) {
     AlertManager::alertWithTitle(Strings::localized("服务器繁忙,请稍后再试"), kLeaveLotteryAlertTag, "",
                                  platform::weakSelf(this), Strings::localized("确定"), std::nullopt);
@@ -648,7 +660,7 @@ void WinViewController::back() {
 }
 
 void WinViewController::pop() {
-  if (stub_) stub_->cancel();
+  cancelLoads();
   removeOverlay();
   if (auto navigation = navigationController()) navigation->pop(true);
 }

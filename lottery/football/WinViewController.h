@@ -5,9 +5,11 @@
 // hands every match on sale to the sports bet list ("AthleticsBetViewController").
 #pragma once
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "lottery/core/HelpsView.h"
@@ -221,7 +223,10 @@ class WinViewController : public platform::ui::ViewController,
  private:
   SectionInfo* currentSectionInfoWithIndex(int32_t index);
   std::vector<SectionInfo>& sectionsOf(int32_t state) { return state == 1 ? completeSectionInfoArray_ : sectionInfoArray_; }
-  void requestFinishedNew(int32_t state, Reply<FootballMatchList> reply);
+  // A day asked for: the state it was asked in and its section there.
+  using DayLoad = std::pair<int32_t, int32_t>;
+  void requestFinishedNew(DayLoad load, Reply<FootballMatchList> reply);
+  void cancelLoads();
   void removeOverlay();
   void pop();
   // Every match of every day on sale, chosen or not, to the sports bet list.
@@ -239,8 +244,10 @@ class WinViewController : public platform::ui::ViewController,
   std::shared_ptr<platform::ui::TableView> tableView_;
   std::shared_ptr<platform::ui::SegmentedControl> segment_;
   std::shared_ptr<platform::ui::Label> selectNumberLabel_;
+  // Up while any day is on its way.
   std::shared_ptr<LoadingView> loadingView_;
-  std::shared_ptr<MStubBase> stub_;
+  // Every day on its way, each on its own stub: opening another day does not drop one asked before.
+  std::map<DayLoad, std::shared_ptr<MStubBase>> loads_;
 };
 
 }  // namespace nvx::lottery::football

@@ -243,6 +243,34 @@ TEST_F(WinViewControllerTest, AFirstEntryThatIsNoDayHasNoFinishedDays) {
   EXPECT_EQ(asked[0].fields[7], "0");
 }
 
+// Each day asked for is answered into its own section, also when the user opens another day
+// before the first one's matches have come; the overlay stays until the last of them is in.
+TEST_F(WinViewControllerTest, DaysOpenedOneAfterAnotherEachGetTheirMatches) {
+  server->script([](LotteryStandin::Script& s) { s.sports.dayText = "20131101:12;20131102:3;20131103:5"; });
+  auto screen = open(FootBallModel::kWinOrFail, {"20131101:12", "20131102:3", "20131103:5"});
+  tapHeader(*screen, 0);   // closed, so that every header is in view
+  settle();
+  server->setFault(1351, LotteryStandin::Fault::Held);
+  tapHeader(*screen, 1);
+  ASSERT_TRUE(await([&] { return server->messages(1351).size() == 2; }));
+  // The overlay covers the middle of the screen; the header's left end is still within reach.
+  auto third = std::dynamic_pointer_cast<SectionHeaderView>(screen->tableView()->headerViewForSection(2));
+  ASSERT_TRUE(third);
+  const auto box = third->frameInWindow();
+  ASSERT_TRUE(inspector().tapAt({box.x + 20, box.midY()}).isOk()) << inspector().render();
+  ASSERT_TRUE(await([&] { return server->messages(1351).size() == 3; }));
+  EXPECT_EQ(inspector().byKind("LoadingView").size(), 1u);
+  server->setFault(1351, LotteryStandin::Fault::None);
+  server->http().releaseHeld();
+  ASSERT_TRUE(await([&] { return screen->sectionInfoArray()[1].requestFinished() && screen->sectionInfoArray()[2].requestFinished(); }));
+  settle();
+  EXPECT_EQ(screen->tableView()->numberOfRows(1), 3);
+  EXPECT_EQ(screen->tableView()->numberOfRows(2), 5);
+  EXPECT_FALSE(screen->loadingView());
+  EXPECT_TRUE(inspector().byKind("LoadingView").empty());
+  EXPECT_EQ(alertText(), "<none>");
+}
+
 TEST_F(WinViewControllerTest, LeavingWhileADayIsAskedForTakesTheOverlayAndTheReplyAway) {
   server->setFault(1351, LotteryStandin::Fault::Held);
   auto screen = open(FootBallModel::kWinOrFail, {"20131101:12"}, false);

@@ -262,7 +262,7 @@ void ConstantlyLotteryViewController::showSelection() {
 void ConstantlyLotteryViewController::comfirmSelectNumber() {
   const int64_t bets = betCount();
   if (auto refusal = highFreqConfirmRefusal(subState_, bets)) {
-    showLotteryAlert(*refusal);
+    AlertManager::alertMessage(*refusal);
     return;
   }
   // A list holds one play: a selection of another play starts it afresh.
@@ -295,7 +295,7 @@ void ConstantlyLotteryViewController::addRandomLottery() {
 
 void ConstantlyLotteryViewController::pushBettingList() {
   if (entries_->empty()) {
-    showLotteryAlert(kNoBetsCollected);
+    AlertManager::alertMessage(kNoBetsCollected);
     return;
   }
   setShakeListener(false);

@@ -46,6 +46,16 @@ class ConstantlyLotteryViewControllerTest : public lottery::testing::LotteryScre
     ASSERT_EQ(top(), screen);
   }
 
+  // The picker's refusals are message alerts: no title, the text as the message, one "确认".
+  static void expectMessageAlert(const char* text) {
+    auto alert = platform::ui::AlertView::top();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title(), "");
+    EXPECT_EQ(alert->message(), text);
+    EXPECT_EQ(alert->numberOfButtons(), 1);
+    EXPECT_EQ(alert->buttonTitleAtIndex(0), "确认");
+  }
+
   std::shared_ptr<TabBarController> root;
   std::shared_ptr<ConstantlyLotteryViewController> screen;
 };
@@ -102,7 +112,7 @@ TEST_F(ConstantlyLotteryViewControllerTest, RefusalsLeaveSelectionAndList) {
     for (const auto& [row, ball] : c.balls) tapBall(row < 0 ? *screen->aloneBallsView() : *screen->digitRow(row), ball);
     const auto before = screen->selectNumberArray();
     confirm();
-    EXPECT_EQ(alertText(), c.alert);
+    expectMessageAlert(c.alert);
     platform::ui::AlertView::dismissAll();
     EXPECT_EQ(top(), screen);
     EXPECT_EQ(screen->selectNumberArray(), before);
@@ -110,7 +120,7 @@ TEST_F(ConstantlyLotteryViewControllerTest, RefusalsLeaveSelectionAndList) {
     screen->selectPlayWay(kOneStarDirect);
   }
   screen->pushBettingList();
-  EXPECT_EQ(alertText(), kNoBetsCollected);
+  expectMessageAlert(kNoBetsCollected);
 }
 
 // An entry tapped in the list comes back selected; "确认" replaces it where it was.

@@ -198,6 +198,7 @@ void ModalOverlay::popOut() {
   const uint64_t showing = showing_;
   dispatchMain([this, showing] {
     if (showing != showing_ || !window_) return;
+    letGo();
     auto dimming = dimming_;
     auto container = container_;
     container->setShouldRasterize(true);
@@ -215,6 +216,7 @@ void ModalOverlay::hidePicker() {
   const uint64_t showing = showing_;
   dispatchMain([this, showing] {
     if (showing != showing_ || !window_) return;
+    letGo();
     auto dimming = dimming_;
     auto container = container_;
     const double height = windowHeight();
@@ -228,19 +230,28 @@ void ModalOverlay::hidePicker() {
   });
 }
 
+void ModalOverlay::letGo() {
+  window_->setUserInteractionEnabled(false);
+  restoreKey();
+}
+
+void ModalOverlay::restoreKey() {
+  if (!window_->isKeyWindow()) return;
+  if (auto previous = previousKey_.lock(); previous && previous->isVisible()) previous->makeKeyWindow();
+}
+
 void ModalOverlay::cleanUp() {
   if (!window_) return;
   ++showing_;   // whatever an earlier showing still has queued does nothing now
   if (dimming_) dimming_->removeTargets(this);
   if (container_) container_->removeFromSuperview();
-  const bool wasKey = window_->isKeyWindow();
+  restoreKey();
   window_->setHidden(true);
   window_.reset();
   rootScreen_.reset();
   dimming_.reset();
   container_.reset();
   closeButton_.reset();
-  if (auto previous = previousKey_.lock(); previous && wasKey && previous->isVisible()) previous->makeKeyWindow();
 }
 
 }  // namespace platform::ui

@@ -1,8 +1,9 @@
 // The application's one modal overlay: a panel (any view) shown over everything in a window of
 // its own, on a dimmed background, until it is hidden. Each showing makes the window (main-screen
 // bounds, not opaque), a root screen holding the dimming view, and on top of it a container that
-// holds the panel; hiding ends in a clean-up that removes the container and drops the window, and
-// the window that was key before becomes key again.
+// holds the panel; hiding ends in a clean-up that removes the container and drops the window. The
+// window that was key before becomes key again as soon as a hide begins: a leaving panel takes no
+// touches, and the screen below is in front while the panel animates away.
 //
 // Three presentations:
 //   ordinary   showWithContentView: the container (the panel grown by 10 points on each side,
@@ -119,6 +120,11 @@ class ModalOverlay {
   bool reveal(uint64_t showing);
   void popIn(uint64_t showing);
   void popOut();
+  // The start of an animated hide: the leaving panel takes no more touches and the window that
+  // was key before is key again at once; the overlay's window goes only when the animation ends.
+  void letGo();
+  // Gives the key back to the window that had it before the showing, if the overlay holds it.
+  void restoreKey();
   void cleanUp();
   double windowHeight() const;
 

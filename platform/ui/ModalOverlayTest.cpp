@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Inspector.h"
 #include "platform/ui/ViewController.h"
@@ -102,6 +104,35 @@ TEST_F(ModalOverlayTest, APlayWayPopUpBouncesInBelowTheTopAndPopsOut) {
   EXPECT_EQ(container->alpha(), 0);
   run(0.2);
   EXPECT_FALSE(overlay().isShown());
+}
+
+// Once a hide has begun the panel is on its way out: the screen below is in front again at
+// once, while the overlay's window stays up only until its animation ends.
+TEST_F(ModalOverlayTest, AHidingOverlayHandsTheScreenBackAtOnce) {
+  struct Case {
+    const char* presentation;
+    std::function<void(std::shared_ptr<View>)> show;
+    double animation;
+  } cases[] = {
+      {"ordinary", [](std::shared_ptr<View> v) { overlay().showWithContentView(std::move(v)); }, 0.2},
+      {"play-way", [](std::shared_ptr<View> v) { overlay().showPlayWayWithView(std::move(v)); }, 0.2},
+      {"picker", [](std::shared_ptr<View> v) { overlay().showPickerWithContentView(std::move(v), true); }, 0.3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.presentation);
+    c.show(View::create({0, 0, 200, 100}));
+    run(0.3);
+    ASSERT_TRUE(overlay().window()->isKeyWindow());
+    overlay().hide(true);
+    run();
+    ASSERT_TRUE(overlay().isShown()) << "the window stays while the panel leaves";
+    EXPECT_TRUE(app->isKeyWindow());
+    EXPECT_TRUE(Inspector().window() == app);
+    EXPECT_FALSE(overlay().window()->isUserInteractionEnabled()) << "a leaving panel takes no touch";
+    run(c.animation);
+    EXPECT_FALSE(overlay().isShown());
+    EXPECT_TRUE(app->isKeyWindow());
+  }
 }
 
 TEST_F(ModalOverlayTest, ATapOnTheDimmedAreaHidesAsTheSettingsSay) {

@@ -5,6 +5,7 @@
 
 #include "standin/mainapi/BusidRules.h"
 #include "standin/mainapi/Hex.h"
+#include "standin/mainapi/MultiPayRoutes.h"
 #include "standin/mall/OrderRoutes.h"
 
 namespace standin {
@@ -76,11 +77,14 @@ void judgeMallBills(MainApiStandin& server) {
     if (bill == state.bills.end()) return commitBefore ? commitBefore(call, fen) : std::nullopt;
     if (bill->second.sid.empty() || call.fieldOr("srcsid") != bill->second.sid)
       return call.error(kMallNoSuchInquiry, "查询流水号不存在");
+    // A card commit names the bill and the card is charged it with the fee the inquiry quoted; a
+    // wallet commit names what leaves the wallet, the bill and that fee, as its pay screen showed.
+    const bool wallet = isWalletCommit(call);
+    const int64_t named = bill->second.amountFen + (wallet ? state.inquiryFeeFen : 0);
     auto amount = Call::amount12(call.fieldOr("amount"));
-    if (!amount || *amount != bill->second.amountFen) return call.error(MainApiStandin::kBadRequest, "金额不符");
+    if (!amount || *amount != named) return call.error(MainApiStandin::kBadRequest, "金额不符");
     if (bill->second.paid) return call.error(kMallPaid, "订单已支付");
-    // The card is charged the bill and the inquiry's fee.
-    fen = *amount + state.inquiryFeeFen;
+    fen = wallet ? *amount : *amount + state.inquiryFeeFen;
     return std::nullopt;
   };
   // The bill is paid only once the commit is accepted: one refused after the bill's checks (a

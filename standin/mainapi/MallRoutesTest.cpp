@@ -6,6 +6,7 @@
 
 #include "platform/net/HttpRequest.h"
 #include "standin/MallStandin.h"
+#include "standin/mainapi/MultiPayRoutes.h"
 #include "standin/mainapi/testing/SignedInStandinTest.h"
 #include "standin/mall/MyMallRoutes.h"
 #include "standin/mall/OrderRoutes.h"
@@ -22,7 +23,7 @@ class MallRoutesTest : public SignedInStandinTest {
   static constexpr int64_t kFen = 9990;
 
   void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(signIn(fixture::kReaderTermid));
+    ASSERT_NO_FATAL_FAILURE(signIn(termid_));
     ASSERT_TRUE(mall.start().isOk());
     linkMallToMainApi(mall, *server);
     mall.editOrders([](MallOrders& o) { o.customerOrders.push_back(makeCustomerOrder("1", 2, kFen, kCustomer)); });
@@ -57,6 +58,8 @@ class MallRoutesTest : public SignedInStandinTest {
   }
 
   MallStandin mall;
+  // The terminal the user signed in from: the reader's, or the virtual one of the wallet.
+  std::string_view termid_ = fixture::kReaderTermid;
 };
 
 TEST_F(MallRoutesTest, APaidBillMarksItsOrderUnderWayAndARefusedCommitLeavesItToPay) {
@@ -78,6 +81,90 @@ TEST_F(MallRoutesTest, APaidBillMarksItsOrderUnderWayAndARefusedCommitLeavesItTo
   EXPECT_TRUE(mallOrderPaid(*server, "1"));
   EXPECT_EQ(listedStatus(), std::make_pair(-1, -1)) << "paid: under way to the user";
   EXPECT_EQ(code(signedCall("commitTransaction", commit(sid), true)), "3005") << "one payment per bill";
+}
+
+
+// The bill's inquiry quotes a fee. A card commit names the bill, and the card is charged the bill
+// with the fee the inquiry quoted; a wallet commit names what leaves the wallet, which is the
+// bill and its fee as the pay screen showed them. Either way the user pays the one total.
+class MallWalletRoutesTest : public MallRoutesTest {
+ protected:
+  MallWalletRoutesTest() { termid_ = fixture::kVirtualTermid; }
+
+  static constexpr int64_t kFeeFen = 150;
+
+  Json virtualCall(std::string_view method, Fields fields) {
+    Fields all = {{"termid", std::string(fixture::kVirtualTermid)},
+                  {"mobile", std::string(fixture::kLoginName)},
+                  {"userToken", std::string(fixture::kUserToken)}};
+    all.insert(all.end(), fields.begin(), fields.end());
+    const auto keys = server->issuedKeys(std::string(fixture::kVirtualTermid));
+    all.emplace_back("mac", MainApiStandin::retailMac(MainApiStandin::macInputOf(all, false), keys->mac).substr(0, 8));
+    return post(method, all);
+  }
+  Json walletCommit(const std::string& sid, const std::string& amount, const std::string& series) {
+    Fields fields = {{"termid", std::string(fixture::kVirtualTermid)},
+                     {"mobile", std::string(fixture::kLoginName)},
+                     {"userToken", std::string(fixture::kUserToken)},
+                     {"busid", "M20013"},
+                     {"srcsid", sid},
+                     {"billno", kBillNo},
+                     {"pan", "6288000000000001"},
+                     {"amount", amount},
+                     {"tdtm", "261211141500"},
+                     {"rnd", "0123456789ABCDEF"},
+                     {"lpmercd", "0201"},
+                     {"type", "ZX"},
+                     {"series", series}};
+    const auto keys = server->issuedKeys(std::string(fixture::kVirtualTermid));
+    fields.emplace_back("mac", MainApiStandin::retailMac(MainApiStandin::macInputOf(fields, true), keys->mac).substr(0, 8));
+    return post("commitTransaction", fields);
+  }
+  int64_t balance() {
+    auto lock = server->lock();
+    return server->feature<MultiPayState>().balanceFen;
+  }
+};
+
+TEST_F(MallWalletRoutesTest, TheWalletIsChargedTheBillAndItsFeeAsTheCommitNamesThem) {
+  {
+    auto lock = server->lock();
+    server->feature<MallMainState>().inquiryFeeFen = kFeeFen;
+    server->feature<MultiPayState>().balanceFen = 50000;
+  }
+  publishWalletData(*server);
+  const Json inquiry = virtualCall("queryTrans", {{"busid", "M50005"}, {"billno", kBillNo}, {"amount", "000000009990"}});
+  ASSERT_EQ(code(inquiry), "0000") << inquiry.dump();
+  const std::string sid = inquiry["retData"]["sid"];
+
+  // The bill alone is not what the wallet was shown to pay: it is refused and nothing leaves it.
+  EXPECT_EQ(code(walletCommit(sid, "000000009990", "000031")), std::string(MainApiStandin::kBadRequest));
+  EXPECT_EQ(balance(), 50000);
+  EXPECT_FALSE(mallOrderPaid(*server, "1"));
+
+  const Json paid = walletCommit(sid, "000000010140", "000032");
+  ASSERT_EQ(code(paid), "0000") << paid.dump();
+  EXPECT_EQ(balance(), 50000 - kFen - kFeeFen);
+  EXPECT_TRUE(mallOrderPaid(*server, "1"));
+  auto lock = server->lock();
+  ASSERT_EQ(server->feature<MultiPayState>().commits.size(), 1u);
+  EXPECT_EQ(server->feature<MultiPayState>().commits[0].amountFen, kFen + kFeeFen);
+}
+
+TEST_F(MallRoutesTest, TheCardIsChargedTheBillNamedAndTheFeeTheInquiryQuoted) {
+  {
+    auto lock = server->lock();
+    server->feature<MallMainState>().inquiryFeeFen = 150;
+  }
+  Json inquiry = signedCall("queryTrans", {{"busid", "M50005"}, {"billno", kBillNo}, {"amount", "000000009990"}}, false);
+  ASSERT_EQ(code(inquiry), "0000") << inquiry.dump();
+  Fields withFee = commit(inquiry["retData"]["sid"]);
+  withFee.back().second = "000000010140";
+  EXPECT_EQ(code(signedCall("commitTransaction", withFee, true)), std::string(MainApiStandin::kBadRequest));
+  const Json paid = signedCall("commitTransaction", commit(inquiry["retData"]["sid"]), true);
+  ASSERT_EQ(code(paid), "0000") << paid.dump();
+  auto lock = server->lock();
+  EXPECT_EQ(server->feature<PayState>().commits.back().amountFen, kFen + 150);
 }
 
 }  // namespace
