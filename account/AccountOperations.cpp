@@ -162,8 +162,12 @@ void AccountOperations::getVerCodeImg(NVXViewController& screen, std::string_vie
   auto shared = std::make_shared<ReplyCallback<std::string>>(std::move(done));
   screen.showSpinnerWhen([request] { request->startSynchronous(); },
                          [request, shared] {
-                           std::move(*shared)(request->error() ? Reply<std::string>::notSent(connectionFailed())
-                                                               : Reply<std::string>::ok(request->responseData()));
+                           // Only a 2xx answer carries the picture: a gateway's error page (a 504)
+                           // is a failed fetch, said as one, never shown as the picture.
+                           const int status = request->statusCode();
+                           const bool pictureCame = !request->error() && status >= 200 && status < 300;
+                           std::move(*shared)(pictureCame ? Reply<std::string>::ok(request->responseData())
+                                                          : Reply<std::string>::notSent(connectionFailed()));
                          });
 }
 

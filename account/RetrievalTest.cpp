@@ -165,11 +165,20 @@ TEST_F(RetrievalTest, APictureThatFailsOrIsNoPictureShowsNone) {
   ASSERT_TRUE(await([&] { return calls("getVerCodeImg") == 1 && retrieve->pictureButton()->currentTitle().empty(); }));
   EXPECT_FALSE(retrieve->pictureButton()->currentBackgroundImage());
 
+  // A gateway's error page and a lost connection are both a failed fetch, said.
+  auto failed = [&](const char* how) {
+    SCOPED_TRACE(how);
+    ASSERT_TRUE(await([&] { return prompt() == RetrievePasswordViewController::kPictureFailed; }));
+    auto background = retrieve->pictureButton()->currentBackgroundImage();
+    EXPECT_TRUE(!background || background->name == RetrievePasswordViewController::kPictureBackground);
+    settle(2);
+  };
+  server->script("getVerCodeImg", MainApiStandin::Scripted::rawBody("<html>504 Gateway Time-out</html>", 504, "text/html"), 1);
+  retrieve->getImageVerification();
+  failed("504");
   server->stop();
   retrieve->getImageVerification();
-  ASSERT_TRUE(await([&] { return prompt() == RetrievePasswordViewController::kPictureFailed; }));
-  auto background = retrieve->pictureButton()->currentBackgroundImage();
-  EXPECT_TRUE(!background || background->name == RetrievePasswordViewController::kPictureBackground);
+  failed("no connection");
 }
 
 TEST_F(RetrievalTest, TheCodeScreenResendsKeepingTheTypedCodeAndReplacingTheToken) {
