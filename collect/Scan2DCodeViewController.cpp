@@ -100,7 +100,8 @@ void Scan2DCodeViewController::dealWithString(const std::string& text) {
         if (!self) return;
         if (!reply.isOk()) {
           if (reply.shouldPrompt()) HudExt::prompt(reply.text());
-          if (!reply.isExpired()) self->resumeDecoding();
+          // Only a re-login that took over holds the camera; otherwise scanning goes on.
+          if (!reply.wasClaimed()) self->resumeDecoding();
           return;
         }
         std::shared_ptr<platform::ui::ViewController> next;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/ui/NVXContext.h"
 #include "app/ui/testing/BarcodeTestFrame.h"
 #include "collect/OtherQRCodeViewController.h"
 #include "collect/QRCodeBillPayViewController.h"
@@ -19,6 +20,7 @@ namespace {
 using platform::Json;
 using platform::media::Camera;
 using platform::media::CameraFrame;
+using Scripted = standin::MainApiStandin::Scripted;
 
 CameraFrame qrFrame(const std::string& text, int side = 230) {
   return testing::barcodeFrame(ZXing::BarcodeFormat::QRCode, text, side, side, 10);
@@ -130,6 +132,45 @@ TEST_F(Scan2DCodeViewControllerTest, ARefusedOrUnknownCodeIsSaidAndTheCameraScan
   EXPECT_EQ(prompt(), "暂不支持该二维码");
   EXPECT_TRUE(scanner->widController()->decoding());
   EXPECT_TRUE(cameraUp(*scanner));
+}
+
+// An expired login at the code's check: when the re-login took over, the camera waits for it; when
+// nobody could take it over (the screen the client tracks is gone), the user is told and the camera
+// scans on rather than standing still until the user leaves.
+TEST_F(Scan2DCodeViewControllerTest, AnExpiredLoginAtTheCheckScansOnUnlessTheReloginTookOver) {
+  struct Case {
+    const char* name;
+    bool tracked;  // the client tracks the scanner as the visible screen
+    std::optional<std::string> prompt;
+    bool reloginAlert;
+    bool decoding;
+  };
+  const Case cases[] = {
+      {"the re-login took over", true, std::nullopt, true, false},
+      {"nobody could take it over", false, platform::Strings::localized("Error_Token_Effectiveness"), false, true},
+  };
+  const std::string code = standin::makeBillCode(*server, "8800123", 1999);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto scanner = openScanner();
+    ASSERT_TRUE(scanner);
+    NVXContext::sharedContext().setVisibleViewController(c.tracked ? scanner : nullptr);
+    const size_t asked = calls("verifyTowcode");
+    server->script("verifyTowcode", Scripted::tokenExpired(), 1);
+    ASSERT_TRUE(Camera::shared().show(qrFrame(code)).isOk());
+    platform::RunLoop::main().runUntilIdle();
+    pump([&] { return calls("verifyTowcode") > asked && (prompt().has_value() || inspector().topAlert() != nullptr); });
+    EXPECT_EQ(prompt(), c.prompt);
+    EXPECT_EQ(inspector().topAlert() != nullptr, c.reloginAlert);
+    EXPECT_EQ(scanner->widController()->decoding(), c.decoding);
+    EXPECT_TRUE(cameraUp(*scanner));
+    EXPECT_EQ(top(), scanner);
+    platform::ui::AlertView::dismissAll();
+    NVXContext::sharedContext().setVisibleViewController(nullptr);
+    scanner->back();
+    platform::RunLoop::main().advance(0.4);
+    settle();
+  }
 }
 
 TEST_F(Scan2DCodeViewControllerTest, APhotoIsClassifiedTwoSecondsLaterOrSaidUnreadable) {
