@@ -100,7 +100,8 @@ void Scan2DCodeViewController::dealWithString(const std::string& text) {
         if (!self) return;
         if (!reply.isOk()) {
           if (reply.shouldPrompt()) HudExt::prompt(reply.text());
-          // Only a re-login that took over holds the camera; otherwise scanning goes on.
+          // An expiry the login handling took over leaves the camera to the login; any failure
+          // the user was told of lets scanning go on.
           if (!reply.wasClaimed()) self->resumeDecoding();
           return;
         }

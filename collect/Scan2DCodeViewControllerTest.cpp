@@ -18,9 +18,9 @@ namespace nvx {
 namespace {
 
 using platform::Json;
+using Scripted = standin::MainApiStandin::Scripted;
 using platform::media::Camera;
 using platform::media::CameraFrame;
-using Scripted = standin::MainApiStandin::Scripted;
 
 CameraFrame qrFrame(const std::string& text, int side = 230) {
   return testing::barcodeFrame(ZXing::BarcodeFormat::QRCode, text, side, side, 10);
@@ -132,45 +132,33 @@ TEST_F(Scan2DCodeViewControllerTest, ARefusedOrUnknownCodeIsSaidAndTheCameraScan
   EXPECT_EQ(prompt(), "暂不支持该二维码");
   EXPECT_TRUE(scanner->widController()->decoding());
   EXPECT_TRUE(cameraUp(*scanner));
+  // An expired login that no screen could take over is said like a refusal, and scanning goes on.
+  pump([&] { return !prompt().has_value(); });
+  server->script("verifyTowcode", Scripted::tokenExpired(), 1);
+  ASSERT_TRUE(Camera::shared().show(qrFrame(other)).isOk());
+  platform::RunLoop::main().runUntilIdle();
+  pump([&] { return calls("verifyTowcode") == 3 && prompt().has_value(); });
+  EXPECT_FALSE(platform::ui::AlertView::top());
+  EXPECT_EQ(prompt(), platform::Strings::localized("Error_Token_Effectiveness"));
+  EXPECT_TRUE(scanner->widController()->decoding());
 }
 
-// An expired login at the code's check: when the re-login took over, the camera waits for it; when
-// nobody could take it over (the screen the client tracks is gone), the user is told and the camera
-// scans on rather than standing still until the user leaves.
-TEST_F(Scan2DCodeViewControllerTest, AnExpiredLoginAtTheCheckScansOnUnlessTheReloginTookOver) {
-  struct Case {
-    const char* name;
-    bool tracked;  // the client tracks the scanner as the visible screen
-    std::optional<std::string> prompt;
-    bool reloginAlert;
-    bool decoding;
-  };
-  const Case cases[] = {
-      {"the re-login took over", true, std::nullopt, true, false},
-      {"nobody could take it over", false, platform::Strings::localized("Error_Token_Effectiveness"), false, true},
-  };
+// An expired login at the code's check that the re-login took over: the camera stays still for it
+// (nothing is said over the re-login), where one nobody took over lets scanning go on.
+TEST_F(Scan2DCodeViewControllerTest, AnExpiredLoginTheReloginTookOverHoldsTheCamera) {
   const std::string code = standin::makeBillCode(*server, "8800123", 1999);
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    auto scanner = openScanner();
-    ASSERT_TRUE(scanner);
-    NVXContext::sharedContext().setVisibleViewController(c.tracked ? scanner : nullptr);
-    const size_t asked = calls("verifyTowcode");
-    server->script("verifyTowcode", Scripted::tokenExpired(), 1);
-    ASSERT_TRUE(Camera::shared().show(qrFrame(code)).isOk());
-    platform::RunLoop::main().runUntilIdle();
-    pump([&] { return calls("verifyTowcode") > asked && (prompt().has_value() || inspector().topAlert() != nullptr); });
-    EXPECT_EQ(prompt(), c.prompt);
-    EXPECT_EQ(inspector().topAlert() != nullptr, c.reloginAlert);
-    EXPECT_EQ(scanner->widController()->decoding(), c.decoding);
-    EXPECT_TRUE(cameraUp(*scanner));
-    EXPECT_EQ(top(), scanner);
-    platform::ui::AlertView::dismissAll();
-    NVXContext::sharedContext().setVisibleViewController(nullptr);
-    scanner->back();
-    platform::RunLoop::main().advance(0.4);
-    settle();
-  }
+  auto scanner = openScanner();
+  ASSERT_TRUE(scanner);
+  NVXContext::sharedContext().setVisibleViewController(scanner);  // as the client's screen tracking does
+  server->script("verifyTowcode", Scripted::tokenExpired(), 1);
+  ASSERT_TRUE(Camera::shared().show(qrFrame(code)).isOk());
+  platform::RunLoop::main().runUntilIdle();
+  pump([&] { return calls("verifyTowcode") == 1 && inspector().topAlert() != nullptr; });
+  EXPECT_TRUE(inspector().topAlert());
+  EXPECT_FALSE(prompt());
+  EXPECT_FALSE(scanner->widController()->decoding());
+  EXPECT_TRUE(cameraUp(*scanner));
+  EXPECT_EQ(top(), scanner);
 }
 
 TEST_F(Scan2DCodeViewControllerTest, APhotoIsClassifiedTwoSecondsLaterOrSaidUnreadable) {
