@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/ui/NVXContext.h"
+#include "app/ui/NVXResponseErrorHandler.h"
 #include "movie/MovieInfoViewController.h"
 #include "movie/MovieViewController.h"
 #include "movie/MovieWebFlow.h"
@@ -232,7 +233,7 @@ TEST_F(MovieWebFlowScreensTest, LeavingTheSummaryTellsTheServerTheOrderWasNotPai
   EXPECT_TRUE(site->webView()->pageUrl().ends_with("orderMobile=13900000001&payResult=0")) << site->webView()->pageUrl();
 }
 
-// The notification answered by an expired login: the re-login that took over is left to lead the
+// The notification answered by an expired login: the re-login that took over (its alert) leads the
 // way; one nobody could take over (the screen the client tracks is gone) is told, and the user is
 // asked whether to give the order up, as when the notification could not be sent.
 TEST_F(MovieWebFlowScreensTest, AnExpiredLoginAtTheNotificationIsToldUnlessTheReloginTookOver) {
@@ -240,47 +241,38 @@ TEST_F(MovieWebFlowScreensTest, AnExpiredLoginAtTheNotificationIsToldUnlessTheRe
     const char* name;
     bool tracked;  // the client tracks the summary as the visible screen
     std::optional<std::string> prompt;
-    bool abortAlert;
+    int alertTag;
   };
   const Case cases[] = {
-      {"the re-login took over", true, std::nullopt, false},
-      {"nobody could take it over", false, Strings::localized("Error_Token_Effectiveness"), true},
+      {"the re-login took over", true, std::nullopt, NVXResponseErrorHandler::kReloginAlertTag},
+      {"nobody could take it over", false, Strings::localized("Error_Token_Effectiveness"),
+       MovieInfoViewController::kAbortAlertTag},
   };
-  auto site = openSite();
-  ASSERT_TRUE(awaitScreen([&] { return site->webView()->hasPage() && !site->webView()->isLoading(); }));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    auto site = openSite();
+    ASSERT_TRUE(awaitScreen([&] { return site->webView()->hasPage() && !site->webView()->isLoading(); }));
     ASSERT_TRUE(inspector().followLink(Partner::kPayLinkText).isOk());
     auto summary = std::dynamic_pointer_cast<MovieInfoViewController>(top());
     ASSERT_TRUE(summary);
     NVXContext::sharedContext().setVisibleViewController(c.tracked ? summary : nullptr);
-    const size_t sent = calls("notifyMerchent");
     server->script("notifyMerchent", standin::MainApiStandin::Scripted::tokenExpired(), 1);
     summary->backButtonPressed();
     ASSERT_TRUE(inspector().answerAlert(Strings::localized("Film_Back_OK")).isOk());
-    ASSERT_TRUE(awaitScreen([&] {
-      const auto huds = platform::ui::Hud::on(*services->mainWindow);
-      return calls("notifyMerchent") > sent && std::none_of(huds.begin(), huds.end(), [](const auto& hud) {
-               return hud->mode() != platform::ui::Hud::Mode::Text;
-             });
-    }));
-    settle();
+    // The reply has been read once its alert is up.
+    ASSERT_TRUE(awaitScreen([&] { return AlertView::top() != nullptr; }));
     EXPECT_EQ(prompt(), c.prompt);
-    auto alert = AlertView::top();
-    EXPECT_EQ(alert && alert->tag() == MovieInfoViewController::kAbortAlertTag, c.abortAlert);
+    EXPECT_EQ(AlertView::top()->tag(), c.alertTag);
     EXPECT_EQ(top(), summary);
-    if (c.abortAlert) {
+    if (c.alertTag == MovieInfoViewController::kAbortAlertTag) {
       // Giving the order up leads home.
       ASSERT_TRUE(inspector().answerAlert(Strings::localized("Film_Bill_Abort")).isOk());
       ASSERT_TRUE(awaitScreen([&] { return services->navigation->stack().size() == 1; }));
     }
     AlertView::dismissAll();
     NVXContext::sharedContext().setVisibleViewController(nullptr);
-    if (top() != site) {
-      services->navigation->popToRoot(false);
-      site = openSite();
-      ASSERT_TRUE(awaitScreen([&] { return site->webView()->hasPage() && !site->webView()->isLoading(); }));
-    }
+    services->navigation->popToRoot(false);
+    settle();
   }
 }
 
