@@ -172,7 +172,6 @@ void RetrievePasswordViewController::theNextAndGetVerification() {
       me->getSMSVerificationCode();
       return;
     }
-    if (reply.isExpired()) return;
     // The new picture's spinner would take a prompt shown now away: it follows the picture.
     me->fetchPicture(reply.shouldPrompt() ? std::optional<std::string>(reply.text()) : std::nullopt);
   });

@@ -149,6 +149,7 @@ TEST_F(OwnCardReceiptTest, TheChooserOffersTheReceiptBanksAndTheModesFollowTheBa
   // A bank that offers no arrival mode cannot be paid into: said so, nothing is asked.
   form->cbvcd(nullptr, bank("诺维萨测试银行", "09990000", false, false, false));
   EXPECT_EQ(form->transferMode(), 0);
+  EXPECT_EQ(form->feeText(), "0.00") << "nothing of the old bank's mode";
   type(*form->accountField(), "6222020200005678");
   type(*form->reAccountField(), "6222020200005678");
   type(*form->nameField(), "张三");

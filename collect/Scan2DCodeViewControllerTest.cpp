@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/ui/NVXContext.h"
 #include "app/ui/testing/BarcodeTestFrame.h"
 #include "collect/OtherQRCodeViewController.h"
 #include "collect/QRCodeBillPayViewController.h"
@@ -140,6 +141,24 @@ TEST_F(Scan2DCodeViewControllerTest, ARefusedOrUnknownCodeIsSaidAndTheCameraScan
   EXPECT_FALSE(platform::ui::AlertView::top());
   EXPECT_EQ(prompt(), platform::Strings::localized("Error_Token_Effectiveness"));
   EXPECT_TRUE(scanner->widController()->decoding());
+}
+
+// An expired login at the code's check that the re-login took over: the camera stays still for it
+// (nothing is said over the re-login), where one nobody took over lets scanning go on.
+TEST_F(Scan2DCodeViewControllerTest, AnExpiredLoginTheReloginTookOverHoldsTheCamera) {
+  const std::string code = standin::makeBillCode(*server, "8800123", 1999);
+  auto scanner = openScanner();
+  ASSERT_TRUE(scanner);
+  NVXContext::sharedContext().setVisibleViewController(scanner);  // as the client's screen tracking does
+  server->script("verifyTowcode", Scripted::tokenExpired(), 1);
+  ASSERT_TRUE(Camera::shared().show(qrFrame(code)).isOk());
+  platform::RunLoop::main().runUntilIdle();
+  pump([&] { return calls("verifyTowcode") == 1 && inspector().topAlert() != nullptr; });
+  EXPECT_TRUE(inspector().topAlert());
+  EXPECT_FALSE(prompt());
+  EXPECT_FALSE(scanner->widController()->decoding());
+  EXPECT_TRUE(cameraUp(*scanner));
+  EXPECT_EQ(top(), scanner);
 }
 
 TEST_F(Scan2DCodeViewControllerTest, APhotoIsClassifiedTwoSecondsLaterOrSaidUnreadable) {

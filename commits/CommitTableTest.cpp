@@ -251,6 +251,10 @@ Reached nextToMultiPay(CommitTable& t, const std::function<void()>& next) {
   next();
   auto multi = t.awaitPayScreen<NVXMultPayViewController>();
   if (!multi || !multi->paymentOrder()) return {};
+  // Where the wallet is offered, it pays the order's amount: the figure the summary shows to pay.
+  if (multi->paymentOrder()->traits.wallet && multi->infoView()) {
+    EXPECT_EQ(multi->infoView()->payAmount(), multi->payAmount()) << "the wallet pays what the screen shows";
+  }
   // Where the wallet is offered beside the card, the user opens the card's section.
   if (multi->isDoublePayModel() && !multi->isSwipeExpand()) {
     multi->swipePayHeader()->tap();

@@ -3,11 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "core/session/User.h"
-#include "core/shell/ScreenRegistry.h"
 #include "pay/NVXMultPayViewController.h"
+#include "pay/testing/WalletPayment.h"
 #include "mall/testing/MallOrderFixture.h"
 #include "platform/foundation/Strings.h"
-#include "platform/testing/HangGuard.h"
 #include "platform/ui/AlertView.h"
 #include "standin/mainapi/MultiPayRoutes.h"
 
@@ -95,25 +94,12 @@ TEST_F(NeedSmsViewControllerTest, FromTheWalletTheBillAndItsFeeLeaveTheWalletAsT
     auto lock = server->lock();
     mainState<standin::MallMainState>().inquiryFeeFen = 150;
   }
-  ScreenRegistry::shared().add(PaymentOrder::kMultiPayScreen, [] { return NVXMultPayViewController::create(); });
-  User& user = User::currentUser();
-  user.setStatus(true);
-  user.setHasPwd(false);
-  user.setIsAsk(false);
-  user.setPan("6288000000000001");
-  user.setGiftno("6288000000000099");
+  testing::openWalletWithoutPassword();
   openPage(3000);
   tapAndWait("立即支付", [&] { return std::dynamic_pointer_cast<NVXMultPayViewController>(top()) != nullptr; });
   auto multi = std::dynamic_pointer_cast<NVXMultPayViewController>(top());
   ASSERT_TRUE(multi);
-  ASSERT_TRUE(platform::RunLoop::main().drainIoUntil(
-      [&] { return multi->walletManager() && multi->walletManager()->isShowInitAmount(); }, platform::testing::kHangGuard));
-  EXPECT_EQ(multi->payAmount(), 3150) << "what the screen shows to pay";
-  ASSERT_TRUE(multi->walletPayHeader()->tap());
-  settle();
-  ASSERT_TRUE(multi->doneButton()->tap());
-  ASSERT_TRUE(platform::RunLoop::main().drainIoUntil([&] { return !multi->isCommitRunning(); }, platform::testing::kHangGuard));
-  platform::RunLoop::main().runUntilIdle();
+  ASSERT_NO_FATAL_FAILURE(testing::payFromWallet(*multi, 3150));
 
   auto verdict = server->lastVerdict("commitTransaction");
   ASSERT_TRUE(verdict);

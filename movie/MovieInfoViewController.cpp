@@ -146,8 +146,10 @@ void MovieInfoViewController::notifyNotPaid() {
           if (navigation) navigation->pop(true);
         } else if (reply.isRefused()) {
           if (navigation) navigation->popToRoot(true);
-        } else if (!reply.isExpired()) {
-          // Not told: the user keeps the order, or gives it up and goes home.
+        } else if (!reply.wasClaimed()) {
+          // Not told: the user keeps the order, or gives it up and goes home. An expired login that
+          // no re-login took over is said first, so that the user knows why.
+          if (reply.isExpired()) screen->showPrompt(reply.text());
           auto alert = platform::ui::AlertView::create("", Strings::localized("Film_Bill_Abort_Title"),
                                                        Strings::localized("Film_Bill_Save"),
                                                        {Strings::localized("Film_Bill_Abort")});

@@ -3,6 +3,8 @@
 // summary with the not-paid notification, and the site's error pages and lost network.
 #include <gtest/gtest.h>
 
+#include "app/ui/NVXContext.h"
+#include "app/ui/NVXResponseErrorHandler.h"
 #include "movie/MovieInfoViewController.h"
 #include "movie/MovieViewController.h"
 #include "movie/MovieWebFlow.h"
@@ -229,6 +231,49 @@ TEST_F(MovieWebFlowScreensTest, LeavingTheSummaryTellsTheServerTheOrderWasNotPai
   // The site goes to its return address with the order unpaid.
   ASSERT_TRUE(awaitScreen([&] { return site->webView()->pageTitle() == "订单结果"; }));
   EXPECT_TRUE(site->webView()->pageUrl().ends_with("orderMobile=13900000001&payResult=0")) << site->webView()->pageUrl();
+}
+
+// The notification answered by an expired login: the re-login that took over (its alert) leads the
+// way; one nobody could take over (the screen the client tracks is gone) is told, and the user is
+// asked whether to give the order up, as when the notification could not be sent.
+TEST_F(MovieWebFlowScreensTest, AnExpiredLoginAtTheNotificationIsToldUnlessTheReloginTookOver) {
+  struct Case {
+    const char* name;
+    bool tracked;  // the client tracks the summary as the visible screen
+    std::optional<std::string> prompt;
+    int alertTag;
+  };
+  const Case cases[] = {
+      {"the re-login took over", true, std::nullopt, NVXResponseErrorHandler::kReloginAlertTag},
+      {"nobody could take it over", false, Strings::localized("Error_Token_Effectiveness"),
+       MovieInfoViewController::kAbortAlertTag},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto site = openSite();
+    ASSERT_TRUE(awaitScreen([&] { return site->webView()->hasPage() && !site->webView()->isLoading(); }));
+    ASSERT_TRUE(inspector().followLink(Partner::kPayLinkText).isOk());
+    auto summary = std::dynamic_pointer_cast<MovieInfoViewController>(top());
+    ASSERT_TRUE(summary);
+    NVXContext::sharedContext().setVisibleViewController(c.tracked ? summary : nullptr);
+    server->script("notifyMerchent", standin::MainApiStandin::Scripted::tokenExpired(), 1);
+    summary->backButtonPressed();
+    ASSERT_TRUE(inspector().answerAlert(Strings::localized("Film_Back_OK")).isOk());
+    // The reply has been read once its alert is up.
+    ASSERT_TRUE(awaitScreen([&] { return AlertView::top() != nullptr; }));
+    EXPECT_EQ(prompt(), c.prompt);
+    EXPECT_EQ(AlertView::top()->tag(), c.alertTag);
+    EXPECT_EQ(top(), summary);
+    if (c.alertTag == MovieInfoViewController::kAbortAlertTag) {
+      // Giving the order up leads home.
+      ASSERT_TRUE(inspector().answerAlert(Strings::localized("Film_Bill_Abort")).isOk());
+      ASSERT_TRUE(awaitScreen([&] { return services->navigation->stack().size() == 1; }));
+    }
+    AlertView::dismissAll();
+    NVXContext::sharedContext().setVisibleViewController(nullptr);
+    services->navigation->popToRoot(false);
+    settle();
+  }
 }
 
 }  // namespace

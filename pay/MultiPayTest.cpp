@@ -615,6 +615,25 @@ TEST_F(MultiPayScreenTest, WalletCommitFieldsByPayType) {
   }
 }
 
+// What leaves the wallet is the order's amount, whatever rows its summary shows: here no row named
+// as the card's amount, and a money row after the total (a bill's balance).
+TEST_F(MultiPayScreenTest, TheWalletPaysTheOrdersAmountNotTheSummarysLastMoneyRow) {
+  auto screen = NVXMultPayViewController::create();
+  PaymentOrder paying = order(testing::walletBusiness());
+  paying.summary = {TransactionInfoLabelSource::sourceWithLeftValue("付款金额", 3000, true),
+                    TransactionInfoLabelSource::sourceWithLeftValue("账户余额", 500)};
+  screen->setPaymentOrder(std::move(paying));
+  services->navigation->push(screen, false);
+  RunLoop::main().advance(1);
+  ops.settle();
+  EXPECT_EQ(screen->payAmount(), 3000);
+  ASSERT_TRUE(screen->walletPayHeader()->tap());
+  ops.api.answer("commitTransaction", testing::paid(Json{{"sid", "S1"}}));
+  done(*screen);
+  ASSERT_FALSE(ops.commits().empty());
+  EXPECT_EQ(valueOf(ops.commits().back().fields, "amount"), "000000003000");
+}
+
 TEST_F(MultiPayScreenTest, WalletChecksBeforeAnythingIsSent) {
   auto screen = open(testing::walletBusiness());
   ASSERT_TRUE(screen->walletPayHeader()->tap());

@@ -146,7 +146,9 @@ void NVXMultPayViewController::viewDidLoad() {
       showPrompt(Strings::localized("SwipeNotInserted"));
     }
   }
-  payAmount_ = infoView_ ? infoView_->payAmount() : 0;
+  // What the wallet pays is the order's amount, the figure the card pays too, never a row the
+  // summary happens to show last.
+  payAmount_ = order_ ? order_->amountFen : infoView_ ? infoView_->payAmount() : 0;
   if (isDoublePayModel_) {
     walletManager_ = WalletManager::create();
     walletManager_->setDelegate(std::weak_ptr<WalletManagerDelegate>(selfMulti()));

@@ -195,7 +195,8 @@ void NVXNoCardPayViewController::onChoosenDebitCard() {
   std::vector<std::string> offered;
   for (const auto& pair : cardManager_->bindCards()) {
     if (chosen && pair.ocardNo == chosen->ocardNo) continue;
-    const std::string number = text::cardNum64format(pair.ocardNo).value_or(pair.ocardNo);
+    // A number too short to mask is not shown at all, never whole.
+    const std::string number = text::cardNum64format(pair.ocardNo).value_or("");
     titles.push_back(pair.obankname + "  " + number);
     offered.push_back(pair.ocardNo);
   }

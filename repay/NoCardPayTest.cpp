@@ -114,6 +114,12 @@ class NoCardPayTest : public testing::RepayTestFixture {
     repayState().realname[card] = "1";
     repayState().pairs[kLoginName].push_back({card, kPayCredit, std::string(RepayState::kHolderName), "1"});
   }
+  // The signed-card section of the open pay screen opened and its change sheet up; the sheet.
+  std::shared_ptr<platform::ui::ActionSheet> changeSheet() {
+    openSection(true);
+    if (!inspector().tap(NoCardManager::kChange).isOk()) return nullptr;
+    return inspector().topSheet();
+  }
   std::vector<RepayState::NoCardRepayment> repayments() {
     auto lock = server->lock();
     return repayState().noCardRepayments;
@@ -169,9 +175,7 @@ TEST_F(NoCardPayTest, TheCardPickedAmongLookAlikesIsTheOneThatPays) {
   signDebitCard(lookAlike);
   auto pay = openPayScreen();
   ASSERT_TRUE(pay);
-  openSection(true);
-  ASSERT_TRUE(inspector().tap(NoCardManager::kChange).isOk());
-  auto sheet = inspector().topSheet();
+  auto sheet = changeSheet();
   ASSERT_TRUE(sheet);
   ASSERT_EQ(sheet->numberOfButtons(), 4);  // the other card, the two look-alikes, cancel
   ASSERT_EQ(sheet->buttonTitleAtIndex(1), sheet->buttonTitleAtIndex(2));
@@ -185,6 +189,26 @@ TEST_F(NoCardPayTest, TheCardPickedAmongLookAlikesIsTheOneThatPays) {
   auto paid = repayments();
   ASSERT_EQ(paid.size(), 1u);
   EXPECT_EQ(paid[0].pan, lookAlike);
+}
+
+// A signed card whose number is nine digits or fewer has nothing left to mask: the change sheet
+// names its bank without the number rather than the whole number, and picking it still picks it.
+TEST_F(NoCardPayTest, TheChangeSheetShowsAShortCardNumberNowhereRatherThanWhole) {
+  const std::string shortOne = "621700006";
+  signDebitCard(shortOne);
+  auto pay = openPayScreen();
+  ASSERT_TRUE(pay);
+  auto sheet = changeSheet();
+  ASSERT_TRUE(sheet);
+  ASSERT_EQ(sheet->numberOfButtons(), 3);  // the short card, another card, cancel
+  for (int i = 0; i < sheet->numberOfButtons(); ++i) {
+    EXPECT_EQ(sheet->buttonTitleAtIndex(i).find(shortOne), std::string::npos) << sheet->buttonTitleAtIndex(i);
+  }
+  sheet->tap(1);
+  settle();
+  ASSERT_TRUE(pay->cardManager()->dcInfo());
+  EXPECT_EQ(pay->cardManager()->dcInfo()->ocardNo, shortOne);
+  EXPECT_EQ(inspector().render().find(shortOne), std::string::npos) << inspector().render();
 }
 
 TEST_F(NoCardPayTest, ASignedCardPaysWithoutASwipeFeeZeroGoesStraightToTheCommit) {
@@ -406,9 +430,7 @@ TEST_F(NoCardPayTest, TheChangeSheetListsTheOtherCardsAndAtTheLimitAddingOffersT
   server->setParameter("XYBDCX0", "0002", Json::object({{"maxnum", "2"}}));
   auto pay = openPayScreen();
   ASSERT_TRUE(pay);
-  openSection(true);
-  ASSERT_TRUE(inspector().tap(NoCardManager::kChange).isOk());
-  auto sheet = inspector().topSheet();
+  auto sheet = changeSheet();
   ASSERT_TRUE(sheet);
   std::vector<std::string> titles;
   for (int i = 0; i < sheet->numberOfButtons(); ++i) titles.push_back(sheet->buttonTitleAtIndex(i));

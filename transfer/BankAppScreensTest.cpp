@@ -353,6 +353,56 @@ TEST_F(BankAppScreensTest, TheRegionalBanksOwnAccountTransferHandsOverTheFullCho
   EXPECT_EQ(page->initInfo().bkcustid, "DYU1");
 }
 
+// An account of nine digits or fewer has nothing left to mask: it is shown nowhere, never whole
+// (the bank's account chooser, the large-transfer card list, the regional bank's account field and
+// picker), while longer ones beside it are shown masked.
+TEST_F(BankAppScreensTest, AShortAccountIsShownNowhereRatherThanWhole) {
+  const std::string shortOne = "622588001";
+  const auto shownWhole = [&] { return inspector().render().find(shortOne) != std::string::npos; };
+  {
+    SCOPED_TRACE("the bank's large-transfer card list");
+    addCard("6222000000000001", "1");
+    addCard(shortOne, "1");
+    auto list = openCardList();
+    ASSERT_EQ(list->accountArr().size(), 2u);
+    EXPECT_TRUE(inspector().byText("6222 00 **** 0001"));
+    EXPECT_FALSE(shownWhole()) << inspector().render();
+    services->navigation->popToRoot(false);
+    settle();
+  }
+  {
+    SCOPED_TRACE("the bank's account chooser");
+    bindCustomer();
+    auto bankCall = function("3");
+    bankCall.userAccount = "6225880000000001|" + shortOne;
+    ASSERT_TRUE(call(bankCall));
+    auto form = awaitTop<CMBSwipeTransferViewController>();
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(awaitReply([&] { return form->isSelectBank() && !spinnerShown(); }));
+    settle();
+    ASSERT_TRUE(inspector().tapCellWithText("卡号").isOk());
+    ASSERT_TRUE(awaitTop<CMBChooseBankAccountViewController>());
+    settle();
+    EXPECT_TRUE(inspector().byText("6225 88 **** 0001"));
+    EXPECT_FALSE(shownWhole()) << inspector().render();
+    services->navigation->popToRoot(false);
+    settle();
+  }
+  {
+    SCOPED_TRACE("the regional bank's account field and picker");
+    auto screen = DYTransferViewController::create();
+    screen->setParamsEntity(regionalCall(Json::array({shortOne, "6222020000000002"})));
+    push(screen);
+    ASSERT_TRUE(awaitReply([&] { return screen->isSelectBank() && !spinnerShown(); }));
+    settle();
+    EXPECT_EQ(screen->accountField()->textField()->text(), "");
+    ASSERT_TRUE(inspector().tapCellWithText(Strings::localized("PayeeAccount2")).isOk());
+    EXPECT_TRUE(screen->isPickerShown());
+    EXPECT_TRUE(inspector().byText("6222 02 **** 0002"));
+    EXPECT_FALSE(shownWhole()) << inspector().render();
+  }
+}
+
 TEST_F(BankAppScreensTest, TheRegionalTransferNamesTheCallersChannelOnlyForAVerifiedCall) {
   const struct {
     bool verified;

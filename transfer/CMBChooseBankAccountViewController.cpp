@@ -50,8 +50,9 @@ std::shared_ptr<platform::ui::TableViewCell> CMBChooseBankAccountViewController:
   const platform::ui::Color black{0, 0, 0, 1};
   cell->contentView()->addSubview(rowLabel(platform::ui::Rect{20, 5, 80, 20}, "招商银行", black));
   cell->contentView()->addSubview(rowLabel(platform::ui::Rect{110, 5, 160, 20}, businessBody_.userName.value_or(""), black));
+  // A number too short to mask is not shown at all, never whole.
   cell->contentView()->addSubview(rowLabel(platform::ui::Rect{20, 34, 260, 20},
-                                           text::cardNum64format(account).value_or(account),
+                                           text::cardNum64format(account).value_or(""),
                                            platform::ui::Color{0.33, 0.33, 0.33, 1}));
   return cell;
 }

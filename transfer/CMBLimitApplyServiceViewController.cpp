@@ -217,7 +217,8 @@ std::shared_ptr<platform::ui::TableViewCell> CMBLimitApplyServiceViewController:
   if (!card.bankName.empty() && !card.name.empty() && !card.account.empty()) {
     content->addSubview(cardLabel(Rect{20, 7, 120, 30}, card.bankName));
     content->addSubview(cardLabel(Rect{120, 7, 120, 30}, card.name));
-    content->addSubview(cardLabel(Rect{20, 32, 180, 30}, text::cardNum64format(card.account).value_or(card.account)));
+    // A number too short to mask is not shown at all, never whole.
+    content->addSubview(cardLabel(Rect{20, 32, 180, 30}, text::cardNum64format(card.account).value_or("")));
   }
   content->addSubview(cardLabel(Rect{220, 13, 120, 30}, CMBBindAccountInfo::stateText(card.status)));
   const std::string button = CMBBindAccountInfo::buttonText(card.status);

@@ -11,9 +11,10 @@ namespace nvx {
 
 namespace {
 
+// A number too short to mask is not shown at all, never whole.
 std::string masked(const std::optional<std::string>& account) {
   if (!account) return {};
-  return text::cardNum64format(*account).value_or(*account);
+  return text::cardNum64format(*account).value_or("");
 }
 
 std::string trimmed(std::string_view text) {

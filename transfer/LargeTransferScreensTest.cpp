@@ -135,6 +135,18 @@ TEST_F(LargeTransferScreensTest, StatesPagingAndTheInstructionsPage) {
   EXPECT_EQ(calls("queryTrans"), asked);
 }
 
+// A card number of nine digits or fewer has nothing left to mask: its row shows no number rather
+// than the whole one; a longer one beside it is masked.
+TEST_F(LargeTransferScreensTest, AShortCardNumberIsShownNowhereRatherThanWhole) {
+  cards({{"6222000000000001", "甲", "中国工商银行", "1", "01020000"},
+         {"622200001", "乙", "中国工商银行", "1", "01020000"}});
+  auto manage = openManage(false);
+  ASSERT_EQ(manage->cardInfoArr().size(), 2u);
+  EXPECT_TRUE(inspector().byText("6222 00 **** 0001"));
+  EXPECT_TRUE(inspector().byText("乙"));
+  EXPECT_EQ(inspector().render().find("622200001"), std::string::npos) << inspector().render();
+}
+
 TEST_F(LargeTransferScreensTest, APageThatBringsNothingNewEndsTheLoading) {
   // A server whose position never reaches its total.
   server->script("queryTrans", standin::MainApiStandin::Scripted::success(

@@ -6,7 +6,9 @@
 
 #include "app/ui/NVXBaseProtocolViewController.h"
 #include "pay/testing/PayTestSupport.h"
+#include "pay/testing/WalletPayment.h"
 #include "platform/foundation/Strings.h"
+#include "standin/mainapi/MultiPayRoutes.h"
 #include "transfer/PhoneNumberRemittanceViewController.h"
 #include "transfer/testing/TransferTestFixture.h"
 
@@ -237,6 +239,39 @@ TEST_F(PhoneNumberRemittanceTest, LimitsAreInclusiveAndTheBillAndCommitGoToTheMu
   ASSERT_NE(bill, transferState().bills.end()) << values["srcsid"];
   EXPECT_EQ(bill->second.billno, values["billno"]);
   EXPECT_EQ(bill->second.amountFen, 500000);
+}
+
+// A remittance with a fee paid from the wallet on the real multi-pay screen: the wallet's commit
+// names the price the screen showed (the amount and the fee), the server takes it, and exactly that
+// leaves the wallet.
+TEST_F(PhoneNumberRemittanceTest, FromTheWalletTheAmountAndItsFeeLeaveTheWalletAsThePayScreenShowedThem) {
+  ASSERT_NO_FATAL_FAILURE(signInVirtualTerminal());
+  setLimits("说明|1|5000");
+  {
+    auto lock = server->lock();
+    transferState().remitFeeFen = 150;
+  }
+  testing::openWalletWithoutPassword();
+  auto form = openForm();
+  form->getPhoneNumberSuccess("13912345678");
+  settle();
+  ASSERT_TRUE(inspector().type(*form->moneyTf(), "30").isOk());
+  form->theNextStep();
+  ASSERT_TRUE(pump([&] { return std::dynamic_pointer_cast<NVXMultPayViewController>(top()) != nullptr; }));
+  auto multi = std::dynamic_pointer_cast<NVXMultPayViewController>(top());
+  ASSERT_NO_FATAL_FAILURE(testing::payFromWallet(*multi, 3150));
+
+  auto verdict = server->lastVerdict("commitTransaction");
+  ASSERT_TRUE(verdict);
+  EXPECT_EQ(verdict->retCode, "0000");
+  EXPECT_EQ(lastRequestTo("commitTransaction")->formValue("amount"), "000000003150");
+  auto lock = server->lock();
+  const auto& wallet = server->feature<standin::MultiPayState>();
+  ASSERT_EQ(wallet.commits.size(), 1u);
+  EXPECT_EQ(wallet.commits[0].amountFen, 3150);
+  EXPECT_EQ(wallet.balanceFen, 10000 - 3150);
+  ASSERT_EQ(transferState().commits.size(), 1u);
+  EXPECT_EQ(transferState().commits[0].amountFen, 3000) << "what the payee receives";
 }
 
 TEST_F(PhoneNumberRemittanceTest, AFailedInquiryPromptsAndTheFormKeepsItsValues) {

@@ -244,7 +244,8 @@ std::shared_ptr<platform::ui::TableViewCell> TransferBigOpenManageViewController
   logoView->setFrame(Rect{10, 4, 45, 45});
   content->addSubview(logoView);
   content->addSubview(greyLabel(Rect{60, 5, 100, 20}, card.bankName, 16));
-  content->addSubview(greyLabel(Rect{60, 25, 200, 20}, text::cardNum64format(card.account).value_or(card.account), 14));
+  // A number too short to mask is not shown at all, never whole.
+  content->addSubview(greyLabel(Rect{60, 25, 200, 20}, text::cardNum64format(card.account).value_or(""), 14));
   content->addSubview(greyLabel(Rect{160, 5, 100, 20}, card.name, 16));
   auto weak = platform::weakSelf(this);
   const size_t row = static_cast<size_t>(path.section);

@@ -89,7 +89,7 @@ void TransferFormLayer::viewDidLoad() {
   fee_ = makeChoiceField(kFieldFrame);
   fee_->textField()->setTextAlignment(platform::ui::TextAlignment::Left);
   fee_->textField()->setTextColor(platform::ui::Color{0.6, 0.6, 0.6, 1});
-  fee_->setValue("0.00");
+  fee_->setValue(kFeeOfNewForm);
   note_ = makeTextField(kFieldFrame, "");
   note_->textField()->setKeyboardType(platform::ui::KeyboardType::Default);
   note_->editOffset = 100;
@@ -378,14 +378,20 @@ void TransferFormLayer::cbvcd(ChooseBankViewController*, const std::shared_ptr<B
   isSelectHistory_ = false;
   bankName_->choose(bankInfo->bankName().value_or(""), bankInfo->bankCode().value_or(""));
   bankInfos_ = std::make_shared<BankInfos>(*bankInfo);
+  // The payee starts afresh, as on a new form: nothing of the old one (its fields, the recent payee
+  // it came from, its record mark) goes with the new one.
   account_->clear();
   reAccount_->clear();
   name_->clear();
   paymentNumber_.clear();
+  bankAccount_.reset();
+  saveMark_ = kSaveMarkOfNewForm;
   // The mode stays when the new bank offers it; otherwise the bank's first mode is taken, so the
-  // fee and the mode sent are always one the bank offers.
+  // fee and the mode sent are always one the bank offers. The fee is priced again from nothing: a
+  // mode without a rule shows the new form's fee, never the old mode's.
   const auto modes = offeredModes();
   if (std::find(modes.begin(), modes.end(), transferMode_) == modes.end()) transferMode_ = modes.empty() ? 0 : modes.front();
+  if (fee_) fee_->setValue(kFeeOfNewForm);
   commission(amountText());
   reloadForm();
 }

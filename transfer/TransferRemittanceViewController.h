@@ -159,6 +159,10 @@ class TransferFormLayer : public BusinessFormViewController,
   std::string cardText(const FormField& field) const;
 
  private:
+  // What a new form holds: its payee is recorded, its fee shows nothing charged.
+  static constexpr const char* kSaveMarkOfNewForm = "1";
+  static constexpr const char* kFeeOfNewForm = "0.00";
+
   void commission(const std::string& amountText);
   void thresholdAnswered(const ServerReply& server);
   void queryLargeCards();
@@ -184,7 +188,7 @@ class TransferFormLayer : public BusinessFormViewController,
   std::vector<CheckRule> checkRuleArray_;
   std::optional<int64_t> minFen_;
   std::optional<int64_t> maxFen_;
-  std::string saveMark_ = "1";
+  std::string saveMark_ = kSaveMarkOfNewForm;
   std::string paymentNumber_;
   std::string limitTipStr_;
 };

@@ -153,6 +153,47 @@ TEST_F(TransferRemittanceViewControllerTest, AChosenBankEmptiesThePayeeAndShowsE
   EXPECT_EQ(form->nameField()->textField()->text(), "");
 }
 
+// Another bank starts the payee afresh: nothing of the old payee goes with the new one (its record
+// mark included), and the mode the new bank lacks gives way to its first one, priced by that
+// mode's rule. The amount and the note are the user's, whatever the bank, and stay.
+TEST_F(TransferRemittanceViewControllerTest, AnotherBankSendsNothingOfTheOldPayeeNorTheModeItLacks) {
+  auto form = openForm();
+  auto payee = std::make_shared<BankAccount>();
+  payee->cardNo = "6227009999999999999";
+  payee->accountName = "王五";
+  payee->bankName = "中国建设银行";
+  form->takePayee(bank("中国建设银行", "01050000", true, true, true), payee, "0");
+  type(*form->amountField(), "100");
+  form->closeKeyboards();
+  type(*form->noteField(), "房租");
+  form->closeKeyboards();
+  ASSERT_TRUE(inspector().tapCellWithText("实时到账").isOk());
+  ASSERT_EQ(form->feeText(), "3.00");
+  ASSERT_EQ(form->saveMark(), "0");
+
+  form->cbvcd(nullptr, bank("中国工商银行", "01020000", true, true, false));
+  EXPECT_EQ(form->transferMode(), Form::kCommon);
+  EXPECT_EQ(form->feeText(), "2.00");
+  type(*form->accountField(), "6222021234567890123");
+  type(*form->reAccountField(), "6222021234567890123");
+  type(*form->nameField(), "张三");
+  form->closeKeyboards();
+  next(*form);
+  auto page = confirmation();
+  ASSERT_TRUE(page) << prompt().value_or("(no prompt)");
+  const TransferOrder expected{.billno = "6222021234567890123",
+                               .amountFen = 10000,
+                               .feeFen = 200,
+                               .bankName = "中国工商银行",
+                               .bankCode = "01020000",
+                               .payeeName = "张三",
+                               .tranType = "1",
+                               .remark = "房租",
+                               .saveMark = "1"};
+  EXPECT_EQ(page->initInfo().saveMark, "1") << "the old payee's record mark";
+  EXPECT_EQ(page->initInfo(), expected);
+}
+
 TEST_F(TransferRemittanceViewControllerTest, ARecentPayeeComesWithItsBanksModesAndHidesTheReEntryUntilTheCardChanges) {
   {
     auto lock = server->lock();

@@ -5,6 +5,7 @@
 
 #include "standin/StandinFixture.h"
 #include "standin/mainapi/BusidRules.h"
+#include "standin/mainapi/MultiPayRoutes.h"
 
 namespace standin {
 
@@ -188,9 +189,14 @@ Call::Refusal phoneRemitCommit(Call& call, std::optional<int64_t>& fen) {
   if (call.fieldOr("billno") != bill->billno || call.fieldOr("mobileno") != bill->billno.substr(6)) {
     return call.error(MainApiStandin::kBadRequest, "收款手机号错误");
   }
-  if (!fen || *fen != bill->amountFen) return call.error(MainApiStandin::kBadRequest, "金额与账单不符");
+  // A card commit names the remitted amount, a wallet commit what leaves the wallet: the amount and
+  // the inquiry's fee, the price its pay screen showed.
+  const bool wallet = isWalletCommit(call);
+  const int64_t named = bill->amountFen + (wallet ? bill->feeFen : 0);
+  if (!fen || *fen != named) return call.error(MainApiStandin::kBadRequest, "金额与账单不符");
   auto& state = call.feature<TransferState>();
-  state.commits.push_back({call.fieldOr("busid"), call.fieldOr("srcsid"), *fen, {}, {}, std::nullopt});
+  state.commits.push_back({call.fieldOr("busid"), call.fieldOr("srcsid"), bill->amountFen, {}, {},
+                           wallet ? std::optional<int64_t>(bill->feeFen) : std::nullopt});
   return std::nullopt;
 }
 
