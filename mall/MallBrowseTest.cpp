@@ -334,23 +334,23 @@ TEST_F(MallBrowseTest, TheMallHomeAsksAgainForAPageThatFailed) {
     home->scrollViewWillBeginDragging();
     table.setContentOffset({0, table.contentSize().height - table.frame().height + 60});
     home->scrollViewDidEndDragging();
-    ASSERT_TRUE(awaitReply([&] { return mallCalls("productList") > asked && !spinnerShown(); }));
-    platform::RunLoop::main().runUntilIdle();
+    ASSERT_TRUE(awaitReply([&] { return mallCalls("productList") > asked; }));
   };
 
   for (const bool lost : {false, true}) {
     if (lost) mall->scriptStatus("productList", 503);
     else mall->scriptError("productList", "9999", "忙");
     pull();
+    // The refusal's or the lost page's prompt is the sign its reply was handled.
+    ASSERT_TRUE(awaitReply([&] { return prompt().has_value(); })) << lost;
     EXPECT_NE(lastMallRequest().query.find("pageIndex=2&pageSize=8"), std::string::npos) << lastMallRequest().query;
-    EXPECT_TRUE(prompt()) << lost;
     EXPECT_EQ(home->productArray().size(), 8u);
     settle();
   }
   pull();
   EXPECT_NE(lastMallRequest().query.find("pageIndex=2&pageSize=8"), std::string::npos)
       << "the failed page again, not the one after it: " << lastMallRequest().query;
-  EXPECT_EQ(home->productArray().size(), 12u);
+  ASSERT_TRUE(awaitReply([&] { return home->productArray().size() == 12u; }));
 }
 
 }  // namespace
