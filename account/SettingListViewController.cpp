@@ -76,6 +76,10 @@ void SettingListViewController::pushLogin(const char* boxTitle) {
   auto login = LoginViewController::create();
   login->setBoxTitle(boxTitle);
   login->setDelegate(std::weak_ptr<LoginViewControllerDelegate>(me()));
+  // A login the user leaves ends the entry's flow: nothing is left waiting for it.
+  login->setAbandonedAction([weak = platform::weakSelf(this)] {
+    if (auto self = weak.lock()) self->keepAlive_.reset();
+  });
   pushOnApp(login);
 }
 
