@@ -81,14 +81,24 @@ void MobileEditViewController::savePhoneInfo() {
   if (!StringsTool::isPhoneNumber(number)) return showPrompt(kWrongNumber);
   if (!StringsTool::isChineseOrEnglishName(name)) return showPrompt(kWrongName);
   if (name == phoneUserName_ && number == phoneNumber_) return showPrompt(kUnchanged);
-  // What was sent stays as the entry's values, whatever the reply.
-  phoneNumber_ = number;
-  phoneUserName_ = name;
+  // One save at a time: a second tap while the first is out sends nothing.
+  if (saving_) return;
+  saving_ = true;
   auto weak = platform::weakSelf(this);
   BillsOperations::confirm("updateRechargeMobileMark",
                            {{"mobile", User::currentUser().loginName()}, {"mobileNo", number}, {"mobileMark", name}},
-                           [weak](Reply<Done> reply) {
-                             if (auto self = weak.lock()) self->answered(kSaved, reply);
+                           [weak, number, name](Reply<Done> reply) {
+                             auto self = weak.lock();
+                             if (!self) return;
+                             self->saving_ = false;
+                             // The entry takes the values only once the server saved them: a save
+                             // that failed can be tried again as it stands, and 删除 still names the
+                             // number the server holds.
+                             if (reply.isOk()) {
+                               self->phoneNumber_ = number;
+                               self->phoneUserName_ = name;
+                             }
+                             self->answered(kSaved, reply);
                            });
 }
 

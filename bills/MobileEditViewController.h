@@ -64,6 +64,7 @@ class MobileEditViewController : public NVXViewController,
 
   std::string phoneNumber_;
   std::string phoneUserName_;
+  bool saving_ = false;
   std::weak_ptr<MobileUsedViewController> needRefreshMe_;
   std::shared_ptr<platform::ui::TextField> phoneField_;
   std::shared_ptr<platform::ui::TextField> nameField_;

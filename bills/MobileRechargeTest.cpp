@@ -367,7 +367,13 @@ TEST_F(MobileRechargeTest, AHistoryThatCannotBeFetchedSaysSoAndAReplyWithoutData
   EXPECT_FALSE(list->emptyLabel());
 }
 
-TEST_F(MobileRechargeTest, SavingTheSameValuesTwiceSendsNothingTheSecondTime) {
+// A save that failed is tried again as it stands, and 删除 then names the number the server holds;
+// the values saved are the entry's, so saving them again sends nothing.
+TEST_F(MobileRechargeTest, AFailedSaveIsTriedAgainAndASavedOneIsNotSentTwice) {
+  {
+    auto lock = server->lock();
+    server->feature<standin::BillsState>().usedNumbers[kLoginName] = {{"13912345678", "妈妈"}};
+  }
   auto edit = std::make_shared<MobileEditViewController>();
   edit->setPhoneNumber("13912345678");
   edit->setPhoneUserName("妈妈");
@@ -376,11 +382,21 @@ TEST_F(MobileRechargeTest, SavingTheSameValuesTwiceSendsNothingTheSecondTime) {
   server->script("updateRechargeMobileMark", Scripted::error("2005", "号码不存在"), 1);
   edit->nameField()->setText("爸爸");
   ASSERT_TRUE(edit->saveButton()->tap());
+  // A second tap while the first save is out sends nothing more.
+  ASSERT_TRUE(edit->saveButton()->tap());
   ASSERT_TRUE(awaitReply([&] { return prompt() == std::string("号码不存在"); }));
   settle();
-  ASSERT_TRUE(edit->saveButton()->tap());
-  EXPECT_EQ(prompt(), std::string(MobileEditViewController::kUnchanged));
   EXPECT_EQ(calls("updateRechargeMobileMark"), 1u);
+  EXPECT_EQ(edit->phoneUserName(), "妈妈") << "the server kept the old name";
+
+  ASSERT_TRUE(edit->saveButton()->tap());
+  ASSERT_TRUE(awaitReply([&] { return calls("updateRechargeMobileMark") == 2u && prompt() == std::string(MobileEditViewController::kSaved); }));
+  EXPECT_EQ(edit->phoneUserName(), "爸爸");
+  EXPECT_EQ(edit->phoneNumber(), "13912345678");
+  settle();
+  edit->saveButton()->tap();
+  EXPECT_EQ(prompt(), std::string(MobileEditViewController::kUnchanged));
+  EXPECT_EQ(calls("updateRechargeMobileMark"), 2u);
 }
 
 }  // namespace

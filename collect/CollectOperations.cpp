@@ -162,8 +162,9 @@ void CollectOperations::queryBankCodeOfCard(const std::string& cardNo, ReplyCall
       [](const ServerReply& reply) -> std::optional<std::string> {
         auto data = readData(reply);
         if (!data || !data->is_object()) return std::nullopt;
+        // A bank the server does not name is an empty code: no bank a user can choose.
         const Json* code = platform::json::member(*data, "bankCode");
-        if (!code || !code->is_string() || code->get<std::string>().empty()) return std::nullopt;
+        if (!code || !code->is_string()) return std::string();
         return code->get<std::string>();
       },
       std::move(done));
@@ -461,6 +462,9 @@ MainApiRequest CollectOperations::checkMobilePayAcctRequest() {
 
 MainApiRequest CollectOperations::openMobilePayAcctRequest(const BankAccount& account) {
   const std::string code = accountBankCode(account);
+  // The account's branch codes as the server keeps them; one it lacks is the bank's code, as the
+  // account's forms send it.
+  auto orCode = [&code](const std::optional<std::string>& own) { return own && !own->empty() ? *own : code; };
   // Each value escaped on its own: an "&" or "=" in a name stays in the name.
   auto request = MainApiRequest::get(userPath("openMobilePayAcct"), IdentityShape::tokenFirstInAddress());
   for (const auto& [name, value] : std::vector<std::pair<const char*, std::string>>{
@@ -469,8 +473,8 @@ MainApiRequest CollectOperations::openMobilePayAcctRequest(const BankAccount& ac
            {"bankFullName", orEmpty(account.bankFullName)},
            {"cardNo", orEmpty(account.cardNo)},
            {"bankCode", code},
-           {"bankFullNameCode", code},
-           {"subBankFullNameCode", code}}) {
+           {"bankFullNameCode", orCode(account.bankFullNameCode)},
+           {"subBankFullNameCode", orCode(account.subBankFullNameCode)}}) {
     request.query(name, value);
   }
   request.keepAlive(false).timeout(kFormTimeout);

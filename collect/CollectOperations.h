@@ -86,7 +86,7 @@ class CollectOperations {
   static MainApiRequest updateAccountRequest(const BankAccount& account);
   // The bank of a card number (the base's final slash and the format's both stay).
   static MainApiRequest bankOfCardRequest(const std::string& cardNo);
-  // The bank code of a card number; a reply without one cannot be read.
+  // The bank code of a card number; empty when the reply names none.
   static void queryBankCodeOfCard(const std::string& cardNo, ReplyCallback<std::string> done);
   static void queryLimits(ReplyCallback<BusinessLimits> done);
 

@@ -73,6 +73,9 @@ void QRCodeBillPayViewController::viewDidLoad() {
 
   auto box = platform::ui::View::create(Rect{10, 40, 300, 170});
   box->setBackgroundColor(Color::white());
+  box->layer().borderWidth = 1;
+  box->layer().borderColor = Color{0.792, 0.8, 0.8, 1};
+  box->layer().cornerRadius = 6;
   const auto amount = amountFen();
   const std::vector<std::pair<const char*, std::string>> rows = {
       {"诺维萨账单号", field("bn")},

@@ -228,7 +228,9 @@ void ReceivableAccountViewController::checkCardNo() {
     auto self = weak.lock();
     if (!self) return;
     if (reply.isOk()) {
-      if (reply.data() == self->copy_.bankCode.value_or("")) return self->saveReceivableAccount();
+      if (!reply.data().empty() && reply.data() == self->copy_.bankCode.value_or("")) {
+        return self->saveReceivableAccount();
+      }
       return self->showPrompt(accountText(kOtherBank), kCardCheckPromptSeconds);
     }
     if (!reply.shouldPrompt()) return;

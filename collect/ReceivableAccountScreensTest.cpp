@@ -172,7 +172,8 @@ TEST_F(ReceivableAccountScreensTest, ACardBankReplyWithoutABankCodeSavesNothing)
   auto screen = openAccount(testUsersAccount());
   server->script("getbankByCardNo", Scripted::success(Json::object({{"bankName", "中国工商银行"}})), 1);
   ASSERT_NO_FATAL_FAILURE(typeInto(screen->nameField(), "张三"));
-  EXPECT_TRUE(save().has_value());
+  // A bank the server does not name is not the chosen one.
+  EXPECT_EQ(save(), L("卡号与所选银行不匹配"));
   EXPECT_EQ(calls("updateKTWAccount"), 0u);
   EXPECT_EQ(top(), screen);
 }
@@ -181,6 +182,9 @@ TEST_F(ReceivableAccountScreensTest, PhoneReceivingSendsTheAccountsValuesIntactA
   auto screen = ReceivableWithMobileViewController::create();
   BankAccount account = testUsersAccount();
   account.accountName = "A&B=C 张";
+  // A branch of its own: the opening names the branch, not merely the bank.
+  account.bankFullNameCode = "01020011";
+  account.subBankFullNameCode = "01020012";
   screen->setBankAccount(account);
   push(screen);
   idle();
@@ -203,7 +207,9 @@ TEST_F(ReceivableAccountScreensTest, PhoneReceivingSendsTheAccountsValuesIntactA
   EXPECT_EQ(opened["accountName"], "A&B=C 张");
   EXPECT_EQ(opened["cardNo"], "6222021234567890123");
   EXPECT_EQ(opened["bankFullName"], "中国工商银行北京分行营业部");
-  EXPECT_EQ(opened["subBankFullNameCode"], "01020000");
+  EXPECT_EQ(opened["bankCode"], "01020000");
+  EXPECT_EQ(opened["bankFullNameCode"], "01020011");
+  EXPECT_EQ(opened["subBankFullNameCode"], "01020012");
 }
 
 TEST_F(ReceivableAccountScreensTest, WithoutAnAccountTheStartSetsOneThatItShowsAndEditingItUpdatesIt) {

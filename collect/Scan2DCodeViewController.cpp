@@ -100,7 +100,9 @@ void Scan2DCodeViewController::dealWithString(const std::string& text) {
         if (!self) return;
         if (!reply.isOk()) {
           if (reply.shouldPrompt()) HudExt::prompt(reply.text());
-          if (!reply.isExpired()) self->resumeDecoding();
+          // An expiry the login handling took over leaves the camera to the login; any failure
+          // the user was told of lets scanning go on.
+          if (!reply.wasClaimed()) self->resumeDecoding();
           return;
         }
         std::shared_ptr<platform::ui::ViewController> next;

@@ -17,6 +17,7 @@ namespace nvx {
 namespace {
 
 using platform::Json;
+using Scripted = standin::MainApiStandin::Scripted;
 using platform::media::Camera;
 using platform::media::CameraFrame;
 
@@ -130,6 +131,15 @@ TEST_F(Scan2DCodeViewControllerTest, ARefusedOrUnknownCodeIsSaidAndTheCameraScan
   EXPECT_EQ(prompt(), "暂不支持该二维码");
   EXPECT_TRUE(scanner->widController()->decoding());
   EXPECT_TRUE(cameraUp(*scanner));
+  // An expired login that no screen could take over is said like a refusal, and scanning goes on.
+  pump([&] { return !prompt().has_value(); });
+  server->script("verifyTowcode", Scripted::tokenExpired(), 1);
+  ASSERT_TRUE(Camera::shared().show(qrFrame(other)).isOk());
+  platform::RunLoop::main().runUntilIdle();
+  pump([&] { return calls("verifyTowcode") == 3 && prompt().has_value(); });
+  EXPECT_FALSE(platform::ui::AlertView::top());
+  EXPECT_EQ(prompt(), platform::Strings::localized("Error_Token_Effectiveness"));
+  EXPECT_TRUE(scanner->widController()->decoding());
 }
 
 TEST_F(Scan2DCodeViewControllerTest, APhotoIsClassifiedTwoSecondsLaterOrSaidUnreadable) {

@@ -1,7 +1,6 @@
 #include "home/HomeMapViewController.h"
 
 #include "home/HomeTabBarViewController.h"
-#include "platform/ui/Hud.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 
@@ -9,7 +8,7 @@ namespace nvx {
 
 void HomeMapViewController::viewDidLoad() {
   NVXMapViewController::viewDidLoad();
-  if (auto nav = navigationController()) platform::ui::Hud::showOn(*nav->view(), true);
+  showWaiting();
   bottomBar_ = HomeTabBarViewController::showHomeTabBarAddedTo(*view(), HomeBottomTabBar::kLifeTag);
   navigationItem().setHidesBackButton(true);
   navigationItem().setLeftBarButtonItem(nullptr);

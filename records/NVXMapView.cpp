@@ -223,6 +223,9 @@ void NVXMapView::alertViewClickedButtonAtIndex(ui::AlertView& alert, int index) 
 
 void NVXMapView::didUpdateHeading(platform::LocationManager& manager, const platform::Heading& heading) {
   compassAngle_ = static_cast<float>(heading.magneticHeading * -std::numbers::pi / 180);
+  // A reading before the first fix says nothing of where the phone is: reported, it would count
+  // as a position not found. The fix (or the failure) reports it.
+  if (!success_) return;
   if (mapDelegate_.lock()) {
     report(success_);
     manager.stopUpdatingHeading();

@@ -35,8 +35,9 @@ class NVXMapViewDelegate {
   virtual ~NVXMapViewDelegate() = default;
   // A pin's callout button was tapped.
   virtual void mapViewOpenOutlets(NVXMapView& mapView, const std::shared_ptr<Outlets>& outlets) = 0;
-  // After each fix, heading reading or location alert: the last position (if any), the compass
-  // angle (minus the heading in radians) and whether the last position attempt succeeded.
+  // After each fix, heading reading once a fix has come, or location alert: the last position
+  // (if any), the compass angle (minus the heading in radians) and whether the last position
+  // attempt succeeded.
   virtual void mapViewOrigin(NVXMapView& mapView, const std::optional<platform::Location>& origin,
                              float compassAngle, bool success) = 0;
 };

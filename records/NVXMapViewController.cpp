@@ -1,5 +1,7 @@
 #include "records/NVXMapViewController.h"
 
+#include <algorithm>
+
 #include "app/ui/ButtonCreater.h"
 #include "core/shell/AppServices.h"
 #include "net/DataStatistics.h"
@@ -34,10 +36,12 @@ std::shared_ptr<ui::NavigationController> rootNavigation() { return AppServices:
 
 std::shared_ptr<NVXMapViewController> NVXMapViewController::create() { return std::make_shared<NVXMapViewController>(); }
 
+NVXMapViewController::~NVXMapViewController() { hideOwnSpinners(); }
+
 void NVXMapViewController::viewDidLoad() {
   NVXViewController::viewDidLoad();
   outletsInfo_.clear();
-  if (auto nav = navigationController()) ui::Hud::showOn(*nav->view(), true);
+  showWaiting();
   auto& defaults = platform::UserDefaults::standard();
   if (!defaults.string(NVXMapView::kGpsCityKey)) defaults.set(NVXMapView::kGpsCityKey, kDefaultCity);
   isFromCityList_ = false;
@@ -100,15 +104,37 @@ std::string NVXMapViewController::currentCity() const {
 
 bool NVXMapViewController::isListMode() const { return modeButton_ && modeButton_->currentTitle() == kMapMode; }
 
+void NVXMapViewController::viewDidDisappear(bool animated) {
+  NVXViewController::viewDidDisappear(animated);
+  // Taken off the stack (back, or home by a notice or a call) before its page came: nothing is
+  // left waiting for that page, and the indicator over the stack would take every touch.
+  auto nav = navigationController();
+  const bool onStack = nav && std::any_of(nav->stack().begin(), nav->stack().end(),
+                                          [this](const auto& screen) { return screen.get() == this; });
+  if (!onStack) hideOwnSpinners();
+}
+
+void NVXMapViewController::showWaiting() {
+  if (auto nav = navigationController()) spinners_.push_back(ui::Hud::showOn(*nav->view(), true));
+}
+
 void NVXMapViewController::showWaitingAnimationAsyn() {
   auto nav = navigationController();
   if (!nav) return;
   ui::Hud::hideAll(*nav->view(), false);
-  ui::Hud::showOn(*nav->view(), true);
+  showWaiting();
 }
 
 void NVXMapViewController::hideWaiting(bool animated) {
   if (auto nav = navigationController()) ui::Hud::hideAll(*nav->view(), animated);
+  hideOwnSpinners();
+}
+
+void NVXMapViewController::hideOwnSpinners() {
+  for (const auto& weak : spinners_) {
+    if (auto hud = weak.lock()) hud->hide(false);
+  }
+  spinners_.clear();
 }
 
 Coordinate NVXMapViewController::here() {
@@ -150,8 +176,13 @@ void NVXMapViewController::getAllCities() {
 }
 
 void NVXMapViewController::onPage(Reply<OutletPage> reply, int pageStart, std::optional<Location> requestLocation) {
-  if (reply.isExpired()) return;
   if (!reply.isOk()) {
+    // The page's indicator ends whatever the failure: left over the stack it would cover the
+    // re-login too.
+    hideWaiting(false);
+    // An expired login the login handling took over says nothing more here; one nobody could
+    // take over is told as any other failure.
+    if (reply.wasClaimed()) return;
     if (pageStart == 1) {
       if (toolbarView_) {
         toolbarView_->setCurrentCount(0);
@@ -159,7 +190,6 @@ void NVXMapViewController::onPage(Reply<OutletPage> reply, int pageStart, std::o
       }
       if (NVXScrollView_) NVXScrollView_->setScrollEnabled(false);
     }
-    hideWaiting(false);
     if (reply.shouldPrompt()) showPrompt(reply.text());
     return;
   }
@@ -348,7 +378,7 @@ void NVXMapViewController::scrollViewDidEndDragging() {
   if (offset - kLoadMoreDrag <= contentHeight() - NVXScrollView_->frame().height) return;
   const std::string city = currentCity();
   if (city == gpsCity()) {
-    if (auto nav = navigationController()) ui::Hud::showOn(*nav->view(), true);
+    showWaiting();
     const Coordinate at = here();
     getOutletsInfos(scorllPage_, at.longitude, at.latitude, false, true);
     hideWaiting(true);

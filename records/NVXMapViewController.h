@@ -18,6 +18,7 @@
 #include "net/Reply.h"
 #include "platform/foundation/Json.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Hud.h"
 #include "platform/ui/Label.h"
 #include "records/MoreCitiesViewController.h"
 #include "records/NVXMapView.h"
@@ -46,8 +47,10 @@ class NVXMapViewController : public NVXViewController,
   static constexpr double kLoadMoreDrag = 50;
 
   static std::shared_ptr<NVXMapViewController> create();
+  ~NVXMapViewController() override;
   std::string className() const override { return kClassName; }
   void viewDidLoad() override;
+  void viewDidDisappear(bool animated) override;
 
   // One page query around (lon, lat); the rectangle by the flags (OutletOperations).
   void getOutletsInfos(int pageStart, double lon, double lat, bool isRefresh = false, bool isToList = false);
@@ -58,6 +61,9 @@ class NVXMapViewController : public NVXViewController,
   void changeMode();
   std::shared_ptr<platform::ui::View> buildNavTitleView();
   void showWaitingAnimationAsyn();
+  // The progress indicator over the navigation stack, taken down with the screen if its reply
+  // never comes (the screen left the stack meanwhile).
+  void showWaiting();
 
   int tabBarHeight() const { return tabBarHeight_; }
   void setTabBarHeight(int height) { tabBarHeight_ = height; }
@@ -89,6 +95,7 @@ class NVXMapViewController : public NVXViewController,
   void onPage(Reply<OutletPage> reply, int pageStart, std::optional<platform::Location> requestLocation);
   void setToolbarActions(std::optional<platform::Location> requestLocation);
   void hideWaiting(bool animated);
+  void hideOwnSpinners();
   void setCityTitle(const std::string& city);
   platform::Coordinate centreOf(const std::string& city);
   platform::Coordinate here();
@@ -107,6 +114,8 @@ class NVXMapViewController : public NVXViewController,
   int scorllPage_ = 2;
   std::shared_ptr<ToolbarView> toolbarView_;
   int tabBarHeight_ = 0;
+  // The indicators this screen put over the navigation stack.
+  std::vector<std::weak_ptr<platform::ui::Hud>> spinners_;
 };
 
 }  // namespace nvx

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <numbers>
+
 #include "platform/device/Device.h"
 #include "platform/device/UrlOpener.h"
 #include "platform/foundation/UserDefaults.h"
@@ -50,6 +52,11 @@ struct OutletMapTest : testing::OutletTestFixture {
     return *screen->toolbarView()->nextButton();
   }
   std::shared_ptr<ui::ViewController> presented() const { return services->navigation->presentedViewController(); }
+  size_t spinners() const {
+    size_t n = 0;
+    for (const auto& hud : ui::Hud::on(*services->navigation->view())) n += hud->mode() == ui::Hud::Mode::Spinner;
+    return n;
+  }
 };
 
 TEST_F(OutletMapTest, PagesAroundTheUserOnTheMap) {
@@ -149,6 +156,22 @@ TEST_F(OutletMapTest, DeniedLocationOpensTheCityListWithItsLine) {
   EXPECT_TRUE(inspector().byText(NVXMapViewController::kLocationFailed));
 }
 
+// The compass often answers before the position: that is no failure to find the phone.
+TEST_F(OutletMapTest, ACompassReadingBeforeThePositionWaitsForIt) {
+  LocationSimulator::clearFix();
+  open();
+  LocationSimulator::heading(90);
+  settle();
+  EXPECT_FALSE(presented());
+  EXPECT_EQ(calls("getStoreInfos"), 0u);
+  LocationSimulator::fix({39.9, 116.4});
+  pages(1);
+  EXPECT_FALSE(presented());
+  EXPECT_EQ(lastQuery("centx"), "116.400000");
+  EXPECT_TRUE(screen->outletsList()->showDistance());
+  EXPECT_FLOAT_EQ(screen->outletsList()->compassAngle(), -std::numbers::pi_v<float> / 2);
+}
+
 TEST_F(OutletMapTest, AFailedFirstPageStopsTheListUntilAGoodPage) {
   LocationSimulator::fix({39.9, 116.4});
   open();
@@ -170,6 +193,41 @@ TEST_F(OutletMapTest, AFailedFirstPageStopsTheListUntilAGoodPage) {
   ASSERT_TRUE(inspector().drag(ui::Inspector::Drag::PullUp).isOk());
   pages(4);
   EXPECT_EQ(lastQuery("pageStart"), "2");
+}
+
+// The spinner lies over the whole navigation stack: one left behind takes every touch for good.
+TEST_F(OutletMapTest, ThePagesSpinnerEndsWithTheScreenAndWithAnExpiredLogin) {
+  // Taken home (a notice opened from the background) while the phone is still looking for itself.
+  LocationSimulator::clearFix();
+  open();
+  EXPECT_EQ(spinners(), 1u);
+  services->navigation->popToRoot(false);
+  screen.reset();
+  settle();
+  EXPECT_EQ(spinners(), 0u);
+
+  // Popped while its first page is on its way: the reply finds the screen gone.
+  server->script("getStoreInfos", standin::MainApiStandin::Scripted::heldReply(), 1);
+  LocationSimulator::fix({39.9, 116.4});
+  open();
+  ASSERT_TRUE(pump([&] { return server->http().heldCount() >= 1; }, 5));
+  EXPECT_EQ(spinners(), 1u);
+  services->navigation->popToRoot(false);
+  screen.reset();
+  server->http().releaseHeld();
+  settle();
+  EXPECT_EQ(spinners(), 0u);
+
+  // The first page answered with an expired login that no screen took over: the user is told,
+  // and no spinner is left over the stack.
+  server->script("getStoreInfos", standin::MainApiStandin::Scripted::tokenExpired(), 1);
+  screen = NVXMapViewController::create();
+  services->navigation->push(screen, false);
+  ASSERT_TRUE(pump([&] { return prompt().has_value() || ui::AlertView::top() != nullptr; }, 10));
+  if (!ui::AlertView::top()) {
+    EXPECT_EQ(prompt(), platform::Strings::localized("Error_Token_Effectiveness"));
+  }
+  EXPECT_EQ(spinners(), 0u);
 }
 
 TEST_F(OutletMapTest, ACalloutOpensTheDetailsAndTheCall) {

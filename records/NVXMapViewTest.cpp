@@ -118,13 +118,25 @@ TEST_F(NVXMapViewTest, FailureAlertsByCodeAndVersionThenAReportOfFailure) {
   EXPECT_FALSE(map->success());
 }
 
-TEST_F(NVXMapViewTest, AHeadingTurnsTheCompassAndStopsOnceReported) {
+// A compass reading says nothing of where the phone is: before the first fix it only turns the
+// compass, and the fix reports it.
+TEST_F(NVXMapViewTest, AHeadingTurnsTheCompassAndStopsOnceReportedAfterAFix) {
   auto map = make();
   LocationSimulator::heading(90);
   run();
+  EXPECT_TRUE(reports->reports.empty());
+  EXPECT_FLOAT_EQ(map->getCompassAngle(), -std::numbers::pi_v<float> / 2);
+  EXPECT_TRUE(map->locationMananger()->isUpdatingHeading());
+  LocationSimulator::fix({39.9, 116.4});
+  run();
   ASSERT_EQ(reports->reports.size(), 1u);
   EXPECT_FLOAT_EQ(reports->reports[0].angle, -std::numbers::pi_v<float> / 2);
-  EXPECT_FALSE(reports->reports[0].success);   // no fix yet
+  EXPECT_TRUE(reports->reports[0].success);
+  LocationSimulator::heading(180);
+  run();
+  ASSERT_EQ(reports->reports.size(), 2u);
+  EXPECT_FLOAT_EQ(reports->reports[1].angle, -std::numbers::pi_v<float>);
+  EXPECT_TRUE(reports->reports[1].success);
   EXPECT_FALSE(map->locationMananger()->isUpdatingHeading());
 }
 

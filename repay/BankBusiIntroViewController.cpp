@@ -4,6 +4,7 @@
 #include "platform/device/Device.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/WeakSelf.h"
+#include "repay/InstalmentOperations.h"
 
 namespace nvx {
 
@@ -39,7 +40,7 @@ void BankBusiIntroViewController::viewDidLoad() {
     if (reply.isOk()) {
       if (reply.data()) self->webView_->loadHTMLString(*reply.data());
     } else if (reply.shouldPrompt()) {
-      self->showPrompt(reply.text());
+      self->showPrompt(InstalmentOperations::failurePrompt(reply.text()));
     }
   });
 }

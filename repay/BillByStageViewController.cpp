@@ -130,6 +130,10 @@ void BillByStageViewController::sendInquiry(ReplyCallback<InstalmentApplication>
                               std::move(done));
 }
 
+void BillByStageViewController::promptUser(const std::string& text) {
+  BusinessFormViewController::promptUser(InstalmentOperations::failurePrompt(text));
+}
+
 void BillByStageViewController::handOff(const InstalmentApplication& application) {
   if (!selectedBank_) return;
   auto choice = BillChooseViewController::initWithPhoneNumber(noticePhone(), *selectedBank_, creditCardNumber(),

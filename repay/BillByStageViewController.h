@@ -59,6 +59,8 @@ class BillByStageViewController : public InquiryForm<InstalmentApplication>, pub
   // The plan choice.
   void handOff(const InstalmentApplication& application) override;
   void fieldEnded(FormField& field) override;
+  // An application without a connection is told in the instalment's own words.
+  void promptUser(const std::string& text) override;
 
  private:
   bool isCardField(const platform::ui::TextField& field) const;

@@ -201,6 +201,11 @@ std::string InstalmentOperations::plainYuanText(const Json& value) {
   return text;
 }
 
+std::string InstalmentOperations::failurePrompt(const std::string& replyText) {
+  using platform::Strings;
+  return replyText == Strings::localized("NetworkConnectionFailed") ? Strings::localized("NetWord_Failed") : replyText;
+}
+
 std::optional<int64_t> InstalmentOperations::yuanTextFen(const Json& value) {
   const std::string text = plainYuanText(value);
   const size_t point = text.find('.');

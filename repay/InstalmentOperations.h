@@ -123,6 +123,9 @@ class InstalmentOperations {
   static std::optional<int64_t> yuanTextFen(const platform::Json& value);
   // The same text without its grouping commas, as a commit carries it.
   static std::string plainYuanText(const platform::Json& value);
+  // What a failed instalment request shows: the request layer's text, save that a request without
+  // a connection is told in the instalment's own words ("NetWord_Failed").
+  static std::string failurePrompt(const std::string& replyText);
 };
 
 }  // namespace nvx

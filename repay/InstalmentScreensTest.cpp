@@ -111,6 +111,14 @@ TEST_F(InstalmentScreensTest, ChoosingABankEmptiesBothNumbersAndBringsTheLinkToI
   awaitSpinner();
   EXPECT_EQ(top()->className(), "BankBusiIntroViewController");
   EXPECT_NE(lastRequestTo("getBusiDesc")->query.find("busId=" + std::string(InstalmentState::kPinBank)), std::string::npos);
+
+  // The offer without a connection says so in the instalment's own words.
+  services->navigation->pop(false);
+  settle();
+  server->script("getBusiDesc", Scripted::dropConnection(), 1);
+  form->goToBusiIntroduction();
+  pump([&] { return prompt().has_value(); }, 10);
+  EXPECT_EQ(prompt(), Strings::localized("NetWord_Failed"));
 }
 
 TEST_F(InstalmentScreensTest, TheApplicationSendsItsFieldsInOrderWithTheNoticeOrWithout) {
@@ -152,6 +160,28 @@ TEST_F(InstalmentScreensTest, AnApplicationAnswerWithoutUsableOptionsIsPromptedA
     typeInto(*form->creditCardNumberField(), kCard);
     typeInto(*form->reputCreditCardNumberField(), kCard);
     EXPECT_EQ(next(*form), unreadableDataText());
+    EXPECT_EQ(top(), form);
+    services->navigation->popToRoot(false);
+    settle();
+  }
+}
+
+// An application that never reached the server, or whose answer never came back, says so in the
+// instalment's own words; a refusal keeps the server's.
+TEST_F(InstalmentScreensTest, AnApplicationWithoutAConnectionSaysSoInItsOwnWords) {
+  ASSERT_NO_FATAL_FAILURE(startBox());
+  const std::pair<Scripted, std::string> cases[] = {
+      {Scripted::dropConnection(), Strings::localized("NetWord_Failed")},
+      {Scripted::error("3001", "信用卡不支持分期"), "信用卡不支持分期"},
+  };
+  for (const auto& [reply, prompt] : cases) {
+    SCOPED_TRACE(prompt);
+    server->script("queryTrans", reply, 1);
+    auto form = openForm();
+    ASSERT_NO_FATAL_FAILURE(chooseBank(*form, kPinBankName));
+    typeInto(*form->creditCardNumberField(), kCard);
+    typeInto(*form->reputCreditCardNumberField(), kCard);
+    EXPECT_EQ(next(*form), prompt);
     EXPECT_EQ(top(), form);
     services->navigation->popToRoot(false);
     settle();

@@ -110,13 +110,19 @@ void LoanLoadingViewController::startLoad() {
 
 void LoanLoadingViewController::addRequest() {
   ++requests_;
-  if (auto nav = navigationController()) platform::ui::Hud::showOn(*nav->view(), true);
+  if (auto nav = navigationController()) {
+    // Kept, so that the last reply takes the indicators away even when this screen has left the
+    // stack meanwhile: they cover the whole navigation view.
+    indicatorsOn_ = nav;
+    platform::ui::Hud::showOn(*nav->view(), true);
+  }
 }
 
 void LoanLoadingViewController::removeRequest() {
   if (requests_ > 0) --requests_;
   if (requests_ > 0) return;
-  if (auto nav = navigationController()) platform::ui::Hud::hideAll(*nav->view(), true);
+  if (auto nav = indicatorsOn_.lock()) platform::ui::Hud::hideAll(*nav->view(), true);
+  indicatorsOn_.reset();
   // The fee rules are not needed to go on: without them the modes have no names and no fee.
   const bool ready = adContent_ && BankCenter::sharedCenter().banks() && repayInfo_ && !repayInfo_->empty();
   if (!ready || left_) return;

@@ -19,6 +19,10 @@
 #include "repay/LoanModels.h"
 #include "transfer/CheckRule.h"
 
+namespace platform::ui {
+class NavigationController;
+}  // namespace platform::ui
+
 namespace nvx {
 
 class LoanLoadingViewController : public NVXViewController {
@@ -54,6 +58,8 @@ class LoanLoadingViewController : public NVXViewController {
   std::optional<std::vector<LoanGroup>> repayInfo_;
   std::optional<std::vector<CheckRule>> feeRules_;
   size_t requests_ = 0;
+  // The navigation whose view shows this screen's indicators.
+  std::weak_ptr<platform::ui::NavigationController> indicatorsOn_;
   bool left_ = false;
   std::shared_ptr<platform::ui::WebView> webView_;
   std::shared_ptr<platform::ui::Button> startButton_;

@@ -131,6 +131,26 @@ TEST_F(LoanScreensTest, ATapDuringTheWaitAdvancesOnceAndTheTimerThenDoesNothing)
   EXPECT_EQ(services->navigation->stack().size(), depth);
 }
 
+// The entry's indicators cover the whole navigation view: an entry taken off the stack while its
+// preloads run (another app's call takes the stack to the root) still takes them away with its
+// last reply, so the screens below stay usable.
+TEST_F(LoanScreensTest, AnEntryTakenAwayWhileLoadingLeavesNoIndicatorBehind) {
+  addIcbcGroup();
+  server->script("getGrhdGroups", Scripted::heldReply(), 1);
+  auto entry = openEntry();
+  ASSERT_TRUE(awaitReply([&] { return server->http().heldCount() == 1; }));
+  ASSERT_TRUE(awaitReply([&] { return entry->requestsRunning() == 1; }));
+  EXPECT_EQ(indicators(), 4u);  // one for each preload, all gone with the last
+  services->navigation->popToRoot(false);
+  settle();
+  server->http().releaseHeld();
+  awaitEntry(*entry);
+  EXPECT_EQ(indicators(), 0u);
+  // Nor does it come back by itself.
+  platform::RunLoop::main().advance(3);
+  EXPECT_EQ(services->navigation->stack().size(), 1u);
+}
+
 // The entry leaves at the start button whatever it has: a form left without the fee rules asks for
 // them itself, so its modes get their names and their fee rather than blank rows and 0.00.
 TEST_F(LoanScreensTest, AFormLeftWithoutTheFeeRulesAsksForThemAndNamesItsModes) {

@@ -282,7 +282,12 @@ TEST_F(PayeeScreensTest, DoneHandsTheWholePayeeAndTheMarkToTheTransferFormBelow)
   EXPECT_EQ(transfer->bankInfos()->bankCode(), "01050000");
   EXPECT_EQ(transfer->offeredModes(), (std::vector<int>{TransferRemittanceViewController::kCommon,
                                                         TransferRemittanceViewController::kBatch}));
-  EXPECT_TRUE(transfer->isSelectHistory());
+  // A number typed once is asked a second time on the transfer form, as any typed number is.
+  EXPECT_FALSE(transfer->isSelectHistory());
+  EXPECT_EQ(transfer->reAccountField()->textField()->text(), "");
+  const auto reEntry = transfer->reAccountField()->textField();
+  EXPECT_EQ(inspector().findAll([&](const platform::ui::View& v) { return &v == reEntry.get(); }).size(), 1u)
+      << "the re-entry row is on the form";
   EXPECT_EQ(transfer->getVeriftBillInfo().saveMark, "0");
 }
 

@@ -406,6 +406,10 @@ void TransferFormLayer::takePayee(const std::shared_ptr<BankInfos>& bank,
                                                  const std::shared_ptr<BankAccount>& payee, std::string saveMark) {
   cbvcd(nullptr, bank);
   cbavd(nullptr, payee);
+  // A payee typed once on the add form is no recorded payee yet: the form asks for the number a
+  // second time, as for any number typed, so that a slip of a digit never becomes the payee.
+  isSelectHistory_ = false;
+  reloadForm();
   saveMark_ = std::move(saveMark);
 }
 

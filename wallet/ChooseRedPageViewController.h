@@ -29,6 +29,8 @@ class ChooseRedPageViewController : public RedPageInfoViewController, public Red
   std::string className() const override { return kClassName; }
   void viewDidLoad() override;
   void backButtonPressed() override;
+  // A row is no way out of the payment: only its check box acts.
+  void didSelectRow(platform::ui::TableView&, platform::ui::IndexPath) override {}
 
   // --- RedPacketChooserScreen ---
   void setRedPageArray(std::vector<RedPacketItemEntity> items) override;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/shell/HomeNavigation.h"
 #include "wallet/ChooseRedPageViewController.h"
 #include "wallet/RedPageInfoViewController.h"
@@ -146,19 +148,44 @@ TEST_F(RedPacketTest, ATapOnAPacketOpensTheBusinessOfItsScope) {
     settle(1);
     EXPECT_EQ(top(), list) << section;
   }
-  tapRow(*list, 3);
-  settle(1);
-  EXPECT_EQ(home->commonViews, 1);
   tapRow(*list, 0);
   settle(1);
   ASSERT_TRUE(top());
   EXPECT_EQ(top()->className(), "MobileRechargeViewController");
+  services->navigation->pop(false);
+  settle(1);
+  ASSERT_EQ(top(), list);
+  // A packet for any business leads to the home screen's common page, seen: the stack goes back
+  // to its root.
+  const size_t below = services->navigation->stack().size() - 1;
+  tapRow(*list, 3);
+  settle(1);
+  EXPECT_EQ(home->commonViews, 1);
+  EXPECT_EQ(services->navigation->stack().size(), std::min<size_t>(below, 1)) << "the list stayed over the home";
 
   // Only an empty list shows its picture.
   EXPECT_TRUE(list->noRecordImg()->isHidden());
   services->navigation->popToRoot(false);
   auto empty = show(RedPageInfoViewController::create());
   EXPECT_FALSE(empty->noRecordImg()->isHidden());
+}
+
+// Choosing is a step of a payment: a tap on a packet's row (not its check box) neither chooses it
+// nor leaves for the packet's business, so the payment and its choice stay where they were.
+TEST_F(RedPacketTest, ARowOfTheChoiceOpensNothingAndChoosesNothing) {
+  auto home = std::make_shared<RecordingHome>();
+  registerFeature<HomeNavigation>(home);
+  ScreenRegistry::shared().add("MobileRechargeViewController",
+                               [] { return std::make_shared<testing::NamedTestScreen>("MobileRechargeViewController"); });
+  auto chooser = openChooser({packet("GIFT00000401AB", 500, 1, true), packet("GIFT00000000AB", 100, 1, true)}, 1000);
+  for (int section : {0, 1}) {
+    tapRow(*chooser, section);
+    settle(1);
+    ASSERT_EQ(top().get(), chooser.get()) << section;
+  }
+  EXPECT_EQ(home->commonViews, 0);
+  EXPECT_EQ(chooser->tipString(), " 0个    共0.00元");
+  EXPECT_EQ(chosen.calls, 0);
 }
 
 TEST_F(RedPacketTest, TheListAsksForTheNextPageOnlyAfterAFullOneAndTheChooserNever) {

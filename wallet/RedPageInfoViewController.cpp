@@ -191,6 +191,8 @@ void RedPageInfoViewController::didSelectRow(platform::ui::TableView&, platform:
   auto navigation = navigationController();
   if (*code == "0000") {
     feature<HomeNavigation>()->selectedCommonView();
+    // The common page is seen only with the stack back at the home screen.
+    if (navigation) navigation->popToRoot(true);
     return;
   }
   const auto table = RedPageAbstractViewController::creatBusinessDic();

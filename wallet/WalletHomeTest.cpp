@@ -3,6 +3,7 @@
 #include "wallet/ActivationWalletViewController.h"
 #include "wallet/RechargeViewController.h"
 #include "wallet/RedPageInfoViewController.h"
+#include "wallet/TransferViewController.h"
 #include "wallet/WalletViewController.h"
 #include "wallet/testing/WalletScreenFixture.h"
 
@@ -130,6 +131,54 @@ TEST_F(WalletHomeTest, EntriesResumeAfterTheLoginAndTheActivationGates) {
   activation = std::dynamic_pointer_cast<ActivationWalletViewController>(top());
   ASSERT_TRUE(activation);
   EXPECT_EQ(activation->ctrTitle(), "transToCard");
+}
+
+// The wallet information is the account of the user it was asked for: after another user has
+// logged in, the transfer never opens with the previous user's balance and wallet account (its
+// number would go out as the paying wallet), even when the new user's refresh failed.
+TEST_F(WalletHomeTest, AnotherUsersTransferNeverOpensWithThePreviousUsersWallet) {
+  signInVirtual();
+  User::currentUser().setStatus(true);
+  refresh();
+  ASSERT_TRUE(page->walletInfo());
+  const std::string previousPan = page->walletInfo()->pan;
+
+  User::currentUser().setLoginName(standin::fixture::kOtherLoginName);
+  User::currentUser().setUserToken(standin::fixture::kOtherUserToken);
+  server->script("queryTrans", Scripted::error("9999", "查询失败"), 1);
+  const size_t before = calls("queryTrans");
+  ASSERT_TRUE(inspector().tap("转账").isOk()) << inspector().render();
+  ASSERT_TRUE(await([&] {
+    settle(0);
+    return calls("queryTrans") > before;
+  })) << "the previous user's wallet was taken as the new user's";
+  settle(2.5);
+  auto transfer = std::dynamic_pointer_cast<TransferViewController>(top());
+  EXPECT_FALSE(transfer && transfer->walletinfo() && transfer->walletinfo()->pan == previousPan);
+}
+
+// A refresh answered after its user has logged out shows nothing to the next user: neither the
+// balance nor the red packets (the home screen cleared those at the logout).
+TEST_F(WalletHomeTest, ARefreshAnsweredAfterALogoutShowsTheNextUserNothing) {
+  signInVirtual();
+  User::currentUser().setStatus(true);
+  server->script("queryTrans", Scripted::heldReply(), 2);
+  page->getRequest();
+  ASSERT_TRUE(await([&] { return server->http().heldCount() == 2; })) << callLog();
+
+  User::currentUser().setLoginName(standin::fixture::kOtherLoginName);
+  User::currentUser().setUserToken(standin::fixture::kOtherUserToken);
+  page->clearRedPager();
+  server->http().releaseHeld();
+  ASSERT_TRUE(await([&] {
+    settle(0);
+    return !page->isLoadingRedPackets() && !page->isLoadingBalance();
+  })) << callLog();
+  settle(1);
+  EXPECT_FALSE(page->redPager());
+  EXPECT_EQ(page->redPageLb()->text(), "");
+  EXPECT_EQ(page->amountLb()->text(), "");
+  EXPECT_FALSE(page->walletInfo());
 }
 
 TEST_F(WalletHomeTest, TheRedPacketRowOpensTheListWithThePacketsItHolds) {

@@ -112,30 +112,45 @@ void WalletViewController::getRequest() {
   amountLb_->setText("");
   redPageLb_->setText("");
   auto weak = platform::weakSelf(this);
-  WalletAccountOperations::getGifMessageType(std::nullopt, "0", false, [weak](Reply<RedPagerEntity> reply) {
+  // Both replies are the account of the login they were asked for.
+  const std::string owner = User::currentUser().loginName();
+  WalletAccountOperations::getGifMessageType(std::nullopt, "0", false, [weak, owner](Reply<RedPagerEntity> reply) {
     auto self = weak.lock();
     if (!self) return;
     self->redPageActivityView_->stopAnimating();
     self->psView_->setHidden(true);
     if (!reply.isOk()) return handleNetError(reply);
-    self->redPager_ = std::move(reply).data();
+    if (owner != User::currentUser().loginName()) return;
+    self->keepRedPager(std::move(reply).data(), owner);
     const std::string& giftnum = self->redPager_->giftnum;
     self->redPageLb_->setText(User::currentUser().isLogined() && !giftnum.empty() ? giftnum + "个" : "");
     self->reload();
   });
-  WalletAccountOperations::getWalletInfoIsNeedMPBHOD(false, [weak](Reply<WalletInfo> reply) {
+  WalletAccountOperations::getWalletInfoIsNeedMPBHOD(false, [weak, owner](Reply<WalletInfo> reply) {
     auto self = weak.lock();
     if (!self) return;
     self->subpsView_->setHidden(true);
     self->activityView_->stopAnimating();
     if (!reply.isOk()) return handleNetError(reply);
-    self->walletInfo_ = std::move(reply).data();
-    User::currentUser().setAmount(self->walletInfo_->amount);
+    // The account of a user who has logged out meanwhile is not shown to the next.
+    if (owner != User::currentUser().loginName()) return;
+    self->keepWalletInfo(std::move(reply).data(), owner);
     // The amount is exact yuan text with two decimals already.
     self->amountLb_->setText(self->walletInfo_->amount + "元");
     self->reload();
   });
   reload();
+}
+
+void WalletViewController::keepRedPager(RedPagerEntity packets, std::string owner) {
+  redPager_ = std::move(packets);
+  redPagerOwner_ = std::move(owner);
+}
+
+void WalletViewController::keepWalletInfo(WalletInfo info, std::string owner) {
+  walletInfo_ = std::move(info);
+  walletInfoOwner_ = std::move(owner);
+  User::currentUser().setAmount(walletInfo_->amount);
 }
 
 void WalletViewController::push(std::shared_ptr<platform::ui::ViewController> screen) {
@@ -211,7 +226,7 @@ void WalletViewController::openTransfer(const std::string& tag) {
     toActivation(tag);
     return;
   }
-  if (!walletInfo_) {
+  if (!walletInfo_ || walletInfoOwner_ != User::currentUser().loginName()) {
     getWalletRequest(tag);
     return;
   }
@@ -230,12 +245,13 @@ void WalletViewController::getCash() { openTransfer("transToCard"); }
 
 void WalletViewController::getWalletRequest(const std::string& tag) {
   auto weak = platform::weakSelf(this);
-  WalletAccountOperations::getWalletInfoIsNeedMPBHOD(true, [weak, tag](Reply<WalletInfo> reply) {
+  const std::string owner = User::currentUser().loginName();
+  WalletAccountOperations::getWalletInfoIsNeedMPBHOD(true, [weak, tag, owner](Reply<WalletInfo> reply) {
     auto self = weak.lock();
     if (!self) return;
     if (!reply.isOk()) return handleNetError(reply);
-    self->walletInfo_ = std::move(reply).data();
-    User::currentUser().setAmount(self->walletInfo_->amount);
+    if (owner != User::currentUser().loginName()) return;
+    self->keepWalletInfo(std::move(reply).data(), owner);
     if (tag == "transToCard") {
       self->getCash();
     } else {
@@ -246,16 +262,18 @@ void WalletViewController::getWalletRequest(const std::string& tag) {
 
 void WalletViewController::getRedPageRequest() {
   if (!isLogin("redPage")) return;
-  if (redPager_) {
+  if (redPager_ && redPagerOwner_ == User::currentUser().loginName()) {
     toRedPageView();
     return;
   }
   auto weak = platform::weakSelf(this);
-  WalletAccountOperations::getGifMessageType(std::nullopt, "0", true, [weak](Reply<RedPagerEntity> reply) {
+  const std::string owner = User::currentUser().loginName();
+  WalletAccountOperations::getGifMessageType(std::nullopt, "0", true, [weak, owner](Reply<RedPagerEntity> reply) {
     auto self = weak.lock();
     if (!self) return;
     if (!reply.isOk()) return handleNetError(reply);
-    self->redPager_ = std::move(reply).data();
+    if (owner != User::currentUser().loginName()) return;
+    self->keepRedPager(std::move(reply).data(), owner);
     self->toRedPageView();
   });
 }

@@ -71,11 +71,15 @@ class WalletViewController : public NVXViewController,
   const std::shared_ptr<platform::ui::Label>& redPageLb() const { return redPageLb_; }
   // The red-packet count is asked and its reply not handled yet.
   bool isLoadingRedPackets() const { return redPageActivityView_ && redPageActivityView_->isAnimating(); }
+  bool isLoadingBalance() const { return activityView_ && activityView_->isAnimating(); }
 
  private:
   // The prompt of a failed reply (an expired login is the request layer's).
   template <class T>
   static void handleNetError(const Reply<T>& reply);
+  // The wallet information of the login it was asked for, and the user's balance from it.
+  void keepWalletInfo(WalletInfo info, std::string owner);
+  void keepRedPager(RedPagerEntity packets, std::string owner);
   void push(std::shared_ptr<platform::ui::ViewController> screen);
   void pushLogin(const std::string& tag);
   void openTransfer(const std::string& tag);
@@ -86,7 +90,10 @@ class WalletViewController : public NVXViewController,
   std::shared_ptr<platform::ui::TableView> walletTabelView_;
   std::shared_ptr<platform::ui::TableView> secondTable_;
   std::optional<WalletInfo> walletInfo_;
+  // The login walletInfo_ was asked for: another user's is never theirs.
+  std::string walletInfoOwner_;
   std::optional<RedPagerEntity> redPager_;
+  std::string redPagerOwner_;
   std::shared_ptr<platform::ui::Label> amountLb_;
   std::shared_ptr<platform::ui::Label> redPageLb_;
   std::shared_ptr<platform::ui::Label> loginNameLb_;

@@ -158,20 +158,22 @@ void WalletAccountOperations::delUserCard(std::string cardId, std::string usage,
 
 void WalletAccountOperations::getbankByCardNo(std::string cardNo, std::string bankCode,
                                               ReplyCallback<QuertDetailReport> done) {
-  auto request = quickQuery("getbankByCardNo/" + cardNo);
+  auto request = quickQuery("getbankByCardNo/" + StringsTool::encodeURL(cardNo));
   request.query("bankCode_tl", bankCode);
   walletrequest::callModel<QuertDetailReport>(std::move(request), objectOf<QuertDetailReport>, std::move(done));
 }
 
 void WalletAccountOperations::verifyWithAccount(std::string cardNo, std::string bankCode,
                                                 ReplyCallback<VerifyBankEntity> done) {
-  auto request = quickQuery("getbankByCardNo/" + cardNo);
+  auto request = quickQuery("getbankByCardNo/" + StringsTool::encodeURL(cardNo));
   request.query("bankCode_tl", bankCode);
   walletrequest::callModel<VerifyBankEntity>(std::move(request), objectOf<VerifyBankEntity>, std::move(done));
 }
 
 void WalletAccountOperations::getAccountInfo(std::string account, ReplyCallback<AccountInfo> done) {
-  auto request = MainApiRequest::get("getAccountInfo/" + account, IdentityShape::accountOwner());
+  // The account is a card's memo or a record's number: whatever it holds stays one segment of the
+  // path, so a "/", "?" or "#" in it cannot name another address or start the query.
+  auto request = MainApiRequest::get("getAccountInfo/" + StringsTool::encodeURL(account), IdentityShape::accountOwner());
   request.spinner();
   walletrequest::callModel<AccountInfo>(std::move(request), objectOf<AccountInfo>, std::move(done));
 }

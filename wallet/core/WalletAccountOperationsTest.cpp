@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/foundation/Strings.h"
 #include "wallet/core/testing/WalletTestFixture.h"
 
@@ -19,6 +21,13 @@ class WalletAccountOperationsTest : public testing::WalletTestFixture {
     signIn();
   }
   std::optional<std::string> sent(std::string_view key) const { return last()->formValue(key); }
+  // The request that send starts, as the server received it; nothing when none arrived.
+  auto requestOf(const std::function<void()>& send) {
+    const size_t before = server->http().requestCount();
+    send();
+    const bool arrived = MainApiTestFixture::await([&] { return server->http().requestCount() > before; });
+    return arrived ? server->http().lastRequest() : decltype(server->http().lastRequest())();
+  }
 };
 
 TEST_F(WalletAccountOperationsTest, AccountAndRedPacketsGoOutInTheirFieldOrderOnTheVirtualTerminal) {
@@ -133,10 +142,9 @@ TEST_F(WalletAccountOperationsTest, RecordQueryValuesArriveWholeWhateverTheyHold
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.method);
-    const size_t before = server->http().requestCount();
-    c.send();
-    ASSERT_TRUE(MainApiTestFixture::await([&] { return server->http().requestCount() > before; }));
-    const auto request = *server->http().lastRequest();
+    const auto sent = requestOf(c.send);
+    ASSERT_TRUE(sent);
+    const auto& request = *sent;
     std::vector<std::string> named;
     for (const auto& [name, got] : request.queryFields) {
       if (name == c.key) named.push_back(got);
@@ -147,6 +155,35 @@ TEST_F(WalletAccountOperationsTest, RecordQueryValuesArriveWholeWhateverTheyHold
   }
 }
 
+
+// A collection account or card number in the address stays one segment of it: a "/" cannot reach
+// another address, and a "?" or "#" cannot start the query or cut the identity off.
+TEST_F(WalletAccountOperationsTest, AnAccountOrCardInTheAddressStaysOneSegment) {
+  const std::string value = "13800/../x?y=1#z";
+  struct Case {
+    const char* path;
+    std::function<void()> send;
+  };
+  const Case cases[] = {
+      {"getAccountInfo/", [&] { WalletAccountOperations::getAccountInfo(value, [](Reply<AccountInfo>) {}); }},
+      {"getbankByCardNo/",
+       [&] { WalletAccountOperations::getbankByCardNo(value, "0105", [](Reply<QuertDetailReport>) {}); }},
+      {"getbankByCardNo/",
+       [&] { WalletAccountOperations::verifyWithAccount(value, "0105", [](Reply<VerifyBankEntity>) {}); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const auto sent = requestOf(c.send);
+    ASSERT_TRUE(sent);
+    const auto& request = *sent;
+    EXPECT_EQ(request.path, "/iphone/" + std::string(c.path) + value + ".json");
+    std::vector<std::string> names;
+    for (const auto& field : request.queryFields) names.push_back(field.first);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "uid"), 1) << request.query;
+    EXPECT_EQ(std::count(names.begin(), names.end(), "y"), 0) << request.query;
+    platform::RunLoop::main().runUntilIdle();
+  }
+}
 TEST_F(WalletAccountOperationsTest, SavedCardsCarryTheirFieldsAndADeletionWithoutDataSucceeds) {
   server->script("getUserCard", standin::MainApiStandin::Scripted::success(
                                     Json::array({Json{{"cardId", "C1"}, {"cardNo", "6222"}, {"cardMemo", "工资卡"}}})),
