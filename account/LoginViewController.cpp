@@ -288,7 +288,9 @@ void LoginViewController::loginReplied(const Reply<LoginAnswer>& reply) {
 }
 
 void LoginViewController::gotoOherView() {
-  abandonedAction_ = nullptr;
+  // The login is not abandoned; what the action holds for whoever waits on it lives on until the
+  // continuation below has told them.
+  [[maybe_unused]] auto waiting = std::exchange(abandonedAction_, nullptr);
   DataStatistics::sharedDataStatistics().uploadFile();
   if (customSuccessExecutor_) {
     auto action = customSuccessExecutor_;

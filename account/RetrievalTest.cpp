@@ -156,21 +156,29 @@ TEST_F(RetrievalTest, AnUnregisteredNumberIsAnAlertAndAMalformedStateReplyIsADat
   EXPECT_EQ(calls("getImgVerCodeVerifyResult"), 0u);
 }
 
-TEST_F(RetrievalTest, APictureThatFailsOrIsNoPictureShowsNone) {
+// A picture that does not come, or a body that is no picture (a refusal's envelope), shows the
+// button that fetches another and tells the user so: never a blank square in silence.
+TEST_F(RetrievalTest, APictureThatFailsOrIsNoPictureOffersAnother) {
   server->script("getVerCodeImg", MainApiStandin::Scripted::rawBody("not a picture", 200, "image/png"), 1);
   openLogin();
   tap(Strings::localized("RetrievePassword"));
   auto retrieve = awaitTop<RetrievePasswordViewController>();
   ASSERT_TRUE(retrieve);
-  ASSERT_TRUE(await([&] { return calls("getVerCodeImg") == 1 && retrieve->pictureButton()->currentTitle().empty(); }));
-  EXPECT_FALSE(retrieve->pictureButton()->currentBackgroundImage());
+  ASSERT_TRUE(await([&] { return calls("getVerCodeImg") == 1 && prompt() == RetrievePasswordViewController::kPictureFailed; }));
+  auto background = retrieve->pictureButton()->currentBackgroundImage();
+  EXPECT_TRUE(background && background->name == RetrievePasswordViewController::kPictureBackground);
+  settle(3);
+  server->script("getVerCodeImg", MainApiStandin::Scripted::error("1023", "登录超时"), 1);
+  retrieve->getImageVerification();
+  ASSERT_TRUE(await([&] { return calls("getVerCodeImg") == 2 && prompt() == RetrievePasswordViewController::kPictureFailed; }));
+  settle(3);
 
   // A gateway's error page and a lost connection are both a failed fetch, said.
   auto failed = [&](const char* how) {
     SCOPED_TRACE(how);
     ASSERT_TRUE(await([&] { return prompt() == RetrievePasswordViewController::kPictureFailed; }));
-    auto background = retrieve->pictureButton()->currentBackgroundImage();
-    EXPECT_TRUE(!background || background->name == RetrievePasswordViewController::kPictureBackground);
+    auto shown = retrieve->pictureButton()->currentBackgroundImage();
+    EXPECT_TRUE(shown && shown->name == RetrievePasswordViewController::kPictureBackground);
     settle(2);
   };
   server->script("getVerCodeImg", MainApiStandin::Scripted::rawBody("<html>504 Gateway Time-out</html>", 504, "text/html"), 1);

@@ -122,14 +122,16 @@ void RetrievePasswordViewController::fetchPicture(std::optional<std::string> pro
     auto screen = weak.lock();
     if (!screen) return;
     auto& button = screen->pictureButton_;
-    if (!reply.isOk()) {
+    // A body that is no picture (a refusal's envelope in place of the picture) fails as an
+    // unanswered request does: the user is told to fetch another, the button offers it.
+    auto picture = reply.isOk() ? platform::ui::Image::fromBytes(reply.data()) : std::nullopt;
+    if (!picture) {
       button->setBackgroundImage(platform::ui::Image::named(kPictureBackground));
       screen->showPrompt(kPictureFailed);
       return;
     }
-    // A body that is no picture shows as no picture.
     button->setTitle(std::string());
-    button->setBackgroundImage(platform::ui::Image::fromBytes(reply.data()));
+    button->setBackgroundImage(std::move(picture));
     if (promptAfter) screen->showPrompt(*promptAfter);
   });
 }

@@ -76,6 +76,9 @@ void SettingListViewController::pushLogin(const char* boxTitle) {
   auto login = LoginViewController::create();
   login->setBoxTitle(boxTitle);
   login->setDelegate(std::weak_ptr<LoginViewControllerDelegate>(me()));
+  // The login screen keeps the entry alive while it waits: a login the user leaves (or a screen
+  // that goes away unanswered) ends the entry's flow with nothing left behind.
+  login->setAbandonedAction([keep = me()] {});
   pushOnApp(login);
 }
 
@@ -89,7 +92,6 @@ void SettingListViewController::gotoViewOfBoxTitle(const std::string& boxTitle) 
 }
 
 void SettingListViewController::gotoWhiteList() {
-  keepAlive_ = me();
   if (!User::currentUser().isLogined()) {
     pushLogin(kUpgrade);
     return;
@@ -130,7 +132,6 @@ void SettingListViewController::alertViewClickedButtonAtIndex(platform::ui::Aler
   if (User::currentUser().isLogined()) {
     pushOnApp(UserInfomationViewController::create());
   } else {
-    keepAlive_ = hold;
     pushLogin(kInfomation);
   }
 }

@@ -66,7 +66,8 @@ class SettingListViewController : public NVXViewController,
   void pushOnApp(const std::shared_ptr<platform::ui::ViewController>& screen);
   void loadIdentityState();
   void queryUpgradeState();
-  // Set while the entry's flow runs: the object keeps itself alive until it has ended.
+  // Set while the entry's requests and its alert run: the object keeps itself alive until they
+  // have ended (while the login is up, the login screen keeps it).
   std::shared_ptr<SettingListViewController> keepAlive_;
 };
 

@@ -103,6 +103,43 @@ TEST_F(SettingsUpgradeTest, AnExpiredLoginNobodyTookOverLeadsToTheLoginScreen) {
   EXPECT_EQ(calls("securityLevelUpQuery"), 0u);
 }
 
+// Logged out, the entry opens the login; a user who leaves it ends the entry: the object that
+// waited for the login is gone (it kept itself alive for good before). A login that succeeds
+// carries the entry on.
+TEST_F(SettingsUpgradeTest, ALoginLeftUnfinishedEndsTheEntry) {
+  setStates("PASS", "");
+  User::currentUser().setUserToken("");
+  std::weak_ptr<Settings> entry;
+  {
+    auto settings = Settings::create();
+    entry = settings;
+    settings->gotoWhiteList();
+  }
+  settle(1);
+  auto login = std::dynamic_pointer_cast<LoginViewController>(top());
+  ASSERT_TRUE(login);
+  EXPECT_FALSE(entry.expired()) << "the entry waits for the login";
+  login->backButtonPressed();
+  settle(1);
+  EXPECT_EQ(top(), root);
+  EXPECT_TRUE(entry.expired());
+  EXPECT_EQ(calls("getUserInfo"), 0u);
+
+  // A login that succeeds carries the entry on to the application form, and the entry ends there.
+  Settings::create()->gotoWhiteList();
+  settle(1);
+  login = std::dynamic_pointer_cast<LoginViewController>(top());
+  ASSERT_TRUE(login);
+  inspector().render();
+  logIn(*login, testing::kTestUser, testing::kTestPassword);
+  ASSERT_TRUE(await([&] {
+    settle(0.2);
+    return std::dynamic_pointer_cast<WhiteListViewController>(top()) != nullptr;
+  })) << callLog();
+  EXPECT_EQ(calls("getUserInfo"), 1u);
+  EXPECT_EQ(calls("securityLevelUpQuery"), 1u);
+}
+
 TEST_F(SettingsUpgradeTest, IncompleteDataLeadsToTheProfile) {
   setStates("REJECT", "");
   startUpgrade();

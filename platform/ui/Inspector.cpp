@@ -576,15 +576,26 @@ Status Inspector::toggle(std::string_view label) {
   return tapControl(*chosen);
 }
 
+bool Inspector::fingerReaches(View& scroll) {
+  auto w = scroll.window();
+  if (!w) return false;
+  // A finger drags a list from any part of it that shows: its middle, or else above or below a
+  // view lying over the middle (an empty list's notice, a footer's button).
+  const Rect f = scroll.frameInWindow();
+  for (double at : {0.5, 0.25, 0.75}) {
+    if (reaches(scroll, Point{w->frame().x + f.midX(), w->frame().y + f.y + f.height * at}, "", true)) return true;
+  }
+  return false;
+}
+
 Status Inspector::dragSideways(bool towardsNext) {
   std::shared_ptr<ScrollView> pager;
   double largest = 0;
   for (const auto& v : findAll([](const View& v) { return dynamic_cast<const ScrollView*>(&v) != nullptr; })) {
     auto scroll = std::static_pointer_cast<ScrollView>(v);
     if (!scroll->isScrollEnabled() || scroll->maxContentOffset().x <= scroll->minContentOffset().x) continue;
-    auto w = scroll->window();
+    if (!fingerReaches(*scroll)) continue;
     const Rect f = scroll->frameInWindow();
-    if (!w || !reaches(*scroll, Point{w->frame().x + f.midX(), w->frame().y + f.midY()}, "", true)) continue;
     if (!pager || f.width * f.height > largest) {
       pager = scroll;
       largest = f.width * f.height;
@@ -606,7 +617,8 @@ Status Inspector::drag(Drag kind) {
   double largest = 0;
   for (const auto& v : findAll([](const View& v) { return dynamic_cast<const ScrollView*>(&v) != nullptr; })) {
     auto scroll = std::static_pointer_cast<ScrollView>(v);
-    if (!scroll->isScrollEnabled() || scroll->isHidden()) continue;
+    // A list under the screen in front (or under a cover) is out of a finger's reach.
+    if (!scroll->isScrollEnabled() || !fingerReaches(*scroll)) continue;
     const Rect f = scroll->frameInWindow();
     const double area = f.width * f.height;
     if (!list || area > largest) {

@@ -151,12 +151,13 @@ class Inspector {
   // else the nearest one on the label's line, to its right. Of several such texts, the one text
   // a switch belongs to.
   Status toggle(std::string_view label);
-  // A user's drag of the screen's main list (its largest visible scroll view): past its top by
+  // A user's drag of the screen's main list (its largest scroll view a finger reaches: not one
+  // under the screen in front or under a cover): past its top by
   // more than a refresh needs (down), past its end likewise (up), or one screen further (scroll).
   // The drag's callbacks run as on the phone; the list comes back to rest inside its content.
   //
   // Sideways (Left, Right: the way the finger moves) it drags the largest visible view that
-  // scrolls sideways and that a touch at its centre reaches, by its own width: left brings the
+  // scrolls sideways and that a finger reaches, by its own width: left brings the
   // next page in from the right, right the one before. A paging view snaps to the page and tells
   // its delegate as it does under a finger (willBeginDragging, didScroll, didEndDragging,
   // didEndDecelerating). An error, and nothing dragged, when that view already shows its last
@@ -195,6 +196,8 @@ class Inspector {
   // An error unless a touch at p (screen coordinates) reaches target (or a view inside it that is
   // not a control, unless allowControls).
   static Status reaches(View& target, Point p, const std::string& name, bool allowControls);
+  // Whether a touch on the scroll view (its middle, or a quarter above or below it) reaches it.
+  static bool fingerReaches(View& scroll);
   // Drag::Left (towardsNext) and Drag::Right.
   Status dragSideways(bool towardsNext);
 

@@ -234,6 +234,37 @@ TEST_F(InspectorTest, ASidewaysDragTurnsOnePageOfTheReachablePager) {
   EXPECT_EQ(pager->contentOffset().x, 320);
 }
 
+// A pull drags the list a finger reaches: not a larger one lying under the screen in front,
+// whose refresh no user can start; with every list covered, nothing is dragged.
+TEST_F(InspectorTest, APullDragsOnlyAListAFingerReaches) {
+  auto under = ScrollView::create({0, 0, 320, 548});
+  under->setContentSize({320, 2000});
+  int underPulls = 0;
+  under->didEndDragging = [&](ScrollView&, bool) { ++underPulls; };
+  form->addSubview(under);
+  auto front = View::create({0, 0, 320, 548});  // the screen pushed over it
+  form->addSubview(front);
+  auto list = ScrollView::create({0, 300, 320, 200});
+  list->setContentSize({320, 400});
+  int pulls = 0;
+  list->didEndDragging = [&](ScrollView&, bool) { ++pulls; };
+  front->addSubview(list);
+  // A notice over the middle of the list leaves its other parts to a finger.
+  front->addSubview(View::create({0, 380, 320, 40}));
+
+  for (auto drag : {Inspector::Drag::PullDown, Inspector::Drag::PullUp, Inspector::Drag::Scroll}) {
+    EXPECT_TRUE(inspector.drag(drag).isOk());
+  }
+  EXPECT_EQ(pulls, 3) << "each drag reaches the list in front";
+  EXPECT_EQ(underPulls, 0);
+  EXPECT_EQ(under->contentOffset(), Point{});
+
+  front->addSubview(View::create({0, 0, 320, 548}));  // a cover over everything
+  EXPECT_EQ(inspector.drag(Inspector::Drag::PullDown).message(), "nothing on the screen scrolls");
+  EXPECT_EQ(pulls, 3);
+  EXPECT_EQ(underPulls, 0);
+}
+
 TEST_F(InspectorTest, TopScreenFollowsNavigationAndModalScreens) {
   auto second = Window::create();
   second->makeKeyAndVisible();
