@@ -14,6 +14,7 @@
 #include "pay/CheckoutResultPages.h"
 #include "pay/CheckoutVerification.h"
 #include "pay/NVXCheckoutAppScheduller.h"
+#include "pay/SwipeTimeOutViewController.h"
 #include "pay/SwipeViewController.h"
 #include "pay/ThirdPartyAppScheduller.h"
 #include "pay/PaymentOrder.h"
@@ -347,6 +348,32 @@ TEST_F(AppRouterTest, OnTheSwipeRoadTheMerchantIsAnsweredOnceForCancelAndForSucc
   ASSERT_TRUE(result->redirectButton()->tap());
   EXPECT_EQ(opened(), (std::vector<std::string>{"shopapp://Failed", "shopapp://Completion"}));
   EXPECT_FALSE(serving());
+}
+
+TEST_F(AppRouterTest, ACheckoutWhosePaymentsOutcomeIsOpenIsNeverAnsweredFailed) {
+  logIn();
+  ASSERT_NO_FATAL_FAILURE(signTerminals());
+  passReaderGate();
+  partner<standin::MultiPayState>().payTypes["M20013"] =
+      Json::array({Json{{"busid", "M20013"}, {"cardPay", "1"}, {"balancePay", "0"}, {"giftPay", "0"}}});
+  // The newer checkout on the card road, then the older one: the commit's reply was lost and the
+  // pay screen opened the time-out page; the user leaves it.
+  for (const std::string url : {std::string(kCheckout), std::string("merchant://M001;O42;12.34;ABCDEF;9;shopapp;1234")}) {
+    SCOPED_TRACE(url);
+    const size_t before = opened().size();
+    ASSERT_TRUE(LifecycleDriver::openURL(url));
+    ASSERT_TRUE(awaitTop<SwipeViewController>());
+    auto page = SwipeTimeOutViewController::create("Q1", "12.34");
+    page->setAnswersCaller(true);
+    delegate->navigationController()->push(page, false);
+    page->view();
+    EXPECT_EQ(opened().size(), before) << "nobody is answered while the page is up";
+    page->doneButtonPressed();
+    ASSERT_EQ(opened().size(), before + 1);
+    EXPECT_EQ(opened().back(), "shopapp://Completion");
+    EXPECT_FALSE(serving());
+    EXPECT_EQ(top(), delegate->home());
+  }
 }
 
 TEST_F(AppRouterTest, ACheckoutThatEndsBeforeItsPayScreenAnswersFailed) {

@@ -340,7 +340,9 @@ TEST_F(OwnCardReceiptTest, ABillChargingOtherThanTheFormShowedIsAskedForBeforeTh
     }
     server->script("queryRemitTrans", bill, 1);
     ASSERT_NO_FATAL_FAILURE(next(*form));
-    if (c.told) ASSERT_TRUE(inspector().answerAlert(ConfirmedCharge::kGoOn).isOk());
+    if (c.told) {
+      ASSERT_TRUE(inspector().answerAlert(ConfirmedCharge::kGoOn).isOk());
+    }
     auto swipe = awaitSwipe();
     ASSERT_TRUE(swipe && swipe->paymentOrder()) << top()->className();
     EXPECT_EQ(swipe->paymentOrder()->amountFen, std::stoll(c.price));

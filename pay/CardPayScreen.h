@@ -33,6 +33,7 @@
 #include "pay/PaymentOrder.h"
 #include "pay/PaymentRecordPage.h"
 #include "pay/SwipeCommon.h"
+#include "pay/SwipeTimeOutViewController.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Strings.h"
@@ -499,7 +500,9 @@ class CardPayScreen : public Base,
     swipe::routeCommitReply(reply, {
                                        .timeOut =
                                            [this, &sent] {
-                                             pushScreen(swipe::timeOutPage(sent, PaymentJournal::takeJudged()));
+                                             auto page = swipe::timeOutPage(sent, PaymentJournal::takeJudged());
+                                             page->setAnswersCaller(traits_.isCheckout());
+                                             pushScreen(page);
                                            },
                                        .sessionExpired = [this] { expiredLogin(); },
                                        .fail =
@@ -530,7 +533,8 @@ class CardPayScreen : public Base,
                                             .busid = swipe::fieldValue(sent, "busid").value_or(""),
                                             .serverText = reply.serverText,
                                             .creditCardNumber = creditCardNumber_,
-                                            .info = info_});
+                                            .info = info_,
+                                            .queryNumber = swipe::queryNumberOf(sent)});
     if (page) PaymentRecordHolder::handJudgedRecord(*page);
     pushScreen(page);
     afterPaid();

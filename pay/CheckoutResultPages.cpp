@@ -34,22 +34,28 @@ int64_t summaryAmountFen(const Json& summary) {
 }  // namespace
 
 void CheckoutResultPage::handleDatas() {
-  source_.clear();
-  if (!retData_.is_object() || retData_.empty()) {
-    prompt_ = kServerError;
-    return;
-  }
+  // The page opens only for a commit the service answered "0000": the payment was made, whatever
+  // the reply carried. A reply without data still says so, with the amount and the number the user
+  // can ask with; never a server error.
   prompt_ = kSucceeded;
-  source_ = {
-      TransactionInfoLabelSource::sourceWithLeftValue(Strings::localized("PaymentBankCard"),
-                                                      ResultRows::text(retData_, "pan")),
-      TransactionInfoLabelSource::sourceWithLeftValue(Strings::localized("TransactionAmount"),
-                                                      summaryAmountFen(transactionData_), true),
-      TransactionInfoLabelSource::sourceWithLeftValue(Strings::localized("TransactionsDetailsText9"),
-                                                      ResultRows::text(retData_, "sytm")),
-      TransactionInfoLabelSource::sourceWithLeftValue(Strings::localized("TransationSerialNumber"),
-                                                      ResultRows::text(retData_, "sysref")),
-  };
+  source_.clear();
+  const bool withData = retData_.is_object() && !retData_.empty();
+  if (withData) {
+    source_.push_back(TransactionInfoLabelSource::sourceWithLeftValue(Strings::localized("PaymentBankCard"),
+                                                                      ResultRows::text(retData_, "pan")));
+  }
+  source_.push_back(TransactionInfoLabelSource::sourceWithLeftValue(Strings::localized("TransactionAmount"),
+                                                                    summaryAmountFen(transactionData_), true));
+  if (withData) {
+    source_.push_back(TransactionInfoLabelSource::sourceWithLeftValue(Strings::localized("TransactionsDetailsText9"),
+                                                                      ResultRows::text(retData_, "sytm")));
+  }
+  if (auto query = ResultRows::queryNumberRow(retData_, queryNumber_)) {
+    source_.push_back(std::move(query));
+  } else if (withData) {
+    source_.push_back(TransactionInfoLabelSource::sourceWithLeftValue(Strings::localized("TransationSerialNumber"),
+                                                                      ResultRows::text(retData_, "sysref")));
+  }
 }
 
 void CheckoutResultPage::viewDidLoad() {
@@ -70,7 +76,7 @@ void CheckoutResultPage::viewDidLoad() {
   auto card = ResultRows::card(Rect{10, top + 5, 300, 25 * rows + 70});
   view()->addSubview(card);
   auto icon = platform::ui::ImageView::create(Rect{20, 12, 33, 33});
-  icon->setImage(platform::ui::Image::named(source_.size() >= 2 ? "pay-done.png" : "pay-error.png"));
+  icon->setImage(platform::ui::Image::named(ResultRows::kPaidPicture));
   card->addSubview(icon);
   auto heading = platform::ui::Label::create(Rect{58, 14, 220, 33}, prompt_);
   heading->setBackgroundColor(Color::clear());

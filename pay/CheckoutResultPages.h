@@ -1,8 +1,9 @@
 // The result pages of a merchant checkout, shown by the pay screens after a successful commit:
 // the summary box, a white card with the outcome ("支付成功" with the card, amount, time and
-// reference rows, or "服务器错误" when the reply carried no data) and the "Redirect" button that
-// answers the merchant "Completion" and leads home. The payment's journal record stays until the
-// user takes that button, the page's one way on.
+// reference rows; a reply without data still paid: the amount and the query number) and the
+// "Redirect" button that answers the merchant "Completion" and leads home. When the reply names no
+// serial, the query number the client sent stands in the reference row's place, as 交易查询号. The
+// payment's journal record stays until the user takes that button, the page's one way on.
 //
 // NVXCheckoutResultViewController follows the wallet road (business type 35),
 // CheckoutResultViewControllerViewController the card road (business type 14) of both checkouts.
@@ -23,7 +24,6 @@ namespace nvx {
 class CheckoutResultPage : public PaymentRecordPage<NVXViewController>, public PayResultScreen {
  public:
   static constexpr const char* kSucceeded = "支付成功";
-  static constexpr const char* kServerError = "服务器错误";
 
   void viewDidLoad() override;
 
@@ -32,6 +32,7 @@ class CheckoutResultPage : public PaymentRecordPage<NVXViewController>, public P
   void setTransactionData(platform::Json data) override { transactionData_ = std::move(data); }
   void setRetData(platform::Json data) override { retData_ = std::move(data); }
   void setInfo(std::shared_ptr<TransactionInfoSource> info) override { info_ = std::move(info); }
+  void setQueryNumber(std::optional<std::string> number) override { queryNumber_ = std::move(number); }
 
   // The heading and rows of the reply (handleDatas).
   void handleDatas();
@@ -48,6 +49,7 @@ class CheckoutResultPage : public PaymentRecordPage<NVXViewController>, public P
   platform::Json transactionData_ = platform::Json::object();
   platform::Json retData_;
   std::shared_ptr<TransactionInfoSource> info_;
+  std::optional<std::string> queryNumber_;
   std::string prompt_;
   TransactionInfoSource::Rows source_;
   std::shared_ptr<platform::ui::Button> redirectButton_;

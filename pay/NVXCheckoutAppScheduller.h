@@ -7,9 +7,10 @@
 // multi-pay screen (business type 35) when the wallet or gift balance may pay, else the reader
 // gate and the swipe screen (type 14) -> the commit -> the result page -> back to the merchant.
 //
-// The merchant is answered exactly once: "Completion" only after the result page of a successful
+// The merchant is answered exactly once: "Completion" after the result page of a successful
 // payment; every cancel, refusal and failure on the way answers "Failed", and answering ends the
-// client's serving of the call.
+// client's serving of the call. A payment whose outcome is open (its commit's reply was lost: the
+// time-out page) answers "Completion" too, see kOpenOutcomeCompletes.
 #pragma once
 #include <memory>
 #include <optional>
@@ -30,6 +31,11 @@ class NVXCheckoutAppScheduller : public AppScheduller {
   static constexpr const char* kClassName = "NVXCheckoutAppScheduller";
   // How merchant checkouts name themselves in callIdentifier.
   static constexpr const char* kCallIdentifier = "com.nuvexa.checkout";
+  // The merchant's return knows only "Completion" and "Failed". A checkout whose commit may have
+  // taken the money is never answered "Failed": the merchant would take its order as unpaid and
+  // offer to pay it again, and one order could be paid twice. "Completion" says the client's part
+  // of the checkout is over; the order's state at the service is what the merchant settles by.
+  static constexpr bool kOpenOutcomeCompletes = true;
 
   std::string className() const override { return kClassName; }
 

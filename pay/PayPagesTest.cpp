@@ -7,6 +7,7 @@
 #include "pay/CardSwipeStatusView.h"
 #include "pay/PaymentBaseViewController.h"
 #include "pay/CheckoutData.h"
+#include "pay/CheckoutResultPages.h"
 #include "pay/ReceiptRows.h"
 #include "pay/ResultPages.h"
 #include "pay/SwipeTimeOutViewController.h"
@@ -16,6 +17,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Inspector.h"
 #include "platform/ui/Label.h"
 
@@ -259,6 +261,81 @@ TEST_F(PayPageTest, AFailedCheckoutAnswersItsCallerAsFailedAndNeverLeavesTheUser
     EXPECT_EQ(services->redirects, c.redirects);
     EXPECT_EQ(topClass(), c.top);
     services->navigation->popToRoot(false);
+  }
+}
+
+TEST_F(PayPageTest, TheTimeOutPageOfAPaymentAnotherAppStartedAnswersItAndNeverAsFailed) {
+  struct Case {
+    const char* name;
+    std::optional<bool> startedBy;  // setAnswersCaller(checkout); nothing: a page of an earlier run
+    bool called;                    // another app is being served
+    std::vector<bool> redirects;    // the checkouts' answers (true = Completion)
+    std::vector<bool> returns;      // failed flags of the way back to the calling app
+  };
+  const Case cases[] = {
+      // The outcome is open: the merchant is never told "Failed".
+      {"a checkout's payment", true, true, {true}, {}},
+      {"the older checkout's payment", true, false, {true}, {}},
+      {"a partner app's payment", false, true, {}, {false}},
+      {"a payment of the user's own", false, false, {}, {}},
+      {"an earlier run's payment under a call", std::nullopt, true, {}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    services->returns.clear();
+    services->redirects.clear();
+    services->otherAppLaunching = c.called;
+    auto page = SwipeTimeOutViewController::create("Q2026", "12.34");
+    if (c.startedBy) page->setAnswersCaller(*c.startedBy);
+    push(page);
+    ASSERT_TRUE(Inspector().tap(Strings::localized("PO_Back")).isOk());
+    RunLoop::main().advance(1);
+    EXPECT_EQ(services->redirects, c.redirects);
+    EXPECT_EQ(services->returns, c.returns);
+    // A calling app's return leads home itself (the recording one here does not).
+    if (c.returns.empty()) EXPECT_EQ(topClass(), "HomeViewController");
+    services->navigation->popToRoot(false);
+  }
+}
+
+TEST_F(PayPageTest, ACheckoutsResultSaysPaidForEveryPaidReplyWithTheNumberToAskWith) {
+  testing::TestPictureBundle pictures({"pay-done.png", "pay-error.png"});
+  struct Case {
+    const char* name;
+    Json reply;
+    std::vector<std::string> shown;
+    std::vector<std::string> notShown;
+  };
+  const Case cases[] = {
+      {"the reply's rows", Json{{"pan", "6222****0123"}, {"sytm", "20261211130000"}, {"sysref", "SR1"}},
+       {"6222****0123", "SR1", "12.34 元"}, {"Q77"}},
+      {"no serial: the query number in its place", Json{{"pan", "6222****0123"}, {"sytm", "20261211130000"}},
+       {"6222****0123", "Q77", "交易查询号:", "12.34 元"}, {}},
+      {"a \"0000\" without data", Json::object(), {"Q77", "交易查询号:", "12.34 元"}, {}},
+      {"no data at all", Json(), {"Q77", "12.34 元"}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (bool wallet : {false, true}) {
+      std::shared_ptr<CheckoutResultPage> page;
+      if (wallet) page = std::make_shared<NVXCheckoutResultViewController>();
+      else page = std::make_shared<CheckoutResultViewControllerViewController>();
+      page->setTransactionData(Json{{"K_TRANSACTION_TARGET", "B1"}, {"K_TRANSACTION_AMOUNT", "12.34"}});
+      page->setRetData(c.reply);
+      page->setQueryNumber("Q77");
+      push(page);
+      EXPECT_EQ(page->prompt(), CheckoutResultPage::kSucceeded);
+      Inspector inspector;
+      EXPECT_TRUE(inspector.byText("支付成功"));
+      EXPECT_FALSE(inspector.byText("服务器错误"));
+      EXPECT_TRUE(inspector.find([](const platform::ui::View& v) {
+        auto* image = dynamic_cast<const platform::ui::ImageView*>(&v);
+        return image && image->image() && image->image()->name == "pay-done.png";
+      })) << inspector.render();
+      for (const auto& text : c.shown) EXPECT_TRUE(inspector.byText(text)) << text << "\n" << inspector.render();
+      for (const auto& text : c.notShown) EXPECT_FALSE(inspector.byText(text)) << text;
+      services->navigation->popToRoot(false);
+    }
   }
 }
 

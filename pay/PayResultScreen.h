@@ -33,6 +33,9 @@ class PayResultScreen {
   virtual void setTraits(const PaymentTraits& /*traits*/) {}
   // The checkout result's summary.
   virtual void setInfo(std::shared_ptr<TransactionInfoSource> /*info*/) {}
+  // The number the user can ask about the payment with (its query number or request serial, the
+  // one a page of the next start names): the page shows it when the reply carries no serial.
+  virtual void setQueryNumber(std::optional<std::string> /*number*/) {}
 };
 
 }  // namespace nvx

@@ -48,6 +48,18 @@ std::string ResultRows::payeeBankName(const platform::Json& payeeCard) {
   return name.empty() ? text(payeeCard, "NVX_BANKINFO") : name;
 }
 
+std::optional<std::string> ResultRows::serialOf(const platform::Json& retData) {
+  std::string serial = text(retData, "sysref");
+  if (serial.empty()) return std::nullopt;
+  return serial;
+}
+
+std::shared_ptr<TransactionInfoLabelSource> ResultRows::queryNumberRow(const platform::Json& retData,
+                                                                       const std::optional<std::string>& queryNumber) {
+  if (serialOf(retData) || !queryNumber || queryNumber->empty()) return nullptr;
+  return TransactionInfoLabelSource::sourceWithLeftValue(kQueryNumberLabel, queryNumber);
+}
+
 Color ResultRows::borderColor() { return Color{202.0 / 255.0, 0.8, 0.8, 1}; }
 
 std::shared_ptr<platform::ui::View> ResultRows::card(Rect frame) {

@@ -4,10 +4,12 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/ui/TransactionInfoLabelSource.h"
 #include "app/ui/TransactionInfoSource.h"
 #include "platform/foundation/Json.h"
 #include "platform/ui/Label.h"
@@ -26,6 +28,12 @@ class ResultRows {
  public:
   ResultRows() = delete;
 
+  // The label of the number a user asks about a payment with, when its reply named no serial.
+  static constexpr const char* kQueryNumberLabel = "交易查询号";
+  // The pictures of a result page's card: a payment made, and a reply that could not be read.
+  static constexpr const char* kPaidPicture = "pay-done.png";
+  static constexpr const char* kErrorPicture = "pay-error.png";
+
   // The value's text form, "" when missing or not a scalar (notNull:).
   static std::string text(const platform::Json& data, std::string_view key);
   // A yuan amount of the display data in fen: a yuan text or number; 0 when missing or unreadable.
@@ -38,6 +46,13 @@ class ResultRows {
   // The bank name of a payee record ("NVX_USERCARD"): "bankName" of its "NVX_BANKINFO" object,
   // or that value itself when it is a text; "" otherwise.
   static std::string payeeBankName(const platform::Json& payeeCard);
+
+  // The serial a paid reply carried (its 交易流水号): nothing when it named none or an empty one.
+  static std::optional<std::string> serialOf(const platform::Json& retData);
+  // The row of the number the user asks with: the reply's serial when it named one is shown by the
+  // page's own rows; otherwise the query number the client sent, when it sent one.
+  static std::shared_ptr<TransactionInfoLabelSource> queryNumberRow(const platform::Json& retData,
+                                                                    const std::optional<std::string>& queryNumber);
 
   // The card of a result page: white, 1-point border, corner radius 6, clipped.
   static std::shared_ptr<platform::ui::View> card(platform::ui::Rect frame);

@@ -158,14 +158,18 @@ std::optional<Fee> readFee(const Committed& reply) {
 
 void applyForMoreCards() { feature<ServiceUpgrade>()->gotoWhiteList(); }
 
-std::shared_ptr<platform::ui::ViewController> timeOutPage(const std::vector<platform::net::PostField>& fields,
-                                                          std::optional<platform::Path> record) {
+std::optional<std::string> queryNumberOf(const std::vector<platform::net::PostField>& fields) {
+  // The number the page of the next start would name for this commit's record.
+  return CommitJournal::recordOf(fields).shownQueryNumber();
+}
+
+std::shared_ptr<SwipeTimeOutViewController> timeOutPage(const std::vector<platform::net::PostField>& fields,
+                                                        std::optional<platform::Path> record) {
   std::optional<std::string> amount;
   if (auto sent = fieldValue(fields, "amount")) {
     if (auto fen = PayMoney::fenFromYuanText(*sent)) amount = PayMoney::yuanFromFen(*fen);
   }
-  // The number the page of the next start would name for this commit's record.
-  auto page = SwipeTimeOutViewController::create(CommitJournal::recordOf(fields).shownQueryNumber(), amount);
+  auto page = SwipeTimeOutViewController::create(queryNumberOf(fields), amount);
   page->holdRecord(std::move(record));
   return page;
 }
@@ -197,6 +201,7 @@ std::shared_ptr<platform::ui::ViewController> resultPage(const PaymentTraits& tr
   result->setTallRows(traits.tallResultRows);
   result->setTransactionData(paid.transactionData);
   result->setRetData(paid.retData);
+  result->setQueryNumber(paid.queryNumber);
   if (traits.isCheckout()) {
     result->setInfo(paid.info);
   } else {

@@ -24,6 +24,8 @@
 
 namespace nvx {
 
+class SwipeTimeOutViewController;
+
 // The texts a business screen gives a card pay screen before it shows.
 struct SwipeScreenTexts {
   std::optional<std::string> navTitle;
@@ -97,10 +99,13 @@ std::optional<Fee> readFee(const Committed& reply);
 void applyForMoreCards();
 
 // --- the pages a commit leads to ---
+// The number a payment's pages give the user to ask with for a commit sent with these fields: the
+// one the journal's record names at the next start (its query number, else its request serial).
+std::optional<std::string> queryNumberOf(const std::vector<platform::net::PostField>& fields);
 // The time-out page for the fields of a sent request (its amount as a yuan text when it has one),
 // holding the commit's journal record, which goes when the user leaves the page.
-std::shared_ptr<platform::ui::ViewController> timeOutPage(const std::vector<platform::net::PostField>& fields,
-                                                          std::optional<platform::Path> record = std::nullopt);
+std::shared_ptr<SwipeTimeOutViewController> timeOutPage(const std::vector<platform::net::PostField>& fields,
+                                                        std::optional<platform::Path> record = std::nullopt);
 std::shared_ptr<platform::ui::ViewController> failPage(const std::string& message, const PaymentTraits& traits,
                                                        const std::optional<std::string>& creditCardNumber,
                                                        const platform::Json& transactionData);
@@ -113,6 +118,8 @@ struct Succeeded {
   std::optional<std::string> serverText;
   std::optional<std::string> creditCardNumber;
   std::shared_ptr<TransactionInfoSource> info;
+  // The number the user asks with (queryNumberOf the fields sent).
+  std::optional<std::string> queryNumber = std::nullopt;
 };
 std::shared_ptr<platform::ui::ViewController> resultPage(const PaymentTraits& traits, const Succeeded& paid);
 

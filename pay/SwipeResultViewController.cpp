@@ -1,5 +1,7 @@
 #include "pay/SwipeResultViewController.h"
 
+#include <algorithm>
+
 #include "app/ui/ButtonCreater.h"
 #include "core/shell/AppServices.h"
 #include "core/shell/LotteryEntry.h"
@@ -37,6 +39,8 @@ constexpr const char* kMultiPayClass = "NVXMultPayViewController";
 constexpr const char* kMovieClass = "MovieViewController";
 constexpr const char* kLotteryAccountClass = "UserHomeViewController";
 constexpr const char* kPopController = "POP_CONTROLER";
+// Between the lowest button and the marketing box under it.
+constexpr double kMarketingGap = 8;
 
 }  // namespace
 
@@ -75,6 +79,10 @@ void SwipeResultViewController::viewDidLoad() {
                                : ReceiptRows::commonReceipt(transactionData_, retData_);
   setTitle(content.title);
   rows_ = std::move(content.rows);
+  const bool unreadable = content.successText == ReceiptRows::kServerError;
+  if (auto query = ResultRows::queryNumberRow(retData_, queryNumber_); query && !unreadable) {
+    rows_.insert(rows_.begin(), std::move(query));
+  }
   successText_ = std::move(content.successText);
   // Only a business whose receipt shows the server's words hands them over.
   if (serverText_ && successText_ != ReceiptRows::kServerError) successText_ = serverText_;
@@ -90,7 +98,8 @@ void SwipeResultViewController::viewDidLoad() {
   auto card = ResultRows::card(Rect{10, 20, 300, 80 + 25.0 * static_cast<double>(rows_.size()) + extra});
   scrollView_->addSubview(card);
   auto icon = platform::ui::ImageView::create(Rect{20, 12, 33, 33});
-  icon->setImage(platform::ui::Image::named(rows_.size() > 1 ? "pay-done.png" : "pay-error.png"));
+  // The receipt tells of a payment made: its icon says so unless the reply could not be read.
+  icon->setImage(platform::ui::Image::named(unreadable ? ResultRows::kErrorPicture : ResultRows::kPaidPicture));
   card->addSubview(icon);
   auto success = Label::create(Rect{58, 14, 220, 33}, successText_.value_or(""));
   success->setBackgroundColor(Color::clear());
@@ -106,15 +115,18 @@ void SwipeResultViewController::viewDidLoad() {
     if (auto panel = traits_.resultPanel->make(transactionData_, y)) scrollView_->addSubview(panel);
   }
 
-  layoutButtons(*scrollView_, y);
+  const double buttonsBottom = layoutButtons(*scrollView_, y);
 
   if (traits_.resultPanel) y += traits_.resultPanel->marketingShift;
-  auto infoBox = ResultRows::card(Rect{10, y + 190, 300, 80});
+  // The marketing box lies below the buttons: its item is a button over the whole box, and a box
+  // over a way out would take that way's taps.
+  const double boxTop = std::max(y + 190, buttonsBottom + kMarketingGap);
+  auto infoBox = ResultRows::card(Rect{10, boxTop, 300, 80});
   scrollView_->addSubview(infoBox);
-  marketingLb_ = lableFrame(Rect{20, y + 195, 280, 70}, "", 14);
+  marketingLb_ = lableFrame(Rect{20, boxTop + 5, 280, 70}, "", 14);
   marketingLb_->setNumberOfLines(2);
   scrollView_->addSubview(marketingLb_);
-  auto marketingButton = Button::create(Rect{20, y + 195, 280, 70});
+  auto marketingButton = Button::create(Rect{20, boxTop + 5, 280, 70});
   auto weak = platform::weakSelf(this);
   marketingButton->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [weak](platform::ui::Control&) {
     auto self = weak.lock();
@@ -125,7 +137,7 @@ void SwipeResultViewController::viewDidLoad() {
   });
   scrollView_->addSubview(marketingButton);
   const std::optional<double> fixedHeight = traits_.resultPanel ? traits_.resultPanel->contentHeight : std::nullopt;
-  scrollView_->setContentSize(platform::ui::Size{320, fixedHeight.value_or(y + 195 + 90)});
+  scrollView_->setContentSize(platform::ui::Size{320, std::max(fixedHeight.value_or(0.0), boxTop + 95)});
 
   if (traits_.afterReceipt) traits_.afterReceipt(transactionData_);
   requestAdvertise();
@@ -139,9 +151,11 @@ double SwipeResultViewController::layoutButtons(View& content, double y) {
                                     : traits_.resultButtons;
   const bool one = buttons.size() == 1;
   double x = one ? 160 : 80;
+  double bottom = line;
   for (const auto& button : buttons) {
     auto made = one ? ButtonCreater::bigButtonWithText(button.title) : ButtonCreater::halfButtonWithText(button.title, button.style);
     made->setCenter(Point{x, line});
+    bottom = std::max(bottom, made->frame().y + made->frame().height);
     made->addTarget(this, platform::ui::ControlEvent::TouchUpInside, [weak, action = button.action](platform::ui::Control&) {
       auto self = weak.lock();
       if (!self) return;
@@ -156,7 +170,7 @@ double SwipeResultViewController::layoutButtons(View& content, double y) {
     content.addSubview(made);
     x += 160;
   }
-  return line;
+  return bottom;
 }
 
 // --- marketing ---------------------------------------------------------------------------------

@@ -2,9 +2,13 @@
 // transaction as label/value rows in a white card under a success icon and a one-line success
 // text (the business's own receipt, else the rows and texts of its type, ReceiptRows), offers the
 // business's buttons (back to the business, home, continue), shows the business's marketing item
-// in a box below them and then runs what the business asked to follow the receipt (a repayment
-// commits the reminder its form prepared). The page never asks which business it shows: what
-// differs is in the order's PaymentTraits.
+// in a box below them, never over a button, and then runs what the business asked to follow the
+// receipt (a repayment commits the reminder its form prepared). The page never asks which business
+// it shows: what differs is in the order's PaymentTraits.
+//
+// A paid receipt always shows the success icon, however few rows its business has, and a number
+// the user can ask about the payment with: the reply's serial, or, when the reply named none, the
+// query number the client sent (the one the next start names), first, as 交易查询号.
 //
 // The page is left only through its own buttons (and its marketing box); the payment's journal
 // record stays until the user takes one of them (pay/PaymentRecordPage.h). Nothing that happens after the payment (the
@@ -56,6 +60,9 @@ class SwipeResultViewController : public PaymentRecordPage<NVXViewController>,
   void setServerText(std::string text) override;
   const std::optional<std::string>& creditCardNumber() const { return creditCardNumber_; }
   void setCreditCardNumber(std::optional<std::string> number) override { creditCardNumber_ = std::move(number); }
+  // Shown first, as 交易查询号, when the reply names no serial of its own.
+  const std::optional<std::string>& queryNumber() const { return queryNumber_; }
+  void setQueryNumber(std::optional<std::string> number) override { queryNumber_ = std::move(number); }
 
   // --- what the page shows ---
   const TransactionInfoSource::Rows& rows() const { return rows_; }
@@ -99,6 +106,7 @@ class SwipeResultViewController : public PaymentRecordPage<NVXViewController>,
   std::shared_ptr<platform::ui::NavigationController> navigation() const;
   // Pops to the first screen (from the bottom) of one of the classes; false when none is there.
   bool popToClass(std::initializer_list<std::string_view> classNames, bool animated);
+  // Lays the business's buttons out under rows ending at y; answers the y of their lowest edge.
   double layoutButtons(platform::ui::View& content, double y);
 
   int businessType_ = 0;
@@ -109,6 +117,7 @@ class SwipeResultViewController : public PaymentRecordPage<NVXViewController>,
   std::string transactionBusId_;
   std::optional<std::string> serverText_;
   std::optional<std::string> creditCardNumber_;
+  std::optional<std::string> queryNumber_;
 
   TransactionInfoSource::Rows rows_;
   std::optional<std::string> successText_;

@@ -32,6 +32,7 @@ namespace {
 
 using platform::Json;
 using platform::RunLoop;
+using platform::ui::Button;
 using platform::ui::Inspector;
 using testing::NamedTestScreen;
 
@@ -218,16 +219,96 @@ TEST_F(SwipeResultViewControllerTest, BillPaymentShowsItsRowsAndLeadsHome) {
   EXPECT_EQ(top(), "HomeViewController");
 }
 
-TEST_F(SwipeResultViewControllerTest, OneRowShowsTheErrorIconAndBadRepliesTheServerError) {
-  auto one = show(14);
-  EXPECT_EQ(one->rows().size(), 1u);
-  EXPECT_EQ(icon(*one), "pay-error.png");
-  EXPECT_FALSE(one->successText());
-  services->navigation->popToRoot(false);
+TEST_F(SwipeResultViewControllerTest, APaidReceiptShowsTheSuccessIconHoweverFewItsRowsAndABadReplyTheServerError) {
+  // Businesses whose receipt has the reference row only (a checkout's card road, member points):
+  // one row, or none when the reply named no serial, and still a payment made.
+  struct Case {
+    int type;
+    Json reply;
+    size_t rows;
+  };
+  for (const Case& c : {Case{14, kResultReply, 1}, Case{29, kResultReply, 1}, Case{29, Json::object(), 0}}) {
+    SCOPED_TRACE(c.type);
+    auto paid = show(c.type, kResultForm, c.reply);
+    EXPECT_EQ(paid->rows().size(), c.rows);
+    EXPECT_EQ(icon(*paid), "pay-done.png");
+    EXPECT_FALSE(paid->successText());
+    services->navigation->popToRoot(false);
+  }
   auto bad = show(10, kResultForm, Json("oops"));
   bad->setServerText("已受理");
   EXPECT_TRUE(bad->rows().empty());
   EXPECT_EQ(bad->successText(), "服务器错误");
+  EXPECT_EQ(icon(*bad), "pay-error.png");
+}
+
+TEST_F(SwipeResultViewControllerTest, AReplyWithoutASerialShowsTheQueryNumberTheClientSentFirst) {
+  // What the pay screen hands over: the number the journal's record names at the next start.
+  auto receiptWith = [this](int type, Json reply, std::optional<std::string> query) {
+    services->navigation->popToRoot(false);
+    services->navigation->push(std::make_shared<NamedTestScreen>("SwipeViewController"), false);
+    auto receipt = SwipeResultViewController::create();
+    receipt->setBusinessType(type);
+    receipt->setTraits(traitsOf(type));
+    receipt->setTransactionData(kResultForm);
+    receipt->setRetData(std::move(reply));
+    receipt->setQueryNumber(std::move(query));
+    services->navigation->push(receipt, false);
+    marketingAnswered();
+    return receipt;
+  };
+  Json noSerial = kResultReply;
+  noSerial.erase("sysref");
+  for (int type : {2, 29}) {
+    SCOPED_TRACE(type);
+    auto receipt = receiptWith(type, noSerial, "Q2026");
+    ASSERT_FALSE(receipt->rows().empty());
+    EXPECT_EQ(receipt->rows()[0]->leftValue(), "交易查询号");
+    EXPECT_EQ(receipt->rows()[0]->rightValue(), "Q2026");
+    EXPECT_TRUE(Inspector().byText("Q2026")) << Inspector().render();
+    EXPECT_EQ(icon(*receipt), "pay-done.png");
+  }
+  // A "0000" without data names the payment the same way.
+  EXPECT_TRUE(receiptWith(29, Json::object(), "Q2026")->rows().size() == 1 && Inspector().byText("Q2026"));
+  // The reply's own serial is the number to ask with: no second one.
+  auto withSerial = receiptWith(2, kResultReply, "Q2026");
+  EXPECT_TRUE(Inspector().byText("REF1"));
+  EXPECT_FALSE(Inspector().byText("Q2026"));
+  // An empty serial names nothing: the query number stands in for it.
+  Json emptySerial = kResultReply;
+  emptySerial["sysref"] = "";
+  EXPECT_TRUE(receiptWith(29, emptySerial, "Q2026") && Inspector().byText("Q2026"));
+  // An unreadable reply shows no rows at all.
+  EXPECT_TRUE(receiptWith(2, Json("oops"), "Q2026")->rows().empty());
+}
+
+TEST_F(SwipeResultViewControllerTest, TheMarketingBoxCoversNoButtonAndTheContentReachesIt) {
+  marketingItem(MarketingEntity::initWithJson(Json{{"content", "满100减10"}, {"aType", "4"}}));
+  for (int type : {0, 2, 4, 10, 21, 26, 27, 28, 29, 31, 34, 37}) {
+    SCOPED_TRACE(type);
+    auto receipt = show(type);
+    auto& content = *receipt->scrollView();
+    std::vector<std::shared_ptr<Button>> titled;
+    std::shared_ptr<Button> marketing;
+    for (const auto& v : content.subviews()) {
+      auto button = std::dynamic_pointer_cast<Button>(v);
+      if (!button) continue;
+      if (button->currentTitle().empty()) marketing = button;
+      else titled.push_back(button);
+    }
+    ASSERT_TRUE(marketing);
+    ASSERT_FALSE(titled.empty());
+    const auto box = marketing->frame();
+    for (const auto& button : titled) {
+      const auto f = button->frame();
+      EXPECT_TRUE(f.y + f.height <= box.y || box.y + box.height <= f.y) << button->currentTitle();
+    }
+    EXPECT_GE(content.contentSize().height, box.y + box.height);
+    // A user's tap reaches the first way out where it stands.
+    EXPECT_TRUE(Inspector().tapControl(*titled.front()).isOk()) << titled.front()->currentTitle();
+    RunLoop::main().runUntilIdle();
+    services->navigation->popToRoot(false);
+  }
 }
 
 TEST_F(SwipeResultViewControllerTest, TransferShowsTheReplyMessageInPlaceOfTheSuccessText) {
@@ -525,7 +606,8 @@ TEST_F(SwipeResultViewControllerTest, OwnCardReceiptShowsThePayeeCardAndMallRece
   Inspector inspector;
   EXPECT_TRUE(inspector.byText("请耐心等待银行入账"));
   for (const char* text : {"张三", "招商银行", "6225880012345678"}) EXPECT_TRUE(inspector.byText(text)) << text;
-  EXPECT_EQ(own->scrollView()->contentSize().height, 560);
+  // The fixed height, grown to hold the marketing box below the button.
+  EXPECT_EQ(own->scrollView()->contentSize().height, 580);
   services->navigation->popToRoot(false);
 
   auto mall = show(26);

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "app/ui/ButtonExt.h"
+#include "core/shell/CallingApp.h"
+#include "pay/NVXCheckoutAppScheduller.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
@@ -115,8 +117,27 @@ void SwipeTimeOutViewController::viewDidLoad() {
   }
 }
 
+bool SwipeTimeOutViewController::answerCaller() {
+  auto calling = feature<CallingApp>();
+  switch (caller_) {
+    case Caller::None:
+      return false;
+    case Caller::Checkout:
+      // Both checkouts' answer (the one served through the router, else the older one).
+      calling->redirectCheckout(NVXCheckoutAppScheduller::kOpenOutcomeCompletes);
+      if (auto navigation = navigationController()) navigation->popToRoot(true);
+      return true;
+    case Caller::OtherApp:
+      if (!calling->isOtherAppLaunching()) return false;
+      calling->returnToCallingApp(false);
+      return true;
+  }
+  return false;
+}
+
 void SwipeTimeOutViewController::doneButtonPressed() {
   leave();
+  if (answerCaller()) return;
   auto navigation = navigationController();
   if (!navigation) return;
   const auto& stack = navigation->stack();

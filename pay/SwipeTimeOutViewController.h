@@ -17,6 +17,7 @@
 
 #include "app/ui/NVXViewController.h"
 #include "pay/PaymentRecordPage.h"
+#include "pay/ResultRows.h"
 #include "platform/ui/Label.h"
 
 namespace nvx {
@@ -25,7 +26,7 @@ class SwipeTimeOutViewController : public PaymentRecordPage<NVXViewController> {
  public:
   static constexpr const char* kClassName = "SwipeTimeOutViewController";
   static constexpr const char* kTitle = "交易超时";
-  static constexpr const char* kQueryNumberLabel = "交易查询号";
+  static constexpr const char* kQueryNumberLabel = ResultRows::kQueryNumberLabel;
   // The title and note of a payment the server confirmed (string-table keys); the note names the
   // 交易流水号 when that is the only number shown.
   static constexpr const char* kMadeTitleKey = "TransationSuccess";
@@ -45,12 +46,19 @@ class SwipeTimeOutViewController : public PaymentRecordPage<NVXViewController> {
   // Set before the page shows.
   void setPaymentMade(bool made) { paymentMade_ = made; }
   bool paymentMade() const { return paymentMade_; }
+  // The payment was started in this run by another app: 返回首页 answers that app, as the
+  // payment's other pages do, before it leads home. checkout: a merchant's checkout, answered with
+  // the word for an open outcome (NVXCheckoutAppScheduller::kOpenOutcomeCompletes); otherwise the
+  // app that opened the client, when it still waits. A page of an earlier run's payment answers
+  // nobody. Set before the page shows.
+  void setAnswersCaller(bool checkout) { caller_ = checkout ? Caller::Checkout : Caller::OtherApp; }
   // The page 返回首页 shows next, when it is still on the stack under this one (the page of
   // another payment the last run left behind); without one it leads home.
   void setNextPage(std::weak_ptr<platform::ui::ViewController> next) { nextPage_ = std::move(next); }
 
-  // Lets the page's record go and pops to the next page, else to the nearest page under this one
-  // that still tells of a payment, else to the root screen (home).
+  // Lets the page's record go, answers the app that started the payment when it must, and pops to
+  // the next page, else to the nearest page under this one that still tells of a payment, else to
+  // the root screen (home).
   void doneButtonPressed();
   // "tel:" + the hotline; an alert when the device cannot call.
   void makePhoneCall();
@@ -67,6 +75,11 @@ class SwipeTimeOutViewController : public PaymentRecordPage<NVXViewController> {
   void setSerialNumber(std::optional<std::string> v) { serialNumber_ = std::move(v); }
 
  private:
+  enum class Caller { None, Checkout, OtherApp };
+  // Answers the app that started the payment; false when there is none to answer.
+  bool answerCaller();
+
+  Caller caller_ = Caller::None;
   std::optional<std::string> billNumber_;
   std::optional<std::string> amount_;
   std::optional<std::string> serialNumber_;

@@ -12,6 +12,7 @@
 #include "core/testing/CipherTestOracle.h"
 #include "net/NetUiHooks.h"
 #include "pay/CheckoutData.h"
+#include "pay/CommitJournal.h"
 #include "pay/SwipeTimeOutViewController.h"
 #include "pay/SwipeViewController.h"
 #include "pay/SwiperCommitFailViewController.h"
@@ -435,6 +436,41 @@ TEST_F(SwipeScreenTest, AMerchantCheckoutsSuccessOpensItsResultPageWithoutTheNot
   ASSERT_EQ(results.size(), 1u);
   EXPECT_EQ(results[0]->className(), PayResultScreen::kCheckoutResultClassName);
   EXPECT_EQ(notes, 0);
+}
+
+TEST_F(SwipeScreenTest, APaidReplyWithoutASerialHandsItsPageTheNumberTheNextStartNames) {
+  for (bool checkout : {false, true}) {
+    SCOPED_TRACE(checkout ? "checkout" : "bill");
+    results.clear();
+    auto screen = checkout ? open(CheckoutPayScreen::cardTraits()) : open(2);
+    swipe();
+    typePin(*screen, "123456");
+    api.answer(commitMethod, testing::Scripted::successWithoutData());
+    done(*screen);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0]->queryNumber, "Q2026");
+    // The run ends with the page up: the record it holds names the same number.
+    auto left = CommitJournal::leftBehind();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_TRUE(left[0].record.paid);
+    EXPECT_EQ(left[0].record.shownQueryNumber(), results[0]->queryNumber);
+    results[0]->leave();
+    EXPECT_TRUE(CommitJournal::leftBehind().empty());
+    services->navigation->popToRoot(false);
+  }
+}
+
+TEST_F(SwipeScreenTest, ACheckoutsTimeOutPageAnswersTheMerchantAsCompletedOnlyWhenLeft) {
+  auto screen = open(CheckoutPayScreen::cardTraits());
+  swipe();
+  api.answer(commitMethod, testing::Scripted::httpStatus(504));
+  done(*screen);
+  EXPECT_EQ(topClass(), SwipeTimeOutViewController::kClassName);
+  EXPECT_TRUE(services->redirects.empty());
+  ASSERT_TRUE(Inspector().tap(Strings::localized("PO_Back")).isOk());
+  RunLoop::main().advance(1);
+  EXPECT_EQ(services->redirects, std::vector<bool>{true});
+  EXPECT_EQ(topClass(), "HomeViewController");
 }
 
 TEST_F(SwipeScreenTest, TheMerchantCheckoutsCancelAnswersTheMerchantWithTheFailureOnceAndLeaves) {

@@ -224,7 +224,9 @@ TEST_F(OutletMapTest, ThePagesSpinnerEndsWithTheScreenAndWithAnExpiredLogin) {
   screen = NVXMapViewController::create();
   services->navigation->push(screen, false);
   ASSERT_TRUE(pump([&] { return prompt().has_value() || ui::AlertView::top() != nullptr; }, 10));
-  if (!ui::AlertView::top()) EXPECT_EQ(prompt(), platform::Strings::localized("Error_Token_Effectiveness"));
+  if (!ui::AlertView::top()) {
+    EXPECT_EQ(prompt(), platform::Strings::localized("Error_Token_Effectiveness"));
+  }
   EXPECT_EQ(spinners(), 0u);
 }
 

@@ -15,6 +15,8 @@
 #include "app/ui/NVXKeyboardView.h"
 #include "app/ui/NVXSafeKeyboardView.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/Process.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/Strings.h"
 #include "platform/media/Jack.h"
@@ -33,6 +35,7 @@
 #include "platform/ui/TextView.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
+#include "net/PaymentJournal.h"
 #include "sim/Addresses.h"
 #include "sim/SimStandins.h"
 #include "sim/Simulator.h"
@@ -197,8 +200,106 @@ std::optional<int64_t> fenOfWire(const std::string& twelve) {
   return std::stoll(twelve);
 }
 
+// A commit's amount as its record keeps it: the yuan its request sent ("120.50"), or twelve
+// digits of fen.
+std::optional<int64_t> fenOfRecorded(const std::string& amount) {
+  if (amount.size() == 12 && amount.find_first_not_of("0123456789") == std::string::npos) return fenOfWire(amount);
+  const auto point = amount.find('.');
+  const std::string whole = amount.substr(0, point);
+  std::string cents = point == std::string::npos ? std::string() : amount.substr(point + 1);
+  if (whole.empty() || whole.size() > 10 || cents.size() > 2 || whole.find_first_not_of("0123456789") != std::string::npos ||
+      cents.find_first_not_of("0123456789") != std::string::npos) {
+    return std::nullopt;
+  }
+  cents.resize(2, '0');
+  return std::stoll(whole) * 100 + std::stoll(cents);
+}
+
 bool isCommitPath(const std::string& path) {
   return path.ends_with("/commitTransaction.json") || path.ends_with("/commitRemitTransaction.json");
+}
+
+// "commitTransaction" of ".../commitTransaction.json".
+std::string commitMethod(const std::string& path) {
+  const auto slash = path.rfind('/');
+  std::string method = path.substr(slash == std::string::npos ? 0 : slash + 1);
+  return method.substr(0, method.find('.'));
+}
+
+// Whether one of the texts shows the sum of fen as the screens write money: "123.45", "1,000.00",
+// and a sum of whole yuan as "1000", "1000元" or "1000.0".
+bool amountAmong(const std::vector<std::string>& texts, int64_t fen) {
+  const std::string yuan = yuanText(fen);
+  const std::string whole = std::to_string(fen / 100);
+  std::string grouped = whole;
+  for (int at = static_cast<int>(grouped.size()) - 3; at > 0; at -= 3) grouped.insert(static_cast<size_t>(at), ",");
+  const std::string groupedYuan = grouped + yuan.substr(yuan.find('.'));
+  return std::any_of(texts.begin(), texts.end(), [&](const std::string& t) {
+    return t.find(yuan) != std::string::npos || t.find(groupedYuan) != std::string::npos ||
+           (fen % 100 == 0 && (t == whole || t.find(whole + "元") != std::string::npos ||
+                               t.find(whole + ".0") != std::string::npos));
+  });
+}
+
+// A payment the last run left in the journal, and what names it on a screen: its sum, and the
+// number it is asked after by when it has one (a commit's query number, a bet's period).
+struct LeftRecord {
+  std::string file;
+  int64_t fen = 0;
+  std::string number;
+  std::string describe() const {
+    return yuanText(fen) + " yuan" + (number.empty() ? std::string() : " (" + number + ")") + ", " + file;
+  }
+};
+
+// The payments in the journal now: the card commits' records and the lottery's bet orders, the
+// kinds the start-up pages name. Read as they lie on disk, nothing moved or set aside.
+std::vector<LeftRecord> paymentsInJournal() {
+  std::vector<LeftRecord> out;
+  std::error_code ec;
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(nvx::PaymentJournal::folder(), ec)) {
+    const std::string name = entry.path().filename().string();
+    if ((name.starts_with("commit") || name.starts_with("lotteryorder")) && name.ends_with(".json")) {
+      files.push_back(entry.path());
+    }
+  }
+  std::sort(files.begin(), files.end());
+  for (const auto& file : files) {
+    std::ifstream in(file);
+    const std::string text(std::istreambuf_iterator<char>(in), {});
+    const auto json = platform::Json::parse(text, nullptr, false);
+    if (!json.is_object()) continue;   // set aside at the start: nothing says which payment it was
+    LeftRecord record;
+    record.file = file.filename().string();
+    if (record.file.starts_with("lotteryorder")) {
+      const auto total = json.find("totalYuan");
+      if (total == json.end() || !total->is_number_integer()) continue;
+      record.fen = total->get<int64_t>() * 100;
+      if (auto period = json.find("period"); period != json.end() && period->is_string()) record.number = *period;
+    } else {
+      const auto amount = json.find("amount");
+      if (amount == json.end() || !amount->is_string()) continue;
+      const auto fen = fenOfRecorded(amount->get<std::string>());
+      if (!fen) continue;
+      record.fen = *fen;
+      for (const char* key : {"query", "srcsid"}) {
+        if (auto number = json.find(key); number != json.end() && number->is_string() && !number->get<std::string>().empty()) {
+          record.number = *number;
+          break;
+        }
+      }
+    }
+    out.push_back(std::move(record));
+  }
+  return out;
+}
+
+bool namedAmong(const std::vector<std::string>& texts, const LeftRecord& record) {
+  if (!amountAmong(texts, record.fen)) return false;
+  return record.number.empty() || std::any_of(texts.begin(), texts.end(), [&](const std::string& t) {
+           return t.find(record.number) != std::string::npos;
+         });
 }
 
 }  // namespace
@@ -245,10 +346,17 @@ struct ExploreChecks::State {
   std::string lastFront;
   std::optional<double> spinnerSince;
   size_t requestsSeen = 0;
-  std::set<std::string> commitsSent;
+  // Each commit sent, by what identifies it (the card's swipe), and whether it may have moved
+  // money (the server took it, or its outcome is open); the commits judged, by method.
+  std::map<std::string, bool> commitsSent;
+  std::map<std::string, size_t> commitsJudged;
   std::set<std::string> typed;
   // The texts of the screens of the last steps, newest last: a commit's amount was confirmed on one.
   std::deque<std::vector<std::string>> recentTexts;
+  // The payments the journal held when the client was last ended, not yet named on a screen
+  // since its start.
+  std::vector<LeftRecord> leftUnnamed;
+  bool restarting = false;
   explicit State(SimStandins& s) : standins(s) {}
 };
 
@@ -264,7 +372,14 @@ void ExploreChecks::noteTyped(const std::string& text) {
   if (!text.empty()) state_->typed.insert(text);
 }
 
-std::optional<Finding> ExploreChecks::afterStep(const std::string& line) {
+void ExploreChecks::beforeStep(const std::string& line) {
+  if (line != "restart") return;
+  // What the journal holds as the client is ended: each of these is named at the next start.
+  state_->leftUnnamed = paymentsInJournal();
+  state_->restarting = true;
+}
+
+std::optional<Finding> ExploreChecks::afterStep(const std::string& line, Simulator::Seen meanwhile) {
   auto& s = *state_;
   const auto front = screensInFront();
   const std::string screen = front.empty() ? std::string("(none)") : front.back();
@@ -293,23 +408,54 @@ std::optional<Finding> ExploreChecks::afterStep(const std::string& line) {
     if (!typedBack) return found("english", "the screen shows \"" + text + "\"");
   }
 
+  // A payment the last run left is named at this start, before its record goes: at once for
+  // the newest (the start's page is on top), the others as the user goes through their pages.
+  if (!s.leftUnnamed.empty()) {
+    const bool atStart = s.restarting;
+    s.restarting = false;
+    const size_t before = s.leftUnnamed.size();
+    std::erase_if(s.leftUnnamed, [&](const LeftRecord& record) { return namedAmong(texts, record); });
+    if (atStart && s.leftUnnamed.size() == before) {
+      const auto first = s.leftUnnamed.front();
+      s.leftUnnamed.clear();
+      return found("record-lost", "the start names none of the " + std::to_string(before) +
+                                      " payments the last run left in the journal: " + first.describe());
+    }
+    const auto still = paymentsInJournal();
+    for (const auto& record : s.leftUnnamed) {
+      const bool kept = std::any_of(still.begin(), still.end(), [&](const LeftRecord& r) { return r.file == record.file; });
+      if (!kept) {
+        const auto lost = record;
+        s.leftUnnamed.clear();
+        return found("record-lost", "the record of a payment the last run left went without a screen naming it: " +
+                                        lost.describe());
+      }
+    }
+  }
+  s.restarting = false;
+
   // A page with nothing on it, once it has settled (no spinner over it, no alert).
   if (auto window = platform::ui::Inspector().window();
       window && !front.empty() && platform::ui::AlertView::visible().empty() && !showsAnything(*window)) {
     return found("empty-page", "nothing is shown");
   }
 
-  // A refusal the server gave ends in a text the user sees: an alert, a prompt or another page.
+  // A refusal the server gave to a request the user waited on (a spinner was up) ends in a text
+  // the user sees: an alert, a prompt or another page. One the client asked in the background
+  // (the messages' count) may pass in silence.
   const size_t requestCount = s.standins.mainApi().http().requestCount();
   const auto verdicts = requestCount != s.verdictRequests ? s.standins.mainApi().verdicts()
                                                           : std::vector<standin::MainApiStandin::Verdict>();
   s.verdictRequests = requestCount;
   for (size_t i = std::min(s.verdictsSeen, verdicts.size()); i < verdicts.size(); ++i) {
-    if (verdicts[i].scripted && !s.refused) s.refused = State::Refused{verdicts[i].method, s.lastFront, 3};
+    if (verdicts[i].scripted && !s.refused && (meanwhile.spinner || anySpinner())) {
+      s.refused = State::Refused{verdicts[i].method, s.lastFront, 3};
+    }
   }
   if (!verdicts.empty()) s.verdictsSeen = verdicts.size();
   if (s.refused) {
-    const bool told = !platform::ui::AlertView::visible().empty() || textPromptShown() || screen != s.refused->before;
+    const bool told = meanwhile.told || !platform::ui::AlertView::visible().empty() || textPromptShown() ||
+                      screen != s.refused->before;
     if (told) {
       s.refused.reset();
     } else if (--s.refused->stepsLeft <= 0) {
@@ -348,28 +494,32 @@ std::optional<Finding> ExploreChecks::afterStep(const std::string& line) {
         if (name != "mac") key += name + "=" + value + "&";
       }
       if (fields.count("otrack") && fields.count("rnd")) key = fields["otrack"] + "|" + fields["rnd"];
-      if (!s.commitsSent.insert(key).second) {
+      // Sent again after the server refused it outright (a wrong PIN): the user confirmed anew,
+      // as the swipe screen lets them. Sent again when it may have been taken: a double.
+      if (auto sent = s.commitsSent.find(key); sent != s.commitsSent.end() && sent->second) {
         s.requestsSeen = requests.size();
         return found("double-commit", "the same commit was sent twice (busid " + fields["busid"] + ")");
       }
+      const std::string method = commitMethod(request.path);
+      const auto allVerdicts = s.standins.mainApi().verdicts();
+      size_t nth = s.commitsJudged[method]++;
+      std::optional<standin::MainApiStandin::Verdict> verdict;
+      for (const auto& v : allVerdicts) {
+        if (v.method == method && nth-- == 0) {
+          verdict = v;
+          break;
+        }
+      }
+      s.commitsSent[key] = !verdict || verdict->retCode.empty() || verdict->retCode == "0000" ||
+                           verdict->retCode == "1030";
       for (const char* money : {"amount", "fee"}) {
         auto it = fields.find(money);
         if (it == fields.end()) continue;
         const auto fen = fenOfWire(it->second);
         if (!fen || *fen == 0) continue;
         const std::string yuan = yuanText(*fen);
-        const std::string whole = std::to_string(*fen / 100);
-        // "1,000.00": thousands apart, as some pages write them.
-        std::string grouped = whole;
-        for (int at = static_cast<int>(grouped.size()) - 3; at > 0; at -= 3) grouped.insert(static_cast<size_t>(at), ",");
-        const std::string groupedYuan = grouped + yuan.substr(yuan.find('.'));
-        const bool shown = std::any_of(s.recentTexts.begin(), s.recentTexts.end(), [&](const auto& screenTexts) {
-          return std::any_of(screenTexts.begin(), screenTexts.end(), [&](const std::string& t) {
-            return t.find(yuan) != std::string::npos || t.find(groupedYuan) != std::string::npos ||
-                   (*fen % 100 == 0 && (t == whole || t.find(whole + "元") != std::string::npos ||
-                                        t.find(whole + ".0") != std::string::npos));
-          });
-        });
+        const bool shown = std::any_of(s.recentTexts.begin(), s.recentTexts.end(),
+                                       [&](const auto& screenTexts) { return amountAmong(screenTexts, *fen); });
         if (!shown) {
           s.requestsSeen = requests.size();
           return found("amount", std::string("the commit's ") + money + " " + yuan + " (busid " + fields["busid"] +
@@ -388,6 +538,7 @@ std::optional<Finding> ExploreChecks::replay(Simulator& simulator, SimStandins& 
   ExploreChecks checks(standins);
   for (const auto& line : lines) {
     if (each) each(line);
+    checks.beforeStep(trimmedLine(line));
     const auto started = std::chrono::steady_clock::now();
     if (!simulator.perform(line)) break;
     const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
@@ -396,7 +547,7 @@ std::optional<Finding> ExploreChecks::replay(Simulator& simulator, SimStandins& 
       return Finding{"hang", front.empty() ? "(none)" : front.back(),
                      "the step took " + std::to_string(static_cast<int>(took)) + " s of real time"};
     }
-    if (auto finding = checks.afterStep(trimmedLine(line))) return finding;
+    if (auto finding = checks.afterStep(trimmedLine(line), simulator.takeSeen())) return finding;
   }
   return std::nullopt;
 }
@@ -539,9 +690,14 @@ std::string actionOf(const std::string& line) {
 
 }  // namespace
 
-ScreensSeen::ScreensSeen() : loaded_(watchLoadedScreens()) {}
+ScreensSeen::ScreensSeen() : loaded_(watchLoadedScreens()), watchedAt_(platform::Process::current().resetCount()) {}
 
 void ScreensSeen::note() {
+  // A restart dropped the client's hooks with its objects: the new run's screens are watched anew.
+  if (const int resets = platform::Process::current().resetCount(); resets != watchedAt_) {
+    loaded_ = watchLoadedScreens();
+    watchedAt_ = resets;
+  }
   for (const auto& name : screensInFront()) names_.insert(name);
   auto list = std::static_pointer_cast<LoadedScreens>(loaded_);
   std::erase_if(list->screens, [&](const std::weak_ptr<platform::ui::ViewController>& weak) {
@@ -559,16 +715,33 @@ struct Explorer::Choice {
 
 Explorer::Explorer(Simulator& simulator, SimStandins& standins, uint64_t seed)
     : simulator_(simulator), standins_(standins), random_(seed), checks_(standins) {
-  // Most walks begin on the road of a bundled script, left at a point of the seed's choosing in
+  // Many walks begin on the road of a bundled script, left at a point of the seed's choosing in
   // its second half: deep screens (a receipt, the lottery's bet list) are then reached within a
-  // short walk. The first seeds take the scripts in turn, so that a few seeds start on every road.
+  // short walk. The first seeds take the scripts in turn, so that a few seeds start on every
+  // road; the next as many seeds start from the home screen's entries instead, each from one
+  // tab's entry of the seed's choosing, half of them logged in as the test user first; later
+  // seeds do either.
   const auto& all = scripts().scripts;
   const bool inTurn = seed >= 1 && seed <= all.size();
-  if (!all.empty() && (inTurn || random_.percent(75))) {
+  const bool entryInTurn = !inTurn && seed <= 2 * all.size();
+  if (!all.empty() && (inTurn || (!entryInTurn && random_.percent(50)))) {
     const auto& script = all[inTurn ? seed - 1 : random_.below(all.size())];
     const size_t half = script.size() / 2;
     const size_t cut = half + 1 + random_.below(script.size() - half);
     prelude_.assign(script.begin(), script.begin() + static_cast<std::ptrdiff_t>(cut));
+  } else {
+    prelude_ = {"wait for guide", "wait 1", "guide"};
+    if (random_.percent(50)) {
+      for (const char* line : {"tap #10238", "wait for tap 登录", "tap 登录", "wait for type 手机号码"}) prelude_.push_back(line);
+      prelude_.push_back("type 手机号码 = " + std::string(standin::fixture::kLoginName));
+      prelude_.push_back("type 登录密码 = " + std::string(standin::fixture::kPassword));
+      prelude_.push_back("tap 登录");
+      prelude_.push_back("wait 2");
+    }
+    // The home screen's tabs: the bottom four and the top bar's four.
+    prelude_.push_back("tap #" + std::to_string(10231 + (seed - 1) % 8));
+    prelude_.push_back("wait 1");
+    entryPick_ = random_.next();
   }
   // The client's own random picks repeat for the seed.
   prelude_.insert(prelude_.begin(), "seed " + std::to_string(seed));
@@ -710,12 +883,24 @@ std::vector<Explorer::Choice> Explorer::candidates() {
   out.push_back({std::string("bankapp ") + kBankCalls[random_.below(4)], 0.02});
   out.push_back({"open shop://M001;O" + std::to_string(random_.below(100)) + ";12.00;ABCDEF;9;shopapp;1234", 0.02});
   out.push_back({"background", 0.1});
+  // The phone ends the client now and then (a kill, a flat battery) and the user starts it again:
+  // the likelier while the journal holds a payment, which the next start must name.
+  out.push_back({"restart", paymentsInJournal().empty() ? 0.03 : 1.0});
   // Now and then the server refuses what the user asks next: one of the service's refusals for a
   // method the user's own actions called.
   if (!userMethods_.empty()) {
-    const auto& refusals = standin::serviceRefusals();
     const std::string method = userMethods_[random_.below(userMethods_.size())];
-    out.push_back({"refuse next " + method + " " + refusals[random_.below(refusals.size())].name, 0.2});
+    // A method whose reply is a bare body (a picture) never carries the service's envelope: the
+    // transport's faults are the refusals it can meet.
+    std::vector<const standin::ServiceRefusal*> refusals;
+    for (const auto& refusal : standin::serviceRefusals()) {
+      if (!bareMethods_.count(method) || refusal.answer.kind != standin::MainApiStandin::Scripted::Kind::Envelope) {
+        refusals.push_back(&refusal);
+      }
+    }
+    if (!refusals.empty()) {
+      out.push_back({"refuse next " + method + " " + refusals[random_.below(refusals.size())]->name, 0.2});
+    }
   }
   return out;
 }
@@ -734,6 +919,15 @@ bool Explorer::step() {
       line = "foreground";
     } else {
       auto choices = candidates();
+      if (entryPick_) {
+        // The entry this walk starts from: one of the tab's own (none of the tabs themselves).
+        std::vector<Choice> entries;
+        for (const auto& choice : choices) {
+          if (choice.line.starts_with("tap ") && !choice.line.starts_with("tap #1023")) entries.push_back(choice);
+        }
+        if (!entries.empty()) choices = {entries[*entryPick_ % entries.size()]};
+        entryPick_.reset();
+      }
       double total = 0;
       for (auto& choice : choices) {
         // The less an action was taken on this screen, the likelier it is now; an action never
@@ -761,6 +955,7 @@ bool Explorer::step() {
   ++taken_[screen + "|" + actionOf(line)];
   trace_.push_back(line);
   if (each_) each_(line);
+  checks_.beforeStep(line);
   const auto started = std::chrono::steady_clock::now();
   simulator_.perform(line);
   const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
@@ -782,6 +977,7 @@ bool Explorer::step() {
         if (const auto at = method.find("/iphone/"); at != std::string::npos) method = method.substr(at + 8);
         method = method.substr(0, method.find('/'));
         if (method.ends_with(".json")) method.resize(method.size() - 5);
+        if (requests[i].path.ends_with(".do")) bareMethods_.insert(method);
         if (!method.empty() && std::find(userMethods_.begin(), userMethods_.end(), method) == userMethods_.end()) {
           userMethods_.push_back(method);
         }
@@ -793,7 +989,7 @@ bool Explorer::step() {
   const std::string now = after.empty() ? std::string("(none)") : after.back();
   ledTo_[screen + "|" + actionOf(line)] = now;
   ++visits_[now];
-  finding_ = checks_.afterStep(line);
+  finding_ = checks_.afterStep(line, simulator_.takeSeen());
   return !finding_;
 }
 

@@ -20,9 +20,10 @@
 #include <string>
 #include <vector>
 
+#include "sim/Simulator.h"
+
 namespace nvx::sim {
 
-class Simulator;
 class SimStandins;
 
 // A small generator of our own (splitmix64): the same numbers for a seed on every machine and
@@ -41,7 +42,7 @@ class ExploreRandom {
 };
 
 // What the explorer found: its kind ("crash", "sanitizer", "hang", "spinner", "raw-key",
-// "english", "empty-page", "double-commit", "amount", "unnamed-record", "silent-refusal"), the
+// "english", "empty-page", "double-commit", "amount", "record-lost", "silent-refusal"), the
 // screen in front and what was seen.
 struct Finding {
   std::string kind;
@@ -62,8 +63,12 @@ class ExploreChecks {
   explicit ExploreChecks(SimStandins& standins);
   ~ExploreChecks();
 
+  // The line about to be performed: a restart notes the payments the journal holds, each to be
+  // named at the next start ("record-lost" when one is not).
+  void beforeStep(const std::string& line);
   // The line performed (for what it typed); a finding, or nothing when the step was sound.
-  std::optional<Finding> afterStep(const std::string& line);
+  // meanwhile: what was on screen during the step and may be gone (a prompt, a spinner).
+  std::optional<Finding> afterStep(const std::string& line, Simulator::Seen meanwhile = {});
   // Texts the user typed: a screen may show them back, whatever their letters.
   void noteTyped(const std::string& text);
 
@@ -96,6 +101,7 @@ class ScreensSeen {
 
  private:
   std::shared_ptr<void> loaded_;
+  int watchedAt_ = 0;   // the count of process resets when loaded_ began watching
   std::set<std::string> names_;
 };
 
@@ -148,10 +154,15 @@ class Explorer {
   // The main-API methods the user's actions called, in the order first called, and how many
   // requests the server had had after the last step.
   std::vector<std::string> userMethods_;
+  // Those of them whose reply is a bare body (a picture), without the service's envelope.
+  std::set<std::string> bareMethods_;
   size_t requestsSeen_ = 0;
   // The lines of a bundled script the walk begins with (a road into the client it then leaves).
   std::vector<std::string> prelude_;
   size_t preludeAt_ = 0;
+  // After the prelude of a walk that starts from an entry of the home screen: which of the
+  // entries on screen the first step takes (modulo their count).
+  std::optional<uint64_t> entryPick_;
   // The screen in front before the last step, and for how many steps it has been.
   std::string lastScreen_;
   int sameScreenSteps_ = 0;

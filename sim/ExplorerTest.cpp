@@ -8,11 +8,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/shell/AppServices.h"
+#include "net/PaymentJournal.h"
+#include "platform/foundation/Json.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/Strings.h"
@@ -24,6 +28,7 @@
 #include "sim/SimStandins.h"
 #include "sim/Simulator.h"
 #include "sim/testing/ClientOnStandinsTest.h"
+#include "sim/testing/PayBillScript.h"
 
 namespace nvx::sim {
 namespace {
@@ -165,6 +170,102 @@ TEST_F(ExploreChecksTest, ASpinnerIsFoundOnceItOutlivesTheClientsTimeOuts) {
   ASSERT_TRUE(finding);
   EXPECT_EQ(finding->kind, "spinner");
 }
+
+// A wrong PIN refused outright, then the same swipe confirmed again with the PIN typed anew (as
+// pay-bill-retry.txt does): a confirm of the user's, not a commit sent twice.
+class CommitCheckTest : public ClientOnStandinsTest {
+ protected:
+  std::ostringstream out;
+};
+
+TEST_F(CommitCheckTest, ACommitConfirmedAgainAfterARefusalIsNoDouble) {
+  std::string road = kToTheSwipeScreen;
+  road.replace(road.find("press 123456"), std::string("press 123456").size(), "press 111111");
+  std::istringstream in(road + "tap 确认付款\nwait for alert 确定\nalert 确定\nclear 请输入银行卡密码\npress 123456\n"
+                               "tap 确认付款\nwait for tap 返回首页\n");
+  std::vector<std::string> walk;
+  for (std::string line; std::getline(in, line);) walk.push_back(line);
+  Simulator simulator(out, &standins);
+  const auto finding = ExploreChecks::replay(simulator, standins, walk);
+  EXPECT_FALSE(finding) << finding->kind << " " << finding->detail << "\n" << out.str();
+  EXPECT_EQ(simulator.failures(), 0) << out.str();
+}
+
+// A run ended as a kill ends it while the time-out page of a bill the server took is up (its reply
+// lost after the server booked it): the journal holds the payment's record, and the next start on
+// the same home must name it. The check finds a start that does not: a record removed, or changed
+// to another payment, behind the client's back while it was not running.
+class RestartCheckTest : public ClientOnStandinsTest {
+ protected:
+  static std::vector<std::string> lines() {
+    std::vector<std::string> out;
+    std::istringstream in(std::string(kToTheSwipeScreen) +
+                          "refuse next commitTransaction lost\ntap 确认付款\nwait for tap 咨询客服\nrestart\n"
+                          "wait 1\ntap 返回首页\nwait 1\n");
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+  }
+  static std::vector<fs::path> commitRecords() {
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(PaymentJournal::folder(), ec)) {
+      if (entry.path().filename().string().starts_with("commit-")) files.push_back(entry.path());
+    }
+    return files;
+  }
+  // The walk with the checks, whileOff done to the home while the client is not running.
+  std::optional<Finding> replay(std::function<void(const fs::path& home)> whileOff) {
+    Simulator simulator(out, &standins);
+    simulator.setWhileOff(std::move(whileOff));
+    size_t atRestart = 0;
+    auto finding = ExploreChecks::replay(simulator, standins, lines(), [&](const std::string& line) {
+      if (line == "restart") atRestart = commitRecords().size();
+    });
+    EXPECT_EQ(simulator.failures(), 0) << out.str();
+    EXPECT_EQ(atRestart, 1u) << "the page of the lost reply keeps its record\n" << out.str();
+    return finding;
+  }
+  std::ostringstream out;
+};
+
+TEST_F(RestartCheckTest, TheClientNamesThePaymentItsLastRunLeft) {
+  const auto finding = replay({});
+  EXPECT_FALSE(finding) << finding->kind << " " << finding->detail << "\n" << out.str();
+  EXPECT_NE(out.str().find("* the client was ended and starts again on the same home"), std::string::npos);
+  EXPECT_TRUE(commitRecords().empty()) << "the page named it and was left by its own way";
+}
+
+// What is done to the payment's record while the client is not running.
+struct Planted {
+  const char* name;   // the test's name
+  std::function<void(const fs::path& record)> plant;
+};
+
+class RestartCheckFindsTest : public RestartCheckTest, public ::testing::WithParamInterface<Planted> {};
+
+TEST_P(RestartCheckFindsTest, AStartThatDoesNotNameThePayment) {
+  const auto finding = replay([&](const fs::path&) {
+    const auto records = commitRecords();
+    ASSERT_EQ(records.size(), 1u);
+    GetParam().plant(records.front());
+  });
+  ASSERT_TRUE(finding) << out.str();
+  EXPECT_EQ(finding->kind, "record-lost");
+  EXPECT_NE(finding->detail.find("120.50"), std::string::npos) << finding->detail;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Planted, RestartCheckFindsTest,
+    ::testing::Values(Planted{"Removed", [](const fs::path& record) { fs::remove(record); }},
+                      Planted{"AnotherPaymentsSum",
+                              [](const fs::path& record) {
+                                std::ifstream in(record);
+                                auto json = platform::Json::parse(in);
+                                in.close();
+                                json["amount"] = "123.45";
+                                std::ofstream(record) << json.dump();
+                              }}),
+    [](const ::testing::TestParamInfo<Planted>& info) { return std::string(info.param.name); });
 
 // The simulator beside this test program, and the findings folder of the checkout.
 fs::path simulatorProgram() {

@@ -109,16 +109,11 @@ platform::Status SimStandins::start() {
   if (auto s = pages_->start(); !s) return platform::Status::error("pages: " + s.message());
   // The hall's notices link to their own host, which the phone's name service finds here.
   standin::lottery::serveAnnouncementPages(*pages_);
-  if (auto s = platform::net::HostTable::current().route(std::string(standin::lottery::kNoticeHost), 80, "127.0.0.1",
-                                                         pages_->http().port());
-      !s)
-    return platform::Status::error("notice pages: " + s.message());
   const std::string subject(kPushSubjectPath);
   pages_->setPage(subject, standin::servicePageHtml({subject, kPushSubjectTitle, "本周末商城精选商品限时优惠。"}));
   securePages_ = std::make_unique<standin::PageStandin>(certificates.value());
   standin::stockServicePages(*securePages_, standin::secureServicePages());
   if (auto s = securePages_->start(); !s) return platform::Status::error("secure pages: " + s.message());
-  DownloadServerConfig::current().setHost(securePages_->host());
   mainApi_->setBusinessDescriptions(standin::businessDescription);
   standin::setLotteryNoticeBase(*mainApi_, lottery_->baseAddress());
   {
@@ -132,18 +127,7 @@ platform::Status SimStandins::start() {
   if (auto s = mall_->start(); !s) return platform::Status::error("mall stand-in: " + s.message());
   stockMall();
 
-  // The phone and the box on the loopback network, on ports the box takes and publishes, so that
-  // no other run meets them.
-  platform::net::NetConfig::current().useLoopbackNetwork();
-  box_ = std::make_unique<standin::SimulatedWifiBox>(standin::SimulatedWifiBox::onFreePorts());
-  if (auto s = box_->start(); !s) return platform::Status::error("reader box: " + s.message());
 
-  ServerConfig::current().setCaFile(certificates->caCertFile.string());
-  ServerConfig::current().setMainApiBase(mainApi_->apiBaseAddress());
-  StatisticsServerConfig::current().setStatisticsBase(statistics_->statisticsBaseAddress());
-  StatisticsServerConfig::current().setProbeBase(probe_->probeAddress());
-  lottery::LotteryServerConfig::current().setBase(lottery_->baseAddress());
-  lottery::LotteryServerConfig::current().setOlderBase(olderLottery_->baseUrl());
   // The lottery server checks a bet order's wallet MAC under the key the main API issued to the
   // virtual terminal, and the lottery account's cash is the user's one wallet.
   lottery_->script([main = mainApi_.get()](standin::LotteryStandin::Script& s) {
@@ -159,7 +143,6 @@ platform::Status SimStandins::start() {
   carRentalPages_ = std::make_unique<standin::PageStandin>();
   carRental_ = std::make_unique<standin::CarRentalPartner>(*carRentalPages_);
   if (auto s = carRentalPages_->start(); !s) return platform::Status::error("car-rental pages: " + s.message());
-  CarRentalConfig::current().setPartnerSite(carRentalPages_->url(""));
 
   // The movie partner's seat pages, whose address the main API gives for a show.
   moviePages_ = std::make_unique<standin::PageStandin>();
@@ -169,9 +152,51 @@ platform::Status SimStandins::start() {
   // The outlet map's directions service, and a geocoder that knows a few cities.
   directions_ = std::make_unique<standin::DirectionsStandin>(certificates.value());
   if (auto s = directions_->start(); !s) return platform::Status::error("directions: " + s.message());
+  certificates_ = certificates.value();
+  return configureClient();
+}
+
+platform::Status SimStandins::configureClient() {
+  ServerConfig::current().setCaFile(certificates_.caCertFile.string());
+  ServerConfig::current().setMainApiBase(mainApi_->apiBaseAddress());
+  StatisticsServerConfig::current().setStatisticsBase(statistics_->statisticsBaseAddress());
+  StatisticsServerConfig::current().setProbeBase(probe_->probeAddress());
+  lottery::LotteryServerConfig::current().setBase(lottery_->baseAddress());
+  lottery::LotteryServerConfig::current().setOlderBase(olderLottery_->baseUrl());
+  // The hall's notices link to their own host, which the phone's name service finds here.
+  if (auto s = platform::net::HostTable::current().route(std::string(standin::lottery::kNoticeHost), 80, "127.0.0.1",
+                                                         pages_->http().port());
+      !s)
+    return platform::Status::error("notice pages: " + s.message());
+  DownloadServerConfig::current().setHost(securePages_->host());
+  CarRentalConfig::current().setPartnerSite(carRentalPages_->url(""));
   MapRouteConfig::current().setHost(directions_->host());
   platform::LocationSimulator::setRegions(platform::LocationSimulator::sampleRegions());
+  // The phone and the box on the loopback network, on ports the box takes and publishes, so that
+  // no other run meets them.
+  platform::net::NetConfig::current().useLoopbackNetwork();
+  box_ = std::make_unique<standin::SimulatedWifiBox>(standin::SimulatedWifiBox::onFreePorts());
+  if (auto s = box_->start(); !s) return platform::Status::error("reader box: " + s.message());
   return platform::Status::success();
+}
+
+void SimStandins::clientStopping() {
+  // The box's sockets wait on the client's run loop, which goes with the run: it is switched off
+  // (and a new one switched on by configureClient). A reader stays in the jack, which is the
+  // phone's: plugged again into the next run's jack.
+  pluggedBeforeStop_.clear();
+  const auto plugged = platform::media::Jack::shared().peer();
+  for (const auto& [model, reader] : audioReaders_) {
+    if (plugged && plugged == reader.peer) pluggedBeforeStop_ = model;
+  }
+  if (!pluggedBeforeStop_.empty()) platform::media::Jack::shared().unplug();
+  if (box_) box_->stop();
+  box_.reset();
+}
+
+void SimStandins::clientStarted() {
+  if (!pluggedBeforeStop_.empty()) plugReader(pluggedBeforeStop_);
+  pluggedBeforeStop_.clear();
 }
 
 void SimStandins::stockMall() {

@@ -27,6 +27,7 @@
 #include "standin/SimulatedReader0008.h"
 #include "standin/SimulatedWifiBox.h"
 #include "standin/StatisticsStandin.h"
+#include "standin/TestCertificates.h"
 
 namespace nvx::sim {
 
@@ -40,6 +41,16 @@ class SimStandins {
   // Starts everything and configures the client. The sandbox must be initialized.
   platform::Status start();
   void stop();
+
+  // --- a new run of the client beside the same servers ---
+  // The client's end (a kill, its process gone): what of the phone waits on the client's run loop
+  // (the box's link) goes, and a reader in the jack is noted. Before the client's objects go.
+  void clientStopping();
+  // Points a new run's configuration at the servers again (start() does it for the first run)
+  // and switches the box on anew. After the client's objects went, before the new run starts.
+  platform::Status configureClient();
+  // The new run is up: the reader that was in the jack is in it again.
+  void clientStarted();
 
   // --- the user's hands ---
   // Plugs the simulated reader of this model into the headset jack (false when it already is).
@@ -114,6 +125,9 @@ class SimStandins {
   };
   std::map<std::string, AudioReader, std::less<>> audioReaders_;
   int pushMessages_ = 0;
+  standin::TestCertificates certificates_;
+  // The model in the jack when the client stopped ("" when none).
+  std::string pluggedBeforeStop_;
 };
 
 }  // namespace nvx::sim

@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+#include "client/ClientMain.h"
+#include "client/NVXAppDelegate.h"
 #include "client/WizardView.h"
 #include "core/shell/ScreenRegistry.h"
 #include "lottery/core/TabBarController.h"
@@ -27,14 +29,18 @@
 #include "platform/device/UrlOpener.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/Process.h"
+#include "platform/foundation/Sandbox.h"
 #include "platform/foundation/Random.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Text16.h"
 #include "platform/media/Camera.h"
 #include "platform/net/HttpRequest.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Hud.h"
 #include "platform/ui/Inspector.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
@@ -425,6 +431,7 @@ void Simulator::fail(const std::string& message) {
 
 void Simulator::watch() {
   if (rehearsal_) return;   // nothing happened
+  noteSeen();   // a spinner the action put up, which its request's end may take down at once
   auto& loop = platform::RunLoop::main();
   // On the virtual clock (tests, NVX_SIM_CLOCK=virtual) socket traffic still takes real time: what
   // the client sent is answered before its time moves on, as a server answers at once next to a
@@ -434,10 +441,13 @@ void Simulator::watch() {
   if (platform::virtualClock()) {
     constexpr auto kStuckServer = std::chrono::seconds(60);
     const auto limit = std::chrono::steady_clock::now() + kStuckServer;
-    // A worker may send one request after another: it gets to finish its step (or wait on its
-    // next request) before the count is read, so the moment between two of its requests is not
-    // taken for the end. Only a wait that ran out of time is a stuck server.
-    loop.drainIo(std::chrono::milliseconds(5));
+    // A worker may send one request after another: every busy worker first gets to finish its
+    // step (or to block on its next request, then unsettled) before the count is read, so the
+    // moment between two of its requests is not taken for the end. With nothing unsettled then,
+    // no reply is on its way and the watch waits for none in real time. Only a wait that ran out
+    // of time is a stuck server.
+    loop.runUntil([] { return true; }, platform::Duration::zero());
+    if (platform::net::HttpRequest::unsettledStarts() != 0) loop.drainIo(std::chrono::milliseconds(5));
     for (;;) {
       loop.runUntil([] { return true; }, platform::Duration::zero());
       if (platform::net::HttpRequest::unsettledStarts() == 0) break;
@@ -467,6 +477,19 @@ void Simulator::watch() {
   if (screen == lastScreen_) return;
   lastScreen_ = screen;
   out_ << "= screen\n" << screen;
+  noteSeen();
+}
+
+void Simulator::noteSeen() {
+  // A text put before the user: an alert, or a prompt (which goes by itself a moment later); and
+  // a spinner, the user waiting.
+  if (!platform::ui::AlertView::visible().empty()) seen_.told = true;
+  for (const auto& view : platform::ui::Inspector().byKind("Hud")) {
+    const auto& hud = static_cast<const platform::ui::Hud&>(*view);
+    if (!hud.isEffectivelyVisible()) continue;
+    seen_.told = seen_.told || hud.mode() == platform::ui::Hud::Mode::Text;
+    seen_.spinner = seen_.spinner || hud.mode() == platform::ui::Hud::Mode::Spinner;
+  }
 }
 
 void Simulator::watchPositionSearch() {
@@ -857,6 +880,14 @@ bool Simulator::perform(const std::string& raw) {
     watch();
     return true;
   }
+  if (verb == "restart") {
+    if (!standins_) {
+      fail("restart: no stand-ins in this session");
+      return true;
+    }
+    restart();
+    return true;
+  }
   if (verb == "background" || verb == "foreground") {
     // The user leaves the client for another app (the home button) and comes back to it.
     settle();
@@ -883,6 +914,49 @@ bool Simulator::perform(const std::string& raw) {
   }
   fail("unknown action: " + verb);
   return true;
+}
+
+void Simulator::restart() {
+  namespace fs = std::filesystem;
+  // The phone ends the client at once, as a kill does: the home keeps exactly what was on disk at
+  // that moment. The client's objects are then dropped (their ends may still write, which a killed
+  // process never does), so the home is put back as it was.
+  const platform::Path home = platform::Sandbox::root();
+  const platform::Path copy = platform::Sandbox::makeTempRoot("nvx-sim-kill-");
+  std::error_code ec;
+  fs::remove_all(copy, ec);
+  fs::copy(home, copy, fs::copy_options::recursive | fs::copy_options::copy_symlinks, ec);
+  if (ec) {
+    fail("restart: the home cannot be kept: " + ec.message());
+    return;
+  }
+  standins_->clientStopping();
+  platform::Process::current().reset(platform::ResetKind::Restart);
+  for (const auto& entry : fs::directory_iterator(home, ec)) fs::remove_all(entry.path(), ec);
+  fs::copy(copy, home, fs::copy_options::recursive | fs::copy_options::copy_symlinks | fs::copy_options::overwrite_existing,
+           ec);
+  fs::remove_all(copy, ec);
+  platform::Sandbox::init(home);
+  if (auto status = standins_->configureClient(); !status) {
+    fail("restart: " + status.message());
+    return;
+  }
+  if (whileOff_) whileOff_(home);
+  out_ << "* the client was ended and starts again on the same home\n";
+  lastScreen_.clear();
+  boxPresent_.reset();
+  searchingSince_.reset();
+  searchFailed_ = false;
+  missedSeen_ = 0;
+  openedSeen_ = 0;
+  startClient(home);
+  standins_->clientStarted();
+  // Up to the end of the client's start-up: what it shows first is on screen.
+  auto& loop = platform::RunLoop::main();
+  for (double waited = 0; waited < NVXAppDelegate::kSecondStageDelay + kWatchStep; waited += kWatchStep) {
+    loop.advance(kWatchStep);
+    watch();
+  }
 }
 
 namespace {

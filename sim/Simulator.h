@@ -73,11 +73,13 @@
 // A script (stopOnFailure) stops at the first action that fails or names nothing on screen, with
 // its line number and the screen as it was.
 #pragma once
+#include <filesystem>
 #include <functional>
 #include <iosfwd>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/foundation/Status.h"
@@ -114,6 +116,18 @@ class Simulator {
   // what goes wrong.
   std::string rehearse(const std::string& mark, const platform::ui::View& marked);
 
+  // What happens to the phone's files while the client is not running, in a restart (tests: a
+  // record removed behind the client's back); it hears the home folder.
+  void setWhileOff(std::function<void(const std::filesystem::path& home)> whileOff) { whileOff_ = std::move(whileOff); }
+
+  // What was on screen at some moment since the last call, though it may be gone now: an alert
+  // or a prompt (which goes by itself, maybe within the step that showed it), a spinner.
+  struct Seen {
+    bool told = false;
+    bool spinner = false;
+  };
+  Seen takeSeen() { return std::exchange(seen_, Seen{}); }
+
   // The audio reader model this session pays with, and the chooser's name for it ("" for the box).
   void setReader(std::string model, std::string name);
 
@@ -133,6 +147,9 @@ class Simulator {
 
  private:
   void fail(const std::string& message);
+  // "restart": the client ended as a kill ends it and started again on the same home, beside
+  // the same servers; the reader in the jack stays.
+  void restart();
   // An inspector for this session's actions: a rehearsing one during rehearse().
   platform::ui::Inspector inspector() const;
   // Runs what the client has to do now; nothing during a rehearsal, which must not let the
@@ -140,6 +157,8 @@ class Simulator {
   void settle() const;
   // Prints the screen when it differs from the one printed last; notes reader presence changes.
   void watch();
+  // Notes what the screen shows now that a check may ask about later (takeSeen).
+  void noteSeen();
   // Ends a search for the position that found none for kNoFixSeconds (error 0 to the client).
   void watchPositionSearch();
   // Plays line in a rehearsal (nothing acted on; scroll views put back as they were, after
@@ -180,6 +199,8 @@ class Simulator {
   // During rehearse(): the views the line would act on, and its first failure.
   std::vector<std::shared_ptr<platform::ui::View>>* rehearsal_ = nullptr;
   std::string rehearsalError_;
+  std::function<void(const std::filesystem::path&)> whileOff_;
+  Seen seen_;
 };
 
 }  // namespace nvx::sim

@@ -19,6 +19,7 @@ constexpr std::string_view kOrderJournalTag = "LotteryOrderJournal";
 // "lotteryorder.json".
 constexpr std::string_view kOrderRecordKind = "lotteryorder";
 constexpr const char* kLegacyName = "lotteryorder.json";
+constexpr const char* kSeriesKey = "series";
 
 using platform::Json;
 
@@ -29,7 +30,11 @@ std::optional<LotteryOrderJournal::Record> readOrderRecord(const Json& json) {
   auto time = platform::json::textOnly(json, "time");
   const Json* total = platform::json::member(json, "totalYuan");
   if (!lotteryId || !period || !time || !total || !total->is_number_integer()) return std::nullopt;
-  return LotteryOrderJournal::Record{*lotteryId, *period, total->get<int64_t>(), *time};
+  // The serial a later version added is read leniently: without it the record names the order as
+  // it always did.
+  std::optional<std::string> series = platform::json::textOnly(json, kSeriesKey);
+  if (series && series->empty()) series.reset();
+  return LotteryOrderJournal::Record{*lotteryId, *period, total->get<int64_t>(), *time, std::move(series)};
 }
 
 }  // namespace
@@ -41,7 +46,17 @@ std::string LotteryOrderJournal::notStartedText() { return PaymentJournal::notSt
 platform::Path LotteryOrderJournal::legacyFile() { return folder() / kLegacyName; }
 
 LotteryOrderJournal::Record LotteryOrderJournal::recordOf(const LotteryBetOrder& order) {
-  return Record{order.lotteryId, order.period, order.totalYuan, platform::utcNowText()};
+  std::optional<std::string> series;
+  for (const auto& field : order.payment) {
+    if (field.key == kSeriesKey && !field.value.empty()) series = field.value;
+  }
+  return Record{order.lotteryId, order.period, order.totalYuan, platform::utcNowText(), std::move(series)};
+}
+
+std::optional<LotteryOrderJournal::Record> LotteryOrderJournal::read(const platform::Path& file) {
+  auto bytes = platform::fs::read(file);
+  auto json = bytes ? platform::json::parse(*bytes) : std::nullopt;
+  return json ? readOrderRecord(*json) : std::nullopt;
 }
 
 std::optional<platform::Path> LotteryOrderJournal::write(const Record& record) {
@@ -50,6 +65,7 @@ std::optional<platform::Path> LotteryOrderJournal::write(const Record& record) {
   json["period"] = record.period;
   json["totalYuan"] = record.totalYuan;
   json["time"] = record.time;
+  if (record.series) json[kSeriesKey] = *record.series;
   auto file = PaymentJournal::add(kOrderRecordKind, json);
   if (!file) platform::log::warning(kOrderJournalTag, "bet order record not written");
   return file;

@@ -1,6 +1,7 @@
 // The trace of a bet order (1524) on its way, in the client's one payment journal
 // (net/PaymentJournal.h). Before the order leaves, a small record (the game, the period, the total
-// in yuan, the time; never the payment fields, the PIN block or the MAC) is written atomically in
+// in yuan, the time and the payment's serial; never the other payment fields, the PIN block or the
+// MAC) is written atomically in
 // a file of its own; it goes once the reply, of whatever kind, has been judged and shown, and a
 // time-out page that names the order removes it only when the user leaves the page. A run that
 // dies in between (killed, crashed, out of power) leaves the record behind: the lottery server
@@ -44,8 +45,16 @@ class LotteryOrderJournal {
     std::string period;
     int64_t totalYuan = 0;
     std::string time;       // UTC, "yyyy-MM-dd'T'HH:mm:ss'Z'"
+    // The serial of the order's payment ("series"), the number the user can ask about it with;
+    // a record of an earlier version has none.
+    std::optional<std::string> series = std::nullopt;
 
     bool operator==(const Record&) const = default;
+    // The same order, whenever it was stamped.
+    bool sameOrder(const Record& other) const {
+      return lotteryId == other.lotteryId && period == other.period && totalYuan == other.totalYuan &&
+             series == other.series;
+    }
   };
   // A record on disk: its file, which names it for clear().
   struct Entry {
@@ -56,8 +65,10 @@ class LotteryOrderJournal {
   // The text of the reply betOrder hands back when the record could not be written.
   static std::string notStartedText();
 
-  // The record of this order, stamped now: nothing of its payment is taken.
+  // The record of this order, stamped now: of its payment only the serial is taken.
   static Record recordOf(const LotteryBetOrder& order);
+  // The record in file, when it reads.
+  static std::optional<Record> read(const platform::Path& file);
   // Written atomically (temp file, fsync, rename, mode 0600) in a new file of its own: that file,
   // or nothing when the record could not be written.
   static std::optional<platform::Path> write(const Record& record);

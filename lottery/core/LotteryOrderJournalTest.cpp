@@ -197,6 +197,9 @@ TEST_F(LotteryOrderJournalTest, ThePageNamesEachOrdersGamePeriodAmountAndTime) {
       {{"200", "20131105", 20000, "2026-12-31T16:30:59Z"},
        {"彩种：竞彩足球", "期次：20131105", "金额：20000元", "时间：2027-01-01 00:30:59"}},
       {{"999", "1", 2, "yesterday"}, {"彩种：999", "期次：1", "金额：2元", "时间：yesterday"}},
+      // The payment's serial, the number to ask about the order with.
+      {{"001", "2026144", 36, "2026-12-13T03:00:00Z", "000042"},
+       {"彩种：双色球", "期次：2026144", "金额：36元", "时间：2026-12-13 11:00:00", "交易查询号：000042"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.record.lotteryId);
@@ -267,9 +270,11 @@ TEST_F(LotteryOrderJournalRoadTest, TheTraceLastsUntilTheReplyIsJudgedAndStaysWh
       ASSERT_NO_FATAL_FAILURE(expectOrderTrace("200", "20131105", 4));
       const std::string time = LotteryOrderJournal::leftBehind().back().record.time;
       EXPECT_TRUE(std::regex_match(time, std::regex(R"(20\d\d-[01]\d-[0-3]\dT[0-2]\d:[0-5]\d:[0-5]\dZ)"))) << time;
+      // Of the payment only its serial, the number to ask about the order with.
+      EXPECT_EQ(LotteryOrderJournal::leftBehind().back().record.series, "000001");
       std::vector<std::string> signedFields;
       for (const auto& field : order().payment) {
-        if (field.key == "pinkey" || field.key == "mac" || field.key == "pan" || field.key == "series") {
+        if (field.key == "pinkey" || field.key == "mac" || field.key == "pan" || field.key == "rnd") {
           signedFields.push_back(field.value);
         }
       }

@@ -1,5 +1,6 @@
 #include "lottery/core/LotteryOrderTimeOut.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "core/shell/ScreenRegistry.h"
@@ -57,13 +58,30 @@ std::shared_ptr<LotteryOrderTimeOut> LotteryOrderTimeOut::create(std::vector<Lot
   return page;
 }
 
+void LotteryOrderTimeOut::holdRecord(std::optional<platform::Path> file) {
+  if (file) {
+    if (auto record = LotteryOrderJournal::read(*file)) {
+      const auto named = std::find(orders_.begin(), orders_.end(), *record);
+      if (named == orders_.end()) {
+        const auto same = std::find_if(orders_.begin(), orders_.end(),
+                                       [&](const auto& order) { return order.sameOrder(*record); });
+        if (same != orders_.end()) *same = *record;
+        else orders_.push_back(*record);
+      }
+    }
+  }
+  records_.hold(std::move(file));
+}
+
 std::vector<std::string> LotteryOrderTimeOut::orderLines(const LotteryOrderJournal::Record& order) {
   using platform::Strings;
   std::string game = BuyRememberTableCell::lotteryName(order.lotteryId);
   if (game == "...") game = order.lotteryId;
-  return {Strings::localized("彩种") + "：" + game, Strings::localized("期次") + "：" + order.period,
-          Strings::localized("金额") + "：" + std::to_string(order.totalYuan) + Strings::localized("元"),
-          Strings::localized("Time") + "：" + orderTimeOutLocalTime(order.time)};
+  std::vector<std::string> lines{Strings::localized("彩种") + "：" + game, Strings::localized("期次") + "：" + order.period,
+                                 Strings::localized("金额") + "：" + std::to_string(order.totalYuan) + Strings::localized("元"),
+                                 Strings::localized("Time") + "：" + orderTimeOutLocalTime(order.time)};
+  if (order.series) lines.push_back(std::string(kQueryNumberLabel) + "：" + *order.series);
+  return lines;
 }
 
 void LotteryOrderTimeOut::viewDidLoad() {

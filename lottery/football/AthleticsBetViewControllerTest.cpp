@@ -484,6 +484,27 @@ TEST_F(AthleticsBetViewControllerTest, AnOrderIsTracedUntilItsPageAndOneNobodySa
   EXPECT_EQ(server->messages(1524).size(), 4u) << "one order a payment";
 }
 
+// The time-out page of an order in doubt names it with the number to ask about it with (its
+// payment's serial), and the page of the next start names it alike, line for line.
+TEST_F(AthleticsBetViewControllerTest, TheTimeOutPageNamesTheOrderAndItsSerialAsTheNextStartDoes) {
+  auto list = openTwoOneThree();
+  ASSERT_TRUE(list);
+  tapPassType(*list, 0);
+  server->setFault(1524, Fault::Drop);
+  buyAndPay("000007");
+  auto page = std::dynamic_pointer_cast<LotteryOrderTimeOut>(top());
+  ASSERT_TRUE(page) << top()->className();
+  ASSERT_EQ(page->orders().size(), 1u);
+  const auto lines = LotteryOrderTimeOut::orderLines(page->orders()[0]);
+  EXPECT_EQ(lines.back(), "交易查询号：000007");
+  for (const auto& line : lines) EXPECT_TRUE(inspector().byText(line)) << line << "\n" << inspector().render();
+  // The run ends with the page up.
+  auto named = lottery::testing::lotteryOrderPageOrdersAtNextStart();
+  ASSERT_TRUE(named);
+  ASSERT_EQ(named->size(), 1u);
+  EXPECT_EQ(LotteryOrderTimeOut::orderLines((*named)[0]), lines);
+}
+
 // An order whose trace cannot be written (a file where the journal folder would be, which stops
 // root too) is not sent: the user reads that the payment was not started, not that the network
 // failed.

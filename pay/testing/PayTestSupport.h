@@ -47,6 +47,7 @@ class RecordingResultScreen : public PaymentRecordPage<NamedTestScreen>, public 
   void setCreditCardNumber(std::optional<std::string> number) override { creditCardNumber = std::move(number); }
   void setInfo(std::shared_ptr<TransactionInfoSource> i) override { info = std::move(i); }
   void setTraits(const PaymentTraits& t) override { traits = t; }
+  void setQueryNumber(std::optional<std::string> number) override { queryNumber = std::move(number); }
 
   int businessType = -1;
   PaymentTraits traits;
@@ -57,6 +58,7 @@ class RecordingResultScreen : public PaymentRecordPage<NamedTestScreen>, public 
   std::optional<std::string> serverText;
   std::optional<std::string> creditCardNumber;
   std::shared_ptr<TransactionInfoSource> info;
+  std::optional<std::string> queryNumber;
 };
 
 // The screen services with the way back to a calling app and the service-level upgrade recorded.
