@@ -24,7 +24,7 @@ void promptFailure(NVXViewController& screen, const Reply<platform::Json>& reply
 }
 
 void showIndicator(platform::ui::ViewController& screen, bool animated) {
-  if (auto navigation = screen.navigationController()) platform::ui::Hud::showOn(*navigation->view(), animated);
+  if (auto navigation = screen.navigationController()) platform::ui::Hud::showOn(*navigation->view(), animated, screen);
 }
 
 void showIndicatorSoon(const std::shared_ptr<platform::ui::ViewController>& screen, std::function<bool()> waiting,

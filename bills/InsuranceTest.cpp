@@ -567,7 +567,7 @@ TEST_F(InsuranceTest, TheIndicatorStaysOverTheNavigationWhileTheListLoads) {
   EXPECT_FALSE(spinnerShownOnNavigation());
 }
 
-TEST_F(InsuranceTest, ScreensLeftBeforeTheirRepliesOpenNothing) {
+TEST_F(InsuranceTest, ScreensLeftBeforeTheirRepliesOpenNothingAndLeaveNoIndicator) {
   // The list, gone before its product's record arrives.
   auto list = openList(false);
   server->script("getInsuranceInfo", Scripted::heldReply(), 1);
@@ -583,6 +583,7 @@ TEST_F(InsuranceTest, ScreensLeftBeforeTheirRepliesOpenNothing) {
   EXPECT_TRUE(platform::testing::settleIo());
   RunLoop::main().advance(1);
   EXPECT_EQ(top(), services->navigation->stack().front());
+  EXPECT_FALSE(spinnerShownOnNavigation()) << "the list's indicator went with it, not over the screen below";
 
   // The date screen, gone before its inquiry's answer: no pay screen, no commit prepared.
   startBox();

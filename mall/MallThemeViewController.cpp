@@ -102,7 +102,7 @@ void MallThemeViewController::act(const MallLink& link) {
   }
 }
 
-void MallThemeViewController::webViewDidStartLoad(platform::ui::WebView&) { HudExt::show(); }
+void MallThemeViewController::webViewDidStartLoad(platform::ui::WebView&) { HudExt::showFor(*this); }
 
 void MallThemeViewController::webViewDidFinishLoad(platform::ui::WebView&) { HudExt::hide(); }
 

@@ -98,6 +98,24 @@ TEST_F(CinemaChoiceTest, AFixAlreadyHandledAsksNothingWhileItsCinemasAreListed) 
   EXPECT_EQ(queriesOf("getCinemas"), asked + 1);
 }
 
+// The choice waits for the phone's position behind a spinner over the window; taken off the stack
+// before any position came, it hears of none, and its spinner goes with it.
+TEST_F(CinemaChoiceTest, AChoiceLeftWhileLocatingLeavesNoSpinnerOverTheWindow) {
+  LocationSimulator::clearFix();
+  auto screen = openChoice();
+  auto spinners = [&] { return platform::ui::Hud::on(*services->mainWindow).size(); };
+  EXPECT_EQ(spinners(), 1u) << "waiting for the position";
+  services->navigation->pop(false);
+  std::weak_ptr<SelectCinemaViewController> gone = screen;
+  screen.reset();
+  settle(1);
+  ASSERT_TRUE(gone.expired());
+  EXPECT_EQ(spinners(), 0u);
+  LocationSimulator::fix(kBeijing);
+  settle(1);
+  EXPECT_EQ(queriesOf("getCinemas"), 0u);
+}
+
 TEST_F(CinemaChoiceTest, ADistrictIsChosenInThePanelAndCancellingReturnsToNearby) {
   auto screen = openChoice();
   ASSERT_TRUE(listed(*screen, 10));

@@ -57,7 +57,7 @@ void CinemaCitiesViewController::viewDidLoad() {
   locationManager_->setDistanceFilter(1000);
   locationManager_->startUpdatingLocation();
   // The chooser waits behind the indicator until the cities have come.
-  if (auto navigation = navigationController()) platform::ui::Hud::showOn(*navigation->view(), true);
+  if (auto navigation = navigationController()) platform::ui::Hud::showOn(*navigation->view(), true, *this);
 }
 
 void CinemaCitiesViewController::didUpdateToLocation(platform::LocationManager& manager,

@@ -108,7 +108,7 @@ void SelectCinemaViewController::startLocating() {
     locationManager_->setDesiredAccuracy(platform::LocationManager::kAccuracyBest);
     locationManager_->setDistanceFilter(1000);
   }
-  HudExt::show();
+  HudExt::showFor(*this);
   locationManager_->startUpdatingLocation();
 }
 

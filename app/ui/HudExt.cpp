@@ -35,6 +35,11 @@ std::shared_ptr<Hud> HudExt::show() {
   return window ? Hud::showOn(*window, true) : nullptr;
 }
 
+std::shared_ptr<Hud> HudExt::showFor(const platform::ui::ViewController& screen) {
+  auto window = appWindow();
+  return window ? Hud::showOn(*window, true, screen) : nullptr;
+}
+
 void HudExt::show(std::string text) {
   platform::dispatchMain([text = std::move(text)] { showLabelled(text); });
 }

@@ -21,6 +21,9 @@ class HudExt {
 
   // A spinner over the window, now (main thread).
   static std::shared_ptr<platform::ui::Hud> show();
+  // The same for a screen: it goes when the screen is released, also when what was to hide it
+  // (a reply, a location, a page loaded) never reaches the screen.
+  static std::shared_ptr<platform::ui::Hud> showFor(const platform::ui::ViewController& screen);
   // From any thread: later, on the main loop, an indicator labelled with the text over the
   // window, stored as the application delegate's hud.
   static void show(std::string text);

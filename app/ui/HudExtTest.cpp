@@ -8,6 +8,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Inspector.h"
+#include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
 namespace nvx {
@@ -104,6 +105,21 @@ TEST_F(HudExtTest, SpinnerShowsAtOnce) {
   EXPECT_EQ(services_->hud_, nullptr);
 }
 
+class SomeScreen : public platform::ui::ViewController {
+ public:
+  std::string className() const override { return "SomeScreen"; }
+};
+
+TEST_F(HudExtTest, SpinnerForAScreenGoesWithTheScreen) {
+  auto screen = std::make_shared<SomeScreen>();
+  auto other = HudExt::show();
+  auto own = HudExt::showFor(*screen);
+  ASSERT_NE(own, nullptr);
+  EXPECT_EQ(huds(), (std::vector<std::shared_ptr<Hud>>{other, own}));
+  screen.reset();
+  EXPECT_EQ(huds(), std::vector<std::shared_ptr<Hud>>{other});
+}
+
 struct Finisher {
   void finish() { ++finished; }
   int finished = 0;
@@ -153,6 +169,7 @@ TEST(HudExtWithoutWindow, ShowsNothing) {
   HudExt::prompt("x");
   HudExt::show("y");
   EXPECT_EQ(HudExt::show(), nullptr);
+  EXPECT_EQ(HudExt::showFor(*std::make_shared<SomeScreen>()), nullptr);
   HudExt::hide();
   platform::RunLoop::main().runUntilIdle();
   EXPECT_EQ(AppServices::current().hud(), nullptr);

@@ -44,6 +44,18 @@ bool NVXResponseErrorHandler::isReloginAlertShown() {
   return false;
 }
 
+void NVXResponseErrorHandler::hideSpinnersForRelogin(const std::shared_ptr<ViewController>& screen) {
+  using platform::ui::Hud;
+  // A screen's spinner may sit on the navigation view or on its own view; the reply that was to
+  // hide it has ended in the expiry, and the screen's handler stops there.
+  if (auto window = AppServices::current().window()) Hud::hideSpinnersWithin(*window, true);
+  auto navigation = screen ? screen->navigationController() : nullptr;
+  if (!navigation) return;
+  for (const auto& below : navigation->stack()) {
+    if (auto view = below->viewIfLoaded()) Hud::hideSpinnersWithin(*view, true);
+  }
+}
+
 std::shared_ptr<platform::ui::AlertView> NVXResponseErrorHandler::makeReloginAlert(const std::string& message) {
   auto alert = platform::ui::AlertView::create(Strings::localized("TokenEffectivenessTip"), message, std::nullopt,
                                                {Strings::localized("ReLogin")});
@@ -60,7 +72,7 @@ bool NVXResponseErrorHandler::handleUserTokenErrorWithReloginViewController(
   if (!screen || !screen->navigationController()) return false;
   NVXContext::sharedContext().setVisibleViewController(screen);
   if (isReloginAlertShown()) return true;
-  if (auto window = AppServices::current().window()) platform::ui::Hud::hideAll(*window, true);
+  hideSpinnersForRelogin(screen);
   auto alert = makeReloginAlert(Strings::localized("Error_Token_Effectiveness"));
   alert->setDelegate(alertDelegate_);
   alert->show();

@@ -36,6 +36,11 @@ class NVXResponseErrorHandler {
   // Back to the screen to return to (pop, animated).
   void loginSuccess();
 
+  // Takes away every spinner that would cover the re-login or wait behind it for a reply that
+  // has ended: those anywhere in the window's view tree (the window's own, the navigation
+  // view's, the screen on top's and what it presents) and those on the views of the screens on
+  // the given screen's stack, one of which the login returns to. Text prompts keep their timers.
+  static void hideSpinnersForRelogin(const std::shared_ptr<platform::ui::ViewController>& screen);
   // Whether a re-login alert is shown on any window.
   static bool isReloginAlertShown();
   // A new re-login alert (not shown): title "TokenEffectivenessTip", the message, one button

@@ -9,11 +9,13 @@
 #include "core/shell/LoginScreen.h"
 #include "core/shell/ScreenRegistry.h"
 #include "net/MainApiRequest.h"
+#include "net/NetUiHooks.h"
 #include "net/testing/TestMainApi.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Hud.h"
+#include "platform/ui/Inspector.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
 
@@ -27,7 +29,9 @@ std::string netUiText(std::string_view key) { return platform::Strings::localize
 class FakeServices : public AppServices {
  public:
   std::shared_ptr<platform::ui::Window> window() override { return window_; }
+  std::shared_ptr<platform::ui::NavigationController> navigationController() override { return navigation_; }
   std::shared_ptr<platform::ui::Window> window_ = platform::ui::Window::create();
+  std::shared_ptr<platform::ui::NavigationController> navigation_;
 };
 
 // A login screen as the request layer sees it.
@@ -58,6 +62,23 @@ class NetServiceUiTest : public ::testing::Test {
     root_ = std::make_shared<PlainScreen>();
     nav_ = platform::ui::NavigationController::create(root_);
     services_->window_->setRootViewController(nav_);
+    services_->navigation_ = nav_;
+  }
+
+  // The spinners anywhere on the window.
+  size_t spinnersShown() const {
+    size_t n = 0;
+    for (const auto& hud : platform::ui::Hud::within(*services_->window_)) {
+      if (hud->mode() == platform::ui::Hud::Mode::Spinner) ++n;
+    }
+    return n;
+  }
+  static std::shared_ptr<platform::ui::Hud> textPrompt(platform::ui::View& on) {
+    auto prompt = platform::ui::Hud::showOn(on, true);
+    prompt->setMode(platform::ui::Hud::Mode::Text);
+    prompt->setLabel("已提交");
+    prompt->hide(true, 2.0);
+    return prompt;
   }
 
   static std::vector<std::shared_ptr<platform::ui::AlertView>> reloginAlerts() {
@@ -159,6 +180,81 @@ TEST_F(NetServiceUiTest, ExpiredLoginForConcurrentRepliesShowsOneAlertAndReturns
   login->success_();
   EXPECT_EQ(nav_->topViewController(), second) << "back to the screen of the expired reply";
   EXPECT_EQ(NVXContext::sharedContext().visibleViewController(), second);
+}
+
+// A screen waits for its reply behind spinners of its own, on the navigation view and on its
+// own view, and the screen below it has one left on its view; the reply says the login expired
+// and the screen's handler stops there, as screens do for an expiry taken over. Neither the
+// re-login alert, nor the login screen, nor the screen the login returns to is covered by any
+// of them; a text prompt still goes on its own timer.
+TEST_F(NetServiceUiTest, AnExpiredLoginTakenOverLeavesNoSpinnerOfTheScreensBehind) {
+  installRuntimeHooks();
+  root_->view();
+  auto second = std::make_shared<PlainScreen>();
+  nav_->push(second, false);
+  NVXContext::sharedContext().setVisibleViewController(second);
+  const std::shared_ptr<platform::ui::Hud> screensOwn[] = {platform::ui::Hud::showOn(*nav_->view(), true),
+                                                           platform::ui::Hud::showOn(*second->view(), true),
+                                                           platform::ui::Hud::showOn(*root_->view(), true)};
+  auto prompt = textPrompt(*nav_->view());
+
+  api_.onJson("a", R"({"retStatus":{"retCode":"1023","errMsg":"x"}})");
+  std::optional<Reply<platform::Json>> delivered;
+  MainApiRequest::get("a", Identity::Plain).spinner().call<platform::Json>(readData, [&](Reply<platform::Json> reply) {
+    delivered = std::move(reply);
+    if (!delivered->shouldPrompt()) return;
+    ADD_FAILURE() << "an expiry taken over is not prompted";
+  });
+  ASSERT_TRUE(testing::TestMainApi::pumpUntil([&] { return delivered.has_value(); }));
+  EXPECT_TRUE(delivered->wasClaimed());
+  ASSERT_EQ(reloginAlerts().size(), 1u);
+  EXPECT_EQ(spinnersShown(), 0u);
+  for (const auto& spinner : screensOwn) EXPECT_FALSE(spinner->isShown());
+  EXPECT_TRUE(prompt->isShown());
+
+  ASSERT_TRUE(platform::ui::Inspector().answerAlert(netUiText("ReLogin")).isOk());
+  auto login = std::dynamic_pointer_cast<NetUiLoginScreen>(nav_->topViewController());
+  ASSERT_TRUE(login);
+  platform::RunLoop::main().advance(platform::ui::ViewController::kTransitionSeconds);
+  EXPECT_EQ(spinnersShown(), 0u);
+  login->success_();
+  platform::RunLoop::main().advance(platform::ui::ViewController::kTransitionSeconds);
+  EXPECT_EQ(nav_->topViewController(), second);
+  EXPECT_EQ(spinnersShown(), 0u);
+}
+
+// The synchronous road shows the login screen at once ("1012") or the re-login alert ("1023") on
+// the screen that read the reply: the spinners that screen put up go first there too.
+TEST_F(NetServiceUiTest, AnExpiredLoginOnTheScreenLeavesNoSpinnerOfItsOwn) {
+  for (const char* code : {"1012", "1023"}) {
+    auto second = std::make_shared<PlainScreen>();
+    nav_->push(second, false);
+    platform::ui::Hud::showOn(*nav_->view(), true);
+    platform::ui::Hud::showOn(*second->view(), true);
+    EXPECT_TRUE(NetUiHooks::expiredLoginShownOn(code, "登录已失效", second, {})) << code;
+    EXPECT_EQ(spinnersShown(), 0u) << code;
+    EXPECT_EQ(platform::ui::Hud::within(*second->view()).size(), 0u) << code;
+    platform::ui::AlertView::dismissAll();
+    nav_->popToRoot(false);
+  }
+}
+
+// A calling app or a notice takes the user home: the spinners the left screens put on the window
+// and on the navigation view go, and would otherwise cover the home screen for good, since the
+// replies meant to hide them no longer find their screens. Prompts stay to their timers.
+TEST_F(NetServiceUiTest, SpinnersOfScreensLeftForAnotherRoadGoButNotThePrompts) {
+  auto left = std::make_shared<PlainScreen>();
+  nav_->push(left, false);
+  auto onNavigation = platform::ui::Hud::showOn(*nav_->view(), true);
+  auto onWindow = platform::ui::Hud::showOn(*services_->window_, true);
+  auto prompt = textPrompt(*nav_->view());
+  nav_->popToRoot(false);
+  left.reset();
+  hideSpinnersOfLeftScreens();
+  EXPECT_FALSE(onNavigation->isShown());
+  EXPECT_FALSE(onWindow->isShown());
+  EXPECT_TRUE(prompt->isShown());
+  EXPECT_EQ(spinnersShown(), 0u);
 }
 
 // The screen on top is gone (the user came back from it) and no other screen's view was loaded

@@ -1,6 +1,7 @@
 #include "app/ui/NetUiBridge.h"
 
 #include <map>
+#include <vector>
 
 #include "app/ui/NVXResponseErrorHandler.h"
 #include "core/shell/AppServices.h"
@@ -52,6 +53,7 @@ void pushLoginScreen(const std::shared_ptr<ViewController>& screen, std::weak_pt
     platform::log::warning(kNetUiBridgeTag, "expired login without a navigation stack to show the login screen on");
     return;
   }
+  NVXResponseErrorHandler::hideSpinnersForRelogin(screen);
   if (auto login = LoginScreen::create()) {
     if (auto configurable = std::dynamic_pointer_cast<LoginScreen>(login)) configurable->setDelegate(delegate);
     navigation->push(login, true);
@@ -61,9 +63,7 @@ void pushLoginScreen(const std::shared_ptr<ViewController>& screen, std::weak_pt
 // "1023": the re-login alert (one at a time), answered by the screen when it listens to alerts.
 bool showReloginAlert(const std::string& message, const std::shared_ptr<ViewController>& screen) {
   if (NVXResponseErrorHandler::isReloginAlertShown()) return false;
-  if (screen) {
-    if (auto navigation = screen->navigationController()) platform::ui::Hud::hideAll(*navigation->view(), false);
-  }
+  NVXResponseErrorHandler::hideSpinnersForRelogin(screen);
   auto alert = NVXResponseErrorHandler::makeReloginAlert(message);
   if (auto alertDelegate = std::dynamic_pointer_cast<platform::ui::AlertViewDelegate>(screen)) {
     alert->setDelegate(alertDelegate);
@@ -97,10 +97,14 @@ void installNetUiHooks() {
 
 void hideSpinnersOfLeftScreens() {
   requestSpinners().shown.clear();
-  auto window = AppServices::current().window();
-  if (!window) return;
-  for (const auto& hud : platform::ui::Hud::on(*window)) {
-    if (hud->mode() != platform::ui::Hud::Mode::Text) hud->hide(false);
+  // Left screens put theirs on the window or on the navigation view, which stay.
+  std::vector<std::shared_ptr<platform::ui::View>> overlaid;
+  if (auto window = AppServices::current().window()) overlaid.push_back(window);
+  if (auto navigation = AppServices::current().navigationController()) overlaid.push_back(navigation->view());
+  for (const auto& view : overlaid) {
+    for (const auto& hud : platform::ui::Hud::on(*view)) {
+      if (hud->mode() != platform::ui::Hud::Mode::Text) hud->hide(false);
+    }
   }
 }
 

@@ -9,7 +9,8 @@ namespace nvx {
 // Installs the request layer's UI hooks (NetUiHooks). Main thread.
 void installNetUiHooks();
 
-// Takes the window's spinners away, not its text prompts: the screens that put them up were just
+// Takes the spinners on the window and on the application's navigation view away, not their
+// text prompts: the screens that put them up were just
 // left for another road (a calling app, a push). Their requests still end and are judged, and a
 // payment in doubt still gets its page. Main thread.
 void hideSpinnersOfLeftScreens();

@@ -1,9 +1,53 @@
 #include "platform/ui/Hud.h"
 
+#include <unordered_map>
+
+#include "platform/foundation/Process.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/MainThread.h"
+#include "platform/ui/ViewController.h"
 
 namespace platform::ui {
+
+namespace {
+
+// The spinners screens put up on views that outlive them, by screen (a fresh process starts
+// without any, and installs its released hook anew).
+struct OwnedSpinners {
+  std::unordered_multimap<const ViewController*, std::weak_ptr<Hud>> byOwner;
+  bool hooked = false;
+};
+
+void hideWeakly(const std::vector<std::weak_ptr<Hud>>& huds) {
+  for (const auto& weak : huds) {
+    if (auto hud = weak.lock()) hud->hide(false);
+  }
+}
+
+// From a screen's destructor, which may run wherever its last holder let it go.
+void releaseSpinnersOf(const ViewController* owner) {
+  auto* owned = Process::current().sharedIfExists<OwnedSpinners>();
+  if (!owned) return;
+  auto [first, last] = owned->byOwner.equal_range(owner);
+  if (first == last) return;
+  std::vector<std::weak_ptr<Hud>> huds;
+  for (auto it = first; it != last; ++it) huds.push_back(it->second);
+  owned->byOwner.erase(first, last);
+  if (RunLoop::main().isMainThread()) {
+    hideWeakly(huds);
+  } else {
+    dispatchMain([huds] { hideWeakly(huds); });
+  }
+}
+
+void collect(const View& view, std::vector<std::shared_ptr<Hud>>& out) {
+  for (const auto& sub : view.subviews()) {
+    if (auto h = std::dynamic_pointer_cast<Hud>(sub)) out.push_back(h);
+    collect(*sub, out);
+  }
+}
+
+}  // namespace
 
 Hud::Hud(Rect frame) : View(frame) {}
 
@@ -11,6 +55,18 @@ std::shared_ptr<Hud> Hud::showOn(View& view, bool) {
   assertMainThread();
   auto hud = std::make_shared<Hud>(view.bounds());
   view.addSubview(hud);
+  return hud;
+}
+
+std::shared_ptr<Hud> Hud::showOn(View& view, bool animated, const ViewController& owner) {
+  auto hud = showOn(view, animated);
+  auto& owned = Process::current().shared<OwnedSpinners>();
+  if (!owned.hooked) {
+    owned.hooked = true;
+    ViewController::addReleasedHook(releaseSpinnersOf);
+  }
+  std::erase_if(owned.byOwner, [](const auto& entry) { return entry.second.expired(); });
+  owned.byOwner.emplace(&owner, hud);
   return hud;
 }
 
@@ -25,6 +81,22 @@ std::vector<std::shared_ptr<Hud>> Hud::on(const View& view) {
   for (const auto& sub : view.subviews()) {
     if (auto h = std::dynamic_pointer_cast<Hud>(sub)) out.push_back(h);
   }
+  return out;
+}
+
+int Hud::hideSpinnersWithin(View& root, bool animated) {
+  int hidden = 0;
+  for (const auto& h : within(root)) {
+    if (h->mode() != Mode::Spinner) continue;
+    h->hide(animated);
+    ++hidden;
+  }
+  return hidden;
+}
+
+std::vector<std::shared_ptr<Hud>> Hud::within(const View& root) {
+  std::vector<std::shared_ptr<Hud>> out;
+  collect(root, out);
   return out;
 }
 

@@ -11,6 +11,8 @@
 
 namespace platform::ui {
 
+class ViewController;
+
 class Hud : public View {
  public:
   enum class Mode { Spinner, Text };
@@ -18,10 +20,19 @@ class Hud : public View {
   explicit Hud(Rect frame = {});
   // A new spinner overlay added on top of the view, covering its bounds.
   static std::shared_ptr<Hud> showOn(View& view, bool animated);
+  // The same, put up by a screen on a view that outlives it (its navigation controller's view,
+  // the window): it goes when that screen is released, so that a reply the screen no longer
+  // hears (it holds itself weakly) cannot leave it over the screens that follow.
+  static std::shared_ptr<Hud> showOn(View& view, bool animated, const ViewController& owner);
   // Hides every overlay on the view (its direct subviews); how many there were.
   static int hideAll(View& view, bool animated);
+  // Hides every spinner on the view or on any of its subviews, at any depth, leaving text
+  // prompts to their timers; how many there were.
+  static int hideSpinnersWithin(View& root, bool animated);
   // The overlays on the view, bottom first.
   static std::vector<std::shared_ptr<Hud>> on(const View& view);
+  // The overlays on the view or on any of its subviews, at any depth, parents before children.
+  static std::vector<std::shared_ptr<Hud>> within(const View& root);
 
   Mode mode() const { return mode_; }
   void setMode(Mode mode) { mode_ = mode; }
