@@ -579,11 +579,14 @@ Status Inspector::toggle(std::string_view label) {
 bool Inspector::fingerReaches(View& scroll) {
   auto w = scroll.window();
   if (!w) return false;
-  // A finger drags a list from any part of it that shows: its middle, or else above or below a
-  // view lying over the middle (an empty list's notice, a footer's button).
+  // A finger drags a list from any part of it that shows: its middle, or else above, below or
+  // beside a view lying over the middle (an empty list's notice, a footer's button, a loading box).
   const Rect f = scroll.frameInWindow();
-  for (double at : {0.5, 0.25, 0.75}) {
-    if (reaches(scroll, Point{w->frame().x + f.midX(), w->frame().y + f.y + f.height * at}, "", true)) return true;
+  for (double across : {0.5, 0.1, 0.9}) {
+    for (double at : {0.5, 0.25, 0.75}) {
+      const Point p{w->frame().x + f.x + f.width * across, w->frame().y + f.y + f.height * at};
+      if (reaches(scroll, p, "", true)) return true;
+    }
   }
   return false;
 }
