@@ -136,7 +136,7 @@ TEST_F(UtilityBillsTest, TheInquiredBillIsCommittedWithItsSerialNumberInYuan) {
   ASSERT_TRUE(pump([&] { return screen->formState().subbid == "SHWATER"; }));
 
   // Values with a time and an apostrophe survive the reading of the description.
-  EXPECT_EQ(screen->noteInfo(), "每日 08:30-22:00 可缴费, it's the office's hours");
+  EXPECT_EQ(screen->noteInfo(), "每日 08:30-22:00 可缴费，以'营业厅'办公时间为准");
   ASSERT_NE(screen->formState().department, nullptr);
   ASSERT_EQ(screen->formState().inputForm.size(), 1u);
 

@@ -19,7 +19,7 @@ constexpr const char* kShanghai = R"text([
   {type:'list', title:'缴费单位', key:'unit', data:[{text:'自来水公司', value:'SH01'}]},
   {type:'hidden', key:'subbusid', value:'SHWATER'},
   {type:'hidden', key:'queryTrans', value:'SHQUERY'},
-  {type:'label', layout:'note', value:"每日 08:30-22:00 可缴费, it's the office's hours"},
+  {type:'label', layout:'note', value:"每日 08:30-22:00 可缴费，以'营业厅'办公时间为准"},
   {include:'billnoDef'}
 ])text";
 
