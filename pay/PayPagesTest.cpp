@@ -293,7 +293,9 @@ TEST_F(PayPageTest, TheTimeOutPageOfAPaymentAnotherAppStartedAnswersItAndNeverAs
     EXPECT_EQ(services->redirects, c.redirects);
     EXPECT_EQ(services->returns, c.returns);
     // A calling app's return leads home itself (the recording one here does not).
-    if (c.returns.empty()) EXPECT_EQ(topClass(), "HomeViewController");
+    if (c.returns.empty()) {
+      EXPECT_EQ(topClass(), "HomeViewController");
+    }
     services->navigation->popToRoot(false);
   }
 }
