@@ -164,9 +164,13 @@ TEST_F(RetrievalTest, APictureThatFailsOrIsNoPictureOffersAnother) {
   tap(Strings::localized("RetrievePassword"));
   auto retrieve = awaitTop<RetrievePasswordViewController>();
   ASSERT_TRUE(retrieve);
-  ASSERT_TRUE(await([&] { return calls("getVerCodeImg") == 1 && prompt() == RetrievePasswordViewController::kPictureFailed; }));
-  auto background = retrieve->pictureButton()->currentBackgroundImage();
-  EXPECT_TRUE(background && background->name == RetrievePasswordViewController::kPictureBackground);
+  // The screen's first picture comes while the opening's other requests may still show their own
+  // prompts and alerts: its failure is judged by the button it leaves; the prompts are judged on the
+  // fetches below, made on a quiet screen.
+  ASSERT_TRUE(await([&] {
+    auto shown = retrieve->pictureButton()->currentBackgroundImage();
+    return calls("getVerCodeImg") == 1 && shown && shown->name == RetrievePasswordViewController::kPictureBackground;
+  }));
   settle(3);
   server->script("getVerCodeImg", MainApiStandin::Scripted::error("1023", "登录超时"), 1);
   retrieve->getImageVerification();
