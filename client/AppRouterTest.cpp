@@ -358,7 +358,7 @@ TEST_F(AppRouterTest, ACheckoutWhosePaymentsOutcomeIsOpenIsNeverAnsweredFailed) 
       Json::array({Json{{"busid", "M20013"}, {"cardPay", "1"}, {"balancePay", "0"}, {"giftPay", "0"}}});
   // The newer checkout on the card road, then the older one: the commit's reply was lost and the
   // pay screen opened the time-out page; the user leaves it.
-  for (const std::string url : {std::string(kCheckout), std::string("merchant://M001;O42;12.34;ABCDEF;9;shopapp;1234")}) {
+  for (const std::string& url : {std::string(kCheckout), std::string("merchant://M001;O42;12.34;ABCDEF;9;shopapp;1234")}) {
     SCOPED_TRACE(url);
     const size_t before = opened().size();
     ASSERT_TRUE(LifecycleDriver::openURL(url));
