@@ -110,4 +110,9 @@ std::optional<std::string> OwnCardOperations::feeLabel(std::string_view amountYu
   return PayMoney::yuanFromFen(roundUp ? feeFenRoundedUp(*rule, amountFen) : rule->feeFen(amountFen));
 }
 
+ConfirmedCharge OwnCardOperations::shownCharge(std::string_view amountYuan, std::string_view feeYuan) {
+  return {.amountFen = transfer_money::signedFenOfYuan(amountYuan).value_or(0),
+          .feeFen = transfer_money::signedFenOfYuan(feeYuan).value_or(0)};
+}
+
 }  // namespace nvx

@@ -19,6 +19,7 @@
 
 #include "net/MainApiRequest.h"
 #include "net/Reply.h"
+#include "pay/ChargeQuestion.h"
 #include "transfer/BankInfos.h"
 #include "transfer/CheckRule.h"
 #include "transfer/TransferOperations.h"
@@ -80,6 +81,8 @@ class OwnCardOperations {
   // bound it reaches or, between the bounds, rounded half up to the fen (roundUp: up to the next
   // fen).
   static std::optional<std::string> feeLabel(std::string_view amountYuan, const CheckRule* rule, bool roundUp);
+  // The amount and the fee a form showed, in yuan, as the charge the user confirmed.
+  static ConfirmedCharge shownCharge(std::string_view amountYuan, std::string_view feeYuan);
   // The text without its blanks (a card number, a name as the checks count it, a card's memo).
   static std::string withoutBlanks(std::string_view text);
   // The fee of an amount rounded up to the next fen between the bounds.

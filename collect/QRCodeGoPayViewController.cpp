@@ -173,9 +173,7 @@ void QRCodeGoPayViewController::sendInquiry(ReplyCallback<RemitBill> done) {
 }
 
 std::optional<ConfirmedCharge> QRCodeGoPayViewController::confirmedCharge() const {
-  const int64_t feeFen = transfer_money::signedFenOfYuan(feeText()).value_or(0);
-  return ConfirmedCharge{.feeFen = feeFen,
-                         .totalFen = transfer_money::signedFenOfYuan(amount_->textField()->text()).value_or(0) + feeFen};
+  return OwnCardOperations::shownCharge(amount_->textField()->text(), feeText());
 }
 
 PaymentOrder QRCodeGoPayViewController::paymentOrder(const RemitBill& bill) {

@@ -181,8 +181,7 @@ void ReceiptFormViewController::sendInquiry(ReplyCallback<RemitBill> done) {
 }
 
 std::optional<ConfirmedCharge> ReceiptFormViewController::confirmedCharge() const {
-  const int64_t feeFen = transfer_money::signedFenOfYuan(feeText()).value_or(0);
-  return ConfirmedCharge{.feeFen = feeFen, .totalFen = transfer_money::signedFenOfYuan(amountText()).value_or(0) + feeFen};
+  return OwnCardOperations::shownCharge(amountText(), feeText());
 }
 
 PaymentOrder ReceiptFormViewController::receiptOrder(const RemitBill& bill, OwnCardOperations::CommitKind kind,

@@ -8,9 +8,9 @@ namespace nvx {
 
 std::optional<std::string> chargeChangedMessage(const ConfirmedCharge& confirmed, int64_t billFeeFen,
                                                 int64_t billTotalFen) {
-  if (billFeeFen == confirmed.feeFen && billTotalFen == confirmed.totalFen) return std::nullopt;
+  if (billFeeFen == confirmed.feeFen && billTotalFen == confirmed.totalFen()) return std::nullopt;
   std::string message = platform::Strings::localized(confirmed.messageKey);
-  for (const int64_t fen : {confirmed.feeFen, confirmed.totalFen, billFeeFen, billTotalFen}) {
+  for (const int64_t fen : {confirmed.feeFen, confirmed.totalFen(), billFeeFen, billTotalFen}) {
     if (auto at = message.find("%@"); at != std::string::npos) message.replace(at, 2, PayMoney::yuanFromFen(fen));
   }
   return message;

@@ -10,8 +10,8 @@
 namespace nvx {
 
 struct ConfirmedCharge {
+  int64_t amountFen = 0;
   int64_t feeFen = 0;
-  int64_t totalFen = 0;
   // The question's text: four "%@" (confirmed fee and total, then the bill's), in yuan; and the
   // accepting button.
   const char* messageKey = kMessage;
@@ -21,6 +21,9 @@ struct ConfirmedCharge {
   static constexpr const char* kMessage = "您确认的手续费为%@元，刷卡金额%@元；本次实际手续费为%@元，刷卡金额%@元。是否继续付款？";
   static constexpr const char* kCancel = "取消";
   static constexpr const char* kGoOn = "继续付款";
+
+  // What the card pays: the amount and its fee.
+  int64_t totalFen() const { return amountFen + feeFen; }
 };
 
 // The question's localized text when the bill charges a fee or a total other than the confirmed

@@ -214,13 +214,13 @@ BUILDERS = {
     ]),
     "the question of another charge": ("pay", "pay/ChargeQuestion.cpp", [
         change("another total charged unasked", "std::optional<std::string> chargeChangedMessage",
-               " && billTotalFen == confirmed.totalFen", "", [TRANSFER_PAGE_TESTS, RECEIPT_FORM_TESTS]),
+               " && billTotalFen == confirmed.totalFen()", "", [TRANSFER_PAGE_TESTS, RECEIPT_FORM_TESTS]),
         change("another fee charged unasked", "std::optional<std::string> chargeChangedMessage",
                "billFeeFen == confirmed.feeFen && ", "", [TRANSFER_PAGE_TESTS, RECEIPT_FORM_TESTS]),
     ]),
-    "receipt forms' confirmed charge": ("collect", "collect/ReceiptFormViewController.cpp", [
-        change("confirmed total without the fee", "std::optional<ConfirmedCharge> ReceiptFormViewController::confirmedCharge",
-               ".value_or(0) + feeFen}", ".value_or(0)}", [RECEIPT_FORM_TESTS]),
+    "receipt forms' confirmed charge": ("collect", "collect/OwnCardOperations.cpp", [
+        change("confirmed fee dropped", "ConfirmedCharge OwnCardOperations::shownCharge",
+               ".feeFen = transfer_money::signedFenOfYuan(feeYuan).value_or(0)", ".feeFen = 0", [RECEIPT_FORM_TESTS]),
     ]),
     "phone-number remittance (19A)": ("transfer", "transfer/TransferOperations.cpp", [
         change("amount -> price", REMIT, '.field("amount", PayMoney::yuanFromFen(amountFen))',

@@ -172,8 +172,8 @@ PaymentOrder VeriftBillViewController::paymentOrder(const RemitBill& bill) const
 }
 
 ConfirmedCharge VeriftBillViewController::confirmedCharge() const {
-  return {.feeFen = initInfo_.feeFen,
-          .totalFen = initInfo_.amountFen + initInfo_.feeFen,
+  return {.amountFen = initInfo_.amountFen,
+          .feeFen = initInfo_.feeFen,
           .messageKey = kFeeChangedMessage,
           .goOnKey = kFeeChangedGoOn};
 }
