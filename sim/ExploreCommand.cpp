@@ -1,6 +1,8 @@
 #include "sim/ExploreCommand.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -209,6 +211,7 @@ std::string self() {
 
 struct ChildEnd {
   bool started = true;
+  bool stuck = false;   // stopped: its trace stood still for longer than a step may take
   bool signaled = false;
   int code = 0;
   int signal = 0;
@@ -216,9 +219,20 @@ struct ChildEnd {
   std::string err;
 };
 
+// A child whose trace has not grown for this long is stuck in a step (one that returns is judged by
+// the explorer's own limit on a step's real time, well below): it is stopped as a hang.
+constexpr auto kStuckChild = std::chrono::seconds(static_cast<int>(ExploreChecks::kStepRealLimit) * 3);
+
+std::uintmax_t sizeOf(const fs::path& path) {
+  std::error_code ec;
+  const auto size = fs::file_size(path, ec);
+  return ec ? 0 : size;
+}
+
 // Runs a child to its end; each line of its standard output goes to eachLine (if given) as it comes.
+// A child whose trace (the file it writes each line to, if given) stands still too long is stopped.
 ChildEnd runChild(const std::vector<std::string>& arguments, const fs::path& folder,
-                  const std::function<void(const std::string&)>& eachLine = {}) {
+                  const std::function<void(const std::string&)>& eachLine = {}, const fs::path& trace = {}) {
   const fs::path errPath = folder / "child.err";
   ChildEnd end;
   int out[2];
@@ -245,7 +259,23 @@ ChildEnd runChild(const std::vector<std::string>& arguments, const fs::path& fol
   }
   size_t lineStart = 0;
   char buffer[4096];
+  std::uintmax_t traceSize = 0;
+  auto moved = std::chrono::steady_clock::now();
   for (;;) {
+    pollfd ready{out[0], POLLIN, 0};
+    const int polled = ::poll(&ready, 1, 1000);
+    if (polled < 0 && errno == EINTR) continue;
+    if (polled == 0) {
+      if (trace.empty()) continue;
+      if (const auto size = sizeOf(trace); size != traceSize) {
+        traceSize = size;
+        moved = std::chrono::steady_clock::now();
+      } else if (!end.stuck && std::chrono::steady_clock::now() - moved > kStuckChild) {
+        end.stuck = true;
+        ::kill(pid, SIGKILL);
+      }
+      continue;
+    }
     const ssize_t n = ::read(out[0], buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
@@ -298,6 +328,10 @@ std::optional<Finding> judge(const ChildEnd& end, const std::string& trace) {
     if (at == std::string::npos) continue;
     const auto lineEnd = end.err.find('\n', at);
     return Finding{"sanitizer", screen, end.err.substr(at, lineEnd == std::string::npos ? std::string::npos : lineEnd - at)};
+  }
+  if (end.stuck) {
+    return Finding{"hang", screen,
+                   "a step has not returned in " + std::to_string(kStuckChild.count()) + " s of real time (stopped)"};
   }
   if (end.signaled) return Finding{"crash", screen, std::string("signal ") + strsignal(end.signal)};
   if (end.code != 0 && end.code != 3) return Finding{"crash", screen, "exit status " + std::to_string(end.code)};
@@ -367,7 +401,8 @@ Cut cutToShortest(const std::vector<std::string>& lines, const Finding& finding,
     out.close();
     std::error_code ec;
     fs::remove(candidateTrace, ec);
-    const ChildEnd again = runChild({self(), "--check", candidate.string(), "--trace", candidateTrace.string()}, work);
+    const ChildEnd again =
+        runChild({self(), "--check", candidate.string(), "--trace", candidateTrace.string()}, work, {}, candidateTrace);
     if (!again.started) return false;
     const auto refound = judge(again, readFile(candidateTrace));
     return refound && refound->signature() == finding.signature();
@@ -397,7 +432,7 @@ int minimize(const std::string& path, const std::string& into, double seconds) {
   const auto lines = scriptLines(*text);
   const fs::path work = platform::Sandbox::makeTempRoot("nvx-explore-cut-");
   const fs::path trace = work / "trace.txt";
-  const ChildEnd end = runChild({self(), "--check", path, "--trace", trace.string()}, work);
+  const ChildEnd end = runChild({self(), "--check", path, "--trace", trace.string()}, work, {}, trace);
   const auto finding = judge(end, readFile(trace));
   int status = 0;
   if (!finding) {
@@ -496,7 +531,7 @@ int explore(const Options& options) {
       std::cout << std::endl;
       walking = walked + options.every;
       walkStarted = std::chrono::steady_clock::now();
-    });
+    }, trace);
     if (!end.started) {
       std::cerr << "nvx-sim: cannot start " << self() << "\n";
       return 2;
