@@ -146,7 +146,7 @@ void addAccountRoutes(MainApiStandin& server) {
     auto lock = server.lock();
     auto& state = server.feature<State>();
     state.users[std::string(fixture::kLoginName)] =
-        State::User{std::string(fixture::kPassword), "1000", std::string(fixture::kVirtualTermid)};
+        State::User{std::string(fixture::kPassword), std::string(fixture::kUserId), std::string(fixture::kVirtualTermid)};
   }
 
   server.addRoute("getUserLoginState/", [](Call& call) {
