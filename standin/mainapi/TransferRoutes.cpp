@@ -215,13 +215,17 @@ Call::Refusal phoneRemitCommit(Call& call, std::optional<int64_t>& fen) {
   }
   // A card commit names the remitted amount, a wallet commit what leaves the wallet: the amount and
   // the inquiry's fee, the price its pay screen showed.
-  const bool wallet = isWalletCommit(call);
-  const int64_t named = bill->amountFen + (wallet ? bill->feeFen : 0);
+  const int64_t named = bill->amountFen + (isWalletCommit(call) ? bill->feeFen : 0);
   if (!fen || *fen != named) return call.error(MainApiStandin::kBadRequest, "金额与账单不符");
-  auto& state = call.feature<TransferState>();
-  state.commits.push_back({call.fieldOr("busid"), call.fieldOr("srcsid"), bill->amountFen, {}, {},
-                           wallet ? std::optional<int64_t>(bill->feeFen) : std::nullopt});
   return std::nullopt;
+}
+
+// An accepted remittance commit is recorded; one the shared checks refused after the remittance's
+// own (a wrong PIN, a short balance) is not.
+void bookRemittance(Call& call, const TransferState::Bill& bill) {
+  const bool wallet = isWalletCommit(call);
+  call.feature<TransferState>().commits.push_back({call.fieldOr("busid"), call.fieldOr("srcsid"), bill.amountFen, {}, {},
+                                                   wallet ? std::optional<int64_t>(bill.feeFen) : std::nullopt});
 }
 
 // --- the transfer form's calls ----------------------------------------------------------------
@@ -467,10 +471,14 @@ void addTransferRoutes(MainApiStandin& server) {
       }
     };
   }
-  // An accepted transfer books what it asked for, besides its receipt's figures.
+  // An accepted commit books what it asked for, besides its receipt's figures.
   rules.commitReplies["M80001"] = [receipt = rules.commitReplies["M80001"]](Call& call, Json& data) {
     receipt(call, data);
     if (const TransferState::Bill* bill = issuedBill(call, "M50010")) bookTransfer(call, *bill);
+  };
+  rules.commitReplies["19A"] = [receipt = rules.commitReplies["19A"]](Call& call, Json& data) {
+    receipt(call, data);
+    if (const TransferState::Bill* bill = issuedBill(call, "199")) bookRemittance(call, *bill);
   };
 }
 

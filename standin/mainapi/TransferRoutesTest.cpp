@@ -127,7 +127,7 @@ TEST_F(TransferRoutesTest, ATransferCommitNamesItsBillAmountChannelAndFee) {
 
 // A remittance bill is paid once: after the card paid it, a second commit of the same bill, by card
 // or from the wallet, is refused as paid before and moves nothing; a new bill for the same payee
-// is paid.
+// is paid. A commit refused for its PIN is not recorded and leaves the bill to be paid.
 TEST_F(TransferRoutesTest, ARemittanceBillPaidByCardIsNotPaidAgain) {
   // The wallet's commits are signed by the virtual terminal, which checks in as well.
   for (const char* method : {"login", "checkin"}) {
@@ -144,10 +144,12 @@ TEST_F(TransferRoutesTest, ARemittanceBillPaidByCardIsNotPaidAgain) {
     EXPECT_EQ(code(bill), "0000") << bill.dump();
     return bill["retData"].value("sid", "");
   };
-  auto byCard = [&](const std::string& sid) {
+  auto byCard = [&](const std::string& sid, std::string pin = "123456") {
+    const std::string pik = server->issuedKeys(std::string(fixture::kReaderTermid))->pik;
     return code(signedCall("commitTransaction", {{"busid", "19A"}, {"srcsid", sid}, {"billno", billno},
                                                  {"amount", "000000002000"}, {"issms", "0"},
-                                                 {"mobileno", "13912345678"}}, true));
+                                                 {"mobileno", "13912345678"},
+                                                 {"pinkey", fixture::pinkeyFor(pin, pik, server->pinKey())}}, true));
   };
   int series = 0;
   auto fromWallet = [&](const std::string& sid) {
@@ -170,6 +172,9 @@ TEST_F(TransferRoutesTest, ARemittanceBillPaidByCardIsNotPaidAgain) {
   };
 
   const std::string paid = queryRemit();
+  // Refused for the card's PIN, the commit is not recorded and the bill stays to be paid.
+  EXPECT_EQ(byCard(paid, "111111"), "0055");
+  EXPECT_EQ(accepted(), 0u);
   ASSERT_EQ(byCard(paid), "0000");
   EXPECT_EQ(byCard(paid), "3003");
   EXPECT_EQ(fromWallet(paid), "3003");
