@@ -78,6 +78,7 @@ platform::Status SimStandins::start() {
                      {"msgPutoutTime", "20261211090000"},
                      {"openType", "4"},
                      {"params", "B00002"}});
+  standin::stockSimulatedNotices(*mainApi_);
 
   auto statisticsSettings = standin::StatisticsStandin::Settings::fromProjectFiles();
   if (!statisticsSettings) return platform::Status::error("statistics stand-in: " + statisticsSettings.error());

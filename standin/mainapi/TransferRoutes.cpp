@@ -6,6 +6,7 @@
 #include "standin/StandinFixture.h"
 #include "standin/mainapi/BusidRules.h"
 #include "standin/mainapi/MultiPayRoutes.h"
+#include "standin/mainapi/PayRoutes.h"
 
 namespace standin {
 
@@ -15,6 +16,8 @@ using platform::Json;
 using Call = MainApiStandin::RouteContext;
 
 constexpr std::string_view kNoSuchBill = "3002";
+constexpr std::string_view kPaidBefore = "3003";
+constexpr std::string_view kPaidBeforeText = "交易已支付";
 
 // The large-transfer business codes.
 struct TransferOperationsCodes {
@@ -75,6 +78,15 @@ TransferState::Bill* issuedBill(Call& call, const std::string& inquiryBusid) {
   auto it = state.bills.find(call.fieldOr("srcsid"));
   if (it == state.bills.end() || it->second.busid != inquiryBusid) return nullptr;
   return &it->second;
+}
+
+// Whether a commit of the business code that the server accepted, by card or from the wallet,
+// paid the bill of the call's serial number: a bill is paid once.
+bool isBillPaid(Call& call, std::string_view commitBusid) {
+  const std::string sid = call.fieldOr("srcsid");
+  const auto& accepted = call.feature<PayState>().commits;
+  return std::any_of(accepted.begin(), accepted.end(),
+                     [&](const PayState::Commit& c) { return c.busid == commitBusid && c.srcsid == sid; });
 }
 
 HttpStandin::Reply queryRemitTrans(Call& call) {
@@ -186,6 +198,7 @@ HttpStandin::Reply queryPhoneRemit(Call& call) {
 Call::Refusal phoneRemitCommit(Call& call, std::optional<int64_t>& fen) {
   const TransferState::Bill* bill = issuedBill(call, "199");
   if (!bill) return call.error(kNoSuchBill, "交易不存在");
+  if (isBillPaid(call, "19A")) return call.error(kPaidBefore, std::string(kPaidBeforeText));
   if (call.fieldOr("billno") != bill->billno || call.fieldOr("mobileno") != bill->billno.substr(6)) {
     return call.error(MainApiStandin::kBadRequest, "收款手机号错误");
   }

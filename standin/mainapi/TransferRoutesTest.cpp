@@ -1,11 +1,12 @@
 // The transfer routes: a transfer bill must come in the server's field order; its commit must name
 // an issued bill with the bill's amount, its channel and (for the service's own channel) the
-// bill's fee; a commit marked to save keeps the payee; the remittance's bill and commit.
+// bill's fee; a commit marked to save keeps the payee; the remittance's bill and commit, paid once.
 #include "standin/mainapi/TransferRoutes.h"
 
 #include <gtest/gtest.h>
 
 #include "standin/StandinFixture.h"
+#include "standin/mainapi/MultiPayRoutes.h"
 #include "standin/mainapi/PayRoutes.h"
 #include "standin/mainapi/testing/SignedInStandinTest.h"
 
@@ -100,6 +101,68 @@ TEST_F(TransferRoutesTest, ATransferCommitNamesItsBillAmountChannelAndFee) {
   ASSERT_EQ(state.commits.size(), 2u);
   EXPECT_EQ(state.commits[0].savMark, "0");
   EXPECT_EQ(state.savedPayees.size(), 1u);
+}
+
+// A remittance bill is paid once: after the card paid it, a second commit of the same bill, by card
+// or from the wallet, is refused as paid before and moves nothing; a new bill for the same payee
+// is paid.
+TEST_F(TransferRoutesTest, ARemittanceBillPaidByCardIsNotPaidAgain) {
+  // The wallet's commits are signed by the virtual terminal, which checks in as well.
+  for (const char* method : {"login", "checkin"}) {
+    post(method, {{"mobile", std::string(fixture::kLoginName)},
+                  {"userToken", std::string(fixture::kUserToken)},
+                  {"busid", method == std::string("login") ? "M10003" : "M10002"},
+                  {"termid", std::string(fixture::kVirtualTermid)}});
+  }
+  ASSERT_TRUE(server->issuedKeys(std::string(fixture::kVirtualTermid)));
+  const std::string billno = "31020013912345678";
+  auto queryRemit = [&] {
+    Json bill = signedCall("queryTrans", {{"busid", "199"}, {"billno", billno}, {"amount", "000000002000"},
+                                          {"mobileno", "13912345678"}}, false);
+    EXPECT_EQ(code(bill), "0000") << bill.dump();
+    return bill["retData"].value("sid", "");
+  };
+  auto byCard = [&](const std::string& sid) {
+    return code(signedCall("commitTransaction", {{"busid", "19A"}, {"srcsid", sid}, {"billno", billno},
+                                                 {"amount", "000000002000"}, {"issms", "0"},
+                                                 {"mobileno", "13912345678"}}, true));
+  };
+  int series = 0;
+  auto fromWallet = [&](const std::string& sid) {
+    char number[16];
+    std::snprintf(number, sizeof number, "%06d", ++series);
+    Fields fields = {{"busid", "19A"},          {"termid", std::string(fixture::kVirtualTermid)},
+                     {"mobile", std::string(fixture::kLoginName)}, {"userToken", std::string(fixture::kUserToken)},
+                     {"srcsid", sid},           {"billno", billno},
+                     {"amount", "000000002000"}, {"mobileno", "13912345678"},
+                     {"tdtm", "261214141500"},  {"rnd", "0123456789ABCDEF"},
+                     {"lpmercd", "0401"},       {"type", "ZX"},
+                     {"pan", "6288000000000001"}, {"series", number}};
+    const auto keys = server->issuedKeys(std::string(fixture::kVirtualTermid));
+    fields.emplace_back("mac", MainApiStandin::retailMac(MainApiStandin::macInputOf(fields, true), keys->mac).substr(0, 8));
+    return code(post("commitTransaction", fields));
+  };
+  auto accepted = [&] {
+    auto lock = server->lock();
+    return server->feature<TransferState>().commits.size();
+  };
+
+  const std::string paid = queryRemit();
+  ASSERT_EQ(byCard(paid), "0000");
+  EXPECT_EQ(byCard(paid), "3003");
+  EXPECT_EQ(fromWallet(paid), "3003");
+  EXPECT_EQ(accepted(), 1u);
+  {
+    auto lock = server->lock();
+    EXPECT_EQ(server->feature<MultiPayState>().balanceFen, 10000) << "the wallet paid nothing";
+  }
+
+  // Paid from the wallet first, the card is refused as well; each new bill is paid once.
+  const std::string next = queryRemit();
+  EXPECT_EQ(fromWallet(next), "0000");
+  EXPECT_EQ(byCard(next), "3003");
+  EXPECT_EQ(byCard(queryRemit()), "0000");
+  EXPECT_EQ(accepted(), 3u);
 }
 
 }  // namespace
