@@ -95,12 +95,16 @@ std::string readFile(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// The registered screens and those seen, one a line ("registered X", "reached X"), added to the
-// file (a child walking several seeds adds each walk's).
-void writeReach(const std::string& path, const ScreensSeen& seen) {
+// The registered screens and those seen, one a line ("registered X", "reached X"), and the road
+// the walk started on with the screens it promises ("road R", "promised X"), added to the file (a
+// child walking several seeds adds each walk's after its "walk N").
+void writeReach(const std::string& path, const ScreensSeen& seen, const Road* road = nullptr) {
   std::ofstream out(path, std::ios::app);
   for (const auto& name : ScreenRegistry::shared().names()) out << "registered " << name << "\n";
   for (const auto& name : seen.names()) out << "reached " << name << "\n";
+  if (!road) return;
+  out << "road " << road->name << "\n";
+  for (const auto& name : road->reaches) out << "promised " << name << "\n";
 }
 
 // --- the child commands --------------------------------------------------------------------------------
@@ -124,6 +128,7 @@ struct SeedRun {
   uint64_t count = 1;
   int steps = 300;
   double seconds = 0;
+  const Road* road = nullptr;   // the road every walk starts on (else the seed chooses)
 };
 
 // The exit status of a child whose walk lost memory (the report is on its standard error).
@@ -148,14 +153,15 @@ int exploreSeeds(const SeedRun& run, const std::string& tracePath, const std::st
     const auto walkStarted = std::chrono::steady_clock::now();
     trace << "# seed " << seed << std::endl;
     int steps = 0;
+    { std::ofstream(reachPath, std::ios::app) << "walk " << seed << "\n"; }
     const int status = withClient(quiet, [&](Simulator& simulator, SimStandins& standins) {
-      Explorer explorer(simulator, standins, seed);
+      Explorer explorer(simulator, standins, seed, run.road);
       const auto finding = explorer.walk(run.steps, [&](const std::string& line) {
         const auto front = screensInFront();
         trace << "# on " << (front.empty() ? std::string("(none)") : front.back()) << "\n" << line << std::endl;
       });
       steps = explorer.stepsTaken();
-      writeReach(reachPath, explorer.seen());
+      writeReach(reachPath, explorer.seen(), explorer.road());
       if (finding) {
         printFinding(*finding);
         return 3;
@@ -464,6 +470,7 @@ struct Options {
   std::vector<std::string> known;
   double minReach = 0;
   double minimizeSeconds = 120;
+  std::string road;   // the road every seed starts on (else the seed chooses)
 };
 
 // The part of a child's trace that is seed's walk (the lines after its "# seed" heading).
@@ -485,6 +492,8 @@ int explore(const Options& options) {
   std::set<std::string> registered;
   std::set<std::string> reached;
   int newFindings = 0;
+  // Roads that no longer show a screen they promise: "road R: X", with the seed.
+  std::vector<std::string> brokenRoads;
   std::map<std::string, int> byKind;
   long totalSteps = 0;
   long seedsWalked = 0;
@@ -513,12 +522,14 @@ int explore(const Options& options) {
                                        std::to_string(count), "--every", std::to_string(options.every), "--steps",
                                        std::to_string(options.steps), "--trace", trace.string(), "--reach",
                                        reach.string()};
+    if (!options.road.empty()) arguments.insert(arguments.end(), {"--road", options.road});
     if (options.seconds > 0) {
       arguments.insert(arguments.end(), {"--seconds", std::to_string(static_cast<long>(std::max(1.0, options.seconds - sinceStart())))});
     }
     // The seed the child walks now: the first, then the one after each it ends.
     const uint64_t childFirst = seed;
     uint64_t walking = seed;
+    std::set<uint64_t> finished;   // the walks that ended without a finding
     auto walkStarted = std::chrono::steady_clock::now();
     const ChildEnd end = runChild(arguments, work, [&](const std::string& line) {
       std::istringstream fields(line);
@@ -527,6 +538,7 @@ int explore(const Options& options) {
       int steps = 0;
       double seconds = 0;
       if (!(fields >> tag >> walked >> steps >> seconds) || tag != "walked") return;
+      finished.insert(walked);
       seedLine(walked, steps, seconds);
       std::cout << std::endl;
       walking = walked + options.every;
@@ -536,11 +548,38 @@ int explore(const Options& options) {
       std::cerr << "nvx-sim: cannot start " << self() << "\n";
       return 2;
     }
+    // A road that leads elsewhere now (a screen changed on its way) is named: the walk from it
+    // explores what it no longer reaches. A walk that ended on a finding may not have got there.
+    uint64_t walkOfReach = 0;
+    std::string road;
+    std::set<std::string> walkReached;
+    std::vector<std::string> promised;
+    const auto judgeRoad = [&] {
+      if (!finished.count(walkOfReach)) return;
+      for (const auto& name : promised) {
+        if (!walkReached.count(name)) {
+          brokenRoads.push_back("road " + road + " (seed " + std::to_string(walkOfReach) + ") no longer shows " + name);
+        }
+      }
+    };
     std::ifstream reachIn(reach);
     for (std::string line; std::getline(reachIn, line);) {
+      if (line.starts_with("walk ")) {
+        judgeRoad();
+        walkOfReach = std::stoull(line.substr(5));
+        road.clear();
+        walkReached.clear();
+        promised.clear();
+      }
       if (line.starts_with("registered ")) registered.insert(line.substr(11));
-      if (line.starts_with("reached ")) reached.insert(line.substr(8));
+      if (line.starts_with("reached ")) {
+        reached.insert(line.substr(8));
+        walkReached.insert(line.substr(8));
+      }
+      if (line.starts_with("road ")) road = line.substr(5);
+      if (line.starts_with("promised ")) promised.push_back(line.substr(9));
     }
+    judgeRoad();
     reachIn.close();
     const bool sound = !end.signaled && end.code == 0;
     const std::string walk = walkOf(readFile(trace), walking);
@@ -601,7 +640,8 @@ int explore(const Options& options) {
   if (byKind.empty()) std::cout << " none";
   for (const auto& [kind, count] : byKind) std::cout << " " << kind << " " << count;
   std::cout << " (" << newFindings << " new)" << std::endl;
-  if (newFindings > 0) return 1;
+  for (const auto& broken : brokenRoads) std::cout << broken << "\n";
+  if (newFindings > 0 || !brokenRoads.empty()) return 1;
   if (all.percent() < options.minReach) {
     std::cout << "reach below " << options.minReach << " %" << std::endl;
     return 1;
@@ -617,7 +657,7 @@ bool number(const char* text, uint64_t& value) {
 
 int usage() {
   std::cerr << "usage: nvx-sim --explore [--seed N | --seeds A-B] [--every N] [--seeds-a-process N] [--seconds S]\n"
-               "                         [--steps K] [--findings DIR] [--known DIR]... [--min-reach PERCENT]\n"
+               "                         [--steps K] [--road NAME] [--findings DIR] [--known DIR]... [--min-reach PERCENT]\n"
                "                         [--minimize-seconds S]\n"
                "       nvx-sim --check SCRIPT [--verbose] | --minimize SCRIPT [--findings DIR] [--minimize-seconds S]\n";
   return 2;
@@ -667,6 +707,8 @@ int exploreMain(int argc, char** argv) {
       options.minReach = static_cast<double>(value);
     } else if (arg == "--minimize-seconds" && hasValue && number(argv[++i], value)) {
       options.minimizeSeconds = static_cast<double>(value);
+    } else if (arg == "--road" && hasValue) {
+      options.road = argv[++i];
     } else if (arg == "--trace" && hasValue) {
       trace = argv[++i];
     } else if (arg == "--reach" && hasValue) {
@@ -679,10 +721,16 @@ int exploreMain(int argc, char** argv) {
       return usage();
     }
   }
+  const Road* road = nullptr;
+  if (!options.road.empty() && !(road = findRoad(options.road))) {
+    std::cerr << "nvx-sim: no road " << options.road << " in sim/explorer-roads\n";
+    return 2;
+  }
   if (command == "--explore-one") {
     if (trace.empty() || reach.empty()) return usage();
-    return exploreSeeds(SeedRun{options.firstSeed, options.every, options.seedsAProcess, options.steps, options.seconds},
-                        trace, reach);
+    return exploreSeeds(
+        SeedRun{options.firstSeed, options.every, options.seedsAProcess, options.steps, options.seconds, road}, trace,
+        reach);
   }
   if (command == "--minimize") {
     if (script.empty()) return usage();

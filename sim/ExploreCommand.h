@@ -1,7 +1,8 @@
 // nvx-sim's explorer commands:
 //
 //   nvx-sim --explore [--seed N | --seeds A-B] [--every N] [--seeds-a-process N] [--seconds S]
-//           [--steps K] [--findings DIR] [--known DIR] [--min-reach PERCENT] [--minimize-seconds S]
+//           [--steps K] [--road NAME] [--findings DIR] [--known DIR] [--min-reach PERCENT]
+//           [--minimize-seconds S]
 //       walks the client on its own on the virtual clock, every Nth seed from A to B (or until S
 //       seconds have passed), each walk with a fresh client, in child processes of up to N walks
 //       each (default 1): a crash or a sanitizer's report ends only its walk, whose lines are cut

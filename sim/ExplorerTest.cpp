@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/shell/AppServices.h"
+#include "lottery/core/LoadingView.h"
 #include "net/PaymentJournal.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/RunLoop.h"
@@ -156,19 +157,27 @@ TEST_F(ExploreChecksTest, EachFaultAUserWouldSeeIsFound) {
 }
 
 TEST_F(ExploreChecksTest, ASpinnerIsFoundOnceItOutlivesTheClientsTimeOuts) {
-  ExploreChecks checks(standins);
-  std::shared_ptr<platform::ui::Hud> hud;
-  show([&](platform::ui::View& view) {
-    view.addSubview(label("正在加载"));
-    hud = platform::ui::Hud::showOn(view, false);
-  });
-  EXPECT_FALSE(checks.afterStep("tap 下一步"));
-  platform::RunLoop::main().advance(ExploreChecks::kSpinnerLimit - 10);
-  EXPECT_FALSE(checks.afterStep("wait 3"));
-  platform::RunLoop::main().advance(20);
-  const auto finding = checks.afterStep("wait 3");
-  ASSERT_TRUE(finding);
-  EXPECT_EQ(finding->kind, "spinner");
+  // The client's spinner, and the lottery's loading overlay, which blocks the screen the same way.
+  const std::vector<std::pair<const char*, std::function<void(platform::ui::View&)>>> spinners = {
+      {"hud", [](platform::ui::View& view) { platform::ui::Hud::showOn(view, false); }},
+      {"lottery overlay", [](platform::ui::View& view) { lottery::LoadingView::loadingViewInView(view, "正在加载"); }},
+  };
+  for (const auto& [name, put] : spinners) {
+    ExploreChecks checks(standins);
+    show([&](platform::ui::View& view) {
+      view.addSubview(label("正在加载"));
+      put(view);
+    });
+    EXPECT_FALSE(checks.afterStep("tap 下一步")) << name;
+    platform::RunLoop::main().advance(ExploreChecks::kSpinnerLimit - 10);
+    EXPECT_FALSE(checks.afterStep("wait 3")) << name;
+    platform::RunLoop::main().advance(20);
+    const auto finding = checks.afterStep("wait 3");
+    ASSERT_TRUE(finding) << name;
+    EXPECT_EQ(finding->kind, "spinner") << name;
+    AppServices::current().navigationController()->popToRoot(false);
+    platform::RunLoop::main().advance(1);
+  }
 }
 
 // A wrong PIN refused outright, then the same swipe confirmed again with the PIN typed anew (as
@@ -299,6 +308,38 @@ TEST(ExplorerWalk, RepeatsItsRoadForItsSeed) {
     EXPECT_GT(std::count(trace.begin(), trace.end(), '\n'), 60) << trace;
   }
   EXPECT_EQ(traces[0], traces[1]);
+}
+
+// A walk that starts on a road performs the road whole first, as the road's file holds it, and
+// tells which road it took and what that road promises to show; a road named that is not there is
+// refused before anything is walked.
+TEST(ExplorerWalk, AWalkOnARoadPerformsItWholeFirst) {
+  ASSERT_TRUE(fs::exists(simulatorProgram()));
+  const Road* road = findRoad("SZRentCarViewContrllerViewController");
+  ASSERT_TRUE(road);
+  ASSERT_FALSE(road->reaches.empty());
+  const fs::path file = platform::Sandbox::root() / "trace.txt";
+  const fs::path reach = platform::Sandbox::root() / "reach.txt";
+  const auto [status, out] = runSimulator("--explore-one --seed 3 --steps 40 --road " + road->name + " --trace " +
+                                          file.string() + " --reach " + reach.string());
+  EXPECT_TRUE(status == 0 || status == 3) << out;
+  std::ifstream in(file);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.starts_with("#")) lines.push_back(line);   // the script lines, not the comments
+  }
+  ASSERT_GT(lines.size(), road->lines.size());
+  EXPECT_EQ(lines.front(), "seed 3");
+  EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.begin() + 1 + static_cast<std::ptrdiff_t>(road->lines.size())),
+            road->lines);
+  std::ifstream reachIn(reach);
+  const std::string reached(std::istreambuf_iterator<char>(reachIn), {});
+  EXPECT_NE(reached.find("road " + road->name + "\n"), std::string::npos) << reached;
+  for (const auto& name : road->reaches) {
+    EXPECT_NE(reached.find("promised " + name + "\n"), std::string::npos) << name;
+    EXPECT_NE(reached.find("reached " + name + "\n"), std::string::npos) << name;
+  }
+  EXPECT_EQ(runSimulator("--explore --road NoSuchRoad --seed 1 --steps 5").first, 2);
 }
 
 // Every saved finding replays through the simulator: one still open finds its fault again (its
