@@ -347,6 +347,7 @@ struct ExploreChecks::State {
   size_t verdictRequests = 0;
   std::string lastFront;
   std::optional<double> spinnerSince;
+  bool spinnerAfterLastStep = false;
   size_t requestsSeen = 0;
   // Each commit sent, by what identifies it (the card's swipe), and whether it may have moved
   // money (the server took it, or its outcome is open); the commits judged, by method.
@@ -449,8 +450,13 @@ std::optional<Finding> ExploreChecks::afterStep(const std::string& line, Simulat
   const auto verdicts = requestCount != s.verdictRequests ? s.standins.mainApi().verdicts()
                                                           : std::vector<standin::MainApiStandin::Verdict>();
   s.verdictRequests = requestCount;
+  // Coming back to the foreground (or starting again) the client asks on its own (its upgrade
+  // check): a spinner a screen had up before it is not waiting for those requests.
+  const bool spinnerNow = meanwhile.spinner || anySpinner();
+  const bool clientsOwn = (line == "foreground" || line.starts_with("restart")) && s.spinnerAfterLastStep;
+  s.spinnerAfterLastStep = anySpinner();
   for (size_t i = std::min(s.verdictsSeen, verdicts.size()); i < verdicts.size(); ++i) {
-    if (verdicts[i].scripted && !s.refused && (meanwhile.spinner || anySpinner())) {
+    if (verdicts[i].scripted && !s.refused && !clientsOwn && spinnerNow) {
       s.refused = State::Refused{verdicts[i].method, s.lastFront, 3};
     }
   }
