@@ -590,6 +590,12 @@ int explore(const Options& options) {
       continue;
     }
     auto lines = scriptLines(walk);
+    // A child that could not set a walk up (no stand-ins, no resources beside it) fails every seed
+    // alike: the run stops and says why instead of counting each seed as a crash.
+    if (!end.signaled && end.code == 2 && lines.empty()) {
+      std::cerr << "nvx-sim: the walk of seed " << walking << " could not start:\n" << end.err;
+      return 2;
+    }
     seedLine(walking, static_cast<int>(lines.size()),
              std::chrono::duration<double>(std::chrono::steady_clock::now() - walkStarted).count());
     seed = walking + options.every;
