@@ -89,28 +89,32 @@ std::string readFile(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// The registered screens and those seen, one a line ("registered X", "reached X").
-void writeReach(const std::string& path, const ScreensSeen& seen) {
+// The registered screens and those seen, one a line ("registered X", "reached X"), and the road
+// the walk started on with the screens it promises ("road R", "promised X").
+void writeReach(const std::string& path, const ScreensSeen& seen, const Road* road = nullptr) {
   std::ofstream out(path);
   for (const auto& name : ScreenRegistry::shared().names()) out << "registered " << name << "\n";
   for (const auto& name : seen.names()) out << "reached " << name << "\n";
+  if (!road) return;
+  out << "road " << road->name << "\n";
+  for (const auto& name : road->reaches) out << "promised " << name << "\n";
 }
 
 // --- the child commands --------------------------------------------------------------------------------
 
 // One walk: its lines go to trace as they are chosen (with "# on <screen>" before each), the
 // screens reached and registered to reach at its end.
-int exploreOne(uint64_t seed, int steps, const std::string& tracePath, const std::string& reachPath) {
+int exploreOne(uint64_t seed, int steps, const Road* road, const std::string& tracePath, const std::string& reachPath) {
   NullBuffer nothing;
   std::ostream quiet(&nothing);
   return withClient(quiet, [&](Simulator& simulator, SimStandins& standins) {
     std::ofstream trace(tracePath);
-    Explorer explorer(simulator, standins, seed);
+    Explorer explorer(simulator, standins, seed, road);
     const auto finding = explorer.walk(steps, [&](const std::string& line) {
       const auto front = screensInFront();
       trace << "# on " << (front.empty() ? std::string("(none)") : front.back()) << "\n" << line << std::endl;
     });
-    writeReach(reachPath, explorer.seen());
+    writeReach(reachPath, explorer.seen(), explorer.road());
     if (finding) {
       printFinding(*finding);
       return 3;
@@ -347,6 +351,7 @@ struct Options {
   std::vector<std::string> known;
   double minReach = 0;
   double minimizeSeconds = 120;
+  std::string road;   // the road every seed starts on (else the seed chooses)
 };
 
 int explore(const Options& options) {
@@ -356,6 +361,8 @@ int explore(const Options& options) {
   std::set<std::string> registered;
   std::set<std::string> reached;
   int newFindings = 0;
+  // Roads that no longer show a screen they promise: "road R: X", with the seed.
+  std::vector<std::string> brokenRoads;
   std::map<std::string, int> byKind;
   long totalSteps = 0;
   double totalSeconds = 0;
@@ -365,9 +372,10 @@ int explore(const Options& options) {
     fs::remove(trace, ec);
     fs::remove(reach, ec);
     const auto started = std::chrono::steady_clock::now();
-    const ChildEnd end = runChild({self(), "--explore-one", "--seed", std::to_string(seed), "--steps",
-                                   std::to_string(options.steps), "--trace", trace.string(), "--reach", reach.string()},
-                                  work);
+    std::vector<std::string> arguments{self(), "--explore-one", "--seed", std::to_string(seed), "--steps",
+                                       std::to_string(options.steps), "--trace", trace.string(), "--reach", reach.string()};
+    if (!options.road.empty()) arguments.insert(arguments.end(), {"--road", options.road});
+    const ChildEnd end = runChild(arguments, work);
     if (!end.started) {
       std::cerr << "nvx-sim: cannot start " << self() << "\n";
       return 2;
@@ -377,11 +385,25 @@ int explore(const Options& options) {
     auto lines = scriptLines(traceText);
     int steps = static_cast<int>(lines.size());
     std::ifstream reachIn(reach);
+    std::string road;
+    std::set<std::string> seedReached;
+    std::vector<std::string> promised;
     for (std::string line; std::getline(reachIn, line);) {
       if (line.starts_with("registered ")) registered.insert(line.substr(11));
-      if (line.starts_with("reached ")) reached.insert(line.substr(8));
+      if (line.starts_with("reached ")) seedReached.insert(line.substr(8));
+      if (line.starts_with("road ")) road = line.substr(5);
+      if (line.starts_with("promised ")) promised.push_back(line.substr(9));
     }
+    reached.insert(seedReached.begin(), seedReached.end());
     fs::remove(reach);
+    // A road that leads elsewhere now (a screen changed on its way) is named: the walk from it
+    // explores what it no longer reaches. A walk that ended on a finding may not have got there.
+    const bool finished = end.started && !end.signaled && end.code == 0;
+    for (const auto& name : promised) {
+      if (finished && !seedReached.count(name)) {
+        brokenRoads.push_back("road " + road + " (seed " + std::to_string(seed) + ") no longer shows " + name);
+      }
+    }
     totalSteps += steps;
     totalSeconds += seconds;
     std::cout << "seed " << seed << ": " << steps << " steps in " << static_cast<int>(seconds * 10) / 10.0 << " s ("
@@ -425,7 +447,8 @@ int explore(const Options& options) {
   if (byKind.empty()) std::cout << " none";
   for (const auto& [kind, count] : byKind) std::cout << " " << kind << " " << count;
   std::cout << " (" << newFindings << " new)" << std::endl;
-  if (newFindings > 0) return 1;
+  for (const auto& broken : brokenRoads) std::cout << broken << "\n";
+  if (newFindings > 0 || !brokenRoads.empty()) return 1;
   if (all.percent() < options.minReach) {
     std::cout << "reach below " << options.minReach << " %" << std::endl;
     return 1;
@@ -440,7 +463,7 @@ bool number(const char* text, uint64_t& value) {
 }
 
 int usage() {
-  std::cerr << "usage: nvx-sim --explore [--seed N | --seeds A-B] [--steps K] [--findings DIR] [--known DIR]...\n"
+  std::cerr << "usage: nvx-sim --explore [--seed N | --seeds A-B] [--steps K] [--road NAME] [--findings DIR] [--known DIR]...\n"
                "                         [--min-reach PERCENT] [--minimize-seconds S]\n"
                "       nvx-sim --check SCRIPT [--verbose] | --minimize SCRIPT [--findings DIR] [--minimize-seconds S]\n";
   return 2;
@@ -484,6 +507,8 @@ int exploreMain(int argc, char** argv) {
       options.minReach = static_cast<double>(value);
     } else if (arg == "--minimize-seconds" && hasValue && number(argv[++i], value)) {
       options.minimizeSeconds = static_cast<double>(value);
+    } else if (arg == "--road" && hasValue) {
+      options.road = argv[++i];
     } else if (arg == "--trace" && hasValue) {
       trace = argv[++i];
     } else if (arg == "--reach" && hasValue) {
@@ -496,9 +521,14 @@ int exploreMain(int argc, char** argv) {
       return usage();
     }
   }
+  const Road* road = nullptr;
+  if (!options.road.empty() && !(road = findRoad(options.road))) {
+    std::cerr << "nvx-sim: no road " << options.road << " in sim/explorer-roads\n";
+    return 2;
+  }
   if (command == "--explore-one") {
     if (trace.empty() || reach.empty()) return usage();
-    return exploreOne(options.firstSeed, options.steps, trace, reach);
+    return exploreOne(options.firstSeed, options.steps, road, trace, reach);
   }
   if (command == "--minimize") {
     if (script.empty()) return usage();

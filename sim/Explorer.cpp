@@ -110,6 +110,8 @@ bool showsAnything(const View& view) {
 bool hudShown(const View& view, platform::ui::Hud::Mode mode) {
   if (!view.isEffectivelyVisible()) return false;
   if (auto hud = dynamic_cast<const platform::ui::Hud*>(&view); hud && hud->mode() == mode) return true;
+  // The lottery's loading overlay is a spinner of its own that blocks the screen as a Hud does.
+  if (mode == platform::ui::Hud::Mode::Spinner && view.kind() == "LoadingView") return true;
   for (const auto& sub : view.subviews()) {
     if (hudShown(*sub, mode)) return true;
   }
@@ -644,27 +646,56 @@ std::map<std::string, std::vector<std::string>> scriptedValues(const std::vector
   return values;
 }
 
-// The bundled scripts (sim/scripts beside the resources), each as its lines, in name order.
-std::vector<std::vector<std::string>> bundledScripts() {
-  std::vector<std::vector<std::string>> scripts;
-  const auto folder = platform::Sandbox::resourcesNearExecutable().parent_path() / "sim" / "scripts";
+// The script files of a folder beside the resources (sim/<folder>), in name order.
+std::vector<std::filesystem::path> scriptFiles(const char* folder) {
+  const auto path = platform::Sandbox::resourcesNearExecutable().parent_path() / "sim" / folder;
   std::error_code ec;
   std::vector<std::filesystem::path> files;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+  for (const auto& entry : std::filesystem::directory_iterator(path, ec)) {
     if (entry.path().extension() == ".txt") files.push_back(entry.path());
   }
   std::sort(files.begin(), files.end());
-  for (const auto& file : files) {
-    std::ifstream in(file);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) {
-      line = trimmedLine(line);
-      if (line.empty() || line[0] == '#' || line == "show" || line == "quit") continue;
-      lines.push_back(line);
-    }
+  return files;
+}
+
+// A script's lines to perform, and its comments.
+std::pair<std::vector<std::string>, std::vector<std::string>> readScriptFile(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  std::vector<std::string> lines, comments;
+  for (std::string line; std::getline(in, line);) {
+    line = trimmedLine(line);
+    if (!line.empty() && line[0] == '#') comments.push_back(line);
+    if (line.empty() || line[0] == '#' || line == "show" || line == "quit") continue;
+    lines.push_back(line);
+  }
+  return {std::move(lines), std::move(comments)};
+}
+
+// The bundled scripts (sim/scripts beside the resources), each as its lines, in name order.
+std::vector<std::vector<std::string>> bundledScripts() {
+  std::vector<std::vector<std::string>> scripts;
+  for (const auto& file : scriptFiles("scripts")) {
+    auto lines = readScriptFile(file).first;
     if (!lines.empty()) scripts.push_back(std::move(lines));
   }
   return scripts;
+}
+
+std::vector<Road> readRoads() {
+  std::vector<Road> roads;
+  for (const auto& file : scriptFiles("explorer-roads")) {
+    auto [lines, comments] = readScriptFile(file);
+    if (lines.empty()) continue;
+    Road road{file.stem().string(), std::move(lines), {}};
+    for (const auto& comment : comments) {
+      constexpr std::string_view kReaches = "# reaches:";
+      if (!comment.starts_with(kReaches)) continue;
+      std::istringstream names(comment.substr(kReaches.size()));
+      for (std::string name; names >> name;) road.reaches.push_back(name);
+    }
+    roads.push_back(std::move(road));
+  }
+  return roads;
 }
 
 // What the explorer knows of the bundled scripts, read once.
@@ -690,6 +721,18 @@ std::string actionOf(const std::string& line) {
 
 }  // namespace
 
+const std::vector<Road>& explorerRoads() {
+  static const std::vector<Road> kRoads = readRoads();
+  return kRoads;
+}
+
+const Road* findRoad(const std::string& name) {
+  for (const auto& road : explorerRoads()) {
+    if (road.name == name) return &road;
+  }
+  return nullptr;
+}
+
 ScreensSeen::ScreensSeen() : loaded_(watchLoadedScreens()), watchedAt_(platform::Process::current().resetCount()) {}
 
 void ScreensSeen::note() {
@@ -713,18 +756,37 @@ struct Explorer::Choice {
   double weight = 1;
 };
 
-Explorer::Explorer(Simulator& simulator, SimStandins& standins, uint64_t seed)
+Explorer::Explorer(Simulator& simulator, SimStandins& standins, uint64_t seed, const Road* road)
     : simulator_(simulator), standins_(standins), random_(seed), checks_(standins) {
   // Many walks begin on the road of a bundled script, left at a point of the seed's choosing in
   // its second half: deep screens (a receipt, the lottery's bet list) are then reached within a
   // short walk. The first seeds take the scripts in turn, so that a few seeds start on every
   // road; the next as many seeds start from the home screen's entries instead, each from one
-  // tab's entry of the seed's choosing, half of them logged in as the test user first; later
-  // seeds do either.
+  // tab's entry of the seed's choosing, half of them logged in as the test user first; the next
+  // take the explorer's own roads in turn, each performed whole; later seeds do any of these.
   const auto& all = scripts().scripts;
+  const auto& roads = explorerRoads();
   const bool inTurn = seed >= 1 && seed <= all.size();
   const bool entryInTurn = !inTurn && seed <= 2 * all.size();
-  if (!all.empty() && (inTurn || (!entryInTurn && random_.percent(50)))) {
+  const bool roadInTurn = !inTurn && !entryInTurn && seed <= 2 * all.size() + roads.size();
+  enum class Start { Script, Entry, Road } start = Start::Entry;
+  if (road) {
+    start = Start::Road;
+  } else if (inTurn) {
+    start = Start::Script;
+  } else if (roadInTurn) {
+    start = Start::Road;
+    road = &roads[seed - 1 - 2 * all.size()];
+  } else if (!entryInTurn) {
+    const size_t pick = random_.below(100);
+    start = pick < 40 ? Start::Script : pick < 65 && !roads.empty() ? Start::Road : Start::Entry;
+    if (start == Start::Road) road = &roads[random_.below(roads.size())];
+  }
+  if (start == Start::Script && all.empty()) start = Start::Entry;
+  if (start == Start::Road) {
+    road_ = road;
+    prelude_ = road->lines;
+  } else if (start == Start::Script) {
     const auto& script = all[inTurn ? seed - 1 : random_.below(all.size())];
     const size_t half = script.size() / 2;
     const size_t cut = half + 1 + random_.below(script.size() - half);

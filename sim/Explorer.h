@@ -114,9 +114,24 @@ struct Reach {
   std::vector<std::string> unregistered() const;   // reached, not in the registry
 };
 
+// A road into the client a walk may start on: a script of sim/explorer-roads (by its file's name
+// without ".txt"), its lines, and the screens its "# reaches:" line says it shows. Roads lead to
+// screens a walk from the launch seldom gets to within its steps (the lottery's games, the mall's
+// orders, the bank app's pages); the walk then goes on at random from where the road ends.
+struct Road {
+  std::string name;
+  std::vector<std::string> lines;
+  std::vector<std::string> reaches;
+};
+
+// The roads, in name order.
+const std::vector<Road>& explorerRoads();
+const Road* findRoad(const std::string& name);
+
 class Explorer {
  public:
-  Explorer(Simulator& simulator, SimStandins& standins, uint64_t seed);
+  // road (if given) is the road every walk of this explorer starts on, whatever the seed.
+  Explorer(Simulator& simulator, SimStandins& standins, uint64_t seed, const Road* road = nullptr);
   ~Explorer();
 
   // Takes one step: chooses a line, performs it and checks the client. False once a finding ends
@@ -132,6 +147,8 @@ class Explorer {
   Reach reach() const;
   int stepsTaken() const { return static_cast<int>(trace_.size()); }
   const ScreensSeen& seen() const { return seen_; }
+  // The road this walk started on, if it started on one.
+  const Road* road() const { return road_; }
 
  private:
   struct Choice;
@@ -160,6 +177,7 @@ class Explorer {
   // The lines of a bundled script the walk begins with (a road into the client it then leaves).
   std::vector<std::string> prelude_;
   size_t preludeAt_ = 0;
+  const Road* road_ = nullptr;
   // After the prelude of a walk that starts from an entry of the home screen: which of the
   // entries on screen the first step takes (modulo their count).
   std::optional<uint64_t> entryPick_;

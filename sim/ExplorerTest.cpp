@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/shell/AppServices.h"
+#include "lottery/core/LoadingView.h"
 #include "net/PaymentJournal.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/RunLoop.h"
@@ -156,19 +157,27 @@ TEST_F(ExploreChecksTest, EachFaultAUserWouldSeeIsFound) {
 }
 
 TEST_F(ExploreChecksTest, ASpinnerIsFoundOnceItOutlivesTheClientsTimeOuts) {
-  ExploreChecks checks(standins);
-  std::shared_ptr<platform::ui::Hud> hud;
-  show([&](platform::ui::View& view) {
-    view.addSubview(label("正在加载"));
-    hud = platform::ui::Hud::showOn(view, false);
-  });
-  EXPECT_FALSE(checks.afterStep("tap 下一步"));
-  platform::RunLoop::main().advance(ExploreChecks::kSpinnerLimit - 10);
-  EXPECT_FALSE(checks.afterStep("wait 3"));
-  platform::RunLoop::main().advance(20);
-  const auto finding = checks.afterStep("wait 3");
-  ASSERT_TRUE(finding);
-  EXPECT_EQ(finding->kind, "spinner");
+  // The client's spinner, and the lottery's loading overlay, which blocks the screen the same way.
+  const std::vector<std::pair<const char*, std::function<void(platform::ui::View&)>>> spinners = {
+      {"hud", [](platform::ui::View& view) { platform::ui::Hud::showOn(view, false); }},
+      {"lottery overlay", [](platform::ui::View& view) { lottery::LoadingView::loadingViewInView(view, "正在加载"); }},
+  };
+  for (const auto& [name, put] : spinners) {
+    ExploreChecks checks(standins);
+    show([&](platform::ui::View& view) {
+      view.addSubview(label("正在加载"));
+      put(view);
+    });
+    EXPECT_FALSE(checks.afterStep("tap 下一步")) << name;
+    platform::RunLoop::main().advance(ExploreChecks::kSpinnerLimit - 10);
+    EXPECT_FALSE(checks.afterStep("wait 3")) << name;
+    platform::RunLoop::main().advance(20);
+    const auto finding = checks.afterStep("wait 3");
+    ASSERT_TRUE(finding) << name;
+    EXPECT_EQ(finding->kind, "spinner") << name;
+    AppServices::current().navigationController()->popToRoot(false);
+    platform::RunLoop::main().advance(1);
+  }
 }
 
 // A wrong PIN refused outright, then the same swipe confirmed again with the PIN typed anew (as

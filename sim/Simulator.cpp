@@ -490,6 +490,10 @@ void Simulator::noteSeen() {
     seen_.told = seen_.told || hud.mode() == platform::ui::Hud::Mode::Text;
     seen_.spinner = seen_.spinner || hud.mode() == platform::ui::Hud::Mode::Spinner;
   }
+  // The lottery's loading overlay: the user waits under it as under a spinner.
+  for (const auto& view : platform::ui::Inspector().byKind("LoadingView")) {
+    seen_.spinner = seen_.spinner || view->isEffectivelyVisible();
+  }
 }
 
 void Simulator::watchPositionSearch() {
