@@ -23,7 +23,9 @@
 #include "platform/foundation/Strings.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
+#include "platform/media/AudioSession.h"
 #include "platform/ui/NavigationController.h"
+#include "reader/SwiperDriverFactory.h"
 #include "standin/mainapi/MultiPayRoutes.h"
 #include "standin/mainapi/PartnerRoutes.h"
 
@@ -548,6 +550,35 @@ TEST_F(AppRouterTest, AReaderPluggedInRerunsTheOlderCheckoutOnlyWhileItWaitsForO
   checkout->onDevicePlugged();
   settle();
   EXPECT_EQ(billRequests().size(), 2u);
+}
+
+// The gate of an older checkout reads the reader the user has (here after choosing its model) when
+// the hub reports a reader plugged in: the Wi-Fi box's driver, made anew for the box just chosen,
+// does so when it first hears the box. The read goes on and the order is not made again; once the
+// gate has given up for want of a reader, a plug-in starts the order again.
+TEST_F(AppRouterTest, AReaderPluggedInWhileTheGateReadsTheReaderLeavesTheOrderToTheRead) {
+  logIn();
+  auto driver = std::make_shared<ScriptedPayDriver>();
+  reader::SwiperDriverFactory::shared().add("0002", [driver] { return driver; });
+  platform::media::AudioSession::sharedInstance().simulateRouteChange("HeadsetInOut");
+  delegate->swiper()->initSwiperSDkWithUnitId(std::string("0002"));
+  ASSERT_TRUE(LifecycleDriver::openURL("merchant://M001;O42;12.34;ABCDEF;9;shopapp;1234"));
+  ASSERT_TRUE(await([&] { return delegate->checkout() && delegate->checkout()->isReadingReader(); }));
+  auto checkout = delegate->checkout();
+  auto readerOverlay = checkout->readerHUD();
+  ASSERT_TRUE(readerOverlay && readerOverlay->isShown());
+
+  checkout->onDevicePlugged();
+  settle();
+  EXPECT_EQ(billRequests().size(), 1u);
+  EXPECT_TRUE(checkout->isReadingReader());
+  EXPECT_TRUE(readerOverlay->isShown());
+
+  checkout->onNoDeviceDetected();
+  EXPECT_FALSE(checkout->isGatePending());
+  EXPECT_FALSE(readerOverlay->isShown());
+  checkout->onDevicePlugged();
+  ASSERT_TRUE(await([&] { return billRequests().size() == 2u; }));
 }
 
 }  // namespace

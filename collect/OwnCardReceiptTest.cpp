@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "collect/ReceiptCardViewController.h"
+#include "collect/ReceiptFailViewController.h"
 #include "collect/testing/OwnCardTestFixture.h"
 #include "pay/SwipeResultViewController.h"
 #include "pay/testing/PayTestSupport.h"
@@ -38,6 +39,14 @@ class OwnCardReceiptTest : public testing::OwnCardTestFixture {
     type(*form.nameField(), name);
     type(*form.amountField(), amount);
     form.closeKeyboards();
+  }
+  // The list's add button: the form for a new card, loaded.
+  std::shared_ptr<NewReceiptViewController> addCard(ReceiptBankViewController& list) {
+    list.addCard();
+    settle();
+    auto form = std::dynamic_pointer_cast<NewReceiptViewController>(top());
+    if (form) idle();
+    return form;
   }
   // The prompt of Next, and that nothing was asked of the server.
   std::string refusal(BusinessFormViewController& form) {
@@ -162,11 +171,8 @@ TEST_F(OwnCardReceiptTest, ANewCardIsPaidIntoByCardAndKeptAsAReceivingCard) {
   auto list = push(ReceiptBankViewController::create());
   idle();
   EXPECT_TRUE(list->cardArray().empty());
-  list->addCard();
-  settle();
-  auto form = std::dynamic_pointer_cast<NewReceiptViewController>(top());
+  auto form = addCard(*list);
   ASSERT_TRUE(form);
-  idle();
   fill(*form);
   ASSERT_NO_FATAL_FAILURE(next(*form));
   auto swipe = awaitSwipe();
@@ -235,6 +241,39 @@ TEST_F(OwnCardReceiptTest, ANewCardIsPaidIntoByCardAndKeptAsAReceivingCard) {
   idle();
   ASSERT_EQ(list->cardArray().size(), 1u);
   EXPECT_TRUE(inspector().byText("中国工商银行(尾号5678)"));
+}
+
+// Money received by the next-day mode reaches the card only once the bank settles it: the card's
+// page then tells of the receipt as still being processed, where a receipt by the common mode
+// shows the card's QR code at once.
+TEST_F(OwnCardReceiptTest, AReceiptByTheNextDayModeIsStillBeingProcessedWhenItsCardIsOpened) {
+  ASSERT_NO_FATAL_FAILURE(startBox());
+  auto list = push(ReceiptBankViewController::create());
+  idle();
+  auto form = addCard(*list);
+  ASSERT_TRUE(form);
+  fill(*form);
+  ASSERT_TRUE(inspector().tapCellWithText("次日到账").isOk());
+  ASSERT_EQ(form->transferMode(), NewReceiptViewController::kBatch);
+  ASSERT_NO_FATAL_FAILURE(next(*form));
+  auto swipe = awaitSwipe();
+  ASSERT_TRUE(swipe) << top()->className() << " " << prompt().value_or("");
+  EXPECT_EQ(valueOf(lastForm("queryRemitTrans"), "tranType"), "2");
+  ASSERT_TRUE(payOn(*swipe));
+  auto receipt = std::dynamic_pointer_cast<SwipeResultViewController>(top());
+  ASSERT_TRUE(receipt) << top()->className();
+  receipt->doneButtonPressed();
+  settle();
+  ASSERT_EQ(top(), list);
+  idle();
+
+  ASSERT_TRUE(inspector().tapCellWithText("中国工商银行(尾号5678)").isOk());
+  idle();
+  settle();
+  auto fail = std::dynamic_pointer_cast<ReceiptFailViewController>(top());
+  ASSERT_TRUE(fail) << top()->className();
+  EXPECT_EQ(fail->accountInfo().transState, "10");
+  EXPECT_TRUE(inspector().byText("银行处理中"));
 }
 
 // The receipt's fee inquiry as the server may fail it: said, and no pay screen opens.

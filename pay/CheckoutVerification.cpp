@@ -161,8 +161,10 @@ void CheckoutVerification::showErrorMessage(const std::string& text) {
 void CheckoutVerification::onDevicePlugged() {
   NVXViewController::onDevicePlugged();
   // Only an order that waits for its reader starts again; one whose pay screen is up, or whose
-  // merchant has been answered, is left alone.
-  if (waitingForReader_ && !payScreenShown_ && !answered_) valid(checkoutData_);
+  // merchant has been answered, is left alone, and so is one whose gate is reading the reader the
+  // user has chosen: the Wi-Fi box's new driver reports the box it first hears as plugged in, and
+  // starting again would drop that read and ask for the reader model once more.
+  if (waitingForReader_ && !payScreenShown_ && !answered_ && !isReadingReader()) valid(checkoutData_);
 }
 
 void CheckoutVerification::leaveReaderEvents() {

@@ -2,6 +2,7 @@
 
 #include "app/ui/CachedDownload.h"
 #include "platform/ui/Color.h"
+#include "platform/ui/MapView.h"
 
 namespace nvx {
 
@@ -19,7 +20,9 @@ std::shared_ptr<InstalmentRecordCell> InstalmentRecordCell::initWithReuseIdentif
 void InstalmentRecordCell::build() {
   setBackgroundColor(platform::ui::Color::white());
   setSelectionStyle(platform::ui::TableViewCellSelectionStyle::None);
-  detailButton_ = platform::ui::Button::create(Rect{0, 0, 29, 31});
+  // The phone's own detail-disclosure button, so the row shows the mark the user taps for its menu.
+  detailButton_ = platform::ui::detailDisclosureButton();
+  detailButton_->setFrame(Rect{0, 0, 29, 31});
   detailButton_->setCenter({280, 28});
   detailButton_->setExclusiveTouch(true);
   addSubview(detailButton_);

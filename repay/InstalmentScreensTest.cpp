@@ -5,6 +5,7 @@
 
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/MapView.h"
 #include "repay/BillBrigeViewControler.h"
 #include "repay/BillSelectItem.h"
 #include "repay/CreditCardRepaymentViewController.h"
@@ -611,7 +612,10 @@ TEST_F(InstalmentEntryTest, PayingARecordOpensTheRepaymentWithItsCard) {
   ASSERT_TRUE(records);
   records->detailButtonPressed(5);
   EXPECT_FALSE(inspector().topSheet());
-  records->detailButtonPressed(0);
+  // The row's menu opens from the detail-disclosure button the user sees on it, the phone's own.
+  const auto mark = platform::ui::detailDisclosureButton()->title(platform::ui::ControlState::Normal);
+  ASSERT_TRUE(mark && !mark->empty());
+  ASSERT_TRUE(inspector().tap(*mark).isOk());
   ASSERT_TRUE(inspector().chooseInSheet(Strings::localized("PayInstalment")).isOk());
   settle();
   auto repayment = topAs<CreditCardRepaymentViewController>();

@@ -180,6 +180,36 @@ TEST_F(NoCardSigningTest, RoadCWithoutThePayScreenEndsOnTheSignedCardListNotTheM
   EXPECT_EQ(top(), list);
 }
 
+// Road C carries no identity: the debit card's holder passed the check when the card was signed,
+// so the check takes the card on its own and a further credit card is signed for it; a card never
+// checked is refused and nothing is signed.
+TEST_F(NoCardSigningTest, RoadCSignsAFurtherCreditCardOnlyForADebitCardWhoseHolderWasChecked) {
+  SigningParams roadC;
+  roadC.pan = kSignDebit;
+  roadC.oebkcode = "01020000";
+  roadC.oebkname = "中国工商银行";
+  roadC.custname = std::string(RepayState::kHolderName);
+  roadC.inpan = "4367420000000017";
+  roadC.iebkname = "中国建设银行";
+  roadC.iebkcode = "01050000";
+  roadC.curcode = "156";
+
+  verify(CCRepaySafeAuthViewController::create(), roadC);
+  EXPECT_NE(prompt(), RepaySafeAuthViewController::kSigned);
+  EXPECT_EQ(noCardCalls("18I"), 0u);
+  EXPECT_TRUE(repayState().pairs[kLoginName].empty());
+  services->navigation->popToRoot(false);
+  settle();
+
+  signPair("1");
+  verify(CCRepaySafeAuthViewController::create(), roadC);
+  EXPECT_EQ(prompt(), RepaySafeAuthViewController::kSigned);
+  EXPECT_EQ(noCardCalls("18I"), 1u);
+  ASSERT_EQ(repayState().pairs[kLoginName].size(), 2u);
+  EXPECT_EQ(repayState().pairs[kLoginName][1].inpan, "4367420000000017");
+  EXPECT_EQ(repayState().pairs[kLoginName][1].status, "2");
+}
+
 // Mended: the agreement a user signs up to is taken only from a verified connection.
 TEST_F(NoCardSigningTest, TheAgreementPageComesOverHttpsFromTheDownloadServer) {
   auto page = NCCRepayProtocolViewController::create();

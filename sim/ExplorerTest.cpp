@@ -310,6 +310,38 @@ TEST(ExplorerWalk, RepeatsItsRoadForItsSeed) {
   EXPECT_EQ(traces[0], traces[1]);
 }
 
+// A walk that starts on a road performs the road whole first, as the road's file holds it, and
+// tells which road it took and what that road promises to show; a road named that is not there is
+// refused before anything is walked.
+TEST(ExplorerWalk, AWalkOnARoadPerformsItWholeFirst) {
+  ASSERT_TRUE(fs::exists(simulatorProgram()));
+  const Road* road = findRoad("SZRentCarViewContrllerViewController");
+  ASSERT_TRUE(road);
+  ASSERT_FALSE(road->reaches.empty());
+  const fs::path file = platform::Sandbox::root() / "trace.txt";
+  const fs::path reach = platform::Sandbox::root() / "reach.txt";
+  const auto [status, out] = runSimulator("--explore-one --seed 3 --steps 40 --road " + road->name + " --trace " +
+                                          file.string() + " --reach " + reach.string());
+  EXPECT_TRUE(status == 0 || status == 3) << out;
+  std::ifstream in(file);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.starts_with("# on ")) lines.push_back(line);
+  }
+  ASSERT_GT(lines.size(), road->lines.size());
+  EXPECT_EQ(lines.front(), "seed 3");
+  EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.begin() + 1 + static_cast<std::ptrdiff_t>(road->lines.size())),
+            road->lines);
+  std::ifstream reachIn(reach);
+  const std::string reached(std::istreambuf_iterator<char>(reachIn), {});
+  EXPECT_NE(reached.find("road " + road->name + "\n"), std::string::npos) << reached;
+  for (const auto& name : road->reaches) {
+    EXPECT_NE(reached.find("promised " + name + "\n"), std::string::npos) << name;
+    EXPECT_NE(reached.find("reached " + name + "\n"), std::string::npos) << name;
+  }
+  EXPECT_EQ(runSimulator("--explore --road NoSuchRoad --seed 1 --steps 5").first, 2);
+}
+
 // Every saved finding replays through the simulator: one still open finds its fault again (its
 // kind on its screen); once mended (its "# open" line removed) it finds nothing.
 TEST(ExplorerFindings, EverySavedScriptReplaysAsItsStatusSays) {

@@ -78,6 +78,7 @@ platform::Status SimStandins::start() {
                      {"msgPutoutTime", "20261211090000"},
                      {"openType", "4"},
                      {"params", "B00002"}});
+  standin::stockSimulatedNotices(*mainApi_);
 
   auto statisticsSettings = standin::StatisticsStandin::Settings::fromProjectFiles();
   if (!statisticsSettings) return platform::Status::error("statistics stand-in: " + statisticsSettings.error());
@@ -229,6 +230,12 @@ void SimStandins::stockMall() {
   // come, the shirt and the reader, the outlet map, a notes page).
   standin::stockMallArea(*mall_, {"7", readerId}, pages_->url(standin::kMallNotesPath));
   standin::linkMallToMainApi(*mall_, *mainApi_);
+  // The test user holds a cash coupon of 5.00; a coupon of 10.00 off an order of 100.00 waits to be
+  // activated with its code.
+  mall_->editOrders([](standin::MallOrders& o) {
+    o.coupons = {{.pin = "NVX0500", .couponType = 1, .faceFen = 500, .customerId = std::string(standin::fixture::kUserId)},
+                 {.pin = "NVX1000", .couponType = 3, .faceFen = 1000, .minConsumeFen = 10000}};
+  });
 }
 
 void SimStandins::stop() {

@@ -1023,6 +1023,20 @@ TEST_F(SimulatorTest, TheBundledMallScriptBuysFromTheWeeklySpecialsAndReturnsThe
   EXPECT_EQ(log.find("\"123456\""), std::string::npos) << "the PIN never shows";
 }
 
+// The simulator's mall holds coupons as the service does: the test user's order offers the cash
+// coupon the user holds, and the chooser's activation takes the code of another one.
+TEST_F(SimulatorTest, TheMallsOrderOffersTheUsersCouponAndActivatesAnotherByItsCode) {
+  const std::string text = run(
+      "wait for guide\nwait 1\nguide\ntap #10236\nwait for tap 每周特惠\ntap 每周特惠\nwait for text 敬请期待...\n"
+      "scroll\npull up\nwait for tap row 9\ntap row 9\nwait for tap 立即购买\ntap 立即购买\nwait for tap 音频\n"
+      "tap 音频\nwait for tap 下一步\ntap 下一步\nwait for type 手机号码\ntype 手机号码 = 13800000000\n"
+      "type 登录密码 = Test1234\ntap 登录\nwait for tap 您有1张优惠劵\ntap 您有1张优惠劵\nwait for tap #18310\nshow\n"
+      "tap 有其他优惠券？\\n马上去激活\nwait for type #18301\ntype #18301 = NVX1000\ntap 激活\n"
+      "wait for alert 确定\nshow\n");
+  EXPECT_NE(text.find("\"券号:NVX0500\""), std::string::npos) << text;
+  EXPECT_NE(text.find("\"优惠券激活成功\""), std::string::npos) << text;
+}
+
 // The bundled movie script, as `scripts/demo movie` runs it: the movie home behind the login, the
 // city, a film, a cinema, a show, the partner's seat page with two seats locked and its order page,
 // the booking and its bill paid by card on the multi-pay screen, and the receipt with the seats.

@@ -8,6 +8,7 @@
 #include "standin/MainApiStandin.h"
 #include "standin/StandinFixture.h"
 #include "standin/mainapi/AccountRoutes.h"
+#include "standin/mainapi/HomeServiceRoutes.h"
 #include "standin/mainapi/MultiPayRoutes.h"
 
 namespace standin {
@@ -182,6 +183,23 @@ TEST_F(AccountRoutesTest, TheCheckCodePictureIsAPngWhoseCodeCountsOnce) {
   }
   EXPECT_EQ(code(get("getImgVerCodeVerifyResult/abcdefgh12345678/" + shown)), "0000");
   EXPECT_EQ(code(get("getImgVerCodeVerifyResult/abcdefgh12345678/" + shown)), std::string(account::kWrongCode));
+}
+
+// A reader bound through the identity form is the user's opened reader from then on: the More
+// screen's reader opening asks getMobileByPsamNo, which must name the user, not offer the form
+// again. A reader nobody bound stays unopened.
+TEST_F(AccountRoutesTest, BindingAReaderOpensItForTheUser) {
+  server->addSession(kUser, "token-1");
+  auto owner = [this](const std::string& psam) {
+    return json(get("getMobileByPsamNo/" + psam))["retData"].value("loginName", "?");
+  };
+  EXPECT_EQ(owner("A1B2C3D4E5"), "");
+  auto bound = form("POST", "bindPsamCardToUser",
+                    {{"loginName", kUser}, {"userToken", "token-1"}, {"psamNo", "A1B2C3D4E5"}, {"realName", "张三"},
+                     {"idCardInfo.idCardId", "11010519491231002X"}, {"idCardType", "ID"}});
+  ASSERT_EQ(code(bound), "0000");
+  EXPECT_EQ(owner("A1B2C3D4E5"), kUser);
+  EXPECT_EQ(owner("F0F0F0F0F0"), "");
 }
 
 }  // namespace

@@ -74,11 +74,16 @@ struct MallStandin::State {
   MallCatalogue catalogue;
   MallOrders orders;
 
+  // The product of that id, or nothing.
+  const Json* product(const std::string& id) const {
+    for (const auto& p : products)
+      if (platform::json::asText(p["id"]).value_or("") == id) return &p;
+    return nullptr;
+  }
+
   HttpStandin::Reply describe(const HttpStandin::Request& request, const std::string& name) {
-    auto id = queryValue(request, "pId").value_or("");
-    for (const auto& p : products) {
-      if (platform::json::asText(p["id"]).value_or("") != id) continue;
-      const std::string title = platform::json::asText(p["title"]).value_or("");
+    if (const Json* p = product(queryValue(request, "pId").value_or(""))) {
+      const std::string title = platform::json::asText((*p)["title"]).value_or("");
       HttpStandin::Reply page = HttpStandin::Reply::text(
           "<html><head><title>" + title + "</title></head><body><p>" + title +
           (name == "productBrief" ? "：简介</p><p>正品保证，七天无理由退换。" : "：图文详情</p><p>细节展示。") +
@@ -170,9 +175,8 @@ MallStandin::MallStandin(const std::optional<TestCertificates>& tls)
   };
   s.routes["product"] = [state](const HttpStandin::Request& r) {
     // The client names the product "pId"; "id" is taken too.
-    auto id = queryValue(r, "pId").value_or(queryValue(r, "id").value_or(""));
-    for (const auto& p : state->products)
-      if (platform::json::asText(p["id"]).value_or("") == id) return Answer::ok(p);
+    if (const Json* p = state->product(queryValue(r, "pId").value_or(queryValue(r, "id").value_or(""))))
+      return Answer::ok(*p);
     return Answer::error(kNotFound, "商品不存在");
   };
   s.routes["getValue"] = [state](const HttpStandin::Request& r) {
@@ -186,7 +190,11 @@ MallStandin::MallStandin(const std::optional<TestCertificates>& tls)
   http().route("*", std::string(kSecondBasePath) + "*", handler);
   http().route("*", std::string(kBasePath) + "*", handler);
   addCatalogueRoutes(*this, s.catalogue);
-  addOrderRoutes(*this, s.catalogue, s.orders);
+  // Routes are answered under the state's lock: the products are read as they stand.
+  addOrderRoutes(*this, s.catalogue, s.orders, [state](const std::string& id) {
+    const Json* p = state->product(id);
+    return p ? *p : Json();
+  });
   addMyMallRoutes(*this, s.orders);
 }
 

@@ -6,6 +6,8 @@
 
 #include "platform/foundation/Json.h"
 #include "platform/net/HttpRequest.h"
+#include "standin/mall/CatalogueRoutes.h"
+#include "standin/mall/OrderRoutes.h"
 
 namespace standin {
 namespace {
@@ -46,6 +48,37 @@ TEST(MallStandinTest, AnswersTheHomeCallsOnBothBasesAndPagesItsLists) {
   });
   EXPECT_EQ(get(mall.mallAddress() + "customerOrders")["retStatus"]["retCode"], "0000");
   EXPECT_EQ(mall.http().requestCount(), 8u);
+}
+
+// An order made lists its goods as the mall shows them: the product's title and picture beside the
+// SKU and number, for the order's detail and goods list.
+TEST(MallStandinTest, AnOrderMadeKeepsItsGoodsUnderTheirProductsTitles) {
+  MallStandin mall;
+  ASSERT_TRUE(mall.start().isOk());
+  platform::Json shirt = MallStandin::makeProduct("7", "T恤", 990);
+  shirt["thumbnail"] = "shirt.png";
+  mall.setProducts({shirt});
+  mall.editCatalogue([](MallCatalogue& c) {
+    c.skus["7"] = {{{"11"}, 30, 5}};
+    c.skuPrices[30] = 990;
+  });
+  const platform::Json order = {{"mobile", "13800000000"}, {"userToken", "t"}, {"userName", "13800000000"},
+                                {"loginUserName", "13800000000"}, {"deliverAddressId", "501"}, {"payMode", 0},
+                                {"amount", 1980}, {"customerId", "C1"},
+                                {"items", platform::Json::array({{{"id", "7"}, {"skuId", "30"}, {"number", 2}}})}};
+  auto r = platform::net::HttpRequest::make(mall.mallAddress() + "createorder");
+  r->setMethod("POST");
+  r->setBody(order.dump(), "application/json");
+  r->startSynchronous();
+  ASSERT_EQ(platform::json::parse(r->responseString()).value_or(platform::Json())["retStatus"]["retCode"], "0000")
+      << r->responseString();
+  mall.editOrders([](MallOrders& o) {
+    ASSERT_EQ(o.customerOrders.size(), 1u);
+    const platform::Json& item = o.customerOrders[0]["items"].at(0);
+    EXPECT_EQ(item["title"], "T恤");
+    EXPECT_EQ(item["thumbnail"], "shirt.png");
+    EXPECT_EQ(item["number"], "2");
+  });
 }
 
 TEST(MallStandinTest, ScriptedStatusesAndHeldCallsServeTheirTurnsThenTheUsualAnswer) {

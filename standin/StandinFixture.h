@@ -19,6 +19,7 @@ inline constexpr std::string_view kTransportKey = "F3DF67A1C00F071041343557EF1CD
 // The test user and a second one (for "belongs to someone else").
 inline constexpr std::string_view kLoginName = "13800000000";
 inline constexpr std::string_view kPassword = "Test1234";
+inline constexpr std::string_view kUserId = "1000";
 inline constexpr std::string_view kUserToken = "token-1";
 inline constexpr std::string_view kOtherLoginName = "13900000000";
 inline constexpr std::string_view kOtherUserToken = "token-2";

@@ -200,6 +200,9 @@ class NVXViewController : public platform::ui::ViewController,
   const std::map<std::string, std::string>& candidatePhoneNumbers() const { return candidatePhoneNumbers_; }
   // Whether a gate pass waits for a reader event or a reply.
   bool isGatePending() const { return static_cast<bool>(valid_); }
+  // Whether a gate pass waits for the reader's serial number: the reader the user has (or chose)
+  // is being read, and its answer or failure comes as a reader event.
+  bool isReadingReader() const { return valid_ && readingReader_; }
 
  protected:
   // This screen as a shared object of its own class.
@@ -216,9 +219,10 @@ class NVXViewController : public platform::ui::ViewController,
   void bindingVerdict(uint64_t pass, bool bound, const std::string& message);
   void terminalSignIn(uint64_t pass);
   // Runs the kept completion once with the answer and clears it; drops an identification still
-  // under way (its request and overlay).
+  // under way (its request and overlay) and takes the reader overlay down.
   void answer(bool ready);
-  // Drops the kept completion without running it (a new pass begins).
+  // Drops the kept completion without running it (a new pass begins), and the replaced pass's
+  // identification and overlays.
   void answerNothing();
   // Cancels the binding check or terminal sign-in under way; whether there was one.
   bool dropIdentification();
@@ -237,6 +241,8 @@ class NVXViewController : public platform::ui::ViewController,
   std::map<std::string, std::string> candidatePhoneNumbers_;
   std::weak_ptr<platform::ui::ContactPicker> picker_;
   ValidCompletion valid_;
+  // Set while the pass has asked the reader for its serial number and no answer has come.
+  bool readingReader_ = false;
   // Counts gate passes: a reply that arrives for an older pass is dropped.
   uint64_t gatePass_ = 0;
   // The binding check under way, if any.

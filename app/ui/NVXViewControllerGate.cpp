@@ -215,6 +215,7 @@ void NVXViewController::modelAndKeysStep(ValidCompletion completion) {
   readerHUD_ = spinnerOnWindow(kReadingKsnLabel);
   hub->setKsnState(0);
   valid_ = std::move(completion);
+  readingReader_ = true;
   hub->getCSwiperKsn();
 }
 
@@ -222,6 +223,7 @@ void NVXViewController::modelAndKeysStep(ValidCompletion completion) {
 
 void NVXViewController::onGetKsnCompleted(const std::string& ksn) {
   hideReaderHud(false);
+  readingReader_ = false;
   DataStatistics::sharedDataStatistics().swipeHardWareRecord(ksn);
   if (!valid_) return;
   if (bindCheck_ || signIn_) return;  // the reader repeated its number while the check or sign-in runs
@@ -370,13 +372,23 @@ void NVXViewController::statusClear() {
 
 void NVXViewController::answer(bool ready) {
   if (dropIdentification()) hideIdentifying(false);
+  // Whatever ended the pass (a time-out, an interruption, no reader found), its serial-number
+  // read is over: no later event would take the reader overlay down.
+  hideReaderHud(false);
+  readingReader_ = false;
   auto completion = std::move(valid_);
   valid_ = nullptr;
   if (completion) completion(ready);
 }
 
 void NVXViewController::answerNothing() {
+  // The replaced pass's overlays go with it: the new pass may stop before it shows its own (at the
+  // login screen, the microphone alert or the reader-model chooser), and the events that would
+  // have taken them down now belong to the new pass, or reach another screen.
   dropIdentification();
+  hideIdentifying(false);
+  hideReaderHud(false);
+  readingReader_ = false;
   valid_ = nullptr;
 }
 

@@ -537,8 +537,8 @@ TEST_F(ReaderGateTest, ReaderEventsAnswerAsTheBaseScreenDoes) {
   };
   const Case cases[] = {
       {"time-out", [](auto& d) { d.onTimeout(); }, {false}, true},
-      {"interrupted", [](auto& d) { d.onInterrupted(); }, {false}, false},
-      {"no device", [](auto& d) { d.onNoDeviceDetected(); }, {false}, false},
+      {"interrupted", [](auto& d) { d.onInterrupted(); }, {false}, true},
+      {"no device", [](auto& d) { d.onNoDeviceDetected(); }, {false}, true},
       {"waiting for a swipe", [](auto& d) { d.onWaitingForCardSwipe(); }, {}, true},
       {"decode error", [](auto& d) { d.onDecodeError(2); }, {}, true},
       {"waiting for the device", [](auto& d) { d.onWaitingForDevice(); }, {}, true},
@@ -557,6 +557,62 @@ TEST_F(ReaderGateTest, ReaderEventsAnswerAsTheBaseScreenDoes) {
     if (std::string(c.name) == "waiting for the device") {
       EXPECT_EQ(readerOverlay->label(), "设备查找失败");
     }
+    RunLoop::main().advance(3);
+    services->navigation->popToRoot(false);
+    RunLoop::main().advance(1);
+  }
+}
+
+// A screen may start a new pass while its last one still reads the reader's serial number (a
+// checkout or pay screen does on every plug-in, and the box's driver reports one when it first
+// hears the box). A new pass that stops before it reads the reader itself must not leave the
+// replaced pass's "正在识别设备" behind: nothing would ever take it down.
+TEST_F(ReaderGateTest, ANewPassThatStopsBeforeTheReaderTakesDownTheReplacedPassesReaderSpinner) {
+  struct Case {
+    const char* name;
+    std::function<void()> stopNextPass;  // makes the new pass stop before the reader
+    std::vector<bool> answers;           // the screen's answers (the replaced pass gets none)
+  };
+  auto& session = platform::media::AudioSession::sharedInstance();
+  const Case cases[] = {
+      {"at the login screen", [] { User::currentUser().outOfLogin(); }, {}},
+      {"at the refused microphone",
+       [&session] {
+         session.setCanRequestRecordPermission(true);
+         session.setRecordPermissionAnswer(false);
+       },
+       {false}},
+      // Both readers are there and the last pass went on after the user's pick: this one asks again.
+      {"at the reader-model chooser", [] {}, {false}},
+  };
+  ASSERT_TRUE(box->start().isOk());
+  auto driver = plugScriptedAudioReader();
+  ASSERT_TRUE(pump([&] { return services->hub->isTaviPresent(); }, 10.0));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    services->hub->setIsBothTaviPicking(true);  // the user has just picked the audio reader
+    auto screen = pushScreen();
+    screen->ask();
+    ASSERT_TRUE(pump([&] { return spinnerLabel() == std::string("正在识别设备"); }, 2.0));
+    auto readerOverlay = screen->readerHUD();
+
+    c.stopNextPass();
+    screen->ask();
+    pump([&] { return false; }, 2.0);
+    EXPECT_EQ(*screen->answers, c.answers);
+    EXPECT_FALSE(readerOverlay->isShown());
+    EXPECT_EQ(spinnerLabel(), std::nullopt);
+
+    // The replaced pass's serial number, arriving after all, answers nothing.
+    driver->raise([](auto& hub) { hub.onGetKsnCompleted("ABCDEF0123456789"); });
+    RunLoop::main().advance(1);
+    EXPECT_EQ(*screen->answers, c.answers);
+    EXPECT_EQ(calls("checkUserDeviceInfo"), 0u);
+
+    AlertView::dismissAll();
+    session.setCanRequestRecordPermission(false);
+    User::currentUser().setLoginName(kLoginName);
+    User::currentUser().setUserToken(kUserToken);
     RunLoop::main().advance(3);
     services->navigation->popToRoot(false);
     RunLoop::main().advance(1);

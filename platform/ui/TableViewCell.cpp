@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/ui/Button.h"
+#include "platform/ui/MapView.h"
 #include "platform/ui/TableView.h"
 
 namespace platform::ui {
@@ -146,7 +147,8 @@ void TableViewCell::layoutSubviews() {
   std::shared_ptr<View> accessory = accessoryView_;
   if (!accessory && accessoryType_ == TableViewCellAccessoryType::DetailDisclosureButton) {
     if (!detailButton_) {
-      auto button = Button::create(Rect{0, 0, 29, 31});
+      auto button = detailDisclosureButton();
+      button->setFrame(Rect{0, 0, 29, 31});
       std::weak_ptr<View> weakCell = weak_from_this();
       button->addTarget(nullptr, ControlEvent::TouchUpInside, [weakCell](Control&) {
         auto cell = std::static_pointer_cast<TableViewCell>(weakCell.lock());

@@ -4,6 +4,7 @@
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Inspector.h"
+#include "platform/ui/MapView.h"
 #include "platform/ui/Window.h"
 
 namespace platform::ui {
@@ -207,6 +208,8 @@ TEST_F(TableViewTest, AccessoriesShapeTheContentAndTheDetailButtonTellsTheDelega
   }
   auto button = cell->findSubview<Button>();
   ASSERT_NE(button, nullptr);
+  // The phone's detail-disclosure mark, as a user sees it and taps it.
+  EXPECT_EQ(button->title(ControlState::Normal), detailDisclosureButton()->title(ControlState::Normal));
   ASSERT_TRUE(inspector.tapControl(*button).isOk());
   EXPECT_TRUE(table->tapAccessory({0, 0}));
   EXPECT_EQ(rows->log, (std::vector<std::string>{"accessory 0,0", "accessory 0,0"}));

@@ -11,6 +11,7 @@
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Text16.h"
 #include "standin/StandinFixture.h"
+#include "standin/mainapi/HomeServiceRoutes.h"
 #include "standin/mainapi/MainApiState.h"
 #include "standin/mainapi/MultiPayRoutes.h"
 #include "standin/mainapi/WalletRoutes.h"
@@ -145,7 +146,7 @@ void addAccountRoutes(MainApiStandin& server) {
     auto lock = server.lock();
     auto& state = server.feature<State>();
     state.users[std::string(fixture::kLoginName)] =
-        State::User{std::string(fixture::kPassword), "1000", std::string(fixture::kVirtualTermid)};
+        State::User{std::string(fixture::kPassword), std::string(fixture::kUserId), std::string(fixture::kVirtualTermid)};
   }
 
   server.addRoute("getUserLoginState/", [](Call& call) {
@@ -324,7 +325,7 @@ void addProfileRoutes(MainApiStandin& server) {
   });
 
   // Binds the reader to the user in the ownership the reader check reads, so that the next
-  // check of this reader for this user answers "bound".
+  // check of this reader for this user answers "bound", and opens it for the user.
   server.addRoute("bindPsamCardToUser", [](Call& call) {
     if (call.request().method != "POST") return call.error(MainApiStandin::kBadRequest, "请求方式错误");
     if (auto refused = call.token("loginName")) return *refused;
@@ -342,6 +343,9 @@ void addProfileRoutes(MainApiStandin& server) {
     id.idCardId = call.fieldOr("idCardInfo.idCardId");
     if (auto email = call.field("email")) id.email = *email;
     call.server().bindReader(psamNo, phone);
+    // Bound through the identity form, the reader is opened for the user: the reader opening asks
+    // getMobileByPsamNo, which now names them.
+    call.feature<HomeServiceState>().readerLogins[psamNo] = phone;
     return call.ok();
   });
 

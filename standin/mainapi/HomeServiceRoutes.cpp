@@ -59,4 +59,33 @@ void addHomeServiceRoutes(MainApiStandin& server) {
   });
 }
 
+void stockSimulatedNotices(MainApiStandin& server) {
+  const Json stocked = Json::array({
+      Json{{"msgId", "1004"},
+           {"msgPurpose", "系统维护公告"},
+           {"msgContent", "为提升服务质量，本平台将于12月20日凌晨两点至四点进行系统维护，期间刷卡交易暂停，敬请谅解。"},
+           {"msgPutoutTime", "20261213100000"},
+           {"openType", "1"},
+           {"params", ""}},
+      Json{{"msgId", "1003"},
+           {"msgPurpose", "新刷卡器开通"},
+           {"msgContent", "新买的刷卡器，在“更多”里一步开通"},
+           {"msgPutoutTime", "20261212150000"},
+           {"openType", "4"},
+           {"params", "B00010"}},
+      Json{{"msgId", "1002"},
+           {"msgPurpose", "交易查询"},
+           {"msgContent", "每一笔刷卡交易，随时查询"},
+           {"msgPutoutTime", "20261212100000"},
+           {"openType", "4"},
+           {"params", "B00007"}},
+  });
+  auto lock = server.lock();
+  Json& notices = server.feature<HomeServiceState>().notices;
+  if (!notices.is_array()) notices = Json::array();
+  Json merged = stocked;
+  for (const Json& held : notices) merged.push_back(held);
+  notices = std::move(merged);
+}
+
 }  // namespace standin

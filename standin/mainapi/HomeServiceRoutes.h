@@ -24,4 +24,9 @@ struct HomeServiceState {
 
 void addHomeServiceRoutes(MainApiStandin& server);
 
+// The notices a user of the simulated service finds in the message centre, put before those it
+// holds already: a plain notice read on its own page, and two that open a business of the
+// client by its code (the More screen's reader opening, the trade records).
+void stockSimulatedNotices(MainApiStandin& server);
+
 }  // namespace standin

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 
 #include "standin/mainapi/PayRoutes.h"
 #include "standin/mainapi/WalletRoutes.h"
@@ -65,8 +66,10 @@ HttpStandin::Reply takeWalletPayment(Call& call, int64_t fen, const std::optiona
   auto& state = call.feature<MultiPayState>();
   MultiPayState::Commit commit{type, call.fieldOr("busid"), termid, call.fieldOr("pan"), call.fieldOr("pan2"),
                                call.fieldOr("giftno"), fen, 0, series, false};
-  // The red packets of the choice: every id must be one of the user's.
+  // The red packets of the choice: every id must be one the user still holds, as many times as it
+  // is named; the payment spends them.
   int64_t packetsFen = 0;
+  std::map<std::string, int> spent;
   if (type != "ZX") {
     if (commit.giftno.empty()) return call.error(MainApiStandin::kBadRequest, "缺少红包");
     size_t at = 0;
@@ -75,7 +78,9 @@ HttpStandin::Reply takeWalletPayment(Call& call, int64_t fen, const std::optiona
       std::string id = commit.giftno.substr(at, bar == std::string::npos ? std::string::npos : bar - at);
       auto it = std::find_if(state.redPackets.begin(), state.redPackets.end(),
                              [&](const auto& p) { return p.giftno == id; });
-      if (it == state.redPackets.end()) return call.error(MainApiStandin::kBadRequest, "红包不可用");
+      if (it == state.redPackets.end() || ++spent[id] > it->count) {
+        return call.error(MainApiStandin::kBadRequest, "红包不可用");
+      }
       packetsFen += it->amountFen;
       if (bar == std::string::npos) break;
       at = bar + 1;
@@ -113,6 +118,10 @@ HttpStandin::Reply takeWalletPayment(Call& call, int64_t fen, const std::optiona
   if (fromBalance > state.balanceFen) return call.error(kLowBalance, "余额不足");
   state.balanceFen -= fromBalance;
   state.transferableFen = std::min(state.transferableFen, state.balanceFen);
+  for (auto& packet : state.redPackets) {
+    if (auto it = spent.find(packet.giftno); it != spent.end()) packet.count -= it->second;
+  }
+  std::erase_if(state.redPackets, [](const MultiPayState::RedPacket& p) { return p.count <= 0; });
   state.commits.push_back(commit);
   publishWalletData(call.server());
 

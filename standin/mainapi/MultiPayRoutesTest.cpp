@@ -1,6 +1,6 @@
 // The wallet commit path judges a commit as the real server would: the virtual terminal's MAC and
-// PIN key, the fields of its pay type, a series used once, a balance that covers it, and the
-// business's own rules, as a card commit meets them.
+// PIN key, the fields of its pay type, the red packets still held (each spent once), a series used
+// once, a balance that covers it, and the business's own rules, as a card commit meets them.
 #include "standin/mainapi/MultiPayRoutes.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +21,8 @@ class MultiPayRoutesTest : public SignedInStandinTest {
     ASSERT_NO_FATAL_FAILURE(signIn(fixture::kVirtualTermid));
     auto lock = server->lock();
     auto& state = server->feature<MultiPayState>();
-    state.redPackets = {{"g1", 1000}, {"g2", 2500}};
+    // Two packets of g1 held, one of g2.
+    state.redPackets = {{"g1", 1000, "红包", 2}, {"g2", 2500}};
     state.balanceFen = 5000;
     publishWalletData(*server);
   }
@@ -71,8 +72,11 @@ TEST_F(MultiPayRoutesTest, WalletCommitsByPayType) {
       {"pay password under another key", commit("ZX", "000000001000", {{"pan", wallet}, {"pinkey", fixture::pinkeyFor("654321", "0123456789ABCDEF0123456789ABCDEF", server->pinKey())}}, "000002"), "0055", 4000},
       {"ZH covered by the packets", commit("ZH", "000000003000", {{"pan", gifts}, {"giftno", "g1|g2"}}, "000003"), "0000", 4000},
       {"ZH with a wallet account", commit("ZH", "000000003000", {{"pan", wallet}, {"giftno", "g1|g2"}}, "000004"), bad, 4000},
+      // The payment spent one g1 and the only g2.
+      {"a packet named more often than held", commit("ZH", "000000002000", {{"pan", gifts}, {"giftno", "g1|g1"}}, "000011"), bad, 4000},
+      {"a packet spent already", commit("XH", "000000003000", {{"pan", wallet}, {"pan2", gifts}, {"giftno", "g2"}, {"famount", "000000002500"}}, "000012"), bad, 4000},
+      {"XH famount not the packets'", commit("XH", "000000003000", {{"pan", wallet}, {"pan2", gifts}, {"giftno", "g1"}, {"famount", "000000002000"}}, "000006"), bad, 4000},
       {"XH", commit("XH", "000000003000", {{"pan", wallet}, {"pan2", gifts}, {"giftno", "g1"}, {"famount", "000000001000"}}, "000005"), "0000", 2000},
-      {"XH famount not the packets'", commit("XH", "000000003000", {{"pan", wallet}, {"pan2", gifts}, {"giftno", "g1"}, {"famount", "000000002000"}}, "000006"), bad, 2000},
       {"an unknown packet", commit("XH", "000000003000", {{"pan", wallet}, {"pan2", gifts}, {"giftno", "g9"}, {"famount", "000000001000"}}, "000007"), bad, 2000},
       {"above the balance", commit("ZX", "000000002001", {{"pan", wallet}}, "000008"), "0012", 2000},
       {"amount in yuan", commit("ZX", "10.00", {{"pan", wallet}}, "000009"), bad, 2000},
@@ -88,6 +92,7 @@ TEST_F(MultiPayRoutesTest, WalletCommitsByPayType) {
   const auto& commits = server->feature<MultiPayState>().commits;
   ASSERT_EQ(commits.size(), 3u);
   EXPECT_TRUE(commits[0].withPin);
+  EXPECT_TRUE(server->feature<MultiPayState>().redPackets.empty()) << "every packet held was spent once";
   EXPECT_EQ(server->feature<PayState>().commits.size(), 3u);
 }
 

@@ -21,15 +21,19 @@ using Reply = HttpStandin::Reply;
 
 constexpr std::string_view kOwnCardNoBill = "3002";
 
-// One fee rule of the receipts: the rate in hundred-thousandths, bounds in fen.
+// One fee rule of the receipts: the rate in hundred-thousandths, bounds in fen; whether the bank
+// settles a receipt of the mode the next day only (it stays "银行处理中" till then, a day no run of
+// the stand-in lasts).
 struct OwnCardRule {
   int id;
   const char* name;
   int64_t ratePer100k;
   int64_t minFen;
   int64_t maxFen;
+  bool settledNextDay = false;
 };
-constexpr OwnCardRule kOwnCardRules[] = {{1, "普通到账", 100, 200, 2500}, {2, "次日到账", 80, 150, 2000}, {3, "实时到账", 150, 300, 5000}};
+constexpr OwnCardRule kOwnCardRules[] = {
+    {1, "普通到账", 100, 200, 2500}, {2, "次日到账", 80, 150, 2000, true}, {3, "实时到账", 150, 300, 5000}};
 // A scanned card's payment: 0.5 %, from 2.00 to 25.00, whatever the mode.
 constexpr OwnCardRule kOwnCardScanRule{0, "", 500, 200, 2500};
 
@@ -186,7 +190,8 @@ void receiptCommitted(Call& call, Json& data) {
   receipt.timeMs = std::chrono::duration_cast<std::chrono::milliseconds>(
                        platform::clock().wallNow().time_since_epoch())
                        .count();
-  receipt.complete = !state.holdReceipts;
+  const OwnCardRule* rule = ownCardRule(bill->tranType);
+  receipt.complete = !state.holdReceipts && !(rule && rule->settledNextDay);
   state.receipts.push_back(receipt);
   publish(call.server(), receipt);
   state.commits.push_back({call.fieldOr("srcsid"), savMark, bill->orderId, bill->amountFen, bill->feeFen});

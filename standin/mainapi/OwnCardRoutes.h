@@ -9,8 +9,9 @@
 //     bill it names, once, with its amount, fee and order; "savMark" "8" keeps the card as the
 //     user's receiving card, "1" pays into a card already kept (the user's or a scanned one's
 //     owner's). Each accepted commit is a receipt of the card's owner, complete at once unless a
-//     test holds receipts back: a trade "U26" of the owner's history and, under the card's memo, a
-//     receiving account whose "transState" is "20" once complete (the records' routes,
+//     test holds receipts back or its mode ("次日到账") settles the next day: a trade "U26" of the
+//     owner's history and, under the card's memo, a receiving account whose "transState" is "20"
+//     once complete (the records' routes,
 //     "getTradeHisList/<login>" and "getAccountInfo/<memo>", answer them);
 //   - the receiving cards ("getUserCard" usage 8, "delUserCard" usage 6: the owner's only);
 //   - a card's QR picture ("towcode/<login>"): a PNG of the six-line code the scanner reads, whose

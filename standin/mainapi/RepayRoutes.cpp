@@ -125,6 +125,14 @@ HttpStandin::Reply realnameCheck(Call& call) {
   auto& state = call.feature<RepayState>();
   const std::string pan = call.fieldOr("pan");
   if (!isOfType(state, pan, "0001")) return call.error(MainApiStandin::kBadRequest, "储蓄卡卡号错误");
+  // A further credit card for a signed debit card comes without the holder's identity: the card's
+  // holder was checked when it was signed, and the check stands.
+  const bool noIdentity =
+      call.fieldOr("idtype").empty() && call.fieldOr("idnumber").empty() && call.fieldOr("bkcontact").empty();
+  const auto checked = state.realname.find(pan);
+  if (noIdentity && call.fieldOr("curcode") == "156" && checked != state.realname.end() && checked->second == "1") {
+    return call.ok(regstat("1"));
+  }
   if (call.fieldOr("idtype") != "01" || call.fieldOr("curcode") != "156") {
     return call.error(MainApiStandin::kBadRequest, "参数错误");
   }

@@ -6,6 +6,7 @@
 #include "standin/StandinFixture.h"
 #include "standin/mainapi/BusidRules.h"
 #include "standin/mainapi/MultiPayRoutes.h"
+#include "standin/mainapi/PayRoutes.h"
 
 namespace standin {
 
@@ -15,6 +16,8 @@ using platform::Json;
 using Call = MainApiStandin::RouteContext;
 
 constexpr std::string_view kNoSuchBill = "3002";
+constexpr std::string_view kPaidBefore = "3003";
+constexpr std::string_view kPaidBeforeText = "交易已支付";
 
 // The large-transfer business codes.
 struct TransferOperationsCodes {
@@ -77,6 +80,15 @@ TransferState::Bill* issuedBill(Call& call, const std::string& inquiryBusid) {
   return &it->second;
 }
 
+// Whether a commit of the business code that the server accepted, by card or from the wallet,
+// paid the bill of the call's serial number: a bill is paid once.
+bool isBillPaid(Call& call, std::string_view commitBusid) {
+  const std::string sid = call.fieldOr("srcsid");
+  const auto& accepted = call.feature<PayState>().commits;
+  return std::any_of(accepted.begin(), accepted.end(),
+                     [&](const PayState::Commit& c) { return c.busid == commitBusid && c.srcsid == sid; });
+}
+
 HttpStandin::Reply queryRemitTrans(Call& call) {
   auto& own = call.feature<BusidRules>().remitInquiries;
   if (auto it = own.find(call.fieldOr("busid")); it != own.end()) return it->second(call);
@@ -119,45 +131,56 @@ bool isOpenedForLargeTransfers(const TransferState& state, const std::string& lo
   return false;
 }
 
-// The transfer commit's own checks: the issued bill, its amount, the channel and the fee.
+// The transfer commit's own checks: the issued bill, not paid before, its amount, the channel and
+// the fee. What it books waits for the acceptance (bookTransfer): a commit the shared checks refuse
+// after these (a wrong PIN) keeps no payee and counts nothing towards the day's limit.
 Call::Refusal transferCommit(Call& call, std::optional<int64_t>& fen) {
   auto& state = call.feature<TransferState>();
   const TransferState::Bill* bill = issuedBill(call, "M50010");
   if (!bill) return call.error(kNoSuchBill, "交易不存在");
+  if (isBillPaid(call, "M80001")) return call.error(kPaidBefore, std::string(kPaidBeforeText));
   if (!fen || *fen != bill->amountFen) return call.error(MainApiStandin::kBadRequest, "金额与账单不符");
   // The reader box swipes the test card only: that is the paying card.
   if (*fen > state.largeThresholdFen &&
       !isOpenedForLargeTransfers(state, call.fieldOr("mobile"), fixture::kCardPan)) {
     return call.error(MainApiStandin::kBadRequest, "金额超限，请开通大额转出");
   }
-  TransferState::Commit commit{call.fieldOr("busid"), call.fieldOr("srcsid"), *fen, call.fieldOr("savMark"),
-                               call.fieldOr("chncode"), std::nullopt};
+  std::optional<int64_t> feeFen;
   if (auto feeText = call.field("fee")) {
-    commit.feeFen = Call::amount12(*feeText);
-    if (!commit.feeFen || *commit.feeFen != bill->feeFen) return call.error(MainApiStandin::kBadRequest, "手续费错误");
+    feeFen = Call::amount12(*feeText);
+    if (!feeFen || *feeFen != bill->feeFen) return call.error(MainApiStandin::kBadRequest, "手续费错误");
   }
-  if (commit.chncode == "NUVEXA" && !commit.feeFen) return call.error(MainApiStandin::kBadRequest, "缺少手续费");
-  if (commit.chncode.empty()) return call.error(MainApiStandin::kBadRequest, "缺少渠道");
+  const std::string chncode = call.fieldOr("chncode");
+  if (chncode == "NUVEXA" && !feeFen) return call.error(MainApiStandin::kBadRequest, "缺少手续费");
+  if (chncode.empty()) return call.error(MainApiStandin::kBadRequest, "缺少渠道");
+  return std::nullopt;
+}
+
+// An accepted transfer commit: the payee kept when asked, the day's total, the commit recorded.
+void bookTransfer(Call& call, const TransferState::Bill& bill) {
+  auto& state = call.feature<TransferState>();
+  TransferState::Commit commit{call.fieldOr("busid"), call.fieldOr("srcsid"), bill.amountFen, call.fieldOr("savMark"),
+                               call.fieldOr("chncode"), std::nullopt};
+  if (auto feeText = call.field("fee")) commit.feeFen = Call::amount12(*feeText);
   if (commit.savMark == "1") {
-    state.savedPayees.push_back(Json::object({{"billno", bill->billno}}));
+    state.savedPayees.push_back(Json::object({{"billno", bill.billno}}));
     auto& records = state.payeeRecords[call.fieldOr("mobile")];
     const bool known = std::any_of(records.begin(), records.end(), [&](const Json& r) {
-      return r.value("cardNo", std::string()) == bill->billno;
+      return r.value("cardNo", std::string()) == bill.billno;
     });
     if (!known) {
       records.push_back(Json::object({{"cardId", std::to_string(state.nextPayeeId++)},
-                                      {"accountName", bill->blname},
-                                      {"cardNo", bill->billno},
-                                      {"bankName", bill->bankname},
-                                      {"bankCode", bill->qscode},
-                                      {"bankFullName", bill->bankname},
-                                      {"bankFullNameCode", bill->qscode},
+                                      {"accountName", bill.blname},
+                                      {"cardNo", bill.billno},
+                                      {"bankName", bill.bankname},
+                                      {"bankCode", bill.qscode},
+                                      {"bankFullName", bill.bankname},
+                                      {"bankFullNameCode", bill.qscode},
                                       {"subBankFullNameCode", ""}}));
     }
   }
-  state.dayTotalFen[call.fieldOr("mobile")] += *fen;
+  state.dayTotalFen[call.fieldOr("mobile")] += bill.amountFen;
   state.commits.push_back(std::move(commit));
-  return std::nullopt;
 }
 
 bool isRemitBillno(const std::string& billno) {
@@ -186,18 +209,23 @@ HttpStandin::Reply queryPhoneRemit(Call& call) {
 Call::Refusal phoneRemitCommit(Call& call, std::optional<int64_t>& fen) {
   const TransferState::Bill* bill = issuedBill(call, "199");
   if (!bill) return call.error(kNoSuchBill, "交易不存在");
+  if (isBillPaid(call, "19A")) return call.error(kPaidBefore, std::string(kPaidBeforeText));
   if (call.fieldOr("billno") != bill->billno || call.fieldOr("mobileno") != bill->billno.substr(6)) {
     return call.error(MainApiStandin::kBadRequest, "收款手机号错误");
   }
   // A card commit names the remitted amount, a wallet commit what leaves the wallet: the amount and
   // the inquiry's fee, the price its pay screen showed.
-  const bool wallet = isWalletCommit(call);
-  const int64_t named = bill->amountFen + (wallet ? bill->feeFen : 0);
+  const int64_t named = bill->amountFen + (isWalletCommit(call) ? bill->feeFen : 0);
   if (!fen || *fen != named) return call.error(MainApiStandin::kBadRequest, "金额与账单不符");
-  auto& state = call.feature<TransferState>();
-  state.commits.push_back({call.fieldOr("busid"), call.fieldOr("srcsid"), bill->amountFen, {}, {},
-                           wallet ? std::optional<int64_t>(bill->feeFen) : std::nullopt});
   return std::nullopt;
+}
+
+// An accepted remittance commit is recorded; one the shared checks refused after the remittance's
+// own (a wrong PIN, a short balance) is not.
+void bookRemittance(Call& call, const TransferState::Bill& bill) {
+  const bool wallet = isWalletCommit(call);
+  call.feature<TransferState>().commits.push_back({call.fieldOr("busid"), call.fieldOr("srcsid"), bill.amountFen, {}, {},
+                                                   wallet ? std::optional<int64_t>(bill.feeFen) : std::nullopt});
 }
 
 // --- the transfer form's calls ----------------------------------------------------------------
@@ -443,6 +471,15 @@ void addTransferRoutes(MainApiStandin& server) {
       }
     };
   }
+  // An accepted commit books what it asked for, besides its receipt's figures.
+  rules.commitReplies["M80001"] = [receipt = rules.commitReplies["M80001"]](Call& call, Json& data) {
+    receipt(call, data);
+    if (const TransferState::Bill* bill = issuedBill(call, "M50010")) bookTransfer(call, *bill);
+  };
+  rules.commitReplies["19A"] = [receipt = rules.commitReplies["19A"]](Call& call, Json& data) {
+    receipt(call, data);
+    if (const TransferState::Bill* bill = issuedBill(call, "199")) bookRemittance(call, *bill);
+  };
 }
 
 }  // namespace standin

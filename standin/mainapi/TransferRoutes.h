@@ -2,8 +2,9 @@
 // ("getBankListForPay"), the fee rules ("getFee/<type>"), the transfer bill ("queryRemitTrans"
 // M50010) and the judging of its commit (M80001), the remittance limits ("getParameter" MNHK0),
 // the remittance inquiry ("queryTrans" 199) and its commit (19A). Bills are issued with a serial
-// number that the commit must name, for the amount that was queried; commits are recorded, and a
-// transfer commit marked "savMark" "1" keeps its payee.
+// number that the commit must name, for the amount that was queried; a remittance bill is paid once
+// (a commit naming a bill an accepted commit paid, by card or from the wallet, gets "3003"); commits
+// are recorded, and a transfer commit marked "savMark" "1" keeps its payee.
 //
 // The transfer form's calls: the business limits ("getBusMaxAmount" M50010, yuan), the day's amount
 // check per user ("checkAmountLimit": "0000", or "1008" past the day's limit), the large-transfer

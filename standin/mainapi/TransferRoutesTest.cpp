@@ -1,11 +1,15 @@
 // The transfer routes: a transfer bill must come in the server's field order; its commit must name
 // an issued bill with the bill's amount, its channel and (for the service's own channel) the
-// bill's fee; a commit marked to save keeps the payee; the remittance's bill and commit.
+// bill's fee, once; an accepted commit marked to save keeps the payee; the remittance's bill and
+// commit, paid once.
 #include "standin/mainapi/TransferRoutes.h"
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "standin/StandinFixture.h"
+#include "standin/mainapi/MultiPayRoutes.h"
 #include "standin/mainapi/PayRoutes.h"
 #include "standin/mainapi/testing/SignedInStandinTest.h"
 
@@ -78,28 +82,114 @@ TEST_F(TransferRoutesTest, ATransferCommitNamesItsBillAmountChannelAndFee) {
   ASSERT_EQ(code(bill), "0000");
   const std::string sid = bill["retData"]["sid"];
   auto commit = [&](std::string srcsid, std::string amount, std::optional<std::string> fee, std::string savMark,
-                    std::string chncode) {
+                    std::string chncode, std::string pin = "123456") {
     Fields f = profile("M80001");
     f.insert(f.end(), {{"billno", "6227001234567890123"}, {"srcsid", srcsid}, {"amount", amount}, {"savMark", savMark},
                        {"orderId", bill["retData"].value("orderId", "")}, {"chncode", chncode}});
     if (fee) f.emplace_back("fee", *fee);
     f.emplace_back("bkcustid", "U1");
+    f.emplace_back("pinkey", fixture::pinkeyFor(pin, server->issuedKeys(std::string(fixture::kReaderTermid))->pik,
+                                                server->pinKey()));
     return code(ordered("commitRemitTransaction", f, true));
+  };
+  auto booked = [&] {
+    auto lock = server->lock();
+    const auto& state = server->feature<TransferState>();
+    return std::tuple{state.commits.size(), state.savedPayees.size(),
+                      state.dayTotalFen.count(std::string(fixture::kLoginName))
+                          ? state.dayTotalFen.at(std::string(fixture::kLoginName))
+                          : int64_t{0}};
   };
   EXPECT_EQ(commit("R99", "000000100000", "000000000250", "1", "NUVEXA"), "3002");
   EXPECT_EQ(commit(sid, "000000100001", "000000000250", "1", "NUVEXA"), "2003");
   // A fee other than the bill's, such as the listed rule's, is refused.
   EXPECT_EQ(commit(sid, "000000100000", "000000000200", "1", "NUVEXA"), "2003");
   EXPECT_EQ(commit(sid, "000000100000", std::nullopt, "1", "NUVEXA"), "2003");
-  EXPECT_EQ(commits(), 0u);
+  // Refused for the card's PIN after the transfer's own checks passed: nothing is booked, neither
+  // the payee nor the day's total.
+  EXPECT_EQ(commit(sid, "000000100000", "000000000250", "1", "NUVEXA", "111111"), "0055");
+  EXPECT_EQ(booked(), std::tuple(size_t{0}, size_t{0}, int64_t{0}));
   EXPECT_EQ(commit(sid, "000000100000", "000000000250", "0", "NUVEXA"), "0000");
+  EXPECT_EQ(booked(), std::tuple(size_t{1}, size_t{0}, int64_t{100000}));
+  // The bill is paid: committed again, it is refused as paid before and books nothing.
+  EXPECT_EQ(commit(sid, "000000100000", "000000000250", "1", "NUVEXA"), "3003");
+  EXPECT_EQ(booked(), std::tuple(size_t{1}, size_t{0}, int64_t{100000}));
   // A partner's channel goes without the fee; "savMark" "1" keeps the payee.
-  EXPECT_EQ(commit(sid, "000000100000", std::nullopt, "1", "9002MB"), "0000");
+  bill = queryBill();
+  ASSERT_EQ(code(bill), "0000");
+  EXPECT_EQ(commit(bill["retData"]["sid"], "000000100000", std::nullopt, "1", "9002MB"), "0000");
+  EXPECT_EQ(booked(), std::tuple(size_t{2}, size_t{1}, int64_t{200000}));
   auto lock = server->lock();
   const auto& state = server->feature<TransferState>();
-  ASSERT_EQ(state.commits.size(), 2u);
   EXPECT_EQ(state.commits[0].savMark, "0");
-  EXPECT_EQ(state.savedPayees.size(), 1u);
+  EXPECT_EQ(state.commits[1].chncode, "9002MB");
+}
+
+// A remittance bill is paid once: after the card paid it, a second commit of the same bill, by card
+// or from the wallet, is refused as paid before and moves nothing; a new bill for the same payee
+// is paid. A commit refused for its PIN is not recorded and leaves the bill to be paid.
+TEST_F(TransferRoutesTest, ARemittanceBillPaidByCardIsNotPaidAgain) {
+  // The wallet's commits are signed by the virtual terminal, which checks in as well.
+  for (const char* method : {"login", "checkin"}) {
+    post(method, {{"mobile", std::string(fixture::kLoginName)},
+                  {"userToken", std::string(fixture::kUserToken)},
+                  {"busid", method == std::string("login") ? "M10003" : "M10002"},
+                  {"termid", std::string(fixture::kVirtualTermid)}});
+  }
+  ASSERT_TRUE(server->issuedKeys(std::string(fixture::kVirtualTermid)));
+  const std::string billno = "31020013912345678";
+  auto queryRemit = [&] {
+    Json bill = signedCall("queryTrans", {{"busid", "199"}, {"billno", billno}, {"amount", "000000002000"},
+                                          {"mobileno", "13912345678"}}, false);
+    EXPECT_EQ(code(bill), "0000") << bill.dump();
+    return bill["retData"].value("sid", "");
+  };
+  auto byCard = [&](const std::string& sid, std::string pin = "123456") {
+    const std::string pik = server->issuedKeys(std::string(fixture::kReaderTermid))->pik;
+    return code(signedCall("commitTransaction", {{"busid", "19A"}, {"srcsid", sid}, {"billno", billno},
+                                                 {"amount", "000000002000"}, {"issms", "0"},
+                                                 {"mobileno", "13912345678"},
+                                                 {"pinkey", fixture::pinkeyFor(pin, pik, server->pinKey())}}, true));
+  };
+  int series = 0;
+  auto fromWallet = [&](const std::string& sid) {
+    char number[16];
+    std::snprintf(number, sizeof number, "%06d", ++series);
+    Fields fields = {{"busid", "19A"},          {"termid", std::string(fixture::kVirtualTermid)},
+                     {"mobile", std::string(fixture::kLoginName)}, {"userToken", std::string(fixture::kUserToken)},
+                     {"srcsid", sid},           {"billno", billno},
+                     {"amount", "000000002000"}, {"mobileno", "13912345678"},
+                     {"tdtm", "261214141500"},  {"rnd", "0123456789ABCDEF"},
+                     {"lpmercd", "0401"},       {"type", "ZX"},
+                     {"pan", "6288000000000001"}, {"series", number}};
+    const auto keys = server->issuedKeys(std::string(fixture::kVirtualTermid));
+    fields.emplace_back("mac", MainApiStandin::retailMac(MainApiStandin::macInputOf(fields, true), keys->mac).substr(0, 8));
+    return code(post("commitTransaction", fields));
+  };
+  auto accepted = [&] {
+    auto lock = server->lock();
+    return server->feature<TransferState>().commits.size();
+  };
+
+  const std::string paid = queryRemit();
+  // Refused for the card's PIN, the commit is not recorded and the bill stays to be paid.
+  EXPECT_EQ(byCard(paid, "111111"), "0055");
+  EXPECT_EQ(accepted(), 0u);
+  ASSERT_EQ(byCard(paid), "0000");
+  EXPECT_EQ(byCard(paid), "3003");
+  EXPECT_EQ(fromWallet(paid), "3003");
+  EXPECT_EQ(accepted(), 1u);
+  {
+    auto lock = server->lock();
+    EXPECT_EQ(server->feature<MultiPayState>().balanceFen, 10000) << "the wallet paid nothing";
+  }
+
+  // Paid from the wallet first, the card is refused as well; each new bill is paid once.
+  const std::string next = queryRemit();
+  EXPECT_EQ(fromWallet(next), "0000");
+  EXPECT_EQ(byCard(next), "3003");
+  EXPECT_EQ(byCard(queryRemit()), "0000");
+  EXPECT_EQ(accepted(), 3u);
 }
 
 }  // namespace

@@ -490,6 +490,17 @@ void addWalletRoutes(MainApiStandin& server) {
     data["pan"] = state.walletPan;
     data["bamount"] = std::to_string(state.balanceFen);
     data["fee"] = "0";
+    auto& wallet = call.feature<WalletState>();
+    if (wallet.rewardThresholdFen > 0 && fen >= wallet.rewardThresholdFen) {
+      // The packet's scope code (from its 9th character) "0000": any business.
+      char id[24];
+      std::snprintf(id, sizeof id, "CZHB%04d0000", ++wallet.rewardsGiven);
+      state.redPackets.emplace_back(id, wallet.rewardFen, "充值红包");
+      addWalletRecord(wallet, WalletState::Record{.category = "F", .transName = "获得红包", .traceDCFG = "D",
+                                                  .amountFen = wallet.rewardFen, .balanceFen = state.balanceFen,
+                                                  .traceSC01 = id, .issueBank = state.giftPan});
+      publishWalletData(call.server());
+    }
   };
 
   server.addRoute("activeEWallet/", [](Call& call) {

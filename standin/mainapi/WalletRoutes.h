@@ -9,7 +9,8 @@
 //   - "getParameter": the recharge limit "QBCZXE"+custlev ("tip|5000"), the recharge ways
 //     "QBSMPZ"/"0002" and the red-packet count limit "GIFT0"/"0002".
 //   - the recharge commit 800003 on the shared commit route: reader MAC, PIN block, "billno" the
-//     wallet account; an accepted one credits the balance.
+//     wallet account; an accepted one credits the balance, and one of 500.00 or more earns a red
+//     packet of 5.00 (the service's offer, WalletState::rewardThresholdFen).
 //   - the way money leaves the wallet: the limits "QBTXXE"/"QBZZXE"+custlev ("tip|5000"); a payee
 //     by number ("getUserInfo" form: status, pan, realname); the saved withdrawal cards of the
 //     logged-in user ("getUserCard" usage 7, "addUserCard" 7, "delUserCard" 5, owner only); the
@@ -97,6 +98,12 @@ struct WalletState {
   };
   std::map<std::string, Recovery> recoveries;
   int resets = 0;
+
+  // The service's recharge offer: a recharge by card of at least rewardThresholdFen earns one red
+  // packet of rewardFen, good for any business, entered as a red packet received ("F"); 0: none.
+  int64_t rewardThresholdFen = 50000;
+  int64_t rewardFen = 500;
+  int rewardsGiven = 0;
 
   // The wallet's income and expense records, oldest first, as "queryDetailReport" lists them
   // (newest first): "A" recharge, "B" payment, "C" red packets used, "D" transfer to a card, "E"

@@ -115,15 +115,18 @@ namespace {
 
 // The user's record of an order just made: waiting for payment, its bill fields under "verify",
 // stamped with the time the mall made it.
-Json customerOrderOf(const Json& body, const Json& order, int64_t goods) {
+Json customerOrderOf(const Json& body, const Json& order, int64_t goods, const MallProductOf& productOf) {
   Json verify = Json::object();
   for (const char* key : {"merId", "orderNo", "amount", "minCode", "randnum", "macType", "mac", "ver"})
     verify[key] = platform::json::valueOrNull(order, key);
   Json items = Json::array();
-  for (const auto& item : platform::json::valueOrNull(body, "items"))
-    items.push_back(Json::object({{"id", orderText(item, "id")}, {"skuId", orderText(item, "skuId")},
+  for (const auto& item : platform::json::valueOrNull(body, "items")) {
+    const std::string id = orderText(item, "id");
+    const Json product = productOf ? productOf(id) : Json();
+    items.push_back(Json::object({{"id", id}, {"skuId", orderText(item, "skuId")},
                                   {"number", orderText(item, "number")}, {"factPrice", orderText(item, "factPrice")},
-                                  {"title", ""}}));
+                                  {"title", orderText(product, "title")}, {"thumbnail", orderText(product, "thumbnail")}}));
+  }
   const int64_t due = order.value("amount", int64_t{0});
   return Json::object({{"orderId", order["orderNo"]}, {"orderNo", order["orderNo"]},
                        {"orderTime", mallTimeText(platform::clock().wallNow())}, {"amount", due},
@@ -158,7 +161,7 @@ void markPaidOrders(MallOrders& orders) {
   }
 }
 
-void addOrderRoutes(MallStandin& mall, MallCatalogue& catalogue, MallOrders& orders) {
+void addOrderRoutes(MallStandin& mall, MallCatalogue& catalogue, MallOrders& orders, MallProductOf productOf) {
   MallCatalogue* c = &catalogue;
   MallOrders* o = &orders;
 
@@ -227,7 +230,7 @@ void addOrderRoutes(MallStandin& mall, MallCatalogue& catalogue, MallOrders& ord
     return Answer::error(kOrderRefused, "券码无效");
   });
 
-  mall.addRoute("createorder", [c, o](const HttpStandin::Request& r) {
+  mall.addRoute("createorder", [c, o, productOf = std::move(productOf)](const HttpStandin::Request& r) {
     auto body = platform::json::parse(r.body);
     if (!body || !body->is_object()) return Answer::error(kOrderRefused, "订单格式错误");
     o->orderRequests.push_back(*body);
@@ -294,7 +297,7 @@ void addOrderRoutes(MallStandin& mall, MallCatalogue& catalogue, MallOrders& ord
                                {"payMode", *payMode},
                                {"items", orderItems}});
     o->orders[orderNo] = order;
-    o->customerOrders.push_back(customerOrderOf(*body, order, goods));
+    o->customerOrders.push_back(customerOrderOf(*body, order, goods, productOf));
     return Answer::ok(order);
   });
 }

@@ -70,6 +70,10 @@ std::string mallTimeText(platform::WallTime time);
 // orders are read.
 void markPaidOrders(MallOrders& orders);
 
-void addOrderRoutes(MallStandin& mall, MallCatalogue& catalogue, MallOrders& orders);
+// The product of an id as the mall shows it (null for none): an order's goods carry its title and
+// picture.
+using MallProductOf = std::function<platform::Json(const std::string& productId)>;
+
+void addOrderRoutes(MallStandin& mall, MallCatalogue& catalogue, MallOrders& orders, MallProductOf productOf = {});
 
 }  // namespace standin
