@@ -753,7 +753,13 @@ void ScreensSeen::note() {
   std::erase_if(list->screens, [&](const std::weak_ptr<platform::ui::ViewController>& weak) {
     auto screen = weak.lock();
     if (!screen) return true;
-    if (screen->appearance() == platform::ui::ViewController::Appearance::Appeared) names_.insert(screen->className());
+    // A page a host shows as a view of its own (the home screen's wallet tab) never appears as a
+    // screen does: it is on screen when its view is in a window and visible there.
+    const auto view = screen->viewIfLoaded();
+    if (screen->appearance() == platform::ui::ViewController::Appearance::Appeared ||
+        (view && view->window() && view->isEffectivelyVisible())) {
+      names_.insert(screen->className());
+    }
     return false;
   });
 }
