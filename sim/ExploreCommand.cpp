@@ -469,6 +469,7 @@ struct Options {
   std::string findings = "explorer-findings";
   std::vector<std::string> known;
   double minReach = 0;
+  double minOpenReach = 0;
   double minimizeSeconds = 120;
   std::string road;   // the road every seed starts on (else the seed chooses)
 };
@@ -629,14 +630,19 @@ int explore(const Options& options) {
   }
   fs::remove_all(work, ec);
 
-  Reach all{registered, reached};
+  const auto reasons = unreachedReasons();
+  Reach all{registered, reached, {}};
+  for (const auto& [name, reason] : reasons) {
+    if (reason.starts_with("closed: ")) all.closed.insert(name);
+  }
   const double totalSeconds = sinceStart();
   std::cout << "steps: " << totalSteps << " in " << static_cast<long>(totalSeconds) << " s ("
             << static_cast<int>(totalSteps / std::max(totalSeconds, 0.001)) << " steps/s) over " << seedsWalked
             << " seeds\n";
   std::cout << "reach: " << (registered.size() - all.unreached().size()) << " of " << registered.size()
-            << " registered screens (" << static_cast<int>(all.percent() * 10) / 10.0 << " %)\n";
-  const auto reasons = unreachedReasons();
+            << " registered screens (" << static_cast<int>(all.percent() * 10) / 10.0 << " %); " << all.openReached()
+            << " of the " << all.openCount() << " a user can open (" << static_cast<int>(all.openPercent() * 10) / 10.0
+            << " %)\n";
   for (const auto& name : all.unreached()) {
     auto it = reasons.find(name);
     std::cout << "  never reached: " << name << (it == reasons.end() ? "" : ": " + it->second) << "\n";
@@ -652,6 +658,10 @@ int explore(const Options& options) {
     std::cout << "reach below " << options.minReach << " %" << std::endl;
     return 1;
   }
+  if (all.openPercent() < options.minOpenReach) {
+    std::cout << "reach of the screens a user can open below " << options.minOpenReach << " %" << std::endl;
+    return 1;
+  }
   return 0;
 }
 
@@ -663,7 +673,7 @@ bool number(const char* text, uint64_t& value) {
 
 int usage() {
   std::cerr << "usage: nvx-sim --explore [--seed N | --seeds A-B] [--every N] [--seeds-a-process N] [--seconds S]\n"
-               "                         [--steps K] [--road NAME] [--findings DIR] [--known DIR]... [--min-reach PERCENT]\n"
+               "                         [--steps K] [--road NAME] [--findings DIR] [--known DIR]... [--min-reach PERCENT] [--min-open-reach PERCENT]\n"
                "                         [--minimize-seconds S]\n"
                "       nvx-sim --check SCRIPT [--verbose] | --minimize SCRIPT [--findings DIR] [--minimize-seconds S]\n";
   return 2;
@@ -711,6 +721,8 @@ int exploreMain(int argc, char** argv) {
       options.known.push_back(argv[++i]);
     } else if (arg == "--min-reach" && hasValue && number(argv[++i], value)) {
       options.minReach = static_cast<double>(value);
+    } else if (arg == "--min-open-reach" && hasValue && number(argv[++i], value)) {
+      options.minOpenReach = static_cast<double>(value);
     } else if (arg == "--minimize-seconds" && hasValue && number(argv[++i], value)) {
       options.minimizeSeconds = static_cast<double>(value);
     } else if (arg == "--road" && hasValue) {

@@ -570,6 +570,23 @@ double Reach::percent() const {
   return 100.0 * static_cast<double>(hit) / static_cast<double>(registered.size());
 }
 
+size_t Reach::openCount() const {
+  size_t count = 0;
+  for (const auto& name : registered) count += !closed.count(name);
+  return count;
+}
+
+size_t Reach::openReached() const {
+  size_t hit = 0;
+  for (const auto& name : registered) hit += !closed.count(name) && reached.count(name);
+  return hit;
+}
+
+double Reach::openPercent() const {
+  const size_t open = openCount();
+  return open == 0 ? 100 : 100.0 * static_cast<double>(openReached()) / static_cast<double>(open);
+}
+
 std::vector<std::string> Reach::unreached() const {
   std::vector<std::string> out;
   for (const auto& name : registered) {

@@ -109,7 +109,13 @@ class ScreensSeen {
 struct Reach {
   std::set<std::string> registered;   // every screen the registry names
   std::set<std::string> reached;      // every screen shown on top (registered or not)
+  // Registered screens nothing a user does opens in this client (only the simulator's `present`).
+  std::set<std::string> closed;
   double percent() const;
+  // Of the registered screens a user can open (the closed ones left out), those reached.
+  size_t openCount() const;
+  size_t openReached() const;
+  double openPercent() const;
   std::vector<std::string> unreached() const;
   std::vector<std::string> unregistered() const;   // reached, not in the registry
 };
