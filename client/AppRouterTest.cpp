@@ -24,6 +24,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/media/AudioSession.h"
+#include "platform/ui/NavigationController.h"
 #include "reader/SwiperDriverFactory.h"
 #include "standin/mainapi/MultiPayRoutes.h"
 #include "standin/mainapi/PartnerRoutes.h"
@@ -466,6 +467,44 @@ TEST_F(AppRouterTest, AnOlderCheckoutStartsFromTheHomeScreenNotOverTheScreenInFr
   ASSERT_TRUE(swipe);
   ASSERT_EQ(navigation->stack().size(), 2u) << "the screens the user was on are left for the checkout";
   EXPECT_EQ(navigation->stack().front(), delegate->home());
+}
+
+// A screen presented over the stack (the lottery's games and lists are) would hide the road another
+// app's call opens beneath it: the user would see nothing of the link they followed.
+TEST_F(AppRouterTest, AnotherAppsCallClosesAScreenPresentedInFrontOfIt) {
+  logIn();
+  ASSERT_NO_FATAL_FAILURE(signTerminals());
+  passReaderGate();
+  partner<standin::PartnerState>().bindings[kPartnerUser] = kLoginName;
+  const struct {
+    const char* call;
+    std::string url;
+    std::string screen;
+  } cases[] = {
+      {"the older checkout", "merchant://M001;O42;12.34;ABCDEF;9;shopapp;1234", "SwipeViewController"},
+      {"the partner bank's business", partnerUrl(message("3")), "DYTransferViewController"},
+  };
+  auto navigation = delegate->navigationController();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.call);
+    if (navigation->presentedViewController()) navigation->dismissModal(false);
+    navigation->popToRoot(false);
+    auto inFront = std::make_shared<OtherScreen>();
+    navigation->push(inFront, false);
+    auto presented = platform::ui::NavigationController::create(std::make_shared<OtherScreen>());
+    inFront->presentModal(presented, false);
+    settle();
+    ASSERT_EQ(navigation->presentedViewController(), presented);
+
+    ASSERT_TRUE(LifecycleDriver::openURL(c.url));
+    std::shared_ptr<platform::ui::ViewController> opened;
+    await([&] { return (opened = top()) && opened->className() == c.screen; });
+    ASSERT_TRUE(opened && opened->className() == c.screen);
+    settle();
+    EXPECT_EQ(navigation->presentedViewController(), nullptr) << "the presented screen stays over the call's road";
+    EXPECT_TRUE(opened->isOnScreen() && opened->view()->window()) << "the call's screen is not in front";
+    AlertView::dismissAll();
+  }
 }
 
 TEST_F(AppRouterTest, ALoggedOutOlderCheckoutAsksForItsBillOnceAfterTheLogin) {

@@ -462,7 +462,11 @@ std::optional<std::string> NVXAppDelegate::boxTitleOfScreenClass(const std::stri
 }
 
 void NVXAppDelegate::popToRoot() {
-  if (navigationController_) navigationController_->popToRoot(false);
+  if (navigationController_) {
+    // A screen presented over the stack (a lottery game, say) would hide the home screen's road.
+    if (navigationController_->presentedViewController()) navigationController_->dismissModal(false);
+    navigationController_->popToRoot(false);
+  }
   hideSpinnersOfLeftScreens();
 }
 

@@ -89,7 +89,11 @@ std::string AppScheduller::trimUrlWithSpecailCharset(std::string_view text) cons
 // --- serving ----------------------------------------------------------------------------------------
 
 void AppScheduller::popHome(bool animated) {
-  if (auto navigation = AppServices::current().navigationController()) navigation->popToRoot(animated);
+  if (auto navigation = AppServices::current().navigationController()) {
+    // A screen presented over the stack (a lottery game, say) would hide the calling app's road.
+    if (navigation->presentedViewController()) navigation->dismissModal(false);
+    navigation->popToRoot(animated);
+  }
   // The calling app's road starts on a free screen.
   hideSpinnersOfLeftScreens();
 }

@@ -6,11 +6,11 @@
 // A wallet commit is judged as the real server does: the session's token, the MAC under the key
 // issued to the virtual terminal at its sign-in, the pay password's block under that terminal's
 // PIK (the pay password set on the wallet, once there is one; none only while its owner has
-// switched the asking off), a 12-digit fen amount, the fields of its pay type, a series number never used before by the
-// terminal, a balance (plus chosen red packets, each still held and spent by the payment) that
-// covers the amount, and the business's own
-// rules, as a card commit of the business meets them (the bill, its amount, paid once). Accepted
-// commits are recorded, paid from the balance and answered with the business's part.
+// switched the asking off), a 12-digit fen amount, the fields of its pay type, a series number
+// never used before by the terminal, a balance (plus chosen red packets, each still held and spent
+// by the payment) that covers the amount, and the business's own rules, as a card commit of the
+// business meets them (the bill, its amount, paid once). Accepted commits are recorded, paid from
+// the balance and answered with the business's part.
 #pragma once
 #include <cstdint>
 #include <map>
