@@ -526,6 +526,33 @@ TEST_F(MultiPayScreenTest, TheReaderFollowsTheCardSectionOnly) {
   EXPECT_EQ(topClass(), NVXMultPayViewController::kClassName);
 }
 
+// The card section's gate reads the reader the user has (or has just chosen) when the hub reports
+// a reader plugged in, as the Wi-Fi box's new driver does when it first hears the box: the read
+// goes on (starting again would drop it and, with both readers there, show the model chooser once
+// more). Once the gate has given up for want of a reader, a plug-in runs it again.
+TEST_F(MultiPayScreenTest, APlugInWhileTheCardGateReadsTheReaderLeavesTheRead) {
+  User::currentUser().forgetReader();
+  auto screen = open(testing::cardBusiness());
+  ASSERT_TRUE(screen->swipePayHeader()->tap());
+  RunLoop::main().advance(1);
+  ASSERT_TRUE(screen->isReadingReader());
+  auto readerOverlay = screen->readerHUD();
+  ASSERT_TRUE(readerOverlay && readerOverlay->isShown());
+
+  services->hub->onDevicePlugged();
+  RunLoop::main().advance(1);
+  EXPECT_TRUE(screen->isReadingReader());
+  EXPECT_TRUE(readerOverlay->isShown());
+  EXPECT_EQ(screen->readerHUD(), readerOverlay);
+
+  services->hub->onNoDeviceDetected();
+  EXPECT_FALSE(screen->isGatePending());
+  EXPECT_FALSE(readerOverlay->isShown());
+  services->hub->onDevicePlugged();
+  RunLoop::main().advance(1);
+  EXPECT_TRUE(screen->isReadingReader());
+}
+
 TEST_F(MultiPayScreenTest, WalletRowsFollowPacketsAndThePasswordFlag) {
   User::currentUser().setHasPwd(true);
   User::currentUser().setIsAsk(true);

@@ -451,7 +451,10 @@ void NVXMultPayViewController::startCardReading() {
 void NVXMultPayViewController::onDevicePlugged() {
   NVXBasePayViewController::onDevicePlugged();
   if (!isViewLoaded()) return;
-  if (isSwipeExpand_ && !wantToDisappear_) validDeviceToStartCSwiper();
+  // A gate reading the reader the user has (or has just chosen) is left alone: the Wi-Fi box's new
+  // driver reports the box it first hears as plugged in, and starting again would drop that read
+  // and ask for the reader model once more.
+  if (isSwipeExpand_ && !wantToDisappear_ && !isReadingReader()) validDeviceToStartCSwiper();
 }
 
 void NVXMultPayViewController::onDeviceUnplugged() {

@@ -110,6 +110,7 @@ void DHSwiperController::initSwiperSDk() {
 void DHSwiperController::setSwiper(std::shared_ptr<CTSwiperController> driver) {
   std::shared_ptr<CTSwiperController> old = std::exchange(swiper_, std::move(driver));
   if (!old || old == swiper_) return;
+  readingKsn_ = false;  // a read of the old driver ends with it
   if (eventDepth_ > 0) platform::dispatchMain([old = std::move(old)] {});
 }
 
@@ -196,16 +197,23 @@ void DHSwiperController::startCSwiper() {
 }
 
 void DHSwiperController::stopCSwiper() {
+  readingKsn_ = false;
   if (swiper_) swiper_->stopCSwiper();
 }
 
 void DHSwiperController::deleteCSwiper() {
+  readingKsn_ = false;
   if (swiper_) swiper_->deleteCSwiper();
 }
 
 void DHSwiperController::getCSwiperKsn() {
   if (modelWithoutDriver_) return reportNoDevice();
-  if (swiper_) swiper_->getCSwiperKsn();
+  if (!swiper_) return;
+  // Asked again while a read is under way, a driver refuses as busy at once and goes on with the
+  // read: its answer serves both, so that refusal ends nothing.
+  askingAgain_ = std::exchange(readingKsn_, true);
+  swiper_->getCSwiperKsn();
+  askingAgain_ = false;
 }
 
 int32_t DHSwiperController::getCSwiperState() const { return swiper_ ? swiper_->getCSwiperState() : 0; }
@@ -234,6 +242,7 @@ void DHSwiperController::onDevicePlugged() {
 
 void DHSwiperController::onDeviceUnplugged() {
   EventScope scope(*this);
+  readingKsn_ = false;
   // The reader is gone: its id and keys with it, whether or not a screen listens.
   User::currentUser().forgetReader();
   ksnState_ = 0;
@@ -242,6 +251,7 @@ void DHSwiperController::onDeviceUnplugged() {
 
 void DHSwiperController::onNoDeviceDetected() {
   EventScope scope(*this);
+  readingKsn_ = false;
   toDelegate([](auto& d) { d.onNoDeviceDetected(); });
 }
 
@@ -285,16 +295,19 @@ void DHSwiperController::onDecodeError(int32_t decodeResult) {
 
 void DHSwiperController::onTimeout() {
   EventScope scope(*this);
+  readingKsn_ = false;
   toDelegate([](auto& d) { d.onTimeout(); });
 }
 
 void DHSwiperController::onInterrupted() {
   EventScope scope(*this);
+  readingKsn_ = false;
   toDelegate([](auto& d) { d.onInterrupted(); });
 }
 
 void DHSwiperController::onGetKsnCompleted(const std::string& ksn) {
   EventScope scope(*this);
+  readingKsn_ = false;
   if (ksn.empty()) {
     // No serial number: the reader is probably of another model; let the user say which.
     httpRequest();
@@ -308,9 +321,13 @@ void DHSwiperController::onGetKsnCompleted(const std::string& ksn) {
 
 void DHSwiperController::onError(int32_t errorCode, const std::string& errorMessage) {
   EventScope scope(*this);
-  // Screens only hear that the serial number could not be read; other failures show through the
-  // events that follow (or do not).
-  if (errorCode != kReaderErrorKsn) return;
+  // Screens hear that the serial number could not be read. Other failures show through the events
+  // that follow, except while a serial number is being read: there any failure (a busy box, a lost
+  // link, an audio path that would not start) ends the read and no other event follows, so the
+  // screen waiting for the number hears it.
+  if (askingAgain_ && errorCode == kReaderErrorBusy) return;
+  const bool endsRead = std::exchange(readingKsn_, false);
+  if (errorCode != kReaderErrorKsn && !endsRead) return;
   toDelegate([&](auto& d) { d.onError(errorCode, errorMessage); });
 }
 

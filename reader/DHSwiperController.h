@@ -3,7 +3,8 @@
 //
 // The hub remembers the reader model the user has, makes the model's driver (SwiperDriverFactory)
 // and passes the driver operations through. Every driver event comes to the hub and goes on to
-// the receiver under the hub's rules: only error -3 is passed on, an empty serial number leads to
+// the receiver under the hub's rules: only error -3 is passed on (any error while a serial number
+// is read), an empty serial number leads to
 // the model list instead, an unplugged reader clears the session's reader keys first. When the
 // model is not known, the hub fetches the model list from the server and opens the chooser
 // (SwiperInvalidScreen, made by class name).
@@ -164,6 +165,11 @@ class DHSwiperController final : public CSwiperControllerDelegate,
   bool isBothTaviPicking_ = false;
   // The chosen model is known but has no driver in this build.
   bool modelWithoutDriver_ = false;
+  // A serial number asked for through the hub and not yet answered (nor ended by an unplug, a
+  // time-out, an interruption, an error, a stop or another driver).
+  bool readingKsn_ = false;
+  // Set while the driver is asked for the serial number with a read already under way.
+  bool askingAgain_ = false;
   // Events being handled (nested).
   int eventDepth_ = 0;
 };

@@ -39,7 +39,10 @@ class TestDriver : public CTSwiperController {
   void startCSwiper() override { calls.push_back("startCSwiper"); }
   void stopCSwiper() override { calls.push_back("stopCSwiper"); }
   void deleteCSwiper() override { calls.push_back("deleteCSwiper"); }
-  void getCSwiperKsn() override { calls.push_back("getCSwiperKsn"); }
+  void getCSwiperKsn() override {
+    calls.push_back("getCSwiperKsn");
+    if (onAsk) onAsk();
+  }
   int32_t getCSwiperState() const override { return state; }
   bool isDevicePresent() const override { return false; }
 
@@ -53,6 +56,8 @@ class TestDriver : public CTSwiperController {
 
   std::string unitId;
   int32_t state = 0;
+  // Runs inside getCSwiperKsn, as a driver's immediate refusal does.
+  std::function<void()> onAsk;
   std::vector<std::string> calls;
   std::shared_ptr<bool> destroyed = std::make_shared<bool>(false);
 };
@@ -475,6 +480,62 @@ TEST_F(DHSwiperControllerTest, EventsReachTheReceiverUnchangedExceptErrorsOtherT
   });
   ASSERT_EQ(receiver_->names(), Names{"onDecodeCompleted"});
   EXPECT_EQ(receiver_->events[0].card, card);
+}
+
+// A refused or lost serial-number read (a busy box, a failed link, an audio path that would not
+// start) is followed by no other event: the screen waiting for the number hears the error, once;
+// outside a read such errors stay with the driver as before.
+TEST_F(DHSwiperControllerTest, AnyErrorEndingASerialNumberReadReachesTheReceiverOnce) {
+  hub().initSwiperSDkWithUnitId("0002");
+  using Step = std::function<void()>;
+  struct Case {
+    const char* name;
+    Step endBefore;  // what ends the read before the error comes (nothing: the error ends it)
+    bool heard;
+  } cases[] = {
+      {"error ends the read", [] {}, true},
+      {"serial number came", [this] { driver()->raise([](auto& d) { d.onGetKsnCompleted("0123456789ABCDEF"); }); }, false},
+      {"unplugged", [this] { driver()->raise([](auto& d) { d.onDeviceUnplugged(); }); }, false},
+      {"time-out", [this] { driver()->raise([](auto& d) { d.onTimeout(); }); }, false},
+      {"interrupted", [this] { driver()->raise([](auto& d) { d.onInterrupted(); }); }, false},
+      {"no device", [this] { driver()->raise([](auto& d) { d.onNoDeviceDetected(); }); }, false},
+      {"stopped", [this] { hub().stopCSwiper(); }, false},
+  };
+  for (int32_t code : {int32_t{kReaderErrorBusy}, int32_t{kReaderErrorLink}, int32_t{kReaderErrorAudioPath}}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + " " + std::to_string(code));
+      hub().getCSwiperKsn();
+      c.endBefore();
+      receiver_->clear();
+      driver()->raise([code](auto& d) { d.onError(code, "设备正在被占用，请稍后再试"); });
+      driver()->raise([code](auto& d) { d.onError(code, "设备正在被占用，请稍后再试"); });
+      if (!c.heard) {
+        EXPECT_TRUE(receiver_->events.empty());
+        continue;
+      }
+      ASSERT_EQ(receiver_->names(), Names{"onError"});
+      EXPECT_EQ(receiver_->events[0].value, code);
+      EXPECT_EQ(receiver_->events[0].text, "设备正在被占用，请稍后再试");
+    }
+  }
+
+  // Asked again while the read is under way, the driver refuses as busy at once and goes on: the
+  // refusal ends nothing, and the read's answer comes as before.
+  hub().getCSwiperKsn();
+  receiver_->clear();
+  driver()->onAsk = [this] { driver()->raise([](auto& d) { d.onError(kReaderErrorBusy, "设备状态为非空闲状态"); }); };
+  hub().getCSwiperKsn();
+  driver()->onAsk = nullptr;
+  EXPECT_TRUE(receiver_->events.empty());
+  driver()->raise([](auto& d) { d.onError(kReaderErrorLink, "连接失败"); });
+  EXPECT_EQ(receiver_->names(), Names{"onError"});
+
+  // A read of a driver that was replaced ends with it.
+  hub().getCSwiperKsn();
+  hub().initSwiperSDkWithUnitId("0008");
+  receiver_->clear();
+  driver()->raise([](auto& d) { d.onError(kReaderErrorBusy, "控制器状态不为IDLE"); });
+  EXPECT_TRUE(receiver_->events.empty());
 }
 
 TEST_F(DHSwiperControllerTest, TheCheckoutHearsPlugAndSerialNumberOnceAndNothingElse) {

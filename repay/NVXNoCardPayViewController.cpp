@@ -278,7 +278,9 @@ void NVXNoCardPayViewController::validDeviceToStartCSwiper() {
 
 void NVXNoCardPayViewController::onDevicePlugged() {
   NVXViewController::onDevicePlugged();
-  if (!isViewLoaded() || !isSwipeExpand_ || wantToDisappear_) return;
+  // A gate reading the reader the user has (or has just chosen) is left alone, as on the multi-pay
+  // screen: starting again would drop that read and ask for the reader model once more.
+  if (!isViewLoaded() || !isSwipeExpand_ || wantToDisappear_ || isReadingReader()) return;
   validDeviceToStartCSwiper();
 }
 

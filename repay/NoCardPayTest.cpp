@@ -387,6 +387,30 @@ TEST_F(NoCardPayTest, TheSwipeSectionChecksReaderSwipeAndPinInThatOrder) {
   EXPECT_EQ(sent("M50001"), 0u);
 }
 
+// The swipe section's gate reads the box when the hub reports a reader plugged in (the box's new
+// driver does when it first hears the box): the read goes on rather than start again and ask for
+// the reader model once more; the box's serial number then carries the gate on to the swipe.
+TEST_F(NoCardPayTest, APlugInWhileTheSwipeGateReadsTheReaderLeavesTheRead) {
+  ASSERT_NO_FATAL_FAILURE(startBox());
+  box->setKsnReply(standin::SimulatedWifiBox::Reply::Silent);
+  auto pay = openPayScreen();
+  ASSERT_TRUE(pay);
+  openSection(false);
+  ASSERT_TRUE(pump([&] { return pay->isReadingReader(); }, 10));
+  auto readerOverlay = pay->readerHUD();
+  ASSERT_TRUE(readerOverlay && readerOverlay->isShown());
+
+  pay->onDevicePlugged();
+  EXPECT_TRUE(pay->isReadingReader());
+  EXPECT_TRUE(readerOverlay->isShown());
+  EXPECT_EQ(pay->readerHUD(), readerOverlay);
+
+  box->setKsnReply(standin::SimulatedWifiBox::Reply::Normal);
+  services->hub->onGetKsnCompleted(kBoxKsn);
+  ASSERT_TRUE(pump([&] { return box->isArmed(); }, 10));
+  EXPECT_FALSE(readerOverlay->isShown());
+}
+
 TEST_F(NoCardPayTest, TheSwipeSectionPaysWithTheFormsRequestsAndALostCommitShowsOnlyTheTimeOutPage) {
   ASSERT_NO_FATAL_FAILURE(startBox());
   repayState().swipeFeeFen = 150;

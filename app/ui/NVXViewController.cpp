@@ -89,7 +89,10 @@ void NVXViewController::viewWillAppear(bool animated) {
   ViewController::viewWillAppear(animated);
   navigationItem().setHidesBackButton(true);
   if (auto navigation = navigationController()) navigation->setNavigationBarHidden(false, true);
-  feature<reader::ReaderHost>()->setSwiperListener(std::weak_ptr<reader::CSwiperControllerDelegate>(self()));
+  auto host = feature<reader::ReaderHost>();
+  auto before = std::dynamic_pointer_cast<NVXViewController>(host->swiperListener());
+  host->setSwiperListener(std::weak_ptr<reader::CSwiperControllerDelegate>(self()));
+  if (before && before.get() != this) before->readerEventsTakenOver();
 }
 
 void NVXViewController::viewWillDisappear(bool animated) { ViewController::viewWillDisappear(animated); }

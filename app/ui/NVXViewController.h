@@ -86,7 +86,8 @@ class NVXViewController : public platform::ui::ViewController,
   // page colour, and the back button.
   void viewDidLoad() override;
   // Hides the standard back button, shows the navigation bar with animation and takes the reader
-  // events (the application delegate's swiperListener).
+  // events (the application delegate's swiperListener); a screen that had them while its gate read
+  // the reader ends that pass (NO).
   void viewWillAppear(bool animated) override;
   void viewWillDisappear(bool animated) override;
   // Releases the reader overlay and the no-reader alert. Nothing here calls it: a derived screen
@@ -221,6 +222,8 @@ class NVXViewController : public platform::ui::ViewController,
   // Runs the kept completion once with the answer and clears it; drops an identification still
   // under way (its request and overlay) and takes the reader overlay down.
   void answer(bool ready);
+  // This screen's reader events went to another screen: a serial-number read under way ends (NO).
+  void readerEventsTakenOver();
   // Drops the kept completion without running it (a new pass begins), and the replaced pass's
   // identification and overlays.
   void answerNothing();

@@ -8,6 +8,8 @@
 // presence watch would otherwise see the box vanish during a slow reply) while the identifying
 // spinner covers the window; each reply comes back on the main thread and is acted on only while
 // the pass that asked is still waiting.
+#include <algorithm>
+
 #include "core/shell/AppServices.h"
 #include "core/shell/CallingApp.h"
 #include "reader/ReaderHost.h"
@@ -75,6 +77,14 @@ std::string textOf(const Json* value) {
   if (!value) return {};
   if (auto text = platform::json::asText(*value)) return *text;
   return {};
+}
+
+// A driver's message for people, not one of its code names ("ERROR_FAIL_TO_START").
+bool isForPeople(const std::string& message) {
+  return std::any_of(message.begin(), message.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte >= 0x80 || (byte >= 'a' && byte <= 'z');
+  });
 }
 
 std::string newReaderMessage(const std::string& loginName) {
@@ -381,6 +391,14 @@ void NVXViewController::answer(bool ready) {
   if (completion) completion(ready);
 }
 
+void NVXViewController::readerEventsTakenOver() {
+  // Another screen came up over this one while its pass read the reader (another app called the
+  // client, a message was opened from the background, the model chooser opened): the reader's
+  // answer now goes to that screen, and the pass would carry a payment on beneath it. It ends
+  // here, its spinner with it; the user starts again from this screen.
+  if (isReadingReader()) answer(false);
+}
+
 void NVXViewController::answerNothing() {
   // The replaced pass's overlays go with it: the new pass may stop before it shows its own (at the
   // login screen, the microphone alert or the reader-model chooser), and the events that would
@@ -458,8 +476,15 @@ void NVXViewController::onTimeout() {
 
 void NVXViewController::onInterrupted() { answer(false); }
 
-void NVXViewController::onError(int32_t errorCode, const std::string& /*errorMessage*/) {
+void NVXViewController::onError(int32_t errorCode, const std::string& errorMessage) {
   hideReaderHud(false);
+  if (errorCode != reader::kReaderErrorKsn) {
+    // The reader refused or lost the read (a busy box, a failed link): another model would not
+    // help, and the reader is as it was. The user hears the reader's reason and may try again.
+    if (isForPeople(errorMessage)) showPrompt(errorMessage);
+    answer(false);
+    return;
+  }
   if (auto hub = feature<reader::ReaderHost>()->swiper()) hub->httpRequest();
   statusClear();
   answer(false);

@@ -88,6 +88,14 @@ class ChooserScreen : public NamedTestScreen, public reader::SwiperInvalidScreen
   std::vector<Unit> units;
 };
 
+class BaseChooserScreen : public NVXBaseViewController, public reader::SwiperInvalidScreen {
+ public:
+  std::string className() const override { return reader::SwiperInvalidScreen::kClassName; }
+  void setNextStepTarget(std::weak_ptr<platform::ui::ViewController>) override {}
+  void setUnitArray(std::vector<Unit>) override {}
+  void setTaviPresent(bool) override {}
+};
+
 // A reader driver under the test's hand: it records what the hub asks and raises the events the
 // test chooses.
 class ScriptedDriver : public reader::CTSwiperController {
@@ -177,6 +185,14 @@ class ReaderGateTest : public ::testing::Test {
   std::shared_ptr<PayScreen> pushScreen(std::string name = "PayScreen") {
     auto screen = std::make_shared<PayScreen>(std::move(name));
     services->navigation->push(screen, false);
+    return screen;
+  }
+
+  // A pushed screen whose pass now reads the reader's serial number ("正在识别设备").
+  std::shared_ptr<PayScreen> screenReadingReader() {
+    auto screen = pushScreen();
+    screen->ask();
+    EXPECT_TRUE(pump([&] { return spinnerLabel() == std::string("正在识别设备"); }, 2.0));
     return screen;
   }
 
@@ -619,11 +635,110 @@ TEST_F(ReaderGateTest, ANewPassThatStopsBeforeTheReaderTakesDownTheReplacedPasse
   }
 }
 
+// A busy box, or one whose link fails, ends the serial-number read with no other event after
+// it: the gate takes its spinner down, tells the box's reason and answers NO (another model would
+// not help, so no chooser); the user's next try, once the box is free, goes through.
+TEST_F(ReaderGateTest, ABusyBoxOrALostLinkEndsTheReadWithTheBoxsReasonAndNo) {
+  using standin::SimulatedWifiBox;
+  struct Case {
+    const char* name;
+    std::function<void()> trouble;
+    std::string prompt;  // how the prompt begins
+  };
+  const Case cases[] = {
+      {"busy", [&] { box->setBusy(true); }, "设备正在被占用，请稍后再试"},
+      {"link dropped", [&] { box->setKsnReply(SimulatedWifiBox::Reply::DropLink); }, "socket连接意外中断"},
+  };
+  server->bindReader(kBoxKsn, kLoginName);
+  ASSERT_NO_FATAL_FAILURE(startBox());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.trouble();
+    const size_t checks = calls("checkUserDeviceInfo");
+    auto screen = pushScreen();
+    screen->ask();
+    ASSERT_TRUE(pump([&] { return !screen->answers->empty(); }, 10.0));
+    EXPECT_EQ(*screen->answers, std::vector<bool>{false});
+    EXPECT_EQ(spinnerLabel(), std::nullopt);
+    EXPECT_FALSE(screen->isGatePending());
+    ASSERT_TRUE(promptShown());
+    EXPECT_TRUE(promptShown()->starts_with(c.prompt)) << *promptShown();
+    EXPECT_EQ(services->navigation->topViewController(), screen);
+    EXPECT_EQ(calls("checkUserDeviceInfo"), checks);
+
+    box->setBusy(false);
+    box->setKsnReply(SimulatedWifiBox::Reply::Normal);
+    pump([] { return false; }, 2.0);  // the box's heartbeats say it is free
+    screen->ask();
+    ASSERT_TRUE(pump([&] { return screen->answers->size() == 2; }, 10.0));
+    RunLoop::main().advance(1);
+    EXPECT_TRUE(screen->answers->back());
+    EXPECT_TRUE(overlays().empty());
+
+    User::currentUser().forgetReader();
+    RunLoop::main().advance(3);
+    services->navigation->popToRoot(false);
+    RunLoop::main().advance(1);
+  }
+}
+
+// A driver's code name means nothing to the user: the read still ends, without a prompt.
+TEST_F(ReaderGateTest, AnErrorEndingTheReadIsPromptedOnlyWhenItIsText) {
+  auto driver = plugScriptedAudioReader();
+  auto screen = screenReadingReader();
+  driver->raise([](auto& hub) { hub.onError(reader::kReaderErrorAudioPath, "ERROR_AUDIO_INITIALIZATION_FAIL"); });
+  EXPECT_EQ(*screen->answers, std::vector<bool>{false});
+  EXPECT_EQ(spinnerLabel(), std::nullopt);
+  EXPECT_EQ(promptShown(), std::nullopt);
+}
+
+// A screen that comes up while the gate reads the reader (another app calls the client, a message
+// is opened from the background, the hub opens the model chooser for a reader without a serial
+// number) takes the reader events; the reading pass ends then (NO, its spinner gone) rather than
+// wait for an answer that now goes elsewhere, or carry a payment on beneath that screen.
+TEST_F(ReaderGateTest, AScreenComingUpDuringTheReadEndsThePass) {
+  struct Case {
+    const char* name;
+    std::function<void(ScriptedDriver&)> bringUp;
+  };
+  const Case cases[] = {
+      {"a pushed screen",
+       [this](ScriptedDriver&) { services->navigation->push(std::make_shared<PayScreen>("Other"), true); }},
+      {"the chooser for an empty serial number",
+       [this](ScriptedDriver& driver) {
+         driver.raise([](auto& hub) { hub.onGetKsnCompleted(""); });
+         ASSERT_TRUE(pump([&] {
+           return std::dynamic_pointer_cast<BaseChooserScreen>(services->navigation->topViewController()) != nullptr;
+         }));
+       }},
+  };
+  // The chooser as the client has it: a base screen, taking the reader events when it appears.
+  ScreenRegistry::shared().add(reader::SwiperInvalidScreen::kClassName, [] { return std::make_shared<BaseChooserScreen>(); });
+  auto driver = plugScriptedAudioReader();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto screen = screenReadingReader();
+    c.bringUp(*driver);
+    RunLoop::main().advance(1);
+    EXPECT_EQ(*screen->answers, std::vector<bool>{false});
+    EXPECT_EQ(spinnerLabel(), std::nullopt);
+    EXPECT_NE(services->swiperListener(), screen);
+
+    // The serial number, arriving after all, reaches the screen in front and continues nothing.
+    driver->raise([](auto& hub) { hub.onGetKsnCompleted("ABCDEF0123456789"); });
+    RunLoop::main().advance(1);
+    EXPECT_EQ(*screen->answers, std::vector<bool>{false});
+    EXPECT_EQ(calls("checkUserDeviceInfo"), 0u);
+
+    User::currentUser().forgetReader();
+    services->navigation->popToRoot(false);
+    RunLoop::main().advance(1);
+  }
+}
+
 TEST_F(ReaderGateTest, AnUnreadableSerialNumberForgetsTheReaderAndOpensTheModelList) {
   auto driver = plugScriptedAudioReader();
-  auto screen = pushScreen();
-  screen->ask();
-  ASSERT_TRUE(pump([&] { return spinnerLabel() == std::string("正在识别设备"); }, 2.0));
+  auto screen = screenReadingReader();
   User::currentUser().setPsamId("ABCDEF0123456789");
   driver->raise([](auto& hub) { hub.onError(-3, "no serial number"); });
   EXPECT_EQ(*screen->answers, std::vector<bool>{false});
