@@ -1,6 +1,8 @@
 #include "sim/ExploreCommand.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,6 +33,10 @@
 #include "sim/Explorer.h"
 #include "sim/SimStandins.h"
 #include "sim/Simulator.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 extern char** environ;
 
@@ -90,9 +96,10 @@ std::string readFile(const fs::path& path) {
 }
 
 // The registered screens and those seen, one a line ("registered X", "reached X"), and the road
-// the walk started on with the screens it promises ("road R", "promised X").
+// the walk started on with the screens it promises ("road R", "promised X"), added to the file (a
+// child walking several seeds adds each walk's after its "walk N").
 void writeReach(const std::string& path, const ScreensSeen& seen, const Road* road = nullptr) {
-  std::ofstream out(path);
+  std::ofstream out(path, std::ios::app);
   for (const auto& name : ScreenRegistry::shared().names()) out << "registered " << name << "\n";
   for (const auto& name : seen.names()) out << "reached " << name << "\n";
   if (!road) return;
@@ -102,25 +109,73 @@ void writeReach(const std::string& path, const ScreensSeen& seen, const Road* ro
 
 // --- the child commands --------------------------------------------------------------------------------
 
-// One walk: its lines go to trace as they are chosen (with "# on <screen>" before each), the
-// screens reached and registered to reach at its end.
-int exploreOne(uint64_t seed, int steps, const Road* road, const std::string& tracePath, const std::string& reachPath) {
+// Whether LeakSanitizer finds memory no one holds now (its report on standard error). A walk ends
+// with its client reset, so what it lost shows before the next walk begins; false in a build
+// without the sanitizer.
+bool leaksNow() {
+#if defined(__SANITIZE_ADDRESS__)
+  return __lsan_do_recoverable_leak_check() != 0;
+#else
+  return false;
+#endif
+}
+
+// The seeds one child walks: count of them from first, every apart, until seconds have passed
+// (no seed begins after that; 0: no limit).
+struct SeedRun {
+  uint64_t first = 1;
+  uint64_t every = 1;
+  uint64_t count = 1;
+  int steps = 300;
+  double seconds = 0;
+  const Road* road = nullptr;   // the road every walk starts on (else the seed chooses)
+};
+
+// The exit status of a child whose walk lost memory (the report is on its standard error).
+constexpr int kLeakStatus = 23;
+
+// The seeds of run, one walk after another in this process, each with a fresh client: each walk's
+// lines go to trace as they are chosen, after "# seed N" and with "# on <screen>" before each, the
+// screens registered and reached to reach after it, and "walked<TAB>seed<TAB>steps<TAB>seconds" to
+// standard output. The first finding ends the process (a crash or a sanitizer's report ends it by
+// itself), so the lines after the last seed heading are the walk that found it.
+int exploreSeeds(const SeedRun& run, const std::string& tracePath, const std::string& reachPath) {
   NullBuffer nothing;
   std::ostream quiet(&nothing);
-  return withClient(quiet, [&](Simulator& simulator, SimStandins& standins) {
-    std::ofstream trace(tracePath);
-    Explorer explorer(simulator, standins, seed, road);
-    const auto finding = explorer.walk(steps, [&](const std::string& line) {
-      const auto front = screensInFront();
-      trace << "# on " << (front.empty() ? std::string("(none)") : front.back()) << "\n" << line << std::endl;
+  std::ofstream trace(tracePath);
+  const auto started = std::chrono::steady_clock::now();
+  const auto elapsed = [](std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+  };
+  for (uint64_t i = 0; i < run.count; ++i) {
+    if (run.seconds > 0 && elapsed(started) >= run.seconds) break;
+    const uint64_t seed = run.first + i * run.every;
+    const auto walkStarted = std::chrono::steady_clock::now();
+    trace << "# seed " << seed << std::endl;
+    int steps = 0;
+    { std::ofstream(reachPath, std::ios::app) << "walk " << seed << "\n"; }
+    const int status = withClient(quiet, [&](Simulator& simulator, SimStandins& standins) {
+      Explorer explorer(simulator, standins, seed, run.road);
+      const auto finding = explorer.walk(run.steps, [&](const std::string& line) {
+        const auto front = screensInFront();
+        trace << "# on " << (front.empty() ? std::string("(none)") : front.back()) << "\n" << line << std::endl;
+      });
+      steps = explorer.stepsTaken();
+      writeReach(reachPath, explorer.seen(), explorer.road());
+      if (finding) {
+        printFinding(*finding);
+        return 3;
+      }
+      return 0;
     });
-    writeReach(reachPath, explorer.seen(), explorer.road());
-    if (finding) {
-      printFinding(*finding);
-      return 3;
+    if (status != 0) return status;
+    if (leaksNow()) {
+      std::cerr.flush();
+      std::_Exit(kLeakStatus);
     }
-    return 0;
-  });
+    std::cout << "walked\t" << seed << "\t" << steps << "\t" << elapsed(walkStarted) << std::endl;
+  }
+  return 0;
 }
 
 int check(const std::string& path, const std::string& tracePath, const std::string& reachPath, bool verbose) {
@@ -162,6 +217,7 @@ std::string self() {
 
 struct ChildEnd {
   bool started = true;
+  bool stuck = false;   // stopped: its trace stood still for longer than a step may take
   bool signaled = false;
   int code = 0;
   int signal = 0;
@@ -169,25 +225,72 @@ struct ChildEnd {
   std::string err;
 };
 
-ChildEnd runChild(const std::vector<std::string>& arguments, const fs::path& folder) {
-  const fs::path outPath = folder / "child.out";
+// A child whose trace has not grown for this long is stuck in a step (one that returns is judged by
+// the explorer's own limit on a step's real time, well below): it is stopped as a hang.
+constexpr auto kStuckChild = std::chrono::seconds(static_cast<int>(ExploreChecks::kStepRealLimit) * 3);
+
+std::uintmax_t sizeOf(const fs::path& path) {
+  std::error_code ec;
+  const auto size = fs::file_size(path, ec);
+  return ec ? 0 : size;
+}
+
+// Runs a child to its end; each line of its standard output goes to eachLine (if given) as it comes.
+// A child whose trace (the file it writes each line to, if given) stands still too long is stopped.
+ChildEnd runChild(const std::vector<std::string>& arguments, const fs::path& folder,
+                  const std::function<void(const std::string&)>& eachLine = {}, const fs::path& trace = {}) {
   const fs::path errPath = folder / "child.err";
+  ChildEnd end;
+  int out[2];
+  if (::pipe2(out, O_CLOEXEC) != 0) {
+    end.started = false;
+    return end;
+  }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
   posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   std::vector<char*> argv;
   for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
   pid_t pid = 0;
-  ChildEnd end;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
-    posix_spawn_file_actions_destroy(&actions);
+  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(out[1]);
+  if (spawned != 0) {
+    ::close(out[0]);
     end.started = false;
     return end;
   }
-  posix_spawn_file_actions_destroy(&actions);
+  size_t lineStart = 0;
+  char buffer[4096];
+  std::uintmax_t traceSize = 0;
+  auto moved = std::chrono::steady_clock::now();
+  for (;;) {
+    pollfd ready{out[0], POLLIN, 0};
+    const int polled = ::poll(&ready, 1, 1000);
+    if (polled < 0 && errno == EINTR) continue;
+    if (polled == 0) {
+      if (trace.empty()) continue;
+      if (const auto size = sizeOf(trace); size != traceSize) {
+        traceSize = size;
+        moved = std::chrono::steady_clock::now();
+      } else if (!end.stuck && std::chrono::steady_clock::now() - moved > kStuckChild) {
+        end.stuck = true;
+        ::kill(pid, SIGKILL);
+      }
+      continue;
+    }
+    const ssize_t n = ::read(out[0], buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    end.out.append(buffer, static_cast<size_t>(n));
+    for (size_t newline; (newline = end.out.find('\n', lineStart)) != std::string::npos; lineStart = newline + 1) {
+      if (eachLine) eachLine(end.out.substr(lineStart, newline - lineStart));
+    }
+  }
+  ::close(out[0]);
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
@@ -197,7 +300,6 @@ ChildEnd runChild(const std::vector<std::string>& arguments, const fs::path& fol
   } else {
     end.code = WEXITSTATUS(status);
   }
-  end.out = readFile(outPath);
   end.err = readFile(errPath);
   return end;
 }
@@ -232,6 +334,10 @@ std::optional<Finding> judge(const ChildEnd& end, const std::string& trace) {
     if (at == std::string::npos) continue;
     const auto lineEnd = end.err.find('\n', at);
     return Finding{"sanitizer", screen, end.err.substr(at, lineEnd == std::string::npos ? std::string::npos : lineEnd - at)};
+  }
+  if (end.stuck) {
+    return Finding{"hang", screen,
+                   "a step has not returned in " + std::to_string(kStuckChild.count()) + " s of real time (stopped)"};
   }
   if (end.signaled) return Finding{"crash", screen, std::string("signal ") + strsignal(end.signal)};
   if (end.code != 0 && end.code != 3) return Finding{"crash", screen, "exit status " + std::to_string(end.code)};
@@ -280,9 +386,15 @@ std::string fileNameOf(const Finding& finding, const std::string& origin) {
 }
 
 // The shortest list of the lines that still finds the same kind on the same screen, replayed
-// each in a process of its own for at most seconds; with the count of replays.
-std::pair<std::vector<std::string>, int> cutToShortest(const std::vector<std::string>& lines, const Finding& finding,
-                                                       const fs::path& work, double seconds) {
+// each in a process of its own for at most seconds; the count of replays, and whether the lines
+// found it at all in a process of their own (if not, they are given back whole).
+struct Cut {
+  std::vector<std::string> lines;
+  int runs = 0;
+  bool foundAlone = false;
+};
+
+Cut cutToShortest(const std::vector<std::string>& lines, const Finding& finding, const fs::path& work, double seconds) {
   const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   const fs::path candidate = work / "candidate.txt";
   const fs::path candidateTrace = work / "candidate-trace.txt";
@@ -295,13 +407,17 @@ std::pair<std::vector<std::string>, int> cutToShortest(const std::vector<std::st
     out.close();
     std::error_code ec;
     fs::remove(candidateTrace, ec);
-    const ChildEnd again = runChild({self(), "--check", candidate.string(), "--trace", candidateTrace.string()}, work);
+    const ChildEnd again =
+        runChild({self(), "--check", candidate.string(), "--trace", candidateTrace.string()}, work, {}, candidateTrace);
     if (!again.started) return false;
     const auto refound = judge(again, readFile(candidateTrace));
     return refound && refound->signature() == finding.signature();
   };
-  auto shortest = stillFails(lines) ? shortestFailing(lines, stillFails) : lines;
-  return {std::move(shortest), runs};
+  Cut cut;
+  cut.foundAlone = stillFails(lines);
+  cut.lines = cut.foundAlone ? shortestFailing(lines, stillFails) : lines;
+  cut.runs = runs;
+  return cut;
 }
 
 void saveFinding(const fs::path& path, const Finding& finding, const std::vector<std::string>& lines,
@@ -322,13 +438,13 @@ int minimize(const std::string& path, const std::string& into, double seconds) {
   const auto lines = scriptLines(*text);
   const fs::path work = platform::Sandbox::makeTempRoot("nvx-explore-cut-");
   const fs::path trace = work / "trace.txt";
-  const ChildEnd end = runChild({self(), "--check", path, "--trace", trace.string()}, work);
+  const ChildEnd end = runChild({self(), "--check", path, "--trace", trace.string()}, work, {}, trace);
   const auto finding = judge(end, readFile(trace));
   int status = 0;
   if (!finding) {
     std::cout << "the script finds nothing" << std::endl;
   } else {
-    const auto [shortest, runs] = cutToShortest(lines, *finding, work, seconds);
+    const auto [shortest, runs, foundAlone] = cutToShortest(lines, *finding, work, seconds);
     fs::create_directories(into);
     const fs::path saved = fs::path(into) / fileNameOf(*finding, fs::path(path).stem().string());
     saveFinding(saved, *finding, shortest,
@@ -346,6 +462,9 @@ int minimize(const std::string& path, const std::string& into, double seconds) {
 struct Options {
   uint64_t firstSeed = 1;
   uint64_t lastSeed = 1;
+  uint64_t every = 1;
+  uint64_t seedsAProcess = 1;
+  double seconds = 0;   // 0: walk every seed
   int steps = 300;
   std::string findings = "explorer-findings";
   std::vector<std::string> known;
@@ -353,6 +472,18 @@ struct Options {
   double minimizeSeconds = 120;
   std::string road;   // the road every seed starts on (else the seed chooses)
 };
+
+// The part of a child's trace that is seed's walk (the lines after its "# seed" heading).
+std::string walkOf(const std::string& trace, uint64_t seed) {
+  const std::string heading = "# seed " + std::to_string(seed) + "\n";
+  const auto at = trace.starts_with(heading) ? 0 : trace.find("\n" + heading);
+  if (at == std::string::npos) return {};
+  const auto begin = at == 0 ? heading.size() : at + 1 + heading.size();
+  const auto next = trace.find("\n# seed ", begin);
+  return trace.substr(begin, next == std::string::npos ? std::string::npos : next + 1 - begin);
+}
+
+std::string tenths(double value) { return std::to_string(static_cast<long>(value * 10) / 10) + "." + std::to_string(static_cast<long>(value * 10) % 10); }
 
 int explore(const Options& options) {
   const fs::path work = platform::Sandbox::makeTempRoot("nvx-explore-run-");
@@ -365,52 +496,111 @@ int explore(const Options& options) {
   std::vector<std::string> brokenRoads;
   std::map<std::string, int> byKind;
   long totalSteps = 0;
-  double totalSeconds = 0;
-  for (uint64_t seed = options.firstSeed; seed <= options.lastSeed; ++seed) {
-    const fs::path trace = work / "trace.txt";
-    const fs::path reach = work / "reach.txt";
+  long seedsWalked = 0;
+  // The walk's own time, the children's starts and ends and the cutting of findings included.
+  const auto runStarted = std::chrono::steady_clock::now();
+  const auto sinceStart = [&] {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - runStarted).count();
+  };
+  const auto seedLine = [&](uint64_t seed, int steps, double seconds) {
+    ++seedsWalked;
+    totalSteps += steps;
+    const double all = sinceStart();
+    std::cout << "seed " << seed << ": " << steps << " steps in " << tenths(seconds) << " s ("
+              << static_cast<int>(steps / std::max(seconds, 0.001)) << " steps/s); " << seedsWalked << " seeds, "
+              << totalSteps << " steps in " << static_cast<long>(all) << " s ("
+              << static_cast<int>(totalSteps / std::max(all, 0.001)) << " steps/s)";
+  };
+  const fs::path trace = work / "trace.txt";
+  const fs::path reach = work / "reach.txt";
+  for (uint64_t seed = options.firstSeed; seed <= options.lastSeed;) {
+    if (options.seconds > 0 && sinceStart() >= options.seconds) break;
     fs::remove(trace, ec);
     fs::remove(reach, ec);
-    const auto started = std::chrono::steady_clock::now();
-    std::vector<std::string> arguments{self(), "--explore-one", "--seed", std::to_string(seed), "--steps",
-                                       std::to_string(options.steps), "--trace", trace.string(), "--reach", reach.string()};
+    const uint64_t count = std::min(options.seedsAProcess, (options.lastSeed - seed) / options.every + 1);
+    std::vector<std::string> arguments{self(), "--explore-one", "--seed", std::to_string(seed), "--count",
+                                       std::to_string(count), "--every", std::to_string(options.every), "--steps",
+                                       std::to_string(options.steps), "--trace", trace.string(), "--reach",
+                                       reach.string()};
     if (!options.road.empty()) arguments.insert(arguments.end(), {"--road", options.road});
-    const ChildEnd end = runChild(arguments, work);
+    if (options.seconds > 0) {
+      arguments.insert(arguments.end(), {"--seconds", std::to_string(static_cast<long>(std::max(1.0, options.seconds - sinceStart())))});
+    }
+    // The seed the child walks now: the first, then the one after each it ends.
+    const uint64_t childFirst = seed;
+    uint64_t walking = seed;
+    std::set<uint64_t> finished;   // the walks that ended without a finding
+    auto walkStarted = std::chrono::steady_clock::now();
+    const ChildEnd end = runChild(arguments, work, [&](const std::string& line) {
+      std::istringstream fields(line);
+      std::string tag;
+      uint64_t walked = 0;
+      int steps = 0;
+      double seconds = 0;
+      if (!(fields >> tag >> walked >> steps >> seconds) || tag != "walked") return;
+      finished.insert(walked);
+      seedLine(walked, steps, seconds);
+      std::cout << std::endl;
+      walking = walked + options.every;
+      walkStarted = std::chrono::steady_clock::now();
+    }, trace);
     if (!end.started) {
       std::cerr << "nvx-sim: cannot start " << self() << "\n";
       return 2;
     }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    const std::string traceText = readFile(trace);
-    auto lines = scriptLines(traceText);
-    int steps = static_cast<int>(lines.size());
-    std::ifstream reachIn(reach);
+    // A road that leads elsewhere now (a screen changed on its way) is named: the walk from it
+    // explores what it no longer reaches. A walk that ended on a finding may not have got there.
+    uint64_t walkOfReach = 0;
     std::string road;
-    std::set<std::string> seedReached;
+    std::set<std::string> walkReached;
     std::vector<std::string> promised;
+    const auto judgeRoad = [&] {
+      if (!finished.count(walkOfReach)) return;
+      for (const auto& name : promised) {
+        if (!walkReached.count(name)) {
+          brokenRoads.push_back("road " + road + " (seed " + std::to_string(walkOfReach) + ") no longer shows " + name);
+        }
+      }
+    };
+    std::ifstream reachIn(reach);
     for (std::string line; std::getline(reachIn, line);) {
+      if (line.starts_with("walk ")) {
+        judgeRoad();
+        walkOfReach = std::stoull(line.substr(5));
+        road.clear();
+        walkReached.clear();
+        promised.clear();
+      }
       if (line.starts_with("registered ")) registered.insert(line.substr(11));
-      if (line.starts_with("reached ")) seedReached.insert(line.substr(8));
+      if (line.starts_with("reached ")) {
+        reached.insert(line.substr(8));
+        walkReached.insert(line.substr(8));
+      }
       if (line.starts_with("road ")) road = line.substr(5);
       if (line.starts_with("promised ")) promised.push_back(line.substr(9));
     }
-    reached.insert(seedReached.begin(), seedReached.end());
-    fs::remove(reach);
-    // A road that leads elsewhere now (a screen changed on its way) is named: the walk from it
-    // explores what it no longer reaches. A walk that ended on a finding may not have got there.
-    const bool finished = end.started && !end.signaled && end.code == 0;
-    for (const auto& name : promised) {
-      if (finished && !seedReached.count(name)) {
-        brokenRoads.push_back("road " + road + " (seed " + std::to_string(seed) + ") no longer shows " + name);
-      }
+    judgeRoad();
+    reachIn.close();
+    const bool sound = !end.signaled && end.code == 0;
+    const std::string walk = walkOf(readFile(trace), walking);
+    const auto finding = judge(end, walk);
+    if (sound && !finding) {
+      if (walking == seed) break;   // the time was up before the child began a walk
+      seed = walking;
+      continue;
     }
-    totalSteps += steps;
-    totalSeconds += seconds;
-    std::cout << "seed " << seed << ": " << steps << " steps in " << static_cast<int>(seconds * 10) / 10.0 << " s ("
-              << static_cast<int>(steps / std::max(seconds, 0.001)) << " steps/s)";
-    const auto finding = judge(end, traceText);
+    auto lines = scriptLines(walk);
+    // A child that could not set a walk up (no stand-ins, no resources beside it) fails every seed
+    // alike: the run stops and says why instead of counting each seed as a crash.
+    if (!end.signaled && end.code == 2 && lines.empty()) {
+      std::cerr << "nvx-sim: the walk of seed " << walking << " could not start:\n" << end.err;
+      return 2;
+    }
+    seedLine(walking, static_cast<int>(lines.size()),
+             std::chrono::duration<double>(std::chrono::steady_clock::now() - walkStarted).count());
+    seed = walking + options.every;
     if (!finding) {
-      std::cout << std::endl;
+      std::cout << ", the walk's process ended with status " << end.code << std::endl;
       continue;
     }
     ++byKind[finding->kind];
@@ -421,11 +611,18 @@ int explore(const Options& options) {
     }
     std::cout << std::endl;
     ++newFindings;
-    const auto [shortest, runs] = cutToShortest(lines, *finding, work, options.minimizeSeconds);
+    const auto [shortest, runs, foundAlone] = cutToShortest(lines, *finding, work, options.minimizeSeconds);
+    // A walk after others in the same process might meet what they left behind: its lines must
+    // find it again in a process of their own to be saved as its script.
+    if (!foundAlone && walking != childFirst) {
+      std::cout << "  its lines alone find nothing: left by the walks before it in the same process (seeds "
+                << childFirst << " to " << walking << " every " << options.every << "); not saved" << std::endl;
+      continue;
+    }
     fs::create_directories(options.findings);
-    const fs::path saved = fs::path(options.findings) / fileNameOf(*finding, "seed" + std::to_string(seed));
+    const fs::path saved = fs::path(options.findings) / fileNameOf(*finding, "seed" + std::to_string(walking));
     saveFinding(saved, *finding, shortest,
-                "nvx-sim --explore --seed " + std::to_string(seed) + " --steps " + std::to_string(options.steps) +
+                "nvx-sim --explore --seed " + std::to_string(walking) + " --steps " + std::to_string(options.steps) +
                     "; cut from " + std::to_string(lines.size()) + " to " + std::to_string(shortest.size()) +
                     " lines in " + std::to_string(runs) + " replays");
     std::cout << "  written to " << saved.string() << " (" << shortest.size() << " lines)" << std::endl;
@@ -433,8 +630,10 @@ int explore(const Options& options) {
   fs::remove_all(work, ec);
 
   Reach all{registered, reached};
-  std::cout << "steps: " << totalSteps << " in " << static_cast<int>(totalSeconds) << " s ("
-            << static_cast<int>(totalSteps / std::max(totalSeconds, 0.001)) << " steps/s)\n";
+  const double totalSeconds = sinceStart();
+  std::cout << "steps: " << totalSteps << " in " << static_cast<long>(totalSeconds) << " s ("
+            << static_cast<int>(totalSteps / std::max(totalSeconds, 0.001)) << " steps/s) over " << seedsWalked
+            << " seeds\n";
   std::cout << "reach: " << (registered.size() - all.unreached().size()) << " of " << registered.size()
             << " registered screens (" << static_cast<int>(all.percent() * 10) / 10.0 << " %)\n";
   const auto reasons = unreachedReasons();
@@ -463,8 +662,9 @@ bool number(const char* text, uint64_t& value) {
 }
 
 int usage() {
-  std::cerr << "usage: nvx-sim --explore [--seed N | --seeds A-B] [--steps K] [--road NAME] [--findings DIR] [--known DIR]...\n"
-               "                         [--min-reach PERCENT] [--minimize-seconds S]\n"
+  std::cerr << "usage: nvx-sim --explore [--seed N | --seeds A-B] [--every N] [--seeds-a-process N] [--seconds S]\n"
+               "                         [--steps K] [--road NAME] [--findings DIR] [--known DIR]... [--min-reach PERCENT]\n"
+               "                         [--minimize-seconds S]\n"
                "       nvx-sim --check SCRIPT [--verbose] | --minimize SCRIPT [--findings DIR] [--minimize-seconds S]\n";
   return 2;
 }
@@ -497,6 +697,12 @@ int exploreMain(int argc, char** argv) {
       }
       options.firstSeed = first;
       options.lastSeed = last;
+    } else if (arg == "--every" && hasValue && number(argv[++i], value) && value > 0) {
+      options.every = value;
+    } else if ((arg == "--seeds-a-process" || arg == "--count") && hasValue && number(argv[++i], value) && value > 0) {
+      options.seedsAProcess = value;
+    } else if (arg == "--seconds" && hasValue && number(argv[++i], value) && value > 0) {
+      options.seconds = static_cast<double>(value);
     } else if (arg == "--steps" && hasValue && number(argv[++i], value) && value > 0) {
       options.steps = static_cast<int>(value);
     } else if (arg == "--findings" && hasValue) {
@@ -528,7 +734,9 @@ int exploreMain(int argc, char** argv) {
   }
   if (command == "--explore-one") {
     if (trace.empty() || reach.empty()) return usage();
-    return exploreOne(options.firstSeed, options.steps, road, trace, reach);
+    return exploreSeeds(
+        SeedRun{options.firstSeed, options.every, options.seedsAProcess, options.steps, options.seconds, road}, trace,
+        reach);
   }
   if (command == "--minimize") {
     if (script.empty()) return usage();

@@ -359,6 +359,10 @@ struct ExploreChecks::State {
   // since its start.
   std::vector<LeftRecord> leftUnnamed;
   bool restarting = false;
+  // The step is an event of the phone's own (the client back in front, a push, a reader plugged)
+  // and a spinner was already up before it: a request the client then makes for itself (its
+  // version check on coming back) is none the user waits on under that earlier spinner.
+  bool ownRequestsUnderOldSpinner = false;
   explicit State(SimStandins& s) : standins(s) {}
 };
 
@@ -375,6 +379,9 @@ void ExploreChecks::noteTyped(const std::string& text) {
 }
 
 void ExploreChecks::beforeStep(const std::string& line) {
+  const bool phoneEvent = line == "foreground" || line == "background" || line.starts_with("push ") ||
+                          line.starts_with("plug") || line == "unplug";
+  state_->ownRequestsUnderOldSpinner = phoneEvent && anySpinner();
   if (line != "restart") return;
   // What the journal holds as the client is ended: each of these is named at the next start.
   state_->leftUnnamed = paymentsInJournal();
@@ -450,7 +457,7 @@ std::optional<Finding> ExploreChecks::afterStep(const std::string& line, Simulat
                                                           : std::vector<standin::MainApiStandin::Verdict>();
   s.verdictRequests = requestCount;
   for (size_t i = std::min(s.verdictsSeen, verdicts.size()); i < verdicts.size(); ++i) {
-    if (verdicts[i].scripted && !s.refused && (meanwhile.spinner || anySpinner())) {
+    if (verdicts[i].scripted && !s.refused && !s.ownRequestsUnderOldSpinner && (meanwhile.spinner || anySpinner())) {
       s.refused = State::Refused{verdicts[i].method, s.lastFront, 3};
     }
   }
@@ -746,7 +753,13 @@ void ScreensSeen::note() {
   std::erase_if(list->screens, [&](const std::weak_ptr<platform::ui::ViewController>& weak) {
     auto screen = weak.lock();
     if (!screen) return true;
-    if (screen->appearance() == platform::ui::ViewController::Appearance::Appeared) names_.insert(screen->className());
+    // A page a host shows as a view of its own (the home screen's wallet tab) never appears as a
+    // screen does: it is on screen when its view is in a window and visible there.
+    const auto view = screen->viewIfLoaded();
+    if (screen->appearance() == platform::ui::ViewController::Appearance::Appeared ||
+        (view && view->window() && view->isEffectivelyVisible())) {
+      names_.insert(screen->className());
+    }
     return false;
   });
 }
@@ -956,6 +969,9 @@ std::vector<Explorer::Choice> Explorer::candidates() {
     // transport's faults are the refusals it can meet.
     std::vector<const standin::ServiceRefusal*> refusals;
     for (const auto& refusal : standin::serviceRefusals()) {
+      // A login is never answered that the login has expired: that answer is for the requests
+      // made under one.
+      if (method == "login" && (refusal.name == "1012" || refusal.name == "1023")) continue;
       if (!bareMethods_.count(method) || refusal.answer.kind != standin::MainApiStandin::Scripted::Kind::Envelope) {
         refusals.push_back(&refusal);
       }

@@ -180,6 +180,30 @@ TEST_F(ExploreChecksTest, ASpinnerIsFoundOnceItOutlivesTheClientsTimeOuts) {
   }
 }
 
+// A page a host shows as a view of its own (as the home screen shows the wallet tab) counts as
+// seen while its view is visible in the window, though it never appears as a pushed screen does.
+TEST_F(ExploreChecksTest, APageShownInsideItsHostCountsAsSeenWhileVisible) {
+  class HostedPage : public ShownScreen {
+   public:
+    HostedPage() : ShownScreen([](platform::ui::View& view) { view.addSubview(label("钱包")); }) {}
+    std::string className() const override { return "HostedPage"; }
+  };
+  ScreensSeen seen;
+  auto page = std::make_shared<HostedPage>();
+  show([&](platform::ui::View& view) {
+    view.addSubview(label("首页"));
+    auto pageView = page->view();
+    pageView->setHidden(true);
+    view.addSubview(pageView);
+  });
+  seen.note();
+  EXPECT_TRUE(seen.names().count("ShownScreen"));
+  EXPECT_FALSE(seen.names().count("HostedPage"));
+  page->view()->setHidden(false);
+  seen.note();
+  EXPECT_TRUE(seen.names().count("HostedPage"));
+}
+
 // A wrong PIN refused outright, then the same swipe confirmed again with the PIN typed anew (as
 // pay-bill-retry.txt does): a confirm of the user's, not a commit sent twice.
 class CommitCheckTest : public ClientOnStandinsTest {
@@ -326,7 +350,7 @@ TEST(ExplorerWalk, AWalkOnARoadPerformsItWholeFirst) {
   std::ifstream in(file);
   std::vector<std::string> lines;
   for (std::string line; std::getline(in, line);) {
-    if (!line.starts_with("# on ")) lines.push_back(line);
+    if (!line.starts_with("#")) lines.push_back(line);   // the script lines, not the comments
   }
   ASSERT_GT(lines.size(), road->lines.size());
   EXPECT_EQ(lines.front(), "seed 3");

@@ -233,8 +233,17 @@ void SimStandins::stockMall() {
   // The test user holds a cash coupon of 5.00; a coupon of 10.00 off an order of 100.00 waits to be
   // activated with its code.
   mall_->editOrders([](standin::MallOrders& o) {
-    o.coupons = {{.pin = "NVX0500", .couponType = 1, .faceFen = 500, .customerId = std::string(standin::fixture::kUserId)},
-                 {.pin = "NVX1000", .couponType = 3, .faceFen = 1000, .minConsumeFen = 10000}};
+    standin::MallOrders::Coupon cash;
+    cash.pin = "NVX0500";
+    cash.couponType = 1;
+    cash.faceFen = 500;
+    cash.customerId = std::string(standin::fixture::kUserId);
+    standin::MallOrders::Coupon spendAndSave;
+    spendAndSave.pin = "NVX1000";
+    spendAndSave.couponType = 3;
+    spendAndSave.faceFen = 1000;
+    spendAndSave.minConsumeFen = 10000;
+    o.coupons = {cash, spendAndSave};
   });
 }
 
