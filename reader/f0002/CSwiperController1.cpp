@@ -146,6 +146,7 @@ void CSwiperController1::startCSwiper() {
   } else if (state_ == kStateIdle && !infoFlag_ && !isSwiped_) {
     isStop_ = false;
     cancel_ = false;
+    abandon_ = false;
     isSwiped_ = true;
     sessionTimeoutMs_ = static_cast<int>(std::clamp(swipeTimeout_, 0.0, 3600000.0));  // whole milliseconds
     spawn("swiper1-session", &CSwiperController1::getEncTracks);
@@ -175,6 +176,7 @@ void CSwiperController1::getCSwiperKsn() {
   } else {
     isStop_ = false;
     cancel_ = false;
+    abandon_ = false;
     infoFlag_ = true;
     spawn("swiper1-ksn", &CSwiperController1::getKsn);
   }
@@ -197,7 +199,17 @@ void CSwiperController1::deleteCSwiper() {
 
 void CSwiperController1::interrupt() {
   if (!infoFlag_ && !isSwiped_) return;
+  // Without the reader, or without anybody to hear of it, even the stop command is cut short.
+  const bool gone = isDeleted_ || !isPlugged_;
+  if (gone) abandon_ = true;
   std::lock_guard<std::mutex> gate(stopGate_);
+  if (stopReading_) {
+    // The command these interrupts were meant for is over; the one under way tells the reader to
+    // stop and ends on its own (within its wait), or now when it has nobody to tell. Never wait
+    // for it here: the caller is the main thread or the unplug's stop.
+    if (gone) swiper1_modem_interrupt();
+    return;
+  }
   for (int i = 0; i < 4; ++i) swiper1_modem_interrupt();
 }
 
@@ -231,9 +243,16 @@ void CSwiperController1::getEncTracks() {
   bool result = false;
   if (!isStop_) result = readBankCard();
   if (timeOutFlag_ || (isStop_ && waitForSwipe_)) {
-    // After a stop: its interrupts are done before the reader is told to stop reading.
-    std::lock_guard<std::mutex> gate(stopGate_);
+    // After a stop: its interrupts are done before the reader is told to stop reading, and any
+    // later one knows that they are not meant for this command. The gate is held only to mark it:
+    // a stop that came now would otherwise wait for the whole command.
+    {
+      std::lock_guard<std::mutex> gate(stopGate_);
+      stopReading_ = true;
+    }
     stopDevice();
+    std::lock_guard<std::mutex> gate(stopGate_);
+    stopReading_ = false;
   }
   closeDevice();
   isSwiped_ = false;
@@ -381,7 +400,7 @@ void CSwiperController1::closeDevice() {
 void CSwiperController1::stopDevice() {
   if (!isPlugged_ || !isPowerOn_) return;
   std::vector<uint8_t> ignored;
-  (void)swiper1_modem_transceive(kStopRead, &ignored, kCommandWaitMs);
+  (void)swiper1_modem_transceive(kStopRead, &ignored, kCommandWaitMs, &abandon_);
 }
 
 void CSwiperController1::getPlistSpeed() {

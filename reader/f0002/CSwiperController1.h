@@ -119,6 +119,9 @@ class CSwiperController1 final : public CTSwiperController, public std::enable_s
   std::atomic<bool> waitForSwipe_{false};
   // Set by a stop or delete: the modem's operations of this command end at their next step.
   std::atomic<bool> cancel_{false};
+  // Set by a stop once the reader is gone or the driver deleted: even the command that tells the
+  // reader to stop reading ends at its next step.
+  std::atomic<bool> abandon_{false};
   // The swipe time-out of the session under way (taken when it starts), in milliseconds.
   std::atomic<int> sessionTimeoutMs_{30000};
   std::atomic<float> currentVolume_{1.0f};
@@ -139,9 +142,11 @@ class CSwiperController1 final : public CTSwiperController, public std::enable_s
   int32_t errorCode_ = 0;
   std::string errorMsg_;
 
-  // Held while a stop interrupts the modem, and by the worker before it powers the reader down,
-  // so that the interrupts meant for the running command never reach the stop command.
+  // Held while a stop interrupts the modem, and by the worker to mark stopReading_, so that the
+  // interrupts meant for the running command never reach the command that tells the reader to
+  // stop reading. Never held across a modem command: a stop must not wait for one.
   std::mutex stopGate_;
+  bool stopReading_ = false;  // under stopGate_
   platform::media::Subscription routeListener_;
 };
 

@@ -9,6 +9,8 @@
 #include "platform/media/AudioSession.h"
 #include "platform/media/Jack.h"
 #include "platform/media/MediaVolume.h"
+#include "platform/testing/HangGuard.h"
+#include "platform/testing/RunLoopTesting.h"
 #include "platform/testing/Testing.h"
 #include "reader/f0002/SpeedPlist.h"
 #include "reader/f0002/Swiper1Modem.h"
@@ -287,6 +289,55 @@ TEST_F(CSwiperController1Test, StopDuringTheSwipeWaitTellsTheReaderAndEndsWithAn
   events().clear();
   swipeAndWait();
   EXPECT_EQ(events().sessionNames().back(), "onDecodeCompleted");
+}
+
+// While the worker tells the reader to stop reading after a cancel, the reader is unplugged, or
+// the owner stops or deletes the driver once more. None of them waits for the stop command to run
+// its course: the unplug cuts it short (nobody to tell), a second stop or a delete returns at
+// once, and the worker powers down. The second stop and the delete come from a thread of their own
+// (as the unplug's stop does), so that one that waited is reported by the hang guard instead of
+// freezing the loop that drives the clock.
+TEST_F(CSwiperController1Test, AStopWhileTheReaderIsBeingToldToStopEndsAtOnce) {
+  enum class Then { Unplug, StopAgain, Delete };
+  auto hangs = std::make_shared<std::vector<std::string>>();
+  platform::testing::RunLoopTesting::setHangGuard(platform::RunLoop::main(), platform::testing::kHangGuard,
+                                                  [hangs](const std::string& report) { hangs->push_back(report); });
+  for (Then then : {Then::Unplug, Then::StopAgain, Then::Delete}) {
+    SCOPED_TRACE(static_cast<int>(then));
+    hangs->clear();
+    {
+      Swiper1Harness h;
+      h.plugReader();
+      auto driver = h.c1();
+      driver->startCSwiper();
+      ASSERT_TRUE(h.pumpUntil([&] { return h.recorder()->has("onWaitingForCardSwipe"); }, 60));
+      driver->stopCSwiper();
+      // The reader has heard the stop command; the worker waits for its reply.
+      ASSERT_TRUE(h.pumpUntil([&] { return !h.reader().isArmed(); }, 10));
+      ASSERT_TRUE(driver->isPowerOn());
+      switch (then) {
+        case Then::Unplug:
+          platform::media::Jack::shared().unplug();
+          break;
+        case Then::StopAgain:
+          platform::Thread::detach("owner-stop", [driver] { driver->stopCSwiper(); });
+          break;
+        case Then::Delete:
+          platform::Thread::detach("owner-delete", [driver] { driver->deleteCSwiper(); });
+          break;
+      }
+      EXPECT_TRUE(h.pumpUntil([&] { return !driver->isPowerOn() && driver->getCSwiperState() == 0; }, 10));
+      ASSERT_EQ(*hangs, std::vector<std::string>{});
+      if (then == Then::Unplug) {
+        EXPECT_TRUE(h.recorder()->has("onDeviceUnplugged"));
+      }
+      platform::media::Jack::shared().unplug();
+      h.pumpUntil([] { return false; }, 1);
+    }
+    // The driver ends on the main loop once the harness has let it go.
+    platform::RunLoop::main().runUntilIdle();
+  }
+  platform::testing::RunLoopTesting::setHangGuard(platform::RunLoop::main(), platform::kBusyWorkerHang, nullptr);
 }
 
 TEST_F(CSwiperController1Test, BusyRequestsAreRefusedAndAMissingReaderIsReported) {

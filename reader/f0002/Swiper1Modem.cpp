@@ -193,7 +193,9 @@ bool Swiper1Modem::pause(platform::Duration d) {
 void Swiper1Modem::interrupt() {
   std::unique_lock<std::mutex> lock(waitMutex_);
   interrupt_ = true;
-  waitCv_.notify_all();
+  // Through the clock: on the virtual clock the woken operation counts as busy from now on, so
+  // that time does not move on before it has taken the request.
+  platform::clock().wake(waitCv_);
   {
     // A running operation takes the request at once (its waits end on it); this waits only for
     // that, not for the clock.
