@@ -152,7 +152,11 @@ class AppRouterTest : public StartupTest {
     await([] { return AlertView::top() != nullptr; });
     return AlertView::top();
   }
-  std::vector<std::map<std::string, std::string>> billRequests() { return partner<standin::PartnerState>().billRequests; }
+  // Copied under the stand-in's lock: its server thread adds to the list as requests come.
+  std::vector<std::map<std::string, std::string>> billRequests() {
+    auto lock = api->lock();
+    return api->feature<standin::PartnerState>().billRequests;
+  }
 
   std::vector<int> exits;
   std::vector<std::shared_ptr<RecordingBusinessScreen>> business;
