@@ -359,6 +359,11 @@ std::map<std::string, std::string> knownFindings(const std::vector<std::string>&
       const std::string rest = first.substr(kHead.size());
       const auto on = rest.find(" on ");
       if (on == std::string::npos) continue;
+      // Only a finding still open is known: one met again after its mend is a fault come back, or
+      // another of the same kind on the same screen, and is reported as new.
+      bool open = false;
+      for (std::string line; std::getline(in, line) && line.starts_with("#");) open = open || line == "# open";
+      if (!open) continue;
       known[rest.substr(0, on) + " " + rest.substr(on + 4)] = entry.path().filename().string();
     }
   }
