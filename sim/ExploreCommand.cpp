@@ -344,27 +344,18 @@ std::optional<Finding> judge(const ChildEnd& end, const std::string& trace) {
   return std::nullopt;
 }
 
-// The signatures of the saved findings in a folder: "kind screen" from their first line.
+// The signatures of the open findings saved in the folders ("kind screen"), with their files.
 std::map<std::string, std::string> knownFindings(const std::vector<std::string>& folders) {
   std::map<std::string, std::string> known;
   for (const auto& folder : folders) {
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(folder, ec)) {
       if (entry.path().extension() != ".txt") continue;
-      std::ifstream in(entry.path());
-      std::string first;
-      std::getline(in, first);
-      constexpr std::string_view kHead = "# finding: ";
-      if (!first.starts_with(kHead)) continue;
-      const std::string rest = first.substr(kHead.size());
-      const auto on = rest.find(" on ");
-      if (on == std::string::npos) continue;
       // Only a finding still open is known: one met again after its mend is a fault come back, or
       // another of the same kind on the same screen, and is reported as new.
-      bool open = false;
-      for (std::string line; std::getline(in, line) && line.starts_with("#");) open = open || line == "# open";
-      if (!open) continue;
-      known[rest.substr(0, on) + " " + rest.substr(on + 4)] = entry.path().filename().string();
+      const auto saved = readSavedFinding(entry.path().string());
+      if (!saved || !saved->open) continue;
+      known[saved->signature()] = entry.path().filename().string();
     }
   }
   return known;

@@ -745,6 +745,20 @@ std::string actionOf(const std::string& line) {
 
 }  // namespace
 
+std::optional<SavedFinding> readSavedFinding(const std::string& path) {
+  std::ifstream in(path);
+  std::string head;
+  std::getline(in, head);
+  constexpr std::string_view kHead = "# finding: ";
+  if (!head.starts_with(kHead)) return std::nullopt;
+  const std::string rest = head.substr(kHead.size());
+  const auto on = rest.find(" on ");
+  if (on == std::string::npos) return std::nullopt;
+  SavedFinding saved{rest.substr(0, on), rest.substr(on + 4)};
+  for (std::string line; std::getline(in, line) && line.starts_with("#");) saved.open = saved.open || line == "# open";
+  return saved;
+}
+
 const std::vector<Road>& explorerRoads() {
   static const std::vector<Road> kRoads = readRoads();
   return kRoads;

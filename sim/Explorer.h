@@ -52,6 +52,17 @@ struct Finding {
   std::string signature() const { return kind + " " + screen; }
 };
 
+// A finding saved as a script (sim/findings): its first line "# finding: <kind> on <screen>", its
+// comment lines after it, "# open" among them while the fault waits for its mend.
+struct SavedFinding {
+  std::string kind;
+  std::string screen;
+  bool open = false;
+  std::string signature() const { return kind + " " + screen; }
+};
+// What a saved finding's head says; nothing for a file that is not one.
+std::optional<SavedFinding> readSavedFinding(const std::string& path);
+
 // The screens on top now: the front screen of every window's stack, presentation and tab, by
 // class name (the container screens too), in order from the root.
 std::vector<std::string> screensInFront();

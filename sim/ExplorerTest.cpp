@@ -377,23 +377,16 @@ TEST(ExplorerFindings, EverySavedScriptReplaysAsItsStatusSays) {
   }
   std::sort(scripts.begin(), scripts.end());
   for (const auto& script : scripts) {
-    std::ifstream in(script);
-    std::string head;
-    std::getline(in, head);
-    bool open = false;
-    for (std::string line; std::getline(in, line) && line.starts_with("#");) open = open || line == "# open";
-    ASSERT_TRUE(head.starts_with("# finding: ")) << script;
-    const std::string found = head.substr(std::string_view("# finding: ").size());
+    const auto saved = readSavedFinding(script.string());
+    ASSERT_TRUE(saved) << script << " does not begin \"# finding: <kind> on <screen>\"";
     const auto [status, out] = runSimulator("--check " + script.string());
-    if (open) {
-      const auto on = found.find(" on ");
-      ASSERT_NE(on, std::string::npos) << script;
-      const std::string kind = found.substr(0, on);
-      if (kind == "crash" || kind == "sanitizer") {
+    if (saved->open) {
+      if (saved->kind == "crash" || saved->kind == "sanitizer") {
         EXPECT_NE(status, 0) << script.filename() << " no longer fails: mended? remove its \"# open\" line\n" << out;
       } else {
-        EXPECT_NE(out.find("finding\t" + kind + "\t" + found.substr(on + 4) + "\t"), std::string::npos)
-            << script.filename() << " no longer finds " << found << ": mended? remove its \"# open\" line\n" << out;
+        EXPECT_NE(out.find("finding\t" + saved->kind + "\t" + saved->screen + "\t"), std::string::npos)
+            << script.filename() << " no longer finds " << saved->kind << " on " << saved->screen
+            << ": mended? remove its \"# open\" line\n" << out;
       }
     } else {
       EXPECT_EQ(status, 0) << script.filename() << " finds its fault again:\n" << out;
