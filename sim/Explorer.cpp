@@ -109,9 +109,8 @@ bool showsAnything(const View& view) {
 // Whether an overlay of that mode (a spinner, a prompt's text) is up on the view or inside it.
 bool hudShown(const View& view, platform::ui::Hud::Mode mode) {
   if (!view.isEffectivelyVisible()) return false;
-  if (auto hud = dynamic_cast<const platform::ui::Hud*>(&view); hud && hud->mode() == mode) return true;
-  // The lottery's loading overlay is a spinner of its own that blocks the screen as a Hud does.
-  if (mode == platform::ui::Hud::Mode::Spinner && view.kind() == "LoadingView") return true;
+  const auto* hud = dynamic_cast<const platform::ui::Hud*>(&view);
+  if (mode == platform::ui::Hud::Mode::Spinner ? Simulator::isSpinner(view) : hud && hud->mode() == mode) return true;
   for (const auto& sub : view.subviews()) {
     if (hudShown(*sub, mode)) return true;
   }

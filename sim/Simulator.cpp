@@ -488,12 +488,15 @@ void Simulator::noteSeen() {
     const auto& hud = static_cast<const platform::ui::Hud&>(*view);
     if (!hud.isEffectivelyVisible()) continue;
     seen_.told = seen_.told || hud.mode() == platform::ui::Hud::Mode::Text;
-    seen_.spinner = seen_.spinner || hud.mode() == platform::ui::Hud::Mode::Spinner;
   }
-  // The lottery's loading overlay: the user waits under it as under a spinner.
-  for (const auto& view : platform::ui::Inspector().byKind("LoadingView")) {
+  for (const auto& view : platform::ui::Inspector().findAll([](const platform::ui::View& v) { return isSpinner(v); })) {
     seen_.spinner = seen_.spinner || view->isEffectivelyVisible();
   }
+}
+
+bool Simulator::isSpinner(const platform::ui::View& view) {
+  if (auto hud = dynamic_cast<const platform::ui::Hud*>(&view)) return hud->mode() == platform::ui::Hud::Mode::Spinner;
+  return view.kind() == "LoadingView";
 }
 
 void Simulator::watchPositionSearch() {

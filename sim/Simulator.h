@@ -144,6 +144,9 @@ class Simulator {
   static constexpr double kWaitForSeconds = 60;
   // The text a push of `push` shows.
   static constexpr const char* kPushAlert = "您有一条新消息";
+  // Whether the view itself is a spinner the user waits under: the client's Hud in spinner mode,
+  // or the lottery's loading overlay, which blocks the screen the same way.
+  static bool isSpinner(const platform::ui::View& view);
 
  private:
   void fail(const std::string& message);
