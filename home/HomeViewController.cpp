@@ -200,7 +200,9 @@ void HomeViewController::viewDidLoad() {
 
 void HomeViewController::viewWillAppear(bool animated) {
   NVXViewController::viewWillAppear(animated);
-  HudExt::hide();
+  // A spinner of the screen left goes; a prompt it showed as it closed (a refusal's text) stays
+  // until its own timer takes it, so the user reads why they are back home.
+  HudExt::hideSpinners();
   if (auto nav = navigationController()) nav->setNavigationBarHidden(true, true);
   removeSplashLater(weak_from_this());
   // The wallet page shown again with the home screen is brought up to date.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/ui/HudExt.h"
 #include "app/ui/WalletPage.h"
 #include "home/HomeDataUtil.h"
 #include "home/MoreView.h"
@@ -328,6 +329,23 @@ TEST_F(HomeScreenTest, TheWalletPageCanBringItselfUpAndHaveTheLoginRowsRedrawn) 
   logIn();
   host->hidderWalletView();
   EXPECT_EQ(home->moreview()->loginNamelb()->text(), "13800000000");
+}
+
+TEST_F(HomeScreenTest, ComingBackHomeTakesDownSpinnersButLeavesTheLeftScreensPrompt) {
+  showHome();
+  auto form = std::make_shared<testing::NamedTestScreen>("Form");
+  services->navigation->push(form, false);
+  settle();
+  HudExt::show();   // the closing screen's request, still spinning
+  // The screen closes as its refusal is told: the text must outlive the way back.
+  HudExt::prompt("交易超时");
+  services->navigation->pop(true);
+  platform::RunLoop::main().runUntilIdle();
+  std::vector<platform::ui::Hud::Mode> modes;
+  for (const auto& hud : platform::ui::Hud::on(*services->mainWindow)) {
+    if (hud->isEffectivelyVisible()) modes.push_back(hud->mode());
+  }
+  EXPECT_EQ(modes, std::vector<platform::ui::Hud::Mode>{platform::ui::Hud::Mode::Text});
 }
 
 }  // namespace

@@ -61,6 +61,14 @@ void HudExt::hide() {
   if (auto window = appWindow()) Hud::hideAll(*window, true);
 }
 
+void HudExt::hideSpinners() {
+  auto window = appWindow();
+  if (!window) return;
+  for (const auto& hud : Hud::on(*window)) {
+    if (hud->mode() == Hud::Mode::Spinner) hud->hide(true);
+  }
+}
+
 void HudExt::prompt(std::string text, int yOffset) {
   auto window = appWindow();
   if (!window) return;

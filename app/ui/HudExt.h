@@ -34,6 +34,8 @@ class HudExt {
   static void delayAction(const std::shared_ptr<CMExecutor>& executor);
   // Hides every indicator on the window.
   static void hide();
+  // Hides the spinners on the window, leaving text prompts to their timers.
+  static void hideSpinners();
 
   // A text-only indicator moved yOffset from the window's centre (negative is up), hidden after
   // kPromptSeconds.
