@@ -310,6 +310,11 @@ bool SimStandins::isReaderPlugged() const {
   return false;
 }
 
+std::vector<standin::mainapi::AccountState::TextMessage> SimStandins::textMessages() {
+  auto lock = mainApi_->lock();
+  return mainApi_->feature<standin::mainapi::AccountState>().textMessages;
+}
+
 platform::Status SimStandins::swipe() {
   auto plugged = platform::media::Jack::shared().peer();
   for (const auto& [model, reader] : audioReaders_) {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/foundation/Status.h"
 #include "standin/CarRentalPartner.h"
@@ -28,6 +29,7 @@
 #include "standin/SimulatedWifiBox.h"
 #include "standin/StatisticsStandin.h"
 #include "standin/TestCertificates.h"
+#include "standin/mainapi/AccountRoutes.h"
 
 namespace nvx::sim {
 
@@ -79,6 +81,8 @@ class SimStandins {
   // The mall subject page a type-5 message opens, and the title its address gives it.
   static constexpr std::string_view kPushSubjectPath = "/mall/subject.html";
   static constexpr std::string_view kPushSubjectTitle = "周末特惠";
+  // The text messages the service has sent to phones (verification codes), oldest first.
+  std::vector<standin::mainapi::AccountState::TextMessage> textMessages();
 
   standin::MainApiStandin& mainApi() { return *mainApi_; }
   standin::StatisticsStandin& statistics() { return *statistics_; }

@@ -206,7 +206,11 @@ std::string Simulator::typeInto(const std::string& arg) {
   const bool endsAtEquals = arg.size() > 2 && arg.compare(arg.size() - 2, 2, " =") == 0;
   const auto eq = endsAtEquals ? arg.size() - 2 : arg.find(" = ");
   const std::string name = trimmed(eq == std::string::npos ? arg : arg.substr(0, eq));
-  const std::string text = endsAtEquals || eq == std::string::npos ? std::string() : arg.substr(eq + 3);
+  std::string text = endsAtEquals || eq == std::string::npos ? std::string() : arg.substr(eq + 3);
+  if (text == kTextMessageCode) {
+    if (!standins_ || standins_->textMessages().empty()) return "no text message has come to the phone";
+    text = standins_->textMessages().back().code;
+  }
   auto inspector = this->inspector();
   settle();
   auto named = editableNamed(inspector, name);
@@ -469,6 +473,13 @@ void Simulator::watch() {
   watchPositionSearch();
   const auto opened = platform::UrlOpener::shared().opened();
   for (; openedSeen_ < opened.size(); ++openedSeen_) out_ << "* the client opened " << opened[openedSeen_] << "\n";
+  if (standins_) {
+    const auto messages = standins_->textMessages();
+    for (; textMessagesSeen_ < messages.size(); ++textMessagesSeen_) {
+      const auto& message = messages[textMessagesSeen_];
+      out_ << "* a text message to " << message.phone << ": " << message.text << "\n";
+    }
+  }
   const auto& missed = ScreenRegistry::shared().missed();
   for (; missedSeen_ < missed.size(); ++missedSeen_) {
     out_ << "* the client has no screen " << missed[missedSeen_] << ": its business is not built yet\n";

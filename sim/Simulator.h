@@ -27,7 +27,9 @@
 //                     label with that text ("金额" also finds "金额:" and "金额："), or with that
 //                     tag ("type #4101 = 2": a field that shows neither); a field that
 //                     takes its input from one of the client's own keypads is typed on its keys;
-//                     "type <field>" alone (as `show` marks a field) only begins editing it
+//                     "type <field>" alone (as `show` marks a field) only begins editing it;
+//                     "type <field> = <text message code>" types the code of the newest text
+//                     message the phone received, as the user reads it off the message
 //   clear <field>     empty the field (named as for type) as a user does: tap it, then delete
 //                     character by character (on the client's keypad where it has one)
 //   press <keys>      press keys of the client's keypad that is up (PIN pad, amount pad):
@@ -69,7 +71,8 @@
 // in a line stands for the model and "$readername" for the name the reader-model chooser lists
 // it by. One script thus pays with any reader. After every action, and during a wait, a
 // screen that looks different from the one printed last is printed ("= screen" before it), and
-// the Wi-Fi box coming and going and every URL the client opens are noted ("* ...").
+// the Wi-Fi box coming and going, every URL the client opens and every text message the service
+// sends to a phone are noted ("* ...").
 // A script (stopOnFailure) stops at the first action that fails or names nothing on screen, with
 // its line number and the screen as it was.
 #pragma once
@@ -142,6 +145,9 @@ class Simulator {
   // How long `wait for <action>` waits for the action to become possible: far more than any screen
   // of a bundled script takes on a busy machine, so that only one that never comes fails.
   static constexpr double kWaitForSeconds = 60;
+  // The value of `type` that stands for the code of the newest text message the phone received
+  // (the stand-in makes each code at random: a script cannot know it beforehand).
+  static constexpr const char* kTextMessageCode = "<text message code>";
   // The text a push of `push` shows.
   static constexpr const char* kPushAlert = "您有一条新消息";
   // Whether the view itself is a spinner the user waits under: the client's Hud in spinner mode,
@@ -199,6 +205,8 @@ class Simulator {
   size_t missedSeen_ = 0;
   // How many of the URLs the client opened have been noted.
   size_t openedSeen_ = 0;
+  // How many of the service's text messages have been noted.
+  size_t textMessagesSeen_ = 0;
   // During rehearse(): the views the line would act on, and its first failure.
   std::vector<std::shared_ptr<platform::ui::View>>* rehearsal_ = nullptr;
   std::string rehearsalError_;

@@ -19,6 +19,7 @@
 #include "lottery/core/LotteryOrderJournal.h"
 #include "lottery/core/StaticVariable.h"
 #include "lottery/core/TabBarController.h"
+#include "standin/mainapi/AccountRoutes.h"
 #include "standin/mainapi/CollectRoutes.h"
 #include "standin/mainapi/RepayRoutes.h"
 #include "standin/mainapi/LoanRoutes.h"
@@ -116,6 +117,38 @@ TEST_F(SimulatorTest, LaunchShowsTheSplashThenTheHomeRootWithTheBoxFound) {
   EXPECT_TRUE(feature<reader::ReaderHost>()->swiper()->isTaviPresent());
   // Nothing runs after quit.
   EXPECT_EQ(text.find("> show", text.find("> quit")), std::string::npos);
+}
+
+// The service's text messages reach the phone as they are sent: each is noted once, as it comes,
+// with its whole text; "<text message code>" types the code of the newest one, as the user reads
+// it off the phone. A new registration asks for its code twice (the first replaced): only the
+// newest opens the next step. Before any message came there is no code to type.
+TEST_F(SimulatorTest, TheServicesTextMessageIsNotedAndItsCodeTypedAsTheUserReadsIt) {
+  const std::string none = run("type 手机号码 = <text message code>\n", 1);
+  EXPECT_NE(none.find("no text message has come to the phone"), std::string::npos) << none;
+
+  const std::string number = "13912345678";
+  const std::string text = run(
+      "wait for guide\nwait 1\nguide\ntap #10238\nwait for tap 登录\ntap 登录\nwait for tap 注册\ntap 注册\n"
+      "wait for type 手机号码\ntype 手机号码 = " + number + "\n"
+      "tap 获取短信验证码\nwait for type 短信验证码\nwait 61\ntap 重新获取\nwait for type 短信验证码\n"
+      "type 短信验证码 = " + std::string(Simulator::kTextMessageCode) + "\ntap 提交\nwait for type 登录密码\n");
+  const std::string sent = "* a text message to " + number + ": 【诺维萨】您正在注册诺维萨账户，校验码";
+  EXPECT_EQ(count(text, sent), 2u) << text;
+  std::string newest;
+  {
+    auto lock = standins.mainApi().lock();
+    newest = standins.mainApi().feature<standin::mainapi::AccountState>().lastSmsCode(number).value_or("");
+  }
+  ASSERT_EQ(newest.size(), 6u);
+  // Each as it came: the first on the tap that asked for it, the second on the resend.
+  const auto first = text.find(sent);
+  EXPECT_LT(text.find("> tap 获取短信验证码"), first) << text;
+  EXPECT_LT(first, text.find("> wait for type 短信验证码")) << text;
+  const auto second = text.find(sent + newest + "。请勿将校验码告知他人。\n");
+  EXPECT_LT(text.find("> tap 重新获取"), second) << text;
+  EXPECT_NE(second, std::string::npos) << text;
+  EXPECT_NE(text.find("\"填写用户资料\""), std::string::npos) << "the newest code passes:\n" << text;
 }
 
 TEST_F(SimulatorTest, ReaderHandsPlugUnplugAndSwipe) {

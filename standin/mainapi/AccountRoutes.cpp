@@ -139,6 +139,15 @@ std::optional<std::string> AccountState::lastSmsCode(std::string_view phone) con
   return std::nullopt;
 }
 
+void AccountState::sendCode(const std::string& token, const std::string& phone, const std::string& smsType,
+                            std::string_view what) {
+  std::erase_if(smsCodes, [&](const auto& entry) { return entry.second.phone == phone; });
+  const std::string code = digits(6);
+  smsCodes[token] = SmsCode{phone, smsType, code, false};
+  textMessages.push_back(TextMessage{
+      phone, "【诺维萨】您正在" + std::string(what) + "，校验码" + code + "。请勿将校验码告知他人。", code});
+}
+
 }  // namespace mainapi
 
 void addAccountRoutes(MainApiStandin& server) {
@@ -183,10 +192,8 @@ void addAccountRoutes(MainApiStandin& server) {
     const bool registered = state.users.count(phone) > 0;
     if (type == "1" && registered) return call.error(account::kRegistered, "该号码已注册");
     if (type == "2" && !registered) return call.error(account::kUnregistered, "该号码尚未注册");
-    // A new message replaces the number's earlier codes.
-    std::erase_if(state.smsCodes, [&](const auto& entry) { return entry.second.phone == phone; });
     const std::string tok = token();
-    state.smsCodes[tok] = State::SmsCode{phone, type, digits(6), false};
+    state.sendCode(tok, phone, type, type == "1" ? "注册诺维萨账户" : "找回登录密码");
     return call.ok(Json::object({{"token", tok}}));
   });
 

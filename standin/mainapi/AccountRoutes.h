@@ -30,6 +30,13 @@ struct AccountState {
     std::string code;
     bool confirmed = false;
   };
+  // A text message the service sent to a phone: the whole text as the phone shows it, and the
+  // verification code in it.
+  struct TextMessage {
+    std::string phone;
+    std::string text;
+    std::string code;
+  };
 
   // What a user told about their identity, and the state of its check.
   struct Identity {
@@ -59,12 +66,18 @@ struct AccountState {
   // The field names of the latest reader binding, in the order they came.
   std::vector<std::string> lastBindingFields;
   std::map<std::string, SmsCode, std::less<>> smsCodes;
+  // Every text message sent, oldest first.
+  std::vector<TextMessage> textMessages;
   // The code each check-code picture shows, under the client's token (used once).
   std::map<std::string, std::string, std::less<>> pictureCodes;
   int nextUserId = 1001;
 
   // The code of the latest text message sent to the number, if any.
   std::optional<std::string> lastSmsCode(std::string_view phone) const;
+  // Sends the number a new code of the type ("1" registration, "2" retrieval) by text message,
+  // kept under the token the code request answers; it replaces the number's earlier codes. What
+  // names what the code is for in the message ("注册", "找回登录密码").
+  void sendCode(const std::string& token, const std::string& phone, const std::string& smsType, std::string_view what);
 };
 
 }  // namespace mainapi

@@ -287,10 +287,8 @@ void addPayPasswordRoutes(MainApiStandin& server) {
     if (call.fieldOr("mobile") != login || accounts.users.count(login) == 0) {
       return call.error(account::kUnregistered, "手机号与注册手机号不符");
     }
-    // The text message: a new one replaces the number's earlier codes.
-    std::erase_if(accounts.smsCodes, [&](const auto& entry) { return entry.second.phone == login; });
     const std::string token = walletRandomText("abcdefghijklmnopqrstuvwxyz0123456789", 16);
-    accounts.smsCodes[token] = mainapi::AccountState::SmsCode{login, "2", walletRandomText("0123456789", 6), false};
+    accounts.sendCode(token, login, "2", "找回钱包支付密码");
     const std::string random = walletRandomText("0123456789ABCDEF", 16);
     call.feature<WalletState>().recoveries[random] = WalletState::Recovery{login, false};
     return call.ok(Json{{"random", random}, {"token", token}});
