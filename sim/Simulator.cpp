@@ -21,6 +21,7 @@
 #include "client/WizardView.h"
 #include "core/shell/ScreenRegistry.h"
 #include "lottery/core/TabBarController.h"
+#include "app/ui/HomeScreen.h"
 #include "app/ui/NVXKeyboardView.h"
 #include "app/ui/NVXSafeKeyboardView.h"
 #include "reader/ReaderHost.h"
@@ -969,9 +970,12 @@ void Simulator::restart() {
   openedSeen_ = 0;
   startClient(home);
   standins_->clientStarted();
-  // Up to the end of the client's start-up: what it shows first is on screen.
+  // Up to the end of the client's start-up: what it shows first is on screen, and the home screen,
+  // shown in the second stage, has taken the splash down from over it a moment later. (Stopping at
+  // the second stage left the splash over the window until the script let time pass.)
   auto& loop = platform::RunLoop::main();
-  for (double waited = 0; waited < NVXAppDelegate::kSecondStageDelay + kWatchStep; waited += kWatchStep) {
+  constexpr double kStartUp = NVXAppDelegate::kSecondStageDelay + HomeScreen::kSplashRemovalDelay + kWatchStep;
+  for (double waited = 0; waited < kStartUp; waited += kWatchStep) {
     loop.advance(kWatchStep);
     watch();
   }

@@ -119,6 +119,17 @@ TEST_F(SimulatorTest, LaunchShowsTheSplashThenTheHomeRootWithTheBoxFound) {
   EXPECT_EQ(text.find("> show", text.find("> quit")), std::string::npos);
 }
 
+// A restart runs the new start-up as the launch does, to its end: the home screen takes the splash
+// down a moment after it shows, so what the start shows is in front of the user, not under the
+// splash, when the next line comes.
+TEST_F(SimulatorTest, ARestartEndsWithTheSplashGoneAsTheLaunchDoes) {
+  const std::string text = run("wait for guide\nwait 1\nguide\nwait 1\nrestart\nshow\n");
+  const auto shown = text.rfind("> show");
+  ASSERT_NE(shown, std::string::npos) << text;
+  EXPECT_EQ(text.find("tag=50785", shown), std::string::npos) << "the splash stayed over the window:\n" << text;
+  EXPECT_NE(text.find("<- tap #10238", shown), std::string::npos) << "the home screen in reach:\n" << text;
+}
+
 // The service's text messages reach the phone as they are sent: each is noted once, as it comes,
 // with its whole text; "<text message code>" types the code of the newest one, as the user reads
 // it off the phone. A new registration asks for its code twice (the first replaced): only the
