@@ -209,8 +209,11 @@ std::string Simulator::typeInto(const std::string& arg) {
   const std::string name = trimmed(eq == std::string::npos ? arg : arg.substr(0, eq));
   std::string text = endsAtEquals || eq == std::string::npos ? std::string() : arg.substr(eq + 3);
   if (text == kTextMessageCode) {
-    if (!standins_ || standins_->textMessages().empty()) return "no text message has come to the phone";
-    text = standins_->textMessages().back().code;
+    std::vector<standin::mainapi::AccountState::TextMessage> messages;
+    if (standins_) messages = standins_->textMessages();
+    const auto newest = std::find_if(messages.rbegin(), messages.rend(), [](const auto& m) { return !m.code.empty(); });
+    if (newest == messages.rend()) return "no text message with a code has come to the phone";
+    text = newest->code;
   }
   auto inspector = this->inspector();
   settle();

@@ -136,7 +136,7 @@ TEST_F(SimulatorTest, ARestartEndsWithTheSplashGoneAsTheLaunchDoes) {
 // newest opens the next step. Before any message came there is no code to type.
 TEST_F(SimulatorTest, TheServicesTextMessageIsNotedAndItsCodeTypedAsTheUserReadsIt) {
   const std::string none = run("type 手机号码 = <text message code>\n", 1);
-  EXPECT_NE(none.find("no text message has come to the phone"), std::string::npos) << none;
+  EXPECT_NE(none.find("no text message with a code has come to the phone"), std::string::npos) << none;
 
   const std::string number = "13912345678";
   const std::string text = run(

@@ -31,7 +31,7 @@ struct AccountState {
     bool confirmed = false;
   };
   // A text message the service sent to a phone: the whole text as the phone shows it, and the
-  // verification code in it.
+  // verification code in it ("" for a message that carries none).
   struct TextMessage {
     std::string phone;
     std::string text;
