@@ -143,6 +143,27 @@ TEST_F(AccountRoutesTest, AWrongCodeIsRefusedAndANewMessageReplacesTheOldCode) {
   EXPECT_EQ(code(get("getMobileVerifyState/" + first + "/" + oldCode)), std::string(account::kWrongCode));
 }
 
+// Each code goes to its number as a text message that says what it is for and carries the code the
+// check takes; a refused request sends none.
+TEST_F(AccountRoutesTest, EachCodeGoesToItsNumberAsATextMessage) {
+  EXPECT_EQ(code(get(std::string("getMobileVerifyCode/") + kNew, "smsType=1")), "0000");
+  EXPECT_EQ(code(get("getMobileVerifyCode/" + kUser, "smsType=2")), "0000");
+  EXPECT_EQ(code(get("getMobileVerifyCode/" + kUser, "smsType=1")), std::string(account::kRegistered));
+  auto lock = server->lock();
+  const auto& state = server->feature<mainapi::AccountState>();
+  ASSERT_EQ(state.textMessages.size(), 2u);
+  const struct {
+    std::string phone;
+    std::string purpose;
+  } sent[] = {{kNew, "注册诺维萨账户"}, {kUser, "找回登录密码"}};
+  for (size_t i = 0; i < 2; ++i) {
+    const auto& message = state.textMessages[i];
+    EXPECT_EQ(message.phone, sent[i].phone);
+    EXPECT_EQ(message.code, state.lastSmsCode(sent[i].phone).value_or(""));
+    EXPECT_EQ(message.text, "【诺维萨】您正在" + sent[i].purpose + "，校验码" + message.code + "。请勿将校验码告知他人。");
+  }
+}
+
 TEST_F(AccountRoutesTest, ResetNeedsARetrievalCodeAndChangeNeedsTheSessionAndTheOldPassword) {
   const MainApiStandin::Fields reset = {{"password", "reset-1"}, {"pwdSecLevel", "GENERAL"}, {"token", "nope"}};
   EXPECT_EQ(code(form("PUT", "resetUserPassword/" + kUser, reset)), std::string(account::kNotVerified));
