@@ -153,7 +153,7 @@ bool allowedWord(std::string word) {
   static const char* const kAllowed[] = {
       "wifi", "wi", "fi", "vip", "app", "iphone", "ipad", "qq", "pin", "sim", "id", "ic", "aa", "pos", "atm",
       "sms", "http", "https", "www", "com", "cn", "html", "url", "tavi", "nvx", "gps", "cvn", "cvv", "no",
-      "ok", "mb", "kb", "gb", "am", "pm", "vs", "ssl", "usb", "wap", "nfc", "pc", "tv", "mm", "dd", "yyyy",
+      "ok", "mb", "kb", "gb", "am", "pm", "vs", "ssl", "usb", "wap", "nfc", "pc", "tv", "mm", "dd", "yyyy", "ios",
   };
   for (const char* allowed : kAllowed) {
     if (word == allowed) return true;
@@ -586,6 +586,17 @@ double Reach::openPercent() const {
   return open == 0 ? 100 : 100.0 * static_cast<double>(openReached()) / static_cast<double>(open);
 }
 
+size_t Reach::walked() const {
+  size_t hit = 0;
+  for (const auto& name : registered) hit += reached.count(name) || presented.count(name);
+  return hit;
+}
+
+double Reach::walkedPercent() const {
+  if (registered.empty()) return 100;
+  return 100.0 * static_cast<double>(walked()) / static_cast<double>(registered.size());
+}
+
 std::vector<std::string> Reach::unreached() const {
   std::vector<std::string> out;
   for (const auto& name : registered) {
@@ -763,9 +774,48 @@ const std::vector<Road>& explorerRoads() {
   return kRoads;
 }
 
+std::map<std::string, std::string> unreachedReasons() {
+  std::map<std::string, std::string> reasons;
+  std::ifstream in(platform::Sandbox::resourcesNearExecutable().parent_path() / "sim" / "explorer-unreached.txt");
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    const auto colon = line.find(": ");
+    if (colon != std::string::npos) reasons[line.substr(0, colon)] = line.substr(colon + 2);
+  }
+  return reasons;
+}
+
+namespace {
+constexpr std::string_view kClosed = "closed: ";
+constexpr std::string_view kClosedNotWalked = "closed, not walked: ";
+constexpr std::string_view kPresentWalk = "present:";
+
+std::vector<Road> readPresentWalks() {
+  std::vector<Road> walks;
+  for (const auto& [name, reason] : unreachedReasons()) {
+    if (!reason.starts_with(kClosed)) continue;
+    walks.push_back(Road{std::string(kPresentWalk) + name, {"wait for guide", "guide", "present " + name, "wait 1"}, {name}});
+  }
+  return walks;
+}
+}  // namespace
+
+bool isClosedReason(const std::string& reason) {
+  return reason.starts_with(kClosed) || reason.starts_with(kClosedNotWalked);
+}
+
+const std::vector<Road>& presentWalks() {
+  static const std::vector<Road> kWalks = readPresentWalks();
+  return kWalks;
+}
+
+bool isPresentWalk(const Road& road) { return road.name.starts_with(kPresentWalk); }
+
 const Road* findRoad(const std::string& name) {
-  for (const auto& road : explorerRoads()) {
-    if (road.name == name) return &road;
+  for (const auto* roads : {&explorerRoads(), &presentWalks()}) {
+    for (const auto& road : *roads) {
+      if (road.name == name) return &road;
+    }
   }
   return nullptr;
 }
@@ -806,12 +856,16 @@ Explorer::Explorer(Simulator& simulator, SimStandins& standins, uint64_t seed, c
   // short walk. The first seeds take the scripts in turn, so that a few seeds start on every
   // road; the next as many seeds start from the home screen's entries instead, each from one
   // tab's entry of the seed's choosing, half of them logged in as the test user first; the next
-  // take the explorer's own roads in turn, each performed whole; later seeds do any of these.
+  // take the explorer's own roads in turn, each performed whole, and the next the closed
+  // screens, each presented; later seeds do any of these.
   const auto& all = scripts().scripts;
   const auto& roads = explorerRoads();
+  const auto& presented = presentWalks();
   const bool inTurn = seed >= 1 && seed <= all.size();
   const bool entryInTurn = !inTurn && seed <= 2 * all.size();
   const bool roadInTurn = !inTurn && !entryInTurn && seed <= 2 * all.size() + roads.size();
+  const bool presentInTurn =
+      !inTurn && !entryInTurn && !roadInTurn && seed <= 2 * all.size() + roads.size() + presented.size();
   enum class Start { Script, Entry, Road } start = Start::Entry;
   if (road) {
     start = Start::Road;
@@ -820,10 +874,17 @@ Explorer::Explorer(Simulator& simulator, SimStandins& standins, uint64_t seed, c
   } else if (roadInTurn) {
     start = Start::Road;
     road = &roads[seed - 1 - 2 * all.size()];
+  } else if (presentInTurn) {
+    start = Start::Road;
+    road = &presented[seed - 1 - 2 * all.size() - roads.size()];
   } else if (!entryInTurn) {
     const size_t pick = random_.below(100);
     start = pick < 40 ? Start::Script : pick < 65 && !roads.empty() ? Start::Road : Start::Entry;
     if (start == Start::Road) road = &roads[random_.below(roads.size())];
+    if (start == Start::Entry && pick < 70 && !presented.empty()) {
+      start = Start::Road;
+      road = &presented[random_.below(presented.size())];
+    }
   }
   if (start == Start::Script && all.empty()) start = Start::Entry;
   if (start == Start::Road) {
