@@ -173,9 +173,12 @@ std::string englishWord(const std::string& text) {
     const bool capitals = std::all_of(word.begin(), word.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
     return !(capitals && word.size() <= 5);
   };
-  for (char c : text) {
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-        c == '@') {
+  const auto alnum = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); };
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    // A dot inside a run joins it too: a web address ("www.example.com"), not a sentence's end.
+    const bool innerDot = c == '.' && !word.empty() && i + 1 < text.size() && alnum(text[i + 1]);
+    if (alnum(c) || c == '-' || c == '_' || c == '@' || innerDot) {
       word += c;
       digits = digits || !((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'));
       continue;
@@ -358,10 +361,12 @@ struct ExploreChecks::State {
   // since its start.
   std::vector<LeftRecord> leftUnnamed;
   bool restarting = false;
-  // The step is an event of the phone's own (the client back in front, a push, a reader plugged)
-  // and a spinner was already up before it: a request the client then makes for itself (its
-  // version check on coming back) is none the user waits on under that earlier spinner.
-  bool ownRequestsUnderOldSpinner = false;
+  // The requests of the step are the client's own, none the user waits on: the step is an event
+  // of the phone's own (the client back in front, a push, a reader plugged) and a spinner was
+  // already up before it, or the client comes back in front. Coming back, it checks its version
+  // in the background while a screen may refresh under a spinner of its own; which of the two a
+  // refusal met cannot be told apart, and a page the event opens tells by itself.
+  bool ownRequests = false;
   explicit State(SimStandins& s) : standins(s) {}
 };
 
@@ -380,7 +385,8 @@ void ExploreChecks::noteTyped(const std::string& text) {
 void ExploreChecks::beforeStep(const std::string& line) {
   const bool phoneEvent = line == "foreground" || line == "background" || line.starts_with("push ") ||
                           line.starts_with("plug") || line == "unplug";
-  state_->ownRequestsUnderOldSpinner = phoneEvent && anySpinner();
+  const bool becomesActive = line == "foreground" || (line.starts_with("push ") && line.ends_with(" background"));
+  state_->ownRequests = becomesActive || (phoneEvent && anySpinner());
   if (line != "restart") return;
   // What the journal holds as the client is ended: each of these is named at the next start.
   state_->leftUnnamed = paymentsInJournal();
@@ -456,7 +462,7 @@ std::optional<Finding> ExploreChecks::afterStep(const std::string& line, Simulat
                                                           : std::vector<standin::MainApiStandin::Verdict>();
   s.verdictRequests = requestCount;
   for (size_t i = std::min(s.verdictsSeen, verdicts.size()); i < verdicts.size(); ++i) {
-    if (verdicts[i].scripted && !s.refused && !s.ownRequestsUnderOldSpinner && (meanwhile.spinner || anySpinner())) {
+    if (verdicts[i].scripted && !s.refused && !s.ownRequests && (meanwhile.spinner || anySpinner())) {
       s.refused = State::Refused{verdicts[i].method, s.lastFront, 3};
     }
   }

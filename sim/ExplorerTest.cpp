@@ -130,6 +130,7 @@ TEST_F(ExploreChecksTest, ASoundScreenPassesEveryCheck) {
   show([](platform::ui::View& view) {
     view.addSubview(label("请打开Wi-Fi后使用VIP服务，卡号6222021234567890123"));
     view.addSubview(label("收款人：abcdef"));
+    view.addSubview(label("网站：www.example.com，客户端iOS版"));
   });
   EXPECT_FALSE(checks.afterStep("type 收款人 = abcdef"));
 }
@@ -143,6 +144,7 @@ TEST_F(ExploreChecksTest, EachFaultAUserWouldSeeIsFound) {
       {"raw-key", [](platform::ui::View& view) { view.addSubview(label("EnterPaymentAmount")); }},
       {"raw-key", [](platform::ui::View& view) { view.addSubview(label(platform::Strings::localized("NoSuchTextAnywhere"))); }},
       {"english", [](platform::ui::View& view) { view.addSubview(label("Network error, please retry")); }},
+      {"english", [](platform::ui::View& view) { view.addSubview(label("网络错误.Please retry")); }},
       {"empty-page", [](platform::ui::View&) {}},
   };
   for (const auto& c : cases) {
