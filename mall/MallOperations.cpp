@@ -220,7 +220,7 @@ MallListedOrder MallListedOrder::of(const Json& order) {
   const std::string billNumber = verify ? mall::textOf(*verify, "orderNo") : std::string();
   listed.number = billNumber.empty() ? mall::textOf(order, "orderNo") : billNumber;
   listed.status = mall_order::statusOf(order);
-  listed.deliverAddress = "|" + mall::textOf(order, "deliverAddress");
+  listed.deliverAddress = mall::textOf(order, "deliverAddress");
   listed.payMode = mall::intOf(order, "payMode", -1);
   listed.orderAmount = mall::textOf(order, "orderAmount");
   if (const Json* items = platform::json::member(order, "items"); items && items->is_array()) {

@@ -65,8 +65,6 @@ struct MallListedOrder {
   std::string number;
   // Its status, when it is a whole number (mall_order::kToPay ...).
   std::optional<int> status;
-  // Its delivery address as the mall writes it ("<address id>|<city>|<district>|<street>") behind a
-  // bar, so that every part, the address id first, stands between bars: "|501|北京市|朝阳区|建国路88号".
   std::string deliverAddress;
   // -1 when it is none.
   int64_t payMode = -1;
