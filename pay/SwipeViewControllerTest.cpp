@@ -236,11 +236,18 @@ TEST_F(SwipeScreenTest, ADecodeErrorOfAnyKindGivesOnePromptAndRestartsTheReaderA
 // the user reads why instead of waiting for a swipe that cannot come, and the screen tries again
 // a second later, once.
 TEST_F(SwipeScreenTest, AStartTheReaderRefusesIsToldAndTriedAgainASecondLater) {
-  auto screen = open(2);
   int refusals = 1;
   driver->onStart = [&] {
     if (refusals-- > 0) services->hub->onError(reader::kReaderErrorBusy, "ERROR_FAIL_TO_START");
   };
+  // On load: the screen hears the refusal although it has not shown yet.
+  auto screen = open(2);
+  EXPECT_EQ(prompt(), "刷卡器启动失败");
+  RunLoop::main().advance(0.2);
+  EXPECT_EQ(driver->starts, 2);
+
+  // On the status row's button.
+  refusals = 1;
   const int starts = driver->starts;
   screen->cardSwiperStatusViewAfreshSwipeButtonPressed(*screen->cardSwipeStatusView());
   EXPECT_EQ(prompt(), "刷卡器启动失败");
