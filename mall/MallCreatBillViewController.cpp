@@ -80,8 +80,17 @@ bool isOrderOf(const MallListedOrder& order, const Json& members) {
   if (const Json* items = platform::json::member(members, "items"); items && items->is_array())
     for (const auto& item : *items) lines.emplace_back(mall::textOf(item, "skuId"), mall::textOf(item, "number"));
   std::sort(lines.begin(), lines.end());
+  // The address goes by its id in the order sent and as one of the bar-separated parts of the
+  // order's "deliverAddress" (the first, before the shown place and street).
   const std::string address = mall::textOf(members, "deliverAddressId");
-  return order.deliverAddress.find("|" + address + "|") != std::string::npos &&
+  std::vector<std::string> parts;
+  for (size_t from = 0;;) {
+    const size_t bar = order.deliverAddress.find('|', from);
+    parts.push_back(order.deliverAddress.substr(from, bar == std::string::npos ? std::string::npos : bar - from));
+    if (bar == std::string::npos) break;
+    from = bar + 1;
+  }
+  return !address.empty() && std::find(parts.begin(), parts.end(), address) != parts.end() &&
          order.payMode == mall::intOf(members, "payMode", -2) && order.orderAmount == mall::textOf(members, "amount") &&
          order.items == lines;
 }

@@ -10,6 +10,7 @@
 #include "mall/MallPersonalViewController.h"
 #include "mall/testing/MallOrderFixture.h"
 #include "platform/foundation/Strings.h"
+#include "standin/mall/CatalogueRoutes.h"
 #include "standin/mall/MyMallRoutes.h"
 
 namespace nvx {
@@ -61,6 +62,16 @@ class MallMyOrdersTest : public testing::MallOrderFixture {
     settle();
     EXPECT_TRUE(inspector().tapCell(*list.tableView(), {0, 0}).isOk());
     return awaitTop<MallOrdersDisplayViewController>();
+  }
+
+  // The settlement rows' captions and amounts, in order.
+  static std::vector<std::string> settlementTexts(MallOrdersDisplayViewController& detail) {
+    std::vector<std::string> texts;
+    auto cell = detail.tableView()->cellForRow({4, 1});
+    if (!cell) return texts;
+    for (const auto& view : cell->contentView()->subviews())
+      if (auto label = std::dynamic_pointer_cast<platform::ui::Label>(view)) texts.push_back(label->text());
+    return texts;
   }
 
   std::shared_ptr<MallOrdersViewController> openList(const std::string& rowText) {
@@ -183,6 +194,48 @@ TEST_F(MallMyOrdersTest, TheDetailShowsTheOrderAsTheMallRecordsIt) {
     services->navigation->popToRoot(false);
     settle();
   }
+}
+
+// An order the user makes shows in its detail as the mall keeps it: where it goes and to whom (the
+// address chosen, not its id), the pay mode's remark, the pay mode's discount apart from the coupon,
+// and its goods under their product's names.
+TEST_F(MallMyOrdersTest, AnOrderMadeShowsItsAddressReceiverAndSettlementInItsDetail) {
+  {
+    auto lock = server->lock();
+    auto& address = mainState<standin::MallMainState>().addresses.at("13800000000").at(0);
+    address["perName"] = "李四";
+    address["mobile"] = "13911112222";
+    address["province"] = "上海市";
+    address["city"] = "上海市";
+    address["area"] = "徐汇区";
+    address["address"] = "漕溪北路1号";
+  }
+  mall->setProducts({shirt()});
+  mall->editCatalogue([](standin::MallCatalogue& c) { c.payRules[kShirtId].nuvexaPriceChangePercent = -500; });
+  giveOrders({});
+  auto screen = openOrder(buyNow(2));
+  ASSERT_TRUE(screen);
+  settle();
+  ASSERT_TRUE(inspector().tap("付款").isOk());
+  ASSERT_TRUE(awaitTop<NeedSmsViewController>());
+  services->navigation->popToRoot(false);
+
+  auto list = openList(mall_order::kToPayTitle);
+  ASSERT_TRUE(list);
+  auto detail = openDetail(*list);
+  ASSERT_TRUE(detail);
+  EXPECT_EQ(detail->addressLines(), (std::vector<std::string>{"上海市徐汇区", "漕溪北路1号", "李四 13911112222"}));
+  EXPECT_TRUE(inspector().byText(standin::MallCatalogue::PayRule().auoNuvexa));
+  // The goods at their price, 5 % off for paying through the service, no coupon.
+  EXPECT_EQ(settlementTexts(*detail), (std::vector<std::string>{"商品金额", "￥19.80元", "支付折扣", "-            ￥0.99元",
+                                                                "优惠券", "-            ￥0.00元"}));
+  EXPECT_TRUE(inspector().byText("￥18.81元"));
+  ASSERT_EQ(detail->goodLists().size(), 1u);
+  const Json& info = detail->goodLists()[0][MallCartManagement::kInfo];
+  EXPECT_EQ(info["title"], "T恤");
+  EXPECT_EQ(info["subtitle"], "纯棉");
+  EXPECT_EQ(info["costPrice"], "1200");
+  EXPECT_EQ(detail->goodLists()[0][MallCartManagement::kSkuStr], "蓝 L");
 }
 
 TEST_F(MallMyOrdersTest, TheGoodsListTotalsAtTheListPriceWhereTheSalePriceIsZeroAndOpensAProduct) {

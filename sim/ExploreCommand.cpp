@@ -101,7 +101,9 @@ std::string readFile(const fs::path& path) {
 void writeReach(const std::string& path, const ScreensSeen& seen, const Road* road = nullptr) {
   std::ofstream out(path, std::ios::app);
   for (const auto& name : ScreenRegistry::shared().names()) out << "registered " << name << "\n";
-  for (const auto& name : seen.names()) out << "reached " << name << "\n";
+  // A walk that began by presenting a closed screen shows what no user reaches this way.
+  const char* shown = road && isPresentWalk(*road) ? "presented " : "reached ";
+  for (const auto& name : seen.names()) out << shown << name << "\n";
   if (!road) return;
   out << "road " << road->name << "\n";
   for (const auto& name : road->reaches) out << "promised " << name << "\n";
@@ -361,18 +363,6 @@ std::map<std::string, std::string> knownFindings(const std::vector<std::string>&
   return known;
 }
 
-// The reasons screens are never reached, from sim/explorer-unreached.txt ("Screen: reason").
-std::map<std::string, std::string> unreachedReasons() {
-  std::map<std::string, std::string> reasons;
-  std::ifstream in(platform::Sandbox::resourcesNearExecutable().parent_path() / "sim" / "explorer-unreached.txt");
-  for (std::string line; std::getline(in, line);) {
-    if (line.empty() || line[0] == '#') continue;
-    const auto colon = line.find(": ");
-    if (colon != std::string::npos) reasons[line.substr(0, colon)] = line.substr(colon + 2);
-  }
-  return reasons;
-}
-
 std::string fileNameOf(const Finding& finding, const std::string& origin) {
   std::string name = finding.kind + "-" + finding.screen + "-" + origin;
   for (auto& c : name) {
@@ -466,6 +456,7 @@ struct Options {
   std::vector<std::string> known;
   double minReach = 0;
   double minOpenReach = 0;
+  double minWalked = 0;
   double minimizeSeconds = 120;
   std::string road;   // the road every seed starts on (else the seed chooses)
 };
@@ -488,6 +479,7 @@ int explore(const Options& options) {
   const auto known = knownFindings(options.known);
   std::set<std::string> registered;
   std::set<std::string> reached;
+  std::set<std::string> presented;   // shown on walks that began by presenting a closed screen
   int newFindings = 0;
   // Roads that no longer show a screen they promise: "road R: X", with the seed.
   std::vector<std::string> brokenRoads;
@@ -573,6 +565,10 @@ int explore(const Options& options) {
         reached.insert(line.substr(8));
         walkReached.insert(line.substr(8));
       }
+      if (line.starts_with("presented ")) {
+        presented.insert(line.substr(10));
+        walkReached.insert(line.substr(10));
+      }
       if (line.starts_with("road ")) road = line.substr(5);
       if (line.starts_with("promised ")) promised.push_back(line.substr(9));
     }
@@ -627,9 +623,9 @@ int explore(const Options& options) {
   fs::remove_all(work, ec);
 
   const auto reasons = unreachedReasons();
-  Reach all{registered, reached, {}};
+  Reach all{registered, reached, {}, presented};
   for (const auto& [name, reason] : reasons) {
-    if (reason.starts_with("closed: ")) all.closed.insert(name);
+    if (isClosedReason(reason)) all.closed.insert(name);
   }
   const double totalSeconds = sinceStart();
   std::cout << "steps: " << totalSteps << " in " << static_cast<long>(totalSeconds) << " s ("
@@ -638,10 +634,12 @@ int explore(const Options& options) {
   std::cout << "reach: " << (registered.size() - all.unreached().size()) << " of " << registered.size()
             << " registered screens (" << static_cast<int>(all.percent() * 10) / 10.0 << " %); " << all.openReached()
             << " of the " << all.openCount() << " a user can open (" << static_cast<int>(all.openPercent() * 10) / 10.0
+            << " %); " << all.walked() << " walked, the closed ones presented (" << static_cast<int>(all.walkedPercent() * 10) / 10.0
             << " %)\n";
   for (const auto& name : all.unreached()) {
     auto it = reasons.find(name);
-    std::cout << "  never reached: " << name << (it == reasons.end() ? "" : ": " + it->second) << "\n";
+    std::cout << (presented.count(name) ? "  reached only when presented: " : "  never reached: ") << name
+              << (it == reasons.end() ? "" : ": " + it->second) << "\n";
   }
   for (const auto& name : all.unregistered()) std::cout << "  reached, not registered: " << name << "\n";
   std::cout << "findings:";
@@ -658,6 +656,10 @@ int explore(const Options& options) {
     std::cout << "reach of the screens a user can open below " << options.minOpenReach << " %" << std::endl;
     return 1;
   }
+  if (all.walkedPercent() < options.minWalked) {
+    std::cout << "screens walked, the presented ones included, below " << options.minWalked << " %" << std::endl;
+    return 1;
+  }
   return 0;
 }
 
@@ -670,6 +672,7 @@ bool number(const char* text, uint64_t& value) {
 int usage() {
   std::cerr << "usage: nvx-sim --explore [--seed N | --seeds A-B] [--every N] [--seeds-a-process N] [--seconds S]\n"
                "                         [--steps K] [--road NAME] [--findings DIR] [--known DIR]... [--min-reach PERCENT] [--min-open-reach PERCENT]\n"
+               "                         [--min-walked PERCENT]\n"
                "                         [--minimize-seconds S]\n"
                "       nvx-sim --check SCRIPT [--verbose] | --minimize SCRIPT [--findings DIR] [--minimize-seconds S]\n";
   return 2;
@@ -719,6 +722,8 @@ int exploreMain(int argc, char** argv) {
       options.minReach = static_cast<double>(value);
     } else if (arg == "--min-open-reach" && hasValue && number(argv[++i], value)) {
       options.minOpenReach = static_cast<double>(value);
+    } else if (arg == "--min-walked" && hasValue && number(argv[++i], value)) {
+      options.minWalked = static_cast<double>(value);
     } else if (arg == "--minimize-seconds" && hasValue && number(argv[++i], value)) {
       options.minimizeSeconds = static_cast<double>(value);
     } else if (arg == "--road" && hasValue) {

@@ -2,7 +2,7 @@
 //
 //   nvx-sim --explore [--seed N | --seeds A-B] [--every N] [--seeds-a-process N] [--seconds S]
 //           [--steps K] [--road NAME] [--findings DIR] [--known DIR] [--min-reach PERCENT]
-//           [--minimize-seconds S]
+//           [--min-open-reach PERCENT] [--min-walked PERCENT] [--minimize-seconds S]
 //       walks the client on its own on the virtual clock, every Nth seed from A to B (or until S
 //       seconds have passed), each walk with a fresh client, in child processes of up to N walks
 //       each (default 1): a crash or a sanitizer's report ends only its walk, whose lines are cut
@@ -11,7 +11,8 @@
 //       folders already finds the same kind on the same screen). Prints a line per seed with its
 //       steps per second and the run's so far (process starts included), then the screens
 //       reached and those never reached, with the reason where one is known. Exits 1 on a new
-//       finding or a reach below PERCENT.
+//       finding, or below a floor: the registered screens a user's walk reached, those among the
+//       ones a user can open, or those any walk showed (the closed ones presented included).
 //   nvx-sim --check SCRIPT
 //       replays a script with the explorer's checks after every line: exits 0 when nothing is
 //       found, 3 with the finding printed ("finding<TAB>kind<TAB>screen<TAB>detail").

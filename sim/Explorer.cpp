@@ -153,7 +153,7 @@ bool allowedWord(std::string word) {
   static const char* const kAllowed[] = {
       "wifi", "wi", "fi", "vip", "app", "iphone", "ipad", "qq", "pin", "sim", "id", "ic", "aa", "pos", "atm",
       "sms", "http", "https", "www", "com", "cn", "html", "url", "tavi", "nvx", "gps", "cvn", "cvv", "no",
-      "ok", "mb", "kb", "gb", "am", "pm", "vs", "ssl", "usb", "wap", "nfc", "pc", "tv", "mm", "dd", "yyyy",
+      "ok", "mb", "kb", "gb", "am", "pm", "vs", "ssl", "usb", "wap", "nfc", "pc", "tv", "mm", "dd", "yyyy", "ios",
   };
   for (const char* allowed : kAllowed) {
     if (word == allowed) return true;
@@ -173,9 +173,12 @@ std::string englishWord(const std::string& text) {
     const bool capitals = std::all_of(word.begin(), word.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
     return !(capitals && word.size() <= 5);
   };
-  for (char c : text) {
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-        c == '@') {
+  const auto alnum = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); };
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    // A dot inside a run joins it too: a web address ("www.example.com"), not a sentence's end.
+    const bool innerDot = c == '.' && !word.empty() && i + 1 < text.size() && alnum(text[i + 1]);
+    if (alnum(c) || c == '-' || c == '_' || c == '@' || innerDot) {
       word += c;
       digits = digits || !((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'));
       continue;
@@ -358,10 +361,12 @@ struct ExploreChecks::State {
   // since its start.
   std::vector<LeftRecord> leftUnnamed;
   bool restarting = false;
-  // The step is an event of the phone's own (the client back in front, a push, a reader plugged)
-  // and a spinner was already up before it: a request the client then makes for itself (its
-  // version check on coming back) is none the user waits on under that earlier spinner.
-  bool ownRequestsUnderOldSpinner = false;
+  // The requests of the step are the client's own, none the user waits on: the step is an event
+  // of the phone's own (the client back in front, a push, a reader plugged) and a spinner was
+  // already up before it, or the client comes back in front. Coming back, it checks its version
+  // in the background while a screen may refresh under a spinner of its own; which of the two a
+  // refusal met cannot be told apart, and a page the event opens tells by itself.
+  bool ownRequests = false;
   explicit State(SimStandins& s) : standins(s) {}
 };
 
@@ -380,7 +385,8 @@ void ExploreChecks::noteTyped(const std::string& text) {
 void ExploreChecks::beforeStep(const std::string& line) {
   const bool phoneEvent = line == "foreground" || line == "background" || line.starts_with("push ") ||
                           line.starts_with("plug") || line == "unplug";
-  state_->ownRequestsUnderOldSpinner = phoneEvent && anySpinner();
+  const bool becomesActive = line == "foreground" || (line.starts_with("push ") && line.ends_with(" background"));
+  state_->ownRequests = becomesActive || (phoneEvent && anySpinner());
   if (line != "restart") return;
   // What the journal holds as the client is ended: each of these is named at the next start.
   state_->leftUnnamed = paymentsInJournal();
@@ -456,7 +462,7 @@ std::optional<Finding> ExploreChecks::afterStep(const std::string& line, Simulat
                                                           : std::vector<standin::MainApiStandin::Verdict>();
   s.verdictRequests = requestCount;
   for (size_t i = std::min(s.verdictsSeen, verdicts.size()); i < verdicts.size(); ++i) {
-    if (verdicts[i].scripted && !s.refused && !s.ownRequestsUnderOldSpinner && (meanwhile.spinner || anySpinner())) {
+    if (verdicts[i].scripted && !s.refused && !s.ownRequests && (meanwhile.spinner || anySpinner())) {
       s.refused = State::Refused{verdicts[i].method, s.lastFront, 3};
     }
   }
@@ -584,6 +590,17 @@ size_t Reach::openReached() const {
 double Reach::openPercent() const {
   const size_t open = openCount();
   return open == 0 ? 100 : 100.0 * static_cast<double>(openReached()) / static_cast<double>(open);
+}
+
+size_t Reach::walked() const {
+  size_t hit = 0;
+  for (const auto& name : registered) hit += reached.count(name) || presented.count(name);
+  return hit;
+}
+
+double Reach::walkedPercent() const {
+  if (registered.empty()) return 100;
+  return 100.0 * static_cast<double>(walked()) / static_cast<double>(registered.size());
 }
 
 std::vector<std::string> Reach::unreached() const {
@@ -763,9 +780,48 @@ const std::vector<Road>& explorerRoads() {
   return kRoads;
 }
 
+std::map<std::string, std::string> unreachedReasons() {
+  std::map<std::string, std::string> reasons;
+  std::ifstream in(platform::Sandbox::resourcesNearExecutable().parent_path() / "sim" / "explorer-unreached.txt");
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    const auto colon = line.find(": ");
+    if (colon != std::string::npos) reasons[line.substr(0, colon)] = line.substr(colon + 2);
+  }
+  return reasons;
+}
+
+namespace {
+constexpr std::string_view kClosed = "closed: ";
+constexpr std::string_view kClosedNotWalked = "closed, not walked: ";
+constexpr std::string_view kPresentWalk = "present:";
+
+std::vector<Road> readPresentWalks() {
+  std::vector<Road> walks;
+  for (const auto& [name, reason] : unreachedReasons()) {
+    if (!reason.starts_with(kClosed)) continue;
+    walks.push_back(Road{std::string(kPresentWalk) + name, {"wait for guide", "guide", "present " + name, "wait 1"}, {name}});
+  }
+  return walks;
+}
+}  // namespace
+
+bool isClosedReason(const std::string& reason) {
+  return reason.starts_with(kClosed) || reason.starts_with(kClosedNotWalked);
+}
+
+const std::vector<Road>& presentWalks() {
+  static const std::vector<Road> kWalks = readPresentWalks();
+  return kWalks;
+}
+
+bool isPresentWalk(const Road& road) { return road.name.starts_with(kPresentWalk); }
+
 const Road* findRoad(const std::string& name) {
-  for (const auto& road : explorerRoads()) {
-    if (road.name == name) return &road;
+  for (const auto* roads : {&explorerRoads(), &presentWalks()}) {
+    for (const auto& road : *roads) {
+      if (road.name == name) return &road;
+    }
   }
   return nullptr;
 }
@@ -806,12 +862,16 @@ Explorer::Explorer(Simulator& simulator, SimStandins& standins, uint64_t seed, c
   // short walk. The first seeds take the scripts in turn, so that a few seeds start on every
   // road; the next as many seeds start from the home screen's entries instead, each from one
   // tab's entry of the seed's choosing, half of them logged in as the test user first; the next
-  // take the explorer's own roads in turn, each performed whole; later seeds do any of these.
+  // take the explorer's own roads in turn, each performed whole, and the next the closed
+  // screens, each presented; later seeds do any of these.
   const auto& all = scripts().scripts;
   const auto& roads = explorerRoads();
+  const auto& presented = presentWalks();
   const bool inTurn = seed >= 1 && seed <= all.size();
   const bool entryInTurn = !inTurn && seed <= 2 * all.size();
   const bool roadInTurn = !inTurn && !entryInTurn && seed <= 2 * all.size() + roads.size();
+  const bool presentInTurn =
+      !inTurn && !entryInTurn && !roadInTurn && seed <= 2 * all.size() + roads.size() + presented.size();
   enum class Start { Script, Entry, Road } start = Start::Entry;
   if (road) {
     start = Start::Road;
@@ -820,10 +880,17 @@ Explorer::Explorer(Simulator& simulator, SimStandins& standins, uint64_t seed, c
   } else if (roadInTurn) {
     start = Start::Road;
     road = &roads[seed - 1 - 2 * all.size()];
+  } else if (presentInTurn) {
+    start = Start::Road;
+    road = &presented[seed - 1 - 2 * all.size() - roads.size()];
   } else if (!entryInTurn) {
     const size_t pick = random_.below(100);
     start = pick < 40 ? Start::Script : pick < 65 && !roads.empty() ? Start::Road : Start::Entry;
     if (start == Start::Road) road = &roads[random_.below(roads.size())];
+    if (start == Start::Entry && pick < 70 && !presented.empty()) {
+      start = Start::Road;
+      road = &presented[random_.below(presented.size())];
+    }
   }
   if (start == Start::Script && all.empty()) start = Start::Entry;
   if (start == Start::Road) {

@@ -122,11 +122,17 @@ struct Reach {
   std::set<std::string> reached;      // every screen shown on top (registered or not)
   // Registered screens nothing a user does opens in this client (only the simulator's `present`).
   std::set<std::string> closed;
+  // Every screen shown on a walk that began by presenting a closed screen: what the walk tries
+  // under the checks though no user gets there.
+  std::set<std::string> presented;
   double percent() const;
   // Of the registered screens a user can open (the closed ones left out), those reached.
   size_t openCount() const;
   size_t openReached() const;
   double openPercent() const;
+  // Of the registered screens, those shown on any walk, the presented ones included.
+  size_t walked() const;
+  double walkedPercent() const;
   std::vector<std::string> unreached() const;
   std::vector<std::string> unregistered() const;   // reached, not in the registry
 };
@@ -143,7 +149,19 @@ struct Road {
 
 // The roads, in name order.
 const std::vector<Road>& explorerRoads();
+// A walk that begins by presenting one closed screen (a road named "present:<screen>"), for each
+// closed screen but those whose reason says it is not walked, in name order: the code behind them
+// still runs under the checks, though no user of this client opens them.
+const std::vector<Road>& presentWalks();
+bool isPresentWalk(const Road& road);
+// A road or a present walk by its name.
 const Road* findRoad(const std::string& name);
+
+// Why screens are never reached, from sim/explorer-unreached.txt ("Screen: reason"). A reason
+// beginning "closed: " names a screen nothing a user does opens, "closed, not walked: " one that is
+// not presented either (why follows).
+std::map<std::string, std::string> unreachedReasons();
+bool isClosedReason(const std::string& reason);
 
 class Explorer {
  public:

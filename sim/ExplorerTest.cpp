@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <functional>
 #include <optional>
 #include <sstream>
@@ -129,6 +130,7 @@ TEST_F(ExploreChecksTest, ASoundScreenPassesEveryCheck) {
   show([](platform::ui::View& view) {
     view.addSubview(label("请打开Wi-Fi后使用VIP服务，卡号6222021234567890123"));
     view.addSubview(label("收款人：abcdef"));
+    view.addSubview(label("网站：www.example.com，客户端iOS版"));
   });
   EXPECT_FALSE(checks.afterStep("type 收款人 = abcdef"));
 }
@@ -142,6 +144,7 @@ TEST_F(ExploreChecksTest, EachFaultAUserWouldSeeIsFound) {
       {"raw-key", [](platform::ui::View& view) { view.addSubview(label("EnterPaymentAmount")); }},
       {"raw-key", [](platform::ui::View& view) { view.addSubview(label(platform::Strings::localized("NoSuchTextAnywhere"))); }},
       {"english", [](platform::ui::View& view) { view.addSubview(label("Network error, please retry")); }},
+      {"english", [](platform::ui::View& view) { view.addSubview(label("网络错误.Please retry")); }},
       {"empty-page", [](platform::ui::View&) {}},
   };
   for (const auto& c : cases) {
@@ -364,6 +367,32 @@ TEST(ExplorerWalk, AWalkOnARoadPerformsItWholeFirst) {
     EXPECT_NE(reached.find("reached " + name + "\n"), std::string::npos) << name;
   }
   EXPECT_EQ(runSimulator("--explore --road NoSuchRoad --seed 1 --steps 5").first, 2);
+}
+
+// Each closed screen is presented by a walk of its own, except one whose reason says it is not
+// walked; what such a walk shows counts as walked, never as reached by what a user does.
+TEST(ExplorerWalk, AClosedScreenIsPresentedAndCountsOnlyAsWalked) {
+  ASSERT_TRUE(fs::exists(simulatorProgram()));
+  std::set<std::string> closed;
+  for (const auto& [name, reason] : unreachedReasons()) {
+    if (reason.starts_with("closed: ")) closed.insert(name);
+  }
+  std::set<std::string> presented;
+  for (const auto& walk : presentWalks()) presented.insert(walk.reaches.begin(), walk.reaches.end());
+  EXPECT_EQ(presented, closed);
+  EXPECT_FALSE(presented.count("PhoneCardViewController")) << "an empty page by design is not walked";
+
+  const Road* walk = findRoad("present:ChargeViewController");
+  ASSERT_TRUE(walk);
+  const fs::path file = platform::Sandbox::root() / "trace.txt";
+  const fs::path reach = platform::Sandbox::root() / "reach.txt";
+  const auto [status, out] = runSimulator("--explore-one --seed 5 --steps 20 --road " + walk->name + " --trace " +
+                                          file.string() + " --reach " + reach.string());
+  EXPECT_EQ(status, 0) << out;
+  std::ifstream reachIn(reach);
+  const std::string shown(std::istreambuf_iterator<char>(reachIn), {});
+  EXPECT_NE(shown.find("presented ChargeViewController\n"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("reached "), std::string::npos) << shown;
 }
 
 // Every saved finding replays through the simulator: one still open finds its fault again (its

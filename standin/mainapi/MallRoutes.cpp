@@ -217,21 +217,17 @@ void linkMallToMainApi(MallStandin& mall, MainApiStandin& main) {
     orders.sessionOk = [server](const std::string& mobile, const std::string& token) {
       return server->sessionToken(mobile) == token;
     };
-    orders.addressOwned = [server](const std::string& mobile, const std::string& id) {
-      return ownsMallAddress(*server, mobile, id);
+    orders.addressOf = [server](const std::string& mobile, const std::string& id) {
+      return mallAddressRecord(*server, mobile, id);
     };
     orders.billPaid = [server](const std::string& orderNo) { return mallOrderPaid(*server, orderNo); };
   });
 }
 
-bool ownsMallAddress(MainApiStandin& server, const std::string& loginName, const std::string& addressId) {
+Json mallAddressRecord(MainApiStandin& server, const std::string& loginName, const std::string& addressId) {
   auto lock = server.lock();
-  auto& addresses = server.feature<MallMainState>().addresses;
-  auto list = addresses.find(loginName);
-  if (list == addresses.end()) return false;
-  for (const auto& record : list->second)
-    if (record.value("id", std::string()) == addressId) return true;
-  return false;
+  const Json* record = mallAddressOf(server.feature<MallMainState>(), loginName, addressId);
+  return record ? *record : Json();
 }
 
 void addMallRoutes(MainApiStandin& server) {

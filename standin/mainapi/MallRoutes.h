@@ -68,8 +68,8 @@ struct MallMainState {
 // "createBill" of a mall order (the route itself dispatches by the order's kind).
 bool isMallBill(MainApiStandin::RouteContext& call);
 HttpStandin::Reply createMallBill(MainApiStandin::RouteContext& call);
-// Whether addressId is one of loginName's addresses.
-bool ownsMallAddress(MainApiStandin& server, const std::string& loginName, const std::string& addressId);
+// loginName's address record of that id, or null when it is none of theirs.
+platform::Json mallAddressRecord(MainApiStandin& server, const std::string& loginName, const std::string& addressId);
 // Whether the bill of the mall order of that number is paid.
 bool mallOrderPaid(MainApiStandin& server, const std::string& orderNo);
 // The mall stand-in asks the main API's for what the main API keeps: the user's session, the

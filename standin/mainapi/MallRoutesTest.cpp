@@ -8,6 +8,7 @@
 #include "standin/MallStandin.h"
 #include "standin/mainapi/MultiPayRoutes.h"
 #include "standin/mainapi/testing/SignedInStandinTest.h"
+#include "standin/mall/CatalogueRoutes.h"
 #include "standin/mall/MyMallRoutes.h"
 #include "standin/mall/OrderRoutes.h"
 
@@ -83,6 +84,43 @@ TEST_F(MallRoutesTest, APaidBillMarksItsOrderUnderWayAndARefusedCommitLeavesItTo
   EXPECT_EQ(code(signedCall("commitTransaction", commit(sid), true)), "3005") << "one payment per bill";
 }
 
+// An order goes only to an address the main API keeps for the user who orders, and the mall's record
+// of it names that address's place and receiver: the id first, then city, district and street.
+TEST_F(MallRoutesTest, AnOrderGoesOnlyToAnAddressOfTheUsersOwnAndNamesItsPlaceAndReceiver) {
+  mall.editCatalogue([](MallCatalogue& c) {
+    c.skus["7"] = {{{"11"}, 30, 5}};
+    c.skuPrices[30] = 990;
+  });
+  {
+    auto lock = server->lock();
+    server->feature<MallMainState>().addresses["13800000001"] = {
+        Json::object({{"id", "777"}, {"perName", "王五"}, {"mobile", "13800000001"}, {"city", "上海市"}})};
+  }
+  const auto order = [&](const std::string& addressId) {
+    const std::string login(fixture::kLoginName);
+    const Json body = {{"mobile", login}, {"userToken", std::string(fixture::kUserToken)}, {"userName", login},
+                       {"loginUserName", login}, {"deliverAddressId", addressId}, {"payMode", 1}, {"amount", 990},
+                       {"customerId", kCustomer}, {"items", Json::array({{{"id", "7"}, {"skuId", "30"}, {"number", 1}}})}};
+    auto r = platform::net::HttpRequest::make(mall.mallAddress() + "createorder");
+    r->setMethod("POST");
+    r->setBody(body.dump(), "application/json");
+    r->startSynchronous();
+    return platform::json::parse(r->responseString()).value_or(Json());
+  };
+  for (const char* elsewhere : {"777", "", "502"}) {
+    const Json refused = order(elsewhere);
+    EXPECT_EQ(refused["retStatus"]["errMsg"], "收货地址不存在") << elsewhere << refused.dump();
+  }
+  const Json made = order("501");
+  ASSERT_EQ(made["retStatus"]["retCode"], "0000") << made.dump();
+  mall.editOrders([](MallOrders& o) {
+    ASSERT_EQ(o.customerOrders.size(), 2u);
+    const Json& record = o.customerOrders.back();
+    EXPECT_EQ(record["deliverAddress"], "501|北京市|朝阳区|建国路88号");
+    EXPECT_EQ(record["addressee"], "张三");
+    EXPECT_EQ(record["mobile"], "13800000000");
+  });
+}
 
 // The bill's inquiry quotes a fee. A card commit names the bill, and the card is charged the bill
 // with the fee the inquiry quoted; a wallet commit names what leaves the wallet, which is the

@@ -113,29 +113,66 @@ std::string mallTimeText(platform::WallTime time) {
 
 namespace {
 
+// What an order comes to, in fen: the goods at their price, after the pay mode's change, and due
+// once the coupon is taken.
+struct OrderSettlement {
+  int64_t goods = 0;
+  int64_t priced = 0;
+  int64_t due = 0;
+};
+
+// The names of a SKU's attribute values in the order of the product's attributes ("蓝 L").
+std::string orderSkuNames(const Json& product, const MallCatalogue::Sku* sku) {
+  std::string names;
+  if (!sku) return names;
+  for (const auto& attribute : platform::json::valueOrNull(product, "skuAttrs")) {
+    for (const auto& value : platform::json::valueOrNull(attribute, "values")) {
+      if (!sku->valueIds.contains(orderText(value, "id"))) continue;
+      names += (names.empty() ? "" : " ") + orderText(value, "name");
+    }
+  }
+  return names;
+}
+
 // The user's record of an order just made: waiting for payment, its bill fields under "verify",
-// stamped with the time the mall made it.
-Json customerOrderOf(const Json& body, const Json& order, int64_t goods, const MallProductOf& productOf) {
+// stamped with the time the mall made it, with the receiver and place of its address and its goods
+// as the catalogue shows them.
+Json customerOrderOf(const Json& body, const Json& order, const Json& address, const OrderSettlement& money,
+                     const MallCatalogue& catalogue, const MallProductOf& productOf) {
   Json verify = Json::object();
   for (const char* key : {"merId", "orderNo", "amount", "minCode", "randnum", "macType", "mac", "ver"})
     verify[key] = platform::json::valueOrNull(order, key);
   Json items = Json::array();
+  std::string firstProduct;
   for (const auto& item : platform::json::valueOrNull(body, "items")) {
-    const std::string id = orderText(item, "id");
+    const int64_t skuId = orderWhole(platform::json::valueOrNull(item, "skuId")).value_or(0);
+    std::string id = orderSkuProduct(catalogue, skuId);
+    if (id.empty()) id = orderText(item, "id");
+    if (firstProduct.empty()) firstProduct = id;
     const Json product = productOf ? productOf(id) : Json();
-    items.push_back(Json::object({{"id", id}, {"skuId", orderText(item, "skuId")},
-                                  {"number", orderText(item, "number")}, {"factPrice", orderText(item, "factPrice")},
-                                  {"title", orderText(product, "title")}, {"thumbnail", orderText(product, "thumbnail")}}));
+    Json entry = Json::object({{"id", id}, {"skuId", orderText(item, "skuId")}, {"number", orderText(item, "number")},
+                               {"factPrice", orderSkuPrice(catalogue, skuId)},
+                               {"skuAttrs", orderSkuNames(product, orderSku(catalogue, skuId))}});
+    for (const char* key : {"title", "subtitle", "thumbnail", "salePrice", "costPrice", "limitNumber", "cuXiaoYu",
+                            "productSource"})
+      entry[key] = platform::json::valueOrNull(product, key);
+    items.push_back(std::move(entry));
   }
-  const int64_t due = order.value("amount", int64_t{0});
+  const int payMode = static_cast<int>(orderWhole(platform::json::valueOrNull(order, "payMode")).value_or(-1));
+  const auto rule = catalogue.payRules.find(firstProduct);
+  const MallCatalogue::PayRule payRule = rule == catalogue.payRules.end() ? MallCatalogue::PayRule() : rule->second;
+  const std::string remark = payMode == 0 ? payRule.auoHuoDao : payMode == 1 ? payRule.auoNuvexa : std::string();
+  const std::string where = orderText(address, "id") + "|" + orderText(address, "city") + "|" +
+                            orderText(address, "area") + "|" + orderText(address, "address");
   return Json::object({{"orderId", order["orderNo"]}, {"orderNo", order["orderNo"]},
-                       {"orderTime", mallTimeText(platform::clock().wallNow())}, {"amount", due},
+                       {"orderTime", mallTimeText(platform::clock().wallNow())}, {"amount", money.due},
                        {"orderStatus", 2}, {"payMode", order["payMode"]},
                        {"invoiceType", orderWhole(platform::json::valueOrNull(body, "invoiceType")).value_or(-1)},
-                       {"deliverAddress", "|" + orderText(body, "deliverAddressId") + "|||"}, {"addressee", ""},
-                       {"mobile", orderText(body, "mobile")}, {"zhifuMsg", ""}, {"pinMsg", orderText(body, "pin")},
-                       {"orderAmount", goods}, {"zhifuValue", 0}, {"faceValue", goods - due > 0 ? goods - due : 0},
-                       {"items", items}, {"verify", verify}, {"customerId", orderText(body, "customerId")}});
+                       {"deliverAddress", where}, {"addressee", orderText(address, "perName")},
+                       {"mobile", orderText(address, "mobile")}, {"zhifuMsg", remark}, {"pinMsg", orderText(body, "pin")},
+                       {"orderAmount", money.goods}, {"zhifuValue", money.goods - money.priced},
+                       {"faceValue", money.priced - money.due}, {"items", items}, {"verify", verify},
+                       {"customerId", orderText(body, "customerId")}});
 }
 
 }  // namespace
@@ -240,9 +277,11 @@ void addOrderRoutes(MallStandin& mall, MallCatalogue& catalogue, MallOrders& ord
     if (!live) return Answer::error(kOrderExpired, "登录已失效，请重新登录");
     if (orderText(*body, "userName") != mobile || orderText(*body, "loginUserName") != mobile)
       return Answer::error(kOrderRefused, "用户名不符");
-    const std::string address = orderText(*body, "deliverAddressId");
-    const bool owned = o->addressOwned ? o->addressOwned(mobile, address) : !address.empty();
-    if (!owned) return Answer::error(kOrderRefused, "收货地址不存在");
+    const std::string addressId = orderText(*body, "deliverAddressId");
+    const Json address = o->addressOf ? o->addressOf(mobile, addressId)
+                         : addressId.empty() ? Json()
+                                             : Json::object({{"id", addressId}});
+    if (!address.is_object()) return Answer::error(kOrderRefused, "收货地址不存在");
     const Json* items = platform::json::member(*body, "items");
     if (!items || !items->is_array() || items->empty()) return Answer::error(kOrderRefused, "订单没有商品");
     auto payMode = orderWhole(platform::json::valueOrNull(*body, "payMode"));
@@ -263,7 +302,8 @@ void addOrderRoutes(MallStandin& mall, MallCatalogue& catalogue, MallOrders& ord
       orderItems.push_back(Json::object({{"id", orderSkuProduct(*c, *skuId)}, {"number", *number}}));
     }
     if (goods != *amount) return Answer::error(kOrderRefused, "订单金额不符");
-    int64_t due = orderPrice(*c, lines, static_cast<int>(*payMode)).value_or(goods);
+    const int64_t priced = orderPrice(*c, lines, static_cast<int>(*payMode)).value_or(goods);
+    int64_t due = priced;
     if (const std::string pin = orderText(*body, "pin"); !pin.empty()) {
       const std::string customer = orderText(*body, "customerId");
       bool found = false;
@@ -297,7 +337,7 @@ void addOrderRoutes(MallStandin& mall, MallCatalogue& catalogue, MallOrders& ord
                                {"payMode", *payMode},
                                {"items", orderItems}});
     o->orders[orderNo] = order;
-    o->customerOrders.push_back(customerOrderOf(*body, order, goods, productOf));
+    o->customerOrders.push_back(customerOrderOf(*body, order, address, {goods, priced, due}, *c, productOf));
     return Answer::ok(order);
   });
 }

@@ -5,7 +5,10 @@
 // amount that is the sum of number x unit price. Its answer carries the bill fields the main API
 // takes in "createBill", signed under a key the main-API stand-in shares (mallBillMac). The user's
 // record of the order carries the time it was made ("orderTime", China Standard Time, from the
-// process clock). An order waits for its payment until it is cancelled or its bill is paid: then
+// process clock), where it goes and to whom ("deliverAddress" "<id>|<city>|<district>|<street>",
+// "addressee" and "mobile" of the receiver, from the address the main API keeps), its settlement
+// (the goods, the pay mode's change and the coupon apart) and its goods as the catalogue shows
+// them. An order waits for its payment until it is cancelled or its bill is paid: then
 // it is under way to the user (status -1), as the mall's server marks an order once the main API
 // has taken its payment.
 #pragma once
@@ -40,10 +43,11 @@ struct MallOrders {
     bool used = false;
   };
 
-  // Whether a login name and token name a live session, and whether an address id is the user's
-  // (the main API keeps both); by default any non-empty value passes.
+  // Whether a login name and token name a live session, and the user's address of an id, null
+  // when it is not the user's (the main API keeps both). By default any non-empty value passes, an
+  // address known by its id alone.
   std::function<bool(const std::string& mobile, const std::string& token)> sessionOk;
-  std::function<bool(const std::string& mobile, const std::string& addressId)> addressOwned;
+  std::function<platform::Json(const std::string& mobile, const std::string& addressId)> addressOf;
   // Whether the bill of the order of that number is paid (the main API keeps the bills); by
   // default none is.
   std::function<bool(const std::string& orderNo)> billPaid;
