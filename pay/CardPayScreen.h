@@ -170,12 +170,18 @@ class CardPayScreen : public Base,
     DataStatistics::sharedDataStatistics().swiperFailed();
   }
   void onError(int32_t errorCode, const std::string& errorMessage) override {
+    // An error that ends this screen's reader gate is the gate's answer, NO, told to the user (its
+    // prompt, or the failed-reader alert and the model chooser): the reader is not armed behind
+    // it, where a session no gate let through would keep the reader busy for the user's next try.
+    // The user starts again from the card section. A start the reader refused is tried again.
+    // The progress overlays go first, so that the base's prompt telling why stays up.
+    const bool endsGate = this->isReadingReader();
+    if (this->isViewLoaded()) hideProgress();
     Base::onError(errorCode, errorMessage);
     if (!this->isViewLoaded()) return;
     clearSwipe();
     cardSwipeStatusView_->stopWithTimeout();
-    hideProgress();
-    restartAfter(1.0);
+    if (!endsGate) restartAfter(1.0);
   }
   void onInterrupted() override {
     Base::onInterrupted();

@@ -553,6 +553,40 @@ TEST_F(MultiPayScreenTest, APlugInWhileTheCardGateReadsTheReaderLeavesTheRead) {
   EXPECT_TRUE(screen->isReadingReader());
 }
 
+// An error that ends the card section's reader gate is the gate's NO, told to the user; the screen
+// does not arm the reader behind it. A session no gate let through would keep the reader busy
+// when the user's next try (the model chooser's choice, the card section opened again) reads it.
+TEST_F(MultiPayScreenTest, AnErrorEndingTheCardGateLeavesTheReaderAlone) {
+  struct Case {
+    const char* name;
+    int32_t code;
+    const char* message;
+    std::optional<std::string> prompt;
+  };
+  const Case cases[] = {
+      {"busy", reader::kReaderErrorBusy, "ERROR_FAIL_TO_START", "刷卡器启动失败"},
+      {"serial number unread", reader::kReaderErrorKsn, "fail to get ksn", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    User::currentUser().forgetReader();
+    auto screen = open(testing::cardBusiness());
+    ASSERT_TRUE(screen->swipePayHeader()->tap());
+    RunLoop::main().advance(1);
+    ASSERT_TRUE(screen->isReadingReader());
+    const int starts = driver->starts;
+    services->hub->onError(c.code, c.message);
+    EXPECT_FALSE(screen->isGatePending());
+    if (c.prompt) {
+      EXPECT_EQ(prompt(), c.prompt);
+    }
+    RunLoop::main().advance(2);
+    EXPECT_EQ(driver->starts, starts);
+    services->navigation->popToRoot(false);
+    RunLoop::main().advance(2);
+  }
+}
+
 TEST_F(MultiPayScreenTest, WalletRowsFollowPacketsAndThePasswordFlag) {
   User::currentUser().setHasPwd(true);
   User::currentUser().setIsAsk(true);

@@ -99,6 +99,10 @@ void SwipeViewController::startReaderIfPresent() {
       showReaderAlert();
     } else {
       passwordTextField_->setText("");
+      // A refusal of the start comes at once, before the screen shows and takes the reader's
+      // events: the screen hears it, not the one below.
+      feature<reader::ReaderHost>()->setSwiperListener(
+          std::weak_ptr<reader::CSwiperControllerDelegate>(platform::sharedSelf(this)));
       hub->startCSwiper();
     }
     return;

@@ -232,6 +232,34 @@ TEST_F(SwipeScreenTest, ADecodeErrorOfAnyKindGivesOnePromptAndRestartsTheReaderA
   }
 }
 
+// The reader refuses the start at once, as one still powering down from the session before does:
+// the user reads why instead of waiting for a swipe that cannot come, and the screen tries again
+// a second later, once.
+TEST_F(SwipeScreenTest, AStartTheReaderRefusesIsToldAndTriedAgainASecondLater) {
+  int refusals = 1;
+  driver->onStart = [&] {
+    if (refusals-- > 0) services->hub->onError(reader::kReaderErrorBusy, "ERROR_FAIL_TO_START");
+  };
+  // On load: the screen hears the refusal although it has not shown yet.
+  auto screen = open(2);
+  EXPECT_EQ(prompt(), "刷卡器启动失败");
+  RunLoop::main().advance(0.2);
+  EXPECT_EQ(driver->starts, 2);
+
+  // On the status row's button.
+  refusals = 1;
+  const int starts = driver->starts;
+  screen->cardSwiperStatusViewAfreshSwipeButtonPressed(*screen->cardSwipeStatusView());
+  EXPECT_EQ(prompt(), "刷卡器启动失败");
+  RunLoop::main().advance(0.9);
+  EXPECT_EQ(driver->starts, starts + 1);
+  RunLoop::main().advance(0.2);
+  EXPECT_EQ(driver->starts, starts + 2);
+  RunLoop::main().advance(3);
+  EXPECT_EQ(driver->starts, starts + 2);
+  driver->onStart = nullptr;
+}
+
 TEST_F(SwipeScreenTest, UnpluggingShowsTheAlertOnceAndChangesNothingWhileTheCommitRuns) {
   auto screen = open(2);
   services->hub->onDeviceUnplugged();

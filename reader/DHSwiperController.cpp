@@ -193,7 +193,10 @@ bool DHSwiperController::isTaviSwiper() const {
 
 void DHSwiperController::startCSwiper() {
   if (modelWithoutDriver_) return reportNoDevice();
-  if (swiper_ && swiper_->getCSwiperState() == 0) swiper_->startCSwiper();
+  if (!swiper_ || swiper_->getCSwiperState() != 0) return;
+  starting_ = true;
+  swiper_->startCSwiper();
+  starting_ = false;
 }
 
 void DHSwiperController::stopCSwiper() {
@@ -324,10 +327,13 @@ void DHSwiperController::onError(int32_t errorCode, const std::string& errorMess
   // Screens hear that the serial number could not be read. Other failures show through the events
   // that follow, except while a serial number is being read: there any failure (a busy box, a lost
   // link, an audio path that would not start) ends the read and no other event follows, so the
-  // screen waiting for the number hears it.
+  // screen waiting for the number hears it. So does a start the driver refuses at once as busy
+  // (an audio reader still powering down from the session before): nothing else follows it, and
+  // the screen would wait for a swipe that cannot come.
   if (askingAgain_ && errorCode == kReaderErrorBusy) return;
-  const bool endsRead = std::exchange(readingKsn_, false);
-  if (errorCode != kReaderErrorKsn && !endsRead) return;
+  const bool refusesStart = starting_ && errorCode == kReaderErrorBusy;
+  const bool endsRead = !refusesStart && std::exchange(readingKsn_, false);
+  if (errorCode != kReaderErrorKsn && !endsRead && !refusesStart) return;
   toDelegate([&](auto& d) { d.onError(errorCode, errorMessage); });
 }
 

@@ -170,6 +170,8 @@ class DHSwiperController final : public CSwiperControllerDelegate,
   bool readingKsn_ = false;
   // Set while the driver is asked for the serial number with a read already under way.
   bool askingAgain_ = false;
+  // Set while the driver is asked to start a swipe session.
+  bool starting_ = false;
   // Events being handled (nested).
   int eventDepth_ = 0;
 };

@@ -36,7 +36,10 @@ class TestDriver : public CTSwiperController {
   explicit TestDriver(std::string unitId) : unitId(std::move(unitId)) { swipeTimeout_ = 20.0; }
   ~TestDriver() override { *destroyed = true; }
 
-  void startCSwiper() override { calls.push_back("startCSwiper"); }
+  void startCSwiper() override {
+    calls.push_back("startCSwiper");
+    if (onStart) onStart();
+  }
   void stopCSwiper() override { calls.push_back("stopCSwiper"); }
   void deleteCSwiper() override { calls.push_back("deleteCSwiper"); }
   void getCSwiperKsn() override {
@@ -56,8 +59,9 @@ class TestDriver : public CTSwiperController {
 
   std::string unitId;
   int32_t state = 0;
-  // Runs inside getCSwiperKsn, as a driver's immediate refusal does.
+  // Run inside getCSwiperKsn and startCSwiper, as a driver's immediate refusal does.
   std::function<void()> onAsk;
+  std::function<void()> onStart;
   std::vector<std::string> calls;
   std::shared_ptr<bool> destroyed = std::make_shared<bool>(false);
 };
@@ -536,6 +540,49 @@ TEST_F(DHSwiperControllerTest, AnyErrorEndingASerialNumberReadReachesTheReceiver
   receiver_->clear();
   driver()->raise([](auto& d) { d.onError(kReaderErrorBusy, "控制器状态不为IDLE"); });
   EXPECT_TRUE(receiver_->events.empty());
+}
+
+// A start the driver refuses at once as busy (a reader still powering down from the session
+// before) is followed by no other event: the screen waiting for the swipe hears it. Other errors
+// inside a start, and the same refusal outside one, stay with the driver; a read under way goes on.
+TEST_F(DHSwiperControllerTest, AStartTheDriverRefusesAtOnceReachesTheReceiver) {
+  hub().initSwiperSDkWithUnitId("0002");
+  const auto refuse = [this](int32_t code) {
+    return [this, code] { driver()->raise([code](auto& d) { d.onError(code, "ERROR_FAIL_TO_START"); }); };
+  };
+  struct Case {
+    const char* name;
+    int32_t code;
+    bool heard;
+  } cases[] = {
+      {"busy", kReaderErrorBusy, true},
+      {"link", kReaderErrorLink, false},
+      {"audio path", kReaderErrorAudioPath, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    receiver_->clear();
+    driver()->onStart = refuse(c.code);
+    hub().startCSwiper();
+    driver()->onStart = nullptr;
+    if (!c.heard) {
+      EXPECT_TRUE(receiver_->events.empty());
+      continue;
+    }
+    ASSERT_EQ(receiver_->names(), Names{"onError"});
+    EXPECT_EQ(receiver_->events[0].value, kReaderErrorBusy);
+    EXPECT_EQ(receiver_->events[0].text, "ERROR_FAIL_TO_START");
+  }
+  receiver_->clear();
+  refuse(kReaderErrorBusy)();
+  EXPECT_TRUE(receiver_->events.empty()) << "a refusal outside a start";
+
+  hub().getCSwiperKsn();
+  driver()->onStart = refuse(kReaderErrorBusy);
+  hub().startCSwiper();
+  driver()->onStart = nullptr;
+  driver()->raise([](auto& d) { d.onError(kReaderErrorLink, "连接失败"); });
+  EXPECT_EQ(receiver_->names(), (Names{"onError", "onError"})) << "the read still ends with its own error";
 }
 
 TEST_F(DHSwiperControllerTest, TheCheckoutHearsPlugAndSerialNumberOnceAndNothingElse) {

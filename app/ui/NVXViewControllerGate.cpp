@@ -56,6 +56,10 @@ constexpr const char* kNewReaderMessage = "发现新刷卡器，此刷卡器即�
 constexpr const char* kNewReaderGiveUp = "放弃";
 constexpr const char* kNewReaderGoOn = "继续";
 constexpr const char* kUnusableReaderMessage = "刷卡器不可用，请重试。如有疑问，请致电";
+// A reader's failures in the words of the audio readers that report them in Chinese.
+constexpr const char* kReaderStartFailed = "刷卡器启动失败";
+constexpr const char* kAudioPathFailed = "音频初始化失败";
+constexpr const char* kAudioSessionFailed = "音频会话设置失败";
 
 constexpr const char* kBuyReaderScreen = "BuyNuvexaViewController";
 constexpr const char* kCheckoutScreen = "CheckoutVerification";
@@ -79,12 +83,23 @@ std::string textOf(const Json* value) {
   return {};
 }
 
-// A driver's message for people, not one of its code names ("ERROR_FAIL_TO_START").
-bool isForPeople(const std::string& message) {
-  return std::any_of(message.begin(), message.end(), [](char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte >= 0x80 || (byte >= 'a' && byte <= 'z');
-  });
+// What the user reads when the reader refuses or loses a read. A driver's own message is shown
+// when it is written for the user (in Chinese); a code name ("ERROR_FAIL_TO_START") or a driver's
+// English ("Initialization fail") is not, and the user reads what the code means instead.
+std::string readerFailureText(int32_t errorCode, const std::string& message) {
+  const bool forPeople =
+      std::any_of(message.begin(), message.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+  if (forPeople) return message;
+  switch (errorCode) {
+    case reader::kReaderErrorBusy:
+      return kReaderStartFailed;
+    case reader::kReaderErrorAudioPath:
+      return kAudioPathFailed;
+    case reader::kReaderErrorAudioSession:
+      return kAudioSessionFailed;
+    default:
+      return Strings::localized("SwipeNotRead");
+  }
 }
 
 std::string newReaderMessage(const std::string& loginName) {
@@ -479,9 +494,10 @@ void NVXViewController::onInterrupted() { answer(false); }
 void NVXViewController::onError(int32_t errorCode, const std::string& errorMessage) {
   hideReaderHud(false);
   if (errorCode != reader::kReaderErrorKsn) {
-    // The reader refused or lost the read (a busy box, a failed link): another model would not
-    // help, and the reader is as it was. The user hears the reader's reason and may try again.
-    if (isForPeople(errorMessage)) showPrompt(errorMessage);
+    // The reader refused or lost the read (a busy reader, a failed link, an audio path that would
+    // not start): another model would not help, and the reader is as it was. The user hears why
+    // and may try again.
+    showPrompt(readerFailureText(errorCode, errorMessage));
     answer(false);
     return;
   }

@@ -13,6 +13,7 @@
 #include "net/ServerConfig.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
+#include "platform/foundation/Strings.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/media/AudioSession.h"
 #include "platform/media/Jack.h"
@@ -37,6 +38,7 @@ namespace {
 
 using platform::Json;
 using platform::RunLoop;
+using platform::Strings;
 using platform::ui::AlertView;
 using platform::ui::Hud;
 using platform::ui::Inspector;
@@ -682,14 +684,34 @@ TEST_F(ReaderGateTest, ABusyBoxOrALostLinkEndsTheReadWithTheBoxsReasonAndNo) {
   }
 }
 
-// A driver's code name means nothing to the user: the read still ends, without a prompt.
-TEST_F(ReaderGateTest, AnErrorEndingTheReadIsPromptedOnlyWhenItIsText) {
+// A driver's code name or English means nothing to the user: the read ends with what the code
+// means, in Chinese; a message written for the user is shown as it is.
+TEST_F(ReaderGateTest, AnErrorEndingTheReadIsToldInWordsTheUserReads) {
+  struct Case {
+    int32_t code;
+    const char* message;
+    std::string prompt;
+  };
+  const Case cases[] = {
+      {reader::kReaderErrorBusy, "ERROR_FAIL_TO_START", "刷卡器启动失败"},
+      {reader::kReaderErrorAudioPath, "ERROR_AUDIO_INITIALIZATION_FAIL", "音频初始化失败"},
+      {reader::kReaderErrorAudioPath, "Initialization fail", "音频初始化失败"},
+      {reader::kReaderErrorAudioSession, "Cannot set audio session", "音频会话设置失败"},
+      {reader::kReaderErrorLink, "", Strings::localized("SwipeNotRead")},
+      {reader::kReaderErrorBusy, "设备正在被占用，请稍后再试", "设备正在被占用，请稍后再试"},
+  };
   auto driver = plugScriptedAudioReader();
-  auto screen = screenReadingReader();
-  driver->raise([](auto& hub) { hub.onError(reader::kReaderErrorAudioPath, "ERROR_AUDIO_INITIALIZATION_FAIL"); });
-  EXPECT_EQ(*screen->answers, std::vector<bool>{false});
-  EXPECT_EQ(spinnerLabel(), std::nullopt);
-  EXPECT_EQ(promptShown(), std::nullopt);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    auto screen = screenReadingReader();
+    driver->raise([&](auto& hub) { hub.onError(c.code, c.message); });
+    EXPECT_EQ(*screen->answers, std::vector<bool>{false});
+    EXPECT_EQ(spinnerLabel(), std::nullopt);
+    EXPECT_EQ(promptShown(), c.prompt);
+    RunLoop::main().advance(3);
+    services->navigation->popToRoot(false);
+    RunLoop::main().advance(1);
+  }
 }
 
 // A screen that comes up while the gate reads the reader (another app calls the client, a message
@@ -889,6 +911,31 @@ TEST_P(AudioReaderGateTest, TheReaderIsReadCheckedAndSignedIn) {
   ASSERT_TRUE(User::currentUser().psamPIK());
   EXPECT_EQ(calls("checkUserDeviceInfo"), 1u);
   EXPECT_EQ(calls("checkin"), 1u);
+}
+
+// A reader of model "0002" refuses to read its serial number while its swipe session still runs
+// (the swipe screen left behind, or a session not yet powered down): the user is told, in
+// Chinese, that the reader did not start, and the pass ends.
+TEST_F(ReaderGateTest, AReader0002StillInItsSessionTellsTheUserItDidNotStart) {
+  auto reader = std::make_shared<standin::SimulatedReader0002>();
+  platform::UserDefaults::standard().set(reader::ReaderModels::kCommonUnitIdKey, "0002");
+  services->makeHub();
+  platform::media::Jack::shared().plug(reader);
+  ASSERT_TRUE(pump([&] { return services->hub->swiper() && services->hub->swiper()->isDevicePresent(); }, 5.0));
+  services->hub->startCSwiper();
+  ASSERT_TRUE(pump([&] { return reader->isArmed(); }, 30.0));
+
+  auto screen = pushScreen();
+  screen->ask();
+  ASSERT_TRUE(pump([&] { return !screen->answers->empty(); }, 5.0));
+  EXPECT_EQ(*screen->answers, std::vector<bool>{false});
+  EXPECT_EQ(spinnerLabel(), std::nullopt);
+  EXPECT_EQ(promptShown(), std::string("刷卡器启动失败"));
+  EXPECT_EQ(calls("checkUserDeviceInfo"), 0u);
+
+  services->hub->stopCSwiper();
+  platform::media::Jack::shared().unplug();
+  pump([] { return false; }, 2.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -96,7 +96,10 @@ class PayTestServices : public TestScreenServices, public ServiceUpgrade {
 // A reader driver that records what the hub asks and has the state the test gives it.
 class ScriptedPayDriver : public reader::CTSwiperController {
  public:
-  void startCSwiper() override { ++starts; }
+  void startCSwiper() override {
+    ++starts;
+    if (onStart) onStart();
+  }
   void stopCSwiper() override { ++stops; }
   void deleteCSwiper() override {}
   void getCSwiperKsn() override {}
@@ -106,6 +109,8 @@ class ScriptedPayDriver : public reader::CTSwiperController {
   int starts = 0;
   int stops = 0;
   int32_t state = 0;
+  // Runs inside startCSwiper, as a driver's immediate refusal does.
+  std::function<void()> onStart;
 };
 
 // The traits a business gave its pay screen, as one line: each member that differs from a plain
