@@ -29,10 +29,15 @@ bool isTavi(const std::optional<std::string>& unitId) { return unitId && *unitId
 }  // namespace
 
 // Marks an event being handled: a driver let go meanwhile is released only after the event has
-// returned to it.
+// returned to it. A session event answers a start still unanswered: the session is under way or
+// over, and a busy refusal after it is no longer the start's.
 class DHSwiperController::EventScope {
  public:
-  explicit EventScope(DHSwiperController& hub) : hub_(hub) { ++hub_.eventDepth_; }
+  enum Kind { kPresence, kSession };
+  explicit EventScope(DHSwiperController& hub, Kind kind = kPresence) : hub_(hub) {
+    ++hub_.eventDepth_;
+    if (kind == kSession) hub_.startUnanswered_ = false;
+  }
   ~EventScope() { --hub_.eventDepth_; }
   EventScope(const EventScope&) = delete;
   EventScope& operator=(const EventScope&) = delete;
@@ -110,7 +115,8 @@ void DHSwiperController::initSwiperSDk() {
 void DHSwiperController::setSwiper(std::shared_ptr<CTSwiperController> driver) {
   std::shared_ptr<CTSwiperController> old = std::exchange(swiper_, std::move(driver));
   if (!old || old == swiper_) return;
-  readingKsn_ = false;  // a read of the old driver ends with it
+  readingKsn_ = false;  // a read or a start of the old driver ends with it
+  startUnanswered_ = false;
   if (eventDepth_ > 0) platform::dispatchMain([old = std::move(old)] {});
 }
 
@@ -194,18 +200,19 @@ bool DHSwiperController::isTaviSwiper() const {
 void DHSwiperController::startCSwiper() {
   if (modelWithoutDriver_) return reportNoDevice();
   if (!swiper_ || swiper_->getCSwiperState() != 0) return;
-  starting_ = true;
+  startUnanswered_ = true;
   swiper_->startCSwiper();
-  starting_ = false;
 }
 
 void DHSwiperController::stopCSwiper() {
   readingKsn_ = false;
+  startUnanswered_ = false;
   if (swiper_) swiper_->stopCSwiper();
 }
 
 void DHSwiperController::deleteCSwiper() {
   readingKsn_ = false;
+  startUnanswered_ = false;
   if (swiper_) swiper_->deleteCSwiper();
 }
 
@@ -215,8 +222,9 @@ void DHSwiperController::getCSwiperKsn() {
   // Asked again while a read is under way, a driver refuses as busy at once and goes on with the
   // read: its answer serves both, so that refusal ends nothing.
   askingAgain_ = std::exchange(readingKsn_, true);
+  askingKsn_ = true;
   swiper_->getCSwiperKsn();
-  askingAgain_ = false;
+  askingKsn_ = askingAgain_ = false;
 }
 
 int32_t DHSwiperController::getCSwiperState() const { return swiper_ ? swiper_->getCSwiperState() : 0; }
@@ -244,7 +252,7 @@ void DHSwiperController::onDevicePlugged() {
 }
 
 void DHSwiperController::onDeviceUnplugged() {
-  EventScope scope(*this);
+  EventScope scope(*this, EventScope::kSession);
   readingKsn_ = false;
   // The reader is gone: its id and keys with it, whether or not a screen listens.
   User::currentUser().forgetReader();
@@ -253,28 +261,28 @@ void DHSwiperController::onDeviceUnplugged() {
 }
 
 void DHSwiperController::onNoDeviceDetected() {
-  EventScope scope(*this);
+  EventScope scope(*this, EventScope::kSession);
   readingKsn_ = false;
   toDelegate([](auto& d) { d.onNoDeviceDetected(); });
 }
 
 void DHSwiperController::onWaitingForDevice() {
-  EventScope scope(*this);
+  EventScope scope(*this, EventScope::kSession);
   toDelegate([](auto& d) { d.onWaitingForDevice(); });
 }
 
 void DHSwiperController::onWaitingForCardSwipe() {
-  EventScope scope(*this);
+  EventScope scope(*this, EventScope::kSession);
   toDelegate([](auto& d) { d.onWaitingForCardSwipe(); });
 }
 
 void DHSwiperController::onCardSwipeDetected() {
-  EventScope scope(*this);
+  EventScope scope(*this, EventScope::kSession);
   toDelegate([](auto& d) { d.onCardSwipeDetected(); });
 }
 
 void DHSwiperController::onDecodingStart() {
-  EventScope scope(*this);
+  EventScope scope(*this, EventScope::kSession);
   toDelegate([](auto& d) { d.onDecodingStart(); });
 }
 
@@ -284,7 +292,7 @@ void DHSwiperController::onDecodeCompleted(const std::optional<std::string>& for
                                            const std::string& randomNumber, const std::string& maskedPAN,
                                            const std::string& expiryDate,
                                            const std::optional<std::string>& cardHolderName) {
-  EventScope scope(*this);
+  EventScope scope(*this, EventScope::kSession);
   toDelegate([&](auto& d) {
     d.onDecodeCompleted(formatID, ksn, encTracks, track1Length, track2Length, track3Length, randomNumber,
                         maskedPAN, expiryDate, cardHolderName);
@@ -292,18 +300,18 @@ void DHSwiperController::onDecodeCompleted(const std::optional<std::string>& for
 }
 
 void DHSwiperController::onDecodeError(int32_t decodeResult) {
-  EventScope scope(*this);
+  EventScope scope(*this, EventScope::kSession);
   toDelegate([&](auto& d) { d.onDecodeError(decodeResult); });
 }
 
 void DHSwiperController::onTimeout() {
-  EventScope scope(*this);
+  EventScope scope(*this, EventScope::kSession);
   readingKsn_ = false;
   toDelegate([](auto& d) { d.onTimeout(); });
 }
 
 void DHSwiperController::onInterrupted() {
-  EventScope scope(*this);
+  EventScope scope(*this, EventScope::kSession);
   readingKsn_ = false;
   toDelegate([](auto& d) { d.onInterrupted(); });
 }
@@ -327,11 +335,14 @@ void DHSwiperController::onError(int32_t errorCode, const std::string& errorMess
   // Screens hear that the serial number could not be read. Other failures show through the events
   // that follow, except while a serial number is being read: there any failure (a busy box, a lost
   // link, an audio path that would not start) ends the read and no other event follows, so the
-  // screen waiting for the number hears it. So does a start the driver refuses at once as busy
-  // (an audio reader still powering down from the session before): nothing else follows it, and
-  // the screen would wait for a swipe that cannot come.
+  // screen waiting for the number hears it. So does a start the driver refuses as busy (an audio
+  // reader still powering down from the session before, a Wi-Fi box still busy when asked again):
+  // nothing else follows it, and the screen would wait for a swipe that cannot come.
   if (askingAgain_ && errorCode == kReaderErrorBusy) return;
-  const bool refusesStart = starting_ && errorCode == kReaderErrorBusy;
+  // Outside a serial-number request an error answers the start still unanswered; a busy one is its
+  // refusal, at once or after the Wi-Fi box's wait for a busy box, which the user must hear.
+  const bool answersStart = !askingKsn_ && std::exchange(startUnanswered_, false);
+  const bool refusesStart = answersStart && errorCode == kReaderErrorBusy;
   const bool endsRead = !refusesStart && std::exchange(readingKsn_, false);
   if (errorCode != kReaderErrorKsn && !endsRead && !refusesStart) return;
   toDelegate([&](auto& d) { d.onError(errorCode, errorMessage); });

@@ -4,7 +4,7 @@
 // The hub remembers the reader model the user has, makes the model's driver (SwiperDriverFactory)
 // and passes the driver operations through. Every driver event comes to the hub and goes on to
 // the receiver under the hub's rules: only error -3 is passed on (any error while a serial number
-// is read), an empty serial number leads to
+// is read, and a busy refusal that answers a start), an empty serial number leads to
 // the model list instead, an unplugged reader clears the session's reader keys first. When the
 // model is not known, the hub fetches the model list from the server and opens the chooser
 // (SwiperInvalidScreen, made by class name).
@@ -170,8 +170,12 @@ class DHSwiperController final : public CSwiperControllerDelegate,
   bool readingKsn_ = false;
   // Set while the driver is asked for the serial number with a read already under way.
   bool askingAgain_ = false;
-  // Set while the driver is asked to start a swipe session.
-  bool starting_ = false;
+  // A swipe session asked for through the hub that the driver has not answered yet: no event
+  // since, nor a stop or another driver. A driver may refuse the start at once as busy (an audio
+  // reader still powering down) or only later (the Wi-Fi box, busy, is asked again 1.5 s on).
+  bool startUnanswered_ = false;
+  // Set while the driver is asked for the serial number: a refusal then is the read's.
+  bool askingKsn_ = false;
   // Events being handled (nested).
   int eventDepth_ = 0;
 };

@@ -585,6 +585,46 @@ TEST_F(DHSwiperControllerTest, AStartTheDriverRefusesAtOnceReachesTheReceiver) {
   EXPECT_EQ(receiver_->names(), (Names{"onError", "onError"})) << "the read still ends with its own error";
 }
 
+// A start the driver refuses only later (the Wi-Fi box, busy, is asked again a second and a half
+// on) reaches the receiver as well, as long as nothing has answered the start in between: an event
+// of the session, another error, a stop. A serial-number request refused meanwhile is the read's.
+TEST_F(DHSwiperControllerTest, AStartTheDriverRefusesLaterReachesTheReceiverUnlessAnsweredBefore) {
+  hub().initSwiperSDkWithUnitId("0002");
+  const auto busy = [this] {
+    driver()->raise([](auto& d) { d.onError(kReaderErrorBusy, "设备正在被占用，请稍后再试"); });
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> between;
+    Names heard;  // by the receiver, from the start on
+  } cases[] = {
+      {"nothing", [] {}, {"onError"}},
+      {"waiting for the device", [this] { driver()->raise([](auto& d) { d.onWaitingForDevice(); }); },
+       {"onWaitingForDevice"}},
+      {"a link error", [this] { driver()->raise([](auto& d) { d.onError(kReaderErrorLink, "连接失败"); }); }, {}},
+      {"an interruption", [this] { driver()->raise([](auto& d) { d.onInterrupted(); }); }, {"onInterrupted"}},
+      {"a stop", [this] { hub().stopCSwiper(); }, {}},
+      {"a serial-number request refused",
+       [this, busy] {
+         driver()->onAsk = busy;
+         hub().getCSwiperKsn();
+         driver()->onAsk = nullptr;
+       },
+       {"onError", "onError"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    receiver_->clear();
+    hub().startCSwiper();
+    c.between();
+    busy();
+    EXPECT_EQ(receiver_->names(), c.heard);
+    receiver_->clear();
+    busy();
+    EXPECT_TRUE(receiver_->events.empty()) << "a second refusal answers no start";
+  }
+}
+
 TEST_F(DHSwiperControllerTest, TheCheckoutHearsPlugAndSerialNumberOnceAndNothingElse) {
   hub().initSwiperSDkWithUnitId("0008");
   auto checkout = std::make_shared<DriverEventRecorder>();
@@ -867,6 +907,40 @@ TEST_F(DHSwiperControllerTest, TheBoxReachesTheScreenThroughTheHub) {
   EXPECT_EQ(User::currentUser().psamId(), "");
   EXPECT_EQ(hub().ksnState(), 0);
   EXPECT_FALSE(receiver_->has("onError"));
+}
+
+// A start on a box that says it is busy waits a second and a half for it and is refused only
+// then, when nothing else follows: the screen waiting for the swipe hears that refusal. A box ready
+// by then starts the session as usual, with no error.
+TEST_F(DHSwiperControllerTest, AStartTheBoxRefusesAfterItsRetryReachesTheScreen) {
+  standin::SimulatedWifiBox box(standin::SimulatedWifiBox::onFreePorts());
+  ASSERT_TRUE(box.bindPorts().isOk());
+  box.setBusy(true);
+  hub().initSwiperSDkWithUnitId("0007");
+  ASSERT_TRUE(box.start().isOk());
+  ASSERT_TRUE(testing::pumpUntil([&] { return hub().swiper()->isDevicePresent(); }, 10.0));
+  struct Case {
+    const char* name;
+    bool readyByTheRetry;
+  } cases[] = {{"still busy", false}, {"ready by then", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    receiver_->clear();
+    hub().startCSwiper();
+    if (c.readyByTheRetry) box.setBusy(false);
+    const auto answered = [&] { return receiver_->has("onError") || receiver_->has("onWaitingForCardSwipe"); };
+    ASSERT_TRUE(testing::pumpUntil(answered, 5.0));
+    if (c.readyByTheRetry) {
+      EXPECT_EQ(receiver_->sessionNames(), (Names{"onWaitingForDevice", "onWaitingForCardSwipe"}));
+      hub().stopCSwiper();
+      continue;
+    }
+    ASSERT_EQ(receiver_->sessionNames(), Names{"onError"});
+    EXPECT_EQ(receiver_->events[0].value, kReaderErrorBusy);
+    EXPECT_EQ(receiver_->events[0].text, "设备正在被占用，请稍后再试");
+    EXPECT_EQ(hub().getCSwiperState(), 0);
+  }
+  EXPECT_EQ(receiver_->count("onError"), 0u);
 }
 
 }  // namespace
