@@ -170,8 +170,8 @@ class DHSwiperController final : public CSwiperControllerDelegate,
   bool readingKsn_ = false;
   // Set while the driver is asked for the serial number with a read already under way.
   bool askingAgain_ = false;
-  // A swipe session asked for through the hub that the driver has not answered yet: no event
-  // since, nor a stop or another driver. A driver may refuse the start at once as busy (an audio
+  // A swipe session asked for through the hub that the driver has not answered yet: no event of a
+  // session since (a plug or a serial number is none), nor a stop or another driver. A driver may refuse the start at once as busy (an audio
   // reader still powering down) or only later (the Wi-Fi box, busy, is asked again 1.5 s on).
   bool startUnanswered_ = false;
   // Set while the driver is asked for the serial number: a refusal then is the read's.
