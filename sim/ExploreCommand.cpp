@@ -632,10 +632,9 @@ int explore(const Options& options) {
             << static_cast<int>(totalSteps / std::max(totalSeconds, 0.001)) << " steps/s) over " << seedsWalked
             << " seeds\n";
   std::cout << "reach: " << (registered.size() - all.unreached().size()) << " of " << registered.size()
-            << " registered screens (" << static_cast<int>(all.percent() * 10) / 10.0 << " %); " << all.openReached()
-            << " of the " << all.openCount() << " a user can open (" << static_cast<int>(all.openPercent() * 10) / 10.0
-            << " %); " << all.walked() << " walked, the closed ones presented (" << static_cast<int>(all.walkedPercent() * 10) / 10.0
-            << " %)\n";
+            << " registered screens (" << tenths(all.percent()) << " %); " << all.openReached() << " of the "
+            << all.openCount() << " a user can open (" << tenths(all.openPercent()) << " %); " << all.walked()
+            << " walked, the closed ones presented (" << tenths(all.walkedPercent()) << " %)\n";
   for (const auto& name : all.unreached()) {
     auto it = reasons.find(name);
     std::cout << (presented.count(name) ? "  reached only when presented: " : "  never reached: ") << name

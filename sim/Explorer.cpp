@@ -885,10 +885,14 @@ Explorer::Explorer(Simulator& simulator, SimStandins& standins, uint64_t seed, c
     start = Start::Road;
     road = &presented[seed - 1 - 2 * all.size() - roads.size()];
   } else if (!entryInTurn) {
+    // 40 % a script, 25 % a road, 5 % a closed screen presented, the rest an entry.
     const size_t pick = random_.below(100);
-    start = pick < 40 ? Start::Script : pick < 65 && !roads.empty() ? Start::Road : Start::Entry;
-    if (start == Start::Road) road = &roads[random_.below(roads.size())];
-    if (start == Start::Entry && pick < 70 && !presented.empty()) {
+    if (pick < 40) {
+      start = Start::Script;
+    } else if (pick < 65 && !roads.empty()) {
+      start = Start::Road;
+      road = &roads[random_.below(roads.size())];
+    } else if (pick < 70 && !presented.empty()) {
       start = Start::Road;
       road = &presented[random_.below(presented.size())];
     }
