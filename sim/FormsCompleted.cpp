@@ -227,8 +227,17 @@ std::vector<std::string> FormsTally::summary(const std::map<std::string, std::st
       lines.push_back("  never confirmed again: " + form.name + " (" + form.busid + ")" + reasonOf(form.name));
     }
   }
+  // A commit of a form's code that none of its forms sent (the user was on another road to it), and
+  // one of a code the commit table has no row of.
   for (const auto& [commit, count] : stray) {
-    lines.push_back("  commits of no form the user was on: " + commit + " (" + std::to_string(count) + ")");
+    const auto space = commit.find(' ');
+    const std::string busid = commit.substr(0, space);
+    const std::string method = space == std::string::npos ? std::string() : commit.substr(space + 1);
+    const bool tabled = std::any_of(forms.begin(), forms.end(), [&](const MoneyForm& form) {
+      return form.method == method && (busid.empty() || form.busid == busid);
+    });
+    lines.push_back(std::string(tabled ? "  commits from no listed form: " : "  commits the commit table has no row of: ") +
+                    (busid.empty() ? "(no code)" : busid) + " " + method + " (" + std::to_string(count) + ")");
   }
   return lines;
 }

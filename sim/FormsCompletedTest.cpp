@@ -287,7 +287,8 @@ TEST(FormsTally, SumsTheWalksAndListsWhatNoneCompleted) {
   // Two walks' lines, the reach file's among them.
   for (const std::string& line : std::vector<std::string>{"walk 1", "completed " + forms[0].name, "registered X", "walk 2",
                                   "completed " + forms[0].name, "again " + forms[0].name, "completed " + forms[1].name,
-                                  "stray M1 commitTransaction", "stray M1 commitTransaction"}) {
+                                  "stray M1 commitTransaction", "stray M1 commitTransaction",
+                                  "stray " + forms[0].busid + " " + forms[0].method}) {
     EXPECT_EQ(tally.take(line), line.starts_with("completed") || line.starts_with("again") || line.starts_with("stray"))
         << line;
   }
@@ -301,7 +302,8 @@ TEST(FormsTally, SumsTheWalksAndListsWhatNoneCompleted) {
   EXPECT_TRUE(has("  never confirmed again: " + forms[1].name + " (" + forms[1].busid + ")"));
   EXPECT_TRUE(has("  never completed: " + forms[2].name + " (" + forms[2].busid + "): its road needs a card reader of its own"));
   EXPECT_FALSE(has("  never completed: " + forms[0].name + " (" + forms[0].busid + ")"));
-  EXPECT_TRUE(has("  commits of no form the user was on: M1 commitTransaction (2)"));
+  EXPECT_TRUE(has("  commits the commit table has no row of: M1 commitTransaction (2)"));
+  EXPECT_TRUE(has("  commits from no listed form: " + forms[0].busid + " " + forms[0].method + " (1)"));
 }
 
 // Every reason names a form of the list (a form renamed leaves no stale reason behind).
