@@ -67,7 +67,7 @@ struct ByHand {
   std::vector<std::string> lines;
 };
 
-const std::vector<std::string> kLogin = {"wait for type 手机号码", "type 手机号码 = 13800000000",
+const std::vector<std::string> kLoginLines = {"wait for type 手机号码", "type 手机号码 = 13800000000",
                                          "type 登录密码 = Test1234", "tap 登录"};
 
 std::vector<std::string> joined(std::initializer_list<std::vector<std::string>> parts) {
@@ -109,17 +109,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Confirmed, back from the pay screen, confirmed again.
         ByHand{"second-confirm-crash-trade-number",
-               joined({kTradeNumberForm, kLogin, kTradeNumberFilled,
+               joined({kTradeNumberForm, kLoginLines, kTradeNumberFilled,
                        {"tap 下一步", "wait for tap 确认付款", "tap image:back_btn_normal.png",
                         "wait for tap 下一步", "tap 下一步", "wait 3"}})},
         ByHand{"first-confirm-crash-phone-remittance",
-               joined({{"tap #10232", "wait for tap 手机号汇款", "tap 手机号汇款"}, kLogin,
+               joined({{"tap #10232", "wait for tap 手机号汇款", "tap 手机号汇款"}, kLoginLines,
                        {"wait for type 收款手机号", "type 收款手机号 = 13912345678",
                         "type 确认收款手机号 = 13912345678", "type 汇款金额 = 100.00", "tap 下一步", "wait 3",
                         "wait 3"}})},
         // The inquiry refused: the real form prompts the server's text.
         ByHand{"silent-inquiry-trade-number",
-               joined({kTradeNumberForm, kLogin, kTradeNumberFilled,
+               joined({kTradeNumberForm, kLoginLines, kTradeNumberFilled,
                        {"refuse next queryTrans 3009 账单已过期", "tap 下一步", "wait 1", "wait 1", "wait 1", "wait 1",
                         "wait 1"}})}),
     [](const ::testing::TestParamInfo<ByHand>& info) {
