@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <initializer_list>
 #include <string>
@@ -67,19 +68,16 @@ struct ByHand {
   std::vector<std::string> lines;
 };
 
-const std::vector<std::string> kLoginLines = {"wait for type 手机号码", "type 手机号码 = 13800000000",
-                                         "type 登录密码 = Test1234", "tap 登录"};
-
 std::vector<std::string> joined(std::initializer_list<std::vector<std::string>> parts) {
   std::vector<std::string> all = {"wait for guide", "wait 1", "guide"};
   for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
   return all;
 }
 
-const std::vector<std::string> kTradeNumberForm = {"tap #10233", "wait for tap 支付宝付款", "tap 支付宝付款"};
-const std::vector<std::string> kTradeNumberFilled = {"wait for type 请输入支付宝交易号",
-                                                     "type 请输入支付宝交易号 = 2026121300017",
-                                                     "type 请输入付款金额 = 88.80"};
+const std::vector<std::string> kPhoneRemittanceFilled = {
+    "tap #10232", "wait for tap 手机号汇款", "tap 手机号汇款", "wait for type 手机号码", "type 手机号码 = 13800000000",
+    "type 登录密码 = Test1234", "tap 登录", "wait for type 收款手机号", "type 收款手机号 = 13912345678",
+    "type 确认收款手机号 = 13912345678", "type 汇款金额 = 100.00"};
 
 class PlantedByHand : public ::testing::TestWithParam<ByHand> {};
 
@@ -108,18 +106,19 @@ INSTANTIATE_TEST_SUITE_P(
     Plants, PlantedByHand,
     ::testing::Values(
         // Confirmed, back from the pay screen, confirmed again.
-        ByHand{"second-confirm-crash-trade-number",
-               joined({kTradeNumberForm, kLoginLines, kTradeNumberFilled,
-                       {"tap 下一步", "wait for tap 确认付款", "tap image:back_btn_normal.png",
+        ByHand{"second-confirm-crash-phone-remittance",
+               joined({kPhoneRemittanceFilled,
+                       {"tap 下一步", "wait for tap image:back_btn_normal.png", "tap image:back_btn_normal.png",
                         "wait for tap 下一步", "tap 下一步", "wait 3"}})},
-        ByHand{"first-confirm-crash-phone-remittance",
-               joined({{"tap #10232", "wait for tap 手机号汇款", "tap 手机号汇款"}, kLoginLines,
-                       {"wait for type 收款手机号", "type 收款手机号 = 13912345678",
-                        "type 确认收款手机号 = 13912345678", "type 汇款金额 = 100.00", "tap 下一步", "wait 3",
-                        "wait 3"}})},
+        ByHand{"first-confirm-crash-transfer",
+               joined({{"tap #10232", "wait for tap 转账汇款", "tap 转账汇款", "wait for type 手机号码",
+                        "type 手机号码 = 13800000000", "type 登录密码 = Test1234", "tap 登录", "wait for tap 开户银行",
+                        "tap 开户银行", "wait for tap 中国建设银行", "tap 中国建设银行", "wait for type 输入卡号",
+                        "type 输入卡号 = 6227001234567890123", "type 再次确认卡号 = 6227001234567890123",
+                        "type 姓名 = 张三", "type 转账金额 = 100", "press hide", "tap 下一步", "wait 3", "wait 3"}})},
         // The inquiry refused: the real form prompts the server's text.
-        ByHand{"silent-inquiry-trade-number",
-               joined({kTradeNumberForm, kLoginLines, kTradeNumberFilled,
+        ByHand{"silent-inquiry-phone-remittance",
+               joined({kPhoneRemittanceFilled,
                        {"refuse next queryTrans 3009 账单已过期", "tap 下一步", "wait 1", "wait 1", "wait 1", "wait 1",
                         "wait 1"}})}),
     [](const ::testing::TestParamInfo<ByHand>& info) {
@@ -150,12 +149,13 @@ TEST_P(PlantedWalkFinds, TheFaultPlantedInTheForm) {
              << plant->kind << " planted in " << plant->screen;
     }
     if (plant->kind == "crash" && end.status != 3 && end.err.find(testing::kPlantedCrashNote) != std::string::npos) {
-      SUCCEED() << "found by seed " << seed;
+      std::cout << "found by seed " << seed << std::endl;
       return;
     }
     if (end.status == 3) {
       ASSERT_NE(plant->kind, "crash") << "the walk ended on a finding instead of the planted crash:\n" << walk;
       EXPECT_NE(walk.find("finding\t" + plant->kind + "\t" + plant->screen + "\t"), std::string::npos) << walk;
+      std::cout << "found by seed " << seed << std::endl;
       return;
     }
     ASSERT_GE(seed, first) << "the planted walk did not start (status " << end.status << "):\n" << end.err;
@@ -164,9 +164,9 @@ TEST_P(PlantedWalkFinds, TheFaultPlantedInTheForm) {
   FAIL() << "every walk of seeds " << kFirstSeed << " to " << kLastSeed << " ended in a crash not planted";
 }
 
-INSTANTIATE_TEST_SUITE_P(SecondConfirmCrash, PlantedWalkFinds, ::testing::Values("second-confirm-crash-trade-number"));
-INSTANTIATE_TEST_SUITE_P(FirstConfirmCrash, PlantedWalkFinds, ::testing::Values("first-confirm-crash-phone-remittance"));
-INSTANTIATE_TEST_SUITE_P(SilentInquiry, PlantedWalkFinds, ::testing::Values("silent-inquiry-trade-number"));
+INSTANTIATE_TEST_SUITE_P(SecondConfirmCrash, PlantedWalkFinds, ::testing::Values("second-confirm-crash-phone-remittance"));
+INSTANTIATE_TEST_SUITE_P(FirstConfirmCrash, PlantedWalkFinds, ::testing::Values("first-confirm-crash-transfer"));
+INSTANTIATE_TEST_SUITE_P(SilentInquiry, PlantedWalkFinds, ::testing::Values("silent-inquiry-phone-remittance"));
 
 }  // namespace
 }  // namespace nvx::sim

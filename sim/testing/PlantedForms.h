@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "bills/TaobaoPaymentViewController.h"
 #include "transfer/PhoneNumberRemittanceViewController.h"
+#include "transfer/TransferRemittanceViewController.h"
 #include "core/shell/ScreenRegistry.h"
 #include "net/Reply.h"
 
@@ -34,6 +34,20 @@ class CrashOnConfirm : public Form {
   PaymentOrder paymentOrder(const Bill& bill) override {
     if (++confirms_ == kNth) readThroughNull();
     return Form::paymentOrder(bill);
+  }
+
+ private:
+  int confirms_ = 0;
+};
+
+// The form's Nth hand-off (the Nth time its checks and inquiry passed and it moves on to confirm
+// the order) crashes.
+template <class Form, class Bill, int kNth>
+class CrashOnHandOff : public Form {
+ protected:
+  void handOff(const Bill& bill) override {
+    if (++confirms_ == kNth) readThroughNull();
+    Form::handOff(bill);
   }
 
  private:
@@ -71,13 +85,13 @@ void registerInPlace() {
 // planted by hand before.
 inline const std::vector<Plant>& plants() {
   static const std::vector<Plant> kPlants = {
-      {"second-confirm-crash-trade-number", "crash", TaobaoPaymentViewController::kClassName,
-       registerInPlace<CrashOnConfirm<TaobaoPaymentViewController, InquiredBill, 2>, TaobaoPaymentViewController>},
-      {"first-confirm-crash-phone-remittance", "crash", PhoneNumberRemittanceViewController::kClassName,
-       registerInPlace<CrashOnConfirm<PhoneNumberRemittanceViewController, RemitBill, 1>,
+      {"second-confirm-crash-phone-remittance", "crash", PhoneNumberRemittanceViewController::kClassName,
+       registerInPlace<CrashOnConfirm<PhoneNumberRemittanceViewController, RemitBill, 2>,
                        PhoneNumberRemittanceViewController>},
-      {"silent-inquiry-trade-number", "silent-refusal", TaobaoPaymentViewController::kClassName,
-       registerInPlace<SilentInquiry<TaobaoPaymentViewController, InquiredBill>, TaobaoPaymentViewController>},
+      {"first-confirm-crash-transfer", "crash", TransferRemittanceViewController::kClassName,
+       registerInPlace<CrashOnHandOff<TransferRemittanceViewController, Done, 1>, TransferRemittanceViewController>},
+      {"silent-inquiry-phone-remittance", "silent-refusal", PhoneNumberRemittanceViewController::kClassName,
+       registerInPlace<SilentInquiry<PhoneNumberRemittanceViewController, RemitBill>, PhoneNumberRemittanceViewController>},
   };
   return kPlants;
 }
