@@ -106,6 +106,8 @@ constexpr std::initializer_list<const char*> kYesWords = {"确定", "确认", "�
                                                           "重试", "允许", "去付款", "同意", "立即"};
 
 size_t confirmRank(const std::string& title) {
+  // A button that leaves, undoes or deletes confirms nothing ("退出登录", "取消订单").
+  if (hasWord(title, {"退出", "取消", "删除", "撤销", "返回", "注销", "重新"})) return kConfirmWords.size();
   size_t rank = 0;
   for (const char* word : kConfirmWords) {
     if (title.find(word) != std::string::npos) return rank;
@@ -177,6 +179,8 @@ struct ExploreForms::Screen {
     std::string description;   // its name, placeholder, the labels of its row, what its keyboard says
     std::string text;
     bool keypad = false;
+    // It asks again for what a field before it asked ("再次确认卡号", "确认密码"): the same value.
+    bool repeats = false;
   };
   struct Chooser {
     std::string mark;
@@ -190,8 +194,12 @@ struct ExploreForms::Screen {
   std::vector<std::string> rows;       // the rows of a list
   std::string back;
   std::string pick;                    // a row of the one picker on the screen
+  std::string closer;                  // the button over the keyboard that closes it
+  // The other buttons, with the words on and beside them.
+  std::vector<std::pair<std::string, std::string>> buttons;
   bool keypadUp = false;
-  bool isForm() const { return (!fields.empty() || !choosers.empty()) && !confirms.empty(); }
+  // Fields and a confirm (maybe under the keyboard its bar closes).
+  bool isForm() const { return (!fields.empty() || !choosers.empty()) && (!confirms.empty() || !closer.empty()); }
 
   static Screen read(ExploreRandom& random) {
     Screen s;
@@ -221,11 +229,19 @@ struct ExploreForms::Screen {
           field.text = area->text();
         }
         if (cell) labelsWithin(*cell, field.description);
+        field.repeats = hasWord(field.description, {"再次", "确认", "重复", "再输"});
         s.fields.push_back(std::move(field));
         continue;
       }
       if (!mark.starts_with("tap ")) continue;
       if (auto button = std::dynamic_pointer_cast<platform::ui::Button>(view)) {
+        // A bar over the keyboard closes the keyboard: it confirms nothing.
+        bool overKeyboard = false;
+        for (auto up = view->superview(); up && !overKeyboard; up = up->superview()) overKeyboard = up->kind() == "Toolbar";
+        if (overKeyboard) {
+          if (s.closer.empty()) s.closer = mark;
+          continue;
+        }
         // A button's title, or the words laid on it.
         std::string title = button->currentTitle();
         if (title.empty()) labelsWithin(*button, title);
@@ -233,6 +249,9 @@ struct ExploreForms::Screen {
           s.goOn.push_back(mark);
         } else if (const size_t rank = confirmRank(title); rank < kConfirmWords.size()) {
           confirms.emplace_back(rank, mark);
+        } else {
+          if (auto up = button->superview()) labelsWithin(*up, title);
+          s.buttons.emplace_back(mark, title);
         }
         continue;
       }
@@ -286,6 +305,8 @@ struct ExploreForms::Plan {
     std::set<std::string> chosen;
     std::set<std::string> rechoose;
     std::map<std::string, int> opened;
+    // Buttons a prompt named (a photo to take): tapped before the next confirm.
+    std::set<std::string> press;
     // The row picked for each chooser ("<chooser>|<its screen>"): picked again after a return.
     std::map<std::string, std::string> picks;
     int confirms = 0;
@@ -310,6 +331,8 @@ struct ExploreForms::Plan {
   // What the last refusal said, and the screen it refused: learnt from there.
   std::string told;
   std::string toldOn;
+  // How often each prompt was heard.
+  std::map<std::string, int> heard;
 };
 
 ExploreForms::ExploreForms(ExploreRandom& random, SimStandins& standins, const Scripted& scripted)
@@ -519,7 +542,18 @@ std::optional<std::string> ExploreForms::fill(Screen& shown, const std::string& 
     plan.choosingAnew = anew;
     return chooser.mark;
   }
-  for (const auto& field : shown.fields) {
+  for (size_t i = 0; i < shown.fields.size(); ++i) {
+    const auto& field = shown.fields[i];
+    // The field a repeating field repeats: the last one before it of the same kind.
+    const Screen::Field* repeated = nullptr;
+    for (size_t j = 0; field.repeats && j < i; ++j) {
+      if (kindOf(shown.fields[j].description) == kindOf(field.description) && !shown.fields[j].repeats) repeated = &shown.fields[j];
+    }
+    const auto bare = [](std::string text) {
+      std::erase_if(text, [](char c) { return c == ' ' || c == '-'; });
+      return text;
+    };
+    if (repeated && bare(repeated->text) != bare(field.text)) filled.retype.insert(field.name);
     const bool again = filled.retype.count(field.name) > 0;
     const auto typed = filled.typed.find(field.name);
     // A field that holds what form mode typed (or what the form put there) stays as it is.
@@ -530,15 +564,29 @@ std::optional<std::string> ExploreForms::fill(Screen& shown, const std::string& 
     std::string value = !again && typed != filled.typed.end()
                             ? typed->second
                             : validValue(field.name, field.description, field.keypad, filled.attempt[field.name]);
+    if (repeated) {
+      const auto first = filled.typed.find(repeated->name);
+      value = bare(first != filled.typed.end() ? first->second : repeated->text);
+    }
     filled.typed[field.name] = value;
     return "type " + field.name + " = " + value;
+  }
+  for (const auto& [mark, words] : shown.buttons) {
+    if (!filled.press.erase(mark)) continue;
+    plan.choosingFrom = screen;
+    plan.choosingFor = mark;
+    plan.choosingAnew = true;
+    return mark;
   }
   if (!shown.pick.empty() && !plan.picked && !filled.chosen.count("pick")) {
     filled.chosen.insert("pick");
     plan.picked = true;
     return "pick " + shown.pick;
   }
-  if (shown.confirms.empty()) return shown.keypadUp ? std::optional<std::string>("press hide") : std::nullopt;
+  if (shown.confirms.empty()) {
+    if (!shown.closer.empty()) return shown.closer;
+    return shown.keypadUp ? std::optional<std::string>("press hide") : std::nullopt;
+  }
   // Before a confirm after the first: now and then the server refuses what the first one asked.
   if (isForm && plan.confirms > 0 && !plan.refusedAsked && !plan.methods.empty() && random_.percent(35)) {
     plan.refusedAsked = true;
@@ -637,32 +685,34 @@ void ExploreForms::learn(const Screen& shown, const std::string& screen) {
   }
   auto& filled = plan.filled[screen];
   const std::string told = telling(prompt);
-  size_t best = 0;
-  std::string field, chooser;
-  for (const auto& f : shown.fields) {
-    if (const size_t run = sharedRun(told, telling(f.description)); run > best) {
-      best = run;
-      field = f.name;
-      chooser.clear();
-    }
+  // What the prompt may name, the likeliest first: a field, a chooser, another button of the form
+  // (a photo to take); the same prompt again names the next of them.
+  enum class What { Field, Chooser, Button };
+  struct Named {
+    What what;
+    std::string name;
+    size_t run;
+  };
+  std::vector<Named> named;
+  for (const auto& f : shown.fields) named.push_back({What::Field, f.name, sharedRun(told, telling(f.description))});
+  for (const auto& c : shown.choosers) named.push_back({What::Chooser, c.mark, sharedRun(told, telling(c.description))});
+  for (const auto& [mark, words] : shown.buttons) named.push_back({What::Button, mark, sharedRun(told, telling(words))});
+  std::erase_if(named, [](const Named& n) { return n.run < 2; });
+  std::stable_sort(named.begin(), named.end(), [](const Named& a, const Named& b) { return a.run > b.run; });
+  if (named.empty()) {
+    // A prompt that names nothing on the form: one of its fields gets another value.
+    if (shown.fields.empty()) return;
+    named.push_back({What::Field, shown.fields[random_.below(shown.fields.size())].name, 0});
   }
-  for (const auto& c : shown.choosers) {
-    if (const size_t run = sharedRun(told, telling(c.description)); run > best) {
-      best = run;
-      chooser = c.mark;
-      field.clear();
-    }
-  }
-  if (best < 2 && !shown.fields.empty()) {
-    field = shown.fields[random_.below(shown.fields.size())].name;
-    chooser.clear();
-  }
-  if (!field.empty()) {
+  const Named& it = named[plan.heard[prompt]++ % named.size()];
+  if (it.what == What::Field) {
     // The field gets the next value of its kind (an empty one the first).
-    if (filled.typed.count(field)) ++filled.attempt[field];
-    filled.retype.insert(field);
-  } else if (!chooser.empty()) {
-    filled.rechoose.insert(chooser);
+    if (filled.typed.count(it.name)) ++filled.attempt[it.name];
+    filled.retype.insert(it.name);
+  } else if (it.what == What::Chooser) {
+    filled.rechoose.insert(it.name);
+  } else {
+    filled.press.insert(it.name);
   }
 }
 
