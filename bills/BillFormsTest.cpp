@@ -259,6 +259,20 @@ TEST_F(BillFormsTest, AGameCardIsQueriedForTheWalletAndPreparedForTheMultiPayScr
   EXPECT_EQ(stored("issms"), "1");
 }
 
+TEST_F(BillFormsTest, AGameCardInquiryAnsweredWithoutDataSaysSoAndOpensNoPayScreen) {
+  signInVirtualTerminal();
+  auto form = open<GameCardRechargeViewController>();
+  ASSERT_TRUE((choose<GameCardItemViewController>(*form, 0, "网易一卡通")));
+  ASSERT_TRUE((choose<GameCardItemViewController>(*form, 1, "100")));
+  retype(*form->phoneNumberField(), "13912345678");
+  server->script("queryTrans", Scripted::successWithoutData(), 1);
+  ASSERT_TRUE(form->nextButton()->tap());
+  ASSERT_TRUE(pump([&] { return calls("queryTrans") == 1 && prompt().has_value(); }));
+  EXPECT_EQ(prompt(), key("ReturnDataIsNil"));
+  EXPECT_EQ(top(), form);
+  EXPECT_TRUE(multPays.empty());
+}
+
 TEST_F(BillFormsTest, WhileAnotherAppIsServedTheGameCardPassesTheGateAndIsPaidByCard) {
   services->otherAppLaunching = true;
   startBox();
