@@ -68,6 +68,18 @@ class PhoneNumberRemittanceTest : public testing::TransferTestFixture {
       ASSERT_TRUE(typed.isOk()) << typed.message();
     }
   }
+  // The real multi-pay screen, opened on the bill of a remittance of amount to a picked contact,
+  // for a wallet that asks no pay password; nothing when it did not open.
+  std::shared_ptr<NVXMultPayViewController> remitFromWallet(const std::string& amount) {
+    testing::openWalletWithoutPassword();
+    auto form = openForm();
+    form->getPhoneNumberSuccess("13912345678");
+    settle();
+    EXPECT_TRUE(inspector().type(*form->moneyTf(), amount).isOk());
+    form->theNextStep();
+    EXPECT_TRUE(pump([&] { return std::dynamic_pointer_cast<NVXMultPayViewController>(top()) != nullptr; }));
+    return std::dynamic_pointer_cast<NVXMultPayViewController>(top());
+  }
   std::optional<std::string> nextPrompt(PhoneNumberRemittanceViewController& form) {
     settle();
     form.theNextStep();
@@ -253,14 +265,8 @@ TEST_F(PhoneNumberRemittanceTest, FromTheWalletTheAmountAndItsFeeLeaveTheWalletA
     auto lock = server->lock();
     transferState().remitFeeFen = 150;
   }
-  testing::openWalletWithoutPassword();
-  auto form = openForm();
-  form->getPhoneNumberSuccess("13912345678");
-  settle();
-  ASSERT_TRUE(inspector().type(*form->moneyTf(), "30").isOk());
-  form->theNextStep();
-  ASSERT_TRUE(pump([&] { return std::dynamic_pointer_cast<NVXMultPayViewController>(top()) != nullptr; }));
-  auto multi = std::dynamic_pointer_cast<NVXMultPayViewController>(top());
+  auto multi = remitFromWallet("30");
+  ASSERT_TRUE(multi);
   ASSERT_NO_FATAL_FAILURE(testing::payFromWallet(*multi, 3150));
 
   auto verdict = server->lastVerdict("commitTransaction");
@@ -282,14 +288,8 @@ TEST_F(PhoneNumberRemittanceTest, FromTheWalletTheAmountAndItsFeeLeaveTheWalletA
 TEST_F(PhoneNumberRemittanceTest, ABillPaidBeforeIsRefusedWithTheServicesTextAndMovesNothing) {
   ASSERT_NO_FATAL_FAILURE(signInVirtualTerminal());
   setLimits("说明|1|5000");
-  testing::openWalletWithoutPassword();
-  auto form = openForm();
-  form->getPhoneNumberSuccess("13912345678");
-  settle();
-  ASSERT_TRUE(inspector().type(*form->moneyTf(), "30").isOk());
-  form->theNextStep();
-  ASSERT_TRUE(pump([&] { return std::dynamic_pointer_cast<NVXMultPayViewController>(top()) != nullptr; }));
-  auto multi = std::dynamic_pointer_cast<NVXMultPayViewController>(top());
+  auto multi = remitFromWallet("30");
+  ASSERT_TRUE(multi);
   {
     auto lock = server->lock();
     ASSERT_EQ(transferState().bills.size(), 1u);
