@@ -430,6 +430,9 @@ struct Cut {
   std::vector<std::string> lines;
   int runs = 0;
   bool foundAlone = false;
+  // Whether the lines find it with every line doing what it says (else a line of the script
+  // names nothing on screen, and its replay stops there until the script is re-derived).
+  bool reachesEnd = false;
 };
 
 Cut cutToShortest(const std::vector<std::string>& lines, const Finding& finding, const fs::path& work, double seconds) {
@@ -459,19 +462,27 @@ Cut cutToShortest(const std::vector<std::string>& lines, const Finding& finding,
   Cut cut;
   cut.foundAlone = stillFails(lines);
   if (cut.foundAlone) {
+    // Every line doing what it says first; a walk with a line that did nothing is cut as it went.
     goOn = false;
-    goOn = !stillFails(lines);
+    cut.reachesEnd = stillFails(lines);
+    goOn = !cut.reachesEnd;
   }
   cut.lines = cut.foundAlone ? shortestFailing(lines, stillFails) : lines;
+  if (cut.foundAlone && !cut.reachesEnd) {
+    // The lines cut out may have been the ones that did nothing.
+    goOn = false;
+    cut.reachesEnd = stillFails(cut.lines);
+  }
   cut.runs = runs;
   return cut;
 }
 
 void saveFinding(const fs::path& path, const Finding& finding, const std::vector<std::string>& lines,
-                 const std::string& origin) {
+                 const std::string& origin, bool reachesEnd) {
   std::ofstream out(path);
   out << "# finding: " << finding.kind << " on " << finding.screen << "\n# " << finding.detail << "\n# open\n"
       << "# found by " << origin << "\n";
+  if (!reachesEnd) out << "# a line of it names nothing on screen, where its replay stops: re-derive it before it is kept\n";
   for (const auto& line : lines) out << line << "\n";
 }
 
@@ -491,12 +502,13 @@ int minimize(const std::string& path, const std::string& into, double seconds) {
   if (!finding) {
     std::cout << "the script finds nothing" << std::endl;
   } else {
-    const auto [shortest, runs, foundAlone] = cutToShortest(lines, *finding, work, seconds);
+    const auto [shortest, runs, foundAlone, reachesEnd] = cutToShortest(lines, *finding, work, seconds);
     fs::create_directories(into);
     const fs::path saved = fs::path(into) / fileNameOf(*finding, fs::path(path).stem().string());
     saveFinding(saved, *finding, shortest,
                 fs::path(path).filename().string() + "; cut from " + std::to_string(lines.size()) + " to " +
-                    std::to_string(shortest.size()) + " lines in " + std::to_string(runs) + " replays");
+                    std::to_string(shortest.size()) + " lines in " + std::to_string(runs) + " replays",
+                reachesEnd);
     std::cout << "found " << finding->kind << " on " << finding->screen << ": " << finding->detail << "\n  written to "
               << saved.string() << " (" << shortest.size() << " lines)" << std::endl;
     status = 1;
@@ -665,7 +677,7 @@ int explore(const Options& options) {
     }
     std::cout << std::endl;
     ++newFindings;
-    const auto [shortest, runs, foundAlone] = cutToShortest(lines, *finding, work, options.minimizeSeconds);
+    const auto [shortest, runs, foundAlone, reachesEnd] = cutToShortest(lines, *finding, work, options.minimizeSeconds);
     // A walk after others in the same process might meet what they left behind: its lines must
     // find it again in a process of their own to be saved as its script.
     if (!foundAlone && walking != childFirst) {
@@ -678,7 +690,8 @@ int explore(const Options& options) {
     saveFinding(saved, *finding, shortest,
                 "nvx-sim --explore --seed " + std::to_string(walking) + " --steps " + std::to_string(options.steps) +
                     "; cut from " + std::to_string(lines.size()) + " to " + std::to_string(shortest.size()) +
-                    " lines in " + std::to_string(runs) + " replays");
+                    " lines in " + std::to_string(runs) + " replays",
+                reachesEnd);
     std::cout << "  written to " << saved.string() << " (" << shortest.size() << " lines)" << std::endl;
   }
   fs::remove_all(work, ec);
