@@ -193,6 +193,26 @@ TEST_F(RetrievalTest, APictureThatFailsOrIsNoPictureOffersAnother) {
   failed("no connection");
 }
 
+TEST_F(RetrievalTest, AWrongCheckCodeWhoseNewPictureFailsSaysBothInTurn) {
+  auto retrieve = openRetrieval();
+  ASSERT_TRUE(retrieve);
+  const std::string firstToken = retrieve->token();
+  fill(*retrieve, kTestUser, "0");
+  server->script("getVerCodeImg", MainApiStandin::Scripted::dropConnection(), 1);
+  tap(Strings::localized("Next"));
+  ASSERT_TRUE(await([&] { return calls("getVerCodeImg") == 2 && !spinnerShown() && prompt().has_value(); }))
+      << callLog();
+  EXPECT_EQ(prompt(), "校验码错误");
+  EXPECT_NE(retrieve->token(), firstToken);
+  settle(RetrievePasswordViewController::kPromptSeconds);
+  EXPECT_EQ(prompt(), RetrievePasswordViewController::kPictureFailed);
+  auto shown = retrieve->pictureButton()->currentBackgroundImage();
+  EXPECT_TRUE(shown && shown->name == RetrievePasswordViewController::kPictureBackground);
+  settle(2);
+  EXPECT_FALSE(prompt().has_value());
+  EXPECT_EQ(top(), retrieve);
+}
+
 TEST_F(RetrievalTest, TheCodeScreenResendsKeepingTheTypedCodeAndReplacingTheToken) {
   auto code = reachCodeScreen();
   ASSERT_TRUE(code);

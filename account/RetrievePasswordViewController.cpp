@@ -9,6 +9,7 @@
 #include "app/ui/ButtonCreater.h"
 #include "app/ui/HudExt.h"
 #include "core/text/StringsTool.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/NavigationController.h"
@@ -127,7 +128,12 @@ void RetrievePasswordViewController::fetchPicture(std::optional<std::string> pro
     auto picture = reply.isOk() ? platform::ui::Image::fromBytes(reply.data()) : std::nullopt;
     if (!picture) {
       button->setBackgroundImage(platform::ui::Image::named(kPictureBackground));
-      screen->showPrompt(kPictureFailed);
+      if (!promptAfter) return screen->showPrompt(kPictureFailed);
+      // Why the new picture was fetched comes first; that it failed follows once that prompt went.
+      screen->showPrompt(*promptAfter);
+      platform::dispatchAfter(platform::secs(kPromptSeconds), [weak] {
+        if (auto shown = weak.lock()) shown->showPrompt(kPictureFailed);
+      });
       return;
     }
     button->setTitle(std::string());

@@ -54,7 +54,8 @@ class RetrievePasswordViewController : public NVXViewController, public platform
   const std::shared_ptr<platform::ui::Button>& pictureButton() const { return pictureButton_; }
 
  private:
-  // A new token and its picture; then the prompt, when one is given.
+  // A new token and its picture; then the prompt, when one is given (before the failure's own,
+  // when the picture fails).
   void fetchPicture(std::optional<std::string> promptAfter);
 
   std::shared_ptr<platform::ui::TextField> numberField_;

@@ -51,6 +51,17 @@ class BillFormsTest : public testing::BillsTestFixture {
     ADD_FAILURE() << "no entry " << text;
     return picker;
   }
+  // The game-card form paid from the wallet, filled for a 100 yuan NetEase card to 13912345678;
+  // nothing when a choice could not be made.
+  std::shared_ptr<GameCardRechargeViewController> netEaseCardFor13912345678() {
+    signInVirtualTerminal();
+    auto form = open<GameCardRechargeViewController>();
+    if (!choose<GameCardItemViewController>(*form, 0, "网易一卡通") || !choose<GameCardItemViewController>(*form, 1, "100")) {
+      return nullptr;
+    }
+    retype(*form->phoneNumberField(), "13912345678");
+    return form;
+  }
 };
 
 // --- the Alipay recharge code ---------------------------------------------------------------------
@@ -235,11 +246,8 @@ TEST_F(BillFormsTest, TheGameCardsDenominationNeedsATypeAndGoesWithAChangeOfType
 }
 
 TEST_F(BillFormsTest, AGameCardIsQueriedForTheWalletAndPreparedForTheMultiPayScreen) {
-  signInVirtualTerminal();
-  auto form = open<GameCardRechargeViewController>();
-  ASSERT_TRUE((choose<GameCardItemViewController>(*form, 0, "网易一卡通")));
-  ASSERT_TRUE((choose<GameCardItemViewController>(*form, 1, "100")));
-  retype(*form->phoneNumberField(), "13912345678");
+  auto form = netEaseCardFor13912345678();
+  ASSERT_TRUE(form);
   ASSERT_TRUE(form->nextButton()->tap());
   ASSERT_TRUE(pump([&] { return !multPays.empty(); }));
   EXPECT_EQ(calls("checkUserDeviceInfo"), 0u);
@@ -257,6 +265,17 @@ TEST_F(BillFormsTest, AGameCardIsQueriedForTheWalletAndPreparedForTheMultiPayScr
                                   "mobileno", "issms"}));
   EXPECT_EQ(stored("billno"), "G2-100");
   EXPECT_EQ(stored("issms"), "1");
+}
+
+TEST_F(BillFormsTest, AGameCardInquiryAnsweredWithoutDataSaysSoAndOpensNoPayScreen) {
+  auto form = netEaseCardFor13912345678();
+  ASSERT_TRUE(form);
+  server->script("queryTrans", Scripted::successWithoutData(), 1);
+  ASSERT_TRUE(form->nextButton()->tap());
+  ASSERT_TRUE(pump([&] { return calls("queryTrans") == 1 && prompt().has_value(); }));
+  EXPECT_EQ(prompt(), key("ReturnDataIsNil"));
+  EXPECT_EQ(top(), form);
+  EXPECT_TRUE(multPays.empty());
 }
 
 TEST_F(BillFormsTest, WhileAnotherAppIsServedTheGameCardPassesTheGateAndIsPaidByCard) {

@@ -275,6 +275,7 @@ TEST_F(BillRoadTest, UnusableInquiryRepliesArePromptedAndOpenNoPayScreen) {
       {"a fee that is not a number", Scripted::success(Json{{"sid", "Q9"}, {"price", 100}, {"fee", "abc"}}),
        key("Error_Data")},
       {"a list instead of the bill", Scripted::success(Json::array({1})), key("Error_Data")},
+      {"0000 without data", Scripted::successWithoutData(), key("ReturnDataIsNil")},
       {"the server refuses", Scripted::error("3001", "账单不存在"), std::string("账单不存在")},
       {"the connection drops", Scripted::dropConnection(), key("NetworkConnectionFailed")},
   };

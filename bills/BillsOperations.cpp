@@ -37,7 +37,12 @@ MainApiRequest BillsOperations::commit(IdentityShape shape, std::string busid) {
 }
 
 void BillsOperations::queryTrans(MainApiRequest inquiry, ReplyCallback<InquiredBill> done) {
-  inquiry.spinner().call<InquiredBill>(readInquiry, std::move(done));
+  auto shared = std::make_shared<ReplyCallback<InquiredBill>>(std::move(done));
+  inquiry.spinner().start([shared](ServerReply reply) { std::move(*shared)(readInquiryReply(reply)); });
+}
+
+Reply<InquiredBill> BillsOperations::readInquiryReply(const ServerReply& reply) {
+  return readTellingNoData<InquiredBill>(reply, readInquiry);
 }
 
 std::optional<InquiredBill> BillsOperations::readInquiry(const ServerReply& reply) {
@@ -114,7 +119,7 @@ void BillsOperations::confirm(std::string path, std::vector<std::pair<std::strin
 }
 
 void BillsOperations::registerReplyReaders() {
-  ReplyReaders::add<InquiredBill>("bills.readInquiry", readInquiry);
+  ReplyReaders::addReplyReader<InquiredBill>("bills.readInquiry", readInquiryReply);
   ReplyReaders::add<Json>("bills.readList", readList);
   ReplyReaders::add<std::optional<std::vector<GameCardAmountParse>>>("bills.readRechargeAmounts", readRechargeAmounts);
 }

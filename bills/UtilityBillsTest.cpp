@@ -57,9 +57,9 @@ class UtilityBillsTest : public testing::BillsTestFixture {
     state.descriptions[std::string("shuifei/") + value] = std::move(description);
   }
   static Json area(const char* text, const char* value) { return Json{{"text", text}, {"value", value}}; }
-  // Guangzhou's water form (a bill number, then an amount of at least the arrears) up to its
-  // amount step; nothing when the step did not open.
-  std::shared_ptr<AmountCommitViewController> toGuangzhouAmountStep() {
+  // Guangzhou's water form (a bill number, then an amount of at least the arrears), its bill
+  // number typed, ready for the inquiry; nothing when the form did not come.
+  std::shared_ptr<PublicServiceViewController> guangzhouFormTyped() {
     signInVirtualTerminal();
     addArea("广州", "440000", R"([{type:'hidden', key:'subbusid', value:'GZ'}, {type:'hidden', key:'queryTrans', value:'GZQ'},
         {type:'text', key:'billno', title:'户号'},
@@ -69,6 +69,12 @@ class UtilityBillsTest : public testing::BillsTestFixture {
     screen->setSelectedCity(area("广州", "440000"));
     if (!pump([&] { return screen->formState().subbid == "GZ"; })) return nullptr;
     typeRow(*screen, 0, "0571000001");
+    return screen;
+  }
+  // The same form up to its amount step; nothing when the step did not open.
+  std::shared_ptr<AmountCommitViewController> toGuangzhouAmountStep() {
+    auto screen = guangzhouFormTyped();
+    if (!screen) return nullptr;
     screen->theNextStep();
     if (!pump([&] { return std::dynamic_pointer_cast<AmountCommitViewController>(top()) != nullptr; })) return nullptr;
     RunLoop::main().advance(1);
@@ -227,6 +233,18 @@ TEST_F(UtilityBillsTest, AZeroBillGoesToTheAmountStepEvenWhenThePriceIsToBePaidE
   step->theNextStep();
   ASSERT_EQ(multPays.size(), 1u) << prompt().value_or("");
   EXPECT_EQ(multPays[0]->texts[2], Strings::localized("DebitCardPlace")) << "the bill takes debit cards only";
+}
+
+TEST_F(UtilityBillsTest, AnInquiryAnsweredWithoutDataSaysSoAndGoesNoFurther) {
+  auto screen = guangzhouFormTyped();
+  ASSERT_TRUE(screen);
+  server->script("queryTrans", Scripted::successWithoutData(), 1);
+  screen->theNextStep();
+  ASSERT_TRUE(pump([&] { return calls("queryTrans") == 1 && prompt().has_value(); }));
+  EXPECT_EQ(prompt(), Strings::localized("ReturnDataIsNil"));
+  settle();
+  EXPECT_EQ(top(), screen);
+  EXPECT_TRUE(multPays.empty());
 }
 
 TEST_F(UtilityBillsTest, ADescriptionForAnAreaTheUserLeftIsDropped) {

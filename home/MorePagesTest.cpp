@@ -13,6 +13,8 @@
 #include "platform/net/NetConfig.h"
 #include "standin/SimulatedWifiBox.h"
 #include "platform/foundation/Strings.h"
+#include "platform/foundation/UserDefaults.h"
+#include "records/ManageReminderViewController.h"
 
 namespace nvx {
 namespace {
@@ -267,6 +269,67 @@ TEST_F(MorePagesTest, TheMoreScreenRunsTheActionItsRowsName) {
   settle();
   EXPECT_EQ(services->navigation->topViewController(), more) << "an unknown action does nothing";
   EXPECT_FALSE(more->performAction("handleNothing"));
+}
+
+TEST_F(MorePagesTest, ThePushMessagesRowOpensTheirSettingsAfterALoginAndTheUserSetsThem) {
+  ScreenRegistry::shared().add(ManageReminderViewController::kClassName, [] { return ManageReminderViewController::create(); });
+  auto& defaults = platform::UserDefaults::standard();
+  for (const char* key : {ManageReminderViewController::kSwitchKey, ManageReminderViewController::kBeginKey,
+                          ManageReminderViewController::kEndKey}) {
+    defaults.remove(key);
+  }
+  defaults.set(ManageReminderViewController::kDeviceTokenKey, Json("a1b2c3"));
+  const std::string row = Strings::localized("PushNotifications");
+  showHome();
+  auto more = showMoreScreen(Json());  // the rows of the start-up data
+  ASSERT_TRUE(inspector.tapCellWithText(row).isOk()) << inspector.render();
+  settle();
+  auto login = lastLogin.lock();
+  ASSERT_TRUE(login) << topName();
+  EXPECT_EQ(topName(), LoginScreen::kClassName);
+  EXPECT_EQ(login->boxTitle, row);
+  EXPECT_TRUE(api.calls("addIphoneToken").empty());
+
+  // The login screen pops itself, then hands on to its delegate.
+  login->logIn("13811112222", "token-2");
+  services->navigation->pop(false);
+  login->delegate.lock()->gotoViewOfBoxTitle(login->boxTitle);
+  settle();
+  ASSERT_EQ(topName(), ManageReminderViewController::kClassName);
+  auto settings = std::static_pointer_cast<ManageReminderViewController>(services->navigation->topViewController());
+  EXPECT_EQ(settings->title(), row);
+
+  // Switched on: the window 9:00-10:00 shows and is sent with the token.
+  ASSERT_TRUE(inspector.toggle(row).isOk()) << inspector.render();
+  ASSERT_TRUE(pump([&] { return api.calls("addIphoneToken").size() == 1; }));
+  EXPECT_TRUE(inspector.byText("9:00-10:00")) << inspector.render();
+  // Then 8:00 to 22:00 on the wheels.
+  ASSERT_TRUE(inspector.tapCellWithText(Strings::localized("PushMessage3")).isOk()) << inspector.render();
+  settle();
+  ASSERT_TRUE(inspector.pick(*settings->pickerView(), 0, 8).isOk());
+  ASSERT_TRUE(inspector.pick(*settings->pickerView(), 1, 22).isOk());
+  ASSERT_TRUE(inspector.tap(Strings::localized("Ok")).isOk()) << inspector.render();
+  ASSERT_TRUE(pump([&] { return api.calls("addIphoneToken").size() == 2; }));
+  settle();
+  const auto sent = api.calls("addIphoneToken");
+  for (size_t i = 0; i < sent.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(testing::ScriptedMainApi::value(sent[i], "deviceToken"), "a1b2c3");
+    EXPECT_EQ(testing::ScriptedMainApi::value(sent[i], "switchState"), "1");
+  }
+  EXPECT_EQ(testing::ScriptedMainApi::value(sent[0], "startPushTime"), "9");
+  EXPECT_EQ(testing::ScriptedMainApi::value(sent[1], "startPushTime"), "8");
+  EXPECT_EQ(testing::ScriptedMainApi::value(sent[1], "endPushTime"), "22");
+
+  // Back on the More screen, the logged-in user's tap opens the settings at once, as left.
+  services->navigation->pop(false);
+  settle();
+  ASSERT_EQ(services->navigation->topViewController(), more);
+  ASSERT_TRUE(inspector.tapCellWithText(row).isOk()) << inspector.render();
+  settle();
+  ASSERT_EQ(topName(), ManageReminderViewController::kClassName);
+  EXPECT_TRUE(inspector.byText("8:00-22:00")) << inspector.render();
+  EXPECT_EQ(api.calls("addIphoneToken").size(), 2u) << "opening sends nothing";
 }
 
 TEST_F(MorePagesTest, TheMoreScreenLogsOutOnlyAfterConfirmation) {

@@ -32,6 +32,7 @@ const std::map<std::string, Action>& actions() {
   static const std::map<std::string, Action> kActions{
       {"handleLogin", &MoreViewController::handleLogin},
       {"handleModifyPassword", &MoreViewController::handleModifyPassword},
+      {"handlePushNotifications", &MoreViewController::handlePushNotifications},
       {"handleFeedBack", &MoreViewController::handleFeedBack},
       {"handleMark", &MoreViewController::handleMark},
       {"handleCarRent", &MoreViewController::handleCarRent},
@@ -180,6 +181,12 @@ void MoreViewController::handleLogin() {
 void MoreViewController::handleModifyPassword() {
   if (User::currentUser().isLogined()) return pushNamed("ModifyPasswordViewController");
   pushLogin(Strings::localized("ModifyPassword"));
+}
+
+void MoreViewController::handlePushNotifications() {
+  // The window is sent with the user's identity: a login comes first.
+  if (User::currentUser().isLogined()) return pushNamed("ManageReminderViewController");
+  pushLogin(Strings::localized("PushNotifications"));
 }
 
 void MoreViewController::handleFeedBack() { pushNamed("FeedBackViewController"); }

@@ -48,6 +48,8 @@ class MoreViewController : public NVXViewController,
   // --- row actions ---
   void handleLogin();
   void handleModifyPassword();
+  // The push messages' switch and daily window, after a login where none is.
+  void handlePushNotifications();
   void handleFeedBack();
   void handleMark();
   void handleCarRent();

@@ -1,7 +1,5 @@
 #include "mall/MallCoupons.h"
 
-#include <cmath>
-
 #include "app/ui/ButtonCreater.h"
 #include "app/ui/ButtonExt.h"
 #include "app/ui/HudExt.h"
@@ -25,9 +23,6 @@ using platform::ui::IndexPath;
 
 constexpr const char* kActivateTitle = "有其他优惠券？\n马上去激活";
 constexpr const char* kEmptyPicture = "blth_no_youhuijuan.png";
-
-// The coupon models hold yuan of the mall's whole fen: the nearest fen is the coupon's own.
-int64_t fenOfYuan(double yuan) { return static_cast<int64_t>(std::llround(yuan * 100)); }
 
 std::string textOfValue(const Json& value) {
   return mall::textOf(Json::object({{"v", value}}), "v");
@@ -72,9 +67,8 @@ void pushActivation(platform::ui::ViewController& screen) {
 
 CouponTexts CouponTexts::of(const CouponFields& coupon) {
   const Json wrapper = Json::object({{"t", coupon.couponType}});
-  if (mall::intOf(wrapper, "t", -1) == 1) return {"代金券", mall::yuanText(fenOfYuan(coupon.faceValue)) + "元"};
-  return {"满减券", "满" + mall::yuanText(fenOfYuan(coupon.minConsume)) + "元减" +
-                        mall::yuanText(fenOfYuan(coupon.faceValue)) + "元"};
+  if (mall::intOf(wrapper, "t", -1) == 1) return {"代金券", mall::yuanText(coupon.faceValueFen) + "元"};
+  return {"满减券", "满" + mall::yuanText(coupon.minConsumeFen) + "元减" + mall::yuanText(coupon.faceValueFen) + "元"};
 }
 
 std::shared_ptr<ChooseCouponCell> ChooseCouponCell::initWithPrivilegeEntity(const PrivilegeEntity& coupon) {

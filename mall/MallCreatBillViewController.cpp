@@ -1,7 +1,6 @@
 #include "mall/MallCreatBillViewController.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "app/ui/HudExt.h"
 #include "core/shell/ScreenRegistry.h"
@@ -127,10 +126,7 @@ std::optional<int64_t> MallCreatBillViewController::goodsAmountFen() const {
   return PayMoney::fenFromWireText(whole);
 }
 
-int64_t MallCreatBillViewController::couponFen() const {
-  // The coupon models hold yuan; the mall's coupons are whole fen, so the nearest fen is exact.
-  return coupon_ ? static_cast<int64_t>(std::llround(coupon_->faceValue * 100)) : 0;
-}
+int64_t MallCreatBillViewController::couponFen() const { return coupon_ ? coupon_->faceValueFen : 0; }
 
 std::string MallCreatBillViewController::couponWord() const {
   if (!coupon_) return {};
@@ -190,17 +186,14 @@ void MallCreatBillViewController::viewDidLoad() {
   bottom->addSubview(payButton_);
   root.addSubview(bottom);
 
-  // The goods' total as the items add up, until the mall prices the order.
-  int64_t total = 0;
   auto& statistics = DataStatistics::sharedDataStatistics();
   if (const Json* items = platform::json::member(postDic_, "items"); items && items->is_array()) {
     for (const auto& item : *items) {
-      total += mall::fenOf(item, "factPrice") * mall::intOf(item, "number");
       statistics.mallOpenRecord(mall::textOf(item, "id"), MallCartManagement::shareCart().mallSourceId(), "B00015_5",
                                 mall::textOf(item, "number"));
     }
   }
-  showTotal(total, false);
+  showTotal(priceFen());
   askPrice();
 }
 
@@ -210,8 +203,20 @@ void MallCreatBillViewController::viewWillAppear(bool animated) {
   if (!isFromAdChoose_) askDefaultAddress();
 }
 
-void MallCreatBillViewController::showTotal(int64_t fen, bool bare) {
-  if (totalLabel_) totalLabel_->setText(bare ? mall::yuanText(fen) : mall::priceText(fen));
+int64_t MallCreatBillViewController::priceFen() const {
+  if (privilegeMoneny_) return *privilegeMoneny_;
+  // The goods' total as the items add up, until the mall prices the order.
+  int64_t total = 0;
+  if (const Json* items = platform::json::member(postDic_, "items"); items && items->is_array()) {
+    for (const auto& item : *items) total += mall::fenOf(item, "factPrice") * mall::intOf(item, "number");
+  }
+  return total;
+}
+
+// The total in the page's one money form, whatever changed it: the mall's price, a coupon chosen
+// or dropped.
+void MallCreatBillViewController::showTotal(int64_t fen) {
+  if (totalLabel_) totalLabel_->setText(mall::priceText(fen));
 }
 
 // --- the mall's answers ----------------------------------------------------------------------------
@@ -228,7 +233,10 @@ void MallCreatBillViewController::askPrice() {
       return;
     }
     self->privilegeMoneny_ = reply.data();
-    self->showTotal(reply.data() - self->couponFen(), false);
+    self->showTotal(reply.data() - self->couponFen());
+    // The discount row is the goods' amount less this price: drawn before it came (or for the
+    // pay mode before), it is drawn again.
+    if (self->tableView_) self->tableView_->reloadData();
   });
 }
 
@@ -322,11 +330,11 @@ void MallCreatBillViewController::getQueryCuoponEntity(const QueryCouponEntity& 
   if (same) {
     coupon_.reset();
     privilegeMsg_ = couponCountText(numPrivilege_);
-    showTotal(privilegeMoneny_.value_or(0), true);
+    showTotal(priceFen());
   } else {
     coupon_ = chosen;
     privilegeMsg_ = "已使用" + couponWord() + "券,优惠" + mall::yuanText(couponFen()) + "元";
-    showTotal(privilegeMoneny_.value_or(0) - couponFen(), true);
+    showTotal(priceFen() - couponFen());
   }
   if (tableView_) tableView_->reloadData();
 }

@@ -140,7 +140,9 @@ class MallCreatBillViewController : public NVXViewController,
   void askCouponCount();
   void askDefaultAddress();
   void setAddress(const MallAddress& address);
-  void showTotal(int64_t fen, bool bare);
+  // The mall's price of the order, or the items' own total until it has answered.
+  int64_t priceFen() const;
+  void showTotal(int64_t fen);
   void chooseCoupon();
   // The account's orders, behind the spinner, handed to then (none when the mall says the user has
   // none); a failure only prompts.

@@ -226,7 +226,7 @@ TEST_F(MallCreatBillViewControllerTest, ACompanyTitleAndACouponGoWithTheOrderAnd
       Json::parse(R"({"couponType": 1, "faceValue": 500, "minConsume": 0, "pin": "C100", "usable": true})"));
   order->getQueryCuoponEntity(coupon);
   EXPECT_EQ(order->privilegeMsg(), "已使用优惠券,优惠5.00元");
-  EXPECT_EQ(order->totalLabel()->text(), "14.80");
+  EXPECT_EQ(order->totalLabel()->text(), "￥14.80元");
   order->fromWithInvoiceType(*order, "0", "诺维萨科技有限公司");
   tapPay();
   const Json body = orderBodies().back();
@@ -236,6 +236,54 @@ TEST_F(MallCreatBillViewControllerTest, ACompanyTitleAndACouponGoWithTheOrderAnd
   auto page = std::dynamic_pointer_cast<NeedSmsViewController>(top());
   ASSERT_TRUE(page);
   EXPECT_EQ(page->amountText(), "14.80");
+}
+
+// The settlement rows read each amount to the fen: the goods' amount handed over, the pay mode's
+// discount as the mall's price for the mode now chosen leaves it (also once the mode changed) and
+// the coupon's face value, at amounts a 32-bit float holds a fen off (16777217 fen and above). The
+// total beside them follows the price and the coupon in the page's one money form.
+TEST_F(MallCreatBillViewControllerTest, TheSettlementRowsAndTheTotalShowEachAmountToTheFen) {
+  mall->editCatalogue([](standin::MallCatalogue& c) {
+    c.skuPrices[kBlueLSku] = 8388609;
+    // Hundredths of a percent off: 2516 fen of the 25165827 by the service's own pay, 5033 on delivery.
+    c.payRules[kShirtId].nuvexaPriceChangePercent = -1;
+    c.payRules[kShirtId].huodaoPriceChangePercent = -2;
+  });
+  Json post = buyNow(3);
+  post["items"][0]["factPrice"] = 8388609;
+  post["amount"] = "25165827.000000";
+  auto order = openOrder(post);
+  ASSERT_EQ(order->privilegeMoneny(), 25165827 - 2516);
+  auto rows = [&] {
+    std::vector<std::string> texts;
+    auto cell = order->tableView()->cellForRow({4, 1});
+    if (!cell) return texts;
+    for (const auto& view : cell->contentView()->subviews())
+      if (auto label = std::dynamic_pointer_cast<platform::ui::Label>(view)) texts.push_back(label->text());
+    return texts;
+  };
+  const std::string gap = "-            ";
+  using Texts = std::vector<std::string>;
+  EXPECT_EQ(rows(), (Texts{"商品金额", "￥251658.27元", "支付折扣", gap + "￥25.16元", "优惠券", gap + "￥0.00元"}));
+  EXPECT_EQ(order->totalLabel()->text(), "￥251633.11元");
+
+  // Another pay mode: its price redraws the discount.
+  const size_t prices = mallCalls("activityPrice");
+  order->fromWithPayModeNum(*order, Json(0));
+  ASSERT_TRUE(awaitReply([&] { return mallCalls("activityPrice") > prices && order->privilegeMoneny() == 25165827 - 5033; }));
+  platform::RunLoop::main().runUntilIdle();
+  EXPECT_EQ(rows(), (Texts{"商品金额", "￥251658.27元", "支付折扣", gap + "￥50.33元", "优惠券", gap + "￥0.00元"}));
+  EXPECT_EQ(order->totalLabel()->text(), "￥251607.94元");
+
+  // A coupon of 16777217 fen, chosen and dropped again.
+  order->getQueryCuoponEntity(QueryCouponEntity::initWithJson(
+      Json::parse(R"({"couponType": 1, "faceValue": 16777217, "minConsume": 0, "pin": "C9", "usable": true})")));
+  EXPECT_EQ(rows(), (Texts{"商品金额", "￥251658.27元", "支付折扣", gap + "￥50.33元", "优惠券", gap + "￥167772.17元"}));
+  EXPECT_EQ(order->privilegeMsg(), "已使用优惠券,优惠167772.17元");
+  EXPECT_EQ(order->totalLabel()->text(), "￥83835.77元");
+  order->getQueryCuoponEntity(*order->coupon());
+  EXPECT_EQ(rows()[5], gap + "￥0.00元");
+  EXPECT_EQ(order->totalLabel()->text(), "￥251607.94元");
 }
 
 TEST_F(MallCreatBillViewControllerTest, ChangingThePayModeWhileTheUserHasCouponsDropsTheCouponWithAPrompt) {
@@ -250,7 +298,7 @@ TEST_F(MallCreatBillViewControllerTest, ChangingThePayModeWhileTheUserHasCoupons
   // Choosing the same coupon again drops it.
   order->getQueryCuoponEntity(*order->coupon());
   EXPECT_FALSE(order->coupon());
-  EXPECT_EQ(order->totalLabel()->text(), "19.80");
+  EXPECT_EQ(order->totalLabel()->text(), "￥19.80元");
 
   order->fromWithPayModeNum(*order, Json(1));
   EXPECT_NE(prompt(), "您刚才修改了支付方式请重新选择优惠券") << "the same mode changes nothing";

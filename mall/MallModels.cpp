@@ -1,5 +1,6 @@
 #include "mall/MallModels.h"
 
+#include "mall/MallLook.h"
 #include "mall/ThematicMallEntity.h"
 
 namespace nvx {
@@ -15,13 +16,6 @@ void line(std::string& out, std::string_view name, const Json& value) {
   out += " : ";
   out += value.is_null() ? std::string("(null)") : value.is_string() ? value.get<std::string>() : platform::json::dump(value);
   out += "\n";
-}
-
-// Fen read as the 32-bit float the server's number becomes, then yuan.
-double yuanOf(const Json& json, std::string_view key) {
-  auto fen = platform::json::member(json, key) ? platform::json::asDouble(*platform::json::member(json, key)) : std::nullopt;
-  if (!fen) return 0.0;
-  return static_cast<double>(static_cast<float>(*fen) / 100.0f);
 }
 
 std::string archiveKey(std::string_view property) { return "nvx_" + std::string(property); }
@@ -116,16 +110,16 @@ std::string PayModesEntity::description() const {
 void CouponFields::read(const Json& json) {
   couponType = valueOrNull(json, "couponType");
   endTime = valueOrNull(json, "endTime");
-  faceValue = yuanOf(json, "faceValue");
-  minConsume = yuanOf(json, "minConsume");
+  faceValueFen = mall::fenOf(json, "faceValue");
+  minConsumeFen = mall::fenOf(json, "minConsume");
 }
 
 std::string CouponFields::describe() const {
   std::string out;
   line(out, "couponType", couponType);
   line(out, "endTime", endTime);
-  line(out, "faceValue", Json(faceValue));
-  line(out, "minConsume", Json(minConsume));
+  line(out, "faceValue", Json(faceValueFen));
+  line(out, "minConsume", Json(minConsumeFen));
   return out;
 }
 

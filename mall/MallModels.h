@@ -5,6 +5,7 @@
 // fields, a missing key leaves its field empty, values stay as the reply gives them unless said.
 // The product, SKU and order replies stay JSON objects.
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "platform/foundation/Archive.h"
@@ -39,13 +40,13 @@ class PayModesEntity : public platform::Archivable {
   static void registerArchiveClass();
 };
 
-// The fields the three coupon forms share. Amounts come in fen and are held in yuan: the value
-// as a 32-bit float divided by 100 (a missing or unusable value is 0).
+// The fields the three coupon forms share. Amounts come in whole fen and are held so, exactly (a
+// missing or unusable value is 0).
 struct CouponFields {
   platform::Json couponType;  // 1: a cash coupon; anything else: spend-and-save
   platform::Json endTime;
-  double faceValue = 0;
-  double minConsume = 0;
+  int64_t faceValueFen = 0;    // "faceValue"
+  int64_t minConsumeFen = 0;   // "minConsume"
 
   void read(const platform::Json& json);
   std::string describe() const;

@@ -10,19 +10,23 @@ namespace {
 
 using platform::Json;
 
-TEST(MallModelsTest, CouponsHoldYuanAndMissingFieldsStayEmpty) {
+// A coupon's amounts are the mall's whole fen, exactly: also those a 32-bit float cannot hold
+// (16777217 fen), never rounded to a neighbour.
+TEST(MallModelsTest, CouponsHoldWholeFenExactlyAndMissingFieldsStayEmpty) {
   struct Case {
     Json json;
-    double face;
-    double min;
+    int64_t face;
+    int64_t min;
   };
-  for (const Case& c : {Case{Json::object({{"faceValue", 1050}, {"minConsume", 10000}}), 10.5, 100.0},
-                        Case{Json::object({{"faceValue", "500"}}), 5.0, 0.0},
-                        Case{Json::object({{"faceValue", Json::array()}, {"minConsume", "x"}}), 0.0, 0.0},
-                        Case{Json(), 0.0, 0.0}}) {
+  for (const Case& c : {Case{Json::object({{"faceValue", 1050}, {"minConsume", 10000}}), 1050, 10000},
+                        Case{Json::object({{"faceValue", "500"}}), 500, 0},
+                        Case{Json::object({{"faceValue", 16777217}, {"minConsume", "33554433"}}), 16777217, 33554433},
+                        Case{Json::object({{"faceValue", 1050.5}, {"minConsume", -100}}), 0, 0},
+                        Case{Json::object({{"faceValue", Json::array()}, {"minConsume", "x"}}), 0, 0},
+                        Case{Json(), 0, 0}}) {
     auto coupon = QueryCouponEntity::initWithJson(c.json);
-    EXPECT_DOUBLE_EQ(coupon.faceValue, c.face) << c.json;
-    EXPECT_DOUBLE_EQ(coupon.minConsume, c.min) << c.json;
+    EXPECT_EQ(coupon.faceValueFen, c.face) << c.json;
+    EXPECT_EQ(coupon.minConsumeFen, c.min) << c.json;
     EXPECT_FALSE(coupon.usable);
     EXPECT_TRUE(coupon.pin.is_null());
   }

@@ -105,6 +105,8 @@ void writeReach(const std::string& path, const ScreensSeen& seen, const Road* ro
   // A walk that began by presenting a closed screen shows what no user reaches this way.
   const char* shown = road && isPresentWalk(*road) ? "presented " : "reached ";
   for (const auto& name : seen.names()) out << shown << name << "\n";
+  // A screen a script's `present` pushed (and what was shown over it) no user reaches either.
+  for (const auto& name : seen.presented()) out << "presented " << name << "\n";
   if (!road) return;
   out << "road " << road->name << "\n";
   for (const auto& name : road->reaches) out << "promised " << name << "\n";
@@ -187,7 +189,14 @@ int exploreSeeds(const SeedRun& run, const std::string& tracePath, const std::st
   return 0;
 }
 
-int check(const std::string& path, const std::string& tracePath, const std::string& reachPath, bool verbose) {
+// The exit status of a replay that stopped at a line naming nothing on screen, before its end
+// (its line printed as "stopped<TAB>N<TAB>line").
+constexpr int kStoppedStatus = 4;
+
+// "--check-one SCRIPT": the replay itself, in this process (a crash ends it; "--check" judges).
+// goOn: a line that cannot be done does not end the replay (a walk's own lines, cut).
+int checkOne(const std::string& path, const std::string& tracePath, const std::string& reachPath, bool verbose,
+             bool goOn) {
   auto text = readScript(path);
   if (!text) {
     std::cerr << "nvx-sim: " << text.error() << "\n";
@@ -200,19 +209,21 @@ int check(const std::string& path, const std::string& tracePath, const std::stri
     std::ofstream trace;
     if (!tracePath.empty()) trace.open(tracePath);
     ScreensSeen seen;
+    std::optional<ExploreChecks::Stop> stopped;
     const auto finding = ExploreChecks::replay(simulator, standins, lines, [&](const std::string& line) {
       seen.note();
       if (!trace.is_open()) return;
       const auto front = screensInFront();
       trace << "# on " << (front.empty() ? std::string("(none)") : front.back()) << "\n" << line << std::endl;
-    });
+    }, &stopped, goOn);
     seen.note();
     if (!reachPath.empty()) writeReach(reachPath, seen);
+    if (stopped) std::cout << "stopped\t" << stopped->line << "\t" << stopped->text << std::endl;
     if (finding) {
       printFinding(*finding);
       return 3;
     }
-    return 0;
+    return stopped ? kStoppedStatus : 0;
   });
 }
 
@@ -349,8 +360,49 @@ std::optional<Finding> judge(const ChildEnd& end, const std::string& trace) {
                    "a step has not returned in " + std::to_string(kStuckChild.count()) + " s of real time (stopped)"};
   }
   if (end.signaled) return Finding{"crash", screen, std::string("signal ") + strsignal(end.signal)};
-  if (end.code != 0 && end.code != 3) return Finding{"crash", screen, "exit status " + std::to_string(end.code)};
+  if (end.code != 0 && end.code != 3 && end.code != kStoppedStatus) return Finding{"crash", screen, "exit status " + std::to_string(end.code)};
   return std::nullopt;
+}
+
+// "--check SCRIPT": the replay in a process of its own (--check-one), judged as a walk is, so that
+// a crash or a sanitizer's report is printed as a finding as the checks' own are.
+int check(const std::string& path, std::string tracePath, const std::string& reachPath, bool verbose) {
+  if (auto text = readScript(path); !text) {
+    std::cerr << "nvx-sim: " << text.error() << "\n";
+    return 2;
+  }
+  const fs::path work = platform::Sandbox::makeTempRoot("nvx-explore-check-");
+  if (tracePath.empty()) tracePath = (work / "trace.txt").string();
+  std::vector<std::string> arguments{self(), "--check-one", path, "--trace", tracePath};
+  if (!reachPath.empty()) arguments.insert(arguments.end(), {"--reach", reachPath});
+  if (verbose) arguments.push_back("--verbose");
+  std::string stopped;
+  const ChildEnd end = runChild(arguments, work, [&](const std::string& line) {
+    if (line.starts_with("finding\t")) return;   // judged below, with the crashes
+    if (line.starts_with("stopped\t")) {
+      stopped = line;
+    } else if (verbose) {
+      std::cout << line << "\n";
+    }
+  }, tracePath);
+  std::cerr << end.err;
+  int status = 2;
+  if (!end.started) {
+    std::cerr << "nvx-sim: cannot start " << self() << "\n";
+  } else if (!end.signaled && end.code == 2) {
+    // The replay could not be set up (its reason is on standard error).
+  } else {
+    if (!stopped.empty()) std::cout << stopped << std::endl;
+    if (const auto finding = judge(end, readFile(tracePath))) {
+      printFinding(*finding);
+      status = 3;
+    } else {
+      status = stopped.empty() ? 0 : kStoppedStatus;
+    }
+  }
+  std::error_code ec;
+  fs::remove_all(work, ec);
+  return status;
 }
 
 // The signatures of the open findings saved in the folders ("kind screen"), with their files.
@@ -385,6 +437,9 @@ struct Cut {
   std::vector<std::string> lines;
   int runs = 0;
   bool foundAlone = false;
+  // Whether the lines find it with every line doing what it says (else a line of the script
+  // names nothing on screen, and its replay stops there until the script is re-derived).
+  bool reachesEnd = false;
 };
 
 Cut cutToShortest(const std::vector<std::string>& lines, const Finding& finding, const fs::path& work, double seconds) {
@@ -392,6 +447,10 @@ Cut cutToShortest(const std::vector<std::string>& lines, const Finding& finding,
   const fs::path candidate = work / "candidate.txt";
   const fs::path candidateTrace = work / "candidate-trace.txt";
   int runs = 0;
+  // Lines cut out may leave a later line naming nothing on screen: such a cut is kept only when
+  // the lines given reached their fault so too (goOn), so that a saved finding's script reaches
+  // its last line wherever it can.
+  bool goOn = true;
   const auto stillFails = [&](const std::vector<std::string>& tried) {
     if (std::chrono::steady_clock::now() > until) return false;
     ++runs;
@@ -400,24 +459,37 @@ Cut cutToShortest(const std::vector<std::string>& lines, const Finding& finding,
     out.close();
     std::error_code ec;
     fs::remove(candidateTrace, ec);
-    const ChildEnd again =
-        runChild({self(), "--check", candidate.string(), "--trace", candidateTrace.string()}, work, {}, candidateTrace);
+    std::vector<std::string> arguments{self(), "--check-one", candidate.string(), "--trace", candidateTrace.string()};
+    if (goOn) arguments.push_back("--go-on");
+    const ChildEnd again = runChild(arguments, work, {}, candidateTrace);
     if (!again.started) return false;
     const auto refound = judge(again, readFile(candidateTrace));
     return refound && refound->signature() == finding.signature();
   };
   Cut cut;
   cut.foundAlone = stillFails(lines);
+  if (cut.foundAlone) {
+    // Every line doing what it says first; a walk with a line that did nothing is cut as it went.
+    goOn = false;
+    cut.reachesEnd = stillFails(lines);
+    goOn = !cut.reachesEnd;
+  }
   cut.lines = cut.foundAlone ? shortestFailing(lines, stillFails) : lines;
+  if (cut.foundAlone && !cut.reachesEnd) {
+    // The lines cut out may have been the ones that did nothing.
+    goOn = false;
+    cut.reachesEnd = stillFails(cut.lines);
+  }
   cut.runs = runs;
   return cut;
 }
 
 void saveFinding(const fs::path& path, const Finding& finding, const std::vector<std::string>& lines,
-                 const std::string& origin) {
+                 const std::string& origin, bool reachesEnd) {
   std::ofstream out(path);
   out << "# finding: " << finding.kind << " on " << finding.screen << "\n# " << finding.detail << "\n# open\n"
       << "# found by " << origin << "\n";
+  if (!reachesEnd) out << "# a line of it names nothing on screen, where its replay stops: re-derive it before it is kept\n";
   for (const auto& line : lines) out << line << "\n";
 }
 
@@ -431,18 +503,19 @@ int minimize(const std::string& path, const std::string& into, double seconds) {
   const auto lines = scriptLines(*text);
   const fs::path work = platform::Sandbox::makeTempRoot("nvx-explore-cut-");
   const fs::path trace = work / "trace.txt";
-  const ChildEnd end = runChild({self(), "--check", path, "--trace", trace.string()}, work, {}, trace);
+  const ChildEnd end = runChild({self(), "--check-one", path, "--trace", trace.string(), "--go-on"}, work, {}, trace);
   const auto finding = judge(end, readFile(trace));
   int status = 0;
   if (!finding) {
     std::cout << "the script finds nothing" << std::endl;
   } else {
-    const auto [shortest, runs, foundAlone] = cutToShortest(lines, *finding, work, seconds);
+    const auto [shortest, runs, foundAlone, reachesEnd] = cutToShortest(lines, *finding, work, seconds);
     fs::create_directories(into);
     const fs::path saved = fs::path(into) / fileNameOf(*finding, fs::path(path).stem().string());
     saveFinding(saved, *finding, shortest,
                 fs::path(path).filename().string() + "; cut from " + std::to_string(lines.size()) + " to " +
-                    std::to_string(shortest.size()) + " lines in " + std::to_string(runs) + " replays");
+                    std::to_string(shortest.size()) + " lines in " + std::to_string(runs) + " replays",
+                reachesEnd);
     std::cout << "found " << finding->kind << " on " << finding->screen << ": " << finding->detail << "\n  written to "
               << saved.string() << " (" << shortest.size() << " lines)" << std::endl;
     status = 1;
@@ -615,7 +688,7 @@ int explore(const Options& options) {
     }
     std::cout << std::endl;
     ++newFindings;
-    const auto [shortest, runs, foundAlone] = cutToShortest(lines, *finding, work, options.minimizeSeconds);
+    const auto [shortest, runs, foundAlone, reachesEnd] = cutToShortest(lines, *finding, work, options.minimizeSeconds);
     // A walk after others in the same process might meet what they left behind: its lines must
     // find it again in a process of their own to be saved as its script.
     if (!foundAlone && walking != childFirst) {
@@ -628,7 +701,8 @@ int explore(const Options& options) {
     saveFinding(saved, *finding, shortest,
                 "nvx-sim --explore --seed " + std::to_string(walking) + " --steps " + std::to_string(options.steps) +
                     "; cut from " + std::to_string(lines.size()) + " to " + std::to_string(shortest.size()) +
-                    " lines in " + std::to_string(runs) + " replays");
+                    " lines in " + std::to_string(runs) + " replays",
+                reachesEnd);
     std::cout << "  written to " << saved.string() << " (" << shortest.size() << " lines)" << std::endl;
   }
   fs::remove_all(work, ec);
@@ -702,7 +776,7 @@ int withExploreClient(std::ostream& out, const std::function<int(Simulator&, Sim
 
 bool isExploreCommand(const char* argument) {
   const std::string_view a(argument);
-  return a == "--explore" || a == "--explore-one" || a == "--check" || a == "--minimize";
+  return a == "--explore" || a == "--explore-one" || a == "--check" || a == "--check-one" || a == "--minimize";
 }
 
 int exploreMain(int argc, char** argv) {
@@ -710,6 +784,7 @@ int exploreMain(int argc, char** argv) {
   Options options;
   std::string script, trace, reach;
   bool verbose = false;
+  bool goOn = false;
   for (int i = 2; i < argc; ++i) {
     const std::string arg = argv[i];
     const bool hasValue = i + 1 < argc;
@@ -758,7 +833,10 @@ int exploreMain(int argc, char** argv) {
       reach = argv[++i];
     } else if (arg == "--verbose") {
       verbose = true;
-    } else if ((command == "--check" || command == "--minimize") && script.empty() && arg[0] != '-') {
+    } else if (arg == "--go-on" && command == "--check-one") {
+      goOn = true;
+    } else if ((command == "--check" || command == "--check-one" || command == "--minimize") && script.empty() &&
+               arg[0] != '-') {
       script = arg;
     } else {
       return usage();
@@ -782,6 +860,10 @@ int exploreMain(int argc, char** argv) {
   if (command == "--check") {
     if (script.empty()) return usage();
     return check(script, trace, reach, verbose);
+  }
+  if (command == "--check-one") {
+    if (script.empty()) return usage();
+    return checkOne(script, trace, reach, verbose, goOn);
   }
   return explore(options);
 }

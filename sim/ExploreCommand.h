@@ -17,9 +17,12 @@
 //       reason where one is known. Exits 1 on a new finding, or below a floor: the registered
 //       screens a user's walk reached, those among the ones a user can open, or those any walk
 //       showed (the closed ones presented included); the forms completed, or confirmed again.
-//   nvx-sim --check SCRIPT
-//       replays a script with the explorer's checks after every line: exits 0 when nothing is
-//       found, 3 with the finding printed ("finding<TAB>kind<TAB>screen<TAB>detail").
+//   nvx-sim --check SCRIPT [--verbose] [--trace FILE] [--reach FILE]
+//       replays a script with the explorer's checks after every line, in a process of its own:
+//       exits 0 when nothing is found, 3 with the finding printed
+//       ("finding<TAB>kind<TAB>screen<TAB>detail"; a crash or a sanitizer's report of the replay
+//       is one too), 4 when a line names nothing on screen before the end: the replay stops there
+//       and prints it ("stopped<TAB>N<TAB>line"), as the script no longer goes where it went.
 //   nvx-sim --minimize SCRIPT [--findings DIR] [--minimize-seconds S]
 //       cuts a script that finds a fault (one written by hand, say) to the shortest that still
 //       finds the same kind on the same screen, written to DIR; exits 1 when it finds one.

@@ -306,18 +306,49 @@ bool namedAmong(const std::vector<std::string>& texts, const LeftRecord& record)
          });
 }
 
+// How many screens' views were loaded in this process so far: a step that loaded one opened a
+// screen. Counted anew after a restart dropped the client's hooks.
+class ScreensLoaded {
+ public:
+  size_t count() {
+    if (const int resets = platform::Process::current().resetCount(); !count_ || resets != watchedAt_) {
+      count_ = std::make_shared<size_t>(0);
+      watchedAt_ = resets;
+      platform::ui::ViewController::addViewLoadedHook([weak = std::weak_ptr<size_t>(count_)](platform::ui::ViewController&) {
+        if (auto count = weak.lock()) ++*count;
+      });
+    }
+    return *count_;
+  }
+
+ private:
+  std::shared_ptr<size_t> count_;
+  int watchedAt_ = 0;
+};
+
+// Whether a text tells the user a request failed: the refusal's own words, or the client's words
+// for a failure (a transport fault has no words of the service's).
+bool tellsFailure(const std::string& text, const std::string& refusalText) {
+  if (!refusalText.empty() && text.find(refusalText) != std::string::npos) return true;
+  static const char* const kWords[] = {"失败", "错误", "超时", "异常", "不存在", "重试", "繁忙", "超限", "无法", "未能"};
+  return std::any_of(std::begin(kWords), std::end(kWords), [&](const char* word) { return text.find(word) != std::string::npos; });
+}
+
 }  // namespace
 
 // --- the screens in front ------------------------------------------------------------------------------
 
-std::vector<std::string> screensInFront() {
+namespace {
+
+// The screens on top now, as screensInFront names them.
+std::vector<std::shared_ptr<platform::ui::ViewController>> screenChainInFront() {
   using platform::ui::ViewController;
-  std::vector<std::string> names;
+  std::vector<std::shared_ptr<ViewController>> chain;
   auto window = platform::ui::Inspector().window();
-  if (!window || !window->rootViewController()) return names;
+  if (!window || !window->rootViewController()) return chain;
   std::shared_ptr<ViewController> screen = window->rootViewController();
   for (int depth = 0; screen && depth < 32; ++depth) {
-    names.push_back(screen->className());
+    chain.push_back(screen);
     if (auto presented = screen->presentedViewController()) {
       screen = presented;
     } else if (auto nav = std::dynamic_pointer_cast<platform::ui::NavigationController>(screen)) {
@@ -330,6 +361,14 @@ std::vector<std::string> screensInFront() {
       screen = nullptr;
     }
   }
+  return chain;
+}
+
+}  // namespace
+
+std::vector<std::string> screensInFront() {
+  std::vector<std::string> names;
+  for (const auto& screen : screenChainInFront()) names.push_back(screen->className());
   return names;
 }
 
@@ -343,8 +382,17 @@ struct ExploreChecks::State {
     std::string method;
     std::string before;
     int stepsLeft = 0;
+    // The refusal's own words (an envelope's text), if it has any.
+    std::string text;
+    // Whether the screen in front now was opened by the step that met the refusal: its own
+    // request refused, the screen's coming tells nothing of it.
+    bool opened = false;
   };
   std::optional<Refused> refused;
+  // The words of the refusals the server was told to give, by method ("refuse next").
+  std::map<std::string, std::string> refusalTexts;
+  ScreensLoaded loaded;
+  size_t loadedSeen = 0;
   size_t verdictsSeen = 0;
   size_t verdictRequests = 0;
   std::string lastFront;
@@ -355,8 +403,13 @@ struct ExploreChecks::State {
   std::map<std::string, bool> commitsSent;
   std::map<std::string, size_t> commitsJudged;
   std::set<std::string> typed;
-  // The texts of the screens of the last steps, newest last: a commit's amount was confirmed on one.
-  std::deque<std::vector<std::string>> recentTexts;
+  // The screen in front after each of the last steps and the texts it showed, newest last: a
+  // commit's step began on the last, the screen the user confirmed it on.
+  struct Shown {
+    std::string screen;
+    std::vector<std::string> texts;
+  };
+  std::deque<Shown> shown;
   // The payments the journal held when the client was last ended, not yet named on a screen
   // since its start.
   std::vector<LeftRecord> leftUnnamed;
@@ -371,6 +424,7 @@ struct ExploreChecks::State {
 };
 
 ExploreChecks::ExploreChecks(SimStandins& standins) : state_(std::make_unique<State>(standins)) {
+  state_->loadedSeen = state_->loaded.count();
   state_->requestsSeen = standins.mainApi().http().requestCount();
   state_->verdictRequests = state_->requestsSeen;
   state_->verdictsSeen = standins.mainApi().verdicts().size();
@@ -403,6 +457,18 @@ std::optional<Finding> ExploreChecks::afterStep(const std::string& line, Simulat
   if (const auto eq = line.find(" = "); line.starts_with("type ") && eq != std::string::npos) {
     noteTyped(line.substr(eq + 3));
   }
+  if (line.starts_with("refuse next ")) {
+    // "refuse next <method> <refusal> [text]": the words the client is answered with, if any.
+    std::istringstream words(line.substr(12));
+    std::string method, name, text;
+    words >> method >> name;
+    std::getline(words >> std::ws, text);
+    const auto answer = standin::serviceRefusal(name, text);
+    s.refusalTexts[method] = answer && answer->errMsg ? *answer->errMsg : std::string();
+  }
+  const size_t loadedNow = s.loaded.count();
+  const bool loadedInStep = loadedNow != s.loadedSeen;
+  s.loadedSeen = loadedNow;
 
   // A key of the string table the client looked up and had no text for.
   if (auto missing = platform::Strings::takeMissingKeys(); !missing.empty()) {
@@ -463,13 +529,24 @@ std::optional<Finding> ExploreChecks::afterStep(const std::string& line, Simulat
   s.verdictRequests = requestCount;
   for (size_t i = std::min(s.verdictsSeen, verdicts.size()); i < verdicts.size(); ++i) {
     if (verdicts[i].scripted && !s.refused && !s.ownRequests && (meanwhile.spinner || anySpinner())) {
-      s.refused = State::Refused{verdicts[i].method, s.lastFront, 3};
+      const auto text = s.refusalTexts.find(verdicts[i].method);
+      // A step that opened a screen (one loaded and now in front) may have sent the refused
+      // request for it: that screen coming tells the user nothing of the refusal.
+      s.refused = State::Refused{verdicts[i].method, s.lastFront, 3,
+                                 text == s.refusalTexts.end() ? std::string() : text->second,
+                                 loadedInStep && screen != s.lastFront};
     }
   }
   if (!verdicts.empty()) s.verdictsSeen = verdicts.size();
   if (s.refused) {
+    // A text that tells it, come since the step before (on the screen opened, or on the same).
+    const auto* before = s.shown.empty() ? nullptr : &s.shown.back().texts;
+    const bool toldByText = std::any_of(texts.begin(), texts.end(), [&](const std::string& text) {
+      return tellsFailure(text, s.refused->text) &&
+             (!before || std::find(before->begin(), before->end(), text) == before->end());
+    });
     const bool told = meanwhile.told || !platform::ui::AlertView::visible().empty() || textPromptShown() ||
-                      screen != s.refused->before;
+                      toldByText || (!s.refused->opened && screen != s.refused->before);
     if (told) {
       s.refused.reset();
     } else if (--s.refused->stepsLeft <= 0) {
@@ -493,8 +570,21 @@ std::optional<Finding> ExploreChecks::afterStep(const std::string& line, Simulat
   }
 
   // What the main API was sent since the last step: each commit once, with what was confirmed.
-  s.recentTexts.push_back(texts);
-  while (s.recentTexts.size() > 24) s.recentTexts.pop_front();
+  // The screen the commit's step began on is the one the user confirmed it on (the pay screen,
+  // with an alert over it that asked for the confirm); where that one does not show a sum, the
+  // screen the user came to it from (the form or its confirmation page) shows it.
+  const State::Shown* confirmedOn = s.shown.empty() ? nullptr : &s.shown.back();
+  const State::Shown* cameFrom = nullptr;
+  for (auto it = s.shown.rbegin(); confirmedOn && it != s.shown.rend(); ++it) {
+    if (it->screen != confirmedOn->screen) {
+      cameFrom = &*it;
+      break;
+    }
+  }
+  const auto pushShown = [&] {
+    s.shown.push_back(State::Shown{screen, texts});
+    while (s.shown.size() > 24) s.shown.pop_front();
+  };
   auto& http = s.standins.mainApi().http();
   if (http.requestCount() != s.requestsSeen) {
     const auto requests = http.requests();
@@ -512,6 +602,7 @@ std::optional<Finding> ExploreChecks::afterStep(const std::string& line, Simulat
       // as the swipe screen lets them. Sent again when it may have been taken: a double.
       if (auto sent = s.commitsSent.find(key); sent != s.commitsSent.end() && sent->second) {
         s.requestsSeen = requests.size();
+        pushShown();
         return found("double-commit", "the same commit was sent twice (busid " + fields["busid"] + ")");
       }
       const std::string method = commitMethod(request.path);
@@ -532,29 +623,43 @@ std::optional<Finding> ExploreChecks::afterStep(const std::string& line, Simulat
         const auto fen = fenOfWire(it->second);
         if (!fen || *fen == 0) continue;
         const std::string yuan = yuanText(*fen);
-        const bool shown = std::any_of(s.recentTexts.begin(), s.recentTexts.end(),
-                                       [&](const auto& screenTexts) { return amountAmong(screenTexts, *fen); });
+        const bool shown = (confirmedOn && amountAmong(confirmedOn->texts, *fen)) ||
+                           (cameFrom && amountAmong(cameFrom->texts, *fen));
         if (!shown) {
           s.requestsSeen = requests.size();
+          pushShown();
           return found("amount", std::string("the commit's ") + money + " " + yuan + " (busid " + fields["busid"] +
-                                     ") was shown on none of the screens before it");
+                                     ") was shown neither on the screen it was confirmed on (" +
+                                     (confirmedOn ? confirmedOn->screen : std::string("none")) +
+                                     ") nor on the one before it (" + (cameFrom ? cameFrom->screen : std::string("none")) + ")");
         }
       }
     }
     s.requestsSeen = requests.size();
   }
+  pushShown();
   return std::nullopt;
 }
 
 std::optional<Finding> ExploreChecks::replay(Simulator& simulator, SimStandins& standins,
                                              const std::vector<std::string>& lines,
-                                             const std::function<void(const std::string&)>& each) {
+                                             const std::function<void(const std::string&)>& each,
+                                             std::optional<Stop>* stopped, bool goOn) {
   ExploreChecks checks(standins);
-  for (const auto& line : lines) {
+  if (stopped) stopped->reset();
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const auto& line = lines[i];
     if (each) each(line);
     checks.beforeStep(trimmedLine(line));
     const auto started = std::chrono::steady_clock::now();
+    const int failedBefore = simulator.failures();
     if (!simulator.perform(line)) break;
+    // A line that names nothing on screen: the script no longer goes where it went, and what
+    // follows would not reach what it once did.
+    if (simulator.failures() != failedBefore) {
+      if (stopped && !*stopped) *stopped = Stop{i + 1, trimmedLine(line)};
+      if (!goOn) return std::nullopt;
+    }
     const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     if (took > kStepRealLimit) {
       const auto front = screensInFront();
@@ -785,7 +890,22 @@ void ScreensSeen::note() {
     loaded_ = watchLoadedScreens();
     watchedAt_ = resets;
   }
-  for (const auto& name : screensInFront()) names_.insert(name);
+  // A screen `present` pushed, and whatever is shown over it, is no user's reach: the part of the
+  // screens in front from the first that is, or whose stack holds one, on.
+  const auto chain = screenChainInFront();
+  size_t userPart = chain.size();
+  for (size_t i = 0; i < chain.size() && userPart == chain.size(); ++i) {
+    if (Simulator::wasPresented(*chain[i])) {
+      userPart = i;
+    } else if (auto nav = std::dynamic_pointer_cast<platform::ui::NavigationController>(chain[i])) {
+      const auto& stack = nav->stack();
+      if (std::any_of(stack.begin(), stack.end(), [](const auto& s) { return s && Simulator::wasPresented(*s); })) {
+        userPart = i + 1;
+      }
+    }
+  }
+  for (size_t i = 0; i < chain.size(); ++i) (i < userPart ? names_ : presented_).insert(chain[i]->className());
+  auto& shownNow = userPart < chain.size() ? presented_ : names_;
   auto list = std::static_pointer_cast<LoadedScreens>(loaded_);
   std::erase_if(list->screens, [&](const std::weak_ptr<platform::ui::ViewController>& weak) {
     auto screen = weak.lock();
@@ -795,7 +915,7 @@ void ScreensSeen::note() {
     const auto view = screen->viewIfLoaded();
     if (screen->appearance() == platform::ui::ViewController::Appearance::Appeared ||
         (view && view->window() && view->isEffectivelyVisible())) {
-      names_.insert(screen->className());
+      shownNow.insert(screen->className());
     }
     return false;
   });
@@ -1091,6 +1211,7 @@ Reach Explorer::reach() const {
   Reach reach;
   for (const auto& name : ScreenRegistry::shared().names()) reach.registered.insert(name);
   reach.reached = seen_.names();
+  reach.presented = seen_.presented();
   return reach;
 }
 

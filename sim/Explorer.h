@@ -84,12 +84,21 @@ class ExploreChecks {
   // Texts the user typed: a screen may show them back, whatever their letters.
   void noteTyped(const std::string& text);
 
+  // Where a replay stopped short: the line (counted from 1 among the lines given) that could not
+  // be done, as it reads.
+  struct Stop {
+    size_t line = 0;
+    std::string text;
+  };
   // Performs the lines one by one with the checks after each: the first finding, or nothing. A
-  // line that cannot be done (what it names has gone) is not a finding: the walk goes on.
-  // each (if given) hears every line before it is performed (a crash leaves what it wrote).
+  // line that cannot be done (what it names has gone) is not a finding, but the script no longer
+  // goes where it went: the replay ends there, unless goOn (the first such line then goes to
+  // stopped all the same). each (if given) hears every line before it is performed (a crash
+  // leaves what it wrote).
   static std::optional<Finding> replay(Simulator& simulator, SimStandins& standins,
                                        const std::vector<std::string>& lines,
-                                       const std::function<void(const std::string& line)>& each = {});
+                                       const std::function<void(const std::string& line)>& each = {},
+                                       std::optional<Stop>* stopped = nullptr, bool goOn = false);
 
   // How long a spinner may stay up, in virtual seconds: longer than the client's longest time-out
   // of a request, with the time the stand-ins take.
@@ -104,17 +113,23 @@ class ExploreChecks {
 
 // The screens shown on top so far: those in front after each step, and every screen whose view
 // was loaded while it is on screen (a tab's page shows inside its host, where no stack names it).
+// A screen the simulator's `present` pushed, and any shown over it, is kept apart: no user
+// reached it.
 class ScreensSeen {
  public:
   ScreensSeen();
   // Notes the screens on screen now.
   void note();
+  // The screens a user's actions showed.
   const std::set<std::string>& names() const { return names_; }
+  // The screens shown only over one `present` pushed.
+  const std::set<std::string>& presented() const { return presented_; }
 
  private:
   std::shared_ptr<void> loaded_;
   int watchedAt_ = 0;   // the count of process resets when loaded_ began watching
   std::set<std::string> names_;
+  std::set<std::string> presented_;
 };
 
 // What the walk reached and what it could not.

@@ -22,6 +22,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/Strings.h"
+#include "platform/net/HttpRequest.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Hud.h"
 #include "platform/ui/Label.h"
@@ -31,6 +32,7 @@
 #include "sim/Simulator.h"
 #include "sim/testing/ClientOnStandinsTest.h"
 #include "sim/testing/PayBillScript.h"
+#include "standin/ServiceRefusals.h"
 
 namespace nvx::sim {
 namespace {
@@ -205,6 +207,131 @@ TEST_F(ExploreChecksTest, APageShownInsideItsHostCountsAsSeenWhileVisible) {
   page->view()->setHidden(false);
   seen.note();
   EXPECT_TRUE(seen.names().count("HostedPage"));
+}
+
+// A screen `present` pushed, and one opened over it, is no user's reach: only what the user's own
+// steps show counts as reached.
+TEST_F(ExploreChecksTest, AScreenOnlyPresentedIsNotReachedByAUser) {
+  std::ostringstream out;
+  Simulator simulator(out, &standins);
+  ScreensSeen seen;
+  seen.note();
+  ASSERT_TRUE(seen.names().count("HomeViewController")) << out.str();
+  simulator.perform("present AccountGetMoneyController");
+  platform::RunLoop::main().advance(1);
+  seen.note();
+  show([](platform::ui::View& view) { view.addSubview(label("提款记录")); });
+  seen.note();
+  EXPECT_EQ(seen.presented(), (std::set<std::string>{"AccountGetMoneyController", "ShownScreen"})) << out.str();
+  EXPECT_FALSE(seen.names().count("AccountGetMoneyController"));
+  EXPECT_FALSE(seen.names().count("ShownScreen"));
+  // Back where the user was, a screen the user opens counts again.
+  AppServices::current().navigationController()->popToRoot(false);
+  platform::RunLoop::main().advance(1);
+  show([](platform::ui::View& view) { view.addSubview(label("首页")); });
+  seen.note();
+  EXPECT_TRUE(seen.names().count("ShownScreen"));
+}
+
+// The sums of a commit are those of the screen the user confirmed it on (the one the commit's step
+// began on), or of the screen the user came to that one from; a sum shown some screens earlier
+// and since changed is not the one confirmed.
+TEST_F(ExploreChecksTest, ACommitsSumsAreThoseOfTheScreenItWasConfirmedOn) {
+  class FormScreen : public ShownScreen {
+   public:
+    using ShownScreen::ShownScreen;
+    std::string className() const override { return "FormScreen"; }
+  };
+  const auto shows = [](std::vector<std::string> texts) {
+    return [texts](platform::ui::View& view) {
+      for (size_t i = 0; i < texts.size(); ++i) {
+        auto text = label(texts[i]);
+        text->setFrame({10, 80 + 30 * static_cast<double>(i), 300, 20});
+        view.addSubview(text);
+      }
+    };
+  };
+  struct Case {
+    const char* name;
+    std::vector<std::string> form;      // the form, left for the pay screen
+    std::vector<std::string> earlier;   // a pay screen shown before the form was changed
+    std::vector<std::string> pay;       // the pay screen the commit is confirmed on
+    bool found;
+  };
+  const std::vector<Case> cases = {
+      {"the pay screen shows both", {"付款金额"}, {}, {"金额 120.50元", "手续费 2.00元"}, false},
+      {"the fee on the form before it", {"手续费：2.00"}, {}, {"金额 120.50元"}, false},
+      {"another amount on the pay screen", {"付款金额"}, {}, {"金额 120.51元", "手续费 2.00元"}, true},
+      {"the fee nowhere", {"付款金额"}, {}, {"金额 120.50元"}, true},
+      // The user went back from a pay screen of the sums and changed the form: the commit must
+      // carry the new sums, not the ones shown before.
+      {"only on a screen since left", {"付款金额"}, {"金额 120.50元", "手续费 2.00元"}, {"金额 99.00元", "手续费 2.00元"}, true},
+  };
+  for (const auto& c : cases) {
+    ExploreChecks checks(standins);
+    auto nav = AppServices::current().navigationController();
+    if (!c.earlier.empty()) {
+      show(shows(c.earlier));
+      EXPECT_FALSE(checks.afterStep("tap 下一步")) << c.name;
+      nav->popToRoot(false);
+      platform::RunLoop::main().advance(1);
+    }
+    nav->push(std::make_shared<FormScreen>(shows(c.form)), false);
+    platform::RunLoop::main().advance(1);
+    EXPECT_FALSE(checks.afterStep("type 付款金额 = 120.50")) << c.name;
+    show(shows(c.pay));
+    EXPECT_FALSE(checks.afterStep("tap 下一步")) << c.name;
+    // The commit as the client sends it (its own MAC left out: the check reads only the sums).
+    auto commit = platform::net::HttpRequest::make(standins.mainApi().apiBaseAddress() + "commitTransaction.json", true);
+    commit->setNeedPostBody(true);
+    commit->setMethod("POST");
+    commit->setBody("busid=M20013&amount=000000012050&fee=000000000200&rnd=" + std::to_string(&c - cases.data()),
+                    "application/x-www-form-urlencoded");
+    commit->setTimeout(std::chrono::seconds(10));
+    commit->startSynchronous();
+    const auto finding = checks.afterStep("tap 确认付款");
+    EXPECT_EQ(finding.has_value(), c.found) << c.name << (finding ? ": " + finding->detail : std::string());
+    if (finding) {
+      EXPECT_EQ(finding->kind, "amount") << c.name;
+    }
+    nav->popToRoot(false);
+    platform::RunLoop::main().advance(1);
+  }
+}
+
+// A request the step that opens a screen sends for it, refused, must end in something the user
+// sees: the screen's coming is no telling of it.
+TEST_F(ExploreChecksTest, ARefusalOfTheRequestOfAScreenJustOpenedMustBeTold) {
+  struct Case {
+    const char* name;
+    const char* shownAfter;   // what the opened screen shows once its request is answered
+    bool found;
+  };
+  const std::vector<Case> cases = {
+      {"nothing of it", "手机号汇款", true},
+      {"the refusal's words", "账单不存在", false},
+      {"the client's words", "加载失败，请稍后再试", false},
+  };
+  for (const auto& c : cases) {
+    ExploreChecks checks(standins);
+    ASSERT_TRUE(standin::refuseNext(standins.mainApi(), "getParameter", "bill").isOk());
+    EXPECT_FALSE(checks.afterStep("refuse next getParameter bill")) << c.name;
+    show([&](platform::ui::View& view) {
+      auto asked = platform::net::HttpRequest::make(standins.mainApi().apiBaseAddress() + "getParameter.json", true);
+      asked->setTimeout(std::chrono::seconds(10));
+      asked->startSynchronous();
+      view.addSubview(label(c.shownAfter));
+    });
+    // The step showed a spinner while it waited for the reply.
+    auto finding = checks.afterStep("tap 手机号汇款", Simulator::Seen{false, true});
+    for (int step = 0; step < 3 && !finding; ++step) finding = checks.afterStep("wait 1");
+    EXPECT_EQ(finding.has_value(), c.found) << c.name;
+    if (finding) {
+      EXPECT_EQ(finding->kind, "silent-refusal") << c.name;
+    }
+    AppServices::current().navigationController()->popToRoot(false);
+    platform::RunLoop::main().advance(1);
+  }
 }
 
 // A wrong PIN refused outright, then the same swipe confirmed again with the PIN typed anew (as
@@ -395,8 +522,24 @@ TEST(ExplorerWalk, AClosedScreenIsPresentedAndCountsOnlyAsWalked) {
   EXPECT_EQ(shown.find("reached "), std::string::npos) << shown;
 }
 
-// Every saved finding replays through the simulator: one still open finds its fault again (its
-// kind on its screen); once mended (its "# open" line removed) it finds nothing.
+// What is wrong with a saved finding's replay, "" when nothing is: one still open finds its fault
+// again (its kind on its screen), one mended (its "# open" line removed) finds nothing; either way
+// every line does what it says, or the script no longer reaches the place of its fault and
+// proves nothing of it.
+std::string replayFault(const fs::path& script) {
+  const auto saved = readSavedFinding(script.string());
+  if (!saved) return "it does not begin \"# finding: <kind> on <screen>\"";
+  const auto [status, out] = runSimulator("--check " + script.string());
+  if (const auto at = out.find("stopped\t"); at != std::string::npos || status == 4) {
+    return "it stops before its last line (" + out.substr(at, out.find('\n', at) - at) + "): re-derive its script\n" + out;
+  }
+  if (saved->open && (status != 3 || out.find("finding\t" + saved->kind + "\t" + saved->screen + "\t") == std::string::npos)) {
+    return "it no longer finds " + saved->kind + " on " + saved->screen + ": mended? remove its \"# open\" line\n" + out;
+  }
+  if (!saved->open && status != 0) return "it finds its fault again:\n" + out;
+  return {};
+}
+
 TEST(ExplorerFindings, EverySavedScriptReplaysAsItsStatusSays) {
   ASSERT_TRUE(fs::exists(simulatorProgram()));
   std::vector<fs::path> scripts;
@@ -405,22 +548,42 @@ TEST(ExplorerFindings, EverySavedScriptReplaysAsItsStatusSays) {
     if (entry.path().extension() == ".txt") scripts.push_back(entry.path());
   }
   std::sort(scripts.begin(), scripts.end());
-  for (const auto& script : scripts) {
-    const auto saved = readSavedFinding(script.string());
-    ASSERT_TRUE(saved) << script << " does not begin \"# finding: <kind> on <screen>\"";
-    const auto [status, out] = runSimulator("--check " + script.string());
-    if (saved->open) {
-      if (saved->kind == "crash" || saved->kind == "sanitizer") {
-        EXPECT_NE(status, 0) << script.filename() << " no longer fails: mended? remove its \"# open\" line\n" << out;
-      } else {
-        EXPECT_NE(out.find("finding\t" + saved->kind + "\t" + saved->screen + "\t"), std::string::npos)
-            << script.filename() << " no longer finds " << saved->kind << " on " << saved->screen
-            << ": mended? remove its \"# open\" line\n" << out;
-      }
-    } else {
-      EXPECT_EQ(status, 0) << script.filename() << " finds its fault again:\n" << out;
-    }
+  for (const auto& script : scripts) EXPECT_EQ(replayFault(script), "") << script.filename();
+}
+
+// A saved script whose line no longer names anything on screen fails its replay, open or mended:
+// what follows that line would run elsewhere than the fault was.
+TEST(ExplorerFindings, AScriptThatStopsBeforeItsLastLineFails) {
+  ASSERT_TRUE(fs::exists(simulatorProgram()));
+  const auto write = [](const char* name, const std::string& text) {
+    const fs::path file = platform::Sandbox::root() / name;
+    std::ofstream(file) << text;
+    return file;
+  };
+  const std::string head = "# finding: silent-refusal on HomeViewController\n# the refused getParameter ended with nothing\n";
+  const std::string road = "wait for guide\nguide\ntap #10233\nwait 1\n";
+  EXPECT_EQ(replayFault(write("sound.txt", head + road)), "");
+  for (const bool open : {false, true}) {
+    const auto fault = replayFault(write("early.txt", head + (open ? "# open\n" : "") + road + "tap 没有这个按钮\nwait 1\n"));
+    EXPECT_NE(fault.find("stopped\t5\ttap 没有这个按钮"), std::string::npos) << (open ? "open" : "mended") << ": " << fault;
   }
+}
+
+// A replay the client crashes in prints its finding, as a walk's crash is found: here the replay's
+// process runs out of the processor time it is allowed.
+TEST(ExplorerFindings, ACrashOfTheReplayIsPrintedAsItsFinding) {
+  ASSERT_TRUE(fs::exists(simulatorProgram()));
+  const fs::path script = platform::Sandbox::root() / "endless.txt";
+  std::ofstream(script) << "wait for guide\nguide\nwait 100000000\n";
+  const fs::path out = platform::Sandbox::root() / "crash-out.txt";
+  const std::string command = "ulimit -c 0; ulimit -t 3; exec " + simulatorProgram().string() + " --check " +
+                              script.string() + " > " + out.string() + " 2>/dev/null";
+  const int status = std::system(("sh -c '" + command + "'").c_str());
+  std::ifstream in(out);
+  const std::string printed(std::istreambuf_iterator<char>(in), {});
+  ASSERT_TRUE(WIFEXITED(status)) << printed;
+  EXPECT_EQ(WEXITSTATUS(status), 3) << printed;
+  EXPECT_NE(printed.find("finding\tcrash\t"), std::string::npos) << printed;
 }
 
 }  // namespace

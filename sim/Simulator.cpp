@@ -59,6 +59,12 @@
 namespace nvx::sim {
 namespace {
 
+// The screens `present` pushed (a screen no user opens), while they live.
+std::vector<std::weak_ptr<platform::ui::ViewController>>& presentedScreens() {
+  static std::vector<std::weak_ptr<platform::ui::ViewController>> screens;
+  return screens;
+}
+
 std::string trimmed(const std::string& s) {
   const auto first = s.find_first_not_of(" \t\r");
   if (first == std::string::npos) return {};
@@ -509,6 +515,13 @@ void Simulator::noteSeen() {
   }
 }
 
+bool Simulator::wasPresented(const platform::ui::ViewController& screen) {
+  auto& screens = presentedScreens();
+  std::erase_if(screens, [](const std::weak_ptr<platform::ui::ViewController>& weak) { return weak.expired(); });
+  return std::any_of(screens.begin(), screens.end(),
+                     [&](const std::weak_ptr<platform::ui::ViewController>& weak) { return weak.lock().get() == &screen; });
+}
+
 bool Simulator::isSpinner(const platform::ui::View& view) {
   if (auto hud = dynamic_cast<const platform::ui::Hud*>(&view)) return hud->mode() == platform::ui::Hud::Mode::Spinner;
   return view.kind() == "LoadingView";
@@ -898,6 +911,7 @@ bool Simulator::perform(const std::string& raw) {
       fail(screen ? "no navigation stack to present " + arg + " on" : "no screen registered as: " + arg);
       return true;
     }
+    presentedScreens().push_back(screen);
     navigation->push(screen, true);
     watch();
     return true;

@@ -90,6 +90,7 @@
 namespace platform::ui {
 class Inspector;
 class View;
+class ViewController;
 }  // namespace platform::ui
 
 namespace nvx::sim {
@@ -153,6 +154,8 @@ class Simulator {
   // Whether the view itself is a spinner the user waits under: the client's Hud in spinner mode,
   // or the lottery's loading overlay, which blocks the screen the same way.
   static bool isSpinner(const platform::ui::View& view);
+  // Whether the screen was pushed by `present`: nothing a user does opened it.
+  static bool wasPresented(const platform::ui::ViewController& screen);
 
  private:
   void fail(const std::string& message);

@@ -5,10 +5,12 @@
 #include <map>
 
 #include "app/ui/NVXBaseProtocolViewController.h"
+#include "pay/SwiperCommitFailViewController.h"
 #include "pay/testing/PayTestSupport.h"
 #include "pay/testing/WalletPayment.h"
 #include "platform/foundation/Strings.h"
 #include "standin/mainapi/MultiPayRoutes.h"
+#include "standin/mainapi/PayRoutes.h"
 #include "transfer/PhoneNumberRemittanceViewController.h"
 #include "transfer/testing/TransferTestFixture.h"
 
@@ -65,6 +67,18 @@ class PhoneNumberRemittanceTest : public testing::TransferTestFixture {
       auto typed = in.type(*form.moneyTf(), amount);
       ASSERT_TRUE(typed.isOk()) << typed.message();
     }
+  }
+  // The real multi-pay screen, opened on the bill of a remittance of amount to a picked contact,
+  // for a wallet that asks no pay password; nothing when it did not open.
+  std::shared_ptr<NVXMultPayViewController> remitFromWallet(const std::string& amount) {
+    testing::openWalletWithoutPassword();
+    auto form = openForm();
+    form->getPhoneNumberSuccess("13912345678");
+    settle();
+    EXPECT_TRUE(inspector().type(*form->moneyTf(), amount).isOk());
+    form->theNextStep();
+    EXPECT_TRUE(pump([&] { return std::dynamic_pointer_cast<NVXMultPayViewController>(top()) != nullptr; }));
+    return std::dynamic_pointer_cast<NVXMultPayViewController>(top());
   }
   std::optional<std::string> nextPrompt(PhoneNumberRemittanceViewController& form) {
     settle();
@@ -251,14 +265,8 @@ TEST_F(PhoneNumberRemittanceTest, FromTheWalletTheAmountAndItsFeeLeaveTheWalletA
     auto lock = server->lock();
     transferState().remitFeeFen = 150;
   }
-  testing::openWalletWithoutPassword();
-  auto form = openForm();
-  form->getPhoneNumberSuccess("13912345678");
-  settle();
-  ASSERT_TRUE(inspector().type(*form->moneyTf(), "30").isOk());
-  form->theNextStep();
-  ASSERT_TRUE(pump([&] { return std::dynamic_pointer_cast<NVXMultPayViewController>(top()) != nullptr; }));
-  auto multi = std::dynamic_pointer_cast<NVXMultPayViewController>(top());
+  auto multi = remitFromWallet("30");
+  ASSERT_TRUE(multi);
   ASSERT_NO_FATAL_FAILURE(testing::payFromWallet(*multi, 3150));
 
   auto verdict = server->lastVerdict("commitTransaction");
@@ -272,6 +280,34 @@ TEST_F(PhoneNumberRemittanceTest, FromTheWalletTheAmountAndItsFeeLeaveTheWalletA
   EXPECT_EQ(wallet.balanceFen, 10000 - 3150);
   ASSERT_EQ(transferState().commits.size(), 1u);
   EXPECT_EQ(transferState().commits[0].amountFen, 3000) << "what the payee receives";
+}
+
+// A bill the server already counts as paid (its card commit accepted) is refused when it is
+// committed again: the failure page shows the service's own text for it, the remittance is not
+// booked again and nothing leaves the wallet.
+TEST_F(PhoneNumberRemittanceTest, ABillPaidBeforeIsRefusedWithTheServicesTextAndMovesNothing) {
+  ASSERT_NO_FATAL_FAILURE(signInVirtualTerminal());
+  setLimits("说明|1|5000");
+  auto multi = remitFromWallet("30");
+  ASSERT_TRUE(multi);
+  {
+    auto lock = server->lock();
+    ASSERT_EQ(transferState().bills.size(), 1u);
+    const std::string sid = transferState().bills.begin()->first;
+    server->feature<standin::PayState>().commits.push_back(
+        {"commitTransaction", "19A", std::string(standin::fixture::kReaderTermid), 3000, sid, true});
+  }
+  ASSERT_NO_FATAL_FAILURE(testing::payFromWallet(*multi, 3000));
+  auto verdict = server->lastVerdict("commitTransaction");
+  ASSERT_TRUE(verdict);
+  EXPECT_EQ(verdict->retCode, "3003");
+  settle();
+  EXPECT_EQ(top()->className(), SwiperCommitFailViewController::kClassName);
+  EXPECT_TRUE(inspector().byText("交易已支付")) << inspector().render();
+  EXPECT_FALSE(inspector().containingText("成功")) << inspector().render();
+  auto lock = server->lock();
+  EXPECT_TRUE(transferState().commits.empty());
+  EXPECT_EQ(server->feature<standin::MultiPayState>().balanceFen, 10000);
 }
 
 TEST_F(PhoneNumberRemittanceTest, AFailedInquiryPromptsAndTheFormKeepsItsValues) {

@@ -1,5 +1,7 @@
 #include "wallet/TransferToWalletView.h"
 
+#include <algorithm>
+
 #include "app/ui/ButtonCreater.h"
 #include "app/ui/HudExt.h"
 #include "app/ui/LabelExt.h"
@@ -138,24 +140,47 @@ std::optional<bool> TransferToWalletView::shouldBeginEditing(platform::ui::TextF
   return true;
 }
 
+void TransferToWalletView::didBeginEditing(platform::ui::TextField& field) {
+  // The edited row comes up near the top, so that the rows below it and "下一步" stay clear of the
+  // keyboard while it is typed into (the amount row leaves the payee in view above it). Done once
+  // the field left before has ended editing: its end lets the table settle back.
+  struct Lift {
+    const platform::ui::TextField* field;
+    int row;
+    double above;
+  };
+  for (const Lift& lift : {Lift{payeeTF_.get(), 0, 10}, Lift{monenyTF_.get(), 1, 90}, Lift{tipTF_.get(), 2, 40}}) {
+    if (lift.field == &field) scrollTo(std::max(0.0, tableview_->rectForRow({0, lift.row}).y - lift.above));
+  }
+}
+
 void TransferToWalletView::didEndEditing(platform::ui::TextField& field) {
   if (&field == payeeTF_.get()) field.setText(StringsTool::phoneNumberFieldEndEditing(field.text()));
 }
 
 std::optional<bool> TransferToWalletView::shouldReturn(platform::ui::TextField& field) {
-  if (&field == tipTF_.get()) closeKeyboards();
+  if (&field == tipTF_.get()) finishEditing();
   return true;
 }
 
 void TransferToWalletView::didSelectRow(platform::ui::TableView& table, platform::ui::IndexPath indexPath) {
   table.deselectRow(indexPath, false);
-  closeKeyboards();
+  finishEditing();
 }
 
-void TransferToWalletView::touchUpInsideEndedCustomTableView(CustomTableView&) { closeKeyboards(); }
+void TransferToWalletView::touchUpInsideEndedCustomTableView(CustomTableView&) { finishEditing(); }
 
 void TransferToWalletView::closeKeyboards() {
   for (const auto& field : {payeeTF_, monenyTF_, tipTF_}) field->resignFirstResponder();
+}
+
+void TransferToWalletView::finishEditing() {
+  closeKeyboards();
+  scrollTo(0);
+}
+
+void TransferToWalletView::scrollTo(double y) {
+  tableview_->setContentOffset({tableview_->contentOffset().x, y}, true);
 }
 
 void TransferToWalletView::clearFields() {

@@ -72,6 +72,7 @@ class TransferToWalletView : public platform::ui::View,
   // A touch on a row outside its field closes the keyboards.
   void didSelectRow(platform::ui::TableView& tableView, platform::ui::IndexPath indexPath) override;
   std::optional<bool> shouldBeginEditing(platform::ui::TextField& field) override;
+  void didBeginEditing(platform::ui::TextField& field) override;
   void didEndEditing(platform::ui::TextField& field) override;
   std::optional<bool> shouldReturn(platform::ui::TextField& field) override;
   void touchUpInsideEndedCustomTableView(CustomTableView& table) override;
@@ -79,6 +80,9 @@ class TransferToWalletView : public platform::ui::View,
  private:
   void build();
   void closeKeyboards();
+  // The keyboards closed and the form back at its top.
+  void finishEditing();
+  void scrollTo(double y);
   std::optional<std::string> firstRefusal() const;
   void receiverAnswered(platform::Json receiver, const std::string& mobileno);
   std::shared_ptr<TransferToWalletView> me() { return platform::sharedSelf(this); }

@@ -6,6 +6,7 @@
 #include "platform/device/AddressBook.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/ContactPicker.h"
+#include "platform/ui/Keyboard.h"
 
 #include "pay/AppScheduller.h"
 #include "pay/CommitJournal.h"
@@ -222,6 +223,55 @@ TEST_F(WalletTransferTest, AContactFromTheAddressBookFillsTheVisiblePaneOnly) {
   settle();
   EXPECT_EQ(screen->toWalletView()->payeeTF()->text(), "139-0013-9000");
   EXPECT_EQ(screen->toCardView()->phoneNumTF()->text(), "");
+}
+
+// While a row is typed into, the form lifts that row near the table's top (the payee 10 points
+// under it, the amount 90 so that the payee stays in view above it, the note 40): the field and,
+// under the note, "下一步" stay clear of the keyboard, so the form is sent straight from the note.
+// The note's return brings the form back to its top.
+TEST_F(WalletTransferTest, TheRowBeingTypedIntoComesUpClearOfTheKeyboardWithNextStepUnderTheNote) {
+  auto screen = openTransfer(true);
+  auto& pane = *screen->toWalletView();
+  auto& table = *pane.tableview();
+  auto onScreen = [](const platform::ui::View& view) {
+    platform::ui::Rect r = view.frameInWindow();
+    if (auto w = view.window()) r = r.offsetBy(w->frame().x, w->frame().y);
+    return r;
+  };
+  auto next = std::dynamic_pointer_cast<platform::ui::Button>(inspector().byText("下一步"));
+  ASSERT_TRUE(next);
+  struct Case {
+    platform::ui::TextField* field;
+    const char* text;
+    int row;
+    double below;
+  };
+  for (const Case& c : {Case{pane.payeeTF().get(), "13800000001", 0, 10}, Case{pane.monenyTF().get(), "50", 1, 90},
+                        Case{pane.tipTF().get(), "房租", 2, 40}}) {
+    SCOPED_TRACE(c.row);
+    ASSERT_TRUE(inspector().type(*c.field, c.text).isOk()) << inspector().render();
+    settle();
+    const platform::ui::Rect keyboard = platform::ui::Keyboard::frameOnScreen();
+    ASSERT_GT(keyboard.height, 0);
+    EXPECT_LE(onScreen(*c.field).maxY(), keyboard.y) << inspector().render();
+    const double rowTop = table.rectForRow({0, c.row}).y;
+    EXPECT_EQ(rowTop - table.contentOffset().y, std::min(rowTop, c.below));
+  }
+  EXPECT_LE(onScreen(*next).maxY(), platform::ui::Keyboard::frameOnScreen().y) << inspector().render();
+
+  // The note's return: the keyboard goes and the form is back at its top.
+  ASSERT_TRUE(pane.tipTF()->tapReturn());
+  settle();
+  EXPECT_FALSE(platform::ui::Keyboard::isVisible());
+  EXPECT_EQ(table.contentOffset().y, 0);
+
+  // Sent while the note is typed: "下一步" takes the tap and the transfer goes on to its confirmation.
+  ASSERT_TRUE(inspector().type(*pane.tipTF(), "了").isOk());
+  settle();
+  ASSERT_TRUE(inspector().tap("下一步").isOk()) << inspector().render();
+  auto detail = awaitTop<ToWalletDetailViewController>();
+  ASSERT_TRUE(detail);
+  EXPECT_EQ(detail->userDic()["tip"], "房租了");
 }
 
 TEST_F(WalletTransferTest, TheConfirmationShowsTheOptionalRowsAndSendsTheTransferInItsFieldOrder) {

@@ -43,6 +43,14 @@ TEST(Strings, ReplyClassificationTextsAreDistinct) {
   }
 }
 
+// Screens judge a reply by comparing the reply reader's text with these two (success by the text of
+// "OK", some changes of a record also by that of "ReturnDataIsNil"), and the service's screens
+// compare them with the texts themselves: the table gives each the service's own text.
+TEST(Strings, TheTextsRepliesAreJudgedByAreTheServicesOwn) {
+  EXPECT_EQ(Strings::localized("OK"), "OK");
+  EXPECT_EQ(Strings::localized("ReturnDataIsNil"), "请求成功，但返回数据为空");
+}
+
 TEST(Strings, BrokenTableGivesKeys) {
   Path previous = Sandbox::bundle();
   Path folder = Sandbox::tmp() / "bundle";
