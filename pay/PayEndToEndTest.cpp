@@ -16,6 +16,7 @@
 #include "app/ui/NVXBaseViewController.h"
 #include "app/ui/testing/TestPictureBundle.h"
 #include "core/session/User.h"
+#include "core/shell/LoginScreen.h"
 #include "core/shell/ScreenRegistry.h"
 #include "net/DataStatistics.h"
 #include "net/MainApiRequest.h"
@@ -189,6 +190,49 @@ TEST_F(PayEndToEndTest, AnOrderMadeBeforeAReLoginCommitsWithTheLoginOfItsSending
   ASSERT_NO_FATAL_FAILURE(expectCommitAccepted());
   EXPECT_EQ(commitsRecorded(), 1u);
   ASSERT_EQ(receipts.size(), 1u);
+}
+
+// The commit meets an expired login: the re-login alert, the login, back on the pay screen with
+// the swipe and the PIN. The new login came without the reader's working key (it went with the
+// old session); Done signs the terminal in again and pays on with the fresh key, the one commit
+// of the order accepted. Never a text that blames the reader, which is fine.
+TEST_F(PayEndToEndTest, AfterARenewedLoginOnThePayScreenDonePaysOnWithAFreshReaderKey) {
+  std::vector<std::shared_ptr<testing::TestLoginScreen>> logins;
+  ScreenRegistry::shared().add(LoginScreen::kClassName, [&logins] {
+    logins.push_back(std::make_shared<testing::TestLoginScreen>());
+    return logins.back();
+  });
+  storeCommit("commitTransaction", "M20013", "100.00");
+  auto screen = openSwipe(2);
+  server->script("commitTransaction", MainApiStandin::Scripted::tokenExpired(), 1);
+  swipeCard(*screen);
+  typePin(*screen, standin::fixture::kCardPin);
+  done(*screen);
+  auto relogin = AlertView::top();
+  ASSERT_TRUE(relogin);
+  EXPECT_EQ(relogin->message(), Strings::localized("Error_Token_Effectiveness"));
+  ASSERT_TRUE(inspector().answerAlert(Strings::localized("ReLogin")).isOk());
+  settle();
+  ASSERT_EQ(logins.size(), 1u);
+  ASSERT_EQ(top(), logins.back());
+  // The login screen starts from no login, the reader's id and keys gone with it.
+  User::currentUser().outOfLogin();
+  logins.back()->logIn(std::string(standin::fixture::kLoginName), std::string(standin::fixture::kUserToken));
+  settle(0);
+  ASSERT_EQ(top(), screen);
+  EXPECT_EQ(prompt(), SwipeViewController::kLoginRenewed);
+  EXPECT_FALSE(screen->track().empty());
+  EXPECT_EQ(screen->passwordTextField()->text().size(), 6u);
+  settle(3);
+
+  ASSERT_TRUE(screen->doneButton()->tap());
+  ASSERT_TRUE(pump([&] { return !receipts.empty() || AlertView::top() != nullptr; }, 120.0))
+      << inspector().render();
+  ASSERT_EQ(AlertView::top(), nullptr) << AlertView::top()->message();
+  ASSERT_NO_FATAL_FAILURE(expectCommitAccepted());
+  EXPECT_TRUE(User::currentUser().psamPIK());
+  EXPECT_EQ(commitsRecorded(), 1u);
+  EXPECT_EQ(receipts.size(), 1u);
 }
 
 TEST_F(PayEndToEndTest, WhileASlowCommitRunsBehindTheSpinnerTheMainLoopKeepsTheReaderAlive) {

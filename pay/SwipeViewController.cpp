@@ -91,6 +91,14 @@ void SwipeViewController::viewDidLoad() {
   }
 }
 
+void SwipeViewController::viewWillAppear(bool animated) {
+  CardPayScreen::viewWillAppear(animated);
+  if (tellRenewedLogin_ && User::currentUser().isLogined()) {
+    tellRenewedLogin_ = false;
+    showPrompt(kLoginRenewed);
+  }
+}
+
 void SwipeViewController::startReaderIfPresent() {
   auto hub = swipeController_.lock();
   if (hub && hub->isDevicePresent()) {
@@ -199,7 +207,7 @@ std::optional<CardFields> SwipeViewController::cardFields() const {
 }
 
 void SwipeViewController::doneButtonPressed() {
-  if (commitRunning_ || feeRunning_) return;
+  if (commitRunning_ || feeRunning_ || renewingKey_) return;
   passwordTextField_->resignFirstResponder();
   stopSwipeAndClearup();
   if (track_.empty() || randomNumber_.empty()) {
@@ -208,6 +216,10 @@ void SwipeViewController::doneButtonPressed() {
   }
   if (!swipe::pinAcceptable(passwordTextField_->text(), traits_.pin)) {
     showPrompt(kWrongPin);
+    return;
+  }
+  if (!PinBlock::readerPik(User::currentUser()) && loginExpired_) {
+    renewReaderKey();
     return;
   }
   if (!order_ || !traits_.feeInquiry) {
@@ -240,6 +252,29 @@ void SwipeViewController::submit() {
     return;
   }
   sendCommit(PayOperations::commit(order_->commit, *card), true);
+}
+
+void SwipeViewController::expiredLogin() {
+  loginExpired_ = true;
+  tellRenewedLogin_ = true;
+  CardPayScreen::expiredLogin();
+}
+
+void SwipeViewController::renewReaderKey() {
+  renewingKey_ = true;
+  std::weak_ptr<SwipeViewController> weak = selfSwipe();
+  swiperValid([weak](bool ready) {
+    auto self = weak.lock();
+    if (!self) return;
+    self->renewingKey_ = false;
+    // Refused: the gate has said why (no reader, another user's reader, the network); nothing was sent.
+    if (!ready || !PinBlock::readerPik(User::currentUser())) return;
+    self->loginExpired_ = false;
+    // The gate took the reader's events for its pass; they are this screen's again.
+    feature<reader::ReaderHost>()->setSwiperListener(
+        std::weak_ptr<reader::CSwiperControllerDelegate>(platform::sharedSelf(self.get())));
+    self->doneButtonPressed();
+  });
 }
 
 // --- what this screen does with a reply ----------------------------------------------------------------
