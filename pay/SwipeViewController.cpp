@@ -207,7 +207,7 @@ std::optional<CardFields> SwipeViewController::cardFields() const {
 }
 
 void SwipeViewController::doneButtonPressed() {
-  if (commitRunning_ || feeRunning_ || renewingKey_) return;
+  if (commitRunning_ || feeRunning_) return;
   passwordTextField_->resignFirstResponder();
   stopSwipeAndClearup();
   if (track_.empty() || randomNumber_.empty()) {
@@ -261,12 +261,11 @@ void SwipeViewController::expiredLogin() {
 }
 
 void SwipeViewController::renewReaderKey() {
-  renewingKey_ = true;
+  // A second Done meanwhile starts a new pass, which replaces this one: one answer goes on.
   std::weak_ptr<SwipeViewController> weak = selfSwipe();
   swiperValid([weak](bool ready) {
     auto self = weak.lock();
     if (!self) return;
-    self->renewingKey_ = false;
     // Refused: the gate has said why (no reader, another user's reader, the network); nothing was sent.
     if (!ready || !PinBlock::readerPik(User::currentUser())) return;
     self->loginExpired_ = false;

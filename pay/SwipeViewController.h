@@ -166,7 +166,6 @@ class SwipeViewController : public CardPayScreen<NVXViewController>,
   bool loginExpired_ = false;
   // The user is told of the renewed login once, when the screen is back.
   bool tellRenewedLogin_ = false;
-  bool renewingKey_ = false;
   std::weak_ptr<SwipeViewDelegate> delegate_;
   // views
   std::shared_ptr<platform::ui::View> infoView_;
