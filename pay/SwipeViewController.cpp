@@ -93,10 +93,7 @@ void SwipeViewController::viewDidLoad() {
 
 void SwipeViewController::viewWillAppear(bool animated) {
   CardPayScreen::viewWillAppear(animated);
-  if (tellRenewedLogin_ && User::currentUser().isLogined()) {
-    tellRenewedLogin_ = false;
-    showPrompt(kLoginRenewed);
-  }
+  tellRenewedLogin();
 }
 
 void SwipeViewController::startReaderIfPresent() {
@@ -218,8 +215,8 @@ void SwipeViewController::doneButtonPressed() {
     showPrompt(kWrongPin);
     return;
   }
-  if (!PinBlock::readerPik(User::currentUser()) && loginExpired_) {
-    renewReaderKey();
+  // After a renewed login: a fresh reader key first, then Done again.
+  if (renewsReaderKeyThen([](CardPayScreen& self) { static_cast<SwipeViewController&>(self).doneButtonPressed(); })) {
     return;
   }
   if (!order_ || !traits_.feeInquiry) {
@@ -252,28 +249,6 @@ void SwipeViewController::submit() {
     return;
   }
   sendCommit(PayOperations::commit(order_->commit, *card), true);
-}
-
-void SwipeViewController::expiredLogin() {
-  loginExpired_ = true;
-  tellRenewedLogin_ = true;
-  CardPayScreen::expiredLogin();
-}
-
-void SwipeViewController::renewReaderKey() {
-  // A second Done meanwhile starts a new pass, which replaces this one: one answer goes on.
-  std::weak_ptr<SwipeViewController> weak = selfSwipe();
-  swiperValid([weak](bool ready) {
-    auto self = weak.lock();
-    if (!self) return;
-    // Refused: the gate has said why (no reader, another user's reader, the network); nothing was sent.
-    if (!ready || !PinBlock::readerPik(User::currentUser())) return;
-    self->loginExpired_ = false;
-    // The gate took the reader's events for its pass; they are this screen's again.
-    feature<reader::ReaderHost>()->setSwiperListener(
-        std::weak_ptr<reader::CSwiperControllerDelegate>(platform::sharedSelf(self.get())));
-    self->doneButtonPressed();
-  });
 }
 
 // --- what this screen does with a reply ----------------------------------------------------------------

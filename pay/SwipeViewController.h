@@ -64,8 +64,7 @@ class SwipeViewController : public CardPayScreen<NVXViewController>,
   static constexpr const char* kInterruptedText = "已中断";
   static constexpr const char* kUnknownDevice = swipe::kUnknownDevice;
   static constexpr const char* kSwipeAgain = "请重新刷卡";
-  // Back on the screen after a renewed login: the swipe and the PIN stand, Done pays on.
-  static constexpr const char* kLoginRenewed = "您已重新登录，请继续付款";
+  static constexpr const char* kLoginRenewed = swipe::kLoginRenewed;
   static constexpr const char* kLargeAmountText = swipe::kLargeAmountText;
 
   SwipeViewController() : CardPayScreen(140) {}
@@ -153,19 +152,8 @@ class SwipeViewController : public CardPayScreen<NVXViewController>,
   void cardLimitRefused() override { handleWalletTransferCardNumLimit(); }
   std::function<void()> perLimitWay() override;
   void afterPaid() override;
-  // The re-login road, noted: the new login comes without the reader's working key.
-  void expiredLogin() override;
-  // The reader's working key goes with the login it was issued under: after a renewed login the
-  // swipe and the PIN still stand but no key enciphers the PIN. The reader gate signs the
-  // terminal in again (the same checks as before a payment: the user's reader, its keys) and Done
-  // goes on with the fresh key; a gate that refuses tells its own cause.
-  void renewReaderKey();
 
   std::shared_ptr<void> entry_;
-  // The screen met an expired login and has not had a key since.
-  bool loginExpired_ = false;
-  // The user is told of the renewed login once, when the screen is back.
-  bool tellRenewedLogin_ = false;
   std::weak_ptr<SwipeViewDelegate> delegate_;
   // views
   std::shared_ptr<platform::ui::View> infoView_;
