@@ -7,7 +7,6 @@
 #include "app/ui/NVXBaseViewController.h"
 #include "app/ui/testing/TestPictureBundle.h"
 #include "core/session/User.h"
-#include "core/shell/LoginScreen.h"
 #include "core/shell/ScreenRegistry.h"
 #include "net/MainApiRequest.h"
 #include "net/NetService.h"
@@ -165,11 +164,7 @@ TEST_F(MultiPayEndToEndTest, ADonationPaidByCardThroughTheSimulatedReader) {
 // the swipe and the PIN. Done signs the reader's terminal in again (the new login came without
 // its key) and pays on, the one commit of the order accepted; nothing blames the reader.
 TEST_F(MultiPayEndToEndTest, AfterARenewedLoginACardPaymentPaysOnWithAFreshReaderKey) {
-  std::vector<std::shared_ptr<testing::TestLoginScreen>> logins;
-  ScreenRegistry::shared().add(LoginScreen::kClassName, [&logins] {
-    logins.push_back(std::make_shared<testing::TestLoginScreen>());
-    return logins.back();
-  });
+  recordLogins();
   ASSERT_NO_FATAL_FAILURE(passReaderGate(gate));
   storeCommit("M20015", "12.00");
   auto screen = open(/*wallet=*/false, 1200);
@@ -177,17 +172,7 @@ TEST_F(MultiPayEndToEndTest, AfterARenewedLoginACardPaymentPaysOnWithAFreshReade
   swipeCard(*screen);
   typePin(*screen, standin::fixture::kCardPin);
   done(*screen);
-  auto relogin = AlertView::top();
-  ASSERT_TRUE(relogin);
-  EXPECT_EQ(relogin->message(), platform::Strings::localized("Error_Token_Effectiveness"));
-  ASSERT_TRUE(inspector().answerAlert(platform::Strings::localized("ReLogin")).isOk());
-  settle();
-  ASSERT_EQ(logins.size(), 1u);
-  // The login screen starts from no login, the reader's id and keys gone with it.
-  User::currentUser().outOfLogin();
-  User::currentUser().setPsamNo(standin::fixture::kVirtualTermid);
-  logins.back()->logIn(std::string(standin::fixture::kLoginName), std::string(standin::fixture::kUserToken));
-  settle(0);
+  ASSERT_NO_FATAL_FAILURE(logInAgain());
   ASSERT_EQ(top(), screen);
   EXPECT_EQ(prompt(), swipe::kLoginRenewed);
   EXPECT_EQ(screen->passwordTextField()->text().size(), 6u);

@@ -16,7 +16,6 @@
 #include "app/ui/NVXBaseViewController.h"
 #include "app/ui/testing/TestPictureBundle.h"
 #include "core/session/User.h"
-#include "core/shell/LoginScreen.h"
 #include "core/shell/ScreenRegistry.h"
 #include "net/DataStatistics.h"
 #include "net/MainApiRequest.h"
@@ -197,28 +196,14 @@ TEST_F(PayEndToEndTest, AnOrderMadeBeforeAReLoginCommitsWithTheLoginOfItsSending
 // old session); Done signs the terminal in again and pays on with the fresh key, the one commit
 // of the order accepted. Never a text that blames the reader, which is fine.
 TEST_F(PayEndToEndTest, AfterARenewedLoginOnThePayScreenDonePaysOnWithAFreshReaderKey) {
-  std::vector<std::shared_ptr<testing::TestLoginScreen>> logins;
-  ScreenRegistry::shared().add(LoginScreen::kClassName, [&logins] {
-    logins.push_back(std::make_shared<testing::TestLoginScreen>());
-    return logins.back();
-  });
+  recordLogins();
   storeCommit("commitTransaction", "M20013", "100.00");
   auto screen = openSwipe(2);
   server->script("commitTransaction", MainApiStandin::Scripted::tokenExpired(), 1);
   swipeCard(*screen);
   typePin(*screen, standin::fixture::kCardPin);
   done(*screen);
-  auto relogin = AlertView::top();
-  ASSERT_TRUE(relogin);
-  EXPECT_EQ(relogin->message(), Strings::localized("Error_Token_Effectiveness"));
-  ASSERT_TRUE(inspector().answerAlert(Strings::localized("ReLogin")).isOk());
-  settle();
-  ASSERT_EQ(logins.size(), 1u);
-  ASSERT_EQ(top(), logins.back());
-  // The login screen starts from no login, the reader's id and keys gone with it.
-  User::currentUser().outOfLogin();
-  logins.back()->logIn(std::string(standin::fixture::kLoginName), std::string(standin::fixture::kUserToken));
-  settle(0);
+  ASSERT_NO_FATAL_FAILURE(logInAgain());
   ASSERT_EQ(top(), screen);
   EXPECT_EQ(prompt(), SwipeViewController::kLoginRenewed);
   EXPECT_FALSE(screen->track().empty());
