@@ -168,20 +168,12 @@ TEST_F(MultiPayEndToEndTest, AfterARenewedLoginACardPaymentPaysOnWithAFreshReade
   ASSERT_NO_FATAL_FAILURE(passReaderGate(gate));
   storeCommit("M20015", "12.00");
   auto screen = open(/*wallet=*/false, 1200);
-  server->script("commitTransaction", MainApiStandin::Scripted::tokenExpired(), 1);
-  swipeCard(*screen);
-  typePin(*screen, standin::fixture::kCardPin);
-  done(*screen);
-  ASSERT_NO_FATAL_FAILURE(logInAgain());
-  ASSERT_EQ(top(), screen);
+  ASSERT_NO_FATAL_FAILURE(commitMeetsExpiredLogin(*screen));
   EXPECT_EQ(prompt(), swipe::kLoginRenewed);
   EXPECT_EQ(screen->passwordTextField()->text().size(), 6u);
   settle(3);
 
-  ASSERT_TRUE(screen->doneButton()->tap());
-  ASSERT_TRUE(pump([&] { return !receipts.empty() || AlertView::top() != nullptr; }, 120.0))
-      << inspector().render();
-  ASSERT_EQ(AlertView::top(), nullptr) << AlertView::top()->message();
+  ASSERT_NO_FATAL_FAILURE(doneUntilReceipt(*screen));
   auto verdict = server->lastVerdict("commitTransaction");
   ASSERT_TRUE(verdict);
   EXPECT_EQ(verdict->pinOk, true);

@@ -199,21 +199,13 @@ TEST_F(PayEndToEndTest, AfterARenewedLoginOnThePayScreenDonePaysOnWithAFreshRead
   recordLogins();
   storeCommit("commitTransaction", "M20013", "100.00");
   auto screen = openSwipe(2);
-  server->script("commitTransaction", MainApiStandin::Scripted::tokenExpired(), 1);
-  swipeCard(*screen);
-  typePin(*screen, standin::fixture::kCardPin);
-  done(*screen);
-  ASSERT_NO_FATAL_FAILURE(logInAgain());
-  ASSERT_EQ(top(), screen);
+  ASSERT_NO_FATAL_FAILURE(commitMeetsExpiredLogin(*screen));
   EXPECT_EQ(prompt(), SwipeViewController::kLoginRenewed);
   EXPECT_FALSE(screen->track().empty());
   EXPECT_EQ(screen->passwordTextField()->text().size(), 6u);
   settle(3);
 
-  ASSERT_TRUE(screen->doneButton()->tap());
-  ASSERT_TRUE(pump([&] { return !receipts.empty() || AlertView::top() != nullptr; }, 120.0))
-      << inspector().render();
-  ASSERT_EQ(AlertView::top(), nullptr) << AlertView::top()->message();
+  ASSERT_NO_FATAL_FAILURE(doneUntilReceipt(*screen));
   ASSERT_NO_FATAL_FAILURE(expectCommitAccepted());
   EXPECT_TRUE(User::currentUser().psamPIK());
   EXPECT_EQ(commitsRecorded(), 1u);

@@ -149,6 +149,27 @@ class PayStandinTest : public ::testing::Test {
     settle(0);
   }
 
+  // A card entry whose commit meets an expired login, and the re-login road back to the pay screen:
+  // the swipe, the PIN, Done, the login. Callers wrap it in ASSERT_NO_FATAL_FAILURE.
+  template <class Screen>
+  void commitMeetsExpiredLogin(Screen& screen) {
+    server->script("commitTransaction", standin::MainApiStandin::Scripted::tokenExpired(), 1);
+    swipeCard(screen);
+    typePin(screen, standin::fixture::kCardPin);
+    ASSERT_TRUE(screen.doneButton()->tap());
+    ASSERT_TRUE(pump([&] { return !screen.isCommitRunning() && platform::ui::AlertView::top() != nullptr; }, 120.0));
+    ASSERT_NO_FATAL_FAILURE(logInAgain());
+    ASSERT_EQ(top().get(), &screen);
+  }
+  // Done, until a receipt or an alert answers it; none of the reader's alerts.
+  template <class Screen>
+  void doneUntilReceipt(Screen& screen) {
+    ASSERT_TRUE(screen.doneButton()->tap());
+    ASSERT_TRUE(pump([&] { return !receipts.empty() || platform::ui::AlertView::top() != nullptr; }, 120.0))
+        << inspector().render();
+    ASSERT_EQ(platform::ui::AlertView::top(), nullptr) << platform::ui::AlertView::top()->message();
+  }
+
   static bool pump(const std::function<bool()>& pred, double virtualSeconds = 30.0) {
     return reader::testing::pumpUntil(pred, virtualSeconds);
   }
