@@ -31,6 +31,7 @@
 #include "platform/foundation/Process.h"
 #include "platform/foundation/Sandbox.h"
 #include "sim/Explorer.h"
+#include "sim/FormsCompleted.h"
 #include "sim/SimStandins.h"
 #include "sim/Simulator.h"
 
@@ -160,11 +161,17 @@ int exploreSeeds(const SeedRun& run, const std::string& tracePath, const std::st
     { std::ofstream(reachPath, std::ios::app) << "walk " << seed << "\n"; }
     const int status = withClient(quiet, [&](Simulator& simulator, SimStandins& standins) {
       Explorer explorer(simulator, standins, seed, run.road);
+      // The money forms the walk completes, each as it happens (a crash keeps those before it).
+      FormsWatch forms(standins, [&](const std::string& event) {
+        std::ofstream(reachPath, std::ios::app) << event << "\n";
+      });
       const auto finding = explorer.walk(run.steps, [&](const std::string& line) {
+        forms.noteStep(line);
         const auto front = screensInFront();
         trace << "# on " << (front.empty() ? std::string("(none)") : front.back()) << "\n" << line << std::endl;
       });
       steps = explorer.stepsTaken();
+      forms.noteStep({});
       writeReach(reachPath, explorer.seen(), explorer.road());
       if (finding) {
         printFinding(*finding);
@@ -530,6 +537,8 @@ struct Options {
   double minReach = 0;
   double minOpenReach = 0;
   double minWalked = 0;
+  size_t minForms = 0;        // money forms completed
+  size_t minFormsAgain = 0;   // of them, confirmed again after coming back
   double minimizeSeconds = 120;
   std::string road;   // the road every seed starts on (else the seed chooses)
 };
@@ -553,6 +562,7 @@ int explore(const Options& options) {
   std::set<std::string> registered;
   std::set<std::string> reached;
   std::set<std::string> presented;   // shown on walks that began by presenting a closed screen
+  FormsTally forms;
   int newFindings = 0;
   // Roads that no longer show a screen they promise: "road R: X", with the seed.
   std::vector<std::string> brokenRoads;
@@ -644,6 +654,7 @@ int explore(const Options& options) {
       }
       if (line.starts_with("road ")) road = line.substr(5);
       if (line.starts_with("promised ")) promised.push_back(line.substr(9));
+      forms.take(line);
     }
     judgeRoad();
     reachIn.close();
@@ -715,6 +726,7 @@ int explore(const Options& options) {
               << (it == reasons.end() ? "" : ": " + it->second) << "\n";
   }
   for (const auto& name : all.unregistered()) std::cout << "  reached, not registered: " << name << "\n";
+  for (const auto& line : forms.summary(uncompletedReasons())) std::cout << line << "\n";
   std::cout << "findings:";
   if (byKind.empty()) std::cout << " none";
   for (const auto& [kind, count] : byKind) std::cout << " " << kind << " " << count;
@@ -733,6 +745,11 @@ int explore(const Options& options) {
     std::cout << "screens walked, the presented ones included, below " << options.minWalked << " %" << std::endl;
     return 1;
   }
+  if (forms.completedCount() < options.minForms || forms.againCount() < options.minFormsAgain) {
+    std::cout << "money forms completed below " << options.minForms << ", or confirmed again below "
+              << options.minFormsAgain << std::endl;
+    return 1;
+  }
   return 0;
 }
 
@@ -745,13 +762,17 @@ bool number(const char* text, uint64_t& value) {
 int usage() {
   std::cerr << "usage: nvx-sim --explore [--seed N | --seeds A-B] [--every N] [--seeds-a-process N] [--seconds S]\n"
                "                         [--steps K] [--road NAME] [--findings DIR] [--known DIR]... [--min-reach PERCENT] [--min-open-reach PERCENT]\n"
-               "                         [--min-walked PERCENT]\n"
+               "                         [--min-walked PERCENT] [--min-forms N] [--min-forms-twice N]\n"
                "                         [--minimize-seconds S]\n"
                "       nvx-sim --check SCRIPT [--verbose] | --minimize SCRIPT [--findings DIR] [--minimize-seconds S]\n";
   return 2;
 }
 
 }  // namespace
+
+int withExploreClient(std::ostream& out, const std::function<int(Simulator&, SimStandins&)>& fn) {
+  return withClient(out, fn);
+}
 
 bool isExploreCommand(const char* argument) {
   const std::string_view a(argument);
@@ -798,6 +819,10 @@ int exploreMain(int argc, char** argv) {
       options.minOpenReach = static_cast<double>(value);
     } else if (arg == "--min-walked" && hasValue && number(argv[++i], value)) {
       options.minWalked = static_cast<double>(value);
+    } else if (arg == "--min-forms" && hasValue && number(argv[++i], value)) {
+      options.minForms = static_cast<size_t>(value);
+    } else if (arg == "--min-forms-twice" && hasValue && number(argv[++i], value)) {
+      options.minFormsAgain = static_cast<size_t>(value);
     } else if (arg == "--minimize-seconds" && hasValue && number(argv[++i], value)) {
       options.minimizeSeconds = static_cast<double>(value);
     } else if (arg == "--road" && hasValue) {

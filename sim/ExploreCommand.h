@@ -2,7 +2,8 @@
 //
 //   nvx-sim --explore [--seed N | --seeds A-B] [--every N] [--seeds-a-process N] [--seconds S]
 //           [--steps K] [--road NAME] [--findings DIR] [--known DIR] [--min-reach PERCENT]
-//           [--min-open-reach PERCENT] [--min-walked PERCENT] [--minimize-seconds S]
+//           [--min-open-reach PERCENT] [--min-walked PERCENT] [--min-forms N] [--min-forms-twice N]
+//           [--minimize-seconds S]
 //       walks the client on its own on the virtual clock, every Nth seed from A to B (or until S
 //       seconds have passed), each walk with a fresh client, in child processes of up to N walks
 //       each (default 1): a crash or a sanitizer's report ends only its walk, whose lines are cut
@@ -10,9 +11,12 @@
 //       the shortest script that still finds it and written to DIR (unless a script in the known
 //       folders already finds the same kind on the same screen). Prints a line per seed with its
 //       steps per second and the run's so far (process starts included), then the screens
-//       reached and those never reached, with the reason where one is known. Exits 1 on a new
-//       finding, or below a floor: the registered screens a user's walk reached, those among the
-//       ones a user can open, or those any walk showed (the closed ones presented included).
+//       reached and those never reached, with the reason where one is known, and the money forms
+//       of the commit table the walks completed (sim/FormsCompleted.h): each whose commit a walk
+//       sent, and each a walk confirmed again after coming back to it, the others listed with the
+//       reason where one is known. Exits 1 on a new finding, or below a floor: the registered
+//       screens a user's walk reached, those among the ones a user can open, or those any walk
+//       showed (the closed ones presented included); the forms completed, or confirmed again.
 //   nvx-sim --check SCRIPT [--verbose] [--trace FILE] [--reach FILE]
 //       replays a script with the explorer's checks after every line, in a process of its own:
 //       exits 0 when nothing is found, 3 with the finding printed
@@ -26,12 +30,21 @@
 // A finding's script begins with comment lines: "# finding: <kind> on <screen>", its detail, and
 // "# open" while the fault is not mended (the suite then expects the script to find it still).
 #pragma once
+#include <functional>
+#include <ostream>
 
 namespace nvx::sim {
+
+class Simulator;
+class SimStandins;
 
 // Whether the first argument names an explorer command.
 bool isExploreCommand(const char* argument);
 // Runs the command; the process's exit status.
 int exploreMain(int argc, char** argv);
+// Runs fn with a fresh client on the virtual clock, in a temporary home beside fresh stand-ins, as
+// each walk runs; fn's status, or 2 when the stand-ins could not start. The home and the client go
+// after it.
+int withExploreClient(std::ostream& out, const std::function<int(Simulator&, SimStandins&)>& fn);
 
 }  // namespace nvx::sim

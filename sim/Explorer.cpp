@@ -742,56 +742,6 @@ std::shared_ptr<LoadedScreens> watchLoadedScreens() {
   return loaded;
 }
 
-// The values a user types, by the kind of field its name says it is. The first of each kind is
-// the one that gets a user through; the rest are what a user may also type.
-struct FieldKind {
-  std::vector<std::string> names;   // parts of the field's name
-  std::vector<std::string> values;
-};
-
-const std::vector<FieldKind>& fieldKinds() {
-  static const std::vector<FieldKind> kinds = {
-      {{"密码"}, {"123456", std::string(standin::fixture::kPassword), "1", "abc", "😀😀"}},
-      {{"金额", "元", "总额", "数量", "提款"}, {"100.00", "0.01", "1", "99999999.99", "0", "-1", "abc", "12.345"}},
-      {{"手机", "电话"}, {std::string(standin::fixture::kLoginName), "13900000001", "1380000", "abc", "😀"}},
-      {{"卡号", "账号", "卡"}, {std::string(standin::fixture::kCardPan), "4367420000000009", "6225880000000001", "1234", "abc"}},
-      // A user types the code of the text message the phone received.
-      {{"验证码"}, {Simulator::kTextMessageCode, "123456", "000000", "12"}},
-      {{"身份证", "证件"}, {"11010519491231002X", "123", "abc"}},
-      {{"姓名", "户名", "名字", "持卡人", "收件人"}, {"张三", "abc", "😀", std::string(120, 'x')}},
-      {{"账单", "单号", "编号"}, {"88001234", "0571000001", "0", "abc"}},
-      {{"邮编", "邮政"}, {"510000", "1"}},
-      {{"邮箱", "mail"}, {"a@b.cn", "abc"}},
-  };
-  return kinds;
-}
-
-const std::vector<std::string>& anyText() {
-  static const std::vector<std::string> values = {
-      "张三", "测试", "100", "abc", "😀🎉", std::string(60, '9'),
-      "很长的文字很长的文字很长的文字很长的文字很长的文字很长的文字很长的文字很长的文字很长的文字很长的文字"};
-  return values;
-}
-
-// The values the bundled scripts type, by field: a road through each form as its author took it.
-std::map<std::string, std::vector<std::string>> scriptedValues(const std::vector<std::vector<std::string>>& scripts) {
-  std::map<std::string, std::vector<std::string>> values;
-  for (const auto& script : scripts) {
-    for (std::string line : script) {
-      for (std::string_view prefix : {"[reader] ", "[box] "}) {
-        if (line.starts_with(prefix)) line = line.substr(prefix.size());
-      }
-      if (!line.starts_with("type ")) continue;
-      const auto eq = line.find(" = ");
-      if (eq == std::string::npos) continue;
-      auto& list = values[line.substr(5, eq - 5)];
-      const std::string value = line.substr(eq + 3);
-      if (std::find(list.begin(), list.end(), value) == list.end()) list.push_back(value);
-    }
-  }
-  return values;
-}
-
 // The script files of a folder beside the resources (sim/<folder>), in name order.
 std::vector<std::filesystem::path> scriptFiles(const char* folder) {
   const auto path = platform::Sandbox::resourcesNearExecutable().parent_path() / "sim" / folder;
@@ -847,7 +797,7 @@ std::vector<Road> readRoads() {
 // What the explorer knows of the bundled scripts, read once.
 struct Scripts {
   std::vector<std::vector<std::string>> scripts = bundledScripts();
-  std::map<std::string, std::vector<std::string>> values = scriptedValues(scripts);
+  ExploreForms::Scripted values = ExploreForms::scriptedValues(scripts);
 };
 
 const Scripts& scripts() {
@@ -977,7 +927,7 @@ struct Explorer::Choice {
 };
 
 Explorer::Explorer(Simulator& simulator, SimStandins& standins, uint64_t seed, const Road* road)
-    : simulator_(simulator), standins_(standins), random_(seed), checks_(standins) {
+    : simulator_(simulator), standins_(standins), random_(seed), checks_(standins), forms_(random_, standins, scripts().values) {
   // Many walks begin on the road of a bundled script, left at a point of the seed's choosing in
   // its second half: deep screens (a receipt, the lottery's bet list) are then reached within a
   // short walk. The first seeds take the scripts in turn, so that a few seeds start on every
@@ -1046,31 +996,6 @@ Explorer::Explorer(Simulator& simulator, SimStandins& standins, uint64_t seed, c
 
 Explorer::~Explorer() = default;
 
-std::string Explorer::typedValue(const std::string& field, bool keypad) {
-  std::vector<std::string> values;
-  const auto& known = scripts().values;
-  if (auto it = known.find(field); it != known.end() && random_.percent(60)) values = it->second;
-  if (values.empty()) {
-    for (const auto& kind : fieldKinds()) {
-      if (std::any_of(kind.names.begin(), kind.names.end(),
-                      [&](const std::string& part) { return field.find(part) != std::string::npos; })) {
-        // The value that gets a user through, more often than the others.
-        values = random_.percent(50) ? std::vector<std::string>{kind.values.front()} : kind.values;
-        break;
-      }
-    }
-  }
-  if (values.empty()) values = anyText();
-  if (keypad) {
-    // The client's keypad has digits and a point only.
-    std::erase_if(values, [](const std::string& v) { return v.find_first_not_of("0123456789.") != std::string::npos; });
-    if (values.empty()) values = {"123456", "100", "0.01"};
-  }
-  // Now and then nothing at all: the field is only tapped.
-  if (random_.percent(5)) return {};
-  return values[random_.below(values.size())];
-}
-
 std::vector<Explorer::Choice> Explorer::candidates() {
   std::vector<Choice> out;
   platform::ui::Inspector inspector;
@@ -1111,7 +1036,7 @@ std::vector<Explorer::Choice> Explorer::candidates() {
       const std::string field = mark.substr(5);
       auto textField = std::dynamic_pointer_cast<platform::ui::TextField>(view);
       const bool keypad = textField && textField->inputView() && isKeypadView(*textField->inputView());
-      const std::string value = typedValue(field, keypad);
+      const std::string value = forms_.typedValue(field, keypad);
       // Typing appends: a field that holds a text is emptied first, as a user does, or now and
       // then typed on.
       const bool holdsText = textField && !textField->text().empty();
@@ -1157,17 +1082,9 @@ std::vector<Explorer::Choice> Explorer::candidates() {
   } else {
     out.push_back({"wait 1", 0.3});
   }
-  // A card where a reader waits for one: the box, the "0002" reader (both tell), another audio
-  // reader on a screen that reads cards.
-  const auto plugged = platform::media::Jack::shared().peer();
+  // A card where a reader waits for one.
   const auto front = screensInFront();
-  const bool readingScreen = !front.empty() && (front.back().find("Swipe") != std::string::npos ||
-                                                front.back().find("Swip") != std::string::npos);
-  const bool cardAwaited =
-      standins_.box().isArmed() ||
-      (plugged && (plugged.get() == static_cast<platform::media::Peer*>(&standins_.reader()) ? standins_.reader().isArmed()
-                                                                                             : readingScreen));
-  if (cardAwaited) out.push_back({"swipe", 6.0});
+  if (ExploreForms::cardAwaited(standins_, front.empty() ? std::string() : front.back())) out.push_back({"swipe", 6.0});
   // Now and then the phone does something of its own.
   if (standins_.isReaderPlugged()) {
     out.push_back({"unplug", 0.2});
@@ -1187,22 +1104,42 @@ std::vector<Explorer::Choice> Explorer::candidates() {
   // method the user's own actions called.
   if (!userMethods_.empty()) {
     const std::string method = userMethods_[random_.below(userMethods_.size())];
-    // A method whose reply is a bare body (a picture) never carries the service's envelope: the
-    // transport's faults are the refusals it can meet.
-    std::vector<const standin::ServiceRefusal*> refusals;
-    for (const auto& refusal : standin::serviceRefusals()) {
-      // A login is never answered that the login has expired: that answer is for the requests
-      // made under one.
-      if (method == "login" && (refusal.name == "1012" || refusal.name == "1023")) continue;
-      if (!bareMethods_.count(method) || refusal.answer.kind != standin::MainApiStandin::Scripted::Kind::Envelope) {
-        refusals.push_back(&refusal);
-      }
-    }
-    if (!refusals.empty()) {
-      out.push_back({"refuse next " + method + " " + refusals[random_.below(refusals.size())]->name, 0.2});
-    }
+    if (auto refusal = ExploreForms::refusalOf(random_, method, bareMethods_.count(method) > 0)) out.push_back({*refusal, 0.2});
   }
   return out;
+}
+
+std::string Explorer::chosen(const std::string& screen) {
+  auto choices = candidates();
+  if (entryPick_) {
+    // The entry this walk starts from: one of the tab's own (none of the tabs themselves).
+    std::vector<Choice> entries;
+    for (const auto& choice : choices) {
+      if (choice.line.starts_with("tap ") && !choice.line.starts_with("tap #1023")) entries.push_back(choice);
+    }
+    if (!entries.empty()) choices = {entries[*entryPick_ % entries.size()]};
+    entryPick_.reset();
+  }
+  double total = 0;
+  for (auto& choice : choices) {
+    // The less an action was taken on this screen, the likelier it is now; an action never
+    // taken here the likeliest, and one that led to a screen seldom seen likelier than one
+    // that led back to a well-known one.
+    const std::string key = screen + "|" + actionOf(choice.line);
+    const int times = taken_[key];
+    choice.weight /= (1.0 + 2.0 * times);
+    if (times == 0) choice.weight *= 3;
+    if (auto led = ledTo_.find(key); led != ledTo_.end() && led->second != screen) {
+      choice.weight /= 1.0 + visits_[led->second] / 20.0;
+    }
+    total += choice.weight;
+  }
+  double at = static_cast<double>(random_.below(1'000'000)) / 1'000'000.0 * total;
+  for (const auto& choice : choices) {
+    at -= choice.weight;
+    if (at <= 0 || &choice == &choices.back()) return choice.line;
+  }
+  return "wait 1";
 }
 
 bool Explorer::step() {
@@ -1214,42 +1151,14 @@ bool Explorer::step() {
   sameScreenSteps_ = screen == lastScreen_ ? sameScreenSteps_ + 1 : 0;
   lastScreen_ = screen;
   if (line.empty()) {
-    // Back in the foreground before anything else: a user returns to the client.
+    // Back in the foreground before anything else: a user returns to the client; then a form in
+    // front may be taken to its end; else a choice among what the screen offers.
     if (platform::ui::Application::shared().state() == platform::ui::ApplicationState::Background) {
       line = "foreground";
+    } else if (auto planned = entryPick_ ? std::nullopt : forms_.next(screen)) {
+      line = *planned;
     } else {
-      auto choices = candidates();
-      if (entryPick_) {
-        // The entry this walk starts from: one of the tab's own (none of the tabs themselves).
-        std::vector<Choice> entries;
-        for (const auto& choice : choices) {
-          if (choice.line.starts_with("tap ") && !choice.line.starts_with("tap #1023")) entries.push_back(choice);
-        }
-        if (!entries.empty()) choices = {entries[*entryPick_ % entries.size()]};
-        entryPick_.reset();
-      }
-      double total = 0;
-      for (auto& choice : choices) {
-        // The less an action was taken on this screen, the likelier it is now; an action never
-        // taken here the likeliest, and one that led to a screen seldom seen likelier than one
-        // that led back to a well-known one.
-        const std::string key = screen + "|" + actionOf(choice.line);
-        const int times = taken_[key];
-        choice.weight /= (1.0 + 2.0 * times);
-        if (times == 0) choice.weight *= 3;
-        if (auto led = ledTo_.find(key); led != ledTo_.end() && led->second != screen) {
-          choice.weight /= 1.0 + visits_[led->second] / 20.0;
-        }
-        total += choice.weight;
-      }
-      double at = static_cast<double>(random_.below(1'000'000)) / 1'000'000.0 * total;
-      for (const auto& choice : choices) {
-        at -= choice.weight;
-        if (at <= 0 || &choice == &choices.back()) {
-          line = choice.line;
-          break;
-        }
-      }
+      line = chosen(screen);
     }
   }
   ++taken_[screen + "|" + actionOf(line)];
@@ -1272,11 +1181,7 @@ bool Explorer::step() {
     if (userAction) {
       const auto requests = http.requests();
       for (size_t i = std::min(requestsSeen_, requests.size()); i < requests.size(); ++i) {
-        // "/iphone/<method>.json" or "/iphone/<method>/<more>.json".
-        std::string method = requests[i].path;
-        if (const auto at = method.find("/iphone/"); at != std::string::npos) method = method.substr(at + 8);
-        method = method.substr(0, method.find('/'));
-        if (method.ends_with(".json")) method.resize(method.size() - 5);
+        const std::string method = ExploreForms::methodOf(requests[i].path);
         if (requests[i].path.ends_with(".do")) bareMethods_.insert(method);
         if (!method.empty() && std::find(userMethods_.begin(), userMethods_.end(), method) == userMethods_.end()) {
           userMethods_.push_back(method);
@@ -1289,6 +1194,7 @@ bool Explorer::step() {
   const std::string now = after.empty() ? std::string("(none)") : after.back();
   ledTo_[screen + "|" + actionOf(line)] = now;
   ++visits_[now];
+  forms_.after(line);
   finding_ = checks_.afterStep(line, simulator_.takeSeen());
   return !finding_;
 }

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/ExploreForms.h"
 #include "sim/Simulator.h"
 
 namespace nvx::sim {
@@ -203,12 +204,15 @@ class Explorer {
  private:
   struct Choice;
   std::vector<Choice> candidates();
-  std::string typedValue(const std::string& field, bool keypad);
+  // One of the candidates, the less taken on this screen the likelier.
+  std::string chosen(const std::string& screen);
 
   Simulator& simulator_;
   SimStandins& standins_;
   ExploreRandom random_;
   ExploreChecks checks_;
+  // Forms taken to their end, now and then (form mode).
+  ExploreForms forms_;
   std::vector<std::string> trace_;
   std::optional<Finding> finding_;
   ScreensSeen seen_;

@@ -1,0 +1,771 @@
+#include "sim/ExploreForms.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <utility>
+
+#include "app/ui/NVXKeyboardView.h"
+#include "app/ui/NVXSafeKeyboardView.h"
+#include "platform/media/Jack.h"
+#include "platform/ui/ActionSheet.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Hud.h"
+#include "platform/ui/Inspector.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/PickerView.h"
+#include "platform/ui/TableViewCell.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
+#include "sim/Addresses.h"
+#include "sim/Explorer.h"
+#include "sim/SimStandins.h"
+#include "sim/Simulator.h"
+#include "standin/ServiceRefusals.h"
+#include "standin/StandinFixture.h"
+
+namespace nvx::sim {
+
+namespace {
+
+using platform::ui::View;
+
+// --- the kinds of field ------------------------------------------------------------------------------
+
+// A kind of field, by the words of its placeholder or label: the values a form of that kind
+// accepts (the likeliest first, tried in turn when the form refuses one), and what a user may
+// also type.
+struct FieldKind {
+  std::vector<std::string> words;
+  std::vector<std::string> valid;
+  std::vector<std::string> wild;
+};
+
+// In the order a field's words are matched: a "手机验证码" is a code, a "确认密码" a password.
+const std::vector<FieldKind>& fieldKinds() {
+  static const std::vector<FieldKind> kinds = {
+      // A user types the code of the text message the phone received.
+      {{"验证码", "校验码"}, {Simulator::kTextMessageCode, "123456"}, {"000000", "12"}},
+      {{"密码"}, {"123456", std::string(standin::fixture::kPassword)}, {"1", "abc", "😀😀"}},
+      {{"金额", "元", "总额", "数量", "提款", "充值", "付款"},
+       {"100.00", "10.00", "1.00", "50", "500.00", "0.01", "1000"},
+       {"99999999.99", "0", "-1", "abc", "12.345"}},
+      {{"身份证", "证件"}, {"11010519491231002X", "110101199003070012"}, {"123", "abc"}},
+      {{"手机", "电话", "联系方式"}, {std::string(standin::fixture::kLoginName), "13900000001", "13800000001"},
+       {"1380000", "abc", "😀"}},
+      {{"卡号", "账号", "卡"}, {std::string(standin::fixture::kCardPan), "6225880000000001", "4367420000000009"},
+       {"1234", "abc"}},
+      {{"姓名", "户名", "名字", "持卡人", "收件人", "收款人", "联系人"}, {"张三", "李四"}, {"abc", "😀", std::string(120, 'x')}},
+      {{"账单", "单号", "编号", "户号", "条码"}, {"88001234", "0571000001"}, {"0", "abc"}},
+      {{"邮编", "邮政"}, {"510000", "100080"}, {"1"}},
+      {{"邮箱", "mail"}, {"a@b.cn"}, {"abc"}},
+      {{"地址", "街道"}, {"北京市海淀区中关村大街1号"}, {"😀", std::string(200, 'x')}},
+  };
+  return kinds;
+}
+
+const FieldKind& anyText() {
+  static const FieldKind kind{
+      {},
+      {"测试", "张三", "100"},
+      {"abc", "😀🎉", std::string(60, '9'),
+       "很长的文字很长的文字很长的文字很长的文字很长的文字很长的文字很长的文字很长的文字很长的文字很长的文字"}};
+  return kind;
+}
+
+const FieldKind* kindOf(const std::string& description) {
+  for (const auto& kind : fieldKinds()) {
+    if (std::any_of(kind.words.begin(), kind.words.end(),
+                    [&](const std::string& word) { return description.find(word) != std::string::npos; })) {
+      return &kind;
+    }
+  }
+  return nullptr;
+}
+
+bool digitsOnly(const std::string& v) { return v.find_first_not_of("0123456789.") == std::string::npos; }
+
+// --- what the screen shows -----------------------------------------------------------------------------
+
+bool isClientKeypad(const View& v) {
+  return dynamic_cast<const NVXKeyboardView*>(&v) != nullptr || dynamic_cast<const NVXSafeKeyboardView*>(&v) != nullptr;
+}
+
+bool hasWord(const std::string& text, std::initializer_list<const char*> words) {
+  return std::any_of(words.begin(), words.end(), [&](const char* w) { return text.find(w) != std::string::npos; });
+}
+
+// The words of a button that confirms what the screen holds, the likeliest first.
+constexpr std::initializer_list<const char*> kConfirmWords = {
+    "下一步", "确认付款", "立即付款", "刷卡", "立即支付", "付款", "支付", "提交", "确认", "确定", "充值", "缴费", "还款",
+    "转账", "汇款", "提现", "提款", "购买", "投注", "保存", "开通", "登录", "注册", "完成", "查询", "办理"};
+// The words of an alert's button that goes on.
+constexpr std::initializer_list<const char*> kYesWords = {"确定", "确认", "继续", "是", "好", "开通", "知道",
+                                                          "重试", "允许", "去付款", "同意", "立即"};
+
+size_t confirmRank(const std::string& title) {
+  // A button that leaves, undoes or deletes confirms nothing ("退出登录", "取消订单").
+  if (hasWord(title, {"退出", "取消", "删除", "撤销", "返回", "注销", "重新"})) return kConfirmWords.size();
+  size_t rank = 0;
+  for (const char* word : kConfirmWords) {
+    if (title.find(word) != std::string::npos) return rank;
+    ++rank;
+  }
+  return rank;
+}
+
+std::shared_ptr<platform::ui::TableViewCell> rowCellOf(const std::shared_ptr<View>& view) {
+  for (auto p = view; p; p = p->superview()) {
+    if (auto cell = std::dynamic_pointer_cast<platform::ui::TableViewCell>(p)) return cell;
+  }
+  return nullptr;
+}
+
+void labelsWithin(const View& view, std::string& out) {
+  if (!view.isEffectivelyVisible()) return;
+  if (auto label = dynamic_cast<const platform::ui::Label*>(&view); label && !label->text().empty()) {
+    out += " " + label->text();
+  }
+  for (const auto& sub : view.subviews()) labelsWithin(*sub, out);
+}
+
+// A text field the user does not type into: a chooser's, showing what was chosen.
+std::shared_ptr<platform::ui::TextField> shownChoice(const View& view) {
+  if (auto field = std::dynamic_pointer_cast<platform::ui::TextField>(std::const_pointer_cast<View>(view.shared_from_this()));
+      field && !field->isUserInteractionEnabled()) {
+    return field;
+  }
+  for (const auto& sub : view.subviews()) {
+    if (auto field = shownChoice(*sub)) return field;
+  }
+  return nullptr;
+}
+
+// The text of the prompt up now (a text overlay), "" when none is.
+std::string promptShown() {
+  std::string text;
+  for (const auto& view : platform::ui::Inspector().byKind("Hud")) {
+    const auto& hud = static_cast<const platform::ui::Hud&>(*view);
+    if (!hud.isEffectivelyVisible() || hud.mode() != platform::ui::Hud::Mode::Text) continue;
+    text += hud.label() + hud.detail();
+  }
+  return text;
+}
+
+bool spinnerShown() {
+  auto spinners = platform::ui::Inspector().findAll([](const View& v) { return Simulator::isSpinner(v); });
+  return std::any_of(spinners.begin(), spinners.end(), [](const auto& v) { return v->isEffectivelyVisible(); });
+}
+
+// A prompt's words less those every prompt and placeholder has ("请输入", "请选择"...): what is left
+// names the field.
+std::string telling(std::string text) {
+  for (const char* common : {"请输入", "请选择", "请先", "输入", "选择", "您的", "正确的", "正确", "不能为空", "有误",
+                             "格式", "不正确", "错误", "请", "的", ":", "：", "！", "!", "。"}) {
+    for (auto at = text.find(common); at != std::string::npos; at = text.find(common)) text.erase(at, std::strlen(common));
+  }
+  return text;
+}
+
+}  // namespace
+
+// --- the screen as form mode reads it ------------------------------------------------------------------
+
+struct ExploreForms::Screen {
+  struct Field {
+    std::string name;          // as the field's mark names it
+    std::string description;   // its name, placeholder, the labels of its row, what its keyboard says
+    std::string text;
+    bool keypad = false;
+    // It asks again for what a field before it asked ("再次确认卡号", "确认密码"): the same value.
+    bool repeats = false;
+  };
+  struct Chooser {
+    std::string mark;
+    std::string description;
+    bool filled = false;
+  };
+  std::vector<Field> fields;
+  std::vector<Chooser> choosers;
+  std::vector<std::string> confirms;   // the buttons that confirm, the likeliest first
+  std::vector<std::string> goOn;       // "继续…" buttons
+  std::vector<std::string> rows;       // the rows of a list
+  std::string back;
+  std::string pick;                    // a row of the one picker on the screen
+  std::string closer;                  // the button over the keyboard that closes it
+  // The other buttons, with the words on and beside them.
+  std::vector<std::pair<std::string, std::string>> buttons;
+  bool keypadUp = false;
+  // Fields and a confirm (maybe under the keyboard its bar closes).
+  bool isForm() const { return (!fields.empty() || !choosers.empty()) && (!confirms.empty() || !closer.empty()); }
+
+  static Screen read(ExploreRandom& random) {
+    Screen s;
+    platform::ui::Inspector inspector;
+    std::vector<std::shared_ptr<View>> backButtons;
+    for (const auto& bar : inspector.byKind("NavigationBar")) {
+      if (auto left = static_cast<const platform::ui::NavigationBar&>(*bar).leftView()) backButtons.push_back(left);
+    }
+    std::vector<std::pair<size_t, std::string>> confirms;
+    for (const auto& [view, mark] : addressedViews(inspector)) {
+      if (mark.empty()) continue;
+      if (std::any_of(backButtons.begin(), backButtons.end(),
+                      [&](const auto& back) { return view == back || view->isDescendantOf(*back); })) {
+        if (s.back.empty()) s.back = mark;
+        continue;
+      }
+      const auto cell = rowCellOf(view);
+      if (mark.starts_with("type ")) {
+        Field field{mark.substr(5), mark.substr(5), {}, false};
+        if (auto text = std::dynamic_pointer_cast<platform::ui::TextField>(view)) {
+          field.text = text->text();
+          field.keypad = text->inputView() && isClientKeypad(*text->inputView());
+          field.description += " " + text->placeholder();
+          if (text->isSecureTextEntry()) field.description += " 密码";
+          if (text->keyboardType() == platform::ui::KeyboardType::PhonePad) field.description += " 电话";
+        } else if (auto area = std::dynamic_pointer_cast<platform::ui::TextView>(view)) {
+          field.text = area->text();
+        }
+        if (cell) labelsWithin(*cell, field.description);
+        field.repeats = hasWord(field.description, {"再次", "确认", "重复", "再输"});
+        s.fields.push_back(std::move(field));
+        continue;
+      }
+      if (!mark.starts_with("tap ")) continue;
+      if (auto button = std::dynamic_pointer_cast<platform::ui::Button>(view)) {
+        // A bar over the keyboard closes the keyboard: it confirms nothing.
+        bool overKeyboard = false;
+        for (auto up = view->superview(); up && !overKeyboard; up = up->superview()) overKeyboard = up->kind() == "Toolbar";
+        if (overKeyboard) {
+          if (s.closer.empty()) s.closer = mark;
+          continue;
+        }
+        // A button's title, or the words laid on it.
+        std::string title = button->currentTitle();
+        if (title.empty()) labelsWithin(*button, title);
+        if (title.find("继续") != std::string::npos) {
+          s.goOn.push_back(mark);
+        } else if (const size_t rank = confirmRank(title); rank < kConfirmWords.size()) {
+          confirms.emplace_back(rank, mark);
+        } else {
+          if (auto up = button->superview()) labelsWithin(*up, title);
+          s.buttons.emplace_back(mark, title);
+        }
+        continue;
+      }
+      if (cell) {
+        std::string description;
+        labelsWithin(*cell, description);
+        const auto choice = shownChoice(*cell);
+        if (choice || description.find("请选择") != std::string::npos) {
+          s.choosers.push_back({mark, description, choice && !choice->text().empty()});
+        } else {
+          s.rows.push_back(mark);
+        }
+      }
+    }
+    std::stable_sort(confirms.begin(), confirms.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [rank, mark] : confirms) s.confirms.push_back(std::move(mark));
+    auto pickers = inspector.findAll([](const View& v) { return dynamic_cast<const platform::ui::PickerView*>(&v); });
+    if (pickers.size() == 1) {
+      auto& picker = static_cast<platform::ui::PickerView&>(*pickers.front());
+      if (picker.isEffectivelyVisible() && picker.numberOfComponents() > 0) {
+        const int component = static_cast<int>(random.below(static_cast<size_t>(picker.numberOfComponents())));
+        if (const int rows = picker.numberOfRows(component); rows > 0) {
+          s.pick = picker.titleForRow(static_cast<int>(random.below(static_cast<size_t>(rows))), component);
+        }
+      }
+    }
+    for (const auto& view : inspector.findAll(isClientKeypad)) s.keypadUp = s.keypadUp || view->isEffectivelyVisible();
+    return s;
+  }
+};
+
+// --- a form taken to its end -----------------------------------------------------------------------------
+
+struct ExploreForms::Plan {
+  std::string form;   // the form's screen
+  int steps = 0;
+  int confirms = 0;   // confirms tapped on the form
+  int returns = 0;    // times back on the form after a confirm led off it
+  bool away = false;  // the last confirm led off the form
+  // This road leaves the first screen after the confirm at once (back), rather than paying.
+  bool leaveAtOnce = false;
+  bool changeOne = false;   // one field gets another value before the next confirm
+  bool refusedAsked = false;
+  int refusals = 0;         // prompts of the form's checks learnt from
+  // Per screen of the road (the form, the pay screen...): what each field got, how far through
+  // its kind's values it is, the fields and choosers to take anew.
+  struct Filled {
+    std::map<std::string, std::string> typed;
+    std::map<std::string, size_t> attempt;
+    std::set<std::string> retype;
+    std::set<std::string> chosen;
+    std::set<std::string> rechoose;
+    std::map<std::string, int> opened;
+    // Buttons a prompt named (a photo to take): tapped before the next confirm.
+    std::set<std::string> press;
+    // The row picked for each chooser ("<chooser>|<its screen>"): picked again after a return.
+    std::map<std::string, std::string> picks;
+    int confirms = 0;
+  };
+  std::map<std::string, Filled> filled;
+  // A chooser opened from this screen: its rows are picked until the screen is in front again.
+  std::string choosingFrom;
+  std::string choosingFor;
+  bool choosingAnew = false;   // another row than last time
+  int choosingSteps = 0;
+  bool picked = false;   // a picker was turned: its 确定 next
+  std::string lastConfirmScreen;
+  std::string lastLine;
+  std::string lastScreen;
+  int sameLine = 0;
+  int waits = 0;   // steps waited under the spinner in a row
+  // The main-API methods the first confirm called (what the server may refuse next time).
+  std::vector<std::pair<std::string, bool>> methods;
+  bool confirmedJustNow = false;
+  // The last confirm's answer is still awaited (its spinner turns): a prompt is its refusal.
+  bool listening = false;
+  // What the last refusal said, and the screen it refused: learnt from there.
+  std::string told;
+  std::string toldOn;
+  // How often each prompt was heard.
+  std::map<std::string, int> heard;
+};
+
+ExploreForms::ExploreForms(ExploreRandom& random, SimStandins& standins, const Scripted& scripted)
+    : random_(random), standins_(standins), scripted_(scripted) {}
+
+ExploreForms::Scripted ExploreForms::scriptedValues(const std::vector<std::vector<std::string>>& scripts) {
+  Scripted values;
+  for (const auto& script : scripts) {
+    for (std::string line : script) {
+      for (std::string_view prefix : {"[reader] ", "[box] "}) {
+        if (line.starts_with(prefix)) line = line.substr(prefix.size());
+      }
+      if (!line.starts_with("type ")) continue;
+      const auto eq = line.find(" = ");
+      if (eq == std::string::npos) continue;
+      auto& list = values[line.substr(5, eq - 5)];
+      const std::string value = line.substr(eq + 3);
+      if (std::find(list.begin(), list.end(), value) == list.end()) list.push_back(value);
+    }
+  }
+  return values;
+}
+ExploreForms::~ExploreForms() = default;
+
+std::string ExploreForms::validValue(const std::string& field, const std::string& description, bool keypad,
+                                     size_t attempt) {
+  std::vector<std::string> values;
+  if (auto it = scripted_.find(field); it != scripted_.end()) values = it->second;
+  const FieldKind* kind = kindOf(description);
+  for (const auto& v : (kind ? *kind : anyText()).valid) {
+    if (std::find(values.begin(), values.end(), v) == values.end()) values.push_back(v);
+  }
+  if (keypad) std::erase_if(values, [](const std::string& v) { return !digitsOnly(v); });
+  if (values.empty()) values = {"123456", "100", "1.00"};
+  return values[attempt % values.size()];
+}
+
+std::string ExploreForms::typedValue(const std::string& field, bool keypad) {
+  std::vector<std::string> values;
+  if (auto it = scripted_.find(field); it != scripted_.end() && random_.percent(60)) values = it->second;
+  if (values.empty()) {
+    const FieldKind* kind = kindOf(field);
+    const FieldKind& of = kind ? *kind : anyText();
+    // A value that gets a user through, more often than the others.
+    values = of.valid;
+    if (random_.percent(50)) values.insert(values.end(), of.wild.begin(), of.wild.end());
+  }
+  if (keypad) {
+    // The client's keypad has digits and a point only.
+    std::erase_if(values, [](const std::string& v) { return !digitsOnly(v); });
+    if (values.empty()) values = {"123456", "100", "0.01"};
+  }
+  // Now and then nothing at all: the field is only tapped.
+  if (random_.percent(5)) return {};
+  return values[random_.below(values.size())];
+}
+
+bool ExploreForms::starts(const std::string& screen) {
+  // A screen with a field a user types into, or a row that shows a choice, may be a form.
+  const auto editable = platform::ui::Inspector().findAll([](const View& v) {
+    if (!v.isEffectivelyVisible()) return false;
+    if (dynamic_cast<const platform::ui::TextField*>(&v)) return true;
+    return dynamic_cast<const platform::ui::TextView*>(&v) != nullptr && v.isUserInteractionEnabled();
+  });
+  if (editable.empty()) return false;
+  // Often on a form the walk has not finished yet, seldom on one it has.
+  const int times = planned_[screen];
+  if (!random_.percent(times == 0 ? 60 : times == 1 ? 20 : 6)) return false;
+  return Screen::read(random_).isForm();
+}
+
+std::optional<std::string> ExploreForms::next(const std::string& screen) {
+  if (!plan_) {
+    if (platform::ui::AlertView::top() || !platform::ui::ActionSheet::visible().empty()) return std::nullopt;
+    if (!starts(screen)) return std::nullopt;
+    ++planned_[screen];
+    plan_ = std::make_unique<Plan>();
+    plan_->form = screen;
+    plan_->leaveAtOnce = random_.percent(35);
+  }
+  Plan& plan = *plan_;
+  // A plan that has gone on long enough, or is stuck on one line, gives the walk back.
+  if (++plan.steps > 70 || plan.sameLine >= 4) {
+    plan_.reset();
+    return std::nullopt;
+  }
+  const auto decided = [&](std::string line) -> std::optional<std::string> {
+    plan.sameLine = line == plan.lastLine && screen == plan.lastScreen ? plan.sameLine + 1 : 0;
+    plan.lastLine = line;
+    plan.lastScreen = screen;
+    return line;
+  };
+  if (auto alert = platform::ui::AlertView::top()) {
+    std::vector<std::string> yes, all;
+    for (int i = 0; i < alert->numberOfButtons(); ++i) {
+      const std::string title = alert->buttonTitleAtIndex(i);
+      if (title.empty()) continue;
+      all.push_back(title);
+      if (hasWord(title, kYesWords)) yes.push_back(title);
+    }
+    if (all.empty()) return std::nullopt;
+    const auto& among = !yes.empty() && random_.percent(85) ? yes : all;
+    return decided("alert " + among[random_.below(among.size())]);
+  }
+  if (auto sheets = platform::ui::ActionSheet::visible(); !sheets.empty()) {
+    std::vector<std::string> titles;
+    for (int i = 0; i < sheets.back()->numberOfButtons(); ++i) {
+      const std::string title = sheets.back()->buttonTitleAtIndex(i);
+      if (!title.empty() && title != "取消") titles.push_back(title);
+    }
+    if (titles.empty()) return std::nullopt;
+    return decided("sheet " + titles[random_.below(titles.size())]);
+  }
+  // Waits a second at a time under a spinner: a prompt that follows it is read before it goes.
+  if (spinnerShown()) {
+    ++plan.waits;
+    return plan.waits <= 3 ? "wait 1" : "wait 5";
+  }
+  plan.waits = 0;
+  if (cardAwaited(standins_, screen)) return decided("swipe");
+  // A prompt over the screen is read to its end: what it covers takes no touch meanwhile.
+  if (!promptShown().empty()) return decided("wait 1");
+  Screen shown = Screen::read(random_);
+  std::optional<std::string> line;
+  if (!plan.choosingFrom.empty() && screen != plan.choosingFrom && plan.choosingSteps < 6) {
+    ++plan.choosingSteps;
+    line = choose(shown, screen);
+  } else {
+    plan.choosingFrom.clear();
+    plan.choosingSteps = 0;
+    line = screen == plan.form ? fill(shown, screen) : away(shown, screen);
+  }
+  if (!line) {
+    plan_.reset();
+    return std::nullopt;
+  }
+  return decided(*line);
+}
+
+// In a chooser the form opened: a row, a picker's row and its 确定, else back.
+std::optional<std::string> ExploreForms::choose(Screen& shown, const std::string& screen) {
+  Plan& plan = *plan_;
+  if (plan.picked && !shown.confirms.empty()) {
+    plan.picked = false;
+    return "tap " + shown.confirms.front().substr(4);
+  }
+  if (!shown.pick.empty() && !plan.picked) {
+    plan.picked = true;
+    return "pick " + shown.pick;
+  }
+  if (!shown.rows.empty()) {
+    auto& pick = plan.filled[plan.choosingFrom].picks[plan.choosingFor + "|" + screen];
+    const bool same = !plan.choosingAnew && std::find(shown.rows.begin(), shown.rows.end(), pick) != shown.rows.end();
+    if (!same) pick = shown.rows[random_.below(shown.rows.size())];
+    return pick;
+  }
+  if (!shown.choosers.empty()) return shown.choosers[random_.below(shown.choosers.size())].mark;
+  if (!shown.confirms.empty()) return shown.confirms.front();
+  if (!shown.back.empty()) return shown.back;
+  return std::nullopt;
+}
+
+// On a screen that holds fields: the next field to fill or chooser to open, else the confirm.
+std::optional<std::string> ExploreForms::fill(Screen& shown, const std::string& screen) {
+  Plan& plan = *plan_;
+  auto& filled = plan.filled[screen];
+  const bool isForm = screen == plan.form;
+  if (!plan.told.empty() && plan.toldOn == screen) learn(shown, screen);
+  if (isForm && plan.away) {
+    // Back on the form after a confirm led off it: the same values first, then one changed.
+    plan.away = false;
+    ++plan.returns;
+    if (plan.returns >= 3) return std::nullopt;
+    plan.changeOne = plan.returns == 2;
+    plan.refusedAsked = false;
+    plan.leaveAtOnce = random_.percent(35);
+  }
+  if (isForm && plan.changeOne) {
+    plan.changeOne = false;
+    const size_t count = shown.fields.size() + shown.choosers.size();
+    if (count > 0) {
+      const size_t which = random_.below(count);
+      if (which < shown.fields.size()) {
+        const auto& name = shown.fields[which].name;
+        ++filled.attempt[name];
+        filled.retype.insert(name);
+      } else {
+        filled.rechoose.insert(shown.choosers[which - shown.fields.size()].mark);
+      }
+    }
+  }
+  // A picker turned: its 确定 closes it.
+  if (plan.picked) {
+    plan.picked = false;
+    for (const auto& mark : shown.confirms) {
+      if (hasWord(mark, {"确定", "完成"})) return mark;
+    }
+  }
+  for (const auto& chooser : shown.choosers) {
+    const bool anew = filled.rechoose.count(chooser.mark) > 0;
+    // A chooser that shows its choice stays; one that shows none after three tries is left.
+    if (!anew && (chooser.filled || filled.opened[chooser.mark] >= 3)) continue;
+    ++filled.opened[chooser.mark];
+    filled.rechoose.erase(chooser.mark);
+    plan.choosingFrom = screen;
+    plan.choosingFor = chooser.mark;
+    plan.choosingAnew = anew;
+    return chooser.mark;
+  }
+  for (size_t i = 0; i < shown.fields.size(); ++i) {
+    const auto& field = shown.fields[i];
+    // The field a repeating field repeats: the last one before it of the same kind.
+    const Screen::Field* repeated = nullptr;
+    for (size_t j = 0; field.repeats && j < i; ++j) {
+      if (kindOf(shown.fields[j].description) == kindOf(field.description) && !shown.fields[j].repeats) repeated = &shown.fields[j];
+    }
+    const auto bare = [](std::string text) {
+      std::erase_if(text, [](char c) { return c == ' ' || c == '-'; });
+      return text;
+    };
+    if (repeated && bare(repeated->text) != bare(field.text)) filled.retype.insert(field.name);
+    const bool again = filled.retype.count(field.name) > 0;
+    const auto typed = filled.typed.find(field.name);
+    // A field that holds what form mode typed (or what the form put there) stays as it is.
+    if (!again && !field.text.empty()) continue;
+    if (!field.text.empty()) return "clear " + field.name;
+    filled.retype.erase(field.name);
+    // After a return the field gets what it had; a refused or changed one the next of its kind.
+    std::string value = !again && typed != filled.typed.end()
+                            ? typed->second
+                            : validValue(field.name, field.description, field.keypad, filled.attempt[field.name]);
+    if (repeated) {
+      const auto first = filled.typed.find(repeated->name);
+      value = bare(first != filled.typed.end() ? first->second : repeated->text);
+    }
+    filled.typed[field.name] = value;
+    return "type " + field.name + " = " + value;
+  }
+  for (const auto& [mark, words] : shown.buttons) {
+    if (!filled.press.erase(mark)) continue;
+    plan.choosingFrom = screen;
+    plan.choosingFor = mark;
+    plan.choosingAnew = true;
+    return mark;
+  }
+  if (!shown.pick.empty() && !plan.picked && !filled.chosen.count("pick")) {
+    filled.chosen.insert("pick");
+    plan.picked = true;
+    return "pick " + shown.pick;
+  }
+  if (shown.confirms.empty()) {
+    if (!shown.closer.empty()) return shown.closer;
+    return shown.keypadUp ? std::optional<std::string>("press hide") : std::nullopt;
+  }
+  // Before a confirm after the first: now and then the server refuses what the first one asked.
+  if (isForm && plan.confirms > 0 && !plan.refusedAsked && !plan.methods.empty() && random_.percent(35)) {
+    plan.refusedAsked = true;
+    const auto& [method, bare] = plan.methods[random_.below(plan.methods.size())];
+    if (auto refusal = refusalOf(random_, method, bare)) return refusal;
+  }
+  ++filled.confirms;
+  if (isForm) {
+    ++plan.confirms;
+    plan.refusedAsked = false;
+  }
+  plan.lastConfirmScreen = screen;
+  plan.confirmedJustNow = true;
+  // Mostly the likeliest confirm; now and then another the screen offers (the wallet's way to pay).
+  return random_.percent(80) ? shown.confirms.front() : shown.confirms[random_.below(shown.confirms.size())];
+}
+
+// Off the form after a confirm: the road taken on (its forms filled, its questions answered), or
+// left at once; a screen with nothing to fill goes on (继续…), else back.
+std::optional<std::string> ExploreForms::away(Screen& shown, const std::string& screen) {
+  Plan& plan = *plan_;
+  if (plan.confirms == 0) return std::nullopt;   // the walk left the form before confirming it
+  const bool first = !plan.away;
+  plan.away = true;
+  // A login in front of the form (a password typed, the next screen a form asking none) is a gate,
+  // not the form: the form it opens is the plan's.
+  const auto asksPassword = [](const std::vector<Screen::Field>& fields) {
+    return std::any_of(fields.begin(), fields.end(), [](const auto& f) { return f.description.find("密码") != std::string::npos; });
+  };
+  auto& origin = plan.filled[plan.form];
+  if (first && plan.confirms == 1 && shown.isForm() && !asksPassword(shown.fields) &&
+      std::any_of(origin.typed.begin(), origin.typed.end(), [](const auto& t) { return t.first.find("密码") != std::string::npos; })) {
+    plan.form = screen;
+    plan.away = false;
+    plan.confirms = 0;
+    plan.methods.clear();
+    return fill(shown, screen);
+  }
+  if (first && plan.leaveAtOnce && !shown.back.empty()) return shown.back;
+  if (shown.isForm() || (!shown.fields.empty() && shown.keypadUp)) {
+    auto& filled = plan.filled[screen];
+    if (filled.confirms < 3) return fill(shown, screen);
+  }
+  if (!shown.goOn.empty()) return shown.goOn.front();
+  if (!shown.confirms.empty() && plan.filled[screen].confirms++ < 2) return shown.confirms.front();
+  if (!shown.back.empty()) return shown.back;
+  return std::nullopt;
+}
+
+void ExploreForms::after(const std::string& line) {
+  const auto& http = standins_.mainApi().http();
+  const size_t count = http.requestCount();
+  const bool confirmed = plan_ && plan_->confirmedJustNow;
+  if (confirmed) {
+    plan_->confirmedJustNow = false;
+    if (plan_->lastConfirmScreen == plan_->form) {
+      // What the first confirm asked the server: what it may refuse before the next.
+      if (plan_->methods.empty() && count > requestsSeen_) {
+        const auto requests = http.requests();
+        for (size_t i = std::min(requestsSeen_, requests.size()); i < requests.size(); ++i) {
+          std::pair<std::string, bool> method{methodOf(requests[i].path), requests[i].path.ends_with(".do")};
+          if (!method.first.empty() && std::find(plan_->methods.begin(), plan_->methods.end(), method) == plan_->methods.end()) {
+            plan_->methods.push_back(method);
+          }
+        }
+      }
+    }
+  }
+  requestsSeen_ = count;
+  if (!plan_) return;
+  // A prompt or an alert after a confirm (or while its spinner turned): the checks or the server
+  // refused a value.
+  if (confirmed || (line == "wait 1" && plan_->listening)) {
+    plan_->listening = confirmed;
+    std::string told = promptShown();
+    if (auto alert = platform::ui::AlertView::top()) told += alert->title() + alert->message();
+    if (!told.empty()) {
+      plan_->listening = false;
+      plan_->told = told;
+      plan_->toldOn = plan_->lastConfirmScreen;
+    }
+  } else if (!line.starts_with("wait ")) {
+    plan_->listening = false;
+  }
+}
+
+// A prompt names the field it refuses by the words it shares with the field's placeholder or label;
+// one that names none refuses one of the fields typed. It is learnt from on the screen it refused
+// (once the alert that told it is answered).
+void ExploreForms::learn(const Screen& shown, const std::string& screen) {
+  Plan& plan = *plan_;
+  const std::string prompt = std::exchange(plan.told, {});
+  if (++plan.refusals > 8) {
+    plan.sameLine = 99;   // a form that refuses everything: the walk takes over
+    return;
+  }
+  auto& filled = plan.filled[screen];
+  const std::string told = telling(prompt);
+  // What the prompt may name, the likeliest first: a field, a chooser, another button of the form
+  // (a photo to take); the same prompt again names the next of them.
+  enum class What { Field, Chooser, Button };
+  struct Named {
+    What what;
+    std::string name;
+    size_t run;
+  };
+  std::vector<Named> named;
+  for (const auto& f : shown.fields) named.push_back({What::Field, f.name, sharedRun(told, telling(f.description))});
+  for (const auto& c : shown.choosers) named.push_back({What::Chooser, c.mark, sharedRun(told, telling(c.description))});
+  for (const auto& [mark, words] : shown.buttons) named.push_back({What::Button, mark, sharedRun(told, telling(words))});
+  std::erase_if(named, [](const Named& n) { return n.run < 2; });
+  std::stable_sort(named.begin(), named.end(), [](const Named& a, const Named& b) { return a.run > b.run; });
+  if (named.empty()) {
+    // A prompt that names nothing on the form: one of its fields gets another value.
+    if (shown.fields.empty()) return;
+    named.push_back({What::Field, shown.fields[random_.below(shown.fields.size())].name, 0});
+  }
+  const Named& it = named[plan.heard[prompt]++ % named.size()];
+  if (it.what == What::Field) {
+    // The field gets the next value of its kind (an empty one the first).
+    if (filled.typed.count(it.name)) ++filled.attempt[it.name];
+    filled.retype.insert(it.name);
+  } else if (it.what == What::Chooser) {
+    filled.rechoose.insert(it.name);
+  } else {
+    filled.press.insert(it.name);
+  }
+}
+
+bool ExploreForms::cardAwaited(SimStandins& standins, const std::string& screen) {
+  const auto plugged = platform::media::Jack::shared().peer();
+  const bool readingScreen = screen.find("Swip") != std::string::npos;
+  return standins.box().isArmed() ||
+         (plugged && (plugged.get() == static_cast<platform::media::Peer*>(&standins.reader()) ? standins.reader().isArmed()
+                                                                                               : readingScreen));
+}
+
+std::string ExploreForms::methodOf(const std::string& path) {
+  std::string method = path;
+  if (const auto at = method.find("/iphone/"); at != std::string::npos) method = method.substr(at + 8);
+  method = method.substr(0, method.find('/'));
+  if (method.ends_with(".json")) method.resize(method.size() - 5);
+  return method;
+}
+
+std::optional<std::string> ExploreForms::refusalOf(ExploreRandom& random, const std::string& method, bool bare) {
+  std::vector<const standin::ServiceRefusal*> refusals;
+  for (const auto& refusal : standin::serviceRefusals()) {
+    // A login is never answered that the login has expired: that answer is for the requests made
+    // under one.
+    if (method == "login" && (refusal.name == "1012" || refusal.name == "1023")) continue;
+    if (!bare || refusal.answer.kind != standin::MainApiStandin::Scripted::Kind::Envelope) refusals.push_back(&refusal);
+  }
+  if (refusals.empty()) return std::nullopt;
+  return "refuse next " + method + " " + refusals[random.below(refusals.size())]->name;
+}
+
+size_t ExploreForms::sharedRun(const std::string& a, const std::string& b) {
+  const auto chars = [](const std::string& s) {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < s.size();) {
+      const auto c = static_cast<unsigned char>(s[i]);
+      const size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+      out.push_back(s.substr(i, n));
+      i += n;
+    }
+    return out;
+  };
+  const auto x = chars(a), y = chars(b);
+  size_t best = 0;
+  std::vector<size_t> row(y.size() + 1, 0), prev(y.size() + 1, 0);
+  for (size_t i = 1; i <= x.size(); ++i) {
+    for (size_t j = 1; j <= y.size(); ++j) {
+      row[j] = x[i - 1] == y[j - 1] && x[i - 1] != " " ? prev[j - 1] + 1 : 0;
+      best = std::max(best, row[j]);
+    }
+    std::swap(row, prev);
+  }
+  return best;
+}
+
+}  // namespace nvx::sim

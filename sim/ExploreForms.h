@@ -1,0 +1,85 @@
+// What the screen explorer knows of forms, as a user knows them: the kind of a field from what the
+// screen shows of it (its placeholder, the label beside it, its keyboard), the values of each kind
+// a form accepts and those a user may also type, and the road through a form to its end.
+//
+// Form mode: when the screen in front is a form (fields to type or rows that open a chooser, and a
+// button that confirms it: 下一步, 确认, 提交, 付款, 充值...), the explorer now and then takes it as
+// a user who means to finish it: it fills each empty field with a valid value of its kind, opens
+// each chooser and picks in it, and confirms. A prompt of the form's checks names what it refused
+// (by the words it shares with a field's placeholder or label): that field gets the next value of
+// its kind, and the form is confirmed again. The road after the confirm is taken the same way (the
+// reader gate's questions answered, the card swiped where a reader waits, the PIN typed, the pay
+// screen confirmed), or left at once; then back on the form (from the pay screen, a refused gate,
+// the receipt's 继续…) it confirms again with the same values, and then once more with one field
+// changed. Before a confirm after the first, the server may be made to refuse what the first
+// confirm asked. Nothing here names a form: a form added later is taken the same way.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace nvx::sim {
+
+class ExploreRandom;
+class SimStandins;
+
+class ExploreForms {
+ public:
+  // The values the bundled scripts type, by field: a road through each form as its author took
+  // it, and so values the form accepts.
+  using Scripted = std::map<std::string, std::vector<std::string>>;
+  static Scripted scriptedValues(const std::vector<std::vector<std::string>>& scripts);
+
+  ExploreForms(ExploreRandom& random, SimStandins& standins, const Scripted& scripted);
+  ~ExploreForms();
+
+  // A value for the field of that name (its placeholder or label) on one of the walk's own steps:
+  // often one a form of that kind accepts, else one a user may also type (an amount of 0 or -1,
+  // letters, emoji; now and then nothing). keypad: the client's keypad, digits and a point only.
+  std::string typedValue(const std::string& field, bool keypad);
+
+  // The line form mode takes now, or nothing when the walk chooses freely (no form in front, or
+  // the explorer does not mean to finish this one now). screen: the screen in front.
+  std::optional<std::string> next(const std::string& screen);
+  // After a line was performed (whoever chose it): the prompt it brought, the screen it led to.
+  void after(const std::string& line);
+  // Whether form mode is taking the steps now.
+  bool active() const { return plan_ != nullptr; }
+
+  // Whether a card is awaited: the box or the "0002" reader waits for one (both tell), or another
+  // audio reader is in the jack on a screen that reads cards.
+  static bool cardAwaited(SimStandins& standins, const std::string& screen);
+  // The main-API method of a request's path ("/iphone/<method>.json", "/iphone/<method>/<more>.json").
+  static std::string methodOf(const std::string& path);
+  // A line that makes the server refuse the method's next reply with one of the service's refusals
+  // (bare: its reply is a picture, without the service's envelope); nothing when none fits.
+  static std::optional<std::string> refusalOf(ExploreRandom& random, const std::string& method, bool bare);
+
+  // The longest run of characters two texts share (in characters, not bytes).
+  static size_t sharedRun(const std::string& a, const std::string& b);
+
+ private:
+  struct Plan;
+  struct Screen;
+  std::optional<std::string> fill(Screen& shown, const std::string& screen);
+  std::optional<std::string> choose(Screen& shown, const std::string& screen);
+  std::optional<std::string> away(Screen& shown, const std::string& screen);
+  std::string validValue(const std::string& field, const std::string& description, bool keypad, size_t attempt);
+  void learn(const Screen& shown, const std::string& screen);
+  // Whether form mode takes the screen in front now.
+  bool starts(const std::string& screen);
+
+  ExploreRandom& random_;
+  SimStandins& standins_;
+  std::unique_ptr<Plan> plan_;
+  // How often each form was taken in form mode in this walk.
+  std::map<std::string, int> planned_;
+  const Scripted& scripted_;
+  size_t requestsSeen_ = 0;
+};
+
+}  // namespace nvx::sim

@@ -1,0 +1,102 @@
+// The explorer's form mode: a form reached on the road of a script is taken as a user who means to
+// finish it, from what its screen shows alone (choosers opened and picked, fields filled, the prompt
+// of a refused value learnt from), confirmed, paid, and confirmed again after a return.
+#include "sim/ExploreForms.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "sim/Explorer.h"
+#include "sim/SimStandins.h"
+#include "sim/Simulator.h"
+#include "sim/testing/ClientOnStandinsTest.h"
+
+namespace nvx::sim {
+namespace {
+
+TEST(ExploreFormsWords, APromptNamesItsFieldByTheCharactersTheyShare) {
+  struct Case {
+    const char* a;
+    const char* b;
+    size_t run;
+  };
+  const std::vector<Case> cases = {
+      {"手机号码错误", "请输入手机号码 手机号码", 4},   // characters, not bytes
+      {"金额不能超过5000元", "付款金额", 2},
+      {"点卡不存在", "请输入手机号码", 0},
+      {"abc def", "xx def", 3},                          // a blank joins no run
+      {"", "面额", 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ExploreForms::sharedRun(c.a, c.b), c.run) << c.a << " / " << c.b;
+}
+
+class ExploreFormsTest : public ClientOnStandinsTest {
+ protected:
+  // The form's road: the lines of road performed, then only what form mode chooses (a wait where
+  // it chooses nothing) for up to steps steps.
+  void walk(const std::string& road, int steps) {
+    std::ostringstream out;
+    Simulator simulator(out, &standins);
+    simulator.setStopOnFailure(true);
+    std::istringstream in(road);
+    ASSERT_EQ(simulator.run(in), 0) << out.str();
+    simulator.setStopOnFailure(false);
+    ExploreRandom random(3);
+    ExploreForms forms(random, standins, scripted_);
+    for (int i = 0; i < steps; ++i) {
+      const auto front = screensInFront();
+      const auto line = forms.next(front.empty() ? std::string() : front.back());
+      lines.push_back(line.value_or("wait 1"));
+      simulator.perform(lines.back());
+      forms.after(lines.back());
+    }
+  }
+
+  // How many requests of the main API carried the business code.
+  int sent(const std::string& busid, const char* method) {
+    int count = 0;
+    for (const auto& request : standins.mainApi().http().requests()) {
+      if (request.path.find(method) != std::string::npos && request.formValue("busid") == busid) ++count;
+    }
+    return count;
+  }
+
+  std::string walked() const {
+    std::string all;
+    for (const auto& line : lines) all += line + "\n";
+    return all;
+  }
+
+  std::vector<std::string> lines;
+  ExploreForms::Scripted scripted_;
+};
+
+constexpr const char* kLogin =
+    "wait for guide\nwait 1\nguide\ntap #10233\nwait for tap 游戏充值卡\ntap 游戏充值卡\nwait for type 手机号码\n"
+    "type 手机号码 = 13800000000\ntype 登录密码 = Test1234\ntap 登录\nwait 2\n";
+
+TEST_F(ExploreFormsTest, AFormOfChoosersIsCompletedPaidAndConfirmedAgain) {
+  // The game card's form: two choosers, the second refused until the first is chosen, and a phone
+  // number; nothing here tells form mode so.
+  walk(kLogin, 150);
+  EXPECT_GE(sent("M50007", "queryTrans"), 2) << walked();
+  EXPECT_GE(sent("M20015", "commitTransaction"), 1) << walked();
+}
+
+TEST_F(ExploreFormsTest, AValueTheFormRefusesIsReplacedByAnotherOfItsKind) {
+  // The bill form with a bill number and a phone number the form's check refuses: the prompt names
+  // the phone number, which gets a valid one; then the bill is paid.
+  const std::string road =
+      "wait for guide\nwait 1\nguide\ntap #10233\nwait for tap 账单号付款\ntap 账单号付款\nwait for type 手机号码\n"
+      "type 手机号码 = 13800000000\ntype 登录密码 = Test1234\ntap 登录\nwait for type 请输入账单号\n"
+      "type 请输入账单号 = 88001234\nclear 手机号码\ntype 手机号码 = 1380000\n";
+  walk(road, 120);
+  EXPECT_GE(sent("M50005", "queryTrans"), 1) << walked();
+  EXPECT_GE(sent("M20013", "commitTransaction"), 1) << walked();
+}
+
+}  // namespace
+}  // namespace nvx::sim

@@ -1,0 +1,172 @@
+// Faults planted behind a filled money form are found by the explorer's walk of the CI budget
+// (seeds 1 to 190, 150 steps each, as ExplorerSeeds walks): a crash on a form's second confirm,
+// after the user came back to it, a crash on its first, and a refused inquiry that ends with
+// nothing shown. Each is planted in a copy of a form (sim/testing/PlantedForms.h) that the program
+// planted-walk registers in place of the real one; it walks the seeds in order and the test stops
+// at the first that finds it. PlantedByHand shows each plant found when its form is driven by hand.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Sandbox.h"
+#include "sim/testing/PlantedForms.h"
+
+namespace nvx::sim {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kFirstSeed = 1;
+constexpr int kLastSeed = 190;
+constexpr int kSteps = 150;
+
+fs::path plantedWalkProgram() {
+  std::error_code ec;
+  return fs::read_symlink("/proc/self/exe", ec).parent_path() / "planted-walk";
+}
+
+struct WalkEnd {
+  int status = 0;       // the exit status; 128 + the signal of one that died of it
+  std::string out;      // the seeds and lines walked, the finding
+  std::string err;
+};
+
+WalkEnd runProgram(const fs::path& program, const std::string& arguments) {
+  const fs::path out = platform::Sandbox::root() / "planted-out.txt";
+  const fs::path err = platform::Sandbox::root() / "planted-err.txt";
+  const std::string command = program.string() + " " + arguments + " > " + out.string() + " 2> " + err.string();
+  const int status = std::system(command.c_str());
+  const auto read = [](const fs::path& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), read(out), read(err)};
+}
+
+// The seed of the last walk the output began ("walk N" on a line), and that walk's lines.
+std::pair<int, std::string> lastWalk(const std::string& out) {
+  const std::string text = "\n" + out;
+  const auto at = text.rfind("\nwalk ");
+  if (at == std::string::npos) return {0, {}};
+  return {std::atoi(text.c_str() + at + 6), text.substr(at + 1)};
+}
+
+// Each plant driven by hand: the script that completes the form finds the plant's fault, and the
+// same script on the real form (nvx-sim --check) finds nothing. So a walk that misses a plant
+// misses a fault that is there.
+struct ByHand {
+  const char* plant;
+  std::vector<std::string> lines;
+};
+
+std::vector<std::string> joined(std::initializer_list<std::vector<std::string>> parts) {
+  std::vector<std::string> all = {"wait for guide", "wait 1", "guide"};
+  for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+const std::vector<std::string> kPhoneRemittanceFilled = {
+    "tap #10232", "wait for tap 手机号汇款", "tap 手机号汇款", "wait for type 手机号码", "type 手机号码 = 13800000000",
+    "type 登录密码 = Test1234", "tap 登录", "wait for type 收款手机号", "type 收款手机号 = 13912345678",
+    "type 确认收款手机号 = 13912345678", "type 汇款金额 = 100.00"};
+
+class PlantedByHand : public ::testing::TestWithParam<ByHand> {};
+
+TEST_P(PlantedByHand, IsFoundWhereTheRealFormIsSound) {
+  const auto* plant = testing::findPlant(GetParam().plant);
+  ASSERT_TRUE(plant);
+  const fs::path script = platform::Sandbox::root() / "by-hand.txt";
+  {
+    std::ofstream out(script);
+    for (const auto& line : GetParam().lines) out << line << "\n";
+  }
+  const WalkEnd planted = runProgram(plantedWalkProgram(), plant->name + " --script " + script.string());
+  if (plant->kind == "crash") {
+    EXPECT_NE(planted.status, 0);
+    EXPECT_NE(planted.err.find(testing::kPlantedCrashNote), std::string::npos) << planted.out << planted.err;
+  } else {
+    EXPECT_EQ(planted.status, 3) << planted.out << planted.err;
+    EXPECT_NE(planted.out.find("finding\t" + plant->kind + "\t" + plant->screen + "\t"), std::string::npos)
+        << planted.out;
+  }
+  const WalkEnd real = runProgram(plantedWalkProgram().parent_path() / "nvx-sim", "--check " + script.string());
+  EXPECT_EQ(real.status, 0) << real.out << real.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Plants, PlantedByHand,
+    ::testing::Values(
+        // Confirmed, back from the pay screen, confirmed again.
+        ByHand{"second-confirm-crash-phone-remittance",
+               joined({kPhoneRemittanceFilled,
+                       {"tap 下一步", "wait for tap image:back_btn_normal.png", "tap image:back_btn_normal.png",
+                        "wait for tap 下一步", "tap 下一步", "wait 3"}})},
+        ByHand{"first-confirm-crash-transfer",
+               joined({{"tap #10232", "wait for tap 转账汇款", "tap 转账汇款", "wait for type 手机号码",
+                        "type 手机号码 = 13800000000", "type 登录密码 = Test1234", "tap 登录", "wait for tap 开户银行",
+                        "tap 开户银行", "wait for tap 中国建设银行", "tap 中国建设银行", "wait for type 输入卡号",
+                        "type 输入卡号 = 6227001234567890123", "type 再次确认卡号 = 6227001234567890123",
+                        "type 姓名 = 张三", "type 转账金额 = 100", "press hide", "tap 下一步", "wait 3", "wait 3"}})},
+        // The inquiry refused: the real form prompts the server's text.
+        ByHand{"silent-inquiry-phone-remittance",
+               joined({kPhoneRemittanceFilled,
+                       {"refuse next queryTrans 3009 账单已过期", "tap 下一步", "wait 1", "wait 1", "wait 1", "wait 1",
+                        "wait 1"}})}),
+    [](const ::testing::TestParamInfo<ByHand>& info) {
+      std::string name = info.param.plant;
+      std::erase(name, '-');
+      return name;
+    });
+
+class PlantedWalkFinds : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(PlantedWalkFinds, TheFaultPlantedInTheForm) {
+#if defined(__SANITIZE_THREAD__)
+  // Several times slower under ThreadSanitizer: the CI budget's walk is the default suite's, as
+  // ExplorerSeeds' is.
+  GTEST_SKIP() << "the walk of the CI budget runs in the default suite";
+#endif
+  ASSERT_TRUE(fs::exists(plantedWalkProgram()));
+  const auto* plant = testing::findPlant(GetParam());
+  ASSERT_TRUE(plant);
+  // A crash that is not the plant's (a fault the explorer knows) ends its walk's process: the
+  // walks go on from the next seed.
+  for (int first = kFirstSeed; first <= kLastSeed;) {
+    const WalkEnd end = runProgram(plantedWalkProgram(), plant->name + " " + std::to_string(first) + " " +
+                                                          std::to_string(kLastSeed) + " " + std::to_string(kSteps));
+    const auto [seed, walk] = lastWalk(end.out);
+    if (end.status == 0) {
+      FAIL() << "no walk of seeds " << kFirstSeed << " to " << kLastSeed << " (" << kSteps << " steps) found the "
+             << plant->kind << " planted in " << plant->screen;
+    }
+    if (plant->kind == "crash" && end.status != 3 && end.err.find(testing::kPlantedCrashNote) != std::string::npos) {
+      std::cout << "found by seed " << seed << std::endl;
+      return;
+    }
+    if (end.status == 3) {
+      ASSERT_NE(plant->kind, "crash") << "the walk ended on a finding instead of the planted crash:\n" << walk;
+      EXPECT_NE(walk.find("finding\t" + plant->kind + "\t" + plant->screen + "\t"), std::string::npos) << walk;
+      std::cout << "found by seed " << seed << std::endl;
+      return;
+    }
+    ASSERT_GE(seed, first) << "the planted walk did not start (status " << end.status << "):\n" << end.err;
+    first = seed + 1;
+  }
+  FAIL() << "every walk of seeds " << kFirstSeed << " to " << kLastSeed << " ended in a crash not planted";
+}
+
+INSTANTIATE_TEST_SUITE_P(SecondConfirmCrash, PlantedWalkFinds, ::testing::Values("second-confirm-crash-phone-remittance"));
+INSTANTIATE_TEST_SUITE_P(FirstConfirmCrash, PlantedWalkFinds, ::testing::Values("first-confirm-crash-transfer"));
+INSTANTIATE_TEST_SUITE_P(SilentInquiry, PlantedWalkFinds, ::testing::Values("silent-inquiry-phone-remittance"));
+
+}  // namespace
+}  // namespace nvx::sim

@@ -1,0 +1,102 @@
+// planted-walk PLANT --script FILE: the script replayed with the explorer's checks, the plant in place.
+// planted-walk PLANT FIRST LAST STEPS: the explorer's walks of the seeds FIRST to LAST, STEPS steps
+// each, one after another in this process, each with a fresh client in whose screen registry the
+// planted copy of a form (sim/testing/PlantedForms.h) stands in place of the real one. Test-only:
+// PlantedFormsTest runs it and judges how it ends, as the explorer's supervisor judges its walks.
+// Prints "walk N" before each walk and each line as the walk takes it; a finding of the checks is
+// printed ("finding<TAB>kind<TAB>screen<TAB>detail") and ends it with status 3 when it is the
+// plant's (its kind on the planted form), else ("other finding...") only its walk; a crash ends it
+// by itself; 0 when no walk found the plant's.
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+#include <iostream>
+#include <streambuf>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "sim/ExploreCommand.h"
+#include "sim/Explorer.h"
+#include "sim/SimStandins.h"
+#include "sim/Simulator.h"
+#include "sim/testing/PlantedForms.h"
+
+namespace {
+
+class NullBuffer : public std::streambuf {
+ protected:
+  int overflow(int c) override { return c == EOF ? 0 : c; }
+  std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+};
+
+bool number(const char* text, uint64_t& value) {
+  const char* end = text + std::strlen(text);
+  auto [ptr, ec] = std::from_chars(text, end, value);
+  return ec == std::errc() && ptr == end;
+}
+
+}  // namespace
+
+// A script replayed with the explorer's checks, the plant in place: what driving the planted form
+// by hand finds (status 3 and the finding printed; a crash ends the process by itself).
+int replayPlanted(const nvx::sim::testing::Plant& plant, const std::string& path) {
+  using namespace nvx::sim;
+  auto text = readScript(path);
+  if (!text) {
+    std::cerr << text.error() << "\n";
+    return 2;
+  }
+  std::vector<std::string> lines;
+  std::istringstream in(*text);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line[0] != '#') lines.push_back(line);
+  }
+  NullBuffer nothing;
+  std::ostream quiet(&nothing);
+  return withExploreClient(quiet, [&](Simulator& simulator, SimStandins& standins) {
+    plant.registerCopy();
+    const auto finding = ExploreChecks::replay(simulator, standins, lines, [](const std::string& line) {
+      std::cout << line << std::endl;
+    });
+    if (!finding) return 0;
+    std::cout << "finding\t" << finding->kind << "\t" << finding->screen << "\t" << finding->detail << std::endl;
+    return 3;
+  });
+}
+
+int main(int argc, char** argv) {
+  using namespace nvx::sim;
+  if (argc == 4 && std::strcmp(argv[2], "--script") == 0) {
+    const testing::Plant* plant = testing::findPlant(argv[1]);
+    if (!plant) return 2;
+    return replayPlanted(*plant, argv[3]);
+  }
+  uint64_t first = 0, last = 0, steps = 0;
+  const testing::Plant* plant = argc == 5 ? testing::findPlant(argv[1]) : nullptr;
+  if (!plant || !number(argv[2], first) || !number(argv[3], last) || !number(argv[4], steps) || last < first) {
+    std::cerr << "usage: planted-walk PLANT FIRST LAST STEPS\n";
+    return 2;
+  }
+  NullBuffer nothing;
+  std::ostream quiet(&nothing);
+  for (uint64_t seed = first; seed <= last; ++seed) {
+    std::cout << "walk " << seed << std::endl;
+    const int status = withExploreClient(quiet, [&](Simulator& simulator, SimStandins& standins) {
+      plant->registerCopy();
+      Explorer explorer(simulator, standins, seed);
+      const auto finding = explorer.walk(static_cast<int>(steps), [](const std::string& line) {
+        const auto front = screensInFront();
+        std::cout << "# on " << (front.empty() ? std::string("(none)") : front.back()) << "\n" << line << std::endl;
+      });
+      if (!finding) return 0;
+      // Another fault than the plant's (one the explorer knows already) ends only its walk.
+      const bool planted = finding->kind == plant->kind && finding->screen == plant->screen;
+      std::cout << (planted ? "finding\t" : "other finding\t") << finding->kind << "\t" << finding->screen << "\t"
+                << finding->detail << std::endl;
+      return planted ? 3 : 0;
+    });
+    if (status != 0) return status;
+  }
+  return 0;
+}
