@@ -74,7 +74,7 @@ TEST_F(CityPickerTest, TheFullListFindsOnlyExactNamesOrSpellings) {
   EXPECT_FALSE(presented());
 }
 
-TEST_F(CityPickerTest, TheFullListIsEmptyWhenTheServerRefuses) {
+TEST_F(CityPickerTest, TheFullListIsEmptyAndSaysWhyWhenTheServerRefuses) {
   server->script("getMapCityList", standin::MainApiStandin::Scripted::error("9999", "暂无"), 1);
   auto more = MoreCitiesViewController::create();
   services->root->presentModal(ui::NavigationController::create(more), false);
@@ -83,7 +83,7 @@ TEST_F(CityPickerTest, TheFullListIsEmptyWhenTheServerRefuses) {
                                                      platform::testing::kHangGuard));
   ASSERT_TRUE(repliesIn());
   EXPECT_TRUE(more->charactorArray().empty());
-  EXPECT_FALSE(prompt());
+  EXPECT_EQ(prompt(), "暂无");
 }
 
 TEST_F(CityPickerTest, AFullListClosedBeforeTheConnectionBrokePromptsNothing) {

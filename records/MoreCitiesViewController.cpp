@@ -47,7 +47,9 @@ void MoreCitiesViewController::getCityList() {
       self->showPrompt(platform::Strings::localized("NetworkConnectionFailed"));
       self->setCities(Json::array());
     } else {
-      // A refusal gives an empty list without a word of this screen.
+      // A refused list is empty, and the user reads the service's reason: an empty list alone
+      // would pass for a service that offers no city (the search then says the city is not open).
+      if (reply.shouldPrompt() && !reply.text().empty()) self->showPrompt(reply.text());
       self->setCities(Json::array());
     }
   });
