@@ -38,5 +38,19 @@ TEST_F(TransferPagesTest, TheTransferAgreementIsTheDescriptionOfItsBusiness) {
   EXPECT_NE(page->webview()->pageText().find("业务说明"), std::string::npos);
 }
 
+// A refused description leaves the page empty, and the user reads why rather than a blank agreement.
+TEST_F(TransferPagesTest, ARefusedAgreementSaysWhyOverItsEmptyPage) {
+  server->script("getBusiDesc", standin::MainApiStandin::Scripted::error("3001", "账单不存在"), 1);
+  auto page = push(TransferProtocolViewController::create());
+  std::optional<std::string> told;
+  ASSERT_TRUE(pump([&] {
+    for (const auto& hud : platform::ui::Hud::on(*services->mainWindow))
+      if (hud->mode() == platform::ui::Hud::Mode::Text) told = hud->label();
+    return calls("getBusiDesc") > 0 && told.has_value();
+  }, 5));
+  EXPECT_EQ(told, "账单不存在");
+  EXPECT_FALSE(page->webview()->hasPage());
+}
+
 }  // namespace
 }  // namespace nvx

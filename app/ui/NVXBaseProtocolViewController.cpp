@@ -35,6 +35,8 @@ void NVXBaseProtocolViewController::requestBussinessDescription() {
     auto screen = weak.lock();
     if (!screen || !screen->webView()) return;
     screen->webView()->loadHTMLString(reply.isOk() ? reply.data().value_or("") : "");
+    // The page a refusal leaves empty says why, or the user reads a blank agreement as the agreement.
+    if (reply.shouldPrompt() && !reply.text().empty()) screen->showPrompt(reply.text());
   });
 }
 

@@ -301,7 +301,7 @@ TEST_F(ProtocolScreenTest, SourcesApplyInOrderAndLaterOnesWin) {
   EXPECT_EQ(server->lastVerdict("getBusiDesc")->identityOk, true);
 }
 
-TEST_F(ProtocolScreenTest, AFailedDescriptionLeavesAnEmptyPage) {
+TEST_F(ProtocolScreenTest, AFailedDescriptionLeavesAnEmptyPageThatSaysWhy) {
   server->script("getBusiDesc", standin::MainApiStandin::Scripted::error("9999", "暂无说明"));
   auto screen = NVXBaseProtocolViewController::create();
   screen->setContentString("<title>文本</title>");
@@ -309,6 +309,7 @@ TEST_F(ProtocolScreenTest, AFailedDescriptionLeavesAnEmptyPage) {
   show(screen);
   ASSERT_TRUE(await([&] { return screen->webView()->hasPage() && screen->webView()->pageTitle().empty(); }));
   EXPECT_EQ(screen->webView()->pageText(), "");
+  EXPECT_EQ(promptShown(), "暂无说明");
 }
 
 TEST_F(WebScreenTest, TheWalletAgreementComesFromTheDownloadServerOverVerifiedHttps) {
